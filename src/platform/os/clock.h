@@ -1,0 +1,20 @@
+// Monotonic time for the whole game. Tests replace the source so that nothing
+// they check depends on how fast the machine runs.
+#pragma once
+#include <cstdint>
+
+using OsClockSource = int64_t (*)();
+
+// Nanoseconds since an arbitrary fixed point; never goes backwards.
+int64_t Os_MonotonicNs();
+// Milliseconds on the same clock (the game's millisecond timer).
+uint32_t Os_MilliTime();
+// Installs another source (nullptr restores CLOCK_MONOTONIC).
+void Os_SetClockSource(OsClockSource source);
+
+// Sleeps at least ms milliseconds of real time. With an injected clock source
+// installed, the sleep hook (if any) is called instead so tests can advance
+// their clock rather than wait.
+void Os_SleepMs(int ms);
+using OsSleepHook = void (*)(int ms);
+void Os_SetSleepHook(OsSleepHook hook);
