@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <thread>
 
 namespace {
 std::atomic<OsClockSource> g_source{nullptr};
@@ -30,7 +31,10 @@ void Os_SleepMs(int ms) {
         hook(ms);
         return;
     }
-    if (ms <= 0) return;
+    if (ms <= 0) {
+        std::this_thread::yield();
+        return;
+    }
     timespec ts{ms / 1000, long(ms % 1000) * 1000000};
     while (nanosleep(&ts, &ts) != 0) {
     }

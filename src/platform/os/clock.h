@@ -12,7 +12,7 @@ uint32_t Os_MilliTime();
 // Installs another source (nullptr restores CLOCK_MONOTONIC).
 void Os_SetClockSource(OsClockSource source);
 
-// Sleeps at least ms milliseconds of real time. With an injected clock source
+// Sleeps at least ms milliseconds of real time; 0 only yields the core. With an injected clock source
 // installed, the sleep hook (if any) is called instead so tests can advance
 // their clock rather than wait.
 void Os_SleepMs(int ms);

@@ -1,0 +1,114 @@
+#include "platform/gpu/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
+bool g_headless = false;
+}  // namespace
+
+bool GpuVideo_Init(bool headless) {
+    g_headless = headless;
+    if (headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void GpuVideo_Shutdown() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+bool GpuVideo_IsHeadless() { return g_headless; }
+
+bool GpuWindow_Create(const char* title, int32_t width, int32_t height) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!g_window) {
+        SDL_Log("window creation failed: %s", SDL_GetError());
+        return false;
+    }
+    g_context = SDL_GL_CreateContext(g_window);
+    if (!g_context) {
+        SDL_Log("OpenGL 3.3 core context creation failed: %s", SDL_GetError());
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(g_window, nullptr);
+    SDL_StopTextInput();
+    return true;
+}
+
+void GpuWindow_Destroy() {
+    if (g_context) SDL_GL_DeleteContext(g_context);
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_context = nullptr;
+    g_window = nullptr;
+}
+
+bool GpuWindow_Exists() { return g_window != nullptr; }
+
+bool GpuWindow_MakeCurrent() { return g_window && SDL_GL_MakeCurrent(g_window, g_context) == 0; }
+
+void GpuWindow_ReleaseCurrent() {
+    if (g_window) SDL_GL_MakeCurrent(g_window, nullptr);
+}
+
+void GpuWindow_Swap() {
+    if (g_window) SDL_GL_SwapWindow(g_window);
+}
+
+void GpuWindow_SetTitle(const char* title) {
+    if (g_window) SDL_SetWindowTitle(g_window, title);
+}
+
+void GpuWindow_GetPosition(int32_t* x, int32_t* y) {
+    int wx = 0, wy = 0;
+    if (g_window) SDL_GetWindowPosition(g_window, &wx, &wy);
+    *x = wx;
+    *y = wy;
+}
+
+void GpuWindow_Place(GpuWindowMode mode, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!g_window) return;
+    switch (mode) {
+    case GpuWindowMode::Exclusive: {
+        SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
+        SDL_DisplayMode closest{};
+        if (SDL_GetClosestDisplayMode(0, &wanted, &closest)) SDL_SetWindowDisplayMode(g_window, &closest);
+        SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN);
+        break;
+    }
+    case GpuWindowMode::FullScreenWindow:
+        SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+    case GpuWindowMode::Windowed:
+        SDL_SetWindowFullscreen(g_window, 0);
+        SDL_SetWindowBordered(g_window, SDL_TRUE);
+        SDL_SetWindowSize(g_window, width, height);
+        SDL_SetWindowPosition(g_window, x, y);
+        break;
+    }
+    SDL_ShowWindow(g_window);
+}
+
+void GpuWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+    if (!g_window) return;
+    SDL_SetWindowMinimumSize(g_window, minWidth, minHeight);
+    SDL_SetWindowMaximumSize(g_window, maxWidth, maxHeight);
+}
+
+void GpuWindow_SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void GpuWindow_ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

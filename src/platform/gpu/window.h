@@ -1,0 +1,33 @@
+// The game's one window and its OpenGL 3.3 core context. The window and its
+// events belong to the main thread; the context is made current on the game
+// thread, which issues every GL call.
+#pragma once
+#include <cstdint>
+
+// Starts SDL's video and event systems. Headless runs use the offscreen video
+// driver (and the dummy audio driver) unless the environment names others.
+bool GpuVideo_Init(bool headless);
+void GpuVideo_Shutdown();
+bool GpuVideo_IsHeadless();
+
+// Creates the window (hidden size until placed) and its GL context, released
+// from the creating thread so the game thread can take it.
+bool GpuWindow_Create(const char* title, int32_t width, int32_t height);
+void GpuWindow_Destroy();
+bool GpuWindow_Exists();
+
+// Game thread: take or drop the GL context.
+bool GpuWindow_MakeCurrent();
+void GpuWindow_ReleaseCurrent();
+void GpuWindow_Swap();
+
+void GpuWindow_SetTitle(const char* title);
+void GpuWindow_GetPosition(int32_t* x, int32_t* y);
+
+enum class GpuWindowMode { Windowed = 0, Exclusive = 1, FullScreenWindow = 2 };
+// Sizes and places the window (x, y in desktop pixels) for a mode; the
+// smallest size the player can drag it to is its own size.
+void GpuWindow_Place(GpuWindowMode mode, int32_t x, int32_t y, int32_t width, int32_t height);
+void GpuWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
+void GpuWindow_SetVSync(bool on);
+void GpuWindow_ShowCursor(bool show);

@@ -1,0 +1,79 @@
+#include "shell/command_line.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+bool TakeValue(int argc, const char* const* argv, int* i, std::string* value) {
+    if (*i + 1 >= argc) return false;
+    *value = argv[++*i];
+    return true;
+}
+
+// "%llu" reads digits after optional blanks and a sign; anything else reads nothing.
+uint64_t ReadLobbyId(const std::string& token) {
+    unsigned long long id = 0;
+    if (std::sscanf(token.c_str(), "%llu", &id) != 1) return 0;
+    return id;
+}
+}  // namespace
+
+void CommandLine_ParseGameLine(const std::string& line, CommandLine* out) {
+    std::vector<std::string> tokens;
+    size_t start = 0;
+    for (;;) {
+        const size_t blank = line.find(' ', start);
+        tokens.push_back(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+    for (size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i] == "+connect_lobby") out->lobbyId = ReadLobbyId(tokens[i + 1]);
+    if (line.compare(0, 2, "/T") == 0) out->toolMode = 1;
+}
+
+CommandLine CommandLine_Parse(int argc, const char* const* argv) {
+    CommandLine result;
+    std::string gameLine;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (arg == "--headless") {
+            result.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--frames" && TakeValue(argc, argv, &i, &value)) {
+            char* end = nullptr;
+            const long long frames = std::strtoll(value.c_str(), &end, 10);
+            if (end && *end == '\0' && frames > 0) result.frames = frames;
+            else result.unknown.push_back(arg + " " + value);
+        } else if (arg == "--game-dir" && TakeValue(argc, argv, &i, &value)) {
+            result.gameDir = value;
+        } else if (arg == "--user-dir" && TakeValue(argc, argv, &i, &value)) {
+            result.userDir = value;
+        } else if (arg.compare(0, 2, "--") == 0) {
+            result.unknown.push_back(arg);
+        } else {
+            if (!gameLine.empty()) gameLine += ' ';
+            gameLine += arg;
+        }
+    }
+    if (!gameLine.empty()) CommandLine_ParseGameLine(gameLine, &result);
+    return result;
+}
+
+const char* CommandLine_HelpText() {
+    return "Usage: talvorin [options] [+connect_lobby <id>] [/T]\n"
+           "\n"
+           "  --headless         run without a visible window or sound device\n"
+           "  --frames N         close the game after N frames\n"
+           "  --game-dir DIR     game folder holding the pack folder \"d\" (default: .)\n"
+           "  --user-dir DIR     folder for settings, saves, replays and screenshots\n"
+           "                     (default: $XDG_DATA_HOME/talvorin)\n"
+           "  --help             show this text\n"
+           "  +connect_lobby ID  join an online lobby at start\n"
+           "  /T                 tool mode: present the screen without running scenes\n"
+           "\n"
+           "Without a display the game runs headless.\n";
+}

@@ -1,0 +1,27 @@
+// The command line: the game's own "+connect_lobby <id>" and "/T", and the
+// options of the Linux build.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    uint64_t lobbyId = 0;
+    int32_t toolMode = 0;
+    bool headless = false;
+    int64_t frames = 0;  // 0: run until closed
+    std::string gameDir;
+    std::string userDir;
+    bool help = false;
+    // Options that were not understood; reported and ignored.
+    std::vector<std::string> unknown;
+};
+
+// Parses argv[1..]. Options of the Linux build ("--name" or "--name value")
+// are taken out; what remains is joined with single blanks and read as the
+// game's own command line.
+CommandLine CommandLine_Parse(int argc, const char* const* argv);
+// Reads the game's own command line (tokens split at single blanks).
+void CommandLine_ParseGameLine(const std::string& line, CommandLine* out);
+// The --help text.
+const char* CommandLine_HelpText();

@@ -1,0 +1,85 @@
+// One frame of the game, run by the game thread under the frame lock: store
+// callbacks, key-guide alternation, network pacing, input, the scene, drawing,
+// present and pacing, then the per-frame releases.
+#pragma once
+#include <cstdint>
+
+#include "shell/aspect_fit.h"
+
+enum FrameSkipMode : int32_t {
+    kSkipNone = 0,     // draw, present and pace
+    kSkipDraw = 1,     // queue nothing to the screen, no present
+    kSkipDrawAndPace = 2,  // as kSkipDraw, and no pacing or sleep
+};
+
+struct FrameLoopState {
+    int32_t continueFlag = 1;
+    float frameTime = 0.016666668f;
+    int32_t arcadeBefore = 0;
+    int32_t arcadeAfter = 0;
+    // While positive the scene block is skipped; counts down once per step.
+    int32_t sceneDelay = 0;
+    int32_t skipMode = kSkipNone;
+    int32_t sleepMs = 1;
+    // Key-guide glyph alternation: cycle start (ms clock) and counter 0-2.
+    int64_t keyGuideCycleStart = 0;
+    int32_t keyGuideCounter = 0;
+};
+extern FrameLoopState g_FrameLoop;
+
+// What the frame step calls of the rest of the game. Each subsystem fills its
+// entries when it starts; an empty entry does nothing (a query answers no/0).
+struct FrameServices {
+    void (*keyGuideUpdate)() = nullptr;
+    void (*glyphSetUpdate)() = nullptr;
+    // Key-guide queries: the two-player keyboard option and the pad whose
+    // glyphs the guide shows (-1 none).
+    int32_t (*twoPlayerKeyboardOption)() = nullptr;
+    int32_t (*keyGuidePad)() = nullptr;
+    bool (*deviceLost)() = nullptr;
+    // True when rollback time sync asks to skip this battle frame.
+    bool (*rollbackSkipFrame)() = nullptr;
+    bool (*battleInputHold)() = nullptr;
+    void (*networkPacing)() = nullptr;
+    void (*networkServiceUpdate)() = nullptr;
+    // Application bookkeeping: device polling and pad-join bookkeeping, the
+    // card and credit input, the quit test and the Print Screen key.
+    void (*pollInputDevices)(bool stepped) = nullptr;
+    void (*creditInput)(bool stepped) = nullptr;
+    bool (*quitRequested)() = nullptr;
+    bool (*printScreenPressed)() = nullptr;
+    void (*requestScreenshot)() = nullptr;
+    void (*resetDrawLists)() = nullptr;
+    void (*padUpdate)(bool stepped) = nullptr;
+    // Binds the screen target; clears it to opaque black when asked.
+    void (*bindScreenTarget)(bool clear) = nullptr;
+    void (*padJoinCheck)() = nullptr;
+    void (*movieUpdate)() = nullptr;
+    bool (*moviePlaying)() = nullptr;
+    void (*playTimeSaveCheck)() = nullptr;
+    // Drawing: flush the default draw list into the screen target, then the
+    // screenshot, the full-screen copy and the credit overlay.
+    void (*flushScreen)() = nullptr;
+    void (*screenshot)() = nullptr;
+    void (*fullScreenCopy)() = nullptr;
+    void (*creditOverlay)() = nullptr;
+    bool (*alwaysFilter)() = nullptr;
+    void (*backBufferSize)(int32_t* width, int32_t* height) = nullptr;
+    void (*present)(const ScreenPresentParams& params) = nullptr;
+    // Presents the back buffer at once (after the pacer waited).
+    void (*presentNow)() = nullptr;
+    void (*frameReleases)() = nullptr;
+    void (*sceneReleaseCountdown)() = nullptr;
+};
+extern FrameServices g_FrameServices;
+
+// Set by the battle when it bound the screen target itself this frame.
+extern bool g_ScreenTargetBound;
+// Set by the display code while a display change runs (nothing is drawn).
+bool Frame_DisplayChangeInProgress();
+void Frame_SetDisplayChangeInProgress(bool on);
+
+int32_t GameFrameStep();
+int32_t AppFrame_Update(int32_t stepped);
+// Start values (process start; tests).
+void FrameStep_Reset();

@@ -1,0 +1,14 @@
+#include "shell/scene_state.h"
+
+SceneState g_SceneState;
+int32_t g_SceneEntered = kEnteredNone;
+
+void Scene_Change(int32_t scene, int32_t entered) {
+    g_SceneState.scene = scene;
+    g_SceneEntered = entered;
+}
+
+void SceneState_Reset() {
+    g_SceneState = SceneState{};
+    g_SceneEntered = kEnteredNone;
+}
