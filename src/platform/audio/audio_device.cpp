@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <new>
+
 #include "platform/audio/audio_mixer.h"
 
 namespace {
@@ -98,8 +100,12 @@ AudioResult AudioDevice::CreateBuffer(const AudioBufferDesc& desc, std::unique_p
     if (desc.bytes < kAudioBufferBytesMin || desc.bytes > kAudioBufferBytesMax || desc.bytes < desc.format.blockAlign)
         return AudioResult::InvalidParam;
     AudioVoice layout;
-    // 8-bit PCM is unsigned: its silence is 128, not 0.
-    layout.pcm = std::make_shared<std::vector<uint8_t>>(desc.bytes, desc.format.bitsPerSample == 8 ? 0x80 : 0);
+    try {
+        // 8-bit PCM is unsigned: its silence is 128, not 0.
+        layout.pcm = std::make_shared<std::vector<uint8_t>>(desc.bytes, desc.format.bitsPerSample == 8 ? 0x80 : 0);
+    } catch (const std::bad_alloc&) {
+        return AudioResult::OutOfMemory;
+    }
     layout.format = desc.format;
     layout.flags = desc.flags;
     layout.bytes = desc.bytes;

@@ -69,7 +69,8 @@ public:
     // A new silent buffer: stopped, play cursor 0, volume 0 dB, pan 0, the
     // format's own rate. Refused with InvalidParam for a size outside
     // kAudioBufferBytesMin..kAudioBufferBytesMax or below one sample frame,
-    // and BadFormat for a format the mixer cannot play.
+    // BadFormat for a format the mixer cannot play, OutOfMemory when its PCM
+    // cannot be allocated.
     AudioResult CreateBuffer(const AudioBufferDesc& desc, std::unique_ptr<AudioBuffer>* buffer);
     // A second buffer over the same PCM: writes through either are heard by
     // both. It has its own play cursor (stopped at 0), status and

@@ -12,6 +12,7 @@ enum class AudioResult : int32_t {
     ControlUnavailable = -3,  // the buffer was created without the control flag asked for
     BadFormat = -4,           // a wave format the mixer cannot play
     NoDevice = -5,            // the output device could not be opened
+    OutOfMemory = -6,         // no memory for the buffer's PCM
 };
 constexpr bool Audio_Failed(AudioResult result) { return int32_t(result) < 0; }
 

@@ -104,6 +104,15 @@ TEST(AudioMix, ResamplingInterpolatesAndFrequencyChangesTheSpeed) {
     EXPECT_FLOAT_EQ(faster[0], ramp[5] / 32768.0f);
     EXPECT_FLOAT_EQ(faster[2], ramp[6] / 32768.0f);
     EXPECT_EQ(PlayCursor(*buffer), 7u * 2);
+
+    // A one-shot's last frame is held, not blended with its first.
+    buffer->SetFrequency(kAudioFrequencyOriginal);
+    buffer->SetCurrentPosition(6 * 2);
+    const std::vector<float> end = PullFloat(*device, 5);
+    EXPECT_FLOAT_EQ(end[2], (ramp[6] + ramp[7]) / 2 / 32768.0f);
+    EXPECT_FLOAT_EQ(end[4], ramp[7] / 32768.0f);
+    EXPECT_FLOAT_EQ(end[6], ramp[7] / 32768.0f);
+    EXPECT_EQ(end[8], 0.0f);
 }
 
 TEST(AudioMix, LoopingWrapsAndOneShotStopsRewound) {
