@@ -55,11 +55,13 @@ TEST(AudioDevice, DiskDriverRecordsTheMix) {
         ASSERT_EQ(AudioDevice::Open(HeadlessConfig(), &device, &error), AudioResult::Ok) << error;
         EXPECT_EQ(device->DriverName(), "disk");
         auto tone = MakeBuffer(*device, AudioWaveFormat_Pcm(1, 48000, 16), Pcm16(std::vector<int16_t>(kFrames, 16384)));
-        auto halfway = std::make_shared<AudioEvent>();
-        const AudioNotifyPosition positions[] = {{kFrames, halfway}};
+        // Three quarters in: even if the period that reaches it were not
+        // written, the periods before it hold more than half the tone.
+        auto threeQuarters = std::make_shared<AudioEvent>();
+        const AudioNotifyPosition positions[] = {{kFrames * 3 / 2, threeQuarters}};
         ASSERT_EQ(tone->SetNotificationPositions(positions), AudioResult::Ok);
         tone->Play(kAudioPlayLooping);
-        AudioEvent* wait[] = {halfway.get()};
+        AudioEvent* wait[] = {threeQuarters.get()};
         AudioEvent::WaitAny(wait);
     }
     unsetenv("SDL_AUDIODRIVER");
