@@ -228,6 +228,34 @@ TEST(AudioMix, LockedBytesAreHeardOnlyAfterUnlock) {
     EXPECT_FLOAT_EQ(PullFloat(*device, 1)[0], 0.5f);
 }
 
+// A writer that keeps relocking the whole buffer while the mixer plays it:
+// each Unlock lands between two mixes, never inside one, so a mix that reads
+// the buffer exactly once sees one fill throughout.
+TEST(AudioMix, UnlockNeverTearsAMixInProgress) {
+    constexpr uint32_t kFrames = 64;
+    auto device = OpenPullDevice();
+    auto buffer = MakeBuffer(*device, kMono16, Pcm16(std::vector<int16_t>(kFrames, 1000)));
+    buffer->Play(kAudioPlayLooping);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        for (int16_t fill = 1; !done; fill = int16_t(fill % 30000 + 1)) {
+            AudioLockRegions regions;
+            if (Audio_Failed(buffer->Lock(0, 0, &regions, kAudioLockEntireBuffer))) continue;
+            for (uint32_t i = 0; i < kFrames; ++i) {
+                regions.data1[2 * i] = uint8_t(fill & 0xFF);
+                regions.data1[2 * i + 1] = uint8_t(fill >> 8);
+            }
+            buffer->Unlock(regions);
+        }
+    });
+    for (int mix = 0; mix < 2000; ++mix) {
+        const std::vector<float> out = PullFloat(*device, kFrames);
+        for (uint32_t i = 1; i < kFrames; ++i) ASSERT_EQ(out[2 * i], out[0]) << "mix " << mix << " frame " << i;
+    }
+    done = true;
+    writer.join();
+}
+
 // The pattern of the game's streams: a ring of three segments, a thread that
 // sleeps until the play cursor enters a segment and then refills the next.
 // The test mixes in small periods and, after each period that entered a
