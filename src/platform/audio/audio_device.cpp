@@ -16,6 +16,10 @@ void MixCallbackFloat32(void* user, Uint8* stream, int length) {
     static_cast<AudioMixer*>(user)->Mix(reinterpret_cast<float*>(stream), uint32_t(length) / 8);
 }
 
+// A voice over layout's PCM with its format and controls, but stopped at 0,
+// unlocked and without notifications: a new buffer, or a duplicate that takes
+// its source's settings and nothing of its play state. Lock held when layout
+// is a playing voice.
 std::unique_ptr<AudioVoice> NewVoice(const AudioVoice& layout, const AudioMixer& mixer) {
     auto voice = std::make_unique<AudioVoice>();
     voice->pcm = layout.pcm;
