@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/ascii_case.h"
 #include "files/pack_index_format.h"
 
 namespace {
@@ -23,18 +24,6 @@ struct PackIndexTable {
 // need no lock.
 std::vector<PackIndexTable> g_tables;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);
-}
 
 void FoldDirectories(PackIndexTable& table) {
     const int32_t count = table.view.DirCount();
