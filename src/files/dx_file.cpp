@@ -317,7 +317,7 @@ int DxFile_DirExists(const char* path) {
     if (!path) return 0;
     for (const std::string& candidate : PrefixedNames(DropDotSlash(path)))
         if (PackIndex_HasDirectory(candidate.c_str()) || IsDiskFolder(candidate)) return 1;
-    return (PackIndex_HasDirectory(path) || IsDiskFolder(path)) ? 1 : 0;
+    return (PackIndex_HasDirectory(path) || (FitsGamePath(path) && IsDiskFolder(path))) ? 1 : 0;
 }
 
 void DxFile_ResolvePath(const char* name, std::string& out) {

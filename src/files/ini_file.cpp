@@ -233,7 +233,9 @@ int CIniFile::WriteInt(const char* section, const char* key, int value) {
 bool IniProfile_WriteString(const std::string& path, const char* section, const char* key, const char* value) {
     const std::string diskPath = DiskPath_Locate(path, DiskPathUse::Write);
     std::string content;
-    DiskFile_ReadWhole(diskPath, content);
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by a file holding only this key.
+    if (!DiskFile_ReadWhole(diskPath, content) && DiskPath_Kind(diskPath) != DiskEntryKind::None) return false;
     std::vector<std::string> lines = SplitLines(content);
     const std::string entry = std::string(key) + "=" + value;
 
