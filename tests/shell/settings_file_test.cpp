@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "files/file_test_support.h"
+#include "files/ini_file.h"
 #include "files/pack_index_format.h"
 #include "platform/store/store_user.h"
 #include "shell/pack_opener.h"
@@ -168,6 +169,20 @@ TEST_F(SettingsFileTest, PackOpenerNeedsAllThirtyIndexFiles) {
     std::filesystem::remove(gameFolder / "d" / kPackIndexFileNames[3]);
     EXPECT_FALSE(Shell_OpenPackIndex());
     EXPECT_EQ(PackIndex_TableCount(), 0);
+}
+
+TEST_F(SettingsFileTest, SampleGameFolderOpensAndReads) {
+    Os_SetGameFolder(TALVORIN_GAME_DIR);
+    ASSERT_TRUE(Shell_OpenPackIndex());
+    CIniFile fonts;
+    ASSERT_EQ(fonts.Load("./System/_sysfont.ini"), 1);
+    EXPECT_EQ(fonts.GetInt("DATA00", "FontWidth", 0), 16);
+    CDxFile version;
+    ASSERT_EQ(version.Open("grpdat/Network/csv/ver_btl.txt"), 1);
+    EXPECT_TRUE(version.IsPackBacked());
+    char text[8] = {};
+    ASSERT_EQ(version.Read(text, sizeof(text) - 1, 0), 1);
+    EXPECT_STREQ(text, "100");
 }
 
 }  // namespace
