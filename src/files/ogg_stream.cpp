@@ -86,15 +86,11 @@ bool OpenDecoder(OggStream* stream, const ov_callbacks& callbacks) {
     return true;
 }
 
-// Closes the decoder after a failed open (it was never opened).
+// A failed open: the decoder never opened, and the caller keeps its block.
 void AbandonOpen(OggStream* stream) {
-    if (stream->file) {
-        stream->file->Close();
-        delete stream->file;
-        stream->file = nullptr;
-    }
     stream->mode = kOggClosed;
-    stream->info = nullptr;
+    stream->source.close = nullptr;
+    OggStream_Close(stream);
 }
 }  // namespace
 
