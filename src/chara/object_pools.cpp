@@ -51,6 +51,16 @@ CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle) {
     return &g_BtlEffectPool[handle - kBtlObjHandleFirstEffect];
 }
 
+void BtlObj_ClearLinksTo(const CHARA_DATA& object) {
+    for (BtlObjHandle handle = 1; handle <= kBtlObjHandleLast; ++handle) {
+        CHARA_DATA& other = *BtlObj_FromHandle(handle);
+        if (!other.IsLive()) continue;
+        for (CHARA_DATA** link : {&other.lastDamageLink, &other.lastCatchLink, &other.lastHitLink}) {
+            if (*link == &object) *link = nullptr;
+        }
+    }
+}
+
 PLAYER_DATA* BtlSide_GetActiveFighter(int32_t side) {
     if (side < 0 || side >= kBtlSideCount) return nullptr;
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];

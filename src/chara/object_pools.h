@@ -29,6 +29,10 @@ BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object);
 // The pool object a handle names; none for 0 and for handles out of range.
 CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle);
 
+// Before an object is freed: every live pool object that names it as its
+// last-damage, last-catch or last-hit link forgets it.
+void BtlObj_ClearLinksTo(const CHARA_DATA& object);
+
 // The active fighter of a side: the fighter at the side's pool index, or in
 // tag mode the fighter at the member list's current entry. None for a side
 // other than 0 and 1 or a member entry outside the pool.

@@ -63,3 +63,24 @@ TEST_F(BattleObjectTest, ActiveFighterOfASideFollowsTheTagMembers) {
     record.members[0] = kBtlPlayerCount;
     EXPECT_EQ(BtlSide_GetActiveFighter(1), nullptr);
 }
+
+TEST_F(BattleObjectTest, FreeingAnObjectClearsTheLinksLiveObjectsHoldToIt) {
+    PL_EFFECT& doomed = g_BtlEffectPool[40];
+    PL_EFFECT& other = g_BtlEffectPool[41];
+    PLAYER_DATA& fighter = g_BtlPlayerPool[0];
+    PLAYER_DATA& idle = g_BtlPlayerPool[1];
+    fighter.inUse = 1;
+    other.inUse = 1;
+    fighter.lastDamageLink = &doomed;
+    fighter.lastHitLink = &other;
+    other.lastCatchLink = &doomed;
+    other.lastHitLink = &doomed;
+    idle.lastDamageLink = &doomed;  // not live: left for its own reset
+
+    BtlObj_ClearLinksTo(doomed);
+    EXPECT_EQ(fighter.lastDamageLink, nullptr);
+    EXPECT_EQ(fighter.lastHitLink, &other);
+    EXPECT_EQ(other.lastCatchLink, nullptr);
+    EXPECT_EQ(other.lastHitLink, nullptr);
+    EXPECT_EQ(idle.lastDamageLink, &doomed);
+}
