@@ -1,29 +1,12 @@
 #include "script/status_stack.h"
 
+#include "files/byte_order.h"
+
 #include <algorithm>
 
 CBtlStatusStack g_BtlStatusStack;
 
 namespace {
-
-// Big-endian field writers and readers of the snapshot.
-void WriteBe32(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value >> 24);
-    p[1] = uint8_t(value >> 16);
-    p[2] = uint8_t(value >> 8);
-    p[3] = uint8_t(value);
-}
-
-void WriteBe64(uint8_t* p, uint64_t value) {
-    WriteBe32(p, uint32_t(value >> 32));
-    WriteBe32(p + 4, uint32_t(value));
-}
-
-uint32_t ReadBe32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-uint64_t ReadBe64(const uint8_t* p) { return uint64_t(ReadBe32(p)) << 32 | ReadBe32(p + 4); }
 
 constexpr size_t kCountBytes = 4;
 constexpr size_t kEntryBytes = 12;
@@ -47,12 +30,12 @@ BtlStatusEntry CBtlStatusStack::Top() const {
 }
 
 size_t CBtlStatusStack::SaveState(uint8_t* out) const {
-    WriteBe32(out, uint32_t(entries_.size()));
+    Be_WriteU32(out, uint32_t(entries_.size()));
     uint8_t* p = out + kCountBytes;
     for (const BtlStatusEntry& entry : entries_) {
         // The handle goes out as a signed 32-bit value widened to 64 bits.
-        WriteBe64(p, uint64_t(int64_t(int32_t(entry.object))));
-        WriteBe32(p + 8, uint32_t(entry.extra));
+        Be_WriteU64(p, uint64_t(int64_t(int32_t(entry.object))));
+        Be_WriteU32(p + 8, uint32_t(entry.extra));
         p += kEntryBytes;
     }
     return size_t(p - out);
@@ -60,19 +43,19 @@ size_t CBtlStatusStack::SaveState(uint8_t* out) const {
 
 size_t CBtlStatusStack::LoadState(const uint8_t* in, size_t size) {
     if (size < kCountBytes) return 0;
-    const uint32_t count = ReadBe32(in);
+    const uint32_t count = Be_ReadU32(in);
     if (count > (size - kCountBytes) / kEntryBytes) return 0;
     // Every stored object word must be a widened 32-bit handle.
     for (uint32_t i = 0; i < count; ++i) {
-        const int64_t object = int64_t(ReadBe64(in + kCountBytes + i * kEntryBytes));
+        const int64_t object = int64_t(Be_ReadU64(in + kCountBytes + i * kEntryBytes));
         if (object != int64_t(int32_t(object))) return 0;
     }
     entries_.clear();
     const uint8_t* p = in + kCountBytes;
     for (uint32_t i = 0; i < count; ++i) {
         BtlStatusEntry entry;
-        entry.object = uint32_t(ReadBe64(p));
-        entry.extra = int32_t(ReadBe32(p + 8));
+        entry.object = uint32_t(Be_ReadU64(p));
+        entry.extra = int32_t(Be_ReadU32(p + 8));
         Push(entry);
         p += kEntryBytes;
     }
