@@ -55,7 +55,15 @@ void CsvCellTable::Parse(char* text, uint32_t length) {
         if (text[i] == '\r' || text[i] == ',') text[i] = '\0';
     }
     ReplaceBytes(text, length, kQuotedComma, ',');
-    Str_ReplaceAll(text, "\x02\x02", "\r\n");
+    // The cells are cut by now, so quoted line breaks are put back over the
+    // whole length rather than up to the first terminator.
+    for (uint32_t i = 0; i + 1 < length; ++i) {
+        if (text[i] == kQuotedBreak && text[i + 1] == kQuotedBreak) {
+            text[i] = '\r';
+            text[i + 1] = '\n';
+            ++i;
+        }
+    }
 }
 
 const char* CsvCellTable::GetCell(uint32_t column, uint32_t row) const {

@@ -179,7 +179,7 @@ uint32_t StrUtil_CopyText(int32_t kind, const char* text, uint32_t position, uin
             if (line < 0 || block < 0) return position;
             if (line > 0 || block > 0) {
                 if (!token.Empty()) return position;
-            } else if (c == ' ' && !spacesAllowed) {
+            } else if (c == ' ' && (token.Empty() || !spacesAllowed)) {
                 if (!token.Empty()) return position;
                 ++position;
             } else {

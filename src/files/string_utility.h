@@ -43,8 +43,9 @@ int StrUtil_SkipBlockComment(int32_t kind, const char* text, uint32_t& position,
 int StrUtil_LineEndLength(const char* text, uint32_t position, uint32_t size);
 // Reads a token into out and returns the position where the scan stopped.
 // Tab, CR and LF end a non-empty token and are skipped before one; a space
-// does the same unless spaces are allowed; comments are skipped (after a
-// non-empty token they end it); other control bytes are dropped.
+// is skipped before the token too, and inside it ends the token unless spaces
+// are allowed; comments are skipped (after a non-empty token they end it);
+// other control bytes are dropped.
 uint32_t StrUtil_CopyText(int32_t kind, const char* text, uint32_t position, uint32_t size, char* out,
                           uint32_t outCapacity, bool spacesAllowed);
 
