@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -11,65 +12,66 @@ struct ByteRange {
     uint8_t high;
 };
 
-bool InRanges(uint8_t byte, std::initializer_list<ByteRange> ranges) {
+// An empty range (low above high).
+constexpr ByteRange kNone{1, 0};
+
+// The byte tests of one kind: lead and trail bytes of the field scanners,
+// lead bytes of the font and tag scanners, and the two-byte space.
+struct KindBytes {
+    std::array<ByteRange, 3> lead;
+    std::array<ByteRange, 3> trail;
+    std::array<ByteRange, 3> textLead;
+    uint8_t space[2];
+};
+
+constexpr std::array<ByteRange, 3> kShiftJisLead = {{{0x81, 0x9F}, {0xE0, 0xFC}, kNone}};
+constexpr std::array<ByteRange, 3> kShiftJisTrail = {{{0x40, 0x7E}, {0x80, 0xFC}, kNone}};
+constexpr std::array<ByteRange, 3> kShiftJisTextLead = {{{0x81, 0x9F}, {0xE0, 0xFE}, kNone}};
+constexpr std::array<ByteRange, 3> kBig5Lead = {{{0xA1, 0xC6}, {0xC9, 0xF9}, kNone}};
+constexpr std::array<ByteRange, 3> kWideLead = {{{0x81, 0xFE}, kNone, kNone}};
+constexpr std::array<ByteRange, 3> kNoBytes = {{kNone, kNone, kNone}};
+
+// Latin pages still answer the Shift-JIS lead test but have no trail bytes.
+constexpr KindBytes kLatinBytes = {kShiftJisLead, kNoBytes, kNoBytes, {0x81, 0x40}};
+
+constexpr std::array<KindBytes, kCodePageKindCount> kKinds = {{
+    {kShiftJisLead, kShiftJisTrail, kShiftJisTextLead, {0x81, 0x40}},
+    {kShiftJisLead, kShiftJisTrail, kShiftJisTextLead, {0x81, 0x40}},
+    {kBig5Lead, {{{0x40, 0x7E}, {0xA1, 0xFE}, kNone}}, kBig5Lead, {0xA1, 0x40}},
+    {kWideLead, {{{0x40, 0x7E}, {0x80, 0xFE}, kNone}}, kWideLead, {0xA1, 0xA1}},
+    {kWideLead, {{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}}}, kWideLead, {0xA1, 0xA1}},
+    kLatinBytes,
+    kLatinBytes,
+    kLatinBytes,
+    kLatinBytes,
+}};
+
+const KindBytes* BytesOf(int32_t kind) {
+    return (kind >= 0 && kind < kCodePageKindCount) ? &kKinds[size_t(kind)] : nullptr;
+}
+
+bool InRanges(uint8_t byte, const std::array<ByteRange, 3>& ranges) {
     for (const ByteRange& range : ranges) {
         if (byte >= range.low && byte <= range.high) return true;
     }
     return false;
 }
 
-bool IsShiftJisLead(uint8_t byte) { return InRanges(byte, {{0x81, 0x9F}, {0xE0, 0xFC}}); }
-
 }  // namespace
 
 bool StrUtil_IsLeadByte(int32_t kind, uint8_t byte) {
-    switch (kind) {
-    case CodePage_Japanese:
-    case CodePage_English:
-    case CodePage_French:
-    case CodePage_Italian:
-    case CodePage_German:
-    case CodePage_Spanish:
-        return IsShiftJisLead(byte);
-    case CodePage_TraditionalChinese:
-        return InRanges(byte, {{0xA1, 0xC6}, {0xC9, 0xF9}});
-    case CodePage_SimplifiedChinese:
-    case CodePage_Korean:
-        return byte >= 0x81 && byte <= 0xFE;
-    default:
-        return false;
-    }
+    const KindBytes* bytes = BytesOf(kind);
+    return bytes && InRanges(byte, bytes->lead);
 }
 
 bool StrUtil_IsTrailByte(int32_t kind, uint8_t byte) {
-    switch (kind) {
-    case CodePage_Japanese:
-    case CodePage_English:
-        return InRanges(byte, {{0x40, 0x7E}, {0x80, 0xFC}});
-    case CodePage_TraditionalChinese:
-        return InRanges(byte, {{0x40, 0x7E}, {0xA1, 0xFE}});
-    case CodePage_SimplifiedChinese:
-        return InRanges(byte, {{0x40, 0x7E}, {0x80, 0xFE}});
-    case CodePage_Korean:
-        return InRanges(byte, {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}});
-    default:
-        return false;
-    }
+    const KindBytes* bytes = BytesOf(kind);
+    return bytes && InRanges(byte, bytes->trail);
 }
 
 bool Text_IsLeadByte(int32_t kind, uint8_t byte) {
-    switch (kind) {
-    case CodePage_Japanese:
-    case CodePage_English:
-        return InRanges(byte, {{0x81, 0x9F}, {0xE0, 0xFE}});
-    case CodePage_TraditionalChinese:
-        return InRanges(byte, {{0xA1, 0xC6}, {0xC9, 0xF9}});
-    case CodePage_SimplifiedChinese:
-    case CodePage_Korean:
-        return byte >= 0x81 && byte <= 0xFE;
-    default:
-        return false;
-    }
+    const KindBytes* bytes = BytesOf(kind);
+    return bytes && InRanges(byte, bytes->textLead);
 }
 
 bool StrUtil_IsPairAt(int32_t kind, const char* text, uint32_t position, uint32_t size) {
@@ -78,23 +80,9 @@ bool StrUtil_IsPairAt(int32_t kind, const char* text, uint32_t position, uint32_
 }
 
 bool StrUtil_IsDoubleByteSpace(int32_t kind, const char* text, uint32_t position, uint32_t size) {
-    uint8_t first;
-    uint8_t second;
-    switch (kind) {
-    case CodePage_TraditionalChinese:
-        first = 0xA1, second = 0x40;
-        break;
-    case CodePage_SimplifiedChinese:
-    case CodePage_Korean:
-        first = 0xA1, second = 0xA1;
-        break;
-    default:
-        if (kind < 0 || kind >= kCodePageKindCount) return false;
-        first = 0x81, second = 0x40;
-        break;
-    }
-    if (uint64_t(position) + 1 >= size) return false;
-    return uint8_t(text[position]) == first && uint8_t(text[position + 1]) == second;
+    const KindBytes* bytes = BytesOf(kind);
+    if (!bytes || uint64_t(position) + 1 >= size) return false;
+    return uint8_t(text[position]) == bytes->space[0] && uint8_t(text[position + 1]) == bytes->space[1];
 }
 
 int StrUtil_ByteClass(int32_t kind, const char* text, uint32_t position, uint32_t size) {
