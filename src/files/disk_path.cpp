@@ -9,20 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/ascii_case.h"
 #include "platform/os/folders.h"
 
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 // The path's parts with "." dropped and ".." taking back the part before it.
 std::vector<std::string_view> SplitParts(std::string_view path) {

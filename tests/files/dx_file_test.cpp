@@ -216,6 +216,8 @@ TEST_F(DxFileTest, TruncatedPackDataEndsTheReadShort) {
     EXPECT_EQ(ini.Load("cut/a.ini"), 0);
     std::filesystem::resize_file(DataFileOf("cut/a.ini"), 0);
     EXPECT_EQ(ini.Load("cut/a.ini"), 0);
+    std::filesystem::remove(DataFileOf("cut/a.ini"));
+    EXPECT_EQ(file.Open("cut/a.ini"), 0);
 }
 
 TEST_F(DxFileTest, WritesGoUnderTheUserFolderAndReplaceTheFileWhole) {

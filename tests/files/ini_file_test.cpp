@@ -105,6 +105,12 @@ TEST_F(IniFileTest, ProfileWriterUpdatesOneKeyInPlace) {
               "; kept\r\n[data]\r\nalpha=1\r\n\r\nBETA= 9\r\ngamma=3\r\n\r\n[Other]\r\nx=1\r\n[New]\r\nk=v\r\n");
 }
 
+TEST_F(IniFileTest, ProfileWriterLeavesAnUnreadableFileAlone) {
+    std::filesystem::create_directories(userFolder / "Save/locked.ini");  // there, but no text to read
+    EXPECT_FALSE(IniProfile_WriteString("Save/locked.ini", "A", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(userFolder / "Save/locked.ini"));
+}
+
 TEST_F(IniFileTest, ValueLength) {
     EXPECT_EQ(IniFile_ValueLength("10 // c"), 2);
     EXPECT_EQ(IniFile_ValueLength("a b \t\r\nnext"), 3);
