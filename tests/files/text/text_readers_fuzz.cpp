@@ -1,20 +1,13 @@
-// Fuzz target over the text readers that see data files and players' text:
-// the CSV field scanner, CSV cell tables, CSV string tables, ini key lists and
-// the word filter. The first byte picks the code-page kind, the rest is text.
+// Fuzz target over the text readers that see data files and players' text
+// (see text_readers_exercise.h), with word lists loaded from a scratch folder.
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "files/csv_cell_table.h"
-#include "files/ini_file.h"
-#include "files/string_list.h"
-#include "files/string_utility.h"
-#include "files/word_filter.h"
+#include "files/text/text_readers_exercise.h"
 #include "platform/os/folders.h"
 
 namespace {
@@ -49,70 +42,11 @@ void LoadWordLists() {
     WordFilter_NormalizeBannedWords();
 }
 
-void ScanFields(int32_t kind, const std::string& text) {
-    lib::CStringGetUtility cursor;
-    cursor.SetString(kind, text, 0);
-    char field[16];
-    for (;;) {
-        const int result = cursor.ReadCsvField(field, sizeof(field));
-        if (result == StrUtil_DataEnd || (result == StrUtil_LineEnd && !cursor.SkipLine())) break;
-    }
-    cursor.SetPosition(0);
-    while (cursor.SkipCsvField() != StrUtil_DataEnd) {
-    }
-    cursor.SetPosition(0);
-    while (cursor.SkipBlanksAndComments()) {
-        const uint32_t before = cursor.Position();
-        cursor.GetToken(field, sizeof(field));
-        int32_t value;
-        cursor.GetDigits(field, sizeof(field), &value);
-        if (cursor.Position() == before) break;
-    }
-}
-
-void ReadTables(const std::string& text) {
-    std::vector<char> bytes(text.begin(), text.end());
-    bytes.push_back('\0');
-    CsvCellTable table(bytes.data(), uint32_t(text.size()));
-    for (uint32_t row = 0; row < table.RowCount() && row < 64; ++row) {
-        for (uint32_t column = 0; column < 16; ++column) table.GetCell(column, row);
-    }
-    std::vector<const char*> rows;
-    table.CollectFirstCells(rows);
-
-    CsvStringTable strings;
-    strings.Parse(text.c_str());
-
-    CIniFile ini;
-    ini.Attach(text.c_str());
-    CExStringKeyList keys;
-    const char* sections[] = {"a", "data"};
-    keys.LoadIniSections(&ini, sections, 2, false);
-}
-
-void Filter(const std::string& text) {
-    std::vector<char> masked(text.begin(), text.end());
-    masked.push_back('\0');
-    uint8_t passes[kWordFilterBufferSize];
-    WordFilter_MaskText(false, masked.data(), passes);
-    const std::string half = text.substr(0, text.size() / 2);
-    const std::string rest = text.substr(text.size() / 2);
-    const char* pieces[] = {half.c_str(), rest.c_str()};
-    char out[kWordFilterBufferSize];
-    WordFilter_MaskPieces(out, true, pieces, 2);
-    WordFilter_CheckPhoneNumber(text.c_str(), uint32_t(text.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool loaded = (LoadWordLists(), true);
     (void)loaded;
-    if (size == 0) return 0;
-    const int32_t kind = int32_t(data[0] % 10);
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    ScanFields(kind, text);
-    ReadTables(text);
-    Filter(text);
+    text_readers::Exercise(data, size);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "files/word_filter.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "files/file_test_support.h"
+#include "files/text/text_readers_exercise.h"
 
 namespace {
 
@@ -189,6 +191,23 @@ TEST_F(WordFilterTest, PhoneNumbersCountUpToEight) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(WordFilter_CheckPhoneNumber(c.text.data(), c.length), c.accepted) << c.text;
+}
+
+// Random texts rich in the bytes the readers treat specially, through every
+// reader; run under AddressSanitizer this shows any read or write outside
+// the texts and the filter's buffers.
+TEST_F(WordFilterTest, RandomTextsStayInsideTheirBuffers) {
+    LoadLists({"bad", "AB", kKatakanaKata}, "\x82\x60,A\r\n\x82\x63," + std::string(30, 'D') + "\r\n",
+              "1\r\n2\r\n34\r\n");
+    const char bytesOfNote[] = "\"\",\r\n\r\x1A\0/*\t []=<>-ab\x81\x82\x83\x40\x5C\xA1\xFE\xFF\x01\x02";
+    const std::string special(bytesOfNote, sizeof(bytesOfNote) - 1);
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(random() % 4097);
+        for (uint8_t& byte : bytes)
+            byte = (random() % 4) ? uint8_t(special[random() % special.size()]) : uint8_t(random());
+        text_readers::Exercise(bytes.data(), bytes.size());
+    }
 }
 
 }  // namespace

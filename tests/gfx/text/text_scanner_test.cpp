@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,36 @@ TEST(TextScannerTest, ArgumentsSkipsAndLiterals) {
     EXPECT_EQ(TextScan_TakeText(scan, ""), 1);
     EXPECT_EQ(TextScan_AtBlank(ScanOf("\tx")), 1);
     EXPECT_EQ(TextScan_AtBlank(ScanOf("x")), 0);
+}
+
+// Random tag texts of every kind: the scanner always moves on and never
+// leaves the text (AddressSanitizer shows a read past the terminator).
+TEST(TextScannerTest, RandomTagTextsNeverPassTheTerminator) {
+    const char bytesOfNote[] = "<>,\"- \t0123456789\x81\x82\xA1\xFE";
+    std::mt19937 random(4096);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<char> text(random() % 600);
+        for (char& byte : text)
+            byte = (random() % 4) ? bytesOfNote[random() % (sizeof(bytesOfNote) - 1)] : char(1 + random() % 255);
+        text.push_back('\0');
+        const char* end = text.data() + text.size() - 1;
+        TextScan scan{int32_t(random() % 11) - 1, text.data()};
+        char out[8];
+        int32_t value;
+        for (int step = 0; *scan.position; ++step) {
+            const char* before = scan.position;
+            TextScan_TakeOpen(scan);
+            TextScan_ReadInt(scan, &value, true);
+            TextScan_ReadQuoted(scan, out, sizeof(out), true, nullptr);
+            TextScan_ReadUntilDash(scan, out, sizeof(out));
+            TextScan_SkipPast(scan, '-');
+            if (step % 3 == 0) TextScan_SkipPastClose(scan);
+            ASSERT_LE(scan.position, end);
+            if (scan.position == before) TextScan_NextArgument(scan);
+            if (scan.position == before) ++scan.position;
+        }
+        ASSERT_EQ(scan.position, end);
+    }
 }
 
 }  // namespace
