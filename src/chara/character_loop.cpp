@@ -75,6 +75,8 @@ int32_t NextAnimSerial() {
 // What one animation step changed. An action change restarts the animation;
 // a frame change enters the new frame.
 void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
+    // Each step asks the object's own frame event (its hit-attribute
+    // operation): an effect whose new frame ends it answers there.
     HitAttributeRequest frameQuery{1, 0};
     if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kEndChildrenOnStep);
     if (events.objectEnded) {

@@ -138,6 +138,14 @@ TEST_F(LoopTest, OnlyTheActiveFighterInPlayStepsItsReverseCorrectionAndLifeGauge
     active.guardStatus = 1;  // guarding is not being hit
     BtlCharaUpdate_Loop();
     EXPECT_EQ(Steps("gauge"), (Strings{"gauge:f0"}));
+
+    // A held partner counts too, unless its owner's hit-check option is set.
+    Log().clear();
+    partner.captureState = 1;
+    BtlCharaUpdate_Loop();
+    EXPECT_TRUE(Steps("gauge").empty());
+    partner.playerFlags |= kPlayerFlag_HitCheckOption;
+    EXPECT_TRUE(BtlSide_IsFreeOfHits(0));
 }
 
 TEST_F(LoopTest, SideAndGlobalCountdownsRunEveryFrameAndTheLastIsTheResult) {

@@ -216,6 +216,18 @@ TEST_F(AnimEventTest, AnEndedAnimationRequestsTheMovesFinalize) {
     EXPECT_EQ(Log(), (Strings{"end32:e0"}));
 }
 
+TEST_F(AnimEventTest, EveryStepAsksTheEffectsFrameEventWhichMayEndItsChildren) {
+    PL_EFFECT& effect = Effect(0, Fighter(0, 0));
+    g_BtlObjectServices.effectQueryHitAttribute = [](PL_EFFECT& o, HitAttributeRequest& request) {
+        Note("query", o);
+        EXPECT_NE(request.active, 0);
+        return int32_t(Steps("query").size() == 2);
+    };
+    g_script = {Event(0, 0), Event(0, 0), Event(0, 0)};
+    Chara_FrameUpdate(effect);
+    EXPECT_EQ(Log(), (Strings{"query:e0", "query:e0", "end32:e0", "query:e0"}));
+}
+
 TEST_F(AnimEventTest, TheScriptsStopFlagEndsTheStepsAndAPendingMoveRepeatsTheFrameUpdate) {
     PLAYER_DATA& fighter = Fighter(0, 0);
     g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool& stop) {
