@@ -78,6 +78,20 @@ TEST_F(GuardTest, AnAnimationThatKeepsSteppingIsCutOffAfterThirtyTwoSteps) {
     EXPECT_EQ(Steps("end32"), (Strings{"end32:e3"}));
 }
 
+TEST_F(GuardTest, TheFramesAnimationStepCountStopsAtTwoHundred) {
+    PLAYER_DATA& fighter = Fighter(0, 0);
+    fighter.nextMove.mvName = "Mv_Again";
+    g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA&, CharaAnimEvents&, bool& stop) {
+        stop = ++g_steps % 10 == 0;
+        return true;
+    };
+    g_BtlLoopServices.runMoveChanges = [](CHARA_DATA&, bool) { return 1; };
+    Chara_FrameUpdate(fighter);
+    EXPECT_EQ(g_steps, 10 * kCharaLoopGuard);
+    EXPECT_EQ(fighter.animStepCount, kAnimStepCountCap);
+    EXPECT_EQ(g_messages, (Strings{"Chara_FrameUpdate()" + kLoopsForEver}));
+}
+
 TEST_F(GuardTest, ALandingThatKeepsRepeatingIsStoppedByClearingVerticalMotion) {
     PLAYER_DATA& fighter = Fighter(0, 0);
     fighter.speed = ObjVector{5, 6, 7, 8, 9, 10};
