@@ -17,6 +17,11 @@ struct BTL_PLAYER_RECORD {
     int32_t mode = kSideSingle;
     int32_t members[kBtlSideMemberMax] = {};  // fighter pool indices
     int32_t memberPos = 0;                    // current member position
+    // Damage correction set by hit resolution: after its delay runs out the
+    // value falls by the step every frame, down to 0.
+    int32_t damageCorrect = 0;
+    int32_t damageCorrectDelay = 0;
+    int32_t damageCorrectStep = 0;
 };
 
 extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

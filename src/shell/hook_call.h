@@ -7,7 +7,7 @@ void Hook_Call(void (*fn)(Params...), Args&&... args) {
     if (fn) fn(static_cast<Args&&>(args)...);
 }
 
-template <typename R>
-R Hook_Ask(R (*fn)(), R otherwise) {
-    return fn ? fn() : otherwise;
+template <typename R, typename... Params, typename... Args>
+R Hook_Ask(R (*fn)(Params...), R otherwise, Args&&... args) {
+    return fn ? fn(static_cast<Args&&>(args)...) : otherwise;
 }

@@ -1,0 +1,15 @@
+#include "chara/battle_flow_state.h"
+
+BtlModeInfo g_BtlModeInfo;
+BtlRoundFlowRecord g_BtlRoundFlow;
+int32_t g_BtlPadFeedFlag = 0;
+const uint8_t* g_BtlSuspendRecord = nullptr;
+BtlInputDisplay g_BtlInputDisplay[kBtlSideCount];
+
+void BtlFlowState_Reset() {
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlRoundFlow = BtlRoundFlowRecord{};
+    g_BtlPadFeedFlag = 0;
+    g_BtlSuspendRecord = nullptr;
+    for (BtlInputDisplay& display : g_BtlInputDisplay) display = BtlInputDisplay{};
+}

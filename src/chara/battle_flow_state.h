@@ -1,0 +1,64 @@
+// What the character loop reads of the battle flow's state: the mode, the
+// round flow, the scene hold on the loop and the per-side input displays.
+// The battle flow subsystem owns these records and will provide them in
+// full; this header gives the fields the loop touches.
+#pragma once
+#include <cstdint>
+
+#include "chara/battle_side_record.h"
+
+enum BtlPlayKind : int32_t {
+    kPlayKindSingle = 0,
+    kPlayKindVersusPlayers = 1,
+    kPlayKindVersusCpu = 2,
+    kPlayKindTraining = 3,
+    kPlayKindTutorial = 4,
+    kPlayKindSkillTraining = 5,
+};
+
+enum BtlSingleSubMode : int32_t {
+    kSubModeNormal = 0,
+    kSubModeArcadeTraining = 1,
+};
+
+struct BtlModeInfo {
+    int32_t playKind = kPlayKindSingle;
+    int32_t subMode = kSubModeNormal;
+
+    // Training in a battle: arcade training of single play, or training.
+    bool IsSubMode1OrKind3() const {
+        return (playKind == kPlayKindSingle && subMode == kSubModeArcadeTraining) || playKind == kPlayKindTraining;
+    }
+};
+extern BtlModeInfo g_BtlModeInfo;
+
+struct BtlRoundFlowRecord {
+    int32_t phase = 0;  // 0 while no round runs; 2 or more while a round runs
+};
+extern BtlRoundFlowRecord g_BtlRoundFlow;
+
+// Set while the replay and demo feed of the pads runs.
+extern int32_t g_BtlPadFeedFlag;
+
+// Two bytes that talk, arcade and ending scenes set while they hold the
+// character loop; none when no scene holds it.
+extern const uint8_t* g_BtlSuspendRecord;
+
+// The per-side input display: the last nine inputs, one direction byte and a
+// byte per button (1 held).
+constexpr int32_t kInputDisplayLength = 9;
+constexpr int32_t kInputDisplayButtons = 12;
+
+struct BtlInputDisplayEntry {
+    uint8_t dir = 0;
+    uint8_t buttons[kInputDisplayButtons] = {};
+};
+
+struct BtlInputDisplay {
+    BtlInputDisplayEntry entries[kInputDisplayLength];
+    int32_t newest = 0;  // index of the newest entry
+};
+extern BtlInputDisplay g_BtlInputDisplay[kBtlSideCount];
+
+// Start values (process start; tests).
+void BtlFlowState_Reset();

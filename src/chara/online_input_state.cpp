@@ -1,0 +1,3 @@
+#include "chara/online_input_state.h"
+
+BtlOnlineInputState g_BtlOnlineInputState;

@@ -1,0 +1,81 @@
+#include "chara/update_list.h"
+
+#include "chara/object_pools.h"
+
+BtlCharaUpdateList g_BtlCharaUpdateList;
+int32_t g_BtlTalkDemoFilter = 0;
+
+namespace {
+
+constexpr int32_t kTalkDemoFirstPlayer = 4;
+constexpr int32_t kTalkDemoLastPlayer = 10;
+
+// A fighter whose owner is a tag member off the field.
+bool OwnerOffField(const CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
+}
+
+// The player slot an object counts for: a sub-character's player's slot.
+int32_t ListedPlayerNo(const CHARA_DATA& object) {
+    if (object.IsSubChara() && object.playerLink) return object.playerLink->playerNo;
+    return object.playerNo;
+}
+
+void Add(CHARA_DATA& object, uint8_t flags) {
+    if (!object.IsInUse()) return;
+    if (g_BtlTalkDemoFilter) {
+        const int32_t playerNo = ListedPlayerNo(object);
+        if (playerNo < kTalkDemoFirstPlayer || playerNo > kTalkDemoLastPlayer) return;
+    }
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    if (list.count >= kBtlUpdateListCapacity) return;
+    list.entries[list.count++] = BtlUpdateEntry{&object, flags};
+}
+
+}  // namespace
+
+void BtlCharaUpdateList_Rebuild() {
+    g_BtlCharaUpdateList.count = 0;
+    for (PLAYER_DATA& object : g_BtlPlayerPool)
+        if (object.objectType != kObjectTypeFighter || !OwnerOffField(object)) Add(object, 0);
+    for (PLAYER_DATA& object : g_BtlPlayerPool)
+        if (object.objectType == kObjectTypeFighter && OwnerOffField(object)) Add(object, 0);
+    for (PL_EFFECT& object : g_BtlEffectPool) Add(object, 0);
+}
+
+void BtlCharaUpdateList_Compact() {
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.count; ++i) {
+        const BtlUpdateEntry& entry = list.entries[i];
+        if (entry.object && entry.object->IsLive()) list.entries[kept++] = entry;
+    }
+    list.count = kept;
+}
+
+bool BtlCharaUpdateList_Append(CHARA_DATA& object) {
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    if (list.count >= kBtlUpdateListCapacity) return false;
+    list.entries[list.count++] = BtlUpdateEntry{&object, kUpdateFirstPending};
+    return true;
+}
+
+void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object) {
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.entries[i].object == &object) list.entries[i].flags |= kUpdateRemoved;
+}
+
+CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index) {
+    const BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    if (index < 0 || index >= list.count) return nullptr;
+    const BtlUpdateEntry& entry = list.entries[index];
+    if (!entry.object || (entry.flags & kUpdateRemoved) || !entry.object->IsLive()) return nullptr;
+    return entry.object;
+}
+
+void BtlCharaUpdateList_Reset() {
+    g_BtlCharaUpdateList.count = 0;
+    g_BtlTalkDemoFilter = 0;
+}

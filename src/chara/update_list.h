@@ -1,0 +1,49 @@
+// The list of battle objects to update this frame. The character loop
+// rebuilds it at the start of every battle frame; collision, the camera and
+// the natives walk it afterwards. Objects created during the frame are
+// appended, and objects freed during the frame keep their entry, marked
+// removed, until the next rebuild.
+#pragma once
+#include <cstdint>
+
+class CHARA_DATA;
+
+constexpr int32_t kBtlUpdateListCapacity = 2048;
+
+enum BtlUpdateEntryFlag : uint8_t {
+    kUpdateFirstPending = 0x1,  // added during the frame; its first update has not run
+    kUpdateRemoved = 0x4,       // freed during the frame; every pass skips it
+};
+
+struct BtlUpdateEntry {
+    CHARA_DATA* object = nullptr;
+    uint8_t flags = 0;
+};
+
+struct BtlCharaUpdateList {
+    BtlUpdateEntry entries[kBtlUpdateListCapacity];
+    int32_t count = 0;
+};
+extern BtlCharaUpdateList g_BtlCharaUpdateList;
+
+// While nonzero only objects of player slots 4 to 10 are listed.
+extern int32_t g_BtlTalkDemoFilter;
+
+// Lists, in this order: the objects of the fighter pool that are not
+// fighters and the fighters whose owner is on the field; the fighters whose
+// owner is off the field (tag members); the objects of the effect pool.
+// Only objects in use are listed.
+void BtlCharaUpdateList_Rebuild();
+// Drops entries without an object or whose object is not live; the others
+// keep their order.
+void BtlCharaUpdateList_Compact();
+// Appends an object created during the frame with its first update
+// pending. Returns false when the list is full.
+bool BtlCharaUpdateList_Append(CHARA_DATA& object);
+// Marks the entries of an object freed during the frame.
+void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object);
+// The object of entry `index` when the entry is in range, has a live object
+// and is not removed; else none.
+CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index);
+// Empty list, no filter (process start; tests).
+void BtlCharaUpdateList_Reset();

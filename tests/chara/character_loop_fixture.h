@@ -1,0 +1,104 @@
+// The character loop's fixture: clean pools and battle state, and hooks that
+// write every step the loop asks for into one log, so tests can check the
+// order of a frame.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle_object_fixture.h"
+#include "chara/battle_flow_state.h"
+#include "chara/character_loop.h"
+#include "chara/loop_services.h"
+#include "chara/online_input_state.h"
+#include "chara/training_state.h"
+#include "chara/update_list.h"
+
+class CharacterLoopTest : public BattleObjectTest {
+protected:
+    void SetUp() override {
+        BattleObjectTest::SetUp();
+        ResetLoopState();
+        LogSteps();
+    }
+    void TearDown() override {
+        ResetLoopState();
+        BattleObjectTest::TearDown();
+    }
+
+    static void ResetLoopState() {
+        g_BtlLoopServices = BtlLoopServices{};
+        BtlCharaUpdateList_Reset();
+        BtlFlowState_Reset();
+        BtlTrainingState_Reset();
+        g_BtlOnlineInputState = BtlOnlineInputState{};
+        g_BtlAnimSerialCounter = 0;
+        Log().clear();
+    }
+
+public:
+    // "step:name" entries; objects are named f<pool index> and e<pool index>.
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+
+    static std::string Name(const CHARA_DATA& object) {
+        for (int32_t i = 0; i < kBtlPlayerCount; ++i)
+            if (&object == &g_BtlPlayerPool[i]) return "f" + std::to_string(i);
+        for (int32_t i = 0; i < kBtlEffectCount; ++i)
+            if (&object == &g_BtlEffectPool[i]) return "e" + std::to_string(i);
+        return "?";
+    }
+
+    static void Note(const char* step, const CHARA_DATA& object) { Log().push_back(std::string(step) + ":" + Name(object)); }
+
+    // Steps of a frame whose order the tests read.
+    static void LogSteps() {
+        BtlLoopServices& s = g_BtlLoopServices;
+        s.preUpdate = [](CHARA_DATA& o) { Note("pre", o); };
+        s.preMotion = [](CHARA_DATA& o) { Note("motion", o); };
+        s.playerFrameStep = [](CHARA_DATA& o, bool frozen) { Note(frozen ? "player-frozen" : "player", o); };
+        s.stepStopTime = [] { Log().push_back("stoptime"); };
+        s.inputUpdateAll = [] { Log().push_back("input"); };
+        s.applyPushes = [](bool firstOnly) { Log().push_back(firstOnly ? "push-first" : "push"); };
+        s.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool&) {
+            Note("frame", o);
+            return false;
+        };
+        s.checkCommandInput = [](CHARA_DATA& o, bool) { Note("command", o); };
+    }
+
+    // Only the entries of one kind, in order.
+    static std::vector<std::string> Steps(const std::string& kind) {
+        std::vector<std::string> picked;
+        for (const std::string& entry : Log())
+            if (entry.rfind(kind + ":", 0) == 0 || entry == kind) picked.push_back(entry);
+        return picked;
+    }
+
+    // A fighter in play: in use, its own owner, free to move.
+    static PLAYER_DATA& Fighter(int32_t index, uint8_t side) {
+        PLAYER_DATA& fighter = g_BtlPlayerPool[index];
+        fighter.inUse = 1;
+        fighter.objectType = kObjectTypeFighter;
+        fighter.ownerPlayer = &fighter;
+        fighter.playerNo = uint8_t(index);
+        fighter.side = side;
+        fighter.moveAllowed = 1;
+        return fighter;
+    }
+
+    // An effect object of a fighter, free to move.
+    static PL_EFFECT& Effect(int32_t index, PLAYER_DATA& owner, int32_t type = 254) {
+        PL_EFFECT& effect = g_BtlEffectPool[index];
+        effect.inUse = 1;
+        effect.objectType = type;
+        effect.playerLink = &owner;
+        effect.parentLink = &owner;
+        effect.playerNo = owner.playerNo;
+        effect.moveAllowed = 1;
+        return effect;
+    }
+};
