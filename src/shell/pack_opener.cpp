@@ -1,5 +1,11 @@
 #include "shell/pack_opener.h"
 
-bool Shell_OpenPackIndex() { return true; }
+#include "files/pack_folder.h"
+#include "files/pack_index.h"
 
-void Shell_ClosePackIndex() {}
+bool Shell_OpenPackIndex() {
+    PackIndex_Clear();
+    return PackFolder_Register("d");
+}
+
+void Shell_ClosePackIndex() { PackIndex_Clear(); }
