@@ -30,16 +30,26 @@ function(talvorin_library name)
   endif()
 endfunction()
 
-# talvorin_test(NAME SOURCES... DEPS lib...): one GoogleTest binary, each test
-# registered with CTest so the suite runs in parallel.
+# Environment of tests that drive the real OpenGL stack headless. Mesa's
+# drivers leak a little and are unloaded before the leak check can name them,
+# so leak checking is off for these tests only (AddressSanitizer stays on).
+set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+
+# talvorin_test(NAME [GL] SOURCES... DEPS lib...): one GoogleTest binary, each
+# test registered with CTest so the suite runs in parallel. GL marks binaries
+# that open a headless window and GL context.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ARG_GL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${TALVORIN_GL_TEST_ENV}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.
