@@ -1,4 +1,5 @@
 // Talvorin: starts the game.
+#include "gfx/shell_hooks.h"
 #include "platform/gpu/window.h"
 #include "platform/os/folders.h"
 #include "platform/os/message_box.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         return kExitStartupFailure;
     }
     g_GameThread.frameLimit = commandLine.frames;
+    Gfx_RegisterShellHooks();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();
