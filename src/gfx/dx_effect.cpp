@@ -90,8 +90,7 @@ DxShaderEffect* DxShaderEffect::Create(const char* text, uint32_t size) {
 DxShaderEffect::~DxShaderEffect() {
     for (Parameter& parameter : parameters_)
         if (parameter.texture) parameter.texture->Release();
-    for (Technique& technique : techniques_)
-        for (Pass& pass : technique.passes) DxProgramSlot_Destroy(pass.slot);
+    for (DxProgramSlot* program : programs_) DxProgramSlot_Destroy(program);
 }
 
 uint32_t DxShaderEffect::Release() {
@@ -107,14 +106,21 @@ bool DxShaderEffect::Build() {
     if (!gpu) return false;
     for (size_t t = 0; t < source_.techniques.size(); ++t) {
         for (const EffectPassSource& passSource : source_.techniques[t].passes) {
-            const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
-            const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
-            const uint32_t program =
-                gpu->CreateProgram(DxShader_VertexPrelude() + source_.shared + vertex->code,
-                                   DxShader_FragmentPrelude() + source_.shared + fragment->code, nullptr);
-            if (!program) return false;
+            const std::string key = passSource.vertex + "\n" + passSource.fragment;
+            size_t index = 0;
+            while (index < programKeys_.size() && programKeys_[index] != key) ++index;
+            if (index == programKeys_.size()) {
+                const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
+                const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
+                const uint32_t program =
+                    gpu->CreateProgram(DxShader_VertexPrelude() + source_.shared + vertex->code,
+                                       DxShader_FragmentPrelude() + source_.shared + fragment->code, nullptr);
+                if (!program) return false;
+                programs_.push_back(DxProgramSlot_Create(program));
+                programKeys_.push_back(key);
+            }
             Pass pass;
-            pass.slot = DxProgramSlot_Create(program);
+            pass.slot = programs_[index];
             techniques_[t].passes.push_back(pass);
         }
     }

@@ -75,6 +75,9 @@ private:
     int32_t built_ = 0;  // 0 not yet, 1 built, -1 failed
     EffectFileSource source_;
     std::vector<Technique> techniques_;
+    // One program per distinct stage pair, shared by the passes that use it.
+    std::vector<DxProgramSlot*> programs_;
+    std::vector<std::string> programKeys_;
     std::vector<Parameter> parameters_;
     int32_t technique_ = 0;
     int32_t pass_ = -1;
