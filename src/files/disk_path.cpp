@@ -9,20 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/ascii_case.h"
 #include "platform/os/folders.h"
 
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 // The path's parts with "." dropped and ".." taking back the part before it.
 std::vector<std::string_view> SplitParts(std::string_view path) {
@@ -136,10 +128,11 @@ std::string DxFile_SafeFileName(std::string_view name) {
     }
     // A leading dot would hide the file or, doubled, name the parent folder;
     // two dots in a row anywhere could rebuild ".." once joined with a separator.
-    for (size_t i = 0; i < safe.size(); ++i) {
-        const bool doubled = safe[i] == '.' && ((i + 1 < safe.size() && safe[i + 1] == '.') ||
-                                                (i > 0 && safe[i - 1] == '.'));
-        if (safe[i] == '.' && (i == 0 || doubled)) safe[i] = '_';
+    const std::string kept = safe;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i] != '.') continue;
+        const bool doubled = (i + 1 < kept.size() && kept[i + 1] == '.') || (i > 0 && kept[i - 1] == '.');
+        if (i == 0 || doubled) safe[i] = '_';
     }
     if (safe.empty()) safe = "_";
     return safe;

@@ -89,11 +89,15 @@ int CDxFile::OpenArchiveEntry(const char* name) {
     uint32_t size = 0;
     const void* entry = FileArchiver_FindEntry(name, &size);
     if (!entry) return 0;
-    m_kind = DxFileKind_Archive;
-    m_memory = static_cast<const uint8_t*>(entry);
+    BecomeMemory(DxFileKind_Archive, entry, size);
+    return 1;
+}
+
+void CDxFile::BecomeMemory(CDxFileKind kind, const void* block, uint32_t size) {
+    m_kind = kind;
+    m_memory = static_cast<const uint8_t*>(block);
     m_size = size;
     m_position = 0;
-    return 1;
 }
 
 int CDxFile::Open(const char* path) {
@@ -133,10 +137,7 @@ int CDxFile::Open(const char* path) {
 
 int CDxFile::OpenMemory(const void* block, uint32_t size) {
     Close();
-    m_kind = DxFileKind_Memory;
-    m_memory = static_cast<const uint8_t*>(block);
-    m_size = size;
-    m_position = 0;
+    BecomeMemory(DxFileKind_Memory, block, size);
     return 1;
 }
 
@@ -316,7 +317,7 @@ int DxFile_DirExists(const char* path) {
     if (!path) return 0;
     for (const std::string& candidate : PrefixedNames(DropDotSlash(path)))
         if (PackIndex_HasDirectory(candidate.c_str()) || IsDiskFolder(candidate)) return 1;
-    return (PackIndex_HasDirectory(path) || IsDiskFolder(path)) ? 1 : 0;
+    return (PackIndex_HasDirectory(path) || (FitsGamePath(path) && IsDiskFolder(path))) ? 1 : 0;
 }
 
 void DxFile_ResolvePath(const char* name, std::string& out) {

@@ -81,6 +81,7 @@ private:
     int OpenDisk(const std::string& diskPath);
     int OpenPackEntry(const PackFileLocation& location);
     int OpenArchiveEntry(const char* name);
+    void BecomeMemory(CDxFileKind kind, const void* block, uint32_t size);
     bool PrepareTransfer(void* buffer, uint32_t bufferLength, uint32_t count);
     void RunReadPasses();
 

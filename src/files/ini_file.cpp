@@ -1,12 +1,12 @@
 #include "files/ini_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "files/ascii_case.h"
 #include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "files/dx_file.h"
@@ -44,13 +44,6 @@ const char* NextLine(const char* p) {
 // The value's characters as a small string, so that number parsing never
 // runs on into the next line.
 std::string ValueText(const char* value) { return std::string(value, size_t(IniFile_ValueLength(value))); }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
 
 std::string_view Trim(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -240,7 +233,9 @@ int CIniFile::WriteInt(const char* section, const char* key, int value) {
 bool IniProfile_WriteString(const std::string& path, const char* section, const char* key, const char* value) {
     const std::string diskPath = DiskPath_Locate(path, DiskPathUse::Write);
     std::string content;
-    DiskFile_ReadWhole(diskPath, content);
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by a file holding only this key.
+    if (!DiskFile_ReadWhole(diskPath, content) && DiskPath_Kind(diskPath) != DiskEntryKind::None) return false;
     std::vector<std::string> lines = SplitLines(content);
     const std::string entry = std::string(key) + "=" + value;
 

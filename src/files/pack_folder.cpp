@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "files/ascii_case.h"
 #include "files/disk_file.h"
 #include "files/dx_file.h"
 #include "files/pack_index.h"
@@ -31,12 +32,6 @@ bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& block) {
     if (size < kPackHeaderSize) return false;
     block.assign(size, 0);
     return file.Read(block.data(), size, 0) && file.GetTransferred() == size;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
 }
 
 // The table that holds a directory: a hash of its lower-case path, so that
@@ -101,10 +96,10 @@ bool PackFolder_Build(const std::vector<PackSourceFile>& files, const std::strin
         std::string directory;
         std::string name;
         if (!SplitSourcePath(file.path, directory, name, error)) return false;
-        const std::string lowerDir = Lower(directory);
+        const std::string lowerDir = LowerAscii(directory);
         PlannedDir& dir = plan[TableOfDirectory(lowerDir)][lowerDir];
         if (dir.path.empty()) dir.path = directory;
-        if (dir.path != directory || !dir.files.emplace(Lower(name), &file).second) {
+        if (dir.path != directory || !dir.files.emplace(LowerAscii(name), &file).second) {
             error = "cannot pack \"" + file.path + "\": another name differs only in letter case";
             return false;
         }

@@ -1,32 +1,39 @@
 #include "files/pack_index.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "files/ascii_case.h"
 #include "files/pack_index_format.h"
 
 namespace {
 
+// A registered table. Beside the block it keeps each directory path folded to
+// lower case at a fixed stride, with its length, so that the directory scan
+// compares a length and a few bytes per record instead of folding every
+// record's text on every look-up. The scan order stays the records' order.
 struct PackIndexTable {
     std::vector<uint8_t> block;
     PackIndexView view;
+    std::vector<uint8_t> dirLengths;
+    std::string foldedDirs;
 };
 
 // Filled before any other thread starts and read-only afterwards, so look-ups
 // need no lock.
 std::vector<PackIndexTable> g_tables;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view start) {
-    return text.size() >= start.size() && EqualNoCase(text.substr(0, start.size()), start);
+void FoldDirectories(PackIndexTable& table) {
+    const int32_t count = table.view.DirCount();
+    table.dirLengths.resize(size_t(count));
+    table.foldedDirs.assign(size_t(count) * kPackDirPathSize, '\0');
+    for (int32_t d = 0; d < count; ++d) {
+        const std::string_view path = table.view.Dir(d).path;
+        table.dirLengths[size_t(d)] = uint8_t(path.size());
+        for (size_t i = 0; i < path.size(); ++i) table.foldedDirs[size_t(d) * kPackDirPathSize + i] = AsciiLower(path[i]);
+    }
 }
 
 // The path with a leading "./" dropped and every '/' turned into '\'; false
@@ -59,6 +66,7 @@ bool PackIndex_AddTable(std::vector<uint8_t> block) {
     PackIndexTable table;
     table.block = std::move(block);
     if (!table.view.Attach(table.block.data(), table.block.size())) return false;
+    FoldDirectories(table);
     g_tables.push_back(std::move(table));
     return true;
 }
@@ -74,11 +82,17 @@ bool PackIndex_FindFile(const char* path, int* tableIndex, int* fileIndex) {
     const std::string_view directory = DirectoryPart(whole);
     const size_t cut = whole.rfind('\\');
     const std::string_view name = cut == std::string_view::npos ? whole : whole.substr(cut + 1);
+    if (directory.size() >= kPackDirPathSize) return false;
+    char folded[kPackDirPathSize];
+    for (size_t i = 0; i < directory.size(); ++i) folded[i] = AsciiLower(directory[i]);
     for (size_t t = 0; t < g_tables.size(); ++t) {
-        const PackIndexView& view = g_tables[t].view;
+        const PackIndexTable& table = g_tables[t];
+        const PackIndexView& view = table.view;
         for (int32_t d = 0; d < view.DirCount(); ++d) {
+            if (table.dirLengths[size_t(d)] != directory.size() ||
+                std::memcmp(table.foldedDirs.data() + size_t(d) * kPackDirPathSize, folded, directory.size()) != 0)
+                continue;
             const PackDirRecord dir = view.Dir(d);
-            if (!EqualNoCase(dir.path, directory)) continue;
             for (int32_t f = dir.firstFile; f < dir.firstFile + dir.fileCount; ++f) {
                 if (EqualNoCase(view.File(f).name, name)) {
                     *tableIndex = int(t);

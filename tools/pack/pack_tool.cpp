@@ -114,7 +114,7 @@ int Cat(const fs::path& folder, const std::string& gamePath) {
         std::fprintf(stderr, "talvorin-pack: %s is cut short in %s\n", gamePath.c_str(), dataFile.c_str());
         return 1;
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     return 0;
 }
 

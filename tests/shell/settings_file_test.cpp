@@ -1,0 +1,188 @@
+#include "shell/settings_file.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <ctime>
+#include <regex>
+
+#include "files/file_test_support.h"
+#include "files/ini_file.h"
+#include "files/pack_index_format.h"
+#include "platform/store/store_user.h"
+#include "shell/pack_opener.h"
+
+namespace {
+
+class SettingsFileTest : public FileLayerTest {
+protected:
+    void SetUp() override {
+        FileLayerTest::SetUp();
+        StoreUser_Reset();
+        Settings_Reset();
+    }
+    void TearDown() override {
+        Settings_Reset();
+        StoreUser_Reset();
+        FileLayerTest::TearDown();
+    }
+
+    void WriteSettings(const std::string& text) { WriteDiskFile(userFolder / "Save/zevor.ini", text); }
+    std::string SettingsText() { return ReadDiskFile(userFolder / "Save/zevor.ini"); }
+
+    static std::string LocalStamp(time_t when) {
+        struct tm local {};
+        localtime_r(&when, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d%H%M%S", &local);
+        return stamp;
+    }
+};
+
+TEST_F(SettingsFileTest, MissingKeysOfAnExistingFileReadAsZero) {
+    WriteSettings("[System]\r\nLanguage=German\r\n");
+    Settings_Read();
+    EXPECT_EQ(g_DisplaySettings.Language, 7);
+    for (int32_t value : {g_DisplaySettings.UseVSync, g_DisplaySettings.PosX, g_DisplaySettings.PosY,
+                          g_DisplaySettings.ResolutionType, g_DisplaySettings.FullScreen, g_DisplaySettings.Antialias,
+                          g_DisplaySettings.Brightness, g_DisplaySettings.AspectRatio,
+                          g_DisplaySettings.CharacterQualityUp})
+        EXPECT_EQ(value, 0);
+}
+
+TEST_F(SettingsFileTest, LanguageNamesAndRanges) {
+    struct Case {
+        const char* text;
+        int32_t language;
+        int32_t fullScreen;
+        int32_t aspect;
+    };
+    const Case cases[] = {
+        {"[System]\r\nLanguage=german\r\n", 1, 0, 0},
+        {"[System]\r\nLanguage=ChineseS\r\n[Display]\r\nFullScreen= 2\r\nAspectRatio= 3\r\n", 3, 2, 3},
+        {"[System]\r\nLanguage=\r\n[Display]\r\nFullScreen= 5\r\nAspectRatio= 7\r\n", 1, 0, 7},
+        {"[Display]\r\nFullScreen= -1\r\nAspectRatio= -2\r\n", 1, 0, -2},
+    };
+    for (const Case& c : cases) {
+        Settings_Reset();
+        WriteSettings(c.text);
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.Language, c.language) << c.text;
+        EXPECT_EQ(g_DisplaySettings.FullScreen, c.fullScreen) << c.text;
+        EXPECT_EQ(g_DisplaySettings.AspectRatio, c.aspect) << c.text;
+    }
+}
+
+TEST_F(SettingsFileTest, WriteCreatesTheFoldersAndAllElevenKeys) {
+    Settings_Read();
+    EXPECT_EQ(g_DisplaySettings.Brightness, 4);  // no file: start values
+    g_DisplaySettings.PosX = 120;
+    g_DisplaySettings.PosY = -7;
+    g_DisplaySettings.Language = 0;
+    const std::string before = LocalStamp(time(nullptr));
+    Settings_Write();
+    const std::string after = LocalStamp(time(nullptr));
+
+    char perUser[64];
+    std::snprintf(perUser, sizeof(perUser), "Save/{%" PRIu64 "}", StoreUser_Id());
+    EXPECT_TRUE(std::filesystem::is_directory(userFolder / perUser));
+    const std::string text = SettingsText();
+    const std::regex layout(
+        "\\[System\\]\r\nLanguage=Japanese\r\nUseVSync= 1\r\n"
+        "\\[Display\\]\r\nPosX= 120\r\nPosY= -7\r\nResolutionType= 0\r\nFullScreen= 0\r\nAntialias= 0\r\n"
+        "Brightness= 4\r\nAspectRatio= 0\r\nCharacterQualityUp= 1\r\n"
+        "\\[Other\\]\r\nUpdateTime=([0-9]{14})\r\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, layout)) << text;
+    EXPECT_LE(before, match[1].str());
+    EXPECT_GE(after, match[1].str());
+}
+
+TEST_F(SettingsFileTest, WriteThenReadGivesTheSameSettings) {
+    Settings_Read();
+    DisplaySettings chosen;
+    chosen.Language = 8;
+    chosen.UseVSync = 0;
+    chosen.PosX = 33;
+    chosen.PosY = 44;
+    chosen.ResolutionType = 5;
+    chosen.FullScreen = 2;
+    chosen.Antialias = 2;
+    chosen.Brightness = 9;
+    chosen.AspectRatio = 3;
+    chosen.CharacterQualityUp = 0;
+    g_DisplaySettings = chosen;
+    Settings_Write();
+    g_DisplaySettings.Language = 42;  // out of range: written as English
+    Settings_Write();
+    Settings_Reset();
+    Settings_Read();
+    chosen.Language = 1;
+    EXPECT_EQ(std::memcmp(&g_DisplaySettings, &chosen, sizeof(chosen)), 0);
+}
+
+TEST_F(SettingsFileTest, NothingIsWrittenBeforeTheFileWasRead) {
+    Settings_Write();
+    EXPECT_EQ(SettingsText(), "<missing>");
+    EXPECT_TRUE(std::filesystem::is_directory(userFolder / "Save"));  // the save folder is still made
+}
+
+TEST_F(SettingsFileTest, SaveFolderPaths) {
+    const uint64_t id = StoreUser_Id();
+    EXPECT_NE(id, 0u);
+    StoreUser_Reset();
+    EXPECT_EQ(StoreUser_Id(), id);  // kept in the user folder
+    char expected[64];
+    std::snprintf(expected, sizeof(expected), "Save\\{%" PRIu64 "}", id);
+    EXPECT_EQ(SaveFolder_GetPath(false), "Save");
+    EXPECT_EQ(SaveFolder_GetPath(true), expected);
+    EXPECT_EQ(SaveFolder_FilePath(true, "a.dat"), std::string(expected) + "\\a.dat");
+    EXPECT_TRUE(SaveFolder_Ensure());
+    EXPECT_FALSE(SaveFolder_Ensure());
+}
+
+TEST_F(SettingsFileTest, StoreLanguageComesFromTheSettings) {
+    EXPECT_EQ(StoreUser_Language(), "english");
+    StoreUser_SetLanguage("japanese");
+    EXPECT_EQ(StoreUser_Language(), "japanese");
+    StoreUser_Reset();
+    WriteDiskFile(userFolder / "store_user.txt", "id=77\nlanguage=german\n");
+    EXPECT_EQ(StoreUser_Id(), 77u);
+    EXPECT_EQ(StoreUser_Language(), "german");
+    EXPECT_GT(StoreUser_ServerTime(), 1600000000);
+}
+
+TEST_F(SettingsFileTest, PackOpenerNeedsAllThirtyIndexFiles) {
+    BuildPack({{"System/_sysfont.ini", "[DATA00]\r\n"}});
+    EXPECT_TRUE(Shell_OpenPackIndex());
+    EXPECT_EQ(DxFile_Exists("System/_sysfont.ini"), 1);
+    Shell_ClosePackIndex();
+    EXPECT_EQ(PackIndex_TableCount(), 0);
+
+    std::vector<uint8_t> corrupt(kPackHeaderSize, 0);
+    corrupt[0] = 1;  // one directory record, but the block ends after the header
+    FILE* file = std::fopen((gameFolder / "d" / kPackIndexFileNames[3]).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(corrupt.data(), 1, corrupt.size(), file);
+    std::fclose(file);
+    EXPECT_FALSE(Shell_OpenPackIndex());
+
+    std::filesystem::remove(gameFolder / "d" / kPackIndexFileNames[3]);
+    EXPECT_FALSE(Shell_OpenPackIndex());
+    EXPECT_EQ(PackIndex_TableCount(), 0);
+}
+
+TEST_F(SettingsFileTest, SampleGameFolderOpensAndReads) {
+    Os_SetGameFolder(TALVORIN_GAME_DIR);
+    ASSERT_TRUE(Shell_OpenPackIndex());
+    CIniFile fonts;
+    ASSERT_EQ(fonts.Load("./System/_sysfont.ini"), 1);
+    EXPECT_EQ(fonts.GetInt("DATA00", "FontWidth", 0), 16);
+    CDxFile version;
+    ASSERT_EQ(version.Open("grpdat/Network/csv/ver_btl.txt"), 1);
+    EXPECT_TRUE(version.IsPackBacked());
+    char text[8] = {};
+    ASSERT_EQ(version.Read(text, sizeof(text) - 1, 0), 1);
+    EXPECT_STREQ(text, "100");
+}
+
+}  // namespace
