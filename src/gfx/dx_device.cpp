@@ -62,7 +62,7 @@ void ReleaseSurfaces(DxDevice& device) {
 void AfterSurfacesMade(DxDevice& device) {
     DxDeviceState_ApplyDefaultStates(device.params.multiSampleType != 0);
     DxDevice_SetDepthStencil(device.depthStencil);
-    GpuWindow_SetVSync(device.params.presentationInterval == kDxPresentIntervalOne);
+    device.swapIntervalPending = true;
 }
 }  // namespace
 
@@ -158,6 +158,10 @@ int DxDevice_Present(float minSeconds) {
         }
     }
     if (device.lost || GpuWindow_IsMinimized()) return 0;
+    if (device.swapIntervalPending) {
+        GpuWindow_SetVSync(device.params.presentationInterval == kDxPresentIntervalOne);
+        device.swapIntervalPending = false;
+    }
     if (GpuBackend* gpu = Gpu()) {
         gpu->Present(device.backBuffer);
         gpu->CollectGarbage();

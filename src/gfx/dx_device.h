@@ -96,6 +96,9 @@ struct DxDevice {
     int64_t lastPresent = 0;
     int32_t vsync = 0;
     int32_t lost = 0;
+    // The swap interval follows the kept parameters at the next present, on
+    // the thread that draws (a reset runs on the main thread).
+    bool swapIntervalPending = false;
 };
 
 // Start-up and shutdown.

@@ -129,6 +129,8 @@ private:
     GLuint BufferName(GpuBuffer* buffer);
     GLuint FramebufferFor(GpuSurface* const colors[3], GpuSurface* depth);
     void AttachVertexLayout(GpuVertexLayout layout, uint32_t offset);
+    // Framebuffers that used a texture or renderbuffer go with it.
+    void DropFramebuffersUsing(GpuObjectKind kind, uint32_t name);
 
     void* context_;
     bool prepared_ = false;
@@ -496,15 +498,12 @@ void GlBackend::Present(GpuSurface* backBuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
-void GlBackend::DeleteName(GpuObjectKind kind, uint32_t name) {
-    // Framebuffers that used the name go with it.
-    if (kind == GpuObjectKind::Texture || kind == GpuObjectKind::Renderbuffer)
-        for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+void GlBackend::DropFramebuffersUsing(GpuObjectKind kind, uint32_t name) {
+    const bool texture = kind == GpuObjectKind::Texture;
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
         bool uses = false;
         for (uint64_t attached : it->first)
-            if (attached && uint32_t(attached) == name &&
-                ((attached >> 32) != 0) == (kind == GpuObjectKind::Texture))
-                uses = true;
+            uses = uses || (attached && uint32_t(attached) == name && ((attached >> 32) != 0) == texture);
         if (uses) {
             glDeleteFramebuffers(1, &it->second);
             it = framebuffers_.erase(it);
@@ -512,9 +511,18 @@ void GlBackend::DeleteName(GpuObjectKind kind, uint32_t name) {
             ++it;
         }
     }
+}
+
+void GlBackend::DeleteName(GpuObjectKind kind, uint32_t name) {
     switch (kind) {
-    case GpuObjectKind::Texture: glDeleteTextures(1, &name); break;
-    case GpuObjectKind::Renderbuffer: glDeleteRenderbuffers(1, &name); break;
+    case GpuObjectKind::Texture:
+        DropFramebuffersUsing(kind, name);
+        glDeleteTextures(1, &name);
+        break;
+    case GpuObjectKind::Renderbuffer:
+        DropFramebuffersUsing(kind, name);
+        glDeleteRenderbuffers(1, &name);
+        break;
     case GpuObjectKind::Buffer: glDeleteBuffers(1, &name); break;
     case GpuObjectKind::Program: glDeleteProgram(name); break;
     }
