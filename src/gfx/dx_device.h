@@ -17,6 +17,7 @@
 
 class GpuSurface;
 class GpuTexture;
+struct DxTexCell;
 
 struct DxDisplayMode {
     int32_t width = 0;
@@ -160,6 +161,12 @@ GpuSurface* DxDevice_GetDepthStencil();
 int DxDevice_SetDepthStencil(GpuSurface* surface);
 GpuSurface* DxDevice_GetRenderTarget(int32_t index);
 int DxDevice_SetRenderTarget(int32_t index, GpuSurface* surface);
+// Target 0 becomes the texture's top level, or the back buffer for null.
+// The first form answers the call's success, the second always 1.
+int DxDevice_SetRenderTargetTexture(DxTexCell* texture);
+int DxDevice_SetRenderTargetTextureAlways(DxTexCell* texture);
+// The top level of a texture as a surface (a reference for the caller).
+GpuSurface* DxTexture_GetLevel0(GpuTexture* texture);
 int DxDevice_SetTexture(GpuTexture* texture);
 int DxDevice_SetTextureOn(int32_t stage, GpuTexture* texture);
 GpuTexture* DxDevice_GetTexture(int32_t stage);

@@ -321,3 +321,16 @@ uint32_t DxColor_Modulate(uint32_t colour, uint32_t tint) {
     }
     return result;
 }
+
+int DxDevice_SetRenderTargetTexture(DxTexHandle texture) {
+    if (!texture) return DxDevice_SetRenderTarget(0, nullptr);
+    GpuSurface* surface = DxTex_GetSurface(texture);
+    return surface ? DxDevice_SetRenderTarget(0, surface) : 0;
+}
+
+int DxDevice_SetRenderTargetTextureAlways(DxTexHandle texture) {
+    DxDevice_SetRenderTargetTexture(texture);
+    return 1;
+}
+
+GpuSurface* DxTexture_GetLevel0(GpuTexture* texture) { return GpuSurface::OfTexture(texture); }

@@ -76,6 +76,28 @@ TEST_F(PixelTest, TexelsLandOnTheirPixelsAtOneToOneScale) {
     DxTex_Release(texture);
 }
 
+TEST_F(PixelTest, DrawingIntoANewTargetKeepsTheTextureThatIsDrawn) {
+    DxTexHandle picture = DxTex_CreateManaged(2, 2, kDxFmtA8R8G8B8);
+    auto* bits = static_cast<uint32_t*>(DxTex_Lock(picture));
+    for (int i = 0; i < 4; ++i) bits[i] = kRed;
+    DxTex_Unlock(picture);
+    DrawList_AddTexRect(&list, picture, 0, 0, 4, 4, 0, 0, 2, 2, 0xFFFFFFFFu, 0, 1, 0);
+    DrawList_Flush(&list);
+    EXPECT_TRUE(Near(Pixel(1, 1), kRed));
+
+    // The new target gets its device texture while the picture stays bound.
+    DxTexHandle target = DxTex_CreateRenderTarget(4, 4, kDxFmtA8R8G8B8);
+    ASSERT_EQ(DxDevice_SetRenderTargetTexture(target), 1);
+    DxDevice_Clear(kDxClearTarget, kBlue);
+    DrawList_Reset(&list);
+    DrawList_AddTexRect(&list, picture, 0, 0, 4, 4, 0, 0, 2, 2, 0xFFFFFFFFu, 0, 1, 0);
+    DrawList_Flush(&list);
+    EXPECT_TRUE(Near(Pixel(2, 2, DxTex_GetSurface(target)), kRed));
+    DxDevice_SetRenderTargetTexture(nullptr);
+    DxTex_Release(target);
+    DxTex_Release(picture);
+}
+
 struct BlendCase {
     uint8_t mode;
     uint32_t expected;

@@ -17,6 +17,8 @@ struct GlPixelFormat {
     std::array<GLint, 4> swizzle;
 };
 
+constexpr GLenum kScratchUnit = 15;
+
 constexpr std::array<GLint, 4> kRgba = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 constexpr std::array<GLint, 4> kRgbOne = {GL_RED, GL_GREEN, GL_BLUE, GL_ONE};
 
@@ -357,6 +359,9 @@ GLuint GlBackend::BufferName(GpuBuffer* buffer) {
 }
 
 GLuint GlBackend::FramebufferFor(GpuSurface* const colors[3], GpuSurface* depth) {
+    // Making a target texture binds it: on a unit no draw uses, so the
+    // units the layer above keeps track of stay as they are.
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     GLuint names[4] = {};
     std::array<uint64_t, 4> key{};
     for (int i = 0; i < 4; ++i) {
