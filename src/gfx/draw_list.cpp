@@ -125,6 +125,7 @@ void HandleCommand(DxDrawCommand* command) {
         break;
     case kDrawCmdCallback: {
         DxPrim_EndBatch();
+        if (!command->callback.function) break;
         const int32_t result = command->callback.function(1, command->callback.userData);
         if (result != 0 && (result & 1)) DxPrim_ReapplyState();
         break;
@@ -207,7 +208,6 @@ void DxDrawList::Release() {
     }
     layers = nullptr;
     layerCount = 0;
-    for (int32_t& stat : stats) stat = 0;
 }
 
 DxDrawList* DrawList_Default() { return &g_defaultList; }
@@ -241,11 +241,7 @@ void DrawList_Reset(DxDrawList* list) {
     DrawList_RewindPool(list);
 }
 
-void DrawList_RewindPool(DxDrawList* list) {
-    list = ListOr(list);
-    for (int32_t& stat : list->stats) stat = 0;
-    list->nextFree = 0;
-}
+void DrawList_RewindPool(DxDrawList* list) { ListOr(list)->nextFree = 0; }
 
 void DrawList_FreePool(DxDrawList* list) {
     list = ListOr(list);

@@ -121,7 +121,6 @@ public:
     DxDrawLayerHead* layers = nullptr;
     int32_t layerCount = 0;
     std::vector<DxDrawCommand*> pool;
-    int32_t stats[10] = {};
     int32_t nextFree = 0;
     // Commands refused because their layer does not exist.
     int32_t droppedCommands = 0;

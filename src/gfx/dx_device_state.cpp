@@ -57,6 +57,8 @@ vec4 Dx_ClipToGL(vec4 c) {
 
 constexpr const char* kFragmentPrelude = R"(#version 330 core
 out vec4 dxFragColor;
+// The batch's texture (stage 0).
+uniform sampler2D dxTexture0;
 // x: comparison (0 off, Direct3D's 1 never .. 8 always), y: reference 0..255.
 uniform vec2 dxAlphaTest;
 void Dx_Output(vec4 c) {
@@ -88,7 +90,6 @@ void main() {
 )";
 
 constexpr const char* kFixedFragment = R"(
-uniform sampler2D dxTexture0;
 uniform int dxUseTexture;
 uniform int dxSpecularEnable;
 in vec4 vDiffuse;

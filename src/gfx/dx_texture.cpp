@@ -195,6 +195,7 @@ DxTexHandle DxTex_CreateManaged(int32_t width, int32_t height, int32_t format) {
 }
 
 DxTexHandle DxTex_Wrap(GpuTexture* texture, int32_t width, int32_t height) {
+    if (!texture) return nullptr;
     DxTexHandle handle = new (std::nothrow) DxTexCell;
     if (!handle) {
         texture->Release();

@@ -11,7 +11,8 @@
 // A section runs to the next line that starts with '['. Lines end with LF or
 // CR LF. Stages use the prelude's inputs (dxPosition, dxDiffuse, dxSpecular,
 // dxTexCoord), place vertices with Dx_ScreenToClip or Dx_ClipToGL and write
-// their colour with Dx_Output; sampler dxTexture0 is the batch's texture.
+// their colour with Dx_Output; the prelude's sampler dxTexture0 is the
+// batch's texture.
 // Every other uniform is an effect parameter, set by name.
 #pragma once
 #include <cstdint>

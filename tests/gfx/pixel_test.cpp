@@ -98,6 +98,33 @@ TEST_F(PixelTest, DrawingIntoANewTargetKeepsTheTextureThatIsDrawn) {
     DxTex_Release(picture);
 }
 
+TEST_F(PixelTest, AlphaTestStateCommandsSwitchTheTestBetweenDraws) {
+    // Layer 1 with the test on (the default), layer 2 switches it off for layer 3.
+    Dx_SetCurrentBlendMode(5);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, 0x00FF0000u, 1, 0);
+    DrawList_AddAlphaTestState(&list, 0, 2);
+    DrawList_AddSolidRect(&list, 8, 0, 8, 8, 0x0000FF00u, 3, 0);
+    DrawList_AddAlphaTestState(&list, 1, 4);
+    DrawList_Flush(&list);
+    EXPECT_TRUE(Near(Pixel(4, 4), 0xFF000000u)) << "alpha 0 is not greater than the reference 0";
+    EXPECT_TRUE(Near(Pixel(12, 4) | 0xFF000000u, kGreen));
+}
+
+TEST_F(PixelTest, WorldQuadsPlaceClipSpaceAsDirect3DDoes) {
+    // Identity transforms: the left half (x -1..0) and upper half (y 0..1)
+    // of clip space is exactly the top-left quarter of the target.
+    DxDrawCommand quad;
+    const float corners[4][2] = {{-1.0f, 1.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, 0.0f}};
+    for (int i = 0; i < 4; ++i) quad.worldQuad.v[i] = {corners[i][0], corners[i][1], 0.5f, kGreen, 0, 0.0f, 0.0f};
+    quad.worldQuad.state.texture = nullptr;
+    DrawList_AddWorldQuad(&list, quad, 1);
+    DrawList_Flush(&list);
+    EXPECT_TRUE(Near(Pixel(0, 0), kGreen));
+    EXPECT_TRUE(Near(Pixel(7, 7), kGreen));
+    EXPECT_TRUE(Near(Pixel(8, 7), 0xFF000000u));
+    EXPECT_TRUE(Near(Pixel(7, 8), 0xFF000000u));
+}
+
 struct BlendCase {
     uint8_t mode;
     uint32_t expected;
