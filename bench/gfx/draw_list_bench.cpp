@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "gfx/dx_device.h"
 #include "gfx/dx_prim.h"
 #include "gfx/dx_texture.h"
+#include "platform/gpu/gl_backend.h"
 #include "platform/gpu/recording_backend.h"
+#include "platform/gpu/window.h"
 
 // Every heap allocation of the process is counted, so the benchmark can show
 // that a steady frame allocates nothing.
@@ -37,9 +40,10 @@ struct BenchDevice {
     GpuRecordingBackend gpu;
     std::vector<DxTexHandle> textures;
 
-    BenchDevice() {
+    // On the recording backend, or on the given one (OpenGL).
+    explicit BenchDevice(GpuBackend* backend = nullptr) {
         gpu.keepEvents = false;
-        Gpu_SetBackend(&gpu);
+        Gpu_SetBackend(backend ? backend : &gpu);
         DxDevice_Init();
         DxDevice_Create(DxDeviceRequest{});
         DrawList_InitDefault();
@@ -117,4 +121,32 @@ void BM_QueueAndFlushNoRuns(benchmark::State& state) {
     state.counters["draws_per_frame"] = double(draws) / double(frames);
 }
 BENCHMARK(BM_QueueAndFlushNoRuns)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The battle-like frame drawn for real by OpenGL on a hidden offscreen window
+// (Mesa's software rasteriser when there is no GPU), 1280 x 720, read back
+// one pixel per frame so the time includes the drawing itself.
+void BM_QueueAndFlushOpenGl(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!GpuVideo_Init(true) || !GpuWindow_Create("bench", 1280, 720) || !GpuWindow_MakeCurrent()) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    {
+        std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
+        BenchDevice device(gl.get());
+        const int32_t commands = int32_t(state.range(0));
+        uint32_t pixel = 0;
+        for (auto _ : state) {
+            QueueFrame(device, commands, 40);
+            DxDevice_SetRenderTarget(0, nullptr);
+            DrawList_Flush(nullptr);
+            DxDevice_ReadPixels(nullptr, 0, 0, 1, 1, &pixel);
+        }
+        state.SetItemsProcessed(state.iterations() * commands);
+    }
+    GpuWindow_ReleaseCurrent();
+    GpuWindow_Destroy();
+    GpuVideo_Shutdown();
+}
+BENCHMARK(BM_QueueAndFlushOpenGl)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
