@@ -447,8 +447,8 @@ int DrawList_AddTexRectTransformed(DxTexHandle texture, const DxMatrix& matrix, 
     if (!command) return 0;
     const DxMatrix transform =
         g_scaleOn ? DxMatrix_Multiply(matrix, DxMatrix_Scaling(g_scaleX, g_scaleY, 0.0f)) : matrix;
-    const float corners[4][2] = {
-        {-pivotX, -pivotY}, {float(w) - pivotX, -pivotY}, {-pivotX, float(h) - pivotY}, {float(w) - pivotX, float(h) - pivotY}};
+    const float right = float(w) - pivotX, bottom = float(h) - pivotY;
+    const float corners[4][2] = {{-pivotX, -pivotY}, {right, -pivotY}, {-pivotX, bottom}, {right, bottom}};
     DxVec4 points[4];
     for (int i = 0; i < 4; ++i) points[i] = DxVec3_Transform({corners[i][0], corners[i][1], 0.0f}, transform);
     DrawCmd_ProjectVertices(command, points);

@@ -190,7 +190,10 @@ GpuDepthState DepthFromStates() {
     return depth;
 }
 
-GpuFilter FilterOf(uint32_t filter) { return filter == kDxTexfPoint || filter == kDxTexfNone ? GpuFilter::Point : GpuFilter::Linear; }
+// Anisotropic and the quad filters have no closer match than linear.
+GpuFilter FilterOf(uint32_t filter) {
+    return filter == kDxTexfPoint || filter == kDxTexfNone ? GpuFilter::Point : GpuFilter::Linear;
+}
 
 void Hold(GpuTexture*& slot, GpuTexture* texture) {
     if (texture) texture->AddRef();
@@ -402,13 +405,25 @@ void DxDeviceState_ApplyDefaultStates(bool multisample) {
         DxDevice_SetSamplerStateOn(stage, kDxSampAddressU, kDxTaddressClamp);
         DxDevice_SetSamplerStateOn(stage, kDxSampAddressV, kDxTaddressClamp);
     }
+    // Render states in the order the device start-up sets them.
     const std::pair<int32_t, uint32_t> states[] = {
-        {kDxRsAlphaTestEnable, 1}, {kDxRsAlphaRef, 0},          {kDxRsAlphaFunc, kDxCmpGreater},
-        {kDxRsMultisampleAntialias, 0}, {kDxRsMultisampleAntialias, 1}, {kDxRsAlphaBlendEnable, 1},
-        {kDxRsSeparateAlphaBlendEnable, 1}, {kDxRsClipping, 1},     {kDxRsFogEnable, 0},
-        {kDxRsFillMode, 3},         {kDxRsShadeMode, 2},        {kDxRsDitherEnable, 0},
-        {kDxRsSpecularEnable, 1},   {kDxRsCullMode, 1},         {kDxRsLastPixel, 1},
-        {kDxRsLighting, 0},         {kDxRsNormalizeNormals, 1},
+        {kDxRsAlphaTestEnable, 1},
+        {kDxRsAlphaRef, 0},
+        {kDxRsAlphaFunc, kDxCmpGreater},
+        {kDxRsMultisampleAntialias, 0},
+        {kDxRsMultisampleAntialias, 1},
+        {kDxRsAlphaBlendEnable, 1},
+        {kDxRsSeparateAlphaBlendEnable, 1},
+        {kDxRsClipping, 1},
+        {kDxRsFogEnable, 0},
+        {kDxRsFillMode, 3},
+        {kDxRsShadeMode, 2},
+        {kDxRsDitherEnable, 0},
+        {kDxRsSpecularEnable, 1},
+        {kDxRsCullMode, 1},
+        {kDxRsLastPixel, 1},
+        {kDxRsLighting, 0},
+        {kDxRsNormalizeNormals, 1},
     };
     for (const auto& [state, value] : states) DxDevice_SetRenderState(state, value);
     if (multisample) {

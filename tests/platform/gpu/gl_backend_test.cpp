@@ -30,8 +30,8 @@ void main() { gl_Position = transform * position; }
 
 TEST_F(GlBackendTest, ProgramsListTheirUniformsByPlainName) {
     ASSERT_TRUE(gpu->OnDrawingThread());
-    const uint32_t program = gpu->CreateProgram(
-        kVertex, "#version 330 core\nuniform vec4 colours[3];\nout vec4 c;\nvoid main() { c = colours[2]; }\n", nullptr);
+    const char* fragment = "#version 330 core\nuniform vec4 colours[3];\nout vec4 c;\nvoid main() { c = colours[2]; }\n";
+    const uint32_t program = gpu->CreateProgram(kVertex, fragment, nullptr);
     ASSERT_NE(program, 0u);
     bool sawArray = false, sawMatrix = false;
     for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(program)) {
