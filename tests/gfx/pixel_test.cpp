@@ -123,6 +123,16 @@ TEST_F(PixelTest, WorldQuadsPlaceClipSpaceAsDirect3DDoes) {
     EXPECT_TRUE(Near(Pixel(7, 7), kGreen));
     EXPECT_TRUE(Near(Pixel(8, 7), 0xFF000000u));
     EXPECT_TRUE(Near(Pixel(7, 8), 0xFF000000u));
+
+    // A world line drawn at once: clip y -0.5 is screen row 12, a pixel centre.
+    DxDrawCommand line;
+    DrawCmd_InitWorldLine(&line);
+    line.worldLine.v[0] = {-1.0f, -0.5f, 0.5f, kBlue, 0, 0.0f, 0.0f};
+    line.worldLine.v[1] = {1.0f, -0.5f, 0.5f, kBlue, 0, 0.0f, 0.0f};
+    DrawCmd_DrawWorldLineNow(&line);
+    EXPECT_TRUE(Near(Pixel(10, 12), kBlue));
+    EXPECT_TRUE(Near(Pixel(10, 11), 0xFF000000u));
+    EXPECT_TRUE(Near(Pixel(10, 13), 0xFF000000u));
 }
 
 struct BlendCase {
