@@ -1,7 +1,11 @@
-// Little-endian loads and stores for the byte layouts the file layer reads
-// and writes (pack index tables). Records are never copied as structs.
+// Loads and stores of the byte layouts the game reads and writes: little-endian
+// for files (pack index, pattern and character data), big-endian for the
+// battle-state snapshot, network messages and replay input words. Records are
+// never copied as structs.
 #pragma once
 #include <cstdint>
+
+inline uint16_t Le_ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 inline uint32_t Le_ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -9,9 +13,39 @@ inline uint32_t Le_ReadU32(const uint8_t* p) {
 
 inline int32_t Le_ReadI32(const uint8_t* p) { return int32_t(Le_ReadU32(p)); }
 
+inline void Le_WriteU16(uint8_t* p, uint16_t value) {
+    p[0] = uint8_t(value);
+    p[1] = uint8_t(value >> 8);
+}
+
 inline void Le_WriteU32(uint8_t* p, uint32_t value) {
     p[0] = uint8_t(value);
     p[1] = uint8_t(value >> 8);
     p[2] = uint8_t(value >> 16);
     p[3] = uint8_t(value >> 24);
+}
+
+inline uint16_t Be_ReadU16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+inline uint32_t Be_ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+inline uint64_t Be_ReadU64(const uint8_t* p) { return uint64_t(Be_ReadU32(p)) << 32 | Be_ReadU32(p + 4); }
+
+inline void Be_WriteU16(uint8_t* p, uint16_t value) {
+    p[0] = uint8_t(value >> 8);
+    p[1] = uint8_t(value);
+}
+
+inline void Be_WriteU32(uint8_t* p, uint32_t value) {
+    p[0] = uint8_t(value >> 24);
+    p[1] = uint8_t(value >> 16);
+    p[2] = uint8_t(value >> 8);
+    p[3] = uint8_t(value);
+}
+
+inline void Be_WriteU64(uint8_t* p, uint64_t value) {
+    Be_WriteU32(p, uint32_t(value >> 32));
+    Be_WriteU32(p + 4, uint32_t(value));
 }

@@ -4,9 +4,10 @@
 #include "platform/os/clock.h"
 #include "platform/store/store.h"
 #include "shell/app_options.h"
+#include "shell/hook_call.h"
+#include "shell/play_time.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
-#include "shell/hook_call.h"
 #include "shell/settings_file.h"
 
 #include <atomic>
@@ -71,7 +72,7 @@ void RunSceneBlock() {
     Hook_Call(g_FrameServices.movieUpdate);
     const bool arcadeNow = g_FrameLoop.arcadeAfter != 0;
     const bool arcadeBefore = g_FrameLoop.arcadeBefore != 0 && g_SceneState.scene != kSceneArcadeCreditSetup;
-    if (!arcadeNow && !arcadeBefore) Hook_Call(g_FrameServices.playTimeSaveCheck);
+    if (!arcadeNow && !arcadeBefore) PlayTime_SaveCheck();
     if (!g_ScreenTargetBound) BindScreenTarget(false);
 }
 

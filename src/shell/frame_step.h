@@ -56,7 +56,6 @@ struct FrameServices {
     void (*padJoinCheck)() = nullptr;
     void (*movieUpdate)() = nullptr;
     bool (*moviePlaying)() = nullptr;
-    void (*playTimeSaveCheck)() = nullptr;
     // Drawing: flush the default draw list into the screen target, then the
     // screenshot, the full-screen copy and the credit overlay.
     void (*flushScreen)() = nullptr;

@@ -1,0 +1,3 @@
+#include "chara/battle_side_record.h"
+
+BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

@@ -1,0 +1,22 @@
+// The per-side battle record of the battle flow, as far as battle objects
+// read it: which fighter pool slot is the side's active fighter. The battle
+// flow subsystem owns the record and will provide it in full.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t kBtlSideCount = 2;
+constexpr int32_t kBtlSideMemberMax = 6;
+
+enum BtlSideMode : int32_t {
+    kSideSingle = 0,
+    kSideTag = 1,  // several members take turns
+};
+
+struct BTL_PLAYER_RECORD {
+    int32_t firstWord = 0;  // pool index of the side's first member
+    int32_t mode = kSideSingle;
+    int32_t members[kBtlSideMemberMax] = {};  // fighter pool indices
+    int32_t memberPos = 0;                    // current member position
+};
+
+extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

@@ -1,0 +1,67 @@
+// Records a fighter carries besides the common object fields: its input
+// history, its after-image state and its aura effect.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class PLAYER_DATA;
+
+constexpr int32_t kInputHistoryLength = 120;
+
+// One distinct input state and how long it lasted.
+struct InputHistoryEntry {
+    int32_t duration = 0;  // frames; 0 marks an empty entry
+    uint32_t state = 0;    // button bits and the stick as one direction bit
+    uint32_t pressed = 0;
+    uint32_t released = 0;
+    uint16_t holdCounters[8] = {};  // frames each of the first eight bits has been held
+};
+
+// A ring of the last 120 input states, newest at the cursor.
+struct InputHistory {
+    int32_t cursor = 0;
+    std::vector<InputHistoryEntry> entries = std::vector<InputHistoryEntry>(kInputHistoryLength);
+    int32_t length = 0;
+};
+
+// Cursor and length 0, every entry zeroed.
+void InputHistory_Clear(InputHistory& history);
+
+// One stored after-image: where the fighter stood and which frame it showed.
+struct AfterImageImage {
+    int32_t posX = 0;
+    int32_t posY = 0;
+    int32_t action = 0;
+    int32_t frame = 0;
+    uint8_t muki = 0;
+    int32_t age = 0;
+};
+
+constexpr int32_t kAfterImageCapacity = 60;
+
+struct AfterImageState {
+    PLAYER_DATA* owner = nullptr;
+    int32_t type = 0;
+    int32_t range = -1;  // -1 when none
+    int32_t delay = 0;
+    uint8_t blendMode = 0;
+    uint32_t color = 0;
+    std::vector<AfterImageImage> images;
+};
+
+// A fighter's aura: a colour that pulses between two colours over `delay`
+// frames until `time` frames have run.
+struct BtlAura {
+    int32_t type = -1;
+    int32_t time = 0;
+    int32_t delay = 60;
+    float power = 1.0f;
+    uint32_t color1 = 0xFF000000u;
+    uint32_t color2 = 0xFF000000u;
+    int32_t blend = 0;
+    int32_t prioType = 0;
+};
+
+// Type -1, time 0, delay 60, power 1.0, both colours opaque black, blend and
+// priority type 0.
+void BtlAura_Reset(BtlAura& aura);

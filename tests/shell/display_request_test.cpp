@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/frame_step.h"
+#include "shell/main_loop.h"
+#include "shell/settings_file.h"
+
+namespace {
+std::vector<std::string> g_calls;
+bool g_lost = false;
+bool g_ready = false;
+bool g_resetWorks = true;
+
+class DisplayRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings_Reset();
+        g_calls.clear();
+        g_lost = false;
+        g_ready = false;
+        g_resetWorks = true;
+        Frame_SetDisplayChangeInProgress(false);
+        g_DisplayHooks = DisplayHooks{};
+        g_DisplayHooks.deviceLost = [] { return g_lost; };
+        g_DisplayHooks.deviceReadyForReset = [] { return g_ready; };
+        g_DisplayHooks.resetDevice = [] {
+            g_calls.push_back("reset");
+            return g_resetWorks;
+        };
+        g_DisplayHooks.setVSync = [](bool on) { g_calls.push_back(on ? "vsync on" : "vsync off"); };
+        g_DisplayHooks.setWindowed = [](bool windowed) { g_calls.push_back(windowed ? "windowed" : "exclusive"); };
+        g_DisplayHooks.setBackBufferSize = [](int32_t w, int32_t h) {
+            g_calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+        };
+        g_DisplayHooks.setAntialias = [](int32_t samples) { g_calls.push_back("aa " + std::to_string(samples)); };
+    }
+    void TearDown() override { g_DisplayHooks = DisplayHooks{}; }
+};
+}  // namespace
+
+TEST_F(DisplayRequestTest, AltEnterTogglesBetweenWindowAndExclusiveFullScreen) {
+    EXPECT_EQ(Display_ToggledFullScreen(0), 1);
+    EXPECT_EQ(Display_ToggledFullScreen(2), 1);
+    EXPECT_EQ(Display_ToggledFullScreen(1), 0);
+}
+
+TEST_F(DisplayRequestTest, ModeChangeAppliesOnlyWhatChangedAndResetsTheDevice) {
+    Frame_SetDisplayChangeInProgress(true);
+    EXPECT_TRUE(Display_ApplyRequest({0, 5, 0, 2}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"vsync off", "size 1920x1080", "aa 4", "reset"}));
+    EXPECT_FALSE(Frame_DisplayChangeInProgress());
+    EXPECT_EQ(g_DisplaySettings.ResolutionType, 5);
+    EXPECT_EQ(g_DisplaySettings.UseVSync, 0);
+    EXPECT_EQ(g_DisplaySettings.Antialias, 2);
+
+    // The same request again changes nothing and needs no reset.
+    g_calls.clear();
+    Frame_SetDisplayChangeInProgress(true);
+    EXPECT_TRUE(Display_ApplyRequest({0, 5, 0, 2}));
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(Frame_DisplayChangeInProgress());
+}
+
+TEST_F(DisplayRequestTest, LostDeviceKeepsTheRequestPendingUntilItCanBeReset) {
+    g_lost = true;
+    Frame_SetDisplayChangeInProgress(true);
+    EXPECT_FALSE(Display_ApplyRequest({1, 0, 1, 0}));
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(g_DisplaySettings.FullScreen, 0);  // nothing applied yet
+
+    g_ready = true;
+    g_resetWorks = false;  // a failed reset keeps the change pending
+    EXPECT_FALSE(Display_ApplyRequest({1, 0, 1, 0}));
+    EXPECT_TRUE(Frame_DisplayChangeInProgress());
+
+    g_resetWorks = true;
+    g_calls.clear();
+    EXPECT_TRUE(Display_ApplyRequest({1, 0, 1, 0}));
+    EXPECT_EQ(g_calls.back(), "reset");
+    EXPECT_FALSE(Frame_DisplayChangeInProgress());
+}
+
+TEST_F(DisplayRequestTest, CentredRectStartsAtTheOriginWhenTheDesktopIsSmaller) {
+    const WindowRect huge = Window_CenteredRect(100000, 100000);
+    EXPECT_EQ(huge.x, 0);
+    EXPECT_EQ(huge.y, 0);
+}
