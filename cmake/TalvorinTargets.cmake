@@ -46,10 +46,11 @@ function(talvorin_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_GL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${TALVORIN_GL_TEST_ENV}")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # Discovered tests take only the first entry of a list-valued property, so
+    # the environment comes from env(1) running each test instead.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TALVORIN_GL_TEST_ENV}")
   endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.

@@ -27,3 +27,14 @@ GpuDisplayMode Gpu_FindNearestMode(int32_t width, int32_t height) {
     }
     return best;
 }
+
+std::vector<GpuDisplayMode> Gpu_DisplayModes() {
+    std::vector<GpuDisplayMode> modes;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    }
+    return modes;
+}

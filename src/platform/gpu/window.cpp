@@ -69,6 +69,17 @@ void GpuWindow_Swap() {
     if (g_window) SDL_GL_SwapWindow(g_window);
 }
 
+void* GpuWindow_Context() { return g_context; }
+
+bool GpuWindow_IsMinimized() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void GpuWindow_DrawableSize(int32_t* width, int32_t* height) {
+    int w = 0, h = 0;
+    if (g_window) SDL_GL_GetDrawableSize(g_window, &w, &h);
+    *width = w;
+    *height = h;
+}
+
 void GpuWindow_SetTitle(const char* title) {
     if (g_window) SDL_SetWindowTitle(g_window, title);
 }

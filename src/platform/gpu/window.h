@@ -20,6 +20,11 @@ bool GpuWindow_Exists();
 bool GpuWindow_MakeCurrent();
 void GpuWindow_ReleaseCurrent();
 void GpuWindow_Swap();
+// The window's GL context (null without a window), whether the window is
+// minimised, and the size in pixels of what it shows.
+void* GpuWindow_Context();
+bool GpuWindow_IsMinimized();
+void GpuWindow_DrawableSize(int32_t* width, int32_t* height);
 
 void GpuWindow_SetTitle(const char* title);
 void GpuWindow_GetPosition(int32_t* x, int32_t* y);

@@ -1,0 +1,466 @@
+#include "gfx/dx_effect.h"
+
+#include "files/dx_file.h"
+#include "files/file_archiver.h"
+#include "gfx/dx_device.h"
+#include "gfx/dx_texture.h"
+#include "platform/gpu/gpu_backend.h"
+
+#include <cstring>
+
+namespace {
+constexpr int32_t kEffectRoom = 32;
+constexpr int32_t kTagRoom = 1024;
+constexpr int32_t kFirstParameterUnit = 2;
+constexpr int32_t kKindValue = 0;
+constexpr int32_t kKindTexture = 1;
+
+// Parameter descriptor in the frame's descriptor area.
+struct Descriptor {
+    int32_t kind;
+    int32_t elementSize;
+    int32_t count;
+    int32_t byteLength;
+    int32_t handle;
+    int32_t valueOffset;
+};
+static_assert(sizeof(Descriptor) == kDxEffTagDescriptorSize);
+constexpr uint32_t kDescriptorSlots = kDxEffTagDescriptorBytes / kDxEffTagDescriptorSize;
+
+struct FrameStorage {
+    Descriptor descriptors[kDescriptorSlots];
+    uint32_t descriptorBytesUsed = 0;
+    uint8_t values[kDxEffTagValueBytes];
+    uint32_t valueBytesUsed = 0;
+    std::vector<CDxEffTag*> tags;
+    int32_t currentIndex = 0;
+};
+FrameStorage g_frame;
+std::vector<DxEffectEntry*> g_effects;
+
+void FreeEntry(DxEffectEntry* entry) {
+    if (!entry) return;
+    if (entry->holder) {
+        if (entry->holder->effect) entry->holder->effect->Release();
+        delete entry->holder;
+    }
+    delete entry;
+}
+
+// Texture ids (4 bytes each) stand in the value buffer for textures, so the
+// byte budgets mean the same on 64-bit.
+void ForEachTexture(const Descriptor& d, void (*fn)(GpuTexture*)) {
+    for (int32_t i = 0; i < d.count; ++i) {
+        uint32_t id = 0;
+        std::memcpy(&id, g_frame.values + d.valueOffset + 4 * i, 4);
+        if (GpuTexture* texture = GpuTexture::FromId(id)) fn(texture);
+    }
+}
+
+bool ReadWholeFile(const char* fileName, std::string* text) {
+    CDxFile file;
+    if (!file.Open(fileName)) return false;
+    if (!file.Read(nullptr, 0, 0)) return false;
+    const uint32_t size = file.GetTransferred();
+    void* data = file.TakeData();
+    if (data) text->assign(static_cast<const char*>(data), size);
+    FileArchiver_FreeData(data);
+    return data != nullptr;
+}
+
+GpuUniformType UniformTypeOf(uint8_t stored) { return GpuUniformType(stored); }
+}  // namespace
+
+DxShaderEffect* DxShaderEffect::Create(const char* text, uint32_t size) {
+    DxShaderEffect* effect = new DxShaderEffect;
+    std::string error;
+    if (!EffectFile_Parse(text, size, &effect->source_, &error)) {
+        delete effect;
+        return nullptr;
+    }
+    effect->techniques_.resize(effect->source_.techniques.size());
+    GpuBackend* gpu = Gpu();
+    if (gpu && gpu->OnDrawingThread() && !effect->Build()) {
+        delete effect;
+        return nullptr;
+    }
+    return effect;
+}
+
+DxShaderEffect::~DxShaderEffect() {
+    for (Parameter& parameter : parameters_)
+        if (parameter.texture) parameter.texture->Release();
+    for (DxProgramSlot* program : programs_) DxProgramSlot_Destroy(program);
+}
+
+uint32_t DxShaderEffect::Release() {
+    const uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+bool DxShaderEffect::Build() {
+    if (built_ != 0) return built_ > 0;
+    built_ = -1;
+    GpuBackend* gpu = Gpu();
+    if (!gpu) return false;
+    for (size_t t = 0; t < source_.techniques.size(); ++t) {
+        for (const EffectPassSource& passSource : source_.techniques[t].passes) {
+            const std::string key = passSource.vertex + "\n" + passSource.fragment;
+            size_t index = 0;
+            while (index < programKeys_.size() && programKeys_[index] != key) ++index;
+            if (index == programKeys_.size()) {
+                const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
+                const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
+                const uint32_t program =
+                    gpu->CreateProgram(DxShader_VertexPrelude() + source_.shared + vertex->code,
+                                       DxShader_FragmentPrelude() + source_.shared + fragment->code, nullptr);
+                if (!program) return false;
+                programs_.push_back(DxProgramSlot_Create(program));
+                programKeys_.push_back(key);
+            }
+            Pass pass;
+            pass.slot = programs_[index];
+            techniques_[t].passes.push_back(pass);
+        }
+    }
+    built_ = 1;
+    return true;
+}
+
+int32_t DxShaderEffect::GetTechniqueByName(const char* name) const {
+    if (!name) return 0;
+    for (size_t i = 0; i < source_.techniques.size(); ++i)
+        if (source_.techniques[i].name == name) return int32_t(i + 1);
+    return 0;
+}
+
+int32_t DxShaderEffect::GetParameterByName(const char* name) {
+    if (!name) return 0;
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return int32_t(i + 1);
+    parameters_.push_back({name, {}, nullptr});
+    return int32_t(parameters_.size());
+}
+
+int DxShaderEffect::SetTechnique(int32_t technique) {
+    if (technique < 1 || technique > int32_t(techniques_.size())) return 0;
+    technique_ = technique;
+    return 1;
+}
+
+int32_t DxShaderEffect::Begin() {
+    if (lost_ || technique_ == 0) return 0;
+    GpuBackend* gpu = Gpu();
+    if (!gpu || !gpu->OnDrawingThread() || !Build()) return 0;
+    return int32_t(techniques_[size_t(technique_ - 1)].passes.size());
+}
+
+void DxShaderEffect::UploadParameters(Pass& pass) {
+    GpuBackend* gpu = Gpu();
+    if (pass.locations.size() < parameters_.size()) {
+        const std::vector<GpuUniformInfo> uniforms = gpu->ProgramUniforms(DxProgramSlot_Program(pass.slot));
+        for (size_t i = pass.locations.size(); i < parameters_.size(); ++i) {
+            int32_t location = -1, count = 0;
+            GpuUniformType type = GpuUniformType::Float;
+            for (const GpuUniformInfo& uniform : uniforms)
+                if (uniform.name == parameters_[i].name) {
+                    location = uniform.location;
+                    type = uniform.type;
+                    count = uniform.count;
+                }
+            pass.locations.push_back(location);
+            pass.types.push_back(uint8_t(type));
+            pass.counts.push_back(count);
+        }
+    }
+    int32_t unit = kFirstParameterUnit;
+    for (size_t i = 0; i < parameters_.size(); ++i) {
+        const int32_t location = pass.locations[i];
+        if (location < 0) continue;
+        const GpuUniformType type = UniformTypeOf(pass.types[i]);
+        const Parameter& parameter = parameters_[i];
+        if (type == GpuUniformType::Sampler) {
+            if (!parameter.texture) continue;
+            gpu->BindTexture(unit, parameter.texture);
+            gpu->SetUniform(location, type, 1, &unit);
+            ++unit;
+            continue;
+        }
+        const int32_t element = GpuUniformType_Bytes(type);
+        const int32_t count = std::min(pass.counts[i], int32_t(parameter.value.size()) / element);
+        if (count > 0) gpu->SetUniform(location, type, count, parameter.value.data());
+    }
+}
+
+int DxShaderEffect::BeginPass(int32_t pass) {
+    if (technique_ == 0 || built_ <= 0) return 0;
+    Technique& technique = techniques_[size_t(technique_ - 1)];
+    if (pass < 0 || pass >= int32_t(technique.passes.size())) return 0;
+    pass_ = pass;
+    Pass& current = technique.passes[size_t(pass)];
+    DxDevice_BindProgramSlot(current.slot);
+    UploadParameters(current);
+    return 1;
+}
+
+int DxShaderEffect::CommitChanges() {
+    if (pass_ < 0) return 1;
+    Pass& current = techniques_[size_t(technique_ - 1)].passes[size_t(pass_)];
+    DxDevice_BindProgramSlot(current.slot);
+    UploadParameters(current);
+    return 1;
+}
+
+int DxShaderEffect::EndPass() {
+    pass_ = -1;
+    DxDevice_UseProgramSlot(nullptr);
+    return 1;
+}
+
+int DxShaderEffect::End() {
+    pass_ = -1;
+    return 1;
+}
+
+int DxShaderEffect::SetValue(int32_t parameter, const void* data, uint32_t bytes) {
+    if (parameter < 1 || parameter > int32_t(parameters_.size()) || !data) return 0;
+    std::vector<uint8_t>& value = parameters_[size_t(parameter - 1)].value;
+    value.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+    return 1;
+}
+
+int DxShaderEffect::SetMatrix(int32_t parameter, const DxMatrix& matrix) {
+    return SetValue(parameter, matrix.m, sizeof matrix.m);
+}
+
+int DxShaderEffect::SetTexture(int32_t parameter, GpuTexture* texture) {
+    if (parameter < 1 || parameter > int32_t(parameters_.size())) return 0;
+    GpuTexture*& slot = parameters_[size_t(parameter - 1)].texture;
+    if (texture) texture->AddRef();
+    if (slot) slot->Release();
+    slot = texture;
+    return 1;
+}
+
+// Holder operations: nothing without an effect.
+int32_t DxEffect_Begin(DxEffectHolder* holder) {
+    if (!holder || !holder->effect) return 0;
+    holder->passCount = holder->effect->Begin();
+    return holder->passCount;
+}
+
+int DxEffect_BeginPass(DxEffectHolder* holder, int32_t pass) {
+    if (!holder || !holder->effect || pass >= holder->passCount) return 0;
+    return holder->effect->BeginPass(pass);
+}
+
+int DxEffect_EndPass(DxEffectHolder* holder) { return holder && holder->effect ? holder->effect->EndPass() : 0; }
+int DxEffect_End(DxEffectHolder* holder) { return holder && holder->effect ? holder->effect->End() : 0; }
+int DxEffect_CommitChanges(DxEffectHolder* holder) {
+    return holder && holder->effect ? holder->effect->CommitChanges() : 0;
+}
+int DxEffect_SetTechnique(DxEffectHolder* holder, int32_t technique) {
+    return holder && holder->effect ? holder->effect->SetTechnique(technique) : 0;
+}
+int DxEffect_SetValue(DxEffectHolder* holder, int32_t parameter, const void* data, uint32_t bytes) {
+    return holder && holder->effect ? holder->effect->SetValue(parameter, data, bytes) : 0;
+}
+int DxEffect_SetMatrix(DxEffectHolder* holder, int32_t parameter, const DxMatrix& matrix) {
+    return holder && holder->effect ? holder->effect->SetMatrix(parameter, matrix) : 0;
+}
+int DxEffect_SetTexture(DxEffectHolder* holder, int32_t parameter, GpuTexture* texture) {
+    return holder && holder->effect ? holder->effect->SetTexture(parameter, texture) : 0;
+}
+int32_t DxEffect_GetParameter(DxEffectHolder* holder, const char* name) {
+    return holder && holder->effect ? holder->effect->GetParameterByName(name) : 0;
+}
+int32_t DxEffect_GetTechnique(DxEffectHolder* holder, const char* name) {
+    return holder && holder->effect ? holder->effect->GetTechniqueByName(name) : 0;
+}
+
+int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes) {
+    if (!holder || !DxDevice_Exists()) return 0;
+    holder->effect = DxShaderEffect::Create(static_cast<const char*>(data), bytes);
+    return holder->effect ? 1 : 0;
+}
+
+void DxEffect_InitTables() {
+    if (g_effects.empty()) g_effects.push_back(new DxEffectEntry);
+    g_effects.reserve(kEffectRoom);
+    g_frame.tags.reserve(kTagRoom);
+    DxEffTag_ResetAll();
+    g_frame.valueBytesUsed = 0;
+}
+
+int32_t DxEffect_Load(const char* fileName, int32_t id, const char* techniqueName) {
+    if (id < 0) return -1;
+    DxEffectEntry* entry = new DxEffectEntry;
+    entry->holder = new DxEffectHolder;
+    entry->id = id;
+    if (techniqueName && fileName) {
+        DxEffectEntry* same = nullptr;
+        for (DxEffectEntry* other : g_effects)
+            if (other && other->holder && other->holder->effect && other->fileName == fileName) {
+                same = other;
+                break;
+            }
+        if (same) {
+            entry->holder->effect = same->holder->effect;
+            entry->holder->effect->AddRef();
+        } else {
+            std::string text;
+            if (ReadWholeFile(fileName, &text)) DxEffect_Create(entry->holder, text.data(), uint32_t(text.size()));
+        }
+        if (entry->holder->effect) {
+            entry->technique = entry->holder->effect->GetTechniqueByName(techniqueName);
+            entry->techniqueName = techniqueName;
+            entry->fileName = fileName;
+        }
+    }
+    if (g_effects.size() < size_t(id) + 1) g_effects.resize(size_t(id) + 1, nullptr);
+    FreeEntry(g_effects[size_t(id)]);
+    g_effects[size_t(id)] = entry;
+    return id;
+}
+
+void DxEffect_ReleaseAll() {
+    DxEffTag_ResetAll();
+    for (DxEffectEntry* entry : g_effects) FreeEntry(entry);
+    g_effects.clear();
+}
+
+void DxEffect_LostAll() {
+    for (DxEffectEntry* entry : g_effects)
+        if (entry && entry->holder && entry->holder->effect) entry->holder->effect->OnLostDevice();
+}
+
+void DxEffect_ResetAll() {
+    for (DxEffectEntry* entry : g_effects)
+        if (entry && entry->holder && entry->holder->effect) entry->holder->effect->OnResetDevice();
+}
+
+int32_t DxEffect_Count() { return int32_t(g_effects.size()); }
+
+DxEffectEntry* DxEffect_GetEntry(int32_t id) {
+    return id >= 0 && id < int32_t(g_effects.size()) ? g_effects[size_t(id)] : nullptr;
+}
+
+CDxEffTag::~CDxEffTag() {
+    for (uint32_t offset : params) {
+        const Descriptor& d = g_frame.descriptors[offset / kDxEffTagDescriptorSize];
+        if (d.kind == kKindTexture) ForEachTexture(d, [](GpuTexture* texture) { texture->Release(); });
+    }
+}
+
+namespace {
+// Adds a descriptor and its value bytes; 0 when either store has no room.
+int AddParameter(CDxEffTag& tag, const char* name, int32_t kind, int32_t elementSize, int32_t count,
+                 const void* value) {
+    const int32_t length = elementSize * count;
+    if (!tag.holder || !tag.holder->effect || count <= 0) return 0;
+    if (g_frame.descriptorBytesUsed + kDxEffTagDescriptorSize > kDxEffTagDescriptorBytes) return 0;
+    if (g_frame.valueBytesUsed + uint32_t(length) > kDxEffTagValueBytes) return 0;
+    const uint32_t offset = g_frame.descriptorBytesUsed;
+    Descriptor& d = g_frame.descriptors[offset / kDxEffTagDescriptorSize];
+    d = {kind, elementSize, count, length, tag.holder->effect->GetParameterByName(name),
+         int32_t(g_frame.valueBytesUsed)};
+    std::memcpy(g_frame.values + d.valueOffset, value, size_t(length));
+    g_frame.valueBytesUsed += uint32_t(length);
+    if (kind == kKindTexture) ForEachTexture(d, [](GpuTexture* texture) { texture->AddRef(); });
+    tag.params.push_back(offset);
+    g_frame.descriptorBytesUsed += kDxEffTagDescriptorSize;
+    return 1;
+}
+}  // namespace
+
+int CDxEffTag::SetTexture(const char* name, CDxTex* tex) {
+    if (!tex || !tex->texture) return 0;
+    const uint32_t id = tex->texture->Id();
+    return AddParameter(*this, name, kKindTexture, 4, 1, &id);
+}
+
+int CDxEffTag::SetMatrix(const char* name, const DxMatrix& matrix) {
+    return AddParameter(*this, name, kKindValue, 64, 1, matrix.m);
+}
+
+int CDxEffTag::SetFloatArray(const char* name, const float* values, int32_t count) {
+    return values ? AddParameter(*this, name, kKindValue, 4, count, values) : 0;
+}
+
+CDxEffTag* DxEffTag_New(int32_t id) {
+    DxEffectEntry* entry = DxEffect_GetEntry(id);
+    if (id == 0 || !entry || entry->technique == 0) return nullptr;
+    CDxEffTag* tag = new CDxEffTag;
+    tag->holder = entry->holder;
+    tag->technique = entry->technique;
+    tag->params.reserve(4);
+    return tag;
+}
+
+CDxEffTag* DxEffTag_NewByName(const char* techniqueName) {
+    if (g_frame.valueBytesUsed > kDxEffTagRefuseAbove) {
+        DxEffTag_Push(nullptr);
+        return nullptr;
+    }
+    int32_t id = 0;
+    for (size_t i = 1; i < g_effects.size() && techniqueName; ++i)
+        if (g_effects[i] && g_effects[i]->techniqueName == techniqueName) {
+            id = int32_t(i);
+            break;
+        }
+    CDxEffTag* tag = DxEffTag_New(id);
+    DxEffTag_Push(tag);
+    return tag;
+}
+
+void DxEffTag_Push(CDxEffTag* tag) {
+    if (!tag) {
+        g_frame.currentIndex = 0;
+        return;
+    }
+    if (g_frame.tags.empty()) g_frame.tags.push_back(nullptr);
+    g_frame.currentIndex = int32_t(g_frame.tags.size());
+    g_frame.tags.push_back(tag);
+}
+
+void DxEffTag_Clear() { DxEffTag_Push(nullptr); }
+
+CDxEffTag* DxEffTag_Apply(int32_t index) {
+    if (index <= 0 || index >= int32_t(g_frame.tags.size())) return nullptr;
+    CDxEffTag* tag = g_frame.tags[size_t(index)];
+    if (!tag) return nullptr;
+    DxShaderEffect* effect = tag->holder ? tag->holder->effect : nullptr;
+    for (uint32_t offset : tag->params) {
+        const Descriptor& d = g_frame.descriptors[offset / kDxEffTagDescriptorSize];
+        if (!effect) break;
+        if (d.kind == kKindTexture) {
+            uint32_t id = 0;
+            std::memcpy(&id, g_frame.values + d.valueOffset, 4);
+            effect->SetTexture(d.handle, GpuTexture::FromId(id));
+        } else {
+            effect->SetValue(d.handle, g_frame.values + d.valueOffset, uint32_t(d.byteLength));
+        }
+    }
+    return tag;
+}
+
+void DxEffTag_ResetAll() {
+    for (CDxEffTag* tag : g_frame.tags) delete tag;
+    g_frame.tags.clear();
+    g_frame.currentIndex = 0;
+    g_frame.descriptorBytesUsed = 0;
+    g_frame.valueBytesUsed = 0;
+}
+
+int32_t DxEffTag_Count() { return int32_t(g_frame.tags.size()); }
+int32_t DxEffTag_CurrentIndex() { return g_frame.currentIndex; }
+
+void DxEffTag_ResetDeviceAll() {
+    for (size_t i = 1; i < g_frame.tags.size(); ++i)
+        if (g_frame.tags[i] && g_frame.tags[i]->holder && g_frame.tags[i]->holder->effect)
+            g_frame.tags[i]->holder->effect->OnResetDevice();
+}
+
+uint32_t DxEffTag_ValueBytesUsed() { return g_frame.valueBytesUsed; }
+void DxEffTag_SetValueBytesUsed(uint32_t bytes) { g_frame.valueBytesUsed = bytes; }

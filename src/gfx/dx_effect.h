@@ -1,0 +1,155 @@
+// Shader effects and effect tags.
+//
+// An effect is loaded from a file of our effect format (effect_file.h) into
+// the effect table with one technique chosen by name. A draw that needs a
+// shader creates a tag for the technique, attaches parameters to it, and the
+// tag's index becomes the current effect-tag index that every 2D command
+// queued afterwards carries. The batcher uploads the tag's parameters and
+// draws the batch once per pass. Tags and their values live for one frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/dx_math.h"
+#include "gfx/effect_file.h"
+
+class CDxTex;
+class GpuTexture;
+struct DxProgramSlot;
+
+// The compiled form of one effect file, shared by reference between table
+// entries that load techniques of the same file.
+class DxShaderEffect {
+public:
+    // Parses the file text; when the caller may draw the programs are built
+    // at once and a stage that does not compile fails the creation (null).
+    // Otherwise they are built at the first Begin.
+    static DxShaderEffect* Create(const char* text, uint32_t size);
+
+    uint32_t AddRef() { return ++refs_; }
+    uint32_t Release();
+
+    // 0 for an unknown name; handles start at 1.
+    int32_t GetTechniqueByName(const char* name) const;
+    int32_t GetParameterByName(const char* name);
+    int SetTechnique(int32_t technique);
+    // Pass count of the technique; 0 when its programs cannot be built or
+    // the effect is lost.
+    int32_t Begin();
+    int BeginPass(int32_t pass);
+    int CommitChanges();
+    int EndPass();
+    int End();
+    int SetValue(int32_t parameter, const void* data, uint32_t bytes);
+    int SetMatrix(int32_t parameter, const DxMatrix& matrix);
+    int SetTexture(int32_t parameter, GpuTexture* texture);
+    void OnLostDevice() { lost_ = true; }
+    void OnResetDevice() { lost_ = false; }
+    const EffectFileSource& Source() const { return source_; }
+
+private:
+    struct Parameter {
+        std::string name;
+        std::vector<uint8_t> value;
+        GpuTexture* texture = nullptr;
+    };
+    struct Pass {
+        DxProgramSlot* slot = nullptr;
+        // Location and type of each parameter in this pass (-1 when unused).
+        std::vector<int32_t> locations;
+        std::vector<uint8_t> types;
+        std::vector<int32_t> counts;
+    };
+    struct Technique {
+        std::vector<Pass> passes;
+    };
+
+    DxShaderEffect() = default;
+    ~DxShaderEffect();
+    bool Build();
+    void UploadParameters(Pass& pass);
+
+    uint32_t refs_ = 1;
+    bool lost_ = false;
+    int32_t built_ = 0;  // 0 not yet, 1 built, -1 failed
+    EffectFileSource source_;
+    std::vector<Technique> techniques_;
+    // One program per distinct stage pair, shared by the passes that use it.
+    std::vector<DxProgramSlot*> programs_;
+    std::vector<std::string> programKeys_;
+    std::vector<Parameter> parameters_;
+    int32_t technique_ = 0;
+    int32_t pass_ = -1;
+};
+
+struct DxEffectHolder {
+    DxShaderEffect* effect = nullptr;
+    int32_t passCount = 0;
+};
+
+struct DxEffectEntry {
+    int32_t id = 0;
+    DxEffectHolder* holder = nullptr;
+    int32_t technique = 0;
+    std::string techniqueName;
+    std::string fileName;
+};
+
+class CDxEffTag {
+public:
+    virtual ~CDxEffTag();
+    // Each adds one parameter (refused, 0, when the frame's descriptor area or
+    // value buffer has no room left).
+    int SetTexture(const char* name, CDxTex* texture);
+    int SetMatrix(const char* name, const DxMatrix& matrix);
+    int SetFloatArray(const char* name, const float* values, int32_t count);
+
+    DxEffectHolder* holder = nullptr;
+    int32_t technique = 0;
+    // Descriptor offsets, in the order the parameters were added.
+    std::vector<uint32_t> params;
+};
+
+// Effects.
+void DxEffect_InitTables();
+int32_t DxEffect_Load(const char* fileName, int32_t id, const char* techniqueName);
+void DxEffect_ReleaseAll();
+void DxEffect_LostAll();
+void DxEffect_ResetAll();
+int32_t DxEffect_Count();
+DxEffectEntry* DxEffect_GetEntry(int32_t id);
+
+int32_t DxEffect_Begin(DxEffectHolder* holder);
+int DxEffect_BeginPass(DxEffectHolder* holder, int32_t pass);
+int DxEffect_EndPass(DxEffectHolder* holder);
+int DxEffect_End(DxEffectHolder* holder);
+int DxEffect_CommitChanges(DxEffectHolder* holder);
+int DxEffect_SetTechnique(DxEffectHolder* holder, int32_t technique);
+int DxEffect_SetValue(DxEffectHolder* holder, int32_t parameter, const void* data, uint32_t bytes);
+int DxEffect_SetMatrix(DxEffectHolder* holder, int32_t parameter, const DxMatrix& matrix);
+int DxEffect_SetTexture(DxEffectHolder* holder, int32_t parameter, GpuTexture* texture);
+int32_t DxEffect_GetParameter(DxEffectHolder* holder, const char* name);
+int32_t DxEffect_GetTechnique(DxEffectHolder* holder, const char* name);
+int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes);
+
+// Tags.
+CDxEffTag* DxEffTag_New(int32_t id);
+CDxEffTag* DxEffTag_NewByName(const char* techniqueName);
+void DxEffTag_Push(CDxEffTag* tag);
+void DxEffTag_Clear();
+CDxEffTag* DxEffTag_Apply(int32_t index);
+void DxEffTag_ResetAll();
+int32_t DxEffTag_Count();
+int32_t DxEffTag_CurrentIndex();
+// Device reset: the effects of pushed tags from index 1 on.
+void DxEffTag_ResetDeviceAll();
+
+// The per-frame budgets.
+constexpr uint32_t kDxEffTagDescriptorBytes = 131072;
+constexpr uint32_t kDxEffTagDescriptorSize = 24;
+constexpr uint32_t kDxEffTagValueBytes = 200000;
+constexpr uint32_t kDxEffTagRefuseAbove = 180000;
+uint32_t DxEffTag_ValueBytesUsed();
+// Tests: pretend this many value bytes are in use.
+void DxEffTag_SetValueBytesUsed(uint32_t bytes);

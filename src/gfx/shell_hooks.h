@@ -1,0 +1,6 @@
+// Connects the graphics layer to the shell: the frame step's drawing, flush
+// and present, the display changes and device resets of the main loop, and
+// the device's start and end.
+#pragma once
+
+void Gfx_RegisterShellHooks();
