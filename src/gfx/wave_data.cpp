@@ -38,6 +38,17 @@ FileSpan LocateFile(const char* path) {
 }
 }  // namespace
 
+DxWaveFormat DxWaveFormat_Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
+    DxWaveFormat format;
+    format.formatTag = 1;
+    format.channels = channels;
+    format.samplesPerSec = rate;
+    format.bitsPerSample = bits;
+    format.blockAlign = uint16_t(channels * bits / 8);
+    format.avgBytesPerSec = rate * format.blockAlign;
+    return format;
+}
+
 DxWaveData::~DxWaveData() { DxWaveData_Close(this); }
 
 int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes) {

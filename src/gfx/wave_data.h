@@ -24,6 +24,9 @@ struct DxWaveFormat {
     uint16_t bitsPerSample = 0;
 };
 
+// Integer PCM with its block align and byte rate filled in.
+DxWaveFormat DxWaveFormat_Pcm(uint16_t channels, uint32_t rate, uint16_t bits);
+
 struct DxWaveData {
     const uint8_t* base = nullptr;
     const uint8_t* format = nullptr;  // the "fmt " chunk's body inside the block

@@ -19,7 +19,8 @@ enum BgmPlayState : int32_t { BgmPlayState_Stopped = 0, BgmPlayState_Playing = 1
 // manager. 1.
 int Sound_Init(const AudioDeviceConfig& config);
 // Drops the sound-effect lists, deletes the BGM stream, closes the output
-// and deletes the device.
+// and deletes the device. The BGM player returns to its start-up state, so
+// a later Sound_Init begins clean.
 void Sound_Shutdown();
 CDSoundDevice* Sound_GetDevice();
 // The path with every '/' turned into '\', in a buffer of 260 characters

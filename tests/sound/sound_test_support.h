@@ -25,17 +25,6 @@
 
 constexpr uint32_t kTestRate = 44100;
 
-inline DxWaveFormat PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
-    DxWaveFormat format;
-    format.formatTag = 1;
-    format.channels = channels;
-    format.samplesPerSec = rate;
-    format.bitsPerSample = bits;
-    format.blockAlign = uint16_t(channels * bits / 8);
-    format.avgBytesPerSec = rate * format.blockAlign;
-    return format;
-}
-
 // 16-bit samples as little-endian bytes.
 inline std::vector<uint8_t> Pcm16Bytes(const std::vector<int16_t>& samples) {
     std::vector<uint8_t> bytes;
@@ -48,7 +37,7 @@ inline std::vector<uint8_t> Pcm16Bytes(const std::vector<int16_t>& samples) {
 
 inline std::vector<uint8_t> MonoWave16(const std::vector<int16_t>& samples, uint32_t rate = kTestRate) {
     const std::vector<uint8_t> bytes = Pcm16Bytes(samples);
-    return WaveWriter_Encode(PcmFormat(1, rate, 16), bytes.data(), uint32_t(bytes.size()));
+    return WaveWriter_Encode(DxWaveFormat_Pcm(1, rate, 16), bytes.data(), uint32_t(bytes.size()));
 }
 
 // A mono chirp: every frame differs from its neighbours, so a signal that is

@@ -128,14 +128,8 @@ std::vector<uint8_t> Wave(const Signal& left, const Signal* right, int rate, int
             }
         }
     }
-    DxWaveFormat format;
-    format.formatTag = 1;
-    format.channels = channels;
-    format.samplesPerSec = uint32_t(rate);
-    format.bitsPerSample = uint16_t(bits);
-    format.blockAlign = uint16_t(channels * bits / 8);
-    format.avgBytesPerSec = uint32_t(rate) * format.blockAlign;
-    return WaveWriter_Encode(format, pcm.data(), uint32_t(pcm.size()));
+    return WaveWriter_Encode(DxWaveFormat_Pcm(channels, uint32_t(rate), uint16_t(bits)), pcm.data(),
+                             uint32_t(pcm.size()));
 }
 
 bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
