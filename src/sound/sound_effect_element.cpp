@@ -1,5 +1,7 @@
 #include "sound/sound_effect_element.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "files/dx_file.h"
@@ -57,8 +59,11 @@ int CSoundEffect_Element::Load(const char* filePath) {
 int CSoundEffect_Element::LoadFromMemory(const uint8_t* image, uint32_t bytes) {
     if (!manager || !manager->device) return 0;
     ReleaseBuffer();
-    // Too short to tell its kind is too short to be a sound.
-    const int kind = image && bytes >= kSoundDetectBytes ? Sound_DetectKind(image) : SoundKind_Unknown;
+    // The kind test looks at 64 bytes; a shorter image (a tiny WAVE) is
+    // tested on a zero-padded copy rather than read past its end.
+    uint8_t first[kSoundDetectBytes] = {};
+    if (image) std::memcpy(first, image, std::min<uint32_t>(bytes, kSoundDetectBytes));
+    const int kind = image ? Sound_DetectKind(first) : SoundKind_Unreadable;
     if (kind == SoundKind_Wave) buffer = manager->device->CreateFromWave(image, bytes);
     if (kind == SoundKind_Ogg) buffer = manager->device->CreateFromOgg(image, bytes);
     if (!buffer) return 0;

@@ -94,6 +94,10 @@ TEST_F(SoundEffectElementTest, LoadingAddsTheWaveExtensionOnly) {
     EXPECT_EQ(element->GetSize(), 200u);
     EXPECT_EQ(element->buffer->loop, 0);
 
+    WriteGameFile("se/tiny.wav", MonoWave16({1, 2, 3}));
+    EXPECT_EQ(element->Load("se/tiny"), 1) << "a sound shorter than the kind test's 64 bytes";
+    EXPECT_EQ(element->GetSize(), 6u);
+
     WriteGameFile("se/bad.wav", std::vector<uint8_t>(100, 'x'));
     EXPECT_EQ(element->Load("se/bad"), 0);
     EXPECT_FALSE(element->buffer);
