@@ -1,6 +1,5 @@
 #include "sound/sound_effect_manager.h"
 
-#include <cstring>
 
 #include "sound/sound_device.h"
 #include "sound/sound_fades.h"

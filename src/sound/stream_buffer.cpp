@@ -8,8 +8,10 @@
 #include "sound/sound_device.h"
 
 namespace {
-float SecondsPerByte(const AudioBuffer* buffer) {
-    return buffer && buffer->Format().avgBytesPerSec ? 1.0f / float(buffer->Format().avgBytesPerSec) : 0.0f;
+// The play time of a segment; 0 without a buffer to take the rate from.
+float SegmentSeconds(const AudioBuffer* buffer, uint32_t segmentBytes) {
+    if (!buffer || buffer->Format().avgBytesPerSec == 0) return 0.0f;
+    return float(segmentBytes) / float(buffer->Format().avgBytesPerSec);
 }
 
 // Ring bytes for segments of the given length: three segments, computed in
@@ -29,7 +31,7 @@ std::unique_ptr<CDSoundStreamBuffer> MakeStream(CDSoundDevice& device, uint32_t 
 CDSoundStreamBuffer::CDSoundStreamBuffer(std::unique_ptr<AudioBuffer> wrapped, uint32_t segmentBytes_)
     : CDSoundBuffer(std::move(wrapped)), segmentBytes(segmentBytes_) {
     loop = 1;
-    segmentSeconds = float(segmentBytes) * SecondsPerByte(buffer.get());
+    segmentSeconds = SegmentSeconds(buffer.get(), segmentBytes);
 }
 
 CDSoundStreamBuffer::~CDSoundStreamBuffer() {
