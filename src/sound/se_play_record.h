@@ -29,10 +29,9 @@ struct SePlayRecord {
     SePlayRecord* self = nullptr;
 };
 
-// The records an element's plays left, with the free places of the pool.
+// The records an element's plays left.
 struct SePlayHistory {
     std::vector<std::unique_ptr<SePlayRecord>> records;
-    std::vector<int32_t> freeIndices;
 };
 
 class CSoundEffect_Element;
