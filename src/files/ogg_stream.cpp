@@ -148,6 +148,12 @@ int OggStream_Read(OggStream* stream, void* out, int32_t length, int32_t loop) {
     return sum;
 }
 
+int OggStream_TimeSeek(OggStream* stream, double seconds) {
+    if (stream->mode == kOggClosed) return -1;
+    std::lock_guard<std::mutex> lock(g_streamLock);
+    return ov_time_seek(&stream->decoder, seconds);
+}
+
 void OggStream_GetFormat(const OggStream* stream, OggWaveFormat* out) { *out = stream->format; }
 
 int32_t OggStream_TotalBytes(const OggStream* stream) { return stream->info ? stream->totalBytes : 0; }

@@ -54,6 +54,8 @@ int OggStream_OpenMemory(OggStream* stream, const OggStreamSource& source);
 // Fills length bytes of PCM; past the end it loops (when loop is set) or
 // fills with silence. Answers the PCM bytes produced.
 int OggStream_Read(OggStream* stream, void* out, int32_t length, int32_t loop);
+// Moves the decoder to a time in seconds; 0 on success.
+int OggStream_TimeSeek(OggStream* stream, double seconds);
 void OggStream_GetFormat(const OggStream* stream, OggWaveFormat* out);
 int32_t OggStream_TotalBytes(const OggStream* stream);
 void OggStream_Close(OggStream* stream);

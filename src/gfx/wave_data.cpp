@@ -1,0 +1,158 @@
+#include "gfx/wave_data.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "files/byte_order.h"
+#include "files/disk_path.h"
+#include "files/pack_index.h"
+
+namespace {
+// Offset of the first occurrence of the four-byte tag at or after from whose
+// bytes lie inside the block; bytes when there is none.
+uint32_t FindTag(const uint8_t* block, uint32_t bytes, uint32_t from, const char* tag) {
+    for (uint32_t at = from; bytes >= 4 && at <= bytes - 4; ++at)
+        if (std::memcmp(block + at, tag, 4) == 0) return at;
+    return bytes;
+}
+
+// Where a game path's bytes are on disk: the pack data file and the entry's
+// place in it, or the loose file whole (length 0 = up to the file's end).
+struct FileSpan {
+    std::string diskPath;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+};
+
+FileSpan LocateFile(const char* path) {
+    PackFileLocation location;
+    if (!PackIndex_LookupFile(path, &location)) return {DiskPath_Locate(path, DiskPathUse::Read), 0, 0};
+    const std::string dataFile(location.dataFileName, strnlen(location.dataFileName, sizeof(location.dataFileName)));
+    return {DiskPath_Locate("d/" + dataFile, DiskPathUse::Read), location.offset, location.size};
+}
+}  // namespace
+
+DxWaveFormat DxWaveFormat_Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
+    DxWaveFormat format;
+    format.formatTag = 1;
+    format.channels = channels;
+    format.samplesPerSec = rate;
+    format.bitsPerSample = bits;
+    format.blockAlign = uint16_t(channels * bits / 8);
+    format.avgBytesPerSec = rate * format.blockAlign;
+    return format;
+}
+
+DxWaveData::~DxWaveData() { DxWaveData_Close(this); }
+
+int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes) {
+    wave->base = block;
+    wave->format = nullptr;
+    wave->data = nullptr;
+    wave->dataSize = 0;
+    wave->position = 0;
+    if (!block || bytes < 4 || std::memcmp(block, "RIFF", 4) != 0) return 0;
+    const uint32_t waveTag = FindTag(block, bytes, 2, "WAVE");
+    const uint32_t fmtTag = FindTag(block, bytes, waveTag, "fmt ");
+    if (fmtTag >= bytes || bytes - fmtTag < 8 + kDxWaveFormatBytes) return 0;
+    const uint32_t dataTag = FindTag(block, bytes, fmtTag, "data");
+    if (dataTag >= bytes || bytes - dataTag < 8) return 0;
+    wave->format = block + fmtTag + 8;
+    wave->data = block + dataTag + 8;
+    wave->dataSize = std::min(Le_ReadU32(block + dataTag + 4), bytes - dataTag - 8);
+    return 1;
+}
+
+int DxWaveData_OpenMapped(DxWaveData* wave, const char* path) {
+    DxWaveData_Close(wave);
+    const FileSpan span = LocateFile(path);
+    const int fd = open(span.diskPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) <= span.offset) {
+        close(fd);
+        return 0;
+    }
+    // The pack entry may claim more than its data file holds; map only what is there.
+    const uint64_t present = uint64_t(info.st_size) - span.offset;
+    const uint64_t length = std::min<uint64_t>(span.length ? span.length : present, present);
+    if (length > 0xFFFFFFFFu) {
+        close(fd);
+        return 0;
+    }
+    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+    const uint64_t viewStart = span.offset / page * page;
+    const size_t viewBytes = size_t(span.offset - viewStart + length);
+    void* view = mmap(nullptr, viewBytes, PROT_READ, MAP_PRIVATE, fd, off_t(viewStart));
+    if (view == MAP_FAILED) {
+        close(fd);
+        return 0;
+    }
+    wave->storage = DxWaveStorage_Mapped;
+    wave->fd = fd;
+    wave->view = view;
+    wave->viewBytes = viewBytes;
+    if (DxWaveData_Parse(wave, static_cast<const uint8_t*>(view) + (span.offset - viewStart), uint32_t(length)))
+        return 1;
+    DxWaveData_Close(wave);
+    return 0;
+}
+
+int DxWaveData_GetFormat(const DxWaveData* wave, DxWaveFormat* out) {
+    if (!wave->format) return 0;
+    const uint8_t* p = wave->format;
+    out->formatTag = Le_ReadU16(p);
+    out->channels = Le_ReadU16(p + 2);
+    out->samplesPerSec = Le_ReadU32(p + 4);
+    out->avgBytesPerSec = Le_ReadU32(p + 8);
+    out->blockAlign = Le_ReadU16(p + 12);
+    out->bitsPerSample = Le_ReadU16(p + 14);
+    return 1;
+}
+
+uint32_t DxWaveData_Read(DxWaveData* wave, void* target, uint32_t length, int loop) {
+    if (!wave->data) return 0;
+    uint8_t* out = static_cast<uint8_t*>(target);
+    if (wave->position >= wave->dataSize) {
+        if (!loop) {
+            std::memset(out, 0, length);
+            return 0;
+        }
+        wave->position = 0;
+    }
+    uint32_t done = 0;
+    while (done < length) {
+        const uint32_t n = std::min(length - done, wave->dataSize - wave->position);
+        std::memcpy(out + done, wave->data + wave->position, n);
+        wave->position += n;
+        done += n;
+        if (done == length) break;
+        if (!loop || wave->dataSize == 0) {
+            std::memset(out + done, 0, length - done);
+            break;
+        }
+        wave->position = 0;
+    }
+    return length;
+}
+
+int DxWaveData_Close(DxWaveData* wave) {
+    if (wave->storage == DxWaveStorage_Mapped) {
+        if (wave->view) munmap(wave->view, wave->viewBytes);
+        if (wave->fd >= 0) close(wave->fd);
+        wave->view = nullptr;
+        wave->viewBytes = 0;
+        wave->fd = -1;
+        wave->storage = DxWaveStorage_Borrowed;
+    }
+    wave->data = nullptr;
+    wave->format = nullptr;
+    wave->dataSize = 0;
+    return 1;
+}

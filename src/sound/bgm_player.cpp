@@ -1,0 +1,178 @@
+#include "sound/bgm_player.h"
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "files/pack_index.h"
+#include "sound/bgm_table.h"
+#include "sound/sound_device.h"
+#include "sound/sound_effect_manager.h"
+#include "sound/sound_fades.h"
+#include "sound/sound_output.h"
+#include "sound/stream_buffer.h"
+
+namespace {
+struct BgmPlayer {
+    std::unique_ptr<CDSoundStreamBuffer> stream;
+    int32_t loaded = 0;
+    int32_t currentNo = -1;
+    int32_t playState = BgmPlayState_Stopped;
+    int32_t volume = 10000;
+    int32_t trackVolume = 10000;
+    int32_t fileKind = SoundKind_Ogg;
+    int32_t disabled = 0;
+    int32_t battleNo = 0;
+    int32_t loadDelay = 0;  // seconds to sleep after a load, a debugging aid
+};
+
+BgmPlayer g_bgm;
+std::unique_ptr<CDSoundDevice> g_device;
+
+// Volumes only reach streams of the kinds that can be played.
+bool HasPlayableStream() { return g_bgm.fileKind <= SoundKind_At9 && g_bgm.stream; }
+}  // namespace
+
+int Sound_Init(const AudioDeviceConfig& config) {
+    g_device = std::make_unique<CDSoundDevice>();
+    g_device->Init(config);
+    Bgm_LoadTable();
+    SoundEffect_GetManager().device = g_device.get();
+    return 1;
+}
+
+void Sound_Shutdown() {
+    SoundEffect_GetManager().DropLists();
+    SoundEffect_GetManager().device = nullptr;
+    g_bgm = BgmPlayer{};
+    if (g_device) g_device->Release();
+    g_device.reset();
+}
+
+CDSoundDevice* Sound_GetDevice() { return g_device.get(); }
+
+const char* Sound_ResolvePath(const char* path) {
+    static char resolved[kGamePathMax + 1];
+    std::strncpy(resolved, path ? path : "", kGamePathMax);
+    resolved[kGamePathMax] = '\0';
+    for (char* c = resolved; *c; ++c)
+        if (*c == '/') *c = '\\';
+    return resolved;
+}
+
+int Bgm_Load(int n) {
+    if (n < 0 || g_bgm.disabled || n == Bgm_GetPlayingNo()) return 1;
+    Bgm_Unload();
+    if (n >= kBgmCount || !g_device) return 0;
+    std::string path;
+    double loopPos = 0.0;
+    int isLoop = 0;
+    Bgm_GetFilePath(n, path, &loopPos, &isLoop);
+    Sound_AppendKindExtension(g_bgm.fileKind, path);
+    g_bgm.stream = g_device->OpenStream(Sound_ResolvePath(path.c_str()), g_bgm.fileKind, kBgmSegmentSeconds);
+    if (!g_bgm.stream) return 0;
+    g_bgm.stream->SetLoopStart(loopPos);
+    g_bgm.stream->sourceLoop = isLoop;
+    g_bgm.loaded = 1;
+    g_bgm.currentNo = n;
+    g_bgm.trackVolume = Bgm_GetTableVolume(n);
+    if (g_bgm.loadDelay > 0) std::this_thread::sleep_for(std::chrono::seconds(g_bgm.loadDelay));
+    return 1;
+}
+
+void Bgm_Play() {
+    if (!g_bgm.loaded || g_bgm.disabled) return;
+    CDSoundStreamBuffer* stream = g_bgm.stream.get();
+    if (stream) {
+        stream->SetVolume(0);
+        if (g_bgm.playState == BgmPlayState_Paused) {
+            stream->Resume();
+        } else {
+            stream->Start(0.0);
+            stream->Replay();
+        }
+    }
+    BgmFade_Reset();
+    if (stream) g_bgm.playState = BgmPlayState_Playing;
+    if (Sound_IsOutputAllowed()) Bgm_SetVolume(g_bgm.volume, g_bgm.trackVolume);
+}
+
+void Bgm_Stop() {
+    if (!g_bgm.stream || !g_bgm.stream->IsPlaying() || g_bgm.playState != BgmPlayState_Playing ||
+        g_bgm.currentNo == -1 || g_bgm.disabled)
+        return;
+    g_bgm.stream->Stop();
+    g_bgm.playState = BgmPlayState_Stopped;
+    Bgm_SetVolume(g_bgm.volume, g_bgm.trackVolume);
+    BgmFade_Reset();
+}
+
+void Bgm_Pause() {
+    if (g_bgm.disabled) return;
+    if (g_bgm.stream) g_bgm.stream->Stop();
+    g_bgm.playState = BgmPlayState_Paused;
+    Bgm_SetVolume(g_bgm.volume, g_bgm.trackVolume);
+}
+
+int Bgm_Unload() {
+    if (g_bgm.disabled) return 0;
+    Bgm_Stop();
+    g_bgm.stream.reset();
+    g_bgm.loaded = 0;
+    g_bgm.currentNo = -1;
+    return 1;
+}
+
+int Bgm_GetPlayingNo() {
+    if (!g_bgm.stream || !g_bgm.stream->IsPlaying() || g_bgm.playState == BgmPlayState_Stopped ||
+        g_bgm.playState == BgmPlayState_Paused)
+        return -1;
+    return g_bgm.currentNo;
+}
+
+int Bgm_GetCurrentNo() { return g_bgm.currentNo; }
+
+int32_t Bgm_GetPlayState() { return g_bgm.playState; }
+
+int32_t Bgm_GetVolume() { return g_bgm.volume; }
+
+int32_t Bgm_GetTrackVolume() { return g_bgm.trackVolume; }
+
+void Bgm_SetVolume(int32_t v, int32_t t) {
+    int32_t effective = t == 10000 ? v : int32_t(float(t) / 10000.0f * float(v));
+    const int32_t fade = BgmFade_Get().current;
+    if (fade != 100) effective = effective * fade / 100;
+    if (HasPlayableStream()) g_bgm.stream->SetVolume(Sound_GateVolume(effective));
+    g_bgm.trackVolume = t;
+    g_bgm.volume = v;
+}
+
+void Bgm_SetRawVolume(int32_t v) {
+    if (HasPlayableStream()) g_bgm.stream->SetVolume(Sound_GateVolume(v));
+}
+
+bool Bgm_IsDisabled() { return g_bgm.disabled != 0; }
+
+int Bgm_SetDisabled(int flag) {
+    g_bgm.disabled = flag != 0 ? 1 : 0;
+    return g_bgm.disabled;
+}
+
+void Bgm_StopAndResetKind() {
+    Bgm_Stop();
+    g_bgm.fileKind = SoundKind_Ogg;
+}
+
+void Bgm_SetStreamLoop() {
+    if (g_bgm.stream) g_bgm.stream->sourceLoop = 1;
+}
+
+void Bgm_DeleteStream() { g_bgm.stream.reset(); }
+
+int Bgm_GetBattleNo() { return g_bgm.battleNo; }
+
+void Bgm_SetBattleNo(int n) { g_bgm.battleNo = n; }
+
+CDSoundStreamBuffer* Bgm_GetStream() { return g_bgm.stream.get(); }

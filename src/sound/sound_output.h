@@ -1,0 +1,13 @@
+// Whether sound may be heard: output is allowed when the DemoSound setting
+// is on or no demonstration scene runs. The shell sets DemoSceneFlag (1 at
+// start-up and while the title and demonstration scenes run, 0 in the game
+// modes) and the settings set DemoSound; the sound system only reads them.
+#pragma once
+#include <cstdint>
+
+extern int32_t DemoSceneFlag;
+extern int32_t DemoSound;
+
+bool Sound_IsOutputAllowed();
+// v when output is allowed, else 0.
+int32_t Sound_GateVolume(int32_t v);

@@ -1,0 +1,162 @@
+// talvorin-sound-data: synthesises the sample game's music and sound effects.
+//
+//   talvorin-sound-data OUT
+//
+// writes below OUT:
+//   Bgm/sys_main.ogg   the title music: 10 s of 44100 Hz stereo, a 2 s intro
+//                      and an 8 s body that loops seamlessly back to 2.0 s
+//                      (the LoopPos of BGM 0 in Bgm/bgm.txt)
+//   se/*.wav           menu and battle sound effects in the sample formats
+//                      the game meets (8- and 16-bit, mono and stereo)
+// Everything is computed, so the output is the same on every machine.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/ogg_encoder.h"
+#include "gfx/wave_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMusicRate = 44100;
+constexpr double kBeatSeconds = 0.5;  // 120 beats a minute
+constexpr int kIntroBeats = 4;
+constexpr int kBodyBeats = 16;
+
+// A mono signal in -1..1 that pieces of sound are added into.
+using Signal = std::vector<double>;
+
+double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// A plucked note: a short attack, then an exponential decay that has died
+// away before the note's time ends, so a loop can cut at a note boundary.
+void AddNote(Signal& out, int rate, double start, double seconds, double hz, double level, bool soft) {
+    const int first = int(start * rate);
+    const int count = int(seconds * rate);
+    for (int i = 0; i < count && first + i < int(out.size()); ++i) {
+        const double t = double(i) / rate;
+        const double attack = std::min(1.0, t / 0.005);
+        const double release = std::min(1.0, double(count - i) / (0.01 * rate));
+        const double envelope = attack * release * std::exp(-4.0 * t / seconds);
+        const double phase = 2.0 * kPi * hz * t;
+        const double tone = soft ? std::sin(phase) : (std::sin(phase) + 0.3 * std::sin(3.0 * phase)) / 1.3;
+        out[size_t(first + i)] += level * envelope * tone;
+    }
+}
+
+std::vector<int16_t> ToPcm16(const Signal& left, const Signal& right) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(left.size() * 2);
+    for (size_t i = 0; i < left.size(); ++i) {
+        pcm.push_back(int16_t(std::lround(std::clamp(left[i], -1.0, 1.0) * 32000.0)));
+        pcm.push_back(int16_t(std::lround(std::clamp(right[i], -1.0, 1.0) * 32000.0)));
+    }
+    return pcm;
+}
+
+// The title music: an arpeggio over a four-chord bass line. The intro plays
+// the bass alone; the body adds the melody and loops back to its own start.
+std::vector<uint8_t> TitleMusic() {
+    const int beats = kIntroBeats + kBodyBeats;
+    const size_t frames = size_t(beats * kBeatSeconds * kMusicRate);
+    Signal lead(frames, 0.0), bass(frames, 0.0);
+    const int roots[4] = {45, 41, 48, 43};  // A, F, C, G
+    const int chord[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
+    for (int beat = 0; beat < beats; ++beat) {
+        const int bar = (beat < kIntroBeats ? 0 : (beat - kIntroBeats) / 4) % 4;
+        AddNote(bass, kMusicRate, beat * kBeatSeconds, kBeatSeconds, MidiHz(roots[bar]), 0.35, true);
+        if (beat < kIntroBeats) continue;
+        for (int step = 0; step < 2; ++step) {
+            const int note = chord[bar][(beat * 2 + step) % 3] + 12;
+            AddNote(lead, kMusicRate, (beat + step * 0.5) * kBeatSeconds, kBeatSeconds / 2, MidiHz(note), 0.3, false);
+        }
+    }
+    Signal left(frames), right(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = bass[i] + 0.8 * lead[i];
+        right[i] = bass[i] + 0.5 * lead[i];
+    }
+    const std::vector<int16_t> pcm = ToPcm16(left, right);
+    return OggEncoder_Encode(pcm.data(), int32_t(frames), 2, kMusicRate);
+}
+
+// A sweep from one pitch to another with a falling envelope.
+Signal Sweep(int rate, double seconds, double fromHz, double toHz) {
+    Signal out(size_t(seconds * rate));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / double(out.size());
+        phase += 2.0 * kPi * (fromHz + (toHz - fromHz) * t) / rate;
+        out[i] = 0.6 * std::sin(phase) * (1.0 - t);
+    }
+    return out;
+}
+
+// Low-passed noise with a fast decay, from a fixed-seed generator.
+Signal Thump(int rate, double seconds) {
+    Signal out(size_t(seconds * rate));
+    uint32_t seed = 12345;
+    double low = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = double(seed >> 8) / double(1 << 24) * 2.0 - 1.0;
+        low += 0.25 * (noise - low);
+        out[i] = 0.9 * low * std::exp(-8.0 * double(i) / double(out.size()));
+    }
+    return out;
+}
+
+std::vector<uint8_t> Wave(const Signal& left, const Signal* right, int rate, int bits) {
+    const uint16_t channels = right ? 2 : 1;
+    std::vector<uint8_t> pcm;
+    for (size_t i = 0; i < left.size(); ++i) {
+        for (int c = 0; c < channels; ++c) {
+            const double v = std::clamp(c == 0 ? left[i] : (*right)[i], -1.0, 1.0);
+            if (bits == 8) {
+                pcm.push_back(uint8_t(std::lround(128.0 + v * 127.0)));
+            } else {
+                const int16_t s = int16_t(std::lround(v * 32000.0));
+                pcm.push_back(uint8_t(s & 0xFF));
+                pcm.push_back(uint8_t((s >> 8) & 0xFF));
+            }
+        }
+    }
+    return WaveWriter_Encode(DxWaveFormat_Pcm(channels, uint32_t(rate), uint16_t(bits)), pcm.data(),
+                             uint32_t(pcm.size()));
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (bytes.empty() || !out) {
+        std::fprintf(stderr, "talvorin-sound-data: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: talvorin-sound-data OUT\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const Signal decideLow = Sweep(44100, 0.15, 660.0, 990.0);
+    const Signal decideHigh = Sweep(44100, 0.15, 990.0, 1320.0);
+    bool ok = WriteFile(out / "Bgm/sys_main.ogg", TitleMusic());
+    ok = WriteFile(out / "se/sys_cursor.wav", Wave(Sweep(22050, 0.06, 1200.0, 1200.0), nullptr, 22050, 16)) && ok;
+    ok = WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16)) && ok;
+    ok = WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8)) && ok;
+    ok = WriteFile(out / "se/btl_hit.wav", Wave(Thump(44100, 0.12), nullptr, 44100, 16)) && ok;
+    return ok ? 0 : 1;
+}
