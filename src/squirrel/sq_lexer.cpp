@@ -109,6 +109,7 @@ SQInteger SQLexer::Lex() {
             } while (CUR_CHAR != '\n' && CUR_CHAR != SQUIRREL_EOB);
             continue;
           case '=': NEXT(); return Return(TK_DIVEQ);
+          case '>': NEXT(); return Return(TK_ATTR_CLOSE);
           default: return Return('/');
         }
       case '=':

@@ -629,7 +629,7 @@ exception_restore:
         case OP_INSTANCEOF: {
           const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
           if (type(o1) != OT_INSTANCE || type(o2) != OT_CLASS)
-            Raise_Error("cannot apply instanceof between a %s and a %s", sq_typename(o1), sq_typename(o2));
+            Raise_Error("cannot apply instanceof between a %s and a %s", sq_typename(o2), sq_typename(o1));
           TARGET = SQObjectPtr(_instance(o1)->InstanceOf(_class(o2)));
           continue;
         }
