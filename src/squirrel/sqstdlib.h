@@ -87,8 +87,8 @@ SQInteger sqstd_rex_getsubexpcount(SQRex* exp);
 SQBool sqstd_rex_getsubexp(SQRex* exp, SQInteger n, SQRexMatch* subexp);
 
 // Formats like the script's format(): the format string at `nformatstringidx`,
-// its arguments above it. The result lives in a buffer owned by the VM until
-// the next sqstd_format on that VM.
+// its arguments above it. The result lives in a buffer of the calling thread
+// until its next sqstd_format.
 SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outlen, SQChar** output);
 SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
 
