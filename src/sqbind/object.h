@@ -87,10 +87,11 @@ class RootTable : public Table {
 class Enumeration : public Table {
  public:
   explicit Enumeration(HSQUIRRELVM v) : Table(v) {}
-  Enumeration& Const(const char* name, SQInteger value) { return static_cast<Enumeration&>(SetValue(name, value)); }
-  Enumeration& Const(const char* name, SQFloat value) { return static_cast<Enumeration&>(SetValue(name, value)); }
-  Enumeration& Const(const char* name, const SQChar* value) {
-    return static_cast<Enumeration&>(SetValue(name, value));
+  // Adds constant `name`: an integer, a float or a string.
+  template <class V>
+  Enumeration& Const(const char* name, V value) {
+    SetValue(name, value);
+    return *this;
   }
 
  protected:
@@ -101,6 +102,11 @@ class Enumeration : public Table {
 class ConstTable : public Enumeration {
  public:
   explicit ConstTable(HSQUIRRELVM v);
+  template <class V>
+  ConstTable& Const(const char* name, V value) {
+    SetValue(name, value);
+    return *this;
+  }
   // Adds `e` as enumeration `name`: scripts then read `name.member`.
   ConstTable& Enum(const char* name, const Enumeration& e) {
     return static_cast<ConstTable&>(Bind(name, e));
