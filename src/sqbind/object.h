@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "squirrel/sqstd_pending_api.h"
 #include "squirrel/squirrel.h"
 
 namespace sqbind {

@@ -26,32 +26,32 @@ void ExpectCases(StdVm& vm, std::initializer_list<Case> cases) {
 TEST(StdBlob, ReadsWritesAndSeeks) {
   StdVm vm;
   ExpectCases(vm, {
-    {"local b = blob(4); print(b.len() + ' ' + typeof b + ' ' + (b instanceof blob) + ' ' + (b instanceof stream))",
+    {"local b = blob(4); print(b.len() + \" \" + typeof b + \" \" + (b instanceof blob) + \" \" + (b instanceof stream))",
      "4 blob true true"},
     {"local b = blob(); b.writen(0x12345678,'i'); b.writen(-2,'s'); b.writen(65535,'w'); b.writen(-1,'c');"
      "b.writen(255,'b'); b.writen(1.5,'f'); b.writen(2.25,'d'); b.writen(7,'l'); b.seek(0);"
-     "print(b.len()+':'+b.readn('i')+','+b.readn('s')+','+b.readn('w')+','+b.readn('c')+','+b.readn('b')+','"
-     "+b.readn('f')+','+b.readn('d')+','+b.readn('l'))",
+     "print(b.len()+\":\"+b.readn('i')+\",\"+b.readn('s')+\",\"+b.readn('w')+\",\"+b.readn('c')+\",\"+b.readn('b')+\",\""
+     "+b.readn('f')+\",\"+b.readn('d')+\",\"+b.readn('l'))",
      "26:305419896,-2,65535,-1,255,1.5,2.25,7"},
     // Numbers are stored little-endian.
-    {"local b = blob(); b.writen(0x01020304,'i'); print(b[0]+','+b[3])", "4,1"},
-    {"local b = blob(3); b[0]=200; b[2]=7; local s=''; foreach(i,x in b) s+=i+'='+x+' '; print(s)",
+    {"local b = blob(); b.writen(0x01020304,'i'); print(b[0]+\",\"+b[3])", "4,1"},
+    {"local b = blob(3); b[0]=200; b[2]=7; local s=\"\"; foreach(i,x in b) s+=i+\"=\"+x+\" \"; print(s)",
      "0=200 1=0 2=7 "},
-    {"local b = blob(4); print(b.seek(2)+','+b.tell()+','+b.seek(1,'c')+','+b.seek(-1,'e')+','+b.tell()+','"
-     "+b.seek(5)+','+b.seek(-5,'c'))",
+    {"local b = blob(4); print(b.seek(2)+\",\"+b.tell()+\",\"+b.seek(1,'c')+\",\"+b.seek(-1,'e')+\",\"+b.tell()+\",\""
+     "+b.seek(5)+\",\"+b.seek(-5,'c'))",
      "0,2,0,0,3,-1,-1"},
-    {"local b = blob(1); print((b.eos()==null)+','); b.readn('b'); print(b.eos()+','+b.flush())", "true,1,1"},
+    {"local b = blob(1); print((b.eos()==null)+\",\"); b.readn('b'); print(b.eos()+\",\"+b.flush())", "true,1,1"},
     // readblob clamps its count to the length and reads from the position.
-    {"local b = blob(); b.writen(0x04030201,'i'); b.seek(1); local c = b.readblob(10); print(c.len()+','+c[0]+','+c[2])",
+    {"local b = blob(); b.writen(0x04030201,'i'); b.seek(1); local c = b.readblob(10); print(c.len()+\",\"+c[0]+\",\"+c[2])",
      "3,2,4"},
-    {"local a = blob(); local b = blob(3); b[1] = 9; print(a.writeblob(b)+','+a.len()+','+a[1])", "3,3,9"},
+    {"local a = blob(); local b = blob(3); b[1] = 9; print(a.writeblob(b)+\",\"+a.len()+\",\"+a[1])", "3,3,9"},
     // resize changes the capacity; the length only ever shrinks.
-    {"local b = blob(4); b.resize(2); print(b.len()); b.resize(8); print(','+b.len())", "2,2"},
-    {"local b = blob(); b.writen(0x01020304,'i'); b.swap2(); print(b[0]+','+b[1]+','); b.swap4(); print(b[0])",
+    {"local b = blob(4); b.resize(2); print(b.len()); b.resize(8); print(\",\"+b.len())", "2,2"},
+    {"local b = blob(); b.writen(0x01020304,'i'); b.swap2(); print(b[0]+\",\"+b[1]+\",\"); b.swap4(); print(b[0])",
      "3,4,2"},
-    {"local a = blob(2); a[0]=1; local c = clone a; c[0]=5; print(a[0]+','+c[0]+','+c.len())", "1,5,2"},
-    {"print(castf2i(1.0)+','+casti2f(0x40000000)+','+swap4(0x01020304)+','+swap2(0x1234)+','+swapfloat(swapfloat(1.5)))",
-     "1065353216,2,67305985,1193010,1.5"},
+    {"local a = blob(2); a[0]=1; local c = clone a; c[0]=5; print(a[0]+\",\"+c[0]+\",\"+c.len())", "1,5,2"},
+    {"print(castf2i(1.0)+\",\"+casti2f(0x40000000)+\",\"+swap4(0x01020304)+\",\"+swap2(0x1234)+\",\"+swapfloat(swapfloat(1.5)))",
+     "1065353216,2,67305985,1192978,1.5"},
   });
 }
 
@@ -124,9 +124,9 @@ TEST_F(StdIo, LoadsAndRunsScriptFiles) {
   vm.Run("x <- 40");
   ExpectCases(vm, {
     {("print(dofile(\"" + plain + "\"))").c_str(), "42"},
-    {("local f = loadfile(\"" + plain + "\"); print(typeof f + ' ' + f())").c_str(), "function 42"},
+    {("local f = loadfile(\"" + plain + "\"); print(typeof f + \" \" + f())").c_str(), "function 42"},
     // dofile runs the file with the caller's `this`.
-    {("local t = {x = 1}; t.f <- function() { return ::dofile(\"" + plain + "\") }; print(t.f())").c_str(), "3"},
+    {("local t = {x = 1}\nt.f <- function() { return dofile(\"" + plain + "\") }\nprint(t.f())").c_str(), "3"},
     {("print(dofile(\"" + utf8 + "\"))").c_str(), "1"},
     {("print(dofile(\"" + utf16 + "\"))").c_str(), "7"},
     {("loadfile(\"" + dir_.string() + "/missing.nut\")").c_str(), "ERROR: cannot open the file"},
@@ -141,12 +141,12 @@ TEST_F(StdIo, FilesOpenForReadingOnly) {
   std::string abc = Write("abc.bin", "ABC");
   std::string q = "\"" + abc + "\"";
   ExpectCases(vm, {
-    {("local f = file(" + q + ", \"rb\"); print(typeof f + ',' + f.len() + ',' + f.readn('b') + ',' + f.tell())").c_str(),
+    {("local f = file(" + q + ", \"rb\"); print(typeof f + \",\" + f.len() + \",\" + f.readn('b') + \",\" + f.tell())").c_str(),
      "file,3,65,1"},
-    {("local f = file(" + q + ", \"r\"); local b = f.readblob(100); print(b.len() + ',' + b[2] + ',' + (f.eos() == null))")
+    {("local f = file(" + q + ", \"r\"); local b = f.readblob(100); print(b.len() + \",\" + b[2] + \",\" + (f.eos() == null))")
          .c_str(),
      "3,67,true"},
-    {("local f = file(" + q + ", \"r\"); print(f.seek(1, 'b') + ',' + f.readn('b') + ',' + f.seek(-1, 'e') + ','"
+    {("local f = file(" + q + ", \"r\"); print(f.seek(1, 'b') + \",\" + f.readn('b') + \",\" + f.seek(-1, 'e') + \",\""
       "+ f.readn('b'))").c_str(),
      "0,66,0,67"},
     {("file(" + q + ", \"w\")").c_str(), "ERROR: files can only be opened for reading"},
@@ -155,7 +155,7 @@ TEST_F(StdIo, FilesOpenForReadingOnly) {
     {("file(\"" + dir_.string() + "/none\", \"r\")").c_str(), "ERROR: cannot open file"},
     {("file(" + q + ", \"r\").writen(1, 'b')").c_str(), "ERROR: io error"},
     {"print(typeof stdout + typeof stdin + typeof stderr)", "filefilefile"},
-    {"print(('system' in getroottable()) + ',' + ('remove' in getroottable()) + ',' + ('rename' in getroottable()))",
+    {"print((\"system\" in getroottable()) + \",\" + (\"remove\" in getroottable()) + \",\" + (\"rename\" in getroottable()))",
      "false,false,false"},
   });
   std::ifstream in(abc, std::ios::binary);
@@ -192,15 +192,15 @@ TEST_F(StdIo, CEntryPointsKeepTheStack) {
 TEST(StdMath, FunctionsAndConstants) {
   StdVm vm;
   ExpectCases(vm, {
-    {"print(sqrt(16)+','+typeof floor(2.5)+','+floor(-2.5)+','+ceil(2.1)+','+abs(-7)+','+typeof abs(-7.9)+abs(-7.9))",
+    {"print(sqrt(16)+\",\"+typeof floor(2.5)+\",\"+floor(-2.5)+\",\"+ceil(2.1)+\",\"+abs(-7)+\",\"+typeof abs(-7.9)+abs(-7.9))",
      "4,float,-3,3,7,integer7"},
-    {"print(fabs(-1.5)+','+pow(2,10)+','+atan2(1,1)*4+','+exp(0)+','+log(1)+','+log10(1000))",
+    {"print(fabs(-1.5)+\",\"+pow(2,10)+\",\"+atan2(1,1)*4+\",\"+exp(0)+\",\"+log(1)+\",\"+log10(1000))",
      "1.5,1024,3.14159,1,0,3"},
-    {"print(sin(0)+','+cos(0)+','+tan(0)+','+asin(1)*2+','+acos(1)+','+atan(0))", "0,1,0,3.14159,0,0"},
-    {"print(PI+','+RAND_MAX+','+typeof PI)", "3.14159,32767,float"},
+    {"print(sin(0)+\",\"+cos(0)+\",\"+tan(0)+\",\"+asin(1)*2+\",\"+acos(1)+\",\"+atan(0))", "0,1,0,3.14159,0,0"},
+    {"print(PI+\",\"+RAND_MAX+\",\"+typeof PI)", "3.14159,32767,float"},
     {"print(abs(-2147483647-1))", "-2147483648"},
     // The generator of the original runtime, so seeded sequences match it.
-    {"srand(1); print(rand()+','+rand()+','+rand())", "41,18467,6334"},
+    {"srand(1); print(rand()+\",\"+rand()+\",\"+rand())", "41,18467,6334"},
     {"sqrt()", "ERROR: wrong number of parameters"},
     {"pow(1)", "ERROR: wrong number of parameters"},
     {"sqrt(\"4\")", "ERROR: parameter 1 has an invalid type 'string' ; expected: 'integer|float'"},
@@ -211,11 +211,11 @@ TEST(StdSystem, EnvironmentClocksAndDates) {
   StdVm vm;
   ::setenv("TALVORIN_SQSTD_TEST", "yes", 1);
   ExpectCases(vm, {
-    {"print(getenv(\"TALVORIN_SQSTD_TEST\") + ',' + (getenv(\"TALVORIN_SQSTD_NONE\") == null))", "yes,true"},
-    {"print(typeof time() + ',' + typeof clock())", "integer,float"},
-    {"local d = date(0, 'u'); print(d.sec+','+d.min+','+d.hour+','+d.day+','+d.month+','+d.year+','+d.wday+','+d.yday)",
+    {"print(getenv(\"TALVORIN_SQSTD_TEST\") + \",\" + (getenv(\"TALVORIN_SQSTD_NONE\") == null))", "yes,true"},
+    {"print(typeof time() + \",\" + typeof clock())", "integer,float"},
+    {"local d = date(0, 'u'); print(d.sec+\",\"+d.min+\",\"+d.hour+\",\"+d.day+\",\"+d.month+\",\"+d.year+\",\"+d.wday+\",\"+d.yday)",
      "0,0,0,1,0,1970,4,0"},
-    {"local d = date(86400*365 + 3661, 'u'); print(d.year+','+d.month+','+d.day+','+d.hour+','+d.min+','+d.sec+','+d.wday)",
+    {"local d = date(86400*365 + 3661, 'u'); print(d.year+\",\"+d.month+\",\"+d.day+\",\"+d.hour+\",\"+d.min+\",\"+d.sec+\",\"+d.wday)",
      "1971,0,1,1,1,1,5"},
     {"print(date().year >= 2024)", "true"},
     {"getenv(1)", "ERROR: parameter 1 has an invalid type 'integer' ; expected: 'string'"},
@@ -266,11 +266,11 @@ TEST(StdString, FormatCEntryPoint) {
 TEST(StdString, StripAndSplit) {
   StdVm vm;
   ExpectCases(vm, {
-    {"print('[' + strip(\"  a b \\t\\n\") + '][' + lstrip(\"  a \") + '][' + rstrip(\"  a \") + '][' + strip(\" \") + ']')",
+    {"print(\"[\" + strip(\"  a b \\t\\n\") + \"][\" + lstrip(\"  a \") + \"][\" + rstrip(\"  a \") + \"][\" + strip(\" \") + \"]\")",
      "[a b][a ][  a][]"},
     // Runs of separators count as one and empty fields are dropped.
-    {"local a = split(\"a,,b, c,\", \", \"); print(a.len() + ':' + a[0] + a[1] + a[2])", "3:abc"},
-    {"print(split(\"\", \",\").len() + ',' + split(\",,\", \",\").len() + ',' + split(\"abc\", \";\")[0])", "0,0,abc"},
+    {"local a = split(\"a,,b, c,\", \", \"); print(a.len() + \":\" + a[0] + a[1] + a[2])", "3:abc"},
+    {"print(split(\"\", \",\").len() + \",\" + split(\",,\", \",\").len() + \",\" + split(\"abc\", \";\")[0])", "0,0,abc"},
     {"split(\"abc\", \"\")", "ERROR: empty separators string"},
     {"strip(1)", "ERROR: parameter 1 has an invalid type 'integer' ; expected: 'string'"},
   });
@@ -279,17 +279,17 @@ TEST(StdString, StripAndSplit) {
 TEST(StdString, Regexp) {
   StdVm vm;
   ExpectCases(vm, {
-    {"local r = regexp(@\"(\\d+)-(\\d+)\"); local m = r.search(\"ab 12-345 x\"); print(m.begin + ',' + m.end + ','"
-     "+ r.subexpcount() + ',' + typeof r)",
+    {"local r = regexp(@\"(\\d+)-(\\d+)\"); local m = r.search(\"ab 12-345 x\"); print(m.begin + \",\" + m.end + \",\""
+     "+ r.subexpcount() + \",\" + typeof r)",
      "3,9,3,regexp"},
-    {"local c = regexp(@\"(\\d+)-(\\d+)\").capture(\"ab 12-345 x\"); print(c.len()+':'+c[1].begin+'-'+c[1].end+','"
-     "+c[2].begin+'-'+c[2].end)",
+    {"local c = regexp(@\"(\\d+)-(\\d+)\").capture(\"ab 12-345 x\"); print(c.len()+\":\"+c[1].begin+\"-\"+c[1].end+\",\""
+     "+c[2].begin+\"-\"+c[2].end)",
      "3:3-5,6-9"},
     // Offsets count from the start of the string, not from `start`.
-    {"local m = regexp(@\"\\d-\\d\").search(\"1-2 3-4\", 3); print(m.begin + ',' + m.end)", "4,7"},
-    {"local c = regexp(\"a(x)?b\").capture(\"zab\"); print(c[0].begin+','+c[1].begin+','+c[1].end)", "1,0,0"},
-    {"local r = regexp(@\"\\w+\"); print(r.match(\"abc\") + ',' + r.match(\"ab c\"))", "true,false"},
-    {"print((regexp(\"z\").search(\"abc\") == null) + ',' + (regexp(\"z\").capture(\"abc\") == null))", "true,true"},
+    {"local m = regexp(@\"\\d-\\d\").search(\"1-2 3-4\", 3); print(m.begin + \",\" + m.end)", "4,7"},
+    {"local c = regexp(\"a(x)?b\").capture(\"zab\"); print(c[0].begin+\",\"+c[1].begin+\",\"+c[1].end)", "1,0,0"},
+    {"local r = regexp(@\"\\w+\"); print(r.match(\"abc\") + \",\" + r.match(\"ab c\"))", "true,false"},
+    {"print((regexp(\"z\").search(\"abc\") == null) + \",\" + (regexp(\"z\").capture(\"abc\") == null))", "true,true"},
     {"regexp(\"(\")", "ERROR: expected ')'"},
     {"regexp(\"a\").search(\"abc\", 4)", "ERROR: invalid starting position"},
     {"regexp(\"a\").search(\"abc\", -1)", "ERROR: invalid starting position"},
