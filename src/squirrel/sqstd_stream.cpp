@@ -62,13 +62,25 @@ SQInteger stream_readblob(HSQUIRRELVM v) {
   return 1;
 }
 
-SQInteger stream_readn(HSQUIRRELVM v) {
+// The stream of readn/writen and the width of the format letter at
+// `format_idx`; NULL with the error set when either is bad.
+SQStream* NumberStream(HSQUIRRELVM v, SQInteger format_idx, SQInteger& format, int& width) {
   SQStream* self = ValidStream(v);
-  if (!self) return SQ_ERROR;
+  if (!self) return nullptr;
+  sq_getinteger(v, format_idx, &format);
+  width = NumberWidth(format);
+  if (width == 0) {
+    sq_throwerror(v, "invalid format");
+    return nullptr;
+  }
+  return self;
+}
+
+SQInteger stream_readn(HSQUIRRELVM v) {
   SQInteger format = 0;
-  sq_getinteger(v, 2, &format);
-  int width = NumberWidth(format);
-  if (width == 0) return sq_throwerror(v, "invalid format");
+  int width = 0;
+  SQStream* self = NumberStream(v, 2, format, width);
+  if (!self) return SQ_ERROR;
   uint8_t bytes[8];
   if (self->Read(bytes, width) != width) return sq_throwerror(v, "io error");
   uint64_t raw = LoadLe(bytes, width);
@@ -86,12 +98,10 @@ SQInteger stream_readn(HSQUIRRELVM v) {
 }
 
 SQInteger stream_writen(HSQUIRRELVM v) {
-  SQStream* self = ValidStream(v);
-  if (!self) return SQ_ERROR;
   SQInteger format = 0;
-  sq_getinteger(v, 3, &format);
-  int width = NumberWidth(format);
-  if (width == 0) return sq_throwerror(v, "invalid format");
+  int width = 0;
+  SQStream* self = NumberStream(v, 3, format, width);
+  if (!self) return SQ_ERROR;
   uint64_t raw = 0;
   if (format == 'f' || format == 'd') {
     SQFloat f = 0;

@@ -158,39 +158,38 @@ SQInteger regexp_constructor(HSQUIRRELVM v) {
   return 0;
 }
 
-SQInteger regexp_search(HSQUIRRELVM v) {
-  SQRex* self = GetRex(v);
-  const SQChar* str = nullptr;
-  SQInteger start = 0;
-  if (!self || !SearchArgs(v, str, start)) return SQ_ERROR;
-  const SQChar *b = nullptr, *e = nullptr;
-  if (!sqstd_rex_search(self, str + start, &b, &e)) return 0;
-  PushMatch(v, str, b, e);
-  return 1;
-}
-
-SQInteger regexp_capture(HSQUIRRELVM v) {
-  SQRex* self = GetRex(v);
-  const SQChar* str = nullptr;
-  SQInteger start = 0;
-  if (!self || !SearchArgs(v, str, start)) return SQ_ERROR;
-  const SQChar *b = nullptr, *e = nullptr;
-  if (!sqstd_rex_search(self, str + start, &b, &e)) return 0;
-  SQInteger n = sqstd_rex_getsubexpcount(self);
+// Pushes the array of every sub-expression's {begin, end}; a group that
+// took no part reads as the empty range at 0.
+void PushCaptures(HSQUIRRELVM v, SQRex* rex, const SQChar* str) {
+  SQInteger n = sqstd_rex_getsubexpcount(rex);
   sq_newarray(v, 0);
   for (SQInteger i = 0; i < n; ++i) {
     SQRexMatch m;
-    sqstd_rex_getsubexp(self, i, &m);
-    // A group that took no part reads as the empty range at 0.
-    if (m.begin) {
-      PushMatch(v, str, m.begin, m.begin + m.len);
-    } else {
-      PushMatch(v, str, str, str);
-    }
+    sqstd_rex_getsubexp(rex, i, &m);
+    const SQChar* b = m.begin ? m.begin : str;
+    PushMatch(v, str, b, b + m.len);
     sq_arrayappend(v, -2);
+  }
+}
+
+// search(s[, start]) and capture(s[, start]): null when nothing matches.
+SQInteger Search(HSQUIRRELVM v, bool captures) {
+  SQRex* self = GetRex(v);
+  const SQChar* str = nullptr;
+  SQInteger start = 0;
+  if (!self || !SearchArgs(v, str, start)) return SQ_ERROR;
+  const SQChar *b = nullptr, *e = nullptr;
+  if (!sqstd_rex_search(self, str + start, &b, &e)) return 0;
+  if (captures) {
+    PushCaptures(v, self, str);
+  } else {
+    PushMatch(v, str, b, e);
   }
   return 1;
 }
+
+SQInteger regexp_search(HSQUIRRELVM v) { return Search(v, false); }
+SQInteger regexp_capture(HSQUIRRELVM v) { return Search(v, true); }
 
 SQInteger regexp_match(HSQUIRRELVM v) {
   SQRex* self = GetRex(v);
