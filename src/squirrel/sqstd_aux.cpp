@@ -154,6 +154,16 @@ void sqstd_printcallstack(HSQUIRRELVM v) {
   }
 }
 
+SQRESULT sqstd_register_stdlib(HSQUIRRELVM v) {
+  SQInteger top = sq_gettop(v);
+  sq_pushroottable(v);
+  bool ok = SQ_SUCCEEDED(sqstd_register_bloblib(v)) && SQ_SUCCEEDED(sqstd_register_iolib(v)) &&
+            SQ_SUCCEEDED(sqstd_register_systemlib(v)) && SQ_SUCCEEDED(sqstd_register_mathlib(v)) &&
+            SQ_SUCCEEDED(sqstd_register_stringlib(v));
+  sq_settop(v, top);
+  return ok ? SQ_OK : SQ_ERROR;
+}
+
 void sqstd_seterrorhandlers(HSQUIRRELVM v) {
   sq_setcompilererrorhandler(v, CompileErrorHandler);
   sq_newclosure(v, RuntimeErrorHandler, 0);

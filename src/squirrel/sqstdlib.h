@@ -93,6 +93,10 @@ SQBool sqstd_rex_getsubexp(SQRex* exp, SQInteger n, SQRexMatch* subexp);
 SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outlen, SQChar** output);
 SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
 
+// Registers blob, io, system, math and string, in that order, into the
+// root table; the stack is left as it was.
+SQRESULT sqstd_register_stdlib(HSQUIRRELVM v);
+
 // Error handlers that print through the VM's print function: compile errors
 // with their position, runtime errors with the call stack and its locals.
 void sqstd_seterrorhandlers(HSQUIRRELVM v);

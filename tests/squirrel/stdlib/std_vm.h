@@ -12,13 +12,7 @@ class StdVm {
   StdVm() : v_(sq_open(1024)) {
     sq_setforeignptr(v_, &out_);
     sq_setprintfunc(v_, Print);
-    sq_pushroottable(v_);
-    sqstd_register_bloblib(v_);
-    sqstd_register_iolib(v_);
-    sqstd_register_systemlib(v_);
-    sqstd_register_mathlib(v_);
-    sqstd_register_stringlib(v_);
-    sq_pop(v_, 1);
+    sqstd_register_stdlib(v_);
     sqstd_seterrorhandlers(v_);
   }
   ~StdVm() { sq_close(v_); }
