@@ -58,7 +58,7 @@ bool IsReadMode(const char* mode) { return std::strcmp(mode, "r") == 0 || std::s
 SQInteger file_constructor(HSQUIRRELVM v) {
   SQFILE file = nullptr;
   bool owns = true;
-  if (sq_gettype(v, 2) == OT_STRING && sq_gettype(v, 3) == OT_STRING) {
+  if (sq_gettop(v) >= 3 && sq_gettype(v, 2) == OT_STRING && sq_gettype(v, 3) == OT_STRING) {
     const SQChar *name = nullptr, *mode = nullptr;
     sq_getstring(v, 2, &name);
     sq_getstring(v, 3, &mode);

@@ -1,6 +1,7 @@
 // The regular-expression engine on its own, through its C interface.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,45 @@ TEST(Rex, PathologicalPatternsFinishOnLongTexts) {
 TEST(Rex, BytesAboveAsciiAreOrdinaryCharacters) {
   EXPECT_EQ(Search("\x82\xa0+", "a\x82\xa0\xa0z"), "1,4");
   EXPECT_EQ(Search("[\x80-\xff]+", "ab\x93\xfa\x96{"), "2,5");
+}
+
+}  // namespace
+
+namespace {
+
+// Every pattern of up to four characters over the metacharacters either
+// compiles or is refused with a message, and every compiled one searches
+// and matches a few texts without fault (the sanitizer build checks the
+// memory side).
+TEST(Rex, EveryShortPatternCompilesOrIsRefused) {
+  const std::string alphabet = "a(|)*+?[]^-\\{},.$b2";
+  const char* texts[] = {"", "a", "ab-{2}", "aab.b$^", "(a|b)*"};
+  std::string pattern;
+  size_t compiled = 0;
+  auto visit = [&](auto&& self, size_t depth) -> void {
+    const char* error = nullptr;
+    if (SQRex* rex = sqstd_rex_compile(pattern.c_str(), &error)) {
+      ++compiled;
+      for (const char* text : texts) {
+        const char *b = nullptr, *e = nullptr;
+        if (sqstd_rex_search(rex, text, &b, &e)) {
+          EXPECT_TRUE(b >= text && b <= e && e <= text + std::strlen(text)) << pattern;
+        }
+        sqstd_rex_match(rex, text);
+      }
+      sqstd_rex_free(rex);
+    } else {
+      EXPECT_NE(error, nullptr) << pattern;
+    }
+    if (depth == 4) return;
+    for (char c : alphabet) {
+      pattern.push_back(c);
+      self(self, depth + 1);
+      pattern.pop_back();
+    }
+  };
+  visit(visit, 0);
+  EXPECT_GT(compiled, 1000u);
 }
 
 }  // namespace

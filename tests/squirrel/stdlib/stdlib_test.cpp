@@ -153,6 +153,7 @@ TEST_F(StdIo, FilesOpenForReadingOnly) {
     {("file(" + q + ", \"r+\")").c_str(), "ERROR: files can only be opened for reading"},
     {("file(" + q + ", \"a\")").c_str(), "ERROR: files can only be opened for reading"},
     {("file(\"" + dir_.string() + "/none\", \"r\")").c_str(), "ERROR: cannot open file"},
+    {("file(" + q + ")").c_str(), "ERROR: wrong parameter"},
     {("file(" + q + ", \"r\").writen(1, 'b')").c_str(), "ERROR: io error"},
     {"print(typeof stdout + typeof stdin + typeof stderr)", "filefilefile"},
     {"print((\"system\" in getroottable()) + \",\" + (\"remove\" in getroottable()) + \",\" + (\"rename\" in getroottable()))",
