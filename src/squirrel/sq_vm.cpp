@@ -285,15 +285,18 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
   return Execute(v, 0, 0, outres, raiseerror, ET_RESUME_VM);
 }
 
-#define STK(n) _stack[_stackbase + (n)]
+// The stack never moves, so the current frame's registers are cached in
+// `stk` and refreshed whenever the current frame changes.
+#define STK(n) stk[(n)]
 #define TARGET STK(i.a)
-#define REFRESH() (ci = &_callsstack.back())
+#define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
 
 bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                    bool raiseerror, ExecutionType et) {
   SQInteger rootci = (SQInteger)_callsstack.size();
   SQInteger entrybase = _stackbase, entrytop = _top;
   SQCallInfo* ci = nullptr;
+  SQObjectPtr* stk = nullptr;
   try {
     NativeNest nest(this);
     switch (et) {
@@ -335,6 +338,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         gen->_traps.clear();
         _stackbase = stackbase;
         _top = newtop;
+        REFRESH();
         gen->_state = SQGenerator::eRunning;
         break;
       }
@@ -757,6 +761,23 @@ exception_restore:
           continue;
         }
         case OP_FOREACH: {
+          const SQObjectPtr& cont = STK(i.a);
+          SQObjectPtr& pos = STK(i.b + 2);
+          if (type(cont) == OT_ARRAY && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
+            // Arrays step without touching the general protocol.
+            SQInteger n = type(pos) == OT_INTEGER ? _integer(pos) : 0;
+            SQArray* a = _array(cont);
+            if (n >= a->Size()) {
+              ci->_ip += i.arg;
+              continue;
+            }
+            const SQObjectPtr& item = a->_values[(size_t)n];
+            STK(i.b) = n;
+            if (type(item) == OT_WEAKREF) STK(i.b + 1) = _weakref(item)->_obj;
+            else STK(i.b + 1) = item;
+            STK(i.b + 2) = n + 1;
+            continue;
+          }
           SQObjectPtr key, val, itr = STK(i.b + 2);
           SQObjectPtr container = STK(i.a);
           if (!ForEachNext(container, key, val, itr)) {
@@ -827,9 +848,9 @@ exception_restore:
         LeaveFrame();
       }
       _etraps.pop_back();
+      _stackbase = trap._stackbase;
       REFRESH();
       ci->_etraps--;
-      _stackbase = trap._stackbase;
       ci->_ip = trap._ip;
       STK(trap._extarget) = currerror;
       goto exception_restore;
