@@ -70,7 +70,7 @@ void SQVM::GrowStack(SQInteger newtop) {
 
 void SQVM::Mark(std::vector<SQCollectable*>& gray) {
   for (SQInteger i = 0; i < _top; i++) sq_markobject(_stack[i], gray);
-  for (auto& ci : _callsstack) sq_markobject(ci._closure, gray);
+  for (size_t n = 0; n < _callsstack.size(); n++) sq_markobject(_callsstack[n]._closure, gray);
   for (auto& o : _vargsstack) sq_markobject(o, gray);
   sq_markobject(_roottable, gray);
   sq_markobject(_lasterror, gray);
