@@ -284,8 +284,15 @@ struct Sorter {
         std::swap(arr->_values[(size_t)i], arr->_values[(size_t)j]);
       }
       std::swap(arr->_values[(size_t)l], arr->_values[(size_t)j]);
-      QuickSort(l, j - 1);
-      l = j + 1;
+      // The two halves are disjoint, so sorting the smaller one first by
+      // recursion gives the same result and bounds the recursion depth.
+      if (j - l < r - j) {
+        QuickSort(l, j - 1);
+        l = j + 1;
+      } else {
+        QuickSort(j + 1, r);
+        r = j - 1;
+      }
     }
   }
 };

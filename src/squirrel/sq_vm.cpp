@@ -840,6 +840,7 @@ exception_restore:
     }
   } catch (const SQException&) {
     SQObjectPtr currerror = _lasterror;
+    if (_ss(this)->_notifyallexceptions && !_errorhandled) CallErrorHandler(currerror);
     SQInteger ntraps = (SQInteger)_etraps.size();
     if (ntraps > 0 && _etraps.back()._ci >= rootci && (SQInteger)_callsstack.size() > rootci) {
       SQExceptionTrap trap = _etraps.back();
