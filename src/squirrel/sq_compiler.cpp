@@ -1317,5 +1317,8 @@ bool sq_compilesource(SQVM* vm, SQLEXREADFUNC rg, SQUserPointer up, const SQChar
     return false;
   } catch (const SQException&) {
     return false;
+  } catch (const std::bad_alloc&) {
+    vm->_lasterror = _ss(vm)->Str("out of memory");
+    return false;
   }
 }

@@ -226,6 +226,7 @@ SQInteger array_remove(HSQUIRRELVM v) {
 SQInteger array_resize(HSQUIRRELVM v) {
   SQInteger size = tointeger(Arg(v, 2));
   if (size < 0) return sq_throwerror(v, "negative size");
+  if (size > kMaxArrayLength) return sq_throwerror(v, "out of memory");
   SQObjectPtr fill;
   if (sq_gettop(v) > 2) fill = Arg(v, 3);
   _array(Arg(v, 1))->_values.resize((size_t)size, fill);

@@ -255,22 +255,28 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   _stackbase = newbase;
   _top = newbase + nargs;
   for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
-  SQInteger ret = (nclosure->_function)(this);
-  if (ret == SQ_SUSPEND_FLAG) {
-    suspend = true;
-  } else if (ret < 0) {
+  auto unwind = [&]() {
     for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
     _stackbase = oldbase;
     _top = oldtop;
     _callsstack.pop_back();
+  };
+  SQInteger ret;
+  try {
+    ret = (nclosure->_function)(this);
+  } catch (...) {
+    unwind();
+    throw;
+  }
+  if (ret == SQ_SUSPEND_FLAG) {
+    suspend = true;
+  } else if (ret < 0) {
+    unwind();
     throw SQException();
   }
   if (ret != 0 && _top > newbase) retval = _stack[_top - 1];
   else retval.Null();
-  for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
-  _stackbase = oldbase;
-  _top = oldtop;
-  _callsstack.pop_back();
+  unwind();
 }
 
 void SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest) {
@@ -839,6 +845,12 @@ exception_restore:
       }
     }
   } catch (const SQException&) {
+  } catch (const std::bad_alloc&) {
+    // A script that asks for more memory than there is gets a script error.
+    _lasterror = _ss(this)->Str("out of memory");
+    _errorhandled = false;
+  }
+  {
     SQObjectPtr currerror = _lasterror;
     if (_ss(this)->_notifyallexceptions && !_errorhandled) CallErrorHandler(currerror);
     SQInteger ntraps = (SQInteger)_etraps.size();
