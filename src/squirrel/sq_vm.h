@@ -166,7 +166,7 @@ constexpr SQInteger kStackCapacity = 1 << 20;
 constexpr SQInteger kNativeStackHeadroom = 256;
 // Sizes a 32-bit build could never have allocated; asking for more is an
 // "out of memory" script error rather than a host-killing allocation.
-constexpr SQInteger kMaxStringLength = 1 << 28;
+constexpr SQInteger kMaxStringLength = 1 << 26;
 constexpr SQInteger kMaxArrayLength = 1 << 26;
 
 const SQChar* sq_idtype2name(SQInteger type);
