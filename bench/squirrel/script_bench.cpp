@@ -62,11 +62,6 @@ struct Vm {
   }
 };
 
-void BM_Fib27(benchmark::State& state) {
-  Vm vm;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("fib", 27));
-}
-BENCHMARK(BM_Fib27)->Unit(benchmark::kMillisecond);
 
 // Four instructions per iteration (add, increment, compare-and-jump, jump).
 void BM_LoopInstructions(benchmark::State& state) {
@@ -77,23 +72,15 @@ void BM_LoopInstructions(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopInstructions)->Unit(benchmark::kMillisecond);
 
-void BM_ForeachTable1000(benchmark::State& state) {
+// One call of a script function that does a fixed amount of work.
+void BM_ScriptCall(benchmark::State& state, const char* function, SQInteger arg) {
   Vm vm;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("sumtable", 0));
+  for (auto _ : state) benchmark::DoNotOptimize(vm.Call(function, arg));
 }
-BENCHMARK(BM_ForeachTable1000);
-
-void BM_ForeachArray1000(benchmark::State& state) {
-  Vm vm;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("sumarray", 0));
-}
-BENCHMARK(BM_ForeachArray1000);
-
-void BM_StringBuilding1000(benchmark::State& state) {
-  Vm vm;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("buildstring", 1000));
-}
-BENCHMARK(BM_StringBuilding1000);
+BENCHMARK_CAPTURE(BM_ScriptCall, Fib27, "fib", 27)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptCall, ForeachTable1000, "sumtable", 0);
+BENCHMARK_CAPTURE(BM_ScriptCall, ForeachArray1000, "sumarray", 0);
+BENCHMARK_CAPTURE(BM_ScriptCall, StringBuilding1000, "buildstring", 1000);
 
 void BM_MethodCalls(benchmark::State& state) {
   Vm vm;

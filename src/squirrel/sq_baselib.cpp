@@ -21,6 +21,7 @@ SQInteger base_assert(HSQUIRRELVM v) {
 SQInteger base_array(HSQUIRRELVM v) {
   SQInteger size = tointeger(sq_stackget(v, 2));
   if (size < 0) return sq_throwerror(v, "negative size");
+  if (size > kMaxArrayLength) return sq_throwerror(v, "out of memory");
   SQArray* a = SQArray::Create(_ss(v), size);
   SQObjectPtr keep(a);
   if (sq_gettop(v) > 2) {

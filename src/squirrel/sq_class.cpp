@@ -88,37 +88,32 @@ bool SQClass::NewSlot(SQSharedState* ss, const SQObjectPtr& key, const SQObjectP
   return true;
 }
 
-bool SQClass::Get(const SQObject& key, SQObjectPtr& val) const {
-  SQObjectPtr idx;
-  if (!_members->Get(key, idx)) return false;
-  SQInteger n = _integer(idx) & kMemberIndexMask;
-  val = (_integer(idx) & kMemberField) ? _defaultvalues[(size_t)n].val : _methods[(size_t)n].val;
-  if (type(val) == OT_WEAKREF) val = _weakref(val)->_obj;
+SQClassMember* SQClass::Member(const SQObject& key) {
+  SQTable::HashNode* n = _members->GetNode(key);
+  if (!n || type(key) == OT_NULL) return nullptr;
+  SQInteger idx = _integer(n->val);
+  size_t slot = (size_t)(idx & kMemberIndexMask);
+  return (idx & kMemberField) ? &_defaultvalues[slot] : &_methods[slot];
+}
+
+bool SQClass::Get(const SQObject& key, SQObjectPtr& val) {
+  SQClassMember* m = Member(key);
+  if (!m) return false;
+  val = type(m->val) == OT_WEAKREF ? SQObjectPtr(_weakref(m->val)->_obj) : m->val;
   return true;
 }
 
-bool SQClass::GetAttributes(const SQObject& key, SQObjectPtr& outval) const {
-  if (type(key) == OT_NULL) {
-    outval = _attributes;
-    return true;
-  }
-  SQObjectPtr idx;
-  if (!_members->Get(key, idx)) return false;
-  SQInteger n = _integer(idx) & kMemberIndexMask;
-  outval = (_integer(idx) & kMemberField) ? _defaultvalues[(size_t)n].attrs : _methods[(size_t)n].attrs;
+bool SQClass::GetAttributes(const SQObject& key, SQObjectPtr& outval) {
+  SQClassMember* m = type(key) == OT_NULL ? nullptr : Member(key);
+  if (type(key) != OT_NULL && !m) return false;
+  outval = m ? m->attrs : _attributes;
   return true;
 }
 
 bool SQClass::SetAttributes(const SQObject& key, const SQObjectPtr& val) {
-  if (type(key) == OT_NULL) {
-    _attributes = val;
-    return true;
-  }
-  SQObjectPtr idx;
-  if (!_members->Get(key, idx)) return false;
-  SQInteger n = _integer(idx) & kMemberIndexMask;
-  if (_integer(idx) & kMemberField) _defaultvalues[(size_t)n].attrs = val;
-  else _methods[(size_t)n].attrs = val;
+  SQClassMember* m = type(key) == OT_NULL ? nullptr : Member(key);
+  if (type(key) != OT_NULL && !m) return false;
+  (m ? m->attrs : _attributes) = val;
   return true;
 }
 

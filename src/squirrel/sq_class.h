@@ -26,8 +26,10 @@ struct SQClass : public SQCollectable {
 
   // Adds or replaces a member; false when the class is already locked.
   bool NewSlot(SQSharedState* ss, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic);
-  bool Get(const SQObject& key, SQObjectPtr& val) const;
-  bool GetAttributes(const SQObject& key, SQObjectPtr& outval) const;
+  // The field default or method slot of a member, or null.
+  SQClassMember* Member(const SQObject& key);
+  bool Get(const SQObject& key, SQObjectPtr& val);
+  bool GetAttributes(const SQObject& key, SQObjectPtr& outval);
   bool SetAttributes(const SQObject& key, const SQObjectPtr& val);
   void Lock() {
     for (SQClass* c = this; c; c = c->_base) c->_locked = true;

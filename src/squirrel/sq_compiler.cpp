@@ -29,7 +29,7 @@ constexpr SQInteger kMaxNesting = 180;
 class SQCompiler {
  public:
   SQCompiler(SQVM* v, SQLEXREADFUNC rg, SQUserPointer up, const SQChar* sourcename)
-      : _vm(v), _state(_ss(v)), _lex(rg, up), _sourcename(_state->Str(sourcename)) {}
+      : _state(_ss(v)), _lex(rg, up), _sourcename(_state->Str(sourcename)) {}
 
   SQObjectPtr Compile() {
     SQFuncState funcstate(_state, nullptr, _lex);
@@ -163,8 +163,20 @@ class SQCompiler {
         break;
       default:
         CommaExpr();
-        _fs->PopTarget();
+        DiscardResult();
         break;
+    }
+  }
+
+  // Drops the value of an expression statement. A post-increment whose old
+  // value nobody reads becomes an in-place increment.
+  void DiscardResult() {
+    SQInteger reg = _fs->PopTarget();
+    if (_fs->LastIsRewritable() && _fs->Last().op == OP_PINCL && _fs->Last().a == reg && !_fs->IsLocal(reg)) {
+      SQInstruction& i = _fs->Last();
+      i.op = OP_INCL;
+      i.a = i.b;
+      i.b = 0;
     }
   }
 
@@ -303,7 +315,7 @@ class SQCompiler {
     SQInteger expstart = _fs->CurrentPos() + 1;
     if (_token != ')') {
       CommaExpr();
-      _fs->PopTarget();
+      DiscardResult();
     }
     Expect(')');
     // The step expression runs after the body: lift its code out and
@@ -685,37 +697,29 @@ class SQCompiler {
 
   void LogicalOrExp() {
     LogicalAndExp();
-    while (_token == TK_OR) {
-      SQInteger first = _fs->PopTarget();
-      SQInteger trg = _fs->PushTarget();
-      SQInteger jpos = _fs->Emit(OP_OR, trg, first);
-      if (trg != first) _fs->Emit(OP_MOVE, trg, first);
-      Lex();
-      LogicalOrExp();
-      SQInteger second = _fs->PopTarget();
-      if (trg != second) _fs->Emit(OP_MOVE, trg, second);
-      _fs->PatchJump(jpos, _fs->CurrentPos() + 1);
-      _es.etype = EXPR;
-    }
+    while (_token == TK_OR) ShortCircuit(OP_OR, &SQCompiler::LogicalOrExp);
+  }
+
+  // `a || b` and `a && b`: the left value is the result when it decides,
+  // otherwise the right side is evaluated into the same register.
+  void ShortCircuit(SQOpcode op, void (SQCompiler::*rhs)()) {
+    SQInteger first = _fs->PopTarget();
+    SQInteger trg = _fs->PushTarget();
+    SQInteger jpos = _fs->Emit(op, trg, first);
+    if (trg != first) _fs->Emit(OP_MOVE, trg, first);
+    Lex();
+    (this->*rhs)();
+    SQInteger second = _fs->PopTarget();
+    if (trg != second) _fs->Emit(OP_MOVE, trg, second);
+    _fs->PatchJump(jpos, _fs->CurrentPos() + 1);
+    _es.etype = EXPR;
   }
 
   void LogicalAndExp() {
     BitwiseOrExp();
     for (;;) {
       switch (_token) {
-        case TK_AND: {
-          SQInteger first = _fs->PopTarget();
-          SQInteger trg = _fs->PushTarget();
-          SQInteger jpos = _fs->Emit(OP_AND, trg, first);
-          if (trg != first) _fs->Emit(OP_MOVE, trg, first);
-          Lex();
-          LogicalAndExp();
-          SQInteger second = _fs->PopTarget();
-          if (trg != second) _fs->Emit(OP_MOVE, trg, second);
-          _fs->PatchJump(jpos, _fs->CurrentPos() + 1);
-          _es.etype = EXPR;
-          break;
-        }
+        case TK_AND: ShortCircuit(OP_AND, &SQCompiler::LogicalAndExp); break;
         case TK_IN: BinExp(OP_EXISTS, &SQCompiler::BitwiseOrExp); break;
         case TK_INSTANCEOF: BinExp(OP_INSTANCEOF, &SQCompiler::BitwiseOrExp); break;
         default: return;
@@ -1287,7 +1291,6 @@ class SQCompiler {
     _fs->_functions.push_back(proto);
   }
 
-  SQVM* _vm;
   SQSharedState* _state;
   SQLexer _lex;
   SQObjectPtr _sourcename;
@@ -1313,6 +1316,9 @@ bool sq_compilesource(SQVM* vm, SQLEXREADFUNC rg, SQUserPointer up, const SQChar
     }
     return false;
   } catch (const SQException&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    vm->_lasterror = _ss(vm)->Str("out of memory");
     return false;
   }
 }

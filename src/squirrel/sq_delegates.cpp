@@ -226,6 +226,7 @@ SQInteger array_remove(HSQUIRRELVM v) {
 SQInteger array_resize(HSQUIRRELVM v) {
   SQInteger size = tointeger(Arg(v, 2));
   if (size < 0) return sq_throwerror(v, "negative size");
+  if (size > kMaxArrayLength) return sq_throwerror(v, "out of memory");
   SQObjectPtr fill;
   if (sq_gettop(v) > 2) fill = Arg(v, 3);
   _array(Arg(v, 1))->_values.resize((size_t)size, fill);
@@ -284,8 +285,15 @@ struct Sorter {
         std::swap(arr->_values[(size_t)i], arr->_values[(size_t)j]);
       }
       std::swap(arr->_values[(size_t)l], arr->_values[(size_t)j]);
-      QuickSort(l, j - 1);
-      l = j + 1;
+      // The two halves are disjoint, so sorting the smaller one first by
+      // recursion gives the same result and bounds the recursion depth.
+      if (j - l < r - j) {
+        QuickSort(l, j - 1);
+        l = j + 1;
+      } else {
+        QuickSort(j + 1, r);
+        r = j - 1;
+      }
     }
   }
 };

@@ -4,7 +4,10 @@
 // collector.
 #pragma once
 
+// Standard headers come before the short accessor macros below.
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "squirrel/squirrel.h"

@@ -70,7 +70,7 @@ void SQVM::GrowStack(SQInteger newtop) {
 
 void SQVM::Mark(std::vector<SQCollectable*>& gray) {
   for (SQInteger i = 0; i < _top; i++) sq_markobject(_stack[i], gray);
-  for (auto& ci : _callsstack) sq_markobject(ci._closure, gray);
+  for (size_t n = 0; n < _callsstack.size(); n++) sq_markobject(_callsstack[n]._closure, gray);
   for (auto& o : _vargsstack) sq_markobject(o, gray);
   sq_markobject(_roottable, gray);
   sq_markobject(_lasterror, gray);
@@ -255,22 +255,28 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   _stackbase = newbase;
   _top = newbase + nargs;
   for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
-  SQInteger ret = (nclosure->_function)(this);
-  if (ret == SQ_SUSPEND_FLAG) {
-    suspend = true;
-  } else if (ret < 0) {
+  auto unwind = [&]() {
     for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
     _stackbase = oldbase;
     _top = oldtop;
     _callsstack.pop_back();
+  };
+  SQInteger ret;
+  try {
+    ret = (nclosure->_function)(this);
+  } catch (...) {
+    unwind();
+    throw;
+  }
+  if (ret == SQ_SUSPEND_FLAG) {
+    suspend = true;
+  } else if (ret < 0) {
+    unwind();
     throw SQException();
   }
   if (ret != 0 && _top > newbase) retval = _stack[_top - 1];
   else retval.Null();
-  for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
-  _stackbase = oldbase;
-  _top = oldtop;
-  _callsstack.pop_back();
+  unwind();
 }
 
 void SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest) {
@@ -285,15 +291,18 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
   return Execute(v, 0, 0, outres, raiseerror, ET_RESUME_VM);
 }
 
-#define STK(n) _stack[_stackbase + (n)]
+// The stack never moves, so the current frame's registers are cached in
+// `stk` and refreshed whenever the current frame changes.
+#define STK(n) stk[(n)]
 #define TARGET STK(i.a)
-#define REFRESH() (ci = &_callsstack.back())
+#define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
 
 bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                    bool raiseerror, ExecutionType et) {
   SQInteger rootci = (SQInteger)_callsstack.size();
   SQInteger entrybase = _stackbase, entrytop = _top;
   SQCallInfo* ci = nullptr;
+  SQObjectPtr* stk = nullptr;
   try {
     NativeNest nest(this);
     switch (et) {
@@ -335,6 +344,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         gen->_traps.clear();
         _stackbase = stackbase;
         _top = newtop;
+        REFRESH();
         gen->_state = SQGenerator::eRunning;
         break;
       }
@@ -757,6 +767,23 @@ exception_restore:
           continue;
         }
         case OP_FOREACH: {
+          const SQObjectPtr& cont = STK(i.a);
+          SQObjectPtr& pos = STK(i.b + 2);
+          if (type(cont) == OT_ARRAY && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
+            // Arrays step without touching the general protocol.
+            SQInteger n = type(pos) == OT_INTEGER ? _integer(pos) : 0;
+            SQArray* a = _array(cont);
+            if (n >= a->Size()) {
+              ci->_ip += i.arg;
+              continue;
+            }
+            const SQObjectPtr& item = a->_values[(size_t)n];
+            STK(i.b) = n;
+            if (type(item) == OT_WEAKREF) STK(i.b + 1) = _weakref(item)->_obj;
+            else STK(i.b + 1) = item;
+            STK(i.b + 2) = n + 1;
+            continue;
+          }
           SQObjectPtr key, val, itr = STK(i.b + 2);
           SQObjectPtr container = STK(i.a);
           if (!ForEachNext(container, key, val, itr)) {
@@ -818,7 +845,14 @@ exception_restore:
       }
     }
   } catch (const SQException&) {
+  } catch (const std::bad_alloc&) {
+    // A script that asks for more memory than there is gets a script error.
+    _lasterror = _ss(this)->Str("out of memory");
+    _errorhandled = false;
+  }
+  {
     SQObjectPtr currerror = _lasterror;
+    if (_ss(this)->_notifyallexceptions && !_errorhandled) CallErrorHandler(currerror);
     SQInteger ntraps = (SQInteger)_etraps.size();
     if (ntraps > 0 && _etraps.back()._ci >= rootci && (SQInteger)_callsstack.size() > rootci) {
       SQExceptionTrap trap = _etraps.back();
@@ -827,9 +861,9 @@ exception_restore:
         LeaveFrame();
       }
       _etraps.pop_back();
+      _stackbase = trap._stackbase;
       REFRESH();
       ci->_etraps--;
-      _stackbase = trap._stackbase;
       ci->_ip = trap._ip;
       STK(trap._extarget) = currerror;
       goto exception_restore;

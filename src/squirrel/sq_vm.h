@@ -3,7 +3,7 @@
 // (coroutine) is a VM of its own sharing the creator's shared state.
 #pragma once
 
-#include <deque>
+#include <memory>
 
 #include "squirrel/sq_array.h"
 #include "squirrel/sq_class.h"
@@ -34,6 +34,33 @@ struct SQCallInfo {
   SQInteger _vargsbase = 0;
   SQInteger _nvargs = 0;
   bool _root = false;
+};
+
+// The call stack. Frames live in fixed chunks that are kept once made, so
+// a frame keeps its address while others are pushed and deep call/return
+// sequences never allocate.
+class SQCallStack {
+ public:
+  SQCallInfo& back() { return _chunks[(size_t)(_size - 1) / kChunk][(size_t)(_size - 1) % kChunk]; }
+  SQCallInfo& operator[](size_t n) { return _chunks[n / kChunk][n % kChunk]; }
+  const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
+  size_t size() const { return (size_t)_size; }
+  bool empty() const { return _size == 0; }
+  SQCallInfo& emplace_back() {
+    if ((size_t)_size == _chunks.size() * kChunk) _chunks.emplace_back(new SQCallInfo[kChunk]);
+    SQCallInfo& ci = (*this)[(size_t)_size++];
+    ci = SQCallInfo();
+    return ci;
+  }
+  void pop_back() { back()._closure.Null(), _size--; }
+  void clear() {
+    while (_size) pop_back();
+  }
+
+ private:
+  static constexpr size_t kChunk = 64;
+  std::vector<std::unique_ptr<SQCallInfo[]>> _chunks;
+  SQInteger _size = 0;
 };
 
 struct SQVM : public SQCollectable {
@@ -109,7 +136,7 @@ struct SQVM : public SQCollectable {
   SQInteger _initialized = 0;
   SQInteger _top = 0;
   SQInteger _stackbase = 0;
-  std::deque<SQCallInfo> _callsstack;  // a deque: frames keep their address while others are pushed
+  SQCallStack _callsstack;
   std::vector<SQExceptionTrap> _etraps;
   std::vector<SQObjectPtr> _vargsstack;
   SQObjectPtr _roottable;
@@ -137,6 +164,10 @@ struct SQVM : public SQCollectable {
 constexpr SQInteger kMaxNativeCalls = 200;
 constexpr SQInteger kStackCapacity = 1 << 20;
 constexpr SQInteger kNativeStackHeadroom = 256;
+// Sizes a 32-bit build could never have allocated; asking for more is an
+// "out of memory" script error rather than a host-killing allocation.
+constexpr SQInteger kMaxStringLength = 1 << 26;
+constexpr SQInteger kMaxArrayLength = 1 << 26;
 
 const SQChar* sq_idtype2name(SQInteger type);
 

@@ -242,6 +242,7 @@ void SQVM::StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr
   ToString(str, a);
   ToString(obj, b);
   SQInteger l = _string(a)->_len, ol = _string(b)->_len;
+  if (ol > kMaxStringLength - l) Raise_Error("out of memory");
   SQChar* s = _ss(this)->GetScratchPad(l + ol + 1);
   memcpy(s, _stringval(a), (size_t)l);
   memcpy(s + l, _stringval(b), (size_t)ol);

@@ -27,3 +27,11 @@ local chain = null
 for (local i = 0; i < 200000; i++) chain = { next = chain }
 chain = null
 print("long chain released\n")
+local rev = []
+for (local i = 3000; i > 0; i--) rev.append(i)
+rev.sort(function(a, b) { return a - b })
+print("reverse-sorted sort " + rev[0] + ".." + rev[2999] + "\n")
+try { array(2000000000) } catch (e) { print("array: " + e + "\n") }
+try { [].resize(2000000000) } catch (e) { print("resize: " + e + "\n") }
+local s = "x"
+try { while (true) s += s } catch (e) { print("string: " + e + " at " + s.len() + "\n") }

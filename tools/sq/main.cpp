@@ -1,6 +1,7 @@
 // talvorin-sq FILE [args]: runs a script with the print function on stdout.
 // Compile and runtime errors go to stderr with the line; the exit status
-// is 1 on any error.
+// is 1 on any error. A compiled script takes only `this`, so the extra
+// command-line arguments are handed over as the root-table array ARGV.
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -61,8 +62,14 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     sq_pushroottable(v);
-    for (int i = 2; i < argc; i++) sq_pushstring(v, argv[i], -1);
-    if (SQ_FAILED(sq_call(v, argc - 1, SQFalse, SQTrue))) status = 1;
+    sq_pushstring(v, "ARGV", -1);
+    sq_newarray(v, 0);
+    for (int i = 2; i < argc; i++) {
+      sq_pushstring(v, argv[i], -1);
+      sq_arrayappend(v, -2);
+    }
+    sq_newslot(v, -3, SQFalse);
+    if (SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue))) status = 1;
     sq_pop(v, 1);
   }
   fflush(stdout);
