@@ -10,6 +10,7 @@
 
 namespace sqbind {
 
+// A handle must die before the VM it refers to is closed.
 class Object {
  public:
   // The empty handle: null, no VM.

@@ -157,7 +157,9 @@ TEST(SqbindFunction, ExceptionsBecomeScriptErrorsAndKeepTheStack) {
 
 TEST(SqbindClass, MethodsAndProperties) {
   Vm vm;
+  SQInteger top = sq_gettop(vm);
   BindPoint(vm);
+  EXPECT_EQ(sq_gettop(vm), top);
   struct Case {
     const char* script;
     const char* expected;
@@ -262,11 +264,13 @@ TEST(SqbindClass, ClassObjectsArePerVm) {
 
 TEST(SqbindConstants, ConstantsAndEnumsFoldIntoLaterScripts) {
   Vm vm;
+  SQInteger top = sq_gettop(vm);
   sqbind::ConstTable(vm)
       .Const("kLimit", SQInteger(10))
       .Const("kRate", SQFloat(0.5))
       .Const("kName", "ryu")
       .Enum("Color", sqbind::Enumeration(vm).Const("Red", SQInteger(1)).Const("Blue", SQInteger(2)));
+  EXPECT_EQ(sq_gettop(vm), top);
   EXPECT_EQ(vm.Run("print(kLimit + Color.Blue + \",\" + kRate + \",\" + kName)"), "12,0.5,ryu");
   EXPECT_EQ(vm.Run("print(Color.Green)"), "ERROR: invalid constant [Color.Green]");
 }
