@@ -100,8 +100,7 @@ SQFUNCTION ThunkFor(R (T::*)(A...) const) {
 // Adds the native `f` as slot `name` of the object at -1 (a table or
 // class), with an optional parameter check (see sq_setparamscheck).
 template <class F>
-void NewSlotFunc(HSQUIRRELVM v, const char* name, F f, SQInteger nparamscheck, const SQChar* typemask,
-                 bool is_static) {
+void NewSlotFunc(HSQUIRRELVM v, const char* name, F f, SQInteger nparamscheck, const SQChar* typemask, bool is_static) {
   sq_pushstring(v, name, -1);
   PushBound(v, ThunkFor(f), f, name);
   if (nparamscheck != 0 || typemask) sq_setparamscheck(v, nparamscheck, typemask);

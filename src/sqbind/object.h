@@ -110,9 +110,7 @@ class ConstTable : public Enumeration {
     return *this;
   }
   // Adds `e` as enumeration `name`: scripts then read `name.member`.
-  ConstTable& Enum(const char* name, const Enumeration& e) {
-    return static_cast<ConstTable&>(Bind(name, e));
-  }
+  ConstTable& Enum(const char* name, const Enumeration& e) { return static_cast<ConstTable&>(Bind(name, e)); }
 };
 
 }  // namespace sqbind

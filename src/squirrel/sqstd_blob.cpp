@@ -213,12 +213,8 @@ const SQRegFunction kBlobMethods[] = {
 };
 
 const SQRegFunction kBlobGlobals[] = {
-    {"casti2f", blob_casti2f, 2, ".n"},
-    {"castf2i", blob_castf2i, 2, ".n"},
-    {"swap2", blob_gswap2, 2, ".n"},
-    {"swap4", blob_gswap4, 2, ".n"},
-    {"swapfloat", blob_gswapfloat, 2, ".n"},
-    {nullptr, nullptr, 0, nullptr},
+    {"casti2f", blob_casti2f, 2, ".n"}, {"castf2i", blob_castf2i, 2, ".n"},      {"swap2", blob_gswap2, 2, ".n"},
+    {"swap4", blob_gswap4, 2, ".n"},    {"swapfloat", blob_gswapfloat, 2, ".n"}, {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace

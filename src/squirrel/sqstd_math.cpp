@@ -78,24 +78,12 @@ SQInteger math_rand(HSQUIRRELVM v) {
 }
 
 const SQRegFunction kMathFuncs[] = {
-    {"sqrt", Unary<Sqrt>, 2, ".n"},
-    {"sin", Unary<Sin>, 2, ".n"},
-    {"cos", Unary<Cos>, 2, ".n"},
-    {"asin", Unary<Asin>, 2, ".n"},
-    {"acos", Unary<Acos>, 2, ".n"},
-    {"log", Unary<Log>, 2, ".n"},
-    {"log10", Unary<Log10>, 2, ".n"},
-    {"tan", Unary<Tan>, 2, ".n"},
-    {"atan", Unary<Atan>, 2, ".n"},
-    {"atan2", Binary<Atan2>, 3, ".nn"},
-    {"pow", Binary<Pow>, 3, ".nn"},
-    {"floor", Unary<Floor>, 2, ".n"},
-    {"ceil", Unary<Ceil>, 2, ".n"},
-    {"exp", Unary<Exp>, 2, ".n"},
-    {"srand", math_srand, 2, ".n"},
-    {"rand", math_rand, 1, nullptr},
-    {"fabs", Unary<Fabs>, 2, ".n"},
-    {"abs", math_abs, 2, ".n"},
+    {"sqrt", Unary<Sqrt>, 2, ".n"},     {"sin", Unary<Sin>, 2, ".n"},   {"cos", Unary<Cos>, 2, ".n"},
+    {"asin", Unary<Asin>, 2, ".n"},     {"acos", Unary<Acos>, 2, ".n"}, {"log", Unary<Log>, 2, ".n"},
+    {"log10", Unary<Log10>, 2, ".n"},   {"tan", Unary<Tan>, 2, ".n"},   {"atan", Unary<Atan>, 2, ".n"},
+    {"atan2", Binary<Atan2>, 3, ".nn"}, {"pow", Binary<Pow>, 3, ".nn"}, {"floor", Unary<Floor>, 2, ".n"},
+    {"ceil", Unary<Ceil>, 2, ".n"},     {"exp", Unary<Exp>, 2, ".n"},   {"srand", math_srand, 2, ".n"},
+    {"rand", math_rand, 1, nullptr},    {"fabs", Unary<Fabs>, 2, ".n"}, {"abs", math_abs, 2, ".n"},
     {nullptr, nullptr, 0, nullptr},
 };
 

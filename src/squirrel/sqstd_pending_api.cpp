@@ -2,15 +2,14 @@
 // behaviour of Squirrel 2.2. They are weak, so the engine's own definitions
 // replace them as soon as it has them.
 #include "squirrel/sqstd_pending_api.h"
+
 #include "squirrel/sq_vm.h"
 
 #define SQSTD_PENDING __attribute__((weak))
 
 namespace {
 
-SQObjectPtr& At(HSQUIRRELVM v, SQInteger idx) {
-  return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx);
-}
+SQObjectPtr& At(HSQUIRRELVM v, SQInteger idx) { return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx); }
 
 }  // namespace
 
@@ -91,7 +90,8 @@ SQSTD_PENDING const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, 
   SQInteger depth = v->CallDepth();
   if (SQInteger(level) >= depth) return nullptr;
   SQInteger stackbase = v->_stackbase;
-  for (SQUnsignedInteger i = 0; i < level; ++i) stackbase = v->_callsstack[size_t(depth - 1 - SQInteger(i))]._prevstkbase;
+  for (SQUnsignedInteger i = 0; i < level; ++i)
+    stackbase = v->_callsstack[size_t(depth - 1 - SQInteger(i))]._prevstkbase;
   const SQCallInfo& ci = v->_callsstack[size_t(depth - 1 - SQInteger(level))];
   if (type(ci._closure) != OT_CLOSURE) return nullptr;
   SQClosure* c = _closure(ci._closure);

@@ -39,9 +39,9 @@ enum class NodeKind { Empty, Char, Any, Set, Bol, Eol, WordBoundary, NotWordBoun
 struct Node {
   NodeKind kind = NodeKind::Empty;
   unsigned char ch = 0;
-  int set = 0;        // Set: index into the class table
-  int capture = -1;   // Group: sub-expression number, -1 when not capturing
-  int min = 0;        // Repeat bounds; max -1 is unbounded
+  int set = 0;       // Set: index into the class table
+  int capture = -1;  // Group: sub-expression number, -1 when not capturing
+  int min = 0;       // Repeat bounds; max -1 is unbounded
   int max = 0;
   std::vector<std::unique_ptr<Node>> children;
 };
@@ -406,7 +406,7 @@ struct SQRex {
   std::vector<Inst> prog;
   std::vector<CharSet> sets;
   int groups = 1;
-  bool anchored = false;  // the program starts with ^: only the first position can match
+  bool anchored = false;          // the program starts with ^: only the first position can match
   std::vector<const char*> caps;  // 2 per sub-expression, from the last successful match
 
   bool Match(const char* begin, const char* end);
@@ -414,7 +414,7 @@ struct SQRex {
 
  private:
   struct Frame {
-    int pc;        // -1: restore capture `slot` to `sp`
+    int pc;  // -1: restore capture `slot` to `sp`
     int slot;
     const char* sp;
   };

@@ -1,11 +1,12 @@
 // Methods of the `stream` class: reading and writing numbers and blobs,
 // seeking. Numbers are stored little-endian, as on the machines the
 // original scripts were written for.
+#include "squirrel/sqstd_stream.h"
+
 #include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "squirrel/sqstd_stream.h"
 #include "squirrel/sqstd_util.h"
 
 namespace {

@@ -33,7 +33,8 @@ void WidenExponent(std::string& s, size_t width) {
     s.pop_back();
   } else {
     size_t first = s.find_first_not_of("+- ");
-    if (first != std::string::npos && s[first] == '0' && first + 1 < s.size() && std::isdigit((unsigned char)s[first + 1])) {
+    if (first != std::string::npos && s[first] == '0' && first + 1 < s.size() &&
+        std::isdigit((unsigned char)s[first + 1])) {
       s.erase(first, 1);
     }
   }
@@ -223,12 +224,8 @@ const SQRegFunction kRegexpMethods[] = {
 };
 
 const SQRegFunction kStringFuncs[] = {
-    {"format", string_format, -2, ".s"},
-    {"strip", string_strip, 2, ".s"},
-    {"lstrip", string_lstrip, 2, ".s"},
-    {"rstrip", string_rstrip, 2, ".s"},
-    {"split", string_split, 3, ".ss"},
-    {nullptr, nullptr, 0, nullptr},
+    {"format", string_format, -2, ".s"}, {"strip", string_strip, 2, ".s"},  {"lstrip", string_lstrip, 2, ".s"},
+    {"rstrip", string_rstrip, 2, ".s"},  {"split", string_split, 3, ".ss"}, {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace

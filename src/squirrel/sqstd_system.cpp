@@ -60,11 +60,8 @@ SQInteger system_date(HSQUIRRELVM v) {
 }
 
 const SQRegFunction kSystemFuncs[] = {
-    {"getenv", system_getenv, 2, ".s"},
-    {"clock", system_clock, 1, nullptr},
-    {"time", system_time, 1, nullptr},
-    {"date", system_date, -1, ".nn"},
-    {nullptr, nullptr, 0, nullptr},
+    {"getenv", system_getenv, 2, ".s"}, {"clock", system_clock, 1, nullptr}, {"time", system_time, 1, nullptr},
+    {"date", system_date, -1, ".nn"},   {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace

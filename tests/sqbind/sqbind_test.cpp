@@ -1,6 +1,8 @@
 // Binding helpers: natives with their argument and result conventions,
 // parameter checks, bound classes with methods and properties and their
 // type-tag checks, per-VM class objects, constants and calls into scripts.
+#include "sqbind/sqbind.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-
-#include "sqbind/sqbind.h"
 
 namespace {
 

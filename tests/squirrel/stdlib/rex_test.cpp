@@ -80,8 +80,8 @@ TEST(Rex, SearchFindsTheLeftmostGreedyMatch) {
 }
 
 TEST(Rex, BadPatternsAreRefusedWithAMessage) {
-  for (const char* pattern : {"(ab", "ab)", "[abc", "[]", "[z-a]", "a{", "a{2", "a{3,2}", "*a", "a**", "a+?",
-                              "\\", "a{99999}", "^*", "((((a)))"}) {
+  for (const char* pattern : {"(ab", "ab)", "[abc", "[]", "[z-a]", "a{", "a{2", "a{3,2}", "*a", "a**", "a+?", "\\",
+                              "a{99999}", "^*", "((((a)))"}) {
     const char* error = nullptr;
     SQRex* rex = sqstd_rex_compile(pattern, &error);
     EXPECT_EQ(rex, nullptr) << pattern;

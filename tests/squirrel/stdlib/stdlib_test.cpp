@@ -26,31 +26,34 @@ void ExpectCases(StdVm& vm, std::initializer_list<Case> cases) {
 TEST(StdBlob, ReadsWritesAndSeeks) {
   StdVm vm;
   ExpectCases(vm, {
-    {"local b = blob(4); print(b.len() + \" \" + typeof b + \" \" + (b instanceof blob) + \" \" + (b instanceof stream))",
+    {R"sq(local b = blob(4); print(b.len() + " " + typeof b + " " + (b instanceof blob) + " " )sq"
+     R"sq(+ (b instanceof stream)))sq",
      "4 blob true true"},
     {"local b = blob(); b.writen(0x12345678,'i'); b.writen(-2,'s'); b.writen(65535,'w'); b.writen(-1,'c');"
      "b.writen(255,'b'); b.writen(1.5,'f'); b.writen(2.25,'d'); b.writen(7,'l'); b.seek(0);"
-     "print(b.len()+\":\"+b.readn('i')+\",\"+b.readn('s')+\",\"+b.readn('w')+\",\"+b.readn('c')+\",\"+b.readn('b')+\",\""
-     "+b.readn('f')+\",\"+b.readn('d')+\",\"+b.readn('l'))",
+     R"sq(print(b.len()+":"+b.readn('i')+","+b.readn('s')+","+b.readn('w')+","+b.readn('c')+","+b.readn('b')+",")sq"
+     R"sq(+b.readn('f')+","+b.readn('d')+","+b.readn('l')))sq",
      "26:305419896,-2,65535,-1,255,1.5,2.25,7"},
     // Numbers are stored little-endian.
-    {"local b = blob(); b.writen(0x01020304,'i'); print(b[0]+\",\"+b[3])", "4,1"},
-    {"local b = blob(3); b[0]=200; b[2]=7; local s=\"\"; foreach(i,x in b) s+=i+\"=\"+x+\" \"; print(s)",
+    {R"sq(local b = blob(); b.writen(0x01020304,'i'); print(b[0]+","+b[3]))sq", "4,1"},
+    {R"sq(local b = blob(3); b[0]=200; b[2]=7; local s=""; foreach(i,x in b) s+=i+"="+x+" "; print(s))sq",
      "0=200 1=0 2=7 "},
-    {"local b = blob(4); print(b.seek(2)+\",\"+b.tell()+\",\"+b.seek(1,'c')+\",\"+b.seek(-1,'e')+\",\"+b.tell()+\",\""
-     "+b.seek(5)+\",\"+b.seek(-5,'c'))",
+    {R"sq(local b = blob(4); print(b.seek(2)+","+b.tell()+","+b.seek(1,'c')+","+b.seek(-1,'e')+","+b.tell()+",")sq"
+     R"sq(+b.seek(5)+","+b.seek(-5,'c')))sq",
      "0,2,0,0,3,-1,-1"},
-    {"local b = blob(1); print((b.eos()==null)+\",\"); b.readn('b'); print(b.eos()+\",\"+b.flush())", "true,1,1"},
+    {R"sq(local b = blob(1); print((b.eos()==null)+","); b.readn('b'); print(b.eos()+","+b.flush()))sq", "true,1,1"},
     // readblob clamps its count to the length and reads from the position.
-    {"local b = blob(); b.writen(0x04030201,'i'); b.seek(1); local c = b.readblob(10); print(c.len()+\",\"+c[0]+\",\"+c[2])",
+    {R"sq(local b = blob(); b.writen(0x04030201)sq"
+     R"sq(,'i'); b.seek(1); local c = b.readblob(10); print(c.len()+","+c[0]+","+c[2]))sq",
      "3,2,4"},
-    {"local a = blob(); local b = blob(3); b[1] = 9; print(a.writeblob(b)+\",\"+a.len()+\",\"+a[1])", "3,3,9"},
+    {R"sq(local a = blob(); local b = blob(3); b[1] = 9; print(a.writeblob(b)+","+a.len()+","+a[1]))sq", "3,3,9"},
     // resize changes the capacity; the length only ever shrinks.
-    {"local b = blob(4); b.resize(2); print(b.len()); b.resize(8); print(\",\"+b.len())", "2,2"},
-    {"local b = blob(); b.writen(0x01020304,'i'); b.swap2(); print(b[0]+\",\"+b[1]+\",\"); b.swap4(); print(b[0])",
+    {R"sq(local b = blob(4); b.resize(2); print(b.len()); b.resize(8); print(","+b.len()))sq", "2,2"},
+    {R"sq(local b = blob(); b.writen(0x01020304,'i'); b.swap2(); print(b[0]+","+b[1]+","); b.swap4(); print(b[0]))sq",
      "3,4,2"},
-    {"local a = blob(2); a[0]=1; local c = clone a; c[0]=5; print(a[0]+\",\"+c[0]+\",\"+c.len())", "1,5,2"},
-    {"print(castf2i(1.0)+\",\"+casti2f(0x40000000)+\",\"+swap4(0x01020304)+\",\"+swap2(0x1234)+\",\"+swapfloat(swapfloat(1.5)))",
+    {R"sq(local a = blob(2); a[0]=1; local c = clone a; c[0]=5; print(a[0]+","+c[0]+","+c.len()))sq", "1,5,2"},
+    {R"sq(print(castf2i(1.0)+","+casti2f(0x40000000)+","+swap4(0x01020304)+","+swap2(0x1234)+",")sq"
+     R"sq(+swapfloat(swapfloat(1.5))))sq",
      "1065353216,2,67305985,1192978,1.5"},
   });
 }
@@ -64,7 +67,7 @@ TEST(StdBlob, RefusesBadArguments) {
     {"blob(2).readn('i')", "ERROR: io error"},
     {"blob(4).readn('z')", "ERROR: invalid format"},
     {"blob(4).writen(1,'z')", "ERROR: invalid format"},
-    {"blob(4).writeblob(regexp(\"a\"))", "ERROR: invalid parameter"},
+    {R"sq(blob(4).writeblob(regexp("a")))sq", "ERROR: invalid parameter"},
     {"blob(4).resize(-1)", "ERROR: resize failed"},
     {"blob(2)[2] = 1", "ERROR: the index '2' does not exist"},
     {"print(blob(2)[5])", "ERROR: the index '5' does not exist"},
@@ -123,40 +126,43 @@ TEST_F(StdIo, LoadsAndRunsScriptFiles) {
   std::string compiled = Write("compiled.cnut", "\xFA\xFA\x01\x02");
   vm.Run("x <- 40");
   ExpectCases(vm, {
-    {("print(dofile(\"" + plain + "\"))").c_str(), "42"},
-    {("local f = loadfile(\"" + plain + "\"); print(typeof f + \" \" + f())").c_str(), "function 42"},
+    {(R"sq(print(dofile(")sq" + plain + R"sq(")))sq").c_str(), "42"},
+    {(R"sq(local f = loadfile(")sq" + plain + R"sq("); print(typeof f + " " + f()))sq").c_str(), "function 42"},
     // dofile runs the file with the caller's `this`.
     {("local t = {x = 1}\nt.f <- function() { return dofile(\"" + plain + "\") }\nprint(t.f())").c_str(), "3"},
-    {("print(dofile(\"" + utf8 + "\"))").c_str(), "1"},
-    {("print(dofile(\"" + utf16 + "\"))").c_str(), "7"},
-    {("loadfile(\"" + dir_.string() + "/missing.nut\")").c_str(), "ERROR: cannot open the file"},
-    {("loadfile(\"" + utf8_wide + "\")").c_str(), "ERROR: non-ASCII character in a UTF-8 script"},
-    {("loadfile(\"" + compiled + "\")").c_str(), "ERROR: compiled script files are not supported"},
+    {(R"sq(print(dofile(")sq" + utf8 + R"sq(")))sq").c_str(), "1"},
+    {(R"sq(print(dofile(")sq" + utf16 + R"sq(")))sq").c_str(), "7"},
+    {(R"sq(loadfile(")sq" + dir_.string() + R"sq(/missing.nut"))sq").c_str(), "ERROR: cannot open the file"},
+    {(R"sq(loadfile(")sq" + utf8_wide + R"sq("))sq").c_str(), "ERROR: non-ASCII character in a UTF-8 script"},
+    {(R"sq(loadfile(")sq" + compiled + R"sq("))sq").c_str(), "ERROR: compiled script files are not supported"},
   });
-  EXPECT_EQ(vm.Run("loadfile(\"" + broken + "\")").rfind("ERROR: ", 0), 0u);
+  EXPECT_EQ(vm.Run(R"sq(loadfile(")sq" + broken + R"sq("))sq").rfind("ERROR: ", 0), 0u);
 }
 
 TEST_F(StdIo, FilesOpenForReadingOnly) {
   StdVm vm;
   std::string abc = Write("abc.bin", "ABC");
-  std::string q = "\"" + abc + "\"";
+  std::string q = R"sq(")sq" + abc + R"sq(")sq";
   ExpectCases(vm, {
-    {("local f = file(" + q + ", \"rb\"); print(typeof f + \",\" + f.len() + \",\" + f.readn('b') + \",\" + f.tell())").c_str(),
+    {("local f = file(" + q + R"sq(, "rb"); print(typeof f + "," + f.len() + "," + f.readn('b') )sq"
+                              R"sq(+ "," + f.tell()))sq").c_str(),
      "file,3,65,1"},
-    {("local f = file(" + q + ", \"r\"); local b = f.readblob(100); print(b.len() + \",\" + b[2] + \",\" + (f.eos() == null))")
+    {("local f = file(" + q + R"sq(, "r"); local b = f.readblob(100); print(b.len() + "," + b[2] )sq"
+                              R"sq(+ "," + (f.eos() == null)))sq")
          .c_str(),
      "3,67,true"},
-    {("local f = file(" + q + ", \"r\"); print(f.seek(1, 'b') + \",\" + f.readn('b') + \",\" + f.seek(-1, 'e') + \",\""
+    {("local f = file(" + q + R"sq(, "r"); print(f.seek(1, 'b') + "," + f.readn('b') + "," + f.seek(-1, 'e') + ",")sq"
       "+ f.readn('b'))").c_str(),
      "0,66,0,67"},
-    {("file(" + q + ", \"w\")").c_str(), "ERROR: files can only be opened for reading"},
-    {("file(" + q + ", \"r+\")").c_str(), "ERROR: files can only be opened for reading"},
-    {("file(" + q + ", \"a\")").c_str(), "ERROR: files can only be opened for reading"},
-    {("file(\"" + dir_.string() + "/none\", \"r\")").c_str(), "ERROR: cannot open file"},
+    {("file(" + q + R"sq(, "w"))sq").c_str(), "ERROR: files can only be opened for reading"},
+    {("file(" + q + R"sq(, "r+"))sq").c_str(), "ERROR: files can only be opened for reading"},
+    {("file(" + q + R"sq(, "a"))sq").c_str(), "ERROR: files can only be opened for reading"},
+    {(R"sq(file(")sq" + dir_.string() + R"sq(/none", "r"))sq").c_str(), "ERROR: cannot open file"},
     {("file(" + q + ")").c_str(), "ERROR: wrong parameter"},
-    {("file(" + q + ", \"r\").writen(1, 'b')").c_str(), "ERROR: io error"},
+    {("file(" + q + R"sq(, "r").writen(1, 'b'))sq").c_str(), "ERROR: io error"},
     {"print(typeof stdout + typeof stdin + typeof stderr)", "filefilefile"},
-    {"print((\"system\" in getroottable()) + \",\" + (\"remove\" in getroottable()) + \",\" + (\"rename\" in getroottable()))",
+    {R"sq(print(("system" in getroottable()) + "," + ("remove" in getroottable()) + "," )sq"
+     R"sq(+ ("rename" in getroottable())))sq",
      "false,false,false"},
   });
   std::ifstream in(abc, std::ios::binary);
@@ -193,18 +199,19 @@ TEST_F(StdIo, CEntryPointsKeepTheStack) {
 TEST(StdMath, FunctionsAndConstants) {
   StdVm vm;
   ExpectCases(vm, {
-    {"print(sqrt(16)+\",\"+typeof floor(2.5)+\",\"+floor(-2.5)+\",\"+ceil(2.1)+\",\"+abs(-7)+\",\"+typeof abs(-7.9)+abs(-7.9))",
+    {R"sq(print(sqrt(16)+","+typeof floor(2.5)+","+floor(-2.5)+","+ceil(2.1)+","+abs(-7)+",")sq"
+     R"sq(+typeof abs(-7.9)+abs(-7.9)))sq",
      "4,float,-3,3,7,integer7"},
-    {"print(fabs(-1.5)+\",\"+pow(2,10)+\",\"+atan2(1,1)*4+\",\"+exp(0)+\",\"+log(1)+\",\"+log10(1000))",
+    {R"sq(print(fabs(-1.5)+","+pow(2,10)+","+atan2(1,1)*4+","+exp(0)+","+log(1)+","+log10(1000)))sq",
      "1.5,1024,3.14159,1,0,3"},
-    {"print(sin(0)+\",\"+cos(0)+\",\"+tan(0)+\",\"+asin(1)*2+\",\"+acos(1)+\",\"+atan(0))", "0,1,0,3.14159,0,0"},
-    {"print(PI+\",\"+RAND_MAX+\",\"+typeof PI)", "3.14159,32767,float"},
+    {R"sq(print(sin(0)+","+cos(0)+","+tan(0)+","+asin(1)*2+","+acos(1)+","+atan(0)))sq", "0,1,0,3.14159,0,0"},
+    {R"sq(print(PI+","+RAND_MAX+","+typeof PI))sq", "3.14159,32767,float"},
     {"print(abs(-2147483647-1))", "-2147483648"},
     // The generator of the original runtime, so seeded sequences match it.
-    {"srand(1); print(rand()+\",\"+rand()+\",\"+rand())", "41,18467,6334"},
+    {R"sq(srand(1); print(rand()+","+rand()+","+rand()))sq", "41,18467,6334"},
     {"sqrt()", "ERROR: wrong number of parameters"},
     {"pow(1)", "ERROR: wrong number of parameters"},
-    {"sqrt(\"4\")", "ERROR: parameter 1 has an invalid type 'string' ; expected: 'integer|float'"},
+    {R"sq(sqrt("4"))sq", "ERROR: parameter 1 has an invalid type 'string' ; expected: 'integer|float'"},
   });
 }
 
@@ -212,11 +219,13 @@ TEST(StdSystem, EnvironmentClocksAndDates) {
   StdVm vm;
   ::setenv("TALVORIN_SQSTD_TEST", "yes", 1);
   ExpectCases(vm, {
-    {"print(getenv(\"TALVORIN_SQSTD_TEST\") + \",\" + (getenv(\"TALVORIN_SQSTD_NONE\") == null))", "yes,true"},
-    {"print(typeof time() + \",\" + typeof clock())", "integer,float"},
-    {"local d = date(0, 'u'); print(d.sec+\",\"+d.min+\",\"+d.hour+\",\"+d.day+\",\"+d.month+\",\"+d.year+\",\"+d.wday+\",\"+d.yday)",
+    {R"sq(print(getenv("TALVORIN_SQSTD_TEST") + "," + (getenv("TALVORIN_SQSTD_NONE") == null)))sq", "yes,true"},
+    {R"sq(print(typeof time() + "," + typeof clock()))sq", "integer,float"},
+    {R"sq(local d = date(0, 'u'); print(d.sec+","+d.min+","+d.hour+","+d.day+","+d.month+","+d.year)sq"
+     R"sq(+","+d.wday+","+d.yday))sq",
      "0,0,0,1,0,1970,4,0"},
-    {"local d = date(86400*365 + 3661, 'u'); print(d.year+\",\"+d.month+\",\"+d.day+\",\"+d.hour+\",\"+d.min+\",\"+d.sec+\",\"+d.wday)",
+    {R"sq(local d = date(86400*365 + 3661, 'u'); print(d.year+","+d.month+","+d.day+","+d.hour+",")sq"
+     R"sq(+d.min+","+d.sec+","+d.wday))sq",
      "1971,0,1,1,1,1,5"},
     {"print(date().year >= 2024)", "true"},
     {"getenv(1)", "ERROR: parameter 1 has an invalid type 'integer' ; expected: 'string'"},
@@ -226,26 +235,27 @@ TEST(StdSystem, EnvironmentClocksAndDates) {
 TEST(StdString, Format) {
   StdVm vm;
   ExpectCases(vm, {
-    {"print(format(\"%d|%5.2f|%s|%x|%X|%o|%c|%%|%-4d|%04d|%+d|%i\", 42, 3.14159, \"hi\", 255, 255, 8, 65, 7, 7, 7, 9))",
+    {R"sq(print(format("%d|%5.2f|%s|%x|%X|%o|%c|%%|%-4d|%04d|%)sq"
+     R"sq(+d|%i", 42, 3.14159, "hi", 255, 255, 8, 65, 7, 7, 7, 9)))sq",
      "42| 3.14|hi|ff|FF|10|A|%|7   |0007|+7|9"},
     // Floats are single precision, printed through double.
-    {"print(format(\"%.10f\", 0.1))", "0.1000000015"},
+    {R"sq(print(format("%.10f", 0.1)))sq", "0.1000000015"},
     // Exponents have three digits, as the original runtime printed them.
-    {"print(format(\"%e|%g|[%14e]|%.2E\", 12345.0, 100000000.0, 1.5, 0.5))",
+    {R"sq(print(format("%e|%g|[%14e]|%.2E", 12345.0, 100000000.0, 1.5, 0.5)))sq",
      "1.234500e+004|1e+008|[ 1.500000e+000]|5.00E-001"},
-    {"print(format(\"%d %f\", 3.9, 2))", "3 2.000000"},
-    {"print(format(\"no args\", 1, 2))", "no args"},
+    {R"sq(print(format("%d %f", 3.9, 2)))sq", "3 2.000000"},
+    {R"sq(print(format("no args", 1, 2)))sq", "no args"},
   });
   ExpectCases(vm, {
-    {"format(\"%d\")", "ERROR: not enough paramters for the given format string"},
-    {"format(\"%s\", 1)", "ERROR: string expected for the specified format"},
-    {"format(\"%d\", \"x\")", "ERROR: integer expected for the specified format"},
-    {"format(\"%f\", null)", "ERROR: float expected for the specified format"},
-    {"format(\"%123d\", 1)", "ERROR: width format too long"},
-    {"format(\"%.123f\", 1)", "ERROR: precision format too long"},
-    {"format(\"%ld\", 1)", "ERROR: invalid format"},
-    {"format(\"%*d\", 1, 2)", "ERROR: invalid format"},
-    {"format(\"%\")", "ERROR: invalid format"},
+    {R"sq(format("%d"))sq", "ERROR: not enough paramters for the given format string"},
+    {R"sq(format("%s", 1))sq", "ERROR: string expected for the specified format"},
+    {R"sq(format("%d", "x"))sq", "ERROR: integer expected for the specified format"},
+    {R"sq(format("%f", null))sq", "ERROR: float expected for the specified format"},
+    {R"sq(format("%123d", 1))sq", "ERROR: width format too long"},
+    {R"sq(format("%.123f", 1))sq", "ERROR: precision format too long"},
+    {R"sq(format("%ld", 1))sq", "ERROR: invalid format"},
+    {R"sq(format("%*d", 1, 2))sq", "ERROR: invalid format"},
+    {R"sq(format("%"))sq", "ERROR: invalid format"},
   });
 }
 
@@ -267,12 +277,13 @@ TEST(StdString, FormatCEntryPoint) {
 TEST(StdString, StripAndSplit) {
   StdVm vm;
   ExpectCases(vm, {
-    {"print(\"[\" + strip(\"  a b \\t\\n\") + \"][\" + lstrip(\"  a \") + \"][\" + rstrip(\"  a \") + \"][\" + strip(\" \") + \"]\")",
+    {R"sq(print("[" + strip("  a b \t\n") + "][" + lstrip("  a ") + "][" + rstrip("  a ") + "][" )sq"
+     R"sq(+ strip(" ") + "]"))sq",
      "[a b][a ][  a][]"},
     // Runs of separators count as one and empty fields are dropped.
-    {"local a = split(\"a,,b, c,\", \", \"); print(a.len() + \":\" + a[0] + a[1] + a[2])", "3:abc"},
-    {"print(split(\"\", \",\").len() + \",\" + split(\",,\", \",\").len() + \",\" + split(\"abc\", \";\")[0])", "0,0,abc"},
-    {"split(\"abc\", \"\")", "ERROR: empty separators string"},
+    {R"sq(local a = split("a,,b, c,", ", "); print(a.len() + ":" + a[0] + a[1] + a[2]))sq", "3:abc"},
+    {R"sq(print(split("", ",").len() + "," + split(",,", ",").len() + "," + split("abc", ";")[0]))sq", "0,0,abc"},
+    {R"sq(split("abc", ""))sq", "ERROR: empty separators string"},
     {"strip(1)", "ERROR: parameter 1 has an invalid type 'integer' ; expected: 'string'"},
   });
 }
@@ -280,20 +291,20 @@ TEST(StdString, StripAndSplit) {
 TEST(StdString, Regexp) {
   StdVm vm;
   ExpectCases(vm, {
-    {"local r = regexp(@\"(\\d+)-(\\d+)\"); local m = r.search(\"ab 12-345 x\"); print(m.begin + \",\" + m.end + \",\""
-     "+ r.subexpcount() + \",\" + typeof r)",
+    {R"sq(local r = regexp(@"(\d+)-(\d+)"); local m = r.search("ab 12-345 x"); print(m.begin + "," + m.end + ",")sq"
+     R"sq(+ r.subexpcount() + "," + typeof r))sq",
      "3,9,3,regexp"},
-    {"local c = regexp(@\"(\\d+)-(\\d+)\").capture(\"ab 12-345 x\"); print(c.len()+\":\"+c[1].begin+\"-\"+c[1].end+\",\""
-     "+c[2].begin+\"-\"+c[2].end)",
+    {R"sq(local c = regexp(@"(\d+)-(\d+)").capture("ab 12-345 x"); print(c.len()+":"+c[1].begin+"-"+c[1].end+",")sq"
+     R"sq(+c[2].begin+"-"+c[2].end))sq",
      "3:3-5,6-9"},
     // Offsets count from the start of the string, not from `start`.
-    {"local m = regexp(@\"\\d-\\d\").search(\"1-2 3-4\", 3); print(m.begin + \",\" + m.end)", "4,7"},
-    {"local c = regexp(\"a(x)?b\").capture(\"zab\"); print(c[0].begin+\",\"+c[1].begin+\",\"+c[1].end)", "1,0,0"},
-    {"local r = regexp(@\"\\w+\"); print(r.match(\"abc\") + \",\" + r.match(\"ab c\"))", "true,false"},
-    {"print((regexp(\"z\").search(\"abc\") == null) + \",\" + (regexp(\"z\").capture(\"abc\") == null))", "true,true"},
-    {"regexp(\"(\")", "ERROR: expected ')'"},
-    {"regexp(\"a\").search(\"abc\", 4)", "ERROR: invalid starting position"},
-    {"regexp(\"a\").search(\"abc\", -1)", "ERROR: invalid starting position"},
+    {R"sq(local m = regexp(@"\d-\d").search("1-2 3-4", 3); print(m.begin + "," + m.end))sq", "4,7"},
+    {R"sq(local c = regexp("a(x)?b").capture("zab"); print(c[0].begin+","+c[1].begin+","+c[1].end))sq", "1,0,0"},
+    {R"sq(local r = regexp(@"\w+"); print(r.match("abc") + "," + r.match("ab c")))sq", "true,false"},
+    {R"sq(print((regexp("z").search("abc") == null) + "," + (regexp("z").capture("abc") == null)))sq", "true,true"},
+    {R"sq(regexp("("))sq", "ERROR: expected ')'"},
+    {R"sq(regexp("a").search("abc", 4))sq", "ERROR: invalid starting position"},
+    {R"sq(regexp("a").search("abc", -1))sq", "ERROR: invalid starting position"},
   });
 }
 
