@@ -64,6 +64,7 @@ SQInteger PropertySet(HSQUIRRELVM v) {
   if (!access) return MemberNotFound(v);
   void* self = Self(v, *access);
   if (!self) return MethodOnWrongObject(v);
+  if (!access->set) return sq_throwerror(v, "the property is read-only");
   return access->set(v, self, *access);
 }
 

@@ -19,13 +19,29 @@
 namespace sqbind {
 namespace detail {
 
-// What a property's userdata holds: its accessors and its member pointer.
+// What a property's userdata holds: its accessors and the member pointers
+// they use (a data member, or a getter and a setter). `set` is NULL for a
+// read-only property.
 struct PropertyAccess {
   SQInteger (*get)(HSQUIRRELVM v, void* self, const PropertyAccess& access);
   SQInteger (*set)(HSQUIRRELVM v, void* self, const PropertyAccess& access);
   SQUserPointer tag;
   alignas(8) unsigned char member[16];
+  alignas(8) unsigned char setter[16];
 };
+
+template <class P>
+P LoadPointer(const unsigned char* bytes) {
+  P p;
+  std::memcpy(&p, bytes, sizeof p);
+  return p;
+}
+
+template <class P>
+void StorePointer(unsigned char* bytes, P p) {
+  static_assert(sizeof p <= sizeof PropertyAccess::member);
+  std::memcpy(bytes, &p, sizeof p);
+}
 
 // Pushes the class bound under `tag` on this VM, making it with
 // `constructor`, `clone` and the property metamethods when it does not
@@ -53,15 +69,8 @@ SQInteger Clone(HSQUIRRELVM v) {
 }
 
 template <class T, class M>
-M T::*MemberOf(const PropertyAccess& access) {
-  M T::*member;
-  std::memcpy(&member, access.member, sizeof member);
-  return member;
-}
-
-template <class T, class M>
 SQInteger GetVar(HSQUIRRELVM v, void* self, const PropertyAccess& access) {
-  Push(v, static_cast<T*>(self)->*MemberOf<T, M>(access));
+  Push(v, static_cast<T*>(self)->*LoadPointer<M T::*>(access.member));
   return 1;
 }
 
@@ -69,7 +78,22 @@ template <class T, class M>
 SQInteger SetVar(HSQUIRRELVM v, void* self, const PropertyAccess& access) {
   SQInteger top = sq_gettop(v);
   ArgValue<M> value(v, 3, true);
-  static_cast<T*>(self)->*MemberOf<T, M>(access) = value.Get();
+  static_cast<T*>(self)->*LoadPointer<M T::*>(access.member) = value.Get();
+  sq_settop(v, top);
+  return 0;
+}
+
+template <class T, class R>
+SQInteger GetProp(HSQUIRRELVM v, void* self, const PropertyAccess& access) {
+  Push(v, (static_cast<T*>(self)->*LoadPointer<R (T::*)() const>(access.member))());
+  return 1;
+}
+
+template <class T, class A>
+SQInteger SetProp(HSQUIRRELVM v, void* self, const PropertyAccess& access) {
+  SQInteger top = sq_gettop(v);
+  ArgValue<A> value(v, 3, true);
+  (static_cast<T*>(self)->*LoadPointer<void (T::*)(A)>(access.setter))(value.Get());
   sq_settop(v, top);
   return 0;
 }
@@ -104,9 +128,20 @@ class Class : public Object {
   Class& Var(const char* name, M T::*member) {
     static_assert(!std::is_same_v<std::remove_cv_t<M>, const char*> && !std::is_same_v<std::remove_cv_t<M>, char*>,
                   "a string member would point into script memory; use std::string");
-    detail::PropertyAccess access{detail::GetVar<T, M>, detail::SetVar<T, M>, ClassTag<T>(), {}};
-    static_assert(sizeof member <= sizeof access.member);
-    std::memcpy(access.member, &member, sizeof member);
+    detail::PropertyAccess access{detail::GetVar<T, M>, detail::SetVar<T, M>, ClassTag<T>(), {}, {}};
+    detail::StorePointer(access.member, member);
+    detail::AddProperty(vm_, ClassTag<T>(), name, access);
+    return *this;
+  }
+
+  // Binds property `name` read through `getter` and, when given, written
+  // through `setter`; without a setter, writing it raises an error.
+  template <class R, class A = R>
+  Class& Prop(const char* name, R (T::*getter)() const, void (T::*setter)(A) = nullptr) {
+    detail::PropertyAccess access{detail::GetProp<T, R>, setter ? detail::SetProp<T, A> : nullptr, ClassTag<T>(),
+                                  {}, {}};
+    detail::StorePointer(access.member, getter);
+    if (setter) detail::StorePointer(access.setter, setter);
     detail::AddProperty(vm_, ClassTag<T>(), name, access);
     return *this;
   }

@@ -71,6 +71,8 @@ struct Point {
   float scale = 1;
   std::string name = "p";
   int Sum() const { return x + y; }
+  int Width() const { return x * 2; }
+  void SetWidth(int w) { x = w / 2; }
   void Move(int dx, int dy) {
     x += dx;
     y += dy;
@@ -96,6 +98,8 @@ void BindPoint(HSQUIRRELVM v) {
                                          .Var("y", &Point::y)
                                          .Var("scale", &Point::scale)
                                          .Var("name", &Point::name)
+                                         .Prop("width", &Point::Width, &Point::SetWidth)
+                                         .Prop("sum", &Point::Sum)
                                          .Func("Sum", &Point::Sum)
                                          .Func("Move", &Point::Move));
   sqbind::RootTable(v).Bind("Other", sqbind::Class<Other>(v).Var("value", &Other::value));
@@ -168,6 +172,8 @@ TEST(SqbindClass, MethodsAndProperties) {
       {"local p = Point(); p.Move(2, 5); p.Move(1, 1); print(p.x + \",\" + p.y)", "3,6"},
       {"local p = Point(); p.scale = 3; p.name = 12; print(p.scale + \",\" + p.name + typeof p.name)", "3,12string"},
       {"local p = Point(); p.x = 2.9; print(p.x)", "2"},
+      {"local p = Point(); p.width = 10; p.y = 1; print(p.x + \",\" + p.width + \",\" + p.sum)", "5,10,6"},
+      {"local p = Point(); p.sum = 1", "ERROR: the index 'sum' does not exist"},
       {"local p = Point(); print(p instanceof Point)", "true"},
       {"local p = Point(); p.x = 5; local q = clone p; q.x = 6; print(p.x + \",\" + q.x)", "5,6"},
       // The binding raises "Member Variable not found"; the VM reports a
