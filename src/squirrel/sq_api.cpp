@@ -139,6 +139,14 @@ void sq_seterrorhandler(HSQUIRRELVM v) {
   }
 }
 
+void sq_setdebughook(HSQUIRRELVM v) {
+  SQObjectPtr& o = v->GetUp(-1);
+  if (type(o) == OT_CLOSURE || type(o) == OT_NATIVECLOSURE || type(o) == OT_NULL) {
+    v->_debughook = o;
+    v->Pop();
+  }
+}
+
 void sq_setinstructionlimit(HSQUIRRELVM v, SQInteger budget) {
   v->_opsbudget = budget > 0 ? budget : 0;
   v->_opsleft = v->_opsbudget;

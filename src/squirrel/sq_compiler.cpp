@@ -130,6 +130,10 @@ class SQCompiler {
 
   void Statement() {
     Nest nest(this);
+    if (_state->_debuginfo && _lex._currentline != _fs->_lastline) {
+      _fs->_lastline = _lex._currentline;
+      _fs->Emit(OP_LINE, 0, 0, 0, _fs->_lastline);
+    }
     switch (_token) {
       case ';': Lex(); break;
       case TK_IF: IfStatement(); break;

@@ -127,6 +127,23 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   _errorhandled = true;
 }
 
+void SQVM::CallDebugHook(SQInteger event, SQInteger line) {
+  SQCallInfo& ci = _callsstack.back();
+  if (type(ci._closure) != OT_CLOSURE) return;
+  SQFunctionProto* func = _closure(ci._closure)->Proto();
+  _inhook = true;
+  SQObjectPtr hook = _debughook, out;
+  SQInteger base = _top;
+  Push(_roottable);
+  Push(SQObjectPtr(event));
+  Push(func->_sourcename);
+  Push(SQObjectPtr(line ? line : func->GetLine(ci._ip)));
+  Push(func->_name);
+  Call(hook, 5, base, out, false);
+  while (_top > base) Pop();
+  _inhook = false;
+}
+
 bool SQVM::Call(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                 bool raiseerror) {
   switch (type(closure)) {
@@ -217,6 +234,7 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   ci._nvargs = nvargs;
   _stackbase = stackbase;
   _top = newtop;
+  if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
 }
 
 // Pops the current script frame: its traps, its varargs and its registers.
@@ -572,6 +590,7 @@ exception_restore:
               gen->_state = SQGenerator::eDead;
             }
           }
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('r', 0);
           bool root = ci->_root;
           SQInteger target = ci->_target;
           LeaveFrame();
@@ -841,6 +860,9 @@ exception_restore:
           TARGET = _vargsstack[(size_t)(ci->_vargsbase + n)];
           continue;
         }
+        case OP_LINE:
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('l', i.arg);
+          continue;
         default: Raise_Error("invalid instruction");
       }
     }

@@ -151,6 +151,7 @@ struct SQVM : public SQCollectable {
   SQInteger _opsleft = 0;
   bool _suspended = false;
   bool _errorhandled = false;
+  bool _inhook = false;
 
  private:
   void StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase, SQObjectPtr* genout);
@@ -158,6 +159,8 @@ struct SQVM : public SQCollectable {
                   bool& suspend);
   void LeaveFrame();
   void CallErrorHandler(const SQObjectPtr& error);
+  // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
+  void CallDebugHook(SQInteger event, SQInteger line);
 };
 
 // Limits that turn runaway scripts into script errors instead of crashes.
