@@ -297,11 +297,17 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   unwind();
 }
 
-void SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest) {
-  if (gen->_state == SQGenerator::eDead) Raise_Error("resuming dead generator");
-  if (gen->_state == SQGenerator::eRunning) Raise_Error("resuming active generator");
+bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
+  const char* refusal = gen->_state == SQGenerator::eDead      ? "resuming dead generator"
+                        : gen->_state == SQGenerator::eRunning ? "resuming active generator"
+                                                               : nullptr;
+  if (refusal) {
+    _lasterror = _ss(this)->Str(refusal);
+    _errorhandled = false;
+    return false;
+  }
   SQObjectPtr genobj(gen);
-  if (!Execute(genobj, 0, _top, dest, false, ET_RESUME_GENERATOR)) throw SQException();
+  return Execute(genobj, 0, _top, dest, raiseerror, ET_RESUME_GENERATOR);
 }
 
 bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror) {
@@ -605,7 +611,7 @@ exception_restore:
         case OP_RESUME: {
           if (type(STK(i.b)) != OT_GENERATOR) Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_typename(STK(i.b)));
           SQObjectPtr res;
-          ResumeGenerator(_generator(STK(i.b)), res);
+          if (!ResumeGenerator(_generator(STK(i.b)), res, false)) throw SQException();
           TARGET = std::move(res);
           continue;
         }

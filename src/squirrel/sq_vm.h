@@ -80,7 +80,8 @@ struct SQVM : public SQCollectable {
   void CallOrThrow(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres);
   bool Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                bool raiseerror, ExecutionType et = ET_CALL);
-  void ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest);
+  // Runs a generator to its next yield; false with _lasterror on failure.
+  bool ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror);
   bool WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
 
   [[noreturn]] void Raise_Error(const SQChar* fmt, ...);

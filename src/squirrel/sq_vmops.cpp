@@ -483,7 +483,7 @@ bool SQVM::ForEachNext(const SQObjectPtr& o, SQObjectPtr& key, SQObjectPtr& val,
       SQGenerator* gen = _generator(o);
       if (gen->_state == SQGenerator::eDead) return false;
       SQObjectPtr res;
-      ResumeGenerator(gen, res);
+      if (!ResumeGenerator(gen, res, false)) throw SQException();
       if (gen->_state == SQGenerator::eDead) return false;
       key = pos;
       val = std::move(res);
