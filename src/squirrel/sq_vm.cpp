@@ -317,6 +317,19 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
 
 // The stack never moves, so the current frame's registers are cached in
 // `stk` and refreshed whenever the current frame changes.
+// Own slot of a table or member of an instance, when it can be read
+// directly (not a weak reference); null sends the caller to the full lookup.
+static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+  const SQObjectPtr* v = nullptr;
+  if (type(self) == OT_TABLE) {
+    SQTable::HashNode* n = _table(self)->GetNode(key);
+    if (n) v = &n->val;
+  } else if (type(self) == OT_INSTANCE) {
+    v = _instance(self)->RawMember(key);
+  }
+  return (v && type(*v) != OT_WEAKREF) ? v : nullptr;
+}
+
 #define STK(n) stk[(n)]
 #define TARGET STK(i.a)
 #define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
@@ -408,12 +421,9 @@ exception_restore:
         case OP_GETK: {
           const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg];
           const SQObjectPtr& self = STK(i.b);
-          if (type(self) == OT_TABLE) {
-            SQTable::HashNode* n = _table(self)->GetNode(key);
-            if (n && type(n->val) != OT_WEAKREF) {
-              TARGET = n->val;
-              continue;
-            }
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            TARGET = *v;
+            continue;
           }
           SQObjectPtr tmp;
           if (!Get(self, key, tmp, false, i.c != 0)) Raise_IdxError(key);
@@ -463,13 +473,10 @@ exception_restore:
                                                  : STK(i.c);
           SQObjectPtr self = STK(i.b), func;
           bool fallback = i.b == 0;
-          if (type(self) == OT_TABLE) {
-            SQTable::HashNode* n = _table(self)->GetNode(key);
-            if (n && type(n->val) != OT_WEAKREF) {
-              STK(i.a) = n->val;
-              STK(i.a + 1) = self;
-              continue;
-            }
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            STK(i.a) = *v;
+            STK(i.a + 1) = self;
+            continue;
           }
           if (type(self) == OT_CLASS) {
             // A class member called through the class keeps the caller's

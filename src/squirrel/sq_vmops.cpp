@@ -217,7 +217,7 @@ void SQVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectP
       }
       if (type(self) != OT_TABLE) Raise_Error("cannot delete a slot from %s", sq_typename(self));
       SQTable::HashNode* n = _table(self)->GetNode(key);
-      if (!n || type(key) == OT_NULL) Raise_IdxError(key);
+      if (!n) Raise_IdxError(key);
       res = n->val;
       _table(self)->Remove(key);
       return;
