@@ -96,7 +96,6 @@ HSQUIRRELVM sq_newthread(HSQUIRRELVM friendvm, SQInteger) {
 
 void sq_close(HSQUIRRELVM v) {
   SQSharedState* ss = _ss(v);
-  ss->_closing = true;
   std::vector<SQCollectable*> all;
   for (SQCollectable* c = ss->_gc_chain; c; c = c->_next) {
     c->_uiRef++;
@@ -135,6 +134,14 @@ void sq_seterrorhandler(HSQUIRRELVM v) {
   SQObjectPtr& o = v->GetUp(-1);
   if (type(o) == OT_CLOSURE || type(o) == OT_NATIVECLOSURE || type(o) == OT_NULL) {
     v->_errorhandler = o;
+    v->Pop();
+  }
+}
+
+void sq_setdebughook(HSQUIRRELVM v) {
+  SQObjectPtr& o = v->GetUp(-1);
+  if (type(o) == OT_CLOSURE || type(o) == OT_NATIVECLOSURE || type(o) == OT_NULL) {
+    v->_debughook = o;
     v->Pop();
   }
 }
@@ -479,12 +486,7 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
 SQRESULT sq_resume(HSQUIRRELVM v, SQBool retval, SQBool raiseerror) {
   SQObjectPtr o = v->GetUp(-1), res;
   if (type(o) != OT_GENERATOR) return sq_throwerror(v, "only generators can be resumed");
-  try {
-    v->ResumeGenerator(_generator(o), res);
-  } catch (const SQException&) {
-    (void)raiseerror;
-    return SQ_ERROR;
-  }
+  if (!v->ResumeGenerator(_generator(o), res, raiseerror != 0)) return SQ_ERROR;
   if (retval) v->Push(res);
   return SQ_OK;
 }

@@ -90,7 +90,7 @@ bool SQClass::NewSlot(SQSharedState* ss, const SQObjectPtr& key, const SQObjectP
 
 SQClassMember* SQClass::Member(const SQObject& key) {
   SQTable::HashNode* n = _members->GetNode(key);
-  if (!n || type(key) == OT_NULL) return nullptr;
+  if (!n) return nullptr;
   SQInteger idx = _integer(n->val);
   size_t slot = (size_t)(idx & kMemberIndexMask);
   return (idx & kMemberField) ? &_defaultvalues[slot] : &_methods[slot];

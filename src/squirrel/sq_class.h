@@ -60,6 +60,16 @@ struct SQInstance : public SQDelegable {
   void Finalize() override;
 
   bool Get(const SQObject& key, SQObjectPtr& val) const;
+  // The stored value of a member without weak-reference resolution, for
+  // the interpreter's fast paths; null when absent.
+  const SQObjectPtr* RawMember(const SQObject& key) const {
+    SQTable::HashNode* n = _class->_members->GetNode(key);
+    if (!n) return nullptr;
+    SQInteger idx = _integer(n->val);
+    size_t slot = (size_t)(idx & kMemberIndexMask);
+    if (idx & kMemberField) return slot < _values.size() ? &_values[slot] : nullptr;
+    return &_class->_methods[slot].val;
+  }
   // Only fields can be written through an instance.
   bool Set(const SQObject& key, const SQObjectPtr& val);
   bool InstanceOf(const SQClass* trg) const;

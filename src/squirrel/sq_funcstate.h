@@ -64,6 +64,7 @@ struct SQFuncState {
   SQInteger _nparameters = 0;
   SQInteger _traps = 0;
   SQInteger _lastjumptarget = 0;
+  SQInteger _lastline = 0;  // last line marked for the debug hook
   bool _varparams = false;
   bool _bgenerator = false;
 };

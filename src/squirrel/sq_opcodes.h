@@ -66,6 +66,7 @@ enum SQOpcode : uint8_t {
   OP_GETPARENT,   // a = b.parent
   OP_VARGC,       // a = vargc
   OP_GETVARGV,    // a = vargv[b]
+  OP_LINE,        // a new source line arg starts (debug info only)
   OP_LAST
 };
 

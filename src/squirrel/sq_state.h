@@ -39,7 +39,6 @@ struct SQSharedState {
   SQCOMPILERERROR _compilererrorhandler = nullptr;
   bool _debuginfo = false;
   bool _notifyallexceptions = false;
-  bool _closing = false;
   std::vector<SQChar> _scratchpad;
 };
 

@@ -59,7 +59,6 @@ SQTable* SQTable::Clone() {
 }
 
 bool SQTable::Get(const SQObject& key, SQObjectPtr& val) const {
-  if (type(key) == OT_NULL) return false;
   HashNode* n = GetNode(key);
   if (!n) return false;
   if (type(n->val) == OT_WEAKREF) val = _weakref(n->val)->_obj;

@@ -127,6 +127,23 @@ void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   _errorhandled = true;
 }
 
+void SQVM::CallDebugHook(SQInteger event, SQInteger line) {
+  SQCallInfo& ci = _callsstack.back();
+  if (type(ci._closure) != OT_CLOSURE) return;
+  SQFunctionProto* func = _closure(ci._closure)->Proto();
+  _inhook = true;
+  SQObjectPtr hook = _debughook, out;
+  SQInteger base = _top;
+  Push(_roottable);
+  Push(SQObjectPtr(event));
+  Push(func->_sourcename);
+  Push(SQObjectPtr(line ? line : func->GetLine(ci._ip)));
+  Push(func->_name);
+  Call(hook, 5, base, out, false);
+  while (_top > base) Pop();
+  _inhook = false;
+}
+
 bool SQVM::Call(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                 bool raiseerror) {
   switch (type(closure)) {
@@ -217,6 +234,7 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   ci._nvargs = nvargs;
   _stackbase = stackbase;
   _top = newtop;
+  if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
 }
 
 // Pops the current script frame: its traps, its varargs and its registers.
@@ -279,11 +297,17 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   unwind();
 }
 
-void SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest) {
-  if (gen->_state == SQGenerator::eDead) Raise_Error("resuming dead generator");
-  if (gen->_state == SQGenerator::eRunning) Raise_Error("resuming active generator");
+bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
+  const char* refusal = gen->_state == SQGenerator::eDead      ? "resuming dead generator"
+                        : gen->_state == SQGenerator::eRunning ? "resuming active generator"
+                                                               : nullptr;
+  if (refusal) {
+    _lasterror = _ss(this)->Str(refusal);
+    _errorhandled = false;
+    return false;
+  }
   SQObjectPtr genobj(gen);
-  if (!Execute(genobj, 0, _top, dest, false, ET_RESUME_GENERATOR)) throw SQException();
+  return Execute(genobj, 0, _top, dest, raiseerror, ET_RESUME_GENERATOR);
 }
 
 bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror) {
@@ -293,6 +317,19 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
 
 // The stack never moves, so the current frame's registers are cached in
 // `stk` and refreshed whenever the current frame changes.
+// Own slot of a table or member of an instance, when it can be read
+// directly (not a weak reference); null sends the caller to the full lookup.
+static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+  const SQObjectPtr* v = nullptr;
+  if (type(self) == OT_TABLE) {
+    SQTable::HashNode* n = _table(self)->GetNode(key);
+    if (n) v = &n->val;
+  } else if (type(self) == OT_INSTANCE) {
+    v = _instance(self)->RawMember(key);
+  }
+  return (v && type(*v) != OT_WEAKREF) ? v : nullptr;
+}
+
 #define STK(n) stk[(n)]
 #define TARGET STK(i.a)
 #define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
@@ -384,12 +421,9 @@ exception_restore:
         case OP_GETK: {
           const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg];
           const SQObjectPtr& self = STK(i.b);
-          if (type(self) == OT_TABLE) {
-            SQTable::HashNode* n = _table(self)->GetNode(key);
-            if (n && type(n->val) != OT_WEAKREF) {
-              TARGET = n->val;
-              continue;
-            }
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            TARGET = *v;
+            continue;
           }
           SQObjectPtr tmp;
           if (!Get(self, key, tmp, false, i.c != 0)) Raise_IdxError(key);
@@ -439,13 +473,10 @@ exception_restore:
                                                  : STK(i.c);
           SQObjectPtr self = STK(i.b), func;
           bool fallback = i.b == 0;
-          if (type(self) == OT_TABLE) {
-            SQTable::HashNode* n = _table(self)->GetNode(key);
-            if (n && type(n->val) != OT_WEAKREF) {
-              STK(i.a) = n->val;
-              STK(i.a + 1) = self;
-              continue;
-            }
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            STK(i.a) = *v;
+            STK(i.a + 1) = self;
+            continue;
           }
           if (type(self) == OT_CLASS) {
             // A class member called through the class keeps the caller's
@@ -572,6 +603,7 @@ exception_restore:
               gen->_state = SQGenerator::eDead;
             }
           }
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('r', 0);
           bool root = ci->_root;
           SQInteger target = ci->_target;
           LeaveFrame();
@@ -586,7 +618,7 @@ exception_restore:
         case OP_RESUME: {
           if (type(STK(i.b)) != OT_GENERATOR) Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_typename(STK(i.b)));
           SQObjectPtr res;
-          ResumeGenerator(_generator(STK(i.b)), res);
+          if (!ResumeGenerator(_generator(STK(i.b)), res, false)) throw SQException();
           TARGET = std::move(res);
           continue;
         }
@@ -841,6 +873,9 @@ exception_restore:
           TARGET = _vargsstack[(size_t)(ci->_vargsbase + n)];
           continue;
         }
+        case OP_LINE:
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('l', i.arg);
+          continue;
         default: Raise_Error("invalid instruction");
       }
     }

@@ -80,7 +80,8 @@ struct SQVM : public SQCollectable {
   void CallOrThrow(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres);
   bool Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                bool raiseerror, ExecutionType et = ET_CALL);
-  void ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest);
+  // Runs a generator to its next yield; false with _lasterror on failure.
+  bool ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror);
   bool WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
 
   [[noreturn]] void Raise_Error(const SQChar* fmt, ...);
@@ -151,6 +152,7 @@ struct SQVM : public SQCollectable {
   SQInteger _opsleft = 0;
   bool _suspended = false;
   bool _errorhandled = false;
+  bool _inhook = false;
 
  private:
   void StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase, SQObjectPtr* genout);
@@ -158,6 +160,8 @@ struct SQVM : public SQCollectable {
                   bool& suspend);
   void LeaveFrame();
   void CallErrorHandler(const SQObjectPtr& error);
+  // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
+  void CallDebugHook(SQInteger event, SQInteger line);
 };
 
 // Limits that turn runaway scripts into script errors instead of crashes.

@@ -217,7 +217,7 @@ void SQVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectP
       }
       if (type(self) != OT_TABLE) Raise_Error("cannot delete a slot from %s", sq_typename(self));
       SQTable::HashNode* n = _table(self)->GetNode(key);
-      if (!n || type(key) == OT_NULL) Raise_IdxError(key);
+      if (!n) Raise_IdxError(key);
       res = n->val;
       _table(self)->Remove(key);
       return;
@@ -483,7 +483,7 @@ bool SQVM::ForEachNext(const SQObjectPtr& o, SQObjectPtr& key, SQObjectPtr& val,
       SQGenerator* gen = _generator(o);
       if (gen->_state == SQGenerator::eDead) return false;
       SQObjectPtr res;
-      ResumeGenerator(gen, res);
+      if (!ResumeGenerator(gen, res, false)) throw SQException();
       if (gen->_state == SQGenerator::eDead) return false;
       key = pos;
       val = std::move(res);

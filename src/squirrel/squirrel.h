@@ -150,6 +150,10 @@ SQUserPointer sq_getforeignptr(HSQUIRRELVM v);
 void sq_setprintfunc(HSQUIRRELVM v, SQPRINTFUNCTION printfunc);
 SQPRINTFUNCTION sq_getprintfunc(HSQUIRRELVM v);
 void sq_seterrorhandler(HSQUIRRELVM v);
+// Pops a closure, native or null: called as hook(type, source, line, funcname)
+// with type 'c' on calls, 'r' on returns and 'l' on new lines (when debug info
+// was enabled while compiling).
+void sq_setdebughook(HSQUIRRELVM v);
 SQRESULT sq_suspendvm(HSQUIRRELVM v);
 SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror);
 SQInteger sq_getvmstate(HSQUIRRELVM v);
