@@ -124,13 +124,13 @@ TEST(SqbindFunction, ArgumentsAndResultsFollowTheConventions) {
       {"print(Add(-2.9, 0))", "-2"},
       {"print(Half(3))", "1.5"},
       // Any value is converted to text for a string parameter.
-      {"print(Describe(12, 3) + \",\" + Describe(\"x\", 1.5) + \",\" + Describe(null, 0))",
+      {R"sq(print(Describe(12, 3) + "," + Describe("x", 1.5) + "," + Describe(null, 0)))sq",
        "12#3,x#1,(null : 0x00000000)#0"},
       // Booleans come back as integers.
       {"print(typeof IsPositive(4) + IsPositive(4) + IsPositive(-1))", "integer10"},
-      {"print(SlotSum({a = 4, b = 5}) + \",\" + SlotSum({a = 1}))", "9,101"},
+      {R"sq(print(SlotSum({a = 4, b = 5}) + "," + SlotSum({a = 1})))sq", "9,101"},
       // Missing arguments read as null / 0.
-      {"print(Add(7) + \",\" + Add())", "7,0"},
+      {R"sq(print(Add(7) + "," + Add()))sq", "7,0"},
   };
   for (const Case& c : cases) EXPECT_EQ(vm.Run(c.script), c.expected) << c.script;
 }
@@ -141,7 +141,7 @@ TEST(SqbindFunction, ParameterMasksAreChecked) {
   EXPECT_EQ(vm.Run("print(Add(1, 2))"), "3");
   EXPECT_EQ(vm.Run("Add(1)"), "ERROR: wrong number of parameters");
   EXPECT_EQ(vm.Run("Add(1, 2, 3)"), "ERROR: wrong number of parameters");
-  EXPECT_EQ(vm.Run("Add(\"a\", 2)"), "ERROR: parameter 1 has an invalid type 'string' ; expected: 'integer'");
+  EXPECT_EQ(vm.Run(R"sq(Add("a", 2))sq"), "ERROR: parameter 1 has an invalid type 'string' ; expected: 'integer'");
   EXPECT_EQ(vm.Run("Add(1, 2.5)"), "ERROR: parameter 2 has an invalid type 'float' ; expected: 'integer'");
   EXPECT_EQ(vm.Run("print(AnyAdd(1.5, 2))"), "3");
   EXPECT_EQ(vm.Run("AnyAdd()"), "ERROR: wrong number of parameters");
@@ -153,9 +153,9 @@ TEST(SqbindFunction, ExceptionsBecomeScriptErrorsAndKeepTheStack) {
   sqbind::RootTable(vm).Func("Fail", Fail).Func("Describe", Describe);
   SQInteger top = sq_gettop(vm);
   EXPECT_EQ(vm.Run("Fail(1)"), "ERROR: native refused");
-  EXPECT_EQ(vm.Run("try { Fail(1) } catch (e) { print(\"caught \" + e) }"), "caught native refused");
+  EXPECT_EQ(vm.Run(R"sq(try { Fail(1) } catch (e) { print("caught " + e) })sq"), "caught native refused");
   // Converting arguments to text pushes strings; the thunk takes them off.
-  EXPECT_EQ(vm.Run("local s = \"\"; for (local i = 0; i < 3000; i++) s = Describe(i, i); print(s)"), "2999#2999");
+  EXPECT_EQ(vm.Run(R"sq(local s = ""; for (local i = 0; i < 3000; i++) s = Describe(i, i); print(s))sq"), "2999#2999");
   EXPECT_EQ(sq_gettop(vm), top);
 }
 
@@ -169,13 +169,14 @@ TEST(SqbindClass, MethodsAndProperties) {
     const char* expected;
   } cases[] = {
       {"local p = Point(); p.x = 3; p.y = 4; print(p.Sum())", "7"},
-      {"local p = Point(); p.Move(2, 5); p.Move(1, 1); print(p.x + \",\" + p.y)", "3,6"},
-      {"local p = Point(); p.scale = 3; p.name = 12; print(p.scale + \",\" + p.name + typeof p.name)", "3,12string"},
+      {R"sq(local p = Point(); p.Move(2, 5); p.Move(1, 1); print(p.x + "," + p.y))sq", "3,6"},
+      {R"sq(local p = Point(); p.scale = 3; p.name = 12; print(p.scale + "," + p.name + typeof p.name))sq",
+       "3,12string"},
       {"local p = Point(); p.x = 2.9; print(p.x)", "2"},
-      {"local p = Point(); p.width = 10; p.y = 1; print(p.x + \",\" + p.width + \",\" + p.sum)", "5,10,6"},
+      {R"sq(local p = Point(); p.width = 10; p.y = 1; print(p.x + "," + p.width + "," + p.sum))sq", "5,10,6"},
       {"local p = Point(); p.sum = 1", "ERROR: the index 'sum' does not exist"},
       {"local p = Point(); print(p instanceof Point)", "true"},
-      {"local p = Point(); p.x = 5; local q = clone p; q.x = 6; print(p.x + \",\" + q.x)", "5,6"},
+      {R"sq(local p = Point(); p.x = 5; local q = clone p; q.x = 6; print(p.x + "," + q.x))sq", "5,6"},
       // The binding raises "Member Variable not found"; the VM reports a
       // failed lookup through a metamethod as its own index error.
       {"print(Point().z)", "ERROR: the index 'z' does not exist"},
@@ -188,7 +189,7 @@ TEST(SqbindClass, TypeTagsRefuseInstancesOfAnotherClass) {
   Vm vm;
   BindPoint(vm);
   // A bound-class argument of the wrong class arrives as null.
-  EXPECT_EQ(vm.Run("local p = Point(); p.x = 8; print(PointX(p) + \",\" + PointX(Other()) + \",\" + PointX(3))"),
+  EXPECT_EQ(vm.Run(R"sq(local p = Point(); p.x = 8; print(PointX(p) + "," + PointX(Other()) + "," + PointX(3)))sq"),
             "8,-1,-1");
   // A method called with an instance of another class as `this` is refused.
   HSQUIRRELVM v = vm;
@@ -232,7 +233,7 @@ TEST(SqbindClass, ResultsByValueCopyAndByPointerShare) {
   sq_newslot(vm, -3, SQFalse);
   sq_pop(vm, 1);
   EXPECT_EQ(vm.Run("holder.Target().x = 5; holder.target.y = 6; local c = holder.Copy(); c.x = 0;"
-                   "print(holder.Copy().x + \",\" + c.x)"),
+                   R"sq(print(holder.Copy().x + "," + c.x))sq"),
             "40,0");
   EXPECT_EQ(shared.x, 5);
   EXPECT_EQ(shared.y, 6);
@@ -261,7 +262,7 @@ TEST(SqbindClass, ClassObjectsArePerVm) {
   sqbind::Push(HSQUIRRELVM(second), &holder);
   sq_newslot(second, -3, SQFalse);
   sq_pop(second, 1);
-  EXPECT_EQ(second.Run("print(holder.Copy().y + \",\" + (holder.Copy() instanceof Point))"), "4,true");
+  EXPECT_EQ(second.Run(R"sq(print(holder.Copy().y + "," + (holder.Copy() instanceof Point)))sq"), "4,true");
   // Binding again on the same VM reuses the class: old instances still match.
   EXPECT_EQ(second.Run("::old <- Point()"), "");
   BindPoint(second);
@@ -277,13 +278,13 @@ TEST(SqbindConstants, ConstantsAndEnumsFoldIntoLaterScripts) {
       .Const("kName", "ryu")
       .Enum("Color", sqbind::Enumeration(vm).Const("Red", SQInteger(1)).Const("Blue", SQInteger(2)));
   EXPECT_EQ(sq_gettop(vm), top);
-  EXPECT_EQ(vm.Run("print(kLimit + Color.Blue + \",\" + kRate + \",\" + kName)"), "12,0.5,ryu");
+  EXPECT_EQ(vm.Run(R"sq(print(kLimit + Color.Blue + "," + kRate + "," + kName))sq"), "12,0.5,ryu");
   EXPECT_EQ(vm.Run("print(Color.Green)"), "ERROR: invalid constant [Color.Green]");
 }
 
 TEST(SqbindObject, HandlesHoldReferencesAndReadSlots) {
   Vm vm;
-  ASSERT_EQ(vm.Run("::data <- {count = 2.9, neg = -2.9, label = \"x\", none = null}"), "");
+  ASSERT_EQ(vm.Run(R"sq(::data <- {count = 2.9, neg = -2.9, label = "x", none = null})sq"), "");
   sqbind::Object data = sqbind::RootTable(vm).GetSlot("data");
   SQInteger top = sq_gettop(vm);
   EXPECT_EQ(data.GetSlot("count").ToInt(), 2);
@@ -306,8 +307,9 @@ TEST(SqbindObject, HandlesHoldReferencesAndReadSlots) {
 
 TEST(SqbindScriptFunction, CallsByNameWithResults) {
   Vm vm;
-  ASSERT_EQ(vm.Run("function add(a, b) { return a + b } function boom() { throw \"no\" } function who() { return x }"
-                   "::x <- \"root\""),
+  ASSERT_EQ(vm.Run(R"sq(function add(a, b) { return a + b } function boom() { throw "no" })sq"
+                   R"sq( function who() { return x })sq"
+                   R"sq(::x <- "root")sq"),
             "");
   sqbind::RootTable root(vm);
   SQInteger top = sq_gettop(vm);

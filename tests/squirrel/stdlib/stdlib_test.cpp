@@ -137,6 +137,9 @@ TEST_F(StdIo, LoadsAndRunsScriptFiles) {
     {(R"sq(loadfile(")sq" + compiled + R"sq("))sq").c_str(), "ERROR: compiled script files are not supported"},
   });
   EXPECT_EQ(vm.Run(R"sq(loadfile(")sq" + broken + R"sq("))sq").rfind("ERROR: ", 0), 0u);
+  // With its second argument set, a compile error also goes to the handler.
+  std::string printed = vm.Run(R"sq(try { loadfile(")sq" + broken + R"sq(", true) } catch (e) {})sq");
+  EXPECT_EQ(printed.rfind(broken + " line = (1) column = (", 0), 0u) << printed;
 }
 
 TEST_F(StdIo, FilesOpenForReadingOnly) {
