@@ -5,7 +5,7 @@
 // object handles (a reference of their own) and pointers to bound classes
 // (the instance's native object when the value is an instance of that
 // class or of one derived from it, else null). A missing argument reads as
-// null / 0.
+// null / 0 (an empty string for text, so no native gets a null pointer).
 //
 // Results: integers (bools too, as 0/1), floats, strings, object handles,
 // a pointer to a bound class (an instance that refers to the native object
@@ -102,7 +102,10 @@ class ArgValue {
 
  public:
   ArgValue(HSQUIRRELVM v, SQInteger idx, bool present) {
-    if (!present) return;
+    if (!present) {
+      if constexpr (std::is_same_v<T, const char*>) value_ = "";
+      return;
+    }
     if constexpr (std::is_same_v<T, bool>) {
       SQBool b = SQFalse;
       sq_tobool(v, idx, &b);

@@ -130,7 +130,7 @@ TEST(SqbindFunction, ArgumentsAndResultsFollowTheConventions) {
       {"print(typeof IsPositive(4) + IsPositive(4) + IsPositive(-1))", "integer10"},
       {R"sq(print(SlotSum({a = 4, b = 5}) + "," + SlotSum({a = 1})))sq", "9,101"},
       // Missing arguments read as null / 0.
-      {R"sq(print(Add(7) + "," + Add()))sq", "7,0"},
+      {R"sq(print(Add(7) + "," + Add() + "," + Describe()))sq", "7,0,#0"},
   };
   for (const Case& c : cases) EXPECT_EQ(vm.Run(c.script), c.expected) << c.script;
 }
