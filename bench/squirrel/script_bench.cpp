@@ -82,21 +82,15 @@ BENCHMARK_CAPTURE(BM_ScriptCall, ForeachTable1000, "sumtable", 0);
 BENCHMARK_CAPTURE(BM_ScriptCall, ForeachArray1000, "sumarray", 0);
 BENCHMARK_CAPTURE(BM_ScriptCall, StringBuilding1000, "buildstring", 1000);
 
-void BM_MethodCalls(benchmark::State& state) {
+// A script loop of n iterations, each one call; items are those calls.
+void BM_ScriptLoop(benchmark::State& state, const char* function) {
   Vm vm;
   const SQInteger n = 100000;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("methodcalls", n));
+  for (auto _ : state) benchmark::DoNotOptimize(vm.Call(function, n));
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_MethodCalls)->Unit(benchmark::kMillisecond);
-
-void BM_ScriptToNative(benchmark::State& state) {
-  Vm vm;
-  const SQInteger n = 100000;
-  for (auto _ : state) benchmark::DoNotOptimize(vm.Call("nativecalls", n));
-  state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_ScriptToNative)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptLoop, MethodCalls, "methodcalls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptLoop, ScriptToNative, "nativecalls")->Unit(benchmark::kMillisecond);
 
 void BM_CppToScriptByName(benchmark::State& state) {
   Vm vm;

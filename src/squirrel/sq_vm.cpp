@@ -800,20 +800,14 @@ exception_restore:
         }
         case OP_FOREACH: {
           const SQObjectPtr& cont = STK(i.a);
-          SQObjectPtr& pos = STK(i.b + 2);
-          if (type(cont) == OT_ARRAY && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
-            // Arrays step without touching the general protocol.
+          const SQObjectPtr& pos = STK(i.b + 2);
+          if ((type(cont) == OT_ARRAY || type(cont) == OT_TABLE) && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
+            // Arrays and tables step straight into the loop variables.
             SQInteger n = type(pos) == OT_INTEGER ? _integer(pos) : 0;
-            SQArray* a = _array(cont);
-            if (n >= a->Size()) {
-              ci->_ip += i.arg;
-              continue;
-            }
-            const SQObjectPtr& item = a->_values[(size_t)n];
-            STK(i.b) = n;
-            if (type(item) == OT_WEAKREF) STK(i.b + 1) = _weakref(item)->_obj;
-            else STK(i.b + 1) = item;
-            STK(i.b + 2) = n + 1;
+            n = type(cont) == OT_ARRAY ? _array(cont)->Next(n, STK(i.b), STK(i.b + 1))
+                                       : _table(cont)->Next(n, STK(i.b), STK(i.b + 1));
+            if (n == -1) ci->_ip += i.arg;
+            else STK(i.b + 2) = n;
             continue;
           }
           SQObjectPtr key, val, itr = STK(i.b + 2);
