@@ -1,0 +1,132 @@
+// Compiled functions and everything callable: prototypes, script closures,
+// native closures and generators.
+#pragma once
+
+#include "squirrel/sq_object.h"
+#include "squirrel/sq_opcodes.h"
+
+enum SQOuterType { otLOCAL = 0, otOUTER = 1, otSYMBOL = 2 };
+
+struct SQOuterVar {
+  SQOuterType _type;
+  SQObjectPtr _src;  // register or outer index (integer), or the name
+  SQObjectPtr _name;
+};
+
+struct SQLocalVarInfo {
+  SQObjectPtr _name;
+  SQInteger _pos;
+  SQInteger _start_op;
+  SQInteger _end_op;
+};
+
+struct SQFunctionProto : public SQRefCounted {
+  void Release() override { delete this; }
+  SQInteger GetLine(const SQInstruction* curr) const;
+  const SQChar* NameOf() const;
+
+  SQObjectPtr _sourcename;
+  SQObjectPtr _name;
+  std::vector<SQInstruction> _instructions;
+  std::vector<SQInteger> _lines;  // one source line per instruction
+  std::vector<SQObjectPtr> _literals;
+  std::vector<SQObjectPtr> _functions;
+  std::vector<SQOuterVar> _outervalues;
+  std::vector<SQLocalVarInfo> _localvarinfos;
+  std::vector<SQInteger> _defaultparams;  // registers of the creator holding default values
+  SQInteger _nparameters = 0;             // including `this`
+  SQInteger _stacksize = 0;
+  bool _bgenerator = false;
+  bool _varparams = false;
+};
+
+struct SQClosure : public SQCollectable {
+  static SQClosure* Create(SQSharedState* ss, SQFunctionProto* func) { return new SQClosure(ss, func); }
+  void Release() override { delete this; }
+  void Mark(std::vector<SQCollectable*>& gray) override {
+    for (auto& o : _outervalues) sq_markobject(o, gray);
+    for (auto& o : _defaultparams) sq_markobject(o, gray);
+  }
+  void Finalize() override {
+    _outervalues.clear();
+    _defaultparams.clear();
+  }
+  SQClosure* Clone() {
+    SQClosure* c = Create(_sharedstate, _funcproto(_function));
+    c->_env = _env;
+    c->_outervalues = _outervalues;
+    c->_defaultparams = _defaultparams;
+    return c;
+  }
+  SQFunctionProto* Proto() const { return _funcproto(_function); }
+
+  SQObjectPtr _function;
+  SQObjectPtr _env;  // weak reference set by bindenv, else null
+  std::vector<SQObjectPtr> _outervalues;
+  std::vector<SQObjectPtr> _defaultparams;
+
+ private:
+  SQClosure(SQSharedState* ss, SQFunctionProto* func) : SQCollectable(ss), _function(func) {}
+};
+
+struct SQNativeClosure : public SQCollectable {
+  static SQNativeClosure* Create(SQSharedState* ss, SQFUNCTION func) { return new SQNativeClosure(ss, func); }
+  void Release() override { delete this; }
+  void Mark(std::vector<SQCollectable*>& gray) override {
+    for (auto& o : _outervalues) sq_markobject(o, gray);
+  }
+  void Finalize() override { _outervalues.clear(); }
+  SQNativeClosure* Clone() {
+    SQNativeClosure* c = Create(_sharedstate, _function);
+    c->_env = _env;
+    c->_name = _name;
+    c->_outervalues = _outervalues;
+    c->_typecheck = _typecheck;
+    c->_nparamscheck = _nparamscheck;
+    return c;
+  }
+
+  SQFUNCTION _function;
+  SQObjectPtr _name;
+  SQObjectPtr _env;
+  std::vector<SQObjectPtr> _outervalues;
+  std::vector<SQInteger> _typecheck;
+  SQInteger _nparamscheck = 0;
+
+ private:
+  SQNativeClosure(SQSharedState* ss, SQFUNCTION func) : SQCollectable(ss), _function(func) {}
+};
+
+// A suspended activation of a generator function: its frame is copied out
+// of the VM stack on every yield and copied back on resume.
+struct SQGenerator : public SQCollectable {
+  enum State { eRunning, eSuspended, eDead };
+  struct SavedTrap {
+    SQInteger _stackbase;  // relative to the frame
+    SQInteger _ip;         // instruction index of the handler
+    SQInteger _extarget;
+  };
+  static SQGenerator* Create(SQSharedState* ss, SQClosure* closure) { return new SQGenerator(ss, closure); }
+  void Release() override { delete this; }
+  void Mark(std::vector<SQCollectable*>& gray) override {
+    sq_markobject(_closure, gray);
+    for (auto& o : _stack) sq_markobject(o, gray);
+    for (auto& o : _vargs) sq_markobject(o, gray);
+  }
+  void Finalize() override {
+    _stack.clear();
+    _vargs.clear();
+    _closure.Null();
+    _state = eDead;
+  }
+
+  SQObjectPtr _closure;
+  std::vector<SQObjectPtr> _stack;
+  std::vector<SQObjectPtr> _vargs;
+  std::vector<SavedTrap> _traps;
+  SQInteger _ip = 0;
+  State _state = eSuspended;
+
+ private:
+  SQGenerator(SQSharedState* ss, SQClosure* closure) : SQCollectable(ss) { _closure = SQObjectPtr(closure); }
+};

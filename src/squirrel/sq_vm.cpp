@@ -1,0 +1,916 @@
+// The interpreter loop and the calling machinery. Script-to-script calls
+// stay inside one run of Execute; natives, metamethods and generator resumes
+// nest a new run, bounded by kMaxNativeCalls.
+#include "squirrel/sq_vm.h"
+
+#include <sys/mman.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Counts the nested runs of the interpreter so deep native recursion ends
+// in a script error instead of a C stack overflow.
+struct NativeNest {
+  SQVM* v;
+  explicit NativeNest(SQVM* vm) : v(vm) {
+    if (v->_nnativecalls + 1 > kMaxNativeCalls) v->Raise_Error("native stack overflow");
+    v->_nnativecalls++;
+  }
+  ~NativeNest() { v->_nnativecalls--; }
+};
+
+inline SQInteger IntAdd(SQInteger a, SQInteger b) { return (SQInteger)((SQUnsignedInteger)a + (SQUnsignedInteger)b); }
+inline SQInteger IntSub(SQInteger a, SQInteger b) { return (SQInteger)((SQUnsignedInteger)a - (SQUnsignedInteger)b); }
+inline SQInteger IntMul(SQInteger a, SQInteger b) { return (SQInteger)((SQUnsignedInteger)a * (SQUnsignedInteger)b); }
+
+}  // namespace
+
+SQVM::SQVM(SQSharedState* ss) : SQCollectable(ss) {}
+
+SQVM::~SQVM() {
+  Finalize();
+  if (_stack) {
+    for (SQInteger i = 0; i < _initialized; i++) _stack[i].~SQObjectPtr();
+    munmap(_stack, sizeof(SQObjectPtr) * (size_t)_stackcapacity);
+  }
+}
+
+void SQVM::Release() { delete this; }
+
+bool SQVM::Init(SQVM* friendvm) {
+  _stackcapacity = kStackCapacity;
+  void* mem = mmap(nullptr, sizeof(SQObjectPtr) * (size_t)_stackcapacity, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (mem == MAP_FAILED) return false;
+  _stack = static_cast<SQObjectPtr*>(mem);
+  GrowStack(kNativeStackHeadroom);
+  if (friendvm) {
+    _roottable = friendvm->_roottable;
+    _errorhandler = friendvm->_errorhandler;
+    _debughook = friendvm->_debughook;
+    _opsbudget = friendvm->_opsbudget;
+  } else {
+    _roottable = SQTable::Create(_sharedstate, 0);
+  }
+  return true;
+}
+
+void SQVM::GrowStack(SQInteger newtop) {
+  if (newtop + kNativeStackHeadroom > _stackcapacity) {
+    if (newtop > _stackcapacity) newtop = _stackcapacity;
+    for (; _initialized < newtop; _initialized++) new (&_stack[_initialized]) SQObjectPtr();
+    Raise_Error("stack overflow");
+  }
+  SQInteger want = newtop + kNativeStackHeadroom;
+  for (; _initialized < want; _initialized++) new (&_stack[_initialized]) SQObjectPtr();
+}
+
+void SQVM::Mark(std::vector<SQCollectable*>& gray) {
+  for (SQInteger i = 0; i < _top; i++) sq_markobject(_stack[i], gray);
+  for (size_t n = 0; n < _callsstack.size(); n++) sq_markobject(_callsstack[n]._closure, gray);
+  for (auto& o : _vargsstack) sq_markobject(o, gray);
+  sq_markobject(_roottable, gray);
+  sq_markobject(_lasterror, gray);
+  sq_markobject(_errorhandler, gray);
+  sq_markobject(_debughook, gray);
+}
+
+void SQVM::Finalize() {
+  _roottable.Null();
+  _lasterror.Null();
+  _errorhandler.Null();
+  _debughook.Null();
+  _callsstack.clear();
+  _etraps.clear();
+  _vargsstack.clear();
+  for (SQInteger i = 0; i < _initialized; i++) _stack[i].Null();
+  _top = 0;
+  _stackbase = 0;
+}
+
+void SQVM::Raise_Error(const SQChar* fmt, ...) {
+  char buf[512];
+  va_list vl;
+  va_start(vl, fmt);
+  vsnprintf(buf, sizeof(buf), fmt, vl);
+  va_end(vl);
+  _lasterror = _ss(this)->Str(buf);
+  _errorhandled = false;
+  throw SQException();
+}
+
+void SQVM::Raise_Error(const SQObjectPtr& desc) {
+  _lasterror = desc;
+  _errorhandled = false;
+  throw SQException();
+}
+
+SQInteger SQVM::CurrentLine(const SQCallInfo& ci) const {
+  if (type(ci._closure) != OT_CLOSURE) return -1;
+  SQFunctionProto* p = _closure(ci._closure)->Proto();
+  return p->GetLine(ci._ip);
+}
+
+void SQVM::CallErrorHandler(const SQObjectPtr& error) {
+  if (type(_errorhandler) != OT_CLOSURE && type(_errorhandler) != OT_NATIVECLOSURE) return;
+  _errorhandled = true;
+  SQObjectPtr handler = _errorhandler, err = error, out;
+  SQInteger base = _top;
+  Push(_roottable);
+  Push(err);
+  Call(handler, 2, base, out, false);
+  Pop(2);
+  _lasterror = err;
+  _errorhandled = true;
+}
+
+void SQVM::CallDebugHook(SQInteger event, SQInteger line) {
+  SQCallInfo& ci = _callsstack.back();
+  if (type(ci._closure) != OT_CLOSURE) return;
+  SQFunctionProto* func = _closure(ci._closure)->Proto();
+  _inhook = true;
+  SQObjectPtr hook = _debughook, out;
+  SQInteger base = _top;
+  Push(_roottable);
+  Push(SQObjectPtr(event));
+  Push(func->_sourcename);
+  Push(SQObjectPtr(line ? line : func->GetLine(ci._ip)));
+  Push(func->_name);
+  Call(hook, 5, base, out, false);
+  while (_top > base) Pop();
+  _inhook = false;
+}
+
+bool SQVM::Call(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                bool raiseerror) {
+  switch (type(closure)) {
+    case OT_CLOSURE: return Execute(closure, nargs, stackbase, outres, raiseerror);
+    case OT_NATIVECLOSURE:
+    case OT_CLASS: {
+      SQInteger savedtop = _top;
+      try {
+        if (type(closure) == OT_CLASS) {
+          SQObjectPtr inst(CreateClassInstance(_class(closure)));
+          _stack[stackbase] = inst;
+          SQClass* c = _class(closure);
+          if (c->_constructoridx != -1) {
+            SQObjectPtr ctor = c->_methods[(size_t)c->_constructoridx].val, dummy;
+            CallOrThrow(ctor, nargs, stackbase, dummy);
+          }
+          outres = inst;
+        } else {
+          bool suspend = false;
+          NativeNest nest(this);
+          CallNative(_nativeclosure(closure), nargs, stackbase, outres, suspend);
+          if (suspend) Raise_Error("cannot suspend through native calls/metamethods");
+        }
+      } catch (const SQException&) {
+        _top = savedtop;
+        if (raiseerror && !_errorhandled) CallErrorHandler(_lasterror);
+        return false;
+      }
+      return true;
+    }
+    default: {
+      char buf[128];
+      snprintf(buf, sizeof(buf), "attempt to call '%s'", sq_typename(closure));
+      _lasterror = _ss(this)->Str(buf);
+      _errorhandled = false;
+      return false;
+    }
+  }
+}
+
+void SQVM::CallOrThrow(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres) {
+  if (!Call(closure, nargs, stackbase, outres, false)) throw SQException();
+}
+
+void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase,
+                     SQObjectPtr* genout) {
+  SQFunctionProto* func = closure->Proto();
+  SQInteger paramssize = func->_nparameters;
+  SQInteger nvargs = 0;
+  if (func->_varparams) {
+    if (nargs < paramssize) Raise_Error("wrong number of parameters");
+    nvargs = nargs - paramssize;
+  } else if (paramssize != nargs) {
+    SQInteger ndef = (SQInteger)closure->_defaultparams.size();
+    if (ndef && nargs < paramssize && (paramssize - nargs) <= ndef) {
+      for (SQInteger i = nargs; i < paramssize; i++)
+        _stack[stackbase + i] = closure->_defaultparams[(size_t)(ndef - (paramssize - i))];
+    } else {
+      Raise_Error("wrong number of parameters");
+    }
+  }
+  SQInteger newtop = stackbase + func->_stacksize;
+  if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
+  if (type(closure->_env) == OT_WEAKREF) _stack[stackbase] = _weakref(closure->_env)->_obj;
+  if (func->_bgenerator) {
+    SQGenerator* gen = SQGenerator::Create(_sharedstate, closure);
+    SQObjectPtr genobj(gen);
+    for (SQInteger i = 0; i < nvargs; i++) {
+      gen->_vargs.push_back(std::move(_stack[stackbase + paramssize + i]));
+    }
+    gen->_stack.resize((size_t)func->_stacksize);
+    for (SQInteger i = 0; i < paramssize; i++) gen->_stack[(size_t)i] = _stack[stackbase + i];
+    *genout = genobj;
+    return;
+  }
+  SQInteger vargsbase = (SQInteger)_vargsstack.size();
+  for (SQInteger i = 0; i < nvargs; i++) {
+    _vargsstack.push_back(std::move(_stack[stackbase + paramssize + i]));
+  }
+  _callsstack.emplace_back();
+  SQCallInfo& ci = _callsstack.back();
+  ci._closure = SQObjectPtr(closure);
+  ci._ip = func->_instructions.data();
+  ci._prevstkbase = _stackbase;
+  ci._prevtop = _top;
+  ci._target = target;
+  ci._vargsbase = vargsbase;
+  ci._nvargs = nvargs;
+  _stackbase = stackbase;
+  _top = newtop;
+  if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
+}
+
+// Pops the current script frame: its traps, its varargs and its registers.
+void SQVM::LeaveFrame() {
+  SQCallInfo& ci = _callsstack.back();
+  if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
+  if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
+  for (SQInteger i = _stackbase; i < _top; i++) _stack[i].Null();
+  _stackbase = ci._prevstkbase;
+  _top = ci._prevtop;
+  _callsstack.pop_back();
+}
+
+void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
+                      bool& suspend) {
+  SQInteger nparamscheck = nclosure->_nparamscheck;
+  if ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck))
+    Raise_Error("wrong number of parameters");
+  SQInteger tcs = (SQInteger)nclosure->_typecheck.size();
+  for (SQInteger i = 0; i < nargs && i < tcs; i++) {
+    SQInteger mask = nclosure->_typecheck[(size_t)i];
+    if (mask != -1 && !(type(_stack[newbase + i]) & mask))
+      Raise_ParamTypeError(i, mask, type(_stack[newbase + i]));
+  }
+  SQInteger nouters = (SQInteger)nclosure->_outervalues.size();
+  SQInteger newtop = newbase + nargs + nouters;
+  if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
+  SQObjectPtr keep(nclosure);
+  if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
+  _callsstack.emplace_back();
+  SQCallInfo& ci = _callsstack.back();
+  ci._closure = keep;
+  ci._prevstkbase = _stackbase;
+  ci._prevtop = _top;
+  SQInteger oldbase = _stackbase, oldtop = _top;
+  _stackbase = newbase;
+  _top = newbase + nargs;
+  for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
+  auto unwind = [&]() {
+    for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
+    _stackbase = oldbase;
+    _top = oldtop;
+    _callsstack.pop_back();
+  };
+  SQInteger ret;
+  try {
+    ret = (nclosure->_function)(this);
+  } catch (...) {
+    unwind();
+    throw;
+  }
+  if (ret == SQ_SUSPEND_FLAG) {
+    suspend = true;
+  } else if (ret < 0) {
+    unwind();
+    throw SQException();
+  }
+  if (ret != 0 && _top > newbase) retval = _stack[_top - 1];
+  else retval.Null();
+  unwind();
+}
+
+bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
+  const char* refusal = gen->_state == SQGenerator::eDead      ? "resuming dead generator"
+                        : gen->_state == SQGenerator::eRunning ? "resuming active generator"
+                                                               : nullptr;
+  if (refusal) {
+    _lasterror = _ss(this)->Str(refusal);
+    _errorhandled = false;
+    return false;
+  }
+  SQObjectPtr genobj(gen);
+  return Execute(genobj, 0, _top, dest, raiseerror, ET_RESUME_GENERATOR);
+}
+
+bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror) {
+  SQObjectPtr v = value;
+  return Execute(v, 0, 0, outres, raiseerror, ET_RESUME_VM);
+}
+
+// The stack never moves, so the current frame's registers are cached in
+// `stk` and refreshed whenever the current frame changes.
+// Own slot of a table or member of an instance, when it can be read
+// directly (not a weak reference); null sends the caller to the full lookup.
+static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+  const SQObjectPtr* v = nullptr;
+  if (type(self) == OT_TABLE) {
+    SQTable::HashNode* n = _table(self)->GetNode(key);
+    if (n) v = &n->val;
+  } else if (type(self) == OT_INSTANCE) {
+    v = _instance(self)->RawMember(key);
+  }
+  return (v && type(*v) != OT_WEAKREF) ? v : nullptr;
+}
+
+#define STK(n) stk[(n)]
+#define TARGET STK(i.a)
+#define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
+
+bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+                   bool raiseerror, ExecutionType et) {
+  SQInteger rootci = (SQInteger)_callsstack.size();
+  SQInteger entrybase = _stackbase, entrytop = _top;
+  SQCallInfo* ci = nullptr;
+  SQObjectPtr* stk = nullptr;
+  try {
+    NativeNest nest(this);
+    switch (et) {
+      case ET_CALL: {
+        SQObjectPtr gen;
+        StartCall(_closure(closure), -1, nargs, stackbase, &gen);
+        if (type(gen) == OT_GENERATOR) {
+          outres = gen;
+          return true;
+        }
+        REFRESH();
+        ci->_root = true;
+        break;
+      }
+      case ET_RESUME_GENERATOR: {
+        SQGenerator* gen = _generator(closure);
+        SQClosure* clo = _closure(gen->_closure);
+        SQFunctionProto* func = clo->Proto();
+        SQInteger newtop = stackbase + func->_stacksize;
+        if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
+        _callsstack.emplace_back();
+        REFRESH();
+        ci->_closure = gen->_closure;
+        ci->_generator = gen;
+        ci->_root = true;
+        ci->_prevstkbase = _stackbase;
+        ci->_prevtop = _top;
+        ci->_ip = func->_instructions.data() + gen->_ip;
+        ci->_vargsbase = (SQInteger)_vargsstack.size();
+        ci->_nvargs = (SQInteger)gen->_vargs.size();
+        for (auto& o : gen->_vargs) _vargsstack.push_back(std::move(o));
+        gen->_vargs.clear();
+        for (SQInteger n = 0; n < (SQInteger)gen->_stack.size(); n++) _stack[stackbase + n] = std::move(gen->_stack[(size_t)n]);
+        gen->_stack.clear();
+        for (auto& t : gen->_traps) {
+          _etraps.push_back({rootci, stackbase + t._stackbase, func->_instructions.data() + t._ip, t._extarget});
+        }
+        ci->_etraps = (SQInteger)gen->_traps.size();
+        gen->_traps.clear();
+        _stackbase = stackbase;
+        _top = newtop;
+        REFRESH();
+        gen->_state = SQGenerator::eRunning;
+        break;
+      }
+      case ET_RESUME_VM: {
+        rootci = _suspended_rootci;
+        _suspended = false;
+        REFRESH();
+        if (_suspended_target != -1) STK(_suspended_target) = closure;
+        break;
+      }
+    }
+  } catch (const SQException&) {
+    if (raiseerror && !_errorhandled) CallErrorHandler(_lasterror);
+    return false;
+  }
+  NativeNest nest(this);
+
+exception_restore:
+  try {
+    for (;;) {
+      const SQInstruction& i = *ci->_ip++;
+      switch (i.op) {
+        case OP_LOAD: TARGET = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg]; continue;
+        case OP_LOADINT: TARGET = (SQInteger)i.arg; continue;
+        case OP_LOADFLOAT: {
+          SQFloat f;
+          memcpy(&f, &i.arg, sizeof(f));
+          TARGET = f;
+          continue;
+        }
+        case OP_LOADNULLS:
+          for (SQInteger n = 0; n < i.arg; n++) STK(i.a + n).Null();
+          continue;
+        case OP_LOADBOOL: TARGET = SQObjectPtr(i.arg != 0); continue;
+        case OP_LOADROOT: TARGET = _roottable; continue;
+        case OP_MOVE: TARGET = STK(i.b); continue;
+        case OP_GETK: {
+          const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg];
+          const SQObjectPtr& self = STK(i.b);
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            TARGET = *v;
+            continue;
+          }
+          SQObjectPtr tmp;
+          if (!Get(self, key, tmp, false, i.c != 0)) Raise_IdxError(key);
+          TARGET = std::move(tmp);
+          continue;
+        }
+        case OP_GET: {
+          SQObjectPtr tmp;
+          if (!Get(STK(i.b), STK(i.c), tmp, false, i.arg != 0)) Raise_IdxError(STK(i.c));
+          TARGET = std::move(tmp);
+          continue;
+        }
+        case OP_SET: {
+          if (!Set(STK(i.b), STK(i.c), STK(i.arg), i.b == 0)) Raise_IdxError(STK(i.c));
+          if (i.a != kNoReg) TARGET = STK(i.arg);
+          continue;
+        }
+        case OP_NEWSLOT: {
+          NewSlot(STK(i.b), STK(i.c), STK(i.arg), false);
+          if (i.a != kNoReg) TARGET = STK(i.arg);
+          continue;
+        }
+        case OP_NEWMEMBER: {
+          SQInteger attrreg = i.arg & 0xFF;
+          bool bstatic = (i.arg >> 8) != 0;
+          SQClass* c = _class(STK(i.a));
+          SQObjectPtr attrs;
+          if (attrreg != kNoReg) attrs = STK(attrreg);
+          if (type(c->_metamethods[MT_NEWMEMBER]) != OT_NULL) {
+            SQObjectPtr args[3] = {STK(i.b), STK(i.c), attrs}, dummy;
+            if (!CallMetaMethod(c->_metamethods[MT_NEWMEMBER], STK(i.a), 3, args, dummy)) throw SQException();
+            continue;
+          }
+          NewSlot(STK(i.a), STK(i.b), STK(i.c), bstatic);
+          if (attrreg != kNoReg) c->SetAttributes(STK(i.b), attrs);
+          continue;
+        }
+        case OP_DELETE: {
+          SQObjectPtr res;
+          DeleteSlot(STK(i.b), STK(i.c), res);
+          TARGET = std::move(res);
+          continue;
+        }
+        case OP_PREPCALL:
+        case OP_PREPCALLK: {
+          SQObjectPtr key = i.op == OP_PREPCALLK ? _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg]
+                                                 : STK(i.c);
+          SQObjectPtr self = STK(i.b), func;
+          bool fallback = i.b == 0;
+          if (const SQObjectPtr* v = FastSlot(self, key)) {
+            STK(i.a) = *v;
+            STK(i.a + 1) = self;
+            continue;
+          }
+          if (type(self) == OT_CLASS) {
+            // A class member called through the class keeps the caller's
+            // `this`; the class's built-in methods get the class itself.
+            if (_class(self)->Get(key, func)) {
+              STK(i.a) = func;
+              STK(i.a + 1) = STK(0);
+              continue;
+            }
+            if (!_table(_ss(this)->_class_default_delegate)->Get(key, func)) Raise_IdxError(key);
+          } else if (!Get(self, key, func, false, fallback)) {
+            Raise_IdxError(key);
+          }
+          STK(i.a) = func;
+          STK(i.a + 1) = self;
+          continue;
+        }
+        case OP_CALL:
+        case OP_TAILCALL: {
+          if (_opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
+          SQObjectPtr clo = STK(i.b);
+          SQInteger nargs = i.c;
+          SQInteger base = _stackbase + i.b + 1;
+          switch (type(clo)) {
+            case OT_CLOSURE: {
+              if (i.op == OP_TAILCALL && !_closure(clo)->Proto()->_bgenerator && !ci->_generator && !ci->_etraps) {
+                // Reuse this frame: move the arguments down to its base.
+                SQInteger tbase = _stackbase;
+                for (SQInteger n = 0; n < nargs; n++) STK(n) = std::move(STK(i.b + 1 + n));
+                SQInteger target = ci->_target;
+                bool root = ci->_root;
+                if (ci->_nvargs) _vargsstack.resize((size_t)ci->_vargsbase);
+                for (SQInteger n = tbase + nargs; n < _top; n++) _stack[n].Null();
+                _stackbase = ci->_prevstkbase;
+                _top = ci->_prevtop;
+                SQObjectPtr keep = std::move(ci->_closure);
+                _callsstack.pop_back();
+                SQObjectPtr gen;
+                StartCall(_closure(clo), target, nargs, tbase, &gen);
+                REFRESH();
+                ci->_root = root;
+                continue;
+              }
+              SQObjectPtr gen;
+              StartCall(_closure(clo), i.a, nargs, base, &gen);
+              if (type(gen) == OT_GENERATOR) {
+                TARGET = gen;
+                for (SQInteger n = base; n < base + nargs; n++) _stack[n].Null();
+                break;
+              }
+              REFRESH();
+              continue;
+            }
+            case OT_NATIVECLOSURE: {
+              bool suspend = false;
+              SQObjectPtr ret;
+              {
+                NativeNest n2(this);
+                CallNative(_nativeclosure(clo), nargs, base, ret, suspend);
+              }
+              if (suspend) {
+                if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
+                _suspended = true;
+                _suspended_target = i.a;
+                _suspended_rootci = rootci;
+                outres = ret;
+                return true;
+              }
+              TARGET = std::move(ret);
+              break;
+            }
+            case OT_CLASS: {
+              SQObjectPtr inst(CreateClassInstance(_class(clo)));
+              SQClass* c = _class(clo);
+              _stack[base] = inst;
+              TARGET = inst;
+              if (c->_constructoridx != -1) {
+                SQObjectPtr ctor = c->_methods[(size_t)c->_constructoridx].val;
+                if (type(ctor) == OT_CLOSURE) {
+                  SQObjectPtr gen;
+                  StartCall(_closure(ctor), -1, nargs, base, &gen);
+                  REFRESH();
+                  continue;
+                }
+                SQObjectPtr dummy;
+                CallOrThrow(ctor, nargs, base, dummy);
+              }
+              break;
+            }
+            case OT_TABLE:
+            case OT_USERDATA:
+            case OT_INSTANCE: {
+              SQObjectPtr mm;
+              if (!GetMetaMethod(clo, MT_CALL, mm)) Raise_Error("attempt to call '%s'", sq_typename(clo));
+              SQObjectPtr ret;
+              CallOrThrow(mm, nargs + 1, base - 1, ret);
+              STK(i.b) = clo;
+              TARGET = std::move(ret);
+              break;
+            }
+            default: Raise_Error("attempt to call '%s'", sq_typename(clo));
+          }
+          continue;
+        }
+        case OP_RETURN:
+        case OP_YIELD: {
+          SQObjectPtr retval;
+          if (i.a != kNoReg) retval = STK(i.a);
+          if (SQGenerator* gen = ci->_generator) {
+            if (i.op == OP_YIELD) {
+              SQFunctionProto* func = _closure(ci->_closure)->Proto();
+              gen->_stack.resize((size_t)func->_stacksize);
+              for (SQInteger n = 0; n < func->_stacksize; n++) gen->_stack[(size_t)n] = std::move(STK(n));
+              gen->_ip = (SQInteger)(ci->_ip - func->_instructions.data());
+              for (SQInteger n = (SQInteger)_etraps.size() - ci->_etraps; n < (SQInteger)_etraps.size(); n++) {
+                const SQExceptionTrap& t = _etraps[(size_t)n];
+                gen->_traps.push_back({t._stackbase - _stackbase, (SQInteger)(t._ip - func->_instructions.data()),
+                                       t._extarget});
+              }
+              for (SQInteger n = 0; n < ci->_nvargs; n++)
+                gen->_vargs.push_back(std::move(_vargsstack[(size_t)(ci->_vargsbase + n)]));
+              gen->_state = SQGenerator::eSuspended;
+            } else {
+              gen->_state = SQGenerator::eDead;
+            }
+          }
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('r', 0);
+          bool root = ci->_root;
+          SQInteger target = ci->_target;
+          LeaveFrame();
+          if (root) {
+            outres = std::move(retval);
+            return true;
+          }
+          REFRESH();
+          if (target != -1) STK(target) = std::move(retval);
+          continue;
+        }
+        case OP_RESUME: {
+          if (type(STK(i.b)) != OT_GENERATOR) Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_typename(STK(i.b)));
+          SQObjectPtr res;
+          if (!ResumeGenerator(_generator(STK(i.b)), res, false)) throw SQException();
+          TARGET = std::move(res);
+          continue;
+        }
+        case OP_ADD: {
+          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+          if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntAdd(_integer(o1), _integer(o2));
+          else ArithOp('+', TARGET, o1, o2);
+          continue;
+        }
+        case OP_SUB: {
+          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+          if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntSub(_integer(o1), _integer(o2));
+          else ArithOp('-', TARGET, o1, o2);
+          continue;
+        }
+        case OP_MUL: {
+          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+          if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntMul(_integer(o1), _integer(o2));
+          else ArithOp('*', TARGET, o1, o2);
+          continue;
+        }
+        case OP_DIV: ArithOp('/', TARGET, STK(i.b), STK(i.c)); continue;
+        case OP_MOD: ArithOp('%', TARGET, STK(i.b), STK(i.c)); continue;
+        case OP_BITW: BitwiseOp(i.arg, TARGET, STK(i.b), STK(i.c)); continue;
+        case OP_EQ: TARGET = SQObjectPtr(IsEqual(STK(i.b), STK(i.c))); continue;
+        case OP_NE: TARGET = SQObjectPtr(!IsEqual(STK(i.b), STK(i.c))); continue;
+        case OP_CMP: TARGET = SQObjectPtr(CmpOp(i.arg, STK(i.b), STK(i.c))); continue;
+        case OP_JCMP: {
+          const SQObjectPtr &o1 = STK(i.a), &o2 = STK(i.b);
+          bool res;
+          if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) {
+            // Integers order by the sign of their wrapping difference.
+            SQInteger d = IntSub(_integer(o1), _integer(o2));
+            switch (i.c) {
+              case CMP_G: res = d > 0; break;
+              case CMP_GE: res = d >= 0; break;
+              case CMP_L: res = d < 0; break;
+              default: res = d <= 0; break;
+            }
+          } else {
+            res = CmpOp(i.c, o1, o2);
+          }
+          if (!res) {
+            if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
+            ci->_ip += i.arg;
+          }
+          continue;
+        }
+        case OP_EXISTS: TARGET = SQObjectPtr(Exists(STK(i.b), STK(i.c))); continue;
+        case OP_INSTANCEOF: {
+          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+          if (type(o1) != OT_INSTANCE || type(o2) != OT_CLASS)
+            Raise_Error("cannot apply instanceof between a %s and a %s", sq_typename(o2), sq_typename(o1));
+          TARGET = SQObjectPtr(_instance(o1)->InstanceOf(_class(o2)));
+          continue;
+        }
+        case OP_AND:
+          if (sq_isfalse(STK(i.b))) {
+            TARGET = STK(i.b);
+            ci->_ip += i.arg;
+          }
+          continue;
+        case OP_OR:
+          if (!sq_isfalse(STK(i.b))) {
+            TARGET = STK(i.b);
+            ci->_ip += i.arg;
+          }
+          continue;
+        case OP_NOT: TARGET = SQObjectPtr(sq_isfalse(STK(i.b))); continue;
+        case OP_NEG: NegOp(TARGET, STK(i.b)); continue;
+        case OP_BWNOT:
+          if (type(STK(i.b)) != OT_INTEGER) Raise_Error("attempt to perform a bitwise op on a %s", sq_typename(STK(i.b)));
+          TARGET = (SQInteger)~_integer(STK(i.b));
+          continue;
+        case OP_TYPEOF: {
+          SQObjectPtr res;
+          TypeOf(STK(i.b), res);
+          TARGET = std::move(res);
+          continue;
+        }
+        case OP_CLONE: {
+          SQObjectPtr res;
+          Clone(STK(i.b), res);
+          TARGET = std::move(res);
+          continue;
+        }
+        case OP_JMP:
+          if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
+          ci->_ip += i.arg;
+          continue;
+        case OP_JZ:
+          if (sq_isfalse(STK(i.a))) {
+            if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
+            ci->_ip += i.arg;
+          }
+          continue;
+        case OP_INCL: {
+          SQObjectPtr& o = STK(i.a);
+          if (type(o) == OT_INTEGER) _integer(o) = IntAdd(_integer(o), i.arg);
+          else {
+            SQObjectPtr res;
+            ArithOp('+', res, o, SQObjectPtr((SQInteger)i.arg));
+            STK(i.a) = std::move(res);
+          }
+          continue;
+        }
+        case OP_PINCL: {
+          SQObjectPtr old = STK(i.b);
+          SQObjectPtr res;
+          if (type(old) == OT_INTEGER) res = IntAdd(_integer(old), i.arg);
+          else ArithOp('+', res, old, SQObjectPtr((SQInteger)i.arg));
+          STK(i.b) = std::move(res);
+          TARGET = std::move(old);
+          continue;
+        }
+        case OP_INC:
+        case OP_PINC: {
+          SQObjectPtr self = STK(i.b), key = STK(i.c), old, res;
+          if (!Get(self, key, old, false, i.b == 0)) Raise_IdxError(key);
+          ArithOp('+', res, old, SQObjectPtr((SQInteger)i.arg));
+          if (!Set(self, key, res, i.b == 0)) Raise_IdxError(key);
+          TARGET = i.op == OP_INC ? res : old;
+          continue;
+        }
+        case OP_COMPARITH: {
+          SQObjectPtr self = STK(i.b), key = STK(i.c), old, res;
+          if (!Get(self, key, old, false, i.b == 0)) Raise_IdxError(key);
+          ArithOp(i.arg >> 16, res, old, STK(i.arg & 0xFFFF));
+          if (!Set(self, key, res, i.b == 0)) Raise_IdxError(key);
+          TARGET = std::move(res);
+          continue;
+        }
+        case OP_NEWTABLE: TARGET = SQObjectPtr(SQTable::Create(_sharedstate, i.arg)); continue;
+        case OP_NEWARRAY: {
+          SQArray* a = SQArray::Create(_sharedstate, 0);
+          a->_values.reserve((size_t)i.arg);
+          TARGET = SQObjectPtr(a);
+          continue;
+        }
+        case OP_APPENDARRAY: _array(STK(i.a))->_values.push_back(STK(i.b)); continue;
+        case OP_CLOSURE: {
+          SQClosure* parent = _closure(ci->_closure);
+          SQFunctionProto* func = _funcproto(parent->Proto()->_functions[(size_t)i.arg]);
+          SQClosure* c = SQClosure::Create(_sharedstate, func);
+          SQObjectPtr cobj(c);
+          for (auto& ov : func->_outervalues) {
+            switch (ov._type) {
+              case otLOCAL: c->_outervalues.push_back(STK(_integer(ov._src))); break;
+              case otOUTER: c->_outervalues.push_back(parent->_outervalues[(size_t)_integer(ov._src)]); break;
+              case otSYMBOL: {
+                SQObjectPtr val;
+                if (!Get(STK(0), ov._src, val, false, true)) Raise_IdxError(ov._src);
+                c->_outervalues.push_back(val);
+                break;
+              }
+            }
+          }
+          for (SQInteger r : func->_defaultparams) c->_defaultparams.push_back(STK(r));
+          TARGET = std::move(cobj);
+          continue;
+        }
+        case OP_GETOUTER: TARGET = _closure(ci->_closure)->_outervalues[(size_t)i.arg]; continue;
+        case OP_CLASS: {
+          SQClass* base = nullptr;
+          if (i.b != kNoReg) {
+            if (type(STK(i.b)) != OT_CLASS) Raise_Error("trying to inherit from a %s", sq_typename(STK(i.b)));
+            base = _class(STK(i.b));
+          }
+          SQObjectPtr attrs;
+          if (i.c != kNoReg) attrs = STK(i.c);
+          SQObjectPtr cls(SQClass::Create(_sharedstate, base));
+          _class(cls)->_attributes = attrs;
+          if (base && type(base->_metamethods[MT_INHERITED]) != OT_NULL) {
+            SQObjectPtr dummy;
+            if (!CallMetaMethod(base->_metamethods[MT_INHERITED], cls, 1, &attrs, dummy)) throw SQException();
+          }
+          TARGET = std::move(cls);
+          continue;
+        }
+        case OP_FOREACH: {
+          const SQObjectPtr& cont = STK(i.a);
+          const SQObjectPtr& pos = STK(i.b + 2);
+          if ((type(cont) == OT_ARRAY || type(cont) == OT_TABLE) && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
+            // Arrays and tables step straight into the loop variables.
+            SQInteger n = type(pos) == OT_INTEGER ? _integer(pos) : 0;
+            n = type(cont) == OT_ARRAY ? _array(cont)->Next(n, STK(i.b), STK(i.b + 1))
+                                       : _table(cont)->Next(n, STK(i.b), STK(i.b + 1));
+            if (n == -1) ci->_ip += i.arg;
+            else STK(i.b + 2) = n;
+            continue;
+          }
+          SQObjectPtr key, val, itr = STK(i.b + 2);
+          SQObjectPtr container = STK(i.a);
+          if (!ForEachNext(container, key, val, itr)) {
+            ci->_ip += i.arg;
+            continue;
+          }
+          STK(i.b) = std::move(key);
+          STK(i.b + 1) = std::move(val);
+          STK(i.b + 2) = std::move(itr);
+          continue;
+        }
+        case OP_PUSHTRAP:
+          _etraps.push_back({(SQInteger)_callsstack.size() - 1, _stackbase, ci->_ip + i.arg, i.a});
+          ci->_etraps++;
+          continue;
+        case OP_POPTRAP:
+          _etraps.resize(_etraps.size() - (size_t)i.arg);
+          ci->_etraps -= i.arg;
+          continue;
+        case OP_THROW: Raise_Error(STK(i.a));
+        case OP_DELEGATE: {
+          SQObjectPtr t = STK(i.b), d = STK(i.c);
+          if (type(t) != OT_TABLE) Raise_Error("delegating a '%s'", sq_typename(t));
+          if (type(d) == OT_TABLE) {
+            if (!_table(t)->SetDelegate(_table(d))) Raise_Error("delegate cycle detected");
+          } else if (type(d) == OT_NULL) {
+            _table(t)->SetDelegate(nullptr);
+          } else {
+            Raise_Error("using '%s' as delegate", sq_typename(d));
+          }
+          TARGET = std::move(t);
+          continue;
+        }
+        case OP_GETPARENT: {
+          const SQObjectPtr& o = STK(i.b);
+          switch (type(o)) {
+            case OT_TABLE:
+              if (_table(o)->_delegate) TARGET = SQObjectPtr(_table(o)->_delegate);
+              else TARGET.Null();
+              break;
+            case OT_CLASS:
+              if (_class(o)->_base) TARGET = SQObjectPtr(_class(o)->_base);
+              else TARGET.Null();
+              break;
+            default: Raise_Error("the %s type doesn't have a parent slot", sq_typename(o));
+          }
+          continue;
+        }
+        case OP_VARGC: TARGET = ci->_nvargs; continue;
+        case OP_GETVARGV: {
+          const SQObjectPtr& idx = STK(i.b);
+          if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", sq_typename(idx));
+          SQInteger n = tointeger(idx);
+          if (n < 0 || n >= ci->_nvargs) Raise_Error("vargv index out of range");
+          TARGET = _vargsstack[(size_t)(ci->_vargsbase + n)];
+          continue;
+        }
+        case OP_LINE:
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('l', i.arg);
+          continue;
+        default: Raise_Error("invalid instruction");
+      }
+    }
+  } catch (const SQException&) {
+  } catch (const std::bad_alloc&) {
+    // A script that asks for more memory than there is gets a script error.
+    _lasterror = _ss(this)->Str("out of memory");
+    _errorhandled = false;
+  }
+  {
+    SQObjectPtr currerror = _lasterror;
+    if (_ss(this)->_notifyallexceptions && !_errorhandled) CallErrorHandler(currerror);
+    SQInteger ntraps = (SQInteger)_etraps.size();
+    if (ntraps > 0 && _etraps.back()._ci >= rootci && (SQInteger)_callsstack.size() > rootci) {
+      SQExceptionTrap trap = _etraps.back();
+      while ((SQInteger)_callsstack.size() - 1 > trap._ci) {
+        if (_callsstack.back()._generator) _callsstack.back()._generator->_state = SQGenerator::eDead;
+        LeaveFrame();
+      }
+      _etraps.pop_back();
+      _stackbase = trap._stackbase;
+      REFRESH();
+      ci->_etraps--;
+      ci->_ip = trap._ip;
+      STK(trap._extarget) = currerror;
+      goto exception_restore;
+    }
+    if (raiseerror && !_errorhandled) CallErrorHandler(currerror);
+    while ((SQInteger)_callsstack.size() > rootci) {
+      if (_callsstack.back()._generator) {
+        SQGenerator* g = _callsstack.back()._generator;
+        g->_state = SQGenerator::eDead;
+        g->_stack.clear();
+        g->_traps.clear();
+        g->_vargs.clear();
+      }
+      LeaveFrame();
+    }
+    _stackbase = entrybase;
+    _top = entrytop;
+    _lasterror = currerror;
+    return false;
+  }
+}

@@ -1,0 +1,181 @@
+// The virtual machine: one value stack (also the C API stack), a call
+// stack of frames, exception traps and the interpreter loop. A thread
+// (coroutine) is a VM of its own sharing the creator's shared state.
+#pragma once
+
+#include <memory>
+
+#include "squirrel/sq_array.h"
+#include "squirrel/sq_class.h"
+#include "squirrel/sq_func.h"
+#include "squirrel/sq_object.h"
+#include "squirrel/sq_state.h"
+#include "squirrel/sq_table.h"
+
+// Thrown inside the engine when a script error is raised; the error value
+// is in SQVM::_lasterror. It never crosses the C API.
+struct SQException {};
+
+struct SQExceptionTrap {
+  SQInteger _ci;         // frame the trap belongs to
+  SQInteger _stackbase;  // that frame's base
+  const SQInstruction* _ip;
+  SQInteger _extarget;
+};
+
+struct SQCallInfo {
+  const SQInstruction* _ip = nullptr;
+  SQObjectPtr _closure;
+  SQGenerator* _generator = nullptr;
+  SQInteger _prevstkbase = 0;
+  SQInteger _prevtop = 0;
+  SQInteger _target = -1;
+  SQInteger _etraps = 0;
+  SQInteger _vargsbase = 0;
+  SQInteger _nvargs = 0;
+  bool _root = false;
+};
+
+// The call stack. Frames live in fixed chunks that are kept once made, so
+// a frame keeps its address while others are pushed and deep call/return
+// sequences never allocate.
+class SQCallStack {
+ public:
+  SQCallInfo& back() { return _chunks[(size_t)(_size - 1) / kChunk][(size_t)(_size - 1) % kChunk]; }
+  SQCallInfo& operator[](size_t n) { return _chunks[n / kChunk][n % kChunk]; }
+  const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
+  size_t size() const { return (size_t)_size; }
+  bool empty() const { return _size == 0; }
+  SQCallInfo& emplace_back() {
+    if ((size_t)_size == _chunks.size() * kChunk) _chunks.emplace_back(new SQCallInfo[kChunk]);
+    SQCallInfo& ci = (*this)[(size_t)_size++];
+    ci = SQCallInfo();
+    return ci;
+  }
+  void pop_back() { back()._closure.Null(), _size--; }
+  void clear() {
+    while (_size) pop_back();
+  }
+
+ private:
+  static constexpr size_t kChunk = 64;
+  std::vector<std::unique_ptr<SQCallInfo[]>> _chunks;
+  SQInteger _size = 0;
+};
+
+struct SQVM : public SQCollectable {
+  enum ExecutionType { ET_CALL, ET_RESUME_GENERATOR, ET_RESUME_VM };
+
+  explicit SQVM(SQSharedState* ss);
+  ~SQVM() override;
+  bool Init(SQVM* friendvm);
+  void Release() override;
+  void Mark(std::vector<SQCollectable*>& gray) override;
+  void Finalize() override;
+
+  // Calls any callable value. Arguments (`this` first) are at
+  // [stackbase, stackbase + nargs). Returns false with _lasterror set.
+  bool Call(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres, bool raiseerror);
+  // As Call but raises the error into the running script on failure.
+  void CallOrThrow(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres);
+  bool Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
+               bool raiseerror, ExecutionType et = ET_CALL);
+  // Runs a generator to its next yield; false with _lasterror on failure.
+  bool ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror);
+  bool WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
+
+  [[noreturn]] void Raise_Error(const SQChar* fmt, ...);
+  [[noreturn]] void Raise_Error(const SQObjectPtr& desc);
+  [[noreturn]] void Raise_IdxError(const SQObject& o);
+  [[noreturn]] void Raise_CompareError(const SQObject& o1, const SQObject& o2);
+  [[noreturn]] void Raise_ParamTypeError(SQInteger nparam, SQInteger typemask, SQInteger type);
+
+  // Object protocol (sq_vmops.cpp).
+  bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot);
+  bool FallBackGet(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw);
+  bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchroot);
+  void NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic);
+  void DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
+  void Clone(const SQObjectPtr& self, SQObjectPtr& target);
+  void ArithOp(SQInteger op, SQObjectPtr& trg, const SQObjectPtr& o1, const SQObjectPtr& o2);
+  void BitwiseOp(SQInteger op, SQObjectPtr& trg, const SQObjectPtr& o1, const SQObjectPtr& o2);
+  void NegOp(SQObjectPtr& trg, const SQObjectPtr& o);
+  SQInteger ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2);
+  bool CmpOp(SQInteger op, const SQObjectPtr& o1, const SQObjectPtr& o2);
+  bool IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const;
+  void ToString(const SQObjectPtr& o, SQObjectPtr& res);
+  SQString* PrintObjVal(const SQObject& o);
+  void TypeOf(const SQObjectPtr& obj, SQObjectPtr& dest);
+  bool Exists(const SQObjectPtr& key, const SQObjectPtr& obj);
+  void StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr& dest);
+  bool CallMetaMethod(const SQObjectPtr& mm, const SQObjectPtr& self, SQInteger nargs, const SQObjectPtr* args,
+                      SQObjectPtr& outres);
+  bool GetMetaMethod(const SQObjectPtr& o, SQMetaMethod mm, SQObjectPtr& res);
+  // One step of foreach: returns false when the iteration is over.
+  bool ForEachNext(const SQObjectPtr& o, SQObjectPtr& key, SQObjectPtr& val, SQObjectPtr& itr);
+  SQInstance* CreateClassInstance(SQClass* theclass);
+
+  // Stack.
+  void Push(const SQObjectPtr& o) {
+    if (_top >= _initialized) GrowStack(_top + 1);
+    _stack[_top++] = o;
+  }
+  void Pop() { _stack[--_top].Null(); }
+  void Pop(SQInteger n) {
+    for (SQInteger i = 0; i < n; i++) _stack[--_top].Null();
+  }
+  SQObjectPtr& Top() { return _stack[_top - 1]; }
+  SQObjectPtr& GetUp(SQInteger n) { return _stack[_top + n]; }
+  SQObjectPtr& GetAt(SQInteger n) { return _stack[n]; }
+  // Makes sure slots below `newtop` exist; raises "stack overflow" past the limit.
+  void GrowStack(SQInteger newtop);
+  SQInteger CallDepth() const { return (SQInteger)_callsstack.size(); }
+  SQInteger CurrentLine(const SQCallInfo& ci) const;
+
+  SQObjectPtr* _stack = nullptr;
+  SQInteger _stackcapacity = 0;
+  SQInteger _initialized = 0;
+  SQInteger _top = 0;
+  SQInteger _stackbase = 0;
+  SQCallStack _callsstack;
+  std::vector<SQExceptionTrap> _etraps;
+  std::vector<SQObjectPtr> _vargsstack;
+  SQObjectPtr _roottable;
+  SQObjectPtr _lasterror;
+  SQObjectPtr _errorhandler;
+  SQObjectPtr _debughook;
+  SQUserPointer _foreignptr = nullptr;
+  SQInteger _nnativecalls = 0;
+  SQInteger _suspended_target = -1;
+  SQInteger _suspended_rootci = 0;
+  SQInteger _opsbudget = 0;
+  SQInteger _opsleft = 0;
+  bool _suspended = false;
+  bool _errorhandled = false;
+  bool _inhook = false;
+
+ private:
+  void StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase, SQObjectPtr* genout);
+  void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& retval,
+                  bool& suspend);
+  void LeaveFrame();
+  void CallErrorHandler(const SQObjectPtr& error);
+  // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
+  void CallDebugHook(SQInteger event, SQInteger line);
+};
+
+// Limits that turn runaway scripts into script errors instead of crashes.
+constexpr SQInteger kMaxNativeCalls = 200;
+constexpr SQInteger kStackCapacity = 1 << 20;
+constexpr SQInteger kNativeStackHeadroom = 256;
+// Sizes a 32-bit build could never have allocated; asking for more is an
+// "out of memory" script error rather than a host-killing allocation.
+constexpr SQInteger kMaxStringLength = 1 << 26;
+constexpr SQInteger kMaxArrayLength = 1 << 26;
+
+const SQChar* sq_idtype2name(SQInteger type);
+
+// Stack slot by API index: 1 is the frame base, negative counts from the top.
+inline SQObjectPtr& sq_stackget(HSQUIRRELVM v, SQInteger idx) {
+  return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx);
+}

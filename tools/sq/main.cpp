@@ -1,0 +1,78 @@
+// talvorin-sq FILE [args]: runs a script with the print function on stdout.
+// Compile and runtime errors go to stderr with the line; the exit status
+// is 1 on any error. A compiled script takes only `this`, so the extra
+// command-line arguments are handed over as the root-table array ARGV.
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "squirrel/squirrel.h"
+
+namespace {
+
+void PrintToStdout(HSQUIRRELVM, const SQChar* fmt, ...) {
+  va_list vl;
+  va_start(vl, fmt);
+  vfprintf(stdout, fmt, vl);
+  va_end(vl);
+}
+
+void CompileError(HSQUIRRELVM, const SQChar* desc, const SQChar* source, SQInteger line, SQInteger column) {
+  fprintf(stderr, "%s line = (%d) column = (%d) : error %s\n", source, (int)line, (int)column, desc);
+}
+
+// Runs while the failing frames are still on the stack, so it can print
+// where the error happened.
+SQInteger RuntimeError(HSQUIRRELVM v) {
+  const SQChar* msg = "unknown";
+  if (sq_gettop(v) >= 2) {
+    sq_tostring(v, 2);
+    sq_getstring(v, -1, &msg);
+  }
+  fprintf(stderr, "AN ERROR HAS OCCURED [%s]\n\nCALLSTACK\n", msg);
+  SQStackInfos si;
+  for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); level++) {
+    fprintf(stderr, "*FUNCTION [%s()] %s line [%d]\n", si.funcname, si.source, (int)si.line);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: talvorin-sq FILE [args]\n");
+    return 1;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    fprintf(stderr, "talvorin-sq: cannot open %s\n", argv[1]);
+    return 1;
+  }
+  std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  HSQUIRRELVM v = sq_open(1024);
+  sq_setprintfunc(v, PrintToStdout);
+  sq_setcompilererrorhandler(v, CompileError);
+  sq_newclosure(v, RuntimeError, 0);
+  sq_seterrorhandler(v);
+  int status = 0;
+  if (SQ_FAILED(sq_compilebuffer(v, source.data(), (SQInteger)source.size(), argv[1], SQTrue))) {
+    status = 1;
+  } else {
+    sq_pushroottable(v);
+    sq_pushstring(v, "ARGV", -1);
+    sq_newarray(v, 0);
+    for (int i = 2; i < argc; i++) {
+      sq_pushstring(v, argv[i], -1);
+      sq_arrayappend(v, -2);
+    }
+    sq_newslot(v, -3, SQFalse);
+    if (SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue))) status = 1;
+    sq_pop(v, 1);
+  }
+  fflush(stdout);
+  sq_close(v);
+  return status;
+}
