@@ -1,4 +1,5 @@
 // Talvorin: starts the game.
+#include "input/input_frame.h"
 #include "input/pad_state.h"
 #include "platform/gpu/window.h"
 #include "platform/os/folders.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
+    Input_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();
