@@ -71,6 +71,17 @@ public:
     std::vector<Pad> pads;
 };
 
+// Starts the devices and the pad-input objects on a backend, with the
+// objects' pad records cleared of what earlier tests left.
+inline void StartPadInput(PadBackend& backend) {
+    PadInput_Init(backend);
+    for (CPadInput* input : {g_MenuPadInput, g_BattlePadInput})
+        for (int32_t pad = 0; pad < kPadCount; ++pad) {
+            input->pads[pad] = PadRecord{};
+            input->pads[pad].padNo = pad;
+        }
+}
+
 class InputDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
@@ -90,16 +101,7 @@ protected:
         g_BattlePadInput = nullptr;
     }
 
-    // Starts the devices and the pad-input objects on the fake backend, with
-    // the pad records cleared.
-    void Start() {
-        PadInput_Init(backend);
-        for (CPadInput* input : {g_MenuPadInput, g_BattlePadInput})
-            for (int32_t pad = 0; pad < kPadCount; ++pad) {
-                input->pads[pad] = PadRecord{};
-                input->pads[pad].padNo = pad;
-            }
-    }
+    void Start() { StartPadInput(backend); }
 
     // One frame as the frame step runs it, with the given keys held.
     void Frame() {
