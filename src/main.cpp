@@ -1,5 +1,6 @@
 // Talvorin: starts the game.
 #include "gfx/shell_hooks.h"
+#include "input/input_frame.h"
 #include "input/pad_state.h"
 #include "platform/gpu/window.h"
 #include "platform/os/folders.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     g_GameThread.frameLimit = commandLine.frames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
+    Input_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();

@@ -1,12 +1,17 @@
 #include "input/pad_state.h"
 
+#include "input/input_devices.h"
 #include "input/input_lock.h"
 #include "input/player_pad.h"
 #include "platform/input/mouse_state.h"
+#include "shell/scene_state.h"
 
 int32_t g_PadDecideCancelSwap = 0;
 
 namespace {
+
+// Windows virtual-key codes of the quit keys.
+constexpr int32_t kVkBack = 8, kVkAlt = 18, kVkEscape = 27, kVkF4 = 115;
 
 constexpr PadButtonFlag kTestFlags[] = {kPadHeld, kPadPressed, kPadReleased};
 
@@ -214,4 +219,17 @@ void PadState_Summary(uint8_t* newDir, uint32_t* pressedMask, uint32_t* heldMask
     if (newDir) *newDir = view.dir.newDir;
     if (pressedMask) *pressedMask = MaskOfFlag(view.buttons, kPadPressed);
     if (heldMask) *heldMask = MaskOfFlag(view.buttons, kPadHeld);
+}
+
+int32_t Input_CheckEscape() {
+    if (g_SceneState.scene == kSceneTitle) {
+        if (PadInputLock_Current() <= 0) {
+            for (int32_t pad = 0; pad < kPadCount; ++pad) {
+                PadState view;
+                if (PadState_MergeOne(view, g_MenuPadInput, pad, kPadDirRepeat) && PadState_CheckBack(view)) return 1;
+            }
+        }
+        if (Key_IsPressed(kVkEscape) || Key_IsPressed(kVkBack)) return 1;
+    }
+    return Key_IsHeld(kVkAlt) && Key_IsPressed(kVkF4);
 }

@@ -95,3 +95,8 @@ int32_t Pad_AnyPadPressed(CPadInput* input);
 // none), and masks of the pressed and of the held buttons. Any output may
 // be null.
 void PadState_Summary(uint8_t* newDir, uint32_t* pressedMask, uint32_t* heldMask);
+
+// The quit keys: Alt held with F4 pressed in any scene; in the title scene
+// also BACK pressed on any pad of MenuPadInput (while no lock is held), or
+// Escape or Backspace pressed.
+int32_t Input_CheckEscape();

@@ -3,6 +3,7 @@
 #include "files/frame_pacer.h"
 #include "platform/gpu/display.h"
 #include "platform/gpu/window.h"
+#include "platform/input/game_pads.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/input/mouse_state.h"
 #include "platform/os/clock.h"
@@ -73,6 +74,7 @@ void MainWnd_HandleEvent(const void* sdlEvent) {
                                 g_DisplaySettings.Antialias});
         break;
     default:
+        GamePads_HandleEvent(sdlEvent);
         break;
     }
 }
@@ -82,6 +84,8 @@ void MainWnd_KeyboardPoll() {
     int32_t result = 1;
     if (g_GameThread.keyboardFocus) result = Keyboard_ReadState(state);
     KeyboardPoll_Store(result, state);
+    // The pads are read here too: SDL's joysticks are only touched on this thread.
+    GamePads_Poll();
 }
 
 void MainLoop_PostQuit() {

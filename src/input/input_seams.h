@@ -1,0 +1,28 @@
+// What the input conversion reads of subsystems built later: the store's and
+// the online rooms' overlays, character select, the battle mode and the
+// settings record. Each fills its entry when it starts; an empty entry reads
+// as described beside it.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t kPadKeyCount = 16;
+
+struct InputSeams {
+    // Nonzero while the store overlay is shown (0 when empty): the keyboard
+    // answers nothing and the pads convert to empty inputs.
+    int32_t (*storeOverlayActive)() = nullptr;
+    // Nonzero while the room network overlay is open (0 when empty).
+    int32_t (*roomOverlayOpen)() = nullptr;
+    // Nonzero while character select shows a dialog (0 when empty).
+    int32_t (*charaSelectDialogOpen)() = nullptr;
+    // The play type of the game mode (0 when empty).
+    int32_t (*playType)() = nullptr;
+    // The settings record's menu key rows, player 1 then player 2, 16 codes
+    // each (the record's start rows when empty), and its keyboard-for-player-2
+    // word (0 when empty).
+    const uint8_t* (*menuKeyRows)() = nullptr;
+    int32_t (*keyboardPlayer2)() = nullptr;
+};
+extern InputSeams g_InputSeams;
+
+int32_t Input_StoreOverlayActive();
