@@ -404,6 +404,7 @@ SQInteger generator_getstatus(HSQUIRRELVM v) {
 SQInteger ThreadResult(HSQUIRRELVM v, HSQUIRRELVM thread, SQRESULT r) {
   if (SQ_FAILED(r)) {
     v->_lasterror = thread->_lasterror;
+    v->_errorhandled = false;
     return SQ_ERROR;
   }
   SQObjectPtr res = thread->Top();

@@ -239,6 +239,9 @@ SQInteger SQLexer::Lex() {
         if (IsAlpha(CUR_CHAR) || CUR_CHAR == '_') return Return(ReadID());
         SQInteger c = CUR_CHAR;
         if (c >= 0 && iscntrl((int)c)) Error("unexpected character(control)");
+        // Bytes of 0x80 and above belong only in strings and comments; as a
+        // token they would read as the end of the source.
+        if (c < 0) Error("unexpected character");
         NEXT();
         return Return(c);
       }

@@ -18,7 +18,7 @@ struct ExpState {
   bool donot_get = false;
 };
 
-constexpr SQInteger kMaxNesting = 180;
+constexpr SQInteger kMaxNesting = 1000;
 
 class SQCompiler {
  public:

@@ -108,12 +108,6 @@ void SQVM::Raise_Error(const SQObjectPtr& desc) {
   throw SQException();
 }
 
-SQInteger SQVM::CurrentLine(const SQCallInfo& ci) const {
-  if (type(ci._closure) != OT_CLOSURE) return -1;
-  SQFunctionProto* p = _closure(ci._closure)->Proto();
-  return p->GetLine(ci._ip);
-}
-
 void SQVM::CallErrorHandler(const SQObjectPtr& error) {
   if (type(_errorhandler) != OT_CLOSURE && type(_errorhandler) != OT_NATIVECLOSURE) return;
   _errorhandled = true;

@@ -130,7 +130,6 @@ struct SQVM : public SQCollectable {
   // Makes sure slots below `newtop` exist; raises "stack overflow" past the limit.
   void GrowStack(SQInteger newtop);
   SQInteger CallDepth() const { return (SQInteger)_callsstack.size(); }
-  SQInteger CurrentLine(const SQCallInfo& ci) const;
 
   SQObjectPtr* _stack = nullptr;
   SQInteger _stackcapacity = 0;

@@ -62,6 +62,23 @@ TEST_F(ApiTest, CallsScriptFunctionByNameAndKeepsStackHeight) {
   EXPECT_EQ(sq_gettop(v), top);
 }
 
+TEST_F(ApiTest, ExplicitEnvironmentResolvesOwnSlotsThenRoot) {
+  ASSERT_TRUE(Run("base <- 100\nfunction Update() { return frame + base }"));
+  sq_pushroottable(v);
+  sq_pushstring(v, "Update", -1);
+  ASSERT_TRUE(SQ_SUCCEEDED(sq_get(v, -2)));
+  sq_newtable(v);
+  sq_pushstring(v, "frame", -1);
+  sq_pushinteger(v, 7);
+  sq_newslot(v, -3, SQFalse);
+  ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQTrue, SQFalse)));
+  SQInteger r = 0;
+  sq_getinteger(v, -1, &r);
+  EXPECT_EQ(r, 107);
+  sq_pop(v, 3);
+  EXPECT_EQ(sq_gettop(v), 0);
+}
+
 SQInteger ScaledSum(HSQUIRRELVM v) {
   // this, a, b, then the free variable above the arguments.
   SQInteger a, b, scale;

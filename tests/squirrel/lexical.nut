@@ -33,6 +33,7 @@ foreach (src in [
   "local function f() {}",
   "local x = 2 <=> 1",
   "x <- @(a) a",
+  "x <- 1 \xE3",
 ]) {
   try {
     compilestring(src)

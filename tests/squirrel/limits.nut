@@ -35,3 +35,6 @@ try { array(2000000000) } catch (e) { print("array: " + e + "\n") }
 try { [].resize(2000000000) } catch (e) { print("resize: " + e + "\n") }
 local s = "x"
 try { while (true) s += s } catch (e) { print("string: " + e + " at " + s.len() + "\n") }
+local chain = "local x = 299\nlocal r = 0\n"
+for (local i = 0; i < 300; i++) chain += (i ? "else " : "") + "if (x == " + i + ") r = " + i + "\n"
+print("long else-if chain compiles " + compilestring(chain + "return r")() + "\n")

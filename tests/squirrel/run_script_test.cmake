@@ -1,7 +1,12 @@
 # Runs one script and compares its output with the expected files.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
-execute_process(COMMAND ${SQ} ${name}.nut WORKING_DIRECTORY ${dir}
+set(options "")
+if(EXISTS ${dir}/${name}.args)
+  file(STRINGS ${dir}/${name}.args options)
+  separate_arguments(options)
+endif()
+execute_process(COMMAND ${SQ} ${options} ${name}.nut WORKING_DIRECTORY ${dir}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(READ ${dir}/${name}.out expected)
 if(NOT out STREQUAL expected)

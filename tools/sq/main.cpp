@@ -1,13 +1,19 @@
-// talvorin-sq FILE [args]: runs a script with the print function on stdout.
-// Compile and runtime errors go to stderr with the line; the exit status
-// is 1 on any error. A compiled script takes only `this`, so the extra
+// talvorin-sq [--limit N] FILE [args]: runs a script with the standard
+// libraries (blob, io, system, math, string) and the print function
+// on stdout. Compile and runtime errors go to stderr with the line; the exit
+// status is 1 on any error. A compiled script takes only `this`, so the extra
 // command-line arguments are handed over as the root-table array ARGV.
+// --limit stops a runaway script with an error after N loop iterations
+// and calls (0, the default, means no limit).
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "squirrel/sqstdlib.h"
 #include "squirrel/squirrel.h"
 
 namespace {
@@ -42,29 +48,44 @@ SQInteger RuntimeError(HSQUIRRELVM v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: talvorin-sq FILE [args]\n");
+  SQInteger limit = 0;
+  int first = 1;
+  if (argc > 2 && strcmp(argv[1], "--limit") == 0) {
+    char* end;
+    long n = strtol(argv[2], &end, 10);
+    if (*end != '\0' || n < 0 || n > 0x7FFFFFFF) {
+      fprintf(stderr, "talvorin-sq: --limit needs a count, got '%s'\n", argv[2]);
+      return 1;
+    }
+    limit = (SQInteger)n;
+    first = 3;
+  }
+  if (argc <= first) {
+    fprintf(stderr, "usage: talvorin-sq [--limit N] FILE [args]\n");
     return 1;
   }
-  std::ifstream in(argv[1], std::ios::binary);
+  const char* path = argv[first];
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    fprintf(stderr, "talvorin-sq: cannot open %s\n", argv[1]);
+    fprintf(stderr, "talvorin-sq: cannot open %s\n", path);
     return 1;
   }
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   HSQUIRRELVM v = sq_open(1024);
   sq_setprintfunc(v, PrintToStdout);
+  sqstd_register_stdlib(v);
   sq_setcompilererrorhandler(v, CompileError);
   sq_newclosure(v, RuntimeError, 0);
   sq_seterrorhandler(v);
+  sq_setinstructionlimit(v, limit);
   int status = 0;
-  if (SQ_FAILED(sq_compilebuffer(v, source.data(), (SQInteger)source.size(), argv[1], SQTrue))) {
+  if (SQ_FAILED(sq_compilebuffer(v, source.data(), (SQInteger)source.size(), path, SQTrue))) {
     status = 1;
   } else {
     sq_pushroottable(v);
     sq_pushstring(v, "ARGV", -1);
     sq_newarray(v, 0);
-    for (int i = 2; i < argc; i++) {
+    for (int i = first + 1; i < argc; i++) {
       sq_pushstring(v, argv[i], -1);
       sq_arrayappend(v, -2);
     }
