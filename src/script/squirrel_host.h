@@ -1,0 +1,98 @@
+// The script host: a CSquirrel owns one script VM with the standard
+// libraries, the print function and the root natives SQ_LoadString and
+// __dofile__, and keeps a record (CSq_Script) for every script it ran under
+// a name. Scripts are read whole through the file layer and run for their
+// effect on the root table; forgetting a record leaves what the script
+// defined in place until DeleteRootEntry removes it.
+//
+// Stack layout: the constructor pushes the root table into stack slot 1 and
+// leaves it there. Every script run uses slot 1 as the `this` of the script's
+// top-level code, and calls by name use it as their environment.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "squirrel/squirrel.h"
+
+// One script compiled and run on a VM under a name.
+class CSq_Script {
+public:
+    explicit CSq_Script(HSQUIRRELVM owner) : vm(owner), hasVm(owner ? 1 : 0) {}
+    CSq_Script(const CSq_Script&) = delete;
+    CSq_Script& operator=(const CSq_Script&) = delete;
+    virtual ~CSq_Script();
+
+    HSQUIRRELVM vm = nullptr;
+    std::string name;  // empty until the script ran and a non-empty name was given
+    int32_t hasVm = 0;
+    int32_t loaded = 0;  // 1 once the script compiled and its top-level code ran
+};
+
+class CSquirrel {
+public:
+    static constexpr int32_t kDefaultStackSize = 1024;
+    static constexpr int32_t kBattleStackSize = 2048;
+
+    explicit CSquirrel(int32_t stackSize = kDefaultStackSize);
+    CSquirrel(const CSquirrel&) = delete;
+    CSquirrel& operator=(const CSquirrel&) = delete;
+    virtual ~CSquirrel();
+
+    HSQUIRRELVM GetVM() const { return vm_; }
+
+    // Runs the script file (or text) and keeps its record under `name`; 1 on
+    // success. A failed compile or run keeps no record (what the top-level
+    // code defined before the error stays in the root table).
+    int32_t LoadScriptFile(const char* path, const char* name);
+    int32_t LoadScriptBuffer(const char* text, int32_t length, const char* name);
+
+    // Holds `script`; a held record of the same name (a null name matches
+    // none) is deleted and the new one takes its place. Always 1.
+    int32_t KeepScript(std::unique_ptr<CSq_Script> script, const char* name);
+    // Index of the first record named exactly `name`; -1 none, -2 for null.
+    int32_t FindScript(const char* name) const;
+    // Deletes every record named `name` (nothing in the VM); returns the last
+    // FindScript result: -1, or -2 for a null name.
+    int32_t RemoveScript(const char* name);
+    // Deletes the root-table slot whose key is exactly `name`. 0 for a null or
+    // empty name, otherwise 1 (also when the slot did not exist).
+    int32_t DeleteRootEntry(const char* name);
+
+    size_t ScriptCount() const { return scripts_.size(); }
+    const CSq_Script& ScriptAt(size_t index) const { return *scripts_[index]; }
+
+private:
+    template <class Run>
+    int32_t LoadScript(const char* name, Run&& run);
+
+    HSQUIRRELVM vm_ = nullptr;
+    std::vector<std::unique_ptr<CSq_Script>> scripts_;
+};
+
+// The VM on which a script was loaded last; __dofile__ runs its file there.
+// Cleared when that VM's CSquirrel is deleted.
+extern HSQUIRRELVM g_SqLoadingVm;
+// The print function every new CSquirrel installs (one that prints nothing
+// until the battle VM sets its own).
+extern SQPRINTFUNCTION g_SqDefaultPrintFunc;
+// The script-console switch: the battle print function writes to stderr
+// while it is on. Off unless the debug console was asked for.
+extern bool g_SqScriptConsole;
+
+// Runs a file read whole through the file layer, or a text of `length`
+// bytes, on `vm` with stack slot 1 as `this`; 1 on success. The stack is the
+// same height afterwards in every case. A missing file gives 0 silently.
+int32_t Sq_RunFile(HSQUIRRELVM vm, const char* path);
+int32_t Sq_RunBuffer(HSQUIRRELVM vm, const char* text, int32_t length);
+
+// printf-style formatting into a new string of any length; callable from
+// any thread.
+std::string Sq_FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Sq_FormatStringV(const char* format, va_list args);
+
+// The battle VM's print function: formats its arguments and writes the text
+// unchanged to the console while the script-console switch is on.
+void Sq_BattlePrint(HSQUIRRELVM vm, const SQChar* format, ...);
