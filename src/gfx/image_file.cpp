@@ -11,7 +11,6 @@
 
 namespace {
 constexpr const char* kImageExtensions[] = {".dds", ".png", ".bmp", ".tga"};
-constexpr int32_t kFormatA8R8G8B8 = 21;
 
 int32_t NextPowerOfTwo(int32_t value) {
     int32_t result = 1;
@@ -28,7 +27,7 @@ bool IsPng(const uint8_t* data, uint32_t size) {
 // power-of-two sides; the rest stays transparent black.
 GpuTexture* UploadPadded(const ImagePixels& image) {
     const int32_t width = NextPowerOfTwo(image.width), height = NextPowerOfTwo(image.height);
-    GpuTexture* texture = DxTex_CreateD3DTexture(width, height, 0, kFormatA8R8G8B8, kDxPoolManaged);
+    GpuTexture* texture = DxTex_CreateD3DTexture(width, height, 0, kDxFmtA8R8G8B8, kDxPoolManaged);
     if (!texture || !texture->Pixels()) {
         if (texture) texture->Release();
         return nullptr;
