@@ -4,12 +4,17 @@
 
 #include "gfx/render_target.h"
 #include "gfx/screen_target.h"
+#include "gfx/screenshot.h"
+#include "gfx/image_pixels.h"
 #include "gfx/shadow_layer.h"
 #include "platform/gpu/gpu_objects.h"
 #include "shell/settings_file.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 constexpr uint32_t kBlack = 0xFF000000u;
@@ -257,5 +262,51 @@ TEST_F(ScreenTargetTest, RestoringSavedTargetsKeepsEmptySlotsEmpty) {
     GpuSurface* back = DxDevice_GetRenderTarget(0);
     EXPECT_EQ(back, DxDevice_GetBackBuffer()) << "an empty slot 0 means the back buffer";
     back->Release();
+}
+TEST_F(ScreenTargetTest, ScreenshotsFollowTheRequestWord) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "talvorin-shots-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path user = pattern;
+    Os_SetUserFolder(user.string());
+    auto count = [&] {
+        size_t n = 0;
+        if (fs::is_directory(user / "ScreenShot"))
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(user / "ScreenShot")) ++n;
+        return n;
+    };
+    FillScreenTarget(kGrey100);
+
+    g_ScreenshotRequest = kScreenshotNone;
+    EXPECT_EQ(Screenshot_Save(ScreenTarget_Current()), 0);
+    EXPECT_EQ(count(), 0u);
+
+    g_ScreenshotRequest = kScreenshotEveryFrame;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Screenshot_Save(ScreenTarget_Current()), 1);
+    EXPECT_EQ(count(), 3u) << "one picture per frame";
+    EXPECT_TRUE(Screenshot_IsRequested());
+
+    Screenshot_Request();
+    EXPECT_EQ(Screenshot_Save(ScreenTarget_Current()), 1);
+    EXPECT_EQ(Screenshot_Save(ScreenTarget_Current()), 0);
+    EXPECT_EQ(count(), 4u) << "exactly one picture";
+
+    std::ifstream in(user / "ScreenShot" / "00000003.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ImagePixels image;
+    ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image));
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 720);
+    EXPECT_TRUE(Near(image.argb[360 * 1280 + 640], kGrey100));
+
+    // A folder that cannot be made keeps the request for a later frame.
+    fs::remove_all(user / "ScreenShot");
+    std::ofstream(user / "ScreenShot") << "in the way";
+    Screenshot_Request();
+    EXPECT_EQ(Screenshot_Save(ScreenTarget_Current()), 0);
+    EXPECT_TRUE(Screenshot_IsRequested());
+    g_ScreenshotRequest = kScreenshotNone;
+    std::error_code ec;
+    fs::remove_all(user, ec);
 }
 }  // namespace
