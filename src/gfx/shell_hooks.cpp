@@ -1,5 +1,6 @@
 #include "gfx/shell_hooks.h"
 
+#include "gfx/display_info.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "gfx/dx_effect.h"
@@ -55,6 +56,7 @@ bool StartDevice() {
         DrawList_ScreenScaleOff();
         DrawList_InitDefault();
         Gfx_CreateScreenResources();
+        Gfx_RegisterDisplayInfo();
         Window_ApplyPlacement(Settings_PosX(), Settings_PosY());
     }
     GpuWindow_ReleaseCurrent();
