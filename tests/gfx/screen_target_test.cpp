@@ -23,18 +23,8 @@ constexpr uint32_t kGrey100 = 0xFF646464u;
 
 class ScreenTargetTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(GpuVideo_Init(true));
-        ASSERT_TRUE(GpuWindow_Create("screen target test", 1280, 720));
-        ASSERT_TRUE(GpuWindow_MakeCurrent());
-        backend = GpuGl_CreateBackend();
-    }
-    static void TearDownTestSuite() {
-        backend.reset();
-        GpuWindow_ReleaseCurrent();
-        GpuWindow_Destroy();
-        GpuVideo_Shutdown();
-    }
+    static void SetUpTestSuite() { OpenTestWindow(1280, 720, &backend); }
+    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
         Gpu_SetBackend(backend.get());
         StartTestDevice(1280, 720);
