@@ -115,6 +115,9 @@ void ScreenPresent_Draw(const ScreenPresentParams& params) {
     DxDevice_Set2DDepthStates();
     DxDevice_SetRenderTarget(0, nullptr);
     DrawList_Reset(g_currentPresentList);
+    // Without a screen target the scenes drew straight into the back buffer,
+    // which then already holds the frame.
+    if (!ScreenTarget_Current()) return;
     Dx_SetCurrentBlendMode(kBlendOpaqueCopy);
     Dx_SetCurrentFilterMode(params.linearFilter ? kFilterLinear : kFilterPoint);
     if (params.clearFirst)

@@ -151,6 +151,14 @@ TEST_F(ScreenTargetTest, WithoutClearFirstThePresentLeavesTheRestOfTheBackBuffer
     EXPECT_TRUE(Near(Pixel(400, 300), kGrey100));
 }
 
+TEST_F(ScreenTargetTest, WithoutAScreenTargetTheFrameIsDrawnStraightIntoTheBackBuffer) {
+    ScreenTargetSet_Release();
+    FillBackBuffer(kBlack);
+    FillScreenTarget(kGrey100);
+    Present(WholeScreen());
+    EXPECT_TRUE(Near(Pixel(640, 360), kGrey100));
+}
+
 TEST_F(ScreenTargetTest, TheCopyTargetShowsThePictureCopiedLast) {
     FillScreenTarget(kGrey100);
     g_ScreenTargets.copyRequested = 1;
