@@ -18,7 +18,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The present list holds the black clear (layer 0) and the picture (layer 1).
 constexpr int32_t kPresentLayers = 2;
-constexpr int32_t kPresentCommands = 8;
+constexpr int32_t kPresentCommands = 10;
 
 DxDrawList g_presentList;
 DxDrawList* g_currentPresentList = nullptr;
