@@ -16,16 +16,17 @@ constexpr const char* kExtension = ".png";
 // Eight digits.
 constexpr uint32_t kMaxNumber = 100000000;
 
-// Reads the texture's picture over its logical size: render targets from the
-// device, other textures from their memory copy.
+// Reads a render target over its logical size from the device, and any
+// other texture whole (its padded size) from its memory copy.
 bool ReadTexture(DxTexHandle texture, ImagePixels* image) {
-    image->width = DxTex_GetWidth(texture);
-    image->height = DxTex_GetHeight(texture);
-    if (!Image_SizeAllowed(image->width, image->height)) return false;
-    image->argb.resize(size_t(image->width) * size_t(image->height));
     GpuTexture* gpu = DxTex_GetTexture(texture);
     if (!gpu) return false;
-    if (gpu->Use() == GpuTextureUse::RenderTarget)
+    const bool target = gpu->Use() == GpuTextureUse::RenderTarget;
+    image->width = target ? DxTex_GetWidth(texture) : gpu->Width();
+    image->height = target ? DxTex_GetHeight(texture) : gpu->Height();
+    if (!Image_SizeAllowed(image->width, image->height)) return false;
+    image->argb.resize(size_t(image->width) * size_t(image->height));
+    if (target)
         return DxDevice_ReadPixels(DxTex_GetSurface(texture), 0, 0, image->width, image->height,
                                    image->argb.data()) == 1;
     const uint8_t* pixels = gpu->Pixels();

@@ -5,6 +5,7 @@
 #include "gfx/render_target.h"
 #include "gfx/screen_target.h"
 #include "gfx/screenshot.h"
+#include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
 #include "gfx/shadow_layer.h"
 #include "platform/gpu/gpu_objects.h"
@@ -296,6 +297,21 @@ TEST_F(ScreenTargetTest, ScreenshotsFollowTheRequestWord) {
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
     EXPECT_TRUE(Near(image.argb[360 * 1280 + 640], kGrey100));
+
+    // A picture texture is saved whole, padding included.
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Png_Encode(ImagePixels{3, 2, std::vector<uint32_t>(6, 0xFF102030u)}, &png));
+    DxTexHandle picture = DxTex_CreateFromMemory(png.data(), uint32_t(png.size()));
+    Screenshot_Request();
+    EXPECT_EQ(Screenshot_Save(picture), 1);
+    DxTex_Release(picture);
+    std::ifstream saved(user / "ScreenShot" / "00000004.png", std::ios::binary);
+    const std::vector<uint8_t> savedBytes{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(Png_Decode(savedBytes.data(), uint32_t(savedBytes.size()), &image));
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.argb[0], 0xFF102030u);
+    EXPECT_EQ(image.argb[3], 0xFF000000u) << "padding, opaque in the file";
 
     // A folder that cannot be made keeps the request for a later frame.
     fs::remove_all(user / "ScreenShot");
