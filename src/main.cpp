@@ -1,4 +1,5 @@
 // Talvorin: starts the game.
+#include "demo/demo_picture.h"
 #include "gfx/shell_hooks.h"
 #include "input/input_frame.h"
 #include "input/pad_state.h"
@@ -43,9 +44,12 @@ int main(int argc, char** argv) {
         return kExitStartupFailure;
     }
     g_GameThread.frameLimit = commandLine.frames;
+    g_GameThread.screenshotFrames = commandLine.screenshotFrames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
     Input_Register();
+    // Stand-in for the boot scenes: a headless demo shows the sample picture.
+    Demo_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();
