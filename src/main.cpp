@@ -1,4 +1,5 @@
 // Talvorin: starts the game.
+#include "demo/demo_music.h"
 #include "demo/demo_picture.h"
 #include "gfx/shell_hooks.h"
 #include "input/input_frame.h"
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
     Input_Register();
-    // Stand-in for the boot scenes: a headless demo shows the sample picture.
+    // Stand-ins for the boot scenes: the demo shows the sample picture and
+    // plays the title music.
     Demo_Register();
+    DemoMusic_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();

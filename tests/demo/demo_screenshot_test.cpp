@@ -89,3 +89,24 @@ TEST_F(DemoScreenshotTest, EveryScheduledFrameAddsTheNextNumberedShot) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing shot is never replaced";
 }
 }  // namespace
+
+// The title music reaches the sound output: SDL's disk driver records what
+// the game plays into a file of 16-bit stereo samples.
+TEST_F(DemoScreenshotTest, HeadlessRunRecordsTheTitleMusic) {
+    const fs::path recording = root / "output.raw";
+    const std::string environment =
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' ";
+    const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --frames 60 --game-dir '" +
+                                TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' > '" +
+                                (root / "log.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(recording, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 48000u);  // a good part of a second of sound
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_GT(peak, 4000);
+}
