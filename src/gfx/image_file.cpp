@@ -1,0 +1,110 @@
+#include "gfx/image_file.h"
+
+#include "files/byte_order.h"
+#include "files/dx_file.h"
+#include "files/file_archiver.h"
+#include "gfx/image_pixels.h"
+#include "platform/gpu/gpu_objects.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+constexpr const char* kImageExtensions[] = {".dds", ".png", ".bmp", ".tga"};
+
+int32_t NextPowerOfTwo(int32_t value) {
+    int32_t result = 1;
+    while (result < value) result <<= 1;
+    return result;
+}
+
+bool IsPng(const uint8_t* data, uint32_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+// Copies the picture into the top-left of a new managed texture of
+// power-of-two sides; the rest stays transparent black.
+GpuTexture* UploadPadded(const ImagePixels& image) {
+    const int32_t width = NextPowerOfTwo(image.width), height = NextPowerOfTwo(image.height);
+    GpuTexture* texture = DxTex_CreateD3DTexture(width, height, 0, kDxFmtA8R8G8B8, kDxPoolManaged);
+    if (!texture || !texture->Pixels()) {
+        if (texture) texture->Release();
+        return nullptr;
+    }
+    uint8_t* pixels = texture->Pixels();
+    std::memset(pixels, 0, size_t(texture->Pitch()) * size_t(height));
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = pixels + size_t(y) * size_t(texture->Pitch());
+        for (int32_t x = 0; x < image.width; ++x) Le_WriteU32(row + x * 4, image.argb[size_t(y) * image.width + x]);
+    }
+    texture->MarkDirty();
+    return texture;
+}
+}  // namespace
+
+bool Image_Decode(const uint8_t* data, uint32_t size, ImagePixels* out) {
+    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return Dds_Decode(data, size, out);
+    if (IsPng(data, size)) return Png_Decode(data, size, out);
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return Bmp_Decode(data, size, out);
+    return Tga_Decode(data, size, out);
+}
+
+int DxImage_FindFile(const char* baseName, std::string* name) {
+    if (!baseName) return 0;
+    for (const char* extension : kImageExtensions) {
+        const std::string candidate = std::string(baseName) + extension;
+        if (DxFile_Exists(candidate.c_str())) {
+            if (name) *name = candidate;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int DxImage_OpenFile(const char* baseName, CDxFile** file) {
+    *file = nullptr;
+    std::string name;
+    if (!DxImage_FindFile(baseName, &name)) return 0;
+    auto opened = std::make_unique<CDxFile>();
+    if (!opened->Open(name.c_str()) || !opened->Read(nullptr, 0, 0)) return 0;
+    *file = opened.release();
+    return 1;
+}
+
+DxTexHandle DxTex_LoadFromFile(const char* baseName) {
+    CDxFile* raw = nullptr;
+    if (!DxImage_OpenFile(baseName, &raw)) return nullptr;
+    std::unique_ptr<CDxFile> file(raw);
+    const uint32_t size = file->GetSize();
+    void* data = file->TakeData();
+    DxTexHandle handle = nullptr;
+    if (data && size != 0 && file->GetTransferred() == size) handle = DxTex_CreateFromMemory(data, size);
+    FileArchiver_FreeData(data);
+    file->Close();
+    return handle;
+}
+
+DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (bytes && size == 0) {
+        size = DxBitmap_FileSize(bytes);
+        if (size == 0) return nullptr;
+    }
+    DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
+    if (!handle || !bytes) return handle;
+    ImagePixels image;
+    GpuTexture* texture = Image_Decode(bytes, size, &image) ? UploadPadded(image) : nullptr;
+    if (!texture) {
+        DxTex_Release(handle);
+        return nullptr;
+    }
+    handle->tex->Attach(image.width, image.height, texture);
+    return handle;
+}
+
+uint32_t DxBitmap_FileSize(const void* data) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+    return Le_ReadU32(bytes + 2);
+}

@@ -1,0 +1,28 @@
+// Game pictures: found by base name under the extensions ".dds", ".png",
+// ".bmp" and ".tga" (in that order) through the file layer, decoded, and
+// turned into managed textures. A picture whose sides are not powers of two
+// is padded to the next ones (the picture top-left, the rest transparent):
+// the handle keeps the picture's size as its logical size while the texel
+// size follows the padded texture.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gfx/dx_texture.h"
+
+class CDxFile;
+
+// 1 and the found name (base name plus extension) in name when one candidate
+// exists (name may be null); 0 when none does. The base name alone is never tried.
+int DxImage_FindFile(const char* baseName, std::string* name);
+// Probes, opens the found file and reads it whole into the file object,
+// which the caller closes and deletes; 0 and null when any step fails.
+int DxImage_OpenFile(const char* baseName, CDxFile** file);
+// The picture as a managed texture, or null when no candidate exists, the
+// read is short or the file cannot be decoded.
+DxTexHandle DxTex_LoadFromFile(const char* baseName);
+// A texture from an image file in memory. Null data gives a blank 2 x 2
+// texture; a size of 0 is taken from a bitmap header.
+DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size);
+// The file size in a bitmap header ("BM" then the 32-bit value at offset 2), else 0.
+uint32_t DxBitmap_FileSize(const void* data);
