@@ -355,7 +355,7 @@ bool ReadRects(PatCursor& in, PAniDataRecord* record, bool* malformed) {
     return in.Word(&closing);
 }
 
-bool ValidNumber(int32_t n, size_t fileSize) { return n >= 0 && n < kPAniMaxNumber && size_t(n) <= fileSize; }
+bool ValidNumber(int32_t n) { return n >= 0 && n < kPAniMaxNumber; }
 
 void StorePart(PAniDataRecord* record, int32_t n, std::unique_ptr<PAniPart> part, int32_t value) {
     record->partValue[size_t(n)] = value;
@@ -370,7 +370,7 @@ void StorePart(PAniDataRecord* record, int32_t n, std::unique_ptr<PAniPart> part
 }
 
 // Reads the chunks after "_STR"; the result says why reading stopped.
-PAniLoadResult ReadChunks(PatCursor& in, size_t fileSize, PAniDataRecord* record, bool makeTextures) {
+PAniLoadResult ReadChunks(PatCursor& in, PAniDataRecord* record, bool makeTextures) {
     uint32_t tag;
     bool malformed = false;
     while (in.Word(&tag) && tag != kTagEnd) {
@@ -380,7 +380,7 @@ PAniLoadResult ReadChunks(PatCursor& in, size_t fileSize, PAniDataRecord* record
                 int32_t n;
                 auto pattern = std::make_unique<PAniPattern>();
                 if (!in.Int(&n) || !ReadPattern(in, pattern.get())) return PAniLoadResult::Truncated;
-                if (!ValidNumber(n, fileSize)) {
+                if (!ValidNumber(n)) {
                     malformed = true;
                     break;
                 }
@@ -401,7 +401,7 @@ PAniLoadResult ReadChunks(PatCursor& in, size_t fileSize, PAniDataRecord* record
             case PAniTag("PGST"): {
                 int32_t n;
                 if (!in.Int(&n)) return PAniLoadResult::Truncated;
-                bool valid = ValidNumber(n, fileSize);
+                bool valid = ValidNumber(n);
                 auto page = std::make_unique<PAniPage>();
                 ok = ReadPage(in, page.get(), makeTextures && valid, &malformed);
                 if (!ok) break;
@@ -448,7 +448,7 @@ PAniDataRecord* PAniData_ParseMemory(const uint8_t* data, size_t size, bool make
     if (!data || size < 36 || !PAniData_IsHeader(data) || Le_ReadU32(data + 32) != kTagStart) return nullptr;
     auto* record = new PAniDataRecord;
     PatCursor in(data + 36, size - 36);
-    *result = ReadChunks(in, size, record, makeTextures);
+    *result = ReadChunks(in, record, makeTextures);
     if (record->rects.empty()) PAniData_AddDefaultRect(record);
     return record;
 }
