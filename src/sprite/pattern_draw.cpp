@@ -262,9 +262,9 @@ const char* WorldTechnique(int32_t drawType) {
     }
 }
 
-// The world path's per-part shader state: the part's world matrix, the
-// command's view and projection and, for the palette techniques, the colour
-// of the part's palette entry.
+// The world path's per-part shader state (made current for the part's
+// quads): the part's world matrix, the command's view and projection and,
+// for the palette techniques, the colour of the part's palette entry.
 void PushWorldTag(const PAniDrawCommand& cmd, const PartSetup& s) {
     CDxEffTag* tag = DxEffTag_NewByName(WorldTechnique(cmd.drawType));
     if (!tag) return;
@@ -281,7 +281,6 @@ void PushWorldTag(const PAniDrawCommand& cmd, const PartSetup& s) {
         }
         tag->SetFloatArray("g_fPtLastColor", last, 3);
     }
-    DxEffTag_Push(tag);
 }
 
 void DrawPart(PAniDrawCommand* cmd, const PAniPartRef& r, const PAniPartRef* t, const DxMatrix& m0, bool screen) {
