@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "pat_exercise.h"
+#include "sprite/chara_tech.h"
 #include "sprite/pattern_draw.h"
 #include "sprite/prim_render.h"
 #include "sprite_fixture.h"
@@ -143,6 +145,85 @@ TEST_F(PatternDrawTest, BlendModeThreeCallsTheHookPairAroundThePart) {
     PAni_SetDrawHook(0, nullptr);
     PAni_SetDrawHook(1, nullptr);
     EXPECT_EQ(calls, (std::vector<int32_t>{2, -1}));
+}
+
+// Every command of a layer in queue order (the list keeps the newest first).
+std::vector<const DxDrawCommand*> LayerInQueueOrder(int32_t layer) {
+    std::vector<const DxDrawCommand*> commands;
+    const DxDrawList& list = *DrawList_Default();
+    for (const DrawNode* node = list.layers[layer].next; node && node->kind != kDrawCmdHead; node = node->next)
+        commands.insert(commands.begin(), static_cast<const DxDrawCommand*>(node));
+    return commands;
+}
+
+TEST(CharaTechHooks, BlurBeginQueuesRestoreWPassRestoreHPassBind) {
+    DrawList_InitDefault();
+    DrawList_Reset(nullptr);
+    int32_t layer = 3;
+    CharaTech_BlurBegin(&layer);
+    auto commands = LayerInQueueOrder(3);
+    ASSERT_EQ(commands.size(), 5u);
+    const CharaBlurState& state = CharaTech_BlurState();
+    EXPECT_EQ(commands[0]->kind, kDrawCmdCallback);
+    EXPECT_EQ(commands[0]->callback.userData, &state);
+    EXPECT_EQ(commands[1]->kind, kDrawCmdQuad);
+    EXPECT_EQ(commands[2]->callback.userData, &state);
+    EXPECT_EQ(commands[3]->kind, kDrawCmdQuad);
+    EXPECT_EQ(commands[4]->kind, kDrawCmdCallback);
+    EXPECT_EQ(commands[4]->callback.userData, &state.work[1]) << "binds work target 2";
+    EXPECT_EQ(state.layer, 3);
+    DrawList_Reset(nullptr);
+    CharaTech_BlurEnd(nullptr);
+    commands = LayerInQueueOrder(3);
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[0]->kind, kDrawCmdQuad) << "the black rectangle";
+    EXPECT_EQ(commands[1]->callback.userData, &state.work[2]);
+    EXPECT_EQ(commands[3]->callback.userData, &state.work[0]);
+    EXPECT_EQ(commands[4]->callback.userData, &state);
+    DrawList_FreeDefault();
+}
+
+TEST_F(PatternDrawTest, BlurHooksQueueNothingWithoutABlendModeThreePart) {
+    DrawList_InitDefault();
+    DrawList_Reset(nullptr);
+    CharaTech_InstallBlurHooks();
+    PatFileDesc desc;
+    desc.patterns.push_back({0, "p", {{0, MakeRef(1)}}});
+    EXPECT_EQ(Draw(desc).size(), 1u);
+    for (int32_t layer = 0; layer < DrawList_Default()->layerCount; ++layer)
+        EXPECT_TRUE(LayerInQueueOrder(layer).empty()) << layer;
+    PAni_SetDrawHook(0, nullptr);
+    PAni_SetDrawHook(1, nullptr);
+    DrawList_FreeDefault();
+}
+
+TEST(PatExercise, EveryTruncationOfARichFileReadsAndDraws) {
+    PatFileDesc desc;
+    desc.pages.push_back(SolidPage(0xFF808080, 4));
+    for (int32_t kind = 1; kind <= 6; ++kind) {
+        PAniPart part = MakePart(0, 0, 0, 4, 4);
+        desc.parts.push_back({kind, part, kind - 1});
+        desc.rects.push_back(PAniRect{kind, 0, 0, 10, 4, 6, 10000, 5000, 2});
+        desc.rectNames.push_back("shape");
+    }
+    std::vector<std::pair<int32_t, PAniPartRef>> refs;
+    for (int32_t kind = 1; kind <= 6; ++kind) {
+        PAniPartRef ref = MakeRef(kind, kind * 10, 5);
+        ref.reverse = uint8_t(kind & 3);
+        ref.blendMode = uint8_t(kind % 4);
+        ref.rot3[1] = 0.1f * float(kind);
+        ref.pras[0] = kind == 3 ? 4 : 0;
+        refs.push_back({kind, ref});
+    }
+    desc.patterns.push_back({0, "a", refs});
+    desc.patterns.push_back({1, "b", refs});
+    std::vector<uint8_t> bytes = PatFile_Write(desc);
+    for (size_t size = 0; size <= bytes.size(); ++size) PatExercise(bytes.data(), size);
+    std::vector<uint8_t> flipped = bytes;
+    for (size_t i = 36; i < flipped.size(); i += 7) {
+        flipped[i] ^= 0xA5;
+        PatExercise(flipped.data(), flipped.size());
+    }
 }
 
 TEST(LerpTurn, TakesTheShortWay) {
