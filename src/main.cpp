@@ -1,4 +1,5 @@
 // Talvorin: starts the game.
+#include "demo/demo_picture.h"
 #include "gfx/shell_hooks.h"
 #include "input/pad_state.h"
 #include "platform/gpu/window.h"
@@ -42,8 +43,11 @@ int main(int argc, char** argv) {
         return kExitStartupFailure;
     }
     g_GameThread.frameLimit = commandLine.frames;
+    g_GameThread.screenshotFrames = commandLine.screenshotFrames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
+    // Stand-in for the boot scenes: a headless demo shows the sample picture.
+    Demo_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();

@@ -218,7 +218,9 @@ void DxDepth_EnsureSize(int32_t width, int32_t height) {
     GpuSurface* depth = DxDevice_GetDepthStencil();
     if (!depth) return;
     if (depth->Width() < width || depth->Height() < height) {
-        GpuSurface* bigger = GpuSurface::Create(GpuSurfaceKind::Depth, width, height, depth->Format(), 0);
+        // Grow each side only: the buffer must still cover every target it served.
+        GpuSurface* bigger = GpuSurface::Create(GpuSurfaceKind::Depth, std::max(width, depth->Width()),
+                                                std::max(height, depth->Height()), depth->Format(), 0);
         if (bigger) {
             DxDevice_SetDepthStencil(bigger);
             bigger->Release();

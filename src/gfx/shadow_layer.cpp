@@ -25,7 +25,7 @@ void ShadowLayer_Reset() {
     layer.list.Release();
     layer.created = 0;
     layer.target = nullptr;
-    layer.depth = DxSurfaceRecord{nullptr, kShadowLayerSize, kShadowLayerSize, 80, kDxSurfaceOther, 0};
+    layer.depth = kShadowDepthRecord;
     layer.outputWidth = 1280;
     layer.outputHeight = 720;
     layer.enabled = 1;
@@ -35,9 +35,7 @@ void ShadowLayer_Create() {
     ShadowLayer& layer = g_ShadowLayer;
     if (layer.created) return;
     layer.target = DxTex_CreateRenderTarget(kShadowLayerSize, kShadowLayerSize, kDxFmtA8R8G8B8);
-    layer.depth.width = kShadowLayerSize;
-    layer.depth.height = kShadowLayerSize;
-    layer.depth.format = 80;
+    layer.depth = kShadowDepthRecord;
     DxSurface_CreateDepthStencil(&layer.depth, 0);
     DrawList_Init(&layer.list, kShadowLayerLayers, kShadowLayerCommands);
     layer.enabled = 1;

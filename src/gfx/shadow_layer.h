@@ -13,10 +13,13 @@ constexpr int32_t kShadowLayerCommands = 750;
 // The default list's layer that the shadows are laid into.
 constexpr int32_t kShadowLayerScreenLayer = 300;
 
+// The layer's depth buffer before it is made: 1024 x 1024 D16.
+constexpr DxSurfaceRecord kShadowDepthRecord{nullptr, kShadowLayerSize, kShadowLayerSize, 80, kDxSurfaceOther, 0};
+
 struct ShadowLayer {
     int32_t created = 0;
     DxTexHandle target = nullptr;
-    DxSurfaceRecord depth{nullptr, kShadowLayerSize, kShadowLayerSize, 80, kDxSurfaceOther, 0};
+    DxSurfaceRecord depth = kShadowDepthRecord;
     DxDrawList list;
     int32_t outputWidth = 1280;
     int32_t outputHeight = 720;

@@ -1,10 +1,14 @@
 #include "gfx/shell_hooks.h"
 
+#include "gfx/display_info.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
 #include "gfx/dx_texture.h"
+#include "gfx/screen_target.h"
+#include "gfx/screenshot.h"
+#include "gfx/shadow_layer.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
 #include "platform/os/message_box.h"
@@ -51,6 +55,8 @@ bool StartDevice() {
     if (ok) {
         DrawList_ScreenScaleOff();
         DrawList_InitDefault();
+        Gfx_CreateScreenResources();
+        Gfx_RegisterDisplayInfo();
         Window_ApplyPlacement(Settings_PosX(), Settings_PosY());
     }
     GpuWindow_ReleaseCurrent();
@@ -65,6 +71,7 @@ void FreeGraphicsTemps() {
 // Main thread, after the game thread ended and gave the context back.
 void TeardownDevice() {
     const bool current = GpuWindow_MakeCurrent();
+    Gfx_ReleaseScreenResources();
     DxDevice_Terminate();
     DxLostRes_DeleteAll();
     Gpu_SetBackend(nullptr);
@@ -73,16 +80,19 @@ void TeardownDevice() {
     if (current) GpuWindow_ReleaseCurrent();
 }
 
+// Scenes draw into the screen target; the back buffer only ever receives the
+// fitted picture at the present.
 void BindScreenTarget(bool clear) {
-    DxDevice_SetRenderTarget(0, nullptr);
+    ScreenTarget_Bind();
     if (clear) DxDevice_Clear(kDxClearTarget, kOpaqueBlack);
 }
 
-// Until the screen target exists the default list is drawn straight into
-// the back buffer.
-void FlushScreen() {
-    DxDevice_SetRenderTarget(0, nullptr);
-    DrawList_Flush(nullptr);
+void TakeScreenshot() { Screenshot_Save(ScreenTarget_Current()); }
+
+void Present(const ScreenPresentParams& params) {
+    ScreenPresent_SelectList();
+    ScreenPresent_Draw(params);
+    ScreenPresent_Flush();
 }
 
 void BackBufferSize(int32_t* width, int32_t* height) {
@@ -105,6 +115,16 @@ bool ResetDevice() {
 void SetAntialias(int32_t samples) { DxDevice_SetAntialias(samples, DxDevice_GetMultisampleLevels(0, samples)); }
 }  // namespace
 
+void Gfx_CreateScreenResources() {
+    ScreenTargetSet_CreateDefault();
+    ShadowLayer_CreateDefault();
+}
+
+void Gfx_ReleaseScreenResources() {
+    ShadowLayer_Release();
+    ScreenTargetSet_Release();
+}
+
 void Gfx_RegisterShellHooks() {
     g_StartupHooks.startDirect3D = StartDevice;
     g_StartupHooks.freeGraphicsTemps = FreeGraphicsTemps;
@@ -113,7 +133,11 @@ void Gfx_RegisterShellHooks() {
     g_FrameServices.deviceLost = [] { return DxDevice_IsLost() != 0; };
     g_FrameServices.resetDrawLists = [] { DrawList_Reset(nullptr); };
     g_FrameServices.bindScreenTarget = BindScreenTarget;
-    g_FrameServices.flushScreen = FlushScreen;
+    g_FrameServices.flushScreen = Screen_DrawDefaultList;
+    g_FrameServices.screenshot = TakeScreenshot;
+    g_FrameServices.requestScreenshot = Screenshot_Request;
+    g_FrameServices.fullScreenCopy = ScreenTargetSet_CopyToCopyTarget;
+    g_FrameServices.present = Present;
     g_FrameServices.backBufferSize = BackBufferSize;
     g_FrameServices.presentNow = [] { DxDevice_Present(0.0f); };
     g_FrameServices.frameReleases = FrameReleases;

@@ -4,3 +4,8 @@
 #pragma once
 
 void Gfx_RegisterShellHooks();
+
+// The screen-target set and the shadow layer, made once the device exists
+// and released before it goes.
+void Gfx_CreateScreenResources();
+void Gfx_ReleaseScreenResources();

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 bool TakeValue(int argc, const char* const* argv, int* i, std::string* value) {
@@ -16,6 +17,28 @@ uint64_t ReadLobbyId(const std::string& token) {
     unsigned long long id = 0;
     if (std::sscanf(token.c_str(), "%llu", &id) != 1) return 0;
     return id;
+}
+// A whole positive number, or 0.
+int64_t ReadFrameNumber(const std::string& text) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0' && value > 0 ? value : 0;
+}
+
+// "N[,M...]": every entry a positive frame number; false for anything else.
+bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
+    std::vector<int64_t> frames;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const int64_t frame = ReadFrameNumber(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (frame == 0) return false;
+        frames.push_back(frame);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    *out = std::move(frames);
+    return true;
 }
 }  // namespace
 
@@ -44,10 +67,11 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         } else if (arg == "--help" || arg == "-h") {
             result.help = true;
         } else if (arg == "--frames" && TakeValue(argc, argv, &i, &value)) {
-            char* end = nullptr;
-            const long long frames = std::strtoll(value.c_str(), &end, 10);
-            if (end && *end == '\0' && frames > 0) result.frames = frames;
+            const int64_t frames = ReadFrameNumber(value);
+            if (frames > 0) result.frames = frames;
             else result.unknown.push_back(arg + " " + value);
+        } else if (arg == "--screenshot-frames" && TakeValue(argc, argv, &i, &value)) {
+            if (!ReadFrameList(value, &result.screenshotFrames)) result.unknown.push_back(arg + " " + value);
         } else if (arg == "--game-dir" && TakeValue(argc, argv, &i, &value)) {
             result.gameDir = value;
         } else if (arg == "--user-dir" && TakeValue(argc, argv, &i, &value)) {
@@ -68,6 +92,10 @@ const char* CommandLine_HelpText() {
            "\n"
            "  --headless         run without a visible window or sound device\n"
            "  --frames N         close the game after N frames\n"
+           "  --screenshot-frames N[,M...]\n"
+           "                     take a screenshot at each of these frames (counted\n"
+           "                     from 1), as Print Screen does: PNG files numbered in\n"
+           "                     ScreenShot under the user folder\n"
            "  --game-dir DIR     game folder holding the pack folder \"d\" (default: .)\n"
            "  --user-dir DIR     folder for settings, saves, replays and screenshots\n"
            "                     (default: $XDG_DATA_HOME/talvorin)\n"

@@ -10,6 +10,8 @@ struct CommandLine {
     int32_t toolMode = 0;
     bool headless = false;
     int64_t frames = 0;  // 0: run until closed
+    // Frames (counted from 1) at which a screenshot is requested.
+    std::vector<int64_t> screenshotFrames;
     std::string gameDir;
     std::string userDir;
     bool help = false;

@@ -4,10 +4,22 @@
 #include "platform/os/clock.h"
 #include "platform/os/main_thread_call.h"
 #include "shell/frame_step.h"
+#include "shell/hook_call.h"
 #include "shell/main_loop.h"
 #include "shell/settings_file.h"
 
+#include <algorithm>
+
 GameThreadControl g_GameThread;
+
+namespace {
+// The screenshots asked for on the command line go through the same request
+// as the Print Screen key, so they show exactly what a player would save.
+void RequestScheduledScreenshot(int64_t frame) {
+    const std::vector<int64_t>& frames = g_GameThread.screenshotFrames;
+    if (std::find(frames.begin(), frames.end(), frame) != frames.end()) Hook_Call(g_FrameServices.requestScreenshot);
+}
+}  // namespace
 
 bool GameThread_Initialize() {
     g_GameThread.stopFlag = 0;
@@ -38,9 +50,11 @@ void GameThreadProc() {
         Os_CallOnMainThread(MainWnd_KeyboardPoll);
         {
             std::lock_guard<std::recursive_mutex> lock(g_GameThread.frameLock);
+            RequestScheduledScreenshot(g_GameThread.framesRun + 1);
             continueFlag = GameFrameStep();
         }
-        if (g_GameThread.frameLimit > 0 && ++g_GameThread.framesRun == g_GameThread.frameLimit)
+        ++g_GameThread.framesRun;
+        if (g_GameThread.frameLimit > 0 && g_GameThread.framesRun == g_GameThread.frameLimit)
             MainLoop_PostQuit();
         Os_SleepMs(1);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct DisplayRequest {
     int32_t fullScreen = -1;
@@ -30,6 +31,8 @@ struct GameThreadControl {
     // Close the game as if the window were closed after this many frames (0: never).
     int64_t frameLimit = 0;
     int64_t framesRun = 0;
+    // Frames (counted from 1) before whose step a screenshot is requested.
+    std::vector<int64_t> screenshotFrames;
 };
 extern GameThreadControl g_GameThread;
 

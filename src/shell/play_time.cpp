@@ -61,7 +61,10 @@ int32_t PlayTime_Update(const PlayTimeStop& stop) {
     if (stop.playCountAdd == 0 && stop.vsCountAdd == 0 && !changed) return 1;
     if (record && stop.playCountAdd > 0) record->playCount += stop.playCountAdd;
     if (record && stop.vsCountAdd > 0) record->vsCount += stop.vsCountAdd;
-    Hook_Call(g_PlayTimeSaveHooks.writeAll);
+    Hook_Call(g_PlayTimeSaveHooks.writePlayTime);
+    Hook_Call(g_PlayTimeSaveHooks.writeScoreRank);
+    Hook_Call(g_PlayTimeSaveHooks.writeVsWinRank);
+    Hook_Call(g_PlayTimeSaveHooks.writeCharaResult);
     return 1;
 }
 

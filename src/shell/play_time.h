@@ -20,10 +20,13 @@ struct PlayTimeSaveHooks {
     PlayTimeStatistics* (*record)() = nullptr;
     // The record is ready to write its file.
     bool (*recordReady)() = nullptr;
-    // Writes the play-time file alone.
+    // Each writes one save record's file: play time, score rank, VS-win
+    // rank and character result. A change of the statistics writes all four
+    // in that order.
     void (*writePlayTime)() = nullptr;
-    // Writes the play-time, score-rank, VS-win-rank and character-result files, in that order.
-    void (*writeAll)() = nullptr;
+    void (*writeScoreRank)() = nullptr;
+    void (*writeVsWinRank)() = nullptr;
+    void (*writeCharaResult)() = nullptr;
 };
 extern PlayTimeSaveHooks g_PlayTimeSaveHooks;
 

@@ -52,22 +52,28 @@ protected:
     DxDrawList list;
 };
 
+// A hidden offscreen window of the given size with its OpenGL backend, for a
+// whole test suite.
+inline void OpenTestWindow(int32_t width, int32_t height, std::unique_ptr<GpuBackend>* backend) {
+    ASSERT_TRUE(GpuVideo_Init(true));
+    ASSERT_TRUE(GpuWindow_Create("gfx test", width, height));
+    ASSERT_TRUE(GpuWindow_MakeCurrent());
+    *backend = GpuGl_CreateBackend();
+}
+
+inline void CloseTestWindow(std::unique_ptr<GpuBackend>* backend) {
+    backend->reset();
+    GpuWindow_ReleaseCurrent();
+    GpuWindow_Destroy();
+    GpuVideo_Shutdown();
+}
+
 class PixelTest : public ::testing::Test {
 protected:
     static constexpr int32_t kSize = 16;
 
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(GpuVideo_Init(true));
-        ASSERT_TRUE(GpuWindow_Create("gfx test", kSize, kSize));
-        ASSERT_TRUE(GpuWindow_MakeCurrent());
-        backend = GpuGl_CreateBackend();
-    }
-    static void TearDownTestSuite() {
-        backend.reset();
-        GpuWindow_ReleaseCurrent();
-        GpuWindow_Destroy();
-        GpuVideo_Shutdown();
-    }
+    static void SetUpTestSuite() { OpenTestWindow(kSize, kSize, &backend); }
+    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
         Gpu_SetBackend(backend.get());
         StartTestDevice(kSize, kSize);

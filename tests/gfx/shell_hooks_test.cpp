@@ -1,6 +1,7 @@
 // The shell reaches the device only through its hook tables.
 #include "gfx_fixture.h"
 
+#include "gfx/screen_target.h"
 #include "gfx/shell_hooks.h"
 #include "shell/frame_step.h"
 #include "shell/main_loop.h"
@@ -24,20 +25,28 @@ protected:
     }
 };
 
-TEST_F(ShellHooksTest, FrameHooksResetFlushIntoTheBackBufferAndPresent) {
+TEST_F(ShellHooksTest, FramesDrawIntoTheScreenTargetWhichThePresentPutsOnTheBackBuffer) {
+    Gfx_CreateScreenResources();
+    const uint32_t screenTarget = DxTex_GetTexture(ScreenTarget_Current())->Id();
+    gpu.Forget();
     DrawList_AddSolidRect(nullptr, 0, 0, 8, 8, 0xFFFFFFFFu, 1, 0);
     g_FrameServices.resetDrawLists();
     DrawList_AddSolidRect(nullptr, 0, 0, 8, 8, 0xFFFFFFFFu, 1, 0);
     g_FrameServices.bindScreenTarget(true);
     g_FrameServices.flushScreen();
+    g_FrameServices.present(ScreenPresent_BuildParams(1280, 720, 0, false, false));
     g_FrameServices.presentNow();
     EXPECT_EQ(gpu.Count(GpuEventKind::Clear), 1);
-    EXPECT_EQ(gpu.Draws().size(), 1u) << "the quad queued before the reset is gone";
+    const std::vector<GpuEvent> draws = gpu.Draws();
+    ASSERT_EQ(draws.size(), 2u) << "the quad queued before the reset is gone";
+    EXPECT_EQ(draws[0].texture, 0u) << "the scene's quad";
+    EXPECT_EQ(draws[1].texture, screenTarget) << "the present samples the screen target";
     EXPECT_EQ(gpu.Count(GpuEventKind::Present), 1);
     int32_t width = 0, height = 0;
     g_FrameServices.backBufferSize(&width, &height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
+    Gfx_ReleaseScreenResources();
 }
 
 TEST_F(ShellHooksTest, FrameReleasesEndTheFramesEffectTags) {

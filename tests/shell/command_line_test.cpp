@@ -49,3 +49,25 @@ TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     EXPECT_TRUE(bad.help);
     EXPECT_EQ(bad.unknown.size(), 1u);
 }
+
+TEST(CommandLine, ScreenshotFramesTakeAListOfPositiveFrameNumbers) {
+    const struct {
+        std::vector<const char*> args;
+        std::vector<int64_t> frames;
+        size_t unknown;
+    } cases[] = {
+        {{"--screenshot-frames", "60"}, {60}, 0},
+        {{"--screenshot-frames", "10,20,600"}, {10, 20, 600}, 0},
+        {{"--screenshot-frames", "0"}, {}, 1},
+        {{"--screenshot-frames", "10,,20"}, {}, 1},
+        {{"--screenshot-frames", "10,"}, {}, 1},
+        {{"--screenshot-frames", "x"}, {}, 1},
+        {{"--screenshot-frames", "5", "--screenshot-frames", "-1"}, {5}, 1},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.screenshotFrames, c.frames) << c.args[1];
+        EXPECT_EQ(line.unknown.size(), c.unknown) << c.args[1];
+    }
+    EXPECT_NE(std::string(CommandLine_HelpText()).find("--screenshot-frames N[,M...]"), std::string::npos);
+}

@@ -10,6 +10,7 @@
 namespace {
 PlayTimeStatistics g_record;
 std::vector<std::string> g_writes;
+const std::vector<std::string> kFourFiles = {"playtime", "scorerank", "vswinrank", "chararesult"};
 
 class PlayTimeTest : public ::testing::Test {
 protected:
@@ -19,8 +20,10 @@ protected:
         g_writes.clear();
         g_PlayTimeSaveHooks.record = [] { return &g_record; };
         g_PlayTimeSaveHooks.recordReady = [] { return true; };
-        g_PlayTimeSaveHooks.writeAll = [] { g_writes.push_back("all"); };
         g_PlayTimeSaveHooks.writePlayTime = [] { g_writes.push_back("playtime"); };
+        g_PlayTimeSaveHooks.writeScoreRank = [] { g_writes.push_back("scorerank"); };
+        g_PlayTimeSaveHooks.writeVsWinRank = [] { g_writes.push_back("vswinrank"); };
+        g_PlayTimeSaveHooks.writeCharaResult = [] { g_writes.push_back("chararesult"); };
     }
     void TearDown() override { PlayTime_Reset(); }
     FakeClock clock;
@@ -36,7 +39,7 @@ TEST_F(PlayTimeTest, PlayTimeCountsWhileAnySidePlaysCutToWholeSecondsAtEachStop)
     EXPECT_EQ(PlayTime_Update({1, 0, 0, 1, 0}), 1);
     EXPECT_EQ(g_record.playTime, 15);  // 15.8 truncated
     EXPECT_EQ(g_record.playCount, 1);
-    EXPECT_EQ(g_writes, std::vector<std::string>{"all"});
+    EXPECT_EQ(g_writes, kFourFiles) << "the four save files, in this order";
     EXPECT_EQ(g_PlayTime.play.running, 1);  // side 1 still plays
     EXPECT_EQ(g_PlayTime.side[0].running, 0);
     EXPECT_EQ(g_PlayTime.side[1].running, 1);
@@ -51,14 +54,14 @@ TEST_F(PlayTimeTest, StopRecordsThatChangeNothingWriteNothing) {
     EXPECT_TRUE(g_writes.empty());
     // A negative increment adds nothing but still writes the four files.
     PlayTime_Update({0, 0, 0, -1, 0});
-    EXPECT_EQ(g_writes.size(), 1u);
+    EXPECT_EQ(g_writes, kFourFiles);
     EXPECT_EQ(g_record.playCount, 0);
     // Stopping a side that never ran adds the play and writes, with no time.
     clock.AdvanceMs(3000);
     PlayTime_Update({1, 0, 0, 1, 0});
     EXPECT_EQ(g_record.playCount, 1);
     EXPECT_EQ(g_record.playTime, 0);
-    EXPECT_EQ(g_writes.size(), 2u);
+    EXPECT_EQ(g_writes.size(), 2 * kFourFiles.size());
 }
 
 TEST_F(PlayTimeTest, SaveCheckStoresAChangedTotalAndWritesOnlyWhenReady) {

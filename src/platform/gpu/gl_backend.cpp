@@ -97,6 +97,7 @@ public:
 
     bool OnDrawingThread() const override { return context_ && SDL_GL_GetCurrentContext() == context_; }
     int32_t MaxSamples() const override;
+    GpuDriverInfo DriverInfo() const override;
 
     uint32_t CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                            std::string* log) override;
@@ -184,6 +185,19 @@ int32_t GlBackend::MaxSamples() const {
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     return samples;
+}
+
+GpuDriverInfo GlBackend::DriverInfo() const {
+    GpuDriverInfo info;
+    if (!OnDrawingThread()) return info;
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    info.vendor = text(GL_VENDOR);
+    info.renderer = text(GL_RENDERER);
+    info.version = text(GL_VERSION);
+    return info;
 }
 
 uint32_t GlBackend::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,

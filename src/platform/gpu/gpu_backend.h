@@ -69,6 +69,13 @@ struct GpuUniformInfo {
 
 enum GpuClearFlags : uint32_t { kGpuClearColor = 1, kGpuClearDepth = 2, kGpuClearStencil = 4 };
 
+// What the driver says of itself; empty texts when it cannot be asked.
+struct GpuDriverInfo {
+    std::string vendor;
+    std::string renderer;
+    std::string version;
+};
+
 class GpuBackend {
 public:
     virtual ~GpuBackend();
@@ -78,6 +85,8 @@ public:
     virtual bool OnDrawingThread() const = 0;
     // The largest sample count a colour surface may have.
     virtual int32_t MaxSamples() const = 0;
+    // Asked on the drawing thread; other backends have no driver to name.
+    virtual GpuDriverInfo DriverInfo() const { return {}; }
 
     // Programs: 0 when a stage does not compile or the program does not link
     // (the log says why).

@@ -6,6 +6,7 @@
 
 #include "files/alloc_memory_data.h"
 #include "files/file_test_support.h"
+#include "files/replace_word_list.h"
 #include "files/sys_strings.h"
 #include "files/sys_thread.h"
 #include "files/system_info.h"
@@ -78,4 +79,41 @@ TEST_F(AllocMemoryDataTest, LoadsWholeFilesWithATerminatorAndRefusesEmptyOnes) {
     EXPECT_FALSE(data.LoadFile("data/empty.txt"));
     EXPECT_EQ(data.block, nullptr);
     EXPECT_FALSE(data.LoadFile("data/missing.txt"));
+}
+
+namespace {
+class TwoWordList final : public CReplaceWordListBase {
+public:
+    const ReplaceWordPair* Find(const char* name) override {
+        for (const ReplaceWordPair& pair : pairs)
+            if (std::strcmp(pair.name, name) == 0) return &pair;
+        return nullptr;
+    }
+    std::string longName = std::string(1023, 'L');
+    ReplaceWordPair pairs[2] = {{"OK", "Decide"}, {longName.c_str(), "long"}};
+};
+}  // namespace
+
+TEST(ReplaceWordList, MatchTagFindsTheNameBetweenTheAngleBrackets) {
+    TwoWordList list;
+    const std::string longest = "<" + std::string(1023, 'L') + ">";
+    const std::string tooLong = "<" + std::string(1024, 'L') + ">";
+    const struct {
+        std::string text;
+        const char* replacement;
+        int32_t length;
+    } cases[] = {
+        {"<OK> to go", "Decide", 4}, {"<NO>", nullptr, -1},      {"<>", nullptr, -1},
+        {"<OK", nullptr, -1},        {longest, "long", 1025},    {tooLong, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        int32_t length = -1;
+        const ReplaceWordPair* pair = list.MatchTag(c.text.c_str(), &length);
+        EXPECT_STREQ(pair ? pair->replacement : nullptr, c.replacement) << c.text.substr(0, 8);
+        EXPECT_EQ(length, c.length) << c.text.substr(0, 8);
+    }
+    g_WordReplacementSwitch = 1;
+    int32_t length = -1;
+    EXPECT_EQ(list.MatchTag("<OK>", &length), nullptr) << "replacement switched off";
+    g_WordReplacementSwitch = 0;
 }

@@ -33,3 +33,31 @@ TEST(FramePacer, FirstWaitAsksForTheTitleAndTheFigureRefreshesOncePerSecond) {
     EXPECT_GE(FramePacer_FramesPerSecond(), 59);
     EXPECT_LE(FramePacer_FramesPerSecond(), 61);
 }
+
+// Each counted second: n - 1 short frames, then one long frame that closes
+// the second, so the figure is exactly n. A period of two frames never waits
+// (the pacer is catching up), so the clock alone decides the frame times.
+TEST(FramePacer, HistoryGivesTheAverageAndMinimumOfTheCountedSecondsAndEmpties) {
+    FakeClock clock;
+    FramePacer_Reset();
+    const float catchUp = 2 * kFramePeriod;
+    FramePacer_Wait(catchUp);
+    EXPECT_EQ(FramePacer_FramesPerSecond(), 0);
+    FramePacer_PushHistory();
+    for (int figure : {60, 58, 61}) {
+        for (int frame = 1; frame < figure; ++frame) {
+            clock.AdvanceMs(1);
+            EXPECT_EQ(FramePacer_Wait(catchUp), 0);
+        }
+        clock.AdvanceMs(1000.5 - (figure - 1));
+        FramePacer_Wait(catchUp);
+        ASSERT_EQ(FramePacer_FramesPerSecond(), figure);
+        FramePacer_PushHistory();
+    }
+    const FrameRateStats stats = FramePacer_HistoryStats();
+    EXPECT_EQ(stats.average, 59) << "(60 + 58 + 61) / 3, the zero second left out";
+    EXPECT_EQ(stats.minimum, 58);
+    const FrameRateStats empty = FramePacer_HistoryStats();
+    EXPECT_EQ(empty.average, 0);
+    EXPECT_EQ(empty.minimum, 0);
+}

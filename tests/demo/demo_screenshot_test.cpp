@@ -1,0 +1,91 @@
+// Runs the game binary headless with --screenshot-frames and reads the PNG
+// files it leaves in ScreenShot under the user folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class DemoScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "talvorin-demo-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    int RunGame(const std::string& options) {
+        const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " + options +
+                                    " > '" + (root / "log.txt").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+
+    std::vector<std::string> Screenshots() {
+        std::vector<std::string> names;
+        const fs::path folder = root / "user" / "ScreenShot";
+        if (!fs::is_directory(folder)) return names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ImagePixels ReadShot(const std::string& name) {
+        std::ifstream in(root / "user" / "ScreenShot" / name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ImagePixels image;
+        EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image)) << name;
+        return image;
+    }
+
+    fs::path root;
+};
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 3)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << actual << ", want 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScreen) {
+    ASSERT_EQ(RunGame("--frames 90 --screenshot-frames 60"), 0);
+    const std::vector<std::string> shots = Screenshots();
+    ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
+    const ImagePixels image = ReadShot(shots[0]);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    auto at = [&](int x, int y) { return image.argb[size_t(y) * 1280 + x]; };
+    // The sample stage, drawn four times its size: two fighters, the ground, the sun.
+    EXPECT_TRUE(Near(at(400, 380), 0xC82828)) << "left fighter";
+    EXPECT_TRUE(Near(at(880, 380), 0x2850DC)) << "right fighter";
+    EXPECT_TRUE(Near(at(640, 640), 0x3C6E32)) << "ground";
+    EXPECT_TRUE(Near(at(1040, 140), 0xFFDC3C)) << "sun";
+    EXPECT_TRUE(Near(at(1270, 700), 0x3C6E32)) << "the picture reaches the right edge";
+}
+
+TEST_F(DemoScreenshotTest, EveryScheduledFrameAddsTheNextNumberedShot) {
+    fs::create_directories(root / "user" / "ScreenShot");
+    std::ofstream(root / "user" / "ScreenShot" / "00000001.png") << "kept";
+    ASSERT_EQ(RunGame("--frames 40 --screenshot-frames 10,30"), 0);
+    EXPECT_EQ(Screenshots(), (std::vector<std::string>{"00000000.png", "00000001.png", "00000002.png"}));
+    EXPECT_EQ(ReadShot("00000002.png").width, 1280);
+    std::ifstream kept(root / "user" / "ScreenShot" / "00000001.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing shot is never replaced";
+}
+}  // namespace
