@@ -1,5 +1,6 @@
 // Talvorin: starts the game.
 #include "demo/demo_picture.h"
+#include "demo_menu/demo_menu.h"
 #include "gfx/shell_hooks.h"
 #include "input/pad_state.h"
 #include "platform/gpu/window.h"
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
-    // Stand-in for the boot scenes: a headless demo shows the sample picture.
+    // Stand-in for the boot scenes: a headless demo shows the sample picture
+    // with the sample menu piece playing over it.
+    DemoMenu_Register();
     Demo_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
