@@ -121,14 +121,18 @@ void PatWriter::Part(int32_t number, const PAniPart& part, int32_t partValue) {
     Tag(PAniTag("PPED"));
 }
 
-void PatWriter::RawPage(int32_t number, const char* name, uint32_t pageWord, int32_t width, int32_t height,
-                        const std::vector<uint8_t>& bgra) {
+void PatWriter::PageHeader(int32_t number, const char* name, uint32_t pageWord) {
     Tag(PAniTag("PGST"));
     Int(number);
     Tag(PAniTag("PGNM"));
     Name32(name);
     Tag(PAniTag("PGTE"));
     Word(pageWord);
+}
+
+void PatWriter::RawPage(int32_t number, const char* name, uint32_t pageWord, int32_t width, int32_t height,
+                        const std::vector<uint8_t>& bgra) {
+    PageHeader(number, name, pageWord);
     Tag(PAniTag("PGTX"));
     Int(width);
     Int(height);
@@ -140,12 +144,7 @@ void PatWriter::RawPage(int32_t number, const char* name, uint32_t pageWord, int
 void PatWriter::EncodedPage(int32_t number, const char* name, uint32_t pageWord, int32_t width, int32_t height,
                             const std::vector<uint8_t>& image, bool runLength) {
     std::vector<uint8_t> data = runLength ? PatFile_WrapImage(image) : image;
-    Tag(PAniTag("PGST"));
-    Int(number);
-    Tag(PAniTag("PGNM"));
-    Name32(name);
-    Tag(PAniTag("PGTE"));
-    Word(pageWord);
+    PageHeader(number, name, pageWord);
     Tag(PAniTag("PGT2"));
     Int(int32_t(data.size()));
     Int(width);

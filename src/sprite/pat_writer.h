@@ -37,6 +37,7 @@ public:
     std::vector<uint8_t>& bytes() { return bytes_; }
 
 private:
+    void PageHeader(int32_t number, const char* name, uint32_t pageWord);
     std::vector<uint8_t> bytes_;
 };
 
