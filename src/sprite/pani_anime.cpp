@@ -286,6 +286,7 @@ void CPaniData_Anime::Draw() {
 void CPaniData_Anime::SetTagIndex(int32_t index) {
     tagIndex = index;
     UpdateBlend(TagDuration(tagIndex));
+    if (tagIndex < 0 || size_t(tagIndex) >= tags.size()) return;
     for (size_t guard = 0; guard < tags.size() && tags[size_t(tagIndex)]->kind != kPAniTagFrame; ++guard)
         tagIndex = StepTags(tagIndex, true);
 }

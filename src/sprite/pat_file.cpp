@@ -330,7 +330,9 @@ bool ReadPage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malformed)
 bool ReadRects(PatCursor& in, PAniDataRecord* record, bool* malformed) {
     int32_t count, words;
     if (!in.Int(&count) || !in.Int(&words)) return false;
-    if (count < 0 || words < 0 || uint64_t(count) * uint64_t(words) * 4 > in.Remaining()) {
+    // Records of no words still count one word each, so a count never
+    // outgrows the file.
+    if (count < 0 || words < 0 || uint64_t(count) * uint64_t(std::max(words, 1)) * 4 > in.Remaining()) {
         *malformed = true;
         return false;
     }

@@ -382,8 +382,9 @@ float Kdx6LerpTurn(float a, float b, float w) {
     else if (d <= -0.5f)
         d += 1.0f;
     float r = a + d * x;
-    while (r >= 1.0f) r -= 1.0f;
-    while (r <= -1.0f) r += 1.0f;
+    // Into (-1, 1) as repeated steps of one turn would bring it, but in one
+    // step, so angles far out of range from a file cannot stall the draw.
+    if (std::fabs(r) >= 1.0f) r = std::fmod(r, 1.0f);
     return r;
 }
 

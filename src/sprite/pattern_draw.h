@@ -40,7 +40,7 @@ struct PAniDrawCommand {
     int32_t pattern = -1;
     int32_t nextPattern = -1;
     DxTexHandle paletteTexture = nullptr;
-    const uint32_t* paletteTable = nullptr;  // world path: "g_fPtLastColor" source
+    const uint32_t* paletteTable = nullptr;  // world path: 256 entries, the "g_fPtLastColor" source
     const DxMatrix* matrix = nullptr;
     const DxMatrix* world = nullptr;
     const DxMatrix* view = nullptr;
@@ -48,7 +48,7 @@ struct PAniDrawCommand {
     float weight = 1.0f;     // 1: the pattern itself; parts move towards the next by 1 - weight
     int32_t morphMode = 0;   // bit 1: source rectangles morph too
     PAniDataRecord* record = nullptr;
-    const uint32_t* cutSetPalette = nullptr;  // world path: palette when there is no table
+    const uint32_t* cutSetPalette = nullptr;  // world path: 256 entries used when there is no table
     int32_t imageOption = 0;  // screen path: image parts keep their depth, no fixed perspective
 };
 

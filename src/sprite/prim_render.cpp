@@ -1,5 +1,7 @@
 #include "sprite/prim_render.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -41,8 +43,9 @@ void CPAniPrimRender_base::Update(float u, float v, float w, float h, const PAni
     words = shape;
     if (target && (*target)[0] == shape[0]) {
         for (int32_t i = 3; i < 3 + MorphWords(); ++i) {
-            int32_t p = shape[size_t(i)];
-            words[size_t(i)] = p + int32_t(float(int64_t((*target)[size_t(i)]) - p) * x);
+            int64_t p = shape[size_t(i)];
+            double moved = double(p) + std::trunc(double(int64_t((*target)[size_t(i)]) - p) * double(x));
+            words[size_t(i)] = int32_t(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)));
         }
     }
     uStart = u / kPage;

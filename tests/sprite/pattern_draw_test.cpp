@@ -2,6 +2,7 @@
 // primitive shapes' geometry.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "pat_exercise.h"
@@ -215,8 +216,22 @@ TEST(PatExercise, EveryTruncationOfARichFileReadsAndDraws) {
         ref.pras[0] = kind == 3 ? 4 : 0;
         refs.push_back({kind, ref});
     }
-    desc.patterns.push_back({0, "a", refs});
-    desc.patterns.push_back({1, "b", refs});
+    // Values no sane file holds: far-out angles and shape words at the ends
+    // of their range, morphing into each other.
+    desc.parts.push_back({7, MakePart(0, 0, 0, 4, 4), 6});
+    desc.parts.push_back({8, MakePart(0, 0, 0, 4, 4), 7});
+    desc.rects.push_back(PAniRect{3, 0, 0, INT32_MIN, 5, 12, 10000, INT32_MIN, INT32_MAX});
+    desc.rects.push_back(PAniRect{3, 0, 0, INT32_MAX, 5, 12, 10000, INT32_MAX, INT32_MIN});
+    desc.rectNames.insert(desc.rectNames.end(), {"low", "high"});
+    auto refsA = refs, refsB = refs;
+    PAniPartRef far = MakeRef(7);
+    far.rotation = 1e30f;
+    refsA.push_back({10, far});
+    far.partNumber = 8;
+    far.rotation = -1e30f;
+    refsB.push_back({10, far});
+    desc.patterns.push_back({0, "a", refsA});
+    desc.patterns.push_back({1, "b", refsB});
     std::vector<uint8_t> bytes = PatFile_Write(desc);
     for (size_t size = 0; size <= bytes.size(); ++size) PatExercise(bytes.data(), size);
     std::vector<uint8_t> flipped = bytes;
