@@ -114,6 +114,23 @@ TEST_F(PatternDrawTest, AlphaZeroPartsShowOnlyAsOutlines) {
     EXPECT_EQ(outlines, (std::vector<uint32_t>{0x400000FFu, 0x4000FF00u}));
 }
 
+TEST_F(PatternDrawTest, PaletteTintFollowsThePartsPaletteValue) {
+    PatFileDesc desc;
+    desc.patterns.push_back({0, "p", {{0, MakeRef(1)}}});
+    auto plain = Draw(desc, -1, 1.0f, kPAniPaletteTint);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0]->quad.v[0].diffuse, 0xFFFFFFFFu) << "a part without a palette value is not tinted";
+    PAniPart tinted = MakePart(0, 16, 32, 8, 8);
+    tinted.ppa = 10;
+    desc.parts.push_back({1, tinted, 0});
+    // Draw adds its own part 1 after these, so name the tinted one 2.
+    desc.parts.back().number = 2;
+    desc.patterns[0].refs[0].second.partNumber = 2;
+    auto quads = Draw(desc, -1, 1.0f, kPAniPaletteTint);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0]->quad.v[0].diffuse, 0xFFDCF58Au) << "(255, 220, 128 + 245 mod 128, 128 + 10)";
+}
+
 TEST_F(PatternDrawTest, MorphQuarterWeightMovesThreeQuartersOfTheWay) {
     PatFileDesc desc;
     PAniPartRef from = MakeRef(1, 0, 0), to = MakeRef(1, 100, 40);
