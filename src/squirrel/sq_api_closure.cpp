@@ -47,8 +47,8 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
   if (type(ci._closure) != OT_CLOSURE) return nullptr;
   SQClosure* c = _closure(ci._closure);
   SQFunctionProto* func = c->Proto();
-  // Free variables come first, then `this` and the locals live at the
-  // frame's current instruction.
+  // Free variables come first, then the locals live at the frame's current
+  // instruction in the order the compiler closed their scopes.
   if (idx < c->_outervalues.size()) {
     v->Push(c->_outervalues[idx]);
     return _stringval(func->_outervalues[idx]._name);

@@ -301,8 +301,9 @@ void sq_getlasterror(HSQUIRRELVM v);
 void sq_reseterror(HSQUIRRELVM v);
 SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
 // Pushes local idx of the frame `level` calls up (0 = the running one) and
-// returns its name; free variables come first, then `this` and the locals
-// live at that point. NULL (nothing pushed) past the end or for a native.
+// returns its name; free variables come first, then the locals live at
+// that point, the latest declared first and `this` last. NULL (nothing
+// pushed) past the end or for a native.
 const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInteger idx);
 
 // Raw handles and the collector
