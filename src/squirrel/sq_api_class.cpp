@@ -7,17 +7,13 @@
 namespace {
 
 SQClass* ClassAt(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& o = sq_stackget(v, idx);
-  if (type(o) == OT_CLASS) return _class(o);
-  sq_throwerror(v, "the object is not a class");
-  return nullptr;
+  SQObjectPtr* o = sq_stackgettyped(v, idx, OT_CLASS, "the object is not a class");
+  return o ? _class(*o) : nullptr;
 }
 
 SQInstance* InstanceAt(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& o = sq_stackget(v, idx);
-  if (type(o) == OT_INSTANCE) return _instance(o);
-  sq_throwerror(v, "the object is not a class instance");
-  return nullptr;
+  SQObjectPtr* o = sq_stackgettyped(v, idx, OT_INSTANCE, "the object is not a class instance");
+  return o ? _instance(*o) : nullptr;
 }
 
 }  // namespace

@@ -6,17 +6,13 @@
 namespace {
 
 SQTable* TableAt(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& o = sq_stackget(v, idx);
-  if (type(o) == OT_TABLE) return _table(o);
-  sq_throwerror(v, "the object is not a table");
-  return nullptr;
+  SQObjectPtr* o = sq_stackgettyped(v, idx, OT_TABLE, "the object is not a table");
+  return o ? _table(*o) : nullptr;
 }
 
 SQArray* ArrayAt(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& o = sq_stackget(v, idx);
-  if (type(o) == OT_ARRAY) return _array(o);
-  sq_throwerror(v, "the object is not an array");
-  return nullptr;
+  SQObjectPtr* o = sq_stackgettyped(v, idx, OT_ARRAY, "the object is not an array");
+  return o ? _array(*o) : nullptr;
 }
 
 // The key on top of the stack becomes the removed value, or goes away.

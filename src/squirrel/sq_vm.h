@@ -179,3 +179,12 @@ const SQChar* sq_idtype2name(SQInteger type);
 inline SQObjectPtr& sq_stackget(HSQUIRRELVM v, SQInteger idx) {
   return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx);
 }
+
+// The stack slot at idx when it holds a `t`; otherwise null, with `error`
+// as the VM's last error.
+inline SQObjectPtr* sq_stackgettyped(HSQUIRRELVM v, SQInteger idx, SQObjectType t, const SQChar* error) {
+  SQObjectPtr& o = sq_stackget(v, idx);
+  if (type(o) == t) return &o;
+  sq_throwerror(v, error);
+  return nullptr;
+}

@@ -293,11 +293,7 @@ TEST_F(ApiClassTest, FailingGetOrSetMetamethodReadsAsTheIndexError) {
   g_handled.clear();
   sq_newclosure(v, RecordHandledError, 0);
   sq_seterrorhandler(v);
-  const char* src = "o.z";
-  ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "t", SQFalse)));
-  sq_pushroottable(v);
-  EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue)));
-  sq_pop(v, 1);
+  EXPECT_FALSE(Run("o.z", SQTrue));
   EXPECT_EQ(g_handled, std::vector<std::string>{"the index 'z' does not exist"});
 
   // From C, a refused get pops the key and fails with the API's text.

@@ -17,11 +17,11 @@ class ApiTest : public ::testing::Test {
   }
 
   // Compiles and runs `src` with the root table as `this`; the stack is
-  // left as it was.
-  bool Run(const char* src) {
+  // left as it was. With raiseerror a runtime error reaches the handler.
+  bool Run(const char* src, SQBool raiseerror = SQFalse) {
     if (SQ_FAILED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "test", SQFalse))) return false;
     sq_pushroottable(v);
-    bool ok = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse));
+    bool ok = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, raiseerror));
     sq_pop(v, 1);
     return ok;
   }

@@ -102,11 +102,7 @@ TEST_F(ApiTest, RuntimeErrorFailsTheCallAndReachesTheHandlerOnce) {
   g_handler_calls = 0;
   sq_newclosure(v, CountingHandler, 0);
   sq_seterrorhandler(v);
-  const char* src = "function f() { return {}.missing } f()";
-  ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "rt", SQTrue)));
-  sq_pushroottable(v);
-  EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue)));
-  sq_pop(v, 1);
+  EXPECT_FALSE(Run("function f() { return {}.missing } f()", SQTrue));
   EXPECT_EQ(g_handler_calls, 1);
   EXPECT_EQ(LastError(), "the index 'missing' does not exist");
   EXPECT_TRUE(Run("x <- 1"));
