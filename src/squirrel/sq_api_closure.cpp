@@ -66,3 +66,15 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
   }
   return nullptr;
 }
+
+SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo* fi) {
+  SQInteger depth = v->CallDepth();
+  if (level < 0 || level >= depth) return sq_throwerror(v, "the function is not a closure");
+  const SQCallInfo& ci = v->_callsstack[(size_t)(depth - 1 - level)];
+  if (type(ci._closure) != OT_CLOSURE) return sq_throwerror(v, "the function is not a closure");
+  SQFunctionProto* func = _closure(ci._closure)->Proto();
+  fi->funcid = func;
+  fi->name = type(func->_name) == OT_STRING ? _stringval(func->_name) : "unknown";
+  fi->source = type(func->_sourcename) == OT_STRING ? _stringval(func->_sourcename) : "unknown";
+  return SQ_OK;
+}

@@ -135,6 +135,12 @@ typedef struct tagSQRegFunction {
   const SQChar* typemask;
 } SQRegFunction;
 
+typedef struct tagSQFunctionInfo {
+  SQUserPointer funcid;  // the same for every closure of one function
+  const SQChar* name;
+  const SQChar* source;
+} SQFunctionInfo;
+
 typedef struct tagSQStackInfos {
   const SQChar* funcname;
   const SQChar* source;
@@ -305,6 +311,9 @@ SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
 // that point, the latest declared first and `this` last. NULL (nothing
 // pushed) past the end or for a native.
 const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInteger idx);
+// The script function running `level` calls up (0 = the running one);
+// fails for a native frame or past the end of the call stack.
+SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo* fi);
 
 // Raw handles and the collector
 void sq_resetobject(HSQOBJECT* po);

@@ -343,12 +343,13 @@ TEST_F(ApiContainerTest, DelegatesAndClones) {
   EXPECT_EQ(sq_gettop(v), 0);
 }
 
-SQInteger g_seen_locals_calls = 0;
 std::string g_seen_locals;
 SQInteger DescribeCallerLocals(HSQUIRRELVM v) {
-  g_seen_locals_calls++;
   g_seen_locals.clear();
-  if (sq_getlocal(v, 0, 0) != nullptr) g_seen_locals = "native frame has locals";
+  SQFunctionInfo fi;
+  if (sq_getlocal(v, 0, 0) != nullptr || SQ_SUCCEEDED(sq_getfunctioninfo(v, 0, &fi)))
+    g_seen_locals = "native frame has locals ";
+  if (SQ_SUCCEEDED(sq_getfunctioninfo(v, 1, &fi))) g_seen_locals += std::string(fi.name) + "@" + fi.source + ": ";
   for (SQUnsignedInteger i = 0;; i++) {
     const SQChar* name = sq_getlocal(v, 1, i);
     if (!name) break;
@@ -370,7 +371,7 @@ TEST_F(ApiContainerTest, FreeVariablesLocalsAndBoundEnvironments) {
   )sq"));
   EXPECT_EQ(Eval("f(10)"), "34");
   // Free variables, then the live locals, the latest declared first.
-  EXPECT_EQ(g_seen_locals, "x=2 y=3 b=11 a=10 this ");
+  EXPECT_EQ(g_seen_locals, "unnamed@test: x=2 y=3 b=11 a=10 this ");
 
   PushGlobal("f");
   const SQChar* name = sq_getfreevariable(v, -1, 1);
