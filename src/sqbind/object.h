@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "squirrel/sqstd_pending_api.h"
 #include "squirrel/squirrel.h"
 
 namespace sqbind {

@@ -8,10 +8,6 @@
 
 namespace {
 
-SQObjectPtr& StackGet(HSQUIRRELVM v, SQInteger idx) {
-  return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx);
-}
-
 struct BufferState {
   const SQChar* buf;
   SQInteger ptr;
@@ -157,14 +153,14 @@ SQRESULT sq_suspendvm(HSQUIRRELVM v) {
   return SQ_SUSPEND_FLAG;
 }
 
-SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool) {
+SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror) {
   if (!v->_suspended) return sq_throwerror(v, "cannot resume a vm that is not running any code");
   SQObjectPtr wakeupval, ret;
   if (resumedret) {
     wakeupval = v->GetUp(-1);
     v->Pop();
   }
-  if (!v->WakeUp(wakeupval, ret, raiseerror != 0)) return SQ_ERROR;
+  if (!v->WakeUp(wakeupval, ret, raiseerror != 0, throwerror != 0)) return SQ_ERROR;
   if (!v->_suspended && v->_callsstack.empty()) {
     while (v->_top > 1) v->Pop();
   }
@@ -220,7 +216,7 @@ void sq_notifyallexceptions(HSQUIRRELVM v, SQBool enable) { _ss(v)->_notifyallex
 void sq_setcompilererrorhandler(HSQUIRRELVM v, SQCOMPILERERROR f) { _ss(v)->_compilererrorhandler = f; }
 
 void sq_push(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr o = StackGet(v, idx);
+  SQObjectPtr o = sq_stackget(v, idx);
   v->Push(o);
 }
 void sq_pop(HSQUIRRELVM v, SQInteger n) { v->Pop(n); }
@@ -256,7 +252,7 @@ SQInteger sq_cmp(HSQUIRRELVM v) {
   }
 }
 
-void sq_move(HSQUIRRELVM dest, HSQUIRRELVM src, SQInteger idx) { dest->Push(StackGet(src, idx)); }
+void sq_move(HSQUIRRELVM dest, HSQUIRRELVM src, SQInteger idx) { dest->Push(sq_stackget(src, idx)); }
 
 void sq_newtable(HSQUIRRELVM v) { v->Push(SQObjectPtr(SQTable::Create(_ss(v), 0))); }
 void sq_newarray(HSQUIRRELVM v, SQInteger size) { v->Push(SQObjectPtr(SQArray::Create(_ss(v), size))); }
@@ -288,7 +284,7 @@ SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* 
 }
 
 SQRESULT sq_setnativeclosurename(HSQUIRRELVM v, SQInteger idx, const SQChar* name) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) != OT_NATIVECLOSURE) return sq_throwerror(v, "the object is not a nativeclosure");
   _nativeclosure(o)->_name = _ss(v)->Str(name);
   return SQ_OK;
@@ -304,10 +300,10 @@ void sq_pushbool(HSQUIRRELVM v, SQBool b) { v->Push(SQObjectPtr(b != 0)); }
 void sq_pushuserpointer(HSQUIRRELVM v, SQUserPointer p) { v->Push(SQObjectPtr::UserPointer(p)); }
 void sq_pushnull(HSQUIRRELVM v) { v->Push(SQObjectPtr()); }
 
-SQObjectType sq_gettype(HSQUIRRELVM v, SQInteger idx) { return type(StackGet(v, idx)); }
+SQObjectType sq_gettype(HSQUIRRELVM v, SQInteger idx) { return type(sq_stackget(v, idx)); }
 
 SQInteger sq_getsize(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   switch (type(o)) {
     case OT_STRING: return _string(o)->_len;
     case OT_TABLE: return _table(o)->CountUsed();
@@ -318,7 +314,7 @@ SQInteger sq_getsize(HSQUIRRELVM v, SQInteger idx) {
 }
 
 void sq_tostring(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr o = StackGet(v, idx), res;
+  SQObjectPtr o = sq_stackget(v, idx), res;
   try {
     v->ToString(o, res);
   } catch (const SQException&) {
@@ -327,52 +323,52 @@ void sq_tostring(HSQUIRRELVM v, SQInteger idx) {
   v->Push(res);
 }
 
-void sq_tobool(HSQUIRRELVM v, SQInteger idx, SQBool* b) { *b = sq_isfalse(StackGet(v, idx)) ? SQFalse : SQTrue; }
+void sq_tobool(HSQUIRRELVM v, SQInteger idx, SQBool* b) { *b = sq_isfalse(sq_stackget(v, idx)) ? SQFalse : SQTrue; }
 
 SQRESULT sq_getstring(HSQUIRRELVM v, SQInteger idx, const SQChar** c) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) != OT_STRING) return SQ_ERROR;
   *c = _stringval(o);
   return SQ_OK;
 }
 
 SQRESULT sq_getinteger(HSQUIRRELVM v, SQInteger idx, SQInteger* i) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (!sq_isnumeric(o)) return SQ_ERROR;
   *i = tointeger(o);
   return SQ_OK;
 }
 
 SQRESULT sq_getfloat(HSQUIRRELVM v, SQInteger idx, SQFloat* f) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (!sq_isnumeric(o)) return SQ_ERROR;
   *f = tofloat(o);
   return SQ_OK;
 }
 
 SQRESULT sq_getbool(HSQUIRRELVM v, SQInteger idx, SQBool* b) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) != OT_BOOL) return SQ_ERROR;
   *b = _integer(o) ? SQTrue : SQFalse;
   return SQ_OK;
 }
 
 SQRESULT sq_getthread(HSQUIRRELVM v, SQInteger idx, HSQUIRRELVM* thread) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) != OT_THREAD) return sq_throwerror(v, "wrong type");
   *thread = _thread(o);
   return SQ_OK;
 }
 
 SQRESULT sq_getuserpointer(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) != OT_USERPOINTER) return sq_throwerror(v, "wrong type");
   *p = _userpointer(o);
   return SQ_OK;
 }
 
 SQRESULT sq_getclosureinfo(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger* nparams, SQUnsignedInteger* nfreevars) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   if (type(o) == OT_CLOSURE) {
     SQClosure* c = _closure(o);
     *nparams = (SQUnsignedInteger)c->Proto()->_nparameters;
@@ -383,7 +379,7 @@ SQRESULT sq_getclosureinfo(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger* npar
 }
 
 SQRESULT sq_newslot(HSQUIRRELVM v, SQInteger idx, SQBool bstatic) {
-  SQObjectPtr self = StackGet(v, idx);
+  SQObjectPtr self = sq_stackget(v, idx);
   if (type(self) != OT_TABLE && type(self) != OT_CLASS) return SQ_OK;
   SQObjectPtr key = v->GetUp(-2), val = v->GetUp(-1);
   if (type(key) == OT_NULL) return sq_throwerror(v, "null is not a valid key");
@@ -400,7 +396,7 @@ SQRESULT sq_newslot(HSQUIRRELVM v, SQInteger idx, SQBool bstatic) {
 SQRESULT sq_createslot(HSQUIRRELVM v, SQInteger idx) { return sq_newslot(v, idx, SQFalse); }
 
 SQRESULT sq_get(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr self = StackGet(v, idx), res;
+  SQObjectPtr self = sq_stackget(v, idx), res;
   bool ok;
   try {
     ok = v->Get(self, v->GetUp(-1), res, false, false);
@@ -414,7 +410,7 @@ SQRESULT sq_get(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_set(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr self = StackGet(v, idx);
+  SQObjectPtr self = sq_stackget(v, idx);
   bool ok;
   try {
     ok = v->Set(self, v->GetUp(-2), v->GetUp(-1), false);
@@ -427,7 +423,7 @@ SQRESULT sq_set(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr self = StackGet(v, idx), res;
+  SQObjectPtr self = sq_stackget(v, idx), res;
   SQObjectPtr key = v->GetUp(-1);
   bool ok = false;
   switch (type(self)) {
@@ -444,7 +440,7 @@ SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr self = StackGet(v, idx);
+  SQObjectPtr self = sq_stackget(v, idx);
   SQObjectPtr key = v->GetUp(-2), val = v->GetUp(-1);
   if (type(key) == OT_NULL) {
     v->Pop(2);
@@ -460,14 +456,6 @@ SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx) {
   }
   v->Pop(2);
   return ok ? SQ_OK : sq_throwerror(v, "the index doesn't exist");
-}
-
-SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx) {
-  SQObjectPtr& arr = StackGet(v, idx);
-  if (type(arr) != OT_ARRAY) return sq_throwerror(v, "the object is not a array");
-  _array(arr)->_values.push_back(v->GetUp(-1));
-  v->Pop();
-  return SQ_OK;
 }
 
 SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror) {
@@ -530,7 +518,7 @@ void sq_resetobject(HSQOBJECT* po) {
 }
 
 SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po) {
-  SQObjectPtr& o = StackGet(v, idx);
+  SQObjectPtr& o = sq_stackget(v, idx);
   po->_type = o._type;
   po->_unVal = o._unVal;
   return SQ_OK;
@@ -559,5 +547,18 @@ SQBool sq_release(HSQUIRRELVM v, HSQOBJECT* po) {
   refs->Set(key, SQObjectPtr(n));
   return SQFalse;
 }
+
+SQUnsignedInteger sq_getrefcount(HSQUIRRELVM v, HSQOBJECT* po) {
+  SQObjectPtr count;
+  if (!ISREFCOUNTED(type(*po)) || !_table(_ss(v)->_refs_table)->Get(*po, count)) return 0;
+  return (SQUnsignedInteger)_integer(count);
+}
+
+const SQChar* sq_objtostring(HSQOBJECT* o) { return sq_isstring(*o) ? _stringval(*o) : nullptr; }
+SQInteger sq_objtointeger(HSQOBJECT* o) { return sq_isnumeric(*o) ? tointeger(*o) : 0; }
+SQFloat sq_objtofloat(HSQOBJECT* o) { return sq_isnumeric(*o) ? tofloat(*o) : 0.0f; }
+SQBool sq_objtobool(HSQOBJECT* o) { return sq_isbool(*o) && _integer(*o) ? SQTrue : SQFalse; }
+
+SQChar* sq_getscratchpad(HSQUIRRELVM v, SQInteger minsize) { return _ss(v)->GetScratchPad(minsize > 0 ? minsize : 1); }
 
 SQInteger sq_collectgarbage(HSQUIRRELVM v) { return _ss(v)->CollectGarbage(v); }

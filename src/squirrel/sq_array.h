@@ -3,6 +3,10 @@
 
 #include "squirrel/sq_object.h"
 
+// Larger than a 32-bit build could ever have allocated; asking for more is
+// an "out of memory" script error rather than a host-killing allocation.
+constexpr SQInteger kMaxArrayLength = 1 << 26;
+
 struct SQArray : public SQCollectable {
   static SQArray* Create(SQSharedState* ss, SQInteger nsize) { return new SQArray(ss, nsize); }
   void Release() override { delete this; }
@@ -25,6 +29,34 @@ struct SQArray : public SQCollectable {
     return true;
   }
   SQInteger Size() const { return (SQInteger)_values.size(); }
+  // 0 <= idx <= Size().
+  bool Insert(SQInteger idx, const SQObjectPtr& val) {
+    if (idx < 0 || idx > Size()) return false;
+    _values.insert(_values.begin() + idx, val);
+    return true;
+  }
+  bool Remove(SQInteger idx, SQObjectPtr& removed) {
+    if (idx < 0 || idx >= Size()) return false;
+    removed = std::move(_values[(size_t)idx]);
+    _values.erase(_values.begin() + idx);
+    return true;
+  }
+  bool Pop(SQObjectPtr& popped) {
+    if (_values.empty()) return false;
+    popped = std::move(_values.back());
+    _values.pop_back();
+    return true;
+  }
+  // Null on success, else the error text.
+  const SQChar* Resize(SQInteger size, const SQObjectPtr& fill) {
+    if (size < 0) return "negative size";
+    if (size > kMaxArrayLength) return "out of memory";
+    _values.resize((size_t)size, fill);
+    return nullptr;
+  }
+  void Reverse() {
+    for (size_t i = 0, j = _values.size(); i + 1 < j; i++, j--) std::swap(_values[i], _values[j - 1]);
+  }
   SQInteger Next(SQInteger idx, SQObjectPtr& outkey, SQObjectPtr& outval) const {
     if (idx < 0 || idx >= Size()) return -1;
     outkey = idx;

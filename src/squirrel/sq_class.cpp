@@ -110,10 +110,12 @@ bool SQClass::GetAttributes(const SQObject& key, SQObjectPtr& outval) {
   return true;
 }
 
-bool SQClass::SetAttributes(const SQObject& key, const SQObjectPtr& val) {
+bool SQClass::SetAttributes(const SQObject& key, const SQObjectPtr& val, SQObjectPtr* old) {
   SQClassMember* m = type(key) == OT_NULL ? nullptr : Member(key);
   if (type(key) != OT_NULL && !m) return false;
-  (m ? m->attrs : _attributes) = val;
+  SQObjectPtr& slot = m ? m->attrs : _attributes;
+  if (old) *old = slot;
+  slot = val;
   return true;
 }
 

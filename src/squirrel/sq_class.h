@@ -30,7 +30,9 @@ struct SQClass : public SQCollectable {
   SQClassMember* Member(const SQObject& key);
   bool Get(const SQObject& key, SQObjectPtr& val);
   bool GetAttributes(const SQObject& key, SQObjectPtr& outval);
-  bool SetAttributes(const SQObject& key, const SQObjectPtr& val);
+  // Null key: the class's own attributes. `old`, when given, receives the
+  // attributes replaced.
+  bool SetAttributes(const SQObject& key, const SQObjectPtr& val, SQObjectPtr* old = nullptr);
   void Lock() {
     for (SQClass* c = this; c; c = c->_base) c->_locked = true;
   }

@@ -27,11 +27,7 @@ SQInteger default_delegate_tostring(HSQUIRRELVM v) {
   return Return(v, res);
 }
 
-SQInteger obj_weakref(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
-  if (ISREFCOUNTED(type(o))) return Return(v, SQObjectPtr(_refcounted(o)->GetWeakRef(type(o))));
-  return Return(v, o);
-}
+SQInteger obj_weakref(HSQUIRRELVM v) { return Return(v, sq_weakrefof(Arg(v, 1))); }
 
 // Numbers ---------------------------------------------------------------
 
@@ -193,10 +189,8 @@ SQInteger array_extend(HSQUIRRELVM v) {
 }
 
 SQInteger array_pop(HSQUIRRELVM v) {
-  auto& vals = _array(Arg(v, 1))->_values;
-  if (vals.empty()) return sq_throwerror(v, "empty array");
-  SQObjectPtr res = vals.back();
-  vals.pop_back();
+  SQObjectPtr res;
+  if (!_array(Arg(v, 1))->Pop(res)) return sq_throwerror(v, "empty array");
   return Return(v, res);
 }
 
@@ -207,35 +201,25 @@ SQInteger array_top(HSQUIRRELVM v) {
 }
 
 SQInteger array_insert(HSQUIRRELVM v) {
-  auto& vals = _array(Arg(v, 1))->_values;
-  SQInteger idx = tointeger(Arg(v, 2));
-  if (idx < 0 || idx > (SQInteger)vals.size()) return sq_throwerror(v, "index out of range");
-  vals.insert(vals.begin() + idx, Arg(v, 3));
+  if (!_array(Arg(v, 1))->Insert(tointeger(Arg(v, 2)), Arg(v, 3))) return sq_throwerror(v, "index out of range");
   return 0;
 }
 
 SQInteger array_remove(HSQUIRRELVM v) {
-  auto& vals = _array(Arg(v, 1))->_values;
-  SQInteger idx = tointeger(Arg(v, 2));
-  if (idx < 0 || idx >= (SQInteger)vals.size()) return sq_throwerror(v, "idx out of range");
-  SQObjectPtr res = vals[(size_t)idx];
-  vals.erase(vals.begin() + idx);
+  SQObjectPtr res;
+  if (!_array(Arg(v, 1))->Remove(tointeger(Arg(v, 2)), res)) return sq_throwerror(v, "idx out of range");
   return Return(v, res);
 }
 
 SQInteger array_resize(HSQUIRRELVM v) {
-  SQInteger size = tointeger(Arg(v, 2));
-  if (size < 0) return sq_throwerror(v, "negative size");
-  if (size > kMaxArrayLength) return sq_throwerror(v, "out of memory");
   SQObjectPtr fill;
   if (sq_gettop(v) > 2) fill = Arg(v, 3);
-  _array(Arg(v, 1))->_values.resize((size_t)size, fill);
+  if (const SQChar* err = _array(Arg(v, 1))->Resize(tointeger(Arg(v, 2)), fill)) return sq_throwerror(v, err);
   return 0;
 }
 
 SQInteger array_reverse(HSQUIRRELVM v) {
-  auto& vals = _array(Arg(v, 1))->_values;
-  for (size_t i = 0, j = vals.size(); i + 1 < j; i++, j--) std::swap(vals[i], vals[j - 1]);
+  _array(Arg(v, 1))->Reverse();
   return 0;
 }
 
@@ -339,21 +323,9 @@ SQInteger closure_acall(HSQUIRRELVM v) { return CallWithArray(v, true); }
 SQInteger closure_pacall(HSQUIRRELVM v) { return CallWithArray(v, false); }
 
 SQInteger closure_bindenv(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
   SQObjectPtr& env = Arg(v, 2);
-  if (type(env) != OT_TABLE && type(env) != OT_CLASS && type(env) != OT_INSTANCE)
-    return sq_throwerror(v, "invalid environment");
-  SQObjectPtr weak(_refcounted(env)->GetWeakRef(type(env)));
-  if (type(o) == OT_CLOSURE) {
-    SQClosure* c = _closure(o)->Clone();
-    SQObjectPtr keep(c);
-    c->_env = weak;
-    return Return(v, keep);
-  }
-  SQNativeClosure* c = _nativeclosure(o)->Clone();
-  SQObjectPtr keep(c);
-  c->_env = weak;
-  return Return(v, keep);
+  if (!sq_isenvironment(env)) return sq_throwerror(v, "invalid environment");
+  return Return(v, sq_closurewithenv(Arg(v, 1), env));
 }
 
 SQInteger closure_getinfos(HSQUIRRELVM v) {
@@ -457,10 +429,8 @@ SQInteger class_getattributes(HSQUIRRELVM v) {
 }
 
 SQInteger class_setattributes(HSQUIRRELVM v) {
-  SQClass* c = _class(Arg(v, 1));
   SQObjectPtr old;
-  if (!c->GetAttributes(Arg(v, 2), old) || !c->SetAttributes(Arg(v, 2), Arg(v, 3)))
-    return sq_throwerror(v, "wrong index");
+  if (!_class(Arg(v, 1))->SetAttributes(Arg(v, 2), Arg(v, 3), &old)) return sq_throwerror(v, "wrong index");
   return Return(v, old);
 }
 

@@ -130,3 +130,22 @@ struct SQGenerator : public SQCollectable {
  private:
   SQGenerator(SQSharedState* ss, SQClosure* closure) : SQCollectable(ss) { _closure = SQObjectPtr(closure); }
 };
+
+// Tables, classes and instances can be bound as a closure's environment.
+inline bool sq_isenvironment(const SQObject& env) {
+  return type(env) == OT_TABLE || type(env) == OT_CLASS || type(env) == OT_INSTANCE;
+}
+
+// A copy of a closure or native closure that runs with `env` as `this`.
+// The environment is held weakly, so binding never keeps it alive.
+inline SQObjectPtr sq_closurewithenv(const SQObject& closure, const SQObject& env) {
+  SQObjectPtr weak(_refcounted(env)->GetWeakRef(type(env)));
+  if (type(closure) == OT_CLOSURE) {
+    SQObjectPtr copy(_closure(closure)->Clone());
+    _closure(copy)->_env = weak;
+    return copy;
+  }
+  SQObjectPtr copy(_nativeclosure(closure)->Clone());
+  _nativeclosure(copy)->_env = weak;
+  return copy;
+}

@@ -22,6 +22,11 @@ SQWeakRef* SQRefCounted::GetWeakRef(SQObjectType t) {
   return _weakref;
 }
 
+SQObjectPtr sq_weakrefof(const SQObject& o) {
+  if (ISREFCOUNTED(type(o))) return SQObjectPtr(_refcounted(o)->GetWeakRef(type(o)));
+  return SQObjectPtr(o);
+}
+
 void SQWeakRef::Release() {
   if (ISREFCOUNTED(_obj._type)) _obj._unVal.pRefCounted->_weakref = nullptr;
   delete this;

@@ -238,6 +238,10 @@ struct SQWeakRef : public SQRefCounted {
   void Release() override;
 };
 
+// The weak reference to `o`, or `o` itself when it is not reference
+// counted (numbers, bools, null and user pointers).
+SQObjectPtr sq_weakrefof(const SQObject& o);
+
 const SQChar* sq_gettypename(SQObjectType type);
 #define sq_typename(o) sq_gettypename(type(o))
 

@@ -45,6 +45,25 @@ SQInteger SQSharedState::GetMetaMethodIdx(const SQObjectPtr& name) const {
   return -1;
 }
 
+const SQObjectPtr* SQSharedState::DefaultDelegate(SQObjectType t) const {
+  switch (t) {
+    case OT_TABLE: return &_table_default_delegate;
+    case OT_ARRAY: return &_array_default_delegate;
+    case OT_STRING: return &_string_default_delegate;
+    case OT_INTEGER:
+    case OT_FLOAT:
+    case OT_BOOL: return &_number_default_delegate;
+    case OT_CLOSURE:
+    case OT_NATIVECLOSURE: return &_closure_default_delegate;
+    case OT_GENERATOR: return &_generator_default_delegate;
+    case OT_THREAD: return &_thread_default_delegate;
+    case OT_CLASS: return &_class_default_delegate;
+    case OT_INSTANCE: return &_instance_default_delegate;
+    case OT_WEAKREF: return &_weakref_default_delegate;
+    default: return nullptr;
+  }
+}
+
 SQChar* SQSharedState::GetScratchPad(SQInteger size) {
   if ((SQInteger)_scratchpad.size() < size) _scratchpad.resize((size_t)size + 16);
   return _scratchpad.data();

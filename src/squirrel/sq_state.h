@@ -15,6 +15,8 @@ struct SQSharedState {
   SQInteger GetMetaMethodIdx(const SQObjectPtr& name) const;
   SQObjectPtr Str(const SQChar* s, SQInteger len = -1) { return SQObjectPtr(SQString::Create(this, s, len)); }
   SQChar* GetScratchPad(SQInteger size);
+  // The built-in methods of a type, or null when it has none.
+  const SQObjectPtr* DefaultDelegate(SQObjectType t) const;
 
   SQStringTable* _stringtable;
   SQCollectable* _gc_chain = nullptr;

@@ -304,9 +304,9 @@ bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror)
   return Execute(genobj, 0, _top, dest, raiseerror, ET_RESUME_GENERATOR);
 }
 
-bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror) {
+bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror, bool throwerror) {
   SQObjectPtr v = value;
-  return Execute(v, 0, 0, outres, raiseerror, ET_RESUME_VM);
+  return Execute(v, 0, 0, outres, raiseerror, throwerror ? ET_RESUME_THROW_VM : ET_RESUME_VM);
 }
 
 // The stack never moves, so the current frame's registers are cached in
@@ -379,8 +379,12 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         gen->_state = SQGenerator::eRunning;
         break;
       }
-      case ET_RESUME_VM: {
+      case ET_RESUME_VM:
+      case ET_RESUME_THROW_VM: {
         rootci = _suspended_rootci;
+        // On an error the stack goes back to where the suspended run began.
+        entrybase = _callsstack[(size_t)rootci]._prevstkbase;
+        entrytop = _callsstack[(size_t)rootci]._prevtop;
         _suspended = false;
         REFRESH();
         if (_suspended_target != -1) STK(_suspended_target) = closure;
@@ -392,9 +396,14 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
     return false;
   }
   NativeNest nest(this);
+  bool throwonresume = et == ET_RESUME_THROW_VM;
 
 exception_restore:
   try {
+    if (throwonresume) {
+      throwonresume = false;
+      throw SQException();
+    }
     for (;;) {
       const SQInstruction& i = *ci->_ip++;
       switch (i.op) {

@@ -64,7 +64,7 @@ class SQCallStack {
 };
 
 struct SQVM : public SQCollectable {
-  enum ExecutionType { ET_CALL, ET_RESUME_GENERATOR, ET_RESUME_VM };
+  enum ExecutionType { ET_CALL, ET_RESUME_GENERATOR, ET_RESUME_VM, ET_RESUME_THROW_VM };
 
   explicit SQVM(SQSharedState* ss);
   ~SQVM() override;
@@ -82,7 +82,9 @@ struct SQVM : public SQCollectable {
                bool raiseerror, ExecutionType et = ET_CALL);
   // Runs a generator to its next yield; false with _lasterror on failure.
   bool ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror);
-  bool WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
+  // Resumes a suspended VM: `suspend()` returns `value`, or with
+  // `throwerror` raises _lasterror at that point instead.
+  bool WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror, bool throwerror);
 
   [[noreturn]] void Raise_Error(const SQChar* fmt, ...);
   [[noreturn]] void Raise_Error(const SQObjectPtr& desc);
@@ -167,14 +169,22 @@ struct SQVM : public SQCollectable {
 constexpr SQInteger kMaxNativeCalls = 200;
 constexpr SQInteger kStackCapacity = 1 << 20;
 constexpr SQInteger kNativeStackHeadroom = 256;
-// Sizes a 32-bit build could never have allocated; asking for more is an
+// Strings a 32-bit build could never have allocated; asking for more is an
 // "out of memory" script error rather than a host-killing allocation.
 constexpr SQInteger kMaxStringLength = 1 << 26;
-constexpr SQInteger kMaxArrayLength = 1 << 26;
 
 const SQChar* sq_idtype2name(SQInteger type);
 
 // Stack slot by API index: 1 is the frame base, negative counts from the top.
 inline SQObjectPtr& sq_stackget(HSQUIRRELVM v, SQInteger idx) {
   return idx >= 0 ? v->GetAt(v->_stackbase + idx - 1) : v->GetUp(idx);
+}
+
+// The stack slot at idx when it holds a `t`; otherwise null, with `error`
+// as the VM's last error.
+inline SQObjectPtr* sq_stackgettyped(HSQUIRRELVM v, SQInteger idx, SQObjectType t, const SQChar* error) {
+  SQObjectPtr& o = sq_stackget(v, idx);
+  if (type(o) == t) return &o;
+  sq_throwerror(v, error);
+  return nullptr;
 }

@@ -103,8 +103,6 @@ bool SQVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& des
 }
 
 bool SQVM::FallBackGet(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw) {
-  SQSharedState* ss = _ss(this);
-  const SQObjectPtr* ddel = nullptr;
   switch (type(self)) {
     case OT_TABLE:
     case OT_USERDATA: {
@@ -117,29 +115,23 @@ bool SQVM::FallBackGet(const SQObjectPtr& self, const SQObjectPtr& key, SQObject
       SQObjectPtr mm;
       if (d && GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest)) return true;
       if (type(self) == OT_USERDATA) return false;
-      ddel = &ss->_table_default_delegate;
       break;
     }
     case OT_INSTANCE: {
+      // A `_get` that fails (a bound class raising its own "not found")
+      // is not an error of the lookup: the built-in methods still answer,
+      // and a miss ends in the caller's index error.
       if (raw) return false;
       SQObjectPtr mm;
       if (GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest)) return true;
-      ddel = &ss->_instance_default_delegate;
       break;
     }
-    case OT_ARRAY: ddel = &ss->_array_default_delegate; break;
-    case OT_STRING: ddel = &ss->_string_default_delegate; break;
-    case OT_INTEGER:
-    case OT_FLOAT:
-    case OT_BOOL: ddel = &ss->_number_default_delegate; break;
-    case OT_CLOSURE:
-    case OT_NATIVECLOSURE: ddel = &ss->_closure_default_delegate; break;
-    case OT_GENERATOR: ddel = &ss->_generator_default_delegate; break;
-    case OT_THREAD: ddel = &ss->_thread_default_delegate; break;
-    case OT_WEAKREF: ddel = &ss->_weakref_default_delegate; break;
-    default: return false;
+    // A class's built-in methods are reached only in call syntax.
+    case OT_CLASS: return false;
+    default: break;
   }
-  if (raw) return false;
+  const SQObjectPtr* ddel = _ss(this)->DefaultDelegate(type(self));
+  if (raw || !ddel) return false;
   return _table(*ddel)->Get(key, dest);
 }
 

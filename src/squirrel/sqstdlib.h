@@ -9,7 +9,6 @@
 // writable FILE to a script through sqstd_createfile.
 #pragma once
 
-#include "squirrel/sqstd_pending_api.h"
 #include "squirrel/squirrel.h"
 
 // Streams: the base of blob and file. Every stream instance carries one of

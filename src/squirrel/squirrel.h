@@ -135,6 +135,12 @@ typedef struct tagSQRegFunction {
   const SQChar* typemask;
 } SQRegFunction;
 
+typedef struct tagSQFunctionInfo {
+  SQUserPointer funcid;  // the same for every closure of one function
+  const SQChar* name;
+  const SQChar* source;
+} SQFunctionInfo;
+
 typedef struct tagSQStackInfos {
   const SQChar* funcname;
   const SQChar* source;
@@ -154,7 +160,14 @@ void sq_seterrorhandler(HSQUIRRELVM v);
 // with type 'c' on calls, 'r' on returns and 'l' on new lines (when debug info
 // was enabled while compiling).
 void sq_setdebughook(HSQUIRRELVM v);
+// Called by a native as `return sq_suspendvm(v);`: suspends the script
+// that called it directly (not through another native or a metamethod).
 SQRESULT sq_suspendvm(HSQUIRRELVM v);
+// Resumes a suspended VM. resumedret: the value on top is popped and is
+// what `suspend()` returns; retval: the next suspend value or the final
+// result is pushed; throwerror: the VM resumes by raising its last error
+// (set it with sq_throwerror) where it was suspended. A VM that finishes
+// goes back to idle with only the function it ran left on its stack.
 SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool raiseerror, SQBool throwerror);
 SQInteger sq_getvmstate(HSQUIRRELVM v);
 void sq_pushroottable(HSQUIRRELVM v);
@@ -190,6 +203,12 @@ void sq_move(HSQUIRRELVM dest, HSQUIRRELVM src, SQInteger idx);
 void sq_newtable(HSQUIRRELVM v);
 void sq_newarray(HSQUIRRELVM v, SQInteger size);
 void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars);
+// Pushes a userdata block of `size` bytes and returns it.
+SQUserPointer sq_newuserdata(HSQUIRRELVM v, SQUnsignedInteger size);
+// Pops the base class when hasbase, then pushes a new class.
+SQRESULT sq_newclass(HSQUIRRELVM v, SQBool hasbase);
+// Pushes an instance of the class at idx without running its constructor.
+SQRESULT sq_createinstance(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_setparamscheck(HSQUIRRELVM v, SQInteger nparamscheck, const SQChar* typemask);
 SQRESULT sq_setnativeclosurename(HSQUIRRELVM v, SQInteger idx, const SQChar* name);
 void sq_pushstring(HSQUIRRELVM v, const SQChar* s, SQInteger len);
@@ -209,6 +228,42 @@ SQRESULT sq_getbool(HSQUIRRELVM v, SQInteger idx, SQBool* b);
 SQRESULT sq_getthread(HSQUIRRELVM v, SQInteger idx, HSQUIRRELVM* thread);
 SQRESULT sq_getuserpointer(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p);
 SQRESULT sq_getclosureinfo(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger* nparams, SQUnsignedInteger* nfreevars);
+SQRESULT sq_getuserdata(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p, SQUserPointer* typetag);
+// Shared buffer of at least minsize bytes, valid until the next call.
+SQChar* sq_getscratchpad(HSQUIRRELVM v, SQInteger minsize);
+
+// Classes, instances and type tags. A type tag lives on a userdata or a
+// class; an instance answers with its class's tag.
+SQRESULT sq_settypetag(HSQUIRRELVM v, SQInteger idx, SQUserPointer typetag);
+SQRESULT sq_gettypetag(HSQUIRRELVM v, SQInteger idx, SQUserPointer* typetag);
+// The user pointer of the instance at idx. With a typetag, it must be the
+// tag of the instance's class or of one of its bases, else this fails.
+SQRESULT sq_getinstanceup(HSQUIRRELVM v, SQInteger idx, SQUserPointer* p, SQUserPointer typetag);
+SQRESULT sq_setinstanceup(HSQUIRRELVM v, SQInteger idx, SQUserPointer p);
+// Before the class is locked: every instance gets udsize bytes of its own,
+// and its user pointer starts out pointing at them.
+SQRESULT sq_setclassudsize(HSQUIRRELVM v, SQInteger idx, SQInteger udsize);
+// Runs once when the object dies: a userdata's hook gets its block and
+// size, an instance's its user pointer and 0, a class's its type tag and 0.
+void sq_setreleasehook(HSQUIRRELVM v, SQInteger idx, SQRELEASEHOOK hook);
+SQRESULT sq_getclass(HSQUIRRELVM v, SQInteger idx);
+// Pushes the base class, or null.
+SQRESULT sq_getbase(HSQUIRRELVM v, SQInteger idx);
+// Instance at -1, class at -2; pops nothing.
+SQBool sq_instanceof(HSQUIRRELVM v);
+// Pops a member name (null for the class itself), pushes its attributes.
+SQRESULT sq_getattributes(HSQUIRRELVM v, SQInteger idx);
+// Pops a member name and the new attributes, pushes the old ones.
+SQRESULT sq_setattributes(HSQUIRRELVM v, SQInteger idx);
+// Pushes a copy of the function at idx with the environment on top (popped)
+// bound as its `this`, held weakly.
+SQRESULT sq_bindenv(HSQUIRRELVM v, SQInteger idx);
+// Pushes the weak reference to the value at idx (numbers, bools and null
+// push themselves).
+void sq_weakref(HSQUIRRELVM v, SQInteger idx);
+// Pushes what the weak reference at idx points to, null once it died.
+SQRESULT sq_getweakrefval(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getdefaultdelegate(HSQUIRRELVM v, SQObjectType t);
 
 // Object manipulation
 SQRESULT sq_newslot(HSQUIRRELVM v, SQInteger idx, SQBool bstatic);
@@ -217,7 +272,32 @@ SQRESULT sq_get(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_set(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_rawset(HSQUIRRELVM v, SQInteger idx);
+// Table only, honouring `_delslot`; pops the key, or replaces it with the
+// removed value when pushval. A missing key is an error and the key stays.
+SQRESULT sq_deleteslot(HSQUIRRELVM v, SQInteger idx, SQBool pushval);
+// As sq_deleteslot without metamethods; a missing key removes nothing.
+SQRESULT sq_rawdeleteslot(HSQUIRRELVM v, SQInteger idx, SQBool pushval);
+// Iteration: push null, then each success updates that iterator and pushes
+// key and value (pop both before the next call); fails at the end.
+SQRESULT sq_next(HSQUIRRELVM v, SQInteger idx);
 SQRESULT sq_arrayappend(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_arraypop(HSQUIRRELVM v, SQInteger idx, SQBool pushval);
+SQRESULT sq_arrayresize(HSQUIRRELVM v, SQInteger idx, SQInteger newsize);
+SQRESULT sq_arrayreverse(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_arrayremove(HSQUIRRELVM v, SQInteger idx, SQInteger itemidx);
+// Pops the value and inserts it before position destpos (0..size).
+SQRESULT sq_arrayinsert(HSQUIRRELVM v, SQInteger idx, SQInteger destpos);
+// Table or userdata at idx; pops the new delegate (a table or null).
+SQRESULT sq_setdelegate(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_getdelegate(HSQUIRRELVM v, SQInteger idx);
+// Pushes a copy (tables, arrays, instances; `_cloned` runs on the copy).
+SQRESULT sq_clone(HSQUIRRELVM v, SQInteger idx);
+SQRESULT sq_clear(HSQUIRRELVM v, SQInteger idx);
+// Free variable nval of the function at idx: the getter pushes it and
+// returns its name (script closures only; NULL when there is none), the
+// setter pops the new value.
+const SQChar* sq_getfreevariable(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger nval);
+SQRESULT sq_setfreevariable(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger nval);
 
 // Calls and errors
 SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror);
@@ -226,6 +306,14 @@ SQRESULT sq_throwerror(HSQUIRRELVM v, const SQChar* err);
 void sq_getlasterror(HSQUIRRELVM v);
 void sq_reseterror(HSQUIRRELVM v);
 SQRESULT sq_stackinfos(HSQUIRRELVM v, SQInteger level, SQStackInfos* si);
+// Pushes local idx of the frame `level` calls up (0 = the running one) and
+// returns its name; free variables come first, then the locals live at
+// that point, the latest declared first and `this` last. NULL (nothing
+// pushed) past the end or for a native.
+const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInteger idx);
+// The script function running `level` calls up (0 = the running one);
+// fails for a native frame or past the end of the call stack.
+SQRESULT sq_getfunctioninfo(HSQUIRRELVM v, SQInteger level, SQFunctionInfo* fi);
 
 // Raw handles and the collector
 void sq_resetobject(HSQOBJECT* po);
@@ -233,6 +321,15 @@ SQRESULT sq_getstackobj(HSQUIRRELVM v, SQInteger idx, HSQOBJECT* po);
 void sq_pushobject(HSQUIRRELVM v, HSQOBJECT obj);
 void sq_addref(HSQUIRRELVM v, HSQOBJECT* po);
 SQBool sq_release(HSQUIRRELVM v, HSQOBJECT* po);
+// Our own addition: how many sq_addref references the object holds.
+SQUnsignedInteger sq_getrefcount(HSQUIRRELVM v, HSQOBJECT* po);
+// Readers of a handle: the value when it has that type, else NULL, 0,
+// 0.0 or false.
+const SQChar* sq_objtostring(HSQOBJECT* o);
+SQInteger sq_objtointeger(HSQOBJECT* o);
+SQFloat sq_objtofloat(HSQOBJECT* o);
+SQBool sq_objtobool(HSQOBJECT* o);
+SQRESULT sq_getobjtypetag(HSQOBJECT* o, SQUserPointer* typetag);
 SQInteger sq_collectgarbage(HSQUIRRELVM v);
 
 #define sq_isnumeric(o) ((o)._type & SQOBJECT_NUMERIC)

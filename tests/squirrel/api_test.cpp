@@ -6,44 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "squirrel/api_fixture.h"
 #include "squirrel/squirrel.h"
 
 namespace {
-
-class ApiTest : public ::testing::Test {
- protected:
-  void SetUp() override { v = sq_open(1024); }
-  void TearDown() override { sq_close(v); }
-
-  bool Run(const char* src) {
-    if (SQ_FAILED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "test", SQFalse))) return false;
-    sq_pushroottable(v);
-    bool ok = SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQFalse));
-    sq_pop(v, 1);
-    return ok;
-  }
-
-  std::string LastError() {
-    sq_getlasterror(v);
-    const SQChar* s = "";
-    sq_getstring(v, -1, &s);
-    std::string r = s;
-    sq_pop(v, 1);
-    return r;
-  }
-
-  void SetGlobalNative(const char* name, SQFUNCTION f, SQInteger nfree) {
-    sq_pushroottable(v);
-    sq_pushstring(v, name, -1);
-    sq_move(v, v, -3 - nfree);
-    sq_pop(v, 1);
-    sq_newclosure(v, f, (SQUnsignedInteger)nfree);
-    sq_newslot(v, -3, SQFalse);
-    sq_pop(v, 1);
-  }
-
-  HSQUIRRELVM v;
-};
 
 TEST_F(ApiTest, CallsScriptFunctionByNameAndKeepsStackHeight) {
   ASSERT_TRUE(Run("function add(a, b) { return a * 10 + b }"));
@@ -136,11 +102,7 @@ TEST_F(ApiTest, RuntimeErrorFailsTheCallAndReachesTheHandlerOnce) {
   g_handler_calls = 0;
   sq_newclosure(v, CountingHandler, 0);
   sq_seterrorhandler(v);
-  const char* src = "function f() { return {}.missing } f()";
-  ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "rt", SQTrue)));
-  sq_pushroottable(v);
-  EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQTrue)));
-  sq_pop(v, 1);
+  EXPECT_FALSE(Run("function f() { return {}.missing } f()", SQTrue));
   EXPECT_EQ(g_handler_calls, 1);
   EXPECT_EQ(LastError(), "the index 'missing' does not exist");
   EXPECT_TRUE(Run("x <- 1"));
