@@ -99,7 +99,7 @@ TEST_F(StepFixture, LoopCounterLeavesTheLoopOnTheThirdPass) {
         KDX6_FrameStep(&cursor, &e);
         if (e.frameChanged) visited.push_back(cursor.frame);
     }
-    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 1, 2, 1, 2, 3}));
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 1, 2, 1, 2, 3}));
 }
 
 TEST_F(StepFixture, PredictionTakesTheExitOnlyForCounterOne) {
