@@ -26,3 +26,12 @@ Kdx6PatternList* Kdx6PatternList_FromId(uint32_t id) {
     const auto found = Registry().lists.find(id);
     return found == Registry().lists.end() ? nullptr : found->second;
 }
+
+Kdx6Frame* Kdx6PatternList_GetFrame(const Kdx6PatternList* list, int pattern, int frame) {
+    if (!list || pattern < 0 || pattern >= kKdx6MaxPatterns || frame < 0) return nullptr;
+    const Kdx6Pattern* p = list->patterns[size_t(pattern)].get();
+    if (!p || size_t(frame) >= p->frames.size()) return nullptr;
+    return p->frames[size_t(frame)].get();
+}
+
+bool Kdx6Box_IsValid(const Kdx6Box* box) { return box && box->left != box->right && box->top != box->bottom; }

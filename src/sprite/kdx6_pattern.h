@@ -69,15 +69,57 @@ struct Kdx6Box {
     bool operator==(const Kdx6Box&) const = default;
 };
 
+struct Kdx6AtRecord {
+    uint32_t guard = 0;  // "ATGD"
+    std::array<std::array<int16_t, 4>, 3> vectors{};  // hit a, hit b, guard a, guard b per row
+    std::array<int16_t, 2> hitEffect{}, guardEffect{};
+    int16_t sound = 0, soundUnused = 0;  // "ATSN", "ATSU"
+    uint8_t kk = 0, ng = 0, sp = 0, sa = 0, hs = 0, ht = 0, sh = 0, rf = 0, hh = 0;
+    int16_t gn = 0, bc = 0;
+    uint32_t flags1 = 0;  // "ATF1"
+    int16_t at = 0, am = 0, ca = 0, ab = 0, vd = 0;
+    uint8_t bg = 0;
+    std::array<uint8_t, 3> colour0{};
+    bool operator==(const Kdx6AtRecord&) const = default;
+};
+
+struct Kdx6EfRecord {
+    int32_t type = 0, number = 0;
+    std::array<int32_t, 12> parameters{};
+    bool operator==(const Kdx6EfRecord&) const = default;
+};
+
+struct Kdx6IfRecord {
+    int32_t type = 0;
+    std::array<int32_t, 10> parameters{};
+    bool operator==(const Kdx6IfRecord&) const = default;
+};
+
+template <typename Record>
+using Kdx6Slots = std::vector<std::unique_ptr<Record>>;  // null = empty slot
+
 struct Kdx6Frame {
     Kdx6FrameDisplay display;
-    // Null entries of these slot arrays are box numbers the frame does not use.
-    std::vector<std::unique_ptr<Kdx6Box>> hurtBoxes;
-    std::vector<std::unique_ptr<Kdx6Box>> attackBoxes;
+    std::unique_ptr<Kdx6AtRecord> at;
+    Kdx6Slots<Kdx6Box> hurtBoxes;
+    Kdx6Slots<Kdx6Box> attackBoxes;
+    Kdx6Slots<Kdx6EfRecord> efs;
+    Kdx6Slots<Kdx6IfRecord> ifs;
 };
+
+enum Kdx6LoadMode : int32_t {
+    Kdx6Load_Separate = 0,
+    Kdx6Load_Pooled = 1,
+    Kdx6Load_Skip = 250,
+};
+
+// Pattern flag bit 0: a pattern that a file read later may merge into.
+inline constexpr uint32_t kKdx6PatternMerge = 1;
 
 struct Kdx6Pattern {
     std::string title;
+    std::string name;
+    int32_t loadMode = Kdx6Load_Separate;
     uint32_t flags = 0;
     uint8_t defaultPalette = 0;
     std::vector<std::unique_ptr<Kdx6Frame>> frames;
@@ -90,8 +132,12 @@ struct Kdx6PatternList {
     Kdx6PatternList& operator=(const Kdx6PatternList&) = delete;
 
     uint32_t id;
+    int32_t loadMode = Kdx6Load_Separate;
     std::array<std::unique_ptr<Kdx6Pattern>, kKdx6MaxPatterns> patterns;
 };
+
+Kdx6Frame* Kdx6PatternList_GetFrame(const Kdx6PatternList* list, int pattern, int frame);
+bool Kdx6Box_IsValid(const Kdx6Box* box);
 
 // The live list with that id, or null once it is gone (or for id 0).
 Kdx6PatternList* Kdx6PatternList_FromId(uint32_t id);

@@ -117,10 +117,7 @@ Kdx6Frame* Kdx6Draw_GetFrame(const Kdx6AnimCursor* cursor, int pattern, int fram
     if (!cursor || !cursor->data) return nullptr;
     if (pattern < 0) pattern = cursor->pattern;
     if (frame < 0) frame = cursor->frame;
-    if (pattern < 0 || pattern >= kKdx6MaxPatterns || frame < 0) return nullptr;
-    const Kdx6Pattern* p = cursor->data->patterns[size_t(pattern)].get();
-    if (!p || size_t(frame) >= p->frames.size()) return nullptr;
-    return p->frames[size_t(frame)].get();
+    return Kdx6PatternList_GetFrame(cursor->data, pattern, frame);
 }
 
 void Kdx6Draw_RestartFrame(Kdx6AnimCursor* cursor) {
