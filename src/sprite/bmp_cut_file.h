@@ -51,6 +51,19 @@ struct BmpCutImage {
     bool HasPixels() const;
 };
 
+// Pixel layouts of the 256 x 256 pages. Colour layouts are blue, green, red,
+// alpha in memory (16-bit ones little-endian words).
+enum BmpCutPageFormat : int32_t {
+    BmpCutPage_A8 = 0,        // palette indices, recoloured by the palette shader
+    BmpCutPage_A1R5G5B5 = 1,  // indices resolved through the first palette
+    BmpCutPage_A8R8G8B8 = 2,
+};
+
+struct BmpCutPage {
+    BmpCutPageFormat format = BmpCutPage_A8R8G8B8;
+    std::vector<uint8_t> pixels;
+};
+
 struct BmpCutImageSet {
     int32_t imageCount = 0;
     int32_t pageCount = 0;
@@ -65,6 +78,9 @@ struct BmpCutImageSet {
     std::vector<uint8_t> palettePool;  // 4-byte entries
     bool loaded = false;
     std::array<std::vector<uint8_t>, kBmpCutMaxImages> pixels;
+    // Prepared on the loading thread; the game thread uploads them.
+    std::vector<BmpCutPage> pages;
+    std::vector<uint8_t> paletteTexturePixels;  // 256 x 64, blue, green, red, alpha
 
     BmpCutImageSet() { imageIndex.fill(-1); }
 };
