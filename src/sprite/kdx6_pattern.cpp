@@ -1,12 +1,15 @@
 #include "sprite/kdx6_pattern.h"
 
+#include <mutex>
 #include <unordered_map>
 
 namespace {
 
 // Snapshots name lists by id; ids are never reused while the process runs so a
 // stale snapshot cannot pick up a list loaded later at the same address.
+// Lists are made on loader threads while the game thread loads snapshots.
 struct ListRegistry {
+    std::mutex lock;
     uint32_t nextId = 1;
     std::unordered_map<uint32_t, Kdx6PatternList*> lists;
 };
@@ -18,11 +21,19 @@ ListRegistry& Registry() {
 
 }  // namespace
 
-Kdx6PatternList::Kdx6PatternList() : id(Registry().nextId++) { Registry().lists[id] = this; }
+Kdx6PatternList::Kdx6PatternList() {
+    std::lock_guard guard(Registry().lock);
+    id = Registry().nextId++;
+    Registry().lists[id] = this;
+}
 
-Kdx6PatternList::~Kdx6PatternList() { Registry().lists.erase(id); }
+Kdx6PatternList::~Kdx6PatternList() {
+    std::lock_guard guard(Registry().lock);
+    Registry().lists.erase(id);
+}
 
 Kdx6PatternList* Kdx6PatternList_FromId(uint32_t id) {
+    std::lock_guard guard(Registry().lock);
     const auto found = Registry().lists.find(id);
     return found == Registry().lists.end() ? nullptr : found->second;
 }
