@@ -1,0 +1,201 @@
+// kdx6 data files: writer and reader round trip, the rules for patterns met
+// in several files, and refusal of broken data.
+#include "sprite/kdx6_data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/byte_order.h"
+
+namespace {
+
+uint32_t T(const char (&t)[5]) { return Le_ReadU32(reinterpret_cast<const uint8_t*>(t)); }
+
+// Builds a data file word by word.
+struct Words {
+    std::vector<uint8_t> bytes;
+    Words() {
+        bytes.resize(32, 0);
+        std::memcpy(bytes.data(), "Kordex6DataFile", 16);
+        Add({T("_STR"), 0});
+    }
+    Words& Add(std::initializer_list<uint32_t> words) {
+        for (uint32_t w : words) {
+            bytes.resize(bytes.size() + 4);
+            Le_WriteU32(bytes.data() + bytes.size() - 4, w);
+        }
+        return *this;
+    }
+};
+
+std::unique_ptr<Kdx6Frame> MakeFrame(int16_t sprite, uint16_t duration) {
+    auto f = std::make_unique<Kdx6Frame>();
+    f->hurtBoxes.resize(30);
+    f->attackBoxes.resize(8);
+    f->efs.resize(8);
+    f->ifs.resize(6);
+    f->display.duration = duration;
+    f->display.endAction = Kdx6End_NextFrame;
+    f->display.layers[0].sprite = sprite;
+    return f;
+}
+
+void SampleList(Kdx6PatternList* list) {
+    auto p = std::make_unique<Kdx6Pattern>();
+    p->title = "stand";
+    p->name = "Stand";
+    p->flags = 4;
+    p->defaultPalette = 2;
+    auto f = MakeFrame(3, 6);
+    Kdx6Layer& l = f->display.layers[2];
+    l.kind = Kdx6Layer_PAniPattern;
+    l.sprite = 12;
+    l.offsetX = -5;
+    l.offsetY = 9;
+    l.red = 10;
+    l.blendKind = 1;
+    l.alpha = 128;
+    l.rotateZ = 0.25f;
+    l.zoomX = 2.0f;
+    l.layerSlot = 3;
+    f->display.endAction = Kdx6End_JumpInPattern;
+    f->display.endFlags = Kdx6EndFlag_LoopCounter | Kdx6EndFlag_JumpRelative;
+    f->display.jumpTarget = -1;
+    f->display.loopCount = 3;
+    f->display.loopExit = 4;
+    f->display.parameters = {1, 2, 3, 4};
+    f->hurtBoxes[1] = std::make_unique<Kdx6Box>(Kdx6Box{-20, -80, 20, 0, 0});
+    f->attackBoxes[0] = std::make_unique<Kdx6Box>(Kdx6Box{10, -60, 50, -40, 5});
+    f->at = std::make_unique<Kdx6AtRecord>();
+    f->at->guard = 7;
+    f->at->vectors[2] = {1, -2, 3, 4};
+    f->at->colour0 = {1, 2, 3};
+    f->at->sp = 4;
+    f->efs[2] = std::make_unique<Kdx6EfRecord>();
+    f->efs[2]->type = 9;
+    f->efs[2]->parameters[11] = -3;
+    f->ifs[5] = std::make_unique<Kdx6IfRecord>();
+    f->ifs[5]->parameters[9] = 8;
+    p->frames.push_back(std::move(f));
+    p->frames.push_back(MakeFrame(4, 2));
+    list->patterns[0] = std::move(p);
+    auto q = std::make_unique<Kdx6Pattern>();
+    q->frames.push_back(MakeFrame(7, 1));
+    list->patterns[999] = std::move(q);
+}
+
+TEST(Kdx6DataFile, RoundTripsEveryField) {
+    Kdx6PatternList source;
+    SampleList(&source);
+    const std::vector<uint8_t> file = KDX6_WriteDataFile(source);
+    Kdx6PatternList read;
+    ASSERT_EQ(KDX6_ReadDataFile(file.data(), file.size(), &read, Kdx6Load_Separate), 1);
+    const Kdx6Pattern& p = *read.patterns[0];
+    EXPECT_EQ(p.title, "stand");
+    EXPECT_EQ(p.name, "Stand");
+    EXPECT_EQ(p.flags, 4u);
+    EXPECT_EQ(p.defaultPalette, 2);
+    ASSERT_EQ(p.frames.size(), 2u);
+    const Kdx6Frame& f = *p.frames[0];
+    const Kdx6Frame& want = *source.patterns[0]->frames[0];
+    EXPECT_TRUE(f.display == want.display);
+    EXPECT_TRUE(*f.at == *want.at);
+    EXPECT_TRUE(*f.attackBoxes[0] == *want.attackBoxes[0]);
+    EXPECT_TRUE(*f.hurtBoxes[1] == *want.hurtBoxes[1]);
+    EXPECT_FALSE(f.hurtBoxes[0]);
+    EXPECT_TRUE(*f.efs[2] == *want.efs[2]);
+    EXPECT_TRUE(*f.ifs[5] == *want.ifs[5]);
+    EXPECT_TRUE(read.patterns[999]);
+    EXPECT_EQ(KDX6_WriteDataFile(read), file);
+}
+
+TEST(Kdx6DataFile, ReadsShortTagsAndSkipsBadPatternNumbers) {
+    Words w;
+    w.Add({T("PSTR"), uint32_t(-1), T("PDST"), 1, 0, T("FEND"), T("PEND")});
+    w.Add({T("PSTR"), 1000, T("PEND")});
+    w.Add({T("XXXX")});
+    w.Add({T("PSTR"), 5, T("PDST"), 1, 0, T("AFST"), T("AFD7"), T("AFF2"), T("AFY8"), T("AFTN"), 1, 0, T("AFED")});
+    w.Add({T("EFST"), 1, T("EFPR"), 14, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, T("EFNO"), 77, T("EFED")});
+    w.Add({T("IFST"), 0, T("IFPR"), 11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, T("IFED")});
+    w.Add({T("ATST"), T("ATS5"), T("ATHV"), 2, 0x0102, 0x0304, T("ATED"), T("FEND"), T("PEND"), T("_END")});
+    Kdx6PatternList list;
+    ASSERT_EQ(KDX6_ReadDataFile(w.bytes.data(), w.bytes.size(), &list, Kdx6Load_Separate), 1);
+    const Kdx6Frame* f = Kdx6PatternList_GetFrame(&list, 5, 0);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->display.duration, 7);
+    EXPECT_EQ(f->display.endAction, Kdx6End_JumpInPattern);
+    EXPECT_EQ(f->display.layers[0].offsetY, 8);
+    EXPECT_EQ(f->display.layers[0].rotateY, 0.5f);
+    EXPECT_EQ(f->efs[1]->parameters[11], 12);
+    EXPECT_EQ(f->efs[1]->number, 77);
+    EXPECT_EQ(f->ifs[0]->parameters[9], 10);
+    EXPECT_EQ(f->at->sp, 5);
+    EXPECT_EQ(f->at->vectors[1][0], 3);
+    EXPECT_EQ(f->at->vectors[1][1], 4);
+}
+
+Words PatternFive(uint32_t flags, int16_t sprite, uint32_t duration) {
+    Words w;
+    w.Add({T("PSTR"), 5, T("PFLG"), flags, T("PDST"), 1, 0, T("HRNM"), 0, 1, 2, 3, 4});
+    w.Add({T("AFST"), T("AFGP"), 0, uint32_t(sprite), T("AFOF"), uint32_t(sprite), 0, T("AFDL"), duration, T("AFED")});
+    w.Add({T("FEND"), T("PEND"), T("_END")});
+    return w;
+}
+
+TEST(Kdx6DataFile, PatternsFromSeveralFiles) {
+    // The higher-numbered file is read first and wins...
+    Kdx6PatternList list;
+    const Words high = PatternFive(0, 20, 9), low = PatternFive(0, 10, 4);
+    KDX6_ReadDataFile(high.bytes.data(), high.bytes.size(), &list, Kdx6Load_Pooled);
+    KDX6_ReadDataFile(low.bytes.data(), low.bytes.size(), &list, Kdx6Load_Pooled);
+    EXPECT_EQ(Kdx6PatternList_GetFrame(&list, 5, 0)->display.layers[0].sprite, 20);
+    // ...unless it asks to be merged: then it shows the lower file's pictures
+    // with its own timing, and takes the lower file's flags.
+    Kdx6PatternList merged;
+    const Words base = PatternFive(kKdx6PatternMerge, 20, 9), other = PatternFive(8, 10, 4);
+    KDX6_ReadDataFile(base.bytes.data(), base.bytes.size(), &merged, Kdx6Load_Pooled);
+    KDX6_ReadDataFile(other.bytes.data(), other.bytes.size(), &merged, Kdx6Load_Pooled);
+    const Kdx6Frame* f = Kdx6PatternList_GetFrame(&merged, 5, 0);
+    EXPECT_EQ(f->display.layers[0].sprite, 10);
+    EXPECT_EQ(f->display.layers[0].offsetX, 10);
+    EXPECT_EQ(f->display.duration, 9);
+    EXPECT_EQ(merged.patterns[5]->flags, 8u);
+    // A pooled frame list of 0 frames leaves the slot as it was.
+    Words empty;
+    empty.Add({T("PSTR"), 5, T("PDS2"), 1, 0, 0, 0, 0, 0, 0, 0, 0, T("PEND"), T("_END")});
+    KDX6_ReadDataFile(empty.bytes.data(), empty.bytes.size(), &list, Kdx6Load_Pooled);
+    EXPECT_EQ(Kdx6PatternList_GetFrame(&list, 5, 0)->display.layers[0].sprite, 20);
+}
+
+TEST(Kdx6DataFile, RefusesBrokenFiles) {
+    Kdx6PatternList source;
+    SampleList(&source);
+    const std::vector<uint8_t> good = KDX6_WriteDataFile(source);
+    for (size_t size = 0; size < good.size(); size += 3) {
+        Kdx6PatternList list;
+        EXPECT_EQ(KDX6_ReadDataFile(good.data(), size, &list, Kdx6Load_Separate), 0) << size;
+    }
+    std::vector<uint8_t> bad = good;
+    bad[15] = 'x';
+    Kdx6PatternList list;
+    EXPECT_EQ(KDX6_ReadDataFile(bad.data(), bad.size(), &list, Kdx6Load_Separate), 0);
+    struct Case {
+        const char* what;
+        std::initializer_list<uint32_t> words;
+    } cases[] = {
+        {"hurt slot beyond the frame", {T("PSTR"), 1, T("PDST"), 1, 0, T("HRNM"), 30, 0, 0, 1, 1}},
+        {"box number not defined", {T("PSTR"), 1, T("PDST"), 1, 0, T("HRNS"), 0, 0}},
+        {"title over 32 bytes", {T("PSTR"), 1, T("PTT2"), 33}},
+        {"negative frame count", {T("PSTR"), 1, T("PDST"), uint32_t(-2)}},
+        {"attack vectors over 3 rows", {T("PSTR"), 1, T("PDST"), 1, 0, T("ATST"), T("ATHV"), 4}},
+    };
+    for (const Case& c : cases) {
+        Words w;
+        w.Add(c.words).Add({T("FEND"), T("PEND"), T("_END")});
+        Kdx6PatternList l;
+        EXPECT_EQ(KDX6_ReadDataFile(w.bytes.data(), w.bytes.size(), &l, Kdx6Load_Separate), 0) << c.what;
+    }
+}
+
+}  // namespace

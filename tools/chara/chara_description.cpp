@@ -1,0 +1,249 @@
+#include "chara_description.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sprite/kdx6_data_file.h"
+#include "sprite/kdx6_project.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;  // the foot point inside the picture
+    std::vector<uint8_t> indices;
+};
+
+struct Parser {
+    CharaBuild* out = nullptr;
+    std::string error;
+    int line = 0;
+    int unit = 16;
+    int colourCount = 0;
+    std::map<int, Picture> pictures;
+    Picture* picture = nullptr;
+    Kdx6Pattern* pattern = nullptr;
+    Kdx6Frame* frame = nullptr;
+    std::vector<std::array<BmpCutPalette, 2>> colours;
+
+    bool Fail(const std::string& why) {
+        error = "line " + std::to_string(line) + ": " + why;
+        return false;
+    }
+
+    bool Command(const std::string& word, std::istringstream& in) {
+        if (word == "name") return bool(in >> out->name) || Fail("name needs a word");
+        if (word == "unit") {
+            if (!(in >> unit) || unit <= 0 || 256 % unit || unit > 128) return Fail("unit must divide 256");
+            return true;
+        }
+        if (word == "colours") {
+            if (!(in >> colourCount) || colourCount < 1 || colourCount > 64) return Fail("colours must be 1 to 64");
+            colours.assign(size_t(colourCount), {BmpCut_GreyRamp(), BmpCut_GreyRamp()});
+            return true;
+        }
+        if (word == "colour") {
+            int c, index, r, g, b;
+            if (!(in >> c >> index >> r >> g >> b) || c < 0 || c >= colourCount || index < 1 || index > 255)
+                return Fail("colour needs a colour number, an index 1-255 and red, green, blue");
+            for (BmpCutPalette& p : colours[size_t(c)]) {
+                p[size_t(index * 4)] = uint8_t(r);
+                p[size_t(index * 4 + 1)] = uint8_t(g);
+                p[size_t(index * 4 + 2)] = uint8_t(b);
+                p[size_t(index * 4 + 3)] = 255;
+            }
+            return true;
+        }
+        if (word == "picture") {
+            int n, w, h;
+            if (!(in >> n >> w >> h) || n < 0 || n >= kBmpCutMaxImages || w <= 0 || h <= 0 || w > 256 || h > 256)
+                return Fail("picture needs a number below 3000 and a size up to 256 x 256");
+            picture = &pictures[n];
+            *picture = Picture{w, h, w / 2, h, std::vector<uint8_t>(size_t(w * h), 0)};
+            return true;
+        }
+        if (word == "origin") {
+            if (!picture || !(in >> picture->originX >> picture->originY)) return Fail("origin needs a picture and x y");
+            return true;
+        }
+        if (word == "rect") {
+            int x, y, w, h, index;
+            if (!picture || !(in >> x >> y >> w >> h >> index) || index < 0 || index > 255)
+                return Fail("rect needs a picture and x y w h index");
+            for (int py = std::max(0, y); py < std::min(picture->height, y + h); ++py)
+                for (int px = std::max(0, x); px < std::min(picture->width, x + w); ++px)
+                    picture->indices[size_t(py * picture->width + px)] = uint8_t(index);
+            return true;
+        }
+        if (word == "pattern") {
+            int n;
+            if (!(in >> n) || n < 0 || n >= kKdx6MaxPatterns) return Fail("pattern needs a number below 1000");
+            auto& slot = out->patterns->patterns[size_t(n)];
+            slot = std::make_unique<Kdx6Pattern>();
+            pattern = slot.get();
+            in >> pattern->title;
+            frame = nullptr;
+            return true;
+        }
+        if (word == "frame") return Frame(in);
+        if (word == "hurt" || word == "attack") {
+            Kdx6Box box;
+            if (!frame || !(in >> box.left >> box.top >> box.right >> box.bottom)) return Fail(word + " needs a frame and four edges");
+            auto& slots = word == "hurt" ? frame->hurtBoxes : frame->attackBoxes;
+            for (auto& slot : slots)
+                if (!slot) {
+                    slot = std::make_unique<Kdx6Box>(box);
+                    return true;
+                }
+            return Fail("too many boxes in the frame");
+        }
+        if (word == "damage") {
+            if (!frame) return Fail("damage needs a frame");
+            if (!frame->at) frame->at = std::make_unique<Kdx6AtRecord>();
+            int damage, hitStop, guardStop;
+            if (!(in >> damage >> hitStop >> guardStop)) return Fail("damage needs damage, hit stop and guard stop");
+            frame->at->at = int16_t(damage);
+            frame->at->hs = uint8_t(hitStop);
+            frame->at->sh = uint8_t(guardStop);
+            return true;
+        }
+        return Fail("unknown word '" + word + "'");
+    }
+
+    // frame <picture> <duration> next | stop | loop <frame> | goto <pattern>
+    bool Frame(std::istringstream& in) {
+        if (!pattern) return Fail("frame needs a pattern");
+        int sprite, duration;
+        std::string end;
+        if (!(in >> sprite >> duration >> end) || duration < 0 || duration > 65535) return Fail("frame needs a picture, a duration and an end");
+        auto f = std::make_unique<Kdx6Frame>();
+        f->hurtBoxes.resize(30);
+        f->attackBoxes.resize(8);
+        f->efs.resize(8);
+        f->ifs.resize(6);
+        f->display.layers[0].sprite = int16_t(sprite);
+        f->display.duration = uint16_t(duration);
+        int target = 0;
+        if (end == "next") {
+            f->display.endAction = Kdx6End_NextFrame;
+        } else if (end == "stop") {
+            f->display.endAction = Kdx6End_Stop;
+        } else if (end == "loop" && in >> target) {
+            f->display.endAction = Kdx6End_JumpInPattern;
+            f->display.jumpTarget = int16_t(target);
+        } else if (end == "goto" && in >> target) {
+            f->display.endAction = Kdx6End_GoToPattern;
+            f->display.jumpTarget = int16_t(target);
+        } else {
+            return Fail("frame end must be next, stop, loop <frame> or goto <pattern>");
+        }
+        pattern->frames.push_back(std::move(f));
+        frame = pattern->frames.back().get();
+        return true;
+    }
+
+    // Cuts every picture into vertical strips one unit wide, leaving out empty
+    // columns, and packs them down the columns of 256 x 256 pages.
+    bool CutPictures() {
+        BmpCutImageSet& set = out->cuts;
+        set.gridUnit = unit;
+        const int perRow = 256 / unit;
+        int page = 0, column = 0, row = 0;
+        for (auto& [number, pic] : pictures) {
+            set.imageIndex[size_t(number)] = int32_t(set.images.size());
+            BmpCutImage& image = set.images.emplace_back();
+            image.firstCell = int32_t(set.cells.size());
+            image.pixelMarker = 0;
+            const int units = (pic.height + unit - 1) / unit;
+            if (units > 127) return Fail("picture too tall for the grid unit");
+            for (int x0 = 0; x0 < pic.width; x0 += unit) {
+                bool empty = true;
+                for (int y = 0; y < pic.height && empty; ++y)
+                    for (int x = x0; x < std::min(x0 + unit, pic.width); ++x) empty = empty && !pic.indices[size_t(y * pic.width + x)];
+                if (empty) continue;
+                if (row + units > perRow) row = 0, ++column;
+                if (column == perRow) column = 0, ++page;
+                BmpCutCell cell;
+                cell.x = int16_t(x0 - pic.originX);
+                cell.y = int16_t(-pic.originY);
+                cell.slot = page * perRow * perRow + column * perRow + row;
+                cell.strip = int8_t(units);
+                set.cells.push_back(cell);
+                ++image.cellCount;
+                row += units;
+                for (int y = 0; y < units * unit; ++y)
+                    for (int x = x0; x < x0 + unit; ++x)
+                        set.pixels[size_t(number)].push_back(
+                            x < pic.width && y < pic.height ? pic.indices[size_t(y * pic.width + x)] : 0);
+            }
+            set.imagePixelSize[size_t(number)] = int32_t(set.pixels[size_t(number)].size());
+        }
+        set.imageCount = int32_t(set.images.size());
+        set.pageCount = page + 1;
+        set.loaded = true;
+        return true;
+    }
+};
+
+bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(static_cast<const char*>(data), std::streamsize(size));
+    return bool(file);
+}
+
+}  // namespace
+
+bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error) {
+    out->patterns = std::make_unique<Kdx6PatternList>();
+    Parser parser;
+    parser.out = out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        ++parser.line;
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word)) continue;
+        if (!parser.Command(word, in)) {
+            *error = parser.error;
+            return false;
+        }
+    }
+    if (out->name.empty() || parser.colours.empty() || parser.pictures.empty()) {
+        *error = "a character needs a name, colours and at least one picture";
+        return false;
+    }
+    if (!parser.CutPictures()) {
+        *error = parser.error;
+        return false;
+    }
+    // Plain palette file: the colours, then their partners (the same colours).
+    for (int half = 0; half < 2; ++half)
+        for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
+    out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
+    return true;
+}
+
+bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, std::string* error) {
+    const std::filesystem::path dir(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    Kdx6ProjectInfo project;
+    project.name = build.name;
+    project.dataFiles = {build.name + ".dat"};
+    project.cutFiles = {build.name + ".bmc"};
+    const std::string text = KDX6_WriteProject(project);
+    const std::vector<uint8_t> data = KDX6_WriteDataFile(*build.patterns);
+    const std::vector<uint8_t> cuts = BmpCut_Write(build.cuts);
+    const std::vector<uint8_t> palettes = PaletteFile_Write(build.palettes);
+    const bool ok = WriteBytes(dir / (build.name + ".txt"), text.data(), text.size()) &&
+                    WriteBytes(dir / (build.name + ".dat"), data.data(), data.size()) &&
+                    WriteBytes(dir / (build.name + ".bmc"), cuts.data(), cuts.size()) &&
+                    WriteBytes(dir / (build.name + ".pal"), palettes.data(), palettes.size());
+    if (!ok) *error = "cannot write the character into " + folder;
+    return ok;
+}

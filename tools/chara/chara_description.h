@@ -1,0 +1,24 @@
+// Readable character descriptions for talvorin-chara: pictures drawn from
+// filled rectangles of palette indices, colours, patterns with frames, boxes
+// and attack data. Building one gives the character's kdx6 data, cut-bitmap
+// set, palette file and project, written through the game's own writers.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sprite/bmp_cut_file.h"
+#include "sprite/kdx6_pattern.h"
+#include "sprite/palette_file.h"
+
+struct CharaBuild {
+    std::string name;
+    std::unique_ptr<Kdx6PatternList> patterns;
+    BmpCutImageSet cuts;
+    PaletteFile palettes;
+};
+
+// Parses the description; on failure answers false with "line N: reason".
+bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error);
+// Writes <folder>/<name>.txt, .dat, .bmc and .pal.
+bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, std::string* error);
