@@ -1,6 +1,7 @@
 // Talvorin: starts the game.
 #include "demo/demo_music.h"
 #include "demo/demo_picture.h"
+#include "demo_menu/demo_menu.h"
 #include "gfx/shell_hooks.h"
 #include "input/input_frame.h"
 #include "input/pad_state.h"
@@ -49,8 +50,9 @@ int main(int argc, char** argv) {
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
     Input_Register();
-    // Stand-ins for the boot scenes: the demo shows the sample picture and
-    // plays the title music.
+    // Stand-ins for the boot scenes: the demo shows the sample picture with
+    // the sample menu piece playing over it, and plays the title music.
+    DemoMenu_Register();
     Demo_Register();
     DemoMusic_Register();
 

@@ -1,0 +1,89 @@
+#include "demo_menu/demo_menu.h"
+
+#include <memory>
+
+#include "shell/frame_step.h"
+#include "shell/hook_call.h"
+#include "shell/startup.h"
+#include "sprite/chara_tech.h"
+#include "sprite/pattern_draw.h"
+
+namespace {
+
+struct DemoMenu {
+    CPaniData data;
+    CPaniData_AnimeManager manager;
+};
+std::unique_ptr<DemoMenu> g_menu;
+// A piece that failed to load is not looked for again every frame.
+bool g_loadTried = false;
+
+void (*g_flushScreen)() = nullptr;
+void (*g_teardownDevice)() = nullptr;
+
+void LoadOnce() {
+    if (g_loadTried) return;
+    g_loadTried = true;
+    auto menu = std::make_unique<DemoMenu>();
+    if (!menu->data.Load(kDemoMenuFile)) return;
+    menu->data.SetPosition(kDemoMenuX, kDemoMenuY);
+    DemoMenu_Build(&menu->data, &menu->manager);
+    // The shade part blurs what lies under it when the techniques are there.
+    if (CharaTech_LoadAll() == kCharaTechCount) CharaTech_InstallBlurHooks();
+    g_menu = std::move(menu);
+}
+
+void FlushWithMenu() {
+    LoadOnce();
+    if (g_menu) {
+        g_menu->manager.Update();
+        g_menu->manager.Draw();
+    }
+    Hook_Call(g_flushScreen);
+}
+
+void TeardownWithMenu() {
+    PAni_SetDrawHook(0, nullptr);
+    PAni_SetDrawHook(1, nullptr);
+    g_menu.reset();
+    g_loadTried = false;
+    Hook_Call(g_teardownDevice);
+}
+
+}  // namespace
+
+void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {
+    CPaniData_Anime* panel = manager->AddAnime(data, "panel");
+    panel->priority = 10;
+    panel->AddFrameEx("panel_small", 0.3f, 2);
+    panel->AddFrame("panel", 1.0f);
+    panel->AddEndTag(1);
+
+    CPaniData_Anime* items = manager->AddAnime(data, "items");
+    items->priority = 11;
+    items->startDelay = 0.2f;
+    items->AddFrameEx("items_out", 0.4f, 4);
+    items->AddFrame("items_in", 1.0f);
+    items->AddEndTag(1);
+
+    CPaniData_Anime* cursor = manager->AddAnime(data, "cursor");
+    cursor->priority = 12;
+    cursor->startDelay = 0.6f;
+    cursor->AddLabel("pulse");
+    cursor->AddFrameEx("cursor_dim", 0.5f, 5);
+    cursor->AddFrameEx("cursor_lit", 0.5f, 6);
+    cursor->AddTagJump("pulse");
+
+    CPaniData_Anime* ring = manager->AddAnime(data, "ring");
+    ring->priority = 13;
+    ring->AddFrame("ring_a", 1.0f);
+    ring->AddFrame("ring_b", 1.0f);
+    ring->AddJumpToIndex(0);
+}
+
+void DemoMenu_Register() {
+    g_flushScreen = g_FrameServices.flushScreen;
+    g_FrameServices.flushScreen = FlushWithMenu;
+    g_teardownDevice = g_StartupHooks.teardownDevice;
+    g_StartupHooks.teardownDevice = TeardownWithMenu;
+}

@@ -1,0 +1,19 @@
+// The sample menu piece that the headless demo plays over its picture until
+// the menu scenes exist: "grpdat/Menu/menu_sample.pat" with four animations
+// (a panel that opens, items that slide in, a pulsing cursor and a turning
+// ring), updated and queued once per drawn frame.
+#pragma once
+#include "sprite/pani_anime.h"
+
+constexpr const char* kDemoMenuFile = "grpdat/Menu/menu_sample";
+// Where the piece's centre is placed on the 1280 x 720 screen.
+constexpr int32_t kDemoMenuX = 640;
+constexpr int32_t kDemoMenuY = 250;
+
+// The four animations over data, named "panel", "items", "cursor", "ring".
+void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager);
+
+// Chains the piece into the frame's flush and its release into the device
+// teardown. Call before Demo_Register, so the picture is queued first and
+// the piece lies over it.
+void DemoMenu_Register();

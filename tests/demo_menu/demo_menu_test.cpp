@@ -1,0 +1,62 @@
+// The headless demo with the sample menu piece: half a second in, the panel
+// is open and the items have slid in; a second in, the cursor pulses over
+// the first item.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << actual << ", want 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+uint8_t Red(uint32_t c) { return uint8_t(c >> 16); }
+uint8_t Blue(uint32_t c) { return uint8_t(c); }
+
+TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
+    std::string pattern = (fs::temp_directory_path() / "talvorin-menu-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+                                TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() +
+                                "' --frames 70 --screenshot-frames 30,60 > '" + (root / "log.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<ImagePixels> shots(2);
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream in(root / "user" / "ScreenShot" / ("0000000" + std::to_string(i) + ".png"), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &shots[size_t(i)])) << i;
+        ASSERT_EQ(shots[size_t(i)].width, 1280);
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    auto at = [&](int shot, int x, int y) { return shots[size_t(shot)].argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF; };
+
+    const uint32_t item = 0xE0E8FF;
+    EXPECT_TRUE(Near(at(1, 640, 250), item, 3)) << "second item, in place";
+    EXPECT_TRUE(Near(at(1, 640, 320), item, 3)) << "third item";
+    EXPECT_TRUE(Near(at(0, 640, 250), item, 8)) << "half a second in the items have all but arrived";
+    EXPECT_TRUE(Near(at(0, 640, 285), at(1, 640, 285), 2)) << "the panel is open at both times";
+    EXPECT_GT(Blue(at(0, 640, 285)), Red(at(0, 640, 285))) << "the panel is blue";
+    EXPECT_TRUE(Near(at(0, 640, 180), item, 8)) << "no cursor before 0.6 s";
+    EXPECT_GT(Red(at(1, 640, 180)), Blue(at(1, 640, 180)) + 40) << "the yellow cursor over the first item";
+    EXPECT_TRUE(Near(at(1, 400, 380), 0xC82828, 3)) << "the picture's left fighter is not covered";
+}
+
+}  // namespace
