@@ -40,3 +40,23 @@ TEST(SysWinColour, FadeScalesOnlyTheAlpha) {
 }
 
 }  // namespace
+
+#include "scene/sys_window_desc.h"
+
+namespace {
+
+TEST(SysWindowDesc, OpenHeightFollowsTheRatioAndClearResets) {
+    SysWindowDesc desc;
+    desc.height = 400;
+    desc.openRatio = 0.5f;
+    EXPECT_EQ(desc.OpenHeight(), 200);
+    desc.openRatio = 1.5f;
+    EXPECT_EQ(desc.OpenHeight(), 400);
+    desc.caption = "guide";
+    desc.Clear();
+    EXPECT_TRUE(desc.caption.empty());
+    EXPECT_EQ(desc.captionWidth, kSysWinCaptionWidth);
+    EXPECT_EQ(desc.titlePicture, -1);
+}
+
+}  // namespace
