@@ -105,6 +105,7 @@ public:
     int32_t selected = 0;
     int32_t owner = 0;
     uint32_t acceptedPlayers = 1;
+    // The frame's layer and the texts' layer (0: the frame's).
     int32_t layer = 0;
     int32_t textLayer = 0;
     int32_t modalLayer = kDlgNoModalLayer;

@@ -17,11 +17,13 @@ int32_t Centre(int32_t value, int32_t screen) { return value == kDlgDefaultPosit
 
 }  // namespace
 
-// Everything queues on one layer, topmost piece first (a later command in a
-// layer lies underneath): the texts, then the buttons, then the frame.
+// The frame and buttons go on the dialog's layer and the texts on its text
+// layer (the same one when that is 0). Inside a layer a later command lies
+// underneath, so the texts queue first, then the buttons, then the frame.
 void CSceneMessageDlg::Draw(int32_t drawLayer) {
     if (!visible) return;
     const int32_t at = drawLayer >= 0 ? drawLayer : layer;
+    const int32_t textAt = drawLayer >= 0 || textLayer <= 0 ? at : textLayer;
     const int32_t lineHeight = std::max(SysWin_Font3LineHeight(), 16);
     const int32_t count = ButtonCount();
     const int32_t buttonsWidth = count * kButtonWidth + std::max(count - 1, 0) * kButtonGap;
@@ -37,15 +39,15 @@ void CSceneMessageDlg::Draw(int32_t drawLayer) {
 
     const uint32_t text = SysWin_FadeColour(kTextColour, alpha);
     for (size_t i = 0; i < lines.size(); ++i)
-        SysWin_DrawFont3Text(cx, top + kDlgPadding / 2 + int32_t(i) * lineHeight, lines[i].c_str(), text, at, 1);
+        SysWin_DrawFont3Text(cx, top + kDlgPadding / 2 + int32_t(i) * lineHeight, lines[i].c_str(), text, textAt, 1);
     const int32_t buttonTop = top + int32_t(lines.size()) * lineHeight + kDlgPadding;
     int32_t buttonX = cx - buttonsWidth / 2;
     for (int32_t i = 0; i < count; ++i, buttonX += kButtonWidth + kButtonGap) {
         SysWin_DrawFont3Text(buttonX + kButtonWidth / 2, buttonTop + (kButtonHeight - lineHeight) / 2,
-                             buttons.At(i)->text.c_str(), text, at, 1);
+                             buttons.At(i)->text.c_str(), text, textAt, 1);
         SysWin_DrawButton(buttonX, buttonTop, kButtonWidth, i == selected, SysWin_FadeColour(kFrameColour, alpha),
                           at);
     }
     SysWin_DrawFrame(cx, cy, width, height, SysWin_FadeColour(kFrameColour, alpha), at);
-    if (keyGuide[0]) SysWin_DrawCaptionBar(kSysWinCaptionY, keyGuide, text, at);
+    if (keyGuide[0]) SysWin_DrawCaptionBar(kSysWinCaptionY, keyGuide, text, textAt);
 }
