@@ -23,9 +23,9 @@ bool Dds_Decode(const uint8_t* data, uint32_t size, ImagePixels* out);
 // and is tried last).
 bool Image_Decode(const uint8_t* data, uint32_t size, ImagePixels* out);
 
-// An RGB PNG of the picture (alpha dropped: screenshots are opaque); false
-// when libpng fails.
-bool Png_Encode(const ImagePixels& image, std::vector<uint8_t>* out);
+// A PNG of the picture, RGB with alpha dropped (screenshots are opaque) or
+// RGBA (font pages); false when libpng fails.
+bool Png_Encode(const ImagePixels& image, std::vector<uint8_t>* out, bool keepAlpha = false);
 
 // Pictures larger than this on either side are refused before any allocation.
 constexpr int32_t kImageMaxSide = 8192;

@@ -1,0 +1,39 @@
+#include "scene/scene_leave.h"
+
+#include "input/input_seams.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+
+SceneLeaveSeams g_SceneLeaveSeams;
+int32_t SceneLeaveAllowed = 0;
+
+namespace {
+int32_t Ask(int32_t (*query)()) { return Hook_Ask(query, 0); }
+}  // namespace
+
+int32_t Scene_MustReturnToTitle() {
+    if (!SceneLeaveAllowed) return 0;
+    const SceneLeaveSeams& s = g_SceneLeaveSeams;
+    return (Ask(s.connectionLost) || Ask(s.signedOut) || Input_StoreOverlayActive() ||
+            Ask(s.netAbortCode) != 0 || Ask(s.serviceFault))
+               ? 1
+               : 0;
+}
+
+int32_t Scene_ReturnToTitle() {
+    const SceneLeaveSeams& s = g_SceneLeaveSeams;
+    Hook_Call(s.clearMatchRequest);
+    const int32_t scene = g_SceneState.scene;
+    const bool listReplay =
+        Ask(s.replayPlaying) && scene != kSceneReplayList && scene != kSceneOnlineMenu;
+    const int32_t boardKind = Ask(s.replayBoardKind);
+    if (listReplay && (boardKind == 0 || boardKind == 1)) {
+        Scene_Change(kSceneReplayList, kEnteredJust);
+        return 1;
+    }
+    if (Ask(s.onlineHost)) Hook_Call(s.clearPostMatchChoice);
+    Hook_Call(s.clearGameModeReturns);
+    g_SceneState.titleReturn = 1;
+    Scene_Change(kSceneTitle, listReplay && boardKind == 2 ? kEnteredTitleFromReplay : kEnteredJust);
+    return 1;
+}

@@ -1,0 +1,38 @@
+#include "scene/scene_resource_thread.h"
+
+std::atomic<int32_t> g_SceneLoaderStop{0};
+
+namespace {
+std::atomic<CSceneResourceThread*> g_currentLoader{nullptr};
+
+void RunBody(void* argument) {
+    auto* loader = static_cast<CSceneResourceThread*>(argument);
+    loader->Body();
+    loader->done = 1;
+}
+}  // namespace
+
+CSceneResourceThread::~CSceneResourceThread() { SceneResourceThread_Join(this); }
+
+int32_t SceneResourceThread_Start(CSceneResourceThread* loader) {
+    SceneResourceThread_Join(loader);
+    loader->done = 0;
+    loader->status = 0;
+    g_currentLoader = loader;
+    if (SysThread_Start(&loader->thread, RunBody, loader)) return 1;
+    g_currentLoader = nullptr;
+    loader->status = -1;
+    return 0;
+}
+
+bool SceneResourceThread_IsRunning(const CSceneResourceThread* loader) {
+    return SysThread_IsRunning(&loader->thread) == 1;
+}
+
+void SceneResourceThread_Join(CSceneResourceThread* loader) {
+    SysThread_Close(&loader->thread);
+    CSceneResourceThread* expected = loader;
+    g_currentLoader.compare_exchange_strong(expected, nullptr);
+}
+
+CSceneResourceThread* SceneResourceThread_Current() { return g_currentLoader; }

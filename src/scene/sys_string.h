@@ -1,0 +1,63 @@
+// The system word table: numbered texts of the current language (button
+// names, menu returns, guides), read once at start-up from an ini file:
+//
+//   [SysString]
+//   Num = 159          // entries 0 to Num - 1
+//   2 = Accept
+//
+// An entry without a line reads as the empty text, as does any number when
+// the file is missing.
+#pragma once
+#include <cstdint>
+
+constexpr const char* kSysStringPath = "./System/str_jp/sysstring.ini";
+constexpr int32_t kSysStringMaxCount = 4096;
+
+// Entry numbers the game names.
+enum SysStringId : int32_t {
+    kSysStrAccept = 2,
+    kSysStrCancel = 3,
+    kSysStrYes = 4,
+    kSysStrSelect = 9,
+    kSysStrChange = 10,
+    kSysStrRetCharaSel = 12,
+    kSysStrRetSinglePlayMenu = 13,
+    kSysStrRetRestart = 14,
+    kSysStrRetMainMenu = 15,
+    kSysStrRetRepMenu = 16,
+    kSysStrRetNetMenu = 17,
+    kSysStrRetCasualMatchMenu = 18,
+    kSysStrRetRankMatchMenu = 19,
+    kSysStrRetNetRoom = 20,
+    kSysStrRetChangeChara = 21,
+    kSysStrRetBattle = 22,
+    kSysStrEraseMenu = 23,
+    kSysStrRetMenu = 24,
+    kSysStrOk = 35,
+    kSysStrDelDummySlot = 49,
+    kSysStrControlPadWait = 52,
+    kSysStrDefaultItem = 53,
+    kSysStrDefaultAllItem = 54,
+    kSysStrDefaultDamageDisp = 55,
+    kSysStrDummyRec = 84,
+    kSysStrDummyPlay = 86,
+    kSysStrDummyWait = 87,
+    kSysStrDummyControl = 88,
+    kSysStrTmSetDefault = 93,
+    kSysStrTmSelDialogOpen = 94,
+    kSysStrTmChangeDelayFrame = 95,
+    kSysStrTmSelChange = 96,
+    kSysStrTmStartDummy = 97,
+    kSysStrTmClearDummy = 98,
+    kSysStrEnLifeBonus = 152,
+    kSysStrEnTotal = 158,
+};
+
+// Reads the table (replacing any earlier one). 1 when the file was read; a
+// missing file leaves an empty table and answers 0. Num is capped at
+// kSysStringMaxCount.
+int32_t SysString_Load(const char* path = kSysStringPath);
+// Entry n; "" when the table is missing, the entry has no line or n is out
+// of range. The text stays valid until the next load.
+const char* SysString_Get(int32_t n);
+int32_t SysString_Count();

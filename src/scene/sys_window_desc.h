@@ -1,0 +1,41 @@
+// A system window described by its centre, size and open ratio: menus fill
+// one in, open it by raising the ratio to 1 over a few frames, and draw it in
+// one of the skin's styles.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int32_t kSysWinCaptionWidth = 420;
+// Above this open ratio the caption bar shows.
+constexpr float kSysWinCaptionRatio = 0.9f;
+
+struct SysWindowDesc {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float openRatio = 0.0f;
+    uint32_t colour = 0xFFFFFFFFu;
+    int32_t layer = 0;
+    std::string title;
+    int32_t titlePicture = -1;
+    std::string caption;
+    int32_t captionWidth = kSysWinCaptionWidth;
+    uint32_t flags = 0;
+
+    void Clear() { *this = SysWindowDesc{}; }
+    // The open height: the full height scaled by the open ratio.
+    int32_t OpenHeight() const;
+    // The caption (key-guide) bar at y 688 once the window is nearly open.
+    void DrawCaption() const;
+    // The nine-part frame opened to the ratio, its title and its caption.
+    void DrawFrame() const;
+    // The pause style: banded body from the skin, title on the top band.
+    void DrawPauseStyle() const;
+};
+
+// The pause window body centred on (x, y): 64-pixel top band, stretched
+// middle, 74-pixel bottom band.
+void SysWin_DrawPauseBody(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, int32_t layer);
+// A panel of the frame skin with its top-left at (x, y).
+void SysWin_DrawSidePanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, int32_t layer);
