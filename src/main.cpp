@@ -10,6 +10,7 @@
 #include "platform/os/message_box.h"
 #include "platform/store/store.h"
 #include "shell/command_line.h"
+#include "shell/launcher.h"
 #include "shell/game_thread.h"
 #include "shell/startup.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvorin: ignoring unknown option %s (see --help)\n", option.c_str());
     if (!commandLine.gameDir.empty()) Os_SetGameFolder(commandLine.gameDir);
     if (!commandLine.userDir.empty()) Os_SetUserFolder(commandLine.userDir);
+    if (Launcher_RunFromCommandLine(commandLine)) return 0;
 
     const bool headless = commandLine.headless || !HasDisplay();
     if (headless && commandLine.frames == 0) commandLine.frames = kHeadlessDemoFrames;

@@ -62,9 +62,9 @@ int32_t g_BMFontDefaultSlot = 0;
 namespace {
 constexpr const char* kSizeTableFile = "System/str_jp/LanguageFontSize.csv";
 constexpr int32_t kBaselineBins = 101;
-// Replace words that start with another known word resolve again; a list
-// whose words lead back to themselves must not hold the walk forever.
-constexpr int32_t kMaxWordResolutions = 16;
+// Replace words expand at most this often in one string, so a list whose
+// words lead back to themselves cannot hold the walk forever.
+constexpr int32_t kMaxWordResolutions = 64;
 constexpr uint8_t kPointFilter = 1;
 constexpr uint8_t kLinearFilter = 2;
 
@@ -94,6 +94,7 @@ struct TextCursor {
     uint32_t position = 0;
     const char* savedText = nullptr;
     uint32_t savedPosition = 0;
+    int32_t resolutions = 0;
 
     uint8_t Byte() const { return uint8_t(text[position]); }
 
@@ -110,9 +111,10 @@ struct TextCursor {
     // replacement starts with. False when the tag is no known word.
     bool EnterWord(CReplaceWordListBase* words) {
         int32_t length = 0;
+        if (resolutions >= kMaxWordResolutions) return false;
         const ReplaceWordPair* word = words->MatchTag(text + position, &length);
         if (!word) return false;
-        for (int32_t depth = 0; word && depth < kMaxWordResolutions; ++depth) {
+        for (; word && resolutions < kMaxWordResolutions; ++resolutions) {
             savedText = text;
             savedPosition = position + uint32_t(length);
             text = word->replacement;

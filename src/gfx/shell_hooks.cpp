@@ -11,7 +11,7 @@
 #include "gfx/shadow_layer.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
-#include "platform/os/message_box.h"
+#include "shell/direct3d_startup.h"
 #include "shell/frame_step.h"
 #include "shell/main_loop.h"
 #include "shell/settings_file.h"
@@ -24,19 +24,38 @@ std::unique_ptr<GpuBackend> g_backend;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
-DxDeviceRequest RequestFromSettings() {
-    const DisplaySettings& settings = g_DisplaySettings;
-    const ResolutionSize size = Settings_WindowSize();
+DxDeviceRequest ToDeviceRequest(const ShellDeviceRequest& shell) {
     DxDeviceRequest request;
     request.window = GpuWindow_Context();
-    request.windowed = settings.FullScreen != 1;
-    request.width = size.width;
-    request.height = size.height;
-    request.vsync = settings.UseVSync;
-    request.antialias = settings.Antialias;
-    request.brightness = settings.Brightness;
-    request.aspectRatio = settings.AspectRatio;
+    request.windowed = shell.windowed;
+    request.unused = shell.thirdWord;
+    request.width = shell.width;
+    request.height = shell.height;
+    request.colorDepth = shell.colorDepth;
+    request.depthBuffer = shell.depthBuffer;
+    request.vsync = shell.vsync;
+    request.antialias = shell.antialias;
+    request.brightness = shell.brightness;
+    request.aspectRatio = shell.aspectRatio;
     return request;
+}
+
+bool CreateDevice(const ShellDeviceRequest& shell) {
+    if (!DxDevice_Create(ToDeviceRequest(shell))) return false;
+    DxDevice_Clear(kDxClearTarget, 0);
+    return true;
+}
+
+void NearestMode(int32_t* width, int32_t* height) {
+    DxDisplayMode mode;
+    if (!DxDisplay_FindNearestMode(*width, *height, &mode)) return;
+    *width = mode.width;
+    *height = mode.height;
+}
+
+void InitDefaultDrawList() {
+    DrawList_ScreenScaleOff();
+    DrawList_InitDefault();
 }
 
 // Runs on the main thread before the game thread exists: the context is
@@ -45,19 +64,10 @@ bool StartDevice() {
     if (!GpuWindow_MakeCurrent()) return false;
     g_backend = GpuGl_CreateBackend();
     Gpu_SetBackend(g_backend.get());
-    bool ok = DxDevice_Init() != 0;
-    if (!ok) Os_ShowMessage("", "The graphics device could not be started.");
-    if (ok && !DxDevice_Create(RequestFromSettings())) {
-        Os_ShowMessage("", "The graphics device could not be created.");
-        DxDevice_Terminate();
-        ok = false;
-    }
+    const bool ok = Shell_StartDirect3D() == 1;
     if (ok) {
-        DrawList_ScreenScaleOff();
-        DrawList_InitDefault();
         Gfx_CreateScreenResources();
         Gfx_RegisterDisplayInfo();
-        Window_ApplyPlacement(Settings_PosX(), Settings_PosY());
     }
     GpuWindow_ReleaseCurrent();
     return ok;
@@ -127,6 +137,12 @@ void Gfx_ReleaseScreenResources() {
 
 void Gfx_RegisterShellHooks() {
     g_StartupHooks.startDirect3D = StartDevice;
+    g_Direct3DStartHooks.initDeviceLayer = [] { return DxDevice_Init() != 0; };
+    g_Direct3DStartHooks.initDefaultDrawList = InitDefaultDrawList;
+    g_Direct3DStartHooks.nearestMode = NearestMode;
+    g_Direct3DStartHooks.readyToCreate = [] { return DxDevice_Get()->direct3D && !DxDevice_Exists(); };
+    g_Direct3DStartHooks.createDevice = CreateDevice;
+    g_Direct3DStartHooks.terminateDevice = [] { DxDevice_Terminate(); };
     g_StartupHooks.freeGraphicsTemps = FreeGraphicsTemps;
     g_StartupHooks.teardownDevice = TeardownDevice;
 

@@ -66,6 +66,10 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             result.help = true;
+        } else if (arg == "--launcher") {
+            result.launcher = true;
+        } else if (arg == "--launcher-set" && TakeValue(argc, argv, &i, &value)) {
+            result.launcherSettings.push_back(value);
         } else if (arg == "--frames" && TakeValue(argc, argv, &i, &value)) {
             const int64_t frames = ReadFrameNumber(value);
             if (frames > 0) result.frames = frames;
@@ -99,6 +103,18 @@ const char* CommandLine_HelpText() {
            "  --game-dir DIR     game folder holding the pack folder \"d\" (default: .)\n"
            "  --user-dir DIR     folder for settings, saves, replays and screenshots\n"
            "                     (default: $XDG_DATA_HOME/talvorin)\n"
+           "  --launcher         print the launcher settings (MainSetting page) and write\n"
+           "                     the system information report _Sysinfo.txt\n"
+           "  --launcher-set NAME=VALUE\n"
+           "                     change a launcher setting before the game starts:\n"
+           "                       display=WxH    display mode, at least 640x480\n"
+           "                                      (default 1280x720)\n"
+           "                       screen=N       0 Fullscreen Mode, 1 Window Mode,\n"
+           "                                      2 full-screen window (default 1)\n"
+           "                       option<ID>=0|1 check boxes 1060, 1061, 1062, 1063,\n"
+           "                                      1064, 1084, 1085, 1086, 1089\n"
+           "                       radio=0|1      radio pair 1007 / 1008\n"
+           "                       value=N        1-300, anything else becomes 300\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"
            "  /T                 tool mode: present the screen without running scenes\n"

@@ -15,6 +15,10 @@ struct CommandLine {
     std::string gameDir;
     std::string userDir;
     bool help = false;
+    // --launcher: print the launcher's values and write the system report.
+    bool launcher = false;
+    // Launcher settings "name=value" (--launcher-set), applied in order.
+    std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.
     std::vector<std::string> unknown;
 };

@@ -1,0 +1,80 @@
+// Bitmap-font text per frame: 200 strings of 30 glyphs drawn and measured
+// into the default draw list on the recording backend (the CPU side only).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/dx_file.h"
+#include "gfx/bm_font.h"
+#include "gfx/bm_font_file.h"
+#include "gfx/draw_list.h"
+#include "gfx/dx_device.h"
+#include "platform/gpu/recording_backend.h"
+#include "platform/os/folders.h"
+
+namespace {
+constexpr int kStrings = 200;
+constexpr int kGlyphs = 30;
+
+// A font of the printable ASCII range on one page, written as a file and
+// loaded the way the game loads its fonts.
+void WriteBenchFont(const std::filesystem::path& folder) {
+    BMFontFileData data;
+    data.lineHeight = 20;
+    data.scaleW = data.scaleH = 256;
+    data.pages = {"bench_0.png"};
+    for (uint32_t id = 0x20; id < 0x7F; ++id) {
+        BMFontGlyph glyph;
+        glyph.id = id;
+        glyph.x = int32_t(id % 16) * 16;
+        glyph.y = int32_t(id / 16) * 20;
+        glyph.width = 12;
+        glyph.height = 18;
+        glyph.xadvance = 13;
+        data.glyphs.push_back(glyph);
+    }
+    const std::vector<uint8_t> bytes = BMFontFile_Write(data);
+    std::ofstream(folder / "bench.fnt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void BM_DrawAndMeasure200Strings(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "talvorin-font-bench";
+    std::filesystem::create_directories(folder);
+    WriteBenchFont(folder);
+    Os_SetGameFolder(folder.string());
+    GpuRecordingBackend gpu;
+    gpu.keepEvents = false;
+    Gpu_SetBackend(&gpu);
+    DxDevice_Init();
+    DxDevice_Create(DxDeviceRequest{});
+    DrawList_InitDefault();
+    CBMFont font;
+    font.kind = 1;
+    font.Load("bench.fnt");
+
+    std::string lines[kStrings];
+    for (int i = 0; i < kStrings; ++i)
+        for (int g = 0; g < kGlyphs; ++g) lines[i] += char('!' + (i * 7 + g * 3) % 90);
+    for (auto _ : state) {
+        DrawList_Reset(nullptr);
+        uint32_t total = 0;
+        for (int i = 0; i < kStrings; ++i) {
+            total += font.GetStringWidth(lines[i].c_str());
+            total += font.DrawString(nullptr, 8, (i % 36) * 20, lines[i].c_str(), 0xFFFFFFFFu, 1 + i % 8);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kStrings * kGlyphs);
+    font.Release();
+    DrawList_FreeDefault();
+    DxDevice_Terminate();
+    Gpu_SetBackend(nullptr);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DrawAndMeasure200Strings)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
