@@ -61,3 +61,18 @@ function(talvorin_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
+
+# talvorin_fuzz(NAME SOURCES... DEPS lib...): a libFuzzer target, built only in
+# a fuzzing build (-DTALVORIN_FUZZ=ON with clang; scripts/fuzz sets one up) and
+# never part of the test run.
+function(talvorin_fuzz name)
+  if(NOT TALVORIN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
