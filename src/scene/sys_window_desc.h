@@ -18,6 +18,7 @@ struct SysWindowDesc {
     uint32_t colour = 0xFFFFFFFFu;
     int32_t layer = 0;
     std::string title;
+    // A title picture (SysWin_DrawTitlePicture) takes the place of the text.
     int32_t titlePicture = -1;
     std::string caption;
     int32_t captionWidth = kSysWinCaptionWidth;
@@ -32,7 +33,19 @@ struct SysWindowDesc {
     void DrawFrame() const;
     // The pause style: banded body from the skin, title on the top band.
     void DrawPauseStyle() const;
+    // The frame opened to the ratio with the title on a side panel resting on
+    // its top-left edge, and the caption; nothing while the window is shut.
+    void DrawTitled() const;
+    // A plain banner: y is its top, width x height its outer size, the title
+    // centred in it; the open ratio does not apply (the colour fades it).
+    void DrawBanner() const;
 };
+
+// The side panel that carries a titled window's title: 64 high, the title's
+// width plus 32 on each side, overlapping the frame's top edge by 16.
+constexpr int32_t kSysWinTitlePanelHeight = 64;
+constexpr int32_t kSysWinTitlePanelMargin = 32;
+constexpr int32_t kSysWinTitlePanelOverlap = 16;
 
 // The pause window body centred on (x, y): 64-pixel top band, stretched
 // middle, 74-pixel bottom band.
