@@ -10,6 +10,14 @@ namespace {
 constexpr int32_t kPauseTop = 64;
 constexpr int32_t kPauseBottom = 74;
 constexpr int32_t kFrameBorder = 32;
+constexpr int32_t kFrameTitleRise = 48;
+
+// The caption (key-guide) bar at y 688, when the window has a caption and
+// is nearly open.
+void DrawCaptionBar(const SysWindowDesc& desc) {
+    if (desc.openRatio > kSysWinCaptionRatio && !desc.caption.empty())
+        SysWin_DrawCaptionBar(kSysWinCaptionY, desc.caption.c_str(), desc.colour, desc.layer);
+}
 
 bool HasTitle(const SysWindowDesc& desc) {
     return desc.titlePicture >= 0 || !desc.title.empty();
@@ -33,40 +41,36 @@ int32_t SysWindowDesc::OpenHeight() const {
 }
 
 void SysWindowDesc::DrawCaption() const {
-    if (openRatio > kSysWinCaptionRatio && !caption.empty())
-        SysWin_DrawCaptionBar(kSysWinCaptionY, caption.c_str(), SysWin_FadeColour(colour, openRatio), layer);
+    const int32_t open = OpenHeight();
+    if (openRatio > kSysWinCaptionRatio) DrawTitleAt(*this, x, y - open / 2 - kFrameBorder / 2, colour);
+    SysWin_DrawFrame(x, y, width, open, colour, layer);
+    DrawCaptionBar(*this);
 }
 
 void SysWindowDesc::DrawFrame() const {
-    const uint32_t faded = SysWin_FadeColour(colour, openRatio);
-    const int32_t open = OpenHeight();
-    if (!title.empty() && openRatio > kSysWinCaptionRatio)
-        SysWin_DrawFont3Text(x, y - open / 2, title.c_str(), faded, layer, 1);
-    SysWin_DrawFrame(x, y, width, open, faded, layer);
-    DrawCaption();
+    if (!title.empty()) SysWin_DrawFont3Text(x, y - kFrameTitleRise, title.c_str(), colour, layer, 1);
+    SysWin_DrawFrame(x, y + height / 2, width, height, colour, layer);
 }
 
 void SysWindowDesc::DrawPauseStyle() const {
-    const uint32_t faded = SysWin_FadeColour(colour, openRatio);
     const int32_t open = OpenHeight();
-    DrawTitleAt(*this, x, y - open / 2 + kPauseTop / 2, faded);
-    SysWin_DrawPauseBody(x, y, width, open, faded, layer);
-    DrawCaption();
+    DrawTitleAt(*this, x, y - open / 2 + kPauseTop / 2, colour);
+    SysWin_DrawPauseBody(x, y, width, open, colour, layer);
+    DrawCaptionBar(*this);
 }
 
 void SysWindowDesc::DrawTitled() const {
     const int32_t open = OpenHeight();
     if (open <= 0 || width <= 0) return;
-    const uint32_t faded = SysWin_FadeColour(colour, openRatio);
     if (HasTitle(*this)) {
         const int32_t panelLeft = x - width / 2 - kFrameBorder;
         const int32_t panelTop = y - open / 2 - kFrameBorder - kSysWinTitlePanelHeight + kSysWinTitlePanelOverlap;
         const int32_t panelWidth = TitleWidth(*this) + 2 * kSysWinTitlePanelMargin;
-        DrawTitleAt(*this, panelLeft + panelWidth / 2, panelTop + kSysWinTitlePanelHeight / 2, faded);
-        SysWin_DrawSidePanel(panelLeft, panelTop, panelWidth, kSysWinTitlePanelHeight, faded, layer);
+        DrawTitleAt(*this, panelLeft + panelWidth / 2, panelTop + kSysWinTitlePanelHeight / 2, colour);
+        SysWin_DrawSidePanel(panelLeft, panelTop, panelWidth, kSysWinTitlePanelHeight, colour, layer);
     }
-    SysWin_DrawFrame(x, y, width, open, faded, layer);
-    DrawCaption();
+    SysWin_DrawFrame(x, y, width, open, colour, layer);
+    DrawCaptionBar(*this);
 }
 
 void SysWindowDesc::DrawBanner() const {

@@ -1,6 +1,7 @@
 // A system window described by its centre, size and open ratio: menus fill
 // one in, open it by raising the ratio to 1 over a few frames, and draw it in
-// one of the skin's styles.
+// one of the skin's styles. The ratio sets the height only: callers fade a
+// window through the alpha of its colour.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,17 +28,21 @@ struct SysWindowDesc {
     void Clear() { *this = SysWindowDesc{}; }
     // The open height: the full height scaled by the open ratio.
     int32_t OpenHeight() const;
-    // The caption (key-guide) bar at y 688 once the window is nearly open.
+    // The nine-part frame centred on (x, y), width x the open height, and,
+    // once the window is nearly open (ratio above 0.9), the title on its top
+    // edge and the caption (key-guide) bar at y 688.
     void DrawCaption() const;
-    // The nine-part frame opened to the ratio, its title and its caption.
+    // The nine-part frame of width x height with its inner top at y, centred
+    // on x, the title 48 pixels above that top; the open ratio does not apply.
     void DrawFrame() const;
-    // The pause style: banded body from the skin, title on the top band.
+    // The pause style: banded body from the skin opened to the ratio, the
+    // title on the top band, and the caption.
     void DrawPauseStyle() const;
     // The frame opened to the ratio with the title on a side panel resting on
     // its top-left edge, and the caption; nothing while the window is shut.
     void DrawTitled() const;
     // A plain banner: y is its top, width x height its outer size, the title
-    // centred in it; the open ratio does not apply (the colour fades it).
+    // centred in it; the open ratio does not apply.
     void DrawBanner() const;
 };
 

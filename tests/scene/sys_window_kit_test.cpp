@@ -117,31 +117,52 @@ protected:
     GpuRecordingBackend gpu;
 };
 
-TEST_F(WindowKitTest, TitledWindowOpensToItsRatioAndShowsItsCaptionWhenNearlyOpen) {
+// The titled and the caption window both open the frame to the ratio and
+// show the caption bar only above 0.9; the colour is the caller's.
+TEST_F(WindowKitTest, WindowsOpenToTheirRatioAndShowTheCaptionWhenNearlyOpen) {
     struct Case {
         float ratio;
         int32_t innerHeight;
         bool caption;
     };
     const Case cases[] = {{1.0f, 200, true}, {0.95f, 190, true}, {0.5f, 100, false}, {0.25f, 50, false}};
-    for (const Case& c : cases) {
-        DrawList_Reset(nullptr);
-        SysWindowDesc desc = Window(c.ratio);
-        desc.caption = "Decide";
-        desc.DrawTitled();
-        const std::vector<Piece> pieces = Pieces(kLayer);
-        std::vector<Piece> frame = From(pieces, kSysWinSkin);
-        const bool captionShown =
-            std::any_of(frame.begin(), frame.end(), [](const Piece& p) { return p.y == kSysWinCaptionY; });
-        EXPECT_EQ(captionShown, c.caption) << c.ratio;
-        std::erase_if(frame, [](const Piece& p) { return p.y == kSysWinCaptionY; });
-        const Box box = Bounds(frame);
-        EXPECT_EQ(box.left, 640 - 200 - 32) << c.ratio;
-        EXPECT_EQ(box.right, 640 + 200 + 32) << c.ratio;
-        EXPECT_EQ(box.top, 360 - c.innerHeight / 2 - 32) << c.ratio;
-        EXPECT_EQ(box.bottom - box.top, c.innerHeight + 64) << c.ratio;
-        EXPECT_EQ(frame.front().colour, SysWin_FadeColour(0xFFFFFFFFu, c.ratio)) << "faded with the ratio";
+    for (auto draw : {&SysWindowDesc::DrawTitled, &SysWindowDesc::DrawCaption}) {
+        for (const Case& c : cases) {
+            DrawList_Reset(nullptr);
+            SysWindowDesc desc = Window(c.ratio);
+            desc.colour = 0x80FFFFFFu;
+            desc.caption = "Decide";
+            (desc.*draw)();
+            std::vector<Piece> frame = From(Pieces(kLayer), kSysWinSkin);
+            const bool captionShown =
+                std::any_of(frame.begin(), frame.end(), [](const Piece& p) { return p.y == kSysWinCaptionY; });
+            EXPECT_EQ(captionShown, c.caption) << c.ratio;
+            std::erase_if(frame, [](const Piece& p) { return p.y == kSysWinCaptionY; });
+            const Box box = Bounds(frame);
+            EXPECT_EQ(box.left, 640 - 200 - 32) << c.ratio;
+            EXPECT_EQ(box.right, 640 + 200 + 32) << c.ratio;
+            EXPECT_EQ(box.top, 360 - c.innerHeight / 2 - 32) << c.ratio;
+            EXPECT_EQ(box.bottom - box.top, c.innerHeight + 64) << c.ratio;
+            EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](const Piece& p) { return p.colour == 0x80FFFFFFu; }));
+        }
     }
+}
+
+TEST_F(WindowKitTest, FrameHangsFromItsTopWithTheTitleAboveWhateverTheRatio) {
+    SysWindowDesc desc = Window(0.0f);
+    desc.y = 200;
+    desc.title = "List";
+    desc.DrawFrame();
+    const std::vector<Piece> pieces = Pieces(kLayer);
+    const Box frame = Bounds(From(pieces, kSysWinSkin));
+    EXPECT_EQ(frame.top, 200 - 32);
+    EXPECT_EQ(frame.bottom, 200 + 200 + 32);
+    EXPECT_EQ(frame.left, 640 - 200 - 32);
+    const Box title = Bounds(Glyphs(pieces));
+    ASSERT_LT(title.top, title.bottom);
+    EXPECT_GE(title.top, 200 - 48);
+    EXPECT_LE(title.bottom, 200 - 48 + SysWin_Font3LineHeight());
+    EXPECT_NEAR((title.left + title.right) / 2, 640, 3);
 }
 
 TEST_F(WindowKitTest, ShutTitledWindowQueuesNothingButABannerIgnoresTheRatio) {
@@ -186,7 +207,6 @@ TEST_F(WindowKitTest, TitlePictureSitsOnTheSidePanelAboveTheFrame) {
     const SysSheetRect source = SysSheet_TitlePicture(17);
     EXPECT_EQ((std::vector<int32_t>{title.sx, title.sy, title.sw, title.sh}),
               (std::vector<int32_t>{source.x, source.y, source.w, source.h}));
-    EXPECT_EQ(title.colour, SysWin_FadeColour(0xFFFFFFFFu, 0.5f));
 
     // The frame's outer top is 360 - 50 - 32 = 278; the panel rests 16 pixels
     // over it, 64 high and the picture's width plus 32 each side.
@@ -197,6 +217,18 @@ TEST_F(WindowKitTest, TitlePictureSitsOnTheSidePanelAboveTheFrame) {
     const Box all = Bounds(From(pieces, kSysWinSkin));
     EXPECT_EQ(all.top, panelTop);
     EXPECT_EQ(all.left, panelLeft);
+
+    // The pause style puts its picture 16 pixels below the window's top.
+    DrawList_Reset(nullptr);
+    SysWindowDesc pause = Window(1.0f);
+    pause.height = 400;
+    pause.titlePicture = 1;
+    pause.DrawPauseStyle();
+    const std::vector<Piece> heading = From(Pieces(kLayer), kSysWinTitle0);
+    ASSERT_EQ(heading.size(), 1u);
+    EXPECT_EQ(heading[0].x, 512);
+    EXPECT_EQ(heading[0].y, 360 - 200 + 16);
+    EXPECT_EQ(heading[0].sy, 32);
 }
 
 TEST_F(WindowKitTest, TextTitlesAreCentredOnTheirPanelAndOnTheBanner) {
