@@ -143,7 +143,7 @@ TEST_F(WindowKitTest, WindowsOpenToTheirRatioAndShowTheCaptionWhenNearlyOpen) {
             EXPECT_EQ(box.right, 640 + 200 + 32) << c.ratio;
             EXPECT_EQ(box.top, 360 - c.innerHeight / 2 - 32) << c.ratio;
             EXPECT_EQ(box.bottom - box.top, c.innerHeight + 64) << c.ratio;
-            EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](const Piece& p) { return p.colour == 0x80FFFFFFu; }));
+            for (const Piece& p : frame) EXPECT_EQ(p.colour, 0x80FFFFFFu) << "the caller's colour";
         }
     }
 }
@@ -313,7 +313,8 @@ TEST(SampleWindowSheets, EveryTableRectangleIsPainted) {
         {"tutorial00", kSysTutorialChecked},
         {"tutorial00", kSysTutorialUnchecked},
     };
-    for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode) checks.push_back({"sys_win00", SysSheet_ModeSprite(mode)});
+    for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode)
+        checks.push_back({"sys_win00", SysSheet_ModeSprite(mode)});
     for (const char* titles : {"sys_win_title00", "sys_win_title01", "sys_win_title02", "sys_win_title0s_steam"})
         for (int32_t picture : {0, 1, 2, 4, 5, 6, 13, 17, 100, kSysTitleCount - 1})
             checks.push_back({titles, SysSheet_TitlePicture(picture)});
