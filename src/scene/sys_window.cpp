@@ -6,6 +6,7 @@
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "scene/sys_window_sheets.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ DxTexHandle SysWinSkin_Get(int32_t texture) {
     return texture >= 0 && texture < kSysWinTextureCount ? g_textures[texture] : nullptr;
 }
 
+DxTexHandle SysSheetTexture() {
+    return g_textures[kSysWinSkin];
+}
+
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha) {
     const float scaled = float(argb >> 24) * std::fmin(std::fmax(alpha, 0.0f), 1.0f);
     return uint32_t(scaled) << 24 | (argb & 0xFFFFFFu);
@@ -107,6 +112,13 @@ void SysWin_DrawButton(int32_t x, int32_t y, int32_t width, bool chosen, uint32_
 void SysWin_DrawCaptionBar(int32_t y, const char* text, uint32_t colour, int32_t layer) {
     SysWin_DrawFont3Text(kScreenWidth / 2, y + (kCell - SysWin_Font3LineHeight()) / 2, text, colour, layer, 1);
     SkinPiece(0, y, kScreenWidth, kCell, 0, 256, 512, kCell, colour | 0xFFFFFFu, layer);
+}
+
+void SysWin_DrawTitlePicture(int32_t picture, int32_t x, int32_t y, uint32_t colour, int32_t layer) {
+    DxTexHandle sheet = g_textures[kSysWinTitle0];
+    if (!sheet || picture < 0 || picture >= kSysTitleCount) return;
+    const SysSheetRect r = SysSheet_TitlePicture(picture);
+    DrawList_AddTexRect(nullptr, sheet, x - r.w / 2, y, r.w, r.h, r.x, r.y, r.w, r.h, colour, 0, layer, 0);
 }
 
 namespace {

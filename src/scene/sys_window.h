@@ -10,7 +10,8 @@
 //   (0,320) 128 x 32    bar: 32-pixel caps around a 64-pixel middle
 //   (0,384) 256 x 48    dialog button, plain; (256,384) chosen
 //   (480,448), (512,448) 32 x 32 left and right arrows
-// A missing skin draws nothing; the scroll bar needs none.
+// and the pieces listed in sys_window_sheets.h. A missing skin draws
+// nothing; the scroll bar needs none.
 #pragma once
 #include <cstdint>
 
@@ -43,6 +44,9 @@ void SysWinSkin_Release();
 int32_t SysWinSkin_Reload();
 // Null when that texture is not loaded.
 DxTexHandle SysWinSkin_Get(int32_t texture);
+// The system sheet: the skin, from which menus also cut their own parts
+// (the online search dialogs' mode sprites, SysSheet_ModeSprite).
+DxTexHandle SysSheetTexture();
 
 // The colour with its alpha scaled by `alpha` (0 to 1).
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha);
@@ -60,6 +64,9 @@ void SysWin_DrawPageArrows(int32_t x, int32_t y, int32_t width, int32_t mode, ui
 void SysWin_DrawButton(int32_t x, int32_t y, int32_t width, bool chosen, uint32_t colour, int32_t layer);
 // The caption band across the screen at y with its text at font 3, centred.
 void SysWin_DrawCaptionBar(int32_t y, const char* text, uint32_t colour, int32_t layer);
+// Title picture n of "sys_win_title00" (256 x 32) centred on x with its top
+// at y; nothing for a picture outside the sheet or without the sheet.
+void SysWin_DrawTitlePicture(int32_t picture, int32_t x, int32_t y, uint32_t colour, int32_t layer);
 
 // Text in the system font (font slot 3): align 0 left, 1 centred on x,
 // 2 right-aligned at x. Returns the width; 0 without the font.

@@ -1,6 +1,7 @@
 // A system window described by its centre, size and open ratio: menus fill
 // one in, open it by raising the ratio to 1 over a few frames, and draw it in
-// one of the skin's styles.
+// one of the skin's styles. The ratio sets the height only: callers fade a
+// window through the alpha of its colour.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ struct SysWindowDesc {
     uint32_t colour = 0xFFFFFFFFu;
     int32_t layer = 0;
     std::string title;
+    // A title picture (SysWin_DrawTitlePicture) takes the place of the text.
     int32_t titlePicture = -1;
     std::string caption;
     int32_t captionWidth = kSysWinCaptionWidth;
@@ -26,13 +28,29 @@ struct SysWindowDesc {
     void Clear() { *this = SysWindowDesc{}; }
     // The open height: the full height scaled by the open ratio.
     int32_t OpenHeight() const;
-    // The caption (key-guide) bar at y 688 once the window is nearly open.
+    // The nine-part frame centred on (x, y), width x the open height, and,
+    // once the window is nearly open (ratio above 0.9), the title on its top
+    // edge and the caption (key-guide) bar at y 688.
     void DrawCaption() const;
-    // The nine-part frame opened to the ratio, its title and its caption.
+    // The nine-part frame of width x height with its inner top at y, centred
+    // on x, the title 48 pixels above that top; the open ratio does not apply.
     void DrawFrame() const;
-    // The pause style: banded body from the skin, title on the top band.
+    // The pause style: banded body from the skin opened to the ratio, the
+    // title on the top band, and the caption.
     void DrawPauseStyle() const;
+    // The frame opened to the ratio with the title on a side panel resting on
+    // its top-left edge, and the caption; nothing while the window is shut.
+    void DrawTitled() const;
+    // A plain banner: y is its top, width x height its outer size, the title
+    // centred in it; the open ratio does not apply.
+    void DrawBanner() const;
 };
+
+// The side panel that carries a titled window's title: 64 high, the title's
+// width plus 32 on each side, overlapping the frame's top edge by 16.
+constexpr int32_t kSysWinTitlePanelHeight = 64;
+constexpr int32_t kSysWinTitlePanelMargin = 32;
+constexpr int32_t kSysWinTitlePanelOverlap = 16;
 
 // The pause window body centred on (x, y): 64-pixel top band, stretched
 // middle, 74-pixel bottom band.

@@ -1,0 +1,261 @@
+// talvorin-syswin: paints the sample system window sheets.
+//
+//   talvorin-syswin FACE GAMEDIR
+//
+// writes GAMEDIR/grpdat/System/sys_win01, sys_win_title00/01/02,
+// sys_win_title0s_steam, sys_pausewin00, tutorial00 and
+// system_button00_steam_type1/2 (".png"), and adds the separator rule and
+// the mode sprites to the skin GAMEDIR/grpdat/System/sys_win00.png, which
+// must already be there. Every piece is a flat plate in the skin's colours at
+// the rectangles of src/scene/sys_window_sheets.h, labelled with its name in
+// the outline face FACE so a screen shows plainly which piece it drew.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+#include "scene/sys_window_sheets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kBody = 0xFF2E3650u;
+constexpr uint32_t kBand = 0xFF34497Au;
+constexpr uint32_t kEdge = 0xFFB8C8F0u;
+constexpr uint32_t kPlate = 0xFF22305Au;
+constexpr uint32_t kLit = 0xFFC87820u;
+constexpr uint32_t kLabel = 0xFFFFFFFFu;
+
+uint32_t Blend(uint32_t under, uint32_t over, uint32_t coverage) {
+    auto channel = [&](int shift) {
+        const uint32_t a = under >> shift & 0xFF;
+        const uint32_t b = over >> shift & 0xFF;
+        return (a * (255 - coverage) + b * coverage) / 255 << shift;
+    };
+    const uint32_t alpha = std::max(under >> 24, coverage);
+    return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+class Sheet {
+public:
+    Sheet(int32_t width, int32_t height) {
+        image_.width = width;
+        image_.height = height;
+        image_.argb.assign(size_t(width) * size_t(height), 0);
+    }
+    explicit Sheet(ImagePixels image) : image_(std::move(image)) {}
+
+    void Fill(const SysSheetRect& r, uint32_t colour) {
+        for (int32_t y = std::max(r.y, 0); y < std::min(r.y + r.h, image_.height); ++y)
+            for (int32_t x = std::max(r.x, 0); x < std::min(r.x + r.w, image_.width); ++x)
+                image_.argb[size_t(y) * size_t(image_.width) + size_t(x)] = colour;
+    }
+    // A plate with a one-pixel edge.
+    void Plate(const SysSheetRect& r, uint32_t colour, uint32_t edge = kEdge) {
+        Fill(r, edge);
+        Fill({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, colour);
+    }
+    void Put(int32_t x, int32_t y, uint32_t colour, uint32_t coverage) {
+        if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || coverage == 0) return;
+        uint32_t& pixel = image_.argb[size_t(y) * size_t(image_.width) + size_t(x)];
+        pixel = Blend(pixel, colour, coverage);
+    }
+    const ImagePixels& Image() const { return image_; }
+
+private:
+    ImagePixels image_;
+};
+
+// ASCII labels rendered with FreeType, centred in a rectangle.
+class Lettering {
+public:
+    bool Open(const std::string& facePath) {
+        return FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, facePath.c_str(), 0, &face_) == 0;
+    }
+    ~Lettering() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+
+    void Label(Sheet& sheet, const SysSheetRect& r, const std::string& text, int32_t pixels,
+               uint32_t colour = kLabel) {
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels));
+        int32_t width = 0;
+        for (char c : text)
+            if (FT_Load_Char(face_, FT_ULong(uint8_t(c)), FT_LOAD_DEFAULT) == 0)
+                width += int32_t(face_->glyph->advance.x >> 6);
+        const int32_t ascent = int32_t(face_->size->metrics.ascender >> 6);
+        const int32_t descent = int32_t(-face_->size->metrics.descender >> 6);
+        int32_t penX = r.x + (r.w - width) / 2;
+        const int32_t baseline = r.y + (r.h - ascent - descent) / 2 + ascent;
+        for (char c : text) {
+            if (FT_Load_Char(face_, FT_ULong(uint8_t(c)), FT_LOAD_RENDER) != 0) continue;
+            const FT_GlyphSlot slot = face_->glyph;
+            for (uint32_t row = 0; row < slot->bitmap.rows; ++row)
+                for (uint32_t col = 0; col < slot->bitmap.width; ++col)
+                    sheet.Put(penX + slot->bitmap_left + int32_t(col), baseline - slot->bitmap_top + int32_t(row),
+                              colour, slot->bitmap.buffer[int32_t(row) * slot->bitmap.pitch + int32_t(col)]);
+            penX += int32_t(slot->advance.x >> 6);
+        }
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+bool WriteSheet(const fs::path& path, const Sheet& sheet) {
+    std::vector<uint8_t> png;
+    if (!Png_Encode(sheet.Image(), &png, true)) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return bool(out);
+}
+
+bool ReadSheet(const fs::path& path, ImagePixels* image) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return in.good() || in.eof() ? Png_Decode(bytes.data(), uint32_t(bytes.size()), image) : false;
+}
+
+void PaintSkinExtras(Sheet& sheet, Lettering& letters) {
+    sheet.Fill(kSysSheetRule, kEdge);
+    const char* names[kSysSheetModeCount] = {"MODE 1", "MODE 2", "MODE 3"};
+    for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode) {
+        const SysSheetRect r = SysSheet_ModeSprite(mode);
+        sheet.Plate(r, mode == 0 ? kLit : kPlate);
+        letters.Label(sheet, r, names[mode], 16);
+    }
+}
+
+Sheet PaintWin01() {
+    Sheet sheet(kSysWin01Size, kSysWin01Size);
+    sheet.Fill(kSysWin01BandLeft, kEdge);
+    sheet.Fill({kSysWin01BandLeft.x + 2, 2, kSysWin01BandLeft.w - 2, 44}, kBand);
+    sheet.Fill({kSysWin01BandMiddle.x, 0, kSysWin01BandMiddle.w, 2}, kEdge);
+    sheet.Fill({kSysWin01BandMiddle.x, 2, kSysWin01BandMiddle.w, 44}, kBand);
+    sheet.Fill({kSysWin01BandMiddle.x, 46, kSysWin01BandMiddle.w, 2}, kEdge);
+    sheet.Fill(kSysWin01BandRight, kEdge);
+    sheet.Fill({kSysWin01BandRight.x, 2, kSysWin01BandRight.w - 2, 44}, kBand);
+    // The frame: an edged plate whose middle column and row stretch.
+    sheet.Plate(kSysWin01Frame, kBody);
+    const int32_t band = kSysWin01FrameRow;
+    sheet.Fill({kSysWin01Frame.x + 1, kSysWin01Frame.y + 1, kSysWin01Frame.w - 2, band - 1}, kBand);
+    sheet.Plate(kSysWin01DotOn, kLit);
+    sheet.Plate(kSysWin01DotOff, kPlate);
+    return sheet;
+}
+
+// Every title cell carries a plate; the pictures the menus ask for by number
+// get their names, the rest their number.
+Sheet PaintTitles(Lettering& letters, const std::string& sheetName,
+                  const std::vector<std::pair<int32_t, std::string>>& named) {
+    Sheet sheet(kSysTitleSheetSize, kSysTitleSheetSize);
+    for (int32_t picture = 0; picture < kSysTitleCount; ++picture) {
+        const SysSheetRect r = SysSheet_TitlePicture(picture);
+        sheet.Plate(r, kBand);
+        std::string label = sheetName + " " + std::to_string(picture);
+        for (const auto& [number, name] : named)
+            if (number == picture) label = name;
+        letters.Label(sheet, r, label, 20);
+    }
+    return sheet;
+}
+
+Sheet PaintPause(Lettering& letters) {
+    Sheet sheet(kSysPauseSheetSize, kSysPauseSheetSize);
+    const char* names[2] = {"PLATE A", "PLATE B"};
+    for (int32_t i = 0; i < 2; ++i) {
+        sheet.Plate(kSysPausePlates[i], i == 0 ? kBand : kPlate);
+        letters.Label(sheet, kSysPausePlates[i], names[i], 20);
+    }
+    return sheet;
+}
+
+Sheet PaintTutorial() {
+    Sheet sheet(kSysTutorialWidth, kSysTutorialHeight);
+    const SysSheetRect plate = {kSysTutorialPlateLeft.x, kSysTutorialPlateLeft.y,
+                                kSysTutorialPlateRight.x + kSysTutorialPlateRight.w, kSysTutorialPlateLeft.h};
+    sheet.Plate(plate, kPlate, kLit);
+    sheet.Plate(kSysTutorialChecked, kPlate);
+    sheet.Plate(kSysTutorialUnchecked, kPlate);
+    const SysSheetRect tick = kSysTutorialChecked;
+    sheet.Fill({tick.x + 8, tick.y + 8, tick.w - 16, tick.h - 16}, kLit);
+    return sheet;
+}
+
+// The pad marks of the tagged text (code order) and their labels.
+struct Mark {
+    SysSheetRect rect;
+    const char* label;
+};
+constexpr Mark kPadMarks[] = {
+    {{128, 0, 40, 46}, "+"},    {{176, 0, 40, 46}, "+*"},   {{128, 48, 40, 46}, "UD"},  {{176, 48, 40, 46}, "LR"},
+    {{0, 0, 32, 32}, "O"},      {{32, 0, 32, 32}, "X"},     {{64, 0, 32, 32}, "T"},     {{96, 0, 32, 32}, "S"},
+    {{0, 32, 44, 32}, "L1"},    {{48, 32, 44, 32}, "L2"},   {{0, 128, 48, 32}, "L3"},   {{0, 64, 44, 32}, "R1"},
+    {{48, 64, 44, 32}, "R2"},   {{0, 160, 48, 32}, "R3"},   {{4, 96, 36, 32}, "ST"},    {{52, 96, 36, 32}, "SE"},
+    {{224, 0, 32, 32}, "L"},    {{224, 32, 32, 32}, "R"},   {{230, 64, 20, 32}, "R"},   {{229, 128, 21, 32}, "TM"},
+    {{226, 224, 18, 32}, "TM"}, {{128, 128, 40, 46}, "U"},  {{176, 128, 40, 46}, "D"},  {{128, 176, 40, 46}, "L"},
+    {{176, 176, 40, 46}, "R"},  {{231, 168, 18, 18}, "W"},  {{231, 200, 18, 18}, "L"},
+};
+
+Sheet PaintButtons(Lettering& letters, uint32_t cap) {
+    Sheet sheet(kSysButtonSheetSize, kSysButtonSheetSize);
+    for (const Mark& mark : kPadMarks) {
+        sheet.Plate(mark.rect, cap);
+        letters.Label(sheet, mark.rect, mark.label, std::min(mark.rect.h - 12, 18));
+    }
+    for (const SysSheetRect& piece : kSysButtonGuideBar) sheet.Plate(piece, kBand);
+    return sheet;
+}
+
+int Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "talvorin-syswin: %s: %s\n", what, detail.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: talvorin-syswin FACE GAMEDIR\n");
+        return 2;
+    }
+    Lettering letters;
+    if (!letters.Open(argv[1])) return Fail("cannot open face", argv[1]);
+    const fs::path dir = fs::path(argv[2]) / "grpdat" / "System";
+    fs::create_directories(dir);
+
+    ImagePixels skin;
+    if (!ReadSheet(dir / "sys_win00.png", &skin)) return Fail("cannot read the skin", (dir / "sys_win00.png").string());
+    Sheet skinSheet(std::move(skin));
+    PaintSkinExtras(skinSheet, letters);
+
+    const std::vector<std::pair<std::string, Sheet>> sheets = {
+        {"sys_win00", std::move(skinSheet)},
+        {"sys_win01", PaintWin01()},
+        {"sys_win_title00", PaintTitles(letters, "TITLE", {{1, "PAUSE"}, {2, "MESSAGE"}, {5, "BUTTONS"}, {6, "OPTIONS"},
+                                                           {13, "MATCH"},
+                                                           {17, "LICENCE"}, {100, "SEARCH"}})},
+        {"sys_win_title01", PaintTitles(letters, "TITLE B", {{2, "MESSAGE"}, {4, "ONLINE"}})},
+        {"sys_win_title02", PaintTitles(letters, "TITLE C", {{1, "MISSION"}, {2, "TUTORIAL"}})},
+        {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
+        {"sys_pausewin00", PaintPause(letters)},
+        {"tutorial00", PaintTutorial()},
+        {"system_button00_steam_type1", PaintButtons(letters, 0xFF505868u)},
+        {"system_button00_steam_type2", PaintButtons(letters, 0xFF2A6A48u)},
+    };
+    for (const auto& [name, sheet] : sheets) {
+        const fs::path path = dir / (name + ".png");
+        if (!WriteSheet(path, sheet)) return Fail("cannot write", path.string());
+    }
+    return 0;
+}
