@@ -21,8 +21,8 @@ int32_t SysText_GuideLeftEdge(int32_t x, int32_t align, int32_t width, bool* ful
 int32_t SysText_GuideScroll(int32_t width, int32_t clock);
 
 // Lays text out from the anchor x: *x becomes its left edge with the
-// marquee applied (the line's y is not moved, so it is not passed), *width its width measured at scale x and y
-// percent in font slot `font`. True when the text takes the full width
-// (its edge was moved to x 40).
+// marquee applied, *width its width measured at scale x and y percent in
+// font slot `font`. The layout never moves the line's y, so it takes none.
+// True when the text takes the full width (its edge was moved to x 40).
 bool SysText_LayoutGuide(int32_t* x, int32_t align, const char* text, int32_t clock, int32_t* width,
                          int32_t scaleX, int32_t scaleY, int32_t font);
