@@ -2,6 +2,7 @@
 // the two lists, and clearing.
 #include "gfx/fonts/font_test_support.h"
 
+#include <fstream>
 #include <string>
 
 #include "gfx/bm_font.h"
@@ -37,7 +38,8 @@ TEST_F(ReplaceWordsTest, PairsRunUpToTheFirstIncompleteRow) {
 
     EXPECT_FALSE(words.Load("missing.csv"));
     EXPECT_TRUE(words.Pairs().empty()) << "a failed load leaves the list empty";
-    folder.Write("empty.csv", {});
+    std::ofstream(folder.root / "empty.csv").close();
+    DiskPath_ForgetListings();
     EXPECT_TRUE(words.Load("empty.csv")) << "read, with no pairs";
     EXPECT_TRUE(words.Pairs().empty());
 }
