@@ -3,21 +3,12 @@
 // measured width agree.
 #include "systext_fixture.h"
 
-#include <cstring>
+#include <string>
 
 #include "systext/button_tag.h"
+#include "systext/replace_system_words.h"
 
 namespace {
-class WordList : public CReplaceWordListBase {
-public:
-    const ReplaceWordPair* Find(const char* name) override {
-        for (const auto& pair : pairs)
-            if (std::strcmp(pair.name, name) == 0) return &pair;
-        return nullptr;
-    }
-    ReplaceWordPair pairs[3] = {{"back", "%CANCEL%Back"}, {"loop", "<loop>"}, {"two", "A\r\nBB"}};
-};
-
 constexpr int32_t kX = 100, kY = 200;
 // Plain glyphs of the 20-pixel test font sit centred in the 24-pixel line.
 constexpr int32_t kGlyphOffset = (24 - kTestLineHeight) / 2;
@@ -87,7 +78,10 @@ TEST_F(TaggedTextTest, LineBreaksReturnToTheStartTwentyFourPixelsLower) {
 }
 
 TEST_F(TaggedTextTest, ReplaceWordsExpandBoundedAndUnknownWordsStayText) {
-    WordList words;
+    const std::string file = "back,%CANCEL%Back\r\nloop,<loop>\r\n";
+    folder.Write("words.csv", {file.begin(), file.end()});
+    CReplaceSystemWordData words(4);
+    ASSERT_TRUE(words.Load("words.csv"));
     BMFont_SetReplaceWordList(&words);
     const int32_t backWidth = 32 + 4 * kCharAdvance;
     EXPECT_EQ(Draw("<back> A"), backWidth + kBlankAdvance + kCharAdvance);
