@@ -13,6 +13,7 @@
 #include "shell/launcher.h"
 #include "shell/game_thread.h"
 #include "shell/startup.h"
+#include "systext/key_guide.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
     Input_Register();
+    KeyGuide_RegisterFrameHooks();
     // Stand-ins for the boot scenes: the demo shows the sample picture with
     // the sample menu piece playing over it, and plays the title music.
     DemoMenu_Register();

@@ -15,6 +15,9 @@ extern int32_t g_WordReplacementSwitch;
 
 // Tag names this long or longer are not tags.
 constexpr int32_t kReplaceWordMaxName = 1024;
+// Replace words expand at most this often in one string, so a list whose
+// words lead back to themselves cannot hold a text walk forever.
+constexpr int32_t kReplaceWordMaxExpansions = 64;
 
 class CReplaceWordListBase {
 public:

@@ -62,9 +62,6 @@ int32_t g_BMFontDefaultSlot = 0;
 namespace {
 constexpr const char* kSizeTableFile = "System/str_jp/LanguageFontSize.csv";
 constexpr int32_t kBaselineBins = 101;
-// Replace words expand at most this often in one string, so a list whose
-// words lead back to themselves cannot hold the walk forever.
-constexpr int32_t kMaxWordResolutions = 64;
 constexpr uint8_t kPointFilter = 1;
 constexpr uint8_t kLinearFilter = 2;
 
@@ -111,10 +108,10 @@ struct TextCursor {
     // replacement starts with. False when the tag is no known word.
     bool EnterWord(CReplaceWordListBase* words) {
         int32_t length = 0;
-        if (resolutions >= kMaxWordResolutions) return false;
+        if (resolutions >= kReplaceWordMaxExpansions) return false;
         const ReplaceWordPair* word = words->MatchTag(text + position, &length);
         if (!word) return false;
-        for (; word && resolutions < kMaxWordResolutions; ++resolutions) {
+        for (; word && resolutions < kReplaceWordMaxExpansions; ++resolutions) {
             savedText = text;
             savedPosition = position + uint32_t(length);
             text = word->replacement;

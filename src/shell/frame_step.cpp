@@ -49,16 +49,6 @@ void AdvanceKeyGuideCounter() {
     }
 }
 
-void KeyGuideStep() {
-    Hook_Call(g_FrameServices.keyGuideUpdate);
-    const int64_t now = Os_MonotonicNs() / 1000000;
-    if (now - g_FrameLoop.keyGuideCycleStart > kKeyGuideCycleMs) {
-        g_FrameLoop.keyGuideCycleStart = now;
-        AdvanceKeyGuideCounter();
-        Hook_Call(g_FrameServices.glyphSetUpdate);
-    }
-}
-
 void BindScreenTarget(bool clear) { Hook_Call(g_FrameServices.bindScreenTarget, clear); }
 
 void RunSceneBlock() {
@@ -93,6 +83,14 @@ void PresentFrame() {
 }
 }  // namespace
 
+void KeyGuide_Alternate() {
+    const int64_t now = Os_MonotonicNs() / 1000000;
+    if (now - g_FrameLoop.keyGuideCycleStart <= kKeyGuideCycleMs) return;
+    g_FrameLoop.keyGuideCycleStart = now;
+    AdvanceKeyGuideCounter();
+    Hook_Call(g_FrameServices.glyphSetUpdate);
+}
+
 bool Frame_DisplayChangeInProgress() { return g_displayChanging; }
 void Frame_SetDisplayChangeInProgress(bool on) { g_displayChanging = on; }
 
@@ -108,7 +106,8 @@ int32_t AppFrame_Update(int32_t stepped) {
 
 int32_t GameFrameStep() {
     Store_RunCallbacks();
-    KeyGuideStep();
+    Hook_Call(g_FrameServices.keyGuideUpdate);
+    KeyGuide_Alternate();
 
     const bool drawingAllowed = !Hook_Ask(g_FrameServices.deviceLost, false) && !Frame_DisplayChangeInProgress();
     bool stepped = true;

@@ -72,6 +72,14 @@ struct FrameServices {
 };
 extern FrameServices g_FrameServices;
 
+// The key guide's glyph alternation, run once a frame: nothing until more
+// than 4000 ms have passed since the cycle began; then the cycle restarts,
+// the counter moves on (with the two-player keyboard option, 0 -> 1 -> 2 -> 0
+// in the front-end menus, elsewhere between 0 and 2 while the guide follows
+// pad 1 and between 0 and 1 otherwise; without it, between 0 and 1) and the
+// glyph set is rebuilt.
+void KeyGuide_Alternate();
+
 // Set by the battle when it bound the screen target itself this frame.
 extern bool g_ScreenTargetBound;
 // Set by the display code while a display change runs (nothing is drawn).

@@ -3,8 +3,7 @@
 //   talvorin-syswin FACE GAMEDIR
 //
 // writes GAMEDIR/grpdat/System/sys_win01, sys_win_title00/01/02,
-// sys_win_title0s_steam, sys_pausewin00, tutorial00 and
-// system_button00_steam_type1/2 (".png"), and adds the separator rule and
+// sys_win_title0s_steam, sys_pausewin00 and tutorial00 (".png"), and adds the separator rule and
 // the mode sprites to the skin GAMEDIR/grpdat/System/sys_win00.png, which
 // must already be there. Every piece is a flat plate in the skin's colours at
 // the rectangles of src/scene/sys_window_sheets.h, labelled with its name in
@@ -192,31 +191,6 @@ Sheet PaintTutorial() {
     return sheet;
 }
 
-// The pad marks of the tagged text (code order) and their labels.
-struct Mark {
-    SysSheetRect rect;
-    const char* label;
-};
-constexpr Mark kPadMarks[] = {
-    {{128, 0, 40, 46}, "+"},    {{176, 0, 40, 46}, "+*"},   {{128, 48, 40, 46}, "UD"},  {{176, 48, 40, 46}, "LR"},
-    {{0, 0, 32, 32}, "O"},      {{32, 0, 32, 32}, "X"},     {{64, 0, 32, 32}, "T"},     {{96, 0, 32, 32}, "S"},
-    {{0, 32, 44, 32}, "L1"},    {{48, 32, 44, 32}, "L2"},   {{0, 128, 48, 32}, "L3"},   {{0, 64, 44, 32}, "R1"},
-    {{48, 64, 44, 32}, "R2"},   {{0, 160, 48, 32}, "R3"},   {{4, 96, 36, 32}, "ST"},    {{52, 96, 36, 32}, "SE"},
-    {{224, 0, 32, 32}, "L"},    {{224, 32, 32, 32}, "R"},   {{230, 64, 20, 32}, "R"},   {{229, 128, 21, 32}, "TM"},
-    {{226, 224, 18, 32}, "TM"}, {{128, 128, 40, 46}, "U"},  {{176, 128, 40, 46}, "D"},  {{128, 176, 40, 46}, "L"},
-    {{176, 176, 40, 46}, "R"},  {{231, 168, 18, 18}, "W"},  {{231, 200, 18, 18}, "L"},
-};
-
-Sheet PaintButtons(Lettering& letters, uint32_t cap) {
-    Sheet sheet(kSysButtonSheetSize, kSysButtonSheetSize);
-    for (const Mark& mark : kPadMarks) {
-        sheet.Plate(mark.rect, cap);
-        letters.Label(sheet, mark.rect, mark.label, std::min(mark.rect.h - 12, 18));
-    }
-    for (const SysSheetRect& piece : kSysButtonGuideBar) sheet.Plate(piece, kBand);
-    return sheet;
-}
-
 int Fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "talvorin-syswin: %s: %s\n", what, detail.c_str());
     return 1;
@@ -250,8 +224,6 @@ int main(int argc, char** argv) {
         {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial()},
-        {"system_button00_steam_type1", PaintButtons(letters, 0xFF505868u)},
-        {"system_button00_steam_type2", PaintButtons(letters, 0xFF2A6A48u)},
     };
     for (const auto& [name, sheet] : sheets) {
         const fs::path path = dir / (name + ".png");

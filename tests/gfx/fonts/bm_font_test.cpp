@@ -58,21 +58,8 @@ protected:
     }
     int32_t Queued() const { return list.nextFree; }
     const DxDrawCommand& Quad(int32_t i) const { return *list.pool[size_t(i)]; }
-    // The command DrawList_AddTexRect makes of these numbers, to compare with.
     DxDrawCommand Expected(DxTexHandle page, int32_t x, int32_t y, int32_t w, int32_t h, const BMFontGlyph& g) {
-        DxDrawList reference;
-        DrawList_Init(&reference, 16, 4);
-        DrawList_AddTexRect(&reference, page, x, y, w, h, g.x, g.y, g.width + 1, g.height + 1, 0xFFFFFFFFu, 0, 1, 1);
-        DxDrawCommand command = *reference.pool[0];
-        reference.Release();
-        return command;
-    }
-    static void ExpectSameQuad(const DxDrawCommand& a, const DxDrawCommand& b) {
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_FLOAT_EQ(a.quad.v[i].x, b.quad.v[i].x) << "corner " << i;
-            EXPECT_FLOAT_EQ(a.quad.v[i].y, b.quad.v[i].y) << "corner " << i;
-            EXPECT_FLOAT_EQ(a.quad.v[i].u, b.quad.v[i].u) << "corner " << i;
-        }
+        return TexRectCommand(page, x, y, w, h, g.x, g.y, g.width + 1, g.height + 1, 0xFFFFFFFFu);
     }
     TempGameFolder folder;
 };

@@ -28,10 +28,7 @@ protected:
     void SetUp() override {
         Gpu_SetBackend(backend.get());
         StartTestDevice(kWidth, kHeight);
-        Os_SetUserFolder(user.root.string());
-        Os_SetGameFolder(TALVORIN_FONT_STAGE);
-        for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
-        LangPath_StartUp();
+        UseStagedGame(user.root.string(), TALVORIN_FONT_STAGE);
         DrawList_Init(&list, 16, 2000);
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget, 0xFF000000u);

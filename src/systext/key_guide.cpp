@@ -1,0 +1,37 @@
+#include "systext/key_guide.h"
+
+#include "platform/os/clock.h"
+#include "shell/frame_step.h"
+#include "shell/hook_call.h"
+#include "systext/key_glyph.h"
+
+KeyGuideGlyphState g_KeyGuideGlyphState;
+
+namespace {
+int32_t TwoPlayerKeyboardOption() { return g_KeyGuideSettings.twoPlayerKeyboard; }
+}  // namespace
+
+int32_t KeyGuide_Mode() { return g_FrameLoop.keyGuideCounter; }
+
+void KeyGuide_SetMode(int32_t setting) {
+    if (setting == g_KeyGuideGlyphState.setting) return;
+    g_KeyGuideGlyphState.setting = setting;
+    g_FrameLoop.keyGuideCycleStart = Os_MonotonicNs() / 1000000;
+    Hook_Call(g_FrameServices.glyphSetUpdate);
+}
+
+void KeyGuide_FrameUpdate() {
+    KeyGuide_SetMode(g_KeyGuideSettings.keyGuideMode);
+    g_KeyGuideGlyphState.glyphKind = g_KeyGuideSettings.glyphKind;
+}
+
+void KeyGuide_Reset() {
+    g_KeyGuideGlyphState = KeyGuideGlyphState{};
+    g_FrameLoop.keyGuideCounter = kKeyGuidePad;
+    g_FrameLoop.keyGuideCycleStart = Os_MonotonicNs() / 1000000;
+}
+
+void KeyGuide_RegisterFrameHooks() {
+    g_FrameServices.keyGuideUpdate = KeyGuide_FrameUpdate;
+    g_FrameServices.twoPlayerKeyboardOption = TwoPlayerKeyboardOption;
+}

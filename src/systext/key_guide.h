@@ -1,0 +1,38 @@
+// The key-guide mode: whether button tags show pad marks or the keys of one
+// of the two keyboard configurations. The frame step moves it on every 4 s
+// (KeyGuide_Alternate, shell/frame_step.h), so a guide that serves pad and
+// keyboard players shows each of them in turn.
+#pragma once
+#include <cstdint>
+
+enum KeyGuideMode : int32_t {
+    kKeyGuidePad = 0,        // pad marks
+    kKeyGuideKeyboard1 = 1,  // keys of keyboard configuration 1
+    kKeyGuideKeyboard2 = 2,  // keys of keyboard configuration 2
+};
+
+// What menus read besides the mode: the glyph kind the settings chose, and
+// the key-guide setting last handed over.
+struct KeyGuideGlyphState {
+    int32_t glyphKind = 0;
+    int32_t setting = 0;
+};
+extern KeyGuideGlyphState g_KeyGuideGlyphState;
+
+// The mode button tags show now (the frame step's alternation counter).
+int32_t KeyGuide_Mode();
+
+// Hands over the settings' key-guide mode: when it differs from the last one,
+// records it, restarts the alternation from now and rebuilds the glyph set.
+void KeyGuide_SetMode(int32_t setting);
+
+// Once a frame, before the alternation: hands the settings' key-guide mode to
+// KeyGuide_SetMode and copies their glyph kind for the menus.
+void KeyGuide_FrameUpdate();
+
+// Start values (process start; tests): pad marks, a fresh cycle.
+void KeyGuide_Reset();
+
+// Makes the frame step run KeyGuide_FrameUpdate each frame and answer its
+// two-player keyboard query from the key-guide settings.
+void KeyGuide_RegisterFrameHooks();

@@ -1,0 +1,95 @@
+// The sample game's tagged-text data on the headless OpenGL stack: the
+// replace-word files and the two glyph pictures load from the staged game
+// folder, and a help line draws its marks and key caps from them.
+#include "gfx/fonts/font_test_support.h"
+#include "gfx/gfx_fixture.h"
+
+#include <cstdlib>
+
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
+#include "systext/glyph_sheets.h"
+#include "systext/key_glyph.h"
+#include "shell/frame_step.h"
+#include "systext/key_guide.h"
+#include "systext/replace_system_words.h"
+#include "systext/tagged_text.h"
+
+namespace {
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 96;
+constexpr int32_t kTolerance = 24;
+// The badge and key cap fills of talvorin-glyph-sheet.
+constexpr uint32_t kBadgeFill = 0x303848u;
+constexpr uint32_t kKeyCapFill = 0xE8E8E8u;
+
+class SampleTextPictureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
+    static void TearDownTestSuite() { CloseTestWindow(&backend); }
+    void SetUp() override {
+        Gpu_SetBackend(backend.get());
+        StartTestDevice(kWidth, kHeight);
+        UseStagedGame(user.root.string(), TALVORIN_SAMPLE_STAGE);
+        DrawList_Init(&list, 16, 256);
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        SysText_ResetDrawer();
+        SysText_SetDrawList(&list);
+        KeyGuide_Reset();
+    }
+    void TearDown() override {
+        SysTextSheets_Release();
+        ReplaceWords_ClearAll();
+        BMFont_SetReplaceWordList(nullptr);
+        BMFont_ReleaseAll();
+        SysText_ResetDrawer();
+        KeyGuide_Reset();
+        g_KeyGuideSettings = KeyGuideSettings{};
+        list.Release();
+        StopTestDevice();
+        backend->CollectGarbage();
+        Gpu_SetBackend(nullptr);
+    }
+    void ExpectColour(int32_t x, int32_t y, uint32_t rgb, const char* what) {
+        uint32_t pixel = 0;
+        ASSERT_EQ(DxDevice_ReadPixels(nullptr, x, y, 1, 1, &pixel), 1);
+        for (int shift = 0; shift < 24; shift += 8)
+            EXPECT_LE(std::abs(int32_t(pixel >> shift & 0xFF) - int32_t(rgb >> shift & 0xFF)), kTolerance)
+                << what << " at (" << x << ", " << y << "): " << std::hex << pixel;
+    }
+
+    static inline std::unique_ptr<GpuBackend> backend;
+    TempGameFolder user;
+    DxDrawList list;
+};
+
+TEST_F(SampleTextPictureTest, AHelpLineDrawsPadMarksAndKeyCapsFromTheSampleData) {
+    BMFont_ResetSizeTable();
+    ASSERT_TRUE(BMFont_LoadSizeTable());
+    BMFont_LoadLanguageSet(1);
+    ASSERT_TRUE(ReplaceWords_LoadAll());
+    BMFont_SetReplaceWordList(&GlobalReplaceWords);
+    const char* replacement = nullptr;
+    EXPECT_EQ(SysText_FindReplaceWord("<kg_return>", &replacement), 11);
+    EXPECT_STREQ(replacement, "%CANCEL%");
+    ASSERT_EQ(SysTextSheets_Load(), 2);
+
+    const char* line = "%OK% Decide  <kg_return> Back";
+    const int32_t drawn = SysText_DrawTaggedScaled(16, 8, line, SysText_MarkTexture(), 0xFFFFFFFFu, 1, false, 100,
+                                                   100, 0);
+    EXPECT_EQ(drawn, SysText_MeasureTagged(line, 100, 100, 0));
+    g_KeyGuideSettings.configurations[0][5] = 'Z';
+    g_KeyGuideSettings.configurations[0][4] = 'X';
+    g_FrameLoop.keyGuideCounter = kKeyGuideKeyboard1;
+    SysText_DrawTaggedScaled(16, 56, "<guide_decide_back>", SysText_MarkTexture(), 0xFFFFFFFFu, 1, false, 100, 100,
+                             0);
+    DrawList_Flush(&list);
+
+    // The Cross mark: a round badge from (16, 4); its fill just below the rim.
+    ExpectColour(16 + 16, 4 + 3, kBadgeFill, "cross mark");
+    // The Z key cap from (16, 52), inside its rounded corner.
+    ExpectColour(16 + 4, 52 + 4, kKeyCapFill, "Z key cap");
+    ExpectColour(2, 2, 0x000000u, "background");
+}
+}  // namespace
