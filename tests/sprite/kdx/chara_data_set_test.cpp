@@ -62,7 +62,7 @@ TEST_F(SampleOnDisk, EachColourPaintsTheShirtInThePaletteRows) {
         set.palette.Select(c.colour, 0);
         ASSERT_EQ(set.CreateTextures(false), 1);
         // Row 0, entry 2 (the shirt): blue, green, red, alpha.
-        const uint8_t* shirt = set.paletteTexturePixels.data() + 2 * 4;
+        const uint8_t* shirt = set.paletteTexture.pixels.data() + 2 * 4;
         EXPECT_EQ(shirt[2], c.red) << c.colour;
         EXPECT_EQ(shirt[1], c.green) << c.colour;
         EXPECT_EQ(shirt[3], 255);
