@@ -98,7 +98,8 @@ struct BmpCutImageSet {
     std::vector<uint8_t> palettePool;  // 4-byte entries
     bool loaded = false;
     std::array<std::vector<uint8_t>, kBmpCutMaxImages> pixels;
-    // Prepared on the loading thread; the game thread uploads them.
+    // Pages stay in memory (the cell cache copies cells out of them); the
+    // palette rows become a texture on the game thread.
     std::vector<BmpCutPage> pages;
     PaletteTexture paletteTexture;
 

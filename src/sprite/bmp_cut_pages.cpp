@@ -105,14 +105,15 @@ void CleanPalette(BmpCutPalette& p) {
 }  // namespace
 
 void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int count, PaletteTexture* texture) {
-    std::vector<uint8_t>* pixels = &texture->pixels;
-    pixels->resize(size_t(256 * kBmpCutPaletteRows * 4), 0);
+    // Rows of null palettes keep what they held.
+    std::vector<uint8_t> pixels = texture->Pixels();
+    pixels.resize(size_t(256 * kBmpCutPaletteRows * 4), 0);
     count = std::min(count, kBmpCutPaletteRows);
     const int half = count / 2;
     for (int i = 0; i < count; ++i) {
         if (!palettes[i]) continue;
         const int row = i < half ? 2 * i : 2 * (i - half) + 1;
-        uint8_t* out = pixels->data() + row * 256 * 4;
+        uint8_t* out = pixels.data() + row * 256 * 4;
         for (int k = 0; k < 256; ++k) {
             const Rgba c = Entry(palettes[i]->data(), k);
             out[k * 4] = c.b;
@@ -121,7 +122,7 @@ void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int cou
             out[k * 4 + 3] = k == 0 ? 0 : c.a;
         }
     }
-    texture->MarkChanged();
+    texture->SetPixels(std::move(pixels));
 }
 
 int PAni_SetPalettePair(BmpCutImageSet* set, const BmpCutPalette* a, const BmpCutPalette* b) {

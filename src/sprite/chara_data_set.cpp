@@ -188,8 +188,7 @@ void CCharaDataSet::ReleaseTextures() {
     data = {};
     cacheStamp = -1;
     palette.Release();
-    paletteTexture.pixels.clear();
-    paletteTexture.MarkChanged();
+    paletteTexture.SetPixels({});
 }
 
 void CCharaDataSet::Release() {

@@ -6,42 +6,52 @@
 #include "gfx/dx_types.h"
 
 namespace {
-constexpr size_t kBytes = size_t(kPaletteTextureWidth) * kPaletteTextureRows * 4;
+constexpr size_t kRowBytes = size_t(kPaletteTextureWidth) * 4;
+constexpr size_t kBytes = kRowBytes * kPaletteTextureRows;
 }  // namespace
 
 PaletteTexture::~PaletteTexture() { ReleaseTexture(); }
 
-PaletteTexture::PaletteTexture(const PaletteTexture& other) : pixels(other.pixels) {}
+PaletteTexture::PaletteTexture(const PaletteTexture& other) : pixels_(other.Pixels()) {}
 
 PaletteTexture& PaletteTexture::operator=(const PaletteTexture& other) {
-    if (this != &other) {
-        pixels = other.pixels;
-        MarkChanged();
-    }
+    if (this != &other) SetPixels(other.Pixels());
     return *this;
 }
 
+void PaletteTexture::SetPixels(std::vector<uint8_t> pixels) {
+    std::lock_guard guard(lock_);
+    pixels_ = std::move(pixels);
+    changed_ = true;
+}
+
+std::vector<uint8_t> PaletteTexture::Pixels() const {
+    std::lock_guard guard(lock_);
+    return pixels_;
+}
+
 DxTexHandle PaletteTexture::Texture() {
-    if (pixels.size() != kBytes) return nullptr;
+    std::lock_guard guard(lock_);
+    if (pixels_.size() != kBytes) return nullptr;
     if (!texture_) {
         texture_ = DxTex_CreateManaged(kPaletteTextureWidth, kPaletteTextureRows, kDxFmtA8R8G8B8);
         if (!texture_) return nullptr;
-        uploaded_ = 0;
+        changed_ = true;
     }
-    const uint32_t revision = revision_.load(std::memory_order_acquire);
-    if (revision == uploaded_) return texture_;
+    if (!changed_) return texture_;
     auto* bits = static_cast<uint8_t*>(DxTex_Lock(texture_));
     if (!bits) return texture_;
-    const size_t row = size_t(kPaletteTextureWidth) * 4;
-    const size_t pitch = size_t(std::max(DxTex_GetPitch(texture_), int32_t(row)));
-    for (int y = 0; y < kPaletteTextureRows; ++y) std::memcpy(bits + y * pitch, pixels.data() + y * row, row);
+    const size_t pitch = size_t(std::max(DxTex_GetPitch(texture_), int32_t(kRowBytes)));
+    for (size_t y = 0; y < size_t(kPaletteTextureRows); ++y)
+        std::memcpy(bits + y * pitch, pixels_.data() + y * kRowBytes, kRowBytes);
     DxTex_Unlock(texture_);
-    uploaded_ = revision;
+    changed_ = false;
     return texture_;
 }
 
 void PaletteTexture::ReleaseTexture() {
+    std::lock_guard guard(lock_);
     DxTex_Release(texture_);
     texture_ = nullptr;
-    uploaded_ = 0;
+    changed_ = true;
 }

@@ -1,10 +1,10 @@
 // The palette rows the palette shader samples: 64 rows of 256 entries (blue,
-// green, red, alpha). Loader threads rebuild the pixels; the texture is made
-// and refreshed from them by the game thread, which owns the GL context, the
+// green, red, alpha). Loader threads set the pixels; the texture is made and
+// refreshed from them by the game thread, which owns the GL context, the
 // first time it draws after a change.
 #pragma once
-#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "gfx/dx_texture.h"
@@ -20,18 +20,18 @@ public:
     PaletteTexture(const PaletteTexture& other);
     PaletteTexture& operator=(const PaletteTexture& other);
 
-    // Any thread: after changing pixels, so the next draw uploads them.
-    void MarkChanged() { revision_.fetch_add(1, std::memory_order_release); }
-    // Game thread: the texture with the current pixels; null while there are
+    // Any thread.
+    void SetPixels(std::vector<uint8_t> pixels);
+    std::vector<uint8_t> Pixels() const;
+    // Game thread: the texture with the latest pixels; null while there are
     // no pixels or no device.
     DxTexHandle Texture();
     // Game thread: drops the texture (the pixels stay).
     void ReleaseTexture();
 
-    std::vector<uint8_t> pixels;
-
 private:
-    std::atomic<uint32_t> revision_{1};
-    uint32_t uploaded_ = 0;
+    mutable std::mutex lock_;
+    std::vector<uint8_t> pixels_;
+    bool changed_ = true;
     DxTexHandle texture_ = nullptr;
 };

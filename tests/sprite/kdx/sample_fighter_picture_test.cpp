@@ -1,12 +1,8 @@
 // The sample fighter drawn on the headless OpenGL stack in two colours, side
 // by side, through the character data sets, the cell cache and the palette
 // techniques; pixels are read back at known places of the picture.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "chara_description.h"
 #include "gfx/gfx_fixture.h"
+#include "sample_fighter_fixture.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
@@ -35,18 +31,11 @@ protected:
         ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
         DrawList_Init(&list, 8, 64);
         Kdx6Draw_CacheEnable();
-        std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        CharaBuild build;
-        std::string error;
-        ASSERT_TRUE(CharaDescription_Build(text.str(), &build, &error)) << error;
-        dir = std::filesystem::temp_directory_path() / ("kdx_picture_" + std::to_string(getpid()));
-        ASSERT_TRUE(CharaDescription_Write(build, dir.string(), &error)) << error;
+        ASSERT_TRUE(sample.Write());
         for (int colour = 0; colour < 2; ++colour) {
             CCharaDataSet& set = fighters[colour];
-            ASSERT_EQ(set.Load((dir / "sample.txt").c_str(), false), 1);
-            ASSERT_EQ(set.LoadPalettes((dir / "sample").c_str()), 1);
+            ASSERT_EQ(set.Load(sample.Path("sample.txt").c_str(), false), 1);
+            ASSERT_EQ(set.LoadPalettes(sample.Path("sample").c_str()), 1);
             set.palette.Select(colour, 0);
             ASSERT_EQ(set.CreateTextures(false), 1);
         }
@@ -55,7 +44,6 @@ protected:
         for (CCharaDataSet& set : fighters) set.Release();
         Kdx6Draw_CacheClear();
         CharaDataCache_ReleaseAll();
-        std::filesystem::remove_all(dir);
         list.Release();
         DxEffTag_ResetAll();
         CharaTech_ReleaseAll();
@@ -119,7 +107,7 @@ protected:
 
     static inline std::unique_ptr<GpuBackend> backend;
     DxDrawList list;
-    std::filesystem::path dir;
+    KdxSampleOnDisk sample{"kdx_picture"};
     CCharaDataSet fighters[2];
 };
 
