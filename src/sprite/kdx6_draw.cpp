@@ -360,6 +360,21 @@ bool LayerShown(const Kdx6Layer& layer, int32_t i, uint32_t mask) {
 
 }  // namespace
 
+Kdx6FrameView Kdx6FrameView_FromCursor(const Kdx6AnimCursor& cursor) {
+    Kdx6FrameView view;
+    view.pattern = cursor.pattern;
+    view.frame = cursor.frame;
+    view.t = 1.0f - cursor.progress;
+    view.nextPattern = cursor.stepPattern;
+    view.nextFrame = cursor.nextFrame;
+    const Kdx6FrameDisplay* display = nullptr;
+    if (Kdx6AnimCursor_GetDisplay(&cursor, &display) && display->interpolation) {
+        view.easingKind = display->interpolation;
+        view.morphMode = (display->endFlags & Kdx6EndFlag_Morph) ? 3 : 1;
+    }
+    return view;
+}
+
 float Kdx6Ease(int32_t kind, float t) {
     switch (kind) {
         case 1: return t;

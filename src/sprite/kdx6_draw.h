@@ -14,6 +14,7 @@
 #include "gfx/dx_math.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx6_pattern.h"
+#include "sprite/kdx6_step.h"
 
 struct PAniDataRecord;
 
@@ -24,6 +25,11 @@ struct Kdx6FrameView {
     int32_t morphMode = 0;   // for pattern layers: 0, 1, or 3 (source rectangles morph too)
     int32_t nextPattern = 0, nextFrame = 0;
 };
+
+// The view of a cursor's current frame as the character engine draws it:
+// eased by the frame's interpolation kind from 1 - progress towards the
+// predicted next frame.
+Kdx6FrameView Kdx6FrameView_FromCursor(const Kdx6AnimCursor& cursor);
 
 // Draw types.
 enum Kdx6DrawType : int32_t {

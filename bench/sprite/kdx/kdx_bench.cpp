@@ -113,13 +113,7 @@ struct FighterScene {
             Kdx6StepEvents events;
             KDX6_FrameStep(&cursor, &events);
             if (cursor.pattern == 0) cursor.pendingPattern = c == 0 ? 1 : 3;
-            Kdx6FrameView view;
-            view.pattern = cursor.pattern;
-            view.frame = cursor.frame;
-            view.nextPattern = cursor.stepPattern;
-            view.nextFrame = cursor.nextFrame;
-            view.t = 1.0f - cursor.progress;
-            view.easingKind = 1;
+            const Kdx6FrameView view = Kdx6FrameView_FromCursor(cursor);
             const DxMatrix place = DxMatrix_Translation(400.0f + 480.0f * float(c), 600.0f, 0.0f);
             Kdx6DrawRequest request;
             request.drawList = &list;

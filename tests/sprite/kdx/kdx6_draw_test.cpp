@@ -10,6 +10,7 @@
 #include "sprite/bmp_cut_pages.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
+#include "platform/gpu/gpu_objects.h"
 #include "sprite/sprite_fixture.h"
 
 namespace {
@@ -151,6 +152,30 @@ TEST_F(Kdx6DrawTest, EasingMovesZoomAndColourTowardsTheNextFrame) {
     EXPECT_TRUE(Draw().empty()) << "without easing the transparent layer stays hidden";
 }
 
+TEST_F(Kdx6DrawTest, ACursorsViewEasesByItsFramesInterpolationKind) {
+    Kdx6FrameDisplay& display = data.patterns[2]->frames[0]->display;
+    display.duration = 4;
+    display.endAction = Kdx6End_NextFrame;
+    Kdx6AnimCursor cursor;
+    cursor.data = &data;
+    cursor.pattern = 2;
+    Kdx6StepEvents events;
+    KDX6_FrameStep(&cursor, &events);
+    Kdx6FrameView v = Kdx6FrameView_FromCursor(cursor);
+    EXPECT_EQ(v.easingKind, 0);
+    EXPECT_EQ(v.morphMode, 0);
+    display.interpolation = 2;
+    display.endFlags = Kdx6EndFlag_Morph;
+    KDX6_FrameStep(&cursor, &events);
+    v = Kdx6FrameView_FromCursor(cursor);
+    EXPECT_EQ(v.easingKind, 2);
+    EXPECT_EQ(v.morphMode, 3);
+    EXPECT_EQ(v.nextPattern, 2);
+    EXPECT_EQ(v.nextFrame, 1);
+    EXPECT_FLOAT_EQ(v.t, 1.0f - cursor.progress);
+    EXPECT_GT(cursor.progress, 0.0f);
+}
+
 TEST(Kdx6Ease, Curves) {
     struct Case {
         int32_t kind;
@@ -218,6 +243,12 @@ TEST_F(Kdx6DrawTest, CellTexturesAreCachedUnderTheKeyBaseAndSprite) {
     // Texture coordinates run from a quarter texel to the image's size.
     EXPECT_FLOAT_EQ(quads[0]->quad.v[0].u, 0.25f / 32);
     EXPECT_FLOAT_EQ(quads[0]->quad.v[3].v, 1.0f);
+    // A clear between queueing and flushing frees the cache's texture; the
+    // queued quad keeps its own reference to the pixels.
+    const int32_t live = GpuTexture_LiveCount();
+    Kdx6Draw_CacheClear();
+    EXPECT_EQ(GpuTexture_LiveCount(), live);
+    EXPECT_EQ(DrawList_Flush(&list), 1);
 }
 
 TEST_F(Kdx6DrawTest, ALightBlockDrawsEachCellThreeTimesEndingInTheColourPass) {
