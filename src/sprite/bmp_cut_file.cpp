@@ -1,5 +1,6 @@
 #include "sprite/bmp_cut_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/byte_order.h"
@@ -18,6 +19,7 @@ constexpr int kMaxPages = 4096;
 
 constexpr size_t kHeadKind = 32;
 constexpr size_t kHeadHasPixels = 44;
+constexpr size_t kHeadBounds = 48;
 constexpr size_t kHeadFirstCell = 64;
 constexpr size_t kHeadCellCount = 68;
 
@@ -82,6 +84,30 @@ BmpCutPalette BmpCut_GreyRamp() {
 int32_t BmpCutImage::Kind() const { return Le_ReadI32(head.data() + kHeadKind); }
 
 bool BmpCutImage::HasPixels() const { return pixelMarker == 0; }
+
+BmpCutBounds BmpCutImage::Bounds() const {
+    const uint8_t* p = head.data() + kHeadBounds;
+    return {Le_ReadI32(p), Le_ReadI32(p + 4), Le_ReadI32(p + 8), Le_ReadI32(p + 12)};
+}
+
+void BmpCutImage::SetBounds(const BmpCutBounds& bounds) {
+    uint8_t* p = head.data() + kHeadBounds;
+    Le_WriteU32(p, uint32_t(bounds.left));
+    Le_WriteU32(p + 4, uint32_t(bounds.top));
+    Le_WriteU32(p + 8, uint32_t(bounds.right));
+    Le_WriteU32(p + 12, uint32_t(bounds.bottom));
+}
+
+std::array<char, kBmpCutNameBytes> BmpCutImage::Name() const {
+    std::array<char, kBmpCutNameBytes> name{};
+    for (int i = 0; i < kBmpCutNameBytes - 1 && head[size_t(i)]; ++i) name[size_t(i)] = char(head[size_t(i)]);
+    return name;
+}
+
+void BmpCutImage::SetName(const char* name) {
+    std::fill(head.begin(), head.begin() + kBmpCutNameBytes, 0);
+    for (int i = 0; i < kBmpCutNameBytes - 1 && name[i]; ++i) head[size_t(i)] = uint8_t(name[i]);
+}
 
 int BmpCut_CellsPerRow(int gridUnit) { return gridUnit > 0 ? kBmpCutPageSize / gridUnit : 0; }
 

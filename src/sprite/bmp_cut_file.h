@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "sprite/palette_texture.h"
+
 inline constexpr int kBmpCutMaxImages = 3000;
 inline constexpr int kBmpCutHeadSize = 72;
 inline constexpr int kBmpCutHeaderSize = 20272;
@@ -41,7 +43,20 @@ struct BmpCutCell {
     int8_t flag = 0;
 };
 
+// An image's bounding rectangle on the character canvas (foot point at 128,
+// 224), edges inclusive.
+struct BmpCutBounds {
+    int32_t left = 0, top = 0, right = -1, bottom = -1;
+    int32_t Width() const { return right - left + 1; }
+    int32_t Height() const { return bottom - top + 1; }
+};
+
+inline constexpr int kBmpCutNameBytes = 32;
+
 struct BmpCutImage {
+    // Head: name text at 0, kind at 32, has-pixels word at 44, bounding
+    // rectangle (left, top, right, bottom) at 48, first cell at 64, cell
+    // count at 68.
     std::array<uint8_t, kBmpCutHeadSize> head{};
     int32_t palettePosition = -1;  // first entry in the set's palette pool
     int32_t firstCell = 0;
@@ -49,6 +64,11 @@ struct BmpCutImage {
     int32_t pixelMarker = -1;  // -1 no pixels, 0 pixels
     int32_t Kind() const;
     bool HasPixels() const;
+    BmpCutBounds Bounds() const;
+    void SetBounds(const BmpCutBounds& bounds);
+    // The name text, up to its first zero byte.
+    std::array<char, kBmpCutNameBytes> Name() const;
+    void SetName(const char* name);
 };
 
 // Pixel layouts of the 256 x 256 pages. Colour layouts are blue, green, red,
@@ -78,9 +98,10 @@ struct BmpCutImageSet {
     std::vector<uint8_t> palettePool;  // 4-byte entries
     bool loaded = false;
     std::array<std::vector<uint8_t>, kBmpCutMaxImages> pixels;
-    // Prepared on the loading thread; the game thread uploads them.
+    // Pages stay in memory (the cell cache copies cells out of them); the
+    // palette rows become a texture on the game thread.
     std::vector<BmpCutPage> pages;
-    std::vector<uint8_t> paletteTexturePixels;  // 256 x 64, blue, green, red, alpha
+    PaletteTexture paletteTexture;
 
     BmpCutImageSet() { imageIndex.fill(-1); }
 };

@@ -104,14 +104,16 @@ void CleanPalette(BmpCutPalette& p) {
 
 }  // namespace
 
-void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int count, std::vector<uint8_t>* pixels) {
-    pixels->resize(size_t(256 * kBmpCutPaletteRows * 4), 0);
+void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int count, PaletteTexture* texture) {
+    // Rows of null palettes keep what they held.
+    std::vector<uint8_t> pixels = texture->Pixels();
+    pixels.resize(size_t(256 * kBmpCutPaletteRows * 4), 0);
     count = std::min(count, kBmpCutPaletteRows);
     const int half = count / 2;
     for (int i = 0; i < count; ++i) {
         if (!palettes[i]) continue;
         const int row = i < half ? 2 * i : 2 * (i - half) + 1;
-        uint8_t* out = pixels->data() + row * 256 * 4;
+        uint8_t* out = pixels.data() + row * 256 * 4;
         for (int k = 0; k < 256; ++k) {
             const Rgba c = Entry(palettes[i]->data(), k);
             out[k * 4] = c.b;
@@ -120,6 +122,7 @@ void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int cou
             out[k * 4 + 3] = k == 0 ? 0 : c.a;
         }
     }
+    texture->SetPixels(std::move(pixels));
 }
 
 int PAni_SetPalettePair(BmpCutImageSet* set, const BmpCutPalette* a, const BmpCutPalette* b) {
@@ -145,7 +148,7 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
     std::vector<const BmpCutPalette*> used(palettes, palettes + count);
     if (!used[0]) used[0] = &set->firstPalette;
     if (!used[size_t(half)]) used[size_t(half)] = &set->secondPalette;
-    PAni_MakePaletteTexturePixels(used.data(), count, &set->paletteTexturePixels);
+    PAni_MakePaletteTexturePixels(used.data(), count, &set->paletteTexture);
     for (int n = 0; n < kBmpCutMaxImages; ++n) {
         if (set->imageIndex[n] < 0 || set->pixels[n].empty()) continue;
         const BmpCutImage& image = set->images[size_t(set->imageIndex[n])];

@@ -13,5 +13,5 @@ inline constexpr int kBmpCutPaletteRows = 64;
 int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, int count, bool indexShader);
 // 256 x 64 texels: palette i of the first half in row 2i, of the second half
 // in row 2(i - count / 2) + 1; texel 0 of a row has alpha 0.
-void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int count, std::vector<uint8_t>* pixels);
+void PAni_MakePaletteTexturePixels(const BmpCutPalette* const* palettes, int count, PaletteTexture* texture);
 int PAni_SetPalettePair(BmpCutImageSet* set, const BmpCutPalette* a, const BmpCutPalette* b);

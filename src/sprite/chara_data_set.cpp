@@ -173,11 +173,11 @@ int CCharaDataSet::CreateTextures(bool palettesOnly) {
     if (BmpCutImageSet* cuts = data.cuts) {
         if (palettesOnly) {
             PAni_SetPalettePair(cuts, list[0], list[8]);
-            PAni_MakePaletteTexturePixels(list, count, &cuts->paletteTexturePixels);
+            PAni_MakePaletteTexturePixels(list, count, &cuts->paletteTexture);
         } else {
             PAni_BuildPagePixels(cuts, list, count, true);
         }
-        PAni_MakePaletteTexturePixels(list, count, &paletteTexturePixels);
+        PAni_MakePaletteTexturePixels(list, count, &paletteTexture);
         palette.current = records[0].palettes[0];
     }
     return 1;
@@ -188,7 +188,7 @@ void CCharaDataSet::ReleaseTextures() {
     data = {};
     cacheStamp = -1;
     palette.Release();
-    paletteTexturePixels.clear();
+    paletteTexture.SetPixels({});
 }
 
 void CCharaDataSet::Release() {

@@ -44,8 +44,8 @@ public:
     int32_t customCharacter = -1;
     const CustomColourTable* customTable = nullptr;
     int32_t cacheStamp = -1;
-    // The set's own palette texture rows (256 x 64, blue, green, red, alpha).
-    std::vector<uint8_t> paletteTexturePixels;
+    // The set's own palette rows, built from the colour it chose.
+    PaletteTexture paletteTexture;
 };
 
 // Random part colours 0..9 for colour numbers past the custom ones; the battle

@@ -157,6 +157,9 @@ struct Parser {
             BmpCutImage& image = set.images.emplace_back();
             image.firstCell = int32_t(set.cells.size());
             image.pixelMarker = 0;
+            image.SetName((out->name + "_" + std::to_string(number)).c_str());
+            const int left = kBmpCutFootX - pic.originX, top = kBmpCutFootY - pic.originY;
+            image.SetBounds({left, top, left + pic.width - 1, top + pic.height - 1});
             const int units = (pic.height + unit - 1) / unit;
             if (units > 127) return Fail("picture too tall for the grid unit");
             for (int x0 = 0; x0 < pic.width; x0 += unit) {

@@ -30,14 +30,14 @@ TEST(BmpCutPages, PaletteRowsPairHalvesAndBlackIsCleaned) {
     BmpCutImageSet set = KdxTest_SampleCutSet();
     ASSERT_EQ(PAni_BuildPagePixels(&set, palettes.data(), 16, true), 1);
     // Palette 9 in row 3, palette 1 in row 2: blue, green, red, alpha.
-    EXPECT_EQ(Texel(set.paletteTexturePixels, 5, 3, 4)[2], 9);
-    EXPECT_EQ(Texel(set.paletteTexturePixels, 5, 2, 4)[2], 1);
-    EXPECT_EQ(Texel(set.paletteTexturePixels, 5, 2, 4)[3], 5);
-    EXPECT_EQ(Texel(set.paletteTexturePixels, 0, 2, 4)[3], 0);
+    EXPECT_EQ(Texel(set.paletteTexture.Pixels(), 5, 3, 4)[2], 9);
+    EXPECT_EQ(Texel(set.paletteTexture.Pixels(), 5, 2, 4)[2], 1);
+    EXPECT_EQ(Texel(set.paletteTexture.Pixels(), 5, 2, 4)[3], 5);
+    EXPECT_EQ(Texel(set.paletteTexture.Pixels(), 0, 2, 4)[3], 0);
     // Palette 0 was pure black: every entry but 0 is drawn as 1, 1, 1.
     EXPECT_EQ(storage[0][5 * 4], 1);
     EXPECT_EQ(storage[0][0], 0);
-    EXPECT_EQ(Texel(set.paletteTexturePixels, 5, 0, 4)[1], 1);
+    EXPECT_EQ(Texel(set.paletteTexture.Pixels(), 5, 0, 4)[1], 1);
     // The set's pair is taken from palettes 0 and count / 2.
     EXPECT_EQ(set.secondPalette[4], 8);
     EXPECT_EQ(PAni_BuildPagePixels(&set, palettes.data(), 0, true), 0);

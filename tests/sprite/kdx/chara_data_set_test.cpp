@@ -5,31 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "chara_description.h"
+#include "sample_fighter_fixture.h"
 
 namespace {
 
 struct SampleOnDisk : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        CharaBuild build;
-        std::string error;
-        ASSERT_TRUE(CharaDescription_Build(text.str(), &build, &error)) << error;
-        dir = std::filesystem::temp_directory_path() / ("kdx_set_" + std::to_string(getpid()));
-        ASSERT_TRUE(CharaDescription_Write(build, dir.string(), &error)) << error;
-    }
-    void TearDown() override {
-        CharaDataCache_ReleaseAll();
-        std::filesystem::remove_all(dir);
-    }
-    std::string Path(const char* name) const { return (dir / name).string(); }
+    KdxSampleOnDisk sample{"kdx_set"};
+    void SetUp() override { ASSERT_TRUE(sample.Write()); }
+    void TearDown() override { CharaDataCache_ReleaseAll(); }
+    std::string Path(const char* name) const { return sample.Path(name); }
 };
 
 TEST_F(SampleOnDisk, TwoSetsShareOneCopyUntilTheLastReleases) {
@@ -62,7 +47,8 @@ TEST_F(SampleOnDisk, EachColourPaintsTheShirtInThePaletteRows) {
         set.palette.Select(c.colour, 0);
         ASSERT_EQ(set.CreateTextures(false), 1);
         // Row 0, entry 2 (the shirt): blue, green, red, alpha.
-        const uint8_t* shirt = set.paletteTexturePixels.data() + 2 * 4;
+        const std::vector<uint8_t> rows = set.paletteTexture.Pixels();
+        const uint8_t* shirt = rows.data() + 2 * 4;
         EXPECT_EQ(shirt[2], c.red) << c.colour;
         EXPECT_EQ(shirt[1], c.green) << c.colour;
         EXPECT_EQ(shirt[3], 255);

@@ -2,31 +2,17 @@
 // through the game's loaders and animates.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "chara_description.h"
+#include "sample_fighter_fixture.h"
 #include "sprite/chara_palette.h"
 #include "sprite/kdx6_project.h"
 #include "sprite/kdx6_step.h"
 
 namespace {
 
-std::string ReadText(const char* path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(SampleFighter, BuildsLoadsAndWalks) {
-    CharaBuild build;
-    std::string error;
-    ASSERT_TRUE(CharaDescription_Build(ReadText(TALVORIN_CHARA_SOURCES "/sample.txt"), &build, &error)) << error;
-    const auto dir = std::filesystem::temp_directory_path() / ("kdx_sample_" + std::to_string(getpid()));
-    ASSERT_TRUE(CharaDescription_Write(build, dir.string(), &error)) << error;
-    const auto project = KDX6_LoadProject((dir / "sample.txt").c_str());
+    KdxSampleOnDisk sample("kdx_sample");
+    ASSERT_TRUE(sample.Write());
+    const auto project = KDX6_LoadProject(sample.Path("sample.txt").c_str());
     ASSERT_TRUE(project);
     const auto list = KDX6_LoadData(*project);
     ASSERT_TRUE(list);
@@ -35,7 +21,7 @@ TEST(SampleFighter, BuildsLoadsAndWalks) {
     EXPECT_EQ(cuts->imageCount, 7);
     EXPECT_EQ(cuts->palettedPageLimit, UINT32_MAX);
     CCharaPalette palette;
-    ASSERT_EQ(palette.LoadFile((dir / "sample.pal").c_str(), 0), 1);
+    ASSERT_EQ(palette.LoadFile(sample.Path("sample.pal").c_str(), 0), 1);
     // Colour 1 repaints the shirt (index 2) green.
     EXPECT_EQ((*palette.Buffer(1))[0][2 * 4 + 1], 160);
     for (int p = 0; p <= 4; ++p) EXPECT_TRUE(Kdx6PatternList_GetFrame(list.get(), p, 0)) << p;
@@ -55,7 +41,6 @@ TEST(SampleFighter, BuildsLoadsAndWalks) {
         if (e.frameChanged) frames.push_back(cursor.frame);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SampleFighter, DescriptionErrorsNameTheLine) {
