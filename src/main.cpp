@@ -13,6 +13,7 @@
 #include "shell/launcher.h"
 #include "shell/game_thread.h"
 #include "shell/startup.h"
+#include "sprite/sprite_shell_hooks.h"
 #include "systext/key_guide.h"
 
 #include <cstdio>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
     g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
     Gfx_RegisterShellHooks();
+    Sprite_RegisterShellHooks();
     Input_Register();
     KeyGuide_RegisterFrameHooks();
     // Stand-ins for the boot scenes: the demo shows the sample picture with

@@ -1,12 +1,17 @@
 // The cut-image texture cache: cell textures built from the set's pages, hits
 // by key, ageing, trimming to the budget, pinned entries and clearing; and
-// the page marks that tell a data set which pages a character uses.
+// the page marks that tell a data set which pages a character uses; and how
+// the game ticks and empties it.
 #include "sprite/kdx6_cell_cache.h"
 
 #include "gfx/gfx_fixture.h"
 #include "kdx_fixture.h"
 #include "platform/gpu/gpu_objects.h"
+#include "shell/frame_step.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "sprite/bmp_cut_pages.h"
+#include "sprite/sprite_shell_hooks.h"
 
 namespace {
 
@@ -199,6 +204,41 @@ TEST_F(CellCacheTest, ClearFreesEverythingPinnedToo) {
     // Drawing again after a clear fetches a new texture.
     EXPECT_TRUE(Kdx6Draw_GetCellTexture(&set, 0, 1, false, false));
     EXPECT_EQ(Kdx6Draw_CacheCount(), 1);
+}
+
+TEST_F(CellCacheTest, TheGameAgesTheCacheEachFrameAndEmptiesItOnResetAndRelease) {
+    const StartupHooks savedStartup = g_StartupHooks;
+    const FrameServices savedFrame = g_FrameServices;
+    const DisplayHooks savedDisplay = g_DisplayHooks;
+    static int earlierReleases;
+    static bool resetWorks;
+    earlierReleases = 0;
+    g_FrameServices.frameReleases = [] { ++earlierReleases; };
+    g_DisplayHooks.resetDevice = [] { return resetWorks; };
+    g_StartupHooks.releaseGlobalResources = [] { ++earlierReleases; };
+    Sprite_RegisterShellHooks();
+
+    Kdx6Draw_CacheAdd(Entry(1, kKdx6CacheMaxAge - 1, 100));
+    g_FrameServices.frameReleases();
+    EXPECT_EQ(earlierReleases, 1) << "the frame's other releases still run";
+    EXPECT_EQ(Kdx6Draw_CacheCount(), 0) << "the frame's tick aged the entry out";
+
+    Kdx6Draw_CacheAdd(Entry(2, 0, 100));
+    resetWorks = false;
+    EXPECT_FALSE(g_DisplayHooks.resetDevice());
+    EXPECT_EQ(Kdx6Draw_CacheCount(), 1) << "a failed reset keeps the cache for the next try";
+    resetWorks = true;
+    EXPECT_TRUE(g_DisplayHooks.resetDevice());
+    EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
+
+    Kdx6Draw_CacheAdd(Entry(3, 0, 100));
+    g_StartupHooks.releaseGlobalResources();
+    EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
+    EXPECT_EQ(earlierReleases, 2);
+
+    g_StartupHooks = savedStartup;
+    g_FrameServices = savedFrame;
+    g_DisplayHooks = savedDisplay;
 }
 
 TEST_F(CellCacheTest, UsedPagesComeFromTheCellLayersOfEveryFrame) {

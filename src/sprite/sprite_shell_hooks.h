@@ -1,0 +1,7 @@
+// Ties the character cell cache into the game's life: made ready with the
+// global resources, aged once a frame after the frame's temporaries are
+// freed, and emptied when the device is reset or the resources are released.
+#pragma once
+
+// Chains onto the graphics hooks, so call it after Gfx_RegisterShellHooks.
+void Sprite_RegisterShellHooks();
