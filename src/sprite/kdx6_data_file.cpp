@@ -142,19 +142,74 @@ void ReadDisplay(TagCursor& in, Kdx6FrameDisplay* d) {
     }
 }
 
-// The motion block is kept by the character engine's own reader; here its
-// tags are walked with their payload sizes so the frame reads on after it.
-void SkipAs(TagCursor& in) {
+Kdx6AsVector& AsVector(Kdx6AsRecord* as) {
+    if (!as->vector) as->vector.emplace();
+    return *as->vector;
+}
+
+void ReadAs(TagCursor& in, Kdx6AsRecord* as) {
     while (!in.failed) {
         switch (in.U32()) {
             case Tag("ASED"): return;
-            case Tag("ASF0"): case Tag("ASF1"): case Tag("ASCF"): case Tag("ASAT"): case Tag("ASDE"):
-            case Tag("ASMX"): case Tag("ASSS"): case Tag("ASYS"): case Tag("ASCN"): case Tag("ASCS"):
-            case Tag("ASAA"): case Tag("ASMV"): case Tag("ASCT"): case Tag("ASF2"): case Tag("ASF3"):
-            case Tag("ASDF"): case Tag("ASKV"): in.Skip(1); break;
-            case Tag("ASVC"): case Tag("ASVA"): case Tag("ASSE"): case Tag("ASCL"): in.Skip(2); break;
-            case Tag("ASV0"): case Tag("ASV1"): in.Skip(5); break;
-            case Tag("AST0"): in.Skip(7); break;
+            case Tag("ASF0"): as->flags0 = in.U32(); break;
+            case Tag("ASF1"): as->flags1 = in.U32(); break;
+            case Tag("ASCF"): as->cf = in.U32(); break;
+            case Tag("ASAT"): as->at = in.U32(); break;
+            case Tag("ASDE"): as->de = in.U32(); break;
+            case Tag("ASMX"): as->mx = uint16_t(in.U32()); break;
+            case Tag("ASSS"): as->ss = in.U8(); break;
+            case Tag("ASS1"): as->ss = 1; break;
+            case Tag("ASS2"): as->ss = 2; break;
+            case Tag("ASYS"): as->ys = in.U8(); break;
+            case Tag("ASCN"): as->cn = in.U8(); break;
+            case Tag("ASCS"): as->cs = in.U8(); break;
+            case Tag("ASAA"): as->aa = in.U8(); break;
+            case Tag("ASMV"): as->mv = in.U8(); break;
+            case Tag("ASCT"): as->ct = in.U8(); break;
+            case Tag("ASV0"): {
+                Kdx6AsVector& v = AsVector(as);
+                v = Kdx6AsVector{};
+                v.kind = in.U8();
+                for (int16_t& value : v.values) value = in.I16();
+                break;
+            }
+            case Tag("ASVC"): {
+                Kdx6AsVector& v = AsVector(as);
+                v.values[0] = in.I16();
+                v.values[1] = in.I16();
+                break;
+            }
+            case Tag("ASVA"): {
+                Kdx6AsVector& v = AsVector(as);
+                v.values[2] = in.I16();
+                v.values[3] = in.I16();
+                break;
+            }
+            case Tag("ASVX"): AsVector(as) = Kdx6AsVector{0x11, {}}; break;
+            case Tag("ASSE"): {
+                // Sets a nibble to 2 only where nothing was set before.
+                const bool high = in.I32() != 0, low = in.I32() != 0;
+                uint8_t kind = as->vector ? as->vector->kind : 0;
+                if (high && (kind & 0xf0) == 0) kind += 0x20;
+                if (low && (kind & 0x0f) == 0) kind += 0x02;
+                if (kind) AsVector(as).kind = kind;
+                break;
+            }
+            case Tag("ASCL"): {
+                const bool high = in.I32() != 0, low = in.I32() != 0;
+                const uint8_t kind = uint8_t((high ? 0x10 : 0) | (low ? 0x01 : 0));
+                if (kind) AsVector(as).kind = kind;
+                break;
+            }
+            case Tag("AST0"): {
+                Kdx6AsT0Record& t0 = as->t0.emplace();
+                t0.byte = in.U8();
+                for (int16_t& word : t0.words) word = in.I16();
+                for (float& f : t0.floats) f = in.Float();
+                break;
+            }
+            case Tag("ASF2"): case Tag("ASF3"): case Tag("ASDF"): case Tag("ASKV"): in.Skip(1); break;
+            case Tag("ASV1"): in.Skip(5); break;
             default: break;
         }
     }
@@ -257,12 +312,14 @@ void ReadIf(TagCursor& in, Kdx6IfRecord* record) {
     }
 }
 
-// Per-pattern reading state: boxes are numbered in definition order across
-// the pattern's frames, and the pooled mode sizes slot arrays per frame.
+// Per-pattern reading state: boxes and motion records are numbered in
+// definition order across the pattern's frames, and the pooled mode sizes
+// slot arrays per frame.
 struct PatternReader {
     TagCursor& in;
     int32_t mode;
     std::vector<Kdx6Box> definedBoxes;
+    std::vector<Kdx6AsRecord> definedAs;
 
     template <typename Record>
     Record* Slot(Kdx6Slots<Record>& slots, uint8_t pooledCount, int32_t slot) {
@@ -328,8 +385,20 @@ struct PatternReader {
                     break;
                 }
                 case Tag("AFST"): ReadDisplay(in, &f->display); break;
-                case Tag("ASST"): SkipAs(in); break;
-                case Tag("ASSM"): in.Skip(1); break;
+                case Tag("ASST"):
+                    f->as = std::make_unique<Kdx6AsRecord>();
+                    ReadAs(in, f->as.get());
+                    definedAs.push_back(*f->as);
+                    break;
+                case Tag("ASSM"): {
+                    const int32_t number = in.I32();
+                    if (number < 0 || size_t(number) >= definedAs.size()) {
+                        in.failed = true;
+                        break;
+                    }
+                    f->as = std::make_unique<Kdx6AsRecord>(definedAs[size_t(number)]);
+                    break;
+                }
                 case Tag("ATST"):
                     f->at = std::make_unique<Kdx6AtRecord>();
                     ReadAt(in, f->at.get());
@@ -390,7 +459,7 @@ bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
     const bool keep = valid && (!old || old->frames.empty() || (old->flags & kKdx6PatternMerge));
     auto pattern = std::make_unique<Kdx6Pattern>();
     pattern->loadMode = keep ? list->loadMode : Kdx6Load_Skip;
-    PatternReader reader{in, pattern->loadMode, {}};
+    PatternReader reader{in, pattern->loadMode, {}, {}};
     bool hasFrames = false, pooledFrames = false;
     int32_t pooledCount = -1;
     while (!in.failed) {
@@ -546,6 +615,29 @@ void WriteDisplay(TagWriter& w, const Kdx6FrameDisplay& d) {
     w.Tag(Tag("AFED"));
 }
 
+void WriteAs(TagWriter& w, const Kdx6AsRecord& a) {
+    w.Tag(Tag("ASST"));
+    const std::pair<uint32_t, uint32_t> words[] = {{Tag("ASF0"), a.flags0}, {Tag("ASF1"), a.flags1},
+                                                   {Tag("ASCF"), a.cf},     {Tag("ASAT"), a.at},
+                                                   {Tag("ASDE"), a.de},     {Tag("ASMX"), a.mx}};
+    for (const auto& [tag, value] : words) w.Tagged(tag, {int32_t(value)});
+    const std::pair<uint32_t, uint8_t> bytes[] = {{Tag("ASSS"), a.ss}, {Tag("ASYS"), a.ys}, {Tag("ASCN"), a.cn},
+                                                  {Tag("ASCS"), a.cs}, {Tag("ASAA"), a.aa}, {Tag("ASMV"), a.mv},
+                                                  {Tag("ASCT"), a.ct}};
+    for (const auto& [tag, value] : bytes) w.Tagged(tag, {value});
+    if (a.vector) {
+        const Kdx6AsVector& v = *a.vector;
+        w.Tagged(Tag("ASV0"), {v.kind, v.values[0], v.values[1], v.values[2], v.values[3]});
+    }
+    if (a.t0) {
+        const Kdx6AsT0Record& t = *a.t0;
+        w.Tagged(Tag("AST0"), {t.byte, t.words[0], t.words[1], t.words[2], t.words[3]});
+        w.Float(t.floats[0]);
+        w.Float(t.floats[1]);
+    }
+    w.Tag(Tag("ASED"));
+}
+
 void WriteAt(TagWriter& w, const Kdx6AtRecord& a) {
     w.Tag(Tag("ATST"));
     w.Tagged(Tag("ATGD"), {int32_t(a.guard)});
@@ -582,6 +674,7 @@ void WriteFrame(TagWriter& w, const Kdx6Frame& f) {
     WriteBoxes(w, f.hurtBoxes, Tag("HRNM"), 0);
     WriteBoxes(w, f.attackBoxes, Tag("HRAT"), 0x80000000u);
     WriteDisplay(w, f.display);
+    if (f.as) WriteAs(w, *f.as);
     if (f.at) WriteAt(w, *f.at);
     for (size_t i = 0; i < f.efs.size(); ++i) {
         if (!f.efs[i]) continue;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,33 @@ struct Kdx6Box {
     bool operator==(const Kdx6Box&) const = default;
 };
 
+// A motion vector: kind (high nibble and low nibble each 1 or 2, set by the
+// clear and set tags) and four values.
+struct Kdx6AsVector {
+    uint8_t kind = 0;
+    std::array<int16_t, 4> values{};
+    bool operator==(const Kdx6AsVector&) const = default;
+};
+
+struct Kdx6AsT0Record {
+    uint8_t byte = 0;
+    std::array<int16_t, 4> words{};
+    std::array<float, 2> floats{};
+    bool operator==(const Kdx6AsT0Record&) const = default;
+};
+
+// A frame's motion state: what the character engine reads of its movement,
+// physics and state flags while the frame shows.
+struct Kdx6AsRecord {
+    std::optional<Kdx6AsVector> vector;
+    uint16_t mx = 0;  // "ASMX"
+    std::optional<Kdx6AsT0Record> t0;
+    uint8_t ss = 0, ys = 0, cn = 0, cs = 0, aa = 0, mv = 0, ct = 0;
+    uint32_t flags0 = 0, flags1 = 0;  // "ASF0", "ASF1"
+    uint32_t cf = 0, at = 0, de = 0;  // "ASCF" (bit 0 is a flag), "ASAT", "ASDE"
+    bool operator==(const Kdx6AsRecord&) const = default;
+};
+
 struct Kdx6AtRecord {
     uint32_t guard = 0;  // "ATGD"
     std::array<std::array<int16_t, 4>, 3> vectors{};  // hit a, hit b, guard a, guard b per row
@@ -100,6 +128,7 @@ using Kdx6Slots = std::vector<std::unique_ptr<Record>>;  // null = empty slot
 
 struct Kdx6Frame {
     Kdx6FrameDisplay display;
+    std::unique_ptr<Kdx6AsRecord> as;
     std::unique_ptr<Kdx6AtRecord> at;
     Kdx6Slots<Kdx6Box> hurtBoxes;
     Kdx6Slots<Kdx6Box> attackBoxes;

@@ -1,10 +1,11 @@
-// kdx6 data files: writer and reader round trip, the rules for patterns met
-// in several files, and refusal of broken data.
+// kdx6 data files: writer and reader round trip, motion records, the rules
+// for patterns met in several files, and refusal of broken data.
 #include "sprite/kdx6_data_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "files/byte_order.h"
 
@@ -67,6 +68,14 @@ void SampleList(Kdx6PatternList* list) {
     f->display.parameters = {1, 2, 3, 4};
     f->hurtBoxes[1] = std::make_unique<Kdx6Box>(Kdx6Box{-20, -80, 20, 0, 0});
     f->attackBoxes[0] = std::make_unique<Kdx6Box>(Kdx6Box{10, -60, 50, -40, 5});
+    f->as = std::make_unique<Kdx6AsRecord>();
+    f->as->vector = Kdx6AsVector{0x12, {1, -2, 300, -400}};
+    f->as->t0 = Kdx6AsT0Record{9, {1, 2, -3, 4}, {0.5f, -2.0f}};
+    f->as->mx = 65000;
+    f->as->ss = 2;
+    f->as->ct = 7;
+    f->as->flags0 = 0x80000001u;
+    f->as->de = 12;
     f->at = std::make_unique<Kdx6AtRecord>();
     f->at->guard = 7;
     f->at->vectors[2] = {1, -2, 3, 4};
@@ -101,6 +110,8 @@ TEST(Kdx6DataFile, RoundTripsEveryField) {
     const Kdx6Frame& want = *source.patterns[0]->frames[0];
     EXPECT_TRUE(f.display == want.display);
     EXPECT_TRUE(*f.at == *want.at);
+    EXPECT_TRUE(*f.as == *want.as);
+    EXPECT_FALSE(p.frames[1]->as);
     EXPECT_TRUE(*f.attackBoxes[0] == *want.attackBoxes[0]);
     EXPECT_TRUE(*f.hurtBoxes[1] == *want.hurtBoxes[1]);
     EXPECT_FALSE(f.hurtBoxes[0]);
@@ -133,6 +144,47 @@ TEST(Kdx6DataFile, ReadsShortTagsAndSkipsBadPatternNumbers) {
     EXPECT_EQ(f->at->sp, 5);
     EXPECT_EQ(f->at->vectors[1][0], 3);
     EXPECT_EQ(f->at->vectors[1][1], 4);
+}
+
+TEST(Kdx6DataFile, MotionRecordsBuildTheirVectorTagByTagAndCopyByNumber) {
+    struct Case {
+        std::initializer_list<uint32_t> tags;
+        std::optional<Kdx6AsVector> vector;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{T("ASVC"), 5, 6}, Kdx6AsVector{0, {5, 6, 0, 0}}},
+        {{T("ASV0"), 0x12, 1, 2, 3, 4, T("ASVA"), 7, 8}, Kdx6AsVector{0x12, {1, 2, 7, 8}}},
+        {{T("ASVX")}, Kdx6AsVector{0x11, {0, 0, 0, 0}}},
+        // Setting fills only empty nibbles; clearing replaces the kind.
+        {{T("ASSE"), 1, 1}, Kdx6AsVector{0x22, {}}},
+        {{T("ASCL"), 1, 0, T("ASSE"), 1, 1}, Kdx6AsVector{0x12, {}}},
+        {{T("ASSE"), 0, 0}, std::nullopt},
+        {{T("ASCL"), 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Words w;
+        w.Add({T("PSTR"), 1, T("PDST"), 3, 0, T("ASST")});
+        w.Add(c.tags);
+        w.Add({T("ASS1"), T("ASF2"), 9, T("ASV1"), 1, 2, 3, 4, 5, T("ASMX"), 0x12345, T("ASED"), T("FEND")});
+        w.Add({0, T("ASST"), T("ASS2"), T("AST0"), 3, 1, 2, 3, 4, 0x3f800000, 0x40000000, T("ASED"), T("FEND")});
+        w.Add({0, T("ASSM"), 0, T("FEND"), T("PEND"), T("_END")});
+        Kdx6PatternList list;
+        ASSERT_EQ(KDX6_ReadDataFile(w.bytes.data(), w.bytes.size(), &list, Kdx6Load_Separate), 1);
+        const Kdx6AsRecord& first = *Kdx6PatternList_GetFrame(&list, 1, 0)->as;
+        EXPECT_EQ(first.vector, c.vector) << "case " << (&c - cases);
+        EXPECT_EQ(first.ss, 1) << "unused tags keep their payload out of the fields";
+        EXPECT_EQ(first.mx, 0x2345);
+        const Kdx6AsRecord& second = *Kdx6PatternList_GetFrame(&list, 1, 1)->as;
+        EXPECT_EQ(second.ss, 2);
+        EXPECT_EQ(second.t0, (Kdx6AsT0Record{3, {1, 2, 3, 4}, {1.0f, 2.0f}}));
+        EXPECT_TRUE(*Kdx6PatternList_GetFrame(&list, 1, 2)->as == first) << "the first motion record of the pattern";
+    }
+    // A copy of a record the pattern has not defined refuses the file.
+    Words w;
+    w.Add({T("PSTR"), 1, T("PDST"), 1, 0, T("ASSM"), 0, T("FEND"), T("PEND"), T("_END")});
+    Kdx6PatternList list;
+    EXPECT_EQ(KDX6_ReadDataFile(w.bytes.data(), w.bytes.size(), &list, Kdx6Load_Separate), 0);
 }
 
 Words PatternFive(uint32_t flags, int16_t sprite, uint32_t duration) {
