@@ -7,6 +7,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "scene/sys_window_sheets.h"
+#include "systext/tagged_text.h"
 
 namespace {
 
@@ -132,15 +133,18 @@ int32_t SysWin_DrawFont3Text(int32_t x, int32_t y, const char* text, uint32_t co
                              int32_t align) {
     CBMFont* font = Font3();
     if (!font || !text) return 0;
-    const int32_t width = int32_t(font->GetStringWidth(text));
+    const int32_t width = SysWin_MeasureFont3Text(text);
     const int32_t left = align == 1 ? x - width / 2 : align == 2 ? x - width : x;
-    font->DrawString(nullptr, left, y, text, colour, layer);
+    // The tagged drawer centres glyphs in its 24-pixel line; y is where the
+    // font's own line starts.
+    const int32_t lineTop = y - (kSysTextLineHeight - font->m_file.lineHeight) / 2;
+    SysText_DrawTaggedScaled(left, lineTop, text, g_textures[kSysWinButtons1], colour, layer, false, 100, 100,
+                             kSysWinFontSlot);
     return width;
 }
 
 int32_t SysWin_MeasureFont3Text(const char* text) {
-    CBMFont* font = Font3();
-    return font && text ? int32_t(font->GetStringWidth(text)) : 0;
+    return Font3() && text ? SysText_MeasureTagged(text, 100, 100, kSysWinFontSlot) : 0;
 }
 
 int32_t SysWin_Font3LineHeight() {

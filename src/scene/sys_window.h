@@ -68,8 +68,10 @@ void SysWin_DrawCaptionBar(int32_t y, const char* text, uint32_t colour, int32_t
 // at y; nothing for a picture outside the sheet or without the sheet.
 void SysWin_DrawTitlePicture(int32_t picture, int32_t x, int32_t y, uint32_t colour, int32_t layer);
 
-// Text in the system font (font slot 3): align 0 left, 1 centred on x,
-// 2 right-aligned at x. Returns the width; 0 without the font.
+// Text in the system font (font slot 3) at 100 %, its button tags shown as
+// marks of the first button sheet or as keys, replace words expanded (the
+// tagged system text): align 0 left, 1 centred on x, 2 right-aligned at x;
+// y is the top of the font's line. Returns the width; 0 without the font.
 int32_t SysWin_DrawFont3Text(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t layer,
                              int32_t align = 0);
 int32_t SysWin_MeasureFont3Text(const char* text);

@@ -345,3 +345,22 @@ TEST(PaletteRampTable, EveryPaletteIsTheSameOpaqueGreyRamp) {
 }
 
 }  // namespace
+
+// Window texts are tagged system texts: a button tag is a mark of the first
+// button sheet that sits in the line, and counts its width.
+TEST_F(WindowKitTest, WindowTextsShowButtonTagsAsMarks) {
+    const int32_t plain = SysWin_MeasureFont3Text("OK");
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(SysWin_MeasureFont3Text("%OK%OK"), 32 + plain) << "the cross mark is 32 wide";
+    EXPECT_EQ(SysWin_DrawFont3Text(100, 600, "%OK%OK", 0xFFFFFFFFu, kLayer), 32 + plain);
+    const std::vector<Piece> pieces = Pieces(kLayer);
+    const std::vector<Piece> marks = From(pieces, kSysWinButtons1);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].x, 100);
+    EXPECT_EQ(marks[0].sx, 32) << "the cross mark's cell";
+    const Box text = Bounds(Glyphs(pieces));
+    EXPECT_GE(text.left, 100 + 32);
+    EXPECT_LT(marks[0].y, text.bottom);
+    EXPECT_GT(marks[0].y + marks[0].h, text.top) << "the mark shares the text's line";
+    DrawList_Reset(nullptr);
+}
