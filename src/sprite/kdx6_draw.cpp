@@ -122,7 +122,6 @@ CDxTex* PaletteTextureOf(const Kdx6DrawRequest& r) {
     return handle ? handle->tex : nullptr;
 }
 
-
 void SetFloat(CDxEffTag* tag, const char* name, float value) { tag->SetFloatArray(name, &value, 1); }
 
 // The cut image a cell layer shows, where its quad lies, and its texture.
