@@ -71,7 +71,7 @@ DxTexHandle SysWinSkin_Get(int32_t texture) {
 }
 
 DxTexHandle SysSheetTexture() {
-    return g_textures[kSysWinSkin];
+    return g_textures[kSysWinSkin2];
 }
 
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha) {
@@ -85,20 +85,23 @@ void SysWin_DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint3
     const int32_t rowY[3] = {top, top + kCell, top + kCell + height};
     const int32_t rowH[3] = {kCell, height, kCell};
     for (int32_t row = 0; row < 3; ++row)
-        ThreePart(left, rowY[row], width + 2 * kCell, rowH[row], 0, row * kCell, kCell, kCell, kCell, colour,
-                  layer);
+        ThreePart(left, rowY[row], width + 2 * kCell, rowH[row], kSysSkinFrame.x, kSysSkinFrame.y + row * kCell,
+                  kCell, kCell, kCell, colour, layer);
 }
 
 void SysWin_DrawBar(int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer) {
-    ThreePart(x, y, width, kCell, 0, 320, kCell, 2 * kCell, kCell, colour, layer);
+    ThreePart(x, y, width, kCell, kSysSkinBar.x, kSysSkinBar.y, kCell, kSysSkinBar.w - 2 * kCell, kCell, colour,
+              layer);
 }
 
 void SysWin_DrawArrowLeft(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
-    SkinPiece(x, y, kSysWinArrowSize, kSysWinArrowSize, 480, 448, kSysWinArrowSize, kSysWinArrowSize, colour, layer);
+    const SysSheetRect& r = kSysSkinArrowLeft;
+    SkinPiece(x, y, kSysWinArrowSize, kSysWinArrowSize, r.x, r.y, r.w, r.h, colour, layer);
 }
 
 void SysWin_DrawArrowRight(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
-    SkinPiece(x, y, kSysWinArrowSize, kSysWinArrowSize, 512, 448, kSysWinArrowSize, kSysWinArrowSize, colour, layer);
+    const SysSheetRect& r = kSysSkinArrowRight;
+    SkinPiece(x, y, kSysWinArrowSize, kSysWinArrowSize, r.x, r.y, r.w, r.h, colour, layer);
 }
 
 void SysWin_DrawPageArrows(int32_t x, int32_t y, int32_t width, int32_t mode, uint32_t colour, int32_t layer) {
@@ -107,12 +110,14 @@ void SysWin_DrawPageArrows(int32_t x, int32_t y, int32_t width, int32_t mode, ui
 }
 
 void SysWin_DrawButton(int32_t x, int32_t y, int32_t width, bool chosen, uint32_t colour, int32_t layer) {
-    ThreePart(x, y, width, 48, chosen ? 256 : 0, 384, 8, 240, 48, colour, layer);
+    const SysSheetRect& r = kSysSkinButtons[chosen ? 1 : 0];
+    ThreePart(x, y, width, r.h, r.x, r.y, 8, r.w - 16, r.h, colour, layer);
 }
 
 void SysWin_DrawCaptionBar(int32_t y, const char* text, uint32_t colour, int32_t layer) {
     SysWin_DrawFont3Text(kScreenWidth / 2, y + (kCell - SysWin_Font3LineHeight()) / 2, text, colour, layer, 1);
-    SkinPiece(0, y, kScreenWidth, kCell, 0, 256, 512, kCell, colour | 0xFFFFFFu, layer);
+    const SysSheetRect& r = kSysSkinCaption;
+    SkinPiece(0, y, kScreenWidth, kCell, r.x, r.y, r.w, r.h, colour | 0xFFFFFFu, layer);
 }
 
 void SysWin_DrawTitlePicture(int32_t picture, int32_t x, int32_t y, uint32_t colour, int32_t layer) {

@@ -2,16 +2,8 @@
 // and dialog draws from them (nine-part frame, caption band, bars, arrows,
 // buttons, the scroll bar) into the 2D draw list.
 //
-// The skin "grpdat/System/sys_win00" is laid out as:
-//   (0,0) 96 x 96       nine-part frame, 32-pixel cells
-//   (128,0) 256 x 202   pause body: 64-pixel top band, stretched middle
-//                       (y 64-128), 74-pixel bottom band
-//   (0,256) 512 x 32    caption band
-//   (0,320) 128 x 32    bar: 32-pixel caps around a 64-pixel middle
-//   (0,384) 256 x 48    dialog button, plain; (256,384) chosen
-//   (480,448), (512,448) 32 x 32 left and right arrows
-// and the pieces listed in sys_window_sheets.h. A missing skin draws
-// nothing; the scroll bar needs none.
+// The pieces lie in the sheets as listed in sys_window_sheets.h. A missing
+// skin draws nothing; the scroll bar needs none.
 #pragma once
 #include <cstdint>
 
@@ -44,7 +36,7 @@ void SysWinSkin_Release();
 int32_t SysWinSkin_Reload();
 // Null when that texture is not loaded.
 DxTexHandle SysWinSkin_Get(int32_t texture);
-// The system sheet: the skin, from which menus also cut their own parts
+// The system sheet ("sys_win01"), from which menus also cut their own parts
 // (the online search dialogs' mode sprites, SysSheet_ModeSprite).
 DxTexHandle SysSheetTexture();
 

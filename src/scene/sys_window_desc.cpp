@@ -9,6 +9,8 @@
 namespace {
 constexpr int32_t kPauseTop = 64;
 constexpr int32_t kPauseBottom = 74;
+constexpr int32_t kPauseOrnamentX = 64;
+constexpr int32_t kPauseOrnamentRise = 69;
 constexpr int32_t kFrameBorder = 32;
 constexpr int32_t kFrameTitleRise = 48;
 
@@ -85,11 +87,17 @@ void SysWin_DrawPauseBody(int32_t x, int32_t y, int32_t width, int32_t height, u
     const int32_t left = x - width / 2;
     const int32_t top = y - height / 2;
     const int32_t middle = std::max(height - kPauseTop - kPauseBottom, 0);
-    DrawList_AddTexRect(nullptr, skin, left, top, width, kPauseTop, 128, 0, 256, kPauseTop, colour, 0, layer, 0);
-    DrawList_AddTexRect(nullptr, skin, left, top + kPauseTop, width, middle, 128, kPauseTop, 256, 64, colour, 0,
-                        layer, 0);
-    DrawList_AddTexRect(nullptr, skin, left, top + kPauseTop + middle, width, kPauseBottom, 128, 128, 256,
-                        kPauseBottom, colour, 0, layer, 0);
+    const int32_t end = top + kPauseTop + middle + kPauseBottom;
+    auto piece = [&](const SysSheetRect& r, int32_t px, int32_t py, int32_t pw, int32_t ph, int32_t onLayer) {
+        DrawList_AddTexRect(nullptr, skin, px, py, pw, ph, r.x, r.y, r.w, r.h, colour, 0, onLayer, 0);
+    };
+    piece(kSysSkinTop, left, top, width, kPauseTop, layer);
+    piece(kSysSkinMiddle, left, top + kPauseTop, width, middle, layer);
+    piece(kSysSkinBottom, left, end - kPauseBottom, width, kPauseBottom, layer);
+    // The footer ornament rests on the bottom band; the edge line runs under it.
+    piece(kSysSkinOrnament, left + kPauseOrnamentX, end - kPauseOrnamentRise, kSysSkinOrnament.w,
+          kSysSkinOrnament.h, layer + 1);
+    piece(kSysSkinEdge, left, end, width, kSysSkinEdge.h, layer);
 }
 
 void SysWin_DrawSidePanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, int32_t layer) {

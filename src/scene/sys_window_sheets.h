@@ -1,5 +1,4 @@
-// Where the pieces lie in the system window sheets besides the skin
-// (sys_win00, laid out at the top of sys_window.h). The menus cut these
+// Where the pieces lie in the system window sheets. The menus cut these
 // rectangles out of the textures that SysWinSkin_Get hands out, and the
 // sample sheets are painted to the same table (tools/syswin).
 #pragma once
@@ -9,20 +8,39 @@ struct SysSheetRect {
     int32_t x, y, w, h;
 };
 
-// sys_win00, besides the window pieces: the separator rule under menu rows
-// and the three 80 x 32 mode sprites of the online search dialogs.
+// sys_win00 (1024 x 512), the skin. The window body that pause and option
+// windows stretch across the screen: a 64-pixel top band, a middle band, a
+// bottom band, the edge line under it and the footer ornament. Then the
+// nine-part frame (32-pixel cells), the caption band, the bar (32-pixel caps
+// around a 64-pixel middle), the dialog button plain and chosen, the two
+// arrows and the separator rule under menu rows.
+constexpr int32_t kSysSkinWidth = 1024;
+constexpr int32_t kSysSkinHeight = 512;
+constexpr SysSheetRect kSysSkinTop = {0, 0, 1024, 64};
+constexpr SysSheetRect kSysSkinMiddle = {0, 64, 1024, 32};
+constexpr SysSheetRect kSysSkinBottom = {0, 96, 1024, 32};
+constexpr SysSheetRect kSysSkinEdge = {0, 128, 1024, 8};
+constexpr SysSheetRect kSysSkinOrnament = {544, 448, 112, 64};
+constexpr SysSheetRect kSysSkinFrame = {0, 160, 96, 96};
+constexpr SysSheetRect kSysSkinCaption = {0, 256, 512, 32};
+constexpr SysSheetRect kSysSkinBar = {0, 320, 128, 32};
+constexpr SysSheetRect kSysSkinButtons[2] = {{0, 384, 256, 48}, {256, 384, 256, 48}};
+constexpr SysSheetRect kSysSkinArrowLeft = {480, 448, 32, 32};
+constexpr SysSheetRect kSysSkinArrowRight = {512, 448, 32, 32};
 constexpr SysSheetRect kSysSheetRule = {384, 440, 272, 8};
-constexpr int32_t kSysSheetModeCount = 3;
-constexpr SysSheetRect SysSheet_ModeSprite(int32_t mode) { return {0, 112 + 32 * mode, 80, 32}; }
 
-// sys_win01 (512 x 512): a 48-high band (32-pixel caps around a 448-pixel
-// middle), the list picker's three-by-three frame (192-pixel side columns
-// around a 128-pixel middle, 80-pixel rows) and the 16 x 16 page dots.
+// sys_win01 (512 x 512), the system sheet: a 48-high band (32-pixel caps
+// around a 448-pixel middle), the three 80 x 32 mode sprites of the online
+// search dialogs, the list picker's three-by-three frame (192-pixel side
+// columns around a 128-pixel middle, 80-pixel rows) and the 16 x 16 page
+// dots.
 constexpr int32_t kSysWin01Size = 512;
 constexpr SysSheetRect kSysWin01BandLeft = {0, 0, 32, 48};
 constexpr SysSheetRect kSysWin01BandMiddle = {32, 0, 448, 48};
 constexpr SysSheetRect kSysWin01BandRight = {480, 0, 32, 48};
-constexpr SysSheetRect kSysWin01Frame = {0, 64, 512, 240};
+constexpr int32_t kSysSheetModeCount = 3;
+constexpr SysSheetRect SysSheet_ModeSprite(int32_t mode) { return {0, 112 + 32 * mode, 80, 32}; }
+constexpr SysSheetRect kSysWin01Frame = {0, 256, 512, 240};
 constexpr int32_t kSysWin01FrameSide = 192;
 constexpr int32_t kSysWin01FrameRow = 80;
 constexpr SysSheetRect kSysWin01DotOn = {496, 496, 16, 16};

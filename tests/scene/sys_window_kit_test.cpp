@@ -276,7 +276,7 @@ TEST_F(WindowKitTest, DialogPicturesLoadOnceAndReleaseEverySheet) {
     const DxTexHandle skin = SysWinSkin_Get(kSysWinSkin);
     const DxTexHandle title = SysWinSkin_Get(kSysWinTitle1);
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(SysSheetTexture(), skin);
+    EXPECT_EQ(SysSheetTexture(), SysWinSkin_Get(kSysWinSkin2));
     EXPECT_EQ(SceneDlgPictures_Load(), kSysWinTextureCount);
     EXPECT_EQ(SysWinSkin_Get(kSysWinSkin), skin) << "a second load keeps the sheets";
     EXPECT_EQ(SysWinSkin_Get(kSysWinTitle1), title);
@@ -298,6 +298,16 @@ TEST(SampleWindowSheets, EveryTableRectangleIsPainted) {
         SysSheetRect rect;
     };
     std::vector<Check> checks = {
+        {"sys_win00", kSysSkinTop},
+        {"sys_win00", kSysSkinMiddle},
+        {"sys_win00", kSysSkinBottom},
+        {"sys_win00", kSysSkinEdge},
+        {"sys_win00", kSysSkinOrnament},
+        {"sys_win00", kSysSkinFrame},
+        {"sys_win00", kSysSkinCaption},
+        {"sys_win00", kSysSkinBar},
+        {"sys_win00", kSysSkinButtons[0]},
+        {"sys_win00", kSysSkinButtons[1]},
         {"sys_win00", kSysSheetRule},
         {"sys_win01", kSysWin01BandLeft},
         {"sys_win01", kSysWin01BandMiddle},
@@ -314,7 +324,7 @@ TEST(SampleWindowSheets, EveryTableRectangleIsPainted) {
         {"tutorial00", kSysTutorialUnchecked},
     };
     for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode)
-        checks.push_back({"sys_win00", SysSheet_ModeSprite(mode)});
+        checks.push_back({"sys_win01", SysSheet_ModeSprite(mode)});
     for (const char* titles : {"sys_win_title00", "sys_win_title01", "sys_win_title02", "sys_win_title0s_steam"})
         for (int32_t picture : {0, 1, 2, 4, 5, 6, 13, 17, 100, kSysTitleCount - 1})
             checks.push_back({titles, SysSheet_TitlePicture(picture)});

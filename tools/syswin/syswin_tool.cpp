@@ -2,12 +2,11 @@
 //
 //   talvorin-syswin FACE GAMEDIR
 //
-// writes GAMEDIR/grpdat/System/sys_win01, sys_win_title00/01/02,
-// sys_win_title0s_steam, sys_pausewin00 and tutorial00 (".png"), and adds the separator rule and
-// the mode sprites to the skin GAMEDIR/grpdat/System/sys_win00.png, which
-// must already be there. Every piece is a flat plate in the skin's colours at
-// the rectangles of src/scene/sys_window_sheets.h, labelled with its name in
-// the outline face FACE so a screen shows plainly which piece it drew.
+// writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
+// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00 and tutorial00
+// (".png"). Every piece is a flat plate in the skin's colours at the
+// rectangles of src/scene/sys_window_sheets.h; plates a screen names are
+// labelled in the outline face FACE so it shows plainly which piece it drew.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,23 +117,43 @@ bool WriteSheet(const fs::path& path, const Sheet& sheet) {
     return bool(out);
 }
 
-bool ReadSheet(const fs::path& path, ImagePixels* image) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return in.good() || in.eof() ? Png_Decode(bytes.data(), uint32_t(bytes.size()), image) : false;
+// An arrow head in a square cell, pointing left or right: rows narrow from
+// the base towards the tip at 45 degrees.
+void Arrow(Sheet& sheet, const SysSheetRect& r, bool left) {
+    const int32_t half = r.h / 4, centreY = r.y + r.h / 2;
+    const int32_t tip = left ? r.x + r.w / 4 : r.x + r.w - r.w / 4 - 1;
+    for (int32_t y = centreY - half; y <= centreY + half; ++y)
+        for (int32_t step = std::abs(y - centreY); step <= half; ++step)
+            sheet.Put(left ? tip + step : tip - step, y, kEdge, 255);
 }
 
-void PaintSkinExtras(Sheet& sheet, Lettering& letters) {
-    sheet.Fill(kSysSheetRule, kEdge);
-    const char* names[kSysSheetModeCount] = {"MODE 1", "MODE 2", "MODE 3"};
-    for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode) {
-        const SysSheetRect r = SysSheet_ModeSprite(mode);
-        sheet.Plate(r, mode == 0 ? kLit : kPlate);
-        letters.Label(sheet, r, names[mode], 16);
+Sheet PaintSkin() {
+    Sheet sheet(kSysSkinWidth, kSysSkinHeight);
+    sheet.Plate(kSysSkinTop, kBand);
+    sheet.Fill(kSysSkinMiddle, kBody);
+    sheet.Plate(kSysSkinBottom, kBand);
+    sheet.Fill(kSysSkinEdge, kEdge);
+    sheet.Plate(kSysSkinOrnament, kLit);
+    // The frame's corners and edges are the light border; its middle cell
+    // stretches under the window's text.
+    const SysSheetRect& f = kSysSkinFrame;
+    sheet.Fill(f, kEdge);
+    sheet.Fill({f.x + 3, f.y + 3, f.w - 6, f.h - 6}, kBody);
+    for (int32_t row = 0; row < kSysSkinCaption.h; ++row) {
+        const int32_t shade = 0x60 + std::abs(row - kSysSkinCaption.h / 2) * 4;
+        sheet.Fill({kSysSkinCaption.x, kSysSkinCaption.y + row, kSysSkinCaption.w, 1},
+                   0xFF000000u | uint32_t(shade) << 16 | uint32_t(shade) << 8 | uint32_t(shade + 0x10));
     }
+    sheet.Plate(kSysSkinBar, kPlate, kBand);
+    sheet.Plate(kSysSkinButtons[0], kPlate);
+    sheet.Plate(kSysSkinButtons[1], kLit, 0xFFF0D040u);
+    Arrow(sheet, kSysSkinArrowLeft, true);
+    Arrow(sheet, kSysSkinArrowRight, false);
+    sheet.Fill(kSysSheetRule, kEdge);
+    return sheet;
 }
 
-Sheet PaintWin01() {
+Sheet PaintWin01(Lettering& letters) {
     Sheet sheet(kSysWin01Size, kSysWin01Size);
     sheet.Fill(kSysWin01BandLeft, kEdge);
     sheet.Fill({kSysWin01BandLeft.x + 2, 2, kSysWin01BandLeft.w - 2, 44}, kBand);
@@ -150,6 +168,12 @@ Sheet PaintWin01() {
     sheet.Fill({kSysWin01Frame.x + 1, kSysWin01Frame.y + 1, kSysWin01Frame.w - 2, band - 1}, kBand);
     sheet.Plate(kSysWin01DotOn, kLit);
     sheet.Plate(kSysWin01DotOff, kPlate);
+    const char* names[kSysSheetModeCount] = {"MODE 1", "MODE 2", "MODE 3"};
+    for (int32_t mode = 0; mode < kSysSheetModeCount; ++mode) {
+        const SysSheetRect r = SysSheet_ModeSprite(mode);
+        sheet.Plate(r, mode == 0 ? kLit : kPlate);
+        letters.Label(sheet, r, names[mode], 16);
+    }
     return sheet;
 }
 
@@ -208,14 +232,9 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::path(argv[2]) / "grpdat" / "System";
     fs::create_directories(dir);
 
-    ImagePixels skin;
-    if (!ReadSheet(dir / "sys_win00.png", &skin)) return Fail("cannot read the skin", (dir / "sys_win00.png").string());
-    Sheet skinSheet(std::move(skin));
-    PaintSkinExtras(skinSheet, letters);
-
     const std::vector<std::pair<std::string, Sheet>> sheets = {
-        {"sys_win00", std::move(skinSheet)},
-        {"sys_win01", PaintWin01()},
+        {"sys_win00", PaintSkin()},
+        {"sys_win01", PaintWin01(letters)},
         {"sys_win_title00", PaintTitles(letters, "TITLE", {{1, "PAUSE"}, {2, "MESSAGE"}, {5, "BUTTONS"}, {6, "OPTIONS"},
                                                            {13, "MATCH"},
                                                            {17, "LICENCE"}, {100, "SEARCH"}})},
