@@ -46,7 +46,7 @@ TEST(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
         dlg.SetButtons(kDlgButtonsAcceptCancel);
         dlg.SetMessage("Return to the main menu?\r\nUnsaved training settings are lost.");
         dlg.layer = kDialogLayer;
-        dlg.SetKeyGuide("Decide / Back");
+        dlg.SetKeyGuide("%OK% Decide  %CANCEL% Back");
         dlg.SetModalLayer(5);
         dlg.Open();
         for (int32_t i = 0; i < kDlgFadeFrames; ++i) dlg.Update();
