@@ -72,6 +72,20 @@ BmpCutCell ToCell(const FileCell& c, int unit) {
 
 }  // namespace
 
+bool BmpCutBounds::IsDrawable(int32_t maxSize) const {
+    // The canvas is 256 pixels across; a corner further out than this is no
+    // drawing of a character.
+    constexpr int32_t kReach = 1 << 16;
+    return Width() > 0 && Height() > 0 && Width() <= maxSize && Height() <= maxSize && left > -kReach &&
+           left < kReach && top > -kReach && top < kReach;
+}
+
+const BmpCutImage* BmpCut_Image(const BmpCutImageSet* set, int32_t n) {
+    if (!set || n < 0 || n >= kBmpCutMaxImages) return nullptr;
+    const int32_t position = set->imageIndex[size_t(n)];
+    return position >= 0 && size_t(position) < set->images.size() ? &set->images[size_t(position)] : nullptr;
+}
+
 BmpCutPalette BmpCut_GreyRamp() {
     BmpCutPalette palette{};
     for (int i = 0; i < 256; ++i) {

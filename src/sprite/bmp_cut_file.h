@@ -47,8 +47,12 @@ struct BmpCutCell {
 // 224), edges inclusive.
 struct BmpCutBounds {
     int32_t left = 0, top = 0, right = -1, bottom = -1;
-    int32_t Width() const { return right - left + 1; }
-    int32_t Height() const { return bottom - top + 1; }
+    int64_t Width() const { return int64_t(right) - left + 1; }
+    int64_t Height() const { return int64_t(bottom) - top + 1; }
+    // Whether a texture of the rectangle can be made and placed: 1 to
+    // maxSize pixels each way, with the corner within reach of the canvas.
+    // A broken file can give any four numbers.
+    bool IsDrawable(int32_t maxSize) const;
 };
 
 inline constexpr int kBmpCutNameBytes = 32;
@@ -84,6 +88,14 @@ struct BmpCutPage {
     std::vector<uint8_t> pixels;
 };
 
+inline int BmpCut_BytesPerPixel(BmpCutPageFormat format) {
+    switch (format) {
+        case BmpCutPage_A8: return 1;
+        case BmpCutPage_A1R5G5B5: return 2;
+        default: return 4;
+    }
+}
+
 struct BmpCutImageSet {
     int32_t imageCount = 0;
     int32_t pageCount = 0;
@@ -105,6 +117,9 @@ struct BmpCutImageSet {
 
     BmpCutImageSet() { imageIndex.fill(-1); }
 };
+
+// Image number n of the set, or null when there is no set or no such image.
+const BmpCutImage* BmpCut_Image(const BmpCutImageSet* set, int32_t n);
 
 // Where a cell lies on its page, worked out from its slot and strip.
 struct BmpCutPlacement {

@@ -10,14 +10,6 @@ constexpr int kPage = kBmpCutPageSize;
 
 enum PixelMode { PixelMode_Indices = 0, PixelMode_AlphaMask = 1, PixelMode_IndexAlpha = 2 };
 
-int BytesPerPixel(BmpCutPageFormat format) {
-    switch (format) {
-        case BmpCutPage_A8: return 1;
-        case BmpCutPage_A1R5G5B5: return 2;
-        default: return 4;
-    }
-}
-
 // Palette entries are red, green, blue, alpha.
 struct Rgba {
     uint8_t r, g, b, a;
@@ -70,7 +62,7 @@ PixelMode ModeOf(int32_t kind) {
 }
 
 void WriteCell(BmpCutPage& page, const BmpCutPlacement& at, const CellSource& s) {
-    const int bpp = BytesPerPixel(page.format);
+    const int bpp = BmpCut_BytesPerPixel(page.format);
     const bool indices = s.palette && ModeOf(s.kind) == PixelMode_Indices;
     // Index pages only take plain indices.
     if (page.format != BmpCutPage_A8R8G8B8 && !indices) return;
@@ -139,7 +131,7 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
         BmpCutPage& page = set->pages[size_t(p)];
         const bool indexPage = uint32_t(p) < set->palettedPageLimit;
         page.format = indexPage ? (indexShader ? BmpCutPage_A8 : BmpCutPage_A1R5G5B5) : BmpCutPage_A8R8G8B8;
-        page.pixels.assign(size_t(kPage * kPage * BytesPerPixel(page.format)), 0);
+        page.pixels.assign(size_t(kPage * kPage * BmpCut_BytesPerPixel(page.format)), 0);
     }
     const int half = count / 2;
     if (palettes[0]) PAni_SetPalettePair(set, palettes[0], palettes[half] ? palettes[half] : palettes[0]);

@@ -22,20 +22,6 @@ CellCache& Cache() {
     return cache;
 }
 
-const BmpCutImage* ImageOf(const BmpCutImageSet* set, int32_t n) {
-    if (!set || n < 0 || n >= kBmpCutMaxImages) return nullptr;
-    const int32_t position = set->imageIndex[size_t(n)];
-    return position >= 0 && size_t(position) < set->images.size() ? &set->images[size_t(position)] : nullptr;
-}
-
-int BytesPerPixel(BmpCutPageFormat format) {
-    switch (format) {
-        case BmpCutPage_A8: return 1;
-        case BmpCutPage_A1R5G5B5: return 2;
-        default: return 4;
-    }
-}
-
 int32_t DxFormatOf(BmpCutPageFormat format) {
     switch (format) {
         case BmpCutPage_A8: return kDxFmtA8;
@@ -54,9 +40,7 @@ BmpCutPageFormat PageFormatOf(const BmpCutImageSet* set, const BmpCutImage& imag
     return uint32_t(page) < set->palettedPageLimit ? BmpCutPage_A8 : BmpCutPage_A8R8G8B8;
 }
 
-bool DrawableSize(const BmpCutBounds& b) {
-    return b.Width() > 0 && b.Height() > 0 && b.Width() <= GpuTexture::kMaxSize && b.Height() <= GpuTexture::kMaxSize;
-}
+bool DrawableSize(const BmpCutBounds& b) { return b.IsDrawable(GpuTexture::kMaxSize); }
 
 // Copies one cell's page rectangle to its canvas place in the texture,
 // clipped to both: a cell reaching past either belongs to a broken file.
@@ -101,12 +85,12 @@ void Append(const Kdx6CellTexCacheEntry& entry) {
 }  // namespace
 
 bool Kdx6Draw_IsIndexImage(const BmpCutImageSet* set, int32_t image) {
-    const BmpCutImage* record = ImageOf(set, image);
+    const BmpCutImage* record = BmpCut_Image(set, image);
     return record && PageFormatOf(set, *record) != BmpCutPage_A8R8G8B8;
 }
 
 int32_t Kdx6Draw_CellTextureBytes(const BmpCutImageSet* set, int32_t image) {
-    const BmpCutImage* record = ImageOf(set, image);
+    const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return 0;
     const BmpCutBounds b = record->Bounds();
     if (!DrawableSize(b)) return 0;
@@ -114,7 +98,7 @@ int32_t Kdx6Draw_CellTextureBytes(const BmpCutImageSet* set, int32_t image) {
 }
 
 DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) {
-    const BmpCutImage* record = ImageOf(set, image);
+    const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return nullptr;
     const BmpCutBounds b = record->Bounds();
     if (!DrawableSize(b)) return nullptr;
@@ -127,7 +111,7 @@ DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) 
         return nullptr;
     }
     const int32_t pitch = DxTex_GetPitch(texture);
-    const int bpp = BytesPerPixel(format);
+    const int bpp = BmpCut_BytesPerPixel(format);
     for (int32_t i = 0; i < record->cellCount; ++i) {
         const size_t index = size_t(record->firstCell) + size_t(i);
         if (record->firstCell < 0 || index >= set->cells.size()) break;
@@ -144,7 +128,7 @@ DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) 
 }
 
 DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool) {
-    const BmpCutImage* record = ImageOf(set, image);
+    const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return nullptr;
     CellCache& c = Cache();
     if (c.enabled)
@@ -239,7 +223,7 @@ int64_t Kdx6Draw_CacheBudgetTotal() { return Cache().budgetTotal; }
 int64_t Kdx6Draw_CachePinnedTotal() { return Cache().pinnedTotal; }
 
 int32_t Kdx6Draw_MarkImagePages(int32_t image, const BmpCutImageSet* set, uint8_t* table) {
-    const BmpCutImage* record = ImageOf(set, image);
+    const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return 0;
     for (int32_t i = 0; i < record->cellCount; ++i) {
         const size_t index = size_t(record->firstCell) + size_t(i);

@@ -335,6 +335,8 @@ struct PatternReader {
     void ReadFrame(Kdx6Frame* f) {
         in.U32();
         if (mode != Kdx6Load_Pooled) {
+            // A separate frame always has its motion record, all zero until read.
+            f->as = std::make_unique<Kdx6AsRecord>();
             f->hurtBoxes.resize(kSeparateHurtSlots);
             f->attackBoxes.resize(kSeparateAttackSlots);
             f->efs.resize(kSeparateEfSlots);
@@ -386,7 +388,9 @@ struct PatternReader {
                 }
                 case Tag("AFST"): ReadDisplay(in, &f->display); break;
                 case Tag("ASST"):
-                    f->as = std::make_unique<Kdx6AsRecord>();
+                    // A pooled frame takes the pool's next record; a separate
+                    // frame reads into its own.
+                    if (!f->as || mode == Kdx6Load_Pooled) f->as = std::make_unique<Kdx6AsRecord>();
                     ReadAs(in, f->as.get());
                     definedAs.push_back(*f->as);
                     break;
@@ -674,7 +678,7 @@ void WriteFrame(TagWriter& w, const Kdx6Frame& f) {
     WriteBoxes(w, f.hurtBoxes, Tag("HRNM"), 0);
     WriteBoxes(w, f.attackBoxes, Tag("HRAT"), 0x80000000u);
     WriteDisplay(w, f.display);
-    if (f.as) WriteAs(w, *f.as);
+    if (f.as && !(*f.as == Kdx6AsRecord{})) WriteAs(w, *f.as);
     if (f.at) WriteAt(w, *f.at);
     for (size_t i = 0; i < f.efs.size(); ++i) {
         if (!f.efs[i]) continue;

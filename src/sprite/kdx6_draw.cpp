@@ -1,10 +1,9 @@
 #include "sprite/kdx6_draw.h"
 
-#include <cmath>
-
 #include "files/byte_order.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
+#include "platform/gpu/gpu_objects.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "sprite/pattern_draw.h"
 
@@ -12,6 +11,11 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 constexpr int32_t kScreenWidth = 1280, kScreenHeight = 720;
+
+// Which of a cell's four uv values (left, top, right, bottom) each quad
+// corner takes: top-left, top-right, bottom-left, bottom-right.
+constexpr int kCornerU[4] = {0, 2, 0, 2};
+constexpr int kCornerV[4] = {1, 1, 3, 3};
 
 enum LightPass : int32_t { LightPass_Colour = 0, LightPass_Specular = 1, LightPass_Blur = 2 };
 
@@ -73,12 +77,6 @@ uint32_t LayerColour(const FrameDraw& d, const Kdx6Layer& layer, int32_t i) {
     return MultiplyColour(argb, d.request->entries[size_t(i)].colour);
 }
 
-const BmpCutImage* CellImage(const BmpCutImageSet* set, int32_t sprite) {
-    if (!set || sprite < 0 || sprite >= kBmpCutMaxImages) return nullptr;
-    const int32_t position = set->imageIndex[size_t(sprite)];
-    return position >= 0 && size_t(position) < set->images.size() ? &set->images[size_t(position)] : nullptr;
-}
-
 // A cell quad's corners relative to the foot point: top-left, top-right,
 // bottom-left, bottom-right.
 void CellCorners(const BmpCutBounds& b, DxVec3* corners) {
@@ -136,10 +134,10 @@ struct CellQuad {
 
 bool PrepareCell(const Kdx6DrawRequest& r, const LayerDraw& l, CellQuad* q) {
     q->sprite = l.layer->sprite;
-    const BmpCutImage* image = CellImage(r.cuts, q->sprite);
+    const BmpCutImage* image = BmpCut_Image(r.cuts, q->sprite);
     if (!image || (l.colour >> 24) == 0) return false;
     q->bounds = image->Bounds();
-    if (q->bounds.Width() <= 0 || q->bounds.Height() <= 0) return false;
+    if (!q->bounds.IsDrawable(GpuTexture::kMaxSize)) return false;
     CellCorners(q->bounds, q->corners);
     return true;
 }
@@ -168,13 +166,12 @@ void DrawCutCell(const FrameDraw& d, const LayerDraw& l, int32_t paletteIndex, i
     DrawCmd_ProjectVertices(&quad, points);
     if (OffScreen(quad.quad.v)) return;
     FetchCellTexture(r, &q);
-    const int corner_u[4] = {0, 2, 0, 2}, corner_v[4] = {1, 1, 3, 3};
     for (int i = 0; i < 4; ++i) {
         DxScreenVertex& v = quad.quad.v[i];
         v.diffuse = l.colour;
         v.specular = r.entries[size_t(l.index)].specular;
-        v.u = q.uv[corner_u[i]];
-        v.v = q.uv[corner_v[i]];
+        v.u = q.uv[kCornerU[i]];
+        v.v = q.uv[kCornerV[i]];
     }
     quad.quad.state.texture = DxTex_GetTexture(q.texture);
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(l.blend);
@@ -279,10 +276,9 @@ void DrawCutCellWorld(const FrameDraw& d, const LayerDraw& l, int32_t paletteInd
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(l.blend);
     if (q.index) PushWorldTag(d, l, q, world, l.matrix.m[13], paletteIndex);
     if (DxDrawCommand* quad = DrawList_NewWorldQuad(r.drawList)) {
-        const int corner_u[4] = {0, 2, 0, 2}, corner_v[4] = {1, 1, 3, 3};
         for (int i = 0; i < 4; ++i)
             quad->worldQuad.v[i] = {q.corners[i].x, q.corners[i].y, 0.0f, l.colour,
-                                    r.entries[size_t(l.index)].specular, q.uv[corner_u[i]], q.uv[corner_v[i]]};
+                                    r.entries[size_t(l.index)].specular, q.uv[kCornerU[i]], q.uv[kCornerV[i]]};
         quad->worldQuad.state.texture = DxTex_GetTexture(q.texture);
         DrawList_LinkCommand(r.drawList, drawLayer, quad);
     }
@@ -375,6 +371,8 @@ Kdx6FrameView Kdx6FrameView_FromCursor(const Kdx6AnimCursor& cursor) {
 }
 
 float Kdx6Ease(int32_t kind, float t) {
+    // A progress read back from a damaged snapshot can be anything.
+    t = t >= 0.0f ? (t <= 1.0f ? t : 1.0f) : (t < 0.0f ? 0.0f : 1.0f);
     switch (kind) {
         case 1: return t;
         case 2: return 1.0f - (1.0f - t) * (1.0f - t);

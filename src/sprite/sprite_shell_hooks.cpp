@@ -32,7 +32,7 @@ void FrameReleases() {
 // Cell textures are rebuilt from the cut pages after a reset rather than
 // trusted to have survived it.
 bool ResetDevice() {
-    if (!Hook_Ask(g_resetDevice, false)) return false;
+    if (!Hook_Ask(g_resetDevice, true)) return false;
     Kdx6Draw_CacheClear();
     return true;
 }

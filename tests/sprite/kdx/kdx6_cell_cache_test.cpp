@@ -92,6 +92,11 @@ TEST_F(CellCacheTest, BrokenImagesGiveNoTexture) {
     EXPECT_FALSE(Kdx6Draw_GetCellTexture(&set, 0, 0, false, false)) << "empty rectangle";
     set.images[size_t(set.imageIndex[0])].SetBounds({0, 0, 100000, 10});
     EXPECT_FALSE(Kdx6Draw_GetCellTexture(&set, 0, 0, false, false)) << "too wide for a texture";
+    for (const BmpCutBounds far : {BmpCutBounds{0, 0, INT32_MAX, 10}, BmpCutBounds{INT32_MIN + 1, 0, INT32_MIN + 10, 10},
+                                   BmpCutBounds{0, INT32_MAX - 5, 10, INT32_MAX}}) {
+        set.images[size_t(set.imageIndex[0])].SetBounds(far);
+        EXPECT_FALSE(Kdx6Draw_GetCellTexture(&set, 0, 0, false, false)) << "far-out bounds " << far.left;
+    }
     // Cells beyond the image's rectangle or the page are clipped.
     set.images[size_t(set.imageIndex[0])].SetBounds({20, 20, 40, 40});
     set.cells[0].slot = 7;  // the strip's right end passes the page's edge

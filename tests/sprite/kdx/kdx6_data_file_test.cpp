@@ -111,7 +111,8 @@ TEST(Kdx6DataFile, RoundTripsEveryField) {
     EXPECT_TRUE(f.display == want.display);
     EXPECT_TRUE(*f.at == *want.at);
     EXPECT_TRUE(*f.as == *want.as);
-    EXPECT_FALSE(p.frames[1]->as);
+    ASSERT_TRUE(p.frames[1]->as) << "a separate frame always has its motion record";
+    EXPECT_TRUE(*p.frames[1]->as == Kdx6AsRecord{});
     EXPECT_TRUE(*f.attackBoxes[0] == *want.attackBoxes[0]);
     EXPECT_TRUE(*f.hurtBoxes[1] == *want.hurtBoxes[1]);
     EXPECT_FALSE(f.hurtBoxes[0]);

@@ -331,6 +331,9 @@ TEST_F(Kdx6DrawTest, MissingDataDrawsNothing) {
     Layer(0).layerSlot = 0;
     Layer(0).sprite = 2999;
     EXPECT_EQ(Draw().size(), 0u) << "an image the set does not hold";
+    Layer(0).sprite = 0;
+    cuts.images[size_t(cuts.imageIndex[0])].SetBounds({INT32_MIN + 1, 0, INT32_MIN + 10, 10});
+    EXPECT_EQ(Draw().size(), 0u) << "far-out bounds from a broken file";
 }
 
 }  // namespace
