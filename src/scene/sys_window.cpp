@@ -7,6 +7,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "scene/sys_window_sheets.h"
+#include "systext/key_guide.h"
 #include "systext/tagged_text.h"
 
 namespace {
@@ -72,6 +73,11 @@ DxTexHandle SysWinSkin_Get(int32_t texture) {
 
 DxTexHandle SysSheetTexture() {
     return g_textures[kSysWinSkin2];
+}
+
+DxTexHandle SysGlyph_GetTexture() {
+    const bool second = g_KeyGuideGlyphState.glyphKind == 1 && KeyGuide_Mode() == kKeyGuidePad;
+    return g_textures[second ? kSysWinButtons2 : kSysWinButtons1];
 }
 
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha) {
@@ -143,7 +149,7 @@ int32_t SysWin_DrawFont3Text(int32_t x, int32_t y, const char* text, uint32_t co
     // The tagged drawer centres glyphs in its 24-pixel line; y is where the
     // font's own line starts.
     const int32_t lineTop = y - (kSysTextLineHeight - font->m_file.lineHeight) / 2;
-    SysText_DrawTaggedScaled(left, lineTop, text, g_textures[kSysWinButtons1], colour, layer, false, 100, 100,
+    SysText_DrawTaggedScaled(left, lineTop, text, SysGlyph_GetTexture(), colour, layer, false, 100, 100,
                              kSysWinFontSlot);
     return width;
 }
@@ -158,7 +164,9 @@ int32_t SysWin_Font3LineHeight() {
 }
 
 SysWinThumb SysWin_ScrollThumb(int32_t first, int32_t visible, int32_t total, int32_t h) {
-    if (visible >= total || total <= 0) return {first, h};
+    // Everything visible: the thumb fills the track whatever the first line
+    // (a list that shrank while scrolled must not push it past the end).
+    if (visible >= total || total <= 0) return {0, h};
     const int32_t length = int32_t(int64_t(visible) * h / total);
     const int32_t offset = first + visible >= total ? h - length : int32_t(int64_t(first) * h / total);
     return {offset, length};

@@ -39,6 +39,10 @@ DxTexHandle SysWinSkin_Get(int32_t texture);
 // The system sheet ("sys_win01"), from which menus also cut their own parts
 // (the online search dialogs' mode sprites, SysSheet_ModeSprite).
 DxTexHandle SysSheetTexture();
+// The current button-glyph sheet, the one tagged texts take their pad marks
+// from: the second when the settings chose glyph kind 1 and the guide shows
+// pad marks, otherwise the first.
+DxTexHandle SysGlyph_GetTexture();
 
 // The colour with its alpha scaled by `alpha` (0 to 1).
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha);

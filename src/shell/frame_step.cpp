@@ -20,27 +20,13 @@ namespace {
 std::atomic<bool> g_displayChanging{false};
 constexpr int64_t kKeyGuideCycleMs = 4000;
 
-bool IsMenuScene(int32_t scene) {
-    switch (scene) {
-    case kSceneTitle:
-    case kSceneMainMenu:
-    case kSceneOptions:
-    case kSceneGallery:
-    case kSceneCustomize:
-    case kSceneReplayList:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The key guide alternates its glyphs every 4 s: between keyboard and pad
 // glyphs, or through the two players' glyph sets in the front-end menus.
 void AdvanceKeyGuideCounter() {
     int32_t& counter = g_FrameLoop.keyGuideCounter;
     if (Hook_Ask(g_FrameServices.twoPlayerKeyboardOption, 0) == 0) {
         counter = (counter == 1) ? 0 : 1;
-    } else if (IsMenuScene(g_SceneState.scene)) {
+    } else if (KeyGuide_IsFrontEndScene(g_SceneState.scene)) {
         counter = (counter + 1) % 3;
     } else if (Hook_Ask(g_FrameServices.keyGuidePad, -1) == 1) {
         counter = (counter == 2) ? 0 : 2;
@@ -82,6 +68,20 @@ void PresentFrame() {
     Hook_Call(g_FrameServices.present, params);
 }
 }  // namespace
+
+bool KeyGuide_IsFrontEndScene(int32_t scene) {
+    switch (scene) {
+    case kSceneTitle:
+    case kSceneMainMenu:
+    case kSceneOptions:
+    case kSceneGallery:
+    case kSceneCustomize:
+    case kSceneReplayList:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void KeyGuide_Alternate() {
     const int64_t now = Os_MonotonicNs() / 1000000;

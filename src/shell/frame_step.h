@@ -79,6 +79,9 @@ extern FrameServices g_FrameServices;
 // pad 1 and between 0 and 1 otherwise; without it, between 0 and 1) and the
 // glyph set is rebuilt.
 void KeyGuide_Alternate();
+// The front-end menus (title, main menu, options, gallery, customize, replay
+// list), where both keyboard players may be at the keys.
+bool KeyGuide_IsFrontEndScene(int32_t scene);
 
 // Set by the battle when it bound the screen target itself this frame.
 extern bool g_ScreenTargetBound;

@@ -1,8 +1,11 @@
 #include "systext/key_guide.h"
 
+#include <algorithm>
+
 #include "platform/os/clock.h"
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
+#include "shell/scene_state.h"
 #include "systext/key_glyph.h"
 
 KeyGuideGlyphState g_KeyGuideGlyphState;
@@ -20,6 +23,22 @@ void KeyGuide_SetMode(int32_t setting) {
     Hook_Call(g_FrameServices.glyphSetUpdate);
 }
 
+void GlyphSet_UpdateFromDevice() {
+    int32_t& counter = g_FrameLoop.keyGuideCounter;
+    switch (g_KeyGuideGlyphState.setting) {
+        case kKeyGuideSettingPad:
+            counter = kKeyGuidePad;
+            break;
+        case kKeyGuideSettingKeyboard:
+            counter = std::max<int32_t>(counter, kKeyGuideKeyboard1);
+            if (Hook_Ask(g_FrameServices.keyGuidePad, -1) == 1 && !KeyGuide_IsFrontEndScene(g_SceneState.scene))
+                counter = kKeyGuideKeyboard2;
+            break;
+        default:
+            break;
+    }
+}
+
 void KeyGuide_FrameUpdate() {
     KeyGuide_SetMode(g_KeyGuideSettings.keyGuideMode);
     g_KeyGuideGlyphState.glyphKind = g_KeyGuideSettings.glyphKind;
@@ -33,5 +52,6 @@ void KeyGuide_Reset() {
 
 void KeyGuide_RegisterFrameHooks() {
     g_FrameServices.keyGuideUpdate = KeyGuide_FrameUpdate;
+    g_FrameServices.glyphSetUpdate = GlyphSet_UpdateFromDevice;
     g_FrameServices.twoPlayerKeyboardOption = TwoPlayerKeyboardOption;
 }

@@ -11,6 +11,13 @@ enum KeyGuideMode : int32_t {
     kKeyGuideKeyboard2 = 2,  // keys of keyboard configuration 2
 };
 
+// The settings' key-guide mode: what the alternation may show.
+enum KeyGuideSetting : int32_t {
+    kKeyGuideSettingFree = 0,      // the alternation chooses
+    kKeyGuideSettingPad = 1,       // pad marks only
+    kKeyGuideSettingKeyboard = 2,  // keyboard keys only
+};
+
 // What menus read besides the mode: the glyph kind the settings chose, and
 // the key-guide setting last handed over.
 struct KeyGuideGlyphState {
@@ -26,6 +33,11 @@ int32_t KeyGuide_Mode();
 // records it, restarts the alternation from now and rebuilds the glyph set.
 void KeyGuide_SetMode(int32_t setting);
 
+// Brings the alternation counter in line with the setting: 1 keeps pad marks,
+// 2 keeps a keyboard's keys (the second keyboard's when the guide follows pad
+// 1 outside the front-end menus), 0 leaves the alternation free.
+void GlyphSet_UpdateFromDevice();
+
 // Once a frame, before the alternation: hands the settings' key-guide mode to
 // KeyGuide_SetMode and copies their glyph kind for the menus.
 void KeyGuide_FrameUpdate();
@@ -33,6 +45,7 @@ void KeyGuide_FrameUpdate();
 // Start values (process start; tests): pad marks, a fresh cycle.
 void KeyGuide_Reset();
 
-// Makes the frame step run KeyGuide_FrameUpdate each frame and answer its
-// two-player keyboard query from the key-guide settings.
+// Makes the frame step run KeyGuide_FrameUpdate each frame, rebuild the
+// glyph set with GlyphSet_UpdateFromDevice and answer its two-player
+// keyboard query from the key-guide settings.
 void KeyGuide_RegisterFrameHooks();

@@ -17,7 +17,6 @@ struct DrawerState {
     int32_t fixedOffsetFlag = 0;
     int32_t fixedOffset = 0;
     DxTexHandle keyGlyphs = nullptr;
-    DxTexHandle marks = nullptr;
 };
 DrawerState g_drawer;
 
@@ -238,10 +237,6 @@ void SysText_SetLineOffset(int32_t flag, int32_t value) {
 void SysText_SetKeyGlyphTexture(DxTexHandle texture) { g_drawer.keyGlyphs = texture; }
 
 DxTexHandle SysText_KeyGlyphTexture() { return g_drawer.keyGlyphs; }
-
-void SysText_SetMarkTexture(DxTexHandle texture) { g_drawer.marks = texture; }
-
-DxTexHandle SysText_MarkTexture() { return g_drawer.marks; }
 
 void SysText_ResetDrawer() {
     g_drawer = DrawerState{};

@@ -34,9 +34,6 @@ void SysText_SetLineOffset(int32_t flag, int32_t value);
 // The keyboard glyph texture; without it keyboard guides draw nothing.
 void SysText_SetKeyGlyphTexture(DxTexHandle texture);
 DxTexHandle SysText_KeyGlyphTexture();
-// The pad mark texture that drawers without a texture argument use.
-void SysText_SetMarkTexture(DxTexHandle texture);
-DxTexHandle SysText_MarkTexture();
 // Drawer state back to its start values (tests, language reload).
 void SysText_ResetDrawer();
 

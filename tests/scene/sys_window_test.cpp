@@ -14,8 +14,8 @@ TEST(SysWinScrollBar, ThumbCoversTheVisiblePartAndSitsAtTheEndOnTheLastPage) {
         {29, 10, 40, 200, 145, 50},   // first * h / total truncates
         {30, 10, 40, 200, 150, 50},   // reaches the end: h - length
         {31, 10, 33, 100, 70, 30},    // the end wins over first * h / total
-        {0, 10, 10, 200, 0, 200},     // everything visible: a full thumb at first
-        {3, 20, 10, 200, 3, 200},
+        {0, 10, 10, 200, 0, 200},     // everything visible: the full track
+        {3, 20, 10, 200, 0, 200},     // ... also when the list shrank while scrolled
         {0, 1, 3, 100, 0, 33},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "scene/button_glyph.h"
 #include "scene/sys_text_layout.h"
+#include "scene/sys_window.h"
 #include "scene/sys_window_text.h"
 
 namespace {
@@ -46,13 +47,17 @@ TEST_F(TaggedTextTest, LayoutMeasuresTheTextAndWindowTextsMeasureOrDraw) {
 
     EXPECT_EQ(SysWin_DrawWindowText(10, 20, "AB", -1), 2 * kCharAdvance);
     EXPECT_EQ(Queued(), 0) << "a negative layer only measures";
-    SysText_SetMarkTexture(marks);
+    folder.WritePng("grpdat/System/system_button00_steam_type1.png", 256, 256);
+    ASSERT_GE(SysWinSkin_Load(), 1);
+    const DxTexHandle buttons = SysGlyph_GetTexture();
+    ASSERT_TRUE(buttons);
     EXPECT_EQ(SysWin_DrawWindowText(10, 20, "A%OK%", 3), kCharAdvance + 32);
     EXPECT_EQ(Queued(), 1 + 5) << "window texts are outlined";
 
     DrawList_Reset(&list);
     ButtonGlyph_DrawR1(511, 4, false, 100, 100);
     ASSERT_EQ(Queued(), 1);
-    ExpectSameQuad(Command(0), Expected(marks, 511, kButtonGlyphY + 12 - 16, 44, 32, 0, 64));
+    ExpectSameQuad(Command(0), Expected(buttons, 511, kButtonGlyphY + 12 - 16, 44, 32, 0, 64));
+    SysWinSkin_Release();
 }
 }  // namespace

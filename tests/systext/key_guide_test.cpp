@@ -93,12 +93,44 @@ TEST_F(KeyGuideTest, ANewSettingRestartsTheIntervalOnce) {
     EXPECT_EQ(KeyGuide_Mode(), kKeyGuidePad) << "6 s since start, but only 3 s since the new setting";
 }
 
+// The game's own glyph-set update holds the alternation to the setting.
+TEST_F(KeyGuideTest, TheSettingHoldsTheGuideToPadMarksOrKeys) {
+    KeyGuide_RegisterFrameHooks();
+    g_SceneState.scene = kSceneBattle;
+    struct Case {
+        int32_t setting;
+        int32_t guidePad;
+        std::vector<int32_t> modes;
+    };
+    const Case cases[] = {
+        {kKeyGuideSettingFree, 0, {1, 0, 1}},
+        {kKeyGuideSettingPad, 0, {0, 0, 0}},
+        {kKeyGuideSettingKeyboard, 0, {1, 1, 1}},
+        {kKeyGuideSettingKeyboard, 1, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        KeyGuide_Reset();
+        g_guidePad = c.guidePad;
+        g_KeyGuideSettings.keyGuideMode = c.setting;
+        g_FrameServices.keyGuideUpdate();
+        EXPECT_EQ(Modes(3), c.modes) << "setting " << c.setting << ", pad " << c.guidePad;
+    }
+    g_KeyGuideSettings.twoPlayerKeyboard = 1;
+    g_SceneState.scene = kSceneTitle;
+    KeyGuide_Reset();
+    g_KeyGuideSettings.keyGuideMode = kKeyGuideSettingKeyboard;
+    g_FrameServices.keyGuideUpdate();
+    EXPECT_EQ(Modes(3), (std::vector<int32_t>{2, 1, 2})) << "the front-end menus cycle through both keyboards";
+}
+
 TEST_F(KeyGuideTest, RegistrationHandsTheSettingsToTheFrameStep) {
     g_FrameServices.keyGuideUpdate = nullptr;
     g_FrameServices.twoPlayerKeyboardOption = nullptr;
     KeyGuide_RegisterFrameHooks();
     ASSERT_NE(g_FrameServices.keyGuideUpdate, nullptr);
     ASSERT_NE(g_FrameServices.twoPlayerKeyboardOption, nullptr);
+    EXPECT_EQ(g_FrameServices.glyphSetUpdate, &GlyphSet_UpdateFromDevice);
+    g_FrameServices.glyphSetUpdate = [] { ++g_glyphSetUpdates; };
     g_KeyGuideSettings.twoPlayerKeyboard = 1;
     EXPECT_EQ(g_FrameServices.twoPlayerKeyboardOption(), 1);
     g_KeyGuideSettings.keyGuideMode = 1;

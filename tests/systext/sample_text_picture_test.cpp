@@ -8,7 +8,8 @@
 
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
-#include "systext/glyph_sheets.h"
+#include "gfx/image_file.h"
+#include "systext/key_glyph_sheet.h"
 #include "systext/key_glyph.h"
 #include "shell/frame_step.h"
 #include "systext/key_guide.h"
@@ -39,7 +40,7 @@ protected:
         KeyGuide_Reset();
     }
     void TearDown() override {
-        SysTextSheets_Release();
+        KeyGlyphSheet_Release();
         ReplaceWords_ClearAll();
         BMFont_SetReplaceWordList(nullptr);
         BMFont_ReleaseAll();
@@ -73,17 +74,18 @@ TEST_F(SampleTextPictureTest, AHelpLineDrawsPadMarksAndKeyCapsFromTheSampleData)
     const char* replacement = nullptr;
     EXPECT_EQ(SysText_FindReplaceWord("<kg_return>", &replacement), 11);
     EXPECT_STREQ(replacement, "%CANCEL%");
-    ASSERT_EQ(SysTextSheets_Load(), 2);
+    ASSERT_EQ(KeyGlyphSheet_Load(), 1);
+    const DxTexHandle marks = DxTex_LoadFromFile("grpdat/System/system_button00_steam_type1");
+    ASSERT_TRUE(marks);
 
     const char* line = "%OK% Decide  <kg_return> Back";
-    const int32_t drawn = SysText_DrawTaggedScaled(16, 8, line, SysText_MarkTexture(), 0xFFFFFFFFu, 1, false, 100,
+    const int32_t drawn = SysText_DrawTaggedScaled(16, 8, line, marks, 0xFFFFFFFFu, 1, false, 100,
                                                    100, 0);
     EXPECT_EQ(drawn, SysText_MeasureTagged(line, 100, 100, 0));
     g_KeyGuideSettings.configurations[0][5] = 'Z';
     g_KeyGuideSettings.configurations[0][4] = 'X';
     g_FrameLoop.keyGuideCounter = kKeyGuideKeyboard1;
-    SysText_DrawTaggedScaled(16, 56, "<guide_decide_back>", SysText_MarkTexture(), 0xFFFFFFFFu, 1, false, 100, 100,
-                             0);
+    SysText_DrawTaggedScaled(16, 56, "<guide_decide_back>", marks, 0xFFFFFFFFu, 1, false, 100, 100, 0);
     DrawList_Flush(&list);
 
     // The Cross mark: a round badge from (16, 4); its fill just below the rim.
@@ -91,5 +93,6 @@ TEST_F(SampleTextPictureTest, AHelpLineDrawsPadMarksAndKeyCapsFromTheSampleData)
     // The Z key cap from (16, 52), inside its rounded corner.
     ExpectColour(16 + 4, 52 + 4, kKeyCapFill, "Z key cap");
     ExpectColour(2, 2, 0x000000u, "background");
+    DxTex_Release(marks);
 }
 }  // namespace

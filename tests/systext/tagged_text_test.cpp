@@ -56,6 +56,11 @@ TEST_F(TaggedTextTest, KeyboardGuidesDrawTheAssignedKeysOrNothing) {
     DrawList_Reset(&list);
     EXPECT_EQ(Draw("%TM%"), 21) << "symbols stay marks in a keyboard guide";
     EXPECT_TRUE(Uses(0, marks));
+    DrawList_Reset(&list);
+    font->kind = 5;
+    EXPECT_EQ(Draw("%TM%"), 18) << "the Latin trademark too: it has no keys to show instead";
+    EXPECT_TRUE(Uses(0, marks));
+    font->kind = 0;
 
     DrawList_Reset(&list);
     SysText_SetKeyGlyphTexture(nullptr);

@@ -1,0 +1,10 @@
+// The keyboard glyph texture "grpdat/System/key_glyph00": the key caps that
+// keyboard guides draw, loaded once and handed to the drawer
+// (SysText_SetKeyGlyphTexture). The pad marks come with the window skin's
+// button sheets.
+#pragma once
+
+// 1 when the sheet is loaded (a missing sheet leaves keyboard guides empty).
+int KeyGlyphSheet_Load();
+// Releases it and clears the drawer's texture.
+void KeyGlyphSheet_Release();
