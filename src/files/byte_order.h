@@ -1,9 +1,16 @@
 // Loads and stores of the byte layouts the game reads and writes: little-endian
 // for files (pack index, pattern and character data), big-endian for the
 // battle-state snapshot, network messages and replay input words. Records are
-// never copied as structs.
+// never copied as structs. ByteReader and ByteWriter build on these.
 #pragma once
 #include <cstdint>
+
+// A chunk tag of four ASCII bytes in file order, read as one little-endian
+// word ("P_ST" is the bytes 'P' '_' 'S' 'T').
+constexpr uint32_t Le_Tag(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
 
 inline uint16_t Le_ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 

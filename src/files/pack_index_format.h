@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/byte_reader.h"
+
 constexpr size_t kPackHeaderSize = 64;
 constexpr size_t kPackDirRecordSize = 128;
 constexpr size_t kPackFileRecordSize = 80;
@@ -46,11 +48,14 @@ public:
     PackDirRecord Dir(int32_t index) const;
     PackFileRecord File(int32_t index) const;
     // The whole 48-byte field, whatever follows its terminating zero.
-    const uint8_t* DataFileNameField() const { return m_block + 12; }
+    const uint8_t* DataFileNameField() const;
     uint32_t HeaderWord() const;
 
 private:
+    // A reader of the block from offset on.
+    ByteReader At(size_t offset) const;
     const uint8_t* m_block = nullptr;
+    size_t m_size = 0;
     int32_t m_dirCount = 0;
 };
 

@@ -1,170 +1,140 @@
 #include "gfx/bm_font_file.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 constexpr uint8_t kInfoBlock = 1, kCommonBlock = 2, kPagesBlock = 3, kCharsBlock = 4, kLastBlockType = 5;
 constexpr uint32_t kInfoFixedSize = 14;
 constexpr uint32_t kCommonSize = 15;
 
-struct Block {
-    const uint8_t* data;
-    uint32_t size;
-};
+// The next block's content: a type byte, a uint32 size and that many bytes.
+// A failed reader when the header or content leaves the file or the type is
+// unknown.
+ByteReader NextBlock(ByteReader& in) {
+    if (in.U8() > kLastBlockType) in.Fail();
+    return in.Slice(in.LeU32());
+}
 
-// The block at offset, or false when its header or content leaves the file.
-bool NextBlock(const uint8_t* data, uint32_t size, uint32_t& offset, Block& block) {
-    if (offset > size || size - offset < 5) return false;
-    if (data[offset] > kLastBlockType) return false;
-    const uint32_t length = Le_ReadU32(data + offset + 1);
-    if (length > size - offset - 5) return false;
-    block = {data + offset + 5, length};
-    offset += 5 + length;
+bool ReadInfo(ByteReader b, BMFontFileData& out) {
+    if (b.Remaining() < kInfoFixedSize) return false;
+    out.fontSize = b.LeI16();
+    for (int32_t* field : {&out.bitField, &out.charSet}) *field = b.U8();
+    out.stretchH = b.LeU16();
+    for (int32_t* field : {&out.antiAliasing, &out.paddingUp, &out.paddingRight, &out.paddingDown, &out.paddingLeft,
+                           &out.spacingH, &out.spacingV, &out.outline})
+        *field = b.U8();
+    out.fontName = b.Text(b.Remaining());
     return true;
 }
 
-bool ReadInfo(const Block& b, BMFontFileData& out) {
-    if (b.size < kInfoFixedSize) return false;
-    out.fontSize = int16_t(Le_ReadU16(b.data));
-    out.bitField = b.data[2];
-    out.charSet = b.data[3];
-    out.stretchH = Le_ReadU16(b.data + 4);
-    out.antiAliasing = b.data[6];
-    out.paddingUp = b.data[7];
-    out.paddingRight = b.data[8];
-    out.paddingDown = b.data[9];
-    out.paddingLeft = b.data[10];
-    out.spacingH = b.data[11];
-    out.spacingV = b.data[12];
-    out.outline = b.data[13];
-    const char* name = reinterpret_cast<const char*>(b.data + kInfoFixedSize);
-    out.fontName.assign(name, strnlen(name, b.size - kInfoFixedSize));
-    return true;
-}
-
-bool ReadCommon(const Block& b, BMFontFileData& out) {
-    if (b.size < kCommonSize) return false;
-    out.lineHeight = Le_ReadU16(b.data);
-    out.base = Le_ReadU16(b.data + 2);
-    out.scaleW = Le_ReadU16(b.data + 4);
-    out.scaleH = Le_ReadU16(b.data + 6);
-    const int32_t pageCount = Le_ReadU16(b.data + 8);
-    out.commonBits = b.data[10];
-    out.alphaChannel = b.data[11];
-    out.redChannel = b.data[12];
-    out.greenChannel = b.data[13];
-    out.blueChannel = b.data[14];
+bool ReadCommon(ByteReader b, BMFontFileData& out) {
+    if (b.Remaining() < kCommonSize) return false;
+    for (int32_t* field : {&out.lineHeight, &out.base, &out.scaleW, &out.scaleH}) *field = b.LeU16();
+    const int32_t pageCount = b.LeU16();
+    for (int32_t* field : {&out.commonBits, &out.alphaChannel, &out.redChannel, &out.greenChannel, &out.blueChannel})
+        *field = b.U8();
     out.pages.resize(pageCount < kBMFontMaxPages ? pageCount : kBMFontMaxPages);
     return true;
 }
 
 // Names one after another, each zero-terminated; a name cut by the block's
 // end is kept as far as it goes, and missing names stay empty.
-void ReadPages(const Block& b, BMFontFileData& out) {
-    uint32_t at = 0;
+void ReadPages(ByteReader b, BMFontFileData& out) {
     for (auto& page : out.pages) {
-        if (at >= b.size) break;
-        const char* name = reinterpret_cast<const char*>(b.data + at);
-        const size_t length = strnlen(name, b.size - at);
-        page.assign(name, length);
-        at += uint32_t(length) + 1;
+        if (b.Remaining() == 0) break;
+        const size_t start = b.Position();
+        page = b.Text(b.Remaining());
+        b.Seek(std::min(b.Size(), start + page.size() + 1));
     }
 }
 
-void ReadChars(const Block& b, BMFontFileData& out) {
-    const uint32_t count = b.size / kBMFontGlyphRecordSize;
-    out.glyphs.resize(count);
-    for (uint32_t n = 0; n < count; ++n) {
-        const uint8_t* r = b.data + n * kBMFontGlyphRecordSize;
-        BMFontGlyph& g = out.glyphs[n];
-        g.id = Le_ReadU32(r);
-        g.x = Le_ReadU16(r + 4);
-        g.y = Le_ReadU16(r + 6);
-        g.width = Le_ReadU16(r + 8);
-        g.height = Le_ReadU16(r + 10);
-        g.xoffset = int16_t(Le_ReadU16(r + 12));
-        g.yoffset = int16_t(Le_ReadU16(r + 14));
-        g.xadvance = int16_t(Le_ReadU16(r + 16));
-        g.page = r[18];
-        g.channel = r[19];
+void ReadChars(ByteReader b, BMFontFileData& out) {
+    out.glyphs.resize(b.Remaining() / kBMFontGlyphRecordSize);
+    for (BMFontGlyph& g : out.glyphs) {
+        g.id = b.LeU32();
+        for (int32_t* field : {&g.x, &g.y, &g.width, &g.height}) *field = b.LeU16();
+        for (int32_t* field : {&g.xoffset, &g.yoffset, &g.xadvance}) *field = b.LeI16();
+        g.page = b.U8();
+        g.channel = b.U8();
     }
 }
 
-void PutBlock(std::vector<uint8_t>& out, uint8_t type, const std::vector<uint8_t>& content) {
-    const size_t at = out.size();
-    out.resize(at + 5);
-    out[at] = type;
-    Le_WriteU32(out.data() + at + 1, uint32_t(content.size()));
-    out.insert(out.end(), content.begin(), content.end());
+// Starts a block: its type, and a size that EndBlock fills in once the
+// content is written.
+size_t BeginBlock(ByteWriter& out, uint8_t type) {
+    out.U8(type);
+    const size_t sizeAt = out.Position();
+    out.LeU32(0);
+    return sizeAt;
+}
+
+void EndBlock(ByteWriter& out, size_t sizeAt) {
+    const size_t end = out.Position();
+    out.Seek(sizeAt);
+    out.LeU32(uint32_t(end - sizeAt - 4));
+    out.Seek(end);
 }
 }  // namespace
 
 bool BMFontFile_Parse(const uint8_t* data, uint32_t size, BMFontFileData& out) {
     out = BMFontFileData{};
-    if (!data || size < 4 || std::memcmp(data, "BMF\3", 4) != 0) return false;
-    uint32_t offset = 4;
-    Block info{}, common{}, pages{}, chars{};
-    if (!NextBlock(data, size, offset, info) || !ReadInfo(info, out)) return false;
-    if (!NextBlock(data, size, offset, common) || !ReadCommon(common, out)) return false;
-    if (!NextBlock(data, size, offset, pages)) return false;
+    ByteReader in(data, size);
+    const uint8_t* signature = in.Bytes(4);
+    if (!signature || std::memcmp(signature, "BMF\3", 4) != 0) return false;
+    const ByteReader info = NextBlock(in);
+    if (in.Failed() || !ReadInfo(info, out)) return false;
+    const ByteReader common = NextBlock(in);
+    if (in.Failed() || !ReadCommon(common, out)) return false;
+    const ByteReader pages = NextBlock(in);
+    if (in.Failed()) return false;
     ReadPages(pages, out);
-    if (!NextBlock(data, size, offset, chars)) return false;
+    const ByteReader chars = NextBlock(in);
+    if (in.Failed()) return false;
     ReadChars(chars, out);
     return true;
 }
 
 std::vector<uint8_t> BMFontFile_Write(const BMFontFileData& font) {
-    std::vector<uint8_t> out = {'B', 'M', 'F', 3};
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.Bytes("BMF\3", 4);
 
-    std::vector<uint8_t> info(kInfoFixedSize);
-    Le_WriteU16(info.data(), uint16_t(font.fontSize));
-    const int32_t infoBytes[] = {font.bitField,     font.charSet,     0,           0,
-                                 font.antiAliasing, font.paddingUp,   font.paddingRight,
-                                 font.paddingDown,  font.paddingLeft, font.spacingH,
-                                 font.spacingV,     font.outline};
-    for (int i = 0; i < 12; ++i) info[2 + i] = uint8_t(infoBytes[i]);
-    Le_WriteU16(info.data() + 4, uint16_t(font.stretchH));
-    info.insert(info.end(), font.fontName.begin(), font.fontName.end());
-    info.push_back(0);
-    PutBlock(out, kInfoBlock, info);
+    size_t block = BeginBlock(out, kInfoBlock);
+    out.LeU16(uint16_t(font.fontSize));
+    for (int32_t field : {font.bitField, font.charSet}) out.U8(uint8_t(field));
+    out.LeU16(uint16_t(font.stretchH));
+    for (int32_t field : {font.antiAliasing, font.paddingUp, font.paddingRight, font.paddingDown, font.paddingLeft,
+                          font.spacingH, font.spacingV, font.outline})
+        out.U8(uint8_t(field));
+    out.Bytes(font.fontName.data(), font.fontName.size());
+    out.U8(0);
+    EndBlock(out, block);
 
-    std::vector<uint8_t> common(kCommonSize);
-    Le_WriteU16(common.data(), uint16_t(font.lineHeight));
-    Le_WriteU16(common.data() + 2, uint16_t(font.base));
-    Le_WriteU16(common.data() + 4, uint16_t(font.scaleW));
-    Le_WriteU16(common.data() + 6, uint16_t(font.scaleH));
-    Le_WriteU16(common.data() + 8, uint16_t(font.pages.size()));
-    common[10] = uint8_t(font.commonBits);
-    common[11] = uint8_t(font.alphaChannel);
-    common[12] = uint8_t(font.redChannel);
-    common[13] = uint8_t(font.greenChannel);
-    common[14] = uint8_t(font.blueChannel);
-    PutBlock(out, kCommonBlock, common);
+    block = BeginBlock(out, kCommonBlock);
+    for (int32_t field : {font.lineHeight, font.base, font.scaleW, font.scaleH, int32_t(font.pages.size())})
+        out.LeU16(uint16_t(field));
+    for (int32_t field : {font.commonBits, font.alphaChannel, font.redChannel, font.greenChannel, font.blueChannel})
+        out.U8(uint8_t(field));
+    EndBlock(out, block);
 
-    std::vector<uint8_t> pages;
+    block = BeginBlock(out, kPagesBlock);
     for (const auto& name : font.pages) {
-        pages.insert(pages.end(), name.begin(), name.end());
-        pages.push_back(0);
+        out.Bytes(name.data(), name.size());
+        out.U8(0);
     }
-    PutBlock(out, kPagesBlock, pages);
+    EndBlock(out, block);
 
-    std::vector<uint8_t> chars(font.glyphs.size() * kBMFontGlyphRecordSize);
-    for (size_t n = 0; n < font.glyphs.size(); ++n) {
-        const BMFontGlyph& g = font.glyphs[n];
-        uint8_t* r = chars.data() + n * kBMFontGlyphRecordSize;
-        Le_WriteU32(r, g.id);
-        Le_WriteU16(r + 4, uint16_t(g.x));
-        Le_WriteU16(r + 6, uint16_t(g.y));
-        Le_WriteU16(r + 8, uint16_t(g.width));
-        Le_WriteU16(r + 10, uint16_t(g.height));
-        Le_WriteU16(r + 12, uint16_t(g.xoffset));
-        Le_WriteU16(r + 14, uint16_t(g.yoffset));
-        Le_WriteU16(r + 16, uint16_t(g.xadvance));
-        r[18] = uint8_t(g.page);
-        r[19] = uint8_t(g.channel);
+    block = BeginBlock(out, kCharsBlock);
+    for (const BMFontGlyph& g : font.glyphs) {
+        out.LeU32(g.id);
+        for (int32_t field : {g.x, g.y, g.width, g.height, g.xoffset, g.yoffset, g.xadvance}) out.LeU16(uint16_t(field));
+        out.U8(uint8_t(g.page));
+        out.U8(uint8_t(g.channel));
     }
-    PutBlock(out, kCharsBlock, chars);
-    return out;
+    EndBlock(out, block);
+    return bytes;
 }

@@ -2,7 +2,7 @@
 // bottom-up or top-down.
 #include "gfx/image_pixels.h"
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
 
 namespace {
 constexpr uint32_t kFileHeaderSize = 14;
@@ -12,15 +12,22 @@ constexpr uint32_t kBiBitfields = 3;
 
 bool Bmp_Decode(const uint8_t* data, uint32_t size, ImagePixels* out) {
     *out = ImagePixels{};
-    if (!data || size < kFileHeaderSize + 40 || data[0] != 'B' || data[1] != 'M') return false;
-    const uint8_t* info = data + kFileHeaderSize;
-    const uint32_t pixelOffset = Le_ReadU32(data + 10);
-    const uint32_t infoSize = Le_ReadU32(info);
-    const int32_t width = Le_ReadI32(info + 4);
-    const int32_t rawHeight = Le_ReadI32(info + 8);
-    const uint16_t bits = Le_ReadU16(info + 14);
-    const uint32_t compression = Le_ReadU32(info + 16);
-    uint32_t paletteCount = Le_ReadU32(info + 32);
+    ByteReader in(data, size);
+    const uint8_t* magic = in.Bytes(2);
+    if (!magic || magic[0] != 'B' || magic[1] != 'M') return false;
+    in.Skip(8);  // file size, two reserved words
+    const uint32_t pixelOffset = in.LeU32();
+    // The 40-byte information header.
+    const uint32_t infoSize = in.LeU32();
+    const int32_t width = in.LeI32();
+    const int32_t rawHeight = in.LeI32();
+    in.Skip(2);  // planes
+    const uint16_t bits = in.LeU16();
+    const uint32_t compression = in.LeU32();
+    in.Skip(12);  // image size, resolution
+    uint32_t paletteCount = in.LeU32();
+    in.Skip(4);  // important colours
+    if (in.Failed()) return false;
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -int64_t(rawHeight) : rawHeight;
     if (infoSize < 40 || !Image_SizeAllowed(width, height)) return false;
@@ -28,21 +35,26 @@ bool Bmp_Decode(const uint8_t* data, uint32_t size, ImagePixels* out) {
     if (bits != 8 && bits != 24 && bits != 32) return false;
 
     const uint64_t stride = (uint64_t(width) * bits / 8 + 3) & ~uint64_t(3);
-    if (pixelOffset > size || stride * uint64_t(height) > size - pixelOffset) return false;
+    ByteReader pixels(data, size);
+    pixels.Seek(pixelOffset);
+    const uint8_t* rows = pixels.Bytes(stride * uint64_t(height));
+    if (!rows) return false;
     std::vector<uint32_t> palette;
     if (bits == 8) {
         if (paletteCount == 0 || paletteCount > 256) paletteCount = 256;
-        const uint64_t paletteStart = kFileHeaderSize + uint64_t(infoSize);
-        if (paletteStart + paletteCount * 4 > pixelOffset) return false;
+        // The palette follows the information header and ends before the pixels.
+        ByteReader entries(data, pixelOffset);
+        entries.Seek(kFileHeaderSize + uint64_t(infoSize));
         palette.resize(256, 0xFF000000u);
-        for (uint32_t i = 0; i < paletteCount; ++i) palette[i] = 0xFF000000u | (Le_ReadU32(data + paletteStart + i * 4) & 0xFFFFFFu);
+        for (uint32_t i = 0; i < paletteCount; ++i) palette[i] = 0xFF000000u | (entries.LeU32() & 0xFFFFFFu);
+        if (entries.Failed()) return false;
     }
 
     out->width = width;
     out->height = int32_t(height);
     out->argb.resize(size_t(width) * size_t(height));
     for (int64_t row = 0; row < height; ++row) {
-        const uint8_t* src = data + pixelOffset + stride * uint64_t(topDown ? row : height - 1 - row);
+        const uint8_t* src = rows + stride * uint64_t(topDown ? row : height - 1 - row);
         uint32_t* dst = out->argb.data() + row * width;
         for (int32_t x = 0; x < width; ++x) {
             if (bits == 8) {

@@ -3,20 +3,18 @@
 // DXT1, DXT3 and DXT5 block-compressed pictures, decoded here.
 #include "gfx/image_pixels.h"
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
 
 #include <bit>
 
 namespace {
 constexpr uint32_t kHeaderEnd = 128;  // "DDS " and the 124-byte header
+constexpr uint32_t kPixelFormatAt = 76;
 constexpr uint32_t kPfAlphaPixels = 0x1;
 constexpr uint32_t kPfFourCC = 0x4;
 constexpr uint32_t kPfRgb = 0x40;
 
-constexpr uint32_t FourCC(const char (&text)[5]) {
-    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
-           uint32_t(uint8_t(text[3])) << 24;
-}
+constexpr uint32_t FourCC(const char (&text)[5]) { return Le_Tag(text); }
 
 // A channel taken out by its mask and scaled to 8 bits.
 uint32_t Channel(uint32_t pixel, uint32_t mask) {
@@ -28,20 +26,26 @@ uint32_t Channel(uint32_t pixel, uint32_t mask) {
     return uint32_t((uint64_t(value) * 255 + maximum / 2) / maximum);
 }
 
-bool DecodeMasked(const uint8_t* p, uint64_t available, int32_t width, int32_t height, const uint8_t* pf,
-                  ImagePixels* out) {
-    const uint32_t flags = Le_ReadU32(pf + 4);
-    const uint32_t bitCount = Le_ReadU32(pf + 12);
-    const uint32_t masks[4] = {Le_ReadU32(pf + 16), Le_ReadU32(pf + 20), Le_ReadU32(pf + 24), Le_ReadU32(pf + 28)};
-    if (!(flags & kPfRgb) || (bitCount != 16 && bitCount != 24 && bitCount != 32)) return false;
-    const uint32_t bytes = bitCount / 8;
-    if (uint64_t(width) * uint64_t(height) * bytes > available) return false;
-    const bool hasAlpha = (flags & kPfAlphaPixels) && masks[3] != 0;
+// The header's pixel format: how the pixels are stored.
+struct PixelFormat {
+    uint32_t flags = 0;
+    uint32_t fourCC = 0;
+    uint32_t bitCount = 0;
+    uint32_t masks[4] = {};  // red, green, blue, alpha
+};
+
+bool DecodeMasked(ByteReader& in, int32_t width, int32_t height, const PixelFormat& pf, ImagePixels* out) {
+    if (!(pf.flags & kPfRgb) || (pf.bitCount != 16 && pf.bitCount != 24 && pf.bitCount != 32)) return false;
+    const uint32_t bytes = pf.bitCount / 8;
+    const uint8_t* p = in.Bytes(size_t(width) * size_t(height) * bytes);
+    if (!p) return false;
+    const bool hasAlpha = (pf.flags & kPfAlphaPixels) && pf.masks[3] != 0;
     out->argb.resize(size_t(width) * size_t(height));
     for (size_t i = 0; i < out->argb.size(); ++i, p += bytes) {
         const uint32_t pixel = bytes == 2 ? Le_ReadU16(p) : bytes == 3 ? (p[0] | p[1] << 8 | p[2] << 16) : Le_ReadU32(p);
-        const uint32_t alpha = hasAlpha ? Channel(pixel, masks[3]) : 255;
-        out->argb[i] = alpha << 24 | Channel(pixel, masks[0]) << 16 | Channel(pixel, masks[1]) << 8 | Channel(pixel, masks[2]);
+        const uint32_t alpha = hasAlpha ? Channel(pixel, pf.masks[3]) : 255;
+        out->argb[i] = alpha << 24 | Channel(pixel, pf.masks[0]) << 16 | Channel(pixel, pf.masks[1]) << 8 |
+                       Channel(pixel, pf.masks[2]);
     }
     return true;
 }
@@ -94,13 +98,13 @@ void InterpolatedAlpha(const uint8_t* block, uint8_t alpha[16]) {
     for (int i = 0; i < 16; ++i) alpha[i] = uint8_t(table[(bits >> (3 * i)) & 7]);
 }
 
-bool DecodeBlocks(const uint8_t* p, uint64_t available, int32_t width, int32_t height, uint32_t fourCC,
-                  ImagePixels* out) {
+bool DecodeBlocks(ByteReader& in, int32_t width, int32_t height, uint32_t fourCC, ImagePixels* out) {
     const bool dxt1 = fourCC == FourCC("DXT1");
     if (!dxt1 && fourCC != FourCC("DXT3") && fourCC != FourCC("DXT5")) return false;
     const uint32_t blockBytes = dxt1 ? 8 : 16;
     const int32_t blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-    if (uint64_t(blocksX) * uint64_t(blocksY) * blockBytes > available) return false;
+    const uint8_t* p = in.Bytes(size_t(blocksX) * size_t(blocksY) * blockBytes);
+    if (!p) return false;
     out->argb.resize(size_t(width) * size_t(height));
     for (int32_t by = 0; by < blocksY; ++by) {
         for (int32_t bx = 0; bx < blocksX; ++bx, p += blockBytes) {
@@ -129,15 +133,21 @@ bool DecodeBlocks(const uint8_t* p, uint64_t available, int32_t width, int32_t h
 
 bool Dds_Decode(const uint8_t* data, uint32_t size, ImagePixels* out) {
     *out = ImagePixels{};
-    if (!data || size < kHeaderEnd || Le_ReadU32(data) != FourCC("DDS ") || Le_ReadU32(data + 4) != 124) return false;
-    const int32_t height = Le_ReadI32(data + 12);
-    const int32_t width = Le_ReadI32(data + 16);
-    if (!Image_SizeAllowed(width, height)) return false;
-    const uint8_t* pf = data + 76;
-    const uint64_t available = size - kHeaderEnd;
-    const bool ok = (Le_ReadU32(pf + 4) & kPfFourCC)
-                        ? DecodeBlocks(data + kHeaderEnd, available, width, height, Le_ReadU32(pf + 8), out)
-                        : DecodeMasked(data + kHeaderEnd, available, width, height, pf, out);
+    ByteReader in(data, size);
+    if (in.LeU32() != FourCC("DDS ") || in.LeU32() != 124) return false;
+    in.Skip(4);  // flags
+    const int32_t height = in.LeI32();
+    const int32_t width = in.LeI32();
+    in.Seek(kPixelFormatAt + 4);
+    PixelFormat pf;
+    pf.flags = in.LeU32();
+    pf.fourCC = in.LeU32();
+    pf.bitCount = in.LeU32();
+    for (uint32_t& mask : pf.masks) mask = in.LeU32();
+    in.Seek(kHeaderEnd);
+    if (in.Failed() || !Image_SizeAllowed(width, height)) return false;
+    const bool ok = (pf.flags & kPfFourCC) ? DecodeBlocks(in, width, height, pf.fourCC, out)
+                                          : DecodeMasked(in, width, height, pf, out);
     if (!ok) {
         *out = ImagePixels{};
         return false;

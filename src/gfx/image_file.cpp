@@ -87,14 +87,19 @@ DxTexHandle DxTex_LoadFromFile(const char* baseName) {
 
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes && size == 0) {
+    if (!bytes) return DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
+    if (size == 0) {
         size = DxBitmap_FileSize(bytes);
         if (size == 0) return nullptr;
     }
-    DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
-    if (!handle || !bytes) return handle;
     ImagePixels image;
-    GpuTexture* texture = Image_Decode(bytes, size, &image) ? UploadPadded(image) : nullptr;
+    return Image_Decode(bytes, size, &image) ? DxTex_CreateFromPixels(image) : nullptr;
+}
+
+DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image) {
+    DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
+    if (!handle) return nullptr;
+    GpuTexture* texture = UploadPadded(image);
     if (!texture) {
         DxTex_Release(handle);
         return nullptr;

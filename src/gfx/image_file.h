@@ -11,6 +11,7 @@
 #include "gfx/dx_texture.h"
 
 class CDxFile;
+struct ImagePixels;
 
 // 1 and the found name (base name plus extension) in name when one candidate
 // exists (name may be null); 0 when none does. The base name alone is never tried.
@@ -24,5 +25,7 @@ DxTexHandle DxTex_LoadFromFile(const char* baseName);
 // A texture from an image file in memory. Null data gives a blank 2 x 2
 // texture; a size of 0 is taken from a bitmap header.
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size);
+// A texture of a decoded picture; null when no texture can be made.
+DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image);
 // The file size in a bitmap header ("BM" then the 32-bit value at offset 2), else 0.
 uint32_t DxBitmap_FileSize(const void* data);

@@ -8,20 +8,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
 #include "files/disk_path.h"
 #include "files/pack_index.h"
 
 namespace {
-// Offset of the first occurrence of the four-byte tag at or after from whose
-// bytes lie inside the block; bytes when there is none.
-uint32_t FindTag(const uint8_t* block, uint32_t bytes, uint32_t from, const char* tag) {
-    for (uint32_t at = from; bytes >= 4 && at <= bytes - 4; ++at)
-        if (std::memcmp(block + at, tag, 4) == 0) return at;
-    return bytes;
-}
-
 // Where a game path's bytes are on disk: the pack data file and the entry's
 // place in it, or the loose file whole (length 0 = up to the file's end).
 struct FileSpan {
@@ -38,17 +31,6 @@ FileSpan LocateFile(const char* path) {
 }
 }  // namespace
 
-DxWaveFormat DxWaveFormat_Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
-    DxWaveFormat format;
-    format.formatTag = 1;
-    format.channels = channels;
-    format.samplesPerSec = rate;
-    format.bitsPerSample = bits;
-    format.blockAlign = uint16_t(channels * bits / 8);
-    format.avgBytesPerSec = rate * format.blockAlign;
-    return format;
-}
-
 DxWaveData::~DxWaveData() { DxWaveData_Close(this); }
 
 int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes) {
@@ -57,15 +39,22 @@ int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes) {
     wave->data = nullptr;
     wave->dataSize = 0;
     wave->position = 0;
-    if (!block || bytes < 4 || std::memcmp(block, "RIFF", 4) != 0) return 0;
-    const uint32_t waveTag = FindTag(block, bytes, 2, "WAVE");
-    const uint32_t fmtTag = FindTag(block, bytes, waveTag, "fmt ");
-    if (fmtTag >= bytes || bytes - fmtTag < 8 + kDxWaveFormatBytes) return 0;
-    const uint32_t dataTag = FindTag(block, bytes, fmtTag, "data");
-    if (dataTag >= bytes || bytes - dataTag < 8) return 0;
-    wave->format = block + fmtTag + 8;
-    wave->data = block + dataTag + 8;
-    wave->dataSize = std::min(Le_ReadU32(block + dataTag + 4), bytes - dataTag - 8);
+    ByteReader in(block, bytes);
+    const uint8_t* riff = in.Bytes(4);
+    if (!riff || std::memcmp(riff, "RIFF", 4) != 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(block), bytes);
+    const size_t waveTag = text.find("WAVE", 2);
+    const size_t fmtTag = text.find("fmt ", waveTag);
+    const size_t dataTag = text.find("data", fmtTag);
+    if (dataTag == std::string_view::npos) return 0;
+    in.Seek(fmtTag + 8);
+    const uint8_t* format = in.Bytes(kDxWaveFormatBytes);
+    in.Seek(dataTag + 4);
+    const uint32_t dataSize = in.LeU32();
+    if (in.Failed()) return 0;
+    wave->format = format;
+    wave->data = block + in.Position();
+    wave->dataSize = uint32_t(std::min<size_t>(dataSize, in.Remaining()));
     return 1;
 }
 
@@ -104,15 +93,16 @@ int DxWaveData_OpenMapped(DxWaveData* wave, const char* path) {
     return 0;
 }
 
-int DxWaveData_GetFormat(const DxWaveData* wave, DxWaveFormat* out) {
+int DxWaveData_GetFormat(const DxWaveData* wave, AudioWaveFormat* out) {
     if (!wave->format) return 0;
-    const uint8_t* p = wave->format;
-    out->formatTag = Le_ReadU16(p);
-    out->channels = Le_ReadU16(p + 2);
-    out->samplesPerSec = Le_ReadU32(p + 4);
-    out->avgBytesPerSec = Le_ReadU32(p + 8);
-    out->blockAlign = Le_ReadU16(p + 12);
-    out->bitsPerSample = Le_ReadU16(p + 14);
+    ByteReader in(wave->format, kDxWaveFormatBytes);
+    *out = AudioWaveFormat{};
+    out->formatTag = in.LeU16();
+    out->channels = in.LeU16();
+    out->samplesPerSec = in.LeU32();
+    out->avgBytesPerSec = in.LeU32();
+    out->blockAlign = in.LeU16();
+    out->bitsPerSample = in.LeU16();
     return 1;
 }
 

@@ -9,23 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/audio/audio_format.h"
+
 enum DxWaveStorage : int32_t {
     DxWaveStorage_Borrowed = 0,  // the caller's block, nothing to free
     DxWaveStorage_Mapped = 1,    // a mapped view of a file the record owns
 };
-
-// The "fmt " chunk's fields.
-struct DxWaveFormat {
-    uint16_t formatTag = 0;
-    uint16_t channels = 0;
-    uint32_t samplesPerSec = 0;
-    uint32_t avgBytesPerSec = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bitsPerSample = 0;
-};
-
-// Integer PCM with its block align and byte rate filled in.
-DxWaveFormat DxWaveFormat_Pcm(uint16_t channels, uint32_t rate, uint16_t bits);
 
 struct DxWaveData {
     const uint8_t* base = nullptr;
@@ -58,8 +47,9 @@ int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes);
 // lists it, else from disk) and parses it; the record owns the mapping. 0
 // when the file cannot be opened or mapped or is no RIFF WAVE.
 int DxWaveData_OpenMapped(DxWaveData* wave, const char* path);
-// The "fmt " fields; 0 without a parsed format.
-int DxWaveData_GetFormat(const DxWaveData* wave, DxWaveFormat* out);
+// The "fmt " chunk's first six fields (tag, channels, rate, byte rate, block
+// align, sample width); 0 without a parsed format.
+int DxWaveData_GetFormat(const DxWaveData* wave, AudioWaveFormat* out);
 // Copies length bytes from the read position. At the end of the data it
 // restarts at the first data byte when loop is set, else fills the rest with
 // zeros. Answers length, or 0 when the position was already at the end and

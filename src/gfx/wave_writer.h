@@ -9,4 +9,4 @@
 // A complete file: "RIFF", "WAVE", a 16-byte "fmt " chunk and the "data"
 // chunk with the PCM bytes as given (an odd-sized data chunk is followed by
 // the pad byte RIFF asks for, which its size does not count).
-std::vector<uint8_t> WaveWriter_Encode(const DxWaveFormat& format, const uint8_t* pcm, uint32_t bytes);
+std::vector<uint8_t> WaveWriter_Encode(const AudioWaveFormat& format, const uint8_t* pcm, uint32_t bytes);

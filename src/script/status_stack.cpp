@@ -1,6 +1,7 @@
 #include "script/status_stack.h"
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 #include <algorithm>
 
@@ -8,7 +9,6 @@ CBtlStatusStack g_BtlStatusStack;
 
 namespace {
 
-constexpr size_t kCountBytes = 4;
 constexpr size_t kEntryBytes = 12;
 
 }  // namespace
@@ -30,36 +30,36 @@ BtlStatusEntry CBtlStatusStack::Top() const {
 }
 
 size_t CBtlStatusStack::SaveState(uint8_t* out) const {
-    Be_WriteU32(out, uint32_t(entries_.size()));
-    uint8_t* p = out + kCountBytes;
+    ByteWriter writer(out, SnapshotSize());
+    writer.BeU32(uint32_t(entries_.size()));
     for (const BtlStatusEntry& entry : entries_) {
         // The handle goes out as a signed 32-bit value widened to 64 bits.
-        Be_WriteU64(p, uint64_t(int64_t(int32_t(entry.object))));
-        Be_WriteU32(p + 8, uint32_t(entry.extra));
-        p += kEntryBytes;
+        writer.BeU64(uint64_t(int64_t(int32_t(entry.object))));
+        writer.BeI32(entry.extra);
     }
-    return size_t(p - out);
+    return writer.Size();
 }
 
 size_t CBtlStatusStack::LoadState(const uint8_t* in, size_t size) {
-    if (size < kCountBytes) return 0;
-    const uint32_t count = Be_ReadU32(in);
-    if (count > (size - kCountBytes) / kEntryBytes) return 0;
-    // Every stored object word must be a widened 32-bit handle.
+    ByteReader reader(in, size);
+    const uint32_t count = reader.BeU32();
+    if (reader.Failed() || count > reader.Remaining() / kEntryBytes) return 0;
+    // Every stored object word must be a widened 32-bit handle; the stack
+    // changes only once all of them are checked.
+    ByteReader check = reader;
     for (uint32_t i = 0; i < count; ++i) {
-        const int64_t object = int64_t(Be_ReadU64(in + kCountBytes + i * kEntryBytes));
+        const int64_t object = int64_t(check.BeU64());
+        check.Skip(4);
         if (object != int64_t(int32_t(object))) return 0;
     }
     entries_.clear();
-    const uint8_t* p = in + kCountBytes;
     for (uint32_t i = 0; i < count; ++i) {
         BtlStatusEntry entry;
-        entry.object = uint32_t(Be_ReadU64(p));
-        entry.extra = int32_t(Be_ReadU32(p + 8));
+        entry.object = uint32_t(reader.BeU64());
+        entry.extra = reader.BeI32();
         Push(entry);
-        p += kEntryBytes;
     }
-    return size_t(p - in);
+    return reader.Position();
 }
 
 CBtlStatusStack_Auto::CBtlStatusStack_Auto(CBtlStatusStack& stack, const BtlStatusEntry& entry)

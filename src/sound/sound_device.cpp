@@ -43,14 +43,8 @@ int Sound_AppendKindExtension(int kind, std::string& path) {
     return 1;
 }
 
-AudioWaveFormat Sound_BufferFormat(const DxWaveFormat& format, bool wideAsExtensible) {
-    AudioWaveFormat out;
-    out.formatTag = format.formatTag;
-    out.channels = format.channels;
-    out.samplesPerSec = format.samplesPerSec;
-    out.avgBytesPerSec = format.avgBytesPerSec;
-    out.blockAlign = format.blockAlign;
-    out.bitsPerSample = format.bitsPerSample;
+AudioWaveFormat Sound_BufferFormat(const AudioWaveFormat& format, bool wideAsExtensible) {
+    AudioWaveFormat out = format;
     if (wideAsExtensible && format.bitsPerSample != 8 && format.bitsPerSample != 16) {
         out.formatTag = kAudioFormatExtensible;
         out.subFormatPcm = true;
@@ -129,7 +123,7 @@ std::unique_ptr<AudioBuffer> CDSoundDevice::CreateStreamBuffer(uint32_t bytes, c
 
 std::unique_ptr<CDSoundBuffer> CDSoundDevice::CreateFromWave(const uint8_t* image, uint32_t bytes) {
     DxWaveData wave;
-    DxWaveFormat format;
+    AudioWaveFormat format;
     if (!DxWaveData_Parse(&wave, image, bytes) || !DxWaveData_GetFormat(&wave, &format)) return nullptr;
     std::unique_ptr<AudioBuffer> buffer = CreateStaticBuffer(wave.dataSize, Sound_BufferFormat(format, false));
     if (!buffer || !FillBuffer(*buffer, wave.data, wave.dataSize)) return nullptr;

@@ -12,7 +12,6 @@
 #include "sound/sound_buffer.h"
 
 class CDSoundStreamBuffer;
-struct DxWaveFormat;
 
 // Buffer descriptions: whole sounds, and streams (which also take
 // notification positions).
@@ -48,7 +47,7 @@ int Sound_AppendKindExtension(int kind, std::string& path);
 
 // The buffer format of a file's "fmt " fields. With wideAsExtensible, a
 // sample width other than 8 or 16 bits is described in the extensible form.
-AudioWaveFormat Sound_BufferFormat(const DxWaveFormat& format, bool wideAsExtensible);
+AudioWaveFormat Sound_BufferFormat(const AudioWaveFormat& format, bool wideAsExtensible);
 
 class CDSoundDevice {
 public:

@@ -189,7 +189,7 @@ std::unique_ptr<CDSoundStreamBuffer> CDSoundDevice::OpenStream(const char* path,
     std::unique_ptr<CDSoundStreamBuffer> stream;
     if (kind == SoundKind_Wave) {
         auto wave = std::make_unique<DxWaveData>();
-        DxWaveFormat format;
+        AudioWaveFormat format;
         if (!DxWaveData_OpenMapped(wave.get(), resolved.c_str()) || !DxWaveData_GetFormat(wave.get(), &format))
             return nullptr;
         const uint32_t total = std::min(wave->dataSize, RingBytes(format.avgBytesPerSec, segmentSeconds));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr size_t kHeadBounds = 48;
 constexpr size_t kHeadFirstCell = 64;
 constexpr size_t kHeadCellCount = 68;
 
-int16_t LeI16(const uint8_t* p) { return int16_t(Le_ReadU16(p)); }
-
 // Entries of the image's own palette that follow its head.
 int OwnPaletteEntries(int32_t kind) {
     if (kind == BmpCutKind_OwnIndices || kind == BmpCutKind_OwnIndexAlpha) return 256;
@@ -32,7 +31,46 @@ int OwnPaletteEntries(int32_t kind) {
     return 0;
 }
 
-bool FitsIn(size_t offset, size_t length, size_t size) { return offset <= size && length <= size - offset; }
+// The header fields the reader uses; the image offsets table runs straight
+// into the cell table's offset.
+struct FileHeader {
+    int32_t highestPage = 0;
+    int32_t gridUnit = 0;
+    std::array<int32_t, kBmpCutMaxImages> imageOffsets{};
+    int32_t cellTable = 0;
+};
+
+FileHeader ReadHeader(ByteReader in) {
+    FileHeader header;
+    in.Seek(kHighestPageOffset);
+    header.highestPage = in.LeI32();
+    in.Seek(kGridUnitOffset);
+    header.gridUnit = in.LeI32();
+    in.Seek(kImageOffsetsOffset);
+    for (int32_t& offset : header.imageOffsets) offset = in.LeI32();
+    header.cellTable = in.LeI32();
+    return header;
+}
+
+// The fields of an image head that place its cells and pixels.
+struct FileHead {
+    int32_t kind = 0;
+    int32_t hasPixels = 0;
+    int32_t firstCell = 0;
+    int cellCount = 0;
+};
+
+FileHead ReadHead(ByteReader in) {
+    FileHead head;
+    in.Seek(kHeadKind);
+    head.kind = in.LeI32();
+    in.Seek(kHeadHasPixels);
+    head.hasPixels = in.LeI32();
+    in.Seek(kHeadFirstCell);
+    head.firstCell = in.LeI32();
+    head.cellCount = in.LeU16();
+    return head;
+}
 
 // One record of the file's cell table, as stored.
 struct FileCell {
@@ -42,9 +80,26 @@ struct FileCell {
     int8_t flag;
 };
 
-FileCell ReadFileCell(const uint8_t* p) {
-    return {LeI16(p), LeI16(p + 4), Le_ReadI32(p + 8), Le_ReadI32(p + 12), LeI16(p + 16), LeI16(p + 18),
-            LeI16(p + 20), int8_t(p[22])};
+FileCell ReadFileCell(ByteReader& in) {
+    FileCell c;
+    c.x = in.LeI16();
+    in.Skip(2);
+    c.y = in.LeI16();
+    in.Skip(2);
+    c.width = in.LeI32();
+    c.height = in.LeI32();
+    c.pageY = in.LeI16();
+    c.pageX = in.LeI16();
+    c.page = in.LeI16();
+    c.flag = int8_t(in.U8());
+    in.Skip(1);
+    return c;
+}
+
+// The cell records of an image, from the cell table.
+ByteReader CellRecords(ByteReader file, int32_t cellTable, const FileHead& head) {
+    file.Seek(size_t(cellTable) + size_t(head.firstCell) * kCellRecordSize);
+    return file.Slice(size_t(head.cellCount) * kCellRecordSize);
 }
 
 // A cell must be one strip of whole grid units lying inside its page, so that
@@ -95,21 +150,26 @@ BmpCutPalette BmpCut_GreyRamp() {
     return palette;
 }
 
-int32_t BmpCutImage::Kind() const { return Le_ReadI32(head.data() + kHeadKind); }
+int32_t BmpCutImage::Kind() const {
+    ByteReader in(head.data(), head.size());
+    in.Seek(kHeadKind);
+    return in.LeI32();
+}
 
 bool BmpCutImage::HasPixels() const { return pixelMarker == 0; }
 
 BmpCutBounds BmpCutImage::Bounds() const {
-    const uint8_t* p = head.data() + kHeadBounds;
-    return {Le_ReadI32(p), Le_ReadI32(p + 4), Le_ReadI32(p + 8), Le_ReadI32(p + 12)};
+    ByteReader in(head.data(), head.size());
+    in.Seek(kHeadBounds);
+    BmpCutBounds bounds;
+    for (int32_t* edge : {&bounds.left, &bounds.top, &bounds.right, &bounds.bottom}) *edge = in.LeI32();
+    return bounds;
 }
 
 void BmpCutImage::SetBounds(const BmpCutBounds& bounds) {
-    uint8_t* p = head.data() + kHeadBounds;
-    Le_WriteU32(p, uint32_t(bounds.left));
-    Le_WriteU32(p + 4, uint32_t(bounds.top));
-    Le_WriteU32(p + 8, uint32_t(bounds.right));
-    Le_WriteU32(p + 12, uint32_t(bounds.bottom));
+    ByteWriter out(head.data(), head.size());
+    out.Seek(kHeadBounds);
+    for (int32_t edge : {bounds.left, bounds.top, bounds.right, bounds.bottom}) out.LeI32(edge);
 }
 
 std::array<char, kBmpCutNameBytes> BmpCutImage::Name() const {
@@ -156,37 +216,36 @@ bool BmpCut_IsCutFile(const uint8_t* data, size_t size) {
 int BmpCut_MeasureFile(const uint8_t* data, size_t size, BmpCutMeasure* out) {
     *out = BmpCutMeasure{};
     if (!BmpCut_IsCutFile(data, size) || size < size_t(kBmpCutHeaderSize)) return 0;
-    const int32_t unit = Le_ReadI32(data + kGridUnitOffset);
-    const int32_t highestPage = Le_ReadI32(data + kHighestPageOffset);
-    const int32_t cellTable = Le_ReadI32(data + kCellTableOffset);
+    const ByteReader file(data, size);
+    const FileHeader header = ReadHeader(file);
+    const int32_t unit = header.gridUnit;
     if (unit <= 0 || unit > kBmpCutPageSize || kBmpCutPageSize % unit) return 0;
-    if (highestPage < 0 || highestPage >= kMaxPages || cellTable < 0) return 0;
+    if (header.highestPage < 0 || header.highestPage >= kMaxPages || header.cellTable < 0) return 0;
     BmpCutMeasure m;
     for (int n = 0; n < kBmpCutMaxImages; ++n) {
-        const int32_t offset = Le_ReadI32(data + kImageOffsetsOffset + 4 * n);
+        const int32_t offset = header.imageOffsets[size_t(n)];
         if (offset == -1) continue;
-        if (offset < 0 || !FitsIn(size_t(offset), kBmpCutHeadSize, size)) return 0;
-        const uint8_t* head = data + offset;
-        const int32_t kind = Le_ReadI32(head + kHeadKind);
-        const int32_t firstCell = Le_ReadI32(head + kHeadFirstCell);
-        const int cellCount = Le_ReadU16(head + kHeadCellCount);
-        if (firstCell < 0 || !FitsIn(size_t(cellTable) + size_t(firstCell) * kCellRecordSize,
-                                     size_t(cellCount) * kCellRecordSize, size))
-            return 0;
+        ByteReader image = file;
+        if (offset < 0 || !image.Seek(size_t(offset))) return 0;
+        const ByteReader headBytes = image.Slice(kBmpCutHeadSize);
+        const FileHead head = ReadHead(headBytes);
+        if (headBytes.Failed() || head.firstCell < 0) return 0;
+        ByteReader cells = CellRecords(file, header.cellTable, head);
+        if (cells.Failed()) return 0;
         int64_t pixelBytes = 0;
-        for (int i = 0; i < cellCount; ++i) {
-            const FileCell c = ReadFileCell(data + cellTable + (size_t(firstCell) + i) * kCellRecordSize);
-            if (!CellFits(c, unit, highestPage + 1)) return 0;
-            pixelBytes += BmpCut_CellBytes(kind, c.width, c.height);
+        for (int i = 0; i < head.cellCount; ++i) {
+            const FileCell c = ReadFileCell(cells);
+            if (!CellFits(c, unit, header.highestPage + 1)) return 0;
+            pixelBytes += BmpCut_CellBytes(head.kind, c.width, c.height);
         }
-        if (Le_ReadI32(head + kHeadHasPixels) != 0) {
-            if (kind < BmpCutKind_SetIndices || kind > BmpCutKind_SetIndexAlpha) return 0;
-            const size_t paletteBytes = size_t(OwnPaletteEntries(kind)) * 4;
-            if (!FitsIn(size_t(offset) + kBmpCutHeadSize, paletteBytes + size_t(pixelBytes), size)) return 0;
-            m.totalPaletteEntries += OwnPaletteEntries(kind);
+        if (head.hasPixels != 0) {
+            if (head.kind < BmpCutKind_SetIndices || head.kind > BmpCutKind_SetIndexAlpha) return 0;
+            const size_t paletteBytes = size_t(OwnPaletteEntries(head.kind)) * 4;
+            if (!image.Skip(paletteBytes + size_t(pixelBytes))) return 0;
+            m.totalPaletteEntries += OwnPaletteEntries(head.kind);
             m.pixelSize[n] = int32_t(pixelBytes);
         }
-        m.totalCells += cellCount;
+        m.totalCells += head.cellCount;
         ++m.imageCount;
     }
     *out = m;
@@ -196,85 +255,99 @@ int BmpCut_MeasureFile(const uint8_t* data, size_t size, BmpCutMeasure* out) {
 std::unique_ptr<BmpCutImageSet> BmpCut_Convert(const uint8_t* data, size_t size) {
     BmpCutMeasure m;
     if (BmpCut_MeasureFile(data, size, &m) == 0) return nullptr;
+    // Measuring checked every offset and size read below.
+    const ByteReader file(data, size);
+    const FileHeader header = ReadHeader(file);
     auto set = std::make_unique<BmpCutImageSet>();
     set->images.reserve(size_t(m.imageCount));
     set->cells.reserve(size_t(m.totalCells));
     set->palettePool.reserve(size_t(m.totalPaletteEntries) * 4);
     set->imagePixelSize = m.pixelSize;
     set->imageCount = m.imageCount;
-    set->pageCount = Le_ReadI32(data + kHighestPageOffset) + 1;
-    set->gridUnit = Le_ReadI32(data + kGridUnitOffset);
-    std::memcpy(set->firstPalette.data(), data + kPaletteOffset, set->firstPalette.size());
+    set->pageCount = header.highestPage + 1;
+    set->gridUnit = header.gridUnit;
+    ByteReader palette = file;
+    palette.Seek(kPaletteOffset);
+    palette.Copy(set->firstPalette.data(), set->firstPalette.size());
     set->palettedPageLimit = UINT32_MAX;
-    const int32_t cellTable = Le_ReadI32(data + kCellTableOffset);
     for (int n = 0; n < kBmpCutMaxImages; ++n) {
-        const int32_t offset = Le_ReadI32(data + kImageOffsetsOffset + 4 * n);
+        const int32_t offset = header.imageOffsets[size_t(n)];
         if (offset == -1) continue;
         set->imageIndex[n] = int32_t(set->images.size());
         BmpCutImage& image = set->images.emplace_back();
-        const uint8_t* head = data + offset;
-        std::memcpy(image.head.data(), head, kBmpCutHeadSize);
-        const int32_t firstFileCell = Le_ReadI32(head + kHeadFirstCell);
+        ByteReader in = file;
+        in.Seek(size_t(offset));
+        ByteReader headBytes = in.Slice(kBmpCutHeadSize);
+        headBytes.Copy(image.head.data(), kBmpCutHeadSize);
+        const FileHead head = ReadHead(headBytes);
         image.firstCell = int32_t(set->cells.size());
-        image.cellCount = Le_ReadU16(head + kHeadCellCount);
-        for (int i = 0; i < image.cellCount; ++i)
-            set->cells.push_back(
-                ToCell(ReadFileCell(data + cellTable + (size_t(firstFileCell) + i) * kCellRecordSize),
-                       set->gridUnit));
-        if (Le_ReadI32(head + kHeadHasPixels) == 0) continue;
-        const int32_t kind = image.Kind();
-        const int entries = OwnPaletteEntries(kind);
+        image.cellCount = head.cellCount;
+        ByteReader cells = CellRecords(file, header.cellTable, head);
+        for (int i = 0; i < image.cellCount; ++i) set->cells.push_back(ToCell(ReadFileCell(cells), set->gridUnit));
+        if (head.hasPixels == 0) continue;
+        const int entries = OwnPaletteEntries(head.kind);
         if (entries > 0) {
             image.palettePosition = int32_t(set->palettePool.size() / 4);
-            set->palettePool.insert(set->palettePool.end(), head + kBmpCutHeadSize,
-                                    head + kBmpCutHeadSize + entries * 4);
+            const uint8_t* own = in.Bytes(size_t(entries) * 4);
+            set->palettePool.insert(set->palettePool.end(), own, own + entries * 4);
         }
         image.pixelMarker = 0;
-        const uint8_t* pixels = head + kBmpCutHeadSize + entries * 4;
+        const uint8_t* pixels = in.Bytes(size_t(m.pixelSize[n]));
         set->pixels[n].assign(pixels, pixels + m.pixelSize[n]);
-        if (kind != BmpCutKind_SetIndices) set->palettedPageLimit = 0;
+        if (head.kind != BmpCutKind_SetIndices) set->palettedPageLimit = 0;
     }
     set->loaded = true;
     return set;
 }
 
 std::vector<uint8_t> BmpCut_Write(const BmpCutImageSet& set) {
-    std::vector<uint8_t> out(kBmpCutHeaderSize, 0);
-    std::memcpy(out.data(), kMagic, kMagicSize);
-    std::memcpy(out.data() + kPaletteOffset, set.firstPalette.data(), set.firstPalette.size());
-    Le_WriteU32(out.data() + kHighestPageOffset, uint32_t(set.pageCount - 1));
-    Le_WriteU32(out.data() + kGridUnitOffset, uint32_t(set.gridUnit));
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.Bytes(kMagic, kMagicSize);
+    out.Zeros(kBmpCutHeaderSize - kMagicSize);
+    out.Seek(kPaletteOffset);
+    out.Bytes(set.firstPalette.data(), set.firstPalette.size());
+    out.Seek(kHighestPageOffset);
+    out.LeI32(set.pageCount - 1);
+    out.Seek(kGridUnitOffset);
+    out.LeI32(set.gridUnit);
     for (int n = 0; n < kBmpCutMaxImages; ++n) {
         const int32_t position = set.imageIndex[n];
-        Le_WriteU32(out.data() + kImageOffsetsOffset + 4 * n, position < 0 ? UINT32_MAX : uint32_t(out.size()));
+        const size_t at = out.Size();
+        out.Seek(kImageOffsetsOffset + 4 * size_t(n));
+        out.LeU32(position < 0 ? UINT32_MAX : uint32_t(at));
+        out.Seek(at);
         if (position < 0) continue;
         const BmpCutImage& image = set.images[size_t(position)];
-        const size_t at = out.size();
-        out.insert(out.end(), image.head.begin(), image.head.end());
-        Le_WriteU32(out.data() + at + kHeadHasPixels, image.HasPixels() ? 1 : 0);
-        Le_WriteU32(out.data() + at + kHeadFirstCell, uint32_t(image.firstCell));
-        Le_WriteU16(out.data() + at + kHeadCellCount, uint16_t(image.cellCount));
+        out.Bytes(image.head.data(), image.head.size());
+        out.Seek(at + kHeadHasPixels);
+        out.LeU32(image.HasPixels() ? 1 : 0);
+        out.Seek(at + kHeadFirstCell);
+        out.LeI32(image.firstCell);
+        out.LeU16(uint16_t(image.cellCount));
+        out.Seek(at + kBmpCutHeadSize);
         if (!image.HasPixels()) continue;
         const int entries = OwnPaletteEntries(image.Kind());
-        if (entries > 0) {
-            const auto first = set.palettePool.begin() + image.palettePosition * 4;
-            out.insert(out.end(), first, first + entries * 4);
-        }
-        out.insert(out.end(), set.pixels[n].begin(), set.pixels[n].end());
+        if (entries > 0) out.Bytes(set.palettePool.data() + size_t(image.palettePosition) * 4, size_t(entries) * 4);
+        out.Bytes(set.pixels[n].data(), set.pixels[n].size());
     }
-    Le_WriteU32(out.data() + kCellTableOffset, uint32_t(out.size()));
+    const size_t cellTable = out.Size();
+    out.Seek(kCellTableOffset);
+    out.LeU32(uint32_t(cellTable));
+    out.Seek(cellTable);
     for (const BmpCutCell& cell : set.cells) {
         const BmpCutPlacement place = BmpCut_PlaceCell(cell, set.gridUnit);
-        uint8_t record[kCellRecordSize] = {};
-        Le_WriteU16(record, uint16_t(cell.x + kBmpCutFootX));
-        Le_WriteU16(record + 4, uint16_t(cell.y + kBmpCutFootY));
-        Le_WriteU32(record + 8, uint32_t(place.width));
-        Le_WriteU32(record + 12, uint32_t(place.height));
-        Le_WriteU16(record + 16, uint16_t(place.y));
-        Le_WriteU16(record + 18, uint16_t(place.x));
-        Le_WriteU16(record + 20, uint16_t(place.page));
-        record[22] = uint8_t(cell.flag);
-        out.insert(out.end(), record, record + kCellRecordSize);
+        out.LeU16(uint16_t(cell.x + kBmpCutFootX));
+        out.Zeros(2);
+        out.LeU16(uint16_t(cell.y + kBmpCutFootY));
+        out.Zeros(2);
+        out.LeI32(place.width);
+        out.LeI32(place.height);
+        out.LeU16(uint16_t(place.y));
+        out.LeU16(uint16_t(place.x));
+        out.LeU16(uint16_t(place.page));
+        out.U8(uint8_t(cell.flag));
+        out.Zeros(1);
     }
-    return out;
+    return bytes;
 }

@@ -3,16 +3,14 @@
 #include <cstring>
 #include <memory>
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
 
 namespace {
 
-constexpr uint32_t Tag(const char (&t)[5]) {
-    return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
-           uint32_t(uint8_t(t[3])) << 24;
-}
+constexpr uint32_t Tag(const char (&text)[5]) { return Le_Tag(text); }
 
 constexpr char kHeaderText[] = "Kordex6DataFile";
 constexpr size_t kHeaderSize = 32;
@@ -20,72 +18,40 @@ constexpr size_t kTitleSize = 32;
 // Slot arrays of a frame read in the separate mode.
 constexpr int kSeparateHurtSlots = 30, kSeparateAttackSlots = 8, kSeparateIfSlots = 6, kSeparateEfSlots = 8;
 
-// A bounded cursor over the file: every read past the end marks it failed and
-// answers 0, so loops over tags end at the end of the data.
-struct TagCursor {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool failed = false;
+// Every value takes one little-endian 32-bit word; narrower fields keep the
+// word's low bits.
+int16_t WordI16(ByteReader& in) { return int16_t(in.LeU32()); }
+uint8_t WordU8(ByteReader& in) { return uint8_t(in.LeU32()); }
+void SkipWords(ByteReader& in, size_t n) { in.Skip(4 * n); }
 
-    bool Has(size_t n) {
-        if (!failed && n <= size - pos) return true;
-        failed = true;
-        return false;
+// A count and that many words, keeping the first N of them.
+template <size_t N>
+void ReadCountedWords(ByteReader& in, std::array<int32_t, N>* out) {
+    const int32_t n = in.LeI32();
+    if (n < 0) in.Fail();
+    for (int32_t i = 0; i < n && !in.Failed(); ++i) {
+        const int32_t v = in.LeI32();
+        if (size_t(i) < N) (*out)[size_t(i)] = v;
     }
-    uint32_t U32() {
-        if (!Has(4)) return 0;
-        const uint32_t v = Le_ReadU32(data + pos);
-        pos += 4;
-        return v;
-    }
-    int32_t I32() { return int32_t(U32()); }
-    int16_t I16() { return int16_t(U32()); }
-    uint8_t U8() { return uint8_t(U32()); }
-    float Float() {
-        const uint32_t bits = U32();
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f;
-    }
-    const uint8_t* Bytes(size_t n) {
-        if (!Has(n)) return nullptr;
-        const uint8_t* p = data + pos;
-        pos += n;
-        return p;
-    }
-    void Skip(int words) {
-        for (int i = 0; i < words; ++i) U32();
-    }
-    // Reads a count and that many words, keeping the first `keep` of them.
-    template <size_t N>
-    void CountedWords(std::array<int32_t, N>* out) {
-        const int32_t n = I32();
-        if (n < 0) failed = true;
-        for (int32_t i = 0; i < n && !failed; ++i) {
-            const int32_t v = I32();
-            if (size_t(i) < N) (*out)[size_t(i)] = v;
-        }
-    }
-};
+}
 
-void ReadDisplay(TagCursor& in, Kdx6FrameDisplay* d) {
+void ReadDisplay(ByteReader& in, Kdx6FrameDisplay* d) {
     Kdx6Layer dropped;
     Kdx6Layer* layer = &d->layers[0];
     auto pickLayer = [&](int32_t n) {
         layer = n >= 0 && n < kKdx6Layers ? &d->layers[size_t(n)] : &dropped;
-        layer->kind = in.U8();
-        layer->sprite = in.I16();
+        layer->kind = WordU8(in);
+        layer->sprite = WordI16(in);
     };
-    while (!in.failed) {
-        const uint32_t tag = in.U32();
+    while (!in.Failed()) {
+        const uint32_t tag = in.LeU32();
         switch (tag) {
             case Tag("AFED"): return;
-            case Tag("AFGX"): pickLayer(in.I32()); break;
+            case Tag("AFGX"): pickLayer(in.LeI32()); break;
             case Tag("AFGP"): pickLayer(0); break;
             case Tag("AFOF"):
-                layer->offsetX = in.I32();
-                layer->offsetY = in.I32();
+                layer->offsetX = in.LeI32();
+                layer->offsetY = in.LeI32();
                 break;
             case Tag("AFY7"): layer->offsetX = 0, layer->offsetY = 7; break;
             case Tag("AFY8"): layer->offsetX = 0, layer->offsetY = 8; break;
@@ -95,43 +61,43 @@ void ReadDisplay(TagCursor& in, Kdx6FrameDisplay* d) {
             case Tag("AFY2"): layer->offsetX = 0, layer->offsetY = 12; break;
             case Tag("AFY3"): layer->offsetX = 0, layer->offsetY = 13; break;
             case Tag("AFRG"):
-                layer->red = in.U8();
-                layer->green = in.U8();
-                layer->blue = in.U8();
+                layer->red = WordU8(in);
+                layer->green = WordU8(in);
+                layer->blue = WordU8(in);
                 break;
             case Tag("AFAL"):
-                layer->blendKind = in.U8();
-                layer->alpha = in.U8();
+                layer->blendKind = WordU8(in);
+                layer->alpha = WordU8(in);
                 break;
-            case Tag("AFAX"): layer->rotateX = in.Float(); break;
-            case Tag("AFAY"): layer->rotateY = in.Float(); break;
+            case Tag("AFAX"): layer->rotateX = in.LeF32(); break;
+            case Tag("AFAY"): layer->rotateY = in.LeF32(); break;
             case Tag("AFAZ"):
-            case Tag("AFAN"): layer->rotateZ = in.Float(); break;
+            case Tag("AFAN"): layer->rotateZ = in.LeF32(); break;
             case Tag("AFTN"):
-                layer->rotateY = in.I32() ? 0.5f : 0.0f;
-                layer->rotateX = in.I32() ? 0.5f : 0.0f;
+                layer->rotateY = in.LeI32() ? 0.5f : 0.0f;
+                layer->rotateX = in.LeI32() ? 0.5f : 0.0f;
                 break;
-            case Tag("AFRT"): layer->rotationOrder = in.U8(); break;
+            case Tag("AFRT"): layer->rotationOrder = WordU8(in); break;
             case Tag("AFZM"):
-                layer->zoomX = in.Float();
-                layer->zoomY = in.Float();
+                layer->zoomX = in.LeF32();
+                layer->zoomY = in.LeF32();
                 break;
-            case Tag("AFPL"): layer->layerSlot = in.U8(); break;
-            case Tag("AFDL"): d->duration = uint16_t(in.U32()); break;
+            case Tag("AFPL"): layer->layerSlot = WordU8(in); break;
+            case Tag("AFDL"): d->duration = uint16_t(in.LeU32()); break;
             case Tag("AFF1"): d->endAction = Kdx6End_NextFrame; break;
             case Tag("AFF2"): d->endAction = Kdx6End_JumpInPattern; break;
-            case Tag("AFFL"): d->endAction = in.U8(); break;
-            case Tag("AFFE"): d->endFlags = in.U8(); break;
-            case Tag("AFJP"): d->jumpTarget = in.I16(); break;
-            case Tag("AFJC"): d->commandJumpTarget = in.I16(); break;
-            case Tag("AFCT"): d->loopCount = in.I16(); break;
-            case Tag("AFLP"): d->loopExit = in.I16(); break;
-            case Tag("AFPR"): d->priority = uint16_t(in.U32()); break;
-            case Tag("AFID"): d->frameId = uint16_t(in.U32()); break;
-            case Tag("AFHK"): d->interpolation = in.U8(); break;
-            case Tag("AFJH"): d->jumpHold = in.U8(); break;
+            case Tag("AFFL"): d->endAction = WordU8(in); break;
+            case Tag("AFFE"): d->endFlags = WordU8(in); break;
+            case Tag("AFJP"): d->jumpTarget = WordI16(in); break;
+            case Tag("AFJC"): d->commandJumpTarget = WordI16(in); break;
+            case Tag("AFCT"): d->loopCount = WordI16(in); break;
+            case Tag("AFLP"): d->loopExit = WordI16(in); break;
+            case Tag("AFPR"): d->priority = uint16_t(in.LeU32()); break;
+            case Tag("AFID"): d->frameId = uint16_t(in.LeU32()); break;
+            case Tag("AFHK"): d->interpolation = WordU8(in); break;
+            case Tag("AFJH"): d->jumpHold = WordU8(in); break;
             case Tag("AFPA"):
-                if (const uint8_t* p = in.Bytes(4)) std::memcpy(d->parameters.data(), p, 4);
+                in.Copy(d->parameters.data(), 4);
                 break;
             default:
                 // "AFD1" to "AFD9" carry the duration in the tag itself.
@@ -147,48 +113,48 @@ Kdx6AsVector& AsVector(Kdx6AsRecord* as) {
     return *as->vector;
 }
 
-void ReadAs(TagCursor& in, Kdx6AsRecord* as) {
-    while (!in.failed) {
-        switch (in.U32()) {
+void ReadAs(ByteReader& in, Kdx6AsRecord* as) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case Tag("ASED"): return;
-            case Tag("ASF0"): as->flags0 = in.U32(); break;
-            case Tag("ASF1"): as->flags1 = in.U32(); break;
-            case Tag("ASCF"): as->cf = in.U32(); break;
-            case Tag("ASAT"): as->at = in.U32(); break;
-            case Tag("ASDE"): as->de = in.U32(); break;
-            case Tag("ASMX"): as->mx = uint16_t(in.U32()); break;
-            case Tag("ASSS"): as->ss = in.U8(); break;
+            case Tag("ASF0"): as->flags0 = in.LeU32(); break;
+            case Tag("ASF1"): as->flags1 = in.LeU32(); break;
+            case Tag("ASCF"): as->cf = in.LeU32(); break;
+            case Tag("ASAT"): as->at = in.LeU32(); break;
+            case Tag("ASDE"): as->de = in.LeU32(); break;
+            case Tag("ASMX"): as->mx = uint16_t(in.LeU32()); break;
+            case Tag("ASSS"): as->ss = WordU8(in); break;
             case Tag("ASS1"): as->ss = 1; break;
             case Tag("ASS2"): as->ss = 2; break;
-            case Tag("ASYS"): as->ys = in.U8(); break;
-            case Tag("ASCN"): as->cn = in.U8(); break;
-            case Tag("ASCS"): as->cs = in.U8(); break;
-            case Tag("ASAA"): as->aa = in.U8(); break;
-            case Tag("ASMV"): as->mv = in.U8(); break;
-            case Tag("ASCT"): as->ct = in.U8(); break;
+            case Tag("ASYS"): as->ys = WordU8(in); break;
+            case Tag("ASCN"): as->cn = WordU8(in); break;
+            case Tag("ASCS"): as->cs = WordU8(in); break;
+            case Tag("ASAA"): as->aa = WordU8(in); break;
+            case Tag("ASMV"): as->mv = WordU8(in); break;
+            case Tag("ASCT"): as->ct = WordU8(in); break;
             case Tag("ASV0"): {
                 Kdx6AsVector& v = AsVector(as);
                 v = Kdx6AsVector{};
-                v.kind = in.U8();
-                for (int16_t& value : v.values) value = in.I16();
+                v.kind = WordU8(in);
+                for (int16_t& value : v.values) value = WordI16(in);
                 break;
             }
             case Tag("ASVC"): {
                 Kdx6AsVector& v = AsVector(as);
-                v.values[0] = in.I16();
-                v.values[1] = in.I16();
+                v.values[0] = WordI16(in);
+                v.values[1] = WordI16(in);
                 break;
             }
             case Tag("ASVA"): {
                 Kdx6AsVector& v = AsVector(as);
-                v.values[2] = in.I16();
-                v.values[3] = in.I16();
+                v.values[2] = WordI16(in);
+                v.values[3] = WordI16(in);
                 break;
             }
             case Tag("ASVX"): AsVector(as) = Kdx6AsVector{0x11, {}}; break;
             case Tag("ASSE"): {
                 // Sets a nibble to 2 only where nothing was set before.
-                const bool high = in.I32() != 0, low = in.I32() != 0;
+                const bool high = in.LeI32() != 0, low = in.LeI32() != 0;
                 uint8_t kind = as->vector ? as->vector->kind : 0;
                 if (high && (kind & 0xf0) == 0) kind += 0x20;
                 if (low && (kind & 0x0f) == 0) kind += 0x02;
@@ -196,91 +162,91 @@ void ReadAs(TagCursor& in, Kdx6AsRecord* as) {
                 break;
             }
             case Tag("ASCL"): {
-                const bool high = in.I32() != 0, low = in.I32() != 0;
+                const bool high = in.LeI32() != 0, low = in.LeI32() != 0;
                 const uint8_t kind = uint8_t((high ? 0x10 : 0) | (low ? 0x01 : 0));
                 if (kind) AsVector(as).kind = kind;
                 break;
             }
             case Tag("AST0"): {
                 Kdx6AsT0Record& t0 = as->t0.emplace();
-                t0.byte = in.U8();
-                for (int16_t& word : t0.words) word = in.I16();
-                for (float& f : t0.floats) f = in.Float();
+                t0.byte = WordU8(in);
+                for (int16_t& word : t0.words) word = WordI16(in);
+                for (float& f : t0.floats) f = in.LeF32();
                 break;
             }
-            case Tag("ASF2"): case Tag("ASF3"): case Tag("ASDF"): case Tag("ASKV"): in.Skip(1); break;
-            case Tag("ASV1"): in.Skip(5); break;
+            case Tag("ASF2"): case Tag("ASF3"): case Tag("ASDF"): case Tag("ASKV"): SkipWords(in, 1); break;
+            case Tag("ASV1"): SkipWords(in, 5); break;
             default: break;
         }
     }
 }
 
-void ReadVectorPairs(TagCursor& in, Kdx6AtRecord* at, int column) {
-    const int32_t n = in.I32();
+void ReadVectorPairs(ByteReader& in, Kdx6AtRecord* at, int column) {
+    const int32_t n = in.LeI32();
     if (n < 0 || n > 3) {
-        in.failed = true;
+        in.Fail();
         return;
     }
     for (int32_t i = 0; i < n; ++i) {
-        const uint32_t v = in.U32();
+        const uint32_t v = in.LeU32();
         at->vectors[size_t(i)][size_t(column)] = int16_t((v >> 8) & 0xff);
         at->vectors[size_t(i)][size_t(column + 1)] = int16_t(v & 0xff);
     }
 }
 
-void ReadAt(TagCursor& in, Kdx6AtRecord* at) {
-    while (!in.failed) {
-        const uint32_t tag = in.U32();
+void ReadAt(ByteReader& in, Kdx6AtRecord* at) {
+    while (!in.Failed()) {
+        const uint32_t tag = in.LeU32();
         switch (tag) {
             case Tag("ATED"): return;
-            case Tag("ATGD"): at->guard = in.U32(); break;
-            case Tag("ATF1"): at->flags1 = in.U32(); break;
-            case Tag("ATHE"): at->hitEffect = {in.I16(), in.I16()}; break;
-            case Tag("ATGE"): at->guardEffect = {in.I16(), in.I16()}; break;
-            case Tag("ATSN"): at->sound = in.I16(); break;
-            case Tag("ATSU"): at->soundUnused = in.I16(); break;
-            case Tag("ATGN"): at->gn = in.I16(); break;
-            case Tag("ATBC"): at->bc = in.I16(); break;
-            case Tag("ATAT"): at->at = in.I16(); break;
-            case Tag("ATAM"): at->am = in.I16(); break;
-            case Tag("ATCA"): at->ca = in.I16(); break;
-            case Tag("ATAB"): at->ab = in.I16(); break;
-            case Tag("ATVD"): at->vd = in.I16(); break;
-            case Tag("ATKK"): at->kk = in.U8(); break;
-            case Tag("ATNG"): at->ng = in.U8(); break;
-            case Tag("ATSP"): at->sp = in.U8(); break;
-            case Tag("ATSA"): at->sa = in.U8(); break;
-            case Tag("ATHS"): at->hs = in.U8(); break;
-            case Tag("ATHT"): at->ht = in.U8(); break;
-            case Tag("ATSH"): at->sh = in.U8(); break;
-            case Tag("ATRF"): at->rf = in.U8(); break;
-            case Tag("ATHH"): at->hh = in.U8(); break;
-            case Tag("ATBG"): at->bg = in.U8(); break;
+            case Tag("ATGD"): at->guard = in.LeU32(); break;
+            case Tag("ATF1"): at->flags1 = in.LeU32(); break;
+            case Tag("ATHE"): at->hitEffect = {WordI16(in), WordI16(in)}; break;
+            case Tag("ATGE"): at->guardEffect = {WordI16(in), WordI16(in)}; break;
+            case Tag("ATSN"): at->sound = WordI16(in); break;
+            case Tag("ATSU"): at->soundUnused = WordI16(in); break;
+            case Tag("ATGN"): at->gn = WordI16(in); break;
+            case Tag("ATBC"): at->bc = WordI16(in); break;
+            case Tag("ATAT"): at->at = WordI16(in); break;
+            case Tag("ATAM"): at->am = WordI16(in); break;
+            case Tag("ATCA"): at->ca = WordI16(in); break;
+            case Tag("ATAB"): at->ab = WordI16(in); break;
+            case Tag("ATVD"): at->vd = WordI16(in); break;
+            case Tag("ATKK"): at->kk = WordU8(in); break;
+            case Tag("ATNG"): at->ng = WordU8(in); break;
+            case Tag("ATSP"): at->sp = WordU8(in); break;
+            case Tag("ATSA"): at->sa = WordU8(in); break;
+            case Tag("ATHS"): at->hs = WordU8(in); break;
+            case Tag("ATHT"): at->ht = WordU8(in); break;
+            case Tag("ATSH"): at->sh = WordU8(in); break;
+            case Tag("ATRF"): at->rf = WordU8(in); break;
+            case Tag("ATHH"): at->hh = WordU8(in); break;
+            case Tag("ATBG"): at->bg = WordU8(in); break;
             case Tag("ATC0"):
-                at->colour0[0] = in.U8();
-                at->colour0[2] = in.U8();
-                at->colour0[1] = in.U8();
+                at->colour0[0] = WordU8(in);
+                at->colour0[2] = WordU8(in);
+                at->colour0[1] = WordU8(in);
                 break;
             case Tag("ATVV"):
-                at->at = int16_t(in.U32() >> 16);
-                at->ca = int16_t(in.U32() >> 16);
+                at->at = int16_t(in.LeU32() >> 16);
+                at->ca = int16_t(in.LeU32() >> 16);
                 break;
             case Tag("ATHV"): ReadVectorPairs(in, at, 0); break;
             case Tag("ATGV"): ReadVectorPairs(in, at, 2); break;
             case Tag("ATV2"): {
-                const int32_t rows = in.I32(), pairs = in.I32();
+                const int32_t rows = in.LeI32(), pairs = in.LeI32();
                 if (rows < 0 || rows > 3 || pairs < 0 || pairs > 2) {
-                    in.failed = true;
+                    in.Fail();
                     break;
                 }
                 for (int32_t r = 0; r < rows; ++r)
                     for (int32_t j = 0; j < pairs; ++j) {
-                        at->vectors[size_t(r)][size_t(2 * j)] = in.I16();
-                        at->vectors[size_t(r)][size_t(2 * j + 1)] = in.I16();
+                        at->vectors[size_t(r)][size_t(2 * j)] = WordI16(in);
+                        at->vectors[size_t(r)][size_t(2 * j + 1)] = WordI16(in);
                     }
                 break;
             }
-            case Tag("ATF2"): case Tag("ATUH"): case Tag("ATGS"): case Tag("ATKZ"): in.Skip(1); break;
+            case Tag("ATF2"): case Tag("ATUH"): case Tag("ATGS"): case Tag("ATKZ"): SkipWords(in, 1); break;
             default:
                 if ((tag & 0x00ffffffu) == (Tag("ATS1") & 0x00ffffffu) && (tag >> 24) >= '1' && (tag >> 24) <= '6')
                     at->sp = uint8_t((tag >> 24) - '0');
@@ -289,24 +255,24 @@ void ReadAt(TagCursor& in, Kdx6AtRecord* at) {
     }
 }
 
-void ReadEf(TagCursor& in, Kdx6EfRecord* ef) {
-    while (!in.failed) {
-        switch (in.U32()) {
+void ReadEf(ByteReader& in, Kdx6EfRecord* ef) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case Tag("EFED"): return;
-            case Tag("EFTP"): ef->type = in.I32(); break;
-            case Tag("EFNO"): ef->number = in.I32(); break;
-            case Tag("EFPR"): in.CountedWords(&ef->parameters); break;
+            case Tag("EFTP"): ef->type = in.LeI32(); break;
+            case Tag("EFNO"): ef->number = in.LeI32(); break;
+            case Tag("EFPR"): ReadCountedWords(in, &ef->parameters); break;
             default: break;
         }
     }
 }
 
-void ReadIf(TagCursor& in, Kdx6IfRecord* record) {
-    while (!in.failed) {
-        switch (in.U32()) {
+void ReadIf(ByteReader& in, Kdx6IfRecord* record) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case Tag("IFED"): return;
-            case Tag("IFTP"): record->type = in.I32(); break;
-            case Tag("IFPR"): in.CountedWords(&record->parameters); break;
+            case Tag("IFTP"): record->type = in.LeI32(); break;
+            case Tag("IFPR"): ReadCountedWords(in, &record->parameters); break;
             default: break;
         }
     }
@@ -316,7 +282,7 @@ void ReadIf(TagCursor& in, Kdx6IfRecord* record) {
 // definition order across the pattern's frames, and the pooled mode sizes
 // slot arrays per frame.
 struct PatternReader {
-    TagCursor& in;
+    ByteReader& in;
     int32_t mode;
     std::vector<Kdx6Box> definedBoxes;
     std::vector<Kdx6AsRecord> definedAs;
@@ -325,7 +291,7 @@ struct PatternReader {
     Record* Slot(Kdx6Slots<Record>& slots, uint8_t pooledCount, int32_t slot) {
         if (slots.empty() && mode == Kdx6Load_Pooled) slots.resize(pooledCount);
         if (slot < 0 || size_t(slot) >= slots.size()) {
-            in.failed = true;
+            in.Fail();
             return nullptr;
         }
         slots[size_t(slot)] = std::make_unique<Record>();
@@ -333,7 +299,7 @@ struct PatternReader {
     }
 
     void ReadFrame(Kdx6Frame* f) {
-        in.U32();
+        in.LeU32();
         if (mode != Kdx6Load_Pooled) {
             // A separate frame always has its motion record, all zero until read.
             f->as = std::make_unique<Kdx6AsRecord>();
@@ -343,22 +309,22 @@ struct PatternReader {
             f->ifs.resize(kSeparateIfSlots);
         }
         uint8_t hurtCount = 0, attackCount = 0, efCount = 0, ifCount = 0;
-        while (!in.failed) {
-            const uint32_t tag = in.U32();
+        while (!in.Failed()) {
+            const uint32_t tag = in.LeU32();
             switch (tag) {
                 case Tag("FEND"): return;
-                case Tag("FSNH"): hurtCount = in.U8(); break;
-                case Tag("FSNA"): attackCount = in.U8(); break;
-                case Tag("FSNE"): efCount = in.U8(); break;
-                case Tag("FSNI"): ifCount = in.U8(); break;
+                case Tag("FSNH"): hurtCount = WordU8(in); break;
+                case Tag("FSNA"): attackCount = WordU8(in); break;
+                case Tag("FSNE"): efCount = WordU8(in); break;
+                case Tag("FSNI"): ifCount = WordU8(in); break;
                 case Tag("HRNM"):
                 case Tag("HRAT"): {
-                    const int32_t slot = in.I32();
+                    const int32_t slot = in.LeI32();
                     Kdx6Box box;
-                    box.left = in.I16();
-                    box.top = in.I16();
-                    box.right = in.I16();
-                    box.bottom = in.I16();
+                    box.left = WordI16(in);
+                    box.top = WordI16(in);
+                    box.right = WordI16(in);
+                    box.bottom = WordI16(in);
                     definedBoxes.push_back(box);
                     Kdx6Box* to = tag == Tag("HRNM") ? Slot(f->hurtBoxes, hurtCount, slot)
                                                      : Slot(f->attackBoxes, attackCount, slot);
@@ -367,10 +333,10 @@ struct PatternReader {
                 }
                 case Tag("HRNS"):
                 case Tag("HRAS"): {
-                    const int32_t slot = in.I32();
-                    const int32_t number = in.I32();
+                    const int32_t slot = in.LeI32();
+                    const int32_t number = in.LeI32();
                     if (number < 0 || size_t(number) >= definedBoxes.size()) {
-                        in.failed = true;
+                        in.Fail();
                         break;
                     }
                     Kdx6Box* to = tag == Tag("HRNS") ? Slot(f->hurtBoxes, hurtCount, slot)
@@ -379,8 +345,8 @@ struct PatternReader {
                     break;
                 }
                 case Tag("HRFF"): {
-                    const uint32_t id = in.U32();
-                    const uint8_t value = in.U8();
+                    const uint32_t id = in.LeU32();
+                    const uint8_t value = WordU8(in);
                     auto& slots = id & 0x80000000u ? f->attackBoxes : f->hurtBoxes;
                     const uint32_t slot = id & 0x00ffffffu;
                     if (slot < slots.size() && slots[slot]) slots[slot]->flag = value;
@@ -395,9 +361,9 @@ struct PatternReader {
                     definedAs.push_back(*f->as);
                     break;
                 case Tag("ASSM"): {
-                    const int32_t number = in.I32();
+                    const int32_t number = in.LeI32();
                     if (number < 0 || size_t(number) >= definedAs.size()) {
-                        in.failed = true;
+                        in.Fail();
                         break;
                     }
                     f->as = std::make_unique<Kdx6AsRecord>(definedAs[size_t(number)]);
@@ -408,10 +374,10 @@ struct PatternReader {
                     ReadAt(in, f->at.get());
                     break;
                 case Tag("EFST"):
-                    if (auto* ef = Slot(f->efs, efCount, in.I32())) ReadEf(in, ef);
+                    if (auto* ef = Slot(f->efs, efCount, in.LeI32())) ReadEf(in, ef);
                     break;
                 case Tag("IFST"):
-                    if (auto* record = Slot(f->ifs, ifCount, in.I32())) ReadIf(in, record);
+                    if (auto* record = Slot(f->ifs, ifCount, in.LeI32())) ReadIf(in, record);
                     break;
                 default: break;
             }
@@ -420,11 +386,11 @@ struct PatternReader {
 
     void ReadFrames(Kdx6Pattern* p, int32_t count) {
         if (count < 0) {
-            in.failed = true;
+            in.Fail();
             return;
         }
         p->frames.clear();
-        for (int32_t i = 0; i < count && !in.failed; ++i) {
+        for (int32_t i = 0; i < count && !in.Failed(); ++i) {
             p->frames.push_back(std::make_unique<Kdx6Frame>());
             ReadFrame(p->frames.back().get());
         }
@@ -457,7 +423,7 @@ void MergePattern(Kdx6Pattern* existing, Kdx6Pattern* incoming) {
     existing->flags = incoming->flags;
 }
 
-bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
+bool ReadPattern(ByteReader& in, Kdx6PatternList* list, int32_t number) {
     const bool valid = number >= 0 && number < kKdx6MaxPatterns;
     Kdx6Pattern* old = valid ? list->patterns[size_t(number)].get() : nullptr;
     const bool keep = valid && (!old || old->frames.empty() || (old->flags & kKdx6PatternMerge));
@@ -466,8 +432,8 @@ bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
     PatternReader reader{in, pattern->loadMode, {}, {}};
     bool hasFrames = false, pooledFrames = false;
     int32_t pooledCount = -1;
-    while (!in.failed) {
-        switch (in.U32()) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case Tag("PEND"): {
                 const bool pooledEmpty = list->loadMode == Kdx6Load_Pooled && (!hasFrames || (pooledFrames && pooledCount == 0));
                 if (!keep || pooledEmpty) return true;
@@ -477,35 +443,31 @@ bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
                     list->patterns[size_t(number)] = std::move(pattern);
                 return true;
             }
-            case Tag("PTIT"):
-                if (const uint8_t* p = in.Bytes(kTitleSize))
-                    pattern->title.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), kTitleSize));
-                break;
+            case Tag("PTIT"): pattern->title = in.Text(kTitleSize); break;
             case Tag("PTT2"): {
-                const int32_t n = in.I32();
+                const int32_t n = in.LeI32();
                 if (n < 0 || size_t(n) > kTitleSize) {
-                    in.failed = true;
+                    in.Fail();
                     break;
                 }
-                if (const uint8_t* p = in.Bytes(size_t(n)))
-                    pattern->title.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(n)));
+                pattern->title = in.Text(size_t(n));
                 break;
             }
             case Tag("PTCN"): {
-                const int32_t n = in.I32();
+                const int32_t n = in.LeI32();
                 if (n < 0) {
-                    in.failed = true;
+                    in.Fail();
                     break;
                 }
-                const uint8_t* p = in.Bytes(size_t(n));
-                if (p && n > 0) pattern->name.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size_t(n)));
+                const std::string_view name = in.Text(size_t(n));
+                if (n > 0) pattern->name = name;
                 break;
             }
-            case Tag("PFLG"): pattern->flags = in.U32(); break;
-            case Tag("PUPS"): pattern->defaultPalette = in.U8(); break;
-            case Tag("PSTS"): case Tag("PLVL"): in.Skip(1); break;
+            case Tag("PFLG"): pattern->flags = in.LeU32(); break;
+            case Tag("PUPS"): pattern->defaultPalette = WordU8(in); break;
+            case Tag("PSTS"): case Tag("PLVL"): SkipWords(in, 1); break;
             case Tag("PDST"): {
-                const int32_t count = in.I32();
+                const int32_t count = in.LeI32();
                 reader.mode = Kdx6Load_Separate;
                 reader.ReadFrames(pattern.get(), count);
                 hasFrames = true;
@@ -513,9 +475,8 @@ bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
                 break;
             }
             case Tag("PDS2"):
-                if (in.I32() != 0) {
-                    const uint8_t* header = in.Bytes(32);
-                    pooledCount = header ? Le_ReadI32(header) : 0;
+                if (in.LeI32() != 0) {
+                    pooledCount = in.Slice(32).LeI32();
                     reader.mode = list->loadMode;
                     reader.ReadFrames(pattern.get(), pooledCount);
                     hasFrames = pooledFrames = true;
@@ -531,15 +492,15 @@ bool ReadPattern(TagCursor& in, Kdx6PatternList* list, int32_t number) {
 
 int KDX6_ReadDataFile(const uint8_t* data, size_t size, Kdx6PatternList* list, int32_t mode) {
     list->loadMode = mode;
-    if (!data || size < kHeaderSize + 8) return 0;
-    if (std::memcmp(data, kHeaderText, sizeof kHeaderText) != 0) return 0;
-    TagCursor in{data, size, kHeaderSize};
-    if (in.U32() != Tag("_STR")) return 0;
-    in.U32();
-    while (!in.failed) {
-        const uint32_t tag = in.U32();
+    ByteReader in(data, size);
+    const uint8_t* header = in.Bytes(kHeaderSize);
+    if (!header || std::memcmp(header, kHeaderText, sizeof kHeaderText) != 0) return 0;
+    if (in.LeU32() != Tag("_STR")) return 0;
+    in.LeU32();
+    while (!in.Failed()) {
+        const uint32_t tag = in.LeU32();
         if (tag == Tag("_END")) return 1;
-        if (tag == Tag("PSTR") && !ReadPattern(in, list, in.I32())) return 0;
+        if (tag == Tag("PSTR") && !ReadPattern(in, list, in.LeI32())) return 0;
     }
     return 0;
 }
@@ -558,123 +519,105 @@ int KDX6_LoadDataFile(const char* path, Kdx6PatternList* list, int32_t mode) {
 
 namespace {
 
-struct TagWriter {
-    std::vector<uint8_t> out;
-    void U32(uint32_t v) {
-        const size_t at = out.size();
-        out.resize(at + 4);
-        Le_WriteU32(out.data() + at, v);
-    }
-    void Tag(uint32_t tag) { U32(tag); }
-    void Tagged(uint32_t tag, std::initializer_list<int32_t> values) {
-        U32(tag);
-        for (int32_t v : values) U32(uint32_t(v));
-    }
-    void Float(float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        U32(bits);
-    }
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    }
-};
+void Tagged(ByteWriter& w, uint32_t tag, std::initializer_list<int32_t> values) {
+    w.LeU32(tag);
+    for (int32_t v : values) w.LeI32(v);
+}
 
-void WriteLayer(TagWriter& w, int index, const Kdx6Layer& l) {
-    w.Tagged(Tag("AFGX"), {index, l.kind, l.sprite});
-    w.Tagged(Tag("AFOF"), {l.offsetX, l.offsetY});
-    w.Tagged(Tag("AFRG"), {l.red, l.green, l.blue});
-    w.Tagged(Tag("AFAL"), {l.blendKind, l.alpha});
+void WriteLayer(ByteWriter& w, int index, const Kdx6Layer& l) {
+    Tagged(w, Tag("AFGX"), {index, l.kind, l.sprite});
+    Tagged(w, Tag("AFOF"), {l.offsetX, l.offsetY});
+    Tagged(w, Tag("AFRG"), {l.red, l.green, l.blue});
+    Tagged(w, Tag("AFAL"), {l.blendKind, l.alpha});
     const std::pair<uint32_t, float> rotations[] = {
         {Tag("AFAX"), l.rotateX}, {Tag("AFAY"), l.rotateY}, {Tag("AFAZ"), l.rotateZ}};
     for (const auto& [tag, value] : rotations) {
-        w.Tag(tag);
-        w.Float(value);
+        w.LeU32(tag);
+        w.LeF32(value);
     }
-    w.Tagged(Tag("AFRT"), {l.rotationOrder});
-    w.Tag(Tag("AFZM"));
-    w.Float(l.zoomX);
-    w.Float(l.zoomY);
-    w.Tagged(Tag("AFPL"), {l.layerSlot});
+    Tagged(w, Tag("AFRT"), {l.rotationOrder});
+    w.LeU32(Tag("AFZM"));
+    w.LeF32(l.zoomX);
+    w.LeF32(l.zoomY);
+    Tagged(w, Tag("AFPL"), {l.layerSlot});
 }
 
-void WriteDisplay(TagWriter& w, const Kdx6FrameDisplay& d) {
-    w.Tag(Tag("AFST"));
+void WriteDisplay(ByteWriter& w, const Kdx6FrameDisplay& d) {
+    w.LeU32(Tag("AFST"));
     for (int l = 0; l < kKdx6Layers; ++l)
         if (!(d.layers[size_t(l)] == Kdx6Layer{})) WriteLayer(w, l, d.layers[size_t(l)]);
-    w.Tagged(Tag("AFDL"), {d.duration});
-    w.Tagged(Tag("AFFL"), {d.endAction});
-    w.Tagged(Tag("AFFE"), {d.endFlags});
-    w.Tagged(Tag("AFJP"), {d.jumpTarget});
-    w.Tagged(Tag("AFJC"), {d.commandJumpTarget});
-    w.Tagged(Tag("AFCT"), {d.loopCount});
-    w.Tagged(Tag("AFLP"), {d.loopExit});
-    w.Tagged(Tag("AFPR"), {d.priority});
-    w.Tagged(Tag("AFID"), {d.frameId});
-    w.Tagged(Tag("AFHK"), {d.interpolation});
-    w.Tagged(Tag("AFJH"), {d.jumpHold});
-    w.Tag(Tag("AFPA"));
+    Tagged(w, Tag("AFDL"), {d.duration});
+    Tagged(w, Tag("AFFL"), {d.endAction});
+    Tagged(w, Tag("AFFE"), {d.endFlags});
+    Tagged(w, Tag("AFJP"), {d.jumpTarget});
+    Tagged(w, Tag("AFJC"), {d.commandJumpTarget});
+    Tagged(w, Tag("AFCT"), {d.loopCount});
+    Tagged(w, Tag("AFLP"), {d.loopExit});
+    Tagged(w, Tag("AFPR"), {d.priority});
+    Tagged(w, Tag("AFID"), {d.frameId});
+    Tagged(w, Tag("AFHK"), {d.interpolation});
+    Tagged(w, Tag("AFJH"), {d.jumpHold});
+    w.LeU32(Tag("AFPA"));
     w.Bytes(d.parameters.data(), 4);
-    w.Tag(Tag("AFED"));
+    w.LeU32(Tag("AFED"));
 }
 
-void WriteAs(TagWriter& w, const Kdx6AsRecord& a) {
-    w.Tag(Tag("ASST"));
+void WriteAs(ByteWriter& w, const Kdx6AsRecord& a) {
+    w.LeU32(Tag("ASST"));
     const std::pair<uint32_t, uint32_t> words[] = {{Tag("ASF0"), a.flags0}, {Tag("ASF1"), a.flags1},
                                                    {Tag("ASCF"), a.cf},     {Tag("ASAT"), a.at},
                                                    {Tag("ASDE"), a.de},     {Tag("ASMX"), a.mx}};
-    for (const auto& [tag, value] : words) w.Tagged(tag, {int32_t(value)});
+    for (const auto& [tag, value] : words) Tagged(w, tag, {int32_t(value)});
     const std::pair<uint32_t, uint8_t> bytes[] = {{Tag("ASSS"), a.ss}, {Tag("ASYS"), a.ys}, {Tag("ASCN"), a.cn},
                                                   {Tag("ASCS"), a.cs}, {Tag("ASAA"), a.aa}, {Tag("ASMV"), a.mv},
                                                   {Tag("ASCT"), a.ct}};
-    for (const auto& [tag, value] : bytes) w.Tagged(tag, {value});
+    for (const auto& [tag, value] : bytes) Tagged(w, tag, {value});
     if (a.vector) {
         const Kdx6AsVector& v = *a.vector;
-        w.Tagged(Tag("ASV0"), {v.kind, v.values[0], v.values[1], v.values[2], v.values[3]});
+        Tagged(w, Tag("ASV0"), {v.kind, v.values[0], v.values[1], v.values[2], v.values[3]});
     }
     if (a.t0) {
         const Kdx6AsT0Record& t = *a.t0;
-        w.Tagged(Tag("AST0"), {t.byte, t.words[0], t.words[1], t.words[2], t.words[3]});
-        w.Float(t.floats[0]);
-        w.Float(t.floats[1]);
+        Tagged(w, Tag("AST0"), {t.byte, t.words[0], t.words[1], t.words[2], t.words[3]});
+        w.LeF32(t.floats[0]);
+        w.LeF32(t.floats[1]);
     }
-    w.Tag(Tag("ASED"));
+    w.LeU32(Tag("ASED"));
 }
 
-void WriteAt(TagWriter& w, const Kdx6AtRecord& a) {
-    w.Tag(Tag("ATST"));
-    w.Tagged(Tag("ATGD"), {int32_t(a.guard)});
-    w.Tagged(Tag("ATF1"), {int32_t(a.flags1)});
-    w.Tagged(Tag("ATHE"), {a.hitEffect[0], a.hitEffect[1]});
-    w.Tagged(Tag("ATGE"), {a.guardEffect[0], a.guardEffect[1]});
+void WriteAt(ByteWriter& w, const Kdx6AtRecord& a) {
+    w.LeU32(Tag("ATST"));
+    Tagged(w, Tag("ATGD"), {int32_t(a.guard)});
+    Tagged(w, Tag("ATF1"), {int32_t(a.flags1)});
+    Tagged(w, Tag("ATHE"), {a.hitEffect[0], a.hitEffect[1]});
+    Tagged(w, Tag("ATGE"), {a.guardEffect[0], a.guardEffect[1]});
     const std::pair<uint32_t, int16_t> words[] = {
         {Tag("ATSN"), a.sound}, {Tag("ATSU"), a.soundUnused}, {Tag("ATGN"), a.gn}, {Tag("ATBC"), a.bc},
         {Tag("ATAT"), a.at},    {Tag("ATAM"), a.am},          {Tag("ATCA"), a.ca}, {Tag("ATAB"), a.ab},
         {Tag("ATVD"), a.vd}};
-    for (const auto& [tag, value] : words) w.Tagged(tag, {value});
+    for (const auto& [tag, value] : words) Tagged(w, tag, {value});
     const std::pair<uint32_t, uint8_t> bytes[] = {
         {Tag("ATKK"), a.kk}, {Tag("ATNG"), a.ng}, {Tag("ATSP"), a.sp}, {Tag("ATSA"), a.sa}, {Tag("ATHS"), a.hs},
         {Tag("ATHT"), a.ht}, {Tag("ATSH"), a.sh}, {Tag("ATRF"), a.rf}, {Tag("ATHH"), a.hh}, {Tag("ATBG"), a.bg}};
-    for (const auto& [tag, value] : bytes) w.Tagged(tag, {value});
-    w.Tagged(Tag("ATC0"), {a.colour0[0], a.colour0[2], a.colour0[1]});
-    w.Tagged(Tag("ATV2"), {3, 2});
+    for (const auto& [tag, value] : bytes) Tagged(w, tag, {value});
+    Tagged(w, Tag("ATC0"), {a.colour0[0], a.colour0[2], a.colour0[1]});
+    Tagged(w, Tag("ATV2"), {3, 2});
     for (const auto& row : a.vectors)
-        for (int16_t v : row) w.U32(uint32_t(uint16_t(v)));
-    w.Tag(Tag("ATED"));
+        for (int16_t v : row) w.LeU32(uint32_t(uint16_t(v)));
+    w.LeU32(Tag("ATED"));
 }
 
-void WriteBoxes(TagWriter& w, const Kdx6Slots<Kdx6Box>& slots, uint32_t tag, uint32_t flagBit) {
+void WriteBoxes(ByteWriter& w, const Kdx6Slots<Kdx6Box>& slots, uint32_t tag, uint32_t flagBit) {
     for (size_t i = 0; i < slots.size(); ++i) {
         const Kdx6Box* b = slots[i].get();
         if (!b) continue;
-        w.Tagged(tag, {int32_t(i), b->left, b->top, b->right, b->bottom});
-        if (b->flag) w.Tagged(Tag("HRFF"), {int32_t(uint32_t(i) | flagBit), b->flag});
+        Tagged(w, tag, {int32_t(i), b->left, b->top, b->right, b->bottom});
+        if (b->flag) Tagged(w, Tag("HRFF"), {int32_t(uint32_t(i) | flagBit), b->flag});
     }
 }
 
-void WriteFrame(TagWriter& w, const Kdx6Frame& f) {
-    w.U32(0);
+void WriteFrame(ByteWriter& w, const Kdx6Frame& f) {
+    w.LeU32(0);
     WriteBoxes(w, f.hurtBoxes, Tag("HRNM"), 0);
     WriteBoxes(w, f.attackBoxes, Tag("HRAT"), 0x80000000u);
     WriteDisplay(w, f.display);
@@ -682,51 +625,51 @@ void WriteFrame(TagWriter& w, const Kdx6Frame& f) {
     if (f.at) WriteAt(w, *f.at);
     for (size_t i = 0; i < f.efs.size(); ++i) {
         if (!f.efs[i]) continue;
-        w.Tagged(Tag("EFST"), {int32_t(i)});
-        w.Tagged(Tag("EFTP"), {f.efs[i]->type});
-        w.Tagged(Tag("EFNO"), {f.efs[i]->number});
-        w.Tagged(Tag("EFPR"), {12});
-        for (int32_t v : f.efs[i]->parameters) w.U32(uint32_t(v));
-        w.Tag(Tag("EFED"));
+        Tagged(w, Tag("EFST"), {int32_t(i)});
+        Tagged(w, Tag("EFTP"), {f.efs[i]->type});
+        Tagged(w, Tag("EFNO"), {f.efs[i]->number});
+        Tagged(w, Tag("EFPR"), {12});
+        for (int32_t v : f.efs[i]->parameters) w.LeI32(v);
+        w.LeU32(Tag("EFED"));
     }
     for (size_t i = 0; i < f.ifs.size(); ++i) {
         if (!f.ifs[i]) continue;
-        w.Tagged(Tag("IFST"), {int32_t(i)});
-        w.Tagged(Tag("IFTP"), {f.ifs[i]->type});
-        w.Tagged(Tag("IFPR"), {10});
-        for (int32_t v : f.ifs[i]->parameters) w.U32(uint32_t(v));
-        w.Tag(Tag("IFED"));
+        Tagged(w, Tag("IFST"), {int32_t(i)});
+        Tagged(w, Tag("IFTP"), {f.ifs[i]->type});
+        Tagged(w, Tag("IFPR"), {10});
+        for (int32_t v : f.ifs[i]->parameters) w.LeI32(v);
+        w.LeU32(Tag("IFED"));
     }
-    w.Tag(Tag("FEND"));
+    w.LeU32(Tag("FEND"));
 }
 
 }  // namespace
 
 std::vector<uint8_t> KDX6_WriteDataFile(const Kdx6PatternList& list) {
-    TagWriter w;
-    w.out.resize(kHeaderSize, 0);
-    std::memcpy(w.out.data(), kHeaderText, sizeof kHeaderText);
-    w.Tag(Tag("_STR"));
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    w.Text(kHeaderText, kHeaderSize);
+    w.LeU32(Tag("_STR"));
     int32_t count = 0;
     for (const auto& p : list.patterns) count += p ? 1 : 0;
-    w.U32(uint32_t(count));
+    w.LeI32(count);
     for (int n = 0; n < kKdx6MaxPatterns; ++n) {
         const Kdx6Pattern* p = list.patterns[size_t(n)].get();
         if (!p) continue;
-        w.Tagged(Tag("PSTR"), {n});
+        Tagged(w, Tag("PSTR"), {n});
         const size_t titleLength = std::min(p->title.size(), kTitleSize);
-        w.Tagged(Tag("PTT2"), {int32_t(titleLength)});
+        Tagged(w, Tag("PTT2"), {int32_t(titleLength)});
         w.Bytes(p->title.data(), titleLength);
         if (!p->name.empty()) {
-            w.Tagged(Tag("PTCN"), {int32_t(p->name.size())});
+            Tagged(w, Tag("PTCN"), {int32_t(p->name.size())});
             w.Bytes(p->name.data(), p->name.size());
         }
-        w.Tagged(Tag("PFLG"), {int32_t(p->flags)});
-        w.Tagged(Tag("PUPS"), {p->defaultPalette});
-        w.Tagged(Tag("PDST"), {int32_t(p->frames.size())});
+        Tagged(w, Tag("PFLG"), {int32_t(p->flags)});
+        Tagged(w, Tag("PUPS"), {p->defaultPalette});
+        Tagged(w, Tag("PDST"), {int32_t(p->frames.size())});
         for (const auto& f : p->frames) WriteFrame(w, *f);
-        w.Tag(Tag("PEND"));
+        w.LeU32(Tag("PEND"));
     }
-    w.Tag(Tag("_END"));
-    return std::move(w.out);
+    w.LeU32(Tag("_END"));
+    return bytes;
 }

@@ -1,8 +1,7 @@
 #include "sprite/kdx6_step.h"
 
-#include <cstring>
-
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 
@@ -185,32 +184,31 @@ int Kdx6AnimCursor_GetEndAction(const Kdx6AnimCursor* cursor) {
 }
 
 int Kdx6AnimCursor_SaveState(const Kdx6AnimCursor* c, uint8_t* b) {
-    const int32_t fields[] = {c->pattern, c->frame, c->duration, c->pendingPattern, c->pendingFrame, c->elapsed,
-                              c->accumulator, c->loopCounter, c->speed, c->stepPattern, c->nextFrame};
-    for (size_t i = 0; i < std::size(fields); ++i) Be_WriteU32(b + 4 * i, uint32_t(fields[i]));
-    uint32_t progressBits;
-    std::memcpy(&progressBits, &c->progress, 4);
-    Le_WriteU32(b + 44, progressBits);
-    Be_WriteU32(b + 48, uint32_t(c->stepCount));
-    Be_WriteU32(b + 52, uint32_t(c->reserved));
-    b[56] = c->stepped ? 1 : 0;
-    Be_WriteU32(b + 57, uint32_t(c->stepCount2));
-    Be_WriteU32(b + 61, c->data ? c->data->id : 0);
-    return kKdx6CursorSnapshotSize;
+    ByteWriter out(b, kKdx6CursorSnapshotSize);
+    for (int32_t field : {c->pattern, c->frame, c->duration, c->pendingPattern, c->pendingFrame, c->elapsed,
+                          c->accumulator, c->loopCounter, c->speed, c->stepPattern, c->nextFrame})
+        out.BeI32(field);
+    out.LeF32(c->progress);
+    out.BeI32(c->stepCount);
+    out.BeI32(c->reserved);
+    out.U8(c->stepped ? 1 : 0);
+    out.BeI32(c->stepCount2);
+    out.BeU32(c->data ? c->data->id : 0);
+    return int(out.Size());
 }
 
 int Kdx6AnimCursor_LoadState(Kdx6AnimCursor* c, const uint8_t* b) {
-    int32_t* fields[] = {&c->pattern, &c->frame, &c->duration, &c->pendingPattern, &c->pendingFrame, &c->elapsed,
-                         &c->accumulator, &c->loopCounter, &c->speed, &c->stepPattern, &c->nextFrame};
-    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = int32_t(Be_ReadU32(b + 4 * i));
-    const uint32_t progressBits = Le_ReadU32(b + 44);
-    std::memcpy(&c->progress, &progressBits, 4);
-    c->stepCount = int32_t(Be_ReadU32(b + 48));
-    c->reserved = int32_t(Be_ReadU32(b + 52));
-    c->stepped = b[56] ? 1 : 0;
-    c->stepCount2 = int32_t(Be_ReadU32(b + 57));
-    c->data = Kdx6PatternList_FromId(Be_ReadU32(b + 61));
-    return kKdx6CursorSnapshotSize;
+    ByteReader in(b, kKdx6CursorSnapshotSize);
+    for (int32_t* field : {&c->pattern, &c->frame, &c->duration, &c->pendingPattern, &c->pendingFrame, &c->elapsed,
+                           &c->accumulator, &c->loopCounter, &c->speed, &c->stepPattern, &c->nextFrame})
+        *field = in.BeI32();
+    c->progress = in.LeF32();
+    c->stepCount = in.BeI32();
+    c->reserved = in.BeI32();
+    c->stepped = in.U8() ? 1 : 0;
+    c->stepCount2 = in.BeI32();
+    c->data = Kdx6PatternList_FromId(in.BeU32());
+    return int(in.Position());
 }
 
 void Kdx6AnimCursor_Copy(Kdx6AnimCursor* to, const Kdx6AnimCursor* from) { *to = *from; }

@@ -1,8 +1,7 @@
 #include "sprite/palette_file.h"
 
-#include <cstring>
-
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 
@@ -12,36 +11,33 @@ constexpr size_t kPaletteBytes = 256 * 4;
 }  // namespace
 
 bool PaletteFile_Read(const uint8_t* data, size_t size, PaletteFile* out) {
-    if (!data || size < 4) return false;
+    ByteReader in(data, size);
     PaletteFile file;
-    size_t pos = 0;
-    if (Le_ReadU32(data) == kExtendedMark) {
-        if (size < 16) return false;
+    int32_t count = in.LeI32();
+    if (uint32_t(count) == kExtendedMark) {
+        // The extended head: the mark, the split flag, a word not used, then
+        // the count.
         file.extended = true;
-        file.split = Le_ReadI32(data + 4);
-        pos = 12;
+        file.split = in.LeI32();
+        in.Skip(4);
+        count = in.LeI32();
     }
-    const int32_t count = Le_ReadI32(data + pos);
-    pos += 4;
-    if (count < 0 || size_t(count) > (size - pos) / kPaletteBytes) return false;
+    if (in.Failed() || count < 0 || size_t(count) > in.Remaining() / kPaletteBytes) return false;
     file.palettes.resize(size_t(count));
-    for (BmpCutPalette& palette : file.palettes) {
-        std::memcpy(palette.data(), data + pos, kPaletteBytes);
-        pos += kPaletteBytes;
-    }
+    for (BmpCutPalette& palette : file.palettes) in.Copy(palette.data(), palette.size());
     *out = std::move(file);
     return true;
 }
 
 std::vector<uint8_t> PaletteFile_Write(const PaletteFile& file) {
-    std::vector<uint8_t> out(file.extended ? 16 : 4, 0);
-    size_t countAt = 0;
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
     if (file.extended) {
-        Le_WriteU32(out.data(), kExtendedMark);
-        Le_WriteU32(out.data() + 4, uint32_t(file.split));
-        countAt = 12;
+        out.LeU32(kExtendedMark);
+        out.LeI32(file.split);
+        out.Zeros(4);
     }
-    Le_WriteU32(out.data() + countAt, uint32_t(file.palettes.size()));
-    for (const BmpCutPalette& palette : file.palettes) out.insert(out.end(), palette.begin(), palette.end());
-    return out;
+    out.LeU32(uint32_t(file.palettes.size()));
+    for (const BmpCutPalette& palette : file.palettes) out.Bytes(palette.data(), palette.size());
+    return bytes;
 }

@@ -13,8 +13,8 @@
 #include "sprite/pat_file.h"
 
 class DxDrawList;
-class SnapWriter;
-class SnapReader;
+class ByteWriter;
+class ByteReader;
 
 class CPaniData {
 public:
@@ -88,8 +88,8 @@ public:
     virtual DxVec3 Translation() const { return {}; }
     virtual bool KeepVisible() const { return true; }
     // The snapshot record of the tag (its fields, then its kind).
-    virtual void Write(SnapWriter& out) const;
-    virtual void Read(SnapReader& in);
+    virtual void Write(ByteWriter& out) const;
+    virtual void Read(ByteReader& in);
 
     const int32_t kind;
 };
@@ -103,8 +103,8 @@ public:
     void SetPatternIndex(int32_t value) override { index = value; }
     float Duration() const override { return duration; }
     int32_t Interpolation() const override { return interpolation; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     std::string name;
     int32_t index = kPAniUnresolved;
@@ -120,8 +120,8 @@ public:
     int32_t JumpCondition() const override { return condition; }
     int32_t JumpValue() const override { return value; }
     const std::string& JumpLabel() const override { return label; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     int32_t target;
     std::string label;
@@ -133,8 +133,8 @@ class CPaniData_AniFrame_StringTag final : public CPaniData_AniFrameTag {
 public:
     explicit CPaniData_AniFrame_StringTag(std::string label) : CPaniData_AniFrameTag(kPAniTagLabel), label(std::move(label)) {}
     const std::string& Label() const override { return label; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     std::string label;
 };
@@ -143,8 +143,8 @@ class CPaniData_AniFrame_TranslationTag final : public CPaniData_AniFrameTag {
 public:
     explicit CPaniData_AniFrame_TranslationTag(DxVec3 move) : CPaniData_AniFrameTag(kPAniTagTranslation), move(move) {}
     DxVec3 Translation() const override { return move; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     DxVec3 move;
 };
@@ -153,8 +153,8 @@ class CPaniData_AniFrame_ModeTag final : public CPaniData_AniFrameTag {
 public:
     explicit CPaniData_AniFrame_ModeTag(int32_t mode) : CPaniData_AniFrameTag(kPAniTagMode), mode(mode) {}
     int32_t ModeValue() const override { return mode; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     int32_t mode;
 };
@@ -163,8 +163,8 @@ class CPaniData_AniFrame_SeTag final : public CPaniData_AniFrameTag {
 public:
     explicit CPaniData_AniFrame_SeTag(int32_t number) : CPaniData_AniFrameTag(kPAniTagSe), number(number) {}
     int32_t SeNumber() const override { return number; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     int32_t number;
 };
@@ -173,8 +173,8 @@ class CPaniData_AniFrame_EndTag final : public CPaniData_AniFrameTag {
 public:
     explicit CPaniData_AniFrame_EndTag(bool keepVisible) : CPaniData_AniFrameTag(kPAniTagEnd), keepVisible(keepVisible) {}
     bool KeepVisible() const override { return keepVisible; }
-    void Write(SnapWriter& out) const override;
-    void Read(SnapReader& in) override;
+    void Write(ByteWriter& out) const override;
+    void Read(ByteReader& in) override;
 
     bool keepVisible;
 };
@@ -219,8 +219,8 @@ public:
     bool IsNull() const { return data == nullptr; }
 
     // Snapshot record of one animation; false when the buffer runs out.
-    void WriteState(SnapWriter& out) const;
-    void ReadState(SnapReader& in);
+    void WriteState(ByteWriter& out) const;
+    void ReadState(ByteReader& in);
 
     CPaniData* data;
     int32_t priority;

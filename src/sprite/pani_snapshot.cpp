@@ -27,135 +27,135 @@ std::unique_ptr<CPaniData_AniFrameTag> PAniTag_Make(int32_t kind) {
     }
 }
 
-void CPaniData_AniFrameTag::Write(SnapWriter& out) const { out.I32(kind); }
+void CPaniData_AniFrameTag::Write(ByteWriter& out) const { out.BeI32(kind); }
 
-void CPaniData_AniFrameTag::Read(SnapReader& in) { in.I32(); }
+void CPaniData_AniFrameTag::Read(ByteReader& in) { in.BeI32(); }
 
-void CPaniData_AniFrame::Write(SnapWriter& out) const {
-    out.I32(index);
-    out.Float(duration);
-    out.I32(interpolation);
-    out.String(name);
+void CPaniData_AniFrame::Write(ByteWriter& out) const {
+    out.BeI32(index);
+    out.LeF32(duration);
+    out.BeI32(interpolation);
+    Snap_WriteString(out, name);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame::Read(SnapReader& in) {
-    index = in.I32();
-    duration = in.Float();
-    interpolation = in.I32();
-    name = in.String();
+void CPaniData_AniFrame::Read(ByteReader& in) {
+    index = in.BeI32();
+    duration = in.LeF32();
+    interpolation = in.BeI32();
+    name = Snap_ReadString(in);
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_JumpTag::Write(SnapWriter& out) const {
-    out.I32(target);
-    out.I32(condition);
-    out.I32(value);
-    out.String(label);
+void CPaniData_AniFrame_JumpTag::Write(ByteWriter& out) const {
+    out.BeI32(target);
+    out.BeI32(condition);
+    out.BeI32(value);
+    Snap_WriteString(out, label);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_JumpTag::Read(SnapReader& in) {
-    target = in.I32();
-    condition = in.I32();
-    value = in.I32();
-    label = in.String();
+void CPaniData_AniFrame_JumpTag::Read(ByteReader& in) {
+    target = in.BeI32();
+    condition = in.BeI32();
+    value = in.BeI32();
+    label = Snap_ReadString(in);
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_StringTag::Write(SnapWriter& out) const {
-    out.String(label);
+void CPaniData_AniFrame_StringTag::Write(ByteWriter& out) const {
+    Snap_WriteString(out, label);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_StringTag::Read(SnapReader& in) {
-    label = in.String();
+void CPaniData_AniFrame_StringTag::Read(ByteReader& in) {
+    label = Snap_ReadString(in);
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_TranslationTag::Write(SnapWriter& out) const {
-    out.Float(move.x);
-    out.Float(move.y);
-    out.Float(move.z);
+void CPaniData_AniFrame_TranslationTag::Write(ByteWriter& out) const {
+    out.LeF32(move.x);
+    out.LeF32(move.y);
+    out.LeF32(move.z);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_TranslationTag::Read(SnapReader& in) {
-    move.x = in.Float();
-    move.y = in.Float();
-    move.z = in.Float();
+void CPaniData_AniFrame_TranslationTag::Read(ByteReader& in) {
+    move.x = in.LeF32();
+    move.y = in.LeF32();
+    move.z = in.LeF32();
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_ModeTag::Write(SnapWriter& out) const {
-    out.I32(mode);
+void CPaniData_AniFrame_ModeTag::Write(ByteWriter& out) const {
+    out.BeI32(mode);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_ModeTag::Read(SnapReader& in) {
-    mode = in.I32();
+void CPaniData_AniFrame_ModeTag::Read(ByteReader& in) {
+    mode = in.BeI32();
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_SeTag::Write(SnapWriter& out) const {
-    out.I32(number);
+void CPaniData_AniFrame_SeTag::Write(ByteWriter& out) const {
+    out.BeI32(number);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_SeTag::Read(SnapReader& in) {
-    number = in.I32();
+void CPaniData_AniFrame_SeTag::Read(ByteReader& in) {
+    number = in.BeI32();
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_AniFrame_EndTag::Write(SnapWriter& out) const {
+void CPaniData_AniFrame_EndTag::Write(ByteWriter& out) const {
     out.U8(keepVisible ? 1 : 0);
     CPaniData_AniFrameTag::Write(out);
 }
 
-void CPaniData_AniFrame_EndTag::Read(SnapReader& in) {
+void CPaniData_AniFrame_EndTag::Read(ByteReader& in) {
     keepVisible = in.U8() != 0;
     CPaniData_AniFrameTag::Read(in);
 }
 
-void CPaniData_Anime::WriteState(SnapWriter& out) const {
-    out.I32(priority);
-    out.I32(altPriority);
-    out.I32(useAltPriority ? 1 : 0);
-    out.I32(priorityBase);
-    for (float f : {priorityFactor, elapsed, startDelay, frameTime, blendFactor, frameRatio, speed}) out.Float(f);
+void CPaniData_Anime::WriteState(ByteWriter& out) const {
+    out.BeI32(priority);
+    out.BeI32(altPriority);
+    out.BeI32(useAltPriority ? 1 : 0);
+    out.BeI32(priorityBase);
+    for (float f : {priorityFactor, elapsed, startDelay, frameTime, blendFactor, frameRatio, speed}) out.LeF32(f);
     for (int32_t v : {tagIndex, offsetX, offsetY, xScale, int32_t(colour), drawOption, visible, modeValue, stopped,
                       flags})
-        out.I32(v);
-    out.I32(int32_t(data ? data->SnapshotId() : 0));
-    out.I32(int32_t(tags.size()));
-    for (const auto& tag : tags) out.I32(tag->kind);
-    out.Matrix(matrix);
+        out.BeI32(v);
+    out.BeI32(int32_t(data ? data->SnapshotId() : 0));
+    out.BeI32(int32_t(tags.size()));
+    for (const auto& tag : tags) out.BeI32(tag->kind);
+    Snap_WriteMatrix(out, matrix);
     for (const auto& tag : tags) tag->Write(out);
 }
 
-void CPaniData_Anime::ReadState(SnapReader& in) {
-    priority = in.I32();
-    altPriority = in.I32();
-    useAltPriority = in.I32() != 0;
-    priorityBase = in.I32();
+void CPaniData_Anime::ReadState(ByteReader& in) {
+    priority = in.BeI32();
+    altPriority = in.BeI32();
+    useAltPriority = in.BeI32() != 0;
+    priorityBase = in.BeI32();
     for (float* f : {&priorityFactor, &elapsed, &startDelay, &frameTime, &blendFactor, &frameRatio, &speed})
-        *f = in.Float();
-    for (int32_t* v : {&tagIndex, &offsetX, &offsetY, &xScale}) *v = in.I32();
-    colour = uint32_t(in.I32());
-    for (int32_t* v : {&drawOption, &visible, &modeValue, &stopped, &flags}) *v = in.I32();
-    data = CPaniData::FromSnapshotId(uint32_t(in.I32()));
-    int32_t count = in.I32();
+        *f = in.LeF32();
+    for (int32_t* v : {&tagIndex, &offsetX, &offsetY, &xScale}) *v = in.BeI32();
+    colour = uint32_t(in.BeI32());
+    for (int32_t* v : {&drawOption, &visible, &modeValue, &stopped, &flags}) *v = in.BeI32();
+    data = CPaniData::FromSnapshotId(uint32_t(in.BeI32()));
+    int32_t count = in.BeI32();
     tags.clear();
     // Each kind takes at least 4 bytes, so a count beyond the data is corrupt.
-    if (count < 0 || in.failed) {
-        in.failed = true;
+    if (count < 0 || in.Failed()) {
+        in.Fail();
         return;
     }
     std::vector<int32_t> kinds;
-    for (int32_t i = 0; i < count && !in.failed; ++i) kinds.push_back(in.I32());
-    matrix = in.Matrix();
+    for (int32_t i = 0; i < count && !in.Failed(); ++i) kinds.push_back(in.BeI32());
+    matrix = Snap_ReadMatrix(in);
     for (int32_t kind : kinds) {
-        if (in.failed) return;
+        if (in.Failed()) return;
         // An unknown kind gets no tag, and no record is read for it.
         auto tag = PAniTag_Make(kind);
         if (!tag) continue;
@@ -165,41 +165,41 @@ void CPaniData_Anime::ReadState(SnapReader& in) {
 }
 
 size_t CPaniData_AnimeManager::SaveState(uint8_t* buffer, size_t capacity) const {
-    SnapWriter out(buffer, capacity);
-    out.I32(frameCounter);
-    out.I32(dimThreshold);
-    out.I32(dimLevel);
-    out.I32(altPriority ? 1 : 0);
-    out.I32(int32_t(animations.size()));
-    out.I32(int32_t(names.size()));
+    ByteWriter out(buffer, capacity);
+    out.BeI32(frameCounter);
+    out.BeI32(dimThreshold);
+    out.BeI32(dimLevel);
+    out.BeI32(altPriority ? 1 : 0);
+    out.BeI32(int32_t(animations.size()));
+    out.BeI32(int32_t(names.size()));
     for (const auto& anime : animations) anime->WriteState(out);
-    for (const auto& name : names) out.String(name);
-    return out.failed ? 0 : out.Size();
+    for (const auto& name : names) Snap_WriteString(out, name);
+    return out.Failed() ? 0 : out.Size();
 }
 
 size_t CPaniData_AnimeManager::LoadState(const uint8_t* buffer, size_t size) {
-    SnapReader in(buffer, size);
-    frameCounter = in.I32();
-    dimThreshold = in.I32();
-    dimLevel = in.I32();
-    altPriority = in.I32() == 1;
-    int32_t animeCount = in.I32();
-    int32_t nameCount = in.I32();
+    ByteReader in(buffer, size);
+    frameCounter = in.BeI32();
+    dimThreshold = in.BeI32();
+    dimLevel = in.BeI32();
+    altPriority = in.BeI32() == 1;
+    int32_t animeCount = in.BeI32();
+    int32_t nameCount = in.BeI32();
     animations.clear();
     names.clear();
-    bool sane = !in.failed && animeCount >= 0 && nameCount >= 0 &&
-                uint64_t(animeCount) * 156 + uint64_t(nameCount) * 4 <= size - in.Size();
+    bool sane = !in.Failed() && animeCount >= 0 && nameCount >= 0 &&
+                uint64_t(animeCount) * 156 + uint64_t(nameCount) * 4 <= in.Remaining();
     if (sane) {
-        for (int32_t i = 0; i < animeCount && !in.failed; ++i) {
+        for (int32_t i = 0; i < animeCount && !in.Failed(); ++i) {
             auto anime = std::make_unique<CPaniData_Anime>();
             anime->ReadState(in);
             animations.push_back(std::move(anime));
         }
-        for (int32_t i = 0; i < nameCount && !in.failed; ++i) names.push_back(in.String());
+        for (int32_t i = 0; i < nameCount && !in.Failed(); ++i) names.push_back(Snap_ReadString(in));
     }
-    if (!sane || in.failed) {
+    if (!sane || in.Failed()) {
         Release();
         return 0;
     }
-    return in.Size();
+    return in.Position();
 }

@@ -3,94 +3,39 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/code_page.h"
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
 #include "gfx/image_file.h"
+#include "gfx/image_pixels.h"
 
 namespace {
 
 constexpr uint32_t kTagStart = PAniTag("_STR");
 constexpr uint32_t kTagEnd = PAniTag("_END");
 
-// A bounds-checked cursor over the file bytes. Every read fails once the data
-// ends; the parser then stops and keeps what it has.
-class PatCursor {
-public:
-    PatCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    bool Word(uint32_t* out) {
-        if (size_ - pos_ < 4) return Fail();
-        *out = Le_ReadU32(data_ + pos_);
-        pos_ += 4;
-        return true;
-    }
-    bool Int(int32_t* out) {
-        uint32_t word;
-        if (!Word(&word)) return false;
-        *out = int32_t(word);
-        return true;
-    }
-    bool Float(float* out) {
-        uint32_t word;
-        if (!Word(&word)) return false;
-        std::memcpy(out, &word, 4);
-        return true;
-    }
-    bool Byte(uint8_t* out) {
-        if (pos_ >= size_) return Fail();
-        *out = data_[pos_++];
-        return true;
-    }
-    // n bytes in place; null when they run past the end.
-    const uint8_t* Bytes(size_t n) {
-        if (size_ - pos_ < n) {
-            Fail();
-            return nullptr;
-        }
-        const uint8_t* at = data_ + pos_;
-        pos_ += n;
-        return at;
-    }
-    size_t Remaining() const { return size_ - pos_; }
-    bool truncated = false;
-
-private:
-    bool Fail() {
-        truncated = true;
-        pos_ = size_;
-        return false;
-    }
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-bool ReadName32(PatCursor& in, PAniName* name) {
-    const uint8_t* bytes = in.Bytes(kPAniNameBytes);
-    if (!bytes) return false;
-    std::memcpy(name->data(), bytes, kPAniNameBytes);
+// A 32-byte name field; the last byte always ends the text.
+void ReadName32(ByteReader& in, PAniName* name) {
+    if (!in.Copy(name->data(), kPAniNameBytes)) return;
     (*name)[kPAniNameBytes - 1] = 0;
-    return true;
 }
 
 // A length byte and that many bytes; names longer than 31 bytes are cut.
-bool ReadShortName(PatCursor& in, PAniName* name) {
-    uint8_t length;
-    if (!in.Byte(&length)) return false;
+void ReadShortName(ByteReader& in, PAniName* name) {
+    const uint8_t length = in.U8();
     const uint8_t* bytes = in.Bytes(length);
-    if (!bytes) return false;
+    if (!bytes) return;
     name->fill(0);
     std::memcpy(name->data(), bytes, std::min<size_t>(length, kPAniNameBytes - 1));
-    return true;
 }
 
 // Page names are kept in lower case; a Shift-JIS pair is copied as it is so
 // that its second byte is never taken for a letter.
 void LowerPageName(PAniName* name) {
     for (size_t i = 0; i < name->size() && (*name)[i]; ++i) {
-        uint8_t c = uint8_t((*name)[i]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE)) {
+        const uint8_t c = uint8_t((*name)[i]);
+        if (Text_IsLeadByte(CodePage_Japanese, c)) {
             ++i;
         } else if (c >= 'A' && c <= 'Z') {
             (*name)[i] = char(c - 'A' + 'a');
@@ -98,58 +43,57 @@ void LowerPageName(PAniName* name) {
     }
 }
 
-bool ReadInts(PatCursor& in, int32_t* out, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!in.Int(&out[i])) return false;
-    return true;
+void ReadInts(ByteReader& in, int32_t* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = in.LeI32();
 }
 
-bool ReadPartRef(PatCursor& in, PAniPartRef* ref) {
-    uint32_t tag;
-    while (in.Word(&tag)) {
-        switch (tag) {
+// Sub-tags until "PRED"; false when the data ends first.
+bool ReadPartRef(ByteReader& in, PAniPartRef* ref) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case PAniTag("PRED"):
                 return true;
             case PAniTag("PRID"):
-                if (!in.Int(&ref->partNumber)) return false;
+                ref->partNumber = in.LeI32();
                 break;
             case PAniTag("PRPR"):
-                if (!in.Int(&ref->priority)) return false;
+                ref->priority = in.LeI32();
                 break;
             case PAniTag("PRXY"):
-                if (!in.Int(&ref->x) || !in.Int(&ref->y)) return false;
+                ref->x = in.LeI32();
+                ref->y = in.LeI32();
                 break;
             case PAniTag("PRPA"):
-                if (!in.Int(&ref->prpa)) return false;
+                ref->prpa = in.LeI32();
                 break;
             case PAniTag("PRZM"):
-                if (!in.Float(&ref->zoomX) || !in.Float(&ref->zoomY)) return false;
+                ref->zoomX = in.LeF32();
+                ref->zoomY = in.LeF32();
                 break;
             case PAniTag("PRA3"):
-                if (!in.Float(&ref->rot3[0]) || !in.Float(&ref->rot3[1]) || !in.Float(&ref->rot3[2]) ||
-                    !in.Float(&ref->rotation))
-                    return false;
+                for (float& value : ref->rot3) value = in.LeF32();
+                ref->rotation = in.LeF32();
                 break;
             case PAniTag("PRAN"):
-                if (!in.Float(&ref->rotation)) return false;
+                ref->rotation = in.LeF32();
                 break;
             case PAniTag("PRSP"):
-                if (!in.Int(&ref->specular)) return false;
+                ref->specular = in.LeI32();
                 break;
             case PAniTag("PRCL"):
-                if (!in.Word(&ref->colour)) return false;
+                ref->colour = in.LeU32();
                 break;
             case PAniTag("PRAS"):
-                if (!ReadInts(in, ref->pras, 2)) return false;
+                ReadInts(in, ref->pras, 2);
                 break;
             case PAniTag("PRAL"):
-                if (!in.Byte(&ref->blendMode)) return false;
+                ref->blendMode = in.U8();
                 break;
             case PAniTag("PRFL"):
-                if (!in.Byte(&ref->flag)) return false;
+                ref->flag = in.U8();
                 break;
             case PAniTag("PRRV"):
-                if (!in.Byte(&ref->reverse)) return false;
+                ref->reverse = in.U8();
                 break;
             default:
                 break;  // unknown words are skipped one by one
@@ -158,22 +102,21 @@ bool ReadPartRef(PatCursor& in, PAniPartRef* ref) {
     return false;
 }
 
-bool ReadPattern(PatCursor& in, PAniPattern* pattern) {
-    uint32_t tag;
-    while (in.Word(&tag)) {
-        switch (tag) {
+bool ReadPattern(ByteReader& in, PAniPattern* pattern) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case PAniTag("P_ED"):
                 return true;
             case PAniTag("PANM"):
-                if (!ReadName32(in, &pattern->name)) return false;
+                ReadName32(in, &pattern->name);
                 break;
             case PAniTag("PANA"):
-                if (!ReadShortName(in, &pattern->name)) return false;
+                ReadShortName(in, &pattern->name);
                 break;
             case PAniTag("PRST"): {
-                int32_t slot;
+                const int32_t slot = in.LeI32();
                 auto ref = std::make_unique<PAniPartRef>();
-                if (!in.Int(&slot) || !ReadPartRef(in, ref.get())) return false;
+                if (!ReadPartRef(in, ref.get())) return false;
                 // A slot outside the pattern is read through and dropped.
                 if (slot >= 0 && slot < kPAniSlots) pattern->refs[size_t(slot)] = std::move(ref);
                 break;
@@ -185,51 +128,46 @@ bool ReadPattern(PatCursor& in, PAniPattern* pattern) {
     return false;
 }
 
-bool ReadPart(PatCursor& in, PAniPart* part, int32_t* value) {
-    uint32_t tag;
-    while (in.Word(&tag)) {
-        switch (tag) {
+bool ReadPart(ByteReader& in, PAniPart* part, int32_t* value) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case PAniTag("PPED"):
                 return true;
             case PAniTag("PPNM"):
-                if (!ReadName32(in, &part->name)) return false;
+                ReadName32(in, &part->name);
                 break;
             case PAniTag("PPNA"):
-                if (!ReadShortName(in, &part->name)) return false;
+                ReadShortName(in, &part->name);
                 break;
             case PAniTag("PPTP"):
-                if (!in.Int(&part->page)) return false;
+                part->page = in.LeI32();
                 break;
             case PAniTag("PPTE"):
-                if (!in.Word(&part->textureWord)) return false;
+                part->textureWord = in.LeU32();
                 break;
             case PAniTag("PPTX"): {
-                uint32_t v;
-                if (!in.Word(&v)) return false;
+                const uint32_t v = in.LeU32();
                 part->textureWord = v << 24 | v << 8;
                 break;
             }
             case PAniTag("PPUV"):
-                if (!in.Int(&part->u) || !in.Int(&part->v) || !in.Int(&part->width) || !in.Int(&part->height))
-                    return false;
+                for (int32_t* field : {&part->u, &part->v, &part->width, &part->height}) *field = in.LeI32();
                 break;
             case PAniTag("PPCC"):
-                if (!in.Int(&part->centreX) || !in.Int(&part->centreY)) return false;
+                part->centreX = in.LeI32();
+                part->centreY = in.LeI32();
                 break;
-            case PAniTag("PPPA"): {
-                uint32_t v;
-                if (!in.Word(&v)) return false;
-                part->ppa = uint8_t(v);
+            case PAniTag("PPPA"):
+                part->ppa = uint8_t(in.LeU32());
                 break;
-            }
             case PAniTag("PPJP"):
-                if (!ReadInts(in, part->jp, 2)) return false;
+                ReadInts(in, part->jp, 2);
                 break;
             case PAniTag("PPSS"):
-                if (!ReadInts(in, part->size, 2)) return false;
+                ReadInts(in, part->size, 2);
                 break;
             case PAniTag("PPPP"):
-                if (!in.Int(value)) return false;
+                *value = in.LeI32();
                 break;
             default:
                 break;
@@ -254,21 +192,22 @@ DxTexHandle RawPageTexture(const uint8_t* rows, int32_t width, int32_t height, i
 
 // "PGTX": width, height, bits per pixel, then the rows top first. Rows are
 // copied byte for byte into a B, G, R, A surface, so at most 32 bits fit.
-bool ReadRawImage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malformed) {
-    int32_t size[3];
-    if (!ReadInts(in, size, 3)) return false;
-    int32_t width = size[0], height = size[1], bits = size[2];
+bool ReadRawImage(ByteReader& in, PAniPage* page, bool makeTextures, PAniLoadResult* fault) {
+    const int32_t width = in.LeI32(), height = in.LeI32(), bits = in.LeI32();
+    if (in.Failed()) return false;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || bits <= 0 || bits > 32 || bits % 8) {
-        *malformed = true;
+        *fault = PAniLoadResult::Malformed;
         return false;
     }
-    int32_t rowBytes = width * (bits / 8);
-    size_t total = size_t(rowBytes) * size_t(height);
+    const int32_t rowBytes = width * (bits / 8);
+    const size_t total = size_t(rowBytes) * size_t(height);
     if (total > in.Remaining()) {
-        *malformed = true;
+        *fault = PAniLoadResult::Malformed;
         return false;
     }
     const uint8_t* rows = in.Bytes(total);
+    page->width = width;
+    page->height = height;
     if (makeTextures) {
         DxTex_Release(page->texture);
         page->texture = RawPageTexture(rows, width, height, rowBytes);
@@ -277,48 +216,66 @@ bool ReadRawImage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malfor
 }
 
 // "PGT2": data size, width, height, three unused words, then an image file,
-// possibly run-length wrapped.
-bool ReadEncodedImage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malformed) {
-    int32_t head[6];
-    if (!ReadInts(in, head, 6)) return false;
-    if (head[0] < 0 || size_t(head[0]) > in.Remaining()) {
-        *malformed = true;
+// possibly run-length wrapped. The page is the stored width by height, which
+// must be the image's own size: a size of 0 or one the image does not have
+// refuses the page. An image that cannot be decoded leaves the page without
+// a texture, as a texture that cannot be made does.
+bool ReadEncodedImage(ByteReader& in, PAniPage* page, bool makeTextures, PAniLoadResult* fault) {
+    const int32_t dataSize = in.LeI32();
+    page->width = in.LeI32();
+    page->height = in.LeI32();
+    in.Skip(12);
+    if (in.Failed()) return false;
+    if (dataSize < 0 || size_t(dataSize) > in.Remaining()) {
+        *fault = PAniLoadResult::Malformed;
         return false;
     }
-    const uint8_t* data = in.Bytes(size_t(head[0]));
-    if (!makeTextures) return true;
-    DxTex_Release(page->texture);
-    page->texture = nullptr;
-    std::vector<uint8_t> image;
-    if (PAniData_UnwrapImage(data, size_t(head[0]), &image) && !image.empty())
-        page->texture = DxTex_CreateFromMemory(image.data(), uint32_t(image.size()));
+    const uint8_t* data = in.Bytes(size_t(dataSize));
+    if (makeTextures) {
+        DxTex_Release(page->texture);
+        page->texture = nullptr;
+    }
+    if (page->width <= 0 || page->height <= 0) {
+        *fault = PAniLoadResult::BadPageSize;
+        return true;
+    }
+    std::vector<uint8_t> file;
+    ImagePixels image;
+    if (!PAniData_UnwrapImage(data, size_t(dataSize), &file) ||
+        !Image_Decode(file.data(), uint32_t(file.size()), &image))
+        return true;
+    if (image.width != page->width || image.height != page->height) {
+        *fault = PAniLoadResult::BadPageSize;
+        return true;
+    }
+    if (makeTextures) page->texture = DxTex_CreateFromPixels(image);
     return true;
 }
 
-bool ReadPage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malformed) {
-    uint32_t tag;
-    while (in.Word(&tag)) {
-        switch (tag) {
+// Sub-tags until "PGED"; false when reading must stop. A fault that leaves
+// the page out but lets reading go on is noted in fault.
+bool ReadPage(ByteReader& in, PAniPage* page, bool makeTextures, PAniLoadResult* fault) {
+    while (!in.Failed()) {
+        switch (in.LeU32()) {
             case PAniTag("PGED"):
                 return true;
             case PAniTag("PGNM"):
-                if (!ReadName32(in, &page->name)) return false;
+                ReadName32(in, &page->name);
                 LowerPageName(&page->name);
                 break;
             case PAniTag("PGTE"):
-                if (!in.Word(&page->pageWord)) return false;
+                page->pageWord = in.LeU32();
                 break;
             case PAniTag("PGTP"): {
-                uint32_t v;
-                if (!in.Word(&v)) return false;
+                const uint32_t v = in.LeU32();
                 page->pageWord = v << 16 | v;
                 break;
             }
             case PAniTag("PGTX"):
-                if (!ReadRawImage(in, page, makeTextures, malformed)) return false;
+                if (!ReadRawImage(in, page, makeTextures, fault)) return false;
                 break;
             case PAniTag("PGT2"):
-                if (!ReadEncodedImage(in, page, makeTextures, malformed)) return false;
+                if (!ReadEncodedImage(in, page, makeTextures, fault)) return false;
                 break;
             default:
                 break;
@@ -327,34 +284,30 @@ bool ReadPage(PatCursor& in, PAniPage* page, bool makeTextures, bool* malformed)
     return false;
 }
 
-bool ReadRects(PatCursor& in, PAniDataRecord* record, bool* malformed) {
-    int32_t count, words;
-    if (!in.Int(&count) || !in.Int(&words)) return false;
+bool ReadRects(ByteReader& in, PAniDataRecord* record, PAniLoadResult* fault) {
+    const int32_t count = in.LeI32(), words = in.LeI32();
+    if (in.Failed()) return false;
     // Records of no words still count one word each, so a count never
     // outgrows the file.
     if (count < 0 || words < 0 || uint64_t(count) * uint64_t(std::max(words, 1)) * 4 > in.Remaining()) {
-        *malformed = true;
+        *fault = PAniLoadResult::Malformed;
         return false;
     }
     std::vector<PAniRect> rects(size_t(count), PAniRect{});
     std::vector<PAniName> names(size_t(count), PAniName{});
     for (auto& rect : rects) {
         for (int32_t w = 0; w < words; ++w) {
-            int32_t value;
-            if (!in.Int(&value)) return false;
+            const int32_t value = in.LeI32();
             if (w < 16) rect[size_t(w)] = value;
         }
     }
-    uint32_t tag;
-    if (!in.Word(&tag)) return false;
-    if (tag == PAniTag("VNST")) {
-        for (auto& name : names)
-            if (!ReadName32(in, &name)) return false;
-    }
+    if (in.LeU32() == PAniTag("VNST"))
+        for (auto& name : names) ReadName32(in, &name);
+    if (in.Failed()) return false;
     record->rects = std::move(rects);
     record->rectNames = std::move(names);
-    uint32_t closing;
-    return in.Word(&closing);
+    in.LeU32();  // closes the chunk; not examined
+    return !in.Failed();
 }
 
 bool ValidNumber(int32_t n) { return n >= 0 && n < kPAniMaxNumber; }
@@ -371,19 +324,24 @@ void StorePart(PAniDataRecord* record, int32_t n, std::unique_ptr<PAniPart> part
     record->partIndex[size_t(n)] = int32_t(at);
 }
 
+// Keeps the first fault a load meets.
+void NoteFault(PAniLoadResult* fault, PAniLoadResult what) {
+    if (*fault == PAniLoadResult::Ok) *fault = what;
+}
+
 // Reads the chunks after "_STR"; the result says why reading stopped.
-PAniLoadResult ReadChunks(PatCursor& in, PAniDataRecord* record, bool makeTextures) {
-    uint32_t tag;
-    bool malformed = false;
-    while (in.Word(&tag) && tag != kTagEnd) {
-        bool ok = true;
+PAniLoadResult ReadChunks(ByteReader& in, PAniDataRecord* record, bool makeTextures) {
+    PAniLoadResult fault = PAniLoadResult::Ok;
+    // Where reading cannot go on: the first fault, or the data's end.
+    const auto stop = [&fault] { return fault == PAniLoadResult::Ok ? PAniLoadResult::Truncated : fault; };
+    for (uint32_t tag = in.LeU32(); !in.Failed() && tag != kTagEnd; tag = in.LeU32()) {
         switch (tag) {
             case PAniTag("P_ST"): {
-                int32_t n;
+                const int32_t n = in.LeI32();
                 auto pattern = std::make_unique<PAniPattern>();
-                if (!in.Int(&n) || !ReadPattern(in, pattern.get())) return PAniLoadResult::Truncated;
+                if (!ReadPattern(in, pattern.get())) return PAniLoadResult::Truncated;
                 if (!ValidNumber(n)) {
-                    malformed = true;
+                    NoteFault(&fault, PAniLoadResult::Malformed);
                     break;
                 }
                 if (size_t(n) >= record->patterns.size()) record->patterns.resize(size_t(n) + 1);
@@ -391,40 +349,39 @@ PAniLoadResult ReadChunks(PatCursor& in, PAniDataRecord* record, bool makeTextur
                 break;
             }
             case PAniTag("PPST"): {
-                int32_t n, value = 0;
+                const int32_t n = in.LeI32();
+                if (in.Failed()) return PAniLoadResult::Truncated;
+                int32_t value = 0;
                 auto part = std::make_unique<PAniPart>();
-                if (!in.Int(&n)) return PAniLoadResult::Truncated;
-                bool valid = n >= 0 && n < kPAniPartNumbers;
+                const bool valid = n >= 0 && n < kPAniPartNumbers;
                 if (valid) PAniData_RemovePart(record, n);
                 if (!ReadPart(in, part.get(), &value)) return PAniLoadResult::Truncated;
                 if (valid) StorePart(record, n, std::move(part), value);
                 break;
             }
             case PAniTag("PGST"): {
-                int32_t n;
-                if (!in.Int(&n)) return PAniLoadResult::Truncated;
-                bool valid = ValidNumber(n);
+                const int32_t n = in.LeI32();
+                const bool valid = ValidNumber(n);
                 auto page = std::make_unique<PAniPage>();
-                ok = ReadPage(in, page.get(), makeTextures && valid, &malformed);
-                if (!ok) break;
-                if (!valid) {
-                    malformed = true;
-                    break;
-                }
+                PAniLoadResult pageFault = PAniLoadResult::Ok;
+                const bool read = ReadPage(in, page.get(), makeTextures && valid, &pageFault);
+                if (read && !valid) pageFault = PAniLoadResult::Malformed;
+                if (pageFault != PAniLoadResult::Ok) NoteFault(&fault, pageFault);
+                if (!read) return stop();
+                if (pageFault != PAniLoadResult::Ok) break;  // the page is left out
                 if (size_t(n) >= record->pages.size()) record->pages.resize(size_t(n) + 1);
                 record->pages[size_t(n)] = std::move(page);
                 break;
             }
             case PAniTag("VEST"):
-                ok = ReadRects(in, record, &malformed);
+                if (!ReadRects(in, record, &fault)) return stop();
                 break;
             default:
                 break;
         }
-        if (!ok) return malformed ? PAniLoadResult::Malformed : PAniLoadResult::Truncated;
     }
-    if (in.truncated) return PAniLoadResult::Truncated;
-    return malformed ? PAniLoadResult::Malformed : PAniLoadResult::Ok;
+    if (in.Failed()) return PAniLoadResult::Truncated;
+    return fault;
 }
 
 }  // namespace
@@ -447,9 +404,10 @@ PAniDataRecord* PAniData_ParseMemory(const uint8_t* data, size_t size, bool make
     PAniLoadResult ignored;
     if (!result) result = &ignored;
     *result = PAniLoadResult::BadHeader;
-    if (!data || size < 36 || !PAniData_IsHeader(data) || Le_ReadU32(data + 32) != kTagStart) return nullptr;
+    ByteReader in(data, size);
+    const uint8_t* header = in.Bytes(32);
+    if (!header || !PAniData_IsHeader(header) || in.LeU32() != kTagStart) return nullptr;
     auto* record = new PAniDataRecord;
-    PatCursor in(data + 36, size - 36);
     *result = ReadChunks(in, record, makeTextures);
     if (record->rects.empty()) PAniData_AddDefaultRect(record);
     return record;
@@ -510,26 +468,27 @@ void PAniData_AddDefaultRect(PAniDataRecord* record) {
 
 bool PAniData_UnwrapImage(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
     out->clear();
-    bool wrapped = size >= 16 && data[0] == 0xFF && data[1] == 11 && data[3] < 5;
+    ByteReader in(data, size);
+    const uint8_t* head = in.Bytes(16);
+    const bool wrapped = head && head[0] == 0xFF && head[1] == 11 && head[3] < 5;
     if (!wrapped) {
         out->assign(data, data + size);
         return true;
     }
-    uint32_t length = Le_ReadU32(data + 12);
+    in.Seek(12);
+    const uint32_t length = in.LeU32();
     if (length > kPAniMaxDecodedImage) return false;
     out->reserve(length);
-    size_t at = data[2];
+    in.Seek(head[2]);
     while (out->size() < length) {
-        if (at >= size) return false;
-        uint8_t c = data[at++];
+        const uint8_t c = in.U8();
+        if (in.Failed()) return false;
         if (c != 0) {
             out->push_back(c);
             continue;
         }
-        if (size - at < 2) return false;
-        uint8_t value = data[at], count = data[at + 1];
-        at += 2;
-        if (count > length - out->size()) return false;
+        const uint8_t value = in.U8(), count = in.U8();
+        if (in.Failed() || count > length - out->size()) return false;
         out->insert(out->end(), count, value);
     }
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/byte_order.h"
 #include "gfx/dx_texture.h"
 
 constexpr int32_t kPAniSlots = 80;
@@ -24,10 +25,7 @@ constexpr int32_t kPAniInitialPatterns = 4000;
 constexpr int32_t kPAniMaxNumber = 65536;
 constexpr int32_t kPAniNameBytes = 32;
 
-constexpr uint32_t PAniTag(const char (&text)[5]) {
-    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
-           uint32_t(uint8_t(text[3])) << 24;
-}
+constexpr uint32_t PAniTag(const char (&text)[5]) { return Le_Tag(text); }
 
 using PAniName = std::array<char, kPAniNameBytes>;
 
@@ -68,6 +66,7 @@ struct PAniPart {
 struct PAniPage {
     PAniName name{};  // lower case
     uint32_t pageWord = 0;
+    int32_t width = 0, height = 0;  // as the image chunk stores them
     DxTexHandle texture = nullptr;
     ~PAniPage();
 };
@@ -89,14 +88,16 @@ struct PAniDataRecord {
     std::vector<std::unique_ptr<PAniPage>> pages;
 };
 
-// How a load went. Truncated and Malformed still give a record that holds
-// what was read before the fault.
+// How a load went. Truncated, Malformed and BadPageSize still give a record
+// that holds what was read before the fault.
 enum class PAniLoadResult : int32_t {
     Ok = 0,
     NoFile = 1,
-    BadHeader = 2,  // wrong header text or no "_STR": no record
-    Truncated = 3,  // the data ends inside a chunk or before "_END"
-    Malformed = 4,  // a count, size or number no sane file holds
+    BadHeader = 2,    // wrong header text or no "_STR": no record
+    Truncated = 3,    // the data ends inside a chunk or before "_END"
+    Malformed = 4,    // a count, size or number no sane file holds
+    BadPageSize = 5,  // an encoded page stores a size of 0 or not its image's:
+                      // that page is left out, the rest is read
 };
 
 // 1 when the 16 bytes start with the header text.

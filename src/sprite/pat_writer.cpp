@@ -1,37 +1,31 @@
 #include "sprite/pat_writer.h"
 
-#include <cstring>
+#include "files/code_page.h"
 
-#include "files/byte_order.h"
+namespace {
+
+// Page names are Shift-JIS text whose pairs the reader steps over whole. A
+// lead byte the field would leave without its second byte (the name's last
+// byte, or the one the field's end cuts off) is not written.
+std::string PageName(const char* name) {
+    size_t end = 0;
+    for (;;) {
+        const uint32_t length = Text_CharLength(CodePage_Japanese, name + end);
+        if (length == 0 || end + length > size_t(kPAniNameBytes - 1)) break;
+        if (length == 1 && Text_IsLeadByte(CodePage_Japanese, uint8_t(name[end]))) break;
+        end += length;
+    }
+    return std::string(name, end);
+}
+
+}  // namespace
 
 PatWriter::PatWriter() {
-    bytes_.assign(32, 0);
-    std::memcpy(bytes_.data(), "PAniDataFile", 12);
+    out_.Text("PAniDataFile", 32);
     Tag(PAniTag("_STR"));
 }
 
-void PatWriter::Word(uint32_t value) {
-    uint8_t b[4];
-    Le_WriteU32(b, value);
-    bytes_.insert(bytes_.end(), b, b + 4);
-}
-
-void PatWriter::Float(float value) {
-    uint32_t word;
-    std::memcpy(&word, &value, 4);
-    Word(word);
-}
-
-void PatWriter::Raw(const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
-}
-
-void PatWriter::Name32(const char* name) {
-    char field[kPAniNameBytes] = {};
-    std::strncpy(field, name, kPAniNameBytes - 1);
-    Raw(field, kPAniNameBytes);
-}
+void PatWriter::Name32(const char* name) { out_.Text(name, kPAniNameBytes); }
 
 void PatWriter::Pattern(int32_t number, const char* name, const std::vector<std::pair<int32_t, PAniPartRef>>& refs) {
     const PAniPartRef defaults;
@@ -125,7 +119,7 @@ void PatWriter::PageHeader(int32_t number, const char* name, uint32_t pageWord) 
     Tag(PAniTag("PGST"));
     Int(number);
     Tag(PAniTag("PGNM"));
-    Name32(name);
+    Name32(PageName(name).c_str());
     Tag(PAniTag("PGTE"));
     Word(pageWord);
 }
@@ -172,22 +166,26 @@ std::vector<uint8_t> PatWriter::Finish() {
 
 std::vector<uint8_t> PatFile_WrapImage(const std::vector<uint8_t>& image) {
     constexpr uint8_t kCodeOffset = 16;
-    std::vector<uint8_t> out(kCodeOffset, 0);
-    out[0] = 0xFF;
-    out[1] = 11;
-    out[2] = kCodeOffset;
-    Le_WriteU32(out.data() + 12, uint32_t(image.size()));
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.U8(0xFF);
+    out.U8(11);
+    out.U8(kCodeOffset);
+    out.Zeros(9);
+    out.LeU32(uint32_t(image.size()));
     for (size_t i = 0; i < image.size();) {
         size_t run = 1;
         while (i + run < image.size() && image[i + run] == image[i] && run < 255) ++run;
         if (image[i] == 0 || run >= 4) {
-            out.insert(out.end(), {0, image[i], uint8_t(run)});
+            out.U8(0);
+            out.U8(image[i]);
+            out.U8(uint8_t(run));
             i += run;
         } else {
-            out.push_back(image[i++]);
+            out.U8(image[i++]);
         }
     }
-    return out;
+    return bytes;
 }
 
 std::vector<uint8_t> PatFile_Write(const PatFileDesc& desc) {

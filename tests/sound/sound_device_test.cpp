@@ -46,7 +46,7 @@ TEST_F(SoundDeviceTest, DetectsTheKindOfGameFiles) {
 TEST_F(SoundDeviceTest, AWaveBufferHoldsExactlyTheDataBytesAndPlaysThem) {
     std::vector<uint8_t> pcm(301);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(128 + (i % 50));
-    const std::vector<uint8_t> file = WaveWriter_Encode(DxWaveFormat_Pcm(1, kTestRate, 8), pcm.data(), 301);
+    const std::vector<uint8_t> file = WaveWriter_Encode(AudioWaveFormat_Pcm(1, kTestRate, 8), pcm.data(), 301);
     std::unique_ptr<CDSoundBuffer> sound = device->CreateFromWave(file.data(), uint32_t(file.size()));
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->size, 301u);

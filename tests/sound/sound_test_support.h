@@ -37,7 +37,7 @@ inline std::vector<uint8_t> Pcm16Bytes(const std::vector<int16_t>& samples) {
 
 inline std::vector<uint8_t> MonoWave16(const std::vector<int16_t>& samples, uint32_t rate = kTestRate) {
     const std::vector<uint8_t> bytes = Pcm16Bytes(samples);
-    return WaveWriter_Encode(DxWaveFormat_Pcm(1, rate, 16), bytes.data(), uint32_t(bytes.size()));
+    return WaveWriter_Encode(AudioWaveFormat_Pcm(1, rate, 16), bytes.data(), uint32_t(bytes.size()));
 }
 
 // A mono chirp: every frame differs from its neighbours, so a signal that is

@@ -17,14 +17,14 @@ std::vector<uint8_t> Counting(uint32_t bytes) {
 
 TEST(WaveData, WriterOutputParsesBackToTheSameFormatAndSamples) {
     struct Case {
-        DxWaveFormat format;
+        AudioWaveFormat format;
         uint32_t bytes;
     };
     const Case cases[] = {
-        {DxWaveFormat_Pcm(1, 22050, 8), 101},  // odd-sized data chunk
-        {DxWaveFormat_Pcm(2, 22050, 8), 200},
-        {DxWaveFormat_Pcm(1, 44100, 16), 300},
-        {DxWaveFormat_Pcm(2, 48000, 16), 4000},
+        {AudioWaveFormat_Pcm(1, 22050, 8), 101},  // odd-sized data chunk
+        {AudioWaveFormat_Pcm(2, 22050, 8), 200},
+        {AudioWaveFormat_Pcm(1, 44100, 16), 300},
+        {AudioWaveFormat_Pcm(2, 48000, 16), 4000},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> pcm = Counting(c.bytes);
@@ -32,7 +32,7 @@ TEST(WaveData, WriterOutputParsesBackToTheSameFormatAndSamples) {
         EXPECT_EQ(file.size() % 2, 0u) << "RIFF pads odd chunks";
         DxWaveData wave;
         ASSERT_EQ(DxWaveData_Parse(&wave, file.data(), uint32_t(file.size())), 1);
-        DxWaveFormat read;
+        AudioWaveFormat read;
         ASSERT_EQ(DxWaveData_GetFormat(&wave, &read), 1);
         EXPECT_EQ(read.channels, c.format.channels);
         EXPECT_EQ(read.samplesPerSec, c.format.samplesPerSec);
@@ -46,7 +46,7 @@ TEST(WaveData, WriterOutputParsesBackToTheSameFormatAndSamples) {
 
 TEST(WaveData, ParseStaysInsideTheBlockAndClampsTheDataSize) {
     const std::vector<uint8_t> pcm = Counting(64);
-    const std::vector<uint8_t> good = WaveWriter_Encode(DxWaveFormat_Pcm(1, 8000, 8), pcm.data(), 64);
+    const std::vector<uint8_t> good = WaveWriter_Encode(AudioWaveFormat_Pcm(1, 8000, 8), pcm.data(), 64);
     auto withDataSize = [&](uint32_t claimed) {
         std::vector<uint8_t> file = good;
         Le_WriteU32(file.data() + 40, claimed);
@@ -84,7 +84,7 @@ TEST(WaveData, ParseStaysInsideTheBlockAndClampsTheDataSize) {
 
 TEST(WaveData, ReadsLoopBackOrPadWithSilence) {
     const std::vector<uint8_t> pcm = Counting(130);
-    const std::vector<uint8_t> file = WaveWriter_Encode(DxWaveFormat_Pcm(1, 8000, 8), pcm.data(), 130);
+    const std::vector<uint8_t> file = WaveWriter_Encode(AudioWaveFormat_Pcm(1, 8000, 8), pcm.data(), 130);
     DxWaveData wave;
     ASSERT_EQ(DxWaveData_Parse(&wave, file.data(), uint32_t(file.size())), 1);
     std::vector<uint8_t> out(100);
@@ -112,7 +112,7 @@ class WaveMappingTest : public FileLayerTest {};
 
 TEST_F(WaveMappingTest, MapsFilesFromPacksAndFromDisk) {
     const std::vector<uint8_t> pcm = Counting(5001);
-    const std::vector<uint8_t> file = WaveWriter_Encode(DxWaveFormat_Pcm(1, 8000, 8), pcm.data(), 5001);
+    const std::vector<uint8_t> file = WaveWriter_Encode(AudioWaveFormat_Pcm(1, 8000, 8), pcm.data(), 5001);
     const std::string text(file.begin(), file.end());
     // A first entry of odd length puts the wave off any page boundary.
     BuildAndRegisterPack({{"se/pad.txt", std::string(4099, 'x')}, {"se/packed.wav", text}});
@@ -136,7 +136,7 @@ TEST_F(WaveMappingTest, MapsFilesFromPacksAndFromDisk) {
 
 TEST_F(WaveMappingTest, APackEntryLongerThanItsDataFileIsCutToTheBytesThere) {
     const std::vector<uint8_t> pcm = Counting(3000);
-    const std::vector<uint8_t> file = WaveWriter_Encode(DxWaveFormat_Pcm(1, 8000, 8), pcm.data(), 3000);
+    const std::vector<uint8_t> file = WaveWriter_Encode(AudioWaveFormat_Pcm(1, 8000, 8), pcm.data(), 3000);
     BuildAndRegisterPack({{"se/short.wav", std::string(file.begin(), file.end())}});
     std::filesystem::resize_file(DataFileOf("se/short.wav"), 44 + 1000);
 

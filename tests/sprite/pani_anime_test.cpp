@@ -261,10 +261,9 @@ TEST_F(AnimeTest, ManagerFindsTheFirstOfEqualNamesAndDrawsSortedWithDimming) {
 // Snapshot bytes.
 
 std::vector<uint8_t> WriteTag(const CPaniData_AniFrameTag& tag) {
-    std::vector<uint8_t> bytes(256);
-    SnapWriter out(bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
     tag.Write(out);
-    bytes.resize(out.Size());
     return bytes;
 }
 

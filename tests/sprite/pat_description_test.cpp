@@ -2,6 +2,7 @@
 // that the build packs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -64,6 +65,36 @@ TEST(PatDescription, ErrorsNameTheLine) {
         EXPECT_FALSE(PatDescription_Parse(c.text, "/nonexistent", &desc, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(PatDescription, ImagePagesAreTheImagesSizeAndReadBack) {
+    std::string folder = (std::filesystem::temp_directory_path() / "talvorin-pat-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::vector<uint8_t> png = SolidPng(5, 3);
+    std::ofstream(folder + "/pic.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(folder + "/notes.txt") << "not a picture\n";
+
+    PatFileDesc desc;
+    std::string error;
+    const bool parsed = PatDescription_Parse("image 3 Pic pic.png rle\nimage 4 Raw pic.png\n", folder, &desc, &error);
+    PatFileDesc refused;
+    std::string refusal;
+    const bool parsedText = PatDescription_Parse("image 0 a notes.txt\n", folder, &refused, &refusal);
+    std::filesystem::remove_all(folder);
+
+    ASSERT_TRUE(parsed) << error;
+    PAniLoadResult result;
+    auto record = Parse(PatFile_Write(desc), &result);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(result, PAniLoadResult::Ok);
+    for (size_t n : {3, 4}) {
+        ASSERT_TRUE(record->pages.size() > n && record->pages[n]) << n;
+        EXPECT_EQ(record->pages[n]->width, 5) << n;
+        EXPECT_EQ(record->pages[n]->height, 3) << n;
+    }
+    EXPECT_FALSE(parsedText);
+    EXPECT_EQ(refusal, "line 1: notes.txt is no picture the game reads");
 }
 
 TEST(PatDescription, SampleMenuPieceHasTheAnimatedPatterns) {

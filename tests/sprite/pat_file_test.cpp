@@ -205,6 +205,62 @@ TEST(PatFile, BrokenRunLengthCodingIsRefused) {
     for (const auto& c : cases) EXPECT_FALSE(PAniData_UnwrapImage(c.data.data(), c.data.size(), &out)) << c.what;
 }
 
+TEST(PatFile, EncodedPagesAreTheirImagesSizeAndRefuseAnyOther) {
+    const std::vector<uint8_t> png = SolidPng(3, 2);
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        PAniLoadResult result;
+    };
+    const Case cases[] = {
+        {"the image's own size", 3, 2, PAniLoadResult::Ok},
+        {"a size of 0", 0, 0, PAniLoadResult::BadPageSize},
+        {"another width", 4, 2, PAniLoadResult::BadPageSize},
+        {"another height", 3, 1, PAniLoadResult::BadPageSize},
+    };
+    for (const Case& c : cases) {
+        for (bool runLength : {false, true}) {
+            PatWriter out;
+            out.EncodedPage(1, "pic", 0, c.width, c.height, png, runLength);
+            out.Pattern(2, "after", {});
+            PAniLoadResult result;
+            auto record = Parse(out.Finish(), &result);
+            ASSERT_TRUE(record) << c.what;
+            EXPECT_EQ(result, c.result) << c.what;
+            EXPECT_STREQ(record->patterns[2]->name.data(), "after") << c.what << ": reading goes on";
+            const PAniPage* page = record->pages.size() > 1 ? record->pages[1].get() : nullptr;
+            if (c.result != PAniLoadResult::Ok) {
+                EXPECT_EQ(page, nullptr) << c.what;
+                continue;
+            }
+            ASSERT_TRUE(page) << c.what;
+            EXPECT_EQ(page->width, 3);
+            EXPECT_EQ(page->height, 2);
+        }
+    }
+}
+
+TEST(PatFile, PageNamesAreWrittenWithoutALeadByteLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"a lead byte at the end", "Ab\x83", "ab"},
+        {"a pair the field would cut", std::string(30, 'a') + "\x83\x40", std::string(30, 'a')},
+        {"a whole pair at the field's end", std::string(29, 'a') + "\x83\x40", std::string(29, 'a') + "\x83\x40"},
+    };
+    for (const Case& c : cases) {
+        PatFileDesc desc;
+        desc.pages.push_back(SolidPage(0xFF000000, 1));
+        desc.pages.back().name = c.name;
+        auto record = Parse(PatFile_Write(desc));
+        ASSERT_TRUE(record && record->pages[0]) << c.what;
+        EXPECT_EQ(std::string(record->pages[0]->name.data()), c.stored) << c.what;
+    }
+}
+
 TEST(PatFile, WrongHeaderOrMissingStartGivesNoRecord) {
     std::vector<uint8_t> bytes = PatFile_Write({});
     PAniLoadResult result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/draw_list.h"
+#include "gfx/image_pixels.h"
 #include "sprite/pat_file.h"
 #include "sprite/pat_writer.h"
 
@@ -36,6 +37,17 @@ inline PatPageDesc SolidPage(uint32_t argb, int32_t size = 16) {
     for (int32_t i = 0; i < size * size; ++i)
         for (int shift : {0, 8, 16, 24}) page.bgra.push_back(uint8_t(argb >> shift));
     return page;
+}
+
+// A PNG file of width x height pixels of one colour.
+inline std::vector<uint8_t> SolidPng(int32_t width, int32_t height, uint32_t argb = 0xFF336699) {
+    ImagePixels image;
+    image.width = width;
+    image.height = height;
+    image.argb.assign(size_t(width) * size_t(height), argb);
+    std::vector<uint8_t> png;
+    Png_Encode(image, &png, true);
+    return png;
 }
 
 inline std::unique_ptr<PAniDataRecord> Parse(const std::vector<uint8_t>& bytes, PAniLoadResult* result = nullptr,

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "gfx/image_pixels.h"
+
 namespace {
 
 class LineReader {
@@ -168,6 +170,12 @@ bool ParseImage(LineReader& in, const std::string& folder, PatFileDesc* out) {
         page.runLength = true;
     }
     if (!ReadFile(folder + "/" + file, &page.image) || page.image.empty()) return in.Fail("cannot read " + file);
+    // The page is the image's own size, which the game reads back from the file.
+    ImagePixels pixels;
+    if (!Image_Decode(page.image.data(), uint32_t(page.image.size()), &pixels))
+        return in.Fail(file + " is no picture the game reads");
+    page.width = pixels.width;
+    page.height = pixels.height;
     out->pages.push_back(page);
     return true;
 }

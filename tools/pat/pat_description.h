@@ -7,8 +7,9 @@
 //   fill <x> <y> <w> <h> <colour>
 //       paints a rectangle of the last raw page
 //   image <number> <name> <file> [rle]
-//       a page holding an image file (path relative to the description),
-//       run-length wrapped with rle
+//       a page holding an image file (path relative to the description) in a
+//       format the game reads, the page the image's size; run-length wrapped
+//       with rle
 //   shape <name> <word0> [<word1> ... <word15>]
 //       a named rectangle; word 0 is the shape kind (1 image, 2 rectangle,
 //       3 ring, 4 donut, 5 sphere, 6 cone), the others its parameters

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/byte_writer.h"
 #include "files/ogg_encoder.h"
 #include "gfx/wave_writer.h"
 
@@ -116,19 +117,17 @@ Signal Thump(int rate, double seconds) {
 std::vector<uint8_t> Wave(const Signal& left, const Signal* right, int rate, int bits) {
     const uint16_t channels = right ? 2 : 1;
     std::vector<uint8_t> pcm;
+    ByteWriter out(pcm);
     for (size_t i = 0; i < left.size(); ++i) {
         for (int c = 0; c < channels; ++c) {
             const double v = std::clamp(c == 0 ? left[i] : (*right)[i], -1.0, 1.0);
-            if (bits == 8) {
-                pcm.push_back(uint8_t(std::lround(128.0 + v * 127.0)));
-            } else {
-                const int16_t s = int16_t(std::lround(v * 32000.0));
-                pcm.push_back(uint8_t(s & 0xFF));
-                pcm.push_back(uint8_t((s >> 8) & 0xFF));
-            }
+            if (bits == 8)
+                out.U8(uint8_t(std::lround(128.0 + v * 127.0)));
+            else
+                out.LeU16(uint16_t(int16_t(std::lround(v * 32000.0))));
         }
     }
-    return WaveWriter_Encode(DxWaveFormat_Pcm(channels, uint32_t(rate), uint16_t(bits)), pcm.data(),
+    return WaveWriter_Encode(AudioWaveFormat_Pcm(channels, uint32_t(rate), uint16_t(bits)), pcm.data(),
                              uint32_t(pcm.size()));
 }
 
