@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/image_pixels.h"
@@ -203,6 +204,9 @@ int Run(int argc, char** argv) {
     }
     const fs::path folder = fs::path(argv[2]) / "grpdat" / "System";
 
+    // Every sheet is drawn before the face is let go and the first file is
+    // written, so a write that fails leaves nothing of FreeType's behind.
+    std::vector<std::pair<fs::path, ImagePixels>> sheets;
     const char* const buttonSheets[2] = {"system_button00_steam_type1.png", "system_button00_steam_type2.png"};
     for (int style = 0; style < 2; ++style) {
         Canvas marks(kSysButtonSheetSize, face);
@@ -215,7 +219,7 @@ int Run(int argc, char** argv) {
         }
         for (const SysSheetRect& piece : kSysButtonGuideBar)
             marks.Badge({piece.x, piece.y, piece.w, piece.h}, 0, kGuideBar, kGuideBar);
-        Save(marks.image, folder / buttonSheets[style]);
+        sheets.emplace_back(folder / buttonSheets[style], std::move(marks.image));
     }
     Canvas keys(512, face);
     for (int32_t glyph = 0; glyph < kKeyGlyphCount; ++glyph) {
@@ -224,9 +228,10 @@ int Run(int argc, char** argv) {
         keys.Badge(cap, 4, kKeyCap, kKeyEdge);
         keys.Label(cap, KeyLabel(KeyGuide_KeyOfGlyph(glyph)), kBlack);
     }
+    sheets.emplace_back(folder / "key_glyph00.png", std::move(keys.image));
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    Save(keys.image, folder / "key_glyph00.png");
+    for (const auto& [path, image] : sheets) Save(image, path);
     return 0;
 }
 
