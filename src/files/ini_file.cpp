@@ -19,13 +19,23 @@ constexpr size_t kKeyCompareLength = 64;
 
 bool IsCommentStart(const char* p) { return p[0] == '/' && p[1] == '/'; }
 
-// Passes over CR, LF, tabs, spaces and "//" comments before a line's content.
+// Lines end in CR LF, LF or CR alike: a settings file saved by an editor on
+// Linux must read the same as one the game wrote.
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The end of p's line: its line end or the end of the text.
+const char* LineEnd(const char* p) {
+    while (*p && !IsLineEnd(*p)) ++p;
+    return p;
+}
+
+// Passes over line ends, tabs, spaces and "//" comments before a line's content.
 const char* SkipBlank(const char* p) {
     for (;;) {
-        if (*p == '\r' || *p == '\n' || *p == '\t' || *p == ' ') {
+        if (IsLineEnd(*p) || *p == '\t' || *p == ' ') {
             ++p;
         } else if (IsCommentStart(p)) {
-            while (*p && *p != '\r') ++p;
+            p = LineEnd(p);
         } else {
             return p;
         }
@@ -34,11 +44,10 @@ const char* SkipBlank(const char* p) {
 
 // The start of the line after p's line, or null at the end of the text.
 const char* NextLine(const char* p) {
-    while (*p && *p != '\r') ++p;
+    p = LineEnd(p);
     if (!*p) return nullptr;
-    ++p;
-    if (*p == '\n') ++p;
-    return p;
+    if (p[0] == '\r' && p[1] == '\n') ++p;
+    return p + 1;
 }
 
 // The value's characters as a small string, so that number parsing never
@@ -51,17 +60,39 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
+// One line of a file being updated, with the line end it had (empty for a
+// last line without one), so that a write leaves other lines as they were.
+struct TextLine {
+    std::string text;
+    std::string end;
+};
+
+std::vector<TextLine> SplitLines(const std::string& text) {
+    std::vector<TextLine> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        start = end + 1;
+        size_t next = std::min(end + 1, text.size());
+        if (text.compare(end, 2, "\r\n") == 0) ++next;
+        lines.push_back({text.substr(start, end - start), text.substr(end, next - end)});
+        start = next;
     }
     return lines;
+}
+
+// The line end new lines take: the file's own, or CR LF for a new file.
+std::string NewLineEnd(const std::vector<TextLine>& lines) {
+    for (const TextLine& line : lines)
+        if (!line.end.empty()) return line.end;
+    return "\r\n";
+}
+
+// Puts a line in before position at, ending the line before it if that was
+// the file's last line and had no line end.
+void InsertLine(std::vector<TextLine>& lines, size_t at, std::string text, const std::string& end) {
+    if (at > 0 && lines[at - 1].end.empty()) lines[at - 1].end = end;
+    lines.insert(lines.begin() + std::ptrdiff_t(at), TextLine{std::move(text), end});
 }
 
 // The section name of a "[name]" line, or nothing.
@@ -77,7 +108,7 @@ bool SectionName(std::string_view line, std::string_view& name) {
 
 int IniFile_ValueLength(const char* value) {
     const char* end = value;
-    while (*end && *end != '\r' && !IsCommentStart(end)) ++end;
+    while (*end && !IsLineEnd(*end) && !IsCommentStart(end)) ++end;
     while (end > value && (end[-1] == ' ' || end[-1] == '\t')) --end;
     return int(end - value);
 }
@@ -125,7 +156,7 @@ void CIniFile::ParseSections() {
     while (*p) {
         if (*p == '[') {
             const char* close = p + 1;
-            while (*close && *close != ']' && *close != '\r') ++close;
+            while (*close && *close != ']' && !IsLineEnd(*close)) ++close;
             const size_t length = size_t(close - p - 1);
             if (*close == ']' && length >= 1 && length <= 31) {
                 Section section{};
@@ -181,12 +212,12 @@ const char* CIniFile::GetValue(const char* section, const char* key) {
         if (!*p || *p == '[') return nullptr;
         if (*p != key[0]) continue;
         const char* end = p;
-        while (*end && *end != '\t' && *end != '=' && *end != ',' && *end != '\r' && !IsCommentStart(end)) ++end;
+        while (*end && *end != '\t' && *end != '=' && *end != ',' && !IsLineEnd(*end) && !IsCommentStart(end)) ++end;
         while (end > p && end[-1] == ' ') --end;
         const size_t lineKeyLength = std::min(size_t(end - p), kKeyCompareLength);
         if (lineKeyLength != keyLength || std::strncmp(p, key, keyLength) != 0) continue;
         const char* separator = p;
-        while (*separator && *separator != '\r' && *separator != '=' && *separator != ',') ++separator;
+        while (*separator && !IsLineEnd(*separator) && *separator != '=' && *separator != ',') ++separator;
         if (*separator != '=' && *separator != ',') return nullptr;
         const char* value = separator + 1;
         while (*value == ' ' || *value == '\t') ++value;
@@ -236,39 +267,40 @@ bool IniProfile_WriteString(const std::string& path, const char* section, const 
     // A file that is there but cannot be read is left alone rather than
     // replaced by a file holding only this key.
     if (!DiskFile_ReadWhole(diskPath, content) && DiskPath_Kind(diskPath) != DiskEntryKind::None) return false;
-    std::vector<std::string> lines = SplitLines(content);
-    const std::string entry = std::string(key) + "=" + value;
+    std::vector<TextLine> lines = SplitLines(content);
+    const std::string end = NewLineEnd(lines);
+    std::string entry = std::string(key) + "=" + value;
 
     size_t sectionLine = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
-        if (SectionName(lines[i], name) && EqualNoCase(name, section)) {
+        if (SectionName(lines[i].text, name) && EqualNoCase(name, section)) {
             sectionLine = i;
             break;
         }
     }
     if (sectionLine == lines.size()) {
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
+        InsertLine(lines, lines.size(), "[" + std::string(section) + "]", end);
+        InsertLine(lines, lines.size(), std::move(entry), end);
     } else {
         size_t insertAt = sectionLine + 1;
         bool replaced = false;
         for (size_t i = sectionLine + 1; i < lines.size(); ++i) {
             std::string_view name;
-            if (SectionName(lines[i], name)) break;
-            const std::string_view line = lines[i];
+            const std::string_view line = lines[i].text;
+            if (SectionName(line, name)) break;
             if (!Trim(line).empty()) insertAt = i + 1;
             const size_t equals = line.find('=');
             if (equals != std::string_view::npos && EqualNoCase(Trim(line.substr(0, equals)), key)) {
-                lines[i] = entry;
+                lines[i].text = std::move(entry);
                 replaced = true;
                 break;
             }
         }
-        if (!replaced) lines.insert(lines.begin() + std::ptrdiff_t(insertAt), entry);
+        if (!replaced) InsertLine(lines, insertAt, std::move(entry), end);
     }
 
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const TextLine& line : lines) text += line.text + line.end;
     return DiskFile_WriteWhole(diskPath, text.data(), text.size());
 }

@@ -2,10 +2,11 @@
 //
 // CIniFile reads a text whole through CDxFile (so packs and disk alike),
 // indexes its sections once and answers queries straight from the text.
-// Reading rules: a line ends at CR (a lone LF does not end a line); blank
-// space, CR, LF and "//" comments before a line's content are skipped; a key
-// ends at the first tab, '=' or ','; its value starts after the line's first
-// '=' or ',' and runs to the line end or "//", trailing blanks dropped.
+// Reading rules: a line ends at CR LF, LF or CR, and the last line may have
+// no line end; blank space, line ends and "//" comments before a line's
+// content are skipped; a key ends at the first tab, '=' or ','; its value
+// starts after the line's first '=' or ',' and runs to the line end or "//",
+// trailing blanks dropped.
 // Sections and keys compare exactly; the first match wins.
 //
 // Opened for writing, the same object updates one key at a time in a file on
@@ -64,12 +65,13 @@ private:
     const char* m_cachedStart = nullptr;
 };
 
-// Length of a value: up to CR, "//" or the end, trailing spaces and tabs dropped.
+// Length of a value: up to a line end, "//" or the end, trailing spaces and
+// tabs dropped.
 int IniFile_ValueLength(const char* value);
 
 // Sets one key of one section in an ini file on disk (under the user folder),
 // creating the file, the section and the key as needed and keeping every other
-// line. Sections and keys match without regard to case; lines end in CR LF.
-// The file is replaced whole, never left half written. False when it cannot be
-// written.
+// line as it was, line end included. Sections and keys match without regard to
+// case; new lines end as the file's lines do (CR LF in a new file). The file is
+// replaced whole, never left half written. False when it cannot be written.
 bool IniProfile_WriteString(const std::string& path, const char* section, const char* key, const char* value);

@@ -124,10 +124,11 @@ bool SetupPart(PAniDrawCommand* cmd, const PAniPartRef& r, const PAniPartRef* t,
     return true;
 }
 
-// The source rectangle's start, mirrored by the reverse bits.
+// The source rectangle's start, mirrored by the reverse bits. In 64 bits: a
+// broken file can give any corner and size.
 void SourceStart(const PAniPart& part, uint8_t reverse, float* u, float* v) {
-    *u = float(part.u + ((reverse & 1) ? part.width - 1 : 0));
-    *v = float(part.v + ((reverse & 2) ? part.height - 1 : 0));
+    *u = float(int64_t(part.u) + ((reverse & 1) ? int64_t(part.width) - 1 : 0));
+    *v = float(int64_t(part.v) + ((reverse & 2) ? int64_t(part.height) - 1 : 0));
 }
 
 struct SourceRect {
@@ -143,8 +144,8 @@ SourceRect PartSource(const PAniDrawCommand& cmd, const PAniPartRef& r, const Pa
         src.u += (tu - src.u) * s.x;
         src.v += (tv - src.v) * s.x;
     }
-    src.w = float((r.reverse & 1) ? -s.part->width : s.part->width);
-    src.h = float((r.reverse & 2) ? -s.part->height : s.part->height);
+    src.w = float((r.reverse & 1) ? -int64_t(s.part->width) : s.part->width);
+    src.h = float((r.reverse & 2) ? -int64_t(s.part->height) : s.part->height);
     return src;
 }
 

@@ -49,12 +49,24 @@ TEST_F(IniFileTest, ReadsValuesByTheLineRules) {
     EXPECT_EQ(ini.GetValue("Other", nullptr), ini.FindSection("Other"));
 }
 
-TEST_F(IniFileTest, LineFeedOnlyTextIsOneLine) {
-    CIniFile ini;
-    ini.Attach("[A]\nKey=1\n[B]\nKey=2\n");
-    EXPECT_EQ(ini.HasSection("A"), 1);
-    EXPECT_EQ(ini.HasSection("B"), 0);
-    EXPECT_EQ(ini.GetInt("A", "Key", -1), -1);
+TEST_F(IniFileTest, LinesEndAtCrLfLfOrCr) {
+    const char* const texts[] = {
+        "[A]\r\nKey=1\r\n[B]\r\nKey=2\r\n",
+        "[A]\nKey=1\n[B]\nKey=2\n",
+        "[A]\rKey=1\r[B]\rKey=2\r",
+        "[A]\nKey=1\r\n[B]\rKey=2",
+        "\n\n[A]\n\n  Key=1\t\n\n[B]\nKey=2\n\n",
+        "// head\n[A]\nKey=1 // one\n// [B]\n[B]\n// Key=3\nKey=2",
+        "[A]\nOther=x\nKey=1\n[B]\nLast=3\nKey=2",
+    };
+    for (const char* text : texts) {
+        CIniFile ini;
+        ini.Attach(text);
+        EXPECT_EQ(ini.GetInt("A", "Key", -1), 1) << text;
+        EXPECT_EQ(ini.GetInt("B", "Key", -1), 2) << text;
+        char value[16];
+        EXPECT_EQ(ini.GetString("A", "Key", value, sizeof(value)), 1) << text;
+    }
 }
 
 TEST_F(IniFileTest, LongSectionNamesAreFoundByTheTextSearch) {
@@ -102,7 +114,32 @@ TEST_F(IniFileTest, ProfileWriterUpdatesOneKeyInPlace) {
     ASSERT_TRUE(IniProfile_WriteString("./winsave/ViewSetDlg.ini", "Data", "gamma", "3"));
     ASSERT_TRUE(IniProfile_WriteString("./winsave/ViewSetDlg.ini", "New", "k", "v"));
     EXPECT_EQ(ReadDiskFile(userFolder / "winsave/ViewSetDlg.ini"),
-              "; kept\r\n[data]\r\nalpha=1\r\n\r\nBETA= 9\r\ngamma=3\r\n\r\n[Other]\r\nx=1\r\n[New]\r\nk=v\r\n");
+              "; kept\r\n[data]\r\nalpha=1\r\n\r\nBETA= 9\r\ngamma=3\r\n\r\n[Other]\nx=1\n[New]\r\nk=v\r\n");
+}
+
+// Other lines keep their line ends; new lines take the file's first one.
+TEST_F(IniFileTest, ProfileWriterKeepsLineEnds) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"[A]\nx=1\ny=2\n", "A", "x", "[A]\nx=9\ny=2\n"},
+        {"[A]\nx=1\n[B]\ny=2\n", "A", "z", "[A]\nx=1\nz=9\n[B]\ny=2\n"},
+        {"[A]\nx=1", "A", "z", "[A]\nx=1\nz=9\n"},
+        {"[A]\nx=1", "A", "x", "[A]\nx=9"},
+        {"[A]\r\nx=1", "B", "k", "[A]\r\nx=1\r\n[B]\r\nk=9\r\n"},
+        {"[A]\r\nx=1\n[B]\ry=2\r\n\n", "b", "Y", "[A]\r\nx=1\n[B]\rY=9\r\n\n"},
+        {"[A]\rx=1\r", "A", "z", "[A]\rx=1\rz=9\r"},
+        {"", "A", "k", "[A]\r\nk=9\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteDiskFile(userFolder / "Save/ends.ini", c.before);
+        ASSERT_TRUE(IniProfile_WriteString("Save/ends.ini", c.section, c.key, "9")) << c.before;
+        EXPECT_EQ(ReadDiskFile(userFolder / "Save/ends.ini"), c.after) << c.before;
+    }
 }
 
 TEST_F(IniFileTest, ProfileWriterLeavesAnUnreadableFileAlone) {

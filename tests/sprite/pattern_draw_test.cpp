@@ -90,6 +90,23 @@ TEST_F(PatternDrawTest, ImageQuadCornersAndTextureCoordinates) {
     EXPECT_NEAR(m[1].u, 15.0f / 256.0f, 1e-3) << "down by width";
 }
 
+// A broken file can give a part any corner and size: mirrored source corners
+// come out right at the int limits instead of overflowing.
+TEST_F(PatternDrawTest, MirroredPartsAtTheIntLimits) {
+    PatFileDesc desc;
+    desc.parts.push_back({2, MakePart(0, INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0});
+    desc.parts.push_back({3, MakePart(0, INT_MAX, INT_MAX, INT_MAX, INT_MAX), 0});
+    PAniPartRef low = MakeRef(2), high = MakeRef(3);
+    low.reverse = high.reverse = 3;
+    high.priority = 1;
+    desc.patterns.push_back({0, "p", {{0, low}, {1, high}}});
+    const auto quads = Draw(desc);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[0]->quad.v[0].u * 256.0f, -4294967297.0f);
+    EXPECT_FLOAT_EQ(quads[0]->quad.v[0].v * 256.0f, -4294967297.0f);
+    EXPECT_FLOAT_EQ(quads[1]->quad.v[0].u * 256.0f, 4294967293.0f);
+}
+
 TEST_F(PatternDrawTest, ZoomZeroDrawsOnlyWithATargetThatHasAZoom) {
     PatFileDesc desc;
     PAniPartRef flat = MakeRef(1);

@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "files/code_page.h"
 #include "gfx/bm_font_file.h"
 #include "gfx/image_pixels.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -40,19 +39,6 @@ constexpr Range kBaseRanges[] = {
     {0x20, 0x7E},     {0xA0, 0xFF},     {0x3000, 0x3003}, {0x300C, 0x300F}, {0x3041, 0x3096},
     {0x309B, 0x309C}, {0x30A1, 0x30FC}, {0xFF01, 0xFF5E},
 };
-
-bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
-
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
 
 // Code points of a UTF-8 text (well-formed: it came from iconv).
 void AddCodePoints(const std::string& utf8, std::set<uint32_t>& out) {
@@ -69,10 +55,12 @@ void AddCodePoints(const std::string& utf8, std::set<uint32_t>& out) {
 // A text file adds its characters when it reads as Shift-JIS; other files
 // (binary data, scripts in other encodings) are passed over.
 void AddTextFile(const fs::path& path, std::set<uint32_t>& out) {
-    std::string bytes, utf8;
-    if (ReadFile(path, bytes) && CodePage_ToUtf8(0, bytes, utf8)) AddCodePoints(utf8, out);
+    std::string utf8;
+    if (CodePage_ToUtf8(0, Tool_ReadFile(path), utf8)) AddCodePoints(utf8, out);
 }
 
+// A text named on the command line must be there: a font made without its
+// characters would only show later, as gaps in the game's texts.
 void AddTexts(const fs::path& path, std::set<uint32_t>& out) {
     if (!fs::is_directory(path)) {
         AddTextFile(path, out);
@@ -113,13 +101,7 @@ struct Packer {
     }
 };
 
-int Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "talvorin-bmfont: %s: %s\n", what, detail.c_str());
-    return 1;
-}
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: talvorin-bmfont FACE PIXELS OUTDIR NAME [TEXT...]\n");
         return 2;
@@ -128,7 +110,7 @@ int main(int argc, char** argv) {
     const int32_t pixels = std::atoi(argv[2]);
     const fs::path outDir = argv[3];
     const std::string name = argv[4];
-    if (pixels < 4 || pixels > 200) return Fail("pixel size out of range", argv[2]);
+    if (pixels < 4 || pixels > 200) return Tool_Fail("pixel size out of range (4 to 200)", argv[2]);
 
     std::set<uint32_t> codes;
     for (const Range& range : kBaseRanges)
@@ -137,8 +119,11 @@ int main(int argc, char** argv) {
 
     FT_Library library;
     FT_Face face;
-    if (FT_Init_FreeType(&library)) return Fail("FreeType", "cannot start");
-    if (FT_New_Face(library, facePath.c_str(), 0, &face)) return Fail("cannot open face", facePath);
+    if (FT_Init_FreeType(&library)) return Tool_Fail("FreeType cannot start", {});
+    if (FT_New_Face(library, facePath.c_str(), 0, &face)) {
+        FT_Done_FreeType(library);
+        return Tool_Fail("cannot open the face", facePath);
+    }
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels));
     // The baseline sits where the face's ascender puts it within the em.
     const int32_t base =
@@ -181,16 +166,18 @@ int main(int argc, char** argv) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
-    fs::create_directories(outDir);
+    if (packer.pages.size() > size_t(kBMFontMaxPages)) return Tool_Fail("too many pages", outDir / name);
     for (size_t i = 0; i < packer.pages.size(); ++i) {
         const std::string pageName = name + "_" + std::to_string(i) + ".png";
         std::vector<uint8_t> png;
-        if (!Png_Encode(packer.pages[i], &png, true) || !WriteFile(outDir / pageName, png))
-            return Fail("cannot write page", (outDir / pageName).string());
+        if (!Png_Encode(packer.pages[i], &png, true)) return Tool_Fail("cannot encode the page", outDir / pageName);
+        Tool_WriteFile(outDir / pageName, png);
         font.pages.push_back(pageName);
     }
-    if (font.pages.size() > size_t(kBMFontMaxPages)) return Fail("too many pages", name);
-    const fs::path fntPath = outDir / (name + ".fnt");
-    if (!WriteFile(fntPath, BMFontFile_Write(font))) return Fail("cannot write", fntPath.string());
+    Tool_WriteFile(outDir / (name + ".fnt"), BMFontFile_Write(font));
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-bmfont", argc, argv, Run); }

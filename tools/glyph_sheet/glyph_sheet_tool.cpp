@@ -17,14 +17,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/image_pixels.h"
 #include "scene/sys_window_sheets.h"
 #include "systext/button_tag.h"
 #include "systext/key_glyph.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -181,34 +182,31 @@ private:
     FT_Face m_face;
 };
 
-bool Save(const ImagePixels& image, const fs::path& path) {
+void Save(const ImagePixels& image, const fs::path& path) {
     std::vector<uint8_t> png;
-    if (!Png_Encode(image, &png, true)) return false;
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
+    if (!Png_Encode(image, &png, true)) throw ToolError("cannot encode", path);
+    Tool_WriteFile(path, png);
 }
 
 bool IsRound(int32_t code) { return code >= kTagCircle && code <= kTagSquare; }
 
-int Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "talvorin-glyph-sheet: %s: %s\n", what, detail.c_str());
-    return 1;
-}
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: talvorin-glyph-sheet FACE GAMEDIR\n");
         return 2;
     }
     FT_Library library;
     FT_Face face;
-    if (FT_Init_FreeType(&library)) return Fail("FreeType", "cannot start");
-    if (FT_New_Face(library, argv[1], 0, &face)) return Fail("cannot open face", argv[1]);
+    if (FT_Init_FreeType(&library)) return Tool_Fail("FreeType cannot start", {});
+    if (FT_New_Face(library, argv[1], 0, &face)) {
+        FT_Done_FreeType(library);
+        return Tool_Fail("cannot open the face", argv[1]);
+    }
     const fs::path folder = fs::path(argv[2]) / "grpdat" / "System";
 
+    // Every sheet is drawn before the face is let go and the first file is
+    // written, so a write that fails leaves nothing of FreeType's behind.
+    std::vector<std::pair<fs::path, ImagePixels>> sheets;
     const char* const buttonSheets[2] = {"system_button00_steam_type1.png", "system_button00_steam_type2.png"};
     for (int style = 0; style < 2; ++style) {
         Canvas marks(kSysButtonSheetSize, face);
@@ -221,8 +219,7 @@ int main(int argc, char** argv) {
         }
         for (const SysSheetRect& piece : kSysButtonGuideBar)
             marks.Badge({piece.x, piece.y, piece.w, piece.h}, 0, kGuideBar, kGuideBar);
-        if (!Save(marks.image, folder / buttonSheets[style]))
-            return Fail("cannot write", (folder / buttonSheets[style]).string());
+        sheets.emplace_back(folder / buttonSheets[style], std::move(marks.image));
     }
     Canvas keys(512, face);
     for (int32_t glyph = 0; glyph < kKeyGlyphCount; ++glyph) {
@@ -231,8 +228,13 @@ int main(int argc, char** argv) {
         keys.Badge(cap, 4, kKeyCap, kKeyEdge);
         keys.Label(cap, KeyLabel(KeyGuide_KeyOfGlyph(glyph)), kBlack);
     }
+    sheets.emplace_back(folder / "key_glyph00.png", std::move(keys.image));
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    if (!Save(keys.image, folder / "key_glyph00.png")) return Fail("cannot write", (folder / "key_glyph00.png").string());
+    for (const auto& [path, image] : sheets) Save(image, path);
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-glyph-sheet", argc, argv, Run); }

@@ -19,6 +19,7 @@
 #include "files/pack_folder.h"
 #include "files/pack_index.h"
 #include "files/pack_index_format.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -33,43 +34,28 @@ int Usage() {
 }
 
 int Build(const fs::path& source, const fs::path& out) {
-    std::error_code ec;
-    if (!fs::is_directory(source, ec)) {
-        std::fprintf(stderr, "talvorin-pack: %s is not a folder\n", source.c_str());
-        return 1;
-    }
+    Tool_RequireFolder(source);
     std::vector<fs::path> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(source, ec))
+    for (const auto& entry : fs::recursive_directory_iterator(source))
         if (entry.is_regular_file()) paths.push_back(entry.path());
-    if (ec) {
-        std::fprintf(stderr, "talvorin-pack: cannot walk %s: %s\n", source.c_str(), ec.message().c_str());
-        return 1;
-    }
     std::sort(paths.begin(), paths.end());
     std::vector<PackSourceFile> files;
     for (const fs::path& path : paths) {
         PackSourceFile& file = files.emplace_back();
         file.path = fs::relative(path, source).generic_string();
-        std::string bytes;
-        if (!DiskFile_ReadWhole(path.string(), bytes)) {
-            std::fprintf(stderr, "talvorin-pack: cannot read %s\n", path.c_str());
-            return 1;
-        }
+        const std::string bytes = Tool_ReadFile(path);
         file.data.assign(bytes.begin(), bytes.end());
     }
     std::string error;
-    if (!PackFolder_Build(files, out.string(), error)) {
-        std::fprintf(stderr, "talvorin-pack: %s\n", error.c_str());
-        return 1;
-    }
+    if (!PackFolder_Build(files, out.string(), error)) return Tool_Fail(error, out);
     return 0;
 }
 
 // Registers the folder's tables the way the game does.
 bool OpenFolder(const fs::path& folder) {
+    Tool_RequireFolder(folder);
     if (PackFolder_Register(fs::absolute(folder).string())) return true;
-    std::fprintf(stderr, "talvorin-pack: %s is not a complete pack folder (an index file is missing or broken)\n",
-                 folder.c_str());
+    Tool_Fail("not a complete pack folder: an index file is missing or broken", folder);
     return false;
 }
 
@@ -99,10 +85,7 @@ int List(const fs::path& folder) {
 int Cat(const fs::path& folder, const std::string& gamePath) {
     if (!OpenFolder(folder)) return 1;
     PackFileLocation location;
-    if (!PackIndex_LookupFile(gamePath.c_str(), &location)) {
-        std::fprintf(stderr, "talvorin-pack: %s is not in the pack\n", gamePath.c_str());
-        return 1;
-    }
+    if (!PackIndex_LookupFile(gamePath.c_str(), &location)) return Tool_Fail("not in the pack", gamePath);
     const std::string dataFile(location.dataFileName, strnlen(location.dataFileName, sizeof(location.dataFileName)));
     CDxFile file;
     std::vector<uint8_t> bytes(location.size);
@@ -110,17 +93,12 @@ int Cat(const fs::path& folder, const std::string& gamePath) {
                       file.Seek(location.offset, DxFileSeek_Begin) == location.offset &&
                       (location.size == 0 || file.Read(bytes.data(), location.size, location.size)) &&
                       file.GetTransferred() == location.size;
-    if (!read) {
-        std::fprintf(stderr, "talvorin-pack: %s is cut short in %s\n", gamePath.c_str(), dataFile.c_str());
-        return 1;
-    }
+    if (!read) return Tool_Fail(gamePath + " is cut short", folder / dataFile);
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string command = argv[1];
     if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
@@ -128,3 +106,7 @@ int main(int argc, char** argv) {
     if (command == "cat" && argc == 4) return Cat(argv[2], argv[3]);
     return Usage();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-pack", argc, argv, Run); }

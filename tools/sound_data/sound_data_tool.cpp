@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "files/byte_writer.h"
 #include "files/ogg_encoder.h"
 #include "gfx/wave_writer.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -131,20 +131,13 @@ std::vector<uint8_t> Wave(const Signal& left, const Signal* right, int rate, int
                              uint32_t(pcm.size()));
 }
 
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (bytes.empty() || !out) {
-        std::fprintf(stderr, "talvorin-sound-data: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+// An empty result means the encoder failed.
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) throw ToolError("cannot encode", path);
+    Tool_WriteFile(path, bytes);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvorin-sound-data OUT\n");
         return 2;
@@ -152,10 +145,14 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     const Signal decideLow = Sweep(44100, 0.15, 660.0, 990.0);
     const Signal decideHigh = Sweep(44100, 0.15, 990.0, 1320.0);
-    bool ok = WriteFile(out / "Bgm/sys_main.ogg", TitleMusic());
-    ok = WriteFile(out / "se/sys_cursor.wav", Wave(Sweep(22050, 0.06, 1200.0, 1200.0), nullptr, 22050, 16)) && ok;
-    ok = WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16)) && ok;
-    ok = WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8)) && ok;
-    ok = WriteFile(out / "se/btl_hit.wav", Wave(Thump(44100, 0.12), nullptr, 44100, 16)) && ok;
-    return ok ? 0 : 1;
+    WriteFile(out / "Bgm/sys_main.ogg", TitleMusic());
+    WriteFile(out / "se/sys_cursor.wav", Wave(Sweep(22050, 0.06, 1200.0, 1200.0), nullptr, 22050, 16));
+    WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16));
+    WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8));
+    WriteFile(out / "se/btl_hit.wav", Wave(Thump(44100, 0.12), nullptr, 44100, 16));
+    return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-sound-data", argc, argv, Run); }

@@ -9,12 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "squirrel/sqstdlib.h"
 #include "squirrel/squirrel.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -45,9 +44,7 @@ SQInteger RuntimeError(HSQUIRRELVM v) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   SQInteger limit = 0;
   int first = 1;
   if (argc > 2 && strcmp(argv[1], "--limit") == 0) {
@@ -65,12 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* path = argv[first];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fprintf(stderr, "talvorin-sq: cannot open %s\n", path);
-    return 1;
-  }
-  std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string source = Tool_ReadFile(path);
   HSQUIRRELVM v = sq_open(1024);
   sq_setprintfunc(v, PrintToStdout);
   sqstd_register_stdlib(v);
@@ -97,3 +89,7 @@ int main(int argc, char** argv) {
   sq_close(v);
   return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-sq", argc, argv, Run); }

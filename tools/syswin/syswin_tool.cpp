@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gfx/image_pixels.h"
 #include "scene/sys_window_sheets.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -109,12 +109,10 @@ private:
     FT_Face face_ = nullptr;
 };
 
-bool WriteSheet(const fs::path& path, const Sheet& sheet) {
+void WriteSheet(const fs::path& path, const Sheet& sheet) {
     std::vector<uint8_t> png;
-    if (!Png_Encode(sheet.Image(), &png, true)) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out);
+    if (!Png_Encode(sheet.Image(), &png, true)) throw ToolError("cannot encode", path);
+    Tool_WriteFile(path, png);
 }
 
 // An arrow head in a square cell, pointing left or right: rows narrow from
@@ -215,22 +213,14 @@ Sheet PaintTutorial() {
     return sheet;
 }
 
-int Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "talvorin-syswin: %s: %s\n", what, detail.c_str());
-    return 1;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: talvorin-syswin FACE GAMEDIR\n");
         return 2;
     }
     Lettering letters;
-    if (!letters.Open(argv[1])) return Fail("cannot open face", argv[1]);
+    if (!letters.Open(argv[1])) return Tool_Fail("cannot open the face", argv[1]);
     const fs::path dir = fs::path(argv[2]) / "grpdat" / "System";
-    fs::create_directories(dir);
 
     const std::vector<std::pair<std::string, Sheet>> sheets = {
         {"sys_win00", PaintSkin()},
@@ -244,9 +234,10 @@ int main(int argc, char** argv) {
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial()},
     };
-    for (const auto& [name, sheet] : sheets) {
-        const fs::path path = dir / (name + ".png");
-        if (!WriteSheet(path, sheet)) return Fail("cannot write", path.string());
-    }
+    for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-syswin", argc, argv, Run); }

@@ -1,0 +1,241 @@
+// fuzz_seeds TARGET FOLDER: writes the seed inputs of one libFuzzer target
+// into FOLDER, so that fuzzing starts from well-formed files and mutates its
+// way into the formats instead of stopping at the first size or magic check.
+// Binary formats come from the game's own writers, texts and scripts from the
+// sample game and the script tests. scripts/fuzz runs it before each target.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "chara_description.h"
+#include "gfx/image_pixels.h"
+#include "pat_description.h"
+#include "sprite/bmp_cut_file.h"
+#include "sprite/kdx/kdx_fixture.h"
+#include "sprite/kdx6_data_file.h"
+#include "sprite/pat_writer.h"
+#include "sprite/sprite_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = TALVORIN_SOURCE_DIR;
+
+// A seed missing from a run would only show as a target that never gets far,
+// so every failure ends the program.
+[[noreturn]] void Fail(const std::string& what, const fs::path& path) {
+    std::fprintf(stderr, "fuzz_seeds: %s (%s)\n", what.c_str(), path.c_str());
+    std::exit(1);
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot read", path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SeedFolder {
+public:
+    explicit SeedFolder(fs::path folder) : m_folder(std::move(folder)) {}
+
+    void Add(const std::string& name, const void* data, size_t size) {
+        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(data), std::streamsize(size));
+        if (!out) Fail("cannot write", m_folder / name);
+    }
+    void Add(const std::string& name, const std::vector<uint8_t>& bytes) { Add(name, bytes.data(), bytes.size()); }
+    void Add(const std::string& name, const std::string& text) { Add(name, text.data(), text.size()); }
+
+private:
+    fs::path m_folder;
+};
+
+// Every file below the folder whose extension is listed.
+std::vector<fs::path> SourceFiles(const fs::path& folder, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        for (const char* extension : extensions)
+            if (entry.path().extension() == extension) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A source file's path in the tree as a file name: "data_game_Bgm_bgm.txt".
+std::string SeedName(const fs::path& file) {
+    std::string name = fs::relative(file, kSource).generic_string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// The sample menu piece, its 256-pixel page cropped to the corner its parts
+// cut from, so the file stays small.
+PatFileDesc MenuSample() {
+    const fs::path description = kSource / "data/pat/grpdat/Menu/menu_sample.txt";
+    PatFileDesc desc;
+    std::string error;
+    if (!PatDescription_Parse(ReadText(description), description.parent_path().string(), &desc, &error))
+        Fail(error, description);
+    for (PatPageDesc& page : desc.pages) {
+        const int32_t width = std::min(page.width, 64), height = std::min(page.height, 32);
+        std::vector<uint8_t> cropped;
+        for (int32_t y = 0; y < height; ++y) {
+            const auto row = page.bgra.begin() + std::ptrdiff_t(y) * page.width * 4;
+            cropped.insert(cropped.end(), row, row + width * 4);
+        }
+        page.width = width;
+        page.height = height;
+        page.bgra = std::move(cropped);
+    }
+    return desc;
+}
+
+// A small file with every record kind: a raw page, a run-length wrapped
+// image page, parts with shapes and palette entries, and refs using every
+// option.
+PatFileDesc EveryPatRecord() {
+    PatFileDesc desc;
+    desc.pages.push_back(SolidPage(0x80FF4020, 8));
+    PatPageDesc image;
+    image.number = 1;
+    image.name = "image";
+    image.pageWord = 0x00020002;
+    ImagePixels pixels;
+    pixels.width = pixels.height = 4;
+    pixels.argb.assign(16, 0xFF00FF00u);
+    Png_Encode(pixels, &image.image, true);
+    image.width = image.height = 4;
+    image.runLength = true;
+    desc.pages.push_back(image);
+    PAniPart cut = MakePart(0, 0, 0, 8, 8);
+    cut.centreX = 4;
+    cut.ppa = 3;
+    desc.parts.push_back({0, cut, 0});
+    desc.parts.push_back({1, MakePart(1, 0, 0, 4, 4), 1});
+    desc.parts.push_back({2, MakePart(0, 4, 4, 4, 4), 2});
+    PAniPartRef ref = MakeRef(0, -3, 9);
+    ref.priority = 2;
+    ref.zoomX = 0.5f;
+    ref.rot3[0] = 0.25f;
+    ref.rotation = 0.125f;
+    ref.colour = 0x80FF0000;
+    ref.specular = 0x00010203;
+    ref.blendMode = 1;
+    ref.flag = 1;
+    ref.reverse = 1;
+    ref.pras[0] = 2;
+    desc.patterns.push_back({0, "first", {{0, ref}, {1, MakeRef(1, 4, 4)}}});
+    desc.patterns.push_back({1, "second", {{0, MakeRef(2)}, {79, MakeRef(0, -8, 0)}}});
+    desc.rects = {PAniRect{1}, PAniRect{2, 0, 0, 16, 16}, PAniRect{3, 0, 0, 40, 8, 12, 10000},
+                  PAniRect{4, 0, 0, 30, 20, 8}, PAniRect{5, 0, 0, 20, 12}, PAniRect{6, 0, 0, 20, 30, 6}};
+    desc.rectNames = {"image", "rectangle", "ring", "donut", "sphere", "cone"};
+    return desc;
+}
+
+// One image of each pixel kind, one grid unit square each.
+BmpCutImageSet EveryCutKind() {
+    BmpCutImageSet set;
+    set.gridUnit = 16;
+    set.pageCount = 1;
+    for (int32_t kind = BmpCutKind_SetIndices; kind <= BmpCutKind_SetIndexAlpha; ++kind) {
+        set.imageIndex[size_t(kind)] = int32_t(set.images.size());
+        BmpCutImage& image = set.images.emplace_back();
+        image.SetName(("kind" + std::to_string(kind)).c_str());
+        Le_WriteU32(image.head.data() + 32, uint32_t(kind));
+        image.SetBounds({120, 208, 135, 223});
+        image.firstCell = int32_t(set.cells.size());
+        image.cellCount = 1;
+        image.pixelMarker = 0;
+        set.cells.push_back({-8, -16, kind, 1, 0});
+        const int entries = kind == BmpCutKind_OwnIndices || kind == BmpCutKind_OwnIndexAlpha ? 256
+                            : kind == BmpCutKind_AlphaMask                                   ? 1
+                                                                                               : 0;
+        if (entries > 0) {
+            image.palettePosition = int32_t(set.palettePool.size() / 4);
+            for (int i = 0; i < entries * 4; ++i) set.palettePool.push_back(uint8_t(i));
+        }
+        std::vector<uint8_t>& pixels = set.pixels[size_t(kind)];
+        for (int i = 0; i < BmpCut_CellBytes(kind, 16, 16); ++i) pixels.push_back(uint8_t(i * 7));
+        set.imagePixelSize[size_t(kind)] = int32_t(pixels.size());
+    }
+    set.imageCount = int32_t(set.images.size());
+    set.loaded = true;
+    return set;
+}
+
+// The sample fighter's patterns: frames, boxes and attack records.
+void Kdx6Seeds(SeedFolder& out) {
+    const fs::path description = kSource / "data/chara/sample.txt";
+    CharaBuild sample;
+    std::string error;
+    if (!CharaDescription_Build(ReadText(description), &sample, &error)) Fail(error, description);
+    out.Add("sample.dat", KDX6_WriteDataFile(*sample.patterns));
+}
+
+void PatSeeds(SeedFolder& out) {
+    out.Add("menu_sample.pat", PatFile_Write(MenuSample()));
+    out.Add("every_record.pat", PatFile_Write(EveryPatRecord()));
+    out.Add("empty.pat", PatFile_Write({}));
+}
+
+void CutSeeds(SeedFolder& out) {
+    out.Add("fixture.bmc", BmpCut_Write(KdxTest_SampleCutSet()));
+    out.Add("every_kind.bmc", BmpCut_Write(EveryCutKind()));
+}
+
+// The first byte picks the code-page kind the texts are read in.
+void TextSeeds(SeedFolder& out) {
+    int kind = 0;
+    for (const fs::path& file : SourceFiles(kSource / "data/game", {".csv", ".ini", ".txt"})) {
+        if (file.parent_path().filename() == "script") continue;
+        out.Add(SeedName(file), std::string(1, char(kind++ % 10)) + ReadText(file));
+    }
+    // Words and numbers the fuzz target's word lists hold, in the sections
+    // its key lists read.
+    out.Add("word_lists.ini", std::string(1, '\0') +
+                                  "[data]\r\n000=bad AB 1234\r\n001=\x82\x60\x83\x4A\x83\x5E\r\n[a]\r\nx=34\r\n");
+}
+
+void ScriptSeeds(SeedFolder& out) {
+    for (const fs::path& folder : {kSource / "tests/squirrel", kSource / "data/game/script"})
+        for (const fs::path& file : SourceFiles(folder, {".nut", ".txt"})) out.Add(SeedName(file), ReadText(file));
+}
+
+struct Target {
+    const char* name;
+    void (*write)(SeedFolder&);
+};
+
+const Target kTargets[] = {
+    {"pat_fuzz", PatSeeds},
+    {"bmp_cut_fuzz", CutSeeds},
+    {"kdx6_data_fuzz", Kdx6Seeds},
+    {"text_readers_fuzz", TextSeeds},
+    {"fuzz_squirrel_compiler", ScriptSeeds},
+    {"fuzz_squirrel_vm", ScriptSeeds},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string name = argc == 3 ? argv[1] : "";
+    for (const Target& target : kTargets) {
+        if (name != target.name) continue;
+        std::error_code ec;
+        fs::create_directories(argv[2], ec);
+        SeedFolder out(argv[2]);
+        target.write(out);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: fuzz_seeds TARGET FOLDER\ntargets:");
+    for (const Target& target : kTargets) std::fprintf(stderr, " %s", target.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+}

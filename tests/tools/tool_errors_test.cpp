@@ -1,0 +1,103 @@
+// The data tools on a missing or unwritable file or folder: one line saying
+// what and where, and status 1, never an abort.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;  // the exit status, -1 when the tool did not exit by itself
+    std::string output;
+};
+
+// Runs the command with standard error folded into the output.
+ToolRun RunTool(const std::string& command) {
+    ToolRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.output.append(buffer, got);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+class ToolErrorsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("talvorin-tool-errors-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::ofstream(root / "file") << "a file where a folder should be";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+};
+
+TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
+    // {M}: a path that does not exist; {F}: a file standing where a folder
+    // must be made; {O}: an output folder that can be made.
+    struct Case {
+        const char* tool;
+        const char* binary;
+        const char* arguments;
+        const char* what;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"talvorin-pat", TALVORIN_PAT, "build {M}/a.txt {O}/a.pat", "no such file", "{M}/a.txt"},
+        {"talvorin-pat", TALVORIN_PAT, "tree {M} {O}", "no such folder", "{M}"},
+        {"talvorin-chara", TALVORIN_CHARA, "build {M}/a.txt {O}", "no such file", "{M}/a.txt"},
+        {"talvorin-chara", TALVORIN_CHARA, "tree {M} {O}", "no such folder", "{M}"},
+        {"talvorin-pack", TALVORIN_PACK, "build {M} {O}", "no such folder", "{M}"},
+        {"talvorin-pack", TALVORIN_PACK, "list {M}", "no such folder", "{M}"},
+        {"talvorin-pack", TALVORIN_PACK, "cat {F} a.txt", "not a folder", "{F}"},
+        {"talvorin-sq", TALVORIN_SQ, "{M}/a.nut", "no such file", "{M}/a.nut"},
+        {"talvorin-sq", TALVORIN_SQ, "{O}", "a folder, not a file", "{O}"},
+        {"talvorin-bmfont", TALVORIN_BMFONT, "{FACE} 16 {O} font {M}", "no such file", "{M}"},
+        {"talvorin-bmfont", TALVORIN_BMFONT, "{M}/face.ttf 16 {O} font", "cannot open the face", "{M}/face.ttf"},
+        {"talvorin-bmfont", TALVORIN_BMFONT, "{FACE} 16 {F} font", "cannot make the folder", "{F}"},
+        {"talvorin-sound-data", TALVORIN_SOUND_DATA, "{F}", "cannot make the folder", "{F}/Bgm"},
+        {"talvorin-syswin", TALVORIN_SYSWIN, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
+        {"talvorin-syswin", TALVORIN_SYSWIN, "{FACE} {F}", "cannot make the folder", "{F}/grpdat/System"},
+        {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
+        {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{FACE} {F}", "cannot make the folder",
+         "{F}/grpdat/System"},
+    };
+    fs::create_directories(root / "out");
+    const auto fill = [&](std::string text) {
+        const std::pair<std::string, std::string> marks[] = {
+            {"{M}", (root / "missing").string()},
+            {"{F}", (root / "file").string()},
+            {"{O}", (root / "out").string()},
+            {"{FACE}", TALVORIN_FACE},
+        };
+        for (const auto& [mark, value] : marks)
+            for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+        return text;
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.tool) + " " + c.arguments;
+        const ToolRun run = RunTool(std::string(c.binary) + " " + fill(c.arguments));
+        EXPECT_EQ(run.status, 1) << label << "\n" << run.output;
+        const std::string head = std::string(c.tool) + ": " + c.what;
+        const std::string tail = " (" + fill(c.path) + ")\n";
+        EXPECT_TRUE(run.output.starts_with(head) && run.output.ends_with(tail) &&
+                    run.output.find('\n') == run.output.size() - 1)
+            << label << "\nexpected " << head << " ..." << tail << "got      " << run.output;
+    }
+}
+
+}  // namespace
