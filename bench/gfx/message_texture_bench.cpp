@@ -5,6 +5,7 @@
 // stack (with the driver's cost per flush).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,8 @@ void BM_RebuildMessageTexture_Recording(benchmark::State& state) {
     gpu.keepEvents = false;
     Gpu_SetBackend(&gpu);
     RebuildLoop(state);
+    // One draw per glyph, mark, ruby glyph and line quad.
+    state.counters["draws"] = double(gpu.drawCalls) / double(std::max<int64_t>(state.iterations(), 1));
     Gpu_SetBackend(nullptr);
 }
 BENCHMARK(BM_RebuildMessageTexture_Recording)->Unit(benchmark::kMillisecond);

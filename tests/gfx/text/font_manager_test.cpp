@@ -13,6 +13,8 @@
 #include "gfx/bm_font.h"
 #include "gfx/font_manager_tags.h"
 #include "gfx/tex_tile_set.h"
+#include "gfx/text_texture_hooks.h"
+#include "shell/startup.h"
 
 namespace {
 constexpr int32_t kPixel = 24;
@@ -368,5 +370,19 @@ TEST_F(FontManagerTest, OnlyTheManagersOwnTargetIsFreedByIt) {
     }
     EXPECT_NE(DxTex_GetTexture(callers), nullptr) << "the caller's texture lives on";
     DxTex_Release(callers);
+}
+}  // namespace
+
+namespace {
+TEST(TextTextureHooksTest, TheGlyphListLivesWithTheGlobalResources) {
+    const StartupHooks saved = g_StartupHooks;
+    g_StartupHooks = StartupHooks{};
+    TextTexture_RegisterShellHooks();
+    g_StartupHooks.loadGlobalResources();
+    EXPECT_EQ(GlyphList_Get()->layerCount, 2);
+    EXPECT_EQ(GlyphList_Get()->pool.size(), 16u);
+    g_StartupHooks.releaseGlobalResources();
+    EXPECT_EQ(GlyphList_Get()->layerCount, 0);
+    g_StartupHooks = saved;
 }
 }  // namespace
