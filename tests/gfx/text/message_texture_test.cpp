@@ -105,6 +105,19 @@ TEST_F(MessageTextureTest, ATextsIdPlacesItsLineAndUnknownWidthsCountAsWide) {
     message.widthsFrozen = true;
     message.SetLineWidth(50, 0);
     EXPECT_EQ(message.widths, std::vector<int32_t>{40});
+
+    message.drawX = 100;
+    message.drawY = 200;
+    message.yBase = 4;
+    int32_t x = 0, y = 0;
+    message.LinePos(3, &x, &y, true);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(100, 3 * 32 + 4 + 200));
+    CMessageTexture copy;
+    ASSERT_TRUE(copy.Create(0, 256, 64));
+    message.CopyLayoutTo(copy);
+    EXPECT_EQ(copy.widths, std::vector<int32_t>{40});
+    EXPECT_EQ(copy.drawY, 200);
+    EXPECT_EQ(copy.slots.size(), 2u) << "its own sheet's rows at the copied line height";
 }
 
 TEST_F(MessageTextureTest, TheWipeAcceleratesToTheTopInSevenSteps) {

@@ -8,6 +8,7 @@
 #include "../golden_image.h"
 #include "../fonts/font_test_support.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,31 @@ TEST_F(TextTexturePictureTest, EnglishMessageMatchesItsGolden) {
                  "\\@CG_IMAGE@<0,4>"},
                 20);
     ExpectGolden("message_en");
+}
+
+TEST_F(TextTexturePictureTest, AfterADeviceResetTheRestoredSheetRendersTheMessageAgain) {
+    LoadLanguage(0);
+    DrawMessage({"\\@RUBY_S@<0,0>かくとう\\@RUBY_E@<>格闘\\@RUBY_D@<0>の道", "\\sf002 \\@COLOR@<255,96,96,255>赤い"}, -1);
+    const ImagePixels before = ReadBackBuffer(kWidth, kHeight);
+
+    DxDevice_SimulateLost();
+    ASSERT_EQ(DxDevice_Reset(), 1);
+    message.texture.RestoreTexture();
+    std::vector<uint32_t> empty(size_t(kWidth) * 256, 1);
+    ASSERT_EQ(DxDevice_ReadPixels(DxTex_GetSurface(message.texture.sheet), 0, 0, kWidth, 256, empty.data()), 1);
+    EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [](uint32_t pixel) { return pixel == 0; }))
+        << "the restored sheet is empty";
+
+    message.AddText(message.fonts, nullptr);
+    DxDevice_SetRenderTarget(0, nullptr);
+    DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+    DrawList_Reset(nullptr);
+    message.texture.drawY = 0;
+    message.RenderLines(-1);
+    message.texture.drawY = 160;
+    message.RenderLines(-1);
+    DrawList_Flush(nullptr);
+    EXPECT_TRUE(ReadBackBuffer(kWidth, kHeight).argb == before.argb);
 }
 
 TEST_F(TextTexturePictureTest, TheMarkerFormOfARubyDrawsWhatTheTagFormDraws) {
