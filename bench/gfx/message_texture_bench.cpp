@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_font.h"
 #include "gfx/bm_font.h"
 #include "gfx/bm_font_file.h"
 #include "gfx/draw_list.h"
@@ -42,21 +43,7 @@ protected:
 // An ASCII font held in memory in slot 0 (no page texture: the quads are
 // drawn untextured, which costs the same walk).
 std::unique_ptr<CBMFont> BenchFont() {
-    BMFontFileData data;
-    data.lineHeight = 24;
-    data.base = 20;
-    data.scaleW = data.scaleH = 256;
-    data.pages = {"bench_0.png"};
-    for (uint32_t id = 0x20; id < 0x7F; ++id) {
-        BMFontGlyph glyph;
-        glyph.id = id;
-        glyph.x = int32_t(id % 16) * 16;
-        glyph.y = int32_t(id / 16) * 24;
-        glyph.width = 12;
-        glyph.height = 20;
-        glyph.xadvance = 13;
-        data.glyphs.push_back(glyph);
-    }
+    const BMFontFileData data = BenchFontData();
     auto font = std::make_unique<CBMFont>();
     font->kind = 1;
     const std::vector<uint8_t> bytes = BMFontFile_Write(data);
