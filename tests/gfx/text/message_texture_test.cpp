@@ -130,6 +130,18 @@ TEST_F(MessageTextureTest, TheWipeAcceleratesToTheTopInSevenSteps) {
     }
     EXPECT_EQ(percents, (std::vector<int32_t>{6, 16, 30, 48, 70, 96, 100, 100}));
     EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, true, false, false}));
+
+    // The lines go through the wipe texture, which is queued from the row the
+    // wipe has reached.
+    message.SetLayout(0, 0, 32);
+    AddLines({40, 60});
+    message.ResetWipe();
+    message.StepWipe();
+    message.StepWipe();
+    message.drawX = 10;
+    EXPECT_EQ(message.RenderLines(-1), 2);
+    ASSERT_EQ(Queued(), 1);
+    ExpectSameQuad(Quad(0), TexRectCommand(message.wipe, 10, 0, 256, 64, 0, 64 * 16 / 100, 256, 64, 0xFFFFFFFFu));
     CMessageTexture plain;
     ASSERT_TRUE(plain.Create(0, 64, 64));
     EXPECT_FALSE(plain.StepWipe());
