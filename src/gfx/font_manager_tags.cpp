@@ -71,6 +71,17 @@ bool IsBlank(int32_t kind, const GlyphCursor& cursor) {
 
 bool TakeName(TextScan& scan, const char* name) { return TextScan_TakeText(scan, name) == 1; }
 
+// Tag numbers are pixel offsets, sizes and cell numbers: far beyond any
+// texture they mean nothing, and kept within this they never overflow the
+// placement arithmetic.
+constexpr int32_t kTagNumberLimit = 1 << 20;
+
+int ReadTagInt(TextScan& scan, int32_t* out, bool advance) {
+    const int result = TextScan_ReadInt(scan, out, advance);
+    *out = std::clamp(*out, -kTagNumberLimit, kTagNumberLimit);
+    return result;
+}
+
 // One inline picture quad through the glyph list, replacing the texels
 // under it as glyphs do.
 struct PictureQuad {
@@ -377,7 +388,7 @@ char* CD3DXFontManageEx::HandleTag(GlyphCursor& cursor, char* text) {
     int32_t a = 0, b = 0;
     // Reads "<a,b>" so far as it is written; missing numbers stay 0.
     const auto readTwo = [&] {
-        if (TextScan_TakeOpen(scan) && TextScan_ReadInt(scan, &a, true) == 1) TextScan_ReadInt(scan, &b, false);
+        if (TextScan_TakeOpen(scan) && ReadTagInt(scan, &a, true) == 1) ReadTagInt(scan, &b, false);
     };
     if (TakeName(scan, "@RUBY_S@")) {
         readTwo();
@@ -397,10 +408,10 @@ char* CD3DXFontManageEx::HandleTag(GlyphCursor& cursor, char* text) {
         int32_t mode = 0, size = 0, offset = 0;
         char quoted[kQuotedMax] = {};
         if (TextScan_TakeOpen(scan)) {
-            TextScan_ReadInt(scan, &mode, true);
+            ReadTagInt(scan, &mode, true);
             if (mode == 3) {
-                TextScan_ReadInt(scan, &size, true);
-                TextScan_ReadInt(scan, &offset, true);
+                ReadTagInt(scan, &size, true);
+                ReadTagInt(scan, &offset, true);
             }
             TextScan_ReadQuoted(scan, quoted, sizeof quoted, false, nullptr);
         }

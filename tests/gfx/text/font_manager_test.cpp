@@ -223,6 +223,9 @@ TEST_F(FontManagerTest, RubyTagsCollectRubyAndBaseAndMissingNumbersCountZero) {
     EXPECT_EQ(run.base[2].x, 48);
     EXPECT_EQ(manager->WidestLine(), 96) << "base and x; the ruby lies within";
 
+    Draw("\\@RUBY_S@<2147483647,-2147483647>ab\\@RUBY_E@<>c\\@RUBY_D@<1,2147483647>");
+    EXPECT_EQ(manager->rubies.back().offsetX, 1 << 20) << "numbers far outside any texture are held in";
+
     std::string many = "\\@RUBY_S@<>";
     many.append(70, 'a');
     Draw(many + "\\@RUBY_E@<>b\\@RUBY_D@<>");
