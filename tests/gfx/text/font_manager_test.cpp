@@ -159,6 +159,29 @@ TEST_F(FontManagerTest, CharactersStepThePenAndEscapesDrawWhatTheyStandFor) {
     }
 }
 
+TEST_F(FontManagerTest, TextsCutAnywhereNeverReadPastTheirEnd) {
+    // Every prefix of a line full of tags and markers, in a buffer of exactly
+    // its size: the walk stops at the terminator whatever it was reading.
+    const std::string line = Sjis(
+        "\\@RUBY_S@<1,2>い\\@RUBY_E@<>あ\\@RUBY_D@<1,3>《あ＜い＞●＜う＞＄《\\@TXE_S@<3,12,2,\"＊\">a"
+        "\\@TXE_E@<>\\@COLOR@<1,2,3,4>\\@CG_IMAGE@<0,1>\\sf001\\'-'$x\\@WARNING@b\\@WARNING_END@\\n");
+    CD3DXFontManageCgImageFontData images;
+    manager->SetImageFont(&images);
+    IconTable_Set();
+    for (const int32_t slot : {kShiftJisSlot, kLatinSlot}) {
+        manager->drawer.fontIndex = slot;
+        for (size_t cut = 0; cut <= line.size(); ++cut) {
+            std::unique_ptr<char[]> text(new char[cut + 1]);
+            std::memcpy(text.get(), line.data(), cut);
+            text[cut] = 0;
+            manager->BeginTarget();
+            manager->DrawText(0, 0, text.get(), 0xFFFFFFFFu, 1);
+            manager->EndTarget();
+        }
+    }
+    EXPECT_FALSE(manager->drawn.empty());
+}
+
 TEST_F(FontManagerTest, NewLinesCentringRecordingAndTheLongBar) {
     Draw("A\\nB", 10, 20);
     ASSERT_EQ(manager->drawn.size(), 2u);
