@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_font.h"
 #include "files/dx_file.h"
 #include "gfx/bm_font.h"
 #include "gfx/bm_font_file.h"
@@ -21,20 +22,7 @@ constexpr int kGlyphs = 30;
 // A font of the printable ASCII range on one page, written as a file and
 // loaded the way the game loads its fonts.
 void WriteBenchFont(const std::filesystem::path& folder) {
-    BMFontFileData data;
-    data.lineHeight = 20;
-    data.scaleW = data.scaleH = 256;
-    data.pages = {"bench_0.png"};
-    for (uint32_t id = 0x20; id < 0x7F; ++id) {
-        BMFontGlyph glyph;
-        glyph.id = id;
-        glyph.x = int32_t(id % 16) * 16;
-        glyph.y = int32_t(id / 16) * 20;
-        glyph.width = 12;
-        glyph.height = 18;
-        glyph.xadvance = 13;
-        data.glyphs.push_back(glyph);
-    }
+    const BMFontFileData data = BenchFontData();
     const std::vector<uint8_t> bytes = BMFontFile_Write(data);
     std::ofstream(folder / "bench.fnt", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
