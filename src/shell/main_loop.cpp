@@ -11,6 +11,7 @@
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 
 #include <SDL.h>
 
@@ -140,7 +141,7 @@ bool Display_ApplyRequest(const DisplayRequest& request) {
     } else if (!resetNeeded) {
         return true;
     }
-    if (!Hook_Ask(g_DisplayHooks.resetDevice, true)) return false;
+    if (!Shell_RunPhase(ShellPhase::ResetDevice)) return false;
     Frame_SetDisplayChangeInProgress(false);
     Hook_Call(g_DisplayHooks.restartMovie);
 

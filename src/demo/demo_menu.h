@@ -1,5 +1,5 @@
-// The sample menu piece that the headless demo plays over its picture until
-// the menu scenes exist: "grpdat/Menu/menu_sample.pat" with four animations
+// Part of the stand-in demo (demo/demo_shell_hooks.h): the sample menu piece
+// played over the demo picture until the menu scenes exist: "grpdat/Menu/menu_sample.pat" with four animations
 // (a panel that opens, items that slide in, a pulsing cursor and a turning
 // ring), updated and queued once per drawn frame.
 #pragma once
@@ -13,7 +13,7 @@ constexpr int32_t kDemoMenuY = 250;
 // The four animations over data, named "panel", "items", "cursor", "ring".
 void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager);
 
-// Chains the piece into the frame's flush and its release into the device
-// teardown. Call before Demo_Register, so the picture is queued first and
-// the piece lies over it.
-void DemoMenu_Register();
+// Loads the piece on first use (once), steps its animations and queues them.
+void DemoMenu_Draw();
+// Drops the piece and the blur hooks it installed (while the device exists).
+void DemoMenu_Release();
