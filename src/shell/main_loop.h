@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/gpu/window.h"
 #include "shell/game_thread.h"
 
 // What the display code calls of the graphics device, filled from the
@@ -32,7 +33,7 @@ void MainLoop_Run();
 void MainLoop_PostQuit();
 
 // Handles one window event (the window procedure).
-void MainWnd_HandleEvent(const void* sdlEvent);
+void MainWnd_HandleEvent(const WindowEvent& event);
 // Reads the keyboard for the coming frame (main thread).
 void MainWnd_KeyboardPoll();
 

@@ -49,6 +49,29 @@ TEST_F(DisplayRequestTest, AltEnterTogglesBetweenWindowAndExclusiveFullScreen) {
     EXPECT_EQ(Display_ToggledFullScreen(0), 1);
     EXPECT_EQ(Display_ToggledFullScreen(2), 1);
     EXPECT_EQ(Display_ToggledFullScreen(1), 0);
+
+    // Only a fresh press of Enter with Alt held asks for the change.
+    const struct {
+        uint8_t key;
+        bool alt, repeat, asks;
+    } presses[] = {
+        {0x0D, true, false, true},
+        {0x0D, true, true, false},
+        {0x0D, false, false, false},
+        {0x20, true, false, false},
+    };
+    for (const auto& press : presses) {
+        DisplayRequest_Set(DisplayRequest{});
+        WindowEvent event;
+        event.kind = WindowEventKind::KeyDown;
+        event.virtualKey = press.key;
+        event.alt = press.alt;
+        event.repeat = press.repeat;
+        MainWnd_HandleEvent(event);
+        EXPECT_EQ(DisplayRequest_Get().Pending(), press.asks) << int(press.key) << press.alt << press.repeat;
+        if (press.asks) EXPECT_EQ(DisplayRequest_Get().fullScreen, 1) << "from the window to full screen";
+    }
+    DisplayRequest_Set(DisplayRequest{});
 }
 
 TEST_F(DisplayRequestTest, ModeChangeAppliesOnlyWhatChangedAndResetsTheDevice) {
