@@ -1,7 +1,8 @@
 // Part of the stand-in demo (demo/demo_shell_hooks.h): the sample menu piece
-// played over the demo picture until the menu scenes exist: "grpdat/Menu/menu_sample.pat" with four animations
-// (a panel that opens, items that slide in, a pulsing cursor and a turning
-// ring), updated and queued once per drawn frame.
+// played over the demo picture until the menu scenes exist,
+// "grpdat/Menu/menu_sample.pat" with four animations (a panel that opens,
+// items that slide in, a pulsing cursor and a turning ring), updated and
+// queued once per drawn frame.
 #pragma once
 #include "sprite/pani_anime.h"
 

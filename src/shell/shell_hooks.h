@@ -53,7 +53,8 @@ struct ShellHooks {
     void (*releaseInputDevices)() = nullptr;
     void (*releaseAchievements)() = nullptr;
 
-    // Services.
+    // Services. Each table holds nothing but function pointers: the tables
+    // are merged entry by entry.
     StartupHooks startup;
     Direct3DStartHooks direct3D;
     FrameServices frame;

@@ -6,7 +6,7 @@
 #include "gfx/screen_target.h"
 
 namespace {
-class ShellHooksTest : public RecordingDeviceTest {
+class GfxShellHooksTest : public RecordingDeviceTest {
 protected:
     void SetUp() override {
         RecordingDeviceTest::SetUp();
@@ -20,7 +20,7 @@ protected:
     const ShellHooks hooks = Gfx_ShellHooks();
 };
 
-TEST_F(ShellHooksTest, FramesDrawIntoTheScreenTargetWhichThePresentPutsOnTheBackBuffer) {
+TEST_F(GfxShellHooksTest, FramesDrawIntoTheScreenTargetWhichThePresentPutsOnTheBackBuffer) {
     Gfx_CreateScreenResources();
     const uint32_t screenTarget = DxTex_GetTexture(ScreenTarget_Current())->Id();
     gpu.Forget();
@@ -44,7 +44,7 @@ TEST_F(ShellHooksTest, FramesDrawIntoTheScreenTargetWhichThePresentPutsOnTheBack
     Gfx_ReleaseScreenResources();
 }
 
-TEST_F(ShellHooksTest, FrameReleasesEndTheFramesEffectTags) {
+TEST_F(GfxShellHooksTest, FrameReleasesEndTheFramesEffectTags) {
     DxEffect_Load("Shader/test_effect.txt", 1, "Tint");
     ASSERT_NE(DxEffTag_NewByName("Tint"), nullptr);
     hooks.frameReleases();
@@ -52,7 +52,7 @@ TEST_F(ShellHooksTest, FrameReleasesEndTheFramesEffectTags) {
     EXPECT_EQ(DxEffTag_Count(), 0);
 }
 
-TEST_F(ShellHooksTest, LostDeviceIsReportedAndResetThroughTheDisplayServices) {
+TEST_F(GfxShellHooksTest, LostDeviceIsReportedAndResetThroughTheDisplayServices) {
     EXPECT_FALSE(hooks.frame.deviceLost());
     DxDevice_SimulateLost();
     EXPECT_TRUE(hooks.frame.deviceLost());
