@@ -10,7 +10,8 @@
 namespace {
 // Where a subsystem acts in a phase's list (-1 when it does not).
 int Turn(const ShellHookList& list, const char* name) {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const ShellHooks* h) { return std::string(h->name) == name; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const ShellHooks* h) { return std::string(h->name) == name; });
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
