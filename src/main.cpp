@@ -1,20 +1,15 @@
 // Talvorin: starts the game.
-#include "demo/demo_music.h"
-#include "demo/demo_picture.h"
-#include "demo_menu/demo_menu.h"
-#include "gfx/shell_hooks.h"
-#include "input/input_frame.h"
-#include "input/pad_state.h"
+#include "game/game_order.h"
 #include "platform/gpu/window.h"
 #include "platform/os/folders.h"
+#include "platform/os/log.h"
 #include "platform/os/message_box.h"
 #include "platform/store/store.h"
 #include "shell/command_line.h"
-#include "shell/launcher.h"
 #include "shell/game_thread.h"
+#include "shell/launcher.h"
+#include "shell/shell_hooks.h"
 #include "shell/startup.h"
-#include "sprite/sprite_shell_hooks.h"
-#include "systext/key_guide.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +17,21 @@
 namespace {
 // A headless run that nobody limits still ends: it is a demo.
 constexpr int64_t kHeadlessDemoFrames = 600;
+// The game's order does not fit its subsystems: a fault of the build.
+constexpr int kExitInternalFault = 70;
 
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// One line that says what this run is, at the head of the log.
+void LogWhatRuns(bool headless, int64_t frames) {
+    char ending[64] = "";
+    if (frames > 0) std::snprintf(ending, sizeof ending, ", ending after %lld frames", static_cast<long long>(frames));
+    Log_Line("talvorin: game folder \"%s\", user folder \"%s\", %s%s", Os_AbsolutePath(Os_GameFolder()).c_str(),
+             Os_AbsolutePath(Os_UserFolder()).c_str(), headless ? "headless" : "in a window", ending);
 }
 }  // namespace
 
@@ -37,33 +42,45 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& option : commandLine.unknown)
-        std::fprintf(stderr, "talvorin: ignoring unknown option %s (see --help)\n", option.c_str());
+        Log_Line("talvorin: ignoring unknown option %s (see --help)", option.c_str());
+    for (const std::string& error : commandLine.errors) Log_Line("%s", error.c_str());
+    if (!commandLine.errors.empty()) return kExitBadOption;
+
+    if (const std::string problem = Shell_SetHooks(Game_ShellOrder()); !problem.empty()) {
+        Log_Line("talvorin: the game's order does not fit its parts: %s", problem.c_str());
+        return kExitInternalFault;
+    }
+    if (commandLine.printOrder) {
+        std::fputs(Shell_DescribeOrder().c_str(), stdout);
+        return 0;
+    }
+
     if (!commandLine.gameDir.empty()) Os_SetGameFolder(commandLine.gameDir);
     if (!commandLine.userDir.empty()) Os_SetUserFolder(commandLine.userDir);
-    if (Launcher_RunFromCommandLine(commandLine)) return 0;
+    switch (Launcher_RunFromCommandLine(commandLine)) {
+    case LauncherRun::Done: return 0;
+    case LauncherRun::Refused: return kExitBadOption;
+    case LauncherRun::StartGame: break;
+    }
 
     const bool headless = commandLine.headless || !HasDisplay();
     if (headless && commandLine.frames == 0) commandLine.frames = kHeadlessDemoFrames;
+    LogWhatRuns(headless, commandLine.frames);
+    if (!Os_FolderIsWritable(Os_UserFolder()))
+        Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "
+                 "(choose another with --user-dir DIR)",
+                 Os_AbsolutePath(Os_UserFolder()).c_str());
     Os_SetMessageBoxesEnabled(!headless);
     if (!GpuVideo_Init(headless)) {
-        std::fprintf(stderr, "talvorin: cannot start the video system\n");
+        Log_Line("talvorin: cannot start the video system");
         return kExitStartupFailure;
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
-    g_StartupHooks.setDecideCancelSwap = PadState_SetDecideCancelSwap;
-    Gfx_RegisterShellHooks();
-    Sprite_RegisterShellHooks();
-    Input_Register();
-    KeyGuide_RegisterFrameHooks();
-    // Stand-ins for the boot scenes: the demo shows the sample picture with
-    // the sample menu piece playing over it, and plays the title music.
-    DemoMenu_Register();
-    Demo_Register();
-    DemoMusic_Register();
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();
     GpuVideo_Shutdown();
+    Log_StopFile();
     return status;
 }

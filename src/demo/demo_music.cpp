@@ -1,17 +1,10 @@
 #include "demo/demo_music.h"
 
 #include "platform/gpu/window.h"
-#include "shell/hook_call.h"
-#include "shell/startup.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_output.h"
 
-namespace {
-void (*g_loadGlobalResources)() = nullptr;
-void (*g_releaseGlobalResources)() = nullptr;
-
-void StartMusic() {
-    Hook_Call(g_loadGlobalResources);
+void DemoMusic_Start() {
     AudioDeviceConfig config;
     config.headless = GpuVideo_IsHeadless();
     Sound_Init(config);
@@ -20,15 +13,4 @@ void StartMusic() {
     if (Bgm_Load(kDemoBgmNo)) Bgm_Play();
 }
 
-void StopMusic() {
-    Sound_Shutdown();
-    Hook_Call(g_releaseGlobalResources);
-}
-}  // namespace
-
-void DemoMusic_Register() {
-    g_loadGlobalResources = g_StartupHooks.loadGlobalResources;
-    g_StartupHooks.loadGlobalResources = StartMusic;
-    g_releaseGlobalResources = g_StartupHooks.releaseGlobalResources;
-    g_StartupHooks.releaseGlobalResources = StopMusic;
-}
+void DemoMusic_Stop() { Sound_Shutdown(); }

@@ -1,14 +1,11 @@
-// The headless demo's stand-in until the boot scenes exist: while no scene
-// queues anything, each frame shows the sample stage picture over the whole
-// 1280 x 720 screen, so a demo run (and its screenshots) shows more than black.
+// Part of the stand-in demo (demo/demo_shell_hooks.h): while no scene queues
+// anything, each frame shows the sample stage picture over the whole 1280 x
+// 720 screen, so a demo run (and its screenshots) shows more than black.
 #pragma once
 
 // The picture's base name in the sample game (found as ".png").
 constexpr const char* kDemoPictureName = "grpdat/Demo/stage_sample";
 
-// Hooks the picture into the frame's flush and its release into the device
-// teardown; call after the graphics layer registered its shell hooks.
-void Demo_Register();
 // Queues the picture onto the default draw list when that list is empty
 // (loading it on first use); true when queued.
 bool Demo_QueuePictureIfIdle();

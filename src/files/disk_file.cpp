@@ -1,39 +1,24 @@
 #include "files/disk_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <vector>
+#include "platform/os/file_io.h"
 
 DiskFileWriter::~DiskFileWriter() { Abandon(); }
 
 bool DiskFileWriter::Create(const std::string& diskPath) {
     Abandon();
-    std::vector<char> name(diskPath.begin(), diskPath.end());
-    const char suffix[] = ".tmp.XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof(suffix));
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // mkstemp makes the file private; saves and settings are ordinary files.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    m_fd = fd;
+    std::string temporary;
+    const OsFile file = Os_CreateTemporary(diskPath, &temporary);
+    if (file == kOsNoFile) return false;
+    m_fd = file;
     m_failed = false;
     m_target = diskPath;
-    m_temporary = name.data();
+    m_temporary = std::move(temporary);
     return true;
 }
 
 size_t DiskFileWriter::WriteAt(const void* data, size_t size, uint64_t offset) {
     if (m_fd < 0) return 0;
-    ssize_t written;
-    do {
-        written = pwrite(m_fd, data, size, off_t(offset));
-    } while (written < 0 && errno == EINTR);
+    const int64_t written = Os_WriteAt(m_fd, data, size, offset);
     if (written <= 0) {
         m_failed = true;
         return 0;
@@ -43,11 +28,10 @@ size_t DiskFileWriter::WriteAt(const void* data, size_t size, uint64_t offset) {
 
 bool DiskFileWriter::Commit() {
     if (m_fd < 0) return false;
-    const bool synced = fsync(m_fd) == 0;
-    close(m_fd);
-    m_fd = -1;
-    if (m_failed || !synced || rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        unlink(m_temporary.c_str());
+    const bool synced = Os_SyncAndClose(m_fd);
+    m_fd = kOsNoFile;
+    if (m_failed || !synced || !Os_Rename(m_temporary, m_target)) {
+        Os_RemoveFile(m_temporary);
         return false;
     }
     return true;
@@ -55,9 +39,9 @@ bool DiskFileWriter::Commit() {
 
 void DiskFileWriter::Abandon() {
     if (m_fd < 0) return;
-    close(m_fd);
-    m_fd = -1;
-    unlink(m_temporary.c_str());
+    Os_Close(m_fd);
+    m_fd = kOsNoFile;
+    Os_RemoveFile(m_temporary);
 }
 
 bool DiskFile_WriteWhole(const std::string& diskPath, const void* data, size_t size) {
@@ -73,19 +57,4 @@ bool DiskFile_WriteWhole(const std::string& diskPath, const void* data, size_t s
     return writer.Commit();
 }
 
-bool DiskFile_ReadWhole(const std::string& diskPath, std::string& out) {
-    out.clear();
-    const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        out.append(buffer, size_t(got));
-    }
-    close(fd);
-    return ok;
-}
+bool DiskFile_ReadWhole(const std::string& diskPath, std::string& out) { return Os_ReadWhole(diskPath, out); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os/file_io.h"
+
 class DiskFileWriter {
 public:
     DiskFileWriter() = default;
@@ -27,7 +29,7 @@ public:
     void Abandon();
 
 private:
-    int m_fd = -1;
+    OsFile m_fd = kOsNoFile;
     bool m_failed = false;
     std::string m_target;
     std::string m_temporary;

@@ -1,8 +1,5 @@
 #include "files/disk_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "files/ascii_case.h"
+#include "platform/os/file_system.h"
 #include "platform/os/folders.h"
 
 namespace {
@@ -36,31 +34,23 @@ std::vector<std::string_view> SplitParts(std::string_view path) {
 
 // One folder's names, kept until the folder's change time moves.
 struct FolderListing {
-    struct timespec changed {};
+    int64_t changedNs = 0;
     std::vector<std::string> names;
 };
 
 std::mutex g_listingLock;
 std::unordered_map<std::string, FolderListing> g_listings;
 
-bool SameTime(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // The name in the folder equal to part without regard to case ("" for none).
 // Names are sorted, so the choice among several is always the same one.
 std::string FindNoCase(const std::string& folder, std::string_view part) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    const OsPathInfo info = Os_PathInfo(folder);
+    if (info.kind != OsPathKind::Folder) return {};
     std::lock_guard<std::mutex> lock(g_listingLock);
     FolderListing& listing = g_listings[folder];
-    if (listing.names.empty() || !SameTime(listing.changed, info.st_mtim)) {
-        listing.names.clear();
-        listing.changed = info.st_mtim;
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (const dirent* entry = readdir(dir)) listing.names.emplace_back(entry->d_name);
-            closedir(dir);
-        }
+    if (listing.names.empty() || listing.changedNs != info.changedNs) {
+        listing.names = Os_ListFolder(folder);
+        listing.changedNs = info.changedNs;
         std::sort(listing.names.begin(), listing.names.end());
     }
     for (const std::string& name : listing.names)
@@ -92,8 +82,7 @@ std::string DiskPath_Locate(std::string_view gamePath, DiskPathUse use) {
     bool resolving = true;
     for (std::string_view part : SplitParts(gamePath)) {
         std::string next = path + "/" + std::string(part);
-        struct stat info {};
-        if (resolving && stat(next.c_str(), &info) != 0) {
+        if (resolving && Os_PathInfo(next).kind == OsPathKind::None) {
             const std::string found = FindNoCase(path.empty() ? "/" : path, part);
             if (found.empty()) {
                 resolving = false;
@@ -107,9 +96,11 @@ std::string DiskPath_Locate(std::string_view gamePath, DiskPathUse use) {
 }
 
 DiskEntryKind DiskPath_Kind(const std::string& diskPath) {
-    struct stat info {};
-    if (stat(diskPath.c_str(), &info) != 0) return DiskEntryKind::None;
-    return S_ISDIR(info.st_mode) ? DiskEntryKind::Directory : DiskEntryKind::File;
+    switch (Os_PathInfo(diskPath).kind) {
+    case OsPathKind::File: return DiskEntryKind::File;
+    case OsPathKind::Folder: return DiskEntryKind::Directory;
+    default: return DiskEntryKind::None;
+    }
 }
 
 void DiskPath_ForgetListings() {

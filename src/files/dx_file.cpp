@@ -1,20 +1,18 @@
 #include "files/dx_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "files/disk_path.h"
 #include "files/file_archiver.h"
+#include "platform/os/file_io.h"
 #include "platform/os/folders.h"
+#include "platform/os/log.h"
 
 namespace {
 
@@ -28,6 +26,17 @@ uint32_t g_logFlags = 0;
 
 void Report(uint32_t bit, const char* text, const char* path) {
     if (g_logHook && (g_logFlags & bit)) g_logHook((std::string(text) + path).c_str());
+}
+
+// Every game file is opened here, so a load that fails is told here, once
+// for each name however often the game asks for it again.
+std::mutex g_failedLock;
+std::set<std::string> g_failedNames;
+
+void LogLoadFailure(const char* path, const char* problem) {
+    std::lock_guard<std::mutex> lock(g_failedLock);
+    if (!g_failedNames.insert(path).second) return;
+    Log_Line("talvorin: cannot load \"%s\": %s (game folder %s)", path, problem, Os_GameFolder().c_str());
 }
 
 const char* DropDotSlash(const char* path) {
@@ -66,15 +75,8 @@ bool IsDiskFolder(const std::string& gamePath) {
 CDxFile::~CDxFile() { Close(); }
 
 int CDxFile::OpenDisk(const std::string& diskPath) {
-    const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    m_fd = fd;
-    return 1;
+    m_fd = Os_OpenRead(diskPath);
+    return m_fd != kOsNoFile ? 1 : 0;
 }
 
 int CDxFile::OpenPackEntry(const PackFileLocation& location) {
@@ -128,8 +130,10 @@ int CDxFile::Open(const char* path) {
     }
     if (!opened) {
         Report(2, "file open error.  -> ", path);
+        LogLoadFailure(path, "not found");
         return 0;
     }
+    m_name = path;
     m_kind = DxFileKind_Read;
     m_position = 0;
     return 1;
@@ -159,9 +163,10 @@ int CDxFile::OpenWrite(const char* path) {
 
 void CDxFile::Close() {
     if (m_writer.IsOpen()) m_writer.Commit();
-    if (m_fd >= 0) close(m_fd);
+    Os_Close(m_fd);
     if (m_ownsData) FileArchiver_FreeData(m_data);
-    m_fd = -1;
+    m_fd = kOsNoFile;
+    m_name.clear();
     m_memory = nullptr;
     m_position = 0;
     m_kind = DxFileKind_Closed;
@@ -179,10 +184,7 @@ uint32_t CDxFile::GetSize() {
     if (m_kind == DxFileKind_Memory || m_kind == DxFileKind_Archive) return m_size;
     if (m_packBacked) return m_size = m_location.size;
     if (m_fd < 0) return 0;
-    if (m_size == 0) {
-        struct stat info {};
-        if (fstat(m_fd, &info) == 0) m_size = uint32_t(uint64_t(info.st_size));
-    }
+    if (m_size == 0) m_size = uint32_t(Os_FileSize(m_fd));
     return m_size;
 }
 
@@ -234,11 +236,13 @@ void CDxFile::RunReadPasses() {
     const uint64_t base = m_packBacked ? m_location.offset : 0;
     while (m_transferred < m_transferLength) {
         const uint32_t want = std::min(kDxFileChunk, m_transferLength - m_transferred);
-        const ssize_t got = pread(m_fd, m_data + m_transferred, want, off_t(base + m_position));
-        if (got < 0 && errno == EINTR) continue;
+        const int64_t got = Os_ReadAt(m_fd, m_data + m_transferred, want, base + m_position);
         // A pass that moves nothing (the file is shorter than its index says)
         // ends the transfer short rather than trying again for ever.
-        if (got <= 0) break;
+        if (got <= 0) {
+            LogLoadFailure(m_name.c_str(), got < 0 ? "read error" : "shorter than its size");
+            break;
+        }
         m_position += uint32_t(got);
         m_transferred += uint32_t(got);
     }

@@ -7,6 +7,9 @@
 // places. A pack hit reads the entry from "d\" + the table's data-file name.
 // Disk paths follow the rules of files/disk_path.h.
 //
+// A file that cannot be opened, or that reads short, is logged once by its
+// game path (platform/os/log.h); callers need not report it again.
+//
 // Reads run synchronously in passes of 8 MiB: StartRead has finished its
 // transfer when it returns, so PollRead always answers "done". A pass that
 // moves no bytes (a file shorter than its index says) ends the transfer
@@ -20,6 +23,7 @@
 
 #include "files/disk_file.h"
 #include "files/pack_index.h"
+#include "platform/os/file_io.h"
 
 enum CDxFileKind : int32_t {
     DxFileKind_Read = 0,     // disk file or pack-backed file
@@ -85,7 +89,9 @@ private:
     bool PrepareTransfer(void* buffer, uint32_t bufferLength, uint32_t count);
     void RunReadPasses();
 
-    int m_fd = -1;
+    OsFile m_fd = kOsNoFile;
+    // The game path a read opened, for the log.
+    std::string m_name;
     const uint8_t* m_memory = nullptr;
     uint32_t m_position = 0;
     CDxFileKind m_kind = DxFileKind_Closed;

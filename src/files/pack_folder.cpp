@@ -25,13 +25,18 @@ const std::array<const char*, kPackIndexFileCount> kPackDataFileNames = {
 
 namespace {
 
-bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& block) {
+// Reads one index file whole; "" or what is wrong with it.
+std::string ReadIndexFile(const std::string& path, std::vector<uint8_t>& block) {
+    // Asked first, so that a missing index is told once, by the caller.
+    if (!DxFile_Exists(path.c_str())) return "is missing";
     CDxFile file;
-    if (!file.Open(path.c_str())) return false;
+    if (!file.Open(path.c_str())) return "cannot be opened";
     const uint32_t size = file.GetSize();
-    if (size < kPackHeaderSize) return false;
     block.assign(size, 0);
-    return file.Read(block.data(), size, 0) && file.GetTransferred() == size;
+    if (size < kPackHeaderSize || !file.Read(block.data(), size, 0) || file.GetTransferred() != size)
+        return "is empty or cut short";
+    if (!PackIndex_TableFits(block)) return "holds records that do not fit inside it";
+    return {};
 }
 
 // The table that holds a directory: a hash of its lower-case path, so that
@@ -76,10 +81,12 @@ struct PlannedDir {
 
 }  // namespace
 
-bool PackFolder_Register(const std::string& folder) {
+bool PackFolder_Register(const std::string& folder, std::string* problem) {
     for (const char* indexName : kPackIndexFileNames) {
         std::vector<uint8_t> block;
-        if (!ReadIndexFile(folder + "\\" + indexName, block) || !PackIndex_TableFits(block)) {
+        const std::string wrong = ReadIndexFile(folder + "\\" + indexName, block);
+        if (!wrong.empty()) {
+            if (problem) *problem = "the pack index \"" + folder + "/" + indexName + "\" " + wrong;
             PackIndex_Clear();
             return false;
         }

@@ -14,8 +14,9 @@ extern const std::array<const char*, kPackIndexFileCount> kPackDataFileNames;
 
 // Reads every index file of the folder (a game path such as "d") whole and
 // registers it. False, with nothing registered, when one is missing, read
-// short or holds records that do not fit inside it.
-bool PackFolder_Register(const std::string& folder);
+// short or holds records that do not fit inside it; problem (when given)
+// then says which and what, as 'the pack index "d/tv05.idx" is missing'.
+bool PackFolder_Register(const std::string& folder, std::string* problem = nullptr);
 
 struct PackSourceFile {
     std::string path;  // game path, parts joined by '/' or '\'

@@ -1,5 +1,5 @@
-// The system information the launcher reports: read from /proc, /sys, uname
-// and the graphics driver's strings. Each getter fills out (256 bytes,
+// The system information the launcher reports: the machine's facts from the
+// platform layer and the graphics driver's strings. Each getter fills out (256 bytes,
 // terminated) and answers true when it found the value.
 #pragma once
 

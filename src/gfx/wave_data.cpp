@@ -1,10 +1,5 @@
 #include "gfx/wave_data.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,6 +8,7 @@
 #include "files/byte_reader.h"
 #include "files/disk_path.h"
 #include "files/pack_index.h"
+#include "platform/os/file_mapping.h"
 
 namespace {
 // Where a game path's bytes are on disk: the pack data file and the entry's
@@ -61,34 +57,17 @@ int DxWaveData_Parse(DxWaveData* wave, const uint8_t* block, uint32_t bytes) {
 int DxWaveData_OpenMapped(DxWaveData* wave, const char* path) {
     DxWaveData_Close(wave);
     const FileSpan span = LocateFile(path);
-    const int fd = open(span.diskPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) <= span.offset) {
-        close(fd);
-        return 0;
-    }
-    // The pack entry may claim more than its data file holds; map only what is there.
-    const uint64_t present = uint64_t(info.st_size) - span.offset;
-    const uint64_t length = std::min<uint64_t>(span.length ? span.length : present, present);
-    if (length > 0xFFFFFFFFu) {
-        close(fd);
-        return 0;
-    }
-    const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
-    const uint64_t viewStart = span.offset / page * page;
-    const size_t viewBytes = size_t(span.offset - viewStart + length);
-    void* view = mmap(nullptr, viewBytes, PROT_READ, MAP_PRIVATE, fd, off_t(viewStart));
-    if (view == MAP_FAILED) {
-        close(fd);
+    // The pack entry may claim more than its data file holds: the view holds
+    // only what is there.
+    OsFileView view;
+    if (!Os_MapFile(span.diskPath, span.offset, span.length, &view)) return 0;
+    if (view.size > 0xFFFFFFFFu) {
+        Os_UnmapFile(&view);
         return 0;
     }
     wave->storage = DxWaveStorage_Mapped;
-    wave->fd = fd;
     wave->view = view;
-    wave->viewBytes = viewBytes;
-    if (DxWaveData_Parse(wave, static_cast<const uint8_t*>(view) + (span.offset - viewStart), uint32_t(length)))
-        return 1;
+    if (DxWaveData_Parse(wave, view.data, uint32_t(view.size))) return 1;
     DxWaveData_Close(wave);
     return 0;
 }
@@ -134,11 +113,7 @@ uint32_t DxWaveData_Read(DxWaveData* wave, void* target, uint32_t length, int lo
 
 int DxWaveData_Close(DxWaveData* wave) {
     if (wave->storage == DxWaveStorage_Mapped) {
-        if (wave->view) munmap(wave->view, wave->viewBytes);
-        if (wave->fd >= 0) close(wave->fd);
-        wave->view = nullptr;
-        wave->viewBytes = 0;
-        wave->fd = -1;
+        Os_UnmapFile(&wave->view);
         wave->storage = DxWaveStorage_Borrowed;
     }
     wave->data = nullptr;

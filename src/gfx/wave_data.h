@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/audio/audio_format.h"
+#include "platform/os/file_mapping.h"
 
 enum DxWaveStorage : int32_t {
     DxWaveStorage_Borrowed = 0,  // the caller's block, nothing to free
@@ -23,9 +24,7 @@ struct DxWaveData {
     uint32_t dataSize = 0;
     uint32_t position = 0;
     int32_t storage = DxWaveStorage_Borrowed;
-    int fd = -1;                // kind 1: the open file
-    void* view = nullptr;       // kind 1: the mapped pages
-    size_t viewBytes = 0;
+    OsFileView view;            // kind 1: the mapped part of the file
 
     DxWaveData() = default;
     ~DxWaveData();

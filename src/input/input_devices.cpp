@@ -1,6 +1,6 @@
 #include "input/input_devices.h"
 
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "platform/input/mouse_state.h"
 
 #include <algorithm>

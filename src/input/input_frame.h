@@ -1,11 +1,7 @@
-// Input's part in the frame: starts the pads and the pad-input objects and
-// fills the frame step's input entries and the shutdown's device release.
+// Input's part in the frame (game thread), called by the frame step through
+// the table input/input_shell_hooks.h hands over.
 #pragma once
 
-// Main thread, once at start-up after the video system started.
-void Input_Register();
-
-// The frame step's entries (game thread).
 // Takes the keyboard poll of this frame, updates the devices, reads the raw
 // pad table and follows pads that came and went.
 void InputFrame_PollDevices(bool stepped);

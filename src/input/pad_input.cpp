@@ -1,7 +1,7 @@
 #include "input/pad_input.h"
 
 #include "input/input_devices.h"
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
@@ -69,9 +69,9 @@ void MarkChange(PadDirWord& now, const PadDirWord& before) {
 // Character select reads the attack and direction keys itself, except in
 // the tutorial modes, under the room overlay and while it shows a dialog.
 bool CharaSelectTakesKeyboard() {
-    const int32_t playType = Hook_Ask(g_InputSeams.playType, 0);
+    const int32_t playType = Hook_Ask(Input_Services().playType, 0);
     return g_SceneState.scene == kSceneCharaSelect && playType != 4 && playType != 5 &&
-           !Hook_Ask(g_InputSeams.roomOverlayOpen, 0) && !Hook_Ask(g_InputSeams.charaSelectDialogOpen, 0);
+           !Hook_Ask(Input_Services().roomOverlayOpen, 0) && !Hook_Ask(Input_Services().charaSelectDialogOpen, 0);
 }
 
 void ApplyKeyboard(int32_t pad, PadRawInput& out, int32_t useBattleKeys) {
@@ -183,8 +183,8 @@ void PadKeys_Get(int32_t player, int32_t battle, uint8_t out[kPadKeyCount]) {
     if (player == 0 || player == 1) {
         if (battle) {
             row = kBattleKeyRows[player];
-        } else if (player == 0 || Hook_Ask(g_InputSeams.keyboardPlayer2, 0)) {
-            const uint8_t* rows = Hook_Ask(g_InputSeams.menuKeyRows, static_cast<const uint8_t*>(nullptr));
+        } else if (player == 0 || Hook_Ask(Input_Services().keyboardPlayer2, 0)) {
+            const uint8_t* rows = Hook_Ask(Input_Services().menuKeyRows, static_cast<const uint8_t*>(nullptr));
             row = (rows ? rows : kDefaultMenuKeyRows) + player * kPadKeyCount;
         }
     }

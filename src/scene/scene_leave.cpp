@@ -1,19 +1,22 @@
 #include "scene/scene_leave.h"
 
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
-SceneLeaveSeams g_SceneLeaveSeams;
 int32_t SceneLeaveAllowed = 0;
 
 namespace {
+SceneLeaveServices g_services;
+
 int32_t Ask(int32_t (*query)()) { return Hook_Ask(query, 0); }
 }  // namespace
 
+void SceneLeave_SetServices(const SceneLeaveServices& services) { g_services = services; }
+
 int32_t Scene_MustReturnToTitle() {
     if (!SceneLeaveAllowed) return 0;
-    const SceneLeaveSeams& s = g_SceneLeaveSeams;
+    const SceneLeaveServices& s = g_services;
     return (Ask(s.connectionLost) || Ask(s.signedOut) || Input_StoreOverlayActive() ||
             Ask(s.netAbortCode) != 0 || Ask(s.serviceFault))
                ? 1
@@ -21,7 +24,7 @@ int32_t Scene_MustReturnToTitle() {
 }
 
 int32_t Scene_ReturnToTitle() {
-    const SceneLeaveSeams& s = g_SceneLeaveSeams;
+    const SceneLeaveServices& s = g_services;
     Hook_Call(s.clearMatchRequest);
     const int32_t scene = g_SceneState.scene;
     const bool listReplay =

@@ -1,13 +1,14 @@
 // Leaving a scene for the title when the session underneath it is gone
 // (connection lost, sign-out, store overlay, online error), and the way back.
 //
-// The network, sign-in and replay state belong to subsystems that fill the
-// seams below when they start; an empty query reads 0 and an empty clear
-// does nothing, so scenes can ask from the first frame.
+// The network, sign-in and replay state belong to subsystems that hand the
+// table below over in one call, SceneLeave_SetServices, when they start; an
+// empty query reads 0 and an empty clear does nothing, so scenes can ask from
+// the first frame.
 #pragma once
 #include <cstdint>
 
-struct SceneLeaveSeams {
+struct SceneLeaveServices {
     int32_t (*connectionLost)() = nullptr;
     int32_t (*signedOut)() = nullptr;
     int32_t (*netAbortCode)() = nullptr;
@@ -24,7 +25,7 @@ struct SceneLeaveSeams {
     // Clears the two return words of the game-mode record.
     void (*clearGameModeReturns)() = nullptr;
 };
-extern SceneLeaveSeams g_SceneLeaveSeams;
+void SceneLeave_SetServices(const SceneLeaveServices& services);
 
 // Written by the running scene each frame: 1 lets Scene_MustReturnToTitle
 // answer; pages that run a modal save or message flow clear it for a frame.

@@ -1,6 +1,8 @@
 // The start-up and shutdown steps as the game runs them on Linux.
 #include "platform/gpu/window.h"
+#include "platform/os/folders.h"
 #include "platform/os/instance_lock.h"
+#include "platform/os/log.h"
 #include "platform/os/main_thread_call.h"
 #include "platform/os/message_box.h"
 #include "platform/os/product.h"
@@ -10,15 +12,24 @@
 #include "shell/hook_call.h"
 #include "shell/pack_opener.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 #include "shell/startup.h"
 
 namespace {
+constexpr const char* kLogFileName = "talvorin.log";
+
 class RealPlatform final : public AppPlatform {
 public:
-    bool ClaimSingleInstance() override { return Os_ClaimSingleInstance(kProductTitle); }
+    bool ClaimSingleInstance() override {
+        if (!Os_ClaimSingleInstance(kProductTitle)) return false;
+        // Only the copy that runs replaces the log file, so a second copy
+        // that is turned away leaves the first one's log whole.
+        Log_StartFile(Os_UserFolder() + "/" + kLogFileName);
+        return true;
+    }
     void ShowMessage(const char* text) override { Os_ShowMessage("", text); }
     void SetDecideCancelSwap(int32_t swap) override { Hook_Call(g_StartupHooks.setDecideCancelSwap, swap); }
-    bool OpenPackIndex() override { return Shell_OpenPackIndex(); }
+    bool OpenPackIndex(std::string* problem) override { return Shell_OpenPackIndex(problem); }
     void ReadSettings() override { Settings_Read(); }
     bool StartStore() override { return Store_Init(); }
     bool StoreIsBetaBranch() override {
@@ -34,25 +45,26 @@ public:
         return true;
     }
     bool StartDirect3D() override {
-        if (g_StartupHooks.startDirect3D) return g_StartupHooks.startDirect3D();
+        if (!Shell_PhaseIsEmpty(ShellPhase::StartDevice)) return Shell_RunPhase(ShellPhase::StartDevice);
+        // Without a device the window is still shaped from the settings.
         Window_ApplyPlacement(Settings_PosX(), Settings_PosY());
         return true;
     }
-    void LoadGlobalResources() override { Hook_Call(g_StartupHooks.loadGlobalResources); }
+    void LoadGlobalResources() override { Shell_RunPhase(ShellPhase::LoadGlobalResources); }
     bool StartGameThread() override { return GameThread_Initialize(); }
     void RunMainLoop() override { MainLoop_Run(); }
     void StopGameThread() override {
         Os_CloseMainThreadCalls();
         GameThread_Stop();
     }
-    void ReleaseGlobalResources() override { Hook_Call(g_StartupHooks.releaseGlobalResources); }
-    void FreeGraphicsTemps() override { Hook_Call(g_StartupHooks.freeGraphicsTemps); }
-    void TeardownDevice() override { Hook_Call(g_StartupHooks.teardownDevice); }
-    void ReleaseInputDevices() override { Hook_Call(g_StartupHooks.releaseInputDevices); }
+    void ReleaseGlobalResources() override { Shell_RunPhase(ShellPhase::ReleaseGlobalResources); }
+    void FreeGraphicsTemps() override { Shell_RunPhase(ShellPhase::FreeGraphicsTemps); }
+    void TeardownDevice() override { Shell_RunPhase(ShellPhase::TeardownDevice); }
+    void ReleaseInputDevices() override { Shell_RunPhase(ShellPhase::ReleaseInputDevices); }
     void WriteSettings() override { Settings_Write(); }
     void DestroyMainWindow() override { GpuWindow_Destroy(); }
     void ClosePackIndex() override { Shell_ClosePackIndex(); }
-    void ReleaseAchievements() override { Hook_Call(g_StartupHooks.releaseAchievements); }
+    void ReleaseAchievements() override { Shell_RunPhase(ShellPhase::ReleaseAchievements); }
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,13 @@ uint64_t ReadLobbyId(const std::string& token) {
     if (std::sscanf(token.c_str(), "%llu", &id) != 1) return 0;
     return id;
 }
-// A whole positive number, or 0.
+// A whole number from 1 to kCommandLineFrameMax, or 0.
 int64_t ReadFrameNumber(const std::string& text) {
     char* end = nullptr;
+    errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0' && value > 0 ? value : 0;
+    const bool whole = !text.empty() && end && *end == '\0' && errno == 0;
+    return whole && value >= 1 && value <= kCommandLineFrameMax ? value : 0;
 }
 
 // "N[,M...]": every entry a positive frame number; false for anything else.
@@ -39,6 +42,17 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
     }
     *out = std::move(frames);
     return true;
+}
+
+bool TakesValue(const std::string& arg) {
+    for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir"})
+        if (arg == option) return true;
+    return false;
+}
+
+std::string FrameRangeError(const std::string& option, const char* what, const std::string& value) {
+    return "talvorin: " + option + " takes " + what + " from 1 to " + std::to_string(kCommandLineFrameMax) +
+           " (got \"" + value + "\")";
 }
 }  // namespace
 
@@ -62,23 +76,27 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string value;
-        if (arg == "--headless") {
+        if (TakesValue(arg) && !TakeValue(argc, argv, &i, &value)) {
+            result.errors.push_back("talvorin: " + arg + " needs a value (see --help)");
+        } else if (arg == "--headless") {
             result.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             result.help = true;
+        } else if (arg == "--print-order") {
+            result.printOrder = true;
         } else if (arg == "--launcher") {
             result.launcher = true;
-        } else if (arg == "--launcher-set" && TakeValue(argc, argv, &i, &value)) {
+        } else if (arg == "--launcher-set") {
             result.launcherSettings.push_back(value);
-        } else if (arg == "--frames" && TakeValue(argc, argv, &i, &value)) {
-            const int64_t frames = ReadFrameNumber(value);
-            if (frames > 0) result.frames = frames;
-            else result.unknown.push_back(arg + " " + value);
-        } else if (arg == "--screenshot-frames" && TakeValue(argc, argv, &i, &value)) {
-            if (!ReadFrameList(value, &result.screenshotFrames)) result.unknown.push_back(arg + " " + value);
-        } else if (arg == "--game-dir" && TakeValue(argc, argv, &i, &value)) {
+        } else if (arg == "--frames") {
+            result.frames = ReadFrameNumber(value);
+            if (result.frames == 0) result.errors.push_back(FrameRangeError(arg, "a whole number", value));
+        } else if (arg == "--screenshot-frames") {
+            if (!ReadFrameList(value, &result.screenshotFrames))
+                result.errors.push_back(FrameRangeError(arg, "frame numbers separated by commas, each", value));
+        } else if (arg == "--game-dir") {
             result.gameDir = value;
-        } else if (arg == "--user-dir" && TakeValue(argc, argv, &i, &value)) {
+        } else if (arg == "--user-dir") {
             result.userDir = value;
         } else if (arg.compare(0, 2, "--") == 0) {
             result.unknown.push_back(arg);
@@ -95,11 +113,11 @@ const char* CommandLine_HelpText() {
     return "Usage: talvorin [options] [+connect_lobby <id>] [/T]\n"
            "\n"
            "  --headless         run without a visible window or sound device\n"
-           "  --frames N         close the game after N frames\n"
+           "  --frames N         close the game after N frames (1 to 2147483647)\n"
            "  --screenshot-frames N[,M...]\n"
            "                     take a screenshot at each of these frames (counted\n"
-           "                     from 1), as Print Screen does: PNG files numbered in\n"
-           "                     ScreenShot under the user folder\n"
+           "                     from 1, up to 2147483647), as Print Screen does: PNG\n"
+           "                     files numbered in ScreenShot under the user folder\n"
            "  --game-dir DIR     game folder holding the pack folder \"d\" (default: .)\n"
            "  --user-dir DIR     folder for settings, saves, replays and screenshots\n"
            "                     (default: $XDG_DATA_HOME/talvorin)\n"
@@ -107,7 +125,7 @@ const char* CommandLine_HelpText() {
            "                     the system information report _Sysinfo.txt\n"
            "  --launcher-set NAME=VALUE\n"
            "                     change a launcher setting before the game starts:\n"
-           "                       display=WxH    display mode, at least 640x480\n"
+           "                       display=WxH    display mode, 640x480 to 16384x16384\n"
            "                                      (default 1280x720)\n"
            "                       screen=N       0 Fullscreen Mode, 1 Window Mode,\n"
            "                                      2 full-screen window (default 1)\n"
@@ -115,9 +133,12 @@ const char* CommandLine_HelpText() {
            "                                      1064, 1084, 1085, 1086, 1089\n"
            "                       radio=0|1      radio pair 1007 / 1008\n"
            "                       value=N        1-300, anything else becomes 300\n"
+           "  --print-order      print the order in which the game's parts start, run\n"
+           "                     each frame and shut down, and exit\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"
            "  /T                 tool mode: present the screen without running scenes\n"
            "\n"
-           "Without a display the game runs headless.\n";
+           "Without a display the game runs headless. The log goes to stderr and to\n"
+           "talvorin.log in the user folder.\n";
 }

@@ -15,13 +15,24 @@ struct CommandLine {
     std::string gameDir;
     std::string userDir;
     bool help = false;
+    // --print-order: print the order of start-up, frame and shutdown and end.
+    bool printOrder = false;
     // --launcher: print the launcher's values and write the system report.
     bool launcher = false;
     // Launcher settings "name=value" (--launcher-set), applied in order.
     std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.
     std::vector<std::string> unknown;
+    // Options given a value out of their range or no value at all, each a
+    // line for the player naming the option and what it takes. The game does
+    // not start then.
+    std::vector<std::string> errors;
 };
+
+// The largest frame number --frames and --screenshot-frames take.
+constexpr int64_t kCommandLineFrameMax = 2147483647;
+// Exit status when an option was given wrong.
+constexpr int kExitBadOption = 2;
 
 // Parses argv[1..]. Options of the Linux build ("--name" or "--name value")
 // are taken out; what remains is joined with single blanks and read as the

@@ -1,9 +1,8 @@
 #include "shell/direct3d_startup.h"
 
-#include <cstdio>
-
 #include "files/lang_path.h"
 #include "platform/gpu/display.h"
+#include "platform/os/log.h"
 #include "platform/os/message_box.h"
 #include "shell/hook_call.h"
 #include "shell/launcher.h"
@@ -67,7 +66,7 @@ int Shell_StartDirect3D() {
     const auto& hooks = g_Direct3DStartHooks;
     Hook_Call(hooks.systemSaveDefaults);
     if (hooks.startInputDevices && !hooks.startInputDevices()) {
-        std::fprintf(stderr, "[%s:%d] %s\n", __func__, __LINE__, kShellInputFailureLog);
+        Log_Line("[%s:%d] %s", __func__, __LINE__, kShellInputFailureLog);
         return 0;
     }
     Hook_Call(hooks.clearPadRecords);

@@ -9,6 +9,7 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 
 #include <atomic>
 
@@ -53,7 +54,7 @@ void RunSceneBlock() {
 }
 
 void DrawFrame() {
-    Hook_Call(g_FrameServices.flushScreen);
+    Shell_RunPhase(ShellPhase::FlushScreen);
     Hook_Call(g_FrameServices.screenshot);
     Hook_Call(g_FrameServices.fullScreenCopy);
     Hook_Call(g_FrameServices.creditOverlay);
@@ -139,7 +140,7 @@ int32_t GameFrameStep() {
         Os_SleepMs(Hook_Ask(g_FrameServices.moviePlaying, false) ? 16 : g_FrameLoop.sleepMs);
     }
     g_FrameLoop.skipMode = kSkipNone;
-    Hook_Call(g_FrameServices.frameReleases);
+    Shell_RunPhase(ShellPhase::FrameReleases);
     Hook_Call(g_FrameServices.sceneReleaseCountdown);
     return g_FrameLoop.continueFlag;
 }

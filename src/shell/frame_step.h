@@ -27,8 +27,10 @@ struct FrameLoopState {
 };
 extern FrameLoopState g_FrameLoop;
 
-// What the frame step calls of the rest of the game. Each subsystem fills its
-// entries when it starts; an empty entry does nothing (a query answers no/0).
+// What the frame step calls of the rest of the game, filled from the
+// subsystems' hooks (shell/shell_hooks.h); an empty entry does nothing (a
+// query answers no/0). The flush and the frame's releases, where several
+// subsystems act in turn, are phases of the game's order instead.
 struct FrameServices {
     void (*keyGuideUpdate)() = nullptr;
     void (*glyphSetUpdate)() = nullptr;
@@ -56,9 +58,8 @@ struct FrameServices {
     void (*padJoinCheck)() = nullptr;
     void (*movieUpdate)() = nullptr;
     bool (*moviePlaying)() = nullptr;
-    // Drawing: flush the default draw list into the screen target, then the
-    // screenshot, the full-screen copy and the credit overlay.
-    void (*flushScreen)() = nullptr;
+    // Drawing, after the flush phase: the screenshot, the full-screen copy
+    // and the credit overlay.
     void (*screenshot)() = nullptr;
     void (*fullScreenCopy)() = nullptr;
     void (*creditOverlay)() = nullptr;
@@ -67,7 +68,6 @@ struct FrameServices {
     void (*present)(const ScreenPresentParams& params) = nullptr;
     // Presents the back buffer at once (after the pacer waited).
     void (*presentNow)() = nullptr;
-    void (*frameReleases)() = nullptr;
     void (*sceneReleaseCountdown)() = nullptr;
 };
 extern FrameServices g_FrameServices;

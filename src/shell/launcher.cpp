@@ -7,6 +7,7 @@
 
 #include "files/dx_file.h"
 #include "files/system_info.h"
+#include "platform/os/log.h"
 #include "shell/command_line.h"
 
 LauncherSettings g_LauncherSettings;
@@ -16,6 +17,8 @@ constexpr int32_t kDefaultWidth = 1280;
 constexpr int32_t kDefaultHeight = 720;
 constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 480;
+// The largest display mode a setting may name: beyond any display's size.
+constexpr int32_t kMaxDisplaySide = 16384;
 constexpr const char* kWindowOnlyMessage =
     "選択された解像度は Fullscreen Mode では起動できません、Window Mode で開始します。";
 constexpr const char* kSysinfoPath = "./_Sysinfo.txt";
@@ -28,6 +31,22 @@ bool ReadInt(const std::string& text, int64_t* out) {
     char* end = nullptr;
     *out = std::strtoll(text.c_str(), &end, 10);
     return *end == '\0';
+}
+
+// "WxH" with both sides in range.
+bool ReadDisplay(const std::string& text, int32_t* width, int32_t* height) {
+    const size_t x = text.find('x');
+    int64_t w = 0, h = 0;
+    if (x == std::string::npos || !ReadInt(text.substr(0, x), &w) || !ReadInt(text.substr(x + 1), &h)) return false;
+    if (w < kMinWidth || w > kMaxDisplaySide || h < kMinHeight || h > kMaxDisplaySide) return false;
+    *width = int32_t(w);
+    *height = int32_t(h);
+    return true;
+}
+
+bool Refuse(std::string* problem, const char* text) {
+    if (problem) *problem = text;
+    return false;
 }
 
 void AddLine(std::string& report, const char* label, bool (*getter)(char*)) {
@@ -148,36 +167,36 @@ bool Launcher_WriteSystemInfo() {
     return written;
 }
 
-bool Launcher_ApplySetting(const std::string& setting) {
+bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {
     const size_t equals = setting.find('=');
-    if (equals == std::string::npos) return false;
+    if (equals == std::string::npos) return Refuse(problem, "a setting is NAME=VALUE");
     const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
     LauncherSettings& s = g_LauncherSettings;
     int64_t number = 0;
+    const bool whole = ReadInt(value, &number);
+    const bool bit = whole && (number == 0 || number == 1);
     if (name == "display") {
-        int width = 0, height = 0;
-        char tail = 0;
-        if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < kMinWidth ||
-            height < kMinHeight)
-            return false;
-        s.displayWidth = width;
-        s.displayHeight = height;
-        return true;
-    }
-    if (!ReadInt(value, &number)) return false;
-    if (name == "screen" && number >= 0 && number <= 2) {
+        if (!ReadDisplay(value, &s.displayWidth, &s.displayHeight))
+            return Refuse(problem, "display takes WxH from 640x480 to 16384x16384");
+    } else if (name == "screen") {
+        if (!whole || number < 0 || number > 2) return Refuse(problem, "screen takes 0, 1 or 2");
         s.screenMode = int32_t(number);
-    } else if (name == "radio" && (number == 0 || number == 1)) {
+    } else if (name == "radio") {
+        if (!bit) return Refuse(problem, "radio takes 0 or 1");
         s.radioWord = int32_t(number);
     } else if (name == "value") {
+        // The edit box's own rule: a number outside 1-300 becomes 300.
+        if (!whole) return Refuse(problem, "value takes a whole number (1-300, anything else becomes 300)");
         s.value1081 = Launcher_ClampValue(number);
-    } else if (name.compare(0, 6, "option") == 0 && (number == 0 || number == 1)) {
+    } else if (name.compare(0, 6, "option") == 0) {
         int64_t id = 0;
         const int32_t index = ReadInt(name.substr(6), &id) ? Launcher_OptionIndex(int32_t(id)) : -1;
-        if (index < 0) return false;
+        if (index < 0)
+            return Refuse(problem, "the check boxes are option1060-1064, option1084-1086 and option1089");
+        if (!bit) return Refuse(problem, "a check box takes 0 or 1");
         s.options[index] = int32_t(number);
     } else {
-        return false;
+        return Refuse(problem, "the settings are display, screen, option<ID>, radio and value");
     }
     return true;
 }
@@ -196,12 +215,17 @@ std::string Launcher_Describe() {
     return text + line;
 }
 
-bool Launcher_RunFromCommandLine(const CommandLine& commandLine) {
-    for (const std::string& setting : commandLine.launcherSettings)
-        if (!Launcher_ApplySetting(setting))
-            std::fprintf(stderr, "talvorin: ignoring launcher setting %s (see --help)\n", setting.c_str());
-    if (!commandLine.launcher) return false;
+LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine) {
+    bool refused = false;
+    for (const std::string& setting : commandLine.launcherSettings) {
+        std::string problem;
+        if (Launcher_ApplySetting(setting, &problem)) continue;
+        Log_Line("talvorin: --launcher-set %s: %s", setting.c_str(), problem.c_str());
+        refused = true;
+    }
+    if (refused) return LauncherRun::Refused;
+    if (!commandLine.launcher) return LauncherRun::StartGame;
     std::fputs(Launcher_Describe().c_str(), stdout);
-    if (!Launcher_WriteSystemInfo()) std::fprintf(stderr, "talvorin: cannot write %s\n", kSysinfoPath);
-    return true;
+    if (!Launcher_WriteSystemInfo()) Log_Line("talvorin: cannot write %s", kSysinfoPath);
+    return LauncherRun::Done;
 }

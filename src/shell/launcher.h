@@ -63,13 +63,19 @@ std::string Launcher_SystemInfoReport();
 bool Launcher_WriteSystemInfo();
 
 // One "name=value" launcher setting from the command line (display=WxH,
-// screen=N, option<id>=0|1, radio=0|1, value=N); false when not understood.
-bool Launcher_ApplySetting(const std::string& setting);
+// screen=N, option<id>=0|1, radio=0|1, value=N). False, with the setting
+// unchanged, when not understood or out of range; problem (when given) then
+// says what the setting takes.
+bool Launcher_ApplySetting(const std::string& setting, std::string* problem = nullptr);
 // The current values, one per line.
 std::string Launcher_Describe();
 
 struct CommandLine;
-// Applies the command line's launcher settings (reporting those not
-// understood); with --launcher prints the values, writes the report and
-// answers true: the game then ends without starting.
-bool Launcher_RunFromCommandLine(const CommandLine& commandLine);
+enum class LauncherRun {
+    StartGame,  // the settings are applied; the game starts
+    Done,       // --launcher printed the values and wrote the report
+    Refused,    // a setting was wrong (each one reported); the game does not start
+};
+// Applies the command line's launcher settings and, with --launcher, prints
+// the values and writes the report.
+LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine);

@@ -11,8 +11,7 @@
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/settings_file.h"
-
-#include <SDL.h>
+#include "shell/shell_hooks.h"
 
 DisplayHooks g_DisplayHooks;
 
@@ -39,42 +38,40 @@ ResolutionSize PlacementSize(int32_t fullScreen, int32_t resolutionType) {
     return table;
 }
 
+constexpr uint8_t kVkReturn = 0x0D;
+
 void PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) MainWnd_HandleEvent(&event);
+    WindowEvent event;
+    while (GpuWindow_PollEvent(&event)) MainWnd_HandleEvent(event);
 }
 }  // namespace
 
 int32_t Display_ToggledFullScreen(int32_t current) { return current == 1 ? 0 : 1; }
 
-void MainWnd_HandleEvent(const void* sdlEvent) {
-    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
-    switch (event.type) {
-    case SDL_QUIT:
+void MainWnd_HandleEvent(const WindowEvent& event) {
+    switch (event.kind) {
+    case WindowEventKind::Quit:
         Window_StorePosition();
         g_quitReceived = true;
         break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) g_GameThread.keyboardFocus = 1;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) g_GameThread.keyboardFocus = 0;
+    case WindowEventKind::FocusGained:
+        g_GameThread.keyboardFocus = 1;
         break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const int32_t word = event.type == SDL_MOUSEBUTTONDOWN ? kMouseButtonDown : kMouseButtonUp;
-        if (event.button.button == SDL_BUTTON_LEFT) MouseState_SetLeft(word);
-        if (event.button.button == SDL_BUTTON_RIGHT) MouseState_SetRight(word);
+    case WindowEventKind::FocusLost:
+        g_GameThread.keyboardFocus = 0;
+        break;
+    case WindowEventKind::MouseButton: {
+        const int32_t word = event.down ? kMouseButtonDown : kMouseButtonUp;
+        if (event.button == WindowMouseButton::Left) MouseState_SetLeft(word);
+        else MouseState_SetRight(word);
         break;
     }
-    case SDL_KEYDOWN:
+    case WindowEventKind::KeyDown:
         // Alt+Enter toggles full screen; the change itself waits for the loop.
-        if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
-            !event.key.repeat)
+        if (event.virtualKey == kVkReturn && event.alt && !event.repeat)
             DisplayRequest_Set({Display_ToggledFullScreen(g_DisplaySettings.FullScreen),
                                 g_DisplaySettings.ResolutionType, g_DisplaySettings.UseVSync,
                                 g_DisplaySettings.Antialias});
-        break;
-    default:
-        GamePads_HandleEvent(sdlEvent);
         break;
     }
 }
@@ -88,11 +85,7 @@ void MainWnd_KeyboardPoll() {
     GamePads_Poll();
 }
 
-void MainLoop_PostQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
+void MainLoop_PostQuit() { GpuWindow_PostQuit(); }
 
 void MainLoop_Run() {
     g_quitReceived = false;
@@ -140,7 +133,7 @@ bool Display_ApplyRequest(const DisplayRequest& request) {
     } else if (!resetNeeded) {
         return true;
     }
-    if (!Hook_Ask(g_DisplayHooks.resetDevice, true)) return false;
+    if (!Shell_RunPhase(ShellPhase::ResetDevice)) return false;
     Frame_SetDisplayChangeInProgress(false);
     Hook_Call(g_DisplayHooks.restartMovie);
 

@@ -3,18 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/gpu/window.h"
 #include "shell/game_thread.h"
 
-// What the display code calls of the graphics device; empty entries mean
-// there is no device to care for.
+// What the display code calls of the graphics device, filled from the
+// subsystems' hooks (shell/shell_hooks.h); empty entries mean there is no
+// device to care for. The reset itself is a phase of the game's order.
 struct DisplayHooks {
     // The device exists and is lost.
     bool (*deviceLost)() = nullptr;
     // A lost device may be reset now.
     bool (*deviceReadyForReset)() = nullptr;
-    // Releases what a reset loses, resets the device and rebuilds it; false
-    // when the reset failed.
-    bool (*resetDevice)() = nullptr;
     // Reopens a movie that was playing, at its position.
     void (*restartMovie)() = nullptr;
     void (*setVSync)(bool on) = nullptr;
@@ -34,7 +33,7 @@ void MainLoop_Run();
 void MainLoop_PostQuit();
 
 // Handles one window event (the window procedure).
-void MainWnd_HandleEvent(const void* sdlEvent);
+void MainWnd_HandleEvent(const WindowEvent& event);
 // Reads the keyboard for the coming frame (main thread).
 void MainWnd_KeyboardPoll();
 

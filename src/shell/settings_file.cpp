@@ -53,7 +53,8 @@ int32_t LanguageFromName(const char* name) {
 
 void Settings_Read() {
     const std::string path = SaveFolder_FilePath(false, kSettingsFileName);
-    if (g_settingsIni.Load(path.c_str())) {
+    // A first run has no file yet: that is no failed load to log.
+    if (DxFile_Exists(path.c_str()) && g_settingsIni.Load(path.c_str())) {
         DisplaySettings read;
         char language[32];
         g_settingsIni.GetString("System", "Language", language, sizeof(language));

@@ -31,7 +31,11 @@ int App_Run(const CommandLine& commandLine, AppPlatform& platform) {
     }
     g_ToolMode = commandLine.toolMode;
     platform.SetDecideCancelSwap(1);
-    if (!platform.OpenPackIndex()) return kExitStartupFailure;
+    std::string problem;
+    if (!platform.OpenPackIndex(&problem)) {
+        platform.ShowMessage(problem.c_str());
+        return kExitStartupFailure;
+    }
     platform.ReadSettings();
     if (!platform.StartStore()) {
         platform.ShowMessage(kStoreFailed);

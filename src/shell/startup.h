@@ -2,6 +2,7 @@
 // and shutdown in a fixed order.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "shell/command_line.h"
 
@@ -16,7 +17,8 @@ public:
     virtual bool ClaimSingleInstance() = 0;
     virtual void ShowMessage(const char* text) = 0;
     virtual void SetDecideCancelSwap(int32_t swap) = 0;
-    virtual bool OpenPackIndex() = 0;
+    // False with a one-line message for the player in problem.
+    virtual bool OpenPackIndex(std::string* problem) = 0;
     virtual void ReadSettings() = 0;
     virtual bool StartStore() = 0;
     virtual bool StoreIsBetaBranch() = 0;
@@ -43,17 +45,10 @@ extern int32_t g_DevDebugFlag;
 // Runs the whole process; answers its exit status.
 int App_Run(const CommandLine& commandLine, AppPlatform& platform);
 
-// What the real platform calls of subsystems that register themselves.
+// The start-up entry a subsystem answers (see shell/shell_hooks.h).
 struct StartupHooks {
+    // The pads' decide/cancel button swap, set before the settings are read.
     void (*setDecideCancelSwap)(int32_t swap) = nullptr;
-    // Starts the device and places the window; false ends the run.
-    bool (*startDirect3D)() = nullptr;
-    void (*loadGlobalResources)() = nullptr;
-    void (*releaseGlobalResources)() = nullptr;
-    void (*freeGraphicsTemps)() = nullptr;
-    void (*teardownDevice)() = nullptr;
-    void (*releaseInputDevices)() = nullptr;
-    void (*releaseAchievements)() = nullptr;
 };
 extern StartupHooks g_StartupHooks;
 

@@ -3,5 +3,6 @@
 // freed, and emptied when the device is reset or the resources are released.
 #pragma once
 
-// Chains onto the graphics hooks, so call it after Gfx_RegisterShellHooks.
-void Sprite_RegisterShellHooks();
+#include "shell/shell_hooks.h"
+
+ShellHooks Sprite_ShellHooks();

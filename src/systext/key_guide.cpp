@@ -10,10 +10,6 @@
 
 KeyGuideGlyphState g_KeyGuideGlyphState;
 
-namespace {
-int32_t TwoPlayerKeyboardOption() { return g_KeyGuideSettings.twoPlayerKeyboard; }
-}  // namespace
-
 int32_t KeyGuide_Mode() { return g_FrameLoop.keyGuideCounter; }
 
 void KeyGuide_SetMode(int32_t setting) {
@@ -48,10 +44,4 @@ void KeyGuide_Reset() {
     g_KeyGuideGlyphState = KeyGuideGlyphState{};
     g_FrameLoop.keyGuideCounter = kKeyGuidePad;
     g_FrameLoop.keyGuideCycleStart = Os_MonotonicNs() / 1000000;
-}
-
-void KeyGuide_RegisterFrameHooks() {
-    g_FrameServices.keyGuideUpdate = KeyGuide_FrameUpdate;
-    g_FrameServices.glyphSetUpdate = GlyphSet_UpdateFromDevice;
-    g_FrameServices.twoPlayerKeyboardOption = TwoPlayerKeyboardOption;
 }

@@ -44,8 +44,3 @@ void KeyGuide_FrameUpdate();
 
 // Start values (process start; tests): pad marks, a fresh cycle.
 void KeyGuide_Reset();
-
-// Makes the frame step run KeyGuide_FrameUpdate each frame, rebuild the
-// glyph set with GlyphSet_UpdateFromDevice and answer its two-player
-// keyboard query from the key-guide settings.
-void KeyGuide_RegisterFrameHooks();

@@ -10,7 +10,7 @@
 #include "input/input_devices.h"
 #include "input/input_frame.h"
 #include "input/input_lock.h"
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "input/pad_input.h"
 #include "platform/input/keyboard_state.h"
 #include "shell/scene_state.h"
@@ -89,7 +89,7 @@ protected:
 
     void Reset() {
         Input_Release();
-        g_InputSeams = InputSeams{};
+        Input_SetServices({});
         g_SceneState.scene = kSceneMainMenu;
         g_PadKeyboardSlots[0] = 1;
         g_PadKeyboardSlots[1] = 0;

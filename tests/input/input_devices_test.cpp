@@ -166,9 +166,9 @@ TEST_F(InputDeviceTest, KeyboardFlagsFollowThePollAndReadNothingUnderTheStoreOve
     Frame();
     EXPECT_EQ(Key_IsPressed(65), 0);
     EXPECT_EQ(Key_IsHeld(65), 1);
-    g_InputSeams.storeOverlayActive = [] { return int32_t(1); };
+    Input_SetServices({.storeOverlayActive = [] { return int32_t(1); }});
     EXPECT_EQ(Key_IsHeld(65), 0);
-    g_InputSeams.storeOverlayActive = nullptr;
+    Input_SetServices({});
 
     // A failed poll keeps the flags; an unfocused window polls all released.
     uint8_t none[kVirtualKeyCount] = {};

@@ -157,7 +157,7 @@ TEST_F(PadConversionTest, PlayerTwoKeysNeedTheKeyboardForPlayerTwoSetting) {
     EXPECT_EQ(HeldButtons(Menu(1)), 0u);
     EXPECT_EQ(g_MenuPadInput->IsPadPresent(1), 0);
 
-    g_InputSeams.keyboardPlayer2 = One;
+    Input_SetServices({.keyboardPlayer2 = One});
     PadInput_SetKeyboardPads(1);
     Frame();
     EXPECT_EQ(Menu(1).dir.dir, 2);
@@ -175,7 +175,7 @@ TEST_F(PadConversionTest, PlayerTwoKeysNeedTheKeyboardForPlayerTwoSetting) {
 TEST_F(PadConversionTest, SettingsMenuRowsReplaceTheStartRows) {
     static uint8_t rows[32] = {};
     rows[0] = 'Q';
-    g_InputSeams.menuKeyRows = [] { return static_cast<const uint8_t*>(rows); };
+    Input_SetServices({.menuKeyRows = [] { return static_cast<const uint8_t*>(rows); }});
     Start();
     keys = {'W'};
     Frame();
@@ -213,9 +213,8 @@ TEST_F(PadConversionTest, CharacterSelectKeepsAttackAndDirectionKeysToItself) {
         {nullptr, nullptr, One},
     };
     for (const auto& pass : passes) {
-        g_InputSeams.playType = pass.playType;
-        g_InputSeams.roomOverlayOpen = pass.roomOverlay;
-        g_InputSeams.charaSelectDialogOpen = pass.dialog;
+        Input_SetServices(
+            {.roomOverlayOpen = pass.roomOverlay, .charaSelectDialogOpen = pass.dialog, .playType = pass.playType});
         Frame();
         EXPECT_EQ(Menu(0).dir.dir, 8);
         EXPECT_EQ(HeldButtons(Menu(0)), (1u << 8) | (1u << 2));
@@ -228,7 +227,7 @@ TEST_F(PadConversionTest, StoreOverlayEmptiesEveryInputSoHeldButtonsRelease) {
     keys = {'K'};
     Frame();
     EXPECT_EQ(Menu(0).buttons[3], kPadHeld | kPadPressed);
-    g_InputSeams.storeOverlayActive = One;
+    Input_SetServices({.storeOverlayActive = One});
     Frame();
     EXPECT_EQ(Menu(0).buttons[3], kPadReleased);
     EXPECT_EQ(Menu(0).buttons[2], kPadReleased);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "shell/scene_state.h"
 
 namespace {
 
-// The state the seams read, set per case.
+// The state the services read, set per case.
 struct World {
     int32_t connectionLost = 0, signedOut = 0, abortCode = 0, serviceFault = 0;
     int32_t storeOverlay = 0, replayPlaying = 0, boardKind = 0, onlineHost = 0;
@@ -21,18 +21,18 @@ protected:
         w = World{};
         SceneState_Reset();
         SceneLeaveAllowed = 1;
-        g_SceneLeaveSeams = SceneLeaveSeams{
+        SceneLeave_SetServices({
             [] { return w.connectionLost; }, [] { return w.signedOut; },
             [] { return w.abortCode; },      [] { return w.serviceFault; },
             [] { return w.replayPlaying; },  [] { return w.boardKind; },
             [] { return w.onlineHost; },     [] { ++w.matchCleared; },
             [] { ++w.choiceCleared; },       [] { ++w.returnsCleared; },
-        };
-        g_InputSeams.storeOverlayActive = [] { return w.storeOverlay; };
+        });
+        Input_SetServices({.storeOverlayActive = [] { return w.storeOverlay; }});
     }
     void TearDown() override {
-        g_SceneLeaveSeams = SceneLeaveSeams{};
-        g_InputSeams = InputSeams{};
+        SceneLeave_SetServices({});
+        Input_SetServices({});
         SceneLeaveAllowed = 0;
     }
 };
@@ -49,9 +49,9 @@ TEST_F(SceneLeaveTest, EachReasonAsksToLeaveOnlyWhileLeavingIsAllowed) {
     }
 }
 
-TEST_F(SceneLeaveTest, EmptySeamsNeverAskToLeave) {
-    g_SceneLeaveSeams = SceneLeaveSeams{};
-    g_InputSeams = InputSeams{};
+TEST_F(SceneLeaveTest, EmptyServicesNeverAskToLeave) {
+    SceneLeave_SetServices({});
+    Input_SetServices({});
     EXPECT_EQ(Scene_MustReturnToTitle(), 0);
     g_SceneState.scene = kSceneOptions;
     EXPECT_EQ(Scene_ReturnToTitle(), 1);

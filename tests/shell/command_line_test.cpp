@@ -44,30 +44,45 @@ TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     ASSERT_EQ(line.unknown.size(), 1u);
     EXPECT_EQ(line.unknown[0], "--bogus");
 
-    const CommandLine bad = Parse({"--frames", "-3", "--help"});
-    EXPECT_EQ(bad.frames, 0);
-    EXPECT_TRUE(bad.help);
-    EXPECT_EQ(bad.unknown.size(), 1u);
+    EXPECT_TRUE(line.errors.empty());
 }
 
-TEST(CommandLine, ScreenshotFramesTakeAListOfPositiveFrameNumbers) {
+TEST(CommandLine, FrameOptionsTakeOnlyFrameNumbersInRange) {
     const struct {
         std::vector<const char*> args;
-        std::vector<int64_t> frames;
-        size_t unknown;
+        int64_t frames;
+        std::vector<int64_t> shots;
+        const char* error;  // a piece of the message, or null when taken
     } cases[] = {
-        {{"--screenshot-frames", "60"}, {60}, 0},
-        {{"--screenshot-frames", "10,20,600"}, {10, 20, 600}, 0},
-        {{"--screenshot-frames", "0"}, {}, 1},
-        {{"--screenshot-frames", "10,,20"}, {}, 1},
-        {{"--screenshot-frames", "10,"}, {}, 1},
-        {{"--screenshot-frames", "x"}, {}, 1},
-        {{"--screenshot-frames", "5", "--screenshot-frames", "-1"}, {5}, 1},
+        {{"--frames", "1"}, 1, {}, nullptr},
+        {{"--frames", "2147483647"}, 2147483647, {}, nullptr},
+        {{"--frames", "0"}, 0, {}, "--frames takes a whole number from 1 to 2147483647 (got \"0\")"},
+        {{"--frames", "-3"}, 0, {}, "(got \"-3\")"},
+        {{"--frames", "2147483648"}, 0, {}, "--frames takes"},
+        {{"--frames", "99999999999999999999"}, 0, {}, "--frames takes"},
+        {{"--frames", "12x"}, 0, {}, "--frames takes"},
+        {{"--frames"}, 0, {}, "--frames needs a value"},
+        {{"--screenshot-frames", "60"}, 0, {60}, nullptr},
+        {{"--screenshot-frames", "10,20,600"}, 0, {10, 20, 600}, nullptr},
+        {{"--screenshot-frames", "0"}, 0, {}, "--screenshot-frames takes frame numbers separated by commas"},
+        {{"--screenshot-frames", "10,,20"}, 0, {}, "--screenshot-frames takes"},
+        {{"--screenshot-frames", "10,"}, 0, {}, "--screenshot-frames takes"},
+        {{"--screenshot-frames", "10,2147483648"}, 0, {}, "each from 1 to 2147483647"},
+        {{"--screenshot-frames", "5", "--screenshot-frames", "-1"}, 0, {5}, "(got \"-1\")"},
+        {{"--game-dir"}, 0, {}, "--game-dir needs a value"},
     };
     for (const auto& c : cases) {
         const CommandLine line = Parse(c.args);
-        EXPECT_EQ(line.screenshotFrames, c.frames) << c.args[1];
-        EXPECT_EQ(line.unknown.size(), c.unknown) << c.args[1];
+        const std::string what = std::string(c.args[0]) + (c.args.size() > 1 ? std::string(" ") + c.args[1] : "");
+        EXPECT_EQ(line.frames, c.frames) << what;
+        EXPECT_EQ(line.screenshotFrames, c.shots) << what;
+        if (!c.error) {
+            EXPECT_TRUE(line.errors.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(line.errors.size(), 1u) << what;
+        EXPECT_NE(line.errors[0].find(c.error), std::string::npos) << line.errors[0];
+        EXPECT_TRUE(line.unknown.empty()) << what;
     }
     EXPECT_NE(std::string(CommandLine_HelpText()).find("--screenshot-frames N[,M...]"), std::string::npos);
 }

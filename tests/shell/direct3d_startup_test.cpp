@@ -99,7 +99,10 @@ TEST_F(Direct3DStartupTest, TheDeviceRequestComesFromTheSettingsAndTheLauncher) 
 TEST_F(Direct3DStartupTest, StartUpRunsItsStepsInOrderAndEachFailureReportsOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Shell_StartDirect3D(), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Only the language path lists, which this test has no game data for, are missing.
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    for (const char* failure : {kShellDeviceInitFailure, kShellDeviceCreateFailure, kShellInputFailureLog})
+        EXPECT_EQ(quiet.find(failure), std::string::npos) << quiet;
     EXPECT_EQ(g_steps, (std::vector<std::string>{"saveDefaults", "clearPads", "init", "drawList", "create"}));
     EXPECT_EQ(DxFile_GetSearchPath(0), "___St/") << "the search paths are set last";
 
@@ -146,11 +149,21 @@ TEST_F(Direct3DStartupTest, LauncherModeListAndSettings) {
 
     const struct {
         const char* setting;
-        bool taken;
-    } cases[] = {{"screen=2", true},      {"screen=3", false}, {"display=1024x768", true}, {"display=10x10", false},
-                 {"option1085=0", true},  {"option999=1", false}, {"radio=1", true},       {"value=0", true},
-                 {"nonsense", false}};
-    for (const auto& c : cases) EXPECT_EQ(Launcher_ApplySetting(c.setting), c.taken) << c.setting;
+        const char* refusal;  // a piece of the message, or null when taken
+    } cases[] = {
+        {"screen=2", nullptr},          {"screen=3", "screen takes 0, 1 or 2"},
+        {"display=10x10", "640x480"},   {"display=99999999999x768", "16384x16384"},
+        {"display=1024x768", nullptr},  {"option1085=0", nullptr},
+        {"option999=1", "check boxes"}, {"option1085=2", "takes 0 or 1"},
+        {"radio=1", nullptr},           {"radio=x", "radio takes 0 or 1"},
+        {"value=0", nullptr},           {"value=ten", "whole number"},
+        {"nonsense", "NAME=VALUE"},     {"speed=3", "the settings are"},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        EXPECT_EQ(Launcher_ApplySetting(c.setting, &problem), c.refusal == nullptr) << c.setting;
+        if (c.refusal) EXPECT_NE(problem.find(c.refusal), std::string::npos) << c.setting << ": " << problem;
+    }
     EXPECT_EQ(g_LauncherSettings.value1081, 300) << "outside 1-300 becomes 300";
     EXPECT_EQ(g_LauncherSettings.options[Launcher_OptionIndex(1085)], 0);
     EXPECT_NE(Launcher_Describe().find("display=1024x768\nscreen=2\n"), std::string::npos);

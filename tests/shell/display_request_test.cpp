@@ -6,12 +6,14 @@
 #include "shell/frame_step.h"
 #include "shell/main_loop.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 std::vector<std::string> g_calls;
 bool g_lost = false;
 bool g_ready = false;
 bool g_resetWorks = true;
+ShellHooks g_device;
 
 class DisplayRequestTest : public ::testing::Test {
 protected:
@@ -22,21 +24,24 @@ protected:
         g_ready = false;
         g_resetWorks = true;
         Frame_SetDisplayChangeInProgress(false);
-        g_DisplayHooks = DisplayHooks{};
-        g_DisplayHooks.deviceLost = [] { return g_lost; };
-        g_DisplayHooks.deviceReadyForReset = [] { return g_ready; };
-        g_DisplayHooks.resetDevice = [] {
+        g_device = ShellHooks{};
+        g_device.name = "device";
+        g_device.resetDevice = [] {
             g_calls.push_back("reset");
             return g_resetWorks;
         };
-        g_DisplayHooks.setVSync = [](bool on) { g_calls.push_back(on ? "vsync on" : "vsync off"); };
-        g_DisplayHooks.setWindowed = [](bool windowed) { g_calls.push_back(windowed ? "windowed" : "exclusive"); };
-        g_DisplayHooks.setBackBufferSize = [](int32_t w, int32_t h) {
+        DisplayHooks& h = g_device.display;
+        h.deviceLost = [] { return g_lost; };
+        h.deviceReadyForReset = [] { return g_ready; };
+        h.setVSync = [](bool on) { g_calls.push_back(on ? "vsync on" : "vsync off"); };
+        h.setWindowed = [](bool windowed) { g_calls.push_back(windowed ? "windowed" : "exclusive"); };
+        h.setBackBufferSize = [](int32_t w, int32_t h) {
             g_calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
         };
-        g_DisplayHooks.setAntialias = [](int32_t samples) { g_calls.push_back("aa " + std::to_string(samples)); };
+        h.setAntialias = [](int32_t samples) { g_calls.push_back("aa " + std::to_string(samples)); };
+        ASSERT_EQ(Shell_SetHooks({.subsystems = {&g_device}, .resetDevice = {&g_device}}), "");
     }
-    void TearDown() override { g_DisplayHooks = DisplayHooks{}; }
+    void TearDown() override { Shell_ClearHooks(); }
 };
 }  // namespace
 
@@ -44,6 +49,29 @@ TEST_F(DisplayRequestTest, AltEnterTogglesBetweenWindowAndExclusiveFullScreen) {
     EXPECT_EQ(Display_ToggledFullScreen(0), 1);
     EXPECT_EQ(Display_ToggledFullScreen(2), 1);
     EXPECT_EQ(Display_ToggledFullScreen(1), 0);
+
+    // Only a fresh press of Enter with Alt held asks for the change.
+    const struct {
+        uint8_t key;
+        bool alt, repeat, asks;
+    } presses[] = {
+        {0x0D, true, false, true},
+        {0x0D, true, true, false},
+        {0x0D, false, false, false},
+        {0x20, true, false, false},
+    };
+    for (const auto& press : presses) {
+        DisplayRequest_Set(DisplayRequest{});
+        WindowEvent event;
+        event.kind = WindowEventKind::KeyDown;
+        event.virtualKey = press.key;
+        event.alt = press.alt;
+        event.repeat = press.repeat;
+        MainWnd_HandleEvent(event);
+        EXPECT_EQ(DisplayRequest_Get().Pending(), press.asks) << int(press.key) << press.alt << press.repeat;
+        if (press.asks) EXPECT_EQ(DisplayRequest_Get().fullScreen, 1) << "from the window to full screen";
+    }
+    DisplayRequest_Set(DisplayRequest{});
 }
 
 TEST_F(DisplayRequestTest, ModeChangeAppliesOnlyWhatChangedAndResetsTheDevice) {

@@ -10,12 +10,14 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 #include "support/fake_clock.h"
 
 namespace {
 std::vector<std::string> g_log;
 int32_t g_twoPlayerKeyboard = 0;
 ScreenPresentParams g_presented{};
+ShellHooks g_hooks;
 
 bool Has(const char* name) {
     for (const std::string& entry : g_log)
@@ -35,24 +37,31 @@ protected:
         g_twoPlayerKeyboard = 0;
         g_ToolMode = 0;
         g_AppOptions = nullptr;
-        FrameServices& s = g_FrameServices;
+        g_hooks = ShellHooks{};
+        g_hooks.name = "test";
+        g_hooks.flushScreen = [] { g_log.push_back("flush"); };
+        FrameServices& s = g_hooks.frame;
         s.pollInputDevices = [](bool) { g_log.push_back("poll"); };
         s.padUpdate = [](bool stepped) { g_log.push_back(stepped ? "pads" : "pads-unstepped"); };
         s.networkPacing = [] { g_log.push_back("net"); };
-        s.flushScreen = [] { g_log.push_back("flush"); };
         s.present = [](const ScreenPresentParams& p) {
             g_presented = p;
             g_log.push_back("present");
         };
         s.twoPlayerKeyboardOption = [] { return g_twoPlayerKeyboard; };
         s.resetDrawLists = [] { g_log.push_back("reset"); };
+        ASSERT_EQ(Shell_SetHooks({.subsystems = {&g_hooks}, .flushScreen = {&g_hooks}}), "");
         SceneProc_Register(kSceneMainMenu, [] {
             g_log.push_back("scene");
             return int32_t(1);
         });
         g_SceneState.scene = kSceneMainMenu;
     }
-    void TearDown() override { FrameStep_Reset(); SceneProc_Reset(); }
+    void TearDown() override {
+        FrameStep_Reset();
+        SceneProc_Reset();
+        Shell_ClearHooks();
+    }
     FakeClock clock;
 };
 }  // namespace

@@ -3,11 +3,13 @@
 #include <cinttypes>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <regex>
 
 #include "files/file_test_support.h"
 #include "files/ini_file.h"
 #include "files/pack_index_format.h"
+#include "platform/os/folders.h"
 #include "platform/store/store_user.h"
 #include "shell/pack_opener.h"
 
@@ -151,29 +153,46 @@ TEST_F(SettingsFileTest, StoreLanguageComesFromTheSettings) {
     EXPECT_GT(StoreUser_ServerTime(), 1600000000);
 }
 
-TEST_F(SettingsFileTest, PackOpenerNeedsAllThirtyIndexFiles) {
+TEST_F(SettingsFileTest, PackOpenerNeedsAllThirtyIndexFilesAndSaysWhatIsWrong) {
+    std::string problem;
     BuildPack({{"System/_sysfont.ini", "[DATA00]\r\n"}});
-    EXPECT_TRUE(Shell_OpenPackIndex());
+    EXPECT_TRUE(Shell_OpenPackIndex(&problem));
     EXPECT_EQ(DxFile_Exists("System/_sysfont.ini"), 1);
     Shell_ClosePackIndex();
     EXPECT_EQ(PackIndex_TableCount(), 0);
 
+    const std::filesystem::path index = gameFolder / "d" / kPackIndexFileNames[3];
     std::vector<uint8_t> corrupt(kPackHeaderSize, 0);
     corrupt[0] = 1;  // one directory record, but the block ends after the header
-    FILE* file = std::fopen((gameFolder / "d" / kPackIndexFileNames[3]).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(corrupt.data(), 1, corrupt.size(), file);
-    std::fclose(file);
-    EXPECT_FALSE(Shell_OpenPackIndex());
-
-    std::filesystem::remove(gameFolder / "d" / kPackIndexFileNames[3]);
-    EXPECT_FALSE(Shell_OpenPackIndex());
-    EXPECT_EQ(PackIndex_TableCount(), 0);
+    const struct {
+        const char* broken;
+        std::function<void()> breakIt;
+        const char* says;
+    } cases[] = {
+        {"records past the end",
+         [&] { WriteDiskFile(index, std::string(corrupt.begin(), corrupt.end())); },
+         "pack index \"d/tv03.idx\" holds records that do not fit inside it"},
+        {"empty index", [&] { WriteDiskFile(index, ""); }, "pack index \"d/tv03.idx\" is empty or cut short"},
+        {"missing index", [&] { std::filesystem::remove(index); }, "pack index \"d/tv03.idx\" is missing"},
+        {"no pack folder", [&] { std::filesystem::remove_all(gameFolder / "d"); }, "there is no pack folder \"d\""},
+        {"no game folder", [&] { std::filesystem::remove_all(gameFolder); }, "\" does not exist"},
+    };
+    for (const auto& c : cases) {
+        c.breakIt();
+        problem.clear();
+        EXPECT_FALSE(Shell_OpenPackIndex(&problem)) << c.broken;
+        EXPECT_EQ(PackIndex_TableCount(), 0) << c.broken;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_NE(problem.find("game folder \"" + Os_AbsolutePath(gameFolder.string())), std::string::npos) << problem;
+        EXPECT_NE(problem.find("--game-dir"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << "one line";
+    }
 }
 
 TEST_F(SettingsFileTest, SampleGameFolderOpensAndReads) {
     Os_SetGameFolder(TALVORIN_GAME_DIR);
-    ASSERT_TRUE(Shell_OpenPackIndex());
+    std::string problem;
+    ASSERT_TRUE(Shell_OpenPackIndex(&problem)) << problem;
     CIniFile fonts;
     ASSERT_EQ(fonts.Load("./System/_sysfont.ini"), 1);
     EXPECT_EQ(fonts.GetInt("DATA00", "FontWidth", 0), 16);

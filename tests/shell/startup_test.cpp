@@ -22,7 +22,10 @@ public:
     bool ClaimSingleInstance() override { return Step("ClaimSingleInstance"); }
     void ShowMessage(const char* text) override { calls.push_back(std::string("ShowMessage:") + text); }
     void SetDecideCancelSwap(int32_t swap) override { Step(swap == 1 ? "SetDecideCancelSwap" : "?"); }
-    bool OpenPackIndex() override { return Step("OpenPackIndex"); }
+    bool OpenPackIndex(std::string* problem) override {
+        *problem = "no pack";
+        return Step("OpenPackIndex");
+    }
     void ReadSettings() override { Step("ReadSettings"); }
     bool StartStore() override { return Step("StartStore"); }
     bool StoreIsBetaBranch() override {
@@ -89,7 +92,9 @@ TEST(Startup, EarlyEnds) {
         std::vector<std::string> calls;
     } cases[] = {
         {"ClaimSingleInstance", 0, {"ClaimSingleInstance", "ShowMessage:Error! Already running."}},
-        {"OpenPackIndex", kExitStartupFailure, {"ClaimSingleInstance", "SetDecideCancelSwap", "OpenPackIndex"}},
+        {"OpenPackIndex",
+         kExitStartupFailure,
+         {"ClaimSingleInstance", "SetDecideCancelSwap", "OpenPackIndex", "ShowMessage:no pack"}},
         {"StartStore",
          kExitStartupFailure,
          {"ClaimSingleInstance", "SetDecideCancelSwap", "OpenPackIndex", "ReadSettings", "StartStore",

@@ -125,13 +125,12 @@ TEST_F(WaveMappingTest, MapsFilesFromPacksAndFromDisk) {
         ASSERT_EQ(wave.dataSize, 5001u) << path;
         EXPECT_EQ(std::memcmp(wave.data, pcm.data(), 5001), 0) << path;
         DxWaveData_Close(&wave);
-        EXPECT_EQ(wave.view, nullptr);
-        EXPECT_EQ(wave.fd, -1);
+        EXPECT_EQ(wave.view.pages, nullptr);
     }
     DxWaveData wave;
     EXPECT_EQ(DxWaveData_OpenMapped(&wave, "se/missing.wav"), 0);
     EXPECT_EQ(DxWaveData_OpenMapped(&wave, "se/pad.txt"), 0);
-    EXPECT_EQ(wave.fd, -1);
+    EXPECT_EQ(wave.view.pages, nullptr);
 }
 
 TEST_F(WaveMappingTest, APackEntryLongerThanItsDataFileIsCutToTheBytesThere) {

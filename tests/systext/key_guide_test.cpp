@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "systext/key_glyph.h"
 #include "systext/key_guide.h"
+#include "systext/systext_shell_hooks.h"
 
 namespace {
 int g_glyphSetUpdates = 0;
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         saved = g_FrameServices;
         savedScene = g_SceneState.scene;
-        KeyGuide_RegisterFrameHooks();
+        g_FrameServices = Systext_ShellHooks().frame;
         g_FrameServices.glyphSetUpdate = [] { ++g_glyphSetUpdates; };
         g_FrameServices.keyGuidePad = [] { return g_guidePad; };
         g_glyphSetUpdates = 0;
@@ -95,7 +96,7 @@ TEST_F(KeyGuideTest, ANewSettingRestartsTheIntervalOnce) {
 
 // The game's own glyph-set update holds the alternation to the setting.
 TEST_F(KeyGuideTest, TheSettingHoldsTheGuideToPadMarksOrKeys) {
-    KeyGuide_RegisterFrameHooks();
+    g_FrameServices.glyphSetUpdate = Systext_ShellHooks().frame.glyphSetUpdate;
     g_SceneState.scene = kSceneBattle;
     struct Case {
         int32_t setting;
@@ -123,10 +124,8 @@ TEST_F(KeyGuideTest, TheSettingHoldsTheGuideToPadMarksOrKeys) {
     EXPECT_EQ(Modes(3), (std::vector<int32_t>{2, 1, 2})) << "the front-end menus cycle through both keyboards";
 }
 
-TEST_F(KeyGuideTest, RegistrationHandsTheSettingsToTheFrameStep) {
-    g_FrameServices.keyGuideUpdate = nullptr;
-    g_FrameServices.twoPlayerKeyboardOption = nullptr;
-    KeyGuide_RegisterFrameHooks();
+TEST_F(KeyGuideTest, TheHandedOverTableGivesTheSettingsToTheFrameStep) {
+    g_FrameServices = Systext_ShellHooks().frame;
     ASSERT_NE(g_FrameServices.keyGuideUpdate, nullptr);
     ASSERT_NE(g_FrameServices.twoPlayerKeyboardOption, nullptr);
     EXPECT_EQ(g_FrameServices.glyphSetUpdate, &GlyphSet_UpdateFromDevice);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/input/game_pads.h"
+#include "platform/input/keyboard_state.h"
+
 namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
@@ -123,3 +126,50 @@ void GpuWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWid
 void GpuWindow_SetVSync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
 void GpuWindow_ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+namespace {
+// The game's own record for one SDL event; false for events it has no use for.
+bool Translate(const SDL_Event& sdl, WindowEvent* event) {
+    *event = WindowEvent{};
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event->kind = WindowEventKind::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) event->kind = WindowEventKind::FocusGained;
+        else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) event->kind = WindowEventKind::FocusLost;
+        else return false;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (sdl.button.button == SDL_BUTTON_LEFT) event->button = WindowMouseButton::Left;
+        else if (sdl.button.button == SDL_BUTTON_RIGHT) event->button = WindowMouseButton::Right;
+        else return false;
+        event->kind = WindowEventKind::MouseButton;
+        event->down = sdl.type == SDL_MOUSEBUTTONDOWN;
+        return true;
+    case SDL_KEYDOWN:
+        event->kind = WindowEventKind::KeyDown;
+        event->virtualKey = Keyboard_ScancodeToVirtualKey(sdl.key.keysym.scancode);
+        event->alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+        event->repeat = sdl.key.repeat != 0;
+        return true;
+    default:
+        GamePads_HandleEvent(&sdl);
+        return false;
+    }
+}
+}  // namespace
+
+bool GpuWindow_PollEvent(WindowEvent* event) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl))
+        if (Translate(sdl, event)) return true;
+    return false;
+}
+
+void GpuWindow_PostQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}

@@ -1,6 +1,7 @@
 // The game's one window and its OpenGL 3.3 core context. The window and its
 // events belong to the main thread; the context is made current on the game
-// thread, which issues every GL call.
+// thread, which issues every GL call. The main loop reads the window's events
+// as small records of the game's own (WindowEvent), never SDL's.
 #pragma once
 #include <cstdint>
 
@@ -36,3 +37,24 @@ void GpuWindow_Place(GpuWindowMode mode, int32_t x, int32_t y, int32_t width, in
 void GpuWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight);
 void GpuWindow_SetVSync(bool on);
 void GpuWindow_ShowCursor(bool show);
+
+// What the window's event queue tells the main loop. Pads coming and going
+// are looked after below this (platform/input/game_pads.h); events the game
+// has no use for never come out.
+enum class WindowEventKind { Quit, FocusGained, FocusLost, MouseButton, KeyDown };
+enum class WindowMouseButton { Left, Right };
+struct WindowEvent {
+    WindowEventKind kind = WindowEventKind::Quit;
+    // MouseButton: which button, and whether it went down (else up).
+    WindowMouseButton button = WindowMouseButton::Left;
+    bool down = false;
+    // KeyDown: the key's Windows virtual-key code, whether Alt was held, and
+    // whether this is the key's own repeat while held.
+    uint8_t virtualKey = 0;
+    bool alt = false;
+    bool repeat = false;
+};
+// Main thread: the next event the game has a use for; false when none waits.
+bool GpuWindow_PollEvent(WindowEvent* event);
+// Any thread: queues a Quit, as closing the window does.
+void GpuWindow_PostQuit();

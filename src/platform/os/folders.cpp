@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/os/file_io.h"
+
 namespace {
 std::mutex g_lock;
 std::string g_gameFolder = ".";
@@ -41,4 +43,20 @@ bool Os_MakeFolders(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool Os_FolderIsWritable(const std::string& path) {
+    if (!Os_MakeFolders(path)) return false;
+    std::string probe;
+    const OsFile file = Os_CreateTemporary(path + "/.write-test", &probe);
+    if (file == kOsNoFile) return false;
+    Os_Close(file);
+    Os_RemoveFile(probe);
+    return true;
+}
+
+std::string Os_AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
 }

@@ -14,3 +14,11 @@ const std::string& Os_UserFolder();
 
 // Creates a folder and its parents; true when it exists afterwards.
 bool Os_MakeFolders(const std::string& path);
+
+// Creates the folder when needed and tries a file in it; true when the game
+// can write there.
+bool Os_FolderIsWritable(const std::string& path);
+
+// The path as the player should read it in a message: absolute and without
+// "." or ".." parts.
+std::string Os_AbsolutePath(const std::string& path);

@@ -13,8 +13,7 @@
 #include "gfx/bm_font.h"
 #include "gfx/font_manager_tags.h"
 #include "gfx/tex_tile_set.h"
-#include "gfx/text_texture_hooks.h"
-#include "shell/startup.h"
+#include "gfx/gfx_shell_hooks.h"
 
 namespace {
 constexpr int32_t kPixel = 24;
@@ -401,14 +400,11 @@ TEST_F(FontManagerTest, OnlyTheManagersOwnTargetIsFreedByIt) {
 
 namespace {
 TEST(TextTextureHooksTest, TheGlyphListLivesWithTheGlobalResources) {
-    const StartupHooks saved = g_StartupHooks;
-    g_StartupHooks = StartupHooks{};
-    TextTexture_RegisterShellHooks();
-    g_StartupHooks.loadGlobalResources();
+    const ShellHooks hooks = Gfx_ShellHooks();
+    hooks.loadGlobalResources();
     EXPECT_EQ(GlyphList_Get()->layerCount, 2);
     EXPECT_EQ(GlyphList_Get()->pool.size(), 16u);
-    g_StartupHooks.releaseGlobalResources();
+    hooks.releaseGlobalResources();
     EXPECT_EQ(GlyphList_Get()->layerCount, 0);
-    g_StartupHooks = saved;
 }
 }  // namespace

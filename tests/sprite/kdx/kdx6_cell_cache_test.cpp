@@ -7,9 +7,6 @@
 #include "gfx/gfx_fixture.h"
 #include "kdx_fixture.h"
 #include "platform/gpu/gpu_objects.h"
-#include "shell/frame_step.h"
-#include "shell/main_loop.h"
-#include "shell/startup.h"
 #include "sprite/bmp_cut_pages.h"
 #include "sprite/sprite_shell_hooks.h"
 
@@ -212,38 +209,18 @@ TEST_F(CellCacheTest, ClearFreesEverythingPinnedToo) {
 }
 
 TEST_F(CellCacheTest, TheGameAgesTheCacheEachFrameAndEmptiesItOnResetAndRelease) {
-    const StartupHooks savedStartup = g_StartupHooks;
-    const FrameServices savedFrame = g_FrameServices;
-    const DisplayHooks savedDisplay = g_DisplayHooks;
-    static int earlierReleases;
-    static bool resetWorks;
-    earlierReleases = 0;
-    g_FrameServices.frameReleases = [] { ++earlierReleases; };
-    g_DisplayHooks.resetDevice = [] { return resetWorks; };
-    g_StartupHooks.releaseGlobalResources = [] { ++earlierReleases; };
-    Sprite_RegisterShellHooks();
-
+    const ShellHooks hooks = Sprite_ShellHooks();
     Kdx6Draw_CacheAdd(Entry(1, kKdx6CacheMaxAge - 1, 100));
-    g_FrameServices.frameReleases();
-    EXPECT_EQ(earlierReleases, 1) << "the frame's other releases still run";
+    hooks.frameReleases();
     EXPECT_EQ(Kdx6Draw_CacheCount(), 0) << "the frame's tick aged the entry out";
 
     Kdx6Draw_CacheAdd(Entry(2, 0, 100));
-    resetWorks = false;
-    EXPECT_FALSE(g_DisplayHooks.resetDevice());
-    EXPECT_EQ(Kdx6Draw_CacheCount(), 1) << "a failed reset keeps the cache for the next try";
-    resetWorks = true;
-    EXPECT_TRUE(g_DisplayHooks.resetDevice());
+    EXPECT_TRUE(hooks.resetDevice());
     EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
 
     Kdx6Draw_CacheAdd(Entry(3, 0, 100));
-    g_StartupHooks.releaseGlobalResources();
+    hooks.releaseGlobalResources();
     EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
-    EXPECT_EQ(earlierReleases, 2);
-
-    g_StartupHooks = savedStartup;
-    g_FrameServices = savedFrame;
-    g_DisplayHooks = savedDisplay;
 }
 
 TEST_F(CellCacheTest, UsedPagesComeFromTheCellLayersOfEveryFrame) {

@@ -1,4 +1,4 @@
-#include "gfx/shell_hooks.h"
+#include "gfx/gfx_shell_hooks.h"
 
 #include "gfx/display_info.h"
 #include "gfx/draw_list.h"
@@ -6,16 +6,12 @@
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
 #include "gfx/dx_texture.h"
+#include "gfx/font_manager.h"
 #include "gfx/screen_target.h"
 #include "gfx/screenshot.h"
 #include "gfx/shadow_layer.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
-#include "shell/direct3d_startup.h"
-#include "shell/frame_step.h"
-#include "shell/main_loop.h"
-#include "shell/settings_file.h"
-#include "shell/startup.h"
 
 #include <memory>
 
@@ -135,34 +131,45 @@ void Gfx_ReleaseScreenResources() {
     ScreenTargetSet_Release();
 }
 
-void Gfx_RegisterShellHooks() {
-    g_StartupHooks.startDirect3D = StartDevice;
-    g_Direct3DStartHooks.initDeviceLayer = [] { return DxDevice_Init() != 0; };
-    g_Direct3DStartHooks.initDefaultDrawList = InitDefaultDrawList;
-    g_Direct3DStartHooks.nearestMode = NearestMode;
-    g_Direct3DStartHooks.readyToCreate = [] { return DxDevice_Get()->direct3D && !DxDevice_Exists(); };
-    g_Direct3DStartHooks.createDevice = CreateDevice;
-    g_Direct3DStartHooks.terminateDevice = [] { DxDevice_Terminate(); };
-    g_StartupHooks.freeGraphicsTemps = FreeGraphicsTemps;
-    g_StartupHooks.teardownDevice = TeardownDevice;
+ShellHooks Gfx_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "gfx";
+    hooks.startDevice = StartDevice;
+    // Every text-texture glyph is drawn through the glyph list, which lives
+    // as long as the global resources.
+    hooks.loadGlobalResources = GlyphList_Build;
+    hooks.releaseGlobalResources = GlyphList_Free;
+    hooks.flushScreen = Screen_DrawDefaultList;
+    hooks.frameReleases = FrameReleases;
+    hooks.resetDevice = ResetDevice;
+    hooks.freeGraphicsTemps = FreeGraphicsTemps;
+    hooks.teardownDevice = TeardownDevice;
 
-    g_FrameServices.deviceLost = [] { return DxDevice_IsLost() != 0; };
-    g_FrameServices.resetDrawLists = [] { DrawList_Reset(nullptr); };
-    g_FrameServices.bindScreenTarget = BindScreenTarget;
-    g_FrameServices.flushScreen = Screen_DrawDefaultList;
-    g_FrameServices.screenshot = TakeScreenshot;
-    g_FrameServices.requestScreenshot = Screenshot_Request;
-    g_FrameServices.fullScreenCopy = ScreenTargetSet_CopyToCopyTarget;
-    g_FrameServices.present = Present;
-    g_FrameServices.backBufferSize = BackBufferSize;
-    g_FrameServices.presentNow = [] { DxDevice_Present(0.0f); };
-    g_FrameServices.frameReleases = FrameReleases;
+    Direct3DStartHooks& start = hooks.direct3D;
+    start.initDeviceLayer = [] { return DxDevice_Init() != 0; };
+    start.initDefaultDrawList = InitDefaultDrawList;
+    start.nearestMode = NearestMode;
+    start.readyToCreate = [] { return DxDevice_Get()->direct3D && !DxDevice_Exists(); };
+    start.createDevice = CreateDevice;
+    start.terminateDevice = [] { DxDevice_Terminate(); };
 
-    g_DisplayHooks.deviceLost = [] { return DxDevice_IsLost() != 0; };
-    g_DisplayHooks.deviceReadyForReset = [] { return DxDevice_CanReset() != 0; };
-    g_DisplayHooks.resetDevice = ResetDevice;
-    g_DisplayHooks.setVSync = [](bool on) { DxDevice_SetVSync(on ? 1 : 0); };
-    g_DisplayHooks.setBackBufferSize = DxDevice_SetBackBufferSize;
-    g_DisplayHooks.setWindowed = [](bool windowed) { DxDevice_SetWindowed(windowed ? 1 : 0); };
-    g_DisplayHooks.setAntialias = SetAntialias;
+    FrameServices& frame = hooks.frame;
+    frame.deviceLost = [] { return DxDevice_IsLost() != 0; };
+    frame.resetDrawLists = [] { DrawList_Reset(nullptr); };
+    frame.bindScreenTarget = BindScreenTarget;
+    frame.screenshot = TakeScreenshot;
+    frame.requestScreenshot = Screenshot_Request;
+    frame.fullScreenCopy = ScreenTargetSet_CopyToCopyTarget;
+    frame.present = Present;
+    frame.backBufferSize = BackBufferSize;
+    frame.presentNow = [] { DxDevice_Present(0.0f); };
+
+    DisplayHooks& display = hooks.display;
+    display.deviceLost = [] { return DxDevice_IsLost() != 0; };
+    display.deviceReadyForReset = [] { return DxDevice_CanReset() != 0; };
+    display.setVSync = [](bool on) { DxDevice_SetVSync(on ? 1 : 0); };
+    display.setBackBufferSize = DxDevice_SetBackBufferSize;
+    display.setWindowed = [](bool windowed) { DxDevice_SetWindowed(windowed ? 1 : 0); };
+    display.setAntialias = SetAntialias;
+    return hooks;
 }

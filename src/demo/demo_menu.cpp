@@ -1,10 +1,7 @@
-#include "demo_menu/demo_menu.h"
+#include "demo/demo_menu.h"
 
 #include <memory>
 
-#include "shell/frame_step.h"
-#include "shell/hook_call.h"
-#include "shell/startup.h"
 #include "sprite/chara_tech.h"
 #include "sprite/pattern_draw.h"
 
@@ -18,9 +15,6 @@ std::unique_ptr<DemoMenu> g_menu;
 // A piece that failed to load is not looked for again every frame.
 bool g_loadTried = false;
 
-void (*g_flushScreen)() = nullptr;
-void (*g_teardownDevice)() = nullptr;
-
 void LoadOnce() {
     if (g_loadTried) return;
     g_loadTried = true;
@@ -33,24 +27,21 @@ void LoadOnce() {
     g_menu = std::move(menu);
 }
 
-void FlushWithMenu() {
+}  // namespace
+
+void DemoMenu_Draw() {
     LoadOnce();
-    if (g_menu) {
-        g_menu->manager.Update();
-        g_menu->manager.Draw();
-    }
-    Hook_Call(g_flushScreen);
+    if (!g_menu) return;
+    g_menu->manager.Update();
+    g_menu->manager.Draw();
 }
 
-void TeardownWithMenu() {
+void DemoMenu_Release() {
     PAni_SetDrawHook(0, nullptr);
     PAni_SetDrawHook(1, nullptr);
     g_menu.reset();
     g_loadTried = false;
-    Hook_Call(g_teardownDevice);
 }
-
-}  // namespace
 
 void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {
     CPaniData_Anime* panel = manager->AddAnime(data, "panel");
@@ -79,11 +70,4 @@ void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {
     ring->AddFrame("ring_a", 1.0f);
     ring->AddFrame("ring_b", 1.0f);
     ring->AddJumpToIndex(0);
-}
-
-void DemoMenu_Register() {
-    g_flushScreen = g_FrameServices.flushScreen;
-    g_FrameServices.flushScreen = FlushWithMenu;
-    g_teardownDevice = g_StartupHooks.teardownDevice;
-    g_StartupHooks.teardownDevice = TeardownWithMenu;
 }

@@ -1,4 +1,4 @@
-#include "systext/pani_anime_build.h"
+#include "sprite/pani_anime_build.h"
 
 #include <cstdio>
 

@@ -1,13 +1,13 @@
 // What the input conversion reads of subsystems built later: the store's and
 // the online rooms' overlays, character select, the battle mode and the
-// settings record. Each fills its entry when it starts; an empty entry reads
-// as described beside it.
+// settings record. They hand the whole table over in one call,
+// Input_SetServices; an empty entry reads as described beside it.
 #pragma once
 #include <cstdint>
 
 constexpr int32_t kPadKeyCount = 16;
 
-struct InputSeams {
+struct InputServices {
     // Nonzero while the store overlay is shown (0 when empty): the keyboard
     // answers nothing and the pads convert to empty inputs.
     int32_t (*storeOverlayActive)() = nullptr;
@@ -23,6 +23,7 @@ struct InputSeams {
     const uint8_t* (*menuKeyRows)() = nullptr;
     int32_t (*keyboardPlayer2)() = nullptr;
 };
-extern InputSeams g_InputSeams;
+void Input_SetServices(const InputServices& services);
+const InputServices& Input_Services();
 
 int32_t Input_StoreOverlayActive();

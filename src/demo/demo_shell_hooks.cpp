@@ -1,0 +1,28 @@
+#include "demo/demo_shell_hooks.h"
+
+#include "demo/demo_menu.h"
+#include "demo/demo_music.h"
+#include "demo/demo_picture.h"
+
+namespace {
+// The picture goes first, only onto an empty list; the menu piece lies over it.
+void QueueDemo() {
+    Demo_QueuePictureIfIdle();
+    DemoMenu_Draw();
+}
+
+void ReleaseDemo() {
+    Demo_ReleasePicture();
+    DemoMenu_Release();
+}
+}  // namespace
+
+ShellHooks Demo_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "demo";
+    hooks.loadGlobalResources = DemoMusic_Start;
+    hooks.flushScreen = QueueDemo;
+    hooks.releaseGlobalResources = DemoMusic_Stop;
+    hooks.teardownDevice = ReleaseDemo;
+    return hooks;
+}

@@ -1,0 +1,40 @@
+#include "game/game_order.h"
+
+#include "demo/demo_shell_hooks.h"
+#include "gfx/gfx_shell_hooks.h"
+#include "input/input_shell_hooks.h"
+#include "sprite/sprite_shell_hooks.h"
+#include "systext/systext_shell_hooks.h"
+
+// Subsystems come up from the lowest layer to the highest and go down the
+// other way; a subsystem that queues drawing acts before the one that
+// flushes it, and one that keeps device objects clears them after the device
+// was reset.
+const ShellOrder& Game_ShellOrder() {
+    static const ShellHooks gfx = Gfx_ShellHooks();
+    static const ShellHooks sprite = Sprite_ShellHooks();
+    static const ShellHooks input = Input_ShellHooks();
+    static const ShellHooks systext = Systext_ShellHooks();
+    // Stands in for the boot scenes until they exist.
+    static const ShellHooks demo = Demo_ShellHooks();
+
+    static const ShellOrder order = {
+        .subsystems = {&gfx, &sprite, &input, &systext, &demo},
+
+        // Start-up.
+        .startDevice = {&gfx},
+        .loadGlobalResources = {&gfx, &sprite, &demo},
+        // Each frame.
+        .flushScreen = {&demo, &gfx},
+        .frameReleases = {&gfx, &sprite},
+        // Device reset.
+        .resetDevice = {&gfx, &sprite},
+        // Shutdown.
+        .releaseGlobalResources = {&demo, &sprite, &gfx},
+        .freeGraphicsTemps = {&gfx},
+        .teardownDevice = {&demo, &gfx},
+        .releaseInputDevices = {&input},
+        .releaseAchievements = {},
+    };
+    return order;
+}

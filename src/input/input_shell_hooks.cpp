@@ -1,0 +1,35 @@
+#include "input/input_shell_hooks.h"
+
+#include "input/input_frame.h"
+#include "input/pad_input.h"
+#include "input/pad_state.h"
+#include "platform/input/game_pads.h"
+#include "platform/os/log.h"
+
+namespace {
+// Pads that cannot be read leave the keyboard: the start never fails.
+bool StartInputDevices() {
+    if (!GamePads_Start()) Log_Line("game pads unavailable, playing on the keyboard");
+    PadInput_Init(PadBackend_Sdl());
+    return true;
+}
+
+void ReleaseInputDevices() {
+    PadInput_Release();
+    GamePads_Stop();
+}
+}  // namespace
+
+ShellHooks Input_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "input";
+    hooks.releaseInputDevices = ReleaseInputDevices;
+    hooks.startup.setDecideCancelSwap = PadState_SetDecideCancelSwap;
+    hooks.direct3D.startInputDevices = StartInputDevices;
+    FrameServices& frame = hooks.frame;
+    frame.pollInputDevices = InputFrame_PollDevices;
+    frame.padUpdate = InputFrame_PadUpdate;
+    frame.quitRequested = [] { return Input_CheckEscape() != 0; };
+    frame.printScreenPressed = InputFrame_PrintScreenPressed;
+    return hooks;
+}

@@ -1,0 +1,63 @@
+#include "platform/os/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+// Lines logged before the file starts; a run that never starts it keeps
+// only the first ones.
+constexpr size_t kKeptLineLimit = 256;
+
+std::mutex g_lock;
+int g_fd = -1;
+std::vector<std::string> g_kept;
+
+void WriteAll(int fd, const std::string& line) {
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t written = write(fd, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += size_t(written);
+    }
+}
+}  // namespace
+
+void Log_Line(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0) return;
+    std::string line(buffer, std::min(size_t(length), sizeof buffer - 1));
+    line += '\n';
+    std::lock_guard<std::mutex> lock(g_lock);
+    WriteAll(STDERR_FILENO, line);
+    if (g_fd >= 0) WriteAll(g_fd, line);
+    else if (g_kept.size() < kKeptLineLimit) g_kept.push_back(std::move(line));
+}
+
+bool Log_StartFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (g_fd >= 0) close(g_fd);
+    g_fd = fd;
+    for (const std::string& line : g_kept) WriteAll(g_fd, line);
+    g_kept.clear();
+    return true;
+}
+
+void Log_StopFile() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (g_fd >= 0) close(g_fd);
+    g_fd = -1;
+}

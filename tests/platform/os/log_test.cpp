@@ -1,0 +1,61 @@
+// The log file holds the whole run, is replaced by the next one, and a folder
+// the game cannot write to is told apart from one it can.
+#include "platform/os/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/os/folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "talvorin-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        Log_StopFile();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path root;
+};
+
+TEST_F(LogTest, TheFileHoldsTheLinesFromBeforeItStartedAndIsReplacedByTheNextRun) {
+    const fs::path file = root / "talvorin.log";
+    Log_Line("first %d", 1);
+    ASSERT_TRUE(Log_StartFile(file.string()));
+    Log_Line("second");
+    EXPECT_EQ(Read(file), "first 1\nsecond\n");
+
+    Log_StopFile();
+    Log_Line("between runs");
+    ASSERT_TRUE(Log_StartFile(file.string()));
+    EXPECT_EQ(Read(file), "between runs\n") << "a new run replaces the file";
+
+    EXPECT_FALSE(Log_StartFile((root / "no-folder" / "talvorin.log").string()));
+    Log_Line("still logged");
+    EXPECT_EQ(Read(file), "between runs\nstill logged\n") << "a file that cannot be made leaves the old one on";
+}
+
+TEST_F(LogTest, AFolderIsWritableOnlyWhenAFileCanBeMadeInIt) {
+    EXPECT_TRUE(Os_FolderIsWritable((root / "made" / "on" / "demand").string()));
+    EXPECT_TRUE(fs::is_empty(root / "made" / "on" / "demand")) << "the probe is gone";
+    std::ofstream(root / "plain-file") << "x";
+    EXPECT_FALSE(Os_FolderIsWritable((root / "plain-file" / "user").string()));
+}
+}  // namespace
