@@ -13,6 +13,7 @@
 #include "shell/launcher.h"
 #include "shell/game_thread.h"
 #include "shell/startup.h"
+#include "sound/movie_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
 #include "systext/key_guide.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     Sprite_RegisterShellHooks();
     Input_Register();
     KeyGuide_RegisterFrameHooks();
+    Movie_Register();
     // Stand-ins for the boot scenes: the demo shows the sample picture with
     // the sample menu piece playing over it, and plays the title music.
     DemoMenu_Register();
