@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/pack_folder.h"
+#include "files/pack_index.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/movie/movie_clip_fixture.h"
 #include "support/fake_clock.h"
@@ -35,6 +37,7 @@ protected:
     }
     void TearDown() override {
         DxMovie_Destroy();
+        PackIndex_Clear();
         for (DxTexHandle texture : textures) DxTex_Release(texture);
         std::filesystem::remove_all(folder);
         RecordingDeviceTest::TearDown();
@@ -86,6 +89,19 @@ TEST_F(DxMovieTest, OpenWithoutAMovieObjectDoesNothing) {
     EXPECT_EQ(DxMovie_Get(), nullptr);
     EXPECT_EQ(DxMovie_Play(), 0);
     EXPECT_EQ(DxMovie_IsPlaying(), 0);
+}
+
+TEST_F(DxMovieTest, MoviesAreReadFromThePacksLikeAnyGameFile) {
+    std::string error;
+    ASSERT_TRUE(PackFolder_Build({{"grpdat/Movie/packed.mkv", MovieClip_Make(MovieClip_Spec(0))}},
+                                 (folder / "d").string(), error))
+        << error;
+    ASSERT_TRUE(PackFolder_Register("d"));
+    CDxDShowMovie& movie = OpenClip("grpdat/Movie/packed.mkv");
+    DxTexHandle texture = Texture(320, 180, kDxFmtX8R8G8B8);
+    ShowAt(movie, 1.5);
+    EXPECT_EQ(DxMovie_CopyFrame(texture), kMovieOk);
+    EXPECT_EQ(FrameShown(texture), 45);
 }
 
 TEST_F(DxMovieTest, APlayedMovieRunsToItsEndAndStaysFinishedUntilPlayedAgain) {

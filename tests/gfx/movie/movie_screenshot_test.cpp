@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "gfx/dx_movie.h"
 #include "gfx/gfx_fixture.h"
@@ -50,19 +51,16 @@ TEST(MovieScreenshot, AFrameOfTheSampleMovieFillsTheScreen) {
               1);
     ASSERT_EQ(DrawList_Flush(nullptr), 1);
     Screenshot_Request();
-    EXPECT_EQ(Screenshot_Save(nullptr), 1);
+    ASSERT_EQ(Screenshot_Save(nullptr), 1);
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
 
-    auto pixel = [](int32_t x, int32_t y) {
-        uint32_t value = 0;
-        EXPECT_EQ(DxDevice_ReadPixels(nullptr, x, y, 1, 1, &value), 1);
-        return value;
-    };
+    std::vector<uint32_t> screen(size_t(kScreenWidth) * kScreenHeight);
+    ASSERT_EQ(DxDevice_ReadPixels(nullptr, 0, 0, kScreenWidth, kScreenHeight, screen.data()), 1);
+    auto pixel = [&screen](int32_t x, int32_t y) { return screen[size_t(y) * kScreenWidth + size_t(x)]; };
     // The top band carries the frame's number; below it, the dark ground
     // and the white bar that has swept halfway across.
     const uint32_t band = pixel(kScreenWidth / 2, 80);
-    EXPECT_EQ(MovieSample_FrameOfColour(uint8_t(Channel(band, 16)), uint8_t(Channel(band, 8)), uint8_t(Channel(band, 0))),
-              frame);
+    EXPECT_EQ(MovieSample_FrameOfColour(uint8_t(band >> 16), uint8_t(band >> 8), uint8_t(band)), frame);
     const uint32_t ground = pixel(40, 600);
     EXPECT_GT(Channel(ground, 0), Channel(ground, 16));
     EXPECT_LT(Channel(ground, 8), 60);
