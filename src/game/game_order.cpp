@@ -3,6 +3,7 @@
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
+#include "sound/sound_shell_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
 #include "systext/systext_shell_hooks.h"
 
@@ -14,23 +15,24 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks gfx = Gfx_ShellHooks();
     static const ShellHooks sprite = Sprite_ShellHooks();
     static const ShellHooks input = Input_ShellHooks();
+    static const ShellHooks sound = Sound_ShellHooks();
     static const ShellHooks systext = Systext_ShellHooks();
     // Stands in for the boot scenes until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &systext, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
-        .loadGlobalResources = {&gfx, &sprite, &demo},
+        .loadGlobalResources = {&gfx, &sprite, &sound, &demo},
         // Each frame.
         .flushScreen = {&demo, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&demo, &sprite, &gfx},
+        .releaseGlobalResources = {&demo, &sound, &sprite, &gfx},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &gfx},
         .releaseInputDevices = {&input},

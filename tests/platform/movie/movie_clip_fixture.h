@@ -1,0 +1,86 @@
+// Clips for the movie tests, made with the game's own movie writer: the
+// sample picture and tone (each frame's number in its band colour), whole,
+// cut short or damaged, and a source that feeds them from memory.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/movie/movie_sample.h"
+#include "platform/movie/movie_source.h"
+#include "platform/movie/movie_stream.h"
+
+// The sample clip: 2 s of 30 frames a second with sound.
+inline MovieWriteSpec MovieClip_Spec(int32_t soundRate = 48000) {
+    MovieWriteSpec spec;
+    spec.soundRate = soundRate;
+    return spec;
+}
+
+// The bytes of a clip, written through a file of this process's own.
+inline std::vector<uint8_t> MovieClip_Make(const MovieWriteSpec& spec = MovieClip_Spec()) {
+    static std::atomic<int> counter{0};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("talvorin-clip-" + std::to_string(getpid()) + "-" +
+                                        std::to_string(counter++) + ".mkv");
+    std::string error;
+    EXPECT_TRUE(MovieWriter_Write(path.string(), spec, MovieSample_Content(spec), &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// Ways to spoil a clip.
+inline std::vector<uint8_t> MovieClip_Cut(std::vector<uint8_t> bytes, double fraction) {
+    bytes.resize(size_t(double(bytes.size()) * fraction));
+    return bytes;
+}
+
+inline std::vector<uint8_t> MovieClip_Scribble(std::vector<uint8_t> bytes, double from, double to) {
+    uint32_t noise = 12345;
+    for (size_t i = size_t(double(bytes.size()) * from); i < size_t(double(bytes.size()) * to); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        bytes[i] = uint8_t(noise >> 16);
+    }
+    return bytes;
+}
+
+class MemoryMovieSource final : public MovieByteSource {
+public:
+    explicit MemoryMovieSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    int32_t Read(uint8_t* buffer, int32_t size) override {
+        const int64_t n = std::min<int64_t>(size, int64_t(bytes_.size()) - position_);
+        if (n <= 0) return 0;
+        std::memcpy(buffer, bytes_.data() + position_, size_t(n));
+        position_ += n;
+        return int32_t(n);
+    }
+    bool SeekTo(int64_t position) override {
+        position_ = position;
+        return true;
+    }
+    int64_t Size() override { return int64_t(bytes_.size()); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    int64_t position_ = 0;
+};
+
+// The frame number the picture's band shows (-1 for none), read from the
+// middle of its top row.
+inline int32_t MovieClip_FrameShown(const std::vector<uint8_t>& pixels, int32_t width) {
+    const uint8_t* p = pixels.data() + size_t(width / 2) * 3;
+    return MovieSample_FrameOfColour(p[2], p[1], p[0]);
+}
+
+inline constexpr int64_t kClipFrameTime = kMovieUnitsPerSecond / 30;
+inline constexpr int64_t kClipDuration = kMovieUnitsPerSecond * 2;
