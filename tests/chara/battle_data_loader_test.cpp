@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "chara/character_loop.h"
 #include "move_script_fixture.h"
 
 namespace {
@@ -127,6 +128,31 @@ TEST_F(BattleDataTest, TheSampleFightersScriptsLoadAndItsMovesRunTheirCourse) {
     EXPECT_EQ(fighter.move.mvName, "Mv_Walk");
     EXPECT_EQ(fighter.move.moveCodeEx[1], 100);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(BattleDataTest, TheCharacterLoopPlaysTheSampleFightersMoves) {
+    UseGameFolder(TALVORIN_SAMPLE_GAME);
+    for (int32_t i = 0; i < 2; ++i) {
+        PLAYER_DATA& fighter = TestFighter(i, uint8_t(i));
+        fighter.posX = (i ? 1 : -1) * 320 * 128;
+        CharaSelect_LoadStatusScript(fighter, "./data/sample", "sample", 0);
+        CharaSelect_LoadBattleData(fighter, "./data/sample", "sample", 0);
+        Chara_RequestMove(fighter, "Mv_Neutral", 0);
+    }
+    PLAYER_DATA& attacker = g_BtlPlayerPool[0];
+    BtlCharaUpdate_Loop();
+    Chara_RequestMove(attacker, "Mv_Attack", 0);
+    // The request is taken at the next pre-update; the jab's fifteenth frame
+    // asks for neutral, which the same frame's update applies.
+    for (int32_t frame = 0; frame < 14; ++frame) BtlCharaUpdate_Loop();
+    EXPECT_EQ(attacker.move.mvName, "Mv_Attack");
+    EXPECT_EQ(attacker.move.moveCodeEx[1], 14);
+    BtlCharaUpdate_Loop();
+    EXPECT_EQ(attacker.move.mvName, "Mv_Neutral");
+    EXPECT_EQ(g_BtlPlayerPool[1].move.mvName, "Mv_Neutral");
+    EXPECT_EQ(attacker.frameCounter, 16);
+    // 320 pixels from the centre is inside the default camera's view.
+    EXPECT_EQ(attacker.posX, -320 * 128);
 }
 
 }  // namespace
