@@ -17,7 +17,6 @@ uint32_t g_BtlMoveSerial = 0;
 namespace {
 
 constexpr uint32_t kEndChildrenOnMoveChange = 0x2;
-constexpr uint8_t kTimedEventMoveChange = 0x1;
 constexpr int32_t kSkillLogMinFrameUpdates = 3;
 constexpr uint8_t kCancelLatchOn = 255;
 // The cancel tests latched at a change, after the cancel latch itself.
