@@ -5,6 +5,8 @@ BtlRoundFlowRecord g_BtlRoundFlow;
 int32_t g_BtlPadFeedFlag = 0;
 const uint8_t* g_BtlSuspendRecord = nullptr;
 BtlInputDisplay g_BtlInputDisplay[kBtlSideCount];
+BtlComboCorrection g_BtlComboCorrection[kBtlSideCount];
+int32_t g_BtlSideOrderTable[kBtlSideOrderSlots] = {};
 
 void BtlFlowState_Reset() {
     g_BtlModeInfo = BtlModeInfo{};
@@ -12,4 +14,6 @@ void BtlFlowState_Reset() {
     g_BtlPadFeedFlag = 0;
     g_BtlSuspendRecord = nullptr;
     for (BtlInputDisplay& display : g_BtlInputDisplay) display = BtlInputDisplay{};
+    for (BtlComboCorrection& correction : g_BtlComboCorrection) correction = BtlComboCorrection{};
+    for (int32_t& value : g_BtlSideOrderTable) value = 0;
 }

@@ -34,8 +34,25 @@ extern BtlModeInfo g_BtlModeInfo;
 
 struct BtlRoundFlowRecord {
     int32_t phase = 0;  // 0 while no round runs; 2 or more while a round runs
+    // Nonzero while a round is being finished.
+    int32_t finishState = 0;
+    int32_t finishCounter = 0;
+
+    bool IsFinishing() const { return finishState != 0 || finishCounter != 0; }
 };
 extern BtlRoundFlowRecord g_BtlRoundFlow;
+
+// A side's combo correction, which a move's start-correction timing lowers.
+struct BtlComboCorrection {
+    int32_t current = 0;  // percent; 0 or less counts as 100
+    int32_t lastTiming = 0;
+};
+extern BtlComboCorrection g_BtlComboCorrection[kBtlSideCount];
+
+// Per player slot, the value that decides which way two fighters standing
+// at the same x face: the larger faces left. Equal values keep the facing.
+constexpr int32_t kBtlSideOrderSlots = 16;
+extern int32_t g_BtlSideOrderTable[kBtlSideOrderSlots];
 
 // Set while the replay and demo feed of the pads runs.
 extern int32_t g_BtlPadFeedFlag;

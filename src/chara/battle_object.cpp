@@ -169,6 +169,7 @@ void CHARA_DATA::Reset(int32_t kind) {
     ZeroArray(stateWords);
     ZeroArray(attrBytes);
     hitCheckMvFlag = tutoMvFlag = recoverMvFlags = pairWord = 0;
+    spUseReserved = 0;
     move.Clear();
     nextMove.Clear();
     changeMove.mvName.clear();

@@ -315,6 +315,7 @@ public:
     int32_t otherPalette = 0;
     int32_t paletteSlot = 0;
     int32_t pairWord = 0;
+    int32_t spUseReserved = 0;  // the special-use amount a move change reserves (its change word)
     int32_t extendedEffectDrawing = 1;
 
 private:

@@ -22,6 +22,9 @@ struct BTL_PLAYER_RECORD {
     int32_t damageCorrect = 0;
     int32_t damageCorrectDelay = 0;
     int32_t damageCorrectStep = 0;
+    // While set, moves that land a hit are logged by name in the fighter's
+    // skill buffer when they end.
+    int32_t skillLog = 0;
 };
 
 extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

@@ -4,8 +4,11 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/loop_services.h"
+#include "chara/move_change.h"
+#include "chara/object_frame_steps.h"
 #include "chara/object_pools.h"
 #include "chara/online_input_state.h"
+#include "chara/timed_slots.h"
 #include "chara/training_state.h"
 #include "chara/update_list.h"
 #include "shell/hook_call.h"
@@ -25,15 +28,9 @@ namespace {
 
 const BtlLoopServices& Services() { return g_BtlLoopServices; }
 
-constexpr uint8_t kMoveAllowedShake = 255;
-constexpr int32_t kFinalizeRequested = 1;
-constexpr uint8_t kTimedEventRestart = 0x4;
-constexpr uint8_t kTimedEventLanding = 0x20;
 constexpr uint32_t kEndChildrenOnStep = 0x20;
 constexpr uint32_t kEndChildrenOnLanding = 0x4020;
 constexpr int32_t kTrainingSettingLimit = 9;
-constexpr int32_t kStateWordFrameUpdates = 0;
-constexpr int32_t kStateWordLiveFrames = 1;
 constexpr const char* kNeutralMove = "Mv_Neutral";
 
 // Reverse correction decay: above each threshold the value loses the step.
@@ -334,6 +331,10 @@ bool Chara_IsFrozen(const CHARA_DATA& object) {
 }
 
 bool Chara_CanRunFrame(const CHARA_DATA& object) {
+    return Chara_MayMoveWithParents(object) && object.captureState == 0;
+}
+
+bool Chara_MayMoveWithParents(const CHARA_DATA& object) {
     if (!MayMove(object)) return false;
     // An object that moves with its parent runs only while the parents up
     // the chain that also carry such a flag may move. The walk is bounded by
@@ -345,7 +346,7 @@ bool Chara_CanRunFrame(const CHARA_DATA& object) {
         if (!link) break;
         if (!MayMove(*link)) return false;
     }
-    return object.captureState == 0;
+    return true;
 }
 
 void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {

@@ -47,6 +47,8 @@ int32_t Chara_FrameUpdate(CHARA_DATA& object);
 bool Chara_IsFrozen(const CHARA_DATA& object);
 // Live, not frozen, may move (so may the parents it depends on) and not held.
 bool Chara_CanRunFrame(const CHARA_DATA& object);
+// The same without the test of being held.
+bool Chara_MayMoveWithParents(const CHARA_DATA& object);
 
 // The stuck handler of the loop guards: ends a landing that keeps repeating,
 // else ends an effect object or sends a fighter back to "Mv_Neutral".

@@ -12,6 +12,8 @@ struct BtlPcGauge {
     int32_t params[6] = {};
     int32_t comboLimit = 0;
     int32_t boundLimit = 0;
+    int32_t boundLimitTime = 0;
+    int32_t boundLimitLatch = 0;
     int32_t comboLatch = 0;
 };
 

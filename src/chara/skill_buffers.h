@@ -22,7 +22,9 @@ public:
         items_.shrink_to_fit();
     }
 
+    void Add(const Item& item) { items_.push_back(item); }
     size_t Count() const { return items_.size(); }
+    const Item& At(size_t index) const { return items_[index]; }
     size_t Room() const { return items_.capacity(); }
 
 protected:

@@ -78,27 +78,8 @@ public:
         return picked;
     }
 
-    // A fighter in play: in use, its own owner, free to move.
-    static PLAYER_DATA& Fighter(int32_t index, uint8_t side) {
-        PLAYER_DATA& fighter = g_BtlPlayerPool[index];
-        fighter.inUse = 1;
-        fighter.objectType = kObjectTypeFighter;
-        fighter.ownerPlayer = &fighter;
-        fighter.playerNo = uint8_t(index);
-        fighter.side = side;
-        fighter.moveAllowed = 1;
-        return fighter;
-    }
-
-    // An effect object of a fighter, free to move.
+    static PLAYER_DATA& Fighter(int32_t index, uint8_t side) { return TestFighter(index, side); }
     static PL_EFFECT& Effect(int32_t index, PLAYER_DATA& owner, int32_t type = 254) {
-        PL_EFFECT& effect = g_BtlEffectPool[index];
-        effect.inUse = 1;
-        effect.objectType = type;
-        effect.playerLink = &owner;
-        effect.parentLink = &owner;
-        effect.playerNo = owner.playerNo;
-        effect.moveAllowed = 1;
-        return effect;
+        return TestEffect(index, owner, type);
     }
 };

@@ -1,0 +1,106 @@
+#include "script/move_list.h"
+
+#include <cstdio>
+
+#include "script/squirrel_host.h"
+#include "sqbind/sqbind.h"
+
+namespace {
+
+// The VM's last error as text ("" when there is none or it is no string).
+std::string LastError(HSQUIRRELVM v) {
+    const SQInteger top = sq_gettop(v);
+    sq_getlasterror(v);
+    const SQChar* text = nullptr;
+    std::string error;
+    if (SQ_SUCCEEDED(sq_getstring(v, -1, &text)) && text) error = text;
+    sq_settop(v, top);
+    return error;
+}
+
+}  // namespace
+
+CBtlMoveList::~CBtlMoveList() { Release(); }
+
+int32_t CBtlMoveList::Load(CSquirrel* vm, const char* path, const char* tableName) {
+    if (!vm || !tableName) return 1;
+    if (loaded_) Release();
+    vm_ = vm;
+    if (!vm->LoadScriptFile(path, tableName)) {
+        sq_reseterror(vm->GetVM());
+        std::fprintf(stderr, "talvorin: move script %s did not load; the fighter's moves do nothing\n",
+                     path ? path : "(none)");
+        return 1;
+    }
+    tableName_ = tableName;
+    table_ = sqbind::RootTable(vm->GetVM()).GetSlot(tableName);
+    if (table_.GetType() != OT_TABLE)
+        std::fprintf(stderr, "talvorin: move script %s defines no table %s; the fighter's moves do nothing\n", path,
+                     tableName);
+    loaded_ = 1;
+    errorLogged_ = false;
+    return 1;
+}
+
+void CBtlMoveList::Release() {
+    table_ = sqbind::Object();
+    if (vm_) {
+        if (!tableName_.empty()) {
+            vm_->RemoveScript(tableName_.c_str());
+            vm_->DeleteRootEntry(tableName_.c_str());
+        }
+        if (vm_->GetVM()) sq_collectgarbage(vm_->GetVM());
+    }
+    vm_ = nullptr;
+    tableName_.clear();
+    loaded_ = 0;
+}
+
+sqbind::Object CBtlMoveList::FindFunction(const char* moveName, const char* functionName, sqbind::Object& move) const {
+    move = table_.GetSlot(moveName);
+    if (move.GetType() != OT_TABLE) return sqbind::Object();
+    sqbind::Object function = move.GetSlot(functionName);
+    const SQObjectType type = function.GetType();
+    return type == OT_CLOSURE || type == OT_NATIVECLOSURE ? function : sqbind::Object();
+}
+
+void CBtlMoveList::LogFirstError(const char* moveName, const char* functionName) {
+    // One line per list: a broken move tends to fail every frame.
+    if (errorLogged_ || !vm_) return;
+    errorLogged_ = true;
+    std::fprintf(stderr, "talvorin: %s.%s.%s failed: %s\n", tableName_.c_str(), moveName, functionName,
+                 LastError(vm_->GetVM()).c_str());
+}
+
+int32_t CBtlMoveList::CallFunction(const char* moveName, const char* functionName) {
+    if (table_.IsNull()) return 0;
+    if (!moveName || !*moveName) return 1;
+    sqbind::Object move;
+    const sqbind::Object function = FindFunction(moveName, functionName, move);
+    if (function.IsNull()) return 0;
+    CBtlStatusStack_Auto current(g_BtlStatusStack, Top());
+    if (!sqbind::Function(move, function).Execute()) LogFirstError(moveName, functionName);
+    return 1;
+}
+
+std::optional<std::string> CBtlMoveList::CallFunctionText(const char* moveName, const char* functionName) {
+    if (table_.IsNull() || !moveName || !*moveName) return std::nullopt;
+    sqbind::Object move;
+    const sqbind::Object function = FindFunction(moveName, functionName, move);
+    if (function.IsNull()) return std::nullopt;
+    CBtlStatusStack_Auto current(g_BtlStatusStack, Top());
+    sqbind::Object result;
+    if (!sqbind::Function(move, function).Evaluate(result)) {
+        LogFirstError(moveName, functionName);
+        return std::nullopt;
+    }
+    if (result.GetType() != OT_STRING) return std::nullopt;
+    return std::string(result.ToString());
+}
+
+std::string MoveList_TableName(const char* charaName) {
+    std::string name = charaName ? charaName : "";
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return name + "_MoveTable";
+}

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battle_state_fixture.h"
+#include "chara/object_frame_steps.h"
+#include "chara/timed_slots.h"
+
+namespace {
+
+CHARA_DATA* g_enemy = nullptr;
+bool g_stoppedNow = false;
+bool g_free = true;
+std::vector<std::string> g_steps;
+
+class FrameStepTest : public BattleStepTest {
+protected:
+    void SetUp() override {
+        BattleStepTest::SetUp();
+        g_enemy = nullptr;
+        g_stoppedNow = false;
+        g_free = true;
+        g_steps.clear();
+        CharaMoveStepServices steps;
+        steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
+        steps.isStoppedNow = [](uint16_t) { return g_stoppedNow; };
+        steps.isFreeNoFlag = [] { return g_free; };
+        steps.tryAirRecover = [](CHARA_DATA&) { g_steps.push_back("recover"); };
+        steps.checkDetectors = [](PLAYER_DATA&) { g_steps.push_back("detectors"); };
+        steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_steps.push_back("pressure" + std::to_string(side)); };
+        steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_steps.push_back("prio" + std::to_string(kind)); };
+        steps.reactionStep = [](CHARA_DATA&) { g_steps.push_back("reaction"); };
+        CharaMoveSteps_SetServices(steps);
+        g_BtlLoopServices.checkCommandInput = [](CHARA_DATA&, bool runNow) {
+            g_steps.push_back(runNow ? "command-now" : "command");
+        };
+        g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
+    }
+};
+
+TEST_F(FrameStepTest, AHitStopWithAShakeCounterShakesFirstAndThenHolds) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    Chara_SetHitStop(fighter, 3, 0);
+    fighter.hitStopByte = 2;
+    const std::vector<int> expected = {255, 255, 0, 0, 1, 1};
+    std::vector<int> seen;
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        Chara_HitStopStep(fighter);
+        seen.push_back(fighter.moveAllowed);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(fighter.hitStop, 0);
+
+    // A negative shake counter holds the stop without shaking until it is 0.
+    fighter.hitStop = 1;
+    fighter.hitStopByte = -1;
+    Chara_HitStopStep(fighter);
+    EXPECT_EQ(fighter.moveAllowed, 0);
+    Chara_HitStopStep(fighter);
+    EXPECT_EQ(fighter.moveAllowed, 1);
+}
+
+TEST_F(FrameStepTest, InvulnerabilityCountsDownUnlessItLastsOrStopTimeHoldsTheObject) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    const uint8_t timers[4] = {3, 0, 255, 1};
+    std::copy(timers, timers + 4, fighter.mutekiTimers);
+    fighter.commandDelay = 1;
+    fighter.commandDelayMode = 2;
+    fighter.vguardTime = 1;
+    Chara_HitStopStep(fighter);
+    EXPECT_EQ(std::vector<uint8_t>(fighter.mutekiTimers, fighter.mutekiTimers + 4),
+              (std::vector<uint8_t>{2, 0, 255, 0}));
+    EXPECT_EQ(fighter.commandDelayMode, 0);
+    EXPECT_EQ(fighter.vguardTime, 0);
+    g_stoppedNow = true;
+    Chara_HitStopStep(fighter);
+    EXPECT_EQ(fighter.mutekiTimers[0], 2);
+}
+
+TEST_F(FrameStepTest, HeldTimedSlotsWaitForTheirEventAndOthersAreClearedWholeWhenTheyRunOut) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    fighter.superArmorFlag = {1, 5, kTimedEventLanding, kTimedSlotHeldTime};
+    fighter.asFlag = {9, 3, 0x10, kTimedSlotHeldTime};  // a time of 9999 without a held bit counts
+    fighter.atkCatch = {2, 4, 0, 2};
+    fighter.atkCatchFlags = fighter.atkCatchSuccess = 1;
+    fighter.counterHitFlag = {1, 0, kTimedEventHit, 0};
+    fighter.counterHit = 1;
+    for (int frame = 0; frame < 2; ++frame) Chara_TimedSlotsStep(fighter);
+    EXPECT_EQ(fighter.superArmorFlag.time, kTimedSlotHeldTime);
+    EXPECT_EQ(fighter.asFlag.time, kTimedSlotHeldTime - 2);
+    EXPECT_EQ(fighter.atkCatch.value, 0);
+    EXPECT_EQ(fighter.atkCatch.param, 0);
+    EXPECT_EQ(fighter.atkCatchFlags + fighter.atkCatchSuccess, 0);
+    EXPECT_EQ(fighter.counterHit, 1);
+
+    Chara_ClearTimedSlots(fighter, kTimedEventLanding);
+    EXPECT_FALSE(fighter.superArmorFlag.Runs());
+    EXPECT_EQ(fighter.superArmorFlag.param, 0);
+    EXPECT_TRUE(fighter.asFlag.Runs());
+
+    // The hit event clears the counter-hit slot and the counter hit with it;
+    // only the move-change event clears the TUG limit.
+    fighter.tugLimit = 1;
+    Chara_ClearTimedSlots(fighter, kTimedEventHit);
+    EXPECT_EQ(fighter.counterHit, 0);
+    EXPECT_EQ(fighter.tugLimit, 1);
+    Chara_ClearTimedSlots(fighter, kTimedEventMoveChange);
+    EXPECT_EQ(fighter.tugLimit, 0);
+}
+
+TEST_F(FrameStepTest, FightersTurnTowardTheirOpponentAndTheSideOrderBreaksTies) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    PLAYER_DATA& enemy = TestFighter(1, 1);
+    g_enemy = &enemy;
+    struct Case {
+        int32_t x;
+        int32_t enemyX;
+        int32_t order;
+        int32_t enemyOrder;
+        uint8_t muki;
+        int32_t turned;
+        uint8_t mukiNext;
+        uint8_t mukiLast;
+    };
+    const Case cases[] = {
+        {100, 0, 0, 0, 0, 1, 1, 1},  // right of the opponent: turn left
+        {100, 0, 0, 0, 1, 0, 1, 1},
+        {-100, 0, 0, 0, 1, 1, 0, 0},
+        {0, 0, 2, 1, 0, 1, 1, 1},    // same x: the larger order faces left
+        {0, 0, 1, 2, 0, 0, 0, 0},
+        {0, 0, 1, 1, 1, 0, 1, 1},    // a tie keeps the facing
+    };
+    for (const Case& c : cases) {
+        fighter.posX = c.x;
+        enemy.posX = c.enemyX;
+        g_BtlSideOrderTable[0] = c.order;
+        g_BtlSideOrderTable[1] = c.enemyOrder;
+        fighter.muki = fighter.mukiNext = c.muki;
+        EXPECT_EQ(Chara_FaceNearestEnemy(fighter), c.turned) << c.x << " " << c.order;
+        EXPECT_EQ(fighter.mukiNext, c.mukiNext) << c.x << " " << c.order;
+        EXPECT_EQ(fighter.mukiLast, c.mukiLast) << c.x << " " << c.order;
+        EXPECT_EQ(fighter.muki, c.muki);
+    }
+    // Without an opponent only the turn delay moves on, up to 200.
+    g_enemy = nullptr;
+    fighter.turnDelay = 199;
+    fighter.mukiLast = 1;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Chara_FaceNearestEnemy(fighter), 0);
+    EXPECT_EQ(fighter.turnDelay, 200);
+    EXPECT_EQ(fighter.mukiLast, 1);
+}
+
+TEST_F(FrameStepTest, TheRapidHitCounterCountsFramesThenClimbsToAHundred) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    fighter.playerWords2[0] = 1;
+    for (int frame = 1; frame <= 6; ++frame) BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(fighter.playerWords2[0], 1);
+    EXPECT_EQ(fighter.playerWords2[1], 6);
+    BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(fighter.playerWords2[0], 2);
+    for (int frame = 0; frame < 97; ++frame) BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(fighter.playerWords2[0], 99);
+    BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(fighter.playerWords2[0], 0);
+    EXPECT_EQ(fighter.playerWords2[1], 0);
+
+    // A fighter in hit stop does not count.
+    fighter.playerWords2[0] = 1;
+    fighter.moveAllowed = 0;
+    BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(fighter.playerWords2[1], 0);
+}
+
+TEST_F(FrameStepTest, ThePressWindowOpensOnANewAttackPressAndCoolsDownAfterRunningOut) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    // Per frame: attack press, re-arm flag, then the window and cool-down.
+    struct Frame {
+        uint32_t pressed;
+        int32_t rearm;
+        int32_t window;
+        int32_t coolDown;
+    };
+    const Frame frames[] = {
+        {0x10, 0, 0, 0},  // not an attack button
+        {0x1, 0, 4, 0}, {0, 0, 3, 0}, {0x2, 1, 4, 0}, {0, 0, 3, 0}, {0, 0, 2, 0}, {0, 0, 1, 0}, {0, 0, 0, 6},
+        {0x1, 0, 0, 5}, {0, 0, 0, 4}, {0, 0, 0, 3}, {0, 0, 0, 2}, {0, 0, 0, 1}, {0x4, 0, 0, 0}, {0x8, 0, 4, 0},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        fighter.keyState.pressed = (uint32_t(kKeyDirectionUnchanged) << 24) | frames[i].pressed;
+        fighter.playerWords[2] = frames[i].rearm;
+        BtlPlayer_FrameStep(fighter, false);
+        EXPECT_EQ(fighter.playerWords[0], frames[i].window) << i;
+        EXPECT_EQ(fighter.playerWords[1], frames[i].coolDown) << i;
+        EXPECT_EQ(fighter.playerWords[2], 0) << i;
+    }
+}
+
+TEST_F(FrameStepTest, LifeGrowsBackToTheRecoverableLifeAfterTheDelayWhileTheBattleIsFree) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    fighter.statusRecord = std::make_unique<CharaStatusData>();
+    fighter.statusRecord->powUpHealDefault = 40;
+    fighter.hp = 900;
+    fighter.hpMax = 1000;
+    fighter.hpRecover = 2;
+    std::vector<int32_t> life;
+    for (int frame = 0; frame < 6; ++frame) {
+        g_free = frame != 3;
+        BtlPlayer_FrameStep(fighter, false);
+        life.push_back(fighter.hp);
+    }
+    EXPECT_EQ(life, (std::vector<int32_t>{900, 900, 940, 940, 980, 1000}));
+}
+
+TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
+    PLAYER_DATA& fighter = TestFighter(0, 1);
+    fighter.airSkill = 1;
+    fighter.movePickCount = 2;
+    fighter.movePicks[0][0] = 'x';
+    BtlPlayer_FrameStep(fighter, true);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"detectors"}));
+    EXPECT_EQ(fighter.cmdInfo[0].frame, 1);
+    EXPECT_EQ(fighter.airSkillWord, 1);
+    EXPECT_EQ(fighter.movePickCount, 2);
+
+    g_steps.clear();
+    fighter.playerFlags = kPlayerFlag_TagPartner;
+    BtlPlayer_FrameStep(fighter, false);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"recover", "detectors", "prio2", "command", "pressure1"}));
+    EXPECT_EQ(fighter.movePickCount, 0);
+    EXPECT_EQ(fighter.movePicks[0][0], 0);
+}
+
+TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiveUnfrozenObjects) {
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    fighter.recoverBytes[1] = 2;
+    fighter.recoverBytes[3] = 1;
+    fighter.flashTime = 1;
+    fighter.tintTime = -1;
+    fighter.hitStatus = 1;
+    fighter.captureState = 1;
+    fighter.updateCallCount = 4;
+    EXPECT_EQ(Chara_PreUpdate(fighter), 1);
+    EXPECT_EQ(fighter.recoverBytes[1], 1);
+    EXPECT_EQ(fighter.recoverBytes[3], 0);
+    EXPECT_EQ(fighter.flashTime, 0);
+    EXPECT_EQ(fighter.tintTime, -1);
+    EXPECT_EQ(fighter.hitStatusTimer, 1);
+    EXPECT_EQ(fighter.dashCheck2, 1);
+    EXPECT_EQ(fighter.frameCounter, 1);
+    EXPECT_EQ(fighter.updateCallCount, 0);
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"reaction"}));
+
+    g_BtlLoopServices.isStopped = [](uint16_t) { return true; };
+    fighter.captureState = 0;
+    EXPECT_EQ(Chara_PreUpdate(fighter), 0);
+    EXPECT_EQ(fighter.dashCheck2, 0);
+    EXPECT_EQ(fighter.frameCounter, 2);
+    EXPECT_EQ(Chara_PreMotion(fighter), 0);
+    EXPECT_EQ(g_steps.size(), 1u);
+}
+
+}  // namespace
