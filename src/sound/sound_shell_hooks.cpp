@@ -21,7 +21,7 @@ ShellHooks Sound_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "sound";
     hooks.loadGlobalResources = [] { DxMovie_SetAudioOutput(SoundOutput); };
-    hooks.releaseGlobalResources = DxMovie_Destroy;
+    hooks.releaseGlobalResources = [] { DxMovie_Destroy(); };
     hooks.frame.movieUpdate = [] { DxMovie_IsPlaying(); };
     hooks.frame.moviePlaying = [] { return DxMovie_GetPlayingFlag() != 0; };
     hooks.display.restartMovie = RestartMovie;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/input_seams.h"
+#include "input/input_services.h"
 #include "input/pad_test_fixture.h"
 #include "input/players_query.h"
 
@@ -22,7 +22,9 @@ protected:
         g_playType = g_singleSlot = 0;
         g_skippedSlot = -1;
         g_unassigned = false;
-        g_InputSeams.playType = [] { return g_playType; };
+        InputServices input;
+        input.playType = [] { return g_playType; };
+        Input_SetServices(input);
         PlayersInputServices services;
         services.singlePlayerSlot = [] { return g_singleSlot; };
         services.slotSkipped = [](int32_t slot) { return slot == g_skippedSlot; };
@@ -30,7 +32,7 @@ protected:
         Players_SetServices(services);
     }
     void TearDown() override {
-        g_InputSeams = InputSeams{};
+        Input_SetServices({});
         Players_SetServices({});
         PadViewTest::TearDown();
     }
