@@ -2,8 +2,6 @@
 // into the default draw list on the recording backend (the CPU side only).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench_font.h"
@@ -14,6 +12,7 @@
 #include "gfx/dx_device.h"
 #include "platform/gpu/recording_backend.h"
 #include "platform/os/folders.h"
+#include "support/temp_folder.h"
 
 namespace {
 constexpr int kStrings = 200;
@@ -21,18 +20,14 @@ constexpr int kGlyphs = 30;
 
 // A font of the printable ASCII range on one page, written as a file and
 // loaded the way the game loads its fonts.
-void WriteBenchFont(const std::filesystem::path& folder) {
-    const BMFontFileData data = BenchFontData();
-    const std::vector<uint8_t> bytes = BMFontFile_Write(data);
-    std::ofstream(folder / "bench.fnt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+void WriteBenchFont(const TempFolder& folder) {
+    folder.Write("bench.fnt", BMFontFile_Write(BenchFontData()));
 }
 
 void BM_DrawAndMeasure200Strings(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "talvorin-font-bench";
-    std::filesystem::create_directories(folder);
+    const TempFolder folder("talvorin-font-bench");
     WriteBenchFont(folder);
-    Os_SetGameFolder(folder.string());
+    Os_SetGameFolder(folder.Path().string());
     GpuRecordingBackend gpu;
     gpu.keepEvents = false;
     Gpu_SetBackend(&gpu);
@@ -60,7 +55,6 @@ void BM_DrawAndMeasure200Strings(benchmark::State& state) {
     DrawList_FreeDefault();
     DxDevice_Terminate();
     Gpu_SetBackend(nullptr);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_DrawAndMeasure200Strings)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,8 @@ uint8_t Red(uint32_t c) { return uint8_t(c >> 16); }
 uint8_t Blue(uint32_t c) { return uint8_t(c); }
 
 TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
-    std::string pattern = (fs::temp_directory_path() / "talvorin-menu-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const TempFolder temp("talvorin-menu");
+    const fs::path root = temp.Path();
     const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() +
                                 "' --frames 70 --screenshot-frames 30,60 > '" + (root / "log.txt").string() +
@@ -44,8 +44,6 @@ TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
         ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &shots[size_t(i)])) << i;
         ASSERT_EQ(shots[size_t(i)].width, 1280);
     }
-    std::error_code ec;
-    fs::remove_all(root, ec);
     auto at = [&](int shot, int x, int y) { return shots[size_t(shot)].argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF; };
 
     const uint32_t item = 0xE0E8FF;

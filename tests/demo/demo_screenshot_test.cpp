@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class DemoScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talvorin-demo-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
     int RunGame(const std::string& options) {
         const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
                                     TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " + options +
@@ -51,7 +42,8 @@ protected:
         return image;
     }
 
-    fs::path root;
+    TempFolder temp{"talvorin-demo"};
+    fs::path root = temp.Path();
 };
 
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {

@@ -13,13 +13,12 @@
 #include "files/pack_folder.h"
 #include "files/pack_index.h"
 #include "platform/os/folders.h"
+#include "support/temp_folder.h"
 
 class FileLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talvorin-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = temp.Path();
         gameFolder = root / "game";
         userFolder = root / "user";
         std::filesystem::create_directories(gameFolder);
@@ -31,8 +30,6 @@ protected:
 
     void TearDown() override {
         ResetFileLayer();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static void ResetFileLayer() {
@@ -44,12 +41,8 @@ protected:
 
     static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-    static void WriteDiskFile(const std::filesystem::path& path, const std::string& text) {
-        std::filesystem::create_directories(path.parent_path());
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
+    void WriteDiskFile(const std::filesystem::path& path, const std::string& text) const {
+        temp.Write(path.lexically_relative(root), text);
     }
 
     static std::string ReadDiskFile(const std::filesystem::path& path) {
@@ -83,6 +76,7 @@ protected:
         return gameFolder / "d" / location.dataFileName;
     }
 
+    TempFolder temp{"talvorin-files"};
     std::filesystem::path root;
     std::filesystem::path gameFolder;
     std::filesystem::path userFolder;

@@ -8,13 +8,10 @@
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
 #include "platform/gpu/gpu_objects.h"
+#include "support/temp_folder.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -93,23 +90,15 @@ class ImageFileTest : public RecordingDeviceTest {
 protected:
     void SetUp() override {
         RecordingDeviceTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "talvorin-images-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        Os_SetGameFolder(root.string());
+        Os_SetGameFolder(root.Path().string());
         DiskPath_ForgetListings();
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
         DiskPath_ForgetListings();
         RecordingDeviceTest::TearDown();
     }
     void Write(const std::string& name, const Bytes& bytes) {
-        FILE* file = std::fopen((root / name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        root.Write(name, bytes);
         DiskPath_ForgetListings();
     }
     // Texel (x, y) of the handle's texture memory.
@@ -118,7 +107,7 @@ protected:
         return Le_ReadU32(texture->Pixels() + size_t(y) * size_t(texture->Pitch()) + size_t(x) * 4);
     }
 
-    fs::path root;
+    TempFolder root{"talvorin-images"};
 };
 
 TEST_F(ImageFileTest, ProbesDdsPngBmpTgaInThatOrderAndNeverTheBareName) {

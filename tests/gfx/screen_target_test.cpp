@@ -10,6 +10,7 @@
 #include "gfx/shadow_layer.h"
 #include "platform/gpu/gpu_objects.h"
 #include "shell/settings_file.h"
+#include "support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +23,10 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGrey100 = 0xFF646464u;
 
-class ScreenTargetTest : public ::testing::Test {
+class ScreenTargetTest : public GlPictureTest<1280, 720> {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(1280, 720, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        StartTestDevice(1280, 720);
+        GlPictureTest::SetUp();
         DrawList_InitDefault();
         ScreenTargetSet_Reset();
         ScreenTargetSet_CreateDefault();
@@ -42,9 +40,7 @@ protected:
         ScreenTargetSet_Release();
         DrawList_FreeDefault();
         g_DisplaySettings = DisplaySettings{};
-        StopTestDevice();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
+        GlPictureTest::TearDown();
     }
 
     // Fills the screen target with one colour through the default list, as a
@@ -68,14 +64,7 @@ protected:
     static ScreenPresentParams WholeScreen() {
         return ScreenPresent_BuildParams(1280, 720, 0, false, false);
     }
-    static uint32_t Pixel(int32_t x, int32_t y, GpuSurface* surface = nullptr) {
-        uint32_t value = 0;
-        EXPECT_EQ(DxDevice_ReadPixels(surface, x, y, 1, 1, &value), 1);
-        return value;
-    }
     static uint32_t TargetPixel(int32_t x, int32_t y) { return Pixel(x, y, DxTex_GetSurface(ScreenTarget_Current())); }
-
-    static inline std::unique_ptr<GpuBackend> backend;
 };
 
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2) {
@@ -264,9 +253,8 @@ TEST_F(ScreenTargetTest, RestoringSavedTargetsKeepsEmptySlotsEmpty) {
 }
 TEST_F(ScreenTargetTest, ScreenshotsFollowTheRequestWord) {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "talvorin-shots-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path user = pattern;
+    const TempFolder temp("talvorin-shots");
+    const fs::path user = temp.Path();
     Os_SetUserFolder(user.string());
     auto count = [&] {
         size_t n = 0;

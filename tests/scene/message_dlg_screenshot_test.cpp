@@ -6,13 +6,14 @@
 
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
-#include "gfx/gfx_fixture.h"
+#include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "gfx/screenshot.h"
 #include "input/input_lock.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
+#include "support/gl_picture.h"
 
 namespace {
 
@@ -21,11 +22,9 @@ constexpr int32_t kDialogLayer = 900;
 
 int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
 
-TEST(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
-    std::unique_ptr<GpuBackend> backend;
-    OpenTestWindow(kScreenWidth, kScreenHeight, &backend);
-    Gpu_SetBackend(backend.get());
-    StartTestDevice(kScreenWidth, kScreenHeight);
+class MessageDlgScreenshot : public GlPictureTest<kScreenWidth, kScreenHeight> {};
+
+TEST_F(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
     const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
     std::filesystem::remove_all(shots);
     Os_SetUserFolder(shots.string());
@@ -62,23 +61,18 @@ TEST(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
     EXPECT_EQ(Screenshot_Save(nullptr), 1);
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
 
-    auto pixel = [](int32_t x, int32_t y) {
-        uint32_t value = 0;
-        EXPECT_EQ(DxDevice_ReadPixels(nullptr, x, y, 1, 1, &value), 1);
-        return value;
-    };
     // The dialog body is the skin's dark blue; the corner of the screen is
     // still the background; the chosen (first) button is orange, the other
     // the plain dark blue-grey; the caption band runs across the bottom.
-    const uint32_t body = pixel(640, 340);
+    const uint32_t body = Pixel(640, 340);
     EXPECT_LT(Channel(body, 16), 60);
     EXPECT_GT(Channel(body, 0), Channel(body, 16));
-    const uint32_t corner = pixel(4, 4);
+    const uint32_t corner = Pixel(4, 4);
     EXPECT_NE(corner & 0xFFFFFF, body & 0xFFFFFF);
-    const uint32_t chosen = pixel(640 - 120 - 90, 384);
+    const uint32_t chosen = Pixel(640 - 120 - 90, 384);
     EXPECT_GT(Channel(chosen, 16), 150);
     EXPECT_LT(Channel(chosen, 0), 80);
-    const uint32_t plain = pixel(640 + 120 + 90, 384);
+    const uint32_t plain = Pixel(640 + 120 + 90, 384);
     EXPECT_LT(Channel(plain, 16), 80);
 
     DrawList_FreeDefault();
@@ -86,10 +80,6 @@ TEST(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
     SysWinSkin_Release();
     BMFont_ReleaseAll();
     PadInputLock_Reset();
-    StopTestDevice();
-    backend->CollectGarbage();
-    Gpu_SetBackend(nullptr);
-    CloseTestWindow(&backend);
 }
 
 }  // namespace

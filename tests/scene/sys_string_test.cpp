@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-namespace {
+#include "support/temp_folder.h"
 
-std::string WriteTemp(const char* name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-}
+namespace {
 
 TEST(SysString, MissingTableAndEntriesReadEmpty) {
     EXPECT_EQ(SysString_Load("/nonexistent/sysstring.ini"), 0);
     EXPECT_STREQ(SysString_Get(kSysStrAccept), "");
     EXPECT_EQ(SysString_Count(), 0);
 
-    const std::string path = WriteTemp("talvorin_sysstring_test.ini",
-                                       "[SysString]\r\nNum = 5\r\n0 = Zero\r\n2 = Accept // guide\r\n"
-                                       "4 = Four\r\n7 = Beyond the count\r\n");
+    const TempFolder temp("talvorin-sysstring");
+    const std::string path = temp.Write("sysstring.ini",
+                                        "[SysString]\r\nNum = 5\r\n0 = Zero\r\n2 = Accept // guide\r\n"
+                                        "4 = Four\r\n7 = Beyond the count\r\n")
+                                 .string();
     ASSERT_EQ(SysString_Load(path.c_str()), 1);
     EXPECT_STREQ(SysString_Get(0), "Zero");
     EXPECT_STREQ(SysString_Get(2), "Accept");
@@ -31,11 +26,9 @@ TEST(SysString, MissingTableAndEntriesReadEmpty) {
     for (int32_t n : {-1, 5, 7, 100000}) EXPECT_STREQ(SysString_Get(n), "") << n;
 
     // A broken count reads as an empty table, not as a huge allocation.
-    const std::string broken = WriteTemp("talvorin_sysstring_broken.ini", "[SysString]\r\nNum = -9\r\n0 = Zero\r\n");
+    const std::string broken = temp.Write("broken.ini", "[SysString]\r\nNum = -9\r\n0 = Zero\r\n").string();
     ASSERT_EQ(SysString_Load(broken.c_str()), 1);
     EXPECT_STREQ(SysString_Get(0), "");
-    std::remove(path.c_str());
-    std::remove(broken.c_str());
 }
 
 TEST(SysString, SampleTableNamesTheDialogButtons) {

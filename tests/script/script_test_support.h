@@ -16,24 +16,18 @@
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
 #include "sqbind/sqbind.h"
+#include "support/temp_folder.h"
 
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talvorin-script-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = temp.Path();
         std::filesystem::create_directories(root / "game");
         std::filesystem::create_directories(root / "user");
         UseGameFolder(root / "game");
         Os_SetUserFolder((root / "user").string());
         printed().clear();
         g_SqDefaultPrintFunc = Capture;
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static void UseGameFolder(const std::filesystem::path& folder) {
@@ -44,12 +38,7 @@ protected:
     }
 
     void WriteGameFile(const std::string& path, const std::string& bytes) {
-        const std::filesystem::path target = root / "game" / path;
-        std::filesystem::create_directories(target.parent_path());
-        FILE* file = std::fopen(target.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        temp.Write(std::filesystem::path("game") / path, bytes);
         DiskPath_ForgetListings();
     }
 
@@ -76,5 +65,6 @@ protected:
         return !sqbind::RootTable(host.GetVM()).GetSlot(name).IsNull();
     }
 
+    TempFolder temp{"talvorin-script"};
     std::filesystem::path root;
 };

@@ -8,6 +8,7 @@
 
 #include "pat_description.h"
 #include "sprite_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -68,12 +69,10 @@ TEST(PatDescription, ErrorsNameTheLine) {
 }
 
 TEST(PatDescription, ImagePagesAreTheImagesSizeAndReadBack) {
-    std::string folder = (std::filesystem::temp_directory_path() / "talvorin-pat-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::vector<uint8_t> png = SolidPng(5, 3);
-    std::ofstream(folder + "/pic.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    std::ofstream(folder + "/notes.txt") << "not a picture\n";
+    const TempFolder temp("talvorin-pat");
+    const std::string folder = temp.Path().string();
+    temp.Write("pic.png", SolidPng(5, 3));
+    temp.Write("notes.txt", "not a picture\n");
 
     PatFileDesc desc;
     std::string error;
@@ -81,7 +80,6 @@ TEST(PatDescription, ImagePagesAreTheImagesSizeAndReadBack) {
     PatFileDesc refused;
     std::string refusal;
     const bool parsedText = PatDescription_Parse("image 0 a notes.txt\n", folder, &refused, &refusal);
-    std::filesystem::remove_all(folder);
 
     ASSERT_TRUE(parsed) << error;
     PAniLoadResult result;

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "files/byte_order.h"
 #include "platform/os/folders.h"
 #include "sprite_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -328,18 +327,14 @@ TEST(PatFile, BrokenDataKeepsWhatWasReadAndSaysWhy) {
 }
 
 TEST(PatFile, LoadFileReplacesTheExtensionAndReadsThroughTheFileLayer) {
-    std::string folder = (std::filesystem::temp_directory_path() / "talvorin-pat-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const TempFolder folder("talvorin-pat");
     PatFileDesc desc;
     desc.patterns.push_back({3, "from disk", {}});
     std::vector<uint8_t> bytes = PatFile_Write(desc);
-    std::filesystem::create_directories(folder + "/grpdat");
-    std::ofstream(folder + "/grpdat/menu.pat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Os_SetGameFolder(folder);
+    folder.Write("grpdat/menu.pat", bytes);
+    Os_SetGameFolder(folder.Path().string());
     PAniLoadResult result;
     std::unique_ptr<PAniDataRecord> record(PAniData_LoadFile("grpdat/menu.bmp", 1, &result));
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(record);
     EXPECT_EQ(result, PAniLoadResult::Ok);
     EXPECT_STREQ(record->patterns[3]->name.data(), "from disk");

@@ -38,7 +38,7 @@ TEST_F(ReplaceWordsTest, PairsRunUpToTheFirstIncompleteRow) {
 
     EXPECT_FALSE(words.Load("missing.csv"));
     EXPECT_TRUE(words.Pairs().empty()) << "a failed load leaves the list empty";
-    std::ofstream(folder.root / "empty.csv").close();
+    std::ofstream(folder / "empty.csv").close();
     DiskPath_ForgetListings();
     EXPECT_TRUE(words.Load("empty.csv")) << "read, with no pairs";
     EXPECT_TRUE(words.Pairs().empty());

@@ -2,7 +2,7 @@
 // replace-word files and the two glyph pictures load from the staged game
 // folder, and a help line draws its marks and key caps from them.
 #include "gfx/fonts/font_test_support.h"
-#include "gfx/gfx_fixture.h"
+#include "support/gl_picture.h"
 
 #include <cstdlib>
 
@@ -24,17 +24,12 @@ constexpr int32_t kTolerance = 24;
 constexpr uint32_t kBadgeFill = 0x303848u;
 constexpr uint32_t kKeyCapFill = 0xE8E8E8u;
 
-class SampleTextPictureTest : public ::testing::Test {
+class SampleTextPictureTest : public GlPictureTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        StartTestDevice(kWidth, kHeight);
-        UseStagedGame(user.root.string(), TALVORIN_SAMPLE_STAGE);
+        GlPictureTest::SetUp();
+        UseStagedGame(user.Path().string(), TALVORIN_SAMPLE_STAGE);
         DrawList_Init(&list, 16, 256);
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
         SysText_ResetDrawer();
         SysText_SetDrawList(&list);
         KeyGuide_Reset();
@@ -48,19 +43,15 @@ protected:
         KeyGuide_Reset();
         g_KeyGuideSettings = KeyGuideSettings{};
         list.Release();
-        StopTestDevice();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
+        GlPictureTest::TearDown();
     }
     void ExpectColour(int32_t x, int32_t y, uint32_t rgb, const char* what) {
-        uint32_t pixel = 0;
-        ASSERT_EQ(DxDevice_ReadPixels(nullptr, x, y, 1, 1, &pixel), 1);
+        const uint32_t pixel = Pixel(x, y);
         for (int shift = 0; shift < 24; shift += 8)
             EXPECT_LE(std::abs(int32_t(pixel >> shift & 0xFF) - int32_t(rgb >> shift & 0xFF)), kTolerance)
                 << what << " at (" << x << ", " << y << "): " << std::hex << pixel;
     }
 
-    static inline std::unique_ptr<GpuBackend> backend;
     TempGameFolder user;
     DxDrawList list;
 };

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,17 +35,10 @@ ToolRun RunTool(const std::string& command) {
 
 class ToolErrorsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("talvorin-tool-errors-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        std::ofstream(root / "file") << "a file where a folder should be";
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { temp.Write("file", "a file where a folder should be"); }
 
-    fs::path root;
+    const TempFolder temp{"talvorin-tool-errors"};
+    const fs::path& root = temp.Path();
 };
 
 TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {

@@ -1,40 +1,20 @@
 // Fuzz target over the text readers that see data files and players' text
 // (see text_readers_exercise.h), with word lists loaded from a scratch folder.
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "files/text/text_readers_exercise.h"
 #include "platform/os/folders.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const char* text) {
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fputs(text, file);
-        std::fclose(file);
-    }
-}
 
 // A word filter with words, a growing conversion and phone numbers, loaded
 // from a scratch game folder as the game loads its own.
 void LoadWordLists() {
-    char folder[] = "/tmp/talvorin-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    static const std::string root = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    });
-    Os_MakeFolders(root + "/System/str_jp");
-    WriteFile(root + "/System/str_jp/bannedword.txt", "bad\r\nAB\r\n\x83\x4A\x83\x5E\r\n");
-    WriteFile(root + "/System/str_jp/InputCharacterConvertTable.csv",
-              "\x82\x60,A\r\n\x82\x63,DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD\r\n");
-    WriteFile(root + "/System/str_jp/bannedPhoneNumber.txt", "1\r\n2\r\n34\r\n");
-    Os_SetGameFolder(root);
+    static const TempFolder folder("talvorin-fuzz");
+    folder.Write("System/str_jp/bannedword.txt", "bad\r\nAB\r\n\x83\x4A\x83\x5E\r\n");
+    folder.Write("System/str_jp/InputCharacterConvertTable.csv",
+                 "\x82\x60,A\r\n\x82\x63,DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD\r\n");
+    folder.Write("System/str_jp/bannedPhoneNumber.txt", "1\r\n2\r\n34\r\n");
+    Os_SetGameFolder(folder.Path().string());
     WordFilter_SetTextKind(0);
     WordFilter_LoadBannedWords();
     WordFilter_LoadConvertTable();

@@ -2,8 +2,8 @@
 // talvorin-bmfont at build time) left-aligned, centred and right-aligned, on
 // the headless OpenGL stack; the picture must match its stored golden.
 // TALVORIN_UPDATE_GOLDENS=1 writes the goldens instead.
-#include "../gfx_fixture.h"
 #include "font_test_support.h"
+#include "support/gl_picture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -21,24 +21,17 @@ constexpr int32_t kChannelTolerance = 24;
 // Software rasterisers may differ on a few edge pixels.
 constexpr double kMismatchShare = 0.002;
 
-class FontPictureTest : public ::testing::Test {
+class FontPictureTest : public GlPictureTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        StartTestDevice(kWidth, kHeight);
-        UseStagedGame(user.root.string(), TALVORIN_FONT_STAGE);
+        GlPictureTest::SetUp();
+        UseStagedGame(user.Path().string(), TALVORIN_FONT_STAGE);
         DrawList_Init(&list, 16, 2000);
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
     }
     void TearDown() override {
         BMFont_ReleaseAll();
         list.Release();
-        StopTestDevice();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
+        GlPictureTest::TearDown();
     }
 
     // Four fonts, each drawing the line left, centred and right.
@@ -68,11 +61,7 @@ protected:
     }
 
     void ExpectGolden(const char* name) {
-        ImagePixels picture;
-        picture.width = kWidth;
-        picture.height = kHeight;
-        picture.argb.resize(size_t(kWidth) * kHeight);
-        ASSERT_EQ(DxDevice_ReadPixels(nullptr, 0, 0, kWidth, kHeight, picture.argb.data()), 1);
+        const ImagePixels picture = Picture();
         const std::string path = std::string(TALVORIN_FONT_GOLDENS) + "/" + name + ".png";
         if (std::getenv("TALVORIN_UPDATE_GOLDENS")) {
             std::vector<uint8_t> png;
@@ -103,7 +92,6 @@ protected:
             << mismatched << " pixels differ from " << path;
     }
 
-    static inline std::unique_ptr<GpuBackend> backend;
     TempGameFolder user;
     DxDrawList list;
 };

@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,32 +14,21 @@
 #include "gfx/draw_list.h"
 #include "gfx/image_pixels.h"
 #include "platform/os/folders.h"
+#include "support/temp_folder.h"
 
-class TempGameFolder {
+// A temporary folder that is the game folder while it lives.
+class TempGameFolder : public TempFolder {
 public:
-    TempGameFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talvorin-fonts-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
-        Use();
-    }
+    TempGameFolder() : TempFolder("talvorin-fonts") { Use(); }
     // Makes this the game folder (the device fixture points it elsewhere).
     void Use() const {
-        Os_SetGameFolder(root.string());
+        Os_SetGameFolder(Path().string());
         for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
         DiskPath_ForgetListings();
     }
-    ~TempGameFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
 
     void Write(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        const std::filesystem::path full = root / path;
-        std::filesystem::create_directories(full.parent_path());
-        FILE* file = std::fopen(full.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        TempFolder::Write(path, bytes);
         DiskPath_ForgetListings();
     }
 
@@ -53,8 +41,6 @@ public:
         ASSERT_TRUE(Png_Encode(image, &png, true));
         Write(path, png);
     }
-
-    std::filesystem::path root;
 };
 
 inline BMFontGlyph TestGlyph(uint32_t id, int32_t x, int32_t width, int32_t height, int32_t xoffset,

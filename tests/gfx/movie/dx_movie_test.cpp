@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "files/pack_folder.h"
 #include "files/pack_index.h"
 #include "gfx/gfx_fixture.h"
 #include "platform/movie/movie_clip_fixture.h"
 #include "support/fake_clock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,8 +25,6 @@ class DxMovieTest : public RecordingDeviceTest {
 protected:
     void SetUp() override {
         RecordingDeviceTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("talvorin-movies-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "Movie");
         const std::vector<uint8_t> whole = MovieClip_Make(MovieClip_Spec(0));
         Write("Movie/clip.mkv", whole);
         Write("Movie/cut.mkv", MovieClip_Cut(whole, 0.5));
@@ -39,12 +35,10 @@ protected:
         DxMovie_Destroy();
         PackIndex_Clear();
         for (DxTexHandle texture : textures) DxTex_Release(texture);
-        std::filesystem::remove_all(folder);
         RecordingDeviceTest::TearDown();
     }
     void Write(const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             std::streamsize(bytes.size()));
+        temp.Write(name, bytes);
     }
     CDxDShowMovie& OpenClip(const char* name = "Movie/clip.mkv") {
         DxMovie_Create();
@@ -80,7 +74,8 @@ protected:
     }
 
     FakeClock clock;
-    std::filesystem::path folder;
+    const TempFolder temp{"talvorin-movies"};
+    const std::filesystem::path& folder = temp.Path();
     std::vector<DxTexHandle> textures;
 };
 

@@ -2,27 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "gfx/dx_movie.h"
 #include "platform/movie/movie_clip_fixture.h"
 #include "platform/os/folders.h"
 #include "sound/bgm_player.h"
 #include "support/fake_clock.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class MovieHooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("talvorin-movie-hooks-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "Movie");
-        const std::vector<uint8_t> clip = MovieClip_Make();
-        std::ofstream(folder / "Movie/clip.mkv", std::ios::binary)
-            .write(reinterpret_cast<const char*>(clip.data()), std::streamsize(clip.size()));
+        temp.Write("Movie/clip.mkv", MovieClip_Make());
         Os_SetGameFolder(folder.string());
         AudioDeviceConfig config;
         config.mode = AudioOutputMode::Pull;
@@ -32,12 +26,12 @@ protected:
     void TearDown() override {
         DxMovie_Destroy();
         Sound_Shutdown();
-        std::filesystem::remove_all(folder);
     }
 
     const ShellHooks hooks = Sound_ShellHooks();
     FakeClock clock;
-    std::filesystem::path folder;
+    const TempFolder temp{"talvorin-movie-hooks"};
+    const std::filesystem::path& folder = temp.Path();
 };
 
 TEST_F(MovieHooksTest, TheFrameStepFollowsTheMovieAndAResetReopensIt) {

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         Gpu_SetBackend(backend.get());
         StartTestDevice(kWidth, kHeight);
-        UseStagedGame(user.root.string(), TALVORIN_TEXT_STAGE);
+        UseStagedGame(user.Path().string(), TALVORIN_TEXT_STAGE);
         DrawList_InitDefault();
         GlyphList_Build();
         DxDevice_SetRenderTarget(0, nullptr);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/audio/audio_test_util.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ TEST(AudioDevice, RefusesAnOutputRateItCannotMix) {
 }
 
 TEST(AudioDevice, DiskDriverRecordsTheMix) {
-    const std::string path = testing::TempDir() + "audio_device_disk.raw";
-    std::remove(path.c_str());
+    const TempFolder temp("talvorin-audio");
+    const std::string path = (temp / "audio_device_disk.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time

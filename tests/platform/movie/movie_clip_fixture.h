@@ -4,9 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +14,7 @@
 #include "platform/movie/movie_sample.h"
 #include "platform/movie/movie_source.h"
 #include "platform/movie/movie_stream.h"
+#include "support/temp_folder.h"
 
 // The sample clip: 2 s of 30 frames a second with sound.
 inline MovieWriteSpec MovieClip_Spec(int32_t soundRate = 48000) {
@@ -27,15 +25,12 @@ inline MovieWriteSpec MovieClip_Spec(int32_t soundRate = 48000) {
 
 // The bytes of a clip, written through a file of this process's own.
 inline std::vector<uint8_t> MovieClip_Make(const MovieWriteSpec& spec = MovieClip_Spec()) {
-    static std::atomic<int> counter{0};
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("talvorin-clip-" + std::to_string(getpid()) + "-" +
-                                        std::to_string(counter++) + ".mkv");
+    const TempFolder folder("talvorin-clip");
+    const std::filesystem::path path = folder / "clip.mkv";
     std::string error;
     EXPECT_TRUE(MovieWriter_Write(path.string(), spec, MovieSample_Content(spec), &error)) << error;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     return bytes;
 }
 

@@ -10,29 +10,22 @@
 #include <string>
 
 #include "platform/os/folders.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talvorin-log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        Log_StopFile();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { Log_StopFile(); }
     static std::string Read(const fs::path& path) {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    fs::path root;
+    const TempFolder temp{"talvorin-log"};
+    const fs::path& root = temp.Path();
 };
 
 TEST_F(LogTest, TheFileHoldsTheLinesFromBeforeItStartedAndIsReplacedByTheNextRun) {

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -56,13 +54,8 @@ TEST(Kdx6Project, PathsAndWriterRoundTrip) {
     EXPECT_TRUE(read->paniFiles.empty());
 }
 
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 TEST(Kdx6Project, LoadsDataAndCutFilesFromDisk) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kdx_project_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir("talvorin-kdx-project");
     Kdx6PatternList low, high;
     for (auto [list, sprite] : {std::pair{&low, int16_t(1)}, std::pair{&high, int16_t(2)}}) {
         auto p = std::make_unique<Kdx6Pattern>();
@@ -70,15 +63,15 @@ TEST(Kdx6Project, LoadsDataAndCutFilesFromDisk) {
         p->frames[0]->display.layers[0].sprite = sprite;
         list->patterns[3] = std::move(p);
     }
-    WriteFile(dir / "low.dat", KDX6_WriteDataFile(low));
-    WriteFile(dir / "high.dat", KDX6_WriteDataFile(high));
-    WriteFile(dir / "a.bmc", BmpCut_Write(KdxTest_SampleCutSet()));
+    dir.Write("low.dat", KDX6_WriteDataFile(low));
+    dir.Write("high.dat", KDX6_WriteDataFile(high));
+    dir.Write("a.bmc", BmpCut_Write(KdxTest_SampleCutSet()));
     Kdx6ProjectInfo info;
     info.name = "a";
     info.dataFiles = {"low.dat", "missing.dat", "high.dat"};
     info.cutFiles = {"a.bmc"};
     const std::string text = KDX6_WriteProject(info);
-    WriteFile(dir / "a.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    dir.Write("a.txt", std::vector<uint8_t>(text.begin(), text.end()));
     const auto project = KDX6_LoadProject((dir / "a.txt").c_str());
     ASSERT_TRUE(project);
     const auto list = KDX6_LoadData(*project);
@@ -87,7 +80,6 @@ TEST(Kdx6Project, LoadsDataAndCutFilesFromDisk) {
     const auto set = BmpCut_LoadFile(*project);
     ASSERT_TRUE(set);
     EXPECT_EQ(set->imageCount, 3);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 // reader and written out as the game's files in a temporary folder.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "chara_description.h"
+#include "support/temp_folder.h"
 
 inline std::string KdxTest_SampleText() {
     std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
@@ -19,16 +18,14 @@ inline std::string KdxTest_SampleText() {
 
 // Writes the sample into a folder of its own, removed again with the object.
 struct KdxSampleOnDisk {
-    std::filesystem::path dir;
+    TempFolder dir;
 
-    explicit KdxSampleOnDisk(const char* name)
-        : dir(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {}
-    ~KdxSampleOnDisk() { std::filesystem::remove_all(dir); }
+    explicit KdxSampleOnDisk(const char* name) : dir(name) {}
     ::testing::AssertionResult Write() {
         CharaBuild build;
         std::string error;
         if (!CharaDescription_Build(KdxTest_SampleText(), &build, &error) ||
-            !CharaDescription_Write(build, dir.string(), &error))
+            !CharaDescription_Write(build, dir.Path().string(), &error))
             return ::testing::AssertionFailure() << error;
         return ::testing::AssertionSuccess();
     }

@@ -1,12 +1,14 @@
 // The sample fighter drawn on the headless OpenGL stack in two colours, side
 // by side, through the character data sets, the cell cache and the palette
 // techniques; pixels are read back at known places of the picture.
-#include "gfx/gfx_fixture.h"
+#include "gfx/draw_list.h"
+#include "gfx/dx_effect.h"
 #include "sample_fighter_fixture.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "sprite/kdx6_draw.h"
+#include "support/gl_picture.h"
 
 namespace {
 
@@ -20,14 +22,10 @@ constexpr uint32_t kBackground = 0xFF000000;
     return ::testing::AssertionSuccess();
 }
 
-class SampleFighterPicture : public ::testing::Test {
+class SampleFighterPicture : public GlPictureTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
-
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        StartTestDevice(kWidth, kHeight);
+        GlPictureTest::SetUp();
         ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
         DrawList_Init(&list, 8, 64);
         Kdx6Draw_CacheEnable();
@@ -47,9 +45,7 @@ protected:
         list.Release();
         DxEffTag_ResetAll();
         CharaTech_ReleaseAll();
-        StopTestDevice();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
+        GlPictureTest::TearDown();
     }
 
     // Fighter c standing (pattern 0, frame 0) with its foot point at
@@ -83,12 +79,6 @@ protected:
         KDX6_DrawFrame(&request);
     }
 
-    uint32_t Pixel(int32_t x, int32_t y) {
-        uint32_t value = 0;
-        EXPECT_EQ(DxDevice_ReadPixels(nullptr, x, y, 1, 1, &value), 1);
-        return value;
-    }
-
     // What a standing fighter with its foot at (footX, footY) shows, from the
     // description: skin head, shirt, trousers down to the foot line.
     void ExpectStanding(int32_t footX, int32_t footY, uint32_t skin, uint32_t shirt, uint32_t trousers,
@@ -105,7 +95,6 @@ protected:
         EXPECT_TRUE(Near(Pixel(left + 18, top + 100), trousers)) << what << " leg's left edge";
     }
 
-    static inline std::unique_ptr<GpuBackend> backend;
     DxDrawList list;
     KdxSampleOnDisk sample{"kdx_picture"};
     CCharaDataSet fighters[2];

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "squirrel/stdlib/std_vm.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -103,17 +104,10 @@ TEST(StdBlob, CEntryPointsKeepTheStack) {
 
 class StdIo : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("sqstd_io_" + std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { std::filesystem::create_directories(dir_); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  TempFolder temp_{"talvorin-sqstd-io"};
+  std::filesystem::path dir_ = temp_.Path();
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::filesystem::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return temp_.Write(name, bytes).string(); }
 };
 
 TEST_F(StdIo, LoadsAndRunsScriptFiles) {
