@@ -201,8 +201,10 @@ void SQCompiler::IfStatement() {
   SQInteger stacksize = _fs->GetStackSize();
   Statement();
   _fs->SetStackSize(stacksize);
-  // `if (c) a(); else b();`: the `;` ends the then-branch.
-  if (_token == ';') Lex();
+  // The then-branch must end its line unless `else` or the enclosing
+  // block's `}` follows: `if (c) a(); else b();` is fine, `if (c) { } f()`
+  // is not.
+  if (_token != '}' && _token != TK_ELSE) OptionalSemicolon();
   SQInteger endifblock = _fs->CurrentPos();
   if (_token == TK_ELSE) {
     SQInteger jmppos = _fs->Emit(OP_JMP);

@@ -700,7 +700,7 @@ void SQCompiler::ClassExp() {
 void SQCompiler::FunctionExp() {
   Lex();
   Expect('(');
-  CreateFunction(_state->Str("unnamed"));
+  CreateFunction(SQObjectPtr());
   _fs->Emit(OP_CLOSURE, _fs->PushTarget(), 0, 0, (SQInteger)_fs->_functions.size() - 1);
   _es.etype = EXPR;
 }

@@ -864,6 +864,7 @@ exception_restore:
         case OP_VARGC: TARGET = ci->_nvargs; continue;
         case OP_GETVARGV: {
           const SQObjectPtr& idx = STK(i.b);
+          if (!_closure(ci->_closure)->Proto()->_varparams) Raise_Error("the function doesn't have var args");
           if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", sq_typename(idx));
           SQInteger n = tointeger(idx);
           if (n < 0 || n >= ci->_nvargs) Raise_Error("vargv index out of range");

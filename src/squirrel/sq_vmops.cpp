@@ -147,12 +147,12 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
     case OT_INSTANCE:
       if (_instance(self)->Set(key, val)) return true;
       break;
-    case OT_ARRAY:
-      if (!sq_isnumeric(key)) Raise_Error("indexing %s with %s", sq_typename(self), sq_typename(key));
-      return _array(self)->Set(tointeger(key), val);
+    // Any other failed set, such as a string key on an array or a slot of an
+    // integer, is reported by the caller as a missing index.
+    case OT_ARRAY: return sq_isnumeric(key) && _array(self)->Set(tointeger(key), val);
     case OT_USERDATA:
     case OT_CLASS: break;
-    default: Raise_Error("trying to set '%s'", sq_typename(self));
+    default: return false;
   }
   if (type(self) != OT_CLASS) {
     SQObjectPtr mm, dummy;

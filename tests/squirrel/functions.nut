@@ -35,6 +35,8 @@ print(varargs(1) + "\n")
 print(varargs(1, "x", 2.5) + "\n")
 function badvarg(...) { return vargv[3] }
 try { badvarg(1) } catch (e) { print("vargv: " + e + "\n") }
+function novargs(a) { return vargv[0] }
+try { novargs(1) } catch (e) { print("vargv without ...: " + e + "\n") }
 
 // `this` rules: a global call passes the caller's this.
 local obj = { name = "obj", who = function() { return name } }
@@ -62,5 +64,14 @@ print("bound " + bound(5, 6) + "\n")
 env = null
 print("bound to a dead env " + bound(5, 6) + "\n")
 print("getinfos " + show.getinfos().name + " " + show.getinfos().parameters.len() + "\n")
+print("anonymous getinfos name " + function() {}.getinfos().name + "\n")
+foreach (native in [print, array, assert]) {
+  local infos = native.getinfos(), masks = " null"
+  if (infos.typecheck) {
+    masks = ""
+    foreach (m in infos.typecheck) masks += " " + m
+  }
+  print("native " + infos.name + " paramscheck " + infos.paramscheck + " typecheck" + masks + "\n")
+}
 try { 5() } catch (e) { print(e + "\n") }
 print("typeof " + typeof show + " " + typeof print + "\n")

@@ -8,6 +8,9 @@ foreach (k, v in t) keys += k + "=" + v + " "
 print(keys + "\n")
 print("len " + t.len() + " in " + ("a" in t) + " " + ("z" in t) + "\n")
 try { t.zz = 1 } catch (e) { print("assign missing: " + e + "\n") }
+foreach (target in [5, 1.5, "str", null, true]) {
+  try { target.zz = 1 } catch (e) { print("assign on " + typeof target + ": " + e + "\n") }
+}
 print("delete returns " + delete t.a + ", left " + t.len() + "\n")
 try { delete t.nope } catch (e) { print("delete missing: " + e + "\n") }
 local order = {}
