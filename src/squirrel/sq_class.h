@@ -72,6 +72,14 @@ struct SQInstance : public SQDelegable {
     if (idx & kMemberField) return slot < _values.size() ? &_values[slot] : nullptr;
     return &_class->_methods[slot].val;
   }
+  // The slot of a field, for the interpreter's fast paths; null when the
+  // key is not a field.
+  SQObjectPtr* FieldSlot(const SQObject& key) {
+    SQTable::HashNode* n = _class->_members->GetNode(key);
+    if (!n || !(_integer(n->val) & kMemberField)) return nullptr;
+    size_t slot = (size_t)(_integer(n->val) & kMemberIndexMask);
+    return slot < _values.size() ? &_values[slot] : nullptr;
+  }
   // Only fields can be written through an instance.
   bool Set(const SQObject& key, const SQObjectPtr& val);
   bool InstanceOf(const SQClass* trg) const;

@@ -29,6 +29,21 @@ void SQFuncState::PatchJump(SQInteger pos, SQInteger target) {
   if (target > _lastjumptarget) _lastjumptarget = target;
 }
 
+SQFuncState::Code SQFuncState::CutCode(SQInteger from) {
+  Code code{{_instructions.begin() + from, _instructions.end()}, {_lines.begin() + from, _lines.end()}};
+  _instructions.resize((size_t)from);
+  _lines.resize((size_t)from);
+  return code;
+}
+
+void SQFuncState::PasteCode(const Code& code) {
+  _instructions.insert(_instructions.end(), code.instructions.begin(), code.instructions.end());
+  _lines.insert(_lines.end(), code.lines.begin(), code.lines.end());
+  // Jump targets inside the pasted code are not tracked: keep its last
+  // instruction from being rewritten.
+  if (CurrentPos() + 1 > _lastjumptarget) _lastjumptarget = CurrentPos() + 1;
+}
+
 SQInteger SQFuncState::GetConstant(const SQObjectPtr& cons) {
   SQObjectPtr val;
   if (_table(_literalmap)->Get(cons, val)) return _integer(val);

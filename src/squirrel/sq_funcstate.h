@@ -28,6 +28,15 @@ struct SQFuncState {
     _instructions.pop_back();
     _lines.pop_back();
   }
+  // A run of compiled code taken out to be placed later (loop conditions
+  // and steps go after the body). Jumps inside it are relative, so it can
+  // move as long as nothing outside jumps into it.
+  struct Code {
+    std::vector<SQInstruction> instructions;
+    std::vector<SQInteger> lines;
+  };
+  Code CutCode(SQInteger from);
+  void PasteCode(const Code& code);
 
   SQInteger GetConstant(const SQObjectPtr& cons);
   SQInteger PushTarget(SQInteger n = -1);

@@ -12,6 +12,14 @@
 #include "squirrel/sq_state.h"
 #include "squirrel/sq_table.h"
 
+// Limits that turn runaway scripts into script errors instead of crashes.
+constexpr SQInteger kMaxNativeCalls = 200;
+constexpr SQInteger kStackCapacity = 1 << 20;
+constexpr SQInteger kNativeStackHeadroom = 256;
+// Strings a 32-bit build could never have allocated; asking for more is an
+// "out of memory" script error rather than a host-killing allocation.
+constexpr SQInteger kMaxStringLength = 1 << 26;
+
 // Thrown inside the engine when a script error is raised; the error value
 // is in SQVM::_lasterror. It never crosses the C API.
 struct SQException {};
@@ -49,7 +57,16 @@ class SQCallStack {
   SQCallInfo& emplace_back() {
     if ((size_t)_size == _chunks.size() * kChunk) _chunks.emplace_back(new SQCallInfo[kChunk]);
     SQCallInfo& ci = (*this)[(size_t)_size++];
-    ci = SQCallInfo();
+    // A popped frame has already dropped its closure; reset the rest.
+    ci._ip = nullptr;
+    ci._generator = nullptr;
+    ci._prevstkbase = 0;
+    ci._prevtop = 0;
+    ci._target = -1;
+    ci._etraps = 0;
+    ci._vargsbase = 0;
+    ci._nvargs = 0;
+    ci._root = false;
     return ci;
   }
   void pop_back() { back()._closure.Null(), _size--; }
@@ -96,6 +113,9 @@ struct SQVM : public SQCollectable {
   bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot);
   bool FallBackGet(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw);
   bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchroot);
+  // `self[key] op= val`: get, operate, set; res receives the new value.
+  void CompoundArith(SQInteger op, const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val,
+                     bool fetchroot, SQObjectPtr& res);
   void NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic);
   void DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
   void Clone(const SQObjectPtr& self, SQObjectPtr& target);
@@ -157,21 +177,41 @@ struct SQVM : public SQCollectable {
 
  private:
   void StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase, SQObjectPtr* genout);
+  // Pushes the frame of a script call whose arguments are in place at
+  // `stackbase` (its varargs already moved to the varargs stack); the
+  // result will go to register `target` of the caller.
+  void EnterFrame(SQClosure* closure, SQFunctionProto* func, SQInteger target, SQInteger stackbase,
+                  SQInteger vargsbase = 0, SQInteger nvargs = 0) {
+    SQInteger newtop = stackbase + func->_stacksize;
+    if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
+    SQCallInfo& ci = _callsstack.emplace_back();
+    ci._closure = SQObjectPtr(closure);
+    ci._ip = func->_instructions.data();
+    ci._prevstkbase = _stackbase;
+    ci._prevtop = _top;
+    ci._target = target;
+    ci._vargsbase = vargsbase;
+    ci._nvargs = nvargs;
+    _stackbase = stackbase;
+    _top = newtop;
+    if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
+  }
+  // Pops the current script frame: its traps, its varargs and its registers.
+  void LeaveFrame() {
+    SQCallInfo& ci = _callsstack.back();
+    if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
+    if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
+    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) o->Null();
+    _stackbase = ci._prevstkbase;
+    _top = ci._prevtop;
+    _callsstack.pop_back();
+  }
   void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& retval,
                   bool& suspend);
-  void LeaveFrame();
   void CallErrorHandler(const SQObjectPtr& error);
   // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
   void CallDebugHook(SQInteger event, SQInteger line);
 };
-
-// Limits that turn runaway scripts into script errors instead of crashes.
-constexpr SQInteger kMaxNativeCalls = 200;
-constexpr SQInteger kStackCapacity = 1 << 20;
-constexpr SQInteger kNativeStackHeadroom = 256;
-// Strings a 32-bit build could never have allocated; asking for more is an
-// "out of memory" script error rather than a host-killing allocation.
-constexpr SQInteger kMaxStringLength = 1 << 26;
 
 const SQChar* sq_idtype2name(SQInteger type);
 

@@ -163,6 +163,16 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
   return false;
 }
 
+void SQVM::CompoundArith(SQInteger op, const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val,
+                         bool fetchroot, SQObjectPtr& res) {
+  // The operands are copied: the get and the operator may run scripts that
+  // move the registers they came from.
+  SQObjectPtr obj = self, k = key, v = val, old;
+  if (!Get(obj, k, old, false, fetchroot)) Raise_IdxError(k);
+  ArithOp(op, res, old, v);
+  if (!Set(obj, k, res, fetchroot)) Raise_IdxError(k);
+}
+
 void SQVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic) {
   if (type(key) == OT_NULL) Raise_Error("null cannot be used as index");
   switch (type(self)) {
