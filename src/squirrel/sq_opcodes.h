@@ -86,15 +86,26 @@ enum SQOpcode : uint8_t {
 enum SQBitwiseOp { BW_AND, BW_OR, BW_XOR, BW_SHIFTL, BW_SHIFTR, BW_USHIFTR };
 enum SQCmpOp { CMP_G, CMP_GE, CMP_L, CMP_LE };
 
+// Whether comparison `op` holds for operands whose order is `order`
+// (negative, zero or positive, like a - b).
+constexpr bool sq_cmpholds(int op, int order) {
+  switch (op) {
+    case CMP_G: return order > 0;
+    case CMP_GE: return order >= 0;
+    case CMP_L: return order < 0;
+    default: return order <= 0;
+  }
+}
+
 // Compare opcodes compute one ordering of the operands, so "not a > b" is
 // exactly "a <= b" and a condition can be turned around without changing
 // what it calls or raises.
-constexpr SQInteger sq_negatecmp(SQInteger op) {
+constexpr int sq_negatecmp(int op) {
   return op == CMP_G ? CMP_LE : op == CMP_GE ? CMP_L : op == CMP_L ? CMP_GE : CMP_G;
 }
 
 // Literal indices that fit beside an operator in one 32-bit argument.
-constexpr SQInteger kMaxPackedLiteral = 0xFFFFFF;
+constexpr int32_t kMaxPackedLiteral = 0xFFFFFF;
 
 struct SQInstruction {
   int32_t arg;

@@ -312,15 +312,7 @@ static inline SQObjectPtr* FastSetSlot(const SQObjectPtr& self, const SQObjectPt
 }
 
 // Integers order by the sign of their wrapping difference.
-static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) {
-  SQInteger d = IntSub(a, b);
-  switch (op) {
-    case CMP_G: return d > 0;
-    case CMP_GE: return d >= 0;
-    case CMP_L: return d < 0;
-    default: return d <= 0;
-  }
-}
+static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cmpholds(op, IntSub(a, b)); }
 
 // With GCC and Clang the dispatch jumps through a table of labels instead of
 // the switch; the compiler copies that jump to the end of every

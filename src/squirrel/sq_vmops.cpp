@@ -368,13 +368,7 @@ SQInteger SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2) {
 }
 
 bool SQVM::CmpOp(SQInteger op, const SQObjectPtr& o1, const SQObjectPtr& o2) {
-  SQInteger r = ObjCmp(o1, o2);
-  switch (op) {
-    case CMP_G: return r > 0;
-    case CMP_GE: return r >= 0;
-    case CMP_L: return r < 0;
-    default: return r <= 0;
-  }
+  return sq_cmpholds(op, ObjCmp(o1, o2));
 }
 
 bool SQVM::IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const {
