@@ -157,13 +157,15 @@ void SQCompiler::ReturnOrYield() {
   Lex();
   if (op == TK_YIELD) _fs->_bgenerator = true;
   if (!IsEndOfStatement()) {
+    SQInteger exprstart = _fs->CurrentPos() + 1;
     CommaExpr();
     SQInteger retval = _fs->PopTarget();
     if (op == TK_RETURN && _fs->_parent && _fs->_traps == 0 && _fs->LastIsRewritable() &&
         _fs->Last().op == OP_CALL && _fs->Last().a == retval) {
       _fs->Last().op = OP_TAILCALL;
     }
-    _fs->Emit(op == TK_RETURN ? OP_RETURN : OP_YIELD, retval);
+    if (op == TK_RETURN) _fs->EmitReturn(exprstart, retval);
+    else _fs->Emit(OP_YIELD, retval);
   } else {
     _fs->Emit(op == TK_RETURN ? OP_RETURN : OP_YIELD, kNoReg);
   }

@@ -41,12 +41,7 @@ void SQCompiler::Expression() {
           switch (ds) {
             case LOCAL: {
               SQInteger src = _fs->PopTarget();
-              SQInteger dst = _fs->TopTarget();
-              if (_fs->LastIsRewritable() && !_fs->IsLocal(src) && WritesTo(_fs->Last(), src)) {
-                _fs->Last().a = (uint8_t)dst;
-              } else {
-                _fs->Emit(OP_MOVE, dst, src);
-              }
+              MoveResult(_fs->TopTarget(), src);
               break;
             }
             case OBJECT: EmitDerefOp(OP_SET, literalkey); break;
@@ -62,14 +57,12 @@ void SQCompiler::Expression() {
       SQInteger jzpos = EmitCondJump(_fs->PopTarget(), false);
       SQInteger trg = _fs->PushTarget();
       Expression();
-      SQInteger first = _fs->PopTarget();
-      if (trg != first) _fs->Emit(OP_MOVE, trg, first);
+      MoveResult(trg, _fs->PopTarget());
       SQInteger jmppos = _fs->Emit(OP_JMP);
       _fs->PatchJump(jzpos, _fs->CurrentPos() + 1);
       Expect(':');
       Expression();
-      SQInteger second = _fs->PopTarget();
-      if (trg != second) _fs->Emit(OP_MOVE, trg, second);
+      MoveResult(trg, _fs->PopTarget());
       _fs->PatchJump(jmppos, _fs->CurrentPos() + 1);
       break;
     }
@@ -107,6 +100,12 @@ bool SQCompiler::WritesTo(const SQInstruction& i, SQInteger reg) {
     case OP_TYPEOF: return true;
     default: return false;
   }
+}
+
+void SQCompiler::MoveResult(SQInteger trg, SQInteger src) {
+  if (trg == src) return;
+  if (_fs->LastIsRewritable() && !_fs->IsLocal(src) && WritesTo(_fs->Last(), src)) _fs->Last().a = (uint8_t)trg;
+  else _fs->Emit(OP_MOVE, trg, src);
 }
 
 void SQCompiler::EmitDerefOp(SQOpcode op, SQInteger literalkey) {
@@ -177,8 +176,7 @@ void SQCompiler::ShortCircuit(SQOpcode op, void (SQCompiler::*rhs)()) {
   if (trg != first) _fs->Emit(OP_MOVE, trg, first);
   Lex();
   (this->*rhs)();
-  SQInteger second = _fs->PopTarget();
-  if (trg != second) _fs->Emit(OP_MOVE, trg, second);
+  MoveResult(trg, _fs->PopTarget());
   _fs->PatchJump(jpos, _fs->CurrentPos() + 1);
   _es.etype = EXPR;
 }

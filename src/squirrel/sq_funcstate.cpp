@@ -44,6 +44,29 @@ void SQFuncState::PasteCode(const Code& code) {
   if (CurrentPos() + 1 > _lastjumptarget) _lastjumptarget = CurrentPos() + 1;
 }
 
+void SQFuncState::EmitReturn(SQInteger from, SQInteger reg) {
+  SQInteger line = _lex._lasttokenline;
+  SQInteger retpos = CurrentPos() + 1;
+  // Returns `reg` at `pos`; when `reg` was just moved there, returns the
+  // source of the move one instruction earlier instead. Either way the
+  // same value leaves, whichever way control arrives.
+  auto returnat = [&](SQInteger pos) {
+    _instructions[(size_t)pos] = SQInstruction{0, OP_RETURN, (uint8_t)reg, 0, 0};
+    _lines[(size_t)pos] = line;
+    SQInstruction& prev = _instructions[(size_t)pos - 1];
+    if (pos > from && prev.op == OP_MOVE && prev.a == reg) {
+      prev = SQInstruction{0, OP_RETURN, prev.b, 0, 0};
+      _lines[(size_t)pos - 1] = line;
+    }
+  };
+  for (SQInteger pos = from; pos < retpos; pos++) {
+    const SQInstruction& i = _instructions[(size_t)pos];
+    if (i.op == OP_JMP && pos + 1 + i.arg == retpos) returnat(pos);
+  }
+  Emit(OP_RETURN);
+  returnat(retpos);
+}
+
 SQInteger SQFuncState::GetConstant(const SQObjectPtr& cons) {
   SQObjectPtr val;
   if (_table(_literalmap)->Get(cons, val)) return _integer(val);

@@ -37,6 +37,11 @@ struct SQFuncState {
   };
   Code CutCode(SQInteger from);
   void PasteCode(const Code& code);
+  // Emits `return reg` for a return statement whose code starts at `from`.
+  // Plain jumps in that code that lead straight to it return where they
+  // are instead, and a value moved into `reg` just before returns from its
+  // source (the two branches of `return c ? a : b` end in returns).
+  void EmitReturn(SQInteger from, SQInteger reg);
 
   SQInteger GetConstant(const SQObjectPtr& cons);
   SQInteger PushTarget(SQInteger n = -1);

@@ -88,6 +88,9 @@ class SQCompiler {
   void Expression();
   // Instructions whose destination can be retargeted to a local directly.
   static bool WritesTo(const SQInstruction& i, SQInteger reg);
+  // trg = src, by making the instruction that just computed src write trg
+  // when that is safe, else with a move.
+  void MoveResult(SQInteger trg, SQInteger src);
   // Sets, creates or updates the slot whose object, key and value are on
   // the target stack; a literal key is taken from the literals instead.
   void EmitDerefOp(SQOpcode op, SQInteger literalkey = -1);

@@ -235,39 +235,31 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   SQInteger nouters = (SQInteger)nclosure->_outervalues.size();
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
-  SQObjectPtr keep(nclosure);
   if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
-  _callsstack.emplace_back();
-  SQCallInfo& ci = _callsstack.back();
-  ci._closure = keep;
+  // A native frame has no traps or varargs, so LeaveFrame takes it down.
+  SQCallInfo& ci = _callsstack.emplace_back();
+  ci._closure = SQObjectPtr(nclosure);
   ci._prevstkbase = _stackbase;
   ci._prevtop = _top;
-  SQInteger oldbase = _stackbase, oldtop = _top;
   _stackbase = newbase;
   _top = newbase + nargs;
   for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
-  auto unwind = [&]() {
-    for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
-    _stackbase = oldbase;
-    _top = oldtop;
-    _callsstack.pop_back();
-  };
   SQInteger ret;
   try {
     ret = (nclosure->_function)(this);
   } catch (...) {
-    unwind();
+    LeaveFrame();
     throw;
   }
   if (ret == SQ_SUSPEND_FLAG) {
     suspend = true;
   } else if (ret < 0) {
-    unwind();
+    LeaveFrame();
     throw SQException();
   }
-  if (ret != 0 && _top > newbase) retval = _stack[_top - 1];
+  if (ret != 0 && _top > newbase) retval = std::move(_stack[_top - 1]);
   else retval.Null();
-  unwind();
+  LeaveFrame();
 }
 
 bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
@@ -504,15 +496,18 @@ exception_restore:
         }
         OPCODE(PREPCALL):
         OPCODE(PREPCALLK): {
+          if (const SQObjectPtr* v = FastSlot(STK(INS.b), INS.op == OP_PREPCALLK
+                                                              ? _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg]
+                                                              : STK(INS.c))) {
+            // `this` first: the callee register may be the one holding it.
+            STK(INS.a + 1) = STK(INS.b);
+            STK(INS.a) = *v;
+            NEXT();
+          }
           SQObjectPtr key = INS.op == OP_PREPCALLK ? _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg]
                                                  : STK(INS.c);
           SQObjectPtr self = STK(INS.b), func;
           bool fallback = INS.b == 0;
-          if (const SQObjectPtr* v = FastSlot(self, key)) {
-            STK(INS.a) = *v;
-            STK(INS.a + 1) = self;
-            NEXT();
-          }
           if (type(self) == OT_CLASS) {
             // A class member called through the class keeps the caller's
             // `this`; the class's built-in methods get the class itself.
@@ -546,6 +541,25 @@ exception_restore:
               NEXT();
             }
           }
+          if (type(STK(INS.b)) == OT_NATIVECLOSURE) {
+            // As above, the callee register keeps the native alive.
+            bool suspend = false;
+            SQObjectPtr ret;
+            {
+              NativeNest n2(this);
+              CallNative(_nativeclosure(STK(INS.b)), nargs, base, ret, suspend);
+            }
+            if (suspend) {
+              if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
+              _suspended = true;
+              _suspended_target = INS.a;
+              _suspended_rootci = rootci;
+              outres = ret;
+              return true;
+            }
+            TARGET = std::move(ret);
+            NEXT();
+          }
           SQObjectPtr clo = STK(INS.b);
           switch (type(clo)) {
             case OT_CLOSURE: {
@@ -576,24 +590,6 @@ exception_restore:
               }
               REFRESH();
               NEXT();
-            }
-            case OT_NATIVECLOSURE: {
-              bool suspend = false;
-              SQObjectPtr ret;
-              {
-                NativeNest n2(this);
-                CallNative(_nativeclosure(clo), nargs, base, ret, suspend);
-              }
-              if (suspend) {
-                if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
-                _suspended = true;
-                _suspended_target = INS.a;
-                _suspended_rootci = rootci;
-                outres = ret;
-                return true;
-              }
-              TARGET = std::move(ret);
-              break;
             }
             case OT_CLASS: {
               SQObjectPtr inst(CreateClassInstance(_class(clo)));

@@ -12,6 +12,14 @@
 #include "squirrel/sq_state.h"
 #include "squirrel/sq_table.h"
 
+// The frame push and pop sit on the interpreter's hottest path, inside a
+// function too large for the compiler to inline into by its own measure.
+#if defined(__GNUC__)
+#define SQ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define SQ_ALWAYS_INLINE inline
+#endif
+
 // Limits that turn runaway scripts into script errors instead of crashes.
 constexpr SQInteger kMaxNativeCalls = 200;
 constexpr SQInteger kStackCapacity = 1 << 20;
@@ -49,15 +57,23 @@ struct SQCallInfo {
 // sequences never allocate.
 class SQCallStack {
  public:
-  SQCallInfo& back() { return _chunks[(size_t)(_size - 1) / kChunk][(size_t)(_size - 1) % kChunk]; }
+  SQCallInfo& back() { return *_back; }
   SQCallInfo& operator[](size_t n) { return _chunks[n / kChunk][n % kChunk]; }
   const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
   size_t size() const { return (size_t)_size; }
   bool empty() const { return _size == 0; }
-  SQCallInfo& emplace_back() {
-    if ((size_t)_size == _chunks.size() * kChunk) _chunks.emplace_back(new SQCallInfo[kChunk]);
-    SQCallInfo& ci = (*this)[(size_t)_size++];
-    // A popped frame has already dropped its closure; reset the rest.
+  // The new frame's fields are reset, except its closure: a popped frame
+  // has already dropped that.
+  SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
+    if ((size_t)_size % kChunk == 0) {
+      size_t chunk = (size_t)_size / kChunk;
+      if (chunk == _chunks.size()) _chunks.emplace_back(new SQCallInfo[kChunk]);
+      _back = _chunks[chunk].get();
+    } else {
+      _back++;
+    }
+    _size++;
+    SQCallInfo& ci = *_back;
     ci._ip = nullptr;
     ci._generator = nullptr;
     ci._prevstkbase = 0;
@@ -69,7 +85,12 @@ class SQCallStack {
     ci._root = false;
     return ci;
   }
-  void pop_back() { back()._closure.Null(), _size--; }
+  void pop_back() {
+    _back->_closure.Null();
+    _size--;
+    if ((size_t)_size % kChunk != 0) _back--;
+    else _back = _size ? &_chunks[(size_t)(_size - 1) / kChunk][kChunk - 1] : nullptr;
+  }
   void clear() {
     while (_size) pop_back();
   }
@@ -77,6 +98,7 @@ class SQCallStack {
  private:
   static constexpr size_t kChunk = 64;
   std::vector<std::unique_ptr<SQCallInfo[]>> _chunks;
+  SQCallInfo* _back = nullptr;
   SQInteger _size = 0;
 };
 
@@ -180,8 +202,8 @@ struct SQVM : public SQCollectable {
   // Pushes the frame of a script call whose arguments are in place at
   // `stackbase` (its varargs already moved to the varargs stack); the
   // result will go to register `target` of the caller.
-  void EnterFrame(SQClosure* closure, SQFunctionProto* func, SQInteger target, SQInteger stackbase,
-                  SQInteger vargsbase = 0, SQInteger nvargs = 0) {
+  SQ_ALWAYS_INLINE void EnterFrame(SQClosure* closure, SQFunctionProto* func, SQInteger target, SQInteger stackbase,
+                                   SQInteger vargsbase = 0, SQInteger nvargs = 0) {
     SQInteger newtop = stackbase + func->_stacksize;
     if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
     SQCallInfo& ci = _callsstack.emplace_back();
@@ -197,7 +219,7 @@ struct SQVM : public SQCollectable {
     if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
   }
   // Pops the current script frame: its traps, its varargs and its registers.
-  void LeaveFrame() {
+  SQ_ALWAYS_INLINE void LeaveFrame() {
     SQCallInfo& ci = _callsstack.back();
     if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
     if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
