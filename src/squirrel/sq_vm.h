@@ -152,6 +152,10 @@ struct SQVM : public SQCollectable {
   void TypeOf(const SQObjectPtr& obj, SQObjectPtr& dest);
   bool Exists(const SQObjectPtr& key, const SQObjectPtr& obj);
   void StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr& dest);
+  // The text string conversion gives `o`, as `len` characters at `text`:
+  // numbers are written into `buf`, values with no text of their own are
+  // converted into `keep`.
+  SQInteger TextOf(const SQObjectPtr& o, SQChar (&buf)[64], SQObjectPtr& keep, const SQChar*& text);
   bool CallMetaMethod(const SQObjectPtr& mm, const SQObjectPtr& self, SQInteger nargs, const SQObjectPtr* args,
                       SQObjectPtr& outres);
   bool GetMetaMethod(const SQObjectPtr& o, SQMetaMethod mm, SQObjectPtr& res);

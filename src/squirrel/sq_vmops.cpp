@@ -40,6 +40,22 @@ int FormatFloat(char* buf, size_t size, SQFloat f) {
   return n + (int)pad;
 }
 
+// `%d` of an integer, without the cost of printf on the string paths.
+int IntToText(char* buf, SQInteger v) {
+  char digits[12];
+  int n = 0;
+  SQUnsignedInteger u = v < 0 ? 0u - (SQUnsignedInteger)v : (SQUnsignedInteger)v;
+  do {
+    digits[n++] = (char)('0' + u % 10);
+    u /= 10;
+  } while (u);
+  int len = 0;
+  if (v < 0) buf[len++] = '-';
+  while (n) buf[len++] = digits[--n];
+  buf[len] = '\0';
+  return len;
+}
+
 SQMetaMethod ArithMetaMethodFor(SQInteger op) {
   switch (op) {
     case '+': return MT_ADD;
@@ -239,16 +255,26 @@ void SQVM::Clone(const SQObjectPtr& self, SQObjectPtr& target) {
   if (GetMetaMethod(target, MT_CLONED, mm) && !CallMetaMethod(mm, target, 1, &self, dummy)) throw SQException();
 }
 
+SQInteger SQVM::TextOf(const SQObjectPtr& o, SQChar (&buf)[64], SQObjectPtr& keep, const SQChar*& text) {
+  switch (type(o)) {
+    case OT_STRING: text = _stringval(o); return _string(o)->_len;
+    case OT_INTEGER: text = buf; return IntToText(buf, _integer(o));
+    case OT_FLOAT: text = buf; return FormatFloat(buf, sizeof(buf), _float(o));
+    default:
+      ToString(o, keep);
+      text = _stringval(keep);
+      return _string(keep)->_len;
+  }
+}
+
 void SQVM::StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr& dest) {
-  SQObjectPtr a, b;
-  ToString(str, a);
-  ToString(obj, b);
-  SQInteger l = _string(a)->_len, ol = _string(b)->_len;
-  if (ol > kMaxStringLength - l) Raise_Error("out of memory");
-  SQChar* s = _ss(this)->GetScratchPad(l + ol + 1);
-  memcpy(s, _stringval(a), (size_t)l);
-  memcpy(s + l, _stringval(b), (size_t)ol);
-  dest = SQObjectPtr(SQString::Create(_ss(this), s, l + ol));
+  SQChar abuf[64], bbuf[64];
+  SQObjectPtr akeep, bkeep;
+  const SQChar *a, *b;
+  SQInteger la = TextOf(str, abuf, akeep, a);
+  SQInteger lb = TextOf(obj, bbuf, bkeep, b);
+  if (lb > kMaxStringLength - la) Raise_Error("out of memory");
+  dest = SQObjectPtr(_ss(this)->_stringtable->Add(a, la, b, lb));
 }
 
 void SQVM::ArithOp(SQInteger op, SQObjectPtr& trg, const SQObjectPtr& o1, const SQObjectPtr& o2) {
@@ -391,7 +417,7 @@ void SQVM::ToString(const SQObjectPtr& o, SQObjectPtr& res) {
       res = SQObjectPtr(SQString::Create(_ss(this), buf, n));
       return;
     }
-    case OT_INTEGER: res = SQObjectPtr(FormatStr(_ss(this), "%d", _integer(o))); return;
+    case OT_INTEGER: res = SQObjectPtr(SQString::Create(_ss(this), buf, IntToText(buf, _integer(o)))); return;
     case OT_BOOL: res = _ss(this)->Str(_integer(o) ? "true" : "false"); return;
     case OT_TABLE:
     case OT_USERDATA:
@@ -412,7 +438,10 @@ void SQVM::ToString(const SQObjectPtr& o, SQObjectPtr& res) {
 SQString* SQVM::PrintObjVal(const SQObject& o) {
   switch (type(o)) {
     case OT_STRING: return _string(o);
-    case OT_INTEGER: return FormatStr(_ss(this), "%d", _integer(o));
+    case OT_INTEGER: {
+      char buf[16];
+      return SQString::Create(_ss(this), buf, IntToText(buf, _integer(o)));
+    }
     case OT_FLOAT: return FormatStr(_ss(this), "%.14g", (double)_float(o));
     default: return SQString::Create(_ss(this), sq_typename(o));
   }
