@@ -314,18 +314,50 @@ void SQCompiler::ForStatement() {
   }
   Expect(')');
   SQFuncState::Code step = _fs->CutCode(stepstart);
-  SQInteger entryjump = hascondition ? _fs->Emit(OP_JMP) : -1;
+  SQInstruction counting;
+  bool fused = hascondition && FuseCountingStep(condition, step, counting);
+  SQInteger entryjump = -1;
+  if (fused) {
+    // The first test, before the body, skips the loop when it fails.
+    SQInstruction test = condition.instructions[0];
+    test.c = (uint8_t)sq_negatecmp(test.c);
+    _fs->PasteCode({{test}, condition.lines});
+    entryjump = _fs->CurrentPos();
+  } else if (hascondition) {
+    entryjump = _fs->Emit(OP_JMP);
+  }
   SQInteger bodystart = _fs->CurrentPos() + 1;
   BeginLoop(true);
   SQInteger bodysize = _fs->GetStackSize();
   Statement();
   _fs->SetStackSize(bodysize);
   SQInteger continuetrg = _fs->CurrentPos() + 1;
-  _fs->PasteCode(step);
-  if (hascondition) CloseLoop(condition, entryjump, bodystart);
-  else _fs->PatchJump(_fs->Emit(OP_JMP), bodystart);
+  if (fused) {
+    _fs->PasteCode({{counting}, condition.lines});
+    _fs->PatchJump(_fs->CurrentPos(), bodystart);
+    _fs->PatchJump(entryjump, _fs->CurrentPos() + 1);
+  } else {
+    _fs->PasteCode(step);
+    if (hascondition) CloseLoop(condition, entryjump, bodystart);
+    else _fs->PatchJump(_fs->Emit(OP_JMP), bodystart);
+  }
   EndLoop(continuetrg);
   _fs->SetStackSize(stacksize);
+}
+
+bool SQCompiler::FuseCountingStep(const SQFuncState::Code& condition, const SQFuncState::Code& step,
+                                  SQInstruction& fused) {
+  if (condition.instructions.size() != 1 || step.instructions.size() != 1 || condition.lines[0] != step.lines[0])
+    return false;
+  const SQInstruction& test = condition.instructions[0];
+  const SQInstruction& inc = step.instructions[0];
+  bool increments = inc.op == OP_INCL || (inc.op == OP_ADDI && inc.a == inc.b);
+  if (!increments || (test.op != OP_JCMP && test.op != OP_JCMPI) || test.a != inc.a || inc.arg < kMinForStep ||
+      inc.arg > kMaxForStep)
+    return false;
+  fused = SQInstruction{0, test.op == OP_JCMP ? OP_FORSTEP : OP_FORSTEPI, inc.a, test.b,
+                        (uint8_t)((inc.arg << 2) | test.c)};
+  return true;
 }
 
 void SQCompiler::ForEachStatement() {

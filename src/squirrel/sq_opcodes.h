@@ -54,6 +54,8 @@
   X(JNZ)           /* if a is true jump arg */ \
   X(JCMP)          /* if !(a cmp b) jump arg, cmp in c */ \
   X(JCMPI)         /* if !(a cmp b) jump arg, b a signed 8-bit integer, cmp in c */ \
+  X(FORSTEP)       /* local a += c >> 2 (signed), then as JCMP with cmp in c & 3 */ \
+  X(FORSTEPI)      /* as FORSTEP, comparing with the integer b as JCMPI does */ \
   X(INCL)          /* local a += arg */ \
   X(PINCL)         /* a = local b; local b += arg */ \
   X(INC)           /* b[c] += arg, a = new value */ \
@@ -103,6 +105,10 @@ constexpr bool sq_cmpholds(int op, int order) {
 constexpr int sq_negatecmp(int op) {
   return op == CMP_G ? CMP_LE : op == CMP_GE ? CMP_L : op == CMP_L ? CMP_GE : CMP_G;
 }
+
+// The steps a FORSTEP instruction holds beside its comparison.
+constexpr int kMinForStep = -32;
+constexpr int kMaxForStep = 31;
 
 // Literal indices that fit beside an operator in one 32-bit argument.
 constexpr int32_t kMaxPackedLiteral = 0xFFFFFF;

@@ -69,6 +69,11 @@ class SQCompiler {
   // takes the code out to be placed after the body by CloseLoop.
   SQFuncState::Code LoopCondition();
   void CloseLoop(const SQFuncState::Code& condition, SQInteger entryjump, SQInteger bodystart);
+  // `for (...; i < n; i++)`: a step that adds a small constant to the
+  // counter the test compares, both on one line, becomes one instruction
+  // with the test.
+  static bool FuseCountingStep(const SQFuncState::Code& condition, const SQFuncState::Code& step,
+                               SQInstruction& fused);
   void IfStatement();
   void WhileStatement();
   void DoWhileStatement();

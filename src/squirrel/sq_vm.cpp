@@ -262,6 +262,16 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
   LeaveFrame();
 }
 
+SQ_ALWAYS_INLINE void SQVM::IncLocal(SQObjectPtr& o, SQInteger k) {
+  if (type(o) == OT_INTEGER) {
+    _integer(o) = IntAdd(_integer(o), k);
+    return;
+  }
+  SQObjectPtr res;
+  ArithOp('+', res, o, SQObjectPtr(k));
+  o = std::move(res);
+}
+
 bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
   const char* refusal = gen->_state == SQGenerator::eDead      ? "resuming dead generator"
                         : gen->_state == SQGenerator::eRunning ? "resuming active generator"
@@ -308,9 +318,9 @@ static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cm
 
 // With GCC and Clang the dispatch jumps through a table of labels instead of
 // the switch; the compiler copies that jump to the end of every
-// instruction's code, so the branch predictor tells the opcodes apart.
-// Instructions leave through a plain `goto` so the destructors of their
-// locals run.
+// instruction's code (see CMakeLists.txt), so the branch predictor tells
+// the opcodes apart. Instructions leave through a plain `goto` so the
+// destructors of their locals run.
 #if defined(__GNUC__)
 #define SQ_THREADED_DISPATCH 1
 #define OPCODE(name) \
@@ -330,6 +340,16 @@ static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cm
 // only `ip` has to stay in a register from one instruction to the next.
 #define INS (ip[-1])
 #define TARGET STK(INS.a)
+// Takes the instruction's jump when `cond` holds. Every backward jump
+// counts against the instruction budget, so a runaway loop ends.
+#define JUMP_IF(cond)                                    \
+  do {                                                   \
+    if (cond) {                                          \
+      if (INS.arg < 0 && _opsbudget && --_opsleft <= 0)  \
+        Raise_Error("instruction limit exceeded");       \
+      ip += INS.arg;                                     \
+    }                                                    \
+  } while (0)
 #define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase, ip = ci->_ip)
 
 bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
@@ -715,22 +735,30 @@ exception_restore:
         OPCODE(CMP): TARGET = SQObjectPtr(CmpOp(INS.arg, STK(INS.b), STK(INS.c))); NEXT();
         OPCODE(JCMP): {
           const SQObjectPtr &o1 = STK(INS.a), &o2 = STK(INS.b);
-          bool res = type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), _integer(o2))
-                                                                       : CmpOp(INS.c, o1, o2);
-          if (!res) {
-            if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ip += INS.arg;
-          }
+          JUMP_IF(!(type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), _integer(o2))
+                                                                      : CmpOp(INS.c, o1, o2)));
           NEXT();
         }
         OPCODE(JCMPI): {
           const SQObjectPtr& o1 = STK(INS.a);
           SQInteger imm = (int8_t)INS.b;
-          bool res = type(o1) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), imm) : CmpOp(INS.c, o1, SQObjectPtr(imm));
-          if (!res) {
-            if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ip += INS.arg;
-          }
+          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), imm) : CmpOp(INS.c, o1, SQObjectPtr(imm))));
+          NEXT();
+        }
+        OPCODE(FORSTEP): {
+          SQObjectPtr& o1 = STK(INS.a);
+          const SQObjectPtr& o2 = STK(INS.b);
+          IncLocal(o1, (int8_t)INS.c >> 2);
+          JUMP_IF(!(type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c & 3, _integer(o1), _integer(o2))
+                                                                      : CmpOp(INS.c & 3, o1, o2)));
+          NEXT();
+        }
+        OPCODE(FORSTEPI): {
+          SQObjectPtr& o1 = STK(INS.a);
+          SQInteger imm = (int8_t)INS.b;
+          IncLocal(o1, (int8_t)INS.c >> 2);
+          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c & 3, _integer(o1), imm)
+                                            : CmpOp(INS.c & 3, o1, SQObjectPtr(imm))));
           NEXT();
         }
         OPCODE(EXISTS): TARGET = SQObjectPtr(Exists(STK(INS.b), STK(INS.c))); NEXT();
@@ -772,31 +800,17 @@ exception_restore:
           NEXT();
         }
         OPCODE(JMP):
-          if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-          ip += INS.arg;
+          JUMP_IF(true);
           NEXT();
         OPCODE(JZ):
-          if (sq_isfalse(STK(INS.a))) {
-            if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ip += INS.arg;
-          }
+          JUMP_IF(sq_isfalse(STK(INS.a)));
           NEXT();
         OPCODE(JNZ):
-          if (!sq_isfalse(STK(INS.a))) {
-            if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ip += INS.arg;
-          }
+          JUMP_IF(!sq_isfalse(STK(INS.a)));
           NEXT();
-        OPCODE(INCL): {
-          SQObjectPtr& o = STK(INS.a);
-          if (type(o) == OT_INTEGER) _integer(o) = IntAdd(_integer(o), INS.arg);
-          else {
-            SQObjectPtr res;
-            ArithOp('+', res, o, SQObjectPtr((SQInteger)INS.arg));
-            STK(INS.a) = std::move(res);
-          }
+        OPCODE(INCL):
+          IncLocal(STK(INS.a), INS.arg);
           NEXT();
-        }
         OPCODE(PINCL): {
           SQObjectPtr old = STK(INS.b);
           SQObjectPtr res;

@@ -235,6 +235,8 @@ struct SQVM : public SQCollectable {
   void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& retval,
                   bool& suspend);
   void CallErrorHandler(const SQObjectPtr& error);
+  // local += k, as `+` does it.
+  void IncLocal(SQObjectPtr& o, SQInteger k);
   // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
   void CallDebugHook(SQInteger event, SQInteger line);
 };

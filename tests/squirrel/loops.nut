@@ -61,3 +61,19 @@ foreach (limit in [3, 2.5, "3", null]) {
 local f = 0.5
 while (f < 4) f *= 2
 print("float condition " + f + "\n")
+
+// Counting loops whose step and test run as one: any step size, counters
+// that are not integers, continue, and a limit changed by the body.
+s = ""
+for (local i = 0; i < 10; i += 3) s += i
+for (local i = 10; i > 0; i -= 4) s += " " + i
+for (local i = 3; i >= 0; i--) { if (i == 2) continue; s += " d" + i }
+for (local i = 0; i < 200; i += 64) s += " b" + i
+for (local i = 0.5; i < 3; i++) s += " f" + i
+for (local i = "a"; i < "a111"; i++) s += " " + i
+local limit = 3
+for (local i = 0; i < limit; i++) { if (i == 0) limit = 5; s += " l" + i }
+for (local i = 0;
+     i < 2;
+     i++) s += " m" + i
+print("counting " + s + "\n")
