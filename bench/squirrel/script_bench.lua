@@ -32,13 +32,21 @@ end
 addnative = math.max
 function nativecalls(n) local s = 0; for i = 0, n - 1 do s = s + addnative(i, 1) end return s end
 
-local function measure(name, f, arg)
-  local iterations, start = 0, os.clock()
-  repeat
-    f(arg)
-    iterations = iterations + 1
-  until os.clock() - start >= 0.5
-  print(string.format("%s,%.0f", name, (os.clock() - start) * 1e9 / iterations))
+-- lua5.4 script_bench.lua [name [repetitions]]: each benchmark (or the
+-- one named) is timed `repetitions` times (default 1), printing the fastest.
+local only, repetitions = arg[1], tonumber(arg[2] or "1")
+local function measure(name, f, a)
+  if only and only ~= name then return end
+  local best = math.huge
+  for _ = 1, repetitions do
+    local iterations, start = 0, os.clock()
+    repeat
+      f(a)
+      iterations = iterations + 1
+    until os.clock() - start >= 0.2
+    best = math.min(best, (os.clock() - start) * 1e9 / iterations)
+  end
+  print(string.format("%s,%.0f", name, best))
 end
 
 measure("BM_LoopInstructions", loop, 1000000)

@@ -70,7 +70,10 @@ void SQVM::GrowStack(SQInteger newtop) {
 
 void SQVM::Mark(std::vector<SQCollectable*>& gray) {
   for (SQInteger i = 0; i < _top; i++) sq_markobject(_stack[i], gray);
-  for (size_t n = 0; n < _callsstack.size(); n++) sq_markobject(_callsstack[n]._closure, gray);
+  for (size_t n = 0; n < _callsstack.size(); n++) {
+    sq_markobject(_callsstack[n]._closure, gray);
+    sq_markobject(_callsstack[n]._keep, gray);
+  }
   for (auto& o : _vargsstack) sq_markobject(o, gray);
   sq_markobject(_roottable, gray);
   sq_markobject(_lasterror, gray);
@@ -221,26 +224,22 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   EnterFrame(closure, func, target, stackbase, vargsbase, nvargs);
 }
 
-void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
-                      bool& suspend) {
+SQ_ALWAYS_INLINE void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase,
+                                        SQObjectPtr& retval, bool& suspend) {
   SQInteger nparamscheck = nclosure->_nparamscheck;
-  if ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck))
+  if (nparamscheck && ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck)))
     Raise_Error("wrong number of parameters");
-  SQInteger tcs = (SQInteger)nclosure->_typecheck.size();
-  for (SQInteger i = 0; i < nargs && i < tcs; i++) {
-    SQInteger mask = nclosure->_typecheck[(size_t)i];
-    if (mask != -1 && !(type(_stack[newbase + i]) & mask))
-      Raise_ParamTypeError(i, mask, type(_stack[newbase + i]));
-  }
+  if (!nclosure->_typecheck.empty()) CheckParamTypes(nclosure->_typecheck, nargs, newbase);
   SQInteger nouters = (SQInteger)nclosure->_outervalues.size();
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
   if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
   // A native frame has no traps or varargs, so LeaveFrame takes it down.
   SQCallInfo& ci = _callsstack.emplace_back();
-  ci._closure = SQObjectPtr(nclosure);
   ci._prevstkbase = _stackbase;
   ci._prevtop = _top;
+  ci._closure._type = OT_NATIVECLOSURE;
+  ci._closure._unVal.pNativeClosure = nclosure;
   _stackbase = newbase;
   _top = newbase + nargs;
   for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
@@ -263,13 +262,20 @@ void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newb
 }
 
 SQ_ALWAYS_INLINE void SQVM::IncLocal(SQObjectPtr& o, SQInteger k) {
-  if (type(o) == OT_INTEGER) {
-    _integer(o) = IntAdd(_integer(o), k);
-    return;
+  if (type(o) == OT_INTEGER) sq_setintval(o, IntAdd(_integer(o), k));
+  else ArithOp('+', o, o, SQObjectPtr(k));
+}
+
+void SQVM::CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base) {
+  for (SQInteger i = 0; i < nargs && i < (SQInteger)masks.size(); i++) {
+    SQInteger mask = masks[(size_t)i];
+    if (mask != -1 && !(type(_stack[base + i]) & mask)) Raise_ParamTypeError(i, mask, type(_stack[base + i]));
   }
-  SQObjectPtr res;
-  ArithOp('+', res, o, SQObjectPtr(k));
-  o = std::move(res);
+}
+
+bool SQVM::ForStep(SQObjectPtr& counter, const SQObjectPtr& limit, SQInteger stepandcmp) {
+  IncLocal(counter, (int8_t)stepandcmp >> 2);
+  return CmpOp(stepandcmp & 3, counter, limit);
 }
 
 bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
@@ -387,6 +393,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         ci->_prevstkbase = _stackbase;
         ci->_prevtop = _top;
         ci->_ip = func->_instructions.data() + gen->_ip;
+        ci->_literals = func->_literals.data();
         ci->_vargsbase = (SQInteger)_vargsstack.size();
         ci->_nvargs = (SQInteger)gen->_vargs.size();
         for (auto& o : gen->_vargs) _vargsstack.push_back(std::move(o));
@@ -444,7 +451,7 @@ exception_restore:
       goto* kDispatch[INS.op];
 #endif
       switch (INS.op) {
-        OPCODE(LOAD): TARGET = _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg]; NEXT();
+        OPCODE(LOAD): TARGET = ci->_literals[(size_t)INS.arg]; NEXT();
         OPCODE(LOADINT): TARGET = (SQInteger)INS.arg; NEXT();
         OPCODE(LOADFLOAT): {
           SQFloat f;
@@ -459,7 +466,7 @@ exception_restore:
         OPCODE(LOADROOT): TARGET = _roottable; NEXT();
         OPCODE(MOVE): TARGET = STK(INS.b); NEXT();
         OPCODE(GETK): {
-          const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg];
+          const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
           const SQObjectPtr& self = STK(INS.b);
           if (const SQObjectPtr* v = FastSlot(self, key)) {
             TARGET = *v;
@@ -477,7 +484,7 @@ exception_restore:
           NEXT();
         }
         OPCODE(SETK): {
-          const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg];
+          const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
           if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key)) *slot = STK(INS.c);
           else if (!Set(STK(INS.b), key, STK(INS.c), INS.b == 0)) Raise_IdxError(key);
           if (INS.a != kNoReg) TARGET = STK(INS.c);
@@ -517,14 +524,14 @@ exception_restore:
         OPCODE(PREPCALL):
         OPCODE(PREPCALLK): {
           if (const SQObjectPtr* v = FastSlot(STK(INS.b), INS.op == OP_PREPCALLK
-                                                              ? _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg]
+                                                              ? ci->_literals[(size_t)INS.arg]
                                                               : STK(INS.c))) {
             // `this` first: the callee register may be the one holding it.
             STK(INS.a + 1) = STK(INS.b);
             STK(INS.a) = *v;
             NEXT();
           }
-          SQObjectPtr key = INS.op == OP_PREPCALLK ? _closure(ci->_closure)->Proto()->_literals[(size_t)INS.arg]
+          SQObjectPtr key = INS.op == OP_PREPCALLK ? ci->_literals[(size_t)INS.arg]
                                                  : STK(INS.c);
           SQObjectPtr self = STK(INS.b), func;
           bool fallback = INS.b == 0;
@@ -593,12 +600,14 @@ exception_restore:
                 for (SQInteger n = tbase + nargs; n < _top; n++) _stack[n].Null();
                 _stackbase = ci->_prevstkbase;
                 _top = ci->_prevtop;
-                SQObjectPtr keep = std::move(ci->_closure);
+                // The old frame's function lives until the new frame is set up.
+                SQObjectPtr keep = std::move(ci->_keep);
                 _callsstack.pop_back();
                 SQObjectPtr gen;
                 StartCall(_closure(clo), target, nargs, tbase, &gen);
                 REFRESH();
                 ci->_root = root;
+                ci->_keep = clo;
                 NEXT();
               }
               SQObjectPtr gen;
@@ -748,17 +757,22 @@ exception_restore:
         OPCODE(FORSTEP): {
           SQObjectPtr& o1 = STK(INS.a);
           const SQObjectPtr& o2 = STK(INS.b);
-          IncLocal(o1, (int8_t)INS.c >> 2);
-          JUMP_IF(!(type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c & 3, _integer(o1), _integer(o2))
-                                                                      : CmpOp(INS.c & 3, o1, o2)));
+          if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) {
+            sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
+            JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), _integer(o2)));
+          } else {
+            JUMP_IF(!ForStep(o1, o2, INS.c));
+          }
           NEXT();
         }
         OPCODE(FORSTEPI): {
           SQObjectPtr& o1 = STK(INS.a);
-          SQInteger imm = (int8_t)INS.b;
-          IncLocal(o1, (int8_t)INS.c >> 2);
-          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c & 3, _integer(o1), imm)
-                                            : CmpOp(INS.c & 3, o1, SQObjectPtr(imm))));
+          if (type(o1) == OT_INTEGER) {
+            sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
+            JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), (int8_t)INS.b));
+          } else {
+            JUMP_IF(!ForStep(o1, SQObjectPtr((SQInteger)(int8_t)INS.b), INS.c));
+          }
           NEXT();
         }
         OPCODE(EXISTS): TARGET = SQObjectPtr(Exists(STK(INS.b), STK(INS.c))); NEXT();
@@ -836,16 +850,16 @@ exception_restore:
           NEXT();
         }
         OPCODE(COMPARITHK): {
-          const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)(INS.arg & kMaxPackedLiteral)];
+          const SQObjectPtr& key = ci->_literals[(size_t)(INS.arg & kMaxPackedLiteral)];
           const SQObjectPtr& val = STK(INS.c);
           SQInteger op = INS.arg >> 24;
           SQObjectPtr* slot = FastSetSlot(STK(INS.b), key);
           if (slot && sq_isnumeric(*slot) && sq_isnumeric(val)) {
             // Arithmetic on two numbers calls nothing, so the slot stays put.
             if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '+')
-              _integer(*slot) = IntAdd(_integer(*slot), _integer(val));
+              sq_setintval(*slot, IntAdd(_integer(*slot), _integer(val)));
             else if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '-')
-              _integer(*slot) = IntSub(_integer(*slot), _integer(val));
+              sq_setintval(*slot, IntSub(_integer(*slot), _integer(val)));
             else
               ArithOp(op, *slot, *slot, val);
             if (INS.a != kNoReg) TARGET = *slot;

@@ -41,7 +41,13 @@ struct SQExceptionTrap {
 
 struct SQCallInfo {
   const SQInstruction* _ip = nullptr;
-  SQObjectPtr _closure;
+  const SQObjectPtr* _literals = nullptr;  // of a script frame's function
+  // The function running in the frame, not counted as a reference: what
+  // called it holds it (the caller's register or the C++ caller's value) for
+  // as long as the frame lives. A tail call, which drops the register,
+  // holds its function in _keep instead.
+  SQObject _closure{OT_NULL, {}};
+  SQObjectPtr _keep;
   SQGenerator* _generator = nullptr;
   SQInteger _prevstkbase = 0;
   SQInteger _prevtop = 0;
@@ -62,8 +68,8 @@ class SQCallStack {
   const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
   size_t size() const { return (size_t)_size; }
   bool empty() const { return _size == 0; }
-  // The new frame's fields are reset, except its closure: a popped frame
-  // has already dropped that.
+  // The new frame's fields are reset, except _keep: a popped frame has
+  // already dropped that.
   SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
     if ((size_t)_size % kChunk == 0) {
       size_t chunk = (size_t)_size / kChunk;
@@ -86,7 +92,7 @@ class SQCallStack {
     return ci;
   }
   void pop_back() {
-    _back->_closure.Null();
+    if (type(_back->_keep) != OT_NULL) _back->_keep.Null();
     _size--;
     if ((size_t)_size % kChunk != 0) _back--;
     else _back = _size ? &_chunks[(size_t)(_size - 1) / kChunk][kChunk - 1] : nullptr;
@@ -168,6 +174,10 @@ struct SQVM : public SQCollectable {
     if (_top >= _initialized) GrowStack(_top + 1);
     _stack[_top++] = o;
   }
+  void Push(SQObjectPtr&& o) {
+    if (_top >= _initialized) GrowStack(_top + 1);
+    _stack[_top++] = std::move(o);
+  }
   void Pop() { _stack[--_top].Null(); }
   void Pop(SQInteger n) {
     for (SQInteger i = 0; i < n; i++) _stack[--_top].Null();
@@ -211,13 +221,15 @@ struct SQVM : public SQCollectable {
     SQInteger newtop = stackbase + func->_stacksize;
     if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
     SQCallInfo& ci = _callsstack.emplace_back();
-    ci._closure = SQObjectPtr(closure);
     ci._ip = func->_instructions.data();
+    ci._literals = func->_literals.data();
     ci._prevstkbase = _stackbase;
     ci._prevtop = _top;
     ci._target = target;
     ci._vargsbase = vargsbase;
     ci._nvargs = nvargs;
+    ci._closure._type = OT_CLOSURE;
+    ci._closure._unVal.pClosure = closure;
     _stackbase = stackbase;
     _top = newtop;
     if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
@@ -232,11 +244,16 @@ struct SQVM : public SQCollectable {
     _top = ci._prevtop;
     _callsstack.pop_back();
   }
-  void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& retval,
-                  bool& suspend);
+  SQ_ALWAYS_INLINE void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
+                                   SQObjectPtr& retval, bool& suspend);
+  // A native's parameter type masks against the arguments at `base`.
+  void CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base);
   void CallErrorHandler(const SQObjectPtr& error);
   // local += k, as `+` does it.
   void IncLocal(SQObjectPtr& o, SQInteger k);
+  // The step and test of a counting loop whose counter or limit is not an
+  // integer: true when the test holds.
+  [[gnu::noinline]] bool ForStep(SQObjectPtr& counter, const SQObjectPtr& limit, SQInteger stepandcmp);
   // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
   void CallDebugHook(SQInteger event, SQInteger line);
 };

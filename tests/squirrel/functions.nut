@@ -54,6 +54,17 @@ function fact(n) { return n <= 1 ? 1 : n * fact(n - 1) }
 print("fact " + fact(10) + "\n")
 function count(n, acc) { if (n == 0) return acc; return count(n - 1, acc + 1) }
 print("tail calls " + count(200000, 0) + "\n")
+// A running function outlives every reference to it that script code holds.
+selfdrop <- function() { ::selfdrop = null; collectgarbage(); return "dropped itself, still ran" }
+print(selfdrop() + "\n")
+function tailtemp(n) {
+  if (n == 0) return (function(k) { collectgarbage(); return "tail call into a temporary " + k })(1)
+  return (function(k) { return tailtemp(k) })(n - 1)
+}
+print(tailtemp(3) + "\n")
+local sorted = [3, 1, 2]
+sorted.sort(function(a, b) { collectgarbage(); return a - b })
+print("comparator in a temporary " + sorted[0] + sorted[1] + sorted[2] + "\n")
 
 // call/pcall/acall/bindenv.
 function show(a, b) { return name + ":" + a + b }
