@@ -234,12 +234,16 @@ struct SQVM : public SQCollectable {
     _top = newtop;
     if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
   }
-  // Pops the current script frame: its traps, its varargs and its registers.
+  // Pops the current frame: its traps, its varargs and its registers. The
+  // registers let go of the objects they hold; numbers and nulls are left
+  // in place, as no code reads a register before writing it.
   SQ_ALWAYS_INLINE void LeaveFrame() {
     SQCallInfo& ci = _callsstack.back();
     if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
     if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
-    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) o->Null();
+    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
+      if (ISREFCOUNTED(type(*o))) o->Null();
+    }
     _stackbase = ci._prevstkbase;
     _top = ci._prevtop;
     _callsstack.pop_back();
