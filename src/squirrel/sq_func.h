@@ -20,6 +20,15 @@ struct SQLocalVarInfo {
   SQInteger _end_op;
 };
 
+// Which member a literal key named on the instances of one class. A class
+// is locked by its first instance, so from then on each key names the same
+// member for good; the cache of a literal remembers the last class it was
+// used with (serial 0: none).
+struct SQMemberCache {
+  uint64_t serial = 0;
+  SQInteger member = 0;  // the class's member table entry: kind and index
+};
+
 struct SQFunctionProto : public SQRefCounted {
   void Release() override { delete this; }
   SQInteger GetLine(const SQInstruction* curr) const;
@@ -30,6 +39,7 @@ struct SQFunctionProto : public SQRefCounted {
   std::vector<SQInstruction> _instructions;
   std::vector<SQInteger> _lines;  // one source line per instruction
   std::vector<SQObjectPtr> _literals;
+  std::vector<SQMemberCache> _membercaches;  // one per literal
   std::vector<SQObjectPtr> _functions;
   std::vector<SQOuterVar> _outervalues;
   std::vector<SQLocalVarInfo> _localvarinfos;

@@ -166,6 +166,7 @@ SQFunctionProto* SQFuncState::BuildProto() {
   f->_instructions = _instructions;
   f->_lines = _lines;
   f->_literals = _literals;
+  f->_membercaches.resize(_literals.size());
   f->_functions = _functions;
   f->_outervalues = _outervalues;
   f->_localvarinfos = _localvarinfos;

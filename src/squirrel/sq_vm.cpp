@@ -273,6 +273,25 @@ void SQVM::CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs,
   }
 }
 
+void SQVM::PrepareCall(const SQObjectPtr& key, SQObjectPtr* stk) {
+  const SQInstruction& i = _callsstack.back()._ip[-1];
+  SQObjectPtr k = key, self = stk[i.b], func;
+  if (type(self) == OT_CLASS) {
+    // A class member called through the class keeps the caller's `this`;
+    // the class's built-in methods get the class itself.
+    if (_class(self)->Get(k, func)) {
+      stk[i.a] = func;
+      stk[i.a + 1] = stk[0];
+      return;
+    }
+    if (!_table(_ss(this)->_class_default_delegate)->Get(k, func)) Raise_IdxError(k);
+  } else if (!Get(self, k, func, false, i.b == 0)) {
+    Raise_IdxError(k);
+  }
+  stk[i.a] = func;
+  stk[i.a + 1] = self;
+}
+
 bool SQVM::ForStep(SQObjectPtr& counter, const SQObjectPtr& limit, SQInteger stepandcmp) {
   IncLocal(counter, (int8_t)stepandcmp >> 2);
   return CmpOp(stepandcmp & 3, counter, limit);
@@ -296,27 +315,46 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
   return Execute(v, 0, 0, outres, raiseerror, throwerror ? ET_RESUME_THROW_VM : ET_RESUME_VM);
 }
 
+// The member entry `key` names on instance `in`, looked up once per class
+// for each literal of a function.
+static inline SQInteger CachedMember(SQInstance* in, const SQObjectPtr& key, SQMemberCache& cache) {
+  const SQClass* c = in->_class;
+  if (c->_serial != cache.serial) {
+    cache.member = in->MemberOf(key);
+    cache.serial = c->_serial;
+  }
+  return cache.member;
+}
+
+// Kept out of the interpreter loop, which stays smaller for the table paths.
+[[gnu::noinline]] static const SQObjectPtr* InstanceSlot(SQInstance* in, const SQObjectPtr& key,
+                                                         SQMemberCache* cache) {
+  return in->MemberSlot(cache ? CachedMember(in, key, *cache) : in->MemberOf(key));
+}
+
 // Own slot of a table or member of an instance, when it can be read
 // directly (not a weak reference); null sends the caller to the full lookup.
-static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+// A literal key comes with its member cache.
+static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key,
+                                          SQMemberCache* cache = nullptr) {
   const SQObjectPtr* v = nullptr;
   if (type(self) == OT_TABLE) {
     SQTable::HashNode* n = _table(self)->GetNode(key);
     if (n) v = &n->val;
   } else if (type(self) == OT_INSTANCE) {
-    v = _instance(self)->RawMember(key);
+    v = InstanceSlot(_instance(self), key, cache);
   }
   return (v && type(*v) != OT_WEAKREF) ? v : nullptr;
 }
 
-// Own slot of a table or field of an instance, which a set overwrites in
-// place; null sends the caller to the full protocol.
-static inline SQObjectPtr* FastSetSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+// Own slot of a table or field of an instance, which a set with a literal
+// key overwrites in place; null sends the caller to the full protocol.
+static inline SQObjectPtr* FastSetSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQMemberCache& cache) {
   if (type(self) == OT_TABLE) {
     SQTable::HashNode* n = _table(self)->GetNode(key);
     return n ? &n->val : nullptr;
   }
-  return type(self) == OT_INSTANCE ? _instance(self)->FieldSlot(key) : nullptr;
+  return type(self) == OT_INSTANCE ? _instance(self)->FieldSlot(CachedMember(_instance(self), key, cache)) : nullptr;
 }
 
 // Integers order by the sign of their wrapping difference.
@@ -394,6 +432,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         ci->_prevtop = _top;
         ci->_ip = func->_instructions.data() + gen->_ip;
         ci->_literals = func->_literals.data();
+        ci->_membercaches = func->_membercaches.data();
         ci->_vargsbase = (SQInteger)_vargsstack.size();
         ci->_nvargs = (SQInteger)gen->_vargs.size();
         for (auto& o : gen->_vargs) _vargsstack.push_back(std::move(o));
@@ -468,7 +507,7 @@ exception_restore:
         OPCODE(GETK): {
           const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
           const SQObjectPtr& self = STK(INS.b);
-          if (const SQObjectPtr* v = FastSlot(self, key)) {
+          if (const SQObjectPtr* v = FastSlot(self, key, &ci->_membercaches[INS.arg])) {
             TARGET = *v;
             NEXT();
           }
@@ -485,7 +524,7 @@ exception_restore:
         }
         OPCODE(SETK): {
           const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
-          if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key)) *slot = STK(INS.c);
+          if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg])) *slot = STK(INS.c);
           else if (!Set(STK(INS.b), key, STK(INS.c), INS.b == 0)) Raise_IdxError(key);
           if (INS.a != kNoReg) TARGET = STK(INS.c);
           NEXT();
@@ -521,34 +560,23 @@ exception_restore:
           TARGET = std::move(res);
           NEXT();
         }
-        OPCODE(PREPCALL):
         OPCODE(PREPCALLK): {
-          if (const SQObjectPtr* v = FastSlot(STK(INS.b), INS.op == OP_PREPCALLK
-                                                              ? ci->_literals[(size_t)INS.arg]
-                                                              : STK(INS.c))) {
+          if (const SQObjectPtr* v = FastSlot(STK(INS.b), ci->_literals[INS.arg], &ci->_membercaches[INS.arg])) {
             // `this` first: the callee register may be the one holding it.
             STK(INS.a + 1) = STK(INS.b);
             STK(INS.a) = *v;
             NEXT();
           }
-          SQObjectPtr key = INS.op == OP_PREPCALLK ? ci->_literals[(size_t)INS.arg]
-                                                 : STK(INS.c);
-          SQObjectPtr self = STK(INS.b), func;
-          bool fallback = INS.b == 0;
-          if (type(self) == OT_CLASS) {
-            // A class member called through the class keeps the caller's
-            // `this`; the class's built-in methods get the class itself.
-            if (_class(self)->Get(key, func)) {
-              STK(INS.a) = func;
-              STK(INS.a + 1) = STK(0);
-              NEXT();
-            }
-            if (!_table(_ss(this)->_class_default_delegate)->Get(key, func)) Raise_IdxError(key);
-          } else if (!Get(self, key, func, false, fallback)) {
-            Raise_IdxError(key);
+          PrepareCall(ci->_literals[INS.arg], stk);
+          NEXT();
+        }
+        OPCODE(PREPCALL): {
+          if (const SQObjectPtr* v = FastSlot(STK(INS.b), STK(INS.c))) {
+            STK(INS.a + 1) = STK(INS.b);
+            STK(INS.a) = *v;
+            NEXT();
           }
-          STK(INS.a) = func;
-          STK(INS.a + 1) = self;
+          PrepareCall(STK(INS.c), stk);
           NEXT();
         }
         OPCODE(CALL):
@@ -853,7 +881,7 @@ exception_restore:
           const SQObjectPtr& key = ci->_literals[(size_t)(INS.arg & kMaxPackedLiteral)];
           const SQObjectPtr& val = STK(INS.c);
           SQInteger op = INS.arg >> 24;
-          SQObjectPtr* slot = FastSetSlot(STK(INS.b), key);
+          SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg & kMaxPackedLiteral]);
           if (slot && sq_isnumeric(*slot) && sq_isnumeric(val)) {
             // Arithmetic on two numbers calls nothing, so the slot stays put.
             if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '+')

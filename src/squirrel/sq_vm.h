@@ -42,6 +42,7 @@ struct SQExceptionTrap {
 struct SQCallInfo {
   const SQInstruction* _ip = nullptr;
   const SQObjectPtr* _literals = nullptr;  // of a script frame's function
+  SQMemberCache* _membercaches = nullptr;    // and their member caches
   // The function running in the frame, not counted as a reference: what
   // called it holds it (the caller's register or the C++ caller's value) for
   // as long as the frame lives. A tail call, which drops the register,
@@ -223,6 +224,7 @@ struct SQVM : public SQCollectable {
     SQCallInfo& ci = _callsstack.emplace_back();
     ci._ip = func->_instructions.data();
     ci._literals = func->_literals.data();
+    ci._membercaches = func->_membercaches.data();
     ci._prevstkbase = _stackbase;
     ci._prevtop = _top;
     ci._target = target;
@@ -253,6 +255,9 @@ struct SQVM : public SQCollectable {
   // A native's parameter type masks against the arguments at `base`.
   void CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base);
   void CallErrorHandler(const SQObjectPtr& error);
+  // The callee and `this` of the PREPCALL(K) instruction being run, for
+  // keys that are not an own slot of a table or a member of an instance.
+  [[gnu::noinline]] void PrepareCall(const SQObjectPtr& key, SQObjectPtr* stk);
   // local += k, as `+` does it.
   void IncLocal(SQObjectPtr& o, SQInteger k);
   // The step and test of a counting loop whose counter or limit is not an
