@@ -20,13 +20,15 @@ struct SQLocalVarInfo {
   SQInteger _end_op;
 };
 
-// Which member a literal key named on the instances of one class. A class
-// is locked by its first instance, so from then on each key names the same
-// member for good; the cache of a literal remembers the last class it was
-// used with (serial 0: none).
+// Where a literal key was last found. On instances: the member it named in
+// one class. A class is locked by its first instance, so from then on each
+// key names the same member for good; the cache remembers the last class it
+// was used with (serial 0: none). On tables: the index of the node that
+// held it, which is only a guess, checked against the node's key on use.
 struct SQMemberCache {
   uint64_t serial = 0;
   SQInteger member = 0;  // the class's member table entry: kind and index
+  size_t node = 0;
 };
 
 struct SQFunctionProto : public SQRefCounted {

@@ -326,6 +326,18 @@ static inline SQInteger CachedMember(SQInstance* in, const SQObjectPtr& key, SQM
   return cache.member;
 }
 
+// The node of `key` in table `t`, tried first where the literal's cache
+// last found it: a hit skips hashing the key and walking the chain.
+SQ_ALWAYS_INLINE static SQTable::HashNode* CachedNode(SQTable* t, const SQObject& key, SQMemberCache& cache) {
+  if (cache.node < (size_t)t->_numofnodes) {
+    SQTable::HashNode* n = &t->_nodes[cache.node];
+    if (_rawval(n->key) == _rawval(key) && type(n->key) == type(key)) return n;
+  }
+  SQTable::HashNode* n = t->GetNode(key);
+  if (n) cache.node = (size_t)(n - t->_nodes);
+  return n;
+}
+
 // Kept out of the interpreter loop, which stays smaller for the table paths.
 [[gnu::noinline]] static const SQObjectPtr* InstanceSlot(SQInstance* in, const SQObjectPtr& key,
                                                          SQMemberCache* cache) {
@@ -335,11 +347,11 @@ static inline SQInteger CachedMember(SQInstance* in, const SQObjectPtr& key, SQM
 // Own slot of a table or member of an instance, when it can be read
 // directly (not a weak reference); null sends the caller to the full lookup.
 // A literal key comes with its member cache.
-static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key,
-                                          SQMemberCache* cache = nullptr) {
+SQ_ALWAYS_INLINE static const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key,
+                                                    SQMemberCache* cache = nullptr) {
   const SQObjectPtr* v = nullptr;
   if (type(self) == OT_TABLE) {
-    SQTable::HashNode* n = _table(self)->GetNode(key);
+    SQTable::HashNode* n = cache ? CachedNode(_table(self), key, *cache) : _table(self)->GetNode(key);
     if (n) v = &n->val;
   } else if (type(self) == OT_INSTANCE) {
     v = InstanceSlot(_instance(self), key, cache);
@@ -351,7 +363,7 @@ static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjec
 // key overwrites in place; null sends the caller to the full protocol.
 static inline SQObjectPtr* FastSetSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQMemberCache& cache) {
   if (type(self) == OT_TABLE) {
-    SQTable::HashNode* n = _table(self)->GetNode(key);
+    SQTable::HashNode* n = CachedNode(_table(self), key, cache);
     return n ? &n->val : nullptr;
   }
   return type(self) == OT_INSTANCE ? _instance(self)->FieldSlot(CachedMember(_instance(self), key, cache)) : nullptr;
