@@ -1,6 +1,7 @@
 // Speed of the script engine on the paths the battle uses every frame:
 // script recursion and loops, table/array/string work, method calls, and
-// the two crossings between C++ and script.
+// the two crossings between C++ and script. script_bench.lua does the same
+// work in Lua; compare_lua prints the time of each against it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,6 +21,16 @@ function sumarray(n) { local s = 0; foreach (v in arr) s += v; return s }
 function buildstring(n) { local s = ""; for (local i = 0; i < n; i++) s += "x" + i; return s.len() }
 class Counter { n = 0; function add(k) { n += k; return n } }
 function methodcalls(n) { local c = Counter(); for (local i = 0; i < n; i++) c.add(1); return c.n }
+point <- {x = 0, y = 0, vx = 1, vy = 2}
+function fieldwork(n) {
+  local p = point
+  for (local i = 0; i < n; i++) {
+    p.x += p.vx
+    p.y += p.vy
+    if (p.x > 1000) p.x = 0
+  }
+  return p.x
+}
 function nativecalls(n) { local s = 0; for (local i = 0; i < n; i++) s += addnative(i, 1); return s }
 function short(a) { return a + 1 }
 )";
@@ -90,6 +101,7 @@ void BM_ScriptLoop(benchmark::State& state, const char* function) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK_CAPTURE(BM_ScriptLoop, MethodCalls, "methodcalls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScriptLoop, TableFields, "fieldwork")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScriptLoop, ScriptToNative, "nativecalls")->Unit(benchmark::kMillisecond);
 
 void BM_CppToScriptByName(benchmark::State& state) {

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Does nothing and returns null; scripts find it in every root table.
+SQInteger base_dummy(HSQUIRRELVM) { return 0; }
+
 SQInteger base_print(HSQUIRRELVM v) {
   SQObjectPtr str;
   v->ToString(sq_stackget(v, 2), str);
@@ -139,6 +142,7 @@ const SQRegFunction kBaseFuncs[] = {
     {"suspend", base_suspend, -1, nullptr},
     {"array", base_array, -2, ".n"},
     {"type", base_type, 2, nullptr},
+    {"dummy", base_dummy, 0, nullptr},
     {"collectgarbage", base_collectgarbage, 1, "t"},
     {nullptr, nullptr, 0, nullptr}};
 

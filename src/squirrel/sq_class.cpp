@@ -4,7 +4,7 @@
 
 #include "squirrel/sq_state.h"
 
-SQClass::SQClass(SQSharedState* ss, SQClass* base) : SQCollectable(ss), _base(base) {
+SQClass::SQClass(SQSharedState* ss, SQClass* base) : SQCollectable(ss), _base(base), _serial(++ss->_classserials) {
   if (base) {
     base->_uiRef++;
     _members = base->_members->Clone();

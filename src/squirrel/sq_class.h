@@ -47,6 +47,8 @@ struct SQClass : public SQCollectable {
   SQObjectPtr _attributes;
   SQUserPointer _typetag = nullptr;
   SQRELEASEHOOK _hook = nullptr;
+  // Never reused, unlike an address: member caches recognise the class by it.
+  uint64_t _serial;
   SQInteger _constructoridx = -1;
   SQInteger _udsize = 0;
   bool _locked = false;
@@ -62,16 +64,22 @@ struct SQInstance : public SQDelegable {
   void Finalize() override;
 
   bool Get(const SQObject& key, SQObjectPtr& val) const;
-  // The stored value of a member without weak-reference resolution, for
-  // the interpreter's fast paths; null when absent.
-  const SQObjectPtr* RawMember(const SQObject& key) const {
+  // The class's member table entry for `key` (its kind and index), or 0.
+  SQInteger MemberOf(const SQObject& key) const {
     SQTable::HashNode* n = _class->_members->GetNode(key);
-    if (!n) return nullptr;
-    SQInteger idx = _integer(n->val);
-    size_t slot = (size_t)(idx & kMemberIndexMask);
-    if (idx & kMemberField) return slot < _values.size() ? &_values[slot] : nullptr;
-    return &_class->_methods[slot].val;
+    return n ? _integer(n->val) : 0;
   }
+  // The stored value of member `m` (as MemberOf gives it), without
+  // weak-reference resolution, for the interpreter's fast paths; null when
+  // there is no such member.
+  SQObjectPtr* MemberSlot(SQInteger m) {
+    size_t slot = (size_t)(m & kMemberIndexMask);
+    if (m & kMemberField) return slot < _values.size() ? &_values[slot] : nullptr;
+    return (m & kMemberMethod) ? &_class->_methods[slot].val : nullptr;
+  }
+  // The slot of field `m` (as MemberOf gives it), for the interpreter's fast
+  // paths; null when it is not a field.
+  SQObjectPtr* FieldSlot(SQInteger m) { return (m & kMemberField) ? MemberSlot(m) : nullptr; }
   // Only fields can be written through an instance.
   bool Set(const SQObject& key, const SQObjectPtr& val);
   bool InstanceOf(const SQClass* trg) const;

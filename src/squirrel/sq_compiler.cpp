@@ -135,11 +135,20 @@ void SQCompiler::Statement() {
 
 void SQCompiler::DiscardResult() {
   SQInteger reg = _fs->PopTarget();
-  if (_fs->LastIsRewritable() && _fs->Last().op == OP_PINCL && _fs->Last().a == reg && !_fs->IsLocal(reg)) {
-    SQInstruction& i = _fs->Last();
-    i.op = OP_INCL;
-    i.a = i.b;
-    i.b = 0;
+  if (!_fs->LastIsRewritable() || _fs->Last().a != reg || _fs->IsLocal(reg)) return;
+  SQInstruction& i = _fs->Last();
+  switch (i.op) {
+    case OP_PINCL:
+      i.op = OP_INCL;
+      i.a = i.b;
+      i.b = 0;
+      break;
+    case OP_SET:
+    case OP_SETK:
+    case OP_NEWSLOT:
+    case OP_COMPARITH:
+    case OP_COMPARITHK: i.a = kNoReg; break;
+    default: break;
   }
 }
 
@@ -148,13 +157,15 @@ void SQCompiler::ReturnOrYield() {
   Lex();
   if (op == TK_YIELD) _fs->_bgenerator = true;
   if (!IsEndOfStatement()) {
+    SQInteger exprstart = _fs->CurrentPos() + 1;
     CommaExpr();
     SQInteger retval = _fs->PopTarget();
     if (op == TK_RETURN && _fs->_parent && _fs->_traps == 0 && _fs->LastIsRewritable() &&
         _fs->Last().op == OP_CALL && _fs->Last().a == retval) {
       _fs->Last().op = OP_TAILCALL;
     }
-    _fs->Emit(op == TK_RETURN ? OP_RETURN : OP_YIELD, retval);
+    if (op == TK_RETURN) _fs->EmitReturn(exprstart, retval);
+    else _fs->Emit(OP_YIELD, retval);
   } else {
     _fs->Emit(op == TK_RETURN ? OP_RETURN : OP_YIELD, kNoReg);
   }
@@ -183,13 +194,25 @@ void SQCompiler::EndLoop(SQInteger continuetarget) {
   for (SQInteger pos : loop.continues) _fs->PatchJump(pos, continuetarget);
 }
 
-SQInteger SQCompiler::EmitJumpIfFalse(SQInteger reg) {
+SQInteger SQCompiler::EmitCondJump(SQInteger reg, bool iftrue) {
   if (_fs->LastIsRewritable() && _fs->Last().op == OP_CMP && _fs->Last().a == reg && !_fs->IsLocal(reg)) {
     SQInstruction cmp = _fs->Last();
     _fs->PopInstruction();
-    return _fs->Emit(OP_JCMP, cmp.b, cmp.c, cmp.arg, 0);
+    SQInteger op = iftrue ? sq_negatecmp(cmp.arg) : cmp.arg;
+    SQInteger imm;
+    if (PopLoadedInt(cmp.c, -128, 127, imm)) return _fs->Emit(OP_JCMPI, cmp.b, (uint8_t)(int8_t)imm, op, 0);
+    return _fs->Emit(OP_JCMP, cmp.b, cmp.c, op, 0);
   }
-  return _fs->Emit(OP_JZ, reg);
+  return _fs->Emit(iftrue ? OP_JNZ : OP_JZ, reg);
+}
+
+bool SQCompiler::PopLoadedInt(SQInteger reg, SQInteger lo, SQInteger hi, SQInteger& value) {
+  if (!_fs->LastIsRewritable() || _fs->IsLocal(reg)) return false;
+  const SQInstruction& last = _fs->Last();
+  if (last.op != OP_LOADINT || last.a != reg || last.arg < lo || last.arg > hi) return false;
+  value = last.arg;
+  _fs->PopInstruction();
+  return true;
 }
 
 void SQCompiler::IfStatement() {
@@ -197,12 +220,14 @@ void SQCompiler::IfStatement() {
   Expect('(');
   CommaExpr();
   Expect(')');
-  SQInteger jzpos = EmitJumpIfFalse(_fs->PopTarget());
+  SQInteger jzpos = EmitCondJump(_fs->PopTarget(), false);
   SQInteger stacksize = _fs->GetStackSize();
   Statement();
   _fs->SetStackSize(stacksize);
-  // `if (c) a(); else b();`: the `;` ends the then-branch.
-  if (_token == ';') Lex();
+  // The then-branch must end its line unless `else` or the enclosing
+  // block's `}` follows: `if (c) a(); else b();` is fine, `if (c) { } f()`
+  // is not.
+  if (_token != '}' && _token != TK_ELSE) OptionalSemicolon();
   SQInteger endifblock = _fs->CurrentPos();
   if (_token == TK_ELSE) {
     SQInteger jmppos = _fs->Emit(OP_JMP);
@@ -217,26 +242,42 @@ void SQCompiler::IfStatement() {
   }
 }
 
+// Loops test their condition after the body: the loop is entered with one
+// jump to the condition, and every pass ends in a single jump back that is
+// taken while the condition holds. The condition is compiled where it is
+// read, then moved below the body.
+SQFuncState::Code SQCompiler::LoopCondition() {
+  SQInteger start = _fs->CurrentPos() + 1;
+  CommaExpr();
+  EmitCondJump(_fs->PopTarget(), true);
+  return _fs->CutCode(start);
+}
+
+void SQCompiler::CloseLoop(const SQFuncState::Code& condition, SQInteger entryjump, SQInteger bodystart) {
+  if (entryjump != -1) _fs->PatchJump(entryjump, _fs->CurrentPos() + 1);
+  _fs->PasteCode(condition);
+  _fs->PatchJump(_fs->CurrentPos(), bodystart);
+}
+
 void SQCompiler::WhileStatement() {
   Lex();
-  SQInteger start = _fs->CurrentPos() + 1;
   Expect('(');
-  CommaExpr();
+  SQFuncState::Code condition = LoopCondition();
   Expect(')');
-  SQInteger jzpos = EmitJumpIfFalse(_fs->PopTarget());
+  SQInteger entryjump = _fs->Emit(OP_JMP);
+  SQInteger bodystart = _fs->CurrentPos() + 1;
   BeginLoop(true);
   SQInteger stacksize = _fs->GetStackSize();
   Statement();
   _fs->SetStackSize(stacksize);
-  SQInteger jmp = _fs->Emit(OP_JMP);
-  _fs->PatchJump(jmp, start);
-  _fs->PatchJump(jzpos, _fs->CurrentPos() + 1);
-  EndLoop(start);
+  SQInteger continuetrg = _fs->CurrentPos() + 1;
+  CloseLoop(condition, entryjump, bodystart);
+  EndLoop(continuetrg);
 }
 
 void SQCompiler::DoWhileStatement() {
   Lex();
-  SQInteger start = _fs->CurrentPos() + 1;
+  SQInteger bodystart = _fs->CurrentPos() + 1;
   BeginLoop(true);
   SQInteger stacksize = _fs->GetStackSize();
   Statement();
@@ -244,12 +285,9 @@ void SQCompiler::DoWhileStatement() {
   Expect(TK_WHILE);
   SQInteger continuetrg = _fs->CurrentPos() + 1;
   Expect('(');
-  CommaExpr();
+  SQFuncState::Code condition = LoopCondition();
   Expect(')');
-  SQInteger jzpos = EmitJumpIfFalse(_fs->PopTarget());
-  SQInteger jmp = _fs->Emit(OP_JMP);
-  _fs->PatchJump(jmp, start);
-  _fs->PatchJump(jzpos, _fs->CurrentPos() + 1);
+  CloseLoop(condition, -1, bodystart);
   EndLoop(continuetrg);
 }
 
@@ -264,37 +302,62 @@ void SQCompiler::ForStatement() {
     _fs->PopTarget();
   }
   Expect(';');
-  SQInteger start = _fs->CurrentPos() + 1;
-  SQInteger jzpos = -1;
-  if (_token != ';') {
-    CommaExpr();
-    jzpos = EmitJumpIfFalse(_fs->PopTarget());
-  }
+  bool hascondition = _token != ';';
+  SQFuncState::Code condition;
+  if (hascondition) condition = LoopCondition();
   Expect(';');
-  SQInteger expstart = _fs->CurrentPos() + 1;
+  // The step runs after the body, before the condition.
+  SQInteger stepstart = _fs->CurrentPos() + 1;
   if (_token != ')') {
     CommaExpr();
     DiscardResult();
   }
   Expect(')');
-  // The step expression runs after the body: lift its code out and
-  // append it after the body is compiled.
-  std::vector<SQInstruction> stepcode(_fs->_instructions.begin() + expstart, _fs->_instructions.end());
-  std::vector<SQInteger> steplines(_fs->_lines.begin() + expstart, _fs->_lines.end());
-  _fs->_instructions.resize((size_t)expstart);
-  _fs->_lines.resize((size_t)expstart);
+  SQFuncState::Code step = _fs->CutCode(stepstart);
+  SQInstruction counting;
+  bool fused = hascondition && FuseCountingStep(condition, step, counting);
+  SQInteger entryjump = -1;
+  if (fused) {
+    // The first test, before the body, skips the loop when it fails.
+    SQInstruction test = condition.instructions[0];
+    test.c = (uint8_t)sq_negatecmp(test.c);
+    _fs->PasteCode({{test}, condition.lines});
+    entryjump = _fs->CurrentPos();
+  } else if (hascondition) {
+    entryjump = _fs->Emit(OP_JMP);
+  }
+  SQInteger bodystart = _fs->CurrentPos() + 1;
   BeginLoop(true);
   SQInteger bodysize = _fs->GetStackSize();
   Statement();
   _fs->SetStackSize(bodysize);
   SQInteger continuetrg = _fs->CurrentPos() + 1;
-  _fs->_instructions.insert(_fs->_instructions.end(), stepcode.begin(), stepcode.end());
-  _fs->_lines.insert(_fs->_lines.end(), steplines.begin(), steplines.end());
-  SQInteger jmp = _fs->Emit(OP_JMP);
-  _fs->PatchJump(jmp, start);
-  if (jzpos != -1) _fs->PatchJump(jzpos, _fs->CurrentPos() + 1);
+  if (fused) {
+    _fs->PasteCode({{counting}, condition.lines});
+    _fs->PatchJump(_fs->CurrentPos(), bodystart);
+    _fs->PatchJump(entryjump, _fs->CurrentPos() + 1);
+  } else {
+    _fs->PasteCode(step);
+    if (hascondition) CloseLoop(condition, entryjump, bodystart);
+    else _fs->PatchJump(_fs->Emit(OP_JMP), bodystart);
+  }
   EndLoop(continuetrg);
   _fs->SetStackSize(stacksize);
+}
+
+bool SQCompiler::FuseCountingStep(const SQFuncState::Code& condition, const SQFuncState::Code& step,
+                                  SQInstruction& fused) {
+  if (condition.instructions.size() != 1 || step.instructions.size() != 1 || condition.lines[0] != step.lines[0])
+    return false;
+  const SQInstruction& test = condition.instructions[0];
+  const SQInstruction& inc = step.instructions[0];
+  bool increments = inc.op == OP_INCL || (inc.op == OP_ADDI && inc.a == inc.b);
+  if (!increments || (test.op != OP_JCMP && test.op != OP_JCMPI) || test.a != inc.a || inc.arg < kMinForStep ||
+      inc.arg > kMaxForStep)
+    return false;
+  fused = SQInstruction{0, test.op == OP_JCMP ? OP_FORSTEP : OP_FORSTEPI, inc.a, test.b,
+                        (uint8_t)((inc.arg << 2) | test.c)};
+  return true;
 }
 
 void SQCompiler::ForEachStatement() {

@@ -196,7 +196,7 @@ SQInteger array_pop(HSQUIRRELVM v) {
 
 SQInteger array_top(HSQUIRRELVM v) {
   auto& vals = _array(Arg(v, 1))->_values;
-  if (vals.empty()) return sq_throwerror(v, "empty array");
+  if (vals.empty()) return sq_throwerror(v, "top() on a empty array");
   return Return(v, vals.back());
 }
 
@@ -356,6 +356,13 @@ SQInteger closure_getinfos(HSQUIRRELVM v) {
     t->NewSlot(ss->Str("native"), SQObjectPtr(true));
     t->NewSlot(ss->Str("name"), nc->_name);
     t->NewSlot(ss->Str("paramscheck"), SQObjectPtr(nc->_nparamscheck));
+    SQObjectPtr typecheck;
+    if (!nc->_typecheck.empty()) {
+      SQArray* masks = SQArray::Create(ss, 0);
+      typecheck = SQObjectPtr(masks);
+      for (SQInteger mask : nc->_typecheck) masks->_values.push_back(SQObjectPtr(mask));
+    }
+    t->NewSlot(ss->Str("typecheck"), typecheck);
   }
   return Return(v, keep);
 }

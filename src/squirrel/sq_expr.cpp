@@ -1,6 +1,7 @@
 // Single-pass compiler, expression half: operators by precedence,
 // postfix forms, literals, function and class bodies. Each expression leaves
 // its value in the register on top of the function's target stack.
+#include <cstdint>
 #include <cstring>
 
 #include "squirrel/sq_parser.h"
@@ -15,6 +16,7 @@ void SQCompiler::Expression() {
   ExpState es = _es;
   _es.etype = EXPR;
   _es.donot_get = false;
+  _es.literalkey = -1;
   LogicalOrExp();
   switch (_token) {
     case '=':
@@ -26,6 +28,7 @@ void SQCompiler::Expression() {
     case TK_MODEQ: {
       SQInteger op = _token;
       ExpKind ds = _es.etype;
+      SQInteger literalkey = _es.literalkey;
       if (ds == EXPR) Error("can't assign expression");
       Lex();
       Expression();
@@ -38,35 +41,28 @@ void SQCompiler::Expression() {
           switch (ds) {
             case LOCAL: {
               SQInteger src = _fs->PopTarget();
-              SQInteger dst = _fs->TopTarget();
-              if (_fs->LastIsRewritable() && !_fs->IsLocal(src) && WritesTo(_fs->Last(), src)) {
-                _fs->Last().a = (uint8_t)dst;
-              } else {
-                _fs->Emit(OP_MOVE, dst, src);
-              }
+              MoveResult(_fs->TopTarget(), src);
               break;
             }
-            case OBJECT: EmitDerefOp(OP_SET); break;
+            case OBJECT: EmitDerefOp(OP_SET, literalkey); break;
             default: Error("free variables cannot be modified");
           }
           break;
-        default: EmitCompoundArith(op, ds);
+        default: EmitCompoundArith(op, ds, literalkey);
       }
       break;
     }
     case '?': {
       Lex();
-      SQInteger jzpos = EmitJumpIfFalse(_fs->PopTarget());
+      SQInteger jzpos = EmitCondJump(_fs->PopTarget(), false);
       SQInteger trg = _fs->PushTarget();
       Expression();
-      SQInteger first = _fs->PopTarget();
-      if (trg != first) _fs->Emit(OP_MOVE, trg, first);
+      MoveResult(trg, _fs->PopTarget());
       SQInteger jmppos = _fs->Emit(OP_JMP);
       _fs->PatchJump(jzpos, _fs->CurrentPos() + 1);
       Expect(':');
       Expression();
-      SQInteger second = _fs->PopTarget();
-      if (trg != second) _fs->Emit(OP_MOVE, trg, second);
+      MoveResult(trg, _fs->PopTarget());
       _fs->PatchJump(jmppos, _fs->CurrentPos() + 1);
       break;
     }
@@ -86,6 +82,8 @@ bool SQCompiler::WritesTo(const SQInstruction& i, SQInteger reg) {
     case OP_GET:
     case OP_ADD:
     case OP_SUB:
+    case OP_ADDI:
+    case OP_SUBI:
     case OP_MUL:
     case OP_DIV:
     case OP_MOD:
@@ -104,11 +102,18 @@ bool SQCompiler::WritesTo(const SQInstruction& i, SQInteger reg) {
   }
 }
 
-void SQCompiler::EmitDerefOp(SQOpcode op) {
+void SQCompiler::MoveResult(SQInteger trg, SQInteger src) {
+  if (trg == src) return;
+  if (_fs->LastIsRewritable() && !_fs->IsLocal(src) && WritesTo(_fs->Last(), src)) _fs->Last().a = (uint8_t)trg;
+  else _fs->Emit(OP_MOVE, trg, src);
+}
+
+void SQCompiler::EmitDerefOp(SQOpcode op, SQInteger literalkey) {
   SQInteger val = _fs->PopTarget();
   SQInteger key = _fs->PopTarget();
   SQInteger src = _fs->PopTarget();
-  _fs->Emit(op, _fs->PushTarget(), src, key, val);
+  if (literalkey != -1) _fs->Emit(OP_SETK, _fs->PushTarget(), src, val, literalkey);
+  else _fs->Emit(op, _fs->PushTarget(), src, key, val);
 }
 
 void SQCompiler::EmitGet() {
@@ -141,13 +146,14 @@ SQOpcode SQCompiler::ArithOpcode(SQInteger op) {
   }
 }
 
-void SQCompiler::EmitCompoundArith(SQInteger tok, ExpKind ds) {
+void SQCompiler::EmitCompoundArith(SQInteger tok, ExpKind ds, SQInteger literalkey) {
   SQInteger op = ArithOpFor(tok);
   if (ds == OBJECT) {
     SQInteger val = _fs->PopTarget();
     SQInteger key = _fs->PopTarget();
     SQInteger src = _fs->PopTarget();
-    _fs->Emit(OP_COMPARITH, _fs->PushTarget(), src, key, (op << 16) | val);
+    if (literalkey != -1) _fs->Emit(OP_COMPARITHK, _fs->PushTarget(), src, val, (op << 24) | literalkey);
+    else _fs->Emit(OP_COMPARITH, _fs->PushTarget(), src, key, (op << 16) | val);
     return;
   }
   // Locals change in place; a free variable or constant changes only the
@@ -155,7 +161,7 @@ void SQCompiler::EmitCompoundArith(SQInteger tok, ExpKind ds) {
   SQInteger val = _fs->PopTarget();
   SQInteger src = _fs->PopTarget();
   _fs->PushTarget(src);
-  _fs->Emit(ArithOpcode(op), src, src, val);
+  EmitArith(ArithOpcode(op), src, src, val);
 }
 
 void SQCompiler::LogicalOrExp() {
@@ -170,8 +176,7 @@ void SQCompiler::ShortCircuit(SQOpcode op, void (SQCompiler::*rhs)()) {
   if (trg != first) _fs->Emit(OP_MOVE, trg, first);
   Lex();
   (this->*rhs)();
-  SQInteger second = _fs->PopTarget();
-  if (trg != second) _fs->Emit(OP_MOVE, trg, second);
+  MoveResult(trg, _fs->PopTarget());
   _fs->PatchJump(jpos, _fs->CurrentPos() + 1);
   _es.etype = EXPR;
 }
@@ -193,8 +198,17 @@ void SQCompiler::BinExp(SQOpcode op, void (SQCompiler::*f)(), SQInteger arg) {
   (this->*f)();
   SQInteger op1 = _fs->PopTarget();
   SQInteger op2 = _fs->PopTarget();
-  _fs->Emit(op, _fs->PushTarget(), op2, op1, arg);
+  EmitArith(op, _fs->PushTarget(), op2, op1, arg);
   _es.etype = EXPR;
+}
+
+void SQCompiler::EmitArith(SQOpcode op, SQInteger target, SQInteger left, SQInteger right, SQInteger arg) {
+  SQInteger imm;
+  if ((op == OP_ADD || op == OP_SUB) && PopLoadedInt(right, INT32_MIN, INT32_MAX, imm)) {
+    _fs->Emit(op == OP_ADD ? OP_ADDI : OP_SUBI, target, left, 0, imm);
+    return;
+  }
+  _fs->Emit(op, target, left, right, arg);
 }
 
 void SQCompiler::BitwiseOrExp() {
@@ -262,6 +276,19 @@ void SQCompiler::MultExp() {
   }
 }
 
+void SQCompiler::PushKey(const SQObjectPtr& id) {
+  SQInteger literal = _fs->GetConstant(id);
+  SQInteger reg = _fs->PushTarget();
+  bool assigned = _token == '=' || _token == TK_PLUSEQ || _token == TK_MINUSEQ || _token == TK_MULEQ ||
+                  _token == TK_DIVEQ || _token == TK_MODEQ;
+  if (assigned && !_es.donot_get && literal <= kMaxPackedLiteral) {
+    _es.literalkey = literal;
+    return;
+  }
+  _es.literalkey = -1;
+  _fs->Emit(OP_LOAD, reg, 0, 0, literal);
+}
+
 bool SQCompiler::NeedGet() const {
   switch (_token) {
     case '=':
@@ -298,13 +325,15 @@ void SQCompiler::PrefixedExpr() {
         if (NeedGet()) {
           SQInteger src = _fs->PopTarget();
           _fs->Emit(OP_GETK, _fs->PushTarget(), src, src == 0 ? 1 : 0, _fs->GetConstant(id));
+          _es.literalkey = -1;
         } else {
-          _fs->Emit(OP_LOAD, _fs->PushTarget(), 0, 0, _fs->GetConstant(id));
+          PushKey(id);
         }
         _es.etype = OBJECT;
         break;
       }
       case '[':
+        _es.literalkey = -1;
         if (_lex._prevtoken == '\n') Error("cannot brake deref/or comma needed after [exp]=exp slot declaration");
         Lex();
         Expression();
@@ -432,8 +461,9 @@ void SQCompiler::Factor() {
       if (NeedGet()) {
         SQInteger src = _fs->PopTarget();
         _fs->Emit(OP_GETK, _fs->PushTarget(), src, 1, _fs->GetConstant(id));
+        _es.literalkey = -1;
       } else {
-        _fs->Emit(OP_LOAD, _fs->PushTarget(), 0, 0, _fs->GetConstant(id));
+        PushKey(id);
       }
       _es.etype = OBJECT;
       break;
@@ -700,7 +730,7 @@ void SQCompiler::ClassExp() {
 void SQCompiler::FunctionExp() {
   Lex();
   Expect('(');
-  CreateFunction(_state->Str("unnamed"));
+  CreateFunction(SQObjectPtr());
   _fs->Emit(OP_CLOSURE, _fs->PushTarget(), 0, 0, (SQInteger)_fs->_functions.size() - 1);
   _es.etype = EXPR;
 }

@@ -20,6 +20,17 @@ struct SQLocalVarInfo {
   SQInteger _end_op;
 };
 
+// Where a literal key was last found. On instances: the member it named in
+// one class. A class is locked by its first instance, so from then on each
+// key names the same member for good; the cache remembers the last class it
+// was used with (serial 0: none). On tables: the index of the node that
+// held it, which is only a guess, checked against the node's key on use.
+struct SQMemberCache {
+  uint64_t serial = 0;
+  SQInteger member = 0;  // the class's member table entry: kind and index
+  size_t node = 0;
+};
+
 struct SQFunctionProto : public SQRefCounted {
   void Release() override { delete this; }
   SQInteger GetLine(const SQInstruction* curr) const;
@@ -30,6 +41,7 @@ struct SQFunctionProto : public SQRefCounted {
   std::vector<SQInstruction> _instructions;
   std::vector<SQInteger> _lines;  // one source line per instruction
   std::vector<SQObjectPtr> _literals;
+  std::vector<SQMemberCache> _membercaches;  // one per literal
   std::vector<SQObjectPtr> _functions;
   std::vector<SQOuterVar> _outervalues;
   std::vector<SQLocalVarInfo> _localvarinfos;

@@ -29,6 +29,44 @@ void SQFuncState::PatchJump(SQInteger pos, SQInteger target) {
   if (target > _lastjumptarget) _lastjumptarget = target;
 }
 
+SQFuncState::Code SQFuncState::CutCode(SQInteger from) {
+  Code code{{_instructions.begin() + from, _instructions.end()}, {_lines.begin() + from, _lines.end()}};
+  _instructions.resize((size_t)from);
+  _lines.resize((size_t)from);
+  return code;
+}
+
+void SQFuncState::PasteCode(const Code& code) {
+  _instructions.insert(_instructions.end(), code.instructions.begin(), code.instructions.end());
+  _lines.insert(_lines.end(), code.lines.begin(), code.lines.end());
+  // Jump targets inside the pasted code are not tracked: keep its last
+  // instruction from being rewritten.
+  if (CurrentPos() + 1 > _lastjumptarget) _lastjumptarget = CurrentPos() + 1;
+}
+
+void SQFuncState::EmitReturn(SQInteger from, SQInteger reg) {
+  SQInteger line = _lex._lasttokenline;
+  SQInteger retpos = CurrentPos() + 1;
+  // Returns `reg` at `pos`; when `reg` was just moved there, returns the
+  // source of the move one instruction earlier instead. Either way the
+  // same value leaves, whichever way control arrives.
+  auto returnat = [&](SQInteger pos) {
+    _instructions[(size_t)pos] = SQInstruction{0, OP_RETURN, (uint8_t)reg, 0, 0};
+    _lines[(size_t)pos] = line;
+    SQInstruction& prev = _instructions[(size_t)pos - 1];
+    if (pos > from && prev.op == OP_MOVE && prev.a == reg) {
+      prev = SQInstruction{0, OP_RETURN, prev.b, 0, 0};
+      _lines[(size_t)pos - 1] = line;
+    }
+  };
+  for (SQInteger pos = from; pos < retpos; pos++) {
+    const SQInstruction& i = _instructions[(size_t)pos];
+    if (i.op == OP_JMP && pos + 1 + i.arg == retpos) returnat(pos);
+  }
+  Emit(OP_RETURN);
+  returnat(retpos);
+}
+
 SQInteger SQFuncState::GetConstant(const SQObjectPtr& cons) {
   SQObjectPtr val;
   if (_table(_literalmap)->Get(cons, val)) return _integer(val);
@@ -128,6 +166,7 @@ SQFunctionProto* SQFuncState::BuildProto() {
   f->_instructions = _instructions;
   f->_lines = _lines;
   f->_literals = _literals;
+  f->_membercaches.resize(_literals.size());
   f->_functions = _functions;
   f->_outervalues = _outervalues;
   f->_localvarinfos = _localvarinfos;

@@ -28,6 +28,20 @@ struct SQFuncState {
     _instructions.pop_back();
     _lines.pop_back();
   }
+  // A run of compiled code taken out to be placed later (loop conditions
+  // and steps go after the body). Jumps inside it are relative, so it can
+  // move as long as nothing outside jumps into it.
+  struct Code {
+    std::vector<SQInstruction> instructions;
+    std::vector<SQInteger> lines;
+  };
+  Code CutCode(SQInteger from);
+  void PasteCode(const Code& code);
+  // Emits `return reg` for a return statement whose code starts at `from`.
+  // Plain jumps in that code that lead straight to it return where they
+  // are instead, and a value moved into `reg` just before returns from its
+  // source (the two branches of `return c ? a : b` end in returns).
+  void EmitReturn(SQInteger from, SQInteger reg);
 
   SQInteger GetConstant(const SQObjectPtr& cons);
   SQInteger PushTarget(SQInteger n = -1);

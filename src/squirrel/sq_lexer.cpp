@@ -359,10 +359,9 @@ SQInteger SQLexer::ReadNumber() {
   } else {
     text.push_back((char)firstchar);
     while (CUR_CHAR == '.' || IsDigit(CUR_CHAR) || toupper((int)CUR_CHAR) == 'E') {
-      if (CUR_CHAR == '.') {
-        if (kind != kInt) Error("invalid numeric format");
-        kind = kFloat;
-      }
+      // Dots after the first are taken too; the conversion stops at the
+      // second one, so `1.2.3` reads as 1.2.
+      if (CUR_CHAR == '.' && kind == kInt) kind = kFloat;
       if (toupper((int)CUR_CHAR) == 'E') {
         if (kind != kFloat) Error("invalid numeric format");
         kind = kScientific;

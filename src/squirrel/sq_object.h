@@ -40,6 +40,19 @@ struct SQObjectPtr;
 #define tofloat(num) ((type(num) == OT_INTEGER) ? (SQFloat)_integer(num) : _float(num))
 #define tointeger(num) ((type(num) == OT_FLOAT) ? sq_float_to_int(_float(num)) : _integer(num))
 
+// The value word of an integer, float or bool: its bits zero-extended to the
+// whole word, written in one store. Clearing the word and then writing the
+// low half makes the next whole-word read of it (any copy) wait for both
+// stores to drain.
+inline uint64_t sq_rawint(SQInteger n) { return (uint32_t)n; }
+inline uint64_t sq_rawfloat(SQFloat f) {
+  uint32_t bits;
+  memcpy(&bits, &f, sizeof(bits));
+  return bits;
+}
+// Replaces the value of an object already holding an integer.
+inline void sq_setintval(SQObject& o, SQInteger n) { o._unVal.raw = sq_rawint(n); }
+
 // Float to integer as the original 32-bit build does it: truncation, and the
 // x86 "integer indefinite" value when out of range.
 inline SQInteger sq_float_to_int(SQFloat f) {
@@ -107,19 +120,16 @@ struct SQObjectPtr : public SQObject {
   SQ_REFOBJ_CTOR(SQWeakRef, OT_WEAKREF, pWeakRef)
 #undef SQ_REFOBJ_CTOR
   SQObjectPtr(SQInteger n) {
-    _unVal.raw = 0;
     _type = OT_INTEGER;
-    _unVal.nInteger = n;
+    _unVal.raw = sq_rawint(n);
   }
   SQObjectPtr(SQFloat f) {
-    _unVal.raw = 0;
     _type = OT_FLOAT;
-    _unVal.fFloat = f;
+    _unVal.raw = sq_rawfloat(f);
   }
   SQObjectPtr(bool b) {
-    _unVal.raw = 0;
     _type = OT_BOOL;
-    _unVal.nInteger = b ? 1 : 0;
+    _unVal.raw = b ? 1 : 0;
   }
   static SQObjectPtr UserPointer(SQUserPointer p) {
     SQObjectPtr o;
@@ -151,16 +161,14 @@ struct SQObjectPtr : public SQObject {
   SQObjectPtr& operator=(const SQObject& obj) { return *this = SQObjectPtr(obj); }
   SQObjectPtr& operator=(SQInteger n) {
     __Release(_type, _unVal);
-    _unVal.raw = 0;
     _type = OT_INTEGER;
-    _unVal.nInteger = n;
+    _unVal.raw = sq_rawint(n);
     return *this;
   }
   SQObjectPtr& operator=(SQFloat f) {
     __Release(_type, _unVal);
-    _unVal.raw = 0;
     _type = OT_FLOAT;
-    _unVal.fFloat = f;
+    _unVal.raw = sq_rawfloat(f);
     return *this;
   }
   void Null() {

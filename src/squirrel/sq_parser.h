@@ -16,6 +16,9 @@ enum ExpKind { EXPR, OBJECT, LOCAL, OUTER };
 struct ExpState {
   ExpKind etype = EXPR;
   bool donot_get = false;
+  // For an OBJECT about to be assigned (`a.k = v`, `a.k += v`): the literal
+  // index of its key, which was not loaded into the key register; else -1.
+  SQInteger literalkey = -1;
 };
 
 constexpr SQInteger kMaxNesting = 1000;
@@ -47,15 +50,30 @@ class SQCompiler {
   void Statements();
   void Statement();
   // Drops the value of an expression statement. A post-increment whose old
-  // value nobody reads becomes an in-place increment.
+  // value nobody reads becomes an in-place increment; an assignment stops
+  // copying its value to a result register.
   void DiscardResult();
   void ReturnOrYield();
   void BreakOrContinue(bool isbreak);
   void BeginLoop(bool continuable) { _fs->_loops.push_back({{}, {}, _fs->_traps, continuable}); }
   void EndLoop(SQInteger continuetarget);
-  // Emits a conditional jump on the value in `reg`, fusing a preceding
-  // comparison into one instruction.
-  SQInteger EmitJumpIfFalse(SQInteger reg);
+  // Emits a jump taken when the value in `reg` is false (or true), fusing a
+  // preceding comparison, and a small integer it compares with, into one
+  // instruction. The target is patched by the caller.
+  SQInteger EmitCondJump(SQInteger reg, bool iftrue);
+  // When the last instruction only loads an integer in [lo, hi] into the
+  // temporary `reg`, removes it and gives the integer, so the user of the
+  // register can take it as an immediate operand.
+  bool PopLoadedInt(SQInteger reg, SQInteger lo, SQInteger hi, SQInteger& value);
+  // Compiles a loop condition as a jump back taken while it holds, and
+  // takes the code out to be placed after the body by CloseLoop.
+  SQFuncState::Code LoopCondition();
+  void CloseLoop(const SQFuncState::Code& condition, SQInteger entryjump, SQInteger bodystart);
+  // `for (...; i < n; i++)`: a step that adds a small constant to the
+  // counter the test compares, both on one line, becomes one instruction
+  // with the test.
+  static bool FuseCountingStep(const SQFuncState::Code& condition, const SQFuncState::Code& step,
+                               SQInstruction& fused);
   void IfStatement();
   void WhileStatement();
   void DoWhileStatement();
@@ -75,17 +93,25 @@ class SQCompiler {
   void Expression();
   // Instructions whose destination can be retargeted to a local directly.
   static bool WritesTo(const SQInstruction& i, SQInteger reg);
-  void EmitDerefOp(SQOpcode op);
+  // trg = src, by making the instruction that just computed src write trg
+  // when that is safe, else with a move.
+  void MoveResult(SQInteger trg, SQInteger src);
+  // Sets, creates or updates the slot whose object, key and value are on
+  // the target stack; a literal key is taken from the literals instead.
+  void EmitDerefOp(SQOpcode op, SQInteger literalkey = -1);
   void EmitGet();
   static SQInteger ArithOpFor(SQInteger tok);
   static SQOpcode ArithOpcode(SQInteger op);
-  void EmitCompoundArith(SQInteger tok, ExpKind ds);
+  void EmitCompoundArith(SQInteger tok, ExpKind ds, SQInteger literalkey);
   void LogicalOrExp();
   // `a || b` and `a && b`: the left value is the result when it decides,
   // otherwise the right side is evaluated into the same register.
   void ShortCircuit(SQOpcode op, void (SQCompiler::*rhs)());
   void LogicalAndExp();
   void BinExp(SQOpcode op, void (SQCompiler::*f)(), SQInteger arg = 0);
+  // target = left op right; an integer just loaded as the right operand of
+  // + or - becomes an immediate.
+  void EmitArith(SQOpcode op, SQInteger target, SQInteger left, SQInteger right, SQInteger arg = 0);
   void BitwiseOrExp();
   void BitwiseXorExp();
   void BitwiseAndExp();
@@ -94,6 +120,9 @@ class SQCompiler {
   void PlusExp();
   void MultExp();
   bool NeedGet() const;
+  // Pushes the key register of `obj.id`. Before `=` or `op=` the key stays
+  // a literal (ExpState::literalkey) for a keyed set; otherwise it is loaded.
+  void PushKey(const SQObjectPtr& id);
   void PrefixedExpr();
   void Factor();
   void EmitLoadConstant(const SQObjectPtr& value, SQInteger target);

@@ -38,6 +38,7 @@ struct SQSharedState {
   SQObjectPtr _instance_default_delegate;
   SQObjectPtr _weakref_default_delegate;
   SQPRINTFUNCTION _printfunc = nullptr;
+  uint64_t _classserials = 0;  // the last serial given to a class
   SQCOMPILERERROR _compilererrorhandler = nullptr;
   bool _debuginfo = false;
   bool _notifyallexceptions = false;

@@ -29,17 +29,20 @@ SQStringTable::~SQStringTable() {
   free(_strings);
 }
 
-SQString* SQStringTable::Add(const SQChar* news, SQInteger len) {
-  SQHash h = sq_hashstring(news, (size_t)len);
+SQString* SQStringTable::Add(const SQChar* a, SQInteger la, const SQChar* b, SQInteger lb) {
+  SQInteger len = la + lb;
+  SQHash h = sq_hashstring(a, (size_t)la, b, (size_t)lb);
   SQHash slot = h & (_numofslots - 1);
   for (SQString* s = _strings[slot]; s; s = s->_next) {
-    if (s->_len == len && memcmp(news, s->_val, (size_t)len) == 0) return s;
+    if (s->_len == len && memcmp(a, s->_val, (size_t)la) == 0 && (lb == 0 || memcmp(b, s->_val + la, (size_t)lb) == 0))
+      return s;
   }
   void* mem = malloc(sizeof(SQString) + (size_t)len);
   if (!mem) throw std::bad_alloc();
   SQString* t = new (mem) SQString;
   t->_sharedstate = _sharedstate;
-  memcpy(t->_val, news, (size_t)len);
+  memcpy(t->_val, a, (size_t)la);
+  if (lb) memcpy(t->_val + la, b, (size_t)lb);
   t->_val[len] = '\0';
   t->_len = len;
   t->_hash = h;

@@ -4,12 +4,17 @@
 
 #include "squirrel/sq_object.h"
 
-// The table hash of a string: seeded with the length, sampling at most 32
-// characters, each sign-extended to 16 bits as the original build did.
-inline SQHash sq_hashstring(const SQChar* s, size_t l) {
+// The table hash of the string `a` followed by `b`: seeded with the length,
+// taking one leading character per `step` of length (at most 63), each
+// sign-extended to 16 bits as the original build did.
+inline SQHash sq_hashstring(const SQChar* a, size_t la, const SQChar* b = nullptr, size_t lb = 0) {
+  size_t l = la + lb;
   SQHash h = (SQHash)l;
   size_t step = (l >> 5) | 1;
-  for (; l >= step; l -= step) h = h ^ ((h << 5) + (h >> 2) + (SQHash)(unsigned short)(short)*(s++));
+  for (size_t n = 0; l >= step; l -= step, n++) {
+    SQChar c = n < la ? a[n] : b[n - la];
+    h = h ^ ((h << 5) + (h >> 2) + (SQHash)(unsigned short)(short)c);
+  }
   return h;
 }
 
@@ -27,7 +32,9 @@ class SQStringTable {
  public:
   explicit SQStringTable(SQSharedState* ss);
   ~SQStringTable();
-  SQString* Add(const SQChar* s, SQInteger len);
+  SQString* Add(const SQChar* s, SQInteger len) { return Add(s, len, nullptr, 0); }
+  // The string `a` followed by `b`, built with a single copy.
+  SQString* Add(const SQChar* a, SQInteger la, const SQChar* b, SQInteger lb);
   void Remove(SQString* s);
 
  private:

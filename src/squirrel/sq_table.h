@@ -33,9 +33,13 @@ struct SQTable : public SQDelegable {
   // Own-slot lookup; weak references read back as their target.
   bool Get(const SQObject& key, SQObjectPtr& val) const;
   HashNode* GetNode(const SQObject& key) const {
-    // Empty nodes hold a null key, so null must never match one.
-    if (type(key) == OT_NULL) return nullptr;
-    HashNode* n = &_nodes[sq_hashkey(key) & (_numofnodes - 1)];
+    // String keys, by far the most common, are tested for first. Empty
+    // nodes hold a null key, so null must never match one.
+    SQHash h;
+    if (type(key) == OT_STRING) h = _string(key)->_hash;
+    else if (type(key) == OT_NULL) return nullptr;
+    else h = sq_hashkey(key);
+    HashNode* n = &_nodes[h & (_numofnodes - 1)];
     do {
       if (_rawval(n->key) == _rawval(key) && type(n->key) == type(key)) return n;
     } while ((n = n->next));

@@ -70,7 +70,10 @@ void SQVM::GrowStack(SQInteger newtop) {
 
 void SQVM::Mark(std::vector<SQCollectable*>& gray) {
   for (SQInteger i = 0; i < _top; i++) sq_markobject(_stack[i], gray);
-  for (size_t n = 0; n < _callsstack.size(); n++) sq_markobject(_callsstack[n]._closure, gray);
+  for (size_t n = 0; n < _callsstack.size(); n++) {
+    sq_markobject(_callsstack[n]._closure, gray);
+    sq_markobject(_callsstack[n]._keep, gray);
+  }
   for (auto& o : _vargsstack) sq_markobject(o, gray);
   sq_markobject(_roottable, gray);
   sq_markobject(_lasterror, gray);
@@ -199,6 +202,7 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
       Raise_Error("wrong number of parameters");
     }
   }
+  // Overflow is raised before the varargs leave the stack.
   SQInteger newtop = stackbase + func->_stacksize;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
   if (type(closure->_env) == OT_WEAKREF) _stack[stackbase] = _weakref(closure->_env)->_obj;
@@ -217,78 +221,80 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   for (SQInteger i = 0; i < nvargs; i++) {
     _vargsstack.push_back(std::move(_stack[stackbase + paramssize + i]));
   }
-  _callsstack.emplace_back();
-  SQCallInfo& ci = _callsstack.back();
-  ci._closure = SQObjectPtr(closure);
-  ci._ip = func->_instructions.data();
-  ci._prevstkbase = _stackbase;
-  ci._prevtop = _top;
-  ci._target = target;
-  ci._vargsbase = vargsbase;
-  ci._nvargs = nvargs;
-  _stackbase = stackbase;
-  _top = newtop;
-  if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
+  EnterFrame(closure, func, target, stackbase, vargsbase, nvargs);
 }
 
-// Pops the current script frame: its traps, its varargs and its registers.
-void SQVM::LeaveFrame() {
-  SQCallInfo& ci = _callsstack.back();
-  if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
-  if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
-  for (SQInteger i = _stackbase; i < _top; i++) _stack[i].Null();
-  _stackbase = ci._prevstkbase;
-  _top = ci._prevtop;
-  _callsstack.pop_back();
-}
-
-void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase, SQObjectPtr& retval,
-                      bool& suspend) {
+SQ_ALWAYS_INLINE void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase,
+                                        SQObjectPtr& retval, bool& suspend) {
   SQInteger nparamscheck = nclosure->_nparamscheck;
-  if ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck))
+  if (nparamscheck && ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck)))
     Raise_Error("wrong number of parameters");
-  SQInteger tcs = (SQInteger)nclosure->_typecheck.size();
-  for (SQInteger i = 0; i < nargs && i < tcs; i++) {
-    SQInteger mask = nclosure->_typecheck[(size_t)i];
-    if (mask != -1 && !(type(_stack[newbase + i]) & mask))
-      Raise_ParamTypeError(i, mask, type(_stack[newbase + i]));
-  }
+  if (!nclosure->_typecheck.empty()) CheckParamTypes(nclosure->_typecheck, nargs, newbase);
   SQInteger nouters = (SQInteger)nclosure->_outervalues.size();
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
-  SQObjectPtr keep(nclosure);
   if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
-  _callsstack.emplace_back();
-  SQCallInfo& ci = _callsstack.back();
-  ci._closure = keep;
+  // A native frame has no traps or varargs, so LeaveFrame takes it down.
+  SQCallInfo& ci = _callsstack.emplace_back();
   ci._prevstkbase = _stackbase;
   ci._prevtop = _top;
-  SQInteger oldbase = _stackbase, oldtop = _top;
+  ci._closure._type = OT_NATIVECLOSURE;
+  ci._closure._unVal.pNativeClosure = nclosure;
   _stackbase = newbase;
   _top = newbase + nargs;
   for (SQInteger i = 0; i < nouters; i++) _stack[_top++] = nclosure->_outervalues[(size_t)i];
-  auto unwind = [&]() {
-    for (SQInteger i = newbase; i < _top; i++) _stack[i].Null();
-    _stackbase = oldbase;
-    _top = oldtop;
-    _callsstack.pop_back();
-  };
   SQInteger ret;
   try {
     ret = (nclosure->_function)(this);
   } catch (...) {
-    unwind();
+    LeaveFrame();
     throw;
   }
   if (ret == SQ_SUSPEND_FLAG) {
     suspend = true;
   } else if (ret < 0) {
-    unwind();
+    LeaveFrame();
     throw SQException();
   }
-  if (ret != 0 && _top > newbase) retval = _stack[_top - 1];
+  if (ret != 0 && _top > newbase) retval = std::move(_stack[_top - 1]);
   else retval.Null();
-  unwind();
+  LeaveFrame();
+}
+
+SQ_ALWAYS_INLINE void SQVM::IncLocal(SQObjectPtr& o, SQInteger k) {
+  if (type(o) == OT_INTEGER) sq_setintval(o, IntAdd(_integer(o), k));
+  else ArithOp('+', o, o, SQObjectPtr(k));
+}
+
+void SQVM::CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base) {
+  for (SQInteger i = 0; i < nargs && i < (SQInteger)masks.size(); i++) {
+    SQInteger mask = masks[(size_t)i];
+    if (mask != -1 && !(type(_stack[base + i]) & mask)) Raise_ParamTypeError(i, mask, type(_stack[base + i]));
+  }
+}
+
+void SQVM::PrepareCall(const SQObjectPtr& key, SQObjectPtr* stk) {
+  const SQInstruction& i = _callsstack.back()._ip[-1];
+  SQObjectPtr k = key, self = stk[i.b], func;
+  if (type(self) == OT_CLASS) {
+    // A class member called through the class keeps the caller's `this`;
+    // the class's built-in methods get the class itself.
+    if (_class(self)->Get(k, func)) {
+      stk[i.a] = func;
+      stk[i.a + 1] = stk[0];
+      return;
+    }
+    if (!_table(_ss(this)->_class_default_delegate)->Get(k, func)) Raise_IdxError(k);
+  } else if (!Get(self, k, func, false, i.b == 0)) {
+    Raise_IdxError(k);
+  }
+  stk[i.a] = func;
+  stk[i.a + 1] = self;
+}
+
+bool SQVM::ForStep(SQObjectPtr& counter, const SQObjectPtr& limit, SQInteger stepandcmp) {
+  IncLocal(counter, (int8_t)stepandcmp >> 2);
+  return CmpOp(stepandcmp & 3, counter, limit);
 }
 
 bool SQVM::ResumeGenerator(SQGenerator* gen, SQObjectPtr& dest, bool raiseerror) {
@@ -309,24 +315,98 @@ bool SQVM::WakeUp(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror
   return Execute(v, 0, 0, outres, raiseerror, throwerror ? ET_RESUME_THROW_VM : ET_RESUME_VM);
 }
 
-// The stack never moves, so the current frame's registers are cached in
-// `stk` and refreshed whenever the current frame changes.
+// The member entry `key` names on instance `in`, looked up once per class
+// for each literal of a function.
+static inline SQInteger CachedMember(SQInstance* in, const SQObjectPtr& key, SQMemberCache& cache) {
+  const SQClass* c = in->_class;
+  if (c->_serial != cache.serial) {
+    cache.member = in->MemberOf(key);
+    cache.serial = c->_serial;
+  }
+  return cache.member;
+}
+
+// The node of `key` in table `t`, tried first where the literal's cache
+// last found it: a hit skips hashing the key and walking the chain.
+SQ_ALWAYS_INLINE static SQTable::HashNode* CachedNode(SQTable* t, const SQObject& key, SQMemberCache& cache) {
+  if (cache.node < (size_t)t->_numofnodes) {
+    SQTable::HashNode* n = &t->_nodes[cache.node];
+    if (_rawval(n->key) == _rawval(key) && type(n->key) == type(key)) return n;
+  }
+  SQTable::HashNode* n = t->GetNode(key);
+  if (n) cache.node = (size_t)(n - t->_nodes);
+  return n;
+}
+
+// Kept out of the interpreter loop, which stays smaller for the table paths.
+[[gnu::noinline]] static const SQObjectPtr* InstanceSlot(SQInstance* in, const SQObjectPtr& key,
+                                                         SQMemberCache* cache) {
+  return in->MemberSlot(cache ? CachedMember(in, key, *cache) : in->MemberOf(key));
+}
+
 // Own slot of a table or member of an instance, when it can be read
 // directly (not a weak reference); null sends the caller to the full lookup.
-static inline const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key) {
+// A literal key comes with its member cache.
+SQ_ALWAYS_INLINE static const SQObjectPtr* FastSlot(const SQObjectPtr& self, const SQObjectPtr& key,
+                                                    SQMemberCache* cache = nullptr) {
   const SQObjectPtr* v = nullptr;
   if (type(self) == OT_TABLE) {
-    SQTable::HashNode* n = _table(self)->GetNode(key);
+    SQTable::HashNode* n = cache ? CachedNode(_table(self), key, *cache) : _table(self)->GetNode(key);
     if (n) v = &n->val;
   } else if (type(self) == OT_INSTANCE) {
-    v = _instance(self)->RawMember(key);
+    v = InstanceSlot(_instance(self), key, cache);
   }
   return (v && type(*v) != OT_WEAKREF) ? v : nullptr;
 }
 
+// Own slot of a table or field of an instance, which a set with a literal
+// key overwrites in place; null sends the caller to the full protocol.
+static inline SQObjectPtr* FastSetSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQMemberCache& cache) {
+  if (type(self) == OT_TABLE) {
+    SQTable::HashNode* n = CachedNode(_table(self), key, cache);
+    return n ? &n->val : nullptr;
+  }
+  return type(self) == OT_INSTANCE ? _instance(self)->FieldSlot(CachedMember(_instance(self), key, cache)) : nullptr;
+}
+
+// Integers order by the sign of their wrapping difference.
+static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cmpholds(op, IntSub(a, b)); }
+
+// With GCC and Clang the dispatch jumps through a table of labels instead of
+// the switch; the compiler copies that jump to the end of every
+// instruction's code (see CMakeLists.txt), so the branch predictor tells
+// the opcodes apart. Instructions leave through a plain `goto` so the
+// destructors of their locals run.
+#if defined(__GNUC__)
+#define SQ_THREADED_DISPATCH 1
+#define OPCODE(name) \
+  case OP_##name:    \
+  L_OP_##name
+#else
+#define SQ_THREADED_DISPATCH 0
+#define OPCODE(name) case OP_##name
+#endif
+#define NEXT() goto dispatch
+
+// The stack never moves, so the current frame's registers are cached in
+// `stk`, and its instruction pointer in `ip`; both are refreshed whenever
+// the current frame changes.
 #define STK(n) stk[(n)]
-#define TARGET STK(i.a)
-#define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase)
+// The instruction being run. It is read through `ip`, not copied, so that
+// only `ip` has to stay in a register from one instruction to the next.
+#define INS (ip[-1])
+#define TARGET STK(INS.a)
+// Takes the instruction's jump when `cond` holds. Every backward jump
+// counts against the instruction budget, so a runaway loop ends.
+#define JUMP_IF(cond)                                    \
+  do {                                                   \
+    if (cond) {                                          \
+      if (INS.arg < 0 && _opsbudget && --_opsleft <= 0)  \
+        Raise_Error("instruction limit exceeded");       \
+      ip += INS.arg;                                     \
+    }                                                    \
+  } while (0)
+#define REFRESH() (ci = &_callsstack.back(), stk = _stack + _stackbase, ip = ci->_ip)
 
 bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& outres,
                    bool raiseerror, ExecutionType et) {
@@ -334,6 +414,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
   SQInteger entrybase = _stackbase, entrytop = _top;
   SQCallInfo* ci = nullptr;
   SQObjectPtr* stk = nullptr;
+  const SQInstruction* ip = nullptr;
   try {
     NativeNest nest(this);
     switch (et) {
@@ -362,6 +443,8 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
         ci->_prevstkbase = _stackbase;
         ci->_prevtop = _top;
         ci->_ip = func->_instructions.data() + gen->_ip;
+        ci->_literals = func->_literals.data();
+        ci->_membercaches = func->_membercaches.data();
         ci->_vargsbase = (SQInteger)_vargsstack.size();
         ci->_nvargs = (SQInteger)gen->_vargs.size();
         for (auto& o : gen->_vargs) _vargsstack.push_back(std::move(o));
@@ -397,6 +480,11 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
   }
   NativeNest nest(this);
   bool throwonresume = et == ET_RESUME_THROW_VM;
+#if SQ_THREADED_DISPATCH
+#define SQ_OPCODE_LABEL(name) &&L_OP_##name,
+  static const void* const kDispatch[OP_LAST] = {SQ_OPCODE_LIST(SQ_OPCODE_LABEL)};
+#undef SQ_OPCODE_LABEL
+#endif
 
 exception_restore:
   try {
@@ -405,151 +493,172 @@ exception_restore:
       throw SQException();
     }
     for (;;) {
-      const SQInstruction& i = *ci->_ip++;
-      switch (i.op) {
-        case OP_LOAD: TARGET = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg]; continue;
-        case OP_LOADINT: TARGET = (SQInteger)i.arg; continue;
-        case OP_LOADFLOAT: {
+    dispatch:
+      // The frame's position is stored at every step, so errors, calls and
+      // debug queries made by any instruction see where the frame is.
+      ip++;
+      ci->_ip = ip;
+#if SQ_THREADED_DISPATCH
+      goto* kDispatch[INS.op];
+#endif
+      switch (INS.op) {
+        OPCODE(LOAD): TARGET = ci->_literals[(size_t)INS.arg]; NEXT();
+        OPCODE(LOADINT): TARGET = (SQInteger)INS.arg; NEXT();
+        OPCODE(LOADFLOAT): {
           SQFloat f;
-          memcpy(&f, &i.arg, sizeof(f));
+          memcpy(&f, &INS.arg, sizeof(f));
           TARGET = f;
-          continue;
+          NEXT();
         }
-        case OP_LOADNULLS:
-          for (SQInteger n = 0; n < i.arg; n++) STK(i.a + n).Null();
-          continue;
-        case OP_LOADBOOL: TARGET = SQObjectPtr(i.arg != 0); continue;
-        case OP_LOADROOT: TARGET = _roottable; continue;
-        case OP_MOVE: TARGET = STK(i.b); continue;
-        case OP_GETK: {
-          const SQObjectPtr& key = _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg];
-          const SQObjectPtr& self = STK(i.b);
-          if (const SQObjectPtr* v = FastSlot(self, key)) {
+        OPCODE(LOADNULLS):
+          for (SQInteger n = 0; n < INS.arg; n++) STK(INS.a + n).Null();
+          NEXT();
+        OPCODE(LOADBOOL): TARGET = SQObjectPtr(INS.arg != 0); NEXT();
+        OPCODE(LOADROOT): TARGET = _roottable; NEXT();
+        OPCODE(MOVE): TARGET = STK(INS.b); NEXT();
+        OPCODE(GETK): {
+          const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
+          const SQObjectPtr& self = STK(INS.b);
+          if (const SQObjectPtr* v = FastSlot(self, key, &ci->_membercaches[INS.arg])) {
             TARGET = *v;
-            continue;
+            NEXT();
           }
           SQObjectPtr tmp;
-          if (!Get(self, key, tmp, false, i.c != 0)) Raise_IdxError(key);
+          if (!Get(self, key, tmp, false, INS.c != 0)) Raise_IdxError(key);
           TARGET = std::move(tmp);
-          continue;
+          NEXT();
         }
-        case OP_GET: {
+        OPCODE(GET): {
           SQObjectPtr tmp;
-          if (!Get(STK(i.b), STK(i.c), tmp, false, i.arg != 0)) Raise_IdxError(STK(i.c));
+          if (!Get(STK(INS.b), STK(INS.c), tmp, false, INS.arg != 0)) Raise_IdxError(STK(INS.c));
           TARGET = std::move(tmp);
-          continue;
+          NEXT();
         }
-        case OP_SET: {
-          if (!Set(STK(i.b), STK(i.c), STK(i.arg), i.b == 0)) Raise_IdxError(STK(i.c));
-          if (i.a != kNoReg) TARGET = STK(i.arg);
-          continue;
+        OPCODE(SETK): {
+          const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
+          if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg])) *slot = STK(INS.c);
+          else if (!Set(STK(INS.b), key, STK(INS.c), INS.b == 0)) Raise_IdxError(key);
+          if (INS.a != kNoReg) TARGET = STK(INS.c);
+          NEXT();
         }
-        case OP_NEWSLOT: {
-          NewSlot(STK(i.b), STK(i.c), STK(i.arg), false);
-          if (i.a != kNoReg) TARGET = STK(i.arg);
-          continue;
+        OPCODE(SET): {
+          if (!Set(STK(INS.b), STK(INS.c), STK(INS.arg), INS.b == 0)) Raise_IdxError(STK(INS.c));
+          if (INS.a != kNoReg) TARGET = STK(INS.arg);
+          NEXT();
         }
-        case OP_NEWMEMBER: {
-          SQInteger attrreg = i.arg & 0xFF;
-          bool bstatic = (i.arg >> 8) != 0;
-          SQClass* c = _class(STK(i.a));
+        OPCODE(NEWSLOT): {
+          NewSlot(STK(INS.b), STK(INS.c), STK(INS.arg), false);
+          if (INS.a != kNoReg) TARGET = STK(INS.arg);
+          NEXT();
+        }
+        OPCODE(NEWMEMBER): {
+          SQInteger attrreg = INS.arg & 0xFF;
+          bool bstatic = (INS.arg >> 8) != 0;
+          SQClass* c = _class(STK(INS.a));
           SQObjectPtr attrs;
           if (attrreg != kNoReg) attrs = STK(attrreg);
           if (type(c->_metamethods[MT_NEWMEMBER]) != OT_NULL) {
-            SQObjectPtr args[3] = {STK(i.b), STK(i.c), attrs}, dummy;
-            if (!CallMetaMethod(c->_metamethods[MT_NEWMEMBER], STK(i.a), 3, args, dummy)) throw SQException();
-            continue;
+            SQObjectPtr args[3] = {STK(INS.b), STK(INS.c), attrs}, dummy;
+            if (!CallMetaMethod(c->_metamethods[MT_NEWMEMBER], STK(INS.a), 3, args, dummy)) throw SQException();
+            NEXT();
           }
-          NewSlot(STK(i.a), STK(i.b), STK(i.c), bstatic);
-          if (attrreg != kNoReg) c->SetAttributes(STK(i.b), attrs);
-          continue;
+          NewSlot(STK(INS.a), STK(INS.b), STK(INS.c), bstatic);
+          if (attrreg != kNoReg) c->SetAttributes(STK(INS.b), attrs);
+          NEXT();
         }
-        case OP_DELETE: {
+        OPCODE(DELETE): {
           SQObjectPtr res;
-          DeleteSlot(STK(i.b), STK(i.c), res);
+          DeleteSlot(STK(INS.b), STK(INS.c), res);
           TARGET = std::move(res);
-          continue;
+          NEXT();
         }
-        case OP_PREPCALL:
-        case OP_PREPCALLK: {
-          SQObjectPtr key = i.op == OP_PREPCALLK ? _closure(ci->_closure)->Proto()->_literals[(size_t)i.arg]
-                                                 : STK(i.c);
-          SQObjectPtr self = STK(i.b), func;
-          bool fallback = i.b == 0;
-          if (const SQObjectPtr* v = FastSlot(self, key)) {
-            STK(i.a) = *v;
-            STK(i.a + 1) = self;
-            continue;
+        OPCODE(PREPCALLK): {
+          if (const SQObjectPtr* v = FastSlot(STK(INS.b), ci->_literals[INS.arg], &ci->_membercaches[INS.arg])) {
+            // `this` first: the callee register may be the one holding it.
+            STK(INS.a + 1) = STK(INS.b);
+            STK(INS.a) = *v;
+            NEXT();
           }
-          if (type(self) == OT_CLASS) {
-            // A class member called through the class keeps the caller's
-            // `this`; the class's built-in methods get the class itself.
-            if (_class(self)->Get(key, func)) {
-              STK(i.a) = func;
-              STK(i.a + 1) = STK(0);
-              continue;
-            }
-            if (!_table(_ss(this)->_class_default_delegate)->Get(key, func)) Raise_IdxError(key);
-          } else if (!Get(self, key, func, false, fallback)) {
-            Raise_IdxError(key);
-          }
-          STK(i.a) = func;
-          STK(i.a + 1) = self;
-          continue;
+          PrepareCall(ci->_literals[INS.arg], stk);
+          NEXT();
         }
-        case OP_CALL:
-        case OP_TAILCALL: {
+        OPCODE(PREPCALL): {
+          if (const SQObjectPtr* v = FastSlot(STK(INS.b), STK(INS.c))) {
+            STK(INS.a + 1) = STK(INS.b);
+            STK(INS.a) = *v;
+            NEXT();
+          }
+          PrepareCall(STK(INS.c), stk);
+          NEXT();
+        }
+        OPCODE(CALL):
+        OPCODE(TAILCALL): {
           if (_opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-          SQObjectPtr clo = STK(i.b);
-          SQInteger nargs = i.c;
-          SQInteger base = _stackbase + i.b + 1;
+          SQInteger nargs = INS.c;
+          SQInteger base = _stackbase + INS.b + 1;
+          if (type(STK(INS.b)) == OT_CLOSURE && INS.op == OP_CALL) {
+            // The common call: a plain function given exactly its parameters.
+            // The callee register keeps the closure alive during the call.
+            SQClosure* callee = _closure(STK(INS.b));
+            SQFunctionProto* func = callee->Proto();
+            if (func->_nparameters == nargs && !func->_varparams && !func->_bgenerator &&
+                type(callee->_env) == OT_NULL) {
+              EnterFrame(callee, func, INS.a, base);
+              REFRESH();
+              NEXT();
+            }
+          }
+          if (type(STK(INS.b)) == OT_NATIVECLOSURE) {
+            // As above, the callee register keeps the native alive.
+            bool suspend = false;
+            SQObjectPtr ret;
+            {
+              NativeNest n2(this);
+              CallNative(_nativeclosure(STK(INS.b)), nargs, base, ret, suspend);
+            }
+            if (suspend) {
+              if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
+              _suspended = true;
+              _suspended_target = INS.a;
+              _suspended_rootci = rootci;
+              outres = ret;
+              return true;
+            }
+            TARGET = std::move(ret);
+            NEXT();
+          }
+          SQObjectPtr clo = STK(INS.b);
           switch (type(clo)) {
             case OT_CLOSURE: {
-              if (i.op == OP_TAILCALL && !_closure(clo)->Proto()->_bgenerator && !ci->_generator && !ci->_etraps) {
+              if (INS.op == OP_TAILCALL && !_closure(clo)->Proto()->_bgenerator && !ci->_generator && !ci->_etraps) {
                 // Reuse this frame: move the arguments down to its base.
                 SQInteger tbase = _stackbase;
-                for (SQInteger n = 0; n < nargs; n++) STK(n) = std::move(STK(i.b + 1 + n));
+                for (SQInteger n = 0; n < nargs; n++) STK(n) = std::move(STK(INS.b + 1 + n));
                 SQInteger target = ci->_target;
                 bool root = ci->_root;
                 if (ci->_nvargs) _vargsstack.resize((size_t)ci->_vargsbase);
                 for (SQInteger n = tbase + nargs; n < _top; n++) _stack[n].Null();
                 _stackbase = ci->_prevstkbase;
                 _top = ci->_prevtop;
-                SQObjectPtr keep = std::move(ci->_closure);
+                // The old frame's function lives until the new frame is set up.
+                SQObjectPtr keep = std::move(ci->_keep);
                 _callsstack.pop_back();
                 SQObjectPtr gen;
                 StartCall(_closure(clo), target, nargs, tbase, &gen);
                 REFRESH();
                 ci->_root = root;
-                continue;
+                ci->_keep = clo;
+                NEXT();
               }
               SQObjectPtr gen;
-              StartCall(_closure(clo), i.a, nargs, base, &gen);
+              StartCall(_closure(clo), INS.a, nargs, base, &gen);
               if (type(gen) == OT_GENERATOR) {
                 TARGET = gen;
                 for (SQInteger n = base; n < base + nargs; n++) _stack[n].Null();
                 break;
               }
               REFRESH();
-              continue;
-            }
-            case OT_NATIVECLOSURE: {
-              bool suspend = false;
-              SQObjectPtr ret;
-              {
-                NativeNest n2(this);
-                CallNative(_nativeclosure(clo), nargs, base, ret, suspend);
-              }
-              if (suspend) {
-                if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
-                _suspended = true;
-                _suspended_target = i.a;
-                _suspended_rootci = rootci;
-                outres = ret;
-                return true;
-              }
-              TARGET = std::move(ret);
-              break;
+              NEXT();
             }
             case OT_CLASS: {
               SQObjectPtr inst(CreateClassInstance(_class(clo)));
@@ -562,7 +671,7 @@ exception_restore:
                   SQObjectPtr gen;
                   StartCall(_closure(ctor), -1, nargs, base, &gen);
                   REFRESH();
-                  continue;
+                  NEXT();
                 }
                 SQObjectPtr dummy;
                 CallOrThrow(ctor, nargs, base, dummy);
@@ -576,20 +685,32 @@ exception_restore:
               if (!GetMetaMethod(clo, MT_CALL, mm)) Raise_Error("attempt to call '%s'", sq_typename(clo));
               SQObjectPtr ret;
               CallOrThrow(mm, nargs + 1, base - 1, ret);
-              STK(i.b) = clo;
+              STK(INS.b) = clo;
               TARGET = std::move(ret);
               break;
             }
             default: Raise_Error("attempt to call '%s'", sq_typename(clo));
           }
-          continue;
+          NEXT();
         }
-        case OP_RETURN:
-        case OP_YIELD: {
+        OPCODE(RETURN):
+          if (!ci->_generator && !ci->_root && type(_debughook) == OT_NULL) {
+            // Back into the calling script frame; nothing can observe the
+            // returning frame's registers any more, so the value moves.
+            SQObjectPtr retval;
+            if (INS.a != kNoReg) retval = std::move(STK(INS.a));
+            SQInteger target = ci->_target;
+            LeaveFrame();
+            REFRESH();
+            if (target != -1) STK(target) = std::move(retval);
+            NEXT();
+          }
+          [[fallthrough]];
+        OPCODE(YIELD): {
           SQObjectPtr retval;
-          if (i.a != kNoReg) retval = STK(i.a);
+          if (INS.a != kNoReg) retval = STK(INS.a);
           if (SQGenerator* gen = ci->_generator) {
-            if (i.op == OP_YIELD) {
+            if (INS.op == OP_YIELD) {
               SQFunctionProto* func = _closure(ci->_closure)->Proto();
               gen->_stack.resize((size_t)func->_stacksize);
               for (SQInteger n = 0; n < func->_stacksize; n++) gen->_stack[(size_t)n] = std::move(STK(n));
@@ -616,155 +737,190 @@ exception_restore:
           }
           REFRESH();
           if (target != -1) STK(target) = std::move(retval);
-          continue;
+          NEXT();
         }
-        case OP_RESUME: {
-          if (type(STK(i.b)) != OT_GENERATOR) Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_typename(STK(i.b)));
+        OPCODE(RESUME): {
+          if (type(STK(INS.b)) != OT_GENERATOR) Raise_Error("trying to resume a '%s',only genenerator can be resumed", sq_typename(STK(INS.b)));
           SQObjectPtr res;
-          if (!ResumeGenerator(_generator(STK(i.b)), res, false)) throw SQException();
+          if (!ResumeGenerator(_generator(STK(INS.b)), res, false)) throw SQException();
           TARGET = std::move(res);
-          continue;
+          NEXT();
         }
-        case OP_ADD: {
-          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+        OPCODE(ADD): {
+          const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntAdd(_integer(o1), _integer(o2));
           else ArithOp('+', TARGET, o1, o2);
-          continue;
+          NEXT();
         }
-        case OP_SUB: {
-          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+        OPCODE(SUB): {
+          const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntSub(_integer(o1), _integer(o2));
           else ArithOp('-', TARGET, o1, o2);
-          continue;
+          NEXT();
         }
-        case OP_MUL: {
-          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+        OPCODE(MUL): {
+          const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntMul(_integer(o1), _integer(o2));
           else ArithOp('*', TARGET, o1, o2);
-          continue;
+          NEXT();
         }
-        case OP_DIV: ArithOp('/', TARGET, STK(i.b), STK(i.c)); continue;
-        case OP_MOD: ArithOp('%', TARGET, STK(i.b), STK(i.c)); continue;
-        case OP_BITW: BitwiseOp(i.arg, TARGET, STK(i.b), STK(i.c)); continue;
-        case OP_EQ: TARGET = SQObjectPtr(IsEqual(STK(i.b), STK(i.c))); continue;
-        case OP_NE: TARGET = SQObjectPtr(!IsEqual(STK(i.b), STK(i.c))); continue;
-        case OP_CMP: TARGET = SQObjectPtr(CmpOp(i.arg, STK(i.b), STK(i.c))); continue;
-        case OP_JCMP: {
-          const SQObjectPtr &o1 = STK(i.a), &o2 = STK(i.b);
-          bool res;
+        OPCODE(ADDI): {
+          const SQObjectPtr& o = STK(INS.b);
+          if (type(o) == OT_INTEGER) TARGET = IntAdd(_integer(o), INS.arg);
+          else ArithOp('+', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          NEXT();
+        }
+        OPCODE(SUBI): {
+          const SQObjectPtr& o = STK(INS.b);
+          if (type(o) == OT_INTEGER) TARGET = IntSub(_integer(o), INS.arg);
+          else ArithOp('-', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          NEXT();
+        }
+        OPCODE(DIV): ArithOp('/', TARGET, STK(INS.b), STK(INS.c)); NEXT();
+        OPCODE(MOD): ArithOp('%', TARGET, STK(INS.b), STK(INS.c)); NEXT();
+        OPCODE(BITW): BitwiseOp(INS.arg, TARGET, STK(INS.b), STK(INS.c)); NEXT();
+        OPCODE(EQ): TARGET = SQObjectPtr(IsEqual(STK(INS.b), STK(INS.c))); NEXT();
+        OPCODE(NE): TARGET = SQObjectPtr(!IsEqual(STK(INS.b), STK(INS.c))); NEXT();
+        OPCODE(CMP): TARGET = SQObjectPtr(CmpOp(INS.arg, STK(INS.b), STK(INS.c))); NEXT();
+        OPCODE(JCMP): {
+          const SQObjectPtr &o1 = STK(INS.a), &o2 = STK(INS.b);
+          JUMP_IF(!(type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), _integer(o2))
+                                                                      : CmpOp(INS.c, o1, o2)));
+          NEXT();
+        }
+        OPCODE(JCMPI): {
+          const SQObjectPtr& o1 = STK(INS.a);
+          SQInteger imm = (int8_t)INS.b;
+          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), imm) : CmpOp(INS.c, o1, SQObjectPtr(imm))));
+          NEXT();
+        }
+        OPCODE(FORSTEP): {
+          SQObjectPtr& o1 = STK(INS.a);
+          const SQObjectPtr& o2 = STK(INS.b);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) {
-            // Integers order by the sign of their wrapping difference.
-            SQInteger d = IntSub(_integer(o1), _integer(o2));
-            switch (i.c) {
-              case CMP_G: res = d > 0; break;
-              case CMP_GE: res = d >= 0; break;
-              case CMP_L: res = d < 0; break;
-              default: res = d <= 0; break;
-            }
+            sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
+            JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), _integer(o2)));
           } else {
-            res = CmpOp(i.c, o1, o2);
+            JUMP_IF(!ForStep(o1, o2, INS.c));
           }
-          if (!res) {
-            if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ci->_ip += i.arg;
-          }
-          continue;
+          NEXT();
         }
-        case OP_EXISTS: TARGET = SQObjectPtr(Exists(STK(i.b), STK(i.c))); continue;
-        case OP_INSTANCEOF: {
-          const SQObjectPtr &o1 = STK(i.b), &o2 = STK(i.c);
+        OPCODE(FORSTEPI): {
+          SQObjectPtr& o1 = STK(INS.a);
+          if (type(o1) == OT_INTEGER) {
+            sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
+            JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), (int8_t)INS.b));
+          } else {
+            JUMP_IF(!ForStep(o1, SQObjectPtr((SQInteger)(int8_t)INS.b), INS.c));
+          }
+          NEXT();
+        }
+        OPCODE(EXISTS): TARGET = SQObjectPtr(Exists(STK(INS.b), STK(INS.c))); NEXT();
+        OPCODE(INSTANCEOF): {
+          const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) != OT_INSTANCE || type(o2) != OT_CLASS)
             Raise_Error("cannot apply instanceof between a %s and a %s", sq_typename(o2), sq_typename(o1));
           TARGET = SQObjectPtr(_instance(o1)->InstanceOf(_class(o2)));
-          continue;
+          NEXT();
         }
-        case OP_AND:
-          if (sq_isfalse(STK(i.b))) {
-            TARGET = STK(i.b);
-            ci->_ip += i.arg;
+        OPCODE(AND):
+          if (sq_isfalse(STK(INS.b))) {
+            TARGET = STK(INS.b);
+            ip += INS.arg;
           }
-          continue;
-        case OP_OR:
-          if (!sq_isfalse(STK(i.b))) {
-            TARGET = STK(i.b);
-            ci->_ip += i.arg;
+          NEXT();
+        OPCODE(OR):
+          if (!sq_isfalse(STK(INS.b))) {
+            TARGET = STK(INS.b);
+            ip += INS.arg;
           }
-          continue;
-        case OP_NOT: TARGET = SQObjectPtr(sq_isfalse(STK(i.b))); continue;
-        case OP_NEG: NegOp(TARGET, STK(i.b)); continue;
-        case OP_BWNOT:
-          if (type(STK(i.b)) != OT_INTEGER) Raise_Error("attempt to perform a bitwise op on a %s", sq_typename(STK(i.b)));
-          TARGET = (SQInteger)~_integer(STK(i.b));
-          continue;
-        case OP_TYPEOF: {
+          NEXT();
+        OPCODE(NOT): TARGET = SQObjectPtr(sq_isfalse(STK(INS.b))); NEXT();
+        OPCODE(NEG): NegOp(TARGET, STK(INS.b)); NEXT();
+        OPCODE(BWNOT):
+          if (type(STK(INS.b)) != OT_INTEGER) Raise_Error("attempt to perform a bitwise op on a %s", sq_typename(STK(INS.b)));
+          TARGET = (SQInteger)~_integer(STK(INS.b));
+          NEXT();
+        OPCODE(TYPEOF): {
           SQObjectPtr res;
-          TypeOf(STK(i.b), res);
+          TypeOf(STK(INS.b), res);
           TARGET = std::move(res);
-          continue;
+          NEXT();
         }
-        case OP_CLONE: {
+        OPCODE(CLONE): {
           SQObjectPtr res;
-          Clone(STK(i.b), res);
+          Clone(STK(INS.b), res);
           TARGET = std::move(res);
-          continue;
+          NEXT();
         }
-        case OP_JMP:
-          if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-          ci->_ip += i.arg;
-          continue;
-        case OP_JZ:
-          if (sq_isfalse(STK(i.a))) {
-            if (i.arg < 0 && _opsbudget && --_opsleft <= 0) Raise_Error("instruction limit exceeded");
-            ci->_ip += i.arg;
-          }
-          continue;
-        case OP_INCL: {
-          SQObjectPtr& o = STK(i.a);
-          if (type(o) == OT_INTEGER) _integer(o) = IntAdd(_integer(o), i.arg);
-          else {
-            SQObjectPtr res;
-            ArithOp('+', res, o, SQObjectPtr((SQInteger)i.arg));
-            STK(i.a) = std::move(res);
-          }
-          continue;
-        }
-        case OP_PINCL: {
-          SQObjectPtr old = STK(i.b);
+        OPCODE(JMP):
+          JUMP_IF(true);
+          NEXT();
+        OPCODE(JZ):
+          JUMP_IF(sq_isfalse(STK(INS.a)));
+          NEXT();
+        OPCODE(JNZ):
+          JUMP_IF(!sq_isfalse(STK(INS.a)));
+          NEXT();
+        OPCODE(INCL):
+          IncLocal(STK(INS.a), INS.arg);
+          NEXT();
+        OPCODE(PINCL): {
+          SQObjectPtr old = STK(INS.b);
           SQObjectPtr res;
-          if (type(old) == OT_INTEGER) res = IntAdd(_integer(old), i.arg);
-          else ArithOp('+', res, old, SQObjectPtr((SQInteger)i.arg));
-          STK(i.b) = std::move(res);
+          if (type(old) == OT_INTEGER) res = IntAdd(_integer(old), INS.arg);
+          else ArithOp('+', res, old, SQObjectPtr((SQInteger)INS.arg));
+          STK(INS.b) = std::move(res);
           TARGET = std::move(old);
-          continue;
+          NEXT();
         }
-        case OP_INC:
-        case OP_PINC: {
-          SQObjectPtr self = STK(i.b), key = STK(i.c), old, res;
-          if (!Get(self, key, old, false, i.b == 0)) Raise_IdxError(key);
-          ArithOp('+', res, old, SQObjectPtr((SQInteger)i.arg));
-          if (!Set(self, key, res, i.b == 0)) Raise_IdxError(key);
-          TARGET = i.op == OP_INC ? res : old;
-          continue;
+        OPCODE(INC):
+        OPCODE(PINC): {
+          SQObjectPtr self = STK(INS.b), key = STK(INS.c), old, res;
+          if (!Get(self, key, old, false, INS.b == 0)) Raise_IdxError(key);
+          ArithOp('+', res, old, SQObjectPtr((SQInteger)INS.arg));
+          if (!Set(self, key, res, INS.b == 0)) Raise_IdxError(key);
+          TARGET = INS.op == OP_INC ? res : old;
+          NEXT();
         }
-        case OP_COMPARITH: {
-          SQObjectPtr self = STK(i.b), key = STK(i.c), old, res;
-          if (!Get(self, key, old, false, i.b == 0)) Raise_IdxError(key);
-          ArithOp(i.arg >> 16, res, old, STK(i.arg & 0xFFFF));
-          if (!Set(self, key, res, i.b == 0)) Raise_IdxError(key);
-          TARGET = std::move(res);
-          continue;
+        OPCODE(COMPARITH): {
+          SQObjectPtr res;
+          CompoundArith(INS.arg >> 16, STK(INS.b), STK(INS.c), STK(INS.arg & 0xFFFF), INS.b == 0, res);
+          if (INS.a != kNoReg) TARGET = std::move(res);
+          NEXT();
         }
-        case OP_NEWTABLE: TARGET = SQObjectPtr(SQTable::Create(_sharedstate, i.arg)); continue;
-        case OP_NEWARRAY: {
+        OPCODE(COMPARITHK): {
+          const SQObjectPtr& key = ci->_literals[(size_t)(INS.arg & kMaxPackedLiteral)];
+          const SQObjectPtr& val = STK(INS.c);
+          SQInteger op = INS.arg >> 24;
+          SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg & kMaxPackedLiteral]);
+          if (slot && sq_isnumeric(*slot) && sq_isnumeric(val)) {
+            // Arithmetic on two numbers calls nothing, so the slot stays put.
+            if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '+')
+              sq_setintval(*slot, IntAdd(_integer(*slot), _integer(val)));
+            else if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '-')
+              sq_setintval(*slot, IntSub(_integer(*slot), _integer(val)));
+            else
+              ArithOp(op, *slot, *slot, val);
+            if (INS.a != kNoReg) TARGET = *slot;
+            NEXT();
+          }
+          SQObjectPtr res;
+          CompoundArith(op, STK(INS.b), key, val, INS.b == 0, res);
+          if (INS.a != kNoReg) TARGET = std::move(res);
+          NEXT();
+        }
+        OPCODE(NEWTABLE): TARGET = SQObjectPtr(SQTable::Create(_sharedstate, INS.arg)); NEXT();
+        OPCODE(NEWARRAY): {
           SQArray* a = SQArray::Create(_sharedstate, 0);
-          a->_values.reserve((size_t)i.arg);
+          a->_values.reserve((size_t)INS.arg);
           TARGET = SQObjectPtr(a);
-          continue;
+          NEXT();
         }
-        case OP_APPENDARRAY: _array(STK(i.a))->_values.push_back(STK(i.b)); continue;
-        case OP_CLOSURE: {
+        OPCODE(APPENDARRAY): _array(STK(INS.a))->_values.push_back(STK(INS.b)); NEXT();
+        OPCODE(CLOSURE): {
           SQClosure* parent = _closure(ci->_closure);
-          SQFunctionProto* func = _funcproto(parent->Proto()->_functions[(size_t)i.arg]);
+          SQFunctionProto* func = _funcproto(parent->Proto()->_functions[(size_t)INS.arg]);
           SQClosure* c = SQClosure::Create(_sharedstate, func);
           SQObjectPtr cobj(c);
           for (auto& ov : func->_outervalues) {
@@ -781,17 +937,17 @@ exception_restore:
           }
           for (SQInteger r : func->_defaultparams) c->_defaultparams.push_back(STK(r));
           TARGET = std::move(cobj);
-          continue;
+          NEXT();
         }
-        case OP_GETOUTER: TARGET = _closure(ci->_closure)->_outervalues[(size_t)i.arg]; continue;
-        case OP_CLASS: {
+        OPCODE(GETOUTER): TARGET = _closure(ci->_closure)->_outervalues[(size_t)INS.arg]; NEXT();
+        OPCODE(CLASS): {
           SQClass* base = nullptr;
-          if (i.b != kNoReg) {
-            if (type(STK(i.b)) != OT_CLASS) Raise_Error("trying to inherit from a %s", sq_typename(STK(i.b)));
-            base = _class(STK(i.b));
+          if (INS.b != kNoReg) {
+            if (type(STK(INS.b)) != OT_CLASS) Raise_Error("trying to inherit from a %s", sq_typename(STK(INS.b)));
+            base = _class(STK(INS.b));
           }
           SQObjectPtr attrs;
-          if (i.c != kNoReg) attrs = STK(i.c);
+          if (INS.c != kNoReg) attrs = STK(INS.c);
           SQObjectPtr cls(SQClass::Create(_sharedstate, base));
           _class(cls)->_attributes = attrs;
           if (base && type(base->_metamethods[MT_INHERITED]) != OT_NULL) {
@@ -799,42 +955,42 @@ exception_restore:
             if (!CallMetaMethod(base->_metamethods[MT_INHERITED], cls, 1, &attrs, dummy)) throw SQException();
           }
           TARGET = std::move(cls);
-          continue;
+          NEXT();
         }
-        case OP_FOREACH: {
-          const SQObjectPtr& cont = STK(i.a);
-          const SQObjectPtr& pos = STK(i.b + 2);
+        OPCODE(FOREACH): {
+          const SQObjectPtr& cont = STK(INS.a);
+          const SQObjectPtr& pos = STK(INS.b + 2);
           if ((type(cont) == OT_ARRAY || type(cont) == OT_TABLE) && (type(pos) == OT_INTEGER || type(pos) == OT_NULL)) {
             // Arrays and tables step straight into the loop variables.
             SQInteger n = type(pos) == OT_INTEGER ? _integer(pos) : 0;
-            n = type(cont) == OT_ARRAY ? _array(cont)->Next(n, STK(i.b), STK(i.b + 1))
-                                       : _table(cont)->Next(n, STK(i.b), STK(i.b + 1));
-            if (n == -1) ci->_ip += i.arg;
-            else STK(i.b + 2) = n;
-            continue;
+            n = type(cont) == OT_ARRAY ? _array(cont)->Next(n, STK(INS.b), STK(INS.b + 1))
+                                       : _table(cont)->Next(n, STK(INS.b), STK(INS.b + 1));
+            if (n == -1) ip += INS.arg;
+            else STK(INS.b + 2) = n;
+            NEXT();
           }
-          SQObjectPtr key, val, itr = STK(i.b + 2);
-          SQObjectPtr container = STK(i.a);
+          SQObjectPtr key, val, itr = STK(INS.b + 2);
+          SQObjectPtr container = STK(INS.a);
           if (!ForEachNext(container, key, val, itr)) {
-            ci->_ip += i.arg;
-            continue;
+            ip += INS.arg;
+            NEXT();
           }
-          STK(i.b) = std::move(key);
-          STK(i.b + 1) = std::move(val);
-          STK(i.b + 2) = std::move(itr);
-          continue;
+          STK(INS.b) = std::move(key);
+          STK(INS.b + 1) = std::move(val);
+          STK(INS.b + 2) = std::move(itr);
+          NEXT();
         }
-        case OP_PUSHTRAP:
-          _etraps.push_back({(SQInteger)_callsstack.size() - 1, _stackbase, ci->_ip + i.arg, i.a});
+        OPCODE(PUSHTRAP):
+          _etraps.push_back({(SQInteger)_callsstack.size() - 1, _stackbase, ip + INS.arg, INS.a});
           ci->_etraps++;
-          continue;
-        case OP_POPTRAP:
-          _etraps.resize(_etraps.size() - (size_t)i.arg);
-          ci->_etraps -= i.arg;
-          continue;
-        case OP_THROW: Raise_Error(STK(i.a));
-        case OP_DELEGATE: {
-          SQObjectPtr t = STK(i.b), d = STK(i.c);
+          NEXT();
+        OPCODE(POPTRAP):
+          _etraps.resize(_etraps.size() - (size_t)INS.arg);
+          ci->_etraps -= INS.arg;
+          NEXT();
+        OPCODE(THROW): Raise_Error(STK(INS.a));
+        OPCODE(DELEGATE): {
+          SQObjectPtr t = STK(INS.b), d = STK(INS.c);
           if (type(t) != OT_TABLE) Raise_Error("delegating a '%s'", sq_typename(t));
           if (type(d) == OT_TABLE) {
             if (!_table(t)->SetDelegate(_table(d))) Raise_Error("delegate cycle detected");
@@ -844,10 +1000,10 @@ exception_restore:
             Raise_Error("using '%s' as delegate", sq_typename(d));
           }
           TARGET = std::move(t);
-          continue;
+          NEXT();
         }
-        case OP_GETPARENT: {
-          const SQObjectPtr& o = STK(i.b);
+        OPCODE(GETPARENT): {
+          const SQObjectPtr& o = STK(INS.b);
           switch (type(o)) {
             case OT_TABLE:
               if (_table(o)->_delegate) TARGET = SQObjectPtr(_table(o)->_delegate);
@@ -859,20 +1015,21 @@ exception_restore:
               break;
             default: Raise_Error("the %s type doesn't have a parent slot", sq_typename(o));
           }
-          continue;
+          NEXT();
         }
-        case OP_VARGC: TARGET = ci->_nvargs; continue;
-        case OP_GETVARGV: {
-          const SQObjectPtr& idx = STK(i.b);
+        OPCODE(VARGC): TARGET = ci->_nvargs; NEXT();
+        OPCODE(GETVARGV): {
+          const SQObjectPtr& idx = STK(INS.b);
+          if (!_closure(ci->_closure)->Proto()->_varparams) Raise_Error("the function doesn't have var args");
           if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", sq_typename(idx));
           SQInteger n = tointeger(idx);
           if (n < 0 || n >= ci->_nvargs) Raise_Error("vargv index out of range");
           TARGET = _vargsstack[(size_t)(ci->_vargsbase + n)];
-          continue;
+          NEXT();
         }
-        case OP_LINE:
-          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('l', i.arg);
-          continue;
+        OPCODE(LINE):
+          if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('l', INS.arg);
+          NEXT();
         default: Raise_Error("invalid instruction");
       }
     }
@@ -896,7 +1053,7 @@ exception_restore:
       _stackbase = trap._stackbase;
       REFRESH();
       ci->_etraps--;
-      ci->_ip = trap._ip;
+      ci->_ip = ip = trap._ip;
       STK(trap._extarget) = currerror;
       goto exception_restore;
     }

@@ -12,6 +12,22 @@
 #include "squirrel/sq_state.h"
 #include "squirrel/sq_table.h"
 
+// The frame push and pop sit on the interpreter's hottest path, inside a
+// function too large for the compiler to inline into by its own measure.
+#if defined(__GNUC__)
+#define SQ_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define SQ_ALWAYS_INLINE inline
+#endif
+
+// Limits that turn runaway scripts into script errors instead of crashes.
+constexpr SQInteger kMaxNativeCalls = 200;
+constexpr SQInteger kStackCapacity = 1 << 20;
+constexpr SQInteger kNativeStackHeadroom = 256;
+// Strings a 32-bit build could never have allocated; asking for more is an
+// "out of memory" script error rather than a host-killing allocation.
+constexpr SQInteger kMaxStringLength = 1 << 26;
+
 // Thrown inside the engine when a script error is raised; the error value
 // is in SQVM::_lasterror. It never crosses the C API.
 struct SQException {};
@@ -25,7 +41,14 @@ struct SQExceptionTrap {
 
 struct SQCallInfo {
   const SQInstruction* _ip = nullptr;
-  SQObjectPtr _closure;
+  const SQObjectPtr* _literals = nullptr;  // of a script frame's function
+  SQMemberCache* _membercaches = nullptr;    // and their member caches
+  // The function running in the frame, not counted as a reference: what
+  // called it holds it (the caller's register or the C++ caller's value) for
+  // as long as the frame lives. A tail call, which drops the register,
+  // holds its function in _keep instead.
+  SQObject _closure{OT_NULL, {}};
+  SQObjectPtr _keep;
   SQGenerator* _generator = nullptr;
   SQInteger _prevstkbase = 0;
   SQInteger _prevtop = 0;
@@ -41,18 +64,40 @@ struct SQCallInfo {
 // sequences never allocate.
 class SQCallStack {
  public:
-  SQCallInfo& back() { return _chunks[(size_t)(_size - 1) / kChunk][(size_t)(_size - 1) % kChunk]; }
+  SQCallInfo& back() { return *_back; }
   SQCallInfo& operator[](size_t n) { return _chunks[n / kChunk][n % kChunk]; }
   const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
   size_t size() const { return (size_t)_size; }
   bool empty() const { return _size == 0; }
-  SQCallInfo& emplace_back() {
-    if ((size_t)_size == _chunks.size() * kChunk) _chunks.emplace_back(new SQCallInfo[kChunk]);
-    SQCallInfo& ci = (*this)[(size_t)_size++];
-    ci = SQCallInfo();
+  // The new frame's fields are reset, except _keep: a popped frame has
+  // already dropped that.
+  SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
+    if ((size_t)_size % kChunk == 0) {
+      size_t chunk = (size_t)_size / kChunk;
+      if (chunk == _chunks.size()) _chunks.emplace_back(new SQCallInfo[kChunk]);
+      _back = _chunks[chunk].get();
+    } else {
+      _back++;
+    }
+    _size++;
+    SQCallInfo& ci = *_back;
+    ci._ip = nullptr;
+    ci._generator = nullptr;
+    ci._prevstkbase = 0;
+    ci._prevtop = 0;
+    ci._target = -1;
+    ci._etraps = 0;
+    ci._vargsbase = 0;
+    ci._nvargs = 0;
+    ci._root = false;
     return ci;
   }
-  void pop_back() { back()._closure.Null(), _size--; }
+  void pop_back() {
+    if (type(_back->_keep) != OT_NULL) _back->_keep.Null();
+    _size--;
+    if ((size_t)_size % kChunk != 0) _back--;
+    else _back = _size ? &_chunks[(size_t)(_size - 1) / kChunk][kChunk - 1] : nullptr;
+  }
   void clear() {
     while (_size) pop_back();
   }
@@ -60,6 +105,7 @@ class SQCallStack {
  private:
   static constexpr size_t kChunk = 64;
   std::vector<std::unique_ptr<SQCallInfo[]>> _chunks;
+  SQCallInfo* _back = nullptr;
   SQInteger _size = 0;
 };
 
@@ -96,6 +142,9 @@ struct SQVM : public SQCollectable {
   bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchroot);
   bool FallBackGet(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw);
   bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchroot);
+  // `self[key] op= val`: get, operate, set; res receives the new value.
+  void CompoundArith(SQInteger op, const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val,
+                     bool fetchroot, SQObjectPtr& res);
   void NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic);
   void DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
   void Clone(const SQObjectPtr& self, SQObjectPtr& target);
@@ -110,6 +159,10 @@ struct SQVM : public SQCollectable {
   void TypeOf(const SQObjectPtr& obj, SQObjectPtr& dest);
   bool Exists(const SQObjectPtr& key, const SQObjectPtr& obj);
   void StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr& dest);
+  // The text string conversion gives `o`, as `len` characters at `text`:
+  // numbers are written into `buf`, values with no text of their own are
+  // converted into `keep`.
+  SQInteger TextOf(const SQObjectPtr& o, SQChar (&buf)[64], SQObjectPtr& keep, const SQChar*& text);
   bool CallMetaMethod(const SQObjectPtr& mm, const SQObjectPtr& self, SQInteger nargs, const SQObjectPtr* args,
                       SQObjectPtr& outres);
   bool GetMetaMethod(const SQObjectPtr& o, SQMetaMethod mm, SQObjectPtr& res);
@@ -121,6 +174,10 @@ struct SQVM : public SQCollectable {
   void Push(const SQObjectPtr& o) {
     if (_top >= _initialized) GrowStack(_top + 1);
     _stack[_top++] = o;
+  }
+  void Push(SQObjectPtr&& o) {
+    if (_top >= _initialized) GrowStack(_top + 1);
+    _stack[_top++] = std::move(o);
   }
   void Pop() { _stack[--_top].Null(); }
   void Pop(SQInteger n) {
@@ -157,21 +214,58 @@ struct SQVM : public SQCollectable {
 
  private:
   void StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQInteger stackbase, SQObjectPtr* genout);
-  void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase, SQObjectPtr& retval,
-                  bool& suspend);
-  void LeaveFrame();
+  // Pushes the frame of a script call whose arguments are in place at
+  // `stackbase` (its varargs already moved to the varargs stack); the
+  // result will go to register `target` of the caller.
+  SQ_ALWAYS_INLINE void EnterFrame(SQClosure* closure, SQFunctionProto* func, SQInteger target, SQInteger stackbase,
+                                   SQInteger vargsbase = 0, SQInteger nvargs = 0) {
+    SQInteger newtop = stackbase + func->_stacksize;
+    if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
+    SQCallInfo& ci = _callsstack.emplace_back();
+    ci._ip = func->_instructions.data();
+    ci._literals = func->_literals.data();
+    ci._membercaches = func->_membercaches.data();
+    ci._prevstkbase = _stackbase;
+    ci._prevtop = _top;
+    ci._target = target;
+    ci._vargsbase = vargsbase;
+    ci._nvargs = nvargs;
+    ci._closure._type = OT_CLOSURE;
+    ci._closure._unVal.pClosure = closure;
+    _stackbase = stackbase;
+    _top = newtop;
+    if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
+  }
+  // Pops the current frame: its traps, its varargs and its registers. The
+  // registers let go of the objects they hold; numbers and nulls are left
+  // in place, as no code reads a register before writing it.
+  SQ_ALWAYS_INLINE void LeaveFrame() {
+    SQCallInfo& ci = _callsstack.back();
+    if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
+    if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
+    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
+      if (ISREFCOUNTED(type(*o))) o->Null();
+    }
+    _stackbase = ci._prevstkbase;
+    _top = ci._prevtop;
+    _callsstack.pop_back();
+  }
+  SQ_ALWAYS_INLINE void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
+                                   SQObjectPtr& retval, bool& suspend);
+  // A native's parameter type masks against the arguments at `base`.
+  void CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base);
   void CallErrorHandler(const SQObjectPtr& error);
+  // The callee and `this` of the PREPCALL(K) instruction being run, for
+  // keys that are not an own slot of a table or a member of an instance.
+  [[gnu::noinline]] void PrepareCall(const SQObjectPtr& key, SQObjectPtr* stk);
+  // local += k, as `+` does it.
+  void IncLocal(SQObjectPtr& o, SQInteger k);
+  // The step and test of a counting loop whose counter or limit is not an
+  // integer: true when the test holds.
+  [[gnu::noinline]] bool ForStep(SQObjectPtr& counter, const SQObjectPtr& limit, SQInteger stepandcmp);
   // Reports 'c'all, 'r'eturn or 'l'ine of the current frame to the debug hook.
   void CallDebugHook(SQInteger event, SQInteger line);
 };
-
-// Limits that turn runaway scripts into script errors instead of crashes.
-constexpr SQInteger kMaxNativeCalls = 200;
-constexpr SQInteger kStackCapacity = 1 << 20;
-constexpr SQInteger kNativeStackHeadroom = 256;
-// Strings a 32-bit build could never have allocated; asking for more is an
-// "out of memory" script error rather than a host-killing allocation.
-constexpr SQInteger kMaxStringLength = 1 << 26;
 
 const SQChar* sq_idtype2name(SQInteger type);
 

@@ -40,6 +40,22 @@ int FormatFloat(char* buf, size_t size, SQFloat f) {
   return n + (int)pad;
 }
 
+// `%d` of an integer, without the cost of printf on the string paths.
+int IntToText(char* buf, SQInteger v) {
+  char digits[12];
+  int n = 0;
+  SQUnsignedInteger u = v < 0 ? 0u - (SQUnsignedInteger)v : (SQUnsignedInteger)v;
+  do {
+    digits[n++] = (char)('0' + u % 10);
+    u /= 10;
+  } while (u);
+  int len = 0;
+  if (v < 0) buf[len++] = '-';
+  while (n) buf[len++] = digits[--n];
+  buf[len] = '\0';
+  return len;
+}
+
 SQMetaMethod ArithMetaMethodFor(SQInteger op) {
   switch (op) {
     case '+': return MT_ADD;
@@ -147,12 +163,12 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
     case OT_INSTANCE:
       if (_instance(self)->Set(key, val)) return true;
       break;
-    case OT_ARRAY:
-      if (!sq_isnumeric(key)) Raise_Error("indexing %s with %s", sq_typename(self), sq_typename(key));
-      return _array(self)->Set(tointeger(key), val);
+    // Any other failed set, such as a string key on an array or a slot of an
+    // integer, is reported by the caller as a missing index.
+    case OT_ARRAY: return sq_isnumeric(key) && _array(self)->Set(tointeger(key), val);
     case OT_USERDATA:
     case OT_CLASS: break;
-    default: Raise_Error("trying to set '%s'", sq_typename(self));
+    default: return false;
   }
   if (type(self) != OT_CLASS) {
     SQObjectPtr mm, dummy;
@@ -161,6 +177,16 @@ bool SQVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPt
   }
   if (fetchroot && type(_roottable) == OT_TABLE) return _table(_roottable)->Set(key, val);
   return false;
+}
+
+void SQVM::CompoundArith(SQInteger op, const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val,
+                         bool fetchroot, SQObjectPtr& res) {
+  // The operands are copied: the get and the operator may run scripts that
+  // move the registers they came from.
+  SQObjectPtr obj = self, k = key, v = val, old;
+  if (!Get(obj, k, old, false, fetchroot)) Raise_IdxError(k);
+  ArithOp(op, res, old, v);
+  if (!Set(obj, k, res, fetchroot)) Raise_IdxError(k);
 }
 
 void SQVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool bstatic) {
@@ -229,16 +255,26 @@ void SQVM::Clone(const SQObjectPtr& self, SQObjectPtr& target) {
   if (GetMetaMethod(target, MT_CLONED, mm) && !CallMetaMethod(mm, target, 1, &self, dummy)) throw SQException();
 }
 
+SQInteger SQVM::TextOf(const SQObjectPtr& o, SQChar (&buf)[64], SQObjectPtr& keep, const SQChar*& text) {
+  switch (type(o)) {
+    case OT_STRING: text = _stringval(o); return _string(o)->_len;
+    case OT_INTEGER: text = buf; return IntToText(buf, _integer(o));
+    case OT_FLOAT: text = buf; return FormatFloat(buf, sizeof(buf), _float(o));
+    default:
+      ToString(o, keep);
+      text = _stringval(keep);
+      return _string(keep)->_len;
+  }
+}
+
 void SQVM::StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr& dest) {
-  SQObjectPtr a, b;
-  ToString(str, a);
-  ToString(obj, b);
-  SQInteger l = _string(a)->_len, ol = _string(b)->_len;
-  if (ol > kMaxStringLength - l) Raise_Error("out of memory");
-  SQChar* s = _ss(this)->GetScratchPad(l + ol + 1);
-  memcpy(s, _stringval(a), (size_t)l);
-  memcpy(s + l, _stringval(b), (size_t)ol);
-  dest = SQObjectPtr(SQString::Create(_ss(this), s, l + ol));
+  SQChar abuf[64], bbuf[64];
+  SQObjectPtr akeep, bkeep;
+  const SQChar *a, *b;
+  SQInteger la = TextOf(str, abuf, akeep, a);
+  SQInteger lb = TextOf(obj, bbuf, bkeep, b);
+  if (lb > kMaxStringLength - la) Raise_Error("out of memory");
+  dest = SQObjectPtr(_ss(this)->_stringtable->Add(a, la, b, lb));
 }
 
 void SQVM::ArithOp(SQInteger op, SQObjectPtr& trg, const SQObjectPtr& o1, const SQObjectPtr& o2) {
@@ -358,13 +394,7 @@ SQInteger SQVM::ObjCmp(const SQObjectPtr& o1, const SQObjectPtr& o2) {
 }
 
 bool SQVM::CmpOp(SQInteger op, const SQObjectPtr& o1, const SQObjectPtr& o2) {
-  SQInteger r = ObjCmp(o1, o2);
-  switch (op) {
-    case CMP_G: return r > 0;
-    case CMP_GE: return r >= 0;
-    case CMP_L: return r < 0;
-    default: return r <= 0;
-  }
+  return sq_cmpholds(op, ObjCmp(o1, o2));
 }
 
 bool SQVM::IsEqual(const SQObjectPtr& o1, const SQObjectPtr& o2) const {
@@ -387,7 +417,7 @@ void SQVM::ToString(const SQObjectPtr& o, SQObjectPtr& res) {
       res = SQObjectPtr(SQString::Create(_ss(this), buf, n));
       return;
     }
-    case OT_INTEGER: res = SQObjectPtr(FormatStr(_ss(this), "%d", _integer(o))); return;
+    case OT_INTEGER: res = SQObjectPtr(SQString::Create(_ss(this), buf, IntToText(buf, _integer(o)))); return;
     case OT_BOOL: res = _ss(this)->Str(_integer(o) ? "true" : "false"); return;
     case OT_TABLE:
     case OT_USERDATA:
@@ -408,7 +438,10 @@ void SQVM::ToString(const SQObjectPtr& o, SQObjectPtr& res) {
 SQString* SQVM::PrintObjVal(const SQObject& o) {
   switch (type(o)) {
     case OT_STRING: return _string(o);
-    case OT_INTEGER: return FormatStr(_ss(this), "%d", _integer(o));
+    case OT_INTEGER: {
+      char buf[16];
+      return SQString::Create(_ss(this), buf, IntToText(buf, _integer(o)));
+    }
     case OT_FLOAT: return FormatStr(_ss(this), "%.14g", (double)_float(o));
     default: return SQString::Create(_ss(this), sq_typename(o));
   }

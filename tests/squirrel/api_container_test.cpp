@@ -370,8 +370,9 @@ TEST_F(ApiContainerTest, FreeVariablesLocalsAndBoundEnvironments) {
     who <- function() { return this.name }
   )sq"));
   EXPECT_EQ(Eval("f(10)"), "34");
-  // Free variables, then the live locals, the latest declared first.
-  EXPECT_EQ(g_seen_locals, "unnamed@test: x=2 y=3 b=11 a=10 this ");
+  // An anonymous function has no name. Free variables, then the live
+  // locals, the latest declared first.
+  EXPECT_EQ(g_seen_locals, "unknown@test: x=2 y=3 b=11 a=10 this ");
 
   PushGlobal("f");
   const SQChar* name = sq_getfreevariable(v, -1, 1);

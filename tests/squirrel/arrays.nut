@@ -15,6 +15,9 @@ local filled = array(3, 7); print("array() " + filled[2] + " " + array(2).len() 
 try { a[10] } catch (e) { print("out of range: " + e + "\n") }
 try { a[-1] = 1 } catch (e) { print("negative: " + e + "\n") }
 try { [].pop() } catch (e) { print("pop empty: " + e + "\n") }
+try { [].top() } catch (e) { print("top empty: " + e + "\n") }
+try { a["key"] = 1 } catch (e) { print("string index set: " + e + "\n") }
+try { a["key"] } catch (e) { print("string index get: " + e + "\n") }
 local pairs = [[2, "a"], [1, "b"], [2, "c"], [1, "d"], [2, "e"], [1, "f"], [2, "g"]]
 pairs.sort(function(x, y) { return x[0] - y[0] })
 s = ""; foreach (p in pairs) s += p[1]; print("quicksort order of equals " + s + "\n")

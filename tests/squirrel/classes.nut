@@ -65,3 +65,21 @@ class Hooks {
 }
 class Child extends Hooks </ tag = "T" /> { a = 1; function f() {} }
 print("child kept members " + Child.rawin("a") + "\n")
+
+// The same code reading and writing one member name on instances of
+// different classes, a derived class and a table, in turn.
+class PA { x = "a"; function get() { return "A" + x } }
+class PB { y = 0; x = "b"; function get() { return "B" + x } }
+class PC extends PA { z = 1; x = "c" }
+class PD { function x() { return "method" } }
+s = ""
+foreach (o in [PA(), PB(), PC(), { x = "t", get = function() { return "T" + x } }, PA()]) s += o.x + o.get() + " "
+foreach (o in [PA(), PB(), PC()]) {
+  o.x = o.x + "!"
+  o.x += "?"
+  s += o.x + " "
+}
+foreach (o in [PA(), PD()]) {
+  try { o.x = 1; s += "set " } catch (e) { s += "[" + e + "] " }
+}
+print("one site, many classes " + s + "\n")

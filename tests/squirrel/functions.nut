@@ -35,6 +35,8 @@ print(varargs(1) + "\n")
 print(varargs(1, "x", 2.5) + "\n")
 function badvarg(...) { return vargv[3] }
 try { badvarg(1) } catch (e) { print("vargv: " + e + "\n") }
+function novargs(a) { return vargv[0] }
+try { novargs(1) } catch (e) { print("vargv without ...: " + e + "\n") }
 
 // `this` rules: a global call passes the caller's this.
 local obj = { name = "obj", who = function() { return name } }
@@ -52,6 +54,17 @@ function fact(n) { return n <= 1 ? 1 : n * fact(n - 1) }
 print("fact " + fact(10) + "\n")
 function count(n, acc) { if (n == 0) return acc; return count(n - 1, acc + 1) }
 print("tail calls " + count(200000, 0) + "\n")
+// A running function outlives every reference to it that script code holds.
+selfdrop <- function() { ::selfdrop = null; collectgarbage(); return "dropped itself, still ran" }
+print(selfdrop() + "\n")
+function tailtemp(n) {
+  if (n == 0) return (function(k) { collectgarbage(); return "tail call into a temporary " + k })(1)
+  return (function(k) { return tailtemp(k) })(n - 1)
+}
+print(tailtemp(3) + "\n")
+local sorted = [3, 1, 2]
+sorted.sort(function(a, b) { collectgarbage(); return a - b })
+print("comparator in a temporary " + sorted[0] + sorted[1] + sorted[2] + "\n")
 
 // call/pcall/acall/bindenv.
 function show(a, b) { return name + ":" + a + b }
@@ -62,5 +75,14 @@ print("bound " + bound(5, 6) + "\n")
 env = null
 print("bound to a dead env " + bound(5, 6) + "\n")
 print("getinfos " + show.getinfos().name + " " + show.getinfos().parameters.len() + "\n")
+print("anonymous getinfos name " + function() {}.getinfos().name + "\n")
+foreach (native in [print, array, assert]) {
+  local infos = native.getinfos(), masks = " null"
+  if (infos.typecheck) {
+    masks = ""
+    foreach (m in infos.typecheck) masks += " " + m
+  }
+  print("native " + infos.name + " paramscheck " + infos.paramscheck + " typecheck" + masks + "\n")
+}
 try { 5() } catch (e) { print(e + "\n") }
 print("typeof " + typeof show + " " + typeof print + "\n")

@@ -9,6 +9,7 @@ print(@"two
 lines" + "\n")
 print("len with nul " + "a\0b".len() + "\n")
 print("float " + 1.5 + " " + 1.e2 + " " + 2.5e-3 + "\n")
+print("extra dots end the number " + 1.2.3 + " " + 10.25.1 + " " + 7..5 + "\n")
 local f = function(a, b) { return a - b }
 print("no commas " + f(5 2) + "\n")
 local t = { a = 1 b = 2 }
@@ -20,6 +21,7 @@ print("ordinary names " + base + __LINE__ + rawcall + "\n")
 
 foreach (src in [
   "local x = 1e5",
+  "local x = 1e6",
   "local x = 078",
   "local x = 0x123456789",
   "local s = \"abc",

@@ -36,6 +36,14 @@ print("paren on a new line calls " + r + "\n")
 foreach (src in ["local t = {}; t.x <- 1", "local t = [1]\nt\n[0]", "local a = 1\nlocal b = a +\n 2", "2 == 1 < 3"]) {
   try { compilestring(src)(); print("ok: " + src + "\n") } catch (e) { print("error: " + e + "\n") }
 }
+// The branch of an `if` without `else` ends its line, so nothing may follow
+// it there except the `}` of the enclosing block.
+foreach (c in [["brace, call", "if (1) { } x <- 1"], ["brace, semicolon, call", "if (1) { }; x <- 1"],
+               ["call, semicolon, call", "if (1) x <- 1; x <- 2"], ["brace, newline", "if (1) { }\nx <- 1"],
+               ["else, call", "if (1) { } else { } x <- 1"], ["block end", "function f() { if (1) { } }"],
+               ["in a block", "{ if (1) x <- 1; x <- 2 }"]]) {
+  try { compilestring(c[1]); print("if " + c[0] + ": compiles\n") } catch (e) { print("if " + c[0] + ": " + e + "\n") }
+}
 print(("a" in { a = 1 }) + " " + ("x" in [1, 2]) + " " + (1 in [1, 2]) + " " + (5 in "abc") + "\n")
 local outerval = "o"
 local mk = function() : (outerval) { return function() : (outerval) { return outerval + "!" } }
@@ -45,3 +53,4 @@ local gen = function() { yield 1 }
 print(typeof gen() + " " + typeof newthread(gen) + " " + typeof (class {}) + " " + typeof getroottable().weakref() + "\n")
 print("root this " + (this == getroottable()) + " version " + _version_ + " " + _intsize_ + _floatsize_ + _charsize_ + "\n")
 print(type(1.5) + " " + ::type({}) + "\n")
+print("dummy " + typeof dummy + " " + dummy() + "\n")

@@ -8,6 +8,9 @@ foreach (k, v in t) keys += k + "=" + v + " "
 print(keys + "\n")
 print("len " + t.len() + " in " + ("a" in t) + " " + ("z" in t) + "\n")
 try { t.zz = 1 } catch (e) { print("assign missing: " + e + "\n") }
+foreach (target in [5, 1.5, "str", null, true]) {
+  try { target.zz = 1 } catch (e) { print("assign on " + typeof target + ": " + e + "\n") }
+}
 print("delete returns " + delete t.a + ", left " + t.len() + "\n")
 try { delete t.nope } catch (e) { print("delete missing: " + e + "\n") }
 local order = {}
@@ -46,3 +49,24 @@ c.extra <- 1
 print("clone " + c.len() + " vs " + base.len() + "\n")
 try { local k = {}; k[null] <- 1 } catch (e) { print("null key: " + e + "\n") }
 print("keys distinct " + ({ [1] = "i", [1.0] = "f", ["1"] = "s" }).len() + "\n")
+
+// One site reading, writing and calling a slot by name on tables whose node
+// for that name moves: other tables, growth, delete and re-add, a delegate.
+local sitetables = [{ v = "a", f = function() { return "A" } }, { p = 0, q = 0, v = "b", f = function() { return "B" } }]
+local grown = { v = "c", f = function() { return "C" } }
+for (local i = 0; i < 40; i++) grown["g" + i] <- i
+sitetables.push(grown)
+local readded = { v = "d", w = 1, f = function() { return "D" } }
+delete readded.v
+readded.w2 <- 2
+readded.v <- "e"
+sitetables.push(readded)
+sitetables.push(delegate { v = "f", f = function() { return "F" } } : {})
+s = ""
+foreach (t in sitetables) {
+  s += t.v + t.f()
+  t.v = t.v + "!"
+  t.v += "?"
+  s += t.v + " "
+}
+print("one site, many tables " + s + "\n")
