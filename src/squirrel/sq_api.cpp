@@ -84,7 +84,7 @@ HSQUIRRELVM sq_newthread(HSQUIRRELVM friendvm, SQInteger) {
   SQObjectPtr keep(v);
   if (!v->Init(friendvm)) return nullptr;
   friendvm->Push(keep);
-  // The original re-registers the base library in the shared root table
+  // Squirrel 2.2 re-registers the base library in the shared root table
   // whenever a thread is made; scripts that replace `print` see it reset.
   sq_base_register(v);
   return v;

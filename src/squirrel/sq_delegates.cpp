@@ -50,7 +50,7 @@ SQInteger number_tochar(HSQUIRRELVM v) {
 
 // Strings ---------------------------------------------------------------
 
-// Text to number as the original: strtod when the text has a '.', else
+// Text to number as Squirrel 2.2 does it: strtod when the text has a '.', else
 // strtol in base 10 (saturating); a partial parse is accepted.
 bool StringToNumber(const SQChar* s, SQObjectPtr& res) {
   char* end;

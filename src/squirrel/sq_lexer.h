@@ -1,4 +1,4 @@
-// Tokenizer. Bytewise, like the original ASCII build: a byte 0x5C inside
+// Tokenizer. Bytewise, like Squirrel 2.2's ASCII build: a byte 0x5C inside
 // a string always starts an escape.
 #pragma once
 

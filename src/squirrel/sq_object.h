@@ -53,7 +53,7 @@ inline uint64_t sq_rawfloat(SQFloat f) {
 // Replaces the value of an object already holding an integer.
 inline void sq_setintval(SQObject& o, SQInteger n) { o._unVal.raw = sq_rawint(n); }
 
-// Float to integer as the original 32-bit build does it: truncation, and the
+// Float to integer as 32-bit Squirrel 2.2 does it: truncation, and the
 // x86 "integer indefinite" value when out of range.
 inline SQInteger sq_float_to_int(SQFloat f) {
   if (!(f > -2147483904.0f && f < 2147483648.0f)) return (SQInteger)0x80000000u;

@@ -6,7 +6,7 @@
 
 // The table hash of the string `a` followed by `b`: seeded with the length,
 // taking one leading character per `step` of length (at most 63), each
-// sign-extended to 16 bits as the original build did.
+// sign-extended to 16 bits as Squirrel 2.2's build did.
 inline SQHash sq_hashstring(const SQChar* a, size_t la, const SQChar* b = nullptr, size_t lb = 0) {
   size_t l = la + lb;
   SQHash h = (SQHash)l;

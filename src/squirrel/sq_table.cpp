@@ -1,4 +1,4 @@
-// Table storage. Insertion, removal and resizing follow the original node
+// Table storage. Insertion, removal and resizing follow Squirrel 2.2's node
 // layout step by step because scripts observe it through iteration order.
 #include "squirrel/sq_table.h"
 

@@ -1,6 +1,6 @@
-// Hash table with the node layout of the original engine (chained scatter
+// Hash table with the node layout of Squirrel 2.2 (chained scatter
 // table with a moving free pointer). Iteration walks the nodes by index, so
-// keeping this layout keeps `foreach` order identical to the original.
+// keeping this layout keeps `foreach` order identical to Squirrel 2.2's.
 #pragma once
 
 #include "squirrel/sq_object.h"

@@ -1,6 +1,6 @@
 // The object protocol of the VM: indexing with delegates and metamethods,
 // slot creation and deletion, arithmetic, comparison, string conversion
-// and iteration, all with the rules of the 32-bit original.
+// and iteration, all with the rules of 32-bit Squirrel 2.2.
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -22,7 +22,7 @@ SQString* FormatStr(SQSharedState* ss, const char* fmt, ...) {
   return SQString::Create(ss, buf, n);
 }
 
-// `%g` as the original runtime printed it: at least three exponent digits,
+// `%g` as Squirrel 2.2's C runtime printed it: at least three exponent digits,
 // and its own spellings of infinity and NaN.
 int FormatFloat(char* buf, size_t size, SQFloat f) {
   if (std::isinf(f)) return snprintf(buf, size, "%s1.#INF", f < 0 ? "-" : "");

@@ -172,7 +172,7 @@ SQInteger blob_castf2i(HSQUIRRELVM v) {
   return 1;
 }
 
-// The original swaps the two bytes of the low half without masking the
+// Squirrel 2.2 swaps the two bytes of the low half without masking the
 // result: the half is sign-extended and shifted whole, so swap2(0x1234) is
 // 0x123412. Scripts that store its result may rely on that.
 SQInteger blob_gswap2(HSQUIRRELVM v) {

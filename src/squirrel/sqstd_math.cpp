@@ -1,8 +1,8 @@
 // The math library. Every function works in double and hands back a float
 // (floor and ceil too); abs() gives an integer.
 //
-// rand() is the linear congruential generator of the runtime the original
-// scripts ran on (seed * 214013 + 2531011, bits 16..30), one seed per
+// rand() is the linear congruential generator of the C runtime Squirrel 2.2
+// ran on (seed * 214013 + 2531011, bits 16..30), one seed per
 // thread starting at 1, so a seeded sequence is the same on every machine.
 #include <cmath>
 #include <cstdint>

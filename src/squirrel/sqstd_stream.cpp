@@ -1,6 +1,6 @@
 // Methods of the `stream` class: reading and writing numbers and blobs,
-// seeking. Numbers are stored little-endian, as on the machines the
-// original scripts were written for.
+// seeking. Numbers are stored little-endian, as Squirrel 2.2 on x86 stores
+// them.
 #include "squirrel/sqstd_stream.h"
 
 #include <bit>

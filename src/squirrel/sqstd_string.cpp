@@ -15,7 +15,7 @@ constexpr const SQChar* kRegexpKey = "std_regexp";
 const int kRegexpTagAnchor = 0;
 const SQUserPointer kRegexpTag = const_cast<int*>(&kRegexpTagAnchor);
 
-// The original runtime printed at least three exponent digits ("1e+006").
+// Squirrel 2.2's C runtime printed at least three exponent digits ("1e+006").
 // Widens a two-digit exponent and, when the number was padded to a width,
 // gives up one padding character so the width still holds.
 void WidenExponent(std::string& s, size_t width) {

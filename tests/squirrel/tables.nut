@@ -1,4 +1,4 @@
-// Tables: slots, delegation, iteration order of the original hash layout.
+// Tables: slots, delegation, iteration order of Squirrel 2.2's hash layout.
 local t = { a = 1, b = 2, c = 3 }
 t.d <- 4
 t[10] <- "ten"

@@ -204,7 +204,7 @@ TEST(StdMath, FunctionsAndConstants) {
     {R"sq(print(sin(0)+","+cos(0)+","+tan(0)+","+asin(1)*2+","+acos(1)+","+atan(0)))sq", "0,1,0,3.14159,0,0"},
     {R"sq(print(PI+","+RAND_MAX+","+typeof PI))sq", "3.14159,32767,float"},
     {"print(abs(-2147483647-1))", "-2147483648"},
-    // The generator of the original runtime, so seeded sequences match it.
+    // The generator of Squirrel 2.2's C runtime, so seeded sequences match it.
     {R"sq(srand(1); print(rand()+","+rand()+","+rand()))sq", "41,18467,6334"},
     {"sqrt()", "ERROR: wrong number of parameters"},
     {"pow(1)", "ERROR: wrong number of parameters"},
@@ -237,7 +237,7 @@ TEST(StdString, Format) {
      "42| 3.14|hi|ff|FF|10|A|%|7   |0007|+7|9"},
     // Floats are single precision, printed through double.
     {R"sq(print(format("%.10f", 0.1)))sq", "0.1000000015"},
-    // Exponents have three digits, as the original runtime printed them.
+    // Exponents have three digits, as Squirrel 2.2's C runtime printed them.
     {R"sq(print(format("%e|%g|[%14e]|%.2E", 12345.0, 100000000.0, 1.5, 0.5)))sq",
      "1.234500e+004|1e+008|[ 1.500000e+000]|5.00E-001"},
     {R"sq(print(format("%d %f", 3.9, 2)))sq", "3 2.000000"},
