@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle_natives_fixture.h"
 #include "chara/named_script_calls.h"
+#include "chara/pattern_services.h"
 
 namespace {
 
@@ -128,4 +130,41 @@ TEST_F(NamedCallsTest, MembersCountWhenTheyAreThereAndNotNull) {
     EXPECT_EQ(MoveList_CallString(fighter.moveList, "Text"), std::nullopt);
     EXPECT_EQ(MoveList_CallString(fighter.moveList, "Number"), std::nullopt);
     EXPECT_EQ(MoveList_CallString(nullptr, "Text"), std::nullopt);
+}
+
+namespace {
+
+std::vector<std::string> g_patterns;
+
+}  // namespace
+
+TEST_F(NamedCallsTest, TheSampleFighterEntersTurnedToItsOpponentAndShowsEachMovesPattern) {
+    UseGameFolder(TALVORIN_SAMPLE_GAME);
+    CharaPatternServices pattern;
+    pattern.findAction = [](const CHARA_DATA&, const char* name) {
+        g_patterns.push_back(name);
+        return int32_t(g_patterns.size());
+    };
+    pattern.setActionFrame = [](CHARA_DATA& object, int32_t action, int32_t frame) {
+        object.anim.action = action;
+        object.anim.frame = frame;
+    };
+    CharaPattern_SetServices(pattern);
+    g_patterns.clear();
+
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    ASSERT_EQ(CharaSelect_LoadBattleData(fighter, "./data/sample", "sample", 0), 1);
+    fighter.mukiNext = 1;  // the facing step asked for a turn
+    EXPECT_EQ(Chara_PlayEntranceMotion(fighter), 1);
+    EXPECT_EQ(fighter.move.mvName, "Mv_Entrance");
+    EXPECT_EQ(fighter.muki, 1);
+    EXPECT_EQ(fighter.resultFlags, 0);
+
+    Chara_RequestMove(fighter, "Mv_Attack", 0);
+    Chara_RunMoveChanges(fighter, true);
+    Chara_PlayResultMotion(fighter);
+    EXPECT_EQ(fighter.move.mvName, "Mv_Win");
+    EXPECT_EQ(g_patterns, (std::vector<std::string>{"stand", "punch", "punch"}));
+    EXPECT_EQ(fighter.anim.action, 3);
+    EXPECT_EQ(fighter.resultFlags, 0);
 }
