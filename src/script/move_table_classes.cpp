@@ -6,35 +6,31 @@ using namespace BtlMvFunc;
 
 namespace {
 
+// The class of T on the table's VM (made there once, then reused).
 template <class T>
 sqbind::Class<T> Define(sqbind::Table& table) {
     return sqbind::Class<T>(table.GetVM());
-}
-
-template <class T>
-void Store(sqbind::Table& table, const char* name, const sqbind::Class<T>& cls) {
-    table.Bind(name, cls);
 }
 
 void BindGeometry(sqbind::Table& table) {
     auto vector = Define<CCharaVector>(table);
     vector.Var("x", &CCharaVector::x).Var("y", &CCharaVector::y);
     vector.Var("addx", &CCharaVector::addx).Var("addy", &CCharaVector::addy);
-    Store(table, "CCharaVector", vector);
+    table.Bind("CCharaVector", vector);
 
     auto position = Define<CCharaPosition>(table);
     position.Var("x", &CCharaPosition::x).Var("y", &CCharaPosition::y);
-    Store(table, "CCharaPosition", position);
+    table.Bind("CCharaPosition", position);
 
     auto rect = Define<CCharaRect>(table);
     rect.Var("sx", &CCharaRect::sx).Var("sy", &CCharaRect::sy).Var("ex", &CCharaRect::ex).Var("ey", &CCharaRect::ey);
-    Store(table, "CCharaRect", rect);
+    table.Bind("CCharaRect", rect);
 
     auto points = Define<CCharaPoint4>(table);
     points.Var("x0", &CCharaPoint4::x0).Var("y0", &CCharaPoint4::y0).Var("x1", &CCharaPoint4::x1);
     points.Var("y1", &CCharaPoint4::y1).Var("x2", &CCharaPoint4::x2).Var("y2", &CCharaPoint4::y2);
     points.Var("x3", &CCharaPoint4::x3).Var("y3", &CCharaPoint4::y3);
-    Store(table, "CCharaPoint4", points);
+    table.Bind("CCharaPoint4", points);
 }
 
 void BindMvStatus(sqbind::Table& table) {
@@ -64,14 +60,14 @@ void BindMvStatus(sqbind::Table& table) {
         .Func("GetParam1", &S::Read<&S::Param1>)
         .Func("GetParam2", &S::Read<&S::Param2>)
         .Func("GetParam3", &S::Read<&S::Param3>);
-    Store(table, "MvStatus", status);
+    table.Bind("MvStatus", status);
 
     using H = MvHitStatus;
     auto hit = Define<H>(table);
     hit.Var("Type", &H::Type).Var("PosState", &H::PosState).Var("isDown", &H::isDown).Var("Count", &H::Count);
     hit.Var("isFirstUpdate", &H::isFirstUpdate).Var("isCatchFlag", &H::isCatchFlag);
     hit.Var("isMoveable", &H::isMoveable).Func("IsDown", &H::IsDown);
-    Store(table, "MvHitStatus", hit);
+    table.Bind("MvHitStatus", hit);
 }
 
 void BindHitInfo(sqbind::Table& table) {
@@ -81,23 +77,23 @@ void BindHitInfo(sqbind::Table& table) {
     impact.Var("atk_throw", &I::atk_throw).Var("def_guard", &I::def_guard).Var("tug_break", &I::tug_break);
     impact.Var("armor_break", &I::armor_break).Var("counterhit", &I::counterhit);
     impact.Var("counterhittmp", &I::counterhittmp).Var("vectortype", &I::vectortype).Var("flags", &I::flags);
-    Store(table, "MvHitImpactInfo", impact);
+    table.Bind("MvHitImpactInfo", impact);
 
     auto effect = Define<MvHitEffectInfo>(table);
     effect.Var("vectortype", &MvHitEffectInfo::vectortype);
-    Store(table, "MvHitEffectInfo", effect);
+    table.Bind("MvHitEffectInfo", effect);
 
     using N = MvInterruptInfo;
     auto interrupt = Define<N>(table);
     interrupt.Var("type", &N::type).Var("Param0", &N::Param0).Var("Param1", &N::Param1);
     interrupt.Var("Param2", &N::Param2).Var("Param3", &N::Param3).Var("Param4", &N::Param4);
-    Store(table, "MvInterruptInfo", interrupt);
+    table.Bind("MvInterruptInfo", interrupt);
 }
 
 void BindBattleViews(sqbind::Table& table) {
     auto recover = Define<CPcRecoverStatus>(table);
     recover.Var("Type", &CPcRecoverStatus::Type).Var("Stick", &CPcRecoverStatus::Stick);
-    Store(table, "MvRecoverStatus", recover);
+    table.Bind("MvRecoverStatus", recover);
 
     using R = MvRoundStatus;
     auto round = Define<R>(table);
@@ -105,14 +101,14 @@ void BindBattleViews(sqbind::Table& table) {
     round.Var("isLoseRound", &R::isLoseRound).Var("isExtraRound", &R::isExtraRound);
     round.Var("isFirstLoseRound", &R::isFirstLoseRound).Var("Time", &R::Time).Var("TimeUpdate", &R::TimeUpdate);
     round.Var("Round", &R::Round).Var("WinType", &R::WinType).Var("CharaMoveMode", &R::CharaMoveMode);
-    Store(table, "MvRoundStatus", round);
+    table.Bind("MvRoundStatus", round);
 
     auto network = Define<MvNetworkInfo>(table);
     network.Var("NetworkVsMode", &MvNetworkInfo::NetworkVsMode);
     network.Var("NetworkVsControlType", &MvNetworkInfo::NetworkVsControlType);
-    Store(table, "MvNetworkInfo", network);
+    table.Bind("MvNetworkInfo", network);
 
-    Store(table, "MvStageStatus", Define<MvStageStatus>(table));
+    table.Bind("MvStageStatus", Define<MvStageStatus>(table));
 }
 
 }  // namespace

@@ -67,9 +67,18 @@ int16_t Bit(uint32_t word, uint32_t bit) { return (word & bit) ? 1 : 0; }
 template <typename Record, typename Word16, typename Word32>
 void VisitMvStatus(Record& status, Word16&& word16, Word32&& word32) {
     size_t at = 0;
-    for (auto field : kLeadWords) word16(status.*field, at), at += 2;
-    for (auto field : kCounters) word32(status.*field, at), at += 4;
-    for (auto field : kTrailWords) word16(status.*field, at), at += 2;
+    for (auto field : kLeadWords) {
+        word16(status.*field, at);
+        at += 2;
+    }
+    for (auto field : kCounters) {
+        word32(status.*field, at);
+        at += 4;
+    }
+    for (auto field : kTrailWords) {
+        word16(status.*field, at);
+        at += 2;
+    }
 }
 
 }  // namespace
@@ -118,14 +127,20 @@ size_t MvStatus_Load(MvStatus& status, const uint8_t* in, size_t size) {
 size_t MvHitStatus_Save(const MvHitStatus& status, uint8_t* out, size_t room) {
     if (!out || room < kMvHitStatusSnapshotSize) return 0;
     size_t at = 0;
-    for (auto field : kHitWords) Be_WriteU16(out + at, uint16_t(status.*field)), at += 2;
+    for (auto field : kHitWords) {
+        Be_WriteU16(out + at, uint16_t(status.*field));
+        at += 2;
+    }
     return kMvHitStatusSnapshotSize;
 }
 
 size_t MvHitStatus_Load(MvHitStatus& status, const uint8_t* in, size_t size) {
     if (!in || size < kMvHitStatusSnapshotSize) return 0;
     size_t at = 0;
-    for (auto field : kHitWords) status.*field = int16_t(Be_ReadU16(in + at)), at += 2;
+    for (auto field : kHitWords) {
+        status.*field = int16_t(Be_ReadU16(in + at));
+        at += 2;
+    }
     return kMvHitStatusSnapshotSize;
 }
 
