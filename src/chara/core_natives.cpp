@@ -8,7 +8,6 @@
 #include "chara/script_current.h"
 #include "chara/script_query_services.h"
 #include "chara/update_list.h"
-#include "script/battle_script_vm.h"
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
 #include "shell/hook_call.h"
