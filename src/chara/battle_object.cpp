@@ -158,6 +158,7 @@ void CHARA_DATA::ResetGauge() {
 }
 
 void CHARA_DATA::Reset(int32_t kind) {
+    ++reuseSerial;
     ClearMotionState();
     ClearHitState();
     ClearLinks();
@@ -249,8 +250,8 @@ void PLAYER_DATA::Reset(int32_t kind) {
     detectState = detectState2 = 0;
     reverseCorrect = reverseCorrectTimer = 0;
     astralSurgeMode = 0;
-    moveStatus = MvStatus{};
-    ZeroArray(mvStatusBF);
+    moveStatus = {};
+    mvStatusBF = {};
 
     CHARA_DATA::Reset(kind);
     inUse = 0;

@@ -318,6 +318,11 @@ public:
     int32_t spUseReserved = 0;  // the special-use amount a move change reserves (its change word)
     int32_t extendedEffectDrawing = 1;
 
+    // References that scripts keep (object_refs.h): counts the object's
+    // resets, so that a reference made before the object was freed or taken
+    // again names nothing. Battle state: the object snapshot carries it.
+    uint16_t reuseSerial = 0;
+
 private:
     void ClearMotionState();
     void ClearHitState();
@@ -394,8 +399,8 @@ public:
     int32_t reverseCorrect = 0;
     int32_t reverseCorrectTimer = 0;
     int32_t astralSurgeMode = 0;
-    MvStatus moveStatus;
-    int16_t mvStatusBF[7] = {};
+    BtlMvFunc::MvStatus moveStatus;     // of the move the fighter left last
+    BtlMvFunc::MvHitStatus mvStatusBF;  // its hit status then
 };
 
 class PL_EFFECT : public CHARA_DATA {

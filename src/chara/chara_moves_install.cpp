@@ -3,7 +3,7 @@
 #include "chara/battle_data_loader.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
-#include "chara/move_record_natives.h"
+#include "chara/move_table_family.h"
 #include "chara/object_frame_steps.h"
 #include "chara/object_pushes.h"
 #include "chara/object_services.h"
@@ -23,5 +23,5 @@ void CharaMoves_InstallServices() {
         Chara_RequestMove(object, name, priority);
     };
     g_BtlObjectServices.releasePlayerScripts = Player_ReleaseScripts;
-    MoveRecordNatives_InstallFamily();
+    MoveTableFamily_Install();
 }

@@ -2,7 +2,7 @@
 // that they call through their service tables: the per-object frame steps,
 // the move changes and script callbacks, the move request of the stuck
 // handler and the release of a fighter's scripts; and installs the
-// move-table family's natives on the battle VM. The battle calls it once
+// move-table and core families of the battle VM. The battle calls it once
 // before its first frame.
 #pragma once
 

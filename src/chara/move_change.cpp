@@ -6,6 +6,7 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/character_loop.h"
+#include "chara/move_status_views.h"
 #include "chara/move_step_services.h"
 #include "chara/object_pools.h"
 #include "chara/timed_slots.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr uint32_t kEndChildrenOnMoveChange = 0x2;
 constexpr int32_t kSkillLogMinFrameUpdates = 3;
 constexpr uint8_t kCancelLatchOn = 255;
-// The cancel tests latched at a change, after the cancel latch itself.
-constexpr int32_t kLatchedCancelBits[] = {1, 2, 4, 8, 6};
 // startCorrect words: the timing and its mode.
 constexpr int32_t kCorrectTiming = 0;
 constexpr int32_t kCorrectMode = 1;
@@ -71,7 +70,7 @@ void LatchChangedMove(CHARA_DATA& object) {
     for (int32_t i = 0; i < int32_t(std::size(kLatchedCancelBits)); ++i)
         object.attrBytes[1 + i] = Hook_Ask(Steps().checkCancel, uint8_t(0), object, kLatchedCancelBits[i]);
     if (object.GetObjectKind() != kObjectKindPlayer) return;
-    if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Hook_Call(Steps().recordEndedMove, *owner, object);
+    if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Player_KeepEndedMoveStatus(*owner, object);
 }
 
 // A held start-correction timing waits one change; an armed one lowers the

@@ -49,6 +49,10 @@ int32_t Chara_CheckFinalize(CHARA_DATA& object);
 // Moves may change outside hit stop, and in its shaking frames.
 bool Chara_MayChangeMove(const CHARA_DATA& object);
 
+// The cancel tests a change latches into `attrBytes`: byte 0 holds the
+// cancel latch itself, byte 1 + i the test of attribute kLatchedCancelBits[i].
+inline constexpr int32_t kLatchedCancelBits[] = {1, 2, 4, 8, 6};
+
 // The move serial: every applied move takes the next value as its unique id
 // (the fourth of `stateWords`); after 0xFFFFFFFF it goes on at 1.
 extern uint32_t g_BtlMoveSerial;

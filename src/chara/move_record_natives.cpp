@@ -4,9 +4,7 @@
 
 #include "chara/move_change.h"
 #include "chara/script_current.h"
-#include "script/battle_script_vm.h"
 #include "script/slot_readers.h"
-#include "script/squirrel_host.h"
 #include "sqbind/sqbind.h"
 
 namespace {
@@ -157,16 +155,6 @@ int32_t CheckMvUniqueID(sqbind::Object args) {
     });
 }
 
-void RegisterFamily(CSquirrel& host) {
-    HSQUIRRELVM v = host.GetVM();
-    sqbind::Table moveTable(v);
-    MoveRecordNatives_Bind(moveTable);
-    sqbind::RootTable root(v);
-    root.Bind("BMvTbl", moveTable);
-    root.Bind("BMvConst", sqbind::Table(v));
-    root.Bind("BMvIf", sqbind::Table(v));
-}
-
 }  // namespace
 
 void MoveRecordNatives_Bind(sqbind::Table& table) {
@@ -196,5 +184,3 @@ void MoveRecordNatives_Bind(sqbind::Table& table) {
         .Func("CheckMvUniqueID", CheckMvUniqueID)
         .Func("GetMvName", GetMvName);
 }
-
-void MoveRecordNatives_InstallFamily() { BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, RegisterFamily); }

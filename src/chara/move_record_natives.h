@@ -13,8 +13,3 @@ class Table;
 
 // Adds the natives to `table` (the family's "BMvTbl").
 void MoveRecordNatives_Bind(sqbind::Table& table);
-
-// The move-table family as far as it is built: "BMvTbl" with these natives,
-// and empty "BMvConst" and "BMvIf". Installed as the family's registration
-// until the whole family takes its place.
-void MoveRecordNatives_InstallFamily();

@@ -2,9 +2,9 @@
 // battle that hand over their answers later: the animation, hit reactions and
 // recovery, the vector table, stop time, the camera, draw priority, the
 // command detectors, the pressure meter, after-images and auras, the cancel
-// test, the move-status record and the pinch state. Each owner's whole table
-// is handed over in one call; an empty entry does nothing, and an empty query
-// gives the answer written beside it.
+// test and the pinch state. Each owner's whole table is handed over in one
+// call; an empty entry does nothing, and an empty query gives the answer
+// written beside it.
 #pragma once
 #include <cstdint>
 
@@ -63,10 +63,9 @@ struct CharaMoveStepServices {
     void (*afterImageStep)(AfterImageState& images) = nullptr;
     void (*auraStep)(BtlAura& aura) = nullptr;
 
-    // At a move change: the cancel test for the bits (none: 0); the owner's
-    // move-status record of the move that ended; the pinch state update.
+    // At a move change: the cancel test for the bits (none: 0); the pinch
+    // state update.
     uint8_t (*checkCancel)(CHARA_DATA& object, int32_t bits) = nullptr;
-    void (*recordEndedMove)(PLAYER_DATA& owner, CHARA_DATA& object) = nullptr;
     void (*updatePinch)(CHARA_DATA& object, bool allowClear) = nullptr;
 };
 

@@ -19,6 +19,7 @@ const std::array<std::vector<const char*>, BtlScriptFamily_Count> kFamilyRootNam
     {"BMvCore"},
     {"BSound", "BMvSoundConst"},
     {"tCompat"},
+    {"CComUpdateSt"},
     {"BCMDTbl", "BCMDConst"},
     {"BMvDeb"},
     {"sqfunc"},

@@ -28,6 +28,7 @@ enum BtlScriptFamily : int32_t {
     BtlScriptFamily_Core,              // "BMvCore"
     BtlScriptFamily_Sound,             // "BSound", "BMvSoundConst"
     BtlScriptFamily_Compat,            // "tCompat"
+    BtlScriptFamily_CpuUpdateClass,    // the CPU opponent's script class "CComUpdateSt"
     BtlScriptFamily_Command,           // "BCMDTbl", "BCMDConst"
     BtlScriptFamily_Debug,             // "BMvDeb"
     BtlScriptFamily_SqFunc,            // "sqfunc"

@@ -42,6 +42,9 @@ public:
     // function is missing, failed or did not return a string.
     std::optional<std::string> CallFunctionText(const char* moveName, const char* functionName);
 
+    // The table of the character's moves (null while none is loaded); the
+    // battle also calls functions of its own by name on it.
+    const sqbind::Object& ScriptTable() const { return table_; }
     bool IsLoaded() const { return loaded_ != 0; }
     const std::string& TableName() const { return tableName_; }
     CSquirrel* Vm() const { return vm_; }

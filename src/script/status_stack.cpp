@@ -63,8 +63,10 @@ size_t CBtlStatusStack::LoadState(const uint8_t* in, size_t size) {
 }
 
 CBtlStatusStack_Auto::CBtlStatusStack_Auto(CBtlStatusStack& stack, const BtlStatusEntry& entry)
-    : stack_(stack) {
+    : stack_(stack), depth_(stack.Depth()) {
     stack_.Push(entry);
 }
 
-CBtlStatusStack_Auto::~CBtlStatusStack_Auto() { stack_.Pop(); }
+CBtlStatusStack_Auto::~CBtlStatusStack_Auto() {
+    while (stack_.Depth() > depth_) stack_.Pop();
+}

@@ -59,8 +59,10 @@ private:
 // The stack every battle native reads. Empty outside script calls.
 extern CBtlStatusStack g_BtlStatusStack;
 
-// Pushes a copy of an entry for the length of a scope and pops exactly one
-// entry when the scope ends, also when an exception unwinds it.
+// Pushes a copy of an entry for the length of a scope; when the scope ends,
+// also when an exception unwinds it, the stack goes back to the depth it had
+// before the push. Entries a script pushed and left there (a script that
+// failed between its own push and pop) go with it.
 class CBtlStatusStack_Auto {
 public:
     CBtlStatusStack_Auto(CBtlStatusStack& stack, const BtlStatusEntry& entry);
@@ -70,4 +72,5 @@ public:
 
 private:
     CBtlStatusStack& stack_;
+    size_t depth_;
 };

@@ -1,14 +1,18 @@
-// Clean battle state around each test: the object pools, the loop's and the
-// frame steps' service tables, the update list, the battle flow records, the
-// status stack and the move serial.
+// Clean battle state around each test: the object pools, the service tables
+// of the loop, the frame steps, the pattern data and the script queries, the
+// update list, the battle flow records, the status stack, the hit check's
+// parameter object and the move serial.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
 #include "chara/battle_flow_state.h"
+#include "chara/core_natives.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
 #include "chara/move_step_services.h"
+#include "chara/pattern_services.h"
+#include "chara/script_query_services.h"
 #include "chara/update_list.h"
 #include "script/status_stack.h"
 
@@ -16,6 +20,9 @@ inline void ResetBattleState() {
     ResetBattleObjects();
     g_BtlLoopServices = BtlLoopServices{};
     CharaMoveSteps_SetServices({});
+    CharaPattern_SetServices({});
+    BtlScriptQueries_SetServices({});
+    BtlCore_SetParamObject(nullptr);
     BtlCharaUpdateList_Reset();
     BtlFlowState_Reset();
     g_BtlStatusStack.Clear();

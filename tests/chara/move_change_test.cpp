@@ -175,7 +175,10 @@ TEST_F(MoveChangeTest, TheReactionEndResetRunsOnceWhenAChangeEndsAHitReaction) {
     PLAYER_DATA& fighter = Fighter();
     CharaMoveStepServices steps;
     // The new move's start ends the reaction, as the bound natives do.
-    steps.recordEndedMove = [](PLAYER_DATA&, CHARA_DATA& object) { object.boundPending.kind = kReactionNone; };
+    steps.checkCancel = [](CHARA_DATA& object, int32_t) {
+        object.boundPending.kind = kReactionNone;
+        return uint8_t(0);
+    };
     steps.updatePinch = [](CHARA_DATA&, bool allowClear) {
         EXPECT_FALSE(allowClear);
         ++g_pinchUpdates;

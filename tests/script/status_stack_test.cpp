@@ -53,13 +53,15 @@ TEST_F(StatusStackTest, NestedPushShowsTheOtherObjectUntilItsPop) {
     EXPECT_EQ(g_BtlStatusStack.Depth(), 1u);
 }
 
-TEST_F(StatusStackTest, GuardsPopWhenAScriptCallThrows) {
+TEST_F(StatusStackTest, GuardsRestoreTheDepthWhenAScriptCallThrows) {
     CBtlStatusStack moveList;
     moveList.Push({2, 0});
     const auto callScript = [&] {
         CBtlStatusStack_Auto own(moveList, {4, 0});
         CBtlStatusStack_Auto call(g_BtlStatusStack, moveList.Top());
         EXPECT_EQ(CurrentObject(), 4u);
+        // The script made another object current and failed before its pop.
+        g_BtlStatusStack.Push({9, 0});
         throw std::runtime_error("script error");
     };
     EXPECT_THROW(callScript(), std::runtime_error);
