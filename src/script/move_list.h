@@ -42,6 +42,10 @@ public:
     // function is missing, failed or did not return a string.
     std::optional<std::string> CallFunctionText(const char* moveName, const char* functionName);
 
+    // Whether the table has a member `name` that is not null; false for an
+    // empty name or without a table.
+    bool HasMember(const char* name) const;
+
     bool IsLoaded() const { return loaded_ != 0; }
     const std::string& TableName() const { return tableName_; }
     CSquirrel* Vm() const { return vm_; }
