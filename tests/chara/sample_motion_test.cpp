@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -31,8 +32,9 @@ protected:
         std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
         std::stringstream text;
         text << file.rdbuf();
+        sample = text.str();
         std::string error;
-        ASSERT_TRUE(CharaDescription_Build(text.str(), &build, &error)) << error;
+        ASSERT_TRUE(CharaDescription_Build(sample, &build, &error)) << error;
     }
 
     PLAYER_DATA& Fighter(int32_t pattern, uint8_t muki) {
@@ -44,8 +46,41 @@ protected:
         return f;
     }
 
+    std::string sample;
     CharaBuild build;
 };
+
+TEST_F(SampleMotionTest, AFramesMotionWordsFillItsMotionStateOrNameTheirFault) {
+    const Kdx6Frame* jump = Kdx6PatternList_GetFrame(build.patterns.get(), kJump, 1);
+    ASSERT_TRUE(jump && jump->as && jump->as->vector);
+    EXPECT_EQ(jump->as->vector->kind, 0x01);
+    EXPECT_EQ(jump->as->vector->values, (std::array<int16_t, 4>{0, 0, -2560, 128}));
+    EXPECT_EQ(jump->display.commandJumpTarget, kLand);
+
+    struct Case {
+        const char* lines;
+        const char* error;  // empty: the description builds
+    };
+    const Case cases[] = {
+        {"frame 0 4 stop\nmove 10 512 0 0 0\nlimit 600\nstance crouch\nland 0", ""},
+        {"frame 0 4 stop\nmove 1G 0 0 0 0", "move kind must be two hex digits"},
+        {"frame 0 4 stop\nmove 10 512", "move needs a kind and four speeds"},
+        {"frame 0 4 stop\nstance flying", "stance must be stand, air or crouch"},
+        {"frame 0 4 stop\nland goto", "land goto needs a pattern"},
+        {"move 10 0 0 0 0", "move needs a frame"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = sample + "pattern 9 extra\n" + c.lines + "\n";
+        CharaBuild extra;
+        std::string error;
+        const bool built = CharaDescription_Build(text, &extra, &error);
+        EXPECT_EQ(built, *c.error == 0) << c.lines;
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+        }
+    }
+}
 
 TEST_F(SampleMotionTest, TheWalkCarriesTheFighterForwardFourPixelsAFrame) {
     for (uint8_t muki : {0, 1}) {
