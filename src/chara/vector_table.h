@@ -40,6 +40,14 @@
 // for a missing table, the set number kBtlVectorNone, and numbers out of
 // range. Of two competing reactions the set with the higher "prio_vector"
 // wins, the second on a tie (BtlVectorTable_ChoosePrio).
+//
+// One loader serves the whole file, and where its readers could go two ways
+// it takes these: the hit-stop and hit-mark lists, the order in which a
+// step's keys are read and the 5656565 marker follow the reading rules
+// above; an unfilled set number holds a set numbered -1 with priorities 0
+// and no steps, so it is never found by name and plays nothing; sets are
+// found by number and by exact name (the first one), and compared by
+// "prio_vector" alone.
 #pragma once
 #include <array>
 #include <cstdint>
