@@ -3,8 +3,7 @@
 // iteration is one frame), and loading the sample hit-reaction vector table.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "chara/chara_animation.h"
 #include "chara/chara_motion_install.h"
@@ -26,12 +25,9 @@ constexpr int32_t kJumpPattern = 2;
 
 const Kdx6PatternList* SamplePatterns() {
     static CharaBuild build = [] {
-        std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
-        std::stringstream text;
-        text << file.rdbuf();
         CharaBuild b;
         std::string error;
-        CharaDescription_Build(text.str(), &b, &error);
+        CharaDescription_BuildFile(TALVORIN_CHARA_SOURCES "/sample.txt", &b, &error);
         return b;
     }();
     return build.patterns.get();

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <string>
 
 #include "battle_state_fixture.h"
 #include "chara/chara_animation.h"
@@ -16,6 +17,8 @@
 #include "chara_description.h"
 
 namespace {
+
+constexpr const char* kSamplePath = TALVORIN_CHARA_SOURCES "/sample.txt";
 
 enum SamplePattern : int32_t {
     kWalk = 1,
@@ -29,12 +32,10 @@ protected:
         BattleStepTest::SetUp();
         CharaMoves_InstallServices();
         CharaMotion_InstallServices();
-        std::ifstream file(TALVORIN_CHARA_SOURCES "/sample.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        sample = text.str();
         std::string error;
-        ASSERT_TRUE(CharaDescription_Build(sample, &build, &error)) << error;
+        ASSERT_TRUE(CharaDescription_BuildFile(kSamplePath, &build, &error)) << error;
+        std::ifstream file(kSamplePath);
+        sample.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     PLAYER_DATA& Fighter(int32_t pattern, uint8_t muki) {
@@ -80,6 +81,10 @@ TEST_F(SampleMotionTest, AFramesMotionWordsFillItsMotionStateOrNameTheirFault) {
             EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         }
     }
+    CharaBuild missing;
+    std::string error;
+    EXPECT_FALSE(CharaDescription_BuildFile("/nonexistent/sample.txt", &missing, &error));
+    EXPECT_EQ(error, "cannot read /nonexistent/sample.txt");
 }
 
 TEST_F(SampleMotionTest, TheWalkCarriesTheFighterForwardFourPixelsAFrame) {

@@ -256,6 +256,17 @@ bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size
 
 }  // namespace
 
+bool CharaDescription_BuildFile(const std::string& path, CharaBuild* out, std::string* error) {
+    std::ifstream file(path);
+    if (!file) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return CharaDescription_Build(text.str(), out, error);
+}
+
 bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error) {
     out->patterns = std::make_unique<Kdx6PatternList>();
     Parser parser;
