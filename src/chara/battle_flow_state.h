@@ -19,16 +19,23 @@ enum BtlPlayKind : int32_t {
 enum BtlSingleSubMode : int32_t {
     kSubModeNormal = 0,
     kSubModeArcadeTraining = 1,
+    kSubModeScoreAttack = 2,
+    kSubModeTimeAttack = 3,
+    kSubModeSurvival = 4,
 };
 
 struct BtlModeInfo {
     int32_t playKind = kPlayKindSingle;
     int32_t subMode = kSubModeNormal;
 
+    bool IsSingle(int32_t mode) const { return playKind == kPlayKindSingle && subMode == mode; }
+    bool IsNormalBattle() const { return IsSingle(kSubModeNormal); }
+    bool IsSubMode1() const { return IsSingle(kSubModeArcadeTraining); }
+    bool IsTimeAttack() const { return IsSingle(kSubModeTimeAttack); }
+    bool IsSurvival() const { return IsSingle(kSubModeSurvival); }
+    bool IsKind1Or2() const { return playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu; }
     // Training in a battle: arcade training of single play, or training.
-    bool IsSubMode1OrKind3() const {
-        return (playKind == kPlayKindSingle && subMode == kSubModeArcadeTraining) || playKind == kPlayKindTraining;
-    }
+    bool IsSubMode1OrKind3() const { return IsSubMode1() || playKind == kPlayKindTraining; }
 };
 extern BtlModeInfo g_BtlModeInfo;
 
@@ -37,6 +44,8 @@ struct BtlRoundFlowRecord {
     // Nonzero while a round is being finished.
     int32_t finishState = 0;
     int32_t finishCounter = 0;
+    // 255 once the round is decided: gauges gain nothing more.
+    int32_t finishFlag = 0;
 
     bool IsFinishing() const { return finishState != 0 || finishCounter != 0; }
 };

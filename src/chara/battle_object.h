@@ -102,6 +102,34 @@ public:
 
     bool IsSubChara() const { return objectType >= kObjectTypeSubCharaFirst; }
 
+    // Queries of the object's current frame and move (battle_inline.cpp).
+    // The move kind is the posture: the asPosStatusFlag slot's value while it
+    // runs, else the current frame's (0 without a frame).
+    int32_t GetMoveKind() const;
+    bool IsMoveKind0() const { return GetMoveKind() == 0; }
+    bool IsMoveKind1() const { return GetMoveKind() == 1; }
+    bool IsMoveKind2() const { return GetMoveKind() == 2; }
+    // The cancel flag: the first running slot of moveableFlag and
+    // moveableFlagB, else the current frame's; 0 without a frame.
+    uint8_t GetActiveSlotFlag() const;
+    // The sum of the status record's five life words (at least 0), 10000
+    // without a status record.
+    int32_t GetLifeMax();
+    // The index of the motion named `name`: the hinted index first, then a
+    // scan from 0; -1 for a null or empty name, no motion list or no match.
+    int32_t FindMotionIndex(const char* name, int32_t hint) const;
+    bool IsMoveName(const char* name) const;
+    // A box in the object's local pixels turned into world units in place,
+    // mirrored when it faces left, with its edges put in order.
+    void ToWorldBox(ContactRect& box) const;
+    // Whether `other` is an attacking effect of another side that flies fast
+    // sideways (the collision code's early warning).
+    bool IsApproachingAttack(const CHARA_DATA& other) const;
+    // The first of the next 60 frames at which `box`, carried along by the
+    // object's speed and acceleration, overlaps `target`; 0 when it never
+    // does, -1 for a box that is not placed.
+    int32_t FramesUntilContact(const ContactRect& box, const ContactRect& target) const;
+
     // Identity and drawing.
     uint8_t playerNo = 0;
     uint8_t charaNo = 0;

@@ -64,11 +64,6 @@ bool MayMove(const CHARA_DATA& object) {
     return object.IsLive() && !Chara_IsFrozen(object) && object.moveAllowed != 0;
 }
 
-int32_t NextAnimSerial() {
-    g_BtlAnimSerialCounter = int32_t(uint32_t(g_BtlAnimSerialCounter) + 1u);
-    return g_BtlAnimSerialCounter;
-}
-
 // What one animation step changed. An action change restarts the animation;
 // a frame change enters the new frame.
 void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
@@ -86,7 +81,7 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
             EndChildren(object, kEndChildrenOnStep);
             // A child's last update may have changed the action again.
             if (object.anim.action == changedAction) Hook_Call(Services().validateAction, object);
-            object.anim.serial = NextAnimSerial();
+            object.anim.serial = BtlAnimSerial_Next();
             object.posByte = 2;
             object.counterHit = 0;
             Hook_Call(Services().reloadFrameRecord, object);
@@ -248,6 +243,11 @@ int32_t CountDown() {
 }
 
 }  // namespace
+
+int32_t BtlAnimSerial_Next() {
+    g_BtlAnimSerialCounter = int32_t(uint32_t(g_BtlAnimSerialCounter) + 1u);
+    return g_BtlAnimSerialCounter;
+}
 
 bool BtlChara_IsSuspended() {
     const uint8_t* hold = g_BtlSuspendRecord;

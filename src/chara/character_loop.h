@@ -71,3 +71,4 @@ extern const char* const kLoopGuardTextOuter;
 
 // The animation serial counter: every animation restart takes the next value.
 extern int32_t g_BtlAnimSerialCounter;
+int32_t BtlAnimSerial_Next();

@@ -15,6 +15,7 @@ struct BtlPcGauge {
     int32_t boundLimitTime = 0;
     int32_t boundLimitLatch = 0;
     int32_t comboLatch = 0;
+    int32_t comboLatchCount = 0;  // restarts at 0 when a reaction sets the latch
 };
 
 // Directions of a gauge change.

@@ -1,5 +1,6 @@
 #include "game/game_order.h"
 
+#include "chara/chara_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
@@ -17,22 +18,23 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks input = Input_ShellHooks();
     static const ShellHooks sound = Sound_ShellHooks();
     static const ShellHooks systext = Systext_ShellHooks();
+    static const ShellHooks chara = Chara_ShellHooks();
     // Stands in for the boot scenes until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
-        .loadGlobalResources = {&gfx, &sprite, &sound, &demo},
+        .loadGlobalResources = {&gfx, &sprite, &sound, &chara, &demo},
         // Each frame.
         .flushScreen = {&demo, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&demo, &sound, &sprite, &gfx},
+        .releaseGlobalResources = {&demo, &chara, &sound, &sprite, &gfx},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &gfx},
         .releaseInputDevices = {&input},

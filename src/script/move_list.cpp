@@ -72,6 +72,11 @@ void CBtlMoveList::LogFirstError(const char* moveName, const char* functionName)
                  LastError(vm_->GetVM()).c_str());
 }
 
+bool CBtlMoveList::HasMember(const char* name) const {
+    if (table_.IsNull() || !name || !*name) return false;
+    return !table_.GetSlot(name).IsNull();
+}
+
 int32_t CBtlMoveList::CallFunction(const char* moveName, const char* functionName) {
     if (table_.IsNull()) return 0;
     if (!moveName || !*moveName) return 1;

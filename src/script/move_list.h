@@ -45,6 +45,11 @@ public:
     // The table of the character's moves (null while none is loaded); the
     // battle also calls functions of its own by name on it.
     const sqbind::Object& ScriptTable() const { return table_; }
+
+    // Whether the table has a member `name` that is not null; false for an
+    // empty name or without a table.
+    bool HasMember(const char* name) const;
+
     bool IsLoaded() const { return loaded_ != 0; }
     const std::string& TableName() const { return tableName_; }
     CSquirrel* Vm() const { return vm_; }

@@ -109,7 +109,7 @@ TEST_F(BattleDataTest, TheSampleFightersScriptsLoadAndItsMovesRunTheirCourse) {
         int32_t action;
     };
     const Course courses[] = {
-        {"Mv_Attack", 15, 3, 1}, {"Mv_Jump", 37, 2, 0}, {"Mv_Hit", 18, 4, 2}, {"Mv_Down", 60, 5, 3},
+        {"Mv_Attack", 15, 3, 1}, {"Mv_Jump", 60, 2, 0}, {"Mv_Hit", 18, 4, 2}, {"Mv_Down", 60, 5, 3},
     };
     for (const Course& c : courses) {
         Chara_RequestMove(fighter, c.move, 0);

@@ -1,6 +1,7 @@
 #include "chara_description.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,7 +111,63 @@ struct Parser {
             frame->at->sh = uint8_t(guardStop);
             return true;
         }
+        if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
+        if (word == "land") return Land(in);
         return Fail("unknown word '" + word + "'");
+    }
+
+    Kdx6AsRecord& MotionState() {
+        if (!frame->as) frame->as = std::make_unique<Kdx6AsRecord>();
+        return *frame->as;
+    }
+
+    // move <kind> <x speed> <x addition> <y speed> <y addition>: the kind's
+    // high hex digit rules x and its low one y (1 stops the axis before the
+    // values are added, 2 adds to its motion). limit <x speed>.
+    // stance stand | air | crouch.
+    bool Motion(const std::string& word, std::istringstream& in) {
+        if (!frame) return Fail(word + " needs a frame");
+        Kdx6AsRecord& as = MotionState();
+        if (word == "limit") {
+            int limit;
+            if (!(in >> limit)) return Fail("limit needs an x speed");
+            as.mx = uint16_t(int16_t(limit));
+            return true;
+        }
+        if (word == "stance") {
+            static const std::map<std::string, uint8_t> stances = {{"stand", 0}, {"air", 1}, {"crouch", 2}};
+            std::string stance;
+            if (!(in >> stance) || !stances.count(stance)) return Fail("stance must be stand, air or crouch");
+            as.ss = stances.at(stance);
+            return true;
+        }
+        std::string kind;
+        int xSpeed, xAdd, ySpeed, yAdd;
+        if (!(in >> kind >> xSpeed >> xAdd >> ySpeed >> yAdd)) return Fail("move needs a kind and four speeds");
+        char* end = nullptr;
+        const long kindValue = std::strtol(kind.c_str(), &end, 16);
+        if (*end || kindValue < 0 || kindValue > 0xFF) return Fail("move kind must be two hex digits");
+        Kdx6AsVector vector;
+        vector.kind = uint8_t(kindValue);
+        vector.values = {int16_t(xSpeed), int16_t(xAdd), int16_t(ySpeed), int16_t(yAdd)};
+        as.vector = vector;
+        return true;
+    }
+
+    // land <frame> | land goto <pattern>: where a landing takes the frame.
+    bool Land(std::istringstream& in) {
+        if (!frame) return Fail("land needs a frame");
+        std::string first;
+        int target;
+        if (!(in >> first)) return Fail("land needs a frame or goto <pattern>");
+        if (first == "goto") {
+            if (!(in >> target)) return Fail("land goto needs a pattern");
+            frame->display.endFlags |= Kdx6EndFlag_CommandToPattern;
+        } else if (!(std::istringstream(first) >> target)) {
+            return Fail("land needs a frame or goto <pattern>");
+        }
+        frame->display.commandJumpTarget = int16_t(target);
+        return true;
     }
 
     // frame <picture> <duration> next | stop | loop <frame> | goto <pattern>
@@ -198,6 +255,17 @@ bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size
 }
 
 }  // namespace
+
+bool CharaDescription_BuildFile(const std::string& path, CharaBuild* out, std::string* error) {
+    std::ifstream file(path);
+    if (!file) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return CharaDescription_Build(text.str(), out, error);
+}
 
 bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error) {
     out->patterns = std::make_unique<Kdx6PatternList>();

@@ -20,5 +20,8 @@ struct CharaBuild {
 
 // Parses the description; on failure answers false with "line N: reason".
 bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error);
+// The same for the description in the file at `path` ("cannot read <path>"
+// when it cannot be read).
+bool CharaDescription_BuildFile(const std::string& path, CharaBuild* out, std::string* error);
 // Writes <folder>/<name>.txt, .dat, .bmc and .pal.
 bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, std::string* error);
