@@ -19,16 +19,24 @@ enum BtlPlayKind : int32_t {
 enum BtlSingleSubMode : int32_t {
     kSubModeNormal = 0,
     kSubModeArcadeTraining = 1,
+    kSubModeSurvival = 4,
 };
 
 struct BtlModeInfo {
     int32_t playKind = kPlayKindSingle;
     int32_t subMode = kSubModeNormal;
+    // What the fighters' input reads: the side the local player plays, and
+    // the single-pad modes' settings that let the pad drive the other side
+    // (side swap 1, or story setting 100).
+    int32_t humanSide = 0;
+    int32_t sideSwap = 0;
+    int32_t storySetting = 0;
 
     // Training in a battle: arcade training of single play, or training.
     bool IsSubMode1OrKind3() const {
         return (playKind == kPlayKindSingle && subMode == kSubModeArcadeTraining) || playKind == kPlayKindTraining;
     }
+    bool IsLessonKind() const { return playKind == kPlayKindTutorial || playKind == kPlayKindSkillTraining; }
 };
 extern BtlModeInfo g_BtlModeInfo;
 

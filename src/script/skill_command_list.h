@@ -42,8 +42,8 @@ enum BtlSkillFlag : uint32_t {
     kSkillFlag_ButtonHoldEx = 0x800,
 };
 
-// Position states a skill may start in ("posstatus"): bit 0 standing, bit 1
-// crouching, bit 2 in the air.
+// Position states a skill may start in ("posstatus"): 1 standing, 2 in the
+// air, 4 crouching.
 constexpr int32_t kSkillPosAlways = 7;
 
 struct BtlSkillRecord {

@@ -106,8 +106,9 @@ TEST(CommandMatcherTest, MotionsMatchInsideTheirWindowsAndFailJustOutside) {
         // motion does not match then, unless it reads the same both ways.
         const std::string mirrored = MirroredFrames(c.frames);
         EXPECT_EQ(Match(c.command, mirrored, SkillContext(c.flags, 1, c.lastInputWindow)), c.matches) << c.what;
-        if (c.matches && !c.symmetric)
+        if (c.matches && !c.symmetric) {
             EXPECT_EQ(Match(c.command, c.frames, SkillContext(c.flags, 1, c.lastInputWindow)), 0) << c.what;
+        }
     }
 }
 
