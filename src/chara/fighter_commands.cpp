@@ -41,8 +41,7 @@ bool ActiveSlot(const CHARA_DATA& fighter) { return Hook_Ask(g_BtlLoopServices.a
 
 // The position state's bit: standing, in the air, crouching.
 uint32_t StateMaskOf(const CHARA_DATA& fighter) {
-    const int32_t state = fighter.asPosStatusFlag.Runs() ? fighter.asPosStatusFlag.value
-                                                         : Hook_Ask(Services().framePosState, 0, fighter);
+    const int32_t state = Chara_PositionState(fighter);
     return state >= 0 && state <= 2 ? 1u << state : 0u;
 }
 
@@ -143,6 +142,11 @@ bool NoteMovePick(PLAYER_DATA& owner, const CHARA_DATA& fighter) {
 }
 
 }  // namespace
+
+int32_t Chara_PositionState(const CHARA_DATA& fighter) {
+    return fighter.asPosStatusFlag.Runs() ? fighter.asPosStatusFlag.value
+                                          : Hook_Ask(Services().framePosState, 0, fighter);
+}
 
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill) {
     const uint32_t flags = skill.flags;

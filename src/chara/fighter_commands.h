@@ -32,6 +32,9 @@ struct BtlCommandContext {
     int32_t tagWindow = 0;   // the air-skill window, 0 when none runs
 };
 
+// The fighter's position state: 0 standing, 1 in the air, 2 crouching (the
+// "asPosStatusFlag" slot's value while it runs, else the current frame's).
+int32_t Chara_PositionState(const CHARA_DATA& fighter);
 // Whether the skill may start now, input aside.
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill);
 // True when the index is out of range or the skill has no "CheckAlive";

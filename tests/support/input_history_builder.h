@@ -9,28 +9,37 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "input/input_history.h"
 
-inline uint32_t HistoryWordOf(const std::string& token) {
+// One frame's stick and buttons.
+struct TestKeyFrame {
     uint8_t direction = 5;
     uint32_t buttons = 0;
-    for (char c : token) {
-        if (c >= '0' && c <= '9') direction = uint8_t(c - '0');
-        if (c >= 'A' && c <= 'L') buttons |= 1u << (c - 'A');
-    }
-    return InputHistory_Word(direction, buttons);
-}
+};
 
-inline void AppendFrames(InputHistory& history, const std::string& frames) {
+// The frames of a written sequence, one element a frame.
+inline std::vector<TestKeyFrame> KeyFramesOf(const std::string& frames) {
+    std::vector<TestKeyFrame> out;
     std::istringstream tokens(frames);
     std::string token;
     while (tokens >> token) {
         const size_t star = token.find('*');
         const int32_t count = star == std::string::npos ? 1 : std::atoi(token.c_str() + star + 1);
-        const uint32_t word = HistoryWordOf(token.substr(0, star));
-        for (int32_t i = 0; i < count; ++i) InputHistory_Add(history, word);
+        TestKeyFrame frame;
+        for (char c : token.substr(0, star)) {
+            if (c >= '0' && c <= '9') frame.direction = uint8_t(c - '0');
+            if (c >= 'A' && c <= 'L') frame.buttons |= 1u << (c - 'A');
+        }
+        out.insert(out.end(), size_t(count), frame);
     }
+    return out;
+}
+
+inline void AppendFrames(InputHistory& history, const std::string& frames) {
+    for (const TestKeyFrame& frame : KeyFramesOf(frames))
+        InputHistory_Add(history, InputHistory_Word(frame.direction, frame.buttons));
 }
 
 inline InputHistory HistoryOf(const std::string& frames) {
