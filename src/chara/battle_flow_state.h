@@ -3,6 +3,7 @@
 // The battle flow subsystem owns these records and will provide them in
 // full; this header gives the fields the loop touches.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "chara/battle_side_record.h"
@@ -19,6 +20,7 @@ enum BtlPlayKind : int32_t {
 enum BtlSingleSubMode : int32_t {
     kSubModeNormal = 0,
     kSubModeArcadeTraining = 1,
+    kSubModeScoreAttack = 2,
     kSubModeSurvival = 4,
 };
 
@@ -36,6 +38,7 @@ struct BtlModeInfo {
     bool IsSubMode1OrKind3() const {
         return (playKind == kPlayKindSingle && subMode == kSubModeArcadeTraining) || playKind == kPlayKindTraining;
     }
+    bool IsScoreAttack() const { return playKind == kPlayKindSingle && subMode == kSubModeScoreAttack; }
     bool IsLessonKind() const { return playKind == kPlayKindTutorial || playKind == kPlayKindSkillTraining; }
 };
 extern BtlModeInfo g_BtlModeInfo;
@@ -56,6 +59,13 @@ struct BtlComboCorrection {
     int32_t lastTiming = 0;
 };
 extern BtlComboCorrection g_BtlComboCorrection[kBtlSideCount];
+
+// A score after adding a signed amount: never below 0 nor above
+// 999,999,999.
+constexpr int64_t kBtlScoreMax = 999999999;
+inline int64_t BtlScore_Add(int64_t score, int64_t amount) {
+    return std::clamp<int64_t>(std::clamp<int64_t>(score, 0, kBtlScoreMax) + std::clamp<int64_t>(amount, -kBtlScoreMax, kBtlScoreMax), 0, kBtlScoreMax);
+}
 
 // Per player slot, the value that decides which way two fighters standing
 // at the same x face: the larger faces left. Equal values keep the facing.

@@ -148,6 +148,18 @@ int32_t Chara_PositionState(const CHARA_DATA& fighter) {
                                           : Hook_Ask(Services().framePosState, 0, fighter);
 }
 
+bool Chara_IsOnGround(const CHARA_DATA& object) {
+    const int32_t position = Chara_PositionState(object);
+    return position == 0 || position == 2;
+}
+
+bool Chara_OwnerOffField(const CHARA_DATA& object) {
+    if (object.GetObjectKind() != kObjectKindPlayer) return false;
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (!owner && object.parentLink) owner = object.parentLink->GetOwnerPlayer();
+    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
+}
+
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill) {
     const uint32_t flags = skill.flags;
     if (flags & kSkillFlag_AddCommand) return false;

@@ -18,8 +18,7 @@ bool OwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
     out.history = &owner->inputHistory;
     out.muki = owner->muki;
     out.mukiLast = owner->mukiLast;
-    const int32_t position = Chara_PositionState(*owner);
-    out.onGround = position == 0 || position == 2;  // standing or crouching
+    out.onGround = Chara_IsOnGround(*owner);
     out.hasDataSet = owner->dataSet != nullptr;
     return true;
 }

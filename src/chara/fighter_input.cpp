@@ -2,6 +2,7 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/character_loop.h"
+#include "chara/fighter_commands.h"
 #include "chara/fighter_input_services.h"
 #include "chara/fighter_input_sources.h"
 #include "chara/object_pools.h"
@@ -21,11 +22,6 @@ const FighterInputServices& Services() { return FighterInput_Services(); }
 
 bool IsPoolFighter(const CHARA_DATA& object) {
     return object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer;
-}
-
-bool TagPartnerOffField(const CHARA_DATA& fighter) {
-    const PLAYER_DATA* owner = fighter.GetOwnerPlayer();
-    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
 }
 
 bool InputLockedOut(const CHARA_DATA& fighter) { return g_BtlControlLock == 2 || fighter.firstHitLatch; }
@@ -52,7 +48,7 @@ void CpuInput(CHARA_DATA& fighter) {
 }
 
 void HumanInput(CHARA_DATA& fighter) {
-    const bool onField = !TagPartnerOffField(fighter);
+    const bool onField = !Chara_OwnerOffField(fighter);
     const int32_t padSide = BtlInput_PadSide(fighter);
     if (onField) Hook_Call(Services().padRecordInput, padSide, fighter.muki);
     uint32_t keys = ReadPad(padSide, fighter.muki);

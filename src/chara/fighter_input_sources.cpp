@@ -2,6 +2,7 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/fighter_input.h"
+#include "chara/fighter_commands.h"
 #include "chara/fighter_input_services.h"
 #include "chara/loop_services.h"
 #include "chara/object_pools.h"
@@ -16,11 +17,6 @@ constexpr int32_t kRecorderTracks = 4;
 constexpr uint8_t kRunMax = 255;
 
 const FighterInputServices& Services() { return FighterInput_Services(); }
-
-bool TagPartnerOffField(const CHARA_DATA& fighter) {
-    const PLAYER_DATA* owner = fighter.GetOwnerPlayer();
-    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
-}
 
 // Takes the code's training-list entry: its stick direction and flags.
 int32_t UseCode(CHARA_DATA& fighter, int32_t code) {
@@ -83,7 +79,7 @@ BtlMoveCode BtlMoveCode_Decode(int32_t code) {
 }
 
 int32_t Chara_PickMoveCode(CHARA_DATA& fighter, int32_t& takeOver) {
-    if (g_BtlControlLock != 0 || g_BtlRoundFlow.IsFinishing() || TagPartnerOffField(fighter)) return 0;
+    if (g_BtlControlLock != 0 || g_BtlRoundFlow.IsFinishing() || Chara_OwnerOffField(fighter)) return 0;
     int32_t code = Hook_Ask(Services().dummyDecide, 0, fighter, takeOver);
     if (takeOver) {
         Chara_TakePadInput(fighter, fighter.playerNo);
