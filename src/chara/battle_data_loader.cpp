@@ -7,6 +7,7 @@
 #include "files/file_text.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
+#include "script/skill_command_list.h"
 #include "script/squirrel_host.h"
 #include "script/status_stack.h"
 
@@ -54,18 +55,27 @@ int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, co
 
 int32_t CharaSelect_LoadBattleData(PLAYER_DATA& player, const char* folder, const char* name, int32_t selection) {
     Player_ReleaseScripts(player);
+    CBtlStatusStack_Auto current(g_BtlStatusStack, {BtlObj_GetHandle(&player), 0});
+    player.commandData = new CBtlSkillCommandList();
+    const std::string commands = FindScript(folder, name, "cmd", selection);
+    if (commands.empty())
+        LogMissing(folder, name, "cmd", "the fighter has no special moves");
+    else
+        player.commandData->Load(g_BtlScriptVm.vm, commands.c_str(), SkillCommandList_TableName(name).c_str());
+
     player.moveList = new CBtlMoveList();
     const std::string path = FindScript(folder, name, "mv", selection);
     if (path.empty()) {
         LogMissing(folder, name, "mv", "the fighter's moves do nothing");
         return 0;
     }
-    CBtlStatusStack_Auto current(g_BtlStatusStack, {BtlObj_GetHandle(&player), 0});
     player.moveList->Load(g_BtlScriptVm.vm, path.c_str(), MoveList_TableName(name).c_str());
     return player.moveList->IsLoaded() ? 1 : 0;
 }
 
 void Player_ReleaseScripts(PLAYER_DATA& player) {
+    delete player.commandData;
+    player.commandData = nullptr;
     delete player.moveList;
     player.moveList = nullptr;
 }

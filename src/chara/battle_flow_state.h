@@ -3,6 +3,7 @@
 // The battle flow subsystem owns these records and will provide them in
 // full; this header gives the fields the loop touches.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "chara/battle_side_record.h"
@@ -27,6 +28,12 @@ enum BtlSingleSubMode : int32_t {
 struct BtlModeInfo {
     int32_t playKind = kPlayKindSingle;
     int32_t subMode = kSubModeNormal;
+    // What the fighters' input reads: the side the local player plays, and
+    // the single-pad modes' settings that let the pad drive the other side
+    // (side swap 1, or story setting 100).
+    int32_t humanSide = 0;
+    int32_t sideSwap = 0;
+    int32_t storySetting = 0;
 
     bool IsSingle(int32_t mode) const { return playKind == kPlayKindSingle && subMode == mode; }
     bool IsNormalBattle() const { return IsSingle(kSubModeNormal); }
@@ -36,6 +43,8 @@ struct BtlModeInfo {
     bool IsKind1Or2() const { return playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu; }
     // Training in a battle: arcade training of single play, or training.
     bool IsSubMode1OrKind3() const { return IsSubMode1() || playKind == kPlayKindTraining; }
+    bool IsScoreAttack() const { return IsSingle(kSubModeScoreAttack); }
+    bool IsLessonKind() const { return playKind == kPlayKindTutorial || playKind == kPlayKindSkillTraining; }
 };
 extern BtlModeInfo g_BtlModeInfo;
 
@@ -57,6 +66,13 @@ struct BtlComboCorrection {
     int32_t lastTiming = 0;
 };
 extern BtlComboCorrection g_BtlComboCorrection[kBtlSideCount];
+
+// A score after adding a signed amount: never below 0 nor above
+// 999,999,999.
+constexpr int64_t kBtlScoreMax = 999999999;
+inline int64_t BtlScore_Add(int64_t score, int64_t amount) {
+    return std::clamp<int64_t>(std::clamp<int64_t>(score, 0, kBtlScoreMax) + std::clamp<int64_t>(amount, -kBtlScoreMax, kBtlScoreMax), 0, kBtlScoreMax);
+}
 
 // Per player slot, the value that decides which way two fighters standing
 // at the same x face: the larger faces left. Equal values keep the facing.

@@ -1,10 +1,9 @@
 // What the move changes and the per-object frame steps call of parts of the
 // battle that hand over their answers later: the animation, hit reactions and
 // recovery, the vector table, stop time, the camera, draw priority, the
-// command detectors, the pressure meter, after-images and auras, the cancel
-// test and the pinch state. Each owner's whole table is handed over in one
-// call; an empty entry does nothing, and an empty query gives the answer
-// written beside it.
+// pressure meter, after-images and auras, the cancel test and the pinch
+// state. Each owner's whole table is handed over in one call; an empty entry
+// does nothing, and an empty query gives the answer written beside it.
 #pragma once
 #include <cstdint>
 
@@ -57,8 +56,7 @@ struct CharaMoveStepServices {
     BtlViewRange (*viewRange)() = nullptr;
     void (*setDrawPrio)(CHARA_DATA& object, int32_t kind, int32_t adjust) = nullptr;
 
-    // The owner's command detectors; the side's forward-pressure meter.
-    void (*checkDetectors)(PLAYER_DATA& owner) = nullptr;
+    // The side's forward-pressure meter.
     void (*pressureMeterUpdate)(CHARA_DATA& fighter, int32_t side) = nullptr;
     void (*afterImageStep)(AfterImageState& images) = nullptr;
     void (*auraStep)(BtlAura& aura) = nullptr;

@@ -6,6 +6,7 @@
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
 #include "chara/character_loop.h"
+#include "chara/command_detectors.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
 #include "chara/move_step_services.h"
@@ -181,7 +182,7 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
         if (owner && Chara_MayMoveWithParents(fighter)) StepRapidHit(*owner);
     }
     if (owner) {
-        Hook_Call(Steps().checkDetectors, *owner);
+        Player_CheckDetectors(*owner);
         CountUp(owner->cmdInfo[0].frame);
         if (owner->airSkill == 1) CountUp(owner->airSkillWord);
     }

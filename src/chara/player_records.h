@@ -4,28 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/input_history.h"
+
 class PLAYER_DATA;
-
-constexpr int32_t kInputHistoryLength = 120;
-
-// One distinct input state and how long it lasted.
-struct InputHistoryEntry {
-    int32_t duration = 0;  // frames; 0 marks an empty entry
-    uint32_t state = 0;    // button bits and the stick as one direction bit
-    uint32_t pressed = 0;
-    uint32_t released = 0;
-    uint16_t holdCounters[8] = {};  // frames each of the first eight bits has been held
-};
-
-// A ring of the last 120 input states, newest at the cursor.
-struct InputHistory {
-    int32_t cursor = 0;
-    std::vector<InputHistoryEntry> entries = std::vector<InputHistoryEntry>(kInputHistoryLength);
-    int32_t length = 0;
-};
-
-// Cursor and length 0, every entry zeroed.
-void InputHistory_Clear(InputHistory& history);
 
 // One stored after-image: where the fighter stood and which frame it showed.
 struct AfterImageImage {

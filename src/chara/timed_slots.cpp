@@ -69,3 +69,8 @@ void Chara_ClearTimedSlots(CHARA_DATA& object, uint8_t events) {
     });
     if (events & kTimedEventMoveChange) object.tugLimit = 0;
 }
+
+int32_t Chara_TimedFlagWord(const CHARA_DATA& object) {
+    const TimedValueSlot& slot = object.hitCheckFlag[1];
+    return slot.Runs() ? slot.value : 0;
+}

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "chara/object_records.h"
+
 class CHARA_DATA;
 
 // Events that clear the slots whose mask shares a bit with them.
@@ -18,6 +20,24 @@ enum TimedSlotEvent : uint8_t {
 // kTimedSlotHeldMask does not count down: it lasts until an event clears it.
 constexpr int32_t kTimedSlotHeldTime = 9999;
 constexpr uint8_t kTimedSlotHeldMask = 0x67;
+// A set with this flag leaves a running slot as it is.
+constexpr uint8_t kTimedSlotKeepRunning = 0x80;
+
+// Gives the slot a value, its flags (the clear mask) and a time; 0 when it
+// was refused. A time of -1 with a bit of kTimedSlotHeldMask makes a held
+// slot.
+template <typename Value>
+int32_t TimedSlot_Set(TimedSlot<Value>& slot, Value value, uint8_t flags, int32_t time) {
+    if ((flags & kTimedSlotKeepRunning) && slot.Runs()) return 0;
+    if (time == -1 && (flags & kTimedSlotHeldMask)) time = kTimedSlotHeldTime;
+    slot.value = value;
+    slot.option = flags;
+    slot.time = time;
+    return 1;
+}
+
+// The value of the second hit-check slot while it runs, else 0.
+int32_t Chara_TimedFlagWord(const CHARA_DATA& object);
 
 // Counts every running slot down; a slot whose time runs out is cleared
 // whole.

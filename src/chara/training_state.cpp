@@ -2,6 +2,7 @@
 
 BtlTrainingSettings g_BtlTrainingSettings;
 BtlTrainingRecorder g_BtlTrainingRecorder;
+BtlReplayPick g_BtlReplayPick;
 
 namespace {
 
@@ -30,4 +31,5 @@ void BtlTrainingRecorder_CountFrame(BtlTrainingRecorder& recorder) {
 void BtlTrainingState_Reset() {
     g_BtlTrainingSettings = BtlTrainingSettings{};
     g_BtlTrainingRecorder = BtlTrainingRecorder{};
+    g_BtlReplayPick = BtlReplayPick{};
 }

@@ -49,12 +49,31 @@ struct BtlTrainingRecorder {
     int32_t current = -1;  // index of the current recording, -1 none
     int32_t side = 0;
     int32_t mergeFlag = 0;
+    // Which tracks a pause holds back: with the pause flag set and the hold
+    // flag clear, the tracks of the paused parity, or every track with the
+    // all-tracks flag.
+    int32_t pauseHold = 0;
+    int32_t pausedParity = 0;
+    int32_t pauseAllTracks = 0;
 
     BtlTrainingRecording* Current() {
         return current >= 0 && current < int32_t(recordings.size()) ? &recordings[current] : nullptr;
     }
 };
 extern BtlTrainingRecorder g_BtlTrainingRecorder;
+
+// The recorded-replay pick of the tutorial modes: the answer the CPU side
+// gives to a move-code pick, taken once (mode 1 a record's first answer,
+// mode 2 its second).
+struct BtlReplayPickRecord {
+    int32_t answers[2] = {};
+};
+struct BtlReplayPick {
+    int32_t mode = 0;
+    std::vector<BtlReplayPickRecord> records;
+    int32_t current = 0;
+};
+extern BtlReplayPick g_BtlReplayPick;
 
 // The recorder's per-frame bookkeeping while a round runs: a recording ends
 // its time once a track is full; a playback advances every track that has

@@ -103,9 +103,11 @@ std::optional<std::string> CBtlMoveList::CallFunctionText(const char* moveName, 
     return std::string(result.ToString());
 }
 
-std::string MoveList_TableName(const char* charaName) {
+std::string CharaScript_TableName(const char* charaName, const char* suffix) {
     std::string name = charaName ? charaName : "";
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name + "_MoveTable";
+    return name + suffix;
 }
+
+std::string MoveList_TableName(const char* charaName) { return CharaScript_TableName(charaName, "_MoveTable"); }

@@ -66,6 +66,8 @@ private:
     bool errorLogged_ = false;
 };
 
-// The root-table name of a character's move script: the name in upper case
-// (ASCII letters only) followed by "_MoveTable".
+// The root-table name of one of a character's scripts: the name in upper
+// case (ASCII letters only) followed by `suffix`.
+std::string CharaScript_TableName(const char* charaName, const char* suffix);
+// The move script's: the name followed by "_MoveTable".
 std::string MoveList_TableName(const char* charaName);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "chara/character_loop.h"
+#include "script/skill_command_list.h"
 #include "move_script_fixture.h"
 
 namespace {
@@ -61,7 +62,10 @@ TEST_F(BattleDataTest, MissingScriptsLeaveAFighterWithDefaultsAndMovesThatDoNoth
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(fighter.statusRecord, nullptr);
     ASSERT_NE(fighter.moveList, nullptr);
+    ASSERT_NE(fighter.commandData, nullptr);
+    EXPECT_EQ(fighter.commandData->Count(), 0);
     EXPECT_NE(log.find("no ./data/nobody/nobody_sc script found"), std::string::npos) << log;
+    EXPECT_NE(log.find("no ./data/nobody/nobody_cmd script found"), std::string::npos) << log;
     EXPECT_NE(log.find("no ./data/nobody/nobody_mv script found"), std::string::npos) << log;
 
     fighter.move.mvName = "Mv_Neutral";
@@ -74,6 +78,7 @@ TEST_F(BattleDataTest, MissingScriptsLeaveAFighterWithDefaultsAndMovesThatDoNoth
 TEST_F(BattleDataTest, ABrokenMoveScriptIsReportedAndItsFighterStillChangesMoves) {
     WriteGameFile("data/bad/bad_mv_0.txt", "BAD_MoveTable <- { Mv_Neutral = { function Init() { ");
     WriteGameFile("data/bad/bad_sc_0.txt", "Battle_Status <- { StartPosition = ");
+    WriteGameFile("data/bad/bad_cmd_0.txt", "BAD_CommandTable <- [ { command = \"236A\" ");
     PLAYER_DATA& fighter = TestFighter(0, 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(CharaSelect_LoadStatusScript(fighter, "./data/bad", "bad", 0), 1);
@@ -81,6 +86,8 @@ TEST_F(BattleDataTest, ABrokenMoveScriptIsReportedAndItsFighterStillChangesMoves
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("status script ./data/bad/bad_sc_0.txt did not run"), std::string::npos) << log;
     EXPECT_NE(log.find("move script ./data/bad/bad_mv_0.txt did not load"), std::string::npos) << log;
+    EXPECT_NE(log.find("command script ./data/bad/bad_cmd_0.txt did not load"), std::string::npos) << log;
+    EXPECT_EQ(fighter.commandData->Count(), 0);
     EXPECT_EQ(fighter.statusRecord->StartPosition, 0);
     Chara_RequestMove(fighter, "Mv_Neutral", 0);
     RunFrames(fighter, 2);
@@ -101,6 +108,8 @@ TEST_F(BattleDataTest, TheSampleFightersScriptsLoadAndItsMovesRunTheirCourse) {
     EXPECT_EQ(status.TUG.MaxKeepTime, 480);
     EXPECT_EQ(status.GuardEffName, "guard_spark");
     EXPECT_EQ(fighter.moveList->TableName(), "SAMPLE_MoveTable");
+    EXPECT_EQ(fighter.commandData->TableName(), "SAMPLE_CommandTable");
+    EXPECT_EQ(fighter.commandData->Count(), 3);
 
     struct Course {
         const char* move;

@@ -28,7 +28,6 @@ protected:
         steps.isStoppedNow = [](uint16_t) { return g_stoppedNow; };
         steps.isFreeNoFlag = [] { return g_free; };
         steps.tryAirRecover = [](CHARA_DATA&) { g_steps.push_back("recover"); };
-        steps.checkDetectors = [](PLAYER_DATA&) { g_steps.push_back("detectors"); };
         steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_steps.push_back("pressure" + std::to_string(side)); };
         steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_steps.push_back("prio" + std::to_string(kind)); };
         steps.reactionStep = [](CHARA_DATA&) { g_steps.push_back("reaction"); };
@@ -218,8 +217,10 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     fighter.airSkill = 1;
     fighter.movePickCount = 2;
     fighter.movePicks[0][0] = 'x';
+    fighter.detectState = 1;  // nothing held: the detector falls back
     BtlPlayer_FrameStep(fighter, true);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"detectors"}));
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(fighter.detectState, 0);
     EXPECT_EQ(fighter.cmdInfo[0].frame, 1);
     EXPECT_EQ(fighter.airSkillWord, 1);
     EXPECT_EQ(fighter.movePickCount, 2);
@@ -227,7 +228,7 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     g_steps.clear();
     fighter.playerFlags = kPlayerFlag_TagPartner;
     BtlPlayer_FrameStep(fighter, false);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"recover", "detectors", "prio2", "command", "pressure1"}));
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
     EXPECT_EQ(fighter.movePickCount, 0);
     EXPECT_EQ(fighter.movePicks[0][0], 0);
 }

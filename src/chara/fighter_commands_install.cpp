@@ -1,0 +1,36 @@
+#include "chara/fighter_commands_install.h"
+
+#include "chara/fighter_commands.h"
+#include "chara/fighter_input.h"
+#include "chara/loop_services.h"
+#include "chara/object_pools.h"
+#include "chara/object_services.h"
+#include "script/skill_command_list.h"
+
+namespace {
+
+// The owner player of a battle object: its history, its facings, and
+// whether it stands on the ground with pattern data.
+bool OwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
+    CHARA_DATA* object = BtlObj_FromHandle(objectHandle);
+    const PLAYER_DATA* owner = object ? object->GetOwnerPlayer() : nullptr;
+    if (!owner) return false;
+    out.history = &owner->inputHistory;
+    out.muki = owner->muki;
+    out.mukiLast = owner->mukiLast;
+    out.onGround = Chara_IsOnGround(*owner);
+    out.hasDataSet = owner->dataSet != nullptr;
+    return true;
+}
+
+}  // namespace
+
+void FighterCommands_InstallServices() {
+    BtlLoopServices& loop = g_BtlLoopServices;
+    loop.inputUpdateAll = BtlInput_UpdateAll;
+    loop.checkCommandInput = Chara_CheckCommandInput;
+    g_BtlObjectServices.resetSkillCommandState = [](CBtlSkillCommandList* commands) { commands->ResetCounters(); };
+    SkillCommandListServices commands;
+    commands.ownerOf = OwnerOf;
+    SkillCommandList_SetServices(commands);
+}

@@ -1,0 +1,19 @@
+// What the fighters' input reads of the replay recorder: whether a replay is
+// being recorded or played back. The replay subsystem owns the record and
+// will provide it in full; this header gives the fields read here.
+#pragma once
+#include <cstdint>
+
+enum BtlReplayRecorderState : int32_t {
+    kReplayRecorderOff = 0,
+    kReplayRecorderRecording = 1,
+};
+
+struct BtlReplayState {
+    int32_t recorderState = kReplayRecorderOff;
+    int32_t playback = 0;  // nonzero while a replay plays back
+};
+extern BtlReplayState g_BtlReplayState;
+
+// Start values (process start; tests).
+void BtlReplayState_Reset();

@@ -1,0 +1,184 @@
+// The skill command list's block of the battle-state snapshot.
+#include <string>
+#include <vector>
+
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+#include "script/skill_command_list.h"
+
+namespace {
+
+// The smallest stored skill, command and step: a count cannot ask for more
+// of them than the bytes left could hold.
+constexpr size_t kSkillMinBytes = 4 * 7 + 76;
+constexpr size_t kCommandMinBytes = 4 * 4;
+constexpr size_t kStepBytes = 4 + 4 + 2 + 2;
+
+void WriteU16(ByteWriter& writer, uint16_t value) {
+    writer.U8(uint8_t(value >> 8));
+    writer.U8(uint8_t(value));
+}
+
+uint16_t ReadU16(ByteReader& reader) {
+    const uint16_t high = reader.U8();
+    return uint16_t(high << 8 | reader.U8());
+}
+
+void WriteText(ByteWriter& writer, const std::string& text) {
+    writer.BeU32(uint32_t(text.size()));
+    writer.Bytes(text.data(), text.size());
+}
+
+bool ReadText(ByteReader& reader, std::string& text) {
+    const uint32_t length = reader.BeU32();
+    const uint8_t* bytes = reader.Bytes(length);
+    if (!bytes) return false;
+    text.assign(reinterpret_cast<const char*>(bytes), length);
+    return true;
+}
+
+// Runs a block writer of the form (out, room) -> bytes at the writer's
+// position and moves past what it wrote.
+template <typename Save>
+void WriteBlock(ByteWriter& writer, size_t room, Save&& save) {
+    if (writer.Failed()) return;
+    const size_t at = writer.Position();
+    const size_t written = save(at, room - at);
+    if (written == 0) {
+        writer.Seek(room + 1);  // fails the writer
+        return;
+    }
+    writer.Seek(at + written);
+}
+
+// The stored fields of one skill, read before anything is changed.
+struct StoredSkill {
+    int32_t num = 0;
+    int32_t commandCheckMuki = 0;
+    uint32_t flags = 0;
+    int32_t posStatus = 0;
+    int32_t failTime = 0;
+    std::string name;
+    std::vector<CmdCommand> commands;
+    MvChangeRequest updateRequest;
+};
+
+bool ReadCommand(ByteReader& reader, CmdCommand& command) {
+    if (!ReadText(reader, command.source)) return false;
+    command.valid = reader.BeI32();
+    const uint32_t steps = reader.BeU32();
+    command.lastButtons = reader.BeU32();
+    if (reader.Failed() || steps > reader.Remaining() / kStepBytes) return false;
+    command.steps.resize(steps);
+    for (CmdStep& step : command.steps) {
+        step.bits = reader.BeU32();
+        step.bits2 = reader.BeU32();
+        step.kind = int16_t(ReadU16(reader));
+        step.param = int16_t(ReadU16(reader));
+    }
+    return !reader.Failed();
+}
+
+bool ReadSkill(ByteReader& reader, const uint8_t* in, StoredSkill& skill) {
+    skill.num = reader.BeI32();
+    skill.commandCheckMuki = reader.BeI32();
+    skill.flags = reader.BeU32();
+    skill.posStatus = reader.BeI32();
+    const uint32_t commands = reader.BeU32();
+    skill.failTime = reader.BeI32();
+    if (!ReadText(reader, skill.name) || commands > reader.Remaining() / kCommandMinBytes) return false;
+    skill.commands.resize(commands);
+    for (CmdCommand& command : skill.commands)
+        if (!ReadCommand(reader, command)) return false;
+    const size_t used = MvChangeRequest_Load(skill.updateRequest, in + reader.Position(), reader.Remaining());
+    return used != 0 && reader.Skip(used);
+}
+
+}  // namespace
+
+size_t CBtlSkillCommandList::SaveState(uint8_t* out, size_t room) const {
+    ByteWriter writer(out, room);
+    writer.BeI32(loaded_);
+    writer.BeU32(uint32_t(skills_.size()));
+    writer.BeI32(directionCheckMode);
+    writer.BeI32(directionCheckWord);
+    writer.BeI32(spUseBuffer);
+    WriteBlock(writer, room, [&](size_t at, size_t left) {
+        return left >= SnapshotSize() ? CBtlStatusStack::SaveState(out + at) : 0;
+    });
+    WriteText(writer, tableName_);
+    for (const BtlSkillRecord& skill : skills_) {
+        writer.BeI32(skill.num);
+        writer.BeI32(skill.commandCheckMuki);
+        writer.BeU32(skill.flags);
+        writer.BeI32(skill.posStatus);
+        writer.BeU32(uint32_t(skill.commands.size()));
+        writer.BeI32(skill.failTime);
+        WriteText(writer, skill.name);
+        for (const CmdCommand& command : skill.commands) {
+            WriteText(writer, command.source);
+            writer.BeI32(command.valid);
+            writer.BeU32(uint32_t(command.steps.size()));
+            writer.BeU32(command.lastButtons);
+            for (const CmdStep& step : command.steps) {
+                writer.BeU32(step.bits);
+                writer.BeU32(step.bits2);
+                WriteU16(writer, uint16_t(step.kind));
+                WriteU16(writer, uint16_t(step.param));
+            }
+        }
+        WriteBlock(writer, room,
+                   [&](size_t at, size_t left) { return MvChangeRequest_Save(skill.updateRequest, out + at, left); });
+    }
+    return writer.Failed() ? 0 : writer.Position();
+}
+
+size_t CBtlSkillCommandList::LoadState(const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    const int32_t loaded = reader.BeI32();
+    const uint32_t count = reader.BeU32();
+    const int32_t mode = reader.BeI32();
+    const int32_t word = reader.BeI32();
+    const int32_t spUse = reader.BeI32();
+    if (reader.Failed()) return 0;
+    // The stack is read into a stand-in first: nothing changes until the
+    // whole block has been read.
+    const size_t stackAt = reader.Position();
+    CBtlStatusStack stack;
+    const size_t stackBytes = stack.LoadState(in + stackAt, reader.Remaining());
+    std::string tableName;
+    if (stackBytes == 0 || !reader.Skip(stackBytes) || !ReadText(reader, tableName) ||
+        count > reader.Remaining() / kSkillMinBytes)
+        return 0;
+    std::vector<StoredSkill> stored(count);
+    for (StoredSkill& skill : stored)
+        if (!ReadSkill(reader, in, skill)) return 0;
+
+    CBtlStatusStack::LoadState(in + stackAt, stackBytes);
+    loaded_ = loaded;
+    directionCheckMode = mode;
+    directionCheckWord = word;
+    spUseBuffer = spUse;
+    tableName_ = std::move(tableName);
+    skills_.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        BtlSkillRecord& skill = skills_[i];
+        StoredSkill& from = stored[i];
+        skill.num = from.num;
+        skill.commandCheckMuki = from.commandCheckMuki;
+        skill.flags = from.flags;
+        skill.posStatus = from.posStatus;
+        skill.failTime = from.failTime;
+        skill.name = std::move(from.name);
+        skill.commands.resize(from.commands.size());
+        for (size_t c = 0; c < from.commands.size(); ++c) {
+            CmdCommand& command = skill.commands[c];
+            command.source = std::move(from.commands[c].source);
+            command.valid = from.commands[c].valid;
+            command.steps = std::move(from.commands[c].steps);
+            command.lastButtons = from.commands[c].lastButtons;
+        }
+        skill.updateRequest = std::move(from.updateRequest);
+    }
+    return reader.Position();
+}
