@@ -25,7 +25,9 @@ const ShellOrder& Game_ShellOrder() {
 
         // Start-up.
         .startDevice = {&gfx},
-        .loadGlobalResources = {&gfx, &sprite, &sound, &demo},
+        // The sound's lists load once the sound runs: the demo starts it, in
+        // place of the global resources.
+        .loadGlobalResources = {&gfx, &sprite, &demo, &sound},
         // Each frame.
         .flushScreen = {&demo, &gfx},
         .frameReleases = {&gfx, &sprite},

@@ -52,6 +52,7 @@ public:
     CSoundEffect_Element* GetElement(const char* listName, int32_t n) const;
     // Null when a list of that name exists already.
     CSEff_ElementList* AddList(const char* listName);
+    // Deletes every list of that name (0 when there are no lists at all).
     int RemoveList(const char* listName);
     void DropLists();
     int ReloadList(const char* listName);
@@ -77,7 +78,7 @@ public:
     std::vector<std::unique_ptr<SePendingPlay>> pending;
     int32_t muted = 0;
     int32_t typeVolume[kSeTypeVolumeCount] = {};
-    int32_t historyMode = 0;
+    int32_t historyMode = 0;  // 1 while the battle re-simulates frames (sound/sound_history.h)
 
 private:
     // Plays an element now, keeping a nomute element's requested volume.

@@ -200,11 +200,11 @@ TEST_F(SoundEffectManagerTest, NormalSoundsPlayAtOnceAndStopAllSilencesEverythin
     manager().Play("battle_se", 0);
     manager().Update();
     EXPECT_TRUE(device->slots[0]);
-    SoundEffectFade_Get(SeVolumeType_Effect)->current = 40;
+    SeFade_Get(SeVolumeType_Effect)->current = 40;
     manager().StopAll();
     EXPECT_FALSE(decide->IsPlaying());
     EXPECT_FALSE(device->slots[0]);
-    EXPECT_EQ(SoundEffectFade_Get(SeVolumeType_Effect)->current, 100);
+    EXPECT_EQ(SeFade_Get(SeVolumeType_Effect)->current, 100);
     EXPECT_EQ(manager().FindList("normal_se"), 1) << "lists stay loaded";
 }
 

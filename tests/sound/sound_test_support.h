@@ -72,7 +72,7 @@ protected:
         DemoSceneFlag = 0;
         DemoSound = 0;
         BgmFade_Get().Reset();
-        SoundEffectFade_ResetAll();
+        SeFade_ResetAll();
         CSoundEffect_Manager& manager = SoundEffect_GetManager();
         manager.muted = 0;
         for (int32_t& volume : manager.typeVolume) volume = 0;
