@@ -41,6 +41,18 @@ void DropRecordsWhere(CSoundEffect_Element& element, Drop&& drop) {
             DropRecord(element, *record);
 }
 
+// A single-instance element keeps only the record of its latest play, so a
+// re-simulated frame may ask again for a play whose record a later play
+// replaced. That play was heard and then cut off by the later one: when a
+// later play is still expected, sounding the earlier one now would restart
+// the element out of time, so it stays silent and unrecorded.
+bool PlayedLaterInTheOldTimeline(const CSoundEffect_Element& element, int32_t frame) {
+    for (size_t i = 0; i < element.history.Size(); ++i)
+        if (const SePlayRecord* stored = element.history.At(i); stored && stored->active && stored->frame > frame)
+            return true;
+    return false;
+}
+
 SePlayRecord* Add(CSoundEffect_Element& element, const SePlayRecord& record) {
     return element.history.Add(record, SoundHistory_CurrentFrame());
 }
@@ -104,6 +116,7 @@ bool SoundHistory_Check(CSoundEffect_Element& element, const SePlayRecord& reque
             *record = Add(element, echo);
             return true;
         }
+        if (element.type != 1 && PlayedLaterInTheOldTimeline(element, frame)) return true;
     }
     *record = Replace(element, request, element.type == 1);
     return false;

@@ -12,7 +12,10 @@
 //
 // Inside the bracket a request that matches a record of the same frame with
 // the same five keys is not played again, so the sound that is playing goes
-// on. At the end, the sounds of records that were expected again but not
+// on. A single-instance element keeps only its latest play's record, so a
+// re-simulated request for it that a later expected play cut off stays
+// silent too. Other requests are queued and sound once the re-simulation is
+// over. At the end, the sounds of records that were expected again but not
 // asked for are stopped: they belonged to the abandoned timeline.
 //
 // Game thread only.

@@ -177,4 +177,33 @@ TEST_F(SoundHistoryTest, APlayTheCorrectedTimelineNoLongerMakesIsStopped) {
     EXPECT_EQ(manager().historyMode, 0);
 }
 
+// Element 0 keeps only its frame-3 play's record once frame 3 replays it:
+// the frame-1 play it replaced was heard and cut off, so re-simulating frame
+// 1 must not restart the sound that plays now.
+TEST_F(SoundHistoryTest, AReplayedPlayThatALaterPlayCutOffStaysSilent) {
+    LiveTo(1);
+    Play(0, Keys(1));
+    SoundEffect_Update();
+    LiveTo(3);
+    Play(0, Keys(3));
+    SoundEffect_Update();
+    PullLeft(100);
+    uint32_t before = 0;
+    Element(0).buffer->buffer->GetCurrentPosition(&before, nullptr);
+
+    SoundHistory_BeginResim(3);
+    SoundBattle_BeginFrame();
+    EXPECT_EQ(Play(0, Keys(1)), 0);
+    SoundBattle_BeginFrame();
+    SoundBattle_BeginFrame();
+    EXPECT_EQ(Play(0, Keys(3)), 0);
+    SoundHistory_EndResim();
+    SoundEffect_Update();
+    uint32_t after = 0;
+    Element(0).buffer->buffer->GetCurrentPosition(&after, nullptr);
+    EXPECT_TRUE(Element(0).IsPlaying());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(RecordFrames(0), std::vector<int32_t>{3});
+}
+
 }  // namespace
