@@ -103,8 +103,12 @@ int CSoundEffect_Manager::Play(const char* listName, int32_t n, const SePlayReco
         request.elementIndex = n;
         if (SoundHistory_Check(*element, request, &record)) return 0;
     }
-    if (!CanQueue(*list, *element)) return 0;
-    pending.push_back(std::make_unique<SePendingPlay>(SePendingPlay{element, list->index, record}));
+    return Queue(*list, *element, record);
+}
+
+int CSoundEffect_Manager::Queue(const CSEff_ElementList& list, CSoundEffect_Element& element, SePlayRecord* record) {
+    if (!CanQueue(list, element)) return 0;
+    pending.push_back(std::make_unique<SePendingPlay>(SePendingPlay{&element, list.index, record}));
     return 1;
 }
 

@@ -59,6 +59,9 @@ public:
 
     // Queues element n of the list; 0 when it is missing or refused.
     int Play(const char* listName, int32_t n, const SePlayRecord* params = nullptr);
+    // Queues element of list with the record it plays under (may be null),
+    // as Play does once the history has decided: 0 when refused.
+    int Queue(const CSEff_ElementList& list, CSoundEffect_Element& element, SePlayRecord* record);
     int PlayNormalSe(int32_t n);
     int PlayNow(CSoundEffect_Element* element, SePlayRecord* record);
     int CanQueue(const CSEff_ElementList& list, const CSoundEffect_Element& element);

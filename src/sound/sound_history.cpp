@@ -16,6 +16,14 @@ struct HistoryState {
 };
 HistoryState g_history;
 
+// A re-simulated play of a single-instance element that a later expected
+// play had cut off, held until the re-simulation ends.
+struct HeldPlay {
+    SePlayRecord request;  // its list and element indexes filled in
+    int32_t frame;
+};
+std::vector<HeldPlay> g_heldPlays;
+
 CSoundEffect_Manager& Manager() { return SoundEffect_GetManager(); }
 
 template <class Visit>
@@ -41,16 +49,25 @@ void DropRecordsWhere(CSoundEffect_Element& element, Drop&& drop) {
             DropRecord(element, *record);
 }
 
-// A single-instance element keeps only the record of its latest play, so a
-// re-simulated frame may ask again for a play whose record a later play
-// replaced. That play was heard and then cut off by the later one: when a
-// later play is still expected, sounding the earlier one now would restart
-// the element out of time, so it stays silent and unrecorded.
-bool PlayedLaterInTheOldTimeline(const CSoundEffect_Element& element, int32_t frame) {
+bool HasRecordAfter(const CSoundEffect_Element& element, int32_t frame, bool activeOnly) {
     for (size_t i = 0; i < element.history.Size(); ++i)
-        if (const SePlayRecord* stored = element.history.At(i); stored && stored->active && stored->frame > frame)
+        if (const SePlayRecord* stored = element.history.At(i);
+            stored && stored->frame > frame && (stored->active || !activeOnly))
             return true;
     return false;
+}
+
+// A single-instance element keeps only the record of its latest play, so a
+// re-simulated frame may ask again for a play whose record a later play
+// replaced. That play was heard and then cut off by the later one: sounding
+// it now would restart the element out of time. It is held instead; when the
+// re-simulation ends and no later play of the element is left (the later one
+// belonged to the abandoned timeline), it starts then.
+void HoldPlay(const SePlayRecord& request, int32_t frame) {
+    std::erase_if(g_heldPlays, [&request](const HeldPlay& held) {
+        return held.request.listIndex == request.listIndex && held.request.elementIndex == request.elementIndex;
+    });
+    g_heldPlays.push_back({request, frame});
 }
 
 SePlayRecord* Add(CSoundEffect_Element& element, const SePlayRecord& record) {
@@ -59,9 +76,25 @@ SePlayRecord* Add(CSoundEffect_Element& element, const SePlayRecord& record) {
 
 // A single-instance element keeps only its latest play (the echoes of
 // matched plays stay until the history is reset).
-SePlayRecord* Replace(CSoundEffect_Element& element, const SePlayRecord& record, bool keepOthers) {
-    if (!keepOthers) DropRecordsWhere(element, [](const SePlayRecord& stored) { return !stored.echo; });
-    return Add(element, record);
+SePlayRecord* Replace(CSoundEffect_Element& element, const SePlayRecord& record, int32_t frame) {
+    if (element.type != 1) DropRecordsWhere(element, [](const SePlayRecord& stored) { return !stored.echo; });
+    return element.history.Add(record, frame);
+}
+// The held plays whose element has no later play left start now, recorded
+// under the frame they were asked for.
+void StartHeldPlays() {
+    CSoundEffect_Manager& manager = Manager();
+    for (const HeldPlay& held : g_heldPlays) {
+        const int32_t list = held.request.listIndex;
+        if (list < 0 || size_t(list) >= manager.lists.size()) continue;
+        const auto& elements = manager.lists[size_t(list)]->elements;
+        const int32_t n = held.request.elementIndex;
+        if (n < 0 || size_t(n) >= elements.size() || !elements[size_t(n)]) continue;
+        CSoundEffect_Element& element = *elements[size_t(n)];
+        if (HasRecordAfter(element, held.frame, false)) continue;
+        manager.Queue(*manager.lists[size_t(list)], element, Replace(element, held.request, held.frame));
+    }
+    g_heldPlays.clear();
 }
 }  // namespace
 
@@ -71,6 +104,7 @@ void SoundHistory_Enable() {
 }
 
 void SoundHistory_Disable() {
+    g_heldPlays.clear();
     g_history.enabled = false;
     g_history.liveFrame = g_history.resimFrame = -1;
 }
@@ -116,9 +150,12 @@ bool SoundHistory_Check(CSoundEffect_Element& element, const SePlayRecord& reque
             *record = Add(element, echo);
             return true;
         }
-        if (element.type != 1 && PlayedLaterInTheOldTimeline(element, frame)) return true;
+        if (element.type != 1 && HasRecordAfter(element, frame, true)) {
+            HoldPlay(request, frame);
+            return true;
+        }
     }
-    *record = Replace(element, request, element.type == 1);
+    *record = Replace(element, request, SoundHistory_CurrentFrame());
     return false;
 }
 
@@ -174,6 +211,7 @@ void SoundEffect_StopUnmatched() {
 }
 
 void SoundHistory_BeginResim(int32_t framesBack) {
+    g_heldPlays.clear();
     ++g_history.rollbackCount;
     g_history.resimFrame = g_history.liveFrame - framesBack;
     SoundEffect_ResetHistory();
@@ -184,5 +222,6 @@ void SoundHistory_BeginResim(int32_t framesBack) {
 void SoundHistory_EndResim() {
     Manager().historyMode = 0;
     SoundEffect_StopUnmatched();
+    StartHeldPlays();
     SoundEffect_ResetHistory();
 }

@@ -12,11 +12,13 @@
 //
 // Inside the bracket a request that matches a record of the same frame with
 // the same five keys is not played again, so the sound that is playing goes
-// on. A single-instance element keeps only its latest play's record, so a
-// re-simulated request for it that a later expected play cut off stays
-// silent too. Other requests are queued and sound once the re-simulation is
-// over. At the end, the sounds of records that were expected again but not
-// asked for are stopped: they belonged to the abandoned timeline.
+// on. Other requests are queued and sound once the re-simulation is over.
+// A single-instance element keeps only its latest play's record, so a
+// re-simulated request for it that a later expected play cut off is held:
+// it would restart the element out of time. At the end, the sounds of
+// records that were expected again but not asked for are stopped (they
+// belonged to the abandoned timeline), and a held play whose element has no
+// later play left starts.
 //
 // Game thread only.
 #pragma once

@@ -177,33 +177,49 @@ TEST_F(SoundHistoryTest, APlayTheCorrectedTimelineNoLongerMakesIsStopped) {
     EXPECT_EQ(manager().historyMode, 0);
 }
 
-// Element 0 keeps only its frame-3 play's record once frame 3 replays it:
-// the frame-1 play it replaced was heard and cut off, so re-simulating frame
-// 1 must not restart the sound that plays now.
-TEST_F(SoundHistoryTest, AReplayedPlayThatALaterPlayCutOffStaysSilent) {
-    LiveTo(1);
-    Play(0, Keys(1));
-    SoundEffect_Update();
-    LiveTo(3);
-    Play(0, Keys(3));
-    SoundEffect_Update();
-    PullLeft(100);
-    uint32_t before = 0;
-    Element(0).buffer->buffer->GetCurrentPosition(&before, nullptr);
+// Element 0 keeps only its frame-3 play's record once frame 3 replays it.
+// The frame-1 play that it replaced was heard and cut off, so re-simulating
+// frame 1 must not restart the sound that plays now; only when frame 3 no
+// longer plays does the frame-1 play start, once the re-simulation is over.
+TEST_F(SoundHistoryTest, AReplayedPlayThatALaterPlayCutOffWaitsForTheEnd) {
+    struct Case {
+        const char* name;
+        bool frame3PlaysAgain;
+        bool restarted;
+        int32_t keptFrame;
+    };
+    const Case cases[] = {
+        {"frame 3 plays again: the sound goes on", true, false, 3},
+        {"frame 3 no longer plays: the frame-1 play starts", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SoundHistory_Enable();
+        Element(0).StopNow();
+        Element(0).history.Clear();
+        LiveTo(1);
+        Play(0, Keys(1));
+        SoundEffect_Update();
+        LiveTo(3);
+        Play(0, Keys(3));
+        SoundEffect_Update();
+        PullLeft(100);
+        uint32_t before = 0;
+        Element(0).buffer->buffer->GetCurrentPosition(&before, nullptr);
 
-    SoundHistory_BeginResim(3);
-    SoundBattle_BeginFrame();
-    EXPECT_EQ(Play(0, Keys(1)), 0);
-    SoundBattle_BeginFrame();
-    SoundBattle_BeginFrame();
-    EXPECT_EQ(Play(0, Keys(3)), 0);
-    SoundHistory_EndResim();
-    SoundEffect_Update();
-    uint32_t after = 0;
-    Element(0).buffer->buffer->GetCurrentPosition(&after, nullptr);
-    EXPECT_TRUE(Element(0).IsPlaying());
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(RecordFrames(0), std::vector<int32_t>{3});
+        SoundHistory_BeginResim(3);
+        SoundBattle_BeginFrame();
+        EXPECT_EQ(Play(0, Keys(1)), 0) << c.name;
+        SoundBattle_BeginFrame();
+        SoundBattle_BeginFrame();
+        if (c.frame3PlaysAgain) EXPECT_EQ(Play(0, Keys(3)), 0) << c.name;
+        SoundHistory_EndResim();
+        SoundEffect_Update();
+        uint32_t after = 0;
+        Element(0).buffer->buffer->GetCurrentPosition(&after, nullptr);
+        EXPECT_TRUE(Element(0).IsPlaying()) << c.name;
+        EXPECT_EQ(after, c.restarted ? 0u : before) << c.name;
+        EXPECT_EQ(RecordFrames(0), std::vector<int32_t>{c.keptFrame}) << c.name;
+    }
 }
 
 }  // namespace
