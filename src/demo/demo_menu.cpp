@@ -47,6 +47,7 @@ void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {
     CPaniData_Anime* panel = manager->AddAnime(data, "panel");
     panel->priority = 10;
     panel->AddFrameEx("panel_small", 0.3f, 2);
+    panel->AddSe(kDemoMenuOpenSe);
     panel->AddFrame("panel", 1.0f);
     panel->AddEndTag(1);
 
@@ -54,6 +55,7 @@ void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {
     items->priority = 11;
     items->startDelay = 0.2f;
     items->AddFrameEx("items_out", 0.4f, 4);
+    items->AddSe(kDemoMenuItemsSe);
     items->AddFrame("items_in", 1.0f);
     items->AddEndTag(1);
 

@@ -10,6 +10,9 @@ constexpr const char* kDemoMenuFile = "grpdat/Menu/menu_sample";
 // Where the piece's centre is placed on the 1280 x 720 screen.
 constexpr int32_t kDemoMenuX = 640;
 constexpr int32_t kDemoMenuY = 250;
+// The "normal_se" sounds played as the panel opens and as the items arrive.
+constexpr int32_t kDemoMenuOpenSe = 156;
+constexpr int32_t kDemoMenuItemsSe = 0;
 
 // The four animations over data, named "panel", "items", "cursor", "ring".
 void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager);

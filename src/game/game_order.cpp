@@ -27,7 +27,9 @@ const ShellOrder& Game_ShellOrder() {
 
         // Start-up.
         .startDevice = {&gfx},
-        .loadGlobalResources = {&gfx, &sprite, &sound, &chara, &demo},
+        // The sound's lists load once the sound runs: the demo starts it, in
+        // place of the global resources.
+        .loadGlobalResources = {&gfx, &sprite, &demo, &sound, &chara},
         // Each frame.
         .flushScreen = {&demo, &gfx},
         .frameReleases = {&gfx, &sprite},

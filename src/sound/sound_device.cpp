@@ -53,15 +53,31 @@ AudioWaveFormat Sound_BufferFormat(const AudioWaveFormat& format, bool wideAsExt
     return out;
 }
 
+namespace {
+// The output always mixes stereo; the stored bits choose its sample type.
+AudioSampleType SampleTypeOf(int bits) { return bits == 32 ? AudioSampleType::Float32 : AudioSampleType::Int16; }
+}  // namespace
+
 int CDSoundDevice::Init(const AudioDeviceConfig& config) {
     AudioDeviceConfig asked = config;
     asked.rate = uint32_t(rate);
-    asked.sampleType = bits == 32 ? AudioSampleType::Float32 : AudioSampleType::Int16;
+    asked.sampleType = SampleTypeOf(bits);
     if (Audio_Failed(AudioDevice::Open(asked, &output))) return -1;
+    ReadBackFormat();
+    return 1;
+}
+
+void CDSoundDevice::ReadBackFormat() {
     const AudioOutputFormat got = output->OutputFormat();
     channels = got.channels;
     rate = int(got.rate);
     bits = got.bits;
+}
+
+int CDSoundDevice::ResetPrimary() {
+    if (!output || rate <= 0) return 0;
+    if (Audio_Failed(output->Reformat(uint32_t(rate), SampleTypeOf(bits)))) return 0;
+    ReadBackFormat();
     return 1;
 }
 

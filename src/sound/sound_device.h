@@ -59,6 +59,10 @@ public:
     // when it runs.
     int Init(const AudioDeviceConfig& config);
     void SetPrimaryFormat(int newChannels, int newRate, int newBits);
+    // Opens the output again with the stored format and reads back what it
+    // gives; every buffer plays on. 0 when it cannot be opened (the game then
+    // runs silent), else 1.
+    int ResetPrimary();
 
     // Starts a duplicate of the description's buffer in slot nextSlot (the
     // sound there before is deleted, playing or not), with its loop flag, pan
@@ -94,4 +98,7 @@ public:
     int channels = 2;
     int rate = 44100;
     int bits = 16;
+
+private:
+    void ReadBackFormat();
 };

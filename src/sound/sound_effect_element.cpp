@@ -34,7 +34,7 @@ void CSoundEffect_Element::Init(CSoundEffect_Manager* owner) {
     fadeRemaining = 0;
     pathIndex = 0;
     userParam = 0;
-    history = SePlayHistory{};
+    history.Clear();
     listIndex = -1;
 }
 
@@ -92,11 +92,8 @@ int CSoundEffect_Element::Play(SePlayRecord* record) {
         const int32_t result = manager && manager->device ? manager->device->PlayDuplicate(*buffer, &slot)
                                                           : int32_t(kSoundNotInitialised);
         if (result >= 0 && record) {
-            for (const std::unique_ptr<SePlayRecord>& entry : history.records) {
-                if (entry.get() != record) continue;
-                entry->slot = slot;
-                entry->hasSlot = 1;
-            }
+            record->slot = slot;
+            record->hasSlot = 1;
         }
     } else {
         buffer->Replay();
@@ -120,7 +117,7 @@ int CSoundEffect_Element::SetVolume(int32_t v) {
     requestedVolume = v;
     if (volume != 10000) v = int32_t(float(volume) / 10000.0f * float(v));
     if (!nofade) {
-        const CSoundProc_Fade* fade = SoundEffectFade_Get(volumeType);
+        const CSoundProc_Fade* fade = SeFade_Get(volumeType);
         if (fade && fade->current != 100) v = v * fade->current / 100;
     }
     if (fadeTotal > 0) v = v * fadeRemaining / fadeTotal;

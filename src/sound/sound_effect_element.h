@@ -41,7 +41,8 @@ public:
     void SetPath(const char* text);
     void FreePath();
 
-    // Plays (own buffer restarted, or a duplicate for type 1). 1.
+    // Plays (own buffer restarted, or a duplicate for type 1, whose slot is
+    // noted in record when one is given). 1.
     int Play(SePlayRecord* record);
     int PlayIfLoaded(SePlayRecord* record);
     int PlayAtVoiceVolume();
@@ -75,7 +76,7 @@ public:
     int16_t fadeRemaining = 0;
     int16_t pathIndex = 0;
     int32_t userParam = 0;
-    SePlayHistory history;
+    SePlayHistory history;  // its plays, for rollback (sound/sound_history.h)
     int32_t listIndex = -1;
 
 private:

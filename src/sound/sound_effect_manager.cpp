@@ -1,20 +1,14 @@
 #include "sound/sound_effect_manager.h"
 
-
 #include "sound/sound_device.h"
 #include "sound/sound_fades.h"
+#include "sound/sound_history.h"
 #include "sound/sound_output.h"
 
 namespace {
 constexpr size_t kReservedSlots = 1024;
 constexpr const char* kNormalSeList = "normal_se";
-
-SePlayHistoryHook g_historyHook = nullptr;
 }  // namespace
-
-void SoundEffect_SetPlayHistoryHook(SePlayHistoryHook hook) { g_historyHook = hook; }
-
-SePlayHistoryHook SoundEffect_GetPlayHistoryHook() { return g_historyHook; }
 
 CSEff_ElementList::CSEff_ElementList(const char* listName, int32_t listIndex)
     : index(listIndex), name(listName ? listName : "") {
@@ -63,8 +57,20 @@ CSEff_ElementList* CSoundEffect_Manager::AddList(const char* listName) {
 int CSoundEffect_Manager::RemoveList(const char* listName) {
     if (lists.empty()) return 0;
     const std::string wanted = listName ? listName : "";
-    for (size_t i = lists.size(); i-- > 0;)
-        if (lists[i]->name == wanted) lists.erase(lists.begin() + std::ptrdiff_t(i));
+    // Queued plays of a list that goes would play deleted elements: they go
+    // too, and the others follow their list to its new position.
+    std::vector<int32_t> newIndex(lists.size(), -1);
+    int32_t kept = 0;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i]->name != wanted) newIndex[i] = kept++;
+    std::erase_if(pending, [&](const std::unique_ptr<SePendingPlay>& request) {
+        return request->listIndex >= 0 && size_t(request->listIndex) < newIndex.size() &&
+               newIndex[size_t(request->listIndex)] < 0;
+    });
+    for (const std::unique_ptr<SePendingPlay>& request : pending)
+        if (request->listIndex >= 0 && size_t(request->listIndex) < newIndex.size())
+            request->listIndex = newIndex[size_t(request->listIndex)];
+    std::erase_if(lists, [&](const std::unique_ptr<CSEff_ElementList>& list) { return list->name == wanted; });
     for (size_t i = 0; i < lists.size(); ++i) lists[i]->index = int32_t(i);
     return 1;
 }
@@ -91,9 +97,18 @@ int CSoundEffect_Manager::Play(const char* listName, int32_t n, const SePlayReco
     CSoundEffect_Element* element = GetElement(listName, n);
     if (!list || !element) return 0;
     SePlayRecord* record = nullptr;
-    if (params && g_historyHook && g_historyHook(element, list->index, n, *params, &record)) return 0;
-    if (!CanQueue(*list, *element)) return 0;
-    pending.push_back(std::make_unique<SePendingPlay>(SePendingPlay{element, list->index, record}));
+    if (params) {
+        SePlayRecord request = *params;
+        request.listIndex = list->index;
+        request.elementIndex = n;
+        if (SoundHistory_Check(*element, request, &record)) return 0;
+    }
+    return Queue(*list, *element, record);
+}
+
+int CSoundEffect_Manager::Queue(const CSEff_ElementList& list, CSoundEffect_Element& element, SePlayRecord* record) {
+    if (!CanQueue(list, element)) return 0;
+    pending.push_back(std::make_unique<SePendingPlay>(SePendingPlay{&element, list.index, record}));
     return 1;
 }
 
@@ -228,7 +243,7 @@ void CSoundEffect_Manager::StopAll() {
     for (size_t i = 0; i < lists.size(); ++i) StopList(int32_t(i), -1, 0);
     ClearPending();
     if (device) device->ReleaseAll();
-    SoundEffectFade_ResetAll();
+    SeFade_ResetAll();
 }
 
 void CSoundEffect_Manager::ClearPending() { pending.clear(); }

@@ -52,12 +52,16 @@ public:
     CSoundEffect_Element* GetElement(const char* listName, int32_t n) const;
     // Null when a list of that name exists already.
     CSEff_ElementList* AddList(const char* listName);
+    // Deletes every list of that name (0 when there are no lists at all).
     int RemoveList(const char* listName);
     void DropLists();
     int ReloadList(const char* listName);
 
     // Queues element n of the list; 0 when it is missing or refused.
     int Play(const char* listName, int32_t n, const SePlayRecord* params = nullptr);
+    // Queues element of list with the record it plays under (may be null),
+    // as Play does once the history has decided: 0 when refused.
+    int Queue(const CSEff_ElementList& list, CSoundEffect_Element& element, SePlayRecord* record);
     int PlayNormalSe(int32_t n);
     int PlayNow(CSoundEffect_Element* element, SePlayRecord* record);
     int CanQueue(const CSEff_ElementList& list, const CSoundEffect_Element& element);
@@ -77,7 +81,7 @@ public:
     std::vector<std::unique_ptr<SePendingPlay>> pending;
     int32_t muted = 0;
     int32_t typeVolume[kSeTypeVolumeCount] = {};
-    int32_t historyMode = 0;
+    int32_t historyMode = 0;  // 1 while the battle re-simulates frames (sound/sound_history.h)
 
 private:
     // Plays an element now, keeping a nomute element's requested volume.

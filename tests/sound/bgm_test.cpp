@@ -137,6 +137,25 @@ TEST_F(BgmTest, VolumeFollowsTheTrackTheFadeAndTheDemonstrationMute) {
     EXPECT_EQ(Bgm_GetStream()->volume, 9000);
 }
 
+TEST_F(BgmTest, TheSettingsAndTheBgmFadeGiveTheStreamItsVolume) {
+    WriteMusic();
+    ASSERT_EQ(Bgm_Load(0), 1);
+    Bgm_Play();
+    SoundSetting_Get() = {90, 70, 100, 100};
+    SoundSetting_ApplyBgmVolume();
+    EXPECT_EQ(Bgm_GetStream()->volume, 6300) << "the settings replace the track volume";
+    BgmFade_Start(0, 50);
+    EXPECT_TRUE(BgmFade_Step());
+    EXPECT_EQ(Bgm_GetStream()->volume, 3150);
+
+    uint8_t saved[kFadeSnapshotBytes];
+    BgmFade_Save(saved, sizeof saved);
+    BgmFade_Reset();
+    EXPECT_EQ(Bgm_GetStream()->volume, 6300);
+    EXPECT_EQ(BgmFade_Load(saved, sizeof saved), kFadeSnapshotBytes);
+    EXPECT_EQ(Bgm_GetStream()->volume, 3150) << "a loaded fade applies its percent";
+}
+
 TEST_F(BgmTest, TheMusicIsHeardInTheMix) {
     WriteMusic();
     ASSERT_EQ(Bgm_Load(0), 1);

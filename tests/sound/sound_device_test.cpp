@@ -121,4 +121,26 @@ TEST_F(SoundDeviceTest, TheThirtyThirdDuplicateReplacesTheFirst) {
     for (const auto& duplicate : device->slots) EXPECT_FALSE(duplicate);
 }
 
+// A new primary format: the output runs at the new rate, and a sound made at
+// that rate mixes sample for sample; a rate the output cannot take is refused
+// and the old format stays.
+TEST_F(SoundDeviceTest, ResettingThePrimaryAppliesTheStoredFormat) {
+    const std::vector<int16_t> chirp = Chirp(2000, 22050);
+    const std::vector<uint8_t> file = MonoWave16(chirp, 22050);
+    std::unique_ptr<CDSoundBuffer> sound = device->CreateFromWave(file.data(), uint32_t(file.size()));
+    ASSERT_TRUE(sound);
+    device->SetPrimaryFormat(2, 22050, 16);
+    ASSERT_EQ(device->ResetPrimary(), 1);
+    EXPECT_EQ(device->rate, 22050);
+    EXPECT_EQ(device->channels, 2);
+    sound->SetVolume(10000);
+    sound->Replay();
+    const std::vector<int16_t> out = PullLeft(2000);
+    for (size_t i = 0; i < out.size(); i += 37) EXPECT_NEAR(out[i], chirp[i], 2) << i;
+
+    device->SetPrimaryFormat(2, 1, 16);
+    EXPECT_EQ(device->ResetPrimary(), 0);
+    EXPECT_EQ(device->output->OutputFormat().rate, 22050u);
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(SoundEffectElementTest, VolumeScalesByTheElementVolumeTheTypeFadeAndTheFa
     element->Play(nullptr);
     EXPECT_NEAR(PullLeft(10)[5], 16000 * std::pow(10.0, -999 / 2000.0), 2);
 
-    SoundEffectFade_Get(SeVolumeType_Effect)->current = 50;
+    SeFade_Get(SeVolumeType_Effect)->current = 50;
     element->SetVolume(10000);
     EXPECT_EQ(element->buffer->volume, 2500);
     element->nofade = 1;
@@ -76,8 +76,7 @@ TEST_F(SoundEffectElementTest, TypeOnePlaysDuplicatesThatTheElementDoesNotSee) {
 TEST_F(SoundEffectElementTest, APlayRecordOfTheHistoryLearnsItsDuplicateSlot) {
     std::unique_ptr<CSoundEffect_Element> element = LoadedElement();
     element->type = 1;
-    element->history.records.push_back(std::make_unique<SePlayRecord>());
-    SePlayRecord* record = element->history.records.back().get();
+    SePlayRecord* record = element->history.Add(SePlayRecord{}, 0);
     element->Play(nullptr);
     element->Play(record);
     EXPECT_EQ(record->hasSlot, 1);

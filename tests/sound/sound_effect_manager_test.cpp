@@ -200,12 +200,28 @@ TEST_F(SoundEffectManagerTest, NormalSoundsPlayAtOnceAndStopAllSilencesEverythin
     manager().Play("battle_se", 0);
     manager().Update();
     EXPECT_TRUE(device->slots[0]);
-    SoundEffectFade_Get(SeVolumeType_Effect)->current = 40;
+    SeFade_Get(SeVolumeType_Effect)->current = 40;
     manager().StopAll();
     EXPECT_FALSE(decide->IsPlaying());
     EXPECT_FALSE(device->slots[0]);
-    EXPECT_EQ(SoundEffectFade_Get(SeVolumeType_Effect)->current, 100);
+    EXPECT_EQ(SeFade_Get(SeVolumeType_Effect)->current, 100);
     EXPECT_EQ(manager().FindList("normal_se"), 1) << "lists stay loaded";
+}
+
+// A list that goes takes its queued plays with it (they would play deleted
+// elements); the plays of a list that stays follow it to its new position.
+TEST_F(SoundEffectManagerTest, RemovingAListDropsItsQueuedPlaysAndKeepsTheOthers) {
+    CSEff_ElementList* normal = manager().AddList("normal_se");
+    Add(list, 0, -1, kSePrioNone);
+    CSoundEffect_Element* kept = Add(normal, 0, -1, kSePrioNone);
+    ASSERT_EQ(manager().Play("battle_se", 0), 1);
+    ASSERT_EQ(manager().Play("normal_se", 0), 1);
+    EXPECT_EQ(manager().RemoveList("battle_se"), 1);
+    ASSERT_EQ(manager().pending.size(), 1u);
+    EXPECT_EQ(manager().pending[0]->element, kept);
+    EXPECT_EQ(manager().pending[0]->listIndex, 0);
+    manager().Update();
+    EXPECT_TRUE(kept->IsPlaying());
 }
 
 }  // namespace

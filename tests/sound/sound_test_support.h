@@ -20,6 +20,9 @@
 #include "sound/sound_device.h"
 #include "sound/sound_effect_manager.h"
 #include "sound/sound_fades.h"
+#include "sound/sound_frame.h"
+#include "sound/sound_history.h"
+#include "sound/sound_settings.h"
 #include "sound/sound_output.h"
 #include "sound/stream_buffer.h"
 
@@ -72,9 +75,14 @@ protected:
         DemoSceneFlag = 0;
         DemoSound = 0;
         BgmFade_Get().Reset();
-        SoundEffectFade_ResetAll();
+        SeFade_ResetAll();
+        SoundSetting_Get() = SoundSettingRecord{};
+        SoundHistory_Disable();
+        SoundHistory_ResetRollbackCount();
+        SoundBattle_Close();
         CSoundEffect_Manager& manager = SoundEffect_GetManager();
         manager.muted = 0;
+        manager.historyMode = 0;
         for (int32_t& volume : manager.typeVolume) volume = 0;
         AudioDeviceConfig config;
         config.mode = AudioOutputMode::Pull;

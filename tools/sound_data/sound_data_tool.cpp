@@ -7,7 +7,10 @@
 //                      and an 8 s body that loops seamlessly back to 2.0 s
 //                      (the LoopPos of BGM 0 in Bgm/bgm.txt)
 //   se/*.wav           menu and battle sound effects in the sample formats
-//                      the game meets (8- and 16-bit, mono and stereo)
+//                      the game meets (8- and 16-bit, mono and stereo), named
+//                      by se/normal_se_list.txt
+//   se/sample/*.wav    the sample fighter's swing, jump and two voices,
+//                      named by data/sample/sample_se_list.txt
 // Everything is computed, so the output is the same on every machine.
 #include <algorithm>
 #include <cmath>
@@ -100,16 +103,58 @@ Signal Sweep(int rate, double seconds, double fromHz, double toHz) {
     return out;
 }
 
-// Low-passed noise with a fast decay, from a fixed-seed generator.
+// White noise in [-1, 1) from a fixed-seed generator, so every build makes
+// the same files.
+struct Noise {
+    uint32_t seed;
+    double Next() {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1 << 24) * 2.0 - 1.0;
+    }
+};
+
+// Low-passed noise with a fast decay.
 Signal Thump(int rate, double seconds) {
     Signal out(size_t(seconds * rate));
-    uint32_t seed = 12345;
+    Noise noise{12345};
     double low = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const double noise = double(seed >> 8) / double(1 << 24) * 2.0 - 1.0;
-        low += 0.25 * (noise - low);
+        low += 0.25 * (noise.Next() - low);
         out[i] = 0.9 * low * std::exp(-8.0 * double(i) / double(out.size()));
+    }
+    return out;
+}
+
+// A voice-like cry: a gliding pitch with a few harmonics shaped by two
+// vowel-like resonances, rising and falling in loudness.
+Signal Cry(int rate, double seconds, double fromHz, double toHz, double formant1, double formant2) {
+    Signal out(size_t(seconds * rate));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / double(out.size());
+        phase += 2.0 * kPi * (fromHz + (toHz - fromHz) * t) / rate;
+        const double pitch = fromHz + (toHz - fromHz) * t;
+        double v = 0.0;
+        for (int h = 1; h <= 8; ++h) {
+            const double hz = pitch * h;
+            const double weight = std::exp(-std::pow((hz - formant1) / 300.0, 2)) +
+                                  0.6 * std::exp(-std::pow((hz - formant2) / 400.0, 2));
+            v += weight * std::sin(phase * h);
+        }
+        out[i] = 0.35 * v * std::sin(kPi * t);
+    }
+    return out;
+}
+
+// Noise that brightens and fades: the air an attack cuts through.
+Signal Swish(int rate, double seconds) {
+    Signal out(size_t(seconds * rate));
+    Noise noise{777};
+    double low = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / double(out.size());
+        low += (0.05 + 0.5 * t) * (noise.Next() - low);
+        out[i] = 0.8 * low * std::sin(kPi * t);
     }
     return out;
 }
@@ -150,6 +195,10 @@ int Run(int argc, char** argv) {
     WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16));
     WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8));
     WriteFile(out / "se/btl_hit.wav", Wave(Thump(44100, 0.12), nullptr, 44100, 16));
+    WriteFile(out / "se/sample/swing.wav", Wave(Swish(22050, 0.18), nullptr, 22050, 16));
+    WriteFile(out / "se/sample/jump.wav", Wave(Sweep(22050, 0.12, 300.0, 700.0), nullptr, 22050, 8));
+    WriteFile(out / "se/sample/voice_attack.wav", Wave(Cry(22050, 0.3, 260.0, 220.0, 800.0, 1200.0), nullptr, 22050, 16));
+    WriteFile(out / "se/sample/voice_hurt.wav", Wave(Cry(22050, 0.4, 330.0, 180.0, 600.0, 2400.0), nullptr, 22050, 16));
     return 0;
 }
 

@@ -35,18 +35,22 @@ std::unique_ptr<AudioVoice> NewVoice(const AudioVoice& layout, const AudioMixer&
     return voice;
 }
 
+bool IsSupported(const AudioDeviceConfig& config, std::string* error) {
+    if (config.rate >= kAudioFrequencyMin && config.rate <= kAudioFrequencyMax && config.periodFrames != 0) return true;
+    if (error != nullptr) *error = "unsupported output rate or period";
+    return false;
+}
+
 }  // namespace
 
 AudioDevice::AudioDevice(const AudioDeviceConfig& config)
-    : sampleType_(config.sampleType), mixer_(std::make_shared<AudioMixer>(config.rate, config.periodFrames)) {}
+    : config_(config),
+      sampleType_(config.sampleType), mixer_(std::make_shared<AudioMixer>(config.rate, config.periodFrames)) {}
 
 AudioResult AudioDevice::Open(const AudioDeviceConfig& config, std::unique_ptr<AudioDevice>* device,
                               std::string* error) {
     device->reset();
-    if (config.rate < kAudioFrequencyMin || config.rate > kAudioFrequencyMax || config.periodFrames == 0) {
-        if (error != nullptr) *error = "unsupported output rate or period";
-        return AudioResult::InvalidParam;
-    }
+    if (!IsSupported(config, error)) return AudioResult::InvalidParam;
     std::unique_ptr<AudioDevice> opened(new AudioDevice(config));
     if (config.mode == AudioOutputMode::Device) {
         const AudioResult result = opened->OpenSdl(config, error);
@@ -87,11 +91,26 @@ AudioResult AudioDevice::OpenSdl(const AudioDeviceConfig& config, std::string* e
     return AudioResult::Ok;
 }
 
-AudioDevice::~AudioDevice() {
-    if (sdlDevice_ != 0) {
-        SDL_CloseAudioDevice(sdlDevice_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+AudioDevice::~AudioDevice() { CloseSdl(); }
+
+void AudioDevice::CloseSdl() {
+    if (sdlDevice_ == 0) return;
+    SDL_CloseAudioDevice(sdlDevice_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlDevice_ = 0;
+    driver_.clear();
+}
+
+AudioResult AudioDevice::Reformat(uint32_t rate, AudioSampleType sampleType, std::string* error) {
+    AudioDeviceConfig config = config_;
+    config.rate = rate;
+    config.sampleType = sampleType;
+    if (!IsSupported(config, error)) return AudioResult::InvalidParam;
+    CloseSdl();
+    config_ = config;
+    sampleType_ = sampleType;
+    mixer_->SetRate(rate);
+    return config.mode == AudioOutputMode::Device ? OpenSdl(config, error) : AudioResult::Ok;
 }
 
 AudioOutputFormat AudioDevice::OutputFormat() const {

@@ -62,6 +62,11 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     AudioOutputFormat OutputFormat() const;
+    // Opens the output again at another rate and sample type (the primary
+    // format). Buffers keep their PCM, cursors and controls and play on at
+    // the new rate. Refused as Open refuses; when the device cannot be opened
+    // again, NoDevice and the output stays closed (nothing is heard).
+    AudioResult Reformat(uint32_t rate, AudioSampleType sampleType, std::string* error = nullptr);
     // SDL's name of the driver in use ("pulseaudio", "dummy", "disk", ...);
     // empty in pull mode.
     const std::string& DriverName() const { return driver_; }
@@ -86,7 +91,9 @@ public:
 private:
     explicit AudioDevice(const AudioDeviceConfig& config);
     AudioResult OpenSdl(const AudioDeviceConfig& config, std::string* error);
+    void CloseSdl();
 
+    AudioDeviceConfig config_;
     AudioSampleType sampleType_;
     std::shared_ptr<AudioMixer> mixer_;
     uint32_t sdlDevice_ = 0;  // 0 in pull mode

@@ -115,6 +115,12 @@ void FireCrossed(const AudioVoice& voice, uint32_t start, uint64_t advanced) {
 
 AudioMixer::AudioMixer(uint32_t rate, uint32_t periodFrames) : rate_(rate), periodFrames_(periodFrames) {}
 
+void AudioMixer::SetRate(uint32_t rate) {
+    std::lock_guard lock(mutex_);
+    rate_ = rate;
+    for (AudioVoice* voice : voices_) UpdateStep(*voice);
+}
+
 void AudioMixer::Add(AudioVoice* voice) {
     std::lock_guard lock(mutex_);
     voices_.push_back(voice);

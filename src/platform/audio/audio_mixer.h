@@ -44,6 +44,8 @@ public:
     AudioMixer(uint32_t rate, uint32_t periodFrames);
 
     uint32_t Rate() const { return rate_; }
+    // A new output rate: every voice's resampling step follows. Takes the lock.
+    void SetRate(uint32_t rate);
     uint32_t PeriodFrames() const { return periodFrames_; }
     // Only before anything pulls the mix: the device learns its period
     // after opening.
@@ -72,7 +74,7 @@ private:
     // Sums every playing voice into accumulator_ (frames x 2). Lock held.
     void MixLocked(uint32_t frames);
 
-    const uint32_t rate_;
+    uint32_t rate_;
     uint32_t periodFrames_;
     std::mutex mutex_;
     std::vector<AudioVoice*> voices_;
