@@ -34,6 +34,11 @@ public:
     }
     int32_t LeI32() { return int32_t(LeU32()); }
     float LeF32() { return std::bit_cast<float>(LeU32()); }
+    uint16_t BeU16() {
+        const uint8_t* p = Take(2);
+        return p ? Be_ReadU16(p) : 0;
+    }
+    int16_t BeI16() { return int16_t(BeU16()); }
     uint32_t BeU32() {
         const uint8_t* p = Take(4);
         return p ? Be_ReadU32(p) : 0;

@@ -37,6 +37,9 @@ public:
     }
     void LeI32(int32_t value) { LeU32(uint32_t(value)); }
     void LeF32(float value) { LeU32(std::bit_cast<uint32_t>(value)); }
+    void BeU16(uint16_t value) {
+        if (uint8_t* p = Take(2)) Be_WriteU16(p, value);
+    }
     void BeU32(uint32_t value) {
         if (uint8_t* p = Take(4)) Be_WriteU32(p, value);
     }

@@ -18,12 +18,14 @@ TEST(ByteIo, FieldsRoundTripInTheirByteOrder) {
     out.LeI32(-2);
     out.LeF32(0.5f);
     out.BeI32(0x01020304);
+    out.BeU16(0xFFFE);
     out.BeU64(0x0102030405060708ull);
     out.Text("abc", 6);
     out.Zeros(2);
     EXPECT_FALSE(out.Failed());
-    const std::vector<uint8_t> expected = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x3F, 1, 2, 3, 4,
-                                           1,    2,    3,    4,    5,    6,    7,    8, 'a', 'b', 'c', 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0,   0,   0x3F,
+                                           1,    2,    3,    4,    0xFF, 0xFE, 1,    2, 3,   4,   5,
+                                           6,    7,    8,    'a',  'b',  'c',  0,    0, 0,   0,   0};
     EXPECT_EQ(bytes, expected);
 
     ByteReader in(bytes.data(), bytes.size());
@@ -32,6 +34,7 @@ TEST(ByteIo, FieldsRoundTripInTheirByteOrder) {
     EXPECT_EQ(in.LeI32(), -2);
     EXPECT_EQ(in.LeF32(), 0.5f);
     EXPECT_EQ(in.BeI32(), 0x01020304);
+    EXPECT_EQ(in.BeI16(), -2);
     EXPECT_EQ(in.BeU64(), 0x0102030405060708ull);
     EXPECT_EQ(in.Text(6), "abc");
     EXPECT_TRUE(in.Skip(2));
