@@ -27,7 +27,7 @@ const ShellOrder& Game_ShellOrder() {
         .startDevice = {&gfx},
         .loadGlobalResources = {&gfx, &sprite, &sound, &demo},
         // Each frame.
-        .flushScreen = {&demo, &gfx},
+        .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
