@@ -31,7 +31,7 @@ const ShellOrder& Game_ShellOrder() {
         // place of the global resources.
         .loadGlobalResources = {&gfx, &sprite, &demo, &sound, &chara},
         // Each frame.
-        .flushScreen = {&demo, &gfx},
+        .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},

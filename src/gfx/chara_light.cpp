@@ -40,7 +40,7 @@ int CharaLight_GetMode() { return g_LightMode; }
 
 void CharaLight_ClearMode() { g_LightMode = 0; }
 
-void CharaLight_Build(CharaLightBlock* block, int timeOffset, int index, uint8_t flag) {
+void CharaLight_Build(CharaLightBlock* block, const CHARA_DATA* character, int timeOffset, int index, uint8_t flag) {
     CharaLight_UpdateMode();
     *block = CharaLightBlock{};
     block->mode = g_LightMode;
@@ -48,4 +48,7 @@ void CharaLight_Build(CharaLightBlock* block, int timeOffset, int index, uint8_t
     if (g_Services.stageColours) g_Services.stageColours(block->mode, timeOffset, block->baseColour, block->colourDifference);
     if (block->mode >= 0 && block->mode < kCharaLightModes) block->brightness = Brightness(block->mode, timeOffset);
     block->modeValue = ModeValue(block->mode, index);
+    if (character && g_Services.applyDrawTransform) g_Services.applyDrawTransform(character, &block->transform);
 }
+
+bool BtlCamera_IsZoomedIn() { return g_Services.battleCameraScale && g_Services.battleCameraScale() > 1.0f; }

@@ -1,12 +1,16 @@
 // The character light block: the stage's light colours, brightness and
 // per-mode value for the current light mode, with the character's transform,
-// gathered for one character draw. The stage and battle answer through a
-// small table of functions that their subsystems fill in; without one the
-// block carries mode 0, no colours and the default per-mode value.
+// gathered for one character draw. The stage, the battle, its camera and the
+// characters answer through a small table of functions that their subsystems
+// fill in; without one the block carries mode 0, no colours, the default
+// per-mode value and no transform, and the camera is not zoomed in.
+// CharaLight_Draw (sprite/chara_light_draw.h) draws a character with it.
 #pragma once
 #include <cstdint>
 
 #include "gfx/dx_math.h"
+
+class CHARA_DATA;
 
 struct CharaLightBlock {
     int32_t mode = 0;
@@ -34,6 +38,10 @@ struct CharaLightServices {
     int (*stageBrightnessComponent)(int mode, int frame) = nullptr;
     bool (*stageModeValueValid)(int mode) = nullptr;
     float (*stageModeValue)(int mode, int index) = nullptr;
+    // Applies a character's draw offset, scale and rotation to a matrix.
+    void (*applyDrawTransform)(const CHARA_DATA* character, DxMatrix* matrix) = nullptr;
+    // The battle camera's scale, 1.0 when not zoomed.
+    float (*battleCameraScale)() = nullptr;
 };
 
 inline constexpr int kCharaLightModes = 4;
@@ -43,6 +51,9 @@ void CharaLight_SetServices(const CharaLightServices& services);
 void CharaLight_UpdateMode();
 int CharaLight_GetMode();
 void CharaLight_ClearMode();
-// Fills the block for a draw at the given time offset; the caller applies the
-// character's draw transform to block.transform and draws the frame with it.
-void CharaLight_Build(CharaLightBlock* block, int timeOffset, int index, uint8_t flag);
+// Fills the block for a draw at the given time offset, with the character's
+// draw transform when a character is given.
+void CharaLight_Build(CharaLightBlock* block, const CHARA_DATA* character, int timeOffset, int index, uint8_t flag);
+
+// True while the battle camera's scale is above 1.0.
+bool BtlCamera_IsZoomedIn();

@@ -274,27 +274,26 @@ int32_t DxDevice_MaxMultisample(int32_t format, int32_t samples) {
 
 int32_t DxMultisample_FromCount(int32_t count) { return count >= 1 && count <= 16 ? count : 0; }
 
+// What this layer can make of a format is the same on every OpenGL 3.3
+// driver, so the answers need no device (the launcher asks before one exists).
 int DxDevice_CheckFullScreenFormat(int32_t format) {
-    return g_device && g_device->direct3D && (format == kDxFmtX8R8G8B8 || format == kDxFmtA8R8G8B8 ||
-                                              format == kDxFmtX1R5G5B5 || format == kDxFmtR5G6B5)
+    return format == kDxFmtX8R8G8B8 || format == kDxFmtA8R8G8B8 || format == kDxFmtX1R5G5B5 ||
+                   format == kDxFmtR5G6B5
                ? 1
                : 0;
 }
 
 int DxDevice_CheckTextureFormat(int32_t, int32_t format) {
-    return g_device && g_device->direct3D && DxFormat_ToGpu(format) != GpuFormat::None &&
-                   !GpuFormat_IsDepth(DxFormat_ToGpu(format))
-               ? 1
-               : 0;
+    const GpuFormat gpuFormat = DxFormat_ToGpu(format);
+    return gpuFormat != GpuFormat::None && !GpuFormat_IsDepth(gpuFormat) ? 1 : 0;
 }
 
+// Every colour format the layer maps is colour-renderable in OpenGL 3.3.
 int DxDevice_CheckRenderTargetTextureFormat(int32_t displayFormat, int32_t format) {
     return DxDevice_CheckTextureFormat(displayFormat, format);
 }
 
-int DxDevice_CheckDepthFormat(int32_t, int32_t format) {
-    return g_device && g_device->direct3D && GpuFormat_IsDepth(DxFormat_ToGpu(format)) ? 1 : 0;
-}
+int DxDevice_CheckDepthFormat(int32_t, int32_t format) { return GpuFormat_IsDepth(DxFormat_ToGpu(format)) ? 1 : 0; }
 
 void DxScreen_GetOutputSize(int32_t* width, int32_t* height) {
     if (g_DisplaySettings.FullScreen == 1) {

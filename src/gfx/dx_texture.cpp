@@ -26,10 +26,6 @@ DxTexHandle CreateWrapped(int32_t width, int32_t height, uint32_t usage, int32_t
 
 CDxTex* TexOf(DxTexHandle handle) { return handle ? handle->tex : nullptr; }
 
-constexpr uint32_t FourCC(char a, char b, char c, char d) {
-    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;
-}
-
 struct FormatName {
     uint32_t format;
     const char* name;
@@ -51,16 +47,16 @@ constexpr FormatName kFormatNames[] = {
     {102, "D3DFMT_INDEX32"},     {110, "D3DFMT_Q16W16V16U16"}, {111, "D3DFMT_R16F"},
     {112, "D3DFMT_G16R16F"},     {113, "D3DFMT_A16B16G16R16F"}, {114, "D3DFMT_R32F"},
     {115, "D3DFMT_G32R32F"},     {116, "D3DFMT_A32B32G32R32F"}, {117, "D3DFMT_CxV8U8"},
-    {FourCC('M', 'E', 'T', '1'), "D3DFMT_MULTI2_ARGB8"},
-    {FourCC('D', 'X', 'T', '1'), "D3DFMT_DXT1"},
-    {FourCC('D', 'X', 'T', '2'), "D3DFMT_DXT2"},
-    {FourCC('D', 'X', 'T', '3'), "D3DFMT_DXT3"},
-    {FourCC('D', 'X', 'T', '4'), "D3DFMT_DXT4"},
-    {FourCC('D', 'X', 'T', '5'), "D3DFMT_DXT5"},
-    {FourCC('Y', 'U', 'Y', '2'), "D3DFMT_YUY2"},
-    {FourCC('U', 'Y', 'V', 'Y'), "D3DFMT_UYVY"},
-    {FourCC('G', 'R', 'G', 'B'), "D3DFMT_G8R8_G8B8"},
-    {FourCC('R', 'G', 'B', 'G'), "D3DFMT_R8G8_B8G8"},
+    {DxFormat_FourCC("MET1"), "D3DFMT_MULTI2_ARGB8"},
+    {DxFormat_FourCC("DXT1"), "D3DFMT_DXT1"},
+    {DxFormat_FourCC("DXT2"), "D3DFMT_DXT2"},
+    {DxFormat_FourCC("DXT3"), "D3DFMT_DXT3"},
+    {DxFormat_FourCC("DXT4"), "D3DFMT_DXT4"},
+    {DxFormat_FourCC("DXT5"), "D3DFMT_DXT5"},
+    {DxFormat_FourCC("YUY2"), "D3DFMT_YUY2"},
+    {DxFormat_FourCC("UYVY"), "D3DFMT_UYVY"},
+    {DxFormat_FourCC("GRGB"), "D3DFMT_G8R8_G8B8"},
+    {DxFormat_FourCC("RGBG"), "D3DFMT_R8G8_B8G8"},
 };
 }  // namespace
 

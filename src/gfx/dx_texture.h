@@ -119,6 +119,12 @@ int32_t DxTex_GetFormat(DxTexHandle handle);
 int32_t DxTex_PreferredFormat();
 
 int32_t DxFormat_BitsPerPixel(int32_t format);
+// "D3DFMT_A8R8G8B8" and the like; "D3DFMT_UNKNOWN" for a number without a name.
 const char* DxFormat_GetName(int32_t format);
+// The number of a format named by four characters ("DXT1" ...).
+constexpr uint32_t DxFormat_FourCC(const char (&code)[5]) {
+    return uint32_t(uint8_t(code[0])) | uint32_t(uint8_t(code[1])) << 8 | uint32_t(uint8_t(code[2])) << 16 |
+           uint32_t(uint8_t(code[3])) << 24;
+}
 uint32_t DxColor_ScaleRGB(uint32_t colour, float factor);
 uint32_t DxColor_Modulate(uint32_t colour, uint32_t tint);

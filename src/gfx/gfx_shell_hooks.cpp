@@ -10,6 +10,7 @@
 #include "gfx/screen_target.h"
 #include "gfx/screenshot.h"
 #include "gfx/shadow_layer.h"
+#include "gfx/texture_format_table.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
 
@@ -152,6 +153,8 @@ ShellHooks Gfx_ShellHooks() {
     start.readyToCreate = [] { return DxDevice_Get()->direct3D && !DxDevice_Exists(); };
     start.createDevice = CreateDevice;
     start.terminateDevice = [] { DxDevice_Terminate(); };
+    // The desktop runs 32 bits a pixel wherever the game runs.
+    start.appendTextureFormats = [](std::string* text) { Launcher_AppendTextureFormats(kDxFmtX8R8G8B8, text); };
 
     FrameServices& frame = hooks.frame;
     frame.deviceLost = [] { return DxDevice_IsLost() != 0; };

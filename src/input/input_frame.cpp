@@ -1,6 +1,7 @@
 #include "input/input_frame.h"
 
 #include "input/input_devices.h"
+#include "input/key_player.h"
 #include "input/pad_input.h"
 #include "platform/input/keyboard_state.h"
 
@@ -23,7 +24,10 @@ void InputFrame_PollDevices(bool) {
 }
 
 void InputFrame_PadUpdate(bool stepped) {
-    if (stepped && g_BattlePadInput) g_BattlePadInput->Update();
+    if (stepped) {
+        if (g_BattlePadInput) g_BattlePadInput->Update();
+        KeyPlayers_Update();
+    }
     if (g_MenuPadInput) g_MenuPadInput->Update();
 }
 

@@ -22,6 +22,11 @@ struct InputServices {
     // word (0 when empty).
     const uint8_t* (*menuKeyRows)() = nullptr;
     int32_t (*keyboardPlayer2)() = nullptr;
+    // The settings record's play-key rows of the keyboard players, player 1
+    // then player 2, 16 codes each: its 14-byte row for slots 0-13 followed
+    // by its 2-byte row for slots 14-15 (the start rows of key_player.cpp
+    // when empty).
+    const uint8_t* (*playKeyRows)() = nullptr;
 };
 void Input_SetServices(const InputServices& services);
 const InputServices& Input_Services();

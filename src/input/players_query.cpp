@@ -3,7 +3,7 @@
 #include "input/input_devices.h"
 #include "input/input_lock.h"
 #include "input/input_services.h"
-#include "input/key_input.h"
+#include "input/key_player.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "shell/hook_call.h"
@@ -27,7 +27,7 @@ int32_t GameButtonsPressed(int32_t pad, const PadState& view) {
 }
 
 // The keyboard stands in for pads 0 and 1 only.
-int32_t KeyboardGameBits(int32_t pad) { return pad == 0 || pad == 1 ? KeyInput_GetButtonBits(pad) : 0; }
+int32_t KeyboardGameBits(int32_t pad) { return pad == 0 || pad == 1 ? KeyPlayer_GetButtonBits(pad) : 0; }
 
 int32_t PlayType() { return Hook_Ask(Input_Services().playType, 0); }
 int32_t SinglePlayerSlot() { return Hook_Ask(g_services.singlePlayerSlot, 0); }

@@ -7,6 +7,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/product.h"
 #include "platform/store/store.h"
+#include "shell/direct3d_startup.h"
 #include "shell/game_thread.h"
 #include "shell/main_loop.h"
 #include "shell/hook_call.h"
@@ -59,7 +60,7 @@ public:
     }
     void ReleaseGlobalResources() override { Shell_RunPhase(ShellPhase::ReleaseGlobalResources); }
     void FreeGraphicsTemps() override { Shell_RunPhase(ShellPhase::FreeGraphicsTemps); }
-    void TeardownDevice() override { Shell_RunPhase(ShellPhase::TeardownDevice); }
+    void TeardownDevice() override { Shell_ReleaseDirect3D(); }
     void ReleaseInputDevices() override { Shell_RunPhase(ShellPhase::ReleaseInputDevices); }
     void WriteSettings() override { Settings_Write(); }
     void DestroyMainWindow() override { GpuWindow_Destroy(); }

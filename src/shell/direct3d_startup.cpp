@@ -8,6 +8,7 @@
 #include "shell/launcher.h"
 #include "shell/main_loop.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 
 Direct3DStartHooks g_Direct3DStartHooks;
 
@@ -81,6 +82,17 @@ int Shell_StartDirect3D() {
     if (Shell_CreateDevice() != 1) return 0;
     LangPath_StartUp();
     return 1;
+}
+
+int Shell_ReleaseDirect3D() {
+    Shell_RunPhase(ShellPhase::TeardownDevice);
+    return 1;
+}
+
+void Shell_EndDirect3D() {
+    Shell_ReleaseDirect3D();
+    Shell_RunPhase(ShellPhase::ReleaseInputDevices);
+    Settings_Write();
 }
 
 bool Shell_IsWindowedMode() { return g_DisplaySettings.FullScreen != 1; }

@@ -4,6 +4,7 @@
 // The graphics and input layers sit above the shell and fill the hook table.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/gpu/window.h"
 
@@ -35,6 +36,8 @@ struct Direct3DStartHooks {
     // Creates the device and clears its back buffer; false on failure.
     bool (*createDevice)(const ShellDeviceRequest& request) = nullptr;
     void (*terminateDevice)() = nullptr;
+    // The launcher report's texture-format table for the desktop's format.
+    void (*appendTextureFormats)(std::string* text) = nullptr;
 };
 extern Direct3DStartHooks g_Direct3DStartHooks;
 
@@ -47,6 +50,11 @@ constexpr const char* kShellDeviceCreateFailure = "Failed in the making of the D
 int Shell_StartDirect3D();
 int Shell_CreateDevice();
 void Shell_ReportError(const char* text);
+// The device layer released and terminated (the shutdown's device step); 1.
+int Shell_ReleaseDirect3D();
+// Shell_ReleaseDirect3D, then the input devices released and the settings
+// file written.
+void Shell_EndDirect3D();
 
 // Where and how the window goes for the display settings and a size.
 struct ShellWindowPlacement {

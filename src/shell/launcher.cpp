@@ -9,6 +9,8 @@
 #include "files/system_info.h"
 #include "platform/os/log.h"
 #include "shell/command_line.h"
+#include "shell/direct3d_startup.h"
+#include "shell/hook_call.h"
 
 LauncherSettings g_LauncherSettings;
 
@@ -155,6 +157,8 @@ std::string Launcher_SystemInfoReport() {
     AddLine(report, "VRAM : ", DxDiagInfo_GetDisplayMemory);
     AddLine(report, "Driver Version : ", DxDiagInfo_GetDriverVersion);
     DxDiagInfo_Release();
+    report += "\r\n";
+    Hook_Call(g_Direct3DStartHooks.appendTextureFormats, &report);
     return report;
 }
 

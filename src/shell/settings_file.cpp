@@ -8,6 +8,7 @@
 #include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "files/ini_file.h"
+#include "files/lang_path.h"
 #include "platform/gpu/display.h"
 #include "platform/store/store_user.h"
 
@@ -109,6 +110,8 @@ ResolutionSize Settings_WindowSize() {
 
 int32_t Settings_PosX() { return g_DisplaySettings.FullScreen == 2 ? 0 : g_DisplaySettings.PosX; }
 int32_t Settings_PosY() { return g_DisplaySettings.FullScreen == 2 ? 0 : g_DisplaySettings.PosY; }
+
+void LangPath_SelectSettingLanguage() { LangPath_SelectLanguage(g_DisplaySettings.Language); }
 
 std::string SaveFolder_GetPath(bool perUser) {
     if (!perUser) return "Save";

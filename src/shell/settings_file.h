@@ -39,6 +39,11 @@ ResolutionSize Settings_WindowSize();
 int32_t Settings_PosX();
 int32_t Settings_PosY();
 
+// The language slot of the search paths takes the folder of the settings'
+// Language (a language without a folder row changes nothing); the language
+// reload calls it once the old tables are freed.
+void LangPath_SelectSettingLanguage();
+
 // "Save", or "Save\{<user id>}" when perUser is set.
 std::string SaveFolder_GetPath(bool perUser);
 // Creates the per-user save folder with its parents; true when it had to create it.

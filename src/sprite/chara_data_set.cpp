@@ -42,6 +42,14 @@ Cache& TheCache() {
 
 int (*g_Random)(int range) = nullptr;
 
+// The table is made after the cache, so the cache is still there when the
+// table's sets let go of their data at exit.
+struct DataSetTable {
+    DataSetTable() { TheCache(); }
+    CCharaDataSet sets[kCharaDataSetTableSize];
+};
+DataSetTable g_dataSetTable;
+
 CacheEntry* Find(const std::string& path) {
     for (auto& entry : TheCache().entries)
         if (entry->path == path) return entry.get();
@@ -95,6 +103,12 @@ bool LoadPictures(const Kdx6ProjectInfo& project, CacheEntry* entry) {
 int32_t CharaDataCache_NextStamp(int32_t counter) { return counter == INT_MAX ? 1 : counter + 1; }
 
 void CharaDataSet_SetRandom(int (*next)(int range)) { g_Random = next; }
+
+CCharaDataSet* CharaDataSetTable_Get(int n) {
+    return n >= 0 && n < kCharaDataSetTableSize ? &g_dataSetTable.sets[n] : nullptr;
+}
+
+void CharaSetRequest_Init(CharaSetRequest* request) { *request = CharaSetRequest{}; }
 
 int CharaDataCache_Count() {
     std::lock_guard guard(TheCache().lock);

@@ -52,6 +52,23 @@ public:
 // installs its seeded generator.
 void CharaDataSet_SetRandom(int (*next)(int range));
 
+// The process-wide data sets: one per player slot of the battle (0-11) and the
+// common effect data set. They live as long as the process; the cache keeps
+// their data until the last set using it lets go.
+inline constexpr int kCharaDataSetTableSize = 13;
+inline constexpr int kCommonEffectDataSet = 12;
+// Set n of the table; null outside 0-12.
+CCharaDataSet* CharaDataSetTable_Get(int n);
+
+// A load request of the character loaders: its 48 bytes cleared and the
+// target word after them -1 (none).
+inline constexpr int kCharaSetRequestBytes = 48;
+struct CharaSetRequest {
+    std::array<uint8_t, kCharaSetRequestBytes> record{};
+    int32_t target = -1;
+};
+void CharaSetRequest_Init(CharaSetRequest* request);
+
 // Cache maintenance: the number of cached characters, and releasing a user
 // stamp (the last user frees the data; a stamp of 0 or less frees every
 // entry's data and keeps the users).

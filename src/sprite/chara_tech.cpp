@@ -164,6 +164,11 @@ void CharaTech_InstallMaskHooks() {
     PAni_SetDrawHook(3, CharaTech_MaskEnd);
 }
 
+void Screen_InstallDrawCallbacks() {
+    CharaTech_InstallBlurHooks();
+    CharaTech_InstallMaskHooks();
+}
+
 CharaBlurState& CharaTech_BlurState() { return g_Blur; }
 CharaBlurState& CharaTech_MaskState() { return g_Mask; }
 

@@ -29,6 +29,9 @@ void CharaTech_ReleaseAll();
 
 void CharaTech_InstallBlurHooks();
 void CharaTech_InstallMaskHooks();
+// Both pairs: the four hooks of the pattern drawer. The screen flush puts
+// them back every frame, so a pattern queued by any screen finds them set.
+void Screen_InstallDrawCallbacks();
 
 // The hooks themselves (begin takes the part's layer, end ignores its argument).
 void CharaTech_BlurBegin(int32_t* layer);

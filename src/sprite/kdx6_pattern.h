@@ -111,6 +111,13 @@ struct Kdx6AtRecord {
     bool operator==(const Kdx6AtRecord&) const = default;
 };
 
+// An attack record in the battle-state snapshot: 71 big-endian bytes, the
+// fields in record order with the vector table last. Both answer the bytes
+// used; the buffer holds at least that many.
+inline constexpr int kKdx6AtSnapshotSize = 71;
+int Kdx6AtRecord_SaveState(const Kdx6AtRecord* record, uint8_t* buffer);
+int Kdx6AtRecord_LoadState(Kdx6AtRecord* record, const uint8_t* buffer);
+
 struct Kdx6EfRecord {
     int32_t type = 0, number = 0;
     std::array<int32_t, 12> parameters{};

@@ -1,5 +1,6 @@
 #include "sprite/sprite_shell_hooks.h"
 
+#include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 
 namespace {
@@ -15,6 +16,7 @@ ShellHooks Sprite_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "sprite";
     hooks.loadGlobalResources = Kdx6Draw_CacheEnable;
+    hooks.flushScreen = Screen_InstallDrawCallbacks;
     hooks.frameReleases = Kdx6Draw_CacheTick;
     hooks.resetDevice = ClearAfterReset;
     hooks.releaseGlobalResources = Kdx6Draw_CacheClear;

@@ -30,6 +30,8 @@ TEST(GameOrder, TurnsThatDependOnEachOtherStayInOrder) {
     } cases[] = {
         // The demo queues its picture and menu before the graphics layer flushes them.
         {"flush", order.flushScreen, "demo", "gfx"},
+        // The pattern drawer's hooks are back in place before the list is flushed.
+        {"flush", order.flushScreen, "sprite", "gfx"},
         // The cell cache is aged after the frame's temporaries went, and is
         // emptied only once the device came back (a failed reset keeps it).
         {"frame releases", order.frameReleases, "gfx", "sprite"},

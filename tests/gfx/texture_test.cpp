@@ -1,6 +1,11 @@
 // Textures behind handles, the lost-resource registry, formats and colours.
 #include "gfx_fixture.h"
 
+#include <cstring>
+#include <string>
+
+#include "gfx/texture_format_table.h"
+
 namespace {
 using TextureTest = RecordingDeviceTest;
 
@@ -98,5 +103,33 @@ TEST(TextureTables, FormatsAndColours) {
     EXPECT_EQ(DxColor_Modulate(0x12345678u, 0xFFFFFFFFu), 0x12345678u);
     EXPECT_EQ(DxColor_ScaleRGB(0x80FF6432u, 0.5f), 0x807F3219u);
     EXPECT_EQ(DxColor_ScaleRGB(0x80FF6432u, 1.0f), 0x80FF6432u);
+}
+TEST(TextureTables, TheReportTableSaysWhatTheLayerCanMakeOfEachFormat) {
+    std::string table = "before\r\n";
+    Launcher_AppendTextureFormats(kDxFmtX8R8G8B8, &table);
+    ASSERT_EQ(table.rfind("before\r\n[TextureFormat  (F)ull,(T)exture,(D)epth,(R)ender]\r\n", 0), 0u);
+    // Lines in the report's order: the flags start in column 22, and a name
+    // of 20 characters keeps its two blanks.
+    const char* const lines[] = {
+        "D3DFMT_R8G8B8         -T-R\r\n",
+        "D3DFMT_A8R8G8B8       FT-R\r\n",
+        "D3DFMT_X8R8G8B8       FT-R\r\n",
+        "D3DFMT_R5G6B5         FT-R\r\n",
+        "D3DFMT_A8             -T-R\r\n",
+        "D3DFMT_L16            ----\r\n",
+        "D3DFMT_MULTI2_ARGB8   ----\r\n",
+        "D3DFMT_DXT5           ----\r\n",
+        "D3DFMT_D24S8          --D-\r\n",
+        "D3DFMT_D16            --D-\r\n",
+        "D3DFMT_A16B16G16R16F  ----\r\n",
+        "D3DFMT_A32B32G32R32F  ----\r\n",
+    };
+    size_t from = 0;
+    for (const char* line : lines) {
+        const size_t at = table.find(line, from);
+        ASSERT_NE(at, std::string::npos) << line;
+        from = at;
+    }
+    EXPECT_EQ(table.substr(table.size() - std::strlen(lines[11])), lines[11]) << "the last line";
 }
 }  // namespace

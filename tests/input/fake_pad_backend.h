@@ -11,6 +11,7 @@
 #include "input/input_frame.h"
 #include "input/input_lock.h"
 #include "input/input_services.h"
+#include "input/key_player.h"
 #include "input/pad_input.h"
 #include "platform/input/keyboard_state.h"
 #include "shell/scene_state.h"
@@ -95,6 +96,7 @@ protected:
         g_PadKeyboardSlots[1] = 0;
         PadInputLock_Reset();
         PadRaw_Clear();
+        KeyPlayers_Reset();
         keys.clear();
         StoreKeys();
         g_MenuPadInput = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "input/input_lock.h"
+#include "input/key_player.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "platform/input/mouse_state.h"
@@ -31,6 +32,7 @@ protected:
         g_MenuPadInput = nullptr;
         g_BattlePadInput = nullptr;
         PadInputLock_Reset();
+        KeyPlayers_Reset();
         g_PlayerPadTable = PlayerPadTable{};
         PadState_SetDecideCancelSwap(0);
         MouseState_SetLeft(kMouseButtonNone);

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/dx_file.h"
+#include "files/file_test_support.h"
 #include "platform/os/message_box.h"
 #include "shell/command_line.h"
 #include "shell/direct3d_startup.h"
 #include "shell/launcher.h"
 #include "shell/main_loop.h"
 #include "shell/settings_file.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 std::vector<std::string> g_steps;
@@ -174,5 +177,45 @@ TEST_F(Direct3DStartupTest, LauncherModeListAndSettings) {
     EXPECT_EQ(commandLine.launcherSettings, std::vector<std::string>{"radio=0"});
     EXPECT_TRUE(commandLine.unknown.empty());
     EXPECT_NE(std::string(CommandLine_HelpText()).find("Window Mode"), std::string::npos);
+}
+
+class Direct3DEndTest : public FileLayerTest {
+protected:
+    void TearDown() override {
+        Shell_ClearHooks();
+        Settings_Reset();
+        FileLayerTest::TearDown();
+    }
+};
+
+TEST_F(Direct3DEndTest, TheEndReleasesTheDeviceThenTheInputDevicesAndWritesTheSettings) {
+    static std::vector<std::string> steps;
+    static ShellHooks layer;
+    layer.name = "layer";
+    layer.teardownDevice = [] { steps.push_back("device"); };
+    layer.releaseInputDevices = [] { steps.push_back("input"); };
+    ASSERT_EQ(Shell_SetHooks({.subsystems = {&layer}, .teardownDevice = {&layer}, .releaseInputDevices = {&layer}}),
+              "");
+    Settings_Read();
+    g_DisplaySettings.PosX = 77;
+
+    steps.clear();
+    EXPECT_EQ(Shell_ReleaseDirect3D(), 1);
+    EXPECT_EQ(steps, std::vector<std::string>{"device"});
+    EXPECT_FALSE(std::filesystem::exists(userFolder / "Save/zevor.ini"));
+
+    steps.clear();
+    Shell_EndDirect3D();
+    EXPECT_EQ(steps, (std::vector<std::string>{"device", "input"}));
+    EXPECT_NE(ReadDiskFile(userFolder / "Save/zevor.ini").find("PosX= 77"), std::string::npos);
+}
+
+TEST_F(Direct3DEndTest, TheSystemReportEndsWithTheTextureFormatTable) {
+    EXPECT_EQ(Launcher_SystemInfoReport().find("[TextureFormat"), std::string::npos) << "no graphics layer";
+    g_Direct3DStartHooks.appendTextureFormats = [](std::string* text) { *text += "[TextureFormat]\r\n"; };
+    const std::string report = Launcher_SystemInfoReport();
+    EXPECT_EQ(report.rfind("- SystemInformation -\r\n", 0), 0u);
+    EXPECT_EQ(report.substr(report.size() - 19), "\r\n[TextureFormat]\r\n");
+    g_Direct3DStartHooks = Direct3DStartHooks{};
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/scene_state.h"
 
 namespace {
@@ -73,4 +75,52 @@ TEST_F(SceneSwitcherTest, RegisteredScenesRunAndUnknownNumbersRunNothing) {
 
     g_SceneState.scene = kSceneExit;
     EXPECT_EQ(SceneProc_Dispatch(1), 0);
+}
+
+namespace {
+std::string g_calls;
+int32_t g_kind = 0;
+}  // namespace
+
+TEST_F(SceneSwitcherTest, TheDebugMenuResultGoesToItsSceneOrStartsTheChosenPlay) {
+    g_SceneSwitcherHooks.clearExtraModeWords = [] { g_calls += "clear "; };
+    g_SceneSwitcherHooks.markCustomizeDebugEntry = [] { g_calls += "customize "; };
+    g_SceneSwitcherHooks.debugMenuKind = [] { return g_kind; };
+    g_SceneSwitcherHooks.prepareDebugPlay = [](int32_t playKind) { g_calls += "play" + std::to_string(playKind) + " "; };
+    g_SceneSwitcherHooks.startMode = [](int32_t subMode, int32_t players) {
+        g_calls += "mode" + std::to_string(subMode) + "x" + std::to_string(players) + " ";
+    };
+    const struct Case {
+        int32_t result, kind;
+        int32_t scene, entered, titleReturn, demoPlay;
+        const char* calls;
+    } cases[] = {
+        {-11, 1, kSceneDebugMenu, kEnteredNone, 0, 1, ""},
+        {-9, 1, kSceneDebugMenu, kEnteredNone, 0, 1, ""},
+        {-5, 1, kSceneDebugMenu, kEnteredNone, 0, 1, ""},
+        {-2, 1, kSceneDebugMenu, kEnteredNone, 0, 1, ""},
+        {-8, 1, kSceneMainMenu, kEnteredJust, 0, 1, ""},
+        {-7, 1, kSceneCustomize, kEnteredJust, 0, 1, "customize "},
+        {-6, 1, kSceneGallery, kEnteredJust, 0, 1, ""},
+        {-1, 1, kSceneTitle, kEnteredJust, 1, 1, "clear "},
+        {0, 1, kSceneTutorialStart, kEnteredJust, 0, 0, "play4 "},
+        {7, 2, kSceneCharaSelect, kEnteredJust, 0, 0, "play5 "},
+        {-12, 3, kSceneDebugMenu, kEnteredNone, 0, 1, "mode3x1 "},
+        {0, 4, kSceneDebugMenu, kEnteredNone, 0, 1, "mode2x1 "},
+        {0, 5, kSceneDebugMenu, kEnteredNone, 0, 1, "mode4x1 "},
+        {0, 6, kSceneDebugMenu, kEnteredNone, 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SceneState_Reset();
+        g_SceneState.scene = kSceneDebugMenu;
+        g_SceneState.demoPlay = 1;
+        g_calls.clear();
+        g_kind = c.kind;
+        SceneProc_DebugMenuResult(c.result);
+        EXPECT_EQ(g_SceneState.scene, c.scene) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_SceneEntered, c.entered) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_SceneState.titleReturn, c.titleReturn) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_SceneState.demoPlay, c.demoPlay) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_calls, c.calls) << c.result << " kind " << c.kind;
+    }
 }

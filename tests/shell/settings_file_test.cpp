@@ -6,8 +6,10 @@
 #include <functional>
 #include <regex>
 
+#include "files/dx_file.h"
 #include "files/file_test_support.h"
 #include "files/ini_file.h"
+#include "files/lang_path.h"
 #include "files/pack_index_format.h"
 #include "platform/os/folders.h"
 #include "platform/store/store_user.h"
@@ -151,6 +153,27 @@ TEST_F(SettingsFileTest, StoreLanguageComesFromTheSettings) {
     EXPECT_EQ(StoreUser_Id(), 77u);
     EXPECT_EQ(StoreUser_Language(), "german");
     EXPECT_GT(StoreUser_ServerTime(), 1600000000);
+}
+
+TEST_F(SettingsFileTest, TheSettingsLanguageChoosesTheLanguageFolder) {
+    WriteDiskFile(gameFolder / "System/LanguageFirstPathList.csv",
+                  "japanese,jp/\r\nenglish,en/\r\ntchinese,tc/\r\nschinese,sc/\r\nkoreana,\r\n");
+    WriteDiskFile(gameFolder / "System/RegionPathList.csv", "region,ww/\r\n");
+    LangPath_Clear();
+    LangPath_StartUp();
+    ASSERT_EQ(DxFile_GetSearchPath(1), "en/") << "the store client's language at start-up";
+    const struct {
+        int32_t language;
+        const char* folder;
+    } cases[] = {{3, "sc/"}, {0, "jp/"}, {9, "jp/"}, {-1, "jp/"}, {4, ""}};
+    for (const auto& c : cases) {
+        g_DisplaySettings.Language = c.language;
+        LangPath_SelectSettingLanguage();
+        EXPECT_EQ(DxFile_GetSearchPath(1), c.folder) << c.language;
+        EXPECT_EQ(DxFile_GetSearchPath(0), "___St/") << c.language;
+        EXPECT_EQ(DxFile_GetSearchPath(2), "ww/") << c.language;
+    }
+    LangPath_Clear();
 }
 
 TEST_F(SettingsFileTest, PackOpenerNeedsAllThirtyIndexFilesAndSaysWhatIsWrong) {

@@ -7,6 +7,7 @@
 
 #include "pat_exercise.h"
 #include "sprite/chara_tech.h"
+#include "sprite/sprite_shell_hooks.h"
 #include "sprite/pattern_draw.h"
 #include "sprite/prim_render.h"
 #include "sprite_fixture.h"
@@ -215,6 +216,23 @@ TEST(CharaTechHooks, BlurBeginQueuesRestoreWPassRestoreHPassBind) {
     EXPECT_EQ(commands[1]->callback.userData, &state.work[2]);
     EXPECT_EQ(commands[3]->callback.userData, &state.work[0]);
     EXPECT_EQ(commands[4]->callback.userData, &state);
+    DrawList_FreeDefault();
+}
+
+TEST(CharaTechHooks, TheSpritesFlushTurnPutsAllFourHooksBack) {
+    DrawList_InitDefault();
+    for (int32_t slot = 0; slot < kPAniDrawHooks; ++slot) PAni_SetDrawHook(slot, nullptr);
+    // Slots 0 and 2 begin a pair at the part's layer; 1 and 3 end it there.
+    auto queuesAtLayer3 = [](int32_t slot) {
+        DrawList_Reset(nullptr);
+        int32_t layer = 3;
+        PAni_CallDrawHook(slot, &layer);
+        return !LayerInQueueOrder(3).empty();
+    };
+    for (int32_t slot = 0; slot < kPAniDrawHooks; ++slot) EXPECT_FALSE(queuesAtLayer3(slot)) << slot;
+    Sprite_ShellHooks().flushScreen();
+    for (int32_t slot = 0; slot < kPAniDrawHooks; ++slot) EXPECT_TRUE(queuesAtLayer3(slot)) << slot;
+    for (int32_t slot = 0; slot < kPAniDrawHooks; ++slot) PAni_SetDrawHook(slot, nullptr);
     DrawList_FreeDefault();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 bool g_Switch = false;
@@ -35,7 +37,7 @@ TEST(CharaLight, ModeColoursAndModeValue) {
     g_Value = -1;
     g_Valid = false;
     CharaLightBlock block;
-    CharaLight_Build(&block, 0, 3, 7);
+    CharaLight_Build(&block, nullptr, 0, 3, 7);
     EXPECT_EQ(block.mode, 0);
     EXPECT_EQ(block.flag, 7);
     EXPECT_EQ(block.baseColour[0], 1.0f);
@@ -43,7 +45,7 @@ TEST(CharaLight, ModeColoursAndModeValue) {
     EXPECT_EQ(block.modeValue, 400.0f);
     g_Value = 2;
     g_Valid = true;
-    CharaLight_Build(&block, 0, 3, 0);
+    CharaLight_Build(&block, nullptr, 0, 3, 0);
     EXPECT_EQ(block.mode, 1);
     EXPECT_EQ(block.baseColour[0], 2.0f);
     EXPECT_EQ(block.modeValue, 30.0f);
@@ -58,15 +60,50 @@ TEST(CharaLight, BrightnessFrameIsClampedToTheAnimation) {
     } cases[] = {{-20, 0}, {20, 9}, {0, 5}};
     for (const Case& c : cases) {
         CharaLightBlock block;
-        CharaLight_Build(&block, c.offset, 0, 0);
+        CharaLight_Build(&block, nullptr, c.offset, 0, 0);
         EXPECT_EQ(g_LastFrame, c.frame) << c.offset;
         EXPECT_FLOAT_EQ(block.brightness, 0.2f);
     }
     CharaLight_SetServices(CharaLightServices{});
     CharaLightBlock block;
-    CharaLight_Build(&block, 0, 0, 0);
+    CharaLight_Build(&block, nullptr, 0, 0, 0);
     EXPECT_EQ(block.brightness, 0.0f);
     EXPECT_EQ(block.modeValue, 400.0f);
+}
+
+TEST(CharaLight, TheCharactersTransformIsAppliedOnlyForACharacter) {
+    static const CHARA_DATA* g_Seen = nullptr;
+    CharaLightServices s;
+    s.applyDrawTransform = [](const CHARA_DATA* character, DxMatrix* matrix) {
+        g_Seen = character;
+        *matrix = DxMatrix_Translation(5, -3, 0);
+    };
+    CharaLight_SetServices(s);
+    int marker = 0;
+    const auto* character = reinterpret_cast<const CHARA_DATA*>(&marker);
+    CharaLightBlock block;
+    CharaLight_Build(&block, character, 0, 0, 0);
+    EXPECT_EQ(g_Seen, character);
+    EXPECT_EQ(block.transform.m[12], 5.0f);
+    EXPECT_EQ(block.transform.m[13], -3.0f);
+    g_Seen = nullptr;
+    CharaLight_Build(&block, nullptr, 0, 0, 0);
+    EXPECT_EQ(g_Seen, nullptr);
+    EXPECT_EQ(block.transform.m[12], 0.0f);
+    CharaLight_SetServices(CharaLightServices{});
+}
+
+TEST(CharaLight, TheCameraIsZoomedInAboveScaleOne) {
+    static float g_Scale = 1.0f;
+    CharaLightServices s;
+    s.battleCameraScale = [] { return g_Scale; };
+    CharaLight_SetServices(s);
+    for (const auto& [scale, zoomed] : {std::pair{0.8f, false}, {1.0f, false}, {1.01f, true}, {2.0f, true}}) {
+        g_Scale = scale;
+        EXPECT_EQ(BtlCamera_IsZoomedIn(), zoomed) << scale;
+    }
+    CharaLight_SetServices(CharaLightServices{});
+    EXPECT_FALSE(BtlCamera_IsZoomedIn()) << "no camera";
 }
 
 }  // namespace

@@ -20,8 +20,13 @@ TEST(FrameFadeTest, ValuesMoveFrameByFrameToTheirEnd) {
         {"no frames: the end value at once", [](FrameFade* f) { FrameFade_Init(f, 10, 70, 0); }, {{0, 70}}, true},
         {"an unknown speed keeps the length", [](FrameFade* f) { FrameFade_Init(f, 0, 100, 4); FrameFade_SetSpeed(f, 9); },
          {{2, 50}}, false},
-        {"an inactive record stands still", [](FrameFade* f) { FrameFade_Clear(f); FrameFade_SetFrames(f, 10); },
-         {{3, 0}}, false},
+        {"an inactive record stands still",
+         [](FrameFade* f) {
+             FrameFade_Clear(f);
+             FrameFade_SetRange(f, 0, 100);
+             FrameFade_SetFrames(f, 10);
+         },
+         {{3, 0}, {10, 0}}, false},
     };
     for (const Case& c : cases) {
         FrameFade fade;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <set>
+#include <vector>
 
 #include "sample_fighter_fixture.h"
 
@@ -57,6 +60,71 @@ TEST_F(SampleOnDisk, EachColourPaintsTheShirtInThePaletteRows) {
         EXPECT_EQ(set.data.cuts->pages[0].format, BmpCutPage_A8);
     }
     EXPECT_EQ(set.palette.current[2 * 4 + 1], 160);
+}
+
+// A random source that answers a fixed list of values and notes the ranges
+// it was asked for.
+struct ScriptedRandom {
+    static inline std::vector<int> values, ranges;
+    static int Next(int range) {
+        ranges.push_back(range);
+        const int value = values.empty() ? 0 : values[(ranges.size() - 1) % values.size()];
+        return value % range;
+    }
+};
+
+// Entry e of row 0 of the set's palette rows as (red, green, blue).
+std::array<uint8_t, 3> Row0(const CCharaDataSet& set, int entry) {
+    const std::vector<uint8_t> rows = set.paletteTexture.Pixels();
+    const uint8_t* bgra = rows.data() + entry * 4;
+    return {bgra[2], bgra[1], bgra[0]};
+}
+
+TEST_F(SampleOnDisk, ColoursPastTheCustomOnesGiveEachPartARandomColour) {
+    // Parts 1-4 of the sample fighter: skin, shirt, trousers and belt.
+    for (int part = 1; part <= 4; ++part) ColorRecord_SetPartTable(0, 0, part, {uint8_t(part)});
+    CCharaDataSet set;
+    ASSERT_EQ(set.Load(Path("sample.txt").c_str(), false), 1);
+    ASSERT_EQ(set.LoadPalettes(Path("sample").c_str()), 1);
+    set.character = 0;
+    ScriptedRandom::values = {0, 1, 0, 1, 1, 0, 0, 0};
+    ScriptedRandom::ranges.clear();
+    CharaDataSet_SetRandom(ScriptedRandom::Next);
+    set.palette.Select(kFirstCustomColour, 0);
+    ASSERT_EQ(set.CreateTextures(false), 1);
+    // Eight parts drawn from 0..9 for the first colour record.
+    EXPECT_EQ(ScriptedRandom::ranges, std::vector<int>(8, 10));
+    EXPECT_EQ(Row0(set, 1), (std::array<uint8_t, 3>{200, 150, 110})) << "skin of colour 1";
+    EXPECT_EQ(Row0(set, 2), (std::array<uint8_t, 3>{200, 40, 40})) << "shirt of colour 0";
+    EXPECT_EQ(Row0(set, 3), (std::array<uint8_t, 3>{90, 60, 30})) << "trousers of colour 1";
+    EXPECT_EQ(Row0(set, 4), (std::array<uint8_t, 3>{240, 240, 240})) << "belt of colour 1";
+
+    // Without a random source every part takes colour 0.
+    CharaDataSet_SetRandom(nullptr);
+    set.palette.Select(kFirstCustomColour, 0);
+    ASSERT_EQ(set.CreateTextures(false), 1);
+    EXPECT_EQ(Row0(set, 1), (std::array<uint8_t, 3>{240, 200, 160}));
+    ColorRecord_ClearPartTables();
+}
+
+TEST(CharaDataSetTable, ThirteenSetsAndAClearedLoadRequest) {
+    std::set<const CCharaDataSet*> sets;
+    for (int n = 0; n < kCharaDataSetTableSize; ++n) {
+        const CCharaDataSet* set = CharaDataSetTable_Get(n);
+        ASSERT_NE(set, nullptr) << n;
+        EXPECT_EQ(set->character, -1) << n;
+        sets.insert(set);
+    }
+    EXPECT_EQ(sets.size(), size_t(kCharaDataSetTableSize));
+    EXPECT_EQ(CharaDataSetTable_Get(kCommonEffectDataSet), CharaDataSetTable_Get(12));
+    for (int n : {-1, 13}) EXPECT_EQ(CharaDataSetTable_Get(n), nullptr) << n;
+
+    CharaSetRequest request;
+    request.record.fill(0x5A);
+    request.target = 3;
+    CharaSetRequest_Init(&request);
+    for (uint8_t byte : request.record) EXPECT_EQ(byte, 0);
+    EXPECT_EQ(request.target, -1);
 }
 
 }  // namespace

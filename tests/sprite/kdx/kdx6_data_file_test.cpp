@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "files/byte_order.h"
 
@@ -249,6 +250,61 @@ TEST(Kdx6DataFile, RefusesBrokenFiles) {
         Kdx6PatternList l;
         EXPECT_EQ(KDX6_ReadDataFile(w.bytes.data(), w.bytes.size(), &l, Kdx6Load_Separate), 0) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every field with a value of its own, so a field written at the wrong place
+// or in the wrong byte order shows.
+Kdx6AtRecord DistinctAtRecord() {
+    Kdx6AtRecord r;
+    r.guard = 0x01020304;
+    r.hitEffect = {0x0506, -2};
+    r.guardEffect = {0x0708, 0x090A};
+    r.sound = 0x0B0C;
+    r.soundUnused = 0x0D0E;
+    uint8_t b = 0x10;
+    for (uint8_t* field : {&r.kk, &r.ng, &r.sp, &r.sa, &r.hs, &r.ht, &r.sh, &r.rf, &r.hh}) *field = b++;
+    r.gn = 0x191A;
+    r.bc = 0x1B1C;
+    r.flags1 = 0x1D1E1F20;
+    int16_t w = 0x2122;
+    for (int16_t* field : {&r.at, &r.am, &r.ca, &r.ab, &r.vd}) *field = std::exchange(w, int16_t(w + 0x0202));
+    r.bg = 0x2B;
+    r.colour0 = {0x2C, 0x2D, 0x2E};
+    int16_t v = 0x3000;
+    for (auto& row : r.vectors)
+        for (int16_t& value : row) value = v++;
+    return r;
+}
+
+TEST(Kdx6AtSnapshot, SeventyOneBigEndianBytesInRecordOrderThatRoundTrip) {
+    const Kdx6AtRecord record = DistinctAtRecord();
+    uint8_t bytes[kKdx6AtSnapshotSize + 1] = {};
+    bytes[kKdx6AtSnapshotSize] = 0xAA;
+    ASSERT_EQ(Kdx6AtRecord_SaveState(&record, bytes), 71);
+    EXPECT_EQ(bytes[kKdx6AtSnapshotSize], 0xAA) << "nothing past the snapshot";
+    struct Field {
+        int offset;
+        std::vector<uint8_t> bytes;
+    } fields[] = {
+        {0, {1, 2, 3, 4}},      {4, {5, 6, 0xFF, 0xFE}}, {14, {0x0D, 0x0E}},     {16, {0x10, 0x11}},
+        {24, {0x18}},           {25, {0x19, 0x1A}},      {27, {0x1B, 0x1C}},     {29, {0x1D, 0x1E, 0x1F, 0x20}},
+        {33, {0x21, 0x22}},     {41, {0x29, 0x2A}},      {43, {0x2B, 0x2C, 0x2D, 0x2E}},
+        {47, {0x30, 0x00, 0x30, 0x01}},                  {69, {0x30, 0x0B}},
+    };
+    for (const Field& f : fields)
+        for (size_t i = 0; i < f.bytes.size(); ++i)
+            EXPECT_EQ(bytes[size_t(f.offset) + i], f.bytes[i]) << "offset " << f.offset + int(i);
+
+    Kdx6AtRecord loaded;
+    ASSERT_EQ(Kdx6AtRecord_LoadState(&loaded, bytes), 71);
+    EXPECT_EQ(loaded, record);
+    uint8_t again[kKdx6AtSnapshotSize];
+    Kdx6AtRecord_SaveState(&loaded, again);
+    EXPECT_EQ(std::memcmp(bytes, again, sizeof again), 0);
 }
 
 }  // namespace

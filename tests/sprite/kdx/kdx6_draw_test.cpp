@@ -8,6 +8,7 @@
 #include "gfx/gfx_fixture.h"
 #include "kdx_fixture.h"
 #include "sprite/bmp_cut_pages.h"
+#include "sprite/chara_light_draw.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "platform/gpu/gpu_objects.h"
@@ -55,6 +56,22 @@ protected:
         DrawList_Reset(&list);
         KDX6_DrawFrame(&request);
         return QuadsInLayer(list, kLayer);
+    }
+
+    // The effect ids of world quads, oldest first (0 for a quad without one).
+    static std::vector<int32_t> Techniques(const std::vector<const DxDrawCommand*>& quads) {
+        std::vector<int32_t> ids;
+        for (const DxDrawCommand* quad : quads) {
+            EXPECT_EQ(quad->kind, kDrawCmdWorldQuad);
+            const CDxEffTag* tag = DxEffTag_Apply(quad->worldQuad.state.effectTag);
+            int32_t id = 0;
+            for (int32_t n = 1; tag && n <= kCharaTechCount; ++n)
+                if (DxEffect_GetEntry(n)->holder == tag->holder && DxEffect_GetEntry(n)->technique == tag->technique)
+                    id = n;
+            ids.push_back(id);
+        }
+        DxEffTag_ResetAll();
+        return ids;
     }
 
     BmpCutImageSet cuts;
@@ -270,20 +287,6 @@ TEST_F(Kdx6DrawTest, TheWorldPathPicksTheTechniqueOfTheDrawTypeAndLightPass) {
     const DxMatrix identity = DxMatrix_Identity();
     request.world = request.viewMatrix = request.projection = &identity;
     Layer(0);
-    auto techniques = [&]() {
-        std::vector<int32_t> ids;
-        for (const DxDrawCommand* quad : Draw()) {
-            EXPECT_EQ(quad->kind, kDrawCmdWorldQuad);
-            const CDxEffTag* tag = DxEffTag_Apply(quad->worldQuad.state.effectTag);
-            int32_t id = 0;
-            for (int32_t n = 1; tag && n <= kCharaTechCount; ++n)
-                if (DxEffect_GetEntry(n)->holder == tag->holder && DxEffect_GetEntry(n)->technique == tag->technique)
-                    id = n;
-            ids.push_back(id);
-        }
-        DxEffTag_ResetAll();
-        return ids;
-    };
     struct Case {
         int32_t drawType;
         bool light;
@@ -306,8 +309,45 @@ TEST_F(Kdx6DrawTest, TheWorldPathPicksTheTechniqueOfTheDrawTypeAndLightPass) {
         light.flag = c.filter;
         request.light = c.light ? &light : nullptr;
         request.drawType = c.drawType;
-        EXPECT_EQ(techniques(), c.ids) << c.drawType << " " << c.light << " " << int(c.filter);
+        EXPECT_EQ(Techniques(Draw()), c.ids) << c.drawType << " " << c.light << " " << int(c.filter);
     }
+}
+
+TEST_F(Kdx6DrawTest, TheStageLightIsAttachedForOneDrawAndThePlainDrawGoesWithout) {
+    ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
+    const DxMatrix identity = DxMatrix_Identity();
+    request.world = request.viewMatrix = request.projection = &identity;
+    Layer(0);
+    static const CHARA_DATA* g_Transformed = nullptr;
+    CharaLightServices stage;
+    stage.applyDrawTransform = [](const CHARA_DATA* character, DxMatrix*) { g_Transformed = character; };
+    CharaLight_SetServices(stage);
+    CharaLightBlock own;
+    request.light = &own;
+    int marker = 0;
+    const auto* character = reinterpret_cast<const CHARA_DATA*>(&marker);
+    struct Case {
+        const char* what;
+        void (*draw)(Kdx6DrawRequest&, const CHARA_DATA*);
+        std::vector<int32_t> ids;
+        const CHARA_DATA* transformed;
+    } cases[] = {
+        {"lit: blur, specular and colour passes",
+         [](Kdx6DrawRequest& r, const CHARA_DATA* c) { CharaLight_Draw(&r, c, 0, 0, 0); }, {31, 29, 27}, character},
+        {"lit with the filter flag",
+         [](Kdx6DrawRequest& r, const CHARA_DATA*) { CharaLight_Draw(&r, nullptr, 0, 0, 1); }, {31, 30, 28},
+         nullptr},
+        {"plain", [](Kdx6DrawRequest& r, const CHARA_DATA*) { CharaLight_DrawPlain(r); }, {2}, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_Transformed = nullptr;
+        DrawList_Reset(&list);
+        c.draw(request, character);
+        EXPECT_EQ(Techniques(QuadsInLayer(list, kLayer)), c.ids) << c.what;
+        EXPECT_EQ(g_Transformed, c.transformed) << c.what;
+        EXPECT_EQ(request.light, &own) << c.what << ": the request keeps its own block";
+    }
+    CharaLight_SetServices(CharaLightServices{});
 }
 
 TEST_F(Kdx6DrawTest, MissingDataDrawsNothing) {

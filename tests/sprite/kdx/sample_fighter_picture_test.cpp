@@ -1,10 +1,17 @@
 // The sample fighter drawn on the headless OpenGL stack in two colours, side
 // by side, through the character data sets, the cell cache and the palette
-// techniques; pixels are read back at known places of the picture.
+// techniques; pixels are read back at known places of the picture. Lit by a
+// stage in a random part colour, it is compared with a stored golden.
+#include <algorithm>
+
+#include "gfx/chara_light.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
+#include "gfx/golden_image.h"
 #include "sample_fighter_fixture.h"
 #include "sprite/chara_data_set.h"
+#include "sprite/chara_light_draw.h"
+#include "sprite/color_record.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "sprite/kdx6_draw.h"
@@ -50,8 +57,9 @@ protected:
 
     // Fighter c standing (pattern 0, frame 0) with its foot point at
     // (footX, footY): as a screen quad, or as a world quad through a
-    // projection that maps world units to pixels.
-    void Draw(int colour, int32_t footX, int32_t footY, bool world) {
+    // projection that maps world units to pixels; lit draws it through the
+    // stage's light in the world path.
+    void Draw(int colour, int32_t footX, int32_t footY, bool world, bool lit = false) {
         CCharaDataSet& set = fighters[colour];
         Kdx6FrameView view;
         Kdx6DrawRequest request;
@@ -76,7 +84,8 @@ protected:
         } else {
             request.flat = &place;
         }
-        KDX6_DrawFrame(&request);
+        if (lit) CharaLight_Draw(&request, nullptr, 0, 0, 0);
+        else KDX6_DrawFrame(&request);
     }
 
     // What a standing fighter with its foot at (footX, footY) shows, from the
@@ -118,6 +127,63 @@ TEST_F(SampleFighterPicture, TwoColoursSideBySide) {
     EXPECT_EQ(Kdx6Draw_CacheCount(), 2);
     EXPECT_TRUE(Kdx6Draw_CacheFind(0x00000));
     EXPECT_TRUE(Kdx6Draw_CacheFind(0x10000));
+}
+
+// Random part colours: each colour part draws its own number in 0..9.
+int ScriptedPartColour(int range) {
+    static const int kColours[] = {1, 0, 1, 1, 0, 0, 0, 0};
+    static int next = 0;
+    return kColours[next++ % 8] % range;
+}
+
+TEST_F(SampleFighterPicture, LitByTheStageInARandomPartColour) {
+    // Parts 1-4 of the sample fighter: skin, shirt, trousers and belt.
+    for (int part = 1; part <= 4; ++part) ColorRecord_SetPartTable(0, 0, part, {uint8_t(part)});
+    CCharaDataSet& set = fighters[1];
+    set.character = 0;
+    CharaDataSet_SetRandom(ScriptedPartColour);
+    set.palette.Select(kFirstCustomColour, 0);
+    ASSERT_EQ(set.CreateTextures(false), 1);
+    CharaDataSet_SetRandom(nullptr);
+    ColorRecord_ClearPartTables();
+
+    // A cold light at the feet warming towards the head, at 40 percent.
+    CharaLightServices stage;
+    stage.stageColours = [](int, int, float base[4], float difference[4]) {
+        const float b[4] = {0.45f, 0.6f, 1.0f, 0.4f}, d[4] = {0.55f, 0.3f, -0.6f, 0.0f};
+        std::copy(b, b + 4, base);
+        std::copy(d, d + 4, difference);
+    };
+    CharaLight_SetServices(stage);
+    DxDevice_SetRenderTarget(0, nullptr);
+    DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, kBackground);
+    DrawList_Reset(&list);
+    Draw(0, 70, 200, true);
+    Draw(1, 190, 200, true, true);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    CharaLight_SetServices(CharaLightServices{});
+    DxEffTag_ResetAll();
+
+    const ImagePixels picture = Picture();
+    ExpectMatchesGolden(picture, std::string(TALVORIN_KDX_GOLDENS) + "/sample_fighter_lit.png");
+    // The unlit fighter keeps colour 0. The lit one wears the shirt and
+    // trousers of colour 1 and the skin of colour 0, each channel raised by
+    // the light, which is colder at the feet.
+    ExpectStanding(70, 200, 0xFFF0C8A0, 0xFFC82828, 0xFF282878, "unlit");
+    auto channel = [](uint32_t colour, int c) { return int32_t((colour >> (16 - 8 * c)) & 0xFF); };
+    const struct {
+        const char* what;
+        int32_t x, y;
+        uint32_t colour;
+    } parts[] = {{"shirt", 190, 112, 0xFF28A03C}, {"trousers", 182, 172, 0xFF5A3C1E}, {"head", 190, 88, 0xFFF0C8A0}};
+    for (const auto& part : parts) {
+        const uint32_t shown = Pixel(part.x, part.y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GE(channel(shown, c), channel(part.colour, c)) << part.what << " channel " << c;
+    }
+    const uint32_t shirt = Pixel(190, 112), trousers = Pixel(182, 172);
+    EXPECT_GT(channel(shirt, 1), std::max(channel(shirt, 0), channel(shirt, 2))) << "the green shirt of colour 1";
+    EXPECT_GT(channel(trousers, 2) - 0x1E, channel(trousers, 0) - 0x5A) << "more blue than red light at the feet";
 }
 
 }  // namespace
