@@ -1,5 +1,6 @@
 #include "game/game_order.h"
 
+#include "boot/boot_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
@@ -17,22 +18,25 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks input = Input_ShellHooks();
     static const ShellHooks sound = Sound_ShellHooks();
     static const ShellHooks systext = Systext_ShellHooks();
-    // Stands in for the boot scenes until they exist.
+    static const ShellHooks boot = Boot_ShellHooks();
+    // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &boot, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
-        .loadGlobalResources = {&gfx, &sprite, &sound, &demo},
+        // The boot loads what lives for the whole run and enters the wake-up
+        // scene, which hands over to the demo.
+        .loadGlobalResources = {&sound, &boot, &demo},
         // Each frame.
-        .flushScreen = {&demo, &gfx},
+        .flushScreen = {&gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&demo, &sound, &sprite, &gfx},
+        .releaseGlobalResources = {&sound, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &gfx},
         .releaseInputDevices = {&input},

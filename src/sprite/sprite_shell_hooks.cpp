@@ -14,9 +14,7 @@ bool ClearAfterReset() {
 ShellHooks Sprite_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "sprite";
-    hooks.loadGlobalResources = Kdx6Draw_CacheEnable;
     hooks.frameReleases = Kdx6Draw_CacheTick;
     hooks.resetDevice = ClearAfterReset;
-    hooks.releaseGlobalResources = Kdx6Draw_CacheClear;
     return hooks;
 }
