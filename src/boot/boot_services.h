@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CSquirrel;
+struct KeyGuideSettings;
 
 // Battle flow and rules, and the character engine's tables.
 struct BootBattleServices {
@@ -187,6 +188,11 @@ struct BootDataServices {
     void (*resetReplayPlayback)() = nullptr;
     void (*loadSaveGroups)() = nullptr;
     void (*releaseReplayList)() = nullptr;
+    // The key-guide fields of the game settings record (the two keyboard
+    // configurations, the two-player keyboard option, the key-guide mode and
+    // the glyph kind) copied into out; false when there is no record, and the
+    // key guide then shows no keyboard keys.
+    bool (*keyGuideSettings)(KeyGuideSettings* out) = nullptr;
     // Player card: the result after a match, its loaders and release.
     void (*updatePlayerResult)() = nullptr;
     void (*loadPlayerCard)() = nullptr;

@@ -17,6 +17,7 @@
 #include "gfx/screen_target.h"
 #include "gfx/tex_tile_set.h"
 #include "platform/gpu/window.h"
+#include "platform/os/log.h"
 #include "scene/scene_dlg_pictures.h"
 #include "scene/scene_resource_thread.h"
 #include "shell/app_options.h"
@@ -28,6 +29,7 @@
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "stage/fbx_shader_record.h"
+#include "systext/key_glyph.h"
 #include "systext/key_glyph_sheet.h"
 #include "systext/replace_system_words.h"
 #include "talk/talk_ini_cache.h"
@@ -35,6 +37,7 @@
 NetBattleVersion g_NetBattleVersion;
 std::string g_NetBootText;
 int32_t g_GlobalReleaseFlag = 0;
+int32_t g_GlobalResourcesLoaded = 0;
 CNowLoading g_NowLoading;
 DxDrawList g_OverlayList;
 DxDrawList g_DebugList;
@@ -45,6 +48,14 @@ constexpr int32_t kOverlayLayers = 4;
 constexpr int32_t kOverlayCommands = 200;
 constexpr int32_t kDebugLayers = 10;
 constexpr int32_t kDebugCommands = 1024;
+
+// The key guide reads its settings from the record the save data just
+// loaded; without one it starts empty.
+void LoadKeyGuideSettings() {
+    KeyGuideSettings settings;
+    if (!Hook_Ask(g_BootServices.data.keyGuideSettings, false, &settings)) settings = KeyGuideSettings{};
+    g_KeyGuideSettings = settings;
+}
 
 void LoadBattleVersion() {
     g_NetBattleVersion = NetBattleVersion{};
@@ -118,6 +129,7 @@ int32_t GlobalResources_Load() {
     SeedRandomGenerators();
     Gfx_CreateScreenResources();
     Hook_Call(s.data.loadSaveData);
+    LoadKeyGuideSettings();
     Hook_Call(s.lower.loadKeyAssignments);
     Hook_Call(s.data.updatePlayerResult);
     SceneState_SetDemoPlay(1);
@@ -126,6 +138,9 @@ int32_t GlobalResources_Load() {
     FileUse_Release();
     if (!g_ToolMode) LoadForScenes();
     DrawList_Init(&g_DebugList, kDebugLayers, kDebugCommands);
+    g_GlobalResourcesLoaded = 1;
+    Log_Line("global resources loaded (battle version %d.%d.%d)", g_NetBattleVersion.major,
+             g_NetBattleVersion.minor, g_NetBattleVersion.patch);
     return 1;
 }
 
@@ -170,6 +185,8 @@ void GlobalResources_Release() {
     Kdx6Draw_CacheClear();
 
     Sound_Shutdown();
+    if (g_GlobalResourcesLoaded) Log_Line("global resources released");
+    g_GlobalResourcesLoaded = 0;
     // The input devices and the device layer go in the shutdown's next
     // phases, on the thread that may still talk to the device.
 }

@@ -35,6 +35,8 @@ extern std::string g_NetBootText;
 
 // Set by the release: the wake-up load then skips its tutorial loader.
 extern int32_t g_GlobalReleaseFlag;
+// 1 from the end of the load to the release, which logs a line each.
+extern int32_t g_GlobalResourcesLoaded;
 
 // The shared loading animation, the credit overlay list and the debug list.
 extern CNowLoading g_NowLoading;
