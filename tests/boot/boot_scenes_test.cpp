@@ -104,6 +104,49 @@ protected:
     }
 };
 
+// Runs the current game-end scene until it changes the scene or enters it
+// again (or 200 frames passed).
+void RunScene() {
+    const int32_t scene = g_SceneState.scene;
+    int32_t (*proc)() = scene == kSceneGameOver    ? SceneProc_GameOver
+                        : scene == kSceneGameClear ? SceneProc_GameClear
+                                                   : SceneProc_UnlockNotice;
+    for (int frame = 0; frame < 200; ++frame) {
+        proc();
+        if (g_SceneState.scene != scene || g_SceneEntered != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(GameEndSceneTest, AClearShowsOneNoticePerItemWonThenGoesToTheTitle) {
+    const struct {
+        const char* name;
+        int32_t kind;
+        std::vector<uint8_t> unlocked;
+        std::vector<int32_t> scenes;  // the scenes passed through, then the entered value at the title
+    } cases[] = {
+        {"nothing won", kGameClearNormal, {0, 0, 0, 0}, {kSceneTitle, kEnteredTitleReturn}},
+        {"one item", kGameClearNormal, {0, 0, 1, 0}, {kSceneUnlockNotice, kSceneTitle, kEnteredTitleReturn}},
+        {"two items", kGameClearNormal, {1, 0, 0, 1},
+         {kSceneUnlockNotice, kSceneUnlockNotice, kSceneTitle, kEnteredTitleReturn}},
+        {"kind 1 skips the notices", kGameClearToTitle, {0, 0, 1, 0}, {kSceneTitle, kEnteredTitleReturn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneGameEnd_Reset();
+        g_SceneStartWords.gameClearKind = c.kind;
+        for (int32_t i = 0; i < kUnlockItemCount; ++i) g_UnlockNotices.unlocked[i] = c.unlocked[size_t(i)];
+        Scene_Change(kSceneGameClear);
+        std::vector<int32_t> path;
+        for (int step = 0; step < 6 && g_SceneState.scene != kSceneTitle; ++step) {
+            RunScene();
+            path.push_back(g_SceneState.scene);
+        }
+        path.push_back(g_SceneEntered);
+        EXPECT_EQ(path, c.scenes);
+    }
+}
+
 TEST_F(GameEndSceneTest, ScenesEndOnlyWhileNoCreditEntryIsActive) {
     const struct {
         int32_t scene;
