@@ -3,9 +3,8 @@
 // or not yet at all: battle flow and rules, the network session, the stage,
 // the flow scenes and the credit object, pause and training, save data, the
 // tutorial, the front-end menus, the player card, the online menus and
-// their tables, the talk engine, and the pieces of the lower layers that are
-// still on their way (random generators, grid and debug fonts, key
-// assignments).
+// their tables, the talk engine, and what the lower layers still lack
+// (random generators, grid and debug fonts, key assignments).
 //
 // Each subsystem fills its own group when it starts and the whole table is
 // handed over in one call, Boot_SetServices. An empty entry does nothing; an
@@ -50,8 +49,7 @@ struct BootBattleServices {
     void (*loadBattleTables)() = nullptr;
 };
 
-// Sound settings (save data) and the sound pieces the sound layer does not
-// have yet.
+// Sound settings (save data) and what the sound layer does not have yet.
 struct BootSoundServices {
     // Master, music, effect and voice percentages of the sound settings (100
     // each when empty).

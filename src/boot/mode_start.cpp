@@ -64,7 +64,9 @@ void StartWithoutMode(int32_t side, int32_t playType) {
 
 void StartSingle(int32_t side, int32_t mode) { SceneProc_StartMode(side, kPlayTypeSingle, -1, mode, 1, -1, 0); }
 // The other play types start with the CpuBattle mode word.
-void StartPlayType(int32_t side, int32_t playType) { SceneProc_StartMode(side, playType, -1, kModeCpuBattle, 1, -1, 0); }
+void StartPlayType(int32_t side, int32_t playType) {
+    SceneProc_StartMode(side, playType, -1, kModeCpuBattle, 1, -1, 0);
+}
 
 struct ModeKey {
     const char* key;

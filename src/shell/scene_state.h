@@ -72,10 +72,3 @@ extern int32_t g_SceneEntered;
 void Scene_Change(int32_t scene, int32_t entered = kEnteredJust);
 // Start values (process start; tests).
 void SceneState_Reset();
-// The record back to scene 1 with every other word 0; the entered value
-// stays as it is.
-SceneState& SceneState_Init();
-// The entered value as 4 big-endian bytes in one cell of the battle-state
-// snapshot; each answers the 4 bytes it used.
-int32_t SceneState_SaveEntry(uint8_t* cell);
-int32_t SceneState_LoadEntry(const uint8_t* cell);

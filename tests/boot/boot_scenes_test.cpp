@@ -4,6 +4,7 @@
 #include "boot_test_support.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "boot/boot_services.h"
@@ -173,21 +174,35 @@ TEST_F(GameEndSceneTest, ScenesEndOnlyWhileNoCreditEntryIsActive) {
     }
 }
 
+int32_t g_voicesAskedFor = -1;
+
+// Entered directly, the continue scene loads the voices of character 0 along
+// with its script; without the script it loads neither and calls nothing.
 TEST_F(BootDeviceTest, TheContinueSceneWithoutItsScriptMakesNoScriptCalls) {
     const struct {
         const char* name;
         bool withScript;
-        int32_t loaded, countSeen;
+        int32_t loaded, countSeen, voicesFor;
     } cases[] = {
-        {"script present", true, 1, 7},
-        {"script missing", false, 0, -1},
+        {"script present", true, 1, 7, 0},
+        {"script missing", false, 0, -1, -1},
     };
+    BootServices services;
+    services.battle.copyCharaShortName = [](int32_t chara, char* buffer, int32_t size) -> const char* {
+        g_voicesAskedFor = chara;
+        std::snprintf(buffer, size_t(size), "sample");
+        return buffer;
+    };
+    Boot_SetServices(services);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> files;
         if (c.withScript)
             files[kContinueScript] =
-                "SceneContinueFunc <- { function SetCount(n) { ::seen <- n; } function GetCount() { return ::seen; } };";
+                "SceneContinueFunc <- {\n"
+                "    function SetCount(n) { ::seen <- n; }\n"
+                "    function GetCount() { return ::seen; }\n"
+                "};\n";
         UsePack(files);
         GlobalResources_Load();
         EXPECT_EQ(SceneContinue_Load(), c.loaded);
@@ -197,13 +212,17 @@ TEST_F(BootDeviceTest, TheContinueSceneWithoutItsScriptMakesNoScriptCalls) {
             EXPECT_EQ(SceneScript_CallInt(g_SceneContinue.script, kContinueTable, "GetCount", -1), c.countSeen);
         }
         // The scene itself runs on without the script.
+        g_voicesAskedFor = -1;
         g_BtlModeInfo.side = 0;
         Scene_Change(kSceneContinue);
         for (int frame = 0; frame < 30; ++frame) SceneProc_Continue();
         EXPECT_EQ(g_SceneState.scene, kSceneContinue);
+        EXPECT_EQ(g_voicesAskedFor, c.voicesFor);
+        EXPECT_EQ(g_SceneContinue.voiceCount != nullptr, c.voicesFor == 0);
         SceneContinue_Reset();
         GlobalResources_Release();
     }
+    Boot_SetServices(BootServices{});
 }
 
 }  // namespace

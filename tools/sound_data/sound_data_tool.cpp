@@ -169,7 +169,8 @@ int Run(int argc, char** argv) {
         {"se/continue_se/sample/sample_00_4102.wav", 600.0, 300.0},
         {"se/ending_se/sample/sample_00_4200.wav", 400.0, 1200.0},
     };
-    for (const auto& voice : voices) WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
+    for (const auto& voice : voices)
+        WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
     return 0;
 }
 

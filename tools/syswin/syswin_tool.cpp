@@ -4,9 +4,10 @@
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
 // sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00
-// and the monitor picture (".png"). Every piece is a flat plate in the skin's colours at the
-// rectangles of src/scene/sys_window_sheets.h; plates a screen names are
-// labelled in the outline face FACE so it shows plainly which piece it drew.
+// and monitor (".png"). Every piece is a flat plate in the skin's colours at
+// the rectangles of src/scene/sys_window_sheets.h (the monitor a framed
+// screen of its own); plates a screen names are labelled in the outline face
+// FACE so it shows plainly which piece it drew.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
