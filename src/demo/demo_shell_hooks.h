@@ -1,13 +1,12 @@
-// The stand-in demo: what the game shows and plays until the front-end
-// menus exist, after which this whole folder goes away. It is the scene the
-// wake-up scene hands over to (scene 10): each frame it shows the sample
-// stage picture with the sample menu piece playing over it (demo_picture.h,
-// demo_menu.h), and the sample title music plays from its first frame
+// The stand-in demo: what the game shows and plays until the front-end menus
+// exist, after which this whole folder goes away. While no scene queues
+// anything (the wake-up scene, then scene 10, which has no procedure yet),
+// each frame shows the sample stage picture with the sample menu piece
+// playing over it from the first frame (demo_picture.h, demo_menu.h), and the
+// sample title music plays from the end of the global resources' load
 // (demo_music.h).
 #pragma once
 
 #include "shell/shell_hooks.h"
 
 ShellHooks Demo_ShellHooks();
-// One frame of the demo scene.
-int32_t Demo_Scene();

@@ -28,10 +28,10 @@ const ShellOrder& Game_ShellOrder() {
         // Start-up.
         .startDevice = {&gfx},
         // The boot loads what lives for the whole run and enters the wake-up
-        // scene, which hands over to the demo.
+        // scene; the demo's music starts once the sound runs.
         .loadGlobalResources = {&sound, &boot, &demo},
         // Each frame.
-        .flushScreen = {&gfx},
+        .flushScreen = {&demo, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},

@@ -30,8 +30,10 @@ TEST(GameOrder, TurnsThatDependOnEachOtherStayInOrder) {
     } cases[] = {
         // The movie player goes before the boot stops the sound under it.
         {"release", order.releaseGlobalResources, "sound", "boot"},
-        // The boot registers its scenes before the demo takes over scene 10.
+        // The demo's music starts after the boot started the sound.
         {"load", order.loadGlobalResources, "boot", "demo"},
+        // The demo queues its picture and menu before the graphics layer flushes them.
+        {"flush", order.flushScreen, "demo", "gfx"},
         // The cell cache is aged after the frame's temporaries went, and is
         // emptied only once the device came back (a failed reset keeps it).
         {"frame releases", order.frameReleases, "gfx", "sprite"},
