@@ -1,6 +1,7 @@
 #include "chara/battle_flow_state.h"
 
 BtlModeInfo g_BtlModeInfo;
+int32_t g_PlayConnectionKind = 0;
 BtlRoundFlowRecord g_BtlRoundFlow;
 int32_t g_BtlPadFeedFlag = 0;
 const uint8_t* g_BtlSuspendRecord = nullptr;
@@ -10,6 +11,7 @@ int32_t g_BtlSideOrderTable[kBtlSideOrderSlots] = {};
 
 void BtlFlowState_Reset() {
     g_BtlModeInfo = BtlModeInfo{};
+    g_PlayConnectionKind = 0;
     g_BtlRoundFlow = BtlRoundFlowRecord{};
     g_BtlPadFeedFlag = 0;
     g_BtlSuspendRecord = nullptr;

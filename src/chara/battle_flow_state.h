@@ -26,6 +26,8 @@ enum BtlSingleSubMode : int32_t {
 };
 
 struct BtlModeInfo {
+    // The side of the player who started the mode (1 = player 2).
+    int32_t side = 0;
     int32_t playKind = kPlayKindSingle;
     int32_t subMode = kSubModeNormal;
     // What the fighters' input reads: the side the local player plays, and
@@ -34,6 +36,21 @@ struct BtlModeInfo {
     int32_t humanSide = 0;
     int32_t sideSwap = 0;
     int32_t storySetting = 0;
+    // Set once a single-play mode was chosen.
+    int32_t modeSet = 0;
+    // Two words passed through from the mode start.
+    int32_t value = 0;
+    int32_t kind = 0;
+    // Cleared on every return to the title.
+    int32_t titleReturn[2] = {};
+
+    // A new single-play mode: its other words cleared, marked set unless -1.
+    void ResetWithMode(int32_t mode) {
+        subMode = mode;
+        modeSet = mode != -1 ? 1 : 0;
+        value = kind = 0;
+        titleReturn[0] = titleReturn[1] = 0;
+    }
 
     bool IsSingle(int32_t mode) const { return playKind == kPlayKindSingle && subMode == mode; }
     bool IsNormalBattle() const { return IsSingle(kSubModeNormal); }
@@ -47,6 +64,10 @@ struct BtlModeInfo {
     bool IsLessonKind() const { return playKind == kPlayKindTutorial || playKind == kPlayKindSkillTraining; }
 };
 extern BtlModeInfo g_BtlModeInfo;
+
+// How the players are connected: 1 local, 2 online (0 before any mode).
+constexpr int32_t kConnectionLocal = 1;
+extern int32_t g_PlayConnectionKind;
 
 struct BtlRoundFlowRecord {
     int32_t phase = 0;  // 0 while no round runs; 2 or more while a round runs

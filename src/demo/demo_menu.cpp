@@ -22,8 +22,9 @@ void LoadOnce() {
     if (!menu->data.Load(kDemoMenuFile)) return;
     menu->data.SetPosition(kDemoMenuX, kDemoMenuY);
     DemoMenu_Build(&menu->data, &menu->manager);
-    // The shade part blurs what lies under it when the techniques are there.
-    if (CharaTech_LoadAll() == kCharaTechCount) CharaTech_InstallBlurHooks();
+    // The shade part blurs what lies under it (the global resources loaded
+    // the techniques).
+    CharaTech_InstallBlurHooks();
     g_menu = std::move(menu);
 }
 

@@ -22,7 +22,6 @@ ShellHooks Demo_ShellHooks() {
     hooks.name = "demo";
     hooks.loadGlobalResources = DemoMusic_Start;
     hooks.flushScreen = QueueDemo;
-    hooks.releaseGlobalResources = DemoMusic_Stop;
     hooks.teardownDevice = ReleaseDemo;
     return hooks;
 }

@@ -1,8 +1,9 @@
-// The stand-in demo: what the game shows and plays until the boot scenes
+// The stand-in demo: what the game shows and plays until the front-end menus
 // exist, after which this whole folder goes away. While no scene queues
-// anything, each frame shows the sample stage picture with the sample menu
-// piece playing over it (demo_picture.h, demo_menu.h), and the sample title
-// music plays from the global resources' load to their release
+// anything (the wake-up scene, then scene 10, which has no procedure yet),
+// each frame shows the sample stage picture with the sample menu piece
+// playing over it from the first frame (demo_picture.h, demo_menu.h), and the
+// sample title music plays from the end of the global resources' load
 // (demo_music.h).
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "game/game_order.h"
 
 #include "chara/chara_shell_hooks.h"
+#include "boot/boot_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
@@ -19,24 +20,26 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks sound = Sound_ShellHooks();
     static const ShellHooks systext = Systext_ShellHooks();
     static const ShellHooks chara = Chara_ShellHooks();
-    // Stands in for the boot scenes until they exist.
+    static const ShellHooks boot = Boot_ShellHooks();
+    // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &boot, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
-        // The sound's lists load once the sound runs: the demo starts it, in
-        // place of the global resources.
-        .loadGlobalResources = {&gfx, &sprite, &demo, &sound, &chara},
+        // The boot loads what lives for the whole run, starts the sound and
+        // enters the wake-up scene; the sound's lists, the battle's tables and
+        // the demo's music need the sound running.
+        .loadGlobalResources = {&boot, &sound, &chara, &demo},
         // Each frame.
         .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&demo, &chara, &sound, &sprite, &gfx},
+        .releaseGlobalResources = {&chara, &sound, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &gfx},
         .releaseInputDevices = {&input},

@@ -6,7 +6,6 @@
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
 #include "gfx/dx_texture.h"
-#include "gfx/font_manager.h"
 #include "gfx/screen_target.h"
 #include "gfx/screenshot.h"
 #include "gfx/shadow_layer.h"
@@ -136,10 +135,6 @@ ShellHooks Gfx_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "gfx";
     hooks.startDevice = StartDevice;
-    // Every text-texture glyph is drawn through the glyph list, which lives
-    // as long as the global resources.
-    hooks.loadGlobalResources = GlyphList_Build;
-    hooks.releaseGlobalResources = GlyphList_Free;
     hooks.flushScreen = Screen_DrawDefaultList;
     hooks.frameReleases = FrameReleases;
     hooks.resetDevice = ResetDevice;

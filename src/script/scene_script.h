@@ -31,3 +31,10 @@ struct SqSceneScript {
 // errors go to the VM's print function); 0 when nothing is held or there is
 // no such table.
 int32_t SqSceneScript_CallFunction(const SqSceneScript& holder, const char* tableName, const char* functionName);
+// The same with one integer argument (the count a countdown shows).
+int32_t SqSceneScript_CallWithInt(const SqSceneScript& holder, const char* tableName, const char* functionName,
+                                  int32_t argument);
+// The function's integer (or bool) result; fallback when nothing is held, the
+// table or the function is missing, the call fails or it answers no number.
+int32_t SceneScript_CallInt(const SqSceneScript& holder, const char* tableName, const char* functionName,
+                            int32_t fallback);

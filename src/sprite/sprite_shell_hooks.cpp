@@ -15,10 +15,8 @@ bool ClearAfterReset() {
 ShellHooks Sprite_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "sprite";
-    hooks.loadGlobalResources = Kdx6Draw_CacheEnable;
     hooks.flushScreen = Screen_InstallDrawCallbacks;
     hooks.frameReleases = Kdx6Draw_CacheTick;
     hooks.resetDevice = ClearAfterReset;
-    hooks.releaseGlobalResources = Kdx6Draw_CacheClear;
     return hooks;
 }

@@ -1,6 +1,6 @@
-// Ties the character cell cache into the game's life: made ready with the
-// global resources, aged once a frame after the frame's temporaries are
-// freed, and emptied when the device is reset or the resources are released.
+// Ties the character cell cache into the game's life: aged once a frame
+// after the frame's temporaries are freed, and emptied when the device is
+// reset. The global resources make it ready and empty it at the end.
 // Before each screen flush the pattern drawer's four hooks are put back.
 #pragma once
 

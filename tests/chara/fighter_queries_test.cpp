@@ -261,9 +261,9 @@ TEST_F(FighterQueriesTest, SmallHelpersGiveTheirStatedAnswers) {
     for (const Age& a : {Age{-4, 0xA}, Age{2, 0xA}, Age{3, 0xB}, Age{4, 0xB}, Age{5, 0xC}, Age{500, 0}})
         EXPECT_EQ(InputHistory_EntryAt(history, a.frames).state, a.state) << a.frames;
 
-    EXPECT_TRUE((BtlModeInfo{kPlayKindSingle, kSubModeTimeAttack}).IsTimeAttack());
-    EXPECT_TRUE((BtlModeInfo{kPlayKindVersusCpu, 0}).IsKind1Or2());
-    EXPECT_FALSE((BtlModeInfo{kPlayKindTraining, kSubModeSurvival}).IsSurvival());
+    EXPECT_TRUE((BtlModeInfo{.playKind = kPlayKindSingle, .subMode = kSubModeTimeAttack}).IsTimeAttack());
+    EXPECT_TRUE((BtlModeInfo{.playKind = kPlayKindVersusCpu, .subMode = 0}).IsKind1Or2());
+    EXPECT_FALSE((BtlModeInfo{.playKind = kPlayKindTraining, .subMode = kSubModeSurvival}).IsSurvival());
 }
 
 }  // namespace

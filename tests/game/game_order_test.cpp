@@ -28,6 +28,10 @@ TEST(GameOrder, TurnsThatDependOnEachOtherStayInOrder) {
         const char* first;
         const char* then;
     } cases[] = {
+        // The movie player goes before the boot stops the sound under it.
+        {"release", order.releaseGlobalResources, "sound", "boot"},
+        // The demo's music starts after the boot started the sound.
+        {"load", order.loadGlobalResources, "boot", "demo"},
         // The demo queues its picture and menu before the graphics layer flushes them.
         {"flush", order.flushScreen, "demo", "gfx"},
         // The pattern drawer's hooks are back in place before the list is flushed.

@@ -11,6 +11,12 @@
 //                      by se/normal_se_list.txt
 //   se/sample/*.wav    the sample fighter's swing, jump and two voices,
 //                      named by data/sample/sample_se_list.txt
+//   se/normal_se/announce/system/Sys00_1000.wav
+//                      the system announcement voice
+//   se/continue_se/sample/sample_00_4100.wav, _4101, _4102
+//   se/ending_se/sample/sample_00_4200.wav
+//                      the sample fighter's continue count, continue call,
+//                      time-over and game-clear voices (tone pairs)
 // Everything is computed, so the output is the same on every machine.
 #include <algorithm>
 #include <cmath>
@@ -199,6 +205,21 @@ int Run(int argc, char** argv) {
     WriteFile(out / "se/sample/jump.wav", Wave(Sweep(22050, 0.12, 300.0, 700.0), nullptr, 22050, 8));
     WriteFile(out / "se/sample/voice_attack.wav", Wave(Cry(22050, 0.3, 260.0, 220.0, 800.0, 1200.0), nullptr, 22050, 16));
     WriteFile(out / "se/sample/voice_hurt.wav", Wave(Cry(22050, 0.4, 330.0, 180.0, 600.0, 2400.0), nullptr, 22050, 16));
+    WriteFile(out / "se/normal_se/announce/system/Sys00_1000.wav",
+              Wave(Sweep(22050, 0.4, 440.0, 880.0), nullptr, 22050, 16));
+    // The voices are rising or falling sweeps, one pitch each, so a
+    // recording tells them apart.
+    const struct {
+        const char* path;
+        double from, to;
+    } voices[] = {
+        {"se/continue_se/sample/sample_00_4100.wav", 500.0, 700.0},
+        {"se/continue_se/sample/sample_00_4101.wav", 700.0, 1000.0},
+        {"se/continue_se/sample/sample_00_4102.wav", 600.0, 300.0},
+        {"se/ending_se/sample/sample_00_4200.wav", 400.0, 1200.0},
+    };
+    for (const auto& voice : voices)
+        WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
     return 0;
 }
 

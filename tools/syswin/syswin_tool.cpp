@@ -3,10 +3,11 @@
 //   talvorin-syswin FACE GAMEDIR
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
-// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00 and tutorial00
-// (".png"). Every piece is a flat plate in the skin's colours at the
-// rectangles of src/scene/sys_window_sheets.h; plates a screen names are
-// labelled in the outline face FACE so it shows plainly which piece it drew.
+// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00
+// and monitor (".png"). Every piece is a flat plate in the skin's colours at
+// the rectangles of src/scene/sys_window_sheets.h (the monitor a framed
+// screen of its own); plates a screen names are labelled in the outline face
+// FACE so it shows plainly which piece it drew.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -213,6 +214,15 @@ Sheet PaintTutorial() {
     return sheet;
 }
 
+// The monitor picture: a framed screen with a lit band across its middle.
+Sheet PaintMonitor() {
+    Sheet sheet(256, 128);
+    sheet.Fill({0, 0, 256, 128}, kEdge);
+    sheet.Fill({6, 6, 244, 116}, kBody);
+    sheet.Fill({6, 56, 244, 16}, kLit);
+    return sheet;
+}
+
 int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: talvorin-syswin FACE GAMEDIR\n");
@@ -233,6 +243,7 @@ int Run(int argc, char** argv) {
         {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial()},
+        {"monitor", PaintMonitor()},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
     return 0;

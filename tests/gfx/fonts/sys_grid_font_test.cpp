@@ -76,7 +76,7 @@ TEST_F(SysGridFontTest, SectionsFillTheirEntriesAndOnlyCompleteOnesAreUsable) {
         EXPECT_EQ(Font(n).usable, 0) << n;
         EXPECT_EQ(Font(n).texture, nullptr) << n;
     }
-    std::filesystem::remove(folder.root / "System/_sysfont.ini");
+    std::filesystem::remove(folder / "System/_sysfont.ini");
     DiskPath_ForgetListings();
     EXPECT_FALSE(SysGridFonts_Load());
     EXPECT_EQ(Font(0).usable, 0);

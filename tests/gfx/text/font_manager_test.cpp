@@ -13,7 +13,6 @@
 #include "gfx/bm_font.h"
 #include "gfx/font_manager_tags.h"
 #include "gfx/tex_tile_set.h"
-#include "gfx/gfx_shell_hooks.h"
 
 namespace {
 constexpr int32_t kPixel = 24;
@@ -395,16 +394,5 @@ TEST_F(FontManagerTest, OnlyTheManagersOwnTargetIsFreedByIt) {
     }
     EXPECT_NE(DxTex_GetTexture(callers), nullptr) << "the caller's texture lives on";
     DxTex_Release(callers);
-}
-}  // namespace
-
-namespace {
-TEST(TextTextureHooksTest, TheGlyphListLivesWithTheGlobalResources) {
-    const ShellHooks hooks = Gfx_ShellHooks();
-    hooks.loadGlobalResources();
-    EXPECT_EQ(GlyphList_Get()->layerCount, 2);
-    EXPECT_EQ(GlyphList_Get()->pool.size(), 16u);
-    hooks.releaseGlobalResources();
-    EXPECT_EQ(GlyphList_Get()->layerCount, 0);
 }
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(CellCacheTest, ClearFreesEverythingPinnedToo) {
     EXPECT_EQ(Kdx6Draw_CacheCount(), 1);
 }
 
-TEST_F(CellCacheTest, TheGameAgesTheCacheEachFrameAndEmptiesItOnResetAndRelease) {
+TEST_F(CellCacheTest, TheGameAgesTheCacheEachFrameAndEmptiesItOnReset) {
     const ShellHooks hooks = Sprite_ShellHooks();
     Kdx6Draw_CacheAdd(Entry(1, kKdx6CacheMaxAge - 1, 100));
     hooks.frameReleases();
@@ -216,10 +216,6 @@ TEST_F(CellCacheTest, TheGameAgesTheCacheEachFrameAndEmptiesItOnResetAndRelease)
 
     Kdx6Draw_CacheAdd(Entry(2, 0, 100));
     EXPECT_TRUE(hooks.resetDevice());
-    EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
-
-    Kdx6Draw_CacheAdd(Entry(3, 0, 100));
-    hooks.releaseGlobalResources();
     EXPECT_EQ(Kdx6Draw_CacheCount(), 0);
 }
 

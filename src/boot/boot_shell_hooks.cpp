@@ -1,0 +1,43 @@
+#include "boot/boot_shell_hooks.h"
+
+#include "boot/global_resources.h"
+#include "boot/mode_start.h"
+#include "boot/scene_continue.h"
+#include "boot/scene_game_end.h"
+#include "boot/single_play_scenes.h"
+#include "boot/wakeup_scene.h"
+#include "shell/scene_state.h"
+
+void Boot_RegisterScenes() {
+    const struct {
+        int32_t scene;
+        SceneFunc func;
+    } scenes[] = {
+        {kSceneWakeUp, SceneProc_WakeUp},
+        {kSceneDebugSceneList, MainMenuSelect},
+        {kSceneMainMenu, SceneProc_MainMenu},
+        {kSceneArcadeMenu, SceneProc_ArcadeMenu},
+        {kSceneSingleWinDemoA, SceneProc_WinDemoSingle},
+        {kSceneSingleWinDemoB, SceneProc_WinDemoSingle},
+        {kSceneSingleWinDemoC, SceneProc_WinDemoSingle},
+        {kSceneContinue, SceneProc_Continue},
+        {kSceneGameOver, SceneProc_GameOver},
+        {kSceneGameClear, SceneProc_GameClear},
+        {kSceneUnlockNotice, SceneProc_UnlockNotice},
+        {kSceneTutorialStart, SceneProc_TutorialStart},
+        {kSceneArcadeCreditSetup, SceneProc_ArcadeCreditSetupScene},
+    };
+    for (const auto& entry : scenes) SceneProc_Register(entry.scene, entry.func);
+}
+
+ShellHooks Boot_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "boot";
+    hooks.loadGlobalResources = [] {
+        Boot_RegisterScenes();
+        GlobalResources_Load();
+    };
+    hooks.releaseGlobalResources = GlobalResources_Release;
+    hooks.sceneSwitcher.joinWakeUpLoader = WakeupScene_JoinLoader;
+    return hooks;
+}

@@ -1,0 +1,259 @@
+#include "boot/mode_start.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "boot/boot_services.h"
+#include "boot/scene_requests.h"
+#include "chara/battle_flow_state.h"
+#include "input/pad_state.h"
+#include "input/player_pad.h"
+#include "scene/scene_leave.h"
+#include "shell/app_options.h"
+#include "shell/hook_call.h"
+#include "shell/play_time.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_effect_manager.h"
+#include "sound/sound_output.h"
+
+CpuVersusCpuAuto g_CpuVersusCpuAuto;
+
+namespace {
+constexpr int32_t kFullVolume = 10000;
+
+struct SoundPercents {
+    int32_t master = 100, music = 100, effect = 100, voice = 100;
+};
+
+SoundPercents Percents() {
+    SoundPercents p;
+    Hook_Call(g_BootServices.sound.percents, &p.master, &p.music, &p.effect, &p.voice);
+    return p;
+}
+
+// One group's volume: 9997-9999 (float rounding of 100 x 100) count as full.
+int32_t GroupVolume(int32_t group, int32_t master) {
+    int32_t v = int32_t(float(group) / 100.0f * float(master) / 100.0f * float(kFullVolume));
+    if (v >= kFullVolume - 3) v = kFullVolume;
+    return std::max(v, 0);
+}
+
+int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
+
+void ClearEntry(int32_t side) { Hook_Call(g_BootServices.credit.clearPlayerEntry, side); }
+void EntryModeOn() { Hook_Call(g_BootServices.credit.setEntryMode, 1); }
+void SetupRules() { Hook_Call(g_BootServices.battle.setupRules); }
+
+// Training and the tutorial start without the mode start.
+void StartWithoutMode(int32_t side, int32_t playType) {
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    Hook_Call(g_BootServices.battle.clearPlayerNames);
+    MusicVolumeReset();
+    if (playType == kPlayTypeTraining) {
+        ClearEntry(0);
+        ClearEntry(1);
+    } else {
+        ClearEntry(side);
+    }
+    EntryModeOn();
+    g_BtlModeInfo.playKind = playType;
+    SetupRules();
+    if (playType == kPlayTypeTraining) return SceneReq_CharaSelect(0);
+    Scene_Change(kSceneTutorialStart);
+}
+
+void StartSingle(int32_t side, int32_t mode) { SceneProc_StartMode(side, kPlayTypeSingle, -1, mode, 1, -1, 0); }
+// The other play types start with the CpuBattle mode word.
+void StartPlayType(int32_t side, int32_t playType) {
+    SceneProc_StartMode(side, playType, -1, kModeCpuBattle, 1, -1, 0);
+}
+
+struct ModeKey {
+    const char* key;
+    void (*start)(int32_t side);
+};
+
+// The mode list's key texts in the order they are compared.
+const ModeKey kModeKeys[] = {
+    {"CpuBattle", [](int32_t side) { StartSingle(side, kModeCpuBattle); }},
+    {"CsStory", [](int32_t side) { StartSingle(side, kModeCsStory); }},
+    {"NormalBattle", [](int32_t side) { StartSingle(side, kModeNormalBattle); }},
+    {"TimeAttack", [](int32_t side) { StartSingle(side, kModeTimeAttack); }},
+    {"ScoreAttack", [](int32_t side) { StartSingle(side, kModeScoreAttack); }},
+    {"Survival", [](int32_t side) { StartSingle(side, kModeSurvival); }},
+    {"VersusCpuBattle", [](int32_t side) { StartPlayType(side, kPlayTypeVersusCpu); }},
+    {"VersusPcBattle", [](int32_t side) { StartPlayType(side, kPlayTypeVersusPlayer); }},
+    {"VersusCvC_Auto",
+     [](int32_t side) {
+         g_CpuVersusCpuAuto = {1, 0};
+         StartPlayType(side, kPlayTypeVersusPlayer);
+     }},
+    {"Training", [](int32_t side) { StartWithoutMode(side, kPlayTypeTraining); }},
+    {"TrainingAC", [](int32_t side) { StartSingle(side, kModeTrainingAC); }},
+    {"Tutorial", [](int32_t side) { StartWithoutMode(side, kPlayTypeTutorial); }},
+    {"SkillTraining", [](int32_t side) { StartPlayType(side, kPlayTypeSkillTraining); }},
+    {"Option", [](int32_t) { Scene_Change(kSceneTestScreen); }},
+    {"ProcTest", [](int32_t) { SceneReq_DebugMenu(kEnteredJust); }},
+    {"ReturnTitle", [](int32_t) { SceneReq_Title(kEnteredJust); }},
+    {"ExitGame", [](int32_t) { SceneReq_Exit(); }},
+    {"ReplayViewer", [](int32_t) { SceneReq_ReplayMenu(); }},
+    {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
+    {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
+};
+}  // namespace
+
+int32_t MusicVolume_FromSettings() {
+    const SoundPercents p = Percents();
+    const int32_t v = int32_t(float(p.master) / 100.0f * float(p.music)) * 100;
+    return std::clamp(v, 0, kFullVolume);
+}
+
+void SoundSetting_ApplySeVolume() {
+    const SoundPercents p = Percents();
+    SoundEffect_SetTypeVolume(GroupVolume(p.effect, p.master), SeVolumeType_Effect);
+    SoundEffect_SetTypeVolume(GroupVolume(p.voice, p.master), SeVolumeType_Voice);
+}
+
+void SceneState_SetDemoPlay(int32_t value) {
+    g_SceneState.demoPlay = value;
+    DemoSceneFlag = value;
+}
+
+void MusicVolume_Apply() {
+    Bgm_SetVolume(MusicVolume_FromSettings(), kFullVolume);
+    SoundSetting_ApplySeVolume();
+}
+
+void MusicVolumeReset() {
+    SceneState_SetDemoPlay(0);
+    MusicVolume_Apply();
+}
+
+int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32_t mode, uint8_t go, int32_t kind,
+                            int32_t entryKind) {
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    Hook_Call(g_BootServices.battle.clearPlayerNames);
+    if (playType > kPlayTypeLast) return 1;
+    MusicVolumeReset();
+    switch (playType) {
+    case kPlayTypeSingle:
+        ClearEntry(side);
+        EntryModeOn();
+        g_BtlModeInfo.ResetWithMode(mode);
+        g_BtlModeInfo.value = value;
+        g_BtlModeInfo.kind = kind;
+        PlayTime_Start(side);
+        if (go && mode == kModeCsStory) {
+            SceneReq_StorySelect(0, 0, 0);
+            return 1;
+        }
+        break;
+    case kPlayTypeVersusPlayer:
+    case kPlayTypeVersusCpu:
+    case kPlayTypeTraining:
+        ClearEntry(0);
+        ClearEntry(1);
+        EntryModeOn();
+        if (playType != kPlayTypeTraining) g_PlayConnectionKind = kConnectionLocal;
+        g_BtlModeInfo.playKind = playType;
+        SetupRules();
+        break;
+    default:
+        ClearEntry(side);
+        EntryModeOn();
+        g_BtlModeInfo.playKind = playType;
+        SetupRules();
+        if (go && playType == kPlayTypeTutorial) {
+            Scene_Change(kSceneTutorialStart);
+            return 1;
+        }
+        break;
+    }
+    if (go) SceneReq_CharaSelect(entryKind);
+    return 1;
+}
+
+void SceneProc_VersusSetup(int32_t side) {
+    MusicVolumeReset();
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    SetupRules();
+    g_BtlModeInfo.playKind = kPlayTypeVersusPlayer;
+}
+
+void MainMenu_StartByKey(const char* key, int32_t side) {
+    for (const ModeKey& mode : kModeKeys) {
+        if (std::strcmp(mode.key, key) == 0) return mode.start(side);
+    }
+    g_SceneEntered = kEnteredJust;  // an unknown text rebuilds the list
+}
+
+int32_t MainMenuSelect() {
+    const BootMenuServices& menu = g_BootServices.menu;
+    if (g_SceneEntered != 0) {
+        Hook_Call(menu.buildModeList);
+        g_SceneEntered = 0;
+        g_CpuVersusCpuAuto.flag = 0;
+    }
+    Hook_Call(menu.updateModeList);
+    Hook_Call(menu.drawModeList);
+    const bool leaving = SceneProc_ReturnToTitleCheck();
+    const char* key = nullptr;
+    int32_t side = 0;
+    const bool decided = Hook_Ask(menu.modeListChoice, false, &key, &side);
+    if (!decided && !leaving) return 1;
+    Hook_Call(menu.releaseModeList);
+    if (leaving || !key) return 1;
+    MainMenu_StartByKey(key, side);
+    return 1;
+}
+
+bool SceneProc_IsAnyDecidePressed() {
+    if (Hook_Ask(g_BootServices.credit.inputPending, false)) return true;
+    PadState view;
+    PadState_GetAnyPad(view);
+    return PadState_CheckSubButton(view, kPadTestPressed) || PadState_CheckDecide(view, kPadTestPressed);
+}
+
+bool SceneProc_IsDemoPlay() {
+    const int32_t scene = g_SceneState.scene;
+    if (scene == kSceneBattle || (scene >= kSceneBoot && scene <= kSceneGameOver) ||
+        (scene >= kSceneCharaSelect && scene <= kSceneArcadeMapLast))
+        return g_SceneState.demoPlay != 0;
+    if (scene == kSceneTitle) return CreditEntryState(0) == 0 && CreditEntryState(1) == 0;
+    return false;
+}
+
+bool SceneProc_IsBgmAudible(const SceneState& state) { return DemoSound != 0 || state.demoPlay == 0; }
+
+void SceneProc_ResetSide(int32_t side) {
+    Hook_Call(g_BootServices.battle.resetSideInfo, side);
+    if (side < 0 || side >= kPadPlayerCount) return;
+    g_PlayerPadTable.pad[side] = kNoPad;
+    g_PlayerPadTable.exempt[side] = 0;
+}
+
+void SceneProc_ArcadeCreditSetup() {
+    Hook_Call(g_BootServices.credit.resetPlayState);
+    Hook_Call(g_BootServices.credit.setDisplayMode, 1);
+    PlayTime_RestartTotal();
+    PlayTime_ResetCounters();
+    Hook_Call(g_BootServices.data.resetNameEntry);
+    Hook_Call(g_BootServices.sound.stopVoicePlayer);
+    CSoundEffect_Manager& effects = SoundEffect_GetManager();
+    effects.StopList(effects.FindList("normal_se"), -1, 0);
+    Bgm_Stop();
+    if (g_AppOptions) g_AppOptions->arcadeFlag = 1;
+    for (int32_t side = 0; side < kPadPlayerCount; ++side) {
+        g_PlayerPadTable.pad[side] = kNoPad;
+        g_PlayerPadTable.exempt[side] = 0;
+    }
+}
+
+bool SceneProc_ReturnToTitleCheck() {
+    SceneLeaveAllowed = 1;
+    if (!Scene_MustReturnToTitle()) return false;
+    Scene_ReturnToTitle();
+    return true;
+}
+
+void ModeStart_Reset() { g_CpuVersusCpuAuto = CpuVersusCpuAuto{}; }

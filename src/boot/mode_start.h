@@ -1,0 +1,87 @@
+// Starting a game mode: the one operation every menu calls to start single
+// play, versus, training or the tutorial, the mode list of scene 4 that maps
+// a chosen key text to a mode or a scene, and the small helpers the scene
+// procedures share (the music volume reset, the any-decide test, the demo
+// and music queries, a side's reset, the arcade credit set-up).
+#pragma once
+#include <cstdint>
+
+#include "shell/scene_state.h"
+
+enum PlayType : int32_t {
+    kPlayTypeSingle = 0,
+    kPlayTypeVersusPlayer = 1,
+    kPlayTypeVersusCpu = 2,
+    kPlayTypeTraining = 3,
+    kPlayTypeTutorial = 4,
+    kPlayTypeSkillTraining = 5,
+    kPlayTypeLast = 6,
+};
+
+enum SinglePlayMode : int32_t {
+    kModeNormalBattle = 0,
+    kModeTrainingAC = 1,
+    kModeScoreAttack = 2,
+    kModeTimeAttack = 3,
+    kModeSurvival = 4,
+    kModeCsStory = 5,
+    kModeCpuBattle = 8,
+};
+
+// Records the play type and mode and, with go set, switches to the mode's
+// first scene: story select for CsStory, scene 40 for the tutorial, else
+// character select (entered value 90 for entry kind 1). A play type above 6
+// only sets the side word and clears the player names. Always 1.
+int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32_t mode, uint8_t go,
+                            int32_t kind, int32_t entryKind);
+// The versus set-up without a scene change.
+void SceneProc_VersusSetup(int32_t side);
+
+// Scene 4: the mode list, and what a chosen key text starts. Always 1.
+int32_t MainMenuSelect();
+// Acts on one key text of the list as a decision by side would.
+void MainMenu_StartByKey(const char* key, int32_t side);
+
+// The CPU-versus-CPU automatic play that "VersusCvC_Auto" switches on.
+struct CpuVersusCpuAuto {
+    int32_t flag = 0;
+    int32_t countdown = 0;
+};
+extern CpuVersusCpuAuto g_CpuVersusCpuAuto;
+
+// demoPlay 0 (and the sound layer told), the music at the settings' volume,
+// the sound-effect volumes applied.
+void MusicVolumeReset();
+// The music at the settings' volume (silent while an attract demo plays
+// without its sound) and the effect volumes.
+void MusicVolume_Apply();
+// The music volume of the settings: trunc(master / 100 x music) x 100 in
+// 0-10000.
+int32_t MusicVolume_FromSettings();
+// Sound groups 0 and 1 at (group percent x master percent) as 0-10000.
+void SoundSetting_ApplySeVolume();
+// Sets demoPlay and tells the sound layer, which mutes the music during
+// demos unless the attract-sound option is on.
+void SceneState_SetDemoPlay(int32_t value);
+
+// True when the credit object saw an input, or any pad pressed a button of
+// its sub-button mask or decide this frame.
+bool SceneProc_IsAnyDecidePressed();
+// Whether an attract demo plays: demoPlay in scenes 1, 10-18 and 24-30; in
+// the title, whether neither side has entered; otherwise false.
+bool SceneProc_IsDemoPlay();
+// The music is heard: the attract-sound option is on or no demo plays.
+bool SceneProc_IsBgmAudible(const SceneState& state);
+// A side's battle info reset and its pad unassigned.
+void SceneProc_ResetSide(int32_t side);
+// Scene 53's set-up: the credit play state reset, the total-time clock
+// restarted, counters, name entry, voices, "normal_se" and music stopped,
+// the arcade flag set and both sides' pads unassigned.
+void SceneProc_ArcadeCreditSetup();
+
+// The scenes' return-to-title check: allows leaving for this frame and, when
+// the scene must go back to the title, goes there; true when it left.
+bool SceneProc_ReturnToTitleCheck();
+
+// Start values (process start; tests).
+void ModeStart_Reset();

@@ -1,0 +1,136 @@
+#include "boot/single_play_scenes.h"
+
+#include "boot/boot_services.h"
+#include "boot/global_resources.h"
+#include "boot/mode_start.h"
+#include "boot/scene_requests.h"
+#include "chara/battle_flow_state.h"
+#include "gfx/draw_list.h"
+#include "gfx/screen_target.h"
+#include "input/player_pad.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_effect_manager.h"
+
+namespace {
+constexpr int32_t kMainMenuIdleSe = 280;
+constexpr int32_t kWinDemoScoreCounter = 8;
+constexpr int32_t kTutorialResultBattle = 1;
+constexpr int32_t kTutorialResultTitle = 2;
+constexpr int32_t kTutorialTitleEntered = 2;
+
+int32_t g_mainMenuIdle = 0;
+
+// Scene 7 shows a won single battle, 8 the last one before the run's end, 9
+// a cleared run.
+int32_t WinDemoKind(int32_t scene) {
+    if (scene == kSceneSingleWinDemoA) return 1;
+    return scene == kSceneSingleWinDemoC ? 2 : 0;
+}
+
+// After the demo: game clear with the side's character, or game over; the
+// side's continue data restarts either way.
+void LeaveWinDemo(int32_t scene) {
+    const int32_t side = g_BtlModeInfo.side;
+    Hook_Call(g_BootServices.credit.restartContinue, side);
+    const bool cleared =
+        scene == kSceneSingleWinDemoC || Hook_Ask(g_BootServices.battle.sideCleared, 0, side) != 0;
+    if (cleared) SceneReq_GameClear(Hook_Ask(g_BootServices.battle.sideChara, 0, side));
+    else Scene_Change(kSceneGameOver);
+}
+}  // namespace
+
+int32_t SceneProc_WinDemoSingle() {
+    const BootFlowServices& flow = g_BootServices.flow;
+    const int32_t scene = g_SceneState.scene;
+    if (g_SceneEntered != 0) {
+        Hook_Call(flow.winDemoStart, WinDemoKind(scene));
+        if (scene != kSceneSingleWinDemoA) Hook_Call(flow.winDemoAddScore);
+        g_SceneEntered = 0;
+    }
+    Hook_Call(flow.winDemoUpdate);
+    Hook_Call(flow.winDemoDraw);
+    if (scene == kSceneSingleWinDemoA && Hook_Ask(flow.winDemoCounter, 0) == kWinDemoScoreCounter)
+        Hook_Call(flow.winDemoAddScore);
+    const bool leaving = SceneProc_ReturnToTitleCheck();
+    if (!leaving && !Hook_Ask(flow.winDemoDone, true)) return 1;
+    Hook_Call(flow.winDemoFinish);
+    if (!leaving) LeaveWinDemo(scene);
+    return 1;
+}
+
+int32_t SceneProc_ArcadeMenu() {
+    const BootFlowServices& flow = g_BootServices.flow;
+    if (g_SceneEntered != 0) {
+        g_SceneEntered = 0;
+        Hook_Call(flow.arcadeMenuStart);
+    }
+    const bool done = Hook_Ask(flow.arcadeMenuStep, true);
+    const bool leaving = SceneProc_ReturnToTitleCheck();
+    if (!done && !leaving) return 1;
+    if (!Hook_Ask(g_BootServices.sound.keepMusic, false)) Bgm_Unload();
+    Hook_Call(flow.arcadeMenuRelease);
+    return 1;
+}
+
+int32_t SceneProc_TutorialStart() {
+    const BootTutorialServices& tutorial = g_BootServices.tutorial;
+    if (g_SceneEntered != 0) {
+        Hook_Call(tutorial.loaderBegin);
+        g_NowLoading.Restart();
+        g_SceneEntered = 0;
+    }
+    const int32_t result = Hook_Ask(tutorial.loaderStep, 0);
+    Hook_Call(tutorial.loaderDraw);
+    const int32_t phase = Hook_Ask(tutorial.loaderPhase, 0);
+    if (phase >= 1 && phase <= 3) {
+        g_NowLoading.Update();
+        g_NowLoading.Draw();
+    } else {
+        DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, kTutorialStartColour, 0, 0);
+    }
+    if (result == kTutorialResultBattle) {
+        Hook_Call(tutorial.applySelection);
+        SceneReq_VsScreen(1, 0);
+        for (int32_t side = 0; side < 2; ++side) Hook_Call(g_BootServices.credit.markEntered, side);
+        Hook_Call(g_BootServices.battle.clearPlayerNames);
+        Hook_Call(tutorial.loaderRelease, 0);
+    } else if (result == kTutorialResultTitle) {
+        SceneReq_TitleReturn(kTutorialTitleEntered);
+        Hook_Call(tutorial.exitStep);
+        Hook_Call(tutorial.loaderRelease, 1);
+    } else if (result != 0) {
+        Hook_Call(tutorial.loaderRelease, 0);
+    }
+    return 1;
+}
+
+int32_t SceneProc_MainMenu() {
+    const BootMenuServices& menu = g_BootServices.menu;
+    if (g_SceneEntered != 0) {
+        Hook_Call(menu.mainMenuStart);
+        g_NowLoading.Restart();
+        g_PlayerPadTable = PlayerPadTable{};
+        Hook_Call(g_BootServices.lower.setPadJoinMode, 0);
+        if (g_SceneState.menuReturn == 1) g_SceneState.menuReturn = 0;
+        g_SceneEntered = 0;
+        g_mainMenuIdle = 1;
+    } else if (g_mainMenuIdle > kMainMenuIdleFrames) {
+        SoundEffect_GetManager().Play("normal_se", kMainMenuIdleSe);
+        g_mainMenuIdle = 0;
+    } else {
+        ++g_mainMenuIdle;
+    }
+    const int32_t result = Hook_Ask(menu.mainMenuUpdate, 0);
+    Hook_Call(menu.mainMenuDraw);
+    if (result == -1) Hook_Call(menu.mainMenuExit);
+    return 1;
+}
+
+int32_t SceneProc_ArcadeCreditSetupScene() {
+    if (g_SceneEntered == 0) return 1;
+    g_SceneEntered = 0;
+    SceneProc_ArcadeCreditSetup();
+    return 1;
+}

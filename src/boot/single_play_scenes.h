@@ -1,0 +1,18 @@
+// The other scene procedures of single play and the menus: the win demos
+// after single play (scenes 7, 8, 9) that choose between game over and game
+// clear, the arcade menu (6), the tutorial start (40), the main menu (5) and
+// the arcade credit set-up (53). The objects they run belong to the flow
+// scenes, the tutorial and the menus (boot/boot_services.h).
+#pragma once
+#include <cstdint>
+
+int32_t SceneProc_WinDemoSingle();
+int32_t SceneProc_ArcadeMenu();
+int32_t SceneProc_TutorialStart();
+int32_t SceneProc_MainMenu();
+int32_t SceneProc_ArcadeCreditSetupScene();
+
+// The colour of the tutorial start's screen outside its loading phases.
+constexpr uint32_t kTutorialStartColour = 0xFF008C40u;
+// The main menu plays its idle sound once its counter passed this.
+constexpr int32_t kMainMenuIdleFrames = 600;

@@ -1,0 +1,30 @@
+// What the wake-up load (boot/global_resources.h) keeps itself: the round
+// announcements, the monitor picture, the system announcement voice and the
+// bound-effect VM the character engine borrows.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "gfx/dx_texture.h"
+#include "script/squirrel_host.h"
+#include "sound/sound_effect_element.h"
+#include "sprite/pani_anime.h"
+
+constexpr const char* kRoundAnnounce = "./grpdat/Announce/round_d00.pat";
+constexpr const char* kTutorialAnnounce = "./grpdat/Announce/round_tutorial00.pat";
+constexpr const char* kMonitorPicture = "./grpdat/System/monitor";
+constexpr const char* kSystemAnnounceVoice = "se/normal_se/announce/system/Sys00_1000";
+
+struct WakeupResources {
+    CPaniData roundAnnounce;
+    CPaniData tutorialAnnounce;
+    DxTexHandle monitor = nullptr;
+    int32_t monitorLoaded = 0;
+    std::unique_ptr<CSoundEffect_Element> systemVoice;
+    std::unique_ptr<CSquirrel> boundEffectVm;
+};
+extern WakeupResources g_WakeupResources;
+
+// Frees all of it, the battle VM, the word filter's lists and the system
+// messages; harmless when nothing was loaded.
+void WakeupResources_Release();
