@@ -17,6 +17,8 @@ constexpr const char* kRowLabels[kPadButtonPageRows] = {
     "A", "B", "C", "D", "A+B", "A+D", "B+C", "A+B+C", "A+B+C+D", "Restart", "FN1", "FN2",
 };
 constexpr int32_t kRowHeight = 40;
+// The list sits above the key guide band.
+constexpr int32_t kListRaise = 30;
 constexpr int32_t kLabelColumn = 200;
 constexpr int32_t kButtonColumn = 160;
 constexpr int32_t kPadButtonsShown = 16;
@@ -79,7 +81,7 @@ void PadButtonPage::Draw() {
     const float fade = float(alpha) / 255.0f;
     const uint32_t text = SysWin_FadeColour(0xFFFFFFFFu, fade);
     const int32_t listHeight = kPadButtonPageRows * kRowHeight;
-    const int32_t top = centreY - listHeight / 2;
+    const int32_t top = centreY - listHeight / 2 - kListRaise;
     const int32_t left = centreX - (kLabelColumn + kButtonColumn) / 2;
     char line[32];
     for (int32_t row = 0; row < kPadButtonPageRows; ++row) {
@@ -94,8 +96,8 @@ void PadButtonPage::Draw() {
                           layer);
     }
     std::snprintf(line, sizeof line, "Pad %d", pad + 1);
-    SysWin_DrawFont3Text(centreX, top - 56, line, text, layer, 1);
-    SysWin_DrawFrame(centreX, centreY - 20, kLabelColumn + kButtonColumn + 32, listHeight + 80,
+    SysWin_DrawFont3Text(centreX, top - 44, line, text, layer, 1);
+    SysWin_DrawFrame(centreX, top + listHeight / 2 - 20, kLabelColumn + kButtonColumn + 32, listHeight + 70,
                      SysWin_FadeColour(0xFFFFFFFFu, fade), layer);
     char guide[160];
     std::snprintf(guide, sizeof guide, "%%DPAD_V%%%s %%CANCEL%%%s", SysString_Get(kSysStrSelect),
