@@ -5,9 +5,9 @@
 #include "input/pad_config.h"
 #include "input/pad_setting.h"
 #include "input/pad_state.h"
+#include "scene/menu_sound.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
-#include "sound/sound_effect_manager.h"
 
 namespace {
 
@@ -24,14 +24,6 @@ constexpr int32_t kButtonColumn = 160;
 constexpr int32_t kPadButtonsShown = 16;
 constexpr uint8_t kDirUp = 8;
 constexpr uint8_t kDirDown = 2;
-
-enum PageSound : int32_t {
-    kSoundCursor = 150,
-    kSoundSet = 156,
-    kSoundBack = 143,
-};
-void PlaySound(int32_t n) { SoundEffect_GetManager().Play("normal_se", n); }
-
 }  // namespace
 
 bool PadButtonPage_Save() {
@@ -58,18 +50,18 @@ int32_t PadButtonPage::Update() {
     if (!view.source) return 0;
     if (PadState_CheckCancel(view, kPadTestPressed)) {
         PadButtonPage_Save();
-        PlaySound(kSoundBack);
+        MenuSound_Play(kMenuSoundBack);
         return kOptionPageLeft;
     }
     if (view.dir.newDir == kDirUp || view.dir.newDir == kDirDown) {
         cursor = (cursor + (view.dir.newDir == kDirUp ? kPadButtonPageRows - 1 : 1)) % kPadButtonPageRows;
-        PlaySound(kSoundCursor);
+        MenuSound_Play(kMenuSoundMove);
         return 0;
     }
     for (int32_t button = 0; button < kPadButtonsShown; ++button) {
         if (!(view.buttons[button] & kPadPressed)) continue;
         record->assignment[cursor] = button;
-        PlaySound(kSoundSet);
+        MenuSound_Play(kMenuSoundConfirm);
         break;
     }
     return 0;

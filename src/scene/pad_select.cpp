@@ -8,7 +8,7 @@
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
-#include "sound/sound_effect_manager.h"
+#include "scene/menu_sound.h"
 
 int32_t g_PadSelectGlyphStyle = 0;
 
@@ -23,17 +23,9 @@ constexpr int32_t kConfirmedCap = 10000;
 constexpr uint8_t kDirLeft = 4;
 constexpr uint8_t kDirRight = 6;
 
-enum PadSelectSound : int32_t {
-    kSoundBack = 143,
-    kSoundMove = 150,
-    kSoundConfirm = 156,
-};
-
 constexpr const char* kFrameSheet = "grpdat/System/sys_controller00";
 constexpr const char* kConsoleSheet = "grpdat/System/sys_controller_ps4";
 constexpr const char* kOtherSheet = "grpdat/System/sys_controller_steam";
-
-void PlaySound(int32_t n) { SoundEffect_GetManager().Play("normal_se", n); }
 
 bool PadPresent(int32_t pad) { return g_MenuPadInput && g_MenuPadInput->IsPadPresent(pad); }
 
@@ -198,13 +190,13 @@ void CPadSelect::StepPad(int32_t pad) {
         } else if (cancel) {
             PlaceInColumn(pad);
             SetState(kPadSelectCancelling);
-            PlaySound(kSoundBack);
+            MenuSound_Play(kMenuSoundBack);
             return;
         }
         if (aim >= 0 && IsSideFree(aim)) {
             choice[pad] = aim;
             target[pad] = kSidePosition[aim];
-            PlaySound(kSoundMove);
+            MenuSound_Play(kMenuSoundMove);
         }
     } else if (!confirmed[side]) {
         if (decide) {
@@ -220,14 +212,14 @@ void CPadSelect::StepPad(int32_t pad) {
                 decidedSide = side;
                 SetState(kPadSelectDecided);
             }
-            PlaySound(kSoundConfirm);
+            MenuSound_Play(kMenuSoundConfirm);
         } else if (cancel || (side == 0 && d == kDirRight) || (side == 1 && d == kDirLeft)) {
             PlaceInColumn(pad);
-            PlaySound(kSoundBack);
+            MenuSound_Play(kMenuSoundBack);
         }
     } else if (cancel) {
         PlaceInColumn(pad);
-        PlaySound(kSoundBack);
+        MenuSound_Play(kMenuSoundBack);
     }
 }
 
