@@ -1,16 +1,19 @@
 #include "input/input_shell_hooks.h"
 
 #include "input/input_frame.h"
+#include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/input/game_pads.h"
 #include "platform/os/log.h"
 
 namespace {
-// Pads that cannot be read leave the keyboard: the start never fails.
+// Pads that cannot be read leave the keyboard: the start never fails. The
+// game-button assignments come from the pad setting file as the pads start.
 bool StartInputDevices() {
     if (!GamePads_Start()) Log_Line("game pads unavailable, playing on the keyboard");
     PadInput_Init(PadBackend_Sdl());
+    PadConfigSys_Get().Init();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/direct3d_startup.h"
 #include "shell/hook_call.h"
+#include "shell/key_config_page.h"
 
 LauncherSettings g_LauncherSettings;
 
@@ -172,6 +173,7 @@ bool Launcher_WriteSystemInfo() {
 }
 
 bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {
+    if (KeyConfigPage_IsSetting(setting)) return KeyConfigPage_ApplySetting(setting, KeyConfigPage_Controllers(), problem);
     const size_t equals = setting.find('=');
     if (equals == std::string::npos) return Refuse(problem, "a setting is NAME=VALUE");
     const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
@@ -200,7 +202,7 @@ bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {
         if (!bit) return Refuse(problem, "a check box takes 0 or 1");
         s.options[index] = int32_t(number);
     } else {
-        return Refuse(problem, "the settings are display, screen, option<ID>, radio and value");
+        return Refuse(problem, "the settings are display, screen, option<ID>, radio, value and key<P>...");
     }
     return true;
 }
@@ -230,6 +232,7 @@ LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine) {
     if (refused) return LauncherRun::Refused;
     if (!commandLine.launcher) return LauncherRun::StartGame;
     std::fputs(Launcher_Describe().c_str(), stdout);
+    std::fputs(KeyConfigPage_Describe(KeyConfigPage_Controllers()).c_str(), stdout);
     if (!Launcher_WriteSystemInfo()) Log_Line("talvorin: cannot write %s", kSysinfoPath);
     return LauncherRun::Done;
 }
