@@ -44,13 +44,7 @@ int32_t CBtlMoveList::Load(CSquirrel* vm, const char* path, const char* tableNam
 
 void CBtlMoveList::Release() {
     table_ = sqbind::Object();
-    if (vm_) {
-        if (!tableName_.empty()) {
-            vm_->RemoveScript(tableName_.c_str());
-            vm_->DeleteRootEntry(tableName_.c_str());
-        }
-        if (vm_->GetVM()) sq_collectgarbage(vm_->GetVM());
-    }
+    CharaScript_Unload(vm_, tableName_);
     vm_ = nullptr;
     tableName_.clear();
     loaded_ = 0;
@@ -108,6 +102,15 @@ std::string CharaScript_TableName(const char* charaName, const char* suffix) {
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return name + suffix;
+}
+
+void CharaScript_Unload(CSquirrel* vm, const std::string& tableName) {
+    if (!vm) return;
+    if (!tableName.empty()) {
+        vm->RemoveScript(tableName.c_str());
+        vm->DeleteRootEntry(tableName.c_str());
+    }
+    if (vm->GetVM()) sq_collectgarbage(vm->GetVM());
 }
 
 std::string MoveList_TableName(const char* charaName) { return CharaScript_TableName(charaName, "_MoveTable"); }

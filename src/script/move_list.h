@@ -69,5 +69,8 @@ private:
 // The root-table name of one of a character's scripts: the name in upper
 // case (ASCII letters only) followed by `suffix`.
 std::string CharaScript_TableName(const char* charaName, const char* suffix);
+// Takes a character script's table out of the VM (its root entry and the
+// script that made it) and collects what it held; a null VM does nothing.
+void CharaScript_Unload(CSquirrel* vm, const std::string& tableName);
 // The move script's: the name followed by "_MoveTable".
 std::string MoveList_TableName(const char* charaName);

@@ -147,13 +147,7 @@ int32_t CBtlSkillCommandList::Load(CSquirrel* vm, const char* path, const char* 
 void CBtlSkillCommandList::Release() {
     // The skills hold the VM's objects: they go before the script does.
     skills_.clear();
-    if (vm_) {
-        if (!tableName_.empty()) {
-            vm_->RemoveScript(tableName_.c_str());
-            vm_->DeleteRootEntry(tableName_.c_str());
-        }
-        if (vm_->GetVM()) sq_collectgarbage(vm_->GetVM());
-    }
+    CharaScript_Unload(vm_, tableName_);
     vm_ = nullptr;
     tableName_.clear();
     loaded_ = 0;
