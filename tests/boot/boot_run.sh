@@ -2,10 +2,12 @@
 # The game headless for 600 frames on the sample game: it exits 0, its log
 # says the global resources were loaded once and released once, at the end.
 # In a sanitizer build LeakSanitizer looks at the whole run: the leaks of the
-# system's graphics and sound libraries are suppressed, and so are those the
-# report can only place in a module that was unloaded before the end (the
-# drivers those libraries open and close themselves, whose stacks stop
-# there); any other leak fails.
+# system's graphics and sound libraries are suppressed, and a leak fails the
+# run when its stack passes through the game's own sources. Leaks of the
+# drivers those libraries open and close themselves cannot be placed: once a
+# driver is unloaded its frames show as an unknown module, or under whatever
+# module the report finds at that address, so they are not told apart by
+# module name.
 set -u
 game="$1"
 gamedir="$2"
@@ -19,10 +21,11 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions:print_suppr
   "$game" --headless --frames 600 --game-dir "$gamedir" --user-dir "$work/user" > "$work/out.txt" 2>&1
 status=$?
 if [ $status -eq 23 ]; then
-  # Every frame of every leak, past the allocator's own, in an unloaded module?
+  # Any frame of a leak in a source file of the game? (The build may record
+  # source paths relative to the tree, so the path's tail is what is matched.)
   placed=$(awk '/^(Direct|Indirect) leak/ { inLeak = 1; next }
                 /^$/ { inLeak = 0 }
-                inLeak && /^ *#[0-9]/ && !/^ *#0 / && !/<unknown module>/' "$work/out.txt")
+                inLeak && /^ *#[0-9]/ && /(^|[ \/])src\/[A-Za-z0-9_\/]+\.(cpp|h):/ && !/libsanitizer/' "$work/out.txt")
   [ -z "$placed" ] || fail "leaks: $(grep -A12 -E '^(Direct|Indirect) leak' "$work/out.txt" | head -n 80)"
   status=0
 fi
