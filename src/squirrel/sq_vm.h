@@ -250,8 +250,14 @@ struct SQVM : public SQCollectable {
     _top = ci._prevtop;
     _callsstack.pop_back();
   }
-  SQ_ALWAYS_INLINE void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
-                                   SQObjectPtr& retval, bool& suspend);
+  // Runs a native on the arguments at `stackbase` and pops its frame,
+  // writing its result to `retval` first, so `retval` must not be a slot of
+  // that frame. When the native suspends, `retval` is left as it was and
+  // its frame stays up for LeaveSuspendedNative; returns true then.
+  SQ_ALWAYS_INLINE bool CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
+                                   SQObjectPtr& retval);
+  // Pops the frame of a native that suspended, taking the value it yields.
+  void LeaveSuspendedNative(SQObjectPtr& yielded);
   // A native's parameter type masks against the arguments at `base`.
   void CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base);
   void CallErrorHandler(const SQObjectPtr& error);
