@@ -235,7 +235,6 @@ SQ_ALWAYS_INLINE bool SQVM::CallNative(SQNativeClosure* nclosure, SQInteger narg
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
   if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
-  // A native frame has no traps or varargs, so LeaveFrame takes it down.
   SQCallInfo& ci = _callsstack.emplace_back();
   ci._prevstkbase = _stackbase;
   ci._prevtop = _top;
@@ -248,24 +247,24 @@ SQ_ALWAYS_INLINE bool SQVM::CallNative(SQNativeClosure* nclosure, SQInteger narg
   try {
     ret = (nclosure->_function)(this);
   } catch (...) {
-    LeaveFrame();
+    DropFrame();
     throw;
   }
   if (ret == SQ_SUSPEND_FLAG) return true;
   if (ret < 0) {
-    LeaveFrame();
+    DropFrame();
     throw SQException();
   }
   if (ret != 0 && _top > newbase) retval = std::move(_stack[_top - 1]);
   else retval.Null();
-  LeaveFrame();
+  DropFrame();
   return false;
 }
 
 void SQVM::LeaveSuspendedNative(SQObjectPtr& yielded) {
   if (_top > _stackbase) yielded = std::move(_stack[_top - 1]);
   else yielded.Null();
-  LeaveFrame();
+  DropFrame();
 }
 
 SQ_ALWAYS_INLINE void SQVM::IncLocal(SQObjectPtr& o, SQInteger k) {

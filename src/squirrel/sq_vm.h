@@ -243,9 +243,15 @@ struct SQVM : public SQCollectable {
     SQCallInfo& ci = _callsstack.back();
     if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
     if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
+    DropFrame();
+  }
+  // Pops the current frame and its registers only: all a native's frame,
+  // which never has traps or varargs, needs.
+  SQ_ALWAYS_INLINE void DropFrame() {
     for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
       if (ISREFCOUNTED(type(*o))) o->Null();
     }
+    SQCallInfo& ci = _callsstack.back();
     _stackbase = ci._prevstkbase;
     _top = ci._prevtop;
     _callsstack.pop_back();
