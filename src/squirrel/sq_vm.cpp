@@ -159,10 +159,11 @@ bool SQVM::Call(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackbase
           }
           outres = inst;
         } else {
-          bool suspend = false;
           NativeNest nest(this);
-          CallNative(_nativeclosure(closure), nargs, stackbase, outres, suspend);
-          if (suspend) Raise_Error("cannot suspend through native calls/metamethods");
+          if (CallNative(_nativeclosure(closure), nargs, stackbase, outres)) {
+            LeaveSuspendedNative(outres);
+            Raise_Error("cannot suspend through native calls/metamethods");
+          }
         }
       } catch (const SQException&) {
         _top = savedtop;
@@ -224,8 +225,8 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   EnterFrame(closure, func, target, stackbase, vargsbase, nvargs);
 }
 
-SQ_ALWAYS_INLINE void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase,
-                                        SQObjectPtr& retval, bool& suspend) {
+SQ_ALWAYS_INLINE bool SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase,
+                                        SQObjectPtr& retval) {
   SQInteger nparamscheck = nclosure->_nparamscheck;
   if (nparamscheck && ((nparamscheck > 0 && nparamscheck != nargs) || (nparamscheck < 0 && nargs < -nparamscheck)))
     Raise_Error("wrong number of parameters");
@@ -234,7 +235,6 @@ SQ_ALWAYS_INLINE void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger narg
   SQInteger newtop = newbase + nargs + nouters;
   if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
   if (type(nclosure->_env) == OT_WEAKREF) _stack[newbase] = _weakref(nclosure->_env)->_obj;
-  // A native frame has no traps or varargs, so LeaveFrame takes it down.
   SQCallInfo& ci = _callsstack.emplace_back();
   ci._prevstkbase = _stackbase;
   ci._prevtop = _top;
@@ -247,18 +247,24 @@ SQ_ALWAYS_INLINE void SQVM::CallNative(SQNativeClosure* nclosure, SQInteger narg
   try {
     ret = (nclosure->_function)(this);
   } catch (...) {
-    LeaveFrame();
+    DropFrame();
     throw;
   }
-  if (ret == SQ_SUSPEND_FLAG) {
-    suspend = true;
-  } else if (ret < 0) {
-    LeaveFrame();
+  if (ret == SQ_SUSPEND_FLAG) return true;
+  if (ret < 0) {
+    DropFrame();
     throw SQException();
   }
   if (ret != 0 && _top > newbase) retval = std::move(_stack[_top - 1]);
   else retval.Null();
-  LeaveFrame();
+  DropFrame();
+  return false;
+}
+
+void SQVM::LeaveSuspendedNative(SQObjectPtr& yielded) {
+  if (_top > _stackbase) yielded = std::move(_stack[_top - 1]);
+  else yielded.Null();
+  DropFrame();
 }
 
 SQ_ALWAYS_INLINE void SQVM::IncLocal(SQObjectPtr& o, SQInteger k) {
@@ -609,22 +615,29 @@ exception_restore:
             }
           }
           if (type(STK(INS.b)) == OT_NATIVECLOSURE) {
-            // As above, the callee register keeps the native alive.
-            bool suspend = false;
-            SQObjectPtr ret;
+            // As above, the callee register keeps the native alive. A
+            // target below the native's frame takes the result directly.
+            bool suspend;
             {
               NativeNest n2(this);
-              CallNative(_nativeclosure(STK(INS.b)), nargs, base, ret, suspend);
+              if (INS.a <= INS.b) {
+                suspend = CallNative(_nativeclosure(STK(INS.b)), nargs, base, TARGET);
+              } else {
+                SQObjectPtr ret;
+                suspend = CallNative(_nativeclosure(STK(INS.b)), nargs, base, ret);
+                if (!suspend) TARGET = std::move(ret);
+              }
             }
             if (suspend) {
+              SQObjectPtr yielded;
+              LeaveSuspendedNative(yielded);
               if (_nnativecalls != 1) Raise_Error("cannot suspend through native calls/metamethods");
               _suspended = true;
               _suspended_target = INS.a;
               _suspended_rootci = rootci;
-              outres = ret;
+              outres = std::move(yielded);
               return true;
             }
-            TARGET = std::move(ret);
             NEXT();
           }
           SQObjectPtr clo = STK(INS.b);

@@ -243,15 +243,27 @@ struct SQVM : public SQCollectable {
     SQCallInfo& ci = _callsstack.back();
     if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
     if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
+    DropFrame();
+  }
+  // Pops the current frame and its registers only: all a native's frame,
+  // which never has traps or varargs, needs.
+  SQ_ALWAYS_INLINE void DropFrame() {
     for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
       if (ISREFCOUNTED(type(*o))) o->Null();
     }
+    SQCallInfo& ci = _callsstack.back();
     _stackbase = ci._prevstkbase;
     _top = ci._prevtop;
     _callsstack.pop_back();
   }
-  SQ_ALWAYS_INLINE void CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
-                                   SQObjectPtr& retval, bool& suspend);
+  // Runs a native on the arguments at `stackbase` and pops its frame,
+  // writing its result to `retval` first, so `retval` must not be a slot of
+  // that frame. When the native suspends, `retval` is left as it was and
+  // its frame stays up for LeaveSuspendedNative; returns true then.
+  SQ_ALWAYS_INLINE bool CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger stackbase,
+                                   SQObjectPtr& retval);
+  // Pops the frame of a native that suspended, taking the value it yields.
+  void LeaveSuspendedNative(SQObjectPtr& yielded);
   // A native's parameter type masks against the arguments at `base`.
   void CheckParamTypes(const std::vector<SQInteger>& masks, SQInteger nargs, SQInteger base);
   void CallErrorHandler(const SQObjectPtr& error);
