@@ -247,7 +247,9 @@ TEST_F(MoveTableFamilyTest, TheTableHoldsTheFamilysNativesAndClasses) {
     const std::set<std::string> boundSet(bound.begin(), bound.end());
     EXPECT_EQ(boundSet.size(), bound.size());
     for (const FamilyNative& native : kFamily)
-        if (kBuilt.count(native.theme)) EXPECT_TRUE(boundSet.count(native.name)) << native.name << " is missing";
+        if (kBuilt.count(native.theme)) {
+            EXPECT_TRUE(boundSet.count(native.name)) << native.name << " is missing";
+        }
 
     for (const char* name : kClasses)
         EXPECT_EQ(Run(std::string("result <- typeof ::BMvTbl.") + name + " == \"class\" ? 1 : 0;"), 1) << name;

@@ -49,7 +49,9 @@ TEST_F(StopTimeTest, AStopAddedDuringAFrameFreezesOthersFromTheNextStepForItsTim
     int32_t frozenFrames = 0;
     for (int32_t step = 1; step <= 30; ++step) {
         BtlStopTime_Step();
-        if (step == 1) EXPECT_EQ(g_BtlStopTimeList.entries[0].timer, 29);
+        if (step == 1) {
+            EXPECT_EQ(g_BtlStopTimeList.entries[0].timer, 29);
+        }
         if (Chara_IsFrozen(other)) {
             ++frozenFrames;
             EXPECT_FALSE(Chara_IsFrozen(owner)) << step;
