@@ -1,0 +1,50 @@
+#include "rollback/btl_state.h"
+
+#include <iterator>
+
+#include "chara/stop_time.h"
+#include "sound/sound_fades.h"
+
+namespace {
+
+// One module's block: its writer and reader, each returning the bytes it
+// used (0 for failure), and whether it is present in this kind of snapshot.
+struct BtlStateBlock {
+    size_t (*save)(uint8_t* out, size_t room);
+    size_t (*load)(const uint8_t* in, size_t size);
+    bool rollbackOnly;
+};
+
+size_t SlowMotion_Save(uint8_t* out, size_t room) { return BtlSlowMotion_Save(g_BtlSlowMotion, out, room); }
+size_t SlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_Load(g_BtlSlowMotion, in, size); }
+
+// The blocks in snapshot order. Modules that the battle does not have yet
+// take their place in this order as they arrive.
+constexpr BtlStateBlock kBlocks[] = {
+    {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
+    {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
+};
+
+}  // namespace
+
+size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) {
+    size_t used = 0;
+    for (const BtlStateBlock& block : kBlocks) {
+        if (block.rollbackOnly && !rollback) continue;
+        const size_t n = block.save(out + used, room - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    return used;
+}
+
+size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
+    size_t used = 0;
+    for (const BtlStateBlock& block : kBlocks) {
+        if (block.rollbackOnly && !rollback) continue;
+        const size_t n = block.load(in + used, size - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    return used;
+}

@@ -1,0 +1,39 @@
+#include "rollback/btl_state.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chara/stop_time.h"
+
+namespace {
+
+TEST(BtlState, SaveLoadSaveIsByteIdenticalAndRestoresTheModules) {
+    BtlHolds_Reset();
+    g_BtlSlowMotion.skipFlag = 1;
+    g_BtlSlowMotion.entries.push_back({.side = 1, .frames = 40, .power = 3});
+    std::vector<uint8_t> first(kBtlStateBufferBytes);
+    const size_t length = BtlState_Save(false, first.data(), first.size());
+    ASSERT_GT(length, 0u);
+
+    BtlHolds_Reset();
+    ASSERT_EQ(BtlState_Load(false, first.data(), length), length);
+    ASSERT_EQ(g_BtlSlowMotion.entries.size(), 1u);
+    EXPECT_EQ(g_BtlSlowMotion.entries[0].frames, 40);
+
+    std::vector<uint8_t> second(kBtlStateBufferBytes);
+    ASSERT_EQ(BtlState_Save(false, second.data(), second.size()), length);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + length, second.begin()));
+    BtlHolds_Reset();
+}
+
+TEST(BtlState, RefusesABufferTooSmallAndASnapshotCutShort) {
+    BtlHolds_Reset();
+    std::vector<uint8_t> buffer(kBtlStateBufferBytes);
+    const size_t length = BtlState_Save(false, buffer.data(), buffer.size());
+    ASSERT_GT(length, 1u);
+    EXPECT_EQ(BtlState_Save(false, buffer.data(), length - 1), 0u);
+    EXPECT_EQ(BtlState_Load(false, buffer.data(), length - 1), 0u);
+}
+
+}  // namespace
