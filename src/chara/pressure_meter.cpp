@@ -23,8 +23,10 @@ constexpr const char* kCaptureMove = "Mv_Bound_Capture";
 
 // The arc cosine in radians of c in -1..1, found by halving the interval on
 // which our own cosine falls from 1 to -1, so that every machine finds the
-// same bits.
+// same bits. The ends are exact: a straight move gives an exact half turn.
 double DetArcCos(double c) {
+    if (c >= 1.0) return 0.0;
+    if (c <= -1.0) return kPi;
     double low = 0.0;
     double high = kPi;
     for (int i = 0; i < 60; ++i) {
