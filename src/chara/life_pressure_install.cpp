@@ -1,6 +1,7 @@
 #include "chara/life_pressure_install.h"
 
 #include "chara/life_level.h"
+#include "chara/loop_services.h"
 #include "chara/move_step_services.h"
 #include "chara/pressure_meter.h"
 
@@ -11,4 +12,5 @@ void CharaLifePressure_InstallServices() {
         if (side == 0 || side == 1) PressureMeter_Update(fighter, g_BtlPressureRecords[side]);
     };
     CharaMoveSteps_SetServices(steps);
+    g_BtlLoopServices.updateGaugeDisplay = Chara_UpdateGaugeDisplay;
 }
