@@ -11,6 +11,22 @@
 // load. Small records are written in their shortest form: a timed slot whose
 // time is 0, a vector whose first four words are 0 and an idle oscillator
 // take one byte, and read back cleared.
+//
+// Where the fixed part holds what (bytes 0-428; words big-endian, the scale
+// floats as the bits of a word):
+//   0 identity, control type, set-up and draw bytes   13 position and origin
+//   36 life                  50 camera shift, last push, speed limit
+//   64 hit status, draw priority and order, command delay, hit stop
+//   89 eighteen hit bytes    107 attack serial, then the global counter
+//   111 skill level, counter hit, status and invincibility bytes, dash checks,
+//       state bytes and timers, recovery bytes, hit bytes
+//   159 lp/lpEx pairs        239 start corrections
+//   249 links (last damage, catch, hit, capture, player, parent, root)
+//   279 stop-time id, side, team, TUG limit     289 rotation, angle, scale
+//   309 facing bytes         316 action, frame and frame-data words (0),
+//       owner player, data set, frame counter   340 air bytes, step counts
+//   362 state words, attribute bytes, script flags, palette, pair word,
+//       drawing, object type, effect class      428 capture state
 #pragma once
 #include <cstddef>
 #include <cstdint>
