@@ -268,7 +268,7 @@ Bytes SaveBattle() {
 // is caught.
 size_t LoadBattle(const Bytes& in) {
     const auto exact = std::make_unique<uint8_t[]>(in.size());
-    std::memcpy(exact.get(), in.data(), in.size());
+    if (!in.empty()) std::memcpy(exact.get(), in.data(), in.size());
     size_t used = BtlPlayerPool_Load(exact.get(), in.size());
     if (used == 0) return 0;
     for (int32_t i = 0; i < kEffects; ++i) {
