@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "battle_state_fixture.h"
+#include "chara/life_pressure_install.h"
 #include "chara/pressure_meter.h"
 #include "chara/side_gauge_services.h"
 
@@ -108,6 +109,18 @@ TEST_F(PressureMeterTest, OutsideAFightTheRecordWaitsOnTheMidpoint) {
     me.animStepCount = 2;  // only the first animation step of a frame counts
     g_BtlRoundPhase = 0;
     EXPECT_EQ(PressureMeter_Update(me, record), 0);
+}
+
+TEST_F(PressureMeterTest, TheFrameStepRunsTheMeterOnTheRecordOfTheFightersSide) {
+    CharaLifePressure_InstallServices();
+    PLAYER_DATA& me = Fighters(40000);
+    g_BtlPressureRecords[0] = {12000, -32000, 0, 0, 0, 0};
+    const BtlPressureRecord before = g_BtlPressureRecords[1];
+    CharaMoveSteps_Services().pressureMeterUpdate(me, 0);
+    EXPECT_EQ(g_BtlPressureRecords[0].centre, 12800);
+    CharaMoveSteps_Services().pressureMeterUpdate(me, 5);  // no such side: nothing runs
+    EXPECT_EQ(g_BtlPressureRecords[0].centre, 12800);
+    EXPECT_EQ(g_BtlPressureRecords[1].centre, before.centre);
 }
 
 TEST_F(PressureMeterTest, TheSnapshotIsFortyEightBytesAndRoundTrips) {
