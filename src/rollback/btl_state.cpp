@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "chara/player_snapshot.h"
+#include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
 #include "sound/sound_fades.h"
 
@@ -21,6 +23,8 @@ size_t SlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_Lo
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
+    {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
 };

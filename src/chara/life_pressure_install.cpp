@@ -1,0 +1,16 @@
+#include "chara/life_pressure_install.h"
+
+#include "chara/life_level.h"
+#include "chara/loop_services.h"
+#include "chara/move_step_services.h"
+#include "chara/pressure_meter.h"
+
+void CharaLifePressure_InstallServices() {
+    CharaMoveStepServices steps = CharaMoveSteps_Services();
+    steps.updatePinch = [](CHARA_DATA& object, bool allowClear) { Chara_UpdatePinch(object, allowClear); };
+    steps.pressureMeterUpdate = [](CHARA_DATA& fighter, int32_t side) {
+        if (side == 0 || side == 1) PressureMeter_Update(fighter, g_BtlPressureRecords[side]);
+    };
+    CharaMoveSteps_SetServices(steps);
+    g_BtlLoopServices.updateGaugeDisplay = Chara_UpdateGaugeDisplay;
+}
