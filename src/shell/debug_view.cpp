@@ -90,8 +90,9 @@ namespace {
 }  // namespace
 
 void DebugView_Load() {
+    // Most runs have no such file: that is no failed load to log.
     CIniFile ini;
-    if (!ini.Load(kDebugViewFile)) return;
+    if (!DxFile_Exists(kDebugViewFile) || !ini.Load(kDebugViewFile)) return;
     ForEachStored([&ini](const DebugViewBinding& binding) {
         const char* value = ini.GetValue(kDebugViewSection, binding.key);
         *binding.value = value ? std::atoi(value) : 0;
