@@ -65,5 +65,5 @@ void DebugDrawList_Init() { DrawList_Init(&g_debugList, kDebugListLayers, kDebug
 DxDrawList* DebugDrawList_Get() { return &g_debugList; }
 
 void DebugDrawList_Release() {
-    if (g_debugList.layerCount >= 1) DrawList_Free(&g_debugList);
+    if (g_debugList.layerCount >= 1) g_debugList.Release();
 }
