@@ -6,6 +6,7 @@
 #include "platform/os/message_box.h"
 #include "platform/store/store.h"
 #include "shell/command_line.h"
+#include "shell/debug_menu.h"
 #include "shell/game_thread.h"
 #include "shell/launcher.h"
 #include "shell/shell_hooks.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         Log_Line("talvorin: cannot start the video system");
         return kExitStartupFailure;
     }
+    DebugMenu_RequestAtStart(commandLine.debugMenu);
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
 

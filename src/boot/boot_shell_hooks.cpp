@@ -1,5 +1,6 @@
 #include "boot/boot_shell_hooks.h"
 
+#include "boot/debug_menu_scene.h"
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
 #include "boot/scene_continue.h"
@@ -28,6 +29,7 @@ void Boot_RegisterScenes() {
         {kSceneArcadeCreditSetup, SceneProc_ArcadeCreditSetupScene},
     };
     for (const auto& entry : scenes) SceneProc_Register(entry.scene, entry.func);
+    DebugMenuScene_Register();
 }
 
 ShellHooks Boot_ShellHooks() {
@@ -39,5 +41,6 @@ ShellHooks Boot_ShellHooks() {
     };
     hooks.releaseGlobalResources = GlobalResources_Release;
     hooks.sceneSwitcher.joinWakeUpLoader = WakeupScene_JoinLoader;
+    DebugMenuScene_FillSwitcherHooks(&hooks.sceneSwitcher);
     return hooks;
 }

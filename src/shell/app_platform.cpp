@@ -7,6 +7,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/product.h"
 #include "platform/store/store.h"
+#include "shell/debug_view.h"
 #include "shell/direct3d_startup.h"
 #include "shell/game_thread.h"
 #include "shell/main_loop.h"
@@ -41,6 +42,7 @@ public:
     bool CreateMainWindow() override {
         const ResolutionSize size = Settings_WindowSize();
         if (!GpuWindow_Create(kProductTitle, size.width, size.height)) return false;
+        DebugView_LoadAndApply();
         // The game thread's first keyboard poll waits for the main loop.
         Os_OpenMainThreadCalls();
         return true;

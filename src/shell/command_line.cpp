@@ -84,6 +84,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.help = true;
         } else if (arg == "--print-order") {
             result.printOrder = true;
+        } else if (arg == "--debug-menu") {
+            result.debugMenu = true;
         } else if (arg == "--launcher") {
             result.launcher = true;
         } else if (arg == "--launcher-set") {
@@ -141,6 +143,7 @@ const char* CommandLine_HelpText() {
            "                       key<P>=defaults  the default bindings\n"
            "  --print-order      print the order in which the game's parts start, run\n"
            "                     each frame and shut down, and exit\n"
+           "  --debug-menu       open the developer menu once the game has loaded\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"
            "  /T                 tool mode: present the screen without running scenes\n"

@@ -17,6 +17,8 @@ struct CommandLine {
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;
+    // --debug-menu: the developer menu once the wake-up load is done.
+    bool debugMenu = false;
     // --launcher: print the launcher's values and write the system report.
     bool launcher = false;
     // Launcher settings "name=value" (--launcher-set), applied in order.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chara_description.h"
+#include "files/base64.h"
 #include "gfx/image_pixels.h"
 #include "pat_description.h"
 #include "sprite/bmp_cut_file.h"
@@ -208,6 +209,27 @@ void ScriptSeeds(SeedFolder& out) {
         for (const fs::path& file : SourceFiles(folder, {".nut", ".txt"})) out.Add(SeedName(file), ReadText(file));
 }
 
+// The first byte is the output capacity the target decodes into.
+void Base64Seeds(SeedFolder& out) {
+    const std::string blocks[] = {"", "a", "ab", "abc", std::string("\0\xff\x10\x80record", 10)};
+    int n = 0;
+    for (const std::string& block : blocks) {
+        std::vector<char> text(Base64_EncodedLength(block.size()) + 1);
+        size_t length = 0;
+        Base64_Encode(reinterpret_cast<const uint8_t*>(block.data()), block.size(), text.data(), text.size(), &length);
+        out.Add("block" + std::to_string(n++) + ".b64", std::string(1, char(block.size() + 1)) + text.data());
+    }
+}
+
+void IconLayoutSeeds(SeedFolder& out) {
+    out.Add("full.ini",
+            "[000]\r\nicon=card_a\r\nhidden_icon=lock\r\nposition_x=-12\r\nposition_y=40\r\ndelay=3\r\n"
+            "on_1p=p1\r\non_2p=p2\r\non_1p_2p=both\r\ncursor_left_icon=2\r\ncursor_right_icon=1\r\n"
+            "cursor_up_icon=5\r\ncursor_down_icon=6\r\nicon_animation_allpattern=8\r\n"
+            "[001]\r\nicon=card_b // shared texts carry over\r\n[099]\r\nicon=back\r\n");
+    out.Add("gaps.ini", "[000]\nicon=a\n[005]\nicon=b\n[127]\n");
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -220,6 +242,8 @@ const Target kTargets[] = {
     {"text_readers_fuzz", TextSeeds},
     {"fuzz_squirrel_compiler", ScriptSeeds},
     {"fuzz_squirrel_vm", ScriptSeeds},
+    {"base64_fuzz", Base64Seeds},
+    {"icon_layout_fuzz", IconLayoutSeeds},
 };
 
 }  // namespace
