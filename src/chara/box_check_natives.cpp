@@ -41,11 +41,10 @@ constexpr uint32_t kExistNoHurtBoxes = 0x200;
 constexpr uint32_t kExistNoAttackBoxes = 0x400;
 constexpr int32_t kAttackHitCounter = 4;  // the word of startCorrect that counts attack hits
 
-// The world rectangles of the selected boxes that exist, in box order.
-std::vector<ContactRect> WorldRects(const CHARA_DATA& object, const EffBoxSelection& selection) {
+// The world rectangles of the boxes of an opened query that exist, in box
+// order.
+std::vector<ContactRect> WorldRects(const BoxQuery& query) {
     std::vector<ContactRect> rects;
-    BoxQuery query;
-    if (!EffBoxQuery_Open(query, object, selection)) return rects;
     for (int32_t i = 0; i < query.count; ++i) {
         ContactRect rect;
         if (!BoxQuery_GetScaled(query, i, rect, true)) continue;
@@ -53,6 +52,12 @@ std::vector<ContactRect> WorldRects(const CHARA_DATA& object, const EffBoxSelect
         rects.push_back(rect);
     }
     return rects;
+}
+
+std::vector<ContactRect> WorldRects(const CHARA_DATA& object, const EffBoxSelection& selection) {
+    BoxQuery query;
+    EffBoxQuery_Open(query, object, selection);
+    return WorldRects(query);
 }
 
 bool Overlap(const ContactRect& a, const ContactRect& b) {
@@ -87,17 +92,16 @@ CHARA_DATA* Scan(const CHARA_DATA& checker, const std::vector<ContactRect>& sour
     return nullptr;
 }
 
-CHARA_DATA* FindFirst(const CHARA_DATA& checker, const EffBoxSelection& src, const EffBoxSelection& dst, int32_t flags) {
+CHARA_DATA* FindFirst(const CHARA_DATA& checker, const EffBoxSelection& src, const EffBoxSelection& dst,
+                      int32_t flags) {
     if (!Selects(src) || !Selects(dst) || flags == 0) return nullptr;
     int32_t index = 0;
     return Scan(checker, WorldRects(checker, src), dst, flags, index, nullptr);
 }
 
-bool IsTable(const sqbind::Object& params) { return params.GetType() == OT_TABLE; }
-
 CCharaData CheckKordex(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
+    if (!object || !EffIsTable(params)) return {};
     EffBoxSelection src, dst;
     if (!EffReadBoxSelection(params.GetSlot("src"), src) || !EffReadBoxSelection(params.GetSlot("dst"), dst)) return {};
     return EffHandle(FindFirst(*object, src, dst, Sqrat_GetIntSlot(params, "flags", kEnemyFighters)));
@@ -120,7 +124,7 @@ bool ReadSelections(const sqbind::Object& value, std::vector<EffBoxSelection>& o
 // selection; the object of the last source selection that found one wins.
 CCharaData CheckKordex2(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
+    if (!object || !EffIsTable(params)) return {};
     std::vector<EffBoxSelection> sources, targets;
     if (!ReadSelections(params.GetSlot("src"), sources) || !ReadSelections(params.GetSlot("dst"), targets)) return {};
     const int32_t flags = Sqrat_GetIntSlot(params, "flags", kEnemyFighters);
@@ -136,7 +140,7 @@ CCharaData CheckKordex2(sqbind::Object params) {
 
 CCharaRect GetKordexRect(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
+    if (!object || !EffIsTable(params)) return {};
     int32_t check[2] = {-1, 0};
     if (!EffReadIntArray(params.GetSlot("check"), check, 2)) return {};
     CCharaRect result{kSlotAbsent, 0, 0, 0};
@@ -255,16 +259,10 @@ int32_t CBtlSqCheckRect::Check() {
     if (srcDirty_) {
         // The rectangles keep the player's place of this moment, read from
         // the frame it showed at SetPlayer.
-        srcRects_.clear();
         BoxQuery query;
         EffBoxQuery_Open(query, *player, src_);
         BoxQuery_SetFrame(query, playerAction_, playerFrame_);
-        for (int32_t i = 0; i < query.count; ++i) {
-            ContactRect rect;
-            if (!BoxQuery_GetScaled(query, i, rect, true)) continue;
-            BoxQuery_ToWorld(query, rect);
-            srcRects_.push_back(rect);
-        }
+        srcRects_ = WorldRects(query);
         srcDirty_ = false;
     }
     const CHARA_DATA* found = Scan(*player, srcRects_, dst_, flags_, nextIndex_, &hitRect_);

@@ -19,10 +19,10 @@ namespace {
 
 constexpr int32_t kFocusKeepCurrent = -12345678;  // "x" or "y" not given: the camera's own
 constexpr int32_t kFocusTimes = 3;
-constexpr int32_t kShiftMirror = 4;               // "CameraShift_Set" flag: mirror x facing left
-constexpr uint16_t kFreshStopId = 0xFFFF;         // asks BtlStopTimeList_GetId for a new id
-constexpr int32_t kKoAlready = 2;                 // the knock-out check found the owner knocked out
-constexpr int32_t kSlowMotionMax = 16;            // entries the slow-motion list holds at most
+constexpr int32_t kShiftMirror = 4;        // "CameraShift_Set" flag: mirror x facing left
+constexpr uint16_t kFreshStopId = 0xFFFF;  // asks BtlStopTimeList_GetId for a new id
+constexpr int32_t kKoAlready = 2;          // the knock-out check found the owner knocked out
+constexpr int32_t kSlowMotionMax = 16;     // entries the slow-motion list holds at most
 
 enum SlowMotionKind : int32_t {
     kSlowFreeOwn = 2,     // first frees the entries of the same side
@@ -31,17 +31,15 @@ enum SlowMotionKind : int32_t {
 
 const EffectFamilyServices& Services() { return EffectFamily_Services(); }
 
-bool IsTable(const sqbind::Object& params) { return params.GetType() == OT_TABLE; }
-
 int32_t SetCamera_Quake(sqbind::Object params) {
-    if (!IsTable(params)) return 0;
+    if (!EffIsTable(params)) return 0;
     Hook_Call(Services().cameraQuake, Sqrat_GetIntSlot(params, "clear", 0), Sqrat_GetIntSlot(params, "time", 0),
               Sqrat_GetIntSlot(params, "type", 0), Sqrat_GetIntSlot(params, "value", 0));
     return 1;
 }
 
 int32_t SetCamera_Focus(sqbind::Object params) {
-    if (!IsTable(params)) return 0;
+    if (!EffIsTable(params)) return 0;
     BtlCameraFocusRequest request;
     request.slot = Sqrat_GetIntSlot(params, "num", 0);
     if (Sqrat_GetIntSlot(params, "charapos", 0) != 0) {
@@ -72,7 +70,7 @@ void ResetViewCamera() { Hook_Call(Services().cameraResetView); }
 
 void CameraShift_Set(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return;
+    if (!object || !EffIsTable(params)) return;
     const int32_t x = Sqrat_GetIntSlot(params, "x", kSlotAbsent);
     const int32_t y = Sqrat_GetIntSlot(params, "y", kSlotAbsent);
     const bool mirror = (Sqrat_GetIntSlot(params, "flags", 0) & kShiftMirror) && object->muki;
@@ -86,7 +84,7 @@ void CameraShift_Clear() {
 
 int32_t SetStopTime(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!IsTable(params)) return 0;
+    if (!EffIsTable(params)) return 0;
     const int32_t time = Sqrat_GetIntSlot(params, "time", kSlotAbsent);
     if (time == kSlotAbsent || !object) return 1;
     const int32_t stopMe = Sqrat_GetIntSlot(params, "stopme", 0);
@@ -116,7 +114,7 @@ int32_t SetStopTime(sqbind::Object params) {
 }
 
 int32_t SetStopTimeAll(sqbind::Object params) {
-    if (!IsTable(params)) return 0;
+    if (!EffIsTable(params)) return 0;
     const int32_t time = Sqrat_GetIntSlot(params, "time", kSlotAbsent);
     if (time != kSlotAbsent) BtlStopTime_AddStopAll(time);
     return 1;
@@ -187,7 +185,7 @@ void SlowMotion_Add(int32_t kind, const BtlSlowMotionEntry& entry) {
 
 int32_t Slowmotion_Set(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 1;
+    if (!object || !EffIsTable(params)) return 1;
     BtlSlowMotionEntry entry;
     entry.side = object->side;
     entry.frames = Sqrat_GetIntSlot(params, "time", 0);

@@ -1,5 +1,6 @@
 #include "chara/effect_create.h"
 
+#include "chara/effect_native_args.h"
 #include "chara/move_change.h"
 #include "chara/object_list.h"
 #include "chara/object_pools.h"
@@ -13,9 +14,6 @@ constexpr int16_t kCreatedDrawPrio = 100;
 constexpr uint8_t kCommonPlayerNoCopy = 254;
 
 int32_t g_lastTaken = kBtlEffectCount - 1;
-
-int32_t VisibleX(const CHARA_DATA& object) { return int32_t(uint32_t(object.originX) + uint32_t(object.posX)); }
-int32_t VisibleY(const CHARA_DATA& object) { return int32_t(uint32_t(object.originY) + uint32_t(object.posY)); }
 
 // The next free effect after the one taken last, in cyclic order; none when
 // every effect object is live.
@@ -71,8 +69,8 @@ CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request) {
     const bool pixels = (request.flags & kEffCreatePixels) != 0;
     const int32_t x = pixels ? request.x : request.x >> 7;
     const int32_t y = pixels ? request.y : request.y >> 7;
-    effect->posX = int32_t(uint32_t(VisibleX(*owner)) + uint32_t(owner->muki ? -x : x) * 128u);
-    effect->posY = int32_t(uint32_t(VisibleY(*owner)) + uint32_t(y) * 128u);
+    effect->posX = int32_t(uint32_t(EffVisibleX(*owner)) + uint32_t(owner->muki ? -x : x) * 128u);
+    effect->posY = int32_t(uint32_t(EffVisibleY(*owner)) + uint32_t(y) * 128u);
     BtlCharaUpdateList_Append(*effect);
 
     if (!request.moveName.empty() && Chara_RequestMove(*effect, request.moveName.c_str(), 0) &&
@@ -81,15 +79,20 @@ CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request) {
     return effect;
 }
 
+void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base) {
+    const int32_t x = EffVisibleX(base);
+    const int32_t y = EffVisibleY(base);
+    object.posX = int32_t(uint32_t(object.posX) + uint32_t(object.originX) - uint32_t(x));
+    object.posY = int32_t(uint32_t(object.posY) + uint32_t(object.originY) - uint32_t(y));
+    object.originX = x;
+    object.originY = y;
+}
+
 void BtlObj_SetFlags(CHARA_DATA& object, uint32_t flags) {
     const bool fighter = object.objectType == kObjectTypeFighter;
     if ((flags & kEffFlagParentMove) && !fighter && !(object.objectFlags & kEffFlagParentMove) && object.parentLink) {
         // From now on the effect rides on its parent, keeping its place.
-        const CHARA_DATA& parent = *object.parentLink;
-        object.posX = int32_t(uint32_t(object.posX) + uint32_t(object.originX) - uint32_t(VisibleX(parent)));
-        object.posY = int32_t(uint32_t(object.posY) + uint32_t(object.originY) - uint32_t(VisibleY(parent)));
-        object.originX = VisibleX(parent);
-        object.originY = VisibleY(parent);
+        BtlObj_RebaseOnto(object, *object.parentLink);
         object.objectFlags |= kEffFlagParentMove;
     }
     uint32_t settable = flags & kEffFlagsSettable;
@@ -98,7 +101,8 @@ void BtlObj_SetFlags(CHARA_DATA& object, uint32_t flags) {
 }
 
 void BtlObj_EraseFlags(CHARA_DATA& object, uint32_t flags) {
-    if ((flags & kEffFlagParentMove) && object.objectType != kObjectTypeFighter) object.objectFlags &= ~uint32_t(kEffFlagParentMove);
+    if ((flags & kEffFlagParentMove) && object.objectType != kObjectTypeFighter)
+        object.objectFlags &= ~uint32_t(kEffFlagParentMove);
     object.objectFlags &= ~(flags & kEffFlagsSettable);
 }
 

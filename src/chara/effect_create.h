@@ -39,8 +39,8 @@ struct BtlEffectCreateRequest {
 enum EffObjectFlag : uint32_t {
     kEffFlagParentMove = 0x4,
     kEffFlagToParentHitBack = 0x8000,
-    kEffFlagsSettable = 0x30BDF069,   // what scripts may set and clear
-    kEffFlagsEffectOnly = 0xCF029,    // never set on a fighter
+    kEffFlagsSettable = 0x30BDF069,  // what scripts may set and clear
+    kEffFlagsEffectOnly = 0xCF029,   // never set on a fighter
 };
 
 // Creates an effect object for the request's owner: linked to it, on its
@@ -48,6 +48,10 @@ enum EffObjectFlag : uint32_t {
 // left), listed for this frame's update, with the named move requested.
 // None for a missing owner, an unknown data type or a full pool.
 CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request);
+
+// Keeps the object where it is seen, measured from `base` from now on: its
+// origin becomes base's visible position.
+void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base);
 
 // Sets flags on an object: the parent-move bit re-bases an effect onto its
 // parent; the effect-only bits never reach a fighter.

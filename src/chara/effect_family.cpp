@@ -177,6 +177,7 @@ void EffectFamily_Register(CSquirrel& host) {
     sqbind::RootTable root(v);
     root.Bind("BMvEff", table);
     sqbind::ConstTable constants(v);
-    for (const BtlScriptConstant& constant : EffectFamily_Constants()) constants.Const(constant.name.c_str(), constant.value);
+    for (const BtlScriptConstant& constant : EffectFamily_Constants())
+        constants.Const(constant.name.c_str(), constant.value);
     root.Bind("BMvConst", constants);
 }

@@ -29,8 +29,6 @@ enum RenderSelection : int32_t {
     kRenderAll = 2,
 };
 
-bool IsTable(const sqbind::Object& params) { return params.GetType() == OT_TABLE; }
-
 int32_t GetFrameIDNum(int32_t id) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     return object ? Chara_FindFrameById(*object, -1, id) : -1;
@@ -43,13 +41,13 @@ int32_t GetFrameIDNum_Pat(int32_t pattern, int32_t id) {
 
 int32_t GetPatternNum(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return -1;
+    if (!object || !EffIsTable(params)) return -1;
     return EffResolvePattern(params.GetSlot("pat"), *object, Sqrat_GetIntSlot(params, "datatype", kEffDataMe));
 }
 
 CCharaData CreateObject(sqbind::Object params) {
     CHARA_DATA* owner = BtlScript_CurrentObject();
-    if (!owner || !IsTable(params)) return {};
+    if (!owner || !EffIsTable(params)) return {};
     BtlEffectCreateRequest request;
     request.owner = owner;
     request.dataType = Sqrat_GetIntSlot(params, "datatype", kEffDataMe);
@@ -75,20 +73,20 @@ CCharaData CreateObject(sqbind::Object params) {
 
 int32_t SetObjectFlags(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     BtlObj_SetFlags(*object, uint32_t(Sqrat_GetIntSlot(params, "flags", 0)));
     return 1;
 }
 
 int32_t CheckObjectFlags(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     return int32_t(object->objectFlags & uint32_t(Sqrat_GetIntSlot(params, "flags", 0)));
 }
 
 void SetObjectRender(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return;
+    if (!object || !EffIsTable(params)) return;
     auto set = EffectFamily_Services().setBlackoutRender;
     switch (Sqrat_GetIntSlot(params, "type", kRenderOff)) {
         case kRenderOff: Hook_Call(set, 0, -1, -1); break;
@@ -100,35 +98,35 @@ void SetObjectRender(sqbind::Object params) {
 
 int32_t EraseObjectFlags(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     BtlObj_EraseFlags(*object, uint32_t(Sqrat_GetIntSlot(params, "flags", 0)));
     return 1;
 }
 
 int32_t ObjProcFlags_Set(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     object->procFlags |= uint32_t(Sqrat_GetIntSlot(params, "flags", 0)) & kProcFlagsMask;
     return 1;
 }
 
 int32_t ObjProcFlags_Erase(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     object->procFlags &= ~(uint32_t(Sqrat_GetIntSlot(params, "flags", 0)) & kProcFlagsMask);
     return 1;
 }
 
 int32_t ObjType_Set(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params) || object->objectType < kObjectTypeSubCharaFirst) return 0;
+    if (!object || !EffIsTable(params) || object->objectType < kObjectTypeSubCharaFirst) return 0;
     object->effectClass = Sqrat_GetIntSlot(params, "type", 1);
     return 1;
 }
 
 void SetExist(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return;
+    if (!object || !EffIsTable(params)) return;
     const uint32_t level = uint32_t(Sqrat_GetIntSlot(params, "level", 0));
     switch (Sqrat_GetIntSlot(params, "mode", 0)) {
         case kExistAdd: object->existFlags |= level; break;
@@ -149,7 +147,8 @@ void SetPaletteWord(CHARA_DATA& object, int32_t CHARA_DATA::*word, int32_t value
 }
 
 void SetPaletteSlot(int32_t slot, int32_t tree) {
-    if (CHARA_DATA* object = BtlScript_CurrentObject()) SetPaletteWord(*object, &CHARA_DATA::paletteSlot, slot, tree != 0);
+    if (CHARA_DATA* object = BtlScript_CurrentObject())
+        SetPaletteWord(*object, &CHARA_DATA::paletteSlot, slot, tree != 0);
 }
 
 int32_t GetPaletteSlot() {
@@ -158,7 +157,8 @@ int32_t GetPaletteSlot() {
 }
 
 void SetOtherPalette(int32_t value, int32_t tree) {
-    if (CHARA_DATA* object = BtlScript_CurrentObject()) SetPaletteWord(*object, &CHARA_DATA::otherPalette, value, tree != 0);
+    if (CHARA_DATA* object = BtlScript_CurrentObject())
+        SetPaletteWord(*object, &CHARA_DATA::otherPalette, value, tree != 0);
 }
 
 void SetPositionBufferFlag(int32_t value) {

@@ -42,9 +42,6 @@ enum PosMode : int32_t {
 
 constexpr int32_t kPixelShift = 7;
 
-int32_t VisibleX(const CHARA_DATA& o) { return int32_t(uint32_t(o.originX) + uint32_t(o.posX)); }
-int32_t VisibleY(const CHARA_DATA& o) { return int32_t(uint32_t(o.originY) + uint32_t(o.posY)); }
-
 // asin of |z| <= 0.5 by its series; the terms shrink at least fourfold.
 double AsinSmall(double z) {
     const double z2 = z * z;
@@ -57,21 +54,19 @@ double AsinSmall(double z) {
     return sum;
 }
 
-bool IsTable(const sqbind::Object& params) { return params.GetType() == OT_TABLE; }
-
 CPointStatus GetAngle_FromVector(sqbind::Object params) {
-    if (!IsTable(params)) return {};
+    if (!EffIsTable(params)) return {};
     return PointStatus_FromVector(Sqrat_GetIntSlot(params, "x", 0), Sqrat_GetIntSlot(params, "y", 0));
 }
 
 CPointStatus GetPointStatus(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
-    const int32_t x = VisibleX(*object);
-    const int32_t y = VisibleY(*object);
+    if (!object || !EffIsTable(params)) return {};
+    const int32_t x = EffVisibleX(*object);
+    const int32_t y = EffVisibleY(*object);
     auto diff = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); };
     if (const CHARA_DATA* target = EffSlotTarget(params, "target"))
-        return PointStatus_FromVector(diff(VisibleX(*target), x), diff(VisibleY(*target), y));
+        return PointStatus_FromVector(diff(EffVisibleX(*target), x), diff(EffVisibleY(*target), y));
     if (const CCharaPosition* p = EffInstance<CCharaPosition>(params.GetSlot("position")))
         return PointStatus_FromVector(diff(p->x, x), diff(p->y, y));
     if (const CCharaVector* v = EffInstance<CCharaVector>(params.GetSlot("charavector")))
@@ -82,7 +77,7 @@ CPointStatus GetPointStatus(sqbind::Object params) {
 }
 
 CCharaVector GetVector_FromAngle(sqbind::Object params) {
-    if (!IsTable(params)) return {};
+    if (!EffIsTable(params)) return {};
     const sqbind::Object angleSlot = params.GetSlot("angle");
     const float angle = angleSlot.IsNull() ? 0.0f : float(angleSlot.ToFloat());
     const float speed = float(Sqrat_GetIntSlot(params, "speed", 100));
@@ -94,7 +89,9 @@ CCharaVector GetVector_FromAngle(sqbind::Object params) {
 }
 
 BtlCameraElement CameraOf(int32_t flags) {
-    const int32_t kind = (flags & kPosViewCamera) ? kCameraView : (flags & kPosDispCamera) ? kCameraDisplay : kCameraTrue;
+    const int32_t kind = (flags & kPosViewCamera)   ? kCameraView
+                         : (flags & kPosDispCamera) ? kCameraDisplay
+                                                    : kCameraTrue;
     return Hook_Ask(EffectFamily_Services().cameraElement, BtlCameraElement{}, kind);
 }
 
@@ -102,15 +99,15 @@ int32_t ModeOf(int32_t flags) { return (flags >> 8) | ((flags & kPosToolOffset) 
 
 CCharaPosition GetCameraPosition(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
+    if (!object || !EffIsTable(params)) return {};
     const int32_t flags = Sqrat_GetIntSlot(params, "flags", 0);
     const BtlCameraElement camera = CameraOf(flags);
     int32_t x = int32_t(uint32_t(Sqrat_GetIntSlot(params, "x", 0)) + uint32_t(camera.x));
     int32_t y = int32_t(uint32_t(Sqrat_GetIntSlot(params, "y", 0)) + uint32_t(camera.y));
     const int32_t mode = ModeOf(flags);
     if (mode & kModeRelative) {
-        x = int32_t(uint32_t(x) - uint32_t(VisibleX(*object)));
-        y = int32_t(uint32_t(y) - uint32_t(VisibleY(*object)));
+        x = int32_t(uint32_t(x) - uint32_t(EffVisibleX(*object)));
+        y = int32_t(uint32_t(y) - uint32_t(EffVisibleY(*object)));
         if ((mode & kModeMirror) && object->muki) x = int32_t(0u - uint32_t(x));
         if (mode & kModePixels) {
             x >>= kPixelShift;
@@ -122,7 +119,7 @@ CCharaPosition GetCameraPosition(sqbind::Object params) {
 
 CCharaRect GetCameraRect(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return {};
+    if (!object || !EffIsTable(params)) return {};
     const int32_t flags = Sqrat_GetIntSlot(params, "flags", 0);
     ContactRect r = CameraOf(flags).rect;
     if (flags & kPosWall) {
@@ -134,15 +131,16 @@ CCharaRect GetCameraRect(sqbind::Object params) {
     }
     const int32_t mode = ModeOf(flags);
     if (mode & kModeRelative) {
-        const uint32_t x = uint32_t(VisibleX(*object));
-        const uint32_t y = uint32_t(VisibleY(*object));
+        const uint32_t x = uint32_t(EffVisibleX(*object));
+        const uint32_t y = uint32_t(EffVisibleY(*object));
         r = {int32_t(uint32_t(r.left) - x), int32_t(uint32_t(r.top) - y), int32_t(uint32_t(r.right) - x),
              int32_t(uint32_t(r.bottom) - y)};
         if ((mode & kModeMirror) && object->muki) {
             r.left = int32_t(0u - uint32_t(r.left));
             r.right = int32_t(0u - uint32_t(r.right));
         }
-        if (mode & kModePixels) r = {r.left >> kPixelShift, r.top >> kPixelShift, r.right >> kPixelShift, r.bottom >> kPixelShift};
+        if (mode & kModePixels)
+            r = {r.left >> kPixelShift, r.top >> kPixelShift, r.right >> kPixelShift, r.bottom >> kPixelShift};
     }
     return {r.left, r.top, r.right, r.bottom};
 }

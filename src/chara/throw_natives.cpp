@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "chara/chara_animation.h"
+#include "chara/effect_create.h"
 #include "chara/effect_family.h"
 #include "chara/effect_native_args.h"
 #include "chara/object_boxes.h"
@@ -54,11 +55,6 @@ constexpr int32_t kWallCountLimit = 2;
 constexpr uint32_t kExistNoHurtBoxes = 0x200;
 constexpr int32_t kFullyInvulnerable = 10;
 
-int32_t VisibleX(const CHARA_DATA& o) { return int32_t(uint32_t(o.originX) + uint32_t(o.posX)); }
-int32_t VisibleY(const CHARA_DATA& o) { return int32_t(uint32_t(o.originY) + uint32_t(o.posY)); }
-
-bool IsTable(const sqbind::Object& params) { return params.GetType() == OT_TABLE; }
-
 CHARA_DATA* HeldBy(CHARA_DATA& object) {
     CHARA_DATA* held = object.GetPlayerOrSelf()->captureLink;
     return held ? held : object.captureLink;
@@ -70,24 +66,14 @@ uint8_t HeldStateFor(const CHARA_DATA& holder) {
 
 // The object stands on its own again: its origin goes into its position.
 void MakeAbsolute(CHARA_DATA& object) {
-    object.posX = VisibleX(object);
-    object.posY = VisibleY(object);
+    object.posX = EffVisibleX(object);
+    object.posY = EffVisibleY(object);
     object.originX = object.originY = 0;
-}
-
-// Keeps the object where it is, measured from the holder from now on.
-void RebaseOnto(CHARA_DATA& object, const CHARA_DATA& holder) {
-    const int32_t x = VisibleX(holder);
-    const int32_t y = VisibleY(holder);
-    object.posX = int32_t(uint32_t(object.posX) + uint32_t(object.originX) - uint32_t(x));
-    object.posY = int32_t(uint32_t(object.posY) + uint32_t(object.originY) - uint32_t(y));
-    object.originX = x;
-    object.originY = y;
 }
 
 int32_t StdCall(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     BtlStdCallRecord record;
     record.type = Sqrat_GetIntSlot(params, "type", 0);
     if (record.type == 0) return 0;
@@ -130,7 +116,7 @@ void ReleaseHeld(CHARA_DATA& holder, CHARA_DATA& held, const BtlThrowReleaseReco
 
 int32_t ThrowRelease(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     CHARA_DATA* held = HeldBy(*object);
     if (!held) return 0;
     BtlThrowReleaseRecord record;
@@ -155,7 +141,7 @@ ContactRect RotationBox(const CHARA_DATA& held, const sqbind::Object& selection)
 
 int32_t ThrowParam(sqbind::Object params) {
     CHARA_DATA* holder = BtlScript_CurrentObject();
-    if (!holder || !IsTable(params)) return 0;
+    if (!holder || !EffIsTable(params)) return 0;
     CHARA_DATA* held = HeldBy(*holder);
     if (!held) return 0;
     const int32_t flags = Sqrat_GetIntSlot(params, "flags", 0);
@@ -181,7 +167,7 @@ int32_t ThrowParam(sqbind::Object params) {
     const int32_t s = held->muki ? -1 : 1;
     const int32_t t = holder->muki ? -1 : 1;
     if (flags & kMoveHolder) {
-        holder->posX = int32_t(int64_t(VisibleX(*held)) + int64_t(s) * (x + box.left) * 128);
+        holder->posX = int32_t(int64_t(EffVisibleX(*held)) + int64_t(s) * (x + box.left) * 128);
         holder->posY = int32_t(std::min<int64_t>(int64_t(held->posY) + int64_t(y + box.top) * 128 + held->originY, 0));
         held->posX = int32_t(uint32_t(held->posX) + uint32_t(held->originX) - uint32_t(holder->posX));
         held->posY = int32_t(uint32_t(held->posY) + uint32_t(held->originY) - uint32_t(holder->posY));
@@ -222,7 +208,7 @@ int32_t ThrowChara_SetCamera(int32_t on) {
 
 int32_t ThrowChara_Transfer(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     CHARA_DATA* holder = nullptr;
     switch (Sqrat_GetIntSlot(params, "datatype", kTransferSelf)) {
         case kTransferSelf: holder = object; break;
@@ -240,7 +226,7 @@ int32_t ThrowChara_Transfer(sqbind::Object params) {
     holder->captureLink = held;
     holder->jointFlag = 1;
     held->captureState = HeldStateFor(*holder);
-    RebaseOnto(*target, *holder);
+    BtlObj_RebaseOnto(*target, *holder);
     const bool passesBlame = holder->IsSubChara() && (holder->objectFlags & 0x8000u);
     target->lastDamageLink = passesBlame ? holder->GetPlayerOrSelf() : holder;
     holder->vguardTime = 0;
@@ -249,7 +235,7 @@ int32_t ThrowChara_Transfer(sqbind::Object params) {
 
 int32_t CapturePlayer(sqbind::Object params) {
     CHARA_DATA* holder = BtlScript_CurrentObject();
-    if (!holder || !IsTable(params)) return 0;
+    if (!holder || !EffIsTable(params)) return 0;
     CHARA_DATA* target = EffSlotTarget(params, "target");
     if (!target) return 0;
     holder->GetPlayerOrSelf()->captureLink = target;
@@ -257,7 +243,7 @@ int32_t CapturePlayer(sqbind::Object params) {
     holder->jointFlag = 1;
     const bool wasHit = target->boundPending.kind != kReactionNone || target->mutekiTimers[kMutekiThrow] != 0;
     target->captureState = uint8_t(HeldStateFor(*holder) + (wasHit ? kHeldWhileHit - kHeldByFighter : 0));
-    RebaseOnto(*target, *holder);
+    BtlObj_RebaseOnto(*target, *holder);
     for (uint8_t& timer : target->mutekiTimers) timer = 0;
     target->pendingHitStop = 0;
     target->vguardTime = holder->vguardTime = 0;
@@ -276,7 +262,7 @@ int32_t SetHitLimitCancel(int32_t on) {
 
 int32_t SetBoundSt(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     ReactionRecord& bound = object->GetPlayerOrSelf()->boundPending;
     if (bound.stepFrames < 1) return bound.stepFrames;
     const int32_t set = Sqrat_GetIntSlot(params, "settime", 0);
@@ -290,7 +276,7 @@ int32_t SetBoundSt(sqbind::Object params) {
 
 int32_t SetUkemiTime(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 0;
+    if (!object || !EffIsTable(params)) return 0;
     CHARA_DATA& player = *object->GetPlayerOrSelf();
     if (player.boundPending.kind != kReactionNamedStep) return 0;
     const int32_t set = Sqrat_GetIntSlot(params, "settime", 0);
@@ -317,7 +303,7 @@ int32_t VecHitFlag_Set(int32_t bit, int32_t on) {
 
 int32_t SetPlayerTimer(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(params)) return 1;
+    if (!object || !EffIsTable(params)) return 1;
     const int32_t mode = Sqrat_GetIntSlot(params, "mode", kTimerStore);
     const struct {
         const char* key;

@@ -58,13 +58,14 @@ TEST_F(BoxCheckNativesTest, SelectionsPickTheirBoxesAndMissingBoxesReportTheErro
         {"[1, 1]", 2, "256,-1280,384,0"},
         {"[1, 1]", 1, "-3,-10,-2,0"},  // pixels, turned whatever the facing
         {"[1, 1]", 5, "2,-10,3,0"},
-        {"[2, 0]", 0, "-7654321,0,0,0"},      // no other boxes
-        {"[4, 0]", 0, "-7654321,0,0,0"},      // no such type
+        {"[2, 0]", 0, "-7654321,0,0,0"},  // no other boxes
+        {"[4, 0]", 0, "-7654321,0,0,0"},  // no such type
         {"5", 0, "0,0,0,0"},
     };
     for (const Case& c : cases) {
-        RunAs(target, std::string("local r = ::BMvEff.GetKordexRect({ check = ") + c.check + ", flags = " +
-                          std::to_string(c.flags) + " }); result <- r.sx + \",\" + r.sy + \",\" + r.ex + \",\" + r.ey;");
+        RunAs(target, std::string("local r = ::BMvEff.GetKordexRect({ check = ") + c.check +
+                          ", flags = " + std::to_string(c.flags) +
+                          " }); result <- r.sx + \",\" + r.sy + \",\" + r.ex + \",\" + r.ey;");
         EXPECT_EQ(Text(), c.rect) << c.check << " flags " << c.flags;
     }
     // Facing left mirrors the box unless the query says not to turn it.
@@ -112,14 +113,19 @@ TEST_F(BoxCheckNativesTest, CheckKordexFindsTheFirstOverlapThroughTheFilter) {
     // Enemy effects of type 240 or more, only with the effect bit.
     Place(near, kTarget, 100000);
     Place(shot, kTarget, 100000);
-    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 2 }).IsDone;"), 0);
+    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 2 }).IsDone;"),
+              0);
     Place(shot, kTarget, 0);
-    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 1 }).IsDone;"), 0);
-    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 2 }).IsDone;"), 1);
+    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 1 }).IsDone;"),
+              0);
+    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 2 }).IsDone;"),
+              1);
     shot.existFlags = 0x400;
-    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 18 }).IsDone;"), 0);
-    EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex2({ src = [[3, 0, 1], [3, 1, 1]], dst = [[0], [1, 0, 8]], "
-                             "flags = 2 }).IsDone;"),
+    EXPECT_EQ(
+        RunAs(striker, "result <- ::BMvEff.CheckKordex({ src = [3, 0, 8], dst = [1, 0, 8], flags = 18 }).IsDone;"), 0);
+    EXPECT_EQ(RunAs(striker,
+                    "result <- ::BMvEff.CheckKordex2({ src = [[3, 0, 1], [3, 1, 1]], dst = [[0], [1, 0, 8]], "
+                    "flags = 2 }).IsDone;"),
               1);
     EXPECT_EQ(RunAs(striker, "result <- ::BMvEff.CheckKordex2({ src = [3, 0, 8], dst = 1 }).IsDone;"), 0);
 }
@@ -132,8 +138,9 @@ TEST_F(BoxCheckNativesTest, CheckRectVisitsEachOverlappingEnemyOnceInListOrder) 
     DefineNameOf();
     Run("function Visit(c) { local s = \"\"; while (c.Check()) s += NameOf(c.GetCharaData()) + \";\"; "
         "return s + NameOf(c.GetCharaData()); }");
-    RunAs(striker, "c <- ::BMvEff.CCheckRect(); c.SetPlayer(); c.SetSrc([3, 0, 8]); c.SetDst([1, 0, 8]); "
-                   "c.SetFlags(1); result <- Visit(c);");
+    RunAs(striker,
+          "c <- ::BMvEff.CCheckRect(); c.SetPlayer(); c.SetSrc([3, 0, 8]); c.SetDst([1, 0, 8]); "
+          "c.SetFlags(1); result <- Visit(c);");
     EXPECT_EQ(Text(), "1;2;-");
     RunAs(striker, "result <- Visit(c);");
     EXPECT_EQ(Text(), "-");

@@ -24,25 +24,85 @@ void NextDrawIs(int32_t value) {
 }
 
 TEST_F(EffectFamilyTest, TheFamilyHoldsItsNativesClassesAndConstants) {
-    const char* const natives[] = {
-        "Random", "Random_F", "Random_Limit", "Random_FAbs", "Random_PointRect", "Random_PointRad", "StdCall",
-        "ThrowRelease", "ThrowParam", "ThrowChara_SetJoint", "ThrowChara_SetCamera", "ThrowChara_Transfer",
-        "CapturePlayer", "SetHitLimitCancel", "GetFrameIDNum", "GetFrameIDNum_Pat", "GetPatternNum", "CreateObject",
-        "SetObjectFlags", "CheckObjectFlags", "SetObjectRender", "EraseObjectFlags", "ObjProcFlags_Set",
-        "ObjProcFlags_Erase", "ObjType_Set", "SetCamera_Quake", "SetCamera_Focus", "SetCamera_FocusKeep",
-        "SetCamera_Clipping", "GetCamera_Clipping", "SetCamera_UpdateFlag", "ResetCamera", "UpdateCamera",
-        "ResetViewCamera", "CameraShift_Set", "CameraShift_Clear", "SetStopTime", "SetStopTimeAll", "IsMyStopTime",
-        "ForceKO", "GetKOMode", "GetKOFadeOutTime", "IsKOSkip", "IsKoFinishType", "SetNoDamageFlag", "SetExist",
-        "SetPaletteSlot", "GetPaletteSlot", "SetOtherPalette", "GetPointStatus", "GetVector_FromAngle",
-        "GetAngle_FromVector", "SetBoundSt", "SetUkemiTime", "VecHitFlag_Set", "CheckKordex", "CheckKordex2",
-        "GetKordexRect", "IsAttackRect", "IsKuraiRect", "GetCameraPosition", "GetCameraRect", "SetPlayerTimer",
-        "GetPlayerMutekiTimer", "GetPlayerMuteki", "GetBoundVectorAngle", "AddAttackHitNum", "ClearAttackHitNum",
-        "GetAttackHitPos", "SetPositionBufferFlag", "Slowmotion_Set", "GetMyObjectCount", "SetAllKeyCheck",
-        "SetDefaultExtendedEffectDrawing"};
+    const char* const natives[] = {"Random",
+                                   "Random_F",
+                                   "Random_Limit",
+                                   "Random_FAbs",
+                                   "Random_PointRect",
+                                   "Random_PointRad",
+                                   "StdCall",
+                                   "ThrowRelease",
+                                   "ThrowParam",
+                                   "ThrowChara_SetJoint",
+                                   "ThrowChara_SetCamera",
+                                   "ThrowChara_Transfer",
+                                   "CapturePlayer",
+                                   "SetHitLimitCancel",
+                                   "GetFrameIDNum",
+                                   "GetFrameIDNum_Pat",
+                                   "GetPatternNum",
+                                   "CreateObject",
+                                   "SetObjectFlags",
+                                   "CheckObjectFlags",
+                                   "SetObjectRender",
+                                   "EraseObjectFlags",
+                                   "ObjProcFlags_Set",
+                                   "ObjProcFlags_Erase",
+                                   "ObjType_Set",
+                                   "SetCamera_Quake",
+                                   "SetCamera_Focus",
+                                   "SetCamera_FocusKeep",
+                                   "SetCamera_Clipping",
+                                   "GetCamera_Clipping",
+                                   "SetCamera_UpdateFlag",
+                                   "ResetCamera",
+                                   "UpdateCamera",
+                                   "ResetViewCamera",
+                                   "CameraShift_Set",
+                                   "CameraShift_Clear",
+                                   "SetStopTime",
+                                   "SetStopTimeAll",
+                                   "IsMyStopTime",
+                                   "ForceKO",
+                                   "GetKOMode",
+                                   "GetKOFadeOutTime",
+                                   "IsKOSkip",
+                                   "IsKoFinishType",
+                                   "SetNoDamageFlag",
+                                   "SetExist",
+                                   "SetPaletteSlot",
+                                   "GetPaletteSlot",
+                                   "SetOtherPalette",
+                                   "GetPointStatus",
+                                   "GetVector_FromAngle",
+                                   "GetAngle_FromVector",
+                                   "SetBoundSt",
+                                   "SetUkemiTime",
+                                   "VecHitFlag_Set",
+                                   "CheckKordex",
+                                   "CheckKordex2",
+                                   "GetKordexRect",
+                                   "IsAttackRect",
+                                   "IsKuraiRect",
+                                   "GetCameraPosition",
+                                   "GetCameraRect",
+                                   "SetPlayerTimer",
+                                   "GetPlayerMutekiTimer",
+                                   "GetPlayerMuteki",
+                                   "GetBoundVectorAngle",
+                                   "AddAttackHitNum",
+                                   "ClearAttackHitNum",
+                                   "GetAttackHitPos",
+                                   "SetPositionBufferFlag",
+                                   "Slowmotion_Set",
+                                   "GetMyObjectCount",
+                                   "SetAllKeyCheck",
+                                   "SetDefaultExtendedEffectDrawing"};
     for (const char* name : natives)
         EXPECT_EQ(Run(std::string("result <- typeof ::BMvEff.") + name + " == \"function\" ? 1 : 0;"), 1) << name;
-    EXPECT_EQ(Run("result <- typeof ::BMvEff.CPointStatus == \"class\" && typeof ::BMvEff.CCheckRect == \"class\" ? 1 : 0;"),
-              1);
+    EXPECT_EQ(
+        Run("result <- typeof ::BMvEff.CPointStatus == \"class\" && typeof ::BMvEff.CCheckRect == \"class\" ? 1 : 0;"),
+        1);
     EXPECT_EQ(EffectFamily_Constants().size(), 109u);
 
     // Scripts compiled after registration read a constant by its bare name
@@ -56,9 +116,9 @@ TEST_F(EffectFamilyTest, TheFamilyHoldsItsNativesClassesAndConstants) {
 TEST_F(EffectFamilyTest, EachRandomNativeMakesItsDrawsAndScalesThem) {
     struct Case {
         const char* call;
-        int32_t draw;      // what the first draw gives
-        float expected;    // the result, as a float
-        int32_t draws;     // draws made
+        int32_t draw;    // what the first draw gives
+        float expected;  // the result, as a float
+        int32_t draws;   // draws made
     };
     const Case cases[] = {
         {"Random()", 12345, 12345.0f, 1},

@@ -23,9 +23,7 @@ protected:
     }
 
     // The root slot as a float.
-    float Float(const char* slot = "result") {
-        return float(sqbind::RootTable(Vm().GetVM()).GetSlot(slot).ToFloat());
-    }
+    float Float(const char* slot = "result") { return float(sqbind::RootTable(Vm().GetVM()).GetSlot(slot).ToFloat()); }
     // Runs `script` as the object and reads a script value's member list,
     // joined with ",": RunAs(o, "r <- ...") then Members("r", {"x", "y"}).
     std::string Members(const char* slot, std::initializer_list<const char*> names) {

@@ -23,9 +23,7 @@ PLAYER_DATA& Owner(uint8_t muki = 0) {
     return owner;
 }
 
-CHARA_DATA* Created(int32_t slot) {
-    return g_BtlEffectPool[slot].IsInUse() ? &g_BtlEffectPool[slot] : nullptr;
-}
+CHARA_DATA* Created(int32_t slot) { return g_BtlEffectPool[slot].IsInUse() ? &g_BtlEffectPool[slot] : nullptr; }
 
 TEST_F(EffectObjectNativesTest, CreatedObjectsStandAtTheOwnerPlusTheirOffset) {
     struct Case {
@@ -34,7 +32,7 @@ TEST_F(EffectObjectNativesTest, CreatedObjectsStandAtTheOwnerPlusTheirOffset) {
         int32_t x, y;  // expected position relative to the owner
     };
     const Case cases[] = {
-        {"x = 200", 0, 128, 0},                  // 1/128 pixel, cut to whole pixels
+        {"x = 200", 0, 128, 0},                   // 1/128 pixel, cut to whole pixels
         {"x = 200, flags = 2", 0, 200 * 128, 0},  // pixels
         {"x = 200, flags = 2", 1, -200 * 128, 0},
         {"x = -256, y = 384", 1, 2 * 128, 3 * 128},
@@ -106,11 +104,15 @@ TEST_F(EffectObjectNativesTest, CreationTakesPatternsMovesAndCommonData) {
         const char* args;
         int32_t index;
     };
-    const Lookup lookups[] = {{"pat = 7", 7},          {"pat = \"Shot\"", 2}, {"pat = \"Spark\"", -1},
-                              {"datatype = 1, pat = \"Spark\"", 6}, {"datatype = 2, pat = \"Shot\"", -1},
+    const Lookup lookups[] = {{"pat = 7", 7},
+                              {"pat = \"Shot\"", 2},
+                              {"pat = \"Spark\"", -1},
+                              {"datatype = 1, pat = \"Spark\"", 6},
+                              {"datatype = 2, pat = \"Shot\"", -1},
                               {"pat = 1.5", -1}};
     for (const Lookup& l : lookups)
-        EXPECT_EQ(RunAs(owner, std::string("result <- ::BMvEff.GetPatternNum({ ") + l.args + " });"), l.index) << l.args;
+        EXPECT_EQ(RunAs(owner, std::string("result <- ::BMvEff.GetPatternNum({ ") + l.args + " });"), l.index)
+            << l.args;
     EXPECT_EQ(RunAs(owner, "result <- ::BMvEff.GetPatternNum(3);"), -1);
     g_BtlStandalonePlayer.motionList = nullptr;
 }
@@ -198,8 +200,8 @@ TEST_F(EffectObjectNativesTest, PalettesReachTheWholeSpawnTree) {
     child.myObjects = {&grandchild};
     freed.inUse = 0;
     RunAs(fighter, "::BMvEff.SetPaletteSlot(3, 1);");
-    for (CHARA_DATA* o : {static_cast<CHARA_DATA*>(&fighter), static_cast<CHARA_DATA*>(&child),
-                          static_cast<CHARA_DATA*>(&grandchild)})
+    for (CHARA_DATA* o :
+         {static_cast<CHARA_DATA*>(&fighter), static_cast<CHARA_DATA*>(&child), static_cast<CHARA_DATA*>(&grandchild)})
         EXPECT_EQ(o->paletteSlot, 3);
     EXPECT_EQ(freed.paletteSlot, 0);
     RunAs(fighter, "::BMvEff.SetOtherPalette(2, 1); ::BMvEff.SetPaletteSlot(5, 0);");

@@ -19,9 +19,11 @@ TEST(PointStatus, VectorsGiveTheirLengthPartsAndAngle) {
         int32_t distance;
     };
     const Case cases[] = {
-        {1000, 0, 0.5f, 1000},      {0, 1000, 1.0f, 1000},   {-1000, 0, 1.5f, 1000},
-        {1000, -1000, 0.25f, 1414}, {0, 0, 0.0f, 0},         {0, -1000, 1.3913767e-08f, 1000},
-        {3, 4, 0.0f, 5},            {1, 1, 0.0f, 1},         {12800, 0, 0.5f, 12800},
+        {1000, 0, 0.5f, 1000},   {0, 1000, 1.0f, 1000},
+        {-1000, 0, 1.5f, 1000},  {1000, -1000, 0.25f, 1414},
+        {0, 0, 0.0f, 0},         {0, -1000, 1.3913767e-08f, 1000},
+        {3, 4, 0.0f, 5},         {1, 1, 0.0f, 1},
+        {12800, 0, 0.5f, 12800},
     };
     for (const Case& c : cases) {
         const BtlSqEffObject::CPointStatus s = PointStatus_FromVector(c.dx, c.dy);
@@ -64,10 +66,12 @@ TEST_F(PointCameraNativesTest, PointStatusMeasuresFromTheCurrentObject) {
         RunAs(me, std::string("result <- Show(::BMvEff.GetPointStatus({ ") + c.args + " }));");
         EXPECT_EQ(Text(), c.status) << c.args;
     }
-    RunAs(me, "result <- Show(::BMvEff.GetAngle_FromVector({ x = -3, y = 4 })) + \",\" + "
-              "Show(::BMvEff.GetAngle_FromVector(1)) + \",\" + Show(::BMvEff.CPointStatus());");
+    RunAs(me,
+          "result <- Show(::BMvEff.GetAngle_FromVector({ x = -3, y = 4 })) + \",\" + "
+          "Show(::BMvEff.GetAngle_FromVector(1)) + \",\" + Show(::BMvEff.CPointStatus());");
     EXPECT_EQ(Text(), "5,-3,4,0,0,0,0,0,0");
-    RunAs(me, "local s = ::BMvEff.CPointStatus(); s.angle = 0.75; s.distance_y = 9; result <- s.angle * 4 + s.distance_y;");
+    RunAs(me,
+          "local s = ::BMvEff.CPointStatus(); s.angle = 0.75; s.distance_y = 9; result <- s.angle * 4 + s.distance_y;");
     EXPECT_EQ(Float(), 12.0f);
 }
 
@@ -77,9 +81,12 @@ TEST_F(PointCameraNativesTest, VectorsFromAngles) {
         const char* vector;
     };
     const Case cases[] = {
-        {"angle = 0.5", "100,0"},    {"angle = 0.0", "0,-100"},
-        {"angle = 1.0, speed = 50", "0,50"}, {"angle = 0.5, speed = -100", "-100,0"},
-        {"angle = 1.5, speed = 1000", "-1000,0"}, {"", "0,-100"},
+        {"angle = 0.5", "100,0"},
+        {"angle = 0.0", "0,-100"},
+        {"angle = 1.0, speed = 50", "0,50"},
+        {"angle = 0.5, speed = -100", "-100,0"},
+        {"angle = 1.5, speed = 1000", "-1000,0"},
+        {"", "0,-100"},
     };
     PLAYER_DATA& me = TestFighter(0, 0);
     for (const Case& c : cases) {
@@ -108,13 +115,13 @@ TEST_F(PointCameraNativesTest, CameraPointsAndRectanglesRelativeToTheObject) {
         const char* value;
     };
     const Case cases[] = {
-        {"GetCameraPosition({ x = 10 })", 0, "2010,-500"},                // the true camera
-        {"GetCameraPosition({ flags = 2 })", 0, "3000,-500"},             // view
-        {"GetCameraPosition({ flags = 6 })", 0, "3000,-500"},             // view wins over display
-        {"GetCameraPosition({ flags = 4 })", 0, "1000,-500"},             // display
+        {"GetCameraPosition({ x = 10 })", 0, "2010,-500"},     // the true camera
+        {"GetCameraPosition({ flags = 2 })", 0, "3000,-500"},  // view
+        {"GetCameraPosition({ flags = 6 })", 0, "3000,-500"},  // view wins over display
+        {"GetCameraPosition({ flags = 4 })", 0, "1000,-500"},  // display
         {"GetCameraPosition({ flags = 256 })", 1, "-560,780"},
         {"GetCameraPosition({ flags = 256 | 2048 })", 1, "560,780"},
-        {"GetCameraPosition({ flags = 4096 })", 1, "4,6"},                // pixels, mirrored
+        {"GetCameraPosition({ flags = 4096 })", 1, "4,6"},  // pixels, mirrored
         {"GetCameraPosition({ flags = 4096 })", 0, "-5,6"},
         {"GetCameraRect({})", 0, "-200000,-100000,200000,12800"},
         {"GetCameraRect({ flags = 512 })", 0, "-163840,-100000,163840,0"},  // the walls of a 2560-pixel stage
@@ -179,15 +186,18 @@ TEST_F(PointCameraNativesTest, KnockOutsNoDamageAndInputLatches) {
         const char* call;
         int32_t after;
     };
-    const Case flags[] = {{0, "SetNoDamageFlag(5)", 1}, {1, "SetNoDamageFlag(0)", 0}, {255, "SetNoDamageFlag(1)", 255},
+    const Case flags[] = {{0, "SetNoDamageFlag(5)", 1},
+                          {1, "SetNoDamageFlag(0)", 0},
+                          {255, "SetNoDamageFlag(1)", 255},
                           {255, "SetNoDamageFlag(0)", 255}};
     for (const Case& c : flags) {
         noDamage = c.before;
         RunAs(me, std::string("::BMvEff.") + c.call + ";");
         EXPECT_EQ(noDamage, c.after) << c.call << " from " << c.before;
     }
-    EXPECT_EQ(RunAs(me, "result <- ::BMvEff.GetKOMode() * 10000 + ::BMvEff.GetKOFadeOutTime() * 10 + "
-                        "::BMvEff.IsKOSkip();"),
+    EXPECT_EQ(RunAs(me,
+                    "result <- ::BMvEff.GetKOMode() * 10000 + ::BMvEff.GetKOFadeOutTime() * 10 + "
+                    "::BMvEff.IsKOSkip();"),
               2080451);
 
     // Without the battle flow's check: an owner already knocked out only

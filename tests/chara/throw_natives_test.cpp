@@ -108,8 +108,10 @@ TEST_F(ThrowNativesTest, JointsHandOversAndTheRelease) {
     // The thrower's effect takes the victim over.
     PL_EFFECT& effect = TestEffect(0, *thrower);
     effect.posX = 15000;
-    EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.ThrowChara_Transfer({ datatype = 2, target = ::BMvCore.CCharaData() });"), 0);
-    EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.ThrowChara_Transfer({ target = ::BMvCore.GetCaptureCharaData() });"), 1);
+    EXPECT_EQ(
+        RunAs(effect, "result <- ::BMvEff.ThrowChara_Transfer({ datatype = 2, target = ::BMvCore.CCharaData() });"), 0);
+    EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.ThrowChara_Transfer({ target = ::BMvCore.GetCaptureCharaData() });"),
+              1);
     EXPECT_EQ(effect.captureLink, victim);
     EXPECT_EQ(effect.jointFlag, 1);
     EXPECT_EQ(victim->captureState, 2);
@@ -225,8 +227,9 @@ TEST_F(ThrowNativesTest, AStandardCallHandsOverItsRecord) {
     services.standardCall = [](CHARA_DATA&, const BtlStdCallRecord& record) { seen = record; };
     EffectFamily_SetServices(services);
     EXPECT_EQ(RunAs(*thrower, "result <- ::BMvEff.StdCall({ no = 2 });"), 0);
-    EXPECT_EQ(RunAs(*thrower, "result <- ::BMvEff.StdCall({ type = 5, no = 1, param = [7, \"x\", 9, 1.5, 0, 0, 0, 0, "
-                              "0, 0, 0, 12, 13] });"),
+    EXPECT_EQ(RunAs(*thrower,
+                    "result <- ::BMvEff.StdCall({ type = 5, no = 1, param = [7, \"x\", 9, 1.5, 0, 0, 0, 0, "
+                    "0, 0, 0, 12, 13] });"),
               1);
     EXPECT_EQ(seen.type, 5);
     EXPECT_EQ(seen.no, 1);
