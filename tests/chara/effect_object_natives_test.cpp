@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chara/update_list.h"
 #include "effect_natives_fixture.h"
@@ -208,6 +209,29 @@ TEST_F(EffectObjectNativesTest, PalettesReachTheWholeSpawnTree) {
     EXPECT_EQ(grandchild.otherPalette, 2);
     EXPECT_EQ(grandchild.paletteSlot, 3);
     EXPECT_EQ(RunAs(fighter, "result <- ::BMvEff.GetPaletteSlot();"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectCursor, TheCreationSearchRoundTripsThroughItsSnapshot) {
+    BtlEffectCursor_Reset();
+    uint8_t bytes[4] = {};
+    EXPECT_EQ(BtlEffectCursor_Save(bytes, 3), 0u);
+    ASSERT_EQ(BtlEffectCursor_Save(bytes, sizeof bytes), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{0, 0, 0x07, 0xCF}));  // slot 1999
+    const uint8_t other[4] = {0, 0, 0, 5};
+    EXPECT_EQ(BtlEffectCursor_Load(other, 3), 0u);
+    ASSERT_EQ(BtlEffectCursor_Load(other, 4), 4u);
+    uint8_t again[4] = {};
+    BtlEffectCursor_Save(again, sizeof again);
+    EXPECT_EQ(std::vector<uint8_t>(again, again + 4), std::vector<uint8_t>(other, other + 4));
+    const uint8_t outside[4] = {0, 0, 7, 208};  // slot 2000
+    EXPECT_EQ(BtlEffectCursor_Load(outside, 4), 0u);
+    BtlEffectCursor_Save(again, sizeof again);
+    EXPECT_EQ(again[3], 5);
+    BtlEffectCursor_Reset();
 }
 
 }  // namespace
