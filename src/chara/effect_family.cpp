@@ -174,6 +174,7 @@ void EffectFamily_Register(CSquirrel& host) {
     BoxCheckNatives_Bind(table);
     PointStatusNatives_Bind(table);
     CameraStopNatives_Bind(table);
+    ColourNatives_Bind(table);
     sqbind::RootTable root(v);
     root.Bind("BMvEff", table);
     sqbind::ConstTable constants(v);

@@ -97,7 +97,10 @@ TEST_F(EffectFamilyTest, TheFamilyHoldsItsNativesClassesAndConstants) {
                                    "Slowmotion_Set",
                                    "GetMyObjectCount",
                                    "SetAllKeyCheck",
-                                   "SetDefaultExtendedEffectDrawing"};
+                                   "SetDefaultExtendedEffectDrawing",
+                                   "SetCharaFlash",
+                                   "SetCharaColor",
+                                   "SetCharaDrawType"};
     for (const char* name : natives)
         EXPECT_EQ(Run(std::string("result <- typeof ::BMvEff.") + name + " == \"function\" ? 1 : 0;"), 1) << name;
     EXPECT_EQ(
