@@ -175,6 +175,7 @@ void EffectFamily_Register(CSquirrel& host) {
     PointStatusNatives_Bind(table);
     CameraStopNatives_Bind(table);
     ColourNatives_Bind(table);
+    CutInNatives_Bind(table);
     sqbind::RootTable root(v);
     root.Bind("BMvEff", table);
     sqbind::ConstTable constants(v);

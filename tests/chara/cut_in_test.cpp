@@ -1,12 +1,16 @@
 // Cut-in requests: their three phases and fades, the cut-in effect object
-// at the start of the hold, and the list's snapshot.
+// at the start of the hold, the list's snapshot, and the natives that queue
+// and cut short a side's cut-ins.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "battle_object_fixture.h"
 #include "chara/cut_in.h"
 #include "chara/stop_time.h"
+#include "effect_natives_fixture.h"
 
 namespace {
 
@@ -134,6 +138,57 @@ TEST_F(CutInTest, TheListsSnapshotRoundTripsByteForByte) {
     // A request count no list holds is refused.
     bytes[4] = 0x7F;
     EXPECT_EQ(BtlCutInList_Load(g_BtlCutInList, bytes.data(), size), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class CutInNativesTest : public EffectNativesTest {
+protected:
+    void TearDown() override {
+        g_BtlCutInList.requests.clear();
+        g_BtlCutInSerial = 0;
+        EffectNativesTest::TearDown();
+    }
+};
+
+TEST_F(CutInNativesTest, ScriptsQueueAndCutShortTheirSidesCutIns) {
+    PLAYER_DATA& me = TestFighter(0, 1);
+    struct Case {
+        const char* args;
+        std::array<int32_t, 3> lengths;
+        const char* name;
+        int32_t phase;
+    };
+    const Case cases[] = {
+        {"time = [10, 20, 30], cutin_mv = \"Mv_Super\"", {10, 20, 30}, "Mv_Super", kCutInFadeIn},
+        {"time = 40", {0, 40, 0}, "Mv_CutinGrp", kCutInHold},
+        {"", {6, 60, 6}, "Mv_CutinGrp", kCutInFadeIn},
+    };
+    for (const Case& c : cases) {
+        g_BtlCutInList.requests.clear();
+        EXPECT_EQ(RunAs(me, std::string("result <- ::BMvEff.CutInProc_Set({ ") + c.args + " });"), 1) << c.args;
+        ASSERT_EQ(g_BtlCutInList.requests.size(), 1u) << c.args;
+        const BtlCutInRequest& r = g_BtlCutInList.requests[0];
+        EXPECT_EQ(r.phaseLength, c.lengths) << c.args;
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(r.side, 1);
+        EXPECT_EQ(r.phase, c.phase) << c.args;
+        EXPECT_EQ(r.doneFlag, 0);
+    }
+    EXPECT_EQ(g_BtlCutInList.requests[0].serial, 2);
+
+    // Erasing: the hold of this side fades out over at most 30 frames, the
+    // fade-in ends now, and the other side's request runs on.
+    g_BtlCutInList.requests.clear();
+    RunAs(me, "::BMvEff.CutInProc_Set({ time = [0, 50, 90] }); ::BMvEff.CutInProc_Set({ time = [8, 50, 9] });");
+    g_BtlCutInList.requests.push_back(g_BtlCutInList.requests[1]);
+    g_BtlCutInList.requests[2].side = 0;
+    RunAs(me, "::BMvEff.CutInProc_Erase({});");
+    EXPECT_EQ(g_BtlCutInList.requests[0].phaseLength[kCutInFadeOut], 30);
+    EXPECT_EQ(g_BtlCutInList.requests[1].remaining, 0);
+    EXPECT_EQ(g_BtlCutInList.requests[2].remaining, 8);
 }
 
 }  // namespace
