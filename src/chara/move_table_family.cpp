@@ -2,6 +2,7 @@
 
 #include "chara/btl_info_class.h"
 #include "chara/core_natives.h"
+#include "chara/effect_family.h"
 #include "chara/move_record_natives.h"
 #include "chara/pattern_natives.h"
 #include "script/battle_script_vm.h"
@@ -25,5 +26,6 @@ void MoveTableFamily_Register(CSquirrel& host) {
 
 void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, MoveTableFamily_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_Effect, EffectFamily_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
 }

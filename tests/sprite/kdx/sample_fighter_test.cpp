@@ -18,7 +18,7 @@ TEST(SampleFighter, BuildsLoadsAndWalks) {
     ASSERT_TRUE(list);
     const auto cuts = BmpCut_LoadFile(*project);
     ASSERT_TRUE(cuts);
-    EXPECT_EQ(cuts->imageCount, 7);
+    EXPECT_EQ(cuts->imageCount, 10);  // one image per picture of the description
     EXPECT_EQ(cuts->palettedPageLimit, UINT32_MAX);
     CCharaPalette palette;
     ASSERT_EQ(palette.LoadFile(sample.Path("sample.pal").c_str(), 0), 1);
