@@ -25,6 +25,9 @@ struct BTL_PLAYER_RECORD {
     // While set, moves that land a hit are logged by name in the fighter's
     // skill buffer when they end.
     int32_t skillLog = 0;
+    // Frames the local player's side fought in single play (the battle
+    // frame counts them).
+    int32_t battleTime = 0;
 };
 
 extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];
