@@ -4,7 +4,7 @@
 
 #include "battle/battle_frame_services.h"
 #include "battle/draw_order.h"
-#include "battle/slow_motion.h"
+#include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
 #include "chara/character_loop.h"
 #include "chara/object_pools.h"

@@ -4,7 +4,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_proc_services.h"
-#include "battle/slow_motion.h"
+#include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
 #include "chara/loop_services.h"
 #include "chara/stop_time.h"
