@@ -1,5 +1,6 @@
 #include "battle/battle_shell_hooks.h"
 
+#include "battle/battle_info.h"
 #include "battle/battle_loop.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
@@ -12,6 +13,7 @@ void Battle_Start() {
     CharaMotion_InstallServices();
     FighterCommands_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
+    BtlInfo_Load();
 }
 
 ShellHooks Battle_ShellHooks() {
