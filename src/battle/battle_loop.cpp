@@ -4,6 +4,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_proc_services.h"
+#include "battle/battle_rule.h"
 #include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
 #include "chara/loop_services.h"
@@ -308,7 +309,7 @@ int32_t BtlProc_Create() {
     g_SceneEntered = 0;
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);
-    Hook_Call(Services().ruleSetup);
+    BtlRule_Setup();
     if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(Services().trainingRoundSetup);
     Log_Line("InitRound");
     Hook_Call(Services().roundInit);

@@ -61,8 +61,7 @@ struct BtlProcServices {
     void (*trainingRestart)(int32_t playerSide) = nullptr;
     void (*trainingRoundSetup)() = nullptr;
 
-    // Round set-up: the rule, the round initialisation and the start frames.
-    void (*ruleSetup)() = nullptr;
+    // Round set-up: the round initialisation and the start frames.
     void (*roundInit)() = nullptr;
     void (*startFrames)() = nullptr;
 

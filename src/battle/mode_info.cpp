@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "battle/battle_rule.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 
 namespace {
 constexpr int32_t kRankNone = 12;
 constexpr int32_t kSavedRanks = 6;
-constexpr int32_t kRuleStart = 2;
 constexpr int32_t kCourseWordStart = 4;
 
 // The saved words in snapshot order; the writer and the reader both walk
@@ -56,8 +56,7 @@ BtlModeInfo& BtlModeInfo_Reset() {
     m.kind = -1;
     m.modeSet = 0;
     m.spareWord2 = 0;
-    std::fill(std::begin(m.ruleWords), std::end(m.ruleWords), kRuleStart);
-    m.ruleWord = -1;
+    BtlRule_Reset();
     return m;
 }
 

@@ -9,6 +9,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_loop.h"
 #include "battle/battle_proc_services.h"
+#include "battle/battle_rule.h"
 #include "battle/mode_info.h"
 #include "rollback/btl_state.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -21,7 +22,6 @@ int Count(const char* name) { return int(std::count(g_calls.begin(), g_calls.end
 
 BtlProcServices RecordingProcServices() {
     BtlProcServices s;
-    s.ruleSetup = [] { Note("ruleSetup"); };
     s.roundInit = [] { Note("roundInit"); };
     s.startFrames = [] { Note("startFrames"); };
     s.trainingRestart = [](int32_t) { Note("trainingRestart"); };
@@ -40,7 +40,9 @@ protected:
 
 TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
     g_SceneEntered = kEnteredJust;
+    g_BtlModeInfo.playKind = kPlayKindTutorial;  // its rule: one round
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(BtlProc_Loop(), 1);
+    EXPECT_EQ(g_BtlModeInfo.ruleWords[kRuleRounds], 1);
     // One update, one draw and one present half per displayed frame.
     EXPECT_EQ(Count("refreshPlayerRecords"), 3);
     EXPECT_EQ(Count("drawPrelude"), 3);
@@ -49,8 +51,8 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
     EXPECT_EQ(g_SceneEntered, 0);
     EXPECT_EQ(g_BtlProc.battleDrawn, 1);
     // The set-up comes before the first frame's steps.
-    const std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 4);
-    EXPECT_EQ(head, (std::vector<std::string>{"ruleSetup", "roundInit", "startFrames", "pausePreStep"}));
+    const std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 3);
+    EXPECT_EQ(head, (std::vector<std::string>{"roundInit", "startFrames", "pausePreStep"}));
 
     // A new round enters the scene again; a draw-only pass does not set up.
     g_calls.clear();
