@@ -2,6 +2,7 @@
 
 #include "battle/battle_info.h"
 #include "battle/battle_loop.h"
+#include "battle/chara_table.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/fighter_commands_install.h"
@@ -14,6 +15,7 @@ void Battle_Start() {
     FighterCommands_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
+    BtlCharaTbl_LoadAll();
 }
 
 ShellHooks Battle_ShellHooks() {
