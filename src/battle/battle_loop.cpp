@@ -5,6 +5,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_proc_services.h"
 #include "battle/battle_rule.h"
+#include "battle/round_init.h"
 #include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
 #include "chara/loop_services.h"
@@ -312,7 +313,7 @@ int32_t BtlProc_Create() {
     BtlRule_Setup();
     if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(Services().trainingRoundSetup);
     Log_Line("InitRound");
-    Hook_Call(Services().roundInit);
+    BtlRound_Init();
     Log_Line("StepBattleStartFrame");
     Hook_Call(Services().startFrames);
     if (hold) Hook_Call(Services().setNetworkHold, true);

@@ -61,7 +61,8 @@ struct BtlProcServices {
     void (*trainingRestart)(int32_t playerSide) = nullptr;
     void (*trainingRoundSetup)() = nullptr;
 
-    // Round set-up: the round initialisation and the start frames.
+    // Round set-up: the round start of the modules beyond the round timer,
+    // and the start frames.
     void (*roundInit)() = nullptr;
     void (*startFrames)() = nullptr;
 
