@@ -4,21 +4,12 @@
 
 #include <vector>
 
-#include "battle/battle_rule.h"
-#include "battle/mode_info.h"
+#include "battle_mode_fixture.h"
 
 namespace {
 
-class BattleRule : public ::testing::Test {
+class BattleRule : public BattleModeTest {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        BtlFlowState_Reset();
-        BtlModeInfo_Reset();
-        g_BtlRuleSources = BtlRuleSources{};
-        for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
-    }
     static std::vector<int32_t> Rule() {
         BtlRule_Setup();
         const int32_t* w = g_BtlModeInfo.ruleWords;

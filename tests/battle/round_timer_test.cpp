@@ -2,23 +2,12 @@
 // round starts with, and the seconds shown.
 #include <gtest/gtest.h>
 
-#include "battle/battle_rule.h"
-#include "battle/mode_info.h"
 #include "battle/round_init.h"
-#include "battle/round_timer.h"
+#include "battle_mode_fixture.h"
 
 namespace {
 
-class RoundTimer : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        BtlFlowState_Reset();
-        BtlModeInfo_Reset();
-        g_BtlRoundTimer = BtlRoundTimer{};
-    }
-};
+using RoundTimer = BattleModeTest;
 
 TEST_F(RoundTimer, ARoundStartsWithItsSettingsFrames) {
     struct Case {
