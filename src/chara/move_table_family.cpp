@@ -4,7 +4,6 @@
 #include "chara/core_natives.h"
 #include "chara/move_record_natives.h"
 #include "chara/pattern_natives.h"
-#include "chara/slow_motion.h"
 #include "script/battle_script_vm.h"
 #include "script/move_table_classes.h"
 #include "script/move_table_constants.h"
@@ -16,7 +15,6 @@ void MoveTableFamily_Register(CSquirrel& host) {
     sqbind::Table table(v);
     MoveRecordNatives_Bind(table);
     PatternNatives_Bind(table);
-    SlowMotionNatives_Bind(table);
     MoveTableClasses_Bind(table);
     BtlInfoClass_Bind(table);
     sqbind::RootTable root(v);

@@ -1,9 +1,5 @@
 #include "chara/slow_motion.h"
 
-#include "chara/script_current.h"
-#include "script/slot_readers.h"
-#include "sqbind/sqbind.h"
-
 namespace {
 constexpr int32_t kTimedPower = 4000;
 constexpr int32_t kKindKeepAll = 0;
@@ -11,19 +7,6 @@ constexpr int32_t kKindFreeOwn = 2;
 constexpr int32_t kKindFreeOthers = 3;
 
 int32_t Wrapped(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
-
-int32_t Slowmotion_Set(sqbind::Object params) {
-    const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || params.GetType() != OT_TABLE) return 1;
-    BtlSlowMotionEntry entry;
-    const PLAYER_DATA* owner = object->GetOwnerPlayer();
-    entry.side = owner ? owner->side : object->playerNo;
-    entry.frames = Sqrat_GetIntSlot(params, "time", 0);
-    entry.power = Sqrat_GetIntSlot(params, "power", 0);
-    entry.powerDecrement = Sqrat_GetIntSlot(params, "power_minus", 0);
-    Slowmotion_Add(entry, Sqrat_GetIntSlot(params, "type", 0));
-    return 1;
-}
 
 void Free(BtlSlowMotionEntry& entry) { entry = BtlSlowMotionEntry{}; }
 
@@ -85,5 +68,3 @@ void Slowmotion_Step() {
 }
 
 void Slowmotion_Reset() { g_BtlSlowMotion = BtlSlowMotionList{}; }
-
-void SlowMotionNatives_Bind(sqbind::Table& table) { table.Func("Slowmotion_Set", Slowmotion_Set); }

@@ -3,16 +3,12 @@
 // its snapshot block). Each running entry adds its power (in 1/10000 of a
 // frame) to an accumulator every frame; a frame on which the strongest
 // running entry's accumulator passes a whole frame holds the world. The
-// list sits with the character engine so the script native
+// list sits with the character engine so the effect family's script native
 // "Slowmotion_Set" can fill it; the battle frame steps it.
 #pragma once
 #include <cstdint>
 
 #include "chara/stop_time.h"
-
-namespace sqbind {
-class Table;
-}
 
 constexpr int32_t kSlowMotionFrameShare = 10000;
 
@@ -31,9 +27,3 @@ int32_t Slowmotion_GetHold();
 void Slowmotion_Step();
 // Empty table, no hold (battle release).
 void Slowmotion_Reset();
-
-// Adds "Slowmotion_Set" to `table` (the move-table family's "BMvTbl"): its
-// table argument's "type", "time", "power" and "power_minus" (each 0 when
-// missing) become an entry owned by the side of the current object's player, added with
-// kind "type". Answers 1, also when nothing was added.
-void SlowMotionNatives_Bind(sqbind::Table& table);

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle_natives_fixture.h"
 #include "chara/slow_motion.h"
 
 namespace {
@@ -101,32 +100,6 @@ TEST_F(SlowMotion, TheSnapshotIsEightBytesAndSixWordsAnEntry) {
     EXPECT_EQ(g_BtlSlowMotion.entries[0].side, 0);
     EXPECT_EQ(g_BtlSlowMotion.entries[2].accumulator, 20);
     EXPECT_EQ(Slowmotion_GetHold(), 1);
-}
-
-class SlowMotionNative : public BattleNativesTest {
-protected:
-    void SetUp() override {
-        BattleNativesTest::SetUp();
-        Slowmotion_Reset();
-    }
-    void TearDown() override {
-        Slowmotion_Reset();
-        BattleNativesTest::TearDown();
-    }
-};
-
-TEST_F(SlowMotionNative, ScriptsAddEntriesOwnedByTheirSide) {
-    PLAYER_DATA& fighter = TestFighter(3, 1);
-    EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.Slowmotion_Set({ time = 30, power = 5000, power_minus = 10 });"), 1);
-    ASSERT_EQ(g_BtlSlowMotion.entries.size(), 1u);
-    const BtlSlowMotionEntry& e = g_BtlSlowMotion.entries[0];
-    EXPECT_EQ((std::vector<int32_t>{e.side, e.frames, e.power, e.powerDecrement, e.accumulator, e.skipFlag}),
-              (std::vector<int32_t>{1, 30, 5000, 10, 0, 0}));
-    // Kind 2 replaces the side's own entry; a non-table adds nothing.
-    EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.Slowmotion_Set({ type = 2, time = 8, power = 900 });"), 1);
-    EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.Slowmotion_Set(4);"), 1);
-    ASSERT_EQ(g_BtlSlowMotion.entries.size(), 1u);
-    EXPECT_EQ(g_BtlSlowMotion.entries[0].frames, 8);
 }
 
 }  // namespace
