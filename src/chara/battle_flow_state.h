@@ -44,6 +44,30 @@ struct BtlModeInfo {
     // Cleared on every return to the title.
     int32_t titleReturn[2] = {};
 
+    // The battle's own words (battle/mode_info.h resets, saves and loads
+    // them): what the battle frame counts, the attract-mode state, the
+    // layering ranks, the music, the course words, the rule and the
+    // training position preset.
+    int32_t frameAdvanced = 0;      // the fight frame counter advanced this frame
+    int32_t frameCounter = 0;       // frames run while not paused
+    int32_t fightFrameCounter = 0;  // ... and after the round intro
+    int32_t clockCounter = 0;       // ... and with no round finish nor slow-motion hold
+    int32_t demoMode = 0;           // an attract-mode battle runs
+    int32_t demoInterrupt = 0;      // a credit or start entry arrived during it
+    int32_t impactCounter = 0;
+    int32_t rankTable[12] = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};      // 12 = none
+    int32_t baseRankTable[12] = {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};  // 12 = none
+    int32_t musicNumber = 0;  // -1 = none
+    int32_t spareWord = 0;
+    int32_t chosenSubMode = 0;  // the sub-mode the mode set-up was asked for
+    int32_t courseFlagA = 0;
+    int32_t courseFlagB = 0;
+    int32_t courseWord = 0;
+    int32_t spareWord2 = 0;
+    int32_t ruleWords[4] = {};  // level, damage level, rounds, time kind
+    int32_t ruleWord = 0;
+    int32_t trainingPositions[4] = {};
+
     // A new single-play mode: its other words cleared, marked set unless -1.
     void ResetWithMode(int32_t mode) {
         subMode = mode;

@@ -25,6 +25,13 @@ struct BTL_PLAYER_RECORD {
     // While set, moves that land a hit are logged by name in the fighter's
     // skill buffer when they end.
     int32_t skillLog = 0;
+    // The battle flow's course words: frames the local player's side fought
+    // in single play (the battle frame counts them), the survival wins and
+    // survival course, and the index of the course's current stage.
+    int32_t battleTime = 0;
+    int32_t survivalWins = 0;
+    int32_t survivalKind = 0;
+    int32_t stageIndex = 0;
 };
 
 extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

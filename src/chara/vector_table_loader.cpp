@@ -93,19 +93,6 @@ bool IsTrue(const Object& value) {
     return value.GetType() == OT_INTEGER && value.ToInt() != 0;
 }
 
-// Calls visit(index, element) for every element of an array.
-template <typename Visit>
-void ForElements(const Object& array, Visit&& visit) {
-    if (array.GetType() != OT_ARRAY) return;
-    SQ_ObjectArray view(array);
-    const int32_t length = view.Length();
-    for (int32_t i = 0; i < length; ++i) {
-        Object element;
-        view.GetAt(element, i);
-        visit(i, element);
-    }
-}
-
 // A "Tbl" row's numbers, when it is an array of at least five numbers.
 bool ReadRow(const Object& row, int32_t (&values)[kTblRowLength]) {
     if (row.GetType() != OT_ARRAY) return false;
@@ -124,12 +111,12 @@ bool UsableIndex(int32_t index) { return index >= 0 && index <= kBtlVectorIndexM
 
 void ReadVectors(const Object& tbl, std::vector<BtlVectorValue>& vectors) {
     int32_t largest = -1;
-    ForElements(tbl, [&](int32_t, const Object& row) {
+    SqArray_ForEach(tbl, [&](int32_t, const Object& row) {
         int32_t v[kTblRowLength];
         if (ReadRow(row, v) && UsableIndex(v[0])) largest = std::max(largest, v[0]);
     });
     vectors.assign(size_t(largest + 1), BtlVectorValue{});
-    ForElements(tbl, [&](int32_t, const Object& row) {
+    SqArray_ForEach(tbl, [&](int32_t, const Object& row) {
         int32_t v[kTblRowLength];
         if (!ReadRow(row, v) || !UsableIndex(v[0])) return;
         BtlVectorValue& vector = vectors[size_t(v[0])];
@@ -155,7 +142,7 @@ uint32_t ReadFlags(const Object& step) {
     uint32_t flags = 0;
     for (const FlagName& flag : kStepFlags)
         if (IsTrue(step.GetSlot((std::string("flag_") + flag.name).c_str()))) flags |= flag.bit;
-    ForElements(step.GetSlot("flags"), [&](int32_t, const Object& name) {
+    SqArray_ForEach(step.GetSlot("flags"), [&](int32_t, const Object& name) {
         if (name.GetType() != OT_STRING) return;
         for (const FlagName& flag : kStepFlags)
             if (std::strcmp(name.ToString(), flag.name) == 0) flags |= flag.bit;
@@ -205,18 +192,18 @@ BTLVECTORSTATUS ReadSet(const Object& table) {
     s.finalizeGuard = Text(table, "Finalize_Guard");
     s.isFailedGuardVec = Int(table, "isFailedGuardVec", 0);
     const int32_t ukemiTime = Int(table, "ukemitime", 0);
-    ForElements(table.GetSlot("tbl"), [&](int32_t, const Object& step) { s.steps.push_back(ReadStep(step, ukemiTime)); });
+    SqArray_ForEach(table.GetSlot("tbl"), [&](int32_t, const Object& step) { s.steps.push_back(ReadStep(step, ukemiTime)); });
     return s;
 }
 
 void ReadSets(const Object& setTbl, std::vector<BTLVECTORSTATUS>& sets) {
     int32_t largest = -1;
-    ForElements(setTbl, [&](int32_t, const Object& table) {
+    SqArray_ForEach(setTbl, [&](int32_t, const Object& table) {
         const int32_t number = table.GetType() == OT_TABLE ? Int(table, "number", -1) : -1;
         if (UsableIndex(number)) largest = std::max(largest, number);
     });
     sets.assign(size_t(largest + 1), BtlVectorStatus_Cleared());
-    ForElements(setTbl, [&](int32_t, const Object& table) {
+    SqArray_ForEach(setTbl, [&](int32_t, const Object& table) {
         if (table.GetType() != OT_TABLE) return;
         BTLVECTORSTATUS set = ReadSet(table);
         if (UsableIndex(set.number)) sets[size_t(set.number)] = std::move(set);
@@ -242,7 +229,7 @@ void ReadHitStops(const Object& root, BtlHitStopList& list) {
         const Object entry = table.GetSlot(level);
         if (entry.GetType() == OT_TABLE) add(ReadHitStop(entry, level));
     }
-    ForElements(table.GetSlot("EX"), [&](int32_t, const Object& entry) {
+    SqArray_ForEach(table.GetSlot("EX"), [&](int32_t, const Object& entry) {
         if (entry.GetType() == OT_TABLE) add(ReadHitStop(entry, kNoLevelName));
     });
 }
@@ -276,7 +263,7 @@ void ReadHitMarks(const Object& root, BtlHitMarkList& list) {
     const Object table = root.GetSlot("HitMarkList");
     bool complete = false;
     if (table.GetType() == OT_TABLE) {
-        ForElements(table.GetSlot("List"), [&](int32_t, const Object& entry) {
+        SqArray_ForEach(table.GetSlot("List"), [&](int32_t, const Object& entry) {
             list.list.push_back(entry.GetType() == OT_TABLE ? ReadHitMark(entry) : BtlHitMarkEntry{});
         });
         complete = !list.list.empty();

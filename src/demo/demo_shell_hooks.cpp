@@ -1,12 +1,15 @@
 #include "demo/demo_shell_hooks.h"
 
+#include "demo/demo_battle.h"
 #include "demo/demo_menu.h"
 #include "demo/demo_music.h"
 #include "demo/demo_picture.h"
 
 namespace {
 // The picture goes first, only onto an empty list; the menu piece lies over it.
+// The battle visit decides here, after the frame's scene ran.
 void QueueDemo() {
+    DemoBattle_Step();
     Demo_QueuePictureIfIdle();
     DemoMenu_Draw();
 }

@@ -1,10 +1,12 @@
 #include "game/game_order.h"
 
-#include "chara/chara_shell_hooks.h"
+#include "battle/battle_shell_hooks.h"
 #include "boot/boot_shell_hooks.h"
+#include "chara/chara_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
+#include "rollback/rollback_shell_hooks.h"
 #include "sound/sound_shell_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
 #include "systext/systext_shell_hooks.h"
@@ -20,19 +22,22 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks sound = Sound_ShellHooks();
     static const ShellHooks systext = Systext_ShellHooks();
     static const ShellHooks chara = Chara_ShellHooks();
+    static const ShellHooks battle = Battle_ShellHooks();
+    static const ShellHooks rollback = Rollback_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
     // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &boot, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &boot, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
         // The boot loads what lives for the whole run, starts the sound and
         // enters the wake-up scene; the sound's lists, the battle's tables and
-        // the demo's music need the sound running.
-        .loadGlobalResources = {&boot, &sound, &chara, &demo},
+        // the demo's music need the sound running. The battle registers its
+        // scene and the rollback hands the battle its state snapshots.
+        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &demo},
         // Each frame.
         .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},

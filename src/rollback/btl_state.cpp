@@ -2,10 +2,12 @@
 
 #include <iterator>
 
+#include "battle/mode_info.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
 #include "sound/sound_fades.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -19,11 +21,15 @@ struct BtlStateBlock {
 
 size_t SlowMotion_Save(uint8_t* out, size_t room) { return BtlSlowMotion_Save(g_BtlSlowMotion, out, room); }
 size_t SlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_Load(g_BtlSlowMotion, in, size); }
+size_t ModeInfo_Save(uint8_t* out, size_t room) { return BtlModeInfo_Serialize(g_BtlModeInfo, out, room); }
+size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deserialize(g_BtlModeInfo, in, size); }
 
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table

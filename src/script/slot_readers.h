@@ -35,3 +35,17 @@ private:
     sqbind::Object object_;
     int32_t length_ = kUnknownLength;
 };
+
+// Visits (index, element) of every element of an array; anything that is not
+// an array has none.
+template <typename Visit>
+void SqArray_ForEach(const sqbind::Object& array, Visit&& visit) {
+    if (array.GetType() != OT_ARRAY) return;
+    SQ_ObjectArray view(array);
+    const int32_t length = view.Length();
+    for (int32_t i = 0; i < length; ++i) {
+        sqbind::Object element;
+        view.GetAt(element, i);
+        visit(i, element);
+    }
+}

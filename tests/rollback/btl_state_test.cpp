@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "battle/mode_info.h"
 #include "chara/stop_time.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -34,6 +36,27 @@ TEST(BtlState, RefusesABufferTooSmallAndASnapshotCutShort) {
     ASSERT_GT(length, 1u);
     EXPECT_EQ(BtlState_Save(false, buffer.data(), length - 1), 0u);
     EXPECT_EQ(BtlState_Load(false, buffer.data(), length - 1), 0u);
+}
+
+TEST(BtlState, ALoadedSnapshotDrawsTheSameRandomNumbersInTheSameMode) {
+    BtlHolds_Reset();
+    BtlModeInfo_Reset();
+    g_BtlModeInfo.playKind = 2;
+    SyncRand_SeedGlobal(42);
+    for (int i = 0; i < 30; ++i) SyncRand_Next(100);
+    std::vector<uint8_t> buffer(kBtlStateBufferBytes);
+    const size_t length = BtlState_Save(false, buffer.data(), buffer.size());
+    ASSERT_GT(length, 0u);
+    std::vector<int32_t> first;
+    for (int i = 0; i < 60; ++i) first.push_back(SyncRand_Next(1000));
+
+    g_BtlModeInfo.playKind = 0;
+    ASSERT_EQ(BtlState_Load(false, buffer.data(), length), length);
+    std::vector<int32_t> again;
+    for (int i = 0; i < 60; ++i) again.push_back(SyncRand_Next(1000));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(g_BtlModeInfo.playKind, 2);
+    BtlFlowState_Reset();
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "battle/battle_shell_hooks.h"
+
+#include "battle/battle_info.h"
+#include "battle/battle_loop.h"
+#include "battle/chara_table.h"
+#include "chara/chara_motion_install.h"
+#include "chara/chara_moves_install.h"
+#include "chara/draw_priority.h"
+#include "chara/fighter_commands_install.h"
+#include "chara/life_pressure_install.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+
+void Battle_Start() {
+    CharaMoves_InstallServices();
+    CharaMotion_InstallServices();
+    FighterCommands_InstallServices();
+    CharaLifePressure_InstallServices();
+    CharaDraw_InstallServices();
+    SceneProc_Register(kSceneBattle, BtlProc_Loop);
+    BtlInfo_Load();
+    BtlCharaTbl_LoadAll();
+}
+
+ShellHooks Battle_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "battle";
+    hooks.loadGlobalResources = Battle_Start;
+    hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
+    return hooks;
+}

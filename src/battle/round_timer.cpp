@@ -1,0 +1,39 @@
+#include "battle/round_timer.h"
+
+#include <algorithm>
+
+#include "chara/battle_flow_state.h"
+
+BtlRoundTimer g_BtlRoundTimer;
+
+namespace {
+constexpr int32_t kSeconds[] = {45, 80, 99, 120};
+constexpr int32_t kFramesPerSecond = 60;
+constexpr int32_t kSecondsCap = 999;
+}  // namespace
+
+int32_t BtlRoundTimer_SettingFor(int32_t timeKind) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    // Arcade training keeps the frames its remaining play time gave.
+    if (mode.IsSubMode1()) return kRoundTimeKeep;
+    if (mode.playKind == kPlayKindTraining || mode.IsLessonKind()) return kRoundTimeNoLimit;
+    if (timeKind < 0) return kRoundTimeKeep;
+    return std::min(timeKind, kRoundTimeNoLimit);
+}
+
+void BtlRoundTimer_Reset(int32_t setting) {
+    BtlRoundTimer& t = g_BtlRoundTimer;
+    t.setting = setting;
+    t.timeOver = 0;
+    t.hold = 1;
+    t.holdCounter = 0;
+    if (setting == kRoundTimeKeep) return;
+    t.frames = setting >= 0 && setting < kRoundTimeNoLimit ? kSeconds[setting] * kFramesPerSecond - 1 : -1;
+}
+
+int32_t BtlRoundTimer_SecondsLeft(bool capped) {
+    const int32_t frames = g_BtlRoundTimer.frames;
+    if (frames < 0) return -1;
+    const int32_t seconds = int32_t((int64_t(frames) + kFramesPerSecond - 1) / kFramesPerSecond);
+    return capped ? std::min(seconds, kSecondsCap) : seconds;
+}

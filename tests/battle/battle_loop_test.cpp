@@ -1,0 +1,186 @@
+// The battle loop: how many passes of which kind a displayed frame runs, the
+// round set-up on the first update after the scene was entered, the training
+// state buffer and the online sync time-out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/battle_frame.h"
+#include "battle/battle_loop.h"
+#include "battle/battle_proc_services.h"
+#include "battle/battle_rule.h"
+#include "battle/mode_info.h"
+#include "rollback/btl_state.h"
+#include "rollback/rollback_shell_hooks.h"
+#include "battle_recorder.h"
+
+namespace {
+using namespace battle_test;
+
+int Count(const char* name) { return int(std::count(g_calls.begin(), g_calls.end(), name)); }
+
+BtlProcServices RecordingProcServices() {
+    BtlProcServices s;
+    s.roundInit = [] { Note("roundInit"); };
+    s.startFrames = [] { Note("startFrames"); };
+    s.trainingRestart = [](int32_t) { Note("trainingRestart"); };
+    return s;
+}
+
+class BattleLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetBattle();
+        BtlProc_SetServices(RecordingProcServices());
+        Rollback_InstallServices();
+    }
+    void TearDown() override { ResetBattle(); }
+};
+
+TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
+    g_SceneEntered = kEnteredJust;
+    g_BtlModeInfo.playKind = kPlayKindTutorial;  // its rule: one round
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(BtlProc_Loop(), 1);
+    EXPECT_EQ(g_BtlModeInfo.ruleWords[kRuleRounds], 1);
+    // One update, one draw and one present half per displayed frame.
+    EXPECT_EQ(Count("refreshPlayerRecords"), 3);
+    EXPECT_EQ(Count("drawPrelude"), 3);
+    EXPECT_EQ(Count("mustReturnToTitle"), 3);
+    EXPECT_EQ(Count("roundInit"), 1);
+    EXPECT_EQ(g_SceneEntered, 0);
+    EXPECT_EQ(g_BtlProc.battleDrawn, 1);
+    // The set-up comes before the first frame's steps.
+    const std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 3);
+    EXPECT_EQ(head, (std::vector<std::string>{"roundInit", "startFrames", "pausePreStep"}));
+
+    // A new round enters the scene again; a draw-only pass does not set up.
+    g_calls.clear();
+    g_SceneEntered = kEnteredJust;
+    BtlProc_Step(0, 1, 0);
+    EXPECT_EQ(Count("roundInit"), 0);
+    BtlProc_Step(1, 0, 0);
+    EXPECT_EQ(Count("roundInit"), 1);
+}
+
+TEST_F(BattleLoop, TheFrameRunsItsHalvesInTheirFixedOrder) {
+    BtlProc_Step(1, 1, 1);
+    const std::vector<std::string> expected = {
+        "pausePreStep", "refreshPlayerRecords", "hitInterruptAll(3)", "effectUpdate", "attackImpact",
+        "hitInterruptAll(0)", "effectUpdateSecond", "roundFlowStep(1,1)", "roundUpdate(world)",
+        "dropStaleHitRecords", "collisionBookkeeping", "drawPrelude", "frameEffects", "effectPostUpdate",
+        "cameraUpdate", "stageUpdate", "tutorialUpdate", "tutorialDraw", "comboStatistics", "comboTrackerStep(0)",
+        "comboTrackerStep(1)", "cockpitFeed", "trainingOverlays", "replayOverlays", "hudDraw",
+        "effectsAndPostEffects", "networkStatusDraw", "battleExitStep", "networkOverlaysDraw", "mustReturnToTitle",
+        "tailDraw"};
+    EXPECT_EQ(g_calls, expected);
+
+    // The online passes split the same frame into its three halves.
+    struct Case {
+        uint8_t update, draw, present;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, 1, 0,
+         {"roundFlowStep(0,1)", "drawPrelude", "tutorialDraw", "trainingOverlays", "replayOverlays", "hudDraw",
+          "effectsAndPostEffects", "networkStatusDraw", "networkOverlaysDraw", "tailDraw"}},
+        {0, 0, 1, {"mustReturnToTitle"}},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        BtlProc_Step(c.update, c.draw, c.present);
+        EXPECT_EQ(g_calls, c.calls) << int(c.draw);
+    }
+}
+
+TEST_F(BattleLoop, ADrawPassLeavesTheBattleStateAsItWas) {
+    g_BtlModeInfo.frameCounter = 41;
+    g_BtlSlowMotion.entries.push_back({.side = 0, .frames = 9, .power = 5000});
+    BtlProc_Step(1, 1, 1);
+    std::vector<uint8_t> before(kBtlStateBufferBytes), after(kBtlStateBufferBytes);
+    const size_t length = BtlState_Save(false, before.data(), before.size());
+    ASSERT_GT(length, 0u);
+    BtlProc_Step(0, 1, 0);
+    BtlProc_Step(0, 0, 1);
+    ASSERT_EQ(BtlState_Save(false, after.data(), after.size()), length);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + length, after.begin()));
+}
+
+TEST_F(BattleLoop, TrainingStateRequestsWaitForTheEndOfAPause) {
+    g_BtlModeInfo.frameCounter = 7;
+    // Asked during the pause menu: kept while pending, served once unpaused.
+    g_pauseKind = 100;
+    g_BtlProc.trainingRequest = kTrainingStateSave;
+    g_BtlProc.trainingPending = 1;
+    BtlProc_Loop();
+    EXPECT_EQ(g_BtlProc.trainingSaved, 0);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateSave);
+    g_pauseKind = 0;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlProc.trainingSaved, 1);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+
+    // A load restores the saved frame counter and restarts the round.
+    g_BtlModeInfo.frameCounter = 500;
+    g_BtlProc.trainingRequest = kTrainingStateLoad;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 7);
+    EXPECT_EQ(Count("trainingRestart"), 1);
+
+    // Not pending while paused: dropped, yet a load still restarts.
+    g_pauseKind = 100;
+    g_BtlModeInfo.frameCounter = 9;
+    g_BtlProc.trainingRequest = kTrainingStateLoad;
+    g_BtlProc.trainingPending = 0;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 9);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+    EXPECT_EQ(Count("trainingRestart"), 2);
+}
+
+TEST_F(BattleLoop, ASaveThatDoesNotFitLeavesTheSavedFlagClear) {
+    BtlStateServices full;
+    full.save = [](uint8_t*, size_t) { return size_t(0); };
+    BtlState_SetServices(full);
+    g_BtlProc.trainingRequest = kTrainingStateSave;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlProc.trainingSaved, 0);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+}
+
+int32_t g_modeKind = 0, g_localSide = 0, g_timeouts = 0;
+
+TEST_F(BattleLoop, AStalledPeerEndsTheSessionOnceAfterTheModesLimit) {
+    BtlProcServices s = RecordingProcServices();
+    s.onlinePath = [] { return true; };
+    s.isOnlineBattle = [] { return true; };
+    s.networkModeKind = [] { return g_modeKind; };
+    s.localSide = [] { return g_localSide; };
+    s.feedFrame = [] { return kFeedWaiting; };
+    s.endSessionOnTimeout = [] { ++g_timeouts; };
+    BtlProc_SetServices(s);
+
+    struct Case {
+        int32_t modeKind, localSide;
+        uint8_t syncedOnce;
+        uint32_t limit;
+        int32_t endCode;
+    } cases[] = {
+        {1, 0, 0, 360, kNetEndCodeMode1}, {2, -1, 0, 600, kNetEndCodeMode2}, {2, 0, 0, 600, kNetEndCodeMode2},
+        {2, 0, 1, 960, kNetEndCodeMode2}, {2, 1, 0, 960, kNetEndCodeMode2},
+    };
+    for (const Case& c : cases) {
+        BtlProc_Reset();
+        BtlProc_SetServices(s);
+        g_modeKind = c.modeKind;
+        g_localSide = c.localSide;
+        g_BtlProc.syncedOnce = c.syncedOnce;
+        g_timeouts = 0;
+        for (uint32_t pass = 1; pass < c.limit; ++pass) ASSERT_EQ(BtlProc_Loop(), 1);
+        EXPECT_EQ(g_BtlProc.netEndCode, 0) << c.limit;
+        for (int pass = 0; pass < 50; ++pass) EXPECT_EQ(BtlProc_Loop(), 1);
+        EXPECT_EQ(g_BtlProc.netEndCode, c.endCode) << c.limit;
+        EXPECT_EQ(g_timeouts, 1) << c.limit;
+    }
+}
+
+}  // namespace

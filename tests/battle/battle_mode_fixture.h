@@ -1,0 +1,22 @@
+// A battle about to start: the game-mode record, the rule's sources, the
+// side records and the round timer at their start values before and after
+// each test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "battle/battle_rule.h"
+#include "battle/mode_info.h"
+#include "battle/round_timer.h"
+
+class BattleModeTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        BtlFlowState_Reset();
+        BtlModeInfo_Reset();
+        g_BtlRuleSources = BtlRuleSources{};
+        for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
+        g_BtlRoundTimer = BtlRoundTimer{};
+    }
+};
