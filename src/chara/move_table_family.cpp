@@ -1,9 +1,14 @@
 #include "chara/move_table_family.h"
 
+#include "chara/battle_query_natives.h"
 #include "chara/btl_info_class.h"
 #include "chara/core_natives.h"
+#include "chara/input_natives.h"
 #include "chara/move_record_natives.h"
 #include "chara/pattern_natives.h"
+#include "chara/position_natives.h"
+#include "chara/script_value_natives.h"
+#include "chara/timed_status_natives.h"
 #include "script/battle_script_vm.h"
 #include "script/move_table_classes.h"
 #include "script/move_table_constants.h"
@@ -15,12 +20,19 @@ void MoveTableFamily_Register(CSquirrel& host) {
     sqbind::Table table(v);
     MoveRecordNatives_Bind(table);
     PatternNatives_Bind(table);
+    InputNatives_Bind(table);
+    ScriptValueNatives_Bind(table);
+    TimedStatusNatives_Bind(table);
+    PositionNatives_Bind(table);
     MoveTableClasses_Bind(table);
+    BattleQueryNatives_Bind(table);
     BtlInfoClass_Bind(table);
     sqbind::RootTable root(v);
     root.Bind("BMvTbl", table);
     MoveTableConstants_Register(v);
-    root.Bind("BMvIf", sqbind::Table(v));
+    sqbind::Table interface(v);
+    BattleQueryNatives_BindInterface(interface);
+    root.Bind("BMvIf", interface);
 }
 
 void MoveTableFamily_Install() {

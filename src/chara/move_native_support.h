@@ -1,0 +1,35 @@
+// Helpers the move-table natives share: the current object, the current
+// object unless it is frozen by another object's stop time, and the common
+// fields of a timed status slot in a script table.
+#pragma once
+#include <cstdint>
+
+#include "chara/battle_object.h"
+#include "chara/script_current.h"
+#include "sqbind/object.h"
+
+// The current object when it is not frozen by another object's stop time
+// (Chara_IsFrozen), else none.
+CHARA_DATA* BtlScript_CurrentUnfrozen();
+
+// Runs `get` on the current object; `none` without one.
+template <typename Get>
+int32_t MoveNative_Read(Get&& get, int32_t none = 0) {
+    CHARA_DATA* object = BtlScript_CurrentObject();
+    return object ? get(*object) : none;
+}
+
+template <typename Set>
+void MoveNative_Write(Set&& set) {
+    if (CHARA_DATA* object = BtlScript_CurrentObject()) set(*object);
+}
+
+// The common slot fields of a script table: `val`, `time` and `flag`.
+struct TimedSlotArgs {
+    int32_t value = 0;
+    int32_t time = 0;
+    uint8_t flag = 0;
+};
+
+// `val` and `flag` read as 16-bit values, `time` as an integer.
+TimedSlotArgs TimedSlotArgs_Read(const sqbind::Object& table);
