@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chara/move_change.h"
 #include "move_table_natives_fixture.h"
 
 namespace {
@@ -114,6 +115,31 @@ TEST_F(PositionNativesTest, PositionsAnglesAndScales) {
     EXPECT_FLOAT_EQ(fighter.scaleX, 0.5f);
     EXPECT_FLOAT_EQ(fighter.scaleY, 1.0f);
     EXPECT_EQ(Call(fighter, "GetScale().x * 100000 + ::BMvTbl.GetScale().y"), 5000 * 100000 + 10000);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample fighter's rush: forward speed (mirrored facing left) for as
+// long as the move runs, and its burst's armour lasts until the next move.
+TEST_F(PositionNativesTest, TheSampleFightersRushRunsForwardUntilTheMoveEnds) {
+    UseGameFolder(TALVORIN_SAMPLE_GAME);
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    ASSERT_EQ(CharaSelect_LoadBattleData(fighter, "./data/sample", "sample", 0), 1);
+    for (uint8_t muki : {0, 1}) {
+        fighter.muki = muki;
+        Chara_RequestMove(fighter, "Mv_ChargeRush", 0);
+        Chara_RunMoveChanges(fighter, true);
+        EXPECT_EQ(fighter.speed.x, muki ? -1024 : 1024);
+        Chara_RequestMove(fighter, "Mv_Burst", 0);
+        Chara_RunMoveChanges(fighter, true);
+        EXPECT_EQ(fighter.speed.x, 0);
+        EXPECT_TRUE(fighter.superArmorFlag.Runs());
+        Chara_RequestMove(fighter, "Mv_Neutral", 0);
+        Chara_RunMoveChanges(fighter, true);
+        EXPECT_FALSE(fighter.superArmorFlag.Runs());
+    }
 }
 
 }  // namespace
