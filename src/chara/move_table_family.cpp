@@ -1,6 +1,7 @@
 #include "chara/move_table_family.h"
 
 #include "chara/battle_query_natives.h"
+#include "chara/bound_status_natives.h"
 #include "chara/btl_info_class.h"
 #include "chara/core_natives.h"
 #include "chara/input_natives.h"
@@ -36,6 +37,7 @@ void MoveTableFamily_Register(CSquirrel& host) {
 }
 
 void MoveTableFamily_Install() {
+    BtlScriptVm_SetFamily(BtlScriptFamily_MvStd, BoundStatusNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, MoveTableFamily_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
 }
