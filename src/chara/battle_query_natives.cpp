@@ -315,21 +315,14 @@ SQInteger StageMethod(HSQUIRRELVM v) {
     return 1;
 }
 
-void BindStageMethod(HSQUIRRELVM v, const char* name, SQFUNCTION method) {
-    sq_pushstring(v, name, -1);
-    sq_newclosure(v, method, 0);
-    sq_setnativeclosurename(v, -1, name);
-    sq_newslot(v, -3, SQFalse);
-}
-
 void BindStageMethods(HSQUIRRELVM v) {
     sqbind::Class<MvStageStatus> stage(v);
     stage.Push();
-    BindStageMethod(v, "IsStoryBattle", StageMethod<IsStoryBattle>);
-    BindStageMethod(v, "IsTrainingBattle", StageMethod<IsTrainingBattle>);
-    BindStageMethod(v, "GetCpuChara", StageMethod<GetCpuChara>);
-    BindStageMethod(v, "GetPcChara", StageMethod<GetPcChara>);
-    BindStageMethod(v, "GetStartSide", StageMethod<GetStartSide>);
+    MoveNative_BindRawMethod(v, "IsStoryBattle", StageMethod<IsStoryBattle>);
+    MoveNative_BindRawMethod(v, "IsTrainingBattle", StageMethod<IsTrainingBattle>);
+    MoveNative_BindRawMethod(v, "GetCpuChara", StageMethod<GetCpuChara>);
+    MoveNative_BindRawMethod(v, "GetPcChara", StageMethod<GetPcChara>);
+    MoveNative_BindRawMethod(v, "GetStartSide", StageMethod<GetStartSide>);
     sq_pop(v, 1);
 }
 

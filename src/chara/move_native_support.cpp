@@ -15,3 +15,10 @@ TimedSlotArgs TimedSlotArgs_Read(const sqbind::Object& table) {
     args.flag = uint8_t(Sqrat_GetShortSlot(table, "flag", 0));
     return args;
 }
+
+void MoveNative_BindRawMethod(HSQUIRRELVM v, const char* name, SQFUNCTION method) {
+    sq_pushstring(v, name, -1);
+    sq_newclosure(v, method, 0);
+    sq_setnativeclosurename(v, -1, name);
+    sq_newslot(v, -3, SQFalse);
+}

@@ -7,6 +7,7 @@
 #include "chara/battle_object.h"
 #include "chara/script_current.h"
 #include "sqbind/object.h"
+#include "squirrel/squirrel.h"
 
 // The current object when it is not frozen by another object's stop time
 // (Chara_IsFrozen), else none.
@@ -33,3 +34,7 @@ struct TimedSlotArgs {
 
 // `val` and `flag` read as 16-bit values, `time` as an integer.
 TimedSlotArgs TimedSlotArgs_Read(const sqbind::Object& table);
+
+// Adds `method` as the method `name` of the class at the top of the VM's
+// stack: for methods that read their instance themselves.
+void MoveNative_BindRawMethod(HSQUIRRELVM v, const char* name, SQFUNCTION method);

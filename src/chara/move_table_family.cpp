@@ -3,6 +3,7 @@
 #include "chara/battle_query_natives.h"
 #include "chara/bound_status_natives.h"
 #include "chara/btl_info_class.h"
+#include "chara/command_check_natives.h"
 #include "chara/core_natives.h"
 #include "chara/input_natives.h"
 #include "chara/move_record_natives.h"
@@ -40,4 +41,5 @@ void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_MvStd, BoundStatusNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, MoveTableFamily_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_Command, CommandCheckNatives_Register);
 }

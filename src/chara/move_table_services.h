@@ -9,7 +9,9 @@
 
 class CHARA_DATA;
 class CBtlPCGauge_StockTimer;
+class PLAYER_DATA;
 struct BtlTrainingRecord;
+struct CharaStatusData;
 
 // The round as the battle flow keeps it.
 struct BtlRoundFacts {
@@ -33,6 +35,14 @@ struct BtlComboView {
     int32_t lastProduct = 0;  // of the rate correction
     int32_t hitCounter = 0;   // hits counted for the rate correction
     int32_t rateBase = 0;
+};
+
+// A side's special gauge as the command checks read it: its value, the
+// alternative value that gauge mode 1 shows, and the mode.
+struct BtlSideGaugeView {
+    int32_t value = 0;
+    int32_t altValue = 0;
+    int32_t mode = 0;
 };
 
 // The mission flags of the tutorial modes.
@@ -83,6 +93,17 @@ struct MoveTableServices {
     int32_t (*subtitleFlag)() = nullptr;
     // Input: the start button of pad 0 or 1 was pressed this frame (none: 0).
     int32_t (*startPressed)(int32_t pad) = nullptr;
+
+    // Command checks: the life level 0..1000 of a life on a status record
+    // (none: 1000), a side's special gauge (none: all 0), the object's
+    // projectile-limit byte and user parameter word of an index and the
+    // owner's special-command flag of an index (none, or an index out of
+    // range: 0).
+    int32_t (*lifeLevel)(const CharaStatusData& status, int32_t life) = nullptr;
+    BtlSideGaugeView (*sideGauge)(int32_t side) = nullptr;
+    int32_t (*fireballLimit)(const CHARA_DATA& object, int32_t index) = nullptr;
+    int32_t (*userParam)(const CHARA_DATA& object, int32_t index) = nullptr;
+    int32_t (*spCommandFlag)(const PLAYER_DATA& owner, int32_t index) = nullptr;
 };
 
 void MoveTable_SetServices(const MoveTableServices& services);
