@@ -10,6 +10,7 @@
 #include "chara/pattern_natives.h"
 #include "chara/position_natives.h"
 #include "chara/script_value_natives.h"
+#include "chara/sound_natives.h"
 #include "chara/timed_status_natives.h"
 #include "script/battle_script_vm.h"
 #include "script/move_table_classes.h"
@@ -41,5 +42,6 @@ void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_MvStd, BoundStatusNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, MoveTableFamily_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_Sound, SoundNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Command, CommandCheckNatives_Register);
 }

@@ -91,6 +91,8 @@ struct MoveTableServices {
     // Play counters and the subtitle setting of the save data (none: 0).
     void (*incrementPlayCounter)(int32_t counter) = nullptr;
     int32_t (*subtitleFlag)() = nullptr;
+    // Battle flow: sound effects are suppressed (none: 0).
+    int32_t (*effectsSuppressed)() = nullptr;
     // Input: the start button of pad 0 or 1 was pressed this frame (none: 0).
     int32_t (*startPressed)(int32_t pad) = nullptr;
 
