@@ -9,6 +9,7 @@
 #include "chara/move_record_natives.h"
 #include "chara/pattern_natives.h"
 #include "chara/position_natives.h"
+#include "chara/proc_timer_natives.h"
 #include "chara/script_value_natives.h"
 #include "chara/sound_natives.h"
 #include "chara/timed_status_natives.h"
@@ -44,4 +45,5 @@ void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Sound, SoundNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Command, CommandCheckNatives_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_Debug, ProcTimerNatives_Register);
 }
