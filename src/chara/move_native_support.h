@@ -35,6 +35,6 @@ struct TimedSlotArgs {
 // `val` and `flag` read as 16-bit values, `time` as an integer.
 TimedSlotArgs TimedSlotArgs_Read(const sqbind::Object& table);
 
-// Adds `method` as the method `name` of the class at the top of the VM's
-// stack: for methods that read their instance themselves.
+// Adds `method` as the slot `name` of the class or table at the top of the
+// VM's stack: for natives that read their arguments themselves.
 void MoveNative_BindRawMethod(HSQUIRRELVM v, const char* name, SQFUNCTION method);

@@ -4,6 +4,7 @@
 #include "chara/bound_status_natives.h"
 #include "chara/btl_info_class.h"
 #include "chara/command_check_natives.h"
+#include "chara/compat_natives.h"
 #include "chara/core_natives.h"
 #include "chara/input_natives.h"
 #include "chara/move_record_natives.h"
@@ -44,6 +45,7 @@ void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_MoveTable, MoveTableFamily_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Core, CoreNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Sound, SoundNatives_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_Compat, CompatNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Command, CommandCheckNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Debug, ProcTimerNatives_Register);
 }

@@ -10,7 +10,7 @@ class CSquirrel;
 // Registers the family on the battle VM.
 void MoveTableFamily_Register(CSquirrel& host);
 
-// Installs the bound-status, move-table, core, sound, command-check and
-// debug-timer registrations in the battle VM's family order; the next
+// Installs the bound-status, move-table, core, sound, compatibility,
+// command-check and debug-timer registrations in the battle VM's family order; the next
 // BtlScriptVm_Register uses them.
 void MoveTableFamily_Install();

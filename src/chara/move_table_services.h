@@ -91,8 +91,16 @@ struct MoveTableServices {
     // Play counters and the subtitle setting of the save data (none: 0).
     void (*incrementPlayCounter)(int32_t counter) = nullptr;
     int32_t (*subtitleFlag)() = nullptr;
-    // Battle flow: sound effects are suppressed (none: 0).
+    // Battle flow: sound effects are suppressed (none: 0); the battle is in
+    // one of its frozen states (none: 0); a demonstration battle runs (none:
+    // 0); the local player's side of an online match (none: 0); the delay
+    // before life grows back that a status record gives (none: the delay is
+    // left as it is).
     int32_t (*effectsSuppressed)() = nullptr;
+    int32_t (*battleFrozen)() = nullptr;
+    int32_t (*demoBattle)() = nullptr;
+    int32_t (*localPlayerSide)() = nullptr;
+    int32_t (*lifeRegenDelay)(const CharaStatusData& status) = nullptr;
     // Input: the start button of pad 0 or 1 was pressed this frame (none: 0).
     int32_t (*startPressed)(int32_t pad) = nullptr;
 
