@@ -6,6 +6,9 @@
 
 #include "chara/battle_object.h"
 #include "chara/script_current.h"
+#include <utility>
+
+#include "sqbind/function_binding.h"
 #include "sqbind/object.h"
 #include "squirrel/squirrel.h"
 
@@ -38,3 +41,21 @@ TimedSlotArgs TimedSlotArgs_Read(const sqbind::Object& table);
 // Adds `method` as the slot `name` of the class or table at the top of the
 // VM's stack: for natives that read their arguments themselves.
 void MoveNative_BindRawMethod(HSQUIRRELVM v, const char* name, SQFUNCTION method);
+
+// A native method written as a free function over its instance, `F(T&,
+// args...)`, for classes bound elsewhere: MoveNative_SelfMethod<F>::Call
+// reads the instance and the arguments as a bound method does.
+template <auto F>
+struct MoveNative_SelfMethod;
+
+template <class T, class R, class... A, R (*F)(T&, A...)>
+struct MoveNative_SelfMethod<F> {
+    static SQInteger Call(HSQUIRRELVM v) {
+        T* self = sqbind::detail::InstanceObject<T>(v, 1);
+        if (!self) return sqbind::detail::MethodOnWrongObject(v);
+        const SQInteger nargs = sq_gettop(v) - 1;
+        return sqbind::detail::CallWithArgs<R, A...>(
+            v, nargs, [self](auto&&... args) -> R { return F(*self, std::forward<decltype(args)>(args)...); },
+            std::index_sequence_for<A...>{});
+    }
+};

@@ -8,6 +8,7 @@
 #include "chara/core_natives.h"
 #include "chara/input_natives.h"
 #include "chara/move_record_natives.h"
+#include "chara/pattern_anime_natives.h"
 #include "chara/pattern_natives.h"
 #include "chara/position_natives.h"
 #include "chara/proc_timer_natives.h"
@@ -48,4 +49,5 @@ void MoveTableFamily_Install() {
     BtlScriptVm_SetFamily(BtlScriptFamily_Compat, CompatNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Command, CommandCheckNatives_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_Debug, ProcTimerNatives_Register);
+    BtlScriptVm_SetFamily(BtlScriptFamily_PatternAnime, PatternAnimeNatives_Register);
 }

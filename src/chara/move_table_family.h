@@ -11,6 +11,6 @@ class CSquirrel;
 void MoveTableFamily_Register(CSquirrel& host);
 
 // Installs the bound-status, move-table, core, sound, compatibility,
-// command-check and debug-timer registrations in the battle VM's family order; the next
+// command-check, debug-timer and pattern-animation registrations in the battle VM's family order; the next
 // BtlScriptVm_Register uses them.
 void MoveTableFamily_Install();
