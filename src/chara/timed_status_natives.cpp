@@ -145,7 +145,7 @@ int32_t SetHitCheckFlag(sqbind::Object table) {
     if (!slot) return 0;
     const TimedSlotArgs args = TimedSlotArgs_Read(table);
     const int32_t add = Sqrat_GetIntSlot(table, "addval", 0);
-    int32_t value = Sqrat_GetIntSlot(table, "val", 0);
+    int32_t value = args.value;
     if (add != 0) value = slot->Runs() ? (add | slot->value) : add;
     TimedSlot_Set(*slot, value, args.flag, args.time);
     return 1;
