@@ -171,6 +171,9 @@ void CHARA_DATA::Reset(int32_t kind) {
     ZeroArray(attrBytes);
     hitCheckMvFlag = tutoMvFlag = recoverMvFlags = pairWord = 0;
     spUseReserved = 0;
+    hitValue = commandLock = 0;
+    boundCorrectCount = 0;
+    ZeroArray(jumpParams);
     move.Clear();
     nextMove.Clear();
     changeMove.mvName.clear();

@@ -346,6 +346,15 @@ public:
     int32_t spUseReserved = 0;  // the special-use amount a move change reserves (its change word)
     int32_t extendedEffectDrawing = 1;
 
+    // Counters the move-table natives keep: the hit value (0..100), the
+    // jump-parameter bytes of a fighter, the bound-correction counter, and
+    // the owner player's command lock (no command string matches while it is
+    // set). Battle state: the object snapshot carries them.
+    uint8_t hitValue = 0;
+    int8_t jumpParams[10] = {};
+    int16_t boundCorrectCount = 0;
+    uint8_t commandLock = 0;
+
     // References that scripts keep (object_refs.h): counts the object's
     // resets, so that a reference made before the object was freed or taken
     // again names nothing. Battle state: the object snapshot carries it.

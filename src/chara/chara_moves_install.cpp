@@ -1,8 +1,10 @@
 #include "chara/chara_moves_install.h"
 
 #include "chara/battle_data_loader.h"
+#include "chara/command_check_natives.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
+#include "chara/move_step_services.h"
 #include "chara/move_table_family.h"
 #include "chara/object_frame_steps.h"
 #include "chara/object_pushes.h"
@@ -23,5 +25,8 @@ void CharaMoves_InstallServices() {
         Chara_RequestMove(object, name, priority);
     };
     g_BtlObjectServices.releasePlayerScripts = Player_ReleaseScripts;
+    CharaMoveStepServices steps = CharaMoveSteps_Services();
+    steps.checkCancel = [](CHARA_DATA& object, int32_t bits) { return uint8_t(Chara_CheckCancel(object, bits)); };
+    CharaMoveSteps_SetServices(steps);
     MoveTableFamily_Install();
 }

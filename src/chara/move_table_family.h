@@ -10,6 +10,8 @@ class CSquirrel;
 // Registers the family on the battle VM.
 void MoveTableFamily_Register(CSquirrel& host);
 
-// Installs the move-table, effect and core registrations in the battle VM's family
-// order; the next BtlScriptVm_Register uses them.
+// Installs the registrations of the families this folder builds (bound
+// status, move table, effect, core, sound, compatibility, command checks,
+// debug timer, pattern animation) in the battle VM's family order; the next
+// BtlScriptVm_Register uses them.
 void MoveTableFamily_Install();

@@ -187,6 +187,8 @@ class CPaniData_Anime {
 public:
     CPaniData_Anime() { Init(); }
     virtual ~CPaniData_Anime() = default;
+    CPaniData_Anime(const CPaniData_Anime&) = delete;
+    CPaniData_Anime& operator=(const CPaniData_Anime&) = delete;
 
     void Init();
     void ResetPlayState();
