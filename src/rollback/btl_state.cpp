@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle/mode_info.h"
+#include "chara/cpu_com.h"
 #include "chara/stop_time.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
@@ -29,6 +30,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
+    {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order
 };
 
 }  // namespace
