@@ -1,8 +1,10 @@
 #include "battle/battle_shell_hooks.h"
 
+#include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
+#include "chara/cpu_com_install.h"
 #include "chara/fighter_commands_install.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -11,6 +13,8 @@ void Battle_Start() {
     CharaMoves_InstallServices();
     CharaMotion_InstallServices();
     FighterCommands_InstallServices();
+    BtlCom_InstallServices();
+    BtlInput_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
 }
 

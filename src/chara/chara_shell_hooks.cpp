@@ -1,11 +1,17 @@
 #include "chara/chara_shell_hooks.h"
 
+#include "chara/cpu_com.h"
 #include "chara/vector_table.h"
 
 ShellHooks Chara_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "chara";
     hooks.loadGlobalResources = [] { BtlVector_LoadTable(); };
-    hooks.releaseGlobalResources = BtlVector_FreeTable;
+    // The CPU skills hold functions of the battle VM, which the boot
+    // releases after this.
+    hooks.releaseGlobalResources = [] {
+        CBtlCom_ReleaseAll();
+        BtlVector_FreeTable();
+    };
     return hooks;
 }

@@ -18,8 +18,11 @@ constexpr int32_t kFullPercent = 100;
 
 bool InHitState(const CHARA_DATA& fighter) { return fighter.boundPending.kind != kReactionNone; }
 bool Grabbed(const CHARA_DATA& fighter) { return fighter.captureState != 0; }
+// Free of hits and holds, and its frame allows a cancel; a fighter without
+// pattern data has no frame to forbid it.
 bool CanAct(const CHARA_DATA& fighter) {
-    return !InHitState(fighter) && !Grabbed(fighter) && fighter.GetActiveSlotFlag() != 0;
+    if (InHitState(fighter) || Grabbed(fighter)) return false;
+    return !fighter.frameData || fighter.GetActiveSlotFlag() != 0;
 }
 bool Cancels(CHARA_DATA& fighter, int32_t kind) {
     return Hook_Ask(CharaMoveSteps_Services().checkCancel, uint8_t(0), fighter, kind) != 0;
