@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "battle/dummy_recording.h"
 #include "chara/battle_flow_state.h"
 #include "chara/fighter_input_services.h"
 #include "chara/key_state.h"
@@ -76,6 +77,13 @@ void BtlInput_Advance(int32_t side, int32_t delay) {
 
 BtlPadInput BtlInput_ReadPad(int32_t side) {
     BtlPadInput input;
+    uint16_t played = 0;
+    if (BtlInput_PlayedWord(side, played)) {
+        const uint8_t direction = uint8_t(played >> 8);
+        if (direction >= 1 && direction <= 9) input.direction = direction;
+        input.buttons = played & 0xFFu;
+        return input;
+    }
     // The plain direction: a fighter needs no menu key repeat.
     PadState pad;
     PadState_GetPadBase(pad, side);
