@@ -6,8 +6,10 @@
 #include "chara/cpu_com_script_api.h"
 #include "chara/cpu_com_status.h"
 #include "chara/fighter_input_services.h"
+#include "chara/motion_services.h"
 #include "script/battle_script_vm.h"
 #include "shell/hook_call.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -51,6 +53,31 @@ void RestoreChosenCommand(CHARA_DATA& fighter, int32_t command) {
     if (CBtlCom* controller = ControllerOf(fighter)) controller->spSkill = command;
 }
 
+CBtlComDat_Reader* ReaderOf(const CHARA_DATA& fighter) {
+    CBtlCom* controller = ControllerOf(fighter);
+    return controller && controller->loaded ? controller->reader.get() : nullptr;
+}
+
+// The recovery answers come from the choices the reader rolled: recover in
+// the air once a choice exists and its timer has counted down to 1.
+bool RecoverNow(CHARA_DATA& fighter) {
+    const CBtlComDat_Reader* reader = ReaderOf(fighter);
+    return reader && reader->airChoice && reader->airTimer == 1;
+}
+int32_t RecoverDirection(CHARA_DATA& fighter) {
+    const CBtlComDat_Reader* reader = ReaderOf(fighter);
+    return reader ? reader->airChoice : 0;
+}
+int32_t GroundRecover(CHARA_DATA& fighter) {
+    const CBtlComDat_Reader* reader = ReaderOf(fighter);
+    return reader ? reader->groundChoice : 0;
+}
+int32_t* RecoverTiming(CHARA_DATA& fighter) {
+    CBtlComDat_Reader* reader = ReaderOf(fighter);
+    return reader && reader->airChoice ? &reader->airTimer : nullptr;
+}
+int32_t CpuRandom(CHARA_DATA&, int32_t range) { return SyncRand_Next(range); }
+
 }  // namespace
 
 void BtlCom_SetServices(const BtlComServices& services) { g_services = services; }
@@ -66,4 +93,11 @@ void BtlCom_InstallServices() {
     FighterInputServices services = FighterInput_Services();
     BtlCom_FillInputServices(services);
     FighterInput_SetServices(services);
+    CharaMotionServices motion = CharaMotion_Services();
+    motion.cpuRecoverNow = RecoverNow;
+    motion.cpuRecoverDirection = RecoverDirection;
+    motion.cpuGroundRecover = GroundRecover;
+    motion.cpuRecoverTiming = RecoverTiming;
+    motion.cpuRandom = CpuRandom;
+    CharaMotion_SetServices(motion);
 }

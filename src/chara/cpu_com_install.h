@@ -1,6 +1,7 @@
 // Puts the CPU opponent into the battle: its script family on the battle VM
 // and its entries of the fighters' input services (the decision, the chosen
-// skill command and its restore).
+// skill command and its restore) and of the motion services (the air and
+// ground recovery answers).
 #pragma once
 #include <cstdint>
 
@@ -17,5 +18,5 @@ struct FighterInputServices;
 void BtlCom_FillInputServices(FighterInputServices& services);
 
 // Registers the script family and adds the CPU entries to the fighters'
-// input services in place.
+// input services and the recovery answers of the motion services in place.
 void BtlCom_InstallServices();

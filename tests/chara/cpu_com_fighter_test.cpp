@@ -10,6 +10,7 @@
 #include "chara/cpu_com_install.h"
 #include "chara/fighter_commands_install.h"
 #include "chara/fighter_input_services.h"
+#include "chara/motion_services.h"
 #include "chara/move_change.h"
 #include "move_script_fixture.h"
 #include "sound/sync_rand.h"
@@ -31,6 +32,7 @@ protected:
         CBtlCom_ReleaseAll();
         BtlScriptVm_SetFamily(BtlScriptFamily_CpuUpdateClass, nullptr);
         FighterInput_SetServices({});
+        CharaMotion_SetServices({});
         MoveScriptTest::TearDown();
     }
 
@@ -95,6 +97,26 @@ TEST_F(CpuFighterTest, SameSeedSameBattleDifferentSeedDifferentDecisions) {
     const std::string first = play(11);
     EXPECT_EQ(play(11), first);
     EXPECT_NE(play(12), first);
+}
+
+TEST_F(CpuFighterTest, RecoveryAnswersComeFromTheRolledChoices) {
+    PLAYER_DATA& cpu = SampleFighter(1, 1, 0, 1);
+    cpu.isCpu = 1;
+    CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0);
+    CBtlComDat_Reader& reader = *CBtlCom_Get(1)->reader;
+    const CharaMotionServices& motion = CharaMotion_Services();
+    reader.airChoice = 3;
+    reader.groundChoice = 2;
+    reader.airTimer = 4;
+    EXPECT_FALSE(motion.cpuRecoverNow(cpu));
+    EXPECT_EQ(motion.cpuRecoverDirection(cpu), 3);
+    EXPECT_EQ(motion.cpuGroundRecover(cpu), 2);
+    *motion.cpuRecoverTiming(cpu) = 1;
+    EXPECT_TRUE(motion.cpuRecoverNow(cpu));
+    reader.airChoice = 0;
+    EXPECT_EQ(motion.cpuRecoverTiming(cpu), nullptr);
+    CBtlCom_Get(1)->Release();
+    EXPECT_FALSE(motion.cpuRecoverNow(cpu));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "chara/cpu_com.h"
 #include "chara/cpu_com_install.h"
 #include "chara/fighter_input_services.h"
+#include "chara/motion_services.h"
 #include "script/battle_script_vm.h"
 #include "script/script_test_support.h"
 #include "sound/sync_rand.h"
@@ -37,6 +38,7 @@ protected:
         BtlScriptVm_Release();
         BtlScriptVm_SetFamily(BtlScriptFamily_CpuUpdateClass, nullptr);
         FighterInput_SetServices({});
+        CharaMotion_SetServices({});
         ResetBattleState();
         ScriptHostTest::TearDown();
     }
