@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chara/battle_object.h"
+#include "chara/cpu_com_status.h"
 #include "chara/object_pools.h"
 #include "chara/key_state.h"
 #include "script/battle_script_vm.h"
@@ -75,6 +76,21 @@ void CBtlCom_ResetAll() {
         KeyState_Clear(g_BtlPlayerPool[slot].keyState);
         g_controllers[slot].Reset();
     }
+}
+
+void BtlCom_NoteDefended(const CHARA_DATA& defender, bool wasHit, bool alreadyInHitState) {
+    CBtlCom* controller = CBtlCom_Get(BtlCom_CharacterIndex(&defender));
+    if (!defender.isCpu || !controller || !controller->reader) return;
+    CBtlComDat_Reader& reader = *controller->reader;
+    if (!alreadyInHitState) reader.guardRequest = wasHit ? 2 : 1;
+    reader.rerollRequest = 1;
+}
+
+void BtlCom_NoteAttackResult(const CHARA_DATA& attacker, bool hit, bool byObject) {
+    CBtlCom* controller = CBtlCom_Get(BtlCom_CharacterIndex(&attacker));
+    if (!controller || !controller->reader) return;
+    const int32_t guardedBit = byObject ? 0x10 : 1;
+    controller->reader->hitFlags |= hit ? guardedBit << 1 : guardedBit;
 }
 
 int32_t CBtlCom_LoadForCharacter(int32_t slot, const char* folder, const char* name, int32_t variant) {

@@ -64,6 +64,14 @@ void CBtlCom_ReleaseAll();
 // Every slot: the slot's player's input cleared, outputs cleared, reader reset.
 void CBtlCom_ResetAll();
 
+// What the attack impact tells the CPU. An attack reached a CPU defender
+// that was not already in a hit state: a guard lottery follows (boosted
+// when the attack hit), and the recovery choices are rolled again. An own
+// attack (or, with `byObject`, an own object's) was guarded or hit: the
+// running move's end checks read it.
+void BtlCom_NoteDefended(const CHARA_DATA& defender, bool wasHit, bool alreadyInHitState);
+void BtlCom_NoteAttackResult(const CHARA_DATA& attacker, bool hit, bool byObject);
+
 // The twelve controllers in slot order.
 size_t CBtlCom_SaveAll(uint8_t* out, size_t room);
 size_t CBtlCom_LoadAll(const uint8_t* in, size_t size);

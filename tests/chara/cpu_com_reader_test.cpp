@@ -235,6 +235,29 @@ TEST_F(CpuReaderTest, NativesOutsideACpuScriptChangeNothing) {
     EXPECT_EQ(CBtlCom_Get(0)->reader->pendingMove, 0);
 }
 
+TEST_F(CpuReaderTest, ImpactsRequestLotteriesAndSetHitFlags) {
+    CBtlComDat_Reader& reader = Reader(Load(kThreeSkills));
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    reader.guardRequest = reader.rerollRequest = 0;
+    BtlCom_NoteDefended(fighter, true, false);
+    EXPECT_EQ(reader.guardRequest, 0);  // not CPU-controlled
+    fighter.isCpu = 1;
+    struct Case {
+        bool hit, alreadyHit;
+        int32_t guardRequest;
+    };
+    for (const Case c : {Case{true, false, 2}, Case{false, false, 1}, Case{true, true, 0}}) {
+        reader.guardRequest = reader.rerollRequest = 0;
+        BtlCom_NoteDefended(fighter, c.hit, c.alreadyHit);
+        EXPECT_EQ(reader.guardRequest, c.guardRequest);
+        EXPECT_EQ(reader.rerollRequest, 1);
+    }
+    reader.hitFlags = 0;
+    BtlCom_NoteAttackResult(fighter, false, false);
+    BtlCom_NoteAttackResult(fighter, true, true);
+    EXPECT_EQ(reader.hitFlags, 0x21);
+}
+
 // Runs the slot-0 reader for `frames` frames and lists its outputs.
 std::vector<int32_t> RunFrames(CBtlComDat_Reader& reader, int32_t frames) {
     std::vector<int32_t> outputs;
