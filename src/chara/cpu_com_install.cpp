@@ -7,6 +7,7 @@
 #include "chara/cpu_com_status.h"
 #include "chara/fighter_input_services.h"
 #include "chara/motion_services.h"
+#include "chara/recovery.h"
 #include "script/battle_script_vm.h"
 #include "shell/hook_call.h"
 #include "sound/sync_rand.h"
@@ -35,6 +36,8 @@ bool Decide(CHARA_DATA& fighter, const BtlCpuRequest& request, BtlCpuChoice& cho
     CBtlCom* controller = ControllerOf(fighter);
     if (!controller || !controller->reader) return false;
     SetDifficulty(*controller->reader);
+    // The recovery timers tick only while the fighter could recover.
+    controller->reader->recoveryTick = Chara_CanRecover(fighter, true);
     controller->Update(fighter);
     if (request.lockedOut) controller->ClearOutput();
     const int32_t stick = controller->stick;
