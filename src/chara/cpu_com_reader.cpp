@@ -211,6 +211,7 @@ int32_t CBtlComDat_Reader::Update() {
     RollRecoveryChoices();
     StepRecoveryTimers();
     ThrowEscapeStep();
+    WakeUpStep();
     ++skillTime;
     ++moveTime;
     return 1;

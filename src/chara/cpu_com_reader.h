@@ -139,6 +139,7 @@ public:
     void RollRecoveryChoices();
     void StepRecoveryTimers();
     void ThrowEscapeStep();
+    void WakeUpStep();
     void FillStatus();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
 #include "chara/cpu_com.h"
 #include "chara/cpu_com_reader.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int32_t kFullPercent = 100;
+constexpr int32_t kWakeActionFirst = 290;
+constexpr int32_t kWakeActionLast = 292;
 
 bool InHitState(const CHARA_DATA& fighter) { return fighter.boundPending.kind != kReactionNone; }
 bool Grabbed(const CHARA_DATA& fighter) { return fighter.captureState != 0; }
@@ -109,6 +112,21 @@ void CBtlComDat_Reader::FillStatus() {
     st.move = int16_t(moveIndex);
     st.skillTime = int16_t(skillTime);
     st.moveTime = int16_t(moveTime);
+}
+
+// Wake-up: a CPU fighter lying in its down actions, or in "Mv_Neppa", gets
+// up with A once its wake-up choice is due (choice 2 rolls back).
+void CBtlComDat_Reader::WakeUpStep() {
+    CHARA_DATA* self = BtlCom_Character(st.character);
+    if (!self || g_BtlRoundFlow.IsFinishing() || self->hitStop != 0 || CanAct(*self)) return;
+    const int32_t action = self->anim.action;
+    const bool lying = InHitState(*self) && self->isCpu && action >= kWakeActionFirst && action <= kWakeActionLast;
+    if (!lying && !self->IsMoveName("Mv_Neppa")) return;
+    if (wakeChoice && wakeTimer == 0) wakeTimer = 1;
+    if (!wakeChoice || wakeTimer != 1) return;
+    buttons |= 1;
+    stick = wakeChoice == 2 ? 4 : 0;
+    self->SetPairValue({0, stick});
 }
 
 int32_t CBtlComDat_Reader::WantsGuard(const CHARA_DATA& fighter) const {

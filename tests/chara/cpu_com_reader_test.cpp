@@ -258,6 +258,34 @@ TEST_F(CpuReaderTest, ImpactsRequestLotteriesAndSetHitFlags) {
     EXPECT_EQ(reader.hitFlags, 0x21);
 }
 
+TEST_F(CpuReaderTest, ALyingCpuGetsUpWhenItsWakeUpChoiceIsDue) {
+    CBtlComDat_Reader& reader = Reader(Load(kIdleOnly));
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    fighter.isCpu = 1;
+    fighter.boundPending.kind = 1;
+    fighter.anim.action = 291;
+    reader.st.character = 0;
+    struct Case {
+        int32_t choice;
+        int32_t buttons;
+        int32_t stick;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 1, 4}}) {
+        reader.wakeChoice = c.choice;
+        reader.wakeTimer = 0;
+        reader.buttons = reader.stick = 0;
+        fighter.SetPairValue({9, 9});
+        reader.WakeUpStep();
+        EXPECT_EQ(reader.buttons, c.buttons);
+        EXPECT_EQ(reader.stick, c.stick);
+        EXPECT_EQ(fighter.GetPairValue().b, c.choice ? c.stick : 9);
+    }
+    fighter.anim.action = 10;  // standing: nothing to get up from
+    reader.buttons = 0;
+    reader.WakeUpStep();
+    EXPECT_EQ(reader.buttons, 0);
+}
+
 // Runs the slot-0 reader for `frames` frames and lists its outputs.
 std::vector<int32_t> RunFrames(CBtlComDat_Reader& reader, int32_t frames) {
     std::vector<int32_t> outputs;
