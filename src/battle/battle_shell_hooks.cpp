@@ -1,10 +1,12 @@
 #include "battle/battle_shell_hooks.h"
 
 #include "battle/battle_info.h"
+#include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
+#include "chara/cpu_com_install.h"
 #include "chara/draw_priority.h"
 #include "chara/fighter_commands_install.h"
 #include "chara/life_pressure_install.h"
@@ -17,6 +19,8 @@ void Battle_Start() {
     FighterCommands_InstallServices();
     CharaLifePressure_InstallServices();
     CharaDraw_InstallServices();
+    BtlCom_InstallServices();
+    BtlInput_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -1,6 +1,7 @@
 #include "chara/chara_shell_hooks.h"
 
 #include "chara/battle_globals.h"
+#include "chara/cpu_com.h"
 #include "chara/vector_table.h"
 
 ShellHooks Chara_ShellHooks() {
@@ -10,7 +11,10 @@ ShellHooks Chara_ShellHooks() {
         BtlGlobals_Start();
         BtlVector_LoadTable();
     };
+    // The CPU skills hold functions of the battle VM, which the boot
+    // releases after this.
     hooks.releaseGlobalResources = [] {
+        CBtlCom_ReleaseAll();
         BtlVector_FreeTable();
         BtlGlobals_Release();
     };

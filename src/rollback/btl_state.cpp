@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle/mode_info.h"
+#include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
@@ -33,6 +34,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
+    {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order
 };
 
 }  // namespace

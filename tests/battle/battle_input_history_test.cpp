@@ -1,0 +1,90 @@
+// The battle's input history: the delay, external inputs and what a fighter
+// reads of it.
+#include <gtest/gtest.h>
+
+#include "battle/battle_input_history.h"
+#include "chara/online_input_state.h"
+#include "chara/replay_state.h"
+#include "input/input_lock.h"
+#include "input/pad_input.h"
+
+namespace {
+
+class AllPadsPresent : public CPadInput {
+public:
+    int32_t IsPadPresent(int32_t) const override { return 1; }
+};
+
+class BattleInputHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clear();
+        g_MenuPadInput = &pads;
+    }
+    void TearDown() override {
+        g_MenuPadInput = nullptr;
+        Clear();
+    }
+    static void Clear() {
+        PadInputLock_Reset();
+        BtlInput_Reset();
+        g_BtlOnlineInputState = BtlOnlineInputState{};
+        BtlReplayState_Reset();
+    }
+    void Hold(int32_t pad, uint8_t dir, int32_t button) {
+        pads.pads[pad].dir = PadDirWord{dir, kPadDirUnchanged, kPadDirUnchanged, 0};
+        for (uint8_t& flags : pads.pads[pad].buttons) flags = 0;
+        if (button >= 0) pads.pads[pad].buttons[button] = kPadHeld;
+    }
+
+    AllPadsPresent pads;
+};
+
+TEST_F(BattleInputHistoryTest, ADelayedPressReachesTheFrontThatManyFramesLater) {
+    struct Case {
+        int32_t delay;
+        int32_t arrives;  // frames after the press
+    };
+    for (const Case c : {Case{3, 3}, Case{0, 0}, Case{8, 8}, Case{9, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.delay);
+        BtlInput_Reset();
+        Hold(0, 0, -1);
+        for (int32_t i = 0; i < 10; ++i) BtlInput_SetDelay(c.delay);
+        Hold(0, 3, 2);  // down-forward and button C, for one frame
+        BtlInput_SetDelay(c.delay);
+        Hold(0, 0, -1);
+        for (int32_t frame = 0; frame <= 10; ++frame) {
+            if (frame) BtlInput_SetDelay(c.delay);
+            const BtlInputEntry& front = BtlInput_GetEntry(0);
+            const bool pressed = frame == c.arrives;
+            EXPECT_EQ(front.Direction(), pressed ? 3 : kBtlInputNeutral) << "frame " << frame;
+            EXPECT_EQ(front.Buttons(), pressed ? 4u : 0u) << "frame " << frame;
+        }
+        EXPECT_EQ(BtlInput_GetEntry(1).Direction(), kBtlInputNeutral);
+    }
+}
+
+TEST_F(BattleInputHistoryTest, FightersReadTheFrontTurnedByTheirFacing) {
+    Hold(1, 6, 0);
+    BtlInput_SetDelay(0);
+    EXPECT_EQ(BtlInput_ReadTurned(1, 0), 6u << 24 | 1u);
+    EXPECT_EQ(BtlInput_ReadTurned(1, 1), 4u << 24 | 1u);
+    EXPECT_EQ(BtlInput_ReadTurned(0, 0), 0u);  // neutral reads as no direction
+    EXPECT_EQ(BtlInput_ReadTurned(5, 0), 0u);
+}
+
+TEST_F(BattleInputHistoryTest, OutsideInputsGoStraightToTheFront) {
+    Hold(0, 6, 0);
+    g_BtlOnlineInputState.active = 1;
+    g_BtlOnlineInputState.dir[0] = 2;
+    g_BtlOnlineInputState.buttons[0] = 0x801;
+    g_BtlOnlineInputState.dir[1] = 9;
+    BtlInput_SetDelay(4);
+    EXPECT_EQ(BtlInput_GetEntry(0).Direction(), 2);
+    EXPECT_EQ(BtlInput_GetEntry(0).Buttons(), 0x801u);
+    EXPECT_EQ(BtlInput_GetEntry(1).Direction(), 9);
+    // The pad was not read into the history.
+    EXPECT_EQ(g_BtlInputHistory.entries[0][4].Direction(), kBtlInputNeutral);
+}
+
+}  // namespace

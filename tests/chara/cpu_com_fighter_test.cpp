@@ -1,0 +1,122 @@
+// The CPU opponent driving the sample fighter through the battle's own input
+// step and command matcher.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "chara/character_loop.h"
+#include "chara/cpu_com.h"
+#include "chara/cpu_com_install.h"
+#include "chara/fighter_commands_install.h"
+#include "chara/fighter_input_services.h"
+#include "chara/motion_services.h"
+#include "chara/move_change.h"
+#include "move_script_fixture.h"
+#include "sound/sync_rand.h"
+
+namespace {
+
+class CpuFighterTest : public MoveScriptTest {
+protected:
+    void SetUp() override {
+        MoveScriptTest::SetUp();
+        FighterInput_SetServices({});
+        FighterCommands_InstallServices();
+        BtlCom_InstallServices();
+        BtlScriptVm_Register();  // again, now with the CPU family
+        UseGameFolder(TALVORIN_SAMPLE_GAME);
+        ASSERT_EQ(BtlCom_LoadBaseScript(), 1);
+    }
+    void TearDown() override {
+        CBtlCom_ReleaseAll();
+        BtlScriptVm_SetFamily(BtlScriptFamily_CpuUpdateClass, nullptr);
+        FighterInput_SetServices({});
+        CharaMotion_SetServices({});
+        MoveScriptTest::TearDown();
+    }
+
+    PLAYER_DATA& SampleFighter(int32_t slot, uint8_t side, int32_t x, uint8_t muki) {
+        PLAYER_DATA& fighter = TestFighter(slot, side);
+        CharaSelect_LoadStatusScript(fighter, "./data/sample", "sample", 0);
+        CharaSelect_LoadBattleData(fighter, "./data/sample", "sample", 0);
+        fighter.posX = x;
+        fighter.hp = 10000;
+        fighter.muki = fighter.mukiLast = muki;
+        Chara_RequestMove(fighter, "Mv_Neutral", 0);
+        return fighter;
+    }
+
+    // The moves the CPU fighter went through and its sticks, over `frames`.
+    std::set<std::string> Run(PLAYER_DATA& cpu, int32_t frames, std::set<int32_t>* sticks = nullptr) {
+        std::set<std::string> moves;
+        for (int32_t i = 0; i < frames; ++i) {
+            BtlCharaUpdate_Loop();
+            moves.insert(cpu.move.mvName);
+            if (sticks) sticks->insert(CBtlCom_Get(cpu.playerNo)->stick);
+        }
+        return moves;
+    }
+};
+
+TEST_F(CpuFighterTest, TheSampleCpuThrowsFireballsFromAfarThroughTheCommandMatcher) {
+    g_BtlRoundFlow.phase = 2;
+    SampleFighter(0, 0, -60000, 0);
+    PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
+    cpu.isCpu = 1;
+    ASSERT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
+    CBtlCom_Get(1)->Attach(1);
+    SyncRand_SeedGlobal(5);
+    std::set<int32_t> sticks;
+    const std::set<std::string> moves = Run(cpu, 600, &sticks);
+    EXPECT_TRUE(moves.count("Mv_Fireball")) << "the CPU never threw a fireball";
+    EXPECT_TRUE(sticks.count(6)) << "the CPU never walked in";
+}
+
+TEST_F(CpuFighterTest, SameSeedSameBattleDifferentSeedDifferentDecisions) {
+    const auto play = [this](int32_t seed) {
+        for (int32_t slot : {0, 1}) Player_ReleaseScripts(g_BtlPlayerPool[slot]);
+        ResetBattleState();
+        CharaMoves_InstallServices();
+        FighterCommands_InstallServices();
+        g_BtlRoundFlow.phase = 2;
+        SampleFighter(0, 0, -20000, 0);
+        PLAYER_DATA& cpu = SampleFighter(1, 1, 20000, 1);
+        cpu.isCpu = 1;
+        CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0);
+        SyncRand_SeedGlobal(seed);
+        std::string trace;
+        for (int32_t i = 0; i < 600; ++i) {
+            BtlCharaUpdate_Loop();
+            const CBtlCom& controller = *CBtlCom_Get(1);
+            trace += std::to_string(controller.stick) + "," + std::to_string(controller.buttons) + "," +
+                     std::to_string(controller.spSkill) + ";";
+        }
+        return trace;
+    };
+    const std::string first = play(11);
+    EXPECT_EQ(play(11), first);
+    EXPECT_NE(play(12), first);
+}
+
+TEST_F(CpuFighterTest, RecoveryAnswersComeFromTheRolledChoices) {
+    PLAYER_DATA& cpu = SampleFighter(1, 1, 0, 1);
+    cpu.isCpu = 1;
+    CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0);
+    CBtlComDat_Reader& reader = *CBtlCom_Get(1)->reader;
+    const CharaMotionServices& motion = CharaMotion_Services();
+    reader.airChoice = 3;
+    reader.groundChoice = 2;
+    reader.airTimer = 4;
+    EXPECT_FALSE(motion.cpuRecoverNow(cpu));
+    EXPECT_EQ(motion.cpuRecoverDirection(cpu), 3);
+    EXPECT_EQ(motion.cpuGroundRecover(cpu), 2);
+    *motion.cpuRecoverTiming(cpu) = 1;
+    EXPECT_TRUE(motion.cpuRecoverNow(cpu));
+    reader.airChoice = 0;
+    EXPECT_EQ(motion.cpuRecoverTiming(cpu), nullptr);
+    CBtlCom_Get(1)->Release();
+    EXPECT_FALSE(motion.cpuRecoverNow(cpu));
+}
+
+}  // namespace
