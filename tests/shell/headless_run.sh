@@ -31,7 +31,12 @@ head -n 1 "$log" | grep -q "game folder \".*\", user folder \".*\", headless, en
 
 "$game" --headless --frames 240 --game-dir "$gamedir" --user-dir "$user" &
 first=$!
-sleep 1
+# The first copy holds the lock once it has started its log; on a busy
+# machine that can take seconds, so wait for it rather than for a set time.
+for _ in $(seq 600); do
+  head -n 1 "$log" 2>/dev/null | grep -q "ending after 240 frames" && break
+  sleep 0.1
+done
 second_out=$("$game" --headless --frames 5 --game-dir "$gamedir" --user-dir "$user" 2>&1)
 second_status=$?
 wait $first
