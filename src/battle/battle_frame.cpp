@@ -15,7 +15,7 @@
 
 namespace {
 BtlFrameServices g_services;
-const BtlFrameServices& Services() { return g_services; }
+const BtlFrameServices& BattleFrameServices() { return g_services; }
 
 // What the frame reads once at its start.
 struct FrameView {
@@ -27,7 +27,7 @@ struct FrameView {
     bool fightRunning;
 };
 
-bool RoundIntroOver() { return Hook_Ask(Services().isRoundIntroOver, true); }
+bool RoundIntroOver() { return Hook_Ask(BattleFrameServices().isRoundIntroOver, true); }
 bool RoundFinishing() { return g_BtlRoundFlow.IsFinishing(); }
 bool Held() { return Slowmotion_GetHold() != 0; }
 
@@ -40,7 +40,7 @@ void CountBattleTime(const FrameView& f) {
 }
 
 void ObjectUpdates(const FrameView& f) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     const bool fullStep = f.fightRunning && f.stopLevel == 0;
     if (fullStep) Hook_Call(s.hitInterruptAll, 3);
     if (f.stopLevel < 2) Hook_Call(s.effectUpdate);
@@ -65,7 +65,7 @@ void CountFrames(const FrameView& f) {
 }
 
 void Collisions() {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.collisionBookkeeping);
     CHARA_DATA* list[kBtlPlayerCount];
     const int32_t count = BtlObj_GatherCollisionList(list, kBtlPlayerCount);
@@ -80,15 +80,15 @@ void Collisions() {
 
 void WorldUpdate(const FrameView& f) {
     const bool worldRuns = f.fightRunning && f.pauseKind == 0 && !Held();
-    Hook_Call(Services().roundUpdate, worldRuns);
+    Hook_Call(BattleFrameServices().roundUpdate, worldRuns);
     if (!worldRuns) return;
     BtlCharaUpdate_Loop();
-    Hook_Call(Services().dropStaleHitRecords);
+    Hook_Call(BattleFrameServices().dropStaleHitRecords);
     if (!FreezesEveryObject()) Collisions();
 }
 
 void SceneUpdate() {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.frameEffects);
     Hook_Call(s.effectPostUpdate);
     Hook_Call(s.cameraUpdate);
@@ -104,7 +104,7 @@ bool SkippedInObjectPass(const CHARA_DATA& object) {
 }
 
 void ObjectPass(const FrameView& f) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     const bool boundEffects = f.update && f.pauseKind == 0 && !Held();
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
@@ -117,7 +117,7 @@ void ObjectPass(const FrameView& f) {
 }
 
 void ComboStatistics(const FrameView& f) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.comboStatistics);
     if (f.pauseKind == 0 && !Held()) {
         for (int32_t side = 0; side < kBtlSideCount; ++side) {
@@ -129,7 +129,7 @@ void ComboStatistics(const FrameView& f) {
 }
 
 void Overlays(const FrameView& f) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.trainingOverlays, f.update);
     Hook_Call(s.replayOverlays, f.overlaysOn);
     if (f.overlaysOn) Hook_Call(s.hudDraw);
@@ -137,7 +137,7 @@ void Overlays(const FrameView& f) {
 }
 
 void NetworkOverlays(const FrameView& f) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     if (f.draw) Hook_Call(s.networkStatusDraw);
     if (f.update) Hook_Call(s.battleExitStep);
     Hook_Call(s.roomInputDisplay, f.update, f.draw);
@@ -145,8 +145,8 @@ void NetworkOverlays(const FrameView& f) {
 }
 
 void Present() {
-    if (!Hook_Ask(Services().mustReturnToTitle, false)) return;
-    Hook_Call(Services().returnToTitle);
+    if (!Hook_Ask(BattleFrameServices().mustReturnToTitle, false)) return;
+    Hook_Call(BattleFrameServices().returnToTitle);
     BtlProc_EndBattle(1);
 }
 }  // namespace
@@ -168,7 +168,7 @@ int32_t BtlObj_GatherCollisionList(CHARA_DATA** out, int32_t capacity) {
 }
 
 int32_t BtlProc_Frame(const BtlFrameRequest& request) {
-    const BtlFrameServices& s = Services();
+    const BtlFrameServices& s = BattleFrameServices();
     FrameView f{request.update != 0, request.draw != 0, g_BtlProc.skipDraw == 0, BtlProc_PauseKind(), 0,
                 g_BtlRoundFlow.phase != 0};
     if (f.update) {

@@ -61,7 +61,7 @@ void ResetTable(BtlInfoTable& table, const BtlInfoEntry& fallback) {
     std::fill(std::begin(table.entries), std::end(table.entries), fallback);
 }
 
-void ReadTable(const Object& array, BtlInfoTable& table, const TableForm& form) {
+void ReadInfoTable(const Object& array, BtlInfoTable& table, const TableForm& form) {
     ResetTable(table, form.fallback);
     if (array.GetType() != OT_ARRAY) return;
     SQ_ObjectArray view(array);
@@ -79,7 +79,7 @@ void ReadTable(const Object& array, BtlInfoTable& table, const TableForm& form) 
 
 void ReadRecord(const Object& root, BtlInfo& info) {
     for (const IntKey& k : kIntKeys) info.*k.field = Sqrat_GetIntSlot(root, k.key, k.fallback);
-    for (const TableForm& form : kTables) ReadTable(root.GetSlot(form.key), info.*form.field, form);
+    for (const TableForm& form : kTables) ReadInfoTable(root.GetSlot(form.key), info.*form.field, form);
     const char* message = Sqrat_GetStringSlot(root, "EXG_PlusCorrectMessage");
     std::memset(info.message, 0, sizeof info.message);
     if (message) std::strncpy(info.message, message, sizeof info.message - 1);

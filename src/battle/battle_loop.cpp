@@ -28,7 +28,7 @@ BtlProcState g_BtlProc;
 namespace {
 BtlStateServices g_stateServices;
 BtlProcServices g_procServices;
-const BtlProcServices& Services() { return g_procServices; }
+const BtlProcServices& ProcServices() { return g_procServices; }
 
 constexpr size_t kTrainingBufferBytes = size_t(1) << 20;
 constexpr uint32_t kSyncWaitCap = 1800;
@@ -51,9 +51,9 @@ CDxTimer& StepTimer() {
     return timer;
 }
 
-bool OnlineBattle() { return Hook_Ask(Services().isOnlineBattle, false); }
-int32_t NetworkModeKind() { return Hook_Ask(Services().networkModeKind, 0); }
-int32_t LocalSide() { return Hook_Ask(Services().localSide, 0); }
+bool OnlineBattle() { return Hook_Ask(ProcServices().isOnlineBattle, false); }
+int32_t NetworkModeKind() { return Hook_Ask(ProcServices().networkModeKind, 0); }
+int32_t LocalSide() { return Hook_Ask(ProcServices().localSide, 0); }
 
 // The drawing a pass queued is thrown away when the pass runs again.
 void DiscardQueuedDrawing() {
@@ -110,18 +110,18 @@ void RunFrame(const BtlFrameRequest& request) {
 void DecideReplaySkipDraw() {
     g_BtlProc.skipDraw = 0;
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (!mode.IsKind1Or2() || !Hook_Ask(Services().replayFastView, false)) return;
+    if (!mode.IsKind1Or2() || !Hook_Ask(ProcServices().replayFastView, false)) return;
     if (BtlProc_PauseKind() != 0 || g_BtlRoundFlow.phase <= 1) return;
-    g_BtlProc.skipDraw = Hook_Ask(Services().replayFrameCounter, 0) % 4 != 0;
+    g_BtlProc.skipDraw = Hook_Ask(ProcServices().replayFrameCounter, 0) % 4 != 0;
 }
 
 int32_t LoopOnline() {
-    if (LocalSide() >= 0) Hook_Call(Services().pingDisplayStep);
-    if (Hook_Ask(Services().sessionExists, false)) {
-        Hook_Call(Services().setAllowAdvance, true);
-        Hook_Call(Services().pollSession);
+    if (LocalSide() >= 0) Hook_Call(ProcServices().pingDisplayStep);
+    if (Hook_Ask(ProcServices().sessionExists, false)) {
+        Hook_Call(ProcServices().setAllowAdvance, true);
+        Hook_Call(ProcServices().pollSession);
     }
-    const int32_t result = Hook_Ask(Services().feedFrame, 0);
+    const int32_t result = Hook_Ask(ProcServices().feedFrame, 0);
     if (OnlineBattle()) {
         if (result == kFeedWaiting) {
             if (BtlProc_CheckSyncTimeout()) return kFeedWaiting;
@@ -208,27 +208,27 @@ bool BtlProc_CanRepeatFrame() { return g_BtlProc.repeatFrame && BtlProc_IsRunnin
 int32_t BtlProc_Loop() {
     if (g_BtlProc.blackHold) {
         RunBlackHold();
-        if (Hook_Ask(Services().sessionExists, false)) {
-            Hook_Call(Services().setAllowAdvance, false);
-            Hook_Call(Services().pollSession);
-            Hook_Call(Services().setAllowAdvance, true);
+        if (Hook_Ask(ProcServices().sessionExists, false)) {
+            Hook_Call(ProcServices().setAllowAdvance, false);
+            Hook_Call(ProcServices().pollSession);
+            Hook_Call(ProcServices().setAllowAdvance, true);
         }
         BtlProc_Step(0, 0, 1);
         return 1;
     }
     DecideReplaySkipDraw();
-    if (g_SceneEntered == 0) Hook_Call(Services().replayStartRound);
+    if (g_SceneEntered == 0) Hook_Call(ProcServices().replayStartRound);
     int32_t result = 0;
     do {
         BtlProc_ServeTrainingState();
-        if (g_SceneEntered == 0) Hook_Call(Services().replayStep);
-        if (!Hook_Ask(Services().onlinePath, false)) {
+        if (g_SceneEntered == 0) Hook_Call(ProcServices().replayStep);
+        if (!Hook_Ask(ProcServices().onlinePath, false)) {
             BtlProc_Step(1, 1, 1);
             result = 0;
         } else {
             result = LoopOnline();
         }
-        if (!Hook_Ask(Services().replayFrameSkip, false)) break;
+        if (!Hook_Ask(ProcServices().replayFrameSkip, false)) break;
         DiscardQueuedDrawing();
         g_BtlProc.skipDraw = 1;
     } while (result != -1);
@@ -249,7 +249,7 @@ void BtlProc_ServeTrainingState() {
     if (!loadAsked) return;
     // Also without a saved snapshot: the training round restarts.
     g_BtlProc.stateRestoring = 1;
-    Hook_Call(Services().trainingRestart, g_BtlModeInfo.side);
+    Hook_Call(ProcServices().trainingRestart, g_BtlModeInfo.side);
     g_BtlProc.stateRestoring = 0;
 }
 
@@ -258,7 +258,7 @@ bool BtlProc_CheckSyncTimeout() {
     const SyncTimeout timeout = SyncTimeoutOf(NetworkModeKind(), LocalSide(), g_BtlProc.syncedOnce != 0);
     if (timeout.limit == 0 || g_BtlProc.syncWaitFrames < timeout.limit || g_BtlProc.netEndCode != 0) return false;
     g_BtlProc.netEndCode = timeout.endCode;
-    Hook_Call(Services().endSessionOnTimeout);
+    Hook_Call(ProcServices().endSessionOnTimeout);
     return true;
 }
 
@@ -285,45 +285,45 @@ int32_t BtlProc_Step(uint8_t update, uint8_t draw, uint8_t present) {
 
 int32_t BtlProc_PreStep(const BtlFrameRequest& request) {
     if (request.draw) {
-        Hook_Call(Services().updateNetworkHold);
+        Hook_Call(ProcServices().updateNetworkHold);
         BtlModeInfo& mode = g_BtlModeInfo;
         if (mode.demoMode) {
-            Hook_Call(Services().drawDemoLogo);
+            Hook_Call(ProcServices().drawDemoLogo);
             if (mode.fightFrameCounter > kDemoTimeoutFrames || mode.clockCounter > kDemoTimeoutFrames) {
                 Log_Line("DemoBattle TimeOut");
-                Hook_Call(Services().requestDemoExit);
+                Hook_Call(ProcServices().requestDemoExit);
             }
-            if (Hook_Ask(Services().demoEntryAsked, false)) mode.demoInterrupt = 1;
+            if (Hook_Ask(ProcServices().demoEntryAsked, false)) mode.demoInterrupt = 1;
         }
-        Hook_Call(Services().clearObjectNumberMarks);
+        Hook_Call(ProcServices().clearObjectNumberMarks);
     }
-    Hook_Call(Services().deferredEventsStep, request.update != 0, request.draw != 0);
+    Hook_Call(ProcServices().deferredEventsStep, request.update != 0, request.draw != 0);
     return 1;
 }
 
 int32_t BtlProc_Create() {
-    const bool hold = Hook_Ask(Services().networkHold, false);
-    if (hold) Hook_Call(Services().setNetworkHold, false);
-    if (NetworkModeKind() == 2) Hook_Call(Services().setOnlineHudValues);
-    if (OnlineBattle()) SyncRand_SeedGlobal(Hook_Ask(Services().takeSharedSeed, 0));
+    const bool hold = Hook_Ask(ProcServices().networkHold, false);
+    if (hold) Hook_Call(ProcServices().setNetworkHold, false);
+    if (NetworkModeKind() == 2) Hook_Call(ProcServices().setOnlineHudValues);
+    if (OnlineBattle()) SyncRand_SeedGlobal(Hook_Ask(ProcServices().takeSharedSeed, 0));
     Log_Line("BattleProc Create");
     g_SceneEntered = 0;
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);
     BtlRule_Setup();
-    if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(Services().trainingRoundSetup);
+    if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(ProcServices().trainingRoundSetup);
     Log_Line("InitRound");
     BtlRound_Init();
     Log_Line("StepBattleStartFrame");
-    Hook_Call(Services().startFrames);
-    if (hold) Hook_Call(Services().setNetworkHold, true);
+    Hook_Call(ProcServices().startFrames);
+    if (hold) Hook_Call(ProcServices().setNetworkHold, true);
     g_BtlProc.battleDrawn = 1;
-    Hook_Call(Services().pingReset);
+    Hook_Call(ProcServices().pingReset);
     return 1;
 }
 
 void BtlProc_EndBattle(int32_t mode) {
-    Hook_Call(Services().closeMenus);
+    Hook_Call(ProcServices().closeMenus);
     ClearTrainingRequests();
     StopBgmUnlessKept(mode);
     StopBattleBgm(mode);
@@ -333,9 +333,9 @@ void BtlProc_EndBattle(int32_t mode) {
 void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
     Slowmotion_Reset();
-    Hook_Call(Services().releaseParts, full, mode);
+    Hook_Call(ProcServices().releaseParts, full, mode);
     Kdx6Draw_CacheClear();
-    Hook_Call(Services().releaseDeferredEvents);
+    Hook_Call(ProcServices().releaseDeferredEvents);
     g_BtlRoundFlow = BtlRoundFlowRecord{};
     const int32_t hostScene = g_BtlProc.hostScene;
     const int32_t roundResultWord = g_BtlProc.roundResultWord;

@@ -16,15 +16,15 @@ BtlCharaTable g_BtlCharaTable;
 namespace {
 using sqbind::Object;
 
-constexpr const char* kScriptName = "_CBtlCharaTable";
+constexpr const char* kCharaTableClassName = "_CBtlCharaTable";
 
-struct IntKey {
+struct CharaIntKey {
     const char* key;
     int32_t BtlCharaEntry::*field;
     int32_t fallback;
 };
 
-constexpr IntKey kEntryInts[] = {
+constexpr CharaIntKey kEntryInts[] = {
     {"isAlive", &BtlCharaEntry::alive, 1},
     {"unselect", &BtlCharaEntry::unselectable, 0},
     {"norandom", &BtlCharaEntry::noRandom, 0},
@@ -77,7 +77,7 @@ BtlCharaEntry ReadEntry(const Object& element, int32_t index) {
     entry.nameLong = longName;
     entry.nameMaster = masterName ? masterName : "";
     entry.nameDisplay = displayName;
-    for (const IntKey& k : kEntryInts) entry.*k.field = Sqrat_GetIntSlot(element, k.key, k.fallback);
+    for (const CharaIntKey& k : kEntryInts) entry.*k.field = Sqrat_GetIntSlot(element, k.key, k.fallback);
     entry.tagChara[0] = Sqrat_GetIntSlot(element, "tag_chara_no0", 0);
     entry.tagChara[1] = Sqrat_GetIntSlot(element, "tag_chara_no1", 0);
     return entry;
@@ -109,7 +109,7 @@ void ReadSelectGrid(const Object& rows, BtlCharaTable& table) {
     SqArray_ForEach(rows, [&](int32_t, const Object& row) { table.selectGrid.push_back(ReadInts(row, table.selectColumns)); });
 }
 
-void ReadTable(const Object& root, BtlCharaTable& table) {
+void ReadCharaTable(const Object& root, BtlCharaTable& table) {
     SqArray_ForEach(root.GetSlot("Status"),
                 [&](int32_t i, const Object& element) { table.entries.push_back(ReadEntry(element, i)); });
     ReadSelectGrid(root.GetSlot("SelectTable"), table);
@@ -152,14 +152,14 @@ void BtlCharaTbl_Reset() { g_BtlCharaTable = BtlCharaTable{}; }
 
 bool BtlCharaTbl_Load(CSquirrel& vm) {
     BtlCharaTbl_Reset();
-    const bool ran = vm.LoadScriptFile(kCharaTablePath, kScriptName) != 0;
+    const bool ran = vm.LoadScriptFile(kCharaTablePath, kCharaTableClassName) != 0;
     if (ran) {
         const Object root = sqbind::RootTable(vm.GetVM()).GetSlot("Chara_Table");
-        if (root.GetType() == OT_TABLE) ReadTable(root, g_BtlCharaTable);
+        if (root.GetType() == OT_TABLE) ReadCharaTable(root, g_BtlCharaTable);
         g_BtlCharaTable.loaded = 1;
         BuildOrder(g_BtlCharaTable);
     }
-    vm.RemoveScript(kScriptName);
+    vm.RemoveScript(kCharaTableClassName);
     return ran;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kButtonPairs = 5;
 
-bool InputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplayState.playback; }
+bool RecordingInputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplayState.playback; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ uint16_t BtlInput_FoldWord(uint8_t direction, uint32_t buttons) {
 
 void BtlInput_Record(int32_t side, bool mirror) {
     BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (!recording || InputsFromOutside() || side < 0 || side > 1) return;
+    if (!recording || RecordingInputsFromOutside() || side < 0 || side > 1) return;
     if (recording->recordState != kDummyRecording) return;
     const BtlPadInput input = BtlInput_ReadPad(side);
     const uint8_t direction = mirror ? Direction_Mirror(input.direction) : input.direction;
@@ -36,7 +36,7 @@ void BtlInput_Record(int32_t side, bool mirror) {
 
 int32_t BtlInput_RecordStep() {
     BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (InputsFromOutside()) return 0;
+    if (RecordingInputsFromOutside()) return 0;
     if (!recording) return 0;
     BtlDummyRecording& r = *recording;
     if (r.recordState == kDummyOff) return 0;
@@ -62,13 +62,13 @@ int32_t BtlInput_RecordStep() {
 }
 
 bool BtlInput_IsRecordState(int32_t which) {
-    if (!g_BtlDummyRecording || InputsFromOutside()) return false;
+    if (!g_BtlDummyRecording || RecordingInputsFromOutside()) return false;
     return g_BtlDummyRecording->recordState == (which == 0 ? kDummyPlaying : kDummyRecording);
 }
 
 bool BtlInput_PlayedWord(int32_t side, uint16_t& word) {
     const BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (!recording || InputsFromOutside() || side < 0 || side > 1) return false;
+    if (!recording || RecordingInputsFromOutside() || side < 0 || side > 1) return false;
     if (recording->recordState != kDummyPlaying || side == g_BtlModeInfo.humanSide) return false;
     word = recording->sideWords[side];
     return true;

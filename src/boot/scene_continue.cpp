@@ -30,12 +30,12 @@ constexpr const char* kVoiceTimeOver = "./se/continue_se/%s/%s_00_4102";
 
 CScene_Continue& C() { return g_SceneContinue; }
 
-int32_t CallInt(const char* function) {
+int32_t CallContinueInt(const char* function) {
     SceneVmLock lock = SceneVm_Lock();
     return SceneScript_CallInt(C().script, kContinueTable, function, 0);
 }
 
-void Call(const char* function) {
+void CallContinue(const char* function) {
     SceneVmLock lock = SceneVm_Lock();
     SqSceneScript_CallFunction(C().script, kContinueTable, function);
 }
@@ -61,10 +61,10 @@ void FeedCountdown(int32_t side) {
     const int32_t entry = Hook_Ask(g_BootServices.credit.entryState, 0, side);
     if (entry != kCreditCounting || !countdown) {
         SceneContinue_ShowCount(0);
-        Call("SetCountEnd");
+        CallContinue("SetCountEnd");
         return;
     }
-    if (CallInt("IsCountStart") == 0) {
+    if (CallContinueInt("IsCountStart") == 0) {
         countdown->counter1 = countdown->counter2 = kCountFrames;
         countdown->restartFlag = countdown->doneFlag = 0;
         C().lastCount = -1;
@@ -82,8 +82,8 @@ void FeedCountdown(int32_t side) {
 
 // A new count 0-9 is announced once; the count's end plays the time-over voice.
 void AnnounceCount() {
-    Call("Update");
-    const int32_t count = CallInt("GetCount");
+    CallContinue("Update");
+    const int32_t count = CallContinueInt("GetCount");
     if (C().state != kContinueCounting) {
         C().lastCount = count;
         return;
@@ -92,7 +92,7 @@ void AnnounceCount() {
         PlaySe(kCountSeBase - count);
         C().lastCount = count;
     }
-    if (CallInt("GetCountEnd") != 0) {
+    if (CallContinueInt("GetCountEnd") != 0) {
         if (C().voiceTimeOver) C().voiceTimeOver->PlayAtVoiceVolume();
         C().state = kContinueTimeOver;
     }
@@ -127,7 +127,7 @@ int32_t SceneContinue_Load() {
 
 int32_t SceneContinue_Init(int32_t side) {
     if (C().loaded) {
-        Call("Initialize");
+        CallContinue("Initialize");
         C().lastCount = -1;
         C().state = kContinueCounting;
         Bgm_Stop();
@@ -147,11 +147,11 @@ int32_t SceneContinue_Init(int32_t side) {
 int32_t SceneContinue_Step(int32_t side) {
     FeedCountdown(side);
     if (C().loaded) AnnounceCount();
-    const int32_t sceneEnd = CallInt("GetSceneEnd");
+    const int32_t sceneEnd = CallContinueInt("GetSceneEnd");
     if (C().state == kContinueCounting) return 0;
     if (C().state == kContinueTimeOver) {
         const bool voicePlaying = C().voiceTimeOver && C().voiceTimeOver->IsPlaying();
-        if (CallInt("GetCountEnd") > 0 || voicePlaying) return 0;
+        if (CallContinueInt("GetCountEnd") > 0 || voicePlaying) return 0;
     }
     return sceneEnd;
 }
@@ -161,23 +161,23 @@ int32_t SceneContinue_DoContinue() {
     C().state = kContinueChosen;
     if (!Hook_Ask(g_BootServices.battle.isNormalBattleEx, false) && SceneVoice_Current())
         SceneVoice_Current()->PlayAtVoiceVolume();
-    Call("SetDoContinue");
+    CallContinue("SetDoContinue");
     return 1;
 }
 
 int32_t SceneContinue_Render() {
-    Call("Render");
+    CallContinue("Render");
     return 1;
 }
 
 void SceneContinue_SetVoiceChara(int32_t chara) { C().voiceChara = chara; }
 
 int32_t SceneContinue_InitDecisionWindow() {
-    Call("InitDecisionWind");
+    CallContinue("InitDecisionWind");
     return 1;
 }
 
-int32_t SceneContinue_GetDecisionCount() { return CallInt("GetConDecisionCnt"); }
+int32_t SceneContinue_GetDecisionCount() { return CallContinueInt("GetConDecisionCnt"); }
 int32_t SceneContinue_GetState() { return C().state; }
 
 void SceneContinue_ShowCount(int32_t count) {

@@ -34,12 +34,12 @@ SceneLoadRecord g_gameOverLoad;
 SceneLoadRecord g_gameClearLoad;
 SceneLoadRecord g_unlockLoad;
 
-void Call(const SqSceneScript& script, const char* table, const char* function) {
+void CallGameEnd(const SqSceneScript& script, const char* table, const char* function) {
     SceneVmLock lock = SceneVm_Lock();
     SqSceneScript_CallFunction(script, table, function);
 }
 
-int32_t CallInt(const SqSceneScript& script, const char* table, const char* function) {
+int32_t CallGameEndInt(const SqSceneScript& script, const char* table, const char* function) {
     SceneVmLock lock = SceneVm_Lock();
     return SceneScript_CallInt(script, table, function, 0);
 }
@@ -140,7 +140,7 @@ void LeaveGameClear() {
 }  // namespace
 
 bool SceneGameOver_Load() { return LoadScript(g_SceneGameOver.script, kGameOverScript, kGameOverClass); }
-void SceneGameOver_Init() { Call(g_SceneGameOver.script, kGameOverTable, "Initialize"); }
+void SceneGameOver_Init() { CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Initialize"); }
 void SceneGameOver_Finalize() { FinalizeScript(g_SceneGameOver.script, kGameOverTable); }
 
 bool SceneGameClear_Load() {
@@ -153,11 +153,11 @@ bool SceneGameClear_Load() {
 }
 
 void SceneGameClear_Init() {
-    Call(g_SceneGameClear.script, kGameClearTable, "Initialize");
+    CallGameEnd(g_SceneGameClear.script, kGameClearTable, "Initialize");
     if (g_SceneGameClear.voice) g_SceneGameClear.voice->PlayAtVoiceVolume();
 }
 
-void SceneGameClear_Update() { Call(g_SceneGameClear.script, kGameClearTable, "Update"); }
+void SceneGameClear_Update() { CallGameEnd(g_SceneGameClear.script, kGameClearTable, "Update"); }
 
 void SceneGameClear_Finalize() {
     FinalizeScript(g_SceneGameClear.script, kGameClearTable);
@@ -189,12 +189,12 @@ int32_t SceneProc_GameOver() {
         Bgm_Play();
     });
     if (loaded) {
-        Call(g_SceneGameOver.script, kGameOverTable, "Update");
-        Call(g_SceneGameOver.script, kGameOverTable, "Render");
+        CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Update");
+        CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Render");
     }
     DrawBlackScreen();
     const bool done = !AnyCreditEntry() && loaded &&
-                      (CallInt(g_SceneGameOver.script, kGameOverTable, "GetSceneEnd") != 0 ||
+                      (CallGameEndInt(g_SceneGameOver.script, kGameOverTable, "GetSceneEnd") != 0 ||
                        SceneProc_IsAnyDecidePressed());
     const bool leaving = ReturnToTitleCheck(!loaded);
     if (done) {
@@ -220,13 +220,13 @@ int32_t SceneProc_GameClear() {
     });
     if (loaded && !SkipsPresentation()) {
         SceneGameClear_Update();
-        Call(g_SceneGameClear.script, kGameClearTable, "Render");
+        CallGameEnd(g_SceneGameClear.script, kGameClearTable, "Render");
     }
     DrawBlackScreen();
     bool done = false;
     if (!AnyCreditEntry())
         done = SkipsPresentation() ||
-               (loaded && (CallInt(g_SceneGameClear.script, kGameClearTable, "GetSceneEnd") != 0 ||
+               (loaded && (CallGameEndInt(g_SceneGameClear.script, kGameClearTable, "GetSceneEnd") != 0 ||
                            SceneProc_IsAnyDecidePressed()));
     const bool leaving = ReturnToTitleCheck(!loaded && !SkipsPresentation());
     if (done) {

@@ -13,25 +13,25 @@ BtlNamePlate g_BtlNamePlates[kBtlSideCount];
 
 namespace {
 
-BtlNamePlateServices g_services;
+BtlNamePlateServices g_namePlateServices;
 uint8_t g_flagByte = 0;
 
 constexpr const char* kBattleInfoPath = "./data/BattleInfo.txt";
 constexpr int32_t kBattleInfoStack = 1024;
 
 std::string SystemWord(int32_t number) {
-    const char* word = Hook_Ask(g_services.systemWord, static_cast<const char*>(nullptr), number);
+    const char* word = Hook_Ask(g_namePlateServices.systemWord, static_cast<const char*>(nullptr), number);
     return word ? word : "";
 }
 
 bool RecordMode() {
     const int32_t kind = g_BtlModeInfo.playKind;
     return (kind == kPlayKindVersusPlayers || kind == kPlayKindVersusCpu) &&
-           !Hook_Ask(g_services.onlineRecordBlock, 0) && !g_BtlReplayState.playback;
+           !Hook_Ask(g_namePlateServices.onlineRecordBlock, 0) && !g_BtlReplayState.playback;
 }
 
 std::string PlateText(int32_t side, bool recordMode) {
-    const BtlSideCounts counts = Hook_Ask(g_services.sideCounts, BtlSideCounts{}, side);
+    const BtlSideCounts counts = Hook_Ask(g_namePlateServices.sideCounts, BtlSideCounts{}, side);
     if (!recordMode && g_BtlReplayState.playback) return "";
     const int32_t count = recordMode ? counts.recordCount : counts.winCount;
     if (!recordMode && count <= 0) return SystemWord(kSysWordNoWin);
@@ -46,7 +46,7 @@ std::string PlateText(int32_t side, bool recordMode) {
 
 }  // namespace
 
-void BtlNamePlate_SetServices(const BtlNamePlateServices& services) { g_services = services; }
+void BtlNamePlate_SetServices(const BtlNamePlateServices& services) { g_namePlateServices = services; }
 
 void BtlPlayerName_ClearAll() {
     for (BtlNamePlate& plate : g_BtlNamePlates) plate.text.clear();
@@ -59,14 +59,14 @@ void BtlPlayerName_BuildAll() {
 
 void BtlPlayerName_ClearLocal() {
     if (g_BtlModeInfo.playKind != kPlayKindSingle) return;
-    const int32_t side = Hook_Ask(g_services.localSide, 0);
+    const int32_t side = Hook_Ask(g_namePlateServices.localSide, 0);
     if (side >= 0 && side < kBtlSideCount) g_BtlNamePlates[side].text.clear();
 }
 
 bool BtlPlayerName_IsShown() {
     const int32_t kind = g_BtlModeInfo.playKind;
     const bool mode = (kind >= kPlayKindVersusPlayers && kind <= kPlayKindSkillTraining) || g_BtlModeInfo.IsSubMode1();
-    return mode && !g_BtlReplayState.playback && !Hook_Ask(g_services.plateHidden, 0);
+    return mode && !g_BtlReplayState.playback && !Hook_Ask(g_namePlateServices.plateHidden, 0);
 }
 
 void BtlScript_CallStageRoundHook() {
@@ -80,7 +80,7 @@ void BtlScript_CallStageRoundHook() {
 
 bool BtlInfo_Load() {
     CSquirrel vm(kBattleInfoStack);
-    return Hook_Ask(g_services.readBattleInfo, false, vm, kBattleInfoPath);
+    return Hook_Ask(g_namePlateServices.readBattleInfo, false, vm, kBattleInfoPath);
 }
 
 void BtlMain_SetFlagByte(uint8_t value) { g_flagByte = value; }

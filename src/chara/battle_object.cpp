@@ -19,13 +19,13 @@ void ZeroArray(T (&values)[N]) {
 }
 
 template <typename Slot>
-void ClearSlot(Slot& slot) {
+void ClearObjectSlot(Slot& slot) {
     slot = Slot{};
 }
 
 template <typename... Slots>
 void ClearSlots(Slots&... slots) {
-    (ClearSlot(slots), ...);
+    (ClearObjectSlot(slots), ...);
 }
 
 }  // namespace

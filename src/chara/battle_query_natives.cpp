@@ -30,7 +30,7 @@ constexpr int32_t kRoundUncounted = -1;
 constexpr int32_t kTutorialDown = 2;
 constexpr uint32_t kOutOfPlayFlags = 0x7;
 constexpr int32_t kStdCallWords = 11;
-constexpr int32_t kStdCallParams = 10;
+constexpr int32_t kQueryStdCallParams = 10;
 
 // Online match kinds and the answers of "GetMvNetworkInfo".
 enum MatchKind : int32_t {
@@ -59,7 +59,7 @@ enum StageWord : int32_t {
     kStageCharaSide1 = 4,
 };
 
-const MoveTableServices& Services() { return MoveTable_Services(); }
+const MoveTableServices& QueryMoveTable() { return MoveTable_Services(); }
 
 bool IsLesson() { return g_BtlModeInfo.IsLessonKind(); }
 bool IsTraining() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
@@ -90,11 +90,11 @@ int32_t IsActivePlayer(int32_t kind) {
 }
 
 int32_t TalkScript_IsDone() {
-    if (Hook_Ask(Services().talkSwitch, 0) != 1) return 1;
-    return Hook_Ask(Services().talkDone, 1);
+    if (Hook_Ask(QueryMoveTable().talkSwitch, 0) != 1) return 1;
+    return Hook_Ask(QueryMoveTable().talkDone, 1);
 }
 
-BtlRoundFacts RoundFacts() { return Hook_Ask(Services().roundFacts, BtlRoundFacts{}); }
+BtlRoundFacts RoundFacts() { return Hook_Ask(QueryMoveTable().roundFacts, BtlRoundFacts{}); }
 
 int16_t TimeShown(const BtlRoundFacts& facts) {
     if (facts.timeUnlimited) return -1;
@@ -148,8 +148,8 @@ MvNetworkInfo GetMvNetworkInfo() {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     const PLAYER_DATA* owner = object ? object->GetOwnerPlayer() : nullptr;
     if (!owner) return info;
-    const int32_t kind = Hook_Ask(Services().matchKind, 0);
-    if (!Hook_Ask(Services().onlineBattle, 0)) {
+    const int32_t kind = Hook_Ask(QueryMoveTable().matchKind, 0);
+    if (!Hook_Ask(QueryMoveTable().onlineBattle, 0)) {
         if (kind == kMatchRank) info.NetworkVsMode = kVsRankMatch;
         if (kind == kMatchPlayer) info.NetworkVsMode = kVsPlayerMatch;
         return info;
@@ -157,7 +157,7 @@ MvNetworkInfo GetMvNetworkInfo() {
     if (kind == kMatchRank) info.NetworkVsMode = kVsRankMatchOnline;
     if (kind == kMatchPlayer) info.NetworkVsMode = kVsPlayerMatchOnline;
     if (kind != 0) {
-        const int32_t local = Hook_Ask(Services().localControllerSide, -1);
+        const int32_t local = Hook_Ask(QueryMoveTable().localControllerSide, -1);
         info.NetworkVsControlType = local < 0                ? kControlSpectator
                                     : local == owner->side ? kControlController
                                                            : kControlNotController;
@@ -201,7 +201,7 @@ int32_t GetSelectColor() {
     return MoveNative_Read([](CHARA_DATA& o) { return int32_t(o.colorNo); });
 }
 
-int32_t GetCharaNo() {
+int32_t QueryCharaNo() {
     return MoveNative_Read([](CHARA_DATA& o) { return int32_t(o.charaNo); });
 }
 
@@ -216,7 +216,7 @@ int32_t GetTutoMvFlag() {
 void TM_SetDownStatus() {
     MoveNative_Write([](CHARA_DATA& o) {
         if (o.GetPlayerOrSelf()->side == StartSide() || IsTraining()) return;
-        if (IsLesson()) Hook_Call(Services().setTutorialDownStatus, kTutorialDown);
+        if (IsLesson()) Hook_Call(QueryMoveTable().setTutorialDownStatus, kTutorialDown);
     });
 }
 
@@ -225,7 +225,7 @@ int32_t TM_GetCancelShieldTiming() {
         if (!IsTraining() || o.side == StartSide()) return 0;
         const PLAYER_DATA* owner = o.GetOwnerPlayer();
         const BtlTrainingRecord* record =
-            Hook_Ask(Services().cancelShieldRecord, static_cast<const BtlTrainingRecord*>(nullptr));
+            Hook_Ask(QueryMoveTable().cancelShieldRecord, static_cast<const BtlTrainingRecord*>(nullptr));
         return owner && record && record == owner->tmRecord ? 1 : 0;
     });
 }
@@ -240,7 +240,7 @@ int32_t IsStartSide() {
 
 int32_t IsMissionSample() {
     if (!IsLesson()) return 0;
-    const uint32_t flags = Hook_Ask(Services().missionFlags, 0u);
+    const uint32_t flags = Hook_Ask(QueryMoveTable().missionFlags, 0u);
     if (flags & kMissionSamplePlay) return 2;
     return !(flags & kMissionFirst) && (flags & kMissionSecond) ? 1 : 0;
 }
@@ -255,22 +255,22 @@ bool HasBossCourse() {
 int32_t GetBoss() {
     return MoveNative_Read([](CHARA_DATA& o) {
         if (o.isCpu != 1 || !HasBossCourse()) return 0;
-        return Hook_Ask(Services().courseBoss, 0);
+        return Hook_Ask(QueryMoveTable().courseBoss, 0);
     });
 }
 
 int32_t GetPositionBuffer(int32_t row) {
     return MoveNative_Read(
-        [row](CHARA_DATA& o) { return Hook_Ask(Services().positionBuffer, 0, row, int32_t(o.playerNo)); });
+        [row](CHARA_DATA& o) { return Hook_Ask(QueryMoveTable().positionBuffer, 0, row, int32_t(o.playerNo)); });
 }
 
 void Achievement_Unlock(int32_t) {}
 
-void BattleActivity_Increment(int32_t counter) { Hook_Call(Services().incrementPlayCounter, counter); }
+void BattleActivity_Increment(int32_t counter) { Hook_Call(QueryMoveTable().incrementPlayCounter, counter); }
 
-int32_t GetSubtitleFlag() { return Hook_Ask(Services().subtitleFlag, 0); }
+int32_t GetSubtitleFlag() { return Hook_Ask(QueryMoveTable().subtitleFlag, 0); }
 
-int32_t StdCall(sqbind::Object table) {
+int32_t QueryStdCall(sqbind::Object table) {
     CHARA_DATA* object = BtlScript_CurrentUnfrozen();
     if (!object || table.GetType() != OT_TABLE) return 0;
     const int32_t type = Sqrat_GetIntSlot(table, "type", 0);
@@ -278,11 +278,11 @@ int32_t StdCall(sqbind::Object table) {
     std::array<int32_t, kStdCallWords> record{};
     record[0] = type;
     SQ_ObjectArray params(table.GetSlot("param"));
-    const int32_t count = std::min(params.Length(), kStdCallParams);
+    const int32_t count = std::min(params.Length(), kQueryStdCallParams);
     sqbind::Object element;
     for (int32_t i = 0; i < count; ++i)
         if (params.GetAt(element, i) && element.GetType() == OT_INTEGER) record[size_t(i) + 1] = int32_t(element.ToInt());
-    Hook_Call(Services().stdCall, *object, std::span<const int32_t, kStdCallWords>(record));
+    Hook_Call(QueryMoveTable().stdCall, *object, std::span<const int32_t, kStdCallWords>(record));
     return 1;
 }
 
@@ -290,7 +290,7 @@ int32_t StdCall(sqbind::Object table) {
 // mode being played.
 int32_t IsStoryBattle(const MvStageStatus&) { return g_BtlModeInfo.playKind == kPlayKindSingle ? 1 : 0; }
 
-int32_t IsTrainingBattle(const MvStageStatus&) {
+int32_t QueryIsTrainingBattle(const MvStageStatus&) {
     if (IsTraining()) return 1;
     if (g_BtlModeInfo.playKind == kPlayKindTutorial) return 2;
     return g_BtlModeInfo.playKind == kPlayKindSkillTraining ? 3 : 0;
@@ -319,7 +319,7 @@ void BindStageMethods(HSQUIRRELVM v) {
     sqbind::Class<MvStageStatus> stage(v);
     stage.Push();
     MoveNative_BindRawMethod(v, "IsStoryBattle", StageMethod<IsStoryBattle>);
-    MoveNative_BindRawMethod(v, "IsTrainingBattle", StageMethod<IsTrainingBattle>);
+    MoveNative_BindRawMethod(v, "IsTrainingBattle", StageMethod<QueryIsTrainingBattle>);
     MoveNative_BindRawMethod(v, "GetCpuChara", StageMethod<GetCpuChara>);
     MoveNative_BindRawMethod(v, "GetPcChara", StageMethod<GetPcChara>);
     MoveNative_BindRawMethod(v, "GetStartSide", StageMethod<GetStartSide>);
@@ -340,7 +340,7 @@ void BattleQueryNatives_Bind(sqbind::Table& table) {
         .Func("SetRoundStart", SetRoundStart)
         .Func("SetRoundStartType", SetRoundStartType)
         .Func("GetSelectColor", GetSelectColor)
-        .Func("GetCharaNo", GetCharaNo)
+        .Func("GetCharaNo", QueryCharaNo)
         .Func("SetTutoMvFlag", SetTutoMvFlag)
         .Func("GetTutoMvFlag", GetTutoMvFlag)
         .Func("AirSkill_Begin", AirSkill_Begin)
@@ -358,4 +358,4 @@ void BattleQueryNatives_Bind(sqbind::Table& table) {
     BindStageMethods(table.GetVM());
 }
 
-void BattleQueryNatives_BindInterface(sqbind::Table& table) { table.Func("StdCall", StdCall); }
+void BattleQueryNatives_BindInterface(sqbind::Table& table) { table.Func("StdCall", QueryStdCall); }

@@ -19,19 +19,19 @@ constexpr int32_t kMusicAuto = -1;
 constexpr int32_t kMusicMute = -2;
 constexpr int32_t kNoChara = -1;
 
-const BtlScriptQueryServices& Queries() { return BtlScriptQueries_Services(); }
+const BtlScriptQueryServices& InfoQueries() { return BtlScriptQueries_Services(); }
 
 // 1 when either side chose that character.
 int32_t CheckCharaAlive(int32_t chara) {
     for (int32_t side = 0; side < kBtlSideCount; ++side) {
-        const int32_t chosen = Hook_Ask(Queries().selectedChara, kNoChara, side);
+        const int32_t chosen = Hook_Ask(InfoQueries().selectedChara, kNoChara, side);
         if (chosen != kNoChara && chosen == chara) return 1;
     }
     return 0;
 }
 
 int32_t CheckCharaAlive_str(const char* name) {
-    const int32_t chara = Hook_Ask(Queries().charaIndexByName, kNoChara, name);
+    const int32_t chara = Hook_Ask(InfoQueries().charaIndexByName, kNoChara, name);
     return chara < 0 ? 0 : CheckCharaAlive(chara);
 }
 
@@ -41,19 +41,19 @@ int32_t IsSelectBgm() {
     if (g_BtlModeInfo.IsSubMode1OrKind3()) return 1;
     const int32_t kind = g_BtlModeInfo.playKind;
     if (kind == kPlayKindVersusPlayers || kind == kPlayKindVersusCpu)
-        return Hook_Ask(Queries().musicSelectByte, 0) == 0 ? 1 : 0;
+        return Hook_Ask(InfoQueries().musicSelectByte, 0) == 0 ? 1 : 0;
     return 0;
 }
 
-int32_t GetSelectBgm() { return Hook_Ask(Queries().startSideMusic, 0); }
+int32_t GetSelectBgm() { return Hook_Ask(InfoQueries().startSideMusic, 0); }
 
-int32_t MusicSetting() { return Hook_Ask(Queries().musicSetting, kMusicAuto); }
+int32_t MusicSetting() { return Hook_Ask(InfoQueries().musicSetting, kMusicAuto); }
 
 int32_t IsBgmAuto() { return MusicSetting() == kMusicAuto ? 1 : 0; }
 
 int32_t IsBgmMute() { return MusicSetting() == kMusicMute ? 1 : 0; }
 
-void SetBattleBgm(int32_t value) { Hook_Call(Queries().setMusicSetting, value); }
+void SetBattleBgm(int32_t value) { Hook_Call(InfoQueries().setMusicSetting, value); }
 
 }  // namespace
 

@@ -29,11 +29,11 @@ enum SlowMotionKind : int32_t {
     kSlowFreeOthers = 3,  // first frees the entries of the other sides
 };
 
-const EffectFamilyServices& Services() { return EffectFamily_Services(); }
+const EffectFamilyServices& CameraEffects() { return EffectFamily_Services(); }
 
 int32_t SetCamera_Quake(sqbind::Object params) {
     if (!EffIsTable(params)) return 0;
-    Hook_Call(Services().cameraQuake, Sqrat_GetIntSlot(params, "clear", 0), Sqrat_GetIntSlot(params, "time", 0),
+    Hook_Call(CameraEffects().cameraQuake, Sqrat_GetIntSlot(params, "clear", 0), Sqrat_GetIntSlot(params, "time", 0),
               Sqrat_GetIntSlot(params, "type", 0), Sqrat_GetIntSlot(params, "value", 0));
     return 1;
 }
@@ -45,7 +45,7 @@ int32_t SetCamera_Focus(sqbind::Object params) {
     if (Sqrat_GetIntSlot(params, "charapos", 0) != 0) {
         request.object = BtlScript_CurrentObject();
     } else {
-        const BtlCameraElement camera = Hook_Ask(Services().cameraElement, BtlCameraElement{}, int32_t(kCameraTrue));
+        const BtlCameraElement camera = Hook_Ask(CameraEffects().cameraElement, BtlCameraElement{}, int32_t(kCameraTrue));
         const int32_t x = Sqrat_GetIntSlot(params, "x", kFocusKeepCurrent);
         const int32_t y = Sqrat_GetIntSlot(params, "y", kFocusKeepCurrent);
         request.x = x == kFocusKeepCurrent ? camera.x : x;
@@ -56,17 +56,17 @@ int32_t SetCamera_Focus(sqbind::Object params) {
     const sqbind::Object zoom = params.GetSlot("zoom");
     request.zoom = zoom.IsNull() ? 0.0f : float(zoom.ToFloat());
     EffReadIntArray(params.GetSlot("time"), request.times, kFocusTimes);
-    Hook_Call(Services().cameraFocus, static_cast<const BtlCameraFocusRequest&>(request));
+    Hook_Call(CameraEffects().cameraFocus, static_cast<const BtlCameraFocusRequest&>(request));
     return 1;
 }
 
-void SetCamera_FocusKeep(int32_t value) { Hook_Call(Services().cameraFocusKeep, value); }
-void SetCamera_Clipping(int32_t mode) { Hook_Call(Services().cameraSetClipping, mode); }
-int32_t GetCamera_Clipping() { return Hook_Ask(Services().cameraClipping, 0); }
-void SetCamera_UpdateFlag(int32_t flags, int32_t time) { Hook_Call(Services().cameraUpdateFlags, flags, time); }
-void ResetCamera() { Hook_Call(Services().cameraReset); }
+void SetCamera_FocusKeep(int32_t value) { Hook_Call(CameraEffects().cameraFocusKeep, value); }
+void SetCamera_Clipping(int32_t mode) { Hook_Call(CameraEffects().cameraSetClipping, mode); }
+int32_t GetCamera_Clipping() { return Hook_Ask(CameraEffects().cameraClipping, 0); }
+void SetCamera_UpdateFlag(int32_t flags, int32_t time) { Hook_Call(CameraEffects().cameraUpdateFlags, flags, time); }
+void ResetCamera() { Hook_Call(CameraEffects().cameraReset); }
 void UpdateCamera() { BtlCamera_UpdateTargets(true); }
-void ResetViewCamera() { Hook_Call(Services().cameraResetView); }
+void ResetViewCamera() { Hook_Call(CameraEffects().cameraResetView); }
 
 void CameraShift_Set(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
@@ -131,7 +131,7 @@ int32_t IsMyStopTime(int32_t extra) {
 // knocked out already answers 2, and otherwise the script's "KoCheck" runs
 // and the life stops at 0.
 int32_t KoCheck(CHARA_DATA& object) {
-    if (Services().koCheck) return Services().koCheck(object);
+    if (CameraEffects().koCheck) return CameraEffects().koCheck(object);
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     if (owner && owner->koFlag) return kKoAlready;
     Chara_CallIntByName(object, "KoCheck");
@@ -150,9 +150,9 @@ void ForceKO() {
     }
 }
 
-int32_t GetKOMode() { return Hook_Ask(Services().koState, BtlKoState{}).mode; }
-int32_t GetKOFadeOutTime() { return Hook_Ask(Services().koState, BtlKoState{}).fadeOutTime; }
-int32_t IsKOSkip() { return Hook_Ask(Services().koState, BtlKoState{}).skip; }
+int32_t GetKOMode() { return Hook_Ask(CameraEffects().koState, BtlKoState{}).mode; }
+int32_t GetKOFadeOutTime() { return Hook_Ask(CameraEffects().koState, BtlKoState{}).fadeOutTime; }
+int32_t IsKOSkip() { return Hook_Ask(CameraEffects().koState, BtlKoState{}).skip; }
 
 int32_t IsKoFinishType() {
     for (const PLAYER_DATA& fighter : g_BtlPlayerPool) {
@@ -164,8 +164,8 @@ int32_t IsKoFinishType() {
 }
 
 void SetNoDamageFlag(int32_t on) {
-    if (Hook_Ask(Services().noDamageFlag, 0) == kNoDamageLocked) return;
-    Hook_Call(Services().setNoDamageFlag, on != 0 ? 1 : 0);
+    if (Hook_Ask(CameraEffects().noDamageFlag, 0) == kNoDamageLocked) return;
+    Hook_Call(CameraEffects().setNoDamageFlag, on != 0 ? 1 : 0);
 }
 
 // Adds a slow-motion entry of a side into a free slot of the list.

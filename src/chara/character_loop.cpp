@@ -26,12 +26,12 @@ const char* const kLoopGuardTextOuter = "Chara_FrameUpdate()" LOOPS_FOR_EVER;
 
 namespace {
 
-const BtlLoopServices& Services() { return g_BtlLoopServices; }
+const BtlLoopServices& LoopServices() { return g_BtlLoopServices; }
 
-constexpr uint32_t kEndChildrenOnStep = 0x20;
+constexpr uint32_t kLoopEndChildrenOnStep = 0x20;
 constexpr uint32_t kEndChildrenOnLanding = 0x4020;
 constexpr int32_t kTrainingSettingLimit = 9;
-constexpr const char* kNeutralMove = "Mv_Neutral";
+constexpr const char* kLoopNeutralMove = "Mv_Neutral";
 
 // Reverse correction decay: above each threshold the value loses the step.
 struct DecayStep {
@@ -43,10 +43,10 @@ constexpr DecayStep kReverseDecay[] = {
     {4000, 42}, {3000, 45}, {2000, 55}, {1000, 60}, {0, 70},
 };
 
-bool IsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
+bool LoopIsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
 
-bool IsPoolFighter(const CHARA_DATA& object) {
-    return IsFighter(object) && object.GetObjectKind() == kObjectKindPlayer;
+bool LoopIsPoolFighter(const CHARA_DATA& object) {
+    return LoopIsFighter(object) && object.GetObjectKind() == kObjectKindPlayer;
 }
 
 bool OwnerOnField(const CHARA_DATA& object) {
@@ -55,7 +55,7 @@ bool OwnerOnField(const CHARA_DATA& object) {
 }
 
 void EndChildren(CHARA_DATA& object, uint32_t flagMask) {
-    Hook_Call(Services().endChildren, object, flagMask, 0u);
+    Hook_Call(LoopServices().endChildren, object, flagMask, 0u);
 }
 
 // Live, not frozen and not in hit stop: what an object and the parents it
@@ -70,38 +70,38 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
     // Each step asks the object's own frame event (its hit-attribute
     // operation): an effect whose new frame ends it answers there.
     HitAttributeRequest frameQuery{1, 0};
-    if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kEndChildrenOnStep);
+    if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kLoopEndChildrenOnStep);
     if (events.objectEnded) {
         object.move.finalizeState = kFinalizeRequested;
-        EndChildren(object, kEndChildrenOnStep);
+        EndChildren(object, kLoopEndChildrenOnStep);
     } else if (events.actionChanged || events.frameChanged) {
-        Hook_Call(Services().restartFrameTimers, object);
+        Hook_Call(LoopServices().restartFrameTimers, object);
         if (events.actionChanged) {
             const int32_t changedAction = object.anim.action;
-            EndChildren(object, kEndChildrenOnStep);
+            EndChildren(object, kLoopEndChildrenOnStep);
             // A child's last update may have changed the action again.
-            if (object.anim.action == changedAction) Hook_Call(Services().validateAction, object);
+            if (object.anim.action == changedAction) Hook_Call(LoopServices().validateAction, object);
             object.anim.serial = BtlAnimSerial_Next();
             object.posByte = 2;
             object.counterHit = 0;
-            Hook_Call(Services().reloadFrameRecord, object);
+            Hook_Call(LoopServices().reloadFrameRecord, object);
             object.landedFlag = 0;
-            Hook_Call(Services().clearTimedSlots, object, kTimedEventRestart);
-            EndChildren(object, kEndChildrenOnStep);
+            Hook_Call(LoopServices().clearTimedSlots, object, kTimedEventRestart);
+            EndChildren(object, kLoopEndChildrenOnStep);
         }
         if (events.frameChanged) {
-            Hook_Call(Services().enterFrame, object);
+            Hook_Call(LoopServices().enterFrame, object);
             if (events.status == 1) object.landedFlag = 0;
         }
     }
-    if (events.status == 1) Hook_Call(Services().startReaction, object);
+    if (events.status == 1) Hook_Call(LoopServices().startReaction, object);
 }
 
 // Just landed: try a ground recovery, clear what a landing ends.
 void HandleLanding(CHARA_DATA& object, CharaAnimEvents& events) {
     events.status = 1;
-    if (Hook_Ask(Services().tryGroundRecover, false, object)) events.status = 0;
-    Hook_Call(Services().clearTimedSlots, object, kTimedEventLanding);
+    if (Hook_Ask(LoopServices().tryGroundRecover, false, object)) events.status = 0;
+    Hook_Call(LoopServices().clearTimedSlots, object, kTimedEventLanding);
     EndChildren(object, kEndChildrenOnLanding);
     object.landRecoverFlag = 0;
 }
@@ -112,7 +112,7 @@ bool StepAnimation(CHARA_DATA& object, CharaAnimEvents& events) {
     for (int32_t steps = 0; steps < kCharaLoopGuard; ++steps) {
         bool stop = false;
         events.actionChanged = events.frameChanged = events.objectEnded = 0;
-        if (!Hook_Ask(Services().callFrameUpdate, false, object, events, stop)) return false;
+        if (!Hook_Ask(LoopServices().callFrameUpdate, false, object, events, stop)) return false;
         object.animStepCount = uint8_t(std::min<int32_t>(object.animStepCount + 1, kAnimStepCountCap));
         HandleAnimStep(object, events);
         events.status = 0;
@@ -121,18 +121,18 @@ bool StepAnimation(CHARA_DATA& object, CharaAnimEvents& events) {
     return true;
 }
 
-bool IsTrainingBattle() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
+bool LoopIsTrainingBattle() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
 
 void UpdateTrainingValue() {
     BtlTrainingSettings& settings = g_BtlTrainingSettings;
     settings.frameValue = 0;
-    if (IsTrainingBattle() && settings.setting < kTrainingSettingLimit) settings.frameValue = settings.setting;
+    if (LoopIsTrainingBattle() && settings.setting < kTrainingSettingLimit) settings.frameValue = settings.setting;
 }
 
 void FeedInputDisplay() {
     const BtlOnlineInputState& online = g_BtlOnlineInputState;
     if (!online.active) {
-        for (int32_t side = 0; side < kBtlSideCount; ++side) Hook_Call(Services().padPushDisplay, side);
+        for (int32_t side = 0; side < kBtlSideCount; ++side) Hook_Call(LoopServices().padPushDisplay, side);
         return;
     }
     for (int32_t side = 0; side < kBtlSideCount; ++side) {
@@ -151,13 +151,13 @@ void PreUpdatePass() {
         if (!object) continue;
         uint8_t& flags = g_BtlCharaUpdateList.entries[i].flags;
         if ((flags & kUpdateFirstPending) && !object->nextMove.mvName.empty())
-            Hook_Ask(Services().runMoveChanges, 0, *object, true);
-        Hook_Call(Services().preUpdate, *object);
+            Hook_Ask(LoopServices().runMoveChanges, 0, *object, true);
+        Hook_Call(LoopServices().preUpdate, *object);
         flags &= ~kUpdateFirstPending;
     }
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i)
-        if (CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i)) Hook_Call(Services().preMotion, *object);
-    Hook_Call(Services().stepStopTime);
+        if (CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i)) Hook_Call(LoopServices().preMotion, *object);
+    Hook_Call(LoopServices().stepStopTime);
 }
 
 // U1. Objects created during this pass wait for U2, where they take their
@@ -169,15 +169,15 @@ void UpdatePass1() {
         if (!object) continue;
         uint8_t& flags = g_BtlCharaUpdateList.entries[i].flags;
         if (flags & kUpdateFirstPending) {
-            Hook_Call(Services().preUpdate, *object);
-            Hook_Call(Services().preMotion, *object);
+            Hook_Call(LoopServices().preUpdate, *object);
+            Hook_Call(LoopServices().preMotion, *object);
             flags &= ~kUpdateFirstPending;
         }
         const bool frozen = Chara_IsFrozen(*object);
-        if (IsPoolFighter(*object)) Hook_Call(Services().playerFrameStep, *object, frozen);
+        if (LoopIsPoolFighter(*object)) Hook_Call(LoopServices().playerFrameStep, *object, frozen);
         if (frozen) continue;
         if (Chara_CanRunFrame(*object)) UpdateCharaData_Func(*object);
-        Hook_Call(Services().comAfterUpdate, *object);
+        Hook_Call(LoopServices().comAfterUpdate, *object);
     }
 }
 
@@ -187,28 +187,28 @@ void UpdatePass2() {
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
         if (!object) continue;
-        const bool isNew = !IsFighter(*object);
+        const bool isNew = !LoopIsFighter(*object);
         if (isNew) {
             if (!(g_BtlCharaUpdateList.entries[i].flags & kUpdateFirstPending)) continue;
-            Hook_Call(Services().preMotion, *object);
+            Hook_Call(LoopServices().preMotion, *object);
         }
         if (!object->IsLive() || Chara_IsFrozen(*object) || !Chara_CanRunFrame(*object)) continue;
         if (isNew) {
             UpdateCharaData_Func(*object);
-        } else if (Hook_Ask(Services().activeSlotFlag, false, *object)) {
-            Hook_Call(Services().checkCommandInput, *object, true);
+        } else if (Hook_Ask(LoopServices().activeSlotFlag, false, *object)) {
+            Hook_Call(LoopServices().checkCommandInput, *object, true);
         }
-        Hook_Call(Services().comAfterUpdate, *object);
+        Hook_Call(LoopServices().comAfterUpdate, *object);
     }
-    Hook_Call(Services().applyPushes, true);
+    Hook_Call(LoopServices().applyPushes, true);
 }
 
 void StepFighterRecords(CHARA_DATA& fighter) {
     PLAYER_DATA* owner = fighter.GetOwnerPlayer();
-    if (owner && owner->messageList) Hook_Call(Services().stepMessageList, *owner->messageList);
+    if (owner && owner->messageList) Hook_Call(LoopServices().stepMessageList, *owner->messageList);
     const bool activeOnField = BtlSide_GetActiveFighter(fighter.side) == &fighter && OwnerOnField(fighter);
-    if (!activeOnField || !Hook_Ask(Services().isInPlay, true, fighter)) return;
-    if (BtlSide_IsFreeOfHits(fighter.side)) Hook_Call(Services().updateGaugeDisplay, fighter);
+    if (!activeOnField || !Hook_Ask(LoopServices().isInPlay, true, fighter)) return;
+    if (BtlSide_IsFreeOfHits(fighter.side)) Hook_Call(LoopServices().updateGaugeDisplay, fighter);
     if (owner) ReverseCorrect_Step(*owner);
 }
 
@@ -225,13 +225,13 @@ void UpdatePass3() {
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
         if (!object) continue;
-        if (IsPoolFighter(*object)) StepFighterRecords(*object);
+        if (LoopIsPoolFighter(*object)) StepFighterRecords(*object);
         FollowParentDrawPrio(*object);
         if (object->IsLive() && !Chara_IsFrozen(*object)) ++object->stateWords[kStateWordLiveFrames];
     }
 }
 
-int32_t CountDown() {
+int32_t CountDownTimers() {
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) {
         if (record.damageCorrectDelay > 0) --record.damageCorrectDelay;
         if (record.damageCorrectDelay == 0)
@@ -254,7 +254,7 @@ bool BtlChara_IsSuspended() {
     return hold && (hold[0] || hold[1]);
 }
 
-bool BtlChara_IsHalted() { return Hook_Ask(Services().pauseKind, 0) != 0; }
+bool BtlChara_IsHalted() { return Hook_Ask(LoopServices().pauseKind, 0) != 0; }
 
 int32_t BtlCharaUpdate_Loop() {
     if (BtlChara_IsSuspended()) return g_BtlTrainingSettings.countdowns[kTrainingCountdownCount - 1];
@@ -263,16 +263,16 @@ int32_t BtlCharaUpdate_Loop() {
     if (!BtlChara_IsHalted()) PreUpdatePass();
 
     UpdateTrainingValue();
-    if (g_BtlRoundFlow.phase != 0 && g_BtlPadFeedFlag) Hook_Call(Services().padFrameStep);
+    if (g_BtlRoundFlow.phase != 0 && g_BtlPadFeedFlag) Hook_Call(LoopServices().padFrameStep);
     FeedInputDisplay();
-    Hook_Call(Services().inputUpdateAll);
+    Hook_Call(LoopServices().inputUpdateAll);
     if (g_BtlRoundFlow.phase >= 2) BtlTrainingRecorder_CountFrame(g_BtlTrainingRecorder);
 
     UpdatePass1();
-    Hook_Call(Services().applyPushes, false);
+    Hook_Call(LoopServices().applyPushes, false);
     UpdatePass2();
     UpdatePass3();
-    return CountDown();
+    return CountDownTimers();
 }
 
 void UpdateCharaData_Func(CHARA_DATA& object) {
@@ -287,23 +287,23 @@ void UpdateCharaData_Func(CHARA_DATA& object) {
                 object.captureLink->originX = object.originX + object.posX;
                 object.captureLink->originY = object.originY + object.posY;
             }
-            Hook_Call(Services().moveChildren, object);
+            Hook_Call(LoopServices().moveChildren, object);
         } else {
-            Hook_Call(Services().integrate, object);
+            Hook_Call(LoopServices().integrate, object);
         }
-        Hook_Call(Services().checkWallBound, object);
-        Hook_Call(Services().screenClamp, object, true);
-        if (object.moveAllowed != kMoveAllowedShake && object.linePrim) Hook_Call(Services().stepLinePrim, object);
+        Hook_Call(LoopServices().checkWallBound, object);
+        Hook_Call(LoopServices().screenClamp, object, true);
+        if (object.moveAllowed != kMoveAllowedShake && object.linePrim) Hook_Call(LoopServices().stepLinePrim, object);
         if (++passes == kCharaLoopGuard) {
             Chara_OnLoopGuard(object, kLoopGuardTextUpdate);
             tripped = true;
         }
     } while (object.IsLive() && object.landedFlag && !tripped);
-    if (object.captureLink) Hook_Call(Services().integrate, *object.captureLink);
+    if (object.captureLink) Hook_Call(LoopServices().integrate, *object.captureLink);
 }
 
 int32_t Chara_FrameUpdate(CHARA_DATA& object) {
-    Hook_Call(Services().useFirstMotionTable, object);
+    Hook_Call(LoopServices().useFirstMotionTable, object);
     object.animStepCount = 0;
     int32_t result = 0;
     for (int32_t outer = 1;; ++outer) {
@@ -314,8 +314,8 @@ int32_t Chara_FrameUpdate(CHARA_DATA& object) {
             ++object.stateWords[kStateWordFrameUpdates];
             return 0;
         }
-        Hook_Call(Services().frameAttributes, object);
-        result = object.nextMove.mvName.empty() ? 0 : Hook_Ask(Services().runMoveChanges, 0, object, true);
+        Hook_Call(LoopServices().frameAttributes, object);
+        result = object.nextMove.mvName.empty() ? 0 : Hook_Ask(LoopServices().runMoveChanges, 0, object, true);
         const bool outerTripped = outer == kCharaLoopGuard;
         if (innerTripped) Chara_OnLoopGuard(object, kLoopGuardTextInner);
         if (outerTripped) Chara_OnLoopGuard(object, kLoopGuardTextOuter);
@@ -326,8 +326,8 @@ int32_t Chara_FrameUpdate(CHARA_DATA& object) {
 }
 
 bool Chara_IsFrozen(const CHARA_DATA& object) {
-    if (!Hook_Ask(Services().isStopped, false, object.stopTimeId)) return false;
-    return IsFighter(object) || !(object.objectFlags & kObjFlag_RunsThroughStopTime);
+    if (!Hook_Ask(LoopServices().isStopped, false, object.stopTimeId)) return false;
+    return LoopIsFighter(object) || !(object.objectFlags & kObjFlag_RunsThroughStopTime);
 }
 
 bool Chara_CanRunFrame(const CHARA_DATA& object) {
@@ -350,7 +350,7 @@ bool Chara_MayMoveWithParents(const CHARA_DATA& object) {
 }
 
 void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
-    Hook_Call(Services().debugMessage, message);
+    Hook_Call(LoopServices().debugMessage, message);
     if (object.landedFlag) {
         // A landing that keeps repeating: stop all vertical motion.
         for (ObjVector* vector : {&object.speed, &object.pushVector, &object.accelVector})
@@ -358,12 +358,12 @@ void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
         object.waveY = ObjWave{};
         return;
     }
-    if (IsFighter(object)) {
-        Hook_Call(Services().requestMove, object, kNeutralMove, 0);
+    if (LoopIsFighter(object)) {
+        Hook_Call(LoopServices().requestMove, object, kLoopNeutralMove, 0);
         return;
     }
-    Hook_Call(Services().deleteObject, object);
-    EndChildren(object, kEndChildrenOnStep);
+    Hook_Call(LoopServices().deleteObject, object);
+    EndChildren(object, kLoopEndChildrenOnStep);
 }
 
 bool Chara_IsBeingHit(const CHARA_DATA& fighter) {
@@ -375,7 +375,7 @@ bool Chara_IsBeingHit(const CHARA_DATA& fighter) {
 bool BtlSide_IsFreeOfHits(int32_t side) {
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
-        if (object && IsPoolFighter(*object) && object->side == side && Chara_IsBeingHit(*object)) return false;
+        if (object && LoopIsPoolFighter(*object) && object->side == side && Chara_IsBeingHit(*object)) return false;
     }
     return true;
 }

@@ -64,9 +64,9 @@ struct CancelSlot {
 };
 constexpr CancelSlot kCancelSlots[] = {{1, 1}, {2, 2}, {4, 3}, {8, 4}, {6, 5}};
 
-const MoveTableServices& Services() { return MoveTable_Services(); }
+const MoveTableServices& CheckMoveTable() { return MoveTable_Services(); }
 
-PLAYER_DATA* OwnerOf(const CHARA_DATA& object) { return object.ownerPlayer; }
+PLAYER_DATA* CheckedOwnerOf(const CHARA_DATA& object) { return object.ownerPlayer; }
 
 // The owner, else the owner of the parent.
 PLAYER_DATA* OwnerOrParentsOwner(const CHARA_DATA& object) {
@@ -80,17 +80,17 @@ int32_t GetHP() {
 
 int32_t GetHPRatio() {
     return MoveNative_Read([](CHARA_DATA& o) {
-        const PLAYER_DATA* owner = OwnerOf(o);
+        const PLAYER_DATA* owner = CheckedOwnerOf(o);
         if (!owner) return 0;
         if (!owner->statusRecord) return kNoStatusRatio;
-        return Hook_Ask(Services().lifeLevel, kFullLevel, static_cast<const CharaStatusData&>(*owner->statusRecord),
+        return Hook_Ask(CheckMoveTable().lifeLevel, kFullLevel, static_cast<const CharaStatusData&>(*owner->statusRecord),
                         o.hp) /
                kLevelDivisor;
     });
 }
 
 BtlSideGaugeView SideGauge(const CHARA_DATA& object) {
-    return Hook_Ask(Services().sideGauge, BtlSideGaugeView{}, int32_t(object.side));
+    return Hook_Ask(CheckMoveTable().sideGauge, BtlSideGaugeView{}, int32_t(object.side));
 }
 
 int32_t GetComboGauge() {
@@ -115,11 +115,11 @@ int32_t IsMoveAble() {
 int32_t IsAddCommand() { return g_BtlStatusStack.Top().extra != 0 ? 1 : 0; }
 
 int32_t CheckFireballLimit(int32_t index) {
-    return MoveNative_Read([index](CHARA_DATA& o) { return Hook_Ask(Services().fireballLimit, 0, o, index); });
+    return MoveNative_Read([index](CHARA_DATA& o) { return Hook_Ask(CheckMoveTable().fireballLimit, 0, o, index); });
 }
 
 int32_t CheckUserParam(int32_t index) {
-    return MoveNative_Read([index](CHARA_DATA& o) { return Hook_Ask(Services().userParam, 0, o, index); });
+    return MoveNative_Read([index](CHARA_DATA& o) { return Hook_Ask(CheckMoveTable().userParam, 0, o, index); });
 }
 
 int32_t CheckState(int32_t bits) {
@@ -174,7 +174,7 @@ int32_t ResetAirJump() { return SetAirJump(1); }
 
 int32_t CheckComboLimit(int32_t bit) {
     return MoveNative_Read([bit](CHARA_DATA& o) {
-        const PLAYER_DATA* owner = OwnerOf(o);
+        const PLAYER_DATA* owner = CheckedOwnerOf(o);
         if (!owner) return 0;
         if (bit == owner->comboLimitLevel) return kComboLimitCurrent;
         if (bit < 0 || bit >= kComboLimitBits) return 0;
@@ -184,7 +184,7 @@ int32_t CheckComboLimit(int32_t bit) {
 
 int32_t GetComboLimitLevel() {
     return MoveNative_Read([](CHARA_DATA& o) {
-        const PLAYER_DATA* owner = OwnerOf(o);
+        const PLAYER_DATA* owner = CheckedOwnerOf(o);
         return owner ? owner->comboLimitLevel : 0;
     });
 }
@@ -223,7 +223,7 @@ int32_t GetSpUseBufferTmp() {
 int32_t GetSpCommandFlag(int32_t index) {
     return MoveNative_Read([index](CHARA_DATA& o) {
         const PLAYER_DATA* owner = OwnerOrParentsOwner(o);
-        return owner ? Hook_Ask(Services().spCommandFlag, 0, *owner, index) : 0;
+        return owner ? Hook_Ask(CheckMoveTable().spCommandFlag, 0, *owner, index) : 0;
     });
 }
 
@@ -233,7 +233,7 @@ int32_t GetSuccessButtonPos() { return g_BtlCommandMatch.commandIndex; }
 
 CBtlCmdInfo GetCmdInfoEx(int32_t index) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    const PLAYER_DATA* owner = object ? OwnerOf(*object) : nullptr;
+    const PLAYER_DATA* owner = object ? CheckedOwnerOf(*object) : nullptr;
     if (!owner || index < 0 || index >= int32_t(std::size(owner->cmdInfo))) return {};
     return owner->cmdInfo[index];
 }

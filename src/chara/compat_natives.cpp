@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kReverseCorrectMax = 10000;
 constexpr int32_t kReverseRecoveryDefault = 60;
 
-const MoveTableServices& Services() { return MoveTable_Services(); }
+const MoveTableServices& CompatMoveTable() { return MoveTable_Services(); }
 
 int32_t ReverseCorrect_Set(sqbind::Object table) {
     MoveNative_Write([&table](CHARA_DATA& o) {
@@ -37,7 +37,7 @@ int32_t ReverseCorrect_Set(sqbind::Object table) {
 // Life and recoverable life stay within 0 and the life maximum, and the
 // recoverable life never below the life.
 int32_t HP_Add(sqbind::Object table) {
-    if (Hook_Ask(Services().battleFrozen, 0)) return 0;
+    if (Hook_Ask(CompatMoveTable().battleFrozen, 0)) return 0;
     return MoveNative_Read([&table](CHARA_DATA& o) {
         const int64_t lifeMax = o.GetLifeMax();
         const int64_t hp = std::clamp<int64_t>(int64_t(o.hp) + Sqrat_GetIntSlot(table, "hp", 0), 0, lifeMax);
@@ -45,7 +45,7 @@ int32_t HP_Add(sqbind::Object table) {
         o.hp = int32_t(hp);
         o.hpMax = int32_t(std::max(source, hp));
         if (const CharaStatusData* status = o.GetStatusRecord())
-            o.hpRecover = Hook_Ask(Services().lifeRegenDelay, o.hpRecover, *status);
+            o.hpRecover = Hook_Ask(CompatMoveTable().lifeRegenDelay, o.hpRecover, *status);
         return 1;
     });
 }
@@ -70,17 +70,17 @@ int32_t IsSingleMode() {
 }
 
 bool Watching() {
-    return Hook_Ask(Services().onlineBattle, 0) && Hook_Ask(Services().localControllerSide, -1) < 0;
+    return Hook_Ask(CompatMoveTable().onlineBattle, 0) && Hook_Ask(CompatMoveTable().localControllerSide, -1) < 0;
 }
 
 int32_t IsNotPlayMode() {
-    return Hook_Ask(Services().demoBattle, 0) || g_BtlReplayState.playback || Watching() ? 1 : 0;
+    return Hook_Ask(CompatMoveTable().demoBattle, 0) || g_BtlReplayState.playback || Watching() ? 1 : 0;
 }
 
 int32_t IsNotEnemySide() {
-    if (!Hook_Ask(Services().onlineBattle, 0)) return 0;
+    if (!Hook_Ask(CompatMoveTable().onlineBattle, 0)) return 0;
     if (Watching()) return 1;
-    return MoveNative_Read([](CHARA_DATA& o) { return o.side == Hook_Ask(Services().localPlayerSide, 0) ? 1 : 0; });
+    return MoveNative_Read([](CHARA_DATA& o) { return o.side == Hook_Ask(CompatMoveTable().localPlayerSide, 0) ? 1 : 0; });
 }
 
 // The fixed answers of the kept natives.

@@ -19,9 +19,9 @@ using BtlSqCoreFunc::CFindObject;
 namespace {
 
 // Kinds of distance of the enemy search.
-enum EnemyDistance : int32_t {
-    kDistanceHorizontal = 0,
-    kDistanceStraight = 1,
+enum EnemyDistanceKind : int32_t {
+    kEnemyDistanceHorizontal = 0,
+    kEnemyDistanceStraight = 1,
 };
 
 // Straight distances are taken on coordinates scaled down by this much, as
@@ -30,7 +30,7 @@ constexpr float kDistanceScale = 1000.0f;
 
 BtlObjRef g_paramObject = kBtlObjRefNone;
 
-const BtlScriptQueryServices& Queries() { return BtlScriptQueries_Services(); }
+const BtlScriptQueryServices& CoreQueries() { return BtlScriptQueries_Services(); }
 
 CCharaData Handle(const CHARA_DATA* object, bool done) {
     CCharaData handle;
@@ -72,7 +72,7 @@ float Scaled(int64_t coordinate) { return float(coordinate) / kDistanceScale; }
 int64_t Distance(const CHARA_DATA& from, const CHARA_DATA& to, int32_t kind) {
     const int64_t x0 = int64_t(from.posX) + from.originX;
     const int64_t x1 = int64_t(to.posX) + to.originX;
-    if (kind != kDistanceStraight) return std::llabs(x0 - x1);
+    if (kind != kEnemyDistanceStraight) return std::llabs(x0 - x1);
     const float dx = Scaled(x0) - Scaled(x1);
     const float dy = Scaled(int64_t(from.posY) + from.originY) - Scaled(int64_t(to.posY) + to.originY);
     const float distance = std::sqrt(dx * dx + dy * dy) * kDistanceScale;
@@ -123,14 +123,14 @@ CCharaData GetPlayerCharaData() {
 
 CCharaData GetNearEnemyCharaData() {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    return object ? Named(NearestEnemy(*object, kDistanceHorizontal, 0)) : CCharaData{};
+    return object ? Named(NearestEnemy(*object, kEnemyDistanceHorizontal, 0)) : CCharaData{};
 }
 
 CCharaData GetEnemyCharaData(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return {};
     const bool table = params.GetType() == OT_TABLE;
-    const int32_t kind = table ? Sqrat_GetIntSlot(params, "type", 0) : kDistanceHorizontal;
+    const int32_t kind = table ? Sqrat_GetIntSlot(params, "type", 0) : kEnemyDistanceHorizontal;
     const int32_t limit = table ? Sqrat_GetIntSlot(params, "length", 0) : 0;
     return Named(NearestEnemy(*object, kind, limit));
 }
@@ -167,7 +167,7 @@ int32_t CallEntryBCCachePreTransfer(sqbind::Object) { return 1; }
 int32_t Vostrel_CallSwitch() {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object || !InTagMode(object->side)) return 0;
-    return Hook_Ask(Queries().tagSwitch, 0, int32_t(object->side));
+    return Hook_Ask(CoreQueries().tagSwitch, 0, int32_t(object->side));
 }
 
 // -1 outside tag mode; else whether the object is the member of the current
@@ -181,19 +181,19 @@ int32_t GetTagStatus() {
     return PoolFighter(record->firstWord + 2 * record->memberPos) == object ? 1 : 0;
 }
 
-int32_t GetCharaNo() {
+int32_t CoreCharaNo() {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    return object ? Hook_Ask(Queries().sideCharaNo, 0, int32_t(object->side)) : 0;
+    return object ? Hook_Ask(CoreQueries().sideCharaNo, 0, int32_t(object->side)) : 0;
 }
 
 int32_t GetBossFlag() {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    return object ? Hook_Ask(Queries().sideBossFlag, 0, int32_t(object->side)) : 0;
+    return object ? Hook_Ask(CoreQueries().sideBossFlag, 0, int32_t(object->side)) : 0;
 }
 
-int32_t GetBossRushFlag() { return Hook_Ask(Queries().bossRush, 0); }
+int32_t GetBossRushFlag() { return Hook_Ask(CoreQueries().bossRush, 0); }
 
-int32_t VsScreen_GetCharaNo() { return Hook_Ask(Queries().vsScreenCharaNo, -1); }
+int32_t VsScreen_GetCharaNo() { return Hook_Ask(CoreQueries().vsScreenCharaNo, -1); }
 
 CCharaData GetActiveCharaData() {
     CHARA_DATA* object = BtlScript_CurrentObject();
@@ -251,7 +251,7 @@ void BindNatives(sqbind::Table& table) {
         .Func("CallEntryBCCachePreTransfer", CallEntryBCCachePreTransfer)
         .Func("Vostrel_CallSwitch", Vostrel_CallSwitch)
         .Func("GetTagStatus", GetTagStatus)
-        .Func("GetCharaNo", GetCharaNo)
+        .Func("GetCharaNo", CoreCharaNo)
         .Func("GetBossFlag", GetBossFlag)
         .Func("GetBossRushFlag", GetBossRushFlag)
         .Func("VsScreen_GetCharaNo", VsScreen_GetCharaNo)

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kDefaultLevel = 4;
 
-BtlComServices g_services;
+BtlComServices g_comServices;
 
 CBtlCom* ControllerOf(const CHARA_DATA& fighter) { return CBtlCom_Get(BtlCom_CharacterIndex(&fighter)); }
 
@@ -24,12 +24,12 @@ CBtlCom* ControllerOf(const CHARA_DATA& fighter) { return CBtlCom_Get(BtlCom_Cha
 // training, plain versus and the modes outside single play have no ramp.
 void SetDifficulty(CBtlComDat_Reader& reader) {
     const BtlModeInfo& mode = g_BtlModeInfo;
-    reader.level = Hook_Ask(g_services.cpuLevel, kDefaultLevel);
+    reader.level = Hook_Ask(g_comServices.cpuLevel, kDefaultLevel);
     reader.noAdjust = mode.IsLessonKind() ? 1 : 0;
     reader.ramp = -1;
     if (mode.IsLessonKind() || mode.IsSubMode1OrKind3()) return;
     if (mode.playKind == kPlayKindSingle && mode.subMode != kSubModeSurvival)
-        reader.ramp = Hook_Ask(g_services.rampIndex, -1);
+        reader.ramp = Hook_Ask(g_comServices.rampIndex, -1);
 }
 
 bool Decide(CHARA_DATA& fighter, const BtlCpuRequest& request, BtlCpuChoice& choice) {
@@ -83,7 +83,7 @@ int32_t CpuRandom(CHARA_DATA&, int32_t range) { return SyncRand_Next(range); }
 
 }  // namespace
 
-void BtlCom_SetServices(const BtlComServices& services) { g_services = services; }
+void BtlCom_SetServices(const BtlComServices& services) { g_comServices = services; }
 
 void BtlCom_FillInputServices(FighterInputServices& services) {
     services.cpuDecide = Decide;

@@ -7,13 +7,13 @@
 
 namespace {
 
-EffectFamilyServices g_services;
+EffectFamilyServices g_effectFamilyServices;
 
 }  // namespace
 
-void EffectFamily_SetServices(const EffectFamilyServices& services) { g_services = services; }
+void EffectFamily_SetServices(const EffectFamilyServices& services) { g_effectFamilyServices = services; }
 
-const EffectFamilyServices& EffectFamily_Services() { return g_services; }
+const EffectFamilyServices& EffectFamily_Services() { return g_effectFamilyServices; }
 
 const std::vector<BtlScriptConstant>& EffectFamily_Constants() {
     static const std::vector<BtlScriptConstant> constants = {

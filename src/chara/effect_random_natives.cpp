@@ -13,7 +13,7 @@ using BtlMvFunc::CCharaRect;
 namespace {
 
 // Pi as the point-on-ellipse native writes it.
-constexpr double kPi = 3.14159265;
+constexpr double kRandomEffectPi = 3.14159265;
 
 int32_t Random() { return SyncRand_Raw(); }
 
@@ -49,7 +49,7 @@ CCharaPosition Random_PointRad(sqbind::Object params) {
     const int32_t radx = Sqrat_GetIntSlot(params, "radx", 0);
     const int32_t rady = Sqrat_GetIntSlot(params, "rady", 0);
     if (radx == 0 && rady == 0) return {};
-    const double angle = 2.0 * (SyncRand_NextUnit() * kPi);
+    const double angle = 2.0 * (SyncRand_NextUnit() * kRandomEffectPi);
     CCharaPosition point;
     point.x = Trunc_ToInt32(DetSin(angle) * radx);
     point.y = Trunc_ToInt32(-(DetCos(angle) * rady));

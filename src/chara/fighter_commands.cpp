@@ -35,7 +35,7 @@ enum CommandRecordWord : int32_t {
 };
 constexpr int32_t kRecordedCancelBits[] = {1, 2, 4, 8, 6};
 
-const FighterInputServices& Services() { return FighterInput_Services(); }
+const FighterInputServices& CommandInputServices() { return FighterInput_Services(); }
 
 bool ActiveSlot(const CHARA_DATA& fighter) { return Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, fighter); }
 
@@ -87,7 +87,7 @@ bool InputPasses(const BtlCommandContext& context, const BtlSkillRecord& skill) 
 int32_t MatchInList(const BtlCommandContext& context) {
     CBtlSkillCommandList& list = *context.list;
     const CHARA_DATA& fighter = *context.fighter;
-    const int32_t cpuChoice = fighter.isCpu ? Hook_Ask(Services().cpuChosenCommand, 0, fighter) : 0;
+    const int32_t cpuChoice = fighter.isCpu ? Hook_Ask(CommandInputServices().cpuChosenCommand, 0, fighter) : 0;
     for (int32_t i = 0; i < list.Count(); ++i) {
         const BtlSkillRecord& skill = list.At(i);
         if (!Chara_IsCommandUsable(context, skill)) continue;
@@ -97,8 +97,8 @@ int32_t MatchInList(const BtlCommandContext& context) {
     return -1;
 }
 
-int32_t CancelLevel(const CHARA_DATA& fighter, int32_t which) {
-    const int32_t level = Hook_Ask(Services().frameCancelLevel, 0, fighter, which);
+int32_t FighterCancelLevel(const CHARA_DATA& fighter, int32_t which) {
+    const int32_t level = Hook_Ask(CommandInputServices().frameCancelLevel, 0, fighter, which);
     if (!fighter.asStatusFlag.Runs()) return level;
     const uint8_t kept = uint8_t(which == 0 ? fighter.asStatusFlag.value : fighter.asStatusFlag.value >> 8);
     return kept != kCancelLevelKept ? kept : level;
@@ -120,8 +120,8 @@ void RecordCommand(CHARA_DATA& fighter, PLAYER_DATA& owner, const BtlSkillRecord
         for (int32_t i = 0; i < int32_t(std::size(kRecordedCancelBits)); ++i)
             current[kRecordCancelTests + i] =
                 Hook_Ask(CharaMoveSteps_Services().checkCancel, uint8_t(0), fighter, kRecordedCancelBits[i]);
-        current[kRecordCancelLevels] = CancelLevel(fighter, 0);
-        current[kRecordCancelLevels + 1] = CancelLevel(fighter, 1);
+        current[kRecordCancelLevels] = FighterCancelLevel(fighter, 0);
+        current[kRecordCancelLevels + 1] = FighterCancelLevel(fighter, 1);
         current[kRecordLastButtons] = g_BtlCommandMatch.lastButtons;
     }
     if (Chara_RunMoveChanges(fighter, false)) {
@@ -145,7 +145,7 @@ bool NoteMovePick(PLAYER_DATA& owner, const CHARA_DATA& fighter) {
 
 int32_t Chara_PositionState(const CHARA_DATA& fighter) {
     return fighter.asPosStatusFlag.Runs() ? fighter.asPosStatusFlag.value
-                                          : Hook_Ask(Services().framePosState, 0, fighter);
+                                          : Hook_Ask(CommandInputServices().framePosState, 0, fighter);
 }
 
 bool Chara_IsOnGround(const CHARA_DATA& object) {
@@ -228,7 +228,7 @@ int32_t Chara_MatchCommand(CHARA_DATA& fighter, int32_t forced) {
 
 void Chara_CheckCommandInput(CHARA_DATA& fighter, bool runNow) {
     if (fighter.IsSubChara()) return;
-    const FighterInputServices& services = Services();
+    const FighterInputServices& services = CommandInputServices();
     const bool cpuRemembered = fighter.isCpu && services.cpuChosenCommand;
     const int32_t cpuChoice = cpuRemembered ? services.cpuChosenCommand(fighter) : 0;
     const uint32_t localInput = Hook_Ask(services.localInputSave, 0u);

@@ -11,7 +11,7 @@ namespace {
 
 // The owner player of a battle object: its history, its facings, and
 // whether it stands on the ground with pattern data.
-bool OwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
+bool CommandOwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
     CHARA_DATA* object = BtlObj_FromHandle(objectHandle);
     const PLAYER_DATA* owner = object ? object->GetOwnerPlayer() : nullptr;
     if (!owner) return false;
@@ -31,6 +31,6 @@ void FighterCommands_InstallServices() {
     loop.checkCommandInput = Chara_CheckCommandInput;
     g_BtlObjectServices.resetSkillCommandState = [](CBtlSkillCommandList* commands) { commands->ResetCounters(); };
     SkillCommandListServices commands;
-    commands.ownerOf = OwnerOf;
+    commands.ownerOf = CommandOwnerOf;
     SkillCommandList_SetServices(commands);
 }

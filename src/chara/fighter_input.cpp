@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int32_t kStoryDrivesOtherSide = 100;
+constexpr int32_t kInputStoryDrivesOtherSide = 100;
 constexpr uint32_t kHumanButtonMask = 0xF;  // the four attack buttons
-constexpr uint8_t kFacingLeft = 1;
+constexpr uint8_t kInputFacingLeft = 1;
 
-const FighterInputServices& Services() { return FighterInput_Services(); }
+const FighterInputServices& InputServicesOf() { return FighterInput_Services(); }
 
-bool IsPoolFighter(const CHARA_DATA& object) {
+bool InputIsPoolFighter(const CHARA_DATA& object) {
     return object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer;
 }
 
@@ -31,18 +31,18 @@ void StoreKeys(KeyStateRecord& record, uint8_t direction, uint32_t buttons) {
     KeyState_SetButtons(record, buttons);
 }
 
-uint32_t ReadPad(int32_t pad, uint8_t facing) { return Hook_Ask(Services().padReadTurned, 0u, pad, facing); }
+uint32_t ReadPad(int32_t pad, uint8_t facing) { return Hook_Ask(InputServicesOf().padReadTurned, 0u, pad, facing); }
 
 void CpuInput(CHARA_DATA& fighter) {
     BtlCpuRequest request;
     request.tutorial = g_BtlModeInfo.IsLessonKind() ? 1 : 0;
-    request.sideValue = Hook_Ask(Services().cpuFixedByMode, false) ? -1 : BtlInput_GetTrainingSide();
+    request.sideValue = Hook_Ask(InputServicesOf().cpuFixedByMode, false) ? -1 : BtlInput_GetTrainingSide();
     request.copyDummySettings = g_BtlModeInfo.IsSubMode1OrKind3();
     request.lockedOut = InputLockedOut(fighter);
     BtlCpuChoice choice;
     {
         CBtlStatusStack_Auto current(g_BtlStatusStack, {BtlObj_GetHandle(&fighter), 0});
-        if (!Hook_Ask(Services().cpuDecide, false, fighter, request, choice)) choice = BtlCpuChoice{};
+        if (!Hook_Ask(InputServicesOf().cpuDecide, false, fighter, request, choice)) choice = BtlCpuChoice{};
     }
     StoreKeys(fighter.keyState, choice.direction, choice.buttons);
 }
@@ -50,7 +50,7 @@ void CpuInput(CHARA_DATA& fighter) {
 void HumanInput(CHARA_DATA& fighter) {
     const bool onField = !Chara_OwnerOffField(fighter);
     const int32_t padSide = BtlInput_PadSide(fighter);
-    if (onField) Hook_Call(Services().padRecordInput, padSide, fighter.muki);
+    if (onField) Hook_Call(InputServicesOf().padRecordInput, padSide, fighter.muki);
     uint32_t keys = ReadPad(padSide, fighter.muki);
     const BtlTrainingRecorder& recorder = g_BtlTrainingRecorder;
     if (recorder.state != kRecorderOff && !recorder.paused) {
@@ -65,7 +65,7 @@ void HumanInput(CHARA_DATA& fighter) {
     }
     uint8_t direction = KeyState_Direction(keys);
     uint32_t buttons = keys & kKeyButtonMask;
-    if (onField) Hook_Call(Services().tutorialOverrideInput, fighter, direction, buttons);
+    if (onField) Hook_Call(InputServicesOf().tutorialOverrideInput, fighter, direction, buttons);
     StoreKeys(fighter.keyState, direction, buttons & kHumanButtonMask);
     Chara_DummyRecorderStep(fighter, fighter.playerNo);
 }
@@ -84,14 +84,14 @@ void TakeInput(CHARA_DATA& fighter) {
 
 int32_t BtlInput_PadSide(const CHARA_DATA& fighter) {
     const BtlModeInfo& mode = g_BtlModeInfo;
-    const bool otherSide = mode.IsSubMode1OrKind3() && (mode.sideSwap == 1 || mode.storySetting == kStoryDrivesOtherSide);
+    const bool otherSide = mode.IsSubMode1OrKind3() && (mode.sideSwap == 1 || mode.storySetting == kInputStoryDrivesOtherSide);
     return otherSide ? 1 - fighter.side : fighter.side;
 }
 
 int32_t BtlInput_GetTrainingSide() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.playKind != kPlayKindSingle || mode.subMode == kSubModeSurvival) return -1;
-    return Hook_Ask(Services().dummyControl, 0);
+    return Hook_Ask(InputServicesOf().dummyControl, 0);
 }
 
 void BtlInput_UpdateAll() {
@@ -99,16 +99,16 @@ void BtlInput_UpdateAll() {
     const bool roundRuns = g_BtlRoundFlow.phase != 0;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* fighter = BtlCharaUpdateList_LiveAt(i);
-        if (!fighter || !IsPoolFighter(*fighter)) continue;
+        if (!fighter || !InputIsPoolFighter(*fighter)) continue;
         if (roundRuns) TakeInput(*fighter);
         if (PLAYER_DATA* owner = fighter->GetOwnerPlayer()) BtlInput_PushHistory(*owner, 0);
     }
-    if (roundRuns) Hook_Call(Services().padFrameEnd);
+    if (roundRuns) Hook_Call(InputServicesOf().padFrameEnd);
 }
 
 void BtlInput_PushHistory(PLAYER_DATA& owner, int32_t mode) {
     uint8_t direction = KeyState_Direction(owner.keyState.current);
-    if (owner.muki == kFacingLeft) direction = Direction_Mirror(direction);
+    if (owner.muki == kInputFacingLeft) direction = Direction_Mirror(direction);
     const uint32_t word = InputHistory_Word(direction, owner.keyState.current);
     InputHistory& history = owner.inputHistory;
     if (mode == 1 && history.entries[history.cursor].duration < 2) {

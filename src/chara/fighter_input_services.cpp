@@ -2,10 +2,10 @@
 
 namespace {
 
-FighterInputServices g_services;
+FighterInputServices g_fighterInputServices;
 
 }  // namespace
 
-void FighterInput_SetServices(const FighterInputServices& services) { g_services = services; }
+void FighterInput_SetServices(const FighterInputServices& services) { g_fighterInputServices = services; }
 
-const FighterInputServices& FighterInput_Services() { return g_services; }
+const FighterInputServices& FighterInput_Services() { return g_fighterInputServices; }

@@ -16,14 +16,14 @@ constexpr int32_t kCodeGroupUnit = 1000;
 constexpr int32_t kRecorderTracks = 4;
 constexpr uint8_t kRunMax = 255;
 
-const FighterInputServices& Services() { return FighterInput_Services(); }
+const FighterInputServices& SourceInputServices() { return FighterInput_Services(); }
 
 // Takes the code's training-list entry: its stick direction and flags.
 int32_t UseCode(CHARA_DATA& fighter, int32_t code) {
     const BtlMoveCode decoded = BtlMoveCode_Decode(code);
     TrainingCmdEntry entry;
-    const bool found = decoded.group >= 0 && Services().trainingCmdFind &&
-                       Services().trainingCmdFind(decoded.list, decoded.group, decoded.entry, entry);
+    const bool found = decoded.group >= 0 && SourceInputServices().trainingCmdFind &&
+                       SourceInputServices().trainingCmdFind(decoded.list, decoded.group, decoded.entry, entry);
     if (found && entry.direction >= 0) KeyState_SetStick(fighter.keyState, uint8_t(entry.direction));
     fighter.recoverMvFlags = found ? entry.flags : 0;
     return found ? entry.command : 0;
@@ -80,20 +80,20 @@ BtlMoveCode BtlMoveCode_Decode(int32_t code) {
 
 int32_t Chara_PickMoveCode(CHARA_DATA& fighter, int32_t& takeOver) {
     if (g_BtlControlLock != 0 || g_BtlRoundFlow.IsFinishing() || Chara_OwnerOffField(fighter)) return 0;
-    int32_t code = Hook_Ask(Services().dummyDecide, 0, fighter, takeOver);
+    int32_t code = Hook_Ask(SourceInputServices().dummyDecide, 0, fighter, takeOver);
     if (takeOver) {
         Chara_TakePadInput(fighter, fighter.playerNo);
         return 0;
     }
-    if (!code && fighter.isCpu) code = Hook_Ask(Services().cpuTakeQueuedCode, 0, fighter);
+    if (!code && fighter.isCpu) code = Hook_Ask(SourceInputServices().cpuTakeQueuedCode, 0, fighter);
     return code ? UseCode(fighter, code) : ReplayPickAnswer(fighter);
 }
 
 void Chara_TakePadInput(CHARA_DATA& fighter, int32_t pad) {
     Hook_Call(g_BtlLoopServices.padFrameStep);
     Hook_Call(g_BtlLoopServices.padPushDisplay, pad);
-    fighter.keyState.current = Hook_Ask(Services().padReadTurned, 0u, pad, fighter.muki);
-    Hook_Call(Services().padFrameEnd);
+    fighter.keyState.current = Hook_Ask(SourceInputServices().padReadTurned, 0u, pad, fighter.muki);
+    Hook_Call(SourceInputServices().padFrameEnd);
     if (PLAYER_DATA* owner = fighter.GetOwnerPlayer()) BtlInput_PushHistory(*owner, 1);
 }
 
@@ -116,6 +116,6 @@ void BtlPlayers_RefreshFrames() {
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
         if (!fighter.inUse) continue;
         fighter.hasAttackBox = fighter.hasHurtBox = 0;
-        if (fighter.dataSet) Hook_Call(Services().refreshFrame, static_cast<CHARA_DATA&>(fighter));
+        if (fighter.dataSet) Hook_Call(SourceInputServices().refreshFrame, static_cast<CHARA_DATA&>(fighter));
     }
 }

@@ -21,14 +21,14 @@ constexpr uint32_t kExistNoCamera = 0x1;
 constexpr uint8_t kCaptureFollowedByCamera = 0x20;
 constexpr int32_t kObjectSlots = kBtlPlayerCount + kBtlEffectCount;
 
-int64_t VisibleX(const CHARA_DATA& object) { return int64_t(object.originX) + object.posX; }
-int64_t VisibleY(const CHARA_DATA& object) { return int64_t(object.originY) + object.posY; }
+int64_t QueryVisibleX(const CHARA_DATA& object) { return int64_t(object.originX) + object.posX; }
+int64_t QueryVisibleY(const CHARA_DATA& object) { return int64_t(object.originY) + object.posY; }
 
-bool IsPoolFighter(const CHARA_DATA& object) {
+bool QueryIsPoolFighter(const CHARA_DATA& object) {
     return object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer;
 }
 
-bool OwnerActive(const CHARA_DATA& object) {
+bool QueryOwnerActive(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return !owner || !(owner->playerFlags & kPlayerFlag_TagPartner);
 }
@@ -38,10 +38,10 @@ int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32
 // The straight-line distance is taken in thousands of units and scaled back;
 // sqrt is exact, so every machine agrees on it.
 int64_t DistanceTo(const CHARA_DATA& a, const CHARA_DATA& b, int32_t mode) {
-    const int64_t dx = VisibleX(b) - VisibleX(a);
+    const int64_t dx = QueryVisibleX(b) - QueryVisibleX(a);
     if (mode != kDistanceStraight) return dx < 0 ? -dx : dx;
     const double x = double(dx) / 1000.0;
-    const double y = double(VisibleY(b) - VisibleY(a)) / 1000.0;
+    const double y = double(QueryVisibleY(b) - QueryVisibleY(a)) / 1000.0;
     return int64_t(std::sqrt(x * x + y * y) * 1000.0);
 }
 
@@ -58,7 +58,7 @@ bool Chara_IsInPlay(const CHARA_DATA& fighter) {
 }
 
 bool Chara_IsActiveFighter(const CHARA_DATA& object) {
-    return IsPoolFighter(object) && BtlSide_GetActiveFighter(object.side) == &object;
+    return QueryIsPoolFighter(object) && BtlSide_GetActiveFighter(object.side) == &object;
 }
 
 CHARA_DATA* Chara_GetOwnerFighter(CHARA_DATA& object) {
@@ -159,7 +159,7 @@ int32_t BtlStage_HalfWidth() {
 }
 
 int32_t Chara_GetStageOverflow(const CHARA_DATA& object) {
-    const int64_t x = VisibleX(object);
+    const int64_t x = QueryVisibleX(object);
     const int64_t half = BtlStage_HalfWidth();
     if (x + half < 0) return Clamp32(x + half);
     if (x - half > 0) return Clamp32(x - half);
@@ -167,7 +167,7 @@ int32_t Chara_GetStageOverflow(const CHARA_DATA& object) {
 }
 
 int32_t Chara_GetStageSide(const CHARA_DATA& object) {
-    const int64_t x = VisibleX(object);
+    const int64_t x = QueryVisibleX(object);
     const int64_t half = BtlStage_HalfWidth();
     if (x < -half) return 0;
     if (x >= half) return 1;
@@ -193,11 +193,11 @@ void BtlCamera_UpdateTargets(bool skipWhenHalted) {
     Hook_Call(services.clearCameraTargets);
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
-        if (!object || !IsPoolFighter(*object) || !OwnerActive(*object)) continue;
+        if (!object || !QueryIsPoolFighter(*object) || !QueryOwnerActive(*object)) continue;
         if (object->existFlags & kExistNoCamera) continue;
         if (object->captureState != 0 && !(object->captureState & kCaptureFollowedByCamera)) continue;
-        Hook_Call(services.addCameraTarget, Clamp32(VisibleX(*object) + object->cameraShiftX),
-                  Clamp32(VisibleY(*object) + object->cameraShiftY));
+        Hook_Call(services.addCameraTarget, Clamp32(QueryVisibleX(*object) + object->cameraShiftX),
+                  Clamp32(QueryVisibleY(*object) + object->cameraShiftY));
     }
     Hook_Call(services.updateCamera);
 }

@@ -28,7 +28,7 @@ constexpr int32_t kAirByteKept = kAirByteLast - 1;
 constexpr int32_t kMoveNameKey = 0;
 constexpr int32_t kActionNameKey = 1;
 
-int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t EntryWrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 
 // Movement kinds: the high nibble rules x, the low nibble y; 1 resets the
 // axis before the frame's values are added.
@@ -56,13 +56,13 @@ void StartMovement(CHARA_DATA& object, const Kdx6AsRecord& as) {
     if (xKind == kAxisReset) ResetAxisX(object);
     if (yKind == kAxisReset) ResetAxisY(object);
     if (xKind != 0) {
-        object.speed.x = WrapAdd(object.speed.x, s * v.values[0]);
-        object.speed.xAdd = WrapAdd(object.speed.xAdd, s * v.values[1]);
+        object.speed.x = EntryWrapAdd(object.speed.x, s * v.values[0]);
+        object.speed.xAdd = EntryWrapAdd(object.speed.xAdd, s * v.values[1]);
         object.speedLimitX = int16_t(s * FrameAttr_SpeedLimit(as));
     }
     if (yKind != 0) {
-        object.speed.y = WrapAdd(object.speed.y, v.values[2]);
-        object.speed.yAdd = WrapAdd(object.speed.yAdd, v.values[3]);
+        object.speed.y = EntryWrapAdd(object.speed.y, v.values[2]);
+        object.speed.yAdd = EntryWrapAdd(object.speed.yAdd, v.values[3]);
     }
 }
 

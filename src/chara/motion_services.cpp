@@ -2,10 +2,10 @@
 
 namespace {
 
-CharaMotionServices g_services;
+CharaMotionServices g_motionServices;
 
 }  // namespace
 
-void CharaMotion_SetServices(const CharaMotionServices& services) { g_services = services; }
+void CharaMotion_SetServices(const CharaMotionServices& services) { g_motionServices = services; }
 
-const CharaMotionServices& CharaMotion_Services() { return g_services; }
+const CharaMotionServices& CharaMotion_Services() { return g_motionServices; }

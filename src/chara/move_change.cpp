@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kEndChildrenOnMoveChange = 0x2;
 constexpr int32_t kSkillLogMinFrameUpdates = 3;
-constexpr uint8_t kCancelLatchOn = 255;
+constexpr uint8_t kMoveCancelLatchOn = 255;
 // startCorrect words: the timing and its mode.
 constexpr int32_t kCorrectTiming = 0;
 constexpr int32_t kCorrectMode = 1;
@@ -27,23 +27,23 @@ constexpr int16_t kCorrectModeArmed = -2;
 constexpr int16_t kCorrectModeHeld = -3;
 constexpr int32_t kComboCorrectionFull = 100;
 
-const CharaMoveStepServices& Steps() { return CharaMoveSteps_Services(); }
+const CharaMoveStepServices& ChangeSteps() { return CharaMoveSteps_Services(); }
 
-CBtlMoveList* MoveListOf(const CHARA_DATA& object) {
+CBtlMoveList* ChangeMoveListOf(const CHARA_DATA& object) {
     PLAYER_DATA* owner = object.GetOwnerPlayer();
     return owner ? owner->moveList : nullptr;
 }
 
-BtlStatusEntry EntryOf(const CHARA_DATA& object) { return {BtlObj_GetHandle(&object), 0}; }
+BtlStatusEntry MoveEntryOf(const CHARA_DATA& object) { return {BtlObj_GetHandle(&object), 0}; }
 
 // Calls a function of the object's current move with the object as the
 // scripts' current object. Answers what the move list answered (0 without
 // one).
 int32_t CallMove(CHARA_DATA& object, const char* function) {
     if (!object.IsLive() || object.move.deleteFlag) return 0;
-    CBtlMoveList* list = MoveListOf(object);
+    CBtlMoveList* list = ChangeMoveListOf(object);
     if (!list) return 0;
-    CBtlStatusStack_Auto current(*list, EntryOf(object));
+    CBtlStatusStack_Auto current(*list, MoveEntryOf(object));
     // The scripts may post a new request while the move runs; the name is
     // looked up before the call.
     return list->CallFunction(object.move.mvName.c_str(), function);
@@ -66,9 +66,9 @@ void LogEndedSkill(CHARA_DATA& object) {
 
 void LatchChangedMove(CHARA_DATA& object) {
     object.changeMove.TakeFrom(object.move);
-    object.attrBytes[0] = Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object) ? kCancelLatchOn : 0;
+    object.attrBytes[0] = Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object) ? kMoveCancelLatchOn : 0;
     for (int32_t i = 0; i < int32_t(std::size(kLatchedCancelBits)); ++i)
-        object.attrBytes[1 + i] = Hook_Ask(Steps().checkCancel, uint8_t(0), object, kLatchedCancelBits[i]);
+        object.attrBytes[1 + i] = Hook_Ask(ChangeSteps().checkCancel, uint8_t(0), object, kLatchedCancelBits[i]);
     if (object.GetObjectKind() != kObjectKindPlayer) return;
     if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Player_KeepEndedMoveStatus(*owner, object);
 }
@@ -114,7 +114,7 @@ void ResetAfterReaction(CHARA_DATA& object) {
     PLAYER_DATA* owner = object.GetOwnerPlayer();
     if (owner) owner->skillPatSets.Clear();
     object.statusBytes[1] = 0;
-    Hook_Call(Steps().updatePinch, object, false);
+    Hook_Call(ChangeSteps().updatePinch, object, false);
     object.wallCount = 0;
     object.stateTimer2 = 0;
     object.hitBytes[0] = 0;
@@ -143,7 +143,7 @@ bool Chara_MayChangeMove(const CHARA_DATA& object) { return object.hitStop == 0 
 int32_t Chara_ApplyMoveChange(CHARA_DATA& object, bool apply) {
     if (!apply) return HasPending(object) ? 1 : 0;
     std::optional<CBtlStatusStack_Auto> current;
-    if (CBtlMoveList* list = MoveListOf(object)) current.emplace(*list, EntryOf(object));
+    if (CBtlMoveList* list = ChangeMoveListOf(object)) current.emplace(*list, MoveEntryOf(object));
     if (!HasPending(object)) {
         object.nextMove.Clear();
         return 0;
@@ -221,7 +221,7 @@ int32_t Chara_CallHitInterrupt(CHARA_DATA& object) { return CallAndCheck(object,
 bool Chara_CallFrameUpdate(CHARA_DATA& object, CharaAnimEvents& events, bool& stop) {
     stop = false;
     if (!object.IsLive()) return false;
-    const bool stepped = Hook_Ask(Steps().animStep, false, object, events);
+    const bool stepped = Hook_Ask(ChangeSteps().animStep, false, object, events);
     const int32_t action = object.anim.action;
     const int32_t frame = object.anim.frame;
     if (object.IsLive() && !object.move.deleteFlag) {

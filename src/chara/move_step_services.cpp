@@ -2,10 +2,10 @@
 
 namespace {
 
-CharaMoveStepServices g_services;
+CharaMoveStepServices g_moveStepServices;
 
 }  // namespace
 
-void CharaMoveSteps_SetServices(const CharaMoveStepServices& services) { g_services = services; }
+void CharaMoveSteps_SetServices(const CharaMoveStepServices& services) { g_moveStepServices = services; }
 
-const CharaMoveStepServices& CharaMoveSteps_Services() { return g_services; }
+const CharaMoveStepServices& CharaMoveSteps_Services() { return g_moveStepServices; }

@@ -11,14 +11,14 @@ namespace {
 
 // A decision the script does not make counts as a yes.
 constexpr int32_t kNoDecision = 1;
-constexpr const char* kNeutralMove = "Mv_Neutral";
+constexpr const char* kScriptNeutralMove = "Mv_Neutral";
 
-CBtlMoveList* MoveListOf(const CHARA_DATA& object) {
+CBtlMoveList* ScriptMoveListOf(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return owner ? owner->moveList : nullptr;
 }
 
-BtlStatusEntry EntryOf(const CHARA_DATA& object) { return {BtlObj_GetHandle(&object), 0}; }
+BtlStatusEntry ScriptEntryOf(const CHARA_DATA& object) { return {BtlObj_GetHandle(&object), 0}; }
 
 // The member of the list's table; an empty handle when it is missing or null.
 sqbind::Object Member(const CBtlMoveList* list, const char* name) {
@@ -28,9 +28,9 @@ sqbind::Object Member(const CBtlMoveList* list, const char* name) {
 
 template <class Info>
 void CallWithInfo(CHARA_DATA& object, const char* name, Info& info) {
-    CBtlMoveList* list = MoveListOf(object);
+    CBtlMoveList* list = ScriptMoveListOf(object);
     if (!list) return;
-    CBtlStatusStack_Auto own(*list, EntryOf(object));
+    CBtlStatusStack_Auto own(*list, ScriptEntryOf(object));
     const sqbind::Object function = Member(list, name);
     if (function.IsNull()) return;
     CBtlStatusStack_Auto current(g_BtlStatusStack, list->Top());
@@ -55,9 +55,9 @@ bool RequestNamedMove(CHARA_DATA& object, CBtlMoveList* list, const char* questi
 
 int32_t PlayNamedMotion(CHARA_DATA& object, const char* question, uint8_t missingFlag, const char* fallback) {
     PLAYER_DATA* owner = object.GetOwnerPlayer();
-    CBtlMoveList* list = MoveListOf(object);
+    CBtlMoveList* list = ScriptMoveListOf(object);
     std::optional<CBtlStatusStack_Auto> own;
-    if (list) own.emplace(*list, EntryOf(object));
+    if (list) own.emplace(*list, ScriptEntryOf(object));
     if (!RequestNamedMove(object, list, question)) {
         if (fallback) Chara_RequestMove(object, fallback, 0);
         if (owner) owner->resultFlags |= missingFlag;
@@ -82,9 +82,9 @@ std::optional<std::string> MoveList_CallString(CBtlMoveList* list, const char* n
 }
 
 int32_t Chara_CallIntByName(CHARA_DATA& object, const char* name) {
-    CBtlMoveList* list = MoveListOf(object);
+    CBtlMoveList* list = ScriptMoveListOf(object);
     if (!list) return kNoDecision;
-    CBtlStatusStack_Auto own(*list, EntryOf(object));
+    CBtlStatusStack_Auto own(*list, ScriptEntryOf(object));
     CBtlStatusStack_Auto current(g_BtlStatusStack, list->Top());
     const sqbind::Object function = Member(list, name);
     int32_t answer = kNoDecision;
@@ -105,7 +105,7 @@ void Chara_CallGeneralInterrupt(CHARA_DATA& object, BtlMvFunc::MvInterruptInfo& 
 }
 
 int32_t Chara_PlayEntranceMotion(CHARA_DATA& object) {
-    return PlayNamedMotion(object, "GetEntranceMvName", kResultNoEntranceMotion, kNeutralMove);
+    return PlayNamedMotion(object, "GetEntranceMvName", kResultNoEntranceMotion, kScriptNeutralMove);
 }
 
 int32_t Chara_PlayResultMotion(CHARA_DATA& object) {

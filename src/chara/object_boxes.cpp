@@ -6,7 +6,7 @@
 
 namespace {
 
-enum MutekiTimer : int32_t {
+enum BoxMutekiTimer : int32_t {
     kMutekiStrike = 0,
     kMutekiThrow = 1,
     kMutekiStrikeX = 2,
@@ -23,8 +23,8 @@ constexpr int32_t kUnionHurtLast = 7;
 constexpr uint8_t kDrawKeyPlayerFirst = 4;
 constexpr uint8_t kDrawKeyPlayerLast = 10;
 
-int32_t VisibleX(const CHARA_DATA& object) { return int32_t(uint32_t(object.originX) + uint32_t(object.posX)); }
-int32_t VisibleY(const CHARA_DATA& object) { return int32_t(uint32_t(object.originY) + uint32_t(object.posY)); }
+int32_t BoxVisibleX(const CHARA_DATA& object) { return int32_t(uint32_t(object.originX) + uint32_t(object.posX)); }
+int32_t BoxVisibleY(const CHARA_DATA& object) { return int32_t(uint32_t(object.originY) + uint32_t(object.posY)); }
 
 const Kdx6Slots<Kdx6Box>* ListOf(const Kdx6FrameRecord& frame, int32_t list) {
     return list == kBoxListAttack ? &frame.attackBoxes : &frame.hurtBoxes;
@@ -116,8 +116,8 @@ int32_t BoxQuery_GetScaled(const BoxQuery& query, int32_t i, ContactRect& out, b
 
 void BoxQuery_ToWorld(const BoxQuery& query, ContactRect& rect) {
     if (!query.object) return;
-    const uint32_t x = uint32_t(VisibleX(*query.object));
-    const uint32_t y = uint32_t(VisibleY(*query.object));
+    const uint32_t x = uint32_t(BoxVisibleX(*query.object));
+    const uint32_t y = uint32_t(BoxVisibleY(*query.object));
     rect = {int32_t(uint32_t(rect.left) + x), int32_t(uint32_t(rect.top) + y), int32_t(uint32_t(rect.right) + x),
             int32_t(uint32_t(rect.bottom) + y)};
 }

@@ -19,19 +19,19 @@ constexpr uint8_t kInvulnerableForEver = 255;
 constexpr uint32_t kAttackButtons = 0xF;
 constexpr int32_t kDrawPrioBack = 2;
 
-const CharaMoveStepServices& Steps() { return CharaMoveSteps_Services(); }
+const CharaMoveStepServices& FrameSteps() { return CharaMoveSteps_Services(); }
 
-bool IsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
+bool StepIsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
 
 template <typename T>
-void CountDown(T& value) {
+void CountDownToZero(T& value) {
     if (value > 0) --value;
 }
 
 // Frame counters wrap instead of overflowing.
 void CountUp(int32_t& value) { value = int32_t(uint32_t(value) + 1u); }
 
-int32_t VisibleX(const CHARA_DATA& object) { return int32_t(uint32_t(object.originX) + uint32_t(object.posX)); }
+int32_t StepVisibleX(const CHARA_DATA& object) { return int32_t(uint32_t(object.originX) + uint32_t(object.posX)); }
 
 int32_t SideOrder(uint8_t playerNo) { return playerNo < kBtlSideOrderSlots ? g_BtlSideOrderTable[playerNo] : 0; }
 
@@ -39,8 +39,8 @@ int32_t SideOrder(uint8_t playerNo) { return playerNo < kBtlSideOrderSlots ? g_B
 // it stands right of it; at the same x the side order decides, and a tie
 // keeps the facing.
 uint8_t WantedFacing(const CHARA_DATA& object, const CHARA_DATA& enemy) {
-    const int32_t x = VisibleX(object);
-    const int32_t enemyX = VisibleX(enemy);
+    const int32_t x = StepVisibleX(object);
+    const int32_t enemyX = StepVisibleX(enemy);
     if (x != enemyX) return x > enemyX ? 1 : 0;
     const int32_t order = SideOrder(object.playerNo);
     const int32_t enemyOrder = SideOrder(enemy.playerNo);
@@ -71,7 +71,7 @@ void StepPressWindow(PLAYER_DATA& owner, uint32_t pressedButtons) {
 
 // Life grows back up to the recoverable life once the delay ran out.
 void StepLifeRegen(CHARA_DATA& fighter) {
-    if (!Hook_Ask(Steps().isFreeNoFlag, true)) return;
+    if (!Hook_Ask(FrameSteps().isFreeNoFlag, true)) return;
     if (fighter.hpRecover > 0) {
         --fighter.hpRecover;
         return;
@@ -102,20 +102,20 @@ void ClearMovePicks(PLAYER_DATA& owner) {
 }  // namespace
 
 int32_t Chara_PreUpdate(CHARA_DATA& object) {
-    CountDown(object.recoverBytes[1]);
+    CountDownToZero(object.recoverBytes[1]);
     object.dashCheck2 = object.captureState ? uint16_t(object.dashCheck2 + 1) : 0;
-    CountDown(object.flashTime);
-    CountDown(object.tintTime);
+    CountDownToZero(object.flashTime);
+    CountDownToZero(object.tintTime);
     if (object.hitStatus) ++object.hitStatusTimer;
-    if (IsFighter(object)) {
+    if (StepIsFighter(object)) {
         PLAYER_DATA* owner = object.GetOwnerPlayer();
-        if (owner && owner->auraEffect) Hook_Call(Steps().auraStep, *owner->auraEffect);
+        if (owner && owner->auraEffect) Hook_Call(FrameSteps().auraStep, *owner->auraEffect);
     }
-    CountDown(object.recoverBytes[3]);
+    CountDownToZero(object.recoverBytes[3]);
     CountUp(object.frameCounter);
     object.updateCallCount = 0;
     if (!object.IsLive() || Chara_IsFrozen(object)) return 0;
-    Hook_Call(Steps().reactionStep, object);
+    Hook_Call(FrameSteps().reactionStep, object);
     Chara_RunMoveChanges(object, true);
     return 1;
 }
@@ -147,19 +147,19 @@ void Chara_HitStopStep(CHARA_DATA& object) {
         object.hitStopByte = 0;
     }
     if (object.commandDelay > 0 && --object.commandDelay == 0) object.commandDelayMode = 0;
-    if (!Hook_Ask(Steps().isStoppedNow, false, object.stopTimeId)) {
+    if (!Hook_Ask(FrameSteps().isStoppedNow, false, object.stopTimeId)) {
         for (uint8_t& timer : object.mutekiTimers)
             if (timer != 0 && timer != kInvulnerableForEver) --timer;
     }
-    CountDown(object.vguardTime);
-    if (IsFighter(object)) {
-        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Hook_Call(Steps().afterImageStep, owner->afterImage);
+    CountDownToZero(object.vguardTime);
+    if (StepIsFighter(object)) {
+        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Hook_Call(FrameSteps().afterImageStep, owner->afterImage);
     }
 }
 
 int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
     int32_t turned = 0;
-    if (const CHARA_DATA* enemy = Hook_Ask(Steps().findNearestEnemy, static_cast<CHARA_DATA*>(nullptr), object)) {
+    if (const CHARA_DATA* enemy = Hook_Ask(FrameSteps().findNearestEnemy, static_cast<CHARA_DATA*>(nullptr), object)) {
         const uint8_t wanted = WantedFacing(object, *enemy);
         if (wanted != object.muki) {
             object.mukiNext = object.muki ? 0 : 1;
@@ -176,7 +176,7 @@ int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
 void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     PLAYER_DATA* owner = fighter.GetOwnerPlayer();
     if (!frozen) {
-        Hook_Call(Steps().tryAirRecover, fighter);
+        Hook_Call(FrameSteps().tryAirRecover, fighter);
         if (owner) StepPressWindow(*owner, fighter.keyState.pressed);
         StepLifeRegen(fighter);
         if (owner && Chara_MayMoveWithParents(fighter)) StepRapidHit(*owner);
@@ -189,8 +189,8 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     if (frozen) return;
     if (owner && (owner->playerFlags & kPlayerFlag_TagPartner) &&
         Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, fighter))
-        Hook_Call(Steps().setDrawPrio, fighter, kDrawPrioBack, 0);
+        Hook_Call(FrameSteps().setDrawPrio, fighter, kDrawPrioBack, 0);
     Hook_Call(g_BtlLoopServices.checkCommandInput, fighter, false);
-    Hook_Call(Steps().pressureMeterUpdate, fighter, int32_t(fighter.side));
+    Hook_Call(FrameSteps().pressureMeterUpdate, fighter, int32_t(fighter.side));
     if (owner) ClearMovePicks(*owner);
 }

@@ -7,22 +7,22 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMotionPi = 3.14159265358979323846;
 constexpr uint32_t kObjFlag_NoGround = 0x40;  // a sub-character that may pass the ground line
 constexpr int32_t kAngleTurn = 10000;
 
-int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t MotionWrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 
 bool WaveMoves(const ObjWave& wave) { return wave.active && wave.period != 0 && wave.amplitude != 0; }
 
 // The x or y speed of the frame, with the oscillator's last delta in pixels.
 int32_t FrameSpeed(int32_t speed, const ObjWave& wave) {
-    return WaveMoves(wave) ? WrapAdd(speed, int32_t(uint32_t(wave.lastDelta) * 128u)) : speed;
+    return WaveMoves(wave) ? MotionWrapAdd(speed, int32_t(uint32_t(wave.lastDelta) * 128u)) : speed;
 }
 
 void StepSpeed(ObjVector& vector) {
-    vector.x = WrapAdd(vector.x, vector.xAdd);
-    vector.y = WrapAdd(vector.y, vector.yAdd);
+    vector.x = MotionWrapAdd(vector.x, vector.xAdd);
+    vector.y = MotionWrapAdd(vector.y, vector.yAdd);
     vector.lastX = vector.x;
     vector.lastY = vector.y;
 }
@@ -30,7 +30,7 @@ void StepSpeed(ObjVector& vector) {
 void DecayAxis(int32_t& value, int32_t& step, int32_t& last) {
     if (step == 0) return;
     const int32_t old = value;
-    value = WrapAdd(value, step);
+    value = MotionWrapAdd(value, step);
     last = value;
     if (value == 0 || (value < 0) != (old < 0)) value = step = last = 0;
 }
@@ -38,7 +38,7 @@ void DecayAxis(int32_t& value, int32_t& step, int32_t& last) {
 int32_t WaveOffset(const ObjWave& wave, int32_t phase) {
     const int32_t half = wave.period / 2;
     if (half == 0) return 0;
-    return Trunc_ToInt32(DetSin(double(phase) * (kPi / double(half))) * double(wave.amplitude));
+    return Trunc_ToInt32(DetSin(double(phase) * (kMotionPi / double(half))) * double(wave.amplitude));
 }
 
 // A limit of 1 or -1 stops the object instead of holding it at that speed.
@@ -66,8 +66,8 @@ void ScaleColumn(DxMatrix& matrix, int32_t column, float factor) {
 void Chara_Integrate(CHARA_DATA& object) {
     const int32_t speedX = FrameSpeed(object.speed.x, object.waveX);
     const int32_t speedY = FrameSpeed(object.speed.y, object.waveY);
-    int32_t dx = WrapAdd(WrapAdd(object.accelVector.x, object.pushVector.x), WrapAdd(speedX, object.extraAccel.x));
-    int32_t dy = WrapAdd(WrapAdd(speedY, object.extraAccel.y), WrapAdd(object.pushVector.y, object.accelVector.y));
+    int32_t dx = MotionWrapAdd(MotionWrapAdd(object.accelVector.x, object.pushVector.x), MotionWrapAdd(speedX, object.extraAccel.x));
+    int32_t dy = MotionWrapAdd(MotionWrapAdd(speedY, object.extraAccel.y), MotionWrapAdd(object.pushVector.y, object.accelVector.y));
     object.lastPushX = object.pushVector.x;
 
     if (PassesGround(object) && int64_t(object.posY) + dy > 0) {
@@ -75,18 +75,18 @@ void Chara_Integrate(CHARA_DATA& object) {
         // ground is taken.
         int32_t landedX = dx;
         if (dy != 0) landedX = Trunc_ToInt32(float(dx) * (float(-int64_t(object.posY)) / float(dy)));
-        object.posX = WrapAdd(object.posX, landedX);
+        object.posX = MotionWrapAdd(object.posX, landedX);
         object.posY = 0;
         object.landedFlag = 1;
         object.landRecoverFlag = 1;
         dx = dy = 0;
     }
-    object.moveX = WrapAdd(object.moveX, dx);
-    object.moveY = WrapAdd(object.moveY, dy);
+    object.moveX = MotionWrapAdd(object.moveX, dx);
+    object.moveY = MotionWrapAdd(object.moveY, dy);
 
     if (object.captureLink && object.jointFlag) {
-        object.captureLink->originX = WrapAdd(object.originX, object.posX);
-        object.captureLink->originY = WrapAdd(object.originY, object.posY);
+        object.captureLink->originX = MotionWrapAdd(object.originX, object.posX);
+        object.captureLink->originY = MotionWrapAdd(object.originY, object.posY);
     }
     Hook_Call(g_BtlLoopServices.moveChildren, object);
 
@@ -138,10 +138,10 @@ void ObjVector_Decay(ObjVector& vector) {
 }
 
 void Chara_RebaseOrigin(CHARA_DATA& object, const CHARA_DATA& holder) {
-    const int32_t holderX = WrapAdd(holder.posX, holder.originX);
-    const int32_t holderY = WrapAdd(holder.posY, holder.originY);
-    object.posX = WrapAdd(object.posX, int32_t(uint32_t(object.originX) - uint32_t(holderX)));
-    object.posY = WrapAdd(object.posY, int32_t(uint32_t(object.originY) - uint32_t(holderY)));
+    const int32_t holderX = MotionWrapAdd(holder.posX, holder.originX);
+    const int32_t holderY = MotionWrapAdd(holder.posY, holder.originY);
+    object.posX = MotionWrapAdd(object.posX, int32_t(uint32_t(object.originX) - uint32_t(holderX)));
+    object.posY = MotionWrapAdd(object.posY, int32_t(uint32_t(object.originY) - uint32_t(holderY)));
     object.originX = holderX;
     object.originY = holderY;
 }

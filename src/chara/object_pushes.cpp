@@ -13,17 +13,17 @@ namespace {
 constexpr uint32_t kExistNoSpan = 0x1;   // the fighter does not count for the span
 constexpr uint32_t kExistNoClamp = 0x2;  // the fighter may leave the screen
 
-int32_t VisibleX(const CHARA_DATA& object) { return int32_t(int64_t(object.originX) + object.posX); }
+int32_t PushVisibleX(const CHARA_DATA& object) { return int32_t(int64_t(object.originX) + object.posX); }
 
 // Sets the position so that the visible x becomes `x`.
 void PlaceAt(CHARA_DATA& object, int64_t x) { object.posX = int32_t(x - object.originX); }
 
-bool OwnerActive(const CHARA_DATA& object) {
+bool PushOwnerActive(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return !owner || !(owner->playerFlags & kPlayerFlag_TagPartner);
 }
 
-bool IsPoolFighter(const CHARA_DATA& object) {
+bool PushIsPoolFighter(const CHARA_DATA& object) {
     return object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer;
 }
 
@@ -39,9 +39,9 @@ FighterSpan SpanOfFighters() {
     FighterSpan span;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
-        if (!object || !IsPoolFighter(*object) || !OwnerActive(*object)) continue;
+        if (!object || !PushIsPoolFighter(*object) || !PushOwnerActive(*object)) continue;
         if (object->captureState || (object->existFlags & kExistNoSpan)) continue;
-        const int32_t x = VisibleX(*object);
+        const int32_t x = PushVisibleX(*object);
         if (!span.found || x < span.left) span.left = x;
         if (!span.found || x > span.right) span.right = x;
         span.found = true;
@@ -52,8 +52,8 @@ FighterSpan SpanOfFighters() {
 void KeepWithinSpan(CHARA_DATA& object) {
     const FighterSpan span = SpanOfFighters();
     if (!span.found || int64_t(span.right) - span.left <= kBtlFighterSpanMax) return;
-    if (VisibleX(object) == span.left) PlaceAt(object, int64_t(span.right) - kBtlFighterSpanMax);
-    if (VisibleX(object) == span.right) PlaceAt(object, int64_t(span.left) + kBtlFighterSpanMax);
+    if (PushVisibleX(object) == span.left) PlaceAt(object, int64_t(span.right) - kBtlFighterSpanMax);
+    if (PushVisibleX(object) == span.right) PlaceAt(object, int64_t(span.left) + kBtlFighterSpanMax);
 }
 
 // What an object holds and the children that follow it go where it is.
@@ -88,7 +88,7 @@ void PushBackAttacker(CHARA_DATA& victim, const BtlViewRange& range) {
     CHARA_DATA* attacker = victim.lastDamageLink;
     if (!attacker || !attacker->IsLive()) return;
     CHARA_DATA* fighter = AttackingFighter(*attacker);
-    const int64_t x = VisibleX(*attacker);
+    const int64_t x = PushVisibleX(*attacker);
     if (!fighter || x <= range.left || x >= range.right) return;
     int64_t push = victim.lastPushX;
     if (x - push > range.right) push = x - range.right;
@@ -130,7 +130,7 @@ void Chara_ApplyPush(CHARA_DATA& object, int32_t pass) {
 }
 
 void Chara_ScreenClamp(CHARA_DATA& object, bool cornerPush) {
-    if (object.GetObjectKind() != kObjectKindPlayer || !OwnerActive(object)) return;
+    if (object.GetObjectKind() != kObjectKindPlayer || !PushOwnerActive(object)) return;
     if (object.captureState || (object.existFlags & kExistNoClamp)) return;
     const BtlViewRange range = ViewRange();
     int32_t border;

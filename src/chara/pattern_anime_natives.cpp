@@ -16,7 +16,7 @@ Anime& Placeholder() {
     return placeholder;
 }
 
-void SetPrio(Anime& anime, int32_t priority) { anime.priority = priority; }
+void SetAnimePrio(Anime& anime, int32_t priority) { anime.priority = priority; }
 void SetView(Anime& anime, int32_t visible) { anime.visible = visible; }
 int32_t GetView(Anime& anime) { return anime.visible; }
 void SetStartWait(Anime& anime, float wait) { anime.startDelay = wait; }
@@ -80,7 +80,7 @@ void PatternAnimeNatives_Register(CSquirrel& host) {
         .Func("AddSe", &Anime::AddSe)
         .Func("AddModeTag", &Anime::AddModeTag);
     anime.Push();
-    BindSelf<SetPrio>(v, "SetPrio");
+    BindSelf<SetAnimePrio>(v, "SetPrio");
     sq_pop(v, 1);
     anime.Func("SetMode", &Anime::SetMode).Func("GetMode", &Anime::GetMode).Func("AddMode", &Anime::AddMode);
     anime.Push();

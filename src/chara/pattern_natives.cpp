@@ -236,7 +236,7 @@ void SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust) {
     Hook_Call(CharaMoveSteps_Services().setDrawPrio, object, kind, adjust);
 }
 
-void SetPrio(int32_t kind) {
+void SetPatternPrio(int32_t kind) {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (object && kind != 0) SetDrawPrio(*object, kind, 0);
 }
@@ -294,7 +294,7 @@ void PatternNatives_Bind(sqbind::Table& table) {
         .Func("JumpFrameID_Reserve", JumpFrameID_Reserve)
         .Func("Frame_Proc", Frame_Proc)
         .Func("CheckFrameFinalize", CheckFrameFinalize)
-        .Func("SetPrio", SetPrio)
+        .Func("SetPrio", SetPatternPrio)
         .Func("SetSpPrio", SetSpPrio)
         .Func("GetMvStatus", GetMvStatus)
         .Func("GetMvStatusBF", GetMvStatusBF)

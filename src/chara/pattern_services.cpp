@@ -2,10 +2,10 @@
 
 namespace {
 
-CharaPatternServices g_services;
+CharaPatternServices g_patternServices;
 
 }  // namespace
 
-void CharaPattern_SetServices(const CharaPatternServices& services) { g_services = services; }
+void CharaPattern_SetServices(const CharaPatternServices& services) { g_patternServices = services; }
 
-const CharaPatternServices& CharaPattern_Services() { return g_services; }
+const CharaPatternServices& CharaPattern_Services() { return g_patternServices; }

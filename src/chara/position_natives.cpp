@@ -23,7 +23,7 @@ constexpr int32_t kNotGiven = -7654321;
 constexpr int32_t kSubPixels = 128;
 constexpr int32_t kFullTurn = 10000;
 constexpr float kScaleUnit = 10000.0f;
-constexpr uint8_t kFacingLeft = 1;
+constexpr uint8_t kPositionFacingLeft = 1;
 
 // Vector flags.
 enum VectorFlag : uint32_t {
@@ -112,7 +112,7 @@ int32_t Negated(int32_t value) { return Given(value) ? int32_t(0u - uint32_t(val
 
 // Sets or adds the given components on every vector the flags name.
 void UpdateVectors(CHARA_DATA& object, CCharaVector update, uint32_t flags) {
-    if (!(flags & kVecNoMuki) && object.muki == kFacingLeft) {
+    if (!(flags & kVecNoMuki) && object.muki == kPositionFacingLeft) {
         update.x = Negated(update.x);
         update.addx = Negated(update.addx);
     }
@@ -155,7 +155,7 @@ CCharaVector GetVector(sqbind::Object flagsArgument) {
     const uint32_t flags = TableFlags(flagsArgument);
     const ObjVector& source = VectorSource(*object, flags);
     CCharaVector result{source.x, source.y, source.xAdd, source.yAdd};
-    if (!(flags & kVecNoMuki) && object->muki == kFacingLeft) {
+    if (!(flags & kVecNoMuki) && object->muki == kPositionFacingLeft) {
         result.x = int32_t(0u - uint32_t(result.x));
         result.addx = int32_t(0u - uint32_t(result.addx));
     }
@@ -185,11 +185,11 @@ int32_t ClearTriVector(sqbind::Object table) {
 }
 
 void SetVector_MaxX(int32_t limit) {
-    MoveNative_Write([limit](CHARA_DATA& o) { o.speedLimitX = int16_t(o.muki == kFacingLeft ? -limit : limit); });
+    MoveNative_Write([limit](CHARA_DATA& o) { o.speedLimitX = int16_t(o.muki == kPositionFacingLeft ? -limit : limit); });
 }
 
 // The object a fighter holds: its player's captured object, else its own.
-CHARA_DATA* HeldBy(CHARA_DATA& object) {
+CHARA_DATA* PositionHolder(CHARA_DATA& object) {
     CHARA_DATA* held = object.GetPlayerOrSelf()->captureLink;
     return held ? held : object.captureLink;
 }
@@ -201,7 +201,7 @@ CCharaPosition VisiblePosition(const CHARA_DATA& object) {
 CCharaPosition GetPosition(sqbind::Object table) {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return {};
-    if (Sqrat_GetIntSlot(table, "flags", 0) & kPosCaptureChara) object = HeldBy(*object);
+    if (Sqrat_GetIntSlot(table, "flags", 0) & kPosCaptureChara) object = PositionHolder(*object);
     return object ? VisiblePosition(*object) : CCharaPosition{};
 }
 
@@ -212,7 +212,7 @@ int32_t ScaledComponent(int32_t value, int32_t flags) {
 
 // The held object keeps its place on screen while its holder moves.
 void KeepChildPlace(CHARA_DATA& moved, CHARA_DATA& current, int32_t x, int32_t y) {
-    CHARA_DATA* child = HeldBy(moved);
+    CHARA_DATA* child = PositionHolder(moved);
     if (!child) return;
     if (Given(x)) {
         child->posX += child->originX - moved.posX;
@@ -238,9 +238,9 @@ int32_t SetPosition(sqbind::Object value) {
         x = Sqrat_GetIntSlot(value, "x", kNotGiven);
         y = Sqrat_GetIntSlot(value, "y", kNotGiven);
         flags = Sqrat_GetIntSlot(value, "flags", 0);
-        if (flags & kPosCaptureChara) moved = HeldBy(*current);
+        if (flags & kPosCaptureChara) moved = PositionHolder(*current);
         if (!moved) return 0;
-        if ((flags & kPosChangeMuki) && moved->muki == kFacingLeft) x = Negated(x);
+        if ((flags & kPosChangeMuki) && moved->muki == kPositionFacingLeft) x = Negated(x);
     } else {
         return 0;
     }
@@ -263,7 +263,7 @@ int32_t MoveStartPosition() {
         const int64_t distance = int64_t(status ? status->StartPosition : 0) * kSubPixels;
         const bool left = object->playerNo % 2 == 0;
         object->posX = int32_t(std::clamp<int64_t>(left ? -distance : distance, INT32_MIN, INT32_MAX));
-        Chara_SetMuki(*object, left ? 0 : kFacingLeft, 1);
+        Chara_SetMuki(*object, left ? 0 : kPositionFacingLeft, 1);
     }
     return object->posX + object->originX;
 }

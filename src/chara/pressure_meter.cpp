@@ -18,7 +18,7 @@ int32_t g_BtlRoundPhase = 0;
 namespace {
 
 constexpr int32_t kResetHeight = -32000;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMeterPi = 3.14159265358979323846;
 constexpr const char* kCaptureMove = "Mv_Bound_Capture";
 
 // The arc cosine in radians of c in -1..1, found by halving the interval on
@@ -26,9 +26,9 @@ constexpr const char* kCaptureMove = "Mv_Bound_Capture";
 // same bits. The ends are exact: a straight move gives an exact half turn.
 double DetArcCos(double c) {
     if (c >= 1.0) return 0.0;
-    if (c <= -1.0) return kPi;
+    if (c <= -1.0) return kMeterPi;
     double low = 0.0;
-    double high = kPi;
+    double high = kMeterPi;
     for (int i = 0; i < 60; ++i) {
         const double mid = (low + high) * 0.5;
         if (DetCos(mid) > c)
@@ -39,7 +39,7 @@ double DetArcCos(double c) {
     return (low + high) * 0.5;
 }
 
-int32_t VisibleX(const CHARA_DATA& object) { return object.posX + object.originX; }
+int32_t MeterVisibleX(const CHARA_DATA& object) { return object.posX + object.originX; }
 
 bool IsBusy(const CHARA_DATA& object) {
     return object.boundPending.kind != kReactionNone || object.IsMoveName(kCaptureMove);
@@ -54,7 +54,7 @@ void ResetToMidpoint(BtlPressureRecord& record) {
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
         if (!object || object->GetObjectKind() != kObjectKindPlayer) continue;
-        sum += VisibleX(*object);
+        sum += MeterVisibleX(*object);
         ++count;
     }
     if (count >= 2) record.centre = int32_t(sum / count);
@@ -75,7 +75,7 @@ CentreMove MeasureMove(int32_t dx, int32_t dy) {
     const double length = std::sqrt(u * u + t * t);
     move.distance = length;
     if (length < 0.00001) return move;
-    double direction = DetArcCos(std::clamp(u / length, -1.0, 1.0)) / kPi;
+    double direction = DetArcCos(std::clamp(u / length, -1.0, 1.0)) / kMeterPi;
     if (t < 0) direction = 2.0 - direction;
     direction += 0.5;
     if (direction > 2.0) direction -= 2.0;
@@ -113,8 +113,8 @@ int32_t PressureMeter_Update(CHARA_DATA& fighter, BtlPressureRecord& record) {
     const CHARA_DATA* opponent = Chara_FindNearestEnemy(fighter, kDistanceHorizontal, 0);
     if (!opponent) return 0;
 
-    const int32_t myX = VisibleX(fighter);
-    const int32_t itsX = VisibleX(*opponent);
+    const int32_t myX = MeterVisibleX(fighter);
+    const int32_t itsX = MeterVisibleX(*opponent);
     const int32_t middle = int32_t((int64_t(myX) + itsX) / 2);
     const int32_t dx = int32_t(int64_t(middle) - record.centre);
     const int32_t dy = int32_t(int64_t(kResetHeight) - record.heightMark);
@@ -131,7 +131,7 @@ int32_t PressureMeter_Update(CHARA_DATA& fighter, BtlPressureRecord& record) {
         delta = 0;
     }
     record.lastDelta = delta;
-    record.stepX = Trunc_ToInt32(DetSin(move.direction * kPi) * q);
+    record.stepX = Trunc_ToInt32(DetSin(move.direction * kMeterPi) * q);
     record.stepY = 0;
 
     if (!IsBusy(fighter) && BtlPlayer_IsFreeToAct(fighter.side)) {

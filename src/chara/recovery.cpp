@@ -25,7 +25,7 @@ constexpr int32_t kGroundRecoverPriority = 10;
 constexpr int32_t kCpuChoiceBack = 2;
 constexpr int32_t kCpuChoiceForward = 3;
 
-bool OwnerActive(const CHARA_DATA& object) {
+bool RecoveryOwnerActive(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return !owner || !(owner->playerFlags & kPlayerFlag_TagPartner);
 }
@@ -94,7 +94,7 @@ bool Chara_GetRecoverInput(uint32_t buttonMask, CHARA_DATA& object, int32_t& dir
 
 int32_t Chara_CanRecover(CHARA_DATA& object, bool dryRun) {
     if (object.stateBytes2[1] == 0) return 0;
-    if (object.objectType == kObjectTypeFighter && !OwnerActive(object)) return 0;
+    if (object.objectType == kObjectTypeFighter && !RecoveryOwnerActive(object)) return 0;
     if (object.guardStatus || OwnerKnockedOut(object)) return 0;
     if (object.ukemiTime < 0 || object.stateTimer < object.ukemiTime) return 0;
     if (!object.IsMoveKind1()) return 0;
@@ -139,7 +139,7 @@ int32_t Chara_TryGroundRecover(CHARA_DATA& object) {
                          (step->groundUkemiNum == kGroundRecoverAnyTime && object.stateBytes2[2] != 0);
     if (!allowed) return 0;
     object.hitStatusByte |= kRecoverAttempt;
-    if (!OwnerActive(object)) return 0;
+    if (!RecoveryOwnerActive(object)) return 0;
     int32_t direction = 0;
     if (object.isCpu) {
         const int32_t choice = Hook_Ask(CharaMotion_Services().cpuGroundRecover, 0, object);

@@ -2,10 +2,10 @@
 
 namespace {
 
-BtlScriptQueryServices g_services;
+BtlScriptQueryServices g_scriptQueryServices;
 
 }  // namespace
 
-void BtlScriptQueries_SetServices(const BtlScriptQueryServices& services) { g_services = services; }
+void BtlScriptQueries_SetServices(const BtlScriptQueryServices& services) { g_scriptQueryServices = services; }
 
-const BtlScriptQueryServices& BtlScriptQueries_Services() { return g_services; }
+const BtlScriptQueryServices& BtlScriptQueries_Services() { return g_scriptQueryServices; }

@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int32_t kObjectValues = 10;   // per row: lp, then lpEx
-constexpr int32_t kComboLimitBits = 128 * 8;
+constexpr int32_t kValueComboLimitBits = 128 * 8;
 constexpr int32_t kAirCounters = 20;
-constexpr int32_t kAirJumpCount = 17;
-constexpr int32_t kAirJumpAllowed = 19;
+constexpr int32_t kValueAirJumpCount = 17;
+constexpr int32_t kValueAirJumpAllowed = 19;
 constexpr int32_t kAirCountersCleared = 16;  // bytes 16 to 19 are kept
 constexpr int32_t kJumpParams = 10;
 constexpr int32_t kHitValueMax = 100;
@@ -29,7 +29,7 @@ constexpr int32_t kCorrectionDefault = 100;
 // adding.
 constexpr int32_t kResetAmount = -10000;
 constexpr int32_t kPcGaugeStockTimer = 2;
-constexpr int32_t kPositionAir = 1;
+constexpr int32_t kValuePositionAir = 1;
 
 // Jump-parameter operations.
 enum JumpParamOp : int32_t {
@@ -39,7 +39,7 @@ enum JumpParamOp : int32_t {
     kJumpParamClear = 3,
 };
 
-bool IsTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
+bool ValueIsTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
 
 // Element `index` of a store, none outside it.
 int32_t* StoreAt(std::span<int32_t> store, int64_t index) {
@@ -141,7 +141,7 @@ int32_t VGuard_Time(int32_t time) {
     });
 }
 
-bool ComboBitInRange(int32_t bit) { return bit >= 0 && bit < kComboLimitBits; }
+bool ComboBitInRange(int32_t bit) { return bit >= 0 && bit < kValueComboLimitBits; }
 
 void SetComboLimit(int32_t bit) {
     MoveNative_Write([bit](CHARA_DATA& o) {
@@ -166,12 +166,12 @@ void ClearComboLimit(int32_t bit) {
     });
 }
 
-bool InReaction(const CHARA_DATA& object) { return object.boundPending.kind != kReactionNone; }
+bool ValueInReaction(const CHARA_DATA& object) { return object.boundPending.kind != kReactionNone; }
 
 int32_t SetWallCount(int32_t count) {
     return MoveNative_Read([count](CHARA_DATA& o) {
         CHARA_DATA& player = *o.GetPlayerOrSelf();
-        if (count == 0 || (count > 0 && InReaction(player))) player.wallCount = uint8_t(count);
+        if (count == 0 || (count > 0 && ValueInReaction(player))) player.wallCount = uint8_t(count);
         return int32_t(player.wallCount);
     });
 }
@@ -180,7 +180,7 @@ int32_t SetWallCount(int32_t count) {
 int32_t AddAirCountAt(CHARA_DATA& object, int32_t index, int32_t amount) {
     if (index < 0 || index >= kAirCounters) return 0;
     uint8_t& counter = object.airBytes[index];
-    if (amount == 0 || Chara_PositionState(object) != kPositionAir) return counter;
+    if (amount == 0 || Chara_PositionState(object) != kValuePositionAir) return counter;
     const int64_t sum = int64_t(counter) + amount;
     counter = uint8_t(std::clamp<int64_t>(sum, 0, 255));
     return counter;
@@ -191,11 +191,11 @@ int32_t AddAirCount(int32_t index, int32_t amount) {
 }
 
 int32_t AddAirJumpCount(int32_t amount) {
-    return MoveNative_Read([amount](CHARA_DATA& o) { return AddAirCountAt(o, kAirJumpCount, amount); });
+    return MoveNative_Read([amount](CHARA_DATA& o) { return AddAirCountAt(o, kValueAirJumpCount, amount); });
 }
 
 void SetAirJumpOK(int32_t value) {
-    MoveNative_Write([value](CHARA_DATA& o) { o.airBytes[kAirJumpAllowed] = uint8_t(value); });
+    MoveNative_Write([value](CHARA_DATA& o) { o.airBytes[kValueAirJumpAllowed] = uint8_t(value); });
 }
 
 void ClearAllAirCounts() {
@@ -204,7 +204,7 @@ void ClearAllAirCounts() {
 
 // A byte that became negative is reset to 0 afterwards; the answer stays.
 int32_t TobiParam_Func(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!ValueIsTable(table)) return 0;
     const int32_t slot = Sqrat_GetIntSlot(table, "slot", -1);
     const int32_t value = Sqrat_GetIntSlot(table, "val", 0);
     const int32_t type = Sqrat_GetIntSlot(table, "type", 0);
@@ -222,7 +222,7 @@ int32_t TobiParam_Func(sqbind::Object table) {
 }
 
 int32_t TobiParamEndFlag_Func(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!ValueIsTable(table)) return 0;
     const int32_t slot = Sqrat_GetIntSlot(table, "slot", -1);
     const int32_t value = Sqrat_GetIntSlot(table, "val", 0);
     const int32_t type = Sqrat_GetIntSlot(table, "type", 0);
@@ -245,7 +245,7 @@ int32_t CalcHitValue(int32_t amount) {
 }
 
 int32_t PcGauge_Set(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!ValueIsTable(table)) return 0;
     const int32_t type = Sqrat_GetIntSlot(table, "type", 0);
     return MoveNative_Read([type](CHARA_DATA& o) {
         PLAYER_DATA* owner = o.GetOwnerPlayer();
@@ -262,12 +262,12 @@ int32_t PcGauge_Set(sqbind::Object table) {
 }
 
 int32_t BoundCorrect_Calc(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!ValueIsTable(table)) return 0;
     const int32_t amount = Sqrat_GetIntSlot(table, "num", 0);
     return MoveNative_Read([amount](CHARA_DATA& o) {
         int16_t& counter = o.boundCorrectCount;
         counter = amount == kResetAmount ? int16_t(0) : int16_t(counter + amount);
-        if (!InReaction(o)) {
+        if (!ValueInReaction(o)) {
             counter = 0;
             return 0;
         }
@@ -283,7 +283,7 @@ BtlComboView* ComboViewOf(const CHARA_DATA& object) {
 bool IsActive(const BtlComboView* view) { return view && view->active; }
 
 int32_t ComboPoint_Calc(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!ValueIsTable(table)) return 0;
     const int32_t amount = Sqrat_GetIntSlot(table, "num", 0);
     return MoveNative_Read([amount](CHARA_DATA& o) {
         BtlComboView* view = ComboViewOf(o);

@@ -2,10 +2,10 @@
 
 namespace {
 
-BtlSideGaugeServices g_services;
+BtlSideGaugeServices g_sideGaugeServices;
 
 }  // namespace
 
-void BtlSideGauge_SetServices(const BtlSideGaugeServices& services) { g_services = services; }
+void BtlSideGauge_SetServices(const BtlSideGaugeServices& services) { g_sideGaugeServices = services; }
 
-const BtlSideGaugeServices& BtlSideGauge_Services() { return g_services; }
+const BtlSideGaugeServices& BtlSideGauge_Services() { return g_sideGaugeServices; }

@@ -34,7 +34,7 @@ constexpr int32_t kSoundSourceChara = 6;
 constexpr int32_t kEffectVolumeType = 0;
 constexpr int32_t kVoiceVolumeType = 1;
 
-bool IsTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
+bool SoundParamsAreTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
 
 std::string PlayerList(const CHARA_DATA& object) { return std::to_string(object.playerNo); }
 
@@ -51,7 +51,7 @@ bool ListFor(int32_t type, std::string& name) {
 }
 
 CSoundEffect_Element* ElementOf(const sqbind::Object& selector) {
-    if (!IsTable(selector)) return nullptr;
+    if (!SoundParamsAreTable(selector)) return nullptr;
     const sqbind::Object num = selector.GetSlot("num");
     if (num.GetType() != OT_INTEGER || num.ToInt() < 0) return nullptr;
     std::string list;
@@ -89,7 +89,7 @@ int32_t ChooseIndex(const sqbind::Object& num) {
 // The draws come before every refusal after them, so a suppressed play
 // moves the generator exactly as a real one.
 void SE_Play(sqbind::Object selector) {
-    if (!IsTable(selector)) return;
+    if (!SoundParamsAreTable(selector)) return;
     const int32_t chance = Sqrat_GetIntSlot(selector, "avg", kChanceAlways);
     if (chance < kChanceAlways && chance < int32_t(uint32_t(SyncRand_Raw()) % 100)) return;
     const int32_t index = ChooseIndex(selector.GetSlot("num"));
@@ -113,7 +113,7 @@ void SE_Play(sqbind::Object selector) {
 
 void SE_Stop(sqbind::Object selector) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(selector)) return;
+    if (!object || !SoundParamsAreTable(selector)) return;
     const int32_t type = Sqrat_GetIntSlot(selector, "type", kSeTypeNormal);
     const std::string list = type == kSeTypePlayer ? PlayerList(*object) : type == kSeTypeNormal ? kNormalList : "";
     const int32_t category = Sqrat_GetIntSlot(selector, "category", kNoCategory);

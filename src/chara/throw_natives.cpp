@@ -27,11 +27,11 @@ enum CaptureState : uint8_t {
     kCameraFollows = 0x20,
 };
 
-enum MutekiTimer : int32_t {
-    kMutekiStrike = 0,
-    kMutekiThrow = 1,
-    kMutekiStrikeX = 2,
-    kMutekiThrowX = 3,
+enum ThrowMutekiTimer : int32_t {
+    kThrowMutekiStrike = 0,
+    kThrowMutekiThrow = 1,
+    kThrowMutekiStrikeX = 2,
+    kThrowMutekiThrowX = 3,
 };
 
 enum TimerMode : int32_t {
@@ -49,13 +49,13 @@ enum TransferSource : int32_t {
     kTransferParent = 2,
 };
 
-constexpr int32_t kStdCallParams = 12;
+constexpr int32_t kThrowStdCallParams = 12;
 constexpr int32_t kVecHitBitMax = 30;
 constexpr int32_t kWallCountLimit = 2;
-constexpr uint32_t kExistNoHurtBoxes = 0x200;
-constexpr int32_t kFullyInvulnerable = 10;
+constexpr uint32_t kThrowExistNoHurtBoxes = 0x200;
+constexpr int32_t kThrowFullyInvulnerable = 10;
 
-CHARA_DATA* HeldBy(CHARA_DATA& object) {
+CHARA_DATA* ThrowHolder(CHARA_DATA& object) {
     CHARA_DATA* held = object.GetPlayerOrSelf()->captureLink;
     return held ? held : object.captureLink;
 }
@@ -71,14 +71,14 @@ void MakeAbsolute(CHARA_DATA& object) {
     object.originX = object.originY = 0;
 }
 
-int32_t StdCall(sqbind::Object params) {
+int32_t ThrowStdCall(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object || !EffIsTable(params)) return 0;
     BtlStdCallRecord record;
     record.type = Sqrat_GetIntSlot(params, "type", 0);
     if (record.type == 0) return 0;
     record.no = Sqrat_GetIntSlot(params, "no", 0);
-    EffReadIntArray(params.GetSlot("param"), record.param, kStdCallParams);
+    EffReadIntArray(params.GetSlot("param"), record.param, kThrowStdCallParams);
     Hook_Call(EffectFamily_Services().standardCall, *object, static_cast<const BtlStdCallRecord&>(record));
     return 1;
 }
@@ -117,7 +117,7 @@ void ReleaseHeld(CHARA_DATA& holder, CHARA_DATA& held, const BtlThrowReleaseReco
 int32_t ThrowRelease(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object || !EffIsTable(params)) return 0;
-    CHARA_DATA* held = HeldBy(*object);
+    CHARA_DATA* held = ThrowHolder(*object);
     if (!held) return 0;
     BtlThrowReleaseRecord record;
     record.vectorId = ReleaseVector(params.GetSlot("type"));
@@ -142,7 +142,7 @@ ContactRect RotationBox(const CHARA_DATA& held, const sqbind::Object& selection)
 int32_t ThrowParam(sqbind::Object params) {
     CHARA_DATA* holder = BtlScript_CurrentObject();
     if (!holder || !EffIsTable(params)) return 0;
-    CHARA_DATA* held = HeldBy(*holder);
+    CHARA_DATA* held = ThrowHolder(*holder);
     if (!held) return 0;
     const int32_t flags = Sqrat_GetIntSlot(params, "flags", 0);
     const int32_t x = Sqrat_GetIntSlot(params, "x", 0);
@@ -183,7 +183,7 @@ int32_t ThrowParam(sqbind::Object params) {
 int32_t ThrowChara_SetJoint(int32_t on) {
     CHARA_DATA* holder = BtlScript_CurrentObject();
     if (!holder) return 0;
-    CHARA_DATA* held = HeldBy(*holder);
+    CHARA_DATA* held = ThrowHolder(*holder);
     if (!held) return 0;
     const uint8_t wanted = on != 0 ? 1 : 0;
     if (on >= 0 && held->captureState && holder->jointFlag != wanted) {
@@ -195,7 +195,7 @@ int32_t ThrowChara_SetJoint(int32_t on) {
 
 int32_t ThrowChara_SetCamera(int32_t on) {
     CHARA_DATA* holder = BtlScript_CurrentObject();
-    CHARA_DATA* held = holder ? HeldBy(*holder) : nullptr;
+    CHARA_DATA* held = holder ? ThrowHolder(*holder) : nullptr;
     if (!held) return 0;
     if (held->captureState) {
         if (on)
@@ -218,7 +218,7 @@ int32_t ThrowChara_Transfer(sqbind::Object params) {
     }
     CHARA_DATA* target = EffSlotTarget(params, "target");
     if (!target || !holder) return 0;
-    CHARA_DATA* held = HeldBy(*holder);
+    CHARA_DATA* held = ThrowHolder(*holder);
     if (!held) return 0;
     target->captureLink = nullptr;
     target->jointFlag = 0;
@@ -241,7 +241,7 @@ int32_t CapturePlayer(sqbind::Object params) {
     holder->GetPlayerOrSelf()->captureLink = target;
     holder->captureLink = target;
     holder->jointFlag = 1;
-    const bool wasHit = target->boundPending.kind != kReactionNone || target->mutekiTimers[kMutekiThrow] != 0;
+    const bool wasHit = target->boundPending.kind != kReactionNone || target->mutekiTimers[kThrowMutekiThrow] != 0;
     target->captureState = uint8_t(HeldStateFor(*holder) + (wasHit ? kHeldWhileHit - kHeldByFighter : 0));
     BtlObj_RebaseOnto(*target, *holder);
     for (uint8_t& timer : target->mutekiTimers) timer = 0;
@@ -308,10 +308,10 @@ int32_t SetPlayerTimer(sqbind::Object params) {
     const struct {
         const char* key;
         int32_t timer;
-    } keys[] = {{"muteki_nage", kMutekiThrow},
-                {"muteki_dage", kMutekiStrike},
-                {"muteki_nageX", kMutekiThrowX},
-                {"muteki_dageX", kMutekiStrikeX}};
+    } keys[] = {{"muteki_nage", kThrowMutekiThrow},
+                {"muteki_dage", kThrowMutekiStrike},
+                {"muteki_nageX", kThrowMutekiThrowX},
+                {"muteki_dageX", kThrowMutekiStrikeX}};
     for (const auto& key : keys) {
         const int32_t value = Sqrat_GetIntSlot(params, key.key, kSlotAbsent);
         if (value == kSlotAbsent) continue;
@@ -327,8 +327,8 @@ int32_t GetPlayerMutekiTimer(int32_t kind) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return 0;
     const uint8_t* t = object->mutekiTimers;
-    if (kind == 0) return std::max(t[kMutekiStrike], t[kMutekiStrikeX]);
-    if (kind == 1) return std::max(t[kMutekiThrow], t[kMutekiThrowX]);
+    if (kind == 0) return std::max(t[kThrowMutekiStrike], t[kThrowMutekiStrikeX]);
+    if (kind == 1) return std::max(t[kThrowMutekiThrow], t[kThrowMutekiThrowX]);
     return 0;
 }
 
@@ -337,8 +337,8 @@ int32_t GetPlayerMuteki(int32_t kind) {
     if (!object) return 0;
     const bool outOfPlay = object->aliveFlag.Runs() ? object->aliveFlag.value == 0 : object->outOfPlay == 1;
     if (outOfPlay) return 0;
-    if (object->wallCount > kWallCountLimit && !object->hitLimitCancel) return kFullyInvulnerable;
-    if (object->existFlags & kExistNoHurtBoxes) return 0;
+    if (object->wallCount > kWallCountLimit && !object->hitLimitCancel) return kThrowFullyInvulnerable;
+    if (object->existFlags & kThrowExistNoHurtBoxes) return 0;
     return kind ? GetThrowInvul(*object) : GetStrikeInvul(*object);
 }
 
@@ -373,7 +373,7 @@ float GetBoundVectorAngle(int32_t id) {
 }  // namespace
 
 void ThrowNatives_Bind(sqbind::Table& table) {
-    table.Func("StdCall", StdCall)
+    table.Func("StdCall", ThrowStdCall)
         .Func("ThrowRelease", ThrowRelease)
         .Func("ThrowParam", ThrowParam)
         .Func("ThrowChara_SetJoint", ThrowChara_SetJoint)

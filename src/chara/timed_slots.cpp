@@ -46,7 +46,7 @@ bool Is(const Slot& slot, const void* field) {
 // Value, parameter, mask and time; the catch slot also loses the catch and
 // success words kept beside it.
 template <typename Slot>
-void ClearSlot(CHARA_DATA& object, Slot& slot) {
+void ClearTimedSlot(CHARA_DATA& object, Slot& slot) {
     slot = Slot{};
     if (Is(slot, &object.atkCatch)) object.atkCatchFlags = object.atkCatchSuccess = 0;
 }
@@ -57,14 +57,14 @@ void Chara_TimedSlotsStep(CHARA_DATA& object) {
     ForEachSlot(object, [&object](auto& slot) {
         if (slot.time <= 0) return;
         if (slot.time >= kTimedSlotHeldTime && (slot.option & kTimedSlotHeldMask)) return;
-        if (--slot.time == 0) ClearSlot(object, slot);
+        if (--slot.time == 0) ClearTimedSlot(object, slot);
     });
 }
 
 void Chara_ClearTimedSlots(CHARA_DATA& object, uint8_t events) {
     ForEachSlot(object, [&object, events](auto& slot) {
         if (!(slot.option & events)) return;
-        ClearSlot(object, slot);
+        ClearTimedSlot(object, slot);
         if (Is(slot, &object.counterHitFlag)) object.counterHit = 0;
     });
     if (events & kTimedEventMoveChange) object.tugLimit = 0;

@@ -32,14 +32,14 @@ enum InvulnerabilityKind : int32_t {
     kInvSlotOnly = 2,
 };
 
-bool IsTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
+bool StatusParamsAreTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
 
 // Sets a slot from the table's common fields with `value`; 1 when the
 // object and table are there, else 0. `param` runs after a set.
 template <typename Value, typename Param>
 int32_t SetSlotFrom(const sqbind::Object& table, TimedSlot<Value> CHARA_DATA::*slot, int32_t value, Param&& param) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(table)) return 0;
+    if (!object || !StatusParamsAreTable(table)) return 0;
     const TimedSlotArgs args = TimedSlotArgs_Read(table);
     if (TimedSlot_Set(object->*slot, Value(value), args.flag, args.time)) param(object->*slot);
     return 1;
@@ -87,7 +87,7 @@ int32_t SetMoveableFlag(sqbind::Object table) {
 // The second period starts with the first and lasts timeB frames longer.
 int32_t SetMoveableFlagEx(sqbind::Object table) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(table)) return 0;
+    if (!object || !StatusParamsAreTable(table)) return 0;
     const int32_t move = Sqrat_GetShortSlot(table, "move", -1);
     const int32_t timeA = Sqrat_GetIntSlot(table, "timeA", 0);
     const uint8_t flag = uint8_t(Sqrat_GetShortSlot(table, "flag", 0));
@@ -125,7 +125,7 @@ int32_t SetChipDamStatus(sqbind::Object table) {
 // success flags are stored whatever the slot rule decided.
 int32_t SetAtkCatchFlag(sqbind::Object table) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(table)) return 0;
+    if (!object || !StatusParamsAreTable(table)) return 0;
     const uint8_t flag = uint8_t(Sqrat_GetShortSlot(table, "flag", 0));
     const int16_t time = Sqrat_GetShortSlot(table, "time", 0);
     TimedSlot_Set(object->atkCatch, uint16_t(Sqrat_GetIntSlot(table, "kordex", 0)), flag, time);
@@ -140,7 +140,7 @@ TimedValueSlot* HitCheckSlot(CHARA_DATA& object, int32_t type) {
 
 int32_t SetHitCheckFlag(sqbind::Object table) {
     CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !IsTable(table)) return 0;
+    if (!object || !StatusParamsAreTable(table)) return 0;
     TimedValueSlot* slot = HitCheckSlot(*object, Sqrat_GetIntSlot(table, "type", 0));
     if (!slot) return 0;
     const TimedSlotArgs args = TimedSlotArgs_Read(table);
@@ -256,7 +256,7 @@ int32_t CheckRecoverCommandTiming() {
 }
 
 int32_t UseSkill_Check(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!StatusParamsAreTable(table)) return 0;
     const char* name = Sqrat_GetStringSlot(table, "name");
     return MoveNative_Read([name](CHARA_DATA& o) {
         const PLAYER_DATA* owner = o.GetOwnerPlayer();
@@ -265,7 +265,7 @@ int32_t UseSkill_Check(sqbind::Object table) {
 }
 
 int32_t HitPat_Check(sqbind::Object table) {
-    if (!IsTable(table)) return 0;
+    if (!StatusParamsAreTable(table)) return 0;
     const int32_t num = Sqrat_GetIntSlot(table, "num", -1);
     return MoveNative_Read([num](CHARA_DATA& o) {
         const PLAYER_DATA* owner = o.lastHitLink ? o.lastHitLink->GetOwnerPlayer() : nullptr;
@@ -301,7 +301,7 @@ int32_t GetInvulnerability(int32_t kind) {
     });
 }
 
-bool InReaction(const CHARA_DATA& object) { return object.boundPending.kind != kReactionNone; }
+bool StatusInReaction(const CHARA_DATA& object) { return object.boundPending.kind != kReactionNone; }
 
 // The nearest enemy fighter's move refuses the burst.
 bool EnemyRefusesBurst(const CHARA_DATA& object) {
@@ -313,7 +313,7 @@ bool EnemyRefusesBurst(const CHARA_DATA& object) {
 int32_t CheckBlast_IsNGStatus(sqbind::Object) {
     return MoveNative_Read([](CHARA_DATA& o) {
         if (o.blastNg1) return 1;
-        if (InReaction(o)) {
+        if (StatusInReaction(o)) {
             if (o.guardStatus) return 0;
             const PLAYER_DATA* owner = o.GetOwnerPlayer();
             return (owner && owner->move.sparkDisableMove != 0) || EnemyRefusesBurst(o) ? 1 : 0;
@@ -328,7 +328,7 @@ int32_t CheckBlast_BoundInit(sqbind::Object) {
     PLAYER_DATA* owner = object->GetOwnerPlayer();
     const bool refused = EnemyRefusesBurst(*object);
     if (refused) object->move.moveCodeEx[0] |= kBurstMoveCode;
-    if (!InReaction(*object) || object->boundPending.step != 0) {
+    if (!StatusInReaction(*object) || object->boundPending.step != 0) {
         if (owner && (owner->pp[kBurstPlayerValue] & kBurstBit)) object->move.moveCodeEx[0] |= kBurstMoveCode;
         return 1;
     }

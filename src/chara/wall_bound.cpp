@@ -23,7 +23,7 @@ constexpr int32_t kBounceShakeStrength = 1;
 // How far a bounce moves the fighter off the wall: half a pixel.
 constexpr int32_t kBounceOffWall = 64;
 
-int64_t VisibleX(const CHARA_DATA& object) { return int64_t(object.originX) + object.posX; }
+int64_t BoundVisibleX(const CHARA_DATA& object) { return int64_t(object.originX) + object.posX; }
 
 // -1 against the right wall, 1 against the left one, 0 off the walls.
 int32_t BounceDirection(const CHARA_DATA& object, bool stageWalls) {
@@ -35,7 +35,7 @@ int32_t BounceDirection(const CHARA_DATA& object, bool stageWalls) {
     } else {
         walls = Hook_Ask(CharaMoveSteps_Services().viewRange, kBtlDefaultViewRange);
     }
-    const int64_t x = VisibleX(object);
+    const int64_t x = BoundVisibleX(object);
     const int32_t vx = object.speed.x;
     if (vx > 0 && x >= walls.right) return -1;
     if (vx <= 0 && x <= walls.left) return 1;

@@ -13,11 +13,11 @@ struct DemoMenu {
 };
 std::unique_ptr<DemoMenu> g_menu;
 // A piece that failed to load is not looked for again every frame.
-bool g_loadTried = false;
+bool g_menuLoadTried = false;
 
 void LoadOnce() {
-    if (g_loadTried) return;
-    g_loadTried = true;
+    if (g_menuLoadTried) return;
+    g_menuLoadTried = true;
     auto menu = std::make_unique<DemoMenu>();
     if (!menu->data.Load(kDemoMenuFile)) return;
     menu->data.SetPosition(kDemoMenuX, kDemoMenuY);
@@ -41,7 +41,7 @@ void DemoMenu_Release() {
     PAni_SetDrawHook(0, nullptr);
     PAni_SetDrawHook(1, nullptr);
     g_menu.reset();
-    g_loadTried = false;
+    g_menuLoadTried = false;
 }
 
 void DemoMenu_Build(CPaniData* data, CPaniData_AnimeManager* manager) {

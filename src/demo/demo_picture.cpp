@@ -7,13 +7,13 @@
 namespace {
 DxTexHandle g_picture = nullptr;
 // A picture that failed to load is not looked for again every frame.
-bool g_loadTried = false;
+bool g_pictureLoadTried = false;
 }  // namespace
 
 bool Demo_QueuePictureIfIdle() {
     if (DrawList_Default()->nextFree != 0) return false;
-    if (!g_loadTried) {
-        g_loadTried = true;
+    if (!g_pictureLoadTried) {
+        g_pictureLoadTried = true;
         g_picture = DxTex_LoadFromFile(kDemoPictureName);
     }
     if (!g_picture) return false;
@@ -24,5 +24,5 @@ bool Demo_QueuePictureIfIdle() {
 void Demo_ReleasePicture() {
     DxTex_Release(g_picture);
     g_picture = nullptr;
-    g_loadTried = false;
+    g_pictureLoadTried = false;
 }

@@ -45,7 +45,7 @@ constexpr std::array<uint32_t, 256> MakeHashTable() {
 constexpr std::array<uint32_t, 256> kHashTable = MakeHashTable();
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsCommentStart(const char* p) { return p[0] == '/' && p[1] == '/'; }
+bool ListCommentStart(const char* p) { return p[0] == '/' && p[1] == '/'; }
 
 // One ini line: [start, end) with end at the CR or the terminator.
 struct Line {
@@ -69,7 +69,7 @@ Line LineAt(const char* start) {
 }
 
 bool IsPassedOver(const Line& line) {
-    if (line.start == line.end || line.start[0] == '\t' || IsCommentStart(line.start)) return true;
+    if (line.start == line.end || line.start[0] == '\t' || ListCommentStart(line.start)) return true;
     for (const char* p = line.start; p < line.end; ++p) {
         if (!IsBlank(*p)) return false;
     }
@@ -91,7 +91,7 @@ void AddIniLine(CExStringKeyList& list, const Line& line) {
     const char* value = separator + 1;
     while (value < line.end && IsBlank(*value)) ++value;
     const char* valueEnd = value;
-    while (valueEnd < line.end && !IsCommentStart(valueEnd)) ++valueEnd;
+    while (valueEnd < line.end && !ListCommentStart(valueEnd)) ++valueEnd;
     const std::string text = TrimmedTail(value, valueEnd, CExStringKeyList::kValueMax);
     if (!text.empty()) list.Add(key.c_str(), text.c_str());
 }

@@ -10,10 +10,10 @@
 namespace {
 
 bool IsEndChar(char c) { return c == '\0' || c == '\x1A'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEndChar(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-uint32_t CharLength(int32_t kind, const char* text, uint32_t position, uint32_t size) {
+uint32_t CharLengthOfKind(int32_t kind, const char* text, uint32_t position, uint32_t size) {
     return StrUtil_IsPairAt(kind, text, position, size) ? 2 : 1;
 }
 
@@ -30,7 +30,7 @@ int ScanCsvField(int32_t kind, const char* text, uint32_t& position, uint32_t si
         PassLineEnd(text, position, size);
         return int(StrUtil_LineEnd);
     };
-    if (IsLineEnd(text[position])) {
+    if (IsLineEndChar(text[position])) {
         if (skip) PassLineEnd(text, position, size);
         return StrUtil_LineEnd;
     }
@@ -44,7 +44,7 @@ int ScanCsvField(int32_t kind, const char* text, uint32_t& position, uint32_t si
             }
             const char c = text[position];
             if (IsEndChar(c)) return StrUtil_DataEnd;
-            const uint32_t length = CharLength(kind, text, position, size);
+            const uint32_t length = CharLengthOfKind(kind, text, position, size);
             if (length == 2) {
                 if (uint64_t(position) + 2 >= size) {
                     position = size;
@@ -62,7 +62,7 @@ int ScanCsvField(int32_t kind, const char* text, uint32_t& position, uint32_t si
                     ++position;
                     return StrUtil_FieldRead;
                 }
-                if (IsLineEnd(next)) return endLine();
+                if (IsLineEndChar(next)) return endLine();
                 position = size;
                 return StrUtil_DataEnd;
             }
@@ -77,9 +77,9 @@ int ScanCsvField(int32_t kind, const char* text, uint32_t& position, uint32_t si
             ++position;
             return StrUtil_FieldRead;
         }
-        if (IsLineEnd(c)) return endLine();
+        if (IsLineEndChar(c)) return endLine();
         if (IsEndChar(c)) return StrUtil_DataEnd;
-        const uint32_t length = CharLength(kind, text, position, size);
+        const uint32_t length = CharLengthOfKind(kind, text, position, size);
         out.Put(text + position, length);
         position += length;
     }
@@ -105,7 +105,7 @@ int SkipBlanksAndComments(int32_t kind, const char* text, uint32_t& position, ui
         const char c = text[position];
         if (c == '\t' || c == ' ') {
             ++position;
-        } else if (IsLineEnd(c)) {
+        } else if (IsLineEndChar(c)) {
             PassLineEnd(text, position, size);
         } else {
             return IsEndChar(c) ? 0 : 1;
@@ -130,11 +130,11 @@ int StrUtil_SkipLine(int32_t kind, const char* text, uint32_t& position, uint32_
     while (position < size) {
         const char c = text[position];
         if (IsEndChar(c)) return 0;
-        if (IsLineEnd(c)) {
+        if (IsLineEndChar(c)) {
             PassLineEnd(text, position, size);
             return 1;
         }
-        position += CharLength(kind, text, position, size);
+        position += CharLengthOfKind(kind, text, position, size);
     }
     return 0;
 }
@@ -153,7 +153,7 @@ int StrUtil_SkipBlockComment(int32_t kind, const char* text, uint32_t& position,
             position += 2;
             return 1;
         }
-        position += CharLength(kind, text, position, size);
+        position += CharLengthOfKind(kind, text, position, size);
     }
     return -1;
 }
@@ -170,7 +170,7 @@ uint32_t StrUtil_CopyText(int32_t kind, const char* text, uint32_t position, uin
     while (position < size) {
         const uint8_t c = uint8_t(text[position]);
         if (c >= 0x40) {
-            const uint32_t length = CharLength(kind, text, position, size);
+            const uint32_t length = CharLengthOfKind(kind, text, position, size);
             token.Put(text + position, length);
             position += length;
         } else if (c >= 0x20) {
@@ -186,7 +186,7 @@ uint32_t StrUtil_CopyText(int32_t kind, const char* text, uint32_t position, uin
                 token.Put(text + position, 1);
                 ++position;
             }
-        } else if (c == '\t' || IsLineEnd(char(c))) {
+        } else if (c == '\t' || IsLineEndChar(char(c))) {
             if (!token.Empty()) return position;
             if (c == '\t') {
                 ++position;
@@ -270,7 +270,7 @@ void CStringGetUtility::GetTokenWithSpaces(char* out, uint32_t outCapacity) {
 int CStringGetUtility::GetDigits(char* textOut, uint32_t textCapacity, int32_t* valueOut) {
     if (m_position >= m_size) return 0;
     if (!IsDigit(m_text[m_position])) {
-        if (!IsEndChar(m_text[m_position])) m_position += CharLength(m_kind, m_text, m_position, m_size);
+        if (!IsEndChar(m_text[m_position])) m_position += CharLengthOfKind(m_kind, m_text, m_position, m_size);
         return 0;
     }
     int64_t value = 0;

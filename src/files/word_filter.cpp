@@ -32,7 +32,7 @@ WordFilterState& State() {
 }
 
 // Two for a two-byte character, one otherwise; never past the terminator.
-uint32_t CharLength(const char* text) {
+uint32_t FilterCharLength(const char* text) {
     const uint32_t length = Text_CharLength(CodePage_Japanese, text);
     return length == 0 ? 1 : length;
 }
@@ -42,7 +42,7 @@ uint32_t CharLength(const char* text) {
 uint32_t FilteredLength(const char* text) {
     uint32_t length = 0;
     while (text[length]) {
-        const uint32_t next = length + CharLength(text + length);
+        const uint32_t next = length + FilterCharLength(text + length);
         if (next > kWordFilterTextMax) break;
         length = next;
     }
@@ -63,7 +63,7 @@ const std::string* ConvertedText(uint8_t first, uint8_t second) {
 uint32_t NormalizePass(const char* text, uint32_t length, char* out, int32_t* sources) {
     uint32_t put = 0;
     for (uint32_t at = 0; at < length;) {
-        const uint32_t charLength = std::min(CharLength(text + at), length - at);
+        const uint32_t charLength = std::min(FilterCharLength(text + at), length - at);
         char pair[2];
         const char* bytes = pair;
         uint32_t count = 1;
@@ -181,7 +181,7 @@ void WordFilter_Normalize(char* out, const char* text, int32_t* positions) {
             continue;
         }
         const int32_t source = firstSources[secondSources[i]];
-        const bool twoBytes = source + 1 < int32_t(length) && CharLength(text + source) == 2;
+        const bool twoBytes = source + 1 < int32_t(length) && FilterCharLength(text + source) == 2;
         positions[i] = twoBytes ? source : source + int32_t(length);
     }
 }
@@ -190,7 +190,7 @@ const char* WordFilter_Search(const char* text, const char* word) {
     if (!text || !word) return nullptr;
     const size_t wordLength = std::strlen(word);
     if (wordLength == 0) return *text ? nullptr : text;
-    for (const char* at = text; *at; at += CharLength(at)) {
+    for (const char* at = text; *at; at += FilterCharLength(at)) {
         if (std::strncmp(at, word, wordLength) == 0) return at;
     }
     return nullptr;
@@ -247,7 +247,7 @@ bool WordFilter_MaskPieces(char* out, bool allowEmpty, const char* const* pieces
     for (int piece = 0; piece < count; ++piece) {
         const char* text = (pieces && pieces[piece]) ? pieces[piece] : "";
         for (const char* at = text; *at;) {
-            const uint32_t charLength = CharLength(at);
+            const uint32_t charLength = FilterCharLength(at);
             if (length + charLength > kWordFilterTextMax) break;
             for (uint32_t i = 0; i < charLength; ++i) {
                 joined[length] = at[i];

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int32_t kCellWidth = 8;
-constexpr int32_t kCellHeight = 10;
+constexpr int32_t kTextCellWidth = 8;
+constexpr int32_t kTextCellHeight = 10;
 constexpr int32_t kAdvance = 6;
 constexpr int32_t kFontPageSize = 256;
 constexpr int32_t kDebugListLayers = 10;
@@ -16,7 +16,7 @@ DxDrawList g_debugList;
 
 void DrawLineBox(DxDrawList* list, int32_t startX, int32_t lineY, int32_t endX, float scaleY, int32_t layer) {
     if (endX <= startX) return;
-    DrawList_AddSolidRect(list, startX - 1, lineY - 1, endX - startX + 1, int32_t(kCellHeight * scaleY),
+    DrawList_AddSolidRect(list, startX - 1, lineY - 1, endX - startX + 1, int32_t(kTextCellHeight * scaleY),
                           kDebugTextBoxColour, layer, 0);
 }
 
@@ -26,8 +26,8 @@ int32_t DebugText_Draw(DxDrawList* list, int32_t x, int32_t y, const char* text,
                        uint32_t colour, int32_t layer) {
     if (!text) return 0;
     const DxTexHandle font = DxDebugFont_GetTexture();
-    const int32_t glyphW = int32_t(kCellWidth * scaleX);
-    const int32_t glyphH = int32_t(kCellHeight * scaleY);
+    const int32_t glyphW = int32_t(kTextCellWidth * scaleX);
+    const int32_t glyphH = int32_t(kTextCellHeight * scaleY);
     int32_t penX = x;
     int32_t lineEnd = x;
     int32_t queued = 0;
@@ -42,9 +42,9 @@ int32_t DebugText_Draw(DxDrawList* list, int32_t x, int32_t y, const char* text,
         if (c < kDebugFontFirstChar) continue;
         const int32_t i = c - kDebugFontFirstChar;
         if (font) {
-            const int32_t sx = i * kCellWidth % kFontPageSize;
-            const int32_t sy = i * kCellWidth / kFontPageSize * kCellHeight;
-            queued += DrawList_AddTexRect(list, font, penX, y, glyphW, glyphH, sx, sy, kCellWidth, kCellHeight, colour,
+            const int32_t sx = i * kTextCellWidth % kFontPageSize;
+            const int32_t sy = i * kTextCellWidth / kFontPageSize * kTextCellHeight;
+            queued += DrawList_AddTexRect(list, font, penX, y, glyphW, glyphH, sx, sy, kTextCellWidth, kTextCellHeight, colour,
                                           0, layer, 0);
         } else {
             queued += DrawList_AddSolidRect(list, penX, y, glyphW, glyphH, colour, layer, 0);

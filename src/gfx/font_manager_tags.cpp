@@ -15,9 +15,9 @@ namespace {
 bool g_iconTableSet = false;
 
 constexpr const char* kImageFontPath = "BattleRes/win_mes/cg/cg_image_font";
-constexpr uint8_t kReplaceBlend = 5;
-constexpr uint8_t kAlphaBlend = 1;
-constexpr uint8_t kLinearFilter = 2;
+constexpr uint8_t kTagReplaceBlend = 5;
+constexpr uint8_t kTagAlphaBlend = 1;
+constexpr uint8_t kTagLinearFilter = 2;
 constexpr int32_t kFixedMarkSize = 8;
 constexpr int32_t kQuotedMax = 256;
 // Latin fonts draw their marks a little right and low, and three times as
@@ -63,7 +63,7 @@ Marker MarkerAt(int32_t kind, const char* text, int32_t* length) {
 
 uint32_t InlineEmphasisMark(int32_t kind) { return IsDoubleByteKind(kind) ? kMarkerCodes[kind][2] : '.'; }
 
-bool IsBlank(int32_t kind, const GlyphCursor& cursor) {
+bool IsBlankGlyph(int32_t kind, const GlyphCursor& cursor) {
     if (cursor.code == ' ' || cursor.code == '\t') return true;
     return cursor.consumed == 2 &&
            StrUtil_IsDoubleByteSpace(kind, cursor.text, uint32_t(cursor.index), uint32_t(cursor.index + 2));
@@ -89,12 +89,12 @@ struct PictureQuad {
     uint8_t filter;
 
     explicit PictureQuad(uint8_t filterMode) : filter(Dx_SetCurrentFilterMode(filterMode)) {
-        Dx_SetCurrentBlendMode(kReplaceBlend);
+        Dx_SetCurrentBlendMode(kTagReplaceBlend);
         DrawList_Reset(list);
     }
     ~PictureQuad() {
         DrawList_Flush(list);
-        Dx_SetCurrentBlendMode(kAlphaBlend);
+        Dx_SetCurrentBlendMode(kTagAlphaBlend);
         Dx_SetCurrentFilterMode(filter);
     }
 };
@@ -452,7 +452,7 @@ char* CD3DXFontManageEx::OnEscape(GlyphCursor& cursor, char* text) {
         const int32_t n = (text[2] - '0') * 100 + (text[3] - '0') * 10 + (text[4] - '0');
         int32_t sx, sy, sw, sh;
         if (DxTexHandle page = TexAtlas_FindEntry(n, drawer.pixelSize, &sx, &sy, &sw, &sh)) {
-            PictureQuad quad(kLinearFilter);
+            PictureQuad quad(kTagLinearFilter);
             DrawList_AddTexRect(quad.list, page, cursor.penX, cursor.penY, drawer.pixelSize, drawer.pixelSize, sx, sy,
                                 sw, sh, GlyphDrawer_Colour(&drawer), 0, 0, 1);
         }
@@ -469,7 +469,7 @@ void CD3DXFontManageEx::AfterGlyph(GlyphCursor& cursor) {
     if (baseRecording_ && ruby_.baseCount < kRubyMaxGlyphs)
         ruby_.base[ruby_.baseCount++] = {cursor.penX, cursor.advance};
     const int32_t kind = GlyphDrawer_Kind(&drawer);
-    if (emphasisOn_ && !IsBlank(kind, cursor)) {
+    if (emphasisOn_ && !IsBlankGlyph(kind, cursor)) {
         const bool singleByte = BMFont_IsSingleByteKind(kind);
         const int32_t size = emphasisDrawer.pixelSize;
         const int32_t x = cursor.penX + (cursor.advance - size) / 2 + (singleByte ? kSingleByteMarkShiftX : 0);

@@ -4,7 +4,7 @@ namespace {
 constexpr int32_t kSpeedFrames[] = {180, 135, 90, 60, 40, 20};
 constexpr int32_t kImmediateSpeed = 6;
 
-void Finish(FrameFade* fade) {
+void FinishFade(FrameFade* fade) {
     fade->totalFrames = 1;
     fade->currentFrame = 1;
 }
@@ -12,12 +12,12 @@ void Finish(FrameFade* fade) {
 
 void FrameFade_Clear(FrameFade* fade) {
     *fade = FrameFade{};
-    Finish(fade);
+    FinishFade(fade);
 }
 
 int FrameFade_SetFrames(FrameFade* fade, int32_t frames) {
     if (frames <= 0) {
-        Finish(fade);
+        FinishFade(fade);
         return 1;
     }
     fade->totalFrames = frames;
@@ -42,7 +42,7 @@ void FrameFade_SetSpeed(FrameFade* fade, int32_t speed) {
         fade->totalFrames = kSpeedFrames[speed];
         fade->currentFrame = 0;
     } else if (speed == kImmediateSpeed) {
-        Finish(fade);
+        FinishFade(fade);
     }
 }
 

@@ -8,9 +8,9 @@
 #include "gfx/texture_target.h"
 
 namespace {
-constexpr uint8_t kPointFilter = 1;
-constexpr uint8_t kReplaceBlend = 5;
-constexpr uint8_t kAlphaBlend = 1;
+constexpr uint8_t kMessagePointFilter = 1;
+constexpr uint8_t kMessageReplaceBlend = 5;
+constexpr uint8_t kMessageAlphaBlend = 1;
 constexpr int32_t kWipeListCommands = 1024;
 constexpr int32_t kStartWipeStep = 2;
 constexpr int32_t kWipeAcceleration = 4;
@@ -145,7 +145,7 @@ void CMessageTexture::EraseTexts(const int32_t* ids, int32_t count) {
     std::sort(rows.begin(), rows.end());
     CDxTargetArray saved;
     TextureTarget_Bind(sheet, &saved);
-    Dx_SetCurrentBlendMode(kReplaceBlend);
+    Dx_SetCurrentBlendMode(kMessageReplaceBlend);
     DrawList_Reset(&list_);
     // The walk runs layer 0 (alpha test off), then layer 1 newest first: the
     // cleared rows, and last the alpha test switched back on.
@@ -160,7 +160,7 @@ void CMessageTexture::EraseTexts(const int32_t* ids, int32_t count) {
     }
     DrawList_AddAlphaTestState(&list_, 0, 0);
     DrawList_Flush(&list_);
-    Dx_SetCurrentBlendMode(kAlphaBlend);
+    Dx_SetCurrentBlendMode(kMessageAlphaBlend);
     TextureTarget_Restore(&saved);
     for (int32_t row : rows) slots[size_t(row)] = -1;
 }
@@ -205,7 +205,7 @@ int32_t CMessageTexture::RenderLines(int32_t reveal) {
         y = 0;
         drawLayer = 0;
     }
-    const uint8_t filter = Dx_SetCurrentFilterMode(kPointFilter);
+    const uint8_t filter = Dx_SetCurrentFilterMode(kMessagePointFilter);
     const bool all = reveal < 0;
     int64_t remaining = all || pieceWidth <= 0 ? 0 : int64_t(reveal) * pieceWidth;
     int32_t lines = 0;

@@ -14,7 +14,7 @@ constexpr uint8_t kBlendNormal = 1;
 constexpr uint8_t kBlendOpaqueCopy = 5;
 constexpr uint8_t kFilterPoint = 1;
 constexpr uint8_t kFilterLinear = 2;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr uint32_t kTargetOpaqueBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The present list holds the black clear (layer 0) and the picture (layer 1).
 constexpr int32_t kPresentLayers = 2;
@@ -96,7 +96,7 @@ void ScreenTargetSet_DrawCopy(uint32_t colour, int32_t layer) {
 PresentColours ScreenPresent_Colours(int32_t brightness) {
     if (brightness < 4) {
         const uint32_t grey = uint32_t((brightness + 6) * 255 / 10) & 0xFF;
-        return {kOpaqueBlack | grey << 16 | grey << 8 | grey, 0};
+        return {kTargetOpaqueBlack | grey << 16 | grey << 8 | grey, 0};
     }
     if (brightness == 4) return {kWhite, 0};
     const uint32_t add = uint32_t(9 * brightness - 36) & 0xFF;
@@ -122,7 +122,7 @@ void ScreenPresent_Draw(const ScreenPresentParams& params) {
     Dx_SetCurrentFilterMode(params.linearFilter ? kFilterLinear : kFilterPoint);
     if (params.clearFirst)
         DrawList_AddSolidRect(g_currentPresentList, 0, 0, DxDevice_GetBackBufferWidth(),
-                              DxDevice_GetBackBufferHeight(), kOpaqueBlack, 0, 0);
+                              DxDevice_GetBackBufferHeight(), kTargetOpaqueBlack, 0, 0);
     const PresentColours colours = ScreenPresent_Colours(g_DisplaySettings.Brightness);
     DrawList_AddTexRect(g_currentPresentList, ScreenTarget_Current(), params.dstX, params.dstY, params.dstWidth,
                         params.dstHeight, params.srcX, params.srcY, params.srcWidth, params.srcHeight,

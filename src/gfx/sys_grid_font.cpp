@@ -19,9 +19,9 @@ constexpr int32_t kDefaultColumns = 1;
 constexpr int32_t kDefaultAdvance = 16;
 // Grid text goes above the layer the caller names, over what it labels.
 constexpr int32_t kLayerLift = 256;
-constexpr uint8_t kPointFilter = 1;
-constexpr uint8_t kLinearFilter = 2;
-constexpr uint8_t kBlendNormal = 1;
+constexpr uint8_t kGridPointFilter = 1;
+constexpr uint8_t kGridLinearFilter = 2;
+constexpr uint8_t kGridBlendNormal = 1;
 
 DxTexHandle g_debugFontTexture = nullptr;
 
@@ -68,7 +68,7 @@ void SysGridFont::DrawString(DxDrawList* list, int32_t x, int32_t y, const char*
     const int32_t h = height < 0 ? cellHeight : height;
     const float scale = w == cellWidth ? 1.0f : float(w) / float(cellWidth);
     if (!list) list = DrawList_Default();
-    Dx_SetCurrentFilterMode(kLinearFilter);
+    Dx_SetCurrentFilterMode(kGridLinearFilter);
     float pen = float(x);
     for (const char* p = text; *p; ++p) {
         const auto byte = uint8_t(*p);
@@ -85,8 +85,8 @@ void SysGridFont::DrawString(DxDrawList* list, int32_t x, int32_t y, const char*
         }
         pen += float(advance) * scale;
     }
-    Dx_SetCurrentBlendMode(kBlendNormal);
-    Dx_SetCurrentFilterMode(kPointFilter);
+    Dx_SetCurrentBlendMode(kGridBlendNormal);
+    Dx_SetCurrentFilterMode(kGridPointFilter);
 }
 
 int32_t SysGridFont::GetStringWidth(const char* text) const {

@@ -10,7 +10,7 @@
 namespace {
 
 bool IsSeparator(char c) { return c == ',' || c == '>'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
 uint32_t CharLength(const TextScan& scan) { return Text_CharLength(scan.kind, scan.position); }
 
@@ -21,17 +21,17 @@ void Step(TextScan& scan) { scan.position += CharLength(scan); }
 void CollectArgument(TextScan& scan, BoundedText& out, char stop) {
     while (*scan.position && !IsSeparator(*scan.position) && (stop == 0 || *scan.position != stop)) {
         const uint32_t length = CharLength(scan);
-        if (!IsBlank(*scan.position)) out.Put(scan.position, length);
+        if (!IsBlankChar(*scan.position)) out.Put(scan.position, length);
         scan.position += length;
     }
 }
 
-int Finish(TextScan& scan, bool advance) { return advance ? (TextScan_NextArgument(scan) == 1 ? 1 : 0) : 1; }
+int FinishScan(TextScan& scan, bool advance) { return advance ? (TextScan_NextArgument(scan) == 1 ? 1 : 0) : 1; }
 
 }  // namespace
 
 int TextScan_AtSeparator(const TextScan& scan) { return IsSeparator(*scan.position) ? 1 : 0; }
-int TextScan_AtBlank(const TextScan& scan) { return IsBlank(*scan.position) ? 1 : 0; }
+int TextScan_AtBlank(const TextScan& scan) { return IsBlankChar(*scan.position) ? 1 : 0; }
 int TextScan_AtDash(const TextScan& scan) { return *scan.position == '-' ? 1 : 0; }
 
 int TextScan_ReadInt(TextScan& scan, int32_t* out, bool advance) {
@@ -41,7 +41,7 @@ int TextScan_ReadInt(TextScan& scan, int32_t* out, bool advance) {
     // atoi's reading, with numbers past the int range held at its limits.
     const long value = std::strtol(digits, nullptr, 10);
     if (out) *out = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int32_t(value);
-    return Finish(scan, advance);
+    return FinishScan(scan, advance);
 }
 
 int TextScan_ReadQuoted(TextScan& scan, char* out, uint32_t outCapacity, bool advance, uint32_t* outLength) {
@@ -57,7 +57,7 @@ int TextScan_ReadQuoted(TextScan& scan, char* out, uint32_t outCapacity, bool ad
         if (*scan.position == '"') ++scan.position;
     }
     if (outLength) *outLength = text.Length();
-    return Finish(scan, advance);
+    return FinishScan(scan, advance);
 }
 
 int TextScan_ReadUntilDash(TextScan& scan, char* out, uint32_t outCapacity) {

@@ -3,10 +3,10 @@
 #include "shell/hook_call.h"
 
 namespace {
-InputServices g_services;
+InputServices g_inputServices;
 }  // namespace
 
-void Input_SetServices(const InputServices& services) { g_services = services; }
-const InputServices& Input_Services() { return g_services; }
+void Input_SetServices(const InputServices& services) { g_inputServices = services; }
+const InputServices& Input_Services() { return g_inputServices; }
 
-int32_t Input_StoreOverlayActive() { return Hook_Ask(g_services.storeOverlayActive, 0); }
+int32_t Input_StoreOverlayActive() { return Hook_Ask(g_inputServices.storeOverlayActive, 0); }

@@ -28,7 +28,7 @@ namespace {
 
 CPadConfigSys g_padConfigSys;
 PadButtonConfig g_padRecords[kPadCount];
-PadConfigServices g_services;
+PadConfigServices g_padConfigServices;
 
 // The button a row sits on; -1 for values no pad button has, so a damaged
 // file or record never indexes past the 32 button bytes.
@@ -112,12 +112,12 @@ bool PadConfig_AttackButtonsUnassigned(int32_t pad) {
     return true;
 }
 
-void PadConfig_SetServices(const PadConfigServices& services) { g_services = services; }
+void PadConfig_SetServices(const PadConfigServices& services) { g_padConfigServices = services; }
 
 void PadConfig_ApplySettings() {
-    if (!g_services.settingsPadRow) return;
+    if (!g_padConfigServices.settingsPadRow) return;
     for (int32_t pad = 0; pad < kPadCount; ++pad) {
-        const int8_t* row = g_services.settingsPadRow(pad);
+        const int8_t* row = g_padConfigServices.settingsPadRow(pad);
         if (!row) continue;
         PadButtonConfig& record = g_padRecords[pad];
         for (int32_t i = 0; i < kGameButtonRows; ++i) record.assignment[i] = i < kSettingsRowButtons ? row[i] : kUnassigned;

@@ -15,7 +15,7 @@ constexpr int32_t kVkBack = 8, kVkAlt = 18, kVkEscape = 27, kVkF4 = 115;
 
 constexpr PadButtonFlag kTestFlags[] = {kPadHeld, kPadPressed, kPadReleased};
 
-bool IsPad(int32_t pad) { return pad >= 0 && pad < kPadCount; }
+bool IsStatePad(int32_t pad) { return pad >= 0 && pad < kPadCount; }
 
 uint32_t DecideMask(const CPadInput& input) {
     return g_PadDecideCancelSwap ? input.GetCancelMask() : input.GetDecideMask();
@@ -66,7 +66,7 @@ void PadState_SetDecideCancelSwap(int32_t swap) { g_PadDecideCancelSwap = swap; 
 void PadState_Init(PadState& view) { view = PadState{}; }
 
 int32_t PadState::MergePad(CPadInput* input, int32_t pad, int32_t dirKind) {
-    if (!input || !IsPad(pad) || !input->IsPadPresent(pad)) return 0;
+    if (!input || !IsStatePad(pad) || !input->IsPadPresent(pad)) return 0;
     const PadRecord& record = input->pads[pad];
     if (dir.dir == 0 && (dirKind == kPadDirPlain || dirKind == kPadDirRepeat))
         PadDir_Merge(dir, dirKind == kPadDirPlain ? record.dir : record.repeatDir);

@@ -10,7 +10,7 @@
 
 namespace {
 
-PlayersInputServices g_services;
+PlayersInputServices g_playersInputServices;
 
 constexpr int32_t kAttackBits = 0xF;
 constexpr int32_t kDefaultAttackButtons = 4;  // game buttons A-D sit on buttons 0-3
@@ -18,7 +18,7 @@ constexpr int32_t kMenuDecideKey = 5;         // position of the decide key in a
 constexpr int32_t kPlayTypeVersus = 1;
 
 int32_t GameButtonsPressed(int32_t pad, const PadState& view) {
-    if (g_services.gameButtonsPressed) return g_services.gameButtonsPressed(pad, view);
+    if (g_playersInputServices.gameButtonsPressed) return g_playersInputServices.gameButtonsPressed(pad, view);
     if (!view.source) return 0;
     int32_t bits = 0;
     for (int32_t button = 0; button < kDefaultAttackButtons; ++button)
@@ -30,7 +30,7 @@ int32_t GameButtonsPressed(int32_t pad, const PadState& view) {
 int32_t KeyboardGameBits(int32_t pad) { return pad == 0 || pad == 1 ? KeyPlayer_GetButtonBits(pad) : 0; }
 
 int32_t PlayType() { return Hook_Ask(Input_Services().playType, 0); }
-int32_t SinglePlayerSlot() { return Hook_Ask(g_services.singlePlayerSlot, 0); }
+int32_t SinglePlayerSlot() { return Hook_Ask(g_playersInputServices.singlePlayerSlot, 0); }
 
 void BattleView(PadState& view, int32_t player) {
     PadState_Init(view);
@@ -43,7 +43,7 @@ bool AttackOrStart(int32_t player) {
     PadState battle;
     BattleView(battle, player);
     if ((GameButtonsPressed(pad, battle) | KeyboardGameBits(pad)) & kAttackBits) return true;
-    if (Hook_Ask(g_services.attackButtonsUnassigned, false, pad) && PadState_CheckDecide(battle, kPadTestPressed))
+    if (Hook_Ask(g_playersInputServices.attackButtonsUnassigned, false, pad) && PadState_CheckDecide(battle, kPadTestPressed))
         return true;
     if (PadState_CheckSubButton(battle, kPadTestPressed)) return true;
     PadState menu;
@@ -67,7 +67,7 @@ bool BattleViewTest(int32_t player, int32_t (*check)(const PadState&, int32_t)) 
 
 }  // namespace
 
-void Players_SetServices(const PlayersInputServices& services) { g_services = services; }
+void Players_SetServices(const PlayersInputServices& services) { g_playersInputServices = services; }
 
 int32_t Players_AnyAttackOrStart() { return AttackOrStart(0) || AttackOrStart(1) ? 1 : 0; }
 
@@ -76,7 +76,7 @@ int32_t Players_AnyAttackOrStartActive() {
     const bool single = playType == 0 || playType == 2 || playType == 3;
     for (int32_t slot = 0; slot < kPadPlayerCount; ++slot) {
         if (single && slot != SinglePlayerSlot()) continue;
-        if (Hook_Ask(g_services.slotSkipped, false, slot)) continue;
+        if (Hook_Ask(g_playersInputServices.slotSkipped, false, slot)) continue;
         if (AttackOrStart(slot)) return 1;
     }
     return 0;

@@ -16,14 +16,14 @@ constexpr int32_t kWordNoPad = 51;
 constexpr int32_t kDialogLayer = 1158;
 constexpr int32_t kDialogInputLevel = 1;
 
-PadJoinServices g_services;
+PadJoinServices g_padJoinServices;
 CPadJoinCheck g_padJoinCheck;
 
 bool PadPresent(int32_t pad) { return g_MenuPadInput && g_MenuPadInput->IsPadPresent(pad); }
 
 }  // namespace
 
-void PadJoinCheck_SetServices(const PadJoinServices& services) { g_services = services; }
+void PadJoinCheck_SetServices(const PadJoinServices& services) { g_padJoinServices = services; }
 
 CPadJoinCheck& PadJoinCheck_Get() { return g_padJoinCheck; }
 
@@ -59,7 +59,7 @@ bool CPadJoinCheck::PlayersPadsPresent() {
     for (int32_t player = 0; player < kPadPlayerCount; ++player) {
         int32_t pad = g_PlayerPadTable.pad[player];
         if (pad != kNoPad && g_PlayerPadTable.exempt[player]) continue;
-        if (Hook_Ask(g_services.netMatchActive, 0)) pad = 0;
+        if (Hook_Ask(g_padJoinServices.netMatchActive, 0)) pad = 0;
         if (pad == kNoPad) continue;
         if (!PadPresent(pad)) {
             lostPlayer = player;
@@ -94,7 +94,7 @@ void CPadJoinCheck::OpenDialog() {
                                  ? SysWord_FormatNumber(SysString_Get(kWordPlayerLost), lostPlayer + 1)
                                  : std::string(SysString_Get(kWordNoPad));
     dialog->AddButton(text.c_str());
-    if (!Hook_Ask(g_services.netDialogSuppress, 0)) dialog->SetModalLayer(kDialogInputLevel);
+    if (!Hook_Ask(g_padJoinServices.netDialogSuppress, 0)) dialog->SetModalLayer(kDialogInputLevel);
     dialog->Open();
 }
 
@@ -103,7 +103,7 @@ bool CPadJoinCheck::DialogShouldClose() const {
 }
 
 void CPadJoinCheck::Update() {
-    if (lost && !dialog && Hook_Ask(g_services.disconnectMessageOn, 1)) OpenDialog();
+    if (lost && !dialog && Hook_Ask(g_padJoinServices.disconnectMessageOn, 1)) OpenDialog();
     if (!dialog) return;
     if (DialogShouldClose()) dialog->Close();
     dialog->Update();

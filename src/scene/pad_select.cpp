@@ -27,7 +27,7 @@ constexpr const char* kFrameSheet = "grpdat/System/sys_controller00";
 constexpr const char* kConsoleSheet = "grpdat/System/sys_controller_ps4";
 constexpr const char* kOtherSheet = "grpdat/System/sys_controller_steam";
 
-bool PadPresent(int32_t pad) { return g_MenuPadInput && g_MenuPadInput->IsPadPresent(pad); }
+bool SelectPadPresent(int32_t pad) { return g_MenuPadInput && g_MenuPadInput->IsPadPresent(pad); }
 
 // One sheet read whole by the loader; the texture is made on the game thread.
 struct SheetFile {
@@ -87,7 +87,7 @@ PadSelectPoint CPadSelect::ColumnPosition(int32_t pad) const {
 void CPadSelect::UpdatePresence() {
     presentCount = 0;
     for (int32_t pad = 0; pad < kPadSelectPads; ++pad) {
-        present[pad] = PadPresent(pad) ? 1 : 0;
+        present[pad] = SelectPadPresent(pad) ? 1 : 0;
         presentCount += present[pad];
     }
     for (int32_t pad = 0; pad < kPadSelectPads; ++pad) {

@@ -7,16 +7,16 @@
 int32_t SceneLeaveAllowed = 0;
 
 namespace {
-SceneLeaveServices g_services;
+SceneLeaveServices g_sceneLeaveServices;
 
 int32_t Ask(int32_t (*query)()) { return Hook_Ask(query, 0); }
 }  // namespace
 
-void SceneLeave_SetServices(const SceneLeaveServices& services) { g_services = services; }
+void SceneLeave_SetServices(const SceneLeaveServices& services) { g_sceneLeaveServices = services; }
 
 int32_t Scene_MustReturnToTitle() {
     if (!SceneLeaveAllowed) return 0;
-    const SceneLeaveServices& s = g_services;
+    const SceneLeaveServices& s = g_sceneLeaveServices;
     return (Ask(s.connectionLost) || Ask(s.signedOut) || Input_StoreOverlayActive() ||
             Ask(s.netAbortCode) != 0 || Ask(s.serviceFault))
                ? 1
@@ -24,7 +24,7 @@ int32_t Scene_MustReturnToTitle() {
 }
 
 int32_t Scene_ReturnToTitle() {
-    const SceneLeaveServices& s = g_services;
+    const SceneLeaveServices& s = g_sceneLeaveServices;
     Hook_Call(s.clearMatchRequest);
     const int32_t scene = g_SceneState.scene;
     const bool listReplay =

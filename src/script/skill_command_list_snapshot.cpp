@@ -79,7 +79,7 @@ bool ReadCommand(ByteReader& reader, CmdCommand& command) {
     return !reader.Failed();
 }
 
-bool ReadSkill(ByteReader& reader, const uint8_t* in, StoredSkill& skill) {
+bool ReadStoredSkill(ByteReader& reader, const uint8_t* in, StoredSkill& skill) {
     skill.num = reader.BeI32();
     skill.commandCheckMuki = reader.BeI32();
     skill.flags = reader.BeU32();
@@ -152,7 +152,7 @@ size_t CBtlSkillCommandList::LoadState(const uint8_t* in, size_t size) {
         return 0;
     std::vector<StoredSkill> stored(count);
     for (StoredSkill& skill : stored)
-        if (!ReadSkill(reader, in, skill)) return 0;
+        if (!ReadStoredSkill(reader, in, skill)) return 0;
 
     CBtlStatusStack::LoadState(in + stackAt, stackBytes);
     loaded_ = loaded;

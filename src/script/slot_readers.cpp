@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsNumber(const sqbind::Object& value) {
+bool SlotIsNumber(const sqbind::Object& value) {
     return value.GetType() == OT_INTEGER || value.GetType() == OT_FLOAT;
 }
 
@@ -10,12 +10,12 @@ bool IsNumber(const sqbind::Object& value) {
 
 int32_t Sqrat_GetIntSlot(const sqbind::Object& table, const char* name, int32_t fallback) {
     const sqbind::Object slot = table.GetSlot(name);
-    return IsNumber(slot) ? slot.ToInt() : fallback;
+    return SlotIsNumber(slot) ? slot.ToInt() : fallback;
 }
 
 int16_t Sqrat_GetShortSlot(const sqbind::Object& table, const char* name, int16_t fallback) {
     const sqbind::Object slot = table.GetSlot(name);
-    return IsNumber(slot) ? int16_t(slot.ToInt()) : fallback;
+    return SlotIsNumber(slot) ? int16_t(slot.ToInt()) : fallback;
 }
 
 const char* Sqrat_GetStringSlot(const sqbind::Object& table, const char* name) {

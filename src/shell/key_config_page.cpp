@@ -115,7 +115,7 @@ void KeyConfigPage::Tick(const std::vector<KeyDeviceState>& devices, bool visibl
 
 namespace {
 
-bool Refuse(std::string* problem, const char* text) {
+bool RefuseKeyConfig(std::string* problem, const char* text) {
     if (problem) *problem = text;
     return false;
 }
@@ -146,26 +146,26 @@ bool KeyConfigPage_ApplySetting(const std::string& setting, const std::vector<st
     const size_t dot = name.find('.');
     const int32_t player = ReadNumber(name.substr(3, dot == std::string::npos ? std::string::npos : dot - 3), 1, 4) - 1;
     if (equals == std::string::npos || player < 0)
-        return Refuse(problem, "key settings are key<1-4>.<row 0-23>=<code 0-34 or name>, key<1-4>.device=<entry> "
+        return RefuseKeyConfig(problem, "key settings are key<1-4>.<row 0-23>=<code 0-34 or name>, key<1-4>.device=<entry> "
                                "and key<1-4>=defaults");
     KeyConfigPage page;
     page.Open(controllers);
     page.SelectPlayer(player);
     const std::string part = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (dot == std::string::npos) {
-        if (value != "defaults") return Refuse(problem, "key<P> takes only \"defaults\"");
+        if (value != "defaults") return RefuseKeyConfig(problem, "key<P> takes only \"defaults\"");
         page.SetDefaults();
     } else if (part == "device") {
         const int32_t entry = ReadNumber(value, 0, int32_t(page.controllerList.size()) - 1);
-        if (entry < 0) return Refuse(problem, "key<P>.device takes an entry of the controller list (0 none)");
+        if (entry < 0) return RefuseKeyConfig(problem, "key<P>.device takes an entry of the controller list (0 none)");
         page.SelectController(entry);
     } else {
         const int32_t row = ReadNumber(part, 0, kKeyConfigRows - 1);
         const int32_t code = ReadCode(value);
-        if (row < 0 || code < 0) return Refuse(problem, "key<P>.<row 0-23> takes a code 0-34 or its name");
+        if (row < 0 || code < 0) return RefuseKeyConfig(problem, "key<P>.<row 0-23> takes a code 0-34 or its name");
         page.SelectRowValue(row, code);
     }
-    if (!page.Close()) return Refuse(problem, "the key configuration file cannot be written");
+    if (!page.Close()) return RefuseKeyConfig(problem, "the key configuration file cannot be written");
     return true;
 }
 

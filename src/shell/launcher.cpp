@@ -47,7 +47,7 @@ bool ReadDisplay(const std::string& text, int32_t* width, int32_t* height) {
     return true;
 }
 
-bool Refuse(std::string* problem, const char* text) {
+bool RefuseLaunch(std::string* problem, const char* text) {
     if (problem) *problem = text;
     return false;
 }
@@ -175,7 +175,7 @@ bool Launcher_WriteSystemInfo() {
 bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {
     if (KeyConfigPage_IsSetting(setting)) return KeyConfigPage_ApplySetting(setting, KeyConfigPage_Controllers(), problem);
     const size_t equals = setting.find('=');
-    if (equals == std::string::npos) return Refuse(problem, "a setting is NAME=VALUE");
+    if (equals == std::string::npos) return RefuseLaunch(problem, "a setting is NAME=VALUE");
     const std::string name = setting.substr(0, equals), value = setting.substr(equals + 1);
     LauncherSettings& s = g_LauncherSettings;
     int64_t number = 0;
@@ -183,26 +183,26 @@ bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {
     const bool bit = whole && (number == 0 || number == 1);
     if (name == "display") {
         if (!ReadDisplay(value, &s.displayWidth, &s.displayHeight))
-            return Refuse(problem, "display takes WxH from 640x480 to 16384x16384");
+            return RefuseLaunch(problem, "display takes WxH from 640x480 to 16384x16384");
     } else if (name == "screen") {
-        if (!whole || number < 0 || number > 2) return Refuse(problem, "screen takes 0, 1 or 2");
+        if (!whole || number < 0 || number > 2) return RefuseLaunch(problem, "screen takes 0, 1 or 2");
         s.screenMode = int32_t(number);
     } else if (name == "radio") {
-        if (!bit) return Refuse(problem, "radio takes 0 or 1");
+        if (!bit) return RefuseLaunch(problem, "radio takes 0 or 1");
         s.radioWord = int32_t(number);
     } else if (name == "value") {
         // The edit box's own rule: a number outside 1-300 becomes 300.
-        if (!whole) return Refuse(problem, "value takes a whole number (1-300, anything else becomes 300)");
+        if (!whole) return RefuseLaunch(problem, "value takes a whole number (1-300, anything else becomes 300)");
         s.value1081 = Launcher_ClampValue(number);
     } else if (name.compare(0, 6, "option") == 0) {
         int64_t id = 0;
         const int32_t index = ReadInt(name.substr(6), &id) ? Launcher_OptionIndex(int32_t(id)) : -1;
         if (index < 0)
-            return Refuse(problem, "the check boxes are option1060-1064, option1084-1086 and option1089");
-        if (!bit) return Refuse(problem, "a check box takes 0 or 1");
+            return RefuseLaunch(problem, "the check boxes are option1060-1064, option1084-1086 and option1089");
+        if (!bit) return RefuseLaunch(problem, "a check box takes 0 or 1");
         s.options[index] = int32_t(number);
     } else {
-        return Refuse(problem, "the settings are display, screen, option<ID>, radio, value and key<P>...");
+        return RefuseLaunch(problem, "the settings are display, screen, option<ID>, radio, value and key<P>...");
     }
     return true;
 }

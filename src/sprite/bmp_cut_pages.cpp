@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kPage = kBmpCutPageSize;
+constexpr int kCutPage = kBmpCutPageSize;
 
 enum PixelMode { PixelMode_Indices = 0, PixelMode_AlphaMask = 1, PixelMode_IndexAlpha = 2 };
 
@@ -68,7 +68,7 @@ void WriteCell(BmpCutPage& page, const BmpCutPlacement& at, const CellSource& s)
     if (page.format != BmpCutPage_A8R8G8B8 && !indices) return;
     for (int y = 0; y < at.height; ++y)
         for (int x = 0; x < at.width; ++x) {
-            uint8_t* out = page.pixels.data() + ((at.y + y) * kPage + at.x + x) * bpp;
+            uint8_t* out = page.pixels.data() + ((at.y + y) * kCutPage + at.x + x) * bpp;
             const uint8_t index = s.palette ? s.pixels[y * s.width + x] : 0;
             if (page.format == BmpCutPage_A8) {
                 *out = index;
@@ -131,7 +131,7 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
         BmpCutPage& page = set->pages[size_t(p)];
         const bool indexPage = uint32_t(p) < set->palettedPageLimit;
         page.format = indexPage ? (indexShader ? BmpCutPage_A8 : BmpCutPage_A1R5G5B5) : BmpCutPage_A8R8G8B8;
-        page.pixels.assign(size_t(kPage * kPage * BmpCut_BytesPerPixel(page.format)), 0);
+        page.pixels.assign(size_t(kCutPage * kCutPage * BmpCut_BytesPerPixel(page.format)), 0);
     }
     const int half = count / 2;
     if (palettes[0]) PAni_SetPalettePair(set, palettes[0], palettes[half] ? palettes[half] : palettes[0]);
@@ -157,7 +157,7 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
             if (cell.flag != 0) continue;
             const size_t bytes = size_t(BmpCut_CellBytes(kind, place.width, place.height));
             if (at + bytes > set->pixels[n].size()) break;
-            if (place.page < set->pageCount && place.x + place.width <= kPage && place.y + place.height <= kPage)
+            if (place.page < set->pageCount && place.x + place.width <= kCutPage && place.y + place.height <= kCutPage)
                 WriteCell(set->pages[size_t(place.page)], place,
                           {kind, set->pixels[n].data() + at, palette, place.width, place.height});
             at += bytes;

@@ -17,7 +17,7 @@ struct CellCache {
     int64_t pinnedTotal = 0;
 };
 
-CellCache& Cache() {
+CellCache& TheCellCache() {
     static CellCache cache;
     return cache;
 }
@@ -58,7 +58,7 @@ void CopyCell(const BmpCutPage& page, const BmpCutPlacement& from, int toX, int 
 
 // Trimming that spares one texture: the one just added for a draw in progress.
 void Trim(DxTexHandle keep) {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     if (c.budgetTotal < kKdx6CacheBudget) return;
     for (int32_t threshold = kKdx6CacheTrimFirstAge; threshold >= 0; --threshold) {
         for (size_t i = 0; i < c.entries.size() && c.budgetTotal >= kKdx6CacheTrimTarget;) {
@@ -75,7 +75,7 @@ void Trim(DxTexHandle keep) {
 }
 
 void Append(const Kdx6CellTexCacheEntry& entry) {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     c.entries.push_back(entry);
     c.budgetTotal += entry.budgetBytes;
     c.pinnedTotal += entry.pinnedBytes;
@@ -130,7 +130,7 @@ DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) 
 DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t key, bool pinned, bool) {
     const BmpCutImage* record = BmpCut_Image(set, image);
     if (!record) return nullptr;
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     if (c.enabled)
         if (Kdx6CellTexCacheEntry* found = Kdx6Draw_CacheFind(key); found && found->texture) return found->texture;
     DxTexHandle texture = Kdx6Draw_BuildCellTexture(set, image);
@@ -150,19 +150,19 @@ DxTexHandle Kdx6Draw_GetCellTexture(BmpCutImageSet* set, int32_t image, uint32_t
 }
 
 void Kdx6Draw_CacheEnable() {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     if (c.enabled) return;
     c.entries.reserve(kKdx6CacheRoom);
     c.enabled = true;
     c.agingPaused = false;
 }
 
-bool Kdx6Draw_CacheIsEnabled() { return Cache().enabled; }
-void Kdx6Draw_CachePauseAging() { Cache().agingPaused = true; }
-void Kdx6Draw_CacheResumeAging() { Cache().agingPaused = false; }
+bool Kdx6Draw_CacheIsEnabled() { return TheCellCache().enabled; }
+void Kdx6Draw_CachePauseAging() { TheCellCache().agingPaused = true; }
+void Kdx6Draw_CacheResumeAging() { TheCellCache().agingPaused = false; }
 
 void Kdx6Draw_CacheTick() {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     if (c.sortNeeded) {
         std::stable_sort(c.entries.begin(), c.entries.end(),
                          [](const Kdx6CellTexCacheEntry& a, const Kdx6CellTexCacheEntry& b) { return a.key < b.key; });
@@ -179,7 +179,7 @@ void Kdx6Draw_CacheTick() {
 }
 
 void Kdx6Draw_CacheRemove(int32_t index) {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     if (index < 0 || size_t(index) >= c.entries.size()) return;
     Kdx6CellTexCacheEntry& e = c.entries[size_t(index)];
     DxTex_Release(e.texture);
@@ -189,7 +189,7 @@ void Kdx6Draw_CacheRemove(int32_t index) {
 }
 
 void Kdx6Draw_CacheClear() {
-    CellCache& c = Cache();
+    CellCache& c = TheCellCache();
     for (Kdx6CellTexCacheEntry& e : c.entries) DxTex_Release(e.texture);
     c.entries.clear();
     c.budgetTotal = c.pinnedTotal = 0;
@@ -203,7 +203,7 @@ void Kdx6Draw_CacheAdd(const Kdx6CellTexCacheEntry& entry) {
 }
 
 Kdx6CellTexCacheEntry* Kdx6Draw_CacheFind(uint32_t key) {
-    for (Kdx6CellTexCacheEntry& e : Cache().entries)
+    for (Kdx6CellTexCacheEntry& e : TheCellCache().entries)
         if (e.key == key) {
             e.age = 0;
             return &e;
@@ -212,15 +212,15 @@ Kdx6CellTexCacheEntry* Kdx6Draw_CacheFind(uint32_t key) {
 }
 
 const Kdx6CellTexCacheEntry* Kdx6Draw_CacheFirst() { return Kdx6Draw_CacheEntry(0); }
-int32_t Kdx6Draw_CacheCount() { return int32_t(Cache().entries.size()); }
+int32_t Kdx6Draw_CacheCount() { return int32_t(TheCellCache().entries.size()); }
 
 const Kdx6CellTexCacheEntry* Kdx6Draw_CacheEntry(int32_t index) {
-    const auto& entries = Cache().entries;
+    const auto& entries = TheCellCache().entries;
     return index >= 0 && size_t(index) < entries.size() ? &entries[size_t(index)] : nullptr;
 }
 
-int64_t Kdx6Draw_CacheBudgetTotal() { return Cache().budgetTotal; }
-int64_t Kdx6Draw_CachePinnedTotal() { return Cache().pinnedTotal; }
+int64_t Kdx6Draw_CacheBudgetTotal() { return TheCellCache().budgetTotal; }
+int64_t Kdx6Draw_CachePinnedTotal() { return TheCellCache().pinnedTotal; }
 
 int32_t Kdx6Draw_MarkImagePages(int32_t image, const BmpCutImageSet* set, uint8_t* table) {
     const BmpCutImage* record = BmpCut_Image(set, image);

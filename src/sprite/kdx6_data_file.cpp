@@ -423,7 +423,7 @@ void MergePattern(Kdx6Pattern* existing, Kdx6Pattern* incoming) {
     existing->flags = incoming->flags;
 }
 
-bool ReadPattern(ByteReader& in, Kdx6PatternList* list, int32_t number) {
+bool ReadKdxPattern(ByteReader& in, Kdx6PatternList* list, int32_t number) {
     const bool valid = number >= 0 && number < kKdx6MaxPatterns;
     Kdx6Pattern* old = valid ? list->patterns[size_t(number)].get() : nullptr;
     const bool keep = valid && (!old || old->frames.empty() || (old->flags & kKdx6PatternMerge));
@@ -500,7 +500,7 @@ int KDX6_ReadDataFile(const uint8_t* data, size_t size, Kdx6PatternList* list, i
     while (!in.Failed()) {
         const uint32_t tag = in.LeU32();
         if (tag == Tag("_END")) return 1;
-        if (tag == Tag("PSTR") && !ReadPattern(in, list, in.LeI32())) return 0;
+        if (tag == Tag("PSTR") && !ReadKdxPattern(in, list, in.LeI32())) return 0;
     }
     return 0;
 }

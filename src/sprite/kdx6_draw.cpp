@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kKdxTwoPi = 6.28318530718f;
 constexpr int32_t kScreenWidth = 1280, kScreenHeight = 720;
 
 // Which of a cell's four uv values (left, top, right, bottom) each quad
@@ -40,11 +40,11 @@ struct LayerDraw {
     CharaLightBlock* light;
 };
 
-uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+uint32_t ChannelOf(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
 
-uint32_t MultiplyColour(uint32_t a, uint32_t b) {
+uint32_t MultiplyKdxColour(uint32_t a, uint32_t b) {
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) out |= (Channel(a, shift) * Channel(b, shift) / 255) << shift;
+    for (int shift = 0; shift < 32; shift += 8) out |= (ChannelOf(a, shift) * ChannelOf(b, shift) / 255) << shift;
     return out;
 }
 
@@ -74,7 +74,7 @@ uint32_t LayerColour(const FrameDraw& d, const Kdx6Layer& layer, int32_t i) {
     }
     const uint32_t argb = uint32_t(alpha & 0xFF) << 24 | uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 |
                           uint32_t(b & 0xFF);
-    return MultiplyColour(argb, d.request->entries[size_t(i)].colour);
+    return MultiplyKdxColour(argb, d.request->entries[size_t(i)].colour);
 }
 
 // A cell quad's corners relative to the foot point: top-left, top-right,
@@ -200,7 +200,7 @@ const char* LightTechnique(int32_t pass, bool filter, bool gradient) {
     return kNames[pass][filter ? 1 : 0][gradient ? 1 : 0];
 }
 
-const char* WorldTechnique(int32_t drawType, const CharaLightBlock* light) {
+const char* KdxWorldTechnique(int32_t drawType, const CharaLightBlock* light) {
     switch (drawType) {
         case Kdx6DrawType_Normal:
         case Kdx6DrawType_Gradient:
@@ -240,13 +240,13 @@ void SetLightParams(CDxEffTag* tag, const CharaLightBlock& light, const DxMatrix
     }
 }
 
-void PushWorldTag(const FrameDraw& d, const LayerDraw& l, const CellQuad& q, const DxMatrix& world, float h0,
+void PushKdxWorldTag(const FrameDraw& d, const LayerDraw& l, const CellQuad& q, const DxMatrix& world, float h0,
                   int32_t paletteIndex) {
     const Kdx6DrawRequest& r = *d.request;
     const int32_t type = l.drawType;
     const bool palette = type == Kdx6DrawType_Normal || type == Kdx6DrawType_Gradient;
     CharaLightBlock* light = palette ? l.light : nullptr;
-    CDxEffTag* tag = DxEffTag_NewByName(WorldTechnique(type, light));
+    CDxEffTag* tag = DxEffTag_NewByName(KdxWorldTechnique(type, light));
     if (!tag) return;
     if (light) SetLightParams(tag, *light, l.matrix, q.bounds);
     if (type == Kdx6DrawType_Normal && !light) SetFloat(tag, "g_GrayScale", r.grayscale ? 1.0f : 0.0f);
@@ -274,7 +274,7 @@ void DrawCutCellWorld(const FrameDraw& d, const LayerDraw& l, int32_t paletteInd
     FetchCellTexture(r, &q);
     const DxMatrix world = DxMatrix_Multiply(l.matrix, *r.world);
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(l.blend);
-    if (q.index) PushWorldTag(d, l, q, world, l.matrix.m[13], paletteIndex);
+    if (q.index) PushKdxWorldTag(d, l, q, world, l.matrix.m[13], paletteIndex);
     if (DxDrawCommand* quad = DrawList_NewWorldQuad(r.drawList)) {
         for (int i = 0; i < 4; ++i)
             quad->worldQuad.v[i] = {q.corners[i].x, q.corners[i].y, 0.0f, l.colour,
@@ -402,7 +402,7 @@ DxMatrix KDX6_LayerMatrix(const Kdx6Layer& layer, const Kdx6Layer* next, float w
     m.m[12] += float(layer.offsetX);
     m.m[13] += float(layer.offsetY);
     auto turn = [&m](const DxVec3& axis, float turns) {
-        if (turns != 0.0f) m = DxMatrix_Multiply(m, DxMatrix_RotationAxis(axis, turns * kTwoPi));
+        if (turns != 0.0f) m = DxMatrix_Multiply(m, DxMatrix_RotationAxis(axis, turns * kKdxTwoPi));
     };
     const DxVec3 xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
     if (layer.rotationOrder == 0) {
@@ -430,7 +430,7 @@ void KDX6_DrawFrame(const Kdx6DrawRequest* request) {
     const bool eased = view.easingKind != 0;
     FrameDraw d{request, request->data->patterns[size_t(view.pattern)].get(), frame,
                 eased ? Kdx6PatternList_GetFrame(request->data, view.nextPattern, view.nextFrame) : nullptr,
-                eased ? Kdx6Ease(view.easingKind, view.t) : 1.0f, Channel(request->entries[0].colour, 24)};
+                eased ? Kdx6Ease(view.easingKind, view.t) : 1.0f, ChannelOf(request->entries[0].colour, 24)};
     for (int32_t i = kKdx6Layers - 1; i >= 0; --i) {
         const Kdx6Layer& layer = frame->display.layers[size_t(i)];
         if (!LayerShown(layer, i, request->layerMask)) continue;

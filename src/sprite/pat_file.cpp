@@ -102,7 +102,7 @@ bool ReadPartRef(ByteReader& in, PAniPartRef* ref) {
     return false;
 }
 
-bool ReadPattern(ByteReader& in, PAniPattern* pattern) {
+bool ReadPatPattern(ByteReader& in, PAniPattern* pattern) {
     while (!in.Failed()) {
         switch (in.LeU32()) {
             case PAniTag("P_ED"):
@@ -339,7 +339,7 @@ PAniLoadResult ReadChunks(ByteReader& in, PAniDataRecord* record, bool makeTextu
             case PAniTag("P_ST"): {
                 const int32_t n = in.LeI32();
                 auto pattern = std::make_unique<PAniPattern>();
-                if (!ReadPattern(in, pattern.get())) return PAniLoadResult::Truncated;
+                if (!ReadPatPattern(in, pattern.get())) return PAniLoadResult::Truncated;
                 if (!ValidNumber(n)) {
                     NoteFault(&fault, PAniLoadResult::Malformed);
                     break;

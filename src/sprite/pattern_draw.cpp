@@ -41,7 +41,7 @@ uint32_t LerpColour(uint32_t a, uint32_t b, float x, bool keepAlpha) {
     return out;
 }
 
-uint32_t MultiplyColour(uint32_t a, uint32_t b) {
+uint32_t MultiplyPatternColour(uint32_t a, uint32_t b) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) out |= uint32_t(Channel(a, shift) * Channel(b, shift) / 255) << shift;
     return out;
@@ -86,9 +86,9 @@ uint32_t PartColour(const PAniDrawCommand& cmd, const PAniPartRef& r, const PAni
     if (screen && (cmd.patternValue & kPAniPaletteTint) && part.ppa) {
         uint32_t v = part.ppa;
         uint32_t tint = 0xFF000000u | 220u << 16 | (128 + (255 - v) % 128) << 8 | (128 + v % 128);
-        base = MultiplyColour(base, tint);
+        base = MultiplyPatternColour(base, tint);
     }
-    return MultiplyColour(colour, base);
+    return MultiplyPatternColour(colour, base);
 }
 
 uint32_t PartSpecular(const PAniDrawCommand& cmd, const PAniPartRef& r, const PAniPartRef* t) {
@@ -249,7 +249,7 @@ void DrawShape(PAniDrawCommand* cmd, const PAniPartRef& r, const PartSetup& s, b
     }
 }
 
-const char* WorldTechnique(int32_t drawType) {
+const char* PatternWorldTechnique(int32_t drawType) {
     switch (drawType) {
         case 0:
         case 1:
@@ -266,8 +266,8 @@ const char* WorldTechnique(int32_t drawType) {
 // The world path's per-part shader state (made current for the part's
 // quads): the part's world matrix, the command's view and projection and,
 // for the palette techniques, the colour of the part's palette entry.
-void PushWorldTag(const PAniDrawCommand& cmd, const PartSetup& s) {
-    CDxEffTag* tag = DxEffTag_NewByName(WorldTechnique(cmd.drawType));
+void PushPatternWorldTag(const PAniDrawCommand& cmd, const PartSetup& s) {
+    CDxEffTag* tag = DxEffTag_NewByName(PatternWorldTechnique(cmd.drawType));
     if (!tag) return;
     DxMatrix world = cmd.world ? DxMatrix_Multiply(s.matrix, *cmd.world) : s.matrix;
     tag->SetMatrix("g_mWorld", world);
@@ -287,7 +287,7 @@ void PushWorldTag(const PAniDrawCommand& cmd, const PartSetup& s) {
 void DrawPart(PAniDrawCommand* cmd, const PAniPartRef& r, const PAniPartRef* t, const DxMatrix& m0, bool screen) {
     PartSetup s;
     if (SetupPart(cmd, r, t, m0, screen, &s)) {
-        if (!screen) PushWorldTag(*cmd, s);
+        if (!screen) PushPatternWorldTag(*cmd, s);
         DrawShape(cmd, r, s, screen);
     }
     if (s.hooked) PAni_CallDrawHook(1, nullptr);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kPage = 256.0f;
+constexpr float kPrimPage = 256.0f;
 
 DxVec3 Transform(const DxVec3& p, const DxMatrix& m) {
     DxVec4 r = DxVec3_Transform(p, m);
@@ -48,10 +48,10 @@ void CPAniPrimRender_base::Update(float u, float v, float w, float h, const PAni
             words[size_t(i)] = int32_t(std::clamp(moved, double(INT32_MIN), double(INT32_MAX)));
         }
     }
-    uStart = u / kPage;
-    vStart = v / kPage;
-    uSize = w / kPage;
-    vSize = h / kPage;
+    uStart = u / kPrimPage;
+    vStart = v / kPrimPage;
+    uSize = w / kPrimPage;
+    vSize = h / kPrimPage;
     Setup();
 }
 
@@ -146,7 +146,7 @@ void CPAniPrimRender_Sphere::StepRing() { point_ = Transform(point_, ring_); }
 void CPAniPrimRender_Sphere::BeginSegment(int32_t i) {
     if (i % Around() == 0) {
         if (i > 0) {
-            uStart = u0 / kPage;
+            uStart = u0 / kPrimPage;
             vStart += vSize;
         }
         p0_ = point_;

@@ -9,7 +9,7 @@
 
 namespace {
 
-SQObjectPtr& Arg(HSQUIRRELVM v, SQInteger idx) { return sq_stackget(v, idx); }
+SQObjectPtr& StackArg(HSQUIRRELVM v, SQInteger idx) { return sq_stackget(v, idx); }
 
 SQInteger Return(HSQUIRRELVM v, const SQObjectPtr& o) {
   v->Push(o);
@@ -23,26 +23,26 @@ SQInteger default_delegate_len(HSQUIRRELVM v) {
 
 SQInteger default_delegate_tostring(HSQUIRRELVM v) {
   SQObjectPtr res;
-  v->ToString(Arg(v, 1), res);
+  v->ToString(StackArg(v, 1), res);
   return Return(v, res);
 }
 
-SQInteger obj_weakref(HSQUIRRELVM v) { return Return(v, sq_weakrefof(Arg(v, 1))); }
+SQInteger obj_weakref(HSQUIRRELVM v) { return Return(v, sq_weakrefof(StackArg(v, 1))); }
 
 // Numbers ---------------------------------------------------------------
 
 SQInteger number_tointeger(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   return Return(v, SQObjectPtr(type(o) == OT_BOOL ? _integer(o) : tointeger(o)));
 }
 
 SQInteger number_tofloat(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   return Return(v, SQObjectPtr(type(o) == OT_BOOL ? (SQFloat)_integer(o) : tofloat(o)));
 }
 
 SQInteger number_tochar(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   SQChar c = (SQChar)(type(o) == OT_BOOL ? _integer(o) : tointeger(o));
   sq_pushstring(v, &c, 1);
   return 1;
@@ -71,20 +71,20 @@ bool StringToNumber(const SQChar* s, SQObjectPtr& res) {
 
 SQInteger string_tointeger(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!StringToNumber(_stringval(Arg(v, 1)), res)) return sq_throwerror(v, "cannot convert the string");
+  if (!StringToNumber(_stringval(StackArg(v, 1)), res)) return sq_throwerror(v, "cannot convert the string");
   return Return(v, SQObjectPtr(tointeger(res)));
 }
 
 SQInteger string_tofloat(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!StringToNumber(_stringval(Arg(v, 1)), res)) return sq_throwerror(v, "cannot convert the string");
+  if (!StringToNumber(_stringval(StackArg(v, 1)), res)) return sq_throwerror(v, "cannot convert the string");
   return Return(v, SQObjectPtr(tofloat(res)));
 }
 
 // Resolves slice(start[,end]) indices with negatives counting from the end.
 bool SliceRange(HSQUIRRELVM v, SQInteger len, SQInteger& sidx, SQInteger& eidx) {
-  sidx = tointeger(Arg(v, 2));
-  eidx = sq_gettop(v) > 2 ? tointeger(Arg(v, 3)) : len;
+  sidx = tointeger(StackArg(v, 2));
+  eidx = sq_gettop(v) > 2 ? tointeger(StackArg(v, 3)) : len;
   if (sidx < 0) sidx = len + sidx;
   if (eidx < 0) eidx = len + eidx;
   if (eidx < sidx) {
@@ -99,7 +99,7 @@ bool SliceRange(HSQUIRRELVM v, SQInteger len, SQInteger& sidx, SQInteger& eidx) 
 }
 
 SQInteger string_slice(HSQUIRRELVM v) {
-  SQString* s = _string(Arg(v, 1));
+  SQString* s = _string(StackArg(v, 1));
   SQInteger sidx, eidx;
   if (!SliceRange(v, s->_len, sidx, eidx)) return SQ_ERROR;
   sq_pushstring(v, s->_val + sidx, eidx - sidx);
@@ -107,10 +107,10 @@ SQInteger string_slice(HSQUIRRELVM v) {
 }
 
 SQInteger string_find(HSQUIRRELVM v) {
-  const SQChar* s = _stringval(Arg(v, 1));
-  const SQChar* sub = _stringval(Arg(v, 2));
-  SQInteger start = sq_gettop(v) > 2 ? tointeger(Arg(v, 3)) : 0;
-  if (start < 0 || start > _string(Arg(v, 1))->_len) return 0;
+  const SQChar* s = _stringval(StackArg(v, 1));
+  const SQChar* sub = _stringval(StackArg(v, 2));
+  SQInteger start = sq_gettop(v) > 2 ? tointeger(StackArg(v, 3)) : 0;
+  if (start < 0 || start > _string(StackArg(v, 1))->_len) return 0;
   const SQChar* ret = strstr(&s[start], sub);
   if (!ret) return 0;
   sq_pushinteger(v, (SQInteger)(ret - s));
@@ -118,7 +118,7 @@ SQInteger string_find(HSQUIRRELVM v) {
 }
 
 SQInteger StringCase(HSQUIRRELVM v, bool upper) {
-  SQString* s = _string(Arg(v, 1));
+  SQString* s = _string(StackArg(v, 1));
   SQChar* buf = _ss(v)->GetScratchPad(s->_len + 1);
   for (SQInteger i = 0; i < s->_len; i++) {
     unsigned char c = (unsigned char)s->_val[i];
@@ -135,32 +135,32 @@ SQInteger string_toupper(HSQUIRRELVM v) { return StringCase(v, true); }
 
 SQInteger table_rawget(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!_table(Arg(v, 1))->Get(Arg(v, 2), res)) return sq_throwerror(v, "the index doesn't exist");
+  if (!_table(StackArg(v, 1))->Get(StackArg(v, 2), res)) return sq_throwerror(v, "the index doesn't exist");
   return Return(v, res);
 }
 
 SQInteger table_rawset(HSQUIRRELVM v) {
-  if (type(Arg(v, 2)) == OT_NULL) return sq_throwerror(v, "null is not a valid key");
-  _table(Arg(v, 1))->NewSlot(Arg(v, 2), Arg(v, 3));
+  if (type(StackArg(v, 2)) == OT_NULL) return sq_throwerror(v, "null is not a valid key");
+  _table(StackArg(v, 1))->NewSlot(StackArg(v, 2), StackArg(v, 3));
   return 0;
 }
 
 SQInteger table_rawdelete(HSQUIRRELVM v) {
   SQObjectPtr res;
-  SQTable* t = _table(Arg(v, 1));
-  if (!t->Get(Arg(v, 2), res)) return 0;
-  t->Remove(Arg(v, 2));
+  SQTable* t = _table(StackArg(v, 1));
+  if (!t->Get(StackArg(v, 2), res)) return 0;
+  t->Remove(StackArg(v, 2));
   return Return(v, res);
 }
 
 SQInteger container_rawin(HSQUIRRELVM v) {
   SQObjectPtr res;
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   bool found = false;
   switch (type(o)) {
-    case OT_TABLE: found = _table(o)->Get(Arg(v, 2), res); break;
-    case OT_CLASS: found = _class(o)->Get(Arg(v, 2), res); break;
-    case OT_INSTANCE: found = _instance(o)->Get(Arg(v, 2), res); break;
+    case OT_TABLE: found = _table(o)->Get(StackArg(v, 2), res); break;
+    case OT_CLASS: found = _class(o)->Get(StackArg(v, 2), res); break;
+    case OT_INSTANCE: found = _instance(o)->Get(StackArg(v, 2), res); break;
     default: break;
   }
   sq_pushbool(v, found);
@@ -168,7 +168,7 @@ SQInteger container_rawin(HSQUIRRELVM v) {
 }
 
 SQInteger obj_clear(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   if (type(o) == OT_TABLE) _table(o)->Clear();
   else _array(o)->_values.clear();
   return 0;
@@ -177,54 +177,54 @@ SQInteger obj_clear(HSQUIRRELVM v) {
 // Arrays ----------------------------------------------------------------
 
 SQInteger array_append(HSQUIRRELVM v) {
-  _array(Arg(v, 1))->_values.push_back(Arg(v, 2));
+  _array(StackArg(v, 1))->_values.push_back(StackArg(v, 2));
   return 0;
 }
 
 SQInteger array_extend(HSQUIRRELVM v) {
-  std::vector<SQObjectPtr> src = _array(Arg(v, 2))->_values;
-  auto& dst = _array(Arg(v, 1))->_values;
+  std::vector<SQObjectPtr> src = _array(StackArg(v, 2))->_values;
+  auto& dst = _array(StackArg(v, 1))->_values;
   dst.insert(dst.end(), src.begin(), src.end());
-  return Return(v, Arg(v, 1));
+  return Return(v, StackArg(v, 1));
 }
 
 SQInteger array_pop(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!_array(Arg(v, 1))->Pop(res)) return sq_throwerror(v, "empty array");
+  if (!_array(StackArg(v, 1))->Pop(res)) return sq_throwerror(v, "empty array");
   return Return(v, res);
 }
 
 SQInteger array_top(HSQUIRRELVM v) {
-  auto& vals = _array(Arg(v, 1))->_values;
+  auto& vals = _array(StackArg(v, 1))->_values;
   if (vals.empty()) return sq_throwerror(v, "top() on a empty array");
   return Return(v, vals.back());
 }
 
 SQInteger array_insert(HSQUIRRELVM v) {
-  if (!_array(Arg(v, 1))->Insert(tointeger(Arg(v, 2)), Arg(v, 3))) return sq_throwerror(v, "index out of range");
+  if (!_array(StackArg(v, 1))->Insert(tointeger(StackArg(v, 2)), StackArg(v, 3))) return sq_throwerror(v, "index out of range");
   return 0;
 }
 
 SQInteger array_remove(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!_array(Arg(v, 1))->Remove(tointeger(Arg(v, 2)), res)) return sq_throwerror(v, "idx out of range");
+  if (!_array(StackArg(v, 1))->Remove(tointeger(StackArg(v, 2)), res)) return sq_throwerror(v, "idx out of range");
   return Return(v, res);
 }
 
 SQInteger array_resize(HSQUIRRELVM v) {
   SQObjectPtr fill;
-  if (sq_gettop(v) > 2) fill = Arg(v, 3);
-  if (const SQChar* err = _array(Arg(v, 1))->Resize(tointeger(Arg(v, 2)), fill)) return sq_throwerror(v, err);
+  if (sq_gettop(v) > 2) fill = StackArg(v, 3);
+  if (const SQChar* err = _array(StackArg(v, 1))->Resize(tointeger(StackArg(v, 2)), fill)) return sq_throwerror(v, err);
   return 0;
 }
 
 SQInteger array_reverse(HSQUIRRELVM v) {
-  _array(Arg(v, 1))->Reverse();
+  _array(StackArg(v, 1))->Reverse();
   return 0;
 }
 
 SQInteger array_slice(HSQUIRRELVM v) {
-  SQArray* a = _array(Arg(v, 1));
+  SQArray* a = _array(StackArg(v, 1));
   SQInteger sidx, eidx;
   if (!SliceRange(v, a->Size(), sidx, eidx)) return SQ_ERROR;
   SQArray* res = SQArray::Create(_ss(v), 0);
@@ -283,8 +283,8 @@ struct Sorter {
 };
 
 SQInteger array_sort(HSQUIRRELVM v) {
-  SQObjectPtr arrobj = Arg(v, 1);
-  Sorter s{v, sq_gettop(v) > 1 ? Arg(v, 2) : SQObjectPtr(), _array(arrobj)};
+  SQObjectPtr arrobj = StackArg(v, 1);
+  Sorter s{v, sq_gettop(v) > 1 ? StackArg(v, 2) : SQObjectPtr(), _array(arrobj)};
   try {
     if (s.arr->Size() > 1) s.QuickSort(0, s.arr->Size() - 1);
   } catch (const SQException&) {
@@ -296,9 +296,9 @@ SQInteger array_sort(HSQUIRRELVM v) {
 // Functions -------------------------------------------------------------
 
 SQInteger CallWithArgs(HSQUIRRELVM v, SQInteger firstarg, SQInteger nargs, bool raise) {
-  SQObjectPtr closure = Arg(v, 1), res;
+  SQObjectPtr closure = StackArg(v, 1), res;
   SQInteger base = v->_top;
-  for (SQInteger n = 0; n < nargs; n++) v->Push(Arg(v, firstarg + n));
+  for (SQInteger n = 0; n < nargs; n++) v->Push(StackArg(v, firstarg + n));
   bool ok = v->Call(closure, nargs, base, res, raise);
   while (v->_top > base) v->Pop();
   if (!ok) return SQ_ERROR;
@@ -309,8 +309,8 @@ SQInteger closure_call(HSQUIRRELVM v) { return CallWithArgs(v, 2, sq_gettop(v) -
 SQInteger closure_pcall(HSQUIRRELVM v) { return CallWithArgs(v, 2, sq_gettop(v) - 1, false); }
 
 SQInteger CallWithArray(HSQUIRRELVM v, bool raise) {
-  SQObjectPtr closure = Arg(v, 1), res;
-  std::vector<SQObjectPtr> args = _array(Arg(v, 2))->_values;
+  SQObjectPtr closure = StackArg(v, 1), res;
+  std::vector<SQObjectPtr> args = _array(StackArg(v, 2))->_values;
   SQInteger base = v->_top;
   for (auto& a : args) v->Push(a);
   bool ok = v->Call(closure, (SQInteger)args.size(), base, res, raise);
@@ -323,13 +323,13 @@ SQInteger closure_acall(HSQUIRRELVM v) { return CallWithArray(v, true); }
 SQInteger closure_pacall(HSQUIRRELVM v) { return CallWithArray(v, false); }
 
 SQInteger closure_bindenv(HSQUIRRELVM v) {
-  SQObjectPtr& env = Arg(v, 2);
+  SQObjectPtr& env = StackArg(v, 2);
   if (!sq_isenvironment(env)) return sq_throwerror(v, "invalid environment");
-  return Return(v, sq_closurewithenv(Arg(v, 1), env));
+  return Return(v, sq_closurewithenv(StackArg(v, 1), env));
 }
 
 SQInteger closure_getinfos(HSQUIRRELVM v) {
-  SQObjectPtr& o = Arg(v, 1);
+  SQObjectPtr& o = StackArg(v, 1);
   SQSharedState* ss = _ss(v);
   SQTable* t = SQTable::Create(ss, 0);
   SQObjectPtr keep(t);
@@ -370,7 +370,7 @@ SQInteger closure_getinfos(HSQUIRRELVM v) {
 // Generators and threads ------------------------------------------------
 
 SQInteger generator_getstatus(HSQUIRRELVM v) {
-  switch (_generator(Arg(v, 1))->_state) {
+  switch (_generator(StackArg(v, 1))->_state) {
     case SQGenerator::eSuspended: sq_pushstring(v, "suspended", -1); break;
     case SQGenerator::eRunning: sq_pushstring(v, "running", -1); break;
     case SQGenerator::eDead: sq_pushstring(v, "dead", -1); break;
@@ -392,30 +392,30 @@ SQInteger ThreadResult(HSQUIRRELVM v, HSQUIRRELVM thread, SQRESULT r) {
 }
 
 SQInteger thread_call(HSQUIRRELVM v) {
-  SQObjectPtr o = Arg(v, 1);
+  SQObjectPtr o = StackArg(v, 1);
   HSQUIRRELVM thread = _thread(o);
   if (sq_getvmstate(thread) != SQ_VMSTATE_IDLE) return sq_throwerror(v, "wrong status");
   SQInteger nparams = sq_gettop(v);
   thread->Push(thread->GetAt(0));
   thread->Push(thread->_roottable);
-  for (SQInteger i = 2; i <= nparams; i++) thread->Push(Arg(v, i));
+  for (SQInteger i = 2; i <= nparams; i++) thread->Push(StackArg(v, i));
   return ThreadResult(v, thread, sq_call(thread, nparams, SQTrue, SQFalse));
 }
 
 SQInteger thread_wakeup(HSQUIRRELVM v) {
-  SQObjectPtr o = Arg(v, 1);
+  SQObjectPtr o = StackArg(v, 1);
   HSQUIRRELVM thread = _thread(o);
   if (sq_getvmstate(thread) != SQ_VMSTATE_SUSPENDED) {
     return sq_throwerror(v, sq_getvmstate(thread) == SQ_VMSTATE_IDLE ? "cannot wakeup a idle thread"
                                                                       : "cannot wakeup a running thread");
   }
   bool wakeupret = sq_gettop(v) > 1;
-  if (wakeupret) thread->Push(Arg(v, 2));
+  if (wakeupret) thread->Push(StackArg(v, 2));
   return ThreadResult(v, thread, sq_wakeupvm(thread, wakeupret, SQTrue, SQFalse, SQFalse));
 }
 
 SQInteger thread_getstatus(HSQUIRRELVM v) {
-  switch (sq_getvmstate(_thread(Arg(v, 1)))) {
+  switch (sq_getvmstate(_thread(StackArg(v, 1)))) {
     case SQ_VMSTATE_IDLE: sq_pushstring(v, "idle", -1); break;
     case SQ_VMSTATE_RUNNING: sq_pushstring(v, "running", -1); break;
     default: sq_pushstring(v, "suspended", -1); break;
@@ -426,24 +426,24 @@ SQInteger thread_getstatus(HSQUIRRELVM v) {
 // Classes and instances -------------------------------------------------
 
 SQInteger class_instance(HSQUIRRELVM v) {
-  return Return(v, SQObjectPtr(v->CreateClassInstance(_class(Arg(v, 1)))));
+  return Return(v, SQObjectPtr(v->CreateClassInstance(_class(StackArg(v, 1)))));
 }
 
 SQInteger class_getattributes(HSQUIRRELVM v) {
   SQObjectPtr res;
-  if (!_class(Arg(v, 1))->GetAttributes(Arg(v, 2), res)) return sq_throwerror(v, "wrong index");
+  if (!_class(StackArg(v, 1))->GetAttributes(StackArg(v, 2), res)) return sq_throwerror(v, "wrong index");
   return Return(v, res);
 }
 
 SQInteger class_setattributes(HSQUIRRELVM v) {
   SQObjectPtr old;
-  if (!_class(Arg(v, 1))->SetAttributes(Arg(v, 2), Arg(v, 3), &old)) return sq_throwerror(v, "wrong index");
+  if (!_class(StackArg(v, 1))->SetAttributes(StackArg(v, 2), StackArg(v, 3), &old)) return sq_throwerror(v, "wrong index");
   return Return(v, old);
 }
 
-SQInteger instance_getclass(HSQUIRRELVM v) { return Return(v, SQObjectPtr(_instance(Arg(v, 1))->_class)); }
+SQInteger instance_getclass(HSQUIRRELVM v) { return Return(v, SQObjectPtr(_instance(StackArg(v, 1))->_class)); }
 
-SQInteger weakref_ref(HSQUIRRELVM v) { return Return(v, SQObjectPtr(_weakref(Arg(v, 1))->_obj)); }
+SQInteger weakref_ref(HSQUIRRELVM v) { return Return(v, SQObjectPtr(_weakref(StackArg(v, 1))->_obj)); }
 
 }  // namespace
 

@@ -401,3 +401,6 @@ SQInteger SQLexer::ReadNumber() {
   }
   return TK_INTEGER;
 }
+
+#undef CUR_CHAR
+#undef NEXT

@@ -1087,3 +1087,12 @@ exception_restore:
     return false;
   }
 }
+
+#undef SQ_THREADED_DISPATCH
+#undef OPCODE
+#undef NEXT
+#undef STK
+#undef INS
+#undef TARGET
+#undef JUMP_IF
+#undef REFRESH

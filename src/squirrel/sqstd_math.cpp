@@ -16,7 +16,7 @@ namespace {
 constexpr SQInteger kRandMax = 0x7FFF;
 thread_local uint32_t g_rand_seed = 1;
 
-SQFloat Arg(HSQUIRRELVM v, SQInteger idx) {
+SQFloat FloatArg(HSQUIRRELVM v, SQInteger idx) {
   SQFloat f = 0;
   sq_getfloat(v, idx, &f);
   return f;
@@ -29,12 +29,12 @@ SQInteger PushDouble(HSQUIRRELVM v, double d) {
 
 template <double (*F)(double)>
 SQInteger Unary(HSQUIRRELVM v) {
-  return PushDouble(v, F(double(Arg(v, 2))));
+  return PushDouble(v, F(double(FloatArg(v, 2))));
 }
 
 template <double (*F)(double, double)>
 SQInteger Binary(HSQUIRRELVM v) {
-  return PushDouble(v, F(double(Arg(v, 2)), double(Arg(v, 3))));
+  return PushDouble(v, F(double(FloatArg(v, 2)), double(FloatArg(v, 3))));
 }
 
 // Named wrappers: the standard functions themselves may not have their

@@ -14,7 +14,7 @@ const std::string kLoopsForEver =
     " \x82\xaa\x96\xb3\x8c\xc0\x83\x8b\x81\x5b\x83\x76\x82\xb5\x82\xc4\x82\xbb\x82\xa4\x82\xc5\x82\xb7";
 
 int g_moveChangeRuns = 0;
-int g_steps = 0;
+int g_stepCount = 0;
 std::vector<std::string> g_messages;
 std::string g_requestedMove;
 int32_t g_requestedPriority = -1;
@@ -23,7 +23,7 @@ class GuardTest : public FrameUpdateTest {
 protected:
     void SetUp() override {
         FrameUpdateTest::SetUp();
-        g_moveChangeRuns = g_steps = 0;
+        g_moveChangeRuns = g_stepCount = 0;
         g_messages.clear();
         g_requestedMove.clear();
         g_requestedPriority = -1;
@@ -60,15 +60,15 @@ TEST_F(GuardTest, AnAnimationThatKeepsSteppingIsCutOffAfterThirtyTwoSteps) {
     PLAYER_DATA& fighter = Fighter(0, 0);
     PL_EFFECT& effect = Effect(3, fighter);
     g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA&, CharaAnimEvents&, bool&) {
-        ++g_steps;
+        ++g_stepCount;
         return true;
     };
     for (CHARA_DATA* object : {static_cast<CHARA_DATA*>(&fighter), static_cast<CHARA_DATA*>(&effect)}) {
-        g_steps = 0;
+        g_stepCount = 0;
         g_messages.clear();
         Log().clear();
         EXPECT_EQ(Chara_FrameUpdate(*object), 0);
-        EXPECT_EQ(g_steps, kCharaLoopGuard);
+        EXPECT_EQ(g_stepCount, kCharaLoopGuard);
         EXPECT_EQ(object->animStepCount, kCharaLoopGuard);
         EXPECT_EQ(g_messages, (Strings{"Chara_FrameUpdate_CountPlus()" + kLoopsForEver}));
     }
@@ -82,12 +82,12 @@ TEST_F(GuardTest, TheFramesAnimationStepCountStopsAtTwoHundred) {
     PLAYER_DATA& fighter = Fighter(0, 0);
     fighter.nextMove.mvName = "Mv_Again";
     g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA&, CharaAnimEvents&, bool& stop) {
-        stop = ++g_steps % 10 == 0;
+        stop = ++g_stepCount % 10 == 0;
         return true;
     };
     g_BtlLoopServices.runMoveChanges = [](CHARA_DATA&, bool) { return 1; };
     Chara_FrameUpdate(fighter);
-    EXPECT_EQ(g_steps, 10 * kCharaLoopGuard);
+    EXPECT_EQ(g_stepCount, 10 * kCharaLoopGuard);
     EXPECT_EQ(fighter.animStepCount, kAnimStepCountCap);
     EXPECT_EQ(g_messages, (Strings{"Chara_FrameUpdate()" + kLoopsForEver}));
 }
@@ -245,9 +245,9 @@ TEST_F(AnimEventTest, EveryStepAsksTheEffectsFrameEventWhichMayEndItsChildren) {
 TEST_F(AnimEventTest, TheScriptsStopFlagEndsTheStepsAndAPendingMoveRepeatsTheFrameUpdate) {
     PLAYER_DATA& fighter = Fighter(0, 0);
     g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool& stop) {
-        ++g_steps;
+        ++g_stepCount;
         stop = true;
-        o.nextMove.mvName = g_steps < 3 ? "Mv_Next" : "";
+        o.nextMove.mvName = g_stepCount < 3 ? "Mv_Next" : "";
         return true;
     };
     g_BtlLoopServices.runMoveChanges = [](CHARA_DATA& o, bool) {
@@ -255,7 +255,7 @@ TEST_F(AnimEventTest, TheScriptsStopFlagEndsTheStepsAndAPendingMoveRepeatsTheFra
         return o.nextMove.mvName.empty() ? 0 : 1;
     };
     EXPECT_EQ(Chara_FrameUpdate(fighter), 0);
-    EXPECT_EQ(g_steps, 3);
+    EXPECT_EQ(g_stepCount, 3);
     EXPECT_EQ(g_moveChangeRuns, 2);
     EXPECT_TRUE(g_messages.empty());
 }

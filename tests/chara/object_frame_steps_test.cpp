@@ -13,7 +13,7 @@ namespace {
 CHARA_DATA* g_enemy = nullptr;
 bool g_stoppedNow = false;
 bool g_free = true;
-std::vector<std::string> g_steps;
+std::vector<std::string> g_stepNames;
 
 class FrameStepTest : public BattleStepTest {
 protected:
@@ -22,18 +22,18 @@ protected:
         g_enemy = nullptr;
         g_stoppedNow = false;
         g_free = true;
-        g_steps.clear();
+        g_stepNames.clear();
         CharaMoveStepServices steps;
         steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
         steps.isStoppedNow = [](uint16_t) { return g_stoppedNow; };
         steps.isFreeNoFlag = [] { return g_free; };
-        steps.tryAirRecover = [](CHARA_DATA&) { g_steps.push_back("recover"); };
-        steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_steps.push_back("pressure" + std::to_string(side)); };
-        steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_steps.push_back("prio" + std::to_string(kind)); };
-        steps.reactionStep = [](CHARA_DATA&) { g_steps.push_back("reaction"); };
+        steps.tryAirRecover = [](CHARA_DATA&) { g_stepNames.push_back("recover"); };
+        steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_stepNames.push_back("pressure" + std::to_string(side)); };
+        steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
+        steps.reactionStep = [](CHARA_DATA&) { g_stepNames.push_back("reaction"); };
         CharaMoveSteps_SetServices(steps);
         g_BtlLoopServices.checkCommandInput = [](CHARA_DATA&, bool runNow) {
-            g_steps.push_back(runNow ? "command-now" : "command");
+            g_stepNames.push_back(runNow ? "command-now" : "command");
         };
         g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
     }
@@ -219,16 +219,16 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     fighter.movePicks[0][0] = 'x';
     fighter.detectState = 1;  // nothing held: the detector falls back
     BtlPlayer_FrameStep(fighter, true);
-    EXPECT_TRUE(g_steps.empty());
+    EXPECT_TRUE(g_stepNames.empty());
     EXPECT_EQ(fighter.detectState, 0);
     EXPECT_EQ(fighter.cmdInfo[0].frame, 1);
     EXPECT_EQ(fighter.airSkillWord, 1);
     EXPECT_EQ(fighter.movePickCount, 2);
 
-    g_steps.clear();
+    g_stepNames.clear();
     fighter.playerFlags = kPlayerFlag_TagPartner;
     BtlPlayer_FrameStep(fighter, false);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
+    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
     EXPECT_EQ(fighter.movePickCount, 0);
     EXPECT_EQ(fighter.movePicks[0][0], 0);
 }
@@ -251,7 +251,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     EXPECT_EQ(fighter.dashCheck2, 1);
     EXPECT_EQ(fighter.frameCounter, 1);
     EXPECT_EQ(fighter.updateCallCount, 0);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"reaction"}));
+    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"reaction"}));
 
     g_BtlLoopServices.isStopped = [](uint16_t) { return true; };
     fighter.captureState = 0;
@@ -259,7 +259,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     EXPECT_EQ(fighter.dashCheck2, 0);
     EXPECT_EQ(fighter.frameCounter, 2);
     EXPECT_EQ(Chara_PreMotion(fighter), 0);
-    EXPECT_EQ(g_steps.size(), 1u);
+    EXPECT_EQ(g_stepNames.size(), 1u);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance) {
+::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8) {
         const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
         if (std::abs(a - e) > tolerance)
@@ -47,14 +47,14 @@ TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
     auto at = [&](int shot, int x, int y) { return shots[size_t(shot)].argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF; };
 
     const uint32_t item = 0xE0E8FF;
-    EXPECT_TRUE(Near(at(1, 640, 250), item, 3)) << "second item, in place";
-    EXPECT_TRUE(Near(at(1, 640, 320), item, 3)) << "third item";
-    EXPECT_TRUE(Near(at(0, 640, 250), item, 8)) << "half a second in the items have all but arrived";
-    EXPECT_TRUE(Near(at(0, 640, 285), at(1, 640, 285), 2)) << "the panel is open at both times";
+    EXPECT_TRUE(ColourNear(at(1, 640, 250), item, 3)) << "second item, in place";
+    EXPECT_TRUE(ColourNear(at(1, 640, 320), item, 3)) << "third item";
+    EXPECT_TRUE(ColourNear(at(0, 640, 250), item, 8)) << "half a second in the items have all but arrived";
+    EXPECT_TRUE(ColourNear(at(0, 640, 285), at(1, 640, 285), 2)) << "the panel is open at both times";
     EXPECT_GT(Blue(at(0, 640, 285)), Red(at(0, 640, 285))) << "the panel is blue";
-    EXPECT_TRUE(Near(at(0, 640, 180), item, 8)) << "no cursor before 0.6 s";
+    EXPECT_TRUE(ColourNear(at(0, 640, 180), item, 8)) << "no cursor before 0.6 s";
     EXPECT_GT(Red(at(1, 640, 180)), Blue(at(1, 640, 180)) + 40) << "the yellow cursor over the first item";
-    EXPECT_TRUE(Near(at(1, 400, 380), 0xC82828, 3)) << "the picture's left fighter is not covered";
+    EXPECT_TRUE(ColourNear(at(1, 400, 380), 0xC82828, 3)) << "the picture's left fighter is not covered";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
     fs::path root = temp.Path();
 };
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+::testing::AssertionResult PixelNear(uint32_t actual, uint32_t expected) {
     for (int shift = 0; shift < 24; shift += 8) {
         const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
         if (std::abs(a - e) > 3)
@@ -64,11 +64,11 @@ TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScre
     ASSERT_EQ(image.height, 720);
     auto at = [&](int x, int y) { return image.argb[size_t(y) * 1280 + x]; };
     // The sample stage, drawn four times its size: two fighters, the ground, the sun.
-    EXPECT_TRUE(Near(at(400, 380), 0xC82828)) << "left fighter";
-    EXPECT_TRUE(Near(at(880, 380), 0x2850DC)) << "right fighter";
-    EXPECT_TRUE(Near(at(640, 640), 0x3C6E32)) << "ground";
-    EXPECT_TRUE(Near(at(1040, 140), 0xFFDC3C)) << "sun";
-    EXPECT_TRUE(Near(at(1270, 700), 0x3C6E32)) << "the picture reaches the right edge";
+    EXPECT_TRUE(PixelNear(at(400, 380), 0xC82828)) << "left fighter";
+    EXPECT_TRUE(PixelNear(at(880, 380), 0x2850DC)) << "right fighter";
+    EXPECT_TRUE(PixelNear(at(640, 640), 0x3C6E32)) << "ground";
+    EXPECT_TRUE(PixelNear(at(1040, 140), 0xFFDC3C)) << "sun";
+    EXPECT_TRUE(PixelNear(at(1270, 700), 0x3C6E32)) << "the picture reaches the right edge";
 }
 
 TEST_F(DemoScreenshotTest, EveryScheduledFrameAddsTheNextNumberedShot) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
+constexpr uint8_t kPlayerPressedNow = kPadHeld | kPadPressed;
 constexpr int32_t kStartButton = 8;
 constexpr int32_t kDecideButton = 3;  // with the swap flag set
 
@@ -37,7 +37,7 @@ protected:
         PadViewTest::TearDown();
     }
 
-    void Press(TestPadInput& input, int32_t pad, int32_t button) { input.pads[pad].buttons[button] = kPressedNow; }
+    void Press(TestPadInput& input, int32_t pad, int32_t button) { input.pads[pad].buttons[button] = kPlayerPressedNow; }
 
     void ReleaseAll() {
         for (TestPadInput* input : {&menu, &battle})

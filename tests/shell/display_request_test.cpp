@@ -9,7 +9,7 @@
 #include "shell/shell_hooks.h"
 
 namespace {
-std::vector<std::string> g_calls;
+std::vector<std::string> g_requestCalls;
 bool g_lost = false;
 bool g_ready = false;
 bool g_resetWorks = true;
@@ -19,7 +19,7 @@ class DisplayRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings_Reset();
-        g_calls.clear();
+        g_requestCalls.clear();
         g_lost = false;
         g_ready = false;
         g_resetWorks = true;
@@ -27,18 +27,18 @@ protected:
         g_device = ShellHooks{};
         g_device.name = "device";
         g_device.resetDevice = [] {
-            g_calls.push_back("reset");
+            g_requestCalls.push_back("reset");
             return g_resetWorks;
         };
         DisplayHooks& h = g_device.display;
         h.deviceLost = [] { return g_lost; };
         h.deviceReadyForReset = [] { return g_ready; };
-        h.setVSync = [](bool on) { g_calls.push_back(on ? "vsync on" : "vsync off"); };
-        h.setWindowed = [](bool windowed) { g_calls.push_back(windowed ? "windowed" : "exclusive"); };
+        h.setVSync = [](bool on) { g_requestCalls.push_back(on ? "vsync on" : "vsync off"); };
+        h.setWindowed = [](bool windowed) { g_requestCalls.push_back(windowed ? "windowed" : "exclusive"); };
         h.setBackBufferSize = [](int32_t w, int32_t h) {
-            g_calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+            g_requestCalls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
         };
-        h.setAntialias = [](int32_t samples) { g_calls.push_back("aa " + std::to_string(samples)); };
+        h.setAntialias = [](int32_t samples) { g_requestCalls.push_back("aa " + std::to_string(samples)); };
         ASSERT_EQ(Shell_SetHooks({.subsystems = {&g_device}, .resetDevice = {&g_device}}), "");
     }
     void TearDown() override { Shell_ClearHooks(); }
@@ -77,17 +77,17 @@ TEST_F(DisplayRequestTest, AltEnterTogglesBetweenWindowAndExclusiveFullScreen) {
 TEST_F(DisplayRequestTest, ModeChangeAppliesOnlyWhatChangedAndResetsTheDevice) {
     Frame_SetDisplayChangeInProgress(true);
     EXPECT_TRUE(Display_ApplyRequest({0, 5, 0, 2}));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"vsync off", "size 1920x1080", "aa 4", "reset"}));
+    EXPECT_EQ(g_requestCalls, (std::vector<std::string>{"vsync off", "size 1920x1080", "aa 4", "reset"}));
     EXPECT_FALSE(Frame_DisplayChangeInProgress());
     EXPECT_EQ(g_DisplaySettings.ResolutionType, 5);
     EXPECT_EQ(g_DisplaySettings.UseVSync, 0);
     EXPECT_EQ(g_DisplaySettings.Antialias, 2);
 
     // The same request again changes nothing and needs no reset.
-    g_calls.clear();
+    g_requestCalls.clear();
     Frame_SetDisplayChangeInProgress(true);
     EXPECT_TRUE(Display_ApplyRequest({0, 5, 0, 2}));
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_requestCalls.empty());
     EXPECT_FALSE(Frame_DisplayChangeInProgress());
 }
 
@@ -95,7 +95,7 @@ TEST_F(DisplayRequestTest, LostDeviceKeepsTheRequestPendingUntilItCanBeReset) {
     g_lost = true;
     Frame_SetDisplayChangeInProgress(true);
     EXPECT_FALSE(Display_ApplyRequest({1, 0, 1, 0}));
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_requestCalls.empty());
     EXPECT_EQ(g_DisplaySettings.FullScreen, 0);  // nothing applied yet
 
     g_ready = true;
@@ -104,9 +104,9 @@ TEST_F(DisplayRequestTest, LostDeviceKeepsTheRequestPendingUntilItCanBeReset) {
     EXPECT_TRUE(Frame_DisplayChangeInProgress());
 
     g_resetWorks = true;
-    g_calls.clear();
+    g_requestCalls.clear();
     EXPECT_TRUE(Display_ApplyRequest({1, 0, 1, 0}));
-    EXPECT_EQ(g_calls.back(), "reset");
+    EXPECT_EQ(g_requestCalls.back(), "reset");
     EXPECT_FALSE(Frame_DisplayChangeInProgress());
 }
 

@@ -78,17 +78,17 @@ TEST_F(SceneSwitcherTest, RegisteredScenesRunAndUnknownNumbersRunNothing) {
 }
 
 namespace {
-std::string g_calls;
+std::string g_switchCalls;
 int32_t g_kind = 0;
 }  // namespace
 
 TEST_F(SceneSwitcherTest, TheDebugMenuResultGoesToItsSceneOrStartsTheChosenPlay) {
-    g_SceneSwitcherHooks.clearExtraModeWords = [] { g_calls += "clear "; };
-    g_SceneSwitcherHooks.markCustomizeDebugEntry = [] { g_calls += "customize "; };
+    g_SceneSwitcherHooks.clearExtraModeWords = [] { g_switchCalls += "clear "; };
+    g_SceneSwitcherHooks.markCustomizeDebugEntry = [] { g_switchCalls += "customize "; };
     g_SceneSwitcherHooks.debugMenuKind = [] { return g_kind; };
-    g_SceneSwitcherHooks.prepareDebugPlay = [](int32_t playKind) { g_calls += "play" + std::to_string(playKind) + " "; };
+    g_SceneSwitcherHooks.prepareDebugPlay = [](int32_t playKind) { g_switchCalls += "play" + std::to_string(playKind) + " "; };
     g_SceneSwitcherHooks.startMode = [](int32_t subMode, int32_t players) {
-        g_calls += "mode" + std::to_string(subMode) + "x" + std::to_string(players) + " ";
+        g_switchCalls += "mode" + std::to_string(subMode) + "x" + std::to_string(players) + " ";
     };
     const struct Case {
         int32_t result, kind;
@@ -114,13 +114,13 @@ TEST_F(SceneSwitcherTest, TheDebugMenuResultGoesToItsSceneOrStartsTheChosenPlay)
         SceneState_Reset();
         g_SceneState.scene = kSceneDebugMenu;
         g_SceneState.demoPlay = 1;
-        g_calls.clear();
+        g_switchCalls.clear();
         g_kind = c.kind;
         SceneProc_DebugMenuResult(c.result);
         EXPECT_EQ(g_SceneState.scene, c.scene) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_SceneEntered, c.entered) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_SceneState.titleReturn, c.titleReturn) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_SceneState.demoPlay, c.demoPlay) << c.result << " kind " << c.kind;
-        EXPECT_EQ(g_calls, c.calls) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_switchCalls, c.calls) << c.result << " kind " << c.kind;
     }
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> g_calls;
-bool g_resetWorks = true;
+std::vector<std::string> g_hookCalls;
+bool g_hookResetWorks = true;
 
 ShellHooks Named(const char* name) {
     ShellHooks hooks;
@@ -20,17 +20,17 @@ ShellHooks Named(const char* name) {
 class ShellHooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_calls.clear();
-        g_resetWorks = true;
-        low.flushScreen = [] { g_calls.push_back("low flush"); };
+        g_hookCalls.clear();
+        g_hookResetWorks = true;
+        low.flushScreen = [] { g_hookCalls.push_back("low flush"); };
         low.resetDevice = [] {
-            g_calls.push_back("low reset");
-            return g_resetWorks;
+            g_hookCalls.push_back("low reset");
+            return g_hookResetWorks;
         };
         low.frame.present = [](const ScreenPresentParams&) {};
-        high.flushScreen = [] { g_calls.push_back("high flush"); };
+        high.flushScreen = [] { g_hookCalls.push_back("high flush"); };
         high.resetDevice = [] {
-            g_calls.push_back("high reset");
+            g_hookCalls.push_back("high reset");
             return true;
         };
         high.frame.padUpdate = [](bool) {};
@@ -49,16 +49,16 @@ protected:
 TEST_F(ShellHooksTest, PhasesRunTheListedSubsystemsInTurn) {
     ASSERT_EQ(Shell_SetHooks(Order()), "");
     Shell_RunPhase(ShellPhase::FlushScreen);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"high flush", "low flush"}));
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"high flush", "low flush"}));
 
-    g_calls.clear();
+    g_hookCalls.clear();
     EXPECT_TRUE(Shell_RunPhase(ShellPhase::ResetDevice));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"low reset", "high reset"}));
+    EXPECT_EQ(g_hookCalls, (std::vector<std::string>{"low reset", "high reset"}));
 
-    g_calls.clear();
-    g_resetWorks = false;
+    g_hookCalls.clear();
+    g_hookResetWorks = false;
     EXPECT_FALSE(Shell_RunPhase(ShellPhase::ResetDevice));
-    EXPECT_EQ(g_calls, std::vector<std::string>{"low reset"}) << "a failed turn ends the phase";
+    EXPECT_EQ(g_hookCalls, std::vector<std::string>{"low reset"}) << "a failed turn ends the phase";
 
     EXPECT_TRUE(Shell_PhaseIsEmpty(ShellPhase::StartDevice));
     EXPECT_TRUE(Shell_RunPhase(ShellPhase::StartDevice)) << "nobody failed";

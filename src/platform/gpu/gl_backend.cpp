@@ -5,6 +5,7 @@
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
+#undef GL_GLEXT_PROTOTYPES
 
 #include <array>
 #include <map>

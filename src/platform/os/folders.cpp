@@ -7,7 +7,7 @@
 #include "platform/os/file_io.h"
 
 namespace {
-std::mutex g_lock;
+std::mutex g_foldersLock;
 std::string g_gameFolder = ".";
 std::string g_userFolder;
 
@@ -19,22 +19,22 @@ std::string DefaultUserFolder() {
 }  // namespace
 
 void Os_SetGameFolder(const std::string& path) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_foldersLock);
     g_gameFolder = path.empty() ? "." : path;
 }
 
 const std::string& Os_GameFolder() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_foldersLock);
     return g_gameFolder;
 }
 
 void Os_SetUserFolder(const std::string& path) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_foldersLock);
     g_userFolder = path;
 }
 
 const std::string& Os_UserFolder() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_foldersLock);
     if (g_userFolder.empty()) g_userFolder = DefaultUserFolder();
     return g_userFolder;
 }

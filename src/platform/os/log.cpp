@@ -15,7 +15,7 @@ namespace {
 // only the first ones.
 constexpr size_t kKeptLineLimit = 256;
 
-std::mutex g_lock;
+std::mutex g_logLock;
 int g_fd = -1;
 std::vector<std::string> g_kept;
 
@@ -39,7 +39,7 @@ void Log_Line(const char* format, ...) {
     if (length < 0) return;
     std::string line(buffer, std::min(size_t(length), sizeof buffer - 1));
     line += '\n';
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_logLock);
     WriteAll(STDERR_FILENO, line);
     if (g_fd >= 0) WriteAll(g_fd, line);
     else if (g_kept.size() < kKeptLineLimit) g_kept.push_back(std::move(line));
@@ -48,7 +48,7 @@ void Log_Line(const char* format, ...) {
 bool Log_StartFile(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_logLock);
     if (g_fd >= 0) close(g_fd);
     g_fd = fd;
     for (const std::string& line : g_kept) WriteAll(g_fd, line);
@@ -57,7 +57,7 @@ bool Log_StartFile(const std::string& path) {
 }
 
 void Log_StopFile() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_logLock);
     if (g_fd >= 0) close(g_fd);
     g_fd = -1;
 }

@@ -10,7 +10,7 @@ struct PendingCall {
     bool done = false;
 };
 
-std::mutex g_lock;
+std::mutex g_mainCallsLock;
 std::condition_variable g_changed;
 std::deque<PendingCall*> g_calls;
 bool g_open = false;
@@ -18,7 +18,7 @@ bool g_open = false;
 
 bool Os_CallOnMainThread(const std::function<void()>& fn) {
     PendingCall call{&fn};
-    std::unique_lock<std::mutex> lock(g_lock);
+    std::unique_lock<std::mutex> lock(g_mainCallsLock);
     if (!g_open) return false;
     g_calls.push_back(&call);
     g_changed.wait(lock, [&] { return call.done || !g_open; });
@@ -34,7 +34,7 @@ bool Os_CallOnMainThread(const std::function<void()>& fn) {
 }
 
 void Os_ServiceMainThreadCalls() {
-    std::unique_lock<std::mutex> lock(g_lock);
+    std::unique_lock<std::mutex> lock(g_mainCallsLock);
     while (!g_calls.empty()) {
         PendingCall* call = g_calls.front();
         g_calls.pop_front();
@@ -47,12 +47,12 @@ void Os_ServiceMainThreadCalls() {
 }
 
 void Os_OpenMainThreadCalls() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_mainCallsLock);
     g_open = true;
 }
 
 void Os_CloseMainThreadCalls() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_mainCallsLock);
     g_open = false;
     g_changed.notify_all();
 }
