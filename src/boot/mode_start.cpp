@@ -108,7 +108,7 @@ int32_t MusicVolume_FromSettings() {
     return std::clamp(v, 0, kFullVolume);
 }
 
-void SoundSetting_ApplySeVolume() {
+void MusicVolume_ApplyEffectGroups() {
     const SoundPercents p = Percents();
     SoundEffect_SetTypeVolume(GroupVolume(p.effect, p.master), SeVolumeType_Effect);
     SoundEffect_SetTypeVolume(GroupVolume(p.voice, p.master), SeVolumeType_Voice);
@@ -121,7 +121,7 @@ void SceneState_SetDemoPlay(int32_t value) {
 
 void MusicVolume_Apply() {
     Bgm_SetVolume(MusicVolume_FromSettings(), kFullVolume);
-    SoundSetting_ApplySeVolume();
+    MusicVolume_ApplyEffectGroups();
 }
 
 void MusicVolumeReset() {

@@ -59,7 +59,7 @@ void MusicVolume_Apply();
 // 0-10000.
 int32_t MusicVolume_FromSettings();
 // Sound groups 0 and 1 at (group percent x master percent) as 0-10000.
-void SoundSetting_ApplySeVolume();
+void MusicVolume_ApplyEffectGroups();
 // Sets demoPlay and tells the sound layer, which mutes the music during
 // demos unless the attract-sound option is on.
 void SceneState_SetDemoPlay(int32_t value);

@@ -16,8 +16,6 @@ namespace {
 BtlNamePlateServices g_namePlateServices;
 uint8_t g_flagByte = 0;
 
-constexpr const char* kBattleInfoPath = "./data/BattleInfo.txt";
-constexpr int32_t kBattleInfoStack = 1024;
 
 std::string SystemWord(int32_t number) {
     const char* word = Hook_Ask(g_namePlateServices.systemWord, static_cast<const char*>(nullptr), number);
@@ -76,11 +74,6 @@ void BtlScript_CallStageRoundHook() {
     const sqbind::Object hook = stage.GetSlot("initround");
     if (hook.GetType() != OT_CLOSURE && hook.GetType() != OT_NATIVECLOSURE) return;
     sqbind::Function(stage, hook).Execute();
-}
-
-bool BtlInfo_Load() {
-    CSquirrel vm(kBattleInfoStack);
-    return Hook_Ask(g_namePlateServices.readBattleInfo, false, vm, kBattleInfoPath);
 }
 
 void BtlMain_SetFlagByte(uint8_t value) { g_flagByte = value; }

@@ -1,14 +1,11 @@
-// Three small services of the battle's main module: the text on each side's
-// name plate (a win count, or in record mode a match record), the hook
-// through which the stage's music script acts at round start, and the
-// loading of the battle-information table on a temporary script VM.
+// Small services of the battle's main module: the text on each side's name
+// plate (a win count, or in record mode a match record), the hook through
+// which the stage's music script acts at round start, and a flag byte.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "chara/battle_side_record.h"
-
-class CSquirrel;
 
 // What the name plates read of the side records, the system texts and the
 // online session; handed over whole. Empty entries answer 0, "" and none.
@@ -30,9 +27,6 @@ struct BtlNamePlateServices {
     // local side (none: 0).
     int32_t (*plateHidden)() = nullptr;
     int32_t (*localSide)() = nullptr;
-    // Reads the battle-information table at the path with the VM (none:
-    // nothing is read; false).
-    bool (*readBattleInfo)(CSquirrel& vm, const char* path) = nullptr;
 };
 void BtlNamePlate_SetServices(const BtlNamePlateServices& services);
 
@@ -61,9 +55,6 @@ bool BtlPlayerName_IsShown();
 // "stage_bgm" as its environment; nothing when either is missing. A script
 // error is reported by the script host and the round goes on.
 void BtlScript_CallStageRoundHook();
-
-// Reads "./data/BattleInfo.txt" with a temporary VM of 1024 stack slots.
-bool BtlInfo_Load();
 
 // A byte the battle flow keeps here.
 void BtlMain_SetFlagByte(uint8_t value);
