@@ -211,7 +211,9 @@ TEST_F(SoundHistoryTest, AReplayedPlayThatALaterPlayCutOffWaitsForTheEnd) {
         EXPECT_EQ(Play(0, Keys(1)), 0) << c.name;
         SoundBattle_BeginFrame();
         SoundBattle_BeginFrame();
-        if (c.frame3PlaysAgain) EXPECT_EQ(Play(0, Keys(3)), 0) << c.name;
+        if (c.frame3PlaysAgain) {
+            EXPECT_EQ(Play(0, Keys(3)), 0) << c.name;
+        }
         SoundHistory_EndResim();
         SoundEffect_Update();
         uint32_t after = 0;
