@@ -74,7 +74,10 @@ public:
     void Reset();
     // One frame's decision; 1 when it ran, 0 when invalid or halted.
     int32_t Update();
-    // Whether the CPU fighter guards an attack that reaches it now.
+    // Whether the CPU fighter guards an attack that reaches it now: never
+    // once the round ends, while input is held, while grabbed or without a
+    // current move; else by the guard lottery's decision, or while it
+    // already guards.
     int32_t WantsGuard(const CHARA_DATA& fighter) const;
     // In a lesson: whether the fighter guards an attack with these guard
     // bits (1 standing, 2 in the air, 4 crouching); 0 outside lessons.

@@ -168,7 +168,8 @@ void CBtlComDat_Reader::WakeUpStep() {
 }
 
 int32_t CBtlComDat_Reader::WantsGuard(const CHARA_DATA& fighter) const {
-    if (g_BtlControlLock == 2 || Grabbed(fighter)) return 0;
+    if (g_BtlRoundFlow.IsFinishing() || g_BtlControlLock == 2 || fighter.firstHitLatch || Grabbed(fighter)) return 0;
+    if (!fighter.move.HasName()) return 0;
     if (guardDecision == 1 || guardDecision == 2) return 1;
     return skillSet && skillSet->guardavg > 0 && fighter.guardStatus ? 1 : 0;
 }

@@ -189,6 +189,24 @@ TEST_F(CpuDummyTest, ALessonHoldsTheCpuToItsItem) {
     EXPECT_EQ(reader->LessonGuardTest(*fighter, 1, 0), 0);
 }
 
+TEST_F(CpuDummyTest, TheImpactAsksWhetherTheCpuGuards) {
+    struct Case {
+        const char* move;
+        int32_t decision;
+        uint8_t latch;
+        int32_t capture;
+        int32_t guards;
+    };
+    for (const Case c : {Case{"Mv_Neutral", 1, 0, 0, 1}, Case{"Mv_Neutral", 0, 0, 0, 0}, Case{"", 1, 0, 0, 0},
+                         Case{"Mv_Neutral", 2, 1, 0, 0}, Case{"Mv_Neutral", 1, 0, 1, 0}}) {
+        fighter->move.mvName = c.move;
+        fighter->firstHitLatch = c.latch;
+        fighter->captureState = c.capture;
+        reader->guardDecision = c.decision;
+        EXPECT_EQ(reader->WantsGuard(*fighter), c.guards) << c.move << c.decision << int(c.latch) << c.capture;
+    }
+}
+
 bool HalfGauge(const CHARA_DATA&, int32_t& value, int32_t& maximum) {
     value = 1;
     maximum = 300;
