@@ -1,5 +1,6 @@
 #include "battle/battle_shell_hooks.h"
 
+#include "battle/battle_camera_install.h"
 #include "battle/battle_info.h"
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
@@ -22,6 +23,7 @@ void Battle_Start() {
     CharaDraw_InstallServices();
     BtlCom_InstallServices();
     BtlComRules_InstallServices();
+    BtlCamera_InstallServices();
     BtlInput_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
