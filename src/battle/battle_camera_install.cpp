@@ -56,7 +56,7 @@ void Quake(int32_t clear, int32_t time, int32_t type, int32_t value) {
     if (time) BtlCamera_SetRequestSlot(time, type, value);
 }
 
-void Focus(const BtlCameraFocusRequest& request) {
+void RequestFocus(const BtlCameraFocusRequest& request) {
     BtlCameraFocusParams params;
     params.target = request.object;
     params.num = request.slot;
@@ -102,7 +102,7 @@ void BtlCamera_InstallServices() {
 
     EffectFamilyServices effects = EffectFamily_Services();
     effects.cameraQuake = Quake;
-    effects.cameraFocus = Focus;
+    effects.cameraFocus = RequestFocus;
     effects.cameraFocusKeep = BtlCamera_SetFocusKeep;
     effects.cameraSetClipping = BtlCamera_SetClipping;
     effects.cameraClipping = ClippingTransition;

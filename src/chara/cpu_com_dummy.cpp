@@ -25,7 +25,7 @@ constexpr int32_t kStanceJump = 1;
 constexpr int32_t kStanceCrouch = 2;
 constexpr int32_t kStickUp = 8;
 constexpr int32_t kStickDown = 2;
-constexpr int32_t kPositionAir = 1;
+constexpr int32_t kDummyAirState = 1;
 constexpr int32_t kLessonKeep = 255;
 
 int32_t DummyDraw(int32_t range) { return SyncRand_NextOf(kDummyRand, range); }
@@ -116,7 +116,7 @@ void CBtlComDat_Reader::DummyStep() {
         // Already off the ground the dummy lets go of the stick, so a
         // jumping dummy jumps again only once it lands.
         const CHARA_DATA* own = BtlCom_Character(owner->character);
-        if (stance != kStanceStand && own && Chara_PositionState(*own) == kPositionAir && BtlCom_Height(*own) < 0)
+        if (stance != kStanceStand && own && Chara_PositionState(*own) == kDummyAirState && BtlCom_Height(*own) < 0)
             stick = 0;
     }
     if (BtlCom_DummySettingsOn(*owner)) {
