@@ -10,6 +10,7 @@
 #include "chara/loop_services.h"
 #include "chara/online_input_state.h"
 #include "chara/replay_state.h"
+#include "input/pad_config.h"
 #include "input/pad_state.h"
 
 BtlInputHistory g_BtlInputHistory;
@@ -40,6 +41,23 @@ void PadFrameStep() { BtlInput_SetDelay(g_BtlInputHistory.delay); }
 
 uint32_t PadReadTurned(int32_t side, uint8_t facing) { return BtlInput_ReadTurned(side, facing); }
 
+// A fighter's pad input goes into the dummy's recordings as it faces, so
+// that a recording plays back the same way on the other side.
+void PadRecordInput(int32_t side, uint8_t facing) { BtlInput_Record(side, facing == 1); }
+
+// Game-button rows 4-8 press several buttons at once; one of them held
+// holds the mapping of its configuration for 18 calls.
+constexpr int32_t kShortcutRowFirst = 4;
+constexpr int32_t kShortcutRowLast = 8;
+constexpr int32_t kShortcutHoldFrames = 18;
+constexpr int32_t kSystemConfig = -1;
+
+struct ShortcutHold {
+    int32_t frames = 0;
+    int32_t config = kSystemConfig;
+};
+ShortcutHold g_shortcutHold;
+
 }  // namespace
 
 uint32_t BtlInputEntry::Buttons() const {
@@ -53,6 +71,7 @@ void BtlInput_Reset() {
     for (auto& side : g_BtlInputHistory.entries)
         for (BtlInputEntry& entry : side) ClearEntry(entry);
     g_BtlInputHistory.delay = 0;
+    g_shortcutHold = ShortcutHold{};
 }
 
 void BtlInput_SetDelay(int32_t delay) {
@@ -64,6 +83,7 @@ void BtlInput_SetDelay(int32_t delay) {
             FillEntry(history.entries[side][0], outside.dir[side], outside.buttons[side]);
         return;
     }
+    if (g_BtlDummyRecording && g_BtlDummyRecording->playback.state != kDummyOff) BtlInput_PlaybackStep();
     for (int32_t side = 0; side < kBtlInputSides; ++side) BtlInput_Advance(side, history.delay);
 }
 
@@ -76,14 +96,17 @@ void BtlInput_Advance(int32_t side, int32_t delay) {
 }
 
 BtlPadInput BtlInput_ReadPad(int32_t side) {
-    BtlPadInput input;
     uint16_t played = 0;
-    if (BtlInput_PlayedWord(side, played)) {
-        const uint8_t direction = uint8_t(played >> 8);
-        if (direction >= 1 && direction <= 9) input.direction = direction;
-        input.buttons = played & 0xFFu;
-        return input;
-    }
+    if (!BtlInput_DummyWord(side, played)) return BtlInput_ReadSidePad(side);
+    BtlPadInput input;
+    const uint8_t direction = uint8_t(played >> 8);
+    if (direction >= 1 && direction <= 9) input.direction = direction;
+    input.buttons = played & 0xFFu;
+    return input;
+}
+
+BtlPadInput BtlInput_ReadSidePad(int32_t side) {
+    BtlPadInput input;
     // The plain direction: a fighter needs no menu key repeat.
     PadState pad;
     PadState_GetPadBase(pad, side);
@@ -103,12 +126,36 @@ uint32_t BtlInput_ReadTurned(int32_t side, uint8_t facing) {
     uint8_t direction = entry.Direction();
     if (direction < 1 || direction > 9 || direction == kBtlInputNeutral) direction = 0;
     if (direction && facing == 1) direction = Direction_Mirror(direction);
-    return uint32_t(direction) << 24 | (entry.Buttons() & kKeyButtonMask);
+    const uint32_t buttons = InputsFromOutside() ? entry.Buttons() : BtlInput_MapButtons(side, entry);
+    return uint32_t(direction) << 24 | (buttons & kKeyButtonMask);
+}
+
+uint32_t BtlInput_MapButtons(int32_t config, const BtlInputEntry& data) {
+    const PadButtonConfig* record = config == kSystemConfig ? &PadConfigSys_Get().defaults : PadConfig_GetRecord(config);
+    if (!record) return 0;
+    ShortcutHold& hold = g_shortcutHold;
+    if (hold.frames > 0 && hold.config == config) {
+        --hold.frames;
+        return 0;
+    }
+    uint8_t buttons[kPadButtonCount] = {};
+    for (int32_t i = 0; i < kBtlInputButtons; ++i) buttons[i] = data.bytes[kButtonFlags + i] ? kPadHeld : 0;
+    uint32_t shortcut = 0;
+    for (int32_t row = kShortcutRowFirst; row <= kShortcutRowLast; ++row) {
+        const int32_t button = PadConfig_GetAssignment(*record, row);
+        if (button >= 0 && button < kPadButtonCount && buttons[button]) shortcut |= uint32_t(g_GameButtonTable[row].gameBits);
+    }
+    if (shortcut) {
+        hold = ShortcutHold{kShortcutHoldFrames, config};
+        return shortcut;
+    }
+    return uint32_t(CPadConfigSys::MapKeysToButtons(*record, buttons));
 }
 
 void BtlInput_InstallServices() {
     g_BtlLoopServices.padFrameStep = PadFrameStep;
     FighterInputServices services = FighterInput_Services();
     services.padReadTurned = PadReadTurned;
+    services.padRecordInput = PadRecordInput;
     FighterInput_SetServices(services);
 }

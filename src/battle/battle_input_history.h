@@ -35,25 +35,41 @@ struct BtlPadInput {
     uint32_t buttons = 0;
 };
 
-// Clears both sides' histories (every entry neutral) and the delay.
+// Clears both sides' histories (every entry neutral), the delay and the
+// shortcut suppression.
 void BtlInput_Reset();
-// The frame's step: stores the delay (9 and more count as 0) and advances
-// both sides, or with external inputs puts them into entry 0.
+// The frame's step: stores the delay (9 and more count as 0), runs the
+// dummy's second buffer while it is on, and advances both sides, or with
+// external inputs puts them into entry 0.
 void BtlInput_SetDelay(int32_t delay);
 // Shifts the side's history one entry forward and writes the side's input
 // of this frame at entry `delay`.
 void BtlInput_Advance(int32_t side, int32_t delay);
+// The side's input of this frame: the dummy recordings' word when one
+// replaces the side's pad, else the pad's (BtlInput_ReadSidePad).
+BtlPadInput BtlInput_ReadPad(int32_t side);
 // The side's pad (its plain direction, no key repeat) and the first 12
 // buttons it holds; nothing while a dialog holds an input lock.
-BtlPadInput BtlInput_ReadPad(int32_t side);
+BtlPadInput BtlInput_ReadSidePad(int32_t side);
 // Entry 0 of the side's history.
 const BtlInputEntry& BtlInput_GetEntry(int32_t side);
 
+// The game buttons of an entry's pad buttons through a pad configuration
+// (-1 the system one, else pad 0-3's; none: 0). A game-button row that
+// presses several buttons at once (A+B and the like) held on its own button
+// gives its buttons this call and then suppresses the mapping of that
+// configuration for the next 18 calls, so a held shortcut repeats every 19
+// frames instead of every frame.
+uint32_t BtlInput_MapButtons(int32_t config, const BtlInputEntry& data);
+
 // The key word a fighter facing `facing` (0 right, 1 left) takes from the
 // side's entry 0: the direction turned so that 6 is forward (0 for
-// neutral) in the top byte, button bits below.
+// neutral) in the top byte, below it the game buttons through the side's
+// pad configuration (inputs from a replay or an online match are game
+// buttons already).
 uint32_t BtlInput_ReadTurned(int32_t side, uint8_t facing);
 
-// Puts the history into the battle: the loop's pad step advances it, and
-// the fighters' human input reads from it.
+// Puts the history into the battle: the loop's pad step advances it, the
+// fighters' human input reads from it and records into the dummy's
+// recordings.
 void BtlInput_InstallServices();

@@ -1,9 +1,11 @@
 #include "battle/battle_shell_hooks.h"
 
+#include "battle/battle_camera_install.h"
 #include "battle/battle_info.h"
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
+#include "battle/cpu_com_rules.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -20,6 +22,8 @@ void Battle_Start() {
     CharaLifePressure_InstallServices();
     CharaDraw_InstallServices();
     BtlCom_InstallServices();
+    BtlComRules_InstallServices();
+    BtlCamera_InstallServices();
     BtlInput_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();

@@ -13,8 +13,46 @@ BtlDummyRecording* g_BtlDummyRecording = nullptr;
 namespace {
 
 constexpr int32_t kButtonPairs = 5;
+constexpr int32_t kRecordedSide = 1;
 
 bool RecordingInputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplayState.playback; }
+
+// The recordings as the battle may use them now: none during replays and
+// online battles.
+BtlDummyRecording* Recordings() { return RecordingInputsFromOutside() ? nullptr : g_BtlDummyRecording; }
+
+int32_t StepTrack(BtlDummyTrack* track) {
+    if (!track) return 0;
+    BtlDummyTrack& t = *track;
+    if (t.state == kDummyOff) return 0;
+    if (t.full || (t.lengthLimit > 0 && t.frame >= t.lengthLimit)) return 0;
+    if (t.state == kDummyPlaying && t.loop && t.playbackLength > 0 && 4 * t.frame >= t.playbackLength) t.frame = 0;
+    if (4 * t.frame >= kDummyRecordLimit) {
+        t.full = 1;
+        return 0;
+    }
+    const size_t at = size_t(kDummyRecordBase + 4 * t.frame);
+    if (at + 4 > t.buffer.size()) {
+        t.full = 1;
+        return 0;
+    }
+    if (t.state == kDummyRecording) {
+        ByteWriter w(t.buffer.data() + at, 4);
+        w.LeU16(t.sideWords[0]);
+        w.LeU16(t.sideWords[1]);
+        t.recordedLength = 4 * t.frame + 4;
+    } else {
+        ByteReader reader(t.buffer.data() + at, 4);
+        t.sideWords[0] = reader.LeU16();
+        t.sideWords[1] = reader.LeU16();
+    }
+    if (t.counting) ++t.frame;
+    return 1;
+}
+
+bool StateIs(const BtlDummyTrack& track, int32_t which) {
+    return track.state == (which == 0 ? kDummyPlaying : kDummyRecording);
+}
 
 }  // namespace
 
@@ -26,50 +64,49 @@ uint16_t BtlInput_FoldWord(uint8_t direction, uint32_t buttons) {
 }
 
 void BtlInput_Record(int32_t side, bool mirror) {
-    BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (!recording || RecordingInputsFromOutside() || side < 0 || side > 1) return;
-    if (recording->recordState != kDummyRecording) return;
-    const BtlPadInput input = BtlInput_ReadPad(side);
+    BtlDummyRecording* recordings = Recordings();
+    if (!recordings || side < 0 || side > 1) return;
+    if (recordings->record.state != kDummyRecording && recordings->playback.state != kDummyRecording) return;
+    const BtlPadInput input = BtlInput_ReadSidePad(side);
     const uint8_t direction = mirror ? Direction_Mirror(input.direction) : input.direction;
-    recording->sideWords[side] = BtlInput_FoldWord(direction, input.buttons);
+    const uint16_t word = BtlInput_FoldWord(direction, input.buttons);
+    for (BtlDummyTrack* track : {&recordings->record, &recordings->playback})
+        if (track->state == kDummyRecording) track->sideWords[side] = word;
 }
 
 int32_t BtlInput_RecordStep() {
-    BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (RecordingInputsFromOutside()) return 0;
-    if (!recording) return 0;
-    BtlDummyRecording& r = *recording;
-    if (r.recordState == kDummyOff) return 0;
-    if (r.full || (r.lengthLimit > 0 && r.frame >= r.lengthLimit)) return 0;
-    if (r.recordState == kDummyPlaying && r.loop && r.playbackLength > 0 && 4 * r.frame >= r.playbackLength) r.frame = 0;
-    if (4 * r.frame >= kDummyRecordLimit) {
-        r.full = 1;
-        return 0;
-    }
-    const size_t at = size_t(kDummyRecordBase + 4 * r.frame);
-    if (r.recordState == kDummyRecording) {
-        ByteWriter w(r.buffer.data() + at, 4);
-        w.LeU16(r.sideWords[0]);
-        w.LeU16(r.sideWords[1]);
-        r.recordedLength = 4 * r.frame + 4;
-    } else {
-        ByteReader reader(r.buffer.data() + at, 4);
-        r.sideWords[0] = reader.LeU16();
-        r.sideWords[1] = reader.LeU16();
-    }
-    if (r.counting) ++r.frame;
-    return 1;
+    BtlDummyRecording* recordings = Recordings();
+    return StepTrack(recordings ? &recordings->record : nullptr);
+}
+
+int32_t BtlInput_PlaybackStep() {
+    BtlDummyRecording* recordings = Recordings();
+    return StepTrack(recordings ? &recordings->playback : nullptr);
 }
 
 bool BtlInput_IsRecordState(int32_t which) {
-    if (!g_BtlDummyRecording || RecordingInputsFromOutside()) return false;
-    return g_BtlDummyRecording->recordState == (which == 0 ? kDummyPlaying : kDummyRecording);
+    const BtlDummyRecording* recordings = Recordings();
+    return recordings && StateIs(recordings->record, which);
 }
 
-bool BtlInput_PlayedWord(int32_t side, uint16_t& word) {
-    const BtlDummyRecording* recording = g_BtlDummyRecording;
-    if (!recording || RecordingInputsFromOutside() || side < 0 || side > 1) return false;
-    if (recording->recordState != kDummyPlaying || side == g_BtlModeInfo.humanSide) return false;
-    word = recording->sideWords[side];
-    return true;
+bool BtlInput_IsPlaybackState(int32_t which) {
+    const BtlDummyRecording* recordings = Recordings();
+    return recordings && StateIs(recordings->playback, which);
+}
+
+bool BtlInput_DummyWord(int32_t side, uint16_t& word) {
+    const BtlDummyRecording* recordings = Recordings();
+    if (!recordings || side < 0 || side > 1) return false;
+    const int32_t recordState = recordings->record.state;
+    const int32_t playbackState = recordings->playback.state;
+    if (side != g_BtlModeInfo.humanSide && playbackState == kDummyPlaying && recordState != playbackState) {
+        word = recordings->playback.sideWords[side];
+        return true;
+    }
+    if (side == kRecordedSide && g_BtlModeInfo.IsSubMode1OrKind3() && recordState == kDummyPlaying &&
+        playbackState != recordState) {
+        word = recordings->record.sideWords[side];
+        return true;
+    }
+    return false;
 }

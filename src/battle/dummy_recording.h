@@ -1,8 +1,9 @@
-// The battle's side of the practice dummy's recording: each frame a side's
+// The battle's side of the practice dummy's recordings: each frame a side's
 // input word (direction in the high byte, buttons in the low byte) is stored
-// into the recording or read back from it. The practice tools own the
-// recording record; without one nothing is stored. Replays and online
-// battles never touch it.
+// into a recording or read back from it. There are two buffers: the
+// recording record, run by the record state, and a second buffer, run by
+// the playback state. The practice tools own and set them up; without them
+// nothing is stored. Replays and online battles never touch them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +15,15 @@ enum BtlDummyState : int32_t {
     kDummyPlaying = 2,
 };
 
-// Two input words per frame at byte 1000 + 4 x frame; the buffer ends at
-// 64 KiB, so at most 16384 frames fit.
+// Two input words per frame (sides 0 and 1) at byte 1000 + 4 x frame; the
+// buffer ends at 64 KiB, so at most 16384 frames fit.
 constexpr int32_t kDummyRecordBase = 1000;
 constexpr int32_t kDummyRecordLimit = 0xFFFD;
+constexpr int32_t kDummyRecordFrames = 16384;
 
-struct BtlDummyRecording {
-    int32_t recordState = kDummyOff;
-    int32_t playbackState = kDummyOff;
+// One buffer and the state that runs it.
+struct BtlDummyTrack {
+    int32_t state = kDummyOff;
     int32_t frame = 0;
     int32_t counting = 1;
     int32_t lengthLimit = 0;  // frames, 0 for none
@@ -29,25 +31,38 @@ struct BtlDummyRecording {
     int32_t playbackLength = 0;  // bytes, as the recorded length
     int32_t full = 0;
     int32_t recordedLength = 0;  // bytes: 4 x frame + 4 after the last stored frame
-    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(kDummyRecordBase + 4 * 16384));
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(kDummyRecordBase + 4 * kDummyRecordFrames));
     uint16_t sideWords[2] = {};  // the words of this frame, sides 0 and 1
 };
 
-// The recording the practice tools set up (null: none).
+struct BtlDummyRecording {
+    BtlDummyTrack record;    // its state is the record state
+    BtlDummyTrack playback;  // its state is the playback state
+};
+
+// The recordings the practice tools set up (null: none).
 extern BtlDummyRecording* g_BtlDummyRecording;
 
 // The input word of a direction and button bits: the five button pairs
 // (bits 0/1, 2/3, 4/5, 6/7, 8/9) fold into bits 0-4.
 uint16_t BtlInput_FoldWord(uint8_t direction, uint32_t buttons);
-// Stores the side's pad word of this frame for the next record step (while
-// recording).
+// Takes the side's pad word of this frame (its direction mirrored when
+// asked, so that a recording made facing left plays facing right) for each
+// buffer that records: the recording record in record state 1, the second
+// buffer in playback state 1.
 void BtlInput_Record(int32_t side, bool mirror);
-// One frame of the recording: stores the side words (recording) or reads
-// them back (playing). 1 when a frame was stored or read.
+// One frame of the recording record / the second buffer: stores the side
+// words (state 1) or reads them back (state 2). 1 when a frame was stored
+// or read.
 int32_t BtlInput_RecordStep();
-// While the recording plays, the dummy's side (the side the player does not
-// play) takes its input from the played word: true with it in `word`.
-bool BtlInput_PlayedWord(int32_t side, uint16_t& word);
-// The record state is 2 (argument 0) or 1 (argument 1); false during
-// replays and online battles.
+int32_t BtlInput_PlaybackStep();
+// The word that replaces a side's pad this frame, when one does: the dummy's
+// side (the side the player does not play) takes the second buffer's played
+// word while it plays and the recording record does not; side 1 in the
+// training modes takes the recording record's played word while it plays
+// and the second buffer does not.
+bool BtlInput_DummyWord(int32_t side, uint16_t& word);
+// The record / playback state is 2 (argument 0) or 1 (argument 1); false
+// during replays and online battles.
 bool BtlInput_IsRecordState(int32_t which);
+bool BtlInput_IsPlaybackState(int32_t which);

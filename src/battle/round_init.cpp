@@ -1,5 +1,6 @@
 #include "battle/round_init.h"
 
+#include "battle/battle_camera.h"
 #include "battle/battle_proc_services.h"
 #include "battle/battle_rule.h"
 #include "battle/round_timer.h"
@@ -8,5 +9,6 @@
 
 void BtlRound_Init() {
     BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+    BtlCamera_ResetAll();
     Hook_Call(BtlProc_Services().roundInit);
 }

@@ -3,6 +3,7 @@
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
 #include "chara/cpu_com.h"
+#include "chara/cpu_com_dummy.h"
 #include "chara/cpu_com_script_api.h"
 #include "chara/cpu_com_status.h"
 #include "chara/fighter_input_services.h"
@@ -34,7 +35,11 @@ void SetDifficulty(CBtlComDat_Reader& reader) {
 
 bool Decide(CHARA_DATA& fighter, const BtlCpuRequest& request, BtlCpuChoice& choice) {
     CBtlCom* controller = ControllerOf(fighter);
-    if (!controller || !controller->reader) return false;
+    if (!controller) return false;
+    BtlCom_FillDummyBlock(*controller);
+    if (!controller->reader) return false;
+    // The dummy's stance reads its own fighter through the character word.
+    controller->character = BtlCom_CharacterIndex(&fighter);
     SetDifficulty(*controller->reader);
     // The recovery timers tick only while the fighter could recover.
     controller->reader->recoveryTick = Chara_CanRecover(fighter, true);
@@ -64,8 +69,8 @@ CBtlComDat_Reader* ReaderOf(const CHARA_DATA& fighter) {
 // The recovery answers come from the choices the reader rolled: recover in
 // the air once a choice exists and its timer has counted down to 1.
 bool RecoverNow(CHARA_DATA& fighter) {
-    const CBtlComDat_Reader* reader = ReaderOf(fighter);
-    return reader && reader->airChoice && reader->airTimer == 1;
+    CBtlComDat_Reader* reader = ReaderOf(fighter);
+    return reader && reader->AirRecoverNow();
 }
 int32_t RecoverDirection(CHARA_DATA& fighter) {
     const CBtlComDat_Reader* reader = ReaderOf(fighter);
@@ -84,6 +89,7 @@ int32_t CpuRandom(CHARA_DATA&, int32_t range) { return SyncRand_Next(range); }
 }  // namespace
 
 void BtlCom_SetServices(const BtlComServices& services) { g_comServices = services; }
+const BtlComServices& BtlCom_Services() { return g_comServices; }
 
 void BtlCom_FillInputServices(FighterInputServices& services) {
     services.cpuDecide = Decide;

@@ -5,13 +5,19 @@
 #pragma once
 #include <cstdint>
 
-// What the CPU opponent asks of the battle rule: the mode's CPU level (none:
-// 4, the strongest) and the difficulty ramp index (none: -1).
+class CHARA_DATA;
+
+// What the CPU opponent asks of the battle rule and the HUD: the mode's CPU
+// level (none: 4, the strongest), the difficulty ramp index (none: -1), and
+// a fighter's SP gauge value and maximum (none: false, the gauge percent
+// of its status block is then 0).
 struct BtlComServices {
     int32_t (*cpuLevel)() = nullptr;
     int32_t (*rampIndex)() = nullptr;
+    bool (*spGauge)(const CHARA_DATA& fighter, int32_t& value, int32_t& maximum) = nullptr;
 };
 void BtlCom_SetServices(const BtlComServices& services);
+const BtlComServices& BtlCom_Services();
 
 struct FighterInputServices;
 // Fills the CPU entries of a fighters' input table.

@@ -211,6 +211,8 @@ int32_t CBtlComDat_Reader::Update() {
     RollRecoveryChoices();
     StepRecoveryTimers();
     ThrowEscapeStep();
+    if (OwnerHasData(owner)) DummyStep();
+    if (IsLessonKind()) LessonStep();
     WakeUpStep();
     ++skillTime;
     ++moveTime;
@@ -431,6 +433,7 @@ void CBtlComDat_Reader::RollRecoveryChoices() {
     spareChoice = x2 < s ? 1 : 0;
     groundChoice = x3 < s ? 1 + Draw(3) : 0;
     wakeChoice = x4 < s / 2 ? 1 + Draw(2) : 0;
+    ApplyPracticeRecoveries();
     rerollRequest = 0;
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "chara/cpu_com_dummy.h"
+
 class CBtlCom;
 class CBtlComDat_Skill;
 class CBtlComDat_SkillSet;
@@ -72,8 +74,17 @@ public:
     void Reset();
     // One frame's decision; 1 when it ran, 0 when invalid or halted.
     int32_t Update();
-    // Whether the CPU fighter guards an attack that reaches it now.
+    // Whether the CPU fighter guards an attack that reaches it now: never
+    // once the round ends, while input is held, while grabbed or without a
+    // current move; else by the guard lottery's decision, or while it
+    // already guards.
     int32_t WantsGuard(const CHARA_DATA& fighter) const;
+    // In a lesson: whether the fighter guards an attack with these guard
+    // bits (1 standing, 2 in the air, 4 crouching); 0 outside lessons.
+    int32_t LessonGuardTest(const CHARA_DATA& fighter, int32_t attackBits, int32_t extraBits) const;
+    // Whether the fighter recovers in the air now: a choice exists and its
+    // timer has counted down to 1. A timer at 0 is drawn again first.
+    bool AirRecoverNow();
 
     int32_t FindMoveByTag(const char* text) const;
     int32_t FindSkillByTag(const char* text) const;
@@ -126,6 +137,8 @@ public:
     int32_t reversalId = 0;
     int32_t recoveryTick = 0;
     int32_t valid = 0;
+    // What a lesson holds the CPU to; kept across frames and resets.
+    BtlComLessonInput lessonInput;
 
     // Steps of Update, open for the tests.
     int32_t StepSkill();
@@ -140,11 +153,15 @@ public:
     void StepRecoveryTimers();
     void ThrowEscapeStep();
     void WakeUpStep();
+    void DummyStep();
+    void LessonStep();
+    void ApplyPracticeRecoveries();
     void FillStatus();
 
 private:
     const class CBtlComDat_Move* MoveAt(int32_t skill, int32_t move) const;
     int32_t CheckMoveResult(const class CBtlComDat_Move& move) const;
+    void TrackHits(const CHARA_DATA& self);
 };
 
 // The difficulty tables. Level 0-4 (others use the fallback), ramp 0-9, 10

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chara/cpu_com_data.h"
+#include "chara/cpu_com_dummy.h"
 #include "chara/cpu_com_reader.h"
 #include "script/squirrel_host.h"
 #include "sqbind/sqbind.h"
@@ -159,8 +160,8 @@ int32_t SetReversalID(int32_t id) {
     return reader->reversalId;
 }
 
-// The tutorial's position word; no lesson runs a CPU script yet.
-int32_t TutorialGetSkillPos() { return 0; }
+// The position word of the current lesson.
+int32_t TutorialGetSkillPos() { return g_BtlComLesson.skillPos; }
 
 ComUpdateStView GetStatus() {
     const CBtlComDat_Reader* reader = BtlCom_CurrentReader();

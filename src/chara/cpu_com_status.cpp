@@ -1,16 +1,20 @@
 #include "chara/cpu_com_status.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
 #include "chara/cpu_com.h"
+#include "chara/cpu_com_install.h"
 #include "chara/cpu_com_reader.h"
 #include "chara/fighter_commands.h"
 #include "chara/fighter_queries.h"
+#include "chara/move_change.h"
 #include "chara/move_step_services.h"
 #include "chara/object_pools.h"
 #include "chara/script_current.h"
+#include "chara/side_gauge_services.h"
 #include "shell/hook_call.h"
 
 namespace {
@@ -47,6 +51,31 @@ int16_t LifePercent(CHARA_DATA& fighter) {
 
 int16_t PositionBit(const CHARA_DATA& fighter) { return int16_t(1 << Chara_PositionState(fighter)); }
 
+constexpr int16_t kGaugeModePercent = 200;
+constexpr int32_t kPositionInAir = 1;
+constexpr int32_t kJumpMoveFlag = 1;
+
+// The SP gauge in percent of its maximum, 200 while the side's gauge mode
+// is 1; 0 raised to 1 while anything is held.
+int16_t GaugePercent(const CHARA_DATA& fighter) {
+    if (Hook_Ask(BtlSideGauge_Services().gaugeMode, 0, int32_t(fighter.side)) == 1) return kGaugeModePercent;
+    int32_t value = 0;
+    int32_t maximum = 0;
+    if (!Hook_Ask(BtlCom_Services().spGauge, false, fighter, value, maximum)) return 0;
+    if (value == 0 || maximum == 0) return 0;
+    if (value == maximum) return kFullPercent;
+    const int64_t percent = int64_t(value) * kFullPercent / maximum;
+    return int16_t(std::clamp<int64_t>(percent ? percent : 1, INT16_MIN, INT16_MAX));
+}
+
+// Frames the fighter has spent in its current move while in the air (0 on
+// the ground); -1 without a current move.
+int16_t JumpTime(const CHARA_DATA& fighter) {
+    if (!fighter.move.HasName()) return -1;
+    if (Chara_PositionState(fighter) != kPositionInAir) return 0;
+    return int16_t(std::min(fighter.stateWords[kStateWordLiveFrames], int32_t(INT16_MAX)));
+}
+
 }  // namespace
 
 int32_t BtlCom_GetStateFlags(const CHARA_DATA& fighter) {
@@ -74,6 +103,8 @@ void BtlCom_FillFighterStatus(CComUpdateSt& st, CHARA_DATA* self) {
     st.hpp = LifePercent(*self);
     st.posBit = PositionBit(*self);
     st.state = int16_t(BtlCom_GetStateFlags(*self));
+    st.exg = GaugePercent(*self);
+    st.jumpTime = JumpTime(*self);
     st.strikeInvul = int16_t(self->mutekiTimers[0] || self->mutekiTimers[2] ? 1 : 0);
     st.throwInvul = int16_t(self->mutekiTimers[1] || self->mutekiTimers[3] ? 1 : 0);
     CHARA_DATA* enemy = Chara_FindNearestEnemy(*self, kDistanceHorizontal, 0);
@@ -82,6 +113,9 @@ void BtlCom_FillFighterStatus(CComUpdateSt& st, CHARA_DATA* self) {
     st.eLenY = Height(*self) - Height(*enemy);
     st.enemyPosBit = PositionBit(*enemy);
     st.enemyState = int16_t(BtlCom_GetStateFlags(*enemy));
+    // The opponent's move scripts mark a jump in the flags they set for the
+    // CPU; while it jumps, the CPU sees its distance.
+    if (enemy->recoverMvFlags & kJumpMoveFlag) st.jumpLength = st.eLenX;
 }
 
 bool BtlCom_CancelTest(int32_t character, int32_t kind) {
@@ -99,6 +133,10 @@ int32_t BtlCom_CharacterIndex(const CHARA_DATA* object) {
         if (object == &g_BtlPlayerPool[i]) return i;
     return -1;
 }
+
+bool BtlCom_InHitState(const CHARA_DATA& fighter) { return InHitState(fighter); }
+
+int32_t BtlCom_Height(const CHARA_DATA& fighter) { return Height(fighter); }
 
 CHARA_DATA* BtlCom_Character(int32_t character) {
     return character >= 0 && character < kBtlPlayerCount ? &g_BtlPlayerPool[character] : nullptr;
@@ -130,7 +168,8 @@ void CBtlComDat_Reader::WakeUpStep() {
 }
 
 int32_t CBtlComDat_Reader::WantsGuard(const CHARA_DATA& fighter) const {
-    if (g_BtlControlLock == 2 || Grabbed(fighter)) return 0;
+    if (g_BtlRoundFlow.IsFinishing() || g_BtlControlLock == 2 || fighter.firstHitLatch || Grabbed(fighter)) return 0;
+    if (!fighter.move.HasName()) return 0;
     if (guardDecision == 1 || guardDecision == 2) return 1;
     return skillSet && skillSet->guardavg > 0 && fighter.guardStatus ? 1 : 0;
 }

@@ -17,6 +17,10 @@ void BtlCom_FillFighterStatus(CComUpdateSt& st, CHARA_DATA* self);
 // The fighter's cancel test of `kind` (1 normal, 2 special).
 bool BtlCom_CancelTest(int32_t character, int32_t kind);
 bool BtlCom_IsGrabbed(int32_t character);
+// In a hit or guard reaction.
+bool BtlCom_InHitState(const CHARA_DATA& fighter);
+// The fighter's height: its vertical position plus its offset (negative is up).
+int32_t BtlCom_Height(const CHARA_DATA& fighter);
 // The player-pool index of a fighter, -1 for anything else.
 int32_t BtlCom_CharacterIndex(const CHARA_DATA* object);
 CHARA_DATA* BtlCom_Character(int32_t character);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "battle/battle_camera.h"
 #include "battle/mode_info.h"
 #include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
@@ -29,6 +30,7 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlCamera_SaveState, BtlCamera_LoadState, false},  // the battle camera
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records

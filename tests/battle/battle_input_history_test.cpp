@@ -2,10 +2,13 @@
 // reads of it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/battle_input_history.h"
 #include "chara/online_input_state.h"
 #include "chara/replay_state.h"
 #include "input/input_lock.h"
+#include "input/pad_config.h"
 #include "input/pad_input.h"
 
 namespace {
@@ -25,7 +28,13 @@ protected:
         g_MenuPadInput = nullptr;
         Clear();
     }
+    static void DefaultConfigs() {
+        for (int32_t pad = 0; pad < 2; ++pad) PadConfig_FillDefaults(*PadConfig_GetRecord(pad));
+        PadConfig_FillDefaults(PadConfigSys_Get().defaults);
+    }
     static void Clear() {
+        for (int32_t pad = 0; pad < 2; ++pad) *PadConfig_GetRecord(pad) = PadButtonConfig{};
+        PadConfigSys_Get().defaults = PadButtonConfig{};
         PadInputLock_Reset();
         BtlInput_Reset();
         g_BtlOnlineInputState = BtlOnlineInputState{};
@@ -65,12 +74,37 @@ TEST_F(BattleInputHistoryTest, ADelayedPressReachesTheFrontThatManyFramesLater) 
 }
 
 TEST_F(BattleInputHistoryTest, FightersReadTheFrontTurnedByTheirFacing) {
+    DefaultConfigs();
     Hold(1, 6, 0);
     BtlInput_SetDelay(0);
     EXPECT_EQ(BtlInput_ReadTurned(1, 0), 6u << 24 | 1u);
     EXPECT_EQ(BtlInput_ReadTurned(1, 1), 4u << 24 | 1u);
     EXPECT_EQ(BtlInput_ReadTurned(0, 0), 0u);  // neutral reads as no direction
     EXPECT_EQ(BtlInput_ReadTurned(5, 0), 0u);
+}
+
+TEST_F(BattleInputHistoryTest, AHeldShortcutRepeatsEveryNineteenFrames) {
+    DefaultConfigs();
+    PadConfig_GetRecord(0)->assignment[4] = 5;  // A+B on button 5
+    PadConfig_GetRecord(1)->assignment[1] = 7;  // B moved to button 7 on pad 1
+    Hold(0, 0, 5);
+    Hold(1, 0, 7);
+    std::vector<int32_t> shortcutFrames;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        BtlInput_SetDelay(0);
+        const uint32_t buttons = BtlInput_ReadTurned(0, 0);
+        if (buttons == 3u) shortcutFrames.push_back(frame);
+        else EXPECT_EQ(buttons, 0u) << frame;  // the mapping is held
+        EXPECT_EQ(BtlInput_ReadTurned(1, 0), 2u) << frame;  // another pad maps on
+    }
+    EXPECT_EQ(shortcutFrames, (std::vector<int32_t>{0, 19, 38}));
+
+    // The system configuration has the defaults: button 5 is nothing there.
+    BtlInputEntry entry = BtlInput_GetEntry(0);
+    EXPECT_EQ(BtlInput_MapButtons(-1, entry), 0u);
+    entry.bytes[4 + 3] = 1;  // button 3: D
+    EXPECT_EQ(BtlInput_MapButtons(-1, entry), 8u);
+    EXPECT_EQ(BtlInput_MapButtons(4, entry), 0u);  // no such pad
 }
 
 TEST_F(BattleInputHistoryTest, OutsideInputsGoStraightToTheFront) {
