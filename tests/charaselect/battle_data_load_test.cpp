@@ -1,0 +1,172 @@
+// The battle-data load of two chosen characters over a copy of the staged
+// sample fighter: a whole load fills both fighters, the CPU side's
+// controller, the finish list and the sound buffers; a missing or broken
+// file of one character fails the load with a message that names it, and
+// the release after it leaves nothing of either side behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "battle/battle_shell_hooks.h"
+#include "battle/chara_table.h"
+#include "battle/finish_list.h"
+#include "chara/battle_side_record.h"
+#include "chara/cpu_com.h"
+#include "chara/cpu_com_data.h"
+#include "chara/object_pools.h"
+#include "charaselect/battle_data_load.h"
+#include "charaselect/select_records.h"
+#include "script/battle_script_vm.h"
+#include "script/move_list.h"
+#include "script/script_test_support.h"
+#include "script/skill_command_list.h"
+#include "script/status_stack.h"
+#include "shell/scene_switcher.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTable = R"(
+Chara_Table <- {
+    Status = [
+        { name_short = "sample", name_long = "Sample Fighter", name_str = "Sample" },
+        { name_short = "copy", name_long = "Copy Fighter", name_str = "Copy" },
+    ],
+    SelectTable = [ [0, 1] ],
+};
+)";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class BattleDataLoadTest : public ScriptHostTest {
+protected:
+    void SetUp() override {
+        ScriptHostTest::SetUp();
+        const fs::path staged = TALVORIN_STAGED_GAME;
+        WriteGameFile("System/BtlCharaTbl.txt", kTable);
+        WriteGameFile("data/_combase.txt", ReadText(staged / "data/_combase.txt"));
+        // The sample fighter as itself, and as "copy" with its scripts'
+        // tables renamed; its project keeps naming the sample's data files.
+        for (const auto& entry : fs::directory_iterator(staged / "data/sample")) {
+            const std::string file = entry.path().filename().string();
+            const std::string bytes = ReadText(entry.path());
+            WriteGameFile("data/sample/" + file, bytes);
+            const bool script = entry.path().extension() == ".txt";
+            WriteGameFile("data/copy/" + std::regex_replace(file, std::regex("^sample(?=[_.](?!dat|bmc))"), "copy"),
+                          script ? std::regex_replace(bytes, std::regex("SAMPLE_"), "COPY_") : bytes);
+        }
+        Battle_Start();
+        BtlScriptVm_Create();
+        BtlScriptVm_Register();
+        BtlScriptVm_RegisterConsts();
+        ASSERT_EQ(BtlCom_LoadBaseScript(), 1);
+        CharaSel_ResetRecords();
+        for (int32_t side = 0; side < 2; ++side) {
+            g_BtlSelectSlots[side].chara = side;
+            g_BtlSelectSlots[side].color = side;
+        }
+        g_BtlSelectSlots[1].control = 1;
+    }
+
+    void TearDown() override {
+        CharaSel_ReleaseBattleData();
+        BtlScriptVm_Release();
+        BtlCharaTbl_Reset();
+        SceneProc_UnregisterAll();
+        ScriptHostTest::TearDown();
+    }
+
+    void ExpectNothingLoaded() {
+        for (int32_t side = 0; side < 2; ++side) {
+            const PLAYER_DATA& fighter = g_BtlPlayerPool[side];
+            EXPECT_EQ(fighter.moveList, nullptr) << side;
+            EXPECT_EQ(fighter.commandData, nullptr) << side;
+            EXPECT_EQ(fighter.statusRecord, nullptr) << side;
+            EXPECT_EQ(CBtlCom_Get(side)->loaded, 0) << side;
+        }
+        EXPECT_TRUE(g_BtlFinishList.entries.empty());
+        EXPECT_EQ(g_BtlStatusStack.Depth(), 0u);
+    }
+};
+
+TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
+    const CharaSelLoadResult result = CharaSel_LoadBattleData(1);
+    ASSERT_TRUE(result.ok) << result.message;
+    const char* tables[2] = {"SAMPLE_MoveTable", "COPY_MoveTable"};
+    for (int32_t side = 0; side < 2; ++side) {
+        const PLAYER_DATA& fighter = g_BtlPlayerPool[side];
+        ASSERT_NE(fighter.moveList, nullptr);
+        EXPECT_EQ(fighter.moveList->TableName(), tables[side]);
+        EXPECT_GT(fighter.commandData->Count(), 0);
+        ASSERT_NE(fighter.statusRecord, nullptr);
+        EXPECT_EQ(fighter.statusRecord->StartPosition, 320);
+    }
+    EXPECT_EQ(CBtlCom_Get(0)->loaded, 0) << "side 0 is a player";
+    EXPECT_EQ(CBtlCom_Get(1)->loaded, 1);
+    EXPECT_EQ(CBtlCom_Get(1)->file->scriptName, "_com_1");
+    ASSERT_EQ(g_BtlFinishList.entries.size(), 4u);
+    EXPECT_EQ(CBtlFinishList_Find(g_BtlFinishList, "throw", 1).noannounce, 1);
+    EXPECT_EQ(g_BtlStatusStack.Depth(), 0u) << "the {player, 0} entries are popped again";
+
+    CharaSel_FinishBattleData();
+    for (int32_t side = 0; side < 2; ++side) {
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        EXPECT_EQ(record.chara, side);
+        EXPECT_EQ(record.color, side);
+        EXPECT_EQ(record.selChara, side);
+        EXPECT_EQ(record.isHuman, side == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAndNamesIt) {
+    struct Case {
+        const char* file;
+        const char* text;  // null removes the file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"copy_mv_0.txt", nullptr, "Copy: no ./data/copy/copy_mv script"},
+        {"copy_mv_0.txt", "COPY_MoveTable <- { Mv_Neutral = { ", "Copy: ./data/copy/copy_mv_0.txt does not compile"},
+        {"copy_mv_0.txt", "throw \"no moves\";", "Copy: the move script did not run"},
+        {"copy_sc_0.txt", nullptr, "Copy: no ./data/copy/copy_sc script"},
+        {"copy_sc_0.txt", "Battle_Status <- { StartPosition = ", "Copy: ./data/copy/copy_sc_0.txt does not compile"},
+        {"copy_cmd_0.txt", "COPY_CommandTable <- [ {", "Copy: ./data/copy/copy_cmd_0.txt does not compile"},
+        {"copy_com_0.txt", nullptr, "Copy: no CPU script ./data/copy/copy_com_0.txt"},
+        {"copy.kdx6", nullptr, "Copy: ./data/copy/copy.kdx6 is missing or broken"},
+        {"copy.kdx6", "[DataFile]\r\nFile=none.dat\r\n", "Copy: ./data/copy/copy.kdx6 is missing or broken"},
+        {"copy.pal", nullptr, "Copy: ./data/copy/copy.pal is missing or broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const fs::path path = root / "game/data/copy" / c.file;
+        const std::string kept = ReadText(path);
+        if (c.text)
+            WriteGameFile(std::string("data/copy/") + c.file, c.text);
+        else
+            fs::remove(path);
+        DiskPath_ForgetListings();
+
+        testing::internal::CaptureStderr();
+        const CharaSelLoadResult result = CharaSel_LoadBattleData(1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, c.message);
+        CharaSel_ReleaseBattleData();
+        ExpectNothingLoaded();
+
+        WriteGameFile(std::string("data/copy/") + c.file, kept);
+    }
+    const CharaSelLoadResult again = CharaSel_LoadBattleData(1);
+    EXPECT_TRUE(again.ok) << again.message;
+}
+
+}  // namespace
