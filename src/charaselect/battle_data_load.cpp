@@ -168,7 +168,10 @@ void CharaSel_ReleaseBattleData() {
         Player_ReleaseScripts(player);
         player.statusRecord.reset();
         if (CBtlCom* com = CBtlCom_Get(side)) com->Release();
-        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) set->Release();
+        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
+            set->Release();
+            set->paletteTexture.ReleaseTexture();
+        }
     }
     g_BtlFinishList.entries.clear();
     BtlSe_ReleaseAllLists();

@@ -58,6 +58,7 @@ struct CharaSelWords {
     int32_t versusCharas[kCharaSelSides] = {kCharaNone, kCharaNone};
     int32_t trainingLastSide = 0;
     int32_t vsScreenChara = kCharaNone;  // what the VS screen shows
+    uint8_t cpuRandomPick = 0;  // a CPU side draws its character instead of taking its default
     // Non-null while the screen has a dialog open: the pad conversion then
     // takes the keyboard's attack and direction keys.
     const void* openDialog = nullptr;

@@ -17,6 +17,10 @@ struct CharaSelServices {
     void (*prepareCockpit)(const CharaSelCockpitRequest& request) = nullptr;
     // Whether stage number n (1-99) exists in the stage table. Empty: none.
     bool (*stageExists)(int32_t stage) = nullptr;
+    // The scene that follows the select screen once the battle data loaded
+    // for the play kind (the VS screen, story select, the online hand-over).
+    // Empty: the battle, scene 1.
+    int32_t (*nextScene)(int32_t playKind) = nullptr;
 };
 
 void CharaSel_SetServices(const CharaSelServices& services);
