@@ -2,13 +2,16 @@
 // sample fighter: a whole load fills both fighters, the CPU side's
 // controller, the finish list and the sound buffers; a missing or broken
 // file of one character fails the load with a message that names it, and
-// the release after it leaves nothing of either side behind.
+// the release after it leaves nothing of either side behind. On the select
+// screen such a failure shows the message and returns to the selection.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
@@ -18,12 +21,16 @@
 #include "chara/cpu_com_data.h"
 #include "chara/object_pools.h"
 #include "charaselect/battle_data_load.h"
+#include "charaselect/chara_select_scene.h"
 #include "charaselect/select_records.h"
+#include "chara/battle_flow_state.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
 #include "script/script_test_support.h"
 #include "script/skill_command_list.h"
 #include "script/status_stack.h"
+#include "select_pads.h"
+#include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +174,71 @@ TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAn
     }
     const CharaSelLoadResult again = CharaSel_LoadBattleData(1);
     EXPECT_TRUE(again.ok) << again.message;
+}
+
+// Runs frames of the screen until it leaves the loading phase.
+void RunUntilLoaded(CCharaSelectScene& scene) {
+    for (int i = 0; i < 5000 && scene.phase == kCharaSelPhaseLoading; ++i) {
+        scene.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(BattleDataLoadTest, TheScreenShowsAFailedLoadAndGoesBackToTheSelection) {
+    WriteGameFile("data/copy/copy_mv_0.txt", "COPY_MoveTable <- { Mv_Neutral = { ");
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    g_BtlSelectSlots[1].control = 0;
+    SceneState_Reset();
+    g_SceneState.scene = kSceneCharaSelect;
+    ScriptedMenuPads pads;
+    CCharaSelectScene& scene = CharaSelect_Scene();
+    scene.Start(kCharaSelEnteredRepeat);
+    ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
+    scene.Update();
+    ASSERT_EQ(scene.phase, kCharaSelPhaseLoading) << "entered to repeat the last choice, both sides decided";
+    testing::internal::CaptureStderr();
+    RunUntilLoaded(scene);
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(scene.phase, kCharaSelPhaseError);
+    EXPECT_EQ(scene.message, "Copy: ./data/copy/copy_mv_0.txt does not compile");
+    EXPECT_EQ(scene.dialog.visible, 1);
+    EXPECT_EQ(scene.dialog.lines,
+              (std::vector<std::string>{"The battle cannot start.", "Copy: ./data/copy/copy_mv_0.txt does not compile"}));
+    EXPECT_EQ(g_CharaSelWords.openDialog, &scene.dialog);
+    EXPECT_EQ(g_SceneState.scene, kSceneCharaSelect);
+    ExpectNothingLoaded();
+
+    for (int i = 0; i < 30 && scene.phase == kCharaSelPhaseError; ++i) {
+        pads.Press(0, 0, pads.Decide());
+        scene.Update();
+    }
+    pads.Clear();
+    ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
+    EXPECT_EQ(g_CharaSelWords.openDialog, nullptr);
+    EXPECT_EQ(g_CharaSelSides[0].state, kSideChoosing);
+    EXPECT_EQ(g_CharaSelSides[1].state, kSideChoosing);
+    EXPECT_EQ(g_CharaSelSides[1].chara, 1) << "the side's cursor stays on its character";
+
+    // Side 1 takes the sample fighter instead and the load goes through.
+    const struct {
+        int32_t pad;
+        uint8_t dir;
+        bool decide;
+    } steps[] = {{0, 0, true}, {0, 0, true}, {1, 4, false}, {1, 0, true}, {1, 0, true}};
+    for (const auto& step : steps) {
+        pads.Press(step.pad, step.dir, step.decide ? pads.Decide() : 0);
+        scene.Update();
+    }
+    pads.Clear();
+    ASSERT_EQ(scene.phase, kCharaSelPhaseLoading);
+    RunUntilLoaded(scene);
+    ASSERT_EQ(scene.phase, kCharaSelPhaseDone) << scene.message;
+    EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+    EXPECT_EQ(g_BtlPlayerRecords[1].chara, 0);
+    EXPECT_EQ(g_BtlPlayerRecords[1].color, 1) << "the second sample fighter gets the other colour";
+    CharaSel_ReleaseResources();
 }
 
 }  // namespace
