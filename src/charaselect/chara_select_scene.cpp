@@ -10,6 +10,9 @@
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
+#include "input/input_devices.h"
+#include "input/input_lock.h"
+#include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/os/clock.h"
 #include "shell/scene_state.h"
@@ -25,7 +28,28 @@ struct SideInput {
     bool cancel = false;
 };
 
-// Side n reads pad n of the menu pads.
+// Positions in a player's key list (input/pad_input.h, PadKeys_Get).
+constexpr int32_t kKeyUp = 0, kKeyRight = 1, kKeyDown = 2, kKeyLeft = 3, kKeyDecide = 4, kKeyCancel = 5;
+
+// In this scene the pad conversion leaves a keyboard side's direction and
+// attack keys to the screen, which takes their presses itself.
+// `level` is the input-lock level the reader holds (0 for the screen).
+void ReadKeyboard(int32_t side, int32_t level, SideInput& input) {
+    if (!PadInput_HasKeyboardSlot(side) || !PadInputLock_Allows(level)) return;
+    uint8_t keys[16];
+    PadKeys_Get(side, 0, keys);
+    const struct {
+        int32_t position;
+        uint8_t dir;
+    } directions[] = {{kKeyUp, kDirUp}, {kKeyRight, kDirRight}, {kKeyDown, kDirDown}, {kKeyLeft, kDirLeft}};
+    for (const auto& direction : directions)
+        if (Key_IsPressed(keys[direction.position])) input.dir = direction.dir;
+    input.decide = input.decide || Key_IsPressed(keys[kKeyDecide]);
+    input.cancel = input.cancel || Key_IsPressed(keys[kKeyCancel]);
+}
+
+// Side n reads pad n of the menu pads, and the keyboard when it stands for
+// that pad.
 SideInput ReadSide(int32_t side) {
     PadState view;
     PadState_GetPad(view, side, 0);
@@ -33,6 +57,7 @@ SideInput ReadSide(int32_t side) {
     if (view.dir.Changed()) input.dir = view.dir.newDir;
     input.decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
     input.cancel = PadState_CheckCancel(view, kPadTestPressed) != 0;
+    ReadKeyboard(side, 0, input);
     return input;
 }
 
@@ -240,6 +265,12 @@ void CCharaSelectScene::StepLoading() {
 
 void CCharaSelectScene::StepError() {
     dialog.Update();
+    // The keyboard's decide and cancel keys reach the screen, not the pads.
+    for (int32_t side = 0; side < kCharaSelSides && dialog.result == kDlgResultNone; ++side) {
+        SideInput keys;
+        ReadKeyboard(side, kCharaSelDialogLayer, keys);
+        if (keys.decide || keys.cancel) dialog.result = kDlgResultAccepted;
+    }
     if (dialog.result == kDlgResultNone) return;
     dialog.Close(1);
     dialog.Reset();

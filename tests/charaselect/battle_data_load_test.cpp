@@ -29,6 +29,7 @@
 #include "script/script_test_support.h"
 #include "script/skill_command_list.h"
 #include "script/status_stack.h"
+#include "input/fake_pad_backend.h"
 #include "select_pads.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -85,6 +86,7 @@ protected:
     }
 
     void TearDown() override {
+        CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
         BtlScriptVm_Release();
         BtlCharaTbl_Reset();
@@ -238,7 +240,52 @@ TEST_F(BattleDataLoadTest, TheScreenShowsAFailedLoadAndGoesBackToTheSelection) {
     EXPECT_EQ(g_SceneState.scene, kSceneBattle);
     EXPECT_EQ(g_BtlPlayerRecords[1].chara, 0);
     EXPECT_EQ(g_BtlPlayerRecords[1].color, 1) << "the second sample fighter gets the other colour";
-    CharaSel_ReleaseResources();
+}
+
+// One frame of the game with `key` held: the devices, the pads, the screen.
+void KeyFrame(CCharaSelectScene& scene, uint8_t key) {
+    uint8_t state[kVirtualKeyCount] = {};
+    if (key) state[key] = 0x80;
+    KeyboardPoll_Store(1, state);
+    InputFrame_PollDevices(true);
+    InputFrame_PadUpdate(true);
+    scene.Update();
+}
+
+TEST_F(BattleDataLoadTest, TheKeyboardPlaysItsSideAndClosesTheDialog) {
+    WriteGameFile("data/copy/copy_mv_0.txt", "COPY_MoveTable <- { Mv_Neutral = { ");
+    FakePadBackend backend;
+    StartPadInput(backend);
+    g_PadKeyboardSlots[0] = 1;
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    SceneState_Reset();
+    g_SceneState.scene = kSceneCharaSelect;
+    CCharaSelectScene& scene = CharaSelect_Scene();
+    scene.Start(kCharaSelEnteredRepeat);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5000 && scene.phase != kCharaSelPhaseError; ++i) {
+        KeyFrame(scene, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(scene.phase, kCharaSelPhaseError);
+
+    for (int i = 0; i < 30 && scene.phase == kCharaSelPhaseError; ++i) KeyFrame(scene, i % 2 ? 'K' : 0);
+    ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
+    const CharaSelSideRecord& side = g_CharaSelSides[0];
+    ASSERT_EQ(side.state, kSideChoosing);
+    KeyFrame(scene, 0);
+    KeyFrame(scene, 'K');
+    EXPECT_EQ(side.state, kSideColouring) << "decide picks the fighter under the cursor";
+    const int32_t colour = side.color;
+    KeyFrame(scene, 0);
+    KeyFrame(scene, 'D');
+    EXPECT_NE(side.color, colour) << "right turns to the next colour";
+    KeyFrame(scene, 0);
+    KeyFrame(scene, 'J');
+    EXPECT_EQ(side.state, kSideChoosing) << "cancel steps back";
+    Input_Release();
 }
 
 }  // namespace
