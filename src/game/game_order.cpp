@@ -38,7 +38,8 @@ const ShellOrder& Game_ShellOrder() {
         // The boot loads what lives for the whole run, starts the sound and
         // enters the wake-up scene; the sound's lists, the battle's tables and
         // the demo's music need the sound running. The battle registers its
-        // scene and the rollback hands the battle its state snapshots.
+        // scene and the rollback hands the battle its state snapshots;
+        // character select registers its scenes.
         .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &charaselect, &demo},
         // Each frame.
         .flushScreen = {&demo, &sprite, &gfx},
