@@ -8,10 +8,12 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/random_picks.h"
+#include "charaselect/select_keys.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
 #include "input/input_devices.h"
 #include "input/input_lock.h"
+#include "input/input_services.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/os/clock.h"
@@ -28,15 +30,15 @@ struct SideInput {
     bool cancel = false;
 };
 
-// Positions in a player's key list (input/pad_input.h, PadKeys_Get).
-constexpr int32_t kKeyUp = 0, kKeyRight = 1, kKeyDown = 2, kKeyLeft = 3, kKeyDecide = 4, kKeyCancel = 5;
+// Direction positions in a player's key list (input/pad_input.h, PadKeys_Get).
+constexpr int32_t kKeyUp = 0, kKeyRight = 1, kKeyDown = 2, kKeyLeft = 3;
 
 // In this scene the pad conversion leaves a keyboard side's direction and
 // attack keys to the screen, which takes their presses itself.
 // `level` is the input-lock level the reader holds (0 for the screen).
 void ReadKeyboard(int32_t side, int32_t level, SideInput& input) {
     if (!PadInput_HasKeyboardSlot(side) || !PadInputLock_Allows(level)) return;
-    uint8_t keys[16];
+    uint8_t keys[kPadKeyCount];
     PadKeys_Get(side, 0, keys);
     const struct {
         int32_t position;
@@ -44,8 +46,8 @@ void ReadKeyboard(int32_t side, int32_t level, SideInput& input) {
     } directions[] = {{kKeyUp, kDirUp}, {kKeyRight, kDirRight}, {kKeyDown, kDirDown}, {kKeyLeft, kDirLeft}};
     for (const auto& direction : directions)
         if (Key_IsPressed(keys[direction.position])) input.dir = direction.dir;
-    input.decide = input.decide || Key_IsPressed(keys[kKeyDecide]);
-    input.cancel = input.cancel || Key_IsPressed(keys[kKeyCancel]);
+    input.decide = input.decide || Key_IsPressed(KeyConfig_GetDecideKey(side));
+    input.cancel = input.cancel || Key_IsPressed(KeyConfig_GetCancelKey(side));
 }
 
 // Side n reads pad n of the menu pads, and the keyboard when it stands for
