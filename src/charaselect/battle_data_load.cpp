@@ -145,7 +145,7 @@ void CharaSel_FinishBattleData() {
         const BtlSelectSlot& slot = g_BtlSelectSlots[side];
         if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
             set->character = slot.chara;
-            set->palette.colour = slot.color;
+            set->palette.Select(slot.color, 0);
             set->Rebuild();
         }
         BtlSe_CommitList(side);

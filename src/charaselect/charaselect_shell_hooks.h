@@ -1,6 +1,6 @@
-// Ties character select into the game: its scenes (24, the select screen,
-// and 42, the light loader) are registered at start-up, and its resources
-// go with the device.
+// Ties character select into the game: at start-up its records are reset,
+// its generator seeded and its scenes (24, the select screen, and 42, the
+// light loader) registered; its resources go with the device.
 #pragma once
 
 #include "shell/shell_hooks.h"
