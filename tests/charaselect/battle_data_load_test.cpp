@@ -22,6 +22,7 @@
 #include "chara/object_pools.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
+#include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
 #include "chara/battle_flow_state.h"
 #include "script/battle_script_vm.h"
@@ -286,6 +287,51 @@ TEST_F(BattleDataLoadTest, TheKeyboardPlaysItsSideAndClosesTheDialog) {
     KeyFrame(scene, 'J');
     EXPECT_EQ(side.state, kSideChoosing) << "cancel steps back";
     Input_Release();
+}
+
+// The light select loads the requested fighter against a CPU opponent and
+// goes on by the request's kind; a failed load goes back to the menu.
+TEST_F(BattleDataLoadTest, TheLightSelectLoadsTheRequestAndGoesOnByItsKind) {
+    struct Case {
+        int32_t playKind;
+        bool broken;
+        int32_t scene;
+    };
+    const Case cases[] = {{0, false, kSceneArcadeMenu}, {kLiteKindVersus, false, kSceneVsScreen},
+                          {kLiteKindVersus, true, kSceneSingleMenu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        if (c.broken) WriteGameFile("data/copy/copy_sc_0.txt", "Battle_Status <- {");
+        g_CharaSelectLite.Reset();
+        g_CharaSelectLite.side = 1;
+        g_CharaSelectLite.entries[1] = {1, 1, 0, 2};
+        g_CharaSelectLite.entries[0].chara = 1;
+        g_CharaSelectLite.playKind = c.playKind;
+        SceneState_Reset();
+        Scene_Change(kSceneArcadeLoading);
+        g_SceneState.scene = kSceneArcadeLoading;
+        testing::internal::CaptureStderr();
+        ArcadeLoading_Step();
+        for (int i = 0; i < 5000 && !g_ArcadeLoading.done; ++i) {
+            ArcadeLoading_Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(g_ArcadeLoading.done, 1);
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        if (c.broken) {
+            ExpectNothingLoaded();
+            continue;
+        }
+        EXPECT_EQ(g_BtlPlayerRecords[1].chara, 1);
+        EXPECT_EQ(g_BtlPlayerRecords[1].color, 1);
+        EXPECT_EQ(g_BtlPlayerRecords[1].charaOption, 2);
+        EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 1);
+        EXPECT_EQ(g_BtlPlayerRecords[0].chara, 1) << "the CPU takes the fighter asked for it";
+        EXPECT_EQ(g_BtlPlayerRecords[0].color, 0);
+        EXPECT_EQ(g_BtlPlayerRecords[0].isHuman, 0);
+        EXPECT_EQ(CBtlCom_Get(0)->loaded, 1);
+    }
 }
 
 }  // namespace
