@@ -18,13 +18,6 @@ bool FileExists(const std::string& path) {
     return file.Open(path.c_str()) != 0;
 }
 
-// The first variant that exists; "" when none does.
-std::string FindScript(const char* folder, const char* name, const char* kind, int32_t selection) {
-    for (const std::string& path : CharaScript_VariantPaths(folder, name, kind, selection))
-        if (FileExists(path)) return path;
-    return {};
-}
-
 void LogMissing(const char* folder, const char* name, const char* kind, const char* outcome) {
     std::fprintf(stderr, "talvorin: no %s/%s_%s script found; %s\n", folder, name, kind, outcome);
 }
@@ -39,10 +32,16 @@ std::vector<std::string> CharaScript_VariantPaths(const char* folder, const char
     return paths;
 }
 
+std::string CharaScript_Find(const char* folder, const char* name, const char* kind, int32_t selection) {
+    for (const std::string& path : CharaScript_VariantPaths(folder, name, kind, selection))
+        if (FileExists(path)) return path;
+    return {};
+}
+
 int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, const char* name,
                                      int32_t selection) {
     player.statusRecord.reset();
-    const std::string path = FindScript(folder, name, "sc", selection);
+    const std::string path = CharaScript_Find(folder, name, "sc", selection);
     FileText text;
     if (path.empty() || !text.Load(path.c_str()) || text.Size() > uint32_t(INT32_MAX)) {
         LogMissing(folder, name, "sc", "the fighter plays with the default status values");
@@ -57,14 +56,14 @@ int32_t CharaSelect_LoadBattleData(PLAYER_DATA& player, const char* folder, cons
     Player_ReleaseScripts(player);
     CBtlStatusStack_Auto current(g_BtlStatusStack, {BtlObj_GetHandle(&player), 0});
     player.commandData = new CBtlSkillCommandList();
-    const std::string commands = FindScript(folder, name, "cmd", selection);
+    const std::string commands = CharaScript_Find(folder, name, "cmd", selection);
     if (commands.empty())
         LogMissing(folder, name, "cmd", "the fighter has no special moves");
     else
         player.commandData->Load(g_BtlScriptVm.vm, commands.c_str(), SkillCommandList_TableName(name).c_str());
 
     player.moveList = new CBtlMoveList();
-    const std::string path = FindScript(folder, name, "mv", selection);
+    const std::string path = CharaScript_Find(folder, name, "mv", selection);
     if (path.empty()) {
         LogMissing(folder, name, "mv", "the fighter's moves do nothing");
         return 0;

@@ -23,6 +23,8 @@ class PLAYER_DATA;
 // are tried.
 std::vector<std::string> CharaScript_VariantPaths(const char* folder, const char* name, const char* kind,
                                                   int32_t selection);
+// The first of those variants that exists; "" when none does.
+std::string CharaScript_Find(const char* folder, const char* name, const char* kind, int32_t selection);
 
 // Reads the status script into the fighter's status record. 1 when a
 // record was made, 0 when no variant exists (the fighter has none).

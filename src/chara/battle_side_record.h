@@ -32,6 +32,17 @@ struct BTL_PLAYER_RECORD {
     int32_t survivalWins = 0;
     int32_t survivalKind = 0;
     int32_t stageIndex = 0;
+    // Who fights for the side, as character select leaves it.
+    int32_t isHuman = 1;
+    int32_t chara = -1;
+    int32_t color = 0;
+    int32_t charaOption = 0;
+    int32_t comDataSet = 0;
+    int32_t comDataNo = 0;
+    int32_t selChara = -1;
+    int32_t selColor = 0;
+    int32_t musicSet = 0;
+    int32_t musicNo = -1;
 };
 
 extern BTL_PLAYER_RECORD g_BtlPlayerRecords[kBtlSideCount];

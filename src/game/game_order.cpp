@@ -3,6 +3,7 @@
 #include "battle/battle_shell_hooks.h"
 #include "boot/boot_shell_hooks.h"
 #include "chara/chara_shell_hooks.h"
+#include "charaselect/charaselect_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
@@ -24,20 +25,22 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks chara = Chara_ShellHooks();
     static const ShellHooks battle = Battle_ShellHooks();
     static const ShellHooks rollback = Rollback_ShellHooks();
+    static const ShellHooks charaselect = CharaSelect_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
     // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &boot, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &boot, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
         // The boot loads what lives for the whole run, starts the sound and
         // enters the wake-up scene; the sound's lists, the battle's tables and
         // the demo's music need the sound running. The battle registers its
-        // scene and the rollback hands the battle its state snapshots.
-        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &demo},
+        // scene and the rollback hands the battle its state snapshots;
+        // character select registers its scenes.
+        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &charaselect, &demo},
         // Each frame.
         .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
@@ -46,7 +49,7 @@ const ShellOrder& Game_ShellOrder() {
         // Shutdown.
         .releaseGlobalResources = {&chara, &sound, &boot},
         .freeGraphicsTemps = {&gfx},
-        .teardownDevice = {&demo, &gfx},
+        .teardownDevice = {&demo, &charaselect, &gfx},
         .releaseInputDevices = {&input},
         .releaseAchievements = {},
     };

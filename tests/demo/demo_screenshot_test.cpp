@@ -103,13 +103,15 @@ TEST_F(DemoScreenshotTest, HeadlessRunRecordsTheTitleMusic) {
     EXPECT_GT(peak, 4000);
 }
 
-// The game at rest visits an empty battle: scene 1's loop runs its frames in
-// the running game, and the game leaves it and ends as before.
-TEST_F(DemoScreenshotTest, TheRunPassesThroughAnEmptyBattle) {
+// The game at rest goes through character select, where the CPU takes both
+// sides' default fighters, into the battle: scene 1's loop runs its frames
+// in the running game, and the game leaves it and ends as before.
+TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectIntoTheBattle) {
     ASSERT_EQ(RunGame("--frames 200"), 0);
     std::ifstream in(root / "log.txt");
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t entered = log.find("demo: entering an empty battle");
+    ASSERT_NE(log.find("demo: entering character select"), std::string::npos) << log;
+    const size_t entered = log.find("demo: character select chose sample and sample; entering the battle");
     ASSERT_NE(entered, std::string::npos) << log;
     EXPECT_NE(log.find("BattleProc Create", entered), std::string::npos) << log;
     EXPECT_NE(log.find("demo: the battle ran 60 frames", entered), std::string::npos) << log;

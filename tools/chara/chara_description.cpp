@@ -254,6 +254,30 @@ bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size
     return bool(file);
 }
 
+constexpr int kPortraitScale = 3;
+constexpr int kPortraitWidth = 256;
+constexpr int kPortraitHeight = 384;
+constexpr uint32_t kPortraitPlate = 0xFF1C2236u;
+
+ImagePixels PaintPortrait(const Picture& picture, const BmpCutPalette& palette) {
+    ImagePixels image;
+    image.width = kPortraitWidth;
+    image.height = kPortraitHeight;
+    image.argb.assign(size_t(kPortraitWidth * kPortraitHeight), kPortraitPlate);
+    const int left = (kPortraitWidth - picture.width * kPortraitScale) / 2;
+    const int top = kPortraitHeight - picture.height * kPortraitScale;
+    for (int y = 0; y < picture.height * kPortraitScale; ++y)
+        for (int x = 0; x < picture.width * kPortraitScale; ++x) {
+            const uint8_t index = picture.indices[size_t((y / kPortraitScale) * picture.width + x / kPortraitScale)];
+            const int px = left + x, py = top + y;
+            if (index == 0 || px < 0 || py < 0 || px >= kPortraitWidth) continue;
+            const uint8_t* rgba = &palette[size_t(index) * 4];
+            image.argb[size_t(py * kPortraitWidth + px)] =
+                0xFF000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]);
+        }
+    return image;
+}
+
 }  // namespace
 
 bool CharaDescription_BuildFile(const std::string& path, CharaBuild* out, std::string* error) {
@@ -296,6 +320,7 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
     out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
+    out->portrait = PaintPortrait(parser.pictures.begin()->second, parser.colours[0][0]);
     return true;
 }
 
@@ -311,7 +336,7 @@ bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, 
     const std::vector<uint8_t> data = KDX6_WriteDataFile(*build.patterns);
     const std::vector<uint8_t> cuts = BmpCut_Write(build.cuts);
     const std::vector<uint8_t> palettes = PaletteFile_Write(build.palettes);
-    const bool ok = WriteBytes(dir / (build.name + ".txt"), text.data(), text.size()) &&
+    const bool ok = WriteBytes(dir / (build.name + ".kdx6"), text.data(), text.size()) &&
                     WriteBytes(dir / (build.name + ".dat"), data.data(), data.size()) &&
                     WriteBytes(dir / (build.name + ".bmc"), cuts.data(), cuts.size()) &&
                     WriteBytes(dir / (build.name + ".pal"), palettes.data(), palettes.size());

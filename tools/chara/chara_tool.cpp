@@ -1,7 +1,9 @@
 // talvorin-chara: builds characters from readable descriptions.
 //   talvorin-chara build <description.txt> <out folder>
 //   talvorin-chara tree <folder of descriptions> <game folder>
-// "tree" builds every <folder>/<name>.txt into <game folder>/chr/<name>/.
+// "tree" builds every <folder>/<name>.txt into <game folder>/data/<name>/
+// (the project "<name>.kdx6" beside the character's scripts) and paints its
+// select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png.
 #include <cstdio>
 #include <filesystem>
 
@@ -10,7 +12,10 @@
 
 namespace {
 
-bool BuildOne(const std::filesystem::path& description, const std::filesystem::path& outFolder) {
+// Builds one character into <outFolder>/<name>/; with a game folder also
+// its portrait.
+bool BuildOne(const std::filesystem::path& description, const std::filesystem::path& outFolder,
+              const std::filesystem::path& gameFolder = {}) {
     CharaBuild build;
     std::string error;
     if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error) ||
@@ -18,6 +23,15 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
         Tool_Fail(error, description);
         return false;
     }
+    if (gameFolder.empty()) return true;
+    std::vector<uint8_t> png;
+    if (!Png_Encode(build.portrait, &png)) {
+        Tool_Fail("cannot encode the portrait", description);
+        return false;
+    }
+    const std::filesystem::path faces = gameFolder / "grpdat" / "CSel" / "face";
+    std::filesystem::create_directories(faces);
+    Tool_WriteFile(faces / ("csel_" + build.name + ".png"), png);
     return true;
 }
 
@@ -28,7 +42,8 @@ int Run(int argc, char** argv) {
         Tool_RequireFolder(argv[2]);
         bool ok = true;
         for (const auto& entry : std::filesystem::directory_iterator(argv[2]))
-            if (entry.path().extension() == ".txt") ok = BuildOne(entry.path(), std::filesystem::path(argv[3]) / "chr") && ok;
+            if (entry.path().extension() == ".txt")
+                ok = BuildOne(entry.path(), std::filesystem::path(argv[3]) / "data", argv[3]) && ok;
         return ok ? 0 : 1;
     }
     std::fprintf(stderr, "usage: talvorin-chara build <description.txt> <out folder>\n"

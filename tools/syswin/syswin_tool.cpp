@@ -4,7 +4,9 @@
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
 // sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00
-// and monitor (".png"). Every piece is a flat plate in the skin's colours at
+// and monitor (".png"), and the select screen's name pictures
+// GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
+// GAMEDIR/System/BtlCharaTbl_str.ini. Every piece is a flat plate in the skin's colours at
 // the rectangles of src/scene/sys_window_sheets.h (the monitor a framed
 // screen of its own); plates a screen names are labelled in the outline face
 // FACE so it shows plainly which piece it drew.
@@ -12,8 +14,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,8 @@ constexpr uint32_t kEdge = 0xFFB8C8F0u;
 constexpr uint32_t kPlate = 0xFF22305Au;
 constexpr uint32_t kLit = 0xFFC87820u;
 constexpr uint32_t kLabel = 0xFFFFFFFFu;
+constexpr int32_t kCharaNameWidth = 256;
+constexpr int32_t kCharaNameHeight = 48;
 
 uint32_t Blend(uint32_t under, uint32_t over, uint32_t coverage) {
     auto channel = [&](int shift) {
@@ -223,6 +229,28 @@ Sheet PaintMonitor() {
     return sheet;
 }
 
+// The display names of the character table's names file: "nnn=Name" lines.
+std::vector<std::pair<int32_t, std::string>> ReadCharaNames(const fs::path& path) {
+    std::vector<std::pair<int32_t, std::string>> names;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0 || !std::isdigit(uint8_t(line[0]))) continue;
+        names.emplace_back(std::stoi(line.substr(0, equals)), line.substr(equals + 1));
+    }
+    return names;
+}
+
+// A name picture: the name in white on a clear ground, for the select
+// screen to lay over its own plates.
+Sheet PaintName(Lettering& letters, const std::string& name) {
+    Sheet sheet(kCharaNameWidth, kCharaNameHeight);
+    letters.Label(sheet, {0, 0, kCharaNameWidth, kCharaNameHeight}, name, 32);
+    return sheet;
+}
+
 int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: talvorin-syswin FACE GAMEDIR\n");
@@ -246,6 +274,14 @@ int Run(int argc, char** argv) {
         {"monitor", PaintMonitor()},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
+
+    const fs::path names = fs::path(argv[2]) / "grpdat" / "CSel" / "name";
+    fs::create_directories(names);
+    for (const auto& [number, name] : ReadCharaNames(fs::path(argv[2]) / "System" / "BtlCharaTbl_str.ini")) {
+        char file[32];
+        std::snprintf(file, sizeof file, "csel_name%03d.png", number);
+        WriteSheet(names / file, PaintName(letters, name));
+    }
     return 0;
 }
 

@@ -22,8 +22,8 @@ struct SampleOnDisk : ::testing::Test {
 
 TEST_F(SampleOnDisk, TwoSetsShareOneCopyUntilTheLastReleases) {
     CCharaDataSet a, b;
-    ASSERT_EQ(a.Load(Path("sample.txt").c_str(), false), 1);
-    ASSERT_EQ(b.Load(Path("sample.txt").c_str(), false), 1);
+    ASSERT_EQ(a.Load(Path("sample.kdx6").c_str(), false), 1);
+    ASSERT_EQ(b.Load(Path("sample.kdx6").c_str(), false), 1);
     EXPECT_EQ(CharaDataCache_Count(), 1);
     EXPECT_EQ(a.data.patterns, b.data.patterns);
     ASSERT_TRUE(a.data.cuts);
@@ -40,7 +40,7 @@ TEST_F(SampleOnDisk, TwoSetsShareOneCopyUntilTheLastReleases) {
 
 TEST_F(SampleOnDisk, EachColourPaintsTheShirtInThePaletteRows) {
     CCharaDataSet set;
-    ASSERT_EQ(set.Load(Path("sample.txt").c_str(), false), 1);
+    ASSERT_EQ(set.Load(Path("sample.kdx6").c_str(), false), 1);
     ASSERT_EQ(set.LoadPalettes(Path("sample").c_str()), 1);
     struct Case {
         int colour;
@@ -84,7 +84,7 @@ TEST_F(SampleOnDisk, ColoursPastTheCustomOnesGiveEachPartARandomColour) {
     // Parts 1-4 of the sample fighter: skin, shirt, trousers and belt.
     for (int part = 1; part <= 4; ++part) ColorRecord_SetPartTable(0, 0, part, {uint8_t(part)});
     CCharaDataSet set;
-    ASSERT_EQ(set.Load(Path("sample.txt").c_str(), false), 1);
+    ASSERT_EQ(set.Load(Path("sample.kdx6").c_str(), false), 1);
     ASSERT_EQ(set.LoadPalettes(Path("sample").c_str()), 1);
     set.character = 0;
     ScriptedRandom::values = {0, 1, 0, 1, 1, 0, 0, 0};

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(sample.Write());
         for (int colour = 0; colour < 2; ++colour) {
             CCharaDataSet& set = fighters[colour];
-            ASSERT_EQ(set.Load(sample.Path("sample.txt").c_str(), false), 1);
+            ASSERT_EQ(set.Load(sample.Path("sample.kdx6").c_str(), false), 1);
             ASSERT_EQ(set.LoadPalettes(sample.Path("sample").c_str()), 1);
             set.palette.Select(colour, 0);
             ASSERT_EQ(set.CreateTextures(false), 1);

@@ -12,7 +12,7 @@ namespace {
 TEST(SampleFighter, BuildsLoadsAndWalks) {
     KdxSampleOnDisk sample("kdx_sample");
     ASSERT_TRUE(sample.Write());
-    const auto project = KDX6_LoadProject(sample.Path("sample.txt").c_str());
+    const auto project = KDX6_LoadProject(sample.Path("sample.kdx6").c_str());
     ASSERT_TRUE(project);
     const auto list = KDX6_LoadData(*project);
     ASSERT_TRUE(list);

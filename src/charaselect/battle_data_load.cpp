@@ -1,0 +1,178 @@
+#include "charaselect/battle_data_load.h"
+
+#include <cstdio>
+
+#include "battle/chara_table.h"
+#include "battle/finish_list.h"
+#include "battle/se_list_buffers.h"
+#include "chara/battle_data_loader.h"
+#include "chara/battle_side_record.h"
+#include "chara/cpu_com.h"
+#include "chara/object_pools.h"
+#include "charaselect/select_records.h"
+#include "charaselect/select_services.h"
+#include "files/dx_file.h"
+#include "files/file_text.h"
+#include "platform/os/log.h"
+#include "script/skill_command_list.h"
+#include "sprite/chara_data_set.h"
+#include "squirrel/squirrel.h"
+
+namespace {
+constexpr int32_t kSelection = 0;
+constexpr int32_t kComVariant = 0;
+
+// Whether the script file compiles, in a VM of its own so that nothing of it
+// runs; the battle VM then only ever runs scripts that are whole.
+bool ScriptCompiles(const std::string& path) {
+    FileText text;
+    if (!text.Load(path.c_str())) return false;
+    HSQUIRRELVM vm = sq_open(64);
+    const bool ok = SQ_SUCCEEDED(sq_compilebuffer(vm, text.Data(), SQInteger(text.Size()), path.c_str(), SQFalse));
+    sq_close(vm);
+    return ok;
+}
+
+bool Exists(const std::string& path) {
+    CDxFile file;
+    return file.Open(path.c_str()) != 0;
+}
+
+// One side's load; on failure `error` names what is wrong.
+class SideLoad {
+public:
+    SideLoad(int32_t side, const BtlSelectSlot& slot) : side_(side), slot_(slot) {}
+
+    bool Run(std::string& error) {
+        const char* name = BtlCharaTbl_GetNameShort(slot_.chara);
+        if (!name) return Fail(error, "is not a character the game knows");
+        name_ = name;
+        folder_ = CharaData_MakePath(name);
+        return LoadDataSet(error) && LoadScripts(error) && LoadCpu(error) && LoadLists();
+    }
+
+private:
+    bool Fail(std::string& error, const std::string& what) {
+        const char* display = BtlCharaTbl_GetDisplayName(slot_.chara);
+        error = std::string(display && *display ? display : "Character " + std::to_string(slot_.chara)) + ": " + what;
+        return false;
+    }
+
+    bool LoadDataSet(std::string& error) {
+        CCharaDataSet* set = CharaDataSetTable_Get(side_);
+        const std::string project = folder_ + "/" + name_ + ".kdx6";
+        if (!set || !set->Load(project.c_str(), false)) return Fail(error, project + " is missing or broken");
+        if (!set->LoadPalettes((folder_ + "/" + name_).c_str()))
+            return Fail(error, folder_ + "/" + name_ + ".pal is missing or broken");
+        return true;
+    }
+
+    // A script that must exist ("sc", "mv") or may be left out ("cmd"); the
+    // one found must compile.
+    bool CheckScript(const char* kind, bool required, std::string& error) {
+        const std::string path = CharaScript_Find(folder_.c_str(), name_.c_str(), kind, kSelection);
+        if (path.empty()) {
+            if (!required) return true;
+            return Fail(error, "no " + folder_ + "/" + name_ + "_" + kind + " script");
+        }
+        if (!ScriptCompiles(path)) return Fail(error, path + " does not compile");
+        return true;
+    }
+
+    bool LoadScripts(std::string& error) {
+        if (!CheckScript("sc", true, error) || !CheckScript("cmd", false, error) || !CheckScript("mv", true, error))
+            return false;
+        PLAYER_DATA& player = g_BtlPlayerPool[side_];
+        if (!CharaSelect_LoadStatusScript(player, folder_.c_str(), name_.c_str(), kSelection))
+            return Fail(error, "the status script did not load");
+        if (!CharaSelect_LoadBattleData(player, folder_.c_str(), name_.c_str(), kSelection))
+            return Fail(error, "the move script did not run");
+        const bool hasCommands = !CharaScript_Find(folder_.c_str(), name_.c_str(), "cmd", kSelection).empty();
+        if (hasCommands && !player.commandData->IsLoaded()) return Fail(error, "the command script did not run");
+        return true;
+    }
+
+    bool LoadCpu(std::string& error) {
+        if (slot_.control == 0) return true;
+        const std::string path = folder_ + "/" + name_ + "_com_" + std::to_string(kComVariant) + ".txt";
+        if (!Exists(path)) return Fail(error, "no CPU script " + path);
+        if (!ScriptCompiles(path)) return Fail(error, path + " does not compile");
+        if (!CBtlCom_LoadForCharacter(side_, folder_.c_str(), name_.c_str(), kComVariant))
+            return Fail(error, "the CPU script " + path + " did not run");
+        return true;
+    }
+
+    // A character without a finish list has no named finishes, and one
+    // without sound effects plays none.
+    bool LoadLists() {
+        CBtlFinishList_Load(g_BtlFinishList, (folder_ + "/" + name_ + "_finish.txt").c_str());
+        BtlSe_LoadList(name_.c_str(), side_);
+        return true;
+    }
+
+    int32_t side_;
+    const BtlSelectSlot& slot_;
+    std::string name_;
+    std::string folder_;
+};
+}  // namespace
+
+std::string CharaData_MakePath(const char* shortName) { return std::string("./data/") + (shortName ? shortName : ""); }
+
+CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind) {
+    CharaSelLoadResult result;
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        if (!SideLoad(side, g_BtlSelectSlots[side]).Run(result.message)) {
+            Log_Line("talvorin: character select: %s", result.message.c_str());
+            return result;
+        }
+    }
+    if (auto* prepare = CharaSel_Services().prepareCockpit) {
+        CharaSelCockpitRequest request;
+        request.playKind = playKind;
+        for (int32_t side = 0; side < kCharaSelSides; ++side) {
+            request.chara[side] = g_BtlSelectSlots[side].chara;
+            request.color[side] = g_BtlSelectSlots[side].color;
+        }
+        prepare(request);
+    }
+    result.ok = true;
+    return result;
+}
+
+void CharaSel_FinishBattleData() {
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        const BtlSelectSlot& slot = g_BtlSelectSlots[side];
+        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
+            set->character = slot.chara;
+            set->palette.Select(slot.color, 0);
+            set->Rebuild();
+        }
+        BtlSe_CommitList(side);
+        BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        record.isHuman = slot.control == 0 ? 1 : 0;
+        record.chara = slot.chara;
+        record.color = slot.color;
+        record.charaOption = slot.option;
+        record.musicSet = slot.musicSet;
+        record.musicNo = slot.musicNo;
+        record.selChara = slot.chara;
+        record.selColor = slot.color;
+        g_CharaSelWords.versusCharas[side] = slot.chara;
+    }
+}
+
+void CharaSel_ReleaseBattleData() {
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        PLAYER_DATA& player = g_BtlPlayerPool[side];
+        Player_ReleaseScripts(player);
+        player.statusRecord.reset();
+        if (CBtlCom* com = CBtlCom_Get(side)) com->Release();
+        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
+            set->Release();
+            set->paletteTexture.ReleaseTexture();
+        }
+    }
+    g_BtlFinishList.entries.clear();
+    BtlSe_ReleaseAllLists();
+}

@@ -1,0 +1,37 @@
+// Loading the battle data of the two chosen characters, as the select
+// screen does on its loader thread once both sides decided: for each side
+// (player slot = side) the character's data set from its kdx6 project
+// "./data/<short>/<short>.kdx6" and its palettes, its status, command and
+// move scripts into the battle VM (chara/battle_data_loader.h gives the
+// file-variant order), the finish list, the sound-effect list into the
+// side's buffer, and for a CPU side its CPU script under "_com_<slot>";
+// then the cockpit through the select services.
+//
+// A side whose data is missing or broken (no project or palettes, a status
+// or move script missing, any script that does not compile or run, a CPU
+// side without a CPU script) fails the whole load: everything loaded for
+// either side is released again and the result names the character and the
+// file, so the battle never starts half loaded.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct CharaSelLoadResult {
+    bool ok = false;
+    std::string message;  // for the screen when not ok
+};
+
+// The character's data folder, "./data/<short>".
+std::string CharaData_MakePath(const char* shortName);
+
+// The loader thread's part, for the sides in the selection slots 0 and 1 of
+// the play kind; their slots say which character, colour and control. It
+// touches no texture, so the caller releases (on the game thread) before
+// and, after a failure, again.
+CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind);
+// The game thread's part once the load succeeded: the data sets' textures,
+// the sound-effect lists committed, and the per-side battle records written
+// from the selection slots.
+void CharaSel_FinishBattleData();
+// Releases what CharaSel_LoadBattleData loaded for both sides (game thread).
+void CharaSel_ReleaseBattleData();

@@ -1,0 +1,75 @@
+// The character-select screen (scene 24). Each side moves its cursor over
+// the cells of the character table's select grid; decide on a character
+// picks it (the random cell draws one), left and right then change its
+// colour, decide fixes it and cancel steps back. A CPU side takes its
+// default character, or a random one when its random-choice byte is set,
+// and decides at once. Once both sides decided, the selection slots are
+// written and the battle data loads on a loader thread while the screen
+// keeps drawing; then the battle records are written and the game moves on
+// (the select services name the next scene; the battle by default). A load
+// that fails shows its message in a dialog and goes back to the selection
+// with nothing of it kept. Cancel before any character is picked leaves for
+// the scene the screen was entered from.
+//
+// Entered value 90 starts with last time's choices, both sides decided.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "charaselect/load_thread.h"
+#include "charaselect/select_previews.h"
+#include "gfx/dx_texture.h"
+#include "scene/scene_message_dlg.h"
+
+enum CharaSelectPhase : int32_t {
+    kCharaSelPhaseIdle = 0,
+    kCharaSelPhaseChoosing = 1,
+    kCharaSelPhaseLoading = 2,
+    kCharaSelPhaseError = 3,
+    kCharaSelPhaseDone = 4,
+};
+
+constexpr int32_t kCharaSelEnteredRepeat = 90;
+constexpr int32_t kCharaSelDialogLayer = 900;
+
+class CCharaSelectScene {
+public:
+    CCharaSelectScene();
+    ~CCharaSelectScene();
+    CCharaSelectScene(const CCharaSelectScene&) = delete;
+    CCharaSelectScene& operator=(const CCharaSelectScene&) = delete;
+
+    void Start(int32_t entered);
+    void Update();
+    void Draw();
+    void Release();
+
+    int32_t phase = kCharaSelPhaseIdle;
+    int32_t frame = 0;
+    int32_t returnScene = 0;
+    std::string message;  // the last load's failure
+    CSceneMessageDlg dialog;
+
+private:
+    void StartSides(int32_t entered);
+    void StepSide(int32_t side);
+    void StepChoosing();
+    void StepLoading();
+    void StepError();
+    void LoadTextures();
+    void DrawGrid();
+    void DrawSide(int32_t side);
+
+    std::unique_ptr<CCharaSelLoadThread> loader_;
+    CharaSelPreview previews_[2];
+    DxTexHandle faces_[64] = {};
+    DxTexHandle names_[64] = {};
+};
+
+// Scene 24, once a frame: starts the screen on entry, then steps and draws
+// it. 1.
+int32_t CharaSelect_Step();
+CCharaSelectScene& CharaSelect_Scene();
+// Releases what the screen keeps loaded (its pictures, previews and loader).
+void CharaSel_ReleaseResources();

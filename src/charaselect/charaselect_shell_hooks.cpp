@@ -1,0 +1,24 @@
+#include "charaselect/charaselect_shell_hooks.h"
+
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/random_picks.h"
+#include "charaselect/select_lite.h"
+#include "charaselect/select_records.h"
+#include "platform/os/clock.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+
+void CharaSel_RegisterScenes() {
+    CharaSel_ResetRecords();
+    CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
+    SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);
+    SceneProc_Register(kSceneArcadeLoading, ArcadeLoading_Step);
+}
+
+ShellHooks CharaSelect_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "charaselect";
+    hooks.loadGlobalResources = CharaSel_RegisterScenes;
+    hooks.teardownDevice = CharaSel_ReleaseResources;
+    return hooks;
+}

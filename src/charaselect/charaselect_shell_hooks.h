@@ -1,0 +1,9 @@
+// Ties character select into the game: at start-up its records are reset,
+// its generator seeded and its scenes (24, the select screen, and 42, the
+// light loader) registered; its resources go with the device.
+#pragma once
+
+#include "shell/shell_hooks.h"
+
+void CharaSel_RegisterScenes();
+ShellHooks CharaSelect_ShellHooks();

@@ -1,0 +1,53 @@
+#include "charaselect/select_lite.h"
+
+#include "battle/chara_table.h"
+#include "chara/battle_flow_state.h"
+#include "charaselect/colour_rules.h"
+#include "charaselect/random_picks.h"
+#include "charaselect/select_records.h"
+#include "platform/os/log.h"
+#include "shell/scene_state.h"
+
+CCharaSelectLite g_CharaSelectLite;
+ArcadeLoadingRecord g_ArcadeLoading;
+
+namespace {
+// The player's side from the request; the other side is the CPU, with the
+// request's character when it names one, else a random one.
+void WriteSlots() {
+    const CCharaSelectLite& lite = g_CharaSelectLite;
+    const int32_t player = lite.side == 1 ? 1 : 0;
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        CharaSel_ResetSide(side);
+        const CharaSelectLiteEntry& entry = lite.entries[side];
+        int32_t chara = entry.chara;
+        if (side != player && !BtlCharaTbl_IsSelectable(chara)) chara = CharaSel_ListRandomCandidates(-1);
+        g_BtlSelectSlots[side].control = side == player ? 0 : 1;
+        g_BtlSelectSlots[side].option = entry.variation;
+        g_CharaSelSides[side].isCpu = g_BtlSelectSlots[side].control;
+        CharaSel_ApplyColor(side, chara, entry.color);
+    }
+}
+}  // namespace
+
+int32_t ArcadeLoading_Step() {
+    ArcadeLoadingRecord& record = g_ArcadeLoading;
+    if (g_SceneEntered) {
+        g_SceneEntered = kEnteredNone;
+        record.done = record.result = 0;
+        WriteSlots();
+        CharaSelLoad_Start(record.loader, g_BtlModeInfo.playKind);
+    }
+    if (record.done || !CharaSelLoad_Finished(record.loader)) return 1;
+    record.done = 1;
+    if (!record.loader.result.ok) {
+        Log_Line("talvorin: the single-player battle cannot start: %s", record.loader.result.message.c_str());
+        CharaSel_ReleaseBattleData();
+        Scene_Change(kSceneSingleMenu);
+        return 1;
+    }
+    CharaSel_FinishBattleData();
+    record.result = g_CharaSelectLite.playKind == kLiteKindVersus ? kLiteKindVersus : 0;
+    Scene_Change(record.result == kLiteKindVersus ? kSceneVsScreen : kSceneArcadeMenu);
+    return 1;
+}

@@ -1,0 +1,143 @@
+// The select screen in a headless window over the staged sample game: side
+// 0 picks the sample fighter and turns to its second colour, side 1 moves
+// to the shadow entry and picks it; the screen is saved as a screenshot and
+// its pixels checked. Then both decide, the battle data loads on the loader
+// thread and the game moves on to the battle with the records written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "battle/battle_shell_hooks.h"
+#include "battle/chara_table.h"
+#include "chara/battle_flow_state.h"
+#include "chara/battle_side_record.h"
+#include "chara/cpu_com_data.h"
+#include "chara/object_pools.h"
+#include "charaselect/battle_data_load.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_records.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
+#include "gfx/draw_list.h"
+#include "gfx/dx_effect.h"
+#include "gfx/screenshot.h"
+#include "scene/sys_string.h"
+#include "scene/sys_window.h"
+#include "script/battle_script_vm.h"
+#include "script/move_list.h"
+#include "select_pads.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "sprite/chara_data_set.h"
+#include "sprite/chara_tech.h"
+#include "sprite/kdx6_cell_cache.h"
+#include "support/gl_picture.h"
+
+namespace {
+
+int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
+
+class CharaSelectScreenshot : public GlPictureTest<kScreenWidth, kScreenHeight> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        shots = TALVORIN_SCREENSHOT_DIR;
+        std::filesystem::remove_all(shots);
+        Os_SetUserFolder(shots.string());
+        LangPath_StartUp();
+        BMFont_LoadLanguageSet(0);
+        ASSERT_EQ(SysString_Load(), 1);
+        ASSERT_GE(SysWinSkin_Load(), 1);
+        ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
+        Kdx6Draw_CacheEnable();
+        DrawList_InitDefault();
+        Battle_Start();
+        BtlScriptVm_Create();
+        BtlScriptVm_Register();
+        BtlScriptVm_RegisterConsts();
+        ASSERT_EQ(BtlCom_LoadBaseScript(), 1);
+        CharaSel_ResetRecords();
+        SceneState_Reset();
+        g_BtlModeInfo = BtlModeInfo{};
+        g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    }
+    void TearDown() override {
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseBattleData();
+        BtlScriptVm_Release();
+        BtlCharaTbl_Reset();
+        SceneProc_UnregisterAll();
+        Kdx6Draw_CacheClear();
+        CharaDataCache_ReleaseAll();
+        DrawList_FreeDefault();
+        SysWinSkin_Release();
+        DxEffTag_ResetAll();
+        CharaTech_ReleaseAll();
+        GlPictureTest::TearDown();
+    }
+
+    // One frame: the pads as given, then the screen's step.
+    void Frame(int32_t pad = 0, uint8_t dir = 0, uint32_t mask = 0) {
+        pads.Press(pad, dir, mask);
+        scene.Update();
+        pads.Clear();
+    }
+
+    std::filesystem::path shots;
+    ScriptedMenuPads pads;
+    CCharaSelectScene& scene = CharaSelect_Scene();
+};
+
+TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleFollows) {
+    scene.Start(kEnteredJust);
+    ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
+    Frame(0, 0, pads.Decide());  // side 0: the sample fighter
+    Frame(0, 6);                 // ... in its second colour
+    Frame(1, 6);                 // side 1: over to the shadow entry
+    Frame(1, 0, pads.Decide());
+    Frame();
+    ASSERT_EQ(g_CharaSelSides[0].state, kSideColouring);
+    ASSERT_EQ(g_CharaSelSides[1].state, kSideColouring);
+    EXPECT_EQ(g_CharaSelSides[0].chara, 0);
+    EXPECT_EQ(g_CharaSelSides[0].color, 1);
+    EXPECT_EQ(g_CharaSelSides[1].chara, 1);
+    EXPECT_EQ(g_CharaSelSides[1].color, 0);
+
+    DxDevice_SetRenderTarget(0, nullptr);
+    DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+    scene.Draw();
+    ASSERT_EQ(DrawList_Flush(nullptr), 1);
+    Screenshot_Request();
+    EXPECT_EQ(Screenshot_Save(nullptr), 1);
+    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
+
+    // Side 0's preview wears the second colour's green shirt, side 1's the
+    // first colour's red one; the cursors frame cells 0 and 1 in the sides'
+    // colours; the grid's cells show the portraits' skin.
+    const uint32_t left = Pixel(208, 222), right = Pixel(1072, 222);
+    EXPECT_GT(Channel(left, 8), Channel(left, 16) + 60) << std::hex << left;
+    EXPECT_GT(Channel(right, 16), Channel(right, 8) + 100) << std::hex << right;
+    EXPECT_GT(Channel(Pixel(527, 590), 16), 200);
+    EXPECT_GT(Channel(Pixel(643, 590), 0), 200);
+    EXPECT_LT(Channel(Pixel(643, 590), 16), 120);
+
+    Frame(0, 0, pads.Decide());
+    Frame(1, 0, pads.Decide());
+    ASSERT_EQ(scene.phase, kCharaSelPhaseLoading);
+    for (int i = 0; i < 5000 && scene.phase == kCharaSelPhaseLoading; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(scene.phase, kCharaSelPhaseDone) << scene.message;
+    EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+    EXPECT_EQ(g_BtlPlayerRecords[0].chara, 0);
+    EXPECT_EQ(g_BtlPlayerRecords[0].color, 1);
+    EXPECT_EQ(g_BtlPlayerRecords[1].chara, 1);
+    EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 1);
+    ASSERT_NE(g_BtlPlayerPool[1].moveList, nullptr);
+    EXPECT_EQ(g_BtlPlayerPool[1].moveList->TableName(), "SAMPLE_MoveTable");
+}
+
+}  // namespace
