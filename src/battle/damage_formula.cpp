@@ -74,7 +74,7 @@ int32_t SurvivalBonus(const CHARA_DATA* attacker, int32_t damage) {
 int32_t ReduceDamage(const CHARA_DATA* attacker, int32_t damage) {
     const PLAYER_DATA* owner = OwnerOf(attacker);
     if (!owner || damage == 0 || owner->side >= kBtlSideCount) return damage;
-    const int64_t reduction = g_BtlPlayerRecords[owner->side].damageCorrect;
+    const int64_t reduction = g_BtlPlayerRecords[owner->side].dmgReduce;
     if (reduction == 0) return damage;
     const int64_t taken = reduction * kReductionScale / 10000 / 100;
     const int32_t cut = std::max(HoldInInt32(damage * taken / 100), 1);
