@@ -6,9 +6,11 @@
 #include "battle/battle_rule.h"
 #include "battle/chara_table.h"
 #include "battle/player_record.h"
+#include "battle/round_state.h"
 #include "battle/round_timer.h"
 #include "battle/sp_gauge.h"
 #include "battle/tug_record.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_setup.h"
 #include "chara/cpu_com.h"
@@ -95,6 +97,8 @@ void BtlRound_ResetTutorialStats() {
 
 void BtlRound_Init() {
     BtlPcGauge_InitBattle();
+    BtlRound_ResetFinish();
+    BtlWinMark_Update();
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_ClearRoundStats(record);
     BtlRound_ResetTutorialStats();
     for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot)

@@ -2,7 +2,8 @@
 // before every round.
 //
 // BtlRound_Init puts the battle's own records back to a round start: the
-// shared TUG gauges, the sides' per-round statistics (the whole round
+// shared TUG gauges, the round's finish record, the win marks' flags, the
+// sides' per-round statistics (the whole round
 // statistics in the tutorial kinds), every fighter in use re-created from
 // its own data with full life (reserve members of a tag pair on standby),
 // the round timer from the battle rule with Survival's carried life and

@@ -4,6 +4,8 @@
 
 #include "battle/mode_info.h"
 #include "battle/player_record.h"
+#include "battle/round_state.h"
+#include "battle/win_marks.h"
 #include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
@@ -30,7 +32,10 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
+    {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
