@@ -6,6 +6,7 @@
 #include "battle/battle_rule.h"
 #include "battle/chara_table.h"
 #include "battle/player_record.h"
+#include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "battle/round_timer.h"
 #include "battle/sp_gauge.h"
@@ -105,5 +106,7 @@ void BtlRound_Init() {
         if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
     BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
+    BtlRoundFlow_Reset();
+    g_BtlRoundIntroState = 2;
     Hook_Call(BtlProc_Services().roundInit);
 }

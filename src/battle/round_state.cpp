@@ -15,6 +15,7 @@
 #include "chara/life_level.h"
 #include "chara/named_script_calls.h"
 #include "chara/object_pools.h"
+#include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -527,6 +528,7 @@ int32_t BtlRound_StepFinish() {
     StepFade();
     if ((r.finishState != kFinishFighting || r.confirmations != 0) && r.framesSinceEnd < kFramesSinceEndMax)
         ++r.framesSinceEnd;
+    g_BtlRoundPhase = r.finishState;
     g_BtlRoundFlow.finishState = r.finishState;
     g_BtlRoundFlow.finishCounter = r.confirmations;
     g_BtlRoundFlow.finishFlag = r.noDamage;

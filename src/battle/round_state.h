@@ -121,6 +121,8 @@ void BtlRound_ResetFinish();
 // machine.
 void BtlRound_Update(bool update);
 // One step of the finish machine: 1 on the frame a round end is confirmed.
+// The character engine's view of the round (g_BtlRoundFlow's finish words,
+// the pressure meter's round phase) follows each step.
 int32_t BtlRound_StepFinish();
 int32_t BtlRound_DecideWinner();
 int32_t BtlRound_WinnerByLife();

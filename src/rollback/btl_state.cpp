@@ -4,6 +4,7 @@
 
 #include "battle/mode_info.h"
 #include "battle/player_record.h"
+#include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
 #include "chara/cpu_com.h"
@@ -32,6 +33,8 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
+    {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow

@@ -11,6 +11,7 @@
 #include "battle/win_marks.h"
 #include "battle_mode_fixture.h"
 #include "chara/battle_object_fixture.h"
+#include "chara/pressure_meter.h"
 #include "shell/scene_state.h"
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(RoundFlow, ATwoRoundMatchRunsToItsExitWithScriptedKos) {
     EXPECT_EQ(g_BtlRoundState.winner, 0);
     EXPECT_EQ(g_BtlRoundState.matchDecided, 0);
     EXPECT_EQ(g_BtlExitRequest, kExitNextRound);
+    EXPECT_EQ(g_BtlRoundPhase, kFinishLeave);  // the pressure meter rests
     EXPECT_EQ(g_BtlWinMarks.sides[0].count, 1);
     EXPECT_EQ(BtlExit_Step(g_BtlExitRequest), 0);
     EXPECT_EQ(g_BtlWinMarks.roundWords[kWinWordRoundIndex], 1);
