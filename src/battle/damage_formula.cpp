@@ -34,7 +34,7 @@ CHARA_DATA* ParentOrSelf(CHARA_DATA* object) {
 
 const CharaStatusData* StatusOf(CHARA_DATA* object) { return object ? object->GetStatusRecord() : nullptr; }
 
-PLAYER_DATA* OwnerOf(const CHARA_DATA* object) { return object ? object->GetOwnerPlayer() : nullptr; }
+PLAYER_DATA* DamageOwnerOf(const CHARA_DATA* object) { return object ? object->GetOwnerPlayer() : nullptr; }
 
 // A fighter whose owner's flag byte is clear: only such fighters carry hit
 // scaling from hit to hit.
@@ -72,7 +72,7 @@ int32_t SurvivalBonus(const CHARA_DATA* attacker, int32_t damage) {
 // The attacker's owner side takes back part of its damage while its damage
 // reduction runs: up to 55 %, and at least 1.
 int32_t ReduceDamage(const CHARA_DATA* attacker, int32_t damage) {
-    const PLAYER_DATA* owner = OwnerOf(attacker);
+    const PLAYER_DATA* owner = DamageOwnerOf(attacker);
     if (!owner || damage == 0 || owner->side >= kBtlSideCount) return damage;
     const int64_t reduction = g_BtlPlayerRecords[owner->side].dmgReduce;
     if (reduction == 0) return damage;
@@ -108,7 +108,7 @@ int32_t GuardDamage(const BtlDamageRequest& request, int32_t value) {
 // The defender owner's running hit scaling; the first pass also lays down
 // the scaling the next hit meets.
 int32_t HitScaling(const BtlDamageRequest& request, int32_t value, bool update) {
-    PLAYER_DATA* owner = OwnerOf(request.defender);
+    PLAYER_DATA* owner = DamageOwnerOf(request.defender);
     if (!owner) return value;
     OwnerDamageState& state = owner->damageOwner;
     if (!IsOwnerFlagClear(*request.defender)) {
@@ -161,7 +161,7 @@ int32_t Scale(const BtlDamageRequest& request, int32_t value, bool update) {
 
 // The defender owner's hit latch: which of its hold counters ran at the hit.
 void LatchHit(const CHARA_DATA* defender) {
-    PLAYER_DATA* owner = OwnerOf(defender);
+    PLAYER_DATA* owner = DamageOwnerOf(defender);
     if (!owner) return;
     OwnerDamageState& state = owner->damageOwner;
     if (state.holdCounters[0] > 0) {

@@ -26,7 +26,7 @@ constexpr uint32_t kObjFlagReserveMember = 0x4;
 constexpr int32_t kSurvivalHalfMeterWins = 20;
 constexpr int32_t kSurvivalFullMeterWins = 40;
 
-int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+int32_t ModePlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 
 // The fighter of a pool slot placed again from its own data: in use, full
 // life, its side and data set kept.
@@ -55,7 +55,7 @@ void RecreateFighter(int32_t slot) {
 // the CPU side starts with half its meter from the 20th win and a full one
 // from the 40th.
 void CarrySurvivalState() {
-    const int32_t side = PlayerSide();
+    const int32_t side = ModePlayerSide();
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
     const int32_t playerSlot = BtlSide_ActiveSlot(side);
     if (playerSlot >= 0 && playerSlot < kBtlPlayerCount) {

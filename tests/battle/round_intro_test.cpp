@@ -13,7 +13,7 @@ namespace {
 
 int32_t g_entering = 0;
 bool g_skip = false;
-std::vector<int32_t> g_calls;
+std::vector<int32_t> g_roundCalls;
 
 class RoundIntro : public BattleModeTest {
 protected:
@@ -21,12 +21,12 @@ protected:
         BattleModeTest::SetUp();
         g_entering = 0;
         g_skip = false;
-        g_calls.clear();
+        g_roundCalls.clear();
         g_BtlWinMarks = BtlWinMarkRecord{};
         BtlRoundIntroServices services;
         services.countEntering = [] { return g_entering; };
         services.entranceSkipPressed = [] { return g_skip; };
-        services.startRoundCall = [](int32_t kind) { g_calls.push_back(kind); };
+        services.startRoundCall = [](int32_t kind) { g_roundCalls.push_back(kind); };
         BtlRoundIntro_SetServices(services);
         BtlRoundFlow_Reset();
         g_BtlRoundIntroState = 2;
@@ -72,7 +72,7 @@ TEST_F(RoundIntro, TheOpeningRunsToTheFight) {
     g_entering = 1;
     std::vector<int32_t> phases = RunPhases(40);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(g_calls, std::vector<int32_t>{1});
+    EXPECT_EQ(g_roundCalls, std::vector<int32_t>{1});
     EXPECT_EQ(g_BtlRoundIntroState, 2);
     // The entrance wait ends at 900 frames even while someone still enters.
     phases = RunPhases(1000);
@@ -92,7 +92,7 @@ TEST_F(RoundIntro, AFirstRoundEntranceMayBeSkipped) {
 TEST_F(RoundIntro, TrainingGoesStraightToTheFightCall) {
     g_BtlModeInfo.playKind = kPlayKindTraining;
     RunPhases(100);
-    EXPECT_EQ(g_calls, std::vector<int32_t>{-3});
+    EXPECT_EQ(g_roundCalls, std::vector<int32_t>{-3});
     EXPECT_EQ(g_BtlRoundFlowRecord.phase, kFlowFight);
 }
 
