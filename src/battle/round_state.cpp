@@ -221,7 +221,6 @@ void PushWinMarks() {
 
 void StartKoCall() {
     BtlRoundState& r = R();
-    const BtlModeInfo& mode = g_BtlModeInfo;
     int32_t callKind = 0;
     int32_t scriptValue = 0;
     switch (r.endKind) {

@@ -92,7 +92,9 @@ TEST_F(RoundInit, SurvivalCarriesLifeAndMeterAndArmsTheCpu) {
         EXPECT_EQ(g_BtlPlayerPool[0].hp, c.playerLife) << c.wins;
         EXPECT_EQ(g_BtlPlayerSpGauges[0].amount, c.playerMeter) << c.wins;
         EXPECT_EQ(g_BtlPlayerSpGauges[1].amount, c.cpuMeter) << c.wins;
-        if (c.wins == 0) EXPECT_EQ(record.carryLife, 10000);
+        if (c.wins == 0) {
+            EXPECT_EQ(record.carryLife, 10000);
+        }
     }
 }
 
