@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "chara/damage_state.h"
 #include "chara/hud_types.h"
 #include "chara/key_state.h"
 #include "chara/object_records.h"
@@ -360,6 +361,10 @@ public:
     // again names nothing. Battle state: the object snapshot carries it.
     uint16_t reuseSerial = 0;
 
+    // The damage formula's inputs on the object (chara/damage_state.h).
+    // Cleared with the hit state.
+    ObjDamageState damage;
+
 private:
     void ClearMotionState();
     void ClearHitState();
@@ -438,6 +443,9 @@ public:
     int32_t astralSurgeMode = 0;
     BtlMvFunc::MvStatus moveStatus;     // of the move the fighter left last
     BtlMvFunc::MvHitStatus mvStatusBF;  // its hit status then
+    // The damage formula's state on the owner fighter (chara/damage_state.h).
+    // Cleared with the fighter's round state.
+    OwnerDamageState damageOwner;
 };
 
 class PL_EFFECT : public CHARA_DATA {

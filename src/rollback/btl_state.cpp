@@ -4,6 +4,10 @@
 
 #include "battle/battle_camera.h"
 #include "battle/mode_info.h"
+#include "battle/player_record.h"
+#include "battle/round_intro.h"
+#include "battle/round_state.h"
+#include "battle/win_marks.h"
 #include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
@@ -31,9 +35,15 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {BtlCamera_SaveState, BtlCamera_LoadState, false},  // the battle camera
+    {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
+    {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
+    {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
+    {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
+    {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
     {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order

@@ -1,0 +1,218 @@
+// The round and match flow: a scripted two-round match to its exit, the end
+// conditions, the fade, the snapshot block and the progress records.
+#include "battle/round_state.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/progress_records.h"
+#include "battle/win_marks.h"
+#include "battle_mode_fixture.h"
+#include "chara/battle_object_fixture.h"
+#include "chara/pressure_meter.h"
+#include "shell/scene_state.h"
+
+namespace {
+
+class RoundFlow : public BattleModeTest {
+protected:
+    void SetUp() override {
+        BattleModeTest::SetUp();
+        ResetBattleObjects();
+        SceneState_Reset();
+        g_BtlExitRequest = 0;
+        g_SaveDataUnlocks = SaveDataUnlocks{};
+        g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+        g_BtlModeInfo.ruleWords[kRuleRounds] = 2;
+        g_BtlPlayerRecords[0].chara = 3;
+        g_BtlPlayerRecords[1].chara = 5;
+        BtlWinMark_Reset();
+    }
+    void TearDown() override {
+        ResetBattleObjects();
+        BattleModeTest::TearDown();
+    }
+
+    // Round set-up as far as the flow reads it: both fighters fresh, the
+    // finish record cleared, the marks' flags updated, 99 seconds.
+    static void StartRound() {
+        for (int32_t slot : {0, 1}) {
+            PLAYER_DATA& fighter = TestFighter(slot, uint8_t(slot));
+            fighter.koFlag = 0;
+            fighter.resultFlags = 0;
+            fighter.statusRecord = std::make_unique<CharaStatusData>();
+            fighter.statusRecord->HpDivValue[0] = 10000;  // one bar of 10000
+            fighter.statusRecord->HpDivRatio[0] = 100;
+            fighter.hp = 10000;
+        }
+        BtlRound_ResetFinish();
+        BtlWinMark_Update();
+        BtlRoundTimer_Reset(2);
+    }
+
+    // Runs frames until the flow asks to leave; the finish states in the
+    // order they came, and the frame (counted from the KO) that confirmed
+    // the round end.
+    static std::vector<int32_t> RunToExit(int32_t koFrame, int32_t& confirmedAfter) {
+        std::vector<int32_t> states{g_BtlRoundState.finishState};
+        for (int32_t frame = 0; frame < 10000 && g_BtlExitRequest == 0; ++frame) {
+            if (frame == koFrame) g_BtlPlayerPool[1].koFlag = 1;
+            const int32_t before = g_BtlRoundState.confirmations;
+            BtlRound_Update(true);
+            if (before == 5 && g_BtlRoundState.finishState != kFinishFighting) confirmedAfter = frame - koFrame + 1;
+            if (g_BtlRoundState.finishState != states.back()) states.push_back(g_BtlRoundState.finishState);
+        }
+        return states;
+    }
+};
+
+TEST_F(RoundFlow, ATwoRoundMatchRunsToItsExitWithScriptedKos) {
+    StartRound();
+    int32_t confirmed = 0;
+    EXPECT_EQ(RunToExit(20, confirmed), (std::vector<int32_t>{0, 199, 2, 201, 203, 208, 209, 253, 255, 200}));
+    EXPECT_EQ(confirmed, 6);
+    EXPECT_EQ(g_BtlRoundState.endKind, kRoundKo);
+    EXPECT_EQ(g_BtlRoundState.winner, 0);
+    EXPECT_EQ(g_BtlRoundState.matchDecided, 0);
+    EXPECT_EQ(g_BtlExitRequest, kExitNextRound);
+    EXPECT_EQ(g_BtlRoundPhase, kFinishLeave);  // the pressure meter rests
+    EXPECT_EQ(g_BtlWinMarks.sides[0].count, 1);
+    EXPECT_EQ(BtlExit_Step(g_BtlExitRequest), 0);
+    EXPECT_EQ(g_BtlWinMarks.roundWords[kWinWordRoundIndex], 1);
+    EXPECT_EQ(g_BtlExitRequest, 0);
+
+    StartRound();
+    EXPECT_EQ(g_BtlWinMarks.sides[0].matchPoint, 1);
+    EXPECT_EQ(RunToExit(3, confirmed), (std::vector<int32_t>{0, 199, 2, 201, 203, 208, 253, 255, 200}));
+    EXPECT_EQ(g_BtlRoundState.matchDecided, 1);
+    EXPECT_EQ(g_BtlExitRequest, 1);
+    EXPECT_EQ(g_BtlWinMarks.historyCount, 2);
+    EXPECT_EQ(BtlExit_Step(g_BtlExitRequest), 1);
+    EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
+}
+
+TEST_F(RoundFlow, EndConditionsDecideKindWinnerAndMarks) {
+    struct Case {
+        const char* name;
+        bool ko0, ko1, timeOver;
+        int32_t life0, life1;
+        int32_t endKind, winner, mark0, mark1;
+    } const cases[] = {
+        {"KO on the timer's last frame", false, true, true, 10000, 10000, kRoundKo, 0, kWinMarkPerfect, 0},
+        {"double KO", true, true, false, 0, 0, kRoundDoubleKo, -1, kWinMarkDoubleKo, kWinMarkDoubleKo},
+        {"time over, equal life", false, false, true, 5000, 5000, kRoundTimeOver, -1, kWinMarkTimeOver,
+         kWinMarkTimeOver},
+        {"time over, side 1 ahead", false, false, true, 4000, 6000, kRoundTimeOver, 1, 0, kWinMarkTimeOver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BtlWinMark_Reset();
+        StartRound();
+        g_BtlPlayerPool[0].koFlag = c.ko0;
+        g_BtlPlayerPool[1].koFlag = c.ko1;
+        g_BtlPlayerPool[0].hp = c.life0;
+        g_BtlPlayerPool[1].hp = c.life1;
+        g_BtlRoundTimer.timeOver = c.timeOver;
+        for (int32_t frame = 0; frame < 6; ++frame) EXPECT_EQ(BtlRound_StepFinish(), frame == 5 ? 1 : 0);
+        EXPECT_EQ(g_BtlRoundState.endKind, c.endKind);
+        EXPECT_EQ(g_BtlRoundState.winner, c.winner);
+        EXPECT_EQ(g_BtlWinMarks.sides[0].kinds[0], c.mark0);
+        EXPECT_EQ(g_BtlWinMarks.sides[1].kinds[0], c.mark1);
+        EXPECT_EQ(g_BtlRoundState.noDamage, 255);
+    }
+    // A KO seen for five frames and then gone never ends the round.
+    StartRound();
+    g_BtlPlayerPool[1].koFlag = 1;
+    for (int32_t frame = 0; frame < 5; ++frame) BtlRound_StepFinish();
+    g_BtlPlayerPool[1].koFlag = 0;
+    BtlRound_StepFinish();
+    EXPECT_EQ(g_BtlRoundState.confirmations, 0);
+    EXPECT_EQ(g_BtlRoundState.finishState, kFinishFighting);
+}
+
+TEST_F(RoundFlow, FadeAndFramesSinceEndHoldTheirLimits) {
+    BtlRound_ResetFinish();
+    BtlRoundFade_Start(30, 0);
+    g_BtlRoundState.finishState = 206;  // idles
+    for (int32_t frame = 1; frame <= 30; ++frame) {
+        EXPECT_FALSE(BtlRoundFade_IsDone()) << frame;
+        BtlRound_StepFinish();
+    }
+    EXPECT_EQ(g_BtlRoundState.fadeAlpha, 255);
+    EXPECT_TRUE(BtlRoundFade_IsDone());
+    g_BtlRoundState.framesSinceEnd = 65534;
+    BtlRound_StepFinish();
+    BtlRound_StepFinish();
+    EXPECT_EQ(g_BtlRoundState.framesSinceEnd, 65535);
+}
+
+TEST_F(RoundFlow, SnapshotBlocksRoundTrip) {
+    g_BtlRoundState.displayAlpha = 0.75f;
+    g_BtlRoundState.sideCpu[1] = 1;
+    g_BtlRoundState.framesWaited = 77;
+    uint8_t bytes[kRoundStateSnapshotBytes];
+    ASSERT_EQ(BtlRoundState_Serialize(bytes, sizeof bytes), kRoundStateSnapshotBytes);
+    const BtlRoundState saved = g_BtlRoundState;
+    g_BtlRoundState = BtlRoundState{};
+    ASSERT_EQ(BtlRoundState_Deserialize(bytes, sizeof bytes), kRoundStateSnapshotBytes);
+    EXPECT_EQ(g_BtlRoundState.displayAlpha, saved.displayAlpha);
+    EXPECT_EQ(g_BtlRoundState.sideCpu[1], 1);
+    EXPECT_EQ(g_BtlRoundState.framesWaited, 77);
+    EXPECT_EQ(BtlRoundState_Deserialize(bytes, sizeof bytes - 1), 0u);
+
+    BtlWinMark_Add(0, 9);  // stored as 1
+    g_BtlWinMarks.history[0] = -1;
+    g_BtlWinMarks.historyCount = 1;
+    uint8_t marks[kWinMarkSnapshotBytes];
+    ASSERT_EQ(BtlWinMark_Serialize(g_BtlWinMarks, marks, sizeof marks), kWinMarkSnapshotBytes);
+    BtlWinMarkRecord restored;
+    ASSERT_EQ(BtlWinMark_Deserialize(restored, marks, sizeof marks), kWinMarkSnapshotBytes);
+    EXPECT_EQ(restored.sides[0].kinds[0], kWinMarkNormal);
+    EXPECT_EQ(restored.history[0], -1);
+    EXPECT_EQ(BtlWinMark_Serialize(g_BtlWinMarks, marks, sizeof marks - 1), 0u);
+}
+
+TEST_F(RoundFlow, WinMarksCountFlagsAndTheFinalRound) {
+    // Win, draw, draw with two wins needed: the second draw is the final round.
+    for (int32_t winner : {0, -1, -1}) {
+        BtlWinMarkRecord& r = g_BtlWinMarks;
+        r.history[r.historyCount++] = winner;
+        if (winner >= 0) BtlWinMark_Add(winner, kWinMarkNormal);
+        BtlWinMark_Update();
+    }
+    EXPECT_EQ(g_BtlWinMarks.finalRound, 1);
+    for (int32_t i = 0; i < 12; ++i) BtlWinMark_Add(1, kWinMarkNormal);
+    EXPECT_EQ(g_BtlWinMarks.sides[1].count, kWinMarkMax);
+    BtlWinMark_SetRounds(1);
+    BtlWinMark_Update();
+    EXPECT_EQ(g_BtlWinMarks.sides[0].matchPoint, 1);
+}
+
+TEST_F(RoundFlow, ProgressRecordsStayInsideTheSaveRecord) {
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.subMode = kSubModeNormal;
+    g_BtlPlayerRecords[0].isHuman = 1;
+    g_BtlPlayerRecords[0].stageIndex = 4;
+    struct Case {
+        int32_t winnerChara, opponent;
+        bool beaten;
+    } const cases[] = {{3, 5, true}, {3, 28, false}, {64, 5, false}, {-1, 5, false}};
+    for (const Case& c : cases) {
+        g_SaveDataUnlocks = SaveDataUnlocks{};
+        g_BtlPlayerRecords[0].chara = c.winnerChara;
+        g_BtlPlayerRecords[1].chara = c.opponent;
+        BtlProgress_RecordRound(0, 1, 1);
+        EXPECT_EQ(g_SaveDataUnlocks.perfectWins, 1);
+        if (c.beaten) {
+            EXPECT_EQ(g_SaveDataUnlocks.beaten[c.winnerChara][c.opponent], 1);
+            EXPECT_EQ(g_SaveDataUnlocks.bestStage[c.winnerChara], 5);
+        }
+    }
+    g_SaveDataUnlocks.perfectWins = 255;
+    BtlProgress_RecordRound(0, 1, 0);
+    EXPECT_EQ(g_SaveDataUnlocks.perfectWins, 255);
+}
+
+}  // namespace
