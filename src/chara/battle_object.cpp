@@ -174,6 +174,13 @@ void CHARA_DATA::Reset(int32_t kind) {
     hitValue = commandLock = 0;
     boundCorrectCount = 0;
     ZeroArray(jumpParams);
+    // Hit resolution's fields.
+    remainingHits = remainingHitsStart = meterCharges = hitThisFrame = 0;
+    hitCount = 0;
+    catchResult = 0;
+    linkedTarget = nullptr;
+    ClearSlots(attributeMask, catchMask, hitConditionOverride, pushWeight);
+    reactionSecond = 0;
     move.Clear();
     nextMove.Clear();
     changeMove.mvName.clear();
