@@ -2,9 +2,11 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
+#include "chara/combo_record.h"
 #include "chara/hit_detection.h"
 #include "chara/hit_services.h"
 #include "chara/object_pools.h"
+#include "chara/push_apart.h"
 #include "shell/hook_call.h"
 
 namespace {
@@ -72,5 +74,7 @@ void BtlHits_InstallServices() {
     frame.clashCheck = ClashCheck;
     frame.detectHitsMulti = DetectMulti;
     frame.detectHitsSingle = DetectSingle;
+    frame.collisionBookkeeping = BtlPush_StepAll;
+    frame.comboTrackerStep = BtlCombo_TrackerStep;
     BtlFrame_SetServices(frame);
 }
