@@ -181,6 +181,8 @@ void CHARA_DATA::Reset(int32_t kind) {
     linkedTarget = nullptr;
     ClearSlots(attributeMask, catchMask, hitConditionOverride, pushWeight);
     reactionSecond = 0;
+    guardMode = 0;
+    guardLock = 0;
     move.Clear();
     nextMove.Clear();
     changeMove.mvName.clear();

@@ -361,7 +361,9 @@ public:
     // a catching target answered, the object a single-target attack tries
     // first, the timed attribute and catch masks that catches compare, the
     // timed override of the attack's hit conditions, the push weight of the
-    // push-apart and the second word of the reaction state. The hit records
+    // push-apart, the second word of the reaction state, and the guard mode
+    // (2: guards whatever is held) and guard lock that the training dummy
+    // and the scripts set (guard_decisions.h). The hit records
     // themselves are `contacts`. Battle state: the hit-state block
     // (hit_state_snapshot.h) carries them for the fighters.
     uint8_t remainingHits = 0;
@@ -376,6 +378,8 @@ public:
     TimedValueSlot hitConditionOverride;
     TimedFlagSlot pushWeight;
     int32_t reactionSecond = 0;
+    uint8_t guardMode = 0;
+    uint16_t guardLock = 0;
 
     // References that scripts keep (object_refs.h): counts the object's
     // resets, so that a reference made before the object was freed or taken

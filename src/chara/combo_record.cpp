@@ -89,7 +89,7 @@ void BtlCombo_TrackerStep(int32_t side) {
     if (!record || !record->active) return;
     for (PLAYER_DATA& player : g_BtlPlayerPool) {
         if (!player.IsLive() || player.side == side) continue;
-        const bool inReaction = player.boundPending.kind != kReactionNone && !player.boundPending.guardReaction;
+        const bool inReaction = player.boundPending.kind != kReactionNone && !player.guardStatus;
         if (player.captureState != 0 || inReaction) return;
     }
     BtlCombo_Reset(*record);

@@ -27,7 +27,7 @@ enum BoxKind : int32_t {
 constexpr int32_t kSingleKindOffset = 6;
 
 bool InReaction(const CHARA_DATA& object) { return object.boundPending.kind != kReactionNone; }
-bool Guarding(const CHARA_DATA& object) { return object.boundPending.guardReaction != 0; }
+bool Guarding(const CHARA_DATA& object) { return object.guardStatus != 0; }
 bool Inactive(const CHARA_DATA& object) { return !object.IsLive() || !Chara_IsInPlay(object); }
 
 int32_t Posture(const CHARA_DATA& object) { return object.GetMoveKind(); }

@@ -105,7 +105,7 @@ TEST_F(HitDetectionTest, HitConditionsAgainstTheTargetsState) {
         Attack(a, {10, -80, 40, -60, 0}, c.conditions);
         SetPosture(d, c.posture);
         if (c.inReaction) d.boundPending.kind = kReactionPlain;
-        d.boundPending.guardReaction = c.guarding ? 1 : 0;
+        d.guardStatus = c.guarding ? 1 : 0;
         EXPECT_EQ(BtlHit_ConditionAllows(a, d), c.allowed) << std::hex << c.conditions << " posture " << int(c.posture);
     }
 }
