@@ -2,6 +2,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
+#include "chara/attack_catch.h"
 #include "chara/combo_record.h"
 #include "chara/hit_detection.h"
 #include "chara/hit_services.h"
@@ -41,6 +42,10 @@ void HitInterrupt(CHARA_DATA& object, int32_t phase) { Hook_Call(BtlHit_Services
 
 void ClashCheck(CHARA_DATA& object) { Hook_Ask(BtlHit_Services().clashCheck, 0, object); }
 
+void AttackCatch(CHARA_DATA& object) {
+    if (!BtlHit_IsHitStopped(object)) BtlCatch_Check(object);
+}
+
 struct CollisionList {
     CHARA_DATA* objects[kBtlPlayerCount];
     int32_t count;
@@ -71,6 +76,7 @@ void BtlHits_InstallServices() {
     frame.hitInterruptAll = HitInterruptAll;
     frame.dropStaleHitRecords = DropStaleRecords;
     frame.hitInterrupt = HitInterrupt;
+    frame.attackCatch = AttackCatch;
     frame.clashCheck = ClashCheck;
     frame.detectHitsMulti = DetectMulti;
     frame.detectHitsSingle = DetectSingle;

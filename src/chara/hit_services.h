@@ -32,3 +32,6 @@ struct BtlHitServices {
 
 void BtlHit_SetServices(const BtlHitServices& services);
 const BtlHitServices& BtlHit_Services();
+
+// The script decision through the table's entry, or its default.
+int32_t BtlHit_AskScript(CHARA_DATA& object, const char* name);
