@@ -6,6 +6,7 @@
 #include "chara/combo_record.h"
 #include "chara/hit_detection.h"
 #include "chara/hit_services.h"
+#include "chara/hit_state.h"
 #include "chara/object_pools.h"
 #include "chara/push_apart.h"
 #include "shell/hook_call.h"
@@ -41,6 +42,11 @@ void HitInterruptAll(int32_t phase) { Hook_Call(BtlHit_Services().hitInterruptAl
 void HitInterrupt(CHARA_DATA& object, int32_t phase) { Hook_Call(BtlHit_Services().hitInterrupt, object, phase); }
 
 void ClashCheck(CHARA_DATA& object) { Hook_Ask(BtlHit_Services().clashCheck, 0, object); }
+
+void CollisionBookkeeping() {
+    BtlHitState_StepAll();
+    BtlPush_StepAll();
+}
 
 void AttackCatch(CHARA_DATA& object) {
     if (!BtlHit_IsHitStopped(object)) BtlCatch_Check(object);
@@ -80,7 +86,7 @@ void BtlHits_InstallServices() {
     frame.clashCheck = ClashCheck;
     frame.detectHitsMulti = DetectMulti;
     frame.detectHitsSingle = DetectSingle;
-    frame.collisionBookkeeping = BtlPush_StepAll;
+    frame.collisionBookkeeping = CollisionBookkeeping;
     frame.comboTrackerStep = BtlCombo_TrackerStep;
     BtlFrame_SetServices(frame);
 }

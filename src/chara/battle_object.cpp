@@ -175,6 +175,7 @@ void CHARA_DATA::Reset(int32_t kind) {
     boundCorrectCount = 0;
     ZeroArray(jumpParams);
     // Hit resolution's fields.
+    armedSerial = 0;
     remainingHits = remainingHitsStart = meterCharges = hitThisFrame = 0;
     hitCount = 0;
     catchResult = 0;

@@ -355,8 +355,8 @@ public:
     int16_t boundCorrectCount = 0;
     uint8_t commandLock = 0;
 
-    // Hit resolution (hit_detection.h): the attack's remaining hits and the
-    // value they started from, the meter charges its start gives, the hits it
+    // Hit resolution (hit_detection.h): the attack serial last armed, the
+    // attack's remaining hits and the value they started from, the meter charges its start gives, the hits it
     // landed, whether it landed a single-target hit this frame, the catch bits
     // a catching target answered, the object a single-target attack tries
     // first, the timed attribute and catch masks that catches compare, the
@@ -366,6 +366,7 @@ public:
     // and the scripts set (guard_decisions.h). The hit records
     // themselves are `contacts`. Battle state: the hit-state block
     // (hit_state_snapshot.h) carries them for the fighters.
+    uint16_t armedSerial = 0;
     uint8_t remainingHits = 0;
     uint8_t remainingHitsStart = 0;
     uint8_t meterCharges = 0;
