@@ -39,7 +39,7 @@ void DropStaleRecords() {
 
 void HitInterruptAll(int32_t phase) { Hook_Call(BtlHit_Services().hitInterruptAll, phase); }
 
-void HitInterrupt(CHARA_DATA& object, int32_t phase) { Hook_Call(BtlHit_Services().hitInterrupt, object, phase); }
+void HitInterruptOne(CHARA_DATA& object, int32_t phase) { Hook_Call(BtlHit_Services().hitInterrupt, object, phase); }
 
 void ClashCheck(CHARA_DATA& object) { Hook_Ask(BtlHit_Services().clashCheck, 0, object); }
 
@@ -81,7 +81,7 @@ void BtlHits_InstallServices() {
     frame.attackImpact = ImpactPass;
     frame.hitInterruptAll = HitInterruptAll;
     frame.dropStaleHitRecords = DropStaleRecords;
-    frame.hitInterrupt = HitInterrupt;
+    frame.hitInterrupt = HitInterruptOne;
     frame.attackCatch = AttackCatch;
     frame.clashCheck = ClashCheck;
     frame.detectHitsMulti = DetectMulti;

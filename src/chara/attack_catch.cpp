@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kCondGuardBits = 0x7;
-constexpr uint32_t kCondOnlyInReactionBit = 0x4000;
+constexpr uint32_t kCatchOnlyInReaction = 0x4000;
 constexpr uint32_t kCatchPostureBits = kCatchWhileStanding | kCatchWhileAirborne | kCatchWhileCrouching;
 constexpr uint8_t kCatchInvul = 2;
 constexpr int32_t kScriptTakes = 1;
@@ -33,7 +33,7 @@ bool MatchesSpecialPair(uint32_t f, uint32_t a) {
 
 bool GuardKindAccepted(const Kdx6AtRecord& attack, uint32_t f, uint32_t a) {
     const uint32_t own = Attack_HitConditions(attack);
-    if ((own & kCondOnlyInReactionBit) && (f & kCatchKeepInvul)) return false;
+    if ((own & kCatchOnlyInReaction) && (f & kCatchKeepInvul)) return false;
     if (own & kCondGuardBits) return (a & f & kCondGuardBits) != 0;
     return (f & (Attack_FlagByte(attack) != 0 ? kCatchUnguardableFlagged : kCatchUnguardablePlain)) != 0;
 }

@@ -11,12 +11,12 @@ BtlCombo_Record g_BtlComboRecords[kBtlSideCount];
 
 namespace {
 
-constexpr int32_t kPercentFull = 100;
+constexpr int32_t kComboPercentFull = 100;
 constexpr int32_t kDefaultDecay = 10;
 constexpr int32_t kPopupLimit = 99999;
 
-int32_t ClampPercent(int64_t value) { return int32_t(std::clamp<int64_t>(value, 1, kPercentFull)); }
-int32_t OrFull(int32_t value) { return value > 0 ? value : kPercentFull; }
+int32_t ClampPercent(int64_t value) { return int32_t(std::clamp<int64_t>(value, 1, kComboPercentFull)); }
+int32_t OrFull(int32_t value) { return value > 0 ? value : kComboPercentFull; }
 
 // The record's words in snapshot order.
 template <typename Record, typename Visit>
@@ -58,13 +58,13 @@ void BtlCombo_Add(BtlCombo_Record& record, int32_t countAdd, const int32_t* figu
 bool BtlCombo_IsFirstImpact(const BtlCombo_Record& record) { return record.impactCount < 2; }
 
 int32_t BtlCombo_StepPercent(BtlCombo_Record& record, int32_t which, int32_t a, int32_t b) {
-    if (which < 0 || which > 1) return kPercentFull;
+    if (which < 0 || which > 1) return kComboPercentFull;
     int32_t percent = OrFull(record.percent[which]);
     if (BtlCombo_IsFirstImpact(record) && b != 0 && !record.firstHit[which]) {
         record.firstHit[which] = 1;
         percent = ClampPercent(b);
     } else if (a != 0) {
-        percent = ClampPercent(int64_t(a) * percent / kPercentFull);
+        percent = ClampPercent(int64_t(a) * percent / kComboPercentFull);
         record.lastValue[which] = a;
     }
     record.percent[which] = percent;
@@ -73,14 +73,14 @@ int32_t BtlCombo_StepPercent(BtlCombo_Record& record, int32_t which, int32_t a, 
 
 int32_t BtlCombo_Prorate(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlComboHit& hit) {
     BtlCombo_Record* record = BtlCombo_ForSide(attacker.side);
-    if (!record) return kPercentFull;
+    if (!record) return kComboPercentFull;
     const bool counted = !(hit.flags & kComboHitUncounted);
     BtlCombo_Add(*record, counted ? 1 : 0, nullptr, 1);
     if (counted && !(hit.flags & kComboHitNoDecay)) {
         const int32_t decay = hit.decay != 0 ? hit.decay : kDefaultDecay;
         record->decay = std::clamp(record->decay + decay, 1, kComboDecayMax);
     }
-    const int32_t scaling = hit.scaling != 0 ? hit.scaling : kPercentFull;
+    const int32_t scaling = hit.scaling != 0 ? hit.scaling : kComboPercentFull;
     return BtlCombo_StepPercent(*record, kComboPercentDamage, scaling, hit.firstHitPercent);
 }
 

@@ -16,7 +16,7 @@ constexpr uint32_t kForcedAir = 0x40;
 constexpr uint32_t kGuardBitStand = 0x100;
 constexpr uint32_t kGuardBitCrouch = 0x200;
 constexpr uint32_t kGuardBitAir = 0x400;
-constexpr uint32_t kCondOnlyInReactionBit = 0x4000;
+constexpr uint32_t kGuardOnlyInReaction = 0x4000;
 constexpr int32_t kFrontTurnFrames = 8;
 constexpr uint8_t kGuardModeAlways = 2;
 
@@ -24,13 +24,13 @@ bool ForcedRuns(const CHARA_DATA& object) { return object.asStatusFlag.Runs(); }
 uint32_t Forced(const CHARA_DATA& object) { return ForcedRuns(object) ? object.asStatusFlag.value : 0; }
 uint32_t MoveStatus(const CHARA_DATA& object) { return object.frameData ? object.frameData->flags0 : 0; }
 
-int32_t VisibleX(const CHARA_DATA& object) { return int32_t(int64_t(object.posX) + object.originX); }
+int32_t GuardX(const CHARA_DATA& object) { return int32_t(int64_t(object.posX) + object.originX); }
 
 bool Inside(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
 
 bool AttackInRange(const CHARA_DATA& other, int32_t lo, int32_t hi) {
     const Kdx6AtRecord* attack = Chara_AttackData(other);
-    if (other.remainingHits == 0 || !attack || (Attack_HitConditions(*attack) & kCondOnlyInReactionBit)) return false;
+    if (other.remainingHits == 0 || !attack || (Attack_HitConditions(*attack) & kGuardOnlyInReaction)) return false;
     for (const auto& slot : other.frameRecord->attackBoxes) {
         if (!Kdx6Box_IsValid(slot.get())) continue;
         const BtlHitBox box = BtlHit_WorldBox(other, *slot);
@@ -46,7 +46,7 @@ bool AttackInRange(const CHARA_DATA& other, int32_t lo, int32_t hi) {
 int32_t BtlChara_CheckVGuardRange(const CHARA_DATA& object) {
     CharaStatusData* status = const_cast<CHARA_DATA&>(object).GetStatusRecord();
     const int32_t reach = status && status->GuardRange != 0 ? status->GuardRange : kGuardDefaultReach;
-    const int32_t x = VisibleX(object);
+    const int32_t x = GuardX(object);
     const int32_t lo = object.muki ? x - reach : x;
     const int32_t hi = object.muki ? x : x + reach;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {

@@ -10,7 +10,7 @@ namespace {
 constexpr int32_t kColumnVectorBase = 10000;
 constexpr int32_t kCounterGrowth = 13;
 constexpr int32_t kCounterGrowthBase = 10;
-constexpr int32_t kPercentFull = 100;
+constexpr int32_t kInfoPercentFull = 100;
 constexpr int32_t kDefaultChip = 50;
 constexpr int32_t kLifeLevels = 4;
 
@@ -50,17 +50,17 @@ void BtlHit_ScaleHitStop(BtlHitInfo& info, int32_t value) {
 }
 
 int32_t BtlHit_GetGuardDamageRate(int32_t rate, int32_t chip) {
-    const int32_t r = rate > 0 ? rate : kPercentFull;
+    const int32_t r = rate > 0 ? rate : kInfoPercentFull;
     const int32_t c = chip != 0 ? chip : kDefaultChip;
-    return kPercentFull - (kPercentFull - r) * c / kPercentFull;
+    return kInfoPercentFull - (kInfoPercentFull - r) * c / kInfoPercentFull;
 }
 
 int32_t BtlHit_ScaleDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int32_t rate) {
     const CharaStatusData* attackerStatus = attacker.GetStatusRecord();
     const CharaStatusData* defenderStatus = defender.GetStatusRecord();
-    const int32_t c = rate >= 1 ? rate : (attackerStatus ? attackerStatus->AttackRate : kPercentFull);
-    int64_t e = int64_t(base) * c / kPercentFull;
-    if (defenderStatus) e += int64_t(defenderStatus->VS_DefVal_HP[LifeLevel(defender)]) * (base - e) / kPercentFull;
-    if (attackerStatus) e += int64_t(attackerStatus->VS_AtkVal_HP[LifeLevel(attacker)]) * (base - e) / kPercentFull;
+    const int32_t c = rate >= 1 ? rate : (attackerStatus ? attackerStatus->AttackRate : kInfoPercentFull);
+    int64_t e = int64_t(base) * c / kInfoPercentFull;
+    if (defenderStatus) e += int64_t(defenderStatus->VS_DefVal_HP[LifeLevel(defender)]) * (base - e) / kInfoPercentFull;
+    if (attackerStatus) e += int64_t(attackerStatus->VS_AtkVal_HP[LifeLevel(attacker)]) * (base - e) / kInfoPercentFull;
     return int32_t(std::clamp<int64_t>(e, 0, INT32_MAX));
 }

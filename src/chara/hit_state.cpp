@@ -13,7 +13,7 @@
 namespace {
 
 template <typename Slot>
-void CountDown(Slot& slot) {
+void CountDownMask(Slot& slot) {
     if (slot.time <= 0) return;
     if (slot.time >= kTimedSlotHeldTime && (slot.option & kTimedSlotHeldMask)) return;
     if (--slot.time == 0) slot = Slot{};
@@ -80,10 +80,10 @@ void BtlHitState_Step(CHARA_DATA& object) {
         object.remainingHits = object.remainingHitsStart = std::max<uint8_t>(attack->ht, 1);
         object.meterCharges = 1;
     }
-    CountDown(object.attributeMask);
-    CountDown(object.catchMask);
-    CountDown(object.hitConditionOverride);
-    CountDown(object.pushWeight);
+    CountDownMask(object.attributeMask);
+    CountDownMask(object.catchMask);
+    CountDownMask(object.hitConditionOverride);
+    CountDownMask(object.pushWeight);
 }
 
 void BtlHitState_StepAll() {

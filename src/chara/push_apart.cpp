@@ -15,7 +15,7 @@ constexpr uint32_t kExistUnpushable = 0x100;
 
 int32_t Weight(const CHARA_DATA& object) { return object.pushWeight.Runs() ? object.pushWeight.value : 0; }
 
-int64_t VisibleX(const CHARA_DATA& object) { return int64_t(object.posX) + object.originX; }
+int64_t PushX(const CHARA_DATA& object) { return int64_t(object.posX) + object.originX; }
 
 bool BodyBox(const CHARA_DATA& object, BtlHitBox& out) {
     if (!object.frameRecord || object.frameRecord->hurtBoxes.empty()) return false;
@@ -38,7 +38,7 @@ int32_t PoolPlace(const CHARA_DATA& object) {
 
 // The first moves left of the second.
 bool MovesLeft(const CHARA_DATA& a, const CHARA_DATA& b) {
-    if (VisibleX(a) != VisibleX(b)) return VisibleX(a) < VisibleX(b);
+    if (PushX(a) != PushX(b)) return PushX(a) < PushX(b);
     return PoolPlace(a) < PoolPlace(b);
 }
 
