@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chara/capture.h"
 #include "chara/combo_record.h"
 #include "chara/push_apart.h"
 #include "chara/update_list.h"
@@ -85,6 +86,33 @@ TEST_F(HitBookkeepingTest, ComboCountingAndScaling) {
     BtlCombo_TrackerStep(0);
     EXPECT_EQ(record.active, 0);
     EXPECT_EQ(record.comboCount, 0);
+}
+
+TEST_F(HitBookkeepingTest, CaptureRefusesWhatCannotBeTaken) {
+    struct Case {
+        const char* what;
+        void (*setUp)(PLAYER_DATA& holder, PLAYER_DATA& captive, PLAYER_DATA& other);
+        int32_t taken;
+    };
+    const Case cases[] = {
+        {"free captive", [](PLAYER_DATA&, PLAYER_DATA&, PLAYER_DATA&) {}, 1},
+        {"holder holds another", [](PLAYER_DATA& h, PLAYER_DATA&, PLAYER_DATA& o) { h.captureLink = &o; }, 0},
+        {"captive already held", [](PLAYER_DATA&, PLAYER_DATA& c, PLAYER_DATA&) { c.captureState = kHoldByFighter; }, 0},
+        {"holder in a reaction", [](PLAYER_DATA& h, PLAYER_DATA&, PLAYER_DATA&) { h.boundPending.kind = kReactionPlain; }, 0},
+        {"captive guarding", [](PLAYER_DATA&, PLAYER_DATA& c, PLAYER_DATA&) { c.guardStatus = 1; }, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& holder = Fighter(0, 0, 0);
+        PLAYER_DATA& captive = Fighter(1, 1, 30);
+        PLAYER_DATA& other = Fighter(2, 1, 60);
+        c.setUp(holder, captive, other);
+        EXPECT_EQ(BtlCapture_TryBegin(holder, captive), c.taken) << c.what;
+        if (!c.taken) continue;
+        EXPECT_EQ(holder.captureLink, &captive) << c.what;
+        EXPECT_EQ(captive.captureState, kHoldByFighter) << c.what;
+    }
 }
 
 TEST(ComboRecordTest, SnapshotRoundTrip) {
