@@ -6,6 +6,7 @@
 #include "chara/fighter_queries.h"
 #include "chara/frame_entry.h"
 #include "chara/object_boxes.h"
+#include "chara/object_pools.h"
 
 namespace {
 
@@ -373,4 +374,66 @@ int32_t BtlBox_ListOverlapsObject(const ContactRect* rects, int32_t count, const
         for (int32_t r = 0; r < count; ++r)
             if (StrictOverlap(rects[r], boxes[b])) return 1;
     return 0;
+}
+
+int32_t BtlBox_FilterAllows(uint8_t attackFlags, uint32_t conditions, int32_t filter) {
+    const bool single = (attackFlags & kAttackSingleTarget) != 0;
+    const bool stand = (conditions & kCondStandGuardable) != 0;
+    const bool crouch = (conditions & kCondCrouchGuardable) != 0;
+    switch (filter) {
+        case 1: return !single && stand;
+        case 2: return !single && crouch;
+        case 3:
+        case 6: return !single;
+        case 4: return single && stand;
+        case 5: return single && crouch;
+        case 7: return stand;
+        case 8: return crouch;
+        default: return filter == 0 || filter > 8 ? 1 : 0;
+    }
+}
+
+namespace {
+
+constexpr int32_t kOwnBoxesMax = 10;
+constexpr uint32_t kAttackPropNoBoxSearch = 0x08;
+constexpr int32_t kFilterIgnoresHits = 10;
+constexpr uint32_t kGuardableBits = 0xF;
+
+enum SideRule : int32_t {
+    kSideOther = 0,
+    kSideSame = 1,
+};
+
+bool SearchCandidate(const CHARA_DATA& object, const CHARA_DATA& other, const ContactRect* own, int32_t ownCount,
+                     int32_t otherKind, int32_t sideRule, int32_t filter) {
+    if (&other == &object || Inactive(other)) return false;
+    if (sideRule == kSideOther && other.side == object.side) return false;
+    if (sideRule == kSideSame && other.side != object.side) return false;
+    if (otherKind != kBoxKindAttack) return BtlBox_ListOverlapsObject(own, ownCount, other, otherKind) == 1;
+    if (other.remainingHits == 0 && filter < kFilterIgnoresHits) return false;
+    const Kdx6AtRecord* attack = Chara_AttackData(other);
+    if (!attack || (Attack_Properties(*attack) & kAttackPropNoBoxSearch)) return false;
+    const uint8_t flags = Attack_FlagByte(*attack);
+    const uint32_t conditions = BtlHit_CurrentConditions(other);
+    const int32_t r = filter % 10;
+    if (r != 0 && r <= 8 && !BtlBox_FilterAllows(flags, conditions, r)) return false;
+    if ((flags & kAttackSingleTarget) && !(conditions & kGuardableBits)) return false;
+    return BtlBox_ListOverlapsObject(own, ownCount, other, kBoxKindAttack) == 1;
+}
+
+}  // namespace
+
+CHARA_DATA* BtlBox_FindOverlap(const CHARA_DATA& object, int32_t ownKind, int32_t otherKind, int32_t sideRule,
+                               int32_t groups, int32_t filter) {
+    ContactRect own[kOwnBoxesMax];
+    const int32_t ownCount = BtlBox_Collect(object, ownKind, own, kOwnBoxesMax);
+    if (ownCount == 0) return nullptr;
+    if (groups >= 1)
+        for (PLAYER_DATA& player : g_BtlPlayerPool)
+            if (player.IsInUse() && SearchCandidate(object, player, own, ownCount, otherKind, sideRule, filter)) return &player;
+    if (groups >= 2)
+        for (PL_EFFECT& effect : g_BtlEffectPool)
+            if (effect.IsInUse() && SearchCandidate(object, effect, own, ownCount, otherKind, sideRule, filter)) return &effect;
+    return nullptr;
 }

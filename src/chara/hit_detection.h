@@ -122,3 +122,19 @@ void BtlHitRecord_DropStale(CHARA_DATA& target);
 // whether a box of a kind of the object overlaps one of the rectangles.
 int32_t BtlBox_Collect(const CHARA_DATA& object, int32_t kind, ContactRect* out, int32_t capacity);
 int32_t BtlBox_ListOverlapsObject(const ContactRect* rects, int32_t count, const CHARA_DATA& object, int32_t kind);
+// The filter of an attack-box search (filter d modulo 10) on an attack's
+// flag byte (its single-target bit) and hit conditions: 1 and 2 multi-target
+// attacks guardable standing or crouching, 3 and 6 any multi-target attack,
+// 4 and 5 single-target attacks guardable standing or crouching, 7 and 8 any
+// attack guardable standing or crouching; a single-target attack must also
+// have a guardable bit. A filter of 0 or above 8 allows everything.
+int32_t BtlBox_FilterAllows(uint8_t attackFlags, uint32_t conditions, int32_t filter);
+// The first object whose boxes of kind `otherKind` touch the object's own
+// boxes of kind `ownKind` (at most 10 own boxes are used): group 0 is the
+// fighter pool in slot order, group 1 the effect pool in slot order, over
+// `groups` groups. Side rule 0 takes other sides only, 1 the same side, any
+// other both. With other kind 0 the other's attack boxes count only when it
+// has hits left (unless the filter is 10 or more), attack data without
+// property 0x08, and passes the filter. None when nothing touches.
+CHARA_DATA* BtlBox_FindOverlap(const CHARA_DATA& object, int32_t ownKind, int32_t otherKind, int32_t sideRule,
+                               int32_t groups, int32_t filter);

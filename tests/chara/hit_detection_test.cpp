@@ -227,3 +227,41 @@ TEST_F(HitDetectionTest, StaleRecordsMoveDown) {
 }
 
 }  // namespace
+
+namespace {
+
+using BoxSearchTest = HitTest;
+
+TEST_F(BoxSearchTest, FindsTheFirstObjectWhoseBoxesTouch) {
+    PLAYER_DATA& self = Fighter(0, 0, 0);
+    PLAYER_DATA& ally = Fighter(1, 0, 30);
+    PLAYER_DATA& enemy = Fighter(2, 1, 30, true);
+    Attack(enemy, {0, -80, 40, -60, 0}, 0x1);
+    // Hurt boxes of other sides: the enemy, not the ally before it.
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 2, 0, 1, 0), &enemy);
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 2, 1, 1, 0), &ally);
+    // Attack boxes by filter: standing-guardable multi-target passes 1, not 2.
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 0, 0, 1, 1), &enemy);
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 0, 0, 1, 2), nullptr);
+    enemy.remainingHits = 0;
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 0, 0, 1, 1), nullptr);
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 0, 0, 1, 11), &enemy);  // 10 and above ignore the hits left
+    EXPECT_EQ(BtlBox_FindOverlap(self, 2, 2, 0, 0, 0), nullptr);   // no group searched
+}
+
+TEST(BoxFilterTest, FiltersByTargetCountAndGuardableHeight) {
+    struct Case {
+        uint8_t flags;
+        uint32_t conditions;
+        int32_t filter;
+        int32_t allows;
+    };
+    const Case cases[] = {
+        {0, 0x1, 1, 1}, {0, 0x4, 1, 0}, {0, 0x4, 2, 1}, {1, 0x1, 1, 0}, {0, 0, 3, 1}, {1, 0, 6, 0},
+        {1, 0x1, 4, 1}, {1, 0x4, 5, 1}, {1, 0x1, 7, 1}, {0, 0x4, 8, 1}, {0, 0, 0, 1}, {1, 0, 9, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BtlBox_FilterAllows(c.flags, c.conditions, c.filter), c.allows) << int(c.flags) << " " << c.filter;
+}
+
+}  // namespace
