@@ -89,4 +89,5 @@ void BtlHits_InstallServices() {
     frame.collisionBookkeeping = CollisionBookkeeping;
     frame.comboTrackerStep = BtlCombo_TrackerStep;
     BtlFrame_SetServices(frame);
+    BtlCombo_ResetAll();
 }

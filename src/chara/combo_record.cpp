@@ -41,6 +41,13 @@ void BtlCombo_Reset(BtlCombo_Record& record) {
     record.side = side;
 }
 
+void BtlCombo_ResetAll() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        g_BtlComboRecords[side] = BtlCombo_Record{};
+        g_BtlComboRecords[side].side = side;
+    }
+}
+
 void BtlCombo_Add(BtlCombo_Record& record, int32_t countAdd, const int32_t* figures, int32_t countImpact) {
     if (!record.active) {
         BtlCombo_Reset(record);

@@ -49,6 +49,8 @@ extern BtlCombo_Record g_BtlComboRecords[kBtlSideCount];
 BtlCombo_Record* BtlCombo_ForSide(int32_t side);
 // Back to the state a round starts from (the side is kept).
 void BtlCombo_Reset(BtlCombo_Record& record);
+// Both records reset, each knowing its side (battle and round start).
+void BtlCombo_ResetAll();
 // Counts one impact: starts the record when it is not active, adds
 // `countAdd` to the combo count and `countImpact` to the impacts, and adds
 // the figures (when given) to the totals.

@@ -61,8 +61,9 @@ TEST_F(HitBookkeepingTest, VectorTimeShrinksWithDecayButNotBelowHalf) {
 TEST_F(HitBookkeepingTest, ComboCountingAndScaling) {
     PLAYER_DATA& a = Fighter(0, 0, 0);
     PLAYER_DATA& d = Fighter(1, 1, 40);
+    BtlCombo_ResetAll();
     BtlCombo_Record& record = g_BtlComboRecords[0];
-    BtlCombo_Reset(record);
+    EXPECT_EQ(g_BtlComboRecords[1].side, 1);
     EXPECT_EQ(record.percent[kComboPercentDamage], 100);
     const int32_t expected[] = {80, 64, 51, 40};
     for (int32_t percent : expected) EXPECT_EQ(BtlCombo_Prorate(d, a, {80, 0, 0, 0}), percent);
