@@ -5,8 +5,9 @@
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
-#include "battle/cpu_com_rules.h"
 #include "battle/common_effect_data.h"
+#include "battle/cpu_com_rules.h"
+#include "battle/hit_install.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -26,6 +27,7 @@ void Battle_Start() {
     BtlComRules_InstallServices();
     BtlCamera_InstallServices();
     BtlInput_InstallServices();
+    BtlHits_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

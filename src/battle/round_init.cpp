@@ -15,6 +15,7 @@
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_setup.h"
+#include "chara/combo_record.h"
 #include "chara/cpu_com.h"
 #include "chara/object_pools.h"
 #include "shell/hook_call.h"
@@ -107,6 +108,7 @@ void BtlRound_Init() {
         if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
     BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
     BtlCamera_ResetAll();
+    BtlCombo_ResetAll();
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
     BtlRoundFlow_Reset();
     g_BtlRoundIntroState = 2;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chara/capture.h"
 #include "chara/chara_animation.h"
 #include "chara/effect_create.h"
 #include "chara/effect_family.h"
@@ -21,9 +22,6 @@
 namespace {
 
 enum CaptureState : uint8_t {
-    kHeldByFighter = 1,
-    kHeldBySubChara = 2,
-    kHeldWhileHit = 9,  // captured with a reaction or throw invulnerability running: add 8
     kCameraFollows = 0x20,
 };
 
@@ -58,10 +56,6 @@ constexpr int32_t kThrowFullyInvulnerable = 10;
 CHARA_DATA* ThrowHolder(CHARA_DATA& object) {
     CHARA_DATA* held = object.GetPlayerOrSelf()->captureLink;
     return held ? held : object.captureLink;
-}
-
-uint8_t HeldStateFor(const CHARA_DATA& holder) {
-    return holder.objectType < kObjectTypeSubCharaFirst ? kHeldByFighter : kHeldBySubChara;
 }
 
 // The object stands on its own again: its origin goes into its position.
@@ -225,7 +219,7 @@ int32_t ThrowChara_Transfer(sqbind::Object params) {
     holder->GetPlayerOrSelf()->captureLink = held;
     holder->captureLink = held;
     holder->jointFlag = 1;
-    held->captureState = HeldStateFor(*holder);
+    held->captureState = BtlCapture_HeldStateFor(*holder);
     BtlObj_RebaseOnto(*target, *holder);
     const bool passesBlame = holder->IsSubChara() && (holder->objectFlags & 0x8000u);
     target->lastDamageLink = passesBlame ? holder->GetPlayerOrSelf() : holder;
@@ -238,20 +232,7 @@ int32_t CapturePlayer(sqbind::Object params) {
     if (!holder || !EffIsTable(params)) return 0;
     CHARA_DATA* target = EffSlotTarget(params, "target");
     if (!target) return 0;
-    holder->GetPlayerOrSelf()->captureLink = target;
-    holder->captureLink = target;
-    holder->jointFlag = 1;
-    const bool wasHit = target->boundPending.kind != kReactionNone || target->mutekiTimers[kThrowMutekiThrow] != 0;
-    target->captureState = uint8_t(HeldStateFor(*holder) + (wasHit ? kHeldWhileHit - kHeldByFighter : 0));
-    BtlObj_RebaseOnto(*target, *holder);
-    for (uint8_t& timer : target->mutekiTimers) timer = 0;
-    target->pendingHitStop = 0;
-    target->vguardTime = holder->vguardTime = 0;
-    target->boundNext = ReactionRecord{};
-    target->boundNext.motion = -1;  // the capture motion
-    target->boundNext.active = 1;
-    target->captureCount = target->wallCount;
-    target->wallCount = 0;
+    BtlCapture_Begin(*holder, *target);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
 #include "chara/cpu_com.h"
+#include "chara/hit_state.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
@@ -40,6 +41,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
+    {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
