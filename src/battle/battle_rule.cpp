@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/game_settings.h"
 #include "battle/mode_info.h"
+#include "battle/net_session_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 
@@ -26,7 +28,8 @@ void SetAll(RuleWords& rule, int32_t level, int32_t damageLevel, int32_t rounds,
 // One round of 99 seconds, normal damage and level.
 void SetSingleRound(RuleWords& rule) { SetAll(rule, kRuleNormal, kRuleNormal, 1, kRuleNormal); }
 
-void ApplySinglePlay(RuleWords& rule, const BtlModeInfo& mode, const BtlRuleSources& s) {
+void ApplySinglePlay(RuleWords& rule, const BtlModeInfo& mode, const BtlRuleSources& s,
+                     const CSaveData_GameSetting& settings) {
     if (BtlModeInfo_IsNormalBattleEx(mode)) {
         rule[kRuleLevel] = s.normalBattleLevel;
         return;
@@ -37,18 +40,19 @@ void ApplySinglePlay(RuleWords& rule, const BtlModeInfo& mode, const BtlRuleSour
     case kSubModeTimeAttack: return SetAll(rule, kRuleNormal, kRuleNormal, kRuleNormal, kRuleNormal);
     case kSubModeSurvival: return SetSingleRound(rule);
     case kSubModeNormal:
-        return SetAll(rule, s.settings.level, kRuleNormal, s.settings.rounds, s.settings.timeKind);
+        return SetAll(rule, settings.level, kRuleNormal, settings.rounds, settings.timeKind);
     default: return;
     }
 }
 
-void ApplyVersus(RuleWords& rule, const BtlRuleSources& s) {
-    rule[kRuleRounds] = s.settings.vsRounds;
-    rule[kRuleTimeKind] = s.vsTimeKind;
-    if (!s.onlineFlag) return;
-    if (s.onlineState != 2) return SetAll(rule, kRuleNormal, kRuleNormal, kRuleNormal, kRuleNormal);
-    const int32_t rounds = s.onlineRounds == 1 || s.onlineRounds == 3 ? s.onlineRounds : 2;
-    SetAll(rule, kRuleNormal, kRuleNormal, rounds, s.onlineTimeKind);
+void ApplyVersus(RuleWords& rule) {
+    rule[kRuleRounds] = g_GameSetting.vsRounds;
+    rule[kRuleTimeKind] = g_SystemSetting.bytes[kSysSettingVsTimeKind];
+    if (!g_NetSession.onlineBattle) return;
+    if (g_NetSession.onlineState != 2) return SetAll(rule, kRuleNormal, kRuleNormal, kRuleNormal, kRuleNormal);
+    const int32_t online = g_OnlineMatchSetting.rounds;
+    const int32_t rounds = online == 1 || online == 3 ? online : 2;
+    SetAll(rule, kRuleNormal, kRuleNormal, rounds, g_OnlineMatchSetting.timeKind);
 }
 
 // Survival's CPU level rises with the wins, faster on the harder courses.
@@ -68,13 +72,14 @@ void BtlRule_Setup() {
     const BtlRuleSources& s = g_BtlRuleSources;
     BtlModeInfo& mode = g_BtlModeInfo;
     RuleWords& rule = mode.ruleWords;
-    SetAll(rule, s.settings.level, s.settings.damageLevel, s.settings.rounds, s.settings.timeKind);
+    const CSaveData_GameSetting& settings = g_GameSetting;
+    SetAll(rule, settings.level, settings.damageLevel, settings.rounds, settings.timeKind);
     switch (mode.playKind) {
-    case kPlayKindSingle: ApplySinglePlay(rule, mode, s); break;
+    case kPlayKindSingle: ApplySinglePlay(rule, mode, s, settings); break;
     case kPlayKindVersusPlayers:
-    case kPlayKindVersusCpu: ApplyVersus(rule, s); break;
+    case kPlayKindVersusCpu: ApplyVersus(rule); break;
     case kPlayKindTraining:
-        rule[kRuleRounds] = s.settings.vsRounds;
+        rule[kRuleRounds] = settings.vsRounds;
         rule[kRuleTimeKind] = 1;
         break;
     case kPlayKindTutorial:

@@ -15,25 +15,12 @@ enum BtlRuleWord : int32_t {
     kRuleWordCount = 4,
 };
 
-// The game settings the options write (level, damage level, single-play
-// rounds and time kind, versus rounds).
-struct CSaveData_GameSetting {
-    int32_t level = 2;
-    int32_t damageLevel = 2;
-    int32_t rounds = 2;
-    int32_t timeKind = 2;
-    int32_t vsRounds = 2;
-};
-
-// Everything else the rule is decided from, as the options, the online
-// match, replays and training leave it.
+// What the rule is decided from besides the game settings, the system
+// settings' versus time kind (battle/game_settings.h) and the online room's
+// rule (battle/net_session_state.h): the forced-rule flag and the course
+// level of the mode, the replay state with its stored copy of the rule, and
+// training's CPU level.
 struct BtlRuleSources {
-    CSaveData_GameSetting settings;
-    int32_t vsTimeKind = 2;        // the settings record's versus time kind (its byte 10)
-    int32_t onlineFlag = 0;        // an online match sets the rule
-    int32_t onlineState = 0;       // 2: the match's own settings apply
-    int32_t onlineRounds = 2;      // 1, 3, anything else meaning 2
-    int32_t onlineTimeKind = 2;
     int32_t forcedRule = 0;        // level 4, the rest 2
     int32_t normalBattleLevel = 2; // the level of a NormalBattle course
     int32_t replayMode = 0;        // 1 recording, 2 playing back

@@ -4,6 +4,7 @@
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
+#include "battle/common_effect_data.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -24,6 +25,7 @@ void Battle_Start() {
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
+    BtlEffect_LoadCommonData();
 }
 
 ShellHooks Battle_ShellHooks() {

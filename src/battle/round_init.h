@@ -1,6 +1,26 @@
-// The round initialisation that the round set-up runs before every round:
-// the round timer from the battle rule, then the round start of the other
-// modules (BtlProcServices::roundInit).
+// The battle set-up of each side and the round initialisation that runs
+// before every round.
+//
+// BtlRound_Init puts the battle's own records back to a round start: the
+// shared TUG gauges, the sides' per-round statistics (the whole round
+// statistics in the tutorial kinds), every fighter in use re-created from
+// its own data with full life (reserve members of a tag pair on standby),
+// the round timer from the battle rule with Survival's carried life and
+// meter, and then the round start of the other modules
+// (BtlProcServices::roundInit).
 #pragma once
+#include <cstdint>
+
+// A side's members for the battle: round statistics reset, the first member
+// active, members 0, 1, 2 enabled; a character that the table marks as a
+// tag pair fields slots side and side + 2.
+void BtlSetup_SideMembers(int32_t side);
+
+// The tutorial kinds count every round from nothing.
+void BtlRound_ResetTutorialStats();
 
 void BtlRound_Init();
+
+// The running count of fighters the round initialisations created (wraps
+// to 1).
+extern int32_t g_BtlCreatedObjectCount;

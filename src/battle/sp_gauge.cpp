@@ -2,8 +2,18 @@
 
 #include <algorithm>
 
+#include "chara/object_pools.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+
+static_assert(kBtlPlayerCount == 12);
+BtlSpGaugeRecord g_BtlPlayerSpGauges[kBtlPlayerCount];
+
+BtlSpGaugeRecord* BtlPcGauge_Of(const CHARA_DATA* object) {
+    const BtlObjHandle handle = BtlObj_GetHandle(object);
+    return handle != kBtlObjHandleNone && handle <= BtlObjHandle(kBtlPlayerCount) ? &g_BtlPlayerSpGauges[handle - 1]
+                                                                                 : nullptr;
+}
 
 namespace {
 constexpr int32_t kBarFlashFrames = 30;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CHARA_DATA;
+
 constexpr int32_t kSpBar = 10000;
 
 struct BtlSpGaugeRecord {
@@ -41,6 +43,11 @@ struct BtlSpGaugeRecord {
     int32_t liberationRemaining = 0;
     int32_t liberationMaximum = 0;
 };
+
+// The SP gauge each fighter of the player pool holds, by pool slot.
+extern BtlSpGaugeRecord g_BtlPlayerSpGauges[12];
+// The SP gauge of a pool fighter; none for any other object.
+BtlSpGaugeRecord* BtlPcGauge_Of(const CHARA_DATA* object);
 
 // Change directions.
 constexpr int32_t kSpGain = 0;

@@ -11,7 +11,11 @@
 namespace {
 
 void ResetSideRecords() {
-    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        g_BtlPlayerRecords[side] = BTL_PLAYER_RECORD{};
+        g_BtlPlayerRecords[side].side = g_BtlPlayerRecords[side].entryTimer.side = side;
+        g_BtlSideSkillLog[side] = 0;
+    }
 }
 
 void ResetRoundFlow() {

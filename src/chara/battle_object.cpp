@@ -86,6 +86,7 @@ void CHARA_DATA::ClearHitState() {
     recoverTiming = 0;
     ZeroArray(recoverBytes);
     hoseiMin = hoseiBaseMin = 0;
+    damage = ObjDamageState{};
     ClearSlots(boundPending, boundNext);
     ZeroArray(hitBytes);
     ZeroArray(lp);
@@ -253,6 +254,7 @@ void PLAYER_DATA::Reset(int32_t kind) {
     detectState = detectState2 = 0;
     reverseCorrect = reverseCorrectTimer = 0;
     astralSurgeMode = 0;
+    damageOwner = OwnerDamageState{};
     moveStatus = {};
     mvStatusBF = {};
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "chara/damage_state.h"
 #include "chara/hud_types.h"
 #include "chara/key_state.h"
 #include "chara/object_records.h"
@@ -368,6 +369,10 @@ public:
     uint8_t unique = 0;
     uint8_t eventPending = 0;
 
+    // The damage formula's inputs on the object (chara/damage_state.h).
+    // Cleared with the hit state.
+    ObjDamageState damage;
+
 private:
     void ClearMotionState();
     void ClearHitState();
@@ -446,6 +451,9 @@ public:
     int32_t astralSurgeMode = 0;
     BtlMvFunc::MvStatus moveStatus;     // of the move the fighter left last
     BtlMvFunc::MvHitStatus mvStatusBF;  // its hit status then
+    // The damage formula's state on the owner fighter (chara/damage_state.h).
+    // Cleared with the fighter's round state.
+    OwnerDamageState damageOwner;
 };
 
 class PL_EFFECT : public CHARA_DATA {

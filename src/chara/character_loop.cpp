@@ -233,9 +233,8 @@ void UpdatePass3() {
 
 int32_t CountDownTimers() {
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) {
-        if (record.damageCorrectDelay > 0) --record.damageCorrectDelay;
-        if (record.damageCorrectDelay == 0)
-            record.damageCorrect = std::max(0, record.damageCorrect - record.damageCorrectStep);
+        if (record.dmgReduceTimer > 0) --record.dmgReduceTimer;
+        if (record.dmgReduceTimer == 0) record.dmgReduce = std::max(0, record.dmgReduce - record.dmgReduceRecover);
     }
     for (int32_t& countdown : g_BtlTrainingSettings.countdowns)
         if (countdown > 0) --countdown;

@@ -56,7 +56,7 @@ PLAYER_DATA* PoolFighter(int32_t index) {
 
 bool InTagMode(int32_t side) {
     const BTL_PLAYER_RECORD* record = SideRecord(side);
-    return record && record->mode == kSideTag;
+    return record && record->teamFlag == kSideTag;
 }
 
 // A fighter out of play: while its alive slot runs, its value says whether
@@ -177,8 +177,8 @@ int32_t GetTagStatus() {
     if (!object) return 0;
     const BTL_PLAYER_RECORD* record = SideRecord(object->side);
     if (!record) return 0;
-    if (record->mode == kSideSingle) return -1;
-    return PoolFighter(record->firstWord + 2 * record->memberPos) == object ? 1 : 0;
+    if (record->teamFlag == kSideSingle) return -1;
+    return PoolFighter(BtlSide_ActiveSlot(object->side)) == object ? 1 : 0;
 }
 
 int32_t CoreCharaNo() {
@@ -208,9 +208,9 @@ CCharaData GetPertnerCharaData() {
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[object->side];
     const PLAYER_DATA* owner = object->GetOwnerPlayer();
     const bool isPartner = owner && (owner->playerFlags & kPlayerFlag_TagPartner);
-    const int32_t position = isPartner ? record.memberPos : record.memberPos ^ 1;
+    const int32_t position = isPartner ? record.activeMember : record.activeMember ^ 1;
     if (position < 0 || position >= kBtlSideMemberMax) return {};
-    const PLAYER_DATA* partner = PoolFighter(record.members[position]);
+    const PLAYER_DATA* partner = PoolFighter(record.memberSlot[position]);
     return partner ? Handle(partner, partner->IsLive() != 0) : CCharaData{};
 }
 

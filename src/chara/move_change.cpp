@@ -52,7 +52,7 @@ int32_t CallMove(CHARA_DATA& object, const char* function) {
 bool HasPending(const CHARA_DATA& object) { return object.nextMove.HasName(); }
 
 bool SkillLogOn(const CHARA_DATA& object) {
-    return object.side < kBtlSideCount && g_BtlPlayerRecords[object.side].skillLog != 0;
+    return object.side < kBtlSideCount && g_BtlSideSkillLog[object.side] != 0;
 }
 
 // A move that landed a hit and ran long enough (or any move of a

@@ -62,13 +62,7 @@ void BtlObj_ClearLinksTo(const CHARA_DATA& object) {
 }
 
 PLAYER_DATA* BtlSide_GetActiveFighter(int32_t side) {
-    if (side < 0 || side >= kBtlSideCount) return nullptr;
-    const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
-    int32_t index = side;
-    if (record.mode == kSideTag) {
-        if (record.memberPos < 0 || record.memberPos >= kBtlSideMemberMax) return nullptr;
-        index = record.members[record.memberPos];
-    }
+    const int32_t index = BtlSide_ActiveSlot(side);
     if (index < 0 || index >= kBtlPlayerCount) return nullptr;
     return &g_BtlPlayerPool[index];
 }

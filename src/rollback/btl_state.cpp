@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle/mode_info.h"
+#include "battle/player_record.h"
 #include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
@@ -32,6 +33,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
+    {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
     {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order

@@ -1,11 +1,13 @@
-// A battle about to start: the game-mode record, the rule's sources, the
-// side records and the round timer at their start values before and after
-// each test.
+// A battle about to start: the game-mode record, the rule's sources and
+// settings, the offline session, the side records and the round timer at
+// their start values before and after each test.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "battle/battle_rule.h"
+#include "battle/game_settings.h"
 #include "battle/mode_info.h"
+#include "battle/net_session_state.h"
 #include "battle/round_timer.h"
 
 class BattleModeTest : public ::testing::Test {
@@ -16,6 +18,8 @@ protected:
         BtlFlowState_Reset();
         BtlModeInfo_Reset();
         g_BtlRuleSources = BtlRuleSources{};
+        GameSettings_Reset();
+        NetSession_ResetOffline();
         for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
         g_BtlRoundTimer = BtlRoundTimer{};
     }

@@ -40,8 +40,8 @@ TEST_F(BattleRule, EveryModeTakesItsRoundsTimeAndLevels) {
     };
     for (const Case& c : cases) {
         Reset();
-        g_BtlRuleSources.settings = {3, 4, 3, 0, 1};
-        g_BtlRuleSources.vsTimeKind = 3;
+        g_GameSetting = {3, 4, 3, 0, 1};
+        g_SystemSetting.bytes[kSysSettingVsTimeKind] = 3;
         g_BtlRuleSources.normalBattleLevel = 7;
         g_BtlModeInfo.playKind = c.playKind;
         g_BtlModeInfo.subMode = c.subMode;
@@ -52,17 +52,16 @@ TEST_F(BattleRule, EveryModeTakesItsRoundsTimeAndLevels) {
 
 TEST_F(BattleRule, OnlineForcedAndReplayOverrides) {
     g_BtlModeInfo.playKind = 1;
-    g_BtlRuleSources.settings = {3, 4, 3, 0, 1};
-    g_BtlRuleSources.onlineFlag = 1;
+    g_GameSetting = {3, 4, 3, 0, 1};
+    g_NetSession.onlineBattle = 1;
     struct Case {
         int32_t state, rounds;
         std::vector<int32_t> rule;
     } cases[] = {{2, 1, {2, 2, 1, 0}}, {2, 3, {2, 2, 3, 0}}, {2, 2, {2, 2, 2, 0}}, {2, 7, {2, 2, 2, 0}},
                  {1, 3, {2, 2, 2, 2}}};
     for (const Case& c : cases) {
-        g_BtlRuleSources.onlineState = c.state;
-        g_BtlRuleSources.onlineRounds = c.rounds;
-        g_BtlRuleSources.onlineTimeKind = 0;
+        g_NetSession.onlineState = c.state;
+        g_OnlineMatchSetting = {c.rounds, 0};
         EXPECT_EQ(Rule(), c.rule) << c.state << "/" << c.rounds;
     }
     g_BtlRuleSources.forcedRule = 1;
@@ -71,11 +70,12 @@ TEST_F(BattleRule, OnlineForcedAndReplayOverrides) {
     // A recording keeps the rule; playing it back later restores it even
     // though the settings changed.
     g_BtlRuleSources = BtlRuleSources{};
-    g_BtlRuleSources.settings = {1, 3, 3, 1, 3};
-    g_BtlRuleSources.vsTimeKind = 0;
+    g_NetSession.onlineBattle = 0;
+    g_GameSetting = {1, 3, 3, 1, 3};
+    g_SystemSetting.bytes[kSysSettingVsTimeKind] = 0;
     g_BtlRuleSources.replayMode = 1;
     const std::vector<int32_t> recorded = Rule();
-    g_BtlRuleSources.settings = {0, 0, 1, 4, 1};
+    g_GameSetting = {0, 0, 1, 4, 1};
     g_BtlRuleSources.replayMode = 2;
     EXPECT_EQ(Rule(), recorded);
 }
@@ -121,6 +121,18 @@ TEST_F(BattleRule, TheTwentyByteFormRoundTrips) {
     ASSERT_EQ(BtlRule_Deserialize(saved.data(), saved.size()), kBtlRuleSnapshotBytes);
     EXPECT_EQ((std::vector<int32_t>{g_BtlModeInfo.ruleWords[3], g_BtlModeInfo.ruleWord}),
               (std::vector<int32_t>{4, 17}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleRule, VersusWinLimitFollowsTheSetting) {
+    const int32_t expected[] = {0, 0, 3, 5, 8, 10, 0};
+    for (int32_t setting = 0; setting < 7; ++setting) {
+        g_GameSetting.vsWinLimit = setting;
+        EXPECT_EQ(GameSetting_GetVsWinLimit(), expected[setting]) << setting;
+    }
 }
 
 }  // namespace

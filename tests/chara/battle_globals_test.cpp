@@ -15,7 +15,7 @@ void LeaveABattleBehind(PLAYER_DATA& fighter) {
     g_BtlSlowMotion.entries.resize(2);
     fighter.inUse = 1;
     BtlCharaUpdateList_Rebuild();
-    g_BtlPlayerRecords[1].mode = kSideTag;
+    g_BtlPlayerRecords[1].teamFlag = kSideTag;
     g_BtlRoundFlow.phase = 2;
     g_BtlPressureRecords[0].pressCounter = 30;
     g_BtlRoundPhase = 1;
@@ -33,7 +33,8 @@ TEST_F(BattleGlobalsTest, StartAndReleaseLeaveEveryRecordAtItsStartValues) {
         EXPECT_TRUE(g_BtlSlowMotion.entries.empty());
         EXPECT_EQ(g_BtlCharaUpdateList.count, 0);
         EXPECT_EQ(std::size(g_BtlCharaUpdateList.entries), 2048u);
-        EXPECT_EQ(g_BtlPlayerRecords[1].mode, kSideSingle);
+        EXPECT_EQ(g_BtlPlayerRecords[1].teamFlag, kSideSingle);
+        EXPECT_EQ(g_BtlPlayerRecords[1].side, 1);
         EXPECT_EQ(g_BtlRoundFlow.phase, 0);
         EXPECT_EQ(g_BtlPressureRecords[0].pressCounter, 0);
         EXPECT_EQ(g_BtlRoundPhase, 0);

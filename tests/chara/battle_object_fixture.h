@@ -18,6 +18,7 @@ inline void ResetBattleObjects() {
     ResetBattleFighter(g_BtlStandalonePlayer);
     for (PL_EFFECT& effect : g_BtlEffectPool) effect.Reset(kObjectTypeFreed);
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
+    for (int32_t& log : g_BtlSideSkillLog) log = 0;
     g_BtlAttackSerialCounter = 1;
     g_BtlControlLock = 0;
 }

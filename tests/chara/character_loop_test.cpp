@@ -150,16 +150,16 @@ TEST_F(LoopTest, OnlyTheActiveFighterInPlayStepsItsReverseCorrectionAndLifeGauge
 
 TEST_F(LoopTest, SideAndGlobalCountdownsRunEveryFrameAndTheLastIsTheResult) {
     BTL_PLAYER_RECORD& side0 = g_BtlPlayerRecords[0];
-    side0.damageCorrect = 100;
-    side0.damageCorrectDelay = 2;
-    side0.damageCorrectStep = 30;
+    side0.dmgReduce = 100;
+    side0.dmgReduceTimer = 2;
+    side0.dmgReduceRecover = 30;
     g_BtlTrainingSettings.countdowns[0] = 1;
     g_BtlTrainingSettings.countdowns[4] = 3;
     const int32_t expectedValues[] = {100, 70, 40, 10, 0};
     const int32_t expectedResults[] = {2, 1, 0, 0, 0};
     for (int32_t frame = 0; frame < 5; ++frame) {
         EXPECT_EQ(BtlCharaUpdate_Loop(), expectedResults[frame]);
-        EXPECT_EQ(side0.damageCorrect, expectedValues[frame]) << frame;
+        EXPECT_EQ(side0.dmgReduce, expectedValues[frame]) << frame;
     }
     EXPECT_EQ(g_BtlTrainingSettings.countdowns[0], 0);
 }

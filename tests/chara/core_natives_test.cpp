@@ -208,10 +208,10 @@ TEST_F(CoreNativesTest, TagNativesFollowTheSideRecord) {
     EXPECT_EQ(Text(), "-1;-;First;0");
 
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[0];
-    record.mode = kSideTag;
-    record.members[0] = 0;
-    record.members[1] = 2;
-    record.memberPos = 1;
+    record.teamFlag = kSideTag;
+    record.memberSlot[0] = 0;
+    record.memberSlot[1] = 2;
+    record.activeMember = 1;
     BtlScriptQueryServices queries;
     queries.tagSwitch = [](int32_t side) { return side + 1; };
     BtlScriptQueries_SetServices(queries);

@@ -98,9 +98,9 @@ TEST_F(HitStopTest, PendingHitStopKeepsTheLowByteAndIsPassedOn) {
 
 TEST_F(HitStopTest, TagPartnerSharesPendingHitStopWithTheActiveFighter) {
     // Side 0 fights in tag mode with pool slots 0 and 2; slot 0 is active.
-    g_BtlPlayerRecords[0].mode = kSideTag;
-    g_BtlPlayerRecords[0].members[0] = 0;
-    g_BtlPlayerRecords[0].members[1] = 2;
+    g_BtlPlayerRecords[0].teamFlag = kSideTag;
+    g_BtlPlayerRecords[0].memberSlot[0] = 0;
+    g_BtlPlayerRecords[0].memberSlot[1] = 2;
     PLAYER_DATA& active = g_BtlPlayerPool[0];
     PLAYER_DATA& partner = g_BtlPlayerPool[2];
     active.side = partner.side = 0;

@@ -237,7 +237,7 @@ TEST_F(MoveChangeTest, AMoveThatLandedAHitGoesIntoTheSkillLogWhenItRanLongEnough
     for (const Case& c : cases) {
         fighter.skillNames.Clear();
         fighter.objectType = c.objectType;
-        g_BtlPlayerRecords[0].skillLog = c.logOn;
+        g_BtlSideSkillLog[0] = c.logOn;
         fighter.stateWords[kStateWordHits] = c.hits;
         fighter.stateWords[kStateWordFrameUpdates] = c.frameUpdates;
         fighter.move.mvName = "Mv_Neutral";

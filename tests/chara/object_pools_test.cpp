@@ -50,17 +50,17 @@ TEST_F(BattleObjectTest, ActiveFighterOfASideFollowsTheTagMembers) {
     EXPECT_EQ(BtlSide_GetActiveFighter(-1), nullptr);
 
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[1];
-    record.mode = kSideTag;
-    record.members[0] = 1;
-    record.members[1] = 3;
-    record.memberPos = 1;
+    record.teamFlag = kSideTag;
+    record.memberSlot[0] = 1;
+    record.memberSlot[1] = 3;
+    record.activeMember = 1;
     EXPECT_EQ(BtlSide_GetActiveFighter(1), &g_BtlPlayerPool[3]);
 
     // A broken record names no fighter rather than one outside the pool.
-    record.memberPos = kBtlSideMemberMax;
+    record.activeMember = kBtlSideMemberMax;
     EXPECT_EQ(BtlSide_GetActiveFighter(1), nullptr);
-    record.memberPos = 0;
-    record.members[0] = kBtlPlayerCount;
+    record.activeMember = 0;
+    record.memberSlot[0] = kBtlPlayerCount;
     EXPECT_EQ(BtlSide_GetActiveFighter(1), nullptr);
 }
 

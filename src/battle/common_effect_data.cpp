@@ -1,0 +1,32 @@
+#include "battle/common_effect_data.h"
+
+#include "chara/battle_setup.h"
+#include "chara/object_pools.h"
+#include "files/dx_file.h"
+#include "platform/os/log.h"
+#include "sprite/chara_data_set.h"
+
+namespace {
+constexpr uint8_t kCommonEffectSide = 255;
+}  // namespace
+
+int32_t BtlEffect_LoadCommonData() {
+    CCharaDataSet* set = CharaDataSetTable_Get(kCommonEffectDataSet);
+    set->palette.colour = -1;
+    set->palette.slot = -1;
+    if (!DxFile_Exists(kCommonEffectPath)) {
+        Log_Line("common effect data: file not found: %s", kCommonEffectPath);
+        return 1;
+    }
+    if (!set->Load(kCommonEffectPath, false) || !set->Rebuild()) {
+        Log_Line("common effect data: cannot load %s", kCommonEffectPath);
+        return 1;
+    }
+    BtlCharaInitParam placement;
+    placement.dataSet = set;
+    placement.side = kCommonEffectSide;
+    placement.humanPlayer = 1;
+    placement.life = 0;
+    placement.ApplyTo(g_BtlStandalonePlayer);
+    return 1;
+}

@@ -1,0 +1,45 @@
+// The network session's state as the battle reads and writes it. The battle
+// runs offline until the online flow fills this record: no online battle,
+// mode kind 0, side 0 local and side 1 remote, no session. The online
+// match settings beside it are the rule an online room agreed on.
+#pragma once
+#include <cstdint>
+
+enum NetModeKind : int32_t {
+    kNetOffline = 0,
+    kNetModeRanked = 1,
+    kNetModeRoom = 2,
+};
+
+struct NetSessionState {
+    int32_t onlineBattle = 0;
+    int32_t modeKind = kNetOffline;
+    int32_t subKind = 0;
+    int32_t localSide = 0;  // -1 while spectating
+    int32_t remoteSide = 1;
+    int32_t endCode = 0;  // the battle loop stores 11 or 16
+    int32_t sharedSeed = 0;  // the battle seeds its generator from it, then adds 1
+    int32_t sessionState = 0;
+    int32_t leaveRequest = 0;
+    int32_t pauseState = 0;  // 2 and 6 count as paused; 8 blocks pause reports
+    int32_t peerPauseWord = 0;
+    int32_t onlineState = 0;  // 2: the room's own rule applies
+    int32_t onlineSubState = 0;
+    int32_t matchCounters[2] = {};
+    uint8_t syncByte = 0;
+    int32_t hudValues[3] = {};
+    int16_t memberIndex[2] = {};  // room play: below 9 for a seated member
+    int32_t versusSession = 0;    // a versus session is being counted
+};
+extern NetSessionState g_NetSession;
+
+// The rule an online room agreed on: rounds (1, 3, any other value meaning
+// 2) and the round-time kind.
+struct OnlineMatchSetting {
+    int32_t rounds = 2;
+    int32_t timeKind = 2;
+};
+extern OnlineMatchSetting g_OnlineMatchSetting;
+
+// Offline: both records at their start values.
+void NetSession_ResetOffline();
