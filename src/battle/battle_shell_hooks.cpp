@@ -5,6 +5,7 @@
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
 #include "battle/common_effect_data.h"
+#include "battle/hit_install.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -22,6 +23,7 @@ void Battle_Start() {
     CharaDraw_InstallServices();
     BtlCom_InstallServices();
     BtlInput_InstallServices();
+    BtlHits_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -175,6 +175,16 @@ void CHARA_DATA::Reset(int32_t kind) {
     hitValue = commandLock = 0;
     boundCorrectCount = 0;
     ZeroArray(jumpParams);
+    // Hit resolution's fields.
+    armedSerial = 0;
+    remainingHits = remainingHitsStart = meterCharges = hitThisFrame = 0;
+    hitCount = 0;
+    catchResult = 0;
+    linkedTarget = nullptr;
+    ClearSlots(attributeMask, catchMask, hitConditionOverride, pushWeight);
+    reactionSecond = 0;
+    guardMode = 0;
+    guardLock = 0;
     move.Clear();
     nextMove.Clear();
     changeMove.mvName.clear();

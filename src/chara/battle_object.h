@@ -356,6 +356,33 @@ public:
     int16_t boundCorrectCount = 0;
     uint8_t commandLock = 0;
 
+    // Hit resolution (hit_detection.h): the attack serial last armed, the
+    // attack's remaining hits and the value they started from, the meter charges its start gives, the hits it
+    // landed, whether it landed a single-target hit this frame, the catch bits
+    // a catching target answered, the object a single-target attack tries
+    // first, the timed attribute and catch masks that catches compare, the
+    // timed override of the attack's hit conditions, the push weight of the
+    // push-apart, the second word of the reaction state, and the guard mode
+    // (2: guards whatever is held) and guard lock that the training dummy
+    // and the scripts set (guard_decisions.h). The hit records
+    // themselves are `contacts`. Battle state: the hit-state block
+    // (hit_state_snapshot.h) carries them for the fighters.
+    uint16_t armedSerial = 0;
+    uint8_t remainingHits = 0;
+    uint8_t remainingHitsStart = 0;
+    uint8_t meterCharges = 0;
+    int16_t hitCount = 0;
+    uint8_t hitThisFrame = 0;
+    uint32_t catchResult = 0;
+    CHARA_DATA* linkedTarget = nullptr;
+    TimedValueSlot attributeMask;
+    TimedValueSlot catchMask;
+    TimedValueSlot hitConditionOverride;
+    TimedFlagSlot pushWeight;
+    int32_t reactionSecond = 0;
+    uint8_t guardMode = 0;
+    uint16_t guardLock = 0;
+
     // References that scripts keep (object_refs.h): counts the object's
     // resets, so that a reference made before the object was freed or taken
     // again names nothing. Battle state: the object snapshot carries it.

@@ -5,6 +5,7 @@
 #include "battle/mode_info.h"
 #include "battle/player_record.h"
 #include "chara/cpu_com.h"
+#include "chara/hit_state.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
@@ -32,6 +33,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
+    {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades

@@ -1,0 +1,92 @@
+#include "battle/hit_install.h"
+
+#include "battle/battle_frame.h"
+#include "battle/battle_frame_services.h"
+#include "chara/attack_catch.h"
+#include "chara/combo_record.h"
+#include "chara/hit_detection.h"
+#include "chara/hit_services.h"
+#include "chara/hit_state.h"
+#include "chara/object_pools.h"
+#include "chara/push_apart.h"
+#include "shell/hook_call.h"
+
+namespace {
+
+// Without an impact step the records of a frame are dropped at the next
+// update, as the impact step would consume them.
+void DropHitRecords() {
+    for (PLAYER_DATA& player : g_BtlPlayerPool) {
+        if (!player.IsInUse()) continue;
+        player.contactCount = 0;
+        player.hitThisFrame = 0;
+        player.catchResult = 0;
+    }
+}
+
+void ImpactPass() {
+    if (BtlHit_Services().impactPass) {
+        BtlHit_Services().impactPass();
+        return;
+    }
+    DropHitRecords();
+}
+
+void DropStaleRecords() {
+    for (PLAYER_DATA& player : g_BtlPlayerPool)
+        if (player.IsInUse()) BtlHitRecord_DropStale(player);
+}
+
+void HitInterruptAll(int32_t phase) { Hook_Call(BtlHit_Services().hitInterruptAll, phase); }
+
+void HitInterruptOne(CHARA_DATA& object, int32_t phase) { Hook_Call(BtlHit_Services().hitInterrupt, object, phase); }
+
+void ClashCheck(CHARA_DATA& object) { Hook_Ask(BtlHit_Services().clashCheck, 0, object); }
+
+void CollisionBookkeeping() {
+    BtlHitState_StepAll();
+    BtlPush_StepAll();
+}
+
+void AttackCatch(CHARA_DATA& object) {
+    if (!BtlHit_IsHitStopped(object)) BtlCatch_Check(object);
+}
+
+struct CollisionList {
+    CHARA_DATA* objects[kBtlPlayerCount];
+    int32_t count;
+};
+
+CollisionList Gather() {
+    CollisionList list;
+    list.count = BtlObj_GatherCollisionList(list.objects, kBtlPlayerCount);
+    return list;
+}
+
+void DetectMulti(CHARA_DATA& object) {
+    const CollisionList list = Gather();
+    BtlHit_DetectMulti(object, list.objects, list.count);
+}
+
+void DetectSingle(CHARA_DATA& object) {
+    if (object.contactCount != 0) return;
+    const CollisionList list = Gather();
+    BtlHit_DetectSingle(object, list.objects, list.count);
+}
+
+}  // namespace
+
+void BtlHits_InstallServices() {
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.attackImpact = ImpactPass;
+    frame.hitInterruptAll = HitInterruptAll;
+    frame.dropStaleHitRecords = DropStaleRecords;
+    frame.hitInterrupt = HitInterruptOne;
+    frame.attackCatch = AttackCatch;
+    frame.clashCheck = ClashCheck;
+    frame.detectHitsMulti = DetectMulti;
+    frame.detectHitsSingle = DetectSingle;
+    frame.collisionBookkeeping = CollisionBookkeeping;
+    frame.comboTrackerStep = BtlCombo_TrackerStep;
+    BtlFrame_SetServices(frame);
+}

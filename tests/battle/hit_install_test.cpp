@@ -1,0 +1,68 @@
+// Hit resolution inside the running battle frame: a fighter's attack lands
+// on the opponent in the collision phase, the records go at the next update
+// when no impact step takes them, and a freeze-all stop time stops it all.
+#include "battle/hit_install.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_frame_services.h"
+#include "battle_recorder.h"
+#include "chara/hit_services.h"
+#include "chara/object_pools.h"
+#include "chara/pattern_fixture.h"
+#include "chara/stop_time.h"
+
+namespace {
+using namespace battle_test;
+
+class HitInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetBattle();
+        BtlFrame_SetServices({});
+        BtlHit_SetServices({});
+        BtlHits_InstallServices();
+        for (int32_t i = 0; i < 2; ++i) {
+            Kdx6Frame& frame = patterns_.AddFrame(i, 100, Kdx6End_Stop);
+            TestPatterns::AddBox(frame.hurtBoxes, 1, {-20, -100, 20, 0, 0});
+            TestPatterns::AddBox(frame.attackBoxes, 0, {10, -80, 40, -60, 0});
+            frame.at = std::make_unique<Kdx6AtRecord>();
+            PLAYER_DATA& f = g_BtlPlayerPool[i];
+            f.Reset(kObjectTypeFighter);
+            f.inUse = 1;
+            f.ownerPlayer = &f;
+            f.side = uint8_t(i);
+            f.muki = uint8_t(i);
+            f.posX = (i == 0 ? 0 : 40) * 128;
+            f.motionList = patterns_.List();
+            f.anim.action = i;
+            f.frameRecord = &frame;
+            f.frameData = frame.as.get();
+        }
+        g_BtlPlayerPool[0].remainingHits = 1;
+    }
+    void TearDown() override {
+        for (int32_t i = 0; i < 2; ++i) g_BtlPlayerPool[i].Reset(kObjectTypeFighter);
+        BtlHit_SetServices({});
+        ResetBattle();
+    }
+    TestPatterns patterns_;
+};
+
+TEST_F(HitInstall, AnAttackLandsInTheCollisionPhaseAndIsConsumedNextUpdate) {
+    BtlProc_Step(1, 0, 0);
+    EXPECT_EQ(g_BtlPlayerPool[1].contactCount, 1);
+    EXPECT_EQ(g_BtlPlayerPool[0].contactCount, 0);
+    EXPECT_EQ(g_BtlPlayerPool[0].remainingHits, 0);
+    BtlProc_Step(1, 0, 0);
+    EXPECT_EQ(g_BtlPlayerPool[1].contactCount, 0);
+}
+
+TEST_F(HitInstall, FreezeAllStopTimeRunsNoCollisionWork) {
+    g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
+    BtlProc_Step(1, 0, 0);
+    EXPECT_EQ(g_BtlPlayerPool[1].contactCount, 0);
+    EXPECT_EQ(g_BtlPlayerPool[0].remainingHits, 1);
+}
+
+}  // namespace
