@@ -6,6 +6,7 @@
 #include "battle/chara_table.h"
 #include "battle/common_effect_data.h"
 #include "battle/hit_install.h"
+#include "battle/impact_install.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -24,6 +25,7 @@ void Battle_Start() {
     BtlCom_InstallServices();
     BtlInput_InstallServices();
     BtlHits_InstallServices();
+    BtlImpact_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

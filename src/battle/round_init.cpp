@@ -12,6 +12,7 @@
 #include "chara/battle_flow_state.h"
 #include "chara/battle_setup.h"
 #include "chara/cpu_com.h"
+#include "chara/effect_manager.h"
 #include "chara/object_pools.h"
 #include "shell/hook_call.h"
 
@@ -94,6 +95,7 @@ void BtlRound_ResetTutorialStats() {
 }
 
 void BtlRound_Init() {
+    BtlObj_ResetAll();  // no effect object outlives a round
     BtlPcGauge_InitBattle();
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_ClearRoundStats(record);
     BtlRound_ResetTutorialStats();

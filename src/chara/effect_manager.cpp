@@ -78,7 +78,15 @@ size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
 
 bool BtlEffectList_Append(PL_EFFECT& effect) {
     BtlEffectList& list = g_BtlEffectList;
-    if (list.count >= kBtlEffectCount) BtlEffectList_Compact(list);
+    if (list.count >= kBtlEffectCount) {
+        // Entries of effects freed without passing through the manager are
+        // stale (also an old entry of this very effect): they go with the
+        // empty ones.
+        for (PL_EFFECT*& entry : list.entries) {
+            if (entry && (!entry->inUse || entry == &effect)) entry = nullptr;
+        }
+        BtlEffectList_Compact(list);
+    }
     if (list.count >= kBtlEffectCount) return false;
     list.entries[list.count++] = &effect;
     return true;

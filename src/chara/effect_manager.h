@@ -22,8 +22,9 @@ struct BtlEffectList {
 extern BtlEffectList g_BtlEffectList;       // the live effects, in spawn order
 extern BtlEffectList g_BtlEffectListSaved;  // the list as the last snapshot saved it
 
-// Appends a spawned effect; a full list is compacted first. False (and the
-// list unchanged) when it is still full.
+// Appends a spawned effect; a full list first loses its empty entries and
+// those of effects no longer in use. False (and the list unchanged) when it
+// is still full.
 bool BtlEffectList_Append(PL_EFFECT& effect);
 // Empties the effect's entries (the count shrinks when the last entry goes)
 // and clears its in-use byte; an unlisted effect only loses its in-use byte.

@@ -5,6 +5,7 @@
 #include "battle/mode_info.h"
 #include "battle/player_record.h"
 #include "chara/cpu_com.h"
+#include "chara/effect_manager.h"
 #include "chara/hit_state.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
@@ -31,6 +32,7 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records

@@ -89,12 +89,14 @@ TEST_F(EffectManagerTest, ListCompactsKeepingOrderAndRefusesWhenStillFull) {
 
     // A full list with one hole takes one more effect after compacting; a
     // full list without holes refuses the spawn and frees its slot again.
+    g_BtlEffectPool[0].inUse = g_BtlEffectPool[5].inUse = 1;
     for (PL_EFFECT*& entry : g_BtlEffectList.entries) entry = &g_BtlEffectPool[0];
     g_BtlEffectList.count = kBtlEffectCount;
     g_BtlEffectList.entries[5] = nullptr;
     EXPECT_TRUE(BtlEffectList_Append(g_BtlEffectPool[5]));
     EXPECT_EQ(g_BtlEffectList.entries[kBtlEffectCount - 1], &g_BtlEffectPool[5]);
-    EXPECT_FALSE(BtlEffectList_Append(g_BtlEffectPool[5]));
+    g_BtlEffectPool[6].inUse = 1;
+    EXPECT_FALSE(BtlEffectList_Append(g_BtlEffectPool[6]));
 
     SetCursor(100);
     EXPECT_EQ(Spawn(Record(1, 0, 0, 0)), nullptr);
@@ -193,7 +195,8 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     ASSERT_EQ(againSize, size);
     EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.begin() + long(size), again.begin()));
 
-    EXPECT_EQ(BtlEffectLists_Save(again.data(), size - 1), 0u);
+    const size_t settled = BtlEffectLists_Save(again.data(), again.size());
+    EXPECT_EQ(BtlEffectLists_Save(again.data(), settled - 1), 0u);
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size - 1), 0u);
     snapshot[3] = 0xFF;  // a count beyond the pool
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size), 0u);

@@ -6,8 +6,10 @@
 #include "chara/child_objects.h"
 #include "chara/chara_animation.h"
 #include "chara/effect_manager.h"
+#include "chara/frame_commands.h"
 #include "chara/frame_events.h"
 #include "chara/object_numbers.h"
+#include "chara/update_list.h"
 #include "pattern_fixture.h"
 
 namespace {
@@ -83,6 +85,7 @@ TEST_F(FrameEventsTest, DispatcherAnswersWhichKindsItHandles) {
     }
     // Facing the opponent keeps the facing when both stand at the same x.
     PLAYER_DATA& opponent = TestFighter(1, 1);
+    BtlCharaUpdateList_Rebuild();
     opponent.posX = fighter.posX;
     fighter.muki = 1;
     const Kdx6EfRecord face = Event(kEventSystem, 5, {{2, 1}});
@@ -140,6 +143,68 @@ TEST_F(FrameEventsTest, ReleasingAnObjectTakesItsChildrenAndUnbindingKeepsThePla
     EXPECT_EQ(stays.originX, 0);
     EXPECT_EQ(stays.posX, 1024);
     EXPECT_EQ(stays.objectFlags & kChildBound, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+Kdx6IfRecord Command(int32_t type, std::initializer_list<int32_t> args) {
+    Kdx6IfRecord command;
+    command.type = type;
+    size_t i = 0;
+    for (int32_t value : args) command.parameters[i++] = value;
+    return command;
+}
+
+TEST_F(FrameEventsTest, CancelCommandsNeedTheirInterruptBits) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[0];
+    const struct {
+        int32_t code;
+        uint32_t word;
+        bool jumps;
+    } cases[] = {
+        {0, 0x2, true}, {0, 0x1, false}, {3, 0x8, true}, {3, 0x10, false}, {6, 0x4, true},
+        {103, 0x1, true}, {103, 0x101, false}, {0, 0x82, false},
+    };
+    for (const auto& c : cases) {
+        Chara_SetActionFrame(fighter, 0, 0);
+        fighter.hitStatus = c.word;
+        fighter.remainingHits = 0;
+        BtlFrameCmd_Run(fighter, Command(3, {2, c.code}));
+        EXPECT_EQ(fighter.anim.action, c.jumps ? 2 : 0) << c.code << " " << c.word;
+    }
+    // An attack with hits left cancels nothing; a jump past 9999 goes to 0.
+    Chara_SetActionFrame(fighter, 1, 0);
+    fighter.hitStatus = 0x2;
+    fighter.remainingHits = 1;
+    BtlFrameCmd_Run(fighter, Command(3, {2, 0}));
+    EXPECT_EQ(fighter.anim.action, 1);
+    fighter.remainingHits = 0;
+    BtlFrameCmd_Run(fighter, Command(3, {10000, 0}));
+    EXPECT_EQ(fighter.anim.action, 0);
+}
+
+TEST_F(FrameEventsTest, RandomBranchWithTheWholeRangeAlwaysJumps) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[0];
+    for (int32_t i = 0; i < 20; ++i) {
+        Chara_SetActionFrame(fighter, 0, 0);
+        BtlFrameCmd_Run(fighter, Command(8, {0, 3, 512}));
+        EXPECT_EQ(fighter.anim.action, 3);
+        BtlFrameCmd_Run(fighter, Command(8, {0, 1, 0}));
+        EXPECT_EQ(fighter.anim.action, 3);
+    }
+}
+
+TEST(FrameCommandPhases, OnlyTypes14And51RunInEveryPhase) {
+    for (int32_t type = 0; type < 64; ++type) {
+        const int32_t phase = BtlFrameCmd_Phase(type);
+        if (type == 14 || type == 51) {
+            EXPECT_EQ(phase, kFrameCmdEveryPhase);
+        } else {
+            EXPECT_EQ(phase, (type == 15 || type == 19 || type == 20) ? 1 : 0) << type;
+        }
+    }
 }
 
 }  // namespace
