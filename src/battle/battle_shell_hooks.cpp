@@ -8,6 +8,7 @@
 #include "battle/common_effect_data.h"
 #include "battle/cpu_com_rules.h"
 #include "battle/hit_install.h"
+#include "battle/impact_install.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -28,6 +29,7 @@ void Battle_Start() {
     BtlCamera_InstallServices();
     BtlInput_InstallServices();
     BtlHits_InstallServices();
+    BtlImpact_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -17,6 +17,7 @@
 #include "chara/battle_setup.h"
 #include "chara/combo_record.h"
 #include "chara/cpu_com.h"
+#include "chara/effect_manager.h"
 #include "chara/object_pools.h"
 #include "shell/hook_call.h"
 
@@ -99,6 +100,7 @@ void BtlRound_ResetTutorialStats() {
 }
 
 void BtlRound_Init() {
+    BtlObj_ResetAll();  // no effect object outlives a round
     BtlPcGauge_InitBattle();
     BtlRound_ResetFinish();
     BtlWinMark_Update();

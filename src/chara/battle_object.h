@@ -388,6 +388,14 @@ public:
     // again names nothing. Battle state: the object snapshot carries it.
     uint16_t reuseSerial = 0;
 
+    // Effects and frame events (effect_manager.h, frame_events.h): the
+    // unique byte of an effect that finishes the older live effects of its
+    // move when it starts (the effect lists' snapshot carries it), and the
+    // event-pending byte, set when the object enters a frame and cleared once
+    // the frame's events ran.
+    uint8_t unique = 0;
+    uint8_t eventPending = 0;
+
     // The damage formula's inputs on the object (chara/damage_state.h).
     // Cleared with the hit state.
     ObjDamageState damage;

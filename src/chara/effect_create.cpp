@@ -1,5 +1,6 @@
 #include "chara/effect_create.h"
 
+#include "chara/effect_manager.h"
 #include "chara/effect_native_args.h"
 #include "chara/move_change.h"
 #include "chara/object_list.h"
@@ -15,9 +16,9 @@ constexpr uint8_t kCommonPlayerNoCopy = 254;
 
 int32_t g_lastTaken = kBtlEffectCount - 1;
 
-// The next free effect after the one taken last, in cyclic order; none when
-// every effect object is live.
-PL_EFFECT* TakeFreeEffect() {
+}  // namespace
+
+PL_EFFECT* BtlEffect_Alloc() {
     for (int32_t step = 1; step <= kBtlEffectCount; ++step) {
         const int32_t slot = (g_lastTaken + step) % kBtlEffectCount;
         if (g_BtlEffectPool[slot].IsInUse()) continue;
@@ -26,6 +27,8 @@ PL_EFFECT* TakeFreeEffect() {
     }
     return nullptr;
 }
+
+namespace {
 
 void TakeOwnersLooks(CHARA_DATA& effect, const CHARA_DATA& owner) {
     effect.side = owner.side;
@@ -45,11 +48,15 @@ CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request) {
     if (!owner) return nullptr;
     const bool common = request.dataType == kEffDataCommon;
     if (!common && request.dataType != kEffDataMe) return nullptr;
-    PL_EFFECT* effect = TakeFreeEffect();
+    PL_EFFECT* effect = BtlEffect_Alloc();
     if (!effect) return nullptr;
 
     effect->Reset(common ? kEffTypeCommon : kEffTypeOwn);
     effect->inUse = 1;
+    if (!BtlEffectList_Append(*effect)) {
+        effect->Reset(kObjectTypeFreed);
+        return nullptr;
+    }
     const CHARA_DATA& data = common ? static_cast<const CHARA_DATA&>(g_BtlStandalonePlayer) : *owner;
     effect->dataSet = data.dataSet;
     effect->motionList = data.motionList;

@@ -43,6 +43,11 @@ enum EffObjectFlag : uint32_t {
     kEffFlagsEffectOnly = 0xCF029,   // never set on a fighter
 };
 
+// The next free effect object after the one taken last, in cyclic order,
+// each slot looked at once; none when every effect object is live.
+class PL_EFFECT;
+PL_EFFECT* BtlEffect_Alloc();
+
 // Creates an effect object for the request's owner: linked to it, on its
 // side, at its visible position plus (x, y) pixels (x mirrored when it faces
 // left), listed for this frame's update, with the named move requested.

@@ -218,6 +218,8 @@ int32_t Chara_CallUpdate(CHARA_DATA& object) { return CallAndCheck(object, "Upda
 
 int32_t Chara_CallHitInterrupt(CHARA_DATA& object) { return CallAndCheck(object, "HitInterrupt"); }
 
+int32_t Chara_CallMoveFunction(CHARA_DATA& object, const char* function) { return CallMove(object, function); }
+
 bool Chara_CallFrameUpdate(CHARA_DATA& object, CharaAnimEvents& events, bool& stop) {
     stop = false;
     if (!object.IsLive()) return false;

@@ -38,6 +38,9 @@ int32_t Chara_RunMoveChanges(CHARA_DATA& object, bool apply);
 // is pending afterwards (0 for an object that is not live).
 int32_t Chara_CallUpdate(CHARA_DATA& object);
 int32_t Chara_CallHitInterrupt(CHARA_DATA& object);
+// Calls the current move's function `function` with the object current;
+// answers what the move list answered (0 without a list or a live object).
+int32_t Chara_CallMoveFunction(CHARA_DATA& object, const char* function);
 // Advances the animation a step, then calls "FrameUpdate" unless a finalize
 // was asked for or done, and checks for a finalize. `stop` is set when a
 // step happened and the finalized move left the action, frame and timer as

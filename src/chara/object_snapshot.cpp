@@ -302,6 +302,8 @@ void VisitVariablePart(Ar& ar, Object& o) {
     // Script references (object_refs.h) and the reserved special use.
     ar.Int(o.reuseSerial);
     ar.Int(o.spUseReserved);
+    // Frame events not yet run (an object held in its frame keeps them).
+    ar.Int(o.eventPending);
 }
 
 // The pattern records follow from the data set and the animation cursor; the

@@ -2,7 +2,8 @@
 // alike: big-endian, a fixed part of 429 bytes followed by the variable part
 // (reaction records, vectors, timed slots, contacts, the move and its change
 // request, the animation cursor, the gauge, colours, the objects it created,
-// its input, oscillators, its reuse serial and reserved special use).
+// its input, oscillators, its reuse serial, reserved special use and
+// pending frame events).
 //
 // Links to other objects are written as pool handles (object_pools.h), so a
 // snapshot means the same objects wherever the pools are; the data set is

@@ -9,6 +9,7 @@
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
 #include "chara/cpu_com.h"
+#include "chara/effect_manager.h"
 #include "chara/hit_state.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
@@ -36,6 +37,7 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {BtlCamera_SaveState, BtlCamera_LoadState, false},  // the battle camera
+    {BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
     {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
     {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chara/battle_side_record.h"
+#include "chara/effect_manager.h"
 #include "chara/object_pools.h"
 #include "chara/object_services.h"
 
@@ -17,6 +18,8 @@ inline void ResetBattleObjects() {
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) ResetBattleFighter(fighter);
     ResetBattleFighter(g_BtlStandalonePlayer);
     for (PL_EFFECT& effect : g_BtlEffectPool) effect.Reset(kObjectTypeFreed);
+    g_BtlEffectList = BtlEffectList{};
+    g_BtlEffectListSaved = BtlEffectList{};
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record = BTL_PLAYER_RECORD{};
     for (int32_t& log : g_BtlSideSkillLog) log = 0;
     g_BtlAttackSerialCounter = 1;

@@ -123,12 +123,12 @@ TEST_F(HitDetectionTest, ATargetTakesAtMostEightRecords) {
 }
 
 TEST_F(HitDetectionTest, SingleTargetTriesTheLinkedTargetFirst) {
-    g_BtlPlayerRecords[1].mode = kSideTag;
-    g_BtlPlayerRecords[1].memberPos = 0;
+    g_BtlPlayerRecords[1].teamFlag = kSideTag;
+    g_BtlPlayerRecords[1].activeMember = 0;
     PLAYER_DATA& a = Fighter(0, 0, 0);
     PLAYER_DATA& first = Fighter(1, 1, 40);
     PLAYER_DATA& linked = Fighter(3, 1, 40);
-    g_BtlPlayerRecords[1].members[0] = 3;
+    g_BtlPlayerRecords[1].memberSlot[0] = 3;
     Attack(a, {10, -80, 40, -60, 0}, 0, kAttackSingleTarget);
     a.linkedTarget = &linked;
     BtlHit_DetectSingle(a, ListOf({&a, &first, &linked}), 3);
