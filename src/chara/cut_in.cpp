@@ -14,6 +14,8 @@ int32_t g_BtlCutInSerial = 0;
 
 namespace {
 
+BtlCutInDrawerServices g_cutInDrawerServices;
+
 constexpr int32_t kHoldFadeFrames = 30;
 constexpr int32_t kHalfStrengthMode = 1;
 constexpr uint32_t kCutInObjectFlags = 0xC00000;
@@ -56,6 +58,10 @@ void LoadRequest(ByteReader& in, BtlCutInRequest& r) {
 }
 
 }  // namespace
+
+void BtlCutInDrawer_SetServices(const BtlCutInDrawerServices& services) { g_cutInDrawerServices = services; }
+
+const BtlCutInDrawerServices& BtlCutInDrawer_Services() { return g_cutInDrawerServices; }
 
 void BtlCutInRequest::Init(int32_t owner) {
     handle = 0;
@@ -192,6 +198,10 @@ size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size) {
         if (list.held[i]) *list.held[i] = held[i];
     return used + rest.Position();
 }
+
+size_t BtlCutInList_SaveGlobal(uint8_t* out, size_t room) { return BtlCutInList_Save(g_BtlCutInList, out, room); }
+
+size_t BtlCutInList_LoadGlobal(const uint8_t* in, size_t size) { return BtlCutInList_Load(g_BtlCutInList, in, size); }
 
 size_t BtlCutInSerial_Save(uint8_t* out, size_t room) {
     ByteWriter w(out, room);

@@ -176,6 +176,7 @@ void EffectFamily_Register(CSquirrel& host) {
     CameraStopNatives_Bind(table);
     ColourNatives_Bind(table);
     CutInNatives_Bind(table);
+    OverlayNatives_Bind(table);
     sqbind::RootTable root(v);
     root.Bind("BMvEff", table);
     sqbind::ConstTable constants(v);

@@ -4,6 +4,8 @@
 
 #include "battle/mode_info.h"
 #include "chara/cpu_com.h"
+#include "chara/cut_in.h"
+#include "chara/effect_create.h"
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
@@ -29,7 +31,10 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlEffectCursor_Save, BtlEffectCursor_Load, false},  // the effect lists: the creation cursor
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {BtlCutInList_SaveGlobal, BtlCutInList_LoadGlobal, false},  // the cockpit's cut-in drawer: its request list
+    {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
