@@ -8,6 +8,7 @@
 #include "chara/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "gfx/draw_list.h"
 
 BtlCutInList g_BtlCutInList;
 int32_t g_BtlCutInSerial = 0;
@@ -19,6 +20,8 @@ BtlCutInDrawerServices g_cutInDrawerServices;
 constexpr int32_t kHoldFadeFrames = 30;
 constexpr int32_t kHalfStrengthMode = 1;
 constexpr uint32_t kCutInObjectFlags = 0xC00000;
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
 // An absurd request count in a snapshot is broken data, not a list.
 constexpr uint32_t kMaxSavedRequests = 4096;
 
@@ -143,6 +146,12 @@ bool BtlCutInRequest::Step() {
     if (phase == kCutInFadeOut) alpha = Progress() * strength;
     if (phase == kCutInDone) alpha = 0.0f;  // over: nothing is darkened
     return holdBegan;
+}
+
+void BtlCutInRequest::Draw(DxDrawList* list) const {
+    if (doneFlag) return;
+    const uint32_t a = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    DrawList_AddSolidRect(list, 0, 0, kScreenWidth, kScreenHeight, (color & 0xFFFFFFu) | a << 24, layer, 1);
 }
 
 size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room) {

@@ -12,6 +12,8 @@
 
 #include "sprite/pani_anime.h"
 
+class DxDrawList;
+
 enum BtlCutInPhase : int32_t {
     kCutInFadeIn = 0,
     kCutInHold = 1,
@@ -50,6 +52,9 @@ struct BtlCutInRequest {
     void StepPhase();
     // The share of the current phase still to run.
     float Progress() const;
+    // While it runs: the black-out over the whole reference screen on its
+    // layer, in its colour at its strength. Reads the request only.
+    void Draw(DxDrawList* list) const;
 };
 
 // The request list of the battle. Its running index is g_BtlCutInIndex
