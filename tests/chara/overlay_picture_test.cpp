@@ -15,7 +15,7 @@
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "sprite/kdx6_draw.h"
-#include "sprite/kdx/sample_fighter_fixture.h"
+#include "sprite/kdx/sample_fighter_drawing.h"
 #include "support/gl_picture.h"
 
 namespace {
@@ -37,18 +37,11 @@ protected:
         ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
         DrawList_Init(&list, 3, 64);
         ASSERT_TRUE(sample.Write());
-        ASSERT_EQ(set.Load(sample.Path("sample.txt").c_str(), false), 1);
-        ASSERT_EQ(set.LoadPalettes(sample.Path("sample").c_str()), 1);
-        set.palette.Select(0, 0);
-        ASSERT_EQ(set.CreateTextures(false), 1);
+        ASSERT_TRUE(LoadSampleColour(set, sample, 0));
     }
     void TearDown() override {
         set.Release();
-        Kdx6Draw_CacheClear();
-        CharaDataCache_ReleaseAll();
-        list.Release();
-        DxEffTag_ResetAll();
-        CharaTech_ReleaseAll();
+        ReleaseSampleDrawing(list);
         GlPictureTest::TearDown();
     }
 
