@@ -1,8 +1,10 @@
-// The natives of the move-table and effect-object families as the battle
-// VM's registration leaves them, against the list of the script interface
+// The native families of the battle scripts as the battle VM's registration
+// leaves them, against the list of the script interface
 // (data/battle_natives.txt: family, place, name): every listed native is a
 // function of its family, the families hold nothing unlisted, and each
 // native takes missing or wrong arguments without raising a script error.
+// The list is the interface as documented; the registration is read only
+// from the VM, so neither can change without the other.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(NativeRegistryTest, EveryListedNativeIsRegisteredAndNothingElse) {
     const Family listed = ListedNatives();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 8u);
     for (const auto& [family, names] : listed) {
         const std::set<std::string> registered = RegisteredIn(family);
         for (const std::string& name : names) EXPECT_TRUE(registered.count(name)) << family << "." << name << " missing";
