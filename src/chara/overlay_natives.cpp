@@ -114,7 +114,7 @@ int32_t LinePrim_Set(sqbind::Object params) {
     line->uvMode = Sqrat_GetIntSlot(params, "uv", 0);
     line->wrapMode = Sqrat_GetIntSlot(params, "wrap", 0);
     line->dataSet = object->dataSet;
-    if (line->dataSet && line->drawType == 0) {
+    if (line->dataSet && line->drawType == 0 && line->pattern >= 0) {
         line->anim.data = line->dataSet->data.patterns;
         line->anim.pendingPattern = line->pattern;
         line->anim.pendingFrame = 0;
