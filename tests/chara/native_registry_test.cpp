@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "chara/draw_priority.h"
 #include "chara/overlay_steps.h"
 #include "effect_natives_fixture.h"
 
@@ -61,8 +60,7 @@ TEST_F(NativeRegistryTest, EveryListedNativeIsRegisteredAndNothingElse) {
 TEST_F(NativeRegistryTest, NativesTakeMissingAndWrongArgumentsWithoutAScriptError) {
     // Without a current object, and then as a fighter: no arguments, a
     // string where a table or a number belongs, a table where a number
-    // belongs. What the calls leave behind goes with the objects' reset.
-    CharaDraw_InstallServices();
+    // belongs.
     PLAYER_DATA& fighter = TestFighter(0, 0);
     for (const auto& [family, names] : ListedNatives()) {
         for (const std::string& name : names) {
@@ -73,6 +71,7 @@ TEST_F(NativeRegistryTest, NativesTakeMissingAndWrongArgumentsWithoutAScriptErro
             EXPECT_EQ(RunAs(fighter, script), 0) << family << "." << name << " as a fighter";
         }
     }
+    Chara_ReleaseLinePrim(fighter);
 }
 
 }  // namespace
