@@ -234,6 +234,7 @@ void PLAYER_DATA::Reset(int32_t kind) {
     comboLimitLevel = -1;
     ZeroArray(playerWords);
     playerWords[3] = -1;
+    afterImage.counter = 0;
     afterImage.type = 0;
     afterImage.range = -1;
     afterImage.delay = -1;

@@ -91,3 +91,12 @@ uint32_t Chara_EvalTintColor(const CHARA_DATA& object) {
     const float k = TintStrength(c);
     return MapChannels(object.tintColor, [k](float channel) { return channel * k; });
 }
+
+void Chara_ColourEntries(const CHARA_DATA& object, std::array<Kdx6LayerEntry, kKdx6Layers>& entries) {
+    const uint32_t flash = 0xFF000000u | Chara_EvalFlashColor(object);
+    const uint32_t tint = Chara_EvalTintColor(object);
+    for (Kdx6LayerEntry& entry : entries) {
+        entry.colour = flash;
+        entry.specular = tint;
+    }
+}

@@ -3,7 +3,10 @@
 // from black (none) towards the tint colour. Both follow a curve by type
 // over the counter that counts down from the duration, with a fade length.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "sprite/kdx6_draw.h"
 
 class CHARA_DATA;
 
@@ -12,3 +15,8 @@ class CHARA_DATA;
 uint32_t Chara_EvalFlashColor(const CHARA_DATA& object);
 // The colour (0xRRGGBB) its tint gives now: black when it is not tinted.
 uint32_t Chara_EvalTintColor(const CHARA_DATA& object);
+
+// The layer entries an object's frame is drawn with: the flash colour
+// multiplies every layer and the tint colour is added to it. Reads the
+// object only.
+void Chara_ColourEntries(const CHARA_DATA& object, std::array<Kdx6LayerEntry, kKdx6Layers>& entries);

@@ -8,15 +8,20 @@
 #include "chara/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "gfx/draw_list.h"
 
 BtlCutInList g_BtlCutInList;
 int32_t g_BtlCutInSerial = 0;
 
 namespace {
 
+BtlCutInDrawerServices g_cutInDrawerServices;
+
 constexpr int32_t kHoldFadeFrames = 30;
 constexpr int32_t kHalfStrengthMode = 1;
 constexpr uint32_t kCutInObjectFlags = 0xC00000;
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
 // An absurd request count in a snapshot is broken data, not a list.
 constexpr uint32_t kMaxSavedRequests = 4096;
 
@@ -56,6 +61,10 @@ void LoadRequest(ByteReader& in, BtlCutInRequest& r) {
 }
 
 }  // namespace
+
+void BtlCutInDrawer_SetServices(const BtlCutInDrawerServices& services) { g_cutInDrawerServices = services; }
+
+const BtlCutInDrawerServices& BtlCutInDrawer_Services() { return g_cutInDrawerServices; }
 
 void BtlCutInRequest::Init(int32_t owner) {
     handle = 0;
@@ -139,6 +148,12 @@ bool BtlCutInRequest::Step() {
     return holdBegan;
 }
 
+void BtlCutInRequest::Draw(DxDrawList* list) const {
+    if (doneFlag) return;
+    const uint32_t a = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    DrawList_AddSolidRect(list, 0, 0, kScreenWidth, kScreenHeight, (color & 0xFFFFFFu) | a << 24, layer, 1);
+}
+
 size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room) {
     ByteWriter w(out, room);
     w.BeI32(g_BtlCutInIndex);
@@ -192,6 +207,10 @@ size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size) {
         if (list.held[i]) *list.held[i] = held[i];
     return used + rest.Position();
 }
+
+size_t BtlCutInList_SaveGlobal(uint8_t* out, size_t room) { return BtlCutInList_Save(g_BtlCutInList, out, room); }
+
+size_t BtlCutInList_LoadGlobal(const uint8_t* in, size_t size) { return BtlCutInList_Load(g_BtlCutInList, in, size); }
 
 size_t BtlCutInSerial_Save(uint8_t* out, size_t room) {
     ByteWriter w(out, room);

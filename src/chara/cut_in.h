@@ -12,6 +12,8 @@
 
 #include "sprite/pani_anime.h"
 
+class DxDrawList;
+
 enum BtlCutInPhase : int32_t {
     kCutInFadeIn = 0,
     kCutInHold = 1,
@@ -50,6 +52,9 @@ struct BtlCutInRequest {
     void StepPhase();
     // The share of the current phase still to run.
     float Progress() const;
+    // While it runs: the black-out over the whole reference screen on its
+    // layer, in its colour at its strength. Reads the request only.
+    void Draw(DxDrawList* list) const;
 };
 
 // The request list of the battle. Its running index is g_BtlCutInIndex
@@ -64,6 +69,19 @@ struct BtlCutInList {
 };
 
 extern BtlCutInList g_BtlCutInList;
+
+// What the fade natives need of the cut-in drawer, which owns the screen
+// fades and hands this table over whole. An empty entry does nothing.
+struct BtlCutInDrawerServices {
+    // The fade slot of kind 0, 1 or 2 (none: no slot, and fades of that kind
+    // change nothing).
+    BtlCutInRequest* (*fadeSlot)(int32_t kind) = nullptr;
+    // Whether the fades are drawn.
+    void (*setFadeRenderFlag)(bool on) = nullptr;
+};
+
+void BtlCutInDrawer_SetServices(const BtlCutInDrawerServices& services);
+const BtlCutInDrawerServices& BtlCutInDrawer_Services();
 extern int32_t g_BtlCutInSerial;
 
 // The list's snapshot: a 56-byte header, 64 bytes and the name for each
@@ -71,6 +89,9 @@ extern int32_t g_BtlCutInSerial;
 // it does not fit) and bytes read (0 for data cut short).
 size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room);
 size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size);
+// The same for the battle's list, g_BtlCutInList.
+size_t BtlCutInList_SaveGlobal(uint8_t* out, size_t room);
+size_t BtlCutInList_LoadGlobal(const uint8_t* in, size_t size);
 // The running counter: one big-endian word.
 size_t BtlCutInSerial_Save(uint8_t* out, size_t room);
 size_t BtlCutInSerial_Load(const uint8_t* in, size_t size);

@@ -1,6 +1,6 @@
-// The natives of "BMvEff" that start and end the cut-ins of the current
-// object's side. The cut-in drawer steps the requests; these only queue them
-// and cut them short.
+// The natives of "BMvEff" that start and end the cut-ins and screen fades of
+// the current object's side. The cut-in drawer steps the requests and owns
+// the fade slots; these only queue requests, fill slots and cut them short.
 #include <algorithm>
 
 #include "chara/cut_in.h"
@@ -12,6 +12,21 @@
 namespace {
 
 constexpr int32_t kEraseOutFrames = 30;  // an erased hold still fades out over this many frames
+constexpr int32_t kFadeKinds = 3;
+const char* const kCutInBackground = "bg00";
+
+BtlCutInRequest* FadeSlot(int32_t kind) {
+    auto* slot = BtlCutInDrawer_Services().fadeSlot;
+    return kind >= 0 && kind < kFadeKinds && slot ? slot(kind) : nullptr;
+}
+
+// A hold fades out over at most 30 frames; any other phase ends now.
+void CutShort(BtlCutInRequest& request) {
+    if (request.phase == kCutInHold)
+        request.phaseLength[kCutInFadeOut] = std::min(request.phaseLength[kCutInFadeOut], kEraseOutFrames);
+    else
+        request.remaining = 0;
+}
 
 // "time": an array gives the three phase lengths, a number the hold alone.
 void ReadTimes(const sqbind::Object& time, BtlCutInRequest& request) {
@@ -36,23 +51,54 @@ int32_t CutInProc_Set(sqbind::Object params) {
     return 1;
 }
 
-// The side's cut-ins end: a hold fades out over at most 30 frames, any
-// other phase ends now.
 int32_t CutInProc_Erase(sqbind::Object) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return 1;
-    for (BtlCutInRequest& request : g_BtlCutInList.requests) {
-        if (request.side != object->side) continue;
-        if (request.phase == kCutInHold)
-            request.phaseLength[kCutInFadeOut] = std::min(request.phaseLength[kCutInFadeOut], kEraseOutFrames);
-        else
-            request.remaining = 0;
-    }
+    for (BtlCutInRequest& request : g_BtlCutInList.requests)
+        if (request.side == object->side) CutShort(request);
+    return 1;
+}
+
+int32_t CutInProc_SetResourceView(sqbind::Object params) {
+    if (!EffIsTable(params)) return 0;
+    const bool shown = Sqrat_GetIntSlot(params, "mode", 1) == 1;
+    for (CPaniData_AnimeManager& list : g_BtlCutInList.animations)
+        if (CPaniData_Anime* background = list.GetAnime(kCutInBackground)) background->visible = shown ? 1 : 0;
+    return 1;
+}
+
+void FadeProc_SetRenderFlag(int32_t on) {
+    if (auto* set = BtlCutInDrawer_Services().setFadeRenderFlag) set(on != 0);
+}
+
+// Every call numbers a request, even one that fills no slot.
+int32_t FadeProc_Set(sqbind::Object params) {
+    const CHARA_DATA* object = BtlScript_CurrentObject();
+    BtlCutInRequest request;
+    request.Init(object ? object->side : 0);
+    if (!EffIsTable(params)) return 1;
+    const int32_t kind = Sqrat_GetIntSlot(params, "type", 0);
+    request.color = uint32_t(Sqrat_GetIntSlot(params, "color", 0));
+    ReadTimes(params.GetSlot("time"), request);
+    request.Restart();
+    if (BtlCutInRequest* slot = FadeSlot(kind)) *slot = request;
+    return 1;
+}
+
+int32_t FadeProc_Erase(sqbind::Object params) {
+    ++g_BtlCutInSerial;
+    if (!EffIsTable(params)) return 1;
+    if (BtlCutInRequest* slot = FadeSlot(Sqrat_GetIntSlot(params, "type", 0))) CutShort(*slot);
     return 1;
 }
 
 }  // namespace
 
 void CutInNatives_Bind(sqbind::Table& table) {
-    table.Func("CutInProc_Set", CutInProc_Set).Func("CutInProc_Erase", CutInProc_Erase);
+    table.Func("FadeProc_SetRenderFlag", FadeProc_SetRenderFlag)
+        .Func("FadeProc_Set", FadeProc_Set)
+        .Func("FadeProc_Erase", FadeProc_Erase)
+        .Func("CutInProc_Set", CutInProc_Set)
+        .Func("CutInProc_Erase", CutInProc_Erase)
+        .Func("CutInProc_SetResourceView", CutInProc_SetResourceView);
 }

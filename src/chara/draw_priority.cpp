@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "chara/after_images.h"
+#include "chara/loop_services.h"
 #include "chara/move_step_services.h"
+#include "chara/object_services.h"
+#include "chara/overlay_steps.h"
 #include "chara/object_pools.h"
 #include "chara/update_list.h"
 
@@ -79,5 +83,9 @@ void BtlCharaPrio_AssignDrawOrder() {
 void CharaDraw_InstallServices() {
     CharaMoveStepServices steps = CharaMoveSteps_Services();
     steps.setDrawPrio = Chara_SetDrawPrio;
+    steps.afterImageStep = AfterImage_Step;
+    steps.auraStep = BtlAura_Step;
     CharaMoveSteps_SetServices(steps);
+    g_BtlLoopServices.stepLinePrim = Chara_StepLinePrim;
+    g_BtlObjectServices.releaseLinePrim = BtlLinePrim_Free;
 }

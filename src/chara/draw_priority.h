@@ -23,5 +23,7 @@ void Chara_SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust);
 // object listed last first.
 void BtlCharaPrio_AssignDrawOrder();
 
-// Puts the priority change into the move steps' service table.
+// Puts the priority change and the after-image and aura steps into the move
+// steps' service table, and the line primitives' step and release into the
+// character loop's and the objects' tables.
 void CharaDraw_InstallServices();

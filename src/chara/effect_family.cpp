@@ -174,8 +174,11 @@ void EffectFamily_Register(CSquirrel& host) {
     BoxCheckNatives_Bind(table);
     PointStatusNatives_Bind(table);
     CameraStopNatives_Bind(table);
+    GaugeNatives_Bind(table);
     ColourNatives_Bind(table);
     CutInNatives_Bind(table);
+    OverlayNatives_Bind(table);
+    HudNatives_Bind(table);
     sqbind::RootTable root(v);
     root.Bind("BMvEff", table);
     sqbind::ConstTable constants(v);

@@ -64,6 +64,9 @@ void PointStatusNatives_Bind(sqbind::Table& table);
 void CameraStopNatives_Bind(sqbind::Table& table);
 void ColourNatives_Bind(sqbind::Table& table);
 void CutInNatives_Bind(sqbind::Table& table);
+void OverlayNatives_Bind(sqbind::Table& table);
+void GaugeNatives_Bind(sqbind::Table& table);
+void HudNatives_Bind(sqbind::Table& table);
 
 // A pattern named by a script value: a string is looked up by name in the
 // motion list of `object` (data type 0) or of the common effect data (data

@@ -11,6 +11,7 @@ struct BtlPcGauge {
     int32_t maximum = 10000;
     int32_t params[6] = {};
     int32_t comboLimit = 0;
+    int32_t comboLimitTime = 0;
     int32_t boundLimit = 0;
     int32_t boundLimitTime = 0;
     int32_t boundLimitLatch = 0;

@@ -91,6 +91,7 @@ void VisitGauge(Ar& ar, Gauge& g) {
     ar.Int(g.maximum);
     ar.Ints(g.params);
     ar.Int(g.comboLimit);
+    ar.Int(g.comboLimitTime);
     ar.Int(g.boundLimit);
     ar.Int(g.boundLimitTime);
     ar.Int(g.boundLimitLatch);

@@ -22,6 +22,7 @@ constexpr int32_t kAfterImageCapacity = 60;
 
 struct AfterImageState {
     PLAYER_DATA* owner = nullptr;
+    int32_t counter = 0;  // frames since the last image was taken
     int32_t type = 0;
     int32_t range = -1;  // -1 when none
     int32_t delay = 0;
@@ -31,7 +32,8 @@ struct AfterImageState {
 };
 
 // A fighter's aura: a colour that pulses between two colours over `delay`
-// frames until `time` frames have run.
+// frames until `time` frames have run. Colours are 0xAARRGGBB; the
+// character colour's alpha is always full.
 struct BtlAura {
     int32_t type = -1;
     int32_t time = 0;
@@ -41,6 +43,8 @@ struct BtlAura {
     uint32_t color2 = 0xFF000000u;
     int32_t blend = 0;
     int32_t prioType = 0;
+    uint32_t colorChara = 0xFF000000u;
+    int32_t frame = 0;  // frames run since the aura started
 };
 
 // Type -1, time 0, delay 60, power 1.0, both colours opaque black, blend and

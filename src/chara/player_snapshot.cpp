@@ -15,6 +15,7 @@ constexpr size_t kHistoryEntryBytes = 4 * 4 + 2 * kHistoryHoldCounters;
 template <typename Ar, typename Images>
 void VisitAfterImage(Ar& ar, Images& state) {
     ar.Link(state.owner);
+    ar.Int(state.counter);
     ar.Int(state.type);
     ar.Int(state.range);
     ar.Int(state.delay);
@@ -51,6 +52,8 @@ void VisitAura(Ar& ar, Player& p) {
     ar.Int(aura.color2);
     ar.Int(aura.blend);
     ar.Int(aura.prioType);
+    ar.Int(aura.colorChara);
+    ar.Int(aura.frame);
 }
 
 // The HUD gauge object's own record is empty until the HUD provides it; a

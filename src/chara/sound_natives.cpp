@@ -6,6 +6,7 @@
 
 #include "chara/move_native_support.h"
 #include "chara/move_table_services.h"
+#include "chara/se_owner.h"
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
 #include "shell/hook_call.h"
@@ -30,7 +31,6 @@ constexpr int32_t kChanceAlways = 100;
 constexpr int32_t kMaxChoices = 10;
 constexpr int32_t kNoCategory = -2;
 constexpr int32_t kEveryElement = -1;
-constexpr int32_t kSoundSourceChara = 6;
 constexpr int32_t kEffectVolumeType = 0;
 constexpr int32_t kVoiceVolumeType = 1;
 
@@ -95,16 +95,12 @@ void SE_Play(sqbind::Object selector) {
     const int32_t index = ChooseIndex(selector.GetSlot("num"));
     if (index < 0) return;
     const int32_t type = Sqrat_GetIntSlot(selector, "type", kSeTypeNormal);
-    SePlayRecord record;
-    record.key0 = kSoundSourceChara;
+    const CHARA_DATA* owner = nullptr;
     if (type == kSeTypePlayer) {
-        const CHARA_DATA* object = BtlScript_CurrentObject();
-        if (!object) return;
-        record.key1 = object->playerNo;
-        record.key2 = object->charaNo;
-        record.key3 = object->anim.action;
-        record.key4 = object->anim.frame;
+        owner = BtlScript_CurrentObject();
+        if (!owner) return;
     }
+    SePlayRecord record = BtlSeOwner_FromChara(owner);
     std::string list;
     if (!ListFor(type, list)) return;
     if (Hook_Ask(MoveTable_Services().effectsSuppressed, 0)) return;

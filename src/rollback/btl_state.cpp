@@ -9,6 +9,7 @@
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
 #include "chara/cpu_com.h"
+#include "chara/cut_in.h"
 #include "chara/effect_manager.h"
 #include "chara/hit_state.h"
 #include "chara/player_snapshot.h"
@@ -42,6 +43,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {BtlCutInList_SaveGlobal, BtlCutInList_LoadGlobal, false},  // the cockpit's cut-in drawer: its request list
+    {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
     {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks

@@ -192,3 +192,61 @@ TEST_F(CutInNativesTest, ScriptsQueueAndCutShortTheirSidesCutIns) {
 }
 
 }  // namespace
+
+namespace {
+
+BtlCutInRequest g_testFadeSlots[3];
+bool g_testFadeRender = false;
+
+class FadeNativesTest : public CutInNativesTest {
+protected:
+    void SetUp() override {
+        CutInNativesTest::SetUp();
+        for (BtlCutInRequest& slot : g_testFadeSlots) slot = BtlCutInRequest{};
+        BtlCutInDrawerServices drawer;
+        drawer.fadeSlot = [](int32_t kind) { return &g_testFadeSlots[kind]; };
+        drawer.setFadeRenderFlag = [](bool on) { g_testFadeRender = on; };
+        BtlCutInDrawer_SetServices(drawer);
+    }
+    void TearDown() override {
+        BtlCutInDrawer_SetServices({});
+        CutInNativesTest::TearDown();
+    }
+};
+
+TEST_F(FadeNativesTest, FadesFillTheirSlotAndEveryCallTakesASerialNumber) {
+    PLAYER_DATA& me = TestFighter(0, 1);
+    RunAs(me, "result <- ::BMvEff.FadeProc_Set({ type = 1, color = 0xFF102030, time = 30 });");
+    const BtlCutInRequest& held = g_testFadeSlots[1];
+    EXPECT_EQ(held.phaseLength, (std::array<int32_t, 3>{0, 30, 0}));  // a number: the hold alone
+    EXPECT_EQ(held.phase, kCutInHold);
+    EXPECT_EQ(held.remaining, 30);
+    EXPECT_EQ(held.color, 0xFF102030u);
+    EXPECT_EQ(held.side, 1);
+    EXPECT_EQ(held.doneFlag, 0);
+    EXPECT_EQ(g_testFadeSlots[0].doneFlag, 1);
+
+    RunAs(me, "::BMvEff.FadeProc_Set({ type = 0, time = [5, 10, 20] }); ::BMvEff.FadeProc_SetRenderFlag(3);");
+    EXPECT_EQ(g_testFadeSlots[0].phase, kCutInFadeIn);
+    EXPECT_TRUE(g_testFadeRender);
+
+    // Erasing: a hold fades out over at most 30 frames, another phase ends
+    // now; a kind outside 0..2 changes nothing but still takes a number.
+    g_testFadeSlots[1].phaseLength[kCutInFadeOut] = 90;
+    const int32_t serial = g_BtlCutInSerial;
+    RunAs(me, "::BMvEff.FadeProc_Erase({ type = 5 }); ::BMvEff.FadeProc_Set(0);");
+    EXPECT_EQ(g_BtlCutInSerial, serial + 2);
+    EXPECT_EQ(g_testFadeSlots[1].phaseLength[kCutInFadeOut], 90);
+    RunAs(me, "::BMvEff.FadeProc_Erase({ type = 1 }); ::BMvEff.FadeProc_Erase({ type = 0 });");
+    EXPECT_EQ(g_testFadeSlots[1].phaseLength[kCutInFadeOut], 30);
+    EXPECT_EQ(g_testFadeSlots[0].remaining, 0);
+
+    // Without a drawer there are no slots.
+    BtlCutInDrawer_SetServices({});
+    EXPECT_EQ(RunAs(me, "result <- ::BMvEff.FadeProc_Set({ type = 2, time = 9 });"), 1);
+    EXPECT_EQ(g_testFadeSlots[2].doneFlag, 1);
+    EXPECT_EQ(RunAs(me, "result <- ::BMvEff.CutInProc_SetResourceView(1);"), 0);
+    EXPECT_EQ(RunAs(me, "result <- ::BMvEff.CutInProc_SetResourceView({ mode = 0 });"), 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "move_table_natives_fixture.h"
+#include "se_lists_fixture.h"
 #include "sound/sound_effect_manager.h"
 #include "sound/sync_rand.h"
 
@@ -12,37 +13,15 @@ class SoundNativesTest : public MoveTableNativesTest {
 protected:
     void SetUp() override {
         MoveTableNativesTest::SetUp();
-        const char* const names[] = {"normal_se", "3"};
-        for (int32_t l = 0; l < 2; ++l) {
-            CSEff_ElementList* list = Manager().AddList(names[l]);
-            ASSERT_TRUE(list);
-            for (int32_t n = 0; n < 12; ++n) {
-                std::unique_ptr<CSoundEffect_Element> element = CSoundEffect_Element::Create(&Manager());
-                element->userParam = 100 * l + n;
-                element->type = 1;  // overlaps itself: every play queues
-                list->SetElement(n, std::move(element));
-            }
-        }
+        AddSilentSeLists({"normal_se", "3"});
         SyncRand_SeedGlobal(1234);
     }
     void TearDown() override {
-        Manager().ClearPending();
-        Manager().DropLists();
+        DropSeLists();
         MoveTableNativesTest::TearDown();
     }
     static CSoundEffect_Manager& Manager() { return SoundEffect_GetManager(); }
-
-    // The element indices queued so far, as "list:index".
-    std::vector<std::string> Queued() {
-        std::vector<std::string> out;
-        for (const auto& play : Manager().pending) {
-            const auto& elements = Manager().lists[size_t(play->listIndex)]->elements;
-            for (size_t n = 0; n < elements.size(); ++n)
-                if (elements[n].get() == play->element)
-                    out.push_back(Manager().lists[size_t(play->listIndex)]->name + ":" + std::to_string(n));
-        }
-        return out;
-    }
+    std::vector<std::string> Queued() { return QueuedSe(); }
 };
 
 TEST_F(SoundNativesTest, PlaysDrawFromTheBattleGeneratorBeforeAnyRefusal) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/mode_info.h"
+#include "chara/cut_in.h"
 #include "chara/stop_time.h"
 #include "sound/sync_rand.h"
 
@@ -14,19 +15,29 @@ TEST(BtlState, SaveLoadSaveIsByteIdenticalAndRestoresTheModules) {
     BtlHolds_Reset();
     g_BtlSlowMotion.skipFlag = 1;
     g_BtlSlowMotion.entries.push_back({.side = 1, .frames = 40, .power = 3});
+    g_BtlCutInSerial = 7;
+    g_BtlCutInList.requests.assign(1, BtlCutInRequest{});
+    g_BtlCutInList.requests[0].name = "Mv_CutinGrp";
     std::vector<uint8_t> first(kBtlStateBufferBytes);
     const size_t length = BtlState_Save(false, first.data(), first.size());
     ASSERT_GT(length, 0u);
 
     BtlHolds_Reset();
+    g_BtlCutInSerial = 0;
+    g_BtlCutInList.requests.clear();
     ASSERT_EQ(BtlState_Load(false, first.data(), length), length);
     ASSERT_EQ(g_BtlSlowMotion.entries.size(), 1u);
     EXPECT_EQ(g_BtlSlowMotion.entries[0].frames, 40);
+    EXPECT_EQ(g_BtlCutInSerial, 7);
+    ASSERT_EQ(g_BtlCutInList.requests.size(), 1u);
+    EXPECT_EQ(g_BtlCutInList.requests[0].name, "Mv_CutinGrp");
 
     std::vector<uint8_t> second(kBtlStateBufferBytes);
     ASSERT_EQ(BtlState_Save(false, second.data(), second.size()), length);
     EXPECT_TRUE(std::equal(first.begin(), first.begin() + length, second.begin()));
     BtlHolds_Reset();
+    g_BtlCutInList.requests.clear();
+    g_BtlCutInSerial = 0;
 }
 
 TEST(BtlState, RefusesABufferTooSmallAndASnapshotCutShort) {

@@ -8,7 +8,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
 #include "gfx/golden_image.h"
-#include "sample_fighter_fixture.h"
+#include "sample_fighter_drawing.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/chara_light_draw.h"
 #include "sprite/color_record.h"
@@ -37,21 +37,11 @@ protected:
         DrawList_Init(&list, 8, 64);
         Kdx6Draw_CacheEnable();
         ASSERT_TRUE(sample.Write());
-        for (int colour = 0; colour < 2; ++colour) {
-            CCharaDataSet& set = fighters[colour];
-            ASSERT_EQ(set.Load(sample.Path("sample.kdx6").c_str(), false), 1);
-            ASSERT_EQ(set.LoadPalettes(sample.Path("sample").c_str()), 1);
-            set.palette.Select(colour, 0);
-            ASSERT_EQ(set.CreateTextures(false), 1);
-        }
+        for (int colour = 0; colour < 2; ++colour) ASSERT_TRUE(LoadSampleColour(fighters[colour], sample, colour));
     }
     void TearDown() override {
         for (CCharaDataSet& set : fighters) set.Release();
-        Kdx6Draw_CacheClear();
-        CharaDataCache_ReleaseAll();
-        list.Release();
-        DxEffTag_ResetAll();
-        CharaTech_ReleaseAll();
+        ReleaseSampleDrawing(list);
         GlPictureTest::TearDown();
     }
 
