@@ -1,0 +1,20 @@
+// The SP gauge record of each pooled fighter, kept beside the fighter pool
+// in pool order (the character engine below the battle cannot hold the
+// battle's record type). The HUD step steps the active fighters' records
+// once a frame; the battle-state snapshot carries all twelve.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "battle/sp_gauge.h"
+
+class PLAYER_DATA;
+
+// The record of a pooled fighter; null for an object outside the pool.
+BtlSpGaugeRecord* BtlSpGauge_OfFighter(const PLAYER_DATA& fighter);
+// Every record to one bar of maximum and empty.
+void BtlSpGauges_InitAll();
+// The twelve records in pool order (114 bytes each); 0 when the buffer is
+// short.
+size_t BtlSpGauges_Save(uint8_t* out, size_t room);
+size_t BtlSpGauges_Load(const uint8_t* in, size_t size);
