@@ -61,13 +61,15 @@ public:
         for (int32_t j = 0; j < h; ++j)
             Fill(x, y + j, w, 1, Scale(colour, 1.35f - 0.7f * float(j) / float(std::max(h - 1, 1))));
     }
-    // Text in the debug font, each glyph pixel a scale x scale block, with a
-    // dark shadow one block down and right; centred in the box.
-    void Text(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text, int32_t scale, uint32_t colour) {
-        const int32_t advance = 6 * scale;
-        const int32_t width = advance * int32_t(text.size()) - scale;
+    // Text in the debug font, each glyph pixel a block of scaleX x scaleY,
+    // with a dark shadow one pixel down and right; centred in the box (a box
+    // as wide and high as the text puts it at the box's corner).
+    void Text(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text, int32_t scaleX, int32_t scaleY,
+              uint32_t colour) {
+        const int32_t advance = 6 * scaleX;
+        const int32_t width = advance * int32_t(text.size()) - scaleX;
         int32_t penX = x + (w - width) / 2;
-        const int32_t penY = y + (h - 7 * scale) / 2;
+        const int32_t penY = y + (h - 7 * scaleY) / 2;
         for (const char c : text) {
             uint32_t glyph[7][5];
             DxDebugFont_DrawGlyph(int32_t(uint8_t(c)) - kDebugFontFirstChar, glyph, 5 * 4);
@@ -75,10 +77,13 @@ public:
                 for (int32_t row = 0; row < 7; ++row)
                     for (int32_t col = 0; col < 5; ++col)
                         if (glyph[row][col])
-                            Fill(penX + col * scale + (pass == 0 ? 1 : 0), penY + row * scale + (pass == 0 ? 1 : 0),
-                                 scale, scale, pass == 0 ? 0xFF000000u : colour);
+                            Fill(penX + col * scaleX + (pass == 0 ? 1 : 0), penY + row * scaleY + (pass == 0 ? 1 : 0),
+                                 scaleX, scaleY, pass == 0 ? 0xFF000000u : colour);
             penX += advance;
         }
+    }
+    void Text(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text, int32_t scale, uint32_t colour) {
+        Text(x, y, w, h, text, scale, scale, colour);
     }
     const ImagePixels& Image() const { return image_; }
 
@@ -101,28 +106,32 @@ Canvas PaintGauge00() {
         c.Fill(18, 32 * side + 3, 444, 22, kEdge);
         c.Fill(20, 32 * side + 5, 440, 18, kWell);
     }
-    // Meter frames: the bar's well at (16, 12), 296 x 14.
+    // Meter frames: the bar's well at (16, 12), 296 x 14; the top rows stay
+    // clear, so the digits above the frame show whole.
     const int32_t meterX[2] = {0, 96}, meterY[2] = {64, 96};
     for (int32_t side = 0; side < 2; ++side) {
-        c.Plate(meterX[side], meterY[side], 320, 32, kPlate, kEdge);
+        c.Plate(meterX[side], meterY[side] + 8, 320, 24, kPlate, kEdge);
         c.Fill(meterX[side] + 16, meterY[side] + 12, 296, 14, 0xFF081020u);
     }
     // Separators between meter bars.
     c.Fill(3, 138, 2, 20, kEdge);
     c.Fill(11, 138, 2, 20, kEdge);
     c.Text(352, 176, 114, 16, "FINAL", 2, kGold);
+    // The round label is a digit, a raised suffix and the word, each at the
+    // left of its cell: the cells overlap on the screen.
     const char* suffixes[4] = {"ST", "ND", "RD", "TH"};
-    for (int32_t f = 0; f < 4; ++f) c.Text(32 * (11 + f), 192, 32, 16, suffixes[f], 2, kInk);
+    for (int32_t f = 0; f < 4; ++f) c.Text(32 * (11 + f), 193, 11, 7, suffixes[f], 1, kInk);
     for (int32_t d = 0; d < 10; ++d) c.Text(32 * d, 208, 32, 40, std::to_string(d), 5, kGold);
     c.Text(320, 208, 64, 40, "--", 5, kGold);
     c.Plate(384, 232, 32, 16, kPlate, kGold, 1);
     c.Text(384, 232, 32, 16, "TIME", 1, kInk);
-    for (int32_t l = 0; l < 9; ++l) c.Text(16 * (l + 17), 304, 16, 16, std::to_string(l + 1), 2, kInk);
-    c.Text(192, 304, 64, 16, "ROUND", 2, kInk);
-    const char* large = "0123456789%.";
+    for (int32_t l = 0; l < 9; ++l) c.Text(16 * (l + 17), 305, 10, 14, std::to_string(l + 1), 2, kInk);
+    c.Text(192, 305, 58, 14, "ROUND", 2, kInk);
+    // The meter's digits sit at the top of their cells, above the frame.
+    const char* digits = "0123456789%.";
     for (int32_t i = 0; i < 12; ++i) {
-        c.Text(24 * i, 400, 24, 32, std::string(1, large[i]), 4, 0xFF80E0FFu);
-        c.Text(24 * i, 432, 24, 24, std::string(1, large[i]), 3, 0xFF80E0FFu);
+        c.Text(24 * i + 1, 402, 10, 21, std::string(1, digits[i]), 2, 3, 0xFF80E0FFu);
+        c.Text(24 * i + 1, 434, 10, 14, std::string(1, digits[i]), 2, 0xFF80E0FFu);
     }
     c.Text(336, 408, 152, 32, "RELEASE", 3, 0xFFFF80E0u);
     c.Text(336, 440, 152, 32, "SURGE", 3, 0xFFC080FFu);
