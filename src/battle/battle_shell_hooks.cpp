@@ -4,6 +4,7 @@
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
+#include "battle/cockpit_feed.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -21,6 +22,7 @@ void Battle_Start() {
     CharaDraw_InstallServices();
     BtlCom_InstallServices();
     BtlInput_InstallServices();
+    BtlCockpit_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

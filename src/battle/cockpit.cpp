@@ -22,19 +22,23 @@ constexpr float kSlideStep = 1.0f / 35.0f;
 
 }  // namespace
 
-void IBCockpit_Interface::DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w,
-                                   int32_t h, int32_t layerDelta) const {
-    const DxTexHandle tex = texture >= 0 && texture < kCockpitTextureCount ? cockpit_.textures[size_t(texture)] : nullptr;
-    DrawList_AddTexRect(cockpit_.drawList, tex, x, y, w, h, sx, sy, w, h, 0xFFFFFFFFu, 0, cockpit_.baseLayer + layerDelta,
-                        1);
+void CBattleCockpit::QueueRect(DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
+                               int32_t sw, int32_t sh, uint32_t colour, uint32_t secondColour, int32_t layer) const {
+    if (!texture) return;
+    DrawList_AddTexRect(drawList, texture, x, y, w, h, sx, sy, sw, sh, colour, secondColour, layer, 1);
+}
+
+void IBCockpit_Interface::DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                                   int32_t layerDelta) const {
+    const DxTexHandle tex = cockpit_.Texture(texture);
+    cockpit_.QueueRect(tex, x, y, w, h, sx, sy, w, h, 0xFFFFFFFFu, 0, cockpit_.baseLayer + layerDelta);
 }
 
 void IBCockpit_Interface::DrawRectFaded(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w,
                                         int32_t h, uint32_t secondColour, int32_t layerDelta) const {
-    const DxTexHandle tex = texture >= 0 && texture < kCockpitTextureCount ? cockpit_.textures[size_t(texture)] : nullptr;
+    const DxTexHandle tex = cockpit_.Texture(texture);
     const uint32_t colour = uint32_t(cockpit_.FadeAlpha(255)) << 24 | 0x00FFFFFFu;
-    DrawList_AddTexRect(cockpit_.drawList, tex, x, y, w, h, sx, sy, w, h, colour, secondColour,
-                        cockpit_.baseLayer + layerDelta, 1);
+    cockpit_.QueueRect(tex, x, y, w, h, sx, sy, w, h, colour, secondColour, cockpit_.baseLayer + layerDelta);
 }
 
 void IBCockpit_Interface::Capture(uint8_t* record, size_t bytes) const {

@@ -176,7 +176,9 @@ public:
     // Draws the HUD over the talk windows (base layer 706) or under them (320).
     void SetUpperLayer(bool upper);
     void SyncLayerFlag();
-    bool IsShown() const { return loaded != 0 && displayState != kCockpitHidden && displayState != kCockpitHiddenKeepTalk; }
+    bool IsShown() const {
+        return loaded != 0 && displayState != kCockpitHidden && displayState != kCockpitHiddenKeepTalk;
+    }
     void ResetForRound();
     // Loads the side's portrait (the game thread); a negative side does
     // nothing. A missing picture leaves the side without a character (-1).
@@ -190,6 +192,16 @@ public:
     // short buffer).
     size_t SaveState(uint8_t* out, size_t room) const;
     size_t LoadState(const uint8_t* in, size_t size);
+
+    // Cockpit texture n; null for an index outside the table or a picture
+    // that did not load.
+    DxTexHandle Texture(int32_t index) const {
+        return index >= 0 && index < kCockpitTextureCount ? textures[size_t(index)] : nullptr;
+    }
+    // Queues a rectangle into the cockpit's list, scaled to the screen; a
+    // piece whose texture did not load draws nothing.
+    void QueueRect(DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy, int32_t sw,
+                   int32_t sh, uint32_t colour, uint32_t secondColour, int32_t layer) const;
 
     // Rectangles go to this list (null: the default list).
     DxDrawList* drawList = nullptr;

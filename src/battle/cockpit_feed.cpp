@@ -114,8 +114,8 @@ void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fig
     CBCockpit_Reactor& meter = *cockpit.meter[size_t(side)];
     if (gauge->state == 1) {
         meter.mode = gauge->liberationType == 2 ? kReactorType2Liberation
-                     : gauge->fullLiberation   ? kReactorFullLiberation
-                                               : kReactorLiberation;
+                     : gauge->fullLiberation    ? kReactorFullLiberation
+                                                : kReactorLiberation;
         meter.value = gauge->liberationRemaining;
         meter.maximum = gauge->liberationMaximum;
     } else {
@@ -158,16 +158,24 @@ void BtlCockpit_InstallServices() {
     BtlSideGauge_SetServices(gauges);
 }
 
-void BtlCockpit_StartBattle() {
-    BtlSpGauges_InitAll();
+void BtlCockpit_StartRound() {
+    BtlSpGauges_ResetRound();
     if (BtlCockpit_Get()) return;
-    CBattleCockpit* cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(g_BtlModeInfo.playKind));
-    if (!cockpit) return;
     int32_t characters[2] = {-1, -1};
     for (int32_t side = 0; side < 2; ++side)
         if (const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side); fighter && fighter->IsLive())
             characters[side] = fighter->charaNo;
+    // A battle without fighters (the headless demo's empty battle) has
+    // nothing for a cockpit to show.
+    if (characters[0] < 0 && characters[1] < 0) return;
+    CBattleCockpit* cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(g_BtlModeInfo.playKind));
+    if (!cockpit) return;
     CockpitFiles files;
     BtlCockpit_ReadFiles(files, characters[0], characters[1]);
     cockpit->Load(files);
+}
+
+void BtlCockpit_EndBattle() {
+    BtlCockpit_Delete();
+    BtlSpGauges_InitAll();
 }

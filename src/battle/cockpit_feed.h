@@ -26,7 +26,9 @@ void BtlSurvival_Regenerate();
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);
 
 void BtlCockpit_InstallServices();
-// A new battle: every fighter's SP gauge to its start; when character select
-// made no cockpit, one is made and loaded here with the active fighters'
-// portraits.
-void BtlCockpit_StartBattle();
+// A round's start: every fighter's SP gauge to its round start; when
+// character select made no cockpit, one is made and loaded here (the game
+// thread) with the active fighters' portraits.
+void BtlCockpit_StartRound();
+// The battle's resources go: the cockpit, and the SP gauges back to one bar.
+void BtlCockpit_EndBattle();

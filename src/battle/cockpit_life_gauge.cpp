@@ -42,7 +42,6 @@ void CBCockpit_HP::Draw() {
 
 void CBCockpit_HP::DrawBar() const {
     if (side_ != 0 && side_ != 1) return;
-    DxDrawList* list = cockpit_.drawList;
     const DxTexHandle bars = cockpit_.textures[kCockpitTexBars];
     const int32_t layer = cockpit_.baseLayer;
     const int32_t y = 59 - cockpit_.SlideOffset();
@@ -60,28 +59,26 @@ void CBCockpit_HP::DrawBar() const {
         } else {
             sourceX = s == 0 ? 0 : kStripWidth - s;
         }
-        Dx_SetCurrentBlendMode(2);
+        const uint8_t blend = Dx_SetCurrentBlendMode(2);  // the strip adds its sheen
         const int32_t n = std::min(kStripWidth - sourceX, w);
-        DrawList_AddTexRect(list, bars, x, y, n, kBarHeight, sourceX, kStripY, n, 40, 0xFFFFFFFFu, 0, layer, 1);
+        cockpit_.QueueRect(bars, x, y, n, kBarHeight, sourceX, kStripY, n, 40, 0xFFFFFFFFu, 0, layer);
         if (w > n)
-            DrawList_AddTexRect(list, bars, x + n, y, w - n, kBarHeight, (sourceX + n) % kStripWidth, kStripY, w - n,
-                                40, 0xFFFFFFFFu, 0, layer, 1);
-        Dx_SetCurrentBlendMode(1);
+            cockpit_.QueueRect(bars, x + n, y, w - n, kBarHeight, (sourceX + n) % kStripWidth, kStripY, w - n, 40,
+                               0xFFFFFFFFu, 0, layer);
+        Dx_SetCurrentBlendMode(blend);
         const int32_t overlayRow = w >= kBarWidth ? 0 : (colourFlag ? 32 : 16);
         if (side_ == 0)  // read mirrored, so the bar's pattern runs from the centre
-            DrawList_AddTexRect(list, bars, x0 + kBarWidth - w, y, w, kBarHeight, w - 1, overlayRow, -w, 16,
-                                0xFFFFFFFFu, 0, layer, 1);
+            cockpit_.QueueRect(bars, x0 + kBarWidth - w, y, w, kBarHeight, w - 1, overlayRow, -w, 16, 0xFFFFFFFFu, 0,
+                               layer);
         else
-            DrawList_AddTexRect(list, bars, x0, y, w, kBarHeight, 0, overlayRow, w, 16, 0xFFFFFFFFu, 0, layer, 1);
+            cockpit_.QueueRect(bars, x0, y, w, kBarHeight, 0, overlayRow, w, 16, 0xFFFFFFFFu, 0, layer);
     }
     const int32_t t = int32_t(trail * float(kBarWidth)) - w;
     if (t > 0)
-        DrawList_AddTexRect(list, bars, side_ == 0 ? x0 + kBarWidth - w - t : x0 + w, y, t, kBarHeight, 0, 48, 448, 16,
-                            0xFFFFFFFFu, 0, layer, 1);
-    DrawList_AddTexRect(list, cockpit_.textures[kCockpitTexGauge], side_ == 0 ? 124 : 676, 54 - cockpit_.SlideOffset(),
-                        480, 32, 0, 32 * side_, 480, 32, 0xFFFFFFFFu, 0, layer, 1);
-    Dx_SetCurrentBlendMode(1);
-    Dx_SetCurrentFilterMode(1);
+        cockpit_.QueueRect(bars, side_ == 0 ? x0 + kBarWidth - w - t : x0 + w, y, t, kBarHeight, 0, 48, 448, 16,
+                           0xFFFFFFFFu, 0, layer);
+    cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], side_ == 0 ? 124 : 676, 54 - cockpit_.SlideOffset(), 480,
+                       32, 0, 32 * side_, 480, 32, 0xFFFFFFFFu, 0, layer);
 }
 
 void CBCockpit_HP::DrawFrame() {

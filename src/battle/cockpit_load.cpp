@@ -31,12 +31,9 @@ struct EffectAnimation {
     bool frameNamesSide;
 };
 constexpr EffectAnimation kEffectAnimations[] = {
-    {"winmk_%d_0", "win_n%03d", false, false},
-    {"winmk_%d_1", "win_c%03d", false, false},
-    {"mantleoff_%d", "mantle_off_%dp%03d", false, true},
-    {"mantleoff_g%d", "mantle_off_%dp%03d_g", true, true},
-    {"mantleoffc_g%d", "ccv_off_%dp%03d_g", true, true},
-    {"charge_%d", "exs_%dpmax_%03d", false, true},
+    {"winmk_%d_0", "win_n%03d", false, false},           {"winmk_%d_1", "win_c%03d", false, false},
+    {"mantleoff_%d", "mantle_off_%dp%03d", false, true}, {"mantleoff_g%d", "mantle_off_%dp%03d_g", true, true},
+    {"mantleoffc_g%d", "ccv_off_%dp%03d_g", true, true}, {"charge_%d", "exs_%dpmax_%03d", false, true},
 };
 
 struct TrainingDisplay {

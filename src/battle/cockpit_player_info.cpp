@@ -115,13 +115,14 @@ void CBCockpit_PlayerInfo::Draw() {
 
 void CBCockpit_PlayerInfo::SaveState(ByteWriter& out) const {
     out.BeU64(uint64_t(score));
-    for (const int32_t v : {time, count, progress, progressTotal, secondCount, hidden, labelOff, labelKind, playKind, side_})
+    for (const int32_t v :
+         {time, count, progress, progressTotal, secondCount, hidden, labelOff, labelKind, playKind, side_})
         out.BeI32(v);
 }
 
 void CBCockpit_PlayerInfo::LoadState(ByteReader& in) {
     score = int64_t(in.BeU64());
-    for (int32_t* v : {&time, &count, &progress, &progressTotal, &secondCount, &hidden, &labelOff, &labelKind, &playKind,
-                       &side_})
+    for (int32_t* v :
+         {&time, &count, &progress, &progressTotal, &secondCount, &hidden, &labelOff, &labelKind, &playKind, &side_})
         *v = in.BeI32();
 }

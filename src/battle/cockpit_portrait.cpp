@@ -51,12 +51,11 @@ void CBCockpit_CharaGrp::Draw() {
     DrawCaptured(drawState_, kRecordBytes, [this] {
         const int32_t o = cockpit_.SlideOffset();
         const int32_t layer = cockpit_.baseLayer;
-        DrawList_AddTexRect(cockpit_.drawList, texture, side_ == 0 ? 144 : 1008, 40 - o, 128, 16, 128 * side_, 224, 128,
-                            16, 0xFFFFFFFFu, 0, layer, 1);
+        cockpit_.QueueRect(texture, side_ == 0 ? 144 : 1008, 40 - o, 128, 16, 128 * side_, 224, 128, 16, 0xFFFFFFFFu, 0,
+                           layer);
         int32_t x = side_ == 0 ? -8 : 1032, y = -8 - o;
         ShakeOffset(x, y);
-        DrawList_AddTexRect(cockpit_.drawList, texture, x, y, 256, 112, 0, 112 * side_, 256, 112, 0xFFFFFFFFu, 0, layer,
-                            1);
+        cockpit_.QueueRect(texture, x, y, 256, 112, 0, 112 * side_, 256, 112, 0xFFFFFFFFu, 0, layer);
     });
 }
 

@@ -71,11 +71,11 @@ void CBCockpit_Info::DrawTimer(int32_t y) const {
     }
     // Three digits are drawn additively and without the fade.
     const int32_t digits[3] = {n / 100, n / 10 % 10, n % 10};
-    Dx_SetCurrentBlendMode(2);
+    const uint8_t blend = Dx_SetCurrentBlendMode(2);
     for (int32_t i = 0; i < 3; ++i)
-        DrawList_AddTexRect(cockpit_.drawList, cockpit_.textures[kCockpitTexGauge], 596 + 28 * i, y, 32, 40,
-                            32 * digits[i], kTimerDigitY, 32, 40, 0xFFFFFFFFu, grey, cockpit_.baseLayer + 1, 1);
-    Dx_SetCurrentBlendMode(1);
+        cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], 596 + 28 * i, y, 32, 40, 32 * digits[i], kTimerDigitY,
+                           32, 40, 0xFFFFFFFFu, grey, cockpit_.baseLayer + 1);
+    Dx_SetCurrentBlendMode(blend);
 }
 
 void CBCockpit_Info::DrawRoundLabel(int32_t y) const {

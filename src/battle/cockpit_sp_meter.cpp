@@ -19,13 +19,13 @@ constexpr int32_t kDigitsLargest = 99999;  // 999.99 %
 
 float MeterFrac(float v) { return v - float(int32_t(v)); }
 
-void QueueDigit(DxDrawList* list, const CNumFont_BCReactor& font, bool large, int32_t glyph, int32_t x, int32_t y,
-                int32_t layer) {
+void QueueDigit(const CBattleCockpit& cockpit, const CNumFont_BCReactor& font, bool large, int32_t glyph, int32_t x,
+                int32_t y, int32_t layer) {
     const int32_t* xs = large ? font.largeX : font.smallX;
     const int32_t* ys = large ? font.largeY : font.smallY;
     const int32_t w = large ? font.largeWidth : font.smallWidth;
     const int32_t h = large ? font.largeHeight : font.smallHeight;
-    DrawList_AddTexRect(list, font.texture, x, y, w, h, xs[glyph], ys[glyph], w, h, 0xFFFFFFFFu, 0, layer, 1);
+    cockpit.QueueRect(font.texture, x, y, w, h, xs[glyph], ys[glyph], w, h, 0xFFFFFFFFu, 0, layer);
 }
 
 }  // namespace
@@ -38,15 +38,15 @@ CNumFont_BCReactor::CNumFont_BCReactor() {
     }
 }
 
-void CNumFont_BCReactor::Draw(DxDrawList* list, int32_t x, int32_t y, int32_t layer) const {
+void CNumFont_BCReactor::Draw(const CBattleCockpit& cockpit, int32_t x, int32_t y, int32_t layer) const {
     const int32_t v = std::clamp(value, 0, kDigitsLargest);
     const int32_t whole = v / 100, hundredths = v % 100;
-    if (v >= 10000) QueueDigit(list, *this, true, whole / 100 % 10, x, y, layer);
-    if (v >= 1000) QueueDigit(list, *this, true, whole / 10 % 10, x + 15, y, layer);
-    QueueDigit(list, *this, true, whole % 10, x + 30, y, layer);
-    QueueDigit(list, *this, false, 11, x + 40, y + 8, layer);
-    QueueDigit(list, *this, false, hundredths / 10, x + 48, y + 8, layer);
-    QueueDigit(list, *this, false, hundredths % 10, x + 60, y + 8, layer);
+    if (v >= 10000) QueueDigit(cockpit, *this, true, whole / 100 % 10, x, y, layer);
+    if (v >= 1000) QueueDigit(cockpit, *this, true, whole / 10 % 10, x + 15, y, layer);
+    QueueDigit(cockpit, *this, true, whole % 10, x + 30, y, layer);
+    QueueDigit(cockpit, *this, false, 11, x + 40, y + 8, layer);
+    QueueDigit(cockpit, *this, false, hundredths / 10, x + 48, y + 8, layer);
+    QueueDigit(cockpit, *this, false, hundredths % 10, x + 60, y + 8, layer);
 }
 
 void CNumFont_BCReactor::SaveState(ByteWriter& out) const {
@@ -107,9 +107,8 @@ void CBCockpit_Reactor::ShowLiberationLoops() {
 
 void CBCockpit_Reactor::DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
                                  int32_t layerDelta) const {
-    const DxTexHandle tex = texture >= 0 && texture < kCockpitTextureCount ? cockpit_.textures[size_t(texture)] : nullptr;
-    DrawList_AddTexRect(cockpit_.drawList, tex, x, y, w, h, sx, sy, w, h, 0xFFFFFFFFu, 0,
-                        cockpit_.meterLayer + layerDelta, 1);
+    const DxTexHandle tex = cockpit_.Texture(texture);
+    cockpit_.QueueRect(tex, x, y, w, h, sx, sy, w, h, 0xFFFFFFFFu, 0, cockpit_.meterLayer + layerDelta);
 }
 
 void CBCockpit_Reactor::Draw() {
@@ -119,7 +118,6 @@ void CBCockpit_Reactor::Draw() {
 }
 
 void CBCockpit_Reactor::DrawBar() const {
-    DxDrawList* list = cockpit_.drawList;
     const DxTexHandle bars = cockpit_.textures[kCockpitTexBars];
     const int32_t o = cockpit_.SlideOffset();
     const int32_t layer = cockpit_.meterLayer + 1;
@@ -139,24 +137,25 @@ void CBCockpit_Reactor::DrawBar() const {
     const bool fromRight = mode == kReactorNormal ? side_ == 0 : side_ == 1;
     int32_t sourceX = fromRight ? s - w + kBarWidth : (kMeterStripWidth - s) % kMeterStripWidth;
     if (sourceX >= kMeterStripWidth) sourceX -= kMeterStripWidth;
-    const int32_t row = mode == kReactorNormal             ? (barsLit == barsMax ? 128 : 112)
+    const int32_t row = mode == kReactorNormal            ? (barsLit == barsMax ? 128 : 112)
                         : mode == kReactorType2Liberation ? 80
                                                           : 64;
     if (w > 0) {
         const int32_t n = std::min(kMeterStripWidth - sourceX, w);
-        DrawList_AddTexRect(list, bars, x, y, n, kMeterBarHeight, sourceX, row, n, 16, 0xFFFFFFFFu, 0, layer, 1);
+        cockpit_.QueueRect(bars, x, y, n, kMeterBarHeight, sourceX, row, n, 16, 0xFFFFFFFFu, 0, layer);
         if (w > n)
-            DrawList_AddTexRect(list, bars, x + n, y, w - n, kMeterBarHeight, (sourceX + n) % kMeterStripWidth, row,
-                                w - n, 16, 0xFFFFFFFFu, 0, layer, 1);
+            cockpit_.QueueRect(bars, x + n, y, w - n, kMeterBarHeight, (sourceX + n) % kMeterStripWidth, row, w - n, 16,
+                               0xFFFFFFFFu, 0, layer);
     }
     if (mode != kReactorNormal) return;
     if (rest != 0)
-        DrawList_AddTexRect(list, bars, side_ == 0 ? x0 + kBarWidth - partW : x0, y, partW, kMeterBarHeight, 0, 96,
-                            kMeterStripWidth, 16, 0xFFFFFFFFu, 0, layer, 1);
-    digits.Draw(list, side_ == 0 ? 110 : 1088, 640 + o, cockpit_.meterLayer);
+        cockpit_.QueueRect(bars, side_ == 0 ? x0 + kBarWidth - partW : x0, y, partW, kMeterBarHeight, 0, 96,
+                           kMeterStripWidth, 16, 0xFFFFFFFFu, 0, layer);
+    digits.Draw(cockpit_, side_ == 0 ? 110 : 1088, 640 + o, cockpit_.meterLayer);
     if (barsMax <= 0) return;
     const int32_t step = kBarWidth / barsMax - 4;
-    for (int32_t k = 1; k < barsMax; ++k) DrawRect(kCockpitTexGauge, x0 + k * step, 658 + o, side_ == 0 ? 0 : 8, 128, 8, 32, 2);
+    for (int32_t k = 1; k < barsMax; ++k)
+        DrawRect(kCockpitTexGauge, x0 + k * step, 658 + o, side_ == 0 ? 0 : 8, 128, 8, 32, 2);
 }
 
 void CBCockpit_Reactor::DrawFlashLabel() const {
@@ -167,8 +166,8 @@ void CBCockpit_Reactor::DrawFlashLabel() const {
     const float a = liberated ? 1.0f : float(flashTimer) / float(kFlashFrames);
     const int32_t alpha = std::min(int32_t(a * 255.0f), 255);
     const int32_t x = side_ == 0 ? 100 - int32_t((a - 1.0f) * -24.0f) : 1028 - int32_t((a - 1.0f) * 24.0f);
-    DrawList_AddTexRect(cockpit_.drawList, cockpit_.textures[kCockpitTexGauge], x, 640 + cockpit_.SlideOffset(), 152, 32,
-                        336, row, 152, 32, uint32_t(alpha) << 24 | 0x00FFFFFFu, 0, cockpit_.meterLayer + 1, 1);
+    cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], x, 640 + cockpit_.SlideOffset(), 152, 32, 336, row, 152, 32,
+                       uint32_t(alpha) << 24 | 0x00FFFFFFu, 0, cockpit_.meterLayer + 1);
 }
 
 void CBCockpit_Reactor::DrawExtra() {
@@ -177,8 +176,8 @@ void CBCockpit_Reactor::DrawExtra() {
     DrawRect(kCockpitTexGauge, 862, 658 + o, 96, 96, 320, 32, 0);
     const int32_t iconX[2] = {82, 1168};
     for (size_t side = 0; side < 2; ++side)
-        DrawList_AddTexRect(cockpit_.drawList, cockpit_.portrait[side]->texture, iconX[side], 669 + o, 32, 16, 64, 240,
-                            32, 16, 0xFFFFFFFFu, 0, cockpit_.meterLayer, 1);
+        cockpit_.QueueRect(cockpit_.portrait[side]->texture, iconX[side], 669 + o, 32, 16, 64, 240, 32, 16, 0xFFFFFFFFu,
+                           0, cockpit_.meterLayer);
 }
 
 void CBCockpit_Reactor::PlayMantleOff() { cockpit_.PlayEffect("mantleoff_%d", side_, side_ == 1 ? 1100 : 180, 652); }

@@ -15,7 +15,7 @@ public:
     virtual ~CNumFont_BCReactor() = default;
     // "%03d.%02d" of value / 100 and value % 100: the hundreds drawn only
     // from 10000, the tens only from 1000.
-    void Draw(DxDrawList* list, int32_t x, int32_t y, int32_t layer) const;
+    void Draw(const CBattleCockpit& cockpit, int32_t x, int32_t y, int32_t layer) const;
     void SaveState(ByteWriter& out) const;
     void LoadState(ByteReader& in);
 

@@ -23,6 +23,10 @@ void BtlSpGauges_InitAll() {
     }
 }
 
+void BtlSpGauges_ResetRound() {
+    for (BtlSpGaugeRecord& gauge : g_spGauges) BtlPcGauge_ResetRound(gauge);
+}
+
 size_t BtlSpGauges_Save(uint8_t* out, size_t room) {
     size_t used = 0;
     for (const BtlSpGaugeRecord& gauge : g_spGauges) {

@@ -14,6 +14,8 @@ class PLAYER_DATA;
 BtlSpGaugeRecord* BtlSpGauge_OfFighter(const PLAYER_DATA& fighter);
 // Every record to one bar of maximum and empty.
 void BtlSpGauges_InitAll();
+// Every record to its round start, keeping maximum and tuning.
+void BtlSpGauges_ResetRound();
 // The twelve records in pool order (114 bytes each); 0 when the buffer is
 // short.
 size_t BtlSpGauges_Save(uint8_t* out, size_t room);

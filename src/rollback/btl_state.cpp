@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "battle/cockpit.h"
+#include "battle/fighter_sp_gauges.h"
 #include "battle/mode_info.h"
 #include "chara/cpu_com.h"
 #include "chara/player_snapshot.h"
@@ -29,8 +31,10 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlSpGauges_Save, BtlSpGauges_Load, false},      // the pooled fighters' SP gauges, in pool order
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
+    {BtlCockpit_Serialize, BtlCockpit_Deserialize, false},  // the cockpit, behind a presence byte
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table

@@ -68,21 +68,20 @@ protected:
             fighter.charaNo = uint8_t(side);
         }
         BtlCockpit_InstallServices();
-        BtlCockpit_StartBattle();
+        BtlCockpit_StartRound();
         ASSERT_NE(BtlCockpit_Get(), nullptr);
         ASSERT_TRUE(BtlCockpit_IsShown(false));
         BtlCockpit_Get()->drawList = &list;
         BtlRoundTimer_Reset(2);
     }
     void TearDown() override {
-        BtlCockpit_Delete();
+        BtlCockpit_EndBattle();
         for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
             fighter.inUse = 0;
             fighter.hp = fighter.hpMax = 0;
             fighter.statusRecord.reset();
             fighter.ownerPlayer = nullptr;
         }
-        BtlSpGauges_InitAll();
         DxTex_Release(stage);
         list.Release();
         GlPictureTest::TearDown();

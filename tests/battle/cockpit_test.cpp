@@ -1,8 +1,6 @@
 // The battle cockpit on the recording device: the fade and slide, the life
 // bar with its trail, the SP meter, the round timer and label, the portrait
 // shake, the draw-state rule, the snapshot, and the battle's feed.
-#include "cockpit_fixture.h"
-
 #include <cstring>
 
 #include "battle/cockpit_feed.h"
@@ -16,6 +14,7 @@
 #include "battle/round_timer.h"
 #include "chara/battle_flow_state.h"
 #include "chara/object_pools.h"
+#include "cockpit_fixture.h"
 #include "files/byte_writer.h"
 
 namespace {
@@ -128,6 +127,17 @@ TEST_F(CockpitTest, TrailEasesDownAndJumpsUp) {
     EXPECT_EQ(From(rects, kCockpitTexGauge, 0).size(), 1u);
 }
 
+TEST_F(CockpitTest, APictureThatDidNotLoadDrawsNothing) {
+    DxTex_Release(cockpit->textures[kCockpitTexBars]);
+    cockpit->textures[kCockpitTexBars] = nullptr;
+    cockpit->life[0]->life = 1.0f;
+    cockpit->life[0]->Update();
+    cockpit->life[0]->Draw();
+    const auto rects = Queued();
+    ASSERT_EQ(rects.size(), 1u);  // the frame alone
+    EXPECT_EQ(rects[0].texture, kCockpitTexGauge);
+}
+
 TEST_F(CockpitTest, SkillTrainingDrawsNoLifeBarsPortraitsOrRoundInfo) {
     Build(kCockpitSkillTraining);
     cockpit->life[0]->life = 1.0f;
@@ -160,8 +170,8 @@ TEST_F(CockpitTest, MeterShowsWholeBarsThePartialBarAndThePercent) {
     std::vector<std::pair<int32_t, int32_t>> glyphs;  // x, source x
     for (const QueuedRect& r : rects)
         if (r.texture == kCockpitTexGauge && (r.sy == 400 || r.sy == 432)) glyphs.emplace_back(r.x, r.sx);
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {110, 2 * 24}, {125, 9 * 24}, {140, 9 * 24}, {150, 11 * 24}, {158, 9 * 24}, {170, 9 * 24}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{110, 2 * 24},  {125, 9 * 24}, {140, 9 * 24},
+                                                               {150, 11 * 24}, {158, 9 * 24}, {170, 9 * 24}};
     EXPECT_EQ(glyphs, expected);
     EXPECT_EQ(From(rects, kCockpitTexGauge, 128).size(), 2u);  // separators between three bars
 }
@@ -171,8 +181,8 @@ TEST_F(CockpitTest, TimerShowsSecondsAndWarnsBelowEleven) {
         int32_t frames;
         bool noLimit;
         int32_t seconds;
-    } cases[] = {{600, false, 11}, {599, false, 10}, {0, false, 0}, {5939, false, 99},
-                 {200000, false, 999}, {-1, false, -1}, {600, true, -1}};
+    } cases[] = {{600, false, 11},     {599, false, 10}, {0, false, 0},  {5939, false, 99},
+                 {200000, false, 999}, {-1, false, -1},  {600, true, -1}};
     for (const Case& c : cases) EXPECT_EQ(BtlCockpit_TimerSeconds(c.frames, c.noLimit), c.seconds) << c.frames;
 
     CBCockpit_Info& info = *cockpit->info;
@@ -241,6 +251,7 @@ TEST_F(CockpitTest, PortraitShakesOutwardOnItsBeats) {
 
 TEST_F(CockpitTest, EachDrawShowsTheStatePushedByThePreviousOne) {
     CBCockpit_CharaGrp& portrait = *cockpit->portrait[0];
+    portrait.texture = DxTex_CreateManaged(256, 256, 0);
     portrait.Clear();
     const auto portraitX = [&] {
         portrait.Draw();

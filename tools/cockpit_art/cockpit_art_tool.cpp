@@ -141,19 +141,18 @@ Canvas PaintGauge00() {
 // The bars (texture 2).
 Canvas PaintGauge02() {
     Canvas c(512, 256);
-    c.Bar(0, 0, 512, 16, 0xFFD0F060u);   // full life
-    c.Bar(0, 16, 512, 16, 0xFFF0B020u);  // life
-    c.Bar(0, 32, 512, 16, 0xFF40D0F0u);  // the alternate colour
-    c.Bar(0, 48, 448, 16, 0xFFD02020u);  // the damage trail
-    c.Bar(0, 64, 336, 16, 0xFFE040C0u);  // liberation
-    c.Bar(0, 80, 336, 16, 0xFF9050F0u);  // liberation of type 2
-    c.Bar(0, 96, 336, 16, 0xFF204880u);  // the partial bar
-    c.Bar(0, 112, 336, 16, 0xFF3090F0u); // lit bars
-    c.Bar(0, 128, 336, 16, 0xFF70F0FFu); // every bar lit
+    c.Bar(0, 0, 512, 16, 0xFFD0F060u);    // full life
+    c.Bar(0, 16, 512, 16, 0xFFF0B020u);   // life
+    c.Bar(0, 32, 512, 16, 0xFF40D0F0u);   // the alternate colour
+    c.Bar(0, 48, 448, 16, 0xFFD02020u);   // the damage trail
+    c.Bar(0, 64, 336, 16, 0xFFE040C0u);   // liberation
+    c.Bar(0, 80, 336, 16, 0xFF9050F0u);   // liberation of type 2
+    c.Bar(0, 96, 336, 16, 0xFF204880u);   // the partial bar
+    c.Bar(0, 112, 336, 16, 0xFF3090F0u);  // lit bars
+    c.Bar(0, 128, 336, 16, 0xFF70F0FFu);  // every bar lit
     // The meter rows scroll: faint diagonal bands every 48 pixels.
     for (int32_t row = 64; row < 144; ++row)
-        for (int32_t x = 0; x < 336; x += 48)
-            c.Fill(x + (row % 16), row, 6, 1, Scale(0xFFFFFFFFu, 0.85f));
+        for (int32_t x = 0; x < 336; x += 48) c.Fill(x + (row % 16), row, 6, 1, Scale(0xFFFFFFFFu, 0.85f));
     // The life bar's additive sheen: dark with soft bright bands.
     for (int32_t y = 160; y < 200; ++y)
         for (int32_t x = 0; x < 512; ++x) {
