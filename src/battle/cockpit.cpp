@@ -168,14 +168,7 @@ void CBattleCockpit::StepFade() {
 }
 
 void CBattleCockpit::Update() {
-    if (winCount) winCount->Update();
-    info->Update();
-    for (size_t side = 0; side < 2; ++side) {
-        life[side]->Update();
-        meter[side]->Update();
-        portrait[side]->Update();
-        playerInfo[side]->Update();
-    }
+    ForEachElement([](IBCockpit_Interface& element) { element.Update(); });
     StepFade();
     animations.Update();
     ++animations.frameCounter;
@@ -211,14 +204,7 @@ void CBattleCockpit::Draw() {
     if (shown) {
         life[0]->DrawFrame();
         meter[0]->DrawExtra();
-        if (winCount) winCount->Draw();
-        info->Draw();
-        for (size_t side = 0; side < 2; ++side) {
-            life[side]->Draw();
-            meter[side]->Draw();
-            portrait[side]->Draw();
-            playerInfo[side]->Draw();
-        }
+        ForEachElement([](IBCockpit_Interface& element) { element.Draw(); });
     }
     SyncLayerFlag();
     if (shown) {

@@ -233,6 +233,11 @@ public:
     std::array<std::unique_ptr<CBCockpit_CharaGrp>, 2> portrait;
     std::array<std::unique_ptr<CBCockpit_PlayerInfo>, 2> playerInfo;
 
+    // Visits every element that exists in the cockpit's element order: win
+    // count, info, then per side life, meter, portrait, player information.
+    template <typename Visit>
+    void ForEachElement(Visit visit) const;
+
 private:
     static constexpr size_t kDrawStateBytes = 24;
     void EncodeDrawState(uint8_t* record) const;
@@ -241,6 +246,18 @@ private:
     void BuildEffectAnimations();
     BtlDrawStateBuffer drawState_;
 };
+
+template <typename Visit>
+void CBattleCockpit::ForEachElement(Visit visit) const {
+    if (winCount) visit(*winCount);
+    visit(*info);
+    for (size_t side = 0; side < 2; ++side) {
+        visit(*life[side]);
+        visit(*meter[side]);
+        visit(*portrait[side]);
+        visit(*playerInfo[side]);
+    }
+}
 
 // Module level: the current cockpit.
 // Makes a cockpit of the kind and makes it current (a current one is deleted

@@ -14,18 +14,6 @@ namespace {
 
 constexpr size_t kCockpitWordsBytes = 54;
 
-template <typename Cockpit, typename Visit>
-void ForEachElement(Cockpit& cockpit, Visit visit) {
-    if (cockpit.winCount) visit(*cockpit.winCount);
-    visit(*cockpit.info);
-    for (size_t side = 0; side < 2; ++side) {
-        visit(*cockpit.life[side]);
-        visit(*cockpit.meter[side]);
-        visit(*cockpit.portrait[side]);
-        visit(*cockpit.playerInfo[side]);
-    }
-}
-
 }  // namespace
 
 size_t CBattleCockpit::SaveState(uint8_t* out, size_t room) const {
@@ -42,7 +30,7 @@ size_t CBattleCockpit::SaveState(uint8_t* out, size_t room) const {
     if (manager == 0) return 0;
     const size_t used = kCockpitWordsBytes + manager;
     ByteWriter rest(out + used, room - used);
-    ForEachElement(*this, [&](const IBCockpit_Interface& element) { element.SaveState(rest); });
+    ForEachElement([&](const IBCockpit_Interface& element) { element.SaveState(rest); });
     return rest.Failed() ? 0 : used + rest.Position();
 }
 
@@ -60,7 +48,7 @@ size_t CBattleCockpit::LoadState(const uint8_t* in, size_t size) {
     if (manager == 0) return 0;
     const size_t used = kCockpitWordsBytes + manager;
     ByteReader rest(in + used, size - used);
-    ForEachElement(*this, [&](IBCockpit_Interface& element) { element.LoadState(rest); });
+    ForEachElement([&](IBCockpit_Interface& element) { element.LoadState(rest); });
     return rest.Failed() ? 0 : used + rest.Position();
 }
 
