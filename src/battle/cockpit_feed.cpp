@@ -102,6 +102,21 @@ void BtlSurvival_Regenerate() {
     }
 }
 
+void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting) {
+    if (setting < 0 || setting > 10) return;
+    fighter.hp = int32_t(int64_t(fighter.hpMax) * (100 - 10 * setting) / 100);
+}
+
+void BtlTraining_GaugeUpkeep() {
+    if (!g_BtlModeInfo.IsSubMode1OrKind3()) return;
+    const BtlCockpitServices& s = g_cockpitServices;
+    for (int32_t side = 0; side < 2; ++side) {
+        PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        if (!fighter || !fighter->IsLive() || Hook_Ask(s.trainingSideHit, false, side)) continue;
+        BtlTraining_ApplyLifeSetting(*fighter, Hook_Ask(s.trainingLifeSetting, -1, side));
+    }
+}
+
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter) {
     CBCockpit_HP& life = *cockpit.life[size_t(side)];
     life.life = float(LifeLevel(fighter, fighter.hp)) / float(kLifeLevelFull);
@@ -131,6 +146,7 @@ void BtlCockpit_Feed() {
     const bool shown = BtlCockpit_IsShown(false);
     if (shown) FeedRoundInfo(*cockpit->info);
     if (Hook_Ask(g_cockpitServices.paused, false)) return;
+    BtlTraining_GaugeUpkeep();
     BtlSurvival_Regenerate();
     if (!cockpit) return;
     if (shown) {

@@ -21,6 +21,10 @@ int32_t BtlCockpit_TimerSeconds(int32_t framesLeft, bool noLimit);
 // max(10, life / 256) life while regeneration is allowed and the player
 // side's counter is above 39.
 void BtlSurvival_Regenerate();
+// Training: each side's active fighter that is not being hit gets the life
+// its setting asks for (setting n: 100 - 10 n percent of the maximum).
+void BtlTraining_GaugeUpkeep();
+void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting);
 // Copies one side's active fighter into its life and meter elements and
 // steps the fighter's SP gauge (a crossed bar plays the charge effect).
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);

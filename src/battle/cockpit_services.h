@@ -24,6 +24,11 @@ struct BtlCockpitServices {
     // player side's regeneration counter (none: 0).
     bool (*survivalRegenerationAllowed)() = nullptr;
     int32_t (*survivalRegenerationCounter)() = nullptr;
+    // Training: a side's life setting, 0 to 10 for 100 % down to 0 % of the
+    // maximum (none: -1, life is left alone), and whether the side is being
+    // hit or comboed now (none: false).
+    int32_t (*trainingLifeSetting)(int32_t side) = nullptr;
+    bool (*trainingSideHit)(int32_t side) = nullptr;
 };
 
 void BtlCockpit_SetServices(const BtlCockpitServices& services);

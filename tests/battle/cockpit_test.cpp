@@ -383,6 +383,28 @@ TEST_F(CockpitFeedTest, SurvivalRegenerationAddsToLife) {
     BtlCockpit_SetServices({});
 }
 
+TEST_F(CockpitFeedTest, TrainingLifeReturnsToItsSettingOnceTheSideIsNoLongerHit) {
+    static bool hit = true;
+    BtlCockpitServices services;
+    services.trainingLifeSetting = [](int32_t side) { return side == 0 ? 3 : -1; };
+    services.trainingSideHit = [](int32_t) { return hit; };
+    BtlCockpit_SetServices(services);
+    const BtlModeInfo saved = g_BtlModeInfo;
+    g_BtlModeInfo.playKind = kPlayKindTraining;
+    fighter->hp = 1200;
+    BtlTraining_GaugeUpkeep();
+    EXPECT_EQ(fighter->hp, 1200);
+    hit = false;
+    BtlTraining_GaugeUpkeep();
+    EXPECT_EQ(fighter->hp, 7000);
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+    fighter->hp = 1200;
+    BtlTraining_GaugeUpkeep();
+    EXPECT_EQ(fighter->hp, 1200);
+    g_BtlModeInfo = saved;
+    BtlCockpit_SetServices({});
+}
+
 TEST(CockpitModule, CreateMakesEveryElementAndDeleteClears) {
     CBattleCockpit* cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(5));
     ASSERT_NE(cockpit, nullptr);
