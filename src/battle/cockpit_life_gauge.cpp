@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kLifeFrameSeconds = 1.0f / 60.0f;
 constexpr int32_t kStripWidth = 512;  // the scrolling strip of the bar texture
 constexpr int32_t kStripY = 160;
 constexpr int32_t kBarHeight = 18;
@@ -32,7 +32,7 @@ void CBCockpit_HP::Update() {
     if (!cockpit_.loaded) return;
     shownLife = life;
     EaseTrail();
-    time += kFrameSeconds;
+    time += kLifeFrameSeconds;
 }
 
 void CBCockpit_HP::Draw() {
