@@ -11,6 +11,7 @@
 #include "battle/cockpit_sp_meter.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "files/det_math.h"
 #include "gfx/draw_list.h"
 
 namespace {
@@ -83,7 +84,7 @@ int32_t CBattleCockpit::FadeAlpha(int32_t alpha) const {
 
 int32_t CBattleCockpit::SlideOffset() const {
     if (FadeAlpha(255) == 0) return kCockpitSlideDistance;
-    if (fadeMode == kCockpitFadeShowing) return int32_t(slide * slide * float(kCockpitSlideDistance));
+    if (fadeMode == kCockpitFadeShowing) return Trunc_ToInt32(slide * slide * float(kCockpitSlideDistance));
     return 0;
 }
 

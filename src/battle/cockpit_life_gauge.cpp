@@ -4,6 +4,7 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "files/det_math.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_prim.h"
 
@@ -14,7 +15,7 @@ constexpr int32_t kStripWidth = 512;  // the scrolling strip of the bar texture
 constexpr int32_t kStripY = 160;
 constexpr int32_t kBarHeight = 18;
 
-float Frac(float v) { return v - float(int32_t(v)); }
+float Frac(float v) { return v - float(Trunc_ToInt32(v)); }
 
 }  // namespace
 
@@ -46,9 +47,9 @@ void CBCockpit_HP::DrawBar() const {
     const int32_t layer = cockpit_.baseLayer;
     const int32_t y = 59 - cockpit_.SlideOffset();
     const int32_t x0 = side_ == 0 ? 144 : 696;
-    const int32_t w = int32_t(shownLife * float(kBarWidth));
+    const int32_t w = std::clamp(Trunc_ToInt32(shownLife * float(kBarWidth)), 0, kBarWidth);
     if (w >= 1) {
-        const int32_t s = int32_t(Frac(time * 0.04f) * float(kStripWidth));
+        const int32_t s = std::clamp(Trunc_ToInt32(Frac(time * 0.04f) * float(kStripWidth)), 0, kStripWidth - 1);
         // The left bar empties towards the centre, so it is anchored at its
         // right end; the right bar at its left end.
         int32_t x = x0, sourceX = 0;
@@ -73,7 +74,7 @@ void CBCockpit_HP::DrawBar() const {
         else
             cockpit_.QueueRect(bars, x0, y, w, kBarHeight, 0, overlayRow, w, 16, 0xFFFFFFFFu, 0, layer);
     }
-    const int32_t t = int32_t(trail * float(kBarWidth)) - w;
+    const int32_t t = std::clamp(Trunc_ToInt32(trail * float(kBarWidth)), 0, kBarWidth) - w;
     if (t > 0)
         cockpit_.QueueRect(bars, side_ == 0 ? x0 + kBarWidth - w - t : x0 + w, y, t, kBarHeight, 0, 48, 448, 16,
                            0xFFFFFFFFu, 0, layer);

@@ -1,9 +1,11 @@
 #include "battle/cockpit_round_info.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "files/det_math.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_prim.h"
 
@@ -62,7 +64,7 @@ void CBCockpit_Info::DrawTimer(int32_t y) const {
         DrawRect(kCockpitTexGauge, 608, y, 320, kTimerDigitY, 64, 40, 1);
         return;
     }
-    const int32_t n = timer >= 999.0f ? 999 : int32_t(timer);
+    const int32_t n = std::min(Trunc_ToInt32(timer), 999);
     const uint32_t grey = uint32_t(warningLevel) * 0x010101u;
     if (n < 100) {
         DrawRectFaded(kCockpitTexGauge, 610, y, 32 * (n / 10), kTimerDigitY, 32, 40, grey, 1);

@@ -7,6 +7,7 @@
 #include "battle/sp_gauge.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "files/det_math.h"
 #include "gfx/draw_list.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int32_t kMeterBarHeight = 14;
 constexpr int32_t kFlashFrames = 16;
 constexpr int32_t kDigitsLargest = 99999;  // 999.99 %
 
-float MeterFrac(float v) { return v - float(int32_t(v)); }
+float MeterFrac(float v) { return v - float(Trunc_ToInt32(v)); }
 
 void QueueDigit(const CBattleCockpit& cockpit, const CNumFont_BCReactor& font, bool large, int32_t glyph, int32_t x,
                 int32_t y, int32_t layer) {
@@ -129,10 +130,10 @@ void CBCockpit_Reactor::DrawBar() const {
     const int32_t x0 = side_ == 0 ? 114 : 870;
     const int32_t y = 670 + o;
     const float t = mode != kReactorNormal ? time * 3.0f : time;
-    const int32_t s = int32_t(MeterFrac(t) * float(kMeterStripWidth));
+    const int32_t s = std::clamp(Trunc_ToInt32(MeterFrac(t) * float(kMeterStripWidth)), 0, kMeterStripWidth - 1);
     // Liberation drains the whole value; otherwise only whole bars are lit.
-    const int32_t partW = std::clamp(int32_t(f * float(kBarWidth)), 0, kBarWidth);
-    const int32_t w = mode == kReactorNormal ? std::clamp(int32_t(g * float(kBarWidth)), 0, kBarWidth) : partW;
+    const int32_t partW = std::clamp(Trunc_ToInt32(f * float(kBarWidth)), 0, kBarWidth);
+    const int32_t w = mode == kReactorNormal ? std::clamp(Trunc_ToInt32(g * float(kBarWidth)), 0, kBarWidth) : partW;
     const int32_t x = side_ == 0 ? x0 + kBarWidth - w : x0;
     const bool fromRight = mode == kReactorNormal ? side_ == 0 : side_ == 1;
     int32_t sourceX = fromRight ? s - w + kBarWidth : (kMeterStripWidth - s) % kMeterStripWidth;
@@ -164,8 +165,8 @@ void CBCockpit_Reactor::DrawFlashLabel() const {
     const int32_t row = mode == kReactorType2Liberation ? 440 : 408;
     // While the flash fades the label slides 24 pixels outwards.
     const float a = liberated ? 1.0f : float(flashTimer) / float(kFlashFrames);
-    const int32_t alpha = std::min(int32_t(a * 255.0f), 255);
-    const int32_t x = side_ == 0 ? 100 - int32_t((a - 1.0f) * -24.0f) : 1028 - int32_t((a - 1.0f) * 24.0f);
+    const int32_t alpha = std::min(Trunc_ToInt32(a * 255.0f), 255);
+    const int32_t x = side_ == 0 ? 100 - Trunc_ToInt32((a - 1.0f) * -24.0f) : 1028 - Trunc_ToInt32((a - 1.0f) * 24.0f);
     cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], x, 640 + cockpit_.SlideOffset(), 152, 32, 336, row, 152, 32,
                        uint32_t(alpha) << 24 | 0x00FFFFFFu, 0, cockpit_.meterLayer + 1);
 }
