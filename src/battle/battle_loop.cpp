@@ -4,6 +4,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_proc_services.h"
+#include "battle/cockpit_feed.h"
 #include "battle/battle_rule.h"
 #include "battle/round_init.h"
 #include "chara/slow_motion.h"
@@ -334,6 +335,7 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
     Slowmotion_Reset();
     Hook_Call(ProcServices().releaseParts, full, mode);
+    if (full) BtlCockpit_EndBattle();
     Kdx6Draw_CacheClear();
     Hook_Call(ProcServices().releaseDeferredEvents);
     g_BtlRoundFlow = BtlRoundFlowRecord{};

@@ -5,6 +5,7 @@
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
 #include "battle/chara_table.h"
+#include "battle/cockpit_feed.h"
 #include "battle/common_effect_data.h"
 #include "battle/cpu_com_rules.h"
 #include "battle/hit_install.h"
@@ -30,6 +31,7 @@ void Battle_Start() {
     BtlInput_InstallServices();
     BtlHits_InstallServices();
     BtlImpact_InstallServices();
+    BtlCockpit_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

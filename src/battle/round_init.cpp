@@ -6,6 +6,7 @@
 #include "battle/battle_proc_services.h"
 #include "battle/battle_rule.h"
 #include "battle/chara_table.h"
+#include "battle/cockpit_feed.h"
 #include "battle/player_record.h"
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
@@ -114,5 +115,6 @@ void BtlRound_Init() {
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
     BtlRoundFlow_Reset();
     g_BtlRoundIntroState = 2;
+    BtlCockpit_StartRound();
     Hook_Call(BtlProc_Services().roundInit);
 }

@@ -7,8 +7,8 @@
 // statistics in the tutorial kinds), every fighter in use re-created from
 // its own data with full life (reserve members of a tag pair on standby),
 // the round timer from the battle rule with Survival's carried life and
-// meter, the opening at its first phase with the intro state 2, the camera, the combo records,
-// and then the round start of the other modules
+// meter, the opening at its first phase with the intro state 2, the camera, the combo records, the fighters' SP gauges and the
+// cockpit, and then the round start of the other modules
 // (BtlProcServices::roundInit).
 #pragma once
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "battle/battle_camera.h"
+#include "battle/cockpit.h"
+#include "battle/fighter_sp_gauges.h"
 #include "battle/mode_info.h"
 #include "battle/player_record.h"
 #include "battle/round_intro.h"
@@ -37,6 +39,7 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
+    {BtlSpGauges_Save, BtlSpGauges_Load, false},      // the pooled fighters' SP gauges, in pool order
     {BtlCamera_SaveState, BtlCamera_LoadState, false},  // the battle camera
     {BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
     {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
@@ -47,6 +50,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
     {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
+    {BtlCockpit_Serialize, BtlCockpit_Deserialize, false},  // the cockpit, behind a presence byte
     {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks
     {SyncRand_SaveGlobal, SyncRand_LoadGlobal, false},  // the battle's synchronised random generator
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records

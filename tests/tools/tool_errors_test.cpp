@@ -70,6 +70,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
         {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{FACE} {F}", "cannot make the folder",
          "{F}/grpdat/System"},
+        {"talvorin-cockpit-art", TALVORIN_COCKPIT_ART, "{F}", "cannot make the folder", "{F}/grpdat/Cockpit"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

@@ -1,0 +1,35 @@
+// What the cockpit and its feed ask of parts that come later than the
+// battle: the system words, the win-mark record, the tutorial's lesson time,
+// the pause, the camera's move range and the survival rules. Their owners
+// hand the whole table over once; an empty entry gives the answer written
+// beside it.
+#pragma once
+#include <cstdint>
+
+struct BtlCockpitServices {
+    // The system word n (none: "").
+    const char* (*systemWord)(int32_t n) = nullptr;
+    // The win-mark record: whether the next round is the final one (none:
+    // false) and the rounds already played (none: 0).
+    bool (*finalRound)() = nullptr;
+    int32_t (*roundsPlayed)() = nullptr;
+    // The lesson's time limit and the frames it has run (none: 0, no limit).
+    int32_t (*lessonTimeLimit)() = nullptr;
+    int32_t (*lessonElapsed)() = nullptr;
+    // Whether any pause kind is active (none: false).
+    bool (*paused)() = nullptr;
+    // The camera's move range in battle units (none: 0 and 0, no range).
+    void (*cameraMoveRange)(int32_t* left, int32_t* right) = nullptr;
+    // Whether survival regeneration is allowed now (none: false), and the
+    // player side's regeneration counter (none: 0).
+    bool (*survivalRegenerationAllowed)() = nullptr;
+    int32_t (*survivalRegenerationCounter)() = nullptr;
+    // Training: a side's life setting, 0 to 10 for 100 % down to 0 % of the
+    // maximum (none: -1, life is left alone), and whether the side is being
+    // hit or comboed now (none: false).
+    int32_t (*trainingLifeSetting)(int32_t side) = nullptr;
+    bool (*trainingSideHit)(int32_t side) = nullptr;
+};
+
+void BtlCockpit_SetServices(const BtlCockpitServices& services);
+const BtlCockpitServices& BtlCockpit_Services();
