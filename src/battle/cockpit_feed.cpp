@@ -175,7 +175,6 @@ void BtlCockpit_InstallServices() {
 }
 
 void BtlCockpit_StartRound() {
-    BtlSpGauges_ResetRound();
     if (BtlCockpit_Get()) return;
     int32_t characters[2] = {-1, -1};
     for (int32_t side = 0; side < 2; ++side)

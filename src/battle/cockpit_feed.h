@@ -30,9 +30,8 @@ void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting);
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);
 
 void BtlCockpit_InstallServices();
-// A round's start: every fighter's SP gauge to its round start; when
-// character select made no cockpit, one is made and loaded here (the game
-// thread) with the active fighters' portraits.
+// A round's start: when character select made no cockpit, one is made and
+// loaded here (the game thread) with the active fighters' portraits.
 void BtlCockpit_StartRound();
 // The battle's resources go: the cockpit, and the SP gauges back to one bar.
 void BtlCockpit_EndBattle();

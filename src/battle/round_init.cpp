@@ -7,6 +7,7 @@
 #include "battle/battle_rule.h"
 #include "battle/chara_table.h"
 #include "battle/cockpit_feed.h"
+#include "battle/fighter_sp_gauges.h"
 #include "battle/player_record.h"
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
@@ -109,6 +110,7 @@ void BtlRound_Init() {
     BtlRound_ResetTutorialStats();
     for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot)
         if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
+    BtlSpGauges_ResetRound();
     BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
     BtlCamera_ResetAll();
     BtlCombo_ResetAll();
