@@ -1,12 +1,17 @@
 // The gauge natives with the battle's own table installed: script calls
-// reach the SP gauge record of the fighter's pool slot.
+// reach the SP gauge record of the fighter's pool slot, and script damage
+// from an attacker runs through the damage formula.
 #include "battle/gauge_natives_install.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/battle_info.h"
+#include "battle/battle_rule.h"
+#include "battle/mode_info.h"
 #include "battle/sp_gauge.h"
+#include "chara/battle_flow_state.h"
 #include "chara/effect_natives_fixture.h"
 #include "chara/gauge_natives.h"
 
@@ -75,6 +80,22 @@ TEST_F(GaugeNativesInstallTest, LiberationRunsOnTheRecord) {
     EXPECT_EQ(g.drainPercent, 40);
     call("Liberate_End()");
     EXPECT_EQ(call("Liberate_Get()"), 0);
+}
+
+TEST_F(GaugeNativesInstallTest, ScriptDamageFromAnAttackerTakesTheBattleRule) {
+    BtlFlowState_Reset();
+    BtlModeInfo_Reset();
+    g_BtlInfo = BtlInfo{};
+    g_BtlInfo.damageDown = 100;
+    g_BtlModeInfo.ruleWords[kRuleDamageLevel] = 4;  // 180 percent
+    PLAYER_DATA& enemy = TestFighter(1, 1);
+    me->hp = me->hpMax = 1000;
+    RunAs(enemy, "enemy <- ::BMvCore.GetMyCharaData();");
+    RunAs(*effect, "result <- ::BMvEff.SetHpGauge({ value = -300, attacker = ::enemy });");
+    EXPECT_EQ(me->hp, 460);
+    BtlFlowState_Reset();
+    BtlModeInfo_Reset();
+    g_BtlInfo = BtlInfo{};
 }
 
 }  // namespace
