@@ -8,6 +8,7 @@
 #include "battle/cockpit_feed.h"
 #include "battle/common_effect_data.h"
 #include "battle/cpu_com_rules.h"
+#include "battle/gauge_natives_install.h"
 #include "battle/hit_install.h"
 #include "battle/impact_install.h"
 #include "chara/chara_motion_install.h"
@@ -32,6 +33,7 @@ void Battle_Start() {
     BtlHits_InstallServices();
     BtlImpact_InstallServices();
     BtlCockpit_InstallServices();
+    BtlGaugeNatives_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
