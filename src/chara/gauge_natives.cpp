@@ -62,9 +62,9 @@ BtlSpGaugeFacts SpFacts(const CHARA_DATA& fighter) { return Hook_Ask(Gauges().sp
 bool NoDamage() { return Hook_Ask(EffectFamily_Services().noDamageFlag, 0) != 0; }
 
 // Target 0 is the side's own record, any other the other side's.
-BtlTugRecord* Tug(int32_t target) {
+BtlTugView* Tug(int32_t target) {
     const int32_t side = CurrentSide();
-    return Hook_Ask(Gauges().tugRecord, static_cast<BtlTugRecord*>(nullptr), target != 0 ? 1 - side : side);
+    return Hook_Ask(Gauges().tugRecord, static_cast<BtlTugView*>(nullptr), target != 0 ? 1 - side : side);
 }
 
 BtlTrainingFacts Training() { return Hook_Ask(Gauges().training, BtlTrainingFacts{}); }
@@ -234,7 +234,7 @@ int32_t Liberate_GetType() {
 }
 
 int32_t TUG_UseStock(sqbind::Object params) {
-    BtlTugRecord* tug = Tug(0);
+    BtlTugView* tug = Tug(0);
     if (!tug || !EffIsTable(params)) return 1;
     tug->stock = std::max(tug->stock - Sqrat_GetIntSlot(params, "val", 0), 0);
     tug->stockExtra = 0;
@@ -242,7 +242,7 @@ int32_t TUG_UseStock(sqbind::Object params) {
 }
 
 int32_t TUG_CheckStock(sqbind::Object params) {
-    const BtlTugRecord* tug = Tug(0);
+    const BtlTugView* tug = Tug(0);
     if (!tug) return 0;
     const int32_t wanted = EffIsTable(params) ? Sqrat_GetIntSlot(params, "val", 0) : 0;
     if (wanted == -1) return tug->stock;
@@ -251,7 +251,7 @@ int32_t TUG_CheckStock(sqbind::Object params) {
 }
 
 int32_t TUG_GetJudgeResult() {
-    const BtlTugRecord* tug = Tug(0);
+    const BtlTugView* tug = Tug(0);
     if (!tug) return 0;
     if (tug->judge == 1) return 255;
     if (tug->judge == 2) return -1;
@@ -259,39 +259,39 @@ int32_t TUG_GetJudgeResult() {
 }
 
 int32_t TUG_GetJudgeWinCount() {
-    const BtlTugRecord* tug = Tug(0);
+    const BtlTugView* tug = Tug(0);
     return tug ? tug->judgeWins : 0;
 }
 
 int32_t TUG_IsBreakImpact(int32_t target) {
-    const BtlTugRecord* tug = Tug(target);
+    const BtlTugView* tug = Tug(target);
     return tug && tug->breakState != kBreakNone && tug->breakImpact != 0 ? 1 : 0;
 }
 
 void TUG_SetBreak(int32_t target, int32_t a, int32_t b) {
-    if (BtlTugRecord* tug = Tug(target)) Hook_Call(Gauges().tugSetBreak, *tug, a, b);
+    if (BtlTugView* tug = Tug(target)) Hook_Call(Gauges().tugSetBreak, *tug, a, b);
 }
 
 int32_t TUG_GetBreak(int32_t target) {
-    const BtlTugRecord* tug = Tug(target);
+    const BtlTugView* tug = Tug(target);
     if (!tug || tug->breakState == kBreakNone) return 0;
     if (tug->breakState == kBreakSurge) return 255;
     return tug->breakState == kBreakConvert ? 100 : 1;
 }
 
-bool IsRunningBreak(const BtlTugRecord& tug) {
+bool IsRunningBreak(const BtlTugView& tug) {
     return tug.breakState != kBreakNone && tug.breakState != kBreakSurge && tug.breakState != kBreakConvert;
 }
 
 void TUG_CorrectBreakTime(int32_t target, int32_t percent) {
-    BtlTugRecord* tug = Tug(target);
+    BtlTugView* tug = Tug(target);
     if (!tug || !IsRunningBreak(*tug) || tug->breakTimeTotal == 0) return;
     const int32_t cut = int32_t(int64_t(percent) * tug->breakTimeTotal / 100);
     tug->breakTimeLeft = std::clamp(tug->breakTimeLeft - cut, 0, std::max(tug->breakTimeTotal, 0));
 }
 
 int32_t TUG_ClearBreak(int32_t target) {
-    BtlTugRecord* tug = Tug(target);
+    BtlTugView* tug = Tug(target);
     if (!tug || tug->breakState == kBreakNone || tug->breakState == kBreakConvert) return 0;
     tug->breakState = tug->breakTimeLeft = tug->breakTimeTotal = tug->breakImpact = tug->savedJudge = 0;
     return 1;
@@ -302,7 +302,7 @@ int32_t TUG_SetConvertBreak(sqbind::Object params) {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object || !EffIsTable(params)) return 0;
     ++object->GetPlayerOrSelf()->convertCount;
-    BtlTugRecord* tug = Tug(Sqrat_GetIntSlot(params, "target", 0));
+    BtlTugView* tug = Tug(Sqrat_GetIntSlot(params, "target", 0));
     if (!tug || tug->breakState != kBreakNone) return 0;
     const int32_t time = Sqrat_GetIntSlot(params, "time", 0);
     tug->breakState = kBreakConvert;
@@ -319,7 +319,7 @@ int32_t TUG_GetConvertCount() {
 }
 
 int32_t TUG_ClearSurge(int32_t target) {
-    if (BtlTugRecord* tug = Tug(target)) tug->judge = 0;
+    if (BtlTugView* tug = Tug(target)) tug->judge = 0;
     return 0;
 }
 
@@ -330,7 +330,7 @@ int32_t TUG_GetTime(int32_t kind) {
 }
 
 void TUG_SetSpFlag(int32_t flag) {
-    if (BtlTugRecord* tug = Tug(0)) tug->spFlag = flag;
+    if (BtlTugView* tug = Tug(0)) tug->spFlag = flag;
 }
 
 int32_t TUG_AddValue(sqbind::Object params) {

@@ -25,8 +25,10 @@ enum BtlSpGaugeTimer : int32_t {
     kSpTimerZero = 1,
 };
 
-// A side's TUG record: its stock, its break and its judge.
-struct BtlTugRecord {
+// The natives' view of a side's TUG record (the battle's own record, which
+// the character engine cannot include, is BtlTugRecord): its stock, its
+// break and its judge.
+struct BtlTugView {
     int32_t stock = 0;
     int32_t stockExtra = 0;
     int32_t breakState = 0;  // 0 none, 2 surge break, 10 convert break, else running
@@ -104,8 +106,8 @@ struct BtlGaugeNativeServices {
     // A side's TUG record (none: none, and its natives answer 0), a break
     // started with two script values, a bar-meter gain of the side with a
     // pressure flag, the time shift (none: none).
-    BtlTugRecord* (*tugRecord)(int32_t side) = nullptr;
-    void (*tugSetBreak)(BtlTugRecord& record, int32_t a, int32_t b) = nullptr;
+    BtlTugView* (*tugRecord)(int32_t side) = nullptr;
+    void (*tugSetBreak)(BtlTugView& record, int32_t a, int32_t b) = nullptr;
     void (*addTugMeter)(int32_t side, int32_t amount, int32_t pressure) = nullptr;
     BtlTugTimeShift* (*timeShift)() = nullptr;
 

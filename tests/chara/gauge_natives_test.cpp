@@ -13,7 +13,7 @@
 namespace {
 
 BtlSpGaugeRecord g_sp[2];
-BtlTugRecord g_tug[2];
+BtlTugView g_tug[2];
 BtlTugTimeShift g_shift;
 BtlTrainingFacts g_training;
 std::array<int32_t, 17> g_skillCounts;
@@ -58,7 +58,7 @@ protected:
             g = BtlSpGaugeRecord{};
             BtlPcGauge_Init(g);
         }
-        for (BtlTugRecord& tug : g_tug) tug = BtlTugRecord{};
+        for (BtlTugView& tug : g_tug) tug = BtlTugView{};
         g_shift = {};
         g_training = {};
         g_skillCounts = {};
@@ -184,7 +184,7 @@ TEST_F(GaugeNativesTest, LiberationStartsFromHalfAGaugeAndDrains) {
 }
 
 TEST_F(GaugeNativesTest, TheTugGaugeStocksBreaksAndTimeShift) {
-    BtlTugRecord& tug = g_tug[0];
+    BtlTugView& tug = g_tug[0];
     tug.stock = 2;
     EXPECT_EQ(Call("TUG_CheckStock({ val = 3 })"), 0);
     EXPECT_EQ(Call("TUG_CheckStock({ val = 2 })"), 1);
