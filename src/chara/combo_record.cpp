@@ -78,7 +78,7 @@ int32_t BtlCombo_StepPercent(BtlCombo_Record& record, int32_t which, int32_t a, 
     return percent;
 }
 
-int32_t BtlCombo_Prorate(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlComboHit& hit) {
+int32_t BtlCombo_Prorate(CHARA_DATA& /*defender*/, CHARA_DATA& attacker, const BtlComboHit& hit) {
     BtlCombo_Record* record = BtlCombo_ForSide(attacker.side);
     if (!record) return kComboPercentFull;
     const bool counted = !(hit.flags & kComboHitUncounted);

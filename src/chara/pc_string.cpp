@@ -18,7 +18,7 @@ void CBtlPcString::LoadFile(const char* path) {
     strings_.clear();
     CIniFile ini;
     if (!path || !ini.Load(path) || !ini.HasSection(kSection)) return;
-    char key[8];
+    char key[12];  // room for any int32 the format could print
     char value[kValueMax];
     int32_t largest = -1;
     for (int32_t i = 0; i < kKeyCount; ++i) {

@@ -27,7 +27,9 @@ TEST(PointStatus, VectorsGiveTheirLengthPartsAndAngle) {
     };
     for (const Case& c : cases) {
         const BtlSqEffObject::CPointStatus s = PointStatus_FromVector(c.dx, c.dy);
-        if (c.dx != 3 && c.dx != 1) EXPECT_FLOAT_EQ(s.angle, c.angle) << c.dx << "," << c.dy;
+        if (c.dx != 3 && c.dx != 1) {
+            EXPECT_FLOAT_EQ(s.angle, c.angle) << c.dx << "," << c.dy;
+        }
         EXPECT_EQ(s.distance, c.distance) << c.dx << "," << c.dy;
         EXPECT_EQ(s.distance_x, c.dx < 0 ? -c.dx : c.dx);
         EXPECT_EQ(s.distance_y, c.dy < 0 ? -c.dy : c.dy);
