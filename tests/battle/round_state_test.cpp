@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/announce.h"
 #include "battle/progress_records.h"
 #include "battle/win_marks.h"
 #include "battle_mode_fixture.h"
@@ -23,6 +24,7 @@ protected:
         ResetBattleObjects();
         SceneState_Reset();
         g_BtlExitRequest = 0;
+        BtlAnnounce_ResetAll();
         g_SaveDataUnlocks = SaveDataUnlocks{};
         g_BtlModeInfo.playKind = kPlayKindVersusCpu;
         g_BtlModeInfo.ruleWords[kRuleRounds] = 2;
@@ -61,6 +63,7 @@ protected:
             if (frame == koFrame) g_BtlPlayerPool[1].koFlag = 1;
             const int32_t before = g_BtlRoundState.confirmations;
             BtlRound_Update(true);
+            BtlAnnounce_UpdateOthers();  // the KO and winner calls run beside the flow
             if (before == 5 && g_BtlRoundState.finishState != kFinishFighting) confirmedAfter = frame - koFrame + 1;
             if (g_BtlRoundState.finishState != states.back()) states.push_back(g_BtlRoundState.finishState);
         }

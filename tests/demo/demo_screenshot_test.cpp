@@ -56,7 +56,7 @@ protected:
 }
 
 TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScreen) {
-    ASSERT_EQ(RunGame("--frames 90 --screenshot-frames 60"), 0);
+    ASSERT_EQ(RunGame("--frames 100 --screenshot-frames 90"), 0);
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
     const ImagePixels image = ReadShot(shots[0]);
