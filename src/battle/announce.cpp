@@ -32,7 +32,7 @@ constexpr int32_t kRevealAfter = 90;
 constexpr int32_t kRevealShownFrames = 80;
 constexpr float kRevealRecCallSpeed = 240.0f;
 
-void Show(CPaniData_Anime& anime) {
+void RevealAnime(CPaniData_Anime& anime) {
     anime.ResetPlayState();
     anime.visible = 1;
     anime.startDelay = 0.0f;
@@ -144,17 +144,17 @@ void CBtlAnnounce_Round::ReadHeader(ByteReader& in) {
 void CBtlAnnounce_Round::Reveal(int32_t n) {
     const bool tens = animations.GetAnime("VER_INFO__VER_MAJOR0") != nullptr;
     if (CPaniData_Anime* text = animations.GetAnime("VER_INFO__STRING_VER")) {
-        Show(*text);
+        RevealAnime(*text);
         text->offsetX = tens ? -9 : 0;
     }
     for (const VersionPiece& piece : kVersionPieces) {
         CPaniData_Anime* anime = animations.GetAnime(piece.name);
         if (!anime) continue;
-        Show(*anime);
+        RevealAnime(*anime);
         anime->offsetX = piece.x;
     }
     for (const char* name : kRoundTextAnimations)
-        if (CPaniData_Anime* anime = animations.GetAnime(name)) Show(*anime);
+        if (CPaniData_Anime* anime = animations.GetAnime(name)) RevealAnime(*anime);
     finishFrame = n + 1;
     stopFrame = n + kRevealShownFrames;
     if (CPaniData_Anime* recCall = animations.GetAnime("REC_CALL_T")) recCall->speed = kRevealRecCallSpeed;
