@@ -11,6 +11,7 @@
 #include "battle/gauge_natives_install.h"
 #include "battle/hit_install.h"
 #include "battle/impact_install.h"
+#include "battle/round_flow_install.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -34,6 +35,7 @@ void Battle_Start() {
     BtlImpact_InstallServices();
     BtlCockpit_InstallServices();
     BtlGaugeNatives_InstallServices();
+    BtlRoundFlow_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
@@ -44,6 +46,7 @@ ShellHooks Battle_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "battle";
     hooks.loadGlobalResources = Battle_Start;
+    hooks.releaseGlobalResources = BtlRoundFlow_ReleaseResources;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
     return hooks;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "battle/announce.h"
 #include "battle/battle_camera.h"
 #include "battle/battle_proc_services.h"
 #include "battle/battle_rule.h"
 #include "battle/chara_table.h"
+#include "battle/cockpit.h"
 #include "battle/cockpit_feed.h"
 #include "battle/fighter_sp_gauges.h"
 #include "battle/player_record.h"
@@ -16,6 +18,7 @@
 #include "battle/tug_record.h"
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
+#include "chara/battle_name_plates.h"
 #include "chara/battle_setup.h"
 #include "chara/combo_record.h"
 #include "chara/cpu_com.h"
@@ -102,6 +105,7 @@ void BtlRound_ResetTutorialStats() {
 }
 
 void BtlRound_Init() {
+    BtlAnnounce_ResetAll();
     BtlObj_ResetAll();  // no effect object outlives a round
     BtlPcGauge_InitBattle();
     BtlRound_ResetFinish();
@@ -118,5 +122,7 @@ void BtlRound_Init() {
     BtlRoundFlow_Reset();
     g_BtlRoundIntroState = 2;
     BtlCockpit_StartRound();
+    if (CBattleCockpit* cockpit = BtlCockpit_Get()) cockpit->ResetForRound();
+    BtlScript_CallStageRoundHook();
     Hook_Call(BtlProc_Services().roundInit);
 }

@@ -1,14 +1,20 @@
 // The round's opening: fade in, wait for the fighters' entrances (a player
 // may skip them in the first round), the round call and "Fight", after which
 // the fight runs (phase 14). BtlRoundFlow is the record of that sequence;
-// BtlRoundFlow_Run steps it once a frame. The round-intro state gates the
-// fight counters: 2 from the round set-up until the round call has run, 1
-// while "Fight" shows, 0 once the fight runs.
+// BtlRoundFlow_Run steps it once a frame and BtlRoundFlow_Step, the battle
+// frame's round-flow step, runs it with the announcements, the round-intro
+// gate and the fades. The round-intro state gates the fight counters: 2
+// from the round set-up until the round call has run, 1 while "Fight"
+// shows, 0 once the fight runs.
 //
-// Phases built here: 0 fade in, 1, 2 round call, 3 entrance wait (at most
-// 900 frames), 4 skipped entrance, 6 waiting for the round call, 14 fight.
-// Talk scenes, stage changes and the tutorial (phases 7 to 13) belong to
-// the talk and tutorial parts and are not entered.
+// Phases: 0 fade in, 1, 2 round call, 3 entrance wait (at most 900 frames),
+// 4 skipped entrance, 5 restarted opening, 6 waiting for the round call,
+// 14 fight. A pre-battle talk runs 7 (start it), 8 (fade), 11 (while it
+// shows) and 9 (round restart, then the round call); the lessons run 12
+// (their battle part) and 13 (their fight call). 10 does nothing.
+//
+// The chara-side view g_BtlRoundFlow.phase follows the phase: the fight
+// runs, in the battle frame's sense, from phase 1 on.
 //
 // Snapshot blocks: the nine words, big-endian (36 bytes); the start-frames
 // word and the repeat-frame flag (5 bytes).
@@ -22,7 +28,15 @@ enum BtlRoundFlowPhase : int32_t {
     kFlowRoundCall = 2,
     kFlowEntrance = 3,
     kFlowEntranceSkipped = 4,
+    kFlowRestart = 5,
     kFlowCallWait = 6,
+    kFlowTalkStart = 7,
+    kFlowTalkFade = 8,
+    kFlowTalkRestart = 9,
+    kFlowIdle = 10,
+    kFlowTalk = 11,
+    kFlowLesson = 12,
+    kFlowLessonCall = 13,
     kFlowFight = 14,
 };
 
@@ -48,13 +62,28 @@ extern int32_t g_BtlRoundIntroState;
 extern uint8_t g_BtlRepeatFrame;
 extern int32_t g_BtlStartFrames;
 
-// What the opening asks of the announcements and the fighters. An empty
-// entry does nothing; an empty query answers what is written beside it.
+extern uint8_t g_BtlStageShown;  // the battle stage is on screen
+
+// What the opening asks of the fighters, the pads, the talk scenes and the
+// lessons. An empty entry does nothing; an empty query answers what is
+// written beside it.
 struct BtlRoundIntroServices {
-    void (*startRoundCall)(int32_t kind) = nullptr;
-    int32_t (*roundCallProgress)() = nullptr;  // 0-100; none: 100
     int32_t (*countEntering)() = nullptr;      // fighters still in their entrance; none: 0
     bool (*entranceSkipPressed)() = nullptr;   // none: false
+    // The pre-battle talk: whether one is due (none: false), whether the
+    // player skipped it (none: false), its start (true once it runs; none:
+    // it never starts) and its end (none: ended).
+    bool (*needsPreTalk)() = nullptr;
+    bool (*talkSkipped)() = nullptr;
+    bool (*startPreTalk)() = nullptr;
+    bool (*talkEnded)() = nullptr;
+    // The lessons' battle part: its start, whether it lets the fight call
+    // come (none: yes), whether its entry holds the call (none: no), and the
+    // notice that the fight starts.
+    void (*startLessonBattle)() = nullptr;
+    bool (*lessonReady)() = nullptr;
+    bool (*lessonHoldsCall)() = nullptr;
+    void (*lessonFightStarts)() = nullptr;
 };
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
 
@@ -65,6 +94,11 @@ bool BtlRoundFlow_IsFadeDone(int32_t minFrames);
 bool BtlRoundFlow_IsFighting();
 // One step of the phase machine.
 void BtlRoundFlow_Run();
+// The battle frame's round-flow step: on update passes the phase machine
+// (unless paused or held by slow motion), the announcements (unless
+// paused) and the round-intro gate; on draw passes the announcements and
+// the opening's fade.
+void BtlRoundFlow_Step(bool update, bool draw);
 
 constexpr size_t kRoundFlowSnapshotBytes = 36;
 constexpr size_t kRoundRepeatSnapshotBytes = 5;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/announce.h"
 #include "battle/battle_loop.h"
 #include "battle/game_settings.h"
 #include "battle/net_session_state.h"
@@ -19,6 +20,7 @@
 #include "chara/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "gfx/draw_list.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
@@ -100,8 +102,16 @@ void Enter(int32_t state, int32_t wait) {
     r.waitTimer = wait;
 }
 
-bool KoCallFinished() { return Hook_Ask(g_roundServices.koCallFinished, true); }
-bool WinnerCallFinished() { return Hook_Ask(g_roundServices.winnerCallFinished, true); }
+bool KoCallFinished() { return g_BtlAnnounceKo.IsFinished() != 0; }
+bool WinnerCallFinished() { return g_BtlAnnounceWinner.IsFinished() != 0; }
+
+// The winner call's parameters: result 1 names the winner, 4 is a draw, 0
+// shows nothing.
+void SetWinnerCall(int32_t result, int32_t side, int32_t chara) {
+    g_BtlAnnounceWinner.result = result;
+    g_BtlAnnounceWinner.winnerSide = side;
+    g_BtlAnnounceWinner.winnerChara = chara;
+}
 
 int32_t CheckSkip() {
     BtlRoundState& r = R();
@@ -239,15 +249,22 @@ void StartKoCall() {
     case kRoundTimeOver:
         callKind = 4;
         Hook_Call(g_roundServices.playSystemSe, kSeTimeOver, 3);
+        if (g_BtlModeInfo.IsSubMode1()) SetWinnerCall(0, 0, 0);
         break;
     case kRoundDoubleKo:
+        SetWinnerCall(0, 0, 0);
         callKind = g_BtlWinMarks.finalRound ? 3 : 2;
         Hook_Call(g_roundServices.playSystemSe, kSeDoubleKo, 2);
         break;
     default: callKind = 7; break;
     }
-    if (r.endKind == kRoundEndRequest) return;
-    Hook_Call(g_roundServices.startKoCall, callKind, scriptValue);
+    if (r.endKind == kRoundEndRequest) {
+        g_BtlAnnounceKo.finished = 1;
+        return;
+    }
+    g_BtlAnnounceKo.koKind = callKind;
+    g_BtlAnnounceKo.scriptValue = scriptValue;
+    g_BtlAnnounceKo.Start();
     ++r.confirmations;
 }
 
@@ -278,8 +295,9 @@ int32_t StepFighting() {
     r.endKind = candidate;
     BtlRound_SetKeyCheckAll(false, true);
     r.winner = BtlRound_DecideWinner();
-    Hook_Call(g_roundServices.startWinnerCall, r.winner < 0 ? 4 : 1, std::max(r.winner, 0),
-              r.winner < 0 ? 0 : r.winnerChara, r.perfect);
+    g_BtlAnnounceWinner.perfect = r.perfect;
+    if (r.winner < 0) SetWinnerCall(4, 0, 0);
+    else SetWinnerCall(1, r.winner, r.winnerChara);
     r.finishKind = 0;
     StartKoCall();
     if (LessonKind()) {
@@ -337,9 +355,7 @@ void StepWinMarks() {
     BtlRoundState& r = R();
     if (r.entry) r.entry = 0;
     if (r.waitTimer == 0 && r.pending) {
-        if (!r.skipRequested)
-            Hook_Call(g_roundServices.startWinnerCall, r.winner < 0 ? 4 : 1, std::max(r.winner, 0),
-                      r.winner < 0 ? 0 : r.winnerChara, r.perfect);
+        if (!r.skipRequested) g_BtlAnnounceWinner.Start();
         AddScoreBonuses();
         r.pending = 0;
     }
@@ -348,14 +364,98 @@ void StepWinMarks() {
     Enter(g_BtlModeInfo.IsSubMode1() ? kFinishRoundEnd : kFinishScoreTally, 0);
 }
 
+bool CpuVersusCpu() {
+    return g_BtlModeInfo.playKind == kPlayKindVersusPlayers && !g_BtlPlayerRecords[0].isHuman &&
+           !g_BtlPlayerRecords[1].isHuman;
+}
+
+bool OnlineRanked() { return g_NetSession.onlineState == 1 && g_NetSession.onlineSubState == 1; }
+
 void StepRoundEnd() {
     BtlRoundState& r = R();
     if (!r.skipRequested && CheckSkip()) r.waitTimer = 0;
     if (r.waitTimer > 0) return;
-    const int32_t over = BtlRound_GetBattleOver();
     const BtlModeInfo& mode = g_BtlModeInfo;
-    const bool fadeFirst = over == 0 || mode.IsSurvival() || mode.IsScoreAttack() || mode.IsTimeAttack();
+    if (BtlRound_GetBattleOver() == 0) return Enter(kFinishFadeOut, 0);
+    if (OnlineRanked()) return Enter(kFinishOnlineResult, 0);
+    const bool fadeFirst = mode.IsSurvival() || mode.IsScoreAttack() || mode.IsTimeAttack() || CpuVersusCpu();
     Enter(fadeFirst ? kFinishFadeOut : kFinishClosing, 0);
+}
+
+// The lessons' end: the closing talk (unless the player lost), then a
+// message the lesson leaves, then the pause menu.
+void StepLessonEnd() {
+    BtlRoundState& r = R();
+    if (r.waitTimer > 0) return;
+    if (!r.playerLost) {
+        if (r.pending) Hook_Call(g_roundServices.startLessonEndTalk);
+        r.pending = 0;
+        if (!Hook_Ask(g_roundServices.lessonEndTalkDone, true)) return;
+    }
+    const bool message = g_BtlModeInfo.playKind == kPlayKindTutorial &&
+                         Hook_Ask(g_roundServices.lessonMessagePending, false);
+    Enter(message ? kFinishTutorialMessage : kFinishPauseMenu, 0);
+}
+
+void StepLessonMessage() {
+    BtlRoundState& r = R();
+    if (r.pending) {
+        r.pending = 0;
+        if (!Hook_Ask(g_roundServices.openLessonMessage, false)) return Enter(kFinishPauseMenu, 0);
+    }
+    if (Hook_Ask(g_roundServices.lessonMessageClosed, true)) Enter(kFinishPauseMenu, 0);
+}
+
+void StepPauseMenu() {
+    if (R().waitTimer > 0) return;
+    Hook_Call(g_roundServices.requestPauseMenu, PlayerSide());
+    Enter(kFinishIdle, 0);
+}
+
+// The online ranked result display: fade in over 16 frames, hold 60, count
+// the points up over 120 frames, hold 60.
+enum OnlineDisplayStage : int32_t {
+    kDisplayFadeIn = 1,
+    kDisplayHold = 10,
+    kDisplayCount = 11,
+    kDisplayHoldCounted = 20,
+    kDisplayDone = 999,
+};
+
+void StepOnlineResult() {
+    BtlRoundState& r = R();
+    if (r.pending) {
+        r.pending = 0;
+        Hook_Call(g_roundServices.resetCockpitDisplay);
+        r.displayStage = kDisplayFadeIn;
+        r.displayStageFrame = 0;
+        r.displayAlpha = 0.0f;
+        r.displayCount = 0;
+    }
+    const int32_t t = r.displayStageFrame;
+    auto next = [&](int32_t stage, int32_t length) {
+        if (t < length) return false;
+        r.displayStage = stage;
+        r.displayStageFrame = 0;
+        return true;
+    };
+    bool changed = false;
+    switch (r.displayStage) {
+    case kDisplayFadeIn:
+        r.displayAlpha = t >= 16 ? 1.0f : float(t) * 0.0625f;
+        changed = next(kDisplayHold, 16);
+        break;
+    case kDisplayHold: changed = next(kDisplayCount, 60); break;
+    case kDisplayCount:
+        r.displayCount = t >= 120 ? 1000 : 8 * t;
+        changed = next(kDisplayHoldCounted, 120);
+        break;
+    case kDisplayHoldCounted: changed = next(kDisplayDone, 60); break;
+    default: break;
+    }
+    if (r.displayStage == kDisplayDone) return Enter(BtlRound_GetBattleOver() == 1 ? kFinishClosing : kFinishFadeOut, 0);
+    if (!changed) ++r.displayStageFrame;
+    ++r.displayFrames;
 }
 
 void StepBattleOver() {
@@ -496,6 +596,13 @@ void BtlRoundFade_Start(int32_t length, int32_t color) {
 
 bool BtlRoundFade_IsDone() { return R().fadeActive != 0 || R().fadeDone != 0; }
 
+void BtlRound_DrawFade() {
+    const BtlRoundState& r = R();
+    if (r.fadeActive != 0) return;
+    const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
+    DrawList_AddColorRect(DrawList_Default(), 0, 0, 1280, 720, colour, colour, colour, colour, 1024, 1);
+}
+
 int32_t BtlRound_StepFinish() {
     BtlRoundState& r = R();
     r.waitTimer = std::max(r.waitTimer - 1, 0);
@@ -513,7 +620,11 @@ int32_t BtlRound_StepFinish() {
         CheckSkip();
         Enter(kFinishRoundEnd, r.skipRequested ? 0 : 120);
         break;
+    case kFinishTutorialEnd: r.entry = 0; StepLessonEnd(); break;
+    case kFinishTutorialMessage: r.entry = 0; StepLessonMessage(); break;
+    case kFinishPauseMenu: r.entry = 0; StepPauseMenu(); break;
     case kFinishRoundEnd: r.entry = 0; StepRoundEnd(); break;
+    case kFinishOnlineResult: r.entry = 0; StepOnlineResult(); break;
     case kFinishFadeOut:
         r.entry = 0;
         if (entry) BtlRoundFade_Start(30, kFadeBlack);
@@ -548,7 +659,9 @@ void BtlRound_Update(bool update) {
         }
     }
     if (!update) return;
-    if (BtlRound_StepFinish() == 1) BtlProgress_RecordRound(R().winner, R().perfect, R().matchDecided);
+    if (BtlRound_StepFinish() != 1) return;
+    BtlRound_RecordMatchResult();
+    BtlProgress_RecordRound(R().winner, R().perfect, R().matchDecided);
 }
 
 int32_t BtlExit_Step(int32_t request) {

@@ -8,7 +8,10 @@
 // Finish states: 0 fighting -> 199 KO call -> 2 result motions -> 201 win
 // marks, winner call, bonuses -> 203 score tally -> 208 end of round -> 209
 // fade (or straight on when the match is decided in versus play) -> 253
-// closing -> 255 battle over stored -> 200 leave.
+// closing -> 255 battle over stored -> 200 leave. The lessons leave the
+// KO call for 204 (their end talk), 207 (a message) and 205, which opens the
+// pause menu and idles in 206; online ranked matches show their result
+// display in 210 before closing.
 //
 // Snapshot block: 176 bytes, big-endian except the display alpha (a float
 // copied in host order).
@@ -34,8 +37,12 @@ enum BtlFinishState : int32_t {
     kFinishWinMarks = 201,
     kFinishScoreTally = 203,
     kFinishTutorialEnd = 204,
+    kFinishPauseMenu = 205,
+    kFinishIdle = 206,
+    kFinishTutorialMessage = 207,
     kFinishRoundEnd = 208,
     kFinishFadeOut = 209,
+    kFinishOnlineResult = 210,
     kFinishClosing = 253,
     kFinishBattleOver = 255,
 };
@@ -101,16 +108,23 @@ extern BtlRoundState g_BtlRoundState;
 // The battle process's exit request (0 none).
 extern int32_t g_BtlExitRequest;
 
-// What the round flow asks of the announcements, the sound and the pads.
-// An empty entry does nothing; an empty query answers what is written
+// What the round flow asks of the sound, the pads, the lessons and the pause
+// menu. An empty entry does nothing; an empty query answers what is written
 // beside it.
 struct BtlRoundServices {
-    void (*startKoCall)(int32_t callKind, int32_t koScriptValue) = nullptr;
-    bool (*koCallFinished)() = nullptr;  // none: true
-    void (*startWinnerCall)(int32_t kind, int32_t side, int32_t chara, int32_t perfect) = nullptr;
-    bool (*winnerCallFinished)() = nullptr;  // none: true
     void (*playSystemSe)(int32_t element, int32_t word) = nullptr;
     bool (*humanSkipPressed)() = nullptr;  // none: false
+    // The lessons' end: their closing talk (none: done at once), a message
+    // the lesson leaves (opened: true when a dialog shows it; none: no
+    // dialog), and the pause menu that follows for the player side.
+    void (*startLessonEndTalk)() = nullptr;
+    bool (*lessonEndTalkDone)() = nullptr;       // none: true
+    bool (*lessonMessagePending)() = nullptr;    // none: false
+    bool (*openLessonMessage)() = nullptr;       // none: false
+    bool (*lessonMessageClosed)() = nullptr;     // none: true
+    void (*requestPauseMenu)(int32_t side) = nullptr;
+    // The online ranked result display starts from a clean cockpit display.
+    void (*resetCockpitDisplay)() = nullptr;
 };
 void BtlRound_SetServices(const BtlRoundServices& services);
 
@@ -120,6 +134,9 @@ void BtlRound_ResetFinish();
 // Once per battle frame: the round timer, and on update frames the finish
 // machine.
 void BtlRound_Update(bool update);
+// The confirmation frame's records of a decided match: the versus streaks
+// and session counts (nothing in the demo).
+void BtlRound_RecordMatchResult();
 // One step of the finish machine: 1 on the frame a round end is confirmed.
 // The character engine's view of the round (g_BtlRoundFlow's finish words,
 // the pressure meter's round phase) follows each step.
@@ -132,6 +149,8 @@ void BtlRound_SetKeyCheckAll(bool check, bool markKo);
 
 void BtlRoundFade_Start(int32_t length, int32_t color);
 bool BtlRoundFade_IsDone();
+// While a fade runs: the whole screen in the fade's colour at its alpha.
+void BtlRound_DrawFade();
 
 // Serves the exit request: 1 when the battle is left, else 0.
 int32_t BtlExit_Step(int32_t request);

@@ -47,7 +47,7 @@ const ShellOrder& Game_ShellOrder() {
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&chara, &sound, &boot},
+        .releaseGlobalResources = {&chara, &battle, &sound, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &charaselect, &gfx},
         .releaseInputDevices = {&input},

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "battle/announce.h"
 #include "battle/battle_camera.h"
 #include "battle/cockpit.h"
 #include "battle/fighter_sp_gauges.h"
@@ -46,6 +47,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
+    {BtlAnnounce_SaveGlobal, BtlAnnounce_LoadGlobal, false},  // the announcements: round, fight, KO, winner
     {BtlCutInList_SaveGlobal, BtlCutInList_LoadGlobal, false},  // the cockpit's cut-in drawer: its request list
     {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow

@@ -50,9 +50,10 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
     EXPECT_EQ(Count("roundInit"), 1);
     EXPECT_EQ(g_SceneEntered, 0);
     EXPECT_EQ(g_BtlProc.battleDrawn, 1);
-    // The set-up comes before the first frame's steps.
+    // The set-up comes before the first frame's steps; the new round starts
+    // in its fade-in, so no pause pre-step runs yet.
     const std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 3);
-    EXPECT_EQ(head, (std::vector<std::string>{"roundInit", "startFrames", "pausePreStep"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"roundInit", "startFrames", "refreshPlayerRecords"}));
 
     // A new round enters the scene again; a draw-only pass does not set up.
     g_calls.clear();

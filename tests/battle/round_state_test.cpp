@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "battle/announce.h"
+#include "battle/net_session_state.h"
 #include "battle/progress_records.h"
 #include "battle/win_marks.h"
 #include "battle_mode_fixture.h"
@@ -23,6 +25,7 @@ protected:
         ResetBattleObjects();
         SceneState_Reset();
         g_BtlExitRequest = 0;
+        BtlAnnounce_ResetAll();
         g_SaveDataUnlocks = SaveDataUnlocks{};
         g_BtlModeInfo.playKind = kPlayKindVersusCpu;
         g_BtlModeInfo.ruleWords[kRuleRounds] = 2;
@@ -61,6 +64,7 @@ protected:
             if (frame == koFrame) g_BtlPlayerPool[1].koFlag = 1;
             const int32_t before = g_BtlRoundState.confirmations;
             BtlRound_Update(true);
+            BtlAnnounce_UpdateOthers();  // the KO and winner calls run beside the flow
             if (before == 5 && g_BtlRoundState.finishState != kFinishFighting) confirmedAfter = frame - koFrame + 1;
             if (g_BtlRoundState.finishState != states.back()) states.push_back(g_BtlRoundState.finishState);
         }
@@ -93,21 +97,27 @@ TEST_F(RoundFlow, ATwoRoundMatchRunsToItsExitWithScriptedKos) {
     EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
 }
 
-TEST_F(RoundFlow, EndConditionsDecideKindWinnerAndMarks) {
+TEST_F(RoundFlow, EndConditionsDecideKindWinnerMarksAndCalls) {
+    static std::vector<int32_t> sounds;
+    BtlRoundServices services;
+    services.playSystemSe = [](int32_t element, int32_t) { sounds.push_back(element); };
+    BtlRound_SetServices(services);
     struct Case {
         const char* name;
         bool ko0, ko1, timeOver;
         int32_t life0, life1;
         int32_t endKind, winner, mark0, mark1;
+        int32_t sound, koCall, winnerResult;
     } const cases[] = {
-        {"KO on the timer's last frame", false, true, true, 10000, 10000, kRoundKo, 0, kWinMarkPerfect, 0},
-        {"double KO", true, true, false, 0, 0, kRoundDoubleKo, -1, kWinMarkDoubleKo, kWinMarkDoubleKo},
+        {"KO on the timer's last frame", false, true, true, 10000, 10000, kRoundKo, 0, kWinMarkPerfect, 0, 90, 0, 1},
+        {"double KO", true, true, false, 0, 0, kRoundDoubleKo, -1, kWinMarkDoubleKo, kWinMarkDoubleKo, 91, 2, 0},
         {"time over, equal life", false, false, true, 5000, 5000, kRoundTimeOver, -1, kWinMarkTimeOver,
-         kWinMarkTimeOver},
-        {"time over, side 1 ahead", false, false, true, 4000, 6000, kRoundTimeOver, 1, 0, kWinMarkTimeOver},
+         kWinMarkTimeOver, 95, 4, 4},
+        {"time over, side 1 ahead", false, false, true, 4000, 6000, kRoundTimeOver, 1, 0, kWinMarkTimeOver, 95, 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        sounds.clear();
         BtlWinMark_Reset();
         StartRound();
         g_BtlPlayerPool[0].koFlag = c.ko0;
@@ -121,7 +131,12 @@ TEST_F(RoundFlow, EndConditionsDecideKindWinnerAndMarks) {
         EXPECT_EQ(g_BtlWinMarks.sides[0].kinds[0], c.mark0);
         EXPECT_EQ(g_BtlWinMarks.sides[1].kinds[0], c.mark1);
         EXPECT_EQ(g_BtlRoundState.noDamage, 255);
+        EXPECT_EQ(sounds, std::vector<int32_t>{c.sound});
+        EXPECT_EQ(g_BtlAnnounceKo.active, 1);
+        EXPECT_EQ(g_BtlAnnounceKo.koKind, c.koCall);
+        EXPECT_EQ(g_BtlAnnounceWinner.result, c.winnerResult);
     }
+    BtlRound_SetServices({});
     // A KO seen for five frames and then gone never ends the round.
     StartRound();
     g_BtlPlayerPool[1].koFlag = 1;
@@ -130,6 +145,65 @@ TEST_F(RoundFlow, EndConditionsDecideKindWinnerAndMarks) {
     BtlRound_StepFinish();
     EXPECT_EQ(g_BtlRoundState.confirmations, 0);
     EXPECT_EQ(g_BtlRoundState.finishState, kFinishFighting);
+}
+
+TEST_F(RoundFlow, LessonsAndRankedMatchesEndTheirOwnWay) {
+    static std::vector<int32_t> pauseMenus;
+    BtlRoundServices services;
+    services.lessonMessagePending = [] { return true; };
+    services.openLessonMessage = [] { return true; };
+    services.requestPauseMenu = [](int32_t side) { pauseMenus.push_back(side); };
+    BtlRound_SetServices(services);
+    int32_t confirmed = 0;
+
+    g_BtlModeInfo.playKind = kPlayKindTutorial;
+    StartRound();
+    EXPECT_EQ(RunToExit(3, confirmed), (std::vector<int32_t>{0, 199, 204, 207, 205, 206}));
+    EXPECT_EQ(pauseMenus, std::vector<int32_t>{0});
+    EXPECT_EQ(g_BtlExitRequest, 0);  // the pause menu takes over
+
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+    g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
+    g_NetSession.onlineState = 1;
+    g_NetSession.onlineSubState = 1;
+    BtlWinMark_Reset();
+    StartRound();
+    EXPECT_EQ(RunToExit(3, confirmed), (std::vector<int32_t>{0, 199, 2, 201, 203, 208, 210, 253, 255, 200}));
+    EXPECT_EQ(g_BtlRoundState.displayStage, 999);
+    EXPECT_EQ(g_BtlRoundState.displayCount, 1000);
+    EXPECT_EQ(g_BtlRoundState.displayAlpha, 1.0f);
+    EXPECT_EQ(g_BtlExitRequest, 1);
+    BtlRound_SetServices({});
+}
+
+TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
+    struct Case {
+        const char* name;
+        int32_t versusSession, playKind;
+        int32_t streak0, best0, streak1, matches0, matches1, playerSide;
+    } const cases[] = {
+        {"counted versus session", 1, kPlayKindVersusCpu, 1, 1, 0, 0, 0, 0},
+        {"offline session", 0, kPlayKindVersusCpu, 0, 0, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleModeTest::Reset();
+        g_BtlExitRequest = 0;
+        g_BtlPlayerRecords[1].winStreak = 4;
+        g_NetSession.versusSession = c.versusSession;
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
+        BtlWinMark_Reset();
+        StartRound();
+        int32_t confirmed = 0;
+        RunToExit(3, confirmed);
+        EXPECT_EQ(g_BtlPlayerRecords[0].winStreak, c.streak0);
+        EXPECT_EQ(g_BtlPlayerRecords[0].bestStreak, c.best0);
+        EXPECT_EQ(g_BtlPlayerRecords[1].winStreak, c.versusSession ? 0 : 4);
+        EXPECT_EQ(g_BtlPlayerRecords[0].sessionMatches, c.matches0);
+        EXPECT_EQ(g_BtlPlayerRecords[1].sessionMatches, c.matches1);
+        EXPECT_EQ(g_BtlPlayerRecords[0].sessionWins, c.matches0);
+    }
 }
 
 TEST_F(RoundFlow, FadeAndFramesSinceEndHoldTheirLimits) {

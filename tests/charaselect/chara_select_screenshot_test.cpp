@@ -11,6 +11,7 @@
 
 #include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
+#include "battle/round_flow_install.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
 #include "chara/cpu_com_data.h"
@@ -66,6 +67,7 @@ protected:
     void TearDown() override {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
+        BtlRoundFlow_ReleaseResources();
         BtlScriptVm_Release();
         BtlCharaTbl_Reset();
         SceneProc_UnregisterAll();

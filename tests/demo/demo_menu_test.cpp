@@ -34,7 +34,7 @@ TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
     const fs::path root = temp.Path();
     const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() +
-                                "' --frames 70 --screenshot-frames 30,60 > '" + (root / "log.txt").string() +
+                                "' --frames 90 --screenshot-frames 30,80 > '" + (root / "log.txt").string() +
                                 "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<ImagePixels> shots(2);

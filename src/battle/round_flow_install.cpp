@@ -1,0 +1,60 @@
+#include "battle/round_flow_install.h"
+
+#include "battle/announce.h"
+#include "battle/battle_frame_services.h"
+#include "battle/round_intro.h"
+#include "battle/round_state.h"
+#include "chara/battle_flow_state.h"
+#include "input/pad_state.h"
+#include "sound/se_play_record.h"
+#include "sound/sound_effect_manager.h"
+
+namespace {
+
+// An element of the system sound list, its play record's first word
+// telling what asked for it.
+void PlaySystemSe(int32_t element, int32_t word) {
+    SePlayRecord params;
+    params.key0 = word;
+    SoundEffect_GetManager().Play("normal_se", element, &params);
+}
+
+// A human side pressed decide this frame.
+bool HumanDecidePressed() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        PadState view;
+        PadState_GetPlayerPad(view, side, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void BtlRoundFlow_InstallServices() {
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.isRoundIntroOver = [] { return g_BtlRoundIntroState == 0; };
+    frame.roundFlowStep = BtlRoundFlow_Step;
+    frame.roundUpdate = BtlRound_Update;
+    frame.drawPrelude = BtlRound_DrawFade;
+    frame.battleExitStep = [] { BtlExit_Step(g_BtlExitRequest); };
+    BtlFrame_SetServices(frame);
+
+    BtlRoundServices round;
+    round.playSystemSe = PlaySystemSe;
+    round.humanSkipPressed = HumanDecidePressed;
+    BtlRound_SetServices(round);
+
+    BtlRoundIntroServices intro;
+    intro.entranceSkipPressed = HumanDecidePressed;
+    BtlRoundIntro_SetServices(intro);
+
+    g_BtlAnnounce.LoadPatterns();
+}
+
+void BtlRoundFlow_ReleaseResources() {
+    g_BtlAnnounce.Release();
+    g_BtlAnnounceKo.Release();
+    g_BtlAnnounceWinner.Release();
+}
