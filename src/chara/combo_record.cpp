@@ -46,7 +46,7 @@ BtlCombo_Record* AgainstDefender(const CHARA_DATA& defender) {
     return defender.side < kBtlSideCount ? BtlCombo_ForSide(kBtlSideCount - 1 - defender.side) : nullptr;
 }
 
-bool OwnerFlagClear(const CHARA_DATA& object) {
+bool DefenderOwnerFlagClear(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return object.GetObjectKind() == kObjectKindPlayer && owner && (owner->playerFlags & 0xFFu) == 0;
 }
@@ -150,7 +150,7 @@ int32_t BtlCombo_Prorate(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlCo
     if (!record) return kComboPercentFull;
     const bool counted = !(hit.flags & kComboHitUncounted);
     BtlCombo_Add(*record, counted ? 1 : 0, nullptr, 1);
-    if (counted && !(hit.flags & kComboHitNoDecay) && OwnerFlagClear(defender)) {
+    if (counted && !(hit.flags & kComboHitNoDecay) && DefenderOwnerFlagClear(defender)) {
         const int32_t decay = hit.decay != 0 ? hit.decay : kDefaultDecay;
         record->decay = std::clamp(record->decay + decay, 1, kComboDecayMax);
     }
