@@ -2,12 +2,15 @@
 
 #include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
+#include "battle/sp_gauge.h"
 #include "chara/attack_catch.h"
 #include "chara/combo_record.h"
 #include "chara/hit_detection.h"
 #include "chara/hit_services.h"
 #include "chara/hit_state.h"
+#include "chara/move_table_services.h"
 #include "chara/object_pools.h"
+#include "chara/object_services.h"
 #include "chara/push_apart.h"
 #include "shell/hook_call.h"
 
@@ -49,7 +52,18 @@ void CollisionBookkeeping() {
 }
 
 void AttackCatch(CHARA_DATA& object) {
-    if (!BtlHit_IsHitStopped(object)) BtlCatch_Check(object);
+    if (BtlCatch_MayCatch(object)) BtlCatch_Check(object);
+}
+
+// Meter reaches a fighter's SP gauge record: the fighter is the pool
+// fighter whose gauge was handed over.
+int32_t ChangeFighterSp(BtlPcGauge& gauge, int32_t amount, int32_t direction, int32_t rated) {
+    for (PLAYER_DATA& player : g_BtlPlayerPool) {
+        if (&player.gauge != &gauge) continue;
+        BtlSpGaugeRecord* record = BtlPcGauge_Of(&player);
+        return record ? BtlPcGauge_ChangeSp(*record, amount, direction, rated != 0) : 0;
+    }
+    return 0;
 }
 
 struct CollisionList {
@@ -90,4 +104,11 @@ void BtlHits_InstallServices() {
     frame.comboTrackerStep = BtlCombo_TrackerStep;
     BtlFrame_SetServices(frame);
     BtlCombo_ResetAll();
+    BtlFrontOrder_Reset();
+
+    MoveTableServices moves = MoveTable_Services();
+    moves.comboView = BtlCombo_View;
+    moves.addComboCount = BtlCombo_AddCount;
+    MoveTable_SetServices(moves);
+    g_BtlObjectServices.gaugeChangeLife = ChangeFighterSp;
 }

@@ -71,6 +71,10 @@ void TakeAttacker(CHARA_DATA& catcher, CHARA_DATA& attacker) {
 
 }  // namespace
 
+bool BtlCatch_MayCatch(const CHARA_DATA& catcher) {
+    return !BtlHit_IsHitStopped(catcher) && catcher.captureState == 0 && catcher.captureLink == nullptr;
+}
+
 bool BtlCatch_GetBox(const CHARA_DATA& catcher, ContactRect& out) {
     const int32_t index = int16_t(catcher.atkCatch.value);
     if (!catcher.atkCatch.Runs() || index < 0 || !catcher.frameRecord) return false;

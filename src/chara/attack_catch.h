@@ -29,6 +29,9 @@ enum BtlCatchFlag : uint32_t {
 constexpr uint32_t kCatchReaction = 0x800F;
 constexpr uint32_t kCatchReverseReaction = 0x400F;
 
+// The collision phase tries the catch only for an object that is not frozen
+// by its hit stop and is not locked in a throw: neither held nor holding.
+bool BtlCatch_MayCatch(const CHARA_DATA& catcher);
 // The catch box of the catcher's frame in world units; false while the
 // record does not run or names no box.
 bool BtlCatch_GetBox(const CHARA_DATA& catcher, ContactRect& out);

@@ -383,6 +383,10 @@ public:
     uint8_t guardMode = 0;
     uint16_t guardLock = 0;
 
+    // Life regeneration (life_bookkeeping.h): frames before life grows back
+    // towards the recoverable life. Battle state: the hit-state block.
+    int32_t lifeRegenDelay = 0;
+
     // References that scripts keep (object_refs.h): counts the object's
     // resets, so that a reference made before the object was freed or taken
     // again names nothing. Battle state: the object snapshot carries it.

@@ -19,6 +19,8 @@ constexpr uint32_t kGuardBitAir = 0x400;
 constexpr uint32_t kGuardOnlyInReaction = 0x4000;
 constexpr int32_t kFrontTurnFrames = 8;
 constexpr uint8_t kGuardModeAlways = 2;
+constexpr uint8_t kGuardModeExcluded = 1;
+constexpr size_t kGuardBoxOffset = 8;
 
 bool ForcedRuns(const CHARA_DATA& object) { return object.asStatusFlag.Runs(); }
 uint32_t Forced(const CHARA_DATA& object) { return ForcedRuns(object) ? object.asStatusFlag.value : 0; }
@@ -27,6 +29,25 @@ uint32_t MoveStatus(const CHARA_DATA& object) { return object.frameData ? object
 int32_t GuardX(const CHARA_DATA& object) { return int32_t(int64_t(object.posX) + object.originX); }
 
 bool Inside(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
+
+// An opponent's attack does not raise the guard while its attack-guard
+// slot says so: the slot runs with a word of 0, or it does not run and the
+// opponent's guard mode is 1.
+bool ExcludedFromGuardRange(const CHARA_DATA& other) {
+    if (other.atkGuardFlag.Runs()) return other.atkGuardFlag.value == 0;
+    return other.guardMode == kGuardModeExcluded;
+}
+
+// The opponent's proximity-guard box (its virtual-guard slot names box k
+// of its frame as hurt box k + 8) holds x.
+bool GuardBoxHolds(const CHARA_DATA& other, int32_t x) {
+    if (!other.virtualGuardFlag.Runs() || other.virtualGuardFlag.value == 0 || !other.frameRecord) return false;
+    const size_t index = size_t(other.virtualGuardFlag.value) + kGuardBoxOffset;
+    const Kdx6Slots<Kdx6Box>& boxes = other.frameRecord->hurtBoxes;
+    if (index >= boxes.size() || !Kdx6Box_IsValid(boxes[index].get())) return false;
+    const BtlHitBox box = BtlHit_WorldBox(other, *boxes[index]);
+    return Inside(x, box.left, box.right);
+}
 
 bool AttackInRange(const CHARA_DATA& other, int32_t lo, int32_t hi) {
     const Kdx6AtRecord* attack = Chara_AttackData(other);
@@ -51,8 +72,8 @@ int32_t BtlChara_CheckVGuardRange(const CHARA_DATA& object) {
     const int32_t hi = object.muki ? x : x + reach;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         const CHARA_DATA* other = BtlCharaUpdateList_LiveAt(i);
-        if (!other || other == &object || other->side == object.side) continue;
-        if (AttackInRange(*other, lo, hi)) return 1;
+        if (!other || other == &object || other->side == object.side || ExcludedFromGuardRange(*other)) continue;
+        if (GuardBoxHolds(*other, x) || AttackInRange(*other, lo, hi)) return 1;
     }
     return 0;
 }

@@ -30,9 +30,12 @@ constexpr uint32_t kGuardFrontMask = 584;
 // The reach of the proximity guard without a status record (512 pixels).
 constexpr int32_t kGuardDefaultReach = 65536;
 
-// An opponent's attack box (or proximity box) lies in the guard range in
-// front of the object: [x - reach, x] facing left, [x, x + reach] facing
-// right.
+// An opponent's attack box lies in the guard range in front of the object
+// ([x - reach, x] facing left, [x, x + reach] facing right), or the
+// object's x lies in an opponent's proximity-guard box (the hurt box 8
+// beyond the one its virtualGuardFlag slot names). An opponent whose
+// atkGuardFlag slot runs with 0, or does not run while its guard mode is 1,
+// counts for neither.
 int32_t BtlChara_CheckVGuardRange(const CHARA_DATA& object);
 // The result the proximity-guard keep check gives: 0 for non-fighters,
 // tag partners, blocked or stopped objects and out of range; else the guard

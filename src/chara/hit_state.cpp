@@ -4,7 +4,9 @@
 
 #include "chara/attack_data.h"
 #include "chara/combo_record.h"
+#include "chara/life_bookkeeping.h"
 #include "chara/object_pools.h"
+#include "chara/push_apart.h"
 #include "chara/timed_slots.h"
 #include "chara/update_list.h"
 #include "files/byte_reader.h"
@@ -35,7 +37,7 @@ void LoadSlot(ByteReader& r, Slot& slot) {
     slot.time = r.BeI32();
 }
 
-void SaveFighter(ByteWriter& w, const CHARA_DATA& o) {
+void SaveFighter(ByteWriter& w, const CHARA_DATA& o, int32_t slot) {
     w.BeU16(o.armedSerial);
     w.U8(o.remainingHits);
     w.U8(o.remainingHitsStart);
@@ -51,9 +53,11 @@ void SaveFighter(ByteWriter& w, const CHARA_DATA& o) {
     w.BeI32(o.reactionSecond);
     w.U8(o.guardMode);
     w.BeU16(o.guardLock);
+    w.BeI32(o.lifeRegenDelay);
+    w.U8(uint8_t(g_BtlFrontOrder.place[slot]));
 }
 
-void LoadFighter(ByteReader& r, CHARA_DATA& o) {
+void LoadFighter(ByteReader& r, CHARA_DATA& o, int32_t slot) {
     o.armedSerial = r.BeU16();
     o.remainingHits = r.U8();
     o.remainingHitsStart = r.U8();
@@ -69,6 +73,8 @@ void LoadFighter(ByteReader& r, CHARA_DATA& o) {
     o.reactionSecond = r.BeI32();
     o.guardMode = r.U8();
     o.guardLock = r.BeU16();
+    o.lifeRegenDelay = r.BeI32();
+    BtlFrontOrder_SetPlace(slot, r.U8());
 }
 
 }  // namespace
@@ -84,6 +90,7 @@ void BtlHitState_Step(CHARA_DATA& object) {
     CountDownMask(object.catchMask);
     CountDownMask(object.hitConditionOverride);
     CountDownMask(object.pushWeight);
+    if (object.GetObjectKind() == kObjectKindPlayer) Chara_StepLifeRegen(object);
 }
 
 void BtlHitState_StepAll() {
@@ -93,7 +100,7 @@ void BtlHitState_StepAll() {
 
 size_t BtlHitState_Save(uint8_t* out, size_t room) {
     ByteWriter w(out, room);
-    for (const PLAYER_DATA& player : g_BtlPlayerPool) SaveFighter(w, player);
+    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot) SaveFighter(w, g_BtlPlayerPool[slot], slot);
     if (w.Failed()) return 0;
     size_t used = w.Position();
     for (const BtlCombo_Record& record : g_BtlComboRecords) {
@@ -108,7 +115,8 @@ size_t BtlHitState_Load(const uint8_t* in, size_t size) {
     const size_t fighters = kHitStateFighterBytes * kBtlPlayerCount;
     if (size < fighters + kComboRecordSnapshotBytes * kBtlSideCount) return 0;
     ByteReader r(in, fighters);
-    for (PLAYER_DATA& player : g_BtlPlayerPool) LoadFighter(r, player);
+    BtlFrontOrder_Reset();
+    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot) LoadFighter(r, g_BtlPlayerPool[slot], slot);
     size_t used = fighters;
     for (BtlCombo_Record& record : g_BtlComboRecords) used += BtlCombo_LoadRecord(record, in + used, size - used);
     return used;

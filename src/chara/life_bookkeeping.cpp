@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chara/hit_services.h"
+#include "script/chara_status_data.h"
 
 int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
     return BtlHit_AskScript(object, "KoCheck") == kKoCheckKnockedOut ? kKoCheckKnockedOut : 1;
@@ -15,4 +16,19 @@ void Chara_ClampLife(CHARA_DATA& object) {
     const int32_t most = object.GetLifeMax();
     object.hp = std::min(object.hp, most);
     object.hpRecover = std::clamp(object.hpRecover, object.hp, most);
+}
+
+void Chara_ResetLifeRegenDelay(CHARA_DATA& object) {
+    const CharaStatusData* status = object.GetStatusRecord();
+    object.lifeRegenDelay = status ? status->powUpStopFrameDefault : 0;
+}
+
+void Chara_StepLifeRegen(CHARA_DATA& object) {
+    if (object.lifeRegenDelay > 0) {
+        --object.lifeRegenDelay;
+        return;
+    }
+    const CharaStatusData* status = object.GetStatusRecord();
+    if (!status || object.hp >= object.hpRecover || status->powUpHealDefault <= 0) return;
+    object.hp = int32_t(std::min<int64_t>(int64_t(object.hp) + status->powUpHealDefault, object.hpRecover));
 }

@@ -1,5 +1,6 @@
 // Life bookkeeping around a hit: the knock-out check that asks the
-// fighter's script, and keeping life and recoverable life in range.
+// fighter's script, keeping life and recoverable life in range, and life
+// growing back towards the recoverable life after a pause.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +14,10 @@ int32_t BtlChara_CallKoCheck(CHARA_DATA& object);
 // capped at the maximum life, and the recoverable life is raised to the life
 // when below it.
 void Chara_ClampLife(CHARA_DATA& object);
+// The regeneration pause starts again (a hit calls it): the status record's
+// delay ("powUpStopFrameDefault"); 0 without a record.
+void Chara_ResetLifeRegenDelay(CHARA_DATA& object);
+// Once a frame while the world runs: a running pause counts down; after it,
+// life below the recoverable life grows by the status record's amount
+// ("powUpHealDefault"), never beyond the recoverable life.
+void Chara_StepLifeRegen(CHARA_DATA& object);

@@ -24,10 +24,33 @@ BtlPushShares BtlPush_Split(int32_t weightA, int32_t weightB, int32_t d);
 // unpushable (existFlags 0x100).
 bool BtlPush_CanPush(const CHARA_DATA& object);
 
+// Screen order: each pool fighter's place in the left-to-right order of the
+// fighters in play (0 the leftmost; kFrontOrderNone without a place), and
+// the fighter at each place. It breaks the ties of the push-apart.
+constexpr int32_t kFrontOrderNone = 12;
+struct BtlFrontOrder {
+    int32_t place[12];   // by pool slot
+    int32_t player[12];  // by place
+};
+extern BtlFrontOrder g_BtlFrontOrder;
+
+// Nobody placed (battle and round start).
+void BtlFrontOrder_Reset();
+// Puts a pool fighter at a place (both arrays); ignored out of range.
+void BtlFrontOrder_SetPlace(int32_t slot, int32_t place);
+// Orders the fighters in play that have a frame by x (a held fighter by its
+// holder's x), starting from the previous order so that fighters of equal x
+// keep it (at first, pool slot order). With `keepGroups`, fighters standing
+// at the same x or holding one another also keep their previous order among
+// themselves.
+void BtlFrontOrder_Update(bool keepGroups);
+
 // Pushes every live object of another side that overlaps the object's body
 // box away from it, then takes back from both what a fighter stands beyond
-// the stage's sides. The object with the smaller x moves left; at equal x
-// the one of the lower pool slot does.
+// the stage's sides. The object with the smaller x moves left; of two
+// fighters at equal x the one with the lower place, otherwise the lower pool
+// object.
 void BtlPush_Step(CHARA_DATA& object);
-// BtlPush_Step for every live object of the update list, in list order.
+// The screen order (keeping groups), then BtlPush_Step for every live object
+// of the update list, in list order.
 void BtlPush_StepAll();

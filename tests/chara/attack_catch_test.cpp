@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chara/capture.h"
 #include "chara/hit_services.h"
 #include "chara/life_bookkeeping.h"
 #include "chara/pc_string.h"
@@ -147,6 +148,32 @@ TEST(PcStringTest, LoadsKeysAndResolvesReferences) {
     table.LoadFile((folder / "missing.txt").c_str());
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(BtlPcString_PathFor("sample"), "./data/Sample/_string.txt");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AttackCatchTest, OnlyAFreeCatcherTriesTheCatch) {
+    struct Case {
+        const char* what;
+        void (*setUp)(PLAYER_DATA& catcher, PLAYER_DATA& other);
+        bool mayCatch;
+    };
+    const Case cases[] = {
+        {"free", [](PLAYER_DATA&, PLAYER_DATA&) {}, true},
+        {"in hit stop", [](PLAYER_DATA& c, PLAYER_DATA&) { c.hitStop = 5; }, false},
+        {"held in a throw", [](PLAYER_DATA& c, PLAYER_DATA&) { c.captureState = kHoldByFighter; }, false},
+        {"throwing", [](PLAYER_DATA& c, PLAYER_DATA& o) { c.captureLink = &o; }, false},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& catcher = Fighter(0, 0, 0);
+        PLAYER_DATA& other = Fighter(1, 1, 40);
+        c.setUp(catcher, other);
+        EXPECT_EQ(BtlCatch_MayCatch(catcher), c.mayCatch) << c.what;
+    }
 }
 
 }  // namespace

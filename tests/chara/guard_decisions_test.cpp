@@ -47,6 +47,43 @@ TEST_F(GuardDecisionsTest, ProximityRangeFollowsFacingAndReach) {
     }
 }
 
+TEST_F(GuardDecisionsTest, ProximityExclusionsAndGuardBox) {
+    struct Case {
+        const char* what;
+        int32_t attackGuardTime, attackGuardWord;
+        uint8_t guardMode;
+        bool attacks;  // an attack box 100 pixels ahead
+        uint8_t guardBox;  // the virtual-guard slot's box (hurt box + 8)
+        int32_t inRange;
+    };
+    const Case cases[] = {
+        {"an attack in reach", 0, 0, 0, true, 0, 1},
+        {"guard mode 1 without the slot", 0, 0, 1, true, 0, 0},
+        {"the slot runs with 0", 10, 0, 0, true, 0, 0},
+        {"the slot runs with a word: counts again", 10, 1, 1, true, 0, 1},
+        {"no attack, no guard box", 0, 0, 0, false, 0, 0},
+        {"no attack, a guard box over the defender", 0, 0, 0, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& d = Fighter(0, 0, 0);
+        PLAYER_DATA& a = Fighter(1, 1, 100, true);
+        if (c.attacks) Attack(a, {-10, -80, 10, -60, 0});
+        a.guardMode = c.guardMode;
+        a.atkGuardFlag = {c.attackGuardWord, 0, 0, c.attackGuardTime};
+        if (c.guardBox) {
+            Kdx6Frame& frame = const_cast<Kdx6Frame&>(*a.frameRecord);
+            TestPatterns::AddBox(frame.hurtBoxes, size_t(c.guardBox) + 8, {-150, -100, 150, 0, 0});
+            a.virtualGuardFlag = {c.guardBox, 0, 0, 10};
+        }
+        BtlCharaUpdateList_Reset();
+        BtlCharaUpdateList_Append(d);
+        BtlCharaUpdateList_Append(a);
+        EXPECT_EQ(BtlChara_CheckVGuardRange(d), c.inRange) << c.what;
+    }
+}
+
 TEST_F(GuardDecisionsTest, GuardHighAndLow) {
     struct Case {
         const char* what;

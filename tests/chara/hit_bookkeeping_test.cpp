@@ -4,6 +4,7 @@
 
 #include "chara/capture.h"
 #include "chara/combo_record.h"
+#include "chara/life_bookkeeping.h"
 #include "chara/push_apart.h"
 #include "chara/update_list.h"
 #include "chara/vector_start.h"
@@ -64,14 +65,14 @@ TEST_F(HitBookkeepingTest, ComboCountingAndScaling) {
     BtlCombo_ResetAll();
     BtlCombo_Record& record = g_BtlComboRecords[0];
     EXPECT_EQ(g_BtlComboRecords[1].side, 1);
-    EXPECT_EQ(record.percent[kComboPercentDamage], 100);
+    EXPECT_EQ(record.view.rate, 100);
     const int32_t expected[] = {80, 64, 51, 40};
     for (int32_t percent : expected) EXPECT_EQ(BtlCombo_Prorate(d, a, {80, 0, 0, 0}), percent);
-    EXPECT_EQ(record.comboCount, 4);
+    EXPECT_EQ(record.ComboCount(), 4);
     // An uncounted hit counts an impact but not the combo.
     BtlCombo_Prorate(d, a, {100, 0, 0, kComboHitUncounted});
-    EXPECT_EQ(record.comboCount, 4);
-    EXPECT_EQ(record.impactCount, 5);
+    EXPECT_EQ(record.ComboCount(), 4);
+    EXPECT_EQ(record.ImpactCount(), 5);
     EXPECT_EQ(record.decay, 40);
 
     // A first-hit percent sets the start, then scaling goes on from it.
@@ -82,11 +83,122 @@ TEST_F(HitBookkeepingTest, ComboCountingAndScaling) {
     // The combo ends once the defender is neither hit nor held.
     d.boundPending.kind = kReactionPlain;
     BtlCombo_TrackerStep(0);
-    EXPECT_EQ(record.active, 1);
+    EXPECT_EQ(record.view.active, 1);
     d.boundPending.kind = kReactionNone;
     BtlCombo_TrackerStep(0);
-    EXPECT_EQ(record.active, 0);
-    EXPECT_EQ(record.comboCount, 0);
+    EXPECT_EQ(record.view.active, 0);
+    EXPECT_EQ(record.ComboCount(), 0);
+}
+
+TEST_F(HitBookkeepingTest, ComboStunPercentageAndDecay) {
+    struct Case {
+        const char* what;
+        int32_t stunOverride;
+        BtlComboHit first, later;
+        uint32_t ownerFlags;
+        int32_t stunAfterFirst, stunAfterSecond, decay;
+    };
+    const Case cases[] = {
+        {"each hit multiplies", 0, {100, 0, 5, 0, 90, 0}, {100, 0, 5, 0, 90, 0}, 0, 90, 81, 10},
+        {"first-hit percent starts it", 0, {100, 0, 0, 0, 90, 70}, {100, 0, 0, 0, 50, 0}, 0, 70, 35, 20},
+        {"a skip leaves the first hit", -1, {100, 0, 0, 0, 90, 70}, {100, 0, 0, 0, 50, 0}, 0, 100, 50, 20},
+        {"no decay on a flagged owner", 0, {100, 0, 5, 0, 90, 0}, {100, 0, 5, 0, 90, 0}, 0x1, 90, 81, 0},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& d = Fighter(1, 1, 40);
+        d.playerFlags = c.ownerFlags;
+        BtlCombo_ResetAll();
+        g_BtlComboRecords[0].stunOverride = c.stunOverride;
+        EXPECT_EQ(BtlCombo_StunPercent(a), 100) << c.what;
+        BtlCombo_Prorate(d, a, c.first);
+        EXPECT_EQ(BtlCombo_StunPercent(a), c.stunAfterFirst) << c.what;
+        BtlCombo_Prorate(d, a, c.later);
+        EXPECT_EQ(BtlCombo_StunPercent(a), c.stunAfterSecond) << c.what;
+        EXPECT_EQ(BtlCombo_DecayOn(d), c.decay) << c.what;
+        EXPECT_EQ(BtlCombo_DecayOn(a), 0) << c.what;  // nothing built up against the attacker
+    }
+}
+
+TEST_F(HitBookkeepingTest, ScreenOrderKeepsTiesAndHolds) {
+    PLAYER_DATA& f0 = Fighter(0, 0, 100);
+    PLAYER_DATA& f1 = Fighter(1, 1, 50);
+    PLAYER_DATA& f2 = Fighter(2, 1, 50);
+    BtlFrontOrder_Reset();
+    BtlFrontOrder_Update(true);  // equal x without a previous order: the lower slot first
+    EXPECT_EQ(g_BtlFrontOrder.player[0], 1);
+    EXPECT_EQ(g_BtlFrontOrder.player[1], 2);
+    EXPECT_EQ(g_BtlFrontOrder.player[2], 0);
+    EXPECT_EQ(g_BtlFrontOrder.place[0], 2);
+
+    // A previous order survives an equal x.
+    BtlFrontOrder_Reset();
+    BtlFrontOrder_SetPlace(2, 0);
+    BtlFrontOrder_SetPlace(1, 1);
+    BtlFrontOrder_Update(true);
+    EXPECT_EQ(g_BtlFrontOrder.player[0], 2);
+
+    // A held fighter stands at its holder's x and keeps its place beside it.
+    f0.captureLink = &f1;
+    f1.captureState = kHoldByFighter;
+    f1.posX = 500 * 128;
+    BtlFrontOrder_Reset();
+    BtlFrontOrder_SetPlace(1, 0);
+    BtlFrontOrder_SetPlace(2, 1);
+    BtlFrontOrder_SetPlace(0, 2);
+    BtlFrontOrder_Update(true);
+    EXPECT_EQ(g_BtlFrontOrder.player[0], 2);
+    EXPECT_EQ(g_BtlFrontOrder.player[1], 1);
+    EXPECT_EQ(g_BtlFrontOrder.player[2], 0);
+    (void)f2;
+}
+
+TEST_F(HitBookkeepingTest, EqualXPushesTheLowerPlaceLeft) {
+    for (int32_t leftSlot : {0, 1}) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& b = Fighter(1, 1, 0);
+        BtlCharaUpdateList_Reset();
+        BtlCharaUpdateList_Append(a);
+        BtlCharaUpdateList_Append(b);
+        BtlFrontOrder_Reset();
+        BtlFrontOrder_SetPlace(leftSlot, 0);
+        BtlFrontOrder_SetPlace(1 - leftSlot, 1);
+        BtlPush_Step(a);
+        const PLAYER_DATA& left = leftSlot == 0 ? a : b;
+        EXPECT_LT(left.posX, 0) << leftSlot;
+    }
+}
+
+TEST_F(HitBookkeepingTest, LifeRegeneration) {
+    struct Case {
+        const char* what;
+        int32_t hp, recover, delay, heal;
+        int32_t hpAfter, delayAfter;
+    };
+    const Case cases[] = {
+        {"a pause counts down first", 500, 800, 2, 50, 500, 1},
+        {"then life grows", 500, 800, 0, 50, 550, 0},
+        {"never past the recoverable life", 780, 800, 0, 50, 800, 0},
+        {"nothing to regain", 800, 800, 0, 50, 800, 0},
+    };
+    for (const Case& c : cases) {
+        PLAYER_DATA& f = Fighter(0, 0, 0);
+        f.statusRecord = std::make_unique<CharaStatusData>();
+        f.statusRecord->powUpHealDefault = c.heal;
+        f.statusRecord->powUpStopFrameDefault = 30;
+        f.hp = c.hp;
+        f.hpRecover = c.recover;
+        f.lifeRegenDelay = c.delay;
+        Chara_StepLifeRegen(f);
+        EXPECT_EQ(f.hp, c.hpAfter) << c.what;
+        EXPECT_EQ(f.lifeRegenDelay, c.delayAfter) << c.what;
+        Chara_ResetLifeRegenDelay(f);
+        EXPECT_EQ(f.lifeRegenDelay, 30) << c.what;
+    }
 }
 
 TEST_F(HitBookkeepingTest, CaptureRefusesWhatCannotBeTaken) {
@@ -119,10 +231,12 @@ TEST_F(HitBookkeepingTest, CaptureRefusesWhatCannotBeTaken) {
 TEST(ComboRecordTest, SnapshotRoundTrip) {
     BtlCombo_Record record;
     record.side = 1;
-    record.active = 1;
-    record.comboCount = 7;
+    record.view.active = 1;
+    record.ComboCount() = 7;
     record.totals[2] = 1234;
-    record.comboTime = 99;
+    record.ComboTime() = 99;
+    record.view.rateBase = 55;
+    record.stunOverride = -2;
     uint8_t buffer[kComboRecordSnapshotBytes];
     ASSERT_EQ(BtlCombo_SaveRecord(record, buffer, sizeof buffer), kComboRecordSnapshotBytes);
     EXPECT_EQ(BtlCombo_SaveRecord(record, buffer, sizeof buffer - 1), 0u);

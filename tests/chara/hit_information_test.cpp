@@ -3,19 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "chara/vector_table.h"
+#include "hit_fixture.h"
 
 namespace {
 
-class HitInformationTest : public ::testing::Test {
+class HitInformationTest : public HitTest {
 protected:
     void SetUp() override {
+        HitTest::SetUp();
         auto table = std::make_unique<BtlVectorTable>();
         table->hitStops.count = 2;
         table->hitStops.entries[0] = {"Light", 10, 0};
         table->hitStops.entries[1] = {"Heavy", 20, 33};
+        // Set 1 counters into set 10003 (set 3); set 3 has one step of 16 frames.
+        table->set.sets.resize(4, BtlVectorStatus_Cleared());
+        table->set.sets[1].number = 1;
+        table->set.sets[1].counterHitVector = 10003;
+        table->set.sets[1].steps.push_back(BtlVectorStep{});
+        table->set.sets[1].steps[0].vectorTime = 12;
+        table->set.sets[3].number = 3;
+        table->set.sets[3].steps.push_back(BtlVectorStep{});
+        table->set.sets[3].steps[0].vectorTime = 16;
         BtlVectorTable_SetCurrent(std::move(table));
     }
-    void TearDown() override { BtlVector_FreeTable(); }
+    void TearDown() override {
+        BtlVector_FreeTable();
+        HitTest::TearDown();
+    }
 };
 
 TEST_F(HitInformationTest, HitStopsOfBothSides) {
@@ -47,6 +61,97 @@ TEST_F(HitInformationTest, SmallRules) {
     EXPECT_EQ(BtlHit_GetGuardDamageRate(0, 0), 100);
     EXPECT_EQ(BtlHit_GetGuardDamageRate(60, 0), 80);
     EXPECT_EQ(BtlHit_GetGuardDamageRate(60, 100), 60);
+}
+
+// One attack, built and landed in different ways: the vector, the counter
+// hit, both hit stops and the meter bases.
+TEST_F(HitInformationTest, BuildsTheRecordOfALandedHit) {
+    struct Case {
+        const char* what;
+        bool guarded;
+        uint8_t counterSetting;  // the defender's
+        uint32_t attributes;
+        int32_t override_, hitCount;
+        int32_t vector, counter, stopAttacker, stopDefender;
+    };
+    const Case cases[] = {
+        {"plain hit", false, 0, 0, 0, 1, 1, 0, 20, 20},
+        {"counter hit takes the counter column", false, 1, 0, 0, 1, 3, 2, 33, 20},
+        {"counter vector blocked", false, 1, kAttackAttrNoCounterVector, 0, 1, 1, 2, 33, 20},
+        {"guard: guard column, no counter", true, 1, 0, 0, 1, 2, 0, 20, 20},
+        {"override", false, 0, 0, 7, 2, 1, 0, 7, 7},
+        {"first-hit override, later hit", false, 0, kAttackAttrFirstHitStop, 7, 2, 1, 0, 20, 20},
+        {"first-hit override, first hit", false, 0, kAttackAttrFirstHitStop, 7, 1, 1, 0, 7, 7},
+        {"attacker stops alone", false, 0, kAttackAttrAttackerStopOnly, 0, 1, 1, 0, 20, 0},
+        {"defender by the second level", false, 0, kAttackAttrSecondStopLevel, 0, 1, 1, 0, 20, 10},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& d = Fighter(1, 1, 30);
+        Kdx6AtRecord& attack = Attack(a, {0, -80, 40, -40, 0});
+        attack.hs = 1;
+        attack.sh = 0;
+        attack.hh = uint8_t(c.override_);
+        attack.flags1 = c.attributes;
+        attack.at = 500;
+        attack.gn = 0;
+        attack.vectors[0] = {1, 0, 2, 0};
+        a.hitCount = int16_t(c.hitCount);
+        d.counterHit = c.counterSetting;
+        BtlHitInfo info;
+        BtlHit_BuildInfo(info, a, d, attack, c.guarded);
+        EXPECT_EQ(info.vector, c.vector) << c.what;
+        EXPECT_EQ(info.counter, c.counter) << c.what;
+        EXPECT_EQ(info.hitStopAttacker, c.stopAttacker) << c.what;
+        EXPECT_EQ(info.hitStopDefender, c.stopDefender) << c.what;
+        EXPECT_EQ(info.firstHit, c.hitCount == 1 ? 1 : 0) << c.what;
+        EXPECT_EQ(c.guarded ? info.guardValue : info.gainBase, 500) << c.what;  // the damage, without a guard value
+    }
+}
+
+TEST_F(HitInformationTest, HitStunLengths) {
+    struct Case {
+        const char* what;
+        int32_t vector, stun, counter, percent;
+        uint32_t attributes;
+        int32_t frames;
+        uint8_t applyStun, applyVector, marker, knockDown;
+    };
+    const Case cases[] = {
+        {"the attack's own stun", 1, 20, 0, 100, 0, 20, 1, 1, 1, 1},
+        {"none: the vector's first step", 1, 0, 0, 100, 0, 12, 1, 1, 1, 1},
+        {"counter hit: 80 % longer", 1, 20, 2, 100, 0, 36, 1, 1, 1, 1},
+        {"a combo's stun percentage", 1, 20, 2, 50, 0, 18, 1, 1, 1, 1},
+        {"no knock-down, no stun, no vector", 1, 20, 0, 100,
+         kAttackAttrNoKnockDown | kAttackAttrNoStun | kAttackAttrNoVector, 20, 0, 0, 1, 0},
+        {"-1 keeps the vector's time", 1, -1, 0, 100, 0, -1, 0, 1, 1, 1},
+        {"other negatives: no stun length", 1, -5, 0, 100, 0, -5, 1, 1, 0, 1},
+        {"marker cleared by the attribute", 1, 20, 0, 100, kAttackAttrNoStunMarker, 20, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Kdx6AtRecord attack;
+        attack.ab = int16_t(c.stun);
+        attack.flags1 = c.attributes;
+        BtlHitInfo info;
+        info.attack = &attack;
+        info.vector = c.vector;
+        info.counter = c.counter;
+        info.stunPercent = c.percent;
+        BtlHitStun stun;
+        ASSERT_TRUE(BtlHit_SetHitStun(info, stun)) << c.what;
+        EXPECT_EQ(stun.frames, c.frames) << c.what;
+        EXPECT_EQ(stun.applyStun, c.applyStun) << c.what;
+        EXPECT_EQ(stun.applyVector, c.applyVector) << c.what;
+        EXPECT_EQ(stun.marker, c.marker) << c.what;
+        EXPECT_EQ(stun.knockDown, c.knockDown) << c.what;
+    }
+    BtlHitInfo none;
+    BtlHitStun untouched;
+    untouched.frames = 99;
+    EXPECT_FALSE(BtlHit_SetHitStun(none, untouched));
+    EXPECT_EQ(untouched.frames, 99);
 }
 
 }  // namespace

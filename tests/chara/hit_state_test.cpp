@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chara/combo_record.h"
+#include "chara/push_apart.h"
 #include "hit_fixture.h"
 
 namespace {
@@ -44,12 +45,17 @@ TEST_F(HitStateTest, SnapshotRoundTrip) {
     a.attributeMask = {0x40000001, 7, 3, 12};
     d.catchResult = 0x80000000u;
     d.guardLock = 513;
-    g_BtlComboRecords[1].comboCount = 5;
+    d.lifeRegenDelay = 17;
+    BtlFrontOrder_Reset();
+    BtlFrontOrder_SetPlace(1, 0);
+    BtlFrontOrder_SetPlace(0, 1);
+    g_BtlComboRecords[1].ComboCount() = 5;
     std::vector<uint8_t> saved(4096);
     const size_t n = BtlHitState_Save(saved.data(), saved.size());
     ASSERT_EQ(n, kHitStateFighterBytes * 12 + kComboRecordSnapshotBytes * 2);
     EXPECT_EQ(BtlHitState_Save(saved.data(), n - 1), 0u);
     ResetAll();
+    BtlFrontOrder_Reset();
     g_BtlComboRecords[1] = BtlCombo_Record{};
     EXPECT_EQ(BtlHitState_Load(saved.data(), n - 1), 0u);
     ASSERT_EQ(BtlHitState_Load(saved.data(), n), n);
@@ -59,7 +65,11 @@ TEST_F(HitStateTest, SnapshotRoundTrip) {
     EXPECT_EQ(a.attributeMask.value, 0x40000001);
     EXPECT_EQ(d.catchResult, 0x80000000u);
     EXPECT_EQ(d.guardLock, 513);
-    EXPECT_EQ(g_BtlComboRecords[1].comboCount, 5);
+    EXPECT_EQ(d.lifeRegenDelay, 17);
+    EXPECT_EQ(g_BtlFrontOrder.player[0], 1);
+    EXPECT_EQ(g_BtlFrontOrder.place[0], 1);
+    EXPECT_EQ(g_BtlFrontOrder.place[5], kFrontOrderNone);
+    EXPECT_EQ(g_BtlComboRecords[1].ComboCount(), 5);
     std::vector<uint8_t> again(4096);
     ASSERT_EQ(BtlHitState_Save(again.data(), again.size()), n);
     EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + long(n), again.begin()));
