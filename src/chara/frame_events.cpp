@@ -10,6 +10,7 @@
 #include "chara/effect_native_args.h"
 #include "chara/effect_spawn.h"
 #include "chara/fighter_queries.h"
+#include "chara/grab_events.h"
 #include "chara/slow_motion.h"
 #include "files/det_math.h"
 #include "sound/se_play_record.h"
@@ -261,6 +262,8 @@ int32_t BtlEvent_Dispatch(CHARA_DATA& object, const Kdx6EfRecord* event) {
     case kEventScatterRelative: BtlEffect_SpawnScatter(object, BtlSpawnRecord_FromEvent(*event)); return 1;
     case kEventSystem: SystemEvent(object, *event); return 1;
     case kEventSound: SoundEvent(object, *event); return 1;
+    case kEventGrab: BtlEvent_Grab(object, *event); return 1;
+    case kEventThrowFollow: BtlEvent_ThrowFollow(object, *event); return 1;
     default: return 0;
     }
 }

@@ -1,4 +1,4 @@
-#include "battle/attack_impact.h"
+#include "battle/score.h"
 
 #include <gtest/gtest.h>
 
