@@ -66,7 +66,7 @@ int32_t CounterSetting(const CHARA_DATA& defender) {
     return defender.counterHitFlag.Runs() ? defender.counterHitFlag.value : 0;
 }
 
-int32_t CalcDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
+int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
     BtlDamageRequest request;
     request.defender = &defender;
     request.attacker = &attacker;
@@ -155,7 +155,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
         hit.flags = Attack_Properties(*attack) & (kComboHitUncounted | kComboHitNoDecay);
         BtlCombo_Prorate(defender, *attacker, hit);
     }
-    const int32_t damage = CalcDamage(defender, *attacker, *attack, guarded);
+    const int32_t damage = ImpactDamage(defender, *attacker, *attack, guarded);
     int32_t vector = ChooseVector(*attack, defender, guarded);
     LoseLife(defender, damage);
     if (!guarded) {

@@ -39,7 +39,7 @@ bool DirectionMatches(uint32_t direction, uint32_t wanted) {
     }
 }
 
-int32_t Wrapped(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
+int32_t CmdWrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 void ApplyBothHitStops(CHARA_DATA& object, CHARA_DATA& other, int32_t frames) {
     Chara_SetHitStop(other, frames, 0);
@@ -65,7 +65,7 @@ void PullOne(const CHARA_DATA& puller, CHARA_DATA& target, int32_t amount, int32
     }
     if (move > 0) move = std::min(move, distance);
     const int64_t step = to >= from ? move : -move;
-    target.posX = Wrapped(int64_t(target.posX) + step);
+    target.posX = CmdWrap(int64_t(target.posX) + step);
 }
 
 }  // namespace
@@ -158,8 +158,8 @@ void FrameCmd_Nudge(CHARA_DATA& object, const Kdx6IfRecord& command) {
     else if (direction == wanted) sign = 1;
     if (sign == 0) return;
     const int32_t dx = object.muki ? -FrameCmd_Arg(command, 2) : FrameCmd_Arg(command, 2);
-    object.speed.x = Wrapped(int64_t(object.speed.x) + int64_t(sign) * dx);
-    object.speed.y = Wrapped(int64_t(object.speed.y) + int64_t(sign) * FrameCmd_Arg(command, 3));
+    object.speed.x = CmdWrap(int64_t(object.speed.x) + int64_t(sign) * dx);
+    object.speed.y = CmdWrap(int64_t(object.speed.y) + int64_t(sign) * FrameCmd_Arg(command, 3));
     const int32_t cap = FrameCmd_Arg(command, 5);
     if (cap > 0) object.speed.x = std::clamp(object.speed.x, -cap, cap);
 }
@@ -170,7 +170,7 @@ void FrameCmd_ClampX(CHARA_DATA& object, const Kdx6IfRecord& command) {
     const int64_t p = int64_t(EffVisibleX(object)) / 128 + kScreenHalfPixels;
     const bool below = FrameCmd_Arg(command, 4) != 0;
     if (below ? p > edge : p < edge) return;
-    object.posX = Wrapped((int64_t(edge) - kScreenHalfPixels) * 128 - object.originX);
+    object.posX = CmdWrap((int64_t(edge) - kScreenHalfPixels) * 128 - object.originX);
 }
 
 void FrameCmd_Pull(CHARA_DATA& object, const Kdx6IfRecord& command) {

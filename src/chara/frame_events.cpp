@@ -11,6 +11,7 @@
 #include "chara/effect_spawn.h"
 #include "chara/fighter_queries.h"
 #include "chara/grab_events.h"
+#include "chara/system_events.h"
 #include "chara/slow_motion.h"
 #include "files/det_math.h"
 #include "sound/se_play_record.h"
@@ -185,7 +186,10 @@ void SystemEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
         break;
     case kSysFacing: FaceEvent(object, e); break;
     case kSysSpeed: SpeedEvent(object, e); break;
-    case kSysAngleSpeed: AngleSpeedEvent(object, e); break;
+    case kSysAngleSpeed:
+        if (EventWord(e, 13) == 0) AngleSpeedEvent(object, e);
+        else BtlEvent_SystemState(object, e);
+        break;
     case kSysScale: ScaleEvent(object, e); break;
     case kSysObjectFlags:
         if (EventWord(e, 3) == 1) object.objectFlags |= uint32_t(EventWord(e, 2));
@@ -210,7 +214,7 @@ void SystemEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
             object.speed.yAdd = EventWrap(-int64_t(object.speed.yAdd));
         }
         break;
-    default: break;
+    default: BtlEvent_SystemState(object, e); break;
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kFollowReleaseNow = 0x1;
 constexpr int32_t kFollowNoPlacement = 0x10;
 constexpr int32_t kFollowMoveThrower = 0x1;
 constexpr int32_t kFollowNoRotation = 0x4000;
-constexpr int32_t kTurnUnits = 10000;
+constexpr int32_t kFollowTurnUnits = 10000;
 constexpr int32_t kGrabSoundSource = 9;
 constexpr const char* kGrabSoundList = "normal_se";
 
@@ -85,7 +85,7 @@ void BtlEvent_ThrowFollow(CHARA_DATA& object, const Kdx6EfRecord& event) {
     const bool releaseNow = (w(5) & kFollowReleaseNow) != 0;
     Chara_SetActionFrame(*held, w(1), releaseNow ? 0 : w(7));
     if (!(w(5) & kFollowNoPlacement)) {
-        const int32_t turn = w(4) % kTurnUnits;
+        const int32_t turn = w(4) % kFollowTurnUnits;
         if (!(turn & kFollowNoRotation)) held->angle = turn;
         FaceToward(*held, object);
         if (w(8) & kFollowMoveThrower) {

@@ -11,11 +11,11 @@
 
 namespace {
 
-bool CanAct(const CHARA_DATA& object) { return Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object); }
+bool StandsFree(const CHARA_DATA& object) { return Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object); }
 
-bool IsHeld(const CHARA_DATA& object) { return object.captureState != 0; }
+bool InGrab(const CHARA_DATA& object) { return object.captureState != 0; }
 
-int32_t StepMotion(const CHARA_DATA& object, int32_t number, const std::string& name) {
+int32_t ReleaseStepMotion(const CHARA_DATA& object, int32_t number, const std::string& name) {
     if (number > 0) return number;
     return name.empty() ? 0 : std::max(object.FindMotionIndex(name.c_str(), -1), 0);
 }
@@ -23,11 +23,11 @@ int32_t StepMotion(const CHARA_DATA& object, int32_t number, const std::string& 
 // Held, and every fighter that holds it stands free; an object holding it
 // never lets go by itself, so that does not count as stuck.
 bool HeldByFreeFighters(const CHARA_DATA& fighter) {
-    if (!IsHeld(fighter)) return false;
+    if (!InGrab(fighter)) return false;
     bool any = false;
     for (const PLAYER_DATA& other : g_BtlPlayerPool) {
         if (!other.inUse || other.captureLink != &fighter) continue;
-        if (other.IsSubChara() || !CanAct(other)) return false;
+        if (other.IsSubChara() || !StandsFree(other)) return false;
         any = true;
     }
     return any;
@@ -40,7 +40,7 @@ CHARA_DATA* GrabPartner(CHARA_DATA& fighter) {
 bool GrabLooksStuck(CHARA_DATA& fighter) {
     if (HeldByFreeFighters(fighter)) return true;
     const CHARA_DATA* partner = GrabPartner(fighter);
-    return partner && (partner->IsSubChara() || (CanAct(*partner) && !IsHeld(*partner)));
+    return partner && (partner->IsSubChara() || (StandsFree(*partner) && !InGrab(*partner)));
 }
 
 void LetGo(CHARA_DATA& character) {
@@ -61,8 +61,8 @@ bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded,
     object.boundPending = playing;
     prepared.guardReaction = guarded ? 1 : 0;
     if (const BtlVectorStep* step = BtlVectorTable_GetStep(vector, 0))
-        prepared.motion = guarded ? StepMotion(object, step->guardPatternNumber, step->guardPatternName)
-                                  : StepMotion(object, step->hitPatternNumber, step->hitPatternName);
+        prepared.motion = guarded ? ReleaseStepMotion(object, step->guardPatternNumber, step->guardPatternName)
+                                  : ReleaseStepMotion(object, step->hitPatternNumber, step->hitPatternName);
     object.boundNext = prepared;
     return true;
 }

@@ -207,4 +207,52 @@ TEST(FrameCommandPhases, OnlyTypes14And51RunInEveryPhase) {
     }
 }
 
+
+TEST_F(FrameEventsTest, StateEventsRecoverLifePlaceAndFlagTheOwner) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[0];
+    const auto run = [&fighter](const Kdx6EfRecord& event) { EXPECT_EQ(BtlEvent_Dispatch(fighter, &event), 1); };
+    // Life grows up to the recoverable life, never past it.
+    fighter.hp = 500;
+    fighter.hpRecover = 800;
+    run(Event(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 700);
+    run(Event(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 800);
+    fighter.hp = 500;
+    fighter.captureState = 1;
+    run(Event(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 500);
+    fighter.captureState = 0;
+
+    // Placement: a move mirrored by the facing, or beside the parent.
+    fighter.muki = 1;
+    fighter.posX = 0;
+    run(Event(kEventSystem, 12, {{2, 10}, {3, -5}}));
+    EXPECT_EQ(fighter.posX, -10 * 128);
+    EXPECT_EQ(fighter.posY, -5 * 128);
+    run(Event(kEventSystem, 12, {{2, 10}, {6, 16}}));
+    EXPECT_EQ(fighter.posX, 0);
+    PL_EFFECT& effect = TestEffect(7, fighter);
+    effect.rootLink = &fighter;
+    const Kdx6EfRecord beside = Event(kEventSystem, 12, {{2, 20}, {3, 4}, {13, 2}});
+    EXPECT_EQ(BtlEvent_Dispatch(effect, &beside), 1);
+    EXPECT_EQ(effect.posX, -20 * 128);
+    EXPECT_EQ(effect.posY, -5 * 128 + 4 * 128);
+
+    // Homing: the speed turns towards the opponent and grows by w3.
+    PLAYER_DATA& other = TestFighter(1, 1);
+    other.posX = 300 * 128;
+    other.posY = 4096;  // its aim point (32 pixels above its feet) lies level with the object
+    fighter.posX = fighter.posY = 0;
+    fighter.speed = ObjVector{};
+    run(Event(kEventSystem, 8, {{3, 600}}));
+    EXPECT_EQ(fighter.speed.x, 600);
+    EXPECT_EQ(fighter.speed.y, 0);
+
+    // The owner's flag word.
+    run(Event(kEventSystem, 254, {}));
+    run(Event(kEventSystem, 255, {}));
+    EXPECT_EQ(fighter.playerFlags & 3u, 3u);
+}
+
 }  // namespace
