@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chara/battle_object.h"
+#include "chara/frame_events.h"
 #include "chara/chara_animation.h"
 #include "chara/effect_native_args.h"
 #include "chara/grab_release.h"
@@ -24,13 +25,6 @@ constexpr int32_t kFollowTurnUnits = 10000;
 constexpr int32_t kGrabSoundSource = 9;
 constexpr const char* kGrabSoundList = "normal_se";
 
-// Word n of a grab event: w0 the kind, w1 the subkind, w2 to w13 its values.
-int32_t GrabWord(const Kdx6EfRecord& event, int32_t n) {
-    if (n == 0) return event.type;
-    if (n == 1) return event.number;
-    return event.parameters[size_t(n - 2)];
-}
-
 int32_t GrabWrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 bool GrabNoDamage() { return Hook_Ask(g_grabEventServices.noDamage, 0) != 0; }
@@ -43,22 +37,22 @@ void FaceToward(CHARA_DATA& held, const CHARA_DATA& toward) {
 }
 
 void ThrowDamage(CHARA_DATA& thrower, CHARA_DATA& held, const Kdx6EfRecord& e) {
-    int32_t damage = GrabWord(e, 2);
-    if (GrabWord(e, 6)) damage = Hook_Ask(g_grabEventServices.throwDamage, damage, held, thrower, damage);
+    int32_t damage = BtlEvent_Word(e, 2);
+    if (BtlEvent_Word(e, 6)) damage = Hook_Ask(g_grabEventServices.throwDamage, damage, held, thrower, damage);
     if (!GrabNoDamage()) {
         held.hp = GrabWrap(int64_t(held.hp) - damage);
         Chara_ClampLife(held);
     }
     Hook_Call(g_grabEventServices.scoreDamage, thrower, damage);
-    Chara_SetHitStop(thrower, GrabWord(e, 4), 0);
-    Chara_SetHitStop(held, GrabWord(e, 4), 0);
-    if (GrabWord(e, 5)) {
+    Chara_SetHitStop(thrower, BtlEvent_Word(e, 4), 0);
+    Chara_SetHitStop(held, BtlEvent_Word(e, 4), 0);
+    if (BtlEvent_Word(e, 5)) {
         SePlayRecord record;
         record.key0 = kGrabSoundSource;
         record.key1 = thrower.playerNo;
         record.key2 = thrower.anim.action;
         record.key3 = thrower.anim.frame;
-        SoundEffect_GetManager().Play(kGrabSoundList, GrabWord(e, 5), &record);
+        SoundEffect_GetManager().Play(kGrabSoundList, BtlEvent_Word(e, 5), &record);
     }
 }
 
@@ -70,7 +64,7 @@ const BtlGrabEventServices& BtlGrabEvents_Services() { return g_grabEventService
 void BtlEvent_Grab(CHARA_DATA& object, const Kdx6EfRecord& event) {
     CHARA_DATA* held = object.captureLink;
     if (!held) return;
-    switch (GrabWord(event, 1)) {
+    switch (BtlEvent_Word(event, 1)) {
     case kGrabDamage: ThrowDamage(object, *held, event); break;
     case kGrabTurn: Chara_SetMuki(*held, -1, 1); break;
     default: break;
@@ -78,7 +72,7 @@ void BtlEvent_Grab(CHARA_DATA& object, const Kdx6EfRecord& event) {
 }
 
 void BtlEvent_ThrowFollow(CHARA_DATA& object, const Kdx6EfRecord& event) {
-    auto w = [&event](int32_t n) { return GrabWord(event, n); };
+    auto w = [&event](int32_t n) { return BtlEvent_Word(event, n); };
     CHARA_DATA* held = object.GetRoot()->captureLink ? object.GetRoot()->captureLink : object.captureLink;
     if (!held) return;
     FaceToward(*held, object);

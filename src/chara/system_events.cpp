@@ -5,6 +5,7 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
+#include "chara/frame_events.h"
 #include "chara/effect_family.h"
 #include "chara/effect_native_args.h"
 #include "chara/object_pools.h"
@@ -26,13 +27,6 @@ constexpr int32_t kHomingLift = 4096;
 constexpr int32_t kFocusNoPosition = -12345678;
 constexpr float kFocusZoomUnits = 10000.0f;
 
-// Word n of the event: w0 the kind, w1 the subkind, w2 to w13 its values.
-int32_t StateWord(const Kdx6EfRecord& event, int32_t n) {
-    if (n == 0) return event.type;
-    if (n == 1) return event.number;
-    return event.parameters[size_t(n - 2)];
-}
-
 int32_t StateWrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 BtlCameraElement StateCamera(int32_t kind) {
@@ -41,7 +35,7 @@ BtlCameraElement StateCamera(int32_t kind) {
 
 void RecoverLife(CHARA_DATA& object, const Kdx6EfRecord& e) {
     CHARA_DATA& root = *object.GetRoot();
-    const int32_t amount = StateWord(e, 2);
+    const int32_t amount = BtlEvent_Word(e, 2);
     if (g_BtlRoundFlow.IsFinishing() || root.captureState != 0 || amount == 0) return;
     if (root.hp >= root.hpRecover) return;
     const int64_t raised = std::min<int64_t>(int64_t(root.hp) + amount, root.hpRecover);
@@ -65,25 +59,25 @@ void Homing(CHARA_DATA& object, const Kdx6EfRecord& e) {
     const double dy = (double(EffVisibleY(*target)) - kHomingLift - EffVisibleY(object)) / 4.0;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length > 0.0) {
-        object.speed.x = StateWrap(int64_t(object.speed.x) + int64_t(dx / length * StateWord(e, 3)));
-        object.speed.y = StateWrap(int64_t(object.speed.y) + int64_t(dy / length * StateWord(e, 3)));
+        object.speed.x = StateWrap(int64_t(object.speed.x) + int64_t(dx / length * BtlEvent_Word(e, 3)));
+        object.speed.y = StateWrap(int64_t(object.speed.y) + int64_t(dy / length * BtlEvent_Word(e, 3)));
     }
     object.speed.xAdd = object.speed.yAdd = 0;
 }
 
 void PlaceByEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
-    const int64_t dx = int64_t(StateWord(e, 2)) * 128;
-    const int64_t dy = int64_t(StateWord(e, 3)) * 128;
-    switch (StateWord(e, 13)) {
+    const int64_t dx = int64_t(BtlEvent_Word(e, 2)) * 128;
+    const int64_t dy = int64_t(BtlEvent_Word(e, 3)) * 128;
+    switch (BtlEvent_Word(e, 13)) {
     case 0: {
-        const bool mirror = !(StateWord(e, 6) & 16) && object.muki;
+        const bool mirror = !(BtlEvent_Word(e, 6) & 16) && object.muki;
         object.posX = StateWrap(int64_t(object.posX) + (mirror ? -dx : dx));
         object.posY = StateWrap(int64_t(object.posY) + dy);
         break;
     }
     case 1: {
         const BtlCameraElement camera = StateCamera(kCameraTrue);
-        const bool mirror = (StateWord(e, 12) & 1) && object.GetRoot()->muki;
+        const bool mirror = (BtlEvent_Word(e, 12) & 1) && object.GetRoot()->muki;
         object.posX = StateWrap(int64_t(camera.x) + (mirror ? -dx : dx) - object.originX);
         object.posY = StateWrap(int64_t(camera.y) + dy - object.originY);
         break;
@@ -100,24 +94,24 @@ void PlaceByEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
 
 void SpeedToScreenPoint(CHARA_DATA& object, const Kdx6EfRecord& e) {
     const BtlCameraElement camera = StateCamera(kCameraTrue);
-    const int64_t frames = StateWord(e, 4) > 1 ? StateWord(e, 4) : 1;
-    object.speed.x = StateWrap((int64_t(camera.x) + int64_t(StateWord(e, 2)) * 128 - EffVisibleX(object)) / frames);
-    object.speed.y = StateWrap((int64_t(camera.y) + int64_t(StateWord(e, 3)) * 128 - EffVisibleY(object)) / frames);
+    const int64_t frames = BtlEvent_Word(e, 4) > 1 ? BtlEvent_Word(e, 4) : 1;
+    object.speed.x = StateWrap((int64_t(camera.x) + int64_t(BtlEvent_Word(e, 2)) * 128 - EffVisibleX(object)) / frames);
+    object.speed.y = StateWrap((int64_t(camera.y) + int64_t(BtlEvent_Word(e, 3)) * 128 - EffVisibleY(object)) / frames);
     object.speed.xAdd = object.speed.yAdd = 0;
 }
 
 void FocusCamera(CHARA_DATA& object, const Kdx6EfRecord& e) {
     BtlCameraFocusRequest request;
-    if (StateWord(e, 8)) {
+    if (BtlEvent_Word(e, 8)) {
         const BtlCameraElement camera = StateCamera(kCameraTrue);
         request.x = camera.x;
         request.y = camera.y;
     } else {
-        request.x = StateWrap(int64_t(EffVisibleX(object)) + int64_t(StateWord(e, 2)) * 128);
-        request.y = StateWrap(int64_t(EffVisibleY(object)) + int64_t(StateWord(e, 3)) * 128);
-        request.zoom = float(StateWord(e, 7)) / kFocusZoomUnits;
+        request.x = StateWrap(int64_t(EffVisibleX(object)) + int64_t(BtlEvent_Word(e, 2)) * 128);
+        request.y = StateWrap(int64_t(EffVisibleY(object)) + int64_t(BtlEvent_Word(e, 3)) * 128);
+        request.zoom = float(BtlEvent_Word(e, 7)) / kFocusZoomUnits;
     }
-    for (int32_t i = 0; i < 3; ++i) request.times[i] = StateWord(e, 4 + i);
+    for (int32_t i = 0; i < 3; ++i) request.times[i] = BtlEvent_Word(e, 4 + i);
     Hook_Call(EffectFamily_Services().cameraFocus, static_cast<const BtlCameraFocusRequest&>(request));
 }
 
@@ -129,7 +123,7 @@ void BtlEvent_SystemState(CHARA_DATA& object, const Kdx6EfRecord& event) {
     case kStateHoming: Homing(object, event); break;
     case kStatePlace: PlaceByEvent(object, event); break;
     case kStateScreenSpeed:
-        if (StateWord(event, 13) == 1) SpeedToScreenPoint(object, event);
+        if (BtlEvent_Word(event, 13) == 1) SpeedToScreenPoint(object, event);
         break;
     case kStateOwnerFlag1:
     case kStateOwnerFlag2:

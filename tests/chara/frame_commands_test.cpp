@@ -10,17 +10,10 @@
 #include "chara/effect_manager.h"
 #include "chara/frame_commands.h"
 #include "chara/stop_time.h"
+#include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 
 namespace {
-
-Kdx6IfRecord CmdOf(int32_t type, std::initializer_list<int32_t> args) {
-    Kdx6IfRecord command;
-    command.type = type;
-    size_t i = 0;
-    for (int32_t value : args) command.parameters[i++] = value;
-    return command;
-}
 
 class FrameCommandsTest : public BattleObjectTest {
 protected:
@@ -79,20 +72,20 @@ TEST_F(FrameCommandsTest, CancelSpendsItsCounterAndWaitsForTheCombo) {
     self.hitStatus = 0x2;
     self.resourceCounters[1] = 5;
     // Needs a combo of 2 hits in 1 impact: not yet.
-    BtlFrameCmd_Run(self, CmdOf(3, {4, 0, 0, 0, 12, 2, 1}));
+    BtlFrameCmd_Run(self, FrameCommand(3, {4, 0, 0, 0, 12, 2, 1}));
     EXPECT_EQ(self.anim.action, 0);
     EXPECT_EQ(self.resourceCounters[1], 5);
     BtlCombo_Add(*BtlCombo_ForSide(0), 2, nullptr, 1);
-    BtlFrameCmd_Run(self, CmdOf(3, {4, 0, 0, 0, 12, 2, 1}));
+    BtlFrameCmd_Run(self, FrameCommand(3, {4, 0, 0, 0, 12, 2, 1}));
     EXPECT_EQ(self.anim.action, 4);
     EXPECT_EQ(self.resourceCounters[1], 3);
 
     // The value form writes (code 0) or adds (code 1) into a script value.
-    BtlFrameCmd_Run(self, CmdOf(38, {7, 0, 0, 3}));
-    BtlFrameCmd_Run(self, CmdOf(38, {5, 1, 0, 3}));
+    BtlFrameCmd_Run(self, FrameCommand(38, {7, 0, 0, 3}));
+    BtlFrameCmd_Run(self, FrameCommand(38, {5, 1, 0, 3}));
     EXPECT_EQ(self.lp[3], 12);
     self.hitStatus = 0;
-    BtlFrameCmd_Run(self, CmdOf(38, {9, 0, 0, 3}));
+    BtlFrameCmd_Run(self, FrameCommand(38, {9, 0, 0, 3}));
     EXPECT_EQ(self.lp[3], 12);
 }
 
@@ -121,7 +114,7 @@ TEST_F(FrameCommandsTest, InputJumpsFollowDirectionClassAndButtons) {
         Chara_SetActionFrame(self, 0, 0);
         self.keyState.current = (uint32_t(c.direction) << 24) | c.held;
         self.keyState.pressed = (uint32_t(c.direction) << 24) | c.pressed;
-        BtlFrameCmd_Run(self, CmdOf(6, {c.flags, c.classOrDir, c.buttons, 5}));
+        BtlFrameCmd_Run(self, FrameCommand(6, {c.flags, c.classOrDir, c.buttons, 5}));
         EXPECT_EQ(self.anim.action, c.jumps ? 5 : 0) << int(c.direction) << " " << c.classOrDir << " " << c.buttons;
     }
     // A reaction that moves the object refuses every input jump.
@@ -129,7 +122,7 @@ TEST_F(FrameCommandsTest, InputJumpsFollowDirectionClassAndButtons) {
     Self().keyState.current = Self().keyState.pressed = 6u << 24;
     Self().boundPending.kind = kReactionPlain;
     Self().speed.x = 100;
-    BtlFrameCmd_Run(Self(), CmdOf(6, {0, 6, 255, 5}));
+    BtlFrameCmd_Run(Self(), FrameCommand(6, {0, 6, 255, 5}));
     EXPECT_EQ(Self().anim.action, 0);
 }
 
@@ -137,27 +130,27 @@ TEST_F(FrameCommandsTest, HitsCountedOnTheOpponentGiveBothHitStop) {
     PLAYER_DATA& self = Self();
     Other().posX = -100 * 128;
     self.remainingHits = 2;
-    BtlFrameCmd_Run(self, CmdOf(20, {0, 0, 0, 0, 7}));
+    BtlFrameCmd_Run(self, FrameCommand(20, {0, 0, 0, 0, 7}));
     EXPECT_EQ(self.remainingHits, 1);
     EXPECT_EQ(self.hitCount, 1);
     EXPECT_EQ(self.hitStop, 7);
     EXPECT_EQ(Other().hitStop, 7);
     // Type 14 with flag 4 also turns the object to face it.
-    BtlFrameCmd_Run(self, CmdOf(14, {4, 0, 0, 1, 3}));
+    BtlFrameCmd_Run(self, FrameCommand(14, {4, 0, 0, 1, 3}));
     EXPECT_EQ(self.remainingHits, 1);
     EXPECT_EQ(self.hitCount, 2);
     EXPECT_EQ(self.muki, 1);
     // No object for the code: nothing.
-    BtlFrameCmd_Run(self, CmdOf(20, {0, 150, 0, 0, 9}));
+    BtlFrameCmd_Run(self, FrameCommand(20, {0, 150, 0, 0, 9}));
     EXPECT_EQ(self.hitCount, 2);
 }
 
 TEST_F(FrameCommandsTest, ClampAndPullMoveAlongX) {
     PLAYER_DATA& self = Self();
     self.posX = 400 * 128;  // p = 720
-    BtlFrameCmd_Run(self, CmdOf(29, {0, 0, 600, 0}));
+    BtlFrameCmd_Run(self, FrameCommand(29, {0, 0, 600, 0}));
     EXPECT_EQ(self.posX, 280 * 128);
-    BtlFrameCmd_Run(self, CmdOf(29, {0, 0, 100, 1}));
+    BtlFrameCmd_Run(self, FrameCommand(29, {0, 0, 100, 1}));
     EXPECT_EQ(self.posX, 280 * 128);
 
     const struct {
@@ -173,7 +166,7 @@ TEST_F(FrameCommandsTest, ClampAndPullMoveAlongX) {
     self.posX = 0;
     for (const auto& c : cases) {
         Other().posX = c.otherX * 128;
-        BtlFrameCmd_Run(self, CmdOf(56, {c.amount, 0, c.range, c.scaled}));
+        BtlFrameCmd_Run(self, FrameCommand(56, {c.amount, 0, c.range, c.scaled}));
         EXPECT_EQ(Other().posX, c.expectedX * 128) << c.otherX << " " << c.amount << " " << c.range;
     }
 }
@@ -185,10 +178,10 @@ TEST_F(FrameCommandsTest, AnEffectBeyondTheStageGoesAndGivesItsCountBackOnce) {
     effect.countCode = 12;
     Self().resourceCounters[1] = 3;
     effect.posX = 0;
-    BtlFrameCmd_Run(effect, CmdOf(2, {1}));
+    BtlFrameCmd_Run(effect, FrameCommand(2, {1}));
     EXPECT_TRUE(effect.IsLive());
     effect.posX = 100000 * 128;
-    BtlFrameCmd_Run(effect, CmdOf(2, {1}));
+    BtlFrameCmd_Run(effect, FrameCommand(2, {1}));
     EXPECT_FALSE(effect.IsLive());
     EXPECT_EQ(Self().resourceCounters[1], 1);
 

@@ -8,17 +8,10 @@
 #include "chara/grab_events.h"
 #include "chara/grab_release.h"
 #include "chara/loop_services.h"
+#include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 
 namespace {
-
-Kdx6EfRecord GrabEvent(int32_t kind, int32_t subkind, std::initializer_list<std::pair<int32_t, int32_t>> words) {
-    Kdx6EfRecord event;
-    event.type = kind;
-    event.number = subkind;
-    for (const auto& [word, value] : words) event.parameters[size_t(word - 2)] = value;
-    return event;
-}
 
 int32_t g_scored = 0;
 
@@ -58,32 +51,32 @@ protected:
 };
 
 TEST_F(GrabEventsTest, ThrowDamageHitsTheHeldOneAndScores) {
-    Dispatch(GrabEvent(kEventGrab, kGrabDamage, {{2, 300}, {4, 12}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}, {4, 12}}));
     EXPECT_EQ(Held().hp, 700);
     EXPECT_EQ(Held().hitStop, 12);
     EXPECT_EQ(Thrower().hitStop, 12);
     EXPECT_EQ(g_scored, 300);
     // Through the damage formula with w6.
-    Dispatch(GrabEvent(kEventGrab, kGrabDamage, {{2, 300}, {6, 1}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}, {6, 1}}));
     EXPECT_EQ(Held().hp, 550);
     // The no-damage switch keeps the life; the turn flips the held one.
     BtlGrabEventServices services = BtlGrabEvents_Services();
     services.noDamage = [] { return 255; };
     BtlGrabEvents_SetServices(services);
-    Dispatch(GrabEvent(kEventGrab, kGrabDamage, {{2, 300}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}}));
     EXPECT_EQ(Held().hp, 550);
     const uint8_t facing = Held().muki;
-    Dispatch(GrabEvent(kEventGrab, kGrabTurn, {}));
+    Dispatch(FrameEvent(kEventGrab, kGrabTurn, {}));
     EXPECT_NE(Held().muki, facing);
     // Without a held character nothing happens.
     Thrower().captureLink = nullptr;
-    Dispatch(GrabEvent(kEventGrab, kGrabDamage, {{2, 300}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}}));
     EXPECT_EQ(Held().hp, 550);
 }
 
 TEST_F(GrabEventsTest, ThrowFollowCarriesTheHeldOneAndReleasesIt) {
     Thrower().posX = 10 * 128;
-    Dispatch(GrabEvent(kEventThrowFollow, 3, {{2, 40}, {3, -20}, {4, 2500}}));
+    Dispatch(FrameEvent(kEventThrowFollow, 3, {{2, 40}, {3, -20}, {4, 2500}}));
     EXPECT_EQ(Held().anim.action, 3);
     EXPECT_EQ(Held().muki, 1);  // it faces the thrower
     EXPECT_EQ(Held().angle, 2500);
@@ -93,14 +86,14 @@ TEST_F(GrabEventsTest, ThrowFollowCarriesTheHeldOneAndReleasesIt) {
 
     // The thrower facing left carries it on its left.
     Thrower().muki = 1;
-    Dispatch(GrabEvent(kEventThrowFollow, 2, {{2, 40}, {5, 0x10}}));
+    Dispatch(FrameEvent(kEventThrowFollow, 2, {{2, 40}, {5, 0x10}}));
     EXPECT_EQ(Held().anim.action, 2);
     EXPECT_EQ(Held().posX, 40 * 128);  // placement skipped with w5 bit 16
-    Dispatch(GrabEvent(kEventThrowFollow, 2, {{2, 40}}));
+    Dispatch(FrameEvent(kEventThrowFollow, 2, {{2, 40}}));
     EXPECT_EQ(Held().posX, -40 * 128);
 
     // Released at once: the held one stands on its own where it was seen.
-    Dispatch(GrabEvent(kEventThrowFollow, 1, {{2, 30}, {3, -10}, {5, 1}, {6, 12}}));
+    Dispatch(FrameEvent(kEventThrowFollow, 1, {{2, 30}, {3, -10}, {5, 1}, {6, 12}}));
     EXPECT_EQ(Held().captureState, 0);
     EXPECT_EQ(Thrower().captureLink, nullptr);
     EXPECT_EQ(Held().originX, 0);
