@@ -10,6 +10,16 @@
 namespace {
 
 constexpr int32_t kScoreDamageCap = 30000;
+constexpr int64_t kLifePartPerPercent = 20000 / 100;
+constexpr int64_t kPerfectPart = 100000;
+constexpr int64_t kComboPart = 500;
+constexpr int64_t kTimePartPerSecond = 200;
+constexpr int32_t kTimerModeFixed = 4;
+constexpr int32_t kFixedSeconds = 10;
+constexpr int32_t kSecondsMax = 999;
+constexpr int64_t kBonusPart = 50000;
+constexpr int64_t kResultPartWin = 20000;
+constexpr int64_t kResultPartBest = 50000;
 
 struct ScoreRow {
     int32_t damage;
@@ -49,4 +59,20 @@ int32_t BtlScore_FromDamage(CHARA_DATA& attacker, int32_t damage) {
     const int32_t points = BtlScore_ForDamage(damage);
     BtlScore_AddToSide(attacker.side, points);
     return points;
+}
+
+void BtlScore_RecordReset(BtlRoundScore& record) { record = BtlRoundScore{}; }
+
+void BtlScore_TimeBonus(BtlRoundScore& record, const BtlRoundScoreFacts& facts) {
+    if (g_BtlModeInfo.IsSubMode1() || facts.skip || facts.side < 0) return;
+    record.life += int64_t(facts.lifePercent) * kLifePartPerPercent;
+    if (facts.perfect) record.perfect += kPerfectPart;
+    record.total += int64_t(facts.bestCombo) * kComboPart;
+    int32_t seconds = 0;
+    if (facts.timerMode == kTimerModeFixed) seconds = kFixedSeconds;
+    else if (facts.framesLeft > 0) seconds = std::min(facts.framesLeft / 60 + 1, kSecondsMax);
+    record.time += int64_t(seconds) * kTimePartPerSecond;
+    if (facts.bonusFlag && facts.bonusSlotEmpty) record.bonus += int64_t(facts.bonusCount) * kBonusPart;
+    if (facts.resultKind == 2) record.result += kResultPartWin;
+    if (facts.resultKind == 3) record.result += kResultPartBest;
 }

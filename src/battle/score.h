@@ -19,3 +19,32 @@ void BtlScore_AddToSide(int32_t side, int32_t points);
 // 0 (nothing added) when the mode does not count or the attacker is
 // CPU-driven.
 int32_t BtlScore_FromDamage(CHARA_DATA& attacker, int32_t damage);
+
+// The score parts a side earns at the end of a round.
+struct BtlRoundScore {
+    int64_t life = 0;     // remaining life percent x 200
+    int64_t perfect = 0;  // 100000 for a round without damage
+    int64_t total = 0;    // best combo x 500
+    int64_t time = 0;     // 200 per second left
+    int64_t bonus = 0;    // 50000 per bonus while the side's bonus slot is empty
+    int64_t result = 0;   // 20000 or 50000 by the kind of win
+};
+// What the round's end tells the score.
+struct BtlRoundScoreFacts {
+    int32_t side = 0;  // negative: no side, nothing is scored
+    int32_t lifePercent = 0;
+    bool perfect = false;
+    int32_t bestCombo = 0;
+    int32_t timerMode = 0;   // 4: the time part counts 10 seconds
+    int32_t framesLeft = 0;  // of the round timer
+    bool bonusFlag = false;
+    bool bonusSlotEmpty = false;
+    int32_t bonusCount = 0;
+    int32_t resultKind = 0;  // 2 and 3 earn the result part
+    bool skip = false;       // the result record asks for no score
+};
+
+void BtlScore_RecordReset(BtlRoundScore& record);
+// Adds the round's parts to the record; nothing in the arcade training of
+// the single-play kind, when the facts say skip, or without a side.
+void BtlScore_TimeBonus(BtlRoundScore& record, const BtlRoundScoreFacts& facts);

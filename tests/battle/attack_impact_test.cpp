@@ -262,4 +262,40 @@ TEST_F(AttackImpactTest, ScoreCountsForPeopleInScoringModes) {
     }
 }
 
+
+TEST(RoundScore, TheRoundsPartsAddUp) {
+    BtlRoundScore record;
+    BtlRoundScoreFacts facts;
+    facts.lifePercent = 50;
+    facts.perfect = true;
+    facts.bestCombo = 4;
+    facts.framesLeft = 600;
+    facts.bonusFlag = facts.bonusSlotEmpty = true;
+    facts.bonusCount = 2;
+    facts.resultKind = 3;
+    BtlScore_TimeBonus(record, facts);
+    EXPECT_EQ(record.life, 10000);
+    EXPECT_EQ(record.perfect, 100000);
+    EXPECT_EQ(record.total, 2000);
+    EXPECT_EQ(record.time, 11 * 200);
+    EXPECT_EQ(record.bonus, 100000);
+    EXPECT_EQ(record.result, 50000);
+
+    const struct {
+        int32_t timerMode, framesLeft;
+        int64_t time;
+    } times[] = {{4, 0, 2000}, {0, 0, 0}, {0, 59, 200}, {0, 60 * 2000, 999 * 200}};
+    for (const auto& t : times) {
+        BtlScore_RecordReset(record);
+        facts.timerMode = t.timerMode;
+        facts.framesLeft = t.framesLeft;
+        BtlScore_TimeBonus(record, facts);
+        EXPECT_EQ(record.time, t.time) << t.timerMode << " " << t.framesLeft;
+    }
+    BtlScore_RecordReset(record);
+    facts.skip = true;
+    BtlScore_TimeBonus(record, facts);
+    EXPECT_EQ(record.life + record.time + record.result, 0);
+}
+
 }  // namespace
