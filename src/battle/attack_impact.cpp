@@ -1,14 +1,20 @@
 #include "battle/attack_impact.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "battle/battle_frame.h"
 #include "battle/damage_formula.h"
+#include "battle/hit_marks.h"
+#include "battle/impact_guard.h"
+#include "battle/net_session_state.h"
+#include "battle/score.h"
 #include "chara/attack_data.h"
+#include "chara/battle_flow_state.h"
+#include "chara/capture.h"
+#include "chara/combo_record.h"
 #include "chara/cpu_com.h"
-#include "chara/effect_create.h"
 #include "chara/effect_family.h"
+#include "chara/grab_release.h"
 #include "chara/guard_decisions.h"
 #include "chara/hit_detection.h"
 #include "chara/hit_information.h"
@@ -17,73 +23,50 @@
 #include "chara/move_change.h"
 #include "chara/named_script_calls.h"
 #include "chara/object_pools.h"
-#include "chara/vector_start.h"
 #include "chara/vector_table.h"
+#include "shell/hook_call.h"
+#include "sound/se_play_record.h"
+#include "sound/sound_effect_manager.h"
 #include "sound/sync_rand.h"
 
 namespace {
 
-enum GuardOutcome : int32_t {
-    kNotGuarded = 0,
-    kGuardedByInput = 1,
-    kGuardedByFrame = 2,
-};
-
 constexpr int32_t kVectorNone = -1;
 constexpr int32_t kVectorTakeDefender = -2;
-constexpr uint32_t kClashExcludedCondition = 0x4000;
-constexpr int32_t kScoreCap = 30000;
-constexpr uint8_t kAttackSingleClashMask = 0x41;
+constexpr uint8_t kAttackTakesDefender = 0x40;
+constexpr uint32_t kPropCameraQuake = 0x40;
+constexpr int32_t kSoundSourceKo = 8;
+constexpr uint8_t kGuardResultStrict = 1;
 
-// Guard kind -> (guardable bit, posture).
-struct GuardKindBits {
-    uint32_t guardable;
-    int32_t posture;
-};
-constexpr GuardKindBits kGuardKinds[] = {{0, 0}, {0x1, 0}, {0x4, 2}, {0x2, 1}};
+bool NoDamage() { return Hook_Ask(EffectFamily_Services().noDamageFlag, 0) != 0; }
 
-// The frame's guard bits for each guardable bit.
-uint32_t FrameGuardConditions(const CHARA_DATA& defender) {
-    const int32_t bits = BtlChara_GetGuardBits(defender);
-    return ((bits & 0x100) ? 0x1u : 0u) | ((bits & 0x200) ? 0x4u : 0u) | ((bits & 0x400) ? 0x2u : 0u);
-}
+bool NetworkPlay() { return g_NetSession.onlineBattle != 0; }
 
-int32_t DecideGuard(CHARA_DATA& defender) {
-    int32_t result = kGuardedByInput;
-    for (int32_t i = 0; i < defender.contactCount; ++i) {
-        const ContactEntry& record = defender.contacts[i];
-        const Kdx6AtRecord* attack = BtlHitRecord_AttackData(record);
-        const int32_t kind =
-            BtlChara_CanGuard(defender) ? BtlChara_GetGuardPosture(defender, defender.guardMode == 2, record.object) : 0;
-        const uint32_t conditions = record.object ? BtlHit_CurrentConditions(*record.object) : kHitConditionsNone;
-        if (!attack || conditions == kHitConditionsNone || kind <= 0 || kind > 3) return kNotGuarded;
-        if (conditions & kGuardKinds[kind].guardable) continue;
-        result = (conditions & FrameGuardConditions(defender)) ? kGuardedByFrame : kNotGuarded;
-        if (result == kNotGuarded) return result;
-    }
-    return result;
-}
-
-// A draw in [low, high), the lower end for an empty range.
+// A draw in [low, high) of the battle's generator; the lower end for an
+// empty range.
 int32_t DrawIn(int32_t low, int32_t high) { return high > low ? low + SyncRand_Next(high - low) : low; }
 
+// The hit point: anywhere in the intersection for a hit; on its edge in the
+// direction the defender faces for a guard.
 void PlaceHitPoint(CHARA_DATA& attacker, const CHARA_DATA& defender, const ContactRect& rect, bool guarded) {
     attacker.hitPosX = guarded ? (defender.muki ? rect.left : rect.right) : DrawIn(rect.left, rect.right);
     attacker.hitPosY = DrawIn(rect.top, rect.bottom);
 }
 
 // The attack's vector for the defender's posture: its hit or guard column.
+// A number the table does not hold is none.
 int32_t ChooseVector(const Kdx6AtRecord& attack, const CHARA_DATA& defender, bool guarded) {
     const int32_t row = std::clamp(defender.GetMoveKind(), 0, 2);
-    return attack.vectors[size_t(row)][guarded ? 2 : 0];
+    const int32_t vector = attack.vectors[size_t(row)][guarded ? 2 : 0];
+    if (vector == kVectorTakeDefender) return vector;
+    return vector >= 0 && BtlVectorTable_GetSet(vector) ? vector : kVectorNone;
 }
 
-bool NoDamage() {
-    const auto ask = EffectFamily_Services().noDamageFlag;
-    return ask && ask() != 0;
+int32_t CounterSetting(const CHARA_DATA& defender) {
+    return defender.counterHitFlag.Runs() ? defender.counterHitFlag.value : 0;
 }
 
-int32_t ApplyDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
+int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
     BtlDamageRequest request;
     request.defender = &defender;
     request.attacker = &attacker;
@@ -91,51 +74,119 @@ int32_t ApplyDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtReco
     request.baseDamage = attack.at;
     request.minimumPercent = attack.am;
     if (guarded) request.flags = kDamageGuarded;
-    const int32_t damage = BtlDamage_Calc(request);
-    if (!NoDamage()) defender.hp = int32_t(int64_t(defender.hp) - damage);
-    return damage;
+    return BtlDamage_Calc(request);
 }
 
-BtlMvFunc::MvHitImpactInfo ImpactInfo(int16_t result, const CHARA_DATA& defender, uint32_t conditions,
-                                     int32_t vector) {
-    BtlMvFunc::MvHitImpactInfo info;
-    info.type = result;
-    info.d_state = int16_t(defender.GetMoveKind());
-    info.atk_guard = int32_t(conditions);
-    info.vectortype = int16_t(vector);
-    return info;
+void LoseLife(CHARA_DATA& defender, int32_t damage) {
+    if (!NoDamage()) defender.hp = int32_t(std::clamp<int64_t>(int64_t(defender.hp) - damage, INT32_MIN, INT32_MAX));
+}
+
+// The attack's absorb value comes back to the attacker's fighter as life,
+// never above its maximum.
+void Drain(CHARA_DATA& attacker, const Kdx6AtRecord& attack) {
+    if (attack.ab <= 0 || NoDamage()) return;
+    CHARA_DATA& fighter = *attacker.GetRoot();
+    fighter.hp = int32_t(std::min<int64_t>(int64_t(fighter.hp) + attack.ab, fighter.GetLifeMax()));
+}
+
+void PlayKoSound(const CHARA_DATA& defender) {
+    SePlayRecord record;
+    record.key0 = kSoundSourceKo;
+    record.key1 = defender.playerNo;
+    SoundEffect_GetManager().Play(kSoundListNormal, kSoundCounterHit, &record);
 }
 
 struct ImpactChoice {
     int32_t vector = kVectorNone;
-    int32_t hitStop = 0;
+    bool takeDefender = false;
 };
 
-void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, bool guarded, ImpactChoice& choice) {
+void ChooseAmong(ImpactChoice& choice, int32_t vector) {
+    if (vector == kVectorTakeDefender) choice.takeDefender = true;
+    if (vector < 0) return;
+    choice.vector = choice.vector == kVectorNone ? vector : BtlVectorTable_ChoosePrio(choice.vector, vector);
+}
+
+// A vector number the table holds and marks as a failed guard.
+bool FailedGuardVector(int32_t vector) {
+    return vector >= 0 && vector != kBtlVectorNone && BtlVectorTable_GetSet(vector) &&
+           BtlVectorTable_ReadSet(vector, BtlVecSetField::IsFailedGuardVec) != 0;
+}
+
+void RequestQuake(const Kdx6AtRecord& attack) {
+    const BtlHitStopList* stops = BtlVectorTable_HitStops();
+    const int32_t level = Attack_HitStopLevel(attack);
+    const int32_t frames = stops && level < stops->count ? stops->entries[size_t(level)].counterValue : 0;
+    Hook_Call(EffectFamily_Services().cameraQuake, 0, frames, 0, 0);
+}
+
+// The marks of one record, or the capture of a single-target hit.
+void ApplyMark(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, int32_t vector, bool guarded) {
+    const int32_t x = attacker.hitPosX;
+    const int32_t y = attacker.hitPosY;
+    if (guarded) {
+        BtlHitMark_Spawn(defender, attacker, FailedGuardVector(vector) ? kHitMarkGuardEx : kHitMarkGuard, 0, x, y);
+        return;
+    }
+    const uint8_t flags = Attack_FlagByte(attack);
+    if ((flags & kAttackSingleTarget) && !((flags & kAttackTakesDefender) && vector == kVectorTakeDefender)) {
+        BtlCapture_TryBegin(attacker, defender);
+        return;
+    }
+    BtlHitMark_Spawn(defender, attacker, kHitMarkList, attack.hitEffect[0], x, y);
+    if (Attack_Properties(attack) & kPropCameraQuake) RequestQuake(attack);
+}
+
+void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGuardOutcome& guard,
+                   ImpactChoice& choice) {
     CHARA_DATA* attacker = record.object;
     const Kdx6AtRecord* attack = BtlHitRecord_AttackData(record);
     if (!attacker || !attack) return;
+    const bool guarded = guard.result != kImpactNotGuarded;
     PlaceHitPoint(*attacker, defender, record.rect, guarded);
-    ApplyDamage(defender, *attacker, *attack, guarded);
-    if (!guarded && defender.hp <= 0 && BtlChara_CallKoCheck(defender) == kKoCheckKnockedOut) {
-        const int32_t ko = BtlVectorTable_KoVector(ChooseVector(*attack, defender, false));
-        if (ko != 0) choice.vector = std::max(ko, 0);
-    }
-    Chara_ClampLife(defender);
 
     BtlHitInfo info;
-    BtlHit_HitStops(Attack_HitStopLevel(*attack), false, info);
+    info.counter = guarded ? 0 : BtlHit_GetCounterKind(CounterSetting(defender));
+    BtlHit_HitStops(Attack_HitStopLevel(*attack), info.counter != 0, info);
+    if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget)) {
+        BtlComboHit hit;
+        hit.scaling = Attack_ScalingPercent(*attack);
+        hit.decay = Attack_DecayValue(*attack);
+        hit.flags = Attack_Properties(*attack) & (kComboHitUncounted | kComboHitNoDecay);
+        BtlCombo_Prorate(defender, *attacker, hit);
+    }
+    const int32_t damage = ImpactDamage(defender, *attacker, *attack, guarded);
+    int32_t vector = ChooseVector(*attack, defender, guarded);
+    LoseLife(defender, damage);
+    if (!guarded) {
+        Drain(*attacker, *attack);
+        BtlScore_FromDamage(*attacker, damage);
+        if (defender.hp <= 0 && BtlChara_CallKoCheck(defender) == kKoCheckKnockedOut) {
+            PlayKoSound(defender);
+            const int32_t ko = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
+            if (ko != 0) vector = std::max(ko, 0);
+        }
+    } else {
+        defender.guardSpSuccess = guard.strict ? kGuardResultStrict : 0;
+    }
+    Chara_ClampLife(defender);
+    ChooseAmong(choice, vector);
+
     Chara_SetHitStop(*defender.GetRoot(), info.hitStopDefender, 0);
     Chara_SetHitStop(*attacker, info.hitStopAttacker, 0);
-    const int32_t vector = ChooseVector(*attack, defender, guarded);
-    if (vector != kVectorNone && vector >= 0)
-        choice.vector = choice.vector == kVectorNone ? vector : BtlVectorTable_ChoosePrio(choice.vector, vector);
-    choice.hitStop = std::max(choice.hitStop, info.hitStopDefender);
+    if (info.counter != 0) {
+        defender.GetRoot()->counterHit = uint8_t(info.counter);
+        BtlHitMark_CounterHit(*attacker, attacker->hitPosX, attacker->hitPosY);
+    }
+    ApplyMark(defender, *attacker, *attack, vector, guarded);
 
     Chara_PassHitStatus(*attacker, defender, guarded ? 1 : 2, 0);
     BtlCom_NoteAttackResult(*attacker, !guarded, attacker->GetObjectKind() == kObjectKindEffect);
-    BtlMvFunc::MvHitImpactInfo impact =
-        ImpactInfo(guarded ? kImpactGuarded : kImpactHit, defender, BtlHit_CurrentConditions(*attacker), vector);
+    BtlMvFunc::MvHitImpactInfo impact;
+    impact.type = guarded ? kImpactGuarded : kImpactHit;
+    impact.d_state = int16_t(guarded ? guard.posture : defender.GetMoveKind());
+    impact.atk_guard = int32_t(BtlHit_CurrentConditions(*attacker));
+    impact.vectortype = int16_t(vector);
     Chara_CallHitImpact(*attacker, "AttackImpact", impact);
     Chara_CallHitImpact(defender, "DamageImpact", impact);
 }
@@ -146,33 +197,6 @@ void RequestProximityGuard(CHARA_DATA& defender) {
     if (posture == kGuardCrouching) Chara_RequestMove(defender, "Mv_VGuard_Crouch", 0);
 }
 
-// The clash class: the sousaiFlag slot's value while it runs.
-int32_t ClashClass(const CHARA_DATA& object) { return object.sousaiFlag.Runs() ? object.sousaiFlag.value : 0; }
-
-void ApplyClashStop(CHARA_DATA& object) {
-    if (object.remainingHits > 0) --object.remainingHits;
-    ++object.hitCount;
-    Chara_SetHitStop(object, kClashHitStop, 0);
-}
-
-void NotifyClash(CHARA_DATA& object, const CHARA_DATA& partner) {
-    BtlMvFunc::MvHitImpactInfo info;
-    info.type = kImpactClash;
-    info.d_state = int16_t(partner.GetMoveKind());
-    Chara_CallHitImpact(object, "AttackImpact", info);
-}
-
-void SpawnClashMark(CHARA_DATA& owner, int32_t x, int32_t y) {
-    BtlEffectCreateRequest request;
-    request.owner = &owner;
-    request.x = x - (owner.originX + owner.posX);
-    request.y = y - (owner.originY + owner.posY);
-    if (owner.muki) request.x = -request.x;
-    request.dataType = kEffDataCommon;
-    request.moveName = "Mv_Eff_Sousai";
-    BtlEffect_Create(request);
-}
-
 }  // namespace
 
 void BtlImpact_Process(CHARA_DATA& defender) {
@@ -180,19 +204,29 @@ void BtlImpact_Process(CHARA_DATA& defender) {
         RequestProximityGuard(defender);
         return;
     }
-    const int32_t guard = DecideGuard(defender);
-    const bool guarded = guard != kNotGuarded;
-    if (defender.isCpu) BtlCom_NoteDefended(defender, !guarded, defender.boundPending.kind != kReactionNone);
+    BtlImpact_OrderRecords(defender);
+    const BtlGuardOutcome guard = BtlImpact_DecideGuard(defender);
+    const bool guarded = guard.result != kImpactNotGuarded;
 
+    // The records as the frame left them: a script may clear them while
+    // they are processed, and then the attacks not yet processed get their
+    // hit back.
+    const int32_t count = std::min(defender.contactCount, int32_t(kBtlHitRecordMax));
+    ContactEntry records[kBtlHitRecordMax];
+    std::copy(defender.contacts, defender.contacts + count, records);
     ImpactChoice choice;
-    const int32_t count = std::min(defender.contactCount, kBtlHitRecordMax);
-    for (int32_t i = 0; i < count && i < defender.contactCount; ++i)
-        ProcessRecord(defender, defender.contacts[i], guarded, choice);
+    for (int32_t i = 0; i < count; ++i) {
+        if (defender.contactCount == 0) {
+            for (int32_t j = i; j < count; ++j)
+                if (records[j].object) ++records[j].object->remainingHits;
+            break;
+        }
+        ProcessRecord(defender, records[i], guard, choice);
+    }
     if (choice.vector >= 0) {
-        BtlVectorStartRecord start;
-        start.vector = choice.vector;
-        start.facing = defender.muki;
-        BtlVector_Start(start, defender, guarded ? 2 : 1);
+        Chara_StartVectorReaction(defender, choice.vector, guarded, defender.muki);
+    } else if (guarded) {
+        defender.guardStatus = 0;
     }
 }
 
@@ -205,73 +239,4 @@ void BtlImpact_Pass() {
         list[i]->hitThisFrame = 0;
         list[i]->catchResult = 0;
     }
-}
-
-int32_t BtlScore_ForDamage(int32_t damage) {
-    struct Row {
-        int32_t damage, score;
-    };
-    static constexpr Row kRows[] = {{0, 0},       {255, 300},    {355, 800},    {855, 3000},   {1555, 8000},
-                                    {2333, 12500}, {4013, 15800}, {5550, 19500}, {33000, 25600}};
-    if (damage < 0) return 1;
-    damage = std::min(damage, kScoreCap);
-    for (size_t i = 1; i < std::size(kRows); ++i) {
-        const Row& low = kRows[i - 1];
-        const Row& high = kRows[i];
-        if (damage > high.damage) continue;
-        const int32_t span = high.damage - low.damage;
-        const int32_t pct = span == 0 ? 100 : (damage - low.damage) * 100 / span;
-        const int32_t score = low.score + (high.score - low.score) * pct / 100;
-        return std::max(score, 1);
-    }
-    return 1;
-}
-
-bool BtlClash_CanClash(const CHARA_DATA& object) {
-    const Kdx6AtRecord* attack = Chara_AttackData(object);
-    if (object.remainingHits == 0 || BtlHit_IsHitStopped(object) || ClashClass(object) == 0 || !attack) return false;
-    const uint32_t conditions = BtlHit_CurrentConditions(object);
-    if (conditions == kHitConditionsNone || (conditions & kClashExcludedCondition)) return false;
-    return (Attack_FlagByte(*attack) & kAttackSingleClashMask) != kAttackSingleTarget;
-}
-
-int32_t BtlClash_Check(CHARA_DATA& attacker) {
-    if (!BtlClash_CanClash(attacker)) return 0;
-    BtlHitBoxList boxes;
-    if (BtlHit_CollectAttackBoxes(attacker, boxes) == 0) return 0;
-    CHARA_DATA* list[kBtlPlayerCount];
-    const int32_t count = BtlObj_GatherCollisionList(list, kBtlPlayerCount);
-    struct Clash {
-        CHARA_DATA* partner;
-        ContactRect rect;
-    };
-    std::vector<Clash> clashes;
-    for (int32_t i = 0; i < count; ++i) {
-        CHARA_DATA& other = *list[i];
-        if (&other == &attacker || other.side == attacker.side) continue;
-        if (!BtlClash_CanClash(other) || ClashClass(other) != ClashClass(attacker)) continue;
-        BtlHitBoxList otherBoxes;
-        BtlHit_CollectAttackBoxes(other, otherBoxes);
-        ContactRect rect;
-        bool met = false;
-        for (const BtlHitBox& a : boxes) {
-            for (const BtlHitBox& b : otherBoxes) {
-                if (!met && BtlHit_BoxesOverlap(a, b, &rect)) met = true;
-            }
-        }
-        if (!met || Chara_CallIntByName(attacker, "CheckSousai") != 1) continue;
-        clashes.push_back({&other, rect});
-    }
-    for (const Clash& clash : clashes) {
-        attacker.hitPosX = (clash.rect.left + clash.rect.right) / 2;
-        attacker.hitPosY = (clash.rect.top + clash.rect.bottom) / 2;
-        ApplyClashStop(*clash.partner);
-        NotifyClash(*clash.partner, attacker);
-        SpawnClashMark(attacker, attacker.hitPosX, attacker.hitPosY);
-    }
-    if (!clashes.empty()) {
-        ApplyClashStop(attacker);
-        NotifyClash(attacker, *clashes.front().partner);
-    }
-    return 1;
 }

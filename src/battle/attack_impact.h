@@ -1,10 +1,12 @@
 // The attack impact and the clash check. The impact step, at the start of
 // the update after the collision phase, turns the hit records left on each
-// fighter into consequences: the guard decision, the hit point, damage
-// through the damage formula, hit stop, the reaction vector, and the
-// "AttackImpact" and "DamageImpact" calls. The clash check, in the collision
-// phase, stops two attacks of the same clash class that meet with a fixed
-// hit stop instead of letting them hit.
+// fighter into consequences: the guard decision (impact_guard.h), the hit
+// point, damage through the damage formula, drain, score, the knock-out
+// check, hit stop, the reaction vector, the hit marks (hit_marks.h), the
+// capture of a single-target hit, and the "AttackImpact" and
+// "DamageImpact" calls. The clash check, in the collision phase, stops two
+// attacks of the same clash class that meet with a fixed hit stop instead
+// of letting them hit.
 #pragma once
 #include <cstdint>
 
@@ -26,12 +28,9 @@ void BtlImpact_Process(CHARA_DATA& defender);
 // are gone.
 void BtlImpact_Pass();
 
-// The score a damage is worth (the table of thresholds, interpolated; at
-// least 1, damage above 30000 counting as 30000).
-int32_t BtlScore_ForDamage(int32_t damage);
-
 // 1 when the object's attack took part in a clash check; clashes found stop
-// both attacks (kClashHitStop frames) and tell both scripts.
+// both attacks (kClashHitStop frames), tell both scripts and spark
+// "Eff_Sousai" at each clash point.
 int32_t BtlClash_Check(CHARA_DATA& attacker);
 // The object may clash: hits left, not in hit stop, a clash class, attack
 // data whose conditions allow it.

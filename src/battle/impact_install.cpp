@@ -4,7 +4,13 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
 #include "battle/battle_proc_services.h"
+#include "battle/damage_formula.h"
+#include "battle/round_state.h"
+#include "battle/score.h"
 #include "chara/child_objects.h"
+#include "chara/effect_family.h"
+#include "chara/grab_events.h"
+#include "chara/grab_release.h"
 #include "chara/effect_manager.h"
 #include "chara/frame_commands.h"
 #include "chara/frame_events.h"
@@ -20,11 +26,15 @@ namespace {
 constexpr uint32_t kEffectRunsThroughStopTime = 0x10400000;
 constexpr int32_t kPhaseUpdateStart = 3;
 
-// Phase 3: every pool fighter in use; other phases: the collision list.
+// Phase 3: every pool fighter in use, which also looks for a grab that
+// never ends; other phases: the collision list.
 void HitInterruptEvery(int32_t phase) {
     if (phase == kPhaseUpdateStart) {
-        for (PLAYER_DATA& player : g_BtlPlayerPool)
-            if (player.inUse) BtlHitInterrupt_Pass(player, phase);
+        for (PLAYER_DATA& player : g_BtlPlayerPool) {
+            if (!player.inUse) continue;
+            Chara_CheckGrabTimeout(player);
+            BtlHitInterrupt_Pass(player, phase);
+        }
         return;
     }
     CHARA_DATA* list[kBtlPlayerCount];
@@ -68,6 +78,22 @@ void ClearObjectNumberMarks() { g_BtlObjNumManager.ClearFrameLists(); }
 
 void TakeBackEffect(PL_EFFECT& effect) { BtlEffectList_Remove(effect); }
 
+int32_t ThrowDamage(CHARA_DATA& held, CHARA_DATA& thrower, int32_t base) {
+    BtlDamageRequest request;
+    request.defender = &held;
+    request.attacker = &thrower;
+    request.hitKind = 1;
+    request.baseDamage = base;
+    return BtlDamage_Calc(request);
+}
+
+void ScoreThrow(CHARA_DATA& thrower, int32_t damage) { BtlScore_FromDamage(thrower, damage); }
+
+// The no-damage switch is the round's: on once a round has ended (locked),
+// else as the scripts set it.
+int32_t NoDamageSwitch() { return g_BtlRoundState.noDamage; }
+void SetNoDamageSwitch(int32_t value) { g_BtlRoundState.noDamage = value; }
+
 }  // namespace
 
 void BtlImpact_InstallServices() {
@@ -89,6 +115,17 @@ void BtlImpact_InstallServices() {
     frame.frameEffects = BtlFrame_EffectPass;
     frame.effectPostUpdate = BtlEffect_EventPass;
     BtlFrame_SetServices(frame);
+
+    EffectFamilyServices effects = EffectFamily_Services();
+    effects.noDamageFlag = NoDamageSwitch;
+    effects.setNoDamageFlag = SetNoDamageSwitch;
+    EffectFamily_SetServices(effects);
+
+    BtlGrabEventServices grabs;
+    grabs.throwDamage = ThrowDamage;
+    grabs.scoreDamage = ScoreThrow;
+    grabs.noDamage = NoDamageSwitch;
+    BtlGrabEvents_SetServices(grabs);
 
     BtlProcServices proc = BtlProc_Services();
     proc.clearObjectNumberMarks = ClearObjectNumberMarks;

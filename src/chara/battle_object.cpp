@@ -173,6 +173,9 @@ void CHARA_DATA::Reset(int32_t kind) {
     hitCheckMvFlag = tutoMvFlag = recoverMvFlags = pairWord = 0;
     spUseReserved = 0;
     hitValue = commandLock = 0;
+    grabTimeout = countCode = 0;
+    countReturned = 0;
+    ZeroArray(resourceCounters);
     boundCorrectCount = 0;
     ZeroArray(jumpParams);
     // Hit resolution's fields.

@@ -400,6 +400,18 @@ public:
     uint8_t unique = 0;
     uint8_t eventPending = 0;
 
+    // Grabs, frame commands and child objects (grab_release.h,
+    // frame_commands.h, child_objects.h): the count that grows while a
+    // fighter sits in a grab that looks stuck (released past 600); ten
+    // resource counters that counter codes spend (kept on the root object);
+    // the count code an effect gives back to its root's counters when it
+    // goes (tens the counter, units the amount), and whether it already did.
+    // Battle state.
+    int32_t grabTimeout = 0;
+    uint8_t resourceCounters[10] = {};
+    int32_t countCode = 0;
+    uint8_t countReturned = 0;
+
     // The damage formula's inputs on the object (chara/damage_state.h).
     // Cleared with the hit state.
     ObjDamageState damage;

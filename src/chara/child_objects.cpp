@@ -1,5 +1,7 @@
 #include "chara/child_objects.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "chara/effect_create.h"
@@ -122,9 +124,27 @@ void BtlChara_Release(CHARA_DATA& object) {
     if (object.GetObjectKind() == kObjectKindPlayer) return;
     BtlChara_ReleaseChildren(object, kReleaseWithParentFlags, kChildProcParentRelease);
     BtlChara_DetachChildren(object);
+    BtlChara_ReleaseCount(object);
     ObjectList_Leave(object);
     Chara_ReleaseObjNum(object);
     BtlObj_ClearLinksTo(object);
     BtlCharaUpdateList_MarkRemoved(object);
     object.Reset(kObjectTypeFreed);
+}
+
+void BtlChara_ReleaseCount(CHARA_DATA& object) {
+    if (object.countReturned) return;
+    object.countReturned = 1;
+    const int32_t code = object.countCode;
+    const int32_t amount = code % 10;
+    const int32_t counter = code / 10;
+    if (amount <= 0 || counter < 0 || counter >= int32_t(std::size(object.resourceCounters))) return;
+    uint8_t& value = object.GetRoot()->resourceCounters[counter];
+    value = uint8_t(std::max(int32_t(value) - amount, 0));
+}
+
+void BtlChara_ReleaseOnce(CHARA_DATA& object) {
+    if (object.countReturned) return;
+    BtlChara_ReleaseChildren(object, kReleaseWithParentFlags, kChildProcParentRelease);
+    BtlChara_ReleaseCount(object);
 }

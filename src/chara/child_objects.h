@@ -49,6 +49,14 @@ void BtlChara_DetachChildren(CHARA_DATA& object);
 // exactly the release class, children of that whole class stay.
 void BtlChara_ReleaseChildren(CHARA_DATA& object, uint32_t flagMask, uint32_t procMask);
 // Releases one object that is not a fighter: its children that go with it
-// are released and the others detached, its number and every link to it are
-// dropped, it is freed, and its update-list entry is marked removed.
+// are released and the others detached, its count is given back, its number
+// and every link to it are dropped, it is freed, and its update-list entry
+// is marked removed.
 void BtlChara_Release(CHARA_DATA& object);
+// Gives the object's count code back once in its life: code k lowers its
+// root's resource counter k / 10 by k mod 10, not below 0.
+void BtlChara_ReleaseCount(CHARA_DATA& object);
+// The first release of an object that leaves the screen or ends by a
+// command: the children that go with it are released and its count is given
+// back; later calls do nothing.
+void BtlChara_ReleaseOnce(CHARA_DATA& object);

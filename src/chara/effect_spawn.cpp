@@ -24,6 +24,7 @@ constexpr int32_t kRelativeKindFirst = 101;
 constexpr int32_t kRelativeKindLast = 999;
 constexpr int32_t kScatterCircle = 30000;
 constexpr int32_t kSpawnLayerWord = 9;
+constexpr int32_t kSpawnCountWord = 10;
 
 int32_t Wrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
@@ -137,6 +138,7 @@ int32_t BtlEffect_InitFromEvent(const BtlSpawnRecord& record, CHARA_DATA& parent
     effect.scaleX = effect.scaleY = 1.0f;
     effect.objectFlags = flags;
     ApplyFacingFlags(effect, parent, flags);
+    effect.countCode = record.w[kSpawnCountWord] & 0xFFFF;
 
     if (flags & kSpawnScreenFixed) {
         PlaceOnScreen(record, effect);

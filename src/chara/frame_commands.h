@@ -1,9 +1,18 @@
 // The hit interrupt and frame commands. Frames of a pattern may carry
 // commands (conditional motion jumps once the attack connected, random
-// branches, ...) that run at fixed moments of the battle frame, the phases:
-// 0 after the impact step, 1 in the collision phase, 3 at the start of the
-// update (only the types that run in every phase). In phase 0 the object's
-// move may also answer "HitInterrupt" once its attack connected.
+// branches, counter spending, input jumps, hits counted on other objects,
+// position and speed changes) that run at fixed moments of the battle
+// frame, the phases: 0 after the impact step, 1 in the collision phase, 3 at
+// the start of the update (only the types that run in every phase). In
+// phase 0 the object's move may also answer "HitInterrupt" once its attack
+// connected.
+//
+// Arguments are numbered from 1. Commands that name another object take it
+// by a code: 100 to 10099 the object holding number code - 100 in the
+// object-number manager, any other code the object's opponent
+// (BtlFrameCmd_FindOpponent). Counter codes c from 1 to 99 name the root
+// object's resource counter c / 10 and the amount c mod 10; codes of 100 or
+// more (and 0) are always satisfied and spend nothing.
 #pragma once
 #include <cstdint>
 
@@ -23,3 +32,21 @@ void BtlHitInterrupt_Pass(CHARA_DATA& object, int32_t phase);
 // Runs one command; types this pass does not know are inert. A jump to a
 // motion above 9999 goes to motion 0.
 void BtlFrameCmd_Run(CHARA_DATA& object, const Kdx6IfRecord& command);
+
+// Counter codes: satisfied while the counter holds at least the amount;
+// spending lowers it by the amount, or to 0 when it held no more.
+bool BtlFrameCmd_CounterSatisfied(CHARA_DATA& object, int32_t code);
+void BtlFrameCmd_SpendCounter(CHARA_DATA& object, int32_t code);
+
+// The input test of the input jumps: argument 1 the flags (1 inverts, 2
+// held rather than pressed buttons, 4 any button of the mask, 0x20 needs
+// the attack to have connected), 2 the direction class (10: 4 or 6, 11: 4
+// or 6 to 9, 12: 7 to 9, 13: 1 to 3, 255 any, else that numpad direction),
+// 3 the button mask (255 any). Refused while a reaction moves the object.
+bool BtlFrameCmd_InputTest(const CHARA_DATA& object, const Kdx6IfRecord& command);
+// The object's captive; else its linked target when that is a live fighter
+// of another side; else the first pool fighter in use that is the active
+// fighter of the other side.
+CHARA_DATA* BtlFrameCmd_FindOpponent(CHARA_DATA& object);
+// The object a command's code names (see above); none when nothing does.
+CHARA_DATA* BtlFrameCmd_FindByCode(CHARA_DATA& object, int32_t code);

@@ -10,6 +10,8 @@
 #include "chara/effect_native_args.h"
 #include "chara/effect_spawn.h"
 #include "chara/fighter_queries.h"
+#include "chara/grab_events.h"
+#include "chara/system_events.h"
 #include "chara/slow_motion.h"
 #include "files/det_math.h"
 #include "sound/se_play_record.h"
@@ -45,13 +47,6 @@ constexpr const char* kEventNormalList = "normal_se";
 // Whether a sound event already played during the current frame's events.
 bool g_eventSoundPlayed = false;
 
-// Word n of an event: w0 the kind, w1 the subkind, w2 to w13 its values.
-int32_t EventWord(const Kdx6EfRecord& event, int32_t n) {
-    if (n == 0) return event.type;
-    if (n == 1) return event.number;
-    return event.parameters[size_t(n - 2)];
-}
-
 int32_t EventWrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
 int32_t Mirrored(const CHARA_DATA& object, int32_t value) { return object.muki ? EventWrap(-int64_t(value)) : value; }
@@ -66,13 +61,13 @@ void TurnTo(CHARA_DATA& object, int32_t facing) {
 }
 
 void FaceEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
-    switch (EventWord(e, 2)) {
+    switch (BtlEvent_Word(e, 2)) {
     case 0: TurnTo(object, -1); break;
     case 1: {
         int32_t distance = 0;
         const CHARA_DATA* opponent = Chara_GetEnemyAndDistance(object, distance);
         if (!opponent) break;
-        const int32_t x = EventWrap(int64_t(EffVisibleX(*opponent)) + Mirrored(*opponent, EventWord(e, 4) * 256));
+        const int32_t x = EventWrap(int64_t(EffVisibleX(*opponent)) + Mirrored(*opponent, BtlEvent_Word(e, 4) * 256));
         const int32_t own = EffVisibleX(object);
         if (x != own) TurnTo(object, x < own ? 1 : 0);
         break;
@@ -88,7 +83,7 @@ void FaceEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
 // Subkind 6: speed and acceleration set directly (w13 0), by angle (1) or
 // as a throw that lands on the root after n frames (2).
 void SpeedEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
-    auto w = [&e](int32_t n) { return EventWord(e, n); };
+    auto w = [&e](int32_t n) { return BtlEvent_Word(e, n); };
     switch (w(13)) {
     case 0: {
         const int32_t speed = EventWrap(int64_t(w(2)) + (w(3) != w(2) ? DrawBelow(w(3) - w(2)) : 0));
@@ -133,19 +128,19 @@ void SpeedEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
 }
 
 void AngleSpeedEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
-    if (EventWord(e, 13) != 0) return;
-    int32_t angle = EventWrap(int64_t(EventWord(e, 2)) + (EventWord(e, 3) ? DrawBelow(EventWord(e, 3)) : 0)) % 360;
+    if (BtlEvent_Word(e, 13) != 0) return;
+    int32_t angle = EventWrap(int64_t(BtlEvent_Word(e, 2)) + (BtlEvent_Word(e, 3) ? DrawBelow(BtlEvent_Word(e, 3)) : 0)) % 360;
     if (object.muki) angle = angle < 0 ? 540 - angle : 180 - angle;
-    const int32_t speed = EventWrap(int64_t(EventWord(e, 4)) + (EventWord(e, 5) ? DrawBelow(EventWord(e, 5) + 1) : 0));
+    const int32_t speed = EventWrap(int64_t(BtlEvent_Word(e, 4)) + (BtlEvent_Word(e, 5) ? DrawBelow(BtlEvent_Word(e, 5) + 1) : 0));
     const double radians = angle * (std::numbers::pi / 180.0);
     object.speed.y = Trunc_ToInt32(DetSin(radians) * speed);
     object.speed.x = Trunc_ToInt32(DetCos(radians) * speed);
 }
 
 void ScaleEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
-    const int32_t value = EventWrap(int64_t(EventWord(e, 2)) + (EventWord(e, 3) ? DrawBelow(EventWord(e, 3)) : 0));
+    const int32_t value = EventWrap(int64_t(BtlEvent_Word(e, 2)) + (BtlEvent_Word(e, 3) ? DrawBelow(BtlEvent_Word(e, 3)) : 0));
     const float scale = float(value) / float(kTurnUnits);
-    switch (EventWord(e, 7)) {
+    switch (BtlEvent_Word(e, 7)) {
     case 0: object.scaleX = scale; break;
     case 1: object.scaleY = scale; break;
     case 2: object.scaleX = object.scaleY = scale; break;
@@ -157,16 +152,16 @@ void ScaleEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
 void RotationSpeedEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
     const int32_t turn = object.muki ? kTurnUnits - object.angle : object.angle;
     const double radians = 2.0 * std::numbers::pi * turn / kTurnUnits;
-    object.speed.x = Trunc_ToInt32(DetSin(radians) * EventWord(e, 2));
-    object.speed.y = Trunc_ToInt32(-DetCos(radians) * EventWord(e, 2));
+    object.speed.x = Trunc_ToInt32(DetSin(radians) * BtlEvent_Word(e, 2));
+    object.speed.y = Trunc_ToInt32(-DetCos(radians) * BtlEvent_Word(e, 2));
 }
 
 void CameraEvent(const Kdx6EfRecord& e) {
     const EffectFamilyServices& services = EffectFamily_Services();
-    const bool clear = (EventWord(e, 12) & 1) != 0;
-    if ((clear || EventWord(e, 2) != 0) && services.cameraQuake)
-        services.cameraQuake(clear ? 1 : 0, EventWord(e, 2), EventWord(e, 6), EventWord(e, 7));
-    const int32_t slowFrames = EventWord(e, 5) & 0xFFFF;
+    const bool clear = (BtlEvent_Word(e, 12) & 1) != 0;
+    if ((clear || BtlEvent_Word(e, 2) != 0) && services.cameraQuake)
+        services.cameraQuake(clear ? 1 : 0, BtlEvent_Word(e, 2), BtlEvent_Word(e, 6), BtlEvent_Word(e, 7));
+    const int32_t slowFrames = BtlEvent_Word(e, 5) & 0xFFFF;
     if (slowFrames != 0) {
         BtlSlowMotionEntry entry;
         entry.frames = slowFrames;
@@ -179,37 +174,40 @@ void SystemEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
     switch (e.number) {
     case kSysCamera: CameraEvent(e); break;
     case kSysInvulnerable:
-        object.mutekiTimers[0] = uint8_t(EventWord(e, 2));
-        object.mutekiTimers[1] = uint8_t(EventWord(e, 3));
+        object.mutekiTimers[0] = uint8_t(BtlEvent_Word(e, 2));
+        object.mutekiTimers[1] = uint8_t(BtlEvent_Word(e, 3));
         break;
     case kSysFacing: FaceEvent(object, e); break;
     case kSysSpeed: SpeedEvent(object, e); break;
-    case kSysAngleSpeed: AngleSpeedEvent(object, e); break;
+    case kSysAngleSpeed:
+        if (BtlEvent_Word(e, 13) == 0) AngleSpeedEvent(object, e);
+        else BtlEvent_SystemState(object, e);
+        break;
     case kSysScale: ScaleEvent(object, e); break;
     case kSysObjectFlags:
-        if (EventWord(e, 3) == 1) object.objectFlags |= uint32_t(EventWord(e, 2));
-        if (EventWord(e, 3) == 0 || EventWord(e, 3) == 2) object.objectFlags &= ~uint32_t(EventWord(e, 2));
+        if (BtlEvent_Word(e, 3) == 1) object.objectFlags |= uint32_t(BtlEvent_Word(e, 2));
+        if (BtlEvent_Word(e, 3) == 0 || BtlEvent_Word(e, 3) == 2) object.objectFlags &= ~uint32_t(BtlEvent_Word(e, 2));
         break;
     case kSysRotationSpeed: RotationSpeedEvent(object, e); break;
     case kSysFrontOrder: object.drawPrio = kFrontOrderWord; break;
     case kSysAddFlags:
     case kSysRemoveFlags: {
         if (!object.IsSubChara()) break;
-        const uint32_t mask = (uint32_t(EventWord(e, 5)) << 16) | (uint32_t(EventWord(e, 4)) & 0xFFFFu);
+        const uint32_t mask = (uint32_t(BtlEvent_Word(e, 5)) << 16) | (uint32_t(BtlEvent_Word(e, 4)) & 0xFFFFu);
         if (e.number == kSysAddFlags) BtlObj_SetFlags(object, mask);
         else BtlObj_EraseFlags(object, mask);
         break;
     }
     case kSysNegateSpeed:
-        if (EventWord(e, 2) == 0) {
+        if (BtlEvent_Word(e, 2) == 0) {
             object.speed.x = EventWrap(-int64_t(object.speed.x));
             object.speed.xAdd = EventWrap(-int64_t(object.speed.xAdd));
-        } else if (EventWord(e, 2) == 1) {
+        } else if (BtlEvent_Word(e, 2) == 1) {
             object.speed.y = EventWrap(-int64_t(object.speed.y));
             object.speed.yAdd = EventWrap(-int64_t(object.speed.yAdd));
         }
         break;
-    default: break;
+    default: BtlEvent_SystemState(object, e); break;
     }
 }
 
@@ -218,7 +216,7 @@ void SystemEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
 // from the object's own list.
 void SoundEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
     if (IsHeld(object) || g_eventSoundPlayed) return;
-    auto w = [&e](int32_t n) { return EventWord(e, n); };
+    auto w = [&e](int32_t n) { return BtlEvent_Word(e, n); };
     const int32_t subkind = w(1);
     int32_t index = -1;
     if (subkind == 0 || subkind == 1) {
@@ -261,6 +259,8 @@ int32_t BtlEvent_Dispatch(CHARA_DATA& object, const Kdx6EfRecord* event) {
     case kEventScatterRelative: BtlEffect_SpawnScatter(object, BtlSpawnRecord_FromEvent(*event)); return 1;
     case kEventSystem: SystemEvent(object, *event); return 1;
     case kEventSound: SoundEvent(object, *event); return 1;
+    case kEventGrab: BtlEvent_Grab(object, *event); return 1;
+    case kEventThrowFollow: BtlEvent_ThrowFollow(object, *event); return 1;
     default: return 0;
     }
 }

@@ -23,6 +23,13 @@ enum BtlEventKind : int32_t {
     kEventScatterRelative = 111,
 };
 
+// Word n of an event: w0 the kind, w1 the subkind, w2 to w13 its values.
+inline int32_t BtlEvent_Word(const Kdx6EfRecord& event, int32_t n) {
+    if (n == 0) return event.type;
+    if (n == 1) return event.number;
+    return event.parameters[size_t(n - 2)];
+}
+
 // Runs one event on the object; 1 when its kind is handled (a system event
 // whose subkind does nothing here still counts), 0 for other kinds and for
 // no event.

@@ -81,3 +81,9 @@ void Chara_ReleaseObjNum(const CHARA_DATA& object) {
     if (const ObjNumElement* element = g_BtlObjNumManager.FindByObject(&object))
         g_BtlObjNumManager.ReleaseByKey(element->key);
 }
+
+CHARA_DATA* CObjNumManager::ObjectOf(int32_t number) const {
+    if (number < 0 || number >= int32_t(elements_.size())) return nullptr;
+    const ObjNumElement& element = elements_[size_t(number)];
+    return element.inUse ? BtlObj_FromHandle(element.object) : nullptr;
+}

@@ -38,6 +38,9 @@ public:
     void ReleaseAt(int32_t index);
     // The first active element that belongs to the object; none without one.
     const ObjNumElement* FindByObject(const CHARA_DATA* object) const;
+    // The object an element in use holds by its number; none for a free or
+    // unknown number.
+    CHARA_DATA* ObjectOf(int32_t number) const;
     // The battle pre-step: this frame's records and released keys go.
     void ClearFrameLists();
 

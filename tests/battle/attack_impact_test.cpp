@@ -1,8 +1,233 @@
+// The attack impact: record order, the guard decision, the hit point, hit
+// marks from the common effect data, the clash and the score of a hit.
 #include "battle/attack_impact.h"
 
 #include <gtest/gtest.h>
 
+#include "battle/hit_marks.h"
+#include "battle/impact_guard.h"
+#include "battle/player_record.h"
+#include "battle/score.h"
+#include "chara/battle_flow_state.h"
+#include "chara/effect_create.h"
+#include "chara/effect_manager.h"
+#include "chara/hit_detection.h"
+#include "chara/hit_fixture.h"
+#include "chara/update_list.h"
+#include "chara/vector_table.h"
+#include "script/chara_status_data.h"
+
 namespace {
+
+enum CommonMotion : int32_t {
+    kMotionPunch = 0,
+    kMotionGuard = 1,
+    kMotionSousai = 2,
+    kMotionCounter = 3,
+};
+
+class AttackImpactTest : public HitTest {
+protected:
+    void SetUp() override {
+        HitTest::SetUp();
+        g_BtlObjectServices.effectTakeBack = BtlEffectList_Remove;
+        BtlObj_ResetAll();
+        BtlCharaUpdateList_Reset();
+        const char* names[] = {"Eff_Hit_PunchA", "Eff_Hit_Guard", "Eff_Sousai", "Eff_Hit_Counter"};
+        for (int32_t i = 0; i < 4; ++i) common_.AddFrame(i, 10, Kdx6End_NextFrame, 0, names[i]);
+        g_BtlStandalonePlayer.motionList = common_.List();
+        auto table = std::make_unique<BtlVectorTable>();
+        BtlHitMarkEntry punch;
+        punch.word = "Eff_Hit_PunchA";
+        table->hitMarks.list = {punch, BtlHitMarkEntry{}};
+        table->hitMarks.guard.word = "Eff_Hit_Guard";
+        table->hitMarks.guardEx.word = "Eff_Hit_GuardEx";  // not in the common data
+        table->hitMarks.counterHit.word = "Eff_Hit_Counter";
+        BtlVectorTable_SetCurrent(std::move(table));
+    }
+    void TearDown() override {
+        BtlVector_FreeTable();
+        BtlObj_ResetAll();
+        g_BtlModeInfo = BtlModeInfo{};
+        HitTest::TearDown();
+    }
+
+    // The defender at 0 facing right holding `direction`, free to guard.
+    PLAYER_DATA& Defender(uint8_t direction, bool left = false) {
+        PLAYER_DATA& d = Fighter(0, 0, 0, left);
+        d.keyState.current = uint32_t(direction) << 24;
+        d.guardLock = 1;
+        d.hp = 10000;
+        return d;
+    }
+    // An attacker of side 1 at x with an attack of the conditions and flags.
+    PLAYER_DATA& Attacker(int32_t index, int32_t x, uint32_t conditions, uint8_t flags = 0) {
+        PLAYER_DATA& a = Fighter(index, 1, x, true);
+        Attack(a, {-10, -80, 10, -60, 0}, conditions, flags).at = 100;
+        return a;
+    }
+    static void Record(PLAYER_DATA& d, PLAYER_DATA& a, ContactRect rect = {100, -60, 200, -40}) {
+        ASSERT_TRUE(BtlHitRecord_Append(d, a, rect));
+    }
+    // The live effects playing a common motion.
+    static int32_t Playing(int32_t motion) {
+        int32_t count = 0;
+        for (int32_t i = 0; i < g_BtlEffectList.count; ++i) {
+            const PL_EFFECT* e = g_BtlEffectList.entries[i];
+            if (e && e->IsLive() && e->anim.action == motion) ++count;
+        }
+        return count;
+    }
+
+    TestPatterns common_;
+};
+
+TEST_F(AttackImpactTest, RecordsWithAttackFlagsGoFirst) {
+    const struct {
+        std::vector<uint8_t> flags;
+        std::vector<int32_t> order;  // attacker pool slots after ordering
+    } cases[] = {
+        {{0, 1}, {2, 1}},
+        {{0, 0, 1}, {3, 2, 1}},
+        {{1, 0, 1}, {1, 3, 2}},
+        {{0, 1, 1}, {2, 3, 1}},
+        {{1, 1, 0}, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& d = Defender(5);
+        for (size_t i = 0; i < c.flags.size(); ++i) Record(d, Attacker(int32_t(i + 1), 50, 0x1, c.flags[i]));
+        BtlImpact_OrderRecords(d);
+        for (size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(d.contacts[i].object, &g_BtlPlayerPool[size_t(c.order[i])]) << i;
+    }
+}
+
+TEST_F(AttackImpactTest, GuardDecisionWithStrictGuard) {
+    const struct {
+        const char* what;
+        uint8_t direction;
+        uint8_t strict;
+        uint32_t conditions;
+        int32_t result;
+    } cases[] = {
+        {"back guards a high attack", 4, 0, 0x1, kImpactGuardedByInput},
+        {"back does not guard a low one", 4, 0, 0x4, kImpactNotGuarded},
+        {"down-back guards it", 1, 0, 0x4, kImpactGuardedByInput},
+        {"neutral guards nothing", 5, 0, 0x1, kImpactNotGuarded},
+        {"strict guard takes the extra bit", 4, 1, 0x10, kImpactGuardedByInput},
+        {"an attack may cancel it", 4, 1, 0x80011, kImpactNotGuarded},
+        {"the cancel bit of another kind", 4, 1, 0x200011, kImpactGuardedByInput},
+        {"an attack without conditions", 4, 0, kHitConditionsNone, kImpactNotGuarded},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& d = Defender(c.direction);
+        d.guardSp = c.strict;
+        Record(d, Attacker(1, 50, c.conditions));
+        const BtlGuardOutcome outcome = BtlImpact_DecideGuard(d);
+        EXPECT_EQ(outcome.result, c.result) << c.what;
+        EXPECT_EQ(outcome.strict, c.strict != 0) << c.what;
+    }
+}
+
+TEST_F(AttackImpactTest, TheHitPointOfAGuardLiesOnTheEdgeTheDefenderFaces) {
+    for (const bool left : {false, true}) {
+        for (const bool guards : {false, true}) {
+            ResetAll();
+            patterns_ = TestPatterns();
+            BtlObj_ResetAll();
+            PLAYER_DATA& d = Defender(guards ? 4 : 5, left);
+            PLAYER_DATA& a = Attacker(1, 50, 0x1);
+            Record(d, a);
+            BtlImpact_Process(d);
+            if (guards) {
+                EXPECT_EQ(a.hitPosX, left ? 100 : 200) << left;
+                EXPECT_GE(d.hp, 9980) << "a guard lets only chip damage through";
+                EXPECT_EQ(Playing(kMotionGuard), 1);
+            } else {
+                EXPECT_GE(a.hitPosX, 100);
+                EXPECT_LT(a.hitPosX, 200);
+                EXPECT_LE(d.hp, 9950);
+                EXPECT_EQ(Playing(kMotionPunch), 1);
+            }
+            EXPECT_GE(a.hitPosY, -60);
+            EXPECT_LT(a.hitPosY, -40);
+        }
+    }
+}
+
+TEST_F(AttackImpactTest, MarksComeFromTheCommonDataByName) {
+    PLAYER_DATA& d = Defender(5);
+    PLAYER_DATA& a = Attacker(1, 50, 0x1);
+    const struct {
+        int32_t kind, index, motion;
+    } cases[] = {
+        {kHitMarkList, 0, kMotionPunch},
+        {kHitMarkList, 1, -1},   // an entry without a word
+        {kHitMarkList, 7, -1},   // outside the list
+        {kHitMarkGuard, 0, kMotionGuard},
+        {kHitMarkGuardEx, 0, -1},  // a name the common data lacks
+    };
+    for (const auto& c : cases) {
+        BtlObj_ResetAll();
+        BtlHitMark_Spawn(d, a, c.kind, c.index, 3200, -6400);
+        ASSERT_EQ(g_BtlEffectList.count, c.motion < 0 ? 0 : 1) << c.kind << " " << c.index;
+        if (c.motion < 0) continue;
+        const PL_EFFECT& mark = *g_BtlEffectList.entries[0];
+        EXPECT_EQ(mark.anim.action, c.motion);
+        EXPECT_EQ(mark.objectType, kEffTypeCommon);
+        EXPECT_EQ(mark.originX + mark.posX, 3200);
+        EXPECT_EQ(mark.originY + mark.posY, -6400);
+    }
+    // The defender's own guard mark, and a limited mark that turns into its
+    // wordex once enough of it live.
+    BtlObj_ResetAll();
+    d.statusRecord = std::make_unique<CharaStatusData>();
+    d.statusRecord->GuardEffName = "Eff_Sousai";
+    BtlHitMark_Spawn(d, a, kHitMarkGuard, 0, 0, 0);
+    EXPECT_EQ(Playing(kMotionSousai), 1);
+    BtlHitMarkEntry limited;
+    limited.word = "Eff_Hit_PunchA";
+    limited.limit = 2;
+    limited.wordEx = "Eff_Hit_Counter";
+    for (int32_t i = 0; i < 3; ++i) BtlHitMark_SpawnEntry(a, limited, 0, 0);
+    EXPECT_EQ(Playing(kMotionPunch), 2);
+    EXPECT_EQ(Playing(kMotionCounter), 1);
+    // Without common data nothing spawns.
+    BtlObj_ResetAll();
+    g_BtlStandalonePlayer.motionList = nullptr;
+    BtlHitMark_Spawn(d, a, kHitMarkList, 0, 0, 0);
+    EXPECT_EQ(g_BtlEffectList.count, 0);
+}
+
+TEST_F(AttackImpactTest, ClashingAttacksStopBothAndSparkOnce) {
+    PLAYER_DATA& a = Fighter(0, 0, 0);
+    PLAYER_DATA& b = Fighter(1, 1, 30, true);
+    Attack(a, {0, -80, 40, -60, 0}, 0x1);
+    Attack(b, {0, -80, 40, -60, 0}, 0x1);
+    for (PLAYER_DATA* f : {&a, &b}) {
+        f->sousaiFlag.value = 3;
+        f->sousaiFlag.time = 10;
+        f->remainingHits = 2;
+    }
+    EXPECT_EQ(BtlClash_Check(a), 1);
+    for (PLAYER_DATA* f : {&a, &b}) {
+        EXPECT_EQ(f->hitStop, kClashHitStop);
+        EXPECT_EQ(f->remainingHits, 1);
+        EXPECT_EQ(f->hitCount, 1);
+    }
+    EXPECT_EQ(Playing(kMotionSousai), 1);
+    // Different clash classes, or an attack in hit stop, never clash.
+    b.sousaiFlag.value = 4;
+    a.hitStop = 0;
+    EXPECT_EQ(BtlClash_Check(a), 1);
+    EXPECT_EQ(a.hitStop, 0);
+    a.hitStop = 5;
+    EXPECT_EQ(BtlClash_Check(a), 0);
+}
 
 TEST(AttackImpactScore, DamageTableInterpolatesWithAFloorAndACap) {
     const struct {
@@ -11,6 +236,66 @@ TEST(AttackImpactScore, DamageTableInterpolatesWithAFloorAndACap) {
     const int32_t capped = BtlScore_ForDamage(30000);
     for (const auto& c : cases) EXPECT_EQ(BtlScore_ForDamage(c.damage), c.score ? c.score : capped) << c.damage;
     EXPECT_GT(capped, 19500);
+}
+
+TEST_F(AttackImpactTest, ScoreCountsForPeopleInScoringModes) {
+    const struct {
+        int32_t playKind, subMode;
+        uint8_t cpu;
+        int64_t added;
+    } cases[] = {
+        {kPlayKindSingle, kSubModeNormal, 0, 300},
+        {kPlayKindSingle, kSubModeNormal, 1, 0},
+        {kPlayKindSingle, kSubModeArcadeTraining, 0, 0},
+        {kPlayKindVersusPlayers, kSubModeNormal, 0, 0},
+        {kPlayKindVersusCpu, kSubModeNormal, 0, 0},
+        {kPlayKindTraining, kSubModeNormal, 0, 300},
+    };
+    for (const auto& c : cases) {
+        g_BtlPlayerRecords[1] = BTL_PLAYER_RECORD{};
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        PLAYER_DATA& a = Fighter(1, 1, 0);
+        a.isCpu = c.cpu;
+        EXPECT_EQ(BtlScore_FromDamage(a, 255), c.added) << c.playKind << " " << c.subMode << " " << int(c.cpu);
+        EXPECT_EQ(g_BtlPlayerRecords[1].battleScore, c.added);
+    }
+}
+
+
+TEST(RoundScore, TheRoundsPartsAddUp) {
+    BtlRoundScore record;
+    BtlRoundScoreFacts facts;
+    facts.lifePercent = 50;
+    facts.perfect = true;
+    facts.bestCombo = 4;
+    facts.framesLeft = 600;
+    facts.bonusFlag = facts.bonusSlotEmpty = true;
+    facts.bonusCount = 2;
+    facts.resultKind = 3;
+    BtlScore_TimeBonus(record, facts);
+    EXPECT_EQ(record.life, 10000);
+    EXPECT_EQ(record.perfect, 100000);
+    EXPECT_EQ(record.total, 2000);
+    EXPECT_EQ(record.time, 11 * 200);
+    EXPECT_EQ(record.bonus, 100000);
+    EXPECT_EQ(record.result, 50000);
+
+    const struct {
+        int32_t timerMode, framesLeft;
+        int64_t time;
+    } times[] = {{4, 0, 2000}, {0, 0, 0}, {0, 59, 200}, {0, 60 * 2000, 999 * 200}};
+    for (const auto& t : times) {
+        BtlScore_RecordReset(record);
+        facts.timerMode = t.timerMode;
+        facts.framesLeft = t.framesLeft;
+        BtlScore_TimeBonus(record, facts);
+        EXPECT_EQ(record.time, t.time) << t.timerMode << " " << t.framesLeft;
+    }
+    BtlScore_RecordReset(record);
+    facts.skip = true;
+    BtlScore_TimeBonus(record, facts);
+    EXPECT_EQ(record.life + record.time + record.result, 0);
 }
 
 }  // namespace

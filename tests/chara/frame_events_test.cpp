@@ -10,17 +10,10 @@
 #include "chara/frame_events.h"
 #include "chara/object_numbers.h"
 #include "chara/update_list.h"
+#include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 
 namespace {
-
-Kdx6EfRecord Event(int32_t kind, int32_t subkind, std::initializer_list<std::pair<int32_t, int32_t>> words = {}) {
-    Kdx6EfRecord event;
-    event.type = kind;
-    event.number = subkind;
-    for (const auto& [word, value] : words) event.parameters[size_t(word - 2)] = value;
-    return event;
-}
 
 class FrameEventsTest : public BattleObjectTest {
 protected:
@@ -45,10 +38,10 @@ protected:
 TEST_F(FrameEventsTest, FrameEventsRunInOrderOnceThePendingByteIsSet) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[0];
     Kdx6Frame& frame = FirstFrame();
-    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(Event(kEventSpawn, 2, {{2, 10}})));
+    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(FrameEvent(kEventSpawn, 2, {{2, 10}})));
     frame.efs.push_back(nullptr);
-    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(Event(kEventSystem, 22, {{2, 5000}, {7, 2}})));
-    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(Event(kEventSystem, 6, {{2, 300}, {4, 20}})));
+    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(FrameEvent(kEventSystem, 22, {{2, 5000}, {7, 2}})));
+    frame.efs.push_back(std::make_unique<Kdx6EfRecord>(FrameEvent(kEventSystem, 6, {{2, 300}, {4, 20}})));
     Chara_SetActionFrame(fighter, 0, 0);
     ASSERT_EQ(fighter.eventPending, 1);
 
@@ -74,12 +67,12 @@ TEST_F(FrameEventsTest, FrameEventsRunInOrderOnceThePendingByteIsSet) {
 TEST_F(FrameEventsTest, DispatcherAnswersWhichKindsItHandles) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[0];
     EXPECT_EQ(BtlEvent_Dispatch(fighter, nullptr), 0);
-    const Kdx6EfRecord unhandled = Event(7, 0);
+    const Kdx6EfRecord unhandled = FrameEvent(7, 0);
     EXPECT_EQ(BtlEvent_Dispatch(fighter, &unhandled), 0);
     // A ballistic speed needs at least two frames and a positive gravity.
     fighter.speed.x = 11;
     for (const Kdx6EfRecord& event :
-         {Event(kEventSystem, 6, {{13, 2}, {2, 10}, {3, 0}}), Event(kEventSystem, 6, {{13, 2}, {2, 1}, {3, 5}})}) {
+         {FrameEvent(kEventSystem, 6, {{13, 2}, {2, 10}, {3, 0}}), FrameEvent(kEventSystem, 6, {{13, 2}, {2, 1}, {3, 5}})}) {
         EXPECT_EQ(BtlEvent_Dispatch(fighter, &event), 1);
         EXPECT_EQ(fighter.speed.x, 11);
     }
@@ -88,7 +81,7 @@ TEST_F(FrameEventsTest, DispatcherAnswersWhichKindsItHandles) {
     BtlCharaUpdateList_Rebuild();
     opponent.posX = fighter.posX;
     fighter.muki = 1;
-    const Kdx6EfRecord face = Event(kEventSystem, 5, {{2, 1}});
+    const Kdx6EfRecord face = FrameEvent(kEventSystem, 5, {{2, 1}});
     EXPECT_EQ(BtlEvent_Dispatch(fighter, &face), 1);
     EXPECT_EQ(fighter.muki, 1);
     opponent.posX = fighter.posX + 128;
@@ -119,7 +112,7 @@ TEST(ObjectNumbersTest, ResetReleaseAndFrameRecords) {
 
 TEST_F(FrameEventsTest, ReleasingAnObjectTakesItsChildrenAndUnbindingKeepsThePlace) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[0];
-    const Kdx6EfRecord spawn = Event(kEventSpawn, 0);
+    const Kdx6EfRecord spawn = FrameEvent(kEventSpawn, 0);
     ASSERT_EQ(BtlEvent_Dispatch(fighter, &spawn), 1);
     PL_EFFECT& parent = *g_BtlEffectList.entries[0];
     ASSERT_EQ(BtlEvent_Dispatch(parent, &spawn), 1);
@@ -149,14 +142,6 @@ TEST_F(FrameEventsTest, ReleasingAnObjectTakesItsChildrenAndUnbindingKeepsThePla
 
 namespace {
 
-Kdx6IfRecord Command(int32_t type, std::initializer_list<int32_t> args) {
-    Kdx6IfRecord command;
-    command.type = type;
-    size_t i = 0;
-    for (int32_t value : args) command.parameters[i++] = value;
-    return command;
-}
-
 TEST_F(FrameEventsTest, CancelCommandsNeedTheirInterruptBits) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[0];
     const struct {
@@ -171,17 +156,17 @@ TEST_F(FrameEventsTest, CancelCommandsNeedTheirInterruptBits) {
         Chara_SetActionFrame(fighter, 0, 0);
         fighter.hitStatus = c.word;
         fighter.remainingHits = 0;
-        BtlFrameCmd_Run(fighter, Command(3, {2, c.code}));
+        BtlFrameCmd_Run(fighter, FrameCommand(3, {2, c.code}));
         EXPECT_EQ(fighter.anim.action, c.jumps ? 2 : 0) << c.code << " " << c.word;
     }
     // An attack with hits left cancels nothing; a jump past 9999 goes to 0.
     Chara_SetActionFrame(fighter, 1, 0);
     fighter.hitStatus = 0x2;
     fighter.remainingHits = 1;
-    BtlFrameCmd_Run(fighter, Command(3, {2, 0}));
+    BtlFrameCmd_Run(fighter, FrameCommand(3, {2, 0}));
     EXPECT_EQ(fighter.anim.action, 1);
     fighter.remainingHits = 0;
-    BtlFrameCmd_Run(fighter, Command(3, {10000, 0}));
+    BtlFrameCmd_Run(fighter, FrameCommand(3, {10000, 0}));
     EXPECT_EQ(fighter.anim.action, 0);
 }
 
@@ -189,9 +174,9 @@ TEST_F(FrameEventsTest, RandomBranchWithTheWholeRangeAlwaysJumps) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[0];
     for (int32_t i = 0; i < 20; ++i) {
         Chara_SetActionFrame(fighter, 0, 0);
-        BtlFrameCmd_Run(fighter, Command(8, {0, 3, 512}));
+        BtlFrameCmd_Run(fighter, FrameCommand(8, {0, 3, 512}));
         EXPECT_EQ(fighter.anim.action, 3);
-        BtlFrameCmd_Run(fighter, Command(8, {0, 1, 0}));
+        BtlFrameCmd_Run(fighter, FrameCommand(8, {0, 1, 0}));
         EXPECT_EQ(fighter.anim.action, 3);
     }
 }
@@ -205,6 +190,54 @@ TEST(FrameCommandPhases, OnlyTypes14And51RunInEveryPhase) {
             EXPECT_EQ(phase, (type == 15 || type == 19 || type == 20) ? 1 : 0) << type;
         }
     }
+}
+
+
+TEST_F(FrameEventsTest, StateEventsRecoverLifePlaceAndFlagTheOwner) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[0];
+    const auto run = [&fighter](const Kdx6EfRecord& event) { EXPECT_EQ(BtlEvent_Dispatch(fighter, &event), 1); };
+    // Life grows up to the recoverable life, never past it.
+    fighter.hp = 500;
+    fighter.hpRecover = 800;
+    run(FrameEvent(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 700);
+    run(FrameEvent(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 800);
+    fighter.hp = 500;
+    fighter.captureState = 1;
+    run(FrameEvent(kEventSystem, 4, {{2, 200}}));
+    EXPECT_EQ(fighter.hp, 500);
+    fighter.captureState = 0;
+
+    // Placement: a move mirrored by the facing, or beside the parent.
+    fighter.muki = 1;
+    fighter.posX = 0;
+    run(FrameEvent(kEventSystem, 12, {{2, 10}, {3, -5}}));
+    EXPECT_EQ(fighter.posX, -10 * 128);
+    EXPECT_EQ(fighter.posY, -5 * 128);
+    run(FrameEvent(kEventSystem, 12, {{2, 10}, {6, 16}}));
+    EXPECT_EQ(fighter.posX, 0);
+    PL_EFFECT& effect = TestEffect(7, fighter);
+    effect.rootLink = &fighter;
+    const Kdx6EfRecord beside = FrameEvent(kEventSystem, 12, {{2, 20}, {3, 4}, {13, 2}});
+    EXPECT_EQ(BtlEvent_Dispatch(effect, &beside), 1);
+    EXPECT_EQ(effect.posX, -20 * 128);
+    EXPECT_EQ(effect.posY, -5 * 128 + 4 * 128);
+
+    // Homing: the speed turns towards the opponent and grows by w3.
+    PLAYER_DATA& other = TestFighter(1, 1);
+    other.posX = 300 * 128;
+    other.posY = 4096;  // its aim point (32 pixels above its feet) lies level with the object
+    fighter.posX = fighter.posY = 0;
+    fighter.speed = ObjVector{};
+    run(FrameEvent(kEventSystem, 8, {{3, 600}}));
+    EXPECT_EQ(fighter.speed.x, 600);
+    EXPECT_EQ(fighter.speed.y, 0);
+
+    // The owner's flag word.
+    run(FrameEvent(kEventSystem, 254, {}));
+    run(FrameEvent(kEventSystem, 255, {}));
+    EXPECT_EQ(fighter.playerFlags & 3u, 3u);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "battle/cut_in_blackout.h"
+
+#include <algorithm>
+
+#include "chara/cut_in.h"
+#include "chara/stop_time.h"
+
+void BtlCutIn_Reset() {
+    g_BtlCutInList.requests.clear();
+    g_BtlCutInIndex = -1;
+}
+
+void BtlCutIn_Update() {
+    auto& queue = g_BtlCutInList.requests;
+    for (BtlCutInRequest& request : queue) request.Step();
+    std::erase_if(queue, [](const BtlCutInRequest& request) { return request.doneFlag != 0; });
+    g_BtlCutInIndex = queue.empty() ? -1 : 0;
+}
+
+float BtlCutIn_GetDarkness() {
+    float darkness = 0.0f;
+    for (const BtlCutInRequest& request : g_BtlCutInList.requests)
+        if (!request.doneFlag) darkness = std::max(darkness, request.alpha);
+    return darkness;
+}

@@ -1,0 +1,28 @@
+// Letting go of a held character. A hit or a throw starts a reaction
+// vector on its victim: the vector's first step is prepared for the
+// reaction moves ("Mv_Bound...", "Mv_Guard") to take over. A character left
+// in a grab that never ends (its holder stands free, or it is held by an
+// object) is released into reaction vector 12 once its grab counter passes
+// 600: the counter grows by 10 each frame the grab looks stuck and falls by
+// 1 otherwise.
+#pragma once
+#include <cstdint>
+
+class CHARA_DATA;
+
+constexpr int32_t kGrabReleaseVector = 12;
+constexpr int32_t kGrabTimeoutLimit = 600;
+constexpr int32_t kGrabTimeoutStep = 10;
+
+// Starts `vector` on the object as its prepared reaction step (facing 0
+// right, 1 left), the guard or hit motion of the step's first entry; the
+// reaction it plays until the reaction move takes over is kept. False when
+// the table has no such vector.
+bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing);
+// Releases a held character: it stands on its own again (its origin folded
+// into its position, never below the ground), its holder lets it go, and it
+// takes `vector` facing away from where it faced.
+void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector = kGrabReleaseVector);
+// Once a frame for a fighter: counts a stuck grab up, a free one down, and
+// releases the fighter and its grab partner once the count passes 600.
+void Chara_CheckGrabTimeout(CHARA_DATA& fighter);

@@ -1,0 +1,200 @@
+// Frame commands beyond cancels and random branches: counter codes, input
+// jumps, hits counted on other objects, position changes and the count an
+// effect gives back when it leaves the screen.
+#include <gtest/gtest.h>
+
+#include "battle_object_fixture.h"
+#include "chara/chara_animation.h"
+#include "chara/child_objects.h"
+#include "chara/combo_record.h"
+#include "chara/effect_manager.h"
+#include "chara/frame_commands.h"
+#include "chara/stop_time.h"
+#include "frame_records_fixture.h"
+#include "pattern_fixture.h"
+
+namespace {
+
+class FrameCommandsTest : public BattleObjectTest {
+protected:
+    void SetUp() override {
+        BattleObjectTest::SetUp();
+        g_BtlObjectServices.effectTakeBack = BtlEffectList_Remove;
+        BtlObj_ResetAll();
+        BtlCombo_ResetAll();
+        for (int32_t action = 0; action < 6; ++action) patterns_.AddFrame(action, 10);
+        for (int32_t i = 0; i < 2; ++i) {
+            PLAYER_DATA& fighter = TestFighter(i, uint8_t(i));
+            fighter.motionList = patterns_.List();
+            Chara_SetActionFrame(fighter, 0, 0);
+        }
+    }
+    void TearDown() override {
+        BtlObj_ResetAll();
+        BtlCombo_ResetAll();
+        BattleObjectTest::TearDown();
+    }
+
+    static PLAYER_DATA& Self() { return g_BtlPlayerPool[0]; }
+    static PLAYER_DATA& Other() { return g_BtlPlayerPool[1]; }
+
+    TestPatterns patterns_;
+};
+
+TEST_F(FrameCommandsTest, CounterCodesSpendTheAmountOrEverythingLeft) {
+    const struct {
+        int32_t code;
+        uint8_t held;
+        bool satisfied;
+        uint8_t left;
+    } cases[] = {
+        {25, 3, false, 0}, {25, 7, true, 2}, {25, 5, true, 0}, {13, 9, true, 6},
+        {0, 4, true, 4},   {100, 0, true, 0}, {125, 3, true, 3},
+    };
+    for (const auto& c : cases) {
+        uint8_t& counter = Self().resourceCounters[size_t((c.code % 100) / 10)];
+        counter = c.held;
+        EXPECT_EQ(BtlFrameCmd_CounterSatisfied(Self(), c.code), c.satisfied) << c.code << " " << int(c.held);
+        BtlFrameCmd_SpendCounter(Self(), c.code);
+        EXPECT_EQ(counter, c.left) << c.code << " " << int(c.held);
+    }
+    // An effect spends its root fighter's counters.
+    PL_EFFECT& effect = TestEffect(5, Self());
+    effect.rootLink = &Self();
+    Self().resourceCounters[4] = 6;
+    BtlFrameCmd_SpendCounter(effect, 42);
+    EXPECT_EQ(Self().resourceCounters[4], 4);
+    EXPECT_EQ(effect.resourceCounters[4], 0);
+}
+
+TEST_F(FrameCommandsTest, CancelSpendsItsCounterAndWaitsForTheCombo) {
+    PLAYER_DATA& self = Self();
+    self.hitStatus = 0x2;
+    self.resourceCounters[1] = 5;
+    // Needs a combo of 2 hits in 1 impact: not yet.
+    BtlFrameCmd_Run(self, FrameCommand(3, {4, 0, 0, 0, 12, 2, 1}));
+    EXPECT_EQ(self.anim.action, 0);
+    EXPECT_EQ(self.resourceCounters[1], 5);
+    BtlCombo_Add(*BtlCombo_ForSide(0), 2, nullptr, 1);
+    BtlFrameCmd_Run(self, FrameCommand(3, {4, 0, 0, 0, 12, 2, 1}));
+    EXPECT_EQ(self.anim.action, 4);
+    EXPECT_EQ(self.resourceCounters[1], 3);
+
+    // The value form writes (code 0) or adds (code 1) into a script value.
+    BtlFrameCmd_Run(self, FrameCommand(38, {7, 0, 0, 3}));
+    BtlFrameCmd_Run(self, FrameCommand(38, {5, 1, 0, 3}));
+    EXPECT_EQ(self.lp[3], 12);
+    self.hitStatus = 0;
+    BtlFrameCmd_Run(self, FrameCommand(38, {9, 0, 0, 3}));
+    EXPECT_EQ(self.lp[3], 12);
+}
+
+TEST_F(FrameCommandsTest, InputJumpsFollowDirectionClassAndButtons) {
+    const struct {
+        uint8_t direction;
+        uint32_t pressed, held;
+        int32_t flags, classOrDir, buttons;
+        bool jumps;
+    } cases[] = {
+        {6, 0x1, 0, 0, 10, 0x1, true},       // 4 or 6 with the button pressed
+        {8, 0x1, 0, 0, 10, 0x1, false},      // wrong direction
+        {9, 0x1, 0, 0, 11, 0x1, true},       // 4 or 6 to 9
+        {2, 0x1, 0, 0, 13, 0x1, true},       // 1 to 3
+        {5, 0x3, 0, 0, 255, 0x3, true},      // both buttons of a two-button mask
+        {5, 0x1, 0, 0, 255, 0x3, false},     // only one of them
+        {5, 0x1, 0, 4, 255, 0x3, true},      // any of them with flag 4
+        {5, 0, 0x1, 0, 255, 0x1, false},     // held is not pressed
+        {5, 0, 0x1, 2, 255, 0x1, true},      // unless flag 2 reads held buttons
+        {4, 0, 0, 1, 6, 0x1, true},          // inverted: not 6 and the button absent
+        {6, 0, 0, 1, 6, 0x1, false},
+        {5, 0, 0, 0, 5, 255, true},          // any buttons
+    };
+    for (const auto& c : cases) {
+        PLAYER_DATA& self = Self();
+        Chara_SetActionFrame(self, 0, 0);
+        self.keyState.current = (uint32_t(c.direction) << 24) | c.held;
+        self.keyState.pressed = (uint32_t(c.direction) << 24) | c.pressed;
+        BtlFrameCmd_Run(self, FrameCommand(6, {c.flags, c.classOrDir, c.buttons, 5}));
+        EXPECT_EQ(self.anim.action, c.jumps ? 5 : 0) << int(c.direction) << " " << c.classOrDir << " " << c.buttons;
+    }
+    // A reaction that moves the object refuses every input jump.
+    Chara_SetActionFrame(Self(), 0, 0);
+    Self().keyState.current = Self().keyState.pressed = 6u << 24;
+    Self().boundPending.kind = kReactionPlain;
+    Self().speed.x = 100;
+    BtlFrameCmd_Run(Self(), FrameCommand(6, {0, 6, 255, 5}));
+    EXPECT_EQ(Self().anim.action, 0);
+}
+
+TEST_F(FrameCommandsTest, HitsCountedOnTheOpponentGiveBothHitStop) {
+    PLAYER_DATA& self = Self();
+    Other().posX = -100 * 128;
+    self.remainingHits = 2;
+    BtlFrameCmd_Run(self, FrameCommand(20, {0, 0, 0, 0, 7}));
+    EXPECT_EQ(self.remainingHits, 1);
+    EXPECT_EQ(self.hitCount, 1);
+    EXPECT_EQ(self.hitStop, 7);
+    EXPECT_EQ(Other().hitStop, 7);
+    // Type 14 with flag 4 also turns the object to face it.
+    BtlFrameCmd_Run(self, FrameCommand(14, {4, 0, 0, 1, 3}));
+    EXPECT_EQ(self.remainingHits, 1);
+    EXPECT_EQ(self.hitCount, 2);
+    EXPECT_EQ(self.muki, 1);
+    // No object for the code: nothing.
+    BtlFrameCmd_Run(self, FrameCommand(20, {0, 150, 0, 0, 9}));
+    EXPECT_EQ(self.hitCount, 2);
+}
+
+TEST_F(FrameCommandsTest, ClampAndPullMoveAlongX) {
+    PLAYER_DATA& self = Self();
+    self.posX = 400 * 128;  // p = 720
+    BtlFrameCmd_Run(self, FrameCommand(29, {0, 0, 600, 0}));
+    EXPECT_EQ(self.posX, 280 * 128);
+    BtlFrameCmd_Run(self, FrameCommand(29, {0, 0, 100, 1}));
+    EXPECT_EQ(self.posX, 280 * 128);
+
+    const struct {
+        int32_t otherX, amount, range, scaled, expectedX;
+    } cases[] = {
+        {100, 1280, 0, 0, 90},    // pulled 10 pixels closer
+        {-100, 1280, 0, 0, -90},  // from the other side
+        {2, 1280, 0, 0, 0},       // never past the puller
+        {100, -1280, 0, 0, 110},  // pushed away
+        {100, 1280, 50, 0, 100},  // beyond the range
+        {25, 1280, 50, 1, 20},    // half the range: half the pull
+    };
+    self.posX = 0;
+    for (const auto& c : cases) {
+        Other().posX = c.otherX * 128;
+        BtlFrameCmd_Run(self, FrameCommand(56, {c.amount, 0, c.range, c.scaled}));
+        EXPECT_EQ(Other().posX, c.expectedX * 128) << c.otherX << " " << c.amount << " " << c.range;
+    }
+}
+
+TEST_F(FrameCommandsTest, AnEffectBeyondTheStageGoesAndGivesItsCountBackOnce) {
+    PL_EFFECT& effect = TestEffect(3, Self());
+    effect.rootLink = &Self();
+    BtlEffectList_Append(effect);
+    effect.countCode = 12;
+    Self().resourceCounters[1] = 3;
+    effect.posX = 0;
+    BtlFrameCmd_Run(effect, FrameCommand(2, {1}));
+    EXPECT_TRUE(effect.IsLive());
+    effect.posX = 100000 * 128;
+    BtlFrameCmd_Run(effect, FrameCommand(2, {1}));
+    EXPECT_FALSE(effect.IsLive());
+    EXPECT_EQ(Self().resourceCounters[1], 1);
+
+    // Released once by a command and again at its end: the count comes back once.
+    PL_EFFECT& second = TestEffect(4, Self());
+    second.rootLink = &Self();
+    second.countCode = 11;
+    BtlChara_ReleaseOnce(second);
+    BtlChara_ReleaseOnce(second);
+    EXPECT_EQ(Self().resourceCounters[1], 0);
+    Self().resourceCounters[1] = 2;
+    BtlChara_Release(second);
+    EXPECT_EQ(Self().resourceCounters[1], 2);
+}
+
+}  // namespace

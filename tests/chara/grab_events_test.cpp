@@ -1,0 +1,125 @@
+// Grab events, the throw follow and the release of a grab that never ends.
+#include <gtest/gtest.h>
+
+#include "battle_object_fixture.h"
+#include "chara/capture.h"
+#include "chara/chara_animation.h"
+#include "chara/frame_events.h"
+#include "chara/grab_events.h"
+#include "chara/grab_release.h"
+#include "chara/loop_services.h"
+#include "frame_records_fixture.h"
+#include "pattern_fixture.h"
+
+namespace {
+
+int32_t g_scored = 0;
+
+class GrabEventsTest : public BattleObjectTest {
+protected:
+    void SetUp() override {
+        BattleObjectTest::SetUp();
+        savedLoop_ = g_BtlLoopServices;
+        g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
+        g_scored = 0;
+        BtlGrabEventServices services;
+        services.scoreDamage = [](CHARA_DATA&, int32_t damage) { g_scored += damage; };
+        services.throwDamage = [](CHARA_DATA&, CHARA_DATA&, int32_t base) { return base / 2; };
+        BtlGrabEvents_SetServices(services);
+        for (int32_t action = 0; action < 4; ++action) patterns_.AddFrame(action, 10);
+        for (int32_t i = 0; i < 2; ++i) {
+            PLAYER_DATA& fighter = TestFighter(i, uint8_t(i));
+            fighter.motionList = patterns_.List();
+            fighter.hp = 1000;
+        }
+        Thrower().posX = 0;
+        Held().posX = 50 * 128;
+        BtlCapture_Begin(Thrower(), Held());
+    }
+    void TearDown() override {
+        g_BtlLoopServices = savedLoop_;
+        BtlGrabEvents_SetServices({});
+        BattleObjectTest::TearDown();
+    }
+
+    static PLAYER_DATA& Thrower() { return g_BtlPlayerPool[0]; }
+    static PLAYER_DATA& Held() { return g_BtlPlayerPool[1]; }
+    static void Dispatch(const Kdx6EfRecord& event) { EXPECT_EQ(BtlEvent_Dispatch(Thrower(), &event), 1); }
+
+    BtlLoopServices savedLoop_;
+    TestPatterns patterns_;
+};
+
+TEST_F(GrabEventsTest, ThrowDamageHitsTheHeldOneAndScores) {
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}, {4, 12}}));
+    EXPECT_EQ(Held().hp, 700);
+    EXPECT_EQ(Held().hitStop, 12);
+    EXPECT_EQ(Thrower().hitStop, 12);
+    EXPECT_EQ(g_scored, 300);
+    // Through the damage formula with w6.
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}, {6, 1}}));
+    EXPECT_EQ(Held().hp, 550);
+    // The no-damage switch keeps the life; the turn flips the held one.
+    BtlGrabEventServices services = BtlGrabEvents_Services();
+    services.noDamage = [] { return 255; };
+    BtlGrabEvents_SetServices(services);
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}}));
+    EXPECT_EQ(Held().hp, 550);
+    const uint8_t facing = Held().muki;
+    Dispatch(FrameEvent(kEventGrab, kGrabTurn, {}));
+    EXPECT_NE(Held().muki, facing);
+    // Without a held character nothing happens.
+    Thrower().captureLink = nullptr;
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 300}}));
+    EXPECT_EQ(Held().hp, 550);
+}
+
+TEST_F(GrabEventsTest, ThrowFollowCarriesTheHeldOneAndReleasesIt) {
+    Thrower().posX = 10 * 128;
+    Dispatch(FrameEvent(kEventThrowFollow, 3, {{2, 40}, {3, -20}, {4, 2500}}));
+    EXPECT_EQ(Held().anim.action, 3);
+    EXPECT_EQ(Held().muki, 1);  // it faces the thrower
+    EXPECT_EQ(Held().angle, 2500);
+    EXPECT_EQ(Held().originX, 10 * 128);
+    EXPECT_EQ(Held().posX, 40 * 128);
+    EXPECT_EQ(Held().posY, -20 * 128);
+
+    // The thrower facing left carries it on its left.
+    Thrower().muki = 1;
+    Dispatch(FrameEvent(kEventThrowFollow, 2, {{2, 40}, {5, 0x10}}));
+    EXPECT_EQ(Held().anim.action, 2);
+    EXPECT_EQ(Held().posX, 40 * 128);  // placement skipped with w5 bit 16
+    Dispatch(FrameEvent(kEventThrowFollow, 2, {{2, 40}}));
+    EXPECT_EQ(Held().posX, -40 * 128);
+
+    // Released at once: the held one stands on its own where it was seen.
+    Dispatch(FrameEvent(kEventThrowFollow, 1, {{2, 30}, {3, -10}, {5, 1}, {6, 12}}));
+    EXPECT_EQ(Held().captureState, 0);
+    EXPECT_EQ(Thrower().captureLink, nullptr);
+    EXPECT_EQ(Held().originX, 0);
+    EXPECT_EQ(Held().posX, (10 - 30) * 128);
+    EXPECT_EQ(Held().posY, -10 * 128);
+}
+
+TEST_F(GrabEventsTest, AGrabThatNeverEndsReleasesAfter61Frames) {
+    Held().posY = 5 * 128;  // below the ground: the release puts it on it
+    for (int32_t frame = 1; frame <= 60; ++frame) {
+        Chara_CheckGrabTimeout(Held());
+        Chara_CheckGrabTimeout(Thrower());
+    }
+    EXPECT_EQ(Held().grabTimeout, 600);
+    EXPECT_EQ(Held().captureState, kHoldByFighter);
+    Chara_CheckGrabTimeout(Held());
+    EXPECT_EQ(Held().captureState, 0);
+    EXPECT_EQ(Thrower().captureLink, nullptr);
+    EXPECT_EQ(Held().grabTimeout, 0);
+    EXPECT_EQ(Held().posY, 0);
+    EXPECT_EQ(Held().posX, 50 * 128);
+
+    // Free again, the count falls back one a frame.
+    Held().grabTimeout = 3;
+    Chara_CheckGrabTimeout(Held());
+    EXPECT_EQ(Held().grabTimeout, 2);
+}
+
+}  // namespace
