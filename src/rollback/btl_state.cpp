@@ -10,6 +10,7 @@
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
+#include "chara/battle_globals.h"
 #include "chara/cpu_com.h"
 #include "chara/cut_in.h"
 #include "chara/effect_manager.h"
@@ -56,6 +57,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
+    {BtlSerials_Save, BtlSerials_Load, false},  // the move and animation serials, with the object serials
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
     {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order
 };
