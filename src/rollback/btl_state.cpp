@@ -31,6 +31,8 @@ struct BtlStateBlock {
     bool rollbackOnly;
 };
 
+size_t StopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_Save(g_BtlStopTimeList, out, room); }
+size_t StopTimes_Load(const uint8_t* in, size_t size) { return BtlStopTimeList_Load(g_BtlStopTimeList, in, size); }
 size_t SlowMotion_Save(uint8_t* out, size_t room) { return BtlSlowMotion_Save(g_BtlSlowMotion, out, room); }
 size_t SlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_Load(g_BtlSlowMotion, in, size); }
 size_t ModeInfo_Save(uint8_t* out, size_t room) { return BtlModeInfo_Serialize(g_BtlModeInfo, out, room); }
@@ -58,6 +60,9 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {BtlSerials_Save, BtlSerials_Load, false},  // the move and animation serials, with the object serials
+    {StopTimes_Save, StopTimes_Load, false},  // the stop-time list
+    {BtlControlLock_Save, BtlControlLock_Load, false},  // the control lock
+    {BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
     {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order
 };
