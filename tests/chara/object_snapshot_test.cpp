@@ -503,6 +503,7 @@ TEST_F(ObjectSnapshotTest, AnObjectBlockWithAValueNoWriterProducesIsRefused) {
         {"a link past the pools", 249, kBtlObjHandleLast + 1},
         {"an owner player that is an effect object", 328, kBtlObjHandleFirstEffect},
         {"a data set named by an effect object", 332, kBtlObjHandleFirstEffect},
+        {"a held-record word of 2", 320, 2},
         {"a presence byte of 2", firstVector, 0x02000000},
     };
     for (const Case& c : cases) {
