@@ -103,23 +103,32 @@ TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {
 
     BattleHarness battle{BattleHarnessOptions{}};
     ASSERT_TRUE(battle.Ready()) << battle.Error();
+    // As the rollback session does, every stepped frame is saved (hashed):
+    // the frames stepped ahead of a rollback and the frames stepped again.
     std::vector<uint8_t> snapshot;
-    std::vector<uint64_t> replayed;
+    std::vector<uint64_t> ahead;
+    std::vector<uint64_t> again;
     for (int32_t frame = 0; frame < kFirstSnapshotFrame; ++frame) {
         battle.Step();
-        replayed.push_back(battle.StateHash());
+        ahead.push_back(battle.StateHash());
+        again.push_back(ahead.back());
     }
-    for (int32_t frame = kFirstSnapshotFrame, window = 1; frame < kFrames; frame += window, window = window % kLongestRollback + 1) {
+    int32_t window = 1;
+    for (int32_t frame = kFirstSnapshotFrame; frame < kFrames; frame += window, window = window % kLongestRollback + 1) {
         const int32_t steps = std::min(window, kFrames - frame);
         ASSERT_TRUE(battle.Save(snapshot)) << frame;
-        for (int32_t i = 0; i < steps; ++i) battle.Step();
+        for (int32_t i = 0; i < steps; ++i) {
+            battle.Step();
+            ahead.push_back(battle.StateHash());
+        }
         ASSERT_TRUE(battle.Load(snapshot)) << frame;
         for (int32_t i = 0; i < steps; ++i) {
             battle.Step();
-            replayed.push_back(battle.StateHash());
+            again.push_back(battle.StateHash());
         }
     }
-    EXPECT_EQ(FirstDifference(plain, replayed), -1) << "rolled back over windows of 1 to " << kLongestRollback;
+    EXPECT_EQ(FirstDifference(plain, ahead), -1) << "stepped ahead of the rollbacks";
+    EXPECT_EQ(FirstDifference(plain, again), -1) << "rolled back over windows of 1 to " << kLongestRollback;
 }
 
 }  // namespace
