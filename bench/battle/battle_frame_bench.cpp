@@ -1,6 +1,9 @@
 // The battle frame's own cost: one full pass (update, draw, present) of an
 // empty battle with every step hook filled, and the draw order of 2000
-// objects. One iteration is one frame.
+// objects; then what a rollback pays per simulated frame in a real battle:
+// the update pass plus the whole-state save of the sample fighters' CPU
+// battle with 64 live effect objects, and a save with a load. One
+// iteration is one frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,7 +13,11 @@
 #include "battle/draw_order.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
+#include "chara/effect_create.h"
+#include "chara/effect_manager.h"
 #include "chara/stop_time.h"
+#include "rollback/btl_state.h"
+#include "support/battle_harness.h"
 
 namespace {
 
@@ -89,6 +96,73 @@ void BM_DrawOrder2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawOrder2000);
+
+constexpr int32_t kLiveEffects = 64;
+constexpr int32_t kOpeningFrames = 60;
+// The battle goes back to its first fighting frame this often, so that every
+// measured frame is one of the same stretch of fighting.
+constexpr int64_t kStretchFrames = 600;
+
+// The sample battle past its opening, with 64 walking effect objects spread
+// between the fighters, and its state at that moment.
+struct FightingBattle {
+    BattleHarness battle{BattleHarnessOptions{}};
+    std::vector<uint8_t> start;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(kBtlStateBufferBytes);
+
+    FightingBattle() {
+        for (int32_t frame = 0; frame < kOpeningFrames; ++frame) battle.Step();
+        for (int32_t i = 0; i < kLiveEffects; ++i) {
+            BtlEffectCreateRequest request;
+            request.owner = &BattleHarness::Fighter(i % 2);
+            request.x = (i / 2) * 8;
+            request.y = -(i % 8) * 16;
+            request.flags = kEffCreatePixels;
+            request.moveName = "Mv_Walk";
+            BtlEffect_Create(request);
+        }
+        battle.Save(start);
+    }
+
+    bool Ready() const { return battle.Ready() && !start.empty(); }
+};
+
+int32_t LiveEffects() {
+    int32_t live = 0;
+    for (int32_t i = 0; i < g_BtlEffectList.count; ++i) live += g_BtlEffectList.entries[i] != nullptr;
+    return live;
+}
+
+void BM_SampleBattleFrameWithSave(benchmark::State& state) {
+    FightingBattle fight;
+    if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
+    size_t bytes = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (++frames % kStretchFrames == 0) {
+            state.PauseTiming();
+            fight.battle.Load(fight.start);
+            state.ResumeTiming();
+        }
+        fight.battle.Step();
+        bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["snapshot_bytes"] = double(bytes);
+    state.counters["live_effects"] = double(LiveEffects());
+}
+BENCHMARK(BM_SampleBattleFrameWithSave)->Unit(benchmark::kMicrosecond);
+
+void BM_SampleBattleSaveAndLoad(benchmark::State& state) {
+    FightingBattle fight;
+    if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
+    for (auto _ : state) {
+        const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+        benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+    }
+    state.counters["live_effects"] = double(LiveEffects());
+}
+BENCHMARK(BM_SampleBattleSaveAndLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

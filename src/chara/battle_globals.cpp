@@ -3,10 +3,14 @@
 #include <iterator>
 
 #include "chara/battle_flow_state.h"
+#include "chara/character_loop.h"
+#include "chara/move_change.h"
 #include "chara/object_pools.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
 #include "chara/update_list.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 
@@ -35,6 +39,16 @@ void ReleaseFighters() {
     FreeEffects();
 }
 
+// The counters that number objects and moves start from 0, so that a
+// battle's state never depends on how many battles the program ran before.
+void ResetSerials() {
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.reuseSerial = 0;
+    for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = 0;
+    g_BtlStandalonePlayer.reuseSerial = 0;
+    g_BtlMoveSerial = 0;
+    g_BtlAnimSerialCounter = 0;
+}
+
 struct BtlGlobalEntry {
     void (*start)();
     void (*release)();
@@ -47,6 +61,7 @@ constexpr BtlGlobalEntry kEntries[] = {
     {ResetSideRecords, ResetSideRecords},                  // the per-side battle records
     {ResetRoundFlow, ResetRoundFlow},                      // round flow and forward pressure
     {FreeEffects, ReleaseFighters},                        // the object pools
+    {ResetSerials, ResetSerials},                          // object reuse serials, move and animation serials
 };
 
 }  // namespace
@@ -57,4 +72,21 @@ void BtlGlobals_Start() {
 
 void BtlGlobals_Release() {
     for (auto entry = std::rbegin(kEntries); entry != std::rend(kEntries); ++entry) entry->release();
+}
+
+size_t BtlSerials_Save(uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
+    writer.BeU32(g_BtlMoveSerial);
+    writer.BeU32(uint32_t(g_BtlAnimSerialCounter));
+    return writer.Failed() ? 0 : writer.Position();
+}
+
+size_t BtlSerials_Load(const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    const uint32_t move = reader.BeU32();
+    const uint32_t anim = reader.BeU32();
+    if (reader.Failed()) return 0;
+    g_BtlMoveSerial = move;
+    g_BtlAnimSerialCounter = int32_t(anim);
+    return reader.Position();
 }

@@ -5,13 +5,22 @@
 // that nothing a battle left behind outlives the subsystems it came from.
 // Battles only reset what they use.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 // In order: the slow-motion table and the stop-time list (next identifier 1),
 // the update list (2048 entries, none used), the two per-side records, the
 // round-flow records and the forward-pressure records, the effect pool (all
-// free).
+// free), the pool objects' reuse serials and the move and animation serials
+// (0).
 void BtlGlobals_Start();
 // The same entries in reverse order: the effect objects in use are freed,
 // the fighters give back what they own, then every record takes its start
 // values again.
 void BtlGlobals_Release();
+
+// Battle-state block of the move serial and the animation serial counter
+// (chara/move_change.h, chara/character_loop.h): two big-endian words, 8
+// bytes; 0 when the buffer is short (nothing read or written then).
+size_t BtlSerials_Save(uint8_t* out, size_t room);
+size_t BtlSerials_Load(const uint8_t* in, size_t size);

@@ -36,6 +36,8 @@ void CBtlCom::Release() {
     reader.reset();
     file.reset();
     loaded = 0;
+    character = 0;
+    ClearOutput();
 }
 
 void CBtlCom::Attach(int32_t characterWord) {

@@ -24,7 +24,9 @@ public:
     // holds nothing. Returns whether the script ran.
     int32_t LoadTutorialCom(const char* text, int32_t length);
     int32_t LoadComFile(const char* path, const char* scriptName);
-    // Deletes file and reader and clears the loaded flag.
+    // Deletes file and reader, clears the loaded flag and puts the character
+    // word and the outputs back to their start values, so that nothing of a
+    // battle reaches the next one's state.
     void Release();
     // Stores the character word, clears the outputs and resets the reader.
     void Attach(int32_t characterWord);

@@ -74,6 +74,22 @@ size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
     return used;
 }
 
+// Every effect object's reuse serial, in pool order, free ones too: taking a
+// slot moves its serial on, so a snapshot must also give back the serials of
+// the slots that were taken and freed again after it was written.
+size_t SaveReuseSerials(uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
+    for (const PL_EFFECT& effect : g_BtlEffectPool) writer.BeU16(effect.reuseSerial);
+    return writer.Failed() ? 0 : writer.Position();
+}
+
+size_t LoadReuseSerials(const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    if (reader.Remaining() < kBtlEffectCount * sizeof(uint16_t)) return 0;
+    for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = reader.BeU16();
+    return reader.Position();
+}
+
 }  // namespace
 
 bool BtlEffectList_Append(PL_EFFECT& effect) {
@@ -124,6 +140,7 @@ void BtlObj_ResetAll() {
         effect.eventPending = 0;
     }
     EmptyList(g_BtlEffectList);
+    EmptyList(g_BtlEffectListSaved);
     for (PLAYER_DATA& player : g_BtlPlayerPool) {
         if (player.IsLive()) ObjectList_ForgetAll(player);
     }
@@ -141,8 +158,11 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     used += standalone;
     const size_t cursor = BtlEffectCursor_Save(out + used, room - used);
     if (cursor == 0) return 0;
+    used += cursor;
+    const size_t serials = SaveReuseSerials(out + used, room - used);
+    if (serials == 0) return 0;
     g_BtlEffectListSaved = g_BtlEffectList;
-    return used + cursor;
+    return used + serials;
 }
 
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
@@ -158,5 +178,8 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     if (standalone == 0) return 0;
     used += standalone;
     const size_t cursor = BtlEffectCursor_Load(in + used, size - used);
-    return cursor == 0 ? 0 : used + cursor;
+    if (cursor == 0) return 0;
+    used += cursor;
+    const size_t serials = LoadReuseSerials(in + used, size - used);
+    return serials == 0 ? 0 : used + serials;
 }

@@ -42,9 +42,10 @@ void BtlObj_ResetAll();
 
 // Battle-state block: the live list, the saved list (each a 32-bit count,
 // count 32-bit pool handles, then per non-empty entry its in-use byte, its
-// unique byte and its object block), the standalone fighter's object block
-// and the creation cursor. After writing, the saved list takes the live
-// list's entries. The reader resets every object either list holds now and
-// refuses handles that name no effect object.
+// unique byte and its object block), the standalone fighter's object block,
+// the creation cursor, and the reuse serials of all effect objects in pool
+// order (16 bits each; object_refs.h). After writing, the saved list takes
+// the live list's entries. The reader resets every object either list holds
+// now and refuses handles that name no effect object.
 size_t BtlEffectLists_Save(uint8_t* out, size_t room);
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size);

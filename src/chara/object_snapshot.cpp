@@ -120,8 +120,10 @@ void VisitDataSet(Ar& ar, Object& o) {
     }
 }
 
+// Answers whether the object held its pattern records (for a reader: when
+// the block was written).
 template <typename Ar, typename Object>
-void VisitFixedPart(Ar& ar, Object& o) {
+bool VisitFixedPart(Ar& ar, Object& o) {
     ar.Int(o.playerNo);
     ar.Int(o.charaNo);
     ar.Int(o.isCpu);
@@ -209,9 +211,11 @@ void VisitFixedPart(Ar& ar, Object& o) {
     for (auto* byte : {&o.muki, &o.mukiNext, &o.mukiLast, &o.turnDelay, &o.landedFlag, &o.landRecoverFlag,
                        &o.guardPlusFlag})
         ar.Int(*byte);
-    ar.Derived(o.actionRecord);
-    ar.Derived(o.frameRecord);
-    ar.Derived(o.frameData);
+    // The pattern records are rebuilt from the animation cursor after a
+    // load; their words only say whether the object held them, since an
+    // object that has not entered its first frame yet holds none.
+    uint32_t heldRecords[3] = {o.actionRecord != nullptr, o.frameRecord != nullptr, o.frameData != nullptr};
+    ar.Ints(heldRecords);
     ar.Link(o.ownerPlayer);
     VisitDataSet(ar, o);
     ar.Int(o.frameCounter);
@@ -224,6 +228,9 @@ void VisitFixedPart(Ar& ar, Object& o) {
                        &o.pairWord, &o.extendedEffectDrawing, &o.objectType, &o.effectClass})
         ar.Int(*word);
     ar.Int(o.captureState);
+    for (uint32_t held : heldRecords)
+        if (held > 1) ar.Fail();
+    return heldRecords[0] || heldRecords[1] || heldRecords[2];
 }
 
 template <typename Ar, typename Object>
@@ -252,6 +259,27 @@ void VisitMyObjects(Ar& ar, Object& o) {
     ar.Count(count, 4);
     if constexpr (Ar::kReading) o.myObjects.resize(count);
     for (auto& entry : o.myObjects) ar.Link(entry);
+}
+
+// What hit resolution keeps on an attacking object between frames
+// (hit_detection.h).
+template <typename Ar, typename Object>
+void VisitEffectHitState(Ar& ar, Object& o) {
+    ar.Int(o.armedSerial);
+    ar.Int(o.remainingHits);
+    ar.Int(o.remainingHitsStart);
+    ar.Int(o.meterCharges);
+    ar.Int(o.hitCount);
+    ar.Int(o.hitThisFrame);
+    ar.Int(o.catchResult);
+    ar.Link(o.linkedTarget);
+    VisitSlot(ar, o.attributeMask);
+    VisitSlot(ar, o.catchMask);
+    VisitSlot(ar, o.hitConditionOverride);
+    VisitSlot(ar, o.pushWeight);
+    ar.Int(o.reactionSecond);
+    ar.Int(o.guardMode);
+    ar.Int(o.guardLock);
 }
 
 template <typename Ar, typename Object>
@@ -305,15 +333,32 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Int(o.spUseReserved);
     // Frame events not yet run (an object held in its frame keeps them).
     ar.Int(o.eventPending);
+    // The counters of the move-table natives and the damage formula's inputs.
+    ar.Int(o.hitValue);
+    ar.Ints(o.jumpParams);
+    ar.Int(o.boundCorrectCount);
+    ar.Int(o.commandLock);
+    ar.Int(o.damage.knockedDown);
+    VisitSlot(ar, o.damage.hitScaling);
+    // A fighter's hit resolution state travels in the hit-state block; an
+    // effect object's only here.
+    if (o.GetObjectKind() == kObjectKindEffect) VisitEffectHitState(ar, o);
 }
 
-// The pattern records follow from the data set and the animation cursor; the
-// box flags stay as the block stored them.
-void RebuildFrameRecords(CHARA_DATA& object) {
+// The pattern records follow from the data set and the animation cursor
+// (none while the object held none); the box flags stay as the block stored
+// them.
+void RebuildFrameRecords(CHARA_DATA& object, bool held) {
     const uint8_t attackBox = object.hasAttackBox;
     const uint8_t hurtBox = object.hasHurtBox;
     Chara_UseFirstMotionTable(object);
-    Chara_LoadFrameRecords(object);
+    if (held) {
+        Chara_LoadFrameRecords(object);
+    } else {
+        object.actionRecord = nullptr;
+        object.frameRecord = nullptr;
+        object.frameData = nullptr;
+    }
     object.hasAttackBox = attackBox;
     object.hasHurtBox = hurtBox;
 }
@@ -329,9 +374,9 @@ size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
 
 size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
     SnapReader ar(in, size);
-    VisitFixedPart(ar, object);
+    const bool heldRecords = VisitFixedPart(ar, object);
     VisitVariablePart(ar, object);
     if (ar.Failed()) return 0;
-    RebuildFrameRecords(object);
+    RebuildFrameRecords(object, heldRecords);
     return ar.Position();
 }

@@ -3,13 +3,15 @@
 // (reaction records, vectors, timed slots, contacts, the move and its change
 // request, the animation cursor, the gauge, colours, the objects it created,
 // its input, oscillators, its reuse serial, reserved special use and
-// pending frame events).
+// pending frame events, the move-table natives' counters, the damage
+// formula's inputs, and for an effect object its hit resolution state).
 //
 // Links to other objects are written as pool handles (object_pools.h), so a
 // snapshot means the same objects wherever the pools are; the data set is
 // written as the handle of a fighter that holds the same data set, and the
 // action and frame records are rebuilt from the animation cursor after a
-// load. Small records are written in their shortest form: a timed slot whose
+// load (an object that held none, not having entered a frame yet, gets
+// none). Small records are written in their shortest form: a timed slot whose
 // time is 0, a vector whose first four words are 0 and an idle oscillator
 // take one byte, and read back cleared.
 //
@@ -24,8 +26,9 @@
 //   159 lp/lpEx pairs        239 start corrections
 //   249 links (last damage, catch, hit, capture, player, parent, root)
 //   279 stop-time id, side, team, TUG limit     289 rotation, angle, scale
-//   309 facing bytes         316 action, frame and frame-data words (0),
-//       owner player, data set, frame counter   340 air bytes, step counts
+//   309 facing bytes         316 whether the action, frame and frame-data
+//       records are held (words 1 or 0), owner player, data set, frame
+//       counter              340 air bytes, step counts
 //   362 state words, attribute bytes, script flags, palette, pair word,
 //       drawing, object type, effect class      428 capture state
 #pragma once

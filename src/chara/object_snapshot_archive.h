@@ -54,11 +54,6 @@ public:
     void Link(T* const& object) {
         writer_.BeU32(BtlObj_GetHandle(object));
     }
-    // A pointer the reader rebuilds itself: a word 0.
-    template <typename T>
-    void Derived(T* const&) {
-        writer_.BeU32(0);
-    }
     // A record with its own snapshot writer of the form (record, out, room)
     // and reader (record, in, size).
     template <typename Record, typename Save, typename Load>
@@ -133,10 +128,6 @@ public:
             if (handle > kBtlObjHandleStandalone) reader_.Fail();
             object = handle > kBtlObjHandleStandalone ? nullptr : static_cast<T*>(found);
         }
-    }
-    template <typename T>
-    void Derived(T*&) {
-        reader_.BeU32();
     }
     template <typename Record, typename Save, typename Load>
     void Block(Record& record, Save, Load load) {

@@ -132,6 +132,16 @@ void VisitCommandData(Ar& ar, Player& p) {
         [](CBtlSkillCommandList& list, const uint8_t* in, size_t size) { return list.LoadState(in, size); });
 }
 
+template <typename Ar, typename Owner>
+void VisitDamageOwner(Ar& ar, Owner& d) {
+    ar.Int(d.hitScalingPercent);
+    ar.Int(d.hitScalingWord);
+    ar.Ints(d.holdCounters);
+    ar.Int(d.latchKind);
+    ar.Int(d.latchValue);
+    ar.Int(d.latched);
+}
+
 template <typename Ar, typename Player>
 void VisitPlayer(Ar& ar, Player& p) {
     ar.Int(p.playerFlags);
@@ -182,6 +192,11 @@ void VisitPlayer(Ar& ar, Player& p) {
     VisitCommandData(ar, p);
     ar.Block(p.moveStatus, BtlMvFunc::MvStatus_Save, BtlMvFunc::MvStatus_Load);
     ar.Block(p.mvStatusBF, BtlMvFunc::MvHitStatus_Save, BtlMvFunc::MvHitStatus_Load);
+    VisitDamageOwner(ar, p.damageOwner);
+    // The moves the command check ran at once: kept while the fighter is
+    // frozen, cleared at the end of its next free frame.
+    ar.Int(p.movePickCount);
+    for (auto& pick : p.movePicks) ar.Ints(pick);
 }
 
 }  // namespace

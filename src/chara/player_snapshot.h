@@ -5,7 +5,8 @@
 // its in-use byte. A fighter in use writes its own words, its after-image
 // and aura, its skill memories, input history and command information, then
 // the object block (object_snapshot.h), its combo limits, its skill command
-// list, and the move status of the move it left last. The talk record, the
+// list, the move status of the move it left last, the damage formula's
+// state and the moves the command check picked. The talk record, the
 // HUD gauge object and the skill command list each take a presence byte, so
 // that a snapshot never reads a record into an object that does not hold
 // one.

@@ -11,6 +11,7 @@
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
+#include "chara/battle_globals.h"
 #include "chara/cpu_com.h"
 #include "chara/cut_in.h"
 #include "chara/effect_manager.h"
@@ -31,6 +32,8 @@ struct BtlStateBlock {
     bool rollbackOnly;
 };
 
+size_t StopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_Save(g_BtlStopTimeList, out, room); }
+size_t StopTimes_Load(const uint8_t* in, size_t size) { return BtlStopTimeList_Load(g_BtlStopTimeList, in, size); }
 size_t SlowMotion_Save(uint8_t* out, size_t room) { return BtlSlowMotion_Save(g_BtlSlowMotion, out, room); }
 size_t SlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_Load(g_BtlSlowMotion, in, size); }
 size_t ModeInfo_Save(uint8_t* out, size_t room) { return BtlModeInfo_Serialize(g_BtlModeInfo, out, room); }
@@ -58,6 +61,10 @@ constexpr BtlStateBlock kBlocks[] = {
     {PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
     {BtlPcInfo_SaveBoth, BtlPcInfo_LoadBoth, false},  // the two per-side battle records, side 0 then side 1
     {SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
+    {BtlSerials_Save, BtlSerials_Load, false},  // the move and animation serials, with the object serials
+    {StopTimes_Save, StopTimes_Load, false},  // the stop-time list
+    {BtlControlLock_Save, BtlControlLock_Load, false},  // the control lock
+    {BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {SlowMotion_Save, SlowMotion_Load, false},  // the slow-motion table
     {CBtlCom_SaveAll, CBtlCom_LoadAll, false},  // the twelve CPU controllers, in slot order
 };

@@ -1,5 +1,7 @@
 #include "battle_state_fixture.h"
 #include "chara/battle_globals.h"
+#include "chara/character_loop.h"
+#include "chara/move_change.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
 
@@ -21,6 +23,9 @@ void LeaveABattleBehind(PLAYER_DATA& fighter) {
     g_BtlRoundPhase = 1;
     for (int32_t i : {0, 1999}) TestEffect(i, fighter);
     fighter.auraEffect = std::make_unique<BtlAura>();
+    fighter.reuseSerial = g_BtlEffectPool[7].reuseSerial = 12;
+    g_BtlMoveSerial = 345;
+    g_BtlAnimSerialCounter = 678;
 }
 
 TEST_F(BattleGlobalsTest, StartAndReleaseLeaveEveryRecordAtItsStartValues) {
@@ -40,6 +45,10 @@ TEST_F(BattleGlobalsTest, StartAndReleaseLeaveEveryRecordAtItsStartValues) {
         EXPECT_EQ(g_BtlRoundPhase, 0);
         EXPECT_EQ(g_BtlEffectPool[0].inUse, 0);
         EXPECT_EQ(g_BtlEffectPool[1999].inUse, 0);
+        EXPECT_EQ(fighter.reuseSerial, 0);
+        EXPECT_EQ(g_BtlEffectPool[7].reuseSerial, 0);
+        EXPECT_EQ(g_BtlMoveSerial, 0u);
+        EXPECT_EQ(g_BtlAnimSerialCounter, 0);
     }
     // Only the release at exit takes back what fighters own.
     EXPECT_EQ(g_BtlPlayerPool[0].auraEffect, nullptr);

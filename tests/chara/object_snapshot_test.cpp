@@ -158,6 +158,19 @@ void FillObject(Random& r, CHARA_DATA& o) {
         wave->active = r.Chance() ? 1 : 0;
         for (int32_t* word : {&wave->amplitude, &wave->phase, &wave->period, &wave->lastDelta}) r.Fill(*word);
     }
+    for (uint8_t* byte : {&o.hitValue, &o.commandLock, &o.damage.knockedDown, &o.remainingHits,
+                          &o.remainingHitsStart, &o.meterCharges, &o.hitThisFrame, &o.guardMode})
+        r.Fill(*byte);
+    r.Fill(o.jumpParams);
+    r.Fill(o.boundCorrectCount);
+    r.Fill(o.armedSerial);
+    r.Fill(o.hitCount);
+    r.Fill(o.catchResult);
+    r.Fill(o.reactionSecond);
+    r.Fill(o.guardLock);
+    o.linkedTarget = r.Link();
+    for (TimedFlagSlot* slot : {&o.damage.hitScaling, &o.pushWeight}) FillSlot(r, *slot);
+    for (TimedValueSlot* slot : {&o.attributeMask, &o.catchMask, &o.hitConditionOverride}) FillSlot(r, *slot);
 }
 
 void FillPlayer(Random& r, PLAYER_DATA& p) {
@@ -175,6 +188,12 @@ void FillPlayer(Random& r, PLAYER_DATA& p) {
     r.Fill(p.koWords);
     r.Fill(p.comboLimitBits);
     r.Fill(p.resultFlags);
+    OwnerDamageState& d = p.damageOwner;
+    for (int32_t* word : {&d.hitScalingPercent, &d.hitScalingWord, &d.latchKind, &d.latchValue, &d.latched})
+        r.Fill(*word);
+    r.Fill(d.holdCounters);
+    r.Fill(p.movePickCount);
+    for (auto& pick : p.movePicks) r.Fill(pick);
     p.movePickByte = r.Chance() ? 1 : 0;
     p.burstLock = r.Chance() ? 1 : 0;
     AfterImageState& images = p.afterImage;
@@ -399,6 +418,64 @@ TEST_F(ObjectSnapshotTest, SaveChangeEverythingLoadSaveIsByteIdentical) {
     }
 }
 
+// What moves, hits and the scripts change between frames comes back with a
+// load, on fighters and effect objects alike (an effect object carries its
+// hit resolution state itself).
+TEST_F(ObjectSnapshotTest, ALoadGivesBackWhatMovesAndHitsChanged) {
+    struct Field {
+        const char* what;
+        int32_t (*get)(const PLAYER_DATA& fighter, const PL_EFFECT& effect);
+        void (*set)(PLAYER_DATA& fighter, PL_EFFECT& effect, int32_t value);
+    };
+    const Field fields[] = {
+        {"hit value", [](const PLAYER_DATA& f, const PL_EFFECT&) { return int32_t(f.hitValue); },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.hitValue = uint8_t(v); }},
+        {"jump parameter", [](const PLAYER_DATA& f, const PL_EFFECT&) { return int32_t(f.jumpParams[9]); },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.jumpParams[9] = int8_t(v); }},
+        {"bound corrections", [](const PLAYER_DATA&, const PL_EFFECT& e) { return int32_t(e.boundCorrectCount); },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.boundCorrectCount = int16_t(v); }},
+        {"command lock", [](const PLAYER_DATA& f, const PL_EFFECT&) { return int32_t(f.commandLock); },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.commandLock = uint8_t(v); }},
+        {"knocked down", [](const PLAYER_DATA& f, const PL_EFFECT&) { return int32_t(f.damage.knockedDown); },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.damage.knockedDown = uint8_t(v); }},
+        {"hit scaling time", [](const PLAYER_DATA&, const PL_EFFECT& e) { return e.damage.hitScaling.time; },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.damage.hitScaling.time = v; }},
+        {"owner's scaling", [](const PLAYER_DATA& f, const PL_EFFECT&) { return f.damageOwner.hitScalingPercent; },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.damageOwner.hitScalingPercent = v; }},
+        {"owner's latch", [](const PLAYER_DATA& f, const PL_EFFECT&) { return f.damageOwner.holdCounters[1]; },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) { f.damageOwner.holdCounters[1] = v; }},
+        {"move picks", [](const PLAYER_DATA& f, const PL_EFFECT&) { return f.movePickCount * 256 + f.movePicks[1][3]; },
+         [](PLAYER_DATA& f, PL_EFFECT&, int32_t v) {
+             f.movePickCount = v / 256;
+             f.movePicks[1][3] = char(v % 256);
+         }},
+        {"effect's remaining hits", [](const PLAYER_DATA&, const PL_EFFECT& e) { return int32_t(e.remainingHits); },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.remainingHits = uint8_t(v); }},
+        {"effect's armed serial", [](const PLAYER_DATA&, const PL_EFFECT& e) { return int32_t(e.armedSerial); },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.armedSerial = uint16_t(v); }},
+        {"effect's target", [](const PLAYER_DATA&, const PL_EFFECT& e) { return int32_t(BtlObj_GetHandle(e.linkedTarget)); },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.linkedTarget = BtlObj_FromHandle(BtlObjHandle(v)); }},
+        {"effect's catch mask", [](const PLAYER_DATA&, const PL_EFFECT& e) { return e.catchMask.time; },
+         [](PLAYER_DATA&, PL_EFFECT& e, int32_t v) { e.catchMask.time = v; }},
+    };
+    PLAYER_DATA& fighter = TestFighter(0, 0);
+    PL_EFFECT& effect = TestEffect(0, fighter);
+    int32_t value = 1;
+    for (const Field& field : fields) field.set(fighter, effect, ++value);
+    uint8_t fighterBlock[1 << 14];
+    uint8_t effectBlock[4096];
+    const size_t fighterBytes = CharaData_SerializeState(fighter, fighterBlock, sizeof fighterBlock);
+    const size_t effectBytes = CharaData_SaveBase(effect, effectBlock, sizeof effectBlock);
+    ASSERT_NE(fighterBytes, 0u);
+    ASSERT_NE(effectBytes, 0u);
+
+    for (const Field& field : fields) field.set(fighter, effect, 300);
+    ASSERT_EQ(CharaData_DeserializeState(fighter, fighterBlock, fighterBytes), fighterBytes);
+    ASSERT_EQ(CharaData_LoadBase(effect, effectBlock, effectBytes), effectBytes);
+    value = 1;
+    for (const Field& field : fields) EXPECT_EQ(field.get(fighter, effect), ++value) << field.what;
+}
+
 TEST_F(ObjectSnapshotTest, EveryCutOfARealSnapshotIsRefusedWithoutReadingPastIt) {
     Random r(7);
     FillBattle(r, commands_);
@@ -426,6 +503,7 @@ TEST_F(ObjectSnapshotTest, AnObjectBlockWithAValueNoWriterProducesIsRefused) {
         {"a link past the pools", 249, kBtlObjHandleLast + 1},
         {"an owner player that is an effect object", 328, kBtlObjHandleFirstEffect},
         {"a data set named by an effect object", 332, kBtlObjHandleFirstEffect},
+        {"a held-record word of 2", 320, 2},
         {"a presence byte of 2", firstVector, 0x02000000},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "battle/mode_info.h"
+#include "chara/battle_object.h"
+#include "chara/character_loop.h"
 #include "chara/cut_in.h"
+#include "chara/move_change.h"
 #include "chara/stop_time.h"
 #include "sound/sync_rand.h"
 
@@ -18,6 +21,10 @@ TEST(BtlState, SaveLoadSaveIsByteIdenticalAndRestoresTheModules) {
     g_BtlCutInSerial = 7;
     g_BtlCutInList.requests.assign(1, BtlCutInRequest{});
     g_BtlCutInList.requests[0].name = "Mv_CutinGrp";
+    g_BtlMoveSerial = 0xFFFFFFF0u;
+    g_BtlAnimSerialCounter = 77;
+    BtlStopTime_AddStopAll(30);
+    g_BtlControlLock = 2;
     std::vector<uint8_t> first(kBtlStateBufferBytes);
     const size_t length = BtlState_Save(false, first.data(), first.size());
     ASSERT_GT(length, 0u);
@@ -25,7 +32,14 @@ TEST(BtlState, SaveLoadSaveIsByteIdenticalAndRestoresTheModules) {
     BtlHolds_Reset();
     g_BtlCutInSerial = 0;
     g_BtlCutInList.requests.clear();
+    g_BtlMoveSerial = 0;
+    g_BtlAnimSerialCounter = 0;
     ASSERT_EQ(BtlState_Load(false, first.data(), length), length);
+    EXPECT_EQ(g_BtlMoveSerial, 0xFFFFFFF0u);
+    EXPECT_EQ(g_BtlAnimSerialCounter, 77);
+    ASSERT_EQ(g_BtlStopTimeList.entries.size(), 1u);
+    EXPECT_EQ(g_BtlStopTimeList.entries[0].timer, 30);
+    EXPECT_EQ(g_BtlControlLock, 2);
     ASSERT_EQ(g_BtlSlowMotion.entries.size(), 1u);
     EXPECT_EQ(g_BtlSlowMotion.entries[0].frames, 40);
     EXPECT_EQ(g_BtlCutInSerial, 7);

@@ -1,0 +1,134 @@
+// The battle's determinism, as the rollback session relies on it: a CPU
+// against CPU battle of the sample fighters, hashed frame by frame over the
+// whole battle-state snapshot, plays the same twice; it plays the same when
+// the whole state is saved and loaded before every frame; and it plays the
+// same when it rolls back, as an online battle does when a late input
+// arrives: a save, frames stepped ahead, the save loaded and the frames
+// stepped again. A fault shows as the first frame whose hash differs.
+//
+// The plain run first proves that the frames compared are frames of a
+// fight: the round runs, the CPU fighters move and choose their own moves,
+// and effect objects fly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chara/battle_flow_state.h"
+#include "chara/effect_manager.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+constexpr int32_t kFrames = 2400;
+// The first frame sets the battle up: the round, and the cockpit, which the
+// VS screen creates before an online battle starts. Snapshots are taken
+// from the frame after it.
+constexpr int32_t kFirstSnapshotFrame = 1;
+// Rollback windows run from one frame to this many, in turn.
+constexpr int32_t kLongestRollback = 8;
+
+// What the plain run shows of the fight.
+struct FightSeen {
+    std::set<int32_t> positions[2];
+    std::set<std::string> moves[2];
+    int32_t framesWithEffects = 0;
+    bool roundRan = true;
+
+    void Record() {
+        for (int32_t side = 0; side < 2; ++side) {
+            const PLAYER_DATA& fighter = BattleHarness::Fighter(side);
+            positions[side].insert(fighter.posX);
+            moves[side].insert(fighter.move.mvName);
+        }
+        if (g_BtlEffectList.count > 0) ++framesWithEffects;
+        roundRan = roundRan && g_BtlRoundFlow.phase >= 2;
+    }
+};
+
+using BeforeFrame = std::function<void(BattleHarness&, int32_t frame)>;
+
+// The hash of the state after each of kFrames frames.
+std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr) {
+    BattleHarness battle{BattleHarnessOptions{}};
+    EXPECT_TRUE(battle.Ready()) << battle.Error();
+    if (!battle.Ready()) return {};
+    std::vector<uint64_t> hashes;
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        if (beforeFrame) beforeFrame(battle, frame);
+        battle.Step();
+        hashes.push_back(battle.StateHash());
+        if (seen) seen->Record();
+    }
+    return hashes;
+}
+
+// The first frame whose hash differs, or -1.
+int32_t FirstDifference(const std::vector<uint64_t>& expected, const std::vector<uint64_t>& actual) {
+    if (expected.size() != actual.size()) return 0;
+    for (size_t frame = 0; frame < expected.size(); ++frame)
+        if (expected[frame] != actual[frame]) return int32_t(frame);
+    return -1;
+}
+
+TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) {
+    FightSeen seen;
+    const std::vector<uint64_t> plain = RunBattle(nullptr, &seen);
+    ASSERT_EQ(plain.size(), size_t(kFrames));
+    EXPECT_EQ(std::set<uint64_t>(plain.begin(), plain.end()).count(0), 0u) << "every frame's state fits its buffer";
+    EXPECT_TRUE(seen.roundRan);
+    for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_GT(seen.positions[side].size(), 1u) << "side " << side << " moves";
+        EXPECT_GE(seen.moves[side].size(), 3u) << "side " << side << " plays moves of its own choosing";
+    }
+    EXPECT_GT(seen.framesWithEffects, 0) << "effect objects fly";
+
+    EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a second run";
+
+    std::vector<uint8_t> snapshot;
+    const std::vector<uint64_t> reloaded = RunBattle([&](BattleHarness& battle, int32_t frame) {
+        if (frame < kFirstSnapshotFrame) return;
+        ASSERT_TRUE(battle.Save(snapshot)) << frame;
+        ASSERT_TRUE(battle.Load(snapshot)) << frame;
+    });
+    EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
+}
+
+TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {
+    const std::vector<uint64_t> plain = RunBattle(nullptr);
+    ASSERT_EQ(plain.size(), size_t(kFrames));
+
+    BattleHarness battle{BattleHarnessOptions{}};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    // As the rollback session does, every stepped frame is saved (hashed):
+    // the frames stepped ahead of a rollback and the frames stepped again.
+    std::vector<uint8_t> snapshot;
+    std::vector<uint64_t> ahead;
+    std::vector<uint64_t> again;
+    for (int32_t frame = 0; frame < kFirstSnapshotFrame; ++frame) {
+        battle.Step();
+        ahead.push_back(battle.StateHash());
+        again.push_back(ahead.back());
+    }
+    int32_t window = 1;
+    for (int32_t frame = kFirstSnapshotFrame; frame < kFrames; frame += window, window = window % kLongestRollback + 1) {
+        const int32_t steps = std::min(window, kFrames - frame);
+        ASSERT_TRUE(battle.Save(snapshot)) << frame;
+        for (int32_t i = 0; i < steps; ++i) {
+            battle.Step();
+            ahead.push_back(battle.StateHash());
+        }
+        ASSERT_TRUE(battle.Load(snapshot)) << frame;
+        for (int32_t i = 0; i < steps; ++i) {
+            battle.Step();
+            again.push_back(battle.StateHash());
+        }
+    }
+    EXPECT_EQ(FirstDifference(plain, ahead), -1) << "stepped ahead of the rollbacks";
+    EXPECT_EQ(FirstDifference(plain, again), -1) << "rolled back over windows of 1 to " << kLongestRollback;
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "support/battle_harness.h"
+
+#include "battle/battle_frame_services.h"
+#include "battle/battle_loop.h"
+#include "battle/battle_shell_hooks.h"
+#include "battle/chara_table.h"
+#include "battle/game_settings.h"
+#include "battle/mode_info.h"
+#include "battle/round_intro.h"
+#include "chara/battle_flow_state.h"
+#include "chara/battle_globals.h"
+#include "chara/cpu_com.h"
+#include "chara/named_script_calls.h"
+#include "chara/object_pools.h"
+#include "chara/vector_table.h"
+#include "charaselect/battle_data_load.h"
+#include "charaselect/select_records.h"
+#include "files/disk_path.h"
+#include "files/dx_file.h"
+#include "files/pack_index.h"
+#include "platform/os/folders.h"
+#include "rollback/btl_state.h"
+#include "rollback/rollback_shell_hooks.h"
+#include "script/chara_status_data.h"
+#include "script/battle_script_vm.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "sound/sync_rand.h"
+
+namespace {
+
+// The seed of the battle's random generator: an online battle takes the
+// session's shared seed, the harness a fixed one, so that every run draws
+// the same numbers.
+constexpr int32_t kHarnessSeed = 20261214;
+
+// The game reads the staged sample game from disk.
+void UseGameFolder(const std::filesystem::path& folder) {
+    Os_SetGameFolder(folder.string());
+    PackIndex_Clear();
+    for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
+    DiskPath_ForgetListings();
+}
+
+// Until a round flow drives the round's opening, the harness opens the
+// round itself once the round set-up ran: each fighter at its start
+// distance from the centre (side 0 on the left facing right), playing its
+// entrance move, and the fight running.
+void OpenRoundWithoutRoundFlow() {
+    if (BtlFrame_Services().roundFlowStep || g_BtlRoundFlow.phase != 0) return;
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        PLAYER_DATA& fighter = BattleHarness::Fighter(side);
+        const CharaStatusData* status = fighter.GetStatusRecord();
+        const int32_t distance = (status ? status->StartPosition : 0) * 128;
+        fighter.posX = side == 0 ? -distance : distance;
+        Chara_SetMuki(fighter, side, 1);
+        Chara_PlayEntranceMotion(fighter);
+    }
+    g_BtlRoundFlow.phase = kFlowFight;
+    g_BtlRoundIntroState = 0;
+}
+
+}  // namespace
+
+uint64_t Fnv1a64(const uint8_t* bytes, size_t length) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+BattleHarness::BattleHarness(const BattleHarnessOptions& options) : buffer_(kBtlStateBufferBytes) {
+    if (!SetUp(options) && error_.empty()) error_ = "the battle did not set up";
+}
+
+bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
+    UseGameFolder(options.gameFolder.empty() ? std::filesystem::path(TALVORIN_HARNESS_GAME) : options.gameFolder);
+    SceneState_Reset();
+    BtlFlowState_Reset();
+    GameSettings_Reset();
+    g_GameSetting.vsRounds = options.rounds;
+
+    // The start-up, in the order of the global resources' load and the
+    // wake-up scene: the long-lived battle records and the vector table, the
+    // battle's installs and tables, the snapshot services, then the battle VM
+    // with the script families the installs registered (it runs the CPU
+    // base script too).
+    BtlGlobals_Start();
+    if (!BtlVector_LoadTable()) error_ = "the vector table did not load";
+    Battle_Start();
+    Rollback_InstallServices();
+    BtlScriptVm_Create();
+    BtlScriptVm_Register();
+    BtlScriptVm_RegisterConsts();
+    if (!error_.empty()) return false;
+
+    // Character select's part: versus, both sides CPU.
+    BtlModeInfo_Reset();
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    g_BtlModeInfo.subMode = kSubModeCpuBattle;
+    g_BtlModeInfo.musicNumber = -1;
+    CharaSel_ResetRecords();
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        g_BtlSelectSlots[side].chara = options.chara[side];
+        g_BtlSelectSlots[side].color = options.color[side];
+        g_BtlSelectSlots[side].control = 1;
+    }
+    const CharaSelLoadResult load = CharaSel_LoadBattleData(kPlayKindVersusPlayers);
+    if (!load.ok) {
+        error_ = "the battle data did not load: " + load.message;
+        return false;
+    }
+    CharaSel_FinishBattleData();
+    for (int32_t side = 0; side < kCharaSelSides; ++side)
+        if (!Fighter(side).inUse) error_ = "side " + std::to_string(side) + " has no fighter";
+
+    SyncRand_SeedGlobal(kHarnessSeed);
+    Scene_Change(kSceneBattle);
+    return error_.empty();
+}
+
+BattleHarness::~BattleHarness() {
+    BtlProc_ReleaseResources(true, 0);
+    CharaSel_ReleaseBattleData();
+    CBtlCom_ReleaseAll();
+    BtlVector_FreeTable();
+    BtlGlobals_Release();
+    BtlScriptVm_Release();
+    BtlCharaTbl_Reset();
+    SceneProc_UnregisterAll();
+    BtlProc_Reset();
+    BtlFlowState_Reset();
+    GameSettings_Reset();
+    SceneState_Reset();
+}
+
+void BattleHarness::Step() {
+    BtlProc_Step(1, 0, 0);
+    OpenRoundWithoutRoundFlow();
+}
+
+bool BattleHarness::Save(std::vector<uint8_t>& snapshot) {
+    const size_t length = BtlState_Save(true, buffer_.data(), buffer_.size());
+    snapshot.assign(buffer_.begin(), buffer_.begin() + ptrdiff_t(length));
+    return length != 0;
+}
+
+bool BattleHarness::Load(const std::vector<uint8_t>& snapshot) {
+    return !snapshot.empty() && BtlState_Load(true, snapshot.data(), snapshot.size()) == snapshot.size();
+}
+
+uint64_t BattleHarness::StateHash() {
+    const size_t length = BtlState_Save(true, buffer_.data(), buffer_.size());
+    return length ? Fnv1a64(buffer_.data(), length) : 0;
+}
+
+PLAYER_DATA& BattleHarness::Fighter(int32_t side) { return g_BtlPlayerPool[side]; }
