@@ -23,7 +23,10 @@ void CharaSelPreview::Request(int32_t chara, int32_t colour) {
         const std::string base = CharaData_MakePath(name) + "/" + name;
         loaded_ = set_.Load((base + ".kdx6").c_str(), false) && set_.data.patterns && set_.LoadPalettes(base.c_str());
         if (!loaded_) return;
-        CharaSel_SetColourCount(chara, set_.palette.colourCount);
+        // The character offers the colours its palette files filled.
+        int32_t filled = 0;
+        while (filled < kCharaColours && set_.palette.Buffer(filled)) ++filled;
+        CharaSel_SetColourCount(chara, filled);
         set_.character = chara;
     }
     if (!loaded_ || colour == colour_) return;
