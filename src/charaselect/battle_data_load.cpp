@@ -9,6 +9,7 @@
 #include "battle/se_list_buffers.h"
 #include "chara/battle_data_loader.h"
 #include "chara/battle_flow_state.h"
+#include "chara/battle_name_plates.h"
 #include "chara/battle_side_record.h"
 #include "chara/cpu_com.h"
 #include "chara/object_pools.h"
@@ -190,6 +191,9 @@ void CharaSel_FinishBattleData() {
         record.selColor = slot.color;
         g_CharaSelWords.versusCharas[side] = slot.chara;
     }
+    const int32_t shown = g_BtlModeInfo.humanSide == 1 ? 1 : 0;
+    g_CharaSelWords.vsScreenChara = g_BtlSelectSlots[shown].chara;
+    BtlPlayerName_BuildAll();
 }
 
 void CharaSel_ReleaseBattleData() {

@@ -33,8 +33,9 @@ std::string CharaData_MakePath(const char* shortName);
 // and, after a failure, again.
 CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind);
 // The game thread's part once the load succeeded: the data sets' and the
-// cockpit's textures, the sound-effect lists committed, and the per-side
-// battle records written from the selection slots.
+// cockpit's textures, the sound-effect lists committed, the per-side battle
+// records written from the selection slots, the VS screen's character (the
+// local player's side) and the name plates.
 void CharaSel_FinishBattleData();
 // Releases what CharaSel_LoadBattleData loaded for both sides and the
 // cockpit (game thread).

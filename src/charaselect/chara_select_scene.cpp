@@ -5,6 +5,7 @@
 
 #include "battle/chara_table.h"
 #include "chara/battle_flow_state.h"
+#include "chara/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"
@@ -155,6 +156,7 @@ void CCharaSelectScene::Start(int32_t entered) {
     CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
     LoadTextures();
     MusicSelect_Load(g_MusicSelectList);
+    BtlPlayerName_ClearAll();
     StartSides(entered);
     phase = kCharaSelPhaseChoosing;
 }

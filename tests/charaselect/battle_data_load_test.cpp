@@ -137,7 +137,10 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
     EXPECT_EQ(cockpit->kind, kCockpitNormal);
     EXPECT_EQ(cockpit->loaded, 0) << "its textures wait for the game thread";
 
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.humanSide = 1;
     CharaSel_FinishBattleData();
+    EXPECT_EQ(g_CharaSelWords.vsScreenChara, 1) << "the VS screen shows the local player's fighter";
     EXPECT_EQ(BtlCockpit_Get(), cockpit);
     EXPECT_EQ(cockpit->loaded, 1);
     for (int32_t side = 0; side < 2; ++side) {
@@ -150,6 +153,7 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
     }
     CharaSel_ReleaseBattleData();
     EXPECT_EQ(BtlCockpit_Get(), nullptr);
+    g_BtlModeInfo = BtlModeInfo{};
 }
 
 TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAndNamesIt) {
