@@ -1,6 +1,7 @@
 #include "battle/cockpit_feed.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/battle_frame_services.h"
 #include "battle/cockpit.h"
@@ -70,6 +71,20 @@ void SetLifeGaugeFill(int32_t side, float fill) {
     CBattleCockpit* cockpit = BtlCockpit_Get();
     if (cockpit && (side == 0 || side == 1)) cockpit->life[size_t(side)]->trailTarget = fill;
 }
+
+// Each side's active fighter's character number, -1 for a side without a
+// live one.
+std::array<int32_t, 2> ActiveCharacters() {
+    std::array<int32_t, 2> characters{-1, -1};
+    for (int32_t side = 0; side < 2; ++side)
+        if (const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side); fighter && fighter->IsLive())
+            characters[size_t(side)] = fighter->charaNo;
+    return characters;
+}
+
+// A battle without fighters (the headless demo's empty battle) has nothing
+// for a cockpit to show, even one that character select made.
+bool HasFighters(const std::array<int32_t, 2>& characters) { return characters[0] >= 0 || characters[1] >= 0; }
 
 }  // namespace
 
@@ -161,7 +176,7 @@ void BtlCockpit_Feed() {
 
 void BtlHud_DrawStep() {
     CBattleCockpit* cockpit = BtlCockpit_Get();
-    if (cockpit && BtlCockpit_IsShown(false)) cockpit->Draw();
+    if (cockpit && BtlCockpit_IsShown(false) && HasFighters(ActiveCharacters())) cockpit->Draw();
 }
 
 void BtlCockpit_InstallServices() {
@@ -176,13 +191,8 @@ void BtlCockpit_InstallServices() {
 
 void BtlCockpit_StartRound() {
     if (BtlCockpit_Get()) return;
-    int32_t characters[2] = {-1, -1};
-    for (int32_t side = 0; side < 2; ++side)
-        if (const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side); fighter && fighter->IsLive())
-            characters[side] = fighter->charaNo;
-    // A battle without fighters (the headless demo's empty battle) has
-    // nothing for a cockpit to show.
-    if (characters[0] < 0 && characters[1] < 0) return;
+    const std::array<int32_t, 2> characters = ActiveCharacters();
+    if (!HasFighters(characters)) return;
     CBattleCockpit* cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(g_BtlModeInfo.playKind));
     if (!cockpit) return;
     CockpitFiles files;

@@ -4,9 +4,13 @@
 
 #include "battle/chara_table.h"
 #include "battle/fighter_placement.h"
+#include "battle/cockpit.h"
+#include "battle/cockpit_portrait.h"
 #include "battle/finish_list.h"
 #include "battle/se_list_buffers.h"
 #include "chara/battle_data_loader.h"
+#include "chara/battle_flow_state.h"
+#include "chara/battle_name_plates.h"
 #include "chara/battle_side_record.h"
 #include "chara/cpu_com.h"
 #include "chara/object_pools.h"
@@ -22,6 +26,10 @@
 namespace {
 constexpr int32_t kSelection = 0;
 constexpr int32_t kComVariant = 0;
+
+// The cockpit's pictures, read on the loader thread and made into textures
+// on the game thread once the loader is joined.
+CockpitFiles g_selectCockpitFiles;
 
 // Whether the script file compiles, in a VM of its own so that nothing of it
 // runs; the battle VM then only ever runs scripts that are whole.
@@ -49,7 +57,10 @@ public:
         if (!name) return Fail(error, "is not a character the game knows");
         name_ = name;
         folder_ = CharaData_MakePath(name);
-        return LoadDataSet(error) && LoadScripts(error) && LoadCpu(error) && LoadLists();
+        if (!LoadDataSet(error) || !LoadScripts(error) || !LoadCpu(error)) return false;
+        LoadLists();
+        LoadTrainingCommands();
+        return true;
     }
 
 private:
@@ -93,22 +104,41 @@ private:
         return true;
     }
 
+    // A tutorial's opponent takes its lesson's CPU script from the tutorial;
+    // other CPU sides run the character's own file: the ranking file in score
+    // attack, time attack and survival when the character has one, else the
+    // default one.
     bool LoadCpu(std::string& error) {
         if (slot_.control == 0) return true;
-        const std::string path = folder_ + "/" + name_ + "_com_" + std::to_string(kComVariant) + ".txt";
+        if (g_BtlModeInfo.IsLessonKind() && side_ != g_BtlModeInfo.humanSide) {
+            if (auto* tutorial = CharaSel_Services().loadTutorialCom; tutorial && tutorial(side_)) return true;
+        }
+        std::string path = folder_ + "/" + name_ + "_com_ranking_0.txt";
+        const bool ranking = g_BtlModeInfo.playKind == kPlayKindSingle && g_BtlModeInfo.subMode >= kSubModeScoreAttack &&
+                             g_BtlModeInfo.subMode <= kSubModeSurvival && Exists(path);
+        if (!ranking) path = folder_ + "/" + name_ + "_com_" + std::to_string(kComVariant) + ".txt";
         if (!Exists(path)) return Fail(error, "no CPU script " + path);
         if (!ScriptCompiles(path)) return Fail(error, path + " does not compile");
-        if (!CBtlCom_LoadForCharacter(side_, folder_.c_str(), name_.c_str(), kComVariant))
+        CBtlCom* controller = CBtlCom_Get(side_);
+        if (!controller || !controller->LoadComFile(path.c_str(), ("_com_" + std::to_string(side_)).c_str()))
             return Fail(error, "the CPU script " + path + " did not run");
         return true;
     }
 
+    // In training the side the local player does not play gets the dummy's
+    // command list.
+    void LoadTrainingCommands() {
+        const bool training = g_BtlModeInfo.playKind == kPlayKindTraining || g_BtlModeInfo.IsSubMode1() ||
+                              g_BtlModeInfo.playKind == kPlayKindSkillTraining;
+        auto* load = CharaSel_Services().loadTrainingDummyCommands;
+        if (training && load && side_ != g_BtlModeInfo.humanSide) load(side_, slot_.chara);
+    }
+
     // A character without a finish list has no named finishes, and one
     // without sound effects plays none.
-    bool LoadLists() {
+    void LoadLists() {
         CBtlFinishList_Load(g_BtlFinishList, (folder_ + "/" + name_ + "_finish.txt").c_str());
         BtlSe_LoadList(name_.c_str(), side_);
-        return true;
     }
 
     int32_t side_;
@@ -128,20 +158,21 @@ CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind) {
             return result;
         }
     }
-    if (auto* prepare = CharaSel_Services().prepareCockpit) {
-        CharaSelCockpitRequest request;
-        request.playKind = playKind;
-        for (int32_t side = 0; side < kCharaSelSides; ++side) {
-            request.chara[side] = g_BtlSelectSlots[side].chara;
-            request.color[side] = g_BtlSelectSlots[side].color;
-        }
-        prepare(request);
-    }
+    // The cockpit is made here and its files read; a missing picture only
+    // leaves that piece of the HUD empty.
+    if (BtlCockpit_Create(BtlCockpit_KindForPlayKind(playKind)))
+        BtlCockpit_ReadFiles(g_selectCockpitFiles, g_BtlSelectSlots[0].chara, g_BtlSelectSlots[1].chara);
     result.ok = true;
     return result;
 }
 
 void CharaSel_FinishBattleData() {
+    if (CBattleCockpit* cockpit = BtlCockpit_Get()) {
+        cockpit->Load(g_selectCockpitFiles);
+        for (int32_t side = 0; side < kCharaSelSides; ++side)
+            cockpit->portrait[size_t(side)]->colour = g_BtlSelectSlots[side].color;
+    }
+    g_selectCockpitFiles = CockpitFiles{};
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         const BtlSelectSlot& slot = g_BtlSelectSlots[side];
         if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
@@ -162,6 +193,9 @@ void CharaSel_FinishBattleData() {
         g_CharaSelWords.versusCharas[side] = slot.chara;
     }
     BtlSetup_PlaceFighters();
+    const int32_t shown = g_BtlModeInfo.humanSide == 1 ? 1 : 0;
+    g_CharaSelWords.vsScreenChara = g_BtlSelectSlots[shown].chara;
+    BtlPlayerName_BuildAll();
 }
 
 void CharaSel_ReleaseBattleData() {
@@ -177,4 +211,6 @@ void CharaSel_ReleaseBattleData() {
     }
     g_BtlFinishList.entries.clear();
     BtlSe_ReleaseAllLists();
+    BtlCockpit_Delete();
+    g_selectCockpitFiles = CockpitFiles{};
 }

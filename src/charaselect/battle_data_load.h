@@ -4,8 +4,11 @@
 // "./data/<short>/<short>.kdx6" and its palettes, its status, command and
 // move scripts into the battle VM (chara/battle_data_loader.h gives the
 // file-variant order), the finish list, the sound-effect list into the
-// side's buffer, and for a CPU side its CPU script under "_com_<slot>";
-// then the cockpit through the select services.
+// side's buffer, for a CPU side its CPU script under "_com_<slot>" (a
+// tutorial's opponent gets its lesson's script from the tutorial), in
+// training the dummy's command list; then the battle cockpit is made for the
+// play kind and its pictures read, to be turned into textures on the game
+// thread (a battle that skips select makes its cockpit at round start).
 //
 // A side whose data is missing or broken (no project or palettes, a status
 // or move script missing, any script that does not compile or run, a CPU
@@ -29,9 +32,11 @@ std::string CharaData_MakePath(const char* shortName);
 // touches no texture, so the caller releases (on the game thread) before
 // and, after a failure, again.
 CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind);
-// The game thread's part once the load succeeded: the data sets' textures,
-// the sound-effect lists committed, and the per-side battle records written
-// from the selection slots.
+// The game thread's part once the load succeeded: the data sets' and the
+// cockpit's textures, the sound-effect lists committed, the per-side battle
+// records written from the selection slots, the VS screen's character (the
+// local player's side) and the name plates.
 void CharaSel_FinishBattleData();
-// Releases what CharaSel_LoadBattleData loaded for both sides (game thread).
+// Releases what CharaSel_LoadBattleData loaded for both sides and the
+// cockpit (game thread).
 void CharaSel_ReleaseBattleData();

@@ -8,6 +8,7 @@
 
 #include "battle/chara_table.h"
 #include "charaselect/chara_select_scene.h"
+#include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"
 #include "gfx/draw_list.h"
@@ -117,6 +118,10 @@ void CCharaSelectScene::DrawSide(int32_t side) {
     std::string state = StateText(record);
     if (record.state != kSideChoosing && record.chara >= 0) state += "   colour " + std::to_string(record.color + 1);
     SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight - 32, state.c_str(), kWhite, kLayerText, 1);
+    const std::vector<MusicSelectEntry>& music = g_MusicSelectList.entries;
+    if (record.state != kSideChoosing && !record.isCpu && size_t(record.music) < music.size())
+        SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight + 6,
+                             ("Up / down: " + music[size_t(record.music)].name).c_str(), kWhite, kLayerText, 1);
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
 }
 

@@ -5,8 +5,10 @@
 
 #include "battle/chara_table.h"
 #include "chara/battle_flow_state.h"
+#include "chara/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
+#include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_keys.h"
 #include "charaselect/select_records.h"
@@ -96,14 +98,15 @@ void MoveCursor(CharaSelSideRecord& record, uint8_t dir) {
     if (dir == kDirDown) record.cursorRow = (record.cursorRow + 1) % rows;
 }
 
-// The next colour in `step`'s direction that the other side does not hold.
+// The next colour of the side's list in `step`'s direction that the other
+// side does not hold.
 void StepColour(int32_t side, int32_t step) {
     CharaSelSideRecord& record = g_CharaSelSides[side];
     const CharaSelSideRecord& other = g_CharaSelSides[1 - side];
-    const int32_t count = CharaSel_ColourCount(record.chara);
-    int32_t colour = std::clamp(record.color, 0, count - 1);
-    for (int32_t tried = 0; tried < count; ++tried) {
-        colour = (colour + step + count) % count;
+    const size_t count = CharaSel_ColourList(side, record.chara).size();
+    int32_t colour = record.color;
+    for (size_t tried = 0; tried < count; ++tried) {
+        colour = CharaSel_StepColour(side, record.chara, colour, step);
         if (other.state == kSideChoosing || !CharaSel_SameFighter(other.chara, record.chara) || other.color != colour)
             break;
     }
@@ -152,6 +155,8 @@ void CCharaSelectScene::Start(int32_t entered) {
     returnScene = previous == kSceneCharaSelect || previous == kSceneNone ? kSceneTitle : previous;
     CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
     LoadTextures();
+    MusicSelect_Load(g_MusicSelectList);
+    BtlPlayerName_ClearAll();
     StartSides(entered);
     phase = kCharaSelPhaseChoosing;
 }
@@ -169,6 +174,7 @@ void CCharaSelectScene::StartSides(int32_t entered) {
         record.isCpu = slot.control;
         record.chara = chara;
         record.color = colour;
+        record.music = MusicSelect_IndexOf(g_MusicSelectList, slot);
         PlaceCursor(record, chara);
         if (repeat && chara >= 0) {
             record.state = kSideDecided;
@@ -197,7 +203,10 @@ void CCharaSelectScene::StepSide(int32_t side) {
     }
     case kSideColouring:
         if (input.dir == kDirLeft || input.dir == kDirRight) StepColour(side, input.dir == kDirLeft ? -1 : 1);
+        if (input.dir == kDirUp || input.dir == kDirDown)
+            record.music = MusicSelect_Step(g_MusicSelectList, record.music, input.dir == kDirUp ? -1 : 1);
         if (input.decide) {
+            CharaSel_SetSideColor(side, record.color);
             record.state = kSideDecided;
             record.decided = 1;
         } else if (input.cancel) {
@@ -225,6 +234,7 @@ void CCharaSelectScene::StepChoosing() {
         g_BtlSelectSlots[side].chara = g_CharaSelSides[side].chara;
         g_BtlSelectSlots[side].color = g_CharaSelSides[side].color;
         g_BtlSelectSlots[side].option = g_CharaSelSides[side].variation;
+        MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
     loader_ = std::make_unique<CCharaSelLoadThread>();
     CharaSelLoad_Start(*loader_, g_BtlModeInfo.playKind);

@@ -1,5 +1,6 @@
 #include "charaselect/charaselect_shell_hooks.h"
 
+#include "chara/script_query_services.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_lite.h"
@@ -8,7 +9,19 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
+namespace {
+// The battle scripts' questions about the selection.
+void InstallScriptQueries() {
+    BtlScriptQueryServices queries = BtlScriptQueries_Services();
+    queries.vsScreenCharaNo = [] { return g_CharaSelWords.vsScreenChara; };
+    queries.selectedChara = CharaSel_SelectedChara;
+    queries.musicSelectByte = [] { return int32_t(g_CharaSelWords.musicSelect); };
+    BtlScriptQueries_SetServices(queries);
+}
+}  // namespace
+
 void CharaSel_RegisterScenes() {
+    InstallScriptQueries();
     CharaSel_ResetRecords();
     CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
     SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);

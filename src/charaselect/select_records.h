@@ -45,6 +45,7 @@ struct CharaSelSideRecord {
     int32_t cursorColumn = 0;
     int32_t isCpu = 0;
     int32_t decided = 0;
+    int32_t music = 0;  // the side's place in the music select list
     uint8_t randomChoice = 0;
 };
 extern CharaSelSideRecord g_CharaSelSides[kCharaSelSides];

@@ -4,23 +4,26 @@
 #pragma once
 #include <cstdint>
 
-struct CharaSelCockpitRequest {
-    int32_t playKind = 0;
-    int32_t chara[2] = {-1, -1};
-    int32_t color[2] = {0, 0};
-};
-
 struct CharaSelServices {
-    // On the battle-data loader thread, once both sides' data loaded: create
-    // the battle cockpit for the play kind, load it and give each side its
-    // portrait (character and colour). Empty: no cockpit.
-    void (*prepareCockpit)(const CharaSelCockpitRequest& request) = nullptr;
     // Whether stage number n (1-99) exists in the stage table. Empty: none.
     bool (*stageExists)(int32_t stage) = nullptr;
     // The scene that follows the select screen once the battle data loaded
     // for the play kind (the VS screen, story select, the online hand-over).
     // Empty: the battle, scene 1.
     int32_t (*nextScene)(int32_t playKind) = nullptr;
+    // On the loader thread, for a tutorial's opponent side: the tutorial
+    // reads its lesson's CPU script and runs it on the side's CPU controller;
+    // 1 when it did. Empty or 0: the character's own CPU file.
+    int32_t (*loadTutorialCom)(int32_t side) = nullptr;
+    // On the loader thread, in training: loads the training dummy's command
+    // list for the side the local player does not play, from the side's
+    // dummy-character override when training has one, else from `chara`.
+    // Empty: no dummy commands.
+    void (*loadTrainingDummyCommands)(int32_t side, int32_t chara) = nullptr;
+    // The colour-unlock mask the side's play record keeps for a character:
+    // bit n makes colour n + 10 available. Empty: every bit set, as the
+    // local player's record keeps it.
+    uint32_t (*colourUnlockMask)(int32_t side, int32_t chara) = nullptr;
 };
 
 void CharaSel_SetServices(const CharaSelServices& services);

@@ -12,9 +12,13 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
+#include "battle/cockpit.h"
+#include "battle/cockpit_portrait.h"
 #include "battle/finish_list.h"
 #include "chara/battle_side_record.h"
 #include "chara/cpu_com.h"
@@ -24,6 +28,7 @@
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
+#include "charaselect/select_services.h"
 #include "chara/battle_flow_state.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
@@ -128,8 +133,19 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
     EXPECT_EQ(CBtlFinishList_Find(g_BtlFinishList, "throw", 1).noannounce, 1);
     EXPECT_EQ(g_BtlStatusStack.Depth(), 0u) << "the {player, 0} entries are popped again";
 
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    ASSERT_NE(cockpit, nullptr) << "the loader makes the cockpit";
+    EXPECT_EQ(cockpit->kind, kCockpitNormal);
+    EXPECT_EQ(cockpit->loaded, 0) << "its textures wait for the game thread";
+
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.humanSide = 1;
     CharaSel_FinishBattleData();
+    EXPECT_EQ(g_CharaSelWords.vsScreenChara, 1) << "the VS screen shows the local player's fighter";
+    EXPECT_EQ(BtlCockpit_Get(), cockpit);
+    EXPECT_EQ(cockpit->loaded, 1);
     for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(cockpit->portrait[size_t(side)]->colour, side);
         const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         EXPECT_EQ(record.chara, side);
         EXPECT_EQ(record.color, side);
@@ -145,6 +161,9 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
         EXPECT_EQ(fighter.dataSet, CharaDataSetTable_Get(side));
         EXPECT_NE(fighter.statusRecord, nullptr) << "placing keeps the loaded battle data";
     }
+    CharaSel_ReleaseBattleData();
+    EXPECT_EQ(BtlCockpit_Get(), nullptr);
+    g_BtlModeInfo = BtlModeInfo{};
 }
 
 TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAndNamesIt) {
@@ -187,6 +206,41 @@ TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAn
     }
     const CharaSelLoadResult again = CharaSel_LoadBattleData(1);
     EXPECT_TRUE(again.ok) << again.message;
+}
+
+std::vector<std::pair<int32_t, int32_t>> g_dummyLoads;
+
+TEST_F(BattleDataLoadTest, TrainingLoadsTheDummyCommandsForTheSideThePlayerDoesNotPlay) {
+    CharaSelServices services;
+    services.loadTrainingDummyCommands = [](int32_t side, int32_t chara) { g_dummyLoads.emplace_back(side, chara); };
+    CharaSel_SetServices(services);
+    struct Case {
+        int32_t playKind, subMode, humanSide;
+        std::vector<std::pair<int32_t, int32_t>> loads;  // side, character
+    };
+    const Case cases[] = {
+        {kPlayKindTraining, kSubModeNormal, 0, {{1, 1}}},
+        {kPlayKindSingle, kSubModeArcadeTraining, 1, {{0, 0}}},
+        {kPlayKindSkillTraining, kSubModeNormal, 0, {{1, 1}}},
+        {kPlayKindVersusCpu, kSubModeNormal, 0, {}},
+        {kPlayKindSingle, kSubModeNormal, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playKind * 10 + c.subMode);
+        g_BtlModeInfo = BtlModeInfo{};
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.humanSide = c.humanSide;
+        g_dummyLoads.clear();
+        testing::internal::CaptureStderr();
+        const CharaSelLoadResult result = CharaSel_LoadBattleData(c.playKind);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(g_dummyLoads, c.loads);
+        CharaSel_ReleaseBattleData();
+    }
+    g_BtlModeInfo = BtlModeInfo{};
+    CharaSel_SetServices({});
 }
 
 // Runs frames of the screen until it leaves the loading phase.
@@ -270,6 +324,7 @@ TEST_F(BattleDataLoadTest, TheKeyboardPlaysItsSideAndClosesTheDialog) {
     g_PadKeyboardSlots[0] = 1;
     g_BtlModeInfo = BtlModeInfo{};
     g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    g_BtlSelectSlots[1].control = 0;  // both sides people: no random redraw after the failure
     SceneState_Reset();
     g_SceneState.scene = kSceneCharaSelect;
     CCharaSelectScene& scene = CharaSelect_Scene();

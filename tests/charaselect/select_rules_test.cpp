@@ -1,16 +1,26 @@
-// The colour-clash rule, the side colour operations and the defaults, and
-// the random picks of characters and stages, over a small character table.
+// The colour-clash rule, the side colour operations and the defaults, the
+// random picks of characters and stages over a small character table; the
+// unlockable colours, the music select list and the selection slot's bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "battle/chara_table.h"
 #include "charaselect/colour_rules.h"
+#include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
+#include "charaselect/select_slot_bytes.h"
+#include "files/byte_order.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+#include "files/disk_path.h"
+#include "sound/bgm_table.h"
 #include "script/script_test_support.h"
 
 namespace {
@@ -143,6 +153,138 @@ TEST_F(SelectRulesTest, StagePicksComeFromTheStagesThatExist) {
         seen.insert(g_CharaSelPickedStage);
     }
     EXPECT_EQ(seen, (std::set<int32_t>{4, 99}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectRulesTest, TheSelectionSlotRoundTripsThroughItsBytesAndRefusesWordsNoSelectionHolds) {
+    const BtlSelectSlot slot{1, 44, 3, 15, 1, 1, kMusicSelectMute};
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    BtlSelectSlot_Write(out, slot);
+    ASSERT_EQ(bytes.size(), kSelectSlotBytes);
+    EXPECT_EQ(bytes[8], 3) << "the character is the third word, little-endian";
+
+    BtlSelectSlot read;
+    ByteReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(BtlSelectSlot_Read(in, read));
+    std::vector<uint8_t> again;
+    ByteWriter rewrite(again);
+    BtlSelectSlot_Write(rewrite, read);
+    EXPECT_EQ(again, bytes);
+
+    struct Case {
+        size_t word;
+        int32_t value;
+    };
+    const Case broken[] = {{0, 2}, {1, -1}, {1, 65}, {2, -2}, {3, 16}, {4, 2}, {5, -1}, {6, -3}};
+    for (const Case& c : broken) {
+        std::vector<uint8_t> bad = bytes;
+        Le_WriteU32(bad.data() + 4 * c.word, uint32_t(c.value));
+        BtlSelectSlot kept = slot;
+        ByteReader badIn(bad.data(), bad.size());
+        EXPECT_FALSE(BtlSelectSlot_Read(badIn, kept)) << "word " << c.word << " = " << c.value;
+        EXPECT_TRUE(badIn.Failed());
+        EXPECT_EQ(kept.chara, slot.chara);
+    }
+    ByteReader shortIn(bytes.data(), bytes.size() - 1);
+    BtlSelectSlot untouched;
+    EXPECT_FALSE(BtlSelectSlot_Read(shortIn, untouched));
+    EXPECT_EQ(untouched.chara, kCharaNone);
+}
+
+uint32_t g_unlockMask = 0;
+
+TEST_F(SelectRulesTest, LockedColoursAreLeftOutOfTheListAndCleanedToTheFirst) {
+    CharaSelServices services;
+    services.colourUnlockMask = [](int32_t side, int32_t chara) { return side == 1 && chara == 3 ? g_unlockMask : 0u; };
+    CharaSel_SetServices(services);
+    g_unlockMask = 1u | 1u << 31;  // colours 10 and 41
+    CharaSel_SetColourCount(3, kCharaSelColourNumbers);
+
+    std::vector<int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 41, 42, 43, 44, 45, 46};
+    EXPECT_EQ(CharaSel_ColourList(1, 3), expected);
+    expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 42, 43, 44, 45, 46};
+    EXPECT_EQ(CharaSel_ColourList(0, 3), expected) << "side 0 unlocked nothing";
+    CharaSel_SetColourCount(3, 12);
+    expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(CharaSel_ColourList(1, 3), expected) << "only the colours the character offers";
+    EXPECT_EQ(CharaSel_ColourList(0, kSelectCellRandom).size(), 10u);
+
+    struct Clean {
+        int32_t side, chara, colour, expected;
+    };
+    const Clean cleans[] = {{1, 3, 10, 10}, {1, 3, 11, 0}, {0, 3, 10, 0}, {0, 3, 44, 44},
+                            {0, 3, 47, 0},  {0, kSelectCellRandom, 12, 0}, {0, kSelectCellRandom, 9, 9}};
+    for (const Clean& c : cleans)
+        EXPECT_EQ(CharaSel_CleanColour(c.side, c.chara, c.colour), c.expected) << c.chara << " " << c.colour;
+
+    CharaSel_SetColourCount(3, kCharaSelColourNumbers);
+    struct Step {
+        int32_t colour, places, expected;
+    };
+    // Side 0's list: 0-9, 42-46 (15 places).
+    const Step steps[] = {{0, -1, 46}, {46, 1, 0}, {9, 1, 42}, {3, 10, 45}, {8, 10, 3},
+                          {2, -10, 7}, {25, 1, 1}, {44, 30, 46}};
+    for (const Step& s : steps)
+        EXPECT_EQ(CharaSel_StepColour(0, 3, s.colour, s.places), s.expected) << s.colour << " " << s.places;
+    EXPECT_EQ(CharaSel_StepColour(0, kSelectCellRandom, 2, -30), 9) << "still below 0: the last place";
+
+    CharaSel_ApplyColor(0, 3, 11);
+    EXPECT_EQ(g_BtlSelectSlots[0].color, 0) << "a locked colour never reaches the slot";
+    CharaSel_ApplyColor(1, 3, 0);
+    EXPECT_EQ(g_BtlSelectSlots[1].color, 1);
+    CharaSel_ApplyColor(0, 3, 9);
+    CharaSel_ApplyColor(1, 3, 9);
+    EXPECT_EQ(g_BtlSelectSlots[1].color, 10) << "the clash moves on through side 1's own list";
+    CharaSel_ApplyColor(0, 3, 10);
+    EXPECT_EQ(g_BtlSelectSlots[0].color, 0) << "side 0 has not unlocked 10";
+}
+
+TEST_F(SelectRulesTest, TheMusicListTakesTheFileSectionsInOrderAndTheChoiceReachesTheSlot) {
+    WriteGameFile("Bgm/bgm.txt", "[BGM_001]\nFile = a\n[BGM_007]\nFile = b\n");
+    WriteGameFile("BattleRes/talk/st_bgm/bgm.txt", "");
+    ASSERT_EQ(Bgm_LoadTable(), 1);
+    const std::string longName(300, 'x');
+    WriteGameFile(kMusicSelectPath, "[02]\nname = Two // the second\nnum = 7\n"
+                                    "[00]\nname = " + longName + "\n"
+                                    "[05]\nname = Unknown\nnum = 150\n"
+                                    "[99]\nname = Quiet\nnum = 0\n");
+    MusicSelectList list;
+    MusicSelect_Load(list);
+    struct Entry {
+        int32_t number;
+        bool chosen;
+    };
+    const Entry expected[] = {{0, false}, {kMusicSelectRandom, true}, {kMusicSelectMute, true},
+                              {1, true},  {7, true},                  {0, true}};
+    ASSERT_EQ(list.entries.size(), std::size(expected));
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        EXPECT_EQ(list.entries[i].number, expected[i].number) << i;
+        EXPECT_EQ(list.entries[i].chosen, expected[i].chosen) << i;
+    }
+    EXPECT_EQ(list.entries[3].name, longName.substr(0, kMusicSelectNameMax)) << "no num gives 1; the name is cut";
+    EXPECT_EQ(list.entries[4].name, "Two");
+
+    EXPECT_EQ(MusicSelect_Step(list, 0, -1), 5);
+    EXPECT_EQ(MusicSelect_Step(list, 5, 1), 0);
+    BtlSelectSlot slot;
+    MusicSelect_Apply(list, 4, slot);
+    EXPECT_EQ(slot.musicSet, 1);
+    EXPECT_EQ(slot.musicNo, 7);
+    EXPECT_EQ(MusicSelect_IndexOf(list, slot), 4);
+    MusicSelect_Apply(list, 0, slot);
+    EXPECT_EQ(slot.musicSet, 0);
+    EXPECT_EQ(slot.musicNo, -1);
+    EXPECT_EQ(MusicSelect_IndexOf(list, slot), 0);
+
+    WriteGameFile(kMusicSelectPath, "");
+    std::filesystem::remove(root / "game" / kMusicSelectPath);
+    DiskPath_ForgetListings();
+    MusicSelect_Load(list);
+    EXPECT_EQ(list.entries.size(), 3u) << "no file: the selector's own entries";
 }
 
 }  // namespace
