@@ -11,6 +11,7 @@
 #include "battle/gauge_natives_install.h"
 #include "battle/hit_install.h"
 #include "battle/impact_install.h"
+#include "battle/object_drawing.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -34,6 +35,7 @@ void Battle_Start() {
     BtlImpact_InstallServices();
     BtlCockpit_InstallServices();
     BtlGaugeNatives_InstallServices();
+    BtlObjectDrawing_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
