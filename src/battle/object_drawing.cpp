@@ -24,6 +24,9 @@ constexpr int32_t kShadowLayerFront = 403;
 constexpr int32_t kShadowLayerBack = 338;
 constexpr float kPixelsPerWorldX = 640.0f;
 constexpr float kPixelsPerWorldY = 360.0f;
+// How flat a fighter's shadow lies: its share of the fighter's height,
+// mirrored below the floor line.
+constexpr float kShadowFlatten = 0.15f;
 // Cut-image textures of battle objects are cached per character, apart from
 // the select screen's previews.
 constexpr uint32_t kBattleCellKeyBase = 20000;
@@ -54,12 +57,12 @@ Kdx6FrameView FrameViewOf(const CHARA_DATA& object, const Kdx6PatternList* patte
 }
 
 // Local sprite pixels (y down, foot at the origin) to world units: scale,
-// rotation and facing about the object, then its visible position.
-DxMatrix WorldMatrixOf(const CHARA_DATA& object) {
+// rotation and facing about the object, squashed by flatten (1: upright),
+// then placed at x and y (pixels).
+DxMatrix WorldMatrixOf(const CHARA_DATA& object, float flatten, float x, float y) {
     DxMatrix world = DxMatrix_Identity();
     Chara_ApplyDrawTransformForScreen(object, world, 1.0f / kPixelsPerWorldX, 1.0f / kPixelsPerWorldY);
-    const float x = float(int64_t(object.posX) + object.originX) / 128.0f + float(BtlChara_GetShakeOffset(object));
-    const float y = float(int64_t(object.posY) + object.originY) / 128.0f;
+    if (flatten != 1.0f) world = DxMatrix_Multiply(world, DxMatrix_Scaling(1.0f, flatten, 1.0f));
     return DxMatrix_Multiply(world, DxMatrix_Translation(x / kPixelsPerWorldX, -y / kPixelsPerWorldY, 0.0f));
 }
 
@@ -120,17 +123,15 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
     BtlDrawLayers layers;
     BtlChara_GetDrawLayers(object, layers);
     const Kdx6FrameView view = FrameViewOf(object, patterns);
-    const DxMatrix world = WorldMatrixOf(object);
     const BtlCamera& camera = BtlCamera_Get();
+    const float x = float(int64_t(object.posX) + object.originX) / 128.0f + float(BtlChara_GetShakeOffset(object));
+    const float y = float(int64_t(object.posY) + object.originY) / 128.0f;
 
     Kdx6DrawRequest request;
     request.drawList = list ? list : DrawList_Default();
-    request.layerNumbers.fill(layers.layer);
-    Chara_ColourEntries(object, request.entries);
     request.cacheKeyBase = CellKeyBaseOf(*set);
     request.layerMask = object.layerMask;
     request.view = &view;
-    request.world = &world;
     request.viewMatrix = &camera.matrices[kCamMatView];
     request.projection = &camera.matrices[kCamMatProjection];
     request.data = patterns;
@@ -138,6 +139,23 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
     request.patterns = set->data.pani;
     // The palette texture is made from the set's colour on its first draw.
     request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
+
+    // A fighter's silhouette lies flat on the floor under it, also while it
+    // is in the air: its colours multiplied to black at the stage's shadow
+    // strength.
+    if (object.objectType == kObjectTypeFighter && layers.extra[3] != 0) {
+        const DxMatrix shadow = WorldMatrixOf(object, -kShadowFlatten, x, 0.0f);
+        const uint32_t alpha = uint32_t(BtlBg_DefaultEntry().shadowAlpha * 255.0f);
+        for (Kdx6LayerEntry& entry : request.entries) entry.colour = alpha << 24;
+        request.layerNumbers.fill(layers.extra[3]);
+        request.world = &shadow;
+        KDX6_DrawFrame(&request);
+    }
+
+    const DxMatrix world = WorldMatrixOf(object, 1.0f, x, y);
+    Chara_ColourEntries(object, request.entries);
+    request.layerNumbers.fill(layers.layer);
+    request.world = &world;
     KDX6_DrawFrame(&request);
 }
 

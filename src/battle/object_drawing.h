@@ -47,7 +47,8 @@ void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out);
 float BtlCutIn_GetDarkness();
 
 // Queues the object's current frame into the list (null: the default list)
-// at its layer. An object without a data set or frame draws nothing.
+// at its layer, and for a fighter its shadow on the floor a layer below.
+// An object without a data set or frame draws nothing.
 void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list);
 
 // Puts the object draw step and the stage backdrop into the battle frame's

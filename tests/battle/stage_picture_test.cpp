@@ -2,6 +2,7 @@
 // battle draws them (world path through the camera at round start) over the
 // backdrop talvorin-stage-art paints, on the headless OpenGL stack. The
 // 1280 x 720 screen is halved and compared with a stored golden.
+#include <algorithm>
 #include <cstdlib>
 
 #include "battle/battle_camera.h"
@@ -84,10 +85,16 @@ TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheBackdrop) {
     BtlCamera_WorldToScreen(ground);
     EXPECT_GT(ground.y, kHeight / 2);
     EXPECT_LT(ground.y, kHeight);
+    // Each shadow darkens the floor just under the feet.
+    const auto at = [&](int32_t x, int32_t y) { return Channel(screen.argb[size_t(y) * kWidth + size_t(x)], 8); };
+    const uint32_t bareFloor = at(kWidth / 2 + 40, ground.y + 6);  // mid-tile, between the fighters
     for (int32_t side = 0; side < 2; ++side) {
         BtlCameraPoint foot{fighters[side].posX, 0};
         BtlCamera_WorldToScreen(foot);
         EXPECT_EQ(foot.x < kWidth / 2, side == 0);
+        uint32_t darkest = 255;
+        for (int32_t dx = -20; dx <= 20; ++dx) darkest = std::min(darkest, at(foot.x + dx, ground.y + 6));
+        EXPECT_LT(darkest + 32, bareFloor) << "side " << side;
     }
 }
 
