@@ -31,7 +31,7 @@ constexpr float kShadowFlatten = 0.15f;
 // the select screen's previews.
 constexpr uint32_t kBattleCellKeyBase = 20000;
 
-bool DarkensFully(const BtlCutInRequest* request) {
+bool BlackOutRuns(const BtlCutInRequest* request) {
     return request && !request->doneFlag && request->alpha > 0.0f;
 }
 
@@ -84,9 +84,9 @@ float BtlCutIn_GetDarkness() {
     float darkness = 0.0f;
     const std::vector<BtlCutInRequest>& requests = g_BtlCutInList.requests;
     for (const BtlCutInRequest& request : requests)
-        if (DarkensFully(&request)) darkness = std::max(darkness, request.alpha);
+        if (BlackOutRuns(&request)) darkness = std::max(darkness, request.alpha);
     for (const BtlCutInRequest* request : g_BtlCutInList.held)
-        if (DarkensFully(request)) darkness = std::max(darkness, request->alpha);
+        if (BlackOutRuns(request)) darkness = std::max(darkness, request->alpha);
     return darkness;
 }
 
