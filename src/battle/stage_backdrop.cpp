@@ -20,7 +20,7 @@ struct Backdrop {
 };
 Backdrop g_backdrop;
 
-const BtlStageEntry kDefaultEntry;
+const BgListEntry kDefaultEntry;
 
 // A stage point in pixels (y down) on the reference screen.
 BtlCameraPoint ScreenPoint(int32_t x, int32_t y) {
@@ -40,7 +40,7 @@ DxTexHandle Picture() {
 
 }  // namespace
 
-const BtlStageEntry& BtlBg_DefaultEntry() { return kDefaultEntry; }
+const BgListEntry& BtlBg_DefaultEntry() { return kDefaultEntry; }
 
 int32_t BtlBg_GetShadowLightCount() { return BtlBg_DefaultEntry().shadowLightCount; }
 

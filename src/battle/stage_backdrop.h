@@ -12,15 +12,15 @@ class DxDrawList;
 // tries its picture extensions).
 inline constexpr const char* kStageBackdropPicture = "./bg/sample/stage";
 
-// The fields of a stage entry the battle reads while no stage is current.
-struct BtlStageEntry {
+// The fields of a stage-list entry the battle reads while no stage is
+// current.
+struct BgListEntry {
     int32_t stageWidth = 2560;  // pixels
     float fov = 45.0f;          // degrees
     int32_t shadowLightCount = 0;
-    float shadowScale = 0.6f;
     float shadowAlpha = 0.7f;
 };
-const BtlStageEntry& BtlBg_DefaultEntry();
+const BgListEntry& BtlBg_DefaultEntry();
 int32_t BtlBg_GetShadowLightCount();
 
 // Layers of the stage in the frame's draw list, all under the objects.
