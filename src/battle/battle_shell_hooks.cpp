@@ -12,6 +12,7 @@
 #include "battle/hit_install.h"
 #include "battle/impact_install.h"
 #include "battle/round_flow_install.h"
+#include "battle/object_drawing.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -36,6 +37,7 @@ void Battle_Start() {
     BtlCockpit_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
+    BtlObjectDrawing_InstallServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

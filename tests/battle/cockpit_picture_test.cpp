@@ -22,26 +22,6 @@ namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720;
 
-// Every 2 x 2 block of the screen averaged into one pixel.
-ImagePixels Halved(const ImagePixels& full) {
-    ImagePixels half;
-    half.width = full.width / 2;
-    half.height = full.height / 2;
-    half.argb.resize(size_t(half.width) * size_t(half.height));
-    for (int32_t y = 0; y < half.height; ++y)
-        for (int32_t x = 0; x < half.width; ++x) {
-            uint32_t sum[3] = {};
-            for (int32_t dy = 0; dy < 2; ++dy)
-                for (int32_t dx = 0; dx < 2; ++dx) {
-                    const uint32_t p = full.argb[size_t(2 * y + dy) * size_t(full.width) + size_t(2 * x + dx)];
-                    for (int c = 0; c < 3; ++c) sum[c] += p >> (8 * c) & 0xFF;
-                }
-            half.argb[size_t(y) * size_t(half.width) + size_t(x)] =
-                0xFF000000u | (sum[2] / 4) << 16 | (sum[1] / 4) << 8 | sum[0] / 4;
-        }
-    return half;
-}
-
 class CockpitPicture : public GlPictureTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -103,7 +83,7 @@ protected:
             BtlHud_DrawStep();
         }
         EXPECT_EQ(DrawList_Flush(&list), 1);
-        return Halved(Picture());
+        return ImageHalved(Picture());
     }
 
     void ExpectGolden(const char* name) {

@@ -27,6 +27,27 @@ inline ImagePixels ReadBackBuffer(int32_t width, int32_t height) {
     return picture;
 }
 
+// Every 2 x 2 block of the picture averaged into one pixel: full-screen
+// pictures are kept as half-size goldens.
+inline ImagePixels ImageHalved(const ImagePixels& full) {
+    ImagePixels half;
+    half.width = full.width / 2;
+    half.height = full.height / 2;
+    half.argb.resize(size_t(half.width) * size_t(half.height));
+    for (int32_t y = 0; y < half.height; ++y)
+        for (int32_t x = 0; x < half.width; ++x) {
+            uint32_t sum[3] = {};
+            for (int32_t dy = 0; dy < 2; ++dy)
+                for (int32_t dx = 0; dx < 2; ++dx) {
+                    const uint32_t p = full.argb[size_t(2 * y + dy) * size_t(full.width) + size_t(2 * x + dx)];
+                    for (int c = 0; c < 3; ++c) sum[c] += p >> (8 * c) & 0xFF;
+                }
+            half.argb[size_t(y) * size_t(half.width) + size_t(x)] =
+                0xFF000000u | (sum[2] / 4) << 16 | (sum[1] / 4) << 8 | sum[0] / 4;
+        }
+    return half;
+}
+
 // Compares the picture with the golden; answers how many pixels are lit (not
 // black), so a caller can tell that something was drawn at all.
 inline size_t ExpectMatchesGolden(const ImagePixels& picture, const std::string& path,
