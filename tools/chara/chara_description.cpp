@@ -18,6 +18,10 @@ constexpr uint32_t kGuardHigh = 0x1 | 0x2;  // standing and airborne
 constexpr uint32_t kGuardLow = 0x4;         // crouching
 constexpr uint32_t kGuardMid = 0x1 | 0x2 | 0x4;
 constexpr size_t kHurtBoxes = 8;
+// Frame flags of a guarding frame, by posture.
+constexpr uint32_t kFrameGuardStand = 0x100;
+constexpr uint32_t kFrameGuardCrouch = 0x200;
+constexpr uint32_t kFrameGuardAir = 0x400;
 
 struct Picture {
     int width = 0, height = 0;
@@ -96,13 +100,15 @@ struct Parser {
             auto& slot = out->patterns->patterns[size_t(n)];
             slot = std::make_unique<Kdx6Pattern>();
             pattern = slot.get();
+            // The title also names the motion, so reactions may name it.
             in >> pattern->title;
+            pattern->name = pattern->title;
             frame = nullptr;
             return true;
         }
         if (word == "frame") return Frame(in);
         if (word == "body" || word == "hurt" || word == "attack") return Box(word, in);
-        if (word == "length" || word == "free" || word == "state") return FrameFlag(word, in);
+        if (word == "length" || word == "free" || word == "state" || word == "guard") return FrameFlag(word, in);
         if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
         if (word == "land") return Land(in);
         return Fail("unknown word '" + word + "'");
@@ -232,6 +238,13 @@ struct Parser {
         Kdx6AsRecord& as = MotionState();
         if (word == "free") {
             as.cs = 1;
+            return true;
+        }
+        if (word == "guard") {
+            uint32_t bits = 0;
+            if (!Choose(in, {{"stand", kFrameGuardStand}, {"crouch", kFrameGuardCrouch}, {"air", kFrameGuardAir}}, bits))
+                return Fail("guard must be stand, crouch or air");
+            as.flags0 |= bits;
             return true;
         }
         int value;

@@ -29,7 +29,7 @@
 //                                      guard mid|high|low|none (which
 //                                      postures guard it: all, standing and
 //                                      airborne, crouching, none)
-//   pattern <n> [title]              a pattern; frames follow
+//   pattern <n> [name]               a pattern (motion) and its name; frames follow
 //   frame <picture> <time> next | stop | loop <frame> | goto <pattern>
 //   body <l> <t> <r> <b>             hurt box 0: the body that pushes
 //   hurt <l> <t> <r> <b>             hurt boxes 1 to 8: where attacks land
@@ -38,6 +38,7 @@
 //   length <frames>                  a new attack starts on this frame: its
 //                                    hits are counted afresh
 //   free                             the fighter may act (the neutral flag)
+//   guard stand | crouch | air       the frame guards attacks in that posture
 //   stance stand | air | crouch      posture of the frame
 //   state <n>                        body state: 1, 2, or 3 strike, 4 throw,
 //                                    5 full invulnerability
