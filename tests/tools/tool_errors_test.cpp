@@ -71,6 +71,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{FACE} {F}", "cannot make the folder",
          "{F}/grpdat/System"},
         {"talvorin-cockpit-art", TALVORIN_COCKPIT_ART, "{F}", "cannot make the folder", "{F}/grpdat/Cockpit"},
+        {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/BG00"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

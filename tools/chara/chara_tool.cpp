@@ -19,7 +19,7 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
               const std::filesystem::path& gameFolder = {}) {
     CharaBuild build;
     std::string error;
-    if (!CharaDescription_BuildFile(description.string(), &build, &error) ||
+    if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error, description.parent_path().string()) ||
         !CharaDescription_Write(build, (outFolder / build.name).string(), &error)) {
         Tool_Fail(error, description);
         return false;
