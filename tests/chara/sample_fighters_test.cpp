@@ -13,15 +13,6 @@ namespace {
 
 using SampleFightersTest = BattleNativesTest;
 
-void RunFrames(CHARA_DATA& object, int32_t frames) {
-    for (int32_t frame = 0; frame < frames; ++frame) {
-        Chara_RunMoveChanges(object, true);
-        bool stop = false;
-        CharaAnimEvents events;
-        Chara_CallFrameUpdate(object, events, stop);
-    }
-}
-
 TEST_F(SampleFightersTest, EachFightersMovesRunTheirCourseAndMarkTheRound) {
     UseGameFolder(TALVORIN_SAMPLE_GAME);
     CharaPatternServices pattern;
@@ -62,10 +53,10 @@ TEST_F(SampleFightersTest, EachFightersMovesRunTheirCourseAndMarkTheRound) {
         };
         for (const Course& c : courses) {
             Chara_RequestMove(fighter, c.move, 0);
-            RunFrames(fighter, c.frames);
+            RunMoveFrames(fighter, c.frames);
             EXPECT_EQ(fighter.move.mvName, c.move);
             EXPECT_EQ(fighter.anim.action, c.pattern) << c.move;
-            RunFrames(fighter, 1);
+            RunMoveFrames(fighter, 1);
             EXPECT_EQ(fighter.move.mvName, c.next) << c.move;
         }
         EXPECT_EQ(fighter.resultFlags, kResultNoEntranceMotion);
@@ -74,11 +65,11 @@ TEST_F(SampleFightersTest, EachFightersMovesRunTheirCourseAndMarkTheRound) {
         // The winner's fist stays up; after a second the result motion is done.
         Chara_PlayResultMotion(fighter);
         EXPECT_EQ(fighter.move.mvName, "Mv_Win");
-        RunFrames(fighter, 60);
+        RunMoveFrames(fighter, 60);
         EXPECT_EQ(fighter.resultFlags, kResultNoEntranceMotion | kResultNoResultMotion);
         fighter.resultFlags = 0;
         Chara_RequestMove(fighter, "Mv_KoDown", 0);
-        RunFrames(fighter, 1);
+        RunMoveFrames(fighter, 1);
         EXPECT_EQ(fighter.resultFlags, kResultNoResultMotion);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         Player_ReleaseScripts(fighter);
