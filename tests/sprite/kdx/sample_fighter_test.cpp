@@ -121,4 +121,45 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     EXPECT_NE(pixel(4, 28), plate);
 }
 
+// What the battle needs of the game's fighters: a neutral standing pattern,
+// the reaction patterns the vector table and the grab release name, frames
+// that show pictures of their own, and attacks that land: every run of
+// attack frames starts a new attack, and each attack has damage and a
+// reaction for every posture.
+TEST(SampleFighter, TheGamesFightersHaveTheFramesTheBattleReads) {
+    for (const char* name : {"kesra", "ombrel"}) {
+        SCOPED_TRACE(name);
+        CharaBuild build;
+        std::string error;
+        ASSERT_TRUE(CharaDescription_BuildFile(std::string(TALVORIN_CHARA_SOURCES "/") + name + ".txt", &build, &error))
+            << error;
+        const Kdx6PatternList& list = *build.patterns;
+        for (const int pattern : {0, 1, 2, 3, 4, 5, 7, 9, 12, 22, 24, 25, 26})
+            EXPECT_TRUE(list.patterns[size_t(pattern)]) << pattern;
+        for (const auto& frame : list.patterns[0]->frames) {
+            ASSERT_TRUE(frame->as);
+            EXPECT_EQ(frame->as->cs, 1);
+            EXPECT_EQ(frame->as->ss, 0);
+        }
+        int attacks = 0;
+        for (const auto& pattern : list.patterns) {
+            if (!pattern) continue;
+            bool attacking = false;
+            for (const auto& frame : pattern->frames) {
+                const int16_t sprite = frame->display.layers[0].sprite;
+                EXPECT_GE(build.cuts.imageIndex[size_t(sprite)], 0) << pattern->name;
+                const bool hasAttack = frame->at && Kdx6Box_IsValid(frame->attackBoxes[0].get());
+                if (hasAttack && !attacking) {
+                    ++attacks;
+                    EXPECT_TRUE(frame->as && frame->as->aa > 0) << pattern->name;
+                    EXPECT_GT(frame->at->at, 0) << pattern->name;
+                    for (const auto& row : frame->at->vectors) EXPECT_GT(row[0], 0) << pattern->name;
+                }
+                attacking = hasAttack;
+            }
+        }
+        EXPECT_GE(attacks, 8);
+    }
+}
+
 }  // namespace
