@@ -11,17 +11,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using BattleDataTest = MoveScriptTest;
 
-// Frames of one object as the loop runs them: its move changes and
-// "Update", then one "FrameUpdate".
-void RunFrames(CHARA_DATA& object, int32_t frames) {
-    for (int32_t frame = 0; frame < frames; ++frame) {
-        Chara_RunMoveChanges(object, true);
-        bool stop = false;
-        CharaAnimEvents events;
-        Chara_CallFrameUpdate(object, events, stop);
-    }
-}
-
 TEST_F(BattleDataTest, VariantsAreTriedFromTheSelectionsOwnFileToThePlainAndTheUsualOne) {
     EXPECT_EQ(CharaScript_VariantPaths("./data/a", "a", "sc", 0),
               (Strings{"./data/a/a_sc_0.txt", "./data/a/a_sc.txt"}));
@@ -70,7 +59,7 @@ TEST_F(BattleDataTest, MissingScriptsLeaveAFighterWithDefaultsAndMovesThatDoNoth
 
     fighter.move.mvName = "Mv_Neutral";
     Chara_RequestMove(fighter, "Mv_Attack", 0);
-    RunFrames(fighter, 3);
+    RunMoveFrames(fighter, 3);
     EXPECT_EQ(fighter.move.mvName, "Mv_Attack");
     EXPECT_EQ(fighter.GetStatusRecord(), nullptr);
 }
@@ -90,7 +79,7 @@ TEST_F(BattleDataTest, ABrokenMoveScriptIsReportedAndItsFighterStillChangesMoves
     EXPECT_EQ(fighter.commandData->Count(), 0);
     EXPECT_EQ(fighter.statusRecord->StartPosition, 0);
     Chara_RequestMove(fighter, "Mv_Neutral", 0);
-    RunFrames(fighter, 2);
+    RunMoveFrames(fighter, 2);
     EXPECT_EQ(fighter.move.mvName, "Mv_Neutral");
 }
 
@@ -122,18 +111,18 @@ TEST_F(BattleDataTest, TheSampleFightersScriptsLoadAndItsMovesRunTheirCourse) {
     };
     for (const Course& c : courses) {
         Chara_RequestMove(fighter, c.move, 0);
-        RunFrames(fighter, 1);
+        RunMoveFrames(fighter, 1);
         EXPECT_EQ(fighter.move.mvName, c.move);
         EXPECT_EQ(fighter.move.moveCodeEx[0], c.kind) << c.move;
         EXPECT_EQ(fighter.move.mvAction, c.action) << c.move;
-        RunFrames(fighter, c.frames - 1);
+        RunMoveFrames(fighter, c.frames - 1);
         EXPECT_EQ(fighter.move.mvName, c.move) << c.move;
-        RunFrames(fighter, 1);
+        RunMoveFrames(fighter, 1);
         EXPECT_EQ(fighter.move.mvName, "Mv_Neutral") << c.move;
         EXPECT_EQ(fighter.changeMove.mvName, c.move);
     }
     Chara_RequestMove(fighter, "Mv_Walk", 0);
-    RunFrames(fighter, 100);
+    RunMoveFrames(fighter, 100);
     EXPECT_EQ(fighter.move.mvName, "Mv_Walk");
     EXPECT_EQ(fighter.move.moveCodeEx[1], 100);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

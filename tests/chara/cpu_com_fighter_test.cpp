@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "chara/character_loop.h"
 #include "chara/cpu_com.h"
@@ -36,10 +37,11 @@ protected:
         MoveScriptTest::TearDown();
     }
 
-    PLAYER_DATA& SampleFighter(int32_t slot, uint8_t side, int32_t x, uint8_t muki) {
+    PLAYER_DATA& SampleFighter(int32_t slot, uint8_t side, int32_t x, uint8_t muki, const char* name = "sample") {
         PLAYER_DATA& fighter = TestFighter(slot, side);
-        CharaSelect_LoadStatusScript(fighter, "./data/sample", "sample", 0);
-        CharaSelect_LoadBattleData(fighter, "./data/sample", "sample", 0);
+        const std::string folder = std::string("./data/") + name;
+        CharaSelect_LoadStatusScript(fighter, folder.c_str(), name, 0);
+        CharaSelect_LoadBattleData(fighter, folder.c_str(), name, 0);
         fighter.posX = x;
         fighter.hp = 10000;
         fighter.muki = fighter.mukiLast = muki;
@@ -71,6 +73,47 @@ TEST_F(CpuFighterTest, TheSampleCpuThrowsFireballsFromAfarThroughTheCommandMatch
     const std::set<std::string> moves = Run(cpu, 600, &sticks);
     EXPECT_TRUE(moves.count("Mv_Fireball")) << "the CPU never threw a fireball";
     EXPECT_TRUE(sticks.count(6)) << "the CPU never walked in";
+}
+
+// Each fighter of the game as the CPU against a fighter that stands still
+// (this loop has no animation, so nobody moves): from afar it walks in and
+// uses its special, up close it presses its normals.
+TEST_F(CpuFighterTest, TheGamesFightersCpuApproachesAttacksAndUsesItsSpecial) {
+    struct Case {
+        const char* name;
+        int32_t distance;
+        std::vector<const char*> moves;  // at least one of them
+        bool walks;
+    };
+    const Case cases[] = {
+        {"kesra", 24000, {"Mv_Special"}, true},
+        {"kesra", 8000, {"Mv_Attack_A", "Mv_Attack_B", "Mv_Attack_C"}, false},
+        {"ombrel", 60000, {"Mv_Special"}, false},
+        {"ombrel", 12000, {"Mv_Attack_A", "Mv_Attack_B", "Mv_Attack_C"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.distance));
+        for (int32_t slot : {0, 1}) Player_ReleaseScripts(g_BtlPlayerPool[slot]);
+        CBtlCom_ReleaseAll();
+        ResetBattleState();
+        CharaMoves_InstallServices();
+        FighterCommands_InstallServices();
+        g_BtlRoundFlow.phase = 2;
+        SampleFighter(0, 0, -c.distance / 2, 0, c.name);
+        PLAYER_DATA& cpu = SampleFighter(1, 1, c.distance / 2, 1, c.name);
+        cpu.isCpu = 1;
+        ASSERT_EQ(CBtlCom_LoadForCharacter(1, (std::string("./data/") + c.name).c_str(), c.name, 0), 1);
+        CBtlCom_Get(1)->Attach(1);
+        SyncRand_SeedGlobal(7);
+        std::set<int32_t> sticks;
+        const std::set<std::string> moves = Run(cpu, 1200, &sticks);
+        std::string seen;
+        for (const std::string& move : moves) seen += move + " ";
+        bool used = false;
+        for (const char* move : c.moves) used = used || moves.count(move);
+        EXPECT_TRUE(used) << seen;
+        if (c.walks) EXPECT_TRUE(sticks.count(6)) << "the CPU never walked in";
+    }
 }
 
 TEST_F(CpuFighterTest, SameSeedSameBattleDifferentSeedDifferentDecisions) {

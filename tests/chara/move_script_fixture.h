@@ -10,6 +10,7 @@
 #include "battle_state_fixture.h"
 #include "chara/battle_data_loader.h"
 #include "chara/chara_moves_install.h"
+#include "chara/move_change.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
 #include "script/script_test_support.h"
@@ -30,6 +31,17 @@ function LoggingMove() {
     };
 }
 )";
+
+// Frames of one object as the loop runs them: its move changes and
+// "Update", then one "FrameUpdate".
+inline void RunMoveFrames(CHARA_DATA& object, int32_t frames) {
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        Chara_RunMoveChanges(object, true);
+        bool stop = false;
+        CharaAnimEvents events;
+        Chara_CallFrameUpdate(object, events, stop);
+    }
+}
 
 class MoveScriptTest : public ScriptHostTest {
 protected:

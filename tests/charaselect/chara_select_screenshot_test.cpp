@@ -1,6 +1,6 @@
 // The select screen in a headless window over the staged sample game: side
-// 0 picks the sample fighter and turns to its second colour, side 1 moves
-// to the shadow entry and picks it; the screen is saved as a screenshot and
+// 0 picks Kesra and turns to his second colour, side 1 moves over to Ombrel
+// and picks him; the screen is saved as a screenshot and
 // its pixels checked. Then both decide, the battle data loads on the loader
 // thread and the game moves on to the battle with the records written.
 #include <gtest/gtest.h>
@@ -95,9 +95,9 @@ protected:
 TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleFollows) {
     scene.Start(kEnteredJust);
     ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
-    Frame(0, 0, pads.Decide());  // side 0: the sample fighter
+    Frame(0, 0, pads.Decide());  // side 0: Kesra
     Frame(0, 6);                 // ... in its second colour
-    Frame(1, 6);                 // side 1: over to the shadow entry
+    Frame(1, 6);                 // side 1: over to Ombrel
     Frame(1, 0, pads.Decide());
     Frame();
     ASSERT_EQ(g_CharaSelSides[0].state, kSideColouring);
@@ -115,12 +115,14 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     EXPECT_EQ(Screenshot_Save(nullptr), 1);
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
 
-    // Side 0's preview wears the second colour's green shirt, side 1's the
-    // first colour's red one; the cursors frame cells 0 and 1 in the sides'
-    // colours; the grid's cells show the portraits' skin.
+    // Side 0's preview wears Kesra's second colour, a light blue vest (his
+    // first is red), side 1's Ombrel's first colour, a deep blue coat; the
+    // cursors frame cells 0 and 1 in the sides' colours; the grid's cells
+    // show the portraits' skin.
     const uint32_t left = Pixel(208, 222), right = Pixel(1072, 222);
     EXPECT_GT(Channel(left, 8), Channel(left, 16) + 60) << std::hex << left;
-    EXPECT_GT(Channel(right, 16), Channel(right, 8) + 100) << std::hex << right;
+    EXPECT_GT(Channel(left, 0), Channel(left, 16) + 100) << std::hex << left;
+    EXPECT_GT(Channel(right, 0), Channel(right, 16) + 100) << std::hex << right;
     EXPECT_GT(Channel(Pixel(527, 590), 16), 200);
     EXPECT_GT(Channel(Pixel(643, 590), 0), 200);
     EXPECT_LT(Channel(Pixel(643, 590), 16), 120);
@@ -139,7 +141,7 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     EXPECT_EQ(g_BtlPlayerRecords[1].chara, 1);
     EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 1);
     ASSERT_NE(g_BtlPlayerPool[1].moveList, nullptr);
-    EXPECT_EQ(g_BtlPlayerPool[1].moveList->TableName(), "SAMPLE_MoveTable");
+    EXPECT_EQ(g_BtlPlayerPool[1].moveList->TableName(), "OMBREL_MoveTable");
 }
 
 }  // namespace

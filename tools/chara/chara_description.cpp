@@ -1,5 +1,6 @@
 #include "chara_description.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,16 @@
 #include "sprite/kdx6_project.h"
 
 namespace {
+
+// Guard conditions of a strike: which postures may guard it.
+constexpr uint32_t kGuardHigh = 0x1 | 0x2;  // standing and airborne
+constexpr uint32_t kGuardLow = 0x4;         // crouching
+constexpr uint32_t kGuardMid = 0x1 | 0x2 | 0x4;
+constexpr size_t kHurtBoxes = 8;
+// Frame flags of a guarding frame, by posture.
+constexpr uint32_t kFrameGuardStand = 0x100;
+constexpr uint32_t kFrameGuardCrouch = 0x200;
+constexpr uint32_t kFrameGuardAir = 0x400;
 
 struct Picture {
     int width = 0, height = 0;
@@ -29,6 +40,9 @@ struct Parser {
     Kdx6Pattern* pattern = nullptr;
     Kdx6Frame* frame = nullptr;
     std::vector<std::array<BmpCutPalette, 2>> colours;
+    std::map<std::string, Kdx6AtRecord> strikes;
+    std::string folder = ".";
+    int includeDepth = 0;
 
     bool Fail(const std::string& why) {
         error = "line " + std::to_string(line) + ": " + why;
@@ -74,46 +88,183 @@ struct Parser {
             int x, y, w, h, index;
             if (!picture || !(in >> x >> y >> w >> h >> index) || index < 0 || index > 255)
                 return Fail("rect needs a picture and x y w h index");
-            for (int py = std::max(0, y); py < std::min(picture->height, y + h); ++py)
-                for (int px = std::max(0, x); px < std::min(picture->width, x + w); ++px)
-                    picture->indices[size_t(py * picture->width + px)] = uint8_t(index);
+            Fill(x, y, x + w, y + h, [](int, int) { return true; }, uint8_t(index));
             return true;
         }
+        if (word == "line") return Line(in);
+        if (word == "include") return Include(in);
+        if (word == "strike") return Strike(in);
         if (word == "pattern") {
             int n;
             if (!(in >> n) || n < 0 || n >= kKdx6MaxPatterns) return Fail("pattern needs a number below 1000");
             auto& slot = out->patterns->patterns[size_t(n)];
             slot = std::make_unique<Kdx6Pattern>();
             pattern = slot.get();
+            // The title also names the motion, so reactions may name it.
             in >> pattern->title;
+            pattern->name = pattern->title;
             frame = nullptr;
             return true;
         }
         if (word == "frame") return Frame(in);
-        if (word == "hurt" || word == "attack") {
-            Kdx6Box box;
-            if (!frame || !(in >> box.left >> box.top >> box.right >> box.bottom)) return Fail(word + " needs a frame and four edges");
-            auto& slots = word == "hurt" ? frame->hurtBoxes : frame->attackBoxes;
-            for (auto& slot : slots)
-                if (!slot) {
-                    slot = std::make_unique<Kdx6Box>(box);
-                    return true;
-                }
-            return Fail("too many boxes in the frame");
-        }
-        if (word == "damage") {
-            if (!frame) return Fail("damage needs a frame");
-            if (!frame->at) frame->at = std::make_unique<Kdx6AtRecord>();
-            int damage, hitStop, guardStop;
-            if (!(in >> damage >> hitStop >> guardStop)) return Fail("damage needs damage, hit stop and guard stop");
-            frame->at->at = int16_t(damage);
-            frame->at->hs = uint8_t(hitStop);
-            frame->at->sh = uint8_t(guardStop);
-            return true;
-        }
+        if (word == "body" || word == "hurt" || word == "attack") return Box(word, in);
+        if (word == "length" || word == "free" || word == "state" || word == "guard") return FrameFlag(word, in);
         if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
         if (word == "land") return Land(in);
         return Fail("unknown word '" + word + "'");
+    }
+
+    // Sets every pixel of the picture inside [x0, x1) x [y0, y1) for which
+    // `inside` holds.
+    template <typename Inside>
+    void Fill(int x0, int y0, int x1, int y1, Inside inside, uint8_t index) {
+        for (int py = std::max(0, y0); py < std::min(picture->height, y1); ++py)
+            for (int px = std::max(0, x0); px < std::min(picture->width, x1); ++px)
+                if (inside(px, py)) picture->indices[size_t(py * picture->width + px)] = index;
+    }
+
+    // line x0 y0 x1 y1 width index: every pixel whose centre lies within
+    // half the width of the segment (integer arithmetic, round ends).
+    bool Line(std::istringstream& in) {
+        int x0, y0, x1, y1, width, index;
+        if (!picture || !(in >> x0 >> y0 >> x1 >> y1 >> width >> index) || width < 1 || index < 0 || index > 255)
+            return Fail("line needs a picture and x0 y0 x1 y1 width index");
+        const int64_t dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+        // Distances in half pixels, so that pixel centres are whole numbers.
+        const int64_t reach2 = int64_t(width) * width;
+        auto inside = [&](int px, int py) {
+            const int64_t cx = 2 * px + 1 - 2 * x0, cy = 2 * py + 1 - 2 * y0;
+            int64_t ex = cx, ey = cy;
+            if (length2 > 0) {
+                const int64_t t = std::clamp<int64_t>(cx * dx + cy * dy, 0, 2 * length2);
+                ex = cx - t * dx / length2;
+                ey = cy - t * dy / length2;
+            }
+            return ex * ex + ey * ey <= reach2;
+        };
+        const int half = width / 2 + 1;
+        Fill(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half + 1, std::max(y0, y1) + half + 1,
+             inside, uint8_t(index));
+        return true;
+    }
+
+    bool Include(std::istringstream& in) {
+        std::string file;
+        if (!(in >> file)) return Fail("include needs a file name");
+        if (includeDepth >= 4) return Fail("includes nest too deep");
+        const std::filesystem::path path = std::filesystem::path(folder) / file;
+        std::ifstream stream(path);
+        if (!stream) return Fail("cannot read " + file);
+        std::stringstream text;
+        text << stream.rdbuf();
+        const int outerLine = line;
+        ++includeDepth;
+        const bool ok = Run(text.str());
+        --includeDepth;
+        line = outerLine;
+        if (!ok) error = file + " " + error;
+        return ok;
+    }
+
+    // strike <name> followed by key value pairs (see the header).
+    bool Strike(std::istringstream& in) {
+        std::string name, key;
+        if (!(in >> name)) return Fail("strike needs a name");
+        Kdx6AtRecord record;
+        record.ht = 1;
+        record.guard = kGuardMid;
+        while (in >> key) {
+            bool ok = true;
+            if (key == "damage") ok = ReadInto(in, record.at);
+            else if (key == "minimum") ok = ReadInto(in, record.am);
+            else if (key == "hits") ok = ReadInto(in, record.ht) && record.ht > 0;
+            else if (key == "stop") ok = Choose(in, {{"light", 0}, {"middle", 1}, {"heavy", 2}}, record.hs);
+            else if (key == "guard")
+                ok = Choose(in, {{"mid", kGuardMid}, {"high", kGuardHigh}, {"low", kGuardLow}, {"none", 0}}, record.guard);
+            else if (key == "vectors" || key == "guardvectors") {
+                const size_t column = key == "vectors" ? 0 : 2;
+                for (auto& row : record.vectors) ok = ok && ReadInto(in, row[column]);
+            } else {
+                return Fail("strike key '" + key + "' is unknown");
+            }
+            if (!ok) return Fail("strike " + key + " has a bad value");
+        }
+        strikes[name] = record;
+        return true;
+    }
+
+    template <typename Field>
+    static bool ReadInto(std::istringstream& in, Field& field) {
+        int value;
+        if (!(in >> value)) return false;
+        field = Field(value);
+        return true;
+    }
+
+    template <typename Field>
+    static bool Choose(std::istringstream& in, const std::map<std::string, uint32_t>& choices, Field& field) {
+        std::string word;
+        if (!(in >> word) || !choices.count(word)) return false;
+        field = Field(choices.at(word));
+        return true;
+    }
+
+    // body: hurt box 0; hurt: the next free of hurt boxes 1-8; attack: the
+    // next free attack box, with the frame's attack record from a strike.
+    bool Box(const std::string& word, std::istringstream& in) {
+        Kdx6Box box;
+        if (!frame || !(in >> box.left >> box.top >> box.right >> box.bottom)) return Fail(word + " needs a frame and four edges");
+        if (!Kdx6Box_IsValid(&box)) return Fail(word + " box is empty");
+        if (word == "attack") {
+            std::string strike;
+            if (in >> strike) {
+                if (!strikes.count(strike)) return Fail("strike '" + strike + "' is not defined");
+                frame->at = std::make_unique<Kdx6AtRecord>(strikes.at(strike));
+            }
+        }
+        auto& slots = word == "attack" ? frame->attackBoxes : frame->hurtBoxes;
+        const size_t first = word == "hurt" ? 1 : 0;
+        const size_t last = word == "body" ? 1 : word == "hurt" ? 1 + kHurtBoxes : slots.size();
+        for (size_t i = first; i < last; ++i)
+            if (!slots[i]) {
+                slots[i] = std::make_unique<Kdx6Box>(box);
+                return true;
+            }
+        return Fail("too many " + word + " boxes in the frame");
+    }
+
+    bool FrameFlag(const std::string& word, std::istringstream& in) {
+        if (!frame) return Fail(word + " needs a frame");
+        Kdx6AsRecord& as = MotionState();
+        if (word == "free") {
+            as.cs = 1;
+            return true;
+        }
+        if (word == "guard") {
+            uint32_t bits = 0;
+            if (!Choose(in, {{"stand", kFrameGuardStand}, {"crouch", kFrameGuardCrouch}, {"air", kFrameGuardAir}}, bits))
+                return Fail("guard must be stand, crouch or air");
+            as.flags0 |= bits;
+            return true;
+        }
+        int value;
+        if (!(in >> value) || value < 0 || value > 255) return Fail(word + " needs a number 0-255");
+        (word == "length" ? as.aa : as.mv) = uint8_t(value);
+        return true;
+    }
+
+    bool Run(const std::string& text) {
+        std::istringstream lines(text);
+        std::string content;
+        line = 0;
+        while (std::getline(lines, content)) {
+            ++line;
+            content = content.substr(0, content.find('#'));
+            std::istringstream in(content);
+            std::string word;
+            if (in >> word && !Command(word, in)) return false;
+        }
+        return true;
     }
 
     Kdx6AsRecord& MotionState() {
@@ -288,25 +439,18 @@ bool CharaDescription_BuildFile(const std::string& path, CharaBuild* out, std::s
     }
     std::stringstream text;
     text << file.rdbuf();
-    return CharaDescription_Build(text.str(), out, error);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return CharaDescription_Build(text.str(), out, error, folder.empty() ? "." : folder);
 }
 
-bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error) {
+bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::string* error, const std::string& folder) {
     out->patterns = std::make_unique<Kdx6PatternList>();
     Parser parser;
     parser.out = out;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        ++parser.line;
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word)) continue;
-        if (!parser.Command(word, in)) {
-            *error = parser.error;
-            return false;
-        }
+    parser.folder = folder;
+    if (!parser.Run(text)) {
+        *error = parser.error;
+        return false;
     }
     if (out->name.empty() || parser.colours.empty() || parser.pictures.empty()) {
         *error = "a character needs a name, colours and at least one picture";

@@ -1,7 +1,8 @@
 // talvorin-chara: builds characters from readable descriptions.
 //   talvorin-chara build <description.txt> <out folder>
 //   talvorin-chara tree <folder of descriptions> <game folder>
-// "tree" builds every <folder>/<name>.txt into <game folder>/data/<name>/
+// Descriptions may include other files of their folder (the pictures are
+// kept in "<name>.art"). "tree" builds every <folder>/<name>.txt into <game folder>/data/<name>/
 // (the project "<name>.kdx6" beside the character's scripts) and paints its
 // select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png.
 #include <cstdio>
@@ -18,7 +19,7 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
               const std::filesystem::path& gameFolder = {}) {
     CharaBuild build;
     std::string error;
-    if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error) ||
+    if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error, description.parent_path().string()) ||
         !CharaDescription_Write(build, (outFolder / build.name).string(), &error)) {
         Tool_Fail(error, description);
         return false;

@@ -9,8 +9,12 @@
 //   se/*.wav           menu and battle sound effects in the sample formats
 //                      the game meets (8- and 16-bit, mono and stereo), named
 //                      by se/normal_se_list.txt
+//   Bgm/btl_stage.ogg  the battle music: 14.4 s, a 1.6 s intro and a body
+//                      that loops back to 1.6 s (BGM 1)
 //   se/sample/*.wav    the sample fighter's swing, jump and two voices,
 //                      named by data/sample/sample_se_list.txt
+//   se/kesra/*.wav, se/ombrel/*.wav
+//                      the same sounds of the two sample fighters
 //   se/normal_se/announce/system/Sys00_1000.wav
 //                      the system announcement voice
 //   se/continue_se/sample/sample_00_4100.wav, _4101, _4102
@@ -36,9 +40,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMusicRate = 44100;
-constexpr double kBeatSeconds = 0.5;  // 120 beats a minute
-constexpr int kIntroBeats = 4;
-constexpr int kBodyBeats = 16;
 
 // A mono signal in -1..1 that pieces of sound are added into.
 using Signal = std::vector<double>;
@@ -71,21 +72,42 @@ std::vector<int16_t> ToPcm16(const Signal& left, const Signal& right) {
     return pcm;
 }
 
-// The title music: an arpeggio over a four-chord bass line. The intro plays
-// the bass alone; the body adds the melody and loops back to its own start.
-std::vector<uint8_t> TitleMusic() {
-    const int beats = kIntroBeats + kBodyBeats;
-    const size_t frames = size_t(beats * kBeatSeconds * kMusicRate);
+// A looping tune: an intro of bass alone, then a body that adds an
+// arpeggio over the bass and loops back to its own start.
+struct Tune {
+    double beatSeconds;
+    int introBeats;
+    int bodyBeats;
+    int beatsPerChord;
+    int stepsPerBeat;      // arpeggio notes a beat
+    bool drivingBass;      // the bass plays every half beat
+    int roots[4];          // bass notes of the four chords
+    int chord[4][3];       // arpeggio notes of the four chords
+};
+
+// The title music: 120 beats a minute, A F C G.
+constexpr Tune kTitleTune = {0.5, 4, 16, 4, 2, false,
+                             {45, 41, 48, 43}, {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}};
+// The battle music: 150 beats a minute, a driving A minor bass under fast
+// arpeggios, A minor F G E.
+constexpr Tune kBattleTune = {0.4, 4, 32, 8, 4, true,
+                              {45, 41, 43, 40}, {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}}};
+
+std::vector<uint8_t> Music(const Tune& tune) {
+    const int beats = tune.introBeats + tune.bodyBeats;
+    const size_t frames = size_t(beats * tune.beatSeconds * kMusicRate);
     Signal lead(frames, 0.0), bass(frames, 0.0);
-    const int roots[4] = {45, 41, 48, 43};  // A, F, C, G
-    const int chord[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
+    const int bassSteps = tune.drivingBass ? 2 : 1;
     for (int beat = 0; beat < beats; ++beat) {
-        const int bar = (beat < kIntroBeats ? 0 : (beat - kIntroBeats) / 4) % 4;
-        AddNote(bass, kMusicRate, beat * kBeatSeconds, kBeatSeconds, MidiHz(roots[bar]), 0.35, true);
-        if (beat < kIntroBeats) continue;
-        for (int step = 0; step < 2; ++step) {
-            const int note = chord[bar][(beat * 2 + step) % 3] + 12;
-            AddNote(lead, kMusicRate, (beat + step * 0.5) * kBeatSeconds, kBeatSeconds / 2, MidiHz(note), 0.3, false);
+        const int bar = (beat < tune.introBeats ? 0 : (beat - tune.introBeats) / tune.beatsPerChord) % 4;
+        for (int step = 0; step < bassSteps; ++step)
+            AddNote(bass, kMusicRate, (beat + double(step) / bassSteps) * tune.beatSeconds, tune.beatSeconds / bassSteps,
+                    MidiHz(tune.roots[bar]), 0.35, true);
+        if (beat < tune.introBeats) continue;
+        for (int step = 0; step < tune.stepsPerBeat; ++step) {
+            const int note = tune.chord[bar][(beat * tune.stepsPerBeat + step) % 3] + 12;
+            const double length = tune.beatSeconds / tune.stepsPerBeat;
+            AddNote(lead, kMusicRate, beat * tune.beatSeconds + step * length, length, MidiHz(note), 0.3, false);
         }
     }
     Signal left(frames), right(frames);
@@ -196,7 +218,8 @@ int Run(int argc, char** argv) {
     const fs::path out = argv[1];
     const Signal decideLow = Sweep(44100, 0.15, 660.0, 990.0);
     const Signal decideHigh = Sweep(44100, 0.15, 990.0, 1320.0);
-    WriteFile(out / "Bgm/sys_main.ogg", TitleMusic());
+    WriteFile(out / "Bgm/sys_main.ogg", Music(kTitleTune));
+    WriteFile(out / "Bgm/btl_stage.ogg", Music(kBattleTune));
     WriteFile(out / "se/sys_cursor.wav", Wave(Sweep(22050, 0.06, 1200.0, 1200.0), nullptr, 22050, 16));
     WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16));
     WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8));
@@ -205,6 +228,22 @@ int Run(int argc, char** argv) {
     WriteFile(out / "se/sample/jump.wav", Wave(Sweep(22050, 0.12, 300.0, 700.0), nullptr, 22050, 8));
     WriteFile(out / "se/sample/voice_attack.wav", Wave(Cry(22050, 0.3, 260.0, 220.0, 800.0, 1200.0), nullptr, 22050, 16));
     WriteFile(out / "se/sample/voice_hurt.wav", Wave(Cry(22050, 0.4, 330.0, 180.0, 600.0, 2400.0), nullptr, 22050, 16));
+    // The fighters' own sounds: Kesra's voice is low and rough, Ombrel's
+    // higher and clear.
+    const struct {
+        const char* name;
+        double voiceHz;
+        double formant;
+    } fighters[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
+    for (const auto& f : fighters) {
+        const fs::path folder = out / "se" / f.name;
+        WriteFile(folder / "swing.wav", Wave(Swish(22050, 0.16), nullptr, 22050, 16));
+        WriteFile(folder / "jump.wav", Wave(Sweep(22050, 0.12, f.voiceHz, f.voiceHz * 2.5), nullptr, 22050, 16));
+        WriteFile(folder / "voice_attack.wav",
+                  Wave(Cry(22050, 0.3, f.voiceHz * 1.2, f.voiceHz, f.formant, f.formant * 1.6), nullptr, 22050, 16));
+        WriteFile(folder / "voice_hurt.wav",
+                  Wave(Cry(22050, 0.4, f.voiceHz * 1.5, f.voiceHz * 0.8, f.formant * 0.8, f.formant * 3), nullptr, 22050, 16));
+    }
     WriteFile(out / "se/normal_se/announce/system/Sys00_1000.wav",
               Wave(Sweep(22050, 0.4, 440.0, 880.0), nullptr, 22050, 16));
     // The voices are rising or falling sweeps, one pitch each, so a

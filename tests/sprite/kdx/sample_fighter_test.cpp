@@ -2,6 +2,9 @@
 // through the game's loaders and animates.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
+
 #include "sample_fighter_fixture.h"
 #include "sprite/chara_palette.h"
 #include "sprite/kdx6_project.h"
@@ -44,12 +47,119 @@ TEST(SampleFighter, BuildsLoadsAndWalks) {
 }
 
 TEST(SampleFighter, DescriptionErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"name x\nunit 24\n", "line 2: unit must divide 256"},
+        {"name x\nframe 0 1 next\n", "line 2: frame needs a pattern"},
+        {"name x\nstrike s damage 10 stop huge\n", "line 2: strike stop has a bad value"},
+        {"pattern 0 p\nframe 0 1 stop\nattack 0 -10 10 0 nothing\n", "line 3: strike 'nothing' is not defined"},
+        {"pattern 0 p\nframe 0 1 stop\nbody 0 -10 10 0\nbody 0 -10 10 0\n", "line 4: too many body boxes in the frame"},
+        {"picture 0 8 8\nline 0 0 8 8 0 1\n", "line 2: line needs a picture and x0 y0 x1 y1 width index"},
+        {"name x\ninclude missing.art\n", "line 2: cannot read missing.art"},
+    };
+    for (const Case& c : cases) {
+        CharaBuild build;
+        std::string error;
+        EXPECT_FALSE(CharaDescription_Build(c.text, &build, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The frame words reach the records the battle reads: hurt box 0 is the
+// body and 1-8 the hurt boxes, a strike fills the attack record, and the
+// motion state carries the attack length, neutral flag, posture, guard and
+// body state. Pictures may come from an included file.
+TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
+    KdxSampleOnDisk disk("kdx_frame_words");
+    const std::string art = "picture 0 32 32\nline 2 30 30 2 4 1\n";
+    std::ofstream(disk.Path("x.art")) << art;
+    std::ofstream(disk.Path("x.txt")) << "name x\ncolours 1\ninclude x.art\n"
+                                         "strike s damage 450 minimum 20 stop heavy hits 2 vectors 1 3 2 "
+                                         "guardvectors 5 6 7 guard low\n"
+                                         "pattern 0 stand\nframe 0 5 stop\nbody -20 -100 20 0\n"
+                                         "hurt -18 -120 18 0\nhurt 10 -90 40 -70\nattack 12 -90 50 -70 s\n"
+                                         "length 3\nfree\nstance crouch\nguard crouch\nstate 4\n";
     CharaBuild build;
     std::string error;
-    EXPECT_FALSE(CharaDescription_Build("name x\nunit 24\n", &build, &error));
-    EXPECT_EQ(error, "line 2: unit must divide 256");
-    EXPECT_FALSE(CharaDescription_Build("name x\nframe 0 1 next\n", &build, &error));
-    EXPECT_EQ(error, "line 2: frame needs a pattern");
+    ASSERT_TRUE(CharaDescription_BuildFile(disk.Path("x.txt"), &build, &error)) << error;
+    ASSERT_TRUE(CharaDescription_Write(build, disk.Path("out"), &error)) << error;
+    const auto project = KDX6_LoadProject(disk.Path("out/x.kdx6").c_str());
+    ASSERT_TRUE(project);
+    const auto list = KDX6_LoadData(*project);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->patterns[0]->name, "stand");
+    const Kdx6Frame* frame = Kdx6PatternList_GetFrame(list.get(), 0, 0);
+    ASSERT_TRUE(frame && frame->at && frame->as);
+    ASSERT_TRUE(Kdx6Box_IsValid(frame->hurtBoxes[0].get()));
+    EXPECT_EQ(frame->hurtBoxes[0]->top, -100);
+    EXPECT_EQ(frame->hurtBoxes[1]->top, -120);
+    EXPECT_EQ(frame->hurtBoxes[2]->left, 10);
+    EXPECT_EQ(frame->attackBoxes[0]->right, 50);
+    const Kdx6AtRecord& at = *frame->at;
+    EXPECT_EQ(at.at, 450);
+    EXPECT_EQ(at.am, 20);
+    EXPECT_EQ(at.hs, 2);
+    EXPECT_EQ(at.ht, 2);
+    EXPECT_EQ(at.guard, 0x4u);
+    const std::array<std::array<int16_t, 4>, 3> vectors = {{{1, 0, 5, 0}, {3, 0, 6, 0}, {2, 0, 7, 0}}};
+    EXPECT_EQ(at.vectors, vectors);
+    EXPECT_EQ(frame->as->aa, 3);
+    EXPECT_EQ(frame->as->cs, 1);
+    EXPECT_EQ(frame->as->ss, 2);
+    EXPECT_EQ(frame->as->flags0, 0x200u);
+    EXPECT_EQ(frame->as->mv, 4);
+    // The line from the bottom left to the top right corner paints the
+    // middle, not the top left corner (seen in the portrait, three times
+    // the picture's size at the bottom middle of a 256 x 384 plate).
+    const auto pixel = [&](int x, int y) { return build.portrait.argb[size_t((288 + 3 * y) * 256 + 80 + 3 * x)]; };
+    const uint32_t plate = pixel(2, 2);
+    EXPECT_EQ(plate, build.portrait.argb[0]);
+    EXPECT_NE(pixel(16, 16), plate);
+    EXPECT_NE(pixel(4, 28), plate);
+}
+
+// What the battle needs of the game's fighters: a neutral standing pattern,
+// the reaction patterns the vector table and the grab release name, frames
+// that show pictures of their own, and attacks that land: every run of
+// attack frames starts a new attack, and each attack has damage and a
+// reaction for every posture.
+TEST(SampleFighter, TheGamesFightersHaveTheFramesTheBattleReads) {
+    for (const char* name : {"kesra", "ombrel"}) {
+        SCOPED_TRACE(name);
+        CharaBuild build;
+        std::string error;
+        ASSERT_TRUE(CharaDescription_BuildFile(std::string(TALVORIN_CHARA_SOURCES "/") + name + ".txt", &build, &error))
+            << error;
+        const Kdx6PatternList& list = *build.patterns;
+        for (const int pattern : {0, 1, 2, 3, 4, 5, 7, 9, 12, 22, 24, 25, 26})
+            EXPECT_TRUE(list.patterns[size_t(pattern)]) << pattern;
+        for (const auto& frame : list.patterns[0]->frames) {
+            ASSERT_TRUE(frame->as);
+            EXPECT_EQ(frame->as->cs, 1);
+            EXPECT_EQ(frame->as->ss, 0);
+        }
+        int attacks = 0;
+        for (const auto& pattern : list.patterns) {
+            if (!pattern) continue;
+            bool attacking = false;
+            for (const auto& frame : pattern->frames) {
+                const int16_t sprite = frame->display.layers[0].sprite;
+                EXPECT_GE(build.cuts.imageIndex[size_t(sprite)], 0) << pattern->name;
+                const bool hasAttack = frame->at && Kdx6Box_IsValid(frame->attackBoxes[0].get());
+                if (hasAttack && !attacking) {
+                    ++attacks;
+                    EXPECT_TRUE(frame->as && frame->as->aa > 0) << pattern->name;
+                    EXPECT_GT(frame->at->at, 0) << pattern->name;
+                    for (const auto& row : frame->at->vectors) EXPECT_GT(row[0], 0) << pattern->name;
+                }
+                attacking = hasAttack;
+            }
+        }
+        EXPECT_GE(attacks, 8);
+    }
 }
 
 }  // namespace
