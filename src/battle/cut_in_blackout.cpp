@@ -17,9 +17,16 @@ void BtlCutIn_Update() {
     g_BtlCutInIndex = queue.empty() ? -1 : 0;
 }
 
+namespace {
+bool BlackOutRuns(const BtlCutInRequest* request) { return request && !request->doneFlag && request->alpha > 0.0f; }
+}  // namespace
+
+// Held requests (a paused cut-in) still darken the screen.
 float BtlCutIn_GetDarkness() {
     float darkness = 0.0f;
     for (const BtlCutInRequest& request : g_BtlCutInList.requests)
-        if (!request.doneFlag) darkness = std::max(darkness, request.alpha);
+        if (BlackOutRuns(&request)) darkness = std::max(darkness, request.alpha);
+    for (const BtlCutInRequest* request : g_BtlCutInList.held)
+        if (BlackOutRuns(request)) darkness = std::max(darkness, request->alpha);
     return darkness;
 }

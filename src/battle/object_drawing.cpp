@@ -1,5 +1,7 @@
 #include "battle/object_drawing.h"
 
+#include "battle/cut_in_blackout.h"
+
 #include <algorithm>
 
 #include "battle/battle_camera.h"
@@ -30,10 +32,6 @@ constexpr float kShadowFlatten = 0.15f;
 // Cut-image textures of battle objects are cached per character, apart from
 // the select screen's previews.
 constexpr uint32_t kBattleCellKeyBase = 20000;
-
-bool BlackOutRuns(const BtlCutInRequest* request) {
-    return request && !request->doneFlag && request->alpha > 0.0f;
-}
 
 // The frame the cursor shows, eased towards the next one as the cursor's
 // frame blends into it.
@@ -79,16 +77,6 @@ void ReleaseParts(bool full, int32_t) {
 }
 
 }  // namespace
-
-float BtlCutIn_GetDarkness() {
-    float darkness = 0.0f;
-    const std::vector<BtlCutInRequest>& requests = g_BtlCutInList.requests;
-    for (const BtlCutInRequest& request : requests)
-        if (BlackOutRuns(&request)) darkness = std::max(darkness, request.alpha);
-    for (const BtlCutInRequest* request : g_BtlCutInList.held)
-        if (BlackOutRuns(request)) darkness = std::max(darkness, request->alpha);
-    return darkness;
-}
 
 bool BtlChara_IsDrawn(const CHARA_DATA& object) {
     if (object.objectFlags & kObjFlag_NoRender) return false;

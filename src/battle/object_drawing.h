@@ -43,9 +43,6 @@ struct BtlDrawLayers {
 };
 void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out);
 
-// The largest alpha of the cut-in black-outs that run (0 when none).
-float BtlCutIn_GetDarkness();
-
 // Queues the object's current frame into the list (null: the default list)
 // at its layer, and for a fighter its shadow on the floor a layer below.
 // An object without a data set or frame draws nothing.

@@ -59,7 +59,7 @@ uint32_t CancelBits(int32_t code, bool valueCommand) {
 bool ComboReached(const CHARA_DATA& object, int32_t hits, int32_t impacts) {
     if (hits == 0 && impacts == 0) return true;
     const BtlCombo_Record* record = BtlCombo_ForSide(object.side);
-    return record && record->comboCount >= hits && record->impactCount >= impacts;
+    return record && record->ComboCount() >= hits && record->ImpactCount() >= impacts;
 }
 
 void RunCancel(CHARA_DATA& object, const Kdx6IfRecord& command) {

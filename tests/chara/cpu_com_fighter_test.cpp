@@ -112,7 +112,9 @@ TEST_F(CpuFighterTest, TheGamesFightersCpuApproachesAttacksAndUsesItsSpecial) {
         bool used = false;
         for (const char* move : c.moves) used = used || moves.count(move);
         EXPECT_TRUE(used) << seen;
-        if (c.walks) EXPECT_TRUE(sticks.count(6)) << "the CPU never walked in";
+        if (c.walks) {
+            EXPECT_TRUE(sticks.count(6)) << "the CPU never walked in";
+        }
     }
 }
 
