@@ -7,7 +7,7 @@
 
 namespace {
 // The picture goes first, only onto an empty list; the menu piece lies over it.
-// The battle visit decides here, after the frame's scene ran.
+// The demo follows the scenes here, after the frame's scene ran.
 void QueueDemo() {
     DemoBattle_Step();
     Demo_QueuePictureIfIdle();
