@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle/chara_table.h"
+#include "battle/fighter_placement.h"
 #include "battle/finish_list.h"
 #include "battle/se_list_buffers.h"
 #include "chara/battle_data_loader.h"
@@ -160,6 +161,7 @@ void CharaSel_FinishBattleData() {
         record.selColor = slot.color;
         g_CharaSelWords.versusCharas[side] = slot.chara;
     }
+    BtlSetup_PlaceFighters();
 }
 
 void CharaSel_ReleaseBattleData() {

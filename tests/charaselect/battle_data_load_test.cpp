@@ -34,6 +34,7 @@
 #include "select_pads.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sprite/chara_data_set.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +135,15 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
         EXPECT_EQ(record.color, side);
         EXPECT_EQ(record.selChara, side);
         EXPECT_EQ(record.isHuman, side == 0 ? 1 : 0);
+        PLAYER_DATA& fighter = g_BtlPlayerPool[side];
+        EXPECT_EQ(fighter.inUse, 1) << "the fighter is placed in its side's slot";
+        EXPECT_EQ(fighter.isCpu, side == 0 ? 0 : 1);
+        EXPECT_EQ(fighter.charaNo, side);
+        EXPECT_EQ(fighter.colorNo, side);
+        EXPECT_GT(fighter.hp, 0);
+        EXPECT_EQ(fighter.hp, fighter.GetLifeMax());
+        EXPECT_EQ(fighter.dataSet, CharaDataSetTable_Get(side));
+        EXPECT_NE(fighter.statusRecord, nullptr) << "placing keeps the loaded battle data";
     }
 }
 

@@ -56,7 +56,8 @@ protected:
 }
 
 TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScreen) {
-    ASSERT_EQ(RunGame("--frames 90 --screenshot-frames 60"), 0);
+    // Before the demo enters character select, a third of a second in.
+    ASSERT_EQ(RunGame("--frames 30 --screenshot-frames 20"), 0);
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
     const ImagePixels image = ReadShot(shots[0]);

@@ -1,0 +1,29 @@
+#include "battle/fighter_placement.h"
+
+#include "chara/battle_setup.h"
+#include "chara/battle_side_record.h"
+#include "chara/object_pools.h"
+#include "platform/os/log.h"
+#include "sprite/chara_data_set.h"
+
+void BtlSetup_PlaceFighters() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        PLAYER_DATA& fighter = g_BtlPlayerPool[side];
+        if (record.chara < 0 || !fighter.statusRecord) {
+            fighter.inUse = 0;
+            Log_Line("battle: side %d has no fighter to place", side);
+            continue;
+        }
+        BtlCharaInitParam param;
+        param.dataSet = CharaDataSetTable_Get(side);
+        param.playerNo = uint8_t(side);
+        param.setupByte = uint8_t(side);
+        param.side = uint8_t(side);
+        param.humanPlayer = record.isHuman;
+        param.charaNo = uint8_t(record.chara);
+        param.colorNo = uint8_t(record.color);
+        param.life = fighter.GetLifeMax();
+        param.ApplyTo(fighter);
+    }
+}
