@@ -1,6 +1,7 @@
 #include "flow/vs_screen.h"
 
 #include "battle/battle_rule.h"
+#include "battle/fighter_placement.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
 #include "flow/flow_input.h"
@@ -49,6 +50,9 @@ bool CScene_VsScreen::SkipAsked() const {
 }
 
 void CScene_VsScreen::EnterBattle() {
+    // A rematch comes here without character select: the fighters take
+    // their places (and full life) again from the battle records.
+    BtlSetup_PlaceFighters();
     loader_.reset();
     for (FlowFighterPanel& panel : panels_) panel.Release();
     phase = kVsPhaseDone;

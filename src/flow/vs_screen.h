@@ -2,7 +2,7 @@
 // with their names while the VS loader prepares the battle (vs_load_thread.h).
 // It holds for a short while, which a human side may cut short with decide
 // once the load is done, and then enters the battle (scene 1) with the
-// fighters placed from the battle records.
+// fighters placed into pool slots 0 and 1 from the battle records.
 //
 // It is entered after character select loaded the battle data, and again
 // from the winner demo for a rematch with the data kept.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,7 @@ namespace {
 struct BattleVisit {
     bool cockpitLoaded = false;
     bool fightersLoaded = false;
+    bool fightersPlacedWithFullLife = false;
 };
 std::vector<BattleVisit> g_visits;
 int32_t g_stubWinner = 1;
@@ -49,8 +51,15 @@ int32_t StandInBattle() {
     if (g_SceneEntered) {
         g_SceneEntered = kEnteredNone;
         const CBattleCockpit* cockpit = BtlCockpit_Get();
-        g_visits.push_back({cockpit && cockpit->loaded != 0, g_BtlPlayerPool[0].moveList != nullptr &&
-                                                                 g_BtlPlayerPool[1].moveList != nullptr});
+        BattleVisit visit;
+        visit.cockpitLoaded = cockpit && cockpit->loaded != 0;
+        visit.fightersLoaded = g_BtlPlayerPool[0].moveList != nullptr && g_BtlPlayerPool[1].moveList != nullptr;
+        visit.fightersPlacedWithFullLife = true;
+        for (PLAYER_DATA& fighter : {std::ref(g_BtlPlayerPool[0]), std::ref(g_BtlPlayerPool[1])}) {
+            visit.fightersPlacedWithFullLife &= fighter.inUse != 0 && fighter.hp == fighter.hpMax && fighter.hp > 0;
+            fighter.hp = 1;  // the fight leaves its marks
+        }
+        g_visits.push_back(visit);
     }
     g_BtlRoundState.winner = g_stubWinner;
     g_BtlRoundState.wins[g_stubWinner] = 1;
@@ -155,6 +164,7 @@ TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWi
     ASSERT_FALSE(g_visits.empty());
     EXPECT_TRUE(g_visits[0].cockpitLoaded) << "the VS loader made the cockpit";
     EXPECT_TRUE(g_visits[0].fightersLoaded);
+    EXPECT_TRUE(g_visits[0].fightersPlacedWithFullLife);
     EXPECT_EQ(WinDemo_Scene().winner, 1);
     EXPECT_EQ(PostMatchChoiceKind, kPostMatchCharaSelect) << "a CPU-only menu chooses by itself";
     EXPECT_TRUE(releasedOnLeaving) << "the battle data goes with the way back to character select";
@@ -214,6 +224,7 @@ TEST_F(FlowScenes, RematchShowsTheSameFightersInTheSameColoursAndEntersTheBattle
     ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
     ASSERT_EQ(g_visits.size(), 2u);
     EXPECT_TRUE(g_visits[1].fightersLoaded);
+    EXPECT_TRUE(g_visits[1].fightersPlacedWithFullLife);
     EXPECT_TRUE(g_visits[1].cockpitLoaded);
     for (int32_t side = 0; side < 2; ++side) {
         EXPECT_EQ(g_BtlPlayerRecords[side].chara, side);
