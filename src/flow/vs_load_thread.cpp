@@ -54,6 +54,10 @@ void VsLoad_Finish(CVSSLoadThread& loader) {
         loader.cockpit->Show(true);
     }
     LoadComboPattern(loader.comboPattern);
+    VsLoad_ResetMatchRecords();
+}
+
+void VsLoad_ResetMatchRecords() {
     BtlWinMark_Reset();
     BtlPcGauge_InitBattle();
 }

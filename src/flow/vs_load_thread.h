@@ -40,8 +40,11 @@ bool VsLoad_Start(CVSSLoadThread& loader);
 // True once the body is over (joined).
 bool VsLoad_Finished(CVSSLoadThread& loader);
 // Game thread, after the body: the cockpit loaded and shown, the combo
-// pattern installed, the win marks and TUG records reset.
+// pattern installed, the match records reset.
 void VsLoad_Finish(CVSSLoadThread& loader);
+// A new match's records: the win marks with the rounds the battle rule
+// asks for (VsScreen_Setup sets the rule up first), and the TUG records.
+void VsLoad_ResetMatchRecords();
 
 // The combo display's pattern data (null before a VS load found it), and
 // its release when the battle's resources go.

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "battle/cockpit.h"
+#include "battle/game_settings.h"
 #include "battle/round_state.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
 #include "chara/object_pools.h"
@@ -41,6 +43,9 @@ struct BattleVisit {
     bool cockpitLoaded = false;
     bool fightersLoaded = false;
     bool fightersPlacedWithFullLife = false;
+    // The win marks start the match empty, needing the rounds the game
+    // settings ask for.
+    bool winMarksFresh = false;
 };
 std::vector<BattleVisit> g_visits;
 int32_t g_stubWinner = 1;
@@ -59,7 +64,10 @@ int32_t StandInBattle() {
             visit.fightersPlacedWithFullLife &= fighter.inUse != 0 && fighter.hp == fighter.hpMax && fighter.hp > 0;
             fighter.hp = 1;  // the fight leaves its marks
         }
+        visit.winMarksFresh = g_BtlWinMarks.historyCount == 0 && g_BtlWinMarks.sides[0].rounds == g_GameSetting.vsRounds &&
+                              g_BtlWinMarks.sides[1].rounds == g_GameSetting.vsRounds;
         g_visits.push_back(visit);
+        g_BtlWinMarks.historyCount = 1;
     }
     g_BtlRoundState.winner = g_stubWinner;
     g_BtlRoundState.wins[g_stubWinner] = 1;
@@ -88,6 +96,7 @@ protected:
         g_BtlRoundState = BtlRoundState{};
         g_visits.clear();
         g_stubWinner = 1;
+        GameSettings_Reset();
     }
     void TearDown() override {
         VsScreen_Release();
@@ -149,6 +158,8 @@ protected:
 
 TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWinnerDemoAndBackToSelect) {
     for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 1;
+    g_GameSetting.vsRounds = 1;
+    g_BtlWinMarks.historyCount = 3;  // left over from the match before
     Scene_Change(kSceneCharaSelect);
     std::vector<int32_t> scenes{kSceneCharaSelect};
     bool releasedOnLeaving = false;
@@ -165,6 +176,7 @@ TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWi
     EXPECT_TRUE(g_visits[0].cockpitLoaded) << "the VS loader made the cockpit";
     EXPECT_TRUE(g_visits[0].fightersLoaded);
     EXPECT_TRUE(g_visits[0].fightersPlacedWithFullLife);
+    EXPECT_TRUE(g_visits[0].winMarksFresh);
     EXPECT_EQ(WinDemo_Scene().winner, 1);
     EXPECT_EQ(PostMatchChoiceKind, kPostMatchCharaSelect) << "a CPU-only menu chooses by itself";
     EXPECT_TRUE(releasedOnLeaving) << "the battle data goes with the way back to character select";
@@ -225,6 +237,7 @@ TEST_F(FlowScenes, RematchShowsTheSameFightersInTheSameColoursAndEntersTheBattle
     ASSERT_EQ(g_visits.size(), 2u);
     EXPECT_TRUE(g_visits[1].fightersLoaded);
     EXPECT_TRUE(g_visits[1].fightersPlacedWithFullLife);
+    EXPECT_TRUE(g_visits[1].winMarksFresh) << "a rematch is a new match";
     EXPECT_TRUE(g_visits[1].cockpitLoaded);
     for (int32_t side = 0; side < 2; ++side) {
         EXPECT_EQ(g_BtlPlayerRecords[side].chara, side);
