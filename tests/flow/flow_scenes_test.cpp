@@ -17,11 +17,13 @@
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
+#include "chara/cpu_com.h"
 #include "chara/object_pools.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_pads.h"
 #include "charaselect/select_records.h"
+#include "demo/demo_battle.h"
 #include "flow/flow_shell_hooks.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
@@ -46,6 +48,9 @@ struct BattleVisit {
     // The win marks start the match empty, needing the rounds the game
     // settings ask for.
     bool winMarksFresh = false;
+    // Per side: played by a person (not the CPU), and with a CPU controller.
+    bool human[2] = {};
+    bool cpuController[2] = {};
 };
 std::vector<BattleVisit> g_visits;
 int32_t g_stubWinner = 1;
@@ -66,6 +71,11 @@ int32_t StandInBattle() {
         }
         visit.winMarksFresh = g_BtlWinMarks.historyCount == 0 && g_BtlWinMarks.sides[0].rounds == g_GameSetting.vsRounds &&
                               g_BtlWinMarks.sides[1].rounds == g_GameSetting.vsRounds;
+        for (int32_t side = 0; side < 2; ++side) {
+            visit.human[side] = g_BtlPlayerPool[side].isCpu == 0;
+            const CBtlCom* com = CBtlCom_Get(side);
+            visit.cpuController[side] = com && com->loaded != 0;
+        }
         g_visits.push_back(visit);
         g_BtlWinMarks.historyCount = 1;
     }
@@ -180,6 +190,27 @@ TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWi
     EXPECT_EQ(WinDemo_Scene().winner, 1);
     EXPECT_EQ(PostMatchChoiceKind, kPostMatchCharaSelect) << "a CPU-only menu chooses by itself";
     EXPECT_TRUE(releasedOnLeaving) << "the battle data goes with the way back to character select";
+}
+
+// The running game's play with a display: player 1 chooses on the select
+// screen with pad 0 and then plays side 0 from it; the CPU plays side 1.
+TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
+    DemoBattle_SetupPlay(true);
+    Scene_Change(kSceneCharaSelect);
+    Frame();
+    for (int32_t press = 0; press < 2; ++press) {  // the fighter, then its colour
+        pads.Press(0, 0, pads.Decide());
+        Frame();
+    }
+    pads.Clear();
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    ASSERT_EQ(g_visits.size(), 1u);
+    EXPECT_TRUE(g_visits[0].human[0]);
+    EXPECT_FALSE(g_visits[0].cpuController[0]);
+    EXPECT_FALSE(g_visits[0].human[1]);
+    EXPECT_TRUE(g_visits[0].cpuController[1]);
+    EXPECT_EQ(g_BtlPlayerRecords[0].isHuman, 1);
+    EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 0);
 }
 
 TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
