@@ -5,6 +5,7 @@
 // the winner demo and its post-match menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -119,13 +120,11 @@ protected:
         GlPictureTest::TearDown();
     }
 
-    // One game frame: the scene, then its drawing flushed. While a loader
-    // thread runs, the frame gives it a moment.
+    // One game frame: the scene, with what it queued dropped unseen (Shoot
+    // shows a frame). While a loader thread runs, the frame gives it a
+    // moment.
     void Frame() {
         SceneProc_Dispatch(1);
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
         DrawList_Reset(nullptr);
         if (SceneResourceThread_Current()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -231,7 +230,7 @@ TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
         LoadBattleDataForHumanSide0();
         g_BtlRoundState.winner = 0;
         Scene_Change(kSceneWinDemo);
-        for (int32_t i = 0; i < kWinDemoAutoChoiceFrames * 2; ++i) Frame();
+        for (int32_t i = 0; i <= kWinDemoAutoChoiceFrames; ++i) Frame();
         ASSERT_EQ(g_SceneState.scene, kSceneWinDemo) << "with a person present the menu waits";
         ASSERT_EQ(WinDemo_Scene().phase, kWinDemoMenu);
         for (uint8_t dir : c.dirs) {
@@ -273,6 +272,34 @@ TEST_F(FlowScenes, RematchShowsTheSameFightersInTheSameColoursAndEntersTheBattle
     for (int32_t side = 0; side < 2; ++side) {
         EXPECT_EQ(g_BtlPlayerRecords[side].chara, side);
         EXPECT_EQ(g_BtlPlayerRecords[side].color, side);
+    }
+}
+
+// Decide cuts the VS screen short once it loaded and a moment passed, but
+// only from a side a person plays; otherwise it holds its full time.
+TEST_F(FlowScenes, VsScreenHoldsUnlessAPersonSkipsIt) {
+    const struct {
+        const char* name;
+        int32_t pad;
+        int32_t leavesAfter;  // frames
+    } cases[] = {
+        {"the person's decide skips", 0, kVsSkipAfterFrames},
+        {"the CPU side's pad does not", 1, kVsHoldFrames},
+    };
+    LoadBattleDataForHumanSide0();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene_Change(kSceneVsScreen);
+        Frame();
+        while (VsScreen_Scene().phase == kVsPhaseLoading) Frame();
+        const int32_t loaded = VsScreen_Scene().frame;
+        while (g_SceneState.scene == kSceneVsScreen && VsScreen_Scene().frame < kVsHoldFrames + loaded) {
+            pads.Press(c.pad, 0, pads.Decide());
+            Frame();
+        }
+        pads.Clear();
+        EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+        EXPECT_EQ(VsScreen_Scene().frame, std::max(loaded + 1, c.leavesAfter));
     }
 }
 
