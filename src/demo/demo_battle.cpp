@@ -5,63 +5,60 @@
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
 #include "charaselect/select_records.h"
+#include "platform/gpu/window.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
 
 namespace {
-enum class Visit { Resting, Selecting, InBattle, Done };
-Visit g_visit = Visit::Resting;
+bool g_started = false;
 int32_t g_restFrames = 0;
+int32_t g_lastScene = kSceneNone;
 
-void EnterSelect() {
-    BtlModeInfo_Reset();
-    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
-    g_BtlModeInfo.subMode = kSubModeCpuBattle;
-    g_BtlModeInfo.musicNumber = -1;
-    CharaSel_ResetRecords();
-    for (int32_t side = 0; side < kCharaSelSides; ++side) g_BtlSelectSlots[side].control = 1;
-    Log_Line("demo: entering character select");
-    Scene_Change(kSceneCharaSelect);
+void LogSceneChange(int32_t scene) {
+    switch (scene) {
+    case kSceneCharaSelect: Log_Line("demo: character select"); return;
+    case kSceneVsScreen:
+        Log_Line("demo: %s against %s; the VS screen",
+                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[0].chara).c_str(),
+                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[1].chara).c_str());
+        return;
+    case kSceneBattle: Log_Line("demo: entering the battle"); return;
+    case kSceneWinDemo: Log_Line("demo: the battle is decided; the winner demo"); return;
+    default: Log_Line("demo: scene %d", scene); return;
+    }
 }
 }  // namespace
 
-void DemoBattle_Step() {
-    switch (g_visit) {
-    case Visit::Resting:
-        if (g_SceneState.scene != kSceneBoot || ++g_restFrames < kDemoBattleRestFrames) return;
-        EnterSelect();
-        g_visit = Visit::Selecting;
-        return;
-    case Visit::Selecting:
-        if (g_SceneState.scene == kSceneCharaSelect) return;
-        if (g_SceneState.scene != kSceneBattle) {
-            Log_Line("demo: character select did not lead to the battle");
-            g_visit = Visit::Done;
-            return;
-        }
-        Log_Line("demo: character select chose %s and %s; entering the battle",
-                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[0].chara).c_str(),
-                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[1].chara).c_str());
-        g_visit = Visit::InBattle;
-        return;
-    case Visit::InBattle:
-        if (g_SceneState.scene != kSceneBattle) {
-            g_visit = Visit::Done;
-            return;
-        }
-        if (g_BtlModeInfo.frameCounter < kDemoBattleFrames) return;
-        Log_Line("demo: the battle ran %d frames", g_BtlModeInfo.frameCounter);
-        // Leaving scene 1 for another scene releases the battle.
-        Scene_Change(kSceneBoot, 0);
-        g_visit = Visit::Done;
-        return;
-    case Visit::Done: return;
-    }
+void DemoBattle_SetupPlay(bool humanSide0) {
+    BtlModeInfo_Reset();
+    g_BtlModeInfo.playKind = humanSide0 ? kPlayKindVersusCpu : kPlayKindVersusPlayers;
+    g_BtlModeInfo.humanSide = 0;
+    g_BtlModeInfo.subMode = kSubModeCpuBattle;
+    g_BtlModeInfo.musicNumber = -1;
+    CharaSel_ResetRecords();
+    for (int32_t side = 0; side < kCharaSelSides; ++side)
+        g_BtlSelectSlots[side].control = humanSide0 && side == 0 ? 0 : 1;
 }
 
-bool DemoBattle_IsDone() { return g_visit == Visit::Done; }
+void DemoBattle_Step() {
+    if (g_started) {
+        if (g_SceneState.scene != g_lastScene) LogSceneChange(g_SceneState.scene);
+        g_lastScene = g_SceneState.scene;
+        return;
+    }
+    if (g_SceneState.scene != kSceneBoot || ++g_restFrames < kDemoBattleRestFrames) return;
+    const bool human = !GpuVideo_IsHeadless();
+    DemoBattle_SetupPlay(human);
+    Log_Line("demo: entering character select (%s)", human ? "1P against the CPU" : "CPU against CPU");
+    Scene_Change(kSceneCharaSelect);
+    g_lastScene = kSceneCharaSelect;
+    g_started = true;
+}
+
+bool DemoBattle_Started() { return g_started; }
 
 void DemoBattle_Reset() {
-    g_visit = Visit::Resting;
+    g_started = false;
     g_restFrames = 0;
+    g_lastScene = kSceneNone;
 }

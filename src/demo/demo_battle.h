@@ -1,21 +1,24 @@
 // Part of the stand-in demo (demo/demo_shell_hooks.h): once the game has come
-// to rest in scene 10, the demo enters character select (scene 24) with both
-// sides played by the CPU, which take their default fighters; select loads
-// their battle data and goes on to the battle (scene 1), which the demo
-// leaves again after a second of battle frames, so a run of the game passes
-// through the select screen and the battle scene's loop until the menus
-// lead there.
+// to rest in scene 10, the demo enters character select (scene 24), from
+// where the flow scenes go on by themselves: the VS screen (15), the battle
+// (1), the winner demo (12) and from its menu character select again or a
+// rematch. With a display player 1 plays side 0 against the CPU; without one
+// the CPU plays both sides, and the winner demo picks by itself, so a
+// headless run keeps going until its --frames end it. The demo logs each
+// step of the way.
 #pragma once
 #include <cstdint>
 
-// Frames the game rests in scene 10 before character select, and battle
-// frames the visit lasts.
-constexpr int32_t kDemoBattleRestFrames = 30;
-constexpr int32_t kDemoBattleFrames = 60;
+// Frames the game rests in scene 10 before character select: the picture
+// and the menu piece show for a moment first.
+constexpr int32_t kDemoBattleRestFrames = 90;
 
-// Once a frame, after the scene ran: enters or leaves the select screen and
-// the battle.
+// Once a frame, after the scene ran: enters character select once, then
+// follows the scenes.
 void DemoBattle_Step();
-// Whether the visit is over (tests).
-bool DemoBattle_IsDone();
+// Whether the demo has handed the game to character select (tests).
+bool DemoBattle_Started();
 void DemoBattle_Reset();
+// The battle mode and selection slots of the demo's play: versus the CPU
+// with side 0 played by a person, or both sides CPU.
+void DemoBattle_SetupPlay(bool humanSide0);

@@ -6,12 +6,12 @@
 #include "demo/demo_picture.h"
 
 namespace {
-// The picture goes first, only onto an empty list; the menu piece lies over it.
-// The battle visit decides here, after the frame's scene ran.
+// The picture goes first, only onto an empty list; the menu piece lies over
+// it, and only over it: the scenes of the play draw their own screens.
+// The demo follows the scenes here, after the frame's scene ran.
 void QueueDemo() {
     DemoBattle_Step();
-    Demo_QueuePictureIfIdle();
-    DemoMenu_Draw();
+    if (Demo_QueuePictureIfIdle()) DemoMenu_Draw();
 }
 
 void ReleaseDemo() {

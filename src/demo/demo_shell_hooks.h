@@ -4,8 +4,8 @@
 // each frame shows the sample stage picture with the sample menu piece
 // playing over it from the first frame (demo_picture.h, demo_menu.h), and the
 // sample title music plays from the end of the global resources' load
-// (demo_music.h). Once at rest in scene 10 it visits an empty battle for a
-// second (demo_battle.h).
+// (demo_music.h). Once at rest in scene 10 it hands the game to character
+// select and the battles that follow (demo_battle.h).
 #pragma once
 
 #include "shell/shell_hooks.h"

@@ -5,6 +5,7 @@
 #include "chara/chara_shell_hooks.h"
 #include "charaselect/charaselect_shell_hooks.h"
 #include "demo/demo_shell_hooks.h"
+#include "flow/flow_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -26,12 +27,13 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks battle = Battle_ShellHooks();
     static const ShellHooks rollback = Rollback_ShellHooks();
     static const ShellHooks charaselect = CharaSelect_ShellHooks();
+    static const ShellHooks flow = Flow_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
     // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &boot, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -39,8 +41,9 @@ const ShellOrder& Game_ShellOrder() {
         // enters the wake-up scene; the sound's lists, the battle's tables and
         // the demo's music need the sound running. The battle registers its
         // scene and the rollback hands the battle its state snapshots;
-        // character select registers its scenes.
-        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &charaselect, &demo},
+        // character select registers its scenes, and the flow scenes theirs
+        // with the way from character select to the VS screen.
+        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
         // Each frame.
         .flushScreen = {&demo, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
@@ -49,7 +52,7 @@ const ShellOrder& Game_ShellOrder() {
         // Shutdown.
         .releaseGlobalResources = {&chara, &battle, &sound, &boot},
         .freeGraphicsTemps = {&gfx},
-        .teardownDevice = {&demo, &charaselect, &gfx},
+        .teardownDevice = {&demo, &charaselect, &flow, &gfx},
         .releaseInputDevices = {&input},
         .releaseAchievements = {},
     };

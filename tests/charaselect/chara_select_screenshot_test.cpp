@@ -9,32 +9,21 @@
 #include <filesystem>
 #include <thread>
 
-#include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
-#include "battle/round_flow_install.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
-#include "chara/cpu_com_data.h"
 #include "chara/object_pools.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_records.h"
-#include "files/lang_path.h"
-#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
-#include "gfx/dx_effect.h"
 #include "gfx/screenshot.h"
-#include "scene/sys_string.h"
 #include "scene/sys_window.h"
-#include "script/battle_script_vm.h"
 #include "script/move_list.h"
 #include "select_pads.h"
 #include "shell/scene_state.h"
-#include "shell/scene_switcher.h"
-#include "sprite/chara_data_set.h"
-#include "sprite/chara_tech.h"
-#include "sprite/kdx6_cell_cache.h"
 #include "support/gl_picture.h"
+#include "support/staged_screens.h"
 
 namespace {
 
@@ -47,18 +36,7 @@ protected:
         shots = TALVORIN_SCREENSHOT_DIR;
         std::filesystem::remove_all(shots);
         Os_SetUserFolder(shots.string());
-        LangPath_StartUp();
-        BMFont_LoadLanguageSet(0);
-        ASSERT_EQ(SysString_Load(), 1);
-        ASSERT_GE(SysWinSkin_Load(), 1);
-        ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
-        Kdx6Draw_CacheEnable();
-        DrawList_InitDefault();
-        Battle_Start();
-        BtlScriptVm_Create();
-        BtlScriptVm_Register();
-        BtlScriptVm_RegisterConsts();
-        ASSERT_EQ(BtlCom_LoadBaseScript(), 1);
+        StagedScreens_Start();
         CharaSel_ResetRecords();
         SceneState_Reset();
         g_BtlModeInfo = BtlModeInfo{};
@@ -67,16 +45,7 @@ protected:
     void TearDown() override {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
-        BtlRoundFlow_ReleaseResources();
-        BtlScriptVm_Release();
-        BtlCharaTbl_Reset();
-        SceneProc_UnregisterAll();
-        Kdx6Draw_CacheClear();
-        CharaDataCache_ReleaseAll();
-        DrawList_FreeDefault();
-        SysWinSkin_Release();
-        DxEffTag_ResetAll();
-        CharaTech_ReleaseAll();
+        StagedScreens_Stop();
         GlPictureTest::TearDown();
     }
 

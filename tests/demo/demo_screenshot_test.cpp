@@ -105,15 +105,17 @@ TEST_F(DemoScreenshotTest, HeadlessRunRecordsTheTitleMusic) {
 }
 
 // The game at rest goes through character select, where the CPU takes both
-// sides' default fighters, into the battle: scene 1's loop runs its frames
-// in the running game, and the game leaves it and ends as before.
-TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectIntoTheBattle) {
-    ASSERT_EQ(RunGame("--frames 200"), 0);
+// sides' default fighters, and the VS screen into the battle: scene 1's loop
+// runs its frames in the running game until the run's frames end it.
+TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectAndTheVsScreenIntoTheBattle) {
+    ASSERT_EQ(RunGame("--frames 400"), 0);
     std::ifstream in(root / "log.txt");
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_NE(log.find("demo: entering character select"), std::string::npos) << log;
-    const size_t entered = log.find("demo: character select chose sample and sample; entering the battle");
-    ASSERT_NE(entered, std::string::npos) << log;
-    EXPECT_NE(log.find("BattleProc Create", entered), std::string::npos) << log;
-    EXPECT_NE(log.find("demo: the battle ran 60 frames", entered), std::string::npos) << log;
+    const size_t select = log.find("demo: entering character select (CPU against CPU)");
+    ASSERT_NE(select, std::string::npos) << log;
+    const size_t vs = log.find("demo: sample against sample; the VS screen", select);
+    ASSERT_NE(vs, std::string::npos) << log;
+    const size_t battle = log.find("demo: entering the battle", vs);
+    ASSERT_NE(battle, std::string::npos) << log;
+    EXPECT_NE(log.find("BattleProc Create", battle), std::string::npos) << log;
 }

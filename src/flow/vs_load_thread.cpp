@@ -1,0 +1,70 @@
+#include "flow/vs_load_thread.h"
+
+#include <memory>
+
+#include "battle/tug_record.h"
+#include "battle/win_marks.h"
+#include "files/file_text.h"
+#include "platform/os/log.h"
+
+namespace {
+// The combo display's pattern, made again by every VS load.
+std::unique_ptr<PAniDataRecord> g_comboPattern;
+
+void LoadComboPattern(const std::vector<uint8_t>& bytes) {
+    BtlComboPattern_Release();
+    if (bytes.empty()) {
+        Log_Line("vs screen: no %s; combos show no pictures", kVsComboPatternFile);
+        return;
+    }
+    g_comboPattern.reset(PAniData_ParseMemory(bytes.data(), bytes.size(), true));
+    if (!g_comboPattern) Log_Line("vs screen: %s is broken; combos show no pictures", kVsComboPatternFile);
+}
+}  // namespace
+
+CVSSLoadThread::~CVSSLoadThread() { SceneResourceThread_Join(this); }
+
+void CVSSLoadThread::Body() {
+    cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(playKind));
+    if (cockpit) BtlCockpit_ReadFiles(cockpitFiles, chara[0], chara[1]);
+    FileText file;
+    if (file.Load(kVsComboPatternFile)) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.Data());
+        comboPattern.assign(bytes, bytes + file.Size());
+    }
+}
+
+bool VsLoad_Start(CVSSLoadThread& loader) {
+    BtlCockpit_Delete();
+    loader.cockpit = nullptr;
+    loader.cockpitFiles = CockpitFiles{};
+    loader.comboPattern.clear();
+    return SceneResourceThread_Start(&loader) != 0;
+}
+
+bool VsLoad_Finished(CVSSLoadThread& loader) {
+    if (SceneResourceThread_IsRunning(&loader)) return false;
+    SceneResourceThread_Join(&loader);
+    return true;
+}
+
+void VsLoad_Finish(CVSSLoadThread& loader) {
+    if (loader.cockpit && loader.cockpit == BtlCockpit_Get()) {
+        loader.cockpit->Load(loader.cockpitFiles);
+        loader.cockpit->Show(true);
+    }
+    LoadComboPattern(loader.comboPattern);
+    VsLoad_ResetMatchRecords();
+}
+
+void VsLoad_ResetMatchRecords() {
+    BtlWinMark_Reset();
+    BtlPcGauge_InitBattle();
+}
+
+const PAniDataRecord* BtlComboPattern_Get() { return g_comboPattern.get(); }
+
+void BtlComboPattern_Release() {
+    if (g_comboPattern) PAniData_Release(g_comboPattern.get());
+    g_comboPattern.reset();
+}

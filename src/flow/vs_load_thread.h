@@ -1,0 +1,52 @@
+// The VS screen's loader: while the VS screen shows, a loader thread makes
+// the battle's cockpit for the play kind and reads its pictures with both
+// sides' portraits, and reads the combo display's pattern
+// "./grpdat/System/sys_combo00.pat". The game thread then finishes what
+// needs it: the cockpit's textures, the combo pattern's data, the win marks
+// and the TUG records reset for a new battle, and the HUD shown.
+//
+// Every file here is optional: a missing or broken one is logged and its
+// piece stays empty (a cockpit without pictures draws nothing), so the
+// battle starts either way.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "battle/cockpit.h"
+#include "scene/scene_resource_thread.h"
+#include "sprite/pat_file.h"
+
+constexpr const char* kVsComboPatternFile = "./grpdat/System/sys_combo00.pat";
+
+class CVSSLoadThread : public CSceneResourceThread {
+public:
+    ~CVSSLoadThread() override;
+    void Body() override;
+
+    // What to load: the play kind and both sides' characters (-1: none).
+    int32_t playKind = 0;
+    int32_t chara[2] = {-1, -1};
+
+    // What the body read.
+    CBattleCockpit* cockpit = nullptr;  // the current cockpit, not loaded yet
+    CockpitFiles cockpitFiles;
+    std::vector<uint8_t> comboPattern;  // the file's bytes; empty when missing
+};
+
+// Game thread: drops the previous cockpit (its textures belong to this
+// thread) and starts the body. False when the thread could not start; the
+// caller then finishes without it.
+bool VsLoad_Start(CVSSLoadThread& loader);
+// True once the body is over (joined).
+bool VsLoad_Finished(CVSSLoadThread& loader);
+// Game thread, after the body: the cockpit loaded and shown, the combo
+// pattern installed, the match records reset.
+void VsLoad_Finish(CVSSLoadThread& loader);
+// A new match's records: the win marks with the rounds the battle rule
+// asks for (VsScreen_Setup sets the rule up first), and the TUG records.
+void VsLoad_ResetMatchRecords();
+
+// The combo display's pattern data (null before a VS load found it), and
+// its release when the battle's resources go.
+const PAniDataRecord* BtlComboPattern_Get();
+void BtlComboPattern_Release();

@@ -1,0 +1,112 @@
+#include "flow/vs_screen.h"
+
+#include "battle/battle_rule.h"
+#include "battle/fighter_placement.h"
+#include "chara/battle_flow_state.h"
+#include "chara/battle_side_record.h"
+#include "flow/flow_input.h"
+#include "flow/flow_scene_step.h"
+#include "gfx/draw_list.h"
+#include "platform/os/log.h"
+#include "scene/sys_window.h"
+#include "script/squirrel_host.h"
+#include "shell/scene_state.h"
+#include "sqbind/sqbind.h"
+
+namespace {
+constexpr int32_t kVsBackLayer = 690;
+constexpr int32_t kVsTextLayer = 760;
+constexpr int32_t kVsPanelMargin = 80;
+constexpr int32_t kVsPanelTop = 120;
+// The badge between the fighters: half in each side's colour.
+constexpr int32_t kVsBadgeWidth = 128;
+constexpr int32_t kVsBadgeHeight = 64;
+}  // namespace
+
+CScene_VsScreen::CScene_VsScreen() = default;
+
+CScene_VsScreen::~CScene_VsScreen() = default;
+
+void CScene_VsScreen::Start() {
+    Release();
+    frame = 0;
+    VsScreen_Setup();
+    loader_ = std::make_unique<CVSSLoadThread>();
+    loader_->playKind = g_BtlModeInfo.playKind;
+    for (int32_t side = 0; side < 2; ++side) {
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        loader_->chara[side] = record.chara;
+        panels_[side].Request(record.chara, record.color);
+    }
+    if (!VsLoad_Start(*loader_)) Log_Line("vs screen: the loader could not start; loading here");
+    phase = kVsPhaseLoading;
+}
+
+bool CScene_VsScreen::SkipAsked() const {
+    bool asked = false;
+    for (int32_t side = 0; side < 2; ++side)
+        if (g_BtlPlayerRecords[side].isHuman && FlowInput_Read(side).decide) asked = true;
+    return asked;
+}
+
+void CScene_VsScreen::EnterBattle() {
+    // A rematch comes here without character select: the fighters take
+    // their places (and full life) again from the battle records.
+    BtlSetup_PlaceFighters();
+    loader_.reset();
+    for (FlowFighterPanel& panel : panels_) panel.Release();
+    phase = kVsPhaseDone;
+    Scene_Change(kSceneBattle);
+}
+
+void CScene_VsScreen::Update() {
+    ++frame;
+    switch (phase) {
+    case kVsPhaseLoading:
+        // A loader that never started runs its body here instead.
+        if (loader_->status.load() < 0) loader_->Body();
+        else if (!VsLoad_Finished(*loader_)) return;
+        VsLoad_Finish(*loader_);
+        phase = kVsPhaseHolding;
+        return;
+    case kVsPhaseHolding:
+        if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && SkipAsked())) EnterBattle();
+        return;
+    default: return;
+    }
+}
+
+void CScene_VsScreen::Draw() {
+    DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301018u, 0xFF101838u, 0xFF0A0408u,
+                          0xFF04060Eu, kVsBackLayer, 0);
+    panels_[0].Draw(kVsPanelMargin, kVsPanelTop, 0);
+    panels_[1].Draw(kScreenWidth - kVsPanelMargin - FlowFighterPanel::kWidth, kVsPanelTop, 1);
+    const int32_t badgeX = (kScreenWidth - kVsBadgeWidth) / 2, badgeY = (kScreenHeight - kVsBadgeHeight) / 2;
+    DrawList_AddSolidRect(nullptr, badgeX, badgeY, kVsBadgeWidth / 2, kVsBadgeHeight, kFlowSideColours[0],
+                          kVsTextLayer - 1, 0);
+    DrawList_AddSolidRect(nullptr, badgeX + kVsBadgeWidth / 2, badgeY, kVsBadgeWidth / 2, kVsBadgeHeight,
+                          kFlowSideColours[1], kVsTextLayer - 1, 0);
+    SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight / 2 - 12, "VS", kFlowWhite, kVsTextLayer, 1);
+    SysWin_DrawFont3Text(kVsPanelMargin + 12, kVsPanelTop - 40, "1P", kFlowSideColours[0], kVsTextLayer, 0);
+    SysWin_DrawFont3Text(kScreenWidth - kVsPanelMargin - 12, kVsPanelTop - 40, "2P", kFlowSideColours[1],
+                         kVsTextLayer, 2);
+}
+
+void CScene_VsScreen::Release() {
+    loader_.reset();
+    for (FlowFighterPanel& panel : panels_) panel.Release();
+    phase = kVsPhaseIdle;
+}
+
+void VsScreen_Setup() { BtlRule_Setup(); }
+
+CScene_VsScreen& VsScreen_Scene() {
+    static CScene_VsScreen scene;
+    return scene;
+}
+
+int32_t SceneVs_Step() { return FlowScene_Step(VsScreen_Scene(), kVsPhaseDone); }
+
+void VsScreen_Release() { VsScreen_Scene().Release(); }
+
+void SceneVS_Register(CSquirrel& vm) { sqbind::RootTable(vm.GetVM()).Bind("tSceneVS", sqbind::Table(vm.GetVM())); }

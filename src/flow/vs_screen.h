@@ -1,0 +1,63 @@
+// The VS screen (scene 15): both fighters face each other in their colours
+// with their names while the VS loader prepares the battle (vs_load_thread.h).
+// It holds for a short while, which a human side may cut short with decide
+// once the load is done, and then enters the battle (scene 1) with the
+// fighters placed into pool slots 0 and 1 from the battle records.
+//
+// It is entered after character select loaded the battle data, and again
+// from the winner demo for a rematch with the data kept.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "flow/fighter_panel.h"
+#include "flow/vs_load_thread.h"
+
+class CSquirrel;
+
+enum VsScreenPhase : int32_t {
+    kVsPhaseIdle = 0,
+    kVsPhaseLoading = 1,  // the loader runs
+    kVsPhaseHolding = 2,  // loaded; the hold runs out or is skipped
+    kVsPhaseDone = 3,     // the battle was entered
+};
+
+// Frames the screen shows at the least (while not skipped), and frames
+// before a skip is taken.
+constexpr int32_t kVsHoldFrames = 150;
+constexpr int32_t kVsSkipAfterFrames = 20;
+
+class CScene_VsScreen {
+public:
+    CScene_VsScreen();
+    ~CScene_VsScreen();
+    CScene_VsScreen(const CScene_VsScreen&) = delete;
+    CScene_VsScreen& operator=(const CScene_VsScreen&) = delete;
+
+    // Entry: the set-up, the fighters shown and the loader started.
+    void Start();
+    void Update();
+    void Draw();
+    void Release();
+
+    int32_t phase = kVsPhaseIdle;
+    int32_t frame = 0;
+
+private:
+    bool SkipAsked() const;
+    void EnterBattle();
+
+    std::unique_ptr<CVSSLoadThread> loader_;
+    FlowFighterPanel panels_[2];
+};
+
+// The battle set-up that comes with the VS screen in versus play: the
+// battle rule from the game settings, which the win marks read.
+void VsScreen_Setup();
+// Scene 15, once a frame. 1.
+int32_t SceneVs_Step();
+CScene_VsScreen& VsScreen_Scene();
+void VsScreen_Release();
+// The battle VM's "tSceneVS" table (the VS screen's script side, empty so
+// far).
+void SceneVS_Register(CSquirrel& vm);

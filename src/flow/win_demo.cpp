@@ -1,0 +1,129 @@
+#include "flow/win_demo.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "battle/battle_loop.h"
+#include "battle/round_state.h"
+#include "chara/battle_side_record.h"
+#include "charaselect/battle_data_load.h"
+#include "flow/flow_input.h"
+#include "flow/flow_scene_step.h"
+#include "flow/vs_load_thread.h"
+#include "gfx/draw_list.h"
+#include "platform/os/log.h"
+#include "scene/sys_window.h"
+#include "script/squirrel_host.h"
+#include "shell/scene_state.h"
+#include "sqbind/sqbind.h"
+
+int32_t PostMatchChoiceKind = kPostMatchNone;
+
+namespace {
+constexpr int32_t kWinBackLayer = 690;
+constexpr int32_t kWinTextLayer = 760;
+constexpr int32_t kWinPanelX = 120;
+constexpr int32_t kWinPanelY = 140;
+constexpr int32_t kWinMenuX = 820;
+constexpr int32_t kWinMenuY = 400;
+constexpr int32_t kWinMenuStep = 56;
+constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
+
+constexpr const char* kMenuTexts[] = {"Rematch", "Character select"};
+constexpr int32_t kMenuEntries = int32_t(std::size(kMenuTexts));
+constexpr uint8_t kDirUp = 8, kDirDown = 2;
+}  // namespace
+
+void CScene_WinDemo::Start() {
+    Release();
+    frame = 0;
+    cursor = 0;
+    PostMatchChoiceKind = kPostMatchNone;
+    const int32_t side = g_BtlRoundState.winner;
+    winner = side == 0 || side == 1 ? side : -1;
+    if (winner >= 0) panel_.Request(g_BtlPlayerRecords[winner].chara, g_BtlPlayerRecords[winner].color);
+    Log_Line("winner demo: %s", winner < 0 ? "a draw" : winner == 0 ? "1P won" : "2P won");
+    phase = kWinDemoShowing;
+}
+
+bool CScene_WinDemo::HasHumanSide() const {
+    return g_BtlPlayerRecords[0].isHuman != 0 || g_BtlPlayerRecords[1].isHuman != 0;
+}
+
+void CScene_WinDemo::Choose(int32_t choice) {
+    PostMatchChoiceKind = choice;
+    panel_.Release();
+    phase = kWinDemoDone;
+    if (choice == kPostMatchRematch) {
+        Log_Line("winner demo: rematch");
+        Scene_Change(kSceneVsScreen);
+        return;
+    }
+    Log_Line("winner demo: back to character select");
+    BtlProc_ReleaseResources(true, 0);
+    BtlComboPattern_Release();
+    CharaSel_ReleaseBattleData();
+    Scene_Change(kSceneCharaSelect);
+}
+
+void CScene_WinDemo::StepMenu() {
+    if (!HasHumanSide()) {
+        if (frame >= kWinDemoAutoChoiceFrames) Choose(kPostMatchCharaSelect);
+        return;
+    }
+    for (int32_t side = 0; side < 2 && phase == kWinDemoMenu; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        const FlowPadInput input = FlowInput_Read(side);
+        if (input.dir == kDirUp) cursor = (cursor + kMenuEntries - 1) % kMenuEntries;
+        if (input.dir == kDirDown) cursor = (cursor + 1) % kMenuEntries;
+        if (input.decide) Choose(cursor + 1);
+    }
+}
+
+void CScene_WinDemo::Update() {
+    ++frame;
+    switch (phase) {
+    case kWinDemoShowing:
+        if (frame >= kWinDemoMenuAfterFrames) phase = kWinDemoMenu;
+        return;
+    case kWinDemoMenu: StepMenu(); return;
+    default: return;
+    }
+}
+
+void CScene_WinDemo::Draw() {
+    DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
+                          0xFF06080Eu, kWinBackLayer, 0);
+    if (winner >= 0) panel_.Draw(kWinPanelX, kWinPanelY, winner);
+    const char* result = winner < 0 ? "DRAW" : winner == 0 ? "1P WINS" : "2P WINS";
+    const uint32_t colour = winner < 0 ? kFlowWhite : kFlowSideColours[winner];
+    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, result, colour, kWinTextLayer, 0);
+    char rounds[48];
+    std::snprintf(rounds, sizeof rounds, "Rounds  %d - %d", g_BtlRoundState.wins[0], g_BtlRoundState.wins[1]);
+    SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinTextLayer, 0);
+    if (phase != kWinDemoMenu) return;
+    for (int32_t entry = 0; entry < kMenuEntries; ++entry) {
+        const int32_t y = kWinMenuY + entry * kWinMenuStep;
+        const bool current = entry == cursor;
+        if (current) DrawList_AddSolidRect(nullptr, kWinMenuX - 24, y + 4, 12, 20, kFlowWhite, kWinTextLayer, 0);
+        SysWin_DrawFont3Text(kWinMenuX, y, kMenuTexts[entry], current ? kFlowWhite : kWinMenuIdle, kWinTextLayer, 0);
+    }
+}
+
+void CScene_WinDemo::Release() {
+    panel_.Release();
+    phase = kWinDemoIdle;
+}
+
+CScene_WinDemo& WinDemo_Scene() {
+    static CScene_WinDemo scene;
+    return scene;
+}
+
+int32_t SceneWinDemo_Step() { return FlowScene_Step(WinDemo_Scene(), kWinDemoDone); }
+
+void SceneWinDemo_Release() { WinDemo_Scene().Release(); }
+
+void SceneWinDemo_Register(CSquirrel& vm) {
+    sqbind::RootTable(vm.GetVM()).Bind("tSceneWinDemo", sqbind::Table(vm.GetVM()));
+}

@@ -1,0 +1,62 @@
+// The winner demo (scene 12), where a decided battle goes: the winner stands
+// in its colour with its name and the result ("1P WINS", or "DRAW"), then a
+// post-match menu offers a rematch (the same fighters in the same colours,
+// through the VS screen, with the battle data kept) or character select
+// (the battle data released). A human side moves the cursor with up and
+// down and takes an entry with decide; when both sides are CPU the menu
+// picks character select by itself after a while, so a demo keeps going.
+#pragma once
+#include <cstdint>
+
+#include "flow/fighter_panel.h"
+
+class CSquirrel;
+
+enum WinDemoPhase : int32_t {
+    kWinDemoIdle = 0,
+    kWinDemoShowing = 1,  // the result alone
+    kWinDemoMenu = 2,     // the post-match menu is open
+    kWinDemoDone = 3,     // the next scene was entered
+};
+
+// What the post-match menu chose (0 before a choice).
+enum PostMatchChoice : int32_t {
+    kPostMatchNone = 0,
+    kPostMatchRematch = 1,
+    kPostMatchCharaSelect = 2,
+};
+extern int32_t PostMatchChoiceKind;
+
+// Frames the result shows before the menu opens, and frames after which a
+// menu without a human side takes its choice.
+constexpr int32_t kWinDemoMenuAfterFrames = 90;
+constexpr int32_t kWinDemoAutoChoiceFrames = 240;
+
+class CScene_WinDemo {
+public:
+    // Entry: the winner and result from the battle's round state.
+    void Start();
+    void Update();
+    void Draw();
+    void Release();
+
+    int32_t phase = kWinDemoIdle;
+    int32_t frame = 0;
+    int32_t winner = -1;  // side 0 or 1, -1 for a draw
+    int32_t cursor = 0;   // the menu entry under the cursor (a PostMatchChoice - 1)
+
+private:
+    bool HasHumanSide() const;
+    void StepMenu();
+    void Choose(int32_t choice);
+
+    FlowFighterPanel panel_;
+};
+
+// Scene 12, once a frame. 1.
+int32_t SceneWinDemo_Step();
+CScene_WinDemo& WinDemo_Scene();
+void SceneWinDemo_Release();
+// The battle VM's "tSceneWinDemo" table (the winner demo's script side,
+// empty so far).
+void SceneWinDemo_Register(CSquirrel& vm);

@@ -1,0 +1,343 @@
+// The flow scenes over the staged sample game in a headless window. The
+// battle (scene 1) is a stand-in that decides the match on its first frame
+// and leaves through the battle's own exit, so the scenes around it run as
+// in the game: character select, the VS screen with its loader, the battle,
+// the winner demo and its post-match menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "battle/cockpit.h"
+#include "battle/game_settings.h"
+#include "battle/round_state.h"
+#include "battle/win_marks.h"
+#include "chara/battle_flow_state.h"
+#include "chara/battle_side_record.h"
+#include "chara/cpu_com.h"
+#include "chara/object_pools.h"
+#include "charaselect/battle_data_load.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_pads.h"
+#include "charaselect/select_records.h"
+#include "demo/demo_battle.h"
+#include "flow/flow_shell_hooks.h"
+#include "flow/vs_load_thread.h"
+#include "flow/vs_screen.h"
+#include "flow/win_demo.h"
+#include "gfx/draw_list.h"
+#include "gfx/screenshot.h"
+#include "scene/scene_resource_thread.h"
+#include "scene/sys_window.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "support/gl_picture.h"
+#include "support/staged_screens.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// What the stand-in battle saw when it was entered.
+struct BattleVisit {
+    bool cockpitLoaded = false;
+    bool fightersLoaded = false;
+    bool fightersPlacedWithFullLife = false;
+    // The win marks start the match empty, needing the rounds the game
+    // settings ask for.
+    bool winMarksFresh = false;
+    // Per side: played by a person (not the CPU), and with a CPU controller.
+    bool human[2] = {};
+    bool cpuController[2] = {};
+};
+std::vector<BattleVisit> g_visits;
+int32_t g_stubWinner = 1;
+
+// Scene 1: the match is decided at once and the battle's exit takes the game
+// on, as a KO ends a versus battle.
+int32_t StandInBattle() {
+    if (g_SceneEntered) {
+        g_SceneEntered = kEnteredNone;
+        const CBattleCockpit* cockpit = BtlCockpit_Get();
+        BattleVisit visit;
+        visit.cockpitLoaded = cockpit && cockpit->loaded != 0;
+        visit.fightersLoaded = g_BtlPlayerPool[0].moveList != nullptr && g_BtlPlayerPool[1].moveList != nullptr;
+        visit.fightersPlacedWithFullLife = true;
+        for (PLAYER_DATA& fighter : {std::ref(g_BtlPlayerPool[0]), std::ref(g_BtlPlayerPool[1])}) {
+            visit.fightersPlacedWithFullLife &= fighter.inUse != 0 && fighter.hp == fighter.hpMax && fighter.hp > 0;
+            fighter.hp = 1;  // the fight leaves its marks
+        }
+        visit.winMarksFresh = g_BtlWinMarks.historyCount == 0 && g_BtlWinMarks.sides[0].rounds == g_GameSetting.vsRounds &&
+                              g_BtlWinMarks.sides[1].rounds == g_GameSetting.vsRounds;
+        for (int32_t side = 0; side < 2; ++side) {
+            visit.human[side] = g_BtlPlayerPool[side].isCpu == 0;
+            const CBtlCom* com = CBtlCom_Get(side);
+            visit.cpuController[side] = com && com->loaded != 0;
+        }
+        g_visits.push_back(visit);
+        g_BtlWinMarks.historyCount = 1;
+    }
+    g_BtlRoundState.winner = g_stubWinner;
+    g_BtlRoundState.wins[g_stubWinner] = 1;
+    g_BtlRoundState.endKind = kRoundKo;
+    BtlExit_Step(1);
+    return 1;
+}
+
+int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
+
+class FlowScenes : public GlPictureTest<kScreenWidth, kScreenHeight> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        shots = TALVORIN_SCREENSHOT_DIR;
+        Os_SetUserFolder(shots.string());
+        SceneProc_Reset();
+        StagedScreens_Start();
+        SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);
+        Flow_Start();
+        SceneProc_Register(kSceneBattle, StandInBattle);
+        CharaSel_ResetRecords();
+        SceneState_Reset();
+        g_BtlModeInfo = BtlModeInfo{};
+        g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+        g_BtlRoundState = BtlRoundState{};
+        g_visits.clear();
+        g_stubWinner = 1;
+        GameSettings_Reset();
+    }
+    void TearDown() override {
+        VsScreen_Release();
+        SceneWinDemo_Release();
+        BtlComboPattern_Release();
+        BtlCockpit_Delete();
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseBattleData();
+        StagedScreens_Stop();
+        GlPictureTest::TearDown();
+    }
+
+    // One game frame: the scene, with what it queued dropped unseen (Shoot
+    // shows a frame). While a loader thread runs, the frame gives it a
+    // moment.
+    void Frame() {
+        SceneProc_Dispatch(1);
+        DrawList_Reset(nullptr);
+        if (SceneResourceThread_Current()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // Frames until the scene is `scene` (at most `limit`); true when it is.
+    bool RunUntilScene(int32_t scene, int32_t limit = 3000) {
+        for (int32_t i = 0; i < limit && g_SceneState.scene != scene; ++i) Frame();
+        return g_SceneState.scene == scene;
+    }
+
+    // Both sides' battle data as character select leaves it, side 0 played
+    // by a person.
+    void LoadBattleDataForHumanSide0() {
+        for (int32_t side = 0; side < 2; ++side) {
+            g_BtlSelectSlots[side].chara = side;
+            g_BtlSelectSlots[side].color = side;
+            g_BtlSelectSlots[side].control = side;
+        }
+        g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+        const CharaSelLoadResult result = CharaSel_LoadBattleData(g_BtlModeInfo.playKind);
+        ASSERT_TRUE(result.ok) << result.message;
+        CharaSel_FinishBattleData();
+        ASSERT_EQ(g_BtlPlayerRecords[0].isHuman, 1);
+    }
+
+    // Saves the frame the scene draws now as a screenshot.
+    void Shoot(void (*draw)()) {
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        draw();
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        Screenshot_Request();
+        EXPECT_EQ(Screenshot_Save(nullptr), 1);
+        DrawList_Reset(nullptr);
+    }
+
+    std::filesystem::path shots;
+    ScriptedMenuPads pads;
+};
+
+TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWinnerDemoAndBackToSelect) {
+    for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 1;
+    g_GameSetting.vsRounds = 1;
+    g_BtlWinMarks.historyCount = 3;  // left over from the match before
+    Scene_Change(kSceneCharaSelect);
+    std::vector<int32_t> scenes{kSceneCharaSelect};
+    bool releasedOnLeaving = false;
+    for (int32_t i = 0; i < 6000 && scenes.size() < 6; ++i) {
+        Frame();
+        if (g_SceneState.scene == scenes.back()) continue;
+        if (scenes.back() == kSceneWinDemo)
+            releasedOnLeaving = g_BtlPlayerPool[0].moveList == nullptr && BtlCockpit_Get() == nullptr;
+        scenes.push_back(g_SceneState.scene);
+    }
+    EXPECT_EQ(scenes, (std::vector<int32_t>{kSceneCharaSelect, kSceneVsScreen, kSceneBattle, kSceneWinDemo,
+                                            kSceneCharaSelect, kSceneVsScreen}));
+    ASSERT_FALSE(g_visits.empty());
+    EXPECT_TRUE(g_visits[0].cockpitLoaded) << "the VS loader made the cockpit";
+    EXPECT_TRUE(g_visits[0].fightersLoaded);
+    EXPECT_TRUE(g_visits[0].fightersPlacedWithFullLife);
+    EXPECT_TRUE(g_visits[0].winMarksFresh);
+    EXPECT_EQ(WinDemo_Scene().winner, 1);
+    EXPECT_EQ(PostMatchChoiceKind, kPostMatchCharaSelect) << "a CPU-only menu chooses by itself";
+    EXPECT_TRUE(releasedOnLeaving) << "the battle data goes with the way back to character select";
+}
+
+// The running game's play with a display: player 1 chooses on the select
+// screen with pad 0 and then plays side 0 from it; the CPU plays side 1.
+TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
+    DemoBattle_SetupPlay(true);
+    Scene_Change(kSceneCharaSelect);
+    Frame();
+    for (int32_t press = 0; press < 2; ++press) {  // the fighter, then its colour
+        pads.Press(0, 0, pads.Decide());
+        Frame();
+    }
+    pads.Clear();
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    ASSERT_EQ(g_visits.size(), 1u);
+    EXPECT_TRUE(g_visits[0].human[0]);
+    EXPECT_FALSE(g_visits[0].cpuController[0]);
+    EXPECT_FALSE(g_visits[0].human[1]);
+    EXPECT_TRUE(g_visits[0].cpuController[1]);
+    EXPECT_EQ(g_BtlPlayerRecords[0].isHuman, 1);
+    EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 0);
+}
+
+TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> dirs;  // entered one a frame before decide
+        int32_t scene;
+        int32_t choice;
+        bool dataKept;
+    } cases[] = {
+        {"decide at once: rematch", {}, kSceneVsScreen, kPostMatchRematch, true},
+        {"down, decide: character select", {2}, kSceneCharaSelect, kPostMatchCharaSelect, false},
+        {"up wraps to character select", {8}, kSceneCharaSelect, kPostMatchCharaSelect, false},
+        {"down twice wraps back to rematch", {2, 2}, kSceneVsScreen, kPostMatchRematch, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadBattleDataForHumanSide0();
+        g_BtlRoundState.winner = 0;
+        Scene_Change(kSceneWinDemo);
+        for (int32_t i = 0; i <= kWinDemoAutoChoiceFrames; ++i) Frame();
+        ASSERT_EQ(g_SceneState.scene, kSceneWinDemo) << "with a person present the menu waits";
+        ASSERT_EQ(WinDemo_Scene().phase, kWinDemoMenu);
+        for (uint8_t dir : c.dirs) {
+            pads.Press(0, dir);
+            Frame();
+        }
+        pads.Press(1, 0, pads.Decide());
+        Frame();
+        EXPECT_EQ(g_SceneState.scene, kSceneWinDemo) << "the CPU side's pad has no say";
+        pads.Press(0, 0, pads.Decide());
+        Frame();
+        pads.Clear();
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        EXPECT_EQ(PostMatchChoiceKind, c.choice);
+        EXPECT_EQ(g_BtlPlayerPool[0].moveList != nullptr, c.dataKept);
+        SceneWinDemo_Release();
+        VsScreen_Release();
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseBattleData();
+    }
+}
+
+TEST_F(FlowScenes, RematchShowsTheSameFightersInTheSameColoursAndEntersTheBattleWithTheDataKept) {
+    LoadBattleDataForHumanSide0();
+    Scene_Change(kSceneVsScreen);
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    ASSERT_EQ(g_visits.size(), 1u);
+    while (WinDemo_Scene().phase != kWinDemoMenu) Frame();
+    pads.Press(0, 0, pads.Decide());
+    Frame();
+    pads.Clear();
+    ASSERT_EQ(g_SceneState.scene, kSceneVsScreen);
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    ASSERT_EQ(g_visits.size(), 2u);
+    EXPECT_TRUE(g_visits[1].fightersLoaded);
+    EXPECT_TRUE(g_visits[1].fightersPlacedWithFullLife);
+    EXPECT_TRUE(g_visits[1].winMarksFresh) << "a rematch is a new match";
+    EXPECT_TRUE(g_visits[1].cockpitLoaded);
+    for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(g_BtlPlayerRecords[side].chara, side);
+        EXPECT_EQ(g_BtlPlayerRecords[side].color, side);
+    }
+}
+
+// Decide cuts the VS screen short once it loaded and a moment passed, but
+// only from a side a person plays; otherwise it holds its full time.
+TEST_F(FlowScenes, VsScreenHoldsUnlessAPersonSkipsIt) {
+    const struct {
+        const char* name;
+        int32_t pad;
+        int32_t leavesAfter;  // frames
+    } cases[] = {
+        {"the person's decide skips", 0, kVsSkipAfterFrames},
+        {"the CPU side's pad does not", 1, kVsHoldFrames},
+    };
+    LoadBattleDataForHumanSide0();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene_Change(kSceneVsScreen);
+        Frame();
+        while (VsScreen_Scene().phase == kVsPhaseLoading) Frame();
+        const int32_t loaded = VsScreen_Scene().frame;
+        while (g_SceneState.scene == kSceneVsScreen && VsScreen_Scene().frame < kVsHoldFrames + loaded) {
+            pads.Press(c.pad, 0, pads.Decide());
+            Frame();
+        }
+        pads.Clear();
+        EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+        EXPECT_EQ(VsScreen_Scene().frame, std::max(loaded + 1, c.leavesAfter));
+    }
+}
+
+TEST_F(FlowScenes, VsScreenWithoutItsOptionalFilesStillEntersTheBattle) {
+    const TempFolder empty("talvorin-flow");
+    Os_SetGameFolder(empty.Path().string());
+    Scene_Change(kSceneVsScreen);
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    ASSERT_EQ(g_visits.size(), 1u);
+    EXPECT_EQ(BtlComboPattern_Get(), nullptr);
+}
+
+TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
+    LoadBattleDataForHumanSide0();
+    Scene_Change(kSceneVsScreen);
+    Frame();
+    while (VsScreen_Scene().phase == kVsPhaseLoading) Frame();
+    ASSERT_EQ(VsScreen_Scene().phase, kVsPhaseHolding);
+    std::filesystem::remove_all(shots / "ScreenShot");
+    Shoot([] { VsScreen_Scene().Draw(); });
+    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
+    // The plates' bars in the sides' colours; side 0's fighter in its first
+    // colour's red shirt, side 1's in its second colour's green one.
+    EXPECT_GT(Channel(Pixel(200, 122), 16), 200);
+    EXPECT_GT(Channel(Pixel(1080, 122), 0), 200);
+    EXPECT_GT(Channel(Pixel(260, 280), 16), Channel(Pixel(260, 280), 8) + 100);
+    EXPECT_GT(Channel(Pixel(1020, 280), 8), Channel(Pixel(1020, 280), 16) + 60);
+
+    ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
+    while (WinDemo_Scene().phase != kWinDemoMenu) Frame();
+    Shoot([] { WinDemo_Scene().Draw(); });
+    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000001.png"));
+    // The winner, side 1, in its green shirt on a plate with blue bars; the
+    // menu's chosen entry is marked.
+    EXPECT_GT(Channel(Pixel(200, 142), 0), 200);
+    EXPECT_LT(Channel(Pixel(200, 142), 16), 120);
+    EXPECT_GT(Channel(Pixel(300, 300), 8), Channel(Pixel(300, 300), 16) + 60);
+    EXPECT_EQ(Pixel(802, 414) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
