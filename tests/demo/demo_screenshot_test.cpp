@@ -113,7 +113,7 @@ TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectAndTheVsScreenIntoT
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const size_t select = log.find("demo: entering character select (CPU against CPU)");
     ASSERT_NE(select, std::string::npos) << log;
-    const size_t vs = log.find("demo: sample against sample; the VS screen", select);
+    const size_t vs = log.find("demo: kesra against ombrel; the VS screen", select);
     ASSERT_NE(vs, std::string::npos) << log;
     const size_t battle = log.find("demo: entering the battle", vs);
     ASSERT_NE(battle, std::string::npos) << log;
