@@ -198,17 +198,23 @@ void CharaSel_FinishBattleData() {
     BtlPlayerName_BuildAll();
 }
 
+void CharaSel_ReleaseDataSets() {
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
+            set->Release();
+            set->paletteTexture.ReleaseTexture();
+        }
+    }
+}
+
 void CharaSel_ReleaseBattleData() {
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         PLAYER_DATA& player = g_BtlPlayerPool[side];
         Player_ReleaseScripts(player);
         player.statusRecord.reset();
         if (CBtlCom* com = CBtlCom_Get(side)) com->Release();
-        if (CCharaDataSet* set = CharaDataSetTable_Get(side)) {
-            set->Release();
-            set->paletteTexture.ReleaseTexture();
-        }
     }
+    CharaSel_ReleaseDataSets();
     g_BtlFinishList.entries.clear();
     BtlSe_ReleaseAllLists();
     BtlCockpit_Delete();

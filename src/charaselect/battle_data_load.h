@@ -40,3 +40,6 @@ void CharaSel_FinishBattleData();
 // Releases what CharaSel_LoadBattleData loaded for both sides and the
 // cockpit (game thread).
 void CharaSel_ReleaseBattleData();
+// Frees both sides' character data sets and their palette textures; the game
+// does it before the graphics device goes, also when it closes mid-battle.
+void CharaSel_ReleaseDataSets();

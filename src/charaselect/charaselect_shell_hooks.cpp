@@ -1,6 +1,7 @@
 #include "charaselect/charaselect_shell_hooks.h"
 
 #include "chara/script_query_services.h"
+#include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_lite.h"
@@ -32,6 +33,9 @@ ShellHooks CharaSelect_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "charaselect";
     hooks.loadGlobalResources = CharaSel_RegisterScenes;
-    hooks.teardownDevice = CharaSel_ReleaseResources;
+    hooks.teardownDevice = [] {
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseDataSets();
+    };
     return hooks;
 }

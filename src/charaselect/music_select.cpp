@@ -19,7 +19,7 @@ void MusicSelect_Load(MusicSelectList& list) {
     CIniFile file;
     if (!file.Load(kMusicSelectPath)) return;
     for (int32_t section = 0; section < kMusicSections; ++section) {
-        char name[4];
+        char name[12];
         std::snprintf(name, sizeof name, "%02d", section);
         if (!file.HasSection(name)) continue;
         MusicSelectEntry entry;

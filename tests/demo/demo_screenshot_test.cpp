@@ -81,7 +81,6 @@ TEST_F(DemoScreenshotTest, EveryScheduledFrameAddsTheNextNumberedShot) {
     std::ifstream kept(root / "user" / "ScreenShot" / "00000001.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing shot is never replaced";
 }
-}  // namespace
 
 // The title music reaches the sound output: SDL's disk driver records what
 // the game plays into a file of 16-bit stereo samples.
@@ -119,3 +118,5 @@ TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectAndTheVsScreenIntoT
     ASSERT_NE(battle, std::string::npos) << log;
     EXPECT_NE(log.find("BattleProc Create", battle), std::string::npos) << log;
 }
+
+}  // namespace
