@@ -42,24 +42,6 @@ void UseGameFolder(const std::filesystem::path& folder) {
     DiskPath_ForgetListings();
 }
 
-// Until a round flow drives the round's opening, the harness opens the
-// round itself once the round set-up ran: each fighter at its start
-// distance from the centre (side 0 on the left facing right), playing its
-// entrance move, and the fight running.
-void OpenRoundWithoutRoundFlow() {
-    if (BtlFrame_Services().roundFlowStep || g_BtlRoundFlow.phase != 0) return;
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
-        PLAYER_DATA& fighter = BattleHarness::Fighter(side);
-        const CharaStatusData* status = fighter.GetStatusRecord();
-        const int32_t distance = (status ? status->StartPosition : 0) * 128;
-        fighter.posX = side == 0 ? -distance : distance;
-        Chara_SetMuki(fighter, side, 1);
-        Chara_PlayEntranceMotion(fighter);
-    }
-    g_BtlRoundFlow.phase = kFlowFight;
-    g_BtlRoundIntroState = 0;
-}
-
 }  // namespace
 
 uint64_t Fnv1a64(const uint8_t* bytes, size_t length) {
@@ -138,7 +120,6 @@ BattleHarness::~BattleHarness() {
 
 void BattleHarness::Step() {
     BtlProc_Step(1, 0, 0);
-    OpenRoundWithoutRoundFlow();
 }
 
 bool BattleHarness::Save(std::vector<uint8_t>& snapshot) {
