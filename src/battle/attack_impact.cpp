@@ -157,10 +157,12 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     if (!guarded) {
         Drain(*attacker, *attack);
         BtlScore_FromDamage(*attacker, damage);
-        if (defender.hp <= 0 && BtlChara_CallKoCheck(defender) == kKoCheckKnockedOut) {
+        const int32_t ko = BtlChara_KoCheck(defender);
+        if (ko != 0 && ko != kKoCheckAlready) {
+            BtlChara_MarkKnockedOut(defender);
             PlayKoSound(defender);
-            const int32_t ko = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
-            if (ko != 0) vector = std::max(ko, 0);
+            const int32_t koVector = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
+            if (koVector != 0) vector = std::max(koVector, 0);
         }
     } else {
         defender.guardSpSuccess = guard.strict ? kGuardResultStrict : 0;

@@ -3,12 +3,8 @@
 // and hands over to the winner demo, after every round the rules ask for.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
-#include "chara/battle_flow_state.h"
 #include "shell/scene_state.h"
 #include "support/battle_harness.h"
 
@@ -34,19 +30,13 @@ MatchEnd PlayMatch(int32_t rounds) {
     EXPECT_TRUE(battle.Ready()) << battle.Error();
     MatchEnd end;
     if (!battle.Ready()) return end;
-    const bool log = std::getenv("KO_LOG") != nullptr;
     int32_t lastRound = -1;
     for (; end.frames < kFrameLimit && g_SceneState.scene != kSceneWinDemo; ++end.frames) {
         battle.Step();
         const int32_t round = g_BtlWinMarks.roundWords[kWinWordRoundIndex];
-        if (round != lastRound) ++end.roundsPlayed, lastRound = round;
-        if (log && end.frames % 60 == 0) {
-            const PLAYER_DATA& a = BattleHarness::Fighter(0);
-            const PLAYER_DATA& b = BattleHarness::Fighter(1);
-            std::printf("%6d scene %d phase %d round %d end %d | %7d %-16s %5d | %7d %-16s %5d\n", end.frames,
-                        g_SceneState.scene, g_BtlRoundFlow.phase, round, g_BtlRoundState.endKind, a.posX,
-                        a.move.mvName.c_str(), a.hp, b.posX, b.move.mvName.c_str(), b.hp);
-        }
+        if (round == lastRound) continue;
+        ++end.roundsPlayed;
+        lastRound = round;
     }
     end.scene = g_SceneState.scene;
     end.winner = g_BtlRoundState.winner;

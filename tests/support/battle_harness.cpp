@@ -2,11 +2,13 @@
 
 #include "battle/battle_frame_services.h"
 #include "battle/battle_loop.h"
+#include "battle/battle_rule.h"
 #include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
 #include "battle/game_settings.h"
 #include "battle/mode_info.h"
 #include "battle/round_intro.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu_com.h"
@@ -97,6 +99,11 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     CharaSel_FinishBattleData();
     for (int32_t side = 0; side < kCharaSelSides; ++side)
         if (!Fighter(side).inUse) error_ = "side " + std::to_string(side) + " has no fighter";
+
+    // The versus screen's part: the match starts without win marks, each
+    // side needing the rule's rounds.
+    BtlRule_Setup();
+    BtlWinMark_Reset();
 
     SyncRand_SeedGlobal(kHarnessSeed);
     Scene_Change(kSceneBattle);
