@@ -8,6 +8,7 @@
 #include "battle/game_settings.h"
 #include "battle/mode_info.h"
 #include "battle/round_intro.h"
+#include "battle/round_state.h"
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_globals.h"
@@ -100,9 +101,12 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     for (int32_t side = 0; side < kCharaSelSides; ++side)
         if (!Fighter(side).inUse) error_ = "side " + std::to_string(side) + " has no fighter";
 
-    // The versus screen's part: the match starts without win marks, each
-    // side needing the rule's rounds.
+    // The versus screen's part: the match starts without a round result or
+    // win marks, each side needing the rule's rounds.
     BtlRule_Setup();
+    g_BtlRoundState = BtlRoundState{};
+    g_BtlExitRequest = 0;
+    g_BtlWinMarks = BtlWinMarkRecord{};
     BtlWinMark_Reset();
 
     SyncRand_SeedGlobal(kHarnessSeed);
