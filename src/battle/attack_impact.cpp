@@ -4,6 +4,7 @@
 
 #include "battle/battle_frame.h"
 #include "battle/damage_formula.h"
+#include "battle/hit_gauge.h"
 #include "battle/hit_marks.h"
 #include "battle/impact_guard.h"
 #include "battle/net_session_state.h"
@@ -53,21 +54,16 @@ void PlaceHitPoint(CHARA_DATA& attacker, const CHARA_DATA& defender, const Conta
     attacker.hitPosY = DrawIn(rect.top, rect.bottom);
 }
 
-// The attack's vector for the defender's posture: its hit or guard column.
-// A number the table does not hold is none.
-int32_t ChooseVector(const Kdx6AtRecord& attack, const CHARA_DATA& defender, bool guarded) {
-    const int32_t row = std::clamp(defender.GetMoveKind(), 0, 2);
-    const int32_t vector = attack.vectors[size_t(row)][guarded ? 2 : 0];
+// The hit's vector as the reaction takes it: a number the table does not
+// hold is none.
+int32_t UsableVector(int32_t vector) {
     if (vector == kVectorTakeDefender) return vector;
     return vector >= 0 && BtlVectorTable_GetSet(vector) ? vector : kVectorNone;
 }
 
-int32_t CounterSetting(const CHARA_DATA& defender) {
-    return defender.counterHitFlag.Runs() ? defender.counterHitFlag.value : 0;
-}
-
 int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
     BtlDamageRequest request;
+    request.proration = 0;
     request.defender = &defender;
     request.attacker = &attacker;
     request.hitKind = 1;
@@ -99,6 +95,7 @@ void PlayKoSound(const CHARA_DATA& defender) {
 struct ImpactChoice {
     int32_t vector = kVectorNone;
     bool takeDefender = false;
+    int32_t stunFrames = 0;  // the hit stun the reaction holds for; 0 the vector's own time
 };
 
 void ChooseAmong(ImpactChoice& choice, int32_t vector) {
@@ -146,25 +143,26 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     PlaceHitPoint(*attacker, defender, record.rect, guarded);
 
     BtlHitInfo info;
-    info.counter = guarded ? 0 : BtlHit_GetCounterKind(CounterSetting(defender));
-    BtlHit_HitStops(Attack_HitStopLevel(*attack), info.counter != 0, info);
-    if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget)) {
-        BtlComboHit hit;
-        hit.scaling = Attack_ScalingPercent(*attack);
-        hit.decay = Attack_DecayValue(*attack);
-        hit.flags = Attack_Properties(*attack) & (kComboHitUncounted | kComboHitNoDecay);
-        BtlCombo_Prorate(defender, *attacker, hit);
-    }
-    const int32_t damage = ImpactDamage(defender, *attacker, *attack, guarded);
-    int32_t vector = ChooseVector(*attack, defender, guarded);
+    BtlHit_BuildInfo(info, *attacker, defender, *attack, guarded);
+    info.damage = ImpactDamage(defender, *attacker, *attack, guarded);
+    const int32_t damage = info.damage;
+    BtlHit_AddGauge(info, *attacker, defender);
+    if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget))
+        BtlCombo_Prorate(defender, *attacker, BtlComboHit_Of(*attack));
+    Chara_ResetLifeRegenDelay(defender);
+    int32_t vector = UsableVector(info.vector);
+    BtlHitStun stun;
+    if (BtlHit_SetHitStun(info, stun) && stun.applyStun && stun.frames > 0) choice.stunFrames = stun.frames;
     LoseLife(defender, damage);
     if (!guarded) {
         Drain(*attacker, *attack);
         BtlScore_FromDamage(*attacker, damage);
-        if (defender.hp <= 0 && BtlChara_CallKoCheck(defender) == kKoCheckKnockedOut) {
+        const int32_t ko = BtlChara_KoCheck(defender);
+        if (ko != 0 && ko != kKoCheckAlready) {
+            BtlChara_MarkKnockedOut(defender);
             PlayKoSound(defender);
-            const int32_t ko = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
-            if (ko != 0) vector = std::max(ko, 0);
+            const int32_t koVector = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
+            if (koVector != 0) vector = std::max(koVector, 0);
         }
     } else {
         defender.guardSpSuccess = guard.strict ? kGuardResultStrict : 0;
@@ -224,7 +222,9 @@ void BtlImpact_Process(CHARA_DATA& defender) {
         ProcessRecord(defender, records[i], guard, choice);
     }
     if (choice.vector >= 0) {
-        Chara_StartVectorReaction(defender, choice.vector, guarded, defender.muki);
+        if (Chara_StartVectorReaction(defender, choice.vector, guarded, defender.muki, BtlCombo_DecayOn(defender)) &&
+            choice.stunFrames > 0)
+            defender.boundNext.framesLeft = defender.boundNext.stepFrames = choice.stunFrames;
     } else if (guarded) {
         defender.guardStatus = 0;
     }

@@ -5,6 +5,8 @@
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "chara/battle_flow_state.h"
+#include "chara/named_script_calls.h"
+#include "chara/object_pools.h"
 #include "input/pad_state.h"
 #include "sound/se_play_record.h"
 #include "sound/sound_effect_manager.h"
@@ -30,6 +32,14 @@ bool HumanDecidePressed() {
     return false;
 }
 
+// Fighters in play whose entrance move has not marked itself finished.
+int32_t CountEntering() {
+    int32_t entering = 0;
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.inUse && !(fighter.resultFlags & kResultNoEntranceMotion)) ++entering;
+    return entering;
+}
+
 }  // namespace
 
 void BtlRoundFlow_InstallServices() {
@@ -47,6 +57,7 @@ void BtlRoundFlow_InstallServices() {
     BtlRound_SetServices(round);
 
     BtlRoundIntroServices intro;
+    intro.countEntering = CountEntering;
     intro.entranceSkipPressed = HumanDecidePressed;
     BtlRoundIntro_SetServices(intro);
 

@@ -54,6 +54,7 @@ void RecreateFighter(int32_t slot) {
     param.seType = fighter.seType;
     fighter.inUse = 0;
     param.ApplyTo(fighter);
+    Chara_MoveToStartPosition(fighter);
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
     if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
     g_BtlCreatedObjectCount = g_BtlCreatedObjectCount == INT32_MAX ? 1 : g_BtlCreatedObjectCount + 1;

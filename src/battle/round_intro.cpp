@@ -7,6 +7,8 @@
 #include "battle/cockpit.h"
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
+#include "chara/named_script_calls.h"
+#include "chara/object_pools.h"
 #include "chara/slow_motion.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -87,11 +89,22 @@ void StepFadeIn(bool entry) {
     if (g_BtlRoundFlowRecord.fadeLevel == kFadeFull) EnterPhase(kFlowFadedIn);
 }
 
+// The fighters in play begin their entrance moves; the entrance phase lasts
+// until each one marked its entrance finished.
+void StartEntrances() {
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
+        if (!fighter.inUse) continue;
+        fighter.resultFlags &= uint8_t(~kResultNoEntranceMotion);
+        Chara_PlayEntranceMotion(fighter);
+    }
+}
+
 void StepRoundCall() {
     if (g_BtlModeInfo.IsLessonKind()) return EnterPhase(kFlowLesson);
     const int32_t kind = RoundCallKind();
     StartRoundCall(kind);
     if (kind == CBtlAnnounce_Round::kFightOnly) g_BtlAnnounce.fight.finished = 1;
+    StartEntrances();
     EnterPhase(kFlowEntrance);
 }
 
@@ -177,6 +190,7 @@ void StepLessonCall(const BtlRoundFlow& f) {
     StartRoundCall(CBtlAnnounce_Round::kFightOnly);
     if (!holds) g_BtlAnnounce.fight.finished = 1;
     Hook_Call(g_introServices.lessonFightStarts);
+    StartEntrances();
     EnterPhase(kFlowEntrance);
 }
 

@@ -47,6 +47,7 @@ void ResetSerials() {
     g_BtlStandalonePlayer.reuseSerial = 0;
     g_BtlMoveSerial = 0;
     g_BtlAnimSerialCounter = 0;
+    g_BtlAttackSerialCounter = 1;
 }
 
 struct BtlGlobalEntry {

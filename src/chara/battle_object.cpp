@@ -6,6 +6,7 @@
 #include "chara/object_list.h"
 #include "chara/object_pools.h"
 #include "chara/object_services.h"
+#include "script/chara_status_data.h"
 #include "shell/hook_call.h"
 
 uint16_t g_BtlAttackSerialCounter = 1;
@@ -326,6 +327,14 @@ int32_t Chara_SetMuki(CHARA_DATA& object, int32_t request, int32_t freshTurn) {
     KeyState_Mirror(object.keyStateRaw);
     object.turnDelay = freshTurn ? 0 : 200;
     return 1;
+}
+
+void Chara_MoveToStartPosition(CHARA_DATA& object) {
+    const CharaStatusData* status = object.GetStatusRecord();
+    const int64_t distance = int64_t(status ? status->StartPosition : 0) * 128;
+    const bool left = object.playerNo % 2 == 0;
+    object.posX = int32_t(std::clamp<int64_t>(left ? -distance : distance, INT32_MIN, INT32_MAX));
+    Chara_SetMuki(object, left ? 0 : 1, 1);
 }
 
 int32_t Chara_InputLatchStep(CHARA_DATA& object, int32_t pressed) {

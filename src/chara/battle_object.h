@@ -528,6 +528,9 @@ void Chara_SetAttackSerial(CHARA_DATA& object, int32_t frames);
 // A change mirrors both key-state records and restarts turnDelay at 0 for a
 // fresh turn, else at 200. Returns 1 when the facing changed.
 int32_t Chara_SetMuki(CHARA_DATA& object, int32_t request, int32_t freshTurn);
+// Even player numbers start on the left facing right, odd ones on the right
+// facing left, at the character's start distance from the centre.
+void Chara_MoveToStartPosition(CHARA_DATA& object);
 
 // One step of the object's input latch: `pressed` while the control lock is
 // 2 or the latch is set, else its inverse; the latch then takes the inverse.

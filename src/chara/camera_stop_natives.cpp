@@ -7,6 +7,7 @@
 #include "chara/effect_family.h"
 #include "chara/effect_native_args.h"
 #include "chara/fighter_queries.h"
+#include "chara/life_bookkeeping.h"
 #include "chara/named_script_calls.h"
 #include "chara/object_pools.h"
 #include "chara/script_current.h"
@@ -21,7 +22,6 @@ constexpr int32_t kFocusKeepCurrent = -12345678;  // "x" or "y" not given: the c
 constexpr int32_t kFocusTimes = 3;
 constexpr int32_t kShiftMirror = 4;        // "CameraShift_Set" flag: mirror x facing left
 constexpr uint16_t kFreshStopId = 0xFFFF;  // asks BtlStopTimeList_GetId for a new id
-constexpr int32_t kKoAlready = 2;          // the knock-out check found the owner knocked out
 constexpr int32_t kSlowMotionMax = 16;     // entries the slow-motion list holds at most
 
 enum SlowMotionKind : int32_t {
@@ -127,27 +127,17 @@ int32_t IsMyStopTime(int32_t extra) {
     return extra != 0 && BtlStopTime_IsAnyStopAll() ? 1 : 0;
 }
 
-// The battle flow's knock-out check; without one, the object's owner being
-// knocked out already answers 2, and otherwise the script's "KoCheck" runs
-// and the life stops at 0.
+// The battle flow's knock-out check, else the fighter's own.
 int32_t KoCheck(CHARA_DATA& object) {
     if (CameraEffects().koCheck) return CameraEffects().koCheck(object);
-    const PLAYER_DATA* owner = object.GetOwnerPlayer();
-    if (owner && owner->koFlag) return kKoAlready;
-    Chara_CallIntByName(object, "KoCheck");
-    object.hp = 0;
-    return 0;
+    return BtlChara_KoCheck(object);
 }
 
 void ForceKO() {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return;
     object->hp = -1;
-    if (KoCheck(*object) == kKoAlready) return;
-    if (PLAYER_DATA* owner = object->GetOwnerPlayer()) {
-        owner->koFlag = 1;
-        owner->koWords[0] = owner->koWords[1] = 0;
-    }
+    if (KoCheck(*object) != kKoCheckAlready) BtlChara_MarkKnockedOut(*object);
 }
 
 int32_t GetKOMode() { return Hook_Ask(CameraEffects().koState, BtlKoState{}).mode; }

@@ -2,16 +2,56 @@
 
 #include "chara/chara_animation.h"
 #include "chara/fighter_queries.h"
+#include "chara/frame_attributes.h"
 #include "chara/frame_entry.h"
 #include "chara/hit_reactions.h"
 #include "chara/loop_services.h"
 #include "chara/move_step_services.h"
 #include "chara/object_motion.h"
 #include "chara/object_services.h"
+#include "chara/pattern_services.h"
 #include "chara/recovery.h"
 #include "chara/stop_time.h"
 #include "chara/wall_bound.h"
 #include "sprite/chara_data_set.h"
+#include "sprite/kdx6_pattern.h"
+
+namespace {
+
+const Kdx6Pattern* PatternOf(const CHARA_DATA& object, int32_t action) {
+    if (!object.motionList || action < 0 || action >= kKdx6MaxPatterns) return nullptr;
+    return object.motionList->patterns[size_t(action)].get();
+}
+
+// Scripts name actions by the pattern titles of the motion list.
+int32_t FindAction(const CHARA_DATA& object, const char* name) {
+    if (!name) return -1;
+    for (int32_t action = 0; action < kKdx6MaxPatterns; ++action) {
+        const Kdx6Pattern* pattern = PatternOf(object, action);
+        if (pattern && pattern->title == name) return action;
+    }
+    return -1;
+}
+
+const char* ActionName(const CHARA_DATA& object, int32_t action) {
+    const Kdx6Pattern* pattern = PatternOf(object, action);
+    return pattern ? pattern->title.c_str() : nullptr;
+}
+
+CharaFrameView CurrentFrame(const CHARA_DATA& object) {
+    CharaFrameView view;
+    const Kdx6Frame* frame = Kdx6PatternList_GetFrame(object.motionList, object.anim.action, object.anim.frame);
+    if (!frame) return view;
+    view.present = 1;
+    view.frameId = frame->display.frameId;
+    for (size_t i = 0; i < 4; ++i) view.params[i] = frame->display.parameters[i];
+    if (frame->as) view.position = FrameAttr_Posture(*frame->as);
+    view.finalizes = frame->display.endAction == Kdx6End_Stop ? 1 : 0;
+    view.speed = float(object.anim.scale) / 128.0f;
+    return view;
+}
+
+}  // namespace
 
 void CharaMotion_InstallServices() {
     BtlLoopServices& loop = g_BtlLoopServices;
@@ -39,6 +79,14 @@ void CharaMotion_InstallServices() {
     steps.isFreeNoFlag = BtlStopTime_IsFreeNoFlag;
     steps.findNearestEnemy = [](CHARA_DATA& object) { return Chara_FindNearestEnemy(object, kDistanceHorizontal, 0); };
     CharaMoveSteps_SetServices(steps);
+
+    CharaPatternServices pattern;
+    pattern.setActionFrame = Chara_SetActionFrame;
+    pattern.findAction = FindAction;
+    pattern.actionName = ActionName;
+    pattern.findFrameById = Chara_FindFrameById;
+    pattern.currentFrame = CurrentFrame;
+    CharaPattern_SetServices(pattern);
 
     g_BtlObjectServices.dataSetMotionList = [](const CCharaDataSet* set) -> const CharaMotionList* {
         return set ? set->data.patterns : nullptr;

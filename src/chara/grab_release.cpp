@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chara/battle_object.h"
+#include "chara/combo_record.h"
 #include "chara/loop_services.h"
 #include "chara/object_pools.h"
 #include "chara/vector_start.h"
@@ -51,12 +52,12 @@ void LetGo(CHARA_DATA& character) {
 
 }  // namespace
 
-bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing) {
+bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex) {
     const ReactionRecord playing = object.boundPending;
     BtlVectorStartRecord start;
     start.vector = vector;
     start.facing = facing;
-    if (!BtlVector_Start(start, object, guarded ? 2 : 1)) return false;
+    if (!BtlVector_Start(start, object, decayIndex)) return false;
     ReactionRecord prepared = object.boundPending;
     object.boundPending = playing;
     prepared.guardReaction = guarded ? 1 : 0;
@@ -72,7 +73,7 @@ void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector) {
     character.posX = int32_t(uint32_t(character.posX) + uint32_t(character.originX));
     character.posY = std::min(int32_t(uint32_t(character.posY) + uint32_t(character.originY)), 0);
     character.originX = character.originY = 0;
-    Chara_StartVectorReaction(character, vector, false, character.muki ? 0 : 1);
+    Chara_StartVectorReaction(character, vector, false, character.muki ? 0 : 1, BtlCombo_DecayOn(character));
 }
 
 void Chara_CheckGrabTimeout(CHARA_DATA& fighter) {

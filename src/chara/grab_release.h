@@ -16,12 +16,13 @@ constexpr int32_t kGrabTimeoutStep = 10;
 
 // Starts `vector` on the object as its prepared reaction step (facing 0
 // right, 1 left), the guard or hit motion of the step's first entry; the
-// reaction it plays until the reaction move takes over is kept. False when
-// the table has no such vector.
-bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing);
+// reaction it plays until the reaction move takes over is kept; `decayIndex`
+// picks the decay that shortens the step (the combo's built-up decay). False
+// when the table has no such vector.
+bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex);
 // Releases a held character: it stands on its own again (its origin folded
 // into its position, never below the ground), its holder lets it go, and it
-// takes `vector` facing away from where it faced.
+// takes `vector` facing away from where it faced, shortened by the combo on it.
 void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector = kGrabReleaseVector);
 // Once a frame for a fighter: counts a stuck grab up, a free one down, and
 // releases the fighter and its grab partner once the count passes 600.

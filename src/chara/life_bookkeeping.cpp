@@ -9,6 +9,22 @@ int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
     return BtlHit_AskScript(object, "KoCheck") == kKoCheckKnockedOut ? kKoCheckKnockedOut : 1;
 }
 
+int32_t BtlChara_KoCheck(CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (owner && owner->koFlag) return kKoCheckAlready;
+    if (object.hp >= 0) return 0;
+    const int32_t answer = BtlChara_CallKoCheck(object);
+    object.hp = 0;
+    return answer;
+}
+
+void BtlChara_MarkKnockedOut(CHARA_DATA& object) {
+    PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (!owner) return;
+    owner->koFlag = 1;
+    owner->koWords[0] = owner->koWords[1] = 0;
+}
+
 void Chara_ClampLife(CHARA_DATA& object) {
     object.hp = std::max(object.hp, 0);
     object.hpRecover = std::max(object.hpRecover, 0);

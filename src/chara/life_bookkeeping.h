@@ -8,8 +8,17 @@
 
 constexpr int32_t kKoCheckKnockedOut = 100;
 
+constexpr int32_t kKoCheckAlready = 2;
+
 // The script's "KoCheck": 100 when it answered 100, otherwise 1.
 int32_t BtlChara_CallKoCheck(CHARA_DATA& object);
+// The knock-out check of a hit or a forced KO: kKoCheckAlready when the
+// object's owner is knocked out already, 0 while its life is 0 or more;
+// otherwise the script's "KoCheck" answers (1 or kKoCheckKnockedOut) and
+// the life becomes 0. The caller marks the owner knocked out.
+int32_t BtlChara_KoCheck(CHARA_DATA& object);
+// Marks the object's owner knocked out (KO kind 1, its two KO words 0).
+void BtlChara_MarkKnockedOut(CHARA_DATA& object);
 // Negative life or recoverable life become 0; with a status record both are
 // capped at the maximum life, and the recoverable life is raised to the life
 // when below it.

@@ -253,18 +253,10 @@ int32_t SetPosition(sqbind::Object value) {
     return 1;
 }
 
-// Even player numbers start on the left facing right, odd ones on the right
-// facing left, at the character's start distance from the centre.
 int32_t MoveStartPosition() {
     CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return 0;
-    if (object->IsLive()) {
-        const CharaStatusData* status = object->GetStatusRecord();
-        const int64_t distance = int64_t(status ? status->StartPosition : 0) * kSubPixels;
-        const bool left = object->playerNo % 2 == 0;
-        object->posX = int32_t(std::clamp<int64_t>(left ? -distance : distance, INT32_MIN, INT32_MAX));
-        Chara_SetMuki(*object, left ? 0 : kPositionFacingLeft, 1);
-    }
+    if (object->IsLive()) Chara_MoveToStartPosition(*object);
     return object->posX + object->originX;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/round_intro.h"
 #include "chara/battle_flow_state.h"
 #include "chara/effect_manager.h"
 #include "support/battle_harness.h"
@@ -36,7 +37,7 @@ struct FightSeen {
     std::set<int32_t> positions[2];
     std::set<std::string> moves[2];
     int32_t framesWithEffects = 0;
-    bool roundRan = true;
+    bool roundRan = false;
 
     void Record() {
         for (int32_t side = 0; side < 2; ++side) {
@@ -45,7 +46,7 @@ struct FightSeen {
             moves[side].insert(fighter.move.mvName);
         }
         if (g_BtlEffectList.count > 0) ++framesWithEffects;
-        roundRan = roundRan && g_BtlRoundFlow.phase >= 2;
+        roundRan = roundRan || g_BtlRoundFlow.phase == kFlowFight;
     }
 };
 

@@ -2,11 +2,14 @@
 
 #include "battle/battle_frame_services.h"
 #include "battle/battle_loop.h"
+#include "battle/battle_rule.h"
 #include "battle/battle_shell_hooks.h"
 #include "battle/chara_table.h"
 #include "battle/game_settings.h"
 #include "battle/mode_info.h"
 #include "battle/round_intro.h"
+#include "battle/round_state.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu_com.h"
@@ -40,24 +43,6 @@ void UseGameFolder(const std::filesystem::path& folder) {
     PackIndex_Clear();
     for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
     DiskPath_ForgetListings();
-}
-
-// Until a round flow drives the round's opening, the harness opens the
-// round itself once the round set-up ran: each fighter at its start
-// distance from the centre (side 0 on the left facing right), playing its
-// entrance move, and the fight running.
-void OpenRoundWithoutRoundFlow() {
-    if (BtlFrame_Services().roundFlowStep || g_BtlRoundFlow.phase != 0) return;
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
-        PLAYER_DATA& fighter = BattleHarness::Fighter(side);
-        const CharaStatusData* status = fighter.GetStatusRecord();
-        const int32_t distance = (status ? status->StartPosition : 0) * 128;
-        fighter.posX = side == 0 ? -distance : distance;
-        Chara_SetMuki(fighter, side, 1);
-        Chara_PlayEntranceMotion(fighter);
-    }
-    g_BtlRoundFlow.phase = kFlowFight;
-    g_BtlRoundIntroState = 0;
 }
 
 }  // namespace
@@ -116,6 +101,14 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     for (int32_t side = 0; side < kCharaSelSides; ++side)
         if (!Fighter(side).inUse) error_ = "side " + std::to_string(side) + " has no fighter";
 
+    // The versus screen's part: the match starts without a round result or
+    // win marks, each side needing the rule's rounds.
+    BtlRule_Setup();
+    g_BtlRoundState = BtlRoundState{};
+    g_BtlExitRequest = 0;
+    g_BtlWinMarks = BtlWinMarkRecord{};
+    BtlWinMark_Reset();
+
     SyncRand_SeedGlobal(kHarnessSeed);
     Scene_Change(kSceneBattle);
     return error_.empty();
@@ -138,7 +131,6 @@ BattleHarness::~BattleHarness() {
 
 void BattleHarness::Step() {
     BtlProc_Step(1, 0, 0);
-    OpenRoundWithoutRoundFlow();
 }
 
 bool BattleHarness::Save(std::vector<uint8_t>& snapshot) {
