@@ -191,7 +191,9 @@ void CHARA_DATA::Reset(int32_t kind) {
     guardLock = 0;
     move.Clear();
     nextMove.Clear();
-    changeMove.mvName.clear();
+    // The whole latched change goes: a move code left from an earlier
+    // battle would make the next one differ from a fresh start.
+    changeMove = MvChangeRecord{};
     // Every object this one created forgets its parent; the count goes to 0.
     ObjectList_ForgetAll(*this);
     if (linePrim) {

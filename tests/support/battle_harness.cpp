@@ -7,6 +7,7 @@
 #include "battle/chara_table.h"
 #include "battle/game_settings.h"
 #include "battle/mode_info.h"
+#include "battle/round_flow_install.h"
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
 #include "battle/win_marks.h"
@@ -116,6 +117,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
 
 BattleHarness::~BattleHarness() {
     BtlProc_ReleaseResources(true, 0);
+    BtlRoundFlow_ReleaseResources();
     CharaSel_ReleaseBattleData();
     CBtlCom_ReleaseAll();
     BtlVector_FreeTable();
