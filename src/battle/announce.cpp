@@ -73,7 +73,7 @@ void CBtlAnnounceCall::Stop() {
 
 void CBtlAnnounceCall::Reset() {
     container = &g_BtlAnnounce;
-    active = finished = frameCount = 0;
+    active = finished = frameCount = finishFrame = stopFrame = 0;
     animations.frameCounter = 0;
 }
 
@@ -186,6 +186,8 @@ int32_t CBtlAnnounce_Round::Update() {
 void CBtlAnnounce_Round::Reset() {
     CBtlAnnounceCall::Reset();
     stage = versionState = 0;
+    roundIndex = openingFlag = 0;
+    std::fill(std::begin(reserved), std::end(reserved), 0);
 }
 
 bool CBtlAnnounce_Round::IsReady() {

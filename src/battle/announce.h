@@ -130,7 +130,8 @@ public:
     void Start();
     // Adds the round call's own step: the opening's reveal and the stage.
     int32_t Update() override;
-    // Also forgets the last round's stage and reveal.
+    // Also forgets the last round's index, stage and reveal, so a battle
+    // starts from the same state whatever battle came before it.
     void Reset() override;
     bool IsReady();
     bool IsOpening() const { return (openingFlag == 1 && roundIndex == -1) || roundIndex == 0; }
