@@ -46,16 +46,16 @@ void TakeCursor(CHARA_DATA& object, const Kdx6AnimCursor& cursor) {
     a.loopCounter = cursor.loopCounter;
 }
 
-const Kdx6Pattern* PatternOf(const CHARA_DATA& object, int32_t action) {
-    if (!object.motionList || action < 0 || action >= kKdx6MaxPatterns) return nullptr;
-    return object.motionList->patterns[size_t(action)].get();
-}
-
 bool HasBox(const Kdx6Slots<Kdx6Box>& boxes) {
     return std::any_of(boxes.begin(), boxes.end(), [](const auto& box) { return Kdx6Box_IsValid(box.get()); });
 }
 
 }  // namespace
+
+const Kdx6Pattern* CharaAnim_Pattern(const CHARA_DATA& object, int32_t action) {
+    if (!object.motionList || action < 0 || action >= kKdx6MaxPatterns) return nullptr;
+    return object.motionList->patterns[size_t(action)].get();
+}
 
 void Chara_UseFirstMotionTable(CHARA_DATA& object) {
     if (!object.dataSet) return;
@@ -86,7 +86,7 @@ void Chara_RestartFrameTimers(CHARA_DATA& object) {
 void Chara_ValidateAction(CHARA_DATA& object) {
     if (!object.motionList) return;
     CharaAnimState& a = object.anim;
-    const Kdx6Pattern* pattern = PatternOf(object, a.action);
+    const Kdx6Pattern* pattern = CharaAnim_Pattern(object, a.action);
     if (!pattern) {
         a.action = a.frame = 0;
         a.links[0] = a.links[1] = -1;
@@ -99,7 +99,7 @@ void Chara_ValidateAction(CHARA_DATA& object) {
 }
 
 void Chara_LoadFrameRecords(CHARA_DATA& object) {
-    object.actionRecord = PatternOf(object, object.anim.action);
+    object.actionRecord = CharaAnim_Pattern(object, object.anim.action);
     object.frameRecord =
         object.motionList ? Kdx6PatternList_GetFrame(object.motionList, object.anim.action, object.anim.frame) : nullptr;
     object.frameData = object.frameRecord ? object.frameRecord->as.get() : nullptr;
@@ -137,7 +137,7 @@ void Chara_RestartAnimation(CHARA_DATA& object) {
 }
 
 int32_t Chara_FindFrameById(const CHARA_DATA& object, int32_t action, int32_t id) {
-    const Kdx6Pattern* pattern = PatternOf(object, action < 0 ? object.anim.action : action);
+    const Kdx6Pattern* pattern = CharaAnim_Pattern(object, action < 0 ? object.anim.action : action);
     if (!pattern) return -1;
     for (size_t i = 0; i < pattern->frames.size(); ++i)
         if (pattern->frames[i] && pattern->frames[i]->display.frameId == id) return int32_t(i);

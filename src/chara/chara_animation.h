@@ -54,3 +54,5 @@ struct CharaAnimDrawInfo {
     int32_t blendKind = 0;     // 0 none, 1 blend, 3 morph
 };
 void CharaAnimState_GetDrawInfo(const CHARA_DATA& object, CharaAnimDrawInfo& out);
+// The pattern of the object's motion list for an action (none: null).
+const Kdx6Pattern* CharaAnim_Pattern(const CHARA_DATA& object, int32_t action);

@@ -18,23 +18,18 @@
 
 namespace {
 
-const Kdx6Pattern* PatternOf(const CHARA_DATA& object, int32_t action) {
-    if (!object.motionList || action < 0 || action >= kKdx6MaxPatterns) return nullptr;
-    return object.motionList->patterns[size_t(action)].get();
-}
-
 // Scripts name actions by the pattern titles of the motion list.
 int32_t FindAction(const CHARA_DATA& object, const char* name) {
     if (!name) return -1;
     for (int32_t action = 0; action < kKdx6MaxPatterns; ++action) {
-        const Kdx6Pattern* pattern = PatternOf(object, action);
+        const Kdx6Pattern* pattern = CharaAnim_Pattern(object, action);
         if (pattern && pattern->title == name) return action;
     }
     return -1;
 }
 
 const char* ActionName(const CHARA_DATA& object, int32_t action) {
-    const Kdx6Pattern* pattern = PatternOf(object, action);
+    const Kdx6Pattern* pattern = CharaAnim_Pattern(object, action);
     return pattern ? pattern->title.c_str() : nullptr;
 }
 

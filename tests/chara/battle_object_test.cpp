@@ -41,7 +41,6 @@ PLAYER_DATA& SetUpFighter(int32_t index, uint8_t side) {
     return fighter;
 }
 
-}  // namespace
 
 TEST(BattleObjectConstruction, NewObjectsStartFromTheirDefaults) {
     PL_EFFECT effect;
@@ -402,3 +401,5 @@ TEST_F(BattleObjectLifeTest, InputLatchPassesPressesOnlyWhileSetOrLockedOpen) {
         EXPECT_EQ(object.firstHitLatch, step.latchAfter);
     }
 }
+
+}  // namespace

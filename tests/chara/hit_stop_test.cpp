@@ -20,7 +20,6 @@ protected:
     PL_EFFECT& sub = g_BtlEffectPool[0];
 };
 
-}  // namespace
 
 TEST_F(HitStopTest, PassingSubCharacterGivesItsHitStopToTheParent) {
     sub.hitStop = 3;
@@ -120,3 +119,5 @@ TEST_F(HitStopTest, TagPartnerSharesPendingHitStopWithTheActiveFighter) {
     EXPECT_EQ(partner.pendingHitStop, 4);
     EXPECT_EQ(active.pendingHitStop, 0);
 }
+
+}  // namespace
