@@ -314,3 +314,17 @@ size_t BtlRoundFlow_LoadRepeat(const uint8_t* in, size_t size) {
     g_BtlRepeatFrame = reader.U8() ? 1 : 0;
     return kRoundRepeatSnapshotBytes;
 }
+
+size_t BtlRoundIntroState_Save(uint8_t* out, size_t room) {
+    if (!out || room < kRoundIntroStateSnapshotBytes) return 0;
+    ByteWriter writer(out, room);
+    writer.BeI32(g_BtlRoundIntroState);
+    return writer.Size();
+}
+
+size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size) {
+    if (!in || size < kRoundIntroStateSnapshotBytes) return 0;
+    ByteReader reader(in, size);
+    g_BtlRoundIntroState = reader.BeI32();
+    return kRoundIntroStateSnapshotBytes;
+}

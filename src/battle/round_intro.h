@@ -106,3 +106,8 @@ size_t BtlRoundFlow_Serialize(uint8_t* out, size_t room);
 size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size);
 size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room);
 size_t BtlRoundFlow_LoadRepeat(const uint8_t* in, size_t size);
+// The round-intro state (4 bytes): whether the fighters may act yet, which a
+// rollback across the round call must bring back.
+constexpr size_t kRoundIntroStateSnapshotBytes = 4;
+size_t BtlRoundIntroState_Save(uint8_t* out, size_t room);
+size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size);

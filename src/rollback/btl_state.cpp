@@ -48,6 +48,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
     {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
     {BtlRoundFlow_SaveRepeat, BtlRoundFlow_LoadRepeat, false},  // the start-frames word and repeat-frame flag
+    {BtlRoundIntroState_Save, BtlRoundIntroState_Load, false},  // whether the fighters may act yet
     {BtlExitRequest_Serialize, BtlExitRequest_Deserialize, false},  // the battle's exit request
     {ModeInfo_Save, ModeInfo_Load, false},            // the game-mode record with the battle rule
     {BtlAnnounce_SaveGlobal, BtlAnnounce_LoadGlobal, false},  // the announcements: round, fight, KO, winner

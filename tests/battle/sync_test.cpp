@@ -106,9 +106,11 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
 }
 
 // Off until its fault is found: a rollback of a few frames and the steps
-// after it part from the plain run within the round's opening (frame 29),
-// so some state that changes in the opening is in no snapshot block (the
-// round timer is one candidate).
+// after it part from the plain run within the round's opening (frame 29).
+// The first word to differ is a fighter's draw order, then the camera and
+// the effect lists: some state the opening changes is in no snapshot block
+// (the update list's order and the round timer are candidates; the
+// round-intro state was one and is in the snapshot now).
 TEST(BattleSync, DISABLED_RollingBackAndSteppingAgainPlaysTheSameFrames) {
     PlayEarlierBattle();
     const std::vector<uint64_t> plain = RunBattle(nullptr);

@@ -66,16 +66,14 @@ protected:
     CharaBuild build;
 };
 
-// Off until the sample's projectile is checked against its pattern: since
-// fighters and effects really change pattern, the shot starts 16 pixels
-// further ahead than this test expects.
-TEST_F(SampleEffectsTest, DISABLED_TheFireballsProjectileFliesAndSparksOnTheOpponent) {
+TEST_F(SampleEffectsTest, TheFireballsProjectileFliesAndSparksOnTheOpponent) {
     testing::internal::CaptureStderr();
     PLAYER_DATA& shooter = Fighter(0, -300 * 128);
     Fighter(1, 300 * 128);
     BtlCharaUpdate_Loop();
     Chara_RequestMove(shooter, "Mv_Fireball", 0);
-    for (int32_t frame = 0; frame < 12; ++frame) BtlCharaUpdate_Loop();
+    // The throw's frame with move code 11 fires the shot within its start-up.
+    for (int32_t frame = 0; frame < 12 && LiveEffects(kShot) == 0; ++frame) BtlCharaUpdate_Loop();
     ASSERT_EQ(LiveEffects(kShot), 1);
     const PL_EFFECT& shot = g_BtlEffectPool[0];
     EXPECT_EQ(shot.move.mvName, "Mv_Shot");
