@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "sprite/kdx6_data_file.h"
+#include "picture_cuts.h"
 #include "sprite/kdx6_project.h"
 
 namespace {
@@ -23,20 +24,14 @@ constexpr uint32_t kFrameGuardStand = 0x100;
 constexpr uint32_t kFrameGuardCrouch = 0x200;
 constexpr uint32_t kFrameGuardAir = 0x400;
 
-struct Picture {
-    int width = 0, height = 0;
-    int originX = 0, originY = 0;  // the foot point inside the picture
-    std::vector<uint8_t> indices;
-};
-
 struct Parser {
     CharaBuild* out = nullptr;
     std::string error;
     int line = 0;
     int unit = 16;
     int colourCount = 0;
-    std::map<int, Picture> pictures;
-    Picture* picture = nullptr;
+    std::map<int, IndexPicture> pictures;
+    IndexPicture* picture = nullptr;
     Kdx6Pattern* pattern = nullptr;
     Kdx6Frame* frame = nullptr;
     std::vector<std::array<BmpCutPalette, 2>> colours;
@@ -77,7 +72,7 @@ struct Parser {
             if (!(in >> n >> w >> h) || n < 0 || n >= kBmpCutMaxImages || w <= 0 || h <= 0 || w > 256 || h > 256)
                 return Fail("picture needs a number below 3000 and a size up to 256 x 256");
             picture = &pictures[n];
-            *picture = Picture{w, h, w / 2, h, std::vector<uint8_t>(size_t(w * h), 0)};
+            *picture = IndexPicture{w, h, w / 2, h, std::vector<uint8_t>(size_t(w * h), 0)};
             return true;
         }
         if (word == "origin") {
@@ -352,51 +347,6 @@ struct Parser {
         frame = pattern->frames.back().get();
         return true;
     }
-
-    // Cuts every picture into vertical strips one unit wide, leaving out empty
-    // columns, and packs them down the columns of 256 x 256 pages.
-    bool CutPictures() {
-        BmpCutImageSet& set = out->cuts;
-        set.gridUnit = unit;
-        const int perRow = 256 / unit;
-        int page = 0, column = 0, row = 0;
-        for (auto& [number, pic] : pictures) {
-            set.imageIndex[size_t(number)] = int32_t(set.images.size());
-            BmpCutImage& image = set.images.emplace_back();
-            image.firstCell = int32_t(set.cells.size());
-            image.pixelMarker = 0;
-            image.SetName((out->name + "_" + std::to_string(number)).c_str());
-            const int left = kBmpCutFootX - pic.originX, top = kBmpCutFootY - pic.originY;
-            image.SetBounds({left, top, left + pic.width - 1, top + pic.height - 1});
-            const int units = (pic.height + unit - 1) / unit;
-            if (units > 127) return Fail("picture too tall for the grid unit");
-            for (int x0 = 0; x0 < pic.width; x0 += unit) {
-                bool empty = true;
-                for (int y = 0; y < pic.height && empty; ++y)
-                    for (int x = x0; x < std::min(x0 + unit, pic.width); ++x) empty = empty && !pic.indices[size_t(y * pic.width + x)];
-                if (empty) continue;
-                if (row + units > perRow) row = 0, ++column;
-                if (column == perRow) column = 0, ++page;
-                BmpCutCell cell;
-                cell.x = int16_t(x0 - pic.originX);
-                cell.y = int16_t(-pic.originY);
-                cell.slot = page * perRow * perRow + column * perRow + row;
-                cell.strip = int8_t(units);
-                set.cells.push_back(cell);
-                ++image.cellCount;
-                row += units;
-                for (int y = 0; y < units * unit; ++y)
-                    for (int x = x0; x < x0 + unit; ++x)
-                        set.pixels[size_t(number)].push_back(
-                            x < pic.width && y < pic.height ? pic.indices[size_t(y * pic.width + x)] : 0);
-            }
-            set.imagePixelSize[size_t(number)] = int32_t(set.pixels[size_t(number)].size());
-        }
-        set.imageCount = int32_t(set.images.size());
-        set.pageCount = page + 1;
-        set.loaded = true;
-        return true;
-    }
 };
 
 bool WriteBytes(const std::filesystem::path& path, const void* data, size_t size) {
@@ -410,7 +360,7 @@ constexpr int kPortraitWidth = 256;
 constexpr int kPortraitHeight = 384;
 constexpr uint32_t kPortraitPlate = 0xFF1C2236u;
 
-ImagePixels PaintPortrait(const Picture& picture, const BmpCutPalette& palette) {
+ImagePixels PaintPortrait(const IndexPicture& picture, const BmpCutPalette& palette) {
     ImagePixels image;
     image.width = kPortraitWidth;
     image.height = kPortraitHeight;
@@ -456,10 +406,7 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
         *error = "a character needs a name, colours and at least one picture";
         return false;
     }
-    if (!parser.CutPictures()) {
-        *error = parser.error;
-        return false;
-    }
+    if (!PictureCuts_Pack(parser.pictures, parser.unit, out->name, &out->cuts, error)) return false;
     // Plain palette file: the colours, then their partners (the same colours).
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
