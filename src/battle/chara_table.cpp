@@ -206,6 +206,11 @@ const char* BtlCharaTbl_GetMasterName(int32_t n) {
     return entry ? entry->nameMaster.c_str() : nullptr;
 }
 
+int32_t BtlCharaTbl_GetMusic(int32_t n) {
+    const BtlCharaEntry* entry = Live(n);
+    return entry ? entry->music : -1;
+}
+
 int32_t BtlCharaTbl_FindByName(const char* name) {
     if (!name || !*name) return -1;
     for (const BtlCharaEntry& entry : g_BtlCharaTable.entries)

@@ -85,6 +85,8 @@ const char* BtlCharaTbl_GetDisplayName(int32_t n);
 const char* BtlCharaTbl_GetMasterName(int32_t n);
 // First live, alive entry with exactly this short name; -1 for "" or none.
 int32_t BtlCharaTbl_FindByName(const char* name);
+// The music of a live entry's home stage; -1 when there is no such entry.
+int32_t BtlCharaTbl_GetMusic(int32_t n);
 bool BtlCharaTbl_IsListable(int32_t n);
 bool BtlCharaTbl_IsShown(int32_t n);
 bool BtlCharaTbl_IsSelectable(int32_t n);

@@ -15,6 +15,7 @@
 #include "gfx/draw_list.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
 
 BtlRoundFlow g_BtlRoundFlowRecord;
 int32_t g_BtlRoundIntroState = 0;
@@ -72,8 +73,26 @@ void StartRoundCall(int32_t kind) {
 
 bool RoundCallReady() { return RoundCall().roundIndex == CBtlAnnounce_Round::kFightOnly || RoundCall().IsReady(); }
 
+// The battle's music is loaded during the opening fade when another piece
+// plays, and started when the round call begins.
+void LoadBattleMusic(BtlRoundFlow& f) {
+    const int32_t music = Bgm_GetBattleNo();
+    if (Bgm_GetPlayingNo() == music) return;
+    f.musicChanged = 1;
+    if (Bgm_GetCurrentNo() == music) return;
+    Bgm_Stop();
+    if (music >= 0) Bgm_Load(music);
+}
+
+void RequestBattleMusic(BtlRoundFlow& f) {
+    if (!f.musicChanged) return;
+    f.musicChanged = 0;
+    if (Bgm_GetBattleNo() >= 0) f.musicRequest = 1;
+}
+
 void StepFadeIn(bool entry) {
     if (entry) {
+        LoadBattleMusic(g_BtlRoundFlowRecord);
         if (CBattleCockpit* cockpit = BtlCockpit_Get()) {
             cockpit->Hide(true);
             if (g_BtlModeInfo.IsSubMode1OrKind3() || RoundIndex() != 0) cockpit->Show(true);
@@ -142,6 +161,7 @@ void StepCallWait(BtlRoundFlow& f, bool entry) {
     if (entry) {
         // Ask the round call for its text (the opening reveals it).
         if (RoundCall().versionState != CBtlAnnounce_Round::kReady) RoundCall().versionState = 1;
+        RequestBattleMusic(f);
         f.fullFrames = 0;
         if (g_BtlRepeatFrame) SetFade(kFadeInScreen, 0, 1000);
         else SetFade(kFadeInFixed, kFadeFull, 333);
@@ -277,6 +297,10 @@ void BtlRoundFlow_Step(bool update, bool draw) {
         g_BtlAnnounce.fight.Update();
         BtlAnnounce_UpdateOthers();
         StepIntroGate();
+        if (g_BtlRoundFlowRecord.musicRequest) {
+            g_BtlRoundFlowRecord.musicRequest = 0;
+            Bgm_Play();
+        }
     }
     if (draw) {
         BtlAnnounce_DrawAll();

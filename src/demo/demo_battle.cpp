@@ -4,15 +4,27 @@
 #include "battle/mode_info.h"
 #include "chara/battle_flow_state.h"
 #include "chara/battle_side_record.h"
+#include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
 
 namespace {
 bool g_started = false;
 int32_t g_restFrames = 0;
 int32_t g_lastScene = kSceneNone;
+
+// The music of the coming battle, as a mode's set-up chooses it: the piece
+// side 0 chose in character select, or else the music of the opponent's home
+// stage; "Silence" plays none.
+int32_t BattleMusic() {
+    const BTL_PLAYER_RECORD& chooser = g_BtlPlayerRecords[0];
+    if (chooser.musicSet && chooser.musicNo == kMusicSelectMute) return -1;
+    if (chooser.musicSet && chooser.musicNo >= 0) return chooser.musicNo;
+    return BtlCharaTbl_GetMusic(g_BtlPlayerRecords[1].chara);
+}
 
 void LogSceneChange(int32_t scene) {
     switch (scene) {
@@ -42,7 +54,10 @@ void DemoBattle_SetupPlay(bool humanSide0) {
 
 void DemoBattle_Step() {
     if (g_started) {
-        if (g_SceneState.scene != g_lastScene) LogSceneChange(g_SceneState.scene);
+        if (g_SceneState.scene != g_lastScene) {
+            if (g_SceneState.scene == kSceneVsScreen) Bgm_SetBattleNo(BattleMusic());
+            LogSceneChange(g_SceneState.scene);
+        }
         g_lastScene = g_SceneState.scene;
         return;
     }
