@@ -23,6 +23,10 @@ constexpr size_t kHurtBoxes = 8;
 constexpr uint32_t kFrameGuardStand = 0x100;
 constexpr uint32_t kFrameGuardCrouch = 0x200;
 constexpr uint32_t kFrameGuardAir = 0x400;
+// A ground frame with this flag lets the fighter guard by holding back (in
+// the air the same flag would forbid the guard).
+constexpr uint32_t kFrameGroundGuard = 0x80000000u;
+constexpr uint8_t kStanceAir = 1;
 
 struct Parser {
     CharaBuild* out = nullptr;
@@ -405,6 +409,12 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
     if (out->name.empty() || parser.colours.empty() || parser.pictures.empty()) {
         *error = "a character needs a name, colours and at least one picture";
         return false;
+    }
+    // A fighter free to act on the ground may also guard.
+    for (const auto& pattern : out->patterns->patterns) {
+        if (!pattern) continue;
+        for (const auto& frame : pattern->frames)
+            if (frame->as && frame->as->cs == 1 && frame->as->ss != kStanceAir) frame->as->flags0 |= kFrameGroundGuard;
     }
     if (!PictureCuts_Pack(parser.pictures, parser.unit, out->name, &out->cuts, error)) return false;
     // Plain palette file: the colours, then their partners (the same colours).

@@ -37,7 +37,9 @@
 //                                    takes that attack record
 //   length <frames>                  a new attack starts on this frame: its
 //                                    hits are counted afresh
-//   free                             the fighter may act (the neutral flag)
+//   free                             the fighter may act (the neutral flag);
+//                                    on the ground it may also guard
+//                                    by holding back
 //   guard stand | crouch | air       the frame guards attacks in that posture
 //   stance stand | air | crouch      posture of the frame
 //   state <n>                        body state: 1, 2, or 3 strike, 4 throw,

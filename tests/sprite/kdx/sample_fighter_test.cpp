@@ -109,7 +109,7 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     EXPECT_EQ(frame->as->aa, 3);
     EXPECT_EQ(frame->as->cs, 1);
     EXPECT_EQ(frame->as->ss, 2);
-    EXPECT_EQ(frame->as->flags0, 0x200u);
+    EXPECT_EQ(frame->as->flags0, 0x80000200u) << "a free ground frame may guard";
     EXPECT_EQ(frame->as->mv, 4);
     // The line from the bottom left to the top right corner paints the
     // middle, not the top left corner (seen in the portrait, three times
