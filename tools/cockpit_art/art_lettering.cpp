@@ -137,15 +137,23 @@ void Art_DrawText(cairo_t* cr, double x, double y, const std::string& text, cons
                 trace();
                 Stroke(cr, style.ramp.base, style.stroke);
             } else if (pass == 2) {
-                // The upper half in the light shade: the light falls from above.
-                cairo_save(cr);
-                cairo_new_path(cr);
-                cairo_rectangle(cr, penX - edge - style.height, -edge, Advance(shape, style) + 2.0 * style.height,
-                                edge + style.height * 0.45);
-                cairo_clip(cr);
-                trace();
-                Stroke(cr, style.ramp.light, style.stroke);
-                cairo_restore(cr);
+                // The light falls from above: the upper part in the light
+                // shade, the foot in the dark one.
+                const struct {
+                    double from, to;
+                    uint32_t colour;
+                } bands[] = {{-edge, style.height * 0.42, style.ramp.light},
+                             {style.height * 0.86, style.height + edge, style.ramp.dark}};
+                for (const auto& band : bands) {
+                    cairo_save(cr);
+                    cairo_new_path(cr);
+                    cairo_rectangle(cr, penX - edge - style.height, band.from,
+                                    Advance(shape, style) + 2.0 * style.height, band.to - band.from);
+                    cairo_clip(cr);
+                    trace();
+                    Stroke(cr, band.colour, style.stroke);
+                    cairo_restore(cr);
+                }
             }
             cairo_new_path(cr);
             penX += Advance(shape, style);

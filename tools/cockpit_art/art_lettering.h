@@ -15,7 +15,7 @@ struct ArtLettering {
     double outline = 1.0;  // the ink around the stroke (0: none)
     double slant = 0.0;    // leans the letters to the right by this share of their height
     double spacing = 0.0;  // pixels between letters past the stroke
-    ArtRamp ramp;          // ink outlines, light the upper half, base the lower half
+    ArtRamp ramp;          // ink outlines; light the upper part, base the middle, dark the foot
 };
 
 // The text's width in pixels, outline included.

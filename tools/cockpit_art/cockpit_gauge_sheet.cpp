@@ -73,7 +73,7 @@ ArtLettering Style(double height, double stroke, double outline, uint32_t colour
 }
 
 void PaintTimer(cairo_t* cr) {
-    const ArtLettering digit = Style(28.0, 4.6, 1.6, 0xFFF2C14Au);
+    const ArtLettering digit = Style(28.0, 5.2, 1.6, 0xFFF2C14Au);
     for (int32_t d = 0; d < 10; ++d) Art_DrawTextCentred(cr, 32.0 * d, 208.0, 32.0, 40.0, std::to_string(d), digit);
     // No time limit: a dash in each digit's place (the two digits stand 28
     // pixels apart, two pixels right of this cell's start).
@@ -82,7 +82,9 @@ void PaintTimer(cairo_t* cr) {
     Art_RoundedRect(cr, 384.75, 232.75, 30.5, 14.5, 3.0);
     Art_CelFill(cr, Art_Ramp(0xFF3A3052u), 237.0, 244.0, 1.5);
     cairo_new_path(cr);
-    Art_DrawTextCentred(cr, 384.0, 232.5, 32.0, 16.0, "TIME", Style(6.0, 1.3, 0.0, 0xFFF6E8C8u));
+    ArtLettering time = Style(6.0, 1.3, 0.0, 0xFFF6E8C8u);
+    time.spacing = 0.8;
+    Art_DrawTextCentred(cr, 384.0, 232.5, 32.0, 16.0, "TIME", time);
 }
 
 // The round label: the digit, a raised suffix and the word, each drawn at
