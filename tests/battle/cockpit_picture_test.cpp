@@ -191,7 +191,8 @@ TEST(CockpitArt, PiecesKeepToThePartOfTheirCellThatShows) {
         pieces.push_back({"large meter " + glyph, 24 * i + (point ? 4 : 0), 400, point ? 5 : 14, 32});
         pieces.push_back({"small meter " + glyph, 24 * i + (point ? 4 : 0), 432, point ? 5 : 12, 24});
     }
-    for (int32_t i = 0; i < 9; ++i) pieces.push_back({"round digit " + std::to_string(i + 1), 16 * (i + 17), 304, 10, 16});
+    for (int32_t i = 0; i < 9; ++i)
+        pieces.push_back({"round digit " + std::to_string(i + 1), 16 * (i + 17), 304, 10, 16});
     for (int32_t i = 0; i < 4; ++i) pieces.push_back({"round suffix " + std::to_string(i), 32 * (11 + i), 192, 16, 16});
 
     std::vector<bool> allowed(sheet.argb.size(), false);

@@ -58,12 +58,13 @@ void PaintSheen(cairo_t* cr, double y) {
     } bands[] = {{0.0, 26.0, 0.34}, {34.0, 6.0, 0.26}};
     for (double x = -kEvery; x < kStrip + 2.0 * kEvery; x += kEvery)
         for (const auto& band : bands) {
-            cairo_pattern_t* light = cairo_pattern_create_linear(x + band.offset, 0.0, x + band.offset + band.width, 0.0);
+            const double from = x + band.offset;
+            cairo_pattern_t* light = cairo_pattern_create_linear(from, 0.0, from + band.width, 0.0);
             cairo_pattern_add_color_stop_rgba(light, 0.0, 1.0, 0.92, 0.75, 0.0);
             cairo_pattern_add_color_stop_rgba(light, 0.5, 1.0, 0.92, 0.75, band.level);
             cairo_pattern_add_color_stop_rgba(light, 1.0, 1.0, 0.92, 0.75, 0.0);
             cairo_set_source(cr, light);
-            cairo_rectangle(cr, x + band.offset, y, band.width, kRows);
+            cairo_rectangle(cr, from, y, band.width, kRows);
             cairo_fill(cr);
             cairo_pattern_destroy(light);
         }

@@ -13,7 +13,8 @@ constexpr int32_t kCell = 32;
 // A soft glow: a white core, a halo and a faint ring, in the 32 x 32 cell at x.
 void PaintGlow(cairo_t* cr, double x) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(x + 16.0, 16.0, 0.0, x + 16.0, 16.0, 15.5);
-    const double stops[][2] = {{0.0, 1.0}, {0.18, 0.95}, {0.4, 0.42}, {0.68, 0.2}, {0.78, 0.34}, {0.86, 0.14}, {1.0, 0.0}};
+    const double stops[][2] = {{0.0, 1.0}, {0.18, 0.95}, {0.4, 0.42}, {0.68, 0.2},
+                               {0.78, 0.34}, {0.86, 0.14}, {1.0, 0.0}};
     for (const auto& stop : stops) cairo_pattern_add_color_stop_rgba(glow, stop[0], 1.0, 1.0, 1.0, stop[1]);
     cairo_set_source(cr, glow);
     cairo_rectangle(cr, x, 0.0, kCell, kCell);

@@ -77,7 +77,8 @@ void PaintTimer(cairo_t* cr) {
     for (int32_t d = 0; d < 10; ++d) Art_DrawTextCentred(cr, 32.0 * d, 208.0, 32.0, 40.0, std::to_string(d), digit);
     // No time limit: a dash in each digit's place (the two digits stand 28
     // pixels apart, two pixels right of this cell's start).
-    for (const double centre : {18.0, 46.0}) Art_DrawTextCentred(cr, 320.0 + centre - 16.0, 208.0, 32.0, 40.0, "-", digit);
+    for (const double centre : {18.0, 46.0})
+        Art_DrawTextCentred(cr, 320.0 + centre - 16.0, 208.0, 32.0, 40.0, "-", digit);
     // The small plate over the digits.
     Art_RoundedRect(cr, 384.75, 232.75, 30.5, 14.5, 3.0);
     Art_CelFill(cr, Art_Ramp(0xFF3A3052u), 237.0, 244.0, 1.5);
