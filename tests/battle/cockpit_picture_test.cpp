@@ -1,10 +1,13 @@
 // The cockpit drawn on the headless OpenGL stack over the sample stage
-// picture, with the art talvorin-cockpit-art paints: at round start, after a
-// hit (life drained, the red damage trail behind it, the portrait shaking)
-// and with full SP gauges. The 1280 x 720 screen is halved and compared with
-// stored goldens.
+// picture, with the art talvorin-cockpit-art paints and stand-in portrait
+// sheets: at round start, after a hit (life drained, the red damage trail
+// behind it, the portrait shaking) and with full SP gauges. The 1280 x 720
+// screen is halved and compared with stored goldens. The sheets themselves
+// are checked for pieces that would spill into their neighbours on screen.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "battle/cockpit.h"
 #include "battle/cockpit_feed.h"
@@ -22,12 +25,47 @@ namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720;
 
+void PaintCockpit(const std::filesystem::path& gameFolder) {
+    const std::string paint = std::string(TALVORIN_COCKPIT_ART) + " " + gameFolder.string();
+    ASSERT_EQ(std::system(paint.c_str()), 0) << paint;
+}
+
+ImagePixels ReadPicture(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ImagePixels picture;
+    EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &picture)) << path;
+    return picture;
+}
+
+// A stand-in portrait sheet in one colour: both sides' busts (a head over
+// shoulders), the name plates and the meter icon, where the cockpit reads them.
+void WritePortraitSheet(const std::filesystem::path& path, uint32_t colour) {
+    ImagePixels sheet{256, 256, std::vector<uint32_t>(256 * 256, 0)};
+    auto fill = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c) {
+        for (int32_t j = y; j < y + h; ++j)
+            for (int32_t i = x; i < x + w; ++i) sheet.argb[size_t(j) * 256 + size_t(i)] = c;
+    };
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t x = side == 0 ? 56 : 152, y = 112 * side;
+        fill(x, y + 20, 48, 48, colour);
+        fill(x - 32, y + 72, 112, 40, colour);
+        fill(128 * side, 224, 128, 16, 0xFF202020u);
+    }
+    fill(64, 240, 32, 16, colour);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Png_Encode(sheet, &png, true));
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
 class CockpitPicture : public GlPictureTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
-        const std::string paint = std::string(TALVORIN_COCKPIT_ART) + " " + folder.Path().string();
-        ASSERT_EQ(std::system(paint.c_str()), 0) << paint;
+        PaintCockpit(folder.Path());
+        WritePortraitSheet(folder / "grpdat/Cockpit/chara/gauge_chr000.png", 0xFFE07030u);
+        WritePortraitSheet(folder / "grpdat/Cockpit/chara/gauge_chr001.png", 0xFF7050D0u);
         std::filesystem::create_directories(folder / "grpdat/Demo");
         std::filesystem::copy_file(TALVORIN_STAGE_PICTURE, folder / "grpdat/Demo/stage_sample.png");
         Os_SetGameFolder(folder.Path().string());
@@ -118,6 +156,100 @@ TEST_F(CockpitPicture, FullSpGauge) {
     BtlPcGauge_ChangeSp(right, 15000, kSpGain, false);
     Feed(40);
     ExpectGolden("cockpit_full_sp.png");
+}
+
+// Pieces the cockpit draws side by side stand in cells that overlap on the
+// screen (timer digits 28 pixels apart in 32-pixel cells, the round label's
+// digit, suffix and word, the meter's digits and point), and the meter's
+// digits stand over the top rows of its frame: each piece keeps to the part
+// of its cell that shows, and nothing is painted outside the cells.
+TEST(CockpitArt, PiecesKeepToThePartOfTheirCellThatShows) {
+    TempFolder folder{"talvorin-cockpit-art"};
+    PaintCockpit(folder.Path());
+    const ImagePixels sheet = ReadPicture(folder / "grpdat/Cockpit/gauge_00.png");
+    ASSERT_EQ(sheet.width, 512);
+    ASSERT_EQ(sheet.height, 512);
+    struct Piece {
+        std::string what;
+        int32_t x, y, w, h;  // the part of the cell that shows
+    };
+    std::vector<Piece> pieces = {
+        {"left life frame", 0, 0, 480, 32},   {"right life frame", 0, 32, 480, 32},
+        {"left meter frame", 0, 72, 320, 24}, {"right meter frame", 96, 104, 320, 24},
+        {"left separator", 0, 128, 8, 32},    {"right separator", 8, 128, 8, 32},
+        {"FINAL", 352, 176, 114, 16},         {"no time limit", 320, 208, 64, 40},
+        {"TIME plate", 384, 232, 32, 16},     {"ROUND", 192, 304, 64, 16},
+        {"RELEASE", 336, 408, 152, 32},       {"SURGE", 336, 440, 152, 32},
+    };
+    for (int32_t i = 0; i < 10; ++i) pieces.push_back({"timer digit " + std::to_string(i), 32 * i + 2, 208, 28, 40});
+    // The meter's glyphs are 0-9, "%" and the point, which follows a large
+    // digit 10 pixels on and so stands at its cell's middle.
+    const std::string meterGlyphs = "0123456789%.";
+    for (int32_t i = 0; i < 12; ++i) {
+        const bool point = meterGlyphs[size_t(i)] == '.';
+        const std::string glyph = meterGlyphs.substr(size_t(i), 1);
+        pieces.push_back({"large meter " + glyph, 24 * i + (point ? 4 : 0), 400, point ? 5 : 14, 32});
+        pieces.push_back({"small meter " + glyph, 24 * i + (point ? 4 : 0), 432, point ? 5 : 12, 24});
+    }
+    for (int32_t i = 0; i < 9; ++i)
+        pieces.push_back({"round digit " + std::to_string(i + 1), 16 * (i + 17), 304, 10, 16});
+    for (int32_t i = 0; i < 4; ++i) pieces.push_back({"round suffix " + std::to_string(i), 32 * (11 + i), 192, 16, 16});
+
+    std::vector<bool> allowed(sheet.argb.size(), false);
+    for (const Piece& piece : pieces) {
+        bool solid = false;
+        for (int32_t y = piece.y; y < piece.y + piece.h; ++y)
+            for (int32_t x = piece.x; x < piece.x + piece.w; ++x) {
+                allowed[size_t(y) * 512 + size_t(x)] = true;
+                solid |= sheet.argb[size_t(y) * 512 + size_t(x)] >> 24 == 0xFF;
+            }
+        EXPECT_TRUE(solid) << piece.what << " is painted";
+    }
+    for (int32_t y = 0; y < 512; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+            if (sheet.argb[size_t(y) * 512 + size_t(x)] >> 24 != 0 && !allowed[size_t(y) * 512 + size_t(x)]) {
+                ADD_FAILURE() << "painted outside every piece's shown part at " << x << ", " << y;
+                return;
+            }
+}
+
+// The damage trail and the part of a meter bar still filling are stretched
+// to any width, so every column of theirs is the same; the top sheet's
+// backings fade out before their edge at the middle of the screen, where
+// nothing continues them.
+TEST(CockpitArt, StretchedRowsAreEvenAndBackingsFadeOut) {
+    TempFolder folder{"talvorin-cockpit-art"};
+    PaintCockpit(folder.Path());
+    const ImagePixels bars = ReadPicture(folder / "grpdat/Cockpit/gauge_02.png");
+    ASSERT_EQ(bars.width, 512);
+    const struct {
+        const char* what;
+        int32_t y, w;
+    } stretched[] = {{"damage trail", 48, 448}, {"filling bar", 96, 336}};
+    for (const auto& row : stretched)
+        for (int32_t y = row.y; y < row.y + 16; ++y) {
+            const uint32_t first = bars.argb[size_t(y) * 512];
+            EXPECT_EQ(first >> 24, 0xFFu) << row.what << " row " << y;
+            for (int32_t x = 1; x < row.w; ++x)
+                if (bars.argb[size_t(y) * 512 + size_t(x)] != first) {
+                    ADD_FAILURE() << row.what << " changes along row " << y << " at " << x;
+                    break;
+                }
+        }
+    const ImagePixels top = ReadPicture(folder / "grpdat/Cockpit/gauge_03.png");
+    ASSERT_EQ(top.width, 512);
+    const struct {
+        const char* what;
+        int32_t y, x;  // the backing's first row, its column at the middle of the screen
+    } backings[] = {{"left backing", 0, 511}, {"right backing", 128, 0}};
+    for (const auto& backing : backings) {
+        EXPECT_GT(top.argb[size_t(backing.y) * 512 + size_t(511 - backing.x)] >> 24, 0x80u) << backing.what;
+        for (int32_t y = backing.y; y < backing.y + 112; ++y)
+            if (top.argb[size_t(y) * 512 + size_t(backing.x)] >> 24 != 0) {
+                ADD_FAILURE() << backing.what << " shows at the middle of the screen on row " << y;
+                break;
+            }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// The pictures of the battle cockpit. Each piece is painted into the source
+// rectangle the cockpit reads it from (src/battle/cockpit_*.cpp), in the
+// sizes it reads; the colours are the sample game's cel-shaded look.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+
+// grpdat/Cockpit/gauge_00: the life and meter frames, the separators, the
+// timer's digits and plate, the round label, the meter's digits and the
+// meter's flash labels.
+ImagePixels Cockpit_PaintGaugeSheet();
+// grpdat/Cockpit/gauge_02: the life rows, the damage trail, the meter rows
+// and the life bar's additive sheen.
+ImagePixels Cockpit_PaintBarSheet();
+// grpdat/Cockpit/gauge_03: the backing under the portraits and life bars and
+// the accents under the bars.
+ImagePixels Cockpit_PaintTopSheet();
+// grpdat/Cockpit/gauge_ef01.pat: the glows of the cockpit's effect
+// animations, eight frames each.
+std::vector<uint8_t> Cockpit_PaintEffectPatterns();
