@@ -195,7 +195,7 @@ void Lantern(cairo_t* cr, double x, double y) {
 void Wall(cairo_t* cr, const StageCanvas& canvas) {
     const double left = canvas.Left() - 4, width = canvas.Right() - canvas.Left() + 8, bottom = canvas.Bottom();
     CelFill(cr, [=](cairo_t* c) { cairo_rectangle(c, left, kWallTop, width, bottom - kWallTop + 4); },
-            Ramp(Hex(0xD6B8A0)), 0, 0);
+            Ramp(Hex(0xC8A890)), 0, 0);
     // The coping's shadow on the plaster, then the footing.
     cairo_pattern_t* shadow = cairo_pattern_create_linear(0, kWallTop + 8, 0, kWallTop + 30);
     AddStop(shadow, 0.0, Hex(0x4A3048), 0.6);
