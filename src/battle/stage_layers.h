@@ -66,7 +66,7 @@ inline constexpr BtlStageLayer kStageLayers[kStageLayerCount] = {
     {"./bg/sample/stage_far", 0.25f, 0.25f, 0.7f, 1760, 660, 540, 247},
     {"./bg/sample/stage_mid", kStageBackEdgeScroll, kStageBackEdgeScroll, 0.85f, 2000, 640, 600, 248},
     {"./bg/sample/stage_floor", 1.0f, kStageBackEdgeScroll, 1.0f, 3360, 300, kStageBackEdgeRows, 249},
-    {"./bg/sample/stage_near", 1.0f, 1.0f, 1.0f, 2816, 560, 540, 250},
+    {"./bg/sample/stage_near", 1.0f, 1.0f, 1.0f, 2816, 512, 492, 250},
 };
 
 // Where a layer's picture lies on the screen: a parallelogram whose top edge

@@ -139,16 +139,16 @@ void Crate(cairo_t* cr, double x, double bottom, double size) {
 void Banner(cairo_t* cr, double x) {
     FootShadow(cr, x, 18);
     CelFill(cr, [=](cairo_t* c) { Box(c, x, -16, -2, 16); }, Ramp(Hex(0x6A6270)), 4);
-    CelFill(cr, [=](cairo_t* c) { Box(c, x, -500, -14, 5); }, Ramp(Hex(0x5A3024)), 3);
-    CelFill(cr, [=](cairo_t* c) { Box(c, x - 40, -482, -474, 46); }, Ramp(Hex(0x5A3024)), 2);
+    CelFill(cr, [=](cairo_t* c) { Box(c, x, -484, -14, 5); }, Ramp(Hex(0x5A3024)), 3);
+    CelFill(cr, [=](cairo_t* c) { Box(c, x - 40, -468, -460, 46); }, Ramp(Hex(0x5A3024)), 2);
     const double left = x - 80, right = x - 8;
     const PathFn cloth = [=](cairo_t* c) {
-        cairo_move_to(c, left, -474);
-        cairo_line_to(c, right, -474);
+        cairo_move_to(c, left, -460);
+        cairo_line_to(c, right, -460);
         cairo_curve_to(c, right + 4, -380, right - 6, -300, right, -230);
         cairo_line_to(c, 0.5 * (left + right), -252);
         cairo_line_to(c, left + 2, -226);
-        cairo_curve_to(c, left - 6, -300, left + 5, -390, left, -474);
+        cairo_curve_to(c, left - 6, -300, left + 5, -390, left, -460);
         cairo_close_path(c);
     };
     CelFill(cr, cloth, Ramp(Hex(0xA82C34)), 12);
