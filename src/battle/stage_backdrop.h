@@ -1,16 +1,13 @@
 // The stage the battle stands on until stages are loaded from the stage
-// list: the built-in default stage entry, drawn as one backdrop picture
-// behind the fighters that moves with the battle camera, over a plain sky
-// gradient, with a floor line where the fighters stand. Without the picture
-// the gradient and the floor line still draw.
+// list: the built-in default stage entry, drawn as the sample stage's depth
+// layers (stage_layers.h) behind the fighters, each following its share of
+// the battle camera. A plain sky fills the screen under them; without the
+// floor picture a plain floor still shows where the fighters stand, so a
+// missing or broken picture only leaves its layer out.
 #pragma once
 #include <cstdint>
 
 class DxDrawList;
-
-// The backdrop picture of the default stage, by base name (the file layer
-// tries its picture extensions).
-inline constexpr const char* kStageBackdropPicture = "./bg/sample/stage";
 
 // The fields of a stage-list entry the battle reads while no stage is
 // current.
@@ -23,21 +20,13 @@ struct BgListEntry {
 const BgListEntry& BtlBg_DefaultEntry();
 int32_t BtlBg_GetShadowLightCount();
 
-// Layers of the stage in the frame's draw list, all under the objects.
-enum BtlBackdropLayer : int32_t {
-    kBackdropSkyLayer = 248,
-    kBackdropPictureLayer = 249,
-    kBackdropFloorLayer = 250,
-};
-
-// The picture spans the stage's width and these heights above and below
-// the ground (pixels), so that it fills the screen wherever the camera
-// looks at zoom 1.
-constexpr int32_t kBackdropTop = -1120;
-constexpr int32_t kBackdropBottom = 160;
+// The plain sky lies under every layer of the stage; the layers follow it
+// up to 250, all under the objects (256 up) and their shadows.
+constexpr int32_t kBackdropFillLayer = 245;
 
 // Queues the stage into the list through the camera's matrices; the
-// picture is read on the first draw of a battle.
+// pictures are read on the first draw of a battle, and each one missing or
+// unreadable is logged once.
 void BtlBackdrop_Draw(DxDrawList* list);
-// Drops the picture; the next draw reads it again.
+// Drops the pictures; the next draw reads them again.
 void BtlBackdrop_Release();

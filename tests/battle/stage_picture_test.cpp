@@ -1,13 +1,17 @@
 // Two sample fighters facing each other on the default stage, drawn as the
 // battle draws them (world path through the camera at round start) over the
-// backdrop talvorin-stage-art paints, on the headless OpenGL stack. The
-// 1280 x 720 screen is halved and compared with a stored golden.
+// stage layers talvorin-stage-art paints, on the headless OpenGL stack. The
+// 1280 x 720 screen is halved and compared with a stored golden. Missing and
+// broken pictures leave their layers out.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "battle/battle_camera.h"
 #include "battle/object_drawing.h"
 #include "battle/stage_backdrop.h"
+#include "battle/stage_layers.h"
 #include "chara/battle_object.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
@@ -76,6 +80,7 @@ TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheBackdrop) {
     PaintBackdrop();
     PLAYER_DATA fighters[2];
     for (int32_t side = 0; side < 2; ++side) Place(fighters[side], side);
+    const ImagePixels bare = Screen(nullptr, 0);
     const ImagePixels screen = Screen(fighters, 2);
     ExpectMatchesGolden(ImageHalved(screen), std::string(TALVORIN_BATTLE_GOLDENS) + "/fighters_on_stage.png");
 
@@ -86,26 +91,50 @@ TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheBackdrop) {
     EXPECT_GT(ground.y, kHeight / 2);
     EXPECT_LT(ground.y, kHeight);
     // Each shadow darkens the floor just under the feet.
-    const auto at = [&](int32_t x, int32_t y) { return Channel(screen.argb[size_t(y) * kWidth + size_t(x)], 8); };
-    const uint32_t bareFloor = at(kWidth / 2 + 40, ground.y + 6);  // mid-tile, between the fighters
+    const auto at = [&](const ImagePixels& image, int32_t x, int32_t y) {
+        return Channel(image.argb[size_t(y) * kWidth + size_t(x)], 8);
+    };
     for (int32_t side = 0; side < 2; ++side) {
         BtlCameraPoint foot{fighters[side].posX, 0};
         BtlCamera_WorldToScreen(foot);
         EXPECT_EQ(foot.x < kWidth / 2, side == 0);
-        uint32_t darkest = 255;
-        for (int32_t dx = -20; dx <= 20; ++dx) darkest = std::min(darkest, at(foot.x + dx, ground.y + 6));
-        EXPECT_LT(darkest + 32, bareFloor) << "side " << side;
+        int32_t darkened = 0;
+        for (int32_t dx = -20; dx <= 20; ++dx)
+            darkened = std::max(darkened, int32_t(at(bare, foot.x + dx, ground.y + 6)) -
+                                              int32_t(at(screen, foot.x + dx, ground.y + 6)));
+        EXPECT_GT(darkened, 24) << "side " << side;
     }
 }
 
-TEST_F(StagePicture, WithoutThePictureTheSkyAndFloorStillDraw) {
+TEST_F(StagePicture, WithoutThePicturesTheSkyAndFloorStillDraw) {
     const ImagePixels screen = Screen(nullptr, 0);
     const uint32_t top = screen.argb[size_t(2) * kWidth + kWidth / 2];
     EXPECT_GT(Channel(top, 0), Channel(top, 16));  // the blue sky, not the black clear
     BtlCameraPoint ground{0, 0};
     BtlCamera_WorldToScreen(ground);
-    const uint32_t floor = screen.argb[size_t(ground.y) * kWidth + kWidth / 2];
-    EXPECT_LT(Channel(floor, 0), Channel(top, 0));
+    const uint32_t sky = screen.argb[size_t(ground.y - 10) * kWidth + kWidth / 2];
+    const uint32_t floor = screen.argb[size_t(ground.y + 10) * kWidth + kWidth / 2];
+    EXPECT_NE(floor & 0xFFFFFFu, sky & 0xFFFFFFu) << "a plain floor under the ground line";
+    EXPECT_NE(floor & 0xFFFFFFu, 0u);
+}
+
+TEST_F(StagePicture, ABrokenPictureLeavesOnlyItsLayerOut) {
+    PaintBackdrop();
+    const std::filesystem::path mid = sample.dir.Path() / (std::string(kStageLayers[kStageMid].picture) + ".png");
+    const ImagePixels whole = Screen(nullptr, 0);
+    BtlBackdrop_Release();
+    std::ofstream(mid, std::ios::binary | std::ios::trunc) << "not a picture";
+    const ImagePixels broken = Screen(nullptr, 0);
+    BtlBackdrop_Release();
+    std::filesystem::remove(mid);
+    const ImagePixels missing = Screen(nullptr, 0);
+    EXPECT_TRUE(broken.argb == missing.argb) << "a broken picture is drawn as a missing one";
+    EXPECT_FALSE(broken.argb == whole.argb);
+    // The floor in front of the wall still draws.
+    BtlCameraPoint ground{0, 0};
+    BtlCamera_WorldToScreen(ground);
+    const size_t underFeet = size_t(ground.y + 20) * kWidth + kWidth / 2;
+    EXPECT_EQ(broken.argb[underFeet], whole.argb[underFeet]);
 }
 
 }  // namespace
