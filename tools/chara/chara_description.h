@@ -62,6 +62,8 @@ struct CharaBuild {
     // The select screen's portrait: the first picture in colour 0, drawn
     // three times its size over a dark plate.
     ImagePixels portrait;
+    // The character's number (its cockpit portrait sheet), -1 when unset.
+    int number = -1;
 };
 
 // Parses the description; on failure answers false with "line N: reason"
