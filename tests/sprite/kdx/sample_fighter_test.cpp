@@ -134,7 +134,7 @@ TEST(SampleFighter, TheGamesFightersHaveTheFramesTheBattleReads) {
         ASSERT_TRUE(CharaDescription_BuildFile(std::string(TALVORIN_CHARA_SOURCES "/") + name + ".txt", &build, &error))
             << error;
         const Kdx6PatternList& list = *build.patterns;
-        for (const int pattern : {0, 1, 2, 3, 4, 5, 9, 12, 22, 24, 25, 26})
+        for (const int pattern : {0, 1, 2, 3, 4, 5, 7, 9, 12, 22, 24, 25, 26})
             EXPECT_TRUE(list.patterns[size_t(pattern)]) << pattern;
         for (const auto& frame : list.patterns[0]->frames) {
             ASSERT_TRUE(frame->as);
