@@ -15,6 +15,8 @@
 //                                    are kept in "<name>.art" files so that the
 //                                    art can change apart from boxes and timing)
 //   picture <n> <w> <h>              a picture, foot point at the bottom middle
+//                                    (or painted from a figure's pose: the
+//                                    figure words are in figure_words.h)
 //   origin <x> <y>                   the picture's foot point
 //   rect <x> <y> <w> <h> <index>     fills a rectangle
 //   line <x0> <y0> <x1> <y1> <width> <index>
