@@ -22,9 +22,9 @@ constexpr int kSheetSide = 256;
 constexpr int kBustHeight = 112;
 // The bust: the figure enlarged so that its head is this tall, the head's
 // middle and top here (in the left side's block; the right side's is its
-// mirror).
+// mirror). The cockpit shows the block from 8 pixels in.
 constexpr double kBustHeadHeight = 56;
-constexpr int kBustHeadX = 84, kBustHeadTop = 10;
+constexpr int kBustHeadX = 88, kBustHeadTop = 18;
 // Dusk behind the bust: a violet sky lighter towards the top.
 constexpr uint32_t kSkyTop = 0x6A4A8Au, kSkyBottom = 0x231C3Cu;
 // The plates.
