@@ -86,8 +86,8 @@ TEST_F(CpuFighterTest, TheGamesFightersCpuApproachesAttacksAndUsesItsSpecial) {
         bool walks;
     };
     const Case cases[] = {
-        {"kesra", 24000, {"Mv_Special"}, true},
-        {"kesra", 8000, {"Mv_Attack_A", "Mv_Attack_B", "Mv_Attack_C"}, false},
+        {"kesra", 52800, {"Mv_Special"}, true},
+        {"kesra", 17600, {"Mv_Attack_A", "Mv_Attack_B", "Mv_Attack_C"}, false},
         {"ombrel", 60000, {"Mv_Special"}, false},
         {"ombrel", 12000, {"Mv_Attack_A", "Mv_Attack_B", "Mv_Attack_C"}, false},
     };

@@ -325,8 +325,8 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     // colour's red vest, side 1's in its own first colour's purple one.
     EXPECT_GT(Channel(Pixel(200, 122), 16), 200);
     EXPECT_GT(Channel(Pixel(1080, 122), 0), 200);
-    EXPECT_GT(Channel(Pixel(260, 280), 16), Channel(Pixel(260, 280), 8) + 100);
-    EXPECT_GT(Channel(Pixel(1020, 280), 0), Channel(Pixel(1020, 280), 8) + 60);
+    EXPECT_GT(Channel(Pixel(260, 250), 16), Channel(Pixel(260, 250), 8) + 100);
+    EXPECT_GT(Channel(Pixel(1020, 395), 0), Channel(Pixel(1020, 395), 8) + 60);
 
     ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
     while (WinDemo_Scene().phase != kWinDemoMenu) Frame();
@@ -336,7 +336,7 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     // menu's chosen entry is marked.
     EXPECT_GT(Channel(Pixel(200, 142), 0), 200);
     EXPECT_LT(Channel(Pixel(200, 142), 16), 120);
-    EXPECT_GT(Channel(Pixel(300, 300), 0), Channel(Pixel(300, 300), 8) + 60);
+    EXPECT_GT(Channel(Pixel(298, 420), 0), Channel(Pixel(298, 420), 8) + 60);
     EXPECT_EQ(Pixel(802, 414) & 0xFFFFFF, 0xFFFFFFu);
 }
 

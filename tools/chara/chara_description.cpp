@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "sprite/kdx6_data_file.h"
+#include "figure_words.h"
 #include "picture_cuts.h"
+#include "sprite/kdx6_data_file.h"
 #include "sprite/kdx6_project.h"
 
 namespace {
@@ -42,6 +44,7 @@ struct Parser {
     std::map<std::string, Kdx6AtRecord> strikes;
     std::string folder = ".";
     int includeDepth = 0;
+    FigureWords figures;
 
     bool Fail(const std::string& why) {
         error = "line " + std::to_string(line) + ": " + why;
@@ -63,6 +66,7 @@ struct Parser {
             int c, index, r, g, b;
             if (!(in >> c >> index >> r >> g >> b) || c < 0 || c >= colourCount || index < 1 || index > 255)
                 return Fail("colour needs a colour number, an index 1-255 and red, green, blue");
+            if (!figures.NoteColourIndex(index)) return Fail("index " + std::to_string(index) + " belongs to a figure");
             for (BmpCutPalette& p : colours[size_t(c)]) {
                 p[size_t(index * 4)] = uint8_t(r);
                 p[size_t(index * 4 + 1)] = uint8_t(g);
@@ -71,14 +75,7 @@ struct Parser {
             }
             return true;
         }
-        if (word == "picture") {
-            int n, w, h;
-            if (!(in >> n >> w >> h) || n < 0 || n >= kBmpCutMaxImages || w <= 0 || h <= 0 || w > 256 || h > 256)
-                return Fail("picture needs a number below 3000 and a size up to 256 x 256");
-            picture = &pictures[n];
-            *picture = IndexPicture{w, h, w / 2, h, std::vector<uint8_t>(size_t(w * h), 0)};
-            return true;
-        }
+        if (word == "picture") return Picture(in);
         if (word == "origin") {
             if (!picture || !(in >> picture->originX >> picture->originY)) return Fail("origin needs a picture and x y");
             return true;
@@ -92,6 +89,13 @@ struct Parser {
         }
         if (word == "line") return Line(in);
         if (word == "include") return Include(in);
+        if (word == "figure") return FigureWord(figures.UseFigure(in, folder, &error));
+        if (word == "tint") return FigureWord(figures.Tint(in, &colours, &error));
+        if (word == "portrait") return FigureWord(figures.Portrait(in, &error));
+        if (word == "number") {
+            if (!(in >> out->number) || out->number < 0 || out->number > 999) return Fail("number must be 0 to 999");
+            return true;
+        }
         if (word == "strike") return Strike(in);
         if (word == "pattern") {
             int n;
@@ -111,6 +115,25 @@ struct Parser {
         if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
         if (word == "land") return Land(in);
         return Fail("unknown word '" + word + "'");
+    }
+
+    // A figure word's answer, its reason given the line.
+    bool FigureWord(bool ok) { return ok || Fail(error); }
+
+    // picture <n> <w> <h>, or picture <n> pose|tween ... painted from a
+    // figure.
+    bool Picture(std::istringstream& in) {
+        int n, w, h;
+        std::string kind;
+        if (!(in >> n >> kind) || n < 0 || n >= kBmpCutMaxImages) return Fail("picture needs a number below 3000");
+        picture = &pictures[n];
+        if (kind == "pose" || kind == "tween") return FigureWord(figures.Picture(n, kind, in, picture, &error));
+        figures.Forget(n);
+        std::istringstream width(kind);
+        if (!(width >> w) || !(in >> h) || w <= 0 || h <= 0 || w > 256 || h > 256)
+            return Fail("picture needs a number below 3000 and a size up to 256 x 256, or pose or tween");
+        *picture = IndexPicture{w, h, w / 2, h, std::vector<uint8_t>(size_t(w * h), 0)};
+        return true;
     }
 
     // Sets every pixel of the picture inside [x0, x1) x [y0, y1) for which
@@ -208,12 +231,23 @@ struct Parser {
         return true;
     }
 
-    // body: hurt box 0; hurt: the next free of hurt boxes 1-8; attack: the
-    // next free attack box, with the frame's attack record from a strike.
+    // With "limbs" (body, hurt) or "limb <bone>" (attack) the boxes come
+    // from the pose of the frame's picture.
     bool Box(const std::string& word, std::istringstream& in) {
-        Kdx6Box box;
-        if (!frame || !(in >> box.left >> box.top >> box.right >> box.bottom)) return Fail(word + " needs a frame and four edges");
-        if (!Kdx6Box_IsValid(&box)) return Fail(word + " box is empty");
+        if (!frame) return Fail(word + " needs a frame and four edges");
+        std::string first;
+        in >> first;
+        std::vector<Kdx6Box> boxes;
+        if (first == (word == "attack" ? "limb" : "limbs")) {
+            std::vector<FigureBox> limbs;
+            if (!figures.LimbBoxes(word, in, frame->display.layers[0].sprite, &limbs, &error)) return Fail(error);
+            for (const FigureBox& b : limbs) boxes.push_back(Kdx6Box{int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom)});
+        } else {
+            Kdx6Box box;
+            std::istringstream edges(first);
+            if (!(edges >> box.left) || !(in >> box.top >> box.right >> box.bottom)) return Fail(word + " needs a frame and four edges");
+            boxes.push_back(box);
+        }
         if (word == "attack") {
             std::string strike;
             if (in >> strike) {
@@ -221,6 +255,15 @@ struct Parser {
                 frame->at = std::make_unique<Kdx6AtRecord>(strikes.at(strike));
             }
         }
+        for (const Kdx6Box& box : boxes)
+            if (!PlaceBox(word, box)) return false;
+        return true;
+    }
+
+    // body: hurt box 0; hurt: the next free of hurt boxes 1-8; attack: the
+    // next free attack box.
+    bool PlaceBox(const std::string& word, const Kdx6Box& box) {
+        if (!Kdx6Box_IsValid(&box)) return Fail(word + " box is empty");
         auto& slots = word == "attack" ? frame->attackBoxes : frame->hurtBoxes;
         const size_t first = word == "hurt" ? 1 : 0;
         const size_t last = word == "body" ? 1 : word == "hurt" ? 1 + kHurtBoxes : slots.size();
@@ -364,6 +407,12 @@ constexpr int kPortraitWidth = 256;
 constexpr int kPortraitHeight = 384;
 constexpr uint32_t kPortraitPlate = 0xFF1C2236u;
 
+// The name the cockpit's plates show: the short name in capitals.
+std::string DisplayName(std::string name) {
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 ImagePixels PaintPortrait(const IndexPicture& picture, const BmpCutPalette& palette) {
     ImagePixels image;
     image.width = kPortraitWidth;
@@ -417,11 +466,21 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
             if (frame->as && frame->as->cs == 1 && frame->as->ss != kStanceAir) frame->as->flags0 |= kFrameGroundGuard;
     }
     if (!PictureCuts_Pack(parser.pictures, parser.unit, out->name, &out->cuts, error)) return false;
+    parser.figures.Finish(&parser.colours);
     // Plain palette file: the colours, then their partners (the same colours).
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
     out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
-    out->portrait = PaintPortrait(parser.pictures.begin()->second, parser.colours[0][0]);
+    const BmpCutPalette& first = parser.colours[0][0];
+    out->portrait = parser.figures.HasPortrait() ? parser.figures.PaintFace(first)
+                                                 : PaintPortrait(parser.pictures.begin()->second, first);
+    if (out->number >= 0) {
+        if (!parser.figures.HasPortrait()) {
+            *error = "a character with a number needs a portrait";
+            return false;
+        }
+        out->cockpit = parser.figures.PaintCockpit(first, DisplayName(out->name));
+    }
     return true;
 }
 
