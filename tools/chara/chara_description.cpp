@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -402,6 +403,12 @@ constexpr int kPortraitWidth = 256;
 constexpr int kPortraitHeight = 384;
 constexpr uint32_t kPortraitPlate = 0xFF1C2236u;
 
+// The name the cockpit's plates show: the short name in capitals.
+std::string DisplayName(std::string name) {
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 ImagePixels PaintPortrait(const IndexPicture& picture, const BmpCutPalette& palette) {
     ImagePixels image;
     image.width = kPortraitWidth;
@@ -418,21 +425,6 @@ ImagePixels PaintPortrait(const IndexPicture& picture, const BmpCutPalette& pale
             image.argb[size_t(py * kPortraitWidth + px)] =
                 0xFF000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]);
         }
-    return image;
-}
-
-// The portrait pose as large as the face fits, standing on its bottom edge.
-ImagePixels PaintFigurePortrait(const FigureWords& figures, const BmpCutPalette& palette) {
-    ImagePixels image;
-    image.width = kPortraitWidth;
-    image.height = kPortraitHeight;
-    image.argb.assign(size_t(kPortraitWidth * kPortraitHeight), kPortraitPlate);
-    const IndexPicture life = figures.PaintPortrait(1.0);
-    constexpr double kRoom = 0.96;
-    const double scale = std::min(kRoom * kPortraitWidth / life.width, kRoom * kPortraitHeight / life.height);
-    const IndexPicture picture = figures.PaintPortrait(scale);
-    const int left = (kPortraitWidth - picture.width) / 2;
-    FigurePaint_Over(picture, palette, left + picture.originX, kPortraitHeight - picture.height + picture.originY, &image);
     return image;
 }
 
@@ -469,8 +461,16 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
     out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
-    out->portrait = parser.figures.HasPortrait() ? PaintFigurePortrait(parser.figures, parser.colours[0][0])
-                                                 : PaintPortrait(parser.pictures.begin()->second, parser.colours[0][0]);
+    const BmpCutPalette& first = parser.colours[0][0];
+    out->portrait = parser.figures.HasPortrait() ? parser.figures.PaintFace(first)
+                                                 : PaintPortrait(parser.pictures.begin()->second, first);
+    if (out->number >= 0) {
+        if (!parser.figures.HasPortrait()) {
+            *error = "a character with a number needs a portrait";
+            return false;
+        }
+        out->cockpit = parser.figures.PaintCockpit(first, DisplayName(out->name));
+    }
     return true;
 }
 

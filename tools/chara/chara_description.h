@@ -15,6 +15,8 @@
 //                                    are kept in "<name>.art" files so that the
 //                                    art can change apart from boxes and timing)
 //   picture <n> <w> <h>              a picture, foot point at the bottom middle
+//                                    (or painted from a figure's pose: the
+//                                    figure words are in figure_words.h)
 //   origin <x> <y>                   the picture's foot point
 //   rect <x> <y> <w> <h> <index>     fills a rectangle
 //   line <x0> <y0> <x1> <y1> <width> <index>
@@ -59,11 +61,14 @@ struct CharaBuild {
     std::unique_ptr<Kdx6PatternList> patterns;
     BmpCutImageSet cuts;
     PaletteFile palettes;
-    // The select screen's portrait: the first picture in colour 0, drawn
-    // three times its size over a dark plate.
+    // The select screen's portrait in colour 0: the portrait pose as large
+    // as it fits, or else the first picture three times its size, over a
+    // dark plate.
     ImagePixels portrait;
-    // The character's number (its cockpit portrait sheet), -1 when unset.
+    // The character's number, -1 when unset; with one, the cockpit's
+    // portrait sheet painted from the portrait pose.
     int number = -1;
+    ImagePixels cockpit;
 };
 
 // Parses the description; on failure answers false with "line N: reason"

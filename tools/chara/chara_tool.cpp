@@ -4,7 +4,9 @@
 // Descriptions may include other files of their folder (the pictures are
 // kept in "<name>.art"). "tree" builds every <folder>/<name>.txt into <game folder>/data/<name>/
 // (the project "<name>.kdx6" beside the character's scripts) and paints its
-// select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png.
+// select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png and,
+// for a character with a number, its cockpit portrait sheet
+// <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png.
 #include <cstdio>
 #include <filesystem>
 
@@ -12,6 +14,19 @@
 #include "tool_main.h"
 
 namespace {
+
+// Writes a PNG into the folder, making it.
+bool WritePicture(const ImagePixels& image, bool keepAlpha, const std::filesystem::path& folder, const std::string& name,
+                  const std::filesystem::path& description) {
+    std::vector<uint8_t> png;
+    if (!Png_Encode(image, &png, keepAlpha)) {
+        Tool_Fail("cannot encode " + name, description);
+        return false;
+    }
+    std::filesystem::create_directories(folder);
+    Tool_WriteFile(folder / name, png);
+    return true;
+}
 
 // Builds one character into <outFolder>/<name>/; with a game folder also
 // its portrait.
@@ -25,15 +40,12 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
         return false;
     }
     if (gameFolder.empty()) return true;
-    std::vector<uint8_t> png;
-    if (!Png_Encode(build.portrait, &png)) {
-        Tool_Fail("cannot encode the portrait", description);
-        return false;
-    }
-    const std::filesystem::path faces = gameFolder / "grpdat" / "CSel" / "face";
-    std::filesystem::create_directories(faces);
-    Tool_WriteFile(faces / ("csel_" + build.name + ".png"), png);
-    return true;
+    const std::string face = "csel_" + build.name + ".png";
+    if (!WritePicture(build.portrait, false, gameFolder / "grpdat" / "CSel" / "face", face, description)) return false;
+    if (build.number < 0) return true;
+    char sheet[32];
+    std::snprintf(sheet, sizeof sheet, "gauge_chr%03d.png", build.number);
+    return WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description);
 }
 
 int Run(int argc, char** argv) {

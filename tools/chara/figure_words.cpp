@@ -123,6 +123,10 @@ void FigureWords::Finish(std::vector<std::array<BmpCutPalette, 2>>* colours) con
         for (BmpCutPalette& palette : pair) FigurePalette_Edges(edgeFirst_, &palette);
 }
 
-IndexPicture FigureWords::PaintPortrait(double scale) const {
-    return FigurePaint_Indices(portrait_.loaded->figure, portrait_.pose, portrait_.loaded->layout, scale);
+ImagePixels FigureWords::PaintFace(const BmpCutPalette& palette) const {
+    return FigurePortrait_Face(portrait_.loaded->figure, portrait_.pose, portrait_.loaded->layout, palette);
+}
+
+ImagePixels FigureWords::PaintCockpit(const BmpCutPalette& palette, const std::string& name) const {
+    return FigurePortrait_Cockpit(portrait_.loaded->figure, portrait_.pose, portrait_.loaded->layout, palette, name);
 }

@@ -30,6 +30,7 @@
 
 #include "figure_boxes.h"
 #include "figure_paint.h"
+#include "figure_portrait.h"
 
 class FigureWords {
 public:
@@ -54,8 +55,10 @@ public:
     void Finish(std::vector<std::array<BmpCutPalette, 2>>* colours) const;
 
     bool HasPortrait() const { return portrait_.loaded != nullptr; }
-    // The portrait pose painted `scale` times its size.
-    IndexPicture PaintPortrait(double scale) const;
+    // The select face and the cockpit sheet (lettered with `name`) painted
+    // from the portrait pose in colour set `palette`.
+    ImagePixels PaintFace(const BmpCutPalette& palette) const;
+    ImagePixels PaintCockpit(const BmpCutPalette& palette, const std::string& name) const;
 
 private:
     struct Loaded {

@@ -1,0 +1,102 @@
+// Character descriptions painted from a figure: the practice fighter builds
+// with pictures from poses and in-betweens, boxes from its limbs and tinted
+// colour sets; the figure words name their faults.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "chara_description.h"
+#include "figure_palette.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const std::string kData = TALVORIN_FIGURE_TEST_DATA;
+
+TEST(FigureWords, APracticeFighterBuildsFromItsFigure) {
+    CharaBuild build;
+    std::string error;
+    ASSERT_TRUE(CharaDescription_BuildFile(kData + "/dummy.txt", &build, &error)) << error;
+    // Pictures sized by what was painted: about 290 pixels tall, the foot
+    // point near the bottom.
+    const BmpCutImage* stand = BmpCut_Image(&build.cuts, 0);
+    ASSERT_TRUE(stand);
+    const BmpCutBounds bounds = stand->Bounds();
+    EXPECT_GT(bounds.bottom - bounds.top, 280);
+    EXPECT_LT(bounds.bottom - kBmpCutFootY, 8);
+    // The two colour sets differ where they were tinted, and share the
+    // smooth edge entries (1-3, before the runs) at partial alpha.
+    const BmpCutPalette& first = build.palettes.palettes[0];
+    const BmpCutPalette& second = build.palettes.palettes[1];
+    EXPECT_NE(first[5 * 4], second[5 * 4]);
+    for (int i = 0; i < kFigureEdgeCount; ++i) {
+        EXPECT_EQ(first[size_t(1 + i) * 4 + 3], kFigureEdgeAlpha[i]);
+        EXPECT_EQ(second[size_t(1 + i) * 4 + 3], kFigureEdgeAlpha[i]);
+    }
+    // The jab's frames: the in-between and the full reach. The fist's attack
+    // box reaches past the body, and the arm held out makes the jab's hurt
+    // boxes reach further than the in-between's.
+    const Kdx6Pattern& jab = *build.patterns->patterns[1];
+    const Kdx6Frame& wind = *jab.frames[0];
+    const Kdx6Frame& hit = *jab.frames[1];
+    ASSERT_TRUE(hit.attackBoxes[0] && hit.at && wind.hurtBoxes[0] && hit.hurtBoxes[0] && hit.hurtBoxes[1]);
+    EXPECT_FALSE(wind.attackBoxes[0]);
+    EXPECT_EQ(hit.at->at, 300);
+    const Kdx6Box& fist = *hit.attackBoxes[0];
+    const Kdx6Box& body = *hit.hurtBoxes[0];
+    EXPECT_GT(fist.right, body.right + 60);
+    EXPECT_LT(fist.top, -180);
+    EXPECT_GT(fist.bottom, -240);
+    int windReach = -1000, hitReach = -1000;
+    for (size_t i = 1; i < 9; ++i) {
+        if (wind.hurtBoxes[i]) windReach = std::max<int>(windReach, wind.hurtBoxes[i]->right);
+        if (hit.hurtBoxes[i]) hitReach = std::max<int>(hitReach, hit.hurtBoxes[i]->right);
+    }
+    EXPECT_GT(hitReach, windReach + 20);
+    EXPECT_GE(hitReach, fist.right - 8);
+    // The push box runs from the top of the torso down to the floor.
+    EXPECT_GE(body.bottom, -2);
+    EXPECT_LE(body.top, -220);
+    EXPECT_GE(body.top, -260);
+    // The select face is the portrait pose, large on its plate.
+    ASSERT_EQ(build.portrait.width, 256);
+    int painted = 0;
+    for (uint32_t pixel : build.portrait.argb) painted += pixel != build.portrait.argb[0];
+    EXPECT_GT(painted, 256 * 384 / 8);
+}
+
+TEST(FigureWords, FaultsNameTheLine) {
+    const TempFolder folder("figure-words");
+    folder.Write("broken.fig", "group g 3\nbone a - 0 10\nlimb a h 4 4\n");
+    std::filesystem::copy_file(kData + "/dummy.fig", folder / "dummy.fig");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"figure missing.fig\n", "line 1: cannot read missing.fig"},
+        {"colours 1\nfigure broken.fig\n", "line 2: broken.fig line 3: group 'h' is not defined"},
+        {"colours 1\ntint 0 skin 1 2 3\n", "line 2: tint needs a figure"},
+        {"colours 1\nfigure dummy.fig\ntint 1 skin 1 2 3\n", "line 3: tint needs a colour set, a group and red, green, blue 0-255"},
+        {"colours 1\nfigure dummy.fig\ntint 0 cape 1 2 3\n", "line 3: group 'cape' is not in the figure"},
+        {"picture 0 pose stand\n", "line 1: picture pose needs a figure"},
+        {"figure dummy.fig\npicture 0 pose sit\n", "line 2: pose 'sit' is not in the figure"},
+        {"figure dummy.fig\npicture 0 tween stand jab 3/2\n", "line 2: tween needs k/m with 0 <= k <= m"},
+        {"figure dummy.fig\npicture 0 tween stand jab 1\n", "line 2: tween needs k/m with 0 <= k <= m"},
+        {"colours 1\nfigure dummy.fig\ncolour 0 5 1 2 3\n", "line 3: index 5 belongs to a figure"},
+        {"picture 0 8 8\npattern 0 p\nframe 0 1 stop\nhurt limbs\n",
+         "line 4: hurt limbs needs a frame whose picture is painted from a pose"},
+        {"figure dummy.fig\npicture 0 pose stand\npattern 0 p\nframe 0 1 stop\nattack limb tail\n",
+         "line 5: bone 'tail' is not in the figure"},
+        {"figure dummy.fig\npicture 0 pose stand\npicture 0 8 8\npattern 0 p\nframe 0 1 stop\nbody limbs\n",
+         "line 6: body limbs needs a frame whose picture is painted from a pose"},
+    };
+    for (const Case& c : cases) {
+        CharaBuild build;
+        std::string error;
+        EXPECT_FALSE(CharaDescription_Build(c.text, &build, &error, folder.Path().string())) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace

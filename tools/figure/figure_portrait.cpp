@@ -1,0 +1,180 @@
+#include "figure_portrait.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+#include "figure_paint.h"
+
+namespace {
+
+constexpr int kFaceWidth = 256, kFaceHeight = 384;
+constexpr uint32_t kFacePlate = 0xFF1C2236u;
+// The share of the face the figure may fill.
+constexpr double kFaceRoom = 0.96;
+
+constexpr int kSheetSide = 256;
+constexpr int kBustHeight = 112;
+// The bust: the figure this much larger, its head's middle here (the left
+// side's block; the right side's is its mirror).
+constexpr double kBustScale = 1.6;
+constexpr int kBustHeadX = 84, kBustHeadY = 54;
+// Dusk behind the bust: a violet sky lighter towards the top.
+constexpr uint32_t kSkyTop = 0x6A4A8Au, kSkyBottom = 0x231C3Cu;
+// The plates.
+constexpr double kPlate[3] = {0.11, 0.13, 0.21};
+constexpr double kPlateEdge[3] = {0.88, 0.68, 0.36};
+constexpr double kInk[3] = {0.97, 0.94, 0.88};
+constexpr const char* kFont = "IPAGothic";
+
+ImagePixels Blank(int width, int height, uint32_t colour) {
+    ImagePixels image;
+    image.width = width;
+    image.height = height;
+    image.argb.assign(size_t(width) * size_t(height), colour);
+    return image;
+}
+
+uint32_t MixRgb(uint32_t a, uint32_t b, double t) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
+// Where the middle of the head is in the pose (the middle of the figure's
+// top when it has no bone named head).
+FigurePoint HeadMiddle(const Figure& figure, const FigurePose& pose) {
+    const std::vector<FigureBoneFrame> frames = FigurePose_Place(figure, pose);
+    for (size_t i = 0; i < figure.bones.size(); ++i)
+        if (figure.bones[i].name.rfind("head", 0) == 0) return frames[i].At(figure.bones[i].length / 2, 0);
+    FigurePoint top = frames[0].start;
+    for (const FigureBoneFrame& frame : frames)
+        for (const FigurePoint& p : {frame.start, frame.end})
+            if (p.y < top.y) top = p;
+    return top;
+}
+
+// How much of the left side's bust shows at column x: all of it up to the
+// middle, less and less towards the screen's centre (to the right).
+double BustFade(int x) { return std::clamp(1.0 - (x - 120) * 2 / 255.0, 0.0, 1.0); }
+
+// The left side's bust block: the figure over a dusk sky, both fading out
+// towards the screen's centre.
+ImagePixels Bust(const Figure& figure, const FigurePose& pose, const FigurePalette& layout, const BmpCutPalette& palette) {
+    constexpr uint32_t kSkyAlpha = 230;
+    ImagePixels block = Blank(kSheetSide, kBustHeight, 0);
+    for (int y = 0; y < kBustHeight; ++y)
+        for (int x = 0; x < kSheetSide; ++x)
+            block.argb[size_t(y * kSheetSide + x)] = kSkyAlpha << 24 | MixRgb(kSkyTop, kSkyBottom, double(y) / kBustHeight);
+    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, kBustScale);
+    const FigurePoint head = HeadMiddle(figure, pose);
+    FigurePaint_Over(picture, palette, kBustHeadX - int(std::lround(head.x * kBustScale)),
+                     kBustHeadY - int(std::lround(head.y * kBustScale)), &block);
+    for (int y = 0; y < kBustHeight; ++y)
+        for (int x = 0; x < kSheetSide; ++x) {
+            uint32_t& pixel = block.argb[size_t(y * kSheetSide + x)];
+            pixel = uint32_t(std::lround((pixel >> 24) * BustFade(x))) << 24 | (pixel & 0xFFFFFFu);
+        }
+    return block;
+}
+
+using CairoSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using CairoPen = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+// A plate with a warm edge and the text centred on it, a dark shadow under
+// the letters.
+void LetteredPlate(cairo_t* cr, double x, double y, double w, double h, const std::string& text) {
+    RoundedBox(cr, x + 0.5, y + 0.5, w - 1, h - 1, 3);
+    cairo_set_source_rgb(cr, kPlate[0], kPlate[1], kPlate[2]);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, kPlateEdge[0], kPlateEdge[1], kPlateEdge[2]);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h - 4);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    // Long names shrink to fit the plate.
+    if (extents.width > w - 8) {
+        cairo_set_font_size(cr, (h - 4) * (w - 8) / extents.width);
+        cairo_text_extents(cr, text.c_str(), &extents);
+    }
+    const double tx = x + (w - extents.width) / 2 - extents.x_bearing;
+    const double ty = y + (h - extents.height) / 2 - extents.y_bearing;
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+    cairo_move_to(cr, tx + 1, ty + 1);
+    cairo_show_text(cr, text.c_str());
+    cairo_set_source_rgb(cr, kInk[0], kInk[1], kInk[2]);
+    cairo_move_to(cr, tx, ty);
+    cairo_show_text(cr, text.c_str());
+}
+
+// Copies a premultiplied Cairo picture's pixels into `image` at (x, y) as
+// straight alpha, where Cairo painted anything.
+void CopyPainted(cairo_surface_t* surface, int x, int y, ImagePixels* image) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+            uint32_t word;
+            std::memcpy(&word, rows + size_t(py) * size_t(stride) + size_t(px) * 4, 4);
+            const uint32_t alpha = word >> 24;
+            if (alpha == 0) continue;
+            uint32_t straight = alpha << 24;
+            for (int shift = 0; shift < 24; shift += 8)
+                straight |= std::min(255u, (((word >> shift) & 0xFF) * 255 + alpha / 2) / alpha) << shift;
+            image->argb[size_t(y + py) * size_t(image->width) + size_t(x + px)] = straight;
+        }
+}
+
+}  // namespace
+
+ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                const BmpCutPalette& palette) {
+    ImagePixels image = Blank(kFaceWidth, kFaceHeight, kFacePlate);
+    const IndexPicture life = FigurePaint_Indices(figure, pose, layout);
+    if (life.width == 0) return image;
+    const double scale = std::min(kFaceRoom * kFaceWidth / life.width, kFaceRoom * kFaceHeight / life.height);
+    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, scale);
+    const int left = (kFaceWidth - picture.width) / 2;
+    FigurePaint_Over(picture, palette, left + picture.originX, kFaceHeight - picture.height + picture.originY, &image);
+    return image;
+}
+
+ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                   const BmpCutPalette& palette, const std::string& name) {
+    ImagePixels sheet = Blank(kSheetSide, kSheetSide, 0);
+    const ImagePixels bust = Bust(figure, pose, layout, palette);
+    for (int y = 0; y < kBustHeight; ++y)
+        for (int x = 0; x < kSheetSide; ++x) {
+            const uint32_t pixel = bust.argb[size_t(y * kSheetSide + x)];
+            sheet.argb[size_t(y * kSheetSide + x)] = pixel;
+            sheet.argb[size_t((kBustHeight + y) * kSheetSide + kSheetSide - 1 - x)] = pixel;
+        }
+    constexpr int kPlatesTop = 2 * kBustHeight;
+    CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
+                        cairo_surface_destroy);
+    CairoPen cr(cairo_create(plates.get()), cairo_destroy);
+    for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
+    LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
+    CopyPainted(plates.get(), 0, kPlatesTop, &sheet);
+    return sheet;
+}

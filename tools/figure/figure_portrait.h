@@ -1,0 +1,20 @@
+// A character's portraits painted from a figure's pose: the select screen's
+// face and the battle cockpit's portrait sheet.
+#pragma once
+#include <string>
+
+#include "figure_palette.h"
+#include "figure_pose.h"
+#include "gfx/image_pixels.h"
+
+// The select face: 256 x 384, the whole figure as large as it fits standing
+// on the bottom edge of a dark plate (the select cell shows its top half).
+ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                const BmpCutPalette& palette);
+
+// The cockpit sheet, 256 x 256: the bust for the left side in rows 0-111
+// facing the screen's centre and fading towards it, the same mirrored for
+// the right side in rows 112-223, a 128 x 16 name plate for each side at row
+// 224 lettered with `name`, and a 32 x 16 icon at (64, 240).
+ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                   const BmpCutPalette& palette, const std::string& name);
