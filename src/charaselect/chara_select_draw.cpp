@@ -29,7 +29,8 @@ constexpr int32_t kPanelWidth = 320;
 constexpr int32_t kPanelHeight = 440;
 constexpr int32_t kPanelTop = 72;
 constexpr int32_t kPanelMargin = 48;
-constexpr float kPreviewScale = 2.5f;
+// Fighters stand about 280 pixels tall; the preview fills the panel.
+constexpr float kPreviewScale = 1.2f;
 // The part of a portrait a grid cell shows: head and shoulders.
 constexpr int32_t kFaceX = 32, kFaceY = 0, kFaceSize = 192;
 constexpr int32_t kNameWidth = 256, kNameHeight = 48;

@@ -6,7 +6,8 @@
 
 namespace {
 constexpr uint32_t kPanelPlate = 0xFF202A40u;
-constexpr float kPanelFighterScale = 2.5f;
+// Fighters stand about 280 pixels tall; the panel shows them a little larger.
+constexpr float kPanelFighterScale = 1.2f;
 constexpr int32_t kPanelNameGap = 48;
 constexpr int32_t kPanelLayer = kCharaSelPreviewLayer - 20;
 constexpr int32_t kPanelNameLayer = kCharaSelPreviewLayer + 10;
