@@ -7,6 +7,8 @@ namespace {
 
 // Bones longer or shapes larger than this are surely a typing slip.
 constexpr double kLargest = 4096.0;
+// Painting tells shapes apart by a 16-bit number.
+constexpr size_t kMostShapes = 16000;
 
 bool Finite(double value) { return std::isfinite(value) && std::fabs(value) <= kLargest; }
 
@@ -53,6 +55,7 @@ struct Reader {
     bool Shape(const std::string& word, std::istringstream& in) {
         FigureShape shape;
         std::string bone, group;
+        if (out->shapes.size() == kMostShapes) return Fail("a figure holds at most " + std::to_string(kMostShapes) + " shapes");
         if (!(in >> bone >> group)) return Fail(word + " needs a bone and a group");
         if ((shape.bone = out->FindBone(bone)) < 0) return Fail("bone '" + bone + "' is not defined");
         if ((shape.group = out->FindGroup(group)) < 0) return Fail("group '" + group + "' is not defined");

@@ -14,6 +14,10 @@ namespace {
 constexpr double kMargin = 3.0;
 // Smooth-edge coverage (of 255) below which a pixel stays empty.
 constexpr int kFaintest = 24;
+// Lines inside the figure are this share of a shape's outline width; the
+// silhouette's line reaches this far in from the outside.
+constexpr double kInnerShare = 0.6;
+constexpr double kSilhouetteReach = 2.3;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -53,25 +57,26 @@ uint32_t Blend(uint32_t under, const uint8_t* rgba) {
     return out;
 }
 
-}  // namespace
+// What each pixel's centre shows (the id map) and how much of the pixel the
+// smooth silhouette covers, for a picture whose top left corner lies at
+// (left, top) in scaled figure pixels.
+struct Canvas {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint16_t> ids;
+    std::vector<uint8_t> cover;
 
-IndexPicture FigurePaint_Indices(const Figure& figure, const FigurePose& pose, const FigurePalette& layout, double scale) {
-    const std::vector<FigureBoneFrame> frames = FigurePose_Place(figure, pose);
-    FigureBounds bounds;
-    for (const FigureShape& shape : figure.shapes) bounds.Add(FigureShape_Bounds(shape, frames[size_t(shape.bone)]));
-    bounds = bounds.Grown(kMargin);
-    const int left = int(std::floor(bounds.left * scale)), top = int(std::floor(bounds.top * scale));
-    const int width = int(std::ceil(bounds.right * scale)) - left, height = int(std::ceil(bounds.bottom * scale)) - top;
-    if (width <= 0 || height <= 0 || width > kFigureLargestPicture || height > kFigureLargestPicture) return {};
+    size_t At(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
+};
 
-    Surface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
-    Surface cover(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height), cairo_surface_destroy);
+void PaintIds(const Figure& figure, const std::vector<FigureBoneFrame>& frames, double scale, Canvas* canvas) {
+    Surface ids(cairo_image_surface_create(CAIRO_FORMAT_RGB24, canvas->width, canvas->height), cairo_surface_destroy);
+    Surface cover(cairo_image_surface_create(CAIRO_FORMAT_A8, canvas->width, canvas->height), cairo_surface_destroy);
     Context idPen(cairo_create(ids.get()), cairo_destroy);
     Context coverPen(cairo_create(cover.get()), cairo_destroy);
     SetId(idPen.get(), 0);
     cairo_paint(idPen.get());
     for (cairo_t* cr : {idPen.get(), coverPen.get()}) {
-        cairo_translate(cr, -left, -top);
+        cairo_translate(cr, -canvas->left, -canvas->top);
         cairo_scale(cr, scale, scale);
     }
     cairo_set_antialias(idPen.get(), CAIRO_ANTIALIAS_NONE);
@@ -79,14 +84,14 @@ IndexPicture FigurePaint_Indices(const Figure& figure, const FigurePose& pose, c
         const FigureShape& shape = figure.shapes[s];
         const FigureBoneFrame& frame = frames[size_t(shape.bone)];
         cairo_t* cr = idPen.get();
-        // The outline is stroked inside the shape only, so that it separates
-        // the shape from what lies under it without making it fatter.
+        // The inner outline is stroked inside the shape only, so that it
+        // parts the shape from what lies under it without making it fatter.
         FigureShape_Path(cr, shape, frame);
         SetId(cr, int(s + 1) * 2);
         cairo_fill_preserve(cr);
         cairo_clip_preserve(cr);
         SetId(cr, int(s + 1) * 2 + 1);
-        cairo_set_line_width(cr, 2 * FigureShape_OutlineWidth(shape));
+        cairo_set_line_width(cr, 2 * kInnerShare * FigureShape_OutlineWidth(shape));
         cairo_stroke(cr);
         cairo_reset_clip(cr);
         FigureShape_Path(coverPen.get(), shape, frame);
@@ -94,30 +99,79 @@ IndexPicture FigurePaint_Indices(const Figure& figure, const FigurePose& pose, c
     }
     cairo_surface_flush(ids.get());
     cairo_surface_flush(cover.get());
-
-    IndexPicture picture{width, height, -left, -top, std::vector<uint8_t>(size_t(width) * size_t(height), 0)};
     const unsigned char* idRows = cairo_image_surface_get_data(ids.get());
     const unsigned char* coverRows = cairo_image_surface_get_data(cover.get());
-    const int idStride = cairo_image_surface_get_stride(ids.get()), coverStride = cairo_image_surface_get_stride(cover.get());
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    const size_t idStride = size_t(cairo_image_surface_get_stride(ids.get()));
+    const size_t coverStride = size_t(cairo_image_surface_get_stride(cover.get()));
+    canvas->ids.resize(size_t(canvas->width) * size_t(canvas->height));
+    canvas->cover.resize(canvas->ids.size());
+    for (int y = 0; y < canvas->height; ++y)
+        for (int x = 0; x < canvas->width; ++x) {
             uint32_t word;
-            std::memcpy(&word, idRows + size_t(y) * size_t(idStride) + size_t(x) * 4, 4);
-            const int id = int((word >> 8) & 0xFFFF);
-            uint8_t& index = picture.indices[size_t(y) * size_t(width) + size_t(x)];
+            std::memcpy(&word, idRows + size_t(y) * idStride + size_t(x) * 4, 4);
+            canvas->ids[canvas->At(x, y)] = uint16_t((word >> 8) & 0xFFFF);
+            canvas->cover[canvas->At(x, y)] = coverRows[size_t(y) * coverStride + size_t(x)];
+        }
+}
+
+// Turns every pixel of the figure within `reach` of an empty pixel into
+// outline: the silhouette's line is bolder than the lines inside it.
+void OutlineSilhouette(double reach, Canvas* canvas) {
+    std::vector<std::pair<int, int>> near;
+    const int r = int(reach);
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            if ((dx || dy) && dx * dx + dy * dy <= reach * reach) near.emplace_back(dx, dy);
+    const std::vector<uint16_t> ids = canvas->ids;
+    for (int y = 0; y < canvas->height; ++y)
+        for (int x = 0; x < canvas->width; ++x) {
+            if (ids[canvas->At(x, y)] == 0) continue;
+            for (const auto& [dx, dy] : near) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= canvas->width || ny >= canvas->height || ids[canvas->At(nx, ny)] == 0) {
+                    canvas->ids[canvas->At(x, y)] |= 1;
+                    break;
+                }
+            }
+        }
+}
+
+}  // namespace
+
+IndexPicture FigurePaint_Indices(const Figure& figure, const FigurePose& pose, const FigurePalette& layout, double scale) {
+    const std::vector<FigureBoneFrame> frames = FigurePose_Place(figure, pose);
+    FigureBounds bounds;
+    for (const FigureShape& shape : figure.shapes) bounds.Add(FigureShape_Bounds(shape, frames[size_t(shape.bone)]));
+    bounds = bounds.Grown(kMargin);
+    Canvas canvas;
+    canvas.left = int(std::floor(bounds.left * scale));
+    canvas.top = int(std::floor(bounds.top * scale));
+    canvas.width = int(std::ceil(bounds.right * scale)) - canvas.left;
+    canvas.height = int(std::ceil(bounds.bottom * scale)) - canvas.top;
+    if (canvas.width <= 0 || canvas.height <= 0 || canvas.width > kFigureLargestPicture || canvas.height > kFigureLargestPicture)
+        return {};
+    PaintIds(figure, frames, scale, &canvas);
+    OutlineSilhouette(kSilhouetteReach * scale, &canvas);
+
+    IndexPicture picture{canvas.width, canvas.height, -canvas.left, -canvas.top,
+                         std::vector<uint8_t>(canvas.ids.size(), 0)};
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x) {
+            const int id = canvas.ids[canvas.At(x, y)];
+            uint8_t& index = picture.indices[canvas.At(x, y)];
             if (id == 0) {
-                const int edge = EdgeFor(coverRows[size_t(y) * size_t(coverStride) + size_t(x)]);
+                const int edge = EdgeFor(canvas.cover[canvas.At(x, y)]);
                 if (edge >= 0) index = uint8_t(layout.Edge(edge));
                 continue;
             }
             const FigureShape& shape = figure.shapes[size_t(id / 2 - 1)];
-            const bool back = figure.bones[size_t(shape.bone)].back;
             if (id & 1) {
                 index = uint8_t(layout.Outline(shape.group));
                 continue;
             }
-            const FigurePoint centre{(x + left + 0.5) / scale, (y + top + 0.5) / scale};
+            const FigurePoint centre{(x + canvas.left + 0.5) / scale, (y + canvas.top + 0.5) / scale};
             const double light = FigureShape_Light(shape, frames[size_t(shape.bone)], centre);
+            const bool back = figure.bones[size_t(shape.bone)].back;
             index = uint8_t(layout.Shade(shape.group, ShadeFor(light, layout.groupShades[size_t(shape.group)]), back));
         }
     return picture;

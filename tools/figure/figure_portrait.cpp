@@ -1,6 +1,7 @@
 #include "figure_portrait.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <numbers>
 
 #include "figure_paint.h"
+#include "figure_shapes.h"
 
 namespace {
 
@@ -19,10 +21,11 @@ constexpr double kFaceRoom = 0.96;
 
 constexpr int kSheetSide = 256;
 constexpr int kBustHeight = 112;
-// The bust: the figure this much larger, its head's middle here (the left
-// side's block; the right side's is its mirror).
-constexpr double kBustScale = 1.6;
-constexpr int kBustHeadX = 84, kBustHeadY = 54;
+// The bust: the figure enlarged so that its head is this tall, the head's
+// middle and top here (in the left side's block; the right side's is its
+// mirror). The cockpit shows the block from 8 pixels in.
+constexpr double kBustHeadHeight = 56;
+constexpr int kBustHeadX = 88, kBustHeadTop = 18;
 // Dusk behind the bust: a violet sky lighter towards the top.
 constexpr uint32_t kSkyTop = 0x6A4A8Au, kSkyBottom = 0x231C3Cu;
 // The plates.
@@ -48,17 +51,22 @@ uint32_t MixRgb(uint32_t a, uint32_t b, double t) {
     return out;
 }
 
-// Where the middle of the head is in the pose (the middle of the figure's
-// top when it has no bone named head).
-FigurePoint HeadMiddle(const Figure& figure, const FigurePose& pose) {
+// The bounds of the head's shapes in the pose (of the whole figure when no
+// bone is named head).
+FigureBounds HeadBounds(const Figure& figure, const FigurePose& pose) {
     const std::vector<FigureBoneFrame> frames = FigurePose_Place(figure, pose);
-    for (size_t i = 0; i < figure.bones.size(); ++i)
-        if (figure.bones[i].name.rfind("head", 0) == 0) return frames[i].At(figure.bones[i].length / 2, 0);
-    FigurePoint top = frames[0].start;
-    for (const FigureBoneFrame& frame : frames)
-        for (const FigurePoint& p : {frame.start, frame.end})
-            if (p.y < top.y) top = p;
-    return top;
+    const int head = [&] {
+        for (size_t i = 0; i < figure.bones.size(); ++i)
+            if (figure.bones[i].name.rfind("head", 0) == 0) return int(i);
+        return -1;
+    }();
+    FigureBounds bounds, all;
+    for (const FigureShape& shape : figure.shapes) {
+        const FigureBounds b = FigureShape_Bounds(shape, frames[size_t(shape.bone)]);
+        all.Add(b);
+        if (shape.bone == head) bounds.Add(b);
+    }
+    return bounds.Empty() ? all : bounds;
 }
 
 // How much of the left side's bust shows at column x: all of it up to the
@@ -73,10 +81,13 @@ ImagePixels Bust(const Figure& figure, const FigurePose& pose, const FigurePalet
     for (int y = 0; y < kBustHeight; ++y)
         for (int x = 0; x < kSheetSide; ++x)
             block.argb[size_t(y * kSheetSide + x)] = kSkyAlpha << 24 | MixRgb(kSkyTop, kSkyBottom, double(y) / kBustHeight);
-    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, kBustScale);
-    const FigurePoint head = HeadMiddle(figure, pose);
-    FigurePaint_Over(picture, palette, kBustHeadX - int(std::lround(head.x * kBustScale)),
-                     kBustHeadY - int(std::lround(head.y * kBustScale)), &block);
+    // The head drawn about as tall as half the block, its top near the
+    // block's top.
+    const FigureBounds head = HeadBounds(figure, pose);
+    const double scale = std::clamp(kBustHeadHeight / std::max(1.0, head.bottom - head.top), 1.0, 2.5);
+    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, scale);
+    FigurePaint_Over(picture, palette, kBustHeadX - int(std::lround((head.left + head.right) / 2 * scale)),
+                     kBustHeadTop - int(std::lround(head.top * scale)), &block);
     for (int y = 0; y < kBustHeight; ++y)
         for (int x = 0; x < kSheetSide; ++x) {
             uint32_t& pixel = block.argb[size_t(y * kSheetSide + x)];
@@ -145,6 +156,17 @@ void CopyPainted(cairo_surface_t* surface, int x, int y, ImagePixels* image) {
         }
 }
 
+// The name plates for both sides and the icon, below the busts.
+void PaintPlates(const std::string& name, ImagePixels* sheet) {
+    constexpr int kPlatesTop = 2 * kBustHeight;
+    CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
+                        cairo_surface_destroy);
+    CairoPen cr(cairo_create(plates.get()), cairo_destroy);
+    for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
+    LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
+    CopyPainted(plates.get(), 0, kPlatesTop, sheet);
+}
+
 }  // namespace
 
 ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
@@ -169,12 +191,10 @@ ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose,
             sheet.argb[size_t(y * kSheetSide + x)] = pixel;
             sheet.argb[size_t((kBustHeight + y) * kSheetSide + kSheetSide - 1 - x)] = pixel;
         }
-    constexpr int kPlatesTop = 2 * kBustHeight;
-    CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
-                        cairo_surface_destroy);
-    CairoPen cr(cairo_create(plates.get()), cairo_destroy);
-    for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
-    LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
-    CopyPainted(plates.get(), 0, kPlatesTop, &sheet);
+    PaintPlates(name, &sheet);
+    // The letters loaded fonts into caches that would outlive every
+    // picture: hand them back (nothing of Cairo's is alive here).
+    cairo_debug_reset_static_data();
+    FcFini();
     return sheet;
 }

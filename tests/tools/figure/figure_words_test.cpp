@@ -65,6 +65,28 @@ TEST(FigureWords, APracticeFighterBuildsFromItsFigure) {
     EXPECT_GT(painted, 256 * 384 / 8);
 }
 
+// The cockpit sheet: each side's bust fades out towards the screen's centre
+// (the right side's block is the left's mirror), name plates on row 224 and
+// the icon at (64, 240), nothing else below the busts.
+TEST(FigureWords, TheCockpitSheetHoldsBothBustsPlatesAndIcon) {
+    CharaBuild build;
+    std::string error;
+    ASSERT_TRUE(CharaDescription_BuildFile(kData + "/dummy.txt", &build, &error)) << error;
+    const ImagePixels& sheet = build.cockpit;
+    ASSERT_EQ(sheet.width, 256);
+    ASSERT_EQ(sheet.height, 256);
+    const auto alpha = [&](int x, int y) { return sheet.argb[size_t(y * 256 + x)] >> 24; };
+    for (int y : {20, 60, 100}) {
+        EXPECT_GT(alpha(10, y), 200u) << y;
+        EXPECT_EQ(alpha(250, y), 0u) << y;
+        for (int x = 0; x < 256; x += 5) EXPECT_EQ(sheet.argb[size_t(y * 256 + x)], sheet.argb[size_t((112 + y) * 256 + 255 - x)]);
+    }
+    for (int x : {4, 64, 124, 132, 192, 252}) EXPECT_EQ(alpha(x, 232), 255u) << x;
+    EXPECT_EQ(alpha(80, 248), 255u);
+    EXPECT_EQ(alpha(20, 248), 0u);
+    EXPECT_EQ(alpha(200, 248), 0u);
+}
+
 TEST(FigureWords, FaultsNameTheLine) {
     const TempFolder folder("figure-words");
     folder.Write("broken.fig", "group g 3\nbone a - 0 10\nlimb a h 4 4\n");
@@ -90,6 +112,7 @@ TEST(FigureWords, FaultsNameTheLine) {
          "line 5: bone 'tail' is not in the figure"},
         {"figure dummy.fig\npicture 0 pose stand\npicture 0 8 8\npattern 0 p\nframe 0 1 stop\nbody limbs\n",
          "line 6: body limbs needs a frame whose picture is painted from a pose"},
+        {"name x\ncolours 1\nfigure dummy.fig\npicture 0 pose stand\nnumber 2\n", "a character with a number needs a portrait"},
     };
     for (const Case& c : cases) {
         CharaBuild build;
