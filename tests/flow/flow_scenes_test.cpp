@@ -322,21 +322,21 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     Shoot([] { VsScreen_Scene().Draw(); });
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
     // The plates' bars in the sides' colours; side 0's fighter in its first
-    // colour's red vest, side 1's in its own first colour's purple one.
+    // colour's red vest, side 1's in its second colour's green coat.
     EXPECT_GT(Channel(Pixel(200, 122), 16), 200);
     EXPECT_GT(Channel(Pixel(1080, 122), 0), 200);
     EXPECT_GT(Channel(Pixel(260, 250), 16), Channel(Pixel(260, 250), 8) + 100);
-    EXPECT_GT(Channel(Pixel(1020, 395), 0), Channel(Pixel(1020, 395), 8) + 60);
+    EXPECT_GT(Channel(Pixel(1020, 250), 8), Channel(Pixel(1020, 250), 16) + 60);
 
     ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
     while (WinDemo_Scene().phase != kWinDemoMenu) Frame();
     Shoot([] { WinDemo_Scene().Draw(); });
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000001.png"));
-    // The winner, side 1, in its purple vest on a plate with blue bars; the
+    // The winner, side 1, in its green coat on a plate with blue bars; the
     // menu's chosen entry is marked.
     EXPECT_GT(Channel(Pixel(200, 142), 0), 200);
     EXPECT_LT(Channel(Pixel(200, 142), 16), 120);
-    EXPECT_GT(Channel(Pixel(298, 420), 0), Channel(Pixel(298, 420), 8) + 60);
+    EXPECT_GT(Channel(Pixel(300, 270), 8), Channel(Pixel(300, 270), 16) + 60);
     EXPECT_EQ(Pixel(802, 414) & 0xFFFFFF, 0xFFFFFFu);
 }
 

@@ -21,10 +21,11 @@
 //       (x to the front, y up). A direction is where the bone points, in
 //       degrees from straight down towards the front (0 down, 90 front, 180
 //       up, 270 or -90 back), absolute rather than relative to the parent.
-//       "like" copies another pose before the listed bones change; bones
-//       never given point down.
+//       "like" copies another pose before the listed bones change (the
+//       root may then be left out: the other pose's is kept); bones never
+//       given point down.
 //
-// Shapes are painted in file order. A bone's "front side" is the side that
+// Shapes are painted in file order, at most 16000 of them. A bone's "front side" is the side that
 // faces the fighter's front in the file's first pose (the upper side for a
 // bone lying level there); the side turns with the bone, so a shape never
 // jumps from one side to the other while the bone swings.

@@ -1,8 +1,10 @@
 // Painting a posed figure into palette indices. Indices must stay exact (a
 // colour set swaps every one of them), so nothing is blended: every pixel
-// takes the shade, outline or edge index of what covers its centre, and only
-// the pixels just outside the silhouette, which a smooth edge would partly
-// cover, take the shared edge entries at partial alpha.
+// takes the shade or outline index of the shape covering its centre (the
+// shade from the light falling on the shape there), and only the pixels just
+// outside the silhouette, which a smooth edge would partly cover, take the
+// shared edge entries at partial alpha. Each shape is outlined inside its own
+// edge; the silhouette's line is bolder than the lines inside the figure.
 #pragma once
 #include "figure_palette.h"
 #include "figure_pose.h"

@@ -1,6 +1,7 @@
 #include "figure_portrait.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,17 @@ void CopyPainted(cairo_surface_t* surface, int x, int y, ImagePixels* image) {
         }
 }
 
+// The name plates for both sides and the icon, below the busts.
+void PaintPlates(const std::string& name, ImagePixels* sheet) {
+    constexpr int kPlatesTop = 2 * kBustHeight;
+    CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
+                        cairo_surface_destroy);
+    CairoPen cr(cairo_create(plates.get()), cairo_destroy);
+    for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
+    LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
+    CopyPainted(plates.get(), 0, kPlatesTop, sheet);
+}
+
 }  // namespace
 
 ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
@@ -179,12 +191,10 @@ ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose,
             sheet.argb[size_t(y * kSheetSide + x)] = pixel;
             sheet.argb[size_t((kBustHeight + y) * kSheetSide + kSheetSide - 1 - x)] = pixel;
         }
-    constexpr int kPlatesTop = 2 * kBustHeight;
-    CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
-                        cairo_surface_destroy);
-    CairoPen cr(cairo_create(plates.get()), cairo_destroy);
-    for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
-    LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
-    CopyPainted(plates.get(), 0, kPlatesTop, &sheet);
+    PaintPlates(name, &sheet);
+    // The letters loaded fonts into caches that would outlive every
+    // picture: hand them back (nothing of Cairo's is alive here).
+    cairo_debug_reset_static_data();
+    FcFini();
     return sheet;
 }
