@@ -8,9 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "sprite/kdx6_data_file.h"
+#include "chara_files.h"
 #include "picture_cuts.h"
-#include "sprite/kdx6_project.h"
 
 namespace {
 
@@ -419,18 +418,10 @@ bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, 
     const std::filesystem::path dir(folder);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    Kdx6ProjectInfo project;
-    project.name = build.name;
-    project.dataFiles = {build.name + ".dat"};
-    project.cutFiles = {build.name + ".bmc"};
-    const std::string text = KDX6_WriteProject(project);
-    const std::vector<uint8_t> data = KDX6_WriteDataFile(*build.patterns);
-    const std::vector<uint8_t> cuts = BmpCut_Write(build.cuts);
-    const std::vector<uint8_t> palettes = PaletteFile_Write(build.palettes);
-    const bool ok = WriteBytes(dir / (build.name + ".kdx6"), text.data(), text.size()) &&
-                    WriteBytes(dir / (build.name + ".dat"), data.data(), data.size()) &&
-                    WriteBytes(dir / (build.name + ".bmc"), cuts.data(), cuts.size()) &&
-                    WriteBytes(dir / (build.name + ".pal"), palettes.data(), palettes.size());
+    bool ok = true;
+    for (const CharaFile& file :
+         CharaFiles_Encode(build.name, build.name + ".kdx6", *build.patterns, build.cuts, build.palettes))
+        ok = ok && WriteBytes(dir / file.name, file.bytes.data(), file.bytes.size());
     if (!ok) *error = "cannot write the character into " + folder;
     return ok;
 }
