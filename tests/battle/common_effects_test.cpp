@@ -73,11 +73,17 @@ TEST_F(CommonEffectsTest, EveryMotionIsThereAndItsPicturesShow) {
             ASSERT_GE(sprite, 0);
             const BmpCutImageSet& cuts = *set->data.cuts;
             ASSERT_GE(cuts.imageIndex[size_t(sprite)], 0);
-            // Some pixel of the picture shows through the palette the
-            // battle draws it with (row 0, alpha in the fourth byte).
-            uint8_t strongest = 0;
-            for (uint8_t index : cuts.pixels[size_t(sprite)]) strongest = std::max(strongest, rows[index * 4u + 3]);
+            // Through the palette the battle draws it with (row 0, alpha in
+            // the fourth byte) the picture shows, and its glow and edges
+            // stay see-through.
+            uint8_t strongest = 0, faintest = 255;
+            for (uint8_t index : cuts.pixels[size_t(sprite)]) {
+                if (index == 0) continue;
+                strongest = std::max(strongest, rows[index * 4u + 3]);
+                faintest = std::min(faintest, rows[index * 4u + 3]);
+            }
             EXPECT_GT(strongest, 0) << "picture " << sprite;
+            EXPECT_LT(faintest, 128) << "picture " << sprite;
         }
     }
 }

@@ -84,7 +84,7 @@ void PaintShield(const EffectCanvas& canvas, double p, const ShieldLook& look) {
     EffectDice dice{look.seed};
     const double cx = look.radius * 0.55;  // the arc bulges to the back, around the hit point
     const double level = p < 0.4 ? 1.0 : 1.0 - (p - 0.4) / 0.6;
-    EffectShape_Glow(cr, cx - look.radius, 0, look.radius * 0.55 * (0.8 + p), Clamp01(1.0 - p * 2.0));
+    EffectShape_Glow(cr, cx - look.radius, 0, look.radius * 0.4 * (0.8 + p), 0.4 * Clamp01(1.0 - p * 2.5));
     const double radius = look.radius * (0.85 + 0.25 * p);
     const double width = look.radius * 0.15 * (1.0 - 0.6 * p);
     const double open = look.spread * EaseOut(p * 3.0 + 0.35);

@@ -41,7 +41,10 @@ bool EffectSet_Build(EffectSet* out, std::string* error) {
     }
     if (!PictureCuts_Pack(pictures, kCutUnit, kEffectSetName, &out->cuts, error)) return false;
     const BmpCutPalette palette = EffectRamp_Palette();
-    // One colour and its partner, both the ramps.
+    // One colour and its partner, both the ramps. The extended form keeps
+    // each entry's own alpha (a plain file's colours load opaque).
+    out->palettes.extended = true;
+    out->palettes.split = 1;
     out->palettes.palettes = {palette, palette};
     out->cuts.firstPalette = out->cuts.secondPalette = palette;
     return true;
