@@ -38,7 +38,7 @@ struct DustTone {
     uint8_t r, g, b;
 };
 constexpr DustTone kDustTones[kToneCount] = {{196, 172, 140}, {236, 220, 192}, {142, 120, 100}};
-constexpr float kDustAlphaMax = 215.0f;
+constexpr float kDustAlphaMax = 195.0f;
 
 constexpr int kLightRamps = int(std::size(kLightStops));
 constexpr int kDustFirst = 1 + kLightRamps * kLevels;
