@@ -8,6 +8,9 @@
 
 namespace {
 constexpr uint8_t kCommonEffectSide = 255;
+// The palette file beside the project ("effect.pal"): the effects are
+// painted in palette indices, and without it every colour is clear.
+constexpr const char* kCommonEffectPaletteBase = "./data/effect";
 }  // namespace
 
 int32_t BtlEffect_LoadCommonData() {
@@ -18,7 +21,9 @@ int32_t BtlEffect_LoadCommonData() {
         Log_Line("common effect data: file not found: %s", kCommonEffectPath);
         return 1;
     }
-    if (!set->Load(kCommonEffectPath, false) || !set->Rebuild()) {
+    // Loading the palettes selects their first colour, the only one the
+    // common effects have.
+    if (!set->Load(kCommonEffectPath, false) || !set->LoadPalettes(kCommonEffectPaletteBase) || !set->Rebuild()) {
         Log_Line("common effect data: cannot load %s", kCommonEffectPath);
         return 1;
     }

@@ -7,7 +7,8 @@
 
 constexpr const char* kCommonEffectPath = "./data/effect.txt";
 
-// Loads the common effect data and places the standalone object (side 255)
-// on it. A battle goes on without common effects when the file is missing
-// or broken: the failure is logged and the answer is still 1.
+// Loads the common effect data with its palette ("./data/effect.pal") and
+// places the standalone object (side 255) on it. A battle goes on without
+// common effects when either file is missing or broken: the failure is
+// logged and the answer is still 1.
 int32_t BtlEffect_LoadCommonData();

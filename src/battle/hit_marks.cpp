@@ -22,6 +22,10 @@ namespace {
 constexpr int32_t kMarkFlagsLow = 0x40;
 constexpr int32_t kMarkFlagsHigh = 0x1000;
 constexpr int32_t kSoundSourceCounter = 7;
+// A mark's draw priority: above every fighter, also one come to the front
+// (131), and above the front kinds of sub-characters (up to 149), so the
+// spark shows over the limb that struck. Its "Mv_" script may change it.
+constexpr int16_t kMarkDrawPrio = 150;
 
 int32_t LiveCommonEffectsPlaying(int32_t motion) {
     int32_t count = 0;
@@ -51,6 +55,7 @@ CHARA_DATA* BtlEffect_SpawnCommon(CHARA_DATA& owner, const char* motion, int32_t
     record.w[5] = kMarkFlagsHigh;
     CHARA_DATA* effect = BtlEffect_SpawnSystem(owner, record);
     if (!effect) return nullptr;
+    effect->drawPrio = kMarkDrawPrio;
     BtlMvFunc::MvHitEffectInfo info;
     Chara_CallHitEffect(*effect, motion, info);
     return effect;

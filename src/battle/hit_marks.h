@@ -21,7 +21,8 @@ constexpr int32_t kSoundCounterHit = 131;
 constexpr const char* kSoundListNormal = "normal_se";
 
 // Spawns the common effect `motion` (its index looked up with `hint`) for
-// `owner` at the world point (x, y), then runs its "Mv_" script. None when
+// `owner` at the world point (x, y), drawn in front of the fighters, then
+// runs its "Mv_" script. None when
 // the common data has no such motion or the effect pool is full.
 CHARA_DATA* BtlEffect_SpawnCommon(CHARA_DATA& owner, const char* motion, int32_t* hint, int32_t x, int32_t y);
 // Spawns the entry's word; with a limit, once that many live common

@@ -72,6 +72,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
          "{F}/grpdat/System"},
         {"talvorin-cockpit-art", TALVORIN_COCKPIT_ART, "{F}", "cannot make the folder", "{F}/grpdat/Cockpit"},
         {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/sample"},
+        {"talvorin-effect-art", TALVORIN_EFFECT_ART, "{F}", "cannot make the folder", "{F}/data"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

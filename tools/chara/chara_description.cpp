@@ -9,10 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "chara_files.h"
 #include "figure_words.h"
 #include "picture_cuts.h"
-#include "sprite/kdx6_data_file.h"
-#include "sprite/kdx6_project.h"
 
 namespace {
 
@@ -467,7 +466,10 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
     }
     if (!PictureCuts_Pack(parser.pictures, parser.unit, out->name, &out->cuts, error)) return false;
     parser.figures.Finish(&parser.colours);
-    // Plain palette file: the colours, then their partners (the same colours).
+    // The colours, then their partners (the same colours). The file is
+    // written in the extended form, since only that form keeps each entry's
+    // alpha: the figures' smooth edges are partly see-through entries.
+    out->palettes.extended = true;
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
     out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
@@ -488,18 +490,10 @@ bool CharaDescription_Write(const CharaBuild& build, const std::string& folder, 
     const std::filesystem::path dir(folder);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    Kdx6ProjectInfo project;
-    project.name = build.name;
-    project.dataFiles = {build.name + ".dat"};
-    project.cutFiles = {build.name + ".bmc"};
-    const std::string text = KDX6_WriteProject(project);
-    const std::vector<uint8_t> data = KDX6_WriteDataFile(*build.patterns);
-    const std::vector<uint8_t> cuts = BmpCut_Write(build.cuts);
-    const std::vector<uint8_t> palettes = PaletteFile_Write(build.palettes);
-    const bool ok = WriteBytes(dir / (build.name + ".kdx6"), text.data(), text.size()) &&
-                    WriteBytes(dir / (build.name + ".dat"), data.data(), data.size()) &&
-                    WriteBytes(dir / (build.name + ".bmc"), cuts.data(), cuts.size()) &&
-                    WriteBytes(dir / (build.name + ".pal"), palettes.data(), palettes.size());
+    bool ok = true;
+    for (const CharaFile& file :
+         CharaFiles_Encode(build.name, build.name + ".kdx6", *build.patterns, build.cuts, build.palettes))
+        ok = ok && WriteBytes(dir / file.name, file.bytes.data(), file.bytes.size());
     if (!ok) *error = "cannot write the character into " + folder;
     return ok;
 }

@@ -1,0 +1,118 @@
+// The common effects the sample game ships ("./data/effect.txt", painted by
+// talvorin-effect-art) in a headless CPU battle: every mark and dust motion
+// is there with pictures that show, and a landed hit or a guard spawns its
+// mark at the hit point, which plays its frames and goes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "battle/object_drawing.h"
+#include "chara/effect_create.h"
+#include "chara/effect_manager.h"
+#include "chara/object_pools.h"
+#include "chara/object_refs.h"
+#include "sprite/chara_data_set.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+constexpr const char* kMarkMotions[] = {"Eff_Hit_PunchA", "Eff_Hit_KickA", "Eff_Hit_Guard", "Eff_Hit_GuardEx",
+                                        "Eff_Hit_Counter"};
+constexpr const char* kOtherMotions[] = {"Eff_Sousai", "Eff_Dust_Land", "Eff_Dust_Dash"};
+constexpr int32_t kFramesToFirstHit = 3000;
+
+const Kdx6Pattern* CommonPattern(const char* name) {
+    const int32_t index = g_BtlStandalonePlayer.FindMotionIndex(name, -1);
+    return index < 0 ? nullptr : g_BtlStandalonePlayer.motionList->patterns[size_t(index)].get();
+}
+
+// The game frames a motion plays before its last frame stops it.
+int32_t MotionFrames(const Kdx6Pattern& pattern) {
+    int32_t frames = 0;
+    for (const auto& frame : pattern.frames) frames += frame->display.duration;
+    return frames;
+}
+
+// The first live common effect that plays a mark, or none.
+CHARA_DATA* LiveMark() {
+    for (int32_t i = 0; i < g_BtlEffectList.count; ++i) {
+        PL_EFFECT* effect = g_BtlEffectList.entries[i];
+        if (!effect || !effect->IsLive() || effect->objectType != kEffTypeCommon) continue;
+        for (const char* name : kMarkMotions)
+            if (effect->anim.action == g_BtlStandalonePlayer.FindMotionIndex(name, -1)) return effect;
+    }
+    return nullptr;
+}
+
+class CommonEffectsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(battle.Ready()) << battle.Error(); }
+
+    BattleHarness battle{[] {
+        BattleHarnessOptions options;
+        options.chara[1] = 1;
+        return options;
+    }()};
+};
+
+TEST_F(CommonEffectsTest, EveryMotionIsThereAndItsPicturesShow) {
+    const CCharaDataSet* set = g_BtlStandalonePlayer.dataSet;
+    ASSERT_TRUE(set && set->data.cuts && g_BtlStandalonePlayer.motionList);
+    const std::vector<uint8_t> rows = const_cast<CCharaDataSet*>(set)->paletteTexture.Pixels();
+    ASSERT_GE(rows.size(), size_t(256 * 4));
+    std::vector<std::string> names(std::begin(kMarkMotions), std::end(kMarkMotions));
+    names.insert(names.end(), std::begin(kOtherMotions), std::end(kOtherMotions));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Kdx6Pattern* pattern = CommonPattern(name.c_str());
+        ASSERT_TRUE(pattern && !pattern->frames.empty());
+        EXPECT_EQ(pattern->frames.back()->display.endAction, Kdx6End_Stop);
+        for (const auto& frame : pattern->frames) {
+            const int16_t sprite = frame->display.layers[0].sprite;
+            ASSERT_GE(sprite, 0);
+            const BmpCutImageSet& cuts = *set->data.cuts;
+            ASSERT_GE(cuts.imageIndex[size_t(sprite)], 0);
+            // Through the palette the battle draws it with (row 0, alpha in
+            // the fourth byte) the picture shows, and its glow and edges
+            // stay see-through.
+            uint8_t strongest = 0, faintest = 255;
+            for (uint8_t index : cuts.pixels[size_t(sprite)]) {
+                if (index == 0) continue;
+                strongest = std::max(strongest, rows[index * 4u + 3]);
+                faintest = std::min(faintest, rows[index * 4u + 3]);
+            }
+            EXPECT_GT(strongest, 0) << "picture " << sprite;
+            EXPECT_LT(faintest, 128) << "picture " << sprite;
+        }
+    }
+}
+
+TEST_F(CommonEffectsTest, ALandedHitShowsItsMarkInFrontAtTheHitPointUntilTheMarkEnds) {
+    CHARA_DATA* mark = nullptr;
+    for (int32_t frame = 0; frame < kFramesToFirstHit && !mark; ++frame) {
+        battle.Step();
+        mark = LiveMark();
+    }
+    ASSERT_NE(mark, nullptr) << "no hit or guard spawned a mark";
+    const Kdx6Pattern* pattern = g_BtlStandalonePlayer.motionList->patterns[size_t(mark->anim.action)].get();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_TRUE(BtlChara_IsDrawn(*mark));
+    // At the hit point: between the fighters, give or take a fighter's reach.
+    const int32_t x = mark->posX / 128;
+    const int32_t a = BattleHarness::Fighter(0).posX / 128, b = BattleHarness::Fighter(1).posX / 128;
+    EXPECT_GE(x, std::min(a, b) - 200);
+    EXPECT_LE(x, std::max(a, b) + 200);
+    BtlDrawLayers markLayers, fighterLayers;
+    BtlChara_GetDrawLayers(*mark, markLayers);
+    for (int32_t side : {0, 1}) {
+        BtlChara_GetDrawLayers(BattleHarness::Fighter(side), fighterLayers);
+        EXPECT_GT(markLayers.layer, fighterLayers.layer) << "side " << side;
+    }
+    const BtlObjRef ref = BtlObjRef_Of(mark);
+    int32_t frames = 0;
+    for (; frames <= MotionFrames(*pattern) + 1 && BtlObjRef_Resolve(ref); ++frames) battle.Step();
+    EXPECT_EQ(BtlObjRef_Resolve(ref), nullptr) << pattern->name << " still plays after " << frames << " frames";
+}
+
+}  // namespace
