@@ -58,6 +58,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlCutInList_SaveGlobal, BtlCutInList_LoadGlobal, false},  // the cockpit's cut-in drawer: its request list
     {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
+    {BtlRoundFinishView_Save, BtlRoundFinishView_Load, false},  // the round finish step's views
     {BtlRoundTimer_Save, BtlRoundTimer_Load, false},  // the round timer
     {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {BtlCockpit_Serialize, BtlCockpit_Deserialize, false},  // the cockpit, behind a presence byte

@@ -54,8 +54,9 @@ struct FightSeen {
 using BeforeFrame = std::function<void(BattleHarness&, int32_t frame)>;
 
 // The hash of the state after each of kFrames frames.
-std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr) {
-    BattleHarness battle{BattleHarnessOptions{}};
+std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr,
+                                const BattleHarnessOptions& options = {}) {
+    BattleHarness battle{options};
     EXPECT_TRUE(battle.Ready()) << battle.Error();
     if (!battle.Ready()) return {};
     std::vector<uint64_t> hashes;
@@ -102,11 +103,18 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
 }
 
+// Two different fighters, so that the round ends otherwise than in a mirror
+// match. Both compared battles follow an earlier one: with these two
+// fighters the program's first battle still differs from later ones in the
+// round announcement's animation from its first frame on.
 TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {
-    const std::vector<uint64_t> plain = RunBattle(nullptr);
+    BattleHarnessOptions twoFighters;
+    twoFighters.chara[1] = 1;
+    RunBattle(nullptr, nullptr, twoFighters);
+    const std::vector<uint64_t> plain = RunBattle(nullptr, nullptr, twoFighters);
     ASSERT_EQ(plain.size(), size_t(kFrames));
 
-    BattleHarness battle{BattleHarnessOptions{}};
+    BattleHarness battle{twoFighters};
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     // As the rollback session does, every stepped frame is saved (hashed):
     // the frames stepped ahead of a rollback and the frames stepped again.
