@@ -53,10 +53,17 @@ struct FightSeen {
 
 using BeforeFrame = std::function<void(BattleHarness&, int32_t frame)>;
 
+// Two different fighters, so that what the round's end leaves (the winner's
+// side and character) is not what a fresh battle holds.
+BattleHarnessOptions TwoFighters() {
+    BattleHarnessOptions options;
+    options.chara[1] = 1;
+    return options;
+}
+
 // The hash of the state after each of kFrames frames.
-std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr,
-                                const BattleHarnessOptions& options = {}) {
-    BattleHarness battle{options};
+std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr) {
+    BattleHarness battle{TwoFighters()};
     EXPECT_TRUE(battle.Ready()) << battle.Error();
     if (!battle.Ready()) return {};
     std::vector<uint64_t> hashes;
@@ -103,18 +110,11 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
 }
 
-// Two different fighters, so that the round ends otherwise than in a mirror
-// match. Both compared battles follow an earlier one: with these two
-// fighters the program's first battle still differs from later ones in the
-// round announcement's animation from its first frame on.
 TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {
-    BattleHarnessOptions twoFighters;
-    twoFighters.chara[1] = 1;
-    RunBattle(nullptr, nullptr, twoFighters);
-    const std::vector<uint64_t> plain = RunBattle(nullptr, nullptr, twoFighters);
+    const std::vector<uint64_t> plain = RunBattle(nullptr);
     ASSERT_EQ(plain.size(), size_t(kFrames));
 
-    BattleHarness battle{twoFighters};
+    BattleHarness battle{TwoFighters()};
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     // As the rollback session does, every stepped frame is saved (hashed):
     // the frames stepped ahead of a rollback and the frames stepped again.
