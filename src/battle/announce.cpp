@@ -183,6 +183,19 @@ int32_t CBtlAnnounce_Round::Update() {
     return 1;
 }
 
+// A later battle's calls must not start from what an earlier battle's KO
+// and winner left in them.
+void CBtlAnnounce_Ko::Reset() {
+    CBtlAnnounceCall::Reset();
+    koKind = scriptValue = suppress = 0;
+}
+
+void CBtlAnnounce_Winner::Reset() {
+    CBtlAnnounceCall::Reset();
+    result = 1;
+    winnerSide = winnerChara = perfect = 0;
+}
+
 void CBtlAnnounce_Round::Reset() {
     CBtlAnnounceCall::Reset();
     stage = versionState = 0;

@@ -87,6 +87,8 @@ class CBtlAnnounce_Ko : public CBtlAnnounceCall {
 public:
     static constexpr size_t kHeaderBytes = 32;
     void Start();
+    // Also forgets the last call's kind and words.
+    void Reset() override;
 
     int32_t koKind = 0;
     int32_t scriptValue = 0;  // the KO'd fighter's script value, kept with the call
@@ -104,6 +106,8 @@ class CBtlAnnounce_Winner : public CBtlAnnounceCall {
 public:
     static constexpr size_t kHeaderBytes = 36;
     void Start();
+    // Also forgets the last call's result and winner.
+    void Reset() override;
 
     int32_t result = 1;
     int32_t winnerSide = 0;

@@ -23,6 +23,10 @@ void BtlSetup_PlaceFighters() {
         param.humanPlayer = record.isHuman;
         param.charaNo = uint8_t(record.chara);
         param.colorNo = uint8_t(record.color);
+        // The fighter owns itself before its life and gauge are read from the
+        // status record just loaded: in the program's first battle it has no
+        // owner yet, in later ones it still has the earlier battle's.
+        fighter.ownerPlayer = &fighter;
         param.life = fighter.GetLifeMax();
         param.ApplyTo(fighter);
     }

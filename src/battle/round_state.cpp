@@ -718,6 +718,30 @@ size_t BtlRoundState_Deserialize(const uint8_t* in, size_t size) {
     return kRoundStateSnapshotBytes;
 }
 
+namespace {
+template <typename Visit>
+void VisitFinishView(Visit visit) {
+    visit(g_BtlRoundPhase);
+    visit(g_BtlRoundFlow.finishState);
+    visit(g_BtlRoundFlow.finishCounter);
+    visit(g_BtlRoundFlow.finishFlag);
+}
+}  // namespace
+
+size_t BtlRoundFinishView_Save(uint8_t* out, size_t room) {
+    if (!out || room < kRoundFinishViewSnapshotBytes) return 0;
+    ByteWriter writer(out, room);
+    VisitFinishView([&](int32_t v) { writer.BeI32(v); });
+    return writer.Size();
+}
+
+size_t BtlRoundFinishView_Load(const uint8_t* in, size_t size) {
+    if (!in || size < kRoundFinishViewSnapshotBytes) return 0;
+    ByteReader reader(in, size);
+    VisitFinishView([&](int32_t& v) { v = reader.BeI32(); });
+    return kRoundFinishViewSnapshotBytes;
+}
+
 size_t BtlExitRequest_Serialize(uint8_t* out, size_t room) {
     if (!out || room < 4) return 0;
     ByteWriter writer(out, room);

@@ -162,3 +162,12 @@ size_t BtlExitRequest_Deserialize(const uint8_t* in, size_t size);
 constexpr size_t kRoundStateSnapshotBytes = 176;
 size_t BtlRoundState_Serialize(uint8_t* out, size_t room);
 size_t BtlRoundState_Deserialize(const uint8_t* in, size_t size);
+
+// The views the round's finish step leaves for the rest of the battle
+// (g_BtlRoundPhase, the finish words of g_BtlRoundFlow): four big-endian
+// words. The frame reads them before the step runs again, so a battle
+// resumed from a snapshot needs the ones of its own frame; 0 when the
+// buffer is short.
+constexpr size_t kRoundFinishViewSnapshotBytes = 16;
+size_t BtlRoundFinishView_Save(uint8_t* out, size_t room);
+size_t BtlRoundFinishView_Load(const uint8_t* in, size_t size);

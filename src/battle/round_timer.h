@@ -2,6 +2,7 @@
 // whether time ran out. The round initialisation sets it up from the battle
 // rule; the round flow counts it down and holds it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Time settings: 0-3 are 45, 80, 99 and 120 seconds; no limit; -1 keeps the
@@ -29,3 +30,9 @@ int32_t BtlRoundTimer_SettingFor(int32_t timeKind);
 void BtlRoundTimer_Reset(int32_t setting);
 // Seconds left, rounded up; -1 without a limit; at most 999 when capped.
 int32_t BtlRoundTimer_SecondsLeft(bool capped);
+
+// The timer's snapshot block (big-endian, kRoundTimerSnapshotBytes): writer
+// and reader answer the bytes used, 0 when the buffer is too short.
+constexpr size_t kRoundTimerSnapshotBytes = 21;
+size_t BtlRoundTimer_Save(uint8_t* out, size_t room);
+size_t BtlRoundTimer_Load(const uint8_t* in, size_t size);

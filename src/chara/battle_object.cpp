@@ -143,8 +143,11 @@ void CHARA_DATA::ClearTransform() {
     frameData = nullptr;
 }
 
-// The gauge starts each round from the owner's status values.
+// The gauge starts each round from the owner's status values. The whole
+// record starts over first: a combo latch or limit left from an earlier
+// battle would make the next one differ from a fresh start.
 void CHARA_DATA::ResetGauge() {
+    gauge = BtlPcGauge{};
     Hook_Call(g_BtlObjectServices.gaugeResetRound, gauge);
     if (!GetOwnerPlayer()) return;
     const CharaStatusData* status = GetStatusRecord();
@@ -244,6 +247,10 @@ void PLAYER_DATA::Reset(int32_t kind) {
     afterImage.type = 0;
     afterImage.range = -1;
     afterImage.delay = -1;
+    // The colour and blend an earlier battle's images took would otherwise
+    // carry into the next battle.
+    afterImage.blendMode = 0;
+    afterImage.color = 0;
     afterImage.images.clear();
     if (auraEffect) BtlAura_Reset(*auraEffect);
     roundStartType = 0;

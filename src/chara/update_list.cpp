@@ -1,6 +1,10 @@
 #include "chara/update_list.h"
 
+#include <algorithm>
+
 #include "chara/object_pools.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 BtlCharaUpdateList g_BtlCharaUpdateList;
 int32_t g_BtlTalkDemoFilter = 0;
@@ -78,4 +82,34 @@ CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index) {
 void BtlCharaUpdateList_Reset() {
     g_BtlCharaUpdateList.count = 0;
     g_BtlTalkDemoFilter = 0;
+}
+
+size_t BtlCharaUpdateList_Save(uint8_t* out, size_t room) {
+    const BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    ByteWriter writer(out, room);
+    writer.BeU32(uint32_t(list.count));
+    for (int32_t i = 0; i < list.count; ++i) {
+        writer.BeU32(BtlObj_GetHandle(list.entries[i].object));
+        writer.U8(list.entries[i].flags);
+    }
+    return writer.Failed() ? 0 : writer.Size();
+}
+
+size_t BtlCharaUpdateList_Load(const uint8_t* in, size_t size) {
+    constexpr size_t kEntryBytes = 5;
+    ByteReader reader(in, size);
+    const uint32_t count = reader.BeU32();
+    if (reader.Failed() || count > uint32_t(kBtlUpdateListCapacity) || reader.Remaining() < count * kEntryBytes) return 0;
+    // Checked before anything changes, so a refused block leaves the list whole.
+    static BtlUpdateEntry loaded[kBtlUpdateListCapacity];
+    for (uint32_t i = 0; i < count; ++i) {
+        const BtlObjHandle handle = reader.BeU32();
+        CHARA_DATA* object = BtlObj_FromHandle(handle);
+        if (handle != kBtlObjHandleNone && !object) return 0;
+        loaded[i] = BtlUpdateEntry{object, reader.U8()};
+    }
+    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    std::copy(loaded, loaded + count, list.entries);
+    list.count = int32_t(count);
+    return reader.Position();
 }

@@ -4,6 +4,7 @@
 // appended, and objects freed during the frame keep their entry, marked
 // removed, until the next rebuild.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class CHARA_DATA;
@@ -47,3 +48,13 @@ void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object);
 CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index);
 // Empty list, no filter (process start; tests).
 void BtlCharaUpdateList_Reset();
+
+// The list's battle-state block: the entry count, then each entry as its
+// object's pool handle and its flags (big-endian, 4 + 5 per entry). The list
+// outlives the frame (the passes before the character loop and the frames the
+// world does not run walk the list of an earlier frame), so a battle resumed
+// from a snapshot must find the same entries. The reader refuses a count
+// beyond the capacity or a handle outside the pools and then leaves the list
+// as it was. Both answer the bytes used, 0 for failure.
+size_t BtlCharaUpdateList_Save(uint8_t* out, size_t room);
+size_t BtlCharaUpdateList_Load(const uint8_t* in, size_t size);

@@ -10,6 +10,7 @@
 #include "battle/player_record.h"
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
+#include "battle/round_timer.h"
 #include "battle/win_marks.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu_com.h"
@@ -19,6 +20,7 @@
 #include "chara/player_snapshot.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"
+#include "chara/update_list.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
 
@@ -44,6 +46,7 @@ size_t ModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Deseri
 constexpr BtlStateBlock kBlocks[] = {
     {BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {BtlSpGauges_Save, BtlSpGauges_Load, false},      // the pooled fighters' SP gauges, in pool order
+    {BtlCharaUpdateList_Save, BtlCharaUpdateList_Load, false},  // the update list: its objects and their flags
     {BtlCamera_SaveState, BtlCamera_LoadState, false},  // the battle camera
     {BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
     {BtlRoundFlow_Serialize, BtlRoundFlow_Deserialize, false},  // the round's opening phases
@@ -55,6 +58,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {BtlCutInList_SaveGlobal, BtlCutInList_LoadGlobal, false},  // the cockpit's cut-in drawer: its request list
     {BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {BtlRoundState_Serialize, BtlRoundState_Deserialize, false},  // the round and match flow
+    {BtlRoundFinishView_Save, BtlRoundFinishView_Load, false},  // the round finish step's views
+    {BtlRoundTimer_Save, BtlRoundTimer_Load, false},  // the round timer
     {BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {BtlCockpit_Serialize, BtlCockpit_Deserialize, false},  // the cockpit, behind a presence byte
     {BtlWinMark_SaveGlobal, BtlWinMark_LoadGlobal, false},  // the win marks

@@ -252,4 +252,32 @@ TEST_F(Announce, ASnapshotResumesEveryCallOnTheSameFrame) {
     EXPECT_EQ(BtlAnnounce_LoadGlobal(saved.data(), saved.size() - 1), 0u);
 }
 
+TEST_F(Announce, AResetLeavesNothingOfTheCallsAnEarlierBattleEndedWith) {
+    // The animations go with the battle's resources; the calls' words stay.
+    auto snapshot = [] {
+        g_BtlAnnounce.ReleaseAnimations();
+        g_BtlAnnounceKo.Release();
+        g_BtlAnnounceWinner.Release();
+        std::vector<uint8_t> bytes(1 << 16);
+        bytes.resize(BtlAnnounce_SaveGlobal(bytes.data(), bytes.size()));
+        return bytes;
+    };
+    const std::vector<uint8_t> fresh = snapshot();
+    g_BtlAnnounce.round.roundIndex = 2;
+    g_BtlAnnounce.round.Start();
+    g_BtlAnnounceKo.koKind = 1;
+    g_BtlAnnounceKo.scriptValue = 7;
+    g_BtlAnnounceKo.suppress = 1;
+    g_BtlAnnounceKo.Start();
+    g_BtlAnnounceWinner.result = 4;
+    g_BtlAnnounceWinner.winnerSide = 1;
+    g_BtlAnnounceWinner.winnerChara = 3;
+    g_BtlAnnounceWinner.perfect = 1;
+    g_BtlAnnounceWinner.Start();
+    BtlAnnounce_UpdateOthers();
+
+    BtlAnnounce_ResetAll();
+    EXPECT_EQ(snapshot(), fresh);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/progress_records.h"
 #include "battle/win_marks.h"
 #include "battle_mode_fixture.h"
+#include "chara/battle_flow_state.h"
 #include "chara/battle_object_fixture.h"
 #include "chara/pressure_meter.h"
 #include "shell/scene_state.h"
@@ -246,6 +247,25 @@ TEST_F(RoundFlow, SnapshotBlocksRoundTrip) {
     EXPECT_EQ(restored.sides[0].kinds[0], kWinMarkNormal);
     EXPECT_EQ(restored.history[0], -1);
     EXPECT_EQ(BtlWinMark_Serialize(g_BtlWinMarks, marks, sizeof marks - 1), 0u);
+
+    // The finish step's views come back as saved, not as the round record
+    // would give them.
+    g_BtlRoundPhase = 3;
+    g_BtlRoundFlow.finishState = 3;
+    g_BtlRoundFlow.finishCounter = 2;
+    g_BtlRoundFlow.finishFlag = 255;
+    uint8_t views[kRoundFinishViewSnapshotBytes];
+    ASSERT_EQ(BtlRoundFinishView_Save(views, sizeof views), kRoundFinishViewSnapshotBytes);
+    EXPECT_EQ(BtlRoundFinishView_Save(views, sizeof views - 1), 0u);
+    g_BtlRoundPhase = 0;
+    g_BtlRoundFlow = BtlRoundFlowRecord{};
+    EXPECT_EQ(BtlRoundFinishView_Load(views, sizeof views - 1), 0u);
+    ASSERT_EQ(BtlRoundFinishView_Load(views, sizeof views), kRoundFinishViewSnapshotBytes);
+    EXPECT_EQ(std::vector<int32_t>({g_BtlRoundPhase, g_BtlRoundFlow.finishState, g_BtlRoundFlow.finishCounter,
+                                    g_BtlRoundFlow.finishFlag}),
+              std::vector<int32_t>({3, 3, 2, 255}));
+    g_BtlRoundPhase = 0;
+    g_BtlRoundFlow = BtlRoundFlowRecord{};
 }
 
 TEST_F(RoundFlow, WinMarksCountFlagsAndTheFinalRound) {

@@ -1,6 +1,8 @@
 // The round timer: its setting from the rule under each mode, the frames a
-// round starts with, and the seconds shown.
+// round starts with, the seconds shown, and its snapshot block.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "battle/round_init.h"
 #include "battle_mode_fixture.h"
@@ -47,6 +49,25 @@ TEST_F(RoundTimer, SecondsRoundUpAndCap) {
         EXPECT_EQ(BtlRoundTimer_SecondsLeft(false), c.seconds) << c.frames;
         EXPECT_EQ(BtlRoundTimer_SecondsLeft(true), c.capped) << c.frames;
     }
+}
+
+TEST_F(RoundTimer, TheSnapshotBlockGivesBackEveryWord) {
+    const BtlRoundTimer running{1, 3, 4321, 1, -7, 120};
+    g_BtlRoundTimer = running;
+    uint8_t bytes[kRoundTimerSnapshotBytes];
+    ASSERT_EQ(BtlRoundTimer_Save(bytes, sizeof bytes), kRoundTimerSnapshotBytes);
+    EXPECT_EQ(BtlRoundTimer_Save(bytes, sizeof bytes - 1), 0u);
+
+    g_BtlRoundTimer = BtlRoundTimer{};
+    EXPECT_EQ(BtlRoundTimer_Load(bytes, sizeof bytes - 1), 0u);
+    EXPECT_EQ(g_BtlRoundTimer.frames, -1) << "a short block changes nothing";
+    ASSERT_EQ(BtlRoundTimer_Load(bytes, sizeof bytes), kRoundTimerSnapshotBytes);
+    const BtlRoundTimer& t = g_BtlRoundTimer;
+    EXPECT_EQ(std::vector<int32_t>({t.timeOver, t.setting, t.frames, t.hold, t.holdCounter, t.baseSeconds}),
+              std::vector<int32_t>({1, 3, 4321, 1, -7, 120}));
+    uint8_t again[kRoundTimerSnapshotBytes];
+    ASSERT_EQ(BtlRoundTimer_Save(again, sizeof again), kRoundTimerSnapshotBytes);
+    EXPECT_EQ(std::vector<uint8_t>(again, again + sizeof again), std::vector<uint8_t>(bytes, bytes + sizeof bytes));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The battle's determinism, as the rollback session relies on it: a CPU
 // against CPU battle of the sample fighters, hashed frame by frame over the
-// whole battle-state snapshot, plays the same twice; it plays the same when
-// the whole state is saved and loaded before every frame; and it plays the
-// same when it rolls back, as an online battle does when a late input
-// arrives: a save, frames stepped ahead, the save loaded and the frames
-// stepped again. A fault shows as the first frame whose hash differs.
+// whole battle-state snapshot, plays the same twice, as the program's first
+// battle and as one after it; it plays the same when the whole state is
+// saved and loaded before every frame; and it plays the same when it rolls
+// back, as an online battle does when a late input arrives: a save, frames
+// stepped ahead, the save loaded and the frames stepped again. A fault shows
+// as the first frame whose hash differs.
 //
 // The plain run first proves that the frames compared are frames of a
 // fight: the round runs, the CPU fighters move and choose their own moves,
@@ -52,9 +53,17 @@ struct FightSeen {
 
 using BeforeFrame = std::function<void(BattleHarness&, int32_t frame)>;
 
+// Two different fighters, so that what the round's end leaves (the winner's
+// side and character) is not what a fresh battle holds.
+BattleHarnessOptions TwoFighters() {
+    BattleHarnessOptions options;
+    options.chara[1] = 1;
+    return options;
+}
+
 // The hash of the state after each of kFrames frames.
 std::vector<uint64_t> RunBattle(const BeforeFrame& beforeFrame, FightSeen* seen = nullptr) {
-    BattleHarness battle{BattleHarnessOptions{}};
+    BattleHarness battle{TwoFighters()};
     EXPECT_TRUE(battle.Ready()) << battle.Error();
     if (!battle.Ready()) return {};
     std::vector<uint64_t> hashes;
@@ -75,14 +84,10 @@ int32_t FirstDifference(const std::vector<uint64_t>& expected, const std::vector
     return -1;
 }
 
-// Every compared battle follows another battle in the same program, as the
-// game's second and later matches do. The first battle of a program still
-// starts from a few fighter words that later battles do not share; that
-// difference is known and not yet found.
-void PlayEarlierBattle() { RunBattle(nullptr); }
-
+// The first run is the program's first battle (each test runs in its own
+// process); the second follows a whole battle, as the game's rematches do,
+// and must start from the same state.
 TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) {
-    PlayEarlierBattle();
     FightSeen seen;
     const std::vector<uint64_t> plain = RunBattle(nullptr, &seen);
     ASSERT_EQ(plain.size(), size_t(kFrames));
@@ -94,7 +99,7 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     }
     EXPECT_GT(seen.framesWithEffects, 0) << "effect objects fly";
 
-    EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a second run";
+    EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a battle after the first";
 
     std::vector<uint8_t> snapshot;
     const std::vector<uint64_t> reloaded = RunBattle([&](BattleHarness& battle, int32_t frame) {
@@ -105,18 +110,11 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
 }
 
-// Off until its fault is found: a rollback of a few frames and the steps
-// after it part from the plain run within the round's opening (frame 29).
-// The first word to differ is a fighter's draw order, then the camera and
-// the effect lists: some state the opening changes is in no snapshot block
-// (the update list's order and the round timer are candidates; the
-// round-intro state was one and is in the snapshot now).
-TEST(BattleSync, DISABLED_RollingBackAndSteppingAgainPlaysTheSameFrames) {
-    PlayEarlierBattle();
+TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {
     const std::vector<uint64_t> plain = RunBattle(nullptr);
     ASSERT_EQ(plain.size(), size_t(kFrames));
 
-    BattleHarness battle{BattleHarnessOptions{}};
+    BattleHarness battle{TwoFighters()};
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     // As the rollback session does, every stepped frame is saved (hashed):
     // the frames stepped ahead of a rollback and the frames stepped again.

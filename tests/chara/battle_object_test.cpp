@@ -150,7 +150,12 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     fighter.comboLimitLevel = 4;
     fighter.playerWords[3] = 9;
     fighter.afterImage.type = 1;
+    fighter.afterImage.blendMode = 2;
+    fighter.afterImage.color = 0xFF00FF00u;
     fighter.afterImage.images.resize(3);
+    fighter.gauge.comboLatch = 1;
+    fighter.gauge.comboLatchCount = 4;
+    fighter.gauge.boundLimit = 3;
     fighter.cmdInfo[1].commands[1][4] = 8;
     fighter.pp[63] = 1;
     fighter.movePickCount = 2;
@@ -170,7 +175,14 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     EXPECT_EQ(fighter.afterImage.type, 0);
     EXPECT_EQ(fighter.afterImage.range, -1);
     EXPECT_EQ(fighter.afterImage.delay, -1);
+    EXPECT_EQ(fighter.afterImage.blendMode, 0);
+    EXPECT_EQ(fighter.afterImage.color, 0u);
     EXPECT_TRUE(fighter.afterImage.images.empty());
+    // Nothing of the gauge's latch or limits outlives the reset, with or
+    // without a gauge reset hook.
+    EXPECT_EQ(fighter.gauge.comboLatch, 0);
+    EXPECT_EQ(fighter.gauge.comboLatchCount, 0);
+    EXPECT_EQ(fighter.gauge.boundLimit, 0);
     EXPECT_EQ(fighter.auraEffect->type, -1);
     EXPECT_EQ(fighter.auraEffect->delay, 60);
     for (const CBtlCmdInfo& info : fighter.cmdInfo) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "character_loop_fixture.h"
 
 namespace {
@@ -84,6 +87,57 @@ TEST_F(UpdateListTest, RemovedAndDeadEntriesAreNotLiveAndAFullListRefusesAppends
     g_BtlCharaUpdateList.count = kBtlUpdateListCapacity;
     EXPECT_FALSE(BtlCharaUpdateList_Append(effect));
     EXPECT_EQ(g_BtlCharaUpdateList.count, kBtlUpdateListCapacity);
+}
+
+// Each entry's object and flags, as the list holds them.
+std::vector<std::pair<const CHARA_DATA*, uint8_t>> ListEntries() {
+    std::vector<std::pair<const CHARA_DATA*, uint8_t>> entries;
+    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i)
+        entries.emplace_back(g_BtlCharaUpdateList.entries[i].object, g_BtlCharaUpdateList.entries[i].flags);
+    return entries;
+}
+
+TEST_F(UpdateListTest, TheSnapshotBlockGivesBackEveryEntryInOrderWithItsFlags) {
+    PLAYER_DATA& fighter = Fighter(1, 0);
+    PL_EFFECT& early = Effect(9, fighter);
+    PL_EFFECT& created = Effect(3, fighter);
+    BtlCharaUpdateList_Rebuild();
+    BtlCharaUpdateList_Append(created);  // created during the frame: after the older effect
+    BtlCharaUpdateList_MarkRemoved(early);
+    g_BtlCharaUpdateList.entries[g_BtlCharaUpdateList.count++] = BtlUpdateEntry{nullptr, 0};
+    const auto saved = ListEntries();
+
+    uint8_t bytes[256];
+    const size_t length = BtlCharaUpdateList_Save(bytes, sizeof bytes);
+    ASSERT_EQ(length, 4u + 5u * saved.size());
+    uint8_t again[256];
+    EXPECT_EQ(BtlCharaUpdateList_Save(again, length - 1), 0u) << "a short buffer";
+
+    BtlCharaUpdateList_Rebuild();  // the list a later frame holds
+    ASSERT_EQ(BtlCharaUpdateList_Load(bytes, length), length);
+    EXPECT_EQ(ListEntries(), saved);
+    ASSERT_EQ(BtlCharaUpdateList_Save(again, sizeof again), length);
+    EXPECT_EQ(std::vector<uint8_t>(again, again + length), std::vector<uint8_t>(bytes, bytes + length));
+}
+
+TEST_F(UpdateListTest, ASnapshotBlockThatCannotBeTheListIsRefusedAndTheListKept) {
+    PLAYER_DATA& fighter = Fighter(0, 0);
+    Effect(2, fighter);
+    BtlCharaUpdateList_Rebuild();
+    const auto kept = ListEntries();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"count beyond the capacity", {0, 0, 0x08, 0x01}},
+        {"fewer entries than counted", {0, 0, 0, 2, 0, 0, 0, 1, 0}},
+        {"a handle outside the pools", {0, 0, 0, 1, 0x7f, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BtlCharaUpdateList_Load(c.bytes.data(), c.bytes.size()), 0u) << c.name;
+        EXPECT_EQ(ListEntries(), kept) << c.name;
+    }
 }
 
 }  // namespace
