@@ -4,7 +4,9 @@
 // (standing, and the wind-up, active and recovery frames of one attack),
 // drawn over the stage's backdrop and written as
 // "<build>/gallery/<fighter>_c<colour>_<pose>.png". Each picture must show
-// the fighter in its own colour set.
+// the fighter in its own colour set. Two sheets put the fighters' boxes side
+// by side: "colours.png" (every fighter standing in every colour) and
+// "<fighter>_attack.png" (the attack's three phases in colour 0).
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -121,6 +123,34 @@ void WritePng(const ImagePixels& image, const std::filesystem::path& path) {
     ASSERT_TRUE(out.good()) << path;
 }
 
+// The part of the screen inside the box.
+ImagePixels Crop(const ImagePixels& screen, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    ImagePixels part;
+    part.width = x1 - x0;
+    part.height = y1 - y0;
+    part.argb.assign(size_t(part.width) * size_t(part.height), 0xFF000000u);
+    for (int32_t y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
+        for (int32_t x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
+            part.argb[size_t(y - y0) * size_t(part.width) + size_t(x - x0)] = screen.argb[size_t(y) * kWidth + size_t(x)];
+    return part;
+}
+
+// Pictures of one height side by side.
+ImagePixels SideBySide(const std::vector<ImagePixels>& parts) {
+    ImagePixels sheet;
+    sheet.height = parts.empty() ? 0 : parts[0].height;
+    for (const ImagePixels& part : parts) sheet.width += part.width;
+    sheet.argb.resize(size_t(sheet.width) * size_t(sheet.height));
+    int32_t left = 0;
+    for (const ImagePixels& part : parts) {
+        for (int32_t y = 0; y < sheet.height; ++y)
+            std::copy_n(&part.argb[size_t(y) * size_t(part.width)], part.width,
+                        &sheet.argb[size_t(y) * size_t(sheet.width) + size_t(left)]);
+        left += part.width;
+    }
+    return sheet;
+}
+
 class FighterGallery : public GlPictureTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -150,7 +180,10 @@ protected:
 };
 
 TEST_F(FighterGallery, EachFighterIsDrawnInItsColourSetInEveryPose) {
+    const std::filesystem::path out(TALVORIN_GALLERY_OUT);
+    std::vector<ImagePixels> standing;
     for (const GalleryFighter& subject : kFighters) {
+        std::vector<ImagePixels> attack;
         PaletteFile palettes;
         {
             const std::string path = std::string(TALVORIN_GALLERY_GAME) + "/data/" + subject.name + "/" +
@@ -190,12 +223,14 @@ TEST_F(FighterGallery, EachFighterIsDrawnInItsColourSetInEveryPose) {
             for (size_t p = 0; p < poses.size(); ++p) {
                 Chara_SetActionFrame(fighter, poses[p].pattern, poses[p].frame);
                 const ImagePixels screen = Screen();
-                WritePng(screen, std::filesystem::path(TALVORIN_GALLERY_OUT) /
-                                     (std::string(subject.name) + "_c" + std::to_string(colour) + "_" +
+                WritePng(screen, out / (std::string(subject.name) + "_c" + std::to_string(colour) + "_" +
                                       poses[p].name + ".png"));
                 // The fighter's box: a step either side of its foot, from
                 // above its head down to the floor.
                 const int32_t x0 = foot.x - 160, x1 = foot.x + 200, y0 = foot.y - 340, y1 = foot.y + 4;
+                const ImagePixels box = Crop(screen, x0, y0, x1, y1 + 40);
+                if (p == 0) standing.push_back(box);
+                else if (colour == 0) attack.push_back(box);
                 ownCounts[p][colour] = CountMatching(screen, x0, y0, x1, y1, OwnColours(palettes, colour));
                 otherCounts[p][colour] = CountMatching(screen, x0, y0, x1, y1, OwnColours(palettes, 1 - colour));
             }
@@ -208,7 +243,9 @@ TEST_F(FighterGallery, EachFighterIsDrawnInItsColourSetInEveryPose) {
                 EXPECT_GT(ownCounts[p][colour], 4 * otherCounts[p][colour]) << "the other set's shades show";
             }
         }
+        WritePng(SideBySide(attack), out / (std::string(subject.name) + "_attack.png"));
     }
+    WritePng(SideBySide(standing), out / "colours.png");
 }
 
 }  // namespace
