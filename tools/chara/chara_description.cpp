@@ -199,6 +199,7 @@ struct Parser {
             if (key == "damage") ok = ReadInto(in, record.at);
             else if (key == "minimum") ok = ReadInto(in, record.am);
             else if (key == "hits") ok = ReadInto(in, record.ht) && record.ht > 0;
+            else if (key == "mark") ok = ReadInto(in, record.hitEffect[0]) && record.hitEffect[0] >= 0;
             else if (key == "stop") ok = Choose(in, {{"light", 0}, {"middle", 1}, {"heavy", 2}}, record.hs);
             else if (key == "guard")
                 ok = Choose(in, {{"mid", kGuardMid}, {"high", kGuardHigh}, {"low", kGuardLow}, {"none", 0}}, record.guard);

@@ -25,6 +25,9 @@
 //                                      damage <n>, minimum <percent>,
 //                                      stop light|middle|heavy (hit stop),
 //                                      hits <n> (hits of one attack),
+//                                      mark <n> (the spark of a hit: its
+//                                      place in the vector table's hit
+//                                      mark list, 0 the first),
 //                                      vectors <stand> <air> <crouch> (the
 //                                      reaction vector sets of a hit),
 //                                      guardvectors <stand> <air> <crouch>,

@@ -77,7 +77,7 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     const std::string art = "picture 0 32 32\nline 2 30 30 2 4 1\n";
     std::ofstream(disk.Path("x.art")) << art;
     std::ofstream(disk.Path("x.txt")) << "name x\ncolours 1\ninclude x.art\n"
-                                         "strike s damage 450 minimum 20 stop heavy hits 2 vectors 1 3 2 "
+                                         "strike s damage 450 minimum 20 stop heavy hits 2 mark 1 vectors 1 3 2 "
                                          "guardvectors 5 6 7 guard low\n"
                                          "pattern 0 stand\nframe 0 5 stop\nbody -20 -100 20 0\n"
                                          "hurt -18 -120 18 0\nhurt 10 -90 40 -70\nattack 12 -90 50 -70 s\n"
@@ -103,6 +103,7 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     EXPECT_EQ(at.am, 20);
     EXPECT_EQ(at.hs, 2);
     EXPECT_EQ(at.ht, 2);
+    EXPECT_EQ(at.hitEffect[0], 1);
     EXPECT_EQ(at.guard, 0x4u);
     const std::array<std::array<int16_t, 4>, 3> vectors = {{{1, 0, 5, 0}, {3, 0, 6, 0}, {2, 0, 7, 0}}};
     EXPECT_EQ(at.vectors, vectors);
