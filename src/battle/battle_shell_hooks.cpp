@@ -50,5 +50,6 @@ ShellHooks Battle_ShellHooks() {
     hooks.loadGlobalResources = Battle_Start;
     hooks.releaseGlobalResources = BtlRoundFlow_ReleaseResources;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
+    hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;
 }

@@ -35,3 +35,9 @@ int32_t BtlEffect_LoadCommonData() {
     placement.ApplyTo(g_BtlStandalonePlayer);
     return 1;
 }
+
+void BtlEffect_ReleaseCommonData() {
+    CCharaDataSet* set = CharaDataSetTable_Get(kCommonEffectDataSet);
+    set->Release();
+    set->paletteTexture.ReleaseTexture();
+}

@@ -12,3 +12,6 @@ constexpr const char* kCommonEffectPath = "./data/effect.txt";
 // common effects when either file is missing or broken: the failure is
 // logged and the answer is still 1.
 int32_t BtlEffect_LoadCommonData();
+// Frees the common effect data set and its textures; at shutdown, before the
+// graphics device goes (the set lives as long as the program).
+void BtlEffect_ReleaseCommonData();

@@ -52,7 +52,7 @@ const ShellOrder& Game_ShellOrder() {
         // Shutdown.
         .releaseGlobalResources = {&chara, &battle, &sound, &boot},
         .freeGraphicsTemps = {&gfx},
-        .teardownDevice = {&demo, &charaselect, &flow, &gfx},
+        .teardownDevice = {&demo, &charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
         .releaseAchievements = {},
     };
