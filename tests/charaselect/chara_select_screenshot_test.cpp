@@ -89,7 +89,7 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     // cursors frame cells 0 and 1 in the sides' colours; the grid's cells
     // show the portraits' skin. The previews show the fighters' standing
     // pictures a little larger than in battle.
-    const uint32_t left = Pixel(210, 190), right = Pixel(1080, 180);
+    const uint32_t left = Pixel(210, 172), right = Pixel(1080, 180);
     EXPECT_GT(Channel(left, 8), Channel(left, 16) + 60) << std::hex << left;
     EXPECT_GT(Channel(left, 0), Channel(left, 16) + 100) << std::hex << left;
     EXPECT_GT(Channel(right, 0), Channel(right, 16) + 100) << std::hex << right;
