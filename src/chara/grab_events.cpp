@@ -41,6 +41,9 @@ void ThrowDamage(CHARA_DATA& thrower, CHARA_DATA& held, const Kdx6EfRecord& e) {
     if (BtlEvent_Word(e, 6)) damage = Hook_Ask(g_grabEventServices.throwDamage, damage, held, thrower, damage);
     if (!GrabNoDamage()) {
         held.hp = GrabWrap(int64_t(held.hp) - damage);
+        // A throw that takes the last life knocks out as a strike does.
+        const int32_t ko = BtlChara_KoCheck(held);
+        if (ko != 0 && ko != kKoCheckAlready) BtlChara_MarkKnockedOut(held);
         Chara_ClampLife(held);
     }
     Hook_Call(g_grabEventServices.scoreDamage, thrower, damage);

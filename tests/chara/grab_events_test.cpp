@@ -74,6 +74,18 @@ TEST_F(GrabEventsTest, ThrowDamageHitsTheHeldOneAndScores) {
     EXPECT_EQ(Held().hp, 550);
 }
 
+// A throw knocks out as a strike does: only damage past the last life
+// does, and the life stays at 0.
+TEST_F(GrabEventsTest, ThrowDamagePastTheLastLifeKnocksOut) {
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 1000}}));
+    EXPECT_EQ(Held().hp, 0);
+    EXPECT_EQ(Held().koFlag, 0);
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 1}}));
+    EXPECT_EQ(Held().hp, 0);
+    EXPECT_EQ(Held().koFlag, 1);
+    EXPECT_EQ(Thrower().koFlag, 0);
+}
+
 TEST_F(GrabEventsTest, ThrowFollowCarriesTheHeldOneAndReleasesIt) {
     Thrower().posX = 10 * 128;
     Dispatch(FrameEvent(kEventThrowFollow, 3, {{2, 40}, {3, -20}, {4, 2500}}));

@@ -82,7 +82,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     BtlScriptVm_RegisterConsts();
     if (!error_.empty()) return false;
 
-    // Character select's part: versus, both sides CPU.
+    // Character select's part: versus, each side as the options say.
     BtlModeInfo_Reset();
     g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
     g_BtlModeInfo.subMode = kSubModeCpuBattle;
@@ -91,7 +91,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         g_BtlSelectSlots[side].chara = options.chara[side];
         g_BtlSelectSlots[side].color = options.color[side];
-        g_BtlSelectSlots[side].control = 1;
+        g_BtlSelectSlots[side].control = options.control[side];
     }
     const CharaSelLoadResult load = CharaSel_LoadBattleData(kPlayKindVersusPlayers);
     if (!load.ok) {

@@ -3,7 +3,7 @@
 // vector table, every install, the battle info and character tables, then
 // the battle VM with its scripts), character select's battle-data load for both
 // sides with the fighters placed into pool slots 0 and 1, then scene 1
-// entered. Both sides are CPU (versus CPU against CPU), so the battle plays
+// entered. Both sides are CPU by default (versus CPU against CPU), so the battle plays
 // itself; Step runs one update-only pass, as the rollback session runs a
 // simulated frame, with no drawing.
 //
@@ -25,6 +25,9 @@ struct BattleHarnessOptions {
     // The two sides' characters (table numbers) and colours.
     int32_t chara[2] = {0, 0};
     int32_t color[2] = {0, 1};
+    // Who controls each side: 1 the CPU, 0 a player (with no pad input the
+    // fighter stands still).
+    int32_t control[2] = {1, 1};
     // Round wins needed for the match.
     int32_t rounds = 1;
 };

@@ -28,6 +28,10 @@ constexpr uint32_t kFrameGuardAir = 0x400;
 // the air the same flag would forbid the guard).
 constexpr uint32_t kFrameGroundGuard = 0x80000000u;
 constexpr uint8_t kStanceAir = 1;
+// The frame event of a throw's damage: the grab event (kind 5), subkind 1;
+// its words are the damage, (unused), the hit stop of both and a sound.
+constexpr int32_t kEventGrabWord = 5;
+constexpr int32_t kGrabDamageWord = 1;
 
 struct Parser {
     CharaBuild* out = nullptr;
@@ -113,6 +117,7 @@ struct Parser {
         if (word == "length" || word == "free" || word == "state" || word == "guard") return FrameFlag(word, in);
         if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
         if (word == "land") return Land(in);
+        if (word == "throwdamage") return ThrowDamage(in);
         return Fail("unknown word '" + word + "'");
     }
 
@@ -361,6 +366,32 @@ struct Parser {
         }
         frame->display.commandJumpTarget = int16_t(target);
         return true;
+    }
+
+    // throwdamage <damage> [stop <frames>] [sound <n>]: the grab event that
+    // takes life from the held opponent when the frame is entered.
+    bool ThrowDamage(std::istringstream& in) {
+        if (!frame) return Fail("throwdamage needs a frame");
+        auto event = std::make_unique<Kdx6EfRecord>();
+        event->type = kEventGrabWord;
+        event->number = kGrabDamageWord;
+        int damage;
+        if (!(in >> damage) || damage < 0) return Fail("throwdamage needs a damage of 0 or more");
+        event->parameters[0] = damage;
+        std::string key;
+        while (in >> key) {
+            int value;
+            const bool known = key == "stop" || key == "sound";
+            if (!known) return Fail("throwdamage key '" + key + "' is unknown");
+            if (!(in >> value) || value < 0) return Fail("throwdamage " + key + " has a bad value");
+            event->parameters[key == "stop" ? 2 : 3] = value;
+        }
+        for (auto& slot : frame->efs)
+            if (!slot) {
+                slot = std::move(event);
+                return true;
+            }
+        return Fail("too many events in the frame");
     }
 
     // frame <picture> <duration> next | stop | loop <frame> | goto <pattern>

@@ -51,6 +51,11 @@
 //                                    5 full invulnerability
 //   move <kind> <x> <x add> <y> <y add>, limit <x>, land <frame> | land goto <pattern>
 //                                    movement of the frame (speeds 1/128 pixel)
+//   throwdamage <damage> [stop <frames>] [sound <n>]
+//                                    entering the frame takes the damage from
+//                                    the opponent the fighter holds, stops
+//                                    both for the hit stop and plays sound n
+//                                    of the common sound list (0: none)
 #pragma once
 #include <memory>
 #include <string>

@@ -59,6 +59,10 @@ TEST(SampleFighter, DescriptionErrorsNameTheLine) {
         {"pattern 0 p\nframe 0 1 stop\nbody 0 -10 10 0\nbody 0 -10 10 0\n", "line 4: too many body boxes in the frame"},
         {"picture 0 8 8\nline 0 0 8 8 0 1\n", "line 2: line needs a picture and x0 y0 x1 y1 width index"},
         {"name x\ninclude missing.art\n", "line 2: cannot read missing.art"},
+        {"name x\nthrowdamage 100\n", "line 2: throwdamage needs a frame"},
+        {"pattern 0 p\nframe 0 1 stop\nthrowdamage -5\n", "line 3: throwdamage needs a damage of 0 or more"},
+        {"pattern 0 p\nframe 0 1 stop\nthrowdamage 100 stop\n", "line 3: throwdamage stop has a bad value"},
+        {"pattern 0 p\nframe 0 1 stop\nthrowdamage 100 spin 2\n", "line 3: throwdamage key 'spin' is unknown"},
     };
     for (const Case& c : cases) {
         CharaBuild build;
@@ -71,7 +75,8 @@ TEST(SampleFighter, DescriptionErrorsNameTheLine) {
 // The frame words reach the records the battle reads: hurt box 0 is the
 // body and 1-8 the hurt boxes, a strike fills the attack record, and the
 // motion state carries the attack length, neutral flag, posture, guard and
-// body state. Pictures may come from an included file.
+// body state, and throw damage fills the frame's events. Pictures may come
+// from an included file.
 TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     KdxSampleOnDisk disk("kdx_frame_words");
     const std::string art = "picture 0 32 32\nline 2 30 30 2 4 1\n";
@@ -81,7 +86,8 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
                                          "guardvectors 5 6 7 guard low\n"
                                          "pattern 0 stand\nframe 0 5 stop\nbody -20 -100 20 0\n"
                                          "hurt -18 -120 18 0\nhurt 10 -90 40 -70\nattack 12 -90 50 -70 s\n"
-                                         "length 3\nfree\nstance crouch\nguard crouch\nstate 4\n";
+                                         "length 3\nfree\nstance crouch\nguard crouch\nstate 4\n"
+                                         "throwdamage 1200 stop 6 sound 1\nthrowdamage 300\n";
     CharaBuild build;
     std::string error;
     ASSERT_TRUE(CharaDescription_BuildFile(disk.Path("x.txt"), &build, &error)) << error;
@@ -112,6 +118,15 @@ TEST(SampleFighter, FrameWordsAndIncludedPicturesLoadBackFromDisk) {
     EXPECT_EQ(frame->as->ss, 2);
     EXPECT_EQ(frame->as->flags0, 0x80000200u) << "a free ground frame may guard";
     EXPECT_EQ(frame->as->mv, 4);
+    // Each throwdamage fills the next event slot with a grab event of
+    // throw damage: kind 5, subkind 1, then damage, -, hit stop, sound.
+    ASSERT_TRUE(frame->efs[0] && frame->efs[1]);
+    EXPECT_FALSE(frame->efs[2]);
+    const Kdx6EfRecord& slam = *frame->efs[0];
+    EXPECT_EQ(slam.type, 5);
+    EXPECT_EQ(slam.number, 1);
+    EXPECT_EQ(slam.parameters, (std::array<int32_t, 12>{1200, 0, 6, 1}));
+    EXPECT_EQ(frame->efs[1]->parameters, (std::array<int32_t, 12>{300}));
     // The line from the bottom left to the top right corner paints the
     // middle, not the top left corner (seen in the portrait, three times
     // the picture's size at the bottom middle of a 256 x 384 plate).
