@@ -1,5 +1,7 @@
 #include "art_canvas.h"
 
+#include "cairo_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -34,28 +36,7 @@ ArtCanvas::~ArtCanvas() {
     cairo_surface_destroy(surface_);
 }
 
-ImagePixels ArtCanvas::Pixels() const {
-    cairo_surface_flush(surface_);
-    ImagePixels image;
-    image.width = cairo_image_surface_get_width(surface_);
-    image.height = cairo_image_surface_get_height(surface_);
-    image.argb.resize(size_t(image.width) * size_t(image.height));
-    const int32_t stride = cairo_image_surface_get_stride(surface_);
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    for (int32_t y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int32_t x = 0; x < image.width; ++x) {
-            // Cairo keeps colour premultiplied by alpha; the textures want it straight.
-            const uint32_t p = row[x], alpha = p >> 24;
-            uint32_t straight = 0;
-            if (alpha != 0)
-                for (int shift = 0; shift < 24; shift += 8)
-                    straight |= std::min((p >> shift & 0xFF) * 255 + alpha / 2, 255 * alpha) / alpha << shift;
-            image.argb[size_t(y) * size_t(image.width) + size_t(x)] = alpha << 24 | straight;
-        }
-    }
-    return image;
-}
+ImagePixels ArtCanvas::Pixels() const { return CairoPixels_Straight(surface_); }
 
 void Art_SetColour(cairo_t* cr, uint32_t argb) {
     cairo_set_source_rgba(cr, double(argb >> 16 & 0xFF) / 255.0, double(argb >> 8 & 0xFF) / 255.0,

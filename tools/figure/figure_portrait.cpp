@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <numbers>
 
+#include "cairo_pixels.h"
 #include "figure_paint.h"
 #include "figure_shapes.h"
 
@@ -136,24 +136,13 @@ void LetteredPlate(cairo_t* cr, double x, double y, double w, double h, const st
     cairo_show_text(cr, text.c_str());
 }
 
-// Copies a premultiplied Cairo picture's pixels into `image` at (x, y) as
-// straight alpha, where Cairo painted anything.
+// Copies what Cairo painted on `surface` into `image` at (x, y).
 void CopyPainted(cairo_surface_t* surface, int x, int y, ImagePixels* image) {
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* rows = cairo_image_surface_get_data(surface);
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px) {
-            uint32_t word;
-            std::memcpy(&word, rows + size_t(py) * size_t(stride) + size_t(px) * 4, 4);
-            const uint32_t alpha = word >> 24;
-            if (alpha == 0) continue;
-            uint32_t straight = alpha << 24;
-            for (int shift = 0; shift < 24; shift += 8)
-                straight |= std::min(255u, (((word >> shift) & 0xFF) * 255 + alpha / 2) / alpha) << shift;
-            image->argb[size_t(y + py) * size_t(image->width) + size_t(x + px)] = straight;
-        }
+    const ImagePixels painted = CairoPixels_Straight(surface);
+    for (int py = 0; py < painted.height; ++py)
+        for (int px = 0; px < painted.width; ++px)
+            if (const uint32_t pixel = painted.argb[size_t(py) * size_t(painted.width) + size_t(px)])
+                image->argb[size_t(y + py) * size_t(image->width) + size_t(x + px)] = pixel;
 }
 
 // The name plates for both sides and the icon, below the busts.

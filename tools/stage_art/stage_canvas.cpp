@@ -1,5 +1,7 @@
 #include "stage_canvas.h"
 
+#include "cairo_pixels.h"
+
 #include <algorithm>
 
 Rgb Hex(uint32_t rgb) { return {double(rgb >> 16 & 0xFF) / 255.0, double(rgb >> 8 & 0xFF) / 255.0, double(rgb & 0xFF) / 255.0}; }
@@ -92,26 +94,4 @@ StageCanvas::~StageCanvas() {
     cairo_surface_destroy(m_surface);
 }
 
-ImagePixels StageCanvas::Pixels() {
-    cairo_surface_flush(m_surface);
-    ImagePixels image;
-    image.width = m_layer.width;
-    image.height = m_layer.height;
-    image.argb.resize(size_t(image.width) * size_t(image.height));
-    const uint8_t* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int32_t y = 0; y < image.height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            uint32_t out = 0;
-            if (a != 0) {
-                auto straight = [&](int shift) { return std::min(255u, ((p >> shift & 0xFF) * 255u + a / 2) / a) << shift; };
-                out = a << 24 | straight(16) | straight(8) | straight(0);
-            }
-            image.argb[size_t(y) * size_t(image.width) + size_t(x)] = out;
-        }
-    }
-    return image;
-}
+ImagePixels StageCanvas::Pixels() { return CairoPixels_Straight(m_surface); }
