@@ -1,6 +1,7 @@
 // Talvorin: starts the game.
 #include "game/game_order.h"
 #include "platform/gpu/window.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
     case LauncherRun::Done: return 0;
     case LauncherRun::Refused: return kExitBadOption;
     case LauncherRun::StartGame: break;
+    }
+
+    if (std::string problem; !commandLine.inputScript.empty() && !ScriptedInput_Load(commandLine.inputScript, &problem)) {
+        Log_Line("talvorin: %s", problem.c_str());
+        return kExitBadOption;
     }
 
     const bool headless = commandLine.headless || !HasDisplay();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_frame_services.h"
+#include "battle/battle_input_history.h"
 #include "battle/draw_order.h"
 #include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
@@ -82,6 +83,10 @@ void WorldUpdate(const FrameView& f) {
     const bool worldRuns = f.fightRunning && f.pauseKind == 0 && !Held();
     Hook_Call(BattleFrameServices().roundUpdate, worldRuns);
     if (!worldRuns) return;
+    // The sides' pads (or the dummy's playback, or the inputs of an online
+    // match or a replay) become this frame's history entry before the
+    // fighters read it.
+    BtlInput_SetDelay(g_BtlInputHistory.delay);
     BtlCharaUpdate_Loop();
     Hook_Call(BattleFrameServices().dropStaleHitRecords);
     if (!FreezesEveryObject()) Collisions();

@@ -36,9 +36,6 @@ bool InputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplaySta
 
 bool ValidSide(int32_t side) { return side >= 0 && side < kBtlInputSides; }
 
-// The pad step of the battle loop: one delayed frame of history.
-void PadFrameStep() { BtlInput_SetDelay(g_BtlInputHistory.delay); }
-
 uint32_t PadReadTurned(int32_t side, uint8_t facing) { return BtlInput_ReadTurned(side, facing); }
 
 // A fighter's pad input goes into the dummy's recordings as it faces, so
@@ -153,7 +150,6 @@ uint32_t BtlInput_MapButtons(int32_t config, const BtlInputEntry& data) {
 }
 
 void BtlInput_InstallServices() {
-    g_BtlLoopServices.padFrameStep = PadFrameStep;
     FighterInputServices services = FighterInput_Services();
     services.padReadTurned = PadReadTurned;
     services.padRecordInput = PadRecordInput;

@@ -7,6 +7,7 @@
 #include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
 #include "platform/gpu/window.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -26,6 +27,12 @@ int32_t BattleMusic() {
     return BtlCharaTbl_GetMusic(g_BtlPlayerRecords[1].chara);
 }
 
+// People at the keys: one at a window, or the input script's players.
+int32_t Humans() {
+    if (ScriptedInput_Active()) return ScriptedInput_PadCount() >= 2 ? 2 : 1;
+    return GpuVideo_IsHeadless() ? 0 : 1;
+}
+
 void LogSceneChange(int32_t scene) {
     switch (scene) {
     case kSceneCharaSelect: Log_Line("demo: character select"); return;
@@ -41,15 +48,15 @@ void LogSceneChange(int32_t scene) {
 }
 }  // namespace
 
-void DemoBattle_SetupPlay(bool humanSide0) {
+void DemoBattle_SetupPlay(int32_t humans) {
     BtlModeInfo_Reset();
-    g_BtlModeInfo.playKind = humanSide0 ? kPlayKindVersusCpu : kPlayKindVersusPlayers;
+    g_BtlModeInfo.playKind = humans == 1 ? kPlayKindVersusCpu : kPlayKindVersusPlayers;
     g_BtlModeInfo.humanSide = 0;
     g_BtlModeInfo.subMode = kSubModeCpuBattle;
     g_BtlModeInfo.musicNumber = -1;
     CharaSel_ResetRecords();
     for (int32_t side = 0; side < kCharaSelSides; ++side)
-        g_BtlSelectSlots[side].control = humanSide0 && side == 0 ? 0 : 1;
+        g_BtlSelectSlots[side].control = side < humans ? 0 : 1;
 }
 
 void DemoBattle_Step() {
@@ -62,9 +69,10 @@ void DemoBattle_Step() {
         return;
     }
     if (g_SceneState.scene != kSceneBoot || ++g_restFrames < kDemoBattleRestFrames) return;
-    const bool human = !GpuVideo_IsHeadless();
-    DemoBattle_SetupPlay(human);
-    Log_Line("demo: entering character select (%s)", human ? "1P against the CPU" : "CPU against CPU");
+    const int32_t humans = Humans();
+    DemoBattle_SetupPlay(humans);
+    static const char* const kPlay[] = {"CPU against CPU", "1P against the CPU", "1P against 2P"};
+    Log_Line("demo: entering character select (%s)", kPlay[humans]);
     Scene_Change(kSceneCharaSelect);
     g_lastScene = kSceneCharaSelect;
     g_started = true;

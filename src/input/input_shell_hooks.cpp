@@ -5,14 +5,20 @@
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/input/game_pads.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/log.h"
 
 namespace {
 // Pads that cannot be read leave the keyboard: the start never fails. The
 // game-button assignments come from the pad setting file as the pads start.
+// An input script's pads take the place of the real ones.
 bool StartInputDevices() {
-    if (!GamePads_Start()) Log_Line("game pads unavailable, playing on the keyboard");
-    PadInput_Init(PadBackend_Sdl());
+    if (ScriptedInput_Active()) {
+        PadInput_Init(PadBackend_Scripted());
+    } else {
+        if (!GamePads_Start()) Log_Line("game pads unavailable, playing on the keyboard");
+        PadInput_Init(PadBackend_Sdl());
+    }
     PadConfigSys_Get().Init();
     return true;
 }

@@ -45,7 +45,8 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 }
 
 bool TakesValue(const std::string& arg) {
-    for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir"})
+    for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
+                               "--input"})
         if (arg == option) return true;
     return false;
 }
@@ -100,6 +101,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.gameDir = value;
         } else if (arg == "--user-dir") {
             result.userDir = value;
+        } else if (arg == "--input") {
+            result.inputScript = value;
         } else if (arg.compare(0, 2, "--") == 0) {
             result.unknown.push_back(arg);
         } else {
@@ -123,6 +126,10 @@ const char* CommandLine_HelpText() {
            "  --game-dir DIR     game folder holding the pack folder \"d\" (default: .)\n"
            "  --user-dir DIR     folder for settings, saves, replays and screenshots\n"
            "                     (default: $XDG_DATA_HOME/talvorin)\n"
+           "  --input FILE       play the key and pad input written in FILE, one line\n"
+           "                     per change: frame, device (key, pad1-pad4) and what\n"
+           "                     it holds from then on, such as \"120 key D J\" or\n"
+           "                     \"300 pad1 right a\"; scripted pads replace real ones\n"
            "  --launcher         print the launcher settings (MainSetting and PadConfig\n"
            "                     pages) and write the system information report\n"
            "                     _Sysinfo.txt\n"

@@ -14,6 +14,8 @@ struct CommandLine {
     std::vector<int64_t> screenshotFrames;
     std::string gameDir;
     std::string userDir;
+    // --input FILE: scripted key and pad input (platform/input/scripted_input.h).
+    std::string inputScript;
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;

@@ -6,6 +6,7 @@
 #include "platform/input/game_pads.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/input/mouse_state.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 #include "platform/os/main_thread_call.h"
 #include "shell/frame_step.h"
@@ -80,6 +81,7 @@ void MainWnd_KeyboardPoll() {
     uint8_t state[kVirtualKeyCount] = {};
     int32_t result = 1;
     if (g_GameThread.keyboardFocus) result = Keyboard_ReadState(state);
+    ScriptedInput_StepFrame(state);
     KeyboardPoll_Store(result, state);
     // The pads are read here too: SDL's joysticks are only touched on this thread.
     GamePads_Poll();

@@ -194,7 +194,7 @@ TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWi
 // The running game's play with a display: player 1 chooses on the select
 // screen with pad 0 and then plays side 0 from it; the CPU plays side 1.
 TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
-    DemoBattle_SetupPlay(true);
+    DemoBattle_SetupPlay(1);
     Scene_Change(kSceneCharaSelect);
     Frame();
     for (int32_t press = 0; press < 2; ++press) {  // the fighter, then its colour

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/scripted_input.h"
+
+namespace {
+
+// A script holds what each device holds from its frame on; a later line of
+// the same device replaces it, and other devices keep theirs.
+TEST(ScriptedInput, EachLineHoldsUntilTheDeviceChangesAgain) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("# walk, then punch\n"
+                                    "10 key D\n"
+                                    "12 pad2 right a lt   # the second pad\n"
+                                    "20 key D J\n"
+                                    "30 key -\n"
+                                    "30 pad2\n",
+                                    &script, &error))
+        << error;
+    EXPECT_EQ(script.padCount, 2);
+
+    EXPECT_EQ(ScriptedInput_At(script, 9).keys['D'], 0);
+    const ScriptedInputFrame walking = ScriptedInput_At(script, 12);
+    EXPECT_EQ(walking.keys['D'], 0x80);
+    EXPECT_EQ(walking.keys['J'], 0);
+    EXPECT_EQ(walking.padButtons[1], kXInputDpadRight | kXInputA);
+    EXPECT_EQ(walking.padTriggers[1], 1);
+    EXPECT_EQ(walking.padButtons[0], 0);
+
+    const ScriptedInputFrame punching = ScriptedInput_At(script, 25);
+    EXPECT_EQ(punching.keys['D'], 0x80);
+    EXPECT_EQ(punching.keys['J'], 0x80);
+    EXPECT_EQ(punching.padButtons[1], kXInputDpadRight | kXInputA);
+
+    const ScriptedInputFrame released = ScriptedInput_At(script, 30);
+    EXPECT_EQ(released.keys['D'], 0);
+    EXPECT_EQ(released.padButtons[1], 0);
+}
+
+// SDL's key names, with "_" for a blank, name the keys a player presses.
+TEST(ScriptedInput, KeysAreNamedAsSdlNamesThem) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("1 key Left Keypad_6 return", &script, &error)) << error;
+    const ScriptedInputFrame frame = ScriptedInput_At(script, 1);
+    EXPECT_EQ(frame.keys[0x25], 0x80);  // left arrow
+    EXPECT_EQ(frame.keys[0x66], 0x80);  // numpad 6
+    EXPECT_EQ(frame.keys[0x0D], 0x80);  // Return
+    EXPECT_EQ(script.padCount, 0);
+}
+
+// A script that cannot be played as written is refused with its line, so a
+// test never plays something other than what it says.
+TEST(ScriptedInput, FaultsNameTheLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"10 key D\n5 key -\n", "line 2: frame 5 comes before the line above it"},
+        {"0 key D\n", "line 1: \"0\" is not a frame number (1 and up)"},
+        {"ten key D\n", "line 1: \"ten\" is not a frame number (1 and up)"},
+        {"10 pad5 a\n", "line 1: a device (key, pad1 to pad4) follows the frame"},
+        {"10\n", "line 1: a device (key, pad1 to pad4) follows the frame"},
+        {"10 key NoSuchKey\n", "line 1: \"NoSuchKey\" is not a key name"},
+        {"\n\n10 pad1 jump\n", "line 3: \"jump\" is not a pad input"},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput script;
+        script.padCount = 7;
+        std::string error;
+        EXPECT_FALSE(ScriptedInput_Parse(c.text, &script, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_EQ(script.padCount, 7) << "a refused script leaves the old one";
+    }
+}
+
+}  // namespace
