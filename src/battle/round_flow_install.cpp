@@ -1,10 +1,15 @@
 #include "battle/round_flow_install.h"
 
+#include <algorithm>
+
 #include "battle/announce.h"
 #include "battle/battle_frame_services.h"
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
+#include "battle/round_timer.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
+#include "chara/move_table_services.h"
 #include "chara/named_script_calls.h"
 #include "chara/object_pools.h"
 #include "input/pad_state.h"
@@ -40,6 +45,26 @@ int32_t CountEntering() {
     return entering;
 }
 
+constexpr int32_t kCharaMoveEnabled = 0;
+constexpr int32_t kCharaMoveDisabled = 2;
+
+// The round as the fighters' scripts read it. The fighters may not move
+// until "Fight" has been called: their scripts hold them while the move
+// mode says so.
+BtlRoundFacts RoundFacts() {
+    BtlRoundFacts facts;
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.inUse && fighter.koFlag) facts.koFlag = 1;
+    for (int32_t side = 0; side < kBtlSideCount; ++side)
+        facts.roundWins[side] = g_BtlWinMarks.sides[side].count > 0 ? 1 : 0;
+    facts.timeUnlimited = g_BtlRoundTimer.setting == kRoundTimeNoLimit ? 1 : 0;
+    facts.framesLeft = std::max(g_BtlRoundTimer.frames, 0);
+    facts.round = g_BtlWinMarks.roundWords[kWinWordRoundIndex];
+    facts.winnerSide = g_BtlRoundState.winner;
+    facts.charaMoveMode = g_BtlRoundIntroState != 0 ? kCharaMoveDisabled : kCharaMoveEnabled;
+    return facts;
+}
+
 }  // namespace
 
 void BtlRoundFlow_InstallServices() {
@@ -60,6 +85,10 @@ void BtlRoundFlow_InstallServices() {
     intro.countEntering = CountEntering;
     intro.entranceSkipPressed = HumanDecidePressed;
     BtlRoundIntro_SetServices(intro);
+
+    MoveTableServices moveTable = MoveTable_Services();
+    moveTable.roundFacts = RoundFacts;
+    MoveTable_SetServices(moveTable);
 
     g_BtlAnnounce.LoadPatterns();
 }

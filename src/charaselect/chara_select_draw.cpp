@@ -10,6 +10,7 @@
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
+#include "charaselect/select_keys.h"
 #include "charaselect/select_records.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
@@ -126,6 +127,19 @@ void CCharaSelectScene::DrawSide(int32_t side) {
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
 }
 
+// Each person at the keyboard sees its keys under the grid.
+void CCharaSelectScene::DrawKeyGuide() {
+    int32_t y = kScreenHeight - 30;
+    for (int32_t side = kCharaSelSides - 1; side >= 0; --side) {
+        if (g_CharaSelSides[side].isCpu) continue;
+        const std::string line = KeyConfig_GuideLine(side);
+        if (line.empty()) continue;
+        const std::string text = (side == 0 ? "1P keys: " : "2P keys: ") + line;
+        SysWin_DrawFont3Text(kScreenWidth / 2, y, text.c_str(), kSideColours[side], kLayerText, 1);
+        y -= 26;
+    }
+}
+
 void CCharaSelectScene::Draw() {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
                           0xFF06080Eu, kLayerBack, 0);
@@ -134,5 +148,7 @@ void CCharaSelectScene::Draw() {
     DrawGrid();
     if (phase == kCharaSelPhaseLoading)
         SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, "Loading...", kWhite, kLayerText, 1);
+    else
+        DrawKeyGuide();
     if (phase == kCharaSelPhaseError) dialog.Draw();
 }

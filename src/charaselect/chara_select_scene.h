@@ -60,6 +60,7 @@ private:
     void LoadTextures();
     void DrawGrid();
     void DrawSide(int32_t side);
+    void DrawKeyGuide();
 
     std::unique_ptr<CCharaSelLoadThread> loader_;
     CharaSelPreview previews_[2];

@@ -1,6 +1,7 @@
 #include "charaselect/select_keys.h"
 
 #include "input/input_services.h"
+#include "input/key_names.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 
@@ -8,6 +9,27 @@ namespace {
 // Positions of buttons 2 (decide) and 3 (cancel) in a player's key list.
 constexpr int32_t kKeyButton2 = 4;
 constexpr int32_t kKeyButton3 = 5;
+// Positions of the directions and of the light, medium and heavy attacks
+// (buttons 0, 1 and 2).
+constexpr int32_t kKeyDirections[] = {0, 3, 2, 1};  // up, left, down, right
+constexpr struct {
+    int32_t position;
+    const char* what;
+} kKeyAttacks[] = {{6, "light"}, {7, "medium"}, {4, "heavy"}};
+
+// A key's name; the arrows' names are glyphs of the game's text, so the
+// guide spells them.
+std::string GuideName(int32_t code) {
+    switch (code) {
+    case 0x25: return "Left";
+    case 0x26: return "Up";
+    case 0x27: return "Right";
+    case 0x28: return "Down";
+    default: break;
+    }
+    const char* name = Key_Name(code);
+    return name ? name : "";
+}
 
 int32_t KeyAt(int32_t player, int32_t position) {
     if (player != 0 && player != 1) return 0;
@@ -23,4 +45,21 @@ int32_t KeyConfig_GetDecideKey(int32_t player) {
 
 int32_t KeyConfig_GetCancelKey(int32_t player) {
     return KeyAt(player, g_PadDecideCancelSwap ? kKeyButton2 : kKeyButton3);
+}
+
+std::string KeyConfig_GuideLine(int32_t player) {
+    if (player != 0 && player != 1) return "";
+    uint8_t keys[kPadKeyCount];
+    PadKeys_Get(player, 0, keys);
+    std::string line;
+    for (int32_t position : kKeyDirections) {
+        const std::string name = GuideName(keys[position]);
+        if (name.empty()) return "";
+        line += name + " ";
+    }
+    line += "move";
+    for (const auto& attack : kKeyAttacks) line += " / " + GuideName(keys[attack.position]) + " " + attack.what;
+    line += " / " + GuideName(KeyConfig_GetDecideKey(player)) + " confirm";
+    line += " / " + GuideName(KeyConfig_GetCancelKey(player)) + " back";
+    return line;
 }

@@ -25,8 +25,11 @@ protected:
         FighterInput_SetServices({});
         FighterCommands_InstallServices();
         BtlCom_InstallServices();
-        BtlScriptVm_Register();  // again, now with the CPU family
+        // Again, now with the CPU family and the sample game's battle
+        // scripts, which the fighters' scripts call.
         UseGameFolder(TALVORIN_SAMPLE_GAME);
+        BtlScriptVm_Register();
+        BtlScriptVm_RegisterConsts();
         ASSERT_EQ(BtlCom_LoadBaseScript(), 1);
     }
     void TearDown() override {

@@ -15,6 +15,10 @@ using SampleFightersTest = BattleNativesTest;
 
 TEST_F(SampleFightersTest, EachFightersMovesRunTheirCourseAndMarkTheRound) {
     UseGameFolder(TALVORIN_SAMPLE_GAME);
+    // The sample game's battle scripts and constants, which the fighters'
+    // scripts use.
+    BtlScriptVm_Register();
+    BtlScriptVm_RegisterConsts();
     CharaPatternServices pattern;
     pattern.setActionFrame = [](CHARA_DATA& object, int32_t action, int32_t frame) {
         object.anim.action = action;

@@ -13,6 +13,7 @@
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
+#include "charaselect/select_keys.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
 #include "charaselect/select_slot_bytes.h"
@@ -20,6 +21,8 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "files/disk_path.h"
+#include "input/input_services.h"
+#include "input/pad_state.h"
 #include "sound/bgm_table.h"
 #include "script/script_test_support.h"
 
@@ -285,6 +288,29 @@ TEST_F(SelectRulesTest, TheMusicListTakesTheFileSectionsInOrderAndTheChoiceReach
     DiskPath_ForgetListings();
     MusicSelect_Load(list);
     EXPECT_EQ(list.entries.size(), 3u) << "no file: the selector's own entries";
+}
+
+}  // namespace
+
+namespace {
+
+int32_t g_secondKeyboard = 0;
+
+// A keyboard player reads its own keys off the select screen: the default
+// keys of player 1, player 2's only once the second keyboard is on, and
+// always what the key configuration holds, with decide and cancel swapped
+// as the game starts them.
+TEST(SelectKeyGuide, TellsEachKeyboardPlayerItsKeys) {
+    Input_SetServices({.keyboardPlayer2 = [] { return g_secondKeyboard; }});
+    PadState_SetDecideCancelSwap(1);
+    EXPECT_EQ(KeyConfig_GuideLine(0), "W A S D move / U light / I medium / K heavy / J confirm / K back");
+    EXPECT_EQ(KeyConfig_GuideLine(1), "") << "player 2 has no keys while the second keyboard is off";
+    g_secondKeyboard = 1;
+    EXPECT_EQ(KeyConfig_GuideLine(1),
+              "Up Left Down Right move / Num4 light / Num5 medium / Num6 heavy / Num1 confirm / Num6 back");
+    EXPECT_EQ(KeyConfig_GuideLine(2), "");
+    PadState_SetDecideCancelSwap(0);
+    Input_SetServices({});
 }
 
 }  // namespace

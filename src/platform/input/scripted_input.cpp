@@ -176,6 +176,11 @@ bool ScriptedInput_Load(const std::string& path, std::string* error) {
         *error = "input script \"" + path + "\", " + *error;
         return false;
     }
+    ScriptedInput_Start(std::move(script));
+    return true;
+}
+
+void ScriptedInput_Start(ScriptedInput script) {
     Running& run = Run();
     std::lock_guard<std::mutex> lock(run.lock);
     run.script = std::move(script);
@@ -183,7 +188,6 @@ bool ScriptedInput_Load(const std::string& path, std::string* error) {
     run.frame = 0;
     run.next = 0;
     run.now = ScriptedInputFrame{};
-    return true;
 }
 
 bool ScriptedInput_Active() {

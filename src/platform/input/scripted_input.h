@@ -55,6 +55,8 @@ ScriptedInputFrame ScriptedInput_At(const ScriptedInput& script, int64_t frame);
 // The running game's script. Load before the input devices start; false
 // with a message when the file cannot be read or understood.
 bool ScriptedInput_Load(const std::string& path, std::string* error);
+// Starts a script whose frame 1 is the next frame; a running one ends.
+void ScriptedInput_Start(ScriptedInput script);
 bool ScriptedInput_Active();
 // The number of pads the running script names (0 without a script).
 int32_t ScriptedInput_PadCount();

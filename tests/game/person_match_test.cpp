@@ -1,0 +1,122 @@
+// People play the running game through the scripted input, the way a person
+// at the keyboard or a pad does: keys pick the fighter in character select,
+// walk, jump, guard and hit in the battle, and the match ends in the winner
+// demo.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/round_intro.h"
+#include "chara/object_pools.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int64_t kToSelect = 600;
+constexpr int64_t kToFight = 3000;
+constexpr int64_t kMatchFrames = 30000;
+
+bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+bool RoundOpens() { return InScene(kSceneBattle) && BtlRoundFlow_IsFighting(); }
+// "Fight" has been called.
+bool Fighting() { return RoundOpens() && g_BtlRoundIntroState == 0; }
+PLAYER_DATA& Fighter(int32_t side) { return g_BtlPlayerPool[side]; }
+
+// A press every `every` frames of `key` on `device`, held for 4 frames,
+// `times` times, with `held` kept down throughout.
+std::string Presses(const std::string& device, const std::string& held, const std::string& key, int every,
+                    int times) {
+    std::string script;
+    for (int i = 0; i < times; ++i) {
+        script += std::to_string(1 + i * every) + " " + device + " " + held + " " + key + "\n";
+        script += std::to_string(5 + i * every) + " " + device + " " + held + "\n";
+    }
+    return script;
+}
+
+// The players take the first fighters and their first colours with the
+// decide input, and the game goes through the VS screen into the round's
+// opening, where the fighters stand whatever the players hold until
+// "Fight" is called.
+void ChooseAndFight(GameRun& game, const std::string& decide, const std::string& holdDuringOpening) {
+    ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToSelect));
+    game.Input(decide);
+    ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
+    const int32_t start[2] = {Fighter(0).posX, Fighter(1).posX};
+    int32_t held[2] = {start[0], start[1]};
+    game.Input(holdDuringOpening);
+    // The frame that calls "Fight" already runs the fight.
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            if (Fighting()) return true;
+            held[0] = Fighter(0).posX;
+            held[1] = Fighter(1).posX;
+            return false;
+        },
+        kToFight));
+    EXPECT_EQ(held[0], start[0]) << "side 0 stood through the round call";
+    EXPECT_EQ(held[1], start[1]) << "side 1 stood through the round call";
+}
+
+class PersonMatchTest : public ::testing::Test {
+protected:
+    TempFolder temp{"talvorin-person"};
+    GameRunOptions options{{}, temp.Path() / "user"};
+};
+
+TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut) {
+    const int status = GameRun::Play(options, [](GameRun& game) {
+        ChooseAndFight(game, "1 key J\n5 key -\n40 key J\n44 key -\n", "1 key D\n");
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(Fighter(0).isCpu, 0);
+        ASSERT_EQ(Fighter(1).isCpu, 1);
+
+        // D walks player 1 towards the CPU.
+        const int32_t start = Fighter(0).posX;
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Walk"); }, 10));
+        for (int i = 0; i < 30; ++i) game.Step();
+        EXPECT_GT(Fighter(0).posX, start) << "walked right";
+
+        // W jumps: the fighter leaves the ground.
+        game.Input("1 key W\n4 key -\n");
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Jump"); }, 10));
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY != 0; }, 20)) << "left the ground";
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Neutral"); }, 120)) << "landed";
+
+        // Holding A (back) guards what the CPU throws at player 1.
+        game.Input("1 key A\n");
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Guard"); }, 1800)) << "guarded an attack";
+
+        // Walking in with U (the light attack) takes the CPU's life.
+        game.Input(Presses("key", "D", "U", 12, 150));
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(1).hp < Fighter(1).hpMax; }, 1800)) << "hit the CPU";
+
+        // Kept up, the attack decides the match one way or the other.
+        game.Input(Presses("key", "D", "U", 12, 2000));
+        EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Two people, each on a pad: both choose with A (decide), player 1 walks in
+// and attacks while player 2 stands, and player 1 wins the match.
+TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
+    options.inputScript = "1 pad1\n1 pad2\n";
+    const int status = GameRun::Play(options, [](GameRun& game) {
+        ChooseAndFight(game,
+                       "1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n"
+                       "40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n",
+                       "1 pad1 right\n1 pad2 right\n");
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(Fighter(0).isCpu, 0);
+        EXPECT_EQ(Fighter(1).isCpu, 0);
+        game.Input("1 pad2\n" + Presses("pad1", "right", "x", 12, 2000));
+        EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "scene " << g_SceneState.scene;
+        EXPECT_GT(Fighter(0).hp, 0);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "support/game_run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "game/game_order.h"
+#include "platform/gpu/window.h"
+#include "platform/input/scripted_input.h"
+#include "platform/os/clock.h"
+#include "platform/os/folders.h"
+#include "platform/os/log.h"
+#include "platform/os/message_box.h"
+#include "platform/store/store.h"
+#include "shell/frame_step.h"
+#include "shell/game_thread.h"
+#include "shell/hook_call.h"
+#include "shell/main_loop.h"
+#include "shell/scene_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Virtual time: it moves only when the game sleeps, so frame pacing costs
+// nothing and loader threads still see time pass while they wait.
+std::atomic<int64_t> g_now{1000000000000};
+
+void UseVirtualTime() {
+    Os_SetClockSource([] { return g_now.load(); });
+    Os_SetSleepHook([](int ms) { g_now += ms > 0 ? int64_t(ms) * 1000000 : 100000; });
+}
+
+void UseRealTime() {
+    Os_SetClockSource(nullptr);
+    Os_SetSleepHook(nullptr);
+}
+
+// The real start-up and shutdown, with the game thread and the main loop
+// replaced by the test's body on this thread.
+class TestThreadPlatform final : public AppPlatform {
+public:
+    TestThreadPlatform(GameRun& run, const GameRun::Body& body) : run_(run), body_(body) {}
+
+    bool ClaimSingleInstance() override { return real_.ClaimSingleInstance(); }
+    void ShowMessage(const char* text) override { real_.ShowMessage(text); }
+    void SetDecideCancelSwap(int32_t swap) override { real_.SetDecideCancelSwap(swap); }
+    bool OpenPackIndex(std::string* problem) override { return real_.OpenPackIndex(problem); }
+    void ReadSettings() override { real_.ReadSettings(); }
+    bool StartStore() override { return real_.StartStore(); }
+    bool StoreIsBetaBranch() override { return real_.StoreIsBetaBranch(); }
+    void JoinLobby(uint64_t lobbyId) override { real_.JoinLobby(lobbyId); }
+    bool CreateMainWindow() override { return real_.CreateMainWindow(); }
+    bool StartDirect3D() override { return real_.StartDirect3D(); }
+    void LoadGlobalResources() override { real_.LoadGlobalResources(); }
+    bool StartGameThread() override {
+        g_GameThread.framesRun = 0;
+        return GpuWindow_MakeCurrent();
+    }
+    void RunMainLoop() override { body_(run_); }
+    void StopGameThread() override { GpuWindow_ReleaseCurrent(); }
+    void ReleaseGlobalResources() override { real_.ReleaseGlobalResources(); }
+    void FreeGraphicsTemps() override { real_.FreeGraphicsTemps(); }
+    void TeardownDevice() override { real_.TeardownDevice(); }
+    void ReleaseInputDevices() override { real_.ReleaseInputDevices(); }
+    void WriteSettings() override { real_.WriteSettings(); }
+    void DestroyMainWindow() override { real_.DestroyMainWindow(); }
+    void ClosePackIndex() override { real_.ClosePackIndex(); }
+    void ReleaseAchievements() override { real_.ReleaseAchievements(); }
+
+private:
+    AppPlatform& real_ = AppPlatform_Real();
+    GameRun& run_;
+    const GameRun::Body& body_;
+};
+
+}  // namespace
+
+int GameRun::Play(const GameRunOptions& options, const Body& body) {
+    Os_SetGameFolder(options.gameFolder.empty() ? std::string(TALVORIN_GAME_FOLDER) : options.gameFolder.string());
+    Os_SetUserFolder(options.userFolder.string());
+    const std::string problem = Shell_SetHooks(Game_ShellOrder());
+    EXPECT_EQ(problem, "");
+    if (!problem.empty()) return -1;
+    // The scripted pads stand in for the real ones from the start.
+    ScriptedInput script;
+    std::string error;
+    EXPECT_TRUE(ScriptedInput_Parse(options.inputScript, &script, &error)) << error;
+    ScriptedInput_Start(std::move(script));
+    UseVirtualTime();
+    Os_SetMessageBoxesEnabled(false);
+    EXPECT_TRUE(GpuVideo_Init(true));
+    GameRun run;
+    TestThreadPlatform platform(run, body);
+    const int status = App_Run(CommandLine{}, platform);
+    Store_Shutdown();
+    GpuVideo_Shutdown();
+    Log_StopFile();
+    UseRealTime();
+    Shell_ClearHooks();
+    return status;
+}
+
+bool GameRun::Step() {
+    MainWnd_KeyboardPoll();
+    if (!drawEveryFrame_ && !drawNext_ && g_SceneState.scene == kSceneBattle) g_FrameLoop.skipMode = kSkipDrawAndPace;
+    drawNext_ = false;
+    const bool goOn = GameFrameStep() != 0;
+    ++g_GameThread.framesRun;
+    return goOn;
+}
+
+bool GameRun::StepUntil(const std::function<bool()>& done, int64_t limit) {
+    for (int64_t frame = 0; frame < limit; ++frame) {
+        if (done()) return true;
+        if (!Step()) return done();
+    }
+    return done();
+}
+
+void GameRun::Input(const std::string& script) {
+    ScriptedInput parsed;
+    std::string error;
+    EXPECT_TRUE(ScriptedInput_Parse(script, &parsed, &error)) << error;
+    ScriptedInput_Start(std::move(parsed));
+}
+
+void GameRun::Screenshot() {
+    Hook_Call(g_FrameServices.requestScreenshot);
+    drawNext_ = true;
+}
+
+int64_t GameRun::Frames() const { return g_GameThread.framesRun; }

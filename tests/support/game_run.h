@@ -1,0 +1,57 @@
+// The whole game in the test's process, started, stepped and shut down as
+// the game binary does it (the game's order, App_Run's start-up and
+// shutdown, the frame step with its keyboard poll before each frame), with
+// three differences a test needs: the frames run on the test's thread, one at
+// a time, so a test can look at the game between them; time is virtual, so
+// the game never waits for the clock; and frames are drawn to the screen only
+// where a test asks (a screenshot, or drawing turned on), since software
+// rendering every frame of a whole match would take minutes. What a frame
+// does to the game's state is the same drawn or not. A person's input comes through the
+// scripted input (platform/input/scripted_input.h), as the --input option
+// feeds it.
+//
+// One run per process: the game lives in its globals.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct GameRunOptions {
+    // The game folder; empty: the staged sample game of the build.
+    std::filesystem::path gameFolder;
+    // The user folder (settings, saves, screenshots, the log).
+    std::filesystem::path userFolder;
+    // The input script the game starts with (such as "1 pad1\n1 pad2\n" for
+    // two pads plugged in before the start).
+    std::string inputScript;
+};
+
+class GameRun {
+public:
+    using Body = std::function<void(GameRun&)>;
+
+    // Starts the game, runs `body` where the main loop would run, and shuts
+    // the game down; answers the game's exit status.
+    static int Play(const GameRunOptions& options, const Body& body);
+
+    // One frame of the game; false once the game asked to end.
+    bool Step();
+    // Frames until `done` answers true (checked before each frame) or
+    // `limit` frames ran; answers whether `done` came true.
+    bool StepUntil(const std::function<bool()>& done, int64_t limit);
+    // Starts an input script whose frame 1 is the next frame; pads it does
+    // not name are unplugged.
+    void Input(const std::string& script);
+    // Asks for a screenshot of the next frame (ScreenShot under the user
+    // folder); that frame is drawn.
+    void Screenshot();
+    // Draws every frame from now on (or stops).
+    void DrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    // Frames run so far.
+    int64_t Frames() const;
+
+private:
+    bool drawEveryFrame_ = false;
+    bool drawNext_ = false;
+};
