@@ -5,6 +5,7 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/character_loop.h"
+#include "chara/command_check_natives.h"
 #include "chara/fighter_input_services.h"
 #include "chara/fighter_input_sources.h"
 #include "chara/loop_services.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int32_t kAirSkillCheck = 10;
 constexpr int32_t kStoryDrivesOtherSide = 100;
 constexpr uint8_t kCancelLatchOn = 255;
-constexpr uint8_t kCancelLevelKept = 255;
 // The words of a command record: the skill's number, the cancel latch, the
 // cancel tests of bits 1, 2, 4, 8 and 6, the two cancel levels, the last
 // buttons of the matched command.
@@ -97,13 +97,6 @@ int32_t MatchInList(const BtlCommandContext& context) {
     return -1;
 }
 
-int32_t FighterCancelLevel(const CHARA_DATA& fighter, int32_t which) {
-    const int32_t level = Hook_Ask(CommandInputServices().frameCancelLevel, 0, fighter, which);
-    if (!fighter.asStatusFlag.Runs()) return level;
-    const uint8_t kept = uint8_t(which == 0 ? fighter.asStatusFlag.value : fighter.asStatusFlag.value >> 8);
-    return kept != kCancelLevelKept ? kept : level;
-}
-
 void ClearCommandRecord(int32_t (&record)[10]) {
     std::fill(std::begin(record), std::end(record), 0);
     record[kRecordNum] = -1;
@@ -120,8 +113,8 @@ void RecordCommand(CHARA_DATA& fighter, PLAYER_DATA& owner, const BtlSkillRecord
         for (int32_t i = 0; i < int32_t(std::size(kRecordedCancelBits)); ++i)
             current[kRecordCancelTests + i] =
                 Hook_Ask(CharaMoveSteps_Services().checkCancel, uint8_t(0), fighter, kRecordedCancelBits[i]);
-        current[kRecordCancelLevels] = FighterCancelLevel(fighter, 0);
-        current[kRecordCancelLevels + 1] = FighterCancelLevel(fighter, 1);
+        current[kRecordCancelLevels] = Chara_CancelLevel(fighter, 0);
+        current[kRecordCancelLevels + 1] = Chara_CancelLevel(fighter, 1);
         current[kRecordLastButtons] = g_BtlCommandMatch.lastButtons;
     }
     if (Chara_RunMoveChanges(fighter, false)) {

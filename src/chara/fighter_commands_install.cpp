@@ -1,7 +1,10 @@
 #include "chara/fighter_commands_install.h"
 
+#include "chara/chara_animation.h"
 #include "chara/fighter_commands.h"
 #include "chara/fighter_input.h"
+#include "chara/fighter_input_services.h"
+#include "chara/frame_entry.h"
 #include "chara/loop_services.h"
 #include "chara/object_pools.h"
 #include "chara/object_services.h"
@@ -33,4 +36,11 @@ void FighterCommands_InstallServices() {
     SkillCommandListServices commands;
     commands.ownerOf = CommandOwnerOf;
     SkillCommandList_SetServices(commands);
+    // Command matching reads the posture and cancel levels of the frame the
+    // fighter shows: an air command needs an airborne frame.
+    FighterInputServices input = FighterInput_Services();
+    input.framePosState = Chara_FramePosture;
+    input.frameCancelLevel = Chara_FrameCancelLevel;
+    input.refreshFrame = Chara_LoadFrameRecords;
+    FighterInput_SetServices(input);
 }

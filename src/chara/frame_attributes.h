@@ -8,6 +8,8 @@
 //   ASAA  attack byte: length of the attack serial the frame takes
 //   ASMV  invulnerability kind: 3 strikes, 4 throws, 5 everything
 //   ASF0  frame flags: 0x10 keeps the hit status of the last attack
+//   ASF1  cancel levels: the low byte for normal moves, the next byte for
+//         special moves (1 on contact, 2 always, 3 on a damaging contact)
 //   ASCF  bit 0: the frame marks its fighter as one the opponent measures
 //   ASV0  movement: a kind byte (high nibble x, low nibble y; 1 resets the
 //         axis first, any other non-zero value adds to it) and x speed,
@@ -38,6 +40,10 @@ constexpr uint32_t kFrameFlagKeepHitStatus = 0x10;
 inline uint8_t FrameAttr_Posture(const Kdx6AsRecord& as) { return as.ss; }
 inline uint8_t FrameAttr_CounterHit(const Kdx6AsRecord& as) { return as.cn; }
 inline uint8_t FrameAttr_Cancel(const Kdx6AsRecord& as) { return as.cs; }
+// `which` 0: the normal cancel level; any other value: the special one.
+inline uint8_t FrameAttr_CancelLevel(const Kdx6AsRecord& as, int32_t which) {
+    return uint8_t(which == 0 ? as.flags1 : as.flags1 >> 8);
+}
 inline uint8_t FrameAttr_AttackLength(const Kdx6AsRecord& as) { return as.aa; }
 inline uint8_t FrameAttr_Invulnerability(const Kdx6AsRecord& as) { return as.mv; }
 inline uint32_t FrameAttr_Flags(const Kdx6AsRecord& as) { return as.flags0; }

@@ -165,6 +165,14 @@ void Chara_FrameAttributes(CHARA_DATA& object) {
     }
 }
 
+int32_t Chara_FramePosture(const CHARA_DATA& object) {
+    return object.frameData ? FrameAttr_Posture(*object.frameData) : kPostureStand;
+}
+
+int32_t Chara_FrameCancelLevel(const CHARA_DATA& object, int32_t which) {
+    return object.frameData ? FrameAttr_CancelLevel(*object.frameData, which) : 0;
+}
+
 void Chara_RefreshCounterHit(CHARA_DATA& object) {
     if (!object.frameData) return;
     if (object.counterHitFlag.Runs()) {

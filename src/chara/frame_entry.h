@@ -2,8 +2,9 @@
 // priority, takes an attack serial, refreshes the counter-hit value, starts
 // the frame's movement and oscillators; every frame afterwards its
 // attributes clear the last attack's state once the frame allows a cancel
-// and count the airborne frames. Also the gauge gain of battle objects and
-// the display entry of the current move.
+// and count the airborne frames. Also what the frame says of the posture
+// and cancel levels, the gauge gain of battle objects and the display entry
+// of the current move.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,11 @@ class CHARA_DATA;
 void Chara_EnterFrame(CHARA_DATA& object);
 // The attribute step after the animation, every frame.
 void Chara_FrameAttributes(CHARA_DATA& object);
+// The current frame's own posture (FramePosture: standing, in the air,
+// crouching) and its cancel level `which` (0 normal, else special), before
+// any timed slot overrides them; 0 without frame data.
+int32_t Chara_FramePosture(const CHARA_DATA& object);
+int32_t Chara_FrameCancelLevel(const CHARA_DATA& object, int32_t which);
 // counterHit from the counterHitFlag slot while it runs, else from the
 // frame: 1 and 2 are stored, 3 stores 0, other values leave it.
 void Chara_RefreshCounterHit(CHARA_DATA& object);

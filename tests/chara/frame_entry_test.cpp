@@ -2,6 +2,7 @@
 // what entering a frame does, the per-frame attributes and the gauge gain.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,16 @@
 #include "chara/chara_animation.h"
 #include "chara/chara_motion_install.h"
 #include "chara/character_loop.h"
+#include "chara/fighter_commands.h"
+#include "chara/fighter_commands_install.h"
+#include "chara/fighter_input_services.h"
+#include "chara/frame_attributes.h"
 #include "chara/frame_entry.h"
 #include "chara/motion_services.h"
 #include "chara/object_services.h"
 #include "chara/timed_slots.h"
 #include "pattern_fixture.h"
+#include "script/skill_command_list.h"
 
 namespace {
 
@@ -264,6 +270,93 @@ TEST_F(FrameEntryTest, FramesAreFoundByIdAndMotionsByName) {
     EXPECT_EQ(f.FindMotionIndex("Land", 4), 6);
     EXPECT_EQ(f.FindMotionIndex("", 6), -1);
     EXPECT_EQ(f.FindMotionIndex(nullptr, 6), -1);
+}
+
+// Command matching reads the posture and cancel levels of the frame a
+// fighter shows through the input table the fighter commands install, and
+// the battle frame's refresh takes the frame references again from the
+// animation cursor.
+class FrameInputServicesTest : public FrameEntryTest {
+protected:
+    void SetUp() override {
+        FrameEntryTest::SetUp();
+        FighterCommands_InstallServices();
+    }
+    void TearDown() override {
+        FighterInput_SetServices({});
+        SkillCommandList_SetServices({});
+        FrameEntryTest::TearDown();
+    }
+};
+
+TEST_F(FrameInputServicesTest, ThePostureAndCancelLevelsAreThoseOfTheFrameShown) {
+    struct Case {
+        const char* what;
+        uint8_t posture;
+        uint32_t cancelWord;  // "ASF1": normal level low, special level next
+        int32_t normal;
+        int32_t special;
+        bool onGround;
+    };
+    const Case cases[] = {
+        {"standing", kPostureStand, 0x0000, 0, 0, true},
+        {"crouching", kPostureCrouch, 0x0201, 1, 2, true},
+        {"in the air", kPostureAir, 0xFF0302, 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        Kdx6Frame& frame = patterns.AddFrame(1, 4);
+        frame.as->ss = c.posture;
+        frame.as->flags1 = c.cancelWord;
+    }
+    patterns.AddFrame(1, 4).as.reset();  // a frame without a motion state
+    PLAYER_DATA& f = Fighter();
+    const FighterInputServices& input = FighterInput_Services();
+    ASSERT_TRUE(input.framePosState && input.frameCancelLevel && input.refreshFrame);
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        Chara_SetActionFrame(f, 1, i);
+        EXPECT_EQ(input.framePosState(f), int32_t(c.posture));
+        EXPECT_EQ(input.frameCancelLevel(f, 0), c.normal);
+        EXPECT_EQ(input.frameCancelLevel(f, 1), c.special);
+        EXPECT_EQ(Chara_PositionState(f), int32_t(c.posture));
+        EXPECT_EQ(Chara_IsOnGround(f), c.onGround);
+    }
+    // No motion state, or no frame at all: standing, no cancel.
+    Chara_SetActionFrame(f, 1, 3);
+    EXPECT_EQ(input.framePosState(f), kPostureStand);
+    EXPECT_EQ(input.frameCancelLevel(f, 1), 0);
+    f.motionList = nullptr;
+    Chara_LoadFrameRecords(f);
+    EXPECT_EQ(input.framePosState(f), kPostureStand);
+    EXPECT_EQ(input.frameCancelLevel(f, 0), 0);
+    // A running posture slot still overrides the frame.
+    f.motionList = patterns.List();
+    Chara_SetActionFrame(f, 1, 2);
+    f.asPosStatusFlag.value = kPostureCrouch;
+    f.asPosStatusFlag.time = 3;
+    EXPECT_EQ(Chara_PositionState(f), kPostureCrouch);
+    EXPECT_EQ(input.framePosState(f), kPostureAir);
+}
+
+TEST_F(FrameInputServicesTest, TheRefreshTakesTheFrameAgainFromTheAnimationCursor) {
+    patterns.AddFrame(1, 4);
+    Kdx6Frame& striking = patterns.AddFrame(1, 4);
+    striking.as->ss = kPostureAir;
+    TestPatterns::AddBox(striking.attackBoxes, 0, Kdx6Box{0, -10, 20, 0});
+    TestPatterns::AddBox(striking.hurtBoxes, 1, Kdx6Box{-10, -40, 10, 0});
+    PLAYER_DATA& f = Fighter();
+    Chara_SetActionFrame(f, 1, 0);
+    // The cursor moves without entering the frame, as a state load moves it.
+    f.anim.frame = 1;
+    EXPECT_EQ(FighterInput_Services().framePosState(f), kPostureStand);
+    FighterInput_Services().refreshFrame(f);
+    EXPECT_EQ(f.frameRecord, &striking);
+    EXPECT_EQ(f.frameData, striking.as.get());
+    EXPECT_EQ(f.actionRecord, patterns.List()->patterns[1].get());
+    EXPECT_EQ(f.hasAttackBox, 1);
+    EXPECT_EQ(f.hasHurtBox, 1);
+    EXPECT_EQ(Chara_PositionState(f), kPostureAir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sample fighter's patterns move it through the character loop: the walk
 // carries it forward, the jump's arc falls back under its gravity and the
-// landing takes the landing pattern, whose end stops the fighter.
+// landing takes the landing pattern, whose end stops the fighter. The two
+// sample fighters' frames carry their posture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/character_loop.h"
+#include "chara/frame_attributes.h"
 #include "chara_description.h"
 
 namespace {
@@ -112,6 +114,53 @@ TEST_F(SampleMotionTest, TheJumpRisesTwoHundredAndTenPixelsFallsBackAndLands) {
     EXPECT_EQ(f.posY, 0);
     EXPECT_EQ(f.speed.y, 0);  // the landing frame stops the fall
     EXPECT_EQ(f.speed.yAdd, 0);
+}
+
+// The fighters' frames carry their posture, which decides which commands
+// they may enter: the jump from its first frame off the ground, the air
+// kick and the fall are in the air, the crouch and every crouching attack,
+// guard and hit crouch, and everything else stands. A frame that can land
+// is in the air.
+TEST(SampleFighterPostureTest, EveryFrameSaysWhetherItStandsCrouchesOrIsInTheAir) {
+    struct Posed {
+        int32_t pattern;
+        int32_t firstFrame;  // earlier frames stand
+        FramePosture posture;
+    };
+    const Posed posed[] = {
+        {2, 1, kPostureAir},      // jump, after the take-off
+        {27, 0, kPostureAir},     // airkick
+        {12, 0, kPostureAir},     // fall
+        {9, 0, kPostureCrouch},   // crouch
+        {14, 0, kPostureCrouch},  // lowjab
+        {15, 0, kPostureCrouch},  // lowkick
+        {16, 0, kPostureCrouch},  // sweep
+        {20, 0, kPostureCrouch},  // crouchguard
+        {21, 0, kPostureCrouch},  // crouchhit
+    };
+    for (const char* name : {"kesra", "ombrel"}) {
+        SCOPED_TRACE(name);
+        CharaBuild build;
+        std::string error;
+        ASSERT_TRUE(CharaDescription_BuildFile(std::string(TALVORIN_CHARA_SOURCES "/") + name + ".txt", &build, &error))
+            << error;
+        for (int32_t pattern = 0; pattern < kKdx6MaxPatterns; ++pattern) {
+            const Kdx6Pattern* frames = build.patterns->patterns[size_t(pattern)].get();
+            if (!frames) continue;
+            const Posed* entry = std::find_if(std::begin(posed), std::end(posed),
+                                              [&](const Posed& p) { return p.pattern == pattern; });
+            for (int32_t i = 0; i < int32_t(frames->frames.size()); ++i) {
+                const Kdx6Frame& frame = *frames->frames[size_t(i)];
+                const int32_t posture = frame.as ? FrameAttr_Posture(*frame.as) : int32_t(kPostureStand);
+                const bool posedHere = entry != std::end(posed) && i >= entry->firstFrame;
+                const FramePosture expected = posedHere ? entry->posture : kPostureStand;
+                EXPECT_EQ(posture, expected) << "pattern " << pattern << " frame " << i;
+                if (frame.display.endFlags & Kdx6EndFlag_CommandToPattern) {
+                    EXPECT_EQ(posture, kPostureAir) << "pattern " << pattern << " frame " << i << " lands";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
