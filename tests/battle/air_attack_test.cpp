@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "battle/round_intro.h"
 #include "chara/fighter_commands.h"
+#include "chara/move_change.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "input/pad_raw.h"
@@ -109,6 +111,25 @@ TEST(AirAttackTest, APersonsKickInTheAirStartsTheAirAttack) {
         EXPECT_EQ(fight.PressKick(), "Mv_AirAttack");
         EXPECT_EQ(fighter.anim.action, kAirKickPattern);
         EXPECT_EQ(Chara_PositionState(fighter), kAirPosture);
+    }
+}
+
+// A press makes one attack: the attack uses up the presses of its command,
+// so the long input window of a one-button command does not start it again
+// when the attack is over.
+TEST(AirAttackTest, OnePressMakesOneAttack) {
+    for (int32_t chara : {0, 1}) {
+        SCOPED_TRACE(chara);
+        PadBattle fight{chara};
+        ASSERT_TRUE(fight.Fight()) << fight.Error();
+        PLAYER_DATA& fighter = BattleHarness::Fighter(0);
+        std::set<int32_t> attacks;  // the unique ids of the attacks that started
+        for (int32_t frame = 0; frame < 240; ++frame) {
+            fight.Frame(kDirNeutral, frame < 2 ? kRawButtonB : 0);
+            if (fighter.move.mvName == "Mv_Attack_B") attacks.insert(fighter.stateWords[kStateWordMoveId]);
+        }
+        EXPECT_EQ(attacks.size(), 1u);
+        EXPECT_EQ(fighter.move.mvName, "Mv_Neutral");
     }
 }
 
