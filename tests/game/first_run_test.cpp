@@ -47,9 +47,11 @@ protected:
 };
 
 TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
-    ASSERT_EQ(Run(root, "--headless --frames 700"), 0) << Err();
+    // The demo's battle starts near frame 300: 500 frames see its first
+    // seconds.
+    ASSERT_EQ(Run(root, "--headless --frames 500"), 0) << Err();
     const std::string startLine = "talvorin: game folder \"" + AbsoluteText(TALVORIN_GAME_DIR) + "\", user folder \"" +
-                                  AbsoluteText(user) + "\", headless, ending after 700 frames\n";
+                                  AbsoluteText(user) + "\", headless, ending after 500 frames\n";
     EXPECT_EQ(Err(), startLine);
     EXPECT_EQ(Out(), "");
 
