@@ -291,7 +291,7 @@ int32_t BtlProc_PreStep(const BtlFrameRequest& request) {
         if (mode.demoMode) {
             Hook_Call(ProcServices().drawDemoLogo);
             if (mode.fightFrameCounter > kDemoTimeoutFrames || mode.clockCounter > kDemoTimeoutFrames) {
-                Log_Line("DemoBattle TimeOut");
+                Log_Trace("DemoBattle TimeOut");
                 Hook_Call(ProcServices().requestDemoExit);
             }
             if (Hook_Ask(ProcServices().demoEntryAsked, false)) mode.demoInterrupt = 1;
@@ -307,15 +307,15 @@ int32_t BtlProc_Create() {
     if (hold) Hook_Call(ProcServices().setNetworkHold, false);
     if (NetworkModeKind() == 2) Hook_Call(ProcServices().setOnlineHudValues);
     if (OnlineBattle()) SyncRand_SeedGlobal(Hook_Ask(ProcServices().takeSharedSeed, 0));
-    Log_Line("BattleProc Create");
+    Log_Trace("BattleProc Create");
     g_SceneEntered = 0;
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);
     BtlRule_Setup();
     if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(ProcServices().trainingRoundSetup);
-    Log_Line("InitRound");
+    Log_Trace("InitRound");
     BtlRound_Init();
-    Log_Line("StepBattleStartFrame");
+    Log_Trace("StepBattleStartFrame");
     Hook_Call(ProcServices().startFrames);
     if (hold) Hook_Call(ProcServices().setNetworkHold, true);
     g_BtlProc.battleDrawn = 1;

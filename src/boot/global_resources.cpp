@@ -139,8 +139,8 @@ int32_t GlobalResources_Load() {
     if (!g_ToolMode) LoadForScenes();
     DrawList_Init(&g_DebugList, kDebugLayers, kDebugCommands);
     g_GlobalResourcesLoaded = 1;
-    Log_Line("global resources loaded (battle version %d.%d.%d)", g_NetBattleVersion.major,
-             g_NetBattleVersion.minor, g_NetBattleVersion.patch);
+    Log_Trace("global resources loaded (battle version %d.%d.%d)", g_NetBattleVersion.major,
+              g_NetBattleVersion.minor, g_NetBattleVersion.patch);
     return 1;
 }
 
@@ -185,7 +185,7 @@ void GlobalResources_Release() {
     Kdx6Draw_CacheClear();
 
     Sound_Shutdown();
-    if (g_GlobalResourcesLoaded) Log_Line("global resources released");
+    if (g_GlobalResourcesLoaded) Log_Trace("global resources released");
     g_GlobalResourcesLoaded = 0;
     // The input devices and the device layer go in the shutdown's next
     // phases, on the thread that may still talk to the device.

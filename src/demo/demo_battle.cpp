@@ -35,15 +35,15 @@ int32_t Humans() {
 
 void LogSceneChange(int32_t scene) {
     switch (scene) {
-    case kSceneCharaSelect: Log_Line("demo: character select"); return;
+    case kSceneCharaSelect: Log_Trace("demo: character select"); return;
     case kSceneVsScreen:
-        Log_Line("demo: %s against %s; the VS screen",
-                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[0].chara).c_str(),
-                 BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[1].chara).c_str());
+        Log_Trace("demo: %s against %s; the VS screen",
+                  BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[0].chara).c_str(),
+                  BtlCharaTbl_GetNameShortText(g_BtlPlayerRecords[1].chara).c_str());
         return;
-    case kSceneBattle: Log_Line("demo: entering the battle"); return;
-    case kSceneWinDemo: Log_Line("demo: the battle is decided; the winner demo"); return;
-    default: Log_Line("demo: scene %d", scene); return;
+    case kSceneBattle: Log_Trace("demo: entering the battle"); return;
+    case kSceneWinDemo: Log_Trace("demo: the battle is decided; the winner demo"); return;
+    default: Log_Trace("demo: scene %d", scene); return;
     }
 }
 }  // namespace
@@ -72,7 +72,7 @@ void DemoBattle_Step() {
     const int32_t humans = Humans();
     DemoBattle_SetupPlay(humans);
     static const char* const kPlay[] = {"CPU against CPU", "1P against the CPU", "1P against 2P"};
-    Log_Line("demo: entering character select (%s)", kPlay[humans]);
+    Log_Trace("demo: entering character select (%s)", kPlay[humans]);
     Scene_Change(kSceneCharaSelect);
     g_lastScene = kSceneCharaSelect;
     g_started = true;

@@ -42,7 +42,7 @@ void CScene_WinDemo::Start() {
     const int32_t side = g_BtlRoundState.winner;
     winner = side == 0 || side == 1 ? side : -1;
     if (winner >= 0) panel_.Request(g_BtlPlayerRecords[winner].chara, g_BtlPlayerRecords[winner].color);
-    Log_Line("winner demo: %s", winner < 0 ? "a draw" : winner == 0 ? "1P won" : "2P won");
+    Log_Trace("winner demo: %s", winner < 0 ? "a draw" : winner == 0 ? "1P won" : "2P won");
     phase = kWinDemoShowing;
 }
 
@@ -55,11 +55,11 @@ void CScene_WinDemo::Choose(int32_t choice) {
     panel_.Release();
     phase = kWinDemoDone;
     if (choice == kPostMatchRematch) {
-        Log_Line("winner demo: rematch");
+        Log_Trace("winner demo: rematch");
         Scene_Change(kSceneVsScreen);
         return;
     }
-    Log_Line("winner demo: back to character select");
+    Log_Trace("winner demo: back to character select");
     BtlProc_ReleaseResources(true, 0);
     BtlComboPattern_Release();
     CharaSel_ReleaseBattleData();

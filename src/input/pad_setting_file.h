@@ -18,7 +18,8 @@ int32_t PadSettingFile_Parse(const uint8_t* image, size_t size, int32_t out[kPad
 std::vector<uint8_t> PadSettingFile_Encode(const int32_t entries[kPadSettingFileEntries]);
 
 // Reads the file through the file layer; false, with out untouched, when it
-// cannot be opened.
+// cannot be opened (a missing file, the first run's case, is not logged). A
+// file of another size than 256 bytes is read as far as it goes and logged.
 bool PadSettingFile_Load(const char* path, int32_t out[kPadSettingFileEntries]);
 // Writes the file whole under a temporary name and renames it over the old
 // one; false (old file kept) when it cannot be written.

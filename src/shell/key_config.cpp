@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdio>
 
+#include "files/dx_file.h"
 #include "files/ini_file.h"
+#include "platform/os/log.h"
 
 KeyConfigRecord g_KeyConfig[kKeyConfigPlayers];
 
@@ -53,6 +55,14 @@ int32_t KeyConfig_Read(CIniFile* ini) {
             record.value[row] = ini->GetInt(kKeyConfigSection, names.value[row], -1);
     }
     return 1;
+}
+
+void KeyConfig_Load(const char* path) {
+    CIniFile ini;
+    if (DxFile_Exists(path) && ini.Load(path) && !ini.HasSection(kKeyConfigSection))
+        Log_Line("talvorin: the key configuration \"%s\" has no [%s] section; every binding reads as unset", path,
+                 kKeyConfigSection);
+    KeyConfig_Read(&ini);
 }
 
 int32_t KeyConfig_Write(CIniFile* ini) {

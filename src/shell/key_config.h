@@ -38,6 +38,10 @@ struct KeyDeviceState {
 // Reading uses a loaded ini; writing one opened for writing.
 int32_t KeyConfig_Read(CIniFile* ini);
 int32_t KeyConfig_Write(CIniFile* ini);
+// Reads the four records from the file at path. No file yet (nothing was
+// saved before, as on a first run) reads every record as unset without a
+// word; a file without the KeyConfig section does the same and is logged.
+void KeyConfig_Load(const char* path);
 // The player's bindings become the defaults; 0 for a player above 3, else 1.
 int32_t KeyConfig_SetDefaults(int32_t player);
 // The name of a code as the row lists show it (every code 0-34).

@@ -20,9 +20,7 @@ void KeyConfigPage::Open(const std::vector<std::string>& controllers, const char
     focusRow = -1;
     armed = false;
     liveLabel.clear();
-    CIniFile ini;
-    ini.Load(path);
-    KeyConfig_Read(&ini);
+    KeyConfig_Load(path);
     ShowPlayer(0);
 }
 

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "files/system_info.h"
+#include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "shell/command_line.h"
 #include "shell/direct3d_startup.h"
@@ -165,6 +167,8 @@ std::string Launcher_SystemInfoReport() {
 
 bool Launcher_WriteSystemInfo() {
     const std::string report = Launcher_SystemInfoReport();
+    // The report goes to the user folder, which a first run has yet to make.
+    Os_MakeFolders(Os_UserFolder());
     CDxFile file;
     if (!file.OpenWrite(kSysinfoPath)) return false;
     const bool written = file.Write(report.data(), uint32_t(report.size())) == 1;
@@ -233,6 +237,10 @@ LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine) {
     if (!commandLine.launcher) return LauncherRun::StartGame;
     std::fputs(Launcher_Describe().c_str(), stdout);
     std::fputs(KeyConfigPage_Describe(KeyConfigPage_Controllers()).c_str(), stdout);
-    if (!Launcher_WriteSystemInfo()) Log_Line("talvorin: cannot write %s", kSysinfoPath);
+    const std::string report = Os_AbsolutePath(DiskPath_Locate(kSysinfoPath, DiskPathUse::Write));
+    if (Launcher_WriteSystemInfo())
+        std::printf("system information: %s\n", report.c_str());
+    else
+        Log_Line("talvorin: cannot write the system information to %s", report.c_str());
     return LauncherRun::Done;
 }

@@ -57,8 +57,9 @@ LauncherModeList Launcher_FillDisplayModes(const std::vector<GpuDisplayMode>& ad
 // mode turns full screen into window mode. The message to show, or "".
 std::string Launcher_AcceptMode(const LauncherModeList& list, int32_t entry);
 
-// The report's text (CR LF lines); written to "./_Sysinfo.txt" by
-// Launcher_WriteSystemInfo, which answers false when the file cannot be written.
+// The report's text (CR LF lines); written to "_Sysinfo.txt" in the user
+// folder (made when missing) by Launcher_WriteSystemInfo, which answers false
+// when the file cannot be written.
 std::string Launcher_SystemInfoReport();
 bool Launcher_WriteSystemInfo();
 
@@ -77,5 +78,5 @@ enum class LauncherRun {
     Refused,    // a setting was wrong (each one reported); the game does not start
 };
 // Applies the command line's launcher settings and, with --launcher, prints
-// the values and writes the report.
+// the values, writes the report and prints where it went.
 LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "files/dx_file.h"
 #include "sprite/bmp_cut_pages.h"
 #include "sprite/kdx6_project.h"
 #include "sprite/pat_file.h"
@@ -153,8 +154,12 @@ int CCharaDataSet::LoadPalettes(const char* basePath) {
     const std::string base = basePath;
     const bool first = palette.LoadFile((base + ".pal").c_str(), 0) != 0;
     bool any = first;
-    for (int slot = first ? 1 : 0; slot < kCharaPaletteSlots; ++slot)
-        any = palette.LoadFile((base + "_p" + std::to_string(slot) + ".pal").c_str(), slot) != 0 || any;
+    // The other slots' files are extras a character may ship; most ship
+    // none, so one that is not there is not worth a message.
+    for (int slot = first ? 1 : 0; slot < kCharaPaletteSlots; ++slot) {
+        const std::string path = base + "_p" + std::to_string(slot) + ".pal";
+        if (DxFile_Exists(path.c_str())) any = palette.LoadFile(path.c_str(), slot) != 0 || any;
+    }
     return any ? 1 : 0;
 }
 

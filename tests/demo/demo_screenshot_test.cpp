@@ -108,7 +108,8 @@ TEST_F(DemoScreenshotTest, HeadlessRunRecordsTheTitleMusic) {
 // runs its frames in the running game until the run's frames end it.
 TEST_F(DemoScreenshotTest, TheRunPassesThroughCharacterSelectAndTheVsScreenIntoTheBattle) {
     ASSERT_EQ(RunGame("--frames 400"), 0);
-    std::ifstream in(root / "log.txt");
+    // The scenes' steps are in the log file, not on the terminal.
+    std::ifstream in(root / "user" / "talvorin.log");
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const size_t select = log.find("demo: entering character select (CPU against CPU)");
     ASSERT_NE(select, std::string::npos) << log;

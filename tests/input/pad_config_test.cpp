@@ -40,20 +40,30 @@ TEST_F(PadSettingFileTest, PadRecordsTakeTheFileOrTheDefaults) {
     corrupt[0] = 1000;
     corrupt[1] = -7;
     corrupt[32 + 3] = 32;
+    std::vector<int32_t> longer(65, 4);
     struct Case {
         const char* name;
         std::optional<std::vector<uint8_t>> file;
         std::vector<int32_t> pad0, pad1;
+        const char* message;  // what the terminal is told
     } cases[] = {
-        {"missing file", std::nullopt, defaults, defaults},
-        {"ten bytes", shortFile, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0}, std::vector<int32_t>(10, 0)},
-        {"out-of-range values", Ints(corrupt), {-1, -1, 2, 2, 2, 2, 2, 2, 2, 2}, {2, 2, 2, -1, 2, 2, 2, 2, 2, 2}},
+        // The first run's case: the defaults, silently.
+        {"missing file", std::nullopt, defaults, defaults, ""},
+        {"ten bytes", shortFile, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0}, std::vector<int32_t>(10, 0),
+         "talvorin: the pad setting file \"./winsave/_save_padsetting.dat\" is broken: 10 bytes where 256 were "
+         "expected; the entries it lacks read 0\n"},
+        {"260 bytes", Ints(longer), std::vector<int32_t>(10, 4), std::vector<int32_t>(10, 4),
+         "talvorin: the pad setting file \"./winsave/_save_padsetting.dat\" is broken: 260 bytes where 256 were "
+         "expected; the bytes past them are ignored\n"},
+        {"out-of-range values", Ints(corrupt), {-1, -1, 2, 2, 2, 2, 2, 2, 2, 2}, {2, 2, 2, -1, 2, 2, 2, 2, 2, 2}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(FilePath());
         if (c.file) temp.Write("user/winsave/_save_padsetting.dat", *c.file);
+        testing::internal::CaptureStderr();
         PadConfigSys_Get().Init();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         EXPECT_EQ(Rows(0), c.pad0);
         EXPECT_EQ(Rows(1), c.pad1);
         EXPECT_EQ(Rows(2), defaults) << "pads 2 and 3 keep the defaults";

@@ -2,6 +2,7 @@
 // inputs, the ini file, the page's commands and press-to-bind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +87,31 @@ TEST_F(KeyConfigPageTest, MissingKeysReadAsUnsetAndTheFileRoundTripsWithBlankLed
     EXPECT_EQ(KeyConfig_Read(nullptr), 0);
     EXPECT_EQ(KeyConfig_Write(nullptr), 0);
     EXPECT_EQ(KeyConfig_SetDefaults(4), 0);
+}
+
+TEST_F(KeyConfigPageTest, OnlyABrokenFileIsToldAbout) {
+    struct Case {
+        const char* what;
+        const char* text;  // null: no file
+        int32_t device;    // player 1's controller as read
+        const char* message;
+    } cases[] = {
+        // Nothing saved yet, as on every first run: unset, without a word.
+        {"no file", nullptr, -1, ""},
+        {"a saved file", "[KeyConfig]\r\nP0_Num= 1\r\n", 1, ""},
+        {"no KeyConfig section", "[Keys]\r\nP0_Num= 1\r\n", -1,
+         "talvorin: the key configuration \"./winsave/_KeyConfig.ini\" has no [KeyConfig] section; every binding "
+         "reads as unset\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(userFolder / "winsave" / "_KeyConfig.ini");
+        if (c.text) temp.Write("user/winsave/_KeyConfig.ini", c.text);
+        g_KeyConfig[0] = KeyConfigRecord{};
+        testing::internal::CaptureStderr();
+        KeyConfig_Load(kKeyConfigPath);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.what;
+        EXPECT_EQ(g_KeyConfig[0].deviceNumber, c.device) << c.what;
+    }
 }
 
 TEST_F(KeyConfigPageTest, AControllerNoLongerAtItsPlaceShowsNone) {

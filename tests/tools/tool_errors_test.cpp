@@ -71,6 +71,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-glyph-sheet", TALVORIN_GLYPH_SHEET, "{FACE} {F}", "cannot make the folder",
          "{F}/grpdat/System"},
         {"talvorin-cockpit-art", TALVORIN_COCKPIT_ART, "{F}", "cannot make the folder", "{F}/grpdat/Cockpit"},
+        {"talvorin-combo-art", TALVORIN_COMBO_ART, "{F}", "cannot make the folder", "{F}/grpdat/System"},
         {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/sample"},
         {"talvorin-effect-art", TALVORIN_EFFECT_ART, "{F}", "cannot make the folder", "{F}/data"},
     };

@@ -28,21 +28,34 @@ void WriteAll(int fd, const std::string& line) {
         done += size_t(written);
     }
 }
-}  // namespace
 
-void Log_Line(const char* format, ...) {
+// One whole line into the file (or the kept lines) and, for the terminal's
+// lines, onto stderr.
+void Write(bool terminal, const char* format, va_list args) {
     char buffer[1024];
-    va_list args;
-    va_start(args, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
     if (length < 0) return;
     std::string line(buffer, std::min(size_t(length), sizeof buffer - 1));
     line += '\n';
     std::lock_guard<std::mutex> lock(g_logLock);
-    WriteAll(STDERR_FILENO, line);
+    if (terminal) WriteAll(STDERR_FILENO, line);
     if (g_fd >= 0) WriteAll(g_fd, line);
     else if (g_kept.size() < kKeptLineLimit) g_kept.push_back(std::move(line));
+}
+}  // namespace
+
+void Log_Line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Write(true, format, args);
+    va_end(args);
+}
+
+void Log_Trace(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Write(false, format, args);
+    va_end(args);
 }
 
 bool Log_StartFile(const std::string& path) {

@@ -1,5 +1,6 @@
-// The log file holds the whole run, is replaced by the next one, and a folder
-// the game cannot write to is told apart from one it can.
+// The log file holds the whole run, is replaced by the next one, keeps the
+// trace lines out of the terminal, and a folder the game cannot write to is
+// told apart from one it can.
 #include "platform/os/log.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,21 @@ TEST_F(LogTest, TheFileHoldsTheLinesFromBeforeItStartedAndIsReplacedByTheNextRun
     EXPECT_FALSE(Log_StartFile((root / "no-folder" / "talvorin.log").string()));
     Log_Line("still logged");
     EXPECT_EQ(Read(file), "between runs\nstill logged\n") << "a file that cannot be made leaves the old one on";
+}
+
+TEST_F(LogTest, TraceLinesGoToTheFileOnlyInTheirTurnAmongTheTerminalsLines) {
+    const fs::path file = root / "talvorin.log";
+    // Lines kept from earlier tests go to a file of their own first.
+    ASSERT_TRUE(Log_StartFile((root / "earlier.log").string()));
+    Log_StopFile();
+    testing::internal::CaptureStderr();
+    Log_Trace("kept trace %s", "before the file");
+    Log_Line("told");
+    ASSERT_TRUE(Log_StartFile(file.string()));
+    Log_Trace("trace %d", 2);
+    Log_Line("told again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "told\ntold again\n");
+    EXPECT_EQ(Read(file), "kept trace before the file\ntold\ntrace 2\ntold again\n");
 }
 
 TEST_F(LogTest, AFolderIsWritableOnlyWhenAFileCanBeMadeInIt) {

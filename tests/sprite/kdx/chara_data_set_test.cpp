@@ -6,10 +6,12 @@
 
 #include <array>
 #include <climits>
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "sample_fighter_fixture.h"
+#include "sprite/palette_file.h"
 
 namespace {
 
@@ -60,6 +62,31 @@ TEST_F(SampleOnDisk, EachColourPaintsTheShirtInThePaletteRows) {
         EXPECT_EQ(set.data.cuts->pages[0].format, BmpCutPage_A8);
     }
     EXPECT_EQ(set.palette.current[2 * 4 + 1], 160);
+}
+
+TEST_F(SampleOnDisk, AnExtraSlotFileFillsItsSlotAndMissingOnesAreNotAskedAbout) {
+    // Slot 3 of colour 0, and its partner: entry 2 pure green.
+    PaletteFile extra;
+    extra.palettes.assign(2, BmpCut_GreyRamp());
+    for (BmpCutPalette& palette : extra.palettes) {
+        palette[2 * 4 + 0] = 0;
+        palette[2 * 4 + 1] = 255;
+        palette[2 * 4 + 2] = 0;
+    }
+    const std::vector<uint8_t> bytes = PaletteFile_Write(extra);
+    std::ofstream(Path("sample_p3.pal"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  std::streamsize(bytes.size()));
+    CCharaDataSet set;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(set.LoadPalettes(Path("sample").c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "slots 1, 2 and 4-7 have no file";
+    const CharaPaletteBuffer* colour0 = set.palette.Buffer(0);
+    ASSERT_NE(colour0, nullptr);
+    for (int slot : {3, 3 + kCharaPaletteSlots}) {
+        EXPECT_EQ((*colour0)[size_t(slot)][2 * 4 + 1], 255) << slot;
+        EXPECT_EQ((*colour0)[size_t(slot)][2 * 4 + 0], 0) << slot;
+    }
+    EXPECT_EQ((*colour0)[0][2 * 4 + 0], 200) << "slot 0 keeps the base file's shirt";
 }
 
 // A random source that answers a fixed list of values and notes the ranges

@@ -1,0 +1,87 @@
+// A new player's first runs of the game binary on a user folder that does
+// not exist yet. Headless through character select and the VS screen into
+// the battle, the terminal gets the one line that says what runs: nothing
+// about files a first run cannot have (the pad setting file, the key
+// configuration) or optional ones the sample game leaves out, and none of
+// the steps of the run, which the log file keeps. The launcher writes its
+// system report into the user folder, never into the current folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string AbsoluteText(const fs::path& path) { return fs::absolute(path).lexically_normal().string(); }
+
+class FirstRunTest : public testing::Test {
+protected:
+    // Runs the game from the folder `from` with the options; its status.
+    int Run(const fs::path& from, const std::string& options) {
+        const std::string command = "cd " + Quoted(from) + " && " + Quoted(TALVORIN_GAME_BINARY) + " --game-dir " +
+                                    Quoted(TALVORIN_GAME_DIR) + " --user-dir " + Quoted(user) + " " + options +
+                                    " > " + Quoted(root / "out.txt") + " 2> " + Quoted(root / "err.txt");
+        return std::system(command.c_str());
+    }
+    std::string Out() const { return ReadFile(root / "out.txt"); }
+    std::string Err() const { return ReadFile(root / "err.txt"); }
+
+    const TempFolder temp{"talvorin-first-run"};
+    const fs::path& root = temp.Path();
+    const fs::path user = root / "new" / "user";
+};
+
+TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
+    // The demo's battle starts near frame 300: 500 frames see its first
+    // seconds.
+    ASSERT_EQ(Run(root, "--headless --frames 500"), 0) << Err();
+    const std::string startLine = "talvorin: game folder \"" + AbsoluteText(TALVORIN_GAME_DIR) + "\", user folder \"" +
+                                  AbsoluteText(user) + "\", headless, ending after 500 frames\n";
+    EXPECT_EQ(Err(), startLine);
+    EXPECT_EQ(Out(), "");
+
+    // The run did reach the battle, and its steps are in the log file.
+    const std::string log = ReadFile(user / "talvorin.log");
+    EXPECT_TRUE(log.starts_with(startLine)) << log;
+    size_t at = 0;
+    for (const char* step : {"global resources loaded", "demo: entering character select",
+                             "demo: kesra against ombrel; the VS screen", "demo: entering the battle",
+                             "BattleProc Create", "InitRound", "StepBattleStartFrame"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << " is not in the log, in its turn:\n" << log;
+    }
+    EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
+    EXPECT_EQ(log.find("vs screen:"), std::string::npos) << "the combo pattern loads:\n" << log;
+}
+
+TEST_F(FirstRunTest, TheLauncherWritesItsReportIntoTheUserFolderNotTheCurrentOne) {
+    const fs::path here = root / "read-only";
+    fs::create_directories(here);
+    ASSERT_EQ(chmod(here.c_str(), 0555), 0);
+    const int status = Run(here, "--launcher");
+    chmod(here.c_str(), 0755);
+    ASSERT_EQ(status, 0) << Err();
+
+    EXPECT_TRUE(fs::is_empty(here));
+    const fs::path report = user / "_Sysinfo.txt";
+    EXPECT_TRUE(ReadFile(report).starts_with("- SystemInformation -\r\n")) << "no report in " << user;
+    EXPECT_TRUE(Out().ends_with("\nsystem information: " + AbsoluteText(report) + "\n")) << Out();
+    EXPECT_EQ(Err(), "") << "no key configuration yet is no news";
+}
+
+}  // namespace
