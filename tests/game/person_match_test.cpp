@@ -17,6 +17,8 @@ namespace {
 constexpr int64_t kToSelect = 600;
 constexpr int64_t kToFight = 3000;
 constexpr int64_t kMatchFrames = 30000;
+// Within reach of the fighters' normals, in position units.
+constexpr int32_t kClose = 20000;
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 bool RoundOpens() { return InScene(kSceneBattle) && BtlRoundFlow_IsFighting(); }
@@ -85,8 +87,10 @@ TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut
         EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY != 0; }, 20)) << "left the ground";
         EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Neutral"); }, 120)) << "landed";
 
-        // Holding A (back) guards what the CPU throws at player 1.
-        game.Input("1 key A\n");
+        // Close to the CPU, holding S and A (down-back) guards its attacks.
+        game.Input("1 key D\n");
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(1).posX - Fighter(0).posX < kClose; }, 600)) << "walked in";
+        game.Input("1 key S A\n");
         EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Guard"); }, 1800)) << "guarded an attack";
 
         // Walking in with U (the light attack) takes the CPU's life.
