@@ -2,6 +2,7 @@
 
 #include "boot/debug_menu_scene.h"
 #include "boot/global_resources.h"
+#include "boot/language_reload_scene.h"
 #include "boot/mode_start.h"
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
@@ -26,6 +27,7 @@ void Boot_RegisterScenes() {
         {kSceneGameClear, SceneProc_GameClear},
         {kSceneUnlockNotice, SceneProc_UnlockNotice},
         {kSceneTutorialStart, SceneProc_TutorialStart},
+        {kSceneLoading, SceneProc_LanguageReload},
         {kSceneArcadeCreditSetup, SceneProc_ArcadeCreditSetupScene},
     };
     for (const auto& entry : scenes) SceneProc_Register(entry.scene, entry.func);

@@ -9,6 +9,6 @@
 ShellHooks Boot_ShellHooks();
 // The scene procedures of the boot: wake-up (2), mode list (4), main menu
 // (5), arcade menu (6), single-play win demos (7-9), continue (13), game
-// over (18), game clear (19), unlock notices (20), tutorial start (40) and
-// arcade credit set-up (53).
+// over (18), game clear (19), unlock notices (20), tutorial start (40),
+// language reload (41) and arcade credit set-up (53).
 void Boot_RegisterScenes();
