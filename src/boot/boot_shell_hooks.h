@@ -1,7 +1,7 @@
 // The boot's part in the game's life, handed to the shell in one table: its
 // services from the lower layers filled, the scene procedures it owns
-// registered and the global resources loaded at start-up, released at shutdown, and a quit during the wake-up scene
-// waits for its loader.
+// registered and the global resources loaded at start-up, released at
+// shutdown, and a quit during the wake-up scene waits for its loader.
 #pragma once
 
 #include "shell/shell_hooks.h"

@@ -39,9 +39,6 @@ bool HasTexts(int32_t language) {
 void Enter(LanguageReloadScene& scene) {
     SceneResourceThread_Join(&scene.loader);
     scene.state = kLanguageReloadStart;
-    scene.frameCounter = 0;
-    scene.succeeded = 0;
-    scene.finished = 0;
     scene.result = 0;
     scene.thenBootSequence = (g_SceneEntered & kBootVariantBit) != 0 ? 1 : 0;
     g_NowLoading.Restart();
@@ -57,32 +54,26 @@ void Enter(LanguageReloadScene& scene) {
 }
 
 void StartLoader(LanguageReloadScene& scene) {
-    scene.succeeded = 0;
     if (SceneResourceThread_Start(&scene.loader) == 1) {
         scene.state = kLanguageReloadWait;
     } else {
         SceneResourceThread_Join(&scene.loader);
         scene.state = kLanguageReloadFinished;
     }
-    scene.frameCounter = 0;
 }
 
 // The tables are used again only once the loader was joined.
 void FinishLoader(LanguageReloadScene& scene) {
-    if (scene.succeeded || SceneResourceThread_IsRunning(&scene.loader)) return;
+    if (SceneResourceThread_IsRunning(&scene.loader)) return;
     const bool done = scene.loader.status == 1;
     SceneResourceThread_Join(&scene.loader);
-    scene.succeeded = done ? 1 : 0;
-    scene.finished = 1;
     if (done) BMFont_SetReplaceWordList(&GlobalReplaceWords);
     scene.result = done ? 1 : -1;
     scene.state = kLanguageReloadFinished;
-    scene.frameCounter = 0;
 }
 
 void Leave(LanguageReloadScene& scene) {
     SceneResourceThread_Join(&scene.loader);
-    scene.finished = 1;
     if (scene.thenBootSequence)
         Scene_Change(kSceneBoot, kEnteredJust);
     else
@@ -120,7 +111,6 @@ int32_t SceneProc_LanguageReload() {
         Enter(scene);
         g_SceneEntered = 0;
     }
-    ++scene.frameCounter;
     g_NowLoading.Update();
     if (scene.state == kLanguageReloadStart)
         StartLoader(scene);
@@ -132,9 +122,9 @@ int32_t SceneProc_LanguageReload() {
 }
 
 void LanguageReload_Reset() {
-    SceneResourceThread_Join(&g_LanguageReloadScene.loader);
     LanguageReloadScene& scene = g_LanguageReloadScene;
+    SceneResourceThread_Join(&scene.loader);
     scene.thenBootSequence = 0;
     scene.state = kLanguageReloadFinished;
-    scene.frameCounter = scene.succeeded = scene.finished = scene.result = scene.language = 0;
+    scene.result = scene.language = 0;
 }

@@ -31,9 +31,6 @@ enum LanguageReloadState : int32_t {
 struct LanguageReloadScene {
     uint8_t thenBootSequence = 0;
     int32_t state = kLanguageReloadFinished;
-    int32_t frameCounter = 0;
-    int32_t succeeded = 0;
-    int32_t finished = 0;
     // 1 when the tables were read again, -1 when the loader failed.
     int32_t result = 0;
     // The language the texts were read in.
@@ -46,5 +43,5 @@ extern LanguageReloadScene g_LanguageReloadScene;
 // when the game folder holds its texts, else the language of start-up.
 int32_t LanguageReload_ChooseLanguage(int32_t settingsLanguage);
 int32_t SceneProc_LanguageReload();
-// Waits for the loader (a quit while the scene runs; tests).
+// Waits for the loader and puts the scene back to its start values (tests).
 void LanguageReload_Reset();
