@@ -1,6 +1,9 @@
 #include "battle/battle_shell_hooks.h"
 
+#include <cstdio>
+
 #include "battle/battle_camera_install.h"
+#include "battle/battle_rule.h"
 #include "battle/battle_info.h"
 #include "battle/battle_input_history.h"
 #include "battle/battle_loop.h"
@@ -12,7 +15,10 @@
 #include "battle/hit_install.h"
 #include "battle/impact_install.h"
 #include "battle/round_flow_install.h"
+#include "battle/mode_info.h"
 #include "battle/object_drawing.h"
+#include "battle/player_record.h"
+#include "boot/boot_services.h"
 #include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu_com_install.h"
@@ -21,6 +27,27 @@
 #include "chara/life_pressure_install.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+
+namespace {
+// The boot's entries the battle answers, filled before the wake-up loader
+// first sets the rules up.
+void InstallBootServices() {
+    BootServices services = g_BootServices;
+    BootBattleServices& battle = services.battle;
+    battle.setupRules = BtlRule_Setup;
+    battle.resetSideInfo = [](int32_t side) {
+        if (side >= 0 && side < kBtlSideCount) BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
+    };
+    battle.isNormalBattleEx = [] { return BtlModeInfo_IsNormalBattleEx(g_BtlModeInfo); };
+    battle.copyCharaShortName = [](int32_t chara, char* buffer, int32_t size) -> const char* {
+        const char* name = BtlCharaTbl_GetNameShort(chara);
+        if (!name || !buffer || size <= 0) return nullptr;
+        std::snprintf(buffer, size_t(size), "%s", name);
+        return buffer;
+    };
+    Boot_SetServices(services);
+}
+}  // namespace
 
 void Battle_Start() {
     CharaMoves_InstallServices();
@@ -38,6 +65,7 @@ void Battle_Start() {
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
     BtlObjectDrawing_InstallServices();
+    InstallBootServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -6,7 +6,9 @@
 
 #include "shell/shell_hooks.h"
 
-// Registers scene 1, installs the character engine's services and loads
-// the battle information and the character table.
+// Registers scene 1, installs the character engine's services and the
+// boot's battle entries (the rules, a side's record reset, the normal-battle
+// test and the characters' short names), and loads the battle information
+// and the character table.
 void Battle_Start();
 ShellHooks Battle_ShellHooks();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/battle_camera.h"
 #include "battle/battle_frame_services.h"
 #include "battle/cockpit.h"
 #include "battle/cockpit_life_gauge.h"
@@ -12,10 +13,12 @@
 #include "battle/cockpit_sp_meter.h"
 #include "battle/fighter_sp_gauges.h"
 #include "battle/round_timer.h"
+#include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
 #include "chara/life_level.h"
 #include "chara/object_pools.h"
 #include "chara/side_gauge_services.h"
+#include "scene/sys_string.h"
 #include "shell/hook_call.h"
 
 namespace {
@@ -180,6 +183,12 @@ void BtlHud_DrawStep() {
 }
 
 void BtlCockpit_InstallServices() {
+    BtlCockpitServices cockpit = g_cockpitServices;
+    cockpit.systemWord = SysString_Get;
+    cockpit.finalRound = [] { return g_BtlWinMarks.finalRound != 0; };
+    cockpit.roundsPlayed = [] { return g_BtlWinMarks.historyCount; };
+    cockpit.cameraMoveRange = [](int32_t* left, int32_t* right) { BtlCamera_GetMoveRange(*left, *right); };
+    BtlCockpit_SetServices(cockpit);
     BtlFrameServices frame = BtlFrame_Services();
     frame.cockpitFeed = BtlCockpit_Feed;
     frame.hudDraw = BtlHud_DrawStep;

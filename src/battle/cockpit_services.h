@@ -1,8 +1,9 @@
-// What the cockpit and its feed ask of parts that come later than the
-// battle: the system words, the win-mark record, the tutorial's lesson time,
-// the pause, the camera's move range and the survival rules. Their owners
-// hand the whole table over once; an empty entry gives the answer written
-// beside it.
+// What the cockpit and its feed ask of other parts: the system words, the
+// win-mark record, the tutorial's lesson time, the pause, the camera's move
+// range, the survival rules and the training tools. The battle's start fills
+// the entries of the parts that exist (BtlCockpit_InstallServices); the
+// others' owners hand theirs over as they come. An empty entry gives the
+// answer written beside it.
 #pragma once
 #include <cstdint>
 

@@ -36,8 +36,11 @@ int32_t BtlSe_CommitList(int32_t slot) {
     BtlSe_ResetGroup(slot);
     BtlSeList& list = g_seLists[slot];
     int32_t result = 0;
-    if (!list.data.empty())
-        result = SoundEffect_RunSeScript(list.data.data(), int32_t(list.data.size()), BtlSe_SlotName(slot).c_str());
+    // The script only names the sounds; the list loads them, so the fighter's
+    // first play is heard.
+    const std::string name = BtlSe_SlotName(slot);
+    if (!list.data.empty()) result = SoundEffect_RunSeScript(list.data.data(), int32_t(list.data.size()), name.c_str());
+    if (result) SoundEffect_GetManager().ReloadList(name.c_str());
     list = BtlSeList{};
     return result;
 }

@@ -27,8 +27,8 @@ std::string BtlSe_SlotName(int32_t slot);
 // unreadable file leaves it empty). 1; 0 for a slot outside 0-11.
 int32_t BtlSe_LoadList(const char* name, int32_t slot);
 // Removes the slot's list from the sound engine, runs the buffered script
-// under the slot's name and frees the buffer: the script's result, 0 when
-// the slot held no data.
+// under the slot's name, loads the sounds it names and frees the buffer: the
+// script's result, 0 when the slot held no data.
 int32_t BtlSe_CommitList(int32_t slot);
 // Empties the sound engine's pending plays and removes the slot's list.
 void BtlSe_ResetGroup(int32_t slot);

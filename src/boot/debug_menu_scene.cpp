@@ -89,10 +89,7 @@ void DebugMenuScene_Register() {
     // No network-service requests exist yet: a wait finds nothing in flight.
     DebugMenu_SetServices(services);
     SceneProc_Register(kSceneDebugMenu, SceneProc_DebugMenu);
-    if (DebugMenu_StartRequested()) {
-        SceneProc_Register(kSceneBoot, EnterDebugMenu);
-        SceneProc_Register(kSceneLoading, EnterDebugMenu);
-    }
+    if (DebugMenu_StartRequested()) SceneProc_Register(kSceneBoot, EnterDebugMenu);
 }
 
 void DebugMenuScene_FillSwitcherHooks(SceneSwitcherHooks* hooks) {

@@ -110,13 +110,16 @@ int32_t MusicVolume_FromSettings() {
 
 void MusicVolume_ApplyEffectGroups() {
     const SoundPercents p = Percents();
-    SoundEffect_SetTypeVolume(GroupVolume(p.effect, p.master), SeVolumeType_Effect);
-    SoundEffect_SetTypeVolume(GroupVolume(p.voice, p.master), SeVolumeType_Voice);
+    const SeVolumePair groups[] = {
+        {SeVolumeType_Effect, GroupVolume(p.effect, p.master)},
+        {SeVolumeType_Voice, GroupVolume(p.voice, p.master)},
+    };
+    SoundEffect_SetCategoryVolumes(groups, 2);
 }
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;
-    DemoSceneFlag = value;
+    Sound_SetDemoSceneFlag(value);
 }
 
 void MusicVolume_Apply() {

@@ -58,10 +58,11 @@ void MusicVolume_Apply();
 // The music volume of the settings: trunc(master / 100 x music) x 100 in
 // 0-10000.
 int32_t MusicVolume_FromSettings();
-// Sound groups 0 and 1 at (group percent x master percent) as 0-10000.
+// Sound groups 0 and 1 at (group percent x master percent) as 0-10000, and
+// the effects' demo mute applied with them.
 void MusicVolume_ApplyEffectGroups();
-// Sets demoPlay and tells the sound layer, which mutes the music during
-// demos unless the attract-sound option is on.
+// Sets demoPlay and tells the sound layer, which mutes the music and the
+// sound effects during demos unless the attract-sound option is on.
 void SceneState_SetDemoPlay(int32_t value);
 
 // True when the credit object saw an input, or any pad pressed a button of

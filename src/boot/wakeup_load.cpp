@@ -31,13 +31,6 @@ void LoadBattleScripts() {
     BtlScriptVm_RegisterConsts();
 }
 
-void LoadMonitor() {
-    WakeupResources& r = g_WakeupResources;
-    DxTex_Release(r.monitor);
-    r.monitor = DxTex_LoadFromFile(kMonitorPicture);
-    r.monitorLoaded = r.monitor ? 1 : 0;
-}
-
 // The word filter's lists follow the text tables.
 void LoadWordFilter() {
     WordFilter_SetTextKind(0);
@@ -81,7 +74,7 @@ int32_t WakeupData_Load() {
     Hook_Call(s.data.releaseBgSelectAnimation);
 
     Hook_Call(s.sound.stopVoicePlayer);
-    LoadMonitor();
+    WakeupResources_LoadMonitor();
     SceneDlgPictures_Load();
     KeyGlyphSheet_Load();
     Hook_Call(s.data.loadPauseTraining);
@@ -126,6 +119,13 @@ void WakeupData_Finish() {
     for (const auto& list : effects.lists) effects.ReloadList(list->name.c_str());
     MusicVolume_Apply();
     BMFont_SetReplaceWordList(&GlobalReplaceWords);
+}
+
+void WakeupResources_LoadMonitor() {
+    WakeupResources& r = g_WakeupResources;
+    DxTex_Release(r.monitor);
+    r.monitor = DxTex_LoadFromFile(kMonitorPicture);
+    r.monitorLoaded = r.monitor ? 1 : 0;
 }
 
 void WakeupResources_Release() {

@@ -25,6 +25,8 @@ struct WakeupResources {
 };
 extern WakeupResources g_WakeupResources;
 
+// The monitor picture read again (its text is in the current language).
+void WakeupResources_LoadMonitor();
 // Frees all of it, the battle VM, the word filter's lists and the system
 // messages; harmless when nothing was loaded.
 void WakeupResources_Release();

@@ -1,6 +1,6 @@
 // The wake-up scene (scene 2): the boot sequence's loader runs the wake-up
 // load on its own thread while the now-loading screen shows, then the game
-// moves on to scene 10, or to the loading screen (41, then 10) when the
+// moves on to scene 10, or to the language reload (41, then 10) when the
 // settings' language is not the store client's and the texts must be read
 // again.
 #pragma once

@@ -6,6 +6,6 @@
 
 void DemoMusic_Start() {
     g_SceneState.demoPlay = 0;
-    DemoSceneFlag = 0;
+    Sound_SetDemoSceneFlag(0);
     if (Bgm_Load(kDemoBgmNo)) Bgm_Play();
 }

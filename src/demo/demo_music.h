@@ -6,5 +6,5 @@
 
 constexpr int kDemoBgmNo = 0;
 
-// The title is no attract scene: its music is heard.
+// The title is no attract scene: its music and the sound effects are heard.
 void DemoMusic_Start();

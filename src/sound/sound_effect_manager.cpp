@@ -88,6 +88,12 @@ int CSoundEffect_Manager::ReloadList(const char* listName) {
         const std::string path = element->path;
         element->Load(path.c_str());
         element->FreePath();
+        // A new buffer is silent: the sound takes its type's volume, also
+        // when the list loads after the volumes were applied (a fighter's
+        // list, at the end of character select). The mute holds back plays,
+        // not volumes.
+        if (element->volumeType >= 0 && element->volumeType < kSeTypeVolumeCount)
+            element->SetVolume(typeVolume[element->volumeType]);
     }
     return 1;
 }
@@ -266,8 +272,10 @@ void SoundEffect_SetTypeVolume(int32_t volume, int32_t type) {
 
 void SoundEffect_SetCategoryVolumes(const SeVolumePair* pairs, int count) {
     for (int i = 0; i < count; ++i) SoundEffect_SetTypeVolume(pairs[i].volume, pairs[i].type);
-    SoundEffect_GetManager().muted = DemoSound ? 0 : DemoSceneFlag;
+    SoundEffect_ApplyDemoMute();
 }
+
+void SoundEffect_ApplyDemoMute() { SoundEffect_GetManager().muted = DemoSound ? 0 : DemoSceneFlag; }
 
 int32_t SoundEffect_GetTypeVolume(int32_t type) {
     const CSoundEffect_Manager& manager = SoundEffect_GetManager();

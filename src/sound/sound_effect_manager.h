@@ -55,6 +55,8 @@ public:
     // Deletes every list of that name (0 when there are no lists at all).
     int RemoveList(const char* listName);
     void DropLists();
+    // Loads the sounds of the paths stored in the list, each at its type's
+    // volume; 0 when there is no such list.
     int ReloadList(const char* listName);
 
     // Queues element n of the list; 0 when it is missing or refused.
@@ -101,3 +103,7 @@ void SoundEffect_SetCategoryVolumes(const SeVolumePair* pairs, int count);
 void SoundEffect_SetTypeVolume(int32_t volume, int32_t type);
 // 0 while muted.
 int32_t SoundEffect_GetTypeVolume(int32_t type);
+// The mute of demonstration scenes: muted unless the DemoSound setting is on,
+// then as DemoSceneFlag says (sound/sound_output.h). The category volumes
+// apply it, and so does every change of the flag.
+void SoundEffect_ApplyDemoMute();

@@ -1,0 +1,64 @@
+// The battle's start (as the game runs it, through the harness) fills the
+// boot's battle entries and the cockpit's entries of the parts that exist,
+// so a CPU match's second round shows the second-round label.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/battle_rule.h"
+#include "battle/cockpit.h"
+#include "battle/cockpit_round_info.h"
+#include "battle/cockpit_services.h"
+#include "battle/win_marks.h"
+#include "boot/boot_services.h"
+#include "scene/sys_string.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+constexpr int32_t kFrameLimit = 36000;
+
+TEST(BattleServicesTest, TheBattlesStartFillsTheBootsBattleEntries) {
+    Boot_SetServices(BootServices{});
+    BattleHarness battle{BattleHarnessOptions{}};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    const BootBattleServices& s = g_BootServices.battle;
+    EXPECT_EQ(s.setupRules, &BtlRule_Setup);
+    ASSERT_NE(s.isNormalBattleEx, nullptr);
+    ASSERT_NE(s.resetSideInfo, nullptr);
+    ASSERT_NE(s.copyCharaShortName, nullptr);
+    char name[16] = {};
+    EXPECT_STREQ(s.copyCharaShortName(0, name, sizeof name), "kesra");
+    char tight[3] = {};
+    EXPECT_STREQ(s.copyCharaShortName(1, tight, sizeof tight), "om") << "cut to the buffer";
+    EXPECT_EQ(s.copyCharaShortName(999, name, sizeof name), nullptr) << "no such character";
+    Boot_SetServices(BootServices{});
+}
+
+TEST(BattleServicesTest, TheSecondRoundOfACpuMatchShowsTheSecondRoundLabel) {
+    BtlCockpit_SetServices({});
+    BattleHarnessOptions options;
+    options.chara[1] = 1;
+    options.rounds = 2;
+    BattleHarness battle{options};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    const BtlCockpitServices& s = BtlCockpit_Services();
+    EXPECT_EQ(s.systemWord, &SysString_Get);
+    ASSERT_NE(s.finalRound, nullptr);
+    ASSERT_NE(s.roundsPlayed, nullptr);
+    ASSERT_NE(s.cameraMoveRange, nullptr);
+
+    int32_t frames = 0;
+    auto roundIndex = [] { return g_BtlWinMarks.roundWords[kWinWordRoundIndex]; };
+    for (; frames < kFrameLimit && roundIndex() == 0; ++frames) battle.Step();
+    ASSERT_EQ(roundIndex(), 1) << "the match reached its second round";
+    // The round's intro feeds the cockpit as it plays.
+    for (int32_t intro = 0; intro < 60; ++intro) battle.Step();
+    const CBattleCockpit* cockpit = BtlCockpit_Get();
+    ASSERT_NE(cockpit, nullptr);
+    EXPECT_EQ(s.roundsPlayed(), 1);
+    EXPECT_EQ(cockpit->info->roundLabel, 1) << "the label of the second round";
+    BtlCockpit_SetServices({});
+}
+
+}  // namespace
