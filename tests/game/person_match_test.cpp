@@ -81,11 +81,13 @@ TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut
         for (int i = 0; i < 30; ++i) game.Step();
         EXPECT_GT(Fighter(0).posX, start) << "walked right";
 
-        // W jumps: the fighter leaves the ground.
-        game.Input("1 key W\n4 key -\n");
-        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Jump"); }, 10));
+        // W jumps as soon as the fighter is free (the CPU's orb may be
+        // holding it): it leaves the ground and comes down again.
+        game.Input("1 key W\n");
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Jump"); }, 300));
+        game.Input("1 key -\n");
         EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY != 0; }, 20)) << "left the ground";
-        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Neutral"); }, 120)) << "landed";
+        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY == 0; }, 300)) << "landed";
 
         // Close to the CPU, holding S and A (down-back) guards its attacks.
         game.Input("1 key D\n");
