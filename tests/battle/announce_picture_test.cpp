@@ -220,7 +220,7 @@ TEST_F(AnnouncePicture, EachCallShowsItsWords) {
         EXPECT_GT(CountDrawn(screen, bare, c.colour), 400) << "the words' colour";
         EXPECT_GT(CountDrawn(screen, bare, kRim), 400) << "the rim round the letters";
         // The calls keep to their band: the fighters' feet stay as they were.
-        for (size_t x = 0; x < size_t(kWidth); x += 40) EXPECT_EQ(screen.argb[650 * kWidth + x], bare.argb[650 * kWidth + x]);
+        for (size_t at = 650 * kWidth; at < 651 * kWidth; at += 40) EXPECT_EQ(screen.argb[at], bare.argb[at]);
         g_BtlAnnounce.ReleaseAnimations();
         g_BtlAnnounceKo.Release();
         g_BtlAnnounceWinner.Release();

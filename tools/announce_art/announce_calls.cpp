@@ -1,5 +1,6 @@
 #include "announce_calls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ void AddKeys(AnnounceSheet& sheet, const char* format, const std::string& prefix
     for (const Key& key : keys) sheet.AddPattern(FrameName(format, prefix, key.number), key.layers);
 }
 
+// A word with a flash of light over it: the same picture added on top at
+// the flash's alpha.
+std::vector<AnnounceLayer> Flashed(int32_t word, const AnnouncePose& pose, int32_t flash) {
+    AnnouncePose light = pose;
+    light.alpha = uint8_t(flash);
+    light.additive = true;
+    return {{word, light}, {word, pose}};
+}
+
 // A word that slams in from large, bounces and settles, with a flash of
 // light over it; frames 000-009, then 100-103 squash it away.
 std::vector<Key> SlamIn(int32_t word, int32_t y) {
@@ -54,13 +64,10 @@ std::vector<Key> SlamIn(int32_t word, int32_t y) {
     const int32_t flashes[] = {0, 0, 200, 140, 80, 30, 0, 0, 0, 0};
     std::vector<Key> keys;
     for (int32_t n = 0; n < 10; ++n)
-        keys.push_back({n,
-                        {{word, At(0, y, zooms[n], zooms[n], flashes[n], true)},
-                         {word, At(0, y, zooms[n], zooms[n], alphas[n])}}});
+        keys.push_back({n, Flashed(word, At(0, y, zooms[n], zooms[n], alphas[n]), flashes[n])});
     const float wide[] = {1.0f, 1.15f, 1.5f, 1.9f}, flat[] = {1.0f, 0.8f, 0.4f, 0.1f};
     const int32_t fade[] = {255, 220, 120, 0};
-    for (int32_t n = 0; n < 4; ++n)
-        keys.push_back({100 + n, {{word, At(0, y, wide[n], flat[n], 0, true)}, {word, At(0, y, wide[n], flat[n], fade[n])}}});
+    for (int32_t n = 0; n < 4; ++n) keys.push_back({100 + n, Flashed(word, At(0, y, wide[n], flat[n], fade[n]), 0)});
     return keys;
 }
 
@@ -75,14 +82,20 @@ std::vector<Key> BaseBand(int32_t band) {
     return keys;
 }
 
-// A band framed by rails: the rails' zoom and sideways offset (top rail to
-// the left, bottom rail to the right), the band's height and alpha.
+// The rails above and below a band's middle: their zoom, their sideways
+// offset (the top rail to the left, the bottom one to the right) and alpha.
+Key Rails(int32_t number, int32_t rail, float zoom, int32_t shift, int32_t alpha) {
+    return {number,
+            {{rail, At(-shift, kCallY - kRailY, zoom, 1.0f, alpha)},
+             {rail, At(shift, kCallY + kRailY, zoom, 1.0f, alpha)}}};
+}
+
+// A band framed by rails: the rails as above, the band's height and alpha.
 Key Framed(int32_t number, int32_t rail, int32_t band, float railZoom, int32_t railShift, float bandZoom,
            int32_t bandAlpha, int32_t railAlpha = 255) {
-    return {number,
-            {{rail, At(-railShift, kCallY - kRailY, railZoom, 1.0f, railAlpha)},
-             {rail, At(railShift, kCallY + kRailY, railZoom, 1.0f, railAlpha)},
-             {band, At(0, kCallY, kWide, bandZoom, bandAlpha)}}};
+    Key key = Rails(number, rail, railZoom, railShift, railAlpha);
+    key.layers.push_back({band, At(0, kCallY, kWide, bandZoom, bandAlpha)});
+    return key;
 }
 
 // The round call: the band with its rails sliding in (clause_base), a streak
@@ -112,9 +125,7 @@ void AddRoundCall(AnnounceSheet& sheet, int32_t band, int32_t rail, int32_t flas
         const int32_t words = sheet.AddPicture(Announce_PaintTitle(clause.words, kGold, 84.0));
         std::vector<Key> keys;
         for (int32_t n = 0; n < 7; ++n)
-            keys.push_back({n,
-                            {{words, At(0, kCallY, zooms[n], zooms[n], flashes[n], true)},
-                             {words, At(0, kCallY, zooms[n], zooms[n], fades[n])}}});
+            keys.push_back({n, Flashed(words, At(0, kCallY, zooms[n], zooms[n], fades[n]), flashes[n])});
         AddKeys(sheet, "%s_%03d", clause.prefix, keys);
     }
 }
@@ -125,10 +136,10 @@ void AddRoundCall(AnnounceSheet& sheet, int32_t band, int32_t rail, int32_t flas
 void AddOpening(AnnounceSheet& sheet, int32_t band, int32_t rail) {
     const int32_t shifts[] = {1300, 700, 250, 40, 0};
     std::vector<Key> rails;
-    for (int32_t n = 0; n < 12; ++n) rails.push_back(Framed(n, rail, band, kWide, shifts[std::min(n, 4)], 1.0f, 0));
+    for (int32_t n = 0; n < 12; ++n) rails.push_back(Rails(n, rail, kWide, shifts[std::min(n, 4)], 255));
     const float close[] = {2.0f, 1.5f, 0.9f, 0.3f, 0.0f};
     const int32_t fade[] = {255, 255, 200, 80, 0};
-    for (int32_t n = 0; n < 5; ++n) rails.push_back(Framed(100 + n, rail, band, close[n], 0, 1.0f, 0, fade[n]));
+    for (int32_t n = 0; n < 5; ++n) rails.push_back(Rails(100 + n, rail, close[n], 0, fade[n]));
     AddKeys(sheet, "%s_l_%03d", "recurring", rails);
 
     const int32_t name = sheet.AddPicture(Announce_PaintTitle("TALVORIN", kGold, 60.0));
@@ -206,7 +217,8 @@ void AddWinner(AnnounceSheet& sheet, int32_t band, int32_t rail) {
         AddKeys(sheet, "%s%03d", "winner_" + std::to_string(side + 1) + "p_", keys(words, kCallY, false));
         AddKeys(sheet, "%s%03d", "perfect_" + std::to_string(side + 1) + "p_", keys(words, kCallY + 14, true));
     }
-    AddKeys(sheet, "%s%03d", "draw_", keys(sheet.AddPicture(Announce_PaintTitle("DRAW", kSilver, 100.0)), kCallY, false));
+    const int32_t draw = sheet.AddPicture(Announce_PaintTitle("DRAW", kSilver, 100.0));
+    AddKeys(sheet, "%s%03d", "draw_", keys(draw, kCallY, false));
 
     const float open[] = {0.0f, 1.2f, kWide}, close[] = {kWide, 1.4f, 0.7f, 0.0f};
     const float bandOpen[] = {0.05f, 0.6f, 1.0f}, bandClose[] = {1.0f, 0.6f, 0.25f, 0.05f};
@@ -214,7 +226,8 @@ void AddWinner(AnnounceSheet& sheet, int32_t band, int32_t rail) {
     std::vector<Key> line;
     for (int32_t n = 0; n < 3; ++n) line.push_back(Framed(n, rail, band, open[n], 0, bandOpen[n], in[n]));
     line.push_back(Framed(100, rail, band, kWide, 0, 1.0f, 255));
-    for (int32_t n = 0; n < 4; ++n) line.push_back(Framed(200 + n, rail, band, close[n], 0, bandClose[n], out[n], out[n]));
+    for (int32_t n = 0; n < 4; ++n)
+        line.push_back(Framed(200 + n, rail, band, close[n], 0, bandClose[n], out[n], out[n]));
     AddKeys(sheet, "%s%03d", "B_line", line);
 }
 
@@ -246,10 +259,9 @@ PatFileDesc Announce_TutorialPatterns() {
         const int32_t words = sheet.AddPicture(Announce_PaintTitle(call.words, call.colour, 96.0));
         // In over 000-002, a pulse at 101, resting on 100, 200 and 201.
         const auto key = [&](int32_t number, float zoom, int32_t alpha, int32_t flash, float bandZoom) {
-            return Key{number,
-                       {{words, At(0, kCallY, zoom, zoom, flash, true)},
-                        {words, At(0, kCallY, zoom, zoom, alpha)},
-                        {band, At(0, kCallY, kWide, bandZoom, alpha)}}};
+            Key frame{number, Flashed(words, At(0, kCallY, zoom, zoom, alpha), flash)};
+            frame.layers.push_back({band, At(0, kCallY, kWide, bandZoom, alpha)});
+            return frame;
         };
         AddKeys(sheet, "%s_%03d", call.prefix,
                 {key(0, 2.2f, 0, 0, 0.1f), key(1, 1.4f, 180, 0, 0.6f), key(2, 1.0f, 255, 160, 1.0f),

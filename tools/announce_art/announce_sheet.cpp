@@ -58,9 +58,9 @@ PatFileDesc AnnounceSheet::Describe() const {
     const std::vector<AnnouncePlacement> placements = Pack();
     int32_t pageCount = 0;
     for (const AnnouncePlacement& at : placements) pageCount = std::max(pageCount, at.page + 1);
-    std::vector<ImagePixels> pages(size_t(pageCount),
-                                   ImagePixels{kAnnouncePageSize, kAnnouncePageSize,
-                                               std::vector<uint32_t>(size_t(kAnnouncePageSize) * kAnnouncePageSize, 0)});
+    const ImagePixels clear{kAnnouncePageSize, kAnnouncePageSize,
+                            std::vector<uint32_t>(size_t(kAnnouncePageSize) * kAnnouncePageSize, 0)};
+    std::vector<ImagePixels> pages(size_t(pageCount), clear);
     PatFileDesc desc;
     for (size_t i = 0; i < pictures_.size(); ++i) {
         const AnnouncePlacement& at = placements[i];
