@@ -1,6 +1,7 @@
 // Part of the stand-in demo (demo/demo_shell_hooks.h): while no scene queues
-// anything, each frame shows the sample stage picture over the whole 1280 x
-// 720 screen, so a demo run (and its screenshots) shows more than black.
+// anything before the play begins, each frame shows the sample stage picture
+// over the whole 1280 x 720 screen, so a demo run (and its screenshots) shows
+// more than black.
 #pragma once
 
 // The picture's base name in the sample game (found as ".png").

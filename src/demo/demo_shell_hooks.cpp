@@ -7,11 +7,15 @@
 
 namespace {
 // The picture goes first, only onto an empty list; the menu piece lies over
-// it, and only over it: the scenes of the play draw their own screens.
+// it, and only over it. Both stand in for the scenes that have no screen of
+// their own yet, until the demo hands the game to the play: from then on
+// the scenes draw their own screens, and a frame between two of them that
+// draws nothing stays dark rather than flashing the picture.
 // The demo follows the scenes here, after the frame's scene ran.
 void QueueDemo() {
+    const bool playing = DemoBattle_Started();
     DemoBattle_Step();
-    if (Demo_QueuePictureIfIdle()) DemoMenu_Draw();
+    if (!playing && Demo_QueuePictureIfIdle()) DemoMenu_Draw();
 }
 
 void ReleaseDemo() {

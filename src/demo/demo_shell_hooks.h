@@ -5,7 +5,9 @@
 // playing over it from the first frame (demo_picture.h, demo_menu.h), and the
 // sample title music plays from the end of the global resources' load
 // (demo_music.h). Once at rest in scene 10 it hands the game to character
-// select and the battles that follow (demo_battle.h).
+// select and the battles that follow (demo_battle.h); from then on the
+// picture never shows, not even on a frame between two scenes that draws
+// nothing.
 #pragma once
 
 #include "shell/shell_hooks.h"

@@ -56,6 +56,8 @@ void CScene_VsScreen::EnterBattle() {
     loader_.reset();
     for (FlowFighterPanel& panel : panels_) panel.Release();
     phase = kVsPhaseDone;
+    handOver_.Restart();
+    handOver_.ShowAtOnce();
     Scene_Change(kSceneBattle);
 }
 
@@ -77,6 +79,10 @@ void CScene_VsScreen::Update() {
 }
 
 void CScene_VsScreen::Draw() {
+    if (phase == kVsPhaseDone) {
+        handOver_.Draw();
+        return;
+    }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301018u, 0xFF101838u, 0xFF0A0408u,
                           0xFF04060Eu, kVsBackLayer, 0);
     panels_[0].Draw(kVsPanelMargin, kVsPanelTop, 0);
@@ -105,7 +111,14 @@ CScene_VsScreen& VsScreen_Scene() {
     return scene;
 }
 
-int32_t SceneVs_Step() { return FlowScene_Step(VsScreen_Scene(), kVsPhaseDone); }
+int32_t SceneVs_Step() {
+    CScene_VsScreen& scene = VsScreen_Scene();
+    FlowScene_Step(scene, kVsPhaseDone);
+    // The scene step draws no scene that reached its done phase; this one
+    // still owes the frame the now-loading screen.
+    if (scene.phase == kVsPhaseDone) scene.Draw();
+    return 1;
+}
 
 void VsScreen_Release() { VsScreen_Scene().Release(); }
 

@@ -6,12 +6,17 @@
 //
 // It is entered after character select loaded the battle data, and again
 // from the winner demo for a rematch with the data kept.
+//
+// The frame that enters the battle shows the now-loading screen, at once:
+// the battle sets its round up on its own first frame, and this frame stays
+// on the screen until that is done.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "flow/fighter_panel.h"
 #include "flow/vs_load_thread.h"
+#include "scene/now_loading.h"
 
 class CSquirrel;
 
@@ -37,6 +42,8 @@ public:
     // Entry: the set-up, the fighters shown and the loader started.
     void Start();
     void Update();
+    // The VS screen while loading and holding, the now-loading screen once
+    // the battle was entered.
     void Draw();
     void Release();
 
@@ -49,12 +56,13 @@ private:
 
     std::unique_ptr<CVSSLoadThread> loader_;
     FlowFighterPanel panels_[2];
+    CNowLoading handOver_;
 };
 
 // The battle set-up that comes with the VS screen in versus play: the
 // battle rule from the game settings, which the win marks read.
 void VsScreen_Setup();
-// Scene 15, once a frame. 1.
+// Scene 15, once a frame, drawn on the frame that enters the battle too. 1.
 int32_t SceneVs_Step();
 CScene_VsScreen& VsScreen_Scene();
 void VsScreen_Release();

@@ -18,6 +18,10 @@ public:
     // Counters cleared; when loaded, the animations start over and "data"
     // runs at `speed`.
     void Restart(float speed = 1.0f);
+    // Skips the fade: for a frame that stays on the screen while a long load
+    // runs on the game thread (a scene's hand-over), which must show the
+    // screen at once.
+    void ShowAtOnce() { counter = kNowLoadingFadeEnd; }
     void Update();
     // The arguments are kept for callers that pass a position; the screen
     // always draws at its fixed place.

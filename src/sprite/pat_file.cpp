@@ -9,6 +9,7 @@
 #include "files/file_archiver.h"
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
+#include "platform/os/log.h"
 
 namespace {
 
@@ -369,6 +370,10 @@ PAniLoadResult ReadChunks(ByteReader& in, PAniDataRecord* record, bool makeTextu
                 if (pageFault != PAniLoadResult::Ok) NoteFault(&fault, pageFault);
                 if (!read) return stop();
                 if (pageFault != PAniLoadResult::Ok) break;  // the page is left out
+                if (makeTextures && !page->texture) {
+                    page->pictureMissing = true;
+                    Log_Line("pattern page \"%s\" has no picture; its parts are not drawn", page->name.data());
+                }
                 if (size_t(n) >= record->pages.size()) record->pages.resize(size_t(n) + 1);
                 record->pages[size_t(n)] = std::move(page);
                 break;

@@ -68,6 +68,10 @@ struct PAniPage {
     uint32_t pageWord = 0;
     int32_t width = 0, height = 0;  // as the image chunk stores them
     DxTexHandle texture = nullptr;
+    // A texture was asked for and none could be made (no image, or one that
+    // does not decode): the page's parts draw nothing rather than flat
+    // boxes. The load logs it once.
+    bool pictureMissing = false;
     ~PAniPage();
 };
 

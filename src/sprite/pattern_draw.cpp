@@ -65,7 +65,7 @@ const PAniPattern* PatternOf(const PAniDataRecord& record, int32_t n) {
 bool ResolvePart(const PAniDrawCommand& cmd, const PAniPartRef& r, const PAniPartRef* t, PartSetup* s) {
     const PAniDataRecord& record = *cmd.record;
     s->part = PAniData_FindPart(record, r.partNumber);
-    if (!s->part || !(s->page = PageOf(record, *s->part))) return false;
+    if (!s->part || !(s->page = PageOf(record, *s->part)) || s->page->pictureMissing) return false;
     if (!(s->shape = ShapeOf(record, r.partNumber))) return false;
     if (t) {
         if ((r.zoomX == 0.0f && t->zoomX == 0.0f) || (r.zoomY == 0.0f && t->zoomY == 0.0f)) return false;

@@ -25,12 +25,14 @@
 #include "charaselect/select_pads.h"
 #include "charaselect/select_records.h"
 #include "demo/demo_battle.h"
+#include "demo/demo_shell_hooks.h"
 #include "flow/flow_shell_hooks.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
+#include "scene/now_loading.h"
 #include "scene/scene_resource_thread.h"
 #include "scene/sys_window.h"
 #include "shell/scene_state.h"
@@ -210,6 +212,50 @@ TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
     EXPECT_TRUE(g_visits[0].cpuController[1]);
     EXPECT_EQ(g_BtlPlayerRecords[0].isHuman, 1);
     EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 0);
+}
+
+// The way from the demo's rest into the battle, frame by frame as the shell
+// runs it (the scene, then the demo's screen hook, then the list drawn over
+// a blue clear): the demo queues its stand-in picture onto the frames the
+// resting game leaves empty and onto none once the play has begun, and the
+// frame that enters the battle is the now-loading screen, black all over,
+// as the battle sets its round up behind it.
+TEST_F(FlowScenes, TheWayIntoTheBattleShowsNoStandInPictureAndHandsOverOnTheNowLoadingScreen) {
+    const ShellHooks demo = Demo_ShellHooks();
+    DemoBattle_Reset();
+    Scene_Change(kSceneBoot);
+    int32_t restingShown = 0, handOvers = 0;
+    for (int32_t i = 0; i < 3000 && g_SceneState.scene != kSceneWinDemo; ++i) {
+        const bool playing = DemoBattle_Started();
+        const int32_t scene = g_SceneState.scene;
+        SceneProc_Dispatch(1);
+        const int32_t queuedByScene = DrawList_Default()->nextFree;
+        demo.flushScreen();
+        const int32_t queuedByDemo = DrawList_Default()->nextFree - queuedByScene;
+        if (playing) EXPECT_EQ(queuedByDemo, 0) << "frame " << i << " in scene " << g_SceneState.scene;
+        else restingShown += queuedByScene == 0 && queuedByDemo > 0;
+        const bool enteringBattle = scene == kSceneVsScreen && g_SceneState.scene == kSceneBattle;
+        if (enteringBattle) {
+            ++handOvers;
+            const DrawNode* cover = DrawList_Default()->layers[kNowLoadingLayer].next;
+            EXPECT_TRUE(cover && cover->kind == kDrawCmdQuad) << "the now-loading screen's cover is queued";
+        }
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF0000FFu);
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+        if (enteringBattle) {
+            const ImagePixels screen = Picture();
+            EXPECT_TRUE(std::all_of(screen.argb.begin(), screen.argb.end(),
+                                    [](uint32_t p) { return (p & 0xFFFFFFu) == 0; }))
+                << "the hand-over frame is black all over";
+        }
+        if (SceneResourceThread_Current()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    demo.teardownDevice();
+    EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
+    EXPECT_GT(restingShown, 0) << "the picture stands in while the game rests";
+    EXPECT_EQ(handOvers, 1);
 }
 
 TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {

@@ -74,6 +74,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-combo-art", TALVORIN_COMBO_ART, "{F}", "cannot make the folder", "{F}/grpdat/System"},
         {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/sample"},
         {"talvorin-effect-art", TALVORIN_EFFECT_ART, "{F}", "cannot make the folder", "{F}/data"},
+        {"talvorin-announce-art", TALVORIN_ANNOUNCE_ART, "{F}", "cannot make the folder", "{F}/grpdat/Announce"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

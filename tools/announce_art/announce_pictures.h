@@ -1,0 +1,24 @@
+// The announcements' pictures in the cockpit's cel-shaded look: the calls'
+// words in bold slanted capitals (a warm white rim around the ink outline, a
+// soft shadow below), and the bands, rails and light streaks behind them.
+// Wide pieces are painted at half the screen's width; the calls draw them
+// twice as wide.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gfx/image_pixels.h"
+
+// Words `capHeight` pixels tall in the colour's ramp, with clear space
+// around them; the anchor (the middle) is the words' middle.
+ImagePixels Announce_PaintTitle(const std::string& text, uint32_t colour, double capHeight);
+// Small words for the version number: no rim, no shadow, no slant.
+ImagePixels Announce_PaintSmallText(const std::string& text, uint32_t colour, double capHeight);
+
+constexpr int32_t kAnnounceBandWidth = 640;
+// A translucent dusk band, `height` tall, its ends fading out.
+ImagePixels Announce_PaintBand(int32_t height, double alpha);
+// A gold rail 4 pixels thick in a soft glow, 16 tall, its ends fading out.
+ImagePixels Announce_PaintRail();
+// A horizontal streak of light, brightest in its middle, for additive use.
+ImagePixels Announce_PaintFlash();
