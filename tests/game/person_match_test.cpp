@@ -125,4 +125,45 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
     EXPECT_EQ(status, 0);
 }
 
+// Every move of the sample fighters from the keyboard (player 1, facing
+// right) and from a pad (player 2, facing left), each started while both
+// fighters stand free.
+TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
+    options.inputScript = "1 pad1\n1 pad2\n";
+    const int status = GameRun::Play(options, [](GameRun& game) {
+        ChooseAndFight(game,
+                       "1 key J\n1 pad2 a\n5 key -\n5 pad2\n"
+                       "40 key J\n40 pad2 a\n44 key -\n44 pad2\n",
+                       "1 pad1\n1 pad2\n");
+        if (::testing::Test::HasFatalFailure()) return;
+        const struct {
+            const char* move;
+            const char* keys;  // player 1's keyboard
+            const char* pad;   // player 2's pad
+        } moves[] = {
+            {"Mv_Crouch", "1 key S\n", "1 pad2 down\n"},
+            {"Mv_Jump", "1 key W\n", "1 pad2 up\n"},
+            {"Mv_Dash", "1 key D\n3 key -\n5 key D\n8 key -\n", "1 pad2 left\n3 pad2\n5 pad2 left\n8 pad2\n"},
+            {"Mv_Attack_A", "1 key U\n4 key -\n", "1 pad2 x\n4 pad2\n"},
+            {"Mv_Attack_B", "1 key I\n4 key -\n", "1 pad2 y\n4 pad2\n"},
+            {"Mv_Attack_C", "1 key K\n4 key -\n", "1 pad2 b\n4 pad2\n"},
+            {"Mv_Special", "1 key S\n4 key S D\n7 key D\n9 key D U\n12 key -\n",
+             "1 pad2 down\n4 pad2 down left\n7 pad2 left\n9 pad2 left x\n12 pad2\n"},
+            {"Mv_Throw", "1 key D K\n4 key -\n", "1 pad2 left b\n4 pad2\n"},
+            {"Mv_AirAttack", "1 key W\n4 key -\n14 key U\n17 key -\n", "1 pad2 up\n4 pad2\n14 pad2 x\n17 pad2\n"},
+        };
+        const auto bothFree = [] { return Fighter(0).IsMoveName("Mv_Neutral") && Fighter(1).IsMoveName("Mv_Neutral"); };
+        for (int32_t side = 0; side < 2; ++side)
+            for (const auto& m : moves) {
+                SCOPED_TRACE(std::string(side == 0 ? "keyboard " : "pad ") + m.move);
+                game.Input("1 pad1\n1 pad2\n");
+                ASSERT_TRUE(game.StepUntil(bothFree, 600));
+                game.Input(std::string("1 pad1\n1 pad2\n") + (side == 0 ? m.keys : m.pad));
+                EXPECT_TRUE(game.StepUntil([&] { return Fighter(side).IsMoveName(m.move); }, 30))
+                    << Fighter(side).move.mvName;
+            }
+    });
+    EXPECT_EQ(status, 0);
+}
+
 }  // namespace
