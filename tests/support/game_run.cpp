@@ -77,6 +77,12 @@ private:
 }  // namespace
 
 int GameRun::Play(const GameRunOptions& options, const Body& body) {
+    static bool played = false;
+    if (played) {
+        ADD_FAILURE() << "the game runs once per process: run its tests one at a time, as ctest does";
+        return -1;
+    }
+    played = true;
     Os_SetGameFolder(options.gameFolder.empty() ? std::string(TALVORIN_GAME_FOLDER) : options.gameFolder.string());
     Os_SetUserFolder(options.userFolder.string());
     const std::string problem = Shell_SetHooks(Game_ShellOrder());
