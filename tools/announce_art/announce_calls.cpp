@@ -16,7 +16,6 @@ constexpr int32_t kCallY = -80;
 constexpr int32_t kRailY = 75;  // the rails above and below a band's middle
 constexpr float kWide = 2.0f;   // the bands and rails are painted half as wide as the screen
 
-constexpr uint32_t kGold = 0xFFF2C14Au;
 constexpr uint32_t kFightOrange = 0xFFF06A2Au;
 constexpr uint32_t kKoRed = 0xFFE03A3Au;
 constexpr uint32_t kMatchCrimson = 0xFFFF3A78u;
@@ -122,7 +121,7 @@ void AddRoundCall(AnnounceSheet& sheet, int32_t band, int32_t rail, int32_t flas
     const float zooms[] = {2.4f, 1.6f, 1.15f, 0.94f, 1.04f, 0.99f, 1.0f};
     const int32_t fades[] = {0, 140, 255, 255, 255, 255, 255}, flashes[] = {0, 0, 180, 90, 30, 0, 0};
     for (const auto& clause : clauses) {
-        const int32_t words = sheet.AddPicture(Announce_PaintTitle(clause.words, kGold, 84.0));
+        const int32_t words = sheet.AddPicture(Announce_PaintTitle(clause.words, kAnnounceGold, 84.0));
         std::vector<Key> keys;
         for (int32_t n = 0; n < 7; ++n)
             keys.push_back({n, Flashed(words, At(0, kCallY, zooms[n], zooms[n], fades[n]), flashes[n])});
@@ -142,7 +141,7 @@ void AddOpening(AnnounceSheet& sheet, int32_t band, int32_t rail) {
     for (int32_t n = 0; n < 5; ++n) rails.push_back(Rails(100 + n, rail, close[n], 0, fade[n]));
     AddKeys(sheet, "%s_l_%03d", "recurring", rails);
 
-    const int32_t name = sheet.AddPicture(Announce_PaintTitle("TALVORIN", kGold, 60.0));
+    const int32_t name = sheet.AddPicture(Announce_PaintTitle("TALVORIN", kAnnounceGold, 60.0));
     const float bandHeights[] = {0.05f, 0.4f, 0.75f, 0.85f};
     const int32_t bandAlphas[] = {0, 200, 255, 255};
     const float nameZooms[] = {1.25f, 1.25f, 1.25f, 1.25f, 1.25f, 1.08f, 1.0f};
@@ -195,7 +194,7 @@ void AddFightAndKo(AnnounceSheet& sheet, int32_t base) {
 // (winner_Np_, perfect_Np_, draw_), over a framed band (B_line) that opens
 // from the middle.
 void AddWinner(AnnounceSheet& sheet, int32_t band, int32_t rail) {
-    const int32_t perfect = sheet.AddPicture(Announce_PaintTitle("PERFECT", kGold, 44.0));
+    const int32_t perfect = sheet.AddPicture(Announce_PaintTitle("PERFECT", kAnnounceGold, 44.0));
     const int32_t xs[] = {-320, -60, 8, 0, 0, 0}, alphas[] = {0, 200, 255, 255, 255, 255};
     const float zooms[] = {1.3f, 1.05f, 1.0f, 1.0f, 1.0f, 1.0f};
     const int32_t outXs[] = {0, 60, 300}, outAlphas[] = {255, 140, 0};

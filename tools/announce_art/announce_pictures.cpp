@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kRim = 0xFFFFF6E0u;
 constexpr uint32_t kShadow = 0x8C1C0F2Eu;
-constexpr uint32_t kGold = 0xFFF2C14Au;
 constexpr uint32_t kDuskBand = 0xFF24163Au;
 constexpr double kMargin = 4.0;
 
@@ -94,7 +93,7 @@ ImagePixels Announce_PaintBand(int32_t height, double alpha) {
 ImagePixels Announce_PaintRail() {
     ArtCanvas canvas(kAnnounceBandWidth, 16);
     cairo_t* cr = canvas.Cr();
-    const ArtRamp gold = Art_Ramp(kGold);
+    const ArtRamp gold = Art_Ramp(kAnnounceGold);
     FadedRow(cr, 2.0, kAnnounceBandWidth, 12.0, Art_WithAlpha(gold.light, 0.22), 60.0);
     FadedRow(cr, 5.0, kAnnounceBandWidth, 6.0, Art_WithAlpha(gold.base, 0.45), 50.0);
     FadedRow(cr, 6.0, kAnnounceBandWidth, 1.0, gold.shine, 40.0);

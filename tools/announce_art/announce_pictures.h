@@ -15,6 +15,9 @@ ImagePixels Announce_PaintTitle(const std::string& text, uint32_t colour, double
 // Small words for the version number: no rim, no shadow, no slant.
 ImagePixels Announce_PaintSmallText(const std::string& text, uint32_t colour, double capHeight);
 
+// The gold of the rails and of the game's own words.
+constexpr uint32_t kAnnounceGold = 0xFFF2C14Au;
+
 constexpr int32_t kAnnounceBandWidth = 640;
 // A translucent dusk band, `height` tall, its ends fading out.
 ImagePixels Announce_PaintBand(int32_t height, double alpha);
