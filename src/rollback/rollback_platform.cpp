@@ -1,0 +1,23 @@
+#include "rollback/rollback_platform.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/os/clock.h"
+#include "platform/os/process_random.h"
+
+uint32_t Rollback_NowMs() {
+    const uint32_t now = Os_MilliTime();
+    return now ? now : 1;
+}
+
+uint32_t Rollback_Random() { return Os_Random(); }
+
+int32_t GetConfigInt(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text) return 0;
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return int32_t(value);
+}

@@ -1,0 +1,124 @@
+#include "rollback/backends/spectator_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "session_fixture.h"
+
+namespace {
+
+uint8_t SideInput(int32_t side, int32_t frame) { return uint8_t(frame / (4 + side) + side * 100); }
+
+// Ticks in which the players play and the spectator only polls.
+void PlayWithoutWatching(SessionMatch& match, int32_t ticks) {
+    for (int32_t tick = 0; tick < ticks; ++tick) {
+        match.Tick(SideInput(0, match.players[0].state.frame), SideInput(1, match.players[1].state.frame));
+    }
+}
+
+// Everything the spectator can take now: the frames' inputs, and the code
+// that ended it.
+GGPOErrorCode Watch(CounterGame& spectator, std::vector<std::array<uint8_t, 2 * kTestInputSize>>& watched) {
+    for (;;) {
+        std::array<uint8_t, 2 * kTestInputSize> inputs{};
+        int32_t flags = -1;
+        const GGPOErrorCode result = spectator.session->SyncInput(inputs.data(), int32_t(inputs.size()), &flags);
+        if (result != GGPO_OK) return result;
+        EXPECT_EQ(flags, 0);
+        watched.push_back(inputs);
+        spectator.session->IncrementFrame();
+    }
+}
+
+TEST(SpectatorBackend, TheHostStartsOnlyOnceItsSpectatorHasSynchronised) {
+    SessionMatch match(true, false);
+    EXPECT_FALSE(match.RunUntilRunning(120));
+    EXPECT_TRUE(match.players[0].session->IsSynchronizing());
+    EXPECT_FALSE(match.players[1].session->IsSynchronizing());
+
+    match.spectator.StartSpectator(match.pipe.End(kSpectatorId), kPlayerIds[0]);
+    std::vector<uint8_t> unused(8);
+    EXPECT_EQ(match.spectator.session->SyncInput(unused.data(), 8, nullptr), GGPO_ERRORCODE_NOT_SYNCHRONIZED);
+    ASSERT_TRUE(match.RunUntilRunning());
+    EXPECT_FALSE(match.spectator.session->IsSynchronizing());
+    const std::vector<GGPOEventCode> expected = {
+        GGPO_EVENTCODE_CONNECTED_TO_PEER,       GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER,
+        GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER,
+        GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER,
+        GGPO_EVENTCODE_RUNNING,
+    };
+    EXPECT_EQ(match.spectator.EventCodes(), expected);
+    const std::vector<GGPOEventCode> host = match.players[0].EventCodes();
+    EXPECT_EQ(std::count(host.begin(), host.end(), GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER), 2);
+    EXPECT_EQ(std::count(host.begin(), host.end(), GGPO_EVENTCODE_RUNNING), 1);
+}
+
+TEST(SpectatorBackend, ASpectatorThatNeverAnswersIsDroppedAfterTheSyncTimeout) {
+    SessionMatch match(true, false);
+    CounterGame& host = match.players[0];
+    EXPECT_EQ(host.session->SetSyncTimeout(3000), GGPO_OK);
+    int32_t ticks = 0;
+    while (host.session->IsSynchronizing() && ticks++ < 600) {
+        match.clock.AdvanceMs(kTickMs);
+        match.Poll();
+    }
+    // Counted from the endpoint's first poll, in whole ticks.
+    EXPECT_GT(ticks * kTickMs, 3000);
+    EXPECT_LT(ticks * kTickMs, 3000 + 3 * kTickMs);
+    const auto dropped = std::find_if(host.events.begin(), host.events.end(), [](const GGPOEvent& event) {
+        return event.code == GGPO_EVENTCODE_DISCONNECTED_FROM_PEER;
+    });
+    ASSERT_NE(dropped, host.events.end());
+    EXPECT_EQ(dropped->player, kGGPOSpectatorHandleBase);
+    const std::vector<GGPOEventCode> codes = host.EventCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), GGPO_EVENTCODE_RUNNING), 1);
+}
+
+TEST(SpectatorBackend, GetsEveryConfirmedFrameOfBothPlayersInOrder) {
+    SessionMatch match(true);
+    match.pipe.SetFaultsBothWays(kPlayerIds[0], kPlayerIds[1], PipeFaults{.delay_ms = 40});
+    ASSERT_TRUE(match.RunUntilRunning());
+    std::vector<std::array<uint8_t, 2 * kTestInputSize>> watched;
+    for (int32_t round = 0; round < 20; ++round) {
+        PlayWithoutWatching(match, 5);
+        EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_PREDICTION_THRESHOLD);
+        // Nothing beyond what the host had confirmed.
+        EXPECT_LE(int32_t(watched.size()), match.players[0].peer->LastConfirmedFrame() + 1);
+    }
+    ASSERT_GT(watched.size(), 60u);
+    const CounterGame& host = match.players[0];
+    for (size_t frame = 0; frame < watched.size(); ++frame) {
+        ASSERT_EQ(watched[frame], host.frame_inputs[frame]) << frame;
+        EXPECT_EQ(watched[frame][0], SideInput(0, int32_t(frame)));
+        EXPECT_EQ(watched[frame][kTestInputSize], SideInput(1, int32_t(frame)));
+    }
+}
+
+TEST(SpectatorBackend, ASpectatorMoreThanSixtyFourFramesBehindHasLostAFrame) {
+    SessionMatch match(true);
+    ASSERT_TRUE(match.RunUntilRunning());
+    PlayWithoutWatching(match, 80);
+    ASSERT_GT(match.players[0].peer->LastConfirmedFrame(), SpectatorBackend::kFrameBufferSize);
+    std::vector<std::array<uint8_t, 2 * kTestInputSize>> watched;
+    EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_GENERAL_FAILURE);
+    EXPECT_TRUE(watched.empty());
+}
+
+TEST(SpectatorBackend, TakesNoPlayersAndNoPlayerSettings) {
+    SessionMatch match(true);
+    GGPOSession& spectator = *match.spectator.session;
+    GGPOPlayer player;
+    player.player_num = 1;
+    int32_t handle = 0;
+    GGPONetworkStats stats;
+    EXPECT_EQ(spectator.AddPlayer(player, &handle), GGPO_ERRORCODE_UNSUPPORTED);
+    EXPECT_EQ(spectator.DisconnectPlayer(1), GGPO_ERRORCODE_UNSUPPORTED);
+    EXPECT_EQ(spectator.GetNetworkStats(&stats, 1), GGPO_ERRORCODE_UNSUPPORTED);
+    EXPECT_EQ(spectator.SetFrameDelay(1, 2), GGPO_ERRORCODE_UNSUPPORTED);
+    EXPECT_EQ(spectator.SetDisconnectNotifyStart(1000), GGPO_ERRORCODE_UNSUPPORTED);
+    EXPECT_EQ(spectator.SetDisconnectTimeout(8000), GGPO_OK);
+    EXPECT_EQ(spectator.AddLocalInput(0, nullptr, 0), GGPO_OK);
+}
+
+}  // namespace
