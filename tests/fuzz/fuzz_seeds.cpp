@@ -16,6 +16,8 @@
 #include "files/base64.h"
 #include "gfx/image_pixels.h"
 #include "pat_description.h"
+#include "rollback/network/input_codec.h"
+#include "rollback/network/rollback_msg.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -230,6 +232,51 @@ void IconLayoutSeeds(SeedFolder& out) {
     out.Add("gaps.ini", "[000]\nicon=a\n[005]\nicon=b\n[127]\n");
 }
 
+// The first byte is the input size the link expects; the messages come from
+// the endpoint's own writer, with inputs from its own encoder.
+void RollbackMsgSeeds(SeedFolder& out) {
+    auto add = [&out](const std::string& name, uint8_t input_size, const UdpMsg& msg) {
+        std::vector<uint8_t> bytes(1 + kUdpMsgMaxBytes);
+        bytes[0] = uint8_t(input_size - 1);
+        bytes.resize(1 + UdpMsg_Write(msg, bytes.data() + 1, kUdpMsgMaxBytes));
+        out.Add(name, bytes);
+    };
+    UdpMsg request(UdpMsgType::SyncRequest);
+    request.hdr = {0x1234, 1, uint8_t(UdpMsgType::SyncRequest)};
+    request.sync_request.random_request = 0xBEEF;
+    add("sync_request", 4, request);
+    UdpMsg reply(UdpMsgType::SyncReply);
+    reply.sync_reply.random_reply = 0xBEEF;
+    add("sync_reply", 4, reply);
+    UdpMsg report(UdpMsgType::QualityReport);
+    report.quality_report.frame_advantage = -3;
+    report.quality_report.ping = 123456;
+    add("quality_report", 4, report);
+    UdpMsg ack(UdpMsgType::InputAck);
+    ack.input_ack.ack_frame = 77;
+    add("input_ack", 4, ack);
+    add("keep_alive", 4, UdpMsg(UdpMsgType::KeepAlive));
+    for (uint8_t input_size : {uint8_t(4), uint8_t(16), uint8_t(32)}) {
+        UdpMsg input(UdpMsgType::Input);
+        input.input.peer_connect_status[1] = {true, 41};
+        input.input.start_frame = 100;
+        input.input.ack_frame = 98;
+        input.input.input_size = input_size;
+        InputEncoder encoder(input.input.bits, kUdpMsgMaxCompressedBits);
+        GameInput previous, next;
+        previous.Init(0, nullptr, input_size);
+        next = previous;
+        for (int frame = 0; frame < 12; ++frame) {
+            next.Set((frame * 5) % (input_size * 8));
+            if (frame % 3 == 0) next.Clear((frame * 11) % (input_size * 8));
+            encoder.AddFrame(previous, next);
+            previous = next;
+        }
+        input.input.num_bits = uint16_t(encoder.BitCount());
+        add("input_" + std::to_string(input_size), input_size, input);
+    }
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -244,6 +291,7 @@ const Target kTargets[] = {
     {"fuzz_squirrel_vm", ScriptSeeds},
     {"base64_fuzz", Base64Seeds},
     {"icon_layout_fuzz", IconLayoutSeeds},
+    {"rollback_msg_fuzz", RollbackMsgSeeds},
 };
 
 }  // namespace
