@@ -7,21 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
+#include <string>
 
 namespace {
 
 struct Profile {
     const char* name;
+    const char* test_name;
     PipeFaults faults;
 };
 
+void PrintTo(const Profile& profile, std::ostream* out) { *out << profile.name; }
+
 const Profile kProfiles[] = {
-    {"constant 90 ms delay", {.delay_ms = 90}},
-    {"jitter 20-80 ms", {.delay_ms = 20, .jitter_ms = 60}},
-    {"5 % loss", {.loss_percent = 5}},
-    {"10 % reordered by 50 ms", {.reorder_percent = 10, .reorder_hold_ms = 50}},
-    {"10 % duplicated", {.duplicate_percent = 10}},
-    {"90 ms delay, 10 % reordered", {.delay_ms = 90, .reorder_percent = 10, .reorder_hold_ms = 60}},
+    {"constant 90 ms delay", "Delay90ms", {.delay_ms = 90}},
+    {"jitter 20-80 ms", "Jitter20To80ms", {.delay_ms = 20, .jitter_ms = 60}},
+    {"5 % loss", "Loss5Percent", {.loss_percent = 5}},
+    {"10 % reordered by 50 ms", "Reorder10Percent", {.reorder_percent = 10, .reorder_hold_ms = 50}},
+    {"10 % duplicated", "Duplicate10Percent", {.duplicate_percent = 10}},
+    {"90 ms delay, 10 % reordered", "Delay90msReorder10Percent",
+     {.delay_ms = 90, .reorder_percent = 10, .reorder_hold_ms = 60}},
 };
 
 class ShipMatchProfile : public testing::TestWithParam<Profile> {};
@@ -45,14 +51,14 @@ TEST_P(ShipMatchProfile, BothSidesAgreeOnEveryConfirmedSixtiethFrame) {
     EXPECT_GT(result.sides[0].rollbacks + result.sides[1].rollbacks, 0u);
 
     std::printf("| %-28s | %5d | %08x | %8llu | %-40s | %8llu | %-40s | %3d |\n", profile.name,
-                result.checked_frames, result.sides[0].checksums.at(options.frames), 
+                result.checked_frames, result.sides[0].checksums.at(options.frames),
                 (unsigned long long)result.sides[0].rollbacks, result.sides[0].DepthHistogram().c_str(),
                 (unsigned long long)result.sides[1].rollbacks, result.sides[1].DepthHistogram().c_str(),
                 result.sides[0].stalled_frames + result.sides[1].stalled_frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ShipMatchProfile, testing::ValuesIn(kProfiles),
-                         [](const testing::TestParamInfo<Profile>& info) { return "Profile" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.test_name); });
 
 TEST(ShipMatch, ASideThatSimulatesDifferentlyIsCaught) {
     ShipMatchOptions options;

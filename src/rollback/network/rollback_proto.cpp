@@ -28,11 +28,13 @@ constexpr int32_t kMaxFrameNumber = 1 << 30;
 // A pong that claims a longer round trip than this is nonsense (or a clock
 // from elsewhere); the estimate stays within it.
 constexpr uint32_t kMaxRoundTripMs = 60000;
+// The simulated delay a test may ask for, at most.
+constexpr int32_t kMaxSendLatencyMs = 60000;
 
 }  // namespace
 
 UdpProtocol::UdpProtocol()
-    : send_latency(std::max(GetConfigInt("ggpo.network.delay"), 0)),
+    : send_latency(std::clamp(GetConfigInt("ggpo.network.delay"), 0, kMaxSendLatencyMs)),
       oop_percent(std::clamp(GetConfigInt("ggpo.oop.percent"), 0, 100)) {}
 
 bool UdpProtocol::Init(Udp* transport, Poll& poll, uint64_t peer, const ConnectStatus* local_status,
