@@ -317,6 +317,40 @@ TEST(UdpProtocol, RepeatedFramesGiveEventsOnlyForNewOnes) {
     EXPECT_TRUE(e.InputFrames().empty());
 }
 
+// One message can carry more new frames than the event queue holds: those
+// that do not fit are taken from the peer's next message, which repeats them.
+TEST(UdpProtocol, FramesBeyondAFullEventQueueWaitForTheNextMessage) {
+    Endpoint e;
+    e.Handshake();
+    e.InjectFrames(0, 100);
+    const std::vector<int32_t> first = e.InputFrames();
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(first.back(), 63);
+    e.InjectFrames(0, 100);
+    const std::vector<int32_t> second = e.InputFrames();
+    ASSERT_EQ(second.size(), 36u);
+    EXPECT_EQ(second.front(), 64);
+    EXPECT_EQ(second.back(), 99);
+}
+
+// The millisecond clock wraps every 49 days; silence is still measured
+// right across the wrap.
+TEST(UdpProtocol, SilenceIsMeasuredAcrossTheClockWrap) {
+    Endpoint e;
+    e.endpoint.SetDisconnectTimeout(8000);
+    e.endpoint.SetDisconnectNotifyStart(1000);
+    const double to_wrap = 4294967296.0 - Os_MonotonicNs() / 1e6;
+    e.clock.AdvanceMs(to_wrap - 500);
+    e.Handshake();
+    // The time the notice is due wraps past 0 while now has not yet.
+    e.Wait(100);
+    EXPECT_TRUE(e.Events().empty());
+    e.Wait(900);
+    EXPECT_TRUE(e.Events().empty());
+    e.Wait(1);
+    EXPECT_EQ(e.EventTypes(), std::vector<Event::Type>{Event::NetworkInterrupted});
+}
+
 // Inputs from the wire decide which bits of a record are written: a message
 // whose input size is not the link's, whose stream names a bit outside the
 // input or is cut, or whose frames make no sense is refused whole.
@@ -387,6 +421,15 @@ TEST(UdpProtocol, QualityReportsAreAnsweredAndGiveThePeersAdvantage) {
     e.Inject(pong);
     e.endpoint.GetNetworkStats(&stats);
     EXPECT_EQ(stats.network.ping, 40);
+
+    // A pong from the future claims a round trip of 49 days.
+    pong.quality_reply.pong += 1000;
+    e.Inject(pong);
+    e.endpoint.GetNetworkStats(&stats);
+    EXPECT_EQ(stats.network.ping, 60000);
+    e.endpoint.SetLocalFrameNumber(0);
+    e.endpoint.GetNetworkStats(&stats);
+    EXPECT_EQ(stats.timesync.local_frames_behind, 3600 - 1);
 }
 
 TEST(UdpProtocol, ADisconnectedEndpointAsksToLeaveThenLetsGo) {

@@ -85,7 +85,8 @@ struct UdpMsg {
 };
 
 // The bytes a message counts for in the bandwidth statistics: the header and
-// the payload as the original compact layout packs it.
+// the payload packed tight (an Input's four status pairs as four words, its
+// disconnect flag and ack frame as one), not the wire form.
 int32_t UdpMsg_PacketSize(const UdpMsg& msg);
 // The length of the message's wire form.
 size_t UdpMsg_WireSize(const UdpMsg& msg);
