@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "battle/attack_impact.h"
-#include "battle/battle_frame.h"
+#include "battle/collision_list.h"
 #include "battle/hit_marks.h"
 #include "chara/attack_data.h"
 #include "chara/hit_detection.h"

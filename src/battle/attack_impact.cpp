@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battle_frame.h"
+#include "battle/collision_list.h"
 #include "battle/damage_formula.h"
 #include "battle/hit_gauge.h"
 #include "battle/hit_marks.h"

@@ -1,9 +1,9 @@
 #include "battle/battle_frame.h"
 
-#include <algorithm>
-
 #include "battle/battle_frame_services.h"
 #include "battle/battle_input_history.h"
+#include "battle/battle_loop.h"
+#include "battle/collision_list.h"
 #include "battle/draw_order.h"
 #include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
@@ -162,14 +162,6 @@ const BtlFrameServices& BtlFrame_Services() { return g_services; }
 int32_t BtlFrame_StopLevel() {
     if (BtlProc_PauseKind() != 0) return 2;
     return FreezesEveryObject() || Held() ? 1 : 0;
-}
-
-int32_t BtlObj_GatherCollisionList(CHARA_DATA** out, int32_t capacity) {
-    int32_t count = 0;
-    for (PLAYER_DATA& player : g_BtlPlayerPool)
-        if (count < capacity && player.IsLive()) out[count++] = &player;
-    std::stable_sort(out, out + count, [](const CHARA_DATA* a, const CHARA_DATA* b) { return a->drawPrio > b->drawPrio; });
-    return count;
 }
 
 int32_t BtlProc_Frame(const BtlFrameRequest& request) {

@@ -10,16 +10,10 @@
 #pragma once
 #include <cstdint>
 
-#include "battle/battle_loop.h"
-
-class CHARA_DATA;
+#include "battle/battle_proc_state.h"
 
 // The stop level of the frame: 0 running; 1 while a freeze-all stop time or
 // the slow-motion hold stops every object; 2 while the battle is paused.
 int32_t BtlFrame_StopLevel();
 // One pass; always 1.
 int32_t BtlProc_Frame(const BtlFrameRequest& request);
-
-// The live fighters of the pool, highest draw priority first (equal ones
-// in pool order); returns how many were written (at most capacity).
-int32_t BtlObj_GatherCollisionList(CHARA_DATA** out, int32_t capacity);

@@ -9,7 +9,6 @@
 #include "battle/round_init.h"
 #include "chara/slow_motion.h"
 #include "chara/battle_flow_state.h"
-#include "chara/loop_services.h"
 #include "chara/stop_time.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
@@ -23,8 +22,6 @@
 #include "sound/sound_effect_manager.h"
 #include "sound/sync_rand.h"
 #include "sprite/kdx6_cell_cache.h"
-
-BtlProcState g_BtlProc;
 
 namespace {
 BtlStateServices g_stateServices;
@@ -202,10 +199,6 @@ const BtlStateServices& BtlState_Services() { return g_stateServices; }
 void BtlProc_SetServices(const BtlProcServices& services) { g_procServices = services; }
 const BtlProcServices& BtlProc_Services() { return g_procServices; }
 
-int32_t BtlProc_PauseKind() { return Hook_Ask(g_BtlLoopServices.pauseKind, 0); }
-bool BtlProc_IsRunning() { return BtlProc_PauseKind() == 0; }
-bool BtlProc_CanRepeatFrame() { return g_BtlProc.repeatFrame && BtlProc_IsRunning(); }
-
 int32_t BtlProc_Loop() {
     if (g_BtlProc.blackHold) {
         RunBlackHold();
@@ -345,15 +338,6 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
     g_BtlProc.hostScene = hostScene;
     g_BtlProc.roundResultWord = roundResultWord;
 }
-
-void BtlProc_SetHostScene(int32_t scene) {
-    g_BtlProc.hostScene = scene;
-    g_BtlProc.hostDone = 0;
-}
-int32_t BtlProc_GetHostScene() { return g_BtlProc.hostScene; }
-void BtlProc_SetHostDone(int32_t value) { g_BtlProc.hostDone = value; }
-int32_t BtlProc_GetHostDone() { return g_BtlProc.hostDone; }
-int32_t BtlProc_GetRoundResultWord() { return g_BtlProc.roundResultWord; }
 
 void BtlProc_Reset() {
     g_BtlProc = BtlProcState{};

@@ -1,7 +1,7 @@
 #include "battle/hit_install.h"
 
-#include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
+#include "battle/collision_list.h"
 #include "battle/sp_gauge.h"
 #include "chara/attack_catch.h"
 #include "chara/combo_record.h"

@@ -1,9 +1,9 @@
 #include "battle/impact_install.h"
 
 #include "battle/attack_impact.h"
-#include "battle/battle_frame.h"
 #include "battle/battle_frame_services.h"
 #include "battle/battle_proc_services.h"
+#include "battle/collision_list.h"
 #include "battle/damage_formula.h"
 #include "battle/round_state.h"
 #include "battle/score.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/announce.h"
-#include "battle/battle_loop.h"
+#include "battle/battle_proc_state.h"
 #include "battle/cockpit.h"
 #include "battle/win_marks.h"
 #include "chara/battle_flow_state.h"
