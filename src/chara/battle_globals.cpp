@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "chara/anim_serial.h"
 #include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
 #include "chara/move_change.h"
 #include "chara/object_pools.h"
 #include "chara/pressure_meter.h"

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "chara/character_loop.h"
+#include "chara/anim_serial.h"
 #include "chara/frame_entry.h"
+#include "chara/loop_services.h"
 #include "chara/object_services.h"
 #include "chara/timed_slots.h"
 #include "shell/hook_call.h"

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "chara/anim_events.h"
 #include "chara/battle_object.h"
-#include "chara/loop_services.h"
 
 // The motion list becomes the data set's first (and only) pattern list.
 void Chara_UseFirstMotionTable(CHARA_DATA& object);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "chara/anim_events.h"
+#include "chara/anim_serial.h"
 #include "chara/battle_flow_state.h"
+#include "chara/being_hit.h"
+#include "chara/frame_gates.h"
+#include "chara/loop_guard.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
 #include "chara/object_frame_steps.h"
@@ -14,15 +19,6 @@
 #include "shell/hook_call.h"
 
 BtlLoopServices g_BtlLoopServices;
-int32_t g_BtlAnimSerialCounter = 0;
-
-// The warnings are kept in the developers' code page (Shift-JIS): "... seems to
-// loop for ever".
-#define LOOPS_FOR_EVER " \x82\xaa\x96\xb3\x8c\xc0\x83\x8b\x81\x5b\x83\x76\x82\xb5\x82\xc4\x82\xbb\x82\xa4\x82\xc5\x82\xb7"
-const char* const kLoopGuardTextUpdate = "UpdateCharaData_Func()" LOOPS_FOR_EVER;
-const char* const kLoopGuardTextInner = "Chara_FrameUpdate_CountPlus()" LOOPS_FOR_EVER;
-const char* const kLoopGuardTextOuter = "Chara_FrameUpdate()" LOOPS_FOR_EVER;
-#undef LOOPS_FOR_EVER
 
 namespace {
 
@@ -56,12 +52,6 @@ bool OwnerOnField(const CHARA_DATA& object) {
 
 void EndChildren(CHARA_DATA& object, uint32_t flagMask) {
     Hook_Call(LoopServices().endChildren, object, flagMask, 0u);
-}
-
-// Live, not frozen and not in hit stop: what an object and the parents it
-// depends on need before the object may run a frame.
-bool MayMove(const CHARA_DATA& object) {
-    return object.IsLive() && !Chara_IsFrozen(object) && object.moveAllowed != 0;
 }
 
 // What one animation step changed. An action change restarts the animation;
@@ -243,18 +233,6 @@ int32_t CountDownTimers() {
 
 }  // namespace
 
-int32_t BtlAnimSerial_Next() {
-    g_BtlAnimSerialCounter = int32_t(uint32_t(g_BtlAnimSerialCounter) + 1u);
-    return g_BtlAnimSerialCounter;
-}
-
-bool BtlChara_IsSuspended() {
-    const uint8_t* hold = g_BtlSuspendRecord;
-    return hold && (hold[0] || hold[1]);
-}
-
-bool BtlChara_IsHalted() { return Hook_Ask(LoopServices().pauseKind, 0) != 0; }
-
 int32_t BtlCharaUpdate_Loop() {
     if (BtlChara_IsSuspended()) return g_BtlTrainingSettings.countdowns[kTrainingCountdownCount - 1];
     BtlCharaUpdateList_Rebuild();
@@ -324,30 +302,6 @@ int32_t Chara_FrameUpdate(CHARA_DATA& object) {
     return result;
 }
 
-bool Chara_IsFrozen(const CHARA_DATA& object) {
-    if (!Hook_Ask(LoopServices().isStopped, false, object.stopTimeId)) return false;
-    return LoopIsFighter(object) || !(object.objectFlags & kObjFlag_RunsThroughStopTime);
-}
-
-bool Chara_CanRunFrame(const CHARA_DATA& object) {
-    return Chara_MayMoveWithParents(object) && object.captureState == 0;
-}
-
-bool Chara_MayMoveWithParents(const CHARA_DATA& object) {
-    if (!MayMove(object)) return false;
-    // An object that moves with its parent runs only while the parents up
-    // the chain that also carry such a flag may move. The walk is bounded by
-    // the number of pool objects, so a broken chain cannot hang the frame.
-    const CHARA_DATA* link = &object;
-    for (BtlObjHandle walked = 0; walked < kBtlObjHandleLast && (link->objectFlags & kObjFlag_ParentGatesFrame);
-         ++walked) {
-        link = link->parentLink;
-        if (!link) break;
-        if (!MayMove(*link)) return false;
-    }
-    return true;
-}
-
 void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
     Hook_Call(LoopServices().debugMessage, message);
     if (object.landedFlag) {
@@ -363,20 +317,6 @@ void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
     }
     Hook_Call(LoopServices().deleteObject, object);
     EndChildren(object, kLoopEndChildrenOnStep);
-}
-
-bool Chara_IsBeingHit(const CHARA_DATA& fighter) {
-    const PLAYER_DATA* owner = fighter.GetOwnerPlayer();
-    if (owner && (owner->playerFlags & kPlayerFlag_HitCheckOption)) return false;
-    return fighter.captureState != 0 || (fighter.boundPending.kind != kReactionNone && fighter.guardStatus == 0);
-}
-
-bool BtlSide_IsFreeOfHits(int32_t side) {
-    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
-        if (object && LoopIsPoolFighter(*object) && object->side == side && Chara_IsBeingHit(*object)) return false;
-    }
-    return true;
 }
 
 void ReverseCorrect_Step(PLAYER_DATA& player) {

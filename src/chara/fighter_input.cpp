@@ -1,10 +1,10 @@
 #include "chara/fighter_input.h"
 
 #include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
 #include "chara/fighter_commands.h"
 #include "chara/fighter_input_services.h"
 #include "chara/fighter_input_sources.h"
+#include "chara/frame_gates.h"
 #include "chara/object_pools.h"
 #include "chara/training_state.h"
 #include "chara/update_list.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "chara/battle_inline.h"
-#include "chara/character_loop.h"
 #include "chara/frame_attributes.h"
+#include "chara/frame_gates.h"
 #include "chara/motion_services.h"
 #include "chara/object_boxes.h"
 #include "chara/object_pools.h"

@@ -5,8 +5,8 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
+#include "chara/being_hit.h"
 #include "chara/chara_animation.h"
-#include "chara/character_loop.h"
 #include "chara/frame_attributes.h"
 #include "chara/motion_services.h"
 #include "chara/object_motion.h"

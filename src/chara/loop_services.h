@@ -9,14 +9,7 @@
 
 class CHARA_DATA;
 struct BtlTalk;
-
-// What one animation step reports to the frame update.
-struct CharaAnimEvents {
-    int32_t status = 0;         // 1 while the step handles a landing
-    uint8_t actionChanged = 0;  // the animation restarted with another action
-    uint8_t frameChanged = 0;
-    uint8_t objectEnded = 0;    // the animation asks to end the object
-};
+struct CharaAnimEvents;
 
 struct BtlLoopServices {
     // Battle flow. The pause kind is nonzero while the pause menu, a talk

@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
+#include "chara/loop_guard.h"
+#include "chara/loop_services.h"
 #include "chara/move_status_views.h"
 #include "chara/move_step_services.h"
 #include "chara/object_pools.h"

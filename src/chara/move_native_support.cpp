@@ -1,6 +1,6 @@
 #include "chara/move_native_support.h"
 
-#include "chara/character_loop.h"
+#include "chara/frame_gates.h"
 #include "script/slot_readers.h"
 
 CHARA_DATA* BtlScript_CurrentUnfrozen() {

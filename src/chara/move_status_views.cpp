@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "chara/battle_object.h"
-#include "chara/character_loop.h"
+#include "chara/frame_gates.h"
 #include "chara/move_change.h"
 #include "chara/pattern_services.h"
 #include "shell/hook_call.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/loop_services.h"
+#include "chara/anim_events.h"
 
 class CHARA_DATA;
 class PLAYER_DATA;

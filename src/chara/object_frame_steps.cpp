@@ -5,8 +5,8 @@
 
 #include "chara/battle_flow_state.h"
 #include "chara/battle_object.h"
-#include "chara/character_loop.h"
 #include "chara/command_detectors.h"
+#include "chara/frame_gates.h"
 #include "chara/loop_services.h"
 #include "chara/move_change.h"
 #include "chara/move_step_services.h"

@@ -2,7 +2,7 @@
 
 #include "chara/battle_inline.h"
 #include "chara/battle_object.h"
-#include "chara/character_loop.h"
+#include "chara/frame_gates.h"
 #include "chara/motion_services.h"
 #include "chara/move_change.h"
 #include "chara/vector_table.h"

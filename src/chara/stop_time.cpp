@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
+#include "chara/being_hit.h"
 #include "chara/object_pools.h"
 #include "chara/update_list.h"
 #include "files/byte_reader.h"

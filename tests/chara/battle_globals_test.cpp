@@ -1,6 +1,6 @@
 #include "battle_state_fixture.h"
+#include "chara/anim_serial.h"
 #include "chara/battle_globals.h"
-#include "chara/character_loop.h"
 #include "chara/move_change.h"
 #include "chara/pressure_meter.h"
 #include "chara/stop_time.h"

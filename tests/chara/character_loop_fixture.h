@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
+#include "chara/anim_events.h"
+#include "chara/anim_serial.h"
 #include "chara/battle_flow_state.h"
 #include "chara/character_loop.h"
 #include "chara/loop_services.h"

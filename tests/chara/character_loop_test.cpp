@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chara/being_hit.h"
+#include "chara/frame_gates.h"
 #include "character_loop_fixture.h"
 
 namespace {

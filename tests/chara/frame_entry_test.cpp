@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
+#include "chara/anim_serial.h"
 #include "chara/chara_animation.h"
 #include "chara/chara_motion_install.h"
-#include "chara/character_loop.h"
 #include "chara/fighter_commands.h"
 #include "chara/fighter_commands_install.h"
 #include "chara/fighter_input_services.h"

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "chara/anim_events.h"
+#include "chara/frame_gates.h"
+#include "chara/loop_guard.h"
 #include "character_loop_fixture.h"
 
 namespace {

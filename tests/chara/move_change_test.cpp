@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "chara/character_loop.h"
+#include "chara/loop_guard.h"
 #include "chara/timed_slots.h"
 #include "move_script_fixture.h"
 

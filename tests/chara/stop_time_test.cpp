@@ -6,7 +6,7 @@
 
 #include "battle_state_fixture.h"
 #include "chara/chara_motion_install.h"
-#include "chara/character_loop.h"
+#include "chara/frame_gates.h"
 #include "chara/stop_time.h"
 #include "chara/update_list.h"
 

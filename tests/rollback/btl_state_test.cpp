@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/mode_info.h"
+#include "chara/anim_serial.h"
 #include "chara/battle_object.h"
-#include "chara/character_loop.h"
 #include "chara/cut_in.h"
 #include "chara/move_change.h"
 #include "chara/stop_time.h"
