@@ -3,11 +3,11 @@
 #include "battle/attack_impact.h"
 #include "battle/collision_list.h"
 #include "battle/hit_marks.h"
-#include "chara/attack_data.h"
-#include "chara/hit_detection.h"
-#include "chara/hit_services.h"
-#include "chara/named_script_calls.h"
-#include "chara/object_pools.h"
+#include "chara/hits/attack_data.h"
+#include "chara/hits/hit_detection.h"
+#include "chara/hits/hit_services.h"
+#include "chara/moves/named_script_calls.h"
+#include "chara/objects/object_pools.h"
 
 namespace {
 

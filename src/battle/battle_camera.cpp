@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chara/battle_object.h"
-#include "chara/motion_services.h"
+#include "chara/motion/motion_services.h"
+#include "chara/objects/battle_object.h"
 #include "files/det_math.h"
 #include "shell/hook_call.h"
 

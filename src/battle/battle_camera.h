@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chara/object_records.h"
+#include "chara/objects/object_records.h"
 #include "files/rand_gen.h"
 #include "gfx/dx_math.h"
 

@@ -2,10 +2,10 @@
 
 #include "battle/battle_camera.h"
 #include "battle/battle_frame_services.h"
-#include "chara/effect_family.h"
-#include "chara/fighter_queries.h"
-#include "chara/motion_services.h"
-#include "chara/move_step_services.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/motion_services.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/natives/effect_family.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <iterator>
 
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

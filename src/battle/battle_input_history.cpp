@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "battle/dummy_recording.h"
-#include "chara/battle_flow_state.h"
-#include "chara/fighter_input_services.h"
-#include "chara/key_state.h"
-#include "chara/loop_services.h"
-#include "chara/online_input_state.h"
-#include "chara/replay_state.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/loop/loop_services.h"
+#include "chara/objects/key_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
 

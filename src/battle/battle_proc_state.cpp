@@ -1,6 +1,6 @@
 #include "battle/battle_proc_state.h"
 
-#include "chara/loop_services.h"
+#include "chara/loop/loop_services.h"
 #include "shell/hook_call.h"
 
 BtlProcState g_BtlProc;

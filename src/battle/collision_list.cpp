@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 
 int32_t BtlObj_GatherCollisionList(CHARA_DATA** out, int32_t capacity) {
     int32_t count = 0;

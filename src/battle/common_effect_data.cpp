@@ -1,7 +1,7 @@
 #include "battle/common_effect_data.h"
 
-#include "chara/battle_setup.h"
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_setup.h"
 #include "files/dx_file.h"
 #include "platform/os/log.h"
 #include "sprite/chara_data_set.h"

@@ -1,7 +1,7 @@
 #include "battle/cpu_com_rules.h"
 
 #include "battle/battle_rule.h"
-#include "chara/cpu_com_install.h"
+#include "chara/cpu/cpu_com_install.h"
 
 void BtlComRules_InstallServices() {
     BtlComServices services = BtlCom_Services();

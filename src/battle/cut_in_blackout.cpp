@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chara/cut_in.h"
-#include "chara/stop_time.h"
+#include "chara/effects/cut_in.h"
+#include "chara/loop/stop_time.h"
 
 void BtlCutIn_Reset() {
     g_BtlCutInList.requests.clear();

@@ -7,9 +7,9 @@
 #include "battle/battle_rule.h"
 #include "battle/sp_gauge.h"
 #include "battle/tug_record.h"
-#include "chara/battle_flow_state.h"
-#include "chara/move_table_services.h"
-#include "chara/object_pools.h"
+#include "chara/natives/move_table_services.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
 #include "shell/hook_call.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chara/battle_object.h"
-#include "chara/update_list.h"
+#include "chara/objects/battle_object.h"
+#include "chara/objects/update_list.h"
 
 namespace {
 int32_t Bucket(const CHARA_DATA& object) {

@@ -1,10 +1,10 @@
 #include "battle/dummy_recording.h"
 
 #include "battle/battle_input_history.h"
-#include "chara/battle_flow_state.h"
-#include "chara/key_state.h"
-#include "chara/online_input_state.h"
-#include "chara/replay_state.h"
+#include "chara/objects/key_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

@@ -1,8 +1,8 @@
 #include "battle/fighter_placement.h"
 
-#include "chara/battle_setup.h"
-#include "chara/battle_side_record.h"
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_setup.h"
+#include "chara/state/battle_side_record.h"
 #include "platform/os/log.h"
 #include "sprite/chara_data_set.h"
 

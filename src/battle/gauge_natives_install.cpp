@@ -2,7 +2,7 @@
 
 #include "battle/damage_formula.h"
 #include "battle/sp_gauge.h"
-#include "chara/gauge_natives.h"
+#include "chara/natives/gauge_natives.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "battle/battle_info.h"
-#include "chara/combo_record.h"
-#include "chara/frame_entry.h"
-#include "chara/hit_information.h"
+#include "chara/hits/combo_record.h"
+#include "chara/hits/hit_information.h"
+#include "chara/motion/frame_entry.h"
 #include "script/chara_status_data.h"
 
 namespace {

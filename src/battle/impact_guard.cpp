@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "chara/attack_data.h"
-#include "chara/battle_flow_state.h"
-#include "chara/cpu_com.h"
-#include "chara/cpu_com_dummy.h"
-#include "chara/cpu_com_status.h"
-#include "chara/guard_decisions.h"
-#include "chara/hit_detection.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/cpu/cpu_com_dummy.h"
+#include "chara/cpu/cpu_com_status.h"
+#include "chara/hits/attack_data.h"
+#include "chara/hits/guard_decisions.h"
+#include "chara/hits/hit_detection.h"
+#include "chara/state/battle_flow_state.h"
 #include "sound/sync_rand.h"
 
 namespace {

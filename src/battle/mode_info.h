@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 
 // Sub-modes beyond the ones the character engine names.
 constexpr int32_t kSubModeNone = -1;

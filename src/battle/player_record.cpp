@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/chara_table.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "sound/sync_rand.h"

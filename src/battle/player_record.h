@@ -25,7 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "chara/battle_side_record.h"
+#include "chara/state/battle_side_record.h"
 
 // The stage-entry reset: every field to its cleared value, "hidden" kept.
 void BtlStageEntry_Reset(BtlStageEntry& entry);

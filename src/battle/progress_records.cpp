@@ -4,7 +4,7 @@
 
 #include "battle/battle_rule.h"
 #include "battle/net_session_state.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 
 SaveDataUnlocks g_SaveDataUnlocks;
 CSaveData_VsWinRank g_SaveDataVsWinRank;

@@ -5,8 +5,8 @@
 
 #include "battle/net_session_state.h"
 #include "battle/round_state.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_name_plates.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 
 namespace {
 

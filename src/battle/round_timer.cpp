@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "battle/player_record.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
+#include "chara/state/battle_flow_state.h"
 
 namespace {
 

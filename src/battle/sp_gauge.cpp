@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/battle_rule.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

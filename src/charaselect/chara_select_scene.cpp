@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "battle/chara_table.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_name_plates.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"

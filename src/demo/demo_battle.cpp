@@ -2,8 +2,8 @@
 
 #include "battle/chara_table.h"
 #include "battle/mode_info.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
 #include "platform/gpu/window.h"

@@ -2,8 +2,8 @@
 
 #include "battle/battle_rule.h"
 #include "battle/fighter_placement.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "flow/flow_input.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"

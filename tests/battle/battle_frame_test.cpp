@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "battle/battle_frame.h"
-#include "chara/slow_motion.h"
+#include "chara/loop/slow_motion.h"
 #include "battle_recorder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "battle/cockpit_feed.h"
 #include "battle/fighter_sp_gauges.h"
 #include "battle/round_timer.h"
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "gfx/image_file.h"

@@ -12,8 +12,8 @@
 #include "battle/cockpit_sp_meter.h"
 #include "battle/fighter_sp_gauges.h"
 #include "battle/round_timer.h"
-#include "chara/battle_flow_state.h"
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
 #include "cockpit_fixture.h"
 #include "files/byte_writer.h"
 

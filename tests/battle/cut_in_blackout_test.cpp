@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "chara/cut_in.h"
-#include "chara/stop_time.h"
+#include "chara/effects/cut_in.h"
+#include "chara/loop/stop_time.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "battle/sp_gauge.h"
 #include "battle/tug_record.h"
 #include "chara/battle_object_fixture.h"
-#include "chara/move_table_services.h"
+#include "chara/natives/move_table_services.h"
 
 namespace {
 

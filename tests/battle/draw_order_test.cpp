@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/draw_order.h"
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 
 namespace {
 

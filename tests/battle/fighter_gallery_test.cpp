@@ -18,7 +18,7 @@
 #include "battle/battle_camera.h"
 #include "battle/object_drawing.h"
 #include "battle/stage_backdrop.h"
-#include "chara/chara_animation.h"
+#include "chara/motion/chara_animation.h"
 #include "gfx/draw_list.h"
 #include "sprite/chara_tech.h"
 #include "sprite/palette_file.h"

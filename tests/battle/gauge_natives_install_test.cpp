@@ -11,9 +11,9 @@
 #include "battle/battle_rule.h"
 #include "battle/mode_info.h"
 #include "battle/sp_gauge.h"
-#include "chara/battle_flow_state.h"
 #include "chara/effect_natives_fixture.h"
-#include "chara/gauge_natives.h"
+#include "chara/natives/gauge_natives.h"
+#include "chara/state/battle_flow_state.h"
 
 namespace {
 

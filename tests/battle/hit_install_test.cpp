@@ -7,10 +7,10 @@
 
 #include "battle/battle_frame_services.h"
 #include "battle_recorder.h"
-#include "chara/hit_services.h"
-#include "chara/object_pools.h"
+#include "chara/hits/hit_services.h"
+#include "chara/loop/stop_time.h"
+#include "chara/objects/object_pools.h"
 #include "chara/pattern_fixture.h"
-#include "chara/stop_time.h"
 
 namespace {
 using namespace battle_test;

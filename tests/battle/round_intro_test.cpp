@@ -9,7 +9,7 @@
 
 #include "battle/announce.h"
 #include "battle/win_marks.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "battle_mode_fixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "battle/progress_records.h"
 #include "battle/win_marks.h"
 #include "battle_mode_fixture.h"
-#include "chara/battle_flow_state.h"
 #include "chara/battle_object_fixture.h"
-#include "chara/pressure_meter.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/pressure_meter.h"
 #include "shell/scene_state.h"
 
 namespace {

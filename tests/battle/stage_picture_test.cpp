@@ -12,7 +12,7 @@
 #include "battle/object_drawing.h"
 #include "battle/stage_backdrop.h"
 #include "battle/stage_layers.h"
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "platform/os/folders.h"

@@ -8,7 +8,7 @@
 
 #include "battle/round_intro.h"
 #include "battle/round_state.h"
-#include "chara/move_change.h"
+#include "chara/moves/move_change.h"
 #include "support/battle_harness.h"
 
 namespace {

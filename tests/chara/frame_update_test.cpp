@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "chara/anim_events.h"
-#include "chara/frame_gates.h"
-#include "chara/loop_guard.h"
+#include "chara/loop/anim_events.h"
+#include "chara/loop/frame_gates.h"
+#include "chara/loop/loop_guard.h"
 #include "character_loop_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/sp_gauge.h"
-#include "chara/gauge_natives.h"
+#include "chara/natives/gauge_natives.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/round_intro.h"
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
