@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "battle/battle_frame.h"
-#include "battle/battle_frame_services.h"
-#include "battle/draw_order.h"
+#include "battle/camera/draw_order.h"
+#include "battle/loop/battle_frame.h"
+#include "battle/loop/battle_frame_services.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/loop/stop_time.h"

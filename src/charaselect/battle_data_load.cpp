@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "battle/chara_table.h"
-#include "battle/fighter_placement.h"
-#include "battle/cockpit.h"
-#include "battle/cockpit_portrait.h"
-#include "battle/finish_list.h"
-#include "battle/se_list_buffers.h"
+#include "battle/records/chara_table.h"
+#include "battle/loop/fighter_placement.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_portrait.h"
+#include "battle/records/finish_list.h"
+#include "battle/records/se_list_buffers.h"
 #include "chara/moves/battle_data_loader.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"

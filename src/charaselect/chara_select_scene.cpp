@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"

@@ -1,6 +1,6 @@
 #include "charaselect/select_lite.h"
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/random_picks.h"

@@ -1,7 +1,7 @@
 #include "demo/demo_battle.h"
 
-#include "battle/chara_table.h"
-#include "battle/mode_info.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/mode_info.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "battle/round_intro.h"
+#include "battle/loop/round_intro.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
 #include "input/pad_config.h"

@@ -1,13 +1,13 @@
 // The attack impact: record order, the guard decision, the hit point, hit
 // marks from the common effect data, the clash and the score of a hit.
-#include "battle/attack_impact.h"
+#include "battle/impact/attack_impact.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/hit_marks.h"
-#include "battle/impact_guard.h"
-#include "battle/player_record.h"
-#include "battle/score.h"
+#include "battle/impact/hit_marks.h"
+#include "battle/impact/impact_guard.h"
+#include "battle/impact/score.h"
+#include "battle/records/player_record.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/hit_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "battle/battle_camera.h"
-#include "battle/battle_camera_install.h"
-#include "battle/battle_frame_services.h"
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/battle_camera_install.h"
+#include "battle/loop/battle_frame_services.h"
 #include "chara/motion/motion_services.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/natives/effect_family.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "battle/battle_frame.h"
+#include "battle/loop/battle_frame.h"
 #include "chara/loop/slow_motion.h"
 #include "battle_recorder.h"
 

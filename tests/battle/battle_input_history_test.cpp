@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/battle_input_history.h"
+#include "battle/input/battle_input_history.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
 #include "input/input_lock.h"

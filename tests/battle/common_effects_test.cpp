@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/object_drawing.h"
+#include "battle/camera/object_drawing.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/objects/object_pools.h"

@@ -1,4 +1,4 @@
-#include "battle/cut_in_blackout.h"
+#include "battle/camera/cut_in_blackout.h"
 
 #include <gtest/gtest.h>
 

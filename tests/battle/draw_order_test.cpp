@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/draw_order.h"
+#include "battle/camera/draw_order.h"
 #include "chara/objects/battle_object.h"
 
 namespace {

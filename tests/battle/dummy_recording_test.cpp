@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "battle/battle_input_history.h"
-#include "battle/dummy_recording.h"
+#include "battle/input/battle_input_history.h"
+#include "battle/input/dummy_recording.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"

@@ -1,12 +1,12 @@
 // Meter from landed hits and guards reaches both fighters' SP gauge records
 // once the hit install has put the records behind the fighters' gauge.
-#include "battle/hit_gauge.h"
+#include "battle/impact/hit_gauge.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_info.h"
-#include "battle/fighter_sp_gauges.h"
-#include "battle/hit_install.h"
+#include "battle/impact/hit_install.h"
+#include "battle/records/battle_info.h"
+#include "battle/records/fighter_sp_gauges.h"
 #include "battle_recorder.h"
 #include "chara/hits/attack_data.h"
 #include "chara/hits/combo_record.h"

@@ -2,7 +2,7 @@
 // draw-list layers they take.
 #include <gtest/gtest.h>
 
-#include "battle/object_drawing.h"
+#include "battle/camera/object_drawing.h"
 #include "chara/effects/cut_in.h"
 #include "chara/objects/battle_object.h"
 

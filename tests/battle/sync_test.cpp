@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/round_intro.h"
+#include "battle/loop/round_intro.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
 #include "support/battle_harness.h"

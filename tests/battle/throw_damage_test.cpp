@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "battle/round_intro.h"
-#include "battle/round_state.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
 #include "chara/moves/move_change.h"
 #include "support/battle_harness.h"
 

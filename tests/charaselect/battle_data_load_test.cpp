@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "battle/battle_shell_hooks.h"
-#include "battle/chara_table.h"
-#include "battle/cockpit.h"
-#include "battle/cockpit_portrait.h"
-#include "battle/finish_list.h"
+#include "battle/records/chara_table.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_portrait.h"
+#include "battle/records/finish_list.h"
 #include "chara/state/battle_side_record.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/cpu/cpu_com_data.h"

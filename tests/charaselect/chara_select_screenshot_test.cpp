@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "battle/round_intro.h"
+#include "battle/loop/round_intro.h"
 #include "chara/objects/object_pools.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/mode_info.h"
+#include "battle/records/mode_info.h"
 #include "chara/effects/cut_in.h"
 #include "chara/loop/anim_serial.h"
 #include "chara/loop/stop_time.h"
