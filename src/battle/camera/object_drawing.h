@@ -5,7 +5,7 @@
 // The battle frame calls the draw step once per object of the update list.
 //
 // Battle positions are 1/128 pixel with y down; the camera's world units
-// are pixels / 640 across and pixels / 360 up (battle/battle_camera.h).
+// are pixels / 640 across and pixels / 360 up (battle/camera/battle_camera.h).
 #pragma once
 #include <array>
 #include <cstdint>

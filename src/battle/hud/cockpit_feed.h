@@ -3,7 +3,7 @@
 // (BtlHud_DrawStep), and the survival regeneration that runs with the feed.
 // BtlCockpit_InstallServices hands both steps to the battle frame and the
 // life gauge's trail to the character engine, and fills the cockpit's
-// entries that built parts answer (battle/cockpit_services.h).
+// entries that built parts answer (battle/hud/cockpit_services.h).
 #pragma once
 #include <cstdint>
 

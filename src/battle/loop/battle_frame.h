@@ -6,7 +6,7 @@
 // changes battle state (the camera with its walls, the stage objects, the
 // combo display's state and the balance gauge among them) steps in update
 // passes; draw passes only read. The steps other parts provide come through
-// battle/battle_frame_services.h.
+// battle/loop/battle_frame_services.h.
 #pragma once
 #include <cstdint>
 

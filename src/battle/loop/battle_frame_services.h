@@ -2,7 +2,7 @@
 // pause pre-step, the round flow, collisions, effect objects, the camera and
 // stage, the combo trackers and notices, the HUD, the overlays of training,
 // replays and the online menus. The frame calls them in its fixed order
-// (battle/battle_frame.h); their owners hand the whole table over once at
+// (battle/loop/battle_frame.h); their owners hand the whole table over once at
 // start-up. An empty entry does nothing; an empty query gives the answer
 // written beside it.
 #pragma once

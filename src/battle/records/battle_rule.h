@@ -15,9 +15,9 @@ enum BtlRuleWord : int32_t {
     kRuleWordCount = 4,
 };
 
-// What the rule is decided from besides the game settings, the system
-// settings' versus time kind (battle/game_settings.h) and the online room's
-// rule (battle/net_session_state.h): the forced-rule flag and the course
+// What the rule is decided from besides the game settings, the system settings'
+// versus time kind (battle/records/game_settings.h) and the online room's rule
+// (battle/records/net_session_state.h): the forced-rule flag and the course
 // level of the mode, the replay state with its stored copy of the rule, and
 // training's CPU level.
 struct BtlRuleSources {

@@ -1,9 +1,9 @@
-// The game-mode record's operations: what kind of battle this is (play kind
-// and single-play sub-mode), its category, the resets the mode set-up and
-// the battle use, and the record's 156-byte snapshot block. The record
-// itself (g_BtlModeInfo, chara/battle_flow_state.h) sits with the character
-// engine, which reads it everywhere; its player side is `side`, its start
-// flag `modeSet`, its start arguments A and B `value` and `kind`.
+// The game-mode record's operations: what kind of battle this is (play kind and
+// single-play sub-mode), its category, the resets the mode set-up and the
+// battle use, and the record's 156-byte snapshot block. The record itself
+// (g_BtlModeInfo, chara/state/battle_flow_state.h) sits with the character
+// engine, which reads it everywhere; its player side is `side`, its start flag
+// `modeSet`, its start arguments A and B `value` and `kind`.
 #pragma once
 #include <cstddef>
 #include <cstdint>

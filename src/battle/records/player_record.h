@@ -1,7 +1,7 @@
-// The operations of the per-side battle record (chara/battle_side_record.h):
-// its resets, the stage table of a run, booking a finished battle, the
-// streak and session counters, the score, the time list, the entry timer
-// and the record's snapshot block.
+// The operations of the per-side battle record
+// (chara/state/battle_side_record.h): its resets, the stage table of a run,
+// booking a finished battle, the streak and session counters, the score, the
+// time list, the entry timer and the record's snapshot block.
 //
 // Snapshot block (1540 big-endian bytes per record; the 64-bit scores are
 // swapped as whole 64-bit values):

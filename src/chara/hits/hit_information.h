@@ -3,7 +3,7 @@
 // column for the defender's posture, or the set's counter-hit vector),
 // whether it is a counter hit, the hit stop of both sides, the hit stun, the
 // damage scaling by both fighters' life, the guard damage rate, and the base
-// that the meter gain of both sides starts from (battle/hit_gauge.h).
+// that the meter gain of both sides starts from (battle/impact/hit_gauge.h).
 //
 // The impact step, per hit record: BtlHit_BuildInfo, the damage formula
 // (the damage goes into `damage`), BtlHit_AddGauge, then BtlHit_SetHitStun

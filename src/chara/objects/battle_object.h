@@ -412,7 +412,7 @@ public:
     int32_t countCode = 0;
     uint8_t countReturned = 0;
 
-    // The damage formula's inputs on the object (chara/damage_state.h).
+    // The damage formula's inputs on the object (chara/objects/damage_state.h).
     // Cleared with the hit state.
     ObjDamageState damage;
 
@@ -494,8 +494,8 @@ public:
     int32_t astralSurgeMode = 0;
     BtlMvFunc::MvStatus moveStatus;     // of the move the fighter left last
     BtlMvFunc::MvHitStatus mvStatusBF;  // its hit status then
-    // The damage formula's state on the owner fighter (chara/damage_state.h).
-    // Cleared with the fighter's round state.
+    // The damage formula's state on the owner fighter
+    // (chara/objects/damage_state.h). Cleared with the fighter's round state.
     OwnerDamageState damageOwner;
 };
 

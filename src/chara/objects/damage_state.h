@@ -2,7 +2,7 @@
 // knocked-down flag and timed hit-scaling byte, and on the owner fighter the
 // running hit-scaling percentage with its companion word and the hit latch
 // taken from the fighter's two hold counters. Hit resolution and the scripts
-// raise the inputs; the formula (battle/damage_formula.h) reads them and
+// raise the inputs; the formula (battle/impact/damage_formula.h) reads them and
 // writes the percentage and the latch.
 #pragma once
 #include <cstdint>

@@ -44,10 +44,10 @@ struct BtlModeInfo {
     // Cleared on every return to the title.
     int32_t titleReturn[2] = {};
 
-    // The battle's own words (battle/mode_info.h resets, saves and loads
-    // them): what the battle frame counts, the attract-mode state, the
-    // layering ranks, the music, the course words, the rule and the
-    // training position preset.
+    // The battle's own words (battle/records/mode_info.h resets, saves and
+    // loads them): what the battle frame counts, the attract-mode state, the
+    // layering ranks, the music, the course words, the rule and the training
+    // position preset.
     int32_t frameAdvanced = 0;      // the fight frame counter advanced this frame
     int32_t frameCounter = 0;       // frames run while not paused
     int32_t fightFrameCounter = 0;  // ... and after the round intro

@@ -1,11 +1,12 @@
-// The per-side battle record: what one side of the fight keeps across
-// rounds, battles and a whole single-player run. Who the side is (members,
-// character, colour, human or CPU), its scores and times, its run through a
-// stage table, its streak and session counters, per-round statistics, the
-// 256 values battle scripts set and get, and its player plate. There are
-// exactly two, side 0 and side 1; a battle object finds its side's record by
-// its side byte. The record's operations and its snapshot block are in
-// battle/player_record.h; the character engine reads the fields directly.
+// The per-side battle record: what one side of the fight keeps across rounds,
+// battles and a whole single-player run. Who the side is (members, character,
+// colour, human or CPU), its scores and times, its run through a stage table,
+// its streak and session counters, per-round statistics, the 256 values battle
+// scripts set and get, and its player plate. There are exactly two, side 0 and
+// side 1; a battle object finds its side's record by its side byte. The
+// record's operations and its snapshot block are in
+// battle/records/player_record.h; the character engine reads the fields
+// directly.
 #pragma once
 #include <cstdint>
 
