@@ -8,7 +8,6 @@
 #include "chara/cpu/cpu_com_reader.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/motion/fighter_queries.h"
-#include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/natives/script_current.h"
 #include "chara/objects/battle_object.h"

@@ -60,12 +60,3 @@ inline constexpr int32_t kLatchedCancelBits[] = {1, 2, 4, 8, 6};
 // (the fourth of `stateWords`); after 0xFFFFFFFF it goes on at 1.
 extern uint32_t g_BtlMoveSerial;
 uint32_t BtlMoveSerial_Next();
-
-// Words of `stateWords`.
-enum CharaStateWord : int32_t {
-    kStateWordFrameUpdates = 0,  // Chara_FrameUpdate runs since the move started
-    kStateWordLiveFrames = 1,    // unfrozen live frames since the move started
-    kStateWordHits = 2,          // hits the move landed
-    kStateWordMoveId = 3,        // the move's unique id
-    kStateWordSeenMoveId = 4,    // the unique id CheckMvUniqueID remembered
-};

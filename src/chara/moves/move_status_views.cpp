@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "chara/loop/frame_gates.h"
-#include "chara/moves/move_change.h"
 #include "chara/moves/pattern_services.h"
 #include "chara/objects/battle_object.h"
 #include "shell/hook_call.h"

@@ -9,13 +9,6 @@
 
 class CHARA_DATA;
 
-// Values of moveAllowed.
-enum BtlMoveAllowed : uint8_t {
-    kMoveAllowedNo = 0,       // in hit stop
-    kMoveAllowedYes = 1,
-    kMoveAllowedShake = 255,  // a hit-stop frame that only shakes
-};
-
 constexpr uint8_t kTurnDelayCap = 200;
 // The button-press window: how long it stays open, and the cool-down after
 // it closed by itself.

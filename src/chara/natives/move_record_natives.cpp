@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "chara/moves/move_change.h"
 #include "chara/natives/script_current.h"
+#include "chara/objects/battle_object.h"
 #include "script/slot_readers.h"
 #include "sqbind/sqbind.h"
 

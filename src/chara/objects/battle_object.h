@@ -56,6 +56,22 @@ enum BtlPartnerFlag : uint8_t {
     kPartnerFlag_ShareHitStop = 0x2,
 };
 
+// Values of moveAllowed.
+enum BtlMoveAllowed : uint8_t {
+    kMoveAllowedNo = 0,       // in hit stop
+    kMoveAllowedYes = 1,
+    kMoveAllowedShake = 255,  // a hit-stop frame that only shakes
+};
+
+// Words of `stateWords`.
+enum CharaStateWord : int32_t {
+    kStateWordFrameUpdates = 0,  // Chara_FrameUpdate runs since the move started
+    kStateWordLiveFrames = 1,    // unfrozen live frames since the move started
+    kStateWordHits = 2,          // hits the move landed
+    kStateWordMoveId = 3,        // the move's unique id
+    kStateWordSeenMoveId = 4,    // the unique id CheckMvUniqueID remembered
+};
+
 // The pair that virtual slots 5 to 7 read and write.
 struct PairValue {
     int32_t a = 0;
