@@ -8,7 +8,6 @@
 #include "chara/effects/frame_events.h"
 #include "chara/motion/vector_table.h"
 #include "chara/moves/named_script_calls.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
 #include "script/chara_status_data.h"

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "chara/effects/effect_create.h"
 #include "chara/moves/move_change.h"
+#include "chara/objects/battle_object.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"

@@ -2,7 +2,7 @@
 
 #include "chara/effects/effect_manager.h"
 #include "chara/moves/move_change.h"
-#include "chara/natives/effect_native_args.h"
+#include "chara/objects/battle_object.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
@@ -84,15 +84,6 @@ CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request) {
         effect->nextMove.HasName())
         effect->nextMove.mvAction = owner->move.HasName() ? owner->move.mvAction : 0;
     return effect;
-}
-
-void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base) {
-    const int32_t x = EffVisibleX(base);
-    const int32_t y = EffVisibleY(base);
-    object.posX = int32_t(uint32_t(object.posX) + uint32_t(object.originX) - uint32_t(x));
-    object.posY = int32_t(uint32_t(object.posY) + uint32_t(object.originY) - uint32_t(y));
-    object.originX = x;
-    object.originY = y;
 }
 
 void BtlObj_SetFlags(CHARA_DATA& object, uint32_t flags) {

@@ -54,10 +54,6 @@ PL_EFFECT* BtlEffect_Alloc();
 // None for a missing owner, an unknown data type or a full pool.
 CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request);
 
-// Keeps the object where it is seen, measured from `base` from now on: its
-// origin becomes base's visible position.
-void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base);
-
 // Sets flags on an object: the parent-move bit re-bases an effect onto its
 // parent; the effect-only bits never reach a fighter.
 void BtlObj_SetFlags(CHARA_DATA& object, uint32_t flags);

@@ -10,7 +10,7 @@
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/natives/effect_family.h"
-#include "chara/natives/effect_native_args.h"
+#include "chara/objects/battle_object.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/update_list.h"
 #include "files/det_math.h"

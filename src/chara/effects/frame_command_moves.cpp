@@ -7,7 +7,6 @@
 #include "chara/effects/frame_commands.h"
 #include "chara/hits/capture.h"
 #include "chara/motion/fighter_queries.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"

@@ -7,7 +7,6 @@
 #include "chara/effects/effect_create.h"
 #include "chara/natives/effect_family.h"
 #include "chara/effects/effect_manager.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/effects/effect_spawn.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/effects/grab_events.h"

@@ -5,7 +5,6 @@
 #include "chara/objects/battle_object.h"
 #include "chara/effects/frame_events.h"
 #include "chara/motion/chara_animation.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/hits/grab_release.h"
 #include "chara/hits/life_bookkeeping.h"
 #include "shell/hook_call.h"

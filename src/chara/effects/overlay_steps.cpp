@@ -1,7 +1,6 @@
 #include "chara/effects/overlay_steps.h"
 
 #include "chara/effects/line_prim.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/objects/battle_object.h"
 
 void BtlLinePrim_Free(BtlLinePrim* line) { delete line; }

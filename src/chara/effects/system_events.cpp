@@ -7,7 +7,6 @@
 #include "chara/objects/battle_object.h"
 #include "chara/effects/frame_events.h"
 #include "chara/natives/effect_family.h"
-#include "chara/natives/effect_native_args.h"
 #include "chara/objects/object_pools.h"
 #include "shell/hook_call.h"
 

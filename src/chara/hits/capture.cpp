@@ -1,6 +1,7 @@
 #include "chara/hits/capture.h"
 
-#include "chara/effects/effect_create.h"
+#include "chara/objects/battle_object.h"
+
 
 namespace {
 

@@ -18,11 +18,6 @@ class Table;
 // The slot value that means "not given": the state it would set stays.
 constexpr int32_t kSlotAbsent = -7654321;
 
-// Where an object is seen: its origin plus its position (wrapping, as the
-// 32-bit words do).
-inline int32_t EffVisibleX(const CHARA_DATA& o) { return int32_t(uint32_t(o.originX) + uint32_t(o.posX)); }
-inline int32_t EffVisibleY(const CHARA_DATA& o) { return int32_t(uint32_t(o.originY) + uint32_t(o.posY)); }
-
 // Natives that take a table change nothing when given anything else.
 inline bool EffIsTable(const sqbind::Object& value) { return value.GetType() == OT_TABLE; }
 

@@ -9,6 +9,7 @@
 #include "chara/effects/line_prim.h"
 #include "chara/effects/overlay_steps.h"
 #include "chara/natives/script_current.h"
+#include "chara/objects/battle_object.h"
 #include "script/slot_readers.h"
 #include "sqbind/sqbind.h"
 #include "sprite/chara_data_set.h"

@@ -6,6 +6,7 @@
 #include "chara/natives/effect_family.h"
 #include "chara/natives/effect_native_args.h"
 #include "chara/natives/script_current.h"
+#include "chara/objects/battle_object.h"
 #include "files/det_math.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"

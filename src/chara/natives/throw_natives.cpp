@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chara/effects/effect_create.h"
 #include "chara/hits/capture.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/vector_table.h"
 #include "chara/natives/effect_family.h"
 #include "chara/natives/effect_native_args.h"
 #include "chara/natives/script_current.h"
+#include "chara/objects/battle_object.h"
 #include "chara/objects/object_boxes.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"

@@ -346,6 +346,15 @@ void Chara_MoveToStartPosition(CHARA_DATA& object) {
     Chara_SetMuki(object, left ? 0 : 1, 1);
 }
 
+void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base) {
+    const int32_t x = EffVisibleX(base);
+    const int32_t y = EffVisibleY(base);
+    object.posX = int32_t(uint32_t(object.posX) + uint32_t(object.originX) - uint32_t(x));
+    object.posY = int32_t(uint32_t(object.posY) + uint32_t(object.originY) - uint32_t(y));
+    object.originX = x;
+    object.originY = y;
+}
+
 int32_t Chara_InputLatchStep(CHARA_DATA& object, int32_t pressed) {
     const int32_t inverse = pressed ? 0 : 1;
     const int32_t result = (g_BtlControlLock == 2 || object.firstHitLatch) ? pressed : inverse;

@@ -548,6 +548,15 @@ int32_t Chara_SetMuki(CHARA_DATA& object, int32_t request, int32_t freshTurn);
 // facing left, at the character's start distance from the centre.
 void Chara_MoveToStartPosition(CHARA_DATA& object);
 
+// Where an object is seen: its origin plus its position (wrapping, as the
+// 32-bit words do).
+inline int32_t EffVisibleX(const CHARA_DATA& o) { return int32_t(uint32_t(o.originX) + uint32_t(o.posX)); }
+inline int32_t EffVisibleY(const CHARA_DATA& o) { return int32_t(uint32_t(o.originY) + uint32_t(o.posY)); }
+
+// Keeps the object where it is seen, measured from `base` from now on: its
+// origin becomes base's visible position.
+void BtlObj_RebaseOnto(CHARA_DATA& object, const CHARA_DATA& base);
+
 // One step of the object's input latch: `pressed` while the control lock is
 // 2 or the latch is set, else its inverse; the latch then takes the inverse.
 int32_t Chara_InputLatchStep(CHARA_DATA& object, int32_t pressed);
