@@ -11,6 +11,7 @@
 #include "battle/records/sp_gauge.h"
 #include "battle/records/tug_record.h"
 #include "chara/battle_object_fixture.h"
+#include "chara/hits/combo_record.h"
 #include "chara/natives/move_table_services.h"
 
 namespace {

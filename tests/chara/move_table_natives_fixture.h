@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle_natives_fixture.h"
+#include "chara/hits/combo_record.h"
 #include "chara/natives/move_table_services.h"
 
 // What the test stands in for: the round, one combo record per side, four

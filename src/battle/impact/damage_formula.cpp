@@ -7,6 +7,7 @@
 #include "battle/records/battle_rule.h"
 #include "battle/records/sp_gauge.h"
 #include "battle/records/tug_record.h"
+#include "chara/hits/combo_record.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "chara/natives/move_table_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/state/battle_side_record.h"
 
@@ -25,11 +24,23 @@ enum BtlComboPercent : int32_t {
     kComboPercentStun = 1,
 };
 
+// A side's combo record as hit resolution and the combo display keep it.
+struct BtlComboView {
+    int32_t active = 0;
+    int32_t info[3] = {};     // what "GetComboInfo" kinds 0 to 2 read
+    int32_t rate = 0;         // percent; 0 or less counts as 100
+    int32_t point = 100;      // 1..100
+    int32_t lastProduct = 0;  // of the rate correction
+    int32_t hitCounter = 0;   // hits counted for the rate correction
+    int32_t rateBase = 0;
+};
+
 // The record is also what the scripts and the damage formula see of a
-// side's combo (`view`, move_table_services.h): its active word, the three
-// words "GetComboInfo" reads (combo count, impact count, the frames the
-// combo has lasted), the damage percentage that later hits are scaled by
-// (`rate`, 0 or less counting as 100), the combo point, the last damage
+// side's combo (`view`, which the scripts reach through
+// move_table_services.h): its active word, the three words "GetComboInfo"
+// reads (combo count, impact count, the frames the combo has lasted), the
+// damage percentage that later hits are scaled by (`rate`, 0 or less
+// counting as 100), the combo point, the last damage
 // factor, and the hit counter and base of the scripts' rate correction.
 // Words, in record order: 0 side; 1 active; 2 combo count; 3 impact count;
 // 4 damage percentage; 5 stun percentage; 6 combo point; 7 and 8 the

@@ -10,6 +10,7 @@
 class CHARA_DATA;
 class CBtlPCGauge_StockTimer;
 class PLAYER_DATA;
+struct BtlComboView;
 struct BtlTrainingRecord;
 struct CharaStatusData;
 
@@ -24,17 +25,6 @@ struct BtlRoundFacts {
     int32_t round = 0;           // the round number
     int32_t winnerSide = -1;     // -1 while no side has won
     int32_t charaMoveMode = 0;   // 0 enabled, 1 limited, 2 disabled
-};
-
-// A side's combo record as hit resolution and the combo display keep it.
-struct BtlComboView {
-    int32_t active = 0;
-    int32_t info[3] = {};     // what "GetComboInfo" kinds 0 to 2 read
-    int32_t rate = 0;         // percent; 0 or less counts as 100
-    int32_t point = 100;      // 1..100
-    int32_t lastProduct = 0;  // of the rate correction
-    int32_t hitCounter = 0;   // hits counted for the rate correction
-    int32_t rateBase = 0;
 };
 
 // A side's special gauge as the command checks read it: its value, the

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "chara/hits/combo_record.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/natives/move_native_support.h"
 #include "chara/natives/move_table_services.h"
