@@ -1,3 +1,4 @@
+#include "chara/motion/fighter_queries.h"
 #include "chara/state/value_tables.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "chara/input/fighter_input_sources.h"
 #include "chara/loop/character_loop.h"
 #include "chara/loop/loop_services.h"
+#include "chara/motion/fighter_queries.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/natives/command_check_natives.h"
@@ -144,13 +145,6 @@ int32_t Chara_PositionState(const CHARA_DATA& fighter) {
 bool Chara_IsOnGround(const CHARA_DATA& object) {
     const int32_t position = Chara_PositionState(object);
     return position == 0 || position == 2;
-}
-
-bool Chara_OwnerOffField(const CHARA_DATA& object) {
-    if (object.GetObjectKind() != kObjectKindPlayer) return false;
-    const PLAYER_DATA* owner = object.GetOwnerPlayer();
-    if (!owner && object.parentLink) owner = object.parentLink->GetOwnerPlayer();
-    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
 }
 
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill) {

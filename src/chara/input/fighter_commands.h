@@ -37,10 +37,6 @@ struct BtlCommandContext {
 int32_t Chara_PositionState(const CHARA_DATA& fighter);
 // Standing or crouching (also without pattern data).
 bool Chara_IsOnGround(const CHARA_DATA& object);
-// For a fighter: whether its owner is the tag member off the field (player
-// flag 0x4), the parent's owner standing in for a missing owner. False for
-// every other object.
-bool Chara_OwnerOffField(const CHARA_DATA& object);
 // Whether the skill may start now, input aside.
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill);
 // True when the index is out of range or the skill has no "CheckAlive";

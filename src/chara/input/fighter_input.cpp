@@ -1,7 +1,7 @@
 #include "chara/input/fighter_input.h"
 
+#include "chara/motion/fighter_queries.h"
 #include "chara/state/battle_flow_state.h"
-#include "chara/input/fighter_commands.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/input/fighter_input_sources.h"
 #include "chara/loop/frame_gates.h"

@@ -70,6 +70,13 @@ bool Chara_IsEnemyFighter(const CHARA_DATA& a, const CHARA_DATA& b) {
     return &a != &b && a.side != b.side && Chara_IsActiveFighter(b) && Chara_IsInPlay(b);
 }
 
+bool Chara_OwnerOffField(const CHARA_DATA& object) {
+    if (object.GetObjectKind() != kObjectKindPlayer) return false;
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (!owner && object.parentLink) owner = object.parentLink->GetOwnerPlayer();
+    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
+}
+
 CHARA_DATA* Chara_FindNearestEnemy(const CHARA_DATA& object, int32_t mode, int32_t maxDistance) {
     CHARA_DATA* nearest = nullptr;
     int64_t best = 0;

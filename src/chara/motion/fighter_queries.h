@@ -16,6 +16,10 @@ bool Chara_IsActiveFighter(const CHARA_DATA& object);
 CHARA_DATA* Chara_GetOwnerFighter(CHARA_DATA& object);
 // `b` is another side's active fighter in play.
 bool Chara_IsEnemyFighter(const CHARA_DATA& a, const CHARA_DATA& b);
+// For a fighter: whether its owner is the tag member off the field (player
+// flag 0x4), the parent's owner standing in for a missing owner. False for
+// every other object.
+bool Chara_OwnerOffField(const CHARA_DATA& object);
 
 enum BtlDistanceMode : int32_t {
     kDistanceHorizontal = 0,
