@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "battle/battle_frame.h"
-#include "battle/battle_frame_services.h"
-#include "battle/draw_order.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_object.h"
-#include "chara/effect_create.h"
-#include "chara/effect_manager.h"
-#include "chara/stop_time.h"
+#include "battle/camera/draw_order.h"
+#include "battle/loop/battle_frame.h"
+#include "battle/loop/battle_frame_services.h"
+#include "chara/effects/effect_create.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/loop/stop_time.h"
+#include "chara/objects/battle_object.h"
+#include "chara/state/battle_flow_state.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "chara/chara_animation.h"
-#include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
-#include "chara/character_loop.h"
-#include "chara/object_pools.h"
-#include "chara/update_list.h"
-#include "chara/vector_table.h"
+#include "chara/loop/character_loop.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/chara_motion_install.h"
+#include "chara/motion/vector_table.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
 #include "chara_description.h"
 #include "files/disk_path.h"
 #include "platform/os/folders.h"

@@ -3,9 +3,9 @@
 // "Update" and "FrameUpdate" every frame. One iteration is one frame.
 #include <benchmark/benchmark.h>
 
-#include "chara/character_loop.h"
-#include "chara/object_frame_steps.h"
-#include "chara/object_pushes.h"
+#include "chara/loop/character_loop.h"
+#include "chara/motion/object_pushes.h"
+#include "chara/moves/object_frame_steps.h"
 #include "sample_battle.h"
 
 namespace {

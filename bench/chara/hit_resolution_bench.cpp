@@ -4,14 +4,14 @@
 // against the fighters. One iteration is one frame's collision work.
 #include <benchmark/benchmark.h>
 
-#include "chara/attack_catch.h"
-#include "chara/attack_data.h"
-#include "chara/hit_detection.h"
-#include "chara/hit_state.h"
-#include "chara/object_pools.h"
-#include "chara/push_apart.h"
+#include "chara/hits/attack_catch.h"
+#include "chara/hits/attack_data.h"
+#include "chara/hits/hit_detection.h"
+#include "chara/hits/hit_state.h"
+#include "chara/objects/object_pools.h"
+#include "chara/hits/push_apart.h"
 #include "chara/pattern_fixture.h"
-#include "chara/update_list.h"
+#include "chara/objects/update_list.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "chara/battle_data_loader.h"
+#include "chara/moves/battle_data_loader.h"
 #include "chara/chara_moves_install.h"
-#include "chara/named_script_calls.h"
-#include "chara/object_pools.h"
+#include "chara/moves/named_script_calls.h"
+#include "chara/objects/object_pools.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
 #include "script/squirrel_host.h"

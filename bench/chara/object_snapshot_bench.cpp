@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "chara/object_snapshot.h"
-#include "chara/player_snapshot.h"
+#include "chara/objects/object_snapshot.h"
+#include "chara/objects/player_snapshot.h"
 #include "sample_battle.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/battle_data_loader.h"
 #include "chara/chara_moves_install.h"
-#include "chara/move_change.h"
-#include "chara/object_pools.h"
-#include "chara/update_list.h"
+#include "chara/moves/battle_data_loader.h"
+#include "chara/moves/move_change.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
 #include "files/disk_path.h"
 #include "platform/os/folders.h"
 #include "script/battle_script_vm.h"

@@ -9,7 +9,7 @@
 #include "boot/scene_game_end.h"
 #include "boot/single_play_scenes.h"
 #include "boot/wakeup_scene.h"
-#include "chara/battle_name_plates.h"
+#include "chara/state/battle_name_plates.h"
 #include "gfx/sys_grid_font.h"
 #include "scene/pad_join_check.h"
 #include "shell/scene_state.h"

@@ -2,7 +2,7 @@
 
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"

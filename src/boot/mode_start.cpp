@@ -5,7 +5,7 @@
 
 #include "boot/boot_services.h"
 #include "boot/scene_requests.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "scene/scene_leave.h"

@@ -5,7 +5,7 @@
 
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "script/scene_vm.h"

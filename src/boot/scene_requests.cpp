@@ -1,6 +1,6 @@
 #include "boot/scene_requests.h"
 
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "shell/scene_state.h"
 
 SceneStartWords g_SceneStartWords;

@@ -4,7 +4,7 @@
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
 #include "input/player_pad.h"

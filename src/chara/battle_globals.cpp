@@ -2,13 +2,13 @@
 
 #include <iterator>
 
-#include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
-#include "chara/move_change.h"
-#include "chara/object_pools.h"
-#include "chara/pressure_meter.h"
-#include "chara/stop_time.h"
-#include "chara/update_list.h"
+#include "chara/loop/anim_serial.h"
+#include "chara/loop/stop_time.h"
+#include "chara/moves/move_change.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/pressure_meter.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

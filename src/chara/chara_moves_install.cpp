@@ -1,15 +1,15 @@
 #include "chara/chara_moves_install.h"
 
-#include "chara/battle_data_loader.h"
-#include "chara/command_check_natives.h"
-#include "chara/loop_services.h"
-#include "chara/move_change.h"
-#include "chara/move_step_services.h"
-#include "chara/move_table_family.h"
-#include "chara/object_frame_steps.h"
-#include "chara/object_pushes.h"
-#include "chara/object_services.h"
-#include "chara/timed_slots.h"
+#include "chara/loop/loop_services.h"
+#include "chara/motion/object_pushes.h"
+#include "chara/moves/battle_data_loader.h"
+#include "chara/moves/move_change.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/moves/object_frame_steps.h"
+#include "chara/natives/command_check_natives.h"
+#include "chara/natives/move_table_family.h"
+#include "chara/objects/object_services.h"
+#include "chara/objects/timed_slots.h"
 
 void CharaMoves_InstallServices() {
     BtlLoopServices& loop = g_BtlLoopServices;

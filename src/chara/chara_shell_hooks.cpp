@@ -1,8 +1,8 @@
 #include "chara/chara_shell_hooks.h"
 
 #include "chara/battle_globals.h"
-#include "chara/cpu_com.h"
-#include "chara/vector_table.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/motion/vector_table.h"
 
 ShellHooks Chara_ShellHooks() {
     ShellHooks hooks;

@@ -1,9 +1,9 @@
 #include "chara/life_pressure_install.h"
 
-#include "chara/life_level.h"
-#include "chara/loop_services.h"
-#include "chara/move_step_services.h"
-#include "chara/pressure_meter.h"
+#include "chara/loop/loop_services.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/state/life_level.h"
+#include "chara/state/pressure_meter.h"
 
 void CharaLifePressure_InstallServices() {
     CharaMoveStepServices steps = CharaMoveSteps_Services();

@@ -2,7 +2,7 @@
 // screen does on its loader thread once both sides decided: for each side
 // (player slot = side) the character's data set from its kdx6 project
 // "./data/<short>/<short>.kdx6" and its palettes, its status, command and
-// move scripts into the battle VM (chara/battle_data_loader.h gives the
+// move scripts into the battle VM (chara/moves/battle_data_loader.h gives the
 // file-variant order), the finish list, the sound-effect list into the
 // side's buffer, for a CPU side its CPU script under "_com_<slot>" (a
 // tutorial's opponent gets its lesson's script from the tutorial), in

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"

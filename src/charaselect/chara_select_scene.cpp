@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/chara_table.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_name_plates.h"
+#include "battle/records/chara_table.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"

@@ -1,6 +1,6 @@
 #include "charaselect/charaselect_shell_hooks.h"
 
-#include "chara/script_query_services.h"
+#include "chara/natives/script_query_services.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/random_picks.h"

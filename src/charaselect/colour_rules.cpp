@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/select_services.h"
 
 SyncRand g_CharaSelRand;

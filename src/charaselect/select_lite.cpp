@@ -1,7 +1,7 @@
 #include "charaselect/select_lite.h"
 
-#include "battle/chara_table.h"
-#include "chara/battle_flow_state.h"
+#include "battle/records/chara_table.h"
+#include "chara/state/battle_flow_state.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/select_pattern_frame.h"

@@ -1,9 +1,9 @@
 #include "demo/demo_battle.h"
 
-#include "battle/chara_table.h"
-#include "battle/mode_info.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/mode_info.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
 #include "platform/gpu/window.h"

@@ -1,6 +1,6 @@
 #include "flow/fighter_panel.h"
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "gfx/draw_list.h"
 #include "scene/sys_window.h"
 

@@ -1,6 +1,6 @@
 #include "flow/flow_shell_hooks.h"
 
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "charaselect/select_services.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"

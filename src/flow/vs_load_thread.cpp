@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "battle/tug_record.h"
-#include "battle/win_marks.h"
+#include "battle/records/tug_record.h"
+#include "battle/records/win_marks.h"
 #include "files/file_text.h"
 #include "platform/os/log.h"
 

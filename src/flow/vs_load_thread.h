@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/cockpit.h"
+#include "battle/hud/cockpit.h"
 #include "scene/scene_resource_thread.h"
 #include "sprite/pat_file.h"
 

@@ -1,9 +1,9 @@
 #include "flow/vs_screen.h"
 
-#include "battle/battle_rule.h"
-#include "battle/fighter_placement.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
+#include "battle/loop/fighter_placement.h"
+#include "battle/records/battle_rule.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "flow/flow_input.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"

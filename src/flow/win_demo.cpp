@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <iterator>
 
-#include "battle/battle_loop.h"
-#include "battle/round_state.h"
-#include "chara/battle_side_record.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/round_state.h"
+#include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/flow_input.h"
 #include "flow/flow_scene_step.h"

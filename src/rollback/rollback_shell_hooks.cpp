@@ -1,6 +1,6 @@
 #include "rollback/rollback_shell_hooks.h"
 
-#include "battle/battle_proc_services.h"
+#include "battle/loop/battle_proc_services.h"
 #include "rollback/btl_state.h"
 
 void Rollback_InstallServices() {

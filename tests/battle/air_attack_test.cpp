@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "battle/round_intro.h"
-#include "chara/fighter_commands.h"
-#include "chara/move_change.h"
+#include "battle/loop/round_intro.h"
+#include "chara/input/fighter_commands.h"
+#include "chara/moves/move_change.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "input/pad_raw.h"

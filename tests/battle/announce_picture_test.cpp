@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/announce.h"
+#include "battle/hud/announce.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"

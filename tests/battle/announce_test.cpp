@@ -1,7 +1,7 @@
 // The announcements: when each call finishes and stops, the frames and
 // sounds it builds, the opening's version reveal, a call without its
 // container, and the snapshot that resumes a call on the same frame.
-#include "battle/announce.h"
+#include "battle/hud/announce.h"
 
 #include <gtest/gtest.h>
 

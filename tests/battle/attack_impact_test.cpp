@@ -1,20 +1,20 @@
 // The attack impact: record order, the guard decision, the hit point, hit
 // marks from the common effect data, the clash and the score of a hit.
-#include "battle/attack_impact.h"
+#include "battle/impact/attack_impact.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/hit_marks.h"
-#include "battle/impact_guard.h"
-#include "battle/player_record.h"
-#include "battle/score.h"
-#include "chara/battle_flow_state.h"
-#include "chara/effect_create.h"
-#include "chara/effect_manager.h"
-#include "chara/hit_detection.h"
+#include "battle/impact/hit_marks.h"
+#include "battle/impact/impact_guard.h"
+#include "battle/impact/score.h"
+#include "battle/records/player_record.h"
+#include "chara/effects/effect_create.h"
+#include "chara/effects/effect_manager.h"
 #include "chara/hit_fixture.h"
-#include "chara/update_list.h"
-#include "chara/vector_table.h"
+#include "chara/hits/hit_detection.h"
+#include "chara/motion/vector_table.h"
+#include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
 #include "script/chara_status_data.h"
 
 namespace {

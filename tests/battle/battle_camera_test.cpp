@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "battle/battle_camera.h"
-#include "battle/battle_camera_install.h"
-#include "battle/battle_frame_services.h"
-#include "chara/effect_family.h"
-#include "chara/motion_services.h"
-#include "chara/move_step_services.h"
-#include "chara/object_pools.h"
-#include "chara/update_list.h"
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/battle_camera_install.h"
+#include "battle/loop/battle_frame_services.h"
+#include "chara/motion/motion_services.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/natives/effect_family.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
 
 namespace {
 

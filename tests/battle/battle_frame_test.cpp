@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "battle/battle_frame.h"
-#include "chara/slow_motion.h"
+#include "battle/loop/battle_frame.h"
+#include "chara/loop/slow_motion.h"
 #include "battle_recorder.h"
 
 namespace {

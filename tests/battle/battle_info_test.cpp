@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_info.h"
+#include "battle/records/battle_info.h"
 #include "script/script_test_support.h"
 #include "script/squirrel_host.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "battle/battle_input_history.h"
-#include "chara/online_input_state.h"
-#include "chara/replay_state.h"
+#include "battle/input/battle_input_history.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "input/input_lock.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/battle_frame.h"
-#include "battle/battle_loop.h"
-#include "battle/battle_proc_services.h"
-#include "battle/battle_rule.h"
-#include "battle/mode_info.h"
+#include "battle/loop/battle_frame.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/mode_info.h"
 #include "rollback/btl_state.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "battle_recorder.h"

@@ -4,11 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "battle/battle_rule.h"
-#include "battle/game_settings.h"
-#include "battle/mode_info.h"
-#include "battle/net_session_state.h"
-#include "battle/round_timer.h"
+#include "battle/loop/round_timer.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/game_settings.h"
+#include "battle/records/mode_info.h"
+#include "battle/records/net_session_state.h"
 
 class BattleModeTest : public ::testing::Test {
 protected:

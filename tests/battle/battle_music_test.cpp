@@ -1,8 +1,8 @@
 // The battle's music through the round's opening: loaded while the opening
 // fades in, started when the round call begins, kept playing into the next
 // round, and silence when the battle has none.
-#include "battle/round_intro.h"
-#include "battle/win_marks.h"
+#include "battle/loop/round_intro.h"
+#include "battle/records/win_marks.h"
 #include "sound/bgm_table.h"
 #include "sound/sound_test_support.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_frame_services.h"
-#include "battle/battle_loop.h"
-#include "battle/battle_proc_services.h"
-#include "chara/battle_flow_state.h"
-#include "chara/loop_services.h"
-#include "chara/stop_time.h"
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
+#include "chara/loop/loop_services.h"
+#include "chara/loop/stop_time.h"
+#include "chara/state/battle_flow_state.h"
 #include "shell/scene_state.h"
 
 namespace battle_test {

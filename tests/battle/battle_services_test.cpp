@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "battle/battle_rule.h"
-#include "battle/cockpit.h"
-#include "battle/cockpit_round_info.h"
-#include "battle/cockpit_services.h"
-#include "battle/win_marks.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_round_info.h"
+#include "battle/hud/cockpit_services.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/win_marks.h"
 #include "boot/boot_services.h"
 #include "scene/sys_string.h"
 #include "support/battle_harness.h"

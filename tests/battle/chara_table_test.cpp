@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/chara_table.h"
-#include "battle/progress_records.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/progress_records.h"
 #include "script/script_test_support.h"
 #include "script/squirrel_host.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/cockpit.h"
+#include "battle/hud/cockpit.h"
 #include "gfx/draw_list.h"
 #include "gfx/gfx_fixture.h"
 

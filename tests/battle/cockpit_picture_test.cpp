@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "battle/cockpit.h"
-#include "battle/cockpit_feed.h"
-#include "battle/fighter_sp_gauges.h"
-#include "battle/round_timer.h"
-#include "chara/object_pools.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_feed.h"
+#include "battle/loop/round_timer.h"
+#include "battle/records/fighter_sp_gauges.h"
+#include "chara/objects/object_pools.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "gfx/image_file.h"

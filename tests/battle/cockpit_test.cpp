@@ -3,17 +3,17 @@
 // shake, the draw-state rule, the snapshot, and the battle's feed.
 #include <cstring>
 
-#include "battle/cockpit_feed.h"
-#include "battle/cockpit_life_gauge.h"
-#include "battle/cockpit_player_info.h"
-#include "battle/cockpit_portrait.h"
-#include "battle/cockpit_round_info.h"
-#include "battle/cockpit_services.h"
-#include "battle/cockpit_sp_meter.h"
-#include "battle/fighter_sp_gauges.h"
-#include "battle/round_timer.h"
-#include "chara/battle_flow_state.h"
-#include "chara/object_pools.h"
+#include "battle/hud/cockpit_feed.h"
+#include "battle/hud/cockpit_life_gauge.h"
+#include "battle/hud/cockpit_player_info.h"
+#include "battle/hud/cockpit_portrait.h"
+#include "battle/hud/cockpit_round_info.h"
+#include "battle/hud/cockpit_services.h"
+#include "battle/hud/cockpit_sp_meter.h"
+#include "battle/loop/round_timer.h"
+#include "battle/records/fighter_sp_gauges.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
 #include "cockpit_fixture.h"
 #include "files/byte_writer.h"
 

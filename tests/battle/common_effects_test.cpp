@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/object_drawing.h"
-#include "chara/effect_create.h"
-#include "chara/effect_manager.h"
-#include "chara/object_pools.h"
-#include "chara/object_refs.h"
+#include "battle/camera/object_drawing.h"
+#include "chara/effects/effect_create.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/object_refs.h"
 #include "sprite/chara_data_set.h"
 #include "support/battle_harness.h"
 

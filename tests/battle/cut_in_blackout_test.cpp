@@ -1,9 +1,9 @@
-#include "battle/cut_in_blackout.h"
+#include "battle/camera/cut_in_blackout.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/cut_in.h"
-#include "chara/stop_time.h"
+#include "chara/effects/cut_in.h"
+#include "chara/loop/stop_time.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
-#include "battle/damage_formula.h"
+#include "battle/impact/damage_formula.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-#include "battle/battle_info.h"
-#include "battle/battle_rule.h"
-#include "battle/mode_info.h"
-#include "battle/sp_gauge.h"
-#include "battle/tug_record.h"
+#include "battle/records/battle_info.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/mode_info.h"
+#include "battle/records/sp_gauge.h"
+#include "battle/records/tug_record.h"
 #include "chara/battle_object_fixture.h"
-#include "chara/move_table_services.h"
+#include "chara/hits/combo_record.h"
+#include "chara/natives/move_table_services.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "battle/draw_order.h"
-#include "chara/battle_object.h"
+#include "battle/camera/draw_order.h"
+#include "chara/objects/battle_object.h"
 
 namespace {
 

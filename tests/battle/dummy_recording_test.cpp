@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "battle/battle_input_history.h"
-#include "battle/dummy_recording.h"
-#include "chara/battle_flow_state.h"
-#include "chara/online_input_state.h"
-#include "chara/replay_state.h"
+#include "battle/input/battle_input_history.h"
+#include "battle/input/dummy_recording.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "input/input_lock.h"
 #include "input/pad_input.h"
 

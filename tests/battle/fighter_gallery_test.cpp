@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_camera.h"
-#include "battle/object_drawing.h"
-#include "battle/stage_backdrop.h"
-#include "chara/chara_animation.h"
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/object_drawing.h"
+#include "battle/camera/stage_backdrop.h"
+#include "chara/motion/chara_animation.h"
 #include "gfx/draw_list.h"
 #include "sprite/chara_tech.h"
 #include "sprite/palette_file.h"

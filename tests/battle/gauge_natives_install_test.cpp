@@ -1,19 +1,19 @@
 // The gauge natives with the battle's own table installed: script calls
 // reach the SP gauge record of the fighter's pool slot, and script damage
 // from an attacker runs through the damage formula.
-#include "battle/gauge_natives_install.h"
+#include "battle/impact/gauge_natives_install.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "battle/battle_info.h"
-#include "battle/battle_rule.h"
-#include "battle/mode_info.h"
-#include "battle/sp_gauge.h"
-#include "chara/battle_flow_state.h"
+#include "battle/records/battle_info.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/mode_info.h"
+#include "battle/records/sp_gauge.h"
 #include "chara/effect_natives_fixture.h"
-#include "chara/gauge_natives.h"
+#include "chara/natives/gauge_natives.h"
+#include "chara/state/battle_flow_state.h"
 
 namespace {
 

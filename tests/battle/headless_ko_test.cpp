@@ -3,8 +3,8 @@
 // and hands over to the winner demo, after every round the rules ask for.
 #include <gtest/gtest.h>
 
-#include "battle/round_state.h"
-#include "battle/win_marks.h"
+#include "battle/loop/round_state.h"
+#include "battle/records/win_marks.h"
 #include "shell/scene_state.h"
 #include "support/battle_harness.h"
 

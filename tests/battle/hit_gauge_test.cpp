@@ -1,19 +1,19 @@
 // Meter from landed hits and guards reaches both fighters' SP gauge records
 // once the hit install has put the records behind the fighters' gauge.
-#include "battle/hit_gauge.h"
+#include "battle/impact/hit_gauge.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_info.h"
-#include "battle/fighter_sp_gauges.h"
-#include "battle/hit_install.h"
+#include "battle/impact/hit_install.h"
+#include "battle/records/battle_info.h"
+#include "battle/records/fighter_sp_gauges.h"
 #include "battle_recorder.h"
-#include "chara/attack_data.h"
-#include "chara/combo_record.h"
-#include "chara/hit_detection.h"
-#include "chara/hit_information.h"
-#include "chara/hit_services.h"
-#include "chara/object_pools.h"
+#include "chara/hits/attack_data.h"
+#include "chara/hits/combo_record.h"
+#include "chara/hits/hit_detection.h"
+#include "chara/hits/hit_information.h"
+#include "chara/hits/hit_services.h"
+#include "chara/objects/object_pools.h"
 #include "chara/pattern_fixture.h"
 #include "script/chara_status_data.h"
 

@@ -1,16 +1,16 @@
 // Hit resolution inside the running battle frame: a fighter's attack lands
 // on the opponent in the collision phase, the records go at the next update
 // when no impact step takes them, and a freeze-all stop time stops it all.
-#include "battle/hit_install.h"
+#include "battle/impact/hit_install.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_frame_services.h"
+#include "battle/loop/battle_frame_services.h"
 #include "battle_recorder.h"
-#include "chara/hit_services.h"
-#include "chara/object_pools.h"
+#include "chara/hits/hit_services.h"
+#include "chara/loop/stop_time.h"
+#include "chara/objects/object_pools.h"
 #include "chara/pattern_fixture.h"
-#include "chara/stop_time.h"
 
 namespace {
 using namespace battle_test;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "battle/mode_info.h"
+#include "battle/records/mode_info.h"
 
 namespace {
 

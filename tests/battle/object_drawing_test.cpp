@@ -2,9 +2,9 @@
 // draw-list layers they take.
 #include <gtest/gtest.h>
 
-#include "battle/object_drawing.h"
-#include "chara/battle_object.h"
-#include "chara/cut_in.h"
+#include "battle/camera/object_drawing.h"
+#include "chara/effects/cut_in.h"
+#include "chara/objects/battle_object.h"
 
 namespace {
 

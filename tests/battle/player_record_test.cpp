@@ -1,10 +1,10 @@
-#include "battle/player_record.h"
+#include "battle/records/player_record.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "battle_mode_fixture.h"
 #include "files/byte_order.h"
 #include "sound/sync_rand.h"

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "battle/announce.h"
-#include "battle/battle_frame_services.h"
-#include "battle/battle_loop.h"
-#include "battle/round_flow_install.h"
-#include "battle/round_intro.h"
-#include "battle/round_state.h"
-#include "battle/win_marks.h"
+#include "battle/hud/announce.h"
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/round_flow_install.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "battle/records/win_marks.h"
 #include "battle_mode_fixture.h"
 #include "chara/battle_object_fixture.h"
 #include "shell/scene_state.h"

@@ -1,14 +1,14 @@
 // The battle set-up of the sides and the round initialisation of the
 // fighters, the side records and Survival's carried life and meter.
-#include "battle/round_init.h"
+#include "battle/loop/round_init.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/chara_table.h"
-#include "battle/common_effect_data.h"
-#include "battle/player_record.h"
-#include "battle/sp_gauge.h"
-#include "battle/tug_record.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/common_effect_data.h"
+#include "battle/records/player_record.h"
+#include "battle/records/sp_gauge.h"
+#include "battle/records/tug_record.h"
 #include "battle_mode_fixture.h"
 #include "chara/battle_object_fixture.h"
 

@@ -1,15 +1,15 @@
 // The round's opening: the fade steps, the phases to the fight, the
 // entrance wait and its skip, the round-intro gate with the round call and
 // "Fight", and the snapshot blocks.
-#include "battle/round_intro.h"
+#include "battle/loop/round_intro.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "battle/announce.h"
-#include "battle/win_marks.h"
-#include "chara/battle_flow_state.h"
+#include "battle/hud/announce.h"
+#include "battle/records/win_marks.h"
+#include "chara/state/battle_flow_state.h"
 #include "battle_mode_fixture.h"
 
 namespace {

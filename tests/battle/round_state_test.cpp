@@ -1,20 +1,20 @@
 // The round and match flow: a scripted two-round match to its exit, the end
 // conditions, the fade, the snapshot block and the progress records.
-#include "battle/round_state.h"
+#include "battle/loop/round_state.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "battle/announce.h"
-#include "battle/net_session_state.h"
-#include "battle/progress_records.h"
-#include "battle/win_marks.h"
+#include "battle/hud/announce.h"
+#include "battle/records/net_session_state.h"
+#include "battle/records/progress_records.h"
+#include "battle/records/win_marks.h"
 #include "battle_mode_fixture.h"
-#include "chara/battle_flow_state.h"
 #include "chara/battle_object_fixture.h"
-#include "chara/pressure_meter.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/pressure_meter.h"
 #include "shell/scene_state.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/round_init.h"
+#include "battle/loop/round_init.h"
 #include "battle_mode_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The score line: its three forms with the label, the grouped score in its
 // field, the rank shown only for 1 to 20, and no text for a negative score.
-#include "battle/score_line.h"
+#include "battle/hud/score_line.h"
 
 #include <gtest/gtest.h>
 

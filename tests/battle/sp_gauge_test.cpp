@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle/sp_gauge.h"
+#include "battle/records/sp_gauge.h"
 
 namespace {
 

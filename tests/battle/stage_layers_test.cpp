@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "battle/battle_camera.h"
-#include "battle/stage_layers.h"
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/stage_layers.h"
 
 namespace {
 

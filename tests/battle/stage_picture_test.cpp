@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "battle/battle_camera.h"
-#include "battle/object_drawing.h"
-#include "battle/stage_backdrop.h"
-#include "battle/stage_layers.h"
-#include "chara/battle_object.h"
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/object_drawing.h"
+#include "battle/camera/stage_backdrop.h"
+#include "battle/camera/stage_layers.h"
+#include "chara/objects/battle_object.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "platform/os/folders.h"

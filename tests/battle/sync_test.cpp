@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/round_intro.h"
-#include "chara/battle_flow_state.h"
-#include "chara/effect_manager.h"
+#include "battle/loop/round_intro.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/state/battle_flow_state.h"
 #include "support/battle_harness.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "battle/round_intro.h"
-#include "battle/round_state.h"
-#include "chara/move_change.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "chara/moves/move_change.h"
 #include "support/battle_harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
-#include "chara/battle_flow_state.h"
+#include "chara/state/battle_flow_state.h"
 #include "script/scene_vm.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "chara/attack_catch.h"
+#include "chara/hits/attack_catch.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/capture.h"
-#include "chara/hit_services.h"
-#include "chara/life_bookkeeping.h"
-#include "chara/pc_string.h"
-#include "chara/timed_slots.h"
-#include "chara/update_list.h"
+#include "chara/hits/capture.h"
+#include "chara/hits/hit_services.h"
+#include "chara/hits/life_bookkeeping.h"
+#include "chara/natives/pc_string.h"
+#include "chara/objects/timed_slots.h"
+#include "chara/objects/update_list.h"
 #include "hit_fixture.h"
 #include "script/chara_status_data.h"
 #include "support/temp_folder.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "chara/character_loop.h"
+#include "chara/loop/character_loop.h"
 #include "script/skill_command_list.h"
 #include "move_script_fixture.h"
 

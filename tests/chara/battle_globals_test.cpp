@@ -1,9 +1,9 @@
 #include "battle_state_fixture.h"
 #include "chara/battle_globals.h"
-#include "chara/character_loop.h"
-#include "chara/move_change.h"
-#include "chara/pressure_meter.h"
-#include "chara/stop_time.h"
+#include "chara/loop/anim_serial.h"
+#include "chara/loop/stop_time.h"
+#include "chara/moves/move_change.h"
+#include "chara/state/pressure_meter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chara/battle_name_plates.h"
-#include "chara/replay_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "chara/state/replay_state.h"
 #include "move_table_natives_fixture.h"
 
 namespace {

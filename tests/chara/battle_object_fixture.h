@@ -3,10 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "chara/battle_side_record.h"
-#include "chara/effect_manager.h"
-#include "chara/object_pools.h"
-#include "chara/object_services.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/object_services.h"
+#include "chara/state/battle_side_record.h"
 
 inline void ResetBattleFighter(PLAYER_DATA& fighter) {
     fighter.Reset(kObjectTypeFighter);

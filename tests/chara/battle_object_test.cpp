@@ -1,9 +1,9 @@
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/battle_setup.h"
+#include "chara/state/battle_setup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chara/named_script_calls.h"
+#include "chara/moves/named_script_calls.h"
 #include "move_table_natives_fixture.h"
 
 namespace {

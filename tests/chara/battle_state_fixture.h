@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/battle_flow_state.h"
-#include "chara/core_natives.h"
-#include "chara/loop_services.h"
-#include "chara/move_change.h"
-#include "chara/move_step_services.h"
-#include "chara/pattern_services.h"
-#include "chara/script_query_services.h"
-#include "chara/update_list.h"
+#include "chara/loop/loop_services.h"
+#include "chara/moves/move_change.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/moves/pattern_services.h"
+#include "chara/natives/core_natives.h"
+#include "chara/natives/script_query_services.h"
+#include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
 #include "script/status_stack.h"
 
 inline void ResetBattleState() {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "chara/bound_status_natives.h"
-#include "chara/vector_table.h"
+#include "chara/motion/vector_table.h"
+#include "chara/natives/bound_status_natives.h"
 #include "move_table_natives_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "chara/chara_animation.h"
-#include "chara/update_list.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/objects/update_list.h"
 #include "effect_natives_fixture.h"
 #include "pattern_fixture.h"
 

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/battle_flow_state.h"
-#include "chara/character_loop.h"
-#include "chara/loop_services.h"
-#include "chara/online_input_state.h"
-#include "chara/training_state.h"
-#include "chara/update_list.h"
+#include "chara/loop/anim_events.h"
+#include "chara/loop/anim_serial.h"
+#include "chara/loop/character_loop.h"
+#include "chara/loop/loop_services.h"
+#include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/training_state.h"
 
 class CharacterLoopTest : public BattleObjectTest {
 protected:

@@ -1,7 +1,9 @@
-#include "chara/character_loop.h"
+#include "chara/loop/character_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "chara/loop/being_hit.h"
+#include "chara/loop/frame_gates.h"
 #include "character_loop_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "chara/command_check_natives.h"
-#include "chara/fighter_input_services.h"
-#include "chara/sprite_types.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/natives/command_check_natives.h"
+#include "chara/objects/sprite_types.h"
 #include "move_table_natives_fixture.h"
 #include "script/skill_command_list.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "chara/compat_natives.h"
-#include "chara/replay_state.h"
+#include "chara/natives/compat_natives.h"
+#include "chara/state/replay_state.h"
 #include "move_table_natives_fixture.h"
 #include "script/chara_status_data.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_natives_fixture.h"
-#include "chara/core_natives.h"
-#include "chara/script_query_services.h"
-#include "chara/update_list.h"
+#include "chara/natives/core_natives.h"
+#include "chara/natives/script_query_services.h"
+#include "chara/objects/update_list.h"
 
 namespace {
 

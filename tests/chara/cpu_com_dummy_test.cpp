@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "chara/cpu_com_dummy.h"
-#include "chara/cpu_com_status.h"
-#include "chara/update_list.h"
+#include "chara/cpu/cpu_com_dummy.h"
+#include "chara/cpu/cpu_com_status.h"
+#include "chara/objects/update_list.h"
 #include "cpu_com_fixture.h"
 #include "files/rand_gen.h"
 

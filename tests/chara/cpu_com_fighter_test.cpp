@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "chara/character_loop.h"
-#include "chara/cpu_com.h"
-#include "chara/cpu_com_install.h"
-#include "chara/fighter_commands_install.h"
-#include "chara/fighter_input_services.h"
-#include "chara/motion_services.h"
-#include "chara/move_change.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/cpu/cpu_com_install.h"
+#include "chara/input/fighter_commands_install.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/loop/character_loop.h"
+#include "chara/motion/motion_services.h"
+#include "chara/moves/move_change.h"
 #include "move_script_fixture.h"
 #include "sound/sync_rand.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "battle_state_fixture.h"
-#include "chara/cpu_com.h"
-#include "chara/cpu_com_install.h"
-#include "chara/fighter_input_services.h"
-#include "chara/motion_services.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/cpu/cpu_com_install.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/motion/motion_services.h"
 #include "script/battle_script_vm.h"
 #include "script/script_test_support.h"
 #include "sound/sync_rand.h"

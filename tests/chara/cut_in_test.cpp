@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/cut_in.h"
-#include "chara/stop_time.h"
+#include "chara/effects/cut_in.h"
+#include "chara/loop/stop_time.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "chara/colour_effects.h"
-#include "chara/draw_priority.h"
-#include "chara/update_list.h"
+#include "chara/effects/colour_effects.h"
+#include "chara/effects/draw_priority.h"
+#include "chara/objects/update_list.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/child_objects.h"
-#include "chara/effect_create.h"
-#include "chara/effect_manager.h"
-#include "chara/effect_spawn.h"
-#include "chara/object_services.h"
+#include "chara/effects/child_objects.h"
+#include "chara/effects/effect_create.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/effects/effect_spawn.h"
+#include "chara/objects/object_services.h"
 #include "files/byte_writer.h"
 #include "pattern_fixture.h"
 

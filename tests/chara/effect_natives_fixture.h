@@ -6,8 +6,8 @@
 #include <string>
 
 #include "battle_natives_fixture.h"
-#include "chara/effect_create.h"
-#include "chara/effect_family.h"
+#include "chara/effects/effect_create.h"
+#include "chara/natives/effect_family.h"
 
 class EffectNativesTest : public BattleNativesTest {
 protected:

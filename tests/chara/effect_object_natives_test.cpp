@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chara/update_list.h"
+#include "chara/objects/update_list.h"
 #include "effect_natives_fixture.h"
 #include "pattern_fixture.h"
 

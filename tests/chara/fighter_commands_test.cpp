@@ -1,13 +1,13 @@
-#include "chara/fighter_commands.h"
+#include "chara/input/fighter_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/character_loop.h"
-#include "chara/fighter_commands_install.h"
-#include "chara/fighter_input.h"
-#include "chara/fighter_input_services.h"
-#include "chara/replay_state.h"
-#include "chara/training_state.h"
+#include "chara/input/fighter_commands_install.h"
+#include "chara/input/fighter_input.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/loop/character_loop.h"
+#include "chara/state/replay_state.h"
+#include "chara/state/training_state.h"
 #include "move_script_fixture.h"
 #include "script/skill_command_list.h"
 #include "support/input_history_builder.h"

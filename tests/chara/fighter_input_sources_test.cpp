@@ -1,11 +1,11 @@
-#include "chara/fighter_input_sources.h"
+#include "chara/input/fighter_input_sources.h"
 
 #include <gtest/gtest.h>
 
 #include "battle_state_fixture.h"
-#include "chara/command_detectors.h"
-#include "chara/fighter_input_services.h"
-#include "chara/training_state.h"
+#include "chara/input/command_detectors.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/state/training_state.h"
 #include "support/input_history_builder.h"
 
 namespace {

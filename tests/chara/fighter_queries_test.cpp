@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "chara/battle_inline.h"
-#include "chara/chara_animation.h"
-#include "chara/fighter_queries.h"
-#include "chara/motion_services.h"
-#include "chara/object_boxes.h"
-#include "chara/update_list.h"
+#include "chara/motion/battle_inline.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/motion_services.h"
+#include "chara/objects/object_boxes.h"
+#include "chara/objects/update_list.h"
 #include "pattern_fixture.h"
 
 namespace {

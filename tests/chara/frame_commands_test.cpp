@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/chara_animation.h"
-#include "chara/child_objects.h"
-#include "chara/combo_record.h"
-#include "chara/effect_manager.h"
-#include "chara/frame_commands.h"
-#include "chara/stop_time.h"
+#include "chara/effects/child_objects.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/effects/frame_commands.h"
+#include "chara/hits/combo_record.h"
+#include "chara/loop/stop_time.h"
+#include "chara/motion/chara_animation.h"
 #include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 

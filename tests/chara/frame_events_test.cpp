@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/child_objects.h"
-#include "chara/chara_animation.h"
-#include "chara/effect_manager.h"
-#include "chara/frame_commands.h"
-#include "chara/frame_events.h"
-#include "chara/object_numbers.h"
-#include "chara/update_list.h"
+#include "chara/effects/child_objects.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/effects/frame_commands.h"
+#include "chara/effects/frame_events.h"
+#include "chara/objects/object_numbers.h"
+#include "chara/objects/update_list.h"
 #include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "chara/loop/anim_events.h"
+#include "chara/loop/frame_gates.h"
+#include "chara/loop/loop_guard.h"
 #include "character_loop_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "battle/sp_gauge.h"
-#include "chara/gauge_natives.h"
+#include "battle/records/sp_gauge.h"
+#include "chara/natives/gauge_natives.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/capture.h"
-#include "chara/chara_animation.h"
-#include "chara/frame_events.h"
-#include "chara/grab_events.h"
-#include "chara/grab_release.h"
-#include "chara/loop_services.h"
+#include "chara/effects/frame_events.h"
+#include "chara/effects/grab_events.h"
+#include "chara/hits/capture.h"
+#include "chara/hits/grab_release.h"
+#include "chara/loop/loop_services.h"
+#include "chara/motion/chara_animation.h"
 #include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 

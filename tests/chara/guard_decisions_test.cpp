@@ -1,8 +1,8 @@
-#include "chara/guard_decisions.h"
+#include "chara/hits/guard_decisions.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/update_list.h"
+#include "chara/objects/update_list.h"
 #include "hit_fixture.h"
 #include "script/chara_status_data.h"
 

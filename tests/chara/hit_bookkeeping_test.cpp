@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "chara/capture.h"
-#include "chara/combo_record.h"
-#include "chara/life_bookkeeping.h"
-#include "chara/push_apart.h"
-#include "chara/update_list.h"
-#include "chara/vector_start.h"
+#include "chara/hits/capture.h"
+#include "chara/hits/combo_record.h"
+#include "chara/hits/life_bookkeeping.h"
+#include "chara/hits/push_apart.h"
+#include "chara/motion/vector_start.h"
+#include "chara/objects/update_list.h"
 #include "hit_fixture.h"
 #include "script/chara_status_data.h"
 

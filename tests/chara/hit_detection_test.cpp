@@ -1,4 +1,4 @@
-#include "chara/hit_detection.h"
+#include "chara/hits/hit_detection.h"
 
 #include <gtest/gtest.h>
 

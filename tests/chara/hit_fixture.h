@@ -3,7 +3,7 @@
 // attack record the test asks for. Boxes are in pixels relative to the foot.
 #pragma once
 #include "battle_object_fixture.h"
-#include "chara/attack_data.h"
+#include "chara/hits/attack_data.h"
 #include "pattern_fixture.h"
 
 class HitTest : public BattleObjectTest {

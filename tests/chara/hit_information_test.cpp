@@ -1,8 +1,8 @@
-#include "chara/hit_information.h"
+#include "chara/hits/hit_information.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/vector_table.h"
+#include "chara/motion/vector_table.h"
 #include "hit_fixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "chara/chara_motion_install.h"
-#include "chara/fighter_queries.h"
-#include "chara/hit_reactions.h"
-#include "chara/motion_services.h"
-#include "chara/recovery.h"
-#include "chara/vector_table.h"
-#include "chara/wall_bound.h"
+#include "chara/motion/chara_motion_install.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/hit_reactions.h"
+#include "chara/motion/motion_services.h"
+#include "chara/motion/recovery.h"
+#include "chara/motion/vector_table.h"
+#include "chara/motion/wall_bound.h"
 #include "move_script_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "chara/hit_state.h"
+#include "chara/hits/hit_state.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "chara/combo_record.h"
-#include "chara/push_apart.h"
+#include "chara/hits/combo_record.h"
+#include "chara/hits/push_apart.h"
 #include "hit_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 
 namespace {
 

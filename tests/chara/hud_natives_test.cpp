@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "chara/gauge_natives.h"
-#include "chara/hud_natives.h"
+#include "chara/natives/gauge_natives.h"
+#include "chara/natives/hud_natives.h"
 #include "effect_natives_fixture.h"
 #include "se_lists_fixture.h"
 

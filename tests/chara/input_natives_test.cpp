@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chara/fighter_commands_install.h"
-#include "chara/key_state.h"
+#include "chara/input/fighter_commands_install.h"
+#include "chara/objects/key_state.h"
 #include "move_table_natives_fixture.h"
 #include "script/skill_command_list.h"
 #include "sprite/chara_data_set.h"

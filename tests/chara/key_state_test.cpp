@@ -1,4 +1,4 @@
-#include "chara/key_state.h"
+#include "chara/objects/key_state.h"
 
 #include <gtest/gtest.h>
 

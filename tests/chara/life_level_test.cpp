@@ -1,8 +1,8 @@
 #include <array>
 
 #include "battle_object_fixture.h"
-#include "chara/life_level.h"
-#include "chara/side_gauge_services.h"
+#include "chara/state/life_level.h"
+#include "chara/state/side_gauge_services.h"
 
 namespace {
 

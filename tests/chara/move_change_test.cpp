@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "chara/character_loop.h"
-#include "chara/timed_slots.h"
+#include "chara/loop/character_loop.h"
+#include "chara/loop/loop_guard.h"
+#include "chara/objects/timed_slots.h"
 #include "move_script_fixture.h"
 
 namespace {

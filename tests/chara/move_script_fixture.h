@@ -8,9 +8,9 @@
 #include <string>
 
 #include "battle_state_fixture.h"
-#include "chara/battle_data_loader.h"
 #include "chara/chara_moves_install.h"
-#include "chara/move_change.h"
+#include "chara/moves/battle_data_loader.h"
+#include "chara/moves/move_change.h"
 #include "script/battle_script_vm.h"
 #include "script/move_list.h"
 #include "script/script_test_support.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_natives_fixture.h"
-#include "chara/move_status_views.h"
-#include "chara/pattern_services.h"
+#include "chara/moves/move_status_views.h"
+#include "chara/moves/pattern_services.h"
 
 namespace {
 

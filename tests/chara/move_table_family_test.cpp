@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "battle_natives_fixture.h"
-#include "chara/core_natives.h"
-#include "chara/move_table_family.h"
-#include "chara/script_query_services.h"
+#include "chara/natives/core_natives.h"
+#include "chara/natives/move_table_family.h"
+#include "chara/natives/script_query_services.h"
 
 namespace {
 

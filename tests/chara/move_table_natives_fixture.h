@@ -5,7 +5,8 @@
 #include <string>
 
 #include "battle_natives_fixture.h"
-#include "chara/move_table_services.h"
+#include "chara/hits/combo_record.h"
+#include "chara/natives/move_table_services.h"
 
 // What the test stands in for: the round, one combo record per side, four
 // script values per side and the last standard call.

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle_natives_fixture.h"
-#include "chara/named_script_calls.h"
-#include "chara/pattern_services.h"
+#include "chara/moves/named_script_calls.h"
+#include "chara/moves/pattern_services.h"
 
 namespace {
 

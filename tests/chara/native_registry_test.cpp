@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "chara/overlay_steps.h"
+#include "chara/effects/overlay_steps.h"
 #include "effect_natives_fixture.h"
 
 namespace {

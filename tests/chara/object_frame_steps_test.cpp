@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "chara/object_frame_steps.h"
-#include "chara/timed_slots.h"
+#include "chara/moves/object_frame_steps.h"
+#include "chara/objects/timed_slots.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "chara/object_motion.h"
+#include "chara/motion/object_motion.h"
 #include "gfx/dx_math.h"
 
 namespace {

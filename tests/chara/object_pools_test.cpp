@@ -1,4 +1,4 @@
-#include "chara/object_pools.h"
+#include "chara/objects/object_pools.h"
 
 #include <gtest/gtest.h>
 

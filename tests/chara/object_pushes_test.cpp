@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_state_fixture.h"
-#include "chara/object_pushes.h"
+#include "chara/motion/object_pushes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/object_snapshot.h"
-#include "chara/player_snapshot.h"
+#include "chara/objects/object_snapshot.h"
+#include "chara/objects/player_snapshot.h"
 #include "script/skill_command_list.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "chara/after_images.h"
-#include "chara/draw_priority.h"
-#include "chara/line_prim.h"
-#include "chara/overlay_steps.h"
+#include "chara/effects/after_images.h"
+#include "chara/effects/draw_priority.h"
+#include "chara/effects/line_prim.h"
+#include "chara/effects/overlay_steps.h"
 #include "effect_natives_fixture.h"
 #include "gfx/draw_list.h"
 

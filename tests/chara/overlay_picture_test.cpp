@@ -4,10 +4,10 @@
 // a stored golden.
 #include <algorithm>
 
-#include "chara/battle_object.h"
-#include "chara/colour_effects.h"
-#include "chara/cut_in.h"
-#include "chara/line_prim.h"
+#include "chara/objects/battle_object.h"
+#include "chara/effects/colour_effects.h"
+#include "chara/effects/cut_in.h"
+#include "chara/effects/line_prim.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
 #include "gfx/golden_image.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 #include "sprite/kdx6_pattern.h"
 
 class TestPatterns {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle_natives_fixture.h"
-#include "chara/move_step_services.h"
-#include "chara/pattern_services.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/moves/pattern_services.h"
 
 namespace {
 

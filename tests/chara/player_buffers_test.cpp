@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "battle_object_fixture.h"
-#include "chara/move_names.h"
-#include "chara/object_list.h"
-#include "chara/skill_buffers.h"
+#include "chara/moves/move_names.h"
+#include "chara/objects/object_list.h"
+#include "chara/objects/skill_buffers.h"
 
 namespace {
 

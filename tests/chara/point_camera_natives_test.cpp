@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "chara/point_status_natives.h"
-#include "chara/stop_time.h"
-#include "chara/update_list.h"
+#include "chara/loop/stop_time.h"
+#include "chara/natives/point_status_natives.h"
+#include "chara/objects/update_list.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chara/move_change.h"
+#include "chara/moves/move_change.h"
 #include "move_table_natives_fixture.h"
 
 namespace {

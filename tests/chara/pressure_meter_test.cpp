@@ -2,8 +2,8 @@
 
 #include "battle_state_fixture.h"
 #include "chara/life_pressure_install.h"
-#include "chara/pressure_meter.h"
-#include "chara/side_gauge_services.h"
+#include "chara/state/pressure_meter.h"
+#include "chara/state/side_gauge_services.h"
 
 namespace {
 

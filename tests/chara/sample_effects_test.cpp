@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "chara/chara_animation.h"
-#include "chara/chara_motion_install.h"
-#include "chara/character_loop.h"
-#include "chara/update_list.h"
+#include "chara/loop/character_loop.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/chara_motion_install.h"
+#include "chara/objects/update_list.h"
 #include "chara_description.h"
 #include "effect_natives_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_natives_fixture.h"
-#include "chara/named_script_calls.h"
-#include "chara/pattern_services.h"
+#include "chara/moves/named_script_calls.h"
+#include "chara/moves/pattern_services.h"
 #include "script/skill_command_list.h"
 
 namespace {

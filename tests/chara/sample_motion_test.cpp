@@ -11,11 +11,11 @@
 #include <string>
 
 #include "battle_state_fixture.h"
-#include "chara/chara_animation.h"
-#include "chara/chara_motion_install.h"
 #include "chara/chara_moves_install.h"
-#include "chara/character_loop.h"
-#include "chara/frame_attributes.h"
+#include "chara/loop/character_loop.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/chara_motion_install.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara_description.h"
 
 namespace {

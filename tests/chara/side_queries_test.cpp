@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "battle_state_fixture.h"
-#include "chara/side_queries.h"
+#include "chara/state/side_queries.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "chara/slow_motion.h"
+#include "chara/loop/slow_motion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chara/timed_slots.h"
+#include "chara/objects/timed_slots.h"
 #include "move_table_natives_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chara/training_state.h"
+#include "chara/state/training_state.h"
 
 #include <gtest/gtest.h>
 

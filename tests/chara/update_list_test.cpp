@@ -1,4 +1,4 @@
-#include "chara/update_list.h"
+#include "chara/objects/update_list.h"
 
 #include <gtest/gtest.h>
 

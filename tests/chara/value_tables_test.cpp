@@ -1,13 +1,14 @@
-#include "chara/value_tables.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/state/value_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/battle_flow_state.h"
-#include "chara/fighter_commands.h"
-#include "chara/timed_slots.h"
+#include "chara/input/fighter_commands.h"
+#include "chara/objects/timed_slots.h"
+#include "chara/state/battle_flow_state.h"
 
 namespace {
 

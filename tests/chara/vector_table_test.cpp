@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chara/vector_table.h"
+#include "chara/motion/vector_table.h"
 #include "script/script_test_support.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "battle/chara_table.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
-#include "chara/object_pools.h"
+#include "battle/records/chara_table.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_records.h"

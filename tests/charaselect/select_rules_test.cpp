@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/chara_table.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"

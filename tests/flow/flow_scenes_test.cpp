@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "battle/cockpit.h"
-#include "battle/game_settings.h"
-#include "battle/round_state.h"
-#include "battle/win_marks.h"
-#include "chara/battle_flow_state.h"
-#include "chara/battle_side_record.h"
-#include "chara/cpu_com.h"
-#include "chara/object_pools.h"
+#include "battle/hud/cockpit.h"
+#include "battle/loop/round_state.h"
+#include "battle/records/game_settings.h"
+#include "battle/records/win_marks.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_pads.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "battle/round_intro.h"
-#include "chara/object_pools.h"
+#include "battle/loop/round_intro.h"
+#include "chara/objects/object_pools.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "battle/mode_info.h"
-#include "chara/battle_object.h"
-#include "chara/character_loop.h"
-#include "chara/cut_in.h"
-#include "chara/move_change.h"
-#include "chara/stop_time.h"
+#include "battle/records/mode_info.h"
+#include "chara/effects/cut_in.h"
+#include "chara/loop/anim_serial.h"
+#include "chara/loop/stop_time.h"
+#include "chara/moves/move_change.h"
+#include "chara/objects/battle_object.h"
 #include "sound/sync_rand.h"
 
 namespace {

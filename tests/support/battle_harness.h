@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "chara/battle_object.h"
+#include "chara/objects/battle_object.h"
 
 struct BattleHarnessOptions {
     // The game folder the battle reads; empty: the staged sample game of

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_shell_hooks.h"
-#include "battle/chara_table.h"
-#include "battle/round_flow_install.h"
-#include "chara/cpu_com_data.h"
+#include "battle/loop/round_flow_install.h"
+#include "battle/records/chara_table.h"
+#include "chara/cpu/cpu_com_data.h"
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"

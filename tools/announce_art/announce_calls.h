@@ -1,5 +1,5 @@
 // The announcements' pattern files: every frame the calls of
-// src/battle/announce_build.cpp name, as keyframes of placed pictures (the
+// src/battle/hud/announce_build.cpp name, as keyframes of placed pictures (the
 // calls blend each frame into the next, so the words slide and zoom
 // smoothly between them). Frames a call ends on that show nothing are
 // patterns whose pictures are clear, so every name a call asks for exists.

@@ -1,0 +1,158 @@
+#include "battle/camera/object_drawing.h"
+
+#include "battle/camera/cut_in_blackout.h"
+
+#include <algorithm>
+
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/stage_backdrop.h"
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_proc_services.h"
+#include "chara/effects/colour_effects.h"
+#include "chara/effects/cut_in.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/object_motion.h"
+#include "chara/objects/battle_object.h"
+#include "gfx/draw_list.h"
+#include "sprite/chara_data_set.h"
+#include "sprite/kdx6_draw.h"
+#include "sprite/kdx6_step.h"
+
+namespace {
+
+constexpr int32_t kShakeMin = 4;
+constexpr int32_t kShakeMax = 20;
+constexpr int32_t kShadowLayerFront = 403;
+constexpr int32_t kShadowLayerBack = 338;
+constexpr float kPixelsPerWorldX = 640.0f;
+constexpr float kPixelsPerWorldY = 360.0f;
+// How flat a fighter's shadow lies: its share of the fighter's height,
+// mirrored below the floor line.
+constexpr float kShadowFlatten = 0.15f;
+// Cut-image textures of battle objects are cached per character, apart from
+// the select screen's previews.
+constexpr uint32_t kBattleCellKeyBase = 20000;
+
+// The frame the cursor shows, eased towards the next one as the cursor's
+// frame blends into it.
+Kdx6FrameView FrameViewOf(const CHARA_DATA& object, const Kdx6PatternList* patterns) {
+    CharaAnimDrawInfo info;
+    CharaAnimState_GetDrawInfo(object, info);
+    Kdx6FrameView view;
+    view.pattern = info.action;
+    view.frame = info.frame;
+    if (info.blendKind == 0) return view;
+    Kdx6AnimCursor cursor;
+    cursor.data = const_cast<Kdx6PatternList*>(patterns);
+    const Kdx6Frame* frame = Kdx6Draw_GetFrame(&cursor, info.action, info.frame);
+    if (!frame) return view;
+    view.t = info.blendWeight;
+    view.easingKind = frame->display.interpolation;
+    view.morphMode = info.blendKind;
+    view.nextPattern = info.blendAction;
+    view.nextFrame = info.blendFrame;
+    return view;
+}
+
+// Local sprite pixels (y down, foot at the origin) to world units: scale,
+// rotation and facing about the object, squashed by flatten (1: upright),
+// then placed at x and y (pixels).
+DxMatrix WorldMatrixOf(const CHARA_DATA& object, float flatten, float x, float y) {
+    DxMatrix world = DxMatrix_Identity();
+    Chara_ApplyDrawTransformForScreen(object, world, 1.0f / kPixelsPerWorldX, 1.0f / kPixelsPerWorldY);
+    if (flatten != 1.0f) world = DxMatrix_Multiply(world, DxMatrix_Scaling(1.0f, flatten, 1.0f));
+    return DxMatrix_Multiply(world, DxMatrix_Translation(x / kPixelsPerWorldX, -y / kPixelsPerWorldY, 0.0f));
+}
+
+uint32_t CellKeyBaseOf(const CCharaDataSet& set) {
+    return (kBattleCellKeyBase + uint32_t(std::max(set.character + 1, 0))) << 16;
+}
+
+void DrawStep(CHARA_DATA& object, bool, bool draw) {
+    if (draw && BtlChara_IsDrawn(object)) BtlChara_Draw(object, DrawList_Default());
+}
+
+void ReleaseParts(bool full, int32_t) {
+    if (full) BtlBackdrop_Release();
+}
+
+}  // namespace
+
+bool BtlChara_IsDrawn(const CHARA_DATA& object) {
+    if (object.objectFlags & kObjFlag_NoRender) return false;
+    if (object.objectType != kObjectTypeFighter)
+        return !((object.objectFlags & kObjFlag_NoRenderBlackOut) && BtlCutIn_GetDarkness() >= 1.0f);
+    // The owner's flag that excludes it from the hit checks also takes it
+    // off the screen.
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    return !(owner && (owner->playerFlags & kPlayerFlag_HitCheckOption));
+}
+
+int32_t BtlChara_GetShakeOffset(const CHARA_DATA& object) {
+    const int32_t shake = object.hitStopByte;
+    if (shake == 0 || shake % 2 == 0) return 0;
+    const int32_t pixels = std::clamp(shake, kShakeMin, kShakeMax);
+    return object.muki == 1 ? pixels : -pixels;
+}
+
+void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out) {
+    out.layer = object.drawOrder + kBtlObjectLayerBase;
+    out.extra = {};
+    if (out.layer >= 2)
+        out.extra = {kShadowLayerFront, kShadowLayerBack, object.drawOrder + kBtlObjectLayerBase + 2,
+                     object.drawOrder + kBtlObjectLayerBase - 2};
+}
+
+void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
+    const CCharaDataSet* set = object.dataSet;
+    if (!set) return;
+    const Kdx6PatternList* patterns = object.motionList ? object.motionList : set->data.patterns;
+    if (!patterns) return;
+    BtlDrawLayers layers;
+    BtlChara_GetDrawLayers(object, layers);
+    const Kdx6FrameView view = FrameViewOf(object, patterns);
+    const BtlCamera& camera = BtlCamera_Get();
+    const float x = float(int64_t(object.posX) + object.originX) / 128.0f + float(BtlChara_GetShakeOffset(object));
+    const float y = float(int64_t(object.posY) + object.originY) / 128.0f;
+
+    Kdx6DrawRequest request;
+    request.drawList = list ? list : DrawList_Default();
+    request.cacheKeyBase = CellKeyBaseOf(*set);
+    request.layerMask = object.layerMask;
+    request.view = &view;
+    request.viewMatrix = &camera.matrices[kCamMatView];
+    request.projection = &camera.matrices[kCamMatProjection];
+    request.data = patterns;
+    request.cuts = set->data.cuts;
+    request.patterns = set->data.pani;
+    // The palette texture is made from the set's colour on its first draw.
+    request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
+
+    // A fighter's silhouette lies flat on the floor under it, also while it
+    // is in the air: its colours multiplied to black at the stage's shadow
+    // strength.
+    if (object.objectType == kObjectTypeFighter && layers.extra[3] != 0) {
+        const DxMatrix shadow = WorldMatrixOf(object, -kShadowFlatten, x, 0.0f);
+        const uint32_t alpha = uint32_t(BtlBg_DefaultEntry().shadowAlpha * 255.0f);
+        for (Kdx6LayerEntry& entry : request.entries) entry.colour = alpha << 24;
+        request.layerNumbers.fill(layers.extra[3]);
+        request.world = &shadow;
+        KDX6_DrawFrame(&request);
+    }
+
+    const DxMatrix world = WorldMatrixOf(object, 1.0f, x, y);
+    Chara_ColourEntries(object, request.entries);
+    request.layerNumbers.fill(layers.layer);
+    request.world = &world;
+    KDX6_DrawFrame(&request);
+}
+
+void BtlObjectDrawing_InstallServices() {
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.objectDrawStep = DrawStep;
+    frame.effectsAndPostEffects = [] { BtlBackdrop_Draw(DrawList_Default()); };
+    BtlFrame_SetServices(frame);
+    BtlProcServices proc = BtlProc_Services();
+    proc.releaseParts = ReleaseParts;
+    BtlProc_SetServices(proc);
+}

@@ -1,0 +1,53 @@
+// Drawing the battle objects: fighters and effect objects alike draw their
+// current kdx6 frame from their animation cursor, through the world path with
+// the battle camera's view and projection, in their data set's patterns, cuts
+// and palette, with their colour flash and tint and their hit-stop shake.
+// The battle frame calls the draw step once per object of the update list.
+//
+// Battle positions are 1/128 pixel with y down; the camera's world units
+// are pixels / 640 across and pixels / 360 up (battle/camera/battle_camera.h).
+#pragma once
+#include <array>
+#include <cstdint>
+
+class CHARA_DATA;
+class DxDrawList;
+
+// objectFlags bits that hide an object.
+enum BtlDrawObjectFlag : uint32_t {
+    kObjFlag_NoRenderBlackOut = 0x200000,  // hidden while a cut-in darkens the whole screen
+    kObjFlag_NoRender = 0x20000000,
+};
+
+// The draw-list layers fighters and effects sit on: their draw order plus
+// this, so they come above the stage (layer 250 and below) and under the
+// cockpit.
+constexpr int32_t kBtlObjectLayerBase = 256;
+
+// Whether the object is drawn: never with the no-render flag; an effect
+// object not with the black-out flag while a cut-in darkens the screen
+// fully; a fighter not while its owner's flag 0x2 is set.
+bool BtlChara_IsDrawn(const CHARA_DATA& object);
+
+// The sideways shake of an object in hit stop, in pixels: 0 while the shake
+// counter is 0 or even, else the counter limited to 4..20, to the right for
+// an object facing left and to the left otherwise.
+int32_t BtlChara_GetShakeOffset(const CHARA_DATA& object);
+
+// The object's layer (draw order + 256) and four further layers for its
+// shadow and light draws: 403, 338, order + 258 and order + 254 when the
+// layer is 2 or more, else zeros.
+struct BtlDrawLayers {
+    int32_t layer = 0;
+    std::array<int32_t, 4> extra{};
+};
+void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out);
+
+// Queues the object's current frame into the list (null: the default list)
+// at its layer, and for a fighter its shadow on the floor a layer below.
+// An object without a data set or frame draws nothing.
+void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list);
+
+// Puts the object draw step and the stage backdrop into the battle frame's
+// table and the backdrop's release into the battle's release.
+void BtlObjectDrawing_InstallServices();

@@ -1,0 +1,215 @@
+#include "battle/hud/cockpit_feed.h"
+
+#include <algorithm>
+#include <array>
+
+#include "battle/camera/battle_camera.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_life_gauge.h"
+#include "battle/hud/cockpit_player_info.h"
+#include "battle/hud/cockpit_round_info.h"
+#include "battle/hud/cockpit_services.h"
+#include "battle/hud/cockpit_sp_meter.h"
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/round_timer.h"
+#include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/win_marks.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/life_level.h"
+#include "chara/state/side_gauge_services.h"
+#include "scene/sys_string.h"
+#include "shell/hook_call.h"
+
+namespace {
+
+constexpr int32_t kTimerCap = 999;
+constexpr int32_t kRegenerationCounterMin = 40;
+
+BtlCockpitServices g_cockpitServices;
+
+bool IsLesson() { return g_BtlModeInfo.IsLessonKind(); }
+
+// The life level of a fighter, 0..1000: by its status record's segments, or
+// plainly by life over maximum without one.
+int32_t LifeLevel(const PLAYER_DATA& fighter, int32_t life) {
+    if (const CharaStatusData* status = fighter.statusRecord.get()) return BtlGauge_GetLevel(*status, life);
+    if (fighter.hpMax <= 0) return 0;
+    return int32_t(std::clamp<int64_t>(int64_t(life) * kLifeLevelFull / fighter.hpMax, 0, kLifeLevelFull));
+}
+
+void FeedRoundInfo(CBCockpit_Info& info) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    const BtlCockpitServices& s = g_cockpitServices;
+    info.SetRoundLabel(Hook_Ask(s.finalRound, false) ? kRoundLabelFinal : Hook_Ask(s.roundsPlayed, 0));
+    if (IsLesson()) info.SetRoundLabel(kRoundLabelNone);
+    if (mode.playKind == kPlayKindSingle)
+        info.timerMode = 0;
+    else if (!IsLesson())
+        info.timerMode = 1;
+    int32_t seconds = BtlCockpit_TimerSeconds(g_BtlRoundTimer.frames, g_BtlRoundTimer.setting == kRoundTimeNoLimit);
+    const int32_t limit = Hook_Ask(s.lessonTimeLimit, 0);
+    if (IsLesson() && limit > 0) {
+        const int32_t left = limit - Hook_Ask(s.lessonElapsed, 0);
+        seconds = std::max(0, (left + 59) / 60);
+    }
+    info.SetTimer(float(seconds));
+    info.frameWord = mode.fightFrameCounter;
+    if (info.request) {
+        info.request = 0;
+        info.requestCounter = 0;
+        info.requestState = 2;
+    }
+}
+
+void FeedPlayerInfo(CBCockpit_PlayerInfo& element) {
+    element.SetNone();
+    element.playKind = g_BtlModeInfo.playKind;
+    element.hidden = IsLesson() ? 1 : 0;
+}
+
+// The character engine's refresh of the displayed life: where the side's
+// damage trail runs to.
+void SetLifeGaugeFill(int32_t side, float fill) {
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    if (cockpit && (side == 0 || side == 1)) cockpit->life[size_t(side)]->trailTarget = fill;
+}
+
+// Each side's active fighter's character number, -1 for a side without a
+// live one.
+std::array<int32_t, 2> ActiveCharacters() {
+    std::array<int32_t, 2> characters{-1, -1};
+    for (int32_t side = 0; side < 2; ++side)
+        if (const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side); fighter && fighter->IsLive())
+            characters[size_t(side)] = fighter->charaNo;
+    return characters;
+}
+
+// A battle without fighters (the headless demo's empty battle) has nothing
+// for a cockpit to show, even one that character select made.
+bool HasFighters(const std::array<int32_t, 2>& characters) { return characters[0] >= 0 || characters[1] >= 0; }
+
+}  // namespace
+
+void BtlCockpit_SetServices(const BtlCockpitServices& services) { g_cockpitServices = services; }
+const BtlCockpitServices& BtlCockpit_Services() { return g_cockpitServices; }
+
+int32_t BtlCockpit_TimerSeconds(int32_t framesLeft, bool noLimit) {
+    if (noLimit || framesLeft < 0) return -1;
+    if (framesLeft == 0) return 0;
+    return std::min(framesLeft / 60 + 1, kTimerCap);
+}
+
+bool BtlCockpit_IsShown(bool allowState2) {
+    const CBattleCockpit* cockpit = BtlCockpit_Get();
+    if (!cockpit || !cockpit->loaded) return false;
+    if (cockpit->displayState == kCockpitHidden) return false;
+    return cockpit->displayState != kCockpitHiddenKeepTalk || allowState2;
+}
+
+void BtlSurvival_Regenerate() {
+    const BtlCockpitServices& s = g_cockpitServices;
+    if (!g_BtlModeInfo.IsSurvival()) return;
+    if (!Hook_Ask(s.survivalRegenerationAllowed, false)) return;
+    if (Hook_Ask(s.survivalRegenerationCounter, 0) < kRegenerationCounterMin) return;
+    const int32_t side = 1 - std::clamp(g_BtlModeInfo.side, 0, 1);
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
+        if (!fighter.IsLive() || fighter.side != side) continue;
+        const int64_t gain = std::max(10, fighter.hp / 256);
+        fighter.hp = int32_t(std::min<int64_t>(int64_t(fighter.hp) + gain, fighter.hpMax));
+    }
+}
+
+void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting) {
+    if (setting < 0 || setting > 10) return;
+    fighter.hp = int32_t(int64_t(fighter.hpMax) * (100 - 10 * setting) / 100);
+}
+
+void BtlTraining_GaugeUpkeep() {
+    if (!g_BtlModeInfo.IsSubMode1OrKind3()) return;
+    const BtlCockpitServices& s = g_cockpitServices;
+    for (int32_t side = 0; side < 2; ++side) {
+        PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        if (!fighter || !fighter->IsLive() || Hook_Ask(s.trainingSideHit, false, side)) continue;
+        BtlTraining_ApplyLifeSetting(*fighter, Hook_Ask(s.trainingLifeSetting, -1, side));
+    }
+}
+
+void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter) {
+    CBCockpit_HP& life = *cockpit.life[size_t(side)];
+    life.life = float(LifeLevel(fighter, fighter.hp)) / float(kLifeLevelFull);
+    life.recoverable = float(LifeLevel(fighter, fighter.hp + std::max(0, fighter.hpRecover))) / float(kLifeLevelFull);
+    // The trail follows the displayed life down.
+    Chara_UpdateGaugeDisplay(fighter);
+    BtlSpGaugeRecord* gauge = BtlPcGauge_Of(&fighter);
+    if (!gauge) return;
+    BtlPcGauge_Step(*gauge);
+    CBCockpit_Reactor& meter = *cockpit.meter[size_t(side)];
+    if (gauge->state == 1) {
+        meter.mode = gauge->liberationType == 2 ? kReactorType2Liberation
+                     : gauge->fullLiberation    ? kReactorFullLiberation
+                                                : kReactorLiberation;
+        meter.value = gauge->liberationRemaining;
+        meter.maximum = gauge->liberationMaximum;
+    } else {
+        meter.mode = kReactorNormal;
+        meter.value = gauge->amount;
+        meter.maximum = gauge->maximum;
+    }
+    if (gauge->barCrossed) meter.PlayCharge();
+}
+
+void BtlCockpit_Feed() {
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    const bool shown = BtlCockpit_IsShown(false);
+    if (shown) FeedRoundInfo(*cockpit->info);
+    if (Hook_Ask(g_cockpitServices.paused, false)) return;
+    BtlTraining_GaugeUpkeep();
+    BtlSurvival_Regenerate();
+    if (!cockpit) return;
+    if (shown) {
+        for (int32_t side = 0; side < 2; ++side) {
+            FeedPlayerInfo(*cockpit->playerInfo[size_t(side)]);
+            PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+            if (fighter && fighter->IsLive()) BtlCockpit_FeedSide(*cockpit, side, *fighter);
+        }
+    }
+    cockpit->Update();
+}
+
+void BtlHud_DrawStep() {
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    if (cockpit && BtlCockpit_IsShown(false) && HasFighters(ActiveCharacters())) cockpit->Draw();
+}
+
+void BtlCockpit_InstallServices() {
+    BtlCockpitServices cockpit = g_cockpitServices;
+    cockpit.systemWord = SysString_Get;
+    cockpit.finalRound = [] { return g_BtlWinMarks.finalRound != 0; };
+    cockpit.roundsPlayed = [] { return g_BtlWinMarks.historyCount; };
+    cockpit.cameraMoveRange = [](int32_t* left, int32_t* right) { BtlCamera_GetMoveRange(*left, *right); };
+    BtlCockpit_SetServices(cockpit);
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.cockpitFeed = BtlCockpit_Feed;
+    frame.hudDraw = BtlHud_DrawStep;
+    BtlFrame_SetServices(frame);
+    BtlSideGaugeServices gauges = BtlSideGauge_Services();
+    gauges.setLifeGauge = SetLifeGaugeFill;
+    BtlSideGauge_SetServices(gauges);
+}
+
+void BtlCockpit_StartRound() {
+    if (BtlCockpit_Get()) return;
+    const std::array<int32_t, 2> characters = ActiveCharacters();
+    if (!HasFighters(characters)) return;
+    CBattleCockpit* cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(g_BtlModeInfo.playKind));
+    if (!cockpit) return;
+    CockpitFiles files;
+    BtlCockpit_ReadFiles(files, characters[0], characters[1]);
+    cockpit->Load(files);
+}
+
+void BtlCockpit_EndBattle() {
+    BtlCockpit_Delete();
+    BtlSpGauges_InitAll();
+}

@@ -1,0 +1,38 @@
+// The battle's side of the cockpit: the numbers the battle puts into it once
+// per update pass (BtlCockpit_Feed), the HUD's drawing pass
+// (BtlHud_DrawStep), and the survival regeneration that runs with the feed.
+// BtlCockpit_InstallServices hands both steps to the battle frame and the
+// life gauge's trail to the character engine, and fills the cockpit's
+// entries that built parts answer (battle/hud/cockpit_services.h).
+#pragma once
+#include <cstdint>
+
+class CBattleCockpit;
+class PLAYER_DATA;
+
+void BtlCockpit_Feed();
+void BtlHud_DrawStep();
+// The cockpit exists, is loaded and its display state is neither 1 nor 2
+// (state 2 also counts with allowState2).
+bool BtlCockpit_IsShown(bool allowState2);
+// Seconds the round timer shows: -1 without a limit, 0 with no frames left,
+// else frames / 60 + 1, at most 999.
+int32_t BtlCockpit_TimerSeconds(int32_t framesLeft, bool noLimit);
+// Survival: every live fighter of the side opposite the player side gains
+// max(10, life / 256) life while regeneration is allowed and the player
+// side's counter is above 39.
+void BtlSurvival_Regenerate();
+// Training: each side's active fighter that is not being hit gets the life
+// its setting asks for (setting n: 100 - 10 n percent of the maximum).
+void BtlTraining_GaugeUpkeep();
+void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting);
+// Copies one side's active fighter into its life and meter elements and
+// steps the fighter's SP gauge (a crossed bar plays the charge effect).
+void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);
+
+void BtlCockpit_InstallServices();
+// A round's start: when character select made no cockpit, one is made and
+// loaded here (the game thread) with the active fighters' portraits.
+void BtlCockpit_StartRound();
+// The battle's resources go: the cockpit, and the SP gauges back to one bar.
+void BtlCockpit_EndBattle();

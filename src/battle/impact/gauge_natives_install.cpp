@@ -1,0 +1,65 @@
+#include "battle/impact/gauge_natives_install.h"
+
+#include "battle/impact/damage_formula.h"
+#include "battle/records/sp_gauge.h"
+#include "chara/natives/gauge_natives.h"
+
+namespace {
+
+// Every entry below acts on a pool fighter's record; any other object has
+// none, and the entry then does nothing.
+template <typename Change>
+void WithGauge(const CHARA_DATA& fighter, Change change) {
+    if (BtlSpGaugeRecord* g = BtlPcGauge_Of(&fighter)) change(*g);
+}
+
+BtlSpGaugeFacts SpFacts(const CHARA_DATA& fighter) {
+    BtlSpGaugeFacts facts;
+    WithGauge(fighter, [&](const BtlSpGaugeRecord& g) {
+        facts = {g.amount, g.maximum, g.timerA, g.state, g.fullLiberation, g.liberationType};
+    });
+    return facts;
+}
+
+int32_t ChangeSp(CHARA_DATA& fighter, int32_t amount, int32_t direction, bool rated) {
+    int32_t applied = 0;
+    WithGauge(fighter, [&](BtlSpGaugeRecord& g) { applied = BtlPcGauge_ChangeSp(g, amount, direction, rated); });
+    return applied;
+}
+
+// The limit timer is the record's first timer, the zero timer its second.
+void SetSpTimer(CHARA_DATA& fighter, BtlSpGaugeTimer timer, int32_t frames) {
+    WithGauge(fighter, [&](BtlSpGaugeRecord& g) { (timer == kSpTimerLimit ? g.timerA : g.timerB) = frames; });
+}
+
+int32_t CalcDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int32_t minimum) {
+    BtlDamageRequest request;
+    request.defender = &defender;
+    request.attacker = &attacker;
+    request.baseDamage = base;
+    request.minimumPercent = minimum;
+    return BtlDamage_Calc(request);
+}
+
+}  // namespace
+
+void BtlGaugeNatives_InstallServices() {
+    BtlGaugeNativeServices s = BtlGaugeNatives_Services();
+    s.spGauge = SpFacts;
+    s.changeSp = ChangeSp;
+    s.dropSpPending = [](CHARA_DATA& f) { WithGauge(f, [](BtlSpGaugeRecord& g) { g.pending = 0; }); };
+    s.setSpTimer = SetSpTimer;
+    s.liberateStart = [](CHARA_DATA& f) { WithGauge(f, BtlPcGauge_LiberateStart); };
+    s.liberateEnd = [](CHARA_DATA& f) { WithGauge(f, BtlPcGauge_LiberateEnd); };
+    s.liberateDrain = [](CHARA_DATA& f, int32_t value, int32_t mode) {
+        WithGauge(f, [&](BtlSpGaugeRecord& g) { BtlPcGauge_LiberateCalc(g, value, mode); });
+    };
+    s.setLiberateDrainValue = [](CHARA_DATA& f, int32_t value) {
+        WithGauge(f, [&](BtlSpGaugeRecord& g) { BtlPcGauge_SetMinusValue(g, value); });
+    };
+    s.setLiberateType = [](CHARA_DATA& f, int32_t type) {
+        WithGauge(f, [&](BtlSpGaugeRecord& g) { g.liberationType = type; });
+    };
+    s.calcDamage = CalcDamage;
+    BtlGaugeNatives_SetServices(s);
+}

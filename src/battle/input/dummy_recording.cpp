@@ -1,0 +1,112 @@
+#include "battle/input/dummy_recording.h"
+
+#include "battle/input/battle_input_history.h"
+#include "chara/objects/key_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+
+BtlDummyRecording* g_BtlDummyRecording = nullptr;
+
+namespace {
+
+constexpr int32_t kButtonPairs = 5;
+constexpr int32_t kRecordedSide = 1;
+
+bool RecordingInputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplayState.playback; }
+
+// The recordings as the battle may use them now: none during replays and
+// online battles.
+BtlDummyRecording* Recordings() { return RecordingInputsFromOutside() ? nullptr : g_BtlDummyRecording; }
+
+int32_t StepTrack(BtlDummyTrack* track) {
+    if (!track) return 0;
+    BtlDummyTrack& t = *track;
+    if (t.state == kDummyOff) return 0;
+    if (t.full || (t.lengthLimit > 0 && t.frame >= t.lengthLimit)) return 0;
+    if (t.state == kDummyPlaying && t.loop && t.playbackLength > 0 && 4 * t.frame >= t.playbackLength) t.frame = 0;
+    if (4 * t.frame >= kDummyRecordLimit) {
+        t.full = 1;
+        return 0;
+    }
+    const size_t at = size_t(kDummyRecordBase + 4 * t.frame);
+    if (at + 4 > t.buffer.size()) {
+        t.full = 1;
+        return 0;
+    }
+    if (t.state == kDummyRecording) {
+        ByteWriter w(t.buffer.data() + at, 4);
+        w.LeU16(t.sideWords[0]);
+        w.LeU16(t.sideWords[1]);
+        t.recordedLength = 4 * t.frame + 4;
+    } else {
+        ByteReader reader(t.buffer.data() + at, 4);
+        t.sideWords[0] = reader.LeU16();
+        t.sideWords[1] = reader.LeU16();
+    }
+    if (t.counting) ++t.frame;
+    return 1;
+}
+
+bool StateIs(const BtlDummyTrack& track, int32_t which) {
+    return track.state == (which == 0 ? kDummyPlaying : kDummyRecording);
+}
+
+}  // namespace
+
+uint16_t BtlInput_FoldWord(uint8_t direction, uint32_t buttons) {
+    uint32_t folded = 0;
+    for (int32_t pair = 0; pair < kButtonPairs; ++pair)
+        if (buttons >> (2 * pair) & 3) folded |= 1u << pair;
+    return uint16_t(direction << 8 | folded);
+}
+
+void BtlInput_Record(int32_t side, bool mirror) {
+    BtlDummyRecording* recordings = Recordings();
+    if (!recordings || side < 0 || side > 1) return;
+    if (recordings->record.state != kDummyRecording && recordings->playback.state != kDummyRecording) return;
+    const BtlPadInput input = BtlInput_ReadSidePad(side);
+    const uint8_t direction = mirror ? Direction_Mirror(input.direction) : input.direction;
+    const uint16_t word = BtlInput_FoldWord(direction, input.buttons);
+    for (BtlDummyTrack* track : {&recordings->record, &recordings->playback})
+        if (track->state == kDummyRecording) track->sideWords[side] = word;
+}
+
+int32_t BtlInput_RecordStep() {
+    BtlDummyRecording* recordings = Recordings();
+    return StepTrack(recordings ? &recordings->record : nullptr);
+}
+
+int32_t BtlInput_PlaybackStep() {
+    BtlDummyRecording* recordings = Recordings();
+    return StepTrack(recordings ? &recordings->playback : nullptr);
+}
+
+bool BtlInput_IsRecordState(int32_t which) {
+    const BtlDummyRecording* recordings = Recordings();
+    return recordings && StateIs(recordings->record, which);
+}
+
+bool BtlInput_IsPlaybackState(int32_t which) {
+    const BtlDummyRecording* recordings = Recordings();
+    return recordings && StateIs(recordings->playback, which);
+}
+
+bool BtlInput_DummyWord(int32_t side, uint16_t& word) {
+    const BtlDummyRecording* recordings = Recordings();
+    if (!recordings || side < 0 || side > 1) return false;
+    const int32_t recordState = recordings->record.state;
+    const int32_t playbackState = recordings->playback.state;
+    if (side != g_BtlModeInfo.humanSide && playbackState == kDummyPlaying && recordState != playbackState) {
+        word = recordings->playback.sideWords[side];
+        return true;
+    }
+    if (side == kRecordedSide && g_BtlModeInfo.IsSubMode1OrKind3() && recordState == kDummyPlaying &&
+        playbackState != recordState) {
+        word = recordings->record.sideWords[side];
+        return true;
+    }
+    return false;
+}

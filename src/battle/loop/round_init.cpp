@@ -1,0 +1,129 @@
+#include "battle/loop/round_init.h"
+
+#include <algorithm>
+
+#include "battle/camera/battle_camera.h"
+#include "battle/hud/announce.h"
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_feed.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "battle/loop/round_timer.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/player_record.h"
+#include "battle/records/sp_gauge.h"
+#include "battle/records/tug_record.h"
+#include "battle/records/win_marks.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/hits/combo_record.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "chara/state/battle_setup.h"
+#include "shell/hook_call.h"
+
+int32_t g_BtlCreatedObjectCount = 0;
+
+namespace {
+
+constexpr uint32_t kObjFlagReserveMember = 0x4;
+constexpr int32_t kSurvivalHalfMeterWins = 20;
+constexpr int32_t kSurvivalFullMeterWins = 40;
+
+int32_t ModePlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+
+// The fighter of a pool slot placed again from its own data: in use, full
+// life, its side and data set kept.
+void RecreateFighter(int32_t slot) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[slot];
+    if (CBtlCom* com = CBtlCom_Get(slot)) com->Reset();
+    BtlCharaInitParam param;
+    param.dataSet = fighter.dataSet;
+    param.playerNo = uint8_t(slot);
+    param.setupByte = fighter.setupByte;
+    param.side = fighter.side;
+    param.humanPlayer = fighter.isCpu ? 0 : 1;
+    param.charaNo = fighter.charaNo;
+    param.colorNo = fighter.colorNo;
+    param.controlType = fighter.controlType;
+    param.life = fighter.GetLifeMax();
+    param.seType = fighter.seType;
+    fighter.inUse = 0;
+    param.ApplyTo(fighter);
+    Chara_MoveToStartPosition(fighter);
+    const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
+    if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
+    g_BtlCreatedObjectCount = g_BtlCreatedObjectCount == INT32_MAX ? 1 : g_BtlCreatedObjectCount + 1;
+}
+
+// Survival carries the player's life and meter from battle to battle, and
+// the CPU side starts with half its meter from the 20th win and a full one
+// from the 40th.
+void CarrySurvivalState() {
+    const int32_t side = ModePlayerSide();
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    const int32_t playerSlot = BtlSide_ActiveSlot(side);
+    if (playerSlot >= 0 && playerSlot < kBtlPlayerCount) {
+        PLAYER_DATA& player = g_BtlPlayerPool[playerSlot];
+        BtlSpGaugeRecord& meter = g_BtlPlayerSpGauges[playerSlot];
+        if (record.survivalWins != 0) {
+            player.hp = record.carryLife;
+            meter.amount = std::clamp(record.carryMeter, 0, meter.maximum);
+        } else {
+            record.carryLife = player.hp;
+            record.carryMeter = meter.amount;
+        }
+    }
+    const int32_t cpuSlot = BtlSide_ActiveSlot(1 - side);
+    if (cpuSlot < 0 || cpuSlot >= kBtlPlayerCount || record.survivalWins < kSurvivalHalfMeterWins) return;
+    BtlSpGaugeRecord& cpuMeter = g_BtlPlayerSpGauges[cpuSlot];
+    cpuMeter.amount = record.survivalWins < kSurvivalFullMeterWins ? cpuMeter.maximum / 2 : cpuMeter.maximum;
+}
+
+}  // namespace
+
+void BtlSetup_SideMembers(int32_t side) {
+    if (side < 0 || side >= kBtlSideCount) return;
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    BtlPcInfo_ResetRoundStats(record);
+    BtlPcInfo_ResetMembers(record);
+    record.teamFlag = kSideSingle;
+    if (!BtlCharaTbl_IsTagChara(record.chara)) return;
+    record.teamFlag = kSideTag;
+    record.activeMember = 0;
+    record.memberSlot[0] = side;
+    record.memberSlot[1] = side + 2;
+    record.memberSlot[2] = 0;
+}
+
+void BtlRound_ResetTutorialStats() {
+    if (!g_BtlModeInfo.IsLessonKind()) return;
+    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_ResetRoundStats(record);
+}
+
+void BtlRound_Init() {
+    BtlAnnounce_ResetAll();
+    BtlObj_ResetAll();  // no effect object outlives a round
+    BtlPcGauge_InitBattle();
+    BtlRound_ResetFinish();
+    BtlWinMark_Update();
+    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_ClearRoundStats(record);
+    BtlRound_ResetTutorialStats();
+    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot)
+        if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
+    BtlSpGauges_ResetRound();
+    BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+    BtlCamera_ResetAll();
+    BtlCombo_ResetAll();
+    if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
+    BtlRoundFlow_Reset();
+    g_BtlRoundIntroState = 2;
+    BtlCockpit_StartRound();
+    if (CBattleCockpit* cockpit = BtlCockpit_Get()) cockpit->ResetForRound();
+    BtlScript_CallStageRoundHook();
+    Hook_Call(BtlProc_Services().roundInit);
+}

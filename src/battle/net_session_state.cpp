@@ -1,9 +1,0 @@
-#include "battle/net_session_state.h"
-
-NetSessionState g_NetSession;
-OnlineMatchSetting g_OnlineMatchSetting;
-
-void NetSession_ResetOffline() {
-    g_NetSession = NetSessionState{};
-    g_OnlineMatchSetting = OnlineMatchSetting{};
-}

@@ -1,0 +1,131 @@
+#include "battle/records/win_marks.h"
+
+#include <algorithm>
+
+#include "battle/records/battle_rule.h"
+#include "chara/state/battle_flow_state.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+
+BtlWinMarkRecord g_BtlWinMarks;
+
+namespace {
+
+void InitSide(BtlWinMarkSide& side, int32_t number, int32_t rounds) {
+    side = BtlWinMarkSide{};
+    side.side = number;
+    side.rounds = rounds;
+}
+
+// Side a's decisive flag: set when the other side's last recorded round
+// took it to one win from the match.
+uint8_t DecisiveFor(const BtlWinMarkRecord& r, int32_t a) {
+    const BtlWinMarkSide& other = r.sides[1 - a];
+    if (!other.matchPoint || r.historyCount <= 0) return 0;
+    int32_t wins = 1;
+    for (int32_t i = 0; i < std::min(r.historyCount, kWinMarkMax); ++i) {
+        if (wins >= other.rounds) return 0;
+        if (r.history[i] == other.side || r.history[i] < 0) ++wins;
+    }
+    return wins >= other.rounds ? 1 : 0;
+}
+
+// Whether the last draw came with both sides one win from the match.
+uint8_t FinalRoundDraw(const BtlWinMarkRecord& r) {
+    const int32_t n = std::min(r.historyCount, kWinMarkMax);
+    if (n <= 0 || r.history[n - 1] >= 0) return 0;
+    int32_t wins[2] = {};
+    bool marked[2] = {};
+    uint8_t result = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t s = 0; s < 2; ++s) marked[s] = marked[s] || wins[s] + 1 == r.sides[s].rounds;
+        const int32_t winner = r.history[i];
+        if (winner == 0 || winner == 1) {
+            ++wins[winner];
+            continue;
+        }
+        for (int32_t s = 0; s < 2; ++s)
+            if (!marked[s]) ++wins[s];
+        if (marked[0] && marked[1]) result = 1;
+    }
+    return result;
+}
+
+template <typename Record, typename Word, typename Byte>
+void VisitWinMarks(Record& r, Word word, Byte byte) {
+    word(r.historyCount);
+    byte(r.finalRound);
+    for (auto& w : r.roundWords) word(w);
+    for (auto& h : r.history) word(h);
+    for (auto& side : r.sides) {
+        for (auto* w : {&side.side, &side.shownCount, &side.count, &side.rounds}) word(*w);
+        for (auto& kind : side.kinds) word(kind);
+        word(side.matchPoint);
+        byte(side.decisive);
+    }
+}
+
+}  // namespace
+
+void BtlWinMark_Construct() {
+    g_BtlWinMarks = BtlWinMarkRecord{};
+    BtlWinMark_SetRounds(2);
+}
+
+void BtlWinMark_Reset() {
+    BtlWinMarkRecord& r = g_BtlWinMarks;
+    BtlWinMark_SetRounds(g_BtlModeInfo.ruleWords[kRuleRounds]);
+    r.finalRound = 0;
+    r.historyCount = 0;
+    std::fill(r.roundWords, r.roundWords + 3, 0);
+    std::fill(std::begin(r.history), std::end(r.history), 0);
+}
+
+void BtlWinMark_SetRounds(int32_t rounds) {
+    for (int32_t s = 0; s < 2; ++s) InitSide(g_BtlWinMarks.sides[s], s, rounds);
+}
+
+void BtlWinMark_Add(int32_t side, int32_t kind) {
+    if (side != 0 && side != 1) return;
+    BtlWinMarkSide& s = g_BtlWinMarks.sides[side];
+    if (s.count >= kWinMarkMax || s.count < 0) return;
+    s.kinds[s.count] = kind >= 7 ? kWinMarkNormal : kind;
+    s.shownCount = s.count;
+    ++s.count;
+}
+
+void BtlWinMark_Update() {
+    BtlWinMarkRecord& r = g_BtlWinMarks;
+    if (g_BtlModeInfo.IsSubMode1OrKind3()) {
+        for (const BtlWinMarkSide& side : r.sides) {
+            if (side.count < side.rounds) continue;
+            r.historyCount = 0;
+            BtlWinMark_SetRounds(side.rounds);
+            break;
+        }
+    }
+    for (BtlWinMarkSide& side : r.sides) side.matchPoint = side.count + 1 >= side.rounds ? 1 : 0;
+    for (int32_t a = 0; a < 2; ++a) r.sides[a].decisive = DecisiveFor(r, a);
+    r.finalRound = FinalRoundDraw(r);
+    for (BtlWinMarkSide& side : r.sides) side.shownCount = side.count;
+    r.roundWords[kWinWordSpare] = 0;
+}
+
+void BtlWinMark_ClearRoundWord() { g_BtlWinMarks.roundWords[kWinWordContinue] = 0; }
+
+size_t BtlWinMark_Serialize(const BtlWinMarkRecord& record, uint8_t* out, size_t room) {
+    if (!out || room < kWinMarkSnapshotBytes) return 0;
+    ByteWriter writer(out, room);
+    VisitWinMarks(record, [&](int32_t v) { writer.BeI32(v); }, [&](uint8_t v) { writer.U8(v ? 1 : 0); });
+    return writer.Size();
+}
+
+size_t BtlWinMark_Deserialize(BtlWinMarkRecord& record, const uint8_t* in, size_t size) {
+    if (!in || size < kWinMarkSnapshotBytes) return 0;
+    ByteReader reader(in, size);
+    VisitWinMarks(record, [&](int32_t& v) { v = reader.BeI32(); }, [&](uint8_t& v) { v = reader.U8() ? 1 : 0; });
+    return kWinMarkSnapshotBytes;
+}
+
+size_t BtlWinMark_SaveGlobal(uint8_t* out, size_t room) { return BtlWinMark_Serialize(g_BtlWinMarks, out, room); }
+size_t BtlWinMark_LoadGlobal(const uint8_t* in, size_t size) { return BtlWinMark_Deserialize(g_BtlWinMarks, in, size); }

@@ -1,0 +1,185 @@
+#include "chara/effects/effect_manager.h"
+
+#include <algorithm>
+
+#include "chara/effects/effect_create.h"
+#include "chara/objects/object_list.h"
+#include "chara/objects/object_snapshot.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+
+BtlEffectList g_BtlEffectList;
+BtlEffectList g_BtlEffectListSaved;
+
+namespace {
+
+constexpr int32_t kNoEffectIndex = -1;
+
+int32_t EffectPoolIndex(const PL_EFFECT* effect) {
+    if (!effect || effect < g_BtlEffectPool || effect >= g_BtlEffectPool + kBtlEffectCount) return kNoEffectIndex;
+    return int32_t(effect - g_BtlEffectPool);
+}
+
+void EmptyList(BtlEffectList& list) {
+    std::fill(std::begin(list.entries), std::end(list.entries), nullptr);
+    list.count = 0;
+}
+
+size_t SaveList(const BtlEffectList& list, uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
+    writer.BeI32(list.count);
+    for (int32_t i = 0; i < list.count; ++i) writer.BeI32(EffectPoolIndex(list.entries[i]));
+    if (writer.Failed()) return 0;
+    size_t used = writer.Size();
+    for (int32_t i = 0; i < list.count; ++i) {
+        const PL_EFFECT* effect = list.entries[i];
+        if (!effect) continue;
+        ByteWriter bytes(out + used, room - used);
+        bytes.U8(effect->inUse);
+        bytes.U8(effect->unique);
+        if (bytes.Failed()) return 0;
+        used += bytes.Size();
+        const size_t block = CharaData_SaveBase(*effect, out + used, room - used);
+        if (block == 0) return 0;
+        used += block;
+    }
+    return used;
+}
+
+size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    const int32_t count = reader.BeI32();
+    if (reader.Failed() || count < 0 || count > kBtlEffectCount) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = reader.BeI32();
+        if (reader.Failed() || index < kNoEffectIndex || index >= kBtlEffectCount) return 0;
+        list.entries[i] = index == kNoEffectIndex ? nullptr : &g_BtlEffectPool[index];
+    }
+    list.count = count;
+    size_t used = reader.Position();
+    for (int32_t i = 0; i < count; ++i) {
+        PL_EFFECT* effect = list.entries[i];
+        if (!effect) continue;
+        ByteReader bytes(in + used, size - used);
+        const uint8_t inUse = bytes.U8();
+        const uint8_t unique = bytes.U8();
+        if (bytes.Failed() || inUse > 1 || unique > 1) return 0;
+        used += bytes.Position();
+        const size_t block = CharaData_LoadBase(*effect, in + used, size - used);
+        if (block == 0) return 0;
+        effect->inUse = inUse;
+        effect->unique = unique;
+        used += block;
+    }
+    return used;
+}
+
+// Every effect object's reuse serial, in pool order, free ones too: taking a
+// slot moves its serial on, so a snapshot must also give back the serials of
+// the slots that were taken and freed again after it was written.
+size_t SaveReuseSerials(uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
+    for (const PL_EFFECT& effect : g_BtlEffectPool) writer.BeU16(effect.reuseSerial);
+    return writer.Failed() ? 0 : writer.Position();
+}
+
+size_t LoadReuseSerials(const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    if (reader.Remaining() < kBtlEffectCount * sizeof(uint16_t)) return 0;
+    for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = reader.BeU16();
+    return reader.Position();
+}
+
+}  // namespace
+
+bool BtlEffectList_Append(PL_EFFECT& effect) {
+    BtlEffectList& list = g_BtlEffectList;
+    if (list.count >= kBtlEffectCount) {
+        // Entries of effects freed without passing through the manager are
+        // stale (also an old entry of this very effect): they go with the
+        // empty ones.
+        for (PL_EFFECT*& entry : list.entries) {
+            if (entry && (!entry->inUse || entry == &effect)) entry = nullptr;
+        }
+        BtlEffectList_Compact(list);
+    }
+    if (list.count >= kBtlEffectCount) return false;
+    list.entries[list.count++] = &effect;
+    return true;
+}
+
+void BtlEffectList_Remove(PL_EFFECT& effect) {
+    BtlEffectList& list = g_BtlEffectList;
+    for (int32_t i = 0; i < list.count; ++i) {
+        if (list.entries[i] == &effect) list.entries[i] = nullptr;
+    }
+    while (list.count > 0 && !list.entries[list.count - 1]) --list.count;
+    effect.inUse = 0;
+}
+
+void BtlEffectList_Compact(BtlEffectList& list) {
+    PL_EFFECT** end = std::remove(list.entries, list.entries + list.count, nullptr);
+    std::fill(end, list.entries + list.count, nullptr);
+    list.count = int32_t(end - list.entries);
+}
+
+void BtlEffectList_ResetAll(BtlEffectList& list) {
+    // A reset empties the object's entries in the live list, so walk a copy.
+    const BtlEffectList held = list;
+    for (int32_t i = 0; i < held.count; ++i) {
+        if (held.entries[i]) held.entries[i]->Reset(kObjectTypeFreed);
+    }
+    EmptyList(list);
+}
+
+void BtlObj_ResetAll() {
+    BtlEffectCursor_Reset();
+    for (PL_EFFECT& effect : g_BtlEffectPool) {
+        effect.Reset(kObjectTypeFreed);
+        effect.unique = 0;
+        effect.eventPending = 0;
+    }
+    EmptyList(g_BtlEffectList);
+    EmptyList(g_BtlEffectListSaved);
+    for (PLAYER_DATA& player : g_BtlPlayerPool) {
+        if (player.IsLive()) ObjectList_ForgetAll(player);
+    }
+}
+
+size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
+    size_t used = 0;
+    for (const BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
+        const size_t n = SaveList(*list, out + used, room - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    const size_t standalone = CharaData_SaveBase(g_BtlStandalonePlayer, out + used, room - used);
+    if (standalone == 0) return 0;
+    used += standalone;
+    const size_t cursor = BtlEffectCursor_Save(out + used, room - used);
+    if (cursor == 0) return 0;
+    used += cursor;
+    const size_t serials = SaveReuseSerials(out + used, room - used);
+    if (serials == 0) return 0;
+    g_BtlEffectListSaved = g_BtlEffectList;
+    return used + serials;
+}
+
+size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
+    BtlEffectList_ResetAll(g_BtlEffectList);
+    BtlEffectList_ResetAll(g_BtlEffectListSaved);
+    size_t used = 0;
+    for (BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
+        const size_t n = LoadList(*list, in + used, size - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    const size_t standalone = CharaData_LoadBase(g_BtlStandalonePlayer, in + used, size - used);
+    if (standalone == 0) return 0;
+    used += standalone;
+    const size_t cursor = BtlEffectCursor_Load(in + used, size - used);
+    if (cursor == 0) return 0;
+    used += cursor;
+    const size_t serials = LoadReuseSerials(in + used, size - used);
+    return serials == 0 ? 0 : used + serials;
+}

@@ -1,0 +1,50 @@
+#include "chara/hits/life_bookkeeping.h"
+
+#include <algorithm>
+
+#include "chara/hits/hit_services.h"
+#include "script/chara_status_data.h"
+
+int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
+    return BtlHit_AskScript(object, "KoCheck") == kKoCheckKnockedOut ? kKoCheckKnockedOut : 1;
+}
+
+int32_t BtlChara_KoCheck(CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (owner && owner->koFlag) return kKoCheckAlready;
+    if (object.hp >= 0) return 0;
+    const int32_t answer = BtlChara_CallKoCheck(object);
+    object.hp = 0;
+    return answer;
+}
+
+void BtlChara_MarkKnockedOut(CHARA_DATA& object) {
+    PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (!owner) return;
+    owner->koFlag = 1;
+    owner->koWords[0] = owner->koWords[1] = 0;
+}
+
+void Chara_ClampLife(CHARA_DATA& object) {
+    object.hp = std::max(object.hp, 0);
+    object.hpRecover = std::max(object.hpRecover, 0);
+    if (!object.GetStatusRecord()) return;
+    const int32_t most = object.GetLifeMax();
+    object.hp = std::min(object.hp, most);
+    object.hpRecover = std::clamp(object.hpRecover, object.hp, most);
+}
+
+void Chara_ResetLifeRegenDelay(CHARA_DATA& object) {
+    const CharaStatusData* status = object.GetStatusRecord();
+    object.lifeRegenDelay = status ? status->powUpStopFrameDefault : 0;
+}
+
+void Chara_StepLifeRegen(CHARA_DATA& object) {
+    if (object.lifeRegenDelay > 0) {
+        --object.lifeRegenDelay;
+        return;
+    }
+    const CharaStatusData* status = object.GetStatusRecord();
+    if (!status || object.hp >= object.hpRecover || status->powUpHealDefault <= 0) return;
+    object.hp = int32_t(std::min<int64_t>(int64_t(object.hp) + status->powUpHealDefault, object.hpRecover));
+}

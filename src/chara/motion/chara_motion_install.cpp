@@ -1,0 +1,89 @@
+#include "chara/motion/chara_motion_install.h"
+
+#include "chara/loop/loop_services.h"
+#include "chara/loop/stop_time.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/frame_entry.h"
+#include "chara/motion/hit_reactions.h"
+#include "chara/motion/object_motion.h"
+#include "chara/motion/recovery.h"
+#include "chara/motion/wall_bound.h"
+#include "chara/moves/move_step_services.h"
+#include "chara/moves/pattern_services.h"
+#include "chara/objects/frame_attributes.h"
+#include "chara/objects/object_services.h"
+#include "sprite/chara_data_set.h"
+#include "sprite/kdx6_pattern.h"
+
+namespace {
+
+// Scripts name actions by the pattern titles of the motion list.
+int32_t FindAction(const CHARA_DATA& object, const char* name) {
+    if (!name) return -1;
+    for (int32_t action = 0; action < kKdx6MaxPatterns; ++action) {
+        const Kdx6Pattern* pattern = CharaAnim_Pattern(object, action);
+        if (pattern && pattern->title == name) return action;
+    }
+    return -1;
+}
+
+const char* ActionName(const CHARA_DATA& object, int32_t action) {
+    const Kdx6Pattern* pattern = CharaAnim_Pattern(object, action);
+    return pattern ? pattern->title.c_str() : nullptr;
+}
+
+CharaFrameView CurrentFrame(const CHARA_DATA& object) {
+    CharaFrameView view;
+    const Kdx6Frame* frame = Kdx6PatternList_GetFrame(object.motionList, object.anim.action, object.anim.frame);
+    if (!frame) return view;
+    view.present = 1;
+    view.frameId = frame->display.frameId;
+    for (size_t i = 0; i < 4; ++i) view.params[i] = frame->display.parameters[i];
+    if (frame->as) view.position = FrameAttr_Posture(*frame->as);
+    view.finalizes = frame->display.endAction == Kdx6End_Stop ? 1 : 0;
+    view.speed = float(object.anim.scale) / 128.0f;
+    return view;
+}
+
+}  // namespace
+
+void CharaMotion_InstallServices() {
+    BtlLoopServices& loop = g_BtlLoopServices;
+    loop.isStopped = [](uint16_t id) { return BtlStopTime_IsStopped(g_BtlStopTimeList, id, 0); };
+    loop.stepStopTime = BtlStopTime_Step;
+    loop.activeSlotFlag = [](const CHARA_DATA& object) { return object.GetActiveSlotFlag() != 0; };
+    loop.integrate = Chara_Integrate;
+    loop.checkWallBound = Chara_CheckWallBound;
+    loop.tryGroundRecover = [](CHARA_DATA& object) { return Chara_TryGroundRecover(object) != 0; };
+    loop.startReaction = [](CHARA_DATA& object) { Chara_StartReaction(object); };
+    loop.useFirstMotionTable = Chara_UseFirstMotionTable;
+    loop.restartFrameTimers = Chara_RestartFrameTimers;
+    loop.validateAction = Chara_ValidateAction;
+    loop.reloadFrameRecord = Chara_LoadFrameRecords;
+    loop.enterFrame = Chara_EnterFrame;
+    loop.frameAttributes = Chara_FrameAttributes;
+    loop.isInPlay = Chara_IsInPlay;
+
+    CharaMoveStepServices steps = CharaMoveSteps_Services();
+    steps.animStep = Chara_AnimStep;
+    steps.reactionStep = Chara_ReactionStep;
+    steps.tryAirRecover = [](CHARA_DATA& fighter) { Chara_TryRecover(fighter); };
+    steps.reactionReturn = Chara_ReactionReturn;
+    steps.isStoppedNow = [](uint16_t id) { return BtlStopTime_IsStopped(g_BtlStopTimeList, id, 1); };
+    steps.isFreeNoFlag = BtlStopTime_IsFreeNoFlag;
+    steps.findNearestEnemy = [](CHARA_DATA& object) { return Chara_FindNearestEnemy(object, kDistanceHorizontal, 0); };
+    CharaMoveSteps_SetServices(steps);
+
+    CharaPatternServices pattern;
+    pattern.setActionFrame = Chara_SetActionFrame;
+    pattern.findAction = FindAction;
+    pattern.actionName = ActionName;
+    pattern.findFrameById = Chara_FindFrameById;
+    pattern.currentFrame = CurrentFrame;
+    CharaPattern_SetServices(pattern);
+
+    g_BtlObjectServices.dataSetMotionList = [](const CCharaDataSet* set) -> const CharaMotionList* {
+        return set ? set->data.patterns : nullptr;
+    };
+}

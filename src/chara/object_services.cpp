@@ -1,3 +1,0 @@
-#include "chara/object_services.h"
-
-BtlObjectServices g_BtlObjectServices;

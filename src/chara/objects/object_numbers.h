@@ -1,0 +1,67 @@
+// The object-number manager: 10000 numbers (0 to 9999) that battle objects
+// can hold so that other parts name them by number, with the list of keys
+// released during the current frame. The battle resets it, each battle
+// pre-step clears its per-frame lists, and finishing an object releases the
+// number it holds. Beside it the object serial counter hands out increasing
+// serial numbers.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "chara/objects/object_pools.h"
+
+constexpr int32_t kObjNumCount = 10000;
+
+struct ObjNumElement {
+    int32_t number = 0;  // fixed at creation
+    int32_t inUse = 0;
+    int32_t kind = 0;
+    int32_t key = 0;  // identifies the numbered thing
+    BtlObjHandle object = kBtlObjHandleNone;
+};
+
+class CObjNumManager {
+public:
+    CObjNumManager();
+
+    // Takes the lowest free number for an object; -1 when all are taken.
+    int32_t Assign(int32_t kind, int32_t key, const CHARA_DATA* object);
+    // Releases every element in use of the kind (-1: of any kind).
+    void Reset(int32_t kind);
+    void ResetAll() { Reset(-1); }
+    void ResetKind1() { Reset(1); }
+    // Releases the first active element with the key; 1, or 0 when no active
+    // element has it (nothing changes then).
+    int32_t ReleaseByKey(int32_t key);
+    // Releases the active element at `index`: the frame records with its key
+    // go, the key joins the released keys, the element leaves the active list.
+    void ReleaseAt(int32_t index);
+    // The first active element that belongs to the object; none without one.
+    const ObjNumElement* FindByObject(const CHARA_DATA* object) const;
+    // The object an element in use holds by its number; none for a free or
+    // unknown number.
+    CHARA_DATA* ObjectOf(int32_t number) const;
+    // The battle pre-step: this frame's records and released keys go.
+    void ClearFrameLists();
+
+    void AddFrameRecord(int32_t key) { frameKeys_.push_back(key); }
+    const std::vector<int32_t>& FrameKeys() const { return frameKeys_; }
+    const std::vector<int32_t>& ReleasedKeys() const { return releasedKeys_; }
+    int32_t ActiveCount() const { return int32_t(active_.size()); }
+
+private:
+    std::vector<int32_t> active_;  // element numbers, in order of assignment
+    std::vector<int32_t> frameKeys_;
+    std::vector<int32_t> releasedKeys_;
+    std::vector<ObjNumElement> elements_;
+};
+
+extern CObjNumManager g_BtlObjNumManager;
+
+// The object serial counter: each hand-out returns the current value and
+// advances it, wrapping from the largest positive value to 1.
+extern int32_t g_BtlObjSerial;
+int32_t BtlObjSerial_Next();
+
+// Releases the number the object holds, if any (finishing an object).
+void Chara_ReleaseObjNum(const CHARA_DATA& object);

@@ -1,0 +1,68 @@
+#include "chara/objects/object_pools.h"
+
+#include "chara/state/battle_side_record.h"
+
+// Effect objects are defined before the fighters so that they are destroyed
+// after them: a fighter's destructor resets it, and the reset clears the
+// parent link of every effect object it created.
+PL_EFFECT g_BtlEffectPool[kBtlEffectCount];
+PLAYER_DATA g_BtlStandalonePlayer;
+PLAYER_DATA g_BtlPlayerPool[kBtlPlayerCount];
+
+namespace {
+
+// Index of `object` in a pool of `count` elements starting at `pool`; -1 when
+// it is not one of them. Compared as addresses so that objects outside the
+// pool are answered, not undefined.
+template <typename T>
+int32_t IndexIn(const T* pool, int32_t count, const T* object) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(pool);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+    if (at < first) return -1;
+    const uintptr_t offset = at - first;
+    if (offset % sizeof(T) != 0 || offset / sizeof(T) >= uintptr_t(count)) return -1;
+    return int32_t(offset / sizeof(T));
+}
+
+}  // namespace
+
+BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object) {
+    if (!object) return kBtlObjHandleNone;
+    switch (object->GetObjectKind()) {
+    case kObjectKindPlayer: {
+        const auto* player = static_cast<const PLAYER_DATA*>(object);
+        if (player == &g_BtlStandalonePlayer) return kBtlObjHandleStandalone;
+        const int32_t index = IndexIn(g_BtlPlayerPool, kBtlPlayerCount, player);
+        return index < 0 ? kBtlObjHandleNone : BtlObjHandle(1 + index);
+    }
+    case kObjectKindEffect: {
+        const int32_t index = IndexIn(g_BtlEffectPool, kBtlEffectCount, static_cast<const PL_EFFECT*>(object));
+        return index < 0 ? kBtlObjHandleNone : BtlObjHandle(kBtlObjHandleFirstEffect + index);
+    }
+    default:
+        return kBtlObjHandleNone;
+    }
+}
+
+CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle) {
+    if (handle == kBtlObjHandleNone || handle > kBtlObjHandleLast) return nullptr;
+    if (handle < kBtlObjHandleStandalone) return &g_BtlPlayerPool[handle - 1];
+    if (handle == kBtlObjHandleStandalone) return &g_BtlStandalonePlayer;
+    return &g_BtlEffectPool[handle - kBtlObjHandleFirstEffect];
+}
+
+void BtlObj_ClearLinksTo(const CHARA_DATA& object) {
+    for (BtlObjHandle handle = 1; handle <= kBtlObjHandleLast; ++handle) {
+        CHARA_DATA& other = *BtlObj_FromHandle(handle);
+        if (!other.IsLive()) continue;
+        for (CHARA_DATA** link : {&other.lastDamageLink, &other.lastCatchLink, &other.lastHitLink}) {
+            if (*link == &object) *link = nullptr;
+        }
+    }
+}
+
+PLAYER_DATA* BtlSide_GetActiveFighter(int32_t side) {
+    const int32_t index = BtlSide_ActiveSlot(side);
+    if (index < 0 || index >= kBtlPlayerCount) return nullptr;
+    return &g_BtlPlayerPool[index];
+}

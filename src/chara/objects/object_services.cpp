@@ -1,0 +1,3 @@
+#include "chara/objects/object_services.h"
+
+BtlObjectServices g_BtlObjectServices;

@@ -1,0 +1,382 @@
+#include "chara/objects/object_snapshot.h"
+
+#include <algorithm>
+
+#include "chara/motion/chara_animation.h"
+#include "chara/objects/object_snapshot_archive.h"
+#include "script/move_request.h"
+
+namespace {
+
+// Timed slot: present while its time is not 0.
+template <typename Ar, typename Slot>
+void VisitSlot(Ar& ar, Slot& slot) {
+    if (!ar.Present(slot.time != 0)) {
+        if constexpr (Ar::kReading) slot = {};
+        return;
+    }
+    ar.Int(slot.value);
+    ar.Int(slot.param);
+    ar.Int(slot.option);
+    ar.Int(slot.time);
+}
+
+// Vector: present while any of its first four words is not 0.
+template <typename Ar, typename Vector>
+void VisitVector(Ar& ar, Vector& v) {
+    if (!ar.Present(v.x || v.xAdd || v.y || v.yAdd)) {
+        if constexpr (Ar::kReading) v = {};
+        return;
+    }
+    ar.Int(v.x);
+    ar.Int(v.xAdd);
+    ar.Int(v.y);
+    ar.Int(v.yAdd);
+    ar.Int(v.lastX);
+    ar.Int(v.lastY);
+}
+
+// Oscillator: its active byte doubles as the presence byte.
+template <typename Ar, typename Wave>
+void VisitWave(Ar& ar, Wave& wave) {
+    if (!ar.Present(wave.active != 0)) {
+        if constexpr (Ar::kReading) wave = {};
+        return;
+    }
+    if constexpr (Ar::kReading) wave.active = 1;
+    ar.Int(wave.amplitude);
+    ar.Int(wave.phase);
+    ar.Int(wave.period);
+    ar.Int(wave.lastDelta);
+}
+
+template <typename Ar, typename Reaction>
+void VisitReaction(Ar& ar, Reaction& r) {
+    for (auto* word : {&r.active, &r.framesLeft, &r.stepFrames, &r.framesInStep, &r.framesInReaction, &r.kind,
+                       &r.vectorSet, &r.step, &r.motion, &r.guardReaction, &r.endMark, &r.flip, &r.hitFlags})
+        ar.Int(*word);
+}
+
+template <typename Ar, typename Key>
+void VisitKeyState(Ar& ar, Key& key) {
+    ar.Int(key.current);
+    ar.Int(key.previous);
+    ar.Int(key.pressed);
+    ar.Int(key.released);
+}
+
+template <typename Ar, typename Rect>
+void VisitRect(Ar& ar, Rect& rect) {
+    ar.Int(rect.left);
+    ar.Int(rect.top);
+    ar.Int(rect.right);
+    ar.Int(rect.bottom);
+}
+
+template <typename Ar, typename Anim>
+void VisitAnim(Ar& ar, Anim& a) {
+    ar.Int(a.action);
+    ar.Int(a.frame);
+    ar.Ints(a.links);
+    ar.Int(a.frameTime);
+    ar.Int(a.holdTime);
+    ar.Int(a.serial);
+    ar.Int(a.scale);
+    ar.Int(a.accumulator);
+    ar.Int(a.loopCounter);
+}
+
+template <typename Ar, typename Gauge>
+void VisitGauge(Ar& ar, Gauge& g) {
+    ar.Int(g.maximum);
+    ar.Ints(g.params);
+    ar.Int(g.comboLimit);
+    ar.Int(g.comboLimitTime);
+    ar.Int(g.boundLimit);
+    ar.Int(g.boundLimitTime);
+    ar.Int(g.boundLimitLatch);
+    ar.Int(g.comboLatch);
+    ar.Int(g.comboLatchCount);
+}
+
+// The data set is named by the first fighter slot (or the standalone
+// fighter) that holds the same one: data sets belong to the loaded
+// characters, not to the pools.
+BtlObjHandle DataSetHandle(const CCharaDataSet* dataSet) {
+    if (!dataSet) return kBtlObjHandleNone;
+    for (BtlObjHandle handle = 1; handle <= kBtlObjHandleStandalone; ++handle)
+        if (static_cast<PLAYER_DATA*>(BtlObj_FromHandle(handle))->dataSet == dataSet) return handle;
+    return kBtlObjHandleNone;
+}
+
+template <typename Ar, typename Object>
+void VisitDataSet(Ar& ar, Object& o) {
+    BtlObjHandle handle = 0;
+    if constexpr (!Ar::kReading) handle = DataSetHandle(o.dataSet);
+    ar.Int(handle);
+    if constexpr (Ar::kReading) {
+        if (handle > kBtlObjHandleStandalone) return ar.Fail();
+        o.dataSet = handle ? static_cast<PLAYER_DATA*>(BtlObj_FromHandle(handle))->dataSet : nullptr;
+    }
+}
+
+// Answers whether the object held its pattern records (for a reader: when
+// the block was written).
+template <typename Ar, typename Object>
+bool VisitFixedPart(Ar& ar, Object& o) {
+    ar.Int(o.playerNo);
+    ar.Int(o.charaNo);
+    ar.Int(o.isCpu);
+    ar.Int(o.playerNoCopy);
+    ar.Int(o.colorNo);
+    ar.Int(o.controlType);
+    ar.Int(o.setupByte);
+    ar.Int(o.drawType);
+    ar.Int(o.hasAttackBox);
+    ar.Int(o.hasHurtBox);
+    for (auto* word : {&o.posX, &o.posY, &o.posZ, &o.originX, &o.originY}) ar.Int(*word);
+    ar.Int(o.posByte);
+    ar.Int(o.tobiEndFlag);
+    ar.Int(o.hp);
+    ar.Int(o.hpMax);
+    ar.Int(o.hpRecover);
+    ar.Int(o.pinchFlag);
+    ar.Int(o.hpByte);
+    ar.Int(o.cameraShiftX);
+    ar.Int(o.cameraShiftY);
+    ar.Int(o.lastPushX);
+    ar.Int(o.speedLimitX);
+    ar.Int(o.hitStatus);
+    ar.Int(o.hitStatusTimer);
+    ar.Int(o.hitStatusLatest);
+    ar.Int(o.drawPrio);
+    ar.Int(o.drawPrioKind);
+    ar.Int(o.drawOrder);
+    ar.Int(o.commandDelayMode);
+    ar.Int(o.commandDelay);
+    ar.Int(o.delayByte);
+    ar.Int(o.hitStop);
+    ar.Int(o.hitStopByte);
+    for (auto* byte : {&o.moveAllowed, &o.blastNg1, &o.guardStatus, &o.hitByte3, &o.guardSp, &o.guardSpSuccess,
+                       &o.vguardTime, &o.pendingHitStop, &o.outOfPlay, &o.wallCount, &o.captureCount,
+                       &o.hitLimitCancel, &o.firstHitLatch, &o.convertCount, &o.hitByte14, &o.attackSerialTimer,
+                       &o.attackSerialLen, &o.attackSerialByte})
+        ar.Int(*byte);
+    ar.Int(o.attackSerial);
+    // Every block carries the global counter; after a whole load it holds
+    // the value of the last block read, the value at the time of saving.
+    ar.Int(g_BtlAttackSerialCounter);
+    ar.Int(o.skillLv);
+    ar.Int(o.counterHit);
+    ar.Ints(o.statusBytes);
+    ar.Ints(o.mutekiTimers);
+    ar.Int(o.dashCheck);
+    ar.Int(o.dashCheck2);
+    ar.Int(o.stateByte);
+    ar.Int(o.stateTimer);
+    ar.Int(o.stateTimer2);
+    ar.Ints(o.stateBytes2);
+    ar.Int(o.ukemiTime);
+    ar.Int(o.ukemiTime2);
+    ar.Int(o.recoverTiming);
+    ar.Ints(o.recoverBytes);
+    ar.Int(o.hoseiMin);
+    ar.Int(o.hoseiBaseMin);
+    ar.Ints(o.hitBytes);
+    for (size_t i = 0; i < std::size(o.lp); ++i) {
+        ar.Int(o.lp[i]);
+        ar.Int(o.lpEx[i]);
+    }
+    ar.Ints(o.startCorrect);
+    ar.Link(o.lastDamageLink);
+    ar.Link(o.lastCatchLink);
+    ar.Link(o.lastHitLink);
+    ar.Link(o.captureLink);
+    ar.Int(o.jointFlag);
+    ar.Link(o.playerLink);
+    ar.Link(o.parentLink);
+    ar.Link(o.rootLink);
+    ar.Int(o.rootFlag);
+    ar.Int(o.stopTimeId);
+    ar.Int(o.side);
+    ar.Int(o.sideByte);
+    ar.Int(o.teamId);
+    ar.Int(o.tugLimit);
+    ar.Int(o.hitStopFlag);
+    ar.Int(o.rotCenterX);
+    ar.Int(o.rotCenterY);
+    ar.Int(o.angle);
+    ar.Float(o.scaleX);
+    ar.Float(o.scaleY);
+    for (auto* byte : {&o.muki, &o.mukiNext, &o.mukiLast, &o.turnDelay, &o.landedFlag, &o.landRecoverFlag,
+                       &o.guardPlusFlag})
+        ar.Int(*byte);
+    // The pattern records are rebuilt from the animation cursor after a
+    // load; their words only say whether the object held them, since an
+    // object that has not entered its first frame yet holds none.
+    uint32_t heldRecords[3] = {o.actionRecord != nullptr, o.frameRecord != nullptr, o.frameData != nullptr};
+    ar.Ints(heldRecords);
+    ar.Link(o.ownerPlayer);
+    VisitDataSet(ar, o);
+    ar.Int(o.frameCounter);
+    ar.Ints(o.airBytes);
+    ar.Int(o.animStepCount);
+    ar.Int(o.updateCallCount);
+    ar.Ints(o.stateWords);
+    ar.Ints(o.attrBytes);
+    for (auto* word : {&o.hitCheckMvFlag, &o.tutoMvFlag, &o.recoverMvFlags, &o.otherPalette, &o.paletteSlot,
+                       &o.pairWord, &o.extendedEffectDrawing, &o.objectType, &o.effectClass})
+        ar.Int(*word);
+    ar.Int(o.captureState);
+    for (uint32_t held : heldRecords)
+        if (held > 1) ar.Fail();
+    return heldRecords[0] || heldRecords[1] || heldRecords[2];
+}
+
+template <typename Ar, typename Object>
+void VisitTimedSlots(Ar& ar, Object& o) {
+    VisitSlot(ar, o.moveableFlag);
+    VisitSlot(ar, o.hitCheckFlag[0]);
+    VisitSlot(ar, o.moveableFlagB);
+    VisitSlot(ar, o.hitCheckFlag[1]);
+    for (auto* slot : {&o.asPosStatusFlag, &o.captureHitFlag, &o.noHoseiFlag, &o.noHoseiHitFlag,
+                       &o.noUkemiTimeLimitFlag, &o.hpSourceDamMode, &o.virtualGuardFlag, &o.aliveFlag,
+                       &o.counterHitFlag, &o.partnerFlag, &o.forceUkemiTimeLimitFlag, &o.superArmorFlag,
+                       &o.kasanariValue, &o.drawAlpha, &o.invAtkFlag, &o.invDefFlag})
+        VisitSlot(ar, *slot);
+    VisitSlot(ar, o.sousaiFlag);
+    VisitSlot(ar, o.asStatusFlag);
+    for (auto* slot : {&o.vsValue, &o.vsAtkValue, &o.vsDefValue, &o.asFlag, &o.atkGuardFlag, &o.chipDamStatus})
+        VisitSlot(ar, *slot);
+}
+
+// The objects this one created: a value word, then the count and a handle
+// for each (empty entries as 0).
+template <typename Ar, typename Object>
+void VisitMyObjects(Ar& ar, Object& o) {
+    ar.Int(o.myObjectCount);
+    size_t count = o.myObjects.size();
+    ar.Count(count, 4);
+    if constexpr (Ar::kReading) o.myObjects.resize(count);
+    for (auto& entry : o.myObjects) ar.Link(entry);
+}
+
+// What hit resolution keeps on an attacking object between frames
+// (hit_detection.h).
+template <typename Ar, typename Object>
+void VisitEffectHitState(Ar& ar, Object& o) {
+    ar.Int(o.armedSerial);
+    ar.Int(o.remainingHits);
+    ar.Int(o.remainingHitsStart);
+    ar.Int(o.meterCharges);
+    ar.Int(o.hitCount);
+    ar.Int(o.hitThisFrame);
+    ar.Int(o.catchResult);
+    ar.Link(o.linkedTarget);
+    VisitSlot(ar, o.attributeMask);
+    VisitSlot(ar, o.catchMask);
+    VisitSlot(ar, o.hitConditionOverride);
+    VisitSlot(ar, o.pushWeight);
+    ar.Int(o.reactionSecond);
+    ar.Int(o.guardMode);
+    ar.Int(o.guardLock);
+}
+
+template <typename Ar, typename Object>
+void VisitVariablePart(Ar& ar, Object& o) {
+    VisitReaction(ar, o.boundPending);
+    VisitReaction(ar, o.boundNext);
+    ar.Int(o.moveX);
+    ar.Int(o.moveY);
+    for (auto* vector : {&o.speed, &o.pushVector, &o.accelVector, &o.extraVector, &o.extraAccel})
+        VisitVector(ar, *vector);
+    ar.Int(o.objectFlags);
+    ar.Int(o.procFlags);
+    ar.Int(o.existFlags);
+    VisitTimedSlots(ar, o);
+    ar.Int(o.hitStatusByte);
+    ar.Int(o.layerMask);
+    ar.Int(o.statusMask);
+    ar.Int(o.contactCount);
+    for (auto& contact : o.contacts) {
+        ar.Link(contact.object);
+        ar.Int(contact.value);
+        VisitRect(ar, contact.rect);
+    }
+    ar.Int(o.hitPosX);
+    ar.Int(o.hitPosY);
+    ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
+    ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
+    VisitAnim(ar, o.anim);
+    VisitGauge(ar, o.gauge);
+    ar.Int(o.flashColor);
+    ar.Int(o.flashTime);
+    ar.Int(o.flashTime2);
+    ar.Int(o.flashInTime);
+    ar.Int(o.flashType);
+    ar.Int(o.tintColor);
+    ar.Int(o.tintTime);
+    ar.Int(o.tintTime2);
+    ar.Int(o.tintInTime);
+    ar.Int(o.tintType);
+    VisitMyObjects(ar, o);
+    VisitKeyState(ar, o.keyState);
+    VisitKeyState(ar, o.keyStateRaw);
+    ar.Int(o.atkCatchFlags);
+    ar.Int(o.atkCatchSuccess);
+    VisitSlot(ar, o.atkCatch);
+    VisitWave(ar, o.waveX);
+    VisitWave(ar, o.waveY);
+    // Script references (object_refs.h) and the reserved special use.
+    ar.Int(o.reuseSerial);
+    ar.Int(o.spUseReserved);
+    // Frame events not yet run (an object held in its frame keeps them).
+    ar.Int(o.eventPending);
+    // The counters of the move-table natives and the damage formula's inputs.
+    ar.Int(o.hitValue);
+    ar.Ints(o.jumpParams);
+    ar.Int(o.boundCorrectCount);
+    ar.Int(o.commandLock);
+    ar.Int(o.damage.knockedDown);
+    VisitSlot(ar, o.damage.hitScaling);
+    // A fighter's hit resolution state travels in the hit-state block; an
+    // effect object's only here.
+    if (o.GetObjectKind() == kObjectKindEffect) VisitEffectHitState(ar, o);
+}
+
+// The pattern records follow from the data set and the animation cursor
+// (none while the object held none); the box flags stay as the block stored
+// them.
+void RebuildFrameRecords(CHARA_DATA& object, bool held) {
+    const uint8_t attackBox = object.hasAttackBox;
+    const uint8_t hurtBox = object.hasHurtBox;
+    Chara_UseFirstMotionTable(object);
+    if (held) {
+        Chara_LoadFrameRecords(object);
+    } else {
+        object.actionRecord = nullptr;
+        object.frameRecord = nullptr;
+        object.frameData = nullptr;
+    }
+    object.hasAttackBox = attackBox;
+    object.hasHurtBox = hurtBox;
+}
+
+}  // namespace
+
+size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
+    SnapWriter ar(out, room);
+    VisitFixedPart(ar, object);
+    VisitVariablePart(ar, object);
+    return ar.Failed() ? 0 : ar.Position();
+}
+
+size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
+    SnapReader ar(in, size);
+    const bool heldRecords = VisitFixedPart(ar, object);
+    VisitVariablePart(ar, object);
+    if (ar.Failed()) return 0;
+    RebuildFrameRecords(object, heldRecords);
+    return ar.Position();
+}

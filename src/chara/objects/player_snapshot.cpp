@@ -1,0 +1,235 @@
+#include "chara/objects/player_snapshot.h"
+
+#include "chara/objects/object_pools.h"
+#include "chara/objects/object_services.h"
+#include "chara/objects/object_snapshot.h"
+#include "chara/objects/object_snapshot_archive.h"
+#include "script/skill_command_list.h"
+#include "shell/hook_call.h"
+
+namespace {
+
+constexpr size_t kAfterImageBytes = 5 * 4 + 1;
+constexpr size_t kHistoryEntryBytes = 4 * 4 + 2 * kHistoryHoldCounters;
+
+template <typename Ar, typename Images>
+void VisitAfterImage(Ar& ar, Images& state) {
+    ar.Link(state.owner);
+    ar.Int(state.counter);
+    ar.Int(state.type);
+    ar.Int(state.range);
+    ar.Int(state.delay);
+    ar.Int(state.blendMode);
+    ar.Int(state.color);
+    size_t count = state.images.size();
+    ar.Count(count, kAfterImageBytes);
+    if constexpr (Ar::kReading) state.images.resize(count);
+    for (auto& image : state.images) {
+        ar.Int(image.posX);
+        ar.Int(image.posY);
+        ar.Int(image.action);
+        ar.Int(image.frame);
+        ar.Int(image.muki);
+        ar.Int(image.age);
+    }
+}
+
+template <typename Ar, typename Player>
+void VisitAura(Ar& ar, Player& p) {
+    if (!ar.Present(p.auraEffect != nullptr)) {
+        if constexpr (Ar::kReading) p.auraEffect.reset();
+        return;
+    }
+    if constexpr (Ar::kReading) {
+        if (!p.auraEffect) p.auraEffect = std::make_unique<BtlAura>();
+    }
+    BtlAura& aura = *p.auraEffect;
+    ar.Int(aura.type);
+    ar.Int(aura.time);
+    ar.Int(aura.delay);
+    ar.Float(aura.power);
+    ar.Int(aura.color1);
+    ar.Int(aura.color2);
+    ar.Int(aura.blend);
+    ar.Int(aura.prioType);
+    ar.Int(aura.colorChara);
+    ar.Int(aura.frame);
+}
+
+// The HUD gauge object's own record is empty until the HUD provides it; a
+// load that finds none frees the one the fighter holds.
+template <typename Ar, typename Player>
+void VisitGaugeObject(Ar& ar, Player& p) {
+    const bool present = ar.Present(p.gaugeObject != nullptr);
+    if constexpr (Ar::kReading) {
+        if (!present && p.gaugeObject) {
+            Hook_Call(g_BtlObjectServices.releaseGaugeObject, p.gaugeObject);
+            p.gaugeObject = nullptr;
+        }
+    }
+}
+
+template <typename Ar, typename Player>
+void VisitSkillMemories(Ar& ar, Player& p) {
+    size_t names = p.skillNames.Count();
+    ar.Count(names, 4);
+    if constexpr (Ar::kReading) {
+        p.skillNames.Clear();
+        for (size_t i = 0; i < names && !ar.Failed(); ++i) {
+            std::string name;
+            ar.Text(name);
+            p.skillNames.Add(name);
+        }
+    } else {
+        for (size_t i = 0; i < names; ++i) ar.Text(p.skillNames.At(i));
+    }
+    size_t sets = p.skillPatSets.Count();
+    ar.Count(sets, 8);
+    if constexpr (Ar::kReading) {
+        p.skillPatSets.Clear();
+        for (size_t i = 0; i < sets && !ar.Failed(); ++i) {
+            CBtlSkillBuf_PatSet set;
+            ar.Int(set.patternSet);
+            ar.Int(set.value);
+            p.skillPatSets.Add(set);
+        }
+    } else {
+        for (size_t i = 0; i < sets; ++i) {
+            ar.Int(p.skillPatSets.At(i).patternSet);
+            ar.Int(p.skillPatSets.At(i).value);
+        }
+    }
+}
+
+// The history is a ring of a fixed length: a count, cursor or length that
+// does not fit it is refused.
+template <typename Ar, typename History>
+void VisitInputHistory(Ar& ar, History& h) {
+    ar.Int(h.cursor);
+    ar.Int(h.length);
+    size_t count = h.entries.size();
+    ar.Count(count, kHistoryEntryBytes);
+    if constexpr (Ar::kReading) {
+        if (count != size_t(kInputHistoryLength) || h.cursor < 0 || h.cursor >= kInputHistoryLength ||
+            h.length < 0 || h.length > kInputHistoryLength)
+            return ar.Fail();
+    }
+    for (auto& entry : h.entries) {
+        ar.Int(entry.duration);
+        ar.Int(entry.state);
+        ar.Int(entry.pressed);
+        ar.Int(entry.released);
+        ar.Ints(entry.holdCounters);
+    }
+}
+
+template <typename Ar, typename Player>
+void VisitCommandData(Ar& ar, Player& p) {
+    if (!ar.Present(p.commandData != nullptr)) return;
+    if (!p.commandData) return ar.Fail();  // a list this fighter does not hold
+    ar.Block(
+        *p.commandData, [](const CBtlSkillCommandList& list, uint8_t* out, size_t room) { return list.SaveState(out, room); },
+        [](CBtlSkillCommandList& list, const uint8_t* in, size_t size) { return list.LoadState(in, size); });
+}
+
+template <typename Ar, typename Owner>
+void VisitDamageOwner(Ar& ar, Owner& d) {
+    ar.Int(d.hitScalingPercent);
+    ar.Int(d.hitScalingWord);
+    ar.Ints(d.holdCounters);
+    ar.Int(d.latchKind);
+    ar.Int(d.latchValue);
+    ar.Int(d.latched);
+}
+
+template <typename Ar, typename Player>
+void VisitPlayer(Ar& ar, Player& p) {
+    ar.Int(p.playerFlags);
+    ar.Int(p.playerWord);
+    ar.Int(p.vecHitFlags);
+    ar.Int(p.airSkill);
+    ar.Int(p.airSkillWord);
+    // The training record belongs to the training mode, not to the battle
+    // state: only whether the fighter had one is written.
+    uint32_t hasTraining = p.tmRecord ? 1 : 0;
+    ar.Int(hasTraining);
+    ar.Ints(p.pp);
+    uint8_t movePick = p.movePickByte ? 1 : 0;
+    uint8_t burst = p.burstLock ? 1 : 0;
+    ar.Int(movePick);
+    ar.Int(burst);
+    if constexpr (Ar::kReading) {
+        p.movePickByte = movePick ? 1 : 0;
+        p.burstLock = burst ? 1 : 0;
+    }
+    for (auto* word : {&p.positionBufferFlag, &p.turnRequest, &p.seType, &p.detectState, &p.detectState2,
+                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode})
+        ar.Int(*word);
+    ar.Ints(p.playerWords);
+    ar.Int(p.pairA);
+    ar.Int(p.pairB);
+    VisitAfterImage(ar, p.afterImage);
+    VisitAura(ar, p);
+    VisitGaugeObject(ar, p);
+    VisitSkillMemories(ar, p);
+    ar.Ints(p.playerWords2);
+    ar.Int(p.resultFlags);
+    ar.Int(p.roundStartType);
+    ar.Int(p.koFlag);
+    ar.Ints(p.koWords);
+    VisitInputHistory(ar, p.inputHistory);
+    for (auto& info : p.cmdInfo) {
+        ar.Int(info.frame);
+        ar.Ints(info.commands[0]);
+        ar.Ints(info.commands[1]);
+    }
+    ar.Block(p, CharaData_SaveBase,
+             [](CHARA_DATA& object, const uint8_t* in, size_t size) { return CharaData_LoadBase(object, in, size); });
+    ar.Ints(p.comboLimitBits);
+    ar.Int(p.comboLimitLevel);
+    // The talk record's own form is empty until the talk tools provide it.
+    ar.Present(p.messageList != nullptr);
+    VisitCommandData(ar, p);
+    ar.Block(p.moveStatus, BtlMvFunc::MvStatus_Save, BtlMvFunc::MvStatus_Load);
+    ar.Block(p.mvStatusBF, BtlMvFunc::MvHitStatus_Save, BtlMvFunc::MvHitStatus_Load);
+    VisitDamageOwner(ar, p.damageOwner);
+    // The moves the command check ran at once: kept while the fighter is
+    // frozen, cleared at the end of its next free frame.
+    ar.Int(p.movePickCount);
+    for (auto& pick : p.movePicks) ar.Ints(pick);
+}
+
+}  // namespace
+
+size_t CharaData_SerializeState(const PLAYER_DATA& player, uint8_t* out, size_t room) {
+    SnapWriter ar(out, room);
+    if (ar.Present(player.inUse != 0)) VisitPlayer(ar, player);
+    return ar.Failed() ? 0 : ar.Position();
+}
+
+size_t CharaData_DeserializeState(PLAYER_DATA& player, const uint8_t* in, size_t size) {
+    SnapReader ar(in, size);
+    player.inUse = ar.Present(true) ? 1 : 0;
+    if (player.inUse) VisitPlayer(ar, player);
+    return ar.Failed() ? 0 : ar.Position();
+}
+
+size_t BtlPlayerPool_Save(uint8_t* out, size_t room) {
+    size_t used = 0;
+    for (const PLAYER_DATA& player : g_BtlPlayerPool) {
+        const size_t n = CharaData_SerializeState(player, out + used, room - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    return used;
+}
+
+size_t BtlPlayerPool_Load(const uint8_t* in, size_t size) {
+    size_t used = 0;
+    for (PLAYER_DATA& player : g_BtlPlayerPool) {
+        const size_t n = CharaData_DeserializeState(player, in + used, size - used);
+        if (n == 0) return 0;
+        used += n;
+    }
+    return used;
+}

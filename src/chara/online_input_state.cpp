@@ -1,3 +1,0 @@
-#include "chara/online_input_state.h"
-
-BtlOnlineInputState g_BtlOnlineInputState;

@@ -1,5 +1,0 @@
-#include "chara/replay_state.h"
-
-BtlReplayState g_BtlReplayState;
-
-void BtlReplayState_Reset() { g_BtlReplayState = BtlReplayState{}; }

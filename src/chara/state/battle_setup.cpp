@@ -1,0 +1,31 @@
+#include "chara/state/battle_setup.h"
+
+#include "chara/objects/object_services.h"
+#include "shell/hook_call.h"
+
+void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
+    fighter.Reset(kObjectTypeFighter);
+    InputHistory_Clear(fighter.inputHistory);
+    fighter.dataSet = dataSet;
+    fighter.playerNo = fighter.playerNoCopy = playerNo;
+    fighter.drawPrio = 128;
+    fighter.outOfPlay = 0;
+    fighter.setupByte = setupByte;
+    fighter.side = side;
+    fighter.isCpu = humanPlayer ? 0 : 1;
+    fighter.charaNo = charaNo;
+    fighter.colorNo = colorNo;
+    fighter.controlType = controlType;
+    fighter.hp = fighter.hpMax = life;
+    if (auto* changeLife = g_BtlObjectServices.gaugeChangeLife) changeLife(fighter.gauge, gaugeStart, kGaugeAdd, 0);
+    fighter.ownerPlayer = &fighter;
+    fighter.scaleX = fighter.scaleY = 1.0f;
+    if (dataSet) {
+        CharaAnimState_Reset(fighter.anim);
+        auto* motionListOf = g_BtlObjectServices.dataSetMotionList;
+        fighter.motionList = motionListOf ? motionListOf(dataSet) : nullptr;
+        Hook_Call(g_BtlObjectServices.refreshMotion, static_cast<CHARA_DATA&>(fighter));
+    }
+    fighter.seType = seType;
+    fighter.inUse = 1;
+}

@@ -1,0 +1,3 @@
+#include "chara/state/online_input_state.h"
+
+BtlOnlineInputState g_BtlOnlineInputState;
