@@ -1,7 +1,12 @@
 #include "flow/flow_shell_hooks.h"
 
+#include "boot/boot_services.h"
+#include "boot/scene_continue.h"
 #include "chara/battle_flow_state.h"
 #include "charaselect/select_services.h"
+#include "flow/app_credit.h"
+#include "flow/credit_frame.h"
+#include "flow/points_notice.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
@@ -14,7 +19,28 @@ int32_t Flow_SceneAfterSelect(int32_t playKind) {
     return versus ? kSceneVsScreen : kSceneBattle;
 }
 
+void Flow_InstallCreditServices() {
+    CAppCredit& credit = AppCredit();
+    credit.continueHandler = [] { SceneContinue_DoContinue(); };
+    BootServices services = g_BootServices;
+    BootCreditServices& c = services.credit;
+    c.clearPlayerEntry = [](int32_t side) { AppCredit().ClearPlayerEntry(side); };
+    c.setEntryMode = [](int32_t mode) { AppCredit().SetEntryMode(mode); };
+    c.entryState = [](int32_t side) { return AppCredit().EntryState(side); };
+    c.inputPending = [] { return AppCredit().SideInputPending() || AppCredit().AnyInputPending(); };
+    c.continueStart = [](int32_t side) { AppCredit().ContinueStart(side); };
+    c.countdown = [](int32_t side) { return AppCredit().Countdown(side); };
+    c.restartContinue = [](int32_t side) { AppCredit().RestartContinue(side); };
+    c.clampContinues = [](int32_t side) { AppCredit().ClampContinues(side); };
+    c.markEntered = [](int32_t side) { AppCredit().MarkEntered(side); };
+    c.resetPlayState = AppCredit_ResetPlayState;
+    c.setDisplayMode = [](int32_t mode) { AppCredit().SetDisplayMode(mode); };
+    services.flow.loadIpPlusText = [] { IpPlusDialogText_Load(); };
+    Boot_SetServices(services);
+}
+
 void Flow_Start() {
+    Flow_InstallCreditServices();
     SceneProc_Register(kSceneVsScreen, SceneVs_Step);
     SceneProc_Register(kSceneWinDemo, SceneWinDemo_Step);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneVS, SceneVS_Register);
@@ -26,6 +52,7 @@ void Flow_Start() {
 
 namespace {
 void ReleaseFlow() {
+    IpPlusDialogText_Release();
     VsScreen_Release();
     SceneWinDemo_Release();
     BtlComboPattern_Release();
@@ -37,5 +64,7 @@ ShellHooks Flow_ShellHooks() {
     hooks.name = "flow";
     hooks.loadGlobalResources = Flow_Start;
     hooks.teardownDevice = ReleaseFlow;
+    hooks.frame.creditInput = CreditFrame_Input;
+    hooks.frame.creditOverlay = CreditOverlay_Draw;
     return hooks;
 }
