@@ -1,6 +1,7 @@
 #include "flow/app_credit.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "chara/battle_side_record.h"
 #include "flow/play_records.h"
@@ -9,6 +10,7 @@
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
 #include "shell/play_time.h"
+#include "systext/number_text.h"
 #include "systext/tagged_text.h"
 
 ArcadePlayState g_ArcadePlayState;
@@ -21,6 +23,10 @@ constexpr int32_t kCreditLineY = 688;
 constexpr int32_t kCreditLayer = 3;
 constexpr int32_t kCreditSideX[2] = {200, 1080};
 constexpr uint32_t kCreditWhite = 0xFFFFFFFFu;
+// The points gained show at the top right.
+constexpr int32_t kPointsX = 1260;
+constexpr int32_t kPointsY = 16;
+constexpr int64_t kMostPointsShown = 999999999;
 // "PRESS START" shows for 40 of every 60 frames.
 constexpr int32_t kBlinkPeriod = 60;
 constexpr int32_t kBlinkShown = 40;
@@ -150,15 +156,19 @@ void CAppCredit::ClampContinues(int32_t side) {
 
 void CAppCredit::EndPlay(int32_t draw) {
     lastEndWasDraw = draw != 0 ? 1 : 0;
+    pointsShown = 0;
     for (CreditEntry& e : entries)
         if (e.state == kCreditEntered) e.state = kCreditIdle;
 }
 
 void CAppCredit::Advance() { ++g_ArcadePlayState.route; }
 
-void CAppCredit::StartPoints(int32_t side, int64_t points) {
-    if (ValidSide(side) && points > 0) PointsGained_Add(points);
+void CAppCredit::StartPoints() {
+    pointsShown = 1;
+    pointsBase = PointsGained_Get();
 }
+
+int64_t CAppCredit::PointsGain() const { return pointsShown ? std::max<int64_t>(PointsGained_Get() - pointsBase, 0) : 0; }
 
 void CAppCredit::SetContinueRecord(int32_t side, const CreditContinueRecord& record) {
     if (ValidSide(side)) entries[side].continueRecord = record;
@@ -183,12 +193,19 @@ void CAppCredit::ReportSingleResult(int32_t side, int32_t kind) {
 void CAppCredit::Update() { blink = frameCounter % kBlinkPeriod; }
 
 void CAppCredit::Draw() const {
-    if (hidden || !drawList || !EntriesOpen()) return;
+    if (hidden || !drawList) return;
     SysText_SetDrawList(drawList);
-    SysWin_DrawFont3Text(640, kCreditLineY, "FREE PLAY", kCreditWhite, kCreditLayer, 1);
-    for (int32_t side = 0; side < 2; ++side)
-        if (entries[side].state == kCreditIdle && blink < kBlinkShown)
-            SysWin_DrawFont3Text(kCreditSideX[side], kCreditLineY, "PRESS START", kCreditWhite, kCreditLayer, 1);
+    if (EntriesOpen()) {
+        SysWin_DrawFont3Text(640, kCreditLineY, "FREE PLAY", kCreditWhite, kCreditLayer, 1);
+        for (int32_t side = 0; side < 2; ++side)
+            if (entries[side].state == kCreditIdle && blink < kBlinkShown)
+                SysWin_DrawFont3Text(kCreditSideX[side], kCreditLineY, "PRESS START", kCreditWhite, kCreditLayer, 1);
+    } else if (const int64_t gain = PointsGain(); gain > 0) {
+        char number[16], text[32];
+        FormatNumberWithCommas(uint32_t(std::min<int64_t>(gain, kMostPointsShown)), number, sizeof number);
+        std::snprintf(text, sizeof text, "IP +%s", number);
+        SysWin_DrawFont3Text(kPointsX, kPointsY, text, kCreditWhite, kCreditLayer, 2);
+    }
     SysText_SetDrawList(nullptr);
 }
 
@@ -201,6 +218,8 @@ CreditCountdown* CAppCredit::Countdown(int32_t side) {
 void AppCredit_ResetPlayState() {
     for (CreditEntry& e : g_credit.entries) e = CreditEntry{};
     g_credit.lastEndWasDraw = 0;
+    g_credit.pointsShown = 0;
+    g_credit.pointsBase = 0;
     g_ArcadePlayState = ArcadePlayState{};
 }
 

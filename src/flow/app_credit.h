@@ -103,13 +103,16 @@ public:
     // The side's hold cut to at most one frame.
     void ClampContinues(int32_t side);
 
-    // The end of a match: every side in play goes idle. A draw ends it the
-    // same way; the flag is kept for the display.
+    // The end of a match: every side in play goes idle and the points
+    // display stops. A draw ends it the same way; the flag is kept.
     void EndPlay(int32_t draw);
     // The run moves on by one match (the route's position).
     void Advance();
-    // Points the side's play gained; they wait for the points notice.
-    void StartPoints(int32_t side, int64_t points);
+    // The battle's points display starts (its first round): the IP gained
+    // from now on show over the game until the play ends.
+    void StartPoints();
+    // The IP gained since the display started; 0 while it is off.
+    int64_t PointsGain() const;
     void SetContinueRecord(int32_t side, const CreditContinueRecord& record);
     // A record of kind 1 or 3 carries on into the next match (its first
     // counter counts the matches it was carried).
@@ -121,8 +124,9 @@ public:
     void SetHidden(int32_t flag) { hidden = flag != 0 ? 1 : 0; }
     void SetDisplayMode(int32_t mode) { displayMode = mode; }
 
-    // The overlay: the frame's display state, then the credit line queued on
-    // the list (nothing while hidden, in the game or with no list).
+    // The overlay: the frame's display state, then what the display shows
+    // queued on the list (nothing while hidden or with no list): on the title
+    // and in the attract demo the credit line, in play the points gained.
     void Update();
     void Draw() const;
 
@@ -133,6 +137,8 @@ public:
     int32_t displayMode = kCreditDisplayBoot;
     int32_t hidden = 0;
     int32_t lastEndWasDraw = 0;
+    int32_t pointsShown = 0;
+    int64_t pointsBase = 0;
     // Frames stepped since start-up, and the frames the credit line blinks by.
     int32_t frameCounter = 0;
     int32_t blink = 0;

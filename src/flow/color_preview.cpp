@@ -6,7 +6,7 @@
 #include "charaselect/select_previews.h"
 
 namespace {
-constexpr int32_t kOpaque = 255;
+constexpr int32_t kPreviewOpaque = 255;
 constexpr int32_t kSingleX = 986;
 constexpr int32_t kTagX[2] = {1050, 922};
 constexpr int32_t kFootY = 620;
@@ -62,7 +62,7 @@ void ColorPreview_SetColor(int32_t colour) {
 bool ColorPreview_StepAlpha() {
     if (!g_preview.shown[0].Loaded()) return false;
     ColorPreviewState& s = g_preview.state;
-    s.alpha = std::min(s.alpha + kColorPreviewAlphaStep, kOpaque);
+    s.alpha = std::min(s.alpha + kColorPreviewAlphaStep, kPreviewOpaque);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "flow/flow_shell_hooks.h"
 
+#include "battle/battle_proc_services.h"
 #include "boot/boot_services.h"
 #include "boot/scene_continue.h"
 #include "chara/battle_flow_state.h"
+#include "chara/move_table_services.h"
 #include "charaselect/select_services.h"
 #include "flow/app_credit.h"
 #include "flow/credit_frame.h"
+#include "flow/play_records.h"
 #include "flow/points_notice.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
@@ -39,8 +42,18 @@ void Flow_InstallCreditServices() {
     Boot_SetServices(services);
 }
 
+void Flow_InstallBattleServices() {
+    BtlProcServices proc = BtlProc_Services();
+    proc.demoEntryAsked = [] { return AppCredit().AnyInputPending(); };
+    BtlProc_SetServices(proc);
+    MoveTableServices moves = MoveTable_Services();
+    moves.incrementPlayCounter = PlayCounter_Increment;
+    MoveTable_SetServices(moves);
+}
+
 void Flow_Start() {
     Flow_InstallCreditServices();
+    Flow_InstallBattleServices();
     SceneProc_Register(kSceneVsScreen, SceneVs_Step);
     SceneProc_Register(kSceneWinDemo, SceneWinDemo_Step);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneVS, SceneVS_Register);

@@ -12,6 +12,9 @@ void Flow_Start();
 // The boot's credit entries answered by the credit object, whose continue
 // choice goes to the continue scene; the IP-plus text table's loader.
 void Flow_InstallCreditServices();
+// What the battle asks of the flow: whether a credit entry arrived during
+// the attract demo, and the play counters its scripts raise.
+void Flow_InstallBattleServices();
 // The scene character select goes on to once the battle data loaded: the VS
 // screen in versus play (play kinds 1 and 2), else the battle.
 int32_t Flow_SceneAfterSelect(int32_t playKind);

@@ -1,8 +1,8 @@
 #include "flow/message_script_text.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr uint32_t kTextWhite = 0xFFFFFFFFu;
+constexpr uint32_t kTextEdgeBlack = 0xFF000000u;
 }  // namespace
 
 void MessageScriptText_Construct(MessageScriptText& holder) {
@@ -10,8 +10,8 @@ void MessageScriptText_Construct(MessageScriptText& holder) {
     holder.fontName = "MS Gothic";
     const int32_t sizes[5] = {32, 32, 32, 0, 32};
     for (int32_t i = 0; i < 5; ++i) holder.sizes[i] = sizes[i];
-    holder.textColour = kWhite;
-    holder.edgeColour = kOpaqueBlack;
+    holder.textColour = kTextWhite;
+    holder.edgeColour = kTextEdgeBlack;
 }
 
 void MessageScriptText_Reset(MessageScriptText& holder) { MessageScriptText_Construct(holder); }

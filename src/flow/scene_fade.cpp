@@ -1,13 +1,12 @@
 #include "flow/scene_fade.h"
 
 #include "gfx/draw_list.h"
+#include "scene/sys_window.h"
 
 SceneFade g_SceneFade;
 
 namespace {
-constexpr int32_t kScreenWidth = 1280;
-constexpr int32_t kScreenHeight = 720;
-constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kFadeOpaque = 255;
 
 uint32_t Colour(const SceneFade& f, int32_t alpha) {
     return uint32_t(alpha & 0xFF) << 24 | uint32_t(f.red) << 16 | uint32_t(f.green) << 8 | f.blue;
@@ -42,6 +41,6 @@ void SceneFade_Start(uint8_t startAlpha, uint8_t endAlpha, int32_t frames) {
     f.active = 1;
 }
 
-void SceneFade_FadeOut(int32_t frames) { SceneFade_Start(0, kOpaque, frames); }
+void SceneFade_FadeOut(int32_t frames) { SceneFade_Start(0, kFadeOpaque, frames); }
 
 void SceneFade_Reset() { g_SceneFade = SceneFade{}; }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_proc_services.h"
 #include "boot/boot_services.h"
 #include "chara/battle_side_record.h"
+#include "chara/move_table_services.h"
 #include "charaselect/select_pads.h"
 #include "flow/app_credit.h"
 #include "flow/credit_frame.h"
@@ -219,9 +221,13 @@ TEST_F(AppCreditTest, WhatAPlayLeavesGoesToTheRecordsAndTheNotice) {
     EXPECT_EQ(g_SinglePlayRecords.b[3], 7u);
     EXPECT_EQ(AppCredit().entries[1].singleResult, kSingleResultSurvival);
 
-    AppCredit().StartPoints(0, 250);
-    AppCredit().StartPoints(0, -5);
-    EXPECT_EQ(PointsGained_Get(), 250);
+    PointsGained_Add(100);
+    EXPECT_EQ(AppCredit().PointsGain(), 0) << "no display yet";
+    AppCredit().StartPoints();
+    PointsGained_Add(250);
+    EXPECT_EQ(AppCredit().PointsGain(), 250) << "only what this battle gained";
+    AppCredit().EndPlay(0);
+    EXPECT_EQ(AppCredit().PointsGain(), 0);
 
     AppCredit().Advance();
     AppCredit().Advance();
@@ -264,6 +270,23 @@ TEST_F(AppCreditTest, TheBootSeamsReachTheCreditObject) {
     Frame(0);
     EXPECT_TRUE(seams.inputPending());
     EXPECT_NE(g_BootServices.flow.loadIpPlusText, nullptr);
+}
+
+// The battle's scripts raise play counters, and an entry during the attract
+// demo interrupts it.
+TEST_F(AppCreditTest, TheBattleReachesThePlayCountersAndTheEntryQuery) {
+    const BtlProcServices procBefore = BtlProc_Services();
+    const MoveTableServices movesBefore = MoveTable_Services();
+    Flow_InstallBattleServices();
+    MoveTable_Services().incrementPlayCounter(15);
+    MoveTable_Services().incrementPlayCounter(15);
+    EXPECT_EQ(PlayCounter_Get(15), 2);
+    AppCredit().SetDisplayMode(kCreditDisplayAttract);
+    EXPECT_FALSE(BtlProc_Services().demoEntryAsked());
+    Frame(1);
+    EXPECT_TRUE(BtlProc_Services().demoEntryAsked());
+    BtlProc_SetServices(procBefore);
+    MoveTable_SetServices(movesBefore);
 }
 
 TEST_F(AppCreditTest, TheCardReaderTicksUnlessBlocked) {

@@ -1,11 +1,13 @@
 // The flow's small kit the menus share: the screen fade, the linear mover,
 // the menu cells and their cursor, play counters and records, the
 // post-match record's bytes, the points notice, card parts won by play, the
-// course entry, the message-script text's start values and the result
-// panels' slide.
+// course entry, the message-script text's start values, the result panels'
+// slide and the tutorial voice's loads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/chara_table.h"
@@ -21,6 +23,7 @@
 #include "flow/play_records.h"
 #include "flow/points_notice.h"
 #include "flow/scene_fade.h"
+#include "flow/tutorial_voice.h"
 #include "flow/ui_lerp_mover.h"
 #include "flow/vs_result_panel.h"
 #include "platform/os/folders.h"
@@ -407,6 +410,49 @@ TEST(VsResultPanel, APanelSlidesInOverThirtyFrames) {
         int32_t frame, offset;
     } cases[] = {{-5, 500}, {0, 500}, {15, 125}, {27, 5}, {30, 0}, {90, 0}};
     for (const auto& c : cases) EXPECT_EQ(VsResultPanel_SlideOffset(c.frame), c.offset) << "frame " << c.frame;
+}
+
+}  // namespace
+
+namespace {
+
+// Updates until the loader has handed its file over (or 2000 frames).
+void UpdateUntilLoaded(TutorialVoicePlayer& player) {
+    TutorialVoice_Update(player);
+    for (int32_t frame = 0; frame < 2000 && player.loader.joinable(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TutorialVoice_Update(player);
+    }
+}
+
+TEST(TutorialVoice, ANewNameLoadsItsFileAndTheSameNameLoadsNothing) {
+    const TempFolder game("talvorin-voice");
+    game.Write("voice/first.wav", "not a wave file");
+    Os_SetGameFolder(game.Path().string());
+    TutorialVoicePlayer player;
+    player.requested = "voice/first";
+    UpdateUntilLoaded(player);
+    EXPECT_EQ(player.playing, "voice/first");
+    EXPECT_EQ(player.image.Size(), 15u) << "the file was read on the loader";
+    ASSERT_NE(player.voice, nullptr);
+    EXPECT_FALSE(player.voice->IsPlaying()) << "a file that is no sound plays nothing";
+
+    TutorialVoice_Update(player);
+    EXPECT_FALSE(player.loader.joinable()) << "the same name again starts no load";
+
+    player.requested = "voice/missing";
+    UpdateUntilLoaded(player);
+    EXPECT_EQ(player.playing, "voice/missing");
+    EXPECT_EQ(player.voice, nullptr) << "a missing file plays nothing";
+
+    player.requested = "voice/first";
+    TutorialVoice_Update(player);
+    TutorialVoice_Stop(player);
+    EXPECT_FALSE(player.loader.joinable()) << "stopping waits for the load";
+    EXPECT_EQ(player.voice, nullptr);
+    EXPECT_TRUE(player.playing.empty());
+    EXPECT_TRUE(player.requested.empty());
+    DiskPath_ForgetListings();
 }
 
 }  // namespace

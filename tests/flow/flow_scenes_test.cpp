@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
+#include "flow/win_message_texture.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
 #include "scene/now_loading.h"
@@ -384,6 +386,29 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     EXPECT_LT(Channel(Pixel(200, 142), 16), 120);
     EXPECT_GT(Channel(Pixel(300, 270), 8), Channel(Pixel(300, 270), 16) + 60);
     EXPECT_EQ(Pixel(802, 414) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The win message's sheet is lost with the device; rebuilt, it holds the
+// same lines again.
+TEST_F(FlowScenes, TheWinMessageIsRenderedAgainAfterADeviceReset) {
+    CWinMessageTexture message;
+    EXPECT_FALSE(message.Exists());
+    EXPECT_FALSE(message.Rebuild()) << "nothing to render yet";
+    ASSERT_TRUE(message.SetMessage("1P WINS\r\nPERFECT", "MS UI Gothic", 32, 100, 200));
+    EXPECT_TRUE(message.Exists());
+    EXPECT_EQ(message.lines, (std::vector<std::string>{"1P WINS", "PERFECT"}));
+    const std::vector<int32_t> widths = message.texture.widths;
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[0], 0);
+
+    message.texture.Release();  // what a device reset leaves
+    EXPECT_FALSE(message.Exists());
+    ASSERT_TRUE(message.Rebuild());
+    EXPECT_TRUE(message.Exists());
+    EXPECT_EQ(message.texture.widths, widths);
+    message.Draw(700);
+    EXPECT_GT(DrawList_Default()->nextFree, 0) << "the lines are queued";
+    DrawList_Reset(nullptr);
 }
 
 }  // namespace
