@@ -93,7 +93,7 @@ void CreditOverlay_Draw() {
     credit.Update();
     credit.Draw();
     DrawCardNotices();
-    FlushOverlay();
+    if (g_OverlayList.nextFree > 0) FlushOverlay();
 }
 
 void CreditFrame_Reset() {

@@ -44,7 +44,8 @@ void CreditFrame_Input(bool stepped);
 // The frame step's overlay: the overlay list reset, handed to the credit for
 // its update and draw, the card notices queued (only while not blocked, in
 // the attract demo, outside the arcade cabinet and with the notice switch
-// on), and flushed into the screen target. Nothing without the list.
+// on), and flushed into the screen target when anything was queued.
+// Nothing without the list.
 void CreditOverlay_Draw();
 
 // Start values (process start; tests).
