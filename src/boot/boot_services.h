@@ -76,6 +76,15 @@ struct BootLowerServices {
     void (*setPadJoinMode)(int32_t mode) = nullptr;
 };
 
+// A side's continue countdown as the credit object keeps it: the frames the
+// side's credit state still holds, the frames of the count shown, and the
+// flags the continue scene and the credit hand each other (the countdown was
+// refilled; the scene is done with it).
+struct CreditCountdown {
+    int32_t counter1 = 0, counter2 = 0;
+    int32_t restartFlag = 0, doneFlag = 0;
+};
+
 // The credit object of the arcade flow.
 struct BootCreditServices {
     void (*clearPlayerEntry)(int32_t side) = nullptr;
@@ -89,11 +98,7 @@ struct BootCreditServices {
     // The continue countdown: state 2, both counters 600, flags cleared.
     void (*continueStart)(int32_t side) = nullptr;
     // A side's countdown words (null: no countdown runs).
-    struct Countdown {
-        int32_t counter1, counter2;
-        int32_t restartFlag, doneFlag;
-    };
-    Countdown* (*countdown)(int32_t side) = nullptr;
+    CreditCountdown* (*countdown)(int32_t side) = nullptr;
     // The continue data restarted after a win demo (state 5, counter 180).
     void (*restartContinue)(int32_t side) = nullptr;
     // Clamps a side's continue counter to at most 1 (game-clear kinds 1, 2).

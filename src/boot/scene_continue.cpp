@@ -5,7 +5,13 @@
 
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
+<<<<<<< HEAD
 #include "chara/state/battle_flow_state.h"
+=======
+#include "boot/scene_requests.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
+>>>>>>> i68
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "script/scene_vm.h"
@@ -56,8 +62,7 @@ void LoadVoices(int32_t chara) {
 // The side's countdown words as the credit object keeps them; the count
 // shown is the second counter in seconds, below the first counter.
 void FeedCountdown(int32_t side) {
-    BootCreditServices::Countdown* countdown =
-        Hook_Ask(g_BootServices.credit.countdown, static_cast<BootCreditServices::Countdown*>(nullptr), side);
+    CreditCountdown* countdown = Hook_Ask(g_BootServices.credit.countdown, static_cast<CreditCountdown*>(nullptr), side);
     const int32_t entry = Hook_Ask(g_BootServices.credit.entryState, 0, side);
     if (entry != kCreditCounting || !countdown) {
         SceneContinue_ShowCount(0);
@@ -78,6 +83,13 @@ void FeedCountdown(int32_t side) {
     } else {
         countdown->doneFlag = 1;
     }
+}
+
+// The run goes on from character select; the side's record counts the
+// continue (its score shows it).
+void GoOnAfterContinue(int32_t side) {
+    if (side >= 0 && side < kBtlSideCount) ++g_BtlPlayerRecords[side].continueCount;
+    SceneReq_CharaSelect(0);
 }
 
 // A new count 0-9 is announced once; the count's end plays the time-over voice.
@@ -211,8 +223,13 @@ int32_t SceneProc_Continue() {
     if (C().loaded) SceneContinue_Render();
     const bool leaving = SceneProc_ReturnToTitleCheck();
     if (end != 0) {
+        const bool continued = C().state == kContinueChosen;
         SceneContinue_Finalize();
-        if (!leaving) Scene_Change(kSceneGameOver);
+        if (leaving) return 1;
+        // A continue goes on with the run (the credit has the side in play
+        // again); game over would wait for that side's entry for ever.
+        if (continued) GoOnAfterContinue(side);
+        else Scene_Change(kSceneGameOver);
     }
     return 1;
 }

@@ -68,7 +68,8 @@ CSoundEffect_Element* SceneVoice_Current();
 // both "%s" (the element stays empty of sound when the file is missing).
 std::unique_ptr<CSoundEffect_Element> SceneVoice_Load(const char* format, const char* name);
 
-// Scene 13.
+// Scene 13. When the countdown may end it goes to game over, or, when the
+// player continued, on with the run from character select.
 int32_t SceneProc_Continue();
 
 // Start values (process start; tests).

@@ -99,6 +99,7 @@ int32_t WakeupData_Load() {
     Hook_Call(s.menu.loadLists);
 
     SysMessage_Load();
+    Hook_Call(s.flow.loadIpPlusText);
     Hook_Call(s.flow.loadTables);
     if (!g_GlobalReleaseFlag) Hook_Call(s.tutorial.loadLessons);
     Hook_Call(s.data.loadTalk);

@@ -1,7 +1,16 @@
 #include "flow/flow_shell_hooks.h"
 
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_state.h"
+#include "boot/boot_services.h"
+#include "boot/scene_continue.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/natives/move_table_services.h"
 #include "charaselect/select_services.h"
+#include "flow/app_credit.h"
+#include "flow/credit_frame.h"
+#include "flow/play_records.h"
+#include "flow/points_notice.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
@@ -14,7 +23,50 @@ int32_t Flow_SceneAfterSelect(int32_t playKind) {
     return versus ? kSceneVsScreen : kSceneBattle;
 }
 
+void Flow_InstallCreditServices() {
+    CAppCredit& credit = AppCredit();
+    credit.continueHandler = [] { SceneContinue_DoContinue(); };
+    BootServices services = g_BootServices;
+    BootCreditServices& c = services.credit;
+    c.clearPlayerEntry = [](int32_t side) { AppCredit().ClearPlayerEntry(side); };
+    c.setEntryMode = [](int32_t mode) { AppCredit().SetEntryMode(mode); };
+    c.entryState = [](int32_t side) { return AppCredit().EntryState(side); };
+    c.inputPending = [] { return AppCredit().SideInputPending() || AppCredit().AnyInputPending(); };
+    c.continueStart = [](int32_t side) { AppCredit().ContinueStart(side); };
+    c.countdown = [](int32_t side) { return AppCredit().Countdown(side); };
+    c.restartContinue = [](int32_t side) { AppCredit().RestartContinue(side); };
+    c.clampContinues = [](int32_t side) { AppCredit().ClampContinues(side); };
+    c.markEntered = [](int32_t side) { AppCredit().MarkEntered(side); };
+    c.resetPlayState = AppCredit_ResetPlayState;
+    c.setDisplayMode = [](int32_t mode) { AppCredit().SetDisplayMode(mode); };
+    services.flow.loadIpPlusText = [] { IpPlusDialogText_Load(); };
+    Boot_SetServices(services);
+}
+
+void Flow_InstallBattleServices() {
+    BtlProcServices proc = BtlProc_Services();
+    proc.demoEntryAsked = [] { return AppCredit().AnyInputPending(); };
+    BtlProc_SetServices(proc);
+    MoveTableServices moves = MoveTable_Services();
+    moves.incrementPlayCounter = PlayCounter_Increment;
+    MoveTable_SetServices(moves);
+    BtlRoundServices round = BtlRound_Services();
+    round.creditEndPlay = [](int32_t draw) { AppCredit().EndPlay(draw); };
+    round.creditAdvance = [] { AppCredit().Advance(); };
+    round.creditSetContinueRecord = [](int32_t side, int32_t kind, int32_t timer) {
+        CreditContinueRecord record;
+        record.kind = kind;
+        record.timer = timer;
+        AppCredit().SetContinueRecord(side, record);
+    };
+    round.creditCarryContinueRecord = [](int32_t side) { AppCredit().CarryContinueRecord(side); };
+    round.creditReportSingleResult = [](int32_t side, int32_t kind) { AppCredit().ReportSingleResult(side, kind); };
+    BtlRound_SetServices(round);
+}
+
 void Flow_Start() {
+    Flow_InstallCreditServices();
+    Flow_InstallBattleServices();
     SceneProc_Register(kSceneVsScreen, SceneVs_Step);
     SceneProc_Register(kSceneWinDemo, SceneWinDemo_Step);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneVS, SceneVS_Register);
@@ -26,6 +78,7 @@ void Flow_Start() {
 
 namespace {
 void ReleaseFlow() {
+    IpPlusDialogText_Release();
     VsScreen_Release();
     SceneWinDemo_Release();
     BtlComboPattern_Release();
@@ -37,5 +90,7 @@ ShellHooks Flow_ShellHooks() {
     hooks.name = "flow";
     hooks.loadGlobalResources = Flow_Start;
     hooks.teardownDevice = ReleaseFlow;
+    hooks.frame.creditInput = CreditFrame_Input;
+    hooks.frame.creditOverlay = CreditOverlay_Draw;
     return hooks;
 }

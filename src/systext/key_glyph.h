@@ -13,7 +13,7 @@
 // The keyboard player keys name the same operations KeyGlyph_FindByCode,
 // KeyGlyph_GetCell and KeyGlyph_ListForButton(kind, player): they are
 // KeyGuide_GlyphOfKey, KeyGlyph_Cell and KeyGuide_GlyphsForTag(code,
-// configuration) here.
+// configuration) here, and KeyGlyph_Draw is SysText_DrawKeyGlyph.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -2,6 +2,10 @@
 // of the two keyboard configurations. The frame step moves it on every 4 s
 // (KeyGuide_Alternate, shell/frame_step.h), so a guide that serves pad and
 // keyboard players shows each of them in turn.
+//
+// The menus name the same things GlyphMode_Apply (KeyGuide_SetMode),
+// SysGlyph_DisplayIndex (the mode, KeyGuide_Mode) and SysGlyph_SetStyle (the
+// glyph kind, KeyGuideGlyphState::glyphKind).
 #pragma once
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,10 +27,14 @@
 #include "charaselect/select_records.h"
 #include "demo/demo_battle.h"
 #include "demo/demo_shell_hooks.h"
+#include "boot/global_resources.h"
+#include "flow/app_credit.h"
+#include "flow/credit_frame.h"
 #include "flow/flow_shell_hooks.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
+#include "flow/win_message_texture.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
 #include "scene/now_loading.h"
@@ -384,6 +389,67 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     EXPECT_LT(Channel(Pixel(200, 142), 16), 120);
     EXPECT_GT(Channel(Pixel(300, 270), 8), Channel(Pixel(300, 270), 16) + 60);
     EXPECT_EQ(Pixel(802, 414) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The win message's sheet is lost with the device; rebuilt, it holds the
+// same lines again.
+TEST_F(FlowScenes, TheWinMessageIsRenderedAgainAfterADeviceReset) {
+    CWinMessageTexture message;
+    EXPECT_FALSE(message.Exists());
+    EXPECT_FALSE(message.Rebuild()) << "nothing to render yet";
+    ASSERT_TRUE(message.SetMessage("1P WINS\r\nPERFECT", "MS UI Gothic", 32, 100, 200));
+    EXPECT_TRUE(message.Exists());
+    EXPECT_EQ(message.lines, (std::vector<std::string>{"1P WINS", "PERFECT"}));
+    const std::vector<int32_t> widths = message.texture.widths;
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[0], 0);
+
+    message.texture.Release();  // what a device reset leaves
+    EXPECT_FALSE(message.Exists());
+    ASSERT_TRUE(message.Rebuild());
+    EXPECT_TRUE(message.Exists());
+    EXPECT_EQ(message.texture.widths, widths);
+    message.Draw(700);
+    EXPECT_GT(DrawList_Default()->nextFree, 0) << "the lines are queued";
+    DrawList_Reset(nullptr);
+}
+
+// The frame step's overlay over a black screen: on the title the credit
+// line shows at the bottom, a side that entered stops asking for a start,
+// and hidden or in the game it shows nothing.
+TEST_F(FlowScenes, TheCreditOverlayShowsTheCreditLineOnTheTitleOnly) {
+    DrawList_Init(&g_OverlayList, 4, 200);
+    const struct {
+        const char* name;
+        int32_t displayMode, hidden, sideEntered;
+        bool line, side0Prompt;
+    } cases[] = {
+        {"title", kCreditDisplayTitle, 0, -1, true, true},
+        {"side 0 entered", kCreditDisplayTitle, 0, 0, true, false},
+        {"hidden", kCreditDisplayTitle, 1, -1, false, false},
+        {"in the game", kCreditDisplayGame, 0, -1, false, false},
+    };
+    const auto lit = [](int32_t left, int32_t right) {
+        const ImagePixels screen = Picture();
+        int32_t count = 0;
+        for (int32_t y = 680; y < 720; ++y)
+            for (int32_t x = left; x < right; ++x) count += (screen.argb[size_t(y) * kScreenWidth + size_t(x)] & 0xFFFFFF) != 0;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppCredit_Reset();
+        AppCredit().SetDisplayMode(c.displayMode);
+        AppCredit().SetHidden(c.hidden);
+        if (c.sideEntered >= 0) AppCredit().MarkEntered(c.sideEntered);
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        CreditOverlay_Draw();
+        EXPECT_EQ(lit(540, 740) > 0, c.line) << "FREE PLAY in the middle";
+        EXPECT_EQ(lit(100, 300) > 0, c.side0Prompt) << "PRESS START under side 0";
+    }
+    AppCredit_Reset();
+    g_OverlayList.Release();
 }
 
 }  // namespace

@@ -505,6 +505,7 @@ void VisitRoundState(State& r, Word word) {
 }  // namespace
 
 void BtlRound_SetServices(const BtlRoundServices& services) { g_roundServices = services; }
+const BtlRoundServices& BtlRound_Services() { return g_roundServices; }
 
 void BtlRound_ResetFinish() {
     BtlRoundState& r = R();

@@ -125,8 +125,18 @@ struct BtlRoundServices {
     void (*requestPauseMenu)(int32_t side) = nullptr;
     // The online ranked result display starts from a clean cockpit display.
     void (*resetCockpitDisplay)() = nullptr;
+    // The arcade credit: the end of its play (1 after a draw), the run moved
+    // on by a match, a side's continue record after a loss (kind, timer; its
+    // counters 0 and texts empty), a record carried into the next match, and
+    // single play's result (side; 0 score, 1 time, 2 survival).
+    void (*creditEndPlay)(int32_t draw) = nullptr;
+    void (*creditAdvance)() = nullptr;
+    void (*creditSetContinueRecord)(int32_t side, int32_t kind, int32_t timer) = nullptr;
+    void (*creditCarryContinueRecord)(int32_t side) = nullptr;
+    void (*creditReportSingleResult)(int32_t side, int32_t kind) = nullptr;
 };
 void BtlRound_SetServices(const BtlRoundServices& services);
+const BtlRoundServices& BtlRound_Services();
 
 // Every field 0 except no fade and no winner override; the fade colour and
 // alpha stay.
