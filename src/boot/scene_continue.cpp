@@ -5,13 +5,9 @@
 
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
-<<<<<<< HEAD
-#include "chara/state/battle_flow_state.h"
-=======
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
->>>>>>> i68
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "script/scene_vm.h"
