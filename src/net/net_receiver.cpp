@@ -4,7 +4,6 @@
 
 #include "files/byte_writer.h"
 #include "net/net_send.h"
-#include "platform/os/clock.h"
 
 namespace {
 
@@ -13,11 +12,15 @@ constexpr int32_t kJoinedTimers[3] = {0, 300, 300};
 constexpr int32_t kRoomErrorSetSelf = -995;
 constexpr int32_t kRoomErrorRefused = -986;
 constexpr int32_t kRoomErrorFull = -985;
+constexpr int32_t kIdleWaitMs = 1;
 
 }  // namespace
 
 NetReceiver::NetReceiver(PeerMessages& layer, NetRoomState& room, DatagramTunnel* tunnel)
-    : layer_(layer), room_(room), tunnel_(tunnel) {}
+    : layer_(layer),
+      room_(room),
+      tunnel_(tunnel),
+      idle_wait_([&layer](int32_t ms) { layer.WaitForMessages(kNetPeerChannel, ms); }) {}
 
 NetReceiver::~NetReceiver() { Join(); }
 
@@ -184,6 +187,8 @@ void NetReceiver::RefreshMember(const NetRecvDatagram& datagram, uint8_t type) {
     }
 }
 
+void NetReceiver::SetIdleWait(std::function<void(int32_t)> wait) { idle_wait_ = std::move(wait); }
+
 void NetReceiver::Start(NetPeerSocket& first, NetPeerSocket& second) {
     Join();
     thread_ = std::thread([this, &first, &second] { Run(first, second); });
@@ -198,7 +203,7 @@ void NetReceiver::Run(NetPeerSocket& first, NetPeerSocket& second) {
     while (NetPeerSocket_IsOpen(first) || NetPeerSocket_IsOpen(second)) {
         list.clear();
         if (NetPeer_RecvFrom(layer_, &list) == 0) {
-            Os_SleepMs(1);
+            idle_wait_(kIdleWaitMs);
             continue;
         }
         for (const PeerMessage& message : list) {

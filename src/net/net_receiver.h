@@ -64,9 +64,13 @@ public:
     // Handles one datagram as the thread does, under the send mutex.
     void Handle(NetRecvDatagram& datagram);
 
-    // Starts the thread; it polls until both sockets are closed and sleeps
-    // 1 ms whenever nothing waits.
+    // Starts the thread; it polls until both sockets are closed and, whenever
+    // nothing waits, waits 1 ms before it polls again: by default for the
+    // store to take a datagram, so that one arriving in that millisecond is
+    // handled at once rather than after a full sleep.
     void Start(NetPeerSocket& first, NetPeerSocket& second);
+    // Replaces the idle wait (ms is always 1).
+    void SetIdleWait(std::function<void(int32_t ms)> wait);
     // Waits for the thread (after both sockets were closed).
     void Join();
     // The send-and-receive mutex: the thread holds it for each datagram; the
@@ -93,6 +97,7 @@ private:
     std::function<bool()> ping_disabled_;
     std::function<uint8_t(uint64_t)> finish_answer_;
     NetDatagramHandler sign_of_life_;
+    std::function<void(int32_t)> idle_wait_;
     NetReceiverStats stats_;
     std::thread thread_;
     // The thread's record of the datagram in hand (5 KB, off the stack).

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <random>
 
 #include "files/byte_writer.h"
 #include "loopback_peers.h"
 #include "net/net_send.h"
-#include "platform/os/clock.h"
 
 namespace {
 
@@ -232,28 +230,30 @@ TEST_F(ReceiverTest, TheThreadAnswersWhatArrivesUntilBothSocketsClose) {
     EXPECT_EQ(receiver.Stats().handled, 2u);
 }
 
-std::atomic<int> g_idle_sleeps{0};
-std::atomic<int> g_other_sleeps{0};
-NetPeerSocket* g_sleep_sockets[2] = {};
-
-TEST_F(ReceiverTest, WithNothingToReceiveTheThreadSleepsOneMillisecondAPoll) {
+TEST_F(ReceiverTest, WithNothingToReceiveTheThreadWaitsOneMillisecondAPoll) {
     NetPeerSocket first, second;
     NetPeerSocket_Open(first, 1122, 1123);
     NetPeerSocket_Open(second, 1123, 1123);
-    g_sleep_sockets[0] = &first;
-    g_sleep_sockets[1] = &second;
-    Os_SetSleepHook([](int ms) {
-        (ms == 1 ? g_idle_sleeps : g_other_sleeps)++;
-        if (g_idle_sleeps + g_other_sleeps == 5) {
-            NetPeerSocket_Close(*g_sleep_sockets[0]);
-            NetPeerSocket_Close(*g_sleep_sockets[1]);
+    std::vector<int32_t> waits;
+    receiver.SetIdleWait([&](int32_t ms) {
+        waits.push_back(ms);
+        if (waits.size() == 5) {
+            NetPeerSocket_Close(first);
+            NetPeerSocket_Close(second);
         }
     });
     receiver.Start(first, second);
     receiver.Join();
-    Os_SetSleepHook(nullptr);
-    EXPECT_EQ(g_idle_sleeps, 5);
-    EXPECT_EQ(g_other_sleeps, 0);
+    EXPECT_EQ(waits, std::vector<int32_t>(5, 1));
+}
+
+TEST(PeerMessagesWait, WakesForAMessageAndOtherwiseTimesOut) {
+    LoopbackPeers peers({kA, kB});
+    EXPECT_FALSE(peers[0].WaitForMessages(kNetPeerChannel, 1));
+    const uint8_t byte = 1;
+    NetPeer_SendTo(peers[1], &byte, 1, NetPeerAddress_FromPorts(kA, 1, 2));
+    EXPECT_TRUE(WaitUntil([&] { return peers[0].WaitForMessages(kNetPeerChannel, 1); }));
+    EXPECT_FALSE(peers[0].WaitForMessages(kNetPeerChannel + 1, 1));
 }
 
 // What a peer could send, thrown at the dispatch: every type of the table

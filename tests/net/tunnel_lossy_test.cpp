@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "loopback_peers.h"
-#include "net/net_receiver.h"
-#include "net/net_send.h"
+#include "net_machine.h"
 
 namespace {
 
@@ -24,24 +23,6 @@ std::vector<uint8_t> NumberedMessage(uint64_t from, uint32_t number) {
     return bytes;
 }
 
-struct Machine {
-    Machine(PeerMessages& layer) : link(layer), tunnel(link), receiver(layer, room, &tunnel) {
-        NetPeerSocket_Open(first, 1122, 1123);
-        NetPeerSocket_Open(second, 1123, 1123);
-        receiver.Start(first, second);
-    }
-    ~Machine() {
-        NetPeerSocket_Close(first);
-        NetPeerSocket_Close(second);
-        receiver.Join();
-    }
-    NetRoomState room;
-    NetTunnelLink link;
-    DatagramTunnel tunnel;
-    NetReceiver receiver;
-    NetPeerSocket first, second;
-};
-
 TEST(TunnelOverUdp, EveryMessageArrivesOnceAndWholeThroughLossAndRepeats) {
     PeerFaults faults;
     faults.loss_percent = 20;
@@ -49,8 +30,8 @@ TEST(TunnelOverUdp, EveryMessageArrivesOnceAndWholeThroughLossAndRepeats) {
     faults.channel = kNetPeerChannel;
     faults.seed = 3;
     LoopbackPeers peers({kIds[0], kIds[1]}, faults);
-    Machine a(peers[0]), b(peers[1]);
-    Machine* machines[2] = {&a, &b};
+    NetMachine a(peers[0]), b(peers[1]);
+    NetMachine* machines[2] = {&a, &b};
     constexpr uint32_t kMessages = 1000;
     std::array<uint32_t, 2> sent{};
     std::array<std::map<uint32_t, int>, 2> arrivals;
@@ -59,7 +40,7 @@ TEST(TunnelOverUdp, EveryMessageArrivesOnceAndWholeThroughLossAndRepeats) {
     while (arrivals[0].size() < kMessages || arrivals[1].size() < kMessages) {
         ASSERT_LT(std::chrono::steady_clock::now(), limit) << arrivals[0].size() << " and " << arrivals[1].size();
         for (int side = 0; side < 2; ++side) {
-            Machine& machine = *machines[side];
+            NetMachine& machine = *machines[side];
             if (sent[size_t(side)] < kMessages) {
                 const std::vector<uint8_t> message = NumberedMessage(kIds[side], sent[size_t(side)]++);
                 machine.tunnel.Send(kIds[1 - side], message.data(), message.size());

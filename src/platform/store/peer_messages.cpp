@@ -11,6 +11,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -73,6 +75,7 @@ sockaddr_in SocketAddress(const PeerEndpoint& endpoint) {
 
 struct PeerMessages::State {
     mutable std::mutex lock;
+    std::condition_variable arrived;  // a channel queue took a message
     int fd = -1;
     int wake_fd = -1;
     std::thread io;
@@ -181,9 +184,10 @@ struct PeerMessages::State {
                       [progress](const Pending& pending) { return SequenceBefore(pending.sequence, progress); });
     }
 
-    void Deliver(uint64_t sender, uint8_t channel, const uint8_t* data, size_t size) {
-        queues[channel].push_back(PeerMessage{sender, channel, std::vector<uint8_t>(data, data + size)});
+    void Deliver(uint64_t sender, uint8_t channel, std::vector<uint8_t> bytes) {
+        queues[channel].push_back(PeerMessage{sender, channel, std::move(bytes)});
         stats.messages_delivered++;
+        arrived.notify_all();
     }
 
     void SendAck(uint64_t peer, uint8_t channel, uint32_t sequence, uint32_t progress) {
@@ -213,8 +217,7 @@ struct PeerMessages::State {
         }
         in.early.emplace(header.sequence, std::vector<uint8_t>(data, data + size));
         for (auto next = in.early.find(in.next); next != in.early.end(); next = in.early.find(in.next)) {
-            queue.push_back(PeerMessage{sender, header.channel, std::move(next->second)});
-            stats.messages_delivered++;
+            Deliver(sender, header.channel, std::move(next->second));
             in.early.erase(next);
             in.next++;
         }
@@ -261,7 +264,7 @@ struct PeerMessages::State {
                     stats.dropped_queue_full++;
                     return;
                 }
-                Deliver(sender->second, header.channel, message, length);
+                Deliver(sender->second, header.channel, std::vector<uint8_t>(message, message + length));
                 return;
             case PeerDatagramKind::Reliable: OnReliable(sender->second, header, message, length); return;
             case PeerDatagramKind::Ack: OnAck(sender->second, header); return;
@@ -468,6 +471,14 @@ int32_t PeerMessages::ReceiveMessagesOnChannel(int32_t channel, int32_t max, std
         queue.pop_front();
     }
     return count;
+}
+
+bool PeerMessages::WaitForMessages(int32_t channel, int32_t timeout_ms) {
+    if (channel < 0 || channel > 255) return false;
+    State& s = *state_;
+    std::unique_lock<std::mutex> hold(s.lock);
+    return s.arrived.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                              [&s, channel] { return !s.queues[size_t(channel)].empty(); });
 }
 
 void PeerMessages::SetFaults(const PeerFaults& faults) {

@@ -105,6 +105,10 @@ public:
     // Moves at most max waiting messages of channel, in arrival order, to the
     // end of out; how many.
     int32_t ReceiveMessagesOnChannel(int32_t channel, int32_t max, std::vector<PeerMessage>* out);
+    // Waits at most timeout_ms for a message on channel; whether one waits.
+    // A poller that would otherwise sleep between polls wakes as soon as
+    // something arrives.
+    bool WaitForMessages(int32_t channel, int32_t timeout_ms);
 
     void SetFaults(const PeerFaults& faults);
     void SetPartition(bool on);

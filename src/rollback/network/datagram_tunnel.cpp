@@ -3,26 +3,42 @@
 #include <algorithm>
 #include <cstring>
 
-DatagramTunnel::DatagramTunnel(TunnelLink& link, uint32_t first_sequence)
-    : link_(link), first_sequence_(first_sequence % kTunnelSequenceModulus) {}
+namespace {
 
-DatagramTunnel::SendSlot* DatagramTunnel::FindSendSlot(uint64_t peer) {
-    for (SendSlot& slot : send_slots_)
+// The active slot of the peer in either side's table.
+template <typename Slot, size_t N>
+Slot* FindSlot(Slot (&slots)[N], uint64_t peer) {
+    for (Slot& slot : slots)
         if (slot.active && slot.peer == peer) return &slot;
     return nullptr;
 }
 
-DatagramTunnel::SendSlot* DatagramTunnel::FindOrAddSendSlot(uint64_t peer) {
-    if (SendSlot* slot = FindSendSlot(peer)) return slot;
-    for (SendSlot& slot : send_slots_) {
+// The first free slot, made fresh for the peer; none when all are taken.
+template <typename Slot, size_t N>
+Slot* AddSlot(Slot (&slots)[N], uint64_t peer) {
+    for (Slot& slot : slots) {
         if (slot.active) continue;
-        slot = SendSlot();
+        slot = Slot();
         slot.active = true;
         slot.peer = peer;
-        slot.next_sequence = first_sequence_;
         return &slot;
     }
     return nullptr;
+}
+
+}  // namespace
+
+DatagramTunnel::DatagramTunnel(TunnelLink& link, uint32_t first_sequence)
+    : link_(link), first_sequence_(first_sequence % kTunnelSequenceModulus) {}
+
+DatagramTunnel::SendSlot* DatagramTunnel::FindSendSlot(uint64_t peer) { return FindSlot(send_slots_, peer); }
+
+DatagramTunnel::SendSlot* DatagramTunnel::FindOrAddSendSlot(uint64_t peer) {
+    SendSlot* slot = FindSlot(send_slots_, peer);
+    if (slot) return slot;
+    slot = AddSlot(send_slots_, peer);
+    if (slot) slot->next_sequence = first_sequence_;
+    return slot;
 }
 
 void DatagramTunnel::SendFragmentNow(const SendSlot& slot, const SendMessage& message, const SendFragment& fragment) {
@@ -89,23 +105,12 @@ void DatagramTunnel::Send(uint64_t peer_id, const uint8_t* data, size_t size) {
     slot->next_sequence = TunnelSeq_Next(slot->next_sequence);
 }
 
-DatagramTunnel::RecvSlot* DatagramTunnel::FindRecvSlot(uint64_t peer) {
-    for (RecvSlot& slot : recv_slots_)
-        if (slot.active && slot.peer == peer) return &slot;
-    return nullptr;
-}
-
 DatagramTunnel::RecvSlot* DatagramTunnel::FindOrAddRecvSlot(uint64_t peer) {
-    if (RecvSlot* slot = FindRecvSlot(peer)) return slot;
-    for (RecvSlot& slot : recv_slots_) {
-        if (slot.active) continue;
-        slot = RecvSlot();
-        slot.active = true;
-        slot.peer = peer;
-        slot.next_expected = first_sequence_;
-        return &slot;
-    }
-    return nullptr;
+    RecvSlot* slot = FindSlot(recv_slots_, peer);
+    if (slot) return slot;
+    slot = AddSlot(recv_slots_, peer);
+    if (slot) slot->next_expected = first_sequence_;
+    return slot;
 }
 
 bool DatagramTunnel::StoreFragment(RecvSlot& slot, const TunnelFragment& fragment) {
@@ -286,9 +291,8 @@ void DatagramTunnel::ClearAll() {
 
 uint32_t DatagramTunnel::ReceiveProgress(uint64_t peer_id) const {
     std::lock_guard<std::mutex> hold(fragment_lock_);
-    for (const RecvSlot& slot : recv_slots_)
-        if (slot.active && slot.peer == peer_id) return slot.next_expected;
-    return 0;
+    const RecvSlot* slot = FindSlot(recv_slots_, peer_id);
+    return slot ? slot->next_expected : 0;
 }
 
 TunnelStats DatagramTunnel::Stats() const {

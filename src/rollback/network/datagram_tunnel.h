@@ -134,7 +134,6 @@ private:
     void SendFragmentNow(const SendSlot& slot, const SendMessage& message, const SendFragment& fragment);
     void ReleaseMessage(SendSlot& slot, size_t index);
     // With fragment_lock_ held.
-    RecvSlot* FindRecvSlot(uint64_t peer);
     RecvSlot* FindOrAddRecvSlot(uint64_t peer);
     bool StoreFragment(RecvSlot& slot, const TunnelFragment& fragment);
 
