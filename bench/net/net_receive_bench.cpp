@@ -66,7 +66,10 @@ void BM_SteadyBattleTraffic(benchmark::State& state) {
         NetMachine a(peers[0]), b(peers[1]);
         NetMachine* machines[2] = {&a, &b};
         TinyGame games[2];
-        for (int32_t side = 0; side < 2; ++side) games[side].Start(machines[side]->tunnel, side, kIds[1 - side], 16);
+        for (int32_t side = 0; side < 2; ++side) {
+            machines[side]->tunnel.AllowPeer(kIds[1 - side]);
+            games[side].Start(machines[side]->tunnel, side, kIds[1 - side], 16);
+        }
         Clock::time_point next = Clock::now();
         auto frame = [&](bool play) {
             next += kFrame;

@@ -32,6 +32,10 @@ TEST(TunnelOverUdp, EveryMessageArrivesOnceAndWholeThroughLossAndRepeats) {
     LoopbackPeers peers({kIds[0], kIds[1]}, faults);
     NetMachine a(peers[0]), b(peers[1]);
     NetMachine* machines[2] = {&a, &b};
+    // As the session does before its first message, so that the first
+    // fragments of one side are not taken for a stranger's by the other.
+    a.tunnel.AllowPeer(kIds[1]);
+    b.tunnel.AllowPeer(kIds[0]);
     constexpr uint32_t kMessages = 1000;
     std::array<uint32_t, 2> sent{};
     std::array<std::map<uint32_t, int>, 2> arrivals;
@@ -64,7 +68,9 @@ TEST(TunnelOverUdp, EveryMessageArrivesOnceAndWholeThroughLossAndRepeats) {
         EXPECT_GT(stats.fragments_resent, 0u);
         EXPECT_GT(stats.repeats_acked, 0u);
         EXPECT_EQ(stats.messages_refused, 0u);
-        EXPECT_EQ(stats.dropped_malformed + stats.dropped_unknown_peer + stats.dropped_no_slot, 0u);
+        EXPECT_EQ(stats.dropped_malformed, 0u);
+        EXPECT_EQ(stats.dropped_unknown_peer, 0u);
+        EXPECT_EQ(stats.dropped_no_slot, 0u);
         EXPECT_GT(peers[size_t(side)].Stats().fault_lost, 0u);
         EXPECT_GT(peers[size_t(side)].Stats().fault_duplicated, 0u);
     }

@@ -10,11 +10,12 @@
 #include <string>
 #include <thread>
 
-LoopbackPeers::LoopbackPeers(const std::vector<uint64_t>& ids, const PeerFaults& faults) {
+LoopbackPeers::LoopbackPeers(const std::vector<uint64_t>& ids, const PeerFaults& faults, int64_t give_up_ms) {
     for (uint64_t id : ids) {
         PeerMessageConfig config;
         config.local_id = id;
         config.faults = faults;
+        config.give_up_ms = give_up_ms;
         auto layer = std::make_unique<PeerMessages>();
         std::string error;
         if (!layer->Open(config, &error)) throw std::runtime_error(error);

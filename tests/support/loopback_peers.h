@@ -12,8 +12,10 @@
 
 class LoopbackPeers {
 public:
-    // One layer per id, each playing faults on what it sends.
-    explicit LoopbackPeers(const std::vector<uint64_t>& ids, const PeerFaults& faults = PeerFaults());
+    // One layer per id, each playing faults on what it sends and giving up
+    // a reliable stream after give_up_ms.
+    explicit LoopbackPeers(const std::vector<uint64_t>& ids, const PeerFaults& faults = PeerFaults(),
+                           int64_t give_up_ms = PeerMessageConfig().give_up_ms);
     PeerMessages& operator[](size_t index) { return *layers_[index]; }
     PeerEndpoint Endpoint(size_t index) const { return layers_[index]->LocalEndpoint(); }
 

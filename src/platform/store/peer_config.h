@@ -58,6 +58,9 @@ struct PeerMessageConfig {
     PeerEndpoint bind;
     std::vector<PeerEntry> peers;
     PeerFaults faults;
+    // How long a reliable message may wait for its acknowledgement before
+    // its stream is given up.
+    int64_t give_up_ms = 5000;
 };
 
 bool PeerEndpoint_Parse(std::string_view text, PeerEndpoint* out);

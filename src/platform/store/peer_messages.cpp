@@ -34,31 +34,6 @@ constexpr int kIoIdlePollMs = 100;
 // while the I/O thread is busy (the kernel may give less).
 constexpr int kSocketBufferBytes = 1 << 20;
 
-using StreamKey = std::pair<uint64_t, uint8_t>;
-
-struct Pending {
-    uint32_t sequence = 0;
-    std::vector<uint8_t> datagram;
-    int64_t first_ns = 0;
-    int64_t last_ns = 0;
-};
-
-struct SendStream {
-    uint32_t next = 0;
-    std::deque<Pending> pending;
-    bool failed = false;
-};
-
-struct RecvStream {
-    uint32_t next = 0;
-    std::map<uint32_t, std::vector<uint8_t>> early;  // arrived ahead of next
-};
-
-struct Outgoing {
-    PeerEndpoint to;
-    std::vector<uint8_t> bytes;
-};
-
 // Sequence numbers wrap: a is before b when b - a, as a signed number, is
 // positive.
 bool SequenceBefore(uint32_t a, uint32_t b) { return int32_t(b - a) > 0; }
@@ -74,6 +49,32 @@ sockaddr_in SocketAddress(const PeerEndpoint& endpoint) {
 }  // namespace
 
 struct PeerMessages::State {
+    using StreamKey = std::pair<uint64_t, uint8_t>;
+
+    struct Pending {
+        uint32_t sequence = 0;
+        std::vector<uint8_t> datagram;
+        bool sent = false;
+        int64_t first_ns = 0;  // when first sent
+        int64_t last_ns = 0;   // when last sent
+    };
+
+    struct SendStream {
+        uint32_t next = 0;
+        std::deque<Pending> pending;
+        bool failed = false;
+    };
+
+    struct RecvStream {
+        uint32_t next = 0;
+        std::map<uint32_t, std::vector<uint8_t>> early;  // arrived ahead of next
+    };
+
+    struct Outgoing {
+        PeerEndpoint to;
+        std::vector<uint8_t> bytes;
+    };
+
     mutable std::mutex lock;
     std::condition_variable arrived;  // a channel queue took a message
     int fd = -1;
@@ -81,6 +82,7 @@ struct PeerMessages::State {
     std::thread io;
     std::atomic<bool> running{false};
     uint64_t local_id = 0;
+    int64_t give_up_ns = 0;
     PeerEndpoint local;
     std::map<uint64_t, PeerEndpoint> endpoints;
     std::map<PeerEndpoint, uint64_t> ids;
@@ -231,6 +233,7 @@ struct PeerMessages::State {
         std::erase_if(out->second.pending,
                       [&header](const Pending& pending) { return pending.sequence == header.sequence; });
         Release(key, header.progress);
+        Pump(key, out->second, Os_MonotonicNs());
     }
 
     void OnDatagram(const uint8_t* data, size_t size, const PeerEndpoint& from) {
@@ -285,21 +288,33 @@ struct PeerMessages::State {
         if (on_failed) Store_PostCallback([handler = on_failed, key] { handler(key.first, key.second); });
     }
 
-    void ResendDue(int64_t now) {
-        for (auto& [key, out] : sends) {
-            auto endpoint = endpoints.find(key.first);
-            if (out.pending.empty() || endpoint == endpoints.end()) continue;
-            if (now - out.pending.front().first_ns >= kGiveUpMs * kNsPerMs) {
-                GiveUp(key, out);
-                continue;
-            }
-            for (Pending& pending : out.pending) {
-                if (now - pending.last_ns < kResendMs * kNsPerMs) continue;
-                pending.last_ns = now;
-                stats.resends++;
-                Transmit(endpoint->second, key.second, pending.datagram);
-            }
+    // Sends what the stream's window holds: the oldest kSendWindow messages
+    // waiting for their acknowledgement. Those never sent go out now, the
+    // others again once kResendMs has passed; the stream is given up when
+    // its oldest message has waited give_up_ns.
+    void Pump(const StreamKey& key, SendStream& out, int64_t now) {
+        auto endpoint = endpoints.find(key.first);
+        if (out.pending.empty() || endpoint == endpoints.end()) return;
+        if (out.pending.front().sent && now - out.pending.front().first_ns >= give_up_ns) {
+            GiveUp(key, out);
+            return;
         }
+        const size_t window = std::min(out.pending.size(), kSendWindow);
+        for (size_t i = 0; i < window; ++i) {
+            Pending& pending = out.pending[i];
+            if (pending.sent && now - pending.last_ns < kResendMs * kNsPerMs) continue;
+            if (pending.sent)
+                stats.resends++;
+            else
+                pending.first_ns = now;
+            pending.sent = true;
+            pending.last_ns = now;
+            Transmit(endpoint->second, key.second, pending.datagram);
+        }
+    }
+
+    void PumpAll(int64_t now) {
+        for (auto& [key, out] : sends) Pump(key, out, now);
     }
 
     int IoWaitMs(int64_t now) const {
@@ -363,6 +378,7 @@ bool PeerMessages::Open(const PeerMessageConfig& config, std::string* error) {
         s.fd = fd;
         s.wake_fd = wake_fd;
         s.local_id = config.local_id;
+        s.give_up_ns = config.give_up_ms * kNsPerMs;
         s.local = {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
         s.stats = PeerMessageStats();
     }
@@ -442,22 +458,21 @@ PeerResult PeerMessages::SendMessageToUser(uint64_t id, int32_t channel, int32_t
     std::lock_guard<std::mutex> hold(s.lock);
     auto endpoint = s.endpoints.find(id);
     if (s.fd < 0 || endpoint == s.endpoints.end()) return PeerResult::NoConnection;
-    const StreamKey key{id, uint8_t(channel)};
+    const State::StreamKey key{id, uint8_t(channel)};
     PeerDatagramHeader header{uint8_t(channel), PeerDatagramKind::Unreliable, s.local_id, 0, 0};
     if (!(flags & kPeerSendReliable)) {
         const uint64_t errors = s.stats.send_errors;
         s.Transmit(endpoint->second, uint8_t(channel), s.Datagram(header, data, size));
         return s.stats.send_errors == errors ? PeerResult::Ok : PeerResult::Fail;
     }
-    SendStream& out = s.sends[key];
+    State::SendStream& out = s.sends[key];
     if (out.failed) return PeerResult::NoConnection;
     if (out.pending.size() >= kMaxPendingPerStream) return PeerResult::LimitExceeded;
     header.kind = PeerDatagramKind::Reliable;
     header.sequence = out.next++;
     header.progress = s.ReceiveProgress(key);
-    const int64_t now = Os_MonotonicNs();
-    out.pending.push_back(Pending{header.sequence, s.Datagram(header, data, size), now, now});
-    s.Transmit(endpoint->second, uint8_t(channel), out.pending.back().datagram);
+    out.pending.push_back(State::Pending{header.sequence, s.Datagram(header, data, size)});
+    s.Pump(key, out, Os_MonotonicNs());
     return PeerResult::Ok;
 }
 
@@ -528,7 +543,7 @@ void PeerMessages::RunIo() {
         std::lock_guard<std::mutex> hold(s.lock);
         const int64_t now = Os_MonotonicNs();
         s.SendDelayed(now);
-        s.ResendDue(now);
+        s.PumpAll(now);
         wait_ms = s.IoWaitMs(now);
     }
 }

@@ -8,7 +8,8 @@
 //   oversized datagrams are dropped too; every drop is counted.
 // - Unreliable sends (flag 1) go out once. Reliable sends (flag 8) are
 //   numbered per (peer, channel), acknowledged, resent every 100 ms and handed
-//   to the receiver once and in order; after 5 s without an acknowledgement
+//   to the receiver once and in order, at most 128 unacknowledged on the wire
+//   per stream; after 5 s (as configured) without an acknowledgement
 //   the layer gives the stream up, drops what it still held for it, refuses
 //   further reliable sends on it until the peer is set again, and reports
 //   the failure through the store's callbacks (game thread).
@@ -72,10 +73,12 @@ struct PeerMessageStats {
 class PeerMessages {
 public:
     static constexpr int64_t kResendMs = 100;
-    static constexpr int64_t kGiveUpMs = 5000;
     // Unacknowledged reliable messages one (peer, channel) may hold; a send
     // past it answers LimitExceeded.
     static constexpr size_t kMaxPendingPerStream = 1024;
+    // Of those, how many are on the wire at once; the rest wait their turn,
+    // so a stream never floods the socket with more than the receiver keeps.
+    static constexpr size_t kSendWindow = 128;
     // How far ahead of the next expected number a reliable message is kept.
     static constexpr uint32_t kReorderWindow = 512;
     static constexpr size_t kMaxQueuedPerChannel = 4096;

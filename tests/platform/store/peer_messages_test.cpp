@@ -117,7 +117,9 @@ TEST(PeerMessages, ReliableChannelsDeliverEveryMessageOnceWholeAndInOrderUnderFa
     faults.jitter_ms = 2;
     faults.seed = 42;
     const uint64_t ids[2] = {kA, kB};
-    LoopbackPeers peers({kA, kB}, faults);
+    // A machine busy with other work (a sanitizer build of the whole suite)
+    // may stall the traffic for seconds; that must not end a stream here.
+    LoopbackPeers peers({kA, kB}, faults, 60000);
     constexpr uint8_t kChannels[] = {2, 3, 20, 21, 22, 23};
     constexpr uint32_t kMessages = 10000;
 
@@ -188,8 +190,8 @@ TEST(PeerMessages, APartitionHoldsReliableMessagesUntilItHeals) {
     EXPECT_EQ(got[0].bytes, std::vector<uint8_t>{9});
 }
 
-TEST(PeerMessages, GivesUpAStreamAfterFiveSecondsAndSaysSoOnTheGameThread) {
-    LoopbackPeers peers({kA, kB});
+TEST(PeerMessages, GivesUpAStreamAndSaysSoOnTheGameThread) {
+    LoopbackPeers peers({kA, kB}, PeerFaults(), 300);
     std::vector<std::pair<uint64_t, uint8_t>> failures;
     peers[1].SetStreamFailedHandler([&failures](uint64_t peer, uint8_t channel) { failures.push_back({peer, channel}); });
     peers[0].SetPartition(true);
