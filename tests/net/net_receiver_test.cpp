@@ -196,6 +196,14 @@ TEST_F(ReceiverTest, OnlyARoomMemberRaisesTheNotice) {
     EXPECT_TRUE(room.notice);
 }
 
+TEST_F(ReceiverTest, RepliesAndMemberDatagramsGoToTheIdAlone) {
+    const uint8_t bytes[] = {kNetRoomNotice, 1, 2};
+    EXPECT_EQ(NetSend_ToMember(peers[0], NetRoomMember{0, kB, 77, 1122, 480}, bytes, 3), 3);
+    EXPECT_EQ(AnswerAtB(), std::vector<uint8_t>(bytes, bytes + 3));
+    EXPECT_EQ(NetSend_ToMember(peers[0], NetRoomMember{0, kC, 0, 0, 480}, bytes, 3), -1) << "nobody maps that id";
+    EXPECT_EQ(NetSend_ToSource(peers[0], *From(kB, {1}), nullptr, 3), -1);
+}
+
 TEST_F(ReceiverTest, TunnelFragmentsReachTheTunnelAndAreAcknowledged) {
     tunnel.AllowPeer(kB);
     TunnelFragment fragment;

@@ -547,8 +547,3 @@ void PeerMessages::RunIo() {
         wait_ms = s.IoWaitMs(now);
     }
 }
-
-PeerMessages& PeerMessages_Default() {
-    static PeerMessages layer;
-    return layer;
-}

@@ -126,6 +126,3 @@ private:
     void RunIo();
     std::unique_ptr<State> state_;
 };
-
-// The game's one layer (opened by the network service).
-PeerMessages& PeerMessages_Default();
