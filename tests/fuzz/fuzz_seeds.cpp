@@ -16,8 +16,10 @@
 #include "files/base64.h"
 #include "gfx/image_pixels.h"
 #include "pat_description.h"
+#include "platform/store/peer_datagram.h"
 #include "rollback/network/input_codec.h"
 #include "rollback/network/rollback_msg.h"
+#include "rollback/network/tunnel_fragment.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -277,6 +279,60 @@ void RollbackMsgSeeds(SeedFolder& out) {
     }
 }
 
+// Steps of the tunnel's fuzz target (step byte, then its bytes), with the
+// fragments and acknowledgements of the tunnel's own writers: a three-part
+// message arriving out of order with a repeat, acknowledged and handed out.
+void TunnelSeeds(SeedFolder& out) {
+    std::vector<uint8_t> steps;
+    auto fragment = [&steps](uint32_t sequence, uint32_t index, uint32_t length, uint32_t message_length) {
+        TunnelFragment wire;
+        wire.sequence = sequence;
+        wire.index = index;
+        wire.length = length;
+        wire.message_length = message_length;
+        for (uint32_t i = 0; i < length; ++i) wire.data[i] = uint8_t(index * 31 + i);
+        uint8_t bytes[kTunnelDataDatagramBytes];
+        TunnelFragment_Write(wire, bytes);
+        steps.push_back(0);
+        steps.insert(steps.end(), bytes, bytes + sizeof bytes);
+    };
+    auto ack = [&steps](uint32_t sequence, uint32_t index) {
+        uint8_t bytes[kTunnelAckDatagramBytes];
+        TunnelAck_Write({sequence, index}, bytes);
+        steps.push_back(1);
+        steps.insert(steps.end(), bytes, bytes + sizeof bytes);
+    };
+    fragment(0, 0, 52, 52);
+    steps.push_back(3);
+    steps.push_back(2);
+    out.Add("input_message", steps);
+    steps.clear();
+    fragment(1, 2, 50, 450);
+    fragment(1, 0, 200, 450);
+    fragment(1, 0, 200, 450);
+    fragment(1, 1, 200, 450);
+    ack(0, 0);
+    steps.push_back(3);
+    steps.push_back(2);
+    fragment(0, 0, 10, 10);
+    steps.push_back(3);
+    steps.push_back(2);
+    out.Add("three_fragments", steps);
+}
+
+// Datagrams of the peer-message layer: each kind as its writer makes it.
+void PeerDatagramSeeds(SeedFolder& out) {
+    auto add = [&out](const std::string& name, const PeerDatagramHeader& header, size_t message_length) {
+        std::vector<uint8_t> bytes(kPeerDatagramHeaderBytes + message_length);
+        PeerDatagram_WriteHeader(header, bytes.data(), bytes.size());
+        for (size_t i = kPeerDatagramHeaderBytes; i < bytes.size(); ++i) bytes[i] = uint8_t(i);
+        out.Add(name, bytes);
+    };
+    add("unreliable", {4, PeerDatagramKind::Unreliable, 0x0110000100000002ull, 0, 0}, 222);
+    add("reliable", {2, PeerDatagramKind::Reliable, 0x0110000100000002ull, 41, 17}, 4);
+    add("ack", {2, PeerDatagramKind::Ack, 0x0110000100000002ull, 41, 42}, 0);
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -292,6 +348,8 @@ const Target kTargets[] = {
     {"base64_fuzz", Base64Seeds},
     {"icon_layout_fuzz", IconLayoutSeeds},
     {"rollback_msg_fuzz", RollbackMsgSeeds},
+    {"tunnel_fragment_fuzz", TunnelSeeds},
+    {"peer_datagram_fuzz", PeerDatagramSeeds},
 };
 
 }  // namespace
