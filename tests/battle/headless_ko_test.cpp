@@ -3,6 +3,8 @@
 // and hands over to the winner demo, after every round the rules ask for.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/loop/round_state.h"
 #include "battle/records/win_marks.h"
 #include "shell/scene_state.h"
@@ -54,6 +56,45 @@ TEST(HeadlessKoTest, CpuMatchEndsByKnockOutInTheWinnerDemo) {
         EXPECT_EQ(end.endKind, kRoundKo);
         EXPECT_GE(end.roundsPlayed, rounds);
     }
+}
+
+// A round of CPU against CPU in which a hit leaves the struck fighter with
+// exactly 0 life: the battle is played until a fighter loses life, then that
+// frame is run again from the snapshot before it with the fighter's life set
+// to the damage it took, so the same hit empties the life bar exactly. A
+// guarded hit (chip damage knocks nobody out) is let pass and the next one
+// tried.
+TEST(HeadlessKoTest, HitLeavingExactlyZeroLifeEndsTheRoundByKnockOut) {
+    BattleHarnessOptions options;
+    options.chara[1] = 1;
+    BattleHarness battle{options};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+    int32_t struck = -1;
+    for (int32_t frame = 0; frame < kFrameLimit && struck < 0 && g_BtlRoundState.endKind == kRoundRunning; ++frame) {
+        ASSERT_TRUE(battle.Save(before));
+        const int32_t life[2] = {BattleHarness::Fighter(0).hp, BattleHarness::Fighter(1).hp};
+        battle.Step();
+        for (int32_t side = 0; side < 2 && struck < 0; ++side) {
+            const int32_t damage = life[side] - BattleHarness::Fighter(side).hp;
+            if (damage <= 0 || BattleHarness::Fighter(side).koFlag) continue;
+            ASSERT_TRUE(battle.Save(after));
+            ASSERT_TRUE(battle.Load(before));
+            BattleHarness::Fighter(side).hp = damage;
+            battle.Step();
+            if (BattleHarness::Fighter(side).koFlag) {
+                struck = side;
+                break;
+            }
+            ASSERT_TRUE(battle.Load(after));  // guarded: the match goes on as it was
+        }
+    }
+    ASSERT_GE(struck, 0) << "no hit landed";
+    EXPECT_EQ(BattleHarness::Fighter(struck).hp, 0);
+    for (int32_t frame = 0; frame < kFrameLimit && g_BtlRoundState.endKind == kRoundRunning; ++frame) battle.Step();
+    EXPECT_EQ(g_BtlRoundState.endKind, kRoundKo);
+    EXPECT_EQ(g_BtlRoundState.winner, 1 - struck);
 }
 
 }  // namespace

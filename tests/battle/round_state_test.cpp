@@ -207,6 +207,21 @@ TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
     }
 }
 
+// A special finish (KO kind 2) makes the round's finish kind 2 and the
+// winner's mark 2; a plain KO gives 1 for both.
+TEST_F(RoundFlow, SpecialFinishKindReachesTheFinishAndTheMark) {
+    for (int32_t koKind : {1, 2}) {
+        SCOPED_TRACE(koKind);
+        BtlWinMark_Reset();
+        StartRound();
+        g_BtlPlayerPool[1].koFlag = koKind;
+        g_BtlPlayerPool[0].hp = 5000;  // no perfect
+        for (int32_t frame = 0; frame < 6; ++frame) BtlRound_StepFinish();
+        EXPECT_EQ(g_BtlRoundState.finishKind, koKind);
+        EXPECT_EQ(g_BtlWinMarks.sides[0].kinds[0], koKind);
+    }
+}
+
 TEST_F(RoundFlow, FadeAndFramesSinceEndHoldTheirLimits) {
     BtlRound_ResetFinish();
     BtlRoundFade_Start(30, 0);

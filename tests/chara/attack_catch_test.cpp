@@ -132,6 +132,33 @@ TEST_F(AttackCatchTest, KnockOutOnTheLastHit) {
     EXPECT_EQ(d.hpRecover, 250);
 }
 
+// Life left after the damage decides: above 0 the fighter stands, exactly 0
+// or below it is knocked out (life then 0), and an owner knocked out already
+// is reported as such whatever its life.
+TEST_F(AttackCatchTest, KnockOutCheckByLifeLeft) {
+    struct Case {
+        const char* name;
+        int32_t life;
+        int32_t koFlag;
+        int32_t result;
+        int32_t lifeAfter;
+    };
+    const Case cases[] = {
+        {"life left", 1, 0, 0, 1},
+        {"exactly empty", 0, 0, kKoCheckKnockedOut, 0},
+        {"below empty", -30, 0, kKoCheckKnockedOut, 0},
+        {"already out", 0, 1, kKoCheckAlready, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLAYER_DATA& d = Fighter(1, 1, 0);
+        d.koFlag = c.koFlag;
+        d.hp = c.life;
+        EXPECT_EQ(BtlChara_KoCheck(d), c.result);
+        EXPECT_EQ(d.hp, c.lifeAfter);
+    }
+}
+
 TEST(PcStringTest, LoadsKeysAndResolvesReferences) {
     TempFolder folder;
     const auto path = folder.Write("Sample/_string.txt", "[data]\n000 = first\n005 = sixth\n");

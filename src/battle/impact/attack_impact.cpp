@@ -159,7 +159,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
         BtlScore_FromDamage(*attacker, damage);
         const int32_t ko = BtlChara_KoCheck(defender);
         if (ko != 0 && ko != kKoCheckAlready) {
-            BtlChara_MarkKnockedOut(defender);
+            BtlChara_MarkKnockedOut(defender, BtlChara_FinishKoKind(kFinishByStrike));
             PlayKoSound(defender);
             const int32_t koVector = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
             if (koVector != 0) vector = std::max(koVector, 0);

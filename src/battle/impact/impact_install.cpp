@@ -6,6 +6,7 @@
 #include "battle/loop/collision_list.h"
 #include "battle/impact/damage_formula.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/finish_list.h"
 #include "battle/impact/score.h"
 #include "chara/effects/child_objects.h"
 #include "chara/natives/effect_family.h"
@@ -107,6 +108,7 @@ void BtlImpact_InstallServices() {
     hits.clashCheck = BtlClash_Check;
     hits.hitInterrupt = BtlHitInterrupt_Pass;
     hits.hitInterruptAll = HitInterruptEvery;
+    hits.finishKoKind = [](int32_t way) { return CBtlFinishList_KoKind(g_BtlFinishList, way); };
     BtlHit_SetServices(hits);
 
     BtlFrameServices frame = BtlFrame_Services();

@@ -8,6 +8,9 @@ CBtlFinishList g_BtlFinishList;
 
 namespace {
 constexpr const char* kFinishScriptName = "finishlist";
+constexpr int32_t kFinishWayThrow = 1;
+constexpr int32_t kKoKindNormal = 1;
+constexpr int32_t kKoKindSpecial = 2;
 }
 
 int32_t CBtlFinishList_Load(CBtlFinishList& list, const char* path) {
@@ -36,4 +39,10 @@ BtlFinishEntry CBtlFinishList_Find(const CBtlFinishList& list, const char* name,
         for (const BtlFinishEntry& entry : list.entries)
             if (entry.type == type && entry.name == name) return entry;
     return {};
+}
+
+int32_t CBtlFinishList_KoKind(const CBtlFinishList& list, int32_t way) {
+    const char* name = way == kFinishWayThrow ? "throw" : "normal";
+    const BtlFinishEntry entry = CBtlFinishList_Find(list, name, way);
+    return entry.category >= kKoKindSpecial ? kKoKindSpecial : kKoKindNormal;
 }

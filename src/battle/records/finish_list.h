@@ -31,3 +31,8 @@ int32_t CBtlFinishList_Load(CBtlFinishList& list, const char* path);
 // The first entry with this type and name; for a null name or no match an
 // entry with no name, type 0, category 1 and noannounce 0.
 BtlFinishEntry CBtlFinishList_Find(const CBtlFinishList& list, const char* name, int32_t type);
+
+// The KO kind of a finish by a strike (way 0: entry "normal", type 0) or a
+// throw (way 1: entry "throw", type 1): 2 for an entry of category 2 or more
+// (a special finish), 1 for any other entry or none.
+int32_t CBtlFinishList_KoKind(const CBtlFinishList& list, int32_t way);

@@ -42,7 +42,8 @@ void ThrowDamage(CHARA_DATA& thrower, CHARA_DATA& held, const Kdx6EfRecord& e) {
         held.hp = GrabWrap(int64_t(held.hp) - damage);
         // A throw that takes the last life knocks out as a strike does.
         const int32_t ko = BtlChara_KoCheck(held);
-        if (ko != 0 && ko != kKoCheckAlready) BtlChara_MarkKnockedOut(held);
+        if (ko != 0 && ko != kKoCheckAlready)
+            BtlChara_MarkKnockedOut(held, BtlChara_FinishKoKind(kFinishByThrow));
         Chara_ClampLife(held);
     }
     Hook_Call(g_grabEventServices.scoreDamage, thrower, damage);

@@ -28,6 +28,10 @@ struct BtlHitServices {
     // The script's decisions ("CheckAttackCatch", "KoCheck") of an object.
     // None: the script function by name (1 when it has none).
     int32_t (*askScript)(CHARA_DATA& object, const char* name) = nullptr;
+    // The KO kind of a finish by a strike (way 0) or a throw (way 1): 2 when
+    // the battle's finish list makes that finish a special one, else 1.
+    // None: 1.
+    int32_t (*finishKoKind)(int32_t way) = nullptr;
 };
 
 void BtlHit_SetServices(const BtlHitServices& services);

@@ -4,6 +4,7 @@
 
 #include "chara/hits/hit_services.h"
 #include "script/chara_status_data.h"
+#include "shell/hook_call.h"
 
 int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
     return BtlHit_AskScript(object, "KoCheck") == kKoCheckKnockedOut ? kKoCheckKnockedOut : 1;
@@ -12,17 +13,23 @@ int32_t BtlChara_CallKoCheck(CHARA_DATA& object) {
 int32_t BtlChara_KoCheck(CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     if (owner && owner->koFlag) return kKoCheckAlready;
-    if (object.hp >= 0) return 0;
+    // A hit or throw that leaves exactly 0 life knocks out as well: an empty
+    // life bar with the fighter still standing would be a plainly wrong end.
+    if (object.hp > 0) return 0;
     const int32_t answer = BtlChara_CallKoCheck(object);
     object.hp = 0;
     return answer;
 }
 
-void BtlChara_MarkKnockedOut(CHARA_DATA& object) {
+void BtlChara_MarkKnockedOut(CHARA_DATA& object, int32_t koKind) {
     PLAYER_DATA* owner = object.GetOwnerPlayer();
     if (!owner) return;
-    owner->koFlag = 1;
+    owner->koFlag = koKind;
     owner->koWords[0] = owner->koWords[1] = 0;
+}
+
+int32_t BtlChara_FinishKoKind(int32_t way) {
+    return Hook_Ask(BtlHit_Services().finishKoKind, 1, way);
 }
 
 void Chara_ClampLife(CHARA_DATA& object) {
