@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/hud/announce.h"
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/progress_records.h"
 #include "battle/records/win_marks.h"
@@ -191,7 +192,7 @@ TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
         BattleModeTest::Reset();
         g_BtlExitRequest = 0;
         g_BtlPlayerRecords[1].winStreak = 4;
-        g_NetSession.versusSession = c.versusSession;
+        BtlSetup_Get().versusSession = c.versusSession;
         g_BtlModeInfo.playKind = c.playKind;
         g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
         BtlWinMark_Reset();
@@ -220,6 +221,40 @@ TEST_F(RoundFlow, SpecialFinishKindReachesTheFinishAndTheMark) {
         EXPECT_EQ(g_BtlRoundState.finishKind, koKind);
         EXPECT_EQ(g_BtlWinMarks.sides[0].kinds[0], koKind);
     }
+}
+
+// A versus match that ends in a draw game marks the set-up record's draw
+// byte when the round flow stores the battle's end; the flags answer for
+// any byte set.
+TEST_F(RoundFlow, VersusDrawGameMarksTheSetUpRecord) {
+    BtlSetup_Construct();
+    g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
+    BtlWinMark_Reset();
+    // The first double KO leaves both sides one win away; the second one
+    // ends the match as a draw game.
+    for (int32_t round = 0; round < 2; ++round) {
+        EXPECT_EQ(BtlSetup_Get().versusDraw, 0);
+        StartRound();
+        g_BtlExitRequest = 0;
+        for (int32_t frame = 0; frame < 10000 && g_BtlExitRequest == 0; ++frame) {
+            g_BtlPlayerPool[0].koFlag = g_BtlPlayerPool[1].koFlag = 1;
+            BtlRound_Update(true);
+            BtlAnnounce_UpdateOthers();
+        }
+        EXPECT_EQ(g_BtlRoundState.endKind, kRoundDoubleKo);
+    }
+    EXPECT_EQ(g_BtlRoundState.matchDecided, 1);
+    EXPECT_EQ(BtlSetup_Get().versusDraw, kBtlSetupVersusDraw);
+
+    BtlSetupRecord& setup = BtlSetup_Construct();
+    EXPECT_EQ(setup.versusDraw, 0);
+    EXPECT_FALSE(BtlSetup_AnyFlag());
+    setup.extraFlag = 1;
+    EXPECT_FALSE(BtlSetup_AnyFlagByte());
+    EXPECT_TRUE(BtlSetup_AnyFlag());
+    setup.flagBytes[11] = 1;
+    EXPECT_TRUE(BtlSetup_AnyFlagByte());
+    BtlSetup_Construct();
 }
 
 TEST_F(RoundFlow, FadeAndFramesSinceEndHoldTheirLimits) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "battle/loop/round_state.h"
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/net_session_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -90,7 +91,7 @@ void BtlRound_RecordMatchResult() {
     if (g_BtlModeInfo.demoMode || !r.matchDecided) return;
     if (g_BtlModeInfo.IsKind1Or2()) {
         const bool hasWinner = r.winner == 0 || r.winner == 1;
-        if (g_NetSession.versusSession) {
+        if (BtlSetup_Get().versusSession) {
             if (hasWinner) RecordSessionStreak(r.winner);
             else RecordSessionDraw();
         } else if (!g_NetSession.onlineBattle && hasWinner) {

@@ -7,6 +7,7 @@
 #include "battle/hud/announce.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_timer.h"
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
@@ -462,7 +463,14 @@ void StepBattleOver() {
     BtlRoundState& r = R();
     if (r.waitTimer > 0) return;
     r.battleOver = BtlRound_GetBattleOver();
-    if (g_BtlModeInfo.IsSubMode1()) BtlWinMark_Reset();
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    if (!mode.demoMode && mode.playKind != kPlayKindTraining) {
+        if (mode.IsSubMode1()) {
+            BtlWinMark_Reset();
+        } else if (r.winner < 0 && g_BtlWinMarks.finalRound && mode.playKind != kPlayKindSingle) {
+            BtlSetup_Get().versusDraw = kBtlSetupVersusDraw;
+        }
+    }
     Enter(kFinishLeave, 0);
 }
 

@@ -29,7 +29,8 @@ struct NetSessionState {
     uint8_t syncByte = 0;
     int32_t hudValues[3] = {};
     int16_t memberIndex[2] = {};  // room play: below 9 for a seated member
-    int32_t versusSession = 0;    // a versus session is being counted
+    int32_t localRoom = 0;        // a room of local players is open
+    int32_t roomOverlayOpen = 0;  // the room's overlay shows over the battle
 };
 extern NetSessionState g_NetSession;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/records/battle_rule.h"
-#include "battle/records/net_session_state.h"
+#include "battle/records/mode_queries.h"
 #include "chara/state/battle_flow_state.h"
 
 SaveDataUnlocks g_SaveDataUnlocks;
@@ -22,7 +22,7 @@ bool CharaInTable(int32_t chara) { return chara >= 0 && chara < kProgressCharaCo
 void BtlProgress_RecordRound(int32_t winner, int32_t perfect, int32_t matchDecided) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.demoMode || g_BtlRuleSources.replayMode == kReplayPlayback) return;
-    if (g_NetSession.onlineBattle && (g_NetSession.localSide < 0 || winner != g_NetSession.localSide)) return;
+    if (BtlNet_IsRemoteSide(winner)) return;
     if (mode.playKind == kPlayKindTraining || mode.IsLessonKind() || mode.IsSubMode1()) return;
     if (winner != 0 && winner != 1) return;
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[winner];
@@ -30,10 +30,10 @@ void BtlProgress_RecordRound(int32_t winner, int32_t perfect, int32_t matchDecid
     SaveDataUnlocks& save = g_SaveDataUnlocks;
     if (perfect && save.perfectWins < 255) ++save.perfectWins;
     if (!mode.IsNormalBattle() || !CharaInTable(record.chara)) return;
-    const int32_t opponent = g_BtlPlayerRecords[mode.side != 0 ? 0 : 1].chara;
+    const int32_t opponent = BtlRecord_GetOpponentSide().chara;
     if (opponent >= 0 && opponent < kBeatenColumns) save.beaten[record.chara][opponent] = 1;
     if (!matchDecided) return;
-    const BTL_PLAYER_RECORD& player = g_BtlPlayerRecords[mode.side != 0 ? 1 : 0];
+    const BTL_PLAYER_RECORD& player = BtlRecord_GetPlayerSide();
     uint8_t& best = save.bestStage[record.chara];
     best = uint8_t(std::clamp(std::max<int32_t>(best, player.stageIndex + 1), 0, 255));
 }
