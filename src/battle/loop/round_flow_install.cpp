@@ -4,6 +4,8 @@
 
 #include "battle/hud/announce.h"
 #include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_restart.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -75,6 +77,10 @@ void BtlRoundFlow_InstallServices() {
     frame.drawPrelude = BtlRound_DrawFade;
     frame.battleExitStep = [] { BtlExit_Step(g_BtlExitRequest); };
     BtlFrame_SetServices(frame);
+
+    BtlProcServices proc = BtlProc_Services();
+    proc.startFrames = BtlRoundFlow_StartFrames;
+    BtlProc_SetServices(proc);
 
     BtlRoundServices round;
     round.playSystemSe = PlaySystemSe;

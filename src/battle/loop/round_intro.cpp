@@ -5,6 +5,7 @@
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_restart.h"
 #include "battle/records/win_marks.h"
 #include "chara/loop/slow_motion.h"
 #include "chara/moves/named_script_calls.h"
@@ -145,6 +146,7 @@ void StepSkippedEntrance(BtlRoundFlow& f, bool entry) {
 void StepRestart(bool entry) {
     if (entry) {
         SetFade(kFadeInScreen, 0, 1000);
+        BtlRoundFlow_ResetRound(1);
         const int32_t kind = RoundCallKind();
         StartRoundCall(kind);
         // A restarted first round goes straight to the round text.
@@ -195,6 +197,7 @@ void StepTalkRestart(bool entry) {
         BtlWinMark_ClearRoundWord();
         g_BtlStageShown = 1;
         SetFade(kFadeInFixed, 0, 333);
+        BtlRoundFlow_ResetRound(1);
     }
     if (g_BtlRoundFlowRecord.fadeLevel == kFadeFull) EnterPhase(kFlowRoundCall);
 }
