@@ -51,8 +51,6 @@ void RequestTrainingLoad() {
     g_BtlProc.trainingPending = 1;
 }
 
-PLAYER_DATA* OwnerOf(CHARA_DATA& object) { return object.GetOwnerPlayer(); }
-
 }  // namespace
 
 void BtlRoundFlow_StartFrames() {
@@ -106,7 +104,7 @@ void BtlRoundFlow_PlaceByCode(CHARA_DATA& player, int32_t sideFlag, int32_t code
 void BtlRoundFlow_ResetPositions() {
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
         if (!fighter.IsLive()) continue;
-        const PLAYER_DATA* owner = OwnerOf(fighter);
+        const PLAYER_DATA* owner = fighter.GetOwnerPlayer();
         BtlRoundFlow_PlaceByCode(fighter, fighter.side & 1, owner ? owner->roundStartType : 0);
     }
     BtlCamera_Update();

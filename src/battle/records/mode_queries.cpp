@@ -7,9 +7,9 @@
 #include "chara/state/battle_flow_state.h"
 
 namespace {
-constexpr int32_t kReplayRecording = 1;
+constexpr int32_t kReplayModeRecording = 1;
 
-int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+int32_t ModePlayerSideIndex() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 
 bool Mode1Sub(int32_t subKind) {
     return g_NetSession.modeKind == kNetModeRanked && g_NetSession.subKind == subKind;
@@ -36,8 +36,8 @@ int32_t GameMode_GetPlayerSelChara() { return BtlRecord_GetPlayerSide().selChara
 int32_t GameMode_GetStartArg() { return g_BtlModeInfo.value; }
 int32_t GameMode_GetWord2() { return g_BtlModeInfo.titleReturn[0]; }
 
-BTL_PLAYER_RECORD& BtlRecord_GetPlayerSide() { return g_BtlPlayerRecords[PlayerSide()]; }
-BTL_PLAYER_RECORD& BtlRecord_GetOpponentSide() { return g_BtlPlayerRecords[1 - PlayerSide()]; }
+BTL_PLAYER_RECORD& BtlRecord_GetPlayerSide() { return g_BtlPlayerRecords[ModePlayerSideIndex()]; }
+BTL_PLAYER_RECORD& BtlRecord_GetOpponentSide() { return g_BtlPlayerRecords[1 - ModePlayerSideIndex()]; }
 
 void BtlRecord_ResetIdentity() {
     for (int32_t side = 0; side < kBtlSideCount; ++side) BtlPcInfo_SetSide(g_BtlPlayerRecords[side], side);
@@ -54,4 +54,4 @@ bool BtlNet_IsMode1Sub1State() { return Mode1Sub(1); }
 bool BtlNet_IsRoomOverlayOpen() {
     return g_NetSession.roomOverlayOpen && (BtlNet_IsModeKind2() || g_NetSession.localRoom);
 }
-bool BtlReplay_IsRecording() { return g_BtlRuleSources.replayMode == kReplayRecording; }
+bool BtlReplay_IsRecording() { return g_BtlRuleSources.replayMode == kReplayModeRecording; }
