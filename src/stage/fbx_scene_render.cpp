@@ -241,6 +241,9 @@ void RestoreCommonStates() {
     DxDevice_SetSamplerState(kDxSampAddressV, kDxTaddressClamp);
     DxDevice_SetRenderState(kDxRsCullMode, kDxCullNone);
     DxDevice_SetRenderState(kDxRsLighting, 0);
+    // The device lets go of the scene's last texture, so a released scene
+    // frees all of its textures.
+    DxDevice_SetTexture(nullptr);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/gpu/gpu_backend.h"
 #include "platform/os/log.h"
 #include "stage/fbx_scene_file.h"
+#include "stage/fbx_shader_record.h"
 
 FbxExpView g_FbxExpView;
 
@@ -90,6 +91,8 @@ CFbxExp_Scene* FbxExp_GetScene() { return g_scene.get(); }
 
 void FbxExp_ReleaseScene() {
     g_releaseCountdown = 0;
+    FbxShader_SetTexture(kFbxParDiffuseMap, nullptr);
+    FbxShader_SetTexture(kFbxParNormalMap, nullptr);
     g_scene.reset();
     FbxExpView_ReleaseTextures();
     FbxExpView_Reset();
