@@ -48,9 +48,12 @@ TEST(FbxSceneFileTest, EachFixtureReadsBackAsTheSceneThatWasWritten) {
             EXPECT_EQ(read.materials[i]->material, written.materials[i]->material);
         }
         ASSERT_EQ(read.anime.tracks.size(), written.anime.tracks.size());
-        for (size_t i = 0; i < read.anime.tracks.size(); ++i)
-            EXPECT_EQ(0, std::memcmp(read.anime.tracks[i]->keys.data(), written.anime.tracks[i]->keys.data(),
-                                     written.anime.tracks[i]->keys.size() * sizeof(DxMatrix)));
+        for (size_t i = 0; i < read.anime.tracks.size(); ++i) {
+            const std::vector<DxMatrix>& keys = read.anime.tracks[i]->keys;
+            ASSERT_EQ(keys.size(), written.anime.tracks[i]->keys.size()) << "track " << i;
+            for (size_t k = 0; k < keys.size(); ++k)
+                EXPECT_EQ(0, std::memcmp(keys[k].m, written.anime.tracks[i]->keys[k].m, sizeof keys[k].m));
+        }
     }
 }
 
