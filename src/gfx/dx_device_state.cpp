@@ -42,6 +42,7 @@ layout(location = 0) in vec4 dxPosition;
 layout(location = 1) in vec4 dxDiffuse;
 layout(location = 2) in vec4 dxSpecular;
 layout(location = 3) in vec2 dxTexCoord;
+layout(location = 4) in vec3 dxNormal;
 uniform vec2 dxTargetSize;
 // A pre-transformed vertex (x, y, z, rhw) in pixels of the target.
 vec4 Dx_ScreenToClip(vec4 p) {
@@ -49,7 +50,8 @@ vec4 Dx_ScreenToClip(vec4 p) {
     vec2 ndc = (p.xy + 0.5) * 2.0 / dxTargetSize - 1.0;
     return vec4(ndc * w, (2.0 * p.z - 1.0) * w, w);
 }
-// A clip-space position as a Direct3D transform pipeline leaves it.
+// A clip-space position as a Direct3D transform pipeline leaves it (a point
+// times its matrices as row vectors: vec4(p, 1.0) * world * view * projection).
 vec4 Dx_ClipToGL(vec4 c) {
     return vec4(c.x + c.w / dxTargetSize.x, -c.y + c.w / dxTargetSize.y, 2.0 * c.z - c.w, c.w);
 }
@@ -81,7 +83,7 @@ out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTexCoord;
 void main() {
-    gl_Position = dxWorldLayout != 0 ? Dx_ClipToGL(dxWorldViewProj * vec4(dxPosition.xyz, 1.0))
+    gl_Position = dxWorldLayout != 0 ? Dx_ClipToGL(vec4(dxPosition.xyz, 1.0) * dxWorldViewProj)
                                      : Dx_ScreenToClip(dxPosition);
     vDiffuse = dxDiffuse;
     vSpecular = dxSpecular;
@@ -121,8 +123,10 @@ struct DeviceState {
     GpuBlendState blend;
     bool depthValid = false;
     GpuDepthState depthState;
-    bool filterValid[kStages] = {};
-    GpuFilter filter[kStages] = {};
+    bool samplerValid[kStages] = {};
+    GpuSamplerState sampler[kStages] = {};
+    bool cullValid = false;
+    GpuCull cull = GpuCull::None;
     GpuTexture* boundTextures[kStages] = {};
     bool texturesValid = false;
     DxProgramSlot* boundSlot = nullptr;
@@ -190,9 +194,24 @@ GpuDepthState DepthFromStates() {
     return depth;
 }
 
-// Anisotropic and the quad filters have no closer match than linear.
-GpuFilter FilterOf(uint32_t filter) {
-    return filter == kDxTexfPoint || filter == kDxTexfNone ? GpuFilter::Point : GpuFilter::Linear;
+// Anisotropic and the quad filters have no closer match than linear; the
+// mirror and border addressing modes have none closer than clamp.
+GpuSamplerState SamplerFromStates(int32_t stage) {
+    const uint32_t* states = g_state.samplerStates[stage];
+    const uint32_t filter = states[kDxSampMinFilter];
+    GpuSamplerState sampler;
+    sampler.filter = filter == kDxTexfPoint || filter == kDxTexfNone ? GpuFilter::Point : GpuFilter::Linear;
+    sampler.addressU = states[kDxSampAddressU] == kDxTaddressWrap ? GpuAddress::Wrap : GpuAddress::Clamp;
+    sampler.addressV = states[kDxSampAddressV] == kDxTaddressWrap ? GpuAddress::Wrap : GpuAddress::Clamp;
+    return sampler;
+}
+
+GpuCull CullFromStates() {
+    switch (g_state.renderStates[kDxRsCullMode]) {
+    case kDxCullClockwise: return GpuCull::Clockwise;
+    case kDxCullCounterClockwise: return GpuCull::CounterClockwise;
+    default: return GpuCull::None;
+    }
 }
 
 void Hold(GpuTexture*& slot, GpuTexture* texture) {
@@ -282,12 +301,18 @@ bool Commit(GpuBackend& gpu, bool world) {
         g_state.depthState = depth;
         g_state.depthValid = true;
     }
+    const GpuCull cull = CullFromStates();
+    if (!g_state.cullValid || cull != g_state.cull) {
+        gpu.SetCull(cull);
+        g_state.cull = cull;
+        g_state.cullValid = true;
+    }
     for (int32_t stage = 0; stage < kStages; ++stage) {
-        const GpuFilter filter = FilterOf(g_state.samplerStates[stage][kDxSampMinFilter]);
-        if (!g_state.filterValid[stage] || filter != g_state.filter[stage]) {
-            gpu.SetSampler(stage, filter);
-            g_state.filter[stage] = filter;
-            g_state.filterValid[stage] = true;
+        const GpuSamplerState sampler = SamplerFromStates(stage);
+        if (!g_state.samplerValid[stage] || !(sampler == g_state.sampler[stage])) {
+            gpu.SetSampler(stage, sampler);
+            g_state.sampler[stage] = sampler;
+            g_state.samplerValid[stage] = true;
         }
         GpuTexture* texture = g_state.textures[stage];
         const bool changed = !g_state.texturesValid || texture != g_state.boundTextures[stage];
@@ -315,6 +340,7 @@ GpuBackend* DrawingBackend() {
 bool LayoutOf(uint32_t fvf, GpuVertexLayout* layout) {
     if (fvf == kDxFvfScreen) *layout = GpuVertexLayout::Screen;
     else if (fvf == kDxFvfWorld) *layout = GpuVertexLayout::World;
+    else if (fvf == kDxFvfMesh) *layout = GpuVertexLayout::Mesh;
     else return false;
     return true;
 }
@@ -337,7 +363,8 @@ void ForgetApplied() {
     g_state.targetsDirty = true;
     g_state.blendValid = false;
     g_state.depthValid = false;
-    g_state.filterValid[0] = g_state.filterValid[1] = false;
+    g_state.samplerValid[0] = g_state.samplerValid[1] = false;
+    g_state.cullValid = false;
     g_state.texturesValid = false;
     g_state.boundSlot = nullptr;
     if (g_state.fixed) g_state.fixed->uploadedValid = false;
@@ -611,7 +638,7 @@ int DxDevice_DrawIndexed(int32_t primitiveType, uint32_t fvf, GpuBuffer* vertice
     uint32_t indexCount = 0;
     if (!gpu || !LayoutOf(fvf, &layout) || !PrimitiveOf(primitiveType, primitiveCount, &primitive, &indexCount))
         return 0;
-    if (!Commit(*gpu, layout == GpuVertexLayout::World)) return 0;
+    if (!Commit(*gpu, layout != GpuVertexLayout::Screen)) return 0;
     gpu->DrawIndexed(primitive, layout, vertices, vertexOffset, indices, firstIndex, indexCount);
     return 1;
 }
@@ -623,7 +650,7 @@ int DxDevice_DrawUser(int32_t primitiveType, uint32_t fvf, const void* vertices,
     uint32_t vertexCount = 0;
     if (!gpu || !LayoutOf(fvf, &layout) || !PrimitiveOf(primitiveType, primitiveCount, &primitive, &vertexCount))
         return 0;
-    if (!Commit(*gpu, layout == GpuVertexLayout::World)) return 0;
+    if (!Commit(*gpu, layout != GpuVertexLayout::Screen)) return 0;
     gpu->DrawUser(primitive, layout, vertices, vertexCount);
     return 1;
 }

@@ -74,7 +74,7 @@ enum DxBlendOp : uint32_t {
     kDxBlendOpMax = 5,
 };
 // D3DCMP_NEVER 1 ... D3DCMP_ALWAYS 8.
-enum DxCompare : uint32_t { kDxCmpLessEqual = 4, kDxCmpGreater = 5, kDxCmpAlways = 8 };
+enum DxCompare : uint32_t { kDxCmpLess = 2, kDxCmpLessEqual = 4, kDxCmpGreater = 5, kDxCmpAlways = 8 };
 
 enum DxSamplerState : int32_t { kDxSampAddressU = 1, kDxSampAddressV = 2, kDxSampMagFilter = 5, kDxSampMinFilter = 6 };
 constexpr int32_t kDxSamplerStateCount = 14;
@@ -86,7 +86,13 @@ enum DxTextureFilter : uint32_t {
     kDxTexfPyramidalQuad = 6,
     kDxTexfGaussianQuad = 7,
 };
+constexpr uint32_t kDxTaddressWrap = 1;
 constexpr uint32_t kDxTaddressClamp = 3;
+
+// D3DCULL: which winding the device drops.
+enum DxCull : uint32_t { kDxCullNone = 1, kDxCullClockwise = 2, kDxCullCounterClockwise = 3 };
+// D3DFILL_SOLID.
+constexpr uint32_t kDxFillSolid = 3;
 
 enum DxTextureStageState : int32_t {
     kDxTssColorOp = 1,
@@ -110,6 +116,7 @@ constexpr uint32_t kDxFvfScreen = 0x1C4;  // XYZRHW, DIFFUSE, SPECULAR, TEX1
 constexpr uint32_t kDxFvfWorld = 0x1C2;   // XYZ, DIFFUSE, SPECULAR, TEX1
 constexpr uint32_t kDxFvfNormal = 0x112;  // XYZ, NORMAL, TEX1
 constexpr uint32_t kDxFvfScreenTex8 = 0x8C4;
+constexpr uint32_t kDxFvfMesh = 0x152;    // XYZ, NORMAL, DIFFUSE, TEX1 (36 bytes)
 
 // D3DSURFACE_DESC: format, type, usage, pool, multisample type and quality, size.
 struct DxSurfaceDesc {

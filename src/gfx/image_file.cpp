@@ -72,17 +72,24 @@ int DxImage_OpenFile(const char* baseName, CDxFile** file) {
     return 1;
 }
 
-DxTexHandle DxTex_LoadFromFile(const char* baseName) {
+int DxImage_Decode(const char* baseName, ImagePixels* out) {
+    *out = ImagePixels{};
     CDxFile* raw = nullptr;
-    if (!DxImage_OpenFile(baseName, &raw)) return nullptr;
+    if (!DxImage_OpenFile(baseName, &raw)) return 0;
     std::unique_ptr<CDxFile> file(raw);
     const uint32_t size = file->GetSize();
     void* data = file->TakeData();
-    DxTexHandle handle = nullptr;
-    if (data && size != 0 && file->GetTransferred() == size) handle = DxTex_CreateFromMemory(data, size);
+    bool decoded = false;
+    if (data && size != 0 && file->GetTransferred() == size)
+        decoded = Image_Decode(static_cast<const uint8_t*>(data), size, out);
     FileArchiver_FreeData(data);
     file->Close();
-    return handle;
+    return decoded ? 1 : 0;
+}
+
+DxTexHandle DxTex_LoadFromFile(const char* baseName) {
+    ImagePixels image;
+    return DxImage_Decode(baseName, &image) ? DxTex_CreateFromPixels(image) : nullptr;
 }
 
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {

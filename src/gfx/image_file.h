@@ -19,6 +19,11 @@ int DxImage_FindFile(const char* baseName, std::string* name);
 // Probes, opens the found file and reads it whole into the file object,
 // which the caller closes and deletes; 0 and null when any step fails.
 int DxImage_OpenFile(const char* baseName, CDxFile** file);
+// The picture decoded into memory: 1, or 0 (out empty) when no candidate
+// exists, the read is short or the file cannot be decoded. It makes no
+// texture, so loader threads may call it and leave the texture to the thread
+// that draws.
+int DxImage_Decode(const char* baseName, ImagePixels* out);
 // The picture as a managed texture, or null when no candidate exists, the
 // read is short or the file cannot be decoded.
 DxTexHandle DxTex_LoadFromFile(const char* baseName);

@@ -25,6 +25,7 @@
 #include "sprite/kdx6_data_file.h"
 #include "sprite/pat_writer.h"
 #include "sprite/sprite_fixture.h"
+#include "stage/scene_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -333,6 +334,19 @@ void PeerDatagramSeeds(SeedFolder& out) {
     add("ack", {2, PeerDatagramKind::Ack, 0x0110000100000002ull, 41, 42}, 0);
 }
 
+// Scenes from the scene tests' fixtures and the sample stage, written by the
+// game's writer.
+void SceneSeeds(SeedFolder& out) {
+    out.Add("two_mesh_tree.fbx.bin", FileFrom(kTwoMeshTree));
+    out.Add("empty_mesh.fbx.bin", FileFrom(kEmptyMesh));
+    out.Add("seven_indices.fbx.bin", SevenIndexFile());
+    const fs::path sample = kSource / "data/scene/sample3d.txt";
+    CFbxExp_Scene scene;
+    std::string error;
+    if (!SceneDescription_Parse(ReadText(sample), &scene, &error)) Fail(error, sample);
+    out.Add("sample3d.fbx.bin", FbxExpScene_Write(scene));
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -350,6 +364,7 @@ const Target kTargets[] = {
     {"rollback_msg_fuzz", RollbackMsgSeeds},
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
+    {"fbx_scene_fuzz", SceneSeeds},
 };
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(BatchingTest, CommandsCarryTheFilterModeTheyWereQueuedWith) {
     Flush();
     const auto draws = gpu.Draws();
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].filter, GpuFilter::Point);
-    EXPECT_EQ(draws[1].filter, GpuFilter::Linear);
+    EXPECT_EQ(draws[0].sampler.filter, GpuFilter::Point);
+    EXPECT_EQ(draws[1].sampler.filter, GpuFilter::Linear);
 }
 }  // namespace

@@ -75,6 +75,11 @@ GLenum BlendOpOf(GpuBlendOp op) {
 
 GLenum CompareOf(GpuCompare func) { return GL_NEVER + (GLenum(func) - 1); }
 
+size_t SamplerIndex(const GpuSamplerState& state) {
+    return (state.filter == GpuFilter::Linear ? 1u : 0u) | (state.addressU == GpuAddress::Wrap ? 2u : 0u) |
+           (state.addressV == GpuAddress::Wrap ? 4u : 0u);
+}
+
 GLenum PrimitiveOf(GpuPrimitive primitive) { return primitive == GpuPrimitive::LineList ? GL_LINES : GL_TRIANGLES; }
 
 bool UniformTypeOf(GLenum glType, GpuUniformType* type) {
@@ -109,7 +114,8 @@ public:
 
     void SetBlend(const GpuBlendState& state) override;
     void SetDepth(const GpuDepthState& state) override;
-    void SetSampler(int32_t unit, GpuFilter filter) override;
+    void SetSampler(int32_t unit, const GpuSamplerState& state) override;
+    void SetCull(GpuCull cull) override;
     void BindTexture(int32_t unit, GpuTexture* texture) override;
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override { glViewport(x, y, width, height); }
@@ -139,7 +145,8 @@ private:
     void* context_;
     bool prepared_ = false;
     GLuint vertexArray_ = 0;
-    GLuint samplers_[2] = {0, 0};
+    // One sampler object per filter and addressing pair (SamplerIndex).
+    GLuint samplers_[8] = {};
     GLuint userBuffer_ = 0;
     // Framebuffers by their attachments (colour 0-2 and depth, tagged by kind).
     std::map<std::array<uint64_t, 4>, GLuint> framebuffers_;
@@ -156,7 +163,7 @@ GlBackend::~GlBackend() {
     CollectGarbage();
     for (auto& [key, fbo] : framebuffers_) glDeleteFramebuffers(1, &fbo);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteSamplers(2, samplers_);
+    glDeleteSamplers(8, samplers_);
     glDeleteBuffers(1, &userBuffer_);
 }
 
@@ -166,19 +173,21 @@ void GlBackend::Prepare() {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &userBuffer_);
-    glGenSamplers(2, samplers_);
-    for (int i = 0; i < 2; ++i) {
-        const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+    glGenSamplers(8, samplers_);
+    for (int i = 0; i < 8; ++i) {
+        const GLint filter = (i & 1) ? GL_LINEAR : GL_NEAREST;
         glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, (i & 2) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, (i & 4) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     }
     for (GLuint unit = 0; unit < 8; ++unit) glBindSampler(unit, samplers_[0]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
+    // What a program reads from a disabled attribute (the Mesh layout's specular).
+    glVertexAttrib4f(2, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 int32_t GlBackend::MaxSamples() const {
@@ -301,9 +310,23 @@ void GlBackend::SetDepth(const GpuDepthState& state) {
     glDepthMask(state.write ? GL_TRUE : GL_FALSE);
 }
 
-void GlBackend::SetSampler(int32_t unit, GpuFilter filter) {
+void GlBackend::SetSampler(int32_t unit, const GpuSamplerState& state) {
     Prepare();
-    glBindSampler(GLuint(unit), samplers_[filter == GpuFilter::Linear ? 1 : 0]);
+    glBindSampler(GLuint(unit), samplers_[SamplerIndex(state)]);
+}
+
+// Our targets keep their top row first, so window y runs down the screen as
+// Direct3D's does and a winding keeps the sense it has on the screen; GL
+// counts a positive area in those coordinates as counter-clockwise, which is
+// Direct3D's clockwise.
+void GlBackend::SetCull(GpuCull cull) {
+    if (cull == GpuCull::None) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(cull == GpuCull::Clockwise ? GL_FRONT : GL_BACK);
 }
 
 GLuint GlBackend::TextureName(GpuTexture* texture) {
@@ -366,7 +389,7 @@ GLuint GlBackend::BufferName(GpuBuffer* buffer) {
     }
     if (buffer->name == 0) {
         glGenBuffers(1, &buffer->name);
-        const GLenum target = buffer->Kind() == GpuBufferKind::Index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+        const GLenum target = GpuBufferKind_IsIndex(buffer->Kind()) ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
         glBindBuffer(target, buffer->name);
         glBufferData(target, buffer->Bytes(), nullptr, GL_STREAM_DRAW);
     }
@@ -443,7 +466,7 @@ void GlBackend::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stenc
 
 void GlBackend::WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) {
     Prepare();
-    const GLenum target = buffer->Kind() == GpuBufferKind::Index ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+    const GLenum target = GpuBufferKind_IsIndex(buffer->Kind()) ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     glBindVertexArray(vertexArray_);
     glBindBuffer(target, BufferName(buffer));
     if (discard) glBufferData(target, buffer->Bytes(), nullptr, GL_STREAM_DRAW);
@@ -452,14 +475,26 @@ void GlBackend::WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data
 
 void GlBackend::AttachVertexLayout(GpuVertexLayout layout, uint32_t offset) {
     const GLsizei stride = GpuVertexLayout_Stride(layout);
-    const bool screen = layout == GpuVertexLayout::Screen;
     const uintptr_t base = offset;
-    const uintptr_t colour = base + (screen ? 16 : 12);
-    glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base));
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colour));
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colour + 4));
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(colour + 8));
+    auto at = [base](uintptr_t field) { return reinterpret_cast<const void*>(base + field); };
+    if (layout == GpuVertexLayout::Mesh) {
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+        glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(24));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(28));
+        // No specular colour in this layout: the shader reads (0, 0, 0, 1).
+        glDisableVertexAttribArray(2);
+        for (GLuint i : {0u, 1u, 3u, 4u}) glEnableVertexAttribArray(i);
+        return;
+    }
+    const bool screen = layout == GpuVertexLayout::Screen;
+    const uintptr_t colour = screen ? 16 : 12;
+    glVertexAttribPointer(0, screen ? 4 : 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(colour));
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(colour + 4));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(colour + 8));
     for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    glDisableVertexAttribArray(4);
 }
 
 void GlBackend::DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuBuffer* vertices,
@@ -469,8 +504,9 @@ void GlBackend::DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuB
     glBindBuffer(GL_ARRAY_BUFFER, BufferName(vertices));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferName(indices));
     AttachVertexLayout(layout, vertexOffset);
-    glDrawElements(PrimitiveOf(primitive), GLsizei(indexCount), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(uintptr_t(firstIndex) * 2));
+    const bool wide = indices->Kind() == GpuBufferKind::Index32;
+    glDrawElements(PrimitiveOf(primitive), GLsizei(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(uintptr_t(firstIndex) * (wide ? 4 : 2)));
 }
 
 void GlBackend::DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const void* vertices,

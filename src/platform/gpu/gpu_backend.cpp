@@ -21,7 +21,14 @@ void GpuBackend::CollectGarbage() {
 GpuBackend* Gpu() { return g_backend.load(); }
 void Gpu_SetBackend(GpuBackend* backend) { g_backend = backend; }
 
-int32_t GpuVertexLayout_Stride(GpuVertexLayout layout) { return layout == GpuVertexLayout::Screen ? 32 : 28; }
+int32_t GpuVertexLayout_Stride(GpuVertexLayout layout) {
+    switch (layout) {
+    case GpuVertexLayout::Screen: return 32;
+    case GpuVertexLayout::World: return 28;
+    case GpuVertexLayout::Mesh: return 36;
+    }
+    return 0;
+}
 
 int32_t GpuUniformType_Bytes(GpuUniformType type) {
     switch (type) {

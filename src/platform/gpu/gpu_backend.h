@@ -49,12 +49,28 @@ struct GpuDepthState {
 };
 
 enum class GpuFilter : uint8_t { Point, Linear };
+// Texture addressing outside 0..1: clamp to the edge texel, or repeat.
+enum class GpuAddress : uint8_t { Clamp, Wrap };
+
+struct GpuSamplerState {
+    GpuFilter filter = GpuFilter::Point;
+    GpuAddress addressU = GpuAddress::Clamp;
+    GpuAddress addressV = GpuAddress::Clamp;
+    bool operator==(const GpuSamplerState&) const = default;
+};
+
+// Which triangles are dropped, by their winding as they appear in the target
+// (top row first), as Direct3D names it: Clockwise drops those whose corners
+// run clockwise on the screen.
+enum class GpuCull : uint8_t { None, Clockwise, CounterClockwise };
 enum class GpuPrimitive : uint8_t { TriangleList, LineList };
 
 // Vertex layouts: Screen is {x, y, z, rhw, diffuse, specular, u, v} (32
-// bytes), World is {x, y, z, diffuse, specular, u, v} (28 bytes). Shader
-// inputs: location 0 position, 1 diffuse, 2 specular, 3 texture coordinate.
-enum class GpuVertexLayout : uint8_t { Screen, World };
+// bytes), World is {x, y, z, diffuse, specular, u, v} (28 bytes), Mesh is
+// {x, y, z, nx, ny, nz, diffuse, u, v} (36 bytes, the 3D scenes' vertex).
+// Shader inputs: location 0 position, 1 diffuse, 2 specular (0, 0, 0, 1 for
+// Mesh), 3 texture coordinate, 4 normal (Mesh only).
+enum class GpuVertexLayout : uint8_t { Screen, World, Mesh };
 int32_t GpuVertexLayout_Stride(GpuVertexLayout layout);
 
 enum class GpuUniformType : uint8_t { Float, Vec2, Vec3, Vec4, Mat4, Int, Sampler };
@@ -101,7 +117,8 @@ public:
 
     virtual void SetBlend(const GpuBlendState& state) = 0;
     virtual void SetDepth(const GpuDepthState& state) = 0;
-    virtual void SetSampler(int32_t unit, GpuFilter filter) = 0;
+    virtual void SetSampler(int32_t unit, const GpuSamplerState& state) = 0;
+    virtual void SetCull(GpuCull cull) = 0;
     virtual void BindTexture(int32_t unit, GpuTexture* texture) = 0;
     // Colour targets 0-2 (null unbinds; target 0 must be given) and depth.
     virtual void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) = 0;
@@ -111,7 +128,8 @@ public:
     // Writes into a stream buffer; discard lets the backend drop what the
     // buffer held (a ring that wrapped to its start).
     virtual void WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) = 0;
-    // 16-bit indices from firstIndex, relative to the vertex at vertexOffset bytes.
+    // Indices from firstIndex, relative to the vertex at vertexOffset bytes;
+    // 16-bit from an Index buffer, 32-bit from an Index32 buffer.
     virtual void DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuBuffer* vertices,
                              uint32_t vertexOffset, GpuBuffer* indices, uint32_t firstIndex, uint32_t indexCount) = 0;
     // Draws vertices from the caller's memory.

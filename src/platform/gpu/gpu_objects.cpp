@@ -156,6 +156,7 @@ GpuSurface::~GpuSurface() {
 
 
 GpuBuffer* GpuBuffer::Create(GpuBufferKind kind, uint32_t bytes) {
+    if (bytes == 0 || bytes > kMaxBytes) return nullptr;
     GpuBuffer* buffer = new (std::nothrow) GpuBuffer;
     if (!buffer) return nullptr;
     buffer->kind_ = kind;

@@ -136,11 +136,15 @@ private:
     GpuTexture* texture_ = nullptr;
 };
 
-enum class GpuBufferKind : uint8_t { Vertex, Index };
+// Index buffers hold 16-bit (Index) or 32-bit (Index32) vertex numbers.
+enum class GpuBufferKind : uint8_t { Vertex, Index, Index32 };
+inline bool GpuBufferKind_IsIndex(GpuBufferKind kind) { return kind != GpuBufferKind::Vertex; }
 
 class GpuBuffer final : public GpuRefCounted {
 public:
+    // A new buffer with one reference; null for a size of 0 or above kMaxBytes.
     static GpuBuffer* Create(GpuBufferKind kind, uint32_t bytes);
+    static constexpr uint32_t kMaxBytes = 1u << 30;
     GpuBufferKind Kind() const { return kind_; }
     uint32_t Bytes() const { return bytes_; }
 

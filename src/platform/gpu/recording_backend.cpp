@@ -1,5 +1,17 @@
 #include "platform/gpu/recording_backend.h"
 
+namespace {
+uint8_t IndexBits(const GpuBuffer* buffer) {
+    if (!buffer) return 0;
+    switch (buffer->Kind()) {
+    case GpuBufferKind::Index: return 16;
+    case GpuBufferKind::Index32: return 32;
+    case GpuBufferKind::Vertex: return 0;
+    }
+    return 0;
+}
+}  // namespace
+
 uint32_t GpuRecordingBackend::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                             std::string* log) {
     if (vertexSource.find("#error") != std::string::npos || fragmentSource.find("#error") != std::string::npos) {
@@ -14,7 +26,8 @@ GpuEvent GpuRecordingBackend::Stamp(GpuEventKind kind) const {
     event.kind = kind;
     event.program = program_;
     event.blend = blend_;
-    event.filter = filter_;
+    event.sampler = sampler_;
+    event.cull = cull_;
     event.texture = texture_;
     return event;
 }
@@ -32,6 +45,7 @@ void GpuRecordingBackend::Record(const GpuEvent& event) {
     case GpuEventKind::SetBlend:
     case GpuEventKind::SetDepth:
     case GpuEventKind::SetSampler:
+    case GpuEventKind::SetCull:
     case GpuEventKind::BindTexture:
     case GpuEventKind::SetRenderTargets:
         ++stateChanges;
@@ -60,11 +74,16 @@ void GpuRecordingBackend::SetBlend(const GpuBlendState& state) {
 
 void GpuRecordingBackend::SetDepth(const GpuDepthState&) { Record(Stamp(GpuEventKind::SetDepth)); }
 
-void GpuRecordingBackend::SetSampler(int32_t unit, GpuFilter filter) {
-    if (unit == 0) filter_ = filter;
+void GpuRecordingBackend::SetSampler(int32_t unit, const GpuSamplerState& state) {
+    if (unit == 0) sampler_ = state;
     GpuEvent event = Stamp(GpuEventKind::SetSampler);
     event.a = uint32_t(unit);
     Record(event);
+}
+
+void GpuRecordingBackend::SetCull(GpuCull cull) {
+    cull_ = cull;
+    Record(Stamp(GpuEventKind::SetCull));
 }
 
 void GpuRecordingBackend::BindTexture(int32_t unit, GpuTexture* texture) {
@@ -95,13 +114,16 @@ void GpuRecordingBackend::WriteBuffer(GpuBuffer* buffer, uint32_t offset, const 
     event.a = offset;
     event.b = bytes;
     event.discard = discard;
-    event.indexBuffer = buffer->Kind() == GpuBufferKind::Index;
+    event.indexBuffer = GpuBufferKind_IsIndex(buffer->Kind());
+    event.indexBits = IndexBits(buffer);
     Record(event);
 }
 
 void GpuRecordingBackend::DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuBuffer*,
-                                      uint32_t vertexOffset, GpuBuffer*, uint32_t firstIndex, uint32_t indexCount) {
+                                      uint32_t vertexOffset, GpuBuffer* indices, uint32_t firstIndex,
+                                      uint32_t indexCount) {
     GpuEvent event = Stamp(GpuEventKind::DrawIndexed);
+    event.indexBits = IndexBits(indices);
     event.primitive = primitive;
     event.layout = layout;
     event.a = vertexOffset;

@@ -14,6 +14,7 @@ enum class GpuEventKind : uint8_t {
     SetBlend,
     SetDepth,
     SetSampler,
+    SetCull,
     BindTexture,
     SetRenderTargets,
     SetViewport,
@@ -29,7 +30,9 @@ struct GpuEvent {
     GpuEventKind kind = GpuEventKind::DrawIndexed;
     uint32_t program = 0;
     GpuBlendState blend;
-    GpuFilter filter = GpuFilter::Point;
+    // Unit 0's sampler.
+    GpuSamplerState sampler;
+    GpuCull cull = GpuCull::None;
     // Texture id on unit 0 (0 for none).
     uint32_t texture = 0;
     GpuPrimitive primitive = GpuPrimitive::TriangleList;
@@ -41,6 +44,9 @@ struct GpuEvent {
     uint32_t c = 0;
     bool discard = false;
     bool indexBuffer = false;
+    // WriteBuffer and DrawIndexed: bits per index of the index buffer (16 or
+    // 32), 0 for a vertex buffer.
+    uint8_t indexBits = 0;
 };
 
 class GpuRecordingBackend final : public GpuBackend {
@@ -58,7 +64,8 @@ public:
 
     void SetBlend(const GpuBlendState& state) override;
     void SetDepth(const GpuDepthState& state) override;
-    void SetSampler(int32_t unit, GpuFilter filter) override;
+    void SetSampler(int32_t unit, const GpuSamplerState& state) override;
+    void SetCull(GpuCull cull) override;
     void BindTexture(int32_t unit, GpuTexture* texture) override;
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
@@ -94,6 +101,7 @@ private:
     uint32_t nextProgram_ = 1;
     uint32_t program_ = 0;
     GpuBlendState blend_;
-    GpuFilter filter_ = GpuFilter::Point;
+    GpuSamplerState sampler_;
+    GpuCull cull_ = GpuCull::None;
     uint32_t texture_ = 0;
 };
