@@ -6,17 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/play_modes.h"
 #include "shell/scene_state.h"
-
-enum PlayType : int32_t {
-    kPlayTypeSingle = 0,
-    kPlayTypeVersusPlayer = 1,
-    kPlayTypeVersusCpu = 2,
-    kPlayTypeTraining = 3,
-    kPlayTypeTutorial = 4,
-    kPlayTypeSkillTraining = 5,
-    kPlayTypeLast = 6,
-};
 
 enum SinglePlayMode : int32_t {
     kModeNormalBattle = 0,

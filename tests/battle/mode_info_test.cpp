@@ -61,7 +61,7 @@ TEST_F(ModeInfo, ResetAndSubModeSuspension) {
 TEST_F(ModeInfo, TheSnapshotKeepsTheModeAndRuleButNotTheLaterRanks) {
     BtlModeInfo& m = g_BtlModeInfo;
     BtlModeInfo_Reset();
-    m.playKind = 2;
+    m.playKind = kPlayKindVersusCpu;
     m.subMode = 8;
     m.ruleWords[0] = 3;
     m.ruleWords[2] = 1;

@@ -94,7 +94,7 @@ bool BtlModeInfo_IsSingleTrainingOrSpecial(const BtlModeInfo& info) {
 bool GameMode_IsCsStory(const BtlModeInfo& info) { return info.IsSingle(kSubModeCsStory); }
 
 int32_t GameMode_GetCategory(int32_t playKind, int32_t subMode) {
-    if (playKind >= 1 && playKind <= 5) return kCategoryPlain;
+    if (playKind >= kPlayKindVersusPlayers && playKind <= kPlayKindSkillTraining) return kCategoryPlain;
     if (playKind != kPlayKindSingle) return kCategoryInvalid;
     switch (subMode) {
     case kSubModeNone: return kCategoryPlain;

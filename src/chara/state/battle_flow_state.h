@@ -7,15 +7,7 @@
 #include <cstdint>
 
 #include "chara/state/battle_side_record.h"
-
-enum BtlPlayKind : int32_t {
-    kPlayKindSingle = 0,
-    kPlayKindVersusPlayers = 1,
-    kPlayKindVersusCpu = 2,
-    kPlayKindTraining = 3,
-    kPlayKindTutorial = 4,
-    kPlayKindSkillTraining = 5,
-};
+#include "shell/play_modes.h"
 
 enum BtlSingleSubMode : int32_t {
     kSubModeNormal = 0,
