@@ -65,7 +65,7 @@ void StartWithoutMode(int32_t side, int32_t playType) {
 void StartSingle(int32_t side, int32_t mode) { SceneProc_StartMode(side, kPlayKindSingle, -1, mode, 1, -1, 0); }
 // The other play types start with the CpuBattle mode word.
 void StartPlayType(int32_t side, int32_t playType) {
-    SceneProc_StartMode(side, playType, -1, kModeCpuBattle, 1, -1, 0);
+    SceneProc_StartMode(side, playType, -1, kSubModeCpuBattle, 1, -1, 0);
 }
 
 struct ModeKey {
@@ -75,12 +75,12 @@ struct ModeKey {
 
 // The mode list's key texts in the order they are compared.
 const ModeKey kModeKeys[] = {
-    {"CpuBattle", [](int32_t side) { StartSingle(side, kModeCpuBattle); }},
-    {"CsStory", [](int32_t side) { StartSingle(side, kModeCsStory); }},
-    {"NormalBattle", [](int32_t side) { StartSingle(side, kModeNormalBattle); }},
-    {"TimeAttack", [](int32_t side) { StartSingle(side, kModeTimeAttack); }},
-    {"ScoreAttack", [](int32_t side) { StartSingle(side, kModeScoreAttack); }},
-    {"Survival", [](int32_t side) { StartSingle(side, kModeSurvival); }},
+    {"CpuBattle", [](int32_t side) { StartSingle(side, kSubModeCpuBattle); }},
+    {"CsStory", [](int32_t side) { StartSingle(side, kSubModeCsStory); }},
+    {"NormalBattle", [](int32_t side) { StartSingle(side, kSubModeNormal); }},
+    {"TimeAttack", [](int32_t side) { StartSingle(side, kSubModeTimeAttack); }},
+    {"ScoreAttack", [](int32_t side) { StartSingle(side, kSubModeScoreAttack); }},
+    {"Survival", [](int32_t side) { StartSingle(side, kSubModeSurvival); }},
     {"VersusCpuBattle", [](int32_t side) { StartPlayType(side, kPlayKindVersusCpu); }},
     {"VersusPcBattle", [](int32_t side) { StartPlayType(side, kPlayKindVersusPlayers); }},
     {"VersusCvC_Auto",
@@ -89,7 +89,7 @@ const ModeKey kModeKeys[] = {
          StartPlayType(side, kPlayKindVersusPlayers);
      }},
     {"Training", [](int32_t side) { StartWithoutMode(side, kPlayKindTraining); }},
-    {"TrainingAC", [](int32_t side) { StartSingle(side, kModeTrainingAC); }},
+    {"TrainingAC", [](int32_t side) { StartSingle(side, kSubModeArcadeTraining); }},
     {"Tutorial", [](int32_t side) { StartWithoutMode(side, kPlayKindTutorial); }},
     {"SkillTraining", [](int32_t side) { StartPlayType(side, kPlayKindSkillTraining); }},
     {"Option", [](int32_t) { Scene_Change(kSceneTestScreen); }},
@@ -146,7 +146,7 @@ int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32
         g_BtlModeInfo.value = value;
         g_BtlModeInfo.kind = kind;
         PlayTime_Start(side);
-        if (go && mode == kModeCsStory) {
+        if (go && mode == kSubModeCsStory) {
             SceneReq_StorySelect(0, 0, 0);
             return 1;
         }

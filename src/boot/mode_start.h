@@ -9,16 +9,6 @@
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
 
-enum SinglePlayMode : int32_t {
-    kModeNormalBattle = 0,
-    kModeTrainingAC = 1,
-    kModeScoreAttack = 2,
-    kModeTimeAttack = 3,
-    kModeSurvival = 4,
-    kModeCsStory = 5,
-    kModeCpuBattle = 8,
-};
-
 // Records the play type and mode and, with go set, switches to the mode's
 // first scene: story select for CsStory, scene 40 for the tutorial, else
 // character select (entered value 90 for entry kind 1). A play type above 6

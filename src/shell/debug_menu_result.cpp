@@ -8,7 +8,7 @@ void StartChosenPlay() {
     const SceneSwitcherHooks& hooks = g_SceneSwitcherHooks;
     const int32_t kind = Hook_Ask(hooks.debugMenuKind, 0);
     // Kinds 3-5 start a one-player game mode of the sub-mode beside them.
-    constexpr int32_t kSubModeOfKind[] = {3, 2, 4};
+    constexpr int32_t kSubModeOfKind[] = {kSubModeTimeAttack, kSubModeScoreAttack, kSubModeSurvival};
     switch (kind) {
     case 1:
     case 2:

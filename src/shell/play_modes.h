@@ -14,3 +14,17 @@ enum PlayKind : int32_t {
     // The mode start treats any kind above this one as "only set the side".
     kPlayKindLast = 6,
 };
+
+// The game mode of single play (the mode record's sub-mode), by the mode
+// list's key text: NormalBattle, TrainingAC, ScoreAttack, TimeAttack,
+// Survival, CsStory and CpuBattle, which the other play kinds carry too.
+enum SingleSubMode : int32_t {
+    kSubModeNone = -1,
+    kSubModeNormal = 0,
+    kSubModeArcadeTraining = 1,
+    kSubModeScoreAttack = 2,
+    kSubModeTimeAttack = 3,
+    kSubModeSurvival = 4,
+    kSubModeCsStory = 5,
+    kSubModeCpuBattle = 8,
+};

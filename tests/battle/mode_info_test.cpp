@@ -62,7 +62,7 @@ TEST_F(ModeInfo, TheSnapshotKeepsTheModeAndRuleButNotTheLaterRanks) {
     BtlModeInfo& m = g_BtlModeInfo;
     BtlModeInfo_Reset();
     m.playKind = kPlayKindVersusCpu;
-    m.subMode = 8;
+    m.subMode = kSubModeCpuBattle;
     m.ruleWords[0] = 3;
     m.ruleWords[2] = 1;
     m.rankTable[5] = 4;

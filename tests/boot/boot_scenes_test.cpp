@@ -45,18 +45,18 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
         const char* key;
         int32_t scene, entered, playKind, subMode;
     } cases[] = {
-        {"CpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kModeCpuBattle},
-        {"NormalBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kModeNormalBattle},
-        {"TimeAttack", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kModeTimeAttack},
-        {"CsStory", kSceneStorySelect, kEnteredJust, kPlayKindSingle, kModeCsStory},
-        {"VersusPcBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusPlayers, kModeNormalBattle},
-        {"VersusCpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusCpu, kModeNormalBattle},
-        {"Training", kSceneCharaSelect, kEnteredJust, kPlayKindTraining, kModeNormalBattle},
-        {"Tutorial", kSceneTutorialStart, kEnteredJust, kPlayKindTutorial, kModeNormalBattle},
-        {"ExitGame", kSceneExit, 101, kPlayKindSingle, kModeNormalBattle},
+        {"CpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeCpuBattle},
+        {"NormalBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeNormal},
+        {"TimeAttack", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeTimeAttack},
+        {"CsStory", kSceneStorySelect, kEnteredJust, kPlayKindSingle, kSubModeCsStory},
+        {"VersusPcBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusPlayers, kSubModeNormal},
+        {"VersusCpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusCpu, kSubModeNormal},
+        {"Training", kSceneCharaSelect, kEnteredJust, kPlayKindTraining, kSubModeNormal},
+        {"Tutorial", kSceneTutorialStart, kEnteredJust, kPlayKindTutorial, kSubModeNormal},
+        {"ExitGame", kSceneExit, 101, kPlayKindSingle, kSubModeNormal},
         // A text naming no mode enters the list again.
-        {"NoSuchMode", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kModeNormalBattle},
-        {"", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kModeNormalBattle},
+        {"NoSuchMode", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kSubModeNormal},
+        {"", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kSubModeNormal},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -70,10 +70,10 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
 
 TEST_F(ModeStartTest, APlayTypeAboveSixChangesOnlyTheSideWordAndTheNames) {
     g_BtlModeInfo.playKind = kPlayKindVersusCpu;
-    g_BtlModeInfo.subMode = kModeSurvival;
+    g_BtlModeInfo.subMode = kSubModeSurvival;
     g_BtlModeInfo.value = 5;
     const BtlModeInfo before = g_BtlModeInfo;
-    EXPECT_EQ(SceneProc_StartMode(1, kPlayKindLast + 1, 9, kModeCsStory, 1, 3, 1), 1);
+    EXPECT_EQ(SceneProc_StartMode(1, kPlayKindLast + 1, 9, kSubModeCsStory, 1, 3, 1), 1);
     EXPECT_EQ(g_BtlModeInfo.side, 1);
     EXPECT_EQ(g_namesCleared, 1);
     EXPECT_EQ((std::vector<int32_t>{g_BtlModeInfo.playKind, g_BtlModeInfo.subMode, g_BtlModeInfo.value,

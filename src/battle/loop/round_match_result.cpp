@@ -49,7 +49,7 @@ void RecordSessionStreak(int32_t winner) {
     Hook_Call(Credit().creditEndPlay, 0);
     if (winner != playerSide) {
         mode.side = winner;
-        mode.subMode = -1;
+        mode.subMode = kSubModeNone;
     }
 }
 

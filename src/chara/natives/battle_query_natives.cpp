@@ -22,7 +22,6 @@ using BtlMvFunc::MvStageStatus;
 
 namespace {
 
-constexpr int32_t kSubModeStory = 5;
 constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kTimeShownMax = 999;
 constexpr int32_t kRoundLesson = -2;
@@ -249,7 +248,7 @@ bool HasBossCourse() {
     if (g_BtlModeInfo.playKind != kPlayKindSingle) return false;
     const int32_t mode = g_BtlModeInfo.subMode;
     return mode == kSubModeNormal || mode == kSubModeScoreAttack || mode == kSubModeTimeAttack ||
-           mode == kSubModeSurvival || mode == kSubModeStory;
+           mode == kSubModeSurvival || mode == kSubModeCsStory;
 }
 
 int32_t GetBoss() {

@@ -9,14 +9,6 @@
 #include "chara/state/battle_side_record.h"
 #include "shell/play_modes.h"
 
-enum BtlSingleSubMode : int32_t {
-    kSubModeNormal = 0,
-    kSubModeArcadeTraining = 1,
-    kSubModeScoreAttack = 2,
-    kSubModeTimeAttack = 3,
-    kSubModeSurvival = 4,
-};
-
 struct BtlModeInfo {
     // The side of the player who started the mode (1 = player 2).
     int32_t side = 0;
