@@ -117,7 +117,7 @@ int32_t CheckSkip() {
     BtlRoundState& r = R();
     if (r.skipRequested) return 1;
     if (r.specialRunning || LessonKind()) return 0;
-    if (g_BtlModeInfo.IsKind1Or2() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
+    if (g_BtlModeInfo.IsVersus() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
     if (Hook_Ask(g_roundServices.humanSkipPressed, false)) r.skipRequested = 1;
     return r.skipRequested;
 }
@@ -171,7 +171,7 @@ void DecideMatch() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     r.matchDecided = 0;
     r.matchEndKind = kMatchEndNone;
-    if (mode.IsSubMode1()) {
+    if (mode.IsArcadeTraining()) {
         if (r.endKind == kRoundTimeOver) r.matchDecided = 1, r.matchEndKind = kMatchEndDecided;
     } else if (r.winner < 0) {
         if (g_BtlWinMarks.finalRound) r.matchDecided = 1, r.matchEndKind = kMatchEndDecided;
@@ -188,7 +188,7 @@ void DecideMatch() {
         } else if (player.stageTableLoaded && player.stageCount > 0 && player.stageIndex + 1 >= player.stageCount) {
             r.matchEndKind = kMatchEndCleared;
         }
-    } else if (mode.IsKind1Or2() && r.winner >= 0) {
+    } else if (mode.IsVersus() && r.winner >= 0) {
         const int32_t limit = GameSetting_GetVsWinLimit();
         if ((limit > 0 && g_BtlPlayerRecords[r.winner].winStreak + 1 >= limit) || g_VsWinLimitOverride == 1)
             r.matchEndKind = kMatchEndWinLimit;
@@ -204,7 +204,7 @@ void PushWinMarks() {
                                                            : kWinMarkNormal;
         for (int32_t side = 0; side < 2; ++side)
             if (!g_BtlWinMarks.sides[side].matchPoint) BtlWinMark_Add(side, mark);
-    } else if (!mode.IsSubMode1() && mode.playKind != kPlayKindTraining && !LessonKind()) {
+    } else if (!mode.IsArcadeTraining() && mode.playKind != kPlayKindTraining && !LessonKind()) {
         int32_t mark = kWinMarkNormal;
         if (r.endKind == kRoundKo) {
             ForEachActivePlayer([&](PLAYER_DATA& player) {
@@ -249,7 +249,7 @@ void StartKoCall() {
     case kRoundTimeOver:
         callKind = 4;
         Hook_Call(g_roundServices.playSystemSe, kSeTimeOver, 3);
-        if (g_BtlModeInfo.IsSubMode1()) SetWinnerCall(0, 0, 0);
+        if (g_BtlModeInfo.IsArcadeTraining()) SetWinnerCall(0, 0, 0);
         break;
     case kRoundDoubleKo:
         SetWinnerCall(0, 0, 0);
@@ -337,7 +337,7 @@ void StepResultMotions() {
 
 void AddScoreBonuses() {
     BtlRoundState& r = R();
-    if (r.winner < 0 || g_BtlModeInfo.IsSubMode1() || r.playerLost) return;
+    if (r.winner < 0 || g_BtlModeInfo.IsArcadeTraining() || r.playerLost) return;
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[r.winner];
     const int32_t seconds = BtlRoundTimer_SecondsLeft(true);
     record.roundBonus[0] += r.winnerLifePercent * 20000 / 100;
@@ -361,7 +361,7 @@ void StepWinMarks() {
     }
     CheckSkip();
     if (!r.skipRequested && !WinnerCallFinished()) return;
-    Enter(g_BtlModeInfo.IsSubMode1() ? kFinishRoundEnd : kFinishScoreTally, 0);
+    Enter(g_BtlModeInfo.IsArcadeTraining() ? kFinishRoundEnd : kFinishScoreTally, 0);
 }
 
 bool CpuVersusCpu() {
@@ -462,7 +462,7 @@ void StepBattleOver() {
     BtlRoundState& r = R();
     if (r.waitTimer > 0) return;
     r.battleOver = BtlRound_GetBattleOver();
-    if (g_BtlModeInfo.IsSubMode1()) BtlWinMark_Reset();
+    if (g_BtlModeInfo.IsArcadeTraining()) BtlWinMark_Reset();
     Enter(kFinishLeave, 0);
 }
 
@@ -558,7 +558,7 @@ int32_t BtlRound_DecideWinner() {
         break;
     }
     case kRoundTimeOver:
-        if (!mode.IsSubMode1()) winner = BtlRound_WinnerByLife();
+        if (!mode.IsArcadeTraining()) winner = BtlRound_WinnerByLife();
         r.perfect = 0;
         break;
     case kRoundDoubleKo: r.perfect = 0; break;
@@ -581,10 +581,10 @@ int32_t BtlRound_GetBattleOver() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.demoMode) return 1;
     if (mode.playKind == kPlayKindTraining) return 0;
-    if (mode.IsSubMode1()) return r.endKind == kRoundTimeOver ? 1 : 0;
+    if (mode.IsArcadeTraining()) return r.endKind == kRoundTimeOver ? 1 : 0;
     if (r.winner >= 0) return g_BtlWinMarks.finalRound || g_BtlWinMarks.sides[r.winner].matchPoint ? 1 : 0;
     if (!g_BtlWinMarks.finalRound) return 0;
-    return mode.IsKind1Or2() ? 2 : 1;
+    return mode.IsVersus() ? 2 : 1;
 }
 
 void BtlRoundFade_Start(int32_t length, int32_t color) {
@@ -648,7 +648,7 @@ int32_t BtlRound_StepFinish() {
 
 void BtlRound_Update(bool update) {
     BtlRoundTimer& timer = g_BtlRoundTimer;
-    if (update || g_BtlModeInfo.IsSubMode1()) {
+    if (update || g_BtlModeInfo.IsArcadeTraining()) {
         const bool free = BtlStopTime_IsFree();
         if (timer.setting == kRoundTimeKeep || free) {
             if (timer.hold) ++timer.holdCounter;

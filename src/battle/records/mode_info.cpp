@@ -87,7 +87,7 @@ bool BtlModeInfo_IsNormalBattleEx(const BtlModeInfo& info) {
 }
 
 bool BtlModeInfo_IsSingleTrainingOrSpecial(const BtlModeInfo& info) {
-    return info.IsSubMode1() || info.playKind == kPlayKindTraining || info.playKind == kPlayKindTutorial ||
+    return info.IsArcadeTraining() || info.playKind == kPlayKindTraining || info.playKind == kPlayKindTutorial ||
            info.playKind == kPlayKindSkillTraining;
 }
 

@@ -233,7 +233,7 @@ void Chara_CheckCommandInput(CHARA_DATA& fighter, bool runNow) {
     if (!forced || cancelFrame) return;
     if (cpuRemembered) Hook_Call(services.cpuRestoreChosenCommand, fighter, cpuChoice);
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (mode.IsSubMode1OrKind3() && g_BtlReplayState.recorderState != kReplayRecorderRecording &&
+    if (mode.IsTrainingBattle() && g_BtlReplayState.recorderState != kReplayRecorderRecording &&
         fighter.side != mode.humanSide && mode.storySetting != kStoryDrivesOtherSide)
         Hook_Call(services.localInputRestore, localInput);
 }

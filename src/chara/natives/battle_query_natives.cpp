@@ -61,7 +61,7 @@ enum StageWord : int32_t {
 const MoveTableServices& QueryMoveTable() { return MoveTable_Services(); }
 
 bool IsLesson() { return g_BtlModeInfo.IsLessonKind(); }
-bool IsTraining() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
+bool IsTraining() { return g_BtlModeInfo.IsTrainingBattle(); }
 int32_t StartSide() { return g_BtlModeInfo.side; }
 
 int32_t GetPlayerSide() {
