@@ -14,6 +14,7 @@
 #include "battle/records/win_marks.h"
 #include "chara/loop/stop_time.h"
 #include "chara/moves/named_script_calls.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
@@ -127,7 +128,7 @@ int32_t CheckSkip() {
 bool IsSettledPose(CHARA_DATA& player) {
     if (!player.frameRecord || player.GetActiveSlotFlag() == 0) return false;
     const int32_t kind = player.GetMoveKind();
-    return kind == 0 || kind == 2;
+    return kind == kPostureStand || kind == kPostureCrouch;
 }
 
 int32_t CountUnsettled() {
