@@ -12,6 +12,7 @@
 #include "battle/loop/round_intro.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
+#include "chara/objects/frame_attributes.h"
 #include "input/numpad_direction.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
@@ -29,7 +30,6 @@ constexpr int32_t kCpuRounds = 3;
 
 // Raw bit 5 is pad button 1, which the default assignment makes B.
 constexpr int32_t kRawButtonB = 1 << 5;
-constexpr int32_t kAirPosture = 1;
 constexpr int32_t kAirKickPattern = 27;  // both sample fighters' "airkick"
 
 // A battle whose two sides are people on pads 0 and 1 with the pads'
@@ -102,14 +102,14 @@ TEST(AirAttackTest, APersonsKickInTheAirStartsTheAirAttack) {
 
         // Up: the jump leaves the ground after its take-off frames.
         int32_t rise = 0;
-        for (; rise < kRiseLimit && fighter.GetMoveKind() != kAirPosture; ++rise) fight.Frame(kDirUp, 0);
+        for (; rise < kRiseLimit && fighter.GetMoveKind() != kPostureAir; ++rise) fight.Frame(kDirUp, 0);
         ASSERT_LT(rise, kRiseLimit) << "the jump never left the ground";
         ASSERT_EQ(fighter.move.mvName, "Mv_Jump");
         fight.Frame(kDirNone, 0);
 
         EXPECT_EQ(fight.PressKick(), "Mv_AirAttack");
         EXPECT_EQ(fighter.anim.action, kAirKickPattern);
-        EXPECT_EQ(Chara_PositionState(fighter), kAirPosture);
+        EXPECT_EQ(Chara_PositionState(fighter), kPostureAir);
     }
 }
 
