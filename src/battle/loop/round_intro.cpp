@@ -262,7 +262,7 @@ bool BtlRoundFlow_IsFadeDone(int32_t minFrames) {
     return f.fadeLevel == kFadeFull && (minFrames <= 0 || f.fullFrames >= minFrames);
 }
 
-bool BtlRoundFlow_IsFighting() { return g_BtlRoundFlowRecord.phase > kFlowFadedIn; }
+bool BtlRoundFlow_IsPastFadeIn() { return g_BtlRoundFlowRecord.phase > kFlowFadedIn; }
 
 void BtlRoundFlow_Run() {
     BtlRoundFlow& f = g_BtlRoundFlowRecord;

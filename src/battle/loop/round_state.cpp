@@ -294,7 +294,7 @@ int32_t StepFighting() {
     }
     r.specialRunning = 0;
     r.endKind = candidate;
-    BtlRound_SetKeyCheckAll(false, true);
+    BtlRound_MarkKoAtEnd(false, true);
     r.winner = BtlRound_DecideWinner();
     g_BtlAnnounceWinner.perfect = r.perfect;
     if (r.winner < 0) SetWinnerCall(4, 0, 0);
@@ -484,7 +484,7 @@ void StepLeave() {
 
 void StepFade() {
     BtlRoundState& r = R();
-    if (r.fadeActive != 0) return;
+    if (r.fadeIdle != 0) return;
     ++r.fadeFrame;
     r.fadeAlpha = r.fadeLength > 0 ? std::min(255, r.fadeFrame * 255 / r.fadeLength) : 255;
     if (r.fadeAlpha >= 255) r.fadeDone = 1;
@@ -495,7 +495,7 @@ void VisitRoundState(State& r, Word word) {
     for (auto* w : {&r.endKind, &r.finishKind, &r.winner, &r.winnerChara, &r.loserChara, &r.playerLost, &r.perfect,
                     &r.winnerLifePercent, &r.matchDecided, &r.matchEndKind, &r.finishState, &r.framesSinceEnd,
                     &r.entry, &r.pending, &r.waitTimer, &r.framesWaited, &r.framesInFinish, &r.specialTransition,
-                    &r.skipRequested, &r.specialRunning, &r.fadeDone, &r.fadeActive, &r.fadeFrame, &r.fadeLength,
+                    &r.skipRequested, &r.specialRunning, &r.fadeDone, &r.fadeIdle, &r.fadeFrame, &r.fadeLength,
                     &r.fadeColor, &r.fadeAlpha, &r.winnerOverride, &r.overrideCount, &r.noDamage, &r.confirmations,
                     &r.battleOver, &r.wins[0], &r.reserved[0], &r.sideChara[0], &r.sideCpu[0], &r.wins[1],
                     &r.reserved[1], &r.sideChara[1], &r.sideCpu[1], &r.displayStage, &r.displayStageFrame,
@@ -519,7 +519,7 @@ void BtlRound_ResetFinish() {
     r.fadeAlpha = alpha;
 }
 
-void BtlRound_SetKeyCheckAll(bool check, bool markKo) {
+void BtlRound_MarkKoAtEnd(bool check, bool markKo) {
     ForEachActivePlayer([&](PLAYER_DATA& player) {
         PLAYER_DATA* owner = OwnerOf(player);
         if (check && owner && owner->koFlag != 0) return;
@@ -592,15 +592,15 @@ void BtlRoundFade_Start(int32_t length, int32_t color) {
     BtlRoundState& r = R();
     r.fadeColor = color;
     r.fadeLength = length;
-    r.fadeActive = 0;
+    r.fadeIdle = 0;
     r.fadeAlpha = r.fadeFrame = r.fadeDone = 0;
 }
 
-bool BtlRoundFade_IsDone() { return R().fadeActive != 0 || R().fadeDone != 0; }
+bool BtlRoundFade_IsDone() { return R().fadeIdle != 0 || R().fadeDone != 0; }
 
 void BtlRound_DrawFade() {
     const BtlRoundState& r = R();
-    if (r.fadeActive != 0) return;
+    if (r.fadeIdle != 0) return;
     const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
     DrawList_AddColorRect(DrawList_Default(), 0, 0, 1280, 720, colour, colour, colour, colour, 1024, 1);
 }
