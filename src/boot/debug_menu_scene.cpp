@@ -67,7 +67,7 @@ void PrepareDebugPlay(int32_t playKind) {
     Hook_Call(g_BootServices.battle.setupRules);
 }
 
-void StartMode(int32_t subMode, int32_t) { SceneProc_StartMode(g_BtlModeInfo.side, kPlayTypeSingle, -1, subMode, 1, -1, 0); }
+void StartMode(int32_t subMode, int32_t) { SceneProc_StartMode(g_BtlModeInfo.side, kPlayKindSingle, -1, subMode, 1, -1, 0); }
 
 // Stands in for the boot scene when the command line asked for the menu.
 int32_t EnterDebugMenu() {

@@ -49,7 +49,7 @@ void StartWithoutMode(int32_t side, int32_t playType) {
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
     Hook_Call(g_BootServices.battle.clearPlayerNames);
     MusicVolumeReset();
-    if (playType == kPlayTypeTraining) {
+    if (playType == kPlayKindTraining) {
         ClearEntry(0);
         ClearEntry(1);
     } else {
@@ -58,14 +58,14 @@ void StartWithoutMode(int32_t side, int32_t playType) {
     EntryModeOn();
     g_BtlModeInfo.playKind = playType;
     SetupRules();
-    if (playType == kPlayTypeTraining) return SceneReq_CharaSelect(0);
+    if (playType == kPlayKindTraining) return SceneReq_CharaSelect(0);
     Scene_Change(kSceneTutorialStart);
 }
 
-void StartSingle(int32_t side, int32_t mode) { SceneProc_StartMode(side, kPlayTypeSingle, -1, mode, 1, -1, 0); }
+void StartSingle(int32_t side, int32_t mode) { SceneProc_StartMode(side, kPlayKindSingle, -1, mode, 1, -1, 0); }
 // The other play types start with the CpuBattle mode word.
 void StartPlayType(int32_t side, int32_t playType) {
-    SceneProc_StartMode(side, playType, -1, kModeCpuBattle, 1, -1, 0);
+    SceneProc_StartMode(side, playType, -1, kSubModeCpuBattle, 1, -1, 0);
 }
 
 struct ModeKey {
@@ -75,23 +75,23 @@ struct ModeKey {
 
 // The mode list's key texts in the order they are compared.
 const ModeKey kModeKeys[] = {
-    {"CpuBattle", [](int32_t side) { StartSingle(side, kModeCpuBattle); }},
-    {"CsStory", [](int32_t side) { StartSingle(side, kModeCsStory); }},
-    {"NormalBattle", [](int32_t side) { StartSingle(side, kModeNormalBattle); }},
-    {"TimeAttack", [](int32_t side) { StartSingle(side, kModeTimeAttack); }},
-    {"ScoreAttack", [](int32_t side) { StartSingle(side, kModeScoreAttack); }},
-    {"Survival", [](int32_t side) { StartSingle(side, kModeSurvival); }},
-    {"VersusCpuBattle", [](int32_t side) { StartPlayType(side, kPlayTypeVersusCpu); }},
-    {"VersusPcBattle", [](int32_t side) { StartPlayType(side, kPlayTypeVersusPlayer); }},
+    {"CpuBattle", [](int32_t side) { StartSingle(side, kSubModeCpuBattle); }},
+    {"CsStory", [](int32_t side) { StartSingle(side, kSubModeCsStory); }},
+    {"NormalBattle", [](int32_t side) { StartSingle(side, kSubModeNormal); }},
+    {"TimeAttack", [](int32_t side) { StartSingle(side, kSubModeTimeAttack); }},
+    {"ScoreAttack", [](int32_t side) { StartSingle(side, kSubModeScoreAttack); }},
+    {"Survival", [](int32_t side) { StartSingle(side, kSubModeSurvival); }},
+    {"VersusCpuBattle", [](int32_t side) { StartPlayType(side, kPlayKindVersusCpu); }},
+    {"VersusPcBattle", [](int32_t side) { StartPlayType(side, kPlayKindVersusPlayers); }},
     {"VersusCvC_Auto",
      [](int32_t side) {
          g_CpuVersusCpuAuto = {1, 0};
-         StartPlayType(side, kPlayTypeVersusPlayer);
+         StartPlayType(side, kPlayKindVersusPlayers);
      }},
-    {"Training", [](int32_t side) { StartWithoutMode(side, kPlayTypeTraining); }},
-    {"TrainingAC", [](int32_t side) { StartSingle(side, kModeTrainingAC); }},
-    {"Tutorial", [](int32_t side) { StartWithoutMode(side, kPlayTypeTutorial); }},
-    {"SkillTraining", [](int32_t side) { StartPlayType(side, kPlayTypeSkillTraining); }},
+    {"Training", [](int32_t side) { StartWithoutMode(side, kPlayKindTraining); }},
+    {"TrainingAC", [](int32_t side) { StartSingle(side, kSubModeArcadeTraining); }},
+    {"Tutorial", [](int32_t side) { StartWithoutMode(side, kPlayKindTutorial); }},
+    {"SkillTraining", [](int32_t side) { StartPlayType(side, kPlayKindSkillTraining); }},
     {"Option", [](int32_t) { Scene_Change(kSceneTestScreen); }},
     {"ProcTest", [](int32_t) { SceneReq_DebugMenu(kEnteredJust); }},
     {"ReturnTitle", [](int32_t) { SceneReq_Title(kEnteredJust); }},
@@ -136,28 +136,28 @@ int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32
                             int32_t entryKind) {
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
     Hook_Call(g_BootServices.battle.clearPlayerNames);
-    if (playType > kPlayTypeLast) return 1;
+    if (playType > kPlayKindLast) return 1;
     MusicVolumeReset();
     switch (playType) {
-    case kPlayTypeSingle:
+    case kPlayKindSingle:
         ClearEntry(side);
         EntryModeOn();
         g_BtlModeInfo.ResetWithMode(mode);
         g_BtlModeInfo.value = value;
         g_BtlModeInfo.kind = kind;
         PlayTime_Start(side);
-        if (go && mode == kModeCsStory) {
+        if (go && mode == kSubModeCsStory) {
             SceneReq_StorySelect(0, 0, 0);
             return 1;
         }
         break;
-    case kPlayTypeVersusPlayer:
-    case kPlayTypeVersusCpu:
-    case kPlayTypeTraining:
+    case kPlayKindVersusPlayers:
+    case kPlayKindVersusCpu:
+    case kPlayKindTraining:
         ClearEntry(0);
         ClearEntry(1);
         EntryModeOn();
-        if (playType != kPlayTypeTraining) g_PlayConnectionKind = kConnectionLocal;
+        if (playType != kPlayKindTraining) g_PlayConnectionKind = kConnectionLocal;
         g_BtlModeInfo.playKind = playType;
         SetupRules();
         break;
@@ -166,7 +166,7 @@ int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32
         EntryModeOn();
         g_BtlModeInfo.playKind = playType;
         SetupRules();
-        if (go && playType == kPlayTypeTutorial) {
+        if (go && playType == kPlayKindTutorial) {
             Scene_Change(kSceneTutorialStart);
             return 1;
         }
@@ -180,7 +180,7 @@ void SceneProc_VersusSetup(int32_t side) {
     MusicVolumeReset();
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
     SetupRules();
-    g_BtlModeInfo.playKind = kPlayTypeVersusPlayer;
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
 }
 
 void MainMenu_StartByKey(const char* key, int32_t side) {

@@ -6,27 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/play_modes.h"
 #include "shell/scene_state.h"
-
-enum PlayType : int32_t {
-    kPlayTypeSingle = 0,
-    kPlayTypeVersusPlayer = 1,
-    kPlayTypeVersusCpu = 2,
-    kPlayTypeTraining = 3,
-    kPlayTypeTutorial = 4,
-    kPlayTypeSkillTraining = 5,
-    kPlayTypeLast = 6,
-};
-
-enum SinglePlayMode : int32_t {
-    kModeNormalBattle = 0,
-    kModeTrainingAC = 1,
-    kModeScoreAttack = 2,
-    kModeTimeAttack = 3,
-    kModeSurvival = 4,
-    kModeCsStory = 5,
-    kModeCpuBattle = 8,
-};
 
 // Records the play type and mode and, with go set, switches to the mode's
 // first scene: story select for CsStory, scene 40 for the tutorial, else

@@ -128,7 +128,7 @@ private:
     // In training the side the local player does not play gets the dummy's
     // command list.
     void LoadTrainingCommands() {
-        const bool training = g_BtlModeInfo.playKind == kPlayKindTraining || g_BtlModeInfo.IsSubMode1() ||
+        const bool training = g_BtlModeInfo.playKind == kPlayKindTraining || g_BtlModeInfo.IsArcadeTraining() ||
                               g_BtlModeInfo.playKind == kPlayKindSkillTraining;
         auto* load = CharaSel_Services().loadTrainingDummyCommands;
         if (training && load && side_ != g_BtlModeInfo.humanSide) load(side_, slot_.chara);

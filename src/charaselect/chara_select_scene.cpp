@@ -16,6 +16,7 @@
 #include "input/input_devices.h"
 #include "input/input_lock.h"
 #include "input/input_services.h"
+#include "input/numpad_direction.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/os/clock.h"
@@ -24,7 +25,6 @@
 
 namespace {
 // Numpad directions of the pad view.
-constexpr uint8_t kDirUp = 8, kDirDown = 2, kDirLeft = 4, kDirRight = 6;
 
 struct SideInput {
     uint8_t dir = 0;  // a direction entered this frame (with key repeat), else 0

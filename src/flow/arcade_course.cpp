@@ -7,7 +7,7 @@ int32_t ArcadeRouteVariant = -1;
 
 const BtlStageEntry* BtlCourse_GetCurrentEntry() {
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (mode.playKind != kPlayKindSingle || mode.IsSubMode1()) return nullptr;
+    if (mode.playKind != kPlayKindSingle || mode.IsArcadeTraining()) return nullptr;
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[mode.side != 0 ? 1 : 0];
     if (!record.stageTableLoaded) return nullptr;
     const int32_t index = mode.IsSurvival() ? 0 : record.stageIndex;

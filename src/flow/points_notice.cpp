@@ -65,7 +65,7 @@ void PostBattle_SetAwardServices(const PostBattleAwardServices& services) { g_aw
 int32_t PostBattle_AwardStep(int32_t side, const PostBattleResult& result) {
     if (side < 0 || side >= kBtlSideCount) return 0;
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (mode.IsKind1Or2()) return Hook_Ask(g_awards.versus, 0, result);
+    if (mode.IsVersus()) return Hook_Ask(g_awards.versus, 0, result);
     if (mode.playKind != kPlayKindSingle) return 0;
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
     int32_t awarded = Hook_Ask(g_awards.arcade, 0, result);

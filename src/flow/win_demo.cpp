@@ -11,6 +11,7 @@
 #include "flow/flow_scene_step.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
+#include "input/numpad_direction.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
 #include "script/squirrel_host.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
 
 constexpr const char* kMenuTexts[] = {"Rematch", "Character select"};
 constexpr int32_t kMenuEntries = int32_t(std::size(kMenuTexts));
-constexpr uint8_t kDirUp = 8, kDirDown = 2;
 }  // namespace
 
 void CScene_WinDemo::Start() {

@@ -4,6 +4,7 @@
 
 #include "input/input_devices.h"
 #include "input/input_services.h"
+#include "input/numpad_direction.h"
 #include "shell/hook_call.h"
 
 KeyPlayerState g_KeyPlayerState;
@@ -155,10 +156,10 @@ int32_t KeyPlayer_GetDirection(int32_t player) {
     const auto& trigger = g_KeyPlayerState.trigger[player];
     const auto on = [&](int32_t slot) { return trigger[slot][g_readDelay] != 0; };
     const bool right = on(kKeySlotRight), left = on(kKeySlotLeft);
-    if (on(kKeySlotUp)) return right ? 9 : left ? 7 : 8;
-    if (on(kKeySlotDown)) return right ? 3 : left ? 1 : 2;
-    if (right) return 6;
-    return left ? 4 : 0;
+    if (on(kKeySlotUp)) return right ? kDirUpRight : left ? kDirUpLeft : kDirUp;
+    if (on(kKeySlotDown)) return right ? kDirDownRight : left ? kDirDownLeft : kDirDown;
+    if (right) return kDirRight;
+    return left ? kDirLeft : kDirNone;
 }
 
 uint8_t KeyPlayer_GetTrigger13(int32_t player) {

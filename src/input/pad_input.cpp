@@ -3,6 +3,7 @@
 #include "input/input_devices.h"
 #include "input/input_services.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 #include "shell/scene_state.h"
 
 CPadInput* g_MenuPadInput = nullptr;
@@ -70,7 +71,7 @@ void MarkChange(PadDirWord& now, const PadDirWord& before) {
 // the tutorial modes, under the room overlay and while it shows a dialog.
 bool CharaSelectTakesKeyboard() {
     const int32_t playType = Hook_Ask(Input_Services().playType, 0);
-    return g_SceneState.scene == kSceneCharaSelect && playType != 4 && playType != 5 &&
+    return g_SceneState.scene == kSceneCharaSelect && playType != kPlayKindTutorial && playType != kPlayKindSkillTraining &&
            !Hook_Ask(Input_Services().roomOverlayOpen, 0) && !Hook_Ask(Input_Services().charaSelectDialogOpen, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "input/pad_raw.h"
 
 #include "input/input_devices.h"
+#include "input/numpad_direction.h"
 
 PadRawRecord g_PadRawRecords[kPadCount];
 
@@ -75,9 +76,9 @@ void PadRaw_PollPad(int32_t pad) {
     if (left && right) left = right = false;
 
     PadRawRecord& record = g_PadRawRecords[pad];
-    if (up) record.dir = left ? 7 : right ? 9 : 8;
-    else if (down) record.dir = left ? 1 : right ? 3 : 2;
-    else record.dir = left ? 4 : right ? 6 : 0;
+    if (up) record.dir = left ? kDirUpLeft : right ? kDirUpRight : kDirUp;
+    else if (down) record.dir = left ? kDirDownLeft : right ? kDirDownRight : kDirDown;
+    else record.dir = left ? kDirLeft : right ? kDirRight : kDirNone;
     record.buttons = 0;
     for (int32_t bit = 0; bit < kPadRawButtonCount; ++bit)
         if (PadDevice_Query(pad, kPadKindFirstButton + bit)) record.buttons |= 1 << bit;

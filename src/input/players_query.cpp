@@ -7,6 +7,7 @@
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ PlayersInputServices g_playersInputServices;
 constexpr int32_t kAttackBits = 0xF;
 constexpr int32_t kDefaultAttackButtons = 4;  // game buttons A-D sit on buttons 0-3
 constexpr int32_t kMenuDecideKey = 5;         // position of the decide key in a menu key row
-constexpr int32_t kPlayTypeVersus = 1;
 
 int32_t GameButtonsPressed(int32_t pad, const PadState& view) {
     if (g_playersInputServices.gameButtonsPressed) return g_playersInputServices.gameButtonsPressed(pad, view);
@@ -55,7 +55,7 @@ bool AttackOrStart(int32_t player) {
 // single-player slot.
 template <typename Test>
 bool AnyActiveSlot(Test&& test) {
-    if (PlayType() == kPlayTypeVersus) return test(0) || test(1);
+    if (PlayType() == kPlayKindVersusPlayers) return test(0) || test(1);
     return test(SinglePlayerSlot());
 }
 
@@ -73,7 +73,7 @@ int32_t Players_AnyAttackOrStart() { return AttackOrStart(0) || AttackOrStart(1)
 
 int32_t Players_AnyAttackOrStartActive() {
     const int32_t playType = PlayType();
-    const bool single = playType == 0 || playType == 2 || playType == 3;
+    const bool single = playType == kPlayKindSingle || playType == kPlayKindVersusCpu || playType == kPlayKindTraining;
     for (int32_t slot = 0; slot < kPadPlayerCount; ++slot) {
         if (single && slot != SinglePlayerSlot()) continue;
         if (Hook_Ask(g_playersInputServices.slotSkipped, false, slot)) continue;

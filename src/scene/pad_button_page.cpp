@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "input/numpad_direction.h"
 #include "input/pad_config.h"
 #include "input/pad_setting.h"
 #include "input/pad_state.h"
@@ -22,8 +23,6 @@ constexpr int32_t kListRaise = 30;
 constexpr int32_t kLabelColumn = 200;
 constexpr int32_t kButtonColumn = 160;
 constexpr int32_t kPadButtonsShown = 16;
-constexpr uint8_t kDirUp = 8;
-constexpr uint8_t kDirDown = 2;
 }  // namespace
 
 bool PadButtonPage_Save() {

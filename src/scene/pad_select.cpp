@@ -5,6 +5,7 @@
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
 #include "gfx/image_file.h"
+#include "input/numpad_direction.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
@@ -20,8 +21,6 @@ constexpr int32_t kColumnStep = 150;
 constexpr int32_t kFadeFrames = 8;
 constexpr int32_t kDecidedFrames = 30;
 constexpr int32_t kConfirmedCap = 10000;
-constexpr uint8_t kDirLeft = 4;
-constexpr uint8_t kDirRight = 6;
 
 constexpr const char* kFrameSheet = "grpdat/System/sys_controller00";
 constexpr const char* kConsoleSheet = "grpdat/System/sys_controller_ps4";

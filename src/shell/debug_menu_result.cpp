@@ -1,22 +1,19 @@
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
 namespace {
-// The play kinds of the debug menu's two direct plays.
-constexpr int32_t kPlayKindDebugTutorial = 4;
-constexpr int32_t kPlayKindDebugSelect = 5;
-
 void StartChosenPlay() {
     const SceneSwitcherHooks& hooks = g_SceneSwitcherHooks;
     const int32_t kind = Hook_Ask(hooks.debugMenuKind, 0);
     // Kinds 3-5 start a one-player game mode of the sub-mode beside them.
-    constexpr int32_t kSubModeOfKind[] = {3, 2, 4};
+    constexpr int32_t kSubModeOfKind[] = {kSubModeTimeAttack, kSubModeScoreAttack, kSubModeSurvival};
     switch (kind) {
     case 1:
     case 2:
         g_SceneState.demoPlay = 0;
-        Hook_Call(hooks.prepareDebugPlay, kind == 1 ? kPlayKindDebugTutorial : kPlayKindDebugSelect);
+        Hook_Call(hooks.prepareDebugPlay, kind == 1 ? kPlayKindTutorial : kPlayKindSkillTraining);
         Scene_Change(kind == 1 ? kSceneTutorialStart : kSceneCharaSelect);
         break;
     case 3:

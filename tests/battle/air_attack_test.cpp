@@ -12,6 +12,8 @@
 #include "battle/loop/round_intro.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
+#include "chara/objects/frame_attributes.h"
+#include "input/numpad_direction.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "input/pad_raw.h"
@@ -26,11 +28,8 @@ constexpr int32_t kMoveLimit = 10;
 constexpr int32_t kCpuFrameLimit = 60000;
 constexpr int32_t kCpuRounds = 3;
 
-constexpr int32_t kDirNeutral = 0;
-constexpr int32_t kDirUp = 8;
 // Raw bit 5 is pad button 1, which the default assignment makes B.
 constexpr int32_t kRawButtonB = 1 << 5;
-constexpr int32_t kAirPosture = 1;
 constexpr int32_t kAirKickPattern = 27;  // both sample fighters' "airkick"
 
 // A battle whose two sides are people on pads 0 and 1 with the pads'
@@ -62,8 +61,8 @@ public:
     bool Fight() {
         if (!battle_.Ready()) return false;
         int32_t frames = 0;
-        for (; g_BtlRoundIntroState == 0 && frames < kStartLimit; ++frames) Frame(kDirNeutral, 0);
-        for (; g_BtlRoundIntroState != 0 && frames < kStartLimit; ++frames) Frame(kDirNeutral, 0);
+        for (; g_BtlRoundIntroState == 0 && frames < kStartLimit; ++frames) Frame(kDirNone, 0);
+        for (; g_BtlRoundIntroState != 0 && frames < kStartLimit; ++frames) Frame(kDirNone, 0);
         return frames < kStartLimit;
     }
 
@@ -81,7 +80,7 @@ public:
         PLAYER_DATA& fighter = BattleHarness::Fighter(0);
         const std::string before = fighter.move.mvName;
         for (int32_t i = 0; i < kMoveLimit; ++i) {
-            Frame(kDirNeutral, kRawButtonB);
+            Frame(kDirNone, kRawButtonB);
             if (fighter.move.mvName != before) return fighter.move.mvName;
         }
         return "";
@@ -103,14 +102,14 @@ TEST(AirAttackTest, APersonsKickInTheAirStartsTheAirAttack) {
 
         // Up: the jump leaves the ground after its take-off frames.
         int32_t rise = 0;
-        for (; rise < kRiseLimit && fighter.GetMoveKind() != kAirPosture; ++rise) fight.Frame(kDirUp, 0);
+        for (; rise < kRiseLimit && fighter.GetMoveKind() != kPostureAir; ++rise) fight.Frame(kDirUp, 0);
         ASSERT_LT(rise, kRiseLimit) << "the jump never left the ground";
         ASSERT_EQ(fighter.move.mvName, "Mv_Jump");
-        fight.Frame(kDirNeutral, 0);
+        fight.Frame(kDirNone, 0);
 
         EXPECT_EQ(fight.PressKick(), "Mv_AirAttack");
         EXPECT_EQ(fighter.anim.action, kAirKickPattern);
-        EXPECT_EQ(Chara_PositionState(fighter), kAirPosture);
+        EXPECT_EQ(Chara_PositionState(fighter), kPostureAir);
     }
 }
 
@@ -125,7 +124,7 @@ TEST(AirAttackTest, OnePressMakesOneAttack) {
         PLAYER_DATA& fighter = BattleHarness::Fighter(0);
         std::set<int32_t> attacks;  // the unique ids of the attacks that started
         for (int32_t frame = 0; frame < 240; ++frame) {
-            fight.Frame(kDirNeutral, frame < 2 ? kRawButtonB : 0);
+            fight.Frame(kDirNone, frame < 2 ? kRawButtonB : 0);
             if (fighter.move.mvName == "Mv_Attack_B") attacks.insert(fighter.stateWords[kStateWordMoveId]);
         }
         EXPECT_EQ(attacks.size(), 1u);

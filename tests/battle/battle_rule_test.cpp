@@ -51,7 +51,7 @@ TEST_F(BattleRule, EveryModeTakesItsRoundsTimeAndLevels) {
 }
 
 TEST_F(BattleRule, OnlineForcedAndReplayOverrides) {
-    g_BtlModeInfo.playKind = 1;
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
     g_GameSetting = {3, 4, 3, 0, 1};
     g_NetSession.onlineBattle = 1;
     struct Case {

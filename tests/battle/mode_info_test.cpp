@@ -61,8 +61,8 @@ TEST_F(ModeInfo, ResetAndSubModeSuspension) {
 TEST_F(ModeInfo, TheSnapshotKeepsTheModeAndRuleButNotTheLaterRanks) {
     BtlModeInfo& m = g_BtlModeInfo;
     BtlModeInfo_Reset();
-    m.playKind = 2;
-    m.subMode = 8;
+    m.playKind = kPlayKindVersusCpu;
+    m.subMode = kSubModeCpuBattle;
     m.ruleWords[0] = 3;
     m.ruleWords[2] = 1;
     m.rankTable[5] = 4;

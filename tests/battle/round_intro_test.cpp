@@ -82,7 +82,7 @@ TEST_F(RoundIntro, ALaterRoundCallsFightDuringTheEntrance) {
     phases = RunPhases(1000);
     EXPECT_EQ(phases, (std::vector<int32_t>{3, 6, 14}));
     EXPECT_EQ(g_BtlRoundIntroState, 0);
-    EXPECT_TRUE(BtlRoundFlow_IsFighting());
+    EXPECT_TRUE(BtlRoundFlow_IsPastFadeIn());
 }
 
 TEST_F(RoundIntro, TheFirstRoundRevealsItsCallAfterTheOpening) {

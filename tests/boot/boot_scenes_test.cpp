@@ -45,18 +45,18 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
         const char* key;
         int32_t scene, entered, playKind, subMode;
     } cases[] = {
-        {"CpuBattle", kSceneCharaSelect, kEnteredJust, kPlayTypeSingle, kModeCpuBattle},
-        {"NormalBattle", kSceneCharaSelect, kEnteredJust, kPlayTypeSingle, kModeNormalBattle},
-        {"TimeAttack", kSceneCharaSelect, kEnteredJust, kPlayTypeSingle, kModeTimeAttack},
-        {"CsStory", kSceneStorySelect, kEnteredJust, kPlayTypeSingle, kModeCsStory},
-        {"VersusPcBattle", kSceneCharaSelect, kEnteredJust, kPlayTypeVersusPlayer, kModeNormalBattle},
-        {"VersusCpuBattle", kSceneCharaSelect, kEnteredJust, kPlayTypeVersusCpu, kModeNormalBattle},
-        {"Training", kSceneCharaSelect, kEnteredJust, kPlayTypeTraining, kModeNormalBattle},
-        {"Tutorial", kSceneTutorialStart, kEnteredJust, kPlayTypeTutorial, kModeNormalBattle},
-        {"ExitGame", kSceneExit, 101, kPlayTypeSingle, kModeNormalBattle},
+        {"CpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeCpuBattle},
+        {"NormalBattle", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeNormal},
+        {"TimeAttack", kSceneCharaSelect, kEnteredJust, kPlayKindSingle, kSubModeTimeAttack},
+        {"CsStory", kSceneStorySelect, kEnteredJust, kPlayKindSingle, kSubModeCsStory},
+        {"VersusPcBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusPlayers, kSubModeNormal},
+        {"VersusCpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusCpu, kSubModeNormal},
+        {"Training", kSceneCharaSelect, kEnteredJust, kPlayKindTraining, kSubModeNormal},
+        {"Tutorial", kSceneTutorialStart, kEnteredJust, kPlayKindTutorial, kSubModeNormal},
+        {"ExitGame", kSceneExit, 101, kPlayKindSingle, kSubModeNormal},
         // A text naming no mode enters the list again.
-        {"NoSuchMode", kSceneDebugSceneList, kEnteredJust, kPlayTypeSingle, kModeNormalBattle},
-        {"", kSceneDebugSceneList, kEnteredJust, kPlayTypeSingle, kModeNormalBattle},
+        {"NoSuchMode", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kSubModeNormal},
+        {"", kSceneDebugSceneList, kEnteredJust, kPlayKindSingle, kSubModeNormal},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -69,11 +69,11 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
 }
 
 TEST_F(ModeStartTest, APlayTypeAboveSixChangesOnlyTheSideWordAndTheNames) {
-    g_BtlModeInfo.playKind = kPlayTypeVersusCpu;
-    g_BtlModeInfo.subMode = kModeSurvival;
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+    g_BtlModeInfo.subMode = kSubModeSurvival;
     g_BtlModeInfo.value = 5;
     const BtlModeInfo before = g_BtlModeInfo;
-    EXPECT_EQ(SceneProc_StartMode(1, kPlayTypeLast + 1, 9, kModeCsStory, 1, 3, 1), 1);
+    EXPECT_EQ(SceneProc_StartMode(1, kPlayKindLast + 1, 9, kSubModeCsStory, 1, 3, 1), 1);
     EXPECT_EQ(g_BtlModeInfo.side, 1);
     EXPECT_EQ(g_namesCleared, 1);
     EXPECT_EQ((std::vector<int32_t>{g_BtlModeInfo.playKind, g_BtlModeInfo.subMode, g_BtlModeInfo.value,

@@ -262,7 +262,7 @@ TEST_F(FighterQueriesTest, SmallHelpersGiveTheirStatedAnswers) {
         EXPECT_EQ(InputHistory_EntryAt(history, a.frames).state, a.state) << a.frames;
 
     EXPECT_TRUE((BtlModeInfo{.playKind = kPlayKindSingle, .subMode = kSubModeTimeAttack}).IsTimeAttack());
-    EXPECT_TRUE((BtlModeInfo{.playKind = kPlayKindVersusCpu, .subMode = 0}).IsKind1Or2());
+    EXPECT_TRUE((BtlModeInfo{.playKind = kPlayKindVersusCpu, .subMode = 0}).IsVersus());
     EXPECT_FALSE((BtlModeInfo{.playKind = kPlayKindTraining, .subMode = kSubModeSurvival}).IsSurvival());
 }
 

@@ -218,7 +218,7 @@ TEST_F(FrameEntryTest, FrameAttributesClearTheLastAttackOnACancelAndCountAirFram
     Chara_FrameAttributes(f);
     EXPECT_EQ(f.dashCheck, 2);
     EXPECT_EQ(f.airBytes[19], 1);
-    EXPECT_TRUE(f.IsMoveKind1());
+    EXPECT_TRUE(f.IsAirborne());
     // A running posture slot overrides the frame.
     f.asPosStatusFlag.value = 0;
     f.asPosStatusFlag.time = 3;

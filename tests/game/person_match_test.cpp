@@ -21,7 +21,7 @@ constexpr int64_t kMatchFrames = 30000;
 constexpr int32_t kClose = 20000;
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
-bool RoundOpens() { return InScene(kSceneBattle) && BtlRoundFlow_IsFighting(); }
+bool RoundOpens() { return InScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn(); }
 // "Fight" has been called.
 bool Fighting() { return RoundOpens() && g_BtlRoundIntroState == 0; }
 PLAYER_DATA& Fighter(int32_t side) { return g_BtlPlayerPool[side]; }

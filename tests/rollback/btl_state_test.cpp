@@ -66,7 +66,7 @@ TEST(BtlState, RefusesABufferTooSmallAndASnapshotCutShort) {
 TEST(BtlState, ALoadedSnapshotDrawsTheSameRandomNumbersInTheSameMode) {
     BtlHolds_Reset();
     BtlModeInfo_Reset();
-    g_BtlModeInfo.playKind = 2;
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
     SyncRand_SeedGlobal(42);
     for (int i = 0; i < 30; ++i) SyncRand_Next(100);
     std::vector<uint8_t> buffer(kBtlStateBufferBytes);
@@ -75,7 +75,7 @@ TEST(BtlState, ALoadedSnapshotDrawsTheSameRandomNumbersInTheSameMode) {
     std::vector<int32_t> first;
     for (int i = 0; i < 60; ++i) first.push_back(SyncRand_Next(1000));
 
-    g_BtlModeInfo.playKind = 0;
+    g_BtlModeInfo.playKind = kPlayKindSingle;
     ASSERT_EQ(BtlState_Load(false, buffer.data(), length), length);
     std::vector<int32_t> again;
     for (int i = 0; i < 60; ++i) again.push_back(SyncRand_Next(1000));

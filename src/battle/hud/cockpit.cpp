@@ -13,6 +13,7 @@
 #include "files/byte_writer.h"
 #include "files/det_math.h"
 #include "gfx/draw_list.h"
+#include "shell/play_modes.h"
 
 namespace {
 
@@ -259,8 +260,8 @@ void BtlCockpit_Delete() {
 CBattleCockpit* BtlCockpit_Get() { return g_cockpit; }
 
 int32_t BtlCockpit_KindForPlayKind(int32_t playKind) {
-    if (playKind == 5) return kCockpitSkillTraining;
-    if (playKind == 4) return kCockpitTutorial;
+    if (playKind == kPlayKindSkillTraining) return kCockpitSkillTraining;
+    if (playKind == kPlayKindTutorial) return kCockpitTutorial;
     return kCockpitNormal;
 }
 

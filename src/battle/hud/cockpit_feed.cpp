@@ -126,7 +126,7 @@ void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting) {
 }
 
 void BtlTraining_GaugeUpkeep() {
-    if (!g_BtlModeInfo.IsSubMode1OrKind3()) return;
+    if (!g_BtlModeInfo.IsTrainingBattle()) return;
     const BtlCockpitServices& s = g_cockpitServices;
     for (int32_t side = 0; side < 2; ++side) {
         PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);

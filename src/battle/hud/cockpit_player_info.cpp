@@ -8,6 +8,7 @@
 #include "files/byte_writer.h"
 #include "gfx/debug_text.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string Format(const char* format, auto... values) {
 }
 
 int32_t LabelWord(int32_t playKind, int32_t labelKind) {
-    if (playKind == 3) return 141;
+    if (playKind == kPlayKindTraining) return 141;
     switch (labelKind) {
     case 0: return 143;
     case 1: return 141;

@@ -145,9 +145,9 @@ int32_t ComboScaling(const BtlDamageRequest& request, int32_t value, bool update
 // The battle information's percent for the defender's posture.
 int32_t PosturePercent(const CHARA_DATA& defender) {
     if (defender.damage.knockedDown) return g_BtlInfo.damageDown;
-    if (defender.IsMoveKind0()) return g_BtlInfo.damageGround;
-    if (defender.IsMoveKind2()) return g_BtlInfo.damageCrouch;
-    if (defender.IsMoveKind1()) return g_BtlInfo.damageAir;
+    if (defender.IsStanding()) return g_BtlInfo.damageGround;
+    if (defender.IsCrouching()) return g_BtlInfo.damageCrouch;
+    if (defender.IsAirborne()) return g_BtlInfo.damageAir;
     return g_BtlInfo.damageGround;
 }
 

@@ -9,6 +9,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/guard_decisions.h"
 #include "chara/hits/hit_detection.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/state/battle_flow_state.h"
 #include "sound/sync_rand.h"
 
@@ -26,11 +27,11 @@ struct GuardKindMasks {
 };
 constexpr GuardKindMasks kGuardKindMasks[] = {
     {0, 0, 0, 0, 0},
-    {0x1, 0x10, 0x80000, 0, 0x11},
-    {0x4, 0x40, 0x200000, 2, 0x44},
-    {0x2, 0x20, 0x100000, 1, 0x22},
+    {0x1, 0x10, 0x80000, kPostureStand, 0x11},
+    {0x4, 0x40, 0x200000, kPostureCrouch, 0x44},
+    {0x2, 0x20, 0x100000, kPostureAir, 0x22},
 };
-constexpr uint32_t kPairMaskOfPosture[] = {0x11, 0x22, 0x44};  // by posture 0, 1, 2
+constexpr uint32_t kPairMaskOfPosture[] = {0x11, 0x22, 0x44};  // standing, airborne, crouching
 constexpr uint32_t kCommonGuardBits = 0x7;
 constexpr uint32_t kCommonStrictBits = 0x77;
 constexpr int32_t kDummyRandomGuard = 2;
@@ -63,8 +64,8 @@ bool PracticeMode() {
 // kind when that guards, else the ground kind that does.
 int32_t CpuGuardKind(const CHARA_DATA& defender, uint32_t conditions) {
     const int32_t posture = defender.GetMoveKind();
-    if (posture == 1) return 3;
-    const int32_t preferred = posture == 2 ? 2 : 1;
+    if (posture == kPostureAir) return 3;
+    const int32_t preferred = posture == kPostureCrouch ? 2 : 1;
     const int32_t other = preferred == 1 ? 2 : 1;
     if (conditions & kGuardKindMasks[preferred].guardable) return preferred;
     if (conditions & kGuardKindMasks[other].guardable) return other;
@@ -141,7 +142,7 @@ BtlGuardOutcome BtlImpact_DecideGuard(CHARA_DATA& defender) {
         if (conditions & GuardMask(kind, conditions, outcome.strict)) {
             const int32_t posture = kGuardKindMasks[kind].posture;
             if (outcome.strict && !first && posture != outcome.posture &&
-                !(conditions & kPairMaskOfPosture[std::clamp(outcome.posture, 0, 2)]))
+                !(conditions & kPairMaskOfPosture[std::clamp(outcome.posture, int32_t(kPostureStand), int32_t(kPostureCrouch))]))
                 outcome.posture = posture;
             first = false;
             continue;

@@ -47,7 +47,7 @@ int32_t BtlScore_ForDamage(int32_t damage) {
 }
 
 bool BtlScore_IsCounting() {
-    return !g_BtlModeInfo.IsKind1Or2() && !g_BtlModeInfo.IsSubMode1();
+    return !g_BtlModeInfo.IsVersus() && !g_BtlModeInfo.IsArcadeTraining();
 }
 
 void BtlScore_AddToSide(int32_t side, int32_t points) {
@@ -64,7 +64,7 @@ int32_t BtlScore_FromDamage(CHARA_DATA& attacker, int32_t damage) {
 void BtlScore_RecordReset(BtlRoundScore& record) { record = BtlRoundScore{}; }
 
 void BtlScore_TimeBonus(BtlRoundScore& record, const BtlRoundScoreFacts& facts) {
-    if (g_BtlModeInfo.IsSubMode1() || facts.skip || facts.side < 0) return;
+    if (g_BtlModeInfo.IsArcadeTraining() || facts.skip || facts.side < 0) return;
     record.life += int64_t(facts.lifePercent) * kLifePartPerPercent;
     if (facts.perfect) record.perfect += kPerfectPart;
     record.total += int64_t(facts.bestCombo) * kComboPart;

@@ -103,7 +103,7 @@ bool BtlInput_DummyWord(int32_t side, uint16_t& word) {
         word = recordings->playback.sideWords[side];
         return true;
     }
-    if (side == kRecordedSide && g_BtlModeInfo.IsSubMode1OrKind3() && recordState == kDummyPlaying &&
+    if (side == kRecordedSide && g_BtlModeInfo.IsTrainingBattle() && recordState == kDummyPlaying &&
         playbackState != recordState) {
         word = recordings->record.sideWords[side];
         return true;

@@ -149,7 +149,8 @@ void NetworkOverlays(const FrameView& f) {
     if (f.draw) Hook_Call(s.networkOverlaysDraw);
 }
 
-void Present() {
+// The present pass serves a pending return to the title.
+void ServeReturnToTitle() {
     if (!Hook_Ask(BattleFrameServices().mustReturnToTitle, false)) return;
     Hook_Call(BattleFrameServices().returnToTitle);
     BtlProc_EndBattle(1);
@@ -187,7 +188,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
     if (f.draw) Overlays(f);
     if (f.update) BtlDrawOrder_Assign();
     NetworkOverlays(f);
-    if (request.present) Present();
+    if (request.present) ServeReturnToTitle();
     if (f.draw && g_SceneState.scene != g_BtlProc.hostScene) Hook_Call(s.setStageVariant, 0);
     if (f.draw) Hook_Call(s.tailDraw);
     return 1;

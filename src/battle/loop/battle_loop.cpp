@@ -108,7 +108,7 @@ void RunFrame(const BtlFrameRequest& request) {
 void DecideReplaySkipDraw() {
     g_BtlProc.skipDraw = 0;
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (!mode.IsKind1Or2() || !Hook_Ask(ProcServices().replayFastView, false)) return;
+    if (!mode.IsVersus() || !Hook_Ask(ProcServices().replayFastView, false)) return;
     if (BtlProc_PauseKind() != 0 || g_BtlRoundFlow.phase <= 1) return;
     g_BtlProc.skipDraw = Hook_Ask(ProcServices().replayFrameCounter, 0) % 4 != 0;
 }
@@ -305,7 +305,7 @@ int32_t BtlProc_Create() {
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);
     BtlRule_Setup();
-    if (g_BtlModeInfo.IsSubMode1OrKind3()) Hook_Call(ProcServices().trainingRoundSetup);
+    if (g_BtlModeInfo.IsTrainingBattle()) Hook_Call(ProcServices().trainingRoundSetup);
     Log_Trace("InitRound");
     BtlRound_Init();
     Log_Trace("StepBattleStartFrame");

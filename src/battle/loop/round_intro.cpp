@@ -61,7 +61,7 @@ void ShowCockpit(bool immediate) {
 }
 
 int32_t RoundCallKind() {
-    if (g_BtlModeInfo.IsSubMode1OrKind3()) return CBtlAnnounce_Round::kFightOnly;
+    if (g_BtlModeInfo.IsTrainingBattle()) return CBtlAnnounce_Round::kFightOnly;
     if (g_BtlWinMarks.roundWords[kWinWordRetry]) return -2;
     if (g_BtlWinMarks.sides[0].matchPoint && g_BtlWinMarks.sides[1].matchPoint) return -1;
     return RoundIndex();
@@ -96,7 +96,7 @@ void StepFadeIn(bool entry) {
         LoadBattleMusic(g_BtlRoundFlowRecord);
         if (CBattleCockpit* cockpit = BtlCockpit_Get()) {
             cockpit->Hide(true);
-            if (g_BtlModeInfo.IsSubMode1OrKind3() || RoundIndex() != 0) cockpit->Show(true);
+            if (g_BtlModeInfo.IsTrainingBattle() || RoundIndex() != 0) cockpit->Show(true);
         }
         g_BtlStageShown = 1;
         if (g_BtlModeInfo.IsLessonKind()) ShowCockpit(false);
@@ -265,7 +265,7 @@ bool BtlRoundFlow_IsFadeDone(int32_t minFrames) {
     return f.fadeLevel == kFadeFull && (minFrames <= 0 || f.fullFrames >= minFrames);
 }
 
-bool BtlRoundFlow_IsFighting() { return g_BtlRoundFlowRecord.phase > kFlowFadedIn; }
+bool BtlRoundFlow_IsPastFadeIn() { return g_BtlRoundFlowRecord.phase > kFlowFadedIn; }
 
 void BtlRoundFlow_Run() {
     BtlRoundFlow& f = g_BtlRoundFlowRecord;

@@ -91,7 +91,8 @@ void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
 // flag cleared.
 void BtlRoundFlow_Reset();
 bool BtlRoundFlow_IsFadeDone(int32_t minFrames);
-bool BtlRoundFlow_IsFighting();
+// The opening has left its fade-in (the round call or a talk came).
+bool BtlRoundFlow_IsPastFadeIn();
 // One step of the phase machine.
 void BtlRoundFlow_Run();
 // The battle frame's round-flow step: on update passes the phase machine

@@ -50,7 +50,7 @@ void RecordSessionStreak(int32_t winner) {
     Hook_Call(Credit().creditEndPlay, 0);
     if (winner != playerSide) {
         mode.side = winner;
-        mode.subMode = -1;
+        mode.subMode = kSubModeNone;
     }
 }
 
@@ -67,7 +67,7 @@ void RecordOfflineMatch(int32_t winner) {
 }
 
 void SettleCredit(const BtlRoundState& r) {
-    if (g_BtlModeInfo.IsSubMode1()) {
+    if (g_BtlModeInfo.IsArcadeTraining()) {
         if (r.endKind == kRoundTimeOver) Hook_Call(Credit().creditEndPlay, 0);
         return;
     }
@@ -89,7 +89,7 @@ void SettleCredit(const BtlRoundState& r) {
 void BtlRound_RecordMatchResult() {
     const BtlRoundState& r = g_BtlRoundState;
     if (g_BtlModeInfo.demoMode || !r.matchDecided) return;
-    if (g_BtlModeInfo.IsKind1Or2()) {
+    if (g_BtlModeInfo.IsVersus()) {
         const bool hasWinner = r.winner == 0 || r.winner == 1;
         if (BtlSetup_Get().versusSession) {
             if (hasWinner) RecordSessionStreak(r.winner);

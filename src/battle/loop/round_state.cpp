@@ -15,6 +15,7 @@
 #include "battle/records/win_marks.h"
 #include "chara/loop/stop_time.h"
 #include "chara/moves/named_script_calls.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
@@ -118,7 +119,7 @@ int32_t CheckSkip() {
     BtlRoundState& r = R();
     if (r.skipRequested) return 1;
     if (r.specialRunning || LessonKind()) return 0;
-    if (g_BtlModeInfo.IsKind1Or2() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
+    if (g_BtlModeInfo.IsVersus() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
     if (Hook_Ask(g_roundServices.humanSkipPressed, false)) r.skipRequested = 1;
     return r.skipRequested;
 }
@@ -128,7 +129,7 @@ int32_t CheckSkip() {
 bool IsSettledPose(CHARA_DATA& player) {
     if (!player.frameRecord || player.GetActiveSlotFlag() == 0) return false;
     const int32_t kind = player.GetMoveKind();
-    return kind == 0 || kind == 2;
+    return kind == kPostureStand || kind == kPostureCrouch;
 }
 
 int32_t CountUnsettled() {
@@ -172,7 +173,7 @@ void DecideMatch() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     r.matchDecided = 0;
     r.matchEndKind = kMatchEndNone;
-    if (mode.IsSubMode1()) {
+    if (mode.IsArcadeTraining()) {
         if (r.endKind == kRoundTimeOver) r.matchDecided = 1, r.matchEndKind = kMatchEndDecided;
     } else if (r.winner < 0) {
         if (g_BtlWinMarks.finalRound) r.matchDecided = 1, r.matchEndKind = kMatchEndDecided;
@@ -189,7 +190,7 @@ void DecideMatch() {
         } else if (player.stageTableLoaded && player.stageCount > 0 && player.stageIndex + 1 >= player.stageCount) {
             r.matchEndKind = kMatchEndCleared;
         }
-    } else if (mode.IsKind1Or2() && r.winner >= 0) {
+    } else if (mode.IsVersus() && r.winner >= 0) {
         const int32_t limit = GameSetting_GetVsWinLimit();
         if ((limit > 0 && g_BtlPlayerRecords[r.winner].winStreak + 1 >= limit) || g_VsWinLimitOverride == 1)
             r.matchEndKind = kMatchEndWinLimit;
@@ -205,7 +206,7 @@ void PushWinMarks() {
                                                            : kWinMarkNormal;
         for (int32_t side = 0; side < 2; ++side)
             if (!g_BtlWinMarks.sides[side].matchPoint) BtlWinMark_Add(side, mark);
-    } else if (!mode.IsSubMode1() && mode.playKind != kPlayKindTraining && !LessonKind()) {
+    } else if (!mode.IsArcadeTraining() && mode.playKind != kPlayKindTraining && !LessonKind()) {
         int32_t mark = kWinMarkNormal;
         if (r.endKind == kRoundKo) {
             ForEachActivePlayer([&](PLAYER_DATA& player) {
@@ -250,7 +251,7 @@ void StartKoCall() {
     case kRoundTimeOver:
         callKind = 4;
         Hook_Call(g_roundServices.playSystemSe, kSeTimeOver, 3);
-        if (g_BtlModeInfo.IsSubMode1()) SetWinnerCall(0, 0, 0);
+        if (g_BtlModeInfo.IsArcadeTraining()) SetWinnerCall(0, 0, 0);
         break;
     case kRoundDoubleKo:
         SetWinnerCall(0, 0, 0);
@@ -294,7 +295,7 @@ int32_t StepFighting() {
     }
     r.specialRunning = 0;
     r.endKind = candidate;
-    BtlRound_SetKeyCheckAll(false, true);
+    BtlRound_MarkKoAtEnd(false, true);
     r.winner = BtlRound_DecideWinner();
     g_BtlAnnounceWinner.perfect = r.perfect;
     if (r.winner < 0) SetWinnerCall(4, 0, 0);
@@ -338,7 +339,7 @@ void StepResultMotions() {
 
 void AddScoreBonuses() {
     BtlRoundState& r = R();
-    if (r.winner < 0 || g_BtlModeInfo.IsSubMode1() || r.playerLost) return;
+    if (r.winner < 0 || g_BtlModeInfo.IsArcadeTraining() || r.playerLost) return;
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[r.winner];
     const int32_t seconds = BtlRoundTimer_SecondsLeft(true);
     record.roundBonus[0] += r.winnerLifePercent * 20000 / 100;
@@ -362,7 +363,7 @@ void StepWinMarks() {
     }
     CheckSkip();
     if (!r.skipRequested && !WinnerCallFinished()) return;
-    Enter(g_BtlModeInfo.IsSubMode1() ? kFinishRoundEnd : kFinishScoreTally, 0);
+    Enter(g_BtlModeInfo.IsArcadeTraining() ? kFinishRoundEnd : kFinishScoreTally, 0);
 }
 
 bool CpuVersusCpu() {
@@ -465,7 +466,7 @@ void StepBattleOver() {
     r.battleOver = BtlRound_GetBattleOver();
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (!mode.demoMode && mode.playKind != kPlayKindTraining) {
-        if (mode.IsSubMode1()) {
+        if (mode.IsArcadeTraining()) {
             BtlWinMark_Reset();
         } else if (r.winner < 0 && g_BtlWinMarks.finalRound && mode.playKind != kPlayKindSingle) {
             BtlSetup_Get().versusDraw = kBtlSetupVersusDraw;
@@ -491,7 +492,7 @@ void StepLeave() {
 
 void StepFade() {
     BtlRoundState& r = R();
-    if (r.fadeActive != 0) return;
+    if (r.fadeIdle != 0) return;
     ++r.fadeFrame;
     r.fadeAlpha = r.fadeLength > 0 ? std::min(255, r.fadeFrame * 255 / r.fadeLength) : 255;
     if (r.fadeAlpha >= 255) r.fadeDone = 1;
@@ -502,7 +503,7 @@ void VisitRoundState(State& r, Word word) {
     for (auto* w : {&r.endKind, &r.finishKind, &r.winner, &r.winnerChara, &r.loserChara, &r.playerLost, &r.perfect,
                     &r.winnerLifePercent, &r.matchDecided, &r.matchEndKind, &r.finishState, &r.framesSinceEnd,
                     &r.entry, &r.pending, &r.waitTimer, &r.framesWaited, &r.framesInFinish, &r.specialTransition,
-                    &r.skipRequested, &r.specialRunning, &r.fadeDone, &r.fadeActive, &r.fadeFrame, &r.fadeLength,
+                    &r.skipRequested, &r.specialRunning, &r.fadeDone, &r.fadeIdle, &r.fadeFrame, &r.fadeLength,
                     &r.fadeColor, &r.fadeAlpha, &r.winnerOverride, &r.overrideCount, &r.noDamage, &r.confirmations,
                     &r.battleOver, &r.wins[0], &r.reserved[0], &r.sideChara[0], &r.sideCpu[0], &r.wins[1],
                     &r.reserved[1], &r.sideChara[1], &r.sideCpu[1], &r.displayStage, &r.displayStageFrame,
@@ -526,7 +527,7 @@ void BtlRound_ResetFinish() {
     r.fadeAlpha = alpha;
 }
 
-void BtlRound_SetKeyCheckAll(bool check, bool markKo) {
+void BtlRound_MarkKoAtEnd(bool check, bool markKo) {
     ForEachActivePlayer([&](PLAYER_DATA& player) {
         PLAYER_DATA* owner = OwnerOf(player);
         if (check && owner && owner->koFlag != 0) return;
@@ -566,7 +567,7 @@ int32_t BtlRound_DecideWinner() {
         break;
     }
     case kRoundTimeOver:
-        if (!mode.IsSubMode1()) winner = BtlRound_WinnerByLife();
+        if (!mode.IsArcadeTraining()) winner = BtlRound_WinnerByLife();
         r.perfect = 0;
         break;
     case kRoundDoubleKo: r.perfect = 0; break;
@@ -589,25 +590,25 @@ int32_t BtlRound_GetBattleOver() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.demoMode) return 1;
     if (mode.playKind == kPlayKindTraining) return 0;
-    if (mode.IsSubMode1()) return r.endKind == kRoundTimeOver ? 1 : 0;
+    if (mode.IsArcadeTraining()) return r.endKind == kRoundTimeOver ? 1 : 0;
     if (r.winner >= 0) return g_BtlWinMarks.finalRound || g_BtlWinMarks.sides[r.winner].matchPoint ? 1 : 0;
     if (!g_BtlWinMarks.finalRound) return 0;
-    return mode.IsKind1Or2() ? 2 : 1;
+    return mode.IsVersus() ? 2 : 1;
 }
 
 void BtlRoundFade_Start(int32_t length, int32_t color) {
     BtlRoundState& r = R();
     r.fadeColor = color;
     r.fadeLength = length;
-    r.fadeActive = 0;
+    r.fadeIdle = 0;
     r.fadeAlpha = r.fadeFrame = r.fadeDone = 0;
 }
 
-bool BtlRoundFade_IsDone() { return R().fadeActive != 0 || R().fadeDone != 0; }
+bool BtlRoundFade_IsDone() { return R().fadeIdle != 0 || R().fadeDone != 0; }
 
 void BtlRound_DrawFade() {
     const BtlRoundState& r = R();
-    if (r.fadeActive != 0) return;
+    if (r.fadeIdle != 0) return;
     const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
     DrawList_AddColorRect(DrawList_Default(), 0, 0, 1280, 720, colour, colour, colour, colour, 1024, 1);
 }
@@ -656,7 +657,7 @@ int32_t BtlRound_StepFinish() {
 
 void BtlRound_Update(bool update) {
     BtlRoundTimer& timer = g_BtlRoundTimer;
-    if (update || g_BtlModeInfo.IsSubMode1()) {
+    if (update || g_BtlModeInfo.IsArcadeTraining()) {
         const bool free = BtlStopTime_IsFree();
         if (timer.setting == kRoundTimeKeep || free) {
             if (timer.hold) ++timer.holdCounter;

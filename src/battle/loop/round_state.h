@@ -86,7 +86,7 @@ struct BtlRoundState {
     int32_t skipRequested = 0;
     int32_t specialRunning = 0;
     int32_t fadeDone = 0;
-    int32_t fadeActive = -1;  // 0 while a fade runs
+    int32_t fadeIdle = -1;  // 0 while a fade runs
     int32_t fadeFrame = 0;
     int32_t fadeLength = 0;
     int32_t fadeColor = 0;
@@ -155,7 +155,9 @@ int32_t BtlRound_DecideWinner();
 int32_t BtlRound_WinnerByLife();
 // 0 another round, 1 the match is over, 2 a versus draw ends it.
 int32_t BtlRound_GetBattleOver();
-void BtlRound_SetKeyCheckAll(bool check, bool markKo);
+// Marks the knocked-out players of a finished round (markKo); check
+// leaves them unmarked.
+void BtlRound_MarkKoAtEnd(bool check, bool markKo);
 
 void BtlRoundFade_Start(int32_t length, int32_t color);
 bool BtlRoundFade_IsDone();

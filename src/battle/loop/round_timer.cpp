@@ -28,7 +28,7 @@ void VisitRoundTimer(Timer& t, Word word, Byte byte) {
 int32_t BtlRoundTimer_SettingFor(int32_t timeKind) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     // Arcade training keeps the frames its remaining play time gave.
-    if (mode.IsSubMode1()) return kRoundTimeKeep;
+    if (mode.IsArcadeTraining()) return kRoundTimeKeep;
     if (mode.playKind == kPlayKindTraining || mode.IsLessonKind()) return kRoundTimeNoLimit;
     if (timeKind < 0) return kRoundTimeKeep;
     return std::min(timeKind, kRoundTimeNoLimit);

@@ -100,7 +100,7 @@ void BtlRule_Reset() {
 int32_t BtlRule_GetCpuLevel() {
     const BtlModeInfo& mode = g_BtlModeInfo;
     int32_t level = mode.ruleWords[kRuleLevel];
-    if (mode.IsSubMode1OrKind3()) {
+    if (mode.IsTrainingBattle()) {
         level = g_BtlRuleSources.trainingCpuLevel;
     } else if (mode.playKind == kPlayKindSingle && !BtlModeInfo_IsNormalBattleEx(mode) && !mode.IsScoreAttack() &&
                !mode.IsTimeAttack()) {

@@ -87,14 +87,14 @@ bool BtlModeInfo_IsNormalBattleEx(const BtlModeInfo& info) {
 }
 
 bool BtlModeInfo_IsSingleTrainingOrSpecial(const BtlModeInfo& info) {
-    return info.IsSubMode1() || info.playKind == kPlayKindTraining || info.playKind == kPlayKindTutorial ||
+    return info.IsArcadeTraining() || info.playKind == kPlayKindTraining || info.playKind == kPlayKindTutorial ||
            info.playKind == kPlayKindSkillTraining;
 }
 
 bool GameMode_IsCsStory(const BtlModeInfo& info) { return info.IsSingle(kSubModeCsStory); }
 
 int32_t GameMode_GetCategory(int32_t playKind, int32_t subMode) {
-    if (playKind >= 1 && playKind <= 5) return kCategoryPlain;
+    if (playKind >= kPlayKindVersusPlayers && playKind <= kPlayKindSkillTraining) return kCategoryPlain;
     if (playKind != kPlayKindSingle) return kCategoryInvalid;
     switch (subMode) {
     case kSubModeNone: return kCategoryPlain;

@@ -10,11 +10,6 @@
 
 #include "chara/state/battle_flow_state.h"
 
-// Sub-modes beyond the ones the character engine names.
-constexpr int32_t kSubModeNone = -1;
-constexpr int32_t kSubModeCsStory = 5;
-constexpr int32_t kSubModeCpuBattle = 8;
-
 // Mode categories (the talk prefixes and the player plates read them).
 enum GameModeCategory : int32_t {
     kCategoryInvalid = -1,

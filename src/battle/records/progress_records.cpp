@@ -23,7 +23,7 @@ void BtlProgress_RecordRound(int32_t winner, int32_t perfect, int32_t matchDecid
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.demoMode || g_BtlRuleSources.replayMode == kReplayPlayback) return;
     if (BtlNet_IsRemoteSide(winner)) return;
-    if (mode.playKind == kPlayKindTraining || mode.IsLessonKind() || mode.IsSubMode1()) return;
+    if (mode.playKind == kPlayKindTraining || mode.IsLessonKind() || mode.IsArcadeTraining()) return;
     if (winner != 0 && winner != 1) return;
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[winner];
     if (!record.isHuman) return;

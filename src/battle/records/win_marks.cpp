@@ -96,7 +96,7 @@ void BtlWinMark_Add(int32_t side, int32_t kind) {
 
 void BtlWinMark_Update() {
     BtlWinMarkRecord& r = g_BtlWinMarks;
-    if (g_BtlModeInfo.IsSubMode1OrKind3()) {
+    if (g_BtlModeInfo.IsTrainingBattle()) {
         for (const BtlWinMarkSide& side : r.sides) {
             if (side.count < side.rounds) continue;
             r.historyCount = 0;

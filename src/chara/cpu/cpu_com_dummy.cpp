@@ -45,7 +45,7 @@ int32_t AirTimerFor(int32_t setting) {
 void BtlCom_FillDummyBlock(CBtlCom& controller) {
     int32_t* d = controller.dummy;
     std::fill(d, d + kComDummyWords, 0);
-    if (!g_BtlModeInfo.IsSubMode1OrKind3()) return;
+    if (!g_BtlModeInfo.IsTrainingBattle()) return;
     const BtlComTrainingSettings& t = g_BtlComTraining;
     d[kDummyActive] = 1;
     d[kDummyStance] = t.stance;

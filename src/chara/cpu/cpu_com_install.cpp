@@ -28,7 +28,7 @@ void SetDifficulty(CBtlComDat_Reader& reader) {
     reader.level = Hook_Ask(g_comServices.cpuLevel, kDefaultLevel);
     reader.noAdjust = mode.IsLessonKind() ? 1 : 0;
     reader.ramp = -1;
-    if (mode.IsLessonKind() || mode.IsSubMode1OrKind3()) return;
+    if (mode.IsLessonKind() || mode.IsTrainingBattle()) return;
     if (mode.playKind == kPlayKindSingle && mode.subMode != kSubModeSurvival)
         reader.ramp = Hook_Ask(g_comServices.rampIndex, -1);
 }

@@ -10,6 +10,7 @@
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"
+#include "input/numpad_direction.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ bool InReactionState(const CHARA_DATA& object) { return object.boundPending.kind
 
 bool DirectionMatches(uint32_t direction, uint32_t wanted) {
     switch (wanted) {
-    case 10: return direction == 4 || direction == 6;
-    case 11: return direction == 4 || (direction >= 6 && direction <= 9);
-    case 12: return direction >= 7 && direction <= 9;
-    case 13: return direction >= 1 && direction <= 3;
+    case 10: return direction == kDirLeft || direction == kDirRight;
+    case 11: return direction == kDirLeft || (direction >= kDirRight && direction <= kDirUpRight);
+    case 12: return direction >= kDirUpLeft && direction <= kDirUpRight;
+    case 13: return direction >= kDirDownLeft && direction <= kDirDownRight;
     default: return direction == wanted;
     }
 }
@@ -153,7 +154,7 @@ void FrameCmd_Nudge(CHARA_DATA& object, const Kdx6IfRecord& command) {
     const int32_t direction = KeyState_Direction(object.keyState.current);
     const int32_t wanted = FrameCmd_Arg(command, 1);
     int32_t sign = 0;
-    if (wanted == kNudgeBothWays) sign = direction == 6 ? 1 : direction == 4 ? -1 : 0;
+    if (wanted == kNudgeBothWays) sign = direction == kDirRight ? 1 : direction == kDirLeft ? -1 : 0;
     else if (direction == wanted) sign = 1;
     if (sign == 0) return;
     const int32_t dx = object.muki ? -FrameCmd_Arg(command, 2) : FrameCmd_Arg(command, 2);

@@ -3,6 +3,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/hits/hit_services.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/update_list.h"
 #include "shell/hook_call.h"
 
@@ -42,7 +43,7 @@ bool PostureAccepted(const CHARA_DATA& catcher, uint32_t f) {
     if (!(f & kCatchPostureBits)) return true;
     static constexpr uint32_t kByPosture[] = {kCatchWhileStanding, kCatchWhileAirborne, kCatchWhileCrouching};
     const int32_t posture = catcher.GetMoveKind();
-    return posture < 0 || posture > 2 || (f & kByPosture[posture]) != 0;
+    return posture < kPostureStand || posture > kPostureCrouch || (f & kByPosture[posture]) != 0;
 }
 
 void LoseOneHit(CHARA_DATA& object) {

@@ -3,6 +3,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/loop/stop_time.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/update_list.h"
 
 namespace {
@@ -112,7 +113,7 @@ int32_t BtlChara_GetGuardPosture(const CHARA_DATA& object, bool forced, const CH
         }
         front = front || same;
     }
-    if (p == 1) {
+    if (p == kPostureAir) {
         if (gm != 0 || forced) return kGuardAir;
         return ((back ? kGuardBackMask : 0) | (front ? kGuardFrontMask : 0)) & mask ? kGuardAir : kGuardNone;
     }
@@ -120,8 +121,8 @@ int32_t BtlChara_GetGuardPosture(const CHARA_DATA& object, bool forced, const CH
     const uint8_t inputFacing = owner ? owner->muki : object.muki;
     const bool s = !front && object.muki == inputFacing;
     if (gm == kGuardModeAlways) {
-        if (p == 0) return kGuardStanding;
-        return p == 2 ? kGuardCrouching : kGuardNone;
+        if (p == kPostureStand) return kGuardStanding;
+        return p == kPostureCrouch ? kGuardCrouching : kGuardNone;
     }
     const uint32_t t = (forced || gm) ? 3 : (s ? 0 : 2);
     if ((((t << 1) & 7) | uint32_t(back)) & (mask >> 1)) return kGuardCrouching;
@@ -149,24 +150,24 @@ int32_t BtlChara_GuardReverse(const CHARA_DATA& object, int32_t flag) {
 
 bool BtlChara_CanGuard(const CHARA_DATA& object) {
     if (object.existFlags != 0 || !object.frameData) return false;
-    if (BtlChara_GuardReverse(object, object.IsMoveKind1() ? 1 : 0) != 0) return true;
+    if (BtlChara_GuardReverse(object, object.IsAirborne() ? 1 : 0) != 0) return true;
     return BtlChara_GetGuardBits(object) == 0 && (object.guardLock != 0 || object.guardMode != 0);
 }
 
 int32_t BtlGuard_KindToIndex(int32_t kind) {
     switch (kind) {
-        case 1: return 0;
-        case 2: return 2;
-        case 3: return 1;
+        case 1: return kPostureStand;
+        case 2: return kPostureCrouch;
+        case 3: return kPostureAir;
         default: return -1;
     }
 }
 
 int32_t BtlGuard_PostureToResult(int32_t posture) {
     switch (posture) {
-        case 0: return kGuardStanding;
-        case 1: return kGuardAir;
-        case 2: return kGuardCrouching;
+        case kPostureStand: return kGuardStanding;
+        case kPostureAir: return kGuardAir;
+        case kPostureCrouch: return kGuardCrouching;
         default: return kGuardNone;
     }
 }

@@ -5,6 +5,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/frame_entry.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_boxes.h"
 #include "chara/objects/object_pools.h"
 
@@ -181,7 +182,8 @@ bool BtlHit_ConditionAllows(const CHARA_DATA& attacker, const CHARA_DATA& target
         if ((f & kCondUnguardedReaction) && !g && !((f & kCondNotSecondWhenUnguarded) && h2)) return true;
     }
     if (((f & kCondNotBody1) && b == 1) || ((f & kCondNotBody2) && b == 2)) return false;
-    if (((f & kCondNotStanding) && p == 0) || ((f & kCondNotAirborne) && p == 1) || ((f & kCondNotCrouching) && p == 2))
+    if (((f & kCondNotStanding) && p == kPostureStand) || ((f & kCondNotAirborne) && p == kPostureAir) ||
+        ((f & kCondNotCrouching) && p == kPostureCrouch))
         return false;
     if (target.captureState == 0) {
         if ((f & kCondOnlyInReaction) && !h) return false;

@@ -11,6 +11,7 @@
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/natives/command_check_natives.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/replay_state.h"
@@ -144,7 +145,7 @@ int32_t Chara_PositionState(const CHARA_DATA& fighter) {
 
 bool Chara_IsOnGround(const CHARA_DATA& object) {
     const int32_t position = Chara_PositionState(object);
-    return position == 0 || position == 2;
+    return position == kPostureStand || position == kPostureCrouch;
 }
 
 bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecord& skill) {
@@ -233,7 +234,7 @@ void Chara_CheckCommandInput(CHARA_DATA& fighter, bool runNow) {
     if (!forced || cancelFrame) return;
     if (cpuRemembered) Hook_Call(services.cpuRestoreChosenCommand, fighter, cpuChoice);
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (mode.IsSubMode1OrKind3() && g_BtlReplayState.recorderState != kReplayRecorderRecording &&
+    if (mode.IsTrainingBattle() && g_BtlReplayState.recorderState != kReplayRecorderRecording &&
         fighter.side != mode.humanSide && mode.storySetting != kStoryDrivesOtherSide)
         Hook_Call(services.localInputRestore, localInput);
 }

@@ -37,7 +37,7 @@ void CpuInput(CHARA_DATA& fighter) {
     BtlCpuRequest request;
     request.tutorial = g_BtlModeInfo.IsLessonKind() ? 1 : 0;
     request.sideValue = Hook_Ask(InputServicesOf().cpuFixedByMode, false) ? -1 : BtlInput_GetTrainingSide();
-    request.copyDummySettings = g_BtlModeInfo.IsSubMode1OrKind3();
+    request.copyDummySettings = g_BtlModeInfo.IsTrainingBattle();
     request.lockedOut = InputLockedOut(fighter);
     BtlCpuChoice choice;
     {
@@ -84,7 +84,7 @@ void TakeInput(CHARA_DATA& fighter) {
 
 int32_t BtlInput_PadSide(const CHARA_DATA& fighter) {
     const BtlModeInfo& mode = g_BtlModeInfo;
-    const bool otherSide = mode.IsSubMode1OrKind3() && (mode.sideSwap == 1 || mode.storySetting == kInputStoryDrivesOtherSide);
+    const bool otherSide = mode.IsTrainingBattle() && (mode.sideSwap == 1 || mode.storySetting == kInputStoryDrivesOtherSide);
     return otherSide ? 1 - fighter.side : fighter.side;
 }
 

@@ -110,7 +110,7 @@ bool StepAnimation(CHARA_DATA& object, CharaAnimEvents& events) {
     return true;
 }
 
-bool LoopIsTrainingBattle() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
+bool LoopIsTrainingBattle() { return g_BtlModeInfo.IsTrainingBattle(); }
 
 void UpdateTrainingValue() {
     BtlTrainingSettings& settings = g_BtlTrainingSettings;

@@ -30,7 +30,7 @@ bool AnyAttackBox(const Kdx6FrameRecord& frame) {
 
 int32_t CHARA_DATA::GetMoveKind() const {
     if (asPosStatusFlag.Runs()) return asPosStatusFlag.value;
-    return frameData ? FrameAttr_Posture(*frameData) : 0;
+    return frameData ? FrameAttr_Posture(*frameData) : kPostureStand;
 }
 
 uint8_t CHARA_DATA::GetActiveSlotFlag() const {

@@ -97,7 +97,7 @@ int32_t Chara_CanRecover(CHARA_DATA& object, bool dryRun) {
     if (object.objectType == kObjectTypeFighter && !RecoveryOwnerActive(object)) return 0;
     if (object.guardStatus || OwnerKnockedOut(object)) return 0;
     if (object.ukemiTime < 0 || object.stateTimer < object.ukemiTime) return 0;
-    if (!object.IsMoveKind1()) return 0;
+    if (!object.IsAirborne()) return 0;
     const int64_t y = int64_t(object.originY) + object.posY;
     if (object.wallCount < 1 && y >= kRecoverHeight) return 0;
     if (!dryRun) object.hitStatusByte |= kRecoverAttempt;

@@ -22,7 +22,6 @@ using BtlMvFunc::MvStageStatus;
 
 namespace {
 
-constexpr int32_t kSubModeStory = 5;
 constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kTimeShownMax = 999;
 constexpr int32_t kRoundLesson = -2;
@@ -62,7 +61,7 @@ enum StageWord : int32_t {
 const MoveTableServices& QueryMoveTable() { return MoveTable_Services(); }
 
 bool IsLesson() { return g_BtlModeInfo.IsLessonKind(); }
-bool IsTraining() { return g_BtlModeInfo.IsSubMode1OrKind3(); }
+bool IsTraining() { return g_BtlModeInfo.IsTrainingBattle(); }
 int32_t StartSide() { return g_BtlModeInfo.side; }
 
 int32_t GetPlayerSide() {
@@ -249,7 +248,7 @@ bool HasBossCourse() {
     if (g_BtlModeInfo.playKind != kPlayKindSingle) return false;
     const int32_t mode = g_BtlModeInfo.subMode;
     return mode == kSubModeNormal || mode == kSubModeScoreAttack || mode == kSubModeTimeAttack ||
-           mode == kSubModeSurvival || mode == kSubModeStory;
+           mode == kSubModeSurvival || mode == kSubModeCsStory;
 }
 
 int32_t GetBoss() {

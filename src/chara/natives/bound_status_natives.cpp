@@ -114,7 +114,7 @@ int32_t ClearBound() {
 int32_t ClearGuard() {
     MoveNative_Write([](CHARA_DATA& o) {
         o.boundPending = ReactionRecord{};
-        if (o.IsMoveKind1()) {
+        if (o.IsAirborne()) {
             o.speed.x += o.pushVector.x;
             o.speed.xAdd += o.pushVector.xAdd;
             o.speed.y += o.pushVector.y;

@@ -38,7 +38,7 @@ int32_t CheckCharaAlive_str(const char* name) {
 // Training picks its music itself; the versus modes while character select
 // left the music choice open.
 int32_t IsSelectBgm() {
-    if (g_BtlModeInfo.IsSubMode1OrKind3()) return 1;
+    if (g_BtlModeInfo.IsTrainingBattle()) return 1;
     const int32_t kind = g_BtlModeInfo.playKind;
     if (kind == kPlayKindVersusPlayers || kind == kPlayKindVersusCpu)
         return Hook_Ask(InfoQueries().musicSelectByte, 0) == 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chara/objects/damage_state.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/objects/hud_types.h"
 #include "chara/objects/key_state.h"
 #include "chara/objects/object_records.h"
@@ -123,9 +124,9 @@ public:
     // The move kind is the posture: the asPosStatusFlag slot's value while it
     // runs, else the current frame's (0 without a frame).
     int32_t GetMoveKind() const;
-    bool IsMoveKind0() const { return GetMoveKind() == 0; }
-    bool IsMoveKind1() const { return GetMoveKind() == 1; }
-    bool IsMoveKind2() const { return GetMoveKind() == 2; }
+    bool IsStanding() const { return GetMoveKind() == kPostureStand; }
+    bool IsAirborne() const { return GetMoveKind() == kPostureAir; }
+    bool IsCrouching() const { return GetMoveKind() == kPostureCrouch; }
     // The cancel flag: the first running slot of moveableFlag and
     // moveableFlagB, else the current frame's; 0 without a frame.
     uint8_t GetActiveSlotFlag() const;

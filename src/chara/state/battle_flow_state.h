@@ -7,23 +7,7 @@
 #include <cstdint>
 
 #include "chara/state/battle_side_record.h"
-
-enum BtlPlayKind : int32_t {
-    kPlayKindSingle = 0,
-    kPlayKindVersusPlayers = 1,
-    kPlayKindVersusCpu = 2,
-    kPlayKindTraining = 3,
-    kPlayKindTutorial = 4,
-    kPlayKindSkillTraining = 5,
-};
-
-enum BtlSingleSubMode : int32_t {
-    kSubModeNormal = 0,
-    kSubModeArcadeTraining = 1,
-    kSubModeScoreAttack = 2,
-    kSubModeTimeAttack = 3,
-    kSubModeSurvival = 4,
-};
+#include "shell/play_modes.h"
 
 struct BtlModeInfo {
     // The side of the player who started the mode (1 = player 2).
@@ -71,19 +55,19 @@ struct BtlModeInfo {
     // A new single-play mode: its other words cleared, marked set unless -1.
     void ResetWithMode(int32_t mode) {
         subMode = mode;
-        modeSet = mode != -1 ? 1 : 0;
+        modeSet = mode != kSubModeNone ? 1 : 0;
         value = kind = 0;
         titleReturn[0] = titleReturn[1] = 0;
     }
 
     bool IsSingle(int32_t mode) const { return playKind == kPlayKindSingle && subMode == mode; }
     bool IsNormalBattle() const { return IsSingle(kSubModeNormal); }
-    bool IsSubMode1() const { return IsSingle(kSubModeArcadeTraining); }
+    bool IsArcadeTraining() const { return IsSingle(kSubModeArcadeTraining); }
     bool IsTimeAttack() const { return IsSingle(kSubModeTimeAttack); }
     bool IsSurvival() const { return IsSingle(kSubModeSurvival); }
-    bool IsKind1Or2() const { return playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu; }
+    bool IsVersus() const { return playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu; }
     // Training in a battle: arcade training of single play, or training.
-    bool IsSubMode1OrKind3() const { return IsSubMode1() || playKind == kPlayKindTraining; }
+    bool IsTrainingBattle() const { return IsArcadeTraining() || playKind == kPlayKindTraining; }
     bool IsScoreAttack() const { return IsSingle(kSubModeScoreAttack); }
     bool IsLessonKind() const { return playKind == kPlayKindTutorial || playKind == kPlayKindSkillTraining; }
 };

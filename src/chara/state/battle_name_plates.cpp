@@ -63,7 +63,7 @@ void BtlPlayerName_ClearLocal() {
 
 bool BtlPlayerName_IsShown() {
     const int32_t kind = g_BtlModeInfo.playKind;
-    const bool mode = (kind >= kPlayKindVersusPlayers && kind <= kPlayKindSkillTraining) || g_BtlModeInfo.IsSubMode1();
+    const bool mode = (kind >= kPlayKindVersusPlayers && kind <= kPlayKindSkillTraining) || g_BtlModeInfo.IsArcadeTraining();
     return mode && !g_BtlReplayState.playback && !Hook_Ask(g_namePlateServices.plateHidden, 0);
 }
 
