@@ -308,14 +308,14 @@ void BtlRoundFlow_Step(bool update, bool draw) {
     }
 }
 
-size_t BtlRoundFlow_Serialize(uint8_t* out, size_t room) {
+size_t BtlRoundFlow_Save(uint8_t* out, size_t room) {
     if (!out || room < kRoundFlowSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     VisitFlow(g_BtlRoundFlowRecord, [&](int32_t v) { writer.BeI32(v); });
     return writer.Size();
 }
 
-size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size) {
+size_t BtlRoundFlow_Load(const uint8_t* in, size_t size) {
     if (!in || size < kRoundFlowSnapshotBytes) return 0;
     ByteReader reader(in, size);
     VisitFlow(g_BtlRoundFlowRecord, [&](int32_t& v) { v = reader.BeI32(); });
@@ -323,7 +323,7 @@ size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size) {
     return kRoundFlowSnapshotBytes;
 }
 
-size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room) {
+size_t BtlRoundRepeat_Save(uint8_t* out, size_t room) {
     if (!out || room < kRoundRepeatSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     writer.BeI32(g_BtlStartFrames);
@@ -331,7 +331,7 @@ size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room) {
     return writer.Size();
 }
 
-size_t BtlRoundFlow_LoadRepeat(const uint8_t* in, size_t size) {
+size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size) {
     if (!in || size < kRoundRepeatSnapshotBytes) return 0;
     ByteReader reader(in, size);
     g_BtlStartFrames = reader.BeI32();

@@ -125,7 +125,7 @@ size_t CBtlCom::SnapshotRead(const uint8_t* in, size_t size) {
     return kControllerHead + n;
 }
 
-size_t CBtlCom_SaveAll(uint8_t* out, size_t room) {
+size_t BtlCpuControllers_Save(uint8_t* out, size_t room) {
     size_t used = 0;
     for (int32_t slot = 0; slot < kComSlotCount; ++slot) {
         const size_t n = CBtlCom_Get(slot)->SnapshotWrite(out + used, room - used);
@@ -135,7 +135,7 @@ size_t CBtlCom_SaveAll(uint8_t* out, size_t room) {
     return used;
 }
 
-size_t CBtlCom_LoadAll(const uint8_t* in, size_t size) {
+size_t BtlCpuControllers_Load(const uint8_t* in, size_t size) {
     size_t used = 0;
     for (int32_t slot = 0; slot < kComSlotCount; ++slot) {
         const size_t n = CBtlCom_Get(slot)->SnapshotRead(in + used, size - used);

@@ -99,13 +99,13 @@ void BtlHolds_Reset();
 // nothing written when the block does not fit; a reader returns the bytes
 // read, or 0 with the state unchanged when the block is cut short.
 // Stop-time list: nextId (16 bits), entry count (32 bits), 15 bytes an entry.
-size_t BtlStopTimeList_Save(const BtlStopTimeList& list, uint8_t* out, size_t room);
-size_t BtlStopTimeList_Load(BtlStopTimeList& list, const uint8_t* in, size_t size);
+size_t BtlStopTimeList_SaveRecord(const BtlStopTimeList& list, uint8_t* out, size_t room);
+size_t BtlStopTimeList_LoadRecord(BtlStopTimeList& list, const uint8_t* in, size_t size);
 // The control lock and the talk-demo filter: one 32-bit word each.
 size_t BtlControlLock_Save(uint8_t* out, size_t room);
 size_t BtlControlLock_Load(const uint8_t* in, size_t size);
 size_t BtlTalkDemoFilter_Save(uint8_t* out, size_t room);
 size_t BtlTalkDemoFilter_Load(const uint8_t* in, size_t size);
 // Slow motion: skip flag, entry count, six 32-bit words an entry.
-size_t BtlSlowMotion_Save(const BtlSlowMotionList& list, uint8_t* out, size_t room);
-size_t BtlSlowMotion_Load(BtlSlowMotionList& list, const uint8_t* in, size_t size);
+size_t BtlSlowMotion_SaveRecord(const BtlSlowMotionList& list, uint8_t* out, size_t room);
+size_t BtlSlowMotion_LoadRecord(BtlSlowMotionList& list, const uint8_t* in, size_t size);
