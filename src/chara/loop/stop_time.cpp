@@ -12,7 +12,6 @@
 BtlStopTimeList g_BtlStopTimeList;
 BtlSlowMotionList g_BtlSlowMotion;
 uint8_t g_BtlChargeDisplay = 0;
-uint8_t g_BtlHoldByteFlag = 0;
 int32_t g_BtlCutInIndex = -1;
 
 namespace {
@@ -143,7 +142,6 @@ void BtlHolds_Reset() {
     g_BtlControlLock = 0;
     g_BtlTalkDemoFilter = 0;
     g_BtlChargeDisplay = 0;
-    g_BtlHoldByteFlag = 0;
     g_BtlCutInIndex = -1;
 }
 

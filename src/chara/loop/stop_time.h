@@ -55,10 +55,9 @@ bool BtlStopTimeList_IsOwner(int32_t id);
 // ends its cancelable stop, and entries whose timer reached 0 go.
 void BtlStopTime_Step();
 
-// The charge display of the battle frame, the byte flag of the battle flow
-// and the current cut-in (negative: none).
+// The charge display of the battle frame and the current cut-in (negative:
+// none).
 extern uint8_t g_BtlChargeDisplay;
-extern uint8_t g_BtlHoldByteFlag;
 extern int32_t g_BtlCutInIndex;
 
 // Free: no control lock, no round finishing, no live freeze-all, no cut-in
