@@ -5,22 +5,29 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
+#include "battle/input/battle_input_history.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/player_record.h"
+#include "battle/records/tug_record.h"
 #include "battle/records/win_marks.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu/cpu_com.h"
+#include "chara/cpu/cpu_com_dummy.h"
 #include "chara/effects/cut_in.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/hit_state.h"
+#include "chara/input/fighter_commands.h"
 #include "chara/loop/stop_time.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/player_snapshot.h"
 #include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
 #include "chara/state/pressure_meter.h"
+#include "chara/state/training_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
 
@@ -74,6 +81,15 @@ constexpr BtlStateBlock kBlocks[] = {
     {"TalkDemoFilter", BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {"SlowMotion", BtlSlowMotion_Save, BtlSlowMotion_Load, false},  // the slow-motion table
     {"CpuControllers", BtlCpuControllers_Save, BtlCpuControllers_Load, false},  // the twelve CPU controllers, in slot order
+    {"ComLesson", BtlComLesson_Save, BtlComLesson_Load, false},  // the tutorial's lesson item for the CPU
+    {"ComboCorrection", BtlComboCorrection_Save, BtlComboCorrection_Load, false},  // the sides' combo corrections
+    {"CommandMatch", BtlCommandMatch_Save, BtlCommandMatch_Load, false},  // what the last command match left
+    {"InputDisplay", BtlInputDisplay_Save, BtlInputDisplay_Load, false},  // the sides' input displays
+    {"ObjectNumbers", BtlObjectNumbers_Save, BtlObjectNumbers_Load, false},  // the object numbers and serial
+    {"TrainingState", BtlTrainingState_Save, BtlTrainingState_Load, false},  // the training settings, the lesson pick
+    {"InputHistory", BtlInputHistory_Save, BtlInputHistory_Load, false},  // the input histories, the shortcut hold
+    {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
+    {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
 };
 
 }  // namespace

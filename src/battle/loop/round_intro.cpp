@@ -9,6 +9,7 @@
 #include "chara/loop/slow_motion.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -352,3 +353,6 @@ size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size) {
     g_BtlRoundIntroState = reader.BeI32();
     return kRoundIntroStateSnapshotBytes;
 }
+
+size_t BtlStageShown_Save(uint8_t* out, size_t room) { return Snap_Save(g_BtlStageShown, out, room, kSnapVisitInt); }
+size_t BtlStageShown_Load(const uint8_t* in, size_t size) { return Snap_Load(g_BtlStageShown, in, size, kSnapVisitInt); }

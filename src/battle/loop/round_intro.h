@@ -111,3 +111,6 @@ size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size);
 constexpr size_t kRoundIntroStateSnapshotBytes = 4;
 size_t BtlRoundIntroState_Save(uint8_t* out, size_t room);
 size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size);
+// Whether the stage is on screen (1 byte), which the round's opening sets.
+size_t BtlStageShown_Save(uint8_t* out, size_t room);
+size_t BtlStageShown_Load(const uint8_t* in, size_t size);
