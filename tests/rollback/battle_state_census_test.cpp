@@ -27,21 +27,26 @@ std::string Lines(const std::set<std::string>& items) {
     return text;
 }
 
+// The census and the libraries' symbols are read once for the suite: nm
+// over four libraries takes seconds.
 class BattleStateCensus : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Census_Read(TALVORIN_BATTLE_STATE_CENSUS, rows_, error)) << error;
+    static void SetUpTestSuite() {
+        rows_.clear();
+        symbols_.clear();
+        if (!Census_Read(TALVORIN_BATTLE_STATE_CENSUS, rows_, error_)) return;
         for (const auto& [library, file] : kLibraryFiles) {
             std::vector<DataSymbol> read;
-            ASSERT_TRUE(DataSymbols_Read(file, read, error)) << error;
-            ASSERT_FALSE(read.empty()) << "nm found no data in " << file;
+            if (!DataSymbols_Read(file, read, error_)) return;
+            if (read.empty()) error_ = "nm found no data in " + file;
             for (const DataSymbol& symbol : read) symbols_[library].push_back(symbol.name);
         }
     }
+    void SetUp() override { ASSERT_TRUE(error_.empty()) << error_; }
 
-    std::vector<CensusRow> rows_;
-    std::map<std::string, std::vector<std::string>> symbols_;  // by library, a name per object file that defines it
+    static inline std::string error_;
+    static inline std::vector<CensusRow> rows_;
+    static inline std::map<std::string, std::vector<std::string>> symbols_;  // by library, a name per object file
 };
 
 TEST_F(BattleStateCensus, NamesEveryMutableGlobalOfTheBattlesLibrariesAndNoOther) {

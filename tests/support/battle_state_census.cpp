@@ -5,6 +5,9 @@
 #include <set>
 #include <sstream>
 
+#include "support/battle_harness.h"
+#include "support/data_symbols.h"
+
 namespace {
 
 const std::set<std::string> kReasons = {"fixed",   "services", "unset",   "scratch", "cache", "draw",
@@ -85,3 +88,36 @@ bool Census_Read(const std::string& path, std::vector<CensusRow>& rows, std::str
 }
 
 bool Census_HeldInTheFight(const CensusRow& row) { return row.blocks.empty() && kHeldReasons.count(row.reason); }
+
+bool HeldGlobals::Read(std::string& error) {
+    std::vector<CensusRow> rows;
+    if (!Census_Read(TALVORIN_BATTLE_STATE_CENSUS, rows, error)) return false;
+    // A name some library holds and another saves or lets change (two
+    // file-scope statics of one name) is not held: the program's symbols
+    // cannot tell them apart.
+    std::set<std::string> held, free;
+    for (const CensusRow& row : rows) (Census_HeldInTheFight(row) ? held : free).insert(row.symbol);
+    std::vector<DataSymbol> symbols;
+    if (!DataSymbols_Read(DataSymbols_OwnExecutable(), symbols, error)) return false;
+    for (const DataSymbol& symbol : symbols) {
+        if (symbol.threadLocal || !held.count(symbol.name) || free.count(symbol.name)) continue;
+        names_.push_back(symbol.name);
+        addresses_.push_back(DataSymbols_OwnAddress(symbol));
+        sizes_.push_back(symbol.size);
+    }
+    return true;
+}
+
+std::vector<uint64_t> HeldGlobals::Hashes() const {
+    std::vector<uint64_t> hashes;
+    for (size_t i = 0; i < addresses_.size(); ++i) hashes.push_back(Fnv1a64(addresses_[i], size_t(sizes_[i])));
+    return hashes;
+}
+
+std::vector<std::string> HeldGlobals::ChangedSince(const std::vector<uint64_t>& before) const {
+    const std::vector<uint64_t> now = Hashes();
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+        if (now[i] != before[i]) changed.push_back(names_[i]);
+    return changed;
+}
