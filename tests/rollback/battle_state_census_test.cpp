@@ -62,10 +62,11 @@ TEST_F(BattleStateCensus, NamesEveryMutableGlobalOfTheBattlesLibrariesAndNoOther
     std::set<std::string> gone;
     std::set_difference(listed.begin(), listed.end(), present.begin(), present.end(),
                         std::inserter(gone, gone.end()));
-    EXPECT_TRUE(missing.empty()) << "globals without a row in the census (add one: the block that saves it, or "
-                                    "why it stays outside the snapshot):"
+    EXPECT_TRUE(missing.empty()) << "globals without a row in " << TALVORIN_BATTLE_STATE_CENSUS
+                                 << " (add one: the block that saves it, or why it stays outside the snapshot):"
                                  << Lines(missing);
-    EXPECT_TRUE(gone.empty()) << "census rows whose global no longer exists:" << Lines(gone);
+    EXPECT_TRUE(gone.empty()) << "rows of " << TALVORIN_BATTLE_STATE_CENSUS
+                              << " whose global no longer exists:" << Lines(gone);
 }
 
 // Two file-scope statics of one name in one library would share a row.
