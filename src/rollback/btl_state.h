@@ -11,6 +11,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 // Every caller keeps its snapshots in buffers of this size.
 constexpr size_t kBtlStateBufferBytes = size_t(1) << 20;
@@ -24,3 +26,7 @@ size_t BtlState_Save(bool rollback, uint8_t* out, size_t room);
 // flags; returns the bytes read, or 0 for a short or corrupt snapshot, which
 // is never read past its end.
 size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size);
+
+// The blocks' names in snapshot order, as the census of the battle's state
+// (battle_state_census.txt) names them.
+std::vector<std::string_view> BtlState_BlockNames();

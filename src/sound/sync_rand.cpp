@@ -17,9 +17,9 @@ double SyncRand_NextUnit() { return double(SyncRand_Raw()) * kUnitScale; }
 
 void SyncRand_SeedGlobal(int32_t seed) { SyncRand_Seed(SyncRand_Global(), seed); }
 
-size_t SyncRand_SaveGlobal(uint8_t* out, size_t room) { return SyncRand_Save(SyncRand_Global(), out, room); }
+size_t SyncRandGenerators_Save(uint8_t* out, size_t room) { return SyncRand_Save(SyncRand_Global(), out, room); }
 
-size_t SyncRand_LoadGlobal(const uint8_t* in, size_t size) { return SyncRand_Load(SyncRand_Global(), in, size); }
+size_t SyncRandGenerators_Load(const uint8_t* in, size_t size) { return SyncRand_Load(SyncRand_Global(), in, size); }
 
 SyncRand* SyncRand_Of(int32_t i) { return i >= 0 && i < kSyncRandCount ? &g_generators[i] : nullptr; }
 

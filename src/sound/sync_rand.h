@@ -18,8 +18,8 @@ int32_t SyncRand_Next(int32_t range);
 // A step as a double in [0, 1).
 double SyncRand_NextUnit();
 void SyncRand_SeedGlobal(int32_t seed);
-size_t SyncRand_SaveGlobal(uint8_t* out, size_t room);
-size_t SyncRand_LoadGlobal(const uint8_t* in, size_t size);
+size_t SyncRandGenerators_Save(uint8_t* out, size_t room);
+size_t SyncRandGenerators_Load(const uint8_t* in, size_t size);
 
 // Numbered generator i (0-9); null for any other number.
 SyncRand* SyncRand_Of(int32_t i);

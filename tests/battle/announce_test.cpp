@@ -219,22 +219,22 @@ TEST_F(Announce, ASnapshotResumesEveryCallOnTheSameFrame) {
     };
     step(39);
     std::vector<uint8_t> saved(1 << 16);
-    const size_t size = BtlAnnounce_SaveGlobal(saved.data(), saved.size());
+    const size_t size = BtlAnnounce_Save(saved.data(), saved.size());
     ASSERT_GT(size, 0u);
     saved.resize(size);
     step(3);
     std::vector<uint8_t> ahead(1 << 16);
-    ahead.resize(BtlAnnounce_SaveGlobal(ahead.data(), ahead.size()));
+    ahead.resize(BtlAnnounce_Save(ahead.data(), ahead.size()));
 
     BtlAnnounce_ResetAll();
     g_BtlAnnounce.ReleaseAnimations();
-    ASSERT_EQ(BtlAnnounce_LoadGlobal(saved.data(), saved.size()), size);
+    ASSERT_EQ(BtlAnnounce_Load(saved.data(), saved.size()), size);
     EXPECT_EQ(g_BtlAnnounce.fight.frameCount, 39);
     EXPECT_EQ(g_BtlAnnounce.fight.IsFinished(), 0);
     EXPECT_EQ(g_BtlAnnounceKo.scriptValue, 7);
     step(3);
     std::vector<uint8_t> again(1 << 16);
-    again.resize(BtlAnnounce_SaveGlobal(again.data(), again.size()));
+    again.resize(BtlAnnounce_Save(again.data(), again.size()));
     EXPECT_EQ(again, ahead);
     EXPECT_EQ(g_BtlAnnounce.fight.IsFinished(), 1);
 
@@ -249,7 +249,7 @@ TEST_F(Announce, ASnapshotResumesEveryCallOnTheSameFrame) {
         EXPECT_EQ(b.call.SaveState(block.data(), block.size()),
                   b.header + b.call.animations.SaveState(manager.data(), manager.size()));
     }
-    EXPECT_EQ(BtlAnnounce_LoadGlobal(saved.data(), saved.size() - 1), 0u);
+    EXPECT_EQ(BtlAnnounce_Load(saved.data(), saved.size() - 1), 0u);
 }
 
 TEST_F(Announce, AResetLeavesNothingOfTheCallsAnEarlierBattleEndedWith) {
@@ -259,7 +259,7 @@ TEST_F(Announce, AResetLeavesNothingOfTheCallsAnEarlierBattleEndedWith) {
         g_BtlAnnounceKo.Release();
         g_BtlAnnounceWinner.Release();
         std::vector<uint8_t> bytes(1 << 16);
-        bytes.resize(BtlAnnounce_SaveGlobal(bytes.data(), bytes.size()));
+        bytes.resize(BtlAnnounce_Save(bytes.data(), bytes.size()));
         return bytes;
     };
     const std::vector<uint8_t> fresh = snapshot();

@@ -209,19 +209,19 @@ TEST_F(BattleCameraTest, ASavedCameraReplaysTheNextFramesExactly) {
     Trace(50);
     BtlCamera_PushShift(0.5f);
     std::vector<uint8_t> saved(4096);
-    const size_t n = BtlCamera_SaveState(saved.data(), saved.size());
+    const size_t n = BtlCamera_Save(saved.data(), saved.size());
     ASSERT_EQ(n, 1085u + 8 * C().targets.size() + 64 * 6);
     saved.resize(n);
     const std::vector<int32_t> first = Trace(600);
 
     std::vector<uint8_t> shortBuffer(saved.begin(), saved.end() - 1);
-    EXPECT_EQ(BtlCamera_LoadState(shortBuffer.data(), shortBuffer.size()), 0u);
+    EXPECT_EQ(BtlCamera_Load(shortBuffer.data(), shortBuffer.size()), 0u);
     std::vector<uint8_t> tooSmall(n - 1, 0xAB);
-    EXPECT_EQ(BtlCamera_SaveState(tooSmall.data(), tooSmall.size()), 0u);
+    EXPECT_EQ(BtlCamera_Save(tooSmall.data(), tooSmall.size()), 0u);
     EXPECT_EQ(tooSmall, std::vector<uint8_t>(n - 1, 0xAB));  // nothing written
-    ASSERT_EQ(BtlCamera_LoadState(saved.data(), saved.size()), n);
+    ASSERT_EQ(BtlCamera_Load(saved.data(), saved.size()), n);
     std::vector<uint8_t> again(n);
-    ASSERT_EQ(BtlCamera_SaveState(again.data(), again.size()), n);
+    ASSERT_EQ(BtlCamera_Save(again.data(), again.size()), n);
     EXPECT_EQ(again, saved);
     EXPECT_EQ(Trace(600), first);  // quake draws included
 }

@@ -424,10 +424,10 @@ TEST(CockpitModule, CreateMakesEveryElementAndDeleteClears) {
     BtlCockpit_Delete();
     EXPECT_EQ(BtlCockpit_Get(), nullptr);
     uint8_t block[4] = {};
-    EXPECT_EQ(BtlCockpit_Serialize(block, sizeof block), 1u);
-    EXPECT_EQ(BtlCockpit_Deserialize(block, 1), 1u);
+    EXPECT_EQ(BtlCockpit_Save(block, sizeof block), 1u);
+    EXPECT_EQ(BtlCockpit_Load(block, 1), 1u);
     block[0] = 1;
-    EXPECT_EQ(BtlCockpit_Deserialize(block, 1), 0u);
+    EXPECT_EQ(BtlCockpit_Load(block, 1), 0u);
 }
 
 }  // namespace

@@ -70,24 +70,24 @@ TEST_F(ModeInfo, TheSnapshotKeepsTheModeAndRuleButNotTheLaterRanks) {
     m.baseRankTable[11] = 1;
     m.fightFrameCounter = 1234;
     std::vector<uint8_t> saved(kBtlModeInfoSnapshotBytes);
-    ASSERT_EQ(BtlModeInfo_Serialize(m, saved.data(), saved.size()), kBtlModeInfoSnapshotBytes);
+    ASSERT_EQ(BtlModeInfo_SaveRecord(m, saved.data(), saved.size()), kBtlModeInfoSnapshotBytes);
     // Big-endian words at the documented places: the play kind at 88.
     EXPECT_EQ((std::vector<uint8_t>(saved.begin() + 88, saved.begin() + 92)), (std::vector<uint8_t>{0, 0, 0, 2}));
 
     BtlModeInfo loaded;
-    ASSERT_EQ(BtlModeInfo_Deserialize(loaded, saved.data(), saved.size()), kBtlModeInfoSnapshotBytes);
+    ASSERT_EQ(BtlModeInfo_LoadRecord(loaded, saved.data(), saved.size()), kBtlModeInfoSnapshotBytes);
     EXPECT_EQ((std::vector<int32_t>{loaded.playKind, loaded.subMode, loaded.ruleWords[0], loaded.ruleWords[2],
                                     loaded.rankTable[5], loaded.rankTable[6], loaded.baseRankTable[11],
                                     loaded.fightFrameCounter}),
               (std::vector<int32_t>{2, 8, 3, 1, 4, 12, 12, 1234}));
     std::vector<uint8_t> again(kBtlModeInfoSnapshotBytes);
-    BtlModeInfo_Serialize(loaded, again.data(), again.size());
+    BtlModeInfo_SaveRecord(loaded, again.data(), again.size());
     EXPECT_EQ(again, saved);
 
     // Short buffers: nothing written, nothing read.
-    EXPECT_EQ(BtlModeInfo_Serialize(m, saved.data(), kBtlModeInfoSnapshotBytes - 1), 0u);
+    EXPECT_EQ(BtlModeInfo_SaveRecord(m, saved.data(), kBtlModeInfoSnapshotBytes - 1), 0u);
     loaded.playKind = 9;
-    EXPECT_EQ(BtlModeInfo_Deserialize(loaded, saved.data(), kBtlModeInfoSnapshotBytes - 1), 0u);
+    EXPECT_EQ(BtlModeInfo_LoadRecord(loaded, saved.data(), kBtlModeInfoSnapshotBytes - 1), 0u);
     EXPECT_EQ(loaded.playKind, 9);
 }
 

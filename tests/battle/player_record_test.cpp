@@ -46,7 +46,7 @@ BTL_PLAYER_RECORD NumberedRecord() {
 TEST_F(PlayerRecordTest, SnapshotBlockIsExactly1540BytesAndRestoresEveryListedField) {
     const BTL_PLAYER_RECORD source = NumberedRecord();
     std::vector<uint8_t> bytes(kBtlPcInfoSnapshotBytes);
-    ASSERT_EQ(BtlPcInfo_Serialize(source, bytes.data(), bytes.size()), kBtlPcInfoSnapshotBytes);
+    ASSERT_EQ(BtlPcInfo_SaveRecord(source, bytes.data(), bytes.size()), kBtlPcInfoSnapshotBytes);
     EXPECT_EQ(Be_ReadU32(&bytes[60]), uint32_t(source.selChara));
     EXPECT_EQ(Be_ReadU64(&bytes[64]), 0x0102030405060708u);
     EXPECT_EQ(Be_ReadU32(&bytes[208]), uint32_t(source.bonusPoints));
@@ -59,21 +59,21 @@ TEST_F(PlayerRecordTest, SnapshotBlockIsExactly1540BytesAndRestoresEveryListedFi
     BTL_PLAYER_RECORD restored;
     restored.comDataNo = 44;  // not in the block: kept
     bytes[300 + 3] ^= 1;      // the reader keeps the copy of the fourth battle flag
-    ASSERT_EQ(BtlPcInfo_Deserialize(restored, bytes.data(), bytes.size()), kBtlPcInfoSnapshotBytes);
+    ASSERT_EQ(BtlPcInfo_LoadRecord(restored, bytes.data(), bytes.size()), kBtlPcInfoSnapshotBytes);
     EXPECT_EQ(restored.battleFlags[3], source.battleFlags[3] ^ 1);
     EXPECT_EQ(restored.comDataNo, 44);
     bytes[300 + 3] ^= 1;
     restored.battleFlags[3] = source.battleFlags[3];
     std::vector<uint8_t> again(kBtlPcInfoSnapshotBytes);
-    ASSERT_EQ(BtlPcInfo_Serialize(restored, again.data(), again.size()), kBtlPcInfoSnapshotBytes);
+    ASSERT_EQ(BtlPcInfo_SaveRecord(restored, again.data(), again.size()), kBtlPcInfoSnapshotBytes);
     EXPECT_EQ(again, bytes);
 
-    EXPECT_EQ(BtlPcInfo_Serialize(source, bytes.data(), kBtlPcInfoSnapshotBytes - 1), 0u);
-    EXPECT_EQ(BtlPcInfo_Deserialize(restored, bytes.data(), kBtlPcInfoSnapshotBytes - 1), 0u);
+    EXPECT_EQ(BtlPcInfo_SaveRecord(source, bytes.data(), kBtlPcInfoSnapshotBytes - 1), 0u);
+    EXPECT_EQ(BtlPcInfo_LoadRecord(restored, bytes.data(), kBtlPcInfoSnapshotBytes - 1), 0u);
     std::vector<uint8_t> both(2 * kBtlPcInfoSnapshotBytes);
-    EXPECT_EQ(BtlPcInfo_SaveBoth(both.data(), both.size() - 1), 0u);
-    EXPECT_EQ(BtlPcInfo_SaveBoth(both.data(), both.size()), both.size());
-    EXPECT_EQ(BtlPcInfo_LoadBoth(both.data(), both.size()), both.size());
+    EXPECT_EQ(BtlPcInfo_Save(both.data(), both.size() - 1), 0u);
+    EXPECT_EQ(BtlPcInfo_Save(both.data(), both.size()), both.size());
+    EXPECT_EQ(BtlPcInfo_Load(both.data(), both.size()), both.size());
 }
 
 TEST_F(PlayerRecordTest, TimeListAndEntryTimerFormsRoundTrip) {

@@ -124,18 +124,18 @@ TEST_F(RoundIntro, SnapshotBlocksRoundTrip) {
     g_BtlRepeatFrame = 1;
     uint8_t flow[kRoundFlowSnapshotBytes];
     uint8_t repeat[kRoundRepeatSnapshotBytes];
-    ASSERT_EQ(BtlRoundFlow_Serialize(flow, sizeof flow), kRoundFlowSnapshotBytes);
-    ASSERT_EQ(BtlRoundFlow_SaveRepeat(repeat, sizeof repeat), kRoundRepeatSnapshotBytes);
+    ASSERT_EQ(BtlRoundFlow_Save(flow, sizeof flow), kRoundFlowSnapshotBytes);
+    ASSERT_EQ(BtlRoundRepeat_Save(repeat, sizeof repeat), kRoundRepeatSnapshotBytes);
     BtlRoundFlow_Reset();
     g_BtlStartFrames = 0;
-    ASSERT_EQ(BtlRoundFlow_Deserialize(flow, sizeof flow), kRoundFlowSnapshotBytes);
-    ASSERT_EQ(BtlRoundFlow_LoadRepeat(repeat, sizeof repeat), kRoundRepeatSnapshotBytes);
+    ASSERT_EQ(BtlRoundFlow_Load(flow, sizeof flow), kRoundFlowSnapshotBytes);
+    ASSERT_EQ(BtlRoundRepeat_Load(repeat, sizeof repeat), kRoundRepeatSnapshotBytes);
     EXPECT_EQ(g_BtlRoundFlowRecord.fadeLevel, 4321);
     EXPECT_EQ(g_BtlRoundFlowRecord.musicRequest, 1);
     EXPECT_EQ(g_BtlStartFrames, 1);
     EXPECT_EQ(g_BtlRepeatFrame, 1);
-    EXPECT_EQ(BtlRoundFlow_Deserialize(flow, sizeof flow - 1), 0u);
-    EXPECT_EQ(BtlRoundFlow_LoadRepeat(repeat, sizeof repeat - 1), 0u);
+    EXPECT_EQ(BtlRoundFlow_Load(flow, sizeof flow - 1), 0u);
+    EXPECT_EQ(BtlRoundRepeat_Load(repeat, sizeof repeat - 1), 0u);
 }
 
 }  // namespace

@@ -278,25 +278,25 @@ TEST_F(RoundFlow, SnapshotBlocksRoundTrip) {
     g_BtlRoundState.sideCpu[1] = 1;
     g_BtlRoundState.framesWaited = 77;
     uint8_t bytes[kRoundStateSnapshotBytes];
-    ASSERT_EQ(BtlRoundState_Serialize(bytes, sizeof bytes), kRoundStateSnapshotBytes);
+    ASSERT_EQ(BtlRoundState_Save(bytes, sizeof bytes), kRoundStateSnapshotBytes);
     const BtlRoundState saved = g_BtlRoundState;
     g_BtlRoundState = BtlRoundState{};
-    ASSERT_EQ(BtlRoundState_Deserialize(bytes, sizeof bytes), kRoundStateSnapshotBytes);
+    ASSERT_EQ(BtlRoundState_Load(bytes, sizeof bytes), kRoundStateSnapshotBytes);
     EXPECT_EQ(g_BtlRoundState.displayAlpha, saved.displayAlpha);
     EXPECT_EQ(g_BtlRoundState.sideCpu[1], 1);
     EXPECT_EQ(g_BtlRoundState.framesWaited, 77);
-    EXPECT_EQ(BtlRoundState_Deserialize(bytes, sizeof bytes - 1), 0u);
+    EXPECT_EQ(BtlRoundState_Load(bytes, sizeof bytes - 1), 0u);
 
     BtlWinMark_Add(0, 9);  // stored as 1
     g_BtlWinMarks.history[0] = -1;
     g_BtlWinMarks.historyCount = 1;
     uint8_t marks[kWinMarkSnapshotBytes];
-    ASSERT_EQ(BtlWinMark_Serialize(g_BtlWinMarks, marks, sizeof marks), kWinMarkSnapshotBytes);
+    ASSERT_EQ(BtlWinMark_SaveRecord(g_BtlWinMarks, marks, sizeof marks), kWinMarkSnapshotBytes);
     BtlWinMarkRecord restored;
-    ASSERT_EQ(BtlWinMark_Deserialize(restored, marks, sizeof marks), kWinMarkSnapshotBytes);
+    ASSERT_EQ(BtlWinMark_LoadRecord(restored, marks, sizeof marks), kWinMarkSnapshotBytes);
     EXPECT_EQ(restored.sides[0].kinds[0], kWinMarkNormal);
     EXPECT_EQ(restored.history[0], -1);
-    EXPECT_EQ(BtlWinMark_Serialize(g_BtlWinMarks, marks, sizeof marks - 1), 0u);
+    EXPECT_EQ(BtlWinMark_SaveRecord(g_BtlWinMarks, marks, sizeof marks - 1), 0u);
 
     // The finish step's views come back as saved, not as the round record
     // would give them.

@@ -9,9 +9,12 @@
 //
 // The plain run first proves that the frames compared are frames of a
 // fight: the round runs, the CPU fighters move and choose their own moves,
-// and effect objects fly.
+// and effect objects fly. The run saved and loaded before every frame also
+// holds every global the census of the battle's state keeps outside the
+// snapshot as unchanged in the fight: an update that changes one fails it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +25,7 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
 #include "support/battle_harness.h"
+#include "support/battle_state_census.h"
 
 namespace {
 
@@ -101,13 +105,25 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
 
     EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a battle after the first";
 
+    HeldGlobals held;
+    std::string error;
+    ASSERT_TRUE(held.Read(error)) << error;
+    for (const char* name : {"g_BtlCharaTable", "g_BtlInfo", "g_GameSetting", "g_BtlLoopServices"})
+        EXPECT_NE(std::find(held.Names().begin(), held.Names().end(), name), held.Names().end()) << name << " is held";
+    std::vector<uint64_t> heldAtStart;
+    std::set<std::string> changed;
     std::vector<uint8_t> snapshot;
     const std::vector<uint64_t> reloaded = RunBattle([&](BattleHarness& battle, int32_t frame) {
         if (frame < kFirstSnapshotFrame) return;
+        if (frame == kFirstSnapshotFrame) heldAtStart = held.Hashes();
+        for (const std::string& name : held.ChangedSince(heldAtStart))
+            if (changed.insert(name).second) ADD_FAILURE() << name << " changed by frame " << frame << " of the fight";
         ASSERT_TRUE(battle.Save(snapshot)) << frame;
         ASSERT_TRUE(battle.Load(snapshot)) << frame;
     });
     EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
+    EXPECT_TRUE(changed.empty()) << "globals the census marks as not changed in the fight changed: put them into a "
+                                    "snapshot block, or give them the census row that says why they may change";
 }
 
 TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {

@@ -315,22 +315,22 @@ TEST_F(CpuReaderTest, SameSeedSameDecisionsAndSnapshotsReplayThem) {
 
     // Save, run, load, run again: the same frames.
     std::vector<uint8_t> state(4096), rand(512);
-    const size_t size = CBtlCom_SaveAll(state.data(), state.size());
+    const size_t size = BtlCpuControllers_Save(state.data(), state.size());
     EXPECT_EQ(size, 11 + 14 + 175 + 12 * 4);  // eleven unloaded slots of one byte
     EXPECT_EQ(reader.SnapshotSize(), 175u + 12 * 4);
-    const size_t randSize = SyncRand_SaveGlobal(rand.data(), rand.size());
+    const size_t randSize = SyncRandGenerators_Save(rand.data(), rand.size());
     const std::vector<int32_t> ahead = RunFrames(reader, 600);
-    ASSERT_EQ(CBtlCom_LoadAll(state.data(), size), size);
-    ASSERT_EQ(SyncRand_LoadGlobal(rand.data(), randSize), randSize);
+    ASSERT_EQ(BtlCpuControllers_Load(state.data(), size), size);
+    ASSERT_EQ(SyncRandGenerators_Load(rand.data(), randSize), randSize);
     EXPECT_EQ(RunFrames(reader, 600), ahead);
 
     // Byte for byte, and cut short it is refused.
     std::vector<uint8_t> again(4096);
-    ASSERT_EQ(CBtlCom_LoadAll(state.data(), size), size);
-    ASSERT_EQ(CBtlCom_SaveAll(again.data(), again.size()), size);
+    ASSERT_EQ(BtlCpuControllers_Load(state.data(), size), size);
+    ASSERT_EQ(BtlCpuControllers_Save(again.data(), again.size()), size);
     EXPECT_TRUE(std::equal(state.begin(), state.begin() + long(size), again.begin()));
-    EXPECT_EQ(CBtlCom_LoadAll(state.data(), size - 1), 0u);
-    EXPECT_EQ(CBtlCom_SaveAll(again.data(), size - 1), 0u);
+    EXPECT_EQ(BtlCpuControllers_Load(state.data(), size - 1), 0u);
+    EXPECT_EQ(BtlCpuControllers_Save(again.data(), size - 1), 0u);
 }
 
 }  // namespace

@@ -106,23 +106,23 @@ TEST_F(CutInTest, TheListsSnapshotRoundTripsByteForByte) {
     g_BtlCutInIndex = 0;
 
     std::vector<uint8_t> bytes(4096);
-    const size_t size = BtlCutInList_Save(g_BtlCutInList, bytes.data(), bytes.size());
+    const size_t size = BtlCutInList_SaveRecord(g_BtlCutInList, bytes.data(), bytes.size());
     ASSERT_GT(size, 0u);
     bytes.resize(size);
     // The header, the request named "A", two empty animations, the held one.
     const size_t animations = 2 * 24;
     EXPECT_EQ(size, 56u + 64u + 4u + 1u + animations + 64u + 4u + 4u);
-    EXPECT_EQ(BtlCutInList_Save(g_BtlCutInList, bytes.data(), size - 1), 0u);
+    EXPECT_EQ(BtlCutInList_SaveRecord(g_BtlCutInList, bytes.data(), size - 1), 0u);
 
     const BtlCutInRequest saved = a;
     g_BtlCutInList.requests.clear();
     g_BtlCutInList.drawerWords = {};
     held.name = "changed";
     g_BtlCutInIndex = -1;
-    EXPECT_EQ(BtlCutInList_Load(g_BtlCutInList, bytes.data(), size - 1), 0u);
+    EXPECT_EQ(BtlCutInList_LoadRecord(g_BtlCutInList, bytes.data(), size - 1), 0u);
     EXPECT_TRUE(g_BtlCutInList.requests.empty());
     EXPECT_EQ(held.name, "changed");
-    ASSERT_EQ(BtlCutInList_Load(g_BtlCutInList, bytes.data(), size), size);
+    ASSERT_EQ(BtlCutInList_LoadRecord(g_BtlCutInList, bytes.data(), size), size);
     ASSERT_EQ(g_BtlCutInList.requests.size(), 1u);
     const BtlCutInRequest& loaded = g_BtlCutInList.requests[0];
     EXPECT_EQ(loaded.name, "A");
@@ -132,12 +132,12 @@ TEST_F(CutInTest, TheListsSnapshotRoundTripsByteForByte) {
     EXPECT_EQ(held.name, "Held");
     EXPECT_EQ(g_BtlCutInIndex, 0);
     std::vector<uint8_t> again(size);
-    ASSERT_EQ(BtlCutInList_Save(g_BtlCutInList, again.data(), again.size()), size);
+    ASSERT_EQ(BtlCutInList_SaveRecord(g_BtlCutInList, again.data(), again.size()), size);
     EXPECT_EQ(again, bytes);
 
     // A request count no list holds is refused.
     bytes[4] = 0x7F;
-    EXPECT_EQ(BtlCutInList_Load(g_BtlCutInList, bytes.data(), size), 0u);
+    EXPECT_EQ(BtlCutInList_LoadRecord(g_BtlCutInList, bytes.data(), size), 0u);
 }
 
 }  // namespace

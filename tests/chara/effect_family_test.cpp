@@ -164,12 +164,12 @@ TEST_F(EffectFamilyTest, DrawsRepeatAfterTheGeneratorIsRestored) {
     SyncRand_SeedGlobal(7);
     Run("::BMvEff.Random();");
     std::array<uint8_t, kSyncRandSnapshotBytes> saved{};
-    ASSERT_EQ(SyncRand_SaveGlobal(saved.data(), saved.size()), saved.size());
+    ASSERT_EQ(SyncRandGenerators_Save(saved.data(), saved.size()), saved.size());
     const std::string draw5 =
         "result <- \"\"; for (local i = 0; i < 5; ++i) result += ::BMvEff.Random_Limit(1000000) + \",\";";
     Run(draw5);
     const std::string first = Text();
-    ASSERT_EQ(SyncRand_LoadGlobal(saved.data(), saved.size()), saved.size());
+    ASSERT_EQ(SyncRandGenerators_Load(saved.data(), saved.size()), saved.size());
     Run(draw5);
     EXPECT_EQ(Text(), first);
 }

@@ -94,9 +94,9 @@ TEST_F(SlowMotion, TheSnapshotIsEightBytesAndSixWordsAnEntry) {
     g_BtlSlowMotion.entries[2] = {1, 9, 300, 1, 20, 1};
     g_BtlSlowMotion.skipFlag = 1;
     std::vector<uint8_t> saved(256);
-    ASSERT_EQ(BtlSlowMotion_Save(g_BtlSlowMotion, saved.data(), saved.size()), 8u + 24u * 3);
+    ASSERT_EQ(BtlSlowMotion_SaveRecord(g_BtlSlowMotion, saved.data(), saved.size()), 8u + 24u * 3);
     Slowmotion_Reset();
-    ASSERT_EQ(BtlSlowMotion_Load(g_BtlSlowMotion, saved.data(), 8 + 24 * 3), 8u + 24u * 3);
+    ASSERT_EQ(BtlSlowMotion_LoadRecord(g_BtlSlowMotion, saved.data(), 8 + 24 * 3), 8u + 24u * 3);
     EXPECT_EQ(g_BtlSlowMotion.entries[0].side, 0);
     EXPECT_EQ(g_BtlSlowMotion.entries[2].accumulator, 20);
     EXPECT_EQ(Slowmotion_GetHold(), 1);

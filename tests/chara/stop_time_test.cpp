@@ -131,28 +131,28 @@ TEST_F(StopTimeTest, SnapshotsRoundTripByteForByteAndRefuseShortBlocks) {
     BtlStopTimeList_Put(Stop(-2, 12));
     g_BtlStopTimeList.nextId = 9;
     std::vector<uint8_t> saved(64);
-    const size_t size = BtlStopTimeList_Save(g_BtlStopTimeList, saved.data(), saved.size());
+    const size_t size = BtlStopTimeList_SaveRecord(g_BtlStopTimeList, saved.data(), saved.size());
     EXPECT_EQ(size, 36u);
     BtlStopTimeList loaded;
-    EXPECT_EQ(BtlStopTimeList_Load(loaded, saved.data(), size), 36u);
+    EXPECT_EQ(BtlStopTimeList_LoadRecord(loaded, saved.data(), size), 36u);
     std::vector<uint8_t> again(64);
-    EXPECT_EQ(BtlStopTimeList_Save(loaded, again.data(), again.size()), 36u);
+    EXPECT_EQ(BtlStopTimeList_SaveRecord(loaded, again.data(), again.size()), 36u);
     EXPECT_EQ(saved, again);
     EXPECT_EQ(loaded.nextId, 9);
     EXPECT_EQ(loaded.entries[1].ownerId, -2);
 
     // Cut short, or a count that the block cannot hold: nothing changes.
-    EXPECT_EQ(BtlStopTimeList_Load(loaded, saved.data(), 35), 0u);
+    EXPECT_EQ(BtlStopTimeList_LoadRecord(loaded, saved.data(), 35), 0u);
     const uint8_t huge[] = {0, 1, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(BtlStopTimeList_Load(loaded, huge, sizeof huge), 0u);
+    EXPECT_EQ(BtlStopTimeList_LoadRecord(loaded, huge, sizeof huge), 0u);
     EXPECT_EQ(loaded.entries.size(), 2u);
-    EXPECT_EQ(BtlStopTimeList_Save(loaded, again.data(), 35), 0u);
+    EXPECT_EQ(BtlStopTimeList_SaveRecord(loaded, again.data(), 35), 0u);
 
     g_BtlSlowMotion.skipFlag = 1;
     g_BtlSlowMotion.entries = {{1, 20, 300, 10, 5, 0}};
-    EXPECT_EQ(BtlSlowMotion_Save(g_BtlSlowMotion, saved.data(), saved.size()), 32u);
+    EXPECT_EQ(BtlSlowMotion_SaveRecord(g_BtlSlowMotion, saved.data(), saved.size()), 32u);
     BtlSlowMotionList slow;
-    EXPECT_EQ(BtlSlowMotion_Load(slow, saved.data(), 32), 32u);
+    EXPECT_EQ(BtlSlowMotion_LoadRecord(slow, saved.data(), 32), 32u);
     EXPECT_EQ(slow.entries[0].power, 300);
 
     g_BtlControlLock = 2;

@@ -67,7 +67,7 @@ protected:
         std::vector<uint8_t> state(4 + kSyncRandSnapshotBytes + kSoundFadesSnapshotBytes);
         ByteWriter(state.data(), 4).BeI32(frame);
         size_t at = 4;
-        at += SyncRand_SaveGlobal(state.data() + at, state.size() - at);
+        at += SyncRandGenerators_Save(state.data() + at, state.size() - at);
         at += SoundFades_Save(state.data() + at, state.size() - at);
         EXPECT_EQ(at, state.size());
         return state;
@@ -75,7 +75,7 @@ protected:
     void Load(const std::vector<uint8_t>& state) {
         frame = ByteReader(state.data(), 4).BeI32();
         size_t at = 4;
-        at += SyncRand_LoadGlobal(state.data() + at, state.size() - at);
+        at += SyncRandGenerators_Load(state.data() + at, state.size() - at);
         at += SoundFades_Load(state.data() + at, state.size() - at);
         EXPECT_EQ(at, state.size());
     }

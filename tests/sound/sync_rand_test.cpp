@@ -87,12 +87,12 @@ TEST(SyncRand, LoadingASnapshotRepeatsTheDrawsAndTheCount) {
     SyncRand_SeedGlobal(2024);
     for (int i = 0; i < 37; ++i) SyncRand_Raw();
     uint8_t snapshot[kSyncRandSnapshotBytes];
-    ASSERT_EQ(SyncRand_SaveGlobal(snapshot, sizeof snapshot), kSyncRandSnapshotBytes);
+    ASSERT_EQ(SyncRandGenerators_Save(snapshot, sizeof snapshot), kSyncRandSnapshotBytes);
     std::vector<int32_t> first;
     for (int i = 0; i < 100; ++i) first.push_back(SyncRand_Next(1 << 20));
     const int32_t count = SyncRand_Global().drawCount;
 
-    ASSERT_EQ(SyncRand_LoadGlobal(snapshot, sizeof snapshot), kSyncRandSnapshotBytes);
+    ASSERT_EQ(SyncRandGenerators_Load(snapshot, sizeof snapshot), kSyncRandSnapshotBytes);
     EXPECT_EQ(SyncRand_Global().drawCount, 37);
     std::vector<int32_t> again;
     for (int i = 0; i < 100; ++i) again.push_back(SyncRand_Next(1 << 20));
@@ -100,17 +100,17 @@ TEST(SyncRand, LoadingASnapshotRepeatsTheDrawsAndTheCount) {
     EXPECT_EQ(SyncRand_Global().drawCount, count);
 
     // Big-endian words: index, table[0..55], draw count.
-    SyncRand_LoadGlobal(snapshot, sizeof snapshot);
+    SyncRandGenerators_Load(snapshot, sizeof snapshot);
     EXPECT_EQ(snapshot[3], uint8_t(SyncRand_Global().index));
     EXPECT_EQ(snapshot[sizeof snapshot - 1], 37);
     uint8_t resaved[kSyncRandSnapshotBytes];
-    SyncRand_SaveGlobal(resaved, sizeof resaved);
+    SyncRandGenerators_Save(resaved, sizeof resaved);
     EXPECT_EQ(std::vector<uint8_t>(resaved, resaved + sizeof resaved),
               std::vector<uint8_t>(snapshot, snapshot + sizeof snapshot));
 
     const SyncRand before = SyncRand_Global();
-    EXPECT_EQ(SyncRand_SaveGlobal(resaved, kSyncRandSnapshotBytes - 1), 0u) << "no room";
-    EXPECT_EQ(SyncRand_LoadGlobal(snapshot, kSyncRandSnapshotBytes - 1), 0u) << "cut short";
+    EXPECT_EQ(SyncRandGenerators_Save(resaved, kSyncRandSnapshotBytes - 1), 0u) << "no room";
+    EXPECT_EQ(SyncRandGenerators_Load(snapshot, kSyncRandSnapshotBytes - 1), 0u) << "cut short";
     EXPECT_EQ(SyncRand_Global().drawCount, before.drawCount);
     EXPECT_EQ(SyncRand_Global().index, before.index);
 }

@@ -200,5 +200,5 @@ void BtlCamera_ClearShift();
 
 // The snapshot block: 1085 + 8 per target point + 64 per saved matrix bytes
 // (0 when it does not fit or the input is short; nothing read then).
-size_t BtlCamera_SaveState(uint8_t* out, size_t room);
-size_t BtlCamera_LoadState(const uint8_t* in, size_t size);
+size_t BtlCamera_Save(uint8_t* out, size_t room);
+size_t BtlCamera_Load(const uint8_t* in, size_t size);

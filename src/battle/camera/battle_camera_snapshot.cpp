@@ -67,7 +67,7 @@ auto StateWords(Camera& c) {
 
 }  // namespace
 
-size_t BtlCamera_SaveState(uint8_t* out, size_t room) {
+size_t BtlCamera_Save(uint8_t* out, size_t room) {
     const BtlCamera& c = BtlCamera_Get();
     const size_t bytes = kFixedBytes + c.targets.size() * kPointBytes + c.savedMatrices.size() * kMatrixBytes;
     if (!out || room < bytes) return 0;
@@ -109,7 +109,7 @@ size_t BtlCamera_SaveState(uint8_t* out, size_t room) {
     return w.Failed() ? 0 : w.Position();
 }
 
-size_t BtlCamera_LoadState(const uint8_t* in, size_t size) {
+size_t BtlCamera_Load(const uint8_t* in, size_t size) {
     if (!in || size < kFixedBytes) return 0;
     ByteReader r(in, size);
     BtlCamera c = BtlCamera_Get();

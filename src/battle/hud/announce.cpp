@@ -291,7 +291,7 @@ void BtlAnnounce_DrawAll() {
     g_BtlAnnounceWinner.Draw();
 }
 
-size_t BtlAnnounce_SaveGlobal(uint8_t* out, size_t room) {
+size_t BtlAnnounce_Save(uint8_t* out, size_t room) {
     size_t used = g_BtlAnnounce.SaveState(out, room);
     for (const CBtlAnnounceCall* call : {static_cast<const CBtlAnnounceCall*>(&g_BtlAnnounceKo),
                                          static_cast<const CBtlAnnounceCall*>(&g_BtlAnnounceWinner)}) {
@@ -302,7 +302,7 @@ size_t BtlAnnounce_SaveGlobal(uint8_t* out, size_t room) {
     return used;
 }
 
-size_t BtlAnnounce_LoadGlobal(const uint8_t* in, size_t size) {
+size_t BtlAnnounce_Load(const uint8_t* in, size_t size) {
     size_t used = g_BtlAnnounce.LoadState(in, size);
     for (CBtlAnnounceCall* call : {static_cast<CBtlAnnounceCall*>(&g_BtlAnnounceKo),
                                    static_cast<CBtlAnnounceCall*>(&g_BtlAnnounceWinner)}) {

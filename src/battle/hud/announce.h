@@ -196,5 +196,5 @@ void BtlAnnounce_UpdateOthers();
 void BtlAnnounce_DrawAll();
 
 // The battle-state block: round, fight, KO and winner calls.
-size_t BtlAnnounce_SaveGlobal(uint8_t* out, size_t room);
-size_t BtlAnnounce_LoadGlobal(const uint8_t* in, size_t size);
+size_t BtlAnnounce_Save(uint8_t* out, size_t room);
+size_t BtlAnnounce_Load(const uint8_t* in, size_t size);

@@ -272,5 +272,5 @@ void BtlCockpit_SetPortraitShake(int32_t side, int32_t frames);
 void BtlCockpit_MarkLife(int32_t side);
 
 // The battle-state block: a presence byte, then the cockpit's snapshot.
-size_t BtlCockpit_Serialize(uint8_t* out, size_t room);
-size_t BtlCockpit_Deserialize(const uint8_t* in, size_t size);
+size_t BtlCockpit_Save(uint8_t* out, size_t room);
+size_t BtlCockpit_Load(const uint8_t* in, size_t size);

@@ -52,7 +52,7 @@ size_t CBattleCockpit::LoadState(const uint8_t* in, size_t size) {
     return rest.Failed() ? 0 : used + rest.Position();
 }
 
-size_t BtlCockpit_Serialize(uint8_t* out, size_t room) {
+size_t BtlCockpit_Save(uint8_t* out, size_t room) {
     if (room < 1) return 0;
     const CBattleCockpit* cockpit = BtlCockpit_Get();
     out[0] = cockpit ? 1 : 0;
@@ -61,7 +61,7 @@ size_t BtlCockpit_Serialize(uint8_t* out, size_t room) {
     return n == 0 ? 0 : 1 + n;
 }
 
-size_t BtlCockpit_Deserialize(const uint8_t* in, size_t size) {
+size_t BtlCockpit_Load(const uint8_t* in, size_t size) {
     if (size < 1) return 0;
     CBattleCockpit* cockpit = BtlCockpit_Get();
     // A snapshot taken with a cockpit cannot be read without one, and the

@@ -7,6 +7,7 @@
 #include "chara/hits/hit_detection.h"
 #include "chara/hits/hit_services.h"
 #include "chara/moves/named_script_calls.h"
+#include "chara/natives/core_natives.h"
 #include "chara/objects/object_pools.h"
 
 namespace {
@@ -79,7 +80,11 @@ int32_t BtlClash_Check(CHARA_DATA& attacker) {
         if (&other == &attacker || other.side == attacker.side) continue;
         if (!BtlClash_CanClash(other) || ClashClass(other) != ClashClass(attacker)) continue;
         ContactRect rect;
-        if (!AttacksMeet(boxes, other, rect) || Chara_CallIntByName(attacker, "CheckSousai") != 1) continue;
+        if (!AttacksMeet(boxes, other, rect)) continue;
+        BtlCore_SetParamObject(&other);
+        const int32_t answer = Chara_CallIntByName(attacker, "CheckSousai");
+        BtlCore_SetParamObject(nullptr);
+        if (answer != 1) continue;
         clashes.push_back({&other, rect});
     }
     for (const Clash& clash : clashes) {

@@ -7,6 +7,7 @@
 #include "chara/input/fighter_input_services.h"
 #include "chara/loop/loop_services.h"
 #include "chara/objects/key_state.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
@@ -154,4 +155,34 @@ void BtlInput_InstallServices() {
     services.padReadTurned = PadReadTurned;
     services.padRecordInput = PadRecordInput;
     FighterInput_SetServices(services);
+}
+
+namespace {
+
+struct InputRecord {
+    BtlInputHistory history;
+    ShortcutHold hold;
+};
+
+constexpr auto kVisitInput = [](auto& ar, auto& input) {
+    for (auto& side : input.history.entries)
+        for (auto& entry : side) ar.Ints(entry.bytes);
+    ar.Int(input.history.delay);
+    ar.Int(input.hold.frames);
+    ar.Int(input.hold.config);
+};
+
+}  // namespace
+
+size_t BtlInputHistory_Save(uint8_t* out, size_t room) {
+    return Snap_Save(InputRecord{g_BtlInputHistory, g_shortcutHold}, out, room, kVisitInput);
+}
+
+size_t BtlInputHistory_Load(const uint8_t* in, size_t size) {
+    InputRecord input{g_BtlInputHistory, g_shortcutHold};
+    const size_t used = Snap_Load(input, in, size, kVisitInput);
+    if (used == 0) return 0;
+    g_BtlInputHistory = input.history;
+    g_shortcutHold = input.hold;
+    return used;
 }

@@ -5,6 +5,7 @@
 // While an online match or a replay supplies the inputs, entry 0 takes them
 // directly.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int32_t kBtlInputSides = 2;
@@ -73,3 +74,8 @@ uint32_t BtlInput_ReadTurned(int32_t side, uint8_t facing);
 // fighters' human input reads from it and records into the dummy's
 // recordings.
 void BtlInput_InstallServices();
+
+// The snapshot block of the input: both sides' histories, the delay and the
+// shortcut hold of the button mapping.
+size_t BtlInputHistory_Save(uint8_t* out, size_t room);
+size_t BtlInputHistory_Load(const uint8_t* in, size_t size);

@@ -3,7 +3,9 @@
 // into a recording or read back from it. There are two buffers: the
 // recording record, run by the record state, and a second buffer, run by
 // the playback state. The practice tools own and set them up; without them
-// nothing is stored. Replays and online battles never touch them.
+// nothing is stored. Replays and online battles never touch them. They stay
+// outside the battle-state snapshot: a training position reload keeps what
+// was recorded.
 #pragma once
 #include <cstddef>
 #include <cstdint>

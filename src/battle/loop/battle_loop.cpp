@@ -5,6 +5,7 @@
 #include "battle/loop/battle_frame.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/input/battle_input_history.h"
 #include "battle/records/battle_rule.h"
 #include "battle/loop/round_init.h"
 #include "chara/loop/slow_motion.h"
@@ -304,6 +305,9 @@ int32_t BtlProc_Create() {
     g_SceneEntered = 0;
     g_BtlProc.roundResultWord = 0;
     BtlStopTimeList_Init(g_BtlStopTimeList);
+    // A battle starts from neutral input histories, so that both ends of an
+    // online battle start from the same state whatever they played before.
+    BtlInput_Reset();
     BtlRule_Setup();
     if (g_BtlModeInfo.IsTrainingBattle()) Hook_Call(ProcServices().trainingRoundSetup);
     Log_Trace("InitRound");

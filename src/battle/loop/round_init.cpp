@@ -26,8 +26,6 @@
 #include "chara/state/battle_setup.h"
 #include "shell/hook_call.h"
 
-int32_t g_BtlCreatedObjectCount = 0;
-
 namespace {
 
 constexpr uint32_t kObjFlagReserveMember = 0x4;
@@ -57,7 +55,6 @@ void RecreateFighter(int32_t slot) {
     Chara_MoveToStartPosition(fighter);
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
     if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
-    g_BtlCreatedObjectCount = g_BtlCreatedObjectCount == INT32_MAX ? 1 : g_BtlCreatedObjectCount + 1;
 }
 
 // Survival carries the player's life and meter from battle to battle, and

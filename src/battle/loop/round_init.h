@@ -23,7 +23,3 @@ void BtlSetup_SideMembers(int32_t side);
 void BtlRound_ResetTutorialStats();
 
 void BtlRound_Init();
-
-// The running count of fighters the round initialisations created (wraps
-// to 1).
-extern int32_t g_BtlCreatedObjectCount;

@@ -10,6 +10,7 @@
 #include "chara/loop/slow_motion.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -311,14 +312,14 @@ void BtlRoundFlow_Step(bool update, bool draw) {
     }
 }
 
-size_t BtlRoundFlow_Serialize(uint8_t* out, size_t room) {
+size_t BtlRoundFlow_Save(uint8_t* out, size_t room) {
     if (!out || room < kRoundFlowSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     VisitFlow(g_BtlRoundFlowRecord, [&](int32_t v) { writer.BeI32(v); });
     return writer.Size();
 }
 
-size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size) {
+size_t BtlRoundFlow_Load(const uint8_t* in, size_t size) {
     if (!in || size < kRoundFlowSnapshotBytes) return 0;
     ByteReader reader(in, size);
     VisitFlow(g_BtlRoundFlowRecord, [&](int32_t& v) { v = reader.BeI32(); });
@@ -326,7 +327,7 @@ size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size) {
     return kRoundFlowSnapshotBytes;
 }
 
-size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room) {
+size_t BtlRoundRepeat_Save(uint8_t* out, size_t room) {
     if (!out || room < kRoundRepeatSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     writer.BeI32(g_BtlStartFrames);
@@ -334,7 +335,7 @@ size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room) {
     return writer.Size();
 }
 
-size_t BtlRoundFlow_LoadRepeat(const uint8_t* in, size_t size) {
+size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size) {
     if (!in || size < kRoundRepeatSnapshotBytes) return 0;
     ByteReader reader(in, size);
     g_BtlStartFrames = reader.BeI32();
@@ -355,3 +356,6 @@ size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size) {
     g_BtlRoundIntroState = reader.BeI32();
     return kRoundIntroStateSnapshotBytes;
 }
+
+size_t BtlStageShown_Save(uint8_t* out, size_t room) { return Snap_Save(g_BtlStageShown, out, room, kSnapVisitInt); }
+size_t BtlStageShown_Load(const uint8_t* in, size_t size) { return Snap_Load(g_BtlStageShown, in, size, kSnapVisitInt); }

@@ -103,12 +103,15 @@ void BtlRoundFlow_Step(bool update, bool draw);
 
 constexpr size_t kRoundFlowSnapshotBytes = 36;
 constexpr size_t kRoundRepeatSnapshotBytes = 5;
-size_t BtlRoundFlow_Serialize(uint8_t* out, size_t room);
-size_t BtlRoundFlow_Deserialize(const uint8_t* in, size_t size);
-size_t BtlRoundFlow_SaveRepeat(uint8_t* out, size_t room);
-size_t BtlRoundFlow_LoadRepeat(const uint8_t* in, size_t size);
+size_t BtlRoundFlow_Save(uint8_t* out, size_t room);
+size_t BtlRoundFlow_Load(const uint8_t* in, size_t size);
+size_t BtlRoundRepeat_Save(uint8_t* out, size_t room);
+size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size);
 // The round-intro state (4 bytes): whether the fighters may act yet, which a
 // rollback across the round call must bring back.
 constexpr size_t kRoundIntroStateSnapshotBytes = 4;
 size_t BtlRoundIntroState_Save(uint8_t* out, size_t room);
 size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size);
+// Whether the stage is on screen (1 byte), which the round's opening sets.
+size_t BtlStageShown_Save(uint8_t* out, size_t room);
+size_t BtlStageShown_Load(const uint8_t* in, size_t size);

@@ -710,7 +710,7 @@ int32_t BtlExit_Step(int32_t request) {
     return 1;
 }
 
-size_t BtlRoundState_Serialize(uint8_t* out, size_t room) {
+size_t BtlRoundState_Save(uint8_t* out, size_t room) {
     if (!out || room < kRoundStateSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     VisitRoundState(R(), [&](int32_t v) { writer.BeI32(v); });
@@ -719,7 +719,7 @@ size_t BtlRoundState_Serialize(uint8_t* out, size_t room) {
     return writer.Size();
 }
 
-size_t BtlRoundState_Deserialize(const uint8_t* in, size_t size) {
+size_t BtlRoundState_Load(const uint8_t* in, size_t size) {
     if (!in || size < kRoundStateSnapshotBytes) return 0;
     ByteReader reader(in, size);
     VisitRoundState(R(), [&](int32_t& v) { v = reader.BeI32(); });
@@ -752,14 +752,14 @@ size_t BtlRoundFinishView_Load(const uint8_t* in, size_t size) {
     return kRoundFinishViewSnapshotBytes;
 }
 
-size_t BtlExitRequest_Serialize(uint8_t* out, size_t room) {
+size_t BtlExitRequest_Save(uint8_t* out, size_t room) {
     if (!out || room < 4) return 0;
     ByteWriter writer(out, room);
     writer.BeI32(g_BtlExitRequest);
     return writer.Size();
 }
 
-size_t BtlExitRequest_Deserialize(const uint8_t* in, size_t size) {
+size_t BtlExitRequest_Load(const uint8_t* in, size_t size) {
     if (!in || size < 4) return 0;
     ByteReader reader(in, size);
     g_BtlExitRequest = reader.BeI32();

@@ -168,12 +168,12 @@ void BtlRound_DrawFade();
 int32_t BtlExit_Step(int32_t request);
 
 // The exit request as one big-endian word: 4, or 0 when the buffer is short.
-size_t BtlExitRequest_Serialize(uint8_t* out, size_t room);
-size_t BtlExitRequest_Deserialize(const uint8_t* in, size_t size);
+size_t BtlExitRequest_Save(uint8_t* out, size_t room);
+size_t BtlExitRequest_Load(const uint8_t* in, size_t size);
 
 constexpr size_t kRoundStateSnapshotBytes = 176;
-size_t BtlRoundState_Serialize(uint8_t* out, size_t room);
-size_t BtlRoundState_Deserialize(const uint8_t* in, size_t size);
+size_t BtlRoundState_Save(uint8_t* out, size_t room);
+size_t BtlRoundState_Load(const uint8_t* in, size_t size);
 
 // The views the round's finish step leaves for the rest of the battle
 // (g_BtlRoundPhase, the finish words of g_BtlRoundFlow): four big-endian

@@ -120,14 +120,14 @@ int32_t GameMode_GetTalkPrefix(int32_t category, const char** prefix) {
 
 const char* GameMode_GetBattleTalkPrefix() { return kTalkPrefixes[kCategoryCourseA].prefix; }
 
-size_t BtlModeInfo_Serialize(const BtlModeInfo& info, uint8_t* out, size_t room) {
+size_t BtlModeInfo_SaveRecord(const BtlModeInfo& info, uint8_t* out, size_t room) {
     if (!out || room < kBtlModeInfoSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     ForEachSavedWord(info, [&](int32_t word) { writer.BeI32(word); });
     return writer.Size();
 }
 
-size_t BtlModeInfo_Deserialize(BtlModeInfo& info, const uint8_t* in, size_t size) {
+size_t BtlModeInfo_LoadRecord(BtlModeInfo& info, const uint8_t* in, size_t size) {
     if (!in || size < kBtlModeInfoSnapshotBytes) return 0;
     ByteReader reader(in, size);
     ForEachSavedWord(info, [&](int32_t& word) { word = reader.BeI32(); });

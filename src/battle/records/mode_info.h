@@ -56,5 +56,5 @@ const char* GameMode_GetBattleTalkPrefix();
 // record unchanged when the input is shorter. Rank entries 6-11, the start
 // arguments and the title words are not in it.
 constexpr size_t kBtlModeInfoSnapshotBytes = 156;
-size_t BtlModeInfo_Serialize(const BtlModeInfo& info, uint8_t* out, size_t room);
-size_t BtlModeInfo_Deserialize(BtlModeInfo& info, const uint8_t* in, size_t size);
+size_t BtlModeInfo_SaveRecord(const BtlModeInfo& info, uint8_t* out, size_t room);
+size_t BtlModeInfo_LoadRecord(BtlModeInfo& info, const uint8_t* in, size_t size);

@@ -358,7 +358,7 @@ size_t BtlEntryTimer_Deserialize(BtlEntryTimer& t, const uint8_t* in, size_t siz
     return kBtlEntryTimerBytes;
 }
 
-size_t BtlPcInfo_Serialize(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room) {
+size_t BtlPcInfo_SaveRecord(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room) {
     if (!out || room < kBtlPcInfoSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     VisitSnapshot(r, [&](int32_t value) { writer.BeI32(value); }, [&](int64_t value) { writer.BeU64(uint64_t(value)); });
@@ -368,7 +368,7 @@ size_t BtlPcInfo_Serialize(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room
     return writer.Size();
 }
 
-size_t BtlPcInfo_Deserialize(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size) {
+size_t BtlPcInfo_LoadRecord(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size) {
     if (!in || size < kBtlPcInfoSnapshotBytes) return 0;
     ByteReader reader(in, size);
     VisitSnapshot(r, [&](int32_t& value) { value = reader.BeI32(); },
@@ -379,16 +379,16 @@ size_t BtlPcInfo_Deserialize(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t siz
     return kBtlPcInfoSnapshotBytes;
 }
 
-size_t BtlPcInfo_SaveBoth(uint8_t* out, size_t room) {
-    const size_t first = BtlPcInfo_Serialize(g_BtlPlayerRecords[0], out, room);
+size_t BtlPcInfo_Save(uint8_t* out, size_t room) {
+    const size_t first = BtlPcInfo_SaveRecord(g_BtlPlayerRecords[0], out, room);
     if (first == 0) return 0;
-    const size_t second = BtlPcInfo_Serialize(g_BtlPlayerRecords[1], out + first, room - first);
+    const size_t second = BtlPcInfo_SaveRecord(g_BtlPlayerRecords[1], out + first, room - first);
     return second == 0 ? 0 : first + second;
 }
 
-size_t BtlPcInfo_LoadBoth(const uint8_t* in, size_t size) {
+size_t BtlPcInfo_Load(const uint8_t* in, size_t size) {
     if (!in || size < 2 * kBtlPcInfoSnapshotBytes) return 0;
-    BtlPcInfo_Deserialize(g_BtlPlayerRecords[0], in, size);
-    BtlPcInfo_Deserialize(g_BtlPlayerRecords[1], in + kBtlPcInfoSnapshotBytes, size - kBtlPcInfoSnapshotBytes);
+    BtlPcInfo_LoadRecord(g_BtlPlayerRecords[0], in, size);
+    BtlPcInfo_LoadRecord(g_BtlPlayerRecords[1], in + kBtlPcInfoSnapshotBytes, size - kBtlPcInfoSnapshotBytes);
     return 2 * kBtlPcInfoSnapshotBytes;
 }

@@ -100,8 +100,8 @@ size_t BtlEntryTimer_Deserialize(BtlEntryTimer& t, const uint8_t* in, size_t siz
 // Snapshot block: 1540, or 0 with nothing written or read when the buffer
 // is short.
 constexpr size_t kBtlPcInfoSnapshotBytes = 1540;
-size_t BtlPcInfo_Serialize(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room);
-size_t BtlPcInfo_Deserialize(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size);
+size_t BtlPcInfo_SaveRecord(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room);
+size_t BtlPcInfo_LoadRecord(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size);
 // Both records, side 0 then side 1 (the battle state's block).
-size_t BtlPcInfo_SaveBoth(uint8_t* out, size_t room);
-size_t BtlPcInfo_LoadBoth(const uint8_t* in, size_t size);
+size_t BtlPcInfo_Save(uint8_t* out, size_t room);
+size_t BtlPcInfo_Load(const uint8_t* in, size_t size);

@@ -3,6 +3,7 @@
 // side at the end of every cycle. The damage formula reads the break and
 // judge states; the HUD steps and draws the gauge. A cell is 10000 points.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "script/chara_status_data.h"
@@ -83,6 +84,11 @@ struct BtlTugState {
 
 extern BtlTugRecord g_BtlTugSides[2];
 extern BtlTugState g_BtlTugState;
+
+// The snapshot block of the TUG gauge (tug_record_snapshot.cpp): both side
+// records with their parameters, then the judge clock.
+size_t BtlTug_Save(uint8_t* out, size_t room);
+size_t BtlTug_Load(const uint8_t* in, size_t size);
 
 // The TUG side record of a side; none outside 0 and 1.
 BtlTugRecord* BtlTug_Side(int32_t side);

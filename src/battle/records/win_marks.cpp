@@ -113,19 +113,19 @@ void BtlWinMark_Update() {
 
 void BtlWinMark_ClearRoundWord() { g_BtlWinMarks.roundWords[kWinWordContinue] = 0; }
 
-size_t BtlWinMark_Serialize(const BtlWinMarkRecord& record, uint8_t* out, size_t room) {
+size_t BtlWinMark_SaveRecord(const BtlWinMarkRecord& record, uint8_t* out, size_t room) {
     if (!out || room < kWinMarkSnapshotBytes) return 0;
     ByteWriter writer(out, room);
     VisitWinMarks(record, [&](int32_t v) { writer.BeI32(v); }, [&](uint8_t v) { writer.U8(v ? 1 : 0); });
     return writer.Size();
 }
 
-size_t BtlWinMark_Deserialize(BtlWinMarkRecord& record, const uint8_t* in, size_t size) {
+size_t BtlWinMark_LoadRecord(BtlWinMarkRecord& record, const uint8_t* in, size_t size) {
     if (!in || size < kWinMarkSnapshotBytes) return 0;
     ByteReader reader(in, size);
     VisitWinMarks(record, [&](int32_t& v) { v = reader.BeI32(); }, [&](uint8_t& v) { v = reader.U8() ? 1 : 0; });
     return kWinMarkSnapshotBytes;
 }
 
-size_t BtlWinMark_SaveGlobal(uint8_t* out, size_t room) { return BtlWinMark_Serialize(g_BtlWinMarks, out, room); }
-size_t BtlWinMark_LoadGlobal(const uint8_t* in, size_t size) { return BtlWinMark_Deserialize(g_BtlWinMarks, in, size); }
+size_t BtlWinMark_Save(uint8_t* out, size_t room) { return BtlWinMark_SaveRecord(g_BtlWinMarks, out, room); }
+size_t BtlWinMark_Load(const uint8_t* in, size_t size) { return BtlWinMark_LoadRecord(g_BtlWinMarks, in, size); }

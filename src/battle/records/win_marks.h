@@ -64,8 +64,8 @@ void BtlWinMark_Update();
 void BtlWinMark_ClearRoundWord();
 
 constexpr size_t kWinMarkSnapshotBytes = 183;
-size_t BtlWinMark_Serialize(const BtlWinMarkRecord& record, uint8_t* out, size_t room);
-size_t BtlWinMark_Deserialize(BtlWinMarkRecord& record, const uint8_t* in, size_t size);
+size_t BtlWinMark_SaveRecord(const BtlWinMarkRecord& record, uint8_t* out, size_t room);
+size_t BtlWinMark_LoadRecord(BtlWinMarkRecord& record, const uint8_t* in, size_t size);
 // The global record's block (the battle state's).
-size_t BtlWinMark_SaveGlobal(uint8_t* out, size_t room);
-size_t BtlWinMark_LoadGlobal(const uint8_t* in, size_t size);
+size_t BtlWinMark_Save(uint8_t* out, size_t room);
+size_t BtlWinMark_Load(const uint8_t* in, size_t size);

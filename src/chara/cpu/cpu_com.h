@@ -75,8 +75,8 @@ void BtlCom_NoteDefended(const CHARA_DATA& defender, bool wasHit, bool alreadyIn
 void BtlCom_NoteAttackResult(const CHARA_DATA& attacker, bool hit, bool byObject);
 
 // The twelve controllers in slot order.
-size_t CBtlCom_SaveAll(uint8_t* out, size_t room);
-size_t CBtlCom_LoadAll(const uint8_t* in, size_t size);
+size_t BtlCpuControllers_Save(uint8_t* out, size_t room);
+size_t BtlCpuControllers_Load(const uint8_t* in, size_t size);
 
 // Loads the CPU script of a character into a slot, as character select
 // does: "<folder>/<name>_com_<variant>.txt" run as "_com_<slot>".

@@ -5,6 +5,7 @@
 // training menu and the tutorial write these records; until they exist the
 // records keep their start values (no dummy settings, no lesson item).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class CBtlCom;
@@ -76,3 +77,10 @@ struct BtlComLessonInput {
 
 // Start values of both records (battle start; tests).
 void BtlComPractice_Reset();
+
+// The snapshot block of the lesson record (cpu_com_snapshot.cpp): its
+// presence byte, the item's five words, the position word and the dummy
+// kind. The training settings are not in it: the training menu sets them
+// before the fight.
+size_t BtlComLesson_Save(uint8_t* out, size_t room);
+size_t BtlComLesson_Load(const uint8_t* in, size_t size);

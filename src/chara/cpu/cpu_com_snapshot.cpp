@@ -3,6 +3,8 @@
 #include <array>
 
 #include "chara/cpu/cpu_com.h"
+#include "chara/cpu/cpu_com_dummy.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 
@@ -125,7 +127,7 @@ size_t CBtlCom::SnapshotRead(const uint8_t* in, size_t size) {
     return kControllerHead + n;
 }
 
-size_t CBtlCom_SaveAll(uint8_t* out, size_t room) {
+size_t BtlCpuControllers_Save(uint8_t* out, size_t room) {
     size_t used = 0;
     for (int32_t slot = 0; slot < kComSlotCount; ++slot) {
         const size_t n = CBtlCom_Get(slot)->SnapshotWrite(out + used, room - used);
@@ -135,7 +137,7 @@ size_t CBtlCom_SaveAll(uint8_t* out, size_t room) {
     return used;
 }
 
-size_t CBtlCom_LoadAll(const uint8_t* in, size_t size) {
+size_t BtlCpuControllers_Load(const uint8_t* in, size_t size) {
     size_t used = 0;
     for (int32_t slot = 0; slot < kComSlotCount; ++slot) {
         const size_t n = CBtlCom_Get(slot)->SnapshotRead(in + used, size - used);
@@ -144,3 +146,21 @@ size_t CBtlCom_LoadAll(const uint8_t* in, size_t size) {
     }
     return used;
 }
+
+namespace {
+
+constexpr auto kVisitComLesson = [](auto& ar, auto& lesson) {
+    ar.Int(lesson.hasItem);
+    ar.Int(lesson.item.stanceCommand);
+    ar.Int(lesson.item.guardKind);
+    ar.Int(lesson.item.airRecovery);
+    ar.Int(lesson.item.wakeRecovery);
+    ar.Int(lesson.item.groundRecovery);
+    ar.Int(lesson.skillPos);
+    ar.Int(lesson.dummyKind);
+};
+
+}  // namespace
+
+size_t BtlComLesson_Save(uint8_t* out, size_t room) { return Snap_Save(g_BtlComLesson, out, room, kVisitComLesson); }
+size_t BtlComLesson_Load(const uint8_t* in, size_t size) { return Snap_Load(g_BtlComLesson, in, size, kVisitComLesson); }

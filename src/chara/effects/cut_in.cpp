@@ -154,7 +154,7 @@ void BtlCutInRequest::Draw(DxDrawList* list) const {
     DrawList_AddSolidRect(list, 0, 0, kScreenWidth, kScreenHeight, (color & 0xFFFFFFu) | a << 24, layer, 1);
 }
 
-size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room) {
+size_t BtlCutInList_SaveRecord(const BtlCutInList& list, uint8_t* out, size_t room) {
     ByteWriter w(out, room);
     w.BeI32(g_BtlCutInIndex);
     w.BeU32(uint32_t(list.requests.size()));
@@ -171,7 +171,7 @@ size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room) {
     return w.Failed() ? 0 : w.Position();
 }
 
-size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size) {
+size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t size) {
     ByteReader r(in, size);
     const int32_t index = r.BeI32();
     const uint32_t count = r.BeU32();
@@ -208,9 +208,9 @@ size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size) {
     return used + rest.Position();
 }
 
-size_t BtlCutInList_SaveGlobal(uint8_t* out, size_t room) { return BtlCutInList_Save(g_BtlCutInList, out, room); }
+size_t BtlCutInList_Save(uint8_t* out, size_t room) { return BtlCutInList_SaveRecord(g_BtlCutInList, out, room); }
 
-size_t BtlCutInList_LoadGlobal(const uint8_t* in, size_t size) { return BtlCutInList_Load(g_BtlCutInList, in, size); }
+size_t BtlCutInList_Load(const uint8_t* in, size_t size) { return BtlCutInList_LoadRecord(g_BtlCutInList, in, size); }
 
 size_t BtlCutInSerial_Save(uint8_t* out, size_t room) {
     ByteWriter w(out, room);

@@ -87,11 +87,11 @@ extern int32_t g_BtlCutInSerial;
 // The list's snapshot: a 56-byte header, 64 bytes and the name for each
 // request, the two animations and the held requests. Bytes written (0 when
 // it does not fit) and bytes read (0 for data cut short).
-size_t BtlCutInList_Save(const BtlCutInList& list, uint8_t* out, size_t room);
-size_t BtlCutInList_Load(BtlCutInList& list, const uint8_t* in, size_t size);
+size_t BtlCutInList_SaveRecord(const BtlCutInList& list, uint8_t* out, size_t room);
+size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t size);
 // The same for the battle's list, g_BtlCutInList.
-size_t BtlCutInList_SaveGlobal(uint8_t* out, size_t room);
-size_t BtlCutInList_LoadGlobal(const uint8_t* in, size_t size);
+size_t BtlCutInList_Save(uint8_t* out, size_t room);
+size_t BtlCutInList_Load(const uint8_t* in, size_t size);
 // The running counter: one big-endian word.
 size_t BtlCutInSerial_Save(uint8_t* out, size_t room);
 size_t BtlCutInSerial_Load(const uint8_t* in, size_t size);

@@ -3,6 +3,7 @@
 #include "chara/hits/attack_data.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/hits/hit_services.h"
+#include "chara/natives/core_natives.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/objects/update_list.h"
 #include "shell/hook_call.h"
@@ -113,7 +114,10 @@ int32_t BtlCatch_Check(CHARA_DATA& catcher) {
         }
         if (!touched) continue;
         catcher.lastCatchLink = attacker;
-        if (BtlHit_AskScript(catcher, "CheckAttackCatch") != kScriptTakes) return 0;
+        BtlCore_SetParamObject(attacker);
+        const int32_t answer = BtlHit_AskScript(catcher, "CheckAttackCatch");
+        BtlCore_SetParamObject(nullptr);
+        if (answer != kScriptTakes) return 0;
         TakeAttacker(catcher, *attacker);
         return 1;
     }

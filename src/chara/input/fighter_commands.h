@@ -5,6 +5,7 @@
 // the list. A CPU fighter's chosen skill and the move codes of the training
 // tools start a skill without input.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class CHARA_DATA;
@@ -53,3 +54,7 @@ int32_t Chara_MatchCommand(CHARA_DATA& fighter, int32_t forced);
 // a cancel (or `runNow` asks), matches, and with `runNow` updates the
 // fighter at once on a match.
 void Chara_CheckCommandInput(CHARA_DATA& fighter, bool runNow);
+
+// The snapshot block of the last match: its three words.
+size_t BtlCommandMatch_Save(uint8_t* out, size_t room);
+size_t BtlCommandMatch_Load(const uint8_t* in, size_t size);

@@ -12,7 +12,6 @@
 BtlStopTimeList g_BtlStopTimeList;
 BtlSlowMotionList g_BtlSlowMotion;
 uint8_t g_BtlChargeDisplay = 0;
-uint8_t g_BtlHoldByteFlag = 0;
 int32_t g_BtlCutInIndex = -1;
 
 namespace {
@@ -143,11 +142,10 @@ void BtlHolds_Reset() {
     g_BtlControlLock = 0;
     g_BtlTalkDemoFilter = 0;
     g_BtlChargeDisplay = 0;
-    g_BtlHoldByteFlag = 0;
     g_BtlCutInIndex = -1;
 }
 
-size_t BtlStopTimeList_Save(const BtlStopTimeList& list, uint8_t* out, size_t room) {
+size_t BtlStopTimeList_SaveRecord(const BtlStopTimeList& list, uint8_t* out, size_t room) {
     ByteWriter writer(out, room);
     writer.BeU16(list.nextId);
     writer.BeU32(uint32_t(list.entries.size()));
@@ -161,7 +159,7 @@ size_t BtlStopTimeList_Save(const BtlStopTimeList& list, uint8_t* out, size_t ro
     return writer.Failed() ? 0 : writer.Size();
 }
 
-size_t BtlStopTimeList_Load(BtlStopTimeList& list, const uint8_t* in, size_t size) {
+size_t BtlStopTimeList_LoadRecord(BtlStopTimeList& list, const uint8_t* in, size_t size) {
     ByteReader reader(in, size);
     const uint16_t nextId = reader.BeU16();
     const uint32_t count = reader.BeU32();
@@ -184,7 +182,7 @@ size_t BtlControlLock_Load(const uint8_t* in, size_t size) { return LoadWord(g_B
 size_t BtlTalkDemoFilter_Save(uint8_t* out, size_t room) { return SaveWord(g_BtlTalkDemoFilter, out, room); }
 size_t BtlTalkDemoFilter_Load(const uint8_t* in, size_t size) { return LoadWord(g_BtlTalkDemoFilter, in, size); }
 
-size_t BtlSlowMotion_Save(const BtlSlowMotionList& list, uint8_t* out, size_t room) {
+size_t BtlSlowMotion_SaveRecord(const BtlSlowMotionList& list, uint8_t* out, size_t room) {
     ByteWriter writer(out, room);
     writer.BeI32(list.skipFlag);
     writer.BeU32(uint32_t(list.entries.size()));
@@ -193,7 +191,7 @@ size_t BtlSlowMotion_Save(const BtlSlowMotionList& list, uint8_t* out, size_t ro
     return writer.Failed() ? 0 : writer.Size();
 }
 
-size_t BtlSlowMotion_Load(BtlSlowMotionList& list, const uint8_t* in, size_t size) {
+size_t BtlSlowMotion_LoadRecord(BtlSlowMotionList& list, const uint8_t* in, size_t size) {
     ByteReader reader(in, size);
     const int32_t skipFlag = reader.BeI32();
     const uint32_t count = reader.BeU32();

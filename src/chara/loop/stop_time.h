@@ -55,10 +55,9 @@ bool BtlStopTimeList_IsOwner(int32_t id);
 // ends its cancelable stop, and entries whose timer reached 0 go.
 void BtlStopTime_Step();
 
-// The charge display of the battle frame, the byte flag of the battle flow
-// and the current cut-in (negative: none).
+// The charge display of the battle frame and the current cut-in (negative:
+// none).
 extern uint8_t g_BtlChargeDisplay;
-extern uint8_t g_BtlHoldByteFlag;
 extern int32_t g_BtlCutInIndex;
 
 // Free: no control lock, no round finishing, no live freeze-all, no cut-in
@@ -99,13 +98,13 @@ void BtlHolds_Reset();
 // nothing written when the block does not fit; a reader returns the bytes
 // read, or 0 with the state unchanged when the block is cut short.
 // Stop-time list: nextId (16 bits), entry count (32 bits), 15 bytes an entry.
-size_t BtlStopTimeList_Save(const BtlStopTimeList& list, uint8_t* out, size_t room);
-size_t BtlStopTimeList_Load(BtlStopTimeList& list, const uint8_t* in, size_t size);
+size_t BtlStopTimeList_SaveRecord(const BtlStopTimeList& list, uint8_t* out, size_t room);
+size_t BtlStopTimeList_LoadRecord(BtlStopTimeList& list, const uint8_t* in, size_t size);
 // The control lock and the talk-demo filter: one 32-bit word each.
 size_t BtlControlLock_Save(uint8_t* out, size_t room);
 size_t BtlControlLock_Load(const uint8_t* in, size_t size);
 size_t BtlTalkDemoFilter_Save(uint8_t* out, size_t room);
 size_t BtlTalkDemoFilter_Load(const uint8_t* in, size_t size);
 // Slow motion: skip flag, entry count, six 32-bit words an entry.
-size_t BtlSlowMotion_Save(const BtlSlowMotionList& list, uint8_t* out, size_t room);
-size_t BtlSlowMotion_Load(BtlSlowMotionList& list, const uint8_t* in, size_t size);
+size_t BtlSlowMotion_SaveRecord(const BtlSlowMotionList& list, uint8_t* out, size_t room);
+size_t BtlSlowMotion_LoadRecord(BtlSlowMotionList& list, const uint8_t* in, size_t size);

@@ -5,6 +5,7 @@
 // number it holds. Beside it the object serial counter hands out increasing
 // serial numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,10 @@ private:
     std::vector<int32_t> frameKeys_;
     std::vector<int32_t> releasedKeys_;
     std::vector<ObjNumElement> elements_;
+
+    // The snapshot block (object_numbers_snapshot.cpp).
+    friend size_t BtlObjectNumbers_Save(uint8_t* out, size_t room);
+    friend size_t BtlObjectNumbers_Load(const uint8_t* in, size_t size);
 };
 
 extern CObjNumManager g_BtlObjNumManager;
@@ -65,3 +70,9 @@ int32_t BtlObjSerial_Next();
 
 // Releases the number the object holds, if any (finishing an object).
 void Chara_ReleaseObjNum(const CHARA_DATA& object);
+
+// The snapshot block of the numbers: the object serial, the numbers in use
+// in order of assignment with their kind, key and object, and this frame's
+// key lists. Numbers not in use carry nothing a later frame reads.
+size_t BtlObjectNumbers_Save(uint8_t* out, size_t room);
+size_t BtlObjectNumbers_Load(const uint8_t* in, size_t size);

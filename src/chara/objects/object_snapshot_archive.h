@@ -6,11 +6,15 @@
 // writer produces (a handle outside the pools, a presence byte other than 0
 // or 1, a count the bytes left cannot hold).
 #pragma once
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "chara/objects/object_pools.h"
 #include "files/byte_reader.h"
@@ -144,3 +148,37 @@ private:
     const uint8_t* in_;
     ByteReader reader_;
 };
+
+// A block of the battle-state snapshot written the one way: `visit(ar,
+// record)` names the record's fields once for both directions. Save returns
+// the bytes written (0 when they do not fit); Load the bytes read, or 0 with
+// the record unchanged when the block is cut short or holds a value no
+// writer produces.
+template <typename Record, typename Visit>
+size_t Snap_Save(const Record& record, uint8_t* out, size_t room, Visit visit) {
+    SnapWriter ar(out, room);
+    visit(ar, record);
+    return ar.Failed() ? 0 : ar.Position();
+}
+
+template <typename Record, typename Visit>
+size_t Snap_Load(Record& record, const uint8_t* in, size_t size, Visit visit) {
+    // A global array (one record a side) is read into a std::array copy.
+    auto loaded = [&] {
+        if constexpr (std::is_array_v<Record>)
+            return std::to_array(record);
+        else
+            return record;
+    }();
+    SnapReader ar(in, size);
+    visit(ar, loaded);
+    if (ar.Failed()) return 0;
+    if constexpr (std::is_array_v<Record>)
+        std::move(loaded.begin(), loaded.end(), std::begin(record));
+    else
+        record = std::move(loaded);
+    return ar.Position();
+}
+
+// The visit of a block that is one integer.
+inline constexpr auto kSnapVisitInt = [](auto& ar, auto& value) { ar.Int(value); };

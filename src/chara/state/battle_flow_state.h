@@ -4,6 +4,7 @@
 // full; this header gives the fields the loop touches.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "chara/state/battle_side_record.h"
@@ -133,3 +134,11 @@ extern BtlInputDisplay g_BtlInputDisplay[kBtlSideCount];
 
 // Start values (process start; tests).
 void BtlFlowState_Reset();
+
+// Snapshot blocks (battle_flow_snapshot.cpp): the combo corrections, two
+// words a side, and the input displays, nine entries of 13 bytes and the
+// newest index a side.
+size_t BtlComboCorrection_Save(uint8_t* out, size_t room);
+size_t BtlComboCorrection_Load(const uint8_t* in, size_t size);
+size_t BtlInputDisplay_Save(uint8_t* out, size_t room);
+size_t BtlInputDisplay_Load(const uint8_t* in, size_t size);

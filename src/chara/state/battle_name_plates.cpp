@@ -14,7 +14,6 @@ BtlNamePlate g_BtlNamePlates[kBtlSideCount];
 namespace {
 
 BtlNamePlateServices g_namePlateServices;
-uint8_t g_flagByte = 0;
 
 
 std::string SystemWord(int32_t number) {
@@ -75,7 +74,3 @@ void BtlScript_CallStageRoundHook() {
     if (hook.GetType() != OT_CLOSURE && hook.GetType() != OT_NATIVECLOSURE) return;
     sqbind::Function(stage, hook).Execute();
 }
-
-void BtlMain_SetFlagByte(uint8_t value) { g_flagByte = value; }
-
-uint8_t BtlMain_GetFlagByte() { return g_flagByte; }

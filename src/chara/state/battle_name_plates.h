@@ -55,7 +55,3 @@ bool BtlPlayerName_IsShown();
 // "stage_bgm" as its environment; nothing when either is missing. A script
 // error is reported by the script host and the round goes on.
 void BtlScript_CallStageRoundHook();
-
-// A byte the battle flow keeps here.
-void BtlMain_SetFlagByte(uint8_t value);
-uint8_t BtlMain_GetFlagByte();

@@ -1,6 +1,7 @@
 #include "chara/state/training_state.h"
 
 BtlTrainingSettings g_BtlTrainingSettings;
+// A practice tool outside the battle-state snapshot (training_state.h).
 BtlTrainingRecorder g_BtlTrainingRecorder;
 BtlReplayPick g_BtlReplayPick;
 

@@ -3,6 +3,7 @@
 // The training subsystem owns these records and will provide them in full;
 // this header gives the fields the loop touches.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -82,3 +83,10 @@ void BtlTrainingRecorder_CountFrame(BtlTrainingRecorder& recorder);
 
 // Start values (process start; tests).
 void BtlTrainingState_Reset();
+
+// The snapshot block of the training state (training_state_snapshot.cpp):
+// the settings with their countdowns, then the lesson pick. The recorder is
+// not in it: it is a practice tool, so a training position reload keeps what
+// was recorded, and no replay, rollback or online battle runs with it.
+size_t BtlTrainingState_Save(uint8_t* out, size_t room);
+size_t BtlTrainingState_Load(const uint8_t* in, size_t size);

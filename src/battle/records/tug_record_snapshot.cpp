@@ -1,0 +1,72 @@
+#include "battle/records/tug_record.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <iterator>
+
+#include "chara/objects/object_snapshot_archive.h"
+
+namespace {
+
+struct TugRecord {
+    std::array<BtlTugRecord, 2> sides;
+    BtlTugState state;
+};
+
+template <typename Ar, typename Params>
+void VisitTugParams(Ar& ar, Params& p) {
+    ar.Ints(p.AutoFramePlus);
+    for (auto& bound : p.BoundTimePlus) {
+        ar.Int(bound.time);
+        ar.Int(bound.val);
+    }
+    for (auto* value : {&p.ShieldFramePlus, &p.JustShieldPlus, &p.PassiveMovePlus, &p.PressureVal_Min,
+                        &p.PressureVal_Max, &p.MaxKeepTime, &p.BreakTime, &p.OverBreakTime, &p.JustShieldMinus,
+                        &p.FaildGuardMinus, &p.Liberate_AutoPlusVal, &p.ReduceSuccessPlus, &p.JudgeWin_ExgPlusVal,
+                        &p.JudgeWin_AttackPlusVal, &p.JudgeAstralWin_AttackPlusVal, &p.JudgeBreak_ExgPlusVal,
+                        &p.EnemyTUGBreak_AttackPlusVal})
+        ar.Int(*value);
+}
+
+template <typename Ar, typename Side>
+void VisitTugSide(Ar& ar, Side& s) {
+    VisitTugParams(ar, s.params);
+    for (auto* value : {&s.side, &s.posX, &s.posY, &s.shownCells, &s.shownFraction, &s.cells, &s.fraction,
+                        &s.emptyTimer, &s.unusedWord, &s.breakState, &s.cellsAtBreak, &s.breakTimer,
+                        &s.breakDuration, &s.breakFlash, &s.positionPercent, &s.liberated, &s.liberationType,
+                        &s.gainedThisCycle, &s.share, &s.judgeResult, &s.judgeWins, &s.winsHold, &s.savedResult,
+                        &s.unusedWord2, &s.frameCounter, &s.lockCounter, &s.disabled, &s.closeCall})
+        ar.Int(*value);
+}
+
+constexpr auto kVisitTug = [](auto& ar, auto& tug) {
+    for (auto& side : tug.sides) VisitTugSide(ar, side);
+    auto& s = tug.state;
+    for (auto& marks : s.breakMarks) ar.Ints(marks);
+    for (auto* value : {&s.frameCounter, &s.blinkCounter, &s.judgeProgress, &s.cycleIndex, &s.cycleLength,
+                        &s.firstCycleLength, &s.defaultCycleLength, &s.cycleLengthLimit, &s.cycleLengthStep,
+                        &s.timeRatePercent, &s.judgeDisabled, &s.judgeSpeed})
+        ar.Int(*value);
+    ar.Float(s.ratio);
+    ar.Float(s.shownRatio);
+    ar.Int(s.ratioDirection);
+    ar.Float(s.ratioSpeed);
+    ar.Int(s.evenFlag);
+    ar.Int(s.yOffset);
+};
+
+}  // namespace
+
+size_t BtlTug_Save(uint8_t* out, size_t room) {
+    return Snap_Save(TugRecord{std::to_array(g_BtlTugSides), g_BtlTugState}, out, room, kVisitTug);
+}
+
+size_t BtlTug_Load(const uint8_t* in, size_t size) {
+    TugRecord tug{std::to_array(g_BtlTugSides), g_BtlTugState};
+    const size_t used = Snap_Load(tug, in, size, kVisitTug);
+    if (used == 0) return 0;
+    std::copy(tug.sides.begin(), tug.sides.end(), std::begin(g_BtlTugSides));
+    g_BtlTugState = tug.state;
+    return used;
+}
