@@ -8,9 +8,11 @@
 
 namespace {
 std::mutex g_emptyHooksLock;
+// Never destroyed: the destructors of the game's globals still call hooks at
+// exit.
 std::set<std::string>& EmptyHooks() {
-    static std::set<std::string> reached;
-    return reached;
+    static auto* reached = new std::set<std::string>;
+    return *reached;
 }
 
 // The file's path from the source folder on: the build may name it from the
