@@ -19,12 +19,17 @@
 #include "battle/camera/object_drawing.h"
 #include "battle/records/player_record.h"
 #include "boot/boot_services.h"
+#include "battle/camera/battle_camera.h"
 #include "chara/motion/chara_motion_install.h"
+#include "chara/motion/object_motion.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu/cpu_com_install.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_commands_install.h"
 #include "chara/life_pressure_install.h"
+#include "gfx/chara_light.h"
+#include "input/input_services.h"
+#include "input/players_query.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
@@ -47,6 +52,25 @@ void InstallBootServices() {
     };
     Boot_SetServices(services);
 }
+
+// The game mode and the battle camera, as the input conversion, the
+// player-level input queries and the character light read them. Entries of
+// parts the game does not have yet (the overlays, the settings record, the
+// stage's lights) stay empty.
+void InstallLowerServices() {
+    InputServices input = Input_Services();
+    input.playType = [] { return g_BtlModeInfo.playKind; };
+    Input_SetServices(input);
+    PlayersInputServices players;
+    players.singlePlayerSlot = [] { return g_BtlModeInfo.side; };
+    Players_SetServices(players);
+    CharaLightServices light;
+    light.applyDrawTransform = [](const CHARA_DATA* character, DxMatrix* matrix) {
+        Chara_ApplyDrawTransform(*character, *matrix);
+    };
+    light.battleCameraScale = [] { return BtlCamera_Get().display.zoom; };
+    CharaLight_SetServices(light);
+}
 }  // namespace
 
 void Battle_Start() {
@@ -66,6 +90,7 @@ void Battle_Start() {
     BtlRoundFlow_InstallServices();
     BtlObjectDrawing_InstallServices();
     InstallBootServices();
+    InstallLowerServices();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -3,8 +3,10 @@
 // or not yet at all: battle flow and rules, the network session, the stage,
 // the flow scenes and the credit object, pause and training, save data, the
 // tutorial, the front-end menus, the player card, the online menus and
-// their tables, the talk engine, and what the lower layers still lack
-// (random generators, grid and debug fonts, key assignments).
+// their tables, the talk engine, and the key assignments the input layer
+// still lacks. What the layers below the boot already have (the random
+// generators, the fonts, the sound settings, the player records) it calls
+// itself.
 //
 // Each subsystem fills its own group when it starts and the whole table is
 // handed over in one call, Boot_SetServices. An empty entry does nothing; an
@@ -17,17 +19,11 @@ struct KeyGuideSettings;
 
 // Battle flow and rules, and the character engine's tables.
 struct BootBattleServices {
-    void (*clearPlayerNames)() = nullptr;
     void (*setupRules)() = nullptr;
     // Resets a side's per-player battle info (mode 1).
     void (*resetSideInfo)(int32_t side) = nullptr;
     // The normal-battle test of the game mode (false).
     bool (*isNormalBattleEx)() = nullptr;
-    // The cleared word of a side's battle record (0): the run goes on to
-    // game clear.
-    int32_t (*sideCleared)(int32_t side) = nullptr;
-    // The character word of a side's battle record (0).
-    int32_t (*sideChara)(int32_t side) = nullptr;
     // A character's short name into buffer; null when the table has none
     // (then no voices are loaded).
     const char* (*copyCharaShortName)(int32_t chara, char* buffer, int32_t size) = nullptr;
@@ -36,11 +32,6 @@ struct BootBattleServices {
     void (*releaseCharacterResources)() = nullptr;
     void (*endBattle)() = nullptr;
     void (*releaseTexts)() = nullptr;
-    // The random generators: the global one seeded and drawn from, the ten
-    // numbered ones seeded.
-    void (*seedGlobalRandom)(int32_t seed) = nullptr;
-    int32_t (*globalRandomRaw)() = nullptr;
-    void (*seedRandom)(int32_t generator, int32_t seed) = nullptr;
     // Wake-up: the hit-reaction vector and battle-info tables, the
     // bound-effect VM handed over (the boot keeps owning it), and the battle
     // table loaders.
@@ -49,11 +40,8 @@ struct BootBattleServices {
     void (*loadBattleTables)() = nullptr;
 };
 
-// Sound settings (save data) and what the sound layer does not have yet.
+// What the sound layer does not have yet.
 struct BootSoundServices {
-    // Master, music, effect and voice percentages of the sound settings (100
-    // each when empty).
-    void (*percents)(int32_t* master, int32_t* music, int32_t* effect, int32_t* voice) = nullptr;
     // The keep-music word: scenes 6, 18, 19 and 20 keep the music on entry
     // (false).
     bool (*keepMusic)() = nullptr;
@@ -61,19 +49,10 @@ struct BootSoundServices {
     void (*stopVoicePlayer)() = nullptr;
 };
 
-// Lower layers on their way: the grid and debug fonts, the pads' key
-// assignments and join check.
+// Lower layers on their way: the pads' key assignments.
 struct BootLowerServices {
-    void (*loadGridFonts)() = nullptr;
-    void (*releaseGridFonts)() = nullptr;
-    // The debug font texture "./grpdat/System/sys_font00"; its loaded flag
-    // follows the result.
-    void (*loadDebugFont)() = nullptr;
-    void (*releaseDebugFont)() = nullptr;
     // Both players' key rows from the defaults and the pad settings file.
     void (*loadKeyAssignments)() = nullptr;
-    // The controller-join check's mode word.
-    void (*setPadJoinMode)(int32_t mode) = nullptr;
 };
 
 // A side's continue countdown as the credit object keeps it: the frames the

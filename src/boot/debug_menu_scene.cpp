@@ -3,6 +3,7 @@
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
@@ -59,7 +60,7 @@ void AssignPads(const int32_t pads[2], const int32_t seconds[2], int32_t side) {
 void PrepareDebugPlay(int32_t playKind) {
     const int32_t side = g_BtlModeInfo.side != 0 ? 1 : 0;
     g_BtlModeInfo.side = side;
-    Hook_Call(g_BootServices.battle.clearPlayerNames);
+    BtlPlayerName_ClearAll();
     MusicVolume_Apply();
     Hook_Call(g_BootServices.credit.clearPlayerEntry, side);
     Hook_Call(g_BootServices.credit.setEntryMode, 1);

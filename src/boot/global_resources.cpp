@@ -15,6 +15,7 @@
 #include "gfx/font_manager.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "gfx/screen_target.h"
+#include "gfx/sys_grid_font.h"
 #include "gfx/tex_tile_set.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
@@ -26,6 +27,7 @@
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
+#include "sound/sync_rand.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
 #include "stage/fbx_shader_record.h"
@@ -66,11 +68,9 @@ void LoadBattleVersion() {
 // The global generator seeds the ten others and is then seeded afresh, so
 // their sequences do not follow from its own.
 void SeedRandomGenerators() {
-    const BootBattleServices& battle = g_BootServices.battle;
-    Hook_Call(battle.seedGlobalRandom, int32_t(std::time(nullptr)));
-    for (int32_t i = 0; i < kRandomGenerators; ++i)
-        Hook_Call(battle.seedRandom, i, Hook_Ask(battle.globalRandomRaw, 0));
-    Hook_Call(battle.seedGlobalRandom, int32_t(std::time(nullptr)));
+    SyncRand_SeedGlobal(int32_t(std::time(nullptr)));
+    for (int32_t i = 0; i < kRandomGenerators; ++i) SyncRand_SeedOf(i, SyncRand_Raw());
+    SyncRand_SeedGlobal(int32_t(std::time(nullptr)));
 }
 
 // The shared loading animation as it starts: no animation, shown, at its
@@ -97,8 +97,8 @@ void LoadForScenes() {
     const BootServices& s = g_BootServices;
     CharaTech_LoadAll();
     Kdx6Draw_CacheEnable();
-    Hook_Call(s.lower.loadGridFonts);
-    Hook_Call(s.lower.loadDebugFont);
+    SysGridFonts_Load();
+    DebugFont_LoadTexture();
     BMFont_LoadAll();
     Hook_Call(s.data.createNetworkRings);
     FbxShader_Setup();
@@ -168,8 +168,8 @@ void GlobalResources_Release() {
     Gfx_ReleaseScreenResources();
 
     GlyphList_Free();
-    Hook_Call(s.lower.releaseGridFonts);
-    Hook_Call(s.lower.releaseDebugFont);
+    SysGridFonts_Release();
+    DebugFont_ReleaseTexture();
 
     BMFont_ReleaseAll();
     InitNowLoading();

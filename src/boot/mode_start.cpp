@@ -6,6 +6,7 @@
 #include "boot/boot_services.h"
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "scene/scene_leave.h"
@@ -15,21 +16,12 @@
 #include "sound/bgm_player.h"
 #include "sound/sound_effect_manager.h"
 #include "sound/sound_output.h"
+#include "sound/sound_settings.h"
 
 CpuVersusCpuAuto g_CpuVersusCpuAuto;
 
 namespace {
 constexpr int32_t kFullVolume = 10000;
-
-struct SoundPercents {
-    int32_t master = 100, music = 100, effect = 100, voice = 100;
-};
-
-SoundPercents Percents() {
-    SoundPercents p;
-    Hook_Call(g_BootServices.sound.percents, &p.master, &p.music, &p.effect, &p.voice);
-    return p;
-}
 
 // One group's volume: 9997-9999 (float rounding of 100 x 100) count as full.
 int32_t GroupVolume(int32_t group, int32_t master) {
@@ -47,7 +39,7 @@ void SetupRules() { Hook_Call(g_BootServices.battle.setupRules); }
 // Training and the tutorial start without the mode start.
 void StartWithoutMode(int32_t side, int32_t playType) {
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
-    Hook_Call(g_BootServices.battle.clearPlayerNames);
+    BtlPlayerName_ClearAll();
     MusicVolumeReset();
     if (playType == kPlayKindTraining) {
         ClearEntry(0);
@@ -103,15 +95,15 @@ const ModeKey kModeKeys[] = {
 }  // namespace
 
 int32_t MusicVolume_FromSettings() {
-    const SoundPercents p = Percents();
-    const int32_t v = int32_t(float(p.master) / 100.0f * float(p.music)) * 100;
+    const SoundSettingRecord& p = SoundSetting_Get();
+    const int32_t v = int32_t(float(p.master) / 100.0f * float(p.bgm)) * 100;
     return std::clamp(v, 0, kFullVolume);
 }
 
 void MusicVolume_ApplyEffectGroups() {
-    const SoundPercents p = Percents();
+    const SoundSettingRecord& p = SoundSetting_Get();
     const SeVolumePair groups[] = {
-        {SeVolumeType_Effect, GroupVolume(p.effect, p.master)},
+        {SeVolumeType_Effect, GroupVolume(p.se, p.master)},
         {SeVolumeType_Voice, GroupVolume(p.voice, p.master)},
     };
     SoundEffect_SetCategoryVolumes(groups, 2);
@@ -135,7 +127,7 @@ void MusicVolumeReset() {
 int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32_t mode, uint8_t go, int32_t kind,
                             int32_t entryKind) {
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
-    Hook_Call(g_BootServices.battle.clearPlayerNames);
+    BtlPlayerName_ClearAll();
     if (playType > kPlayKindLast) return 1;
     MusicVolumeReset();
     switch (playType) {

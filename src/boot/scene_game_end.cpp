@@ -7,6 +7,7 @@
 #include "boot/scene_requests.h"
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
+#include "scene/pad_join_check.h"
 #include "scene/scene_leave.h"
 #include "script/scene_vm.h"
 #include "shell/hook_call.h"
@@ -66,7 +67,7 @@ bool SkipsPresentation() { return GameClearKind() == kGameClearToTitle || GameCl
 
 // Entering scenes 18, 19 and 20.
 void EnterGameEnd(SceneLoadRecord& record) {
-    Hook_Call(g_BootServices.lower.setPadJoinMode, 0);
+    PadJoinCheck_Get().mode = 0;
     record = SceneLoadRecord{};
     if (!Hook_Ask(g_BootServices.sound.keepMusic, false)) Bgm_Unload();
     g_SceneEntered = 0;

@@ -5,9 +5,12 @@
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "chara/state/battle_side_record.h"
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
 #include "input/player_pad.h"
+#include "scene/pad_join_check.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -22,6 +25,10 @@ constexpr int32_t kTutorialTitleEntered = 2;
 
 int32_t g_mainMenuIdle = 0;
 
+const BTL_PLAYER_RECORD* SideRecord(int32_t side) {
+    return side >= 0 && side < kBtlSideCount ? &g_BtlPlayerRecords[side] : nullptr;
+}
+
 // Scene 7 shows a won single battle, 8 the last one before the run's end, 9
 // a cleared run.
 int32_t WinDemoKind(int32_t scene) {
@@ -34,9 +41,9 @@ int32_t WinDemoKind(int32_t scene) {
 void LeaveWinDemo(int32_t scene) {
     const int32_t side = g_BtlModeInfo.side;
     Hook_Call(g_BootServices.credit.restartContinue, side);
-    const bool cleared =
-        scene == kSceneSingleWinDemoC || Hook_Ask(g_BootServices.battle.sideCleared, 0, side) != 0;
-    if (cleared) SceneReq_GameClear(Hook_Ask(g_BootServices.battle.sideChara, 0, side));
+    const BTL_PLAYER_RECORD* record = SideRecord(side);
+    const bool cleared = scene == kSceneSingleWinDemoC || (record && record->cleared != 0);
+    if (cleared) SceneReq_GameClear(record ? record->chara : 0);
     else Scene_Change(kSceneGameOver);
 }
 }  // namespace
@@ -94,7 +101,7 @@ int32_t SceneProc_TutorialStart() {
         Hook_Call(tutorial.applySelection);
         SceneReq_VsScreen(1, 0);
         for (int32_t side = 0; side < 2; ++side) Hook_Call(g_BootServices.credit.markEntered, side);
-        Hook_Call(g_BootServices.battle.clearPlayerNames);
+        BtlPlayerName_ClearAll();
         Hook_Call(tutorial.loaderRelease, 0);
     } else if (result == kTutorialResultTitle) {
         SceneReq_TitleReturn(kTutorialTitleEntered);
@@ -112,7 +119,7 @@ int32_t SceneProc_MainMenu() {
         Hook_Call(menu.mainMenuStart);
         g_NowLoading.Restart();
         g_PlayerPadTable = PlayerPadTable{};
-        Hook_Call(g_BootServices.lower.setPadJoinMode, 0);
+        PadJoinCheck_Get().mode = 0;
         if (g_SceneState.menuReturn == 1) g_SceneState.menuReturn = 0;
         g_SceneEntered = 0;
         g_mainMenuIdle = 1;

@@ -24,13 +24,13 @@
 
 WakeupResources g_WakeupResources;
 
-namespace {
-void LoadBattleScripts() {
+void WakeupLoad_BattleScripts() {
     BtlScriptVm_Create();
     BtlScriptVm_Register();
     BtlScriptVm_RegisterConsts();
 }
 
+namespace {
 // The word filter's lists follow the text tables.
 void LoadWordFilter() {
     WordFilter_SetTextKind(0);
@@ -54,7 +54,7 @@ int32_t WakeupData_Load() {
     const BootServices& s = g_BootServices;
     WakeupResources& r = g_WakeupResources;
     Hook_Call(s.tutorial.reset);
-    LoadBattleScripts();
+    WakeupLoad_BattleScripts();
 
     Hook_Call(s.battle.loadVectorAndInfoTables);
     r.boundEffectVm = std::make_unique<CSquirrel>();

@@ -25,6 +25,10 @@ struct WakeupResources {
 };
 extern WakeupResources g_WakeupResources;
 
+// The wake-up's battle VM: made, its script families registered (those the
+// battle's start-up installed too) and its constants set; it runs the CPU
+// base script.
+void WakeupLoad_BattleScripts();
 // The monitor picture read again (its text is in the current language).
 void WakeupResources_LoadMonitor();
 // Frees all of it, the battle VM, the word filter's lists and the system

@@ -6,6 +6,7 @@
 #include "charaselect/random_picks.h"
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
+#include "input/input_services.h"
 #include "platform/os/clock.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -19,10 +20,19 @@ void InstallScriptQueries() {
     queries.musicSelectByte = [] { return int32_t(g_CharaSelWords.musicSelect); };
     BtlScriptQueries_SetServices(queries);
 }
+
+// The pad conversion leaves the keyboard to the screen's dialog while one is
+// open.
+void InstallInputServices() {
+    InputServices input = Input_Services();
+    input.charaSelectDialogOpen = [] { return int32_t(g_CharaSelWords.openDialog != nullptr); };
+    Input_SetServices(input);
+}
 }  // namespace
 
 void CharaSel_RegisterScenes() {
     InstallScriptQueries();
+    InstallInputServices();
     CharaSel_ResetRecords();
     CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
     SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);

@@ -4,6 +4,7 @@
 #include "input/input_lock.h"
 #include "input/input_services.h"
 #include "input/key_player.h"
+#include "input/pad_config.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "shell/hook_call.h"
@@ -14,17 +15,7 @@ namespace {
 PlayersInputServices g_playersInputServices;
 
 constexpr int32_t kAttackBits = 0xF;
-constexpr int32_t kDefaultAttackButtons = 4;  // game buttons A-D sit on buttons 0-3
 constexpr int32_t kMenuDecideKey = 5;         // position of the decide key in a menu key row
-
-int32_t GameButtonsPressed(int32_t pad, const PadState& view) {
-    if (g_playersInputServices.gameButtonsPressed) return g_playersInputServices.gameButtonsPressed(pad, view);
-    if (!view.source) return 0;
-    int32_t bits = 0;
-    for (int32_t button = 0; button < kDefaultAttackButtons; ++button)
-        if (view.buttons[button] & kPadPressed) bits |= 1 << button;
-    return bits;
-}
 
 // The keyboard stands in for pads 0 and 1 only.
 int32_t KeyboardGameBits(int32_t pad) { return pad == 0 || pad == 1 ? KeyPlayer_GetButtonBits(pad) : 0; }
@@ -42,8 +33,8 @@ bool AttackOrStart(int32_t player) {
     if (pad == kNoPad) return false;
     PadState battle;
     BattleView(battle, player);
-    if ((GameButtonsPressed(pad, battle) | KeyboardGameBits(pad)) & kAttackBits) return true;
-    if (Hook_Ask(g_playersInputServices.attackButtonsUnassigned, false, pad) && PadState_CheckDecide(battle, kPadTestPressed))
+    if ((PadConfig_PadGameButtonsPressed(pad, battle) | KeyboardGameBits(pad)) & kAttackBits) return true;
+    if (PadConfig_AttackButtonsUnassigned(pad) && PadState_CheckDecide(battle, kPadTestPressed))
         return true;
     if (PadState_CheckSubButton(battle, kPadTestPressed)) return true;
     PadState menu;
@@ -88,7 +79,7 @@ int32_t Players_GameButtonMask() {
     for (int32_t player = 0; player < kPadPlayerCount; ++player) {
         PadState menu;
         PadState_GetPlayerPad(menu, player, 0);
-        mask |= GameButtonsPressed(PlayerPad_Get(player), menu) & kAttackBits;
+        mask |= PadConfig_PadGameButtonsPressed(PlayerPad_Get(player), menu) & kAttackBits;
         if (PadState_CheckDecide(menu, kPadTestPressed)) mask |= 1;
     }
     return mask;

@@ -3,21 +3,13 @@
 // pressed, did the active players press decide or START. Players 1 and 2 use
 // the pads of the player-to-pad table.
 //
-// Game-button presses come from the player's pad assignment, the play type
-// and the active player slots from the game mode; those owners hand their
-// answers over in one table.
+// Game-button presses come from the player's pad assignment
+// (input/pad_config.h), the play type and the active player slots from the
+// game mode, whose owner hands its answers over in one table.
 #pragma once
 #include <cstdint>
 
-struct PadState;
-
 struct PlayersInputServices {
-    // The game-button bits (A 1, B 2, C 4, D 8 and their combinations) the
-    // pad's assignment gives for the buttons pressed on the view (none: A-D
-    // on buttons 0-3, as the default assignment has them).
-    int32_t (*gameButtonsPressed)(int32_t pad, const PadState& view) = nullptr;
-    // True while the pad's game buttons A-D are all unassigned (none: false).
-    bool (*attackButtonsUnassigned)(int32_t pad) = nullptr;
     // The player slot of single play (none: 0).
     int32_t (*singlePlayerSlot)() = nullptr;
     // True for a slot whose control record says the input queries skip it

@@ -13,11 +13,11 @@
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "script/scene_vm.h"
 
 namespace {
 
-int g_namesCleared = 0;
 int32_t g_entryState = 0;
 
 class ModeStartTest : public ::testing::Test {
@@ -27,10 +27,7 @@ protected:
         SceneStartWords_Reset();
         ModeStart_Reset();
         BtlFlowState_Reset();
-        g_namesCleared = 0;
-        BootServices services;
-        services.battle.clearPlayerNames = [] { ++g_namesCleared; };
-        Boot_SetServices(services);
+        for (BtlNamePlate& plate : g_BtlNamePlates) plate.text = "named";
         Scene_Change(kSceneDebugSceneList, kEnteredNone);
     }
     void TearDown() override {
@@ -75,7 +72,7 @@ TEST_F(ModeStartTest, APlayTypeAboveSixChangesOnlyTheSideWordAndTheNames) {
     const BtlModeInfo before = g_BtlModeInfo;
     EXPECT_EQ(SceneProc_StartMode(1, kPlayKindLast + 1, 9, kSubModeCsStory, 1, 3, 1), 1);
     EXPECT_EQ(g_BtlModeInfo.side, 1);
-    EXPECT_EQ(g_namesCleared, 1);
+    for (const BtlNamePlate& plate : g_BtlNamePlates) EXPECT_EQ(plate.text, "") << "the names were cleared";
     EXPECT_EQ((std::vector<int32_t>{g_BtlModeInfo.playKind, g_BtlModeInfo.subMode, g_BtlModeInfo.value,
                                     g_BtlModeInfo.kind, g_BtlModeInfo.modeSet}),
               (std::vector<int32_t>{before.playKind, before.subMode, before.value, before.kind, before.modeSet}));

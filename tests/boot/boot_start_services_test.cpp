@@ -1,13 +1,12 @@
-// The boot's start as the game runs it (its shell hook) fills the entries
-// the lower layers answer before it loads anything: the random generators
-// are seeded at start-up and the grid fonts load.
+// The boot's start as the game runs it (its shell hook): the random
+// generators are seeded at start-up and the grid fonts load.
 #include "boot_test_support.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "boot/boot_services.h"
 #include "boot/boot_shell_hooks.h"
+#include "boot/mode_start.h"
 #include "gfx/sys_grid_font.h"
 #include "sound/sound_settings.h"
 #include "sound/sync_rand.h"
@@ -18,18 +17,10 @@ bool Seeded(const SyncRand& rand) {
     return std::any_of(std::begin(rand.table), std::end(rand.table), [](int32_t word) { return word != 0; });
 }
 
-class BootStartServicesTest : public BootDeviceTest {
-protected:
-    void TearDown() override {
-        Boot_SetServices(BootServices{});
-        SoundSetting_Get() = SoundSettingRecord{};
-        BootDeviceTest::TearDown();
-    }
-};
+using BootStartServicesTest = BootDeviceTest;
 
 TEST_F(BootStartServicesTest, TheBootsStartSeedsTheGeneratorsAndLoadsTheGridFonts) {
     UseSampleGame();
-    Boot_SetServices(BootServices{});
     SyncRand_Global() = SyncRand{};
     for (int32_t i = 0; i < kSyncRandCount; ++i) *SyncRand_Of(i) = SyncRand{};
 
@@ -42,31 +33,26 @@ TEST_F(BootStartServicesTest, TheBootsStartSeedsTheGeneratorsAndLoadsTheGridFont
         << "each generator has a seed of its own";
     EXPECT_EQ(g_SysGridFonts.loaded, 1);
 
-    const BootServices& s = g_BootServices;
-    const struct {
-        const char* name;
-        bool set;
-    } entries[] = {
-        {"battle.clearPlayerNames", s.battle.clearPlayerNames != nullptr},
-        {"battle.sideCleared", s.battle.sideCleared != nullptr},
-        {"battle.sideChara", s.battle.sideChara != nullptr},
-        {"sound.percents", s.sound.percents != nullptr},
-        {"lower.releaseGridFonts", s.lower.releaseGridFonts != nullptr},
-        {"lower.loadDebugFont", s.lower.loadDebugFont != nullptr},
-        {"lower.releaseDebugFont", s.lower.releaseDebugFont != nullptr},
-        {"lower.setPadJoinMode", s.lower.setPadJoinMode != nullptr},
-    };
-    for (const auto& entry : entries) EXPECT_TRUE(entry.set) << entry.name;
-
-    // The music and effect volumes come from the sound settings.
-    SoundSetting_Get() = SoundSettingRecord{50, 40, 30, 20};
-    int32_t master = 0, music = 0, effect = 0, voice = 0;
-    s.sound.percents(&master, &music, &effect, &voice);
-    EXPECT_EQ((std::vector<int32_t>{master, music, effect, voice}), (std::vector<int32_t>{50, 40, 30, 20}));
-    EXPECT_EQ(s.battle.sideChara(2), 0) << "no third side";
-
     GlobalResources_Release();
     EXPECT_EQ(g_SysGridFonts.loaded, 0) << "the release lets the grid fonts go";
+}
+
+// The mode start's music volume comes from the sound settings: master
+// percent of the music percent, in hundredths of the full 10000.
+TEST(BootMusicVolumeTest, TheMusicVolumeIsTheMastersShareOfTheSettingsMusic) {
+    const struct {
+        SoundSettingRecord settings;
+        int32_t volume;
+    } cases[] = {
+        {{100, 100, 100, 100}, 10000},
+        {{50, 40, 30, 20}, 2000},
+        {{0, 100, 100, 100}, 0},
+    };
+    for (const auto& c : cases) {
+        SoundSetting_Get() = c.settings;
+        EXPECT_EQ(MusicVolume_FromSettings(), c.volume) << c.settings.master << " x " << c.settings.bgm;
+    }
+    SoundSetting_Get() = SoundSettingRecord{};
 }
 
 }  // namespace

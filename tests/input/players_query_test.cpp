@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input/input_services.h"
+#include "input/pad_config.h"
 #include "input/pad_test_fixture.h"
 #include "input/players_query.h"
 
@@ -13,7 +14,6 @@ constexpr int32_t kDecideButton = 3;  // with the swap flag set
 int32_t g_playType = 0;
 int32_t g_singleSlot = 0;
 int32_t g_skippedSlot = -1;
-bool g_unassigned = false;
 
 class PlayersQueryTest : public PadViewTest {
 protected:
@@ -21,14 +21,13 @@ protected:
         PadViewTest::SetUp();
         g_playType = g_singleSlot = 0;
         g_skippedSlot = -1;
-        g_unassigned = false;
+        for (int32_t pad = 0; pad < kPadCount; ++pad) PadConfig_FillDefaults(*PadConfig_GetRecord(pad));
         InputServices input;
         input.playType = [] { return g_playType; };
         Input_SetServices(input);
         PlayersInputServices services;
         services.singlePlayerSlot = [] { return g_singleSlot; };
         services.slotSkipped = [](int32_t slot) { return slot == g_skippedSlot; };
-        services.attackButtonsUnassigned = [](int32_t) { return g_unassigned; };
         Players_SetServices(services);
     }
     void TearDown() override {
@@ -85,13 +84,12 @@ TEST_F(PlayersQueryTest, EitherPlayersAttackStartOrMenuDecideCounts) {
 }
 
 TEST_F(PlayersQueryTest, DecideOnTheBattlePadCountsOnlyWhileTheAttackButtonsAreUnassigned) {
-    PlayersInputServices services;
-    services.gameButtonsPressed = [](int32_t, const PadState&) { return 0; };
-    services.attackButtonsUnassigned = [](int32_t) { return g_unassigned; };
-    Players_SetServices(services);
+    // Player 1's attack buttons sit elsewhere, away from decide's button.
+    PadButtonConfig& record = *PadConfig_GetRecord(0);
+    for (int32_t row = 0; row < 4; ++row) record.assignment[row] = 20 + row;
     Press(battle, 0, kDecideButton);
     EXPECT_EQ(Players_AnyAttackOrStart(), 0);
-    g_unassigned = true;
+    for (int32_t row = 0; row < 4; ++row) record.assignment[row] = kUnassigned;
     EXPECT_EQ(Players_AnyAttackOrStart(), 1);
 }
 

@@ -1,9 +1,9 @@
 #include "support/battle_harness.h"
 
+#include <cstring>
+
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_loop.h"
-#include "battle/records/battle_rule.h"
-#include "battle/battle_shell_hooks.h"
 #include "battle/records/chara_table.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/mode_info.h"
@@ -17,14 +17,17 @@
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
 #include "chara/motion/vector_table.h"
+#include "boot/wakeup_load.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
 #include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "files/pack_index.h"
+#include "flow/vs_load_thread.h"
+#include "flow/vs_screen.h"
+#include "game/game_order.h"
 #include "platform/os/folders.h"
 #include "rollback/btl_state.h"
-#include "rollback/rollback_shell_hooks.h"
 #include "script/chara_status_data.h"
 #include "script/battle_script_vm.h"
 #include "shell/scene_state.h"
@@ -44,6 +47,14 @@ void UseGameFolder(const std::filesystem::path& folder) {
     PackIndex_Clear();
     for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
     DiskPath_ForgetListings();
+}
+
+// The subsystems whose start-up the battle needs; the others open devices,
+// the sound or scenes a headless battle does without.
+bool IsBattleSubsystem(const char* name) {
+    for (const char* battle : {"chara", "battle", "rollback"})
+        if (std::strcmp(name, battle) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -68,18 +79,13 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     GameSettings_Reset();
     g_GameSetting.vsRounds = options.rounds;
 
-    // The start-up, in the order of the global resources' load and the
-    // wake-up scene: the long-lived battle records and the vector table, the
-    // battle's installs and tables, the snapshot services, then the battle VM
-    // with the script families the installs registered (it runs the CPU
-    // base script too).
-    BtlGlobals_Start();
-    if (!BtlVector_LoadTable()) error_ = "the vector table did not load";
-    Battle_Start();
-    Rollback_InstallServices();
-    BtlScriptVm_Create();
-    BtlScriptVm_Register();
-    BtlScriptVm_RegisterConsts();
+    // The start-up as the game runs it: the battle's subsystems in the
+    // game's order, then the wake-up's battle VM with the script families
+    // their installs registered.
+    for (const ShellHooks* subsystem : Game_ShellOrder().loadGlobalResources)
+        if (IsBattleSubsystem(subsystem->name)) subsystem->loadGlobalResources();
+    if (!BtlVectorTable_Current()) error_ = "the vector table did not load";
+    WakeupLoad_BattleScripts();
     if (!error_.empty()) return false;
 
     // Character select's part: versus, each side as the options say.
@@ -102,13 +108,13 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     for (int32_t side = 0; side < kCharaSelSides; ++side)
         if (!Fighter(side).inUse) error_ = "side " + std::to_string(side) + " has no fighter";
 
-    // The versus screen's part: the match starts without a round result or
-    // win marks, each side needing the rule's rounds.
-    BtlRule_Setup();
+    // The versus screen's part: the rule from the game settings, and the
+    // match starting without a round result or win marks.
+    VsScreen_Setup();
     g_BtlRoundState = BtlRoundState{};
     g_BtlExitRequest = 0;
     g_BtlWinMarks = BtlWinMarkRecord{};
-    BtlWinMark_Reset();
+    VsLoad_ResetMatchRecords();
 
     SyncRand_SeedGlobal(kHarnessSeed);
     Scene_Change(kSceneBattle);

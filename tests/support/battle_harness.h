@@ -1,9 +1,10 @@
 // A headless battle of the sample fighters for the battle tests and
-// benchmarks, set up as the game sets one up: the battle's start-up (the
-// vector table, every install, the battle info and character tables, then
-// the battle VM with its scripts), character select's battle-data load for both
-// sides with the fighters placed into pool slots 0 and 1, then scene 1
-// entered. Both sides are CPU by default (versus CPU against CPU), so the battle plays
+// benchmarks, set up as the game sets one up, through the game's own
+// functions: the start-up of the battle's subsystems (chara, battle,
+// rollback) in the game's order, the wake-up's battle VM with its scripts,
+// character select's battle-data load for both sides with the fighters
+// placed into pool slots 0 and 1, the VS screen's rule and match records,
+// then scene 1 entered. Both sides are CPU by default (versus CPU against CPU), so the battle plays
 // itself; Step runs one update-only pass, as the rollback session runs a
 // simulated frame, with no drawing.
 //

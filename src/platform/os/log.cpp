@@ -17,7 +17,11 @@ constexpr size_t kKeptLineLimit = 256;
 
 std::mutex g_logLock;
 int g_fd = -1;
-std::vector<std::string> g_kept;
+// Never destroyed: destructors of other globals may still log at exit.
+std::vector<std::string>& Kept() {
+    static auto* kept = new std::vector<std::string>;
+    return *kept;
+}
 
 void WriteAll(int fd, const std::string& line) {
     size_t done = 0;
@@ -40,7 +44,7 @@ void Write(bool terminal, const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(g_logLock);
     if (terminal) WriteAll(STDERR_FILENO, line);
     if (g_fd >= 0) WriteAll(g_fd, line);
-    else if (g_kept.size() < kKeptLineLimit) g_kept.push_back(std::move(line));
+    else if (Kept().size() < kKeptLineLimit) Kept().push_back(std::move(line));
 }
 }  // namespace
 
@@ -64,8 +68,8 @@ bool Log_StartFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_logLock);
     if (g_fd >= 0) close(g_fd);
     g_fd = fd;
-    for (const std::string& line : g_kept) WriteAll(g_fd, line);
-    g_kept.clear();
+    for (const std::string& line : Kept()) WriteAll(g_fd, line);
+    Kept().clear();
     return true;
 }
 
