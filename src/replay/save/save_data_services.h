@@ -23,6 +23,9 @@ struct SaveDataServices {
     // The colour editor's defaults of a row of its table (64 bytes; zeros
     // when empty).
     void (*colorEditRowDefaults)(int32_t row, uint8_t* out) = nullptr;
+    // The four bytes of the player card's data the system save's header
+    // carries (zeros when empty).
+    void (*playerCardBytes)(uint8_t* out) = nullptr;
 };
 void SaveData_SetServices(const SaveDataServices& services);
 const SaveDataServices& SaveData_Services();
