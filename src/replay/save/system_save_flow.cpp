@@ -103,7 +103,10 @@ void Write() {
         }
     }
     SaveIo_WriteFile(kSystemSaveBytes, path, g_flow.fileBuffer.data());
-    if (g_SaveFileStatus.io == kSaveIoDone) g_flow.keepDamaged = false;
+    if (g_SaveFileStatus.io != kSaveIoDone) return;
+    g_flow.keepDamaged = false;
+    // What is on disk is what the game holds: nothing left for auto-save.
+    g_SystemSave.dirty = false;
 }
 
 void Enter(int32_t state);
@@ -172,6 +175,7 @@ void ApplyRead() {
     g_flow.fileBuffer.clear();
     if (g_SystemSave.lastApplyDamaged) g_flow.keepDamaged = true;
     if (applied && SystemSave_IsValidHeader()) {
+        g_SystemSave.dirty = false;
         GoTo(kSaveFlowReadDone);
         return;
     }
