@@ -52,8 +52,7 @@ std::string DiskPathOf(SaveRecordId id, DiskPathUse use) { return DiskPath_Locat
 void ReadFile(SaveRecordId id) {
     std::string content;
     if (!DiskFile_ReadWhole(DiskPathOf(id, DiskPathUse::Read), content)) return;
-    const size_t size = std::min(content.size(), size_t(kFormats[id].fileSize));
-    std::memcpy(State(id).block.data(), content.data(), size);
+    SaveRecord_TakeBytes(id, reinterpret_cast<const uint8_t*>(content.data()), content.size());
 }
 
 void WriteFrame(SaveRecordId id, uint8_t* block) {
@@ -125,6 +124,10 @@ void SaveRecord_SetWord(SaveRecordId id, uint32_t offset, int32_t value) {
 }
 
 bool SaveRecord_IsAttached(SaveRecordId id) { return State(id).attached; }
+
+void SaveRecord_TakeBytes(SaveRecordId id, const uint8_t* bytes, size_t size) {
+    std::memcpy(State(id).block.data(), bytes, std::min(size, size_t(kFormats[id].fileSize)));
+}
 
 bool SaveRecord_FrameIntact(SaveRecordId id, const uint8_t* block) {
     const SaveRecordFormat& format = kFormats[id];

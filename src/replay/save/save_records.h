@@ -53,6 +53,9 @@ uint8_t* SaveRecord_Block(SaveRecordId id);
 int32_t SaveRecord_Word(SaveRecordId id, uint32_t offset);
 void SaveRecord_SetWord(SaveRecordId id, uint32_t offset, int32_t value);
 bool SaveRecord_IsAttached(SaveRecordId id);
+// A file's bytes as read: they replace the start of the block, at most the
+// record's file size.
+void SaveRecord_TakeBytes(SaveRecordId id, const uint8_t* bytes, size_t size);
 
 // The end pattern's byte k.
 constexpr uint8_t SaveRecord_PatternByte(size_t k) { return uint8_t(~(7 * k)); }
