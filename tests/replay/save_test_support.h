@@ -12,6 +12,7 @@
 #include "files/disk_file.h"
 #include "platform/os/folders.h"
 #include "platform/store/store_user.h"
+#include "replay/save/save_data_services.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_access.h"
@@ -28,6 +29,7 @@ protected:
         SaveDataFiles_Reset();
         TrainingSettings_Reset();
         SystemSaveAccess_Reset();
+        g_PlayerProfileBlock.fill(0);
         SaveDataFlow_Init();
         SaveDataFlow_SetAutoAnswer(false);
     }

@@ -1,6 +1,7 @@
 // The packed block, the network block and SYS-DATA: their bytes, the checks
 // that refuse or reset them, the migration of older files, and the
 // accessors the game reaches them through.
+#include <algorithm>
 #include <cstring>
 
 #include "files/byte_order.h"
@@ -64,13 +65,17 @@ TEST_F(SystemSaveTest, ABuiltFileHasItsFixedBytes) {
 TEST_F(SystemSaveTest, AnAppliedFileBuildsBackTheSameBytes) {
     SystemSave_Settings()[6] = 9;
     g_NetSaveData.wordB1 = 7;
+    // A colour table migrated already, as every table is after its first load.
+    g_PlayerProfileBlock[kColorEditTableOffset + kColorEditStageByte] = 2;
     g_SystemSave.talkOptionA = 0;
     const std::vector<uint8_t> first = BuiltImage();
     SystemSave_Reset();
     ASSERT_TRUE(SystemSave_Apply(first.data(), first.size()));
     EXPECT_FALSE(g_SystemSave.lastApplyDamaged);
     EXPECT_TRUE(SystemSave_IsValidHeader());
-    EXPECT_EQ(BuiltImage(), first);
+    const std::vector<uint8_t> second = BuiltImage();
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_EQ(std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin(), ptrdiff_t(first.size()));
     EXPECT_FALSE(SystemSave_Apply(first.data(), first.size() - 1));
 }
 
