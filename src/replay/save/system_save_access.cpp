@@ -12,11 +12,11 @@ uint8_t g_AchievementFlags[kAchievementCount] = {};
 namespace {
 constexpr int32_t kMenuGenerator = 0;
 constexpr int32_t kNoUnflaggedEntry = 27;
-constexpr int32_t kCustomizeRowCount = 28;
+constexpr int32_t kRowFlagRowCount = 28;
 constexpr int32_t kCustomizeItems = 128;
 constexpr int32_t kMaskFirstItem = 10;
 constexpr int32_t kMaskLastItem = 41;
-constexpr uint32_t kCustomizeRows = kSysCustomize + 13313;
+constexpr uint32_t kRowFlagFirst = kSysCustomize + 13313;
 constexpr uint32_t kCustomizeSecondFlags = kSysCustomize + 16961;
 constexpr int32_t kSecondFlagCount = 64;
 constexpr int32_t kGalleryBlockPositions = 3072;
@@ -25,7 +25,7 @@ constexpr uint32_t kGalleryTables[2] = {kSysGallery + 224, kSysGallery + 3296};
 constexpr uint32_t kGalleryCounters = kSysGallery + 112;
 constexpr int32_t kGalleryCounterCount = 28;
 
-uint32_t g_rowMasks[kCustomizeRowCount] = {};
+uint32_t g_rowMasks[kRowFlagRowCount] = {};
 
 uint8_t* Image(uint32_t offset) { return g_SystemSave.image.data() + offset; }
 
@@ -67,12 +67,12 @@ void PlayerKeyRow_Get(uint8_t* out16, int32_t player) {
 }
 
 void Customize_SetRowFlag(int32_t row, int32_t item) {
-    if (row < 0 || row >= kCustomizeRowCount || item < 0 || item >= kCustomizeItems) return;
-    Image(kCustomizeRows + uint32_t(row * kCustomizeItems + item))[0] = 1;
+    if (row < 0 || row >= kRowFlagRowCount || item < 0 || item >= kCustomizeItems) return;
+    Image(kRowFlagFirst + uint32_t(row * kCustomizeItems + item))[0] = 1;
     if (item >= kMaskFirstItem && item <= kMaskLastItem) g_rowMasks[row] |= 1u << (item - kMaskFirstItem);
 }
 
-uint32_t Customize_RowMask(int32_t row) { return row >= 0 && row < kCustomizeRowCount ? g_rowMasks[row] : 0; }
+uint32_t Customize_RowMask(int32_t row) { return row >= 0 && row < kRowFlagRowCount ? g_rowMasks[row] : 0; }
 
 void Customize_SetSecondFlag(int32_t position, uint8_t value) {
     if (position < 0 || position >= kSecondFlagCount) return;
