@@ -170,6 +170,10 @@ struct BootDataServices {
     void (*resetReplayPlayback)() = nullptr;
     void (*loadSaveGroups)() = nullptr;
     void (*releaseReplayList)() = nullptr;
+    // The wake-up's load of the system save, once its loader is done:
+    // started on the first call, then true while it runs (its dialog may
+    // ask the player); false once done, and at once when empty.
+    bool (*startupSaveLoad)() = nullptr;
     // The key-guide fields of the game settings record (the two keyboard
     // configurations, the two-player keyboard option, the key-guide mode and
     // the glyph kind) copied into out; false when there is no record, and the

@@ -36,6 +36,7 @@ int32_t SceneProc_WakeUp() {
     if (g_SceneEntered != 0) {
         g_SceneEntered = 0;
         scene.finished = 0;
+        scene.loaded = 0;
         WakeupData_Reset();
         g_NowLoading.Restart();
         SceneResourceThread_Start(&scene.loader);
@@ -46,8 +47,14 @@ int32_t SceneProc_WakeUp() {
         g_NowLoading.Draw();
         return 1;
     }
+    if (!scene.loaded) {
+        SceneResourceThread_Join(&scene.loader);
+        WakeupData_Finish();
+        scene.loaded = 1;
+    }
+    // The system save loads on the game thread, where its dialog can ask.
+    if (Hook_Ask(g_BootServices.data.startupSaveLoad, false)) return 1;
     WakeupScene_JoinLoader();
-    WakeupData_Finish();
     if (g_DisplaySettings.Language == StoreLanguage_ToLanguageType()) Scene_Change(kSceneBoot);
     else SceneReq_Loading(1);
     return 1;

@@ -18,6 +18,8 @@ public:
 
 struct WakeupScene {
     int32_t finished = 0;
+    // The loader's work is joined and finished; the system save may still load.
+    int32_t loaded = 0;
     CWakeupResourceThread loader;
 };
 extern WakeupScene g_WakeupScene;

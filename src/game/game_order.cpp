@@ -8,6 +8,7 @@
 #include "flow/flow_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
+#include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "sound/sound_shell_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
@@ -29,11 +30,12 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks charaselect = CharaSelect_ShellHooks();
     static const ShellHooks flow = Flow_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
+    static const ShellHooks replay = Replay_ShellHooks();
     // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -42,15 +44,20 @@ const ShellOrder& Game_ShellOrder() {
         // the demo's music need the sound running. The battle registers its
         // scene and the rollback hands the battle its state snapshots;
         // character select registers its scenes, and the flow scenes theirs
-        // with the way from character select to the VS screen.
-        .loadGlobalResources = {&boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
+        // with the way from character select to the VS screen. The save data
+        // fills the boot's save entries before the boot loads.
+        .loadGlobalResources = {&replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
         // Each frame.
-        .flushScreen = {&demo, &sprite, &gfx},
+        // The save flow's dialog lies over whatever the scene and the demo
+        // queued.
+        .flushScreen = {&demo, &replay, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
         // Shutdown.
-        .releaseGlobalResources = {&chara, &battle, &sound, &boot},
+        // The save records are written once more before the boot releases
+        // the file layer's resources.
+        .releaseGlobalResources = {&chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -80,7 +80,7 @@ void PlayTime_SaveCheck() {
     const int32_t total = PlayTime_Total();
     if (total == record->totalTime) return;
     record->totalTime = total;
-    if (Hook_Ask(g_PlayTimeSaveHooks.recordReady, false)) Hook_Call(g_PlayTimeSaveHooks.writePlayTime);
+    if (Hook_Ask(g_PlayTimeSaveHooks.recordReady, false)) Hook_Call(g_PlayTimeSaveHooks.writePlayTimePeriodic);
 }
 
 void PlayTime_Reset() {

@@ -27,6 +27,9 @@ struct PlayTimeSaveHooks {
     void (*writeScoreRank)() = nullptr;
     void (*writeVsWinRank)() = nullptr;
     void (*writeCharaResult)() = nullptr;
+    // The frame step's write of the play-time file alone, about once a
+    // second while the game runs: it may skip the flush to disk.
+    void (*writePlayTimePeriodic)() = nullptr;
 };
 extern PlayTimeSaveHooks g_PlayTimeSaveHooks;
 

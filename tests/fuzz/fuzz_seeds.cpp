@@ -17,6 +17,9 @@
 #include "gfx/image_pixels.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
+#include "replay/save/net_save_block.h"
+#include "replay/save/save_records.h"
+#include "replay/save/system_save.h"
 #include "rollback/network/input_codec.h"
 #include "rollback/network/rollback_msg.h"
 #include "rollback/network/tunnel_fragment.h"
@@ -347,6 +350,29 @@ void SceneSeeds(SeedFolder& out) {
     out.Add("sample3d.fbx.bin", FbxExpScene_Write(scene));
 }
 
+// Save files as the game writes them, behind the fuzz target's two picking
+// bytes: each record file, the network block of the current version, and
+// the start of a SYS-DATA laid over a good file at its own place.
+void SaveDataSeeds(SeedFolder& out) {
+    SaveDataFiles_Reset();
+    auto add = [&out](const std::string& name, uint8_t pick, uint8_t detail, const uint8_t* bytes, size_t size) {
+        std::vector<uint8_t> seed = {pick, detail};
+        seed.insert(seed.end(), bytes, bytes + size);
+        out.Add(name, seed);
+    };
+    for (int32_t id = 0; id < kSaveRecordCount; ++id)
+        add("record_" + std::to_string(id), 0, uint8_t(id), SaveRecord_Block(SaveRecordId(id)),
+            SaveRecord_Format(SaveRecordId(id)).fileSize);
+    std::vector<uint8_t> block(kNetSaveBlockBytes);
+    NetSaveData_Write(block.data());
+    add("network_block", 1, 26, block.data(), block.size());
+    std::vector<uint8_t> image(kSystemSaveBytes);
+    SystemSave_Build(image.data());
+    add("sys_data_head", 2, 0, image.data(), 65536);
+    add("sys_data_network", 2, uint8_t(kSystemNetBlockOffset / (kSystemSaveBytes / 256)),
+        image.data() + (kSystemNetBlockOffset / (kSystemSaveBytes / 256)) * (kSystemSaveBytes / 256), 16384);
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -365,6 +391,7 @@ const Target kTargets[] = {
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
     {"fbx_scene_fuzz", SceneSeeds},
+    {"save_data_fuzz", SaveDataSeeds},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ protected:
         g_PlayTimeSaveHooks.writeScoreRank = [] { g_writes.push_back("scorerank"); };
         g_PlayTimeSaveHooks.writeVsWinRank = [] { g_writes.push_back("vswinrank"); };
         g_PlayTimeSaveHooks.writeCharaResult = [] { g_writes.push_back("chararesult"); };
+        g_PlayTimeSaveHooks.writePlayTimePeriodic = [] { g_writes.push_back("playtime, periodic"); };
     }
     void TearDown() override { PlayTime_Reset(); }
     FakeClock clock;
@@ -70,7 +71,8 @@ TEST_F(PlayTimeTest, SaveCheckStoresAChangedTotalAndWritesOnlyWhenReady) {
     clock.AdvanceMs(2500);
     PlayTime_SaveCheck();
     EXPECT_EQ(g_record.totalTime, 102);
-    EXPECT_EQ(g_writes, std::vector<std::string>{"playtime"});
+    // The periodic write, which may skip the flush to disk.
+    EXPECT_EQ(g_writes, std::vector<std::string>{"playtime, periodic"});
     PlayTime_SaveCheck();  // unchanged: no write
     EXPECT_EQ(g_writes.size(), 1u);
     g_PlayTimeSaveHooks.recordReady = [] { return false; };

@@ -81,6 +81,14 @@ bool Os_SyncAndClose(OsFile file) {
     return synced;
 }
 
+bool Os_SyncFolder(const std::string& path) {
+    const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
 bool Os_Rename(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 void Os_RemoveFile(const std::string& path) { unlink(path.c_str()); }

@@ -29,6 +29,9 @@ OsFile Os_CreateTemporary(const std::string& target, std::string* temporaryPath)
 int64_t Os_WriteAt(OsFile file, const void* data, size_t size, uint64_t offset);
 // Flushes the file to the disk and closes it; false when the flush failed.
 bool Os_SyncAndClose(OsFile file);
+// Flushes a folder's entries (a rename in it) to the disk; false when the
+// folder cannot be opened or flushed.
+bool Os_SyncFolder(const std::string& path);
 // Renames a file over another in one step; false when it cannot.
 bool Os_Rename(const std::string& from, const std::string& to);
 void Os_RemoveFile(const std::string& path);

@@ -1,0 +1,92 @@
+#include "replay/replay_shell_hooks.h"
+
+#include "boot/boot_services.h"
+#include "replay/save/save_play_time.h"
+#include "replay/save/save_records.h"
+#include "replay/save/system_save.h"
+#include "replay/save/system_save_flow.h"
+#include "shell/play_time.h"
+#include "shell/scene_state.h"
+#include "systext/key_glyph.h"
+#include "training/training_settings.h"
+
+namespace {
+enum class StartupLoad { NotStarted, Running, Done };
+StartupLoad g_startupLoad = StartupLoad::NotStarted;
+int32_t g_lastScene = kSceneNone;
+
+// Start-up: the record files from their defaults (settings, group, sound),
+// then the system save
+// at its defaults with the flow's texts; the file itself is read in the
+// wake-up scene.
+void LoadSaveData() {
+    SaveDataFiles_Reset();
+    SaveDataFiles_LoadSettings();
+    SaveDataFiles_LoadGroup();
+    SaveDataFiles_LoadSound();
+    TrainingSettings_Reset();
+    SaveDataFlow_Init();
+    SaveDataFlow_LoadTexts();
+    g_startupLoad = StartupLoad::NotStarted;
+}
+
+bool StartupSaveLoad() {
+    switch (g_startupLoad) {
+    case StartupLoad::NotStarted:
+        SaveDataFlow_StartLoad();
+        g_startupLoad = StartupLoad::Running;
+        return true;
+    case StartupLoad::Running:
+        if (SaveDataFlow_IsBusy()) return true;
+        SystemSave_HandOverSettings();
+        PlayTime_ResetCounters();
+        g_startupLoad = StartupLoad::Done;
+        return false;
+    case StartupLoad::Done: return false;
+    }
+    return false;
+}
+
+void InstallBootServices() {
+    BootServices services = g_BootServices;
+    BootDataServices& data = services.data;
+    data.loadSaveData = LoadSaveData;
+    // Being attached by then, the records are only checked again.
+    data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
+    data.startupSaveLoad = StartupSaveLoad;
+    data.keyGuideSettings = [](KeyGuideSettings* out) {
+        SystemSave_HandOverSettings();
+        *out = g_KeyGuideSettings;
+        return true;
+    };
+    Boot_SetServices(services);
+}
+
+// Each frame: auto-save when a scene was entered, then the flow's step and
+// its dialog.
+void StepSaveFlow() {
+    if (g_SceneState.scene != g_lastScene) {
+        g_lastScene = g_SceneState.scene;
+        if (g_startupLoad == StartupLoad::Done) SaveData_AutoSaveIfChanged();
+    }
+    SaveDataFlow_Step();
+    SaveDataFlow_Draw();
+}
+
+// Shutdown, before the file layer goes: every attached record written once
+// more (the play-time bookkeeping's last seconds among them).
+void ReleaseSaveData() {
+    SaveDataFiles_FlushAttached();
+    SaveDataFlow_Release();
+}
+}  // namespace
+
+ShellHooks Replay_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "replay";
+    hooks.loadGlobalResources = InstallBootServices;
+    hooks.flushScreen = StepSaveFlow;
+    hooks.releaseGlobalResources = ReleaseSaveData;
+    hooks.playTime = SavePlayTime_Hooks();
+    return hooks;
+}

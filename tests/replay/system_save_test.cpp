@@ -1,0 +1,217 @@
+// The packed block, the network block and SYS-DATA: their bytes, the checks
+// that refuse or reset them, the migration of older files, and the
+// accessors the game reaches them through.
+#include <algorithm>
+#include <cstring>
+
+#include "files/byte_order.h"
+#include "files/lang_path.h"
+#include "replay/save/net_save_block.h"
+#include "replay/save/save_data_services.h"
+#include "replay/save_test_support.h"
+#include "replay/save/system_save_buffer.h"
+
+namespace {
+
+using SystemSaveTest = SaveDataTest;
+
+TEST_F(SystemSaveTest, ThePackedBlockCarriesItsCheckAndIsRefusedWhenShortOrDamaged) {
+    const std::vector<uint8_t> block = SaveDataBuffer_Pack();
+    ASSERT_EQ(block.size(), 162052u);
+    EXPECT_EQ(block[162048], 0x04);
+    EXPECT_EQ(block[162049], 0x79);
+    EXPECT_EQ(SaveDataBuffer_Pack(), block);
+
+    g_PlayerProfileBlock[5] = 0x55;
+    EXPECT_EQ(SaveDataBuffer_Unpack(block.data(), block.size() - 1), 0);
+    EXPECT_EQ(g_PlayerProfileBlock[5], 0x55);
+    // A damaged block hands nothing over: the records keep what they had.
+    std::vector<uint8_t> damaged = block;
+    damaged[162051] ^= 1;
+    EXPECT_EQ(SaveDataBuffer_Unpack(damaged.data(), damaged.size()), -1);
+    EXPECT_EQ(g_PlayerProfileBlock[5], 0x55);
+    EXPECT_EQ(SaveDataBuffer_Unpack(block.data(), block.size()), 0);
+    EXPECT_EQ(g_PlayerProfileBlock[5], 0);
+}
+
+TEST_F(SystemSaveTest, TheColourTableStageResetsRowsOnce) {
+    for (const auto& [stage, row20Reset, row25Reset] : {std::tuple{0, true, true}, std::tuple{1, false, true}, std::tuple{2, false, false}}) {
+        SCOPED_TRACE(stage);
+        uint8_t* table = g_PlayerProfileBlock.data() + kColorEditTableOffset;
+        std::memset(table, 0x33, kColorEditTableBytes);
+        table[kColorEditStageByte] = uint8_t(stage);
+        const std::vector<uint8_t> block = SaveDataBuffer_Pack();
+        ASSERT_EQ(SaveDataBuffer_Unpack(block.data(), block.size()), 0);
+        EXPECT_EQ(table[kColorEditStageByte], 2);
+        EXPECT_EQ(table[20 * kColorEditRowBytes] == 0, row20Reset);
+        EXPECT_EQ(table[25 * kColorEditRowBytes] == 0, row25Reset);
+    }
+}
+
+TEST_F(SystemSaveTest, ABuiltFileHasItsFixedBytes) {
+    const std::vector<uint8_t> image = BuiltImage();
+    ASSERT_EQ(image.size(), 514053u);
+    EXPECT_EQ(std::memcmp(image.data(), "ZEVKA-SaveData \0", 16), 0);
+    const std::vector<uint8_t> words(image.begin() + 16, image.begin() + 32);
+    EXPECT_EQ(words, (std::vector<uint8_t>{0x1A, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x12, 0, 0, 0x05, 0xD8, 0x07, 0}));
+    EXPECT_EQ((std::vector<uint8_t>(image.begin() + 79585, image.begin() + 79589)), (std::vector<uint8_t>{0xE0, 0x3D, 0x21, 0xEA}));
+    EXPECT_EQ(image[351969 + 162048], 0x04);
+    const std::vector<uint8_t> trailer(image.begin() + 514021, image.end());
+    std::vector<uint8_t> expected = {0xFD, 0xB9, 0x75, 0x31, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    expected.resize(32, 0);
+    EXPECT_EQ(trailer, expected);
+}
+
+TEST_F(SystemSaveTest, AnAppliedFileBuildsBackTheSameBytes) {
+    SystemSave_Settings()[6] = 9;
+    g_NetSaveData.wordB1 = 7;
+    // A colour table migrated already, as every table is after its first load.
+    g_PlayerProfileBlock[kColorEditTableOffset + kColorEditStageByte] = 2;
+    g_SystemSave.talkOptionA = 0;
+    const std::vector<uint8_t> first = BuiltImage();
+    SystemSave_Reset();
+    ASSERT_TRUE(SystemSave_Apply(first.data(), first.size()));
+    EXPECT_FALSE(g_SystemSave.lastApplyDamaged);
+    EXPECT_TRUE(SystemSave_IsValidHeader());
+    const std::vector<uint8_t> second = BuiltImage();
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_EQ(std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin(), ptrdiff_t(first.size()));
+    EXPECT_FALSE(SystemSave_Apply(first.data(), first.size() - 1));
+}
+
+TEST_F(SystemSaveTest, OlderNewerAndDamagedFilesApplyWhatTheyMay) {
+    std::vector<uint8_t> image = BuiltImage();
+    // Version 19: blocks up to 79584 and the network block kept, the rest
+    // of the fixed part at its defaults, then version 26.
+    std::vector<uint8_t> old = image;
+    Le_WriteU32(old.data() + 16, 19);
+    old[246 + 700] = 1;
+    old[kSysCharaFlags + 3] = 0;
+    old[kSysGalleryExtension] = 5;
+    old[kSysNetOptionB] = 0;
+    old[kSysMasterVolume] = 40;
+    ASSERT_TRUE(SystemSave_Apply(old.data(), old.size()));
+    EXPECT_EQ(g_SystemSave.image[246 + 700], 1);
+    EXPECT_EQ(g_SystemSave.image[kSysCharaFlags + 3], 1);
+    EXPECT_EQ(g_SystemSave.image[kSysCharaFlags + 50], 0);
+    EXPECT_EQ(g_SystemSave.image[kSysCharaFlags + 154], 1);
+    EXPECT_EQ(g_SystemSave.image[kSysGalleryExtension], 0);
+    EXPECT_EQ(g_SystemSave.image[kSysNetOptionB], 1);
+    EXPECT_EQ(g_SystemSave.image[kSysMasterVolume], 100);
+    EXPECT_EQ(SystemSave_Version(), 26);
+
+    std::vector<uint8_t> renamed = image;
+    std::memcpy(renamed.data(), "ZEVOR", 5);
+    ASSERT_TRUE(SystemSave_Apply(renamed.data(), renamed.size()));
+    EXPECT_TRUE(SystemSave_IsValidHeader());
+    EXPECT_EQ(std::memcmp(BuiltImage().data(), "ZEVOR-SaveData \0", 16), 0);
+
+    std::vector<uint8_t> trailer = image;
+    Be_WriteU32(trailer.data() + 514021 + 12, 1);
+    Be_WriteU32(trailer.data() + 514021 + 8, 2);
+    ASSERT_TRUE(SystemSave_Apply(trailer.data(), trailer.size()));
+    EXPECT_EQ(g_SystemSave.talkOptionA, 1);
+    EXPECT_EQ(g_SystemSave.talkOptionB, 0);
+    EXPECT_TRUE(g_SystemSave.lastApplyDamaged);
+
+    std::vector<uint8_t> language = image;
+    language[kSystemSettingsOffset + kSysSettingLanguage] = 9;
+    ASSERT_TRUE(SystemSave_Apply(language.data(), language.size()));
+    EXPECT_EQ(SystemSave_Settings()[kSysSettingLanguage], 0);
+
+    std::vector<uint8_t> newer = image;
+    Le_WriteU32(newer.data() + 16, 27);
+    newer[246 + 700] = 9;
+    ASSERT_TRUE(SystemSave_Apply(newer.data(), newer.size()));
+    EXPECT_NE(g_SystemSave.image[246 + 700], 9);
+    EXPECT_FALSE(SystemSave_IsValidHeader());
+}
+
+TEST_F(SystemSaveTest, TheNetworkBlockReadsEveryVersionAndResetsWhenDamaged) {
+    NetSave_SetLanguageText(kNetTextA, 3, "room", 4);
+    g_NetSaveData.optionF2 = 1;
+    g_NetSaveData.wordB1 = -2;
+    std::vector<uint8_t> block(kNetSaveBlockBytes);
+    ASSERT_EQ(NetSaveData_Write(block.data()), kNetSaveBlockBytes);
+    bool passed = false;
+    EXPECT_EQ(NetSaveData_Read(26, block.data(), block.size(), &passed), kNetSaveBlockBytes);
+    EXPECT_TRUE(passed);
+    std::vector<uint8_t> again(kNetSaveBlockBytes);
+    NetSaveData_Write(again.data());
+    EXPECT_EQ(again, block);
+
+    EXPECT_EQ(NetSaveData_ReservedLength(5), 4750u);
+    EXPECT_EQ(NetSaveData_Read(15, block.data(), block.size()), kNetSaveBlockBytes);
+    EXPECT_EQ(g_NetSaveData.optionF2, 1);
+    EXPECT_EQ(NetSaveData_Read(5, block.data(), block.size()), kNetSaveBlockBytes);
+    EXPECT_EQ(g_NetSaveData.optionF2, 0);
+
+    struct Damage {
+        const char* what;
+        size_t offset;
+        uint32_t value;
+        bool reset;
+    };
+    for (const Damage& d : {Damage{"group-2 flag 2", 300 + 5, 0x02000000, true}, Damage{"B1 -2", 877, 0xFFFFFFFE, false},
+                            Damage{"B1 -3", 877, 0xFFFFFFFD, true}, Damage{"tag", 0, 0, true}}) {
+        SCOPED_TRACE(d.what);
+        std::vector<uint8_t> bad = block;
+        Be_WriteU32(bad.data() + d.offset, d.value);
+        NetSaveData_Read(26, bad.data(), bad.size(), &passed);
+        EXPECT_EQ(passed, !d.reset);
+        EXPECT_EQ(NetSave_LanguageText(kNetTextA, 3)[0] == 0, d.reset);
+    }
+}
+
+TEST_F(SystemSaveTest, AccessorsBoundTheirIndexesAndMarkChanges) {
+    NetSave_SetQ(0, 3, 0x1F, 2);
+    EXPECT_EQ(g_NetSaveData.q[0][3], 0x2F);
+    EXPECT_EQ(NetSave_Q(0, 3), 2);
+    EXPECT_EQ(NetSave_Q(2, 3), 0);
+    NetSave_SetP(0, 32, 5);
+    EXPECT_EQ(NetSave_P(0, 32), 0);
+    NetSave_SetInvertedOption(1, 1);
+    EXPECT_EQ(g_NetSaveData.options[0], 0);
+    EXPECT_EQ(NetSave_InvertedOption(1), 1);
+    EXPECT_EQ(NetSave_LanguageText(kNetTextA, 9), nullptr);
+    NetSave_SetGroupWord(1, 40, 3);
+    EXPECT_EQ(NetSave_GroupWord(1, 40), 0);
+
+    for (const auto& [name, index] : {std::pair{"koreana", 4}, std::pair{"german", 7}, std::pair{"klingon", 1}}) {
+        StoreUser_SetLanguage(name);
+        EXPECT_EQ(StoreLanguage_ToLanguageType(), index) << name;
+    }
+
+    g_SystemSave.dirty = false;
+    Gallery_SetFlag(0, 4000);
+    EXPECT_EQ(g_SystemSave.image[kSysGalleryExtension + 928], 1);
+    EXPECT_EQ(Gallery_GetFlag(0, 4000), 1);
+    EXPECT_TRUE(g_SystemSave.dirty);
+    g_SystemSave.dirty = false;
+    Gallery_SetFlag(0, 4000);
+    EXPECT_FALSE(g_SystemSave.dirty);
+    EXPECT_EQ(Gallery_GetFlag(1, 6000), 0);
+}
+
+TEST_F(SystemSaveTest, AnAchievementAskedOnlineWaitsInTheDeferredQueue) {
+    static std::vector<std::pair<int32_t, int32_t>> queued;
+    static std::vector<int32_t> unlocked;
+    queued.clear();
+    unlocked.clear();
+    static bool online = true;
+    SaveDataServices services;
+    services.onlineDeferredEvents = [] { return online; };
+    services.queueDeferredUnlock = [](int32_t number, int32_t delay) { queued.emplace_back(number, delay); };
+    services.unlockAchievement = [](int32_t number) { unlocked.push_back(number); };
+    SaveData_SetServices(services);
+    TrophyUnlock_Request(12);
+    online = false;
+    TrophyUnlock_Request(13);
+    SaveData_SetServices(SaveDataServices{});
+    EXPECT_EQ(queued, (std::vector<std::pair<int32_t, int32_t>>{{12, 60}}));
+    EXPECT_EQ(unlocked, std::vector<int32_t>{13});
+    EXPECT_EQ(g_AchievementFlags[12], 1);
+    EXPECT_EQ(g_AchievementFlags[13], 1);
+}
+
+}  // namespace

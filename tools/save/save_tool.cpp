@@ -1,0 +1,129 @@
+// talvorin-save: writes and dumps the game's save files with the game's own
+// serialisers.
+//   talvorin-save write FOLDER   the seven record files ("winsave/...") and
+//                                "SYS-DATA", all at their defaults
+//   talvorin-save dump FILE      what a record file or a SYS-DATA holds and
+//                                whether it passes the game's checks
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/byte_order.h"
+#include "files/disk_file.h"
+#include "platform/os/folders.h"
+#include "replay/save/net_save_block.h"
+#include "replay/save/save_records.h"
+#include "replay/save/system_save.h"
+#include "replay/save/system_save_buffer.h"
+#include "tool_main.h"
+#include "training/training_settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The checks of a SYS-DATA re-check the record sections, which may write
+// record files: they go to a folder of the tool's own, never the player's.
+class ScratchUserFolder {
+public:
+    ScratchUserFolder() {
+        std::string pattern = (fs::temp_directory_path() / "talvorin-save-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw ToolError("cannot make a scratch folder", pattern);
+        m_path = pattern;
+        Os_SetUserFolder(m_path.string());
+    }
+    ~ScratchUserFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+
+private:
+    fs::path m_path;
+};
+
+void WriteFile(const fs::path& path, const uint8_t* data, size_t size) {
+    fs::create_directories(path.parent_path());
+    if (!DiskFile_WriteWhole(path.string(), data, size)) throw ToolError("cannot write", path);
+}
+
+int Write(const fs::path& folder) {
+    SaveDataFiles_Reset();
+    TrainingSettings_Reset();
+    for (int32_t id = 0; id < kSaveRecordCount; ++id) {
+        const SaveRecordFormat& format = SaveRecord_Format(SaveRecordId(id));
+        WriteFile(folder / fs::path(format.fileName).relative_path(), SaveRecord_Block(SaveRecordId(id)), format.fileSize);
+    }
+    SystemSave_Reset();
+    std::vector<uint8_t> image(kSystemSaveBytes);
+    SystemSave_Build(image.data());
+    WriteFile(folder / "SYS-DATA", image.data(), image.size());
+    return 0;
+}
+
+int DumpRecord(SaveRecordId id, const std::vector<uint8_t>& bytes) {
+    const SaveRecordFormat& format = SaveRecord_Format(id);
+    SaveDataFiles_Reset();
+    SaveRecord_TakeBytes(id, bytes.data(), bytes.size());
+    std::printf("record %s, %zu bytes of %u\n", format.fileName, bytes.size(), format.fileSize);
+    std::printf("frame %s\n", SaveRecord_FrameIntact(id, SaveRecord_Block(id)) ? "intact" : "damaged");
+    std::printf("check %s\n", SaveRecord_Check(id) ? "passes" : "fails (the game would reset it)");
+    for (uint32_t offset = 0; offset < format.patternOffset && offset < 128; offset += 4)
+        std::printf("  %4u: %d\n", offset, SaveRecord_Word(id, offset));
+    return 0;
+}
+
+int DumpSystemSave(const std::vector<uint8_t>& bytes) {
+    const ScratchUserFolder scratch;
+    SaveDataFiles_Reset();
+    TrainingSettings_Reset();
+    SystemSave_Reset();
+    std::printf("SYS-DATA, %zu bytes of %zu\n", bytes.size(), kSystemSaveBytes);
+    if (bytes.size() < kSystemSaveBytes) {
+        std::printf("too short: the game would not apply it\n");
+        return 0;
+    }
+    std::printf("marker \"%.15s\", version %d, file size word %u\n", reinterpret_cast<const char*>(bytes.data()),
+                Le_ReadI32(bytes.data() + kSysHeaderVersion), Le_ReadU32(bytes.data() + kSysHeaderFileSize));
+    const uint8_t* t = bytes.data() + kSysHeaderTime;
+    std::printf("saved %04u-%02u-%02u %02u:%02u:%02u\n", Le_ReadU16(t), Le_ReadU16(t + 2), Le_ReadU16(t + 6),
+                Le_ReadU16(t + 8), Le_ReadU16(t + 10), Le_ReadU16(t + 12));
+    uint8_t check[4];
+    PackedSave_Check(bytes.data() + kSystemPackedOffset, kPackedSaveBytes, check);
+    const bool packed = std::memcmp(check, bytes.data() + kSystemPackedOffset + kPackedCheckOffset, 4) == 0;
+    SystemSave_Apply(bytes.data(), bytes.size());
+    std::printf("header %s\n", SystemSave_IsValidHeader() ? "valid" : "not valid (the game would reset to defaults)");
+    std::printf("packed block check %s\n", packed ? "matches" : "fails (none of the block is applied)");
+    std::printf("damaged parts %s\n", g_SystemSave.lastApplyDamaged ? "found (defaults in their place)" : "none");
+    const uint8_t* settings = SystemSave_Settings();
+    std::printf("settings: auto-save %u, language %u\n", settings[kSysSettingAutoSave], settings[kSysSettingLanguage]);
+    std::printf("talk options %d %d, master volume %u\n", g_SystemSave.talkOptionA, g_SystemSave.talkOptionB,
+                g_SystemSave.image[kSysMasterVolume]);
+    return 0;
+}
+
+int Dump(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError("cannot read", path);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string name = path.filename().string();
+    for (int32_t id = 0; id < kSaveRecordCount; ++id)
+        if (fs::path(SaveRecord_Format(SaveRecordId(id)).fileName).filename() == name) return DumpRecord(SaveRecordId(id), bytes);
+    return DumpSystemSave(bytes);
+}
+
+int Run(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
+    std::fprintf(stderr, "usage: talvorin-save write FOLDER | dump FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-save", argc, argv, Run); }
