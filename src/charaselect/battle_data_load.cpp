@@ -8,6 +8,8 @@
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/records/finish_list.h"
 #include "battle/records/se_list_buffers.h"
+#include "battle/records/mode_info.h"
+#include "battle/records/single_play_run.h"
 #include "chara/moves/battle_data_loader.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -146,6 +148,15 @@ private:
     std::string name_;
     std::string folder_;
 };
+// The player's course for the single-play modes that run through one.
+void PrepareSinglePlayRun(BTL_PLAYER_RECORD& record) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    if (mode.playKind != kPlayKindSingle) return;
+    if (mode.subMode == kSubModeScoreAttack) BtlPcInfo_PrepareScoreAttack(record);
+    else if (mode.subMode == kSubModeTimeAttack) BtlPcInfo_PrepareTimeAttack(record);
+    else if (mode.subMode == kSubModeNormal || mode.IsSurvival() || mode.subMode == kSubModeCsStory)
+        BtlPcInfo_PrepareForMode(record);
+}
 }  // namespace
 
 std::string CharaData_MakePath(const char* shortName) { return std::string("./data/") + (shortName ? shortName : ""); }
@@ -182,6 +193,7 @@ void CharaSel_FinishBattleData() {
         }
         BtlSe_CommitList(side);
         BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        const int32_t previousChara = record.chara;
         record.isHuman = slot.control == 0 ? 1 : 0;
         record.chara = slot.chara;
         record.color = slot.color;
@@ -191,6 +203,10 @@ void CharaSel_FinishBattleData() {
         record.selChara = slot.chara;
         record.selColor = slot.color;
         g_CharaSelWords.versusCharas[side] = slot.chara;
+        // A single-play run keeps its course while the player stays with
+        // the same character; a new character starts a new run.
+        if (side == g_BtlModeInfo.side && (!record.stageTableLoaded || previousChara != record.chara))
+            PrepareSinglePlayRun(record);
     }
     BtlSetup_PlaceFighters();
     const int32_t shown = g_BtlModeInfo.humanSide == 1 ? 1 : 0;
