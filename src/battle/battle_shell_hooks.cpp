@@ -7,6 +7,7 @@
 #include "battle/records/battle_info.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_resets.h"
 #include "battle/records/chara_table.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/records/common_effect_data.h"
@@ -35,6 +36,7 @@ void InstallBootServices() {
     BootServices services = g_BootServices;
     BootBattleServices& battle = services.battle;
     battle.setupRules = BtlRule_Setup;
+    battle.resetBattleGlobals = BtlBattle_ResetGlobals;
     battle.resetSideInfo = [](int32_t side) {
         if (side >= 0 && side < kBtlSideCount) BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
     };

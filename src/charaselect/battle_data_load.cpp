@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/chara_table.h"
 #include "battle/loop/fighter_placement.h"
 #include "battle/hud/cockpit.h"
@@ -208,6 +209,9 @@ void CharaSel_FinishBattleData() {
         if (side == g_BtlModeInfo.side && (!record.stageTableLoaded || previousChara != record.chara))
             PrepareSinglePlayRun(record);
     }
+    // Two players choosing against each other play a versus session; the
+    // next mode start ends it.
+    if (g_BtlModeInfo.playKind == kPlayKindVersusPlayers) BtlSetup_Get().versusSession = 1;
     BtlSetup_PlaceFighters();
     const int32_t shown = g_BtlModeInfo.humanSide == 1 ? 1 : 0;
     g_CharaSelWords.vsScreenChara = g_BtlSelectSlots[shown].chara;
