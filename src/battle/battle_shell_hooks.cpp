@@ -7,6 +7,7 @@
 #include "battle/records/battle_info.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_resets.h"
 #include "battle/records/chara_table.h"
 #include "battle/hud/cockpit_feed.h"
@@ -26,7 +27,10 @@
 #include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_commands_install.h"
 #include "chara/life_pressure_install.h"
+#include "chara/loop/loop_services.h"
+#include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "sprite/script_table_readers.h"
 #include "shell/scene_switcher.h"
 
 namespace {
@@ -49,6 +53,16 @@ void InstallBootServices() {
     };
     Boot_SetServices(services);
 }
+
+// The pause kind the battle and the character loop read: the online
+// session's hold; the replay seek and the menu pause join it when the
+// replay player and the pause menus hand theirs over.
+void InstallPauseKind() {
+    BtlPauseQueries queries;
+    queries.networkHold = [] { return Hook_Ask(BtlProc_Services().networkHold, false); };
+    BtlPause_SetQueries(queries);
+    g_BtlLoopServices.pauseKind = BtlPause_GetKind;
+}
 }  // namespace
 
 void Battle_Start() {
@@ -68,6 +82,7 @@ void Battle_Start() {
     BtlRoundFlow_InstallServices();
     BtlObjectDrawing_InstallServices();
     InstallBootServices();
+    InstallPauseKind();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
