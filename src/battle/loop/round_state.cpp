@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/hud/announce.h"
+#include "battle/hud/cockpit_win_count.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "battle/loop/round_timer.h"
@@ -355,7 +356,10 @@ void AddScoreBonuses() {
 
 void StepWinMarks() {
     BtlRoundState& r = R();
-    if (r.entry) r.entry = 0;
+    if (r.entry) {
+        r.entry = 0;
+        if (!g_BtlModeInfo.IsSubMode1()) BtlWinMark_SyncAndShow(true);
+    }
     if (r.waitTimer == 0 && r.pending) {
         if (!r.skipRequested) g_BtlAnnounceWinner.Start();
         AddScoreBonuses();
