@@ -12,6 +12,7 @@
 #include "battle/records/mode_info.h"
 #include "battle/records/single_play_run.h"
 #include "chara/moves/battle_data_loader.h"
+#include "chara/natives/pc_string.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
@@ -142,6 +143,15 @@ private:
     void LoadLists() {
         CBtlFinishList_Load(g_BtlFinishList, (folder_ + "/" + name_ + "_finish.txt").c_str());
         BtlSe_LoadList(name_.c_str(), side_);
+        LoadStrings();
+    }
+
+    // The strings the character's messages name by "@C<n>"; a character
+    // without a string file has none, and its codes show an empty text.
+    void LoadStrings() {
+        PLAYER_DATA& player = g_BtlPlayerPool[side_];
+        if (!player.messageCodeList) player.messageCodeList = new CBtlPcString;
+        player.messageCodeList->LoadFile(BtlPcString_PathFor(name_.c_str()).c_str());
     }
 
     int32_t side_;
