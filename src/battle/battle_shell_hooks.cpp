@@ -2,36 +2,41 @@
 
 #include <cstdio>
 
+#include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
-#include "battle/records/battle_rule.h"
-#include "battle/records/battle_info.h"
-#include "battle/input/battle_input_history.h"
-#include "battle/loop/battle_loop.h"
-#include "battle/records/chara_table.h"
+#include "battle/camera/object_drawing.h"
 #include "battle/hud/cockpit_feed.h"
-#include "battle/records/common_effect_data.h"
-#include "battle/records/cpu_com_rules.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
 #include "battle/impact/impact_install.h"
+#include "battle/input/battle_input_history.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_resets.h"
 #include "battle/loop/round_flow_install.h"
+#include "battle/records/battle_info.h"
+#include "battle/records/battle_rule.h"
+#include "battle/records/chara_table.h"
+#include "battle/records/common_effect_data.h"
+#include "battle/records/cpu_com_rules.h"
 #include "battle/records/mode_info.h"
-#include "battle/camera/object_drawing.h"
 #include "battle/records/player_record.h"
 #include "boot/boot_services.h"
-#include "battle/camera/battle_camera.h"
-#include "chara/motion/chara_motion_install.h"
-#include "chara/motion/object_motion.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu/cpu_com_install.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_commands_install.h"
 #include "chara/life_pressure_install.h"
+#include "chara/loop/loop_services.h"
+#include "chara/motion/chara_motion_install.h"
+#include "chara/motion/object_motion.h"
 #include "gfx/chara_light.h"
 #include "input/input_services.h"
 #include "input/players_query.h"
+#include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sprite/script_table_readers.h"
 
 namespace {
 // The boot's entries the battle answers, filled before the wake-up loader
@@ -40,6 +45,7 @@ void InstallBootServices() {
     BootServices services = g_BootServices;
     BootBattleServices& battle = services.battle;
     battle.setupRules = BtlRule_Setup;
+    battle.resetBattleGlobals = BtlBattle_ResetGlobals;
     battle.resetSideInfo = [](int32_t side) {
         if (side >= 0 && side < kBtlSideCount) BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
     };
@@ -71,6 +77,16 @@ void InstallLowerServices() {
     light.battleCameraScale = [] { return BtlCamera_Get().display.zoom; };
     CharaLight_SetServices(light);
 }
+
+// The pause kind the battle and the character loop read: the online
+// session's hold; the replay seek and the menu pause join it when the
+// replay player and the pause menus hand theirs over.
+void InstallPauseKind() {
+    BtlPauseQueries queries;
+    queries.networkHold = [] { return Hook_Ask(BtlProc_Services().networkHold, false); };
+    BtlPause_SetQueries(queries);
+    g_BtlLoopServices.pauseKind = BtlPause_GetKind;
+}
 }  // namespace
 
 void Battle_Start() {
@@ -91,6 +107,7 @@ void Battle_Start() {
     BtlObjectDrawing_InstallServices();
     InstallBootServices();
     InstallLowerServices();
+    InstallPauseKind();
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();

@@ -19,6 +19,9 @@ struct KeyGuideSettings;
 
 // Battle flow and rules, and the character engine's tables.
 struct BootBattleServices {
+    // A new mode starts the battle's globals over: both sides' records, the
+    // effect objects, the object numbers and the versus session.
+    void (*resetBattleGlobals)() = nullptr;
     void (*setupRules)() = nullptr;
     // Resets a side's per-player battle info (mode 1).
     void (*resetSideInfo)(int32_t side) = nullptr;

@@ -129,6 +129,7 @@ int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32
     g_BtlModeInfo.side = side != 0 ? 1 : 0;
     BtlPlayerName_ClearAll();
     if (playType > kPlayKindLast) return 1;
+    Hook_Call(g_BootServices.battle.resetBattleGlobals);
     MusicVolumeReset();
     switch (playType) {
     case kPlayKindSingle:

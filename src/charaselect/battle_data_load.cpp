@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/chara_table.h"
 #include "battle/loop/fighter_placement.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/records/finish_list.h"
 #include "battle/records/se_list_buffers.h"
+#include "battle/records/mode_info.h"
+#include "battle/records/single_play_run.h"
 #include "chara/moves/battle_data_loader.h"
+#include "chara/natives/pc_string.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
@@ -139,6 +143,15 @@ private:
     void LoadLists() {
         CBtlFinishList_Load(g_BtlFinishList, (folder_ + "/" + name_ + "_finish.txt").c_str());
         BtlSe_LoadList(name_.c_str(), side_);
+        LoadStrings();
+    }
+
+    // The strings the character's messages name by "@C<n>"; a character
+    // without a string file has none, and its codes show an empty text.
+    void LoadStrings() {
+        PLAYER_DATA& player = g_BtlPlayerPool[side_];
+        if (!player.messageCodeList) player.messageCodeList = new CBtlPcString;
+        player.messageCodeList->LoadFile(BtlPcString_PathFor(name_.c_str()).c_str());
     }
 
     int32_t side_;
@@ -146,6 +159,15 @@ private:
     std::string name_;
     std::string folder_;
 };
+// The player's course for the single-play modes that run through one.
+void PrepareSinglePlayRun(BTL_PLAYER_RECORD& record) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    if (mode.playKind != kPlayKindSingle) return;
+    if (mode.subMode == kSubModeScoreAttack) BtlPcInfo_PrepareScoreAttack(record);
+    else if (mode.subMode == kSubModeTimeAttack) BtlPcInfo_PrepareTimeAttack(record);
+    else if (mode.subMode == kSubModeNormal || mode.IsSurvival() || mode.subMode == kSubModeCsStory)
+        BtlPcInfo_PrepareForMode(record);
+}
 }  // namespace
 
 std::string CharaData_MakePath(const char* shortName) { return std::string("./data/") + (shortName ? shortName : ""); }
@@ -182,6 +204,7 @@ void CharaSel_FinishBattleData() {
         }
         BtlSe_CommitList(side);
         BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        const int32_t previousChara = record.chara;
         record.isHuman = slot.control == 0 ? 1 : 0;
         record.chara = slot.chara;
         record.color = slot.color;
@@ -191,7 +214,14 @@ void CharaSel_FinishBattleData() {
         record.selChara = slot.chara;
         record.selColor = slot.color;
         g_CharaSelWords.versusCharas[side] = slot.chara;
+        // A single-play run keeps its course while the player stays with
+        // the same character; a new character starts a new run.
+        if (side == g_BtlModeInfo.side && (!record.stageTableLoaded || previousChara != record.chara))
+            PrepareSinglePlayRun(record);
     }
+    // Two players choosing against each other play a versus session; the
+    // next mode start ends it.
+    if (g_BtlModeInfo.playKind == kPlayKindVersusPlayers) BtlSetup_Get().versusSession = 1;
     BtlSetup_PlaceFighters();
     const int32_t shown = g_BtlModeInfo.humanSide == 1 ? 1 : 0;
     g_CharaSelWords.vsScreenChara = g_BtlSelectSlots[shown].chara;

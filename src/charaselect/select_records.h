@@ -55,7 +55,6 @@ struct CharaSelWords {
     uint8_t startByte = 0;      // handed to the battle rule set-up; cleared on every entry from the mode start
     uint8_t fromMainMenu = 0;   // 1 when the screen was entered from the main menu
     uint8_t musicSelect = 0;    // 0 while a side may choose the music
-    int32_t versusSession = 0;  // set for a versus session, cleared by the round initialisation
     int32_t versusCharas[kCharaSelSides] = {kCharaNone, kCharaNone};
     int32_t trainingLastSide = 0;
     int32_t vsScreenChara = kCharaNone;  // what the VS screen shows

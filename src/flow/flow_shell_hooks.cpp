@@ -2,6 +2,7 @@
 
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/single_play_run.h"
 #include "boot/boot_services.h"
 #include "boot/scene_continue.h"
 #include "chara/state/battle_flow_state.h"
@@ -62,6 +63,10 @@ void Flow_InstallBattleServices() {
     round.creditCarryContinueRecord = [](int32_t side) { AppCredit().CarryContinueRecord(side); };
     round.creditReportSingleResult = [](int32_t side, int32_t kind) { AppCredit().ReportSingleResult(side, kind); };
     BtlRound_SetServices(round);
+    BtlRunServices run;
+    run.resetArcadeRoute = [] { g_ArcadePlayState.route = 0; };
+    run.entryLocked = [] { return g_ArcadePlayState.entryLock != 0; };
+    BtlRun_SetServices(run);
 }
 
 void Flow_Start() {

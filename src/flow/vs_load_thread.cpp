@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "battle/records/tug_record.h"
-#include "battle/records/win_marks.h"
+#include "battle/loop/battle_setup_helpers.h"
+#include "chara/state/battle_name_plates.h"
 #include "files/file_text.h"
 #include "platform/os/log.h"
 
@@ -58,8 +58,9 @@ void VsLoad_Finish(CVSSLoadThread& loader) {
 }
 
 void VsLoad_ResetMatchRecords() {
-    BtlWinMark_Reset();
-    BtlPcGauge_InitBattle();
+    BtlVs_ResetForBattle();
+    // The plates start the battle from the sides' current records.
+    BtlPlayerName_BuildAll();
 }
 
 const PAniDataRecord* BtlComboPattern_Get() { return g_comboPattern.get(); }

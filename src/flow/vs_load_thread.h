@@ -42,8 +42,9 @@ bool VsLoad_Finished(CVSSLoadThread& loader);
 // Game thread, after the body: the cockpit loaded and shown, the combo
 // pattern installed, the match records reset.
 void VsLoad_Finish(CVSSLoadThread& loader);
-// A new match's records: the win marks with the rounds the battle rule
-// asks for (VsScreen_Setup sets the rule up first), and the TUG records.
+// A new match's records: the battle's reset before a battle (the win marks
+// with the rounds the battle rule asks for, as VsScreen_Setup sets the rule
+// up first, and the TUG records among them), then the plates built again.
 void VsLoad_ResetMatchRecords();
 
 // The combo display's pattern data (null before a VS load found it), and

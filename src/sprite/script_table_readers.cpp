@@ -45,8 +45,8 @@ std::string Sq_ToString(HSQUIRRELVM vm, SQInteger index) {
 void BtlPause_SetQueries(const BtlPauseQueries& queries) { g_pauseQueries = queries; }
 
 int32_t BtlPause_GetKind() {
-    if (Ask(g_pauseQueries.pauseMenuHolds)) return kBtlPauseMenu;
-    if (Ask(g_pauseQueries.talkPause)) return kBtlPauseTalk;
-    if (Ask(g_pauseQueries.menuPause)) return kBtlPauseMenuRequest;
+    if (Ask(g_pauseQueries.networkHold)) return kBtlPauseNetworkHold;
+    if (Ask(g_pauseQueries.replaySeek)) return kBtlPauseReplaySeek;
+    if (Ask(g_pauseQueries.menuPause)) return kBtlPauseMenu;
     return kBtlPauseNone;
 }

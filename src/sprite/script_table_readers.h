@@ -22,20 +22,22 @@ int32_t Sq_ReadFloatArray(const sqbind::Object& array, int32_t maxCount, float* 
 // converts it.
 std::string Sq_ToString(HSQUIRRELVM vm, SQInteger index);
 
-// What holds the battle still, asked of the battle's pause handling and the
-// talk engine; an unset query answers false.
+// What holds the battle still, asked of the battle's pause owner: the online
+// session's hold, the replay player's seek and a pause, training or lesson
+// menu; an unset query answers false.
 struct BtlPauseQueries {
-    bool (*pauseMenuHolds)() = nullptr;
-    bool (*talkPause)() = nullptr;
+    bool (*networkHold)() = nullptr;
+    bool (*replaySeek)() = nullptr;
     bool (*menuPause)() = nullptr;
 };
 void BtlPause_SetQueries(const BtlPauseQueries& queries);
 
 enum BtlPauseKind : int32_t {
     kBtlPauseNone = 0,
-    kBtlPauseTalk = 1,
-    kBtlPauseMenu = 10,
-    kBtlPauseMenuRequest = 100,
+    kBtlPauseReplaySeek = 1,
+    kBtlPauseNetworkHold = 10,
+    kBtlPauseMenu = 100,
 };
-// The pause menu first, then a talk pause, then a menu pause; 0 for none.
+// The network hold first, then the replay seek, then a menu pause; 0 while
+// the battle runs.
 int32_t BtlPause_GetKind();

@@ -10,6 +10,7 @@
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
+#include "battle/hud/cockpit_win_count.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "chara/objects/object_pools.h"
@@ -136,6 +137,46 @@ TEST_F(CockpitTest, APictureThatDidNotLoadDrawsNothing) {
     const auto rects = Queued();
     ASSERT_EQ(rects.size(), 1u);  // the frame alone
     EXPECT_EQ(rects[0].texture, kCockpitTexGauge);
+}
+
+TEST_F(CockpitTest, WinMarksShowOnceRevealedAndOnlyForUpToThreeRounds) {
+    struct Case {
+        const char* name;
+        int32_t rounds;
+        bool revealed;
+        size_t plates, emptySlots, icons;
+        int32_t plateX;
+    };
+    const Case cases[] = {
+        {"a mark not yet revealed leaves its slot empty", 2, false, 2, 4, 0, 450},
+        {"a revealed mark shows its icon", 2, true, 2, 3, 1, 450},
+        {"more than three rounds: the plate alone, out of the way", 4, true, 2, 0, 0, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BtlWinMarkRecord& marks = cockpit->winCount->marks;
+        marks = BtlWinMarkRecord{};
+        for (int32_t side = 0; side < 2; ++side) marks.sides[side].rounds = c.rounds;
+        marks.sides[0].count = 1;
+        marks.sides[0].kinds[0] = kWinMarkPerfect;
+        marks.sides[0].shownCount = c.revealed ? 1 : 0;
+        cockpit->winCount->Draw();
+        const auto rects = Queued();
+        const auto plates = From(rects, kCockpitTexGauge, 208);
+        ASSERT_EQ(plates.size(), c.plates);
+        EXPECT_EQ(plates[0].x, c.plateX);
+        const auto slots = From(rects, kCockpitTexGauge, 472);
+        EXPECT_EQ(size_t(std::count_if(slots.begin(), slots.end(), [](const QueuedRect& r) { return r.sx == 0; })),
+                  c.emptySlots);
+        EXPECT_EQ(size_t(std::count_if(slots.begin(), slots.end(), [](const QueuedRect& r) { return r.sx == 72; })),
+                  c.icons);
+    }
+    int32_t x = 0, y = 0;
+    EXPECT_FALSE(cockpit->winCount->GetMarkPosition(0, 0, x, y)) << "no slots past three rounds";
+    cockpit->winCount->marks.sides[1].rounds = 3;
+    ASSERT_TRUE(cockpit->winCount->GetMarkPosition(1, 2, x, y));
+    EXPECT_EQ(x, 726);
+    EXPECT_EQ(y, 76);
 }
 
 TEST_F(CockpitTest, SkillTrainingDrawsNoLifeBarsPortraitsOrRoundInfo) {
@@ -287,14 +328,17 @@ TEST_F(CockpitTest, SnapshotRoundTripsByteForByte) {
     cockpit->info->SetTimer(42.0f);
     cockpit->playerInfo[0]->score = 1234;
     cockpit->portrait[1]->shake = 7;
+    cockpit->winCount->marks.sides[1].count = 2;
     std::vector<uint8_t> first(64 * 1024), second(64 * 1024);
     const size_t n = cockpit->SaveState(first.data(), first.size());
     ASSERT_GT(n, 54u);
     const size_t manager = cockpit->animations.SaveState(second.data(), second.size());
-    EXPECT_EQ(n, 54 + manager + 45 + 2 * (36 + 28 + 212 + 32 + 48));
+    // The win count's side word and its copy of the win marks come first.
+    const size_t winCount = 4 + kWinMarkSnapshotBytes;
+    EXPECT_EQ(n, 54 + manager + winCount + 45 + 2 * (36 + 28 + 212 + 32 + 48));
     // The slide's float in little-endian order; the life bar's 0.5 likewise.
     EXPECT_EQ(std::memcmp(first.data() + 8, "\x00\x00\x00\x3f", 4), 0);
-    const size_t lifeAt = 54 + manager + 45 + 4;
+    const size_t lifeAt = 54 + manager + winCount + 45 + 4;
     EXPECT_EQ(std::memcmp(first.data() + lifeAt, "\x00\x00\x00\x3f", 4), 0);
 
     CBattleCockpit other(kCockpitNormal);
@@ -302,6 +346,7 @@ TEST_F(CockpitTest, SnapshotRoundTripsByteForByte) {
     ASSERT_EQ(other.SaveState(second.data(), second.size()), n);
     EXPECT_EQ(std::memcmp(first.data(), second.data(), n), 0);
     EXPECT_EQ(other.meter[1]->value, 12345);
+    EXPECT_EQ(other.winCount->marks.sides[1].count, 2);
     EXPECT_EQ(other.LoadState(first.data(), n - 1), 0u);
     EXPECT_EQ(cockpit->SaveState(first.data(), n - 1), 0u);
 }

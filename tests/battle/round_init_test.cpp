@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/hud/announce.h"
+#include "battle/loop/battle_resets.h"
+#include "battle/records/battle_setup_record.h"
 #include "battle/records/chara_table.h"
 #include "battle/records/common_effect_data.h"
 #include "battle/records/player_record.h"
@@ -11,6 +14,7 @@
 #include "battle/records/tug_record.h"
 #include "battle_mode_fixture.h"
 #include "chara/battle_object_fixture.h"
+#include "chara/state/battle_setup.h"
 
 namespace {
 
@@ -96,6 +100,87 @@ TEST_F(RoundInit, SurvivalCarriesLifeAndMeterAndArmsTheCpu) {
             EXPECT_EQ(record.carryLife, 10000);
         }
     }
+}
+
+TEST_F(RoundInit, ACapturedFighterComesBackAsItWas) {
+    PLAYER_DATA& fighter = TestFighter(4, 1);
+    fighter.isCpu = 1;
+    fighter.charaNo = 3;
+    fighter.colorNo = 2;
+    fighter.controlType = 7;
+    fighter.setupByte = 9;
+    fighter.seType = 5;
+    fighter.hp = 1;
+    BtlCharaInitParam captured;
+    captured.CaptureFrom(fighter);
+    EXPECT_EQ(captured.playerNo, fighter.playerNo);
+    EXPECT_EQ(captured.side, 1);
+    EXPECT_EQ(captured.humanPlayer, 0);
+    EXPECT_EQ(captured.life, fighter.GetLifeMax()) << "the maximum life, not what is left";
+    captured.ApplyTo(g_BtlPlayerPool[5]);
+    const PLAYER_DATA& copy = g_BtlPlayerPool[5];
+    EXPECT_EQ(copy.charaNo, 3);
+    EXPECT_EQ(copy.colorNo, 2);
+    EXPECT_EQ(copy.controlType, 7);
+    EXPECT_EQ(copy.setupByte, 9);
+    EXPECT_EQ(copy.seType, 5);
+    EXPECT_EQ(copy.isCpu, 1);
+    EXPECT_EQ(copy.hp, fighter.GetLifeMax());
+}
+
+TEST_F(RoundInit, EveryRoundStartsTheFlowsCountersAndArcadeTrainingsClockOver) {
+    struct Case {
+        const char* name;
+        int32_t subMode;
+        int32_t timeKind;
+        int32_t frames;  // the round timer's frames after the start
+        int32_t baseSeconds;
+    };
+    const Case cases[] = {
+        {"normal versus, time kind 1", kSubModeNormal, 1, 80 * 60 - 1, 0},
+        {"time kind 7 has no limit", kSubModeNormal, 7, -1, 0},
+        {"arcade training keeps its frames and counts the play time left", kSubModeArcadeTraining, 1, 1234, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.playKind = kPlayKindSingle;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.ruleWords[kRuleTimeKind] = c.timeKind;
+        g_BtlModeInfo.frameCounter = g_BtlModeInfo.fightFrameCounter = g_BtlModeInfo.clockCounter = 50;
+        g_BtlPlayerRecords[0].entryTimer.remainFrames = 90 * 60 + 59;
+        g_BtlRoundTimer.frames = 1234;
+        g_BtlRoundTimer.baseSeconds = 0;
+        TestFighter(0, 0);
+        BtlRound_Init();
+        EXPECT_EQ(g_BtlRoundTimer.frames, c.frames);
+        EXPECT_EQ(g_BtlRoundTimer.baseSeconds, c.baseSeconds);
+        EXPECT_EQ(g_BtlModeInfo.frameCounter, 0);
+        EXPECT_EQ(g_BtlModeInfo.fightFrameCounter, 0);
+        EXPECT_EQ(g_BtlModeInfo.clockCounter, 0);
+    }
+}
+
+TEST_F(RoundInit, TheLessonsSilenceTheKoCall) {
+    for (int32_t playKind : {kPlayKindVersusCpu, kPlayKindTutorial, kPlayKindSkillTraining}) {
+        g_BtlModeInfo.playKind = playKind;
+        BtlRound_Init();
+        EXPECT_EQ(g_BtlAnnounceKo.suppress, playKind == kPlayKindVersusCpu ? 0 : 1) << playKind;
+    }
+}
+
+TEST_F(RoundInit, ANewModeStartsTheBattlesGlobalsOver) {
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[1];
+    record.side = 1;
+    record.chara = 4;
+    record.sessionWins = 3;
+    BtlSetup_Get().versusSession = 1;
+    g_BtlModeInfo.frameCounter = 9;
+    BtlBattle_ResetGlobals();
+    EXPECT_EQ(record.side, 1) << "a side keeps its number";
+    EXPECT_EQ(record.chara, -1);
+    EXPECT_EQ(record.sessionWins, 0);
+    EXPECT_EQ(BtlSetup_Get().versusSession, 0);
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 0);
 }
 
 TEST_F(RoundInit, AMissingCommonEffectFileStillLetsTheBattleGoOn) {

@@ -75,6 +75,8 @@ const BgListEntry& BtlBg_DefaultEntry() { return kDefaultEntry; }
 
 int32_t BtlBg_GetShadowLightCount() { return BtlBg_DefaultEntry().shadowLightCount; }
 
+bool BtlBg_IsRandomStage(int32_t stage) { return stage == kBtlDefaultStageNumber; }
+
 void BtlBackdrop_Draw(DxDrawList* list) {
     if (!g_backdrop.read) ReadPictures();
     // Under the sky picture the fill keeps its top colour, so the camera

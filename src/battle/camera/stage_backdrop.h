@@ -20,6 +20,12 @@ struct BgListEntry {
 const BgListEntry& BtlBg_DefaultEntry();
 int32_t BtlBg_GetShadowLightCount();
 
+// The number the built-in stage goes by in courses and set-up records.
+constexpr int32_t kBtlDefaultStageNumber = 1;
+// Whether a stage exists and may be drawn at random for a course: while
+// stages do not load from the stage list, only the built-in stage.
+bool BtlBg_IsRandomStage(int32_t stage);
+
 // The plain sky lies under every layer of the stage; the layers follow it
 // up to 250, all under the objects (256 up) and their shadows.
 constexpr int32_t kBackdropFillLayer = 245;

@@ -9,6 +9,7 @@
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_sp_meter.h"
+#include "battle/hud/cockpit_win_count.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "files/det_math.h"
@@ -54,6 +55,7 @@ void IBCockpit_Interface::RestoreFrom(const uint8_t* record, size_t bytes) {
 }
 
 CBattleCockpit::CBattleCockpit(int32_t cockpitKind) : kind(cockpitKind) {
+    winCount = std::make_unique<CBCockpit_WinCount>(*this, 0);
     info = std::make_unique<CBCockpit_Info>(*this, 0);
     for (int32_t side = 0; side < 2; ++side) {
         life[size_t(side)] = std::make_unique<CBCockpit_HP>(*this, side);

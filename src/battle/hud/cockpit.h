@@ -42,6 +42,7 @@ class CBCockpit_Reactor;
 class CBCockpit_CharaGrp;
 class CBCockpit_Info;
 class CBCockpit_PlayerInfo;
+class CBCockpit_WinCount;
 class DxDrawList;
 
 enum CockpitKind : int32_t {
@@ -224,9 +225,7 @@ public:
     int32_t baseLayer = kCockpitBaseLayer;
     int32_t meterLayer = kCockpitMeterLayer;
 
-    // The win count joins with the win-mark display; until then its place
-    // stays empty and the snapshot skips it.
-    std::unique_ptr<IBCockpit_Interface> winCount;
+    std::unique_ptr<CBCockpit_WinCount> winCount;
     std::unique_ptr<CBCockpit_Info> info;
     std::array<std::unique_ptr<CBCockpit_HP>, 2> life;
     std::array<std::unique_ptr<CBCockpit_Reactor>, 2> meter;
@@ -249,7 +248,7 @@ private:
 
 template <typename Visit>
 void CBattleCockpit::ForEachElement(Visit visit) const {
-    if (winCount) visit(*winCount);
+    visit(*winCount);
     visit(*info);
     for (size_t side = 0; side < 2; ++side) {
         visit(*life[side]);

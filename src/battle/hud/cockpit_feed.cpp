@@ -14,7 +14,10 @@
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/win_marks.h"
+#include "chara/natives/hud_natives.h"
+#include "chara/natives/pc_string.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/object_services.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
 #include "chara/state/side_gauge_services.h"
@@ -196,6 +199,12 @@ void BtlCockpit_InstallServices() {
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;
     BtlSideGauge_SetServices(gauges);
+    // A fighter's character strings, which its messages name by code; the
+    // fighter owns its list and lets it go here.
+    BtlHudNativeServices hud = BtlHudNatives_Services();
+    hud.messageCode = [](const CBtlPcString& list, int32_t n) { return n < list.Count() ? list.GetAt(n) : nullptr; };
+    BtlHudNatives_SetServices(hud);
+    g_BtlObjectServices.releaseMessageCodeList = [](CBtlPcString* list) { delete list; };
 }
 
 void BtlCockpit_StartRound() {

@@ -7,6 +7,7 @@
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_sp_meter.h"
+#include "battle/hud/cockpit_win_count.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

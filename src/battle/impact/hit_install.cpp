@@ -66,6 +66,15 @@ int32_t ChangeFighterSp(BtlPcGauge& gauge, int32_t amount, int32_t direction, in
     return 0;
 }
 
+int32_t FighterSpAmount(const BtlPcGauge& gauge) {
+    for (PLAYER_DATA& player : g_BtlPlayerPool) {
+        if (&player.gauge != &gauge) continue;
+        const BtlSpGaugeRecord* record = BtlPcGauge_Of(&player);
+        return record ? record->amount : 0;
+    }
+    return 0;
+}
+
 struct CollisionList {
     CHARA_DATA* objects[kBtlPlayerCount];
     int32_t count;
@@ -111,4 +120,5 @@ void BtlHits_InstallServices() {
     moves.addComboCount = BtlCombo_AddCount;
     MoveTable_SetServices(moves);
     g_BtlObjectServices.gaugeChangeLife = ChangeFighterSp;
+    g_BtlObjectServices.gaugeAmount = FighterSpAmount;
 }

@@ -4,6 +4,7 @@
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/collision_list.h"
+#include "battle/records/single_play_run.h"
 #include "battle/camera/draw_order.h"
 #include "chara/loop/slow_motion.h"
 #include "chara/state/battle_flow_state.h"
@@ -176,6 +177,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
         f.stopLevel = BtlFrame_StopLevel();
         Hook_Call(s.refreshPlayerRecords);
         CountBattleTime(f);
+        BtlEntryTimer_UpdateMainSide();
         ObjectUpdates(f);
         CountFrames(f);
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "battle/camera/battle_camera.h"
+#include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_resets.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -20,17 +22,20 @@
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/combo_record.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_setup.h"
 #include "shell/hook_call.h"
+#include "sound/sound_effect_manager.h"
 
 namespace {
 
 constexpr uint32_t kObjFlagReserveMember = 0x4;
 constexpr int32_t kSurvivalHalfMeterWins = 20;
 constexpr int32_t kSurvivalFullMeterWins = 40;
+constexpr int32_t kPlayTimeFramesPerSecond = 60;
 
 int32_t ModePlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 
@@ -40,16 +45,8 @@ void RecreateFighter(int32_t slot) {
     PLAYER_DATA& fighter = g_BtlPlayerPool[slot];
     if (CBtlCom* com = CBtlCom_Get(slot)) com->Reset();
     BtlCharaInitParam param;
-    param.dataSet = fighter.dataSet;
+    param.CaptureFrom(fighter);
     param.playerNo = uint8_t(slot);
-    param.setupByte = fighter.setupByte;
-    param.side = fighter.side;
-    param.humanPlayer = fighter.isCpu ? 0 : 1;
-    param.charaNo = fighter.charaNo;
-    param.colorNo = fighter.colorNo;
-    param.controlType = fighter.controlType;
-    param.life = fighter.GetLifeMax();
-    param.seType = fighter.seType;
     fighter.inUse = 0;
     param.ApplyTo(fighter);
     Chara_MoveToStartPosition(fighter);
@@ -81,6 +78,13 @@ void CarrySurvivalState() {
     cpuMeter.amount = record.survivalWins < kSurvivalFullMeterWins ? cpuMeter.maximum / 2 : cpuMeter.maximum;
 }
 
+// Arcade training's round runs on the play time the player has left.
+void StartRoundTimer() {
+    if (g_BtlModeInfo.IsSubMode1())
+        g_BtlRoundTimer.baseSeconds = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames / kPlayTimeFramesPerSecond;
+    BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+}
+
 }  // namespace
 
 void BtlSetup_SideMembers(int32_t side) {
@@ -103,17 +107,22 @@ void BtlRound_ResetTutorialStats() {
 }
 
 void BtlRound_Init() {
+    SoundEffect_GetManager().ClearPending();
     BtlAnnounce_ResetAll();
-    BtlObj_ResetAll();  // no effect object outlives a round
+    // The lessons make their own calls.
+    g_BtlAnnounceKo.suppress = g_BtlModeInfo.IsLessonKind() ? 1 : 0;
     BtlPcGauge_InitBattle();
-    BtlRound_ResetFinish();
+    BtlCutIn_Reset();
+    g_BtlObjNumManager.ResetAll();
+    BtlObj_ResetAll();  // no effect object outlives a round
+    BtlFlow_ResetGlobals();
     BtlWinMark_Update();
     for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) BtlPcInfo_ClearRoundStats(record);
     BtlRound_ResetTutorialStats();
     for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot)
         if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
     BtlSpGauges_ResetRound();
-    BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+    StartRoundTimer();
     BtlCamera_ResetAll();
     BtlCombo_ResetAll();
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();

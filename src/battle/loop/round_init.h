@@ -2,11 +2,14 @@
 // before every round.
 //
 // BtlRound_Init puts the battle's own records back to a round start: the
-// announcements, the shared TUG gauges, the round's finish record, the win
+// pending sound effects, the announcements (the KO call silent in the
+// lessons), the shared TUG gauges, the cut-in, the object numbers, the
+// flow's globals with the round's finish record (battle_resets.h), the win
 // marks' flags, the sides' per-round statistics (the whole round statistics
 // in the tutorial kinds), every fighter in use re-created from its own data
 // with full life (reserve members of a tag pair on standby), the round timer
-// from the battle rule with Survival's carried life and meter, the opening
+// from the battle rule (arcade training's from the play time left) with
+// Survival's carried life and meter, the opening
 // at its first phase with the intro state 2, the camera, the combo records,
 // the fighters' SP gauges and the cockpit (back to its round start, out of
 // view), the stage's round hook in the battle script, and then the round

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "battle/hud/announce.h"
+#include "battle/hud/cockpit_win_count.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_setup_helpers.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
@@ -22,7 +24,6 @@
 #include "chara/state/pressure_meter.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
-#include "gfx/draw_list.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
@@ -45,6 +46,7 @@ constexpr int32_t kSeKoMatch = 93;
 constexpr int32_t kSeDoubleKo = 91;
 constexpr int32_t kSeTimeOver = 95;
 constexpr int32_t kFadeBlack = int32_t(0xFF000000u);
+constexpr int32_t kRoundFadeLayer = 768;  // over the HUD and the announcements
 
 BtlRoundState& R() { return g_BtlRoundState; }
 int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
@@ -355,7 +357,10 @@ void AddScoreBonuses() {
 
 void StepWinMarks() {
     BtlRoundState& r = R();
-    if (r.entry) r.entry = 0;
+    if (r.entry) {
+        r.entry = 0;
+        if (!g_BtlModeInfo.IsSubMode1()) BtlWinMark_SyncAndShow(true);
+    }
     if (r.waitTimer == 0 && r.pending) {
         if (!r.skipRequested) g_BtlAnnounceWinner.Start();
         AddScoreBonuses();
@@ -610,7 +615,7 @@ void BtlRound_DrawFade() {
     const BtlRoundState& r = R();
     if (r.fadeIdle != 0) return;
     const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
-    DrawList_AddColorRect(DrawList_Default(), 0, 0, 1280, 720, colour, colour, colour, colour, 1024, 1);
+    BtlDraw_FillScreen(colour, kRoundFadeLayer);
 }
 
 int32_t BtlRound_StepFinish() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/hud/cockpit_win_count.h"
 #include "battle/records/battle_rule.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/byte_reader.h"
@@ -79,6 +80,7 @@ void BtlWinMark_Reset() {
     r.historyCount = 0;
     std::fill(r.roundWords, r.roundWords + 3, 0);
     std::fill(std::begin(r.history), std::end(r.history), 0);
+    BtlWinCount_TakeRecord();
 }
 
 void BtlWinMark_SetRounds(int32_t rounds) {
@@ -92,6 +94,7 @@ void BtlWinMark_Add(int32_t side, int32_t kind) {
     s.kinds[s.count] = kind >= 7 ? kWinMarkNormal : kind;
     s.shownCount = s.count;
     ++s.count;
+    BtlWinCount_TakeRecord();
 }
 
 void BtlWinMark_Update() {
@@ -108,6 +111,7 @@ void BtlWinMark_Update() {
     for (int32_t a = 0; a < 2; ++a) r.sides[a].decisive = DecisiveFor(r, a);
     r.finalRound = FinalRoundDraw(r);
     for (BtlWinMarkSide& side : r.sides) side.shownCount = side.count;
+    BtlWinCount_TakeRecord();
     r.roundWords[kWinWordSpare] = 0;
 }
 

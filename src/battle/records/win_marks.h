@@ -21,6 +21,7 @@ enum WinMarkKind : int32_t {
     kWinMarkSpecialFinish = 2,
     kWinMarkPerfect = 3,
     kWinMarkTimeOver = 4,
+    kWinMarkNoIcon = 5,
     kWinMarkDoubleKo = 6,
 };
 

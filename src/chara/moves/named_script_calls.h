@@ -22,6 +22,7 @@ class CHARA_DATA;
 enum BtlResultFlag : uint8_t {
     kResultNoEntranceMotion = 0x1,
     kResultNoResultMotion = 0x2,
+    kResultTimeUp = 0x8,  // the side's entry timer ran out
 };
 
 // 1 when the list's table has a member of that name that is not null; 0 for

@@ -23,9 +23,11 @@ struct BtlObjectServices {
     // Hit resolution's answer for an effect object's hit query.
     int32_t (*effectQueryHitAttribute)(PL_EFFECT& effect, HitAttributeRequest& request) = nullptr;
 
-    // HUD gauge record: round reset and life changes.
+    // HUD gauge record: round reset, life changes and the meter it holds
+    // (none: 0).
     void (*gaugeResetRound)(BtlPcGauge& gauge) = nullptr;
     int32_t (*gaugeChangeLife)(BtlPcGauge& gauge, int32_t amount, int32_t direction, int32_t rated) = nullptr;
+    int32_t (*gaugeAmount)(const BtlPcGauge& gauge) = nullptr;
 
     // Character data: the motion list of a data set, and the motion refresh
     // after a fighter's animation was reset.

@@ -56,7 +56,10 @@ void BtlPlayerName_BuildAll() {
 
 void BtlPlayerName_ClearLocal() {
     if (g_BtlModeInfo.playKind != kPlayKindSingle) return;
-    const int32_t side = Hook_Ask(g_namePlateServices.localSide, 0);
+    BtlPlayerName_ClearSide(Hook_Ask(g_namePlateServices.localSide, 0));
+}
+
+void BtlPlayerName_ClearSide(int32_t side) {
     if (side >= 0 && side < kBtlSideCount) g_BtlNamePlates[side].text.clear();
 }
 

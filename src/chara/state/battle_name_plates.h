@@ -42,6 +42,8 @@ constexpr int32_t kSysWordWinMany = 138;
 constexpr int32_t kSysWordNoWin = 147;
 
 void BtlPlayerName_ClearAll();
+// Empties one side's plate (nothing for another side number).
+void BtlPlayerName_ClearSide(int32_t side);
 // Builds both plates: in record mode "<count> <label> (<later>/<earlier>)";
 // otherwise "<wins> <label>", or word 147 without wins; empty during replay
 // playback outside record mode.

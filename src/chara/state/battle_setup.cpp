@@ -1,5 +1,8 @@
 #include "chara/state/battle_setup.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "chara/objects/object_services.h"
 #include "shell/hook_call.h"
 
@@ -28,4 +31,18 @@ void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
     }
     fighter.seType = seType;
     fighter.inUse = 1;
+}
+
+void BtlCharaInitParam::CaptureFrom(PLAYER_DATA& fighter) {
+    dataSet = fighter.dataSet;
+    playerNo = fighter.playerNo;
+    setupByte = fighter.setupByte;
+    side = fighter.side;
+    humanPlayer = fighter.isCpu ? 0 : 1;
+    charaNo = fighter.charaNo;
+    colorNo = fighter.colorNo;
+    controlType = fighter.controlType;
+    life = std::max(fighter.GetLifeMax(), 0);
+    gaugeStart = Hook_Ask(g_BtlObjectServices.gaugeAmount, 0, std::as_const(fighter.gauge));
+    seType = fighter.seType;
 }

@@ -21,4 +21,7 @@ struct BtlCharaInitParam {
     // Resets the fighter and gives it this record's identity, life, gauge,
     // data set and sound type; the fighter owns itself and is in use after.
     void ApplyTo(PLAYER_DATA& fighter) const;
+    // The record of a fighter as it stands: identity, data set, sound type,
+    // its maximum life (never below 0) and its current meter.
+    void CaptureFrom(PLAYER_DATA& fighter);
 };

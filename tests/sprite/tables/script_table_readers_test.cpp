@@ -59,19 +59,19 @@ TEST_F(ScriptTableTest, ToStringConvertsAsScriptsDo) {
     sq_pop(v, 3);
 }
 
-TEST(BtlPause, ThePauseMenuWinsOverTalkAndMenuPauses) {
-    static bool menu, talk, request;
-    BtlPause_SetQueries({[] { return menu; }, [] { return talk; }, [] { return request; }});
+TEST(BtlPause, TheNetworkHoldWinsOverTheReplaySeekAndTheMenuPause) {
+    static bool hold, seek, menu;
+    BtlPause_SetQueries({[] { return hold; }, [] { return seek; }, [] { return menu; }});
     const struct {
-        bool menu, talk, request;
+        bool hold, seek, menu;
         int32_t kind;
     } cases[] = {
         {false, false, false, 0}, {true, true, true, 10}, {false, true, true, 1}, {false, false, true, 100},
     };
     for (const auto& c : cases) {
+        hold = c.hold;
+        seek = c.seek;
         menu = c.menu;
-        talk = c.talk;
-        request = c.request;
         EXPECT_EQ(BtlPause_GetKind(), c.kind);
     }
     BtlPause_SetQueries({});
