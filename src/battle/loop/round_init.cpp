@@ -80,7 +80,7 @@ void CarrySurvivalState() {
 
 // Arcade training's round runs on the play time the player has left.
 void StartRoundTimer() {
-    if (g_BtlModeInfo.IsSubMode1())
+    if (g_BtlModeInfo.IsArcadeTraining())
         g_BtlRoundTimer.baseSeconds = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames / kPlayTimeFramesPerSecond;
     BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
 }

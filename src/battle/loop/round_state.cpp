@@ -359,7 +359,7 @@ void StepWinMarks() {
     BtlRoundState& r = R();
     if (r.entry) {
         r.entry = 0;
-        if (!g_BtlModeInfo.IsSubMode1()) BtlWinMark_SyncAndShow(true);
+        if (!g_BtlModeInfo.IsArcadeTraining()) BtlWinMark_SyncAndShow(true);
     }
     if (r.waitTimer == 0 && r.pending) {
         if (!r.skipRequested) g_BtlAnnounceWinner.Start();

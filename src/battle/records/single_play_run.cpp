@@ -119,7 +119,7 @@ void BtlEntryTimer_Update(BtlEntryTimer& t) {
 }
 
 void BtlEntryTimer_UpdateMainSide() {
-    if (!g_BtlModeInfo.IsSubMode1()) return;
+    if (!g_BtlModeInfo.IsArcadeTraining()) return;
     BTL_PLAYER_RECORD& main = g_BtlPlayerRecords[g_BtlModeInfo.side != 0 ? 1 : 0];
     if (main.isHuman == 1) BtlEntryTimer_Update(main.entryTimer);
 }
