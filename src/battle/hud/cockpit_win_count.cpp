@@ -85,7 +85,7 @@ void CBCockpit_WinCount::Draw() {
 
 void CBCockpit_WinCount::SaveState(ByteWriter& out) const {
     uint8_t record[kWinMarkSnapshotBytes];
-    BtlWinMark_Serialize(marks, record, sizeof record);
+    BtlWinMark_SaveRecord(marks, record, sizeof record);
     out.BeI32(side_);
     out.Bytes(record, sizeof record);
 }
@@ -93,7 +93,7 @@ void CBCockpit_WinCount::SaveState(ByteWriter& out) const {
 void CBCockpit_WinCount::LoadState(ByteReader& in) {
     in.BeI32();  // the side never changes
     const uint8_t* record = in.Bytes(kWinMarkSnapshotBytes);
-    if (record) BtlWinMark_Deserialize(marks, record, kWinMarkSnapshotBytes);
+    if (record) BtlWinMark_LoadRecord(marks, record, kWinMarkSnapshotBytes);
 }
 
 void CBCockpit_WinCount::PlayNewMarks(const BtlWinMarkRecord& record) {
