@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "battle/input/battle_input_history.h"
+#include "battle/loop/round_intro.h"
 #include "battle/records/mode_info.h"
+#include "battle/records/tug_record.h"
+#include "chara/cpu/cpu_com_dummy.h"
 #include "chara/effects/cut_in.h"
+#include "chara/input/fighter_commands.h"
 #include "chara/loop/anim_serial.h"
 #include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
+#include "chara/objects/object_numbers.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/training_state.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -82,6 +92,111 @@ TEST(BtlState, ALoadedSnapshotDrawsTheSameRandomNumbersInTheSameMode) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(g_BtlModeInfo.playKind, 2);
     BtlFlowState_Reset();
+}
+
+// The blocks of what an update changes beside the fighters: each brings its
+// change back byte for byte, and a block cut short leaves the state as it was.
+struct BlockCase {
+    const char* name;
+    size_t (*save)(uint8_t* out, size_t room);
+    size_t (*load)(const uint8_t* in, size_t size);
+    std::function<void()> change;
+    std::function<bool()> changed;
+    std::function<void()> reset;
+};
+
+TEST(BtlState, TheBlocksOfTheUpdatesOwnStateComeBackAndRefuseABlockCutShort) {
+    const BlockCase cases[] = {
+        {"combo correction", BtlComboCorrection_Save, BtlComboCorrection_Load,
+         [] { g_BtlComboCorrection[1] = {70, 3}; }, [] { return g_BtlComboCorrection[1].current == 70; },
+         BtlFlowState_Reset},
+        {"input display", BtlInputDisplay_Save, BtlInputDisplay_Load,
+         [] {
+             g_BtlInputDisplay[0].entries[3].buttons[5] = 1;
+             g_BtlInputDisplay[0].newest = 3;
+         },
+         [] { return g_BtlInputDisplay[0].entries[3].buttons[5] == 1 && g_BtlInputDisplay[0].newest == 3; },
+         BtlFlowState_Reset},
+        {"command match", BtlCommandMatch_Save, BtlCommandMatch_Load, [] { g_BtlCommandMatch = {0x30, 9, 1}; },
+         [] { return g_BtlCommandMatch.commandIndex == 9 && g_BtlCommandMatch.forced == 1; },
+         [] { g_BtlCommandMatch = {}; }},
+        {"lesson", BtlComLesson_Save, BtlComLesson_Load,
+         [] {
+             g_BtlComLesson.hasItem = true;
+             g_BtlComLesson.item.guardKind = 3;
+             g_BtlComLesson.dummyKind = 4;
+         },
+         [] { return g_BtlComLesson.hasItem && g_BtlComLesson.item.guardKind == 3 && g_BtlComLesson.dummyKind == 4; },
+         BtlComPractice_Reset},
+        {"training state", BtlTrainingState_Save, BtlTrainingState_Load,
+         [] {
+             g_BtlTrainingSettings.countdowns[2] = 5;
+             g_BtlReplayPick.mode = 2;
+             g_BtlReplayPick.records = {{{3, 4}}, {{5, 6}}};
+         },
+         [] {
+             return g_BtlTrainingSettings.countdowns[2] == 5 && g_BtlReplayPick.records.size() == 2 &&
+                    g_BtlReplayPick.records[1].answers[1] == 6;
+         },
+         BtlTrainingState_Reset},
+        {"object numbers", BtlObjectNumbers_Save, BtlObjectNumbers_Load,
+         [] {
+             g_BtlObjNumManager.Assign(2, 77, nullptr);
+             g_BtlObjNumManager.Assign(1, 78, nullptr);
+             g_BtlObjNumManager.ReleaseByKey(77);
+             g_BtlObjSerial = 12;
+         },
+         [] {
+             return g_BtlObjNumManager.ActiveCount() == 1 && g_BtlObjNumManager.ReleasedKeys().size() == 1 &&
+                    g_BtlObjSerial == 12;
+         },
+         [] {
+             g_BtlObjNumManager.ResetAll();
+             g_BtlObjNumManager.ClearFrameLists();
+             g_BtlObjSerial = 0;
+         }},
+        {"input history", BtlInputHistory_Save, BtlInputHistory_Load,
+         [] {
+             g_BtlInputHistory.entries[1][4].bytes[0] = 3;
+             g_BtlInputHistory.delay = 2;
+         },
+         [] { return g_BtlInputHistory.entries[1][4].Direction() == 3 && g_BtlInputHistory.delay == 2; },
+         BtlInput_Reset},
+        {"stage shown", BtlStageShown_Save, BtlStageShown_Load, [] { g_BtlStageShown = 1; },
+         [] { return g_BtlStageShown == 1; }, [] { g_BtlStageShown = 0; }},
+        {"TUG gauge", BtlTug_Save, BtlTug_Load,
+         [] {
+             g_BtlTugSides[1].cells = 3;
+             g_BtlTugSides[0].params.BreakTime = 120;
+             g_BtlTugState.ratio = 0.25f;
+         },
+         [] {
+             return g_BtlTugSides[1].cells == 3 && g_BtlTugSides[0].params.BreakTime == 120 &&
+                    g_BtlTugState.ratio == 0.25f;
+         },
+         [] {
+             for (BtlTugRecord& side : g_BtlTugSides) side = BtlTugRecord{};
+             g_BtlTugState = BtlTugState{};
+         }},
+    };
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.reset();
+        c.change();
+        std::vector<uint8_t> saved(1 << 16);
+        const size_t size = c.save(saved.data(), saved.size());
+        ASSERT_GT(size, 0u);
+        EXPECT_EQ(c.save(saved.data(), size - 1), 0u) << "no room";
+        c.reset();
+        EXPECT_EQ(c.load(saved.data(), size - 1), 0u) << "cut short";
+        EXPECT_FALSE(c.changed()) << "a block cut short changes nothing";
+        ASSERT_EQ(c.load(saved.data(), size), size);
+        EXPECT_TRUE(c.changed());
+        std::vector<uint8_t> again(size);
+        ASSERT_EQ(c.save(again.data(), again.size()), size);
+        EXPECT_TRUE(std::equal(again.begin(), again.end(), saved.begin()));
+        c.reset();
+    }
 }
 
 }  // namespace

@@ -159,30 +159,19 @@ void BtlInput_InstallServices() {
 
 namespace {
 
-struct InputRecord {
-    BtlInputHistory history;
-    ShortcutHold hold;
-};
-
-constexpr auto kVisitInput = [](auto& ar, auto& input) {
-    for (auto& side : input.history.entries)
+constexpr auto kVisitInput = [](auto& ar, auto& history, auto& hold) {
+    for (auto& side : history.entries)
         for (auto& entry : side) ar.Ints(entry.bytes);
-    ar.Int(input.history.delay);
-    ar.Int(input.hold.frames);
-    ar.Int(input.hold.config);
+    ar.Int(history.delay);
+    ar.Int(hold.frames);
+    ar.Int(hold.config);
 };
 
 }  // namespace
 
 size_t BtlInputHistory_Save(uint8_t* out, size_t room) {
-    return Snap_Save(InputRecord{g_BtlInputHistory, g_shortcutHold}, out, room, kVisitInput);
+    return Snap_Save(out, room, kVisitInput, g_BtlInputHistory, g_shortcutHold);
 }
-
 size_t BtlInputHistory_Load(const uint8_t* in, size_t size) {
-    InputRecord input{g_BtlInputHistory, g_shortcutHold};
-    const size_t used = Snap_Load(input, in, size, kVisitInput);
-    if (used == 0) return 0;
-    g_BtlInputHistory = input.history;
-    g_shortcutHold = input.hold;
-    return used;
+    return Snap_Load(in, size, kVisitInput, g_BtlInputHistory, g_shortcutHold);
 }

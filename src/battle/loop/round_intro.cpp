@@ -357,5 +357,5 @@ size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size) {
     return kRoundIntroStateSnapshotBytes;
 }
 
-size_t BtlStageShown_Save(uint8_t* out, size_t room) { return Snap_Save(g_BtlStageShown, out, room, kSnapVisitInt); }
-size_t BtlStageShown_Load(const uint8_t* in, size_t size) { return Snap_Load(g_BtlStageShown, in, size, kSnapVisitInt); }
+size_t BtlStageShown_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_BtlStageShown); }
+size_t BtlStageShown_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kSnapVisitInt, g_BtlStageShown); }

@@ -1,18 +1,10 @@
 #include "battle/records/tug_record.h"
 
-#include <algorithm>
-#include <array>
 #include <initializer_list>
-#include <iterator>
 
 #include "chara/objects/object_snapshot_archive.h"
 
 namespace {
-
-struct TugRecord {
-    std::array<BtlTugRecord, 2> sides;
-    BtlTugState state;
-};
 
 template <typename Ar, typename Params>
 void VisitTugParams(Ar& ar, Params& p) {
@@ -40,9 +32,8 @@ void VisitTugSide(Ar& ar, Side& s) {
         ar.Int(*value);
 }
 
-constexpr auto kVisitTug = [](auto& ar, auto& tug) {
-    for (auto& side : tug.sides) VisitTugSide(ar, side);
-    auto& s = tug.state;
+constexpr auto kVisitTug = [](auto& ar, auto& sides, auto& s) {
+    for (auto& side : sides) VisitTugSide(ar, side);
     for (auto& marks : s.breakMarks) ar.Ints(marks);
     for (auto* value : {&s.frameCounter, &s.blinkCounter, &s.judgeProgress, &s.cycleIndex, &s.cycleLength,
                         &s.firstCycleLength, &s.defaultCycleLength, &s.cycleLengthLimit, &s.cycleLengthStep,
@@ -58,15 +49,5 @@ constexpr auto kVisitTug = [](auto& ar, auto& tug) {
 
 }  // namespace
 
-size_t BtlTug_Save(uint8_t* out, size_t room) {
-    return Snap_Save(TugRecord{std::to_array(g_BtlTugSides), g_BtlTugState}, out, room, kVisitTug);
-}
-
-size_t BtlTug_Load(const uint8_t* in, size_t size) {
-    TugRecord tug{std::to_array(g_BtlTugSides), g_BtlTugState};
-    const size_t used = Snap_Load(tug, in, size, kVisitTug);
-    if (used == 0) return 0;
-    std::copy(tug.sides.begin(), tug.sides.end(), std::begin(g_BtlTugSides));
-    g_BtlTugState = tug.state;
-    return used;
-}
+size_t BtlTug_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitTug, g_BtlTugSides, g_BtlTugState); }
+size_t BtlTug_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitTug, g_BtlTugSides, g_BtlTugState); }

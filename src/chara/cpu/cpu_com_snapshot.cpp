@@ -162,5 +162,5 @@ constexpr auto kVisitComLesson = [](auto& ar, auto& lesson) {
 
 }  // namespace
 
-size_t BtlComLesson_Save(uint8_t* out, size_t room) { return Snap_Save(g_BtlComLesson, out, room, kVisitComLesson); }
-size_t BtlComLesson_Load(const uint8_t* in, size_t size) { return Snap_Load(g_BtlComLesson, in, size, kVisitComLesson); }
+size_t BtlComLesson_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitComLesson, g_BtlComLesson); }
+size_t BtlComLesson_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitComLesson, g_BtlComLesson); }

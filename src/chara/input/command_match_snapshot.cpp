@@ -12,8 +12,8 @@ constexpr auto kVisitCommandMatch = [](auto& ar, auto& match) {
 }  // namespace
 
 size_t BtlCommandMatch_Save(uint8_t* out, size_t room) {
-    return Snap_Save(g_BtlCommandMatch, out, room, kVisitCommandMatch);
+    return Snap_Save(out, room, kVisitCommandMatch, g_BtlCommandMatch);
 }
 size_t BtlCommandMatch_Load(const uint8_t* in, size_t size) {
-    return Snap_Load(g_BtlCommandMatch, in, size, kVisitCommandMatch);
+    return Snap_Load(in, size, kVisitCommandMatch, g_BtlCommandMatch);
 }

@@ -57,12 +57,12 @@ size_t BtlObjectNumbers_Save(uint8_t* out, size_t room) {
     const CObjNumManager& manager = g_BtlObjNumManager;
     ObjectNumbersRecord record{g_BtlObjSerial, {}, manager.frameKeys_, manager.releasedKeys_};
     for (int32_t number : manager.active_) record.active.push_back(manager.elements_[size_t(number)]);
-    return Snap_Save(record, out, room, kVisitObjectNumbers);
+    return Snap_Save(out, room, kVisitObjectNumbers, record);
 }
 
 size_t BtlObjectNumbers_Load(const uint8_t* in, size_t size) {
     ObjectNumbersRecord record;
-    const size_t used = Snap_Load(record, in, size, kVisitObjectNumbers);
+    const size_t used = Snap_Load(in, size, kVisitObjectNumbers, record);
     if (used == 0 || !NumbersValid(record.active)) return 0;
     CObjNumManager& manager = g_BtlObjNumManager;
     for (int32_t number : manager.active_) manager.elements_[size_t(number)].inUse = 0;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -150,33 +151,45 @@ private:
 };
 
 // A block of the battle-state snapshot written the one way: `visit(ar,
-// record)` names the record's fields once for both directions. Save returns
-// the bytes written (0 when they do not fit); Load the bytes read, or 0 with
-// the record unchanged when the block is cut short or holds a value no
-// writer produces.
-template <typename Record, typename Visit>
-size_t Snap_Save(const Record& record, uint8_t* out, size_t room, Visit visit) {
+// records...)` names the records' fields once for both directions. Save
+// returns the bytes written (0 when they do not fit); Load the bytes read,
+// or 0 with every record unchanged when the block is cut short or holds a
+// value no writer produces. A record may be a global array (one entry a
+// side); Load visits it as a std::array copy.
+template <typename Visit, typename... Records>
+size_t Snap_Save(uint8_t* out, size_t room, Visit visit, const Records&... records) {
     SnapWriter ar(out, room);
-    visit(ar, record);
+    visit(ar, records...);
     return ar.Failed() ? 0 : ar.Position();
 }
 
-template <typename Record, typename Visit>
-size_t Snap_Load(Record& record, const uint8_t* in, size_t size, Visit visit) {
-    // A global array (one record a side) is read into a std::array copy.
-    auto loaded = [&] {
-        if constexpr (std::is_array_v<Record>)
-            return std::to_array(record);
-        else
-            return record;
-    }();
-    SnapReader ar(in, size);
-    visit(ar, loaded);
-    if (ar.Failed()) return 0;
+namespace snap_detail {
+
+template <typename Record>
+auto Copy(const Record& record) {
+    if constexpr (std::is_array_v<Record>)
+        return std::to_array(record);
+    else
+        return record;
+}
+
+template <typename Record, typename Loaded>
+void Assign(Record& record, Loaded& loaded) {
     if constexpr (std::is_array_v<Record>)
         std::move(loaded.begin(), loaded.end(), std::begin(record));
     else
         record = std::move(loaded);
+}
+
+}  // namespace snap_detail
+
+template <typename Visit, typename... Records>
+size_t Snap_Load(const uint8_t* in, size_t size, Visit visit, Records&... records) {
+    auto loaded = std::make_tuple(snap_detail::Copy(records)...);
+    SnapReader ar(in, size);
+    std::apply([&](auto&... copies) { visit(ar, copies...); }, loaded);
+    if (ar.Failed()) return 0;
+    std::apply([&](auto&... copies) { (snap_detail::Assign(records, copies), ...); }, loaded);
     return ar.Position();
 }
 

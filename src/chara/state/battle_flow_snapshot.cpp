@@ -23,15 +23,15 @@ constexpr auto kVisitInputDisplays = [](auto& ar, auto& sides) {
 }  // namespace
 
 size_t BtlComboCorrection_Save(uint8_t* out, size_t room) {
-    return Snap_Save(g_BtlComboCorrection, out, room, kVisitComboCorrections);
+    return Snap_Save(out, room, kVisitComboCorrections, g_BtlComboCorrection);
 }
 size_t BtlComboCorrection_Load(const uint8_t* in, size_t size) {
-    return Snap_Load(g_BtlComboCorrection, in, size, kVisitComboCorrections);
+    return Snap_Load(in, size, kVisitComboCorrections, g_BtlComboCorrection);
 }
 
 size_t BtlInputDisplay_Save(uint8_t* out, size_t room) {
-    return Snap_Save(g_BtlInputDisplay, out, room, kVisitInputDisplays);
+    return Snap_Save(out, room, kVisitInputDisplays, g_BtlInputDisplay);
 }
 size_t BtlInputDisplay_Load(const uint8_t* in, size_t size) {
-    return Snap_Load(g_BtlInputDisplay, in, size, kVisitInputDisplays);
+    return Snap_Load(in, size, kVisitInputDisplays, g_BtlInputDisplay);
 }
