@@ -151,7 +151,9 @@ private:
     void LoadStrings() {
         PLAYER_DATA& player = g_BtlPlayerPool[side_];
         if (!player.messageCodeList) player.messageCodeList = new CBtlPcString;
-        player.messageCodeList->LoadFile(BtlPcString_PathFor(name_.c_str()).c_str());
+        const std::string path = BtlPcString_PathFor(name_.c_str());
+        if (Exists(path)) player.messageCodeList->LoadFile(path.c_str());
+        else player.messageCodeList->Clear();
     }
 
     int32_t side_;
