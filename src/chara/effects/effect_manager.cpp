@@ -4,6 +4,7 @@
 
 #include "chara/effects/effect_create.h"
 #include "chara/objects/object_list.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_snapshot.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -144,6 +145,7 @@ void BtlObj_ResetAll() {
     for (PLAYER_DATA& player : g_BtlPlayerPool) {
         if (player.IsLive()) ObjectList_ForgetAll(player);
     }
+    g_BtlObjNumManager.ResetKind1();
 }
 
 size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
@@ -161,8 +163,11 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     used += cursor;
     const size_t serials = SaveReuseSerials(out + used, room - used);
     if (serials == 0) return 0;
+    used += serials;
+    const size_t numbers = BtlObjNum_Save(out + used, room - used);
+    if (numbers == 0) return 0;
     g_BtlEffectListSaved = g_BtlEffectList;
-    return used + serials;
+    return used + numbers;
 }
 
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
@@ -181,5 +186,8 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     if (cursor == 0) return 0;
     used += cursor;
     const size_t serials = LoadReuseSerials(in + used, size - used);
-    return serials == 0 ? 0 : used + serials;
+    if (serials == 0) return 0;
+    used += serials;
+    const size_t numbers = BtlObjNum_Load(in + used, size - used);
+    return numbers == 0 ? 0 : used + numbers;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "chara/objects/object_snapshot_archive.h"
+
 CObjNumManager g_BtlObjNumManager;
 int32_t g_BtlObjSerial = 0;
 
@@ -66,6 +68,12 @@ const ObjNumElement* CObjNumManager::FindByObject(const CHARA_DATA* object) cons
     return nullptr;
 }
 
+void CObjNumManager::Clear() {
+    for (ObjNumElement& element : elements_) element = ObjNumElement{element.number};
+    active_.clear();
+    ClearFrameLists();
+}
+
 void CObjNumManager::ClearFrameLists() {
     frameKeys_.clear();
     releasedKeys_.clear();
@@ -86,4 +94,67 @@ CHARA_DATA* CObjNumManager::ObjectOf(int32_t number) const {
     if (number < 0 || number >= int32_t(elements_.size())) return nullptr;
     const ObjNumElement& element = elements_[size_t(number)];
     return element.inUse ? BtlObj_FromHandle(element.object) : nullptr;
+}
+
+int32_t BtlObjNum_Take(const CHARA_DATA& object, int32_t kind) {
+    Chara_ReleaseObjNum(object);
+    return g_BtlObjNumManager.Assign(kind, BtlObjSerial_Next(), &object);
+}
+
+namespace {
+
+template <typename Ar>
+void VisitKeys(Ar& ar, std::vector<int32_t>& keys) {
+    size_t count = keys.size();
+    ar.Count(count, sizeof(int32_t));
+    if constexpr (Ar::kReading) keys.assign(count, 0);
+    for (int32_t& key : keys) ar.Int(key);
+}
+
+}  // namespace
+
+template <typename Ar>
+void CObjNumManager::Visit(Ar& ar) {
+    constexpr size_t kElementBytes = 16;
+    size_t count = active_.size();
+    ar.Count(count, kElementBytes);
+    if constexpr (Ar::kReading) {
+        Clear();
+        active_.assign(count, 0);
+    }
+    for (int32_t& number : active_) {
+        ar.Int(number);
+        if (number < 0 || number >= kObjNumCount) return ar.Fail();
+        ObjNumElement& element = elements_[size_t(number)];
+        if constexpr (Ar::kReading) {
+            if (element.inUse) return ar.Fail();
+            element.inUse = 1;
+        }
+        ar.Int(element.kind);
+        ar.Int(element.key);
+        ar.Int(element.object);
+        if (element.object != kBtlObjHandleNone && !BtlObj_FromHandle(element.object)) return ar.Fail();
+    }
+    VisitKeys(ar, frameKeys_);
+    VisitKeys(ar, releasedKeys_);
+}
+
+size_t BtlObjNum_Save(uint8_t* out, size_t room) {
+    SnapWriter ar(out, room);
+    g_BtlObjNumManager.Visit(ar);
+    ar.Int(g_BtlObjSerial);
+    return ar.Failed() ? 0 : ar.Position();
+}
+
+size_t BtlObjNum_Load(const uint8_t* in, size_t size) {
+    SnapReader ar(in, size);
+    int32_t serial = 0;
+    g_BtlObjNumManager.Visit(ar);
+    ar.Int(serial);
+    if (ar.Failed()) {
+        g_BtlObjNumManager.Clear();
+        return 0;
+    }
+    g_BtlObjSerial = serial;
+    return ar.Position();
 }

@@ -1,16 +1,26 @@
 // The object-number manager: 10000 numbers (0 to 9999) that battle objects
-// can hold so that other parts name them by number, with the list of keys
-// released during the current frame. The battle resets it, each battle
-// pre-step clears its per-frame lists, and finishing an object releases the
+// hold so that other parts name them by number (frame commands find the
+// object behind a code), with the list of keys released during the current
+// frame. Every fighter takes a number of kind 0 when it is set up for a
+// round and every spawned effect object one of kind 1, keyed by a fresh
+// object serial; the round start frees the kind-1 numbers, each battle
+// pre-step clears the per-frame lists, and finishing an object releases the
 // number it holds. Beside it the object serial counter hands out increasing
 // serial numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "chara/objects/object_pools.h"
 
 constexpr int32_t kObjNumCount = 10000;
+
+// Kinds of numbered objects.
+enum BtlObjNumKind : int32_t {
+    kObjNumFighter = 0,
+    kObjNumEffect = 1,
+};
 
 struct ObjNumElement {
     int32_t number = 0;  // fixed at creation
@@ -41,6 +51,8 @@ public:
     // The object an element in use holds by its number; none for a free or
     // unknown number.
     CHARA_DATA* ObjectOf(int32_t number) const;
+    // Every number free and both frame lists empty, nothing released.
+    void Clear();
     // The battle pre-step: this frame's records and released keys go.
     void ClearFrameLists();
 
@@ -48,6 +60,14 @@ public:
     const std::vector<int32_t>& FrameKeys() const { return frameKeys_; }
     const std::vector<int32_t>& ReleasedKeys() const { return releasedKeys_; }
     int32_t ActiveCount() const { return int32_t(active_.size()); }
+
+    // Battle state: the elements in use (in order of assignment: number,
+    // kind, key and the object's pool handle), the frame's keys and the
+    // released keys, each list behind a 32-bit count. The reader frees every
+    // element first and refuses a number out of range, one listed twice, or
+    // a handle that names no pool object.
+    template <typename Ar>
+    void Visit(Ar& ar);
 
 private:
     std::vector<int32_t> active_;  // element numbers, in order of assignment
@@ -65,3 +85,12 @@ int32_t BtlObjSerial_Next();
 
 // Releases the number the object holds, if any (finishing an object).
 void Chara_ReleaseObjNum(const CHARA_DATA& object);
+// Gives the object a number of `kind`, keyed by the next object serial, after
+// releasing the one it held; -1 when every number is taken.
+int32_t BtlObjNum_Take(const CHARA_DATA& object, int32_t kind);
+
+// Battle-state block of the manager and the object serial counter (a
+// big-endian word after the manager's lists); 0 when the buffer is short or
+// the block holds what no writer produces.
+size_t BtlObjNum_Save(uint8_t* out, size_t room);
+size_t BtlObjNum_Load(const uint8_t* in, size_t size);

@@ -1,5 +1,6 @@
 #include "chara/state/battle_setup.h"
 
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_services.h"
 #include "shell/hook_call.h"
 
@@ -28,4 +29,5 @@ void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
     }
     fighter.seType = seType;
     fighter.inUse = 1;
+    BtlObjNum_Take(fighter, kObjNumFighter);
 }

@@ -19,6 +19,7 @@ struct BtlCharaInitParam {
     int32_t seType = -1;
 
     // Resets the fighter and gives it this record's identity, life, gauge,
-    // data set and sound type; the fighter owns itself and is in use after.
+    // data set and sound type; the fighter owns itself, is in use after and
+    // holds a fresh fighter number (object_numbers.h).
     void ApplyTo(PLAYER_DATA& fighter) const;
 };
