@@ -5,6 +5,7 @@
 #include "chara/loop/anim_serial.h"
 #include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
@@ -48,6 +49,8 @@ void ResetSerials() {
     g_BtlMoveSerial = 0;
     g_BtlAnimSerialCounter = 0;
     g_BtlAttackSerialCounter = 1;
+    g_BtlObjSerial = 0;
+    g_BtlObjNumManager.Clear();
 }
 
 struct BtlGlobalEntry {

@@ -11,8 +11,8 @@
 // In order: the slow-motion table and the stop-time list (next identifier 1),
 // the update list (2048 entries, none used), the two per-side records, the
 // round-flow records and the forward-pressure records, the effect pool (all
-// free), the pool objects' reuse serials and the move and animation serials
-// (0).
+// free), the pool objects' reuse serials, the move, animation and object
+// serials (0) and the object numbers (all free).
 void BtlGlobals_Start();
 // The same entries in reverse order: the effect objects in use are freed,
 // the fighters give back what they own, then every record takes its start

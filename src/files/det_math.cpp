@@ -72,6 +72,29 @@ double DetCos(double radians) {
     return SinOfQuadrant(r, quadrant + 1);
 }
 
+double DetAtan(double x) {
+    if (std::isnan(x)) return x;
+    constexpr double kHalfPi = 0x1.921fb54442d18p+0;
+    constexpr double kSixthPi = 0x1.0c152382d7366p-1;
+    constexpr double kSqrt3 = 0x1.bb67ae8584caap+0;
+    constexpr double kTanTwelfthPi = 0x1.126145e9ecd56p-2;
+    const bool negative = x < 0.0;
+    double a = negative ? -x : x;
+    const bool inverted = a > 1.0;
+    if (inverted) a = 1.0 / a;
+    // atan(a) = pi/6 + atan((a sqrt3 - 1) / (a + sqrt3)) brings a below
+    // tan(pi/12), where the series needs few terms.
+    const bool shifted = a > kTanTwelfthPi;
+    if (shifted) a = (a * kSqrt3 - 1.0) / (a + kSqrt3);
+    const double z = a * a;
+    double p = 0.0;
+    for (int32_t n = 15; n >= 1; --n) p = p * z + ((n & 1) ? -1.0 : 1.0) / double(2 * n + 1);
+    double r = a + a * z * p;
+    if (shifted) r += kSixthPi;
+    if (inverted) r = kHalfPi - r;
+    return negative ? -r : r;
+}
+
 int32_t Trunc_ToInt32(double value) {
     if (std::isnan(value)) return 0;
     if (value <= double(INT32_MIN)) return INT32_MIN;

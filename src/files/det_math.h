@@ -15,6 +15,10 @@
 double DetSin(double radians);
 double DetCos(double radians);
 
+// Arc tangent in radians (-pi/2 to pi/2), by our own series like the sine;
+// NaN gives NaN.
+double DetAtan(double x);
+
 // Rounds toward zero into an int32: NaN gives 0, values beyond the range the
 // nearest end of it.
 int32_t Trunc_ToInt32(double value);

@@ -3,6 +3,7 @@
 #include "chara/loop/anim_serial.h"
 #include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/state/pressure_meter.h"
 
 namespace {
@@ -26,6 +27,8 @@ void LeaveABattleBehind(PLAYER_DATA& fighter) {
     fighter.reuseSerial = g_BtlEffectPool[7].reuseSerial = 12;
     g_BtlMoveSerial = 345;
     g_BtlAnimSerialCounter = 678;
+    BtlObjNum_Take(fighter, kObjNumFighter);
+    g_BtlObjSerial = 91;
 }
 
 TEST_F(BattleGlobalsTest, StartAndReleaseLeaveEveryRecordAtItsStartValues) {
@@ -49,6 +52,8 @@ TEST_F(BattleGlobalsTest, StartAndReleaseLeaveEveryRecordAtItsStartValues) {
         EXPECT_EQ(g_BtlEffectPool[7].reuseSerial, 0);
         EXPECT_EQ(g_BtlMoveSerial, 0u);
         EXPECT_EQ(g_BtlAnimSerialCounter, 0);
+        EXPECT_EQ(g_BtlObjSerial, 0);
+        EXPECT_EQ(g_BtlObjNumManager.ActiveCount(), 0);
     }
     // Only the release at exit takes back what fighters own.
     EXPECT_EQ(g_BtlPlayerPool[0].auraEffect, nullptr);

@@ -15,7 +15,13 @@ inline void ResetBattleFighter(PLAYER_DATA& fighter) {
 
 inline void ResetBattleObjects() {
     g_BtlObjectServices = BtlObjectServices{};
-    for (PLAYER_DATA& fighter : g_BtlPlayerPool) ResetBattleFighter(fighter);
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
+        ResetBattleFighter(fighter);
+        // A pool fighter's motion list and data set belong to the test that
+        // set them.
+        fighter.motionList = nullptr;
+        fighter.dataSet = nullptr;
+    }
     ResetBattleFighter(g_BtlStandalonePlayer);
     for (PL_EFFECT& effect : g_BtlEffectPool) effect.Reset(kObjectTypeFreed);
     g_BtlEffectList = BtlEffectList{};

@@ -115,7 +115,9 @@ TEST_F(EffectObjectNativesTest, CreationTakesPatternsMovesAndCommonData) {
         EXPECT_EQ(RunAs(owner, std::string("result <- ::BMvEff.GetPatternNum({ ") + l.args + " });"), l.index)
             << l.args;
     EXPECT_EQ(RunAs(owner, "result <- ::BMvEff.GetPatternNum(3);"), -1);
+    // Both lists die with this test.
     g_BtlStandalonePlayer.motionList = nullptr;
+    owner.motionList = nullptr;
 }
 
 TEST_F(EffectObjectNativesTest, AFullPoolCreatesNothingAndHandlesStayUnique) {

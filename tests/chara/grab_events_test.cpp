@@ -1,6 +1,8 @@
 // Grab events, the throw follow and the release of a grab that never ends.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_object_fixture.h"
 #include "chara/effects/frame_events.h"
 #include "chara/effects/grab_events.h"
@@ -8,6 +10,7 @@
 #include "chara/hits/grab_release.h"
 #include "chara/loop/loop_services.h"
 #include "chara/motion/chara_animation.h"
+#include "chara/objects/object_services.h"
 #include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 
@@ -84,6 +87,45 @@ TEST_F(GrabEventsTest, ThrowDamagePastTheLastLifeKnocksOut) {
     EXPECT_EQ(Held().hp, 0);
     EXPECT_EQ(Held().koFlag, 1);
     EXPECT_EQ(Thrower().koFlag, 0);
+}
+
+struct GaugeCall {
+    BtlPcGauge* gauge;
+    int32_t amount, direction;
+};
+std::vector<GaugeCall> g_gaugeCalls;
+std::vector<int32_t> g_boundEffects;
+
+// Subkind 3 takes from (or gives back to) the held one's root gauge; subkind
+// 0 starts a bound effect on it.
+TEST_F(GrabEventsTest, GaugeAndBoundEffectSubkindsActOnTheHeldOne) {
+    g_gaugeCalls.clear();
+    g_boundEffects.clear();
+    g_BtlObjectServices.gaugeChangeLife = [](BtlPcGauge& gauge, int32_t amount, int32_t direction, int32_t) {
+        g_gaugeCalls.push_back({&gauge, amount, direction});
+        return amount;
+    };
+    BtlGrabEventServices services = BtlGrabEvents_Services();
+    services.startBoundEffect = [](CHARA_DATA&, int32_t index) { g_boundEffects.push_back(index); };
+    BtlGrabEvents_SetServices(services);
+
+    Dispatch(FrameEvent(kEventGrab, kGrabGauge, {{2, 250}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabGauge, {{2, -40}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabGauge, {{2, 0}}));
+    Dispatch(FrameEvent(kEventGrab, kGrabBoundEffect, {{2, 3}}));
+    ASSERT_EQ(g_gaugeCalls.size(), 2u);
+    EXPECT_EQ(g_gaugeCalls[0].gauge, &Held().gauge);
+    EXPECT_EQ(g_gaugeCalls[0].amount, 250);
+    EXPECT_EQ(g_gaugeCalls[0].direction, kGaugeSubtract);
+    EXPECT_EQ(g_gaugeCalls[1].amount, 40);
+    EXPECT_EQ(g_gaugeCalls[1].direction, kGaugeAdd);
+    EXPECT_EQ(g_boundEffects, std::vector<int32_t>{3});
+
+    // The no-damage switch keeps the gauge as it is.
+    services.noDamage = [] { return 1; };
+    BtlGrabEvents_SetServices(services);
+    Dispatch(FrameEvent(kEventGrab, kGrabGauge, {{2, 250}}));
+    EXPECT_EQ(g_gaugeCalls.size(), 2u);
 }
 
 TEST_F(GrabEventsTest, ThrowFollowCarriesTheHeldOneAndReleasesIt) {

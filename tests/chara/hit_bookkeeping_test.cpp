@@ -4,9 +4,11 @@
 
 #include "chara/hits/capture.h"
 #include "chara/hits/combo_record.h"
+#include "chara/hits/hit_detection.h"
 #include "chara/hits/life_bookkeeping.h"
 #include "chara/hits/push_apart.h"
 #include "chara/motion/vector_start.h"
+#include "chara/motion/vector_table.h"
 #include "chara/objects/update_list.h"
 #include "hit_fixture.h"
 #include "script/chara_status_data.h"
@@ -48,6 +50,34 @@ TEST_F(HitBookkeepingTest, OverlappingBodiesArePushedApart) {
     BtlPush_Step(right);  // now only touching
     EXPECT_EQ(right.posX, 35 * 128);
     EXPECT_EQ(left.posX, -5 * 128);
+}
+
+TEST_F(HitBookkeepingTest, SweepStopsAtTheFirstBodyInTheWay) {
+    PLAYER_DATA& mover = Fighter(0, 0, 0);
+    PLAYER_DATA& wall = Fighter(1, 1, 100);  // bodies [-20, 20] and [80, 120]
+    PLAYER_DATA& friendly = Fighter(2, 0, 60);
+    BtlCharaUpdateList_Reset();
+    for (PLAYER_DATA* f : {&mover, &wall, &friendly}) BtlCharaUpdateList_Append(*f);
+    struct Case {
+        const char* what;
+        int32_t dx, travelled;
+    };
+    const Case cases[] = {
+        {"clear of the other side's body", 50 * 128, 50 * 128},
+        {"stops at the last clear sub-step", 80 * 128, 6826},  // the 7th of 9 sub-steps meets it
+        {"away from it", -200 * 128, -200 * 128},
+        {"no move", 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BtlPush_SweepX(mover, c.dx), c.travelled) << c.what;
+    BtlHitBox box;
+    EXPECT_TRUE(BtlPush_GetBox(mover, box));
+    EXPECT_EQ(box.left, -20 * 128);
+    EXPECT_TRUE(BtlPush_GetOtherBox(mover, wall, box));
+    EXPECT_FALSE(BtlPush_GetOtherBox(mover, friendly, box));  // same side: no partner
+    // Held, the mover takes no part: it moves the whole way.
+    mover.captureState = 1;
+    EXPECT_FALSE(BtlPush_GetBox(mover, box));
+    EXPECT_EQ(BtlPush_SweepX(mover, 80 * 128), 80 * 128);
 }
 
 TEST_F(HitBookkeepingTest, VectorTimeShrinksWithDecayButNotBelowHalf) {
@@ -199,6 +229,87 @@ TEST_F(HitBookkeepingTest, LifeRegeneration) {
         Chara_ResetLifeRegenDelay(f);
         EXPECT_EQ(f.lifeRegenDelay, 30) << c.what;
     }
+}
+
+TEST_F(HitBookkeepingTest, ReleaseLetsTheCaptiveGo) {
+    struct Case {
+        const char* what;
+        uint32_t options;
+        uint8_t wallCount;
+        bool keepsReaction;
+    };
+    const Case cases[] = {
+        {"plain", 0, 2, false},
+        {"count byte", kReleaseCountByte, 10, false},
+        {"keeps the prepared reaction", kReleaseKeepReaction, 2, true},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        PLAYER_DATA& holder = Fighter(0, 0, 0);
+        PLAYER_DATA& captive = Fighter(1, 1, 30);
+        BtlCapture_Begin(holder, captive);
+        captive.hitStop = 9;
+        captive.hitStatus = 0x3;
+        captive.wallCount = 2;
+        BtlCapture_Release({c.options}, holder, captive);
+        EXPECT_EQ(holder.captureLink, nullptr) << c.what;
+        EXPECT_EQ(holder.jointFlag, 0) << c.what;
+        EXPECT_EQ(captive.captureState, 0) << c.what;
+        EXPECT_EQ(captive.hitStop, 0) << c.what;
+        EXPECT_EQ(captive.hitStatus, 0u) << c.what;
+        EXPECT_EQ(captive.wallCount, c.wallCount) << c.what;
+        EXPECT_EQ(captive.boundNext.active, c.keepsReaction ? 1 : 0) << c.what;
+        // Taken again at once: nothing of the old hold is left to refuse it.
+        EXPECT_EQ(BtlCapture_TryBegin(holder, captive), 1) << c.what;
+    }
+}
+
+TEST_F(HitBookkeepingTest, MirroredVectorStartTurnsTheFacing) {
+    auto table = std::make_unique<BtlVectorTable>();
+    table->set.sets.resize(2, BtlVectorStatus_Cleared());
+    table->set.sets[1].number = 1;
+    table->set.sets[1].steps.push_back(BtlVectorStep{});
+    table->set.sets[1].steps[0].vectorTime = 12;
+    BtlVectorTable_SetCurrent(std::move(table));
+    PLAYER_DATA& f = Fighter(0, 0, 0);
+    for (int32_t facing : {0, 1}) {
+        BtlVectorStartRecord record;
+        record.vector = 1;
+        record.facing = facing;
+        ASSERT_TRUE(BtlVector_StartMirrored(record, f, 0));
+        EXPECT_EQ(f.boundPending.flip, facing ? 0 : 1);
+        EXPECT_EQ(f.boundPending.framesLeft, 12);
+        ASSERT_TRUE(BtlVector_Start(record, f, 0));
+        EXPECT_EQ(f.boundPending.flip, facing);
+    }
+    BtlVectorStartRecord missing;
+    missing.vector = 7;
+    f.boundPending.flip = 5;
+    EXPECT_FALSE(BtlVector_StartMirrored(missing, f, 0));
+    EXPECT_EQ(f.boundPending.flip, 5);  // unchanged
+    BtlVector_FreeTable();
+}
+
+TEST_F(HitBookkeepingTest, ComboEndStepKeepsTheBestCombo) {
+    PLAYER_DATA& a = Fighter(0, 0, 0);
+    PLAYER_DATA& d = Fighter(1, 1, 40);
+    BtlCombo_ResetAll();
+    g_BtlPlayerRecords[0] = BTL_PLAYER_RECORD{};
+    BtlCombo_Record& record = g_BtlComboRecords[0];
+    for (int32_t hit = 0; hit < 3; ++hit) BtlCombo_Prorate(d, a, {80, 0, 0, 0});
+    record.totals[0] = 900;
+    BtlCombo_EndStep();
+    EXPECT_EQ(g_BtlPlayerRecords[0].roundStats[0], 3);
+    EXPECT_EQ(g_BtlPlayerRecords[0].roundStats[1], 900);
+    // A shorter combo later never lowers the best; an inactive record counts 0.
+    BtlCombo_Reset(record);
+    BtlCombo_Prorate(d, a, {80, 0, 0, 0});
+    BtlCombo_EndStep();
+    EXPECT_EQ(g_BtlPlayerRecords[0].roundStats[0], 3);
+    record.view.active = 0;
+    BtlCombo_EndStep();
+    EXPECT_EQ(g_BtlPlayerRecords[0].roundStats[1], 900);
+    EXPECT_EQ(g_BtlPlayerRecords[1].roundStats[0], 0);
 }
 
 TEST_F(HitBookkeepingTest, CaptureRefusesWhatCannotBeTaken) {

@@ -19,6 +19,9 @@ protected:
         table->set.sets.resize(4, BtlVectorStatus_Cleared());
         table->set.sets[1].number = 1;
         table->set.sets[1].counterHitVector = 10003;
+        // A defender whose owner carries bit 5 takes set 10002 (set 2) instead.
+        table->set.sets[1].hitFlagCheck = 5;
+        table->set.sets[1].hitFlagVector = 10002;
         table->set.sets[1].steps.push_back(BtlVectorStep{});
         table->set.sets[1].steps[0].vectorTime = 12;
         table->set.sets[3].number = 3;
@@ -108,6 +111,36 @@ TEST_F(HitInformationTest, BuildsTheRecordOfALandedHit) {
         EXPECT_EQ(info.hitStopDefender, c.stopDefender) << c.what;
         EXPECT_EQ(info.firstHit, c.hitCount == 1 ? 1 : 0) << c.what;
         EXPECT_EQ(c.guarded ? info.guardValue : info.gainBase, 500) << c.what;  // the damage, without a guard value
+    }
+}
+
+// A set that checks a character-specific bit hands a defender whose owner
+// carries it the set's alternative vector.
+TEST_F(HitInformationTest, AlternativeVectorForMarkedDefenders) {
+    struct Case {
+        const char* what;
+        uint32_t ownerBits;
+        uint8_t counterSetting;
+        int32_t vector;
+    };
+    const Case cases[] = {
+        {"bit not carried", 0, 0, 1},
+        {"bit carried: 10002 names set 2", 1u << 5, 0, 2},
+        {"another bit", 1u << 4, 0, 1},
+        {"counter column first, which checks nothing", 1u << 5, 1, 3},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& d = Fighter(1, 1, 30);
+        Kdx6AtRecord& attack = Attack(a, {0, -80, 40, -40, 0});
+        attack.vectors[0] = {1, 0, 2, 0};
+        d.vecHitFlags = c.ownerBits;
+        d.counterHit = c.counterSetting;
+        BtlHitInfo info;
+        BtlHit_BuildInfo(info, a, d, attack, false);
+        EXPECT_EQ(info.vector, c.vector) << c.what;
     }
 }
 

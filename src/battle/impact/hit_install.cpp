@@ -111,6 +111,7 @@ void BtlHits_InstallServices() {
     frame.detectHitsSingle = DetectSingle;
     frame.collisionBookkeeping = CollisionBookkeeping;
     frame.comboTrackerStep = BtlCombo_TrackerStep;
+    frame.comboStatistics = BtlCombo_EndStep;
     BtlFrame_SetServices(frame);
     BtlCombo_ResetAll();
     BtlFrontOrder_Reset();

@@ -10,7 +10,9 @@
 #include "battle/impact/score.h"
 #include "chara/effects/child_objects.h"
 #include "chara/natives/effect_family.h"
+#include "chara/effects/effect_drop_record.h"
 #include "chara/effects/grab_events.h"
+#include "chara/hits/attack_catch.h"
 #include "chara/hits/grab_release.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/frame_commands.h"
@@ -54,8 +56,10 @@ void EffectInterruptPass() {
     }
 }
 
-// The effects' collision phase: their phase-1 commands and clashes, then
-// their attacks against the fighters.
+// The effects' collision phase: their phase-1 commands, the attack catch
+// of an effect not in hit stop and the clashes, then their attacks against
+// the fighters. A single-target attack of an effect is tried only while its
+// root owner took no hit record this frame, as a fighter's own is.
 void EffectCollisionPass() {
     BtlEffectList_Compact(g_BtlEffectList);
     CHARA_DATA* players[kBtlPlayerCount];
@@ -65,13 +69,15 @@ void EffectCollisionPass() {
         PL_EFFECT* effect = listed.entries[i];
         if (!effect || !effect->IsLive()) continue;
         BtlHitInterrupt_Pass(*effect, 1);
+        if (effect->hitStop == 0) BtlCatch_Check(*effect);
         BtlClash_Check(*effect);
     }
     for (int32_t i = 0; i < listed.count; ++i) {
         PL_EFFECT* effect = listed.entries[i];
         if (!effect || !effect->IsLive()) continue;
         BtlHit_DetectMulti(*effect, players, count);
-        if (effect->contactCount == 0) BtlHit_DetectSingle(*effect, players, count);
+        const CHARA_DATA* root = effect->rootLink;
+        if (root && root->contactCount == 0) BtlHit_DetectSingle(*effect, players, count);
     }
 }
 
@@ -99,6 +105,7 @@ void SetNoDamageSwitch(int32_t value) { g_BtlRoundState.noDamage = value; }
 
 void BtlImpact_InstallServices() {
     g_BtlObjectServices.effectTakeBack = TakeBackEffect;
+    g_BtlObjectServices.effectQueryHitAttribute = PL_EFFECT_CheckDropRecord;
     g_BtlLoopServices.deleteObject = BtlChara_Release;
     g_BtlLoopServices.endChildren = BtlChara_ReleaseChildren;
     g_BtlLoopServices.moveChildren = BtlChara_UpdateChildPositions;

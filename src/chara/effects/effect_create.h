@@ -48,9 +48,10 @@ enum EffObjectFlag : uint32_t {
 class PL_EFFECT;
 PL_EFFECT* BtlEffect_Alloc();
 
-// Creates an effect object for the request's owner: linked to it, on its
-// side, at its visible position plus (x, y) pixels (x mirrored when it faces
-// left), listed for this frame's update, with the named move requested.
+// Creates an effect object for the request's owner through the spawn
+// request (effect_spawn.h): linked to it, on its side, at its visible
+// position plus (x, y) (x mirrored when it faces left), listed for this
+// frame's update, with the named move requested and `teamId` as its id word.
 // None for a missing owner, an unknown data type or a full pool.
 CHARA_DATA* BtlEffect_Create(const BtlEffectCreateRequest& request);
 

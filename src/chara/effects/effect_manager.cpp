@@ -4,6 +4,7 @@
 
 #include "chara/effects/effect_create.h"
 #include "chara/objects/object_list.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_snapshot.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -144,6 +145,7 @@ void BtlObj_ResetAll() {
     for (PLAYER_DATA& player : g_BtlPlayerPool) {
         if (player.IsLive()) ObjectList_ForgetAll(player);
     }
+    g_BtlObjNumManager.ResetKind1();
 }
 
 size_t BtlEffectLists_Save(uint8_t* out, size_t room) {

@@ -37,14 +37,16 @@ void BtlEffectList_ResetAll(BtlEffectList& list);
 
 // Battle, round and restart set-up: every effect slot is freed and loses its
 // unique byte, both lists are emptied, the creation cursor goes back to the
-// start of the pool, and every fighter's created objects forget it.
+// start of the pool, every fighter's created objects forget it, and the
+// effects' object numbers (kind 1) are released.
 void BtlObj_ResetAll();
 
 // Battle-state block: the live list, the saved list (each a 32-bit count,
 // count 32-bit pool handles, then per non-empty entry its in-use byte, its
 // unique byte and its object block), the standalone fighter's object block,
 // the creation cursor, and the reuse serials of all effect objects in pool
-// order (16 bits each; object_refs.h). After writing, the saved list takes
+// order (16 bits each; object_refs.h), then the object-number manager with
+// the object serial counter (object_numbers.h). After writing, the saved list takes
 // the live list's entries. The reader resets every object either list holds
 // now and refuses handles that name no effect object.
 size_t BtlEffectLists_Save(uint8_t* out, size_t room);

@@ -9,9 +9,11 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/fighter_queries.h"
+#include "chara/moves/move_change.h"
 #include "chara/natives/effect_family.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_list.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/update_list.h"
 #include "files/det_math.h"
 #include "sound/sync_rand.h"
@@ -41,6 +43,7 @@ void LinkUnderParent(PL_EFFECT& effect, CHARA_DATA& parent) {
     effect.playerNoCopy = parent.playerNoCopy;
     effect.colorNo = parent.colorNo;
     effect.paletteSlot = parent.paletteSlot;
+    effect.otherPalette = parent.otherPalette;
     effect.stopTimeId = parent.stopTimeId;
     Chara_SetMuki(effect, parent.muki, 0);
 }
@@ -94,10 +97,14 @@ void PlaceOnScreen(const BtlSpawnRecord& record, PL_EFFECT& effect) {
     effect.muki = effect.mukiNext = 0;
 }
 
+constexpr uint8_t kSystemOwnerKind = 254;
+
+bool HasSystemData() { return g_BtlStandalonePlayer.dataSet || g_BtlStandalonePlayer.motionList; }
+
 // Takes a slot and runs the spawn rule with the data of `data` under the
 // object type; none when the pool or the list is full.
-CHARA_DATA* Spawn(CHARA_DATA& parent, const BtlSpawnRecord& record, const CHARA_DATA& data, int32_t objectType,
-                  uint8_t ownerKind) {
+PL_EFFECT* Spawn(CHARA_DATA& parent, const BtlSpawnRecord& record, const CHARA_DATA& data, int32_t objectType,
+                 uint8_t ownerKind) {
     PL_EFFECT* effect = BtlEffect_Alloc();
     if (!effect) return nullptr;
     const int32_t action = BtlEffect_InitFromEvent(record, parent, *effect);
@@ -108,6 +115,11 @@ CHARA_DATA* Spawn(CHARA_DATA& parent, const BtlSpawnRecord& record, const CHARA_
     effect->motionList = data.motionList;
     Chara_SetActionFrame(*effect, action, 0);
     return effect;
+}
+
+// A request's coordinate as a spawn offset in pixels.
+int32_t RequestPixels(int32_t value, int32_t flags) {
+    return (flags & kSpawnRequestPixels) ? value : int32_t(int64_t(value) >> 7);
 }
 
 }  // namespace
@@ -132,6 +144,7 @@ int32_t BtlEffect_InitFromEvent(const BtlSpawnRecord& record, CHARA_DATA& parent
         action = Wrap(int64_t(action) + parent.anim.action);
 
     LinkUnderParent(effect, parent);
+    BtlObjNum_Take(effect, kObjNumEffect);
     const uint32_t flags = record.Flags() | ((record.Flags() & kSpawnAttachedToo) ? uint32_t(kSpawnAttached) : 0u);
     effect.drawOrder = record.w[kSpawnLayerWord];
     if (flags & kSpawnLayerRelative) effect.drawOrder = Wrap(int64_t(effect.drawOrder) + parent.drawOrder);
@@ -154,9 +167,29 @@ CHARA_DATA* BtlEffect_SpawnFromEvent(CHARA_DATA& parent, const BtlSpawnRecord& r
 }
 
 CHARA_DATA* BtlEffect_SpawnSystem(CHARA_DATA& parent, const BtlSpawnRecord& record) {
-    if (!g_BtlStandalonePlayer.dataSet && !g_BtlStandalonePlayer.motionList) return nullptr;
-    constexpr uint8_t kSystemOwnerKind = 254;
+    if (!HasSystemData()) return nullptr;
     return Spawn(parent, record, g_BtlStandalonePlayer, kEffTypeCommon, kSystemOwnerKind);
+}
+
+CHARA_DATA* BtlEffect_SpawnFromRequest(const BtlSpawnRequest& request) {
+    CHARA_DATA* owner = request.owner;
+    if (!owner) return nullptr;
+    const bool system = request.kind == kEffDataCommon;
+    if ((!system && request.kind != kEffDataMe) || (system && !HasSystemData())) return nullptr;
+    BtlSpawnRecord record;
+    record.w[0] = 1;
+    record.w[2] = RequestPixels(request.x, request.flags);
+    record.w[3] = RequestPixels(request.y, request.flags);
+    PL_EFFECT* effect = system ? Spawn(*owner, record, g_BtlStandalonePlayer, kEffTypeCommon, kSystemOwnerKind)
+                               : Spawn(*owner, record, *owner, kEffTypeOwn, owner->playerNoCopy);
+    if (!effect) return nullptr;
+    if (system) effect->playerNo = 0;
+    effect->teamId = request.value;
+    if (!request.moveName.empty() && Chara_RequestMove(*effect, request.moveName.c_str(), 0) &&
+        effect->nextMove.HasName())
+        effect->nextMove.mvAction = owner->move.HasName() ? owner->move.mvAction : 0;
+    BtlEffect_FinishUniqueSiblings(*effect, request.unique);
+    return effect;
 }
 
 void BtlEffect_SpawnScatter(CHARA_DATA& parent, const BtlSpawnRecord& record) {

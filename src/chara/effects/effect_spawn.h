@@ -4,6 +4,7 @@
 // update list and starts its action at frame 0.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "sprite/kdx6_pattern.h"
 
@@ -49,6 +50,32 @@ int32_t BtlEffect_InitFromEvent(const BtlSpawnRecord& record, CHARA_DATA& parent
 CHARA_DATA* BtlEffect_SpawnFromEvent(CHARA_DATA& parent, const BtlSpawnRecord& record);
 // The same with the common effect data (object type 253); none without it.
 CHARA_DATA* BtlEffect_SpawnSystem(CHARA_DATA& parent, const BtlSpawnRecord& record);
+// A spawn asked for by a script or a bound effect: the effect appears at
+// (x, y) from its owner (1/128 pixel, cut to whole pixels towards minus
+// infinity; pixels with kSpawnRequestPixels), with the owner's data set
+// (kind 0, object type 254) or the common effect data (kind 1, type 253,
+// slot 0, owner kind 254), and starts action 0. `value` becomes the effect's
+// id word (teamId). A named move is then requested for it; when that takes,
+// the request carries the owner's current move action (0 when the owner's
+// move is not valid). Last the unique rule of BtlEffect_FinishUniqueSiblings
+// runs with `unique`.
+enum BtlSpawnRequestFlag : int32_t {
+    kSpawnRequestPixels = 0x2,
+};
+struct BtlSpawnRequest {
+    CHARA_DATA* owner = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t kind = 0;  // 0 the owner's data set, 1 the common effect data
+    int32_t flags = 0;
+    std::string moveName;
+    int32_t value = 0;
+    uint8_t unique = 0;
+};
+// None without an owner, for another kind, without common effect data (kind
+// 1), or when the pool or the effect list is full.
+CHARA_DATA* BtlEffect_SpawnFromRequest(const BtlSpawnRequest& request);
+
 // Several effects at random offsets: w7 of them (else w6, 0 counting as 1),
 // each with action w1 plus its index (or a draw below w6 when w7 is set),
 // offsets drawn below w4 and w5 around (w2, w3), or on a circle of radius

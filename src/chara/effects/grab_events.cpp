@@ -1,12 +1,14 @@
 #include "chara/effects/grab_events.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "chara/objects/battle_object.h"
 #include "chara/effects/frame_events.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/hits/grab_release.h"
 #include "chara/hits/life_bookkeeping.h"
+#include "chara/objects/object_services.h"
 #include "shell/hook_call.h"
 #include "sound/se_play_record.h"
 #include "sound/sound_effect_manager.h"
@@ -59,6 +61,13 @@ void ThrowDamage(CHARA_DATA& thrower, CHARA_DATA& held, const Kdx6EfRecord& e) {
     }
 }
 
+void GaugeChange(CHARA_DATA& held, int32_t amount) {
+    if (amount == 0 || GrabNoDamage()) return;
+    const int32_t size = amount == INT32_MIN ? INT32_MAX : std::abs(amount);
+    Hook_Ask(g_BtlObjectServices.gaugeChangeLife, 0, held.GetRoot()->gauge, size,
+             amount > 0 ? int32_t(kGaugeSubtract) : int32_t(kGaugeAdd), 0);
+}
+
 }  // namespace
 
 void BtlGrabEvents_SetServices(const BtlGrabEventServices& services) { g_grabEventServices = services; }
@@ -68,8 +77,10 @@ void BtlEvent_Grab(CHARA_DATA& object, const Kdx6EfRecord& event) {
     CHARA_DATA* held = object.captureLink;
     if (!held) return;
     switch (BtlEvent_Word(event, 1)) {
+    case kGrabBoundEffect: Hook_Call(g_grabEventServices.startBoundEffect, *held, BtlEvent_Word(event, 2)); break;
     case kGrabDamage: ThrowDamage(object, *held, event); break;
     case kGrabTurn: Chara_SetMuki(*held, -1, 1); break;
+    case kGrabGauge: GaugeChange(*held, BtlEvent_Word(event, 2)); break;
     default: break;
     }
 }

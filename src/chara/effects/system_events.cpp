@@ -5,10 +5,13 @@
 
 #include "chara/state/battle_flow_state.h"
 #include "chara/objects/battle_object.h"
+#include "chara/effects/event_geometry.h"
 #include "chara/effects/frame_events.h"
+#include "chara/hits/push_apart.h"
 #include "chara/natives/effect_family.h"
 #include "chara/objects/object_pools.h"
 #include "shell/hook_call.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -70,7 +73,10 @@ void PlaceByEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
     switch (BtlEvent_Word(e, 13)) {
     case 0: {
         const bool mirror = !(BtlEvent_Word(e, 6) & 16) && object.muki;
-        object.posX = StateWrap(int64_t(object.posX) + (mirror ? -dx : dx));
+        int64_t moveX = mirror ? -dx : dx;
+        // A walking move stops at the first body it would run into.
+        if (BtlEvent_Word(e, 12)) moveX = BtlPush_SweepX(object, StateWrap(moveX));
+        object.posX = StateWrap(int64_t(object.posX) + moveX);
         object.posY = StateWrap(int64_t(object.posY) + dy);
         break;
     }
@@ -89,6 +95,20 @@ void PlaceByEvent(CHARA_DATA& object, const Kdx6EfRecord& e) {
     }
     default: break;
     }
+}
+
+// Speed along an angle in degrees (w2 plus a draw below w3), mirrored for a
+// left-facing object; the size is w4 plus a draw up to w5.
+void SpeedAlongAngle(CHARA_DATA& object, const Kdx6EfRecord& e) {
+    int32_t angle = BtlEvent_Word(e, 2);
+    if (BtlEvent_Word(e, 3)) angle = StateWrap(int64_t(angle) + SyncRand_Next(BtlEvent_Word(e, 3)));
+    // Geo_PolarOffset brings the mirrored angle back into 0..359.
+    if (object.muki) angle = 180 - angle % 360;
+    int32_t size = BtlEvent_Word(e, 4);
+    if (BtlEvent_Word(e, 5)) size = StateWrap(int64_t(size) + SyncRand_Next(StateWrap(int64_t(BtlEvent_Word(e, 5)) + 1)));
+    const GeoOffset offset = Geo_PolarOffset(angle, size);
+    object.speed.y = offset.a;
+    object.speed.x = offset.b;
 }
 
 void SpeedToScreenPoint(CHARA_DATA& object, const Kdx6EfRecord& e) {
@@ -122,6 +142,7 @@ void BtlEvent_SystemState(CHARA_DATA& object, const Kdx6EfRecord& event) {
     case kStateHoming: Homing(object, event); break;
     case kStatePlace: PlaceByEvent(object, event); break;
     case kStateScreenSpeed:
+        if (BtlEvent_Word(event, 13) == 0) SpeedAlongAngle(object, event);
         if (BtlEvent_Word(event, 13) == 1) SpeedToScreenPoint(object, event);
         break;
     case kStateOwnerFlag1:

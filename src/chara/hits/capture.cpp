@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int32_t kCaptureThrowInvul = 1;  // the throw invulnerability timer
+constexpr uint8_t kReleaseWallCount = 10;
 
 }  // namespace
 
@@ -28,6 +29,19 @@ void BtlCapture_Begin(CHARA_DATA& holder, CHARA_DATA& captive) {
     captive.boundNext.active = 1;
     captive.captureCount = captive.wallCount;
     captive.wallCount = 0;
+}
+
+void BtlCapture_Release(const BtlReleaseRecord& record, CHARA_DATA& holder, CHARA_DATA& captive) {
+    for (CHARA_DATA* side : {&holder, holder.GetPlayerOrSelf()}) {
+        if (side->captureLink == &captive) side->captureLink = nullptr;
+        side->jointFlag = 0;
+    }
+    captive.captureState = 0;
+    captive.hitStop = 0;
+    captive.pendingHitStop = 0;
+    captive.hitStatus = 0;
+    if (!(record.options & kReleaseKeepReaction)) captive.boundNext = ReactionRecord{};
+    if (record.options & kReleaseCountByte) captive.wallCount = kReleaseWallCount;
 }
 
 int32_t BtlCapture_TryBegin(CHARA_DATA& holder, CHARA_DATA& captive) {

@@ -23,3 +23,17 @@ void BtlCapture_Begin(CHARA_DATA& holder, CHARA_DATA& captive);
 // holder already holds something or is in a reaction, or the captive is
 // guarding; otherwise captures and answers 1.
 int32_t BtlCapture_TryBegin(CHARA_DATA& holder, CHARA_DATA& captive);
+
+// How a captive is let go: the options clear or set parts of its state.
+enum BtlReleaseOption : uint32_t {
+    kReleaseCountByte = 0x40,   // the captive's wall count becomes 10
+    kReleaseKeepReaction = 0x4000,
+};
+struct BtlReleaseRecord {
+    uint32_t options = 0;
+};
+// Lets the captive go: the holder (and its player) forget it and lose the
+// capture flag; the captive is no longer held, its hit stop, interrupt word,
+// pending hit stop and prepared reaction are cleared (unless
+// kReleaseKeepReaction).
+void BtlCapture_Release(const BtlReleaseRecord& record, CHARA_DATA& holder, CHARA_DATA& captive);

@@ -184,6 +184,18 @@ void BtlCombo_TrackerStep(int32_t side) {
     BtlCombo_Reset(*record);
 }
 
+void BtlCombo_EndStep() {
+    for (const PLAYER_DATA& player : g_BtlPlayerPool) {
+        if (!player.inUse) continue;
+        const BtlCombo_Record* record = BtlCombo_ForSide(player.side);
+        if (!record) continue;
+        const bool active = record->view.active != 0;
+        int32_t* best = g_BtlPlayerRecords[player.side].roundStats;
+        best[0] = std::max(best[0], active ? record->ComboCount() : 0);
+        best[1] = std::max(best[1], active ? record->totals[0] : 0);
+    }
+}
+
 void BtlDmgPopup_Format(int32_t style, int32_t value, char (&text)[16], int32_t& digitWidth) {
     static constexpr int32_t kWidths[] = {10, 10, 10, 22};
     digitWidth = style >= 0 && style < 4 ? kWidths[style] : 14;

@@ -131,6 +131,11 @@ void BtlCombo_AddCount(int32_t side, int32_t count);
 // the next hit starts a new combo. The impact count and scaling therefore
 // never outlive the combo.
 void BtlCombo_TrackerStep(int32_t side);
+// Once a frame, for every pool fighter in use: its side's combo count and
+// damage total (both 0 while the side's record is not active) raise the
+// side's best-combo figures (round statistics 0 and 1 of its battle record)
+// when they are larger.
+void BtlCombo_EndStep();
 
 // A damage number for the popup: clamped to -99999..99999 and written in
 // the style's format ("+%d" for style 1, "%d" otherwise); the digit width in

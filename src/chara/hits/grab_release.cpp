@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chara/hits/capture.h"
 #include "chara/hits/combo_record.h"
 #include "chara/loop/loop_services.h"
 #include "chara/motion/vector_start.h"
@@ -46,18 +47,21 @@ bool GrabLooksStuck(CHARA_DATA& fighter) {
 
 void LetGo(CHARA_DATA& character) {
     for (PLAYER_DATA& other : g_BtlPlayerPool)
-        if (other.captureLink == &character) other.captureLink = nullptr;
+        if (other.captureLink == &character) BtlCapture_Release({}, other, character);
     character.captureState = 0;
 }
 
 }  // namespace
 
-bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex) {
+bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex,
+                               bool mirrored) {
     const ReactionRecord playing = object.boundPending;
     BtlVectorStartRecord start;
     start.vector = vector;
     start.facing = facing;
-    if (!BtlVector_Start(start, object, decayIndex)) return false;
+    const bool started = mirrored ? BtlVector_StartMirrored(start, object, decayIndex)
+                                  : BtlVector_Start(start, object, decayIndex);
+    if (!started) return false;
     ReactionRecord prepared = object.boundPending;
     object.boundPending = playing;
     prepared.guardReaction = guarded ? 1 : 0;
@@ -73,7 +77,7 @@ void Chara_ReleaseGrab(CHARA_DATA& character, int32_t vector) {
     character.posX = int32_t(uint32_t(character.posX) + uint32_t(character.originX));
     character.posY = std::min(int32_t(uint32_t(character.posY) + uint32_t(character.originY)), 0);
     character.originX = character.originY = 0;
-    Chara_StartVectorReaction(character, vector, false, character.muki ? 0 : 1, BtlCombo_DecayOn(character));
+    Chara_StartVectorReaction(character, vector, false, character.muki, BtlCombo_DecayOn(character), true);
 }
 
 void Chara_CheckGrabTimeout(CHARA_DATA& fighter) {

@@ -19,7 +19,9 @@ constexpr int32_t kGrabTimeoutStep = 10;
 // reaction it plays until the reaction move takes over is kept; `decayIndex`
 // picks the decay that shortens the step (the combo's built-up decay). False
 // when the table has no such vector.
-bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex);
+// With `mirrored` the step is taken the other way round from `facing`.
+bool Chara_StartVectorReaction(CHARA_DATA& object, int32_t vector, bool guarded, int32_t facing, int32_t decayIndex,
+                               bool mirrored = false);
 // Releases a held character: it stands on its own again (its origin folded
 // into its position, never below the ground), its holder lets it go, and it
 // takes `vector` facing away from where it faced, shortened by the combo on it.

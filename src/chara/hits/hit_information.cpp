@@ -41,12 +41,24 @@ int32_t ColumnVector(const Kdx6AtRecord& attack, const CHARA_DATA& defender, boo
     return attack.vectors[size_t(row)][guarded ? kGuardColumn : 0];
 }
 
-void ChooseVector(BtlHitInfo& info, const Kdx6AtRecord& attack) {
+// The set's alternative vector, when the defender's owner carries the
+// character-specific bit the set checks.
+void ChooseAlternative(BtlHitInfo& info, const CHARA_DATA& defender) {
+    if (info.vector < 0) return;
+    const int32_t bit = BtlVectorTable_ReadSet(info.vector, BtlVecSetField::HitFlagCheck);
+    const PLAYER_DATA* owner = defender.GetOwnerPlayer();
+    if (!owner || bit < 0 || bit >= kVecHitFlagBits || !(owner->vecHitFlags & (1u << bit))) return;
+    const int32_t alternative = BtlVectorTable_ReadSet(info.vector, BtlVecSetField::HitFlagVector);
+    if (alternative >= 0) info.vector = BtlHit_ColumnVector(alternative);
+}
+
+void ChooseVector(BtlHitInfo& info, const Kdx6AtRecord& attack, const CHARA_DATA& defender) {
     const uint32_t attributes = Attack_Properties(attack);
     if (info.counter != 0 && info.vector >= 0 && !(attributes & kAttackAttrNoCounterVector)) {
         const int32_t counter = BtlVectorTable_ReadSet(info.vector, BtlVecSetField::CounterHitVector);
         if (counter >= 0) info.vector = BtlHit_ColumnVector(counter);
     }
+    ChooseAlternative(info, defender);
     if (attributes & kAttackAttrHold) info.hold = 1;
 }
 
@@ -79,7 +91,7 @@ void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defend
     info.autoGuard = attacker.guardMode != 0 ? 1 : 0;
     info.stunPercent = BtlCombo_StunPercent(attacker);
     info.vector = ColumnVector(attack, defender, guarded);
-    ChooseVector(info, attack);
+    ChooseVector(info, attack, defender);
     SetHitStops(info, attack);
 }
 

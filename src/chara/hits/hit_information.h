@@ -39,7 +39,10 @@ struct BtlHitInfo {
 // Fills the record for `attack` of `attacker` landing on `defender`, guarded
 // or not. The vector is the attack's hit or guard column of the defender's
 // posture; on a counter hit the set's counter-hit vector replaces it (unless
-// the attack has kAttackAttrNoCounterVector). The hit stop: the attack's
+// the attack has kAttackAttrNoCounterVector), and the set's alternative
+// vector ("HitFlagVector") replaces that when the defender's owner carries
+// the bit the set checks ("HitFlagCheck"). Column vectors above 9999 name
+// vector n - 10000. The hit stop: the attack's
 // override when it has one (only on its first hit with
 // kAttackAttrFirstHitStop), else the value of its hit-stop level; the
 // defender takes none with kAttackAttrAttackerStopOnly and its second

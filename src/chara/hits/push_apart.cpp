@@ -6,6 +6,7 @@
 #include "chara/hits/hit_detection.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/small_sort.h"
 #include "chara/objects/update_list.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr int32_t kShareFull = 255;
 constexpr int32_t kHalvingFrom = 128;
 constexpr uint32_t kExistUnpushable = 0x100;
+constexpr int64_t kSweepStepUnits = 1280;  // ten pixels a sub-step
+constexpr int64_t kSweepMaxSteps = 64;
 
 int32_t Weight(const CHARA_DATA& object) { return object.pushWeight.Runs() ? object.pushWeight.value : 0; }
 
@@ -115,13 +118,13 @@ void BtlFrontOrder_Update(bool keepGroups) {
     }
     // The previous order first, then a sort by x that never passes an
     // equal x: equal positions keep the previous order.
-    std::stable_sort(list, list + count, PreviouslyBefore);
-    std::stable_sort(list, list + count, [](const OrderEntry& a, const OrderEntry& b) { return a.x < b.x; });
+    SmallStableSort(list, list + count, PreviouslyBefore);
+    SmallStableSort(list, list + count, [](const OrderEntry& a, const OrderEntry& b) { return a.x < b.x; });
     if (keepGroups) {
         for (int32_t start = 0; start < count;) {
             int32_t end = start + 1;
             while (end < count && Bound(list[end - 1], list[end])) ++end;
-            std::stable_sort(list + start, list + end, PreviouslyBefore);
+            SmallStableSort(list + start, list + end, PreviouslyBefore);
             start = end;
         }
     }
@@ -157,14 +160,43 @@ bool BtlPush_CanPush(const CHARA_DATA& object) {
     return object.IsLive() && Chara_IsInPlay(object) && object.captureState == 0 && !(object.existFlags & kExistUnpushable);
 }
 
+bool BtlPush_Pair(const CHARA_DATA& object, const CHARA_DATA& other) {
+    return &other != &object && other.side != object.side && BtlPush_CanPush(other);
+}
+
+bool BtlPush_GetBox(const CHARA_DATA& object, BtlHitBox& out) { return BtlPush_CanPush(object) && BodyBox(object, out); }
+
+bool BtlPush_GetOtherBox(const CHARA_DATA& object, const CHARA_DATA& other, BtlHitBox& out) {
+    return BtlPush_CanPush(object) && BtlPush_Pair(object, other) && BodyBox(other, out);
+}
+
+int32_t BtlPush_SweepX(const CHARA_DATA& object, int32_t dx) {
+    BtlHitBox own;
+    if (dx == 0 || !BtlPush_GetBox(object, own)) return dx;
+    const int64_t steps = std::min<int64_t>(std::abs(int64_t(dx)) / kSweepStepUnits + 1, kSweepMaxSteps);
+    int32_t travelled = 0;
+    for (int64_t step = 1; step <= steps; ++step) {
+        const int32_t trial = int32_t(int64_t(dx) * step / steps);
+        BtlHitBox moved = own;
+        moved.left += trial;
+        moved.right += trial;
+        for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
+            const CHARA_DATA* other = BtlCharaUpdateList_LiveAt(i);
+            BtlHitBox body;
+            if (other && BtlPush_GetOtherBox(object, *other, body) && OverlapX(moved, body) != 0) return travelled;
+        }
+        travelled = trial;
+    }
+    return dx;
+}
+
 void BtlPush_Step(CHARA_DATA& object) {
     BtlHitBox own;
-    if (!BtlPush_CanPush(object) || !BodyBox(object, own)) return;
+    if (!BtlPush_GetBox(object, own)) return;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* other = BtlCharaUpdateList_LiveAt(i);
         BtlHitBox body;
-        if (!other || other == &object || other->side == object.side || !BtlPush_CanPush(*other) || !BodyBox(*other, body))
-            continue;
+        if (!other || !BtlPush_GetOtherBox(object, *other, body)) continue;
         const int32_t d = OverlapX(own, body);
         if (d == 0) continue;
         const BtlPushShares shares = BtlPush_Split(Weight(object), Weight(*other), d);

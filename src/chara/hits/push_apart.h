@@ -23,6 +23,21 @@ BtlPushShares BtlPush_Split(int32_t weightA, int32_t weightB, int32_t d);
 // The object may push and be pushed: in play, not held, not marked
 // unpushable (existFlags 0x100).
 bool BtlPush_CanPush(const CHARA_DATA& object);
+// `other` is a push partner of the object: not the object, of another side,
+// and able to push.
+bool BtlPush_Pair(const CHARA_DATA& object, const CHARA_DATA& other);
+
+struct BtlHitBox;
+// The object's body box (hurt box 0 of its frame) in world units, when it
+// takes part in push-apart; false otherwise.
+bool BtlPush_GetBox(const CHARA_DATA& object, BtlHitBox& out);
+// The body box of `other` when both take part and `other` is a push partner.
+bool BtlPush_GetOtherBox(const CHARA_DATA& object, const CHARA_DATA& other, BtlHitBox& out);
+// How much of a sideways move `dx` the object can make before its body box
+// meets a push partner's: the move is tried in |dx| / 1280 + 1 sub-steps (at
+// most 64) and stops at the last one that is still clear. The whole of `dx`
+// for an object that does not push or meets nobody.
+int32_t BtlPush_SweepX(const CHARA_DATA& object, int32_t dx);
 
 // Screen order: each pool fighter's place in the left-to-right order of the
 // fighters in play (0 the leftmost; kFrontOrderNone without a place), and

@@ -60,6 +60,8 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
     // operation): an effect whose new frame ends it answers there.
     HitAttributeRequest frameQuery{1, 0};
     if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kLoopEndChildrenOnStep);
+    // A dropped effect is gone; nothing of its step is left to run.
+    if (frameQuery.marked) return;
     if (events.objectEnded) {
         object.move.finalizeState = kFinalizeRequested;
         EndChildren(object, kLoopEndChildrenOnStep);

@@ -31,7 +31,6 @@ constexpr uint32_t kReactionFixedRecovery = 0x10000;
 constexpr int32_t kRecoveryOff = -1;
 constexpr int32_t kRecoveryLongBase = -1000;
 constexpr int32_t kRecoveryMinimum = 4;
-constexpr int32_t kVecHitFlagBits = 32;
 
 bool HasNextStep(int32_t set, int32_t step) { return BtlVectorTable_GetStep(set, step + 1) != nullptr; }
 

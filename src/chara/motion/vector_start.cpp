@@ -36,3 +36,9 @@ bool BtlVector_Start(const BtlVectorStartRecord& record, CHARA_DATA& object, int
     object.reactionSecond = 0;
     return true;
 }
+
+bool BtlVector_StartMirrored(const BtlVectorStartRecord& record, CHARA_DATA& object, int32_t decayIndex) {
+    BtlVectorStartRecord mirrored = record;
+    mirrored.facing = record.facing ? 0 : 1;
+    return BtlVector_Start(mirrored, object, decayIndex);
+}

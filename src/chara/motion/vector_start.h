@@ -30,3 +30,5 @@ int32_t BtlVector_ScaleTime(const CHARA_DATA& object, int32_t kind, int32_t time
 // Makes the step the object's reaction; false, with the object unchanged,
 // when the table has no such step. `decayIndex` picks the decay value.
 bool BtlVector_Start(const BtlVectorStartRecord& record, CHARA_DATA& object, int32_t decayIndex);
+// The same step taken the other way round: the record's facing turned.
+bool BtlVector_StartMirrored(const BtlVectorStartRecord& record, CHARA_DATA& object, int32_t decayIndex);

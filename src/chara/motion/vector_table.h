@@ -204,6 +204,10 @@ bool BtlVectorTable_HasHitPattern(const CHARA_DATA& object, int32_t set, int32_t
 int32_t BtlVectorTable_ChoosePrio(int32_t a, int32_t b);
 
 // Values of a set, with their defaults for a missing set.
+// The character-specific bits a set may set or check ("HitFlagSet",
+// "HitFlagCheck"): bit numbers 0 to 31 of the owner's vecHitFlags.
+constexpr int32_t kVecHitFlagBits = 32;
+
 enum class BtlVecSetField : int32_t {
     Power,             // 0
     IsFailedGuardVec,  // 0

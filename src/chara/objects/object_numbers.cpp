@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "chara/objects/object_snapshot_archive.h"
+
 CObjNumManager g_BtlObjNumManager;
 int32_t g_BtlObjSerial = 0;
 
@@ -66,6 +68,12 @@ const ObjNumElement* CObjNumManager::FindByObject(const CHARA_DATA* object) cons
     return nullptr;
 }
 
+void CObjNumManager::Clear() {
+    for (ObjNumElement& element : elements_) element = ObjNumElement{element.number};
+    active_.clear();
+    ClearFrameLists();
+}
+
 void CObjNumManager::ClearFrameLists() {
     frameKeys_.clear();
     releasedKeys_.clear();
@@ -86,4 +94,9 @@ CHARA_DATA* CObjNumManager::ObjectOf(int32_t number) const {
     if (number < 0 || number >= int32_t(elements_.size())) return nullptr;
     const ObjNumElement& element = elements_[size_t(number)];
     return element.inUse ? BtlObj_FromHandle(element.object) : nullptr;
+}
+
+int32_t BtlObjNum_Take(const CHARA_DATA& object, int32_t kind) {
+    Chara_ReleaseObjNum(object);
+    return g_BtlObjNumManager.Assign(kind, BtlObjSerial_Next(), &object);
 }

@@ -1,7 +1,10 @@
 // The object-number manager: 10000 numbers (0 to 9999) that battle objects
-// can hold so that other parts name them by number, with the list of keys
-// released during the current frame. The battle resets it, each battle
-// pre-step clears its per-frame lists, and finishing an object releases the
+// hold so that other parts name them by number (frame commands find the
+// object behind a code), with the list of keys released during the current
+// frame. Every fighter takes a number of kind 0 when it is set up for a
+// round and every spawned effect object one of kind 1, keyed by a fresh
+// object serial; the round start frees the kind-1 numbers, each battle
+// pre-step clears the per-frame lists, and finishing an object releases the
 // number it holds. Beside it the object serial counter hands out increasing
 // serial numbers.
 #pragma once
@@ -12,6 +15,12 @@
 #include "chara/objects/object_pools.h"
 
 constexpr int32_t kObjNumCount = 10000;
+
+// Kinds of numbered objects.
+enum BtlObjNumKind : int32_t {
+    kObjNumFighter = 0,
+    kObjNumEffect = 1,
+};
 
 struct ObjNumElement {
     int32_t number = 0;  // fixed at creation
@@ -42,6 +51,8 @@ public:
     // The object an element in use holds by its number; none for a free or
     // unknown number.
     CHARA_DATA* ObjectOf(int32_t number) const;
+    // Every number free and both frame lists empty, nothing released.
+    void Clear();
     // The battle pre-step: this frame's records and released keys go.
     void ClearFrameLists();
 
@@ -76,3 +87,7 @@ void Chara_ReleaseObjNum(const CHARA_DATA& object);
 // key lists. Numbers not in use carry nothing a later frame reads.
 size_t BtlObjectNumbers_Save(uint8_t* out, size_t room);
 size_t BtlObjectNumbers_Load(const uint8_t* in, size_t size);
+
+// Gives the object a number of `kind`, keyed by the next object serial, after
+// releasing the one it held; -1 when every number is taken.
+int32_t BtlObjNum_Take(const CHARA_DATA& object, int32_t kind);

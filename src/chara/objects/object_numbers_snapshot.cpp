@@ -41,11 +41,13 @@ constexpr auto kVisitObjectNumbers = [](auto& ar, auto& record) {
     VisitObjNumKeys(ar, record.releasedKeys);
 };
 
-// Each number at most once, each one of the manager's.
+// Each number at most once, each one of the manager's, each holding no
+// object or one of the pools'.
 bool NumbersValid(const std::vector<ObjNumElement>& active) {
     std::vector<bool> seen(kObjNumCount);
     for (const ObjNumElement& element : active) {
         if (element.number < 0 || element.number >= kObjNumCount || seen[size_t(element.number)]) return false;
+        if (element.object != kBtlObjHandleNone && !BtlObj_FromHandle(element.object)) return false;
         seen[size_t(element.number)] = true;
     }
     return true;

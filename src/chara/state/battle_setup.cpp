@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chara/objects/object_numbers.h"
 #include "chara/objects/object_services.h"
 #include "shell/hook_call.h"
 
@@ -31,6 +32,7 @@ void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
     }
     fighter.seType = seType;
     fighter.inUse = 1;
+    BtlObjNum_Take(fighter, kObjNumFighter);
 }
 
 void BtlCharaInitParam::CaptureFrom(PLAYER_DATA& fighter) {

@@ -19,7 +19,8 @@ struct BtlCharaInitParam {
     int32_t seType = -1;
 
     // Resets the fighter and gives it this record's identity, life, gauge,
-    // data set and sound type; the fighter owns itself and is in use after.
+    // data set and sound type; the fighter owns itself, is in use after and
+    // holds a fresh fighter number (object_numbers.h).
     void ApplyTo(PLAYER_DATA& fighter) const;
     // The record of a fighter as it stands: identity, data set, sound type,
     // its maximum life (never below 0) and its current meter.
