@@ -79,9 +79,10 @@ TEST_F(GrabEventsTest, ThrowDamageHitsTheHeldOneAndScores) {
 
 // A throw knocks out as a strike does: only damage past the last life
 // does, and the life stays at 0.
-TEST_F(GrabEventsTest, ThrowDamagePastTheLastLifeKnocksOut) {
-    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 1000}}));
-    EXPECT_EQ(Held().hp, 0);
+// A throw that takes the last of the life knocks out, as a hit does.
+TEST_F(GrabEventsTest, ThrowDamageToTheLastLifeKnocksOut) {
+    Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 999}}));
+    EXPECT_EQ(Held().hp, 1);
     EXPECT_EQ(Held().koFlag, 0);
     Dispatch(FrameEvent(kEventGrab, kGrabDamage, {{2, 1}}));
     EXPECT_EQ(Held().hp, 0);
