@@ -27,6 +27,13 @@ std::string Lines(const std::set<std::string>& items) {
     return text;
 }
 
+// A hook call site's record (shell/hook_call.h): whether the site has
+// reported its empty entry, a diagnostic and never battle state.
+bool IsHookSite(const std::string& name) {
+    const std::string suffix = "::operator()() const::site";
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // The census and the libraries' symbols are read once for the suite: nm
 // over four libraries takes seconds.
 class BattleStateCensus : public testing::Test {
@@ -39,7 +46,8 @@ protected:
             std::vector<DataSymbol> read;
             if (!DataSymbols_Read(file, read, error_)) return;
             if (read.empty()) error_ = "nm found no data in " + file;
-            for (const DataSymbol& symbol : read) symbols_[library].push_back(symbol.name);
+            for (const DataSymbol& symbol : read)
+                if (!IsHookSite(symbol.name)) symbols_[library].push_back(symbol.name);
         }
     }
     void SetUp() override { ASSERT_TRUE(error_.empty()) << error_; }
