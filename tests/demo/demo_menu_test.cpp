@@ -32,11 +32,16 @@ uint8_t Blue(uint32_t c) { return uint8_t(c); }
 TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
     const TempFolder temp("talvorin-menu");
     const fs::path root = temp.Path();
-    const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
-                                TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() +
-                                "' --frames 90 --screenshot-frames 30,80 > '" + (root / "log.txt").string() +
-                                "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto run = [&](const std::string& options) {
+        const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
+                                    options + " > '" + (root / "log.txt").string() + "' 2>&1";
+        return std::system(command.c_str());
+    };
+    // A first run answers the start-up question of a new user folder and
+    // writes the save, so the second run's panel is not under the question.
+    ASSERT_EQ(run("--frames 120"), 0);
+    ASSERT_EQ(run("--frames 90 --screenshot-frames 30,80"), 0);
     std::vector<ImagePixels> shots(2);
     for (int i = 0; i < 2; ++i) {
         std::ifstream in(root / "user" / "ScreenShot" / ("0000000" + std::to_string(i) + ".png"), std::ios::binary);
@@ -55,7 +60,8 @@ TEST(DemoMenu, PanelItemsAndCursorPlayOverThePicture) {
     EXPECT_TRUE(ColourNear(at(0, 640, 180), item, 8)) << "no cursor before 0.6 s";
     EXPECT_GT(Red(at(1, 640, 180)), Blue(at(1, 640, 180)) + 40) << "the yellow cursor over the first item";
     // A second in, the demo has entered the battle, which draws its own scene.
-    EXPECT_TRUE(ColourNear(at(0, 400, 380), 0xC82828, 3)) << "the picture's left fighter is not covered";
+    // (Below the save-data notice the wake-up shows meanwhile.)
+    EXPECT_TRUE(ColourNear(at(0, 400, 460), 0xC82828, 3)) << "the picture's left fighter is not covered";
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ protected:
 }
 
 TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScreen) {
+    // A first run answers the start-up question of a new user folder and
+    // writes the save, so the second run's picture is not under the question.
+    ASSERT_EQ(RunGame("--frames 120"), 0);
     // Before the demo enters character select, a third of a second in.
     ASSERT_EQ(RunGame("--frames 30 --screenshot-frames 20"), 0);
     const std::vector<std::string> shots = Screenshots();
@@ -65,8 +68,9 @@ TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScre
     ASSERT_EQ(image.height, 720);
     auto at = [&](int x, int y) { return image.argb[size_t(y) * 1280 + x]; };
     // The sample stage, drawn four times its size: two fighters, the ground, the sun.
-    EXPECT_TRUE(PixelNear(at(400, 380), 0xC82828)) << "left fighter";
-    EXPECT_TRUE(PixelNear(at(880, 380), 0x2850DC)) << "right fighter";
+    // (The fighters are probed below the save-data notice the wake-up may show.)
+    EXPECT_TRUE(PixelNear(at(400, 460), 0xC82828)) << "left fighter";
+    EXPECT_TRUE(PixelNear(at(880, 460), 0x2850DC)) << "right fighter";
     EXPECT_TRUE(PixelNear(at(640, 640), 0x3C6E32)) << "ground";
     EXPECT_TRUE(PixelNear(at(1040, 140), 0xFFDC3C)) << "sun";
     EXPECT_TRUE(PixelNear(at(1270, 700), 0x3C6E32)) << "the picture reaches the right edge";
