@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "files/ascii_case.h"
 #include "files/disk_file.h"
@@ -40,6 +41,14 @@ const char* SkipBlank(const char* p) {
             return p;
         }
     }
+}
+
+// Editors on other systems may begin a UTF-8 text with a byte-order mark;
+// it is no part of the first line, which is often a section header.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+const char* SkipBom(const char* text) {
+    return std::strncmp(text, kUtf8Bom.data(), kUtf8Bom.size()) == 0 ? text + kUtf8Bom.size() : text;
 }
 
 // The start of the line after p's line, or null at the end of the text.
@@ -97,6 +106,7 @@ void InsertLine(std::vector<TextLine>& lines, size_t at, std::string text, const
 
 // The section name of a "[name]" line, or nothing.
 bool SectionName(std::string_view line, std::string_view& name) {
+    if (line.starts_with(kUtf8Bom)) line.remove_prefix(kUtf8Bom.size());
     line = Trim(line);
     if (line.empty() || line[0] != '[') return false;
     const size_t close = line.find(']');
@@ -152,7 +162,7 @@ int CIniFile::OpenForWrite(const char* path) {
 
 void CIniFile::ParseSections() {
     if (!m_text) return;
-    const char* p = SkipBlank(m_text);
+    const char* p = SkipBlank(SkipBom(m_text));
     while (*p) {
         if (*p == '[') {
             const char* close = p + 1;
@@ -173,7 +183,7 @@ void CIniFile::ParseSections() {
 
 const char* CIniFile::SearchText(const char* name) const {
     const size_t length = std::strlen(name);
-    for (const char* p = SkipBlank(m_text); *p;) {
+    for (const char* p = SkipBlank(SkipBom(m_text)); *p;) {
         if (p[0] == '[' && std::strncmp(p + 1, name, length) == 0 && p[1 + length] == ']') return p;
         p = NextLine(p);
         if (!p) break;

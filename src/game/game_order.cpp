@@ -8,6 +8,7 @@
 #include "flow/flow_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
+#include "menu/menu_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "sound/sound_shell_hooks.h"
@@ -31,11 +32,12 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks flow = Flow_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
     static const ShellHooks replay = Replay_ShellHooks();
+    static const ShellHooks menu = Menu_ShellHooks();
     // Stands in for the front-end menus until they exist.
     static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &demo},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -45,8 +47,10 @@ const ShellOrder& Game_ShellOrder() {
         // scene and the rollback hands the battle its state snapshots;
         // character select registers its scenes, and the flow scenes theirs
         // with the way from character select to the VS screen. The save data
-        // fills the boot's save entries before the boot loads.
-        .loadGlobalResources = {&replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
+        // fills the boot's save entries before the boot loads, and the menus
+        // hand the settings record to the save data, the boot's key guide and
+        // the input layer before either loads.
+        .loadGlobalResources = {&menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
         // Each frame.
         // The save flow's dialog lies over whatever the scene and the demo
         // queued.

@@ -1,13 +1,13 @@
 #include "replay/replay_shell_hooks.h"
 
 #include "boot/boot_services.h"
+#include "replay/save/save_data_services.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_flow.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
-#include "systext/key_glyph.h"
 #include "training/training_settings.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool StartupSaveLoad() {
         return true;
     case StartupLoad::Running:
         if (SaveDataFlow_IsBusy()) return true;
-        SystemSave_HandOverSettings();
+        if (SaveData_Services().settingsLoaded) SaveData_Services().settingsLoaded();
         PlayTime_ResetCounters();
         g_startupLoad = StartupLoad::Done;
         return false;
@@ -54,11 +54,6 @@ void InstallBootServices() {
     // Being attached by then, the records are only checked again.
     data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
     data.startupSaveLoad = StartupSaveLoad;
-    data.keyGuideSettings = [](KeyGuideSettings* out) {
-        SystemSave_HandOverSettings();
-        *out = g_KeyGuideSettings;
-        return true;
-    };
     Boot_SetServices(services);
 }
 

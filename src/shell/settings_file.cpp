@@ -1,5 +1,6 @@
 #include "shell/settings_file.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "files/ini_file.h"
 #include "files/lang_path.h"
 #include "platform/gpu/display.h"
+#include "platform/os/log.h"
 #include "platform/store/store_user.h"
 
 DisplaySettings g_DisplaySettings;
@@ -29,20 +31,35 @@ struct NumberKey {
     const char* section;
     const char* key;
     int32_t DisplaySettings::*field;
+    int32_t low, high;
 };
 
-// Every number key in the order the file lists them.
+// A window may sit partly off the desktop, but never so far that the window
+// code's sums overflow.
+constexpr int32_t kPositionLimit = 32767;
+
+// Every number key in the order the file lists them, with the values its
+// page offers. A hand-edited file can hold anything; the display code and
+// the present pass index and multiply with these values, so each is held to
+// its range on reading and written back so.
 const NumberKey kNumberKeys[] = {
-    {"System", "UseVSync", &DisplaySettings::UseVSync},
-    {"Display", "PosX", &DisplaySettings::PosX},
-    {"Display", "PosY", &DisplaySettings::PosY},
-    {"Display", "ResolutionType", &DisplaySettings::ResolutionType},
-    {"Display", "FullScreen", &DisplaySettings::FullScreen},
-    {"Display", "Antialias", &DisplaySettings::Antialias},
-    {"Display", "Brightness", &DisplaySettings::Brightness},
-    {"Display", "AspectRatio", &DisplaySettings::AspectRatio},
-    {"Display", "CharacterQualityUp", &DisplaySettings::CharacterQualityUp},
+    {"System", "UseVSync", &DisplaySettings::UseVSync, 0, 1},
+    {"Display", "PosX", &DisplaySettings::PosX, -kPositionLimit, kPositionLimit},
+    {"Display", "PosY", &DisplaySettings::PosY, -kPositionLimit, kPositionLimit},
+    {"Display", "ResolutionType", &DisplaySettings::ResolutionType, 0, 8},
+    {"Display", "FullScreen", &DisplaySettings::FullScreen, 0, 2},
+    {"Display", "Antialias", &DisplaySettings::Antialias, 0, 3},
+    {"Display", "Brightness", &DisplaySettings::Brightness, 0, 9},
+    {"Display", "AspectRatio", &DisplaySettings::AspectRatio, 0, 3},
+    {"Display", "CharacterQualityUp", &DisplaySettings::CharacterQualityUp, 0, 1},
 };
+
+// The display code knows only windowed, exclusive and full-screen window:
+// any other full-screen value opens a window. The rest keep to their ranges.
+int32_t Held(const NumberKey& number, int32_t value) {
+    if (number.field == &DisplaySettings::FullScreen && (value < number.low || value > number.high)) return 0;
+    return std::clamp(value, number.low, number.high);
+}
 
 int32_t LanguageFromName(const char* name) {
     for (int32_t i = 0; i < 9; ++i)
@@ -62,28 +79,32 @@ void Settings_Read() {
         read.Language = LanguageFromName(language);
         // A file that exists sets every key it lacks to 0, not to its start value.
         for (const NumberKey& number : kNumberKeys)
-            read.*number.field = g_settingsIni.GetInt(number.section, number.key, 0);
-        // The display code knows only windowed, exclusive and full-screen window.
-        if (read.FullScreen < 0 || read.FullScreen > 2) read.FullScreen = 0;
+            read.*number.field = Held(number, g_settingsIni.GetInt(number.section, number.key, 0));
         g_DisplaySettings = read;
     }
     g_settingsIni.OpenForWrite(path.c_str());
 }
 
-void Settings_Write() {
+bool Settings_Write() {
     SaveFolder_Ensure();
-    if (!g_settingsIni.IsWriteMode()) return;
+    if (!g_settingsIni.IsWriteMode()) return true;
     const int32_t language = g_DisplaySettings.Language;
-    g_settingsIni.WriteString("System", "Language", kLanguageNames[(language >= 0 && language <= 8) ? language : 1]);
+    int written = g_settingsIni.WriteString("System", "Language", kLanguageNames[(language >= 0 && language <= 8) ? language : 1]);
     for (const NumberKey& number : kNumberKeys)
-        g_settingsIni.WriteInt(number.section, number.key, g_DisplaySettings.*number.field);
+        written &= g_settingsIni.WriteInt(number.section, number.key, Held(number, g_DisplaySettings.*number.field));
     const time_t now = time_t(StoreUser_ServerTime());
     struct tm local {};
     localtime_r(&now, &local);
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    g_settingsIni.WriteString("Other", "UpdateTime", stamp);
+    written &= g_settingsIni.WriteString("Other", "UpdateTime", stamp);
+    if (!written) {
+        Log_Line("The settings could not be saved: \"%s\" cannot be written (is the save folder read-only or full?). "
+                 "The previous settings file is kept.",
+                 g_settingsIni.GetPath().c_str());
+    }
+    return written != 0;
 }
 
 void Settings_Reset() {

@@ -21,10 +21,14 @@ struct DisplaySettings {
 extern DisplaySettings g_DisplaySettings;
 
 // Reads "Save/zevor.ini" into g_DisplaySettings (start values stay when the
-// file cannot be read) and arms the writer on the same path.
+// file cannot be read; a UTF-8 byte-order mark is passed over; every number
+// is held to the values its option page offers, and a full-screen value
+// outside 0-2 opens a window) and arms the writer on the same path.
 void Settings_Read();
-// Writes every key (only after Settings_Read armed the writer).
-void Settings_Write();
+// Writes every key, each held to its range (only after Settings_Read armed
+// the writer). False, with a line in the log that names the file, when the
+// file cannot be written; the previous file then stays whole.
+bool Settings_Write();
 // Back to start values with the writer disarmed (tests and re-start).
 void Settings_Reset();
 

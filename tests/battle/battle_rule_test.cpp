@@ -8,8 +8,21 @@
 
 namespace {
 
+int32_t g_versusTimeKind = 2;
+
 class BattleRule : public BattleModeTest {
 protected:
+    void TearDown() override {
+        BtlSettings_SetServices({});
+        BattleModeTest::TearDown();
+    }
+    // The settings record's versus time, as the menus hand it over.
+    static void SetVersusTimeKind(int32_t kind) {
+        g_versusTimeKind = kind;
+        BtlSettingServices services;
+        services.versusTimeKind = [] { return g_versusTimeKind; };
+        BtlSettings_SetServices(services);
+    }
     static std::vector<int32_t> Rule() {
         BtlRule_Setup();
         const int32_t* w = g_BtlModeInfo.ruleWords;
@@ -41,7 +54,7 @@ TEST_F(BattleRule, EveryModeTakesItsRoundsTimeAndLevels) {
     for (const Case& c : cases) {
         Reset();
         g_GameSetting = {3, 4, 3, 0, 1};
-        g_SystemSetting.bytes[kSysSettingVsTimeKind] = 3;
+        SetVersusTimeKind(3);
         g_BtlRuleSources.normalBattleLevel = 7;
         g_BtlModeInfo.playKind = c.playKind;
         g_BtlModeInfo.subMode = c.subMode;
@@ -72,7 +85,7 @@ TEST_F(BattleRule, OnlineForcedAndReplayOverrides) {
     g_BtlRuleSources = BtlRuleSources{};
     g_NetSession.onlineBattle = 0;
     g_GameSetting = {1, 3, 3, 1, 3};
-    g_SystemSetting.bytes[kSysSettingVsTimeKind] = 0;
+    SetVersusTimeKind(0);
     g_BtlRuleSources.replayMode = 1;
     const std::vector<int32_t> recorded = Rule();
     g_GameSetting = {0, 0, 1, 4, 1};

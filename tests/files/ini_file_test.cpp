@@ -58,6 +58,8 @@ TEST_F(IniFileTest, LinesEndAtCrLfLfOrCr) {
         "\n\n[A]\n\n  Key=1\t\n\n[B]\nKey=2\n\n",
         "// head\n[A]\nKey=1 // one\n// [B]\n[B]\n// Key=3\nKey=2",
         "[A]\nOther=x\nKey=1\n[B]\nLast=3\nKey=2",
+        // A byte-order mark from an editor before the first section.
+        "\xEF\xBB\xBF[A]\r\nKey=1\r\n[B]\r\nKey=2\r\n",
     };
     for (const char* text : texts) {
         CIniFile ini;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/disk_file.h"
+#include "menu/system_setting_record.h"
 #include "platform/os/folders.h"
 #include "platform/store/store_user.h"
 #include "replay/save/save_data_services.h"
@@ -28,6 +29,10 @@ protected:
         StoreUser_Reset();
         SaveDataFiles_Reset();
         TrainingSettings_Reset();
+        // The options own the settings record's factory values.
+        SaveDataServices services;
+        services.settingsDefaults = SystemSettingRecord_Defaults;
+        SaveData_SetServices(services);
         SystemSaveAccess_Reset();
         g_PlayerProfileBlock.fill(0);
         SaveDataFlow_Init();

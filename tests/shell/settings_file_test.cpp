@@ -6,6 +6,7 @@
 #include <functional>
 #include <regex>
 
+#include "files/disk_file.h"
 #include "files/dx_file.h"
 #include "files/file_test_support.h"
 #include "files/ini_file.h"
@@ -63,8 +64,8 @@ TEST_F(SettingsFileTest, LanguageNamesAndRanges) {
     const Case cases[] = {
         {"[System]\r\nLanguage=german\r\n", 1, 0, 0},
         {"[System]\r\nLanguage=ChineseS\r\n[Display]\r\nFullScreen= 2\r\nAspectRatio= 3\r\n", 3, 2, 3},
-        {"[System]\r\nLanguage=\r\n[Display]\r\nFullScreen= 5\r\nAspectRatio= 7\r\n", 1, 0, 7},
-        {"[Display]\r\nFullScreen= -1\r\nAspectRatio= -2\r\n", 1, 0, -2},
+        {"[System]\r\nLanguage=\r\n[Display]\r\nFullScreen= 5\r\nAspectRatio= 7\r\n", 1, 0, 3},
+        {"[Display]\r\nFullScreen= -1\r\nAspectRatio= -2\r\n", 1, 0, 0},
     };
     for (const Case& c : cases) {
         Settings_Reset();
@@ -99,6 +100,70 @@ TEST_F(SettingsFileTest, WriteCreatesTheFoldersAndAllElevenKeys) {
     ASSERT_TRUE(std::regex_match(text, match, layout)) << text;
     EXPECT_LE(before, match[1].str());
     EXPECT_GE(after, match[1].str());
+}
+
+TEST_F(SettingsFileTest, NumbersAreHeldToTheirRangesOnReadingAndWriting) {
+    // held: what the file's value reads as; top: what the largest number the
+    // game could hold is written (and read back) as.
+    struct Case {
+        const char* key;
+        const char* value;
+        int32_t DisplaySettings::*field;
+        int32_t held, top;
+    };
+    const Case cases[] = {
+        {"Brightness", "2147483647", &DisplaySettings::Brightness, 9, 9},
+        {"Brightness", "-2147483648", &DisplaySettings::Brightness, 0, 9},
+        {"Brightness", "99999999999999", &DisplaySettings::Brightness, 9, 9},
+        {"Brightness", "6", &DisplaySettings::Brightness, 6, 9},
+        {"ResolutionType", "40", &DisplaySettings::ResolutionType, 8, 8},
+        {"Antialias", "-5", &DisplaySettings::Antialias, 0, 3},
+        {"PosX", "2000000000", &DisplaySettings::PosX, 32767, 32767},
+        {"PosY", "-2000000000", &DisplaySettings::PosY, -32767, 32767},
+        {"CharacterQualityUp", "3", &DisplaySettings::CharacterQualityUp, 1, 1},
+        {"FullScreen", "9", &DisplaySettings::FullScreen, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Settings_Reset();
+        WriteSettings(std::string("[Display]\r\n") + c.key + "=" + c.value + "\r\n");
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.*c.field, c.held);
+        g_DisplaySettings.*c.field = INT32_MAX;
+        EXPECT_TRUE(Settings_Write());
+        Settings_Reset();
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.*c.field, c.top);
+    }
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkKeepsTheFirstSection) {
+    WriteSettings("\xEF\xBB\xBF[System]\r\nLanguage=German\r\nUseVSync= 0\r\n[Display]\r\nBrightness= 6\r\n");
+    Settings_Read();
+    EXPECT_EQ(g_DisplaySettings.Language, 7);
+    EXPECT_EQ(g_DisplaySettings.UseVSync, 0);
+    EXPECT_EQ(g_DisplaySettings.Brightness, 6);
+    ASSERT_TRUE(Settings_Write());
+    const std::string text = SettingsText();
+    EXPECT_EQ(text.find("[System]"), text.rfind("[System]")) << "the writer finds the marked section too:\n" << text;
+}
+
+TEST_F(SettingsFileTest, AFailedWriteSaysSoAndKeepsThePreviousFile) {
+    WriteSettings("[System]\r\nLanguage=German\r\n[Display]\r\nBrightness= 6\r\n");
+    Settings_Read();
+    const std::string before = SettingsText();
+    for (const DiskFileStep failing : {DiskFileStep::Write, DiskFileStep::Rename}) {
+        static DiskFileStep s_failing;
+        s_failing = failing;
+        DiskFile_SetFaultHook([](DiskFileStep step) { return step != s_failing; });
+        g_DisplaySettings.Brightness = 2;
+        EXPECT_FALSE(Settings_Write());
+        DiskFile_SetFaultHook(nullptr);
+        EXPECT_EQ(SettingsText(), before);
+        Settings_Reset();
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.Brightness, 6);
+    }
 }
 
 TEST_F(SettingsFileTest, WriteThenReadGivesTheSameSettings) {

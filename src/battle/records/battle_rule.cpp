@@ -47,7 +47,7 @@ void ApplySinglePlay(RuleWords& rule, const BtlModeInfo& mode, const BtlRuleSour
 
 void ApplyVersus(RuleWords& rule) {
     rule[kRuleRounds] = g_GameSetting.vsRounds;
-    rule[kRuleTimeKind] = g_SystemSetting.bytes[kSysSettingVsTimeKind];
+    rule[kRuleTimeKind] = BtlSettings_VersusTimeKind();
     if (!g_NetSession.onlineBattle) return;
     if (g_NetSession.onlineState != 2) return SetAll(rule, kRuleNormal, kRuleNormal, kRuleNormal, kRuleNormal);
     const int32_t online = g_OnlineMatchSetting.rounds;

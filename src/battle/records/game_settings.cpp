@@ -1,8 +1,20 @@
 #include "battle/records/game_settings.h"
 
+#include "shell/hook_call.h"
+
 CSaveData_GameSetting g_GameSetting;
-SystemSettingRecord g_SystemSetting;
 int32_t g_VsWinLimitOverride = 0;
+
+namespace {
+constexpr int32_t kVersusTimeKindDefault = 2;
+BtlSettingServices g_settingServices;
+}  // namespace
+
+void BtlSettings_SetServices(const BtlSettingServices& services) { g_settingServices = services; }
+
+int32_t BtlSettings_VersusTimeKind() {
+    return Hook_Ask(g_settingServices.versusTimeKind, kVersusTimeKindDefault);
+}
 
 int32_t GameSetting_GetVsWinLimit() {
     static constexpr int32_t kLimits[] = {3, 5, 8, 10};
@@ -12,6 +24,5 @@ int32_t GameSetting_GetVsWinLimit() {
 
 void GameSettings_Reset() {
     g_GameSetting = CSaveData_GameSetting{};
-    g_SystemSetting = SystemSettingRecord{};
     g_VsWinLimitOverride = 0;
 }

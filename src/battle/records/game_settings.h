@@ -1,9 +1,8 @@
 // The settings the battle takes its rule from: the game settings that the
 // options and the test-settings screen write (CPU level, damage level,
 // rounds and round time of single play, versus rounds and the versus win
-// limit) and the system settings record, whose bytes hold the versus round
-// time and the system voice choice. The save data fills both when it loads;
-// until then they hold the factory values.
+// limit), which the save data fills when it loads, and the versus round time
+// of the game settings record, which the menus hand over.
 #pragma once
 #include <cstdint>
 
@@ -17,21 +16,15 @@ struct CSaveData_GameSetting {
 };
 extern CSaveData_GameSetting g_GameSetting;
 
-constexpr int32_t kSystemSettingBytes = 32;
-// Bytes of the system settings record the battle reads.
-enum SystemSettingByte : int32_t {
-    kSysSettingVsTimeKind = 10,   // versus round time: 0-3 45, 80, 99, 120 seconds; 4 no limit
-    kSysSettingSystemVoice = 17,  // 1: the system voice is picked at random
+// What the battle reads of the game settings record, which the menus own
+// and hand over in one call; an empty entry answers the record's factory
+// value given beside it.
+struct BtlSettingServices {
+    // The versus round time: 0-3 45, 80, 99, 120 seconds; 4 no limit (2).
+    int32_t (*versusTimeKind)() = nullptr;
 };
-
-// The volumes the record also holds live in the sound settings
-// (sound/sound_settings.h).
-struct SystemSettingRecord {
-    uint8_t bytes[kSystemSettingBytes] = {};
-
-    SystemSettingRecord() { bytes[kSysSettingVsTimeKind] = 2; }
-};
-extern SystemSettingRecord g_SystemSetting;
+void BtlSettings_SetServices(const BtlSettingServices& services);
+int32_t BtlSettings_VersusTimeKind();
 
 // The wins in a row that end a versus session: 3, 5, 8 or 10 for settings
 // 2 to 5, else 0 (no limit).
@@ -40,5 +33,5 @@ int32_t GameSetting_GetVsWinLimit();
 // streak.
 extern int32_t g_VsWinLimitOverride;
 
-// The factory values of both records and no override (start-up; tests).
+// The factory game settings and no override (start-up; tests).
 void GameSettings_Reset();

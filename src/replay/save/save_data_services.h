@@ -26,6 +26,11 @@ struct SaveDataServices {
     // The four bytes of the player card's data the system save's header
     // carries (zeros when empty).
     void (*playerCardBytes)(uint8_t* out) = nullptr;
+    // The settings record's factory values into out (139 bytes) with the
+    // given language (the record stays zero when empty), and the record put
+    // to work once the system save was loaded (nothing when empty).
+    void (*settingsDefaults)(uint8_t* out, int32_t language) = nullptr;
+    void (*settingsLoaded)() = nullptr;
 };
 void SaveData_SetServices(const SaveDataServices& services);
 const SaveDataServices& SaveData_Services();

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <vector>
 
-#include "battle/records/game_settings.h"
 #include "battle/records/progress_records.h"
 #include "files/byte_order.h"
 #include "files/lang_path.h"
@@ -13,7 +12,6 @@
 #include "replay/save/net_save_block.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save_buffer.h"
-#include "systext/key_glyph.h"
 
 SystemSaveLive g_SystemSave;
 
@@ -22,15 +20,6 @@ constexpr char kMarker[16] = "ZEVKA-SaveData ";
 constexpr char kOldMarker[16] = "ZEVOR-SaveData ";
 constexpr uint32_t kHeaderMagic = 0x1234;
 constexpr uint32_t kTrailerTag = 0x3175B9FDu;
-
-// The settings record's defaults after the language byte: offsets 5-138.
-constexpr uint8_t kPadRow[12] = {0x00, 0x01, 0x02, 0x03, 0x06, 0x05, 0x04, 0x07, 0xFF, 0x09, 0x0A, 0x0B};
-constexpr uint8_t kKeyboardRow0[14] = {'W', 'D', 'S', 'A', 'U', 'I', 'K', 'J'};
-constexpr uint8_t kKeyboardRow1[14] = {0x26, 0x27, 0x28, 0x25, 0x64, 0x65, 0x66, 0x61};
-constexpr uint8_t kKeyRow0[16] = {'W', 'D', 'S', 'A', 'K', 'J', 'U', 'I', 'L', 'O', 0x0D, 0x08, 0xBB, 'P', 0, 0};
-constexpr uint8_t kKeyRow1[16] = {0x26, 0x27, 0x28, 0x25, 0x66, 0x61, 0x64, 0x65,
-                                  0x62, 0x63, 0x67, 0x69, 0x60, 0x6E, 0, 0};
-constexpr uint8_t kLeadingSettings[19] = {1, 1, 0, 0, 0 /* language */, 1, 3, 2, 2, 2, 2, 0, 0, 2, 25, 25, 25, 1, 0};
 
 // The customize and unlock block's parts that the reset fills.
 constexpr size_t kCustomizeLists[4] = {9217, 10241, 11265, 12289};
@@ -52,16 +41,12 @@ void ClampLanguage(uint8_t* settings) {
     if (settings[kSysSettingLanguage] >= kLanguageCount) settings[kSysSettingLanguage] = 0;
 }
 
+// The options own the record's defaults; until they hand them over the
+// record stays zero.
 void ResetSettings() {
-    uint8_t* s = SystemSave_Settings();
-    std::memset(s, 0, kSystemSettingsBytes);
-    std::memcpy(s, kLeadingSettings, sizeof(kLeadingSettings));
-    s[kSysSettingLanguage] = uint8_t(StoreLanguageIndex());
-    for (int32_t row = 0; row < 4; ++row) std::memcpy(s + 19 + 12 * row, kPadRow, sizeof(kPadRow));
-    std::memcpy(s + 67, kKeyboardRow0, sizeof(kKeyboardRow0));
-    std::memcpy(s + 81, kKeyboardRow1, sizeof(kKeyboardRow1));
-    std::memcpy(s + kSysSettingKeyRow0, kKeyRow0, sizeof(kKeyRow0));
-    std::memcpy(s + kSysSettingKeyRow1, kKeyRow1, sizeof(kKeyRow1));
+    uint8_t* settings = SystemSave_Settings();
+    std::memset(settings, 0, kSystemSettingsBytes);
+    if (SaveData_Services().settingsDefaults) SaveData_Services().settingsDefaults(settings, StoreLanguageIndex());
 }
 
 void ResetCharaFlags() {
@@ -106,15 +91,6 @@ bool TrailerValid(const uint8_t* trailer, int32_t* a, int32_t* b) {
 }  // namespace
 
 uint8_t* SystemSave_Settings() { return Live(kSystemSettingsOffset); }
-
-void SystemSave_HandOverSettings() {
-    const uint8_t* settings = SystemSave_Settings();
-    std::memcpy(g_SystemSetting.bytes, settings, sizeof(g_SystemSetting.bytes));
-    KeyGuideSettings& guide = g_KeyGuideSettings;
-    std::memcpy(guide.configurations[0], settings + kSysSettingKeyRow0, kKeyGuideConfigBytes);
-    std::memcpy(guide.configurations[1], settings + kSysSettingKeyRow1, kKeyGuideConfigBytes);
-    guide.twoPlayerKeyboard = settings[kSysSettingSecondKeyRow];
-}
 
 void SystemSave_Reset() {
     std::fill(g_SystemSave.image.begin(), g_SystemSave.image.end(), 0);

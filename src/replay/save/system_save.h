@@ -99,10 +99,6 @@ extern SystemSaveLive g_SystemSave;
 // The 139 settings bytes as the file gave them (or the defaults). The
 // options own what they mean; this is the one place they are handed over.
 uint8_t* SystemSave_Settings();
-// Copies the settings the running game reads (the battle's settings bytes,
-// the key guide's keyboard rows) out of the record; start-up calls it once
-// the file was applied.
-void SystemSave_HandOverSettings();
 
 // Everything to its defaults (the language byte from the store client's
 // language), the network block and the talk options included; marks dirty.
