@@ -8,6 +8,7 @@
 #include "replay/save/save_record_rules.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
+#include "sound/sound_effect_manager.h"
 #include "sound/sound_settings.h"
 
 namespace {
@@ -38,7 +39,15 @@ void ApplyVolumes(const SystemSettingRecord& record) {
     SaveRecord_SetWord(id, kSoundSettingGroups, record.Byte(kSetSeVolume));
     SaveRecord_SetWord(id, kSoundSettingGroups + 4, record.Byte(kSetVoiceVolume));
     SaveRecord_Publish(id);
-    SoundSetting_ApplyAll();
+    SoundSetting_ApplyBgmVolume();
+    // Re-applying the effect volumes walks every loaded element; each frame
+    // of the options it is done only when a volume changed (elements loaded
+    // later take their type's volume as they load).
+    const SoundSettingRecord& sound = SoundSetting_Get();
+    const CSoundEffect_Manager& effects = SoundEffect_GetManager();
+    if (effects.typeVolume[SeVolumeType_Effect] != SoundSetting_LinearVolume(sound.se, sound.master) ||
+        effects.typeVolume[SeVolumeType_Voice] != SoundSetting_LinearVolume(sound.voice, sound.master))
+        SoundSetting_ApplySeVolume();
 }
 }  // namespace
 
