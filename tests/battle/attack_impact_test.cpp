@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_portrait.h"
 #include "battle/impact/hit_marks.h"
 #include "battle/impact/impact_guard.h"
 #include "battle/impact/score.h"
@@ -157,6 +159,45 @@ TEST_F(AttackImpactTest, TheHitPointOfAGuardLiesOnTheEdgeTheDefenderFaces) {
             EXPECT_LT(a.hitPosY, -40);
         }
     }
+}
+
+TEST_F(AttackImpactTest, AHitShakesTheStruckSidesPortrait) {
+    const struct {
+        const char* what;
+        int32_t stop;    // the hit stop of the attack's level
+        uint8_t flags;   // the attack flag byte
+        uint8_t direction;
+        int32_t shake;
+    } cases[] = {
+        {"a hit shakes for its hit stop", 12, 0, 5, 12},
+        {"never less than 6 frames", 3, 0, 5, 6},
+        {"a single-target hit for 10", 12, kAttackSingleTarget, 5, 10},
+        {"a guard does not shake", 12, 0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        BtlObj_ResetAll();
+        auto table = std::make_unique<BtlVectorTable>();
+        table->hitStops.count = 1;
+        table->hitStops.entries[0].value = c.stop;
+        BtlVectorTable_SetCurrent(std::move(table));
+        CBattleCockpit* cockpit = BtlCockpit_Create(kCockpitNormal);
+        ASSERT_NE(cockpit, nullptr);
+        PLAYER_DATA& d = Defender(c.direction);
+        Record(d, Attacker(1, 50, 0x1, c.flags));
+        BtlImpact_Process(d);
+        EXPECT_EQ(cockpit->portrait[0]->shake, c.shake) << c.what;
+        EXPECT_EQ(cockpit->portrait[1]->shake, 0) << c.what;
+        BtlCockpit_Delete();
+    }
+    // Without a cockpit a hit still lands.
+    ResetAll();
+    patterns_ = TestPatterns();
+    PLAYER_DATA& d = Defender(5);
+    Record(d, Attacker(1, 50, 0x1));
+    BtlImpact_Process(d);
+    EXPECT_LT(d.hp, 10000);
 }
 
 TEST_F(AttackImpactTest, MarksComeFromTheCommonDataByName) {

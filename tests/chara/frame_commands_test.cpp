@@ -1,12 +1,15 @@
 // Frame commands beyond cancels and random branches: counter codes, input
-// jumps, hits counted on other objects, position changes and the count an
-// effect gives back when it leaves the screen.
+// jumps, hits counted on other objects, reflections, position changes, the
+// count an effect gives back when it leaves the screen and the bound effect
+// of a knocked-out owner.
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
 #include "chara/effects/child_objects.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/frame_commands.h"
+#include "chara/effects/grab_events.h"
+#include "chara/objects/object_numbers.h"
 #include "chara/hits/combo_record.h"
 #include "chara/loop/stop_time.h"
 #include "chara/motion/chara_animation.h"
@@ -195,6 +198,120 @@ TEST_F(FrameCommandsTest, AnEffectBeyondTheStageGoesAndGivesItsCountBackOnce) {
     Self().resourceCounters[1] = 2;
     BtlChara_Release(second);
     EXPECT_EQ(Self().resourceCounters[1], 2);
+}
+
+TEST_F(FrameCommandsTest, AReflectionSendsTheObjectBackAsTheReflectors) {
+    const struct {
+        const char* what;
+        int32_t scale;        // argument 2
+        bool reacting;        // the reflector is in a hit reaction
+        int32_t speedX;       // the reflected object's x speed afterwards
+        uint8_t side;
+    } cases[] = {
+        {"its own speed back", 0, false, 1000, 0},
+        {"at half speed", 128, false, 500, 0},
+        {"at twice the speed", 512, false, 2000, 0},
+        {"not while the reflector is hit", 0, true, -1000, 1},
+    };
+    for (const auto& c : cases) {
+        BtlObj_ResetAll();
+        g_BtlObjNumManager.ResetAll();
+        PLAYER_DATA& self = Self();
+        self.boundPending.kind = c.reacting ? kReactionPlain : kReactionNone;
+        PL_EFFECT& shot = TestEffect(3, Other());
+        shot.side = 1;
+        shot.muki = 1;
+        shot.speed.x = -1000;
+        shot.speed.y = 200;
+        PL_EFFECT& trail = TestEffect(4, Other());
+        trail.side = 1;
+        trail.objectFlags = kChildBound;
+        trail.posX = 640;
+        trail.speed.x = -1000;
+        shot.myObjects = {&trail};
+        PL_EFFECT& loose = TestEffect(5, Other());
+        loose.side = 1;
+        shot.myObjects.push_back(&loose);
+        const int32_t number = g_BtlObjNumManager.Assign(0, 1, &shot);
+        ASSERT_GE(number, 0);
+        BtlFrameCmd_Run(self, FrameCommand(19, {0, c.scale, 100 + number}));
+        EXPECT_EQ(shot.speed.x, c.speedX) << c.what;
+        EXPECT_EQ(shot.side, c.side) << c.what;
+        EXPECT_EQ(trail.side, c.side) << c.what;
+        EXPECT_EQ(trail.speed.x, c.speedX) << c.what;
+        EXPECT_EQ(loose.side, 1) << c.what << ": a child that is not bound stays";
+        if (c.reacting) {
+            EXPECT_EQ(shot.hitCount, 0);
+            EXPECT_EQ(shot.playerLink, &Other());
+            continue;
+        }
+        EXPECT_EQ(shot.speed.y, -200) << c.what;
+        EXPECT_EQ(shot.muki, 0) << c.what;
+        EXPECT_EQ(shot.hitCount, 1) << c.what;
+        EXPECT_EQ(shot.playerLink, &self) << c.what;
+        EXPECT_EQ(trail.muki, 1) << c.what;
+        EXPECT_EQ(trail.posX, -640) << c.what << ": mirrored about the reflected object";
+    }
+}
+
+TEST_F(FrameCommandsTest, TheLinkedReflectionTakesTheTargetsSideOnceTheAttackConnected) {
+    const struct {
+        uint32_t interrupt;
+        uint8_t remaining;
+        int32_t spend;  // argument 4
+        bool takes;
+        uint8_t counterLeft;
+    } cases[] = {
+        {0x4, 0, 1, true, 1},
+        {0x4, 0, 0, true, 3},
+        {0x2, 0, 1, false, 3},  // connected another way
+        {0x4, 2, 1, false, 3},  // not connected yet
+    };
+    for (const auto& c : cases) {
+        PL_EFFECT& mirror = TestEffect(6, Self());
+        mirror.side = 0;
+        mirror.muki = 0;
+        mirror.rootLink = &Self();
+        mirror.linkedTarget = &Other();
+        mirror.hitStatus = c.interrupt;
+        mirror.remainingHits = mirror.remainingHitsStart = c.remaining;
+        Other().side = 1;
+        Other().muki = 1;
+        Other().playerLink = nullptr;
+        Self().resourceCounters[2] = 3;
+        BtlFrameCmd_Run(mirror, FrameCommand(19, {0, 0, 0, c.spend, 22, 0, 0, 0, 1}));
+        EXPECT_EQ(mirror.side, c.takes ? 1 : 0) << c.interrupt << " " << int(c.remaining);
+        EXPECT_EQ(mirror.muki, c.takes ? 1 : 0);
+        EXPECT_EQ(Other().playerLink, c.takes ? &Self() : nullptr);
+        EXPECT_EQ(Self().resourceCounters[2], c.counterLeft);
+    }
+    // Without a linked target nothing happens.
+    PL_EFFECT& lone = TestEffect(7, Self());
+    lone.hitStatus = 0x4;
+    BtlFrameCmd_Run(lone, FrameCommand(19, {0, 0, 0, 1, 22, 0, 0, 0, 1}));
+    EXPECT_EQ(lone.side, 0);
+}
+
+TEST_F(FrameCommandsTest, AKnockedOutOwnerRestartsTheBoundEffect) {
+    static std::vector<std::pair<CHARA_DATA*, int32_t>> started;
+    started.clear();
+    BtlGrabEventServices services;
+    services.startBoundEffect = [](CHARA_DATA& object, int32_t index) { started.emplace_back(&object, index); };
+    BtlGrabEvents_SetServices(services);
+    PL_EFFECT& aura = TestEffect(3, Self());
+    Self().ownerPlayer = &Self();
+    Self().koFlag = 0;
+    BtlFrameCmd_Run(aura, FrameCommand(5, {}));
+    EXPECT_TRUE(started.empty());
+    Self().koFlag = 1;
+    BtlFrameCmd_Run(aura, FrameCommand(5, {}));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, &aura);
+    EXPECT_EQ(started[0].second, 0);
+    // Without a bound-effect table the command does nothing.
+    BtlGrabEvents_SetServices({});
+    BtlFrameCmd_Run(aura, FrameCommand(5, {}));
+    EXPECT_EQ(started.size(), 1u);
 }
 
 }  // namespace

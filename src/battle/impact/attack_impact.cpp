@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/hud/cockpit.h"
 #include "battle/impact/damage_formula.h"
 #include "battle/impact/hit_gauge.h"
 #include "battle/impact/hit_marks.h"
@@ -38,6 +39,10 @@ constexpr uint8_t kAttackTakesDefender = 0x40;
 constexpr uint32_t kPropCameraQuake = 0x40;
 constexpr int32_t kSoundSourceKo = 8;
 constexpr uint8_t kGuardResultStrict = 1;
+// How long the struck side's portrait shakes: a single-target hit for a
+// fixed time, any other hit for its hit stop, but never too briefly to see.
+constexpr int32_t kPortraitShakeSingle = 10;
+constexpr int32_t kPortraitShakeMin = 6;
 
 bool NoDamage() { return Hook_Ask(EffectFamily_Services().noDamageFlag, 0) != 0; }
 
@@ -134,6 +139,11 @@ void ApplyMark(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& a
     if (Attack_Properties(attack) & kPropCameraQuake) RequestQuake(attack);
 }
 
+void ShakePortrait(const CHARA_DATA& defender, const Kdx6AtRecord& attack, int32_t hitStop) {
+    const bool single = (Attack_FlagByte(attack) & kAttackSingleTarget) != 0;
+    BtlCockpit_SetPortraitShake(defender.side, single ? kPortraitShakeSingle : std::max(kPortraitShakeMin, hitStop));
+}
+
 void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGuardOutcome& guard,
                    ImpactChoice& choice) {
     CHARA_DATA* attacker = record.object;
@@ -170,6 +180,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     Chara_ClampLife(defender);
     ChooseAmong(choice, vector);
 
+    if (!guarded) ShakePortrait(defender, *attack, info.hitStopDefender);
     Chara_SetHitStop(*defender.GetRoot(), info.hitStopDefender, 0);
     Chara_SetHitStop(*attacker, info.hitStopAttacker, 0);
     if (info.counter != 0) {

@@ -29,6 +29,15 @@ void FrameCmd_HitOther(CHARA_DATA& object, const Kdx6IfRecord& command);
 // object's captive when a capture may begin; then the hit counts as in type
 // 20.
 void FrameCmd_CaptureOther(CHARA_DATA& object, const Kdx6IfRecord& command);
+// Type 19, a reflection. Without argument 9, outside a reaction: the object
+// named by argument 3 joins the object's side, turns round, flies back at
+// its x speed times argument 2 / 256 (its own speed when 0) with its y speed
+// negated, is owned by the object's root and counts a hit; its bound
+// children turn, fly and change sides with it, mirrored about it. With
+// argument 9, once the attack connected with interrupt bit 0x4: the object
+// takes its linked target's side and facing and owns it, and with argument 4
+// spends the counter code of argument 5.
+void FrameCmd_Reflect(CHARA_DATA& object, const Kdx6IfRecord& command);
 // Type 20: outside a reaction, when the object named by argument 2 exists:
 // remaining hits less one when argument 4 is 0, hit count plus one, and both
 // take the hit stop of argument 5.

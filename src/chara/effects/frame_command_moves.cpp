@@ -21,6 +21,8 @@ constexpr int32_t kClampUsesValue = -30000;
 constexpr int32_t kNudgeBothWays = 10;
 constexpr uint32_t kDirectionAny = 255;
 constexpr uint32_t kButtonsAny = 255;
+constexpr int32_t kReflectScaleOne = 256;
+constexpr uint32_t kInterruptReflect = 0x4;
 
 bool MovingReaction(const CHARA_DATA& object) {
     const ObjVector& v = object.speed;
@@ -66,6 +68,29 @@ void PullOne(const CHARA_DATA& puller, CHARA_DATA& target, int32_t amount, int32
     if (move > 0) move = std::min(move, distance);
     const int64_t step = to >= from ? move : -move;
     target.posX = CmdWrap(int64_t(target.posX) + step);
+}
+
+uint8_t Turned(uint8_t facing) { return facing ? 0 : 1; }
+
+// The side, facing and flight of a reflected object; `scale` of 0 keeps the
+// speed.
+void Reverse(CHARA_DATA& target, uint8_t side, int32_t scale) {
+    target.side = side;
+    target.muki = target.mukiNext = Turned(target.muki);
+    const int64_t x = scale ? int64_t(target.speed.x) * scale / kReflectScaleOne : target.speed.x;
+    target.speed.x = CmdWrap(-x);
+    target.speed.y = CmdWrap(-int64_t(target.speed.y));
+}
+
+void ReflectObject(CHARA_DATA& object, CHARA_DATA& target, int32_t scale) {
+    Reverse(target, object.side, scale);
+    target.playerLink = object.GetRoot();
+    ++target.hitCount;
+    for (CHARA_DATA* child : target.myObjects) {
+        if (!child || !(child->objectFlags & kChildBound)) continue;
+        Reverse(*child, object.side, scale);
+        child->posX = CmdWrap(-int64_t(child->posX));
+    }
 }
 
 }  // namespace
@@ -140,6 +165,22 @@ void FrameCmd_CaptureOther(CHARA_DATA& object, const Kdx6IfRecord& command) {
     other->boundPending.active = 0;
     CountHit(object, FrameCmd_Arg(command, 4) == 0);
     ApplyBothHitStops(object, *other, FrameCmd_Arg(command, 5));
+}
+
+void FrameCmd_Reflect(CHARA_DATA& object, const Kdx6IfRecord& command) {
+    if (FrameCmd_Arg(command, 9) == 0) {
+        if (InReactionState(object)) return;
+        CHARA_DATA* target = BtlFrameCmd_FindByCode(object, FrameCmd_Arg(command, 3));
+        if (target && target != &object) ReflectObject(object, *target, FrameCmd_Arg(command, 2));
+        return;
+    }
+    CHARA_DATA* target = object.linkedTarget;
+    if (!target || !(object.hitStatus & kInterruptReflect)) return;
+    if (object.remainingHits != 0 && object.remainingHits >= object.remainingHitsStart) return;
+    object.side = target->side;
+    Chara_SetMuki(object, target->muki, 0);
+    target->playerLink = object.GetRoot();
+    if (FrameCmd_Arg(command, 4) != 0) BtlFrameCmd_SpendCounter(object, FrameCmd_Arg(command, 5));
 }
 
 void FrameCmd_CountOther(CHARA_DATA& object, const Kdx6IfRecord& command) {

@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "chara/effects/frame_command_kinds.h"
+#include "chara/effects/grab_events.h"
 #include "chara/hits/combo_record.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
+#include "shell/hook_call.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -15,13 +17,14 @@ namespace {
 enum FrameCmdType : int32_t {
     kCmdOffScreen = 2,
     kCmdCancel = 3,
+    kCmdKoBoundEffect = 5,
     kCmdInputJump = 6,
     kCmdInputEnd = 7,
     kCmdRandomBranch = 8,
     kCmdHitOther = 14,
     kCmdCaptureOther = 15,
     kCmdHitCount = 17,
-    kCmdPhaseOne19 = 19,
+    kCmdReflect = 19,
     kCmdCountOther = 20,
     kCmdNudge = 26,
     kCmdClampX = 29,
@@ -120,6 +123,12 @@ uint8_t& CounterOf(CHARA_DATA& object, int32_t code) {
     return object.GetRoot()->resourceCounters[size_t((code % kCounterCodeSpan) / 10)];
 }
 
+// Once the owner is knocked out, the object's bound effect starts over.
+void RunKoBoundEffect(CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    if (owner && owner->koFlag) Hook_Call(BtlGrabEvents_Services().startBoundEffect, object, 0);
+}
+
 bool IsCounterCode(int32_t code) { return code > 0 && code < kCounterCodeSpan; }
 
 }  // namespace
@@ -137,7 +146,7 @@ int32_t BtlFrameCmd_Phase(int32_t type) {
     case kCmdHitOther:
     case kCmdPhaseAll51: return kFrameCmdEveryPhase;
     case kCmdCaptureOther:
-    case kCmdPhaseOne19:
+    case kCmdReflect:
     case kCmdCountOther: return 1;
     default: return 0;
     }
@@ -161,10 +170,12 @@ void BtlFrameCmd_Run(CHARA_DATA& object, const Kdx6IfRecord& command) {
     case kCmdCancelValue: RunCancel(object, command); break;
     case kCmdInputJump:
     case kCmdInputEnd: RunInputJump(object, command); break;
+    case kCmdKoBoundEffect: RunKoBoundEffect(object); break;
     case kCmdRandomBranch: RunRandomBranch(object, command); break;
     case kCmdHitOther: FrameCmd_HitOther(object, command); break;
     case kCmdCaptureOther: FrameCmd_CaptureOther(object, command); break;
     case kCmdHitCount: RunHitCount(object, command); break;
+    case kCmdReflect: FrameCmd_Reflect(object, command); break;
     case kCmdCountOther: FrameCmd_CountOther(object, command); break;
     case kCmdNudge: FrameCmd_Nudge(object, command); break;
     case kCmdClampX: FrameCmd_ClampX(object, command); break;

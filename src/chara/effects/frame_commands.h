@@ -1,8 +1,9 @@
 // The hit interrupt and frame commands. Frames of a pattern may carry
 // commands (conditional motion jumps once the attack connected, random
 // branches, counter spending, input jumps, hits counted on other objects,
-// position and speed changes) that run at fixed moments of the battle
-// frame, the phases: 0 after the impact step, 1 in the collision phase, 3 at
+// reflections, position and speed changes, a bound effect restarted once
+// the owner is knocked out) that run at fixed moments of the battle frame,
+// the phases: 0 after the impact step, 1 in the collision phase, 3 at
 // the start of the update (only the types that run in every phase). In
 // phase 0 the object's move may also answer "HitInterrupt" once its attack
 // connected.
