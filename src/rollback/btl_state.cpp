@@ -30,6 +30,7 @@
 #include "chara/state/training_state.h"
 #include "sound/sound_fades.h"
 #include "platform/os/log.h"
+#include "rollback/deferred_events.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -53,6 +54,7 @@ size_t BtlModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Loa
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
+    {"DeferredEvents", BtlDeferredEvents_Save, BtlDeferredEvents_Load, false},  // achievements and play counters held back
     {"PlayerPool", BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {"SpGauges", BtlSpGauges_Save, BtlSpGauges_Load, false},  // the pooled fighters' SP gauges, in pool order
     {"UpdateList", BtlCharaUpdateList_Save, BtlCharaUpdateList_Load, false},  // the update list: its objects and their flags
