@@ -29,6 +29,8 @@
 #include "chara/state/pressure_meter.h"
 #include "chara/state/training_state.h"
 #include "sound/sound_fades.h"
+#include "platform/os/log.h"
+#include "rollback/deferred_events.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -52,6 +54,7 @@ size_t BtlModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Loa
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
+    {"DeferredEvents", BtlDeferredEvents_Save, BtlDeferredEvents_Load, false},  // achievements and play counters held back
     {"PlayerPool", BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {"SpGauges", BtlSpGauges_Save, BtlSpGauges_Load, false},  // the pooled fighters' SP gauges, in pool order
     {"UpdateList", BtlCharaUpdateList_Save, BtlCharaUpdateList_Load, false},  // the update list: its objects and their flags
@@ -92,20 +95,20 @@ constexpr BtlStateBlock kBlocks[] = {
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
 };
 
-}  // namespace
-
-size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) {
+// The walks over the table. Save fills `sizes` when it is given.
+size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>* sizes) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
         if (block.rollbackOnly && !rollback) continue;
         const size_t n = block.save(out + used, room - used);
         if (n == 0) return 0;
+        if (sizes) sizes->push_back({block.name, used, n});
         used += n;
     }
     return used;
 }
 
-size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
+size_t LoadBlocks(bool rollback, const uint8_t* in, size_t size) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
         if (block.rollbackOnly && !rollback) continue;
@@ -114,6 +117,41 @@ size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
         used += n;
     }
     return used;
+}
+
+// The live state as it was before a load, to put back when the load is
+// refused part-way: a block refuses only what it reads itself, and the
+// blocks before it have been read by then.
+std::vector<uint8_t>& KeptState() {
+    static std::vector<uint8_t> kept(kBtlStateBufferBytes);
+    return kept;
+}
+
+}  // namespace
+
+size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) { return SaveBlocks(rollback, out, room, nullptr); }
+
+size_t BtlState_SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>& sizes) {
+    sizes.clear();
+    const size_t used = SaveBlocks(rollback, out, room, &sizes);
+    if (used == 0) sizes.clear();
+    return used;
+}
+
+size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
+    std::vector<uint8_t>& kept = KeptState();
+    const size_t keptLength = SaveBlocks(rollback, kept.data(), kept.size(), nullptr);
+    if (keptLength == 0) {
+        Log_Line("battle state: the live state does not fit a snapshot buffer; the load is refused");
+        return 0;
+    }
+    const size_t used = LoadBlocks(rollback, in, size);
+    if (used != 0 && used == size) return size;
+    // Refused: the blocks read so far go back to what they were. The kept
+    // state was written by this process a moment ago, so it reads back.
+    if (LoadBlocks(rollback, kept.data(), keptLength) != keptLength)
+        Log_Line("battle state: the state from before a refused load did not read back");
+    return 0;
 }
 
 std::vector<std::string_view> BtlState_BlockNames() {

@@ -23,9 +23,21 @@ constexpr size_t kBtlStateBufferBytes = size_t(1) << 20;
 size_t BtlState_Save(bool rollback, uint8_t* out, size_t room);
 
 // Restores the battle from a snapshot that BtlState_Save wrote with the same
-// flags; returns the bytes read, or 0 for a short or corrupt snapshot, which
-// is never read past its end.
+// flags; returns size, or 0 when the snapshot is refused: cut short, longer
+// than its blocks, or holding a value no save writes (a count, an index or a
+// handle outside what its module holds). A refused snapshot changes nothing:
+// the battle stays exactly as it was, and nothing is read past size.
 size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size);
+
+// Where one block lies in a snapshot.
+struct BtlStateBlockSize {
+    std::string_view name;
+    size_t offset = 0;
+    size_t bytes = 0;
+};
+// BtlState_Save that also tells where each block went (sizes is emptied
+// when the save fails): for the sync test's diagnosis and the benchmarks.
+size_t BtlState_SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>& sizes);
 
 // The blocks' names in snapshot order, as the census of the battle's state
 // (battle_state_census.txt) names them.

@@ -1,5 +1,8 @@
 #include "sound/bgm_player.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -143,7 +146,10 @@ int32_t Bgm_GetTrackVolume() { return g_bgm.trackVolume; }
 void Bgm_SetVolume(int32_t v, int32_t t) {
     int32_t effective = t == 10000 ? v : int32_t(float(t) / 10000.0f * float(v));
     const int32_t fade = BgmFade_Get().current;
-    if (fade != 100) effective = effective * fade / 100;
+    // Wide and held in range: a fade level read from a damaged battle state
+    // must not overflow the volume.
+    if (fade != 100)
+        effective = int32_t(std::clamp<int64_t>(int64_t(effective) * fade / 100, INT32_MIN, INT32_MAX));
     if (HasPlayableStream()) g_bgm.stream->SetVolume(Sound_GateVolume(effective));
     g_bgm.trackVolume = t;
     g_bgm.volume = v;

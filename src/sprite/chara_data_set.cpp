@@ -109,6 +109,12 @@ CCharaDataSet* CharaDataSetTable_Get(int n) {
     return n >= 0 && n < kCharaDataSetTableSize ? &g_dataSetTable.sets[n] : nullptr;
 }
 
+int CharaDataSetTable_IndexOf(const CCharaDataSet* set) {
+    for (int n = 0; n < kCharaDataSetTableSize; ++n)
+        if (set == &g_dataSetTable.sets[n]) return n;
+    return -1;
+}
+
 void CharaSetRequest_Init(CharaSetRequest* request) { *request = CharaSetRequest{}; }
 
 int CharaDataCache_Count() {

@@ -59,6 +59,8 @@ inline constexpr int kCharaDataSetTableSize = 13;
 inline constexpr int kCommonEffectDataSet = 12;
 // Set n of the table; null outside 0-12.
 CCharaDataSet* CharaDataSetTable_Get(int n);
+// The table index of a set, or -1 for a set outside the table.
+int CharaDataSetTable_IndexOf(const CCharaDataSet* set);
 
 // A load request of the character loaders: its 48 bytes cleared and the
 // target word after them -1 (none).

@@ -148,6 +148,24 @@ TEST_F(BattleLoop, ASaveThatDoesNotFitLeavesTheSavedFlagClear) {
     EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
 }
 
+TEST_F(BattleLoop, ARefusedTrainingLoadKeepsTheBattleAsItWasAndDropsTheSnapshot) {
+    g_BtlModeInfo.frameCounter = 7;
+    g_BtlProc.trainingRequest = kTrainingStateSave;
+    BtlProc_ServeTrainingState();
+    ASSERT_EQ(g_BtlProc.trainingSaved, 1);
+
+    BtlStateServices refusing;
+    refusing.load = [](const uint8_t*, size_t) { return size_t(0); };
+    BtlState_SetServices(refusing);
+    g_BtlModeInfo.frameCounter = 500;
+    g_BtlProc.trainingRequest = kTrainingStateLoad;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 500);
+    EXPECT_EQ(Count("trainingRestart"), 0) << "the round goes on";
+    EXPECT_EQ(g_BtlProc.trainingSaved, 0);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+}
+
 int32_t g_modeKind = 0, g_localSide = 0, g_timeouts = 0;
 
 TEST_F(BattleLoop, AStalledPeerEndsTheSessionOnceAfterTheModesLimit) {

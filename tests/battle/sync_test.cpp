@@ -24,6 +24,7 @@
 #include "battle/loop/round_intro.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
+#include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 #include "support/battle_state_census.h"
 
@@ -124,6 +125,49 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     EXPECT_EQ(FirstDifference(plain, reloaded), -1) << "saved and loaded before every frame";
     EXPECT_TRUE(changed.empty()) << "globals the census marks as not changed in the fight changed: put them into a "
                                     "snapshot block, or give them the census row that says why they may change";
+}
+
+// The block of a snapshot that holds byte `at`.
+std::string BlockAt(const std::vector<BtlStateBlockSize>& sizes, size_t at) {
+    for (const BtlStateBlockSize& block : sizes)
+        if (at >= block.offset && at < block.offset + block.bytes)
+            return std::string(block.name) + " byte " + std::to_string(at - block.offset);
+    return "byte " + std::to_string(at);
+}
+
+// Every frame of the match: save, step, save the result, load, step again
+// and compare the two results byte for byte. A global an update changes
+// that no block carries shows as a difference, named by its block.
+TEST(BattleSync, EveryFrameSteppedTwiceFromOneSnapshotGivesTheSameBytes) {
+    BattleHarness battle{TwoFighters()};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    battle.Step();
+    FightSeen seen;
+    std::vector<uint8_t> before, first(kBtlStateBufferBytes), second(kBtlStateBufferBytes);
+    std::vector<BtlStateBlockSize> sizes;
+    uint64_t previousFighters = 0;
+    int32_t fighterChanges = 0;
+    for (int32_t frame = kFirstSnapshotFrame; frame < kFrames; ++frame) {
+        ASSERT_TRUE(battle.Save(before)) << frame;
+        battle.Step();
+        const size_t length = BtlState_SaveBlocks(true, first.data(), first.size(), sizes);
+        ASSERT_GT(length, 0u) << frame;
+        ASSERT_TRUE(battle.Load(before)) << frame;
+        battle.Step();
+        ASSERT_EQ(BtlState_Save(true, second.data(), second.size()), length) << frame;
+        const auto [a, b] = std::mismatch(first.begin(), first.begin() + ptrdiff_t(length), second.begin());
+        ASSERT_EQ(a, first.begin() + ptrdiff_t(length))
+            << "frame " << frame << ": " << BlockAt(sizes, size_t(a - first.begin())) << " differs";
+        seen.Record();
+        const BtlStateBlockSize& pool = sizes[1];
+        const uint64_t fighters = Fnv1a64(first.data() + pool.offset, pool.bytes);
+        fighterChanges += fighters != previousFighters;
+        previousFighters = fighters;
+    }
+    ASSERT_EQ(sizes[1].name, "PlayerPool");
+    EXPECT_TRUE(seen.roundRan) << "the match reaches the fight";
+    for (int32_t side = 0; side < 2; ++side) EXPECT_GT(seen.positions[side].size(), 1u) << "side " << side << " moves";
+    EXPECT_GT(fighterChanges, kFrames / 2) << "the fighters' state changes from frame to frame";
 }
 
 TEST(BattleSync, RollingBackAndSteppingAgainPlaysTheSameFrames) {

@@ -331,6 +331,17 @@ TEST_F(CpuReaderTest, SameSeedSameDecisionsAndSnapshotsReplayThem) {
     EXPECT_TRUE(std::equal(state.begin(), state.begin() + long(size), again.begin()));
     EXPECT_EQ(BtlCpuControllers_Load(state.data(), size - 1), 0u);
     EXPECT_EQ(BtlCpuControllers_Save(again.data(), size - 1), 0u);
+
+    // A status entry naming a skill the set does not hold is refused, so the
+    // lottery never weighs it.
+    for (const int32_t index : {-1, 4, 0x7FFFFFFF}) {
+        std::vector<uint8_t> damaged(state.begin(), state.begin() + long(size));
+        const size_t at = 14 + 175;  // slot 0: the first status entry's index
+        for (int32_t b = 0; b < 4; ++b) damaged[at + size_t(b)] = uint8_t(uint32_t(index) >> (24 - 8 * b));
+        EXPECT_EQ(BtlCpuControllers_Load(damaged.data(), size), 0u) << index;
+        EXPECT_EQ(BtlCpuControllers_Save(again.data(), again.size()), size);
+        EXPECT_TRUE(std::equal(state.begin(), state.begin() + long(size), again.begin())) << index;
+    }
 }
 
 }  // namespace

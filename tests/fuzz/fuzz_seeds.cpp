@@ -29,6 +29,7 @@
 #include "sprite/pat_writer.h"
 #include "sprite/sprite_fixture.h"
 #include "stage/scene_fixtures.h"
+#include "support/battle_harness.h"
 
 namespace fs = std::filesystem;
 
@@ -373,6 +374,22 @@ void SaveDataSeeds(SeedFolder& out) {
         image.data() + (kSystemNetBlockOffset / (kSystemSaveBytes / 256)) * (kSystemSaveBytes / 256), 16384);
 }
 
+// Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
+// round's opening and one of the fight the fuzz target plays (the target
+// loads its own snapshot of that frame back after each input).
+void BtlStateSeeds(SeedFolder& out) {
+    BattleHarnessOptions options;
+    options.chara[1] = 1;
+    BattleHarness battle{options};
+    if (!battle.Ready()) Fail(battle.Error(), "battle");
+    std::vector<uint8_t> snapshot;
+    battle.Step();
+    if (!battle.Save(snapshot)) Fail("the opening's state does not fit", "battle");
+    out.Add("round_opening", snapshot.data(), snapshot.size());
+    if (!battle.StepIntoFight(240) || !battle.Save(snapshot)) Fail("the battle does not reach the fight", "battle");
+    out.Add("fight", snapshot.data(), snapshot.size());
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -392,6 +409,7 @@ const Target kTargets[] = {
     {"peer_datagram_fuzz", PeerDatagramSeeds},
     {"fbx_scene_fuzz", SceneSeeds},
     {"save_data_fuzz", SaveDataSeeds},
+    {"btl_state_fuzz", BtlStateSeeds},
 };
 
 }  // namespace

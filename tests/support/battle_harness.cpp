@@ -141,6 +141,15 @@ void BattleHarness::Step() {
     BtlProc_Step(1, 0, 0);
 }
 
+bool BattleHarness::StepIntoFight(int32_t frames) {
+    // The round's opening is a few hundred frames long.
+    constexpr int32_t kLongestOpening = 3000;
+    for (int32_t frame = 0; frame < kLongestOpening && g_BtlRoundFlow.phase != kFlowFight; ++frame) Step();
+    if (g_BtlRoundFlow.phase != kFlowFight) return false;
+    for (int32_t frame = 0; frame < frames; ++frame) Step();
+    return g_BtlRoundFlow.phase == kFlowFight;
+}
+
 bool BattleHarness::Save(std::vector<uint8_t>& snapshot) {
     const size_t length = BtlState_Save(true, buffer_.data(), buffer_.size());
     snapshot.assign(buffer_.begin(), buffer_.begin() + ptrdiff_t(length));

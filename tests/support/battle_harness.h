@@ -49,6 +49,9 @@ public:
 
     // One update-only pass of the battle.
     void Step();
+    // Steps until the round's fight begins, then `frames` frames more;
+    // false when the fight never began or was over again by then.
+    bool StepIntoFight(int32_t frames);
 
     // The whole battle state (rollback form) into `snapshot`, resized to its
     // length; false when it did not fit its buffer.

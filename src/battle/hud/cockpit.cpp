@@ -78,9 +78,10 @@ void CBattleCockpit::ReleaseResources() {
 }
 
 int32_t CBattleCockpit::FadeAlpha(int32_t alpha) const {
-    const int32_t b = level * 255 / kCockpitLevelFull;
+    // Wide, so that no level a snapshot holds overflows the product.
+    const int64_t b = int64_t(level) * 255 / kCockpitLevelFull;
     if (b <= 0) return 0;
-    const int32_t c = std::min(b, 255);
+    const int32_t c = int32_t(std::min<int64_t>(b, 255));
     if (alpha > 254) return c;
     return std::min(alpha, 255) * c / 255;
 }

@@ -38,8 +38,12 @@ constexpr int32_t kBlackLayer = 1000;
 constexpr uint32_t kBlack = 0xFF000000;
 
 // One snapshot of the whole battle that the training player returns to,
-// allocated on the first save and kept.
-std::unique_ptr<uint8_t[]> g_trainingBuffer;
+// allocated on the first save and kept, with the length the save wrote.
+struct TrainingSnapshot {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t length = 0;
+};
+TrainingSnapshot g_trainingBuffer;
 
 CDxTimer& PacingTimer() {
     static CDxTimer timer;
@@ -153,22 +157,32 @@ SyncTimeout SyncTimeoutOf(int32_t modeKind, int32_t localSide, bool syncedOnce) 
 bool KeepWhilePaused() { return BtlProc_PauseKind() != 0 && g_BtlProc.trainingPending; }
 
 void SaveTrainingState() {
-    if (!g_trainingBuffer) g_trainingBuffer = std::make_unique<uint8_t[]>(kTrainingBufferBytes);
+    if (!g_trainingBuffer.bytes) g_trainingBuffer.bytes = std::make_unique<uint8_t[]>(kTrainingBufferBytes);
     g_BtlProc.inSnapshot = 1;
-    const size_t written = Hook_Ask(BtlState_Services().save, size_t(0), g_trainingBuffer.get(), kTrainingBufferBytes);
+    const size_t written =
+        Hook_Ask(BtlState_Services().save, size_t(0), g_trainingBuffer.bytes.get(), kTrainingBufferBytes);
     if (written == 0) Log_Line("battle: the training state did not fit its buffer; nothing was saved");
+    g_trainingBuffer.length = written;
     g_BtlProc.trainingPending = 0;
     g_BtlProc.trainingSaved = written != 0;
     g_BtlProc.inSnapshot = 0;
 }
 
-void LoadTrainingState() {
+// False when the snapshot was refused: the battle then goes on as it was,
+// and the refused snapshot is dropped.
+bool LoadTrainingState() {
     g_BtlProc.inSnapshot = 1;
     SoundEffect_GetManager().StopAll();
-    if (Hook_Ask(BtlState_Services().load, size_t(0), g_trainingBuffer.get(), kTrainingBufferBytes) == 0)
-        Log_Line("battle: the training state could not be restored");
+    const size_t length = g_trainingBuffer.length;
+    const bool loaded =
+        length != 0 && Hook_Ask(BtlState_Services().load, size_t(0), g_trainingBuffer.bytes.get(), length) == length;
+    if (!loaded) {
+        Log_Line("battle: the saved training state could not be restored; the battle goes on as it was");
+        g_BtlProc.trainingSaved = 0;
+    }
     g_BtlProc.trainingPending = 0;
     g_BtlProc.inSnapshot = 0;
+    return loaded;
 }
 
 void StopBgmUnlessKept(int32_t mode) {
@@ -238,7 +252,10 @@ void BtlProc_ServeTrainingState() {
         if (!paused) SaveTrainingState();
     } else if (g_BtlProc.trainingRequest == kTrainingStateLoad && g_BtlProc.trainingSaved) {
         if (paused && KeepWhilePaused()) return;
-        if (!paused) LoadTrainingState();
+        if (!paused && !LoadTrainingState()) {
+            g_BtlProc.trainingRequest = kTrainingStateNone;
+            return;
+        }
     }
     g_BtlProc.trainingRequest = kTrainingStateNone;
     if (!loadAsked) return;

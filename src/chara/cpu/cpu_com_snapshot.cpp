@@ -82,10 +82,13 @@ size_t CBtlComDat_Reader::SnapshotRead(const uint8_t* in, size_t size) {
     copy.recoveryTick = r.U8();
     // Validity follows the skill set the slot holds, not the snapshot.
     r.U8();
+    // The lottery weighs its candidates by these indices: each must name a
+    // skill of the set the slot holds.
     for (ComSkillStatus& entry : copy.status) {
         entry.index = r.BeI32();
         entry.weight = r.BeI32();
         entry.cooldown = r.BeI32();
+        if (entry.index < 0 || size_t(entry.index) >= status.size()) return 0;
     }
     if (r.Failed()) return 0;
     *this = copy;

@@ -5,6 +5,7 @@
 #include "chara/motion/chara_animation.h"
 #include "chara/objects/object_snapshot_archive.h"
 #include "script/move_request.h"
+#include "sprite/chara_data_set.h"
 
 namespace {
 
@@ -109,14 +110,29 @@ BtlObjHandle DataSetHandle(const CCharaDataSet* dataSet) {
     return kBtlObjHandleNone;
 }
 
+// A data set of the process-wide table is named by its table index, past
+// the handles: it then reads back to the same set whatever the objects hold
+// at the time, also when a refused load left an object's set behind.
+constexpr uint32_t kDataSetTableWord = 0x100;
+
 template <typename Ar, typename Object>
 void VisitDataSet(Ar& ar, Object& o) {
-    BtlObjHandle handle = 0;
-    if constexpr (!Ar::kReading) handle = DataSetHandle(o.dataSet);
-    ar.Int(handle);
+    uint32_t word = 0;
+    if constexpr (!Ar::kReading) {
+        const int index = CharaDataSetTable_IndexOf(o.dataSet);
+        word = index >= 0 ? kDataSetTableWord + uint32_t(index) : DataSetHandle(o.dataSet);
+    }
+    ar.Int(word);
     if constexpr (Ar::kReading) {
-        if (handle > kBtlObjHandleStandalone) return ar.Fail();
-        o.dataSet = handle ? static_cast<PLAYER_DATA*>(BtlObj_FromHandle(handle))->dataSet : nullptr;
+        if (ar.Failed()) return;
+        if (word >= kDataSetTableWord) {
+            CCharaDataSet* set = CharaDataSetTable_Get(int(word - kDataSetTableWord));
+            if (!set) return ar.Fail();
+            o.dataSet = set;
+            return;
+        }
+        if (word > kBtlObjHandleStandalone) return ar.Fail();
+        o.dataSet = word ? static_cast<PLAYER_DATA*>(BtlObj_FromHandle(word))->dataSet : nullptr;
     }
 }
 

@@ -1,0 +1,89 @@
+// What the battle-state snapshot costs in a real match: the sample fighters'
+// CPU-versus-CPU fight, 240 frames into the round's fight. One save plus one
+// load of that frame; a rollback of 8 frames (a load, then 8 steps each
+// followed by the save the session takes of every frame); and the sync
+// test's pace, reported as frames per second (each frame: a save, a step, a
+// load, the step again and the saves of both results). The first benchmark
+// prints each block's size.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "rollback/btl_state.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+constexpr int32_t kFightFrames = 240;
+constexpr int32_t kRollbackFrames = 8;
+// The battle goes back to the snapshot's frame this often, so that every
+// measured frame is one of the same stretch of fighting.
+constexpr int64_t kStretchFrames = 600;
+
+struct Fight {
+    BattleHarness battle{[] {
+        BattleHarnessOptions options;
+        options.chara[1] = 1;
+        return options;
+    }()};
+    std::vector<uint8_t> start;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(kBtlStateBufferBytes);
+    bool ready = battle.Ready() && battle.StepIntoFight(kFightFrames) && battle.Save(start);
+};
+
+void BM_SnapshotSaveAndLoad(benchmark::State& state) {
+    Fight fight;
+    if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
+    std::vector<BtlStateBlockSize> sizes;
+    const size_t total = BtlState_SaveBlocks(true, fight.buffer.data(), fight.buffer.size(), sizes);
+    // The benchmark runs this function more than once while it sizes its runs.
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        std::printf("snapshot of a fight frame: %zu bytes\n", total);
+        for (const BtlStateBlockSize& block : sizes)
+            std::printf("  %-18.*s %8zu\n", int(block.name.size()), block.name.data(), block.bytes);
+    }
+    for (auto _ : state) {
+        const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+        benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+    }
+    state.counters["snapshot_bytes"] = double(total);
+}
+BENCHMARK(BM_SnapshotSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_RollbackOf8Frames(benchmark::State& state) {
+    Fight fight;
+    if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
+    for (auto _ : state) {
+        fight.battle.Load(fight.start);
+        for (int32_t frame = 0; frame < kRollbackFrames; ++frame) {
+            fight.battle.Step();
+            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+        }
+    }
+}
+BENCHMARK(BM_RollbackOf8Frames)->Unit(benchmark::kMillisecond);
+
+void BM_SyncTestFrames(benchmark::State& state) {
+    Fight fight;
+    if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
+    std::vector<uint8_t> before;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (++frames % kStretchFrames == 0) fight.battle.Load(fight.start);
+        fight.battle.Save(before);
+        fight.battle.Step();
+        benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+        fight.battle.Load(before);
+        fight.battle.Step();
+        benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SyncTestFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
