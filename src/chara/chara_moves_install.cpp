@@ -9,7 +9,6 @@
 #include "chara/natives/command_check_natives.h"
 #include "chara/natives/move_table_family.h"
 #include "chara/objects/object_services.h"
-#include "chara/objects/timed_slots.h"
 
 void CharaMoves_InstallServices() {
     BtlLoopServices& loop = g_BtlLoopServices;
@@ -18,7 +17,6 @@ void CharaMoves_InstallServices() {
     loop.playerFrameStep = BtlPlayer_FrameStep;
     loop.applyPushes = BtlCharaUpdate_ApplyPushes;
     loop.screenClamp = Chara_ScreenClamp;
-    loop.clearTimedSlots = Chara_ClearTimedSlots;
     loop.runMoveChanges = Chara_RunMoveChanges;
     loop.callFrameUpdate = Chara_CallFrameUpdate;
     loop.requestMove = [](CHARA_DATA& object, const char* name, int32_t priority) {

@@ -7,7 +7,6 @@
 
 void CharaLifePressure_InstallServices() {
     CharaMoveStepServices steps = CharaMoveSteps_Services();
-    steps.updatePinch = [](CHARA_DATA& object, bool allowClear) { Chara_UpdatePinch(object, allowClear); };
     steps.pressureMeterUpdate = [](CHARA_DATA& fighter, int32_t side) {
         if (side == 0 || side == 1) PressureMeter_Update(fighter, g_BtlPressureRecords[side]);
     };

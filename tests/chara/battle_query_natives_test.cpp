@@ -113,7 +113,7 @@ TEST_F(BattleQueryNativesTest, StdCallPassesTheIntegerParametersInPlace) {
     fighter.stopTimeId = 5;
     for (const Case& c : refused) {
         g_fakes.stdCalls = 0;
-        g_fakes.stoppedId = c.stopped;
+        StopId(c.stopped);
         EXPECT_EQ(RunAs(fighter, std::string("result <- ::BMvIf.") + c.call + ";"), c.result) << c.call;
         EXPECT_EQ(g_fakes.stdCalls, 0) << c.call;
     }

@@ -1,12 +1,13 @@
 // Clean battle state around each test: the object pools, the service tables
 // of the loop, the frame steps, the pattern data and the script queries, the
-// update list, the battle flow records, the status stack, the hit check's
-// parameter object and the move serial.
+// update list, the battle flow records and holds, the status stack, the hit
+// check's parameter object and the move serial.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "battle_object_fixture.h"
 #include "chara/loop/loop_services.h"
+#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
@@ -25,6 +26,7 @@ inline void ResetBattleState() {
     BtlCore_SetParamObject(nullptr);
     BtlCharaUpdateList_Reset();
     BtlFlowState_Reset();
+    BtlHolds_Reset();
     g_BtlStatusStack.Clear();
     g_BtlMoveSerial = 0;
 }

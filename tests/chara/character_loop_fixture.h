@@ -9,6 +9,7 @@
 
 #include "battle_object_fixture.h"
 #include "chara/loop/anim_events.h"
+#include "chara/loop/stop_time.h"
 #include "chara/loop/anim_serial.h"
 #include "chara/loop/character_loop.h"
 #include "chara/loop/loop_services.h"
@@ -33,6 +34,7 @@ protected:
         g_BtlLoopServices = BtlLoopServices{};
         BtlCharaUpdateList_Reset();
         BtlFlowState_Reset();
+        BtlHolds_Reset();
         BtlTrainingState_Reset();
         g_BtlOnlineInputState = BtlOnlineInputState{};
         g_BtlAnimSerialCounter = 0;

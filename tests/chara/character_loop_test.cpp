@@ -4,6 +4,7 @@
 
 #include "chara/loop/being_hit.h"
 #include "chara/loop/frame_gates.h"
+#include "chara/loop/stop_time.h"
 #include "character_loop_fixture.h"
 
 namespace {
@@ -49,7 +50,11 @@ TEST_F(LoopTest, AHaltedBattleSkipsThePreStepsButStillUpdatesObjectsThatAreNotFr
     running.stopTimeId = 3;
     frozen.stopTimeId = exempt.stopTimeId = 5;
     g_BtlLoopServices.pauseKind = [] { return 10; };
-    g_BtlLoopServices.isStopped = [](uint16_t id) { return id != 3; };
+    BtlStopTimeEntry stop;  // the running fighter's stop time stops the others
+    stop.pending = 0;
+    stop.ownerId = 3;
+    stop.timer = 100;
+    BtlStopTimeList_Put(stop);
     BtlCharaUpdate_Loop();
 
     EXPECT_TRUE(Steps("pre").empty());

@@ -5,6 +5,7 @@
 #include "chara/loop/anim_events.h"
 #include "chara/loop/frame_gates.h"
 #include "chara/loop/loop_guard.h"
+#include "chara/objects/timed_slots.h"
 #include "character_loop_fixture.h"
 
 namespace {
@@ -170,7 +171,6 @@ protected:
             Note("recover", o);
             return false;
         };
-        s.clearTimedSlots = [](CHARA_DATA& o, uint8_t events) { Note(("slots" + std::to_string(events)).c_str(), o); };
         s.startReaction = [](CHARA_DATA& o) { Note("reaction", o); };
         s.restartFrameTimers = [](CHARA_DATA& o) { Note("timers", o); };
         s.validateAction = [](CHARA_DATA& o) { Note("validate", o); };
@@ -192,11 +192,18 @@ TEST_F(AnimEventTest, ALandingRunsTheReactionStartOnceAndAnActionChangeRestartsT
     fighter.landedFlag = fighter.landRecoverFlag = 1;
     fighter.posByte = 0;
     fighter.counterHit = 1;
+    // The landing and the animation restart clear their timed slots; a slot
+    // that waits for a hit runs on.
+    TimedSlot_Set(fighter.hitCheckFlag[0], 1, kTimedEventLanding, 50);
+    TimedSlot_Set(fighter.hitCheckFlag[1], 2, kTimedEventRestart, 50);
+    TimedSlot_Set(fighter.atkGuardFlag, 3, kTimedEventHit, 50);
     g_script = {Event(1, 1), Event(0, 1), Event(0, 0)};
     Chara_FrameUpdate(fighter);
-    EXPECT_EQ(Log(), (Strings{"recover:f0", "slots32:f0", "end16416:f0", "timers:f0", "end32:f0", "validate:f0",
-                              "reload:f0", "slots4:f0", "end32:f0", "enter:f0", "reaction:f0", "timers:f0",
-                              "enter:f0"}));
+    EXPECT_EQ(Log(), (Strings{"recover:f0", "end16416:f0", "timers:f0", "end32:f0", "validate:f0", "reload:f0",
+                              "end32:f0", "enter:f0", "reaction:f0", "timers:f0", "enter:f0"}));
+    EXPECT_FALSE(fighter.hitCheckFlag[0].Runs());
+    EXPECT_FALSE(fighter.hitCheckFlag[1].Runs());
+    EXPECT_TRUE(fighter.atkGuardFlag.Runs());
     EXPECT_EQ(fighter.landRecoverFlag, 0);
     EXPECT_EQ(fighter.landedFlag, 0);
     EXPECT_EQ(fighter.posByte, 2);

@@ -78,20 +78,20 @@ TEST_F(InputNativesTest, FrozenObjectsReadNoInputUnlessTheyRunThroughStopTime) {
     PL_EFFECT& effect = TestEffect(0, fighter);
     effect.keyState = fighter.keyState;
     effect.ownerPlayer = &fighter;
-    g_fakes.stoppedId = 9;
+    StopId(9);
     fighter.stopTimeId = effect.stopTimeId = 9;
     const char* const reads[] = {
         "CheckStickHold(0x40)",        "CheckStickHoldFrameKeyBuffer(0x40, 0)", "CheckButtonHold(0x3)",
         "CheckButtonHoldFrame(1, 0)", "GetStickHold()",                         "GetButtonHold()",
     };
     for (const char* read : reads) {
-        g_fakes.stoppedId = 9;
+        StopId(9);
         EXPECT_EQ(Call(fighter, read), 0) << read;
         EXPECT_EQ(Call(effect, read), 0) << read;
         effect.objectFlags = 0x400000;
         EXPECT_NE(Call(effect, read), 0) << read;
         effect.objectFlags = 0;
-        g_fakes.stoppedId = 0;
+        StopId(0);
         EXPECT_NE(Call(fighter, read), 0) << read;
     }
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "chara/loop/character_loop.h"
 #include "chara/loop/loop_guard.h"
 #include "chara/objects/timed_slots.h"
+#include "script/chara_status_data.h"
 #include "move_script_fixture.h"
 
 namespace {
@@ -23,14 +25,13 @@ T_MoveTable <- {
 )";
 
 int g_deleted = 0;
-int g_pinchUpdates = 0;
 std::vector<std::string> g_messages;
 
 class MoveChangeTest : public MoveScriptTest {
 protected:
     void SetUp() override {
         MoveScriptTest::SetUp();
-        g_deleted = g_pinchUpdates = 0;
+        g_deleted = 0;
         g_messages.clear();
         g_BtlLoopServices.deleteObject = [](CHARA_DATA&) { ++g_deleted; };
         g_BtlLoopServices.debugMessage = [](const char* text) { g_messages.push_back(text); };
@@ -180,11 +181,11 @@ TEST_F(MoveChangeTest, TheReactionEndResetRunsOnceWhenAChangeEndsAHitReaction) {
         object.boundPending.kind = kReactionNone;
         return uint8_t(0);
     };
-    steps.updatePinch = [](CHARA_DATA&, bool allowClear) {
-        EXPECT_FALSE(allowClear);
-        ++g_pinchUpdates;
-    };
     CharaMoveSteps_SetServices(steps);
+    // Life with no segments is always in a pinch: the reset's pinch update
+    // shows in the flag.
+    fighter.statusRecord = std::make_unique<CharaStatusData>();
+    fighter.pinchFlag = 0;
     fighter.boundPending.kind = kReactionNamedStep;
     fighter.wallCount = 3;
     fighter.statusMask = 0x80000000u;
@@ -195,7 +196,7 @@ TEST_F(MoveChangeTest, TheReactionEndResetRunsOnceWhenAChangeEndsAHitReaction) {
 
     Chara_RequestMove(fighter, "Mv_Next", 0);
     Chara_RunMoveChanges(fighter, true);
-    EXPECT_EQ(g_pinchUpdates, 1);
+    EXPECT_EQ(fighter.pinchFlag, 1);
     EXPECT_EQ(fighter.wallCount, 0);
     EXPECT_EQ(fighter.statusMask, 0u);
     EXPECT_EQ(fighter.startCorrect[3], 0);
@@ -205,9 +206,10 @@ TEST_F(MoveChangeTest, TheReactionEndResetRunsOnceWhenAChangeEndsAHitReaction) {
 
     // No reaction ended: nothing is reset again.
     fighter.wallCount = 2;
+    fighter.pinchFlag = 0;
     Chara_RequestMove(fighter, "Mv_Neutral", 0);
     Chara_RunMoveChanges(fighter, true);
-    EXPECT_EQ(g_pinchUpdates, 1);
+    EXPECT_EQ(fighter.pinchFlag, 0);
     EXPECT_EQ(fighter.wallCount, 2);
 }
 

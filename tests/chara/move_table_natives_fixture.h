@@ -6,6 +6,7 @@
 
 #include "battle_natives_fixture.h"
 #include "chara/hits/combo_record.h"
+#include "chara/loop/stop_time.h"
 #include "chara/natives/move_table_services.h"
 
 // What the test stands in for: the round, one combo record per side, four
@@ -16,7 +17,6 @@ struct MoveTableFakes {
     int32_t sideValues[2][4] = {};
     int32_t stdCall[11] = {};
     int32_t stdCalls = 0;
-    uint16_t stoppedId = 0;  // the stop-time id that is stopped; 0 none
 };
 inline MoveTableFakes g_fakes;
 
@@ -38,11 +38,22 @@ protected:
         BattleNativesTest::SetUp();
         g_fakes = MoveTableFakes{};
         MoveTable_SetServices(FakeMoveTableServices());
-        g_BtlLoopServices.isStopped = [](uint16_t id) { return g_fakes.stoppedId != 0 && id == g_fakes.stoppedId; };
     }
     void TearDown() override {
         MoveTable_SetServices({});
         BattleNativesTest::TearDown();
+    }
+
+    // A live stop time that stops the objects of stop-time id `id` (owned by
+    // the next id); 0 leaves nothing stopped.
+    static void StopId(uint16_t id) {
+        BtlStopTimeList_Init(g_BtlStopTimeList);
+        if (id == 0) return;
+        BtlStopTimeEntry stop;
+        stop.pending = 0;
+        stop.ownerId = int16_t(id + 1);
+        stop.timer = 100;
+        BtlStopTimeList_Put(stop);
     }
 
     // Runs "result <- ::BMvTbl.<call>;" as `object`.

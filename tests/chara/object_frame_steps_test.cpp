@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
+#include "chara/loop/stop_time.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/timed_slots.h"
 
 namespace {
 
 CHARA_DATA* g_enemy = nullptr;
-bool g_stoppedNow = false;
-bool g_free = true;
 std::vector<std::string> g_stepNames;
 
 class FrameStepTest : public BattleStepTest {
@@ -20,13 +19,9 @@ protected:
     void SetUp() override {
         BattleStepTest::SetUp();
         g_enemy = nullptr;
-        g_stoppedNow = false;
-        g_free = true;
         g_stepNames.clear();
         CharaMoveStepServices steps;
         steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
-        steps.isStoppedNow = [](uint16_t) { return g_stoppedNow; };
-        steps.isFreeNoFlag = [] { return g_free; };
         steps.tryAirRecover = [](CHARA_DATA&) { g_stepNames.push_back("recover"); };
         steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_stepNames.push_back("pressure" + std::to_string(side)); };
         steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
@@ -36,6 +31,16 @@ protected:
             g_stepNames.push_back(runNow ? "command-now" : "command");
         };
         g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
+    }
+
+    // A stop time owned by another id; `pending` leaves it as added this
+    // frame, which only the frame steps' own stop test counts.
+    static void StopOthers(bool pending) {
+        BtlStopTimeEntry stop;
+        stop.pending = pending ? 1 : 0;
+        stop.ownerId = 7;
+        stop.timer = 100;
+        BtlStopTimeList_Put(stop);
     }
 };
 
@@ -73,7 +78,7 @@ TEST_F(FrameStepTest, InvulnerabilityCountsDownUnlessItLastsOrStopTimeHoldsTheOb
               (std::vector<uint8_t>{2, 0, 255, 0}));
     EXPECT_EQ(fighter.commandDelayMode, 0);
     EXPECT_EQ(fighter.vguardTime, 0);
-    g_stoppedNow = true;
+    StopOthers(true);
     Chara_HitStopStep(fighter);
     EXPECT_EQ(fighter.mutekiTimers[0], 2);
 }
@@ -205,7 +210,7 @@ TEST_F(FrameStepTest, LifeGrowsBackToTheRecoverableLifeAfterTheDelayWhileTheBatt
     fighter.hpRecover = 2;
     std::vector<int32_t> life;
     for (int frame = 0; frame < 6; ++frame) {
-        g_free = frame != 3;
+        g_BtlControlLock = frame == 3 ? 1 : 0;  // a locked battle is not free
         BtlPlayer_FrameStep(fighter, false);
         life.push_back(fighter.hp);
     }
@@ -253,7 +258,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     EXPECT_EQ(fighter.updateCallCount, 0);
     EXPECT_EQ(g_stepNames, (std::vector<std::string>{"reaction"}));
 
-    g_BtlLoopServices.isStopped = [](uint16_t) { return true; };
+    StopOthers(false);
     fighter.captureState = 0;
     EXPECT_EQ(Chara_PreUpdate(fighter), 0);
     EXPECT_EQ(fighter.dashCheck2, 0);

@@ -2,13 +2,13 @@
 
 #include "battle_state_fixture.h"
 #include "chara/motion/object_pushes.h"
+#include "chara/motion/vector_table.h"
 
 namespace {
 
 constexpr int32_t kPixel = 128;
 
 BtlViewRange g_range = kBtlDefaultViewRange;
-BtlReactionReturn g_return;
 int g_wallChecks = 0;
 
 class PushTest : public BattleStepTest {
@@ -16,13 +16,30 @@ protected:
     void SetUp() override {
         BattleStepTest::SetUp();
         g_range = kBtlDefaultViewRange;
-        g_return = BtlReactionReturn{};
         g_wallChecks = 0;
         CharaMoveStepServices steps;
         steps.viewRange = [] { return g_range; };
-        steps.reactionReturn = [](const ReactionRecord&) { return g_return; };
         CharaMoveSteps_SetServices(steps);
         g_BtlLoopServices.checkWallBound = [](CHARA_DATA&) { ++g_wallChecks; };
+    }
+    void TearDown() override {
+        BtlVector_FreeTable();
+        BattleStepTest::TearDown();
+    }
+
+    // The reaction step victims play (set 0, step 0): how long it passes an
+    // edge push back to the attacker, and how much of it (percent).
+    static void ReturnStep(int32_t time, int32_t rate) {
+        auto table = std::make_unique<BtlVectorTable>();
+        table->loaded = 1;
+        BTLVECTORSTATUS set = BtlVectorStatus_Cleared();
+        set.number = 0;
+        BtlVectorStep step;
+        step.returnTime = time;
+        step.returnValue = rate;
+        set.steps = {step};
+        table->set.sets = {set};
+        BtlVectorTable_SetCurrent(std::move(table));
     }
 
     // Two fighters on the update list.
@@ -139,7 +156,7 @@ TEST_F(PushTest, AVictimPinnedAtTheBorderEarlyInItsReactionPushesItsAttackerBack
         victim.boundPending.kind = kReactionPlain;
         victim.boundPending.framesInStep = c.framesInStep;
         victim.lastDamageLink = &attacker;
-        g_return = {c.returnTime, c.rate};
+        ReturnStep(c.returnTime, c.rate);
         Chara_ScreenClamp(victim, false);
         EXPECT_EQ(victim.posX, -89600) << c.name;
         EXPECT_EQ(attacker.moveX, c.attackerPush) << c.name;
@@ -156,7 +173,7 @@ TEST_F(PushTest, ASubCharacterPassesThePushBackToItsFighter) {
     victim.lastPushX = -100;
     victim.boundPending.kind = kReactionPlain;
     victim.lastDamageLink = &helper;
-    g_return = {5, 100};
+    ReturnStep(5, 100);
     Chara_ScreenClamp(victim, false);
     EXPECT_EQ(attacker.moveX, 0);  // the helper does not pass hits on
 

@@ -77,7 +77,7 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
             object.counterHit = 0;
             Hook_Call(LoopServices().reloadFrameRecord, object);
             object.landedFlag = 0;
-            Hook_Call(LoopServices().clearTimedSlots, object, kTimedEventRestart);
+            Chara_ClearTimedSlots(object, kTimedEventRestart);
             EndChildren(object, kLoopEndChildrenOnStep);
         }
         if (events.frameChanged) {
@@ -92,7 +92,7 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
 void HandleLanding(CHARA_DATA& object, CharaAnimEvents& events) {
     events.status = 1;
     if (Hook_Ask(LoopServices().tryGroundRecover, false, object)) events.status = 0;
-    Hook_Call(LoopServices().clearTimedSlots, object, kTimedEventLanding);
+    Chara_ClearTimedSlots(object, kTimedEventLanding);
     EndChildren(object, kEndChildrenOnLanding);
     object.landRecoverFlag = 0;
 }

@@ -1,6 +1,7 @@
 #include "chara/loop/frame_gates.h"
 
 #include "chara/loop/loop_services.h"
+#include "chara/loop/stop_time.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
@@ -22,7 +23,7 @@ bool BtlChara_IsSuspended() {
 bool BtlChara_IsHalted() { return Hook_Ask(g_BtlLoopServices.pauseKind, 0) != 0; }
 
 bool Chara_IsFrozen(const CHARA_DATA& object) {
-    if (!Hook_Ask(g_BtlLoopServices.isStopped, false, object.stopTimeId)) return false;
+    if (!BtlStopTime_IsStopped(g_BtlStopTimeList, object.stopTimeId, 0)) return false;
     return object.objectType == kObjectTypeFighter || !(object.objectFlags & kObjFlag_RunsThroughStopTime);
 }
 

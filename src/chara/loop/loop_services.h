@@ -27,9 +27,7 @@ struct BtlLoopServices {
     // Places the children that follow the object at its visible position.
     void (*moveChildren)(CHARA_DATA& object) = nullptr;
 
-    // Stop time: whether a live stop time that the id does not own runs
-    // (none: false), and the list's per-frame step.
-    bool (*isStopped)(uint16_t stopTimeId) = nullptr;
+    // Stop time: the list's per-frame step.
     void (*stepStopTime)() = nullptr;
 
     // Per-object frame steps.
@@ -38,7 +36,6 @@ struct BtlLoopServices {
     void (*playerFrameStep)(CHARA_DATA& fighter, bool frozen) = nullptr;
     void (*applyPushes)(bool firstOnly) = nullptr;
     void (*screenClamp)(CHARA_DATA& object, bool cornerPush) = nullptr;
-    void (*clearTimedSlots)(CHARA_DATA& object, uint8_t events) = nullptr;
 
     // Input: every fighter's input of this frame, and the command check (with
     // runNow a match updates the fighter at once).

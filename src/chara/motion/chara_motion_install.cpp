@@ -50,7 +50,6 @@ CharaFrameView CurrentFrame(const CHARA_DATA& object) {
 
 void CharaMotion_InstallServices() {
     BtlLoopServices& loop = g_BtlLoopServices;
-    loop.isStopped = [](uint16_t id) { return BtlStopTime_IsStopped(g_BtlStopTimeList, id, 0); };
     loop.stepStopTime = BtlStopTime_Step;
     loop.activeSlotFlag = [](const CHARA_DATA& object) { return object.GetActiveSlotFlag() != 0; };
     loop.integrate = Chara_Integrate;
@@ -69,9 +68,6 @@ void CharaMotion_InstallServices() {
     steps.animStep = Chara_AnimStep;
     steps.reactionStep = Chara_ReactionStep;
     steps.tryAirRecover = [](CHARA_DATA& fighter) { Chara_TryRecover(fighter); };
-    steps.reactionReturn = Chara_ReactionReturn;
-    steps.isStoppedNow = [](uint16_t id) { return BtlStopTime_IsStopped(g_BtlStopTimeList, id, 1); };
-    steps.isFreeNoFlag = BtlStopTime_IsFreeNoFlag;
     steps.findNearestEnemy = [](CHARA_DATA& object) { return Chara_FindNearestEnemy(object, kDistanceHorizontal, 0); };
     CharaMoveSteps_SetServices(steps);
 

@@ -13,6 +13,7 @@
 #include "chara/objects/object_services.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/life_level.h"
 #include "shell/hook_call.h"
 
 namespace {
@@ -99,7 +100,7 @@ void ClearLastAttack(CHARA_DATA& object) {
     }
     if (object.side < kBtlSideCount && BtlSide_IsFreeOfHits(object.side))
         Hook_Call(CharaMotion_Services().updateLifePart, object);
-    Hook_Call(CharaMoveSteps_Services().updatePinch, object, false);
+    Chara_UpdatePinch(object, false);
 }
 
 int32_t ScaleBy(int32_t amount, int32_t percent) { return int32_t(int64_t(amount) * percent / 100); }

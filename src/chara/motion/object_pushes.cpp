@@ -3,6 +3,7 @@
 #include <array>
 
 #include "chara/loop/loop_services.h"
+#include "chara/motion/hit_reactions.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/update_list.h"
@@ -82,8 +83,7 @@ CHARA_DATA* AttackingFighter(CHARA_DATA& attacker) {
 // past the border.
 void PushBackAttacker(CHARA_DATA& victim, const BtlViewRange& range) {
     if (victim.lastPushX == 0 || victim.boundPending.kind == kReactionNone) return;
-    const BtlReactionReturn back =
-        Hook_Ask(CharaMoveSteps_Services().reactionReturn, BtlReactionReturn{}, victim.boundPending);
+    const BtlReactionReturn back = Chara_ReactionReturn(victim.boundPending);
     if (victim.boundPending.framesInStep >= back.time) return;
     CHARA_DATA* attacker = victim.lastDamageLink;
     if (!attacker || !attacker->IsLive()) return;

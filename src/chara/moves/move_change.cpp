@@ -11,6 +11,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/life_level.h"
 #include "script/move_list.h"
 #include "shell/hook_call.h"
 
@@ -115,7 +116,7 @@ void ResetAfterReaction(CHARA_DATA& object) {
     PLAYER_DATA* owner = object.GetOwnerPlayer();
     if (owner) owner->skillPatSets.Clear();
     object.statusBytes[1] = 0;
-    Hook_Call(ChangeSteps().updatePinch, object, false);
+    Chara_UpdatePinch(object, false);
     object.wallCount = 0;
     object.stateTimer2 = 0;
     object.hitBytes[0] = 0;

@@ -1,9 +1,9 @@
 // What the move changes and the per-object frame steps call of parts of the
 // battle that hand over their answers later: the animation, hit reactions and
-// recovery, the vector table, stop time, the camera, draw priority, the
-// pressure meter, after-images and auras, the cancel test and the pinch
-// state. Each owner's whole table is handed over in one call; an empty entry
-// does nothing, and an empty query gives the answer written beside it.
+// recovery, the camera, draw priority, the pressure meter, after-images and
+// auras, and the cancel test. Each owner's whole table is handed over in one
+// call; an empty entry does nothing, and an empty query gives the answer
+// written beside it.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,6 @@ class CHARA_DATA;
 class PLAYER_DATA;
 struct AfterImageState;
 struct BtlAura;
-struct ReactionRecord;
 
 // How long a victim pinned at the screen edge passes its push back to its
 // attacker, and how much of it (percent), for the reaction step it plays.
@@ -39,15 +38,6 @@ struct CharaMoveStepServices {
     void (*reactionStep)(CHARA_DATA& object) = nullptr;
     // The air recovery check of the fighter's frame step.
     void (*tryAirRecover)(CHARA_DATA& fighter) = nullptr;
-    // The return push of the reaction step the record plays (none: time 0,
-    // so nothing is passed back).
-    BtlReactionReturn (*reactionReturn)(const ReactionRecord& reaction) = nullptr;
-
-    // Stop time: whether a stop time the id does not own stops it, counting
-    // entries added this frame too (none: false); whether the battle is free
-    // apart from the charge display (none: true).
-    bool (*isStoppedNow)(uint16_t stopTimeId) = nullptr;
-    bool (*isFreeNoFlag)() = nullptr;
 
     // The nearest active fighter of another side, by horizontal distance
     // (none: no opponent, so nobody turns).
@@ -61,10 +51,8 @@ struct CharaMoveStepServices {
     void (*afterImageStep)(AfterImageState& images) = nullptr;
     void (*auraStep)(BtlAura& aura) = nullptr;
 
-    // At a move change: the cancel test for the bits (none: 0); the pinch
-    // state update.
+    // At a move change: the cancel test for the bits (none: 0).
     uint8_t (*checkCancel)(CHARA_DATA& object, int32_t bits) = nullptr;
-    void (*updatePinch)(CHARA_DATA& object, bool allowClear) = nullptr;
 };
 
 void CharaMoveSteps_SetServices(const CharaMoveStepServices& services);

@@ -6,6 +6,7 @@
 #include "chara/input/command_detectors.h"
 #include "chara/loop/frame_gates.h"
 #include "chara/loop/loop_services.h"
+#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
@@ -71,7 +72,7 @@ void StepPressWindow(PLAYER_DATA& owner, uint32_t pressedButtons) {
 
 // Life grows back up to the recoverable life once the delay ran out.
 void StepLifeRegen(CHARA_DATA& fighter) {
-    if (!Hook_Ask(FrameSteps().isFreeNoFlag, true)) return;
+    if (!BtlStopTime_IsFreeNoFlag()) return;
     if (fighter.hpRecover > 0) {
         --fighter.hpRecover;
         return;
@@ -147,7 +148,7 @@ void Chara_HitStopStep(CHARA_DATA& object) {
         object.hitStopByte = 0;
     }
     if (object.commandDelay > 0 && --object.commandDelay == 0) object.commandDelayMode = 0;
-    if (!Hook_Ask(FrameSteps().isStoppedNow, false, object.stopTimeId)) {
+    if (!BtlStopTime_IsStopped(g_BtlStopTimeList, object.stopTimeId, 1)) {
         for (uint8_t& timer : object.mutekiTimers)
             if (timer != 0 && timer != kInvulnerableForEver) --timer;
     }
