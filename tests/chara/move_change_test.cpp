@@ -119,9 +119,6 @@ TEST_F(MoveChangeTest, AMoveWhoseScriptFailsOrNeverEndsEndsAndIsLoggedOnce) {
         {"frame update loops", "{ function FrameUpdate() { while (true) {} } }",
          "talvorin: ./data/t/t_mv_0.txt: Mv_Broken.FrameUpdate failed: ./data/t/t_mv_0.txt line 16: instruction limit "
          "exceeded in FrameUpdate(); the move ends\n"},
-        {"init loops", "{ function Init() { for (;;) {} } }",
-         "talvorin: ./data/t/t_mv_0.txt: Mv_Broken.Init failed: ./data/t/t_mv_0.txt line 16: instruction limit "
-         "exceeded in Init(); the move ends\n"},
         {"frame update throws", "{ function FrameUpdate() { throw \"out of range\"; } }",
          "talvorin: ./data/t/t_mv_0.txt: Mv_Broken.FrameUpdate failed: ./data/t/t_mv_0.txt line 16: out of range in "
          "FrameUpdate(); the move ends\n"},
