@@ -1,11 +1,14 @@
 // Talvorin: starts the game.
+#include "boot/global_resources.h"
 #include "game/game_order.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
+#include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/command_line.h"
 #include "shell/debug_menu.h"
 #include "shell/game_thread.h"
@@ -83,6 +86,11 @@ int main(int argc, char** argv) {
         return kExitStartupFailure;
     }
     DebugMenu_RequestAtStart(commandLine.debugMenu);
+    if (commandLine.seed) {
+        GlobalResources_PinSeed(*commandLine.seed);
+        Os_SeedRandom(uint64_t(uint32_t(*commandLine.seed)));
+        SceneResourceThread_SetWaitOnPoll(true);
+    }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
 

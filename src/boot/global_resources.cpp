@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
@@ -65,12 +66,15 @@ void LoadBattleVersion() {
     if (text.Load(kBattleVersionFile)) g_NetBattleVersion = BattleVersion_Parse(std::string(text.Data(), text.Size()));
 }
 
+std::optional<int32_t> g_pinnedSeed;
+
 // The global generator seeds the ten others and is then seeded afresh, so
 // their sequences do not follow from its own.
 void SeedRandomGenerators() {
-    SyncRand_SeedGlobal(int32_t(std::time(nullptr)));
+    const int32_t seed = g_pinnedSeed ? *g_pinnedSeed : int32_t(std::time(nullptr));
+    SyncRand_SeedGlobal(seed);
     for (int32_t i = 0; i < kRandomGenerators; ++i) SyncRand_SeedOf(i, SyncRand_Raw());
-    SyncRand_SeedGlobal(int32_t(std::time(nullptr)));
+    SyncRand_SeedGlobal(seed);
 }
 
 // The shared loading animation as it starts: no animation, shown, at its
@@ -121,6 +125,8 @@ NetBattleVersion BattleVersion_Parse(const std::string& text) {
     if (errno == ERANGE || v < 0 || v / 100 > 99) return {};
     return {int32_t(v / 100), int32_t(v / 10 % 10), int32_t(v % 10)};
 }
+
+void GlobalResources_PinSeed(int32_t seed) { g_pinnedSeed = seed; }
 
 int32_t GlobalResources_Load() {
     const BootServices& s = g_BootServices;

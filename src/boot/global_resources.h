@@ -50,6 +50,9 @@ constexpr const char* kNetBootTextFile = "grpdat/Network/csv/netowrk_boot_read.c
 // out of range (major 0-99, minor and patch 0-9).
 NetBattleVersion BattleVersion_Parse(const std::string& text);
 
+// Pins the seed of the random generators (the clock's second otherwise),
+// so that two runs draw the same numbers. Before GlobalResources_Load.
+void GlobalResources_PinSeed(int32_t seed);
 int32_t GlobalResources_Load();
 int32_t WakeupData_Load();
 void WakeupData_Finish();

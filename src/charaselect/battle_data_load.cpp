@@ -1,6 +1,9 @@
 #include "charaselect/battle_data_load.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/chara_table.h"
@@ -25,6 +28,13 @@
 #include "platform/os/log.h"
 #include "script/skill_command_list.h"
 #include "sprite/chara_data_set.h"
+#include "script/move_list.h"
+#include "script/squirrel_host.h"
+#include "sprite/bmp_cut_file.h"
+#include "sprite/kdx6_data_file.h"
+#include "sprite/kdx6_pattern.h"
+#include "sprite/kdx6_project.h"
+#include "sqbind/object.h"
 #include "squirrel/squirrel.h"
 
 namespace {
@@ -35,15 +45,52 @@ constexpr int32_t kComVariant = 0;
 // on the game thread once the loader is joined.
 CockpitFiles g_selectCockpitFiles;
 
-// Whether the script file compiles, in a VM of its own so that nothing of it
-// runs; the battle VM then only ever runs scripts that are whole.
-bool ScriptCompiles(const std::string& path) {
+// What is wrong with a script file the character has: unreadable, empty
+// (blanks only), or not compiling (checked in a VM of its own so that
+// nothing of it runs; the battle VM then only ever runs scripts that are
+// whole). "" when it is fine.
+std::string ScriptProblem(const std::string& path) {
     FileText text;
-    if (!text.Load(path.c_str())) return false;
-    HSQUIRRELVM vm = sq_open(64);
-    const bool ok = SQ_SUCCEEDED(sq_compilebuffer(vm, text.Data(), SQInteger(text.Size()), path.c_str(), SQFalse));
-    sq_close(vm);
-    return ok;
+    if (!text.Load(path.c_str())) return path + " cannot be read";
+    const std::string_view body(text.Data(), text.Size());
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return path + " is empty";
+    const std::string problem = Sq_CompileProblem(text.Data(), text.Size(), path.c_str());
+    return problem.empty() ? std::string() : path + " does not compile: " + problem;
+}
+
+// What is wrong with the character's pictures: the project must name its
+// frame data and its cut images, and each file it names must read whole on
+// its own (the combined load passes over a broken file, which leaves a
+// fighter that fights unseen). "" when they are fine.
+std::string PictureProblem(const std::string& projectPath) {
+    const std::unique_ptr<Kdx6ProjectInfo> project = KDX6_LoadProject(projectPath.c_str());
+    if (!project) return projectPath + " is missing or names no project";
+    if (project->dataFiles.empty()) return projectPath + " names no frame data file";
+    if (project->cutFiles.empty()) return projectPath + " names no cut image file";
+    for (const std::string& name : project->dataFiles) {
+        const std::string path = Kdx6Project_FilePath(*project, name);
+        Kdx6PatternList scratch;
+        if (!KDX6_LoadDataFile(path.c_str(), &scratch, Kdx6Load_Separate)) return path + " is missing or broken";
+        if (std::none_of(scratch.patterns.begin(), scratch.patterns.end(), [](const auto& p) { return p != nullptr; }))
+            return path + " holds no frames";
+    }
+    const std::string cutPath = Kdx6Project_FilePath(*project, project->cutFiles[0]);
+    FileText cutFile;
+    if (!cutFile.Load(cutPath.c_str())) return cutPath + " is missing or cannot be read";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(cutFile.Data());
+    const std::unique_ptr<BmpCutImageSet> cuts = BmpCut_Convert(bytes, cutFile.Size());
+    if (!cuts || cuts->imageCount <= 0) return cutPath + " is broken or holds no images";
+    return {};
+}
+
+// Whether the script value is a table with at least one slot.
+bool HoldsEntries(const sqbind::Object& table) {
+    if (table.GetType() != OT_TABLE) return false;
+    HSQUIRRELVM v = table.GetVM();
+    table.Push();
+    const SQInteger size = sq_getsize(v, -1);
+    sq_pop(v, 1);
+    return size > 0;
 }
 
 bool Exists(const std::string& path) {
@@ -62,7 +109,8 @@ public:
         name_ = name;
         folder_ = CharaData_MakePath(name);
         if (!LoadDataSet(error) || !LoadScripts(error) || !LoadCpu(error)) return false;
-        LoadLists();
+        Sq_ClearFailure();
+        if (!LoadLists(error)) return false;
         LoadTrainingCommands();
         return true;
     }
@@ -77,6 +125,7 @@ private:
     bool LoadDataSet(std::string& error) {
         CCharaDataSet* set = CharaDataSetTable_Get(side_);
         const std::string project = folder_ + "/" + name_ + ".kdx6";
+        if (const std::string problem = PictureProblem(project); !problem.empty()) return Fail(error, problem);
         if (!set || !set->Load(project.c_str(), false)) return Fail(error, project + " is missing or broken");
         if (!set->LoadPalettes((folder_ + "/" + name_).c_str()))
             return Fail(error, folder_ + "/" + name_ + ".pal is missing or broken");
@@ -84,27 +133,44 @@ private:
     }
 
     // A script that must exist ("sc", "mv") or may be left out ("cmd"); the
-    // one found must compile.
-    bool CheckScript(const char* kind, bool required, std::string& error) {
-        const std::string path = CharaScript_Find(folder_.c_str(), name_.c_str(), kind, kSelection);
+    // one found must be readable, hold something and compile. An optional
+    // script that is absent (or empty, which says the same) is logged once
+    // and `path` is left empty.
+    bool CheckScript(const char* kind, bool required, std::string& path, std::string& error) {
+        path = CharaScript_Find(folder_.c_str(), name_.c_str(), kind, kSelection);
+        const std::string stem = folder_ + "/" + name_ + "_" + kind;
         if (path.empty()) {
-            if (!required) return true;
-            return Fail(error, "no " + folder_ + "/" + name_ + "_" + kind + " script");
+            if (required) return Fail(error, "no " + stem + " script");
+            Log_Line("talvorin: %s has no %s script; it goes without", name_.c_str(), stem.c_str());
+            return true;
         }
-        if (!ScriptCompiles(path)) return Fail(error, path + " does not compile");
-        return true;
+        const std::string problem = ScriptProblem(path);
+        if (problem.empty()) return true;
+        if (!required && problem == path + " is empty") {
+            Log_Line("talvorin: %s is empty; %s goes without it", path.c_str(), name_.c_str());
+            path.clear();
+            return true;
+        }
+        return Fail(error, problem);
     }
 
     bool LoadScripts(std::string& error) {
-        if (!CheckScript("sc", true, error) || !CheckScript("cmd", false, error) || !CheckScript("mv", true, error))
+        std::string status, commands, moves;
+        if (!CheckScript("sc", true, status, error) || !CheckScript("cmd", false, commands, error) ||
+            !CheckScript("mv", true, moves, error))
             return false;
         PLAYER_DATA& player = g_BtlPlayerPool[side_];
-        if (!CharaSelect_LoadStatusScript(player, folder_.c_str(), name_.c_str(), kSelection))
-            return Fail(error, "the status script did not load");
+        std::string problem;
+        if (!CharaSelect_LoadStatusScript(player, folder_.c_str(), name_.c_str(), kSelection, &problem) ||
+            !problem.empty())
+            return Fail(error, status + " is no usable status script: " + (problem.empty() ? "not read" : problem));
+        Sq_ClearFailure();
         if (!CharaSelect_LoadBattleData(player, folder_.c_str(), name_.c_str(), kSelection))
-            return Fail(error, "the move script did not run");
-        const bool hasCommands = !CharaScript_Find(folder_.c_str(), name_.c_str(), "cmd", kSelection).empty();
-        if (hasCommands && !player.commandData->IsLoaded()) return Fail(error, "the command script did not run");
+            return Fail(error, moves + " did not run: " + Sq_LastFailure());
+        if (!HoldsEntries(player.moveList->ScriptTable()))
+            return Fail(error, moves + " defines no moves in " + player.moveList->TableName());
+        if (!commands.empty() && !player.commandData->IsLoaded())
+            return Fail(error, commands + " did not run: " + Sq_LastFailure());
         return true;
     }
 
@@ -122,10 +188,11 @@ private:
                              g_BtlModeInfo.subMode <= kSubModeSurvival && Exists(path);
         if (!ranking) path = folder_ + "/" + name_ + "_com_" + std::to_string(kComVariant) + ".txt";
         if (!Exists(path)) return Fail(error, "no CPU script " + path);
-        if (!ScriptCompiles(path)) return Fail(error, path + " does not compile");
+        if (const std::string problem = ScriptProblem(path); !problem.empty()) return Fail(error, problem);
         CBtlCom* controller = CBtlCom_Get(side_);
+        Sq_ClearFailure();
         if (!controller || !controller->LoadComFile(path.c_str(), ("_com_" + std::to_string(side_)).c_str()))
-            return Fail(error, "the CPU script " + path + " did not run");
+            return Fail(error, "the CPU script " + path + " did not run: " + Sq_LastFailure());
         return true;
     }
 
@@ -138,12 +205,34 @@ private:
         if (training && load && side_ != g_BtlModeInfo.humanSide) load(side_, slot_.chara);
     }
 
+    // A list the character may leave out: false (with the error) when it is
+    // there but broken; `present` says whether there is one to load. An
+    // absent or empty list is logged once.
+    bool CheckOptionalList(const std::string& path, const char* without, bool& present, std::string& error) {
+        present = false;
+        std::string problem = Exists(path) ? ScriptProblem(path) : path + " is absent";
+        if (problem == path + " is absent" || problem == path + " is empty") {
+            Log_Line("talvorin: %s; %s %s", problem.c_str(), name_.c_str(), without);
+            return true;
+        }
+        if (!problem.empty()) return Fail(error, problem);
+        present = true;
+        return true;
+    }
+
     // A character without a finish list has no named finishes, and one
-    // without sound effects plays none.
-    void LoadLists() {
-        CBtlFinishList_Load(g_BtlFinishList, (folder_ + "/" + name_ + "_finish.txt").c_str());
+    // without sound effects plays none; a list that is there must be whole.
+    bool LoadLists(std::string& error) {
+        const std::string finish = folder_ + "/" + name_ + "_finish.txt";
+        bool present = false;
+        if (!CheckOptionalList(finish, "has no named finishes", present, error)) return false;
+        if (present && !CBtlFinishList_Load(g_BtlFinishList, finish.c_str()))
+            return Fail(error, finish + " defines no FinishList_Table" +
+                                   (Sq_LastFailure().empty() ? "" : ": " + Sq_LastFailure()));
+        if (!CheckOptionalList(BtlSe_ListPath(name_.c_str()), "plays no sound effects", present, error)) return false;
         BtlSe_LoadList(name_.c_str(), side_);
         LoadStrings();
+        return true;
     }
 
     // The strings the character's messages name by "@C<n>"; a character

@@ -4,6 +4,7 @@ std::atomic<int32_t> g_SceneLoaderStop{0};
 
 namespace {
 std::atomic<CSceneResourceThread*> g_currentLoader{nullptr};
+std::atomic<bool> g_waitOnPoll{false};
 
 void RunBody(void* argument) {
     auto* loader = static_cast<CSceneResourceThread*>(argument);
@@ -25,9 +26,12 @@ int32_t SceneResourceThread_Start(CSceneResourceThread* loader) {
     return 0;
 }
 
-bool SceneResourceThread_IsRunning(const CSceneResourceThread* loader) {
+bool SceneResourceThread_IsRunning(CSceneResourceThread* loader) {
+    if (g_waitOnPoll.load(std::memory_order_relaxed)) SysThread_Wait(&loader->thread);
     return SysThread_IsRunning(&loader->thread) == 1;
 }
+
+void SceneResourceThread_SetWaitOnPoll(bool wait) { g_waitOnPoll.store(wait, std::memory_order_relaxed); }
 
 void SceneResourceThread_Join(CSceneResourceThread* loader) {
     SysThread_Close(&loader->thread);

@@ -38,8 +38,15 @@ public:
 // Joins the loader's previous run, makes it the one current loader and starts
 // its body. 1 when started; otherwise status := -1 and 0.
 int32_t SceneResourceThread_Start(CSceneResourceThread* loader);
-// True while the body runs (a zero-timeout test of the thread).
-bool SceneResourceThread_IsRunning(const CSceneResourceThread* loader);
+// True while the body runs (a zero-timeout test of the thread). While
+// loaders are waited for (see below) it first waits for the body to end and
+// so answers false.
+bool SceneResourceThread_IsRunning(CSceneResourceThread* loader);
+// Whether a poll waits for the loader to end. Off for play, where the scene
+// keeps drawing while it loads; a run with a pinned seed turns it on, so a
+// load always ends at the first poll after its start and the frames that
+// follow never depend on how fast the loader thread was.
+void SceneResourceThread_SetWaitOnPoll(bool wait);
 // Waits for the body, closes the thread and clears the id and the current-
 // loader mark. Harmless on a loader that never started or was joined already.
 void SceneResourceThread_Join(CSceneResourceThread* loader);

@@ -1,9 +1,10 @@
 #include "script/chara_status_data.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "files/file_text.h"
+#include "platform/os/log.h"
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
 #include "sqbind/sqbind.h"
@@ -14,9 +15,22 @@ using sqbind::Object;
 
 constexpr int32_t kRatioTotal = 100;
 
-int32_t Int(const Object& table, const char* key, int32_t fallback) { return Sqrat_GetIntSlot(table, key, fallback); }
+// The first value of the wrong kind the read on this thread met ("" none):
+// a number given as text reads as 0, which empties a life bar before the
+// round starts, so the loader refuses such a script instead.
+thread_local std::string t_wrongValue;
 
 bool IsNumber(const Object& value) { return value.GetType() == OT_INTEGER || value.GetType() == OT_FLOAT; }
+
+void NoteWrongKind(const std::string& key, const char* wanted) {
+    if (t_wrongValue.empty()) t_wrongValue = key + " is not " + wanted;
+}
+
+int32_t Int(const Object& table, const char* key, int32_t fallback) {
+    const Object value = table.GetSlot(key);
+    if (!value.IsNull() && !IsNumber(value)) NoteWrongKind(key, "a number");
+    return Sqrat_GetIntSlot(table, key, fallback);
+}
 
 // Calls visit(index, element) for the first `limit` elements of the slot's
 // array (or integer-keyed table).
@@ -37,11 +51,14 @@ int32_t ForElements(const Object& table, const char* key, int32_t limit, Visit&&
 template <size_t N>
 void ReadInts(const Object& table, const char* key, int32_t (&values)[N]) {
     ForElements(table, key, int32_t(N), [&](int32_t i, const Object& element) {
+        if (!IsNumber(element)) NoteWrongKind(std::string(key) + "[" + std::to_string(i) + "]", "a number");
         values[i] = IsNumber(element) ? element.ToInt() : 0;
     });
 }
 
 std::string Text(const Object& table, const char* key) {
+    const SQObjectType type = table.GetSlot(key).GetType();
+    if (type != OT_NULL && type != OT_STRING) NoteWrongKind(key, "a text");
     const char* text = Sqrat_GetStringSlot(table, key);
     return text ? text : "";
 }
@@ -206,16 +223,23 @@ void CharaStatusData_NormaliseHpDivRatio(int32_t (&ratio)[kStatusHpParts]) {
 }
 
 int32_t CharaStatusData_LoadFromBuffer_Sq(CSquirrel* vm, const char* text, int32_t length,
-                                          std::unique_ptr<CharaStatusData>* out, const char* source) {
+                                          std::unique_ptr<CharaStatusData>* out, const char* source,
+                                          std::string* problem) {
     auto record = std::make_unique<CharaStatusData>();
-    const bool ran = vm && vm->LoadScriptBuffer(text, length, kStatusTableName);
+    const bool ran = vm && vm->LoadScriptBuffer(text, length, kStatusTableName, source);
+    std::string found;
     if (ran) {
-        ReadStatus(sqbind::RootTable(vm->GetVM()).GetSlot(kStatusTableName), *record);
+        const Object table = sqbind::RootTable(vm->GetVM()).GetSlot(kStatusTableName);
+        t_wrongValue.clear();
+        ReadStatus(table, *record);
+        found = table.GetType() == OT_TABLE ? t_wrongValue : std::string(kStatusTableName) + " is not a table";
         vm->DeleteRootEntry(kStatusTableName);
     } else {
-        std::fprintf(stderr, "talvorin: status script %s did not run; the fighter keeps the reset status values\n",
-                     source ? source : kStatusTableName);
+        found = Sq_LastFailure();
+        Log_Line("talvorin: status script %s did not run (%s); the fighter keeps the reset status values",
+                 source ? source : kStatusTableName, found.c_str());
     }
+    if (problem) *problem = found;
     if (vm) vm->RemoveScript(kStatusTableName);
     if (out) *out = std::move(record);
     return 1;

@@ -126,9 +126,14 @@ inline constexpr const char* kStatusTableName = "Battle_Status";
 // that does not run leaves the record as the reset built it (StartPosition
 // 0, not 320); a "Battle_Status" that is no table gives every default. The
 // record goes to `out` (when given). Returns 1. `source` names the text in
-// the log line a failing script writes.
+// the log line a failing script writes and its errors. `problem` (when
+// given) gets why the text is not a usable status script: the script's
+// error, a "Battle_Status" that is no table, or the first value of the
+// wrong kind (text where a number belongs, and the like); "" when there is
+// none. The record is made either way.
 int32_t CharaStatusData_LoadFromBuffer_Sq(CSquirrel* vm, const char* text, int32_t length,
-                                          std::unique_ptr<CharaStatusData>* out, const char* source = nullptr);
+                                          std::unique_ptr<CharaStatusData>* out, const char* source = nullptr,
+                                          std::string* problem = nullptr);
 // Reads the whole file at `path` through the file layer and loads it as
 // above. Returns 0, with no record, when the file cannot be read.
 int32_t CharaStatusData_LoadFromFile_Sq(CSquirrel* vm, const char* path, std::unique_ptr<CharaStatusData>* out);

@@ -1,24 +1,8 @@
 #include "script/move_list.h"
 
-#include <cstdio>
-
+#include "platform/os/log.h"
 #include "script/squirrel_host.h"
 #include "sqbind/sqbind.h"
-
-namespace {
-
-// The VM's last error as text ("" when there is none or it is no string).
-std::string LastError(HSQUIRRELVM v) {
-    const SQInteger top = sq_gettop(v);
-    sq_getlasterror(v);
-    const SQChar* text = nullptr;
-    std::string error;
-    if (SQ_SUCCEEDED(sq_getstring(v, -1, &text)) && text) error = text;
-    sq_settop(v, top);
-    return error;
-}
-
-}  // namespace
 
 CBtlMoveList::~CBtlMoveList() { Release(); }
 
@@ -28,17 +12,18 @@ int32_t CBtlMoveList::Load(CSquirrel* vm, const char* path, const char* tableNam
     vm_ = vm;
     if (!vm->LoadScriptFile(path, tableName)) {
         sq_reseterror(vm->GetVM());
-        std::fprintf(stderr, "talvorin: move script %s did not load; the fighter's moves do nothing\n",
-                     path ? path : "(none)");
+        Log_Line("talvorin: move script %s did not load (%s); the fighter's moves do nothing", path ? path : "(none)",
+                 Sq_LastFailure().c_str());
         return 1;
     }
     tableName_ = tableName;
+    path_ = path ? path : "";
     table_ = sqbind::RootTable(vm->GetVM()).GetSlot(tableName);
     if (table_.GetType() != OT_TABLE)
-        std::fprintf(stderr, "talvorin: move script %s defines no table %s; the fighter's moves do nothing\n", path,
-                     tableName);
+        Log_Line("talvorin: move script %s defines no table %s; the fighter's moves do nothing", path, tableName);
     loaded_ = 1;
     errorLogged_ = false;
+    lastCallFailed_ = false;
     return 1;
 }
 
@@ -47,6 +32,7 @@ void CBtlMoveList::Release() {
     CharaScript_Unload(vm_, tableName_);
     vm_ = nullptr;
     tableName_.clear();
+    path_.clear();
     loaded_ = 0;
 }
 
@@ -59,11 +45,13 @@ sqbind::Object CBtlMoveList::FindFunction(const char* moveName, const char* func
 }
 
 void CBtlMoveList::LogFirstError(const char* moveName, const char* functionName) {
+    lastCallFailed_ = true;
+    if (vm_) sq_reseterror(vm_->GetVM());
     // One line per list: a broken move tends to fail every frame.
-    if (errorLogged_ || !vm_) return;
+    if (errorLogged_) return;
     errorLogged_ = true;
-    std::fprintf(stderr, "talvorin: %s.%s.%s failed: %s\n", tableName_.c_str(), moveName, functionName,
-                 LastError(vm_->GetVM()).c_str());
+    Log_Line("talvorin: %s: %s.%s failed: %s; the move ends", path_.c_str(), moveName, functionName,
+             Sq_LastFailure().c_str());
 }
 
 bool CBtlMoveList::HasMember(const char* name) const {
@@ -72,6 +60,7 @@ bool CBtlMoveList::HasMember(const char* name) const {
 }
 
 int32_t CBtlMoveList::CallFunction(const char* moveName, const char* functionName) {
+    lastCallFailed_ = false;
     if (table_.IsNull()) return 0;
     if (!moveName || !*moveName) return 1;
     sqbind::Object move;
@@ -83,6 +72,7 @@ int32_t CBtlMoveList::CallFunction(const char* moveName, const char* functionNam
 }
 
 std::optional<std::string> CBtlMoveList::CallFunctionText(const char* moveName, const char* functionName) {
+    lastCallFailed_ = false;
     if (table_.IsNull() || !moveName || !*moveName) return std::nullopt;
     sqbind::Object move;
     const sqbind::Object function = FindFunction(moveName, functionName, move);

@@ -35,8 +35,11 @@ public:
     // as `this` and no arguments, dropping its result. 0 without a table or
     // when the move or its function is missing (a slot that is no function
     // counts as missing); 1 for an empty move name (nothing is called) and
-    // when the function was called, also when it failed. g_BtlStatusStack is
-    // the same depth afterwards in every case.
+    // when the function was called, also when it failed. A failure (a script
+    // error, or a call over the budget) is logged once per list with the
+    // file, line and function, and LastCallFailed tells the caller so it can
+    // end the move. g_BtlStatusStack is the same depth afterwards in every
+    // case.
     int32_t CallFunction(const char* moveName, const char* functionName);
     // The same call, answering the function's text result; none when the
     // function is missing, failed or did not return a string.
@@ -51,6 +54,9 @@ public:
     bool HasMember(const char* name) const;
 
     bool IsLoaded() const { return loaded_ != 0; }
+    // Whether the last CallFunction or CallFunctionText ran a function that
+    // failed.
+    bool LastCallFailed() const { return lastCallFailed_; }
     const std::string& TableName() const { return tableName_; }
     CSquirrel* Vm() const { return vm_; }
 
@@ -61,9 +67,11 @@ private:
 
     int32_t loaded_ = 0;
     std::string tableName_;
+    std::string path_;
     CSquirrel* vm_ = nullptr;
     sqbind::Object table_;
     bool errorLogged_ = false;
+    bool lastCallFailed_ = false;
 };
 
 // The root-table name of one of a character's scripts: the name in upper

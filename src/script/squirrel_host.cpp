@@ -37,6 +37,37 @@ std::string LoadStringNative(const char* path) {
 // __dofile__(path): runs the file on the VM that loaded a script last.
 int32_t DoFileNative(const char* path) { return Sq_RunFile(g_SqLoadingVm, path); }
 
+// One per thread: the loader thread's failures never overwrite what the game
+// thread is about to report, nor the other way round.
+thread_local std::string t_lastFailure;
+
+void KeepCompileFailure(HSQUIRRELVM v, const SQChar* desc, const SQChar* source, SQInteger line, SQInteger column) {
+    t_lastFailure = Sq_FormatString("%s line %d: %s", source && *source ? source : "(script)", int(line),
+                                    desc ? desc : "error");
+    if (SQPRINTFUNCTION pf = sq_getprintfunc(v))
+        pf(v, "%s line = (%d) column = (%d) : error %s\n", source, int(line), int(column), desc);
+}
+
+// The message with the innermost frame that has a file of its own (a native
+// that raised has none; the script line that called it is what to fix).
+SQInteger KeepRuntimeFailure(HSQUIRRELVM v) {
+    const SQChar* message = nullptr;
+    if (sq_gettop(v) < 2 || SQ_FAILED(sq_getstring(v, 2, &message)) || !message) message = "unknown error";
+    t_lastFailure = message;
+    SQStackInfos info;
+    for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &info)); ++level) {
+        if (!info.source || !*info.source || info.line <= 0) continue;
+        t_lastFailure = Sq_FormatString("%s line %d: %s in %s()", info.source, int(info.line), message,
+                                        info.funcname ? info.funcname : "unknown");
+        break;
+    }
+    if (SQPRINTFUNCTION pf = sq_getprintfunc(v)) {
+        pf(v, "\nAN ERROR HAS OCCURED [%s]\n", message);
+        sqstd_printcallstack(v);
+    }
+    return 0;
+}
+
 }  // namespace
 
 HSQUIRRELVM g_SqLoadingVm = nullptr;
@@ -55,7 +86,7 @@ CSquirrel::CSquirrel(int32_t stackSize) : vm_(sq_open(stackSize)) {
     sq_setprintfunc(vm_, g_SqDefaultPrintFunc);
     sq_pushroottable(vm_);
     sqstd_register_stdlib(vm_);
-    sqstd_seterrorhandlers(vm_);
+    Sq_WatchFailures(vm_);
     sqbind::RootTable root(vm_);
     root.Func("SQ_LoadString", LoadStringNative);
     root.Func("__dofile__", DoFileNative);
@@ -83,8 +114,8 @@ int32_t CSquirrel::LoadScriptFile(const char* path, const char* name) {
     return LoadScript(name, [&] { return Sq_RunFile(vm_, path); });
 }
 
-int32_t CSquirrel::LoadScriptBuffer(const char* text, int32_t length, const char* name) {
-    return LoadScript(name, [&] { return Sq_RunBuffer(vm_, text, length); });
+int32_t CSquirrel::LoadScriptBuffer(const char* text, int32_t length, const char* name, const char* source) {
+    return LoadScript(name, [&] { return Sq_RunBuffer(vm_, text, length, source ? source : name); });
 }
 
 int32_t CSquirrel::KeepScript(std::unique_ptr<CSq_Script> script, const char* name) {
@@ -134,21 +165,41 @@ int32_t Sq_RunFile(HSQUIRRELVM vm, const char* path) {
     uint32_t size = 0;
     char* block = ReadWholeFile(path, size);
     if (!block) return 0;
-    const int32_t ran = size <= 0x7FFFFFFFu ? Sq_RunBuffer(vm, block, int32_t(size)) : 0;
+    const int32_t ran = size <= 0x7FFFFFFFu ? Sq_RunBuffer(vm, block, int32_t(size), path) : 0;
     FileArchiver_FreeData(block);
     return ran;
 }
 
-int32_t Sq_RunBuffer(HSQUIRRELVM vm, const char* text, int32_t length) {
+int32_t Sq_RunBuffer(HSQUIRRELVM vm, const char* text, int32_t length, const char* source) {
     if (!vm || !text || length <= 0) return 0;
     const SQInteger top = sq_gettop(vm);
     int32_t ran = 0;
-    if (SQ_SUCCEEDED(sq_compilebuffer(vm, text, length, "", SQTrue))) {
+    if (SQ_SUCCEEDED(sq_compilebuffer(vm, text, length, source ? source : "", SQTrue))) {
         sq_push(vm, 1);
         ran = SQ_SUCCEEDED(sq_call(vm, 1, SQFalse, SQTrue)) ? 1 : 0;
     }
     sq_settop(vm, top);
     return ran;
+}
+
+void Sq_WatchFailures(HSQUIRRELVM vm) {
+    sq_setinstructionlimit(vm, kSqCallBudget);
+    sq_setcompilererrorhandler(vm, KeepCompileFailure);
+    sq_newclosure(vm, KeepRuntimeFailure, 0);
+    sq_seterrorhandler(vm);
+}
+
+const std::string& Sq_LastFailure() { return t_lastFailure; }
+
+void Sq_ClearFailure() { t_lastFailure.clear(); }
+
+std::string Sq_CompileProblem(const char* text, size_t length, const char* source) {
+    HSQUIRRELVM vm = sq_open(64);
+    sq_setprintfunc(vm, PrintNothing);
+    sq_setcompilererrorhandler(vm, KeepCompileFailure);
+    const bool ok = SQ_SUCCEEDED(sq_compilebuffer(vm, text, SQInteger(length), source, SQTrue));
+    sq_close(vm);
+    return ok ? std::string() : t_lastFailure;
 }
 
 std::string Sq_FormatStringV(const char* format, va_list args) {

@@ -47,7 +47,8 @@ public:
     // success. A failed compile or run keeps no record (what the top-level
     // code defined before the error stays in the root table).
     int32_t LoadScriptFile(const char* path, const char* name);
-    int32_t LoadScriptBuffer(const char* text, int32_t length, const char* name);
+    // `source` names the text in its error messages (the name when null).
+    int32_t LoadScriptBuffer(const char* text, int32_t length, const char* name, const char* source = nullptr);
 
     // Holds `script`; a held record of the same name (a null name matches
     // none) is deleted and the new one takes its place. Always 1.
@@ -83,10 +84,34 @@ extern SQPRINTFUNCTION g_SqDefaultPrintFunc;
 extern bool g_SqScriptConsole;
 
 // Runs a file read whole through the file layer, or a text of `length`
-// bytes, on `vm` with stack slot 1 as `this`; 1 on success. The stack is the
-// same height afterwards in every case. A missing file gives 0 silently.
+// bytes compiled under the name `source`, on `vm` with stack slot 1 as
+// `this`; 1 on success. The stack is the same height afterwards in every
+// case. A missing file gives 0 silently.
 int32_t Sq_RunFile(HSQUIRRELVM vm, const char* path);
-int32_t Sq_RunBuffer(HSQUIRRELVM vm, const char* text, int32_t length);
+int32_t Sq_RunBuffer(HSQUIRRELVM vm, const char* text, int32_t length, const char* source = "");
+
+// The budget of every call the game makes into a script on a CSquirrel's
+// VM: backward jumps and calls, counted afresh for each call from the game.
+// A script that runs past it fails with "instruction limit exceeded" like
+// any other script error, so a loop that never ends in a character's script
+// costs a fraction of a second once instead of freezing the game (or the
+// loader that shutdown waits for). The battle's scripts use a few thousand
+// a frame.
+constexpr SQInteger kSqCallBudget = 2000000;
+
+// Makes `vm` a VM of the game: every call from the game gets the call
+// budget, and every compile or runtime error is kept (see
+// Sq_LastFailure) as well as printed through the VM's print function.
+void Sq_WatchFailures(HSQUIRRELVM vm);
+// Why the last script compile or call on this thread failed: the compiler's
+// or the VM's message with the file, line and function where it happened,
+// as "<file> line <n>: <message>" (plus " in <function>()" at run time).
+// Empty before the first failure and after Sq_ClearFailure.
+const std::string& Sq_LastFailure();
+void Sq_ClearFailure();
+// Compiles the text on a VM of its own without running any of it; "" when
+// it compiles, otherwise the compiler's message as Sq_LastFailure words it.
+std::string Sq_CompileProblem(const char* text, size_t length, const char* source);
 
 // printf-style formatting into a new string of any length; callable from
 // any thread.

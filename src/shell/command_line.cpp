@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -46,9 +47,17 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
-                               "--input"})
+                               "--input", "--seed"})
         if (arg == option) return true;
     return false;
+}
+
+std::optional<int32_t> ReadSeed(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return int32_t(value);
 }
 
 std::string FrameRangeError(const std::string& option, const char* what, const std::string& value) {
@@ -103,6 +112,11 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.userDir = value;
         } else if (arg == "--input") {
             result.inputScript = value;
+        } else if (arg == "--seed") {
+            result.seed = ReadSeed(value);
+            if (!result.seed)
+                result.errors.push_back("talvorin: --seed takes a whole number from -2147483648 to 2147483647 (got \"" +
+                                        value + "\")");
         } else if (arg.compare(0, 2, "--") == 0) {
             result.unknown.push_back(arg);
         } else {
@@ -130,6 +144,10 @@ const char* CommandLine_HelpText() {
            "                     per change: frame, device (key, pad1-pad4) and what\n"
            "                     it holds from then on, such as \"120 key D J\" or\n"
            "                     \"300 pad1 right a\"; scripted pads replace real ones\n"
+           "  --seed N           draw random numbers from seed N instead of the clock\n"
+           "                     and wait for each loading screen's loader, so two\n"
+           "                     runs with the same seed and input show the same\n"
+           "                     frames\n"
            "  --launcher         print the launcher settings (MainSetting and PadConfig\n"
            "                     pages) and write the system information report\n"
            "                     _Sysinfo.txt\n"

@@ -2,6 +2,7 @@
 // options of the Linux build.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct CommandLine {
     std::vector<int64_t> screenshotFrames;
     std::string gameDir;
     std::string userDir;
+    // --seed N: the random generators' seed instead of the clock's, and
+    // every scene loader waited for at its first poll, so that two runs with
+    // the same input show the same frames.
+    std::optional<int32_t> seed;
     // --input FILE: scripted key and pad input (platform/input/scripted_input.h).
     std::string inputScript;
     bool help = false;

@@ -53,8 +53,11 @@ void SQFuncState::EmitReturn(SQInteger from, SQInteger reg) {
   auto returnat = [&](SQInteger pos) {
     _instructions[(size_t)pos] = SQInstruction{0, OP_RETURN, (uint8_t)reg, 0, 0};
     _lines[(size_t)pos] = line;
+    // The instruction before `pos` belongs to this statement only after `from`;
+    // at the function's first instruction there is none.
+    if (pos <= from) return;
     SQInstruction& prev = _instructions[(size_t)pos - 1];
-    if (pos > from && prev.op == OP_MOVE && prev.a == reg) {
+    if (prev.op == OP_MOVE && prev.a == reg) {
       prev = SQInstruction{0, OP_RETURN, prev.b, 0, 0};
       _lines[(size_t)pos - 1] = line;
     }

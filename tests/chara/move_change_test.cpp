@@ -107,6 +107,37 @@ TEST_F(MoveChangeTest, AnUpdateThatAlwaysRequestsAMoveIsStoppedByTheFrameGuardAn
     EXPECT_FALSE(fighter.nextMove.HasName());
 }
 
+// A move whose script fails, by an error or by running past its budget, ends:
+// the fighter stands again and the failure is logged once, with the file,
+// line and function.
+TEST_F(MoveChangeTest, AMoveWhoseScriptFailsOrNeverEndsEndsAndIsLoggedOnce) {
+    struct Case {
+        const char* name;
+        const char* move;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"frame update loops", "{ function FrameUpdate() { while (true) {} } }",
+         "talvorin: ./data/t/t_mv_0.txt: Mv_Broken.FrameUpdate failed: ./data/t/t_mv_0.txt line 16: instruction limit "
+         "exceeded in FrameUpdate(); the move ends\n"},
+        {"frame update throws", "{ function FrameUpdate() { throw \"out of range\"; } }",
+         "talvorin: ./data/t/t_mv_0.txt: Mv_Broken.FrameUpdate failed: ./data/t/t_mv_0.txt line 16: out of range in "
+         "FrameUpdate(); the move ends\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLAYER_DATA& fighter = ScriptedFighter(
+            0, 0, std::string("T_MoveTable <- {\n    Mv_Neutral = LoggingMove(),\n    Mv_Broken = ") + c.move + "\n};\n",
+            "Mv_Neutral");
+        Chara_RequestMove(fighter, "Mv_Broken", 0);
+        testing::internal::CaptureStderr();
+        RunMoveFrames(fighter, 3);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(logged, c.logged);
+        EXPECT_EQ(fighter.move.mvName, "Mv_Neutral");
+    }
+}
+
 TEST_F(MoveChangeTest, AFinalizeAskedForInFrameUpdateRunsFinalizeAtOnceAndStopsFurtherFrameUpdates) {
     PLAYER_DATA& fighter = ScriptedFighter(0, 0, kMoves, "Mv_Finish");
     CharaMoveStepServices steps;

@@ -169,26 +169,63 @@ TEST_F(BattleDataLoadTest, BothSidesLoadWholeAndTheRecordsFollowTheSelection) {
 TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAndNamesIt) {
     struct Case {
         const char* file;
-        const char* text;  // null removes the file
+        const char* text;  // null removes the file (or halves it, with `halve`)
         const char* message;
+        bool halve = false;
     };
     const Case cases[] = {
         {"copy_mv_0.txt", nullptr, "Copy: no ./data/copy/copy_mv script"},
-        {"copy_mv_0.txt", "COPY_MoveTable <- { Mv_Neutral = { ", "Copy: ./data/copy/copy_mv_0.txt does not compile"},
-        {"copy_mv_0.txt", "throw \"no moves\";", "Copy: the move script did not run"},
+        {"copy_mv_0.txt", "", "Copy: ./data/copy/copy_mv_0.txt is empty"},
+        {"copy_mv_0.txt", "COPY_MoveTable <- { Mv_Neutral = { ",
+         "Copy: ./data/copy/copy_mv_0.txt does not compile: ./data/copy/copy_mv_0.txt line 1: expected 'IDENTIFIER'"},
+        {"copy_mv_0.txt", "throw \"no moves\";",
+         "Copy: ./data/copy/copy_mv_0.txt did not run: ./data/copy/copy_mv_0.txt line 1: no moves in main()"},
+        {"copy_mv_0.txt", "while (true) {}",
+         "Copy: ./data/copy/copy_mv_0.txt did not run: ./data/copy/copy_mv_0.txt line 1: instruction limit exceeded "
+         "in main()"},
+        {"copy_mv_0.txt", "COPY_MoveTable <- {};", "Copy: ./data/copy/copy_mv_0.txt defines no moves in COPY_MoveTable"},
         {"copy_sc_0.txt", nullptr, "Copy: no ./data/copy/copy_sc script"},
-        {"copy_sc_0.txt", "Battle_Status <- { StartPosition = ", "Copy: ./data/copy/copy_sc_0.txt does not compile"},
-        {"copy_cmd_0.txt", "COPY_CommandTable <- [ {", "Copy: ./data/copy/copy_cmd_0.txt does not compile"},
+        {"copy_sc_0.txt", " \r\n", "Copy: ./data/copy/copy_sc_0.txt is empty"},
+        {"copy_sc_0.txt", "Battle_Status <- { StartPosition = ",
+         "Copy: ./data/copy/copy_sc_0.txt does not compile: ./data/copy/copy_sc_0.txt line 1: expression expected"},
+        {"copy_sc_0.txt", "Battle_Status <- { HpDivValue = [\"400\", 300] };",
+         "Copy: ./data/copy/copy_sc_0.txt is no usable status script: HpDivValue[0] is not a number"},
+        {"copy_sc_0.txt", "Battle_Status <- { AttackRate = \"100\" };",
+         "Copy: ./data/copy/copy_sc_0.txt is no usable status script: AttackRate is not a number"},
+        {"copy_sc_0.txt", "Battle_Status <- 3;",
+         "Copy: ./data/copy/copy_sc_0.txt is no usable status script: Battle_Status is not a table"},
+        {"copy_sc_0.txt", "for (;;) {}",
+         "Copy: ./data/copy/copy_sc_0.txt is no usable status script: ./data/copy/copy_sc_0.txt line 1: instruction "
+         "limit exceeded in main()"},
+        {"copy_cmd_0.txt", "COPY_CommandTable <- [ {",
+         "Copy: ./data/copy/copy_cmd_0.txt does not compile: ./data/copy/copy_cmd_0.txt line 1: expected 'IDENTIFIER'"},
         {"copy_com_0.txt", nullptr, "Copy: no CPU script ./data/copy/copy_com_0.txt"},
-        {"copy.kdx6", nullptr, "Copy: ./data/copy/copy.kdx6 is missing or broken"},
-        {"copy.kdx6", "[DataFile]\r\nFile=none.dat\r\n", "Copy: ./data/copy/copy.kdx6 is missing or broken"},
+        {"copy_com_0.txt", "", "Copy: ./data/copy/copy_com_0.txt is empty"},
+        {"copy_com_0.txt", "while (1) {}",
+         "Copy: the CPU script ./data/copy/copy_com_0.txt did not run: ./data/copy/copy_com_0.txt line 1: instruction "
+         "limit exceeded in main()"},
+        {"copy_finish.txt", "FinishList_Table <- [",
+         "Copy: ./data/copy/copy_finish.txt does not compile: ./data/copy/copy_finish.txt line 1: expression expected"},
+        {"copy_finish.txt", "x <- 1;", "Copy: ./data/copy/copy_finish.txt defines no FinishList_Table"},
+        {"copy_se_list.txt", "SeList <- [",
+         "Copy: ./data/copy/copy_se_list.txt does not compile: ./data/copy/copy_se_list.txt line 1: expression expected"},
+        {"copy.kdx6", nullptr, "Copy: ./data/copy/copy.kdx6 is missing or names no project"},
+        {"copy.kdx6", "", "Copy: ./data/copy/copy.kdx6 is missing or names no project"},
+        {"copy.kdx6", nullptr, "Copy: ./data/copy/copy.kdx6 names no cut image file", true},
+        {"copy.kdx6", "[DataFile]\r\nFile=none.dat\r\n", "Copy: ./data/copy/copy.kdx6 is missing or names no project"},
+        {"sample.dat", "", "Copy: ./data/copy/sample.dat is missing or broken"},
+        {"sample.dat", nullptr, "Copy: ./data/copy/sample.dat is missing or broken", true},
+        {"sample.bmc", "", "Copy: ./data/copy/sample.bmc is broken or holds no images"},
+        {"sample.bmc", nullptr, "Copy: ./data/copy/sample.bmc is broken or holds no images", true},
         {"copy.pal", nullptr, "Copy: ./data/copy/copy.pal is missing or broken"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const fs::path path = root / "game/data/copy" / c.file;
         const std::string kept = ReadText(path);
-        if (c.text)
+        if (c.halve)
+            WriteGameFile(std::string("data/copy/") + c.file, kept.substr(0, kept.size() / 2));
+        else if (c.text)
             WriteGameFile(std::string("data/copy/") + c.file, c.text);
         else
             fs::remove(path);
@@ -206,6 +243,41 @@ TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAn
     }
     const CharaSelLoadResult again = CharaSel_LoadBattleData(1);
     EXPECT_TRUE(again.ok) << again.message;
+}
+
+// The files a character may leave out: each that is absent (or empty) is
+// named once in the log and the character still loads.
+TEST_F(BattleDataLoadTest, AnOptionalFileThatIsAbsentIsNamedOnceAndTheCharacterLoads) {
+    struct Case {
+        const char* file;
+        const char* text;  // null removes the file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"copy_cmd_0.txt", nullptr, "talvorin: copy has no ./data/copy/copy_cmd script; it goes without\n"},
+        {"copy_cmd_0.txt", "", "talvorin: ./data/copy/copy_cmd_0.txt is empty; copy goes without it\n"},
+        {"copy_finish.txt", nullptr, "talvorin: ./data/copy/copy_finish.txt is absent; copy has no named finishes\n"},
+        {"copy_se_list.txt", "\n", "talvorin: ./data/copy/copy_se_list.txt is empty; copy plays no sound effects\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = root / "game/data/copy" / c.file;
+        const std::string kept = ReadText(path);
+        if (c.text)
+            WriteGameFile(std::string("data/copy/") + c.file, c.text);
+        else
+            fs::remove(path);
+        DiskPath_ForgetListings();
+        testing::internal::CaptureStderr();
+        const CharaSelLoadResult result = CharaSel_LoadBattleData(1);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(result.ok) << result.message;
+        const size_t first = logged.find(c.logged);
+        EXPECT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find(c.logged, first + 1), std::string::npos) << logged;
+        CharaSel_ReleaseBattleData();
+        WriteGameFile(std::string("data/copy/") + c.file, kept);
+    }
 }
 
 std::vector<std::pair<int32_t, int32_t>> g_dummyLoads;
@@ -269,10 +341,10 @@ TEST_F(BattleDataLoadTest, TheScreenShowsAFailedLoadAndGoesBackToTheSelection) {
     testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(scene.phase, kCharaSelPhaseError);
-    EXPECT_EQ(scene.message, "Copy: ./data/copy/copy_mv_0.txt does not compile");
+    EXPECT_EQ(scene.message, "Copy: ./data/copy/copy_mv_0.txt does not compile: ./data/copy/copy_mv_0.txt line 1: expected 'IDENTIFIER'");
     EXPECT_EQ(scene.dialog.visible, 1);
     EXPECT_EQ(scene.dialog.lines,
-              (std::vector<std::string>{"The battle cannot start.", "Copy: ./data/copy/copy_mv_0.txt does not compile"}));
+              (std::vector<std::string>{"The battle cannot start.", "Copy: ./data/copy/copy_mv_0.txt does not compile: ./data/copy/copy_mv_0.txt line 1: expected 'IDENTIFIER'"}));
     EXPECT_EQ(g_CharaSelWords.openDialog, &scene.dialog);
     EXPECT_EQ(g_SceneState.scene, kSceneCharaSelect);
     ExpectNothingLoaded();

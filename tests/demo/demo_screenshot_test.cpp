@@ -76,6 +76,27 @@ TEST_F(DemoScreenshotTest, OneScheduledShotShowsTheSamplePictureOverTheWholeScre
     EXPECT_TRUE(PixelNear(at(1270, 700), 0x3C6E32)) << "the picture reaches the right edge";
 }
 
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same seed gives the same frames, through character select's load and
+// into the battle, however long the loader thread takes in either run.
+TEST_F(DemoScreenshotTest, TwoRunsWithTheSameSeedShowTheSamePictures) {
+    ASSERT_EQ(RunGame("--frames 120"), 0);
+    const fs::path shots = root / "user" / "ScreenShot";
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& run : runs) {
+        fs::remove_all(shots);
+        ASSERT_EQ(RunGame("--seed 1234 --frames 2400 --screenshot-frames 600,1200,2400"), 0);
+        for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
+    }
+    ASSERT_EQ(runs[0].size(), 3u);
+    ASSERT_EQ(runs[1].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(runs[0][i] == runs[1][i]) << "shot " << i << " differs";
+}
+
 TEST_F(DemoScreenshotTest, EveryScheduledFrameAddsTheNextNumberedShot) {
     fs::create_directories(root / "user" / "ScreenShot");
     std::ofstream(root / "user" / "ScreenShot" / "00000001.png") << "kept";

@@ -26,6 +26,8 @@
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
+#include "sprite/kdx6_project.h"
+#include "sprite/palette_file.h"
 #include "sprite/pat_writer.h"
 #include "sprite/sprite_fixture.h"
 #include "stage/scene_fixtures.h"
@@ -188,6 +190,30 @@ void Kdx6Seeds(SeedFolder& out) {
     if (!CharaDescription_Build(ReadText(description), &sample, &error)) Fail(error, description);
     out.Add("sample.dat", KDX6_WriteDataFile(*sample.patterns));
 }
+
+// The sample fighter's project, and the same with every kind of file listed.
+void ProjectSeeds(SeedFolder& out) {
+    Kdx6ProjectInfo project;
+    project.name = "sample";
+    project.dataFiles = {"sample.dat", "../common/extra.dat"};
+    project.cutFiles = {"sample.bmc"};
+    out.Add("sample.kdx6", KDX6_WriteProject(project));
+    project.paniFiles = {"sample.pat"};
+    out.Add("every_kind.kdx6", KDX6_WriteProject(project));
+}
+
+// A plain and an extended palette file.
+void PaletteSeeds(SeedFolder& out) {
+    PaletteFile file;
+    file.palettes.assign(2, BmpCut_GreyRamp());
+    out.Add("plain.pal", PaletteFile_Write(file));
+    file.extended = true;
+    file.split = 0;
+    out.Add("extended.pal", PaletteFile_Write(file));
+}
+
+// The reader takes its own format only; the fuzzer starts from nothing.
+void NoSeeds(SeedFolder&) {}
 
 void PatSeeds(SeedFolder& out) {
     out.Add("menu_sample.pat", PatFile_Write(MenuSample()));
@@ -399,6 +425,9 @@ const Target kTargets[] = {
     {"pat_fuzz", PatSeeds},
     {"bmp_cut_fuzz", CutSeeds},
     {"kdx6_data_fuzz", Kdx6Seeds},
+    {"kdx6_project_fuzz", ProjectSeeds},
+    {"palette_fuzz", PaletteSeeds},
+    {"raw_image_fuzz", NoSeeds},
     {"text_readers_fuzz", TextSeeds},
     {"fuzz_squirrel_compiler", ScriptSeeds},
     {"fuzz_squirrel_vm", ScriptSeeds},

@@ -88,7 +88,10 @@ TEST_F(MoveListTest, AFailingFunctionLeavesTheStacksAsTheyWereAndIsLoggedOnce) {
     EXPECT_EQ(g_BtlStatusStack.Depth(), 0u);
     EXPECT_EQ(list.Depth(), 1u);
     EXPECT_EQ(Calls(), "Fails;Fails;");
-    EXPECT_NE(log.find("TEST_MoveTable.Mv_A.Fails failed: broken move"), std::string::npos) << log;
+    EXPECT_NE(log.find("./data/t/t_mv_0.txt: Mv_A.Fails failed: ./data/t/t_mv_0.txt line 7: broken move in Fails(); "
+                       "the move ends"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("failed", log.find("failed") + 1), std::string::npos) << log;
 }
 

@@ -8,6 +8,8 @@
 #include "chara/cpu/cpu_com_status.h"
 #include "chara/objects/battle_object.h"
 #include "chara/state/battle_flow_state.h"
+#include "platform/os/log.h"
+#include "script/squirrel_host.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -248,6 +250,13 @@ int32_t CBtlComDat_Reader::StepSkill() {
     return 1;
 }
 
+void CBtlComDat_Reader::ReportScriptFailure(const CBtlComDat_Skill& skill, const char* function) {
+    if (scriptFailureLogged) return;
+    scriptFailureLogged = true;
+    Log_Line("talvorin: CPU skill \"%s\" %s failed: %s; the CPU passes over it", skill.tag, function,
+             Sq_LastFailure().c_str());
+}
+
 int32_t CBtlComDat_Reader::Lottery(int32_t mode) {
     if (!valid) return 0;
     const CBtlComDat_Skill* current = GetCurrentSkill();
@@ -260,7 +269,11 @@ int32_t CBtlComDat_Reader::Lottery(int32_t mode) {
             if (!skill || (mode != 0 && !(skill->flags & kComSkillInterrupt))) continue;
             if (entry.cooldown > 0 || skill->checkfunc.IsNull()) continue;
             int32_t weight = 0;
-            if (!skill->checkfunc.Evaluate(weight) || weight <= 0) continue;
+            if (!skill->checkfunc.Evaluate(weight)) {
+                ReportScriptFailure(*skill, "checkfunc");
+                continue;
+            }
+            if (weight <= 0) continue;
             entry.weight = weight;
             candidates.push_back(entry.index);
         }
@@ -381,7 +394,7 @@ void CBtlComDat_Reader::CheckMoveEnd(const CBtlComDat_Move& move) {
     const CBtlComDat_Skill* skill = GetCurrentSkill();
     if (skill && !skill->updatefunc.IsNull()) {
         CComStatusStack_Auto context(this);
-        skill->updatefunc.Execute();
+        if (!skill->updatefunc.Execute()) ReportScriptFailure(*skill, "updatefunc");
         if (pendingSkill >= 0) return;
     }
     if (pendingMove >= 0 || endRequest) return;

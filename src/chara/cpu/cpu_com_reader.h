@@ -99,8 +99,13 @@ public:
     size_t SnapshotRead(const uint8_t* in, size_t size);
     size_t SnapshotSize() const { return 175 + 12 * status.size(); }
 
+    // Logs a failed check or update function of a skill, once per reader:
+    // a broken function tends to fail every frame. Not battle state.
+    void ReportScriptFailure(const CBtlComDat_Skill& skill, const char* function);
+
     CBtlCom* owner = nullptr;
     const CBtlComDat_SkillSet* skillSet = nullptr;
+    bool scriptFailureLogged = false;
     std::vector<ComSkillStatus> status;
     CComUpdateSt st;
     int32_t level = 4;

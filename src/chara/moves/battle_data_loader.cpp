@@ -38,8 +38,8 @@ std::string CharaScript_Find(const char* folder, const char* name, const char* k
     return {};
 }
 
-int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, const char* name,
-                                     int32_t selection) {
+int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, const char* name, int32_t selection,
+                                     std::string* problem) {
     player.statusRecord.reset();
     const std::string path = CharaScript_Find(folder, name, "sc", selection);
     FileText text;
@@ -48,7 +48,7 @@ int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, co
         return 0;
     }
     CharaStatusData_LoadFromBuffer_Sq(g_BtlScriptVm.vm, text.Data(), int32_t(text.Size()), &player.statusRecord,
-                                      path.c_str());
+                                      path.c_str(), problem);
     return player.statusRecord ? 1 : 0;
 }
 

@@ -28,8 +28,10 @@ std::string CharaScript_Find(const char* folder, const char* name, const char* k
 
 // Reads the status script into the fighter's status record. 1 when a
 // record was made, 0 when no variant exists (the fighter has none).
-int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, const char* name,
-                                     int32_t selection);
+// `problem` (when given) gets why the script is not usable, "" when it is
+// (see CharaStatusData_LoadFromBuffer_Sq).
+int32_t CharaSelect_LoadStatusScript(PLAYER_DATA& player, const char* folder, const char* name, int32_t selection,
+                                     std::string* problem = nullptr);
 // Gives the fighter a new skill command list and a new move list and loads
 // its command script under the name's "_CommandTable" root table, then its
 // move script under "_MoveTable", with the fighter as the scripts' current

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <climits>
 #include <optional>
+#include <string_view>
 
 #include "chara/loop/loop_guard.h"
 #include "chara/loop/loop_services.h"
@@ -13,6 +15,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
 #include "script/move_list.h"
+#include "script/move_request.h"
 #include "shell/hook_call.h"
 
 uint32_t g_BtlMoveSerial = 0;
@@ -28,6 +31,10 @@ constexpr int32_t kCorrectMode = 1;
 constexpr int16_t kCorrectModeArmed = -2;
 constexpr int16_t kCorrectModeHeld = -3;
 constexpr int32_t kComboCorrectionFull = 100;
+// The move a fighter stands in, and the priority that ends a broken move
+// over whatever it requested before it failed.
+constexpr const char* kStandingMove = "Mv_Neutral";
+constexpr int32_t kFailedMovePriority = INT32_MAX;
 
 const CharaMoveStepServices& ChangeSteps() { return CharaMoveSteps_Services(); }
 
@@ -41,6 +48,20 @@ BtlStatusEntry MoveEntryOf(const CHARA_DATA& object) { return {BtlObj_GetHandle(
 // Calls a function of the object's current move with the object as the
 // scripts' current object. Answers what the move list answered (0 without
 // one).
+// A move whose script failed (an error, or a call over its budget) ends: a
+// fighter goes back to standing, any other object is deleted. A fighter
+// whose standing move is the broken one keeps it; the error is logged once
+// and every call stays within its budget. A move that is already being left
+// ("LastUpdate") has nothing more to end.
+void EndFailedMove(CHARA_DATA& object, const char* function) {
+    if (std::string_view(function) == "LastUpdate") return;
+    if (object.objectType != kObjectTypeFighter) {
+        Chara_RequestMove(object, kDeleteMoveName, kFailedMovePriority);
+    } else if (object.move.mvName != kStandingMove) {
+        Chara_RequestMove(object, kStandingMove, kFailedMovePriority);
+    }
+}
+
 int32_t CallMove(CHARA_DATA& object, const char* function) {
     if (!object.IsLive() || object.move.deleteFlag) return 0;
     CBtlMoveList* list = ChangeMoveListOf(object);
@@ -48,7 +69,9 @@ int32_t CallMove(CHARA_DATA& object, const char* function) {
     CBtlStatusStack_Auto current(*list, MoveEntryOf(object));
     // The scripts may post a new request while the move runs; the name is
     // looked up before the call.
-    return list->CallFunction(object.move.mvName.c_str(), function);
+    const int32_t called = list->CallFunction(object.move.mvName.c_str(), function);
+    if (list->LastCallFailed()) EndFailedMove(object, function);
+    return called;
 }
 
 bool HasPending(const CHARA_DATA& object) { return object.nextMove.HasName(); }
