@@ -13,9 +13,9 @@
 #include "battle/loop/battle_frame_services.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/battle_object.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 

@@ -2,14 +2,14 @@
 
 #include <iterator>
 
-#include "chara/loop/anim_serial.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/pressure_meter.h"
+#include "chara/timing/anim_serial.h"
+#include "chara/timing/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

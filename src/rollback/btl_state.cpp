@@ -21,16 +21,16 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/hit_state.h"
 #include "chara/input/fighter_commands.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/player_snapshot.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/pressure_meter.h"
 #include "chara/state/training_state.h"
-#include "sound/sound_fades.h"
+#include "chara/timing/stop_time.h"
 #include "platform/os/log.h"
 #include "rollback/deferred_events.h"
+#include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "battle/loop/battle_frame.h"
-#include "chara/loop/slow_motion.h"
 #include "battle_recorder.h"
+#include "chara/timing/slow_motion.h"
 
 namespace {
 using namespace battle_test;

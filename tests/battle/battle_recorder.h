@@ -10,8 +10,8 @@
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
 #include "chara/loop/loop_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "shell/scene_state.h"
 
 namespace battle_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chara/effects/cut_in.h"
-#include "chara/loop/stop_time.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "battle/loop/battle_frame_services.h"
 #include "battle_recorder.h"
 #include "chara/hits/hit_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/object_pools.h"
 #include "chara/pattern_fixture.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 using namespace battle_test;

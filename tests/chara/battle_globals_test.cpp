@@ -1,10 +1,10 @@
 #include "battle_state_fixture.h"
 #include "chara/battle_globals.h"
-#include "chara/loop/anim_serial.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/state/pressure_meter.h"
+#include "chara/timing/anim_serial.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "battle_object_fixture.h"
 #include "chara/loop/loop_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
@@ -15,6 +14,7 @@
 #include "chara/natives/script_query_services.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "script/status_stack.h"
 
 inline void ResetBattleState() {

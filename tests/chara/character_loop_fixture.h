@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
-#include "chara/loop/anim_events.h"
-#include "chara/loop/stop_time.h"
-#include "chara/loop/anim_serial.h"
 #include "chara/loop/character_loop.h"
 #include "chara/loop/loop_services.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/training_state.h"
+#include "chara/timing/anim_events.h"
+#include "chara/timing/anim_serial.h"
+#include "chara/timing/stop_time.h"
 
 class CharacterLoopTest : public BattleObjectTest {
 protected:

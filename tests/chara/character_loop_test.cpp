@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "chara/loop/being_hit.h"
-#include "chara/loop/frame_gates.h"
-#include "chara/loop/stop_time.h"
+#include "chara/timing/being_hit.h"
+#include "chara/timing/frame_gates.h"
+#include "chara/timing/stop_time.h"
 #include "character_loop_fixture.h"
 
 namespace {

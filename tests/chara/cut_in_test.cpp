@@ -9,7 +9,7 @@
 
 #include "battle_object_fixture.h"
 #include "chara/effects/cut_in.h"
-#include "chara/loop/stop_time.h"
+#include "chara/timing/stop_time.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/frame_commands.h"
 #include "chara/effects/grab_events.h"
-#include "chara/objects/object_numbers.h"
 #include "chara/hits/combo_record.h"
-#include "chara/loop/stop_time.h"
 #include "chara/motion/chara_animation.h"
+#include "chara/objects/object_numbers.h"
+#include "chara/timing/stop_time.h"
 #include "frame_records_fixture.h"
 #include "pattern_fixture.h"
 

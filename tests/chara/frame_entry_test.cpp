@@ -10,7 +10,6 @@
 #include "chara/input/fighter_commands.h"
 #include "chara/input/fighter_commands_install.h"
 #include "chara/input/fighter_input_services.h"
-#include "chara/loop/anim_serial.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/frame_entry.h"
@@ -18,6 +17,7 @@
 #include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_services.h"
 #include "chara/objects/timed_slots.h"
+#include "chara/timing/anim_serial.h"
 #include "pattern_fixture.h"
 #include "script/skill_command_list.h"
 

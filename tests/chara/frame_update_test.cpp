@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "chara/loop/anim_events.h"
-#include "chara/loop/frame_gates.h"
-#include "chara/loop/loop_guard.h"
 #include "chara/objects/timed_slots.h"
+#include "chara/timing/anim_events.h"
+#include "chara/timing/frame_gates.h"
+#include "chara/timing/loop_guard.h"
 #include "character_loop_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "chara/loop/character_loop.h"
-#include "chara/loop/loop_guard.h"
 #include "chara/objects/timed_slots.h"
-#include "script/chara_status_data.h"
+#include "chara/timing/loop_guard.h"
 #include "move_script_fixture.h"
+#include "script/chara_status_data.h"
 
 namespace {
 

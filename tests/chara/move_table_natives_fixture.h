@@ -6,8 +6,8 @@
 
 #include "battle_natives_fixture.h"
 #include "chara/hits/combo_record.h"
-#include "chara/loop/stop_time.h"
 #include "chara/natives/move_table_services.h"
+#include "chara/timing/stop_time.h"
 
 // What the test stands in for: the round, one combo record per side, four
 // script values per side and the last standard call.

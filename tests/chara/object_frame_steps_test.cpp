@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/timed_slots.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 

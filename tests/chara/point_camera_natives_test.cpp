@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "chara/loop/stop_time.h"
 #include "chara/natives/point_status_natives.h"
 #include "chara/objects/update_list.h"
+#include "chara/timing/stop_time.h"
 #include "effect_natives_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "chara/loop/slow_motion.h"
+#include "chara/timing/slow_motion.h"
 
 namespace {
 

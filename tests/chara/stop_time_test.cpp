@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
-#include "chara/loop/frame_gates.h"
-#include "chara/loop/stop_time.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/objects/update_list.h"
+#include "chara/timing/frame_gates.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 

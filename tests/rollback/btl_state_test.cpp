@@ -13,13 +13,13 @@
 #include "chara/cpu/cpu_com_dummy.h"
 #include "chara/effects/cut_in.h"
 #include "chara/input/fighter_commands.h"
-#include "chara/loop/anim_serial.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/training_state.h"
+#include "chara/timing/anim_serial.h"
+#include "chara/timing/stop_time.h"
 #include "sound/sync_rand.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "chara/effects/cut_in.h"
-#include "chara/loop/stop_time.h"
+#include "chara/timing/stop_time.h"
 
 void BtlCutIn_Reset() {
     g_BtlCutInList.requests.clear();

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "battle/impact/attack_impact.h"
+#include "battle/impact/collision_list.h"
 #include "battle/impact/hit_marks.h"
-#include "battle/loop/collision_list.h"
 #include "chara/hits/attack_data.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/hits/hit_services.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle/hud/cockpit.h"
+#include "battle/impact/collision_list.h"
 #include "battle/impact/damage_formula.h"
 #include "battle/impact/hit_gauge.h"
 #include "battle/impact/hit_marks.h"
 #include "battle/impact/impact_guard.h"
 #include "battle/impact/score.h"
-#include "battle/loop/collision_list.h"
 #include "battle/records/net_session_state.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/hits/attack_data.h"

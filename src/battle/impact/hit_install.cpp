@@ -1,7 +1,7 @@
 #include "battle/impact/hit_install.h"
 
+#include "battle/impact/collision_list.h"
 #include "battle/loop/battle_frame_services.h"
-#include "battle/loop/collision_list.h"
 #include "battle/records/sp_gauge.h"
 #include "chara/hits/attack_catch.h"
 #include "chara/hits/combo_record.h"

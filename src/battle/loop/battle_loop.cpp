@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "battle/loop/battle_frame.h"
-#include "battle/loop/battle_proc_services.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/input/battle_input_history.h"
-#include "battle/records/battle_rule.h"
+#include "battle/loop/battle_frame.h"
+#include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_init.h"
-#include "chara/loop/slow_motion.h"
+#include "battle/records/battle_rule.h"
 #include "chara/state/battle_flow_state.h"
-#include "chara/loop/stop_time.h"
+#include "chara/timing/slow_motion.h"
+#include "chara/timing/stop_time.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"

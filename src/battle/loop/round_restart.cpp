@@ -10,10 +10,10 @@
 #include "battle/records/win_marks.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/loop/character_loop.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "script/chara_status_data.h"
 #include "shell/hook_call.h"
 

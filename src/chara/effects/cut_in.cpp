@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "chara/effects/effect_create.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/object_pools.h"
+#include "chara/timing/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "gfx/draw_list.h"

@@ -3,15 +3,15 @@
 #include <numbers>
 #include <string>
 
-#include "chara/objects/battle_object.h"
 #include "chara/effects/effect_create.h"
-#include "chara/natives/effect_family.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/effect_spawn.h"
-#include "chara/motion/fighter_queries.h"
 #include "chara/effects/grab_events.h"
 #include "chara/effects/system_events.h"
-#include "chara/loop/slow_motion.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/natives/effect_family.h"
+#include "chara/objects/battle_object.h"
+#include "chara/timing/slow_motion.h"
 #include "files/det_math.h"
 #include "sound/se_play_record.h"
 #include "sound/sound_effect_manager.h"

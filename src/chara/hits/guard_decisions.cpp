@@ -2,9 +2,9 @@
 
 #include "chara/hits/attack_data.h"
 #include "chara/hits/hit_detection.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/objects/update_list.h"
+#include "chara/timing/stop_time.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "chara/input/fighter_input.h"
 
-#include "chara/motion/fighter_queries.h"
-#include "chara/state/battle_flow_state.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/input/fighter_input_sources.h"
-#include "chara/loop/frame_gates.h"
+#include "chara/motion/fighter_queries.h"
 #include "chara/objects/object_pools.h"
-#include "chara/state/training_state.h"
 #include "chara/objects/update_list.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/training_state.h"
+#include "chara/timing/frame_gates.h"
 #include "input/input_history.h"
-#include "shell/hook_call.h"
 #include "script/status_stack.h"
+#include "shell/hook_call.h"
 
 namespace {
 

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "chara/loop/anim_events.h"
-#include "chara/loop/anim_serial.h"
-#include "chara/loop/being_hit.h"
-#include "chara/loop/frame_gates.h"
-#include "chara/loop/loop_guard.h"
 #include "chara/loop/loop_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
@@ -15,6 +10,11 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/training_state.h"
+#include "chara/timing/anim_events.h"
+#include "chara/timing/anim_serial.h"
+#include "chara/timing/being_hit.h"
+#include "chara/timing/frame_gates.h"
+#include "chara/timing/loop_guard.h"
 #include "shell/hook_call.h"
 
 BtlLoopServices g_BtlLoopServices;

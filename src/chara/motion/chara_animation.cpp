@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "chara/loop/anim_serial.h"
 #include "chara/loop/loop_services.h"
 #include "chara/motion/frame_entry.h"
 #include "chara/objects/object_services.h"
 #include "chara/objects/timed_slots.h"
+#include "chara/timing/anim_serial.h"
 #include "shell/hook_call.h"
 #include "sprite/kdx6_step.h"
 

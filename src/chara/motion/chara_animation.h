@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/loop/anim_events.h"
 #include "chara/objects/battle_object.h"
+#include "chara/timing/anim_events.h"
 
 // The motion list becomes the data set's first (and only) pattern list.
 void Chara_UseFirstMotionTable(CHARA_DATA& object);

@@ -1,7 +1,6 @@
 #include "chara/motion/chara_motion_install.h"
 
 #include "chara/loop/loop_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/frame_entry.h"
@@ -13,6 +12,7 @@
 #include "chara/moves/pattern_services.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_services.h"
+#include "chara/timing/stop_time.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/kdx6_pattern.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "chara/loop/frame_gates.h"
 #include "chara/motion/battle_inline.h"
 #include "chara/motion/motion_services.h"
 #include "chara/motion/vector_table.h"
@@ -12,6 +11,7 @@
 #include "chara/objects/object_boxes.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
+#include "chara/timing/frame_gates.h"
 #include "shell/hook_call.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chara/loop/being_hit.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/motion_services.h"
 #include "chara/motion/object_motion.h"
@@ -14,6 +13,7 @@
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
+#include "chara/timing/being_hit.h"
 #include "shell/hook_call.h"
 
 namespace {

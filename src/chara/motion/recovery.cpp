@@ -1,11 +1,11 @@
 #include "chara/motion/recovery.h"
 
-#include "chara/loop/frame_gates.h"
 #include "chara/motion/battle_inline.h"
 #include "chara/motion/motion_services.h"
 #include "chara/motion/vector_table.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
+#include "chara/timing/frame_gates.h"
 #include "shell/hook_call.h"
 
 namespace {

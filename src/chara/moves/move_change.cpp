@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "chara/loop/loop_guard.h"
 #include "chara/loop/loop_services.h"
 #include "chara/moves/move_status_views.h"
 #include "chara/moves/move_step_services.h"
@@ -14,6 +13,7 @@
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/life_level.h"
+#include "chara/timing/loop_guard.h"
 #include "script/move_list.h"
 #include "script/move_request.h"
 #include "shell/hook_call.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "chara/loop/frame_gates.h"
 #include "chara/moves/pattern_services.h"
 #include "chara/objects/battle_object.h"
+#include "chara/timing/frame_gates.h"
 #include "shell/hook_call.h"
 
 using BtlMvFunc::MvStatus;

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/loop/anim_events.h"
+#include "chara/timing/anim_events.h"
 
 class CHARA_DATA;
 class PLAYER_DATA;

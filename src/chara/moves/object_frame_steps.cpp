@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "chara/input/command_detectors.h"
-#include "chara/loop/frame_gates.h"
 #include "chara/loop/loop_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/frame_gates.h"
+#include "chara/timing/stop_time.h"
 #include "shell/hook_call.h"
 
 namespace {

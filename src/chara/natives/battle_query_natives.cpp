@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "chara/loop/stop_time.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/natives/move_native_support.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/natives/script_query_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "script/move_table_classes.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "chara/hits/life_bookkeeping.h"
-#include "chara/loop/stop_time.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/natives/effect_family.h"
 #include "chara/natives/effect_native_args.h"
 #include "chara/natives/script_current.h"
 #include "chara/objects/object_pools.h"
+#include "chara/timing/stop_time.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"
 #include "sqbind/sqbind.h"

@@ -1,6 +1,6 @@
 #include "chara/natives/move_native_support.h"
 
-#include "chara/loop/frame_gates.h"
+#include "chara/timing/frame_gates.h"
 #include "script/slot_readers.h"
 
 CHARA_DATA* BtlScript_CurrentUnfrozen() {

@@ -1,4 +1,4 @@
-#include "chara/loop/loop_guard.h"
+#include "chara/timing/loop_guard.h"
 
 // The warnings are kept in the developers' code page (Shift-JIS): "... seems to
 // loop for ever".

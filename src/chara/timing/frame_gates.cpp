@@ -1,10 +1,10 @@
-#include "chara/loop/frame_gates.h"
+#include "chara/timing/frame_gates.h"
 
 #include "chara/loop/loop_services.h"
-#include "chara/loop/stop_time.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "shell/hook_call.h"
 
 namespace {

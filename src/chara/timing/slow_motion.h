@@ -1,5 +1,5 @@
 // Slow motion: scripts slow the whole battle down by adding entries to the
-// slow-motion table (g_BtlSlowMotion, chara/loop/stop_time.h, which also holds
+// slow-motion table (g_BtlSlowMotion, chara/timing/stop_time.h, which also holds
 // its snapshot block). Each running entry adds its power (in 1/10000 of a
 // frame) to an accumulator every frame; a frame on which the strongest
 // running entry's accumulator passes a whole frame holds the world. The
@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "chara/loop/stop_time.h"
+#include "chara/timing/stop_time.h"
 
 constexpr int32_t kSlowMotionFrameShare = 10000;
 

@@ -1,4 +1,4 @@
-#include "chara/loop/anim_serial.h"
+#include "chara/timing/anim_serial.h"
 
 int32_t g_BtlAnimSerialCounter = 0;
 

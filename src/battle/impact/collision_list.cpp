@@ -1,4 +1,4 @@
-#include "battle/loop/collision_list.h"
+#include "battle/impact/collision_list.h"
 
 #include "chara/objects/object_pools.h"
 #include "chara/objects/small_sort.h"

@@ -1,4 +1,4 @@
-#include "chara/loop/slow_motion.h"
+#include "chara/timing/slow_motion.h"
 
 namespace {
 constexpr int32_t kTimedPower = 4000;

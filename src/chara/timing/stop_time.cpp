@@ -1,11 +1,11 @@
-#include "chara/loop/stop_time.h"
+#include "chara/timing/stop_time.h"
 
 #include <algorithm>
 
-#include "chara/loop/being_hit.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/being_hit.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 

@@ -1,4 +1,4 @@
-#include "chara/loop/being_hit.h"
+#include "chara/timing/being_hit.h"
 
 #include "chara/objects/battle_object.h"
 #include "chara/objects/update_list.h"
