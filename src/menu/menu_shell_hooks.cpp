@@ -5,6 +5,7 @@
 #include "input/input_services.h"
 #include "input/pad_config.h"
 #include "menu/option_apply.h"
+#include "menu/options_scene.h"
 #include "menu/pad_button_page.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/save_data_services.h"
@@ -51,6 +52,7 @@ namespace {
 void InstallAll() {
     Menu_InstallSettingServices();
     Menu_InstallOptionPages();
+    OptionsScene_Register();
     BootServices boot = g_BootServices;
     boot.menu.loadLists = [] {
         OptionText_Load();
