@@ -322,7 +322,7 @@ int32_t StepPage(OptionsResource& r) {
 }
 
 int32_t Leave() {
-    if (SceneFade_Update()) return 0;
+    if (g_SceneFade.active) return 0;
     if (g_DisplaySettings.Language == g_options.entryLanguage) {
         Scene_Change(kSceneMainMenu);
     } else {
@@ -365,7 +365,7 @@ int32_t OptionsScene_Step() {
     OptionsScene_Update();
     OptionsScene_Draw();
     Option_ApplySettings();
-    if (g_SceneState.scene != kSceneOptions || g_SceneEntered) {
+    if ((g_SceneState.scene != kSceneOptions || g_SceneEntered) && g_options.resource) {
         OptionsScene_Release();
         WriteSaves();
     }
@@ -413,6 +413,7 @@ int32_t OptionsScene_Update() {
     SceneFade_Update();
     if (!g_options.directMode && Scene_MustReturnToTitle()) {
         OptionsScene_Release();
+        WriteSaves();
         Scene_ReturnToTitle();
         if (g_DisplaySettings.Language != g_options.entryLanguage) {
             Scene_Change(kSceneLoading);
