@@ -21,7 +21,7 @@ constexpr int32_t kFocusFrames = 4;
 constexpr int32_t kLabelX = 240;
 constexpr int32_t kValueX = 960;
 constexpr int32_t kHelpX = 190;
-constexpr int32_t kArrowSize = 32;
+constexpr int32_t kValueArrowSize = 32;
 
 OptionPageServices g_optionPageServices;
 OptionPageMaker g_optionPageMakers[kOptionPageKindCount] = {};
@@ -328,12 +328,12 @@ void COptionCSComponent::DrawItemValue(int32_t rowY, int32_t index, int32_t draw
     const uint32_t colour = greyed ? kOptionColourDisabled : GetValueColor(index, choice, kOptionColourNormal);
     SysWin_DrawFont3Text(kValueX, rowY, item->choices[size_t(choice)], colour, drawLayer, 1);
     const uint32_t arrow = greyed ? kOptionColourDisabled : kOptionColourNormal;
-    const int32_t arrowHeight = int32_t(ratio * float(kArrowSize));
+    const int32_t arrowHeight = int32_t(ratio * float(kValueArrowSize));
     if (choice > 0)
-        Tex(menuTexture, 920 - choiceHalfWidth, rowY - 7, kArrowSize, arrowHeight, 480, 448, kArrowSize, kArrowSize,
+        Tex(menuTexture, 920 - choiceHalfWidth, rowY - 7, kValueArrowSize, arrowHeight, 480, 448, kValueArrowSize, kValueArrowSize,
             arrow, drawLayer);
     if (choice < int32_t(item->choices.size()) - 1)
-        Tex(menuTexture, 968 + choiceHalfWidth, rowY - 7, kArrowSize, arrowHeight, 512, 448, kArrowSize, kArrowSize,
+        Tex(menuTexture, 968 + choiceHalfWidth, rowY - 7, kValueArrowSize, arrowHeight, 512, 448, kValueArrowSize, kValueArrowSize,
             arrow, drawLayer);
 }
 

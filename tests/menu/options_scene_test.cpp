@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
-constexpr int32_t kDecide = 3;
-constexpr int32_t kCancel = 2;
+constexpr uint8_t kListPressed = kPadHeld | kPadPressed;
+constexpr int32_t kListDecide = 3;
+constexpr int32_t kListCancel = 2;
 
 int g_renames = 0;
 
@@ -63,7 +63,7 @@ protected:
     }
 
     void Frame(int32_t button = -1, uint8_t dir = 0) {
-        if (button >= 0) menu.pads[0].buttons[button] = kPressedNow;
+        if (button >= 0) menu.pads[0].buttons[button] = kListPressed;
         if (dir) menu.pads[0].dir = menu.pads[0].repeatDir = Dir(dir, dir, 0);
         // Through the scene switcher, which runs scene 22 only while it is current.
         SceneProc_Dispatch(1);
@@ -136,16 +136,16 @@ TEST_F(OptionsSceneTest, ASecondDownWhileTheLabelSlidesMovesOnceItRests) {
 
 TEST_F(OptionsSceneTest, EntriesOpenTheirPagesOrStayInTheListWithoutOne) {
     ToList();
-    Frame(kDecide);
+    Frame(kListDecide);
     EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the system page does not exist yet";
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{143});
 
     GoTo(kOptionPageController);
-    Frame(kDecide);
+    Frame(kListDecide);
     EXPECT_EQ(OptionsScene_State(), kOptionsPage);
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{156});
     for (int i = 0; i < 4; ++i) Frame();
-    Frame(kCancel);
+    Frame(kListCancel);
     for (int i = 0; i < 6 && OptionsScene_State() == kOptionsPage; ++i) Frame();
     EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the page's back returns to the list";
     EXPECT_FALSE(OptionsScene_IsExitRequested());
@@ -177,7 +177,7 @@ TEST_F(OptionsSceneTest, LeavingFadesOutToTheMainMenuOrTheReloadAndSavesOnce) {
         if (c.languageChanged) g_DisplaySettings.Language = 0;
         g_SystemSave.dirty = true;
         g_renames = 0;
-        Frame(c.viaEntry9 ? kDecide : kCancel);
+        Frame(c.viaEntry9 ? kListDecide : kListCancel);
         EXPECT_EQ(cues.Take(), std::vector<int32_t>{c.viaEntry9 ? 156 : 143});
         EXPECT_EQ(OptionsScene_State(), kOptionsLeaving);
         for (int i = 1; i < kOptionsFadeFrames; ++i) Frame();
@@ -208,9 +208,9 @@ TEST_F(OptionsSceneTest, DirectModeFinishesWithoutAFadeAndWithoutAPageAtOnce) {
     }
     ASSERT_EQ(OptionsScene_State(), kOptionsPage) << "straight to the page, no fade";
     for (int i = 0; i < 4; ++i) OptionsScene_Update();
-    menu.pads[0].buttons[kCancel] = kPressedNow;
+    menu.pads[0].buttons[kListCancel] = kListPressed;
     OptionsScene_Update();
-    menu.pads[0].buttons[kCancel] = 0;
+    menu.pads[0].buttons[kListCancel] = 0;
     for (int i = 0; i < 4; ++i) OptionsScene_Update();
     EXPECT_TRUE(OptionsScene_IsFinished());
     EXPECT_EQ(OptionsScene_State(), kOptionsFinished);
@@ -227,7 +227,7 @@ std::string Read(const std::filesystem::path& path) {
 
 TEST_F(OptionsSceneTest, AWriterFailingBeforeItsRenameKeepsThePreviousFilesWhole) {
     ToList();
-    Frame(kCancel);
+    Frame(kListCancel);
     for (int i = 0; i < kOptionsFadeFrames + 2; ++i) Frame();
     const std::filesystem::path ini = folder.Path() / "Save/zevor.ini";
     const std::filesystem::path save = folder.Path() / "winsave/_save_gamesetting.dat";
@@ -239,7 +239,7 @@ TEST_F(OptionsSceneTest, AWriterFailingBeforeItsRenameKeepsThePreviousFilesWhole
     g_DisplaySettings.Brightness = 1;
     DiskFile_SetFaultHook([](DiskFileStep step) { return step != DiskFileStep::Rename; });
     ToList();
-    Frame(kCancel);
+    Frame(kListCancel);
     for (int i = 0; i < kOptionsFadeFrames + 2; ++i) Frame();
     EXPECT_EQ(g_SceneState.scene, kSceneMainMenu);
     EXPECT_EQ(Read(ini), iniBefore);
