@@ -5,8 +5,12 @@
 #include "input/input_services.h"
 #include "input/pad_config.h"
 #include "menu/option_apply.h"
+#include "menu/options_scene.h"
+#include "menu/pad_button_page.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/save_data_services.h"
+#include "scene/option_page.h"
+#include "scene/option_text.h"
 
 void Menu_InstallSettingServices() {
     SaveDataServices save = SaveData_Services();
@@ -36,9 +40,31 @@ void Menu_InstallSettingServices() {
     Boot_SetServices(boot);
 }
 
+void Menu_InstallOptionPages() {
+    OptionPageServices services;
+    services.settingsChanged = Option_MarkSettingsChanged;
+    OptionPage_SetServices(services);
+    OptionPage_UnregisterAll();
+    OptionPage_Register(kOptionPageController, [] { return std::unique_ptr<COptionCSComponent>(new PadButtonPage); });
+}
+
+namespace {
+void InstallAll() {
+    Menu_InstallSettingServices();
+    Menu_InstallOptionPages();
+    OptionsScene_Register();
+    BootServices boot = g_BootServices;
+    boot.menu.loadLists = [] {
+        OptionText_Load();
+        OptionHelp_Load();
+    };
+    Boot_SetServices(boot);
+}
+}  // namespace
+
 ShellHooks Menu_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "menu";
-    hooks.loadGlobalResources = Menu_InstallSettingServices;
+    hooks.loadGlobalResources = InstallAll;
     return hooks;
 }

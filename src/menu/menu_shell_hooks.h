@@ -8,3 +8,5 @@
 ShellHooks Menu_ShellHooks();
 // The record's readers only (tests that run without the shell).
 void Menu_InstallSettingServices();
+// The option pages the factory builds, and what the pages ask of the menus.
+void Menu_InstallOptionPages();

@@ -5,16 +5,13 @@
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
 #include "input/pad_config.h"
-#include "scene/pad_button_page.h"
+#include "scene/sys_window.h"
 #include "sprite/pani_anime_build.h"
 #include "sprite/pat_file.h"
 
 namespace {
 constexpr int32_t kScreenCentreX = 640;
 constexpr int32_t kScreenCentreY = 360;
-constexpr int32_t kAreaWidth = 1280;
-constexpr int32_t kPadAreaHeight = 600;
-constexpr int32_t kKeyboardAreaHeight = 720;
 constexpr int32_t kCursorFrames = 6;
 constexpr int32_t kCursorFrameTime = 8;
 }  // namespace
@@ -35,14 +32,17 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-CPadSetScreen::CPadSetScreen(std::unique_ptr<COptionPage> page, int32_t areaHeight)
-    : page(std::move(page)), areaHeight(areaHeight), loader(std::make_unique<Loader>()) {}
+CPadSetScreen::CPadSetScreen(int32_t pageKind) : page(OptionPage_Create(pageKind)), loader(std::make_unique<Loader>()) {}
 
 CPadSetScreen::~CPadSetScreen() { Release(); }
 
 void CPadSetScreen::StartLoad() {
-    page->Open();
     SceneResourceThread_Join(loader.get());
+    if (!page) {
+        state = kPadSetDone;
+        return;
+    }
+    page->BuildItems();
     loader->owner = this;
     loaded = 0;
     frame = 0;
@@ -66,16 +66,9 @@ void CPadSetScreen::BuildCursor() {
 }
 
 void CPadSetScreen::PreparePage() {
-    page->style = 3;
-    page->layer = layer;
-    page->centreX = kScreenCentreX;
-    page->centreY = kScreenCentreY;
-    page->width = kAreaWidth;
-    page->height = areaHeight;
-    page->alpha = 0;
-    page->fadeSteps = kOptionPageFadeSteps;
-    page->fadeCounter = 0;
-    page->closing = page->closed = 0;
+    page->SetLayer(layer);
+    page->SetTextures(SysWinSkin_Get(kSysWinSkin), SysGlyph_GetTexture(), SysWinSkin_Get(kSysWinTitle0));
+    page->StartOpen(kOptionPageFadeSteps, kOptionInputAny);
 }
 
 void CPadSetScreen::StepLoading() {
@@ -99,16 +92,15 @@ int32_t CPadSetScreen::Update() {
         break;
     case kPadSetRunning:
         animations.Update();
-        page->StepFade();
-        if (page->Update() == kOptionPageLeft) {
-            page->StartClosing();
+        if (page->Update() != kOptionPageStay) {
+            page->StartClose();
             state = kPadSetClosing;
         }
         break;
     case kPadSetClosing:
         animations.Update();
-        page->StepFade();
-        if (page->closed) {
+        page->Update();
+        if (page->IsClosed()) {
             state = kPadSetDone;
             OnDone();
         }
@@ -135,11 +127,10 @@ void CPadSetScreen::Release() {
     loaded = 0;
 }
 
-CPadSetCS::CPadSetCS(int32_t pad) : CPadSetScreen(std::make_unique<PadButtonPage>(pad), kPadAreaHeight) {}
+CPadSetCS::CPadSetCS(int32_t pad) : CPadSetScreen(kOptionPageController) {
+    if (Page()) Page()->targetPad = pad;
+}
 
 void CPadSetCS::OnDone() { PadConfig_ApplySettings(); }
 
-CKeyboardSetCS::CKeyboardSetCS(std::unique_ptr<COptionPage> keyboardPage)
-    : CPadSetScreen(std::move(keyboardPage), kKeyboardAreaHeight) {
-    Page().Init();
-}
+CKeyboardSetCS::CKeyboardSetCS() : CPadSetScreen(kOptionPageKeyboard) {}

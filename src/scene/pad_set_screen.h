@@ -1,7 +1,8 @@
 // The settings screens that host an option page inside any scene: the pad
 // button screen (CPadSetCS) and the keyboard screen (CKeyboardSetCS). The
 // owner builds one, calls StartLoad, then Update and Draw every frame until
-// IsDone, and Release.
+// IsDone, and Release. The page comes from the option page factory, which
+// the menus fill; a screen whose kind has no page is done at once.
 //
 // States: 0 idle, 2 loading (the cursor animation's pattern file is read on a
 // loader thread), 3 running (the page takes input), 4 closing (the page's
@@ -27,7 +28,7 @@ constexpr const char* kPadSetCursorPattern = "./grpdat/MainMenuCS/honoo00.pat";
 
 class CPadSetScreen {
 public:
-    CPadSetScreen(std::unique_ptr<COptionPage> page, int32_t areaHeight);
+    explicit CPadSetScreen(int32_t pageKind);
     virtual ~CPadSetScreen();
     CPadSetScreen(const CPadSetScreen&) = delete;
     CPadSetScreen& operator=(const CPadSetScreen&) = delete;
@@ -38,7 +39,8 @@ public:
     void Draw();
     void Release();
     bool IsDone() const { return done != 0; }
-    COptionPage& Page() { return *page; }
+    // Null when the kind had no page.
+    COptionCSComponent* Page() { return page.get(); }
 
     int32_t state = kPadSetIdle;
     int32_t frame = 0;
@@ -57,15 +59,14 @@ private:
     void PreparePage();
     void BuildCursor();
 
-    std::unique_ptr<COptionPage> page;
-    int32_t areaHeight;
+    std::unique_ptr<COptionCSComponent> page;
     CPaniData patterns;
     CPaniData_AnimeManager animations;
     std::unique_ptr<Loader> loader;
 };
 
-// The pad button screen for one pad; once closed, the settings record's pad
-// rows are applied.
+// The pad button screen for one pad (the controller page's); once closed, the
+// settings record's pad rows are applied.
 class CPadSetCS : public CPadSetScreen {
 public:
     explicit CPadSetCS(int32_t pad);
@@ -74,9 +75,8 @@ protected:
     void OnDone() override;
 };
 
-// The keyboard screen over the caller's keyboard page, which is initialised
-// as the screen is built.
+// The keyboard screen over the keyboard page.
 class CKeyboardSetCS : public CPadSetScreen {
 public:
-    explicit CKeyboardSetCS(std::unique_ptr<COptionPage> keyboardPage);
+    CKeyboardSetCS();
 };

@@ -24,7 +24,7 @@
 #include "flow/points_notice.h"
 #include "flow/scene_fade.h"
 #include "flow/tutorial_voice.h"
-#include "flow/ui_lerp_mover.h"
+#include "scene/ui_lerp_mover.h"
 #include "flow/vs_result_panel.h"
 #include "platform/os/folders.h"
 #include "support/temp_folder.h"

@@ -19,6 +19,7 @@
 #include "input/input_lock.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
+#include "menu/menu_shell_hooks.h"
 #include "platform/input/game_pads.h"
 #include "scene/pad_set_screen.h"
 #include "scene/sys_string.h"
@@ -50,6 +51,7 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
     ASSERT_EQ(SysString_Load(), 1);
     ASSERT_GE(SysWinSkin_Load(), 1);
     PadConfigSys_Get().Init();
+    Menu_InstallOptionPages();
 
     ASSERT_TRUE(GamePads_Start()) << SDL_GetError();
     SDL_VirtualJoystickDesc desc{};
@@ -78,6 +80,12 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(screen.state, kPadSetRunning);
+        // The page takes presses once its window has opened.
+        for (int i = 0; i < kOptionPageFadeSteps; ++i) {
+            InputFrame();
+            screen.Update();
+        }
+        ASSERT_EQ(screen.Page()->GetOpenRatio(), 1.0f);
 
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 1);
         InputFrame();
@@ -88,11 +96,8 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
         screen.Update();
         EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], pressed);
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 0);
-        for (int i = 0; i < kOptionPageFadeSteps; ++i) {
-            InputFrame();
-            screen.Update();
-        }
-        ASSERT_EQ(screen.Page().alpha, 255);
+        InputFrame();
+        screen.Update();
 
         DrawList_InitDefault();
         DxDevice_SetRenderTarget(0, nullptr);
@@ -124,6 +129,7 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
     SysWinSkin_Release();
     BMFont_ReleaseAll();
     PadInputLock_Reset();
+    OptionPage_UnregisterAll();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scene/pad_button_page.h"
+#include "menu/pad_button_page.h"
 
 #include <cstdio>
 
@@ -17,12 +17,13 @@ namespace {
 constexpr const char* kRowLabels[kPadButtonPageRows] = {
     "A", "B", "C", "D", "A+B", "A+D", "B+C", "A+B+C", "A+B+C+D", "Restart", "FN1", "FN2",
 };
-constexpr int32_t kRowHeight = 40;
+constexpr int32_t kPadRowHeight = 40;
 // The list sits above the key guide band.
 constexpr int32_t kListRaise = 30;
 constexpr int32_t kLabelColumn = 200;
 constexpr int32_t kButtonColumn = 160;
 constexpr int32_t kPadButtonsShown = 16;
+constexpr int32_t kPadPageHeight = 600;
 }  // namespace
 
 bool PadButtonPage_Save() {
@@ -34,49 +35,53 @@ bool PadButtonPage_Save() {
     return manager.Save();
 }
 
-void PadButtonPage::Open() {
+void PadButtonPage::ResetToDefaults() {
+    if (PadButtonConfig* record = PadConfig_GetRecord(targetPad)) PadConfig_FillDefaults(*record);
+}
+
+void PadButtonPage::BuildItems() {
     cursor = 0;
-    closing = closed = 0;
-    fadeCounter = 0;
-    alpha = 0;
+    SetWindow(kPadPageHeight);
 }
 
 int32_t PadButtonPage::Update() {
-    PadButtonConfig* record = PadConfig_GetRecord(pad);
-    if (!record || closing) return 0;
+    PadButtonConfig* record = PadConfig_GetRecord(targetPad);
     PadState view;
-    PadState_GetPad(view, pad, 0);
-    if (!view.source) return 0;
+    PadState_GetPad(view, targetPad, 0);
+    const bool takesInput = record && view.source && !IsAnimating();
+    StepAnimation();
+    if (!takesInput) return kOptionPageStay;
     if (PadState_CheckCancel(view, kPadTestPressed)) {
         PadButtonPage_Save();
         MenuSound_Play(kMenuSoundBack);
-        return kOptionPageLeft;
+        return kOptionPageLeave;
     }
     if (view.dir.newDir == kDirUp || view.dir.newDir == kDirDown) {
         cursor = (cursor + (view.dir.newDir == kDirUp ? kPadButtonPageRows - 1 : 1)) % kPadButtonPageRows;
         MenuSound_Play(kMenuSoundMove);
-        return 0;
+        return kOptionPageStay;
     }
     for (int32_t button = 0; button < kPadButtonsShown; ++button) {
         if (!(view.buttons[button] & kPadPressed)) continue;
         record->assignment[cursor] = button;
+        OptionPage_MarkSettingsChanged();
         MenuSound_Play(kMenuSoundConfirm);
         break;
     }
-    return 0;
+    return kOptionPageStay;
 }
 
 void PadButtonPage::Draw() {
-    const PadButtonConfig* record = PadConfig_GetRecord(pad);
+    const PadButtonConfig* record = PadConfig_GetRecord(targetPad);
     if (!record) return;
-    const float fade = float(alpha) / 255.0f;
+    const float fade = openRatio;
     const uint32_t text = SysWin_FadeColour(0xFFFFFFFFu, fade);
-    const int32_t listHeight = kPadButtonPageRows * kRowHeight;
-    const int32_t top = centreY - listHeight / 2 - kListRaise;
-    const int32_t left = centreX - (kLabelColumn + kButtonColumn) / 2;
+    const int32_t listHeight = kPadButtonPageRows * kPadRowHeight;
+    const int32_t top = centerY - listHeight / 2 - kListRaise;
+    const int32_t left = centerX - (kLabelColumn + kButtonColumn) / 2;
     char line[32];
     for (int32_t row = 0; row < kPadButtonPageRows; ++row) {
-        const int32_t y = top + row * kRowHeight;
+        const int32_t y = top + row * kPadRowHeight;
         SysWin_DrawFont3Text(left + kLabelColumn / 2, y + 8, kRowLabels[row], text, layer, 1);
         const int32_t button = PadConfig_GetAssignment(*record, row);
         const int32_t shown = row < kAssignedRows ? button : record->assignment[row];
@@ -86,9 +91,9 @@ void PadButtonPage::Draw() {
         SysWin_DrawButton(left, y, kLabelColumn + kButtonColumn, row == cursor, SysWin_FadeColour(0xFFFFFFFFu, fade),
                           layer);
     }
-    std::snprintf(line, sizeof line, "Pad %d", pad + 1);
-    SysWin_DrawFont3Text(centreX, top - 44, line, text, layer, 1);
-    SysWin_DrawFrame(centreX, top + listHeight / 2 - 20, kLabelColumn + kButtonColumn + 32, listHeight + 70,
+    std::snprintf(line, sizeof line, "Pad %d", targetPad + 1);
+    SysWin_DrawFont3Text(centerX, top - 44, line, text, layer, 1);
+    SysWin_DrawFrame(centerX, top + listHeight / 2 - 20, kLabelColumn + kButtonColumn + 32, listHeight + 70,
                      SysWin_FadeColour(0xFFFFFFFFu, fade), layer);
     char guide[160];
     std::snprintf(guide, sizeof guide, "%%DPAD_V%%%s %%CANCEL%%%s", SysString_Get(kSysStrSelect),

@@ -1,4 +1,4 @@
-#include "flow/ui_lerp_mover.h"
+#include "scene/ui_lerp_mover.h"
 
 namespace {
 int32_t Lerp(int32_t from, int32_t to, int32_t frame, int32_t frames) {
