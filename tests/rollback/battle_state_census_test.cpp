@@ -34,6 +34,10 @@ bool IsHookSite(const std::string& name) {
     return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The guard the compiler adds to each object file with a thread-local object
+// that needs constructing: the object itself has its row.
+bool IsCompilerGuard(const std::string& name) { return name == "__tls_guard"; }
+
 // The census and the libraries' symbols are read once for the suite: nm
 // over four libraries takes seconds.
 class BattleStateCensus : public testing::Test {
@@ -47,7 +51,7 @@ protected:
             if (!DataSymbols_Read(file, read, error_)) return;
             if (read.empty()) error_ = "nm found no data in " + file;
             for (const DataSymbol& symbol : read)
-                if (!IsHookSite(symbol.name)) symbols_[library].push_back(symbol.name);
+                if (!IsHookSite(symbol.name) && !IsCompilerGuard(symbol.name)) symbols_[library].push_back(symbol.name);
         }
     }
     void SetUp() override { ASSERT_TRUE(error_.empty()) << error_; }
