@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "rollback/btl_state.h"
@@ -28,7 +27,9 @@ struct Fight {
     std::vector<uint8_t> reference;
     std::vector<uint8_t> fresh = std::vector<uint8_t>(kBtlStateBufferBytes);
 };
-std::unique_ptr<Fight> g_fight;
+// Never destroyed: the fight's release reaches the game's own globals, which
+// exit may already have destroyed.
+Fight* g_fight = nullptr;
 
 void Check(bool ok) {
     if (!ok) std::abort();
@@ -43,7 +44,7 @@ bool Unchanged() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_fight = std::make_unique<Fight>();
+    g_fight = new Fight;
     Check(g_fight->battle.Ready() && g_fight->battle.StepIntoFight(kFightFrames));
     Check(g_fight->battle.Save(g_fight->snapshot));
     Check(g_fight->battle.Save(g_fight->reference));
