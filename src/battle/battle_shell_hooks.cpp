@@ -36,6 +36,8 @@
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sound/sync_rand.h"
+#include "sprite/chara_data_set.h"
 #include "sprite/script_table_readers.h"
 
 namespace {
@@ -60,7 +62,8 @@ void InstallBootServices() {
 }
 
 // The game mode and the battle camera, as the input conversion, the
-// player-level input queries and the character light read them. Entries of
+// player-level input queries and the character light read them, and the
+// battle's generator for the data sets' random part colours. Entries of
 // parts the game does not have yet (the overlays, the settings record, the
 // stage's lights) stay empty.
 void InstallLowerServices() {
@@ -76,6 +79,9 @@ void InstallLowerServices() {
     };
     light.battleCameraScale = [] { return BtlCamera_Get().display.zoom; };
     CharaLight_SetServices(light);
+    // A colour past the custom ones without a custom table gives each part
+    // a colour drawn from the battle's generator.
+    CharaDataSet_SetRandom([](int range) { return int(SyncRand_Next(range)); });
 }
 
 // The pause kind the battle and the character loop read: the online

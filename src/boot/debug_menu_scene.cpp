@@ -12,6 +12,7 @@
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
+#include "sound/sound_settings.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void PrepareDebugPlay(int32_t playKind) {
     const int32_t side = g_BtlModeInfo.side != 0 ? 1 : 0;
     g_BtlModeInfo.side = side;
     BtlPlayerName_ClearAll();
-    MusicVolume_Apply();
+    SoundSetting_ApplyAll();
     Hook_Call(g_BootServices.credit.clearPlayerEntry, side);
     Hook_Call(g_BootServices.credit.setEntryMode, 1);
     g_BtlModeInfo.playKind = playKind;

@@ -12,6 +12,7 @@
 #include "boot/wakeup_load.h"
 #include "files/file_text.h"
 #include "gfx/bm_font.h"
+#include "gfx/debug_text.h"
 #include "gfx/dx_effect.h"
 #include "gfx/font_manager.h"
 #include "gfx/gfx_shell_hooks.h"
@@ -28,6 +29,7 @@
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
+#include "sound/sound_settings.h"
 #include "sound/sync_rand.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
@@ -43,14 +45,11 @@ int32_t g_GlobalReleaseFlag = 0;
 int32_t g_GlobalResourcesLoaded = 0;
 CNowLoading g_NowLoading;
 DxDrawList g_OverlayList;
-DxDrawList g_DebugList;
 
 namespace {
 constexpr int32_t kRandomGenerators = 10;
 constexpr int32_t kOverlayLayers = 4;
 constexpr int32_t kOverlayCommands = 200;
-constexpr int32_t kDebugLayers = 10;
-constexpr int32_t kDebugCommands = 1024;
 
 // The key guide reads its settings from the record the save data just
 // loaded; without one it starts empty.
@@ -93,7 +92,7 @@ void StartSound() {
     config.headless = GpuVideo_IsHeadless();
     Sound_Init(config);
     Bgm_Stop();
-    MusicVolume_Apply();
+    SoundSetting_ApplyAll();
 }
 
 // Steps 14-27: what tool mode goes without.
@@ -112,7 +111,7 @@ void LoadForScenes() {
     InitNowLoading();
     GlyphList_Free();
     GlyphList_Build();
-    MusicVolume_Apply();
+    SoundSetting_ApplyAll();
     Hook_Call(s.data.initSceneSupport);
     g_SceneStartWords.unlockNotice = 1;
     Scene_Change(kSceneWakeUp);
@@ -143,7 +142,7 @@ int32_t GlobalResources_Load() {
     Hook_Call(s.battle.releaseCharacterResources);
     FileUse_Release();
     if (!g_ToolMode) LoadForScenes();
-    DrawList_Init(&g_DebugList, kDebugLayers, kDebugCommands);
+    DebugDrawList_Init();
     g_GlobalResourcesLoaded = 1;
     Log_Trace("global resources loaded (battle version %d.%d.%d)", g_NetBattleVersion.major,
               g_NetBattleVersion.minor, g_NetBattleVersion.patch);

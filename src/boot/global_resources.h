@@ -38,10 +38,9 @@ extern int32_t g_GlobalReleaseFlag;
 // 1 from the end of the load to the release, which logs a line each.
 extern int32_t g_GlobalResourcesLoaded;
 
-// The shared loading animation, the credit overlay list and the debug list.
+// The shared loading animation and the credit overlay list.
 extern CNowLoading g_NowLoading;
 extern DxDrawList g_OverlayList;
-extern DxDrawList g_DebugList;
 
 constexpr const char* kBattleVersionFile = "grpdat/Network/csv/ver_btl.txt";
 constexpr const char* kNetBootTextFile = "grpdat/Network/csv/netowrk_boot_read.csv";

@@ -1,6 +1,5 @@
 #include "boot/mode_start.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "boot/boot_services.h"
@@ -21,15 +20,6 @@
 CpuVersusCpuAuto g_CpuVersusCpuAuto;
 
 namespace {
-constexpr int32_t kFullVolume = 10000;
-
-// One group's volume: 9997-9999 (float rounding of 100 x 100) count as full.
-int32_t GroupVolume(int32_t group, int32_t master) {
-    int32_t v = int32_t(float(group) / 100.0f * float(master) / 100.0f * float(kFullVolume));
-    if (v >= kFullVolume - 3) v = kFullVolume;
-    return std::max(v, 0);
-}
-
 int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
 
 void ClearEntry(int32_t side) { Hook_Call(g_BootServices.credit.clearPlayerEntry, side); }
@@ -94,34 +84,14 @@ const ModeKey kModeKeys[] = {
 };
 }  // namespace
 
-int32_t MusicVolume_FromSettings() {
-    const SoundSettingRecord& p = SoundSetting_Get();
-    const int32_t v = int32_t(float(p.master) / 100.0f * float(p.bgm)) * 100;
-    return std::clamp(v, 0, kFullVolume);
-}
-
-void MusicVolume_ApplyEffectGroups() {
-    const SoundSettingRecord& p = SoundSetting_Get();
-    const SeVolumePair groups[] = {
-        {SeVolumeType_Effect, GroupVolume(p.se, p.master)},
-        {SeVolumeType_Voice, GroupVolume(p.voice, p.master)},
-    };
-    SoundEffect_SetCategoryVolumes(groups, 2);
-}
-
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;
     Sound_SetDemoSceneFlag(value);
 }
 
-void MusicVolume_Apply() {
-    Bgm_SetVolume(MusicVolume_FromSettings(), kFullVolume);
-    MusicVolume_ApplyEffectGroups();
-}
-
 void MusicVolumeReset() {
     SceneState_SetDemoPlay(0);
-    MusicVolume_Apply();
+    SoundSetting_ApplyAll();
 }
 
 int32_t SceneProc_StartMode(int32_t side, int32_t playType, int32_t value, int32_t mode, uint8_t go, int32_t kind,

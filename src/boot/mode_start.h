@@ -30,18 +30,9 @@ struct CpuVersusCpuAuto {
 };
 extern CpuVersusCpuAuto g_CpuVersusCpuAuto;
 
-// demoPlay 0 (and the sound layer told), the music at the settings' volume,
-// the sound-effect volumes applied.
+// demoPlay 0 (and the sound layer told), then the music and the sound
+// effects at the settings' volumes (sound/sound_settings.h).
 void MusicVolumeReset();
-// The music at the settings' volume (silent while an attract demo plays
-// without its sound) and the effect volumes.
-void MusicVolume_Apply();
-// The music volume of the settings: trunc(master / 100 x music) x 100 in
-// 0-10000.
-int32_t MusicVolume_FromSettings();
-// Sound groups 0 and 1 at (group percent x master percent) as 0-10000, and
-// the effects' demo mute applied with them.
-void MusicVolume_ApplyEffectGroups();
 // Sets demoPlay and tells the sound layer, which mutes the music and the
 // sound effects during demos unless the attract-sound option is on.
 void SceneState_SetDemoPlay(int32_t value);

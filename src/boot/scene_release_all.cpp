@@ -4,6 +4,7 @@
 #include "boot/global_resources.h"
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
+#include "gfx/debug_text.h"
 #include "scene/scene_resource_thread.h"
 #include "script/scene_vm.h"
 #include "shell/file_use_hooks.h"
@@ -37,7 +38,7 @@ void SceneProc_ReleaseAll() {
     Bgm_Stop();
     Hook_Call(s.menu.releaseModeList);
     SceneContinue_Finalize();
-    g_DebugList.Release();
+    DebugDrawList_Release();
     SceneVm_Release();
     SceneVoice_StopCurrent();
     Hook_Call(s.data.resetNameEntry);

@@ -2,7 +2,6 @@
 
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
-#include "boot/mode_start.h"
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
 #include "files/lang_path.h"
@@ -17,6 +16,7 @@
 #include "shell/app_options.h"
 #include "shell/hook_call.h"
 #include "sound/sound_effect_manager.h"
+#include "sound/sound_settings.h"
 #include "systext/key_glyph_sheet.h"
 #include "systext/replace_system_words.h"
 #include "talk/talk_ini_cache.h"
@@ -118,7 +118,7 @@ void WakeupData_Finish() {
     BtlScript_LoadCommonSeList();
     CSoundEffect_Manager& effects = SoundEffect_GetManager();
     for (const auto& list : effects.lists) effects.ReloadList(list->name.c_str());
-    MusicVolume_Apply();
+    SoundSetting_ApplyAll();
     BMFont_SetReplaceWordList(&GlobalReplaceWords);
 }
 

@@ -1,5 +1,6 @@
 #include "gfx/gfx_shell_hooks.h"
 
+#include "gfx/debug_text.h"
 #include "gfx/display_info.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
@@ -153,7 +154,10 @@ ShellHooks Gfx_ShellHooks() {
 
     FrameServices& frame = hooks.frame;
     frame.deviceLost = [] { return DxDevice_IsLost() != 0; };
-    frame.resetDrawLists = [] { DrawList_Reset(nullptr); };
+    frame.resetDrawLists = [] {
+        DrawList_Reset(nullptr);
+        DrawList_Reset(DebugDrawList_Get());
+    };
     frame.bindScreenTarget = BindScreenTarget;
     frame.screenshot = TakeScreenshot;
     frame.requestScreenshot = Screenshot_Request;

@@ -1033,7 +1033,10 @@ exception_restore:
         OPCODE(VARGC): TARGET = ci->_nvargs; NEXT();
         OPCODE(GETVARGV): {
           const SQObjectPtr& idx = STK(INS.b);
-          if (!_closure(ci->_closure)->Proto()->_varparams) Raise_Error("the function doesn't have var args");
+          // A call without extra arguments has no var args, even in a function
+          // declared with "...".
+          if (!_closure(ci->_closure)->Proto()->_varparams || ci->_nvargs == 0)
+            Raise_Error("the function doesn't have var args");
           if (!sq_isnumeric(idx)) Raise_Error("indexing 'vargv' with %s", sq_typename(idx));
           SQInteger n = tointeger(idx);
           if (n < 0 || n >= ci->_nvargs) Raise_Error("vargv index out of range");

@@ -7,6 +7,9 @@
 
 #include "battle/loop/battle_frame.h"
 #include "battle_recorder.h"
+#include "chara/effects/draw_priority.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/update_list.h"
 #include "chara/timing/slow_motion.h"
 
 namespace {
@@ -82,6 +85,42 @@ TEST_F(BattleFrame, TheSkipDrawFlagLeavesOutTheObjectsAndTheHud) {
     EXPECT_FALSE(Ran("hudDraw"));
     EXPECT_TRUE(Ran("trainingOverlays"));
     EXPECT_EQ(g_BtlProc.skipDraw, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The order comes from the update pass alone: objects of the update list by
+// priority, equal priorities in the reverse of their list order, and a draw
+// pass keeps the numbers the last update gave.
+TEST_F(BattleFrame, TheUpdatePassNumbersTheObjectsInDrawOrder) {
+    PLAYER_DATA& front = g_BtlPlayerPool[0];
+    PLAYER_DATA& back = g_BtlPlayerPool[1];
+    for (PLAYER_DATA* fighter : {&front, &back}) {
+        fighter->inUse = 1;
+        fighter->objectType = kObjectTypeFighter;
+        fighter->drawPrio = 128;
+    }
+    PL_EFFECT& spark = g_BtlEffectPool[0];
+    spark.inUse = 1;
+    spark.objectType = 254;
+    spark.parentLink = &front;
+    spark.drawPrio = 50;
+    BtlCharaUpdateList_Rebuild();
+    Chara_SetDrawPrio(front, kDrawPrioFront, 0);
+    BtlProc_Step(1, 1, 1);
+    EXPECT_EQ((std::vector<int32_t>{spark.drawOrder, back.drawOrder, front.drawOrder}),
+              (std::vector<int32_t>{0, 1, 2}));
+    Chara_SetDrawPrio(back, kDrawPrioFront, 0);
+    BtlProc_Step(0, 1, 1);
+    EXPECT_EQ(back.drawOrder, 1);
+    BtlProc_Step(1, 1, 1);
+    EXPECT_EQ((std::vector<int32_t>{spark.drawOrder, front.drawOrder, back.drawOrder}),
+              (std::vector<int32_t>{0, 1, 2}));
+    for (PLAYER_DATA* fighter : {&front, &back}) fighter->Reset(kObjectTypeFighter);
+    spark.Reset(kObjectTypeFreed);
+    BtlCharaUpdateList_Reset();
 }
 
 }  // namespace

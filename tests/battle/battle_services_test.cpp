@@ -12,6 +12,8 @@
 #include "battle/records/win_marks.h"
 #include "boot/boot_services.h"
 #include "scene/sys_string.h"
+#include "sound/sync_rand.h"
+#include "sprite/chara_data_set.h"
 #include "support/battle_harness.h"
 
 namespace {
@@ -33,6 +35,30 @@ TEST(BattleServicesTest, TheBattlesStartFillsTheBootsBattleEntries) {
     EXPECT_STREQ(s.copyCharaShortName(1, tight, sizeof tight), "om") << "cut to the buffer";
     EXPECT_EQ(s.copyCharaShortName(999, name, sizeof name), nullptr) << "no such character";
     Boot_SetServices(BootServices{});
+}
+
+// A colour past the custom ones on a character without a custom table draws
+// eight part colours for each of the four colour records from the battle's
+// generator; colours below them and sets without a character draw none.
+TEST(BattleServicesTest, RandomPartColoursComeFromTheBattlesGenerator) {
+    BattleHarness battle{BattleHarnessOptions{}};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    const struct {
+        int32_t character, colour, draws;
+    } cases[] = {
+        {0, kFirstCustomColour, 32},
+        {0, kFirstCustomColour + 5, 32},
+        {0, kFirstCustomColour - 1, 0},
+        {-1, kFirstCustomColour, 0},
+    };
+    for (const auto& c : cases) {
+        CCharaDataSet set;
+        set.character = c.character;
+        set.palette.colour = c.colour;
+        const int32_t before = SyncRand_Global().drawCount;
+        set.CreateTextures(false);
+        EXPECT_EQ(SyncRand_Global().drawCount - before, c.draws) << c.character << " colour " << c.colour;
+    }
 }
 
 TEST(BattleServicesTest, TheSecondRoundOfACpuMatchShowsTheSecondRoundLabel) {

@@ -8,6 +8,7 @@
 #include "boot/boot_shell_hooks.h"
 #include "boot/mode_start.h"
 #include "gfx/sys_grid_font.h"
+#include "sound/sound_effect_manager.h"
 #include "sound/sound_settings.h"
 #include "sound/sync_rand.h"
 
@@ -37,22 +38,27 @@ TEST_F(BootStartServicesTest, TheBootsStartSeedsTheGeneratorsAndLoadsTheGridFont
     EXPECT_EQ(g_SysGridFonts.loaded, 0) << "the release lets the grid fonts go";
 }
 
-// The mode start's music volume comes from the sound settings: master
-// percent of the music percent, in hundredths of the full 10000.
-TEST(BootMusicVolumeTest, TheMusicVolumeIsTheMastersShareOfTheSettingsMusic) {
+// The mode start's volume reset takes the sound settings' volumes: each
+// percent's master share in whole hundredths of the full 10000.
+TEST(BootMusicVolumeTest, TheModeStartsResetTakesTheSoundSettingsVolumes) {
     const struct {
         SoundSettingRecord settings;
-        int32_t volume;
+        int32_t effects, voices;
     } cases[] = {
-        {{100, 100, 100, 100}, 10000},
-        {{50, 40, 30, 20}, 2000},
-        {{0, 100, 100, 100}, 0},
+        {{100, 100, 100, 100}, 10000, 10000},
+        {{50, 40, 33, 20}, 1600, 1000},
+        {{0, 100, 100, 100}, 0, 0},
     };
     for (const auto& c : cases) {
         SoundSetting_Get() = c.settings;
-        EXPECT_EQ(MusicVolume_FromSettings(), c.volume) << c.settings.master << " x " << c.settings.bgm;
+        SceneState_SetDemoPlay(1);
+        MusicVolumeReset();
+        EXPECT_EQ(g_SceneState.demoPlay, 0);
+        EXPECT_EQ(SoundEffect_GetTypeVolume(SeVolumeType_Effect), c.effects) << c.settings.master;
+        EXPECT_EQ(SoundEffect_GetTypeVolume(SeVolumeType_Voice), c.voices) << c.settings.master;
     }
     SoundSetting_Get() = SoundSettingRecord{};
+    SoundSetting_ApplyAll();
 }
 
 }  // namespace

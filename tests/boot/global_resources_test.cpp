@@ -12,6 +12,7 @@
 #include "boot/global_resources.h"
 #include "boot/wakeup_load.h"
 #include "gfx/bm_font.h"
+#include "gfx/debug_text.h"
 #include "shell/app_options.h"
 #include "shell/scene_state.h"
 #include "stage/fbx_shader_record.h"
@@ -49,7 +50,7 @@ TEST_F(BootDeviceTest, TheSampleGameLoadsWholeAndEntersTheWakeUpScene) {
     EXPECT_EQ(g_FbxShader.loaded, 1) << "the converted-scene effect compiles";
     EXPECT_EQ(g_SceneState.scene, kSceneWakeUp);
     EXPECT_EQ(g_SceneEntered, kEnteredJust);
-    EXPECT_EQ(g_DebugList.layerCount, 10);
+    EXPECT_EQ(DebugDrawList_Get()->layerCount, 10);
     EXPECT_EQ(g_OverlayList.layerCount, 4);
 
     EXPECT_EQ(WakeupData_Load(), 1);
@@ -133,7 +134,7 @@ TEST_F(BootDeviceTest, ToolModeMakesOnlyTheShellsListsAndStaysInTheStartScene) {
     g_ToolMode = 0;
     EXPECT_EQ(g_SceneState.scene, kSceneBattle) << "the start value";
     EXPECT_EQ(g_SceneEntered, kEnteredNone);
-    EXPECT_EQ(g_DebugList.layerCount, 10);
+    EXPECT_EQ(DebugDrawList_Get()->layerCount, 10);
     EXPECT_EQ(g_FbxShader.loaded, 0);
     EXPECT_EQ(g_NetBootText, "") << "the wake-up load does nothing in tool mode";
     EXPECT_EQ(g_WakeupResources.monitor, nullptr);

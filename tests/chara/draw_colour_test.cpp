@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "battle/camera/draw_order.h"
 #include "chara/effects/colour_effects.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/objects/update_list.h"
@@ -52,21 +54,22 @@ TEST_F(DrawColourTest, FightersTradePlacesAndSubCharactersTakeTheirKindsPriority
     EXPECT_EQ(effect.drawPrio, 461);
 }
 
-TEST_F(DrawColourTest, LowerPrioritiesDrawFirstAndTheLastListedFirstWithinOne) {
+TEST_F(DrawColourTest, PrioritiesTheScriptsSetOrderTheDrawingOfTheBattleFrame) {
     PLAYER_DATA& a = TestFighter(0, 0);
     PLAYER_DATA& b = TestFighter(1, 1);
     PL_EFFECT& c = TestEffect(0, a);
     PL_EFFECT& d = TestEffect(1, a);
-    a.drawPrio = 100;
-    b.drawPrio = 100;
-    c.drawPrio = -5;
-    d.drawPrio = 3000;
+    a.drawPrio = b.drawPrio = 128;
+    CharaDraw_InstallServices();
+    RunAs(a, "::BMvTbl.SetPrio(1);");                                   // 131, b pushed back to 121
+    RunAs(c, "::BMvTbl.SetSpPrio({ priodef = 25, prioplus = -30 });");  // 15 - 30 held at 0
+    RunAs(d, "::BMvTbl.SetSpPrio({ prio = 3000 });");                   // above 1999: counts as 1999
+    ASSERT_EQ(a.drawPrio, 131);
+    ASSERT_EQ(b.drawPrio, 121);
     BtlCharaUpdateList_Rebuild();
-    BtlCharaPrio_AssignDrawOrder();
-    EXPECT_EQ(c.drawOrder, 0);
-    EXPECT_EQ(b.drawOrder, 1);
-    EXPECT_EQ(a.drawOrder, 2);
-    EXPECT_EQ(d.drawOrder, 3);
+    BtlDrawOrder_Assign();
+    EXPECT_EQ((std::vector<int32_t>{c.drawOrder, b.drawOrder, a.drawOrder, d.drawOrder}),
+              (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(DrawColourTest, FlashAndTintCurves) {

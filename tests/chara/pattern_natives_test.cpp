@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "battle_natives_fixture.h"
+#include "chara/input/fighter_input_services.h"
 #include "chara/moves/move_step_services.h"
+#include "chara/objects/frame_attributes.h"
 #include "chara/moves/pattern_services.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr int32_t kActionCount = 3;
 
 // What the current frame carries beyond its id.
 CharaFrameView g_frame;
+// The position state of the frame's attribute record.
+int32_t g_posture;
 std::vector<std::string> g_prios;
 int32_t g_frameSets;
 
@@ -74,10 +78,18 @@ protected:
                               std::to_string(adjust));
         };
         CharaMoveSteps_SetServices(steps);
+        FighterInputServices input;
+        input.framePosState = [](const CHARA_DATA&) { return g_posture; };
+        FighterInput_SetServices(input);
+        g_posture = kPostureStand;
         g_frame = CharaFrameView{};
         g_frame.present = 1;
         g_prios.clear();
         g_frameSets = 0;
+    }
+    void TearDown() override {
+        FighterInput_SetServices({});
+        BattleNativesTest::TearDown();
     }
 };
 
@@ -167,31 +179,28 @@ TEST_F(PatternNativesTest, FrameDataAndPositionStatesComeFromTheFrameUnlessTheSl
     EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.GetFrameParam(3);"), 200);
 
     struct Case {
-        uint8_t framePosition;
+        int32_t framePosition;
         int32_t slotValue;  // -1: the slot does not run
         int32_t kind;
         int32_t answer;
     };
     const Case cases[] = {
-        {kFramePosStand, -1, 1, 1},  {kFramePosStand, -1, 2, 0},  {kFramePosAir, -1, 2, 1},
-        {kFramePosCrouch, -1, 4, 1}, {kFramePosCrouch, -1, 5, 1}, {kFramePosAir, -1, 5, 0},
-        {kFramePosAir, -1, 7, 1},    {kFramePosStand, -1, 3, 0},  {kFramePosStand, 2, 4, 1},
-        {kFramePosCrouch, 1, 5, 0},  {kFramePosAir, 0, 1, 1},
+        {kPostureStand, -1, 1, 1},  {kPostureStand, -1, 2, 0},  {kPostureAir, -1, 2, 1},
+        {kPostureCrouch, -1, 4, 1}, {kPostureCrouch, -1, 5, 1}, {kPostureAir, -1, 5, 0},
+        {kPostureAir, -1, 7, 1},    {kPostureStand, -1, 3, 0},  {kPostureStand, 2, 4, 1},
+        {kPostureCrouch, 1, 5, 0},  {kPostureAir, 0, 1, 1},
     };
     for (const Case& c : cases) {
-        g_frame.position = c.framePosition;
+        g_posture = c.framePosition;
         fighter.asPosStatusFlag = {};
         if (c.slotValue >= 0) fighter.asPosStatusFlag = {uint8_t(c.slotValue), 0, 0, 5};
         EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.CheckPosState(" + std::to_string(c.kind) + ");"), c.answer)
             << int(c.framePosition) << " slot " << c.slotValue << " kind " << c.kind;
     }
 
-    // Without a frame record the frame reads 0 and the object stands.
+    // Without a frame record the frame reads 0.
     g_frame.present = 0;
-    g_frame.position = kFramePosAir;
-    EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.GetFrameID() + ::BMvTbl.GetFrameParam(0) + "
-                             "::BMvTbl.CheckPosState(1) * 100;"),
-              100);
+    EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.GetFrameID() + ::BMvTbl.GetFrameParam(0);"), 0);
 }
 
 TEST_F(PatternNativesTest, AFinalizingFrameEndsWhenItsTimeIsUp) {

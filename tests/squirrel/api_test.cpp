@@ -108,6 +108,28 @@ TEST_F(ApiTest, RuntimeErrorFailsTheCallAndReachesTheHandlerOnce) {
   EXPECT_TRUE(Run("x <- 1"));
 }
 
+TEST_F(ApiTest, VargvAnswersOnlyTheExtraArgumentsOfTheCall) {
+  const struct {
+    const char* script;
+    const char* error;  // nullptr: the call succeeds
+  } cases[] = {
+      {"function f(...) { return vargv[0] } f()", "the function doesn't have var args"},
+      {"function f(...) { return vargv[\"k\"] } f()", "the function doesn't have var args"},
+      {"function f(a, ...) { return vargv[0] } f(1)", "the function doesn't have var args"},
+      {"function f(a) { return vargv[0] } f(1)", "the function doesn't have var args"},
+      {"function f(...) { return vargv[1] } f(1)", "vargv index out of range"},
+      {"function f(...) { return vargv[-1] } f(1)", "vargv index out of range"},
+      {"function f(...) { return vargv[\"k\"] } f(1)", "indexing 'vargv' with string"},
+      {"function f(...) { return vargv[1.5] } f(1, 2)", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.script), c.error == nullptr) << c.script;
+    if (c.error) {
+      EXPECT_EQ(LastError(), c.error) << c.script;
+    }
+  }
+}
+
 TEST_F(ApiTest, InstructionLimitStopsRunawayLoopsOnly) {
   sq_setinstructionlimit(v, 100000);
   EXPECT_FALSE(Run("while (true) {}"));

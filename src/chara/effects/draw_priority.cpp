@@ -1,7 +1,6 @@
 #include "chara/effects/draw_priority.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "chara/effects/after_images.h"
 #include "chara/loop/loop_services.h"
@@ -9,7 +8,6 @@
 #include "chara/objects/object_services.h"
 #include "chara/effects/overlay_steps.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/update_list.h"
 
 namespace {
 
@@ -19,7 +17,6 @@ constexpr int32_t kBackPrio = 98;
 constexpr int32_t kPrioStep = 7;
 constexpr int32_t kPushedBackFloor = 101;
 constexpr int32_t kPushedFrontCeiling = 128;
-constexpr int32_t kPrioBuckets = 2000;
 
 // Kinds of sub-characters that follow their parent.
 constexpr int32_t kAboveParent = 23;
@@ -66,18 +63,6 @@ void Chara_SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust) {
     int32_t prio = SubCharaPrio(object, kind, object.drawPrio);
     if (adjust != 0) prio = std::max(prio + adjust, 0);
     object.drawPrio = int16_t(prio);
-}
-
-void BtlCharaPrio_AssignDrawOrder() {
-    std::vector<std::vector<CHARA_DATA*>> buckets(kPrioBuckets);
-    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
-        if (!object) continue;
-        buckets[size_t(std::clamp<int32_t>(object->drawPrio, 0, kPrioBuckets - 1))].push_back(object);
-    }
-    int32_t order = 0;
-    for (const std::vector<CHARA_DATA*>& bucket : buckets)
-        for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) (*it)->drawOrder = order++;
 }
 
 void CharaDraw_InstallServices() {

@@ -1,6 +1,6 @@
-// The order in which battle objects are drawn: each object's draw priority,
-// changed through a small set of priority kinds, and the draw-order numbers
-// handed out from it once a frame (lower priorities draw first).
+// Each battle object's draw priority, changed through a small set of
+// priority kinds. The battle frame turns the priorities into draw-order
+// numbers once a frame (battle/camera/draw_order.h).
 #pragma once
 #include <cstdint>
 
@@ -17,11 +17,6 @@ enum BtlDrawPrioKind : int32_t {
 // the kind's priority (or its parent's plus or minus one), then `adjust`,
 // never below 0. Other effect objects keep their priority.
 void Chara_SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust);
-
-// Numbers the live objects of the update list in draw order: by priority
-// (below 0 counts as 0, above 1999 as 1999), and within one priority the
-// object listed last first.
-void BtlCharaPrio_AssignDrawOrder();
 
 // Puts the priority change and the after-image and aura steps into the move
 // steps' service table, and the line primitives' step and release into the

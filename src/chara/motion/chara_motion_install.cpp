@@ -10,7 +10,6 @@
 #include "chara/motion/wall_bound.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
-#include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_services.h"
 #include "chara/timing/stop_time.h"
 #include "sprite/chara_data_set.h"
@@ -40,7 +39,6 @@ CharaFrameView CurrentFrame(const CHARA_DATA& object) {
     view.present = 1;
     view.frameId = frame->display.frameId;
     for (size_t i = 0; i < 4; ++i) view.params[i] = frame->display.parameters[i];
-    if (frame->as) view.position = FrameAttr_Posture(*frame->as);
     view.finalizes = frame->display.endAction == Kdx6End_Stop ? 1 : 0;
     view.speed = float(object.anim.scale) / 128.0f;
     return view;

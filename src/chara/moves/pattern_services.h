@@ -9,19 +9,11 @@
 
 class CHARA_DATA;
 
-// Position states of a frame's attribute record.
-enum CharaFramePosition : uint8_t {
-    kFramePosStand = 0,
-    kFramePosAir = 1,
-    kFramePosCrouch = 2,
-};
-
 // The frame now showing, as the natives read it.
 struct CharaFrameView {
     uint8_t present = 0;   // the object has a frame record
     uint16_t frameId = 0;
     uint8_t params[4] = {};
-    uint8_t position = kFramePosStand;
     uint8_t finalizes = 0;  // the frame's end kind finalizes the action
     float speed = 0.0f;     // the animation's frame speed (1.0 normal)
 };

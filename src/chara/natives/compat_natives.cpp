@@ -8,6 +8,7 @@
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/life_level.h"
 #include "chara/state/replay_state.h"
 #include "script/chara_status_data.h"
 #include "script/slot_readers.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kReverseCorrectMax = 10000;
 constexpr int32_t kReverseRecoveryDefault = 60;
 
 const MoveTableServices& CompatMoveTable() { return MoveTable_Services(); }
@@ -26,10 +26,8 @@ int32_t ReverseCorrect_Set(sqbind::Object table) {
     MoveNative_Write([&table](CHARA_DATA& o) {
         PLAYER_DATA* owner = o.GetOwnerPlayer();
         if (!owner) return;
-        const int64_t value = int64_t(owner->reverseCorrect) + Sqrat_GetIntSlot(table, "hosei", 0);
-        owner->reverseCorrect = value > kReverseCorrectMax ? kReverseCorrectMax : value < 1 ? 0 : int32_t(value);
-        owner->reverseCorrectTimer =
-            std::max(owner->reverseCorrectTimer, Sqrat_GetIntSlot(table, "recovery", kReverseRecoveryDefault));
+        ReverseCorrect_Add(*owner, Sqrat_GetIntSlot(table, "hosei", 0),
+                           Sqrat_GetIntSlot(table, "recovery", kReverseRecoveryDefault));
     });
     return 0;
 }

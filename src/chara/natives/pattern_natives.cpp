@@ -3,11 +3,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_status_views.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
 #include "chara/natives/script_current.h"
+#include "chara/objects/frame_attributes.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"
 #include "sqbind/sqbind.h"
@@ -133,26 +135,19 @@ int32_t CheckFurimuki() {
     return object && object->muki != object->mukiNext ? 1 : 0;
 }
 
-// Stand, air or crouch: the position slot while it runs, else the frame's.
-int32_t PositionOf(const CHARA_DATA& object) {
-    if (object.asPosStatusFlag.Runs()) return object.asPosStatusFlag.value;
-    const CharaFrameView frame = FrameOf(object);
-    return frame.present ? int32_t(frame.position) : int32_t(kFramePosStand);
-}
-
 int32_t CheckPosState(int32_t kind) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object) return 0;
-    const int32_t position = PositionOf(*object);
+    const int32_t position = Chara_PositionState(*object);
     switch (kind) {
     case kPosKindStand:
-        return position == kFramePosStand;
+        return position == kPostureStand;
     case kPosKindAir:
-        return position == kFramePosAir;
+        return position == kPostureAir;
     case kPosKindCrouch:
-        return position == kFramePosCrouch;
+        return position == kPostureCrouch;
     case kPosKindGround:
-        return position == kFramePosStand || position == kFramePosCrouch;
+        return Chara_IsOnGround(*object);
     case kPosKindAlways:
         return 1;
     default:
