@@ -20,7 +20,7 @@ void BtlGlobals_Start();
 void BtlGlobals_Release();
 
 // Battle-state block of the move serial and the animation serial counter
-// (chara/moves/move_change.h, chara/loop/anim_serial.h): two big-endian words,
+// (chara/moves/move_change.h, chara/timing/anim_serial.h): two big-endian words,
 // 8 bytes; 0 when the buffer is short (nothing read or written then).
 size_t BtlSerials_Save(uint8_t* out, size_t room);
 size_t BtlSerials_Load(const uint8_t* in, size_t size);
