@@ -10,26 +10,38 @@
 
 namespace {
 
-// The background page is painted small and drawn four times its size: the
-// gradients stay smooth and the pattern file stays small.
-constexpr int32_t kBackWidth = 320, kBackHeight = 180, kBackZoom = 4;
+// A part's texture coordinates count in pixels of a 256-pixel page, so every
+// picture is painted on at most 256 x 256 and drawn larger by its zoom.
+constexpr int32_t kPage = 256;
+constexpr int32_t kBackWidth = 256, kBackHeight = 144, kBackZoom = 5;
 constexpr int32_t kGlowSize = 128;
 // The list backing sits behind the ten plates (x 80, y 96 to 520 on a
-// 1280 x 720 screen); the pattern is drawn at the screen's centre.
-constexpr int32_t kPanelWidth = 344, kPanelHeight = 456;
+// 1280 x 720 screen), painted at half size; the pattern is drawn at the
+// screen's centre.
+constexpr int32_t kPanelWidth = 172, kPanelHeight = 228, kPanelZoom = 2;
 constexpr int32_t kPanelLeft = 60 - 640, kPanelTop = 80 - 360;
-// The cursor bar runs under a plate, from its left end past its right.
-constexpr int32_t kBarWidth = 320, kBarHeight = 40, kBarLeft = 64;
+// The cursor bar runs under a plate, from its left end past its right; its
+// arrow stands just left of the plate.
+constexpr int32_t kBarWidth = 256, kBarHeight = 32, kBarLeft = 64;
+constexpr float kBarZoom = 1.25f;
 
-// Adds a page holding the picture as a PNG and a part cutting all of it,
-// centred on (cx, cy); answers the part's number.
+// Adds a 256 x 256 page holding the picture in its top-left corner and a part cutting the picture, centred on
+// (cx, cy); answers the part's number.
 int32_t AddWholePart(PatFileDesc& desc, const char* name, const ImagePixels& pixels, int32_t cx, int32_t cy) {
     PatPageDesc page;
     page.number = int32_t(desc.pages.size());
     page.name = name;
-    page.width = pixels.width;
-    page.height = pixels.height;
-    Png_Encode(pixels, &page.image, true);
+    page.width = page.height = kPage;
+    page.bgra.assign(size_t(page.width) * size_t(page.height) * 4, 0);
+    for (int32_t y = 0; y < pixels.height; ++y)
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            const uint32_t p = pixels.argb[size_t(y) * size_t(pixels.width) + size_t(x)];
+            uint8_t* out = &page.bgra[(size_t(y) * size_t(page.width) + size_t(x)) * 4];
+            out[0] = uint8_t(p);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p >> 16);
+            out[3] = uint8_t(p >> 24);
+        }
     desc.pages.push_back(page);
     PatPartDesc part;
     part.number = int32_t(desc.parts.size());
@@ -52,8 +64,7 @@ std::string Numbered(const char* format, int32_t n) {
     return name;
 }
 
-// Night blue to deep teal, with soft diagonal light bands and a faint grid of
-// dots.
+// Night blue to deep teal, with soft diagonal light bands.
 ImagePixels PaintBackdrop() {
     ArtCanvas canvas(kBackWidth, kBackHeight);
     cairo_t* cr = canvas.Cr();
@@ -75,12 +86,6 @@ ImagePixels PaintBackdrop() {
         cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, 0.05);
         cairo_fill(cr);
     }
-    cairo_set_source_rgba(cr, 0.6, 0.9, 1.0, 0.08);
-    for (int32_t y = 6; y < kBackHeight; y += 12)
-        for (int32_t x = 6; x < kBackWidth; x += 12) {
-            cairo_arc(cr, x, y, 0.6, 0.0, 2.0 * std::numbers::pi);
-            cairo_fill(cr);
-        }
     return canvas.Pixels();
 }
 
@@ -103,41 +108,47 @@ ImagePixels PaintGlow() {
 ImagePixels PaintListPanel() {
     ArtCanvas canvas(kPanelWidth, kPanelHeight);
     cairo_t* cr = canvas.Cr();
-    Art_RoundedRect(cr, 2.0, 2.0, kPanelWidth - 4.0, kPanelHeight - 4.0, 12.0);
+    Art_RoundedRect(cr, 1.0, 1.0, kPanelWidth - 2.0, kPanelHeight - 2.0, 6.0);
     cairo_pattern_t* glass = cairo_pattern_create_linear(0.0, 0.0, kPanelWidth, 0.0);
     cairo_pattern_add_color_stop_rgba(glass, 0.0, 0.02, 0.04, 0.08, 0.75);
     cairo_pattern_add_color_stop_rgba(glass, 1.0, 0.02, 0.04, 0.08, 0.35);
     cairo_set_source(cr, glass);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(glass);
-    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_width(cr, 1.0);
     cairo_set_source_rgba(cr, 0.5, 0.83, 0.94, 0.6);
     cairo_stroke(cr);
     return canvas.Pixels();
 }
 
-// The cursor: a warm bar bright at its left end and fading to the right, an
-// arrow head at the left.
+// The cursor: a translucent warm bar with bright rims that fades to the
+// right (the plate's lettering shows through it) and an arrow head at its
+// left end.
 ImagePixels PaintCursorBar() {
     ArtCanvas canvas(kBarWidth, kBarHeight);
     cairo_t* cr = canvas.Cr();
-    cairo_pattern_t* bar = cairo_pattern_create_linear(0.0, 0.0, kBarWidth, 0.0);
-    cairo_pattern_add_color_stop_rgba(bar, 0.0, 1.0, 0.72, 0.25, 0.95);
-    cairo_pattern_add_color_stop_rgba(bar, 0.55, 1.0, 0.55, 0.2, 0.55);
-    cairo_pattern_add_color_stop_rgba(bar, 1.0, 1.0, 0.45, 0.2, 0.0);
+    const double left = 10.0, top = 3.0, bottom = kBarHeight - 3.0;
+    cairo_pattern_t* bar = cairo_pattern_create_linear(left, 0.0, kBarWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(bar, 0.0, 1.0, 0.62, 0.2, 0.55);
+    cairo_pattern_add_color_stop_rgba(bar, 0.6, 1.0, 0.55, 0.2, 0.3);
+    cairo_pattern_add_color_stop_rgba(bar, 1.0, 1.0, 0.5, 0.2, 0.0);
     cairo_set_source(cr, bar);
-    cairo_rectangle(cr, 8.0, 4.0, kBarWidth - 8.0, kBarHeight - 8.0);
+    cairo_rectangle(cr, left, top, kBarWidth - left, bottom - top);
     cairo_fill(cr);
     cairo_pattern_destroy(bar);
-    cairo_set_source_rgba(cr, 1.0, 0.95, 0.8, 0.9);
-    cairo_rectangle(cr, 8.0, 4.0, kBarWidth * 0.6, 1.5);
-    cairo_rectangle(cr, 8.0, kBarHeight - 5.5, kBarWidth * 0.6, 1.5);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(left, 0.0, kBarWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1.0, 0.85, 0.5, 1.0);
+    cairo_pattern_add_color_stop_rgba(rim, 1.0, 1.0, 0.85, 0.5, 0.0);
+    cairo_set_source(cr, rim);
+    cairo_rectangle(cr, left, top, kBarWidth - left, 1.5);
+    cairo_rectangle(cr, left, bottom - 1.5, kBarWidth - left, 1.5);
     cairo_fill(cr);
-    cairo_move_to(cr, 0.0, kBarHeight / 2.0 - 9.0);
-    cairo_line_to(cr, 10.0, kBarHeight / 2.0);
-    cairo_line_to(cr, 0.0, kBarHeight / 2.0 + 9.0);
+    cairo_pattern_destroy(rim);
+    cairo_move_to(cr, 0.0, kBarHeight / 2.0 - 7.0);
+    cairo_line_to(cr, 8.0, kBarHeight / 2.0);
+    cairo_line_to(cr, 0.0, kBarHeight / 2.0 + 7.0);
     cairo_close_path(cr);
-    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 1.0);
+    cairo_set_source_rgba(cr, 1.0, 0.8, 0.4, 1.0);
     cairo_fill(cr);
     return canvas.Pixels();
 }
@@ -149,6 +160,8 @@ std::vector<uint8_t> MenuArt_PaintBackground() {
     const int32_t back = AddWholePart(desc, "menu_bg00", PaintBackdrop(), kBackWidth / 2, kBackHeight / 2);
     const int32_t glow = AddWholePart(desc, "option_bgef00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
     const int32_t panel = AddWholePart(desc, "option_listbg00", PaintListPanel(), 0, 0);
+    static_assert(kBackWidth <= kPage && kBackHeight <= kPage && kGlowSize <= kPage && kPanelHeight <= kPage &&
+                  kBarWidth <= kPage);
     // The backdrop breathes: its twelve frames brighten and dim once a cycle.
     for (int32_t frame = 0; frame < 12; ++frame) {
         PAniPartRef ref;
@@ -171,6 +184,7 @@ std::vector<uint8_t> MenuArt_PaintBackground() {
     list.partNumber = panel;
     list.x = kPanelLeft;
     list.y = kPanelTop;
+    list.zoomX = list.zoomY = float(kPanelZoom);
     AddPattern(desc, "option_listbg000", list);
     return PatFile_Write(desc);
 }
@@ -191,7 +205,8 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         PAniPartRef ref;
         ref.partNumber = bar;
         ref.x = kBarLeft;
-        ref.zoomX = frame.width;
+        ref.zoomX = frame.width * kBarZoom;
+        ref.zoomY = kBarZoom;
         ref.colour = frame.alpha << 24 | 0xFFFFFFu;
         AddPattern(desc, Numbered("Lcursor352_ac_%03d", frame.number), ref);
     }
