@@ -126,9 +126,10 @@ TEST_F(OptionsScreenshot, ListAndControllerPageInEachLanguage) {
         EXPECT_GT(Channel(Pixel(250, 112), 16), Channel(Pixel(250, 152), 16) + 30) << "the cursor warms the first plate";
         EXPECT_GT(Brightest(Pixel(1000, 400)), 10) << "the backdrop is not black";
         bool help = false;
-        for (int32_t x = 190; x < 500 && !help; x += 2)
+        // Past the first word: a line cut at a comma would end before x 300.
+        for (int32_t x = 300; x < 460 && !help; x += 2)
             for (int32_t y = 580; y < 600 && !help; ++y) help = Brightest(Pixel(x, y)) > 200;
-        EXPECT_TRUE(help) << "the first entry's help line is drawn";
+        EXPECT_TRUE(help) << "the first entry's help line is drawn whole";
 
         for (int32_t step = 0; step < kOptionPageController; ++step) {
             Frame(-1, kDirDown);
