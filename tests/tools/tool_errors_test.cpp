@@ -77,6 +77,8 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-scene-art", TALVORIN_SCENE_ART, "{F}/bg", "cannot make the folder", "{F}/bg"},
         {"talvorin-effect-art", TALVORIN_EFFECT_ART, "{F}", "cannot make the folder", "{F}/data"},
         {"talvorin-announce-art", TALVORIN_ANNOUNCE_ART, "{F}", "cannot make the folder", "{F}/grpdat/Announce"},
+        {"talvorin-menu-art", TALVORIN_MENU_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
+        {"talvorin-menu-art", TALVORIN_MENU_ART, "{FACE} {F}", "cannot make the folder", "{F}/jp/grpdat/MainMenuCS"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

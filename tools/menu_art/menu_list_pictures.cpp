@@ -1,0 +1,123 @@
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+
+#include "art_canvas.h"
+#include "menu_art.h"
+#include "tool_main.h"
+
+namespace {
+
+constexpr uint32_t kPlateEdge = 0xFF7FD4F0u;
+constexpr uint32_t kLetterInk = 0xFF0A1424u;
+constexpr double kLetterSize = 19.0;
+
+// The outline face as a Cairo font face; FreeType's objects live as long as
+// this does.
+class FaceFont {
+public:
+    explicit FaceFont(const std::string& path) {
+        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, path.c_str(), 0, &face_) != 0)
+            throw ToolError("cannot open the face", path);
+        cairoFace_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
+    }
+    ~FaceFont() {
+        cairo_font_face_destroy(cairoFace_);
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    FaceFont(const FaceFont&) = delete;
+    FaceFont& operator=(const FaceFont&) = delete;
+    cairo_font_face_t* Get() const { return cairoFace_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    cairo_font_face_t* cairoFace_ = nullptr;
+};
+
+// One row's plate: a slanted translucent band that fades out to the right,
+// with a lit left edge.
+void PaintPlate(cairo_t* cr, double y) {
+    const double top = y + 3.0, bottom = y + kMenuListStripHeight - 3.0;
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, kMenuListStripWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(fade, 0.0, 0.13, 0.2, 0.3, 0.85);
+    cairo_pattern_add_color_stop_rgba(fade, 0.7, 0.13, 0.2, 0.3, 0.55);
+    cairo_pattern_add_color_stop_rgba(fade, 1.0, 0.13, 0.2, 0.3, 0.0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 8.0, top);
+    cairo_line_to(cr, kMenuListStripWidth, top);
+    cairo_line_to(cr, kMenuListStripWidth - 6.0, bottom);
+    cairo_line_to(cr, 2.0, bottom);
+    cairo_close_path(cr);
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    Art_SetColour(cr, kPlateEdge);
+    cairo_move_to(cr, 4.0, top);
+    cairo_line_to(cr, 8.0, top);
+    cairo_line_to(cr, 6.0, bottom);
+    cairo_line_to(cr, 2.0, bottom);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// The name in white with a dark outline, left-aligned on the plate and
+// centred on its height.
+void Letter(cairo_t* cr, const FaceFont& font, double y, const std::string& name) {
+    cairo_set_font_face(cr, font.Get());
+    cairo_set_font_size(cr, kLetterSize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double baseline = y + (kMenuListStripHeight - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+    cairo_new_path(cr);
+    cairo_move_to(cr, 18.0, baseline);
+    cairo_text_path(cr, name.c_str());
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 3.0);
+    Art_SetColour(cr, kLetterInk);
+    cairo_stroke_preserve(cr);
+    Art_SetColour(cr, 0xFFFFFFFFu);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names) {
+    const FaceFont font(facePath);
+    ArtCanvas canvas(kMenuListStripWidth, kMenuListStripHeight * kMenuListRows);
+    cairo_t* cr = canvas.Cr();
+    for (size_t row = 0; row < names.size() && row < size_t(kMenuListRows); ++row) {
+        if (names[row].empty()) continue;
+        const double y = double(row) * kMenuListStripHeight;
+        PaintPlate(cr, y);
+        Letter(cr, font, y, names[row]);
+    }
+    return canvas.Pixels();
+}
+
+ImagePixels MenuArt_PaintPageSheet() {
+    ArtCanvas canvas(1024, 512);
+    cairo_t* cr = canvas.Cr();
+    // A plain panel in the sheet's top-left corner.
+    Art_RoundedRect(cr, 4.0, 4.0, 368.0, 424.0, 10.0);
+    Art_SetColour(cr, 0xD0142238u);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.0);
+    Art_SetColour(cr, kPlateEdge);
+    cairo_stroke(cr);
+    // The separator line (272 x 8 at 384, 440): a bright thread fading out at
+    // both ends.
+    cairo_pattern_t* line = cairo_pattern_create_linear(384.0, 0.0, 656.0, 0.0);
+    cairo_pattern_add_color_stop_rgba(line, 0.0, 0.5, 0.83, 0.94, 0.0);
+    cairo_pattern_add_color_stop_rgba(line, 0.2, 0.5, 0.83, 0.94, 0.9);
+    cairo_pattern_add_color_stop_rgba(line, 0.8, 0.5, 0.83, 0.94, 0.9);
+    cairo_pattern_add_color_stop_rgba(line, 1.0, 0.5, 0.83, 0.94, 0.0);
+    cairo_set_source(cr, line);
+    cairo_rectangle(cr, 384.0, 443.0, 272.0, 2.0);
+    cairo_fill(cr);
+    cairo_pattern_destroy(line);
+    return canvas.Pixels();
+}

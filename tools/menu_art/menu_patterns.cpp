@@ -1,0 +1,214 @@
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "art_canvas.h"
+#include "menu_art.h"
+#include "sprite/pat_writer.h"
+
+namespace {
+
+// A part's texture coordinates count in pixels of a 256-pixel page, so every
+// picture is painted on at most 256 x 256 and drawn larger by its zoom.
+constexpr int32_t kPage = 256;
+constexpr int32_t kBackWidth = 256, kBackHeight = 144, kBackZoom = 5;
+constexpr int32_t kGlowSize = 128;
+// The list backing sits behind the ten plates (x 80, y 96 to 520 on a
+// 1280 x 720 screen), painted at half size; the pattern is drawn at the
+// screen's centre.
+constexpr int32_t kPanelWidth = 172, kPanelHeight = 228, kPanelZoom = 2;
+constexpr int32_t kPanelLeft = 60 - 640, kPanelTop = 80 - 360;
+// The cursor bar runs under a plate, from its left end past its right; its
+// arrow stands just left of the plate.
+constexpr int32_t kBarWidth = 256, kBarHeight = 32, kBarLeft = 64;
+constexpr float kBarZoom = 1.25f;
+
+// Adds a 256 x 256 page holding the picture in its top-left corner and a part cutting the picture, centred on
+// (cx, cy); answers the part's number.
+int32_t AddWholePart(PatFileDesc& desc, const char* name, const ImagePixels& pixels, int32_t cx, int32_t cy) {
+    PatPageDesc page;
+    page.number = int32_t(desc.pages.size());
+    page.name = name;
+    page.width = page.height = kPage;
+    page.bgra.assign(size_t(page.width) * size_t(page.height) * 4, 0);
+    for (int32_t y = 0; y < pixels.height; ++y)
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            const uint32_t p = pixels.argb[size_t(y) * size_t(pixels.width) + size_t(x)];
+            uint8_t* out = &page.bgra[(size_t(y) * size_t(page.width) + size_t(x)) * 4];
+            out[0] = uint8_t(p);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p >> 16);
+            out[3] = uint8_t(p >> 24);
+        }
+    desc.pages.push_back(page);
+    PatPartDesc part;
+    part.number = int32_t(desc.parts.size());
+    part.part.page = page.number;
+    part.part.width = part.part.size[0] = pixels.width;
+    part.part.height = part.part.size[1] = pixels.height;
+    part.part.centreX = cx;
+    part.part.centreY = cy;
+    desc.parts.push_back(part);
+    return part.number;
+}
+
+void AddPattern(PatFileDesc& desc, const std::string& name, const PAniPartRef& ref) {
+    desc.patterns.push_back({int32_t(desc.patterns.size()), name, {{0, ref}}});
+}
+
+std::string Numbered(const char* format, int32_t n) {
+    char name[48];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+// Night blue to deep teal, with soft diagonal light bands.
+ImagePixels PaintBackdrop() {
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.04, 0.07, 0.16);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.05, 0.16, 0.24);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.03, 0.09, 0.14);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    for (int32_t band = 0; band < 4; ++band) {
+        const double x = 60.0 + 70.0 * band, w = 14.0 + 8.0 * (band % 2);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 0.0);
+        cairo_line_to(cr, x + w, 0.0);
+        cairo_line_to(cr, x + w - 90.0, kBackHeight);
+        cairo_line_to(cr, x - 90.0, kBackHeight);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, 0.05);
+        cairo_fill(cr);
+    }
+    return canvas.Pixels();
+}
+
+// A soft round glow, white (the pattern tints it).
+ImagePixels PaintGlow() {
+    ArtCanvas canvas(kGlowSize, kGlowSize);
+    cairo_t* cr = canvas.Cr();
+    const double c = kGlowSize / 2.0;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0.0, c, c, c);
+    cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 1.0, 1.0, 0.8);
+    cairo_pattern_add_color_stop_rgba(glow, 0.5, 1.0, 1.0, 1.0, 0.25);
+    cairo_pattern_add_color_stop_rgba(glow, 1.0, 1.0, 1.0, 1.0, 0.0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    return canvas.Pixels();
+}
+
+// The dark glass panel the list stands on, with a lit rim.
+ImagePixels PaintListPanel() {
+    ArtCanvas canvas(kPanelWidth, kPanelHeight);
+    cairo_t* cr = canvas.Cr();
+    Art_RoundedRect(cr, 1.0, 1.0, kPanelWidth - 2.0, kPanelHeight - 2.0, 6.0);
+    cairo_pattern_t* glass = cairo_pattern_create_linear(0.0, 0.0, kPanelWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(glass, 0.0, 0.02, 0.04, 0.08, 0.75);
+    cairo_pattern_add_color_stop_rgba(glass, 1.0, 0.02, 0.04, 0.08, 0.35);
+    cairo_set_source(cr, glass);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(glass);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgba(cr, 0.5, 0.83, 0.94, 0.6);
+    cairo_stroke(cr);
+    return canvas.Pixels();
+}
+
+// The cursor: a translucent warm bar with bright rims that fades to the
+// right (the plate's lettering shows through it) and an arrow head at its
+// left end.
+ImagePixels PaintCursorBar() {
+    ArtCanvas canvas(kBarWidth, kBarHeight);
+    cairo_t* cr = canvas.Cr();
+    const double left = 10.0, top = 3.0, bottom = kBarHeight - 3.0;
+    cairo_pattern_t* bar = cairo_pattern_create_linear(left, 0.0, kBarWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(bar, 0.0, 1.0, 0.62, 0.2, 0.55);
+    cairo_pattern_add_color_stop_rgba(bar, 0.6, 1.0, 0.55, 0.2, 0.3);
+    cairo_pattern_add_color_stop_rgba(bar, 1.0, 1.0, 0.5, 0.2, 0.0);
+    cairo_set_source(cr, bar);
+    cairo_rectangle(cr, left, top, kBarWidth - left, bottom - top);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bar);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(left, 0.0, kBarWidth, 0.0);
+    cairo_pattern_add_color_stop_rgba(rim, 0.0, 1.0, 0.85, 0.5, 1.0);
+    cairo_pattern_add_color_stop_rgba(rim, 1.0, 1.0, 0.85, 0.5, 0.0);
+    cairo_set_source(cr, rim);
+    cairo_rectangle(cr, left, top, kBarWidth - left, 1.5);
+    cairo_rectangle(cr, left, bottom - 1.5, kBarWidth - left, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rim);
+    cairo_move_to(cr, 0.0, kBarHeight / 2.0 - 7.0);
+    cairo_line_to(cr, 8.0, kBarHeight / 2.0);
+    cairo_line_to(cr, 0.0, kBarHeight / 2.0 + 7.0);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.8, 0.4, 1.0);
+    cairo_fill(cr);
+    return canvas.Pixels();
+}
+
+}  // namespace
+
+std::vector<uint8_t> MenuArt_PaintBackground() {
+    PatFileDesc desc;
+    const int32_t back = AddWholePart(desc, "menu_bg00", PaintBackdrop(), kBackWidth / 2, kBackHeight / 2);
+    const int32_t glow = AddWholePart(desc, "option_bgef00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
+    const int32_t panel = AddWholePart(desc, "option_listbg00", PaintListPanel(), 0, 0);
+    static_assert(kBackWidth <= kPage && kBackHeight <= kPage && kGlowSize <= kPage && kPanelHeight <= kPage &&
+                  kBarWidth <= kPage);
+    // The backdrop breathes: its twelve frames brighten and dim once a cycle.
+    for (int32_t frame = 0; frame < 12; ++frame) {
+        PAniPartRef ref;
+        ref.partNumber = back;
+        ref.zoomX = ref.zoomY = float(kBackZoom);
+        const double light = 0.88 + 0.12 * (0.5 + 0.5 * std::cos(frame * std::numbers::pi / 6.0));
+        const uint32_t level = uint32_t(std::lround(255.0 * light));
+        ref.colour = 0xFF000000u | level << 16 | level << 8 | level;
+        AddPattern(desc, Numbered("menu_bg%03d", frame), ref);
+    }
+    PAniPartRef effect;
+    effect.partNumber = glow;
+    effect.x = 260;
+    effect.y = -140;
+    effect.zoomX = effect.zoomY = 7.0f;
+    effect.colour = 0x6040B0FFu;
+    effect.blendMode = 2;
+    AddPattern(desc, "option_bgef000", effect);
+    PAniPartRef list;
+    list.partNumber = panel;
+    list.x = kPanelLeft;
+    list.y = kPanelTop;
+    list.zoomX = list.zoomY = float(kPanelZoom);
+    AddPattern(desc, "option_listbg000", list);
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> MenuArt_PaintCursor() {
+    PatFileDesc desc;
+    const int32_t bar = AddWholePart(desc, "cursor_ef00", PaintCursorBar(), 0, kBarHeight / 2);
+    struct Frame {
+        int32_t number;
+        float width;     // share of the bar's length
+        uint32_t alpha;
+    };
+    // Enter: the bar grows out of its arrow; loop: it pulses; leave: it fades.
+    const Frame frames[] = {{0, 0.25f, 96},    {1, 0.5f, 160},   {2, 0.75f, 224},  {3, 1.0f, 255},
+                            {100, 1.0f, 255},  {101, 1.0f, 224}, {102, 1.0f, 200}, {103, 1.0f, 224},
+                            {200, 1.0f, 192},  {201, 1.0f, 128}, {202, 1.0f, 64},  {203, 1.0f, 0}};
+    for (const Frame& frame : frames) {
+        PAniPartRef ref;
+        ref.partNumber = bar;
+        ref.x = kBarLeft;
+        ref.zoomX = frame.width * kBarZoom;
+        ref.zoomY = kBarZoom;
+        ref.colour = frame.alpha << 24 | 0xFFFFFFu;
+        AddPattern(desc, Numbered("Lcursor352_ac_%03d", frame.number), ref);
+    }
+    return PatFile_Write(desc);
+}
