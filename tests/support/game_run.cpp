@@ -98,7 +98,9 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     EXPECT_TRUE(GpuVideo_Init(true));
     GameRun run;
     TestThreadPlatform platform(run, body);
-    const int status = App_Run(CommandLine{}, platform);
+    CommandLine commandLine;
+    commandLine.seed = options.seed;
+    const int status = App_Run(commandLine, platform);
     Store_Shutdown();
     GpuVideo_Shutdown();
     Log_StopFile();

@@ -25,6 +25,9 @@ struct GameRunOptions {
     // The input script the game starts with (such as "1 pad1\n1 pad2\n" for
     // two pads plugged in before the start).
     std::string inputScript;
+    // The random generators' seed: a pinned one makes the CPU's choices, and
+    // so a test's run, the same every time.
+    int32_t seed = 1;
 };
 
 class GameRun {
