@@ -340,7 +340,8 @@ GGPOErrorCode NetRollback_StartSession(uint16_t, const GGPOPlayer* players, int3
     ggpo_session->SetSyncTimeout(kSyncTimeoutMs);
     for (int32_t i = 0; i < kPlayerRecords + spectatorCount; ++i) {
         const GGPOPlayer& player = players[i];
-        int32_t handle = -1;
+        // The session numbers spectators itself without handing the number out.
+        int32_t handle = player.type == GGPO_PLAYERTYPE_SPECTATOR ? kGGPOSpectatorHandleBase + i - kPlayerRecords : -1;
         if (GGPOErrorCode added = ggpo_session->AddPlayer(player, &handle); added != GGPO_OK) {
             Log_Line("rollback: player record %d was refused (%d)", i, int32_t(added));
             NetRollback_Close();
