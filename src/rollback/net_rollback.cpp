@@ -429,8 +429,13 @@ void NetRollback_Close() {
     ClearSlots();
     g_glue.slotCount = 0;
     g_glue.localHandle = -1;
+    // The tunnel forgets only what a session left: before the first start
+    // the peer's early messages wait in it for the new session.
+    if (ggpo_session && g_glue.tunnel) {
+        ggpo_close_session();
+        g_glue.tunnel->ClearAll();
+    }
     ggpo_close_session();
-    if (g_glue.tunnel) g_glue.tunnel->ClearAll();
     SoundHistory_Disable();
     g_glue.confirmedFrame = g_glue.simFrame = -1;
     g_glue.loadEnabled = true;
