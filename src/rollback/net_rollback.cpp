@@ -6,6 +6,7 @@
 
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
 #include "battle/records/net_session_state.h"
 #include "chara/state/online_input_state.h"
 #include "files/byte_order.h"
@@ -19,6 +20,7 @@
 #include "rollback/rollback_platform.h"
 #include "rollback/session_api.h"
 #include "rollback/timesync.h"
+#include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/sound_history.h"
 
@@ -67,7 +69,14 @@ size_t GameLoad(const uint8_t* in, size_t size) { return BtlState_Load(true, in,
 void GameBegin() {
     if (g_SceneEntered != 0) BtlProc_Create();
 }
-void GameStep() { BtlProc_Step(1, 0, 0); }
+void GameStep() {
+    // A local pass clears the object numbers' frame lists before every
+    // frame it runs; online the draw pass that clears them comes once a
+    // displayed frame, so each simulated frame clears them itself, and a
+    // re-run frame starts from the same lists as its first run.
+    Hook_Call(BtlProc_Services().clearObjectNumberMarks);
+    BtlProc_Step(1, 0, 0);
+}
 
 NetRollbackBattle GameBattle() { return {GameBegin, GameSave, GameLoad, GameStep}; }
 

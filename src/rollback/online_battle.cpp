@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/loop/round_intro.h"
 #include "battle/records/game_settings.h"
+#include "chara/objects/object_pools.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
 #include "charaselect/battle_data_load.h"
@@ -23,6 +25,7 @@
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
+#include "sound/sound_history.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ struct OnlineBattle {
     OnlineBattleRequest request;
     std::unique_ptr<OnlineLink> link;
     bool battleSeen = false;
+    bool fightSeen = false;
     int32_t endFrames = 0;
     size_t nextScreenshot = 0;
 };
@@ -99,8 +103,10 @@ void LogEndState() {
     uint8_t* buffer = BtlStateBuffers_Take();
     if (!buffer) return;
     const size_t length = BtlState_Save(true, buffer, kBtlStateBufferBytes);
-    Log_Line("online: the battle ended after frame %d, state checksum %08x", NetRollback_ConfirmedFrame(),
-             Rollback_Checksum(buffer, length));
+    const PLAYER_DATA* fighters = g_BtlPlayerPool;
+    Log_Line("online: the battle ended after frame %d, state checksum %08x, life %d/%d and %d/%d, %d rollbacks",
+             NetRollback_ConfirmedFrame(), Rollback_Checksum(buffer, length), fighters[0].hp, fighters[0].hpMax,
+             fighters[1].hp, fighters[1].hpMax, SoundHistory_RollbackCount());
     BtlStateBuffers_Give(buffer);
 }
 
@@ -108,6 +114,10 @@ void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
     if (inBattle) {
         g_online.battleSeen = true;
+        if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
+            g_online.fightSeen = true;
+            Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
+        }
         return;  // the battle loop polls and steps the session
     }
     if (g_online.battleSeen && g_online.phase == Phase::Playing) {
