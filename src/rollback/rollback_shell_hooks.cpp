@@ -14,7 +14,12 @@ void Rollback_InstallServices() {
     services.load = [](const uint8_t* in, size_t size) { return BtlState_Load(false, in, size); };
     BtlState_SetServices(services);
     BtlProcServices proc = BtlProc_Services();
-    proc.deferredEventsStep = BtlDeferredStat_Step;
+    // Online the applied events age with the simulated frames, re-run ones
+    // included, not with the displayed ones, which differ between the two
+    // machines: their ages are part of the battle state both must share.
+    proc.deferredEventsStep = [](bool update, bool draw) {
+        BtlDeferredStat_Step(update, NetRollback_Active() ? update : draw);
+    };
     proc.releaseDeferredEvents = BtlDeferredStat_FlushAll;
     // An online battle: the rollback session feeds it frame by frame.
     proc.onlinePath = NetRollback_Active;

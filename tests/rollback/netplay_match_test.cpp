@@ -8,9 +8,6 @@
 // both confirmed, the same end state, the same screenshot of one battle
 // frame.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback_peers.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -44,17 +42,7 @@ const Row kRows[] = {
 };
 
 // A UDP port nobody holds at the moment.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,15 +2,13 @@
 // handshake that compares it between two links over UDP on this machine.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "net/online_link.h"
 #include "rollback/online_match_setup.h"
+#include "support/loopback_peers.h"
 
 namespace {
 
@@ -36,17 +34,8 @@ TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
     }
 }
 
-uint16_t FreePort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// A UDP port nobody holds at the moment.
+uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
 
 // Two links tick as two games' frames do until neither waits any more.
 void Handshake(OnlineLink& a, OnlineLink& b) {
