@@ -37,6 +37,7 @@ struct OnlineBattle {
     std::unique_ptr<OnlineLink> link;
     bool battleSeen = false;
     bool fightSeen = false;
+    bool decidedSeen = false;
     int32_t endFrames = 0;
     size_t nextScreenshot = 0;
 };
@@ -117,6 +118,10 @@ void StepPlaying() {
         if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
             g_online.fightSeen = true;
             Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
+        }
+        if (g_online.fightSeen && !g_online.decidedSeen && (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0)) {
+            g_online.decidedSeen = true;
+            Log_Line("online: a fighter is down by battle frame %d", NetRollback_ConfirmedFrame());
         }
         return;  // the battle loop polls and steps the session
     }
