@@ -8,6 +8,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "rollback/online_battle.h"
 #include "scene/scene_resource_thread.h"
 #include "shell/command_line.h"
 #include "shell/debug_menu.h"
@@ -68,13 +69,22 @@ int main(int argc, char** argv) {
     case LauncherRun::StartGame: break;
     }
 
-    if (std::string problem; !commandLine.inputScript.empty() && !ScriptedInput_Load(commandLine.inputScript, &problem)) {
+    std::string problem;
+    if (!commandLine.inputScript.empty() && !ScriptedInput_Load(commandLine.inputScript, &problem)) {
         Log_Line("talvorin: %s", problem.c_str());
         return kExitBadOption;
     }
 
+    if (OnlineBattleRequest online; OnlineBattle_FromCommandLine(commandLine, &online, &problem)) {
+        OnlineBattle_Request(online);
+    } else if (!problem.empty()) {
+        Log_Line("%s", problem.c_str());
+        return kExitBadOption;
+    }
+
     const bool headless = commandLine.headless || !HasDisplay();
-    if (headless && commandLine.frames == 0) commandLine.frames = kHeadlessDemoFrames;
+    // An online battle ends itself once the match is over.
+    if (headless && commandLine.frames == 0 && !OnlineBattle_Requested()) commandLine.frames = kHeadlessDemoFrames;
     LogWhatRuns(headless, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "

@@ -53,15 +53,15 @@ const ShellOrder& Game_ShellOrder() {
         .loadGlobalResources = {&menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
         // Each frame.
         // The save flow's dialog lies over whatever the scene and the demo
-        // queued.
-        .flushScreen = {&demo, &replay, &sprite, &gfx},
+        // queued. The online battle asks for its screenshots first.
+        .flushScreen = {&rollback, &demo, &replay, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
-        // Shutdown.
+        // Shutdown. An online battle closes its session and link first.
         // The save records are written once more before the boot releases
         // the file layer's resources.
-        .releaseGlobalResources = {&chara, &battle, &sound, &replay, &boot},
+        .releaseGlobalResources = {&rollback, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&demo, &charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -21,3 +21,9 @@ int32_t GetConfigInt(const char* name) {
     if (value < INT32_MIN) return INT32_MIN;
     return int32_t(value);
 }
+
+uint32_t Rollback_Checksum(const uint8_t* bytes, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}

@@ -4,6 +4,7 @@
 // test that installs a fake clock (Os_SetClockSource) or seeds the process's
 // random source (Os_SeedRandom) runs a whole match on virtual time.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Milliseconds on the monotonic clock, wrapping after 49 days. Never 0: the
@@ -14,6 +15,9 @@ uint32_t Rollback_NowMs();
 // How many milliseconds have passed from since to now, right across the
 // clock's wrap.
 inline uint32_t Rollback_ElapsedMs(uint32_t now, uint32_t since) { return now - since; }
+
+// FNV-1a over a saved state: the checksum the session compares.
+uint32_t Rollback_Checksum(const uint8_t* bytes, size_t size);
 
 // A random number from the process's source.
 uint32_t Rollback_Random();

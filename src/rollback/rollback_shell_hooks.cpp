@@ -3,6 +3,10 @@
 #include "battle/loop/battle_proc_services.h"
 #include "rollback/btl_state.h"
 #include "rollback/deferred_events.h"
+#include "rollback/net_rollback.h"
+#include "rollback/online_battle.h"
+#include "rollback/timesync.h"
+#include "battle/records/net_session_state.h"
 
 void Rollback_InstallServices() {
     BtlStateServices services;
@@ -10,8 +14,22 @@ void Rollback_InstallServices() {
     services.load = [](const uint8_t* in, size_t size) { return BtlState_Load(false, in, size); };
     BtlState_SetServices(services);
     BtlProcServices proc = BtlProc_Services();
-    proc.deferredEventsStep = BtlDeferredStat_Step;
+    // Online the applied events age with the simulated frames, re-run ones
+    // included, not with the displayed ones, which differ between the two
+    // machines: their ages are part of the battle state both must share.
+    proc.deferredEventsStep = [](bool update, bool draw) {
+        BtlDeferredStat_Step(update, NetRollback_Active() ? update : draw);
+    };
     proc.releaseDeferredEvents = BtlDeferredStat_FlushAll;
+    // An online battle: the rollback session feeds it frame by frame.
+    proc.onlinePath = NetRollback_Active;
+    proc.sessionExists = NetRollback_Active;
+    proc.pollSession = [] { NetRollback_Poll(true); };
+    proc.feedFrame = NetRollback_Step;
+    proc.isOnlineBattle = [] { return g_NetSession.onlineBattle != 0; };
+    proc.networkModeKind = [] { return g_NetSession.modeKind; };
+    proc.localSide = [] { return g_NetSession.localSide; };
+    proc.takeSharedSeed = [] { return g_NetSession.sharedSeed++; };
     BtlProc_SetServices(proc);
 }
 
@@ -19,5 +37,10 @@ ShellHooks Rollback_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "rollback";
     hooks.loadGlobalResources = Rollback_InstallServices;
+    hooks.flushScreen = OnlineBattle_AfterScene;
+    hooks.releaseGlobalResources = OnlineBattle_Reset;
+    hooks.frame.networkServiceUpdate = OnlineBattle_FrameUpdate;
+    // Time sync gives up single frames while this side runs ahead.
+    hooks.frame.rollbackSkipFrame = [] { return NetRollback_Active() && !TimeSync_ShouldRunFrame(); };
     return hooks;
 }

@@ -47,17 +47,25 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
-                               "--input", "--seed"})
+                               "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
+                               "--online-id", "--battle-screenshots"})
         if (arg == option) return true;
     return false;
 }
 
-std::optional<int32_t> ReadSeed(const std::string& text) {
-    errno = 0;
+// A whole number from low to high, or false.
+bool ReadWhole(const std::string& text, int32_t low, int32_t high, int32_t* out) {
     char* end = nullptr;
+    errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return int32_t(value);
+    if (text.empty() || !end || *end != '\0' || errno != 0 || value < low || value > high) return false;
+    *out = int32_t(value);
+    return true;
+}
+
+std::string WholeRangeError(const std::string& option, int32_t low, int32_t high, const std::string& value) {
+    return "talvorin: " + option + " takes a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + " (got \"" + value + "\")";
 }
 
 std::string FrameRangeError(const std::string& option, const char* what, const std::string& value) {
@@ -113,10 +121,27 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         } else if (arg == "--input") {
             result.inputScript = value;
         } else if (arg == "--seed") {
-            result.seed = ReadSeed(value);
-            if (!result.seed)
-                result.errors.push_back("talvorin: --seed takes a whole number from -2147483648 to 2147483647 (got \"" +
-                                        value + "\")");
+            int32_t seed = 0;
+            if (ReadWhole(value, INT32_MIN, INT32_MAX, &seed))
+                result.seed = seed;
+            else
+                result.errors.push_back(WholeRangeError(arg, INT32_MIN, INT32_MAX, value));
+        } else if (arg == "--online-side") {
+            if (!ReadWhole(value, 0, 1, &result.onlineSide)) result.errors.push_back(WholeRangeError(arg, 0, 1, value));
+        } else if (arg == "--local-port") {
+            if (!ReadWhole(value, 1, 65535, &result.localPort))
+                result.errors.push_back(WholeRangeError(arg, 1, 65535, value));
+        } else if (arg == "--frame-delay") {
+            if (!ReadWhole(value, 0, 10, &result.frameDelay)) result.errors.push_back(WholeRangeError(arg, 0, 10, value));
+        } else if (arg == "--peer") {
+            result.onlinePeer = value;
+        } else if (arg == "--match") {
+            result.onlineMatch = value;
+        } else if (arg == "--online-id") {
+            result.onlineId = value;
+        } else if (arg == "--battle-screenshots") {
+            if (!ReadFrameList(value, &result.battleScreenshotFrames))
+                result.errors.push_back(FrameRangeError(arg, "battle frame numbers separated by commas, each", value));
         } else if (arg.compare(0, 2, "--") == 0) {
             result.unknown.push_back(arg);
         } else {
@@ -148,6 +173,18 @@ const char* CommandLine_HelpText() {
            "                     and wait for each loading screen's loader, so two\n"
            "                     runs with the same seed and input show the same\n"
            "                     frames\n"
+           "  --online-side 0|1  play this side of an online battle against the one\n"
+           "                     peer given with --peer; both machines give the same\n"
+           "                     --match and each its own side\n"
+           "  --local-port N     the UDP port this machine plays on (1 to 65535)\n"
+           "  --peer ID@HOST:PORT  the other machine: its id and numeric IPv4 endpoint\n"
+           "  --match SET-UP     the battle, such as \"chara=0/1,color=0/1,control=\n"
+           "                     human/human,stage=0,rounds=2,seed=1\" (side 0/side 1;\n"
+           "                     control human or cpu)\n"
+           "  --frame-delay N    frames the local input waits (0 to 10, default 1)\n"
+           "  --online-id ID     this machine's id (default: the side plus 1)\n"
+           "  --battle-screenshots N[,M...]\n"
+           "                     online: screenshots of these battle frames\n"
            "  --launcher         print the launcher settings (MainSetting and PadConfig\n"
            "                     pages) and write the system information report\n"
            "                     _Sysinfo.txt\n"

@@ -28,6 +28,16 @@ struct CommandLine {
     bool debugMenu = false;
     // --launcher: print the launcher's values and write the system report.
     bool launcher = false;
+    // An online battle against one peer (--online-side 0|1, --local-port,
+    // --peer ID@HOST:PORT, --match SET-UP, --frame-delay, --online-id,
+    // --battle-screenshots); side -1: none.
+    int32_t onlineSide = -1;
+    int32_t localPort = 0;
+    std::string onlinePeer;
+    std::string onlineMatch;
+    int32_t frameDelay = 1;
+    std::string onlineId;
+    std::vector<int64_t> battleScreenshotFrames;
     // Launcher settings "name=value" (--launcher-set), applied in order.
     std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.

@@ -183,5 +183,9 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     if (cursor == 0) return 0;
     used += cursor;
     const size_t serials = LoadReuseSerials(in + used, size - used);
-    return serials == 0 ? 0 : used + serials;
+    if (serials == 0) return 0;
+    // The save took the live list as its saved list once it was written, so
+    // the battle goes on from a load exactly as it went on from the save.
+    g_BtlEffectListSaved = g_BtlEffectList;
+    return used + serials;
 }

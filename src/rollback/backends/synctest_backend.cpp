@@ -122,6 +122,9 @@ void SyncTestBackend::CheckLastFrames(int32_t frame) {
     while (!saved_frames.empty()) saved_frames.pop();
     last_verified = frame;
     rollingback = false;
+    // As after any rollback: the game closes what it opened for the re-run
+    // (the sound of the re-simulated frames).
+    if (callbacks.rollback_finished) callbacks.rollback_finished(callbacks.context);
 }
 
 void SyncTestBackend::LogSavedStates(const SavedInfo& info) {

@@ -6,6 +6,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "rollback/rollback_platform.h"
 
 namespace {
 
@@ -181,11 +182,7 @@ bool ShipGame_Load(ShipGameState& state, const uint8_t* in, size_t size) {
     return true;
 }
 
-uint32_t ShipGame_Checksum(const uint8_t* snapshot, size_t size) {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ snapshot[i]) * 16777619u;
-    return hash;
-}
+uint32_t ShipGame_Checksum(const uint8_t* snapshot, size_t size) { return Rollback_Checksum(snapshot, size); }
 
 void ShipGame_Log(const ShipGameState& state, std::FILE* out) {
     std::fprintf(out, "GameState object.\n");

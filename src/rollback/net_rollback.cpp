@@ -1,0 +1,518 @@
+#include "rollback/net_rollback.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "battle/input/battle_input_history.h"
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/records/net_session_state.h"
+#include "chara/state/online_input_state.h"
+#include "files/byte_order.h"
+#include "input/pad_config.h"
+#include "input/pad_state.h"
+#include "platform/os/log.h"
+#include "rollback/backends/p2p_backend.h"
+#include "rollback/btl_state.h"
+#include "rollback/btl_state_buffers.h"
+#include "rollback/network/datagram_tunnel.h"
+#include "rollback/rollback_platform.h"
+#include "rollback/session_api.h"
+#include "rollback/timesync.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+#include "sound/sound_history.h"
+
+namespace {
+
+constexpr int32_t kDisconnectTimeoutMs = 8000;
+constexpr int32_t kSyncTimeoutMs = 3000;
+constexpr int32_t kPlayerRecords = 2;
+constexpr int32_t kInputsBytes = kNetRollbackInputBytes * kPlayerRecords;
+constexpr int32_t kStepSourceLive = 1;
+constexpr int32_t kStepSourceResim = 2;
+constexpr uint16_t kAddressFamily = 2;
+constexpr uint32_t kButtonBits = 0xFFF;
+// Saves remembered for the confirmed-frame report: more than the session
+// keeps, so a frame is still known when it becomes confirmed.
+constexpr int32_t kChecksumRing = 64;
+
+struct SavedChecksum {
+    int32_t frame = -1;
+    uint32_t checksum = 0;
+};
+
+struct GlueState {
+    DatagramTunnel* tunnel = nullptr;
+    int32_t localHandle = -1;
+    int32_t slotCount = 0;
+    NetRollbackSlot slots[kNetRollbackSlotCount];
+    bool loadEnabled = true;
+    bool halted = false;
+    int32_t stepSource = 0;
+    bool waiting = false;
+    int32_t pad = 0;
+    int32_t confirmedFrame = -1;
+    int32_t simFrame = -1;
+    bool inRollback = false;
+    bool stateLost = false;
+    SavedChecksum saved[kChecksumRing];
+    int32_t lastReported = 0;
+    NetRollbackConfirmedSink sink = nullptr;
+    NetRollbackBattle battle;
+};
+GlueState g_glue;
+
+size_t GameSave(uint8_t* out, size_t room) { return BtlState_Save(true, out, room); }
+size_t GameLoad(const uint8_t* in, size_t size) { return BtlState_Load(true, in, size); }
+void GameBegin() {
+    if (g_SceneEntered != 0) BtlProc_Create();
+}
+void GameStep() {
+    // A local pass clears the object numbers' frame lists before every
+    // frame it runs; online the draw pass that clears them comes once a
+    // displayed frame, so each simulated frame clears them itself, and a
+    // re-run frame starts from the same lists as its first run.
+    Hook_Call(BtlProc_Services().clearObjectNumberMarks);
+    BtlProc_Step(1, 0, 0);
+}
+
+NetRollbackBattle GameBattle() { return {GameBegin, GameSave, GameLoad, GameStep}; }
+
+void ClearSlots() {
+    for (NetRollbackSlot& slot : g_glue.slots) slot = NetRollbackSlot();
+}
+
+NetRollbackSlot* SlotOfHandle(int32_t handle, int32_t among) {
+    for (int32_t i = 0; i < among; ++i) {
+        NetRollbackSlot& slot = g_glue.slots[i];
+        if (slot.inUse && slot.handle == handle) return &slot;
+    }
+    return nullptr;
+}
+
+void SetStatus(int32_t handle, int32_t status) {
+    if (NetRollbackSlot* slot = SlotOfHandle(handle, kNetRollbackSlotCount)) slot->status = status;
+}
+
+void SetProgress(int32_t handle, int32_t progress) {
+    if (NetRollbackSlot* slot = SlotOfHandle(handle, g_glue.slotCount)) slot->progress = progress;
+}
+
+void FillAddress(NetRollbackSlot& slot, uint16_t port) {
+    std::memset(slot.address, 0, sizeof slot.address);
+    slot.address[0] = uint8_t(kAddressFamily);
+    Be_WriteU16(slot.address + 2, port);
+}
+
+void ResetForStart(int32_t localHandle) {
+    TimeSync_ResetSchedule();
+    g_glue.confirmedFrame = g_glue.simFrame = 0;
+    SoundHistory_Enable();
+    g_glue.loadEnabled = true;
+    g_glue.halted = false;
+    g_glue.stepSource = 0;
+    g_glue.waiting = false;
+    g_glue.inRollback = false;
+    g_glue.stateLost = false;
+    g_glue.lastReported = 0;
+    for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
+    ClearSlots();
+    g_glue.localHandle = localHandle;
+    g_glue.slotCount = kPlayerRecords;
+    g_BtlOnlineInputState = BtlOnlineInputState();
+    g_BtlOnlineInputState.active = 1;
+}
+
+// Both sides' direction and button words go to the battle's network input.
+void ApplyInputs(const uint8_t* inputs, int32_t source) {
+    BtlOnlineInputState& online = g_BtlOnlineInputState;
+    for (int32_t side = 0; side < kPlayerRecords; ++side) {
+        const uint8_t* input = inputs + side * kNetRollbackInputBytes;
+        const uint32_t direction = Be_ReadU32(input);
+        online.dir[side] = direction <= 9 ? uint8_t(direction) : 0;
+        online.buttons[side] = uint16_t(Be_ReadU32(input + 8) & kButtonBits);
+    }
+    if (source <= kStepSourceResim) g_glue.stepSource = source;
+    g_glue.battle.step();
+    if (ggpo_session) ggpo_session->IncrementFrame();
+}
+
+// The session is ended as if the peer had left: its players are reported
+// disconnected and the battle no longer moves.
+void LoseState(const char* why) {
+    if (g_glue.stateLost) return;
+    Log_Line("rollback: %s; the match ends as a disconnect", why);
+    g_glue.stateLost = true;
+    g_glue.halted = true;
+    for (int32_t i = 0; i < g_glue.slotCount; ++i) {
+        NetRollbackSlot& slot = g_glue.slots[i];
+        if (slot.inUse && slot.handle != g_glue.localHandle) slot.status = kSlotDisconnected;
+    }
+}
+
+void ReportConfirmedFrames() {
+    auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
+    if (!p2p || !g_glue.sink) return;
+    const int32_t confirmed = p2p->LastConfirmedFrame();
+    for (int32_t frame = g_glue.lastReported + kNetRollbackChecksumInterval; frame <= confirmed;
+         frame += kNetRollbackChecksumInterval) {
+        const SavedChecksum& saved = g_glue.saved[frame % kChecksumRing];
+        g_glue.lastReported = frame;
+        if (saved.frame == frame) g_glue.sink(frame, saved.checksum);
+    }
+}
+
+bool OnBegin(void*, const char*) { return true; }
+bool OnLog(void*, const char*, const uint8_t*, int32_t) { return true; }
+
+bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t frame) {
+    *buffer = nullptr;
+    *length = 0;
+    *checksum = 0;
+    uint8_t* taken = BtlStateBuffers_Take();
+    if (!taken) {
+        Log_Line("rollback: no snapshot buffer free for frame %d", frame);
+        return false;
+    }
+    const size_t written = g_glue.battle.save(taken, kBtlStateBufferBytes);
+    if (written == 0) {
+        BtlStateBuffers_Give(taken);
+        Log_Line("rollback: the battle state of frame %d did not fit its buffer", frame);
+        return false;
+    }
+    const uint32_t sum = Rollback_Checksum(taken, written);
+    *buffer = taken;
+    *length = int32_t(written);
+    *checksum = int32_t(sum);
+    if (frame >= 0) g_glue.saved[frame % kChecksumRing] = {frame, sum};
+    return true;
+}
+
+void OnFree(void*, uint8_t* buffer) { BtlStateBuffers_Give(buffer); }
+
+bool OnLoad(void*, const uint8_t* buffer, int32_t length, int32_t framesBack, int32_t) {
+    g_glue.simFrame = g_glue.confirmedFrame - framesBack;
+    if (!g_glue.loadEnabled || g_glue.halted) return true;
+    if (!buffer || length <= 0 || g_glue.battle.load(buffer, size_t(length)) != size_t(length)) {
+        LoseState("a saved battle state could not be restored");
+        return false;
+    }
+    SoundHistory_BeginResim(framesBack);
+    g_glue.inRollback = true;
+    return true;
+}
+
+bool OnAdvance(void*, int32_t) {
+    ++g_glue.simFrame;
+    if (!g_glue.loadEnabled || g_glue.halted) {
+        if (ggpo_session) ggpo_session->IncrementFrame();
+        return true;
+    }
+    uint8_t inputs[kInputsBytes] = {};
+    int32_t disconnectFlags = 0;
+    if (ggpo_session) ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
+    ApplyInputs(inputs, kStepSourceResim);
+    return true;
+}
+
+void OnRollbackFinished(void*) {
+    if (!g_glue.inRollback) return;
+    g_glue.inRollback = false;
+    SoundHistory_EndResim();
+}
+
+bool OnEvent(void*, const GGPOEvent& event) {
+    switch (event.code) {
+    case GGPO_EVENTCODE_CONNECTED_TO_PEER: SetStatus(event.player, kSlotConnected); break;
+    case GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER:
+        SetProgress(event.player, event.total > 0 ? event.count * 100 / event.total : 0);
+        break;
+    case GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER: SetProgress(event.player, 100); break;
+    case GGPO_EVENTCODE_RUNNING:
+        for (int32_t i = 0; i < g_glue.slotCount; ++i) g_glue.slots[i].status = kSlotRunning;
+        break;
+    case GGPO_EVENTCODE_DISCONNECTED_FROM_PEER:
+        if (NetRollbackSlot* slot = SlotOfHandle(event.player, kNetRollbackSlotCount);
+            slot && slot->kind == kSlotSpectator && g_glue.tunnel && g_glue.localHandle != slot->handle) {
+            g_glue.tunnel->CloseSlot(slot->peerId);
+        }
+        SetStatus(event.player, kSlotDisconnected);
+        break;
+    case GGPO_EVENTCODE_CONNECTION_INTERRUPTED:
+        if (NetRollbackSlot* slot = SlotOfHandle(event.player, g_glue.slotCount)) {
+            slot->interruptTimeout = event.disconnect_timeout;
+            slot->interruptTime = Rollback_NowMs();
+            slot->status = kSlotInterrupted;
+        }
+        break;
+    case GGPO_EVENTCODE_CONNECTION_RESUMED: SetStatus(event.player, kSlotRunning); break;
+    }
+    return true;
+}
+
+void FillPlayer(GGPOPlayer& player, GGPOPlayerType type, int32_t number, const NetRollbackPeer& peer) {
+    player = GGPOPlayer();
+    player.type = type;
+    player.player_num = number;
+    std::snprintf(player.ip_address, sizeof player.ip_address, "%.*s", int(sizeof player.ip_address) - 1, peer.text);
+    player.port = uint16_t(peer.port);
+    player.peer_id = peer.peerId;
+}
+
+}  // namespace
+
+void NetRollbackPeer_Set(NetRollbackPeer& peer, const char* text, int32_t port, uint32_t idLow, uint32_t idHigh) {
+    NetRollbackPeer_Clear(peer);
+    std::snprintf(peer.text, sizeof peer.text, "%s", text ? text : "");
+    peer.port = port;
+    peer.peerId = uint64_t(idHigh) << 32 | idLow;
+}
+
+void NetRollbackPeer_Clear(NetRollbackPeer& peer) { peer = NetRollbackPeer(); }
+
+void NetRollbackReq_Clear(NetRollbackReq& request) { request = NetRollbackReq(); }
+
+void NetRollbackReq_Set(NetRollbackReq& request, int32_t syncTest, int32_t localIndex, int32_t frameDelay,
+                        int32_t padWord, const NetRollbackPeer& host, const NetRollbackPeer* spectators,
+                        int32_t count) {
+    NetRollbackReq_Clear(request);
+    request.mode = kNetRollbackModeBattle;
+    request.port = kNetRollbackDefaultPort;
+    request.syncTest = syncTest;
+    request.localIndex = localIndex;
+    request.frameDelay = frameDelay;
+    request.padWord = padWord;
+    request.host = host;
+    request.spectatorCount = spectators ? std::clamp(count, 0, kNetRollbackMaxSpectators) : 0;
+    for (int32_t i = 0; i < request.spectatorCount; ++i) request.spectators[i] = spectators[i];
+}
+
+GGPOErrorCode NetRollbackStarter_Run(NetRollbackStarter& starter, const NetRollbackReq* request) {
+    for (GGPOPlayer& player : starter.players) player = GGPOPlayer();
+    starter.request = request;
+    return NetRollbackReq_Start(starter);
+}
+
+GGPOErrorCode NetRollbackReq_Start(NetRollbackStarter& starter) {
+    const NetRollbackReq* request = starter.request;
+    if (!request) return GGPO_ERRORCODE_INVALID_REQUEST;
+    if (request->mode != kNetRollbackModeBattle) {
+        // The two-ship sample runs on its own (rollback/sample); the game's
+        // flow has no screen for it.
+        Log_Line("rollback: request mode %d is not a battle; nothing was started", request->mode);
+        return GGPO_ERRORCODE_UNSUPPORTED;
+    }
+    g_glue.pad = request->padWord >= 0 && request->padWord < kPadCount ? request->padWord : 0;
+    if (request->syncTest) {
+        NetRollbackPeer none;
+        FillPlayer(starter.players[0], GGPO_PLAYERTYPE_LOCAL, 1, none);
+        FillPlayer(starter.players[1], GGPO_PLAYERTYPE_REMOTE, 2, none);
+        return NetRollback_StartSession(0, starter.players, 0, true, 0);
+    }
+    if (request->localIndex != 0 && request->localIndex != 1) return NetRollback_StartSpectating(*request);
+    for (int32_t i = 0; i < kPlayerRecords; ++i) {
+        const bool local = i == request->localIndex;
+        FillPlayer(starter.players[i], local ? GGPO_PLAYERTYPE_LOCAL : GGPO_PLAYERTYPE_REMOTE, i + 1,
+                   local ? NetRollbackPeer() : request->host);
+    }
+    int32_t spectators = 0;
+    if (request->localIndex == 0) {
+        spectators = std::clamp(request->spectatorCount, 0, kNetRollbackMaxSpectators);
+        for (int32_t i = 0; i < spectators; ++i)
+            FillPlayer(starter.players[kPlayerRecords + i], GGPO_PLAYERTYPE_SPECTATOR, 0, request->spectators[i]);
+    }
+    return NetRollback_StartSession(uint16_t(request->port), starter.players, spectators, false,
+                                    request->frameDelay);
+}
+
+void NetRollback_SetTunnel(DatagramTunnel* tunnel) { g_glue.tunnel = tunnel; }
+
+GGPOErrorCode NetRollback_StartSession(uint16_t, const GGPOPlayer* players, int32_t spectatorCount, bool syncTest,
+                                       int32_t frameDelay) {
+    NetRollback_Close();
+    if (!syncTest && !g_glue.tunnel) return GGPO_ERRORCODE_INVALID_REQUEST;
+    spectatorCount = std::clamp(spectatorCount, 0, kNetRollbackMaxSpectators);
+    ResetForStart(-1);
+    const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
+    const GGPOErrorCode created =
+        syncTest ? ggpo_start_synctest(&ggpo_session, callbacks, kNetRollbackGameName)
+                 : ggpo_start_session(&ggpo_session, callbacks, kNetRollbackGameName, kNetRollbackInputBytes,
+                                      g_glue.tunnel);
+    if (created != GGPO_OK) {
+        NetRollback_Close();
+        return created;
+    }
+    ggpo_session->SetDisconnectTimeout(kDisconnectTimeoutMs);
+    ggpo_set_disconnect_notify_start(ggpo_session);
+    ggpo_session->SetSyncTimeout(kSyncTimeoutMs);
+    for (int32_t i = 0; i < kPlayerRecords + spectatorCount; ++i) {
+        const GGPOPlayer& player = players[i];
+        // The session numbers spectators itself without handing the number out.
+        int32_t handle = player.type == GGPO_PLAYERTYPE_SPECTATOR ? kGGPOSpectatorHandleBase + i - kPlayerRecords : -1;
+        if (GGPOErrorCode added = ggpo_session->AddPlayer(player, &handle); added != GGPO_OK) {
+            Log_Line("rollback: player record %d was refused (%d)", i, int32_t(added));
+            NetRollback_Close();
+            return added;
+        }
+        if (player.peer_id && g_glue.tunnel) g_glue.tunnel->AllowPeer(player.peer_id);
+        NetRollbackSlot& slot = g_glue.slots[i];
+        slot.inUse = true;
+        slot.handle = handle;
+        slot.peerId = player.peer_id;
+        FillAddress(slot, player.port);
+        if (player.type == GGPO_PLAYERTYPE_LOCAL) {
+            slot.kind = kSlotLocal;
+            slot.progress = 100;
+            g_glue.localHandle = handle;
+            ggpo_session->SetFrameDelay(handle, frameDelay);
+        } else {
+            slot.kind = player.type == GGPO_PLAYERTYPE_SPECTATOR ? kSlotSpectator : kSlotRemote;
+        }
+    }
+    return GGPO_OK;
+}
+
+GGPOErrorCode NetRollback_StartSpectating(const NetRollbackReq& request) {
+    NetRollback_Close();
+    if (!g_glue.tunnel) return GGPO_ERRORCODE_INVALID_REQUEST;
+    ResetForStart(0);
+    NetRollbackSlot& host = g_glue.slots[0];
+    host.inUse = true;
+    host.kind = kSlotSpectator;
+    host.handle = 0;
+    host.progress = 100;
+    host.peerId = request.host.peerId;
+    FillAddress(host, uint16_t(request.host.port));
+    const GGPOErrorCode created = ggpo_start_spectating(&ggpo_session, NetRollback_Callbacks(), kNetRollbackGameName,
+                                                        kNetRollbackInputBytes, g_glue.tunnel, request.host.peerId);
+    if (created != GGPO_OK) {
+        NetRollback_Close();
+        return created;
+    }
+    g_glue.tunnel->AllowPeer(request.host.peerId);
+    ggpo_session->SetDisconnectTimeout(kDisconnectTimeoutMs);
+    ggpo_session->SetSyncTimeout(0);
+    return GGPO_OK;
+}
+
+bool NetRollback_Active() { return ggpo_session != nullptr; }
+
+void NetRollback_Poll(bool loadEnabled) {
+    if (!ggpo_session) return;
+    g_glue.loadEnabled = loadEnabled;
+    ggpo_session->DoPoll(0, GGPO_ROLLBACK_IDLE);
+    g_glue.loadEnabled = true;
+}
+
+int32_t NetRollback_Step() {
+    if (!ggpo_session) return kNetRollbackNoFrame;
+    int32_t result = kNetRollbackNoFrame;
+    bool advanced = false;
+    uint8_t inputs[kInputsBytes] = {};
+    int32_t disconnectFlags = 0;
+    const bool mayInput = g_glue.localHandle < 0 || !ggpo_session->IsSynchronizing();
+    if (mayInput && ggpo_session && g_glue.confirmedFrame == 0) g_glue.battle.begin();
+    if (g_glue.localHandle >= 0 && mayInput) {
+        uint8_t local[kNetRollbackInputBytes];
+        NetRollback_BuildLocalInput(g_glue.pad, local);
+        advanced = ggpo_session->AddLocalInput(g_glue.localHandle, local, kNetRollbackInputBytes) == GGPO_OK;
+    } else {
+        advanced = mayInput;
+    }
+    if (advanced) advanced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags) == GGPO_OK;
+    if (advanced && !g_glue.halted) {
+        ++g_glue.confirmedFrame;
+        g_glue.simFrame = g_glue.confirmedFrame;
+        ApplyInputs(inputs, kStepSourceLive);
+        result = 0;
+    }
+    g_glue.waiting = !advanced;
+    ReportConfirmedFrames();
+    return result;
+}
+
+void NetRollback_Close() {
+    g_glue.stepSource = 0;
+    ClearSlots();
+    g_glue.slotCount = 0;
+    g_glue.localHandle = -1;
+    // The tunnel forgets only what a session left: before the first start
+    // the peer's early messages wait in it for the new session.
+    if (ggpo_session && g_glue.tunnel) {
+        ggpo_close_session();
+        g_glue.tunnel->ClearAll();
+    }
+    ggpo_close_session();
+    SoundHistory_Disable();
+    g_glue.confirmedFrame = g_glue.simFrame = -1;
+    g_glue.loadEnabled = true;
+    g_glue.halted = false;
+    g_glue.inRollback = false;
+    g_BtlOnlineInputState = BtlOnlineInputState();
+}
+
+int32_t NetRollback_RemoteLost() {
+    if (g_SceneState.scene != kSceneBattle || !g_NetSession.onlineBattle) return 0;
+    auto lostOther = [](bool spectatorsCount) {
+        for (int32_t i = 0; i < kPlayerRecords; ++i) {
+            const NetRollbackSlot& slot = g_glue.slots[i];
+            if (!slot.inUse || slot.handle == g_glue.localHandle) continue;
+            if (!spectatorsCount && slot.kind == kSlotSpectator) continue;
+            if (slot.status == kSlotDisconnected) return true;
+        }
+        return false;
+    };
+    if (g_NetSession.modeKind == kNetModeRanked) return lostOther(true) ? 1 : 0;
+    if (g_NetSession.modeKind != kNetModeRoom) return 0;
+    if (lostOther(false)) return 2;
+    const NetRollbackSlot* local = SlotOfHandle(g_glue.localHandle, kNetRollbackSlotCount);
+    return local && local->kind == kSlotSpectator && local->status == kSlotDisconnected ? 2 : 0;
+}
+
+void NetRollback_Halt() { g_glue.halted = true; }
+bool NetRollback_Waiting() { return g_glue.waiting; }
+int32_t NetRollback_LocalHandle() { return g_glue.localHandle; }
+const NetRollbackSlot& NetRollback_Slot(int32_t index) {
+    return g_glue.slots[std::clamp(index, 0, kNetRollbackSlotCount - 1)];
+}
+int32_t NetRollback_SlotCount() { return g_glue.slotCount; }
+int32_t NetRollback_ConfirmedFrame() { return g_glue.confirmedFrame; }
+int32_t NetRollback_SimFrame() { return g_glue.simFrame; }
+bool NetRollback_StateLost() { return g_glue.stateLost; }
+
+void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes]) {
+    std::memset(out, 0, kNetRollbackInputBytes);
+    const BtlPadInput read = BtlInput_ReadSidePad(pad);
+    uint8_t held[kPadButtonCount] = {};
+    for (int32_t i = 0; i < kBtlInputButtons && i < kPadButtonCount; ++i) held[i] = (read.buttons >> i) & 1 ? kPadHeld : 0;
+    const PadButtonConfig* config = PadConfig_GetRecord(pad);
+    if (!config) config = &PadConfigSys_Get().defaults;
+    Be_WriteU32(out, read.direction);
+    Be_WriteU32(out + 8, uint32_t(CPadConfigSys::MapKeysToButtons(*config, held)) & kButtonBits);
+}
+
+void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
+
+void NetRollback_SetBattle(const NetRollbackBattle& battle) {
+    const NetRollbackBattle game = GameBattle();
+    g_glue.battle.begin = battle.begin ? battle.begin : game.begin;
+    g_glue.battle.save = battle.save ? battle.save : game.save;
+    g_glue.battle.load = battle.load ? battle.load : game.load;
+    g_glue.battle.step = battle.step ? battle.step : game.step;
+}
+
+GGPOSessionCallbacks NetRollback_Callbacks() {
+    if (!g_glue.battle.step) NetRollback_SetBattle(NetRollbackBattle());
+    GGPOSessionCallbacks callbacks;
+    callbacks.begin_game = OnBegin;
+    callbacks.save_game_state = OnSave;
+    callbacks.load_game_state = OnLoad;
+    callbacks.rollback_finished = OnRollbackFinished;
+    callbacks.log_game_state = OnLog;
+    callbacks.free_buffer = OnFree;
+    callbacks.advance_frame = OnAdvance;
+    callbacks.on_event = OnEvent;
+    return callbacks;
+}

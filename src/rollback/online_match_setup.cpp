@@ -1,0 +1,75 @@
+#include "rollback/online_match_setup.h"
+
+#include <charconv>
+#include <set>
+
+namespace {
+
+bool ReadNumber(std::string_view text, int32_t low, int32_t high, int32_t* out) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+bool ReadControl(std::string_view text, int32_t* out) {
+    if (text == "human") *out = 0;
+    else if (text == "cpu") *out = 1;
+    else return false;
+    return true;
+}
+
+// "a/b" into both sides through read.
+template <typename Read>
+bool ReadPair(std::string_view text, int32_t out[2], Read read) {
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    return read(text.substr(0, slash), &out[0]) && read(text.substr(slash + 1), &out[1]);
+}
+
+bool ReadEntry(std::string_view key, std::string_view value, OnlineMatchSetup& setup) {
+    auto number = [](int32_t high) {
+        return [high](std::string_view text, int32_t* out) { return ReadNumber(text, 0, high, out); };
+    };
+    if (key == "chara") return ReadPair(value, setup.chara, number(kOnlineSetupMaxChara));
+    if (key == "color") return ReadPair(value, setup.color, number(kOnlineSetupMaxColor));
+    if (key == "control") return ReadPair(value, setup.control, ReadControl);
+    if (key == "stage") return ReadNumber(value, 0, kOnlineSetupMaxStage, &setup.stage);
+    if (key == "rounds") return ReadNumber(value, 1, 3, &setup.rounds);
+    if (key == "seed") return ReadNumber(value, INT32_MIN, INT32_MAX, &setup.seed);
+    return false;
+}
+
+const char* ControlText(int32_t control) { return control ? "cpu" : "human"; }
+
+}  // namespace
+
+bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::string* error) {
+    OnlineMatchSetup setup;
+    std::set<std::string_view> seen;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view entry = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const size_t equals = entry.find('=');
+        const std::string_view key = entry.substr(0, equals);
+        const bool fresh = seen.insert(key).second;
+        if (equals == std::string_view::npos || !fresh || !ReadEntry(key, entry.substr(equals + 1), setup)) {
+            *error = "the match set-up entry \"" + std::string(entry) + "\" is not understood" +
+                     (fresh ? "" : " (given twice)") +
+                     "; it takes chara=A/B,color=A/B,control=cpu|human/cpu|human,stage=N,rounds=1-3,seed=N";
+            return false;
+        }
+    }
+    *out = setup;
+    return true;
+}
+
+std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup) {
+    return "chara=" + std::to_string(setup.chara[0]) + "/" + std::to_string(setup.chara[1]) +
+           ",color=" + std::to_string(setup.color[0]) + "/" + std::to_string(setup.color[1]) +
+           ",control=" + ControlText(setup.control[0]) + "/" + ControlText(setup.control[1]) +
+           ",stage=" + std::to_string(setup.stage) + ",rounds=" + std::to_string(setup.rounds) +
+           ",seed=" + std::to_string(setup.seed);
+}

@@ -1,0 +1,36 @@
+// The battle two machines agree to play online, as the command line gives it
+// until the online menus choose it: both sides' characters, colours and
+// controllers, the stage, the rounds and the seed of the battle's
+// synchronised generator. Both machines must start the very same battle, so
+// its text form is compared in the match handshake before anything starts.
+//
+// Text form: comma-separated "key=value" entries, pairs as "a/b" (side 0,
+// then side 1):
+//   chara=0/1,color=0/1,control=cpu/human,stage=0,rounds=2,seed=12345
+// Every key is optional (defaults below); an unknown key, a repeated key or
+// a value out of its range is refused with a message naming it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct OnlineMatchSetup {
+    int32_t chara[2] = {0, 1};
+    int32_t color[2] = {0, 1};
+    int32_t control[2] = {0, 0};  // 0 played at the keys, 1 the CPU
+    int32_t stage = 0;
+    int32_t rounds = 2;  // 1 to 3 rounds to win
+    int32_t seed = 0;
+
+    bool operator==(const OnlineMatchSetup&) const = default;
+};
+
+// The highest character and colour numbers the text takes; the battle data
+// load refuses a character the game does not have.
+constexpr int32_t kOnlineSetupMaxChara = 63;
+constexpr int32_t kOnlineSetupMaxColor = 63;
+constexpr int32_t kOnlineSetupMaxStage = 255;
+
+bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::string* error);
+// The text form with every key, in one order: equal set-ups give equal text.
+std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup);

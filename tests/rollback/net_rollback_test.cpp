@@ -1,0 +1,369 @@
+// The battle's side of a rollback session, with a small stand-in battle (a
+// frame counter that plays the sounds a test lists for its frames) and a
+// session the test plays: it saves after every frame as the synchroniser
+// does, and rolls back when the test says so.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "battle/records/net_session_state.h"
+#include "files/byte_order.h"
+#include "rollback/btl_state_buffers.h"
+#include "rollback/net_rollback.h"
+#include "rollback/network/datagram_tunnel.h"
+#include "rollback/rollback_platform.h"
+#include "rollback/session_api.h"
+#include "shell/scene_state.h"
+#include "sound/sound_test_support.h"
+
+namespace {
+
+constexpr const char* kList = "battle_se";
+
+// The stand-in battle: its whole state is the frame counter.
+struct StandInPlay {
+    int32_t element = 0;
+    int32_t key = 0;
+};
+struct StandIn {
+    int32_t frame = 0;
+    int32_t loads = 0;
+    int32_t steps = 0;
+    std::map<int32_t, std::vector<StandInPlay>> plays;  // by the frame they happen in
+    std::vector<int> results;                            // what each play answered
+};
+StandIn g_standIn;
+
+size_t StandInSave(uint8_t* out, size_t room) {
+    if (room < 4) return 0;
+    Be_WriteU32(out, uint32_t(g_standIn.frame));
+    return 4;
+}
+size_t StandInLoad(const uint8_t* in, size_t size) {
+    if (size != 4) return 0;
+    g_standIn.frame = int32_t(Be_ReadU32(in));
+    ++g_standIn.loads;
+    return 4;
+}
+void StandInStep() {
+    SoundBattle_BeginFrame();
+    ++g_standIn.frame;
+    ++g_standIn.steps;
+    for (const StandInPlay& play : g_standIn.plays[g_standIn.frame]) {
+        SePlayRecord keys;
+        keys.key0 = 6;
+        keys.key1 = play.key;
+        g_standIn.results.push_back(SoundEffect_GetManager().Play(kList, play.element, &keys));
+    }
+    SoundBattle_EndFrame();
+}
+
+// A session as the synchroniser drives the game: frame 0 saved before the
+// first input, a save after every frame, and rollbacks on request.
+class PlayedSession : public GGPOSession {
+public:
+    explicit PlayedSession(const GGPOSessionCallbacks& callbacks) : callbacks_(callbacks) {}
+    ~PlayedSession() override {
+        for (auto& [frame, saved] : saved_) callbacks_.free_buffer(callbacks_.context, saved.buffer);
+    }
+    GGPOErrorCode AddPlayer(const GGPOPlayer&, int32_t* handle) override {
+        *handle = ++players_;
+        return GGPO_OK;
+    }
+    GGPOErrorCode AddLocalInput(int32_t, const void* values, int32_t size) override {
+        if (frame_ == 0 && saved_.empty()) Save();
+        lastInput_.assign(static_cast<const uint8_t*>(values), static_cast<const uint8_t*>(values) + size);
+        return GGPO_OK;
+    }
+    GGPOErrorCode SyncInput(void* values, int32_t size, int32_t*) override {
+        std::memset(values, 0, size_t(size));
+        return GGPO_OK;
+    }
+    GGPOErrorCode IncrementFrame() override {
+        ++frame_;
+        Save();
+        return GGPO_OK;
+    }
+    GGPOErrorCode DoPoll(int32_t, int32_t) override {
+        if (pendingRollback_ > 0) Rollback(std::exchange(pendingRollback_, 0));
+        return GGPO_OK;
+    }
+    // Loads the state of frames frames back and runs them again.
+    void Rollback(int32_t frames) {
+        const Saved& saved = saved_[frame_ - frames];
+        callbacks_.load_game_state(callbacks_.context, saved.buffer, saved.length, frames, GGPO_ROLLBACK_FRAME_END);
+        frame_ -= frames;
+        for (int32_t i = 0; i < frames; ++i) callbacks_.advance_frame(callbacks_.context, 0);
+        callbacks_.rollback_finished(callbacks_.context);
+    }
+    void RollbackAtNextPoll(int32_t frames) { pendingRollback_ = frames; }
+    const std::vector<uint8_t>& LastInput() const { return lastInput_; }
+    int32_t Frame() const { return frame_; }
+    int32_t ChecksumOf(int32_t frame) { return saved_[frame].checksum; }
+    const uint8_t* BufferOf(int32_t frame) { return saved_[frame].buffer; }
+
+private:
+    struct Saved {
+        uint8_t* buffer = nullptr;
+        int32_t length = 0;
+        int32_t checksum = 0;
+    };
+    void Save() {
+        Saved& saved = saved_[frame_];
+        if (saved.buffer) callbacks_.free_buffer(callbacks_.context, saved.buffer);
+        saved = Saved();
+        callbacks_.save_game_state(callbacks_.context, &saved.buffer, &saved.length, &saved.checksum, frame_);
+        // As the ring of the synchroniser: the oldest save goes.
+        if (auto oldest = saved_.find(frame_ - 17); oldest != saved_.end()) {
+            callbacks_.free_buffer(callbacks_.context, oldest->second.buffer);
+            saved_.erase(oldest);
+        }
+    }
+    GGPOSessionCallbacks callbacks_;
+    std::map<int32_t, Saved> saved_;
+    std::vector<uint8_t> lastInput_;
+    int32_t frame_ = 0;
+    int32_t players_ = 0;
+    int32_t pendingRollback_ = 0;
+};
+
+class SilentLink : public TunnelLink {
+public:
+    void SendDatagram(uint64_t, const uint8_t*, size_t) override {}
+};
+
+class NetRollbackTest : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        CSEff_ElementList* list = SoundEffect_GetManager().AddList(kList);
+        ASSERT_TRUE(list);
+        for (int n = 0; n < 3; ++n) {
+            std::unique_ptr<CSoundEffect_Element> element = CSoundEffect_Element::Create(&SoundEffect_GetManager());
+            const std::vector<uint8_t> file = MonoWave16(std::vector<int16_t>(44100, int16_t(100 * (n + 1))));
+            ASSERT_EQ(element->LoadFromMemory(file.data(), uint32_t(file.size())), 1);
+            list->SetElement(n, std::move(element));
+        }
+        elements = list;
+        g_standIn = StandIn();
+        NetRollback_SetBattle({nullptr, StandInSave, StandInLoad, StandInStep});
+        NetRollback_SetTunnel(&tunnel);
+        g_NetSession = NetSessionState();
+        SceneState_Reset();
+    }
+    void TearDown() override {
+        NetRollback_Close();
+        NetRollback_SetTunnel(nullptr);
+        NetRollback_SetBattle({});
+        g_NetSession = NetSessionState();
+        SoundEffect_GetManager().DropLists();
+        SoundTest::TearDown();
+    }
+
+    // A match whose session the test plays, this machine on side 0.
+    PlayedSession& StartPlayed() {
+        NetRollbackReq request;
+        NetRollbackReq_Set(request, 1, 0, 0, 0, NetRollbackPeer(), nullptr, 0);
+        EXPECT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK);
+        delete ggpo_session;
+        auto* played = new PlayedSession(NetRollback_Callbacks());
+        ggpo_session = played;
+        int32_t handle = 0;
+        played->AddPlayer(GGPOPlayer(), &handle);
+        played->AddPlayer(GGPOPlayer(), &handle);
+        return *played;
+    }
+    void StepFrames(int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i) ASSERT_EQ(NetRollback_Step(), 0);
+    }
+    CSoundEffect_Element& Element(int n) { return *elements->elements[size_t(n)]; }
+
+    SilentLink link;
+    DatagramTunnel tunnel{link};
+    NetRollbackStarter starter;
+    CSEff_ElementList* elements = nullptr;
+};
+
+TEST_F(NetRollbackTest, ARollbackLoadsOnceRunsEachFrameAgainAndEndsWhereItBegan) {
+    PlayedSession& session = StartPlayed();
+    StepFrames(10);
+    ASSERT_EQ(NetRollback_SimFrame(), 10);
+    session.Rollback(5);
+    EXPECT_EQ(g_standIn.loads, 1);
+    EXPECT_EQ(g_standIn.steps, 15);
+    EXPECT_EQ(g_standIn.frame, 10);
+    EXPECT_EQ(NetRollback_SimFrame(), 10);
+    EXPECT_EQ(NetRollback_ConfirmedFrame(), 10);
+    EXPECT_EQ(session.Frame(), 10);
+}
+
+TEST_F(NetRollbackTest, ASoundTheReRunStartsAgainPlaysOnceAndOneItNoLongerStartsIsStopped) {
+    PlayedSession& session = StartPlayed();
+    g_standIn.plays[3] = {{0, 5}, {2, 7}};
+    StepFrames(5);
+    SoundEffect_Update();
+    ASSERT_EQ(g_standIn.results, (std::vector<int>{1, 1}));
+    ASSERT_TRUE(Element(0).IsPlaying());
+    ASSERT_TRUE(Element(2).IsPlaying());
+    // The corrected frame 3 makes only the first sound.
+    g_standIn.plays[3] = {{0, 5}};
+    session.Rollback(3);
+    EXPECT_EQ(g_standIn.results, (std::vector<int>{1, 1, 0})) << "the sound is not started a second time";
+    EXPECT_TRUE(Element(0).IsPlaying());
+    EXPECT_FALSE(Element(2).IsPlaying()) << "the sound of the abandoned frame is stopped";
+    EXPECT_FALSE(SoundHistory_IsResimulating());
+}
+
+TEST_F(NetRollbackTest, WithLoadingOffARollbackLeavesTheBattleButTheFramesStillCount) {
+    PlayedSession& session = StartPlayed();
+    StepFrames(8);
+    session.RollbackAtNextPoll(4);
+    NetRollback_Poll(false);
+    EXPECT_EQ(g_standIn.loads, 0);
+    EXPECT_EQ(g_standIn.steps, 8);
+    EXPECT_EQ(g_standIn.frame, 8);
+    EXPECT_EQ(session.Frame(), 8) << "the session's frames advanced again";
+    EXPECT_EQ(NetRollback_SimFrame(), 8);
+    // Loading is on again after the poll.
+    session.RollbackAtNextPoll(2);
+    NetRollback_Poll(true);
+    EXPECT_EQ(g_standIn.loads, 1);
+}
+
+TEST_F(NetRollbackTest, SavesComeFromThePoolWithTheChecksumOfTheirBytes) {
+    PlayedSession& session = StartPlayed();
+    StepFrames(3);
+    for (int32_t frame = 0; frame <= 3; ++frame) {
+        const uint8_t* buffer = session.BufferOf(frame);
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(uint32_t(session.ChecksumOf(frame)), Rollback_Checksum(buffer, 4)) << frame;
+    }
+    EXPECT_NE(session.ChecksumOf(1), session.ChecksumOf(2));
+    EXPECT_EQ(BtlStateBuffers_FreeCount(), kBtlStateBufferCount - 4);
+}
+
+TEST_F(NetRollbackTest, AStateThatCouldNotBeSavedEndsTheMatchAsADisconnectInsteadOfLoadingNothing) {
+    PlayedSession& session = StartPlayed();
+    g_NetSession.onlineBattle = 1;
+    g_NetSession.modeKind = kNetModeRanked;
+    g_SceneState.scene = kSceneBattle;
+    StepFrames(2);
+    std::vector<uint8_t*> taken;
+    while (uint8_t* buffer = BtlStateBuffers_Take()) taken.push_back(buffer);
+    StepFrames(1);  // its save finds no buffer
+    for (uint8_t* buffer : taken) BtlStateBuffers_Give(buffer);
+    EXPECT_FALSE(session.BufferOf(3));
+    StepFrames(1);
+    EXPECT_EQ(NetRollback_RemoteLost(), 0);
+    session.Rollback(1);  // back to frame 3, which has no state
+    EXPECT_TRUE(NetRollback_StateLost());
+    EXPECT_EQ(g_standIn.loads, 0);
+    EXPECT_EQ(NetRollback_RemoteLost(), 1);
+    const int32_t steps = g_standIn.steps;
+    EXPECT_EQ(NetRollback_Step(), kNetRollbackNoFrame);
+    EXPECT_EQ(g_standIn.steps, steps) << "the battle no longer moves";
+}
+
+TEST_F(NetRollbackTest, TheLocalInputIsTheNeutralPadWithItsUndefinedByteZero) {
+    PlayedSession& session = StartPlayed();
+    StepFrames(1);
+    std::vector<uint8_t> expected(kNetRollbackInputBytes, 0);
+    expected[3] = 5;  // the neutral direction
+    EXPECT_EQ(session.LastInput(), expected);
+}
+
+TEST_F(NetRollbackTest, EventsMoveTheParticipantTable) {
+    NetRollbackPeer host;
+    NetRollbackPeer_Set(host, "0.0.0.0", 3658, 2, 0x01100001);
+    NetRollbackPeer watcher;
+    NetRollbackPeer_Set(watcher, "0.0.0.0", 3658, 3, 0x01100001);
+    NetRollbackReq request;
+    NetRollbackReq_Set(request, 0, 0, 1, 0, host, &watcher, 1);
+    ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK);
+    ASSERT_EQ(NetRollback_SlotCount(), 2);
+    EXPECT_EQ(NetRollback_Slot(0).kind, kSlotLocal);
+    EXPECT_EQ(NetRollback_Slot(0).progress, 100);
+    EXPECT_EQ(NetRollback_Slot(1).kind, kSlotRemote);
+    EXPECT_EQ(NetRollback_Slot(1).peerId, 0x0110000100000002ull);
+    EXPECT_EQ(NetRollback_Slot(2).kind, kSlotSpectator);
+    EXPECT_EQ(NetRollback_Slot(2).handle, 1000);
+    EXPECT_EQ(NetRollback_Slot(1).address[0], 2);
+    EXPECT_EQ(Be_ReadU16(NetRollback_Slot(1).address + 2), 3658);
+
+    const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
+    const int32_t remote = NetRollback_Slot(1).handle;
+    struct Case {
+        const char* name;
+        GGPOEvent event;
+        int32_t slot;
+        int32_t status;
+        int32_t progress;
+    };
+    const Case cases[] = {
+        {"connected", {GGPO_EVENTCODE_CONNECTED_TO_PEER, remote}, 1, kSlotConnected, 0},
+        {"3 of 5", {GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, remote, 3, 5}, 1, kSlotConnected, 60},
+        {"no total", {GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER, remote, 3, 0}, 1, kSlotConnected, 0},
+        {"synchronized", {GGPO_EVENTCODE_SYNCHRONIZED_WITH_PEER, remote}, 1, kSlotConnected, 100},
+        {"a handle nobody holds", {GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, 77}, 1, kSlotConnected, 100},
+        {"running", {GGPO_EVENTCODE_RUNNING, 0}, 1, kSlotRunning, 100},
+        {"interrupted", {GGPO_EVENTCODE_CONNECTION_INTERRUPTED, remote, 0, 0, 7000}, 1, kSlotInterrupted, 100},
+        {"resumed", {GGPO_EVENTCODE_CONNECTION_RESUMED, remote}, 1, kSlotRunning, 100},
+        {"spectator left", {GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, 1000}, 2, kSlotDisconnected, 0},
+        {"disconnected", {GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, remote}, 1, kSlotDisconnected, 100},
+    };
+    for (const Case& c : cases) {
+        callbacks.on_event(callbacks.context, c.event);
+        EXPECT_EQ(NetRollback_Slot(c.slot).status, c.status) << c.name;
+        EXPECT_EQ(NetRollback_Slot(c.slot).progress, c.progress) << c.name;
+    }
+    EXPECT_EQ(NetRollback_Slot(1).interruptTimeout, 7000);
+    EXPECT_EQ(NetRollback_Slot(0).status, kSlotRunning);
+}
+
+TEST_F(NetRollbackTest, TheLostRemoteIsReportedOnlyInTheBattleOfAnOnlineMatch) {
+    NetRollbackPeer host;
+    NetRollbackPeer_Set(host, "0.0.0.0", 3658, 1, 0);
+    NetRollbackReq request;
+    NetRollbackReq_Set(request, 0, 7, 0, 0, host, nullptr, 0);
+    ASSERT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_OK);
+    EXPECT_EQ(NetRollback_LocalHandle(), 0);
+    EXPECT_EQ(NetRollback_Slot(0).kind, kSlotSpectator);
+    const GGPOSessionCallbacks callbacks = NetRollback_Callbacks();
+    callbacks.on_event(callbacks.context, {GGPO_EVENTCODE_DISCONNECTED_FROM_PEER, 0});
+    struct Case {
+        int32_t scene;
+        int32_t online;
+        int32_t kind;
+        int32_t lost;
+    };
+    const Case cases[] = {
+        {kSceneBattle, 1, kNetModeRoom, 2},
+        {kSceneWinDemo, 1, kNetModeRoom, 0},
+        {kSceneBattle, 0, kNetModeRoom, 0},
+        {kSceneBattle, 1, kNetOffline, 0},
+    };
+    for (const Case& c : cases) {
+        g_SceneState.scene = c.scene;
+        g_NetSession.onlineBattle = c.online;
+        g_NetSession.modeKind = c.kind;
+        EXPECT_EQ(NetRollback_RemoteLost(), c.lost) << c.scene << " " << c.online << " " << c.kind;
+    }
+}
+
+TEST_F(NetRollbackTest, ARequestKeepsAtMostSevenSpectatorsAndAMatchNeedsItsTunnel) {
+    NetRollbackPeer watchers[9];
+    NetRollbackReq request;
+    NetRollbackReq_Set(request, 0, 0, 2, 9, NetRollbackPeer(), watchers, 9);
+    EXPECT_EQ(request.spectatorCount, kNetRollbackMaxSpectators);
+    EXPECT_EQ(request.port, kNetRollbackDefaultPort);
+    EXPECT_EQ(request.mode, kNetRollbackModeBattle);
+    NetRollbackReq_Set(request, 0, 0, 2, 9, NetRollbackPeer(), watchers, -3);
+    EXPECT_EQ(request.spectatorCount, 0);
+    NetRollback_SetTunnel(nullptr);
+    EXPECT_EQ(NetRollbackStarter_Run(starter, &request), GGPO_ERRORCODE_INVALID_REQUEST);
+    EXPECT_FALSE(NetRollback_Active());
+}
+
+}  // namespace

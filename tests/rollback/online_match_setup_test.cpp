@@ -1,0 +1,92 @@
+// The battle set-up two machines agree on, its text form, and the
+// handshake that compares it between two links over UDP on this machine.
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <thread>
+
+#include "net/online_link.h"
+#include "rollback/online_match_setup.h"
+#include "support/loopback_peers.h"
+
+namespace {
+
+TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
+    OnlineMatchSetup setup;
+    std::string error;
+    ASSERT_TRUE(OnlineMatchSetup_Parse("seed=-5,chara=2/0,control=cpu/human,rounds=3", &setup, &error)) << error;
+    EXPECT_EQ(setup.chara[0], 2);
+    EXPECT_EQ(setup.control[0], 1);
+    EXPECT_EQ(setup.control[1], 0);
+    EXPECT_EQ(setup.seed, -5);
+    OnlineMatchSetup again;
+    ASSERT_TRUE(OnlineMatchSetup_Parse(OnlineMatchSetup_Text(setup), &again, &error));
+    EXPECT_EQ(again, setup);
+    EXPECT_TRUE(OnlineMatchSetup_Parse("", &again, &error));
+    EXPECT_EQ(again, OnlineMatchSetup());
+
+    for (const char* bad : {"chara=1", "chara=1/x", "chara=-1/0", "chara=0/64", "rounds=0", "rounds=4", "control=cpu/ai",
+                            "stage=1,stage=2", "speed=3", "seed", "seed=99999999999", "color=1/2/3", ",rounds=1"}) {
+        error.clear();
+        EXPECT_FALSE(OnlineMatchSetup_Parse(bad, &again, &error)) << bad;
+        EXPECT_NE(error.find("match set-up entry"), std::string::npos) << bad;
+    }
+}
+
+// A UDP port nobody holds at the moment.
+uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
+
+// Two links tick as two games' frames do until neither waits any more.
+void Handshake(OnlineLink& a, OnlineLink& b) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((a.Handshake() == OnlineHandshake::Waiting || b.Handshake() == OnlineHandshake::Waiting) &&
+           std::chrono::steady_clock::now() < limit) {
+        a.Tick();
+        b.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
+    struct Case {
+        const char* name;
+        const char* texts[2];
+        OnlineHandshake expected;
+    };
+    const Case cases[] = {
+        {"equal", {"chara=0/1", "chara=0/1"}, OnlineHandshake::Ready},
+        {"different", {"chara=0/1", "chara=1/0"}, OnlineHandshake::Refused},
+    };
+    for (const Case& c : cases) {
+        const uint16_t ports[2] = {FreePort(), FreePort()};
+        OnlineLink links[2];
+        for (int side = 0; side < 2; ++side) {
+            OnlineLinkConfig config;
+            config.localId = uint64_t(side + 1);
+            config.bind.port = ports[side];
+            config.peer.id = uint64_t(2 - side);
+            config.peer.endpoint.port = ports[1 - side];
+            config.matchText = c.texts[side];
+            std::string error;
+            ASSERT_TRUE(links[side].Open(config, &error)) << error;
+        }
+        Handshake(links[0], links[1]);
+        EXPECT_EQ(links[0].Handshake(), c.expected) << c.name;
+        EXPECT_EQ(links[1].Handshake(), c.expected) << c.name;
+        if (c.expected == OnlineHandshake::Refused) EXPECT_EQ(links[0].PeerText(), c.texts[1]);
+    }
+}
+
+TEST(OnlineLink, ATooLongSetUpIsNotSent) {
+    OnlineLink link;
+    OnlineLinkConfig config;
+    config.localId = 1;
+    config.peer.id = 2;
+    config.matchText.assign(kOnlineHelloMaxText + 1, 'x');
+    std::string error;
+    EXPECT_FALSE(link.Open(config, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
