@@ -178,6 +178,11 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     std::vector<uint8_t> snapshot(1 << 20);
     const size_t size = BtlEffectLists_Save(snapshot.data(), snapshot.size());
     ASSERT_GT(size, 0u);
+    // The save took the live list as its saved list: from here on a save of
+    // the untouched lists gives these bytes.
+    std::vector<uint8_t> settled(1 << 20);
+    const size_t settledSize = BtlEffectLists_Save(settled.data(), settled.size());
+    ASSERT_GT(settledSize, 0u);
     const BtlEffectList liveBefore = g_BtlEffectList;
 
     Spawn(Record(1, 3, 9, 9));
@@ -188,15 +193,14 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     EXPECT_EQ(second->posX, 1000 + 512);
     EXPECT_EQ(second->unique, 1);
 
+    // A load leaves the lists as the save left them, so the battle goes on
+    // from a load as it went on from the save.
     std::vector<uint8_t> again(1 << 20);
-    // The first load restored the saved list as it was before the save.
-    ASSERT_EQ(BtlEffectLists_Load(snapshot.data(), size), size);
     const size_t againSize = BtlEffectLists_Save(again.data(), again.size());
-    ASSERT_EQ(againSize, size);
-    EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.begin() + long(size), again.begin()));
+    ASSERT_EQ(againSize, settledSize);
+    EXPECT_TRUE(std::equal(settled.begin(), settled.begin() + long(settledSize), again.begin()));
 
-    const size_t settled = BtlEffectLists_Save(again.data(), again.size());
-    EXPECT_EQ(BtlEffectLists_Save(again.data(), settled - 1), 0u);
+    EXPECT_EQ(BtlEffectLists_Save(again.data(), settledSize - 1), 0u);
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size - 1), 0u);
     snapshot[3] = 0xFF;  // a count beyond the pool
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size), 0u);

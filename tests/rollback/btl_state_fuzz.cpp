@@ -59,10 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (int32_t frame = 0; frame < kFramesAfterRead; ++frame) g_fight->battle.Step();
-    // The real snapshot, then the save that advances the effect lists as
-    // the reference's did.
+    // The real snapshot, which leaves the effect lists as its save left them.
     Check(g_fight->battle.Load(g_fight->snapshot));
-    Check(BtlState_Save(true, g_fight->fresh.data(), g_fight->fresh.size()) == g_fight->snapshot.size());
     Check(Unchanged());
     return 0;
 }

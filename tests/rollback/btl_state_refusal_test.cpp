@@ -62,11 +62,10 @@ protected:
         return ::testing::AssertionFailure() << "the state changed at byte " << at;
     }
     // Back to the battle of the reference after a damaged snapshot was read
-    // and played on: the real snapshot, then the save that advances the
-    // effect lists as the reference's did.
+    // and played on: the real snapshot, which leaves the effect lists as its
+    // save left them.
     void Restore() {
         ASSERT_EQ(BtlState_Load(true, snapshot_.data(), snapshot_.size()), snapshot_.size());
-        ASSERT_EQ(BtlState_Save(true, fresh_.data(), fresh_.size()), snapshot_.size());
         ASSERT_TRUE(Unchanged());
     }
 
