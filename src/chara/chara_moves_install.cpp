@@ -16,12 +16,8 @@ void CharaMoves_InstallServices() {
     loop.preMotion = [](CHARA_DATA& object) { Chara_PreMotion(object); };
     loop.playerFrameStep = BtlPlayer_FrameStep;
     loop.applyPushes = BtlCharaUpdate_ApplyPushes;
-    loop.screenClamp = Chara_ScreenClamp;
     loop.runMoveChanges = Chara_RunMoveChanges;
     loop.callFrameUpdate = Chara_CallFrameUpdate;
-    loop.requestMove = [](CHARA_DATA& object, const char* name, int32_t priority) {
-        Chara_RequestMove(object, name, priority);
-    };
     g_BtlObjectServices.releasePlayerScripts = Player_ReleaseScripts;
     CharaMoveStepServices steps = CharaMoveSteps_Services();
     steps.checkCancel = [](CHARA_DATA& object, int32_t bits) { return uint8_t(Chara_CheckCancel(object, bits)); };

@@ -64,7 +64,6 @@ public:
         s.preUpdate = [](CHARA_DATA& o) { Note("pre", o); };
         s.preMotion = [](CHARA_DATA& o) { Note("motion", o); };
         s.playerFrameStep = [](CHARA_DATA& o, bool frozen) { Note(frozen ? "player-frozen" : "player", o); };
-        s.stepStopTime = [] { Log().push_back("stoptime"); };
         s.inputUpdateAll = [] { Log().push_back("input"); };
         s.applyPushes = [](bool firstOnly) { Log().push_back(firstOnly ? "push-first" : "push"); };
         s.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool&) {

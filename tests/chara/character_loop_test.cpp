@@ -33,9 +33,9 @@ TEST_F(LoopTest, AnEffectCreatedInTheFirstPassTakesItsFirstUpdateInTheSecondWith
     EXPECT_EQ(Steps("pre"), (Strings{"pre:f0", "pre:f1"}));
     EXPECT_EQ(Steps("motion"), (Strings{"motion:f0", "motion:f1", "motion:e9"}));
     EXPECT_EQ(Steps("frame"), (Strings{"frame:f0", "frame:f1", "frame:e9"}));
-    // The whole frame in order: pre-update pass, pre-motion pass, stop time,
-    // input, U1, pushes, U2 and the pushes of the new objects.
-    EXPECT_EQ(Log(), (Strings{"pre:f0", "pre:f1", "motion:f0", "motion:f1", "stoptime", "input", "player:f0",
+    // The whole frame in order: pre-update pass, pre-motion pass, input, U1,
+    // pushes, U2 and the pushes of the new objects.
+    EXPECT_EQ(Log(), (Strings{"pre:f0", "pre:f1", "motion:f0", "motion:f1", "input", "player:f0",
                               "frame:f0", "player:f1", "frame:f1", "push", "motion:e9", "frame:e9", "push-first"}));
     EXPECT_EQ(g_BtlCharaUpdateList.entries[2].flags & kUpdateFirstPending, kUpdateFirstPending);
     EXPECT_EQ(fighter.stateWords[1], 1);
@@ -59,7 +59,8 @@ TEST_F(LoopTest, AHaltedBattleSkipsThePreStepsButStillUpdatesObjectsThatAreNotFr
 
     EXPECT_TRUE(Steps("pre").empty());
     EXPECT_TRUE(Steps("motion").empty());
-    EXPECT_TRUE(Steps("stoptime").empty());
+    ASSERT_EQ(g_BtlStopTimeList.entries.size(), 1u);
+    EXPECT_EQ(g_BtlStopTimeList.entries[0].timer, 100);  // stop time does not count down either
     EXPECT_EQ(Steps("frame"), (Strings{"frame:f0", "frame:e0"}));
     EXPECT_EQ(Steps("player-frozen"), (Strings{"player-frozen:f1"}));
     EXPECT_EQ(running.stateWords[1], 1);
@@ -129,7 +130,7 @@ TEST_F(LoopTest, OnlyTheActiveFighterInPlayStepsItsReverseCorrectionAndLifeGauge
     partner.playerFlags |= kPlayerFlag_TagPartner;
     PLAYER_DATA& outOfPlay = Fighter(1, 1);
     active.reverseCorrect = partner.reverseCorrect = outOfPlay.reverseCorrect = 100;
-    g_BtlLoopServices.isInPlay = [](const CHARA_DATA& o) { return &o != &g_BtlPlayerPool[1]; };
+    outOfPlay.outOfPlay = 1;
     g_BtlLoopServices.updateGaugeDisplay = [](CHARA_DATA& o) { Note("gauge", o); };
     BtlCharaUpdate_Loop();
     EXPECT_EQ(active.reverseCorrect, 30);
@@ -189,8 +190,8 @@ TEST_F(LoopTest, TrainingValueInputDisplayAndPadFeedFollowTheModeAndRound) {
     BtlCharaUpdate_Loop();  // no round runs: no feed
     g_BtlRoundFlow.phase = 2;
     BtlCharaUpdate_Loop();
-    EXPECT_EQ(Log(), (Strings{"stoptime", "display0", "display1", "input", "push", "push-first", "stoptime", "feed",
-                              "display0", "display1", "input", "push", "push-first"}));
+    EXPECT_EQ(Log(), (Strings{"display0", "display1", "input", "push", "push-first", "feed", "display0", "display1",
+                              "input", "push", "push-first"}));
 
     Log().clear();
     g_BtlOnlineInputState.active = 1;

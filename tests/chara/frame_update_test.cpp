@@ -20,8 +20,6 @@ const std::string kLoopsForEver =
 int g_moveChangeRuns = 0;
 int g_stepCount = 0;
 std::vector<std::string> g_messages;
-std::string g_requestedMove;
-int32_t g_requestedPriority = -1;
 
 class GuardTest : public FrameUpdateTest {
 protected:
@@ -29,14 +27,8 @@ protected:
         FrameUpdateTest::SetUp();
         g_moveChangeRuns = g_stepCount = 0;
         g_messages.clear();
-        g_requestedMove.clear();
-        g_requestedPriority = -1;
         BtlLoopServices& s = g_BtlLoopServices;
         s.debugMessage = [](const char* text) { g_messages.push_back(text); };
-        s.requestMove = [](CHARA_DATA&, const char* name, int32_t priority) {
-            g_requestedMove = name;
-            g_requestedPriority = priority;
-        };
         s.deleteObject = [](CHARA_DATA& o) { Note("delete", o); };
         s.endChildren = [](CHARA_DATA& o, uint32_t flags, uint32_t) { Note(("end" + std::to_string(flags)).c_str(), o); };
     }
@@ -55,8 +47,8 @@ TEST_F(GuardTest, AScriptThatRequestsAMoveEveryUpdateStopsAfterThirtyTwoOuterPas
     EXPECT_EQ(Chara_FrameUpdate(fighter), 1);
     EXPECT_EQ(g_moveChangeRuns, kCharaLoopGuard);
     EXPECT_EQ(g_messages, (Strings{"Chara_FrameUpdate()" + kLoopsForEver}));
-    EXPECT_EQ(g_requestedMove, "Mv_Neutral");
-    EXPECT_EQ(g_requestedPriority, 0);
+    EXPECT_EQ(fighter.nextMove.mvName, "Mv_Neutral");
+    EXPECT_EQ(fighter.nextMove.priority, 0);
     EXPECT_EQ(fighter.stateWords[0], 1);
 }
 
@@ -77,7 +69,8 @@ TEST_F(GuardTest, AnAnimationThatKeepsSteppingIsCutOffAfterThirtyTwoSteps) {
         EXPECT_EQ(g_messages, (Strings{"Chara_FrameUpdate_CountPlus()" + kLoopsForEver}));
     }
     // The stuck effect is ended with its children; the fighter goes neutral.
-    EXPECT_EQ(g_requestedMove, "Mv_Neutral");
+    EXPECT_EQ(fighter.nextMove.mvName, "Mv_Neutral");
+    EXPECT_TRUE(effect.nextMove.mvName.empty());
     EXPECT_EQ(Steps("delete"), (Strings{"delete:e3"}));
     EXPECT_EQ(Steps("end32"), (Strings{"end32:e3"}));
 }
@@ -118,7 +111,7 @@ TEST_F(GuardTest, ALandingThatKeepsRepeatingIsStoppedByClearingVerticalMotion) {
     EXPECT_EQ(fighter.accelVector.y, 0);
     EXPECT_EQ(fighter.waveY.active, 0);
     EXPECT_EQ(fighter.waveY.amplitude, 0);
-    EXPECT_TRUE(g_requestedMove.empty());
+    EXPECT_TRUE(fighter.nextMove.mvName.empty());
 }
 
 TEST_F(GuardTest, AnUpdateRepeatsWhileTheObjectLandsAndMovesWhatItHolds) {

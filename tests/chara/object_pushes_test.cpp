@@ -9,18 +9,15 @@ namespace {
 constexpr int32_t kPixel = 128;
 
 BtlViewRange g_range = kBtlDefaultViewRange;
-int g_wallChecks = 0;
 
 class PushTest : public BattleStepTest {
 protected:
     void SetUp() override {
         BattleStepTest::SetUp();
         g_range = kBtlDefaultViewRange;
-        g_wallChecks = 0;
         CharaMoveStepServices steps;
         steps.viewRange = [] { return g_range; };
         CharaMoveSteps_SetServices(steps);
-        g_BtlLoopServices.checkWallBound = [](CHARA_DATA&) { ++g_wallChecks; };
     }
     void TearDown() override {
         BtlVector_FreeTable();
@@ -61,13 +58,11 @@ TEST_F(PushTest, FightersPushedMoreThan1400PixelsApartArePulledBackToExactly1400
     EXPECT_EQ(right.posX - left.posX, kBtlFighterSpanMax);
     EXPECT_EQ(left.posX, 100 * kPixel - kBtlFighterSpanMax);
     EXPECT_EQ(left.moveX, 0);
-    EXPECT_EQ(g_wallChecks, 1);
 
     // The one moved right is pulled back toward the other.
     right.moveX = 200 * kPixel;
     Chara_ApplyPush(right, kPushPassSecond);
     EXPECT_EQ(right.posX - left.posX, kBtlFighterSpanMax);
-    EXPECT_EQ(g_wallChecks, 1);
 
     // A fighter that does not count for the span is not held by it.
     left.existFlags = 0x1;

@@ -159,7 +159,7 @@ TEST_F(OverlayNativesTest, LinePrimitivesReplaceEachOtherAndTakeTheirParameters)
         for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(me.linePrim->params[i], c.params[i]) << c.args;
     }
     // The character loop steps it; the object's reset frees it.
-    g_BtlLoopServices.stepLinePrim(me);
+    Chara_StepLinePrim(me);
     me.Reset(0);
     EXPECT_EQ(me.linePrim, nullptr);
 }

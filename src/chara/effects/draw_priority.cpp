@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "chara/effects/after_images.h"
-#include "chara/loop/loop_services.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/object_services.h"
 #include "chara/effects/overlay_steps.h"
@@ -71,6 +70,5 @@ void CharaDraw_InstallServices() {
     steps.afterImageStep = AfterImage_Step;
     steps.auraStep = BtlAura_Step;
     CharaMoveSteps_SetServices(steps);
-    g_BtlLoopServices.stepLinePrim = Chara_StepLinePrim;
     g_BtlObjectServices.releaseLinePrim = BtlLinePrim_Free;
 }

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "chara/effects/overlay_steps.h"
 #include "chara/loop/loop_services.h"
+#include "chara/motion/chara_animation.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/frame_entry.h"
+#include "chara/motion/object_pushes.h"
+#include "chara/motion/wall_bound.h"
+#include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/timed_slots.h"
@@ -15,6 +22,7 @@
 #include "chara/timing/being_hit.h"
 #include "chara/timing/frame_gates.h"
 #include "chara/timing/loop_guard.h"
+#include "chara/timing/stop_time.h"
 #include "shell/hook_call.h"
 
 BtlLoopServices g_BtlLoopServices;
@@ -148,7 +156,7 @@ void PreUpdatePass() {
     }
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i)
         if (CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i)) Hook_Call(LoopServices().preMotion, *object);
-    Hook_Call(LoopServices().stepStopTime);
+    BtlStopTime_Step();
 }
 
 // U1. Objects created during this pass wait for U2, where they take their
@@ -198,7 +206,7 @@ void StepFighterRecords(CHARA_DATA& fighter) {
     PLAYER_DATA* owner = fighter.GetOwnerPlayer();
     if (owner && owner->messageList) Hook_Call(LoopServices().stepMessageList, *owner->messageList);
     const bool activeOnField = BtlSide_GetActiveFighter(fighter.side) == &fighter && OwnerOnField(fighter);
-    if (!activeOnField || !Hook_Ask(LoopServices().isInPlay, true, fighter)) return;
+    if (!activeOnField || !Chara_IsInPlay(fighter)) return;
     if (BtlSide_IsFreeOfHits(fighter.side)) Hook_Call(LoopServices().updateGaugeDisplay, fighter);
     if (owner) ReverseCorrect_Step(*owner);
 }
@@ -269,9 +277,9 @@ void UpdateCharaData_Func(CHARA_DATA& object) {
         } else {
             Hook_Call(LoopServices().integrate, object);
         }
-        Hook_Call(LoopServices().checkWallBound, object);
-        Hook_Call(LoopServices().screenClamp, object, true);
-        if (object.moveAllowed != kMoveAllowedShake && object.linePrim) Hook_Call(LoopServices().stepLinePrim, object);
+        Chara_CheckWallBound(object);
+        Chara_ScreenClamp(object, true);
+        if (object.moveAllowed != kMoveAllowedShake && object.linePrim) Chara_StepLinePrim(object);
         if (++passes == kCharaLoopGuard) {
             Chara_OnLoopGuard(object, kLoopGuardTextUpdate);
             tripped = true;
@@ -281,7 +289,7 @@ void UpdateCharaData_Func(CHARA_DATA& object) {
 }
 
 int32_t Chara_FrameUpdate(CHARA_DATA& object) {
-    Hook_Call(LoopServices().useFirstMotionTable, object);
+    Chara_UseFirstMotionTable(object);
     object.animStepCount = 0;
     int32_t result = 0;
     for (int32_t outer = 1;; ++outer) {
@@ -292,7 +300,7 @@ int32_t Chara_FrameUpdate(CHARA_DATA& object) {
             ++object.stateWords[kStateWordFrameUpdates];
             return 0;
         }
-        Hook_Call(LoopServices().frameAttributes, object);
+        Chara_FrameAttributes(object);
         result = object.nextMove.mvName.empty() ? 0 : Hook_Ask(LoopServices().runMoveChanges, 0, object, true);
         const bool outerTripped = outer == kCharaLoopGuard;
         if (innerTripped) Chara_OnLoopGuard(object, kLoopGuardTextInner);
@@ -313,7 +321,7 @@ void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
         return;
     }
     if (LoopIsFighter(object)) {
-        Hook_Call(LoopServices().requestMove, object, kLoopNeutralMove, 0);
+        Chara_RequestMove(object, kLoopNeutralMove, 0);
         return;
     }
     Hook_Call(LoopServices().deleteObject, object);

@@ -1,5 +1,5 @@
 // What the character loop calls of the steps other parts of the battle
-// provide: the battle flow, stop time, the per-object frame steps, input and
+// provide: the battle flow, the per-object frame steps, input and
 // command matching, move changes and script callbacks, motion and reactions,
 // pattern data, the CPU opponent and the HUD. Each owner fills its entries
 // when it starts; an empty entry does nothing, and an empty query gives the
@@ -27,15 +27,11 @@ struct BtlLoopServices {
     // Places the children that follow the object at its visible position.
     void (*moveChildren)(CHARA_DATA& object) = nullptr;
 
-    // Stop time: the list's per-frame step.
-    void (*stepStopTime)() = nullptr;
-
     // Per-object frame steps.
     void (*preUpdate)(CHARA_DATA& object) = nullptr;
     void (*preMotion)(CHARA_DATA& object) = nullptr;
     void (*playerFrameStep)(CHARA_DATA& fighter, bool frozen) = nullptr;
     void (*applyPushes)(bool firstOnly) = nullptr;
-    void (*screenClamp)(CHARA_DATA& object, bool cornerPush) = nullptr;
 
     // Input: every fighter's input of this frame, and the command check (with
     // runNow a match updates the fighter at once).
@@ -51,35 +47,27 @@ struct BtlLoopServices {
     // whether a step happened (none: false).
     int32_t (*runMoveChanges)(CHARA_DATA& object, bool apply) = nullptr;
     bool (*callFrameUpdate)(CHARA_DATA& object, CharaAnimEvents& events, bool& stop) = nullptr;
-    void (*requestMove)(CHARA_DATA& object, const char* name, int32_t priority) = nullptr;
 
     // Motion and reactions.
     void (*integrate)(CHARA_DATA& object) = nullptr;
-    void (*checkWallBound)(CHARA_DATA& object) = nullptr;
     // Starts a ground recovery after a landing; answers whether it started
     // (none: false).
     bool (*tryGroundRecover)(CHARA_DATA& object) = nullptr;
     void (*startReaction)(CHARA_DATA& object) = nullptr;
-    // Feeds the object's line primitive its current position and steps it.
-    void (*stepLinePrim)(CHARA_DATA& object) = nullptr;
 
-    // Pattern data: the first motion table of the object's data set; the
-    // frame timers and hold time after an action or frame change; the check
-    // of the action and frame against the motion table; the frame record of
-    // the current frame; the frame entry; the frame attributes.
-    void (*useFirstMotionTable)(CHARA_DATA& object) = nullptr;
+    // Pattern data: the frame timers and hold time after an action or frame
+    // change; the check of the action and frame against the motion table; the
+    // frame record of the current frame; the frame entry.
     void (*restartFrameTimers)(CHARA_DATA& object) = nullptr;
     void (*validateAction)(CHARA_DATA& object) = nullptr;
     void (*reloadFrameRecord)(CHARA_DATA& object) = nullptr;
     void (*enterFrame)(CHARA_DATA& object) = nullptr;
-    void (*frameAttributes)(CHARA_DATA& object) = nullptr;
 
     // The CPU opponent's bookkeeping after an object's update.
     void (*comAfterUpdate)(CHARA_DATA& object) = nullptr;
 
-    // HUD and records: whether a fighter is in play (none: true); the life
-    // gauge of the HUD; the per-frame step of a fighter's message record.
-    bool (*isInPlay)(const CHARA_DATA& fighter) = nullptr;
+    // HUD and records: the life gauge of the HUD; the per-frame step of a
+    // fighter's message record.
     void (*updateGaugeDisplay)(CHARA_DATA& fighter) = nullptr;
     void (*stepMessageList)(BtlTalk& messages) = nullptr;
 

@@ -7,11 +7,9 @@
 #include "chara/motion/hit_reactions.h"
 #include "chara/motion/object_motion.h"
 #include "chara/motion/recovery.h"
-#include "chara/motion/wall_bound.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
 #include "chara/objects/object_services.h"
-#include "chara/timing/stop_time.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/kdx6_pattern.h"
 
@@ -48,19 +46,14 @@ CharaFrameView CurrentFrame(const CHARA_DATA& object) {
 
 void CharaMotion_InstallServices() {
     BtlLoopServices& loop = g_BtlLoopServices;
-    loop.stepStopTime = BtlStopTime_Step;
     loop.activeSlotFlag = [](const CHARA_DATA& object) { return object.GetActiveSlotFlag() != 0; };
     loop.integrate = Chara_Integrate;
-    loop.checkWallBound = Chara_CheckWallBound;
     loop.tryGroundRecover = [](CHARA_DATA& object) { return Chara_TryGroundRecover(object) != 0; };
     loop.startReaction = [](CHARA_DATA& object) { Chara_StartReaction(object); };
-    loop.useFirstMotionTable = Chara_UseFirstMotionTable;
     loop.restartFrameTimers = Chara_RestartFrameTimers;
     loop.validateAction = Chara_ValidateAction;
     loop.reloadFrameRecord = Chara_LoadFrameRecords;
     loop.enterFrame = Chara_EnterFrame;
-    loop.frameAttributes = Chara_FrameAttributes;
-    loop.isInPlay = Chara_IsInPlay;
 
     CharaMoveStepServices steps = CharaMoveSteps_Services();
     steps.animStep = Chara_AnimStep;

@@ -4,6 +4,7 @@
 
 #include "chara/loop/loop_services.h"
 #include "chara/motion/hit_reactions.h"
+#include "chara/motion/wall_bound.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/update_list.h"
@@ -125,7 +126,7 @@ void Chara_ApplyPush(CHARA_DATA& object, int32_t pass) {
     object.moveX = object.moveY = 0;
     CarryHeldAndChildren(object);
     if (pass != kPushPassFirst) return;
-    Hook_Call(g_BtlLoopServices.checkWallBound, object);
+    Chara_CheckWallBound(object);
     Chara_ScreenClamp(object, false);
 }
 
