@@ -279,6 +279,20 @@ CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind) {
     return result;
 }
 
+CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2]) {
+    BtlModeInfo_Reset();
+    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+    g_BtlModeInfo.subMode = kSubModeCpuBattle;
+    g_BtlModeInfo.musicNumber = -1;
+    CharaSel_ResetRecords();
+    for (int32_t side = 0; side < kCharaSelSides; ++side) {
+        g_BtlSelectSlots[side].chara = chara[side];
+        g_BtlSelectSlots[side].color = color[side];
+        g_BtlSelectSlots[side].control = control[side];
+    }
+    return CharaSel_LoadBattleData(kPlayKindVersusPlayers);
+}
+
 void CharaSel_FinishBattleData() {
     if (CBattleCockpit* cockpit = BtlCockpit_Get()) {
         cockpit->Load(g_selectCockpitFiles);

@@ -32,6 +32,11 @@ std::string CharaData_MakePath(const char* shortName);
 // touches no texture, so the caller releases (on the game thread) before
 // and, after a failure, again.
 CharaSelLoadResult CharaSel_LoadBattleData(int32_t playKind);
+// A versus battle set up without the select screen (an online match's
+// command line, a test battle): the mode record as select leaves it for two
+// sides, the selection slots from these characters, colours and controls,
+// then the loader's part above, on the calling thread.
+CharaSelLoadResult CharaSel_LoadVersus(const int32_t chara[2], const int32_t color[2], const int32_t control[2]);
 // The game thread's part once the load succeeded: the data sets' and the
 // cockpit's textures, the sound-effect lists committed, the per-side battle
 // records written from the selection slots, the VS screen's character (the

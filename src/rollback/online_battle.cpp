@@ -55,17 +55,7 @@ void LogConfirmed(int32_t frame, uint32_t checksum) {
 
 bool SetUpBattle() {
     const OnlineMatchSetup& setup = g_online.request.setup;
-    BtlModeInfo_Reset();
-    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
-    g_BtlModeInfo.subMode = kSubModeCpuBattle;
-    g_BtlModeInfo.musicNumber = -1;
-    CharaSel_ResetRecords();
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
-        g_BtlSelectSlots[side].chara = setup.chara[side];
-        g_BtlSelectSlots[side].color = setup.color[side];
-        g_BtlSelectSlots[side].control = setup.control[side];
-    }
-    const CharaSelLoadResult load = CharaSel_LoadBattleData(kPlayKindVersusPlayers);
+    const CharaSelLoadResult load = CharaSel_LoadVersus(setup.chara, setup.color, setup.control);
     if (!load.ok) {
         Log_Line("online: the battle data of the set-up did not load: %s", load.message.c_str());
         return false;

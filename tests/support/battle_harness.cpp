@@ -89,17 +89,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     if (!error_.empty()) return false;
 
     // Character select's part: versus, each side as the options say.
-    BtlModeInfo_Reset();
-    g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
-    g_BtlModeInfo.subMode = kSubModeCpuBattle;
-    g_BtlModeInfo.musicNumber = -1;
-    CharaSel_ResetRecords();
-    for (int32_t side = 0; side < kCharaSelSides; ++side) {
-        g_BtlSelectSlots[side].chara = options.chara[side];
-        g_BtlSelectSlots[side].color = options.color[side];
-        g_BtlSelectSlots[side].control = options.control[side];
-    }
-    const CharaSelLoadResult load = CharaSel_LoadBattleData(kPlayKindVersusPlayers);
+    const CharaSelLoadResult load = CharaSel_LoadVersus(options.chara, options.color, options.control);
     if (!load.ok) {
         error_ = "the battle data did not load: " + load.message;
         return false;
