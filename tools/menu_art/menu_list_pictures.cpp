@@ -19,8 +19,12 @@ constexpr double kLetterSize = 19.0;
 class FaceFont {
 public:
     explicit FaceFont(const std::string& path) {
-        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, path.c_str(), 0, &face_) != 0)
+        if (FT_Init_FreeType(&library_) != 0) throw ToolError("cannot open the face", path);
+        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
+            // A throwing constructor runs no destructor: the library goes here.
+            FT_Done_FreeType(library_);
             throw ToolError("cannot open the face", path);
+        }
         cairoFace_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
     }
     ~FaceFont() {
