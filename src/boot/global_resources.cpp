@@ -47,7 +47,6 @@ CNowLoading g_NowLoading;
 DxDrawList g_OverlayList;
 
 namespace {
-constexpr int32_t kRandomGenerators = 10;
 constexpr int32_t kOverlayLayers = 4;
 constexpr int32_t kOverlayCommands = 200;
 
@@ -70,10 +69,7 @@ std::optional<int32_t> g_pinnedSeed;
 // The global generator seeds the ten others and is then seeded afresh, so
 // their sequences do not follow from its own.
 void SeedRandomGenerators() {
-    const int32_t seed = g_pinnedSeed ? *g_pinnedSeed : int32_t(std::time(nullptr));
-    SyncRand_SeedGlobal(seed);
-    for (int32_t i = 0; i < kRandomGenerators; ++i) SyncRand_SeedOf(i, SyncRand_Raw());
-    SyncRand_SeedGlobal(seed);
+    SyncRand_SeedAll(g_pinnedSeed ? *g_pinnedSeed : int32_t(std::time(nullptr)));
 }
 
 // The shared loading animation as it starts: no animation, shown, at its

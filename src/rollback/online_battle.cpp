@@ -26,6 +26,7 @@
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "sound/sound_history.h"
+#include "sound/sync_rand.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ bool SetUpBattle() {
     g_NetSession.localSide = g_online.request.side;
     g_NetSession.remoteSide = 1 - g_online.request.side;
     g_NetSession.sharedSeed = setup.seed;
+    // The boot seeded the generators from its own clock, which the two
+    // machines do not share; the match's seed makes them draw alike.
+    SyncRand_SeedAll(setup.seed);
     g_OnlineMatchSetting.rounds = setup.rounds;
     return true;
 }

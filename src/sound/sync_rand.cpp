@@ -36,3 +36,9 @@ int32_t SyncRand_NextOf(int32_t i, int32_t range) {
 void SyncRand_SeedOf(int32_t i, int32_t seed) {
     if (SyncRand* rand = SyncRand_Of(i)) SyncRand_Seed(*rand, seed);
 }
+
+void SyncRand_SeedAll(int32_t seed) {
+    SyncRand_SeedGlobal(seed);
+    for (int32_t i = 0; SyncRand_Of(i); ++i) SyncRand_SeedOf(i, SyncRand_Raw());
+    SyncRand_SeedGlobal(seed);
+}

@@ -28,3 +28,6 @@ SyncRand* SyncRand_Of(int32_t i);
 int32_t SyncRand_RawOf(int32_t i);
 int32_t SyncRand_NextOf(int32_t i, int32_t range);
 void SyncRand_SeedOf(int32_t i, int32_t seed);
+// Every generator from one seed: the numbered ones from the global one's
+// draws, then the global one from the seed again.
+void SyncRand_SeedAll(int32_t seed);

@@ -82,11 +82,16 @@ TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut
         EXPECT_GT(Fighter(0).posX, start) << "walked right";
 
         // W jumps as soon as the fighter is free (the CPU's orb may be
-        // holding it): it leaves the ground and comes down again.
-        game.Input("1 key W\n");
-        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Jump"); }, 300));
-        game.Input("1 key -\n");
-        EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY != 0; }, 20)) << "left the ground";
+        // holding it, or its attack may cut the take-off short, so W is
+        // pressed again): it leaves the ground and comes down again.
+        bool leftGround = false;
+        for (int attempt = 0; attempt < 5 && !leftGround; ++attempt) {
+            game.Input("1 key W\n");
+            EXPECT_TRUE(game.StepUntil([] { return Fighter(0).IsMoveName("Mv_Jump"); }, 300));
+            game.Input("1 key -\n");
+            leftGround = game.StepUntil([] { return Fighter(0).posY != 0; }, 20);
+        }
+        EXPECT_TRUE(leftGround) << "left the ground";
         EXPECT_TRUE(game.StepUntil([] { return Fighter(0).posY == 0; }, 300)) << "landed";
 
         // Close to the CPU, holding S and A (down-back) guards its attacks.
