@@ -114,10 +114,12 @@ int CPaniData::ResolveTagPattern(CPaniData_AniFrameTag* tag) {
     if (!tag) return 0;
     int32_t index = tag->PatternIndex();
     if (index >= 0) return 1;
-    if (index != kPAniUnresolved) return 0;
+    // Without a record nothing is decided yet: one loaded later still finds
+    // the pattern.
+    if (index != kPAniUnresolved || !record) return 0;
     int32_t found = -1;
     const char* name = tag->PatternName();
-    if (record && name && *name) {
+    if (name && *name) {
         for (size_t n = 0; n < record->patterns.size(); ++n) {
             const PAniPattern* pattern = record->patterns[n].get();
             if (pattern && std::strcmp(pattern->name.data(), name) == 0) {
@@ -179,7 +181,14 @@ void CPaniData_Anime::UpdateBlend(float duration) {
 }
 
 void CPaniData_Anime::Update() {
-    if (stopped) return;
+    const CPaniData_AniFrameTag* end = nullptr;
+    if (stopped) {
+        // Stopped on the frame before an end tag, which has now been drawn
+        // once: the end tag hides it.
+        StepTags(tagIndex, false, &end);
+        if (end && !end->KeepVisible()) visible = 0;
+        return;
+    }
     float step = speed * kAnimStep;
     if (startDelay > 0.0f) {
         startDelay -= step;
@@ -199,11 +208,17 @@ void CPaniData_Anime::Update() {
             t = frameTime;
         }
         UpdateBlend(d);
+        // The frame before an end tag is drawn once and no more: the
+        // animation stops here, and hides at its next update. Deciding it in
+        // the update, not the drawing, keeps the saved state the same
+        // whether a frame is drawn or only run again.
+        StepTags(tagIndex, false, &end);
+        if (end) stopped = 1;
     }
     elapsed += step;
 }
 
-int32_t CPaniData_Anime::StepTags(int32_t index, bool execute) {
+int32_t CPaniData_Anime::StepTags(int32_t index, bool execute, const CPaniData_AniFrameTag** endTag) {
     const int32_t count = int32_t(tags.size());
     if (count == 0) return 0;
     // A cycle of jumps that never reaches a frame stops after one tag per
@@ -239,8 +254,11 @@ int32_t CPaniData_Anime::StepTags(int32_t index, bool execute) {
                 }
                 break;
             case kPAniTagEnd:
-                stopped = 1;
-                if (!tag.KeepVisible()) visible = 0;
+                if (endTag) *endTag = &tag;
+                if (execute) {
+                    stopped = 1;
+                    if (!tag.KeepVisible()) visible = 0;
+                }
                 while (index > 0 && tags[size_t(index)]->kind != kPAniTagFrame) --index;
                 jumped = true;
                 break;
@@ -306,6 +324,10 @@ void CPaniData_Anime::ClearTags() {
 
 void CPaniData_Anime::AddFrameEx(const char* pattern, float duration, int32_t interpolation) {
     tags.push_back(std::make_unique<CPaniData_AniFrame>(pattern ? pattern : "", duration, interpolation));
+    // The pattern is looked up now rather than at the first drawing: the
+    // index is saved with the battle state, and a state must not depend on
+    // whether a frame was drawn (online, re-run frames never are).
+    if (data) data->ResolveTagPattern(tags.back().get());
 }
 
 void CPaniData_Anime::AddNumberedFrames(const char* prefix, int32_t first, int32_t count, int32_t step,

@@ -197,7 +197,10 @@ public:
     void SetTagIndex(int32_t index);
     void GoToLabel(const char* name);
     int32_t FindLabel(const char* name) const;
-    int32_t StepTags(int32_t index, bool execute);
+    // The tag index after `index`, through jumps and the other non-frame tags;
+    // `execute` runs them (translations, modes, sounds, an end tag's stop).
+    // `endTag`, when given, receives the end tag met on the way, if any.
+    int32_t StepTags(int32_t index, bool execute, const CPaniData_AniFrameTag** endTag = nullptr);
     void ClearTags();
     void Reserve(size_t n) { tags.reserve(n); }
 

@@ -244,6 +244,24 @@ void ScriptSeeds(SeedFolder& out) {
         for (const fs::path& file : SourceFiles(folder, {".nut", ".txt"})) out.Add(SeedName(file), ReadText(file));
 }
 
+// The sample fighters' command scripts (first byte 0, their table renamed to
+// the one the target reads) and CPU tables (first byte 1).
+void FighterTableSeeds(SeedFolder& out) {
+    for (const fs::path& file : SourceFiles(kSource / "data/game/data", {".txt"})) {
+        const std::string stem = file.stem().string();
+        if (stem.ends_with("_cmd_0")) {
+            std::string text = ReadText(file);
+            const size_t table = text.find("_CommandTable <-");
+            if (table == std::string::npos) Fail("no command table", file);
+            const size_t line = text.rfind('\n', table) + 1;
+            text.replace(line, table - line, "FUZZ");
+            out.Add(SeedName(file), std::string(1, '\0') + text);
+        } else if (stem.ends_with("_com_0")) {
+            out.Add(SeedName(file), std::string(1, '\1') + ReadText(file));
+        }
+    }
+}
+
 // The first byte is the output capacity the target decodes into.
 void Base64Seeds(SeedFolder& out) {
     const std::string blocks[] = {"", "a", "ab", "abc", std::string("\0\xff\x10\x80record", 10)};
@@ -439,6 +457,7 @@ const Target kTargets[] = {
     {"fbx_scene_fuzz", SceneSeeds},
     {"save_data_fuzz", SaveDataSeeds},
     {"btl_state_fuzz", BtlStateSeeds},
+    {"fighter_tables_fuzz", FighterTableSeeds},
 };
 
 }  // namespace

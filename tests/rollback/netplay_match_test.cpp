@@ -5,11 +5,8 @@
 // The network is plain, or the rollback endpoint's own delay and
 // out-of-order settings, or the UDP layer's faults; the battle must end the
 // same on both machines every time: the same checksums for every 60th frame
-// both confirmed until a fighter is down, the same end frame and lives, the
-// same screenshot of one battle frame. (After the knock-out the drawing of
-// the winner announcement and the cockpit still changes their saved state
-// once per displayed frame, so the two machines' states part there; the
-// fighters and the result stay the same.)
+// both confirmed, through the knock-out and the winner's call, the same end
+// frame, end state and lives, the same screenshot of one battle frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +78,7 @@ struct SideRun {
 void ReadLog(SideRun& run) {
     static const std::regex confirmed("online: confirmed frame (\\d+) checksum ([0-9a-f]{8})");
     static const std::regex ending(
-        "online: (the battle ended after frame \\d+), state checksum [0-9a-f]{8}, life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
+        "online: (the battle ended after frame \\d+, state checksum [0-9a-f]{8}), life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
         "(\\d+) rollbacks");
     for (auto it = std::sregex_iterator(run.log.begin(), run.log.end(), confirmed); it != std::sregex_iterator(); ++it)
         run.confirmed[std::stoi((*it)[1])] = (*it)[2];
@@ -135,14 +132,16 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
     }
     ASSERT_GT(runs[0].downFrame, 0);
     int compared = 0;
+    int confirmedAfterDown = 0;
     for (const auto& [frame, checksum] : runs[0].confirmed) {
-        if (frame >= std::min(runs[0].downFrame, runs[1].downFrame)) break;
         const auto other = runs[1].confirmed.find(frame);
         if (other == runs[1].confirmed.end()) continue;
         EXPECT_EQ(checksum, other->second) << "confirmed frame " << frame;
         ++compared;
+        if (frame > runs[0].downFrame) ++confirmedAfterDown;
     }
     EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
+    EXPECT_GT(confirmedAfterDown, 0) << "no frame after the knock-out compared";
     EXPECT_EQ(runs[0].ending, runs[1].ending);
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[0].lifeLeft[fighter], runs[1].lifeLeft[fighter]);
     if (row.rollbacksExpected) EXPECT_GT(runs[0].rollbacks + runs[1].rollbacks, 0);

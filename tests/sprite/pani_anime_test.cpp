@@ -115,14 +115,16 @@ TEST_F(AnimeTest, ConditionKinds) {
     }
 }
 
-TEST_F(AnimeTest, EndTagStopsAndHidesAtTheFirstDrawOfTheFrameBeforeIt) {
+TEST_F(AnimeTest, TheFrameBeforeAnEndTagIsDrawnOnceThenHidden) {
     anime.AddFrame("A", 0.05f);
     anime.AddFrame("B", 0.05f);
     anime.AddEndTag(0);
     Updates(3);
     ASSERT_EQ(anime.tagIndex, 1);
+    EXPECT_EQ(anime.stopped, 1) << "the update that reaches B stops the animation";
     EXPECT_NEAR(DrawnX(), 30.0f, 1e-3) << "B is drawn that once";
-    EXPECT_EQ(anime.stopped, 1);
+    EXPECT_EQ(anime.visible, 1) << "drawing changes nothing";
+    Updates(1);
     EXPECT_EQ(anime.visible, 0);
     EXPECT_EQ(DrawnX(), -1.0f);
     Updates(10);
@@ -222,6 +224,20 @@ TEST_F(AnimeTest, MissingPatternDrawsNothingAndIsNotLookedUpAgain) {
     auto* frame = static_cast<CPaniData_AniFrame*>(anime.tags[0].get());
     frame->name = "A";
     EXPECT_EQ(DrawnX(), -1.0f);
+}
+
+// A frame's pattern is looked up when the frame is added, so that drawing
+// never changes the saved index; without a record nothing is decided.
+TEST_F(AnimeTest, PatternsAreLookedUpWhenAddedAndNeverByDrawing) {
+    anime.AddFrame("B", 1.0f);
+    EXPECT_EQ(anime.tags[0]->PatternIndex(), 1);
+    CPaniData empty;
+    empty.drawList = &list;
+    CPaniData_Anime unloaded;
+    unloaded.data = &empty;
+    unloaded.AddFrame("A", 1.0f);
+    unloaded.Draw();
+    EXPECT_EQ(unloaded.tags[0]->PatternIndex(), kPAniUnresolved);
 }
 
 TEST_F(AnimeTest, PriorityBaseAndAlternatePriorityChooseTheLayer) {
