@@ -260,9 +260,15 @@ struct SQVM : public SQCollectable {
   // Pops the current frame and its registers only: all a native's frame,
   // which never has traps or varargs, needs.
   SQ_ALWAYS_INLINE SQCallInfo* DropFrame() {
-    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
-      if (ISREFCOUNTED(type(*o))) o->Null();
+    // Registers are tested two at a time: most hold numbers or nulls.
+    SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top;
+    for (; o + 1 < end; o += 2) {
+      if (ISREFCOUNTED((type(o[0]) | type(o[1])))) {
+        if (ISREFCOUNTED(type(o[0]))) o[0].Null();
+        if (ISREFCOUNTED(type(o[1]))) o[1].Null();
+      }
     }
+    if (o < end && ISREFCOUNTED(type(*o))) o->Null();
     SQCallInfo& ci = _callsstack.back();
     _stackbase = ci._prevstkbase;
     _top = ci._prevtop;
