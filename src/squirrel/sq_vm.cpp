@@ -713,8 +713,12 @@ exception_restore:
             SQObject retval{OT_NULL, {}};
             if (INS.a != kNoReg) {
               retval = STK(INS.a);
-              STK(INS.a)._type = OT_NULL;
-              STK(INS.a)._unVal.raw = 0;
+              // The register gives up its reference; a number stays as it
+              // is, as leaving the frame leaves numbers alone.
+              if (ISREFCOUNTED(type(retval))) {
+                STK(INS.a)._type = OT_NULL;
+                STK(INS.a)._unVal.raw = 0;
+              }
             }
             SQInteger target = ci->_target;
             SQInteger callerbase = ci->_prevstkbase;
