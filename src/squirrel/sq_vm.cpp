@@ -706,7 +706,7 @@ exception_restore:
           NEXT();
         }
         OPCODE(RETURN):
-          if (!ci->_generator && !ci->_root && type(_debughook) == OT_NULL) {
+          if (ci->Plain() && type(_debughook) == OT_NULL) {
             // Back into the calling script frame; nothing can observe the
             // returning frame's registers any more, so the value moves. It
             // is held as a bare value, which stays in machine registers.
@@ -722,7 +722,10 @@ exception_restore:
             }
             SQInteger target = ci->_target;
             SQInteger callerbase = ci->_prevstkbase;
-            ci = LeaveFrame();
+            ReleaseRegisters();
+            _stackbase = callerbase;
+            _top = ci->_prevtop;
+            ci = _callsstack.pop_plain();
             stk = _stack + callerbase;
             ip = ci->_ip;
             if (target != -1) sq_moveinto(STK(target), retval);

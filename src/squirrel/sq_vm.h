@@ -57,6 +57,14 @@ struct SQCallInfo {
   SQInteger _vargsbase = 0;
   SQInteger _nvargs = 0;
   bool _root = false;
+
+  // Nothing to undo on leaving but the registers: no generator, traps,
+  // varargs or kept function, and not the frame a run of the interpreter
+  // began with. One test instead of one per field.
+  bool Plain() const {
+    return ((uintptr_t)_generator | (uint32_t)(_etraps | _nvargs) | (uint32_t)_root |
+            (uint32_t)(type(_keep) ^ OT_NULL)) == 0;
+  }
 };
 
 // The call stack. Frames live in fixed chunks that are kept once made, so
@@ -99,6 +107,10 @@ class SQCallStack {
   // Returns the frame below, now the last one (null when none is left).
   SQCallInfo* pop_back() {
     if (type(_back->_keep) != OT_NULL) _back->_keep.Null();
+    return pop_plain();
+  }
+  // pop_back for a frame that keeps no function.
+  SQCallInfo* pop_plain() {
     _size--;
     if ((size_t)_size % kChunk != 0) _back--;
     else _back = _size ? &_chunks[(size_t)(_size - 1) / kChunk][kChunk - 1] : nullptr;
@@ -260,6 +272,14 @@ struct SQVM : public SQCollectable {
   // Pops the current frame and its registers only: all a native's frame,
   // which never has traps or varargs, needs.
   SQ_ALWAYS_INLINE SQCallInfo* DropFrame() {
+    ReleaseRegisters();
+    SQCallInfo& ci = _callsstack.back();
+    _stackbase = ci._prevstkbase;
+    _top = ci._prevtop;
+    return _callsstack.pop_back();
+  }
+  // The current frame's registers let go of the objects they hold.
+  SQ_ALWAYS_INLINE void ReleaseRegisters() {
     // Registers are tested two at a time: most hold numbers or nulls.
     SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top;
     for (; o + 1 < end; o += 2) {
@@ -269,10 +289,6 @@ struct SQVM : public SQCollectable {
       }
     }
     if (o < end && ISREFCOUNTED(type(*o))) o->Null();
-    SQCallInfo& ci = _callsstack.back();
-    _stackbase = ci._prevstkbase;
-    _top = ci._prevtop;
-    return _callsstack.pop_back();
   }
   // Runs a native on the arguments at `stackbase` and pops its frame,
   // writing its result to `retval` first, so `retval` must not be a slot of
