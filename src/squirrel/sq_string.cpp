@@ -53,7 +53,7 @@ SQString* SQStringTable::Make(SQSharedState* ss, const SQChar* a, SQInteger la, 
   if (lb) memcpy(t->_val + la, b, (size_t)lb);
   t->_val[len] = '\0';
   t->_len = len;
-  t->_internhash = sq_internhash(t->_val, (size_t)len);
+  t->_internhash = sq_internhash(a, (size_t)la, b, (size_t)lb);
   t->_hashed = false;
   return t;
 }

@@ -17,23 +17,32 @@ inline SQHash sq_hashstring(const SQChar* s, size_t l) {
 // The hash that files a string in the interning table, which nothing else
 // sees: the length and up to nine 8-byte words spread over the text (all
 // of it up to 64 bytes), so that a long string is found or filed without
-// reading all of it.
-inline uint64_t sq_internhash(const SQChar* s, size_t len) {
+// reading all of it. The text is `a` followed by `b`; a new string is
+// hashed from the pieces it is built from, which are in the cache, rather
+// than from its fresh copy.
+inline uint64_t sq_internhash(const SQChar* a, size_t la, const SQChar* b = nullptr, size_t lb = 0) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  size_t len = la + lb;
   uint64_t h = (uint64_t)len * kMul;
   auto mix = [&h](uint64_t w) {
     h = (h ^ w) * kMul;
     h ^= h >> 29;
   };
-  auto word = [s](size_t at) {
-    uint64_t w;
-    memcpy(&w, s + at, sizeof(w));
+  // Up to 8 bytes of the text from offset `at`, zero-filled past its end.
+  auto word = [&](size_t at) {
+    uint64_t w = 0;
+    if (at + sizeof(w) <= la) {
+      memcpy(&w, a + at, sizeof(w));
+      return w;
+    }
+    size_t n = len - at < sizeof(w) ? len - at : sizeof(w);
+    size_t froma = at < la ? (la - at < n ? la - at : n) : 0;
+    if (froma) memcpy(&w, a + at, froma);
+    if (n > froma) memcpy((char*)&w + froma, b + (at + froma - la), n - froma);
     return w;
   };
   if (len < 8) {
-    uint64_t w = 0;
-    memcpy(&w, s, len);
-    mix(w);
+    mix(word(0));
     return h;
   }
   size_t words = len / 8;
