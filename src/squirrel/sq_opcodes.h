@@ -90,13 +90,13 @@ enum SQCmpOp { CMP_G, CMP_GE, CMP_L, CMP_LE };
 
 // Whether comparison `op` holds for operands whose order is `order`
 // (negative, zero or positive, like a - b).
-// Each comparison's answers sit in a nibble, indexed by whether the order
-// is negative (bit 0), zero (bit 1) or positive (bit 2), so the test takes
-// no branch on `op`.
 constexpr bool sq_cmpholds(int op, int order) {
-  constexpr unsigned kAnswers = 0x3164;  // LE 011, L 001, GE 110, G 100
-  int sign = (order > 0) + (order >= 0);
-  return (kAnswers >> (op * 4 + sign)) & 1;
+  switch (op) {
+    case CMP_G: return order > 0;
+    case CMP_GE: return order >= 0;
+    case CMP_L: return order < 0;
+    default: return order <= 0;
+  }
 }
 
 // Compare opcodes compute one ordering of the operands, so "not a > b" is
