@@ -150,7 +150,10 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
 void BtlObjectDrawing_InstallServices() {
     BtlFrameServices frame = BtlFrame_Services();
     frame.objectDrawStep = DrawStep;
-    frame.effectsAndPostEffects = [] { BtlBackdrop_Draw(DrawList_Default()); };
+    frame.effectsAndPostEffects = [] {
+        BtlBackdrop_Draw(DrawList_Default());
+        BtlCutIn_Draw(DrawList_Default());
+    };
     BtlFrame_SetServices(frame);
     BtlProcServices proc = BtlProc_Services();
     proc.releaseParts = ReleaseParts;
