@@ -7,6 +7,7 @@
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/object_drawing.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
 #include "battle/impact/impact_install.h"
@@ -121,6 +122,7 @@ void Battle_Start() {
     BtlObjectDrawing_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
+    BoundEff_InstallServices();
     InstallBootServices();
     InstallLowerServices();
     InstallPauseKind();

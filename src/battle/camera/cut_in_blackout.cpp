@@ -159,6 +159,9 @@ void BtlCutIn_Reset() {
     ArmSlots();
     Word(kCutInWordEnabled) = 1;
     Queue().clear();
+    // Serials only tell queued requests apart: an empty queue numbers anew,
+    // so every battle counts the same from its start.
+    g_BtlCutInSerial = 0;
     g_BtlCutInIndex = -1;
     Word(kCutInWordHoldCounter) = 0;
     Word(kCutInWordBackgroundAlpha) = 0;

@@ -34,14 +34,17 @@ struct BtlCutInBlackOut {
 extern BtlCutInBlackOut g_BtlCutInBlackOut;
 
 constexpr const char* kCutInPatternFile = "./grpdat/cutinBG/cutinBG00.pat";
-constexpr int32_t kCutInBasePriority = 261;
+// The black-out's layers sit just above the stage (250 and below) and
+// under the fighters and effects (256 on), so a super's fighter shows in
+// front of its cut-in background.
+constexpr int32_t kCutInBasePriority = 251;
 
 // Loads "./grpdat/cutinBG/cutinBG00.pat" (missing: the background stays
 // empty, the full-screen layers still work) and builds both animations.
 void BtlCutIn_Load();
 void BtlCutIn_Release();
-// Before each battle: empty queue, nothing shown, animations hidden, the
-// slots done, the flash words 0.
+// Before each battle: empty queue, nothing shown, the request count back
+// to 0, animations hidden, the slots done, the flash words 0.
 void BtlCutIn_Reset();
 // A copy of the request joins the queue, drawn at the base priority.
 void BtlCutIn_Enqueue(const BtlCutInRequest& request);

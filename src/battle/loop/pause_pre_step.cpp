@@ -9,7 +9,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "gfx/draw_list.h"
-#include "gfx/sys_grid_font.h"
+#include "gfx/debug_text.h"
 #include "input/pad_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -37,6 +37,10 @@ constexpr int32_t kGaugeLayer = 752;
 constexpr int32_t kGaugeTextY = 130;
 constexpr int32_t kScreenCentreX = 640;
 constexpr int32_t kGaugeShowsFrom = 4;
+constexpr int32_t kGaugeFrame = 2;
+// The debug font's glyphs advance 6 pixels; the words show at twice that.
+constexpr int32_t kGaugeGlyphAdvance = 6;
+constexpr int32_t kGaugeTextScale = 2;
 constexpr int32_t kVersusPage = 0;
 constexpr int32_t kSinglePage = 1;
 
@@ -85,6 +89,15 @@ void OpenMenu(int32_t side) {
     Hook_Call(g_pauseMenuServices.open, page, side);
     g_BtlMenuPause.menuPlayer = side;
     g_BtlMenuPause.requestKind = 0;
+}
+
+// A two-pixel outline of the rectangle.
+void FrameRect(DxDrawList* list, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    DrawList_AddSolidRect(list, x, y, w, kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x, y + h - kGaugeFrame, w, kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x, y + kGaugeFrame, kGaugeFrame, h - 2 * kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x + w - kGaugeFrame, y + kGaugeFrame, kGaugeFrame, h - 2 * kGaugeFrame, colour,
+                          kGaugeLayer, 1);
 }
 
 // The bare pause resumes on a second press by the player who paused.
@@ -199,19 +212,18 @@ bool BtlPause_HoldEnabled() {
 }
 
 bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_t total) {
-    if (total < kGaugeShowsFrom) return false;
-    if (held < kGaugeShowsFrom) return false;
+    if (total < kGaugeShowsFrom || held < kGaugeShowsFrom) return false;
     const uint32_t alpha = uint32_t((held - total) * 255 / total + 255) << 24;
     const uint32_t white = alpha | 0xFFFFFFu;
     char text[32];
-    std::snprintf(text, sizeof text, "PLAYER %d PAUSE", side + 1);
-    if (const SysGridFont* font = SysGridFont_Get(0)) {
-        const int32_t width = font->GetStringWidth(text);
-        font->DrawString(list, kScreenCentreX - width / 2, kGaugeTextY, text, -1, -1, white, kGaugeLayer);
-    }
-    // Back to front: the light frame, the dark inside, the bar.
-    DrawList_AddSolidRect(list, 586, 154, 108, 14, white, kGaugeLayer, 1);
-    DrawList_AddSolidRect(list, 588, 156, 104, 10, alpha, kGaugeLayer, 1);
+    const int32_t length = std::snprintf(text, sizeof text, "PLAYER %d PAUSE", side + 1);
+    const int32_t width = length * kGaugeGlyphAdvance * kGaugeTextScale;
+    DebugText_Draw(list, kScreenCentreX - width / 2, kGaugeTextY, text, float(kGaugeTextScale), float(kGaugeTextScale),
+                   white, kGaugeLayer);
+    // A light frame round a dark one round the bar; the frames are outlines,
+    // as rectangles of one layer need not draw in the order queued.
+    FrameRect(list, 586, 154, 108, 14, white);
+    FrameRect(list, 588, 156, 104, 10, alpha);
     DrawList_AddSolidRect(list, 590, 158, held * 100 / total, 6, white, kGaugeLayer, 1);
     return true;
 }
