@@ -13,7 +13,7 @@
 
 namespace {
 
-BtlCutInRequest Request(int32_t kind, int32_t side, std::array<int32_t, 3> lengths) {
+BtlCutInRequest CutInOf(int32_t kind, int32_t side, std::array<int32_t, 3> lengths) {
     BtlCutInRequest request;
     request.Init(side);
     request.mode = kind;
@@ -52,7 +52,7 @@ TEST_F(CutInBlackout, AnEmptyQueueDarkensNothingAndARequestDarkensUntilItEnds) {
     EXPECT_EQ(BtlCutIn_GetDarkness(), 0.0f);
     EXPECT_EQ(Drawn(), 0);
 
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 0, {2, 3, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 0, {2, 3, 2}));
     float darkest = 0.0f;
     int32_t frames = 0;
     while (!g_BtlCutInList.requests.empty() && frames < 100) {
@@ -65,33 +65,33 @@ TEST_F(CutInBlackout, AnEmptyQueueDarkensNothingAndARequestDarkensUntilItEnds) {
     EXPECT_EQ(g_BtlCutInIndex, -1);
     EXPECT_EQ(BtlCutIn_GetDarkness(), 0.0f);
 
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 0, {2, 3, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 0, {2, 3, 2}));
     BtlCutIn_Reset();
     EXPECT_TRUE(g_BtlCutInList.requests.empty());
 }
 
 TEST_F(CutInBlackout, ARequestThatOverridesIsShownBehindSupersAndLowerKindsWinOtherwise) {
-    BtlCutIn_Enqueue(Request(kCutInKindHalf, 0, {2, 60, 2}));
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 0, {2, 60, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindHalf, 0, {2, 60, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 0, {2, 60, 2}));
     BtlCutIn_Update();
     EXPECT_EQ(g_BtlCutInIndex, 1) << "kind 0 before kind 1";
     EXPECT_EQ(BtlCutIn_SelectCurrent(), 1);
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 1, {2, 60, 2}));
-    BtlCutIn_Enqueue(Request(kCutInKindOverride, 1, {2, 60, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 1, {2, 60, 2}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindOverride, 1, {2, 60, 2}));
     BtlCutIn_Update();
     EXPECT_EQ(Shown().mode, kCutInKindOverride);
     EXPECT_EQ(g_BtlCutInIndex, 3);
 }
 
 TEST_F(CutInBlackout, OnlyASuperOrAFullBlackOutHoldsAndEndingOneKeepsAtMostThirtyHoldFrames) {
-    BtlCutIn_Enqueue(Request(kCutInKindHalf, 0, {1, 20, 1}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindHalf, 0, {1, 20, 1}));
     Steps(10);
     ASSERT_EQ(Shown().phase, kCutInHold);
     EXPECT_EQ(BtlCutIn_HoldCounter(), 0) << "a half black-out holds no background";
     EXPECT_FLOAT_EQ(BtlCutIn_GetDarkness(), 0.5f);
     BtlCutIn_Reset();
 
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 1, {1, 200, 1}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 1, {1, 200, 1}));
     Steps(10);
     ASSERT_EQ(Shown().phase, kCutInHold);
     EXPECT_GT(BtlCutIn_HoldCounter(), 0);
@@ -104,7 +104,7 @@ TEST_F(CutInBlackout, OnlyASuperOrAFullBlackOutHoldsAndEndingOneKeepsAtMostThirt
 
     // Ended before its hold: the hold is skipped.
     BtlCutIn_Reset();
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 1, {5, 200, 5}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 1, {5, 200, 5}));
     BtlCutIn_Update();
     BtlCutIn_EndBySource(1);
     Steps(12);
@@ -113,14 +113,14 @@ TEST_F(CutInBlackout, OnlyASuperOrAFullBlackOutHoldsAndEndingOneKeepsAtMostThirt
 }
 
 TEST_F(CutInBlackout, TheFinishFlashHidesTheBlackOutButNotTheSlots) {
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 0, {1, 200, 1}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 0, {1, 200, 1}));
     Steps(5);
     const int32_t withBlackOut = Drawn();
     EXPECT_GE(withBlackOut, 1);
     BtlCutIn_PlayFinish();
     EXPECT_EQ(Drawn(), 0) << "neither the black-out nor the black layer behind the background";
 
-    BtlCutInRequest fade = Request(kCutInKindStageSlot, 0, {1, 100, 1});
+    BtlCutInRequest fade = CutInOf(kCutInKindStageSlot, 0, {1, 100, 1});
     BtlCutIn_SetSlot(fade);
     Steps(3);
     EXPECT_EQ(Drawn(), 1) << "the stage slot still draws";
@@ -129,7 +129,7 @@ TEST_F(CutInBlackout, TheFinishFlashHidesTheBlackOutButNotTheSlots) {
 
 TEST_F(CutInBlackout, AResetSlotIsDoneAndAddsNoDarkness) {
     for (int32_t kind : {100, 101, 102}) {
-        BtlCutIn_SetSlot(Request(kind, 0, {1, 100, 1}));
+        BtlCutIn_SetSlot(CutInOf(kind, 0, {1, 100, 1}));
     }
     Steps(3);
     EXPECT_FLOAT_EQ(BtlCutIn_GetDarkness(), 1.0f);
@@ -140,7 +140,7 @@ TEST_F(CutInBlackout, AResetSlotIsDoneAndAddsNoDarkness) {
 }
 
 TEST_F(CutInBlackout, ARequestsLinkToItsBlackOutNeverEntersASnapshotAndALoadLinksItAgain) {
-    BtlCutIn_Enqueue(Request(kCutInKindSuper, 0, {1, 60, 1}));
+    BtlCutIn_Enqueue(CutInOf(kCutInKindSuper, 0, {1, 60, 1}));
     Steps(3);
     ASSERT_EQ(g_BtlCutInList.requests[0].owner, &g_BtlCutInBlackOut);
     std::vector<uint8_t> linked(8192), unlinked(8192);

@@ -1,7 +1,6 @@
 #include "battle/camera/cut_in_blackout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "battle/loop/battle_frame_services.h"
 #include "chara/timing/stop_time.h"
@@ -25,10 +24,10 @@ constexpr float kFinishStep = 0.0666666701f;
 constexpr float kFinishHold = 0.666666687f;
 // The finish flash covers the black-out until its last three tags.
 constexpr size_t kFinishTailTags = 3;
-constexpr int32_t kScreenWidth = 1280;
-constexpr int32_t kScreenHeight = 720;
+constexpr int32_t kBlackOutWidth = 1280;
+constexpr int32_t kBlackOutHeight = 720;
 
-int32_t& Word(BtlCutInDrawerWord word) { return g_BtlCutInList.drawerWords[word]; }
+int32_t& DrawerWord(BtlCutInDrawerWord word) { return g_BtlCutInList.drawerWords[word]; }
 std::vector<BtlCutInRequest>& Queue() { return g_BtlCutInList.requests; }
 CPaniData_AnimeManager& Background() { return g_BtlCutInList.animations[kAnimBackground]; }
 CPaniData_AnimeManager& Finish() { return g_BtlCutInList.animations[kAnimFinish]; }
@@ -45,14 +44,6 @@ void RestartAndHide(CPaniData_AnimeManager& manager) {
     ForEachAnime(manager, Hide);
 }
 
-void AddFrames(CPaniData_Anime& anime, const char* prefix, int32_t first, int32_t last, float seconds) {
-    for (int32_t n = first; n <= last; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%03d", prefix, n);
-        anime.AddFrame(name, seconds);
-    }
-}
-
 // The cut-in background drifts through ten pictures and loops; the finish
 // flash plays once and hides itself.
 void BuildAnimations(CPaniData& data, int32_t basePriority) {
@@ -60,15 +51,15 @@ void BuildAnimations(CPaniData& data, int32_t basePriority) {
     background.priority = basePriority + 1;
     background.AddFrame("cut_bg_S000", kBackgroundFrameSeconds);
     background.AddLabel("Loop");
-    AddFrames(background, "cut_bg_k", 0, 9, kBackgroundFrameSeconds);
+    background.AddNumberedFrames("cut_bg_k", 0, 10, 1, kBackgroundFrameSeconds);
     background.AddTagJump("Loop");
     background.visible = 0;
 
     CPaniData_Anime& finish = *Finish().AddAnime(&data, kFinishName);
     finish.priority = basePriority + 2;
-    AddFrames(finish, "ult_finish", 0, 9, kFinishStep);
-    AddFrames(finish, "ult_finish", 100, 105, kFinishStep);
-    AddFrames(finish, "ult_finish", 200, 201, kFinishStep);
+    finish.AddNumberedFrames("ult_finish", 0, 10, 1, kFinishStep);
+    finish.AddNumberedFrames("ult_finish", 100, 6, 1, kFinishStep);
+    finish.AddNumberedFrames("ult_finish", 200, 2, 1, kFinishStep);
     finish.AddFrame("ult_finish202", kFinishHold);
     finish.AddFrame("ult_finish203", kFinishStep);
     finish.AddEndTag(0);
@@ -107,30 +98,30 @@ void ArmSlots() {
 }
 
 void ShowRequest(const BtlCutInRequest& r) {
-    const int32_t oldAlpha = Word(kCutInWordBackgroundAlpha);
+    const int32_t oldAlpha = DrawerWord(kCutInWordBackgroundAlpha);
     if (r.mode == kCutInKindSuper) {
         const int32_t v = int32_t(r.holdFade * 255.0f);
         const int32_t alpha = std::max(0, 255 - v);
         if (oldAlpha == 255 && alpha == 0) ForEachAnime(Background(), Restart);
         for (auto& anime : Background().animations)
             anime->colour = (anime->colour & 0xFFFFFFu) | (v != 0 ? 0xFF000000u : 0u);
-        Word(kCutInWordBackgroundAlpha) = alpha;
+        DrawerWord(kCutInWordBackgroundAlpha) = alpha;
     }
     const bool held = r.phase == kCutInHold && r.mode != kCutInKindHalf;
-    if (r.phase == kCutInFadeIn) ++Word(kCutInWordFadeInFrames);
+    if (r.phase == kCutInFadeIn) ++DrawerWord(kCutInWordFadeInFrames);
     Background().Update();
     if (held) {
-        ++Word(kCutInWordHoldCounter);
-    } else if (Word(kCutInWordHoldCounter) != 0) {
+        ++DrawerWord(kCutInWordHoldCounter);
+    } else if (DrawerWord(kCutInWordHoldCounter) != 0) {
         if (r.mode == kCutInKindSuper) RestartAndHide(Background());
-        if (!BtlCutIn_HasBlocking(&r)) Word(kCutInWordHoldCounter) = 0;
+        if (!BtlCutIn_HasBlocking(&r)) DrawerWord(kCutInWordHoldCounter) = 0;
     }
 }
 
 }  // namespace
 
 void BtlCutIn_Load() {
-    if (Word(kCutInWordLoaded)) BtlCutIn_Release();
+    if (DrawerWord(kCutInWordLoaded)) BtlCutIn_Release();
     BtlCutInBlackOut& b = g_BtlCutInBlackOut;
     b.background.Load(kCutInPatternFile);
     b.background.SetPosition(kBackgroundX, kBackgroundY);
@@ -145,28 +136,28 @@ void BtlCutIn_Load() {
         slot.layer = kSlotPriorities[i];
     }
     ArmSlots();
-    Word(kCutInWordLoaded) = 1;
+    DrawerWord(kCutInWordLoaded) = 1;
 }
 
 void BtlCutIn_Release() {
     Background().Release();
     Finish().Release();
     g_BtlCutInBlackOut.background.Free();
-    Word(kCutInWordLoaded) = 0;
+    DrawerWord(kCutInWordLoaded) = 0;
 }
 
 void BtlCutIn_Reset() {
     ArmSlots();
-    Word(kCutInWordEnabled) = 1;
+    DrawerWord(kCutInWordEnabled) = 1;
     Queue().clear();
     // Serials only tell queued requests apart: an empty queue numbers anew,
     // so every battle counts the same from its start.
     g_BtlCutInSerial = 0;
     g_BtlCutInIndex = -1;
-    Word(kCutInWordHoldCounter) = 0;
-    Word(kCutInWordBackgroundAlpha) = 0;
-    Word(kCutInWordFadeInFrames) = 0;
-    Word(kCutInWordBasePriority) = kCutInBasePriority;
+    DrawerWord(kCutInWordHoldCounter) = 0;
+    DrawerWord(kCutInWordBackgroundAlpha) = 0;
+    DrawerWord(kCutInWordFadeInFrames) = 0;
+    DrawerWord(kCutInWordBasePriority) = kCutInBasePriority;
     RestartAndHide(Background());
     RestartAndHide(Finish());
     for (size_t i = 0; i < g_BtlCutInBlackOut.slots.size(); ++i) {
@@ -277,9 +268,9 @@ void BtlCutIn_Update() {
     if (const BtlCutInRequest* current = Current()) {
         ShowRequest(*current);
     } else {
-        Word(kCutInWordFadeInFrames) = 0;
-        Word(kCutInWordBackgroundAlpha) = 0;
-        Word(kCutInWordHoldCounter) = 0;
+        DrawerWord(kCutInWordFadeInFrames) = 0;
+        DrawerWord(kCutInWordBackgroundAlpha) = 0;
+        DrawerWord(kCutInWordHoldCounter) = 0;
     }
     Finish().Update();
     for (BtlCutInRequest& slot : g_BtlCutInBlackOut.slots) slot.Step();
@@ -287,7 +278,7 @@ void BtlCutIn_Update() {
 
 void BtlCutIn_Draw(DxDrawList* list) {
     const bool finishRunning = FinishRunning();
-    const bool enabled = Word(kCutInWordEnabled) != 0;
+    const bool enabled = DrawerWord(kCutInWordEnabled) != 0;
     const BtlCutInRequest* current = Current();
     if (current && (enabled || current->mode != kCutInKindSuper) && !finishRunning) {
         current->Draw(list);
@@ -298,10 +289,10 @@ void BtlCutIn_Draw(DxDrawList* list) {
         }
     }
     g_BtlCutInBlackOut.background.drawList = list;
-    if (Word(kCutInWordHoldCounter) != 0 && enabled && !finishRunning) {
-        if (const int32_t alpha = Word(kCutInWordBackgroundAlpha))
-            DrawList_AddSolidRect(list, 0, 0, kScreenWidth, kScreenHeight, uint32_t(alpha) << 24,
-                                  Word(kCutInWordBasePriority) + 1, 1);
+    if (DrawerWord(kCutInWordHoldCounter) != 0 && enabled && !finishRunning) {
+        if (const int32_t alpha = DrawerWord(kCutInWordBackgroundAlpha))
+            DrawList_AddSolidRect(list, 0, 0, kBlackOutWidth, kBlackOutHeight, uint32_t(alpha) << 24,
+                                  DrawerWord(kCutInWordBasePriority) + 1, 1);
         Background().Draw();
     }
     Finish().Draw();
@@ -322,15 +313,15 @@ float BtlCutIn_GetStageDarkness() {
     return darkness;
 }
 
-int32_t BtlCutIn_HoldCounter() { return Word(kCutInWordHoldCounter); }
-int32_t BtlCutIn_BackgroundAlpha() { return Word(kCutInWordBackgroundAlpha); }
+int32_t BtlCutIn_HoldCounter() { return DrawerWord(kCutInWordHoldCounter); }
+int32_t BtlCutIn_BackgroundAlpha() { return DrawerWord(kCutInWordBackgroundAlpha); }
 
 void BtlCutIn_InstallServices() {
     BtlCutInDrawerServices drawer;
     drawer.fadeSlot = [](int32_t kind) -> BtlCutInRequest* {
         return kind >= 0 && kind < 3 ? &g_BtlCutInBlackOut.slots[size_t(kind)] : nullptr;
     };
-    drawer.setFadeRenderFlag = [](bool on) { Word(kCutInWordEnabled) = on ? 1 : 0; };
+    drawer.setFadeRenderFlag = [](bool on) { DrawerWord(kCutInWordEnabled) = on ? 1 : 0; };
     BtlCutInDrawer_SetServices(drawer);
     BtlFrameServices frame = BtlFrame_Services();
     frame.cutInStep = BtlCutIn_Update;

@@ -23,7 +23,7 @@ constexpr int32_t kBoundEffColours = 8;
 constexpr int32_t kBlendColours = 2;
 constexpr int32_t kBodyBoxes = 8;
 
-BoundEffEntry ReadEntry(const Object& status) {
+BoundEffEntry ReadStatus(const Object& status) {
     BoundEffEntry entry;
     entry.times = Sqrat_GetIntSlot(status, "times", 0);
     entry.effInterval = Sqrat_GetIntSlot(status, "effinterval", 0);
@@ -88,7 +88,7 @@ int32_t BoundEff_LoadTable(CSquirrel& vm) {
         if (!table.GetSlot("NotUse").IsNull()) return 0;
         SqArray_ForEach(table.GetSlot("Status"), [](int32_t, const Object& status) {
             auto& slot = g_BoundEffTable.entries.emplace_back();
-            if (status.GetType() == OT_TABLE) slot = ReadEntry(status);
+            if (status.GetType() == OT_TABLE) slot = ReadStatus(status);
         });
     }
     g_BoundEffTable.loaded = 1;

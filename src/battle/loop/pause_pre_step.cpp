@@ -35,7 +35,7 @@ PauseMenuRecord g_pauseMenu;
 
 constexpr int32_t kGaugeLayer = 752;
 constexpr int32_t kGaugeTextY = 130;
-constexpr int32_t kScreenCentreX = 640;
+constexpr int32_t kGaugeCentreX = 640;
 constexpr int32_t kGaugeShowsFrom = 4;
 constexpr int32_t kGaugeFrame = 2;
 // The debug font's glyphs advance 6 pixels; the words show at twice that.
@@ -47,7 +47,7 @@ constexpr int32_t kSinglePage = 1;
 bool Online() { return Hook_Ask(BtlProc_Services().isOnlineBattle, false); }
 bool NetworkHold() { return BtlPause_GetKind() == kBtlPauseNetworkHold; }
 bool ReplaySeek() { return BtlPause_GetKind() == kBtlPauseReplaySeek; }
-int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+int32_t PauseSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 
 // Online only the local pad may pause; a remote side's press is never taken.
 bool SideMayAsk(int32_t side) {
@@ -198,10 +198,10 @@ bool BtlPause_TestSideButton(int32_t side, bool held) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     switch (mode.playKind) {
     case kPlayKindSingle:
-        if (side != PlayerSide()) return false;
+        if (side != PauseSide()) return false;
         if (mode.subMode == kSubModeArcadeTraining) return BtlPause_IsPauseButton(side, held);
         return BtlPause_CanPause() && BtlPause_IsPauseButton(side, held);
-    case kPlayKindTraining: return side == PlayerSide() && BtlPause_IsPauseButton(side, held);
+    case kPlayKindTraining: return side == PauseSide() && BtlPause_IsPauseButton(side, held);
     default: return BtlPause_IsPauseButton(side, held) && BtlPause_CanPause();
     }
 }
@@ -218,7 +218,7 @@ bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_
     char text[32];
     const int32_t length = std::snprintf(text, sizeof text, "PLAYER %d PAUSE", side + 1);
     const int32_t width = length * kGaugeGlyphAdvance * kGaugeTextScale;
-    DebugText_Draw(list, kScreenCentreX - width / 2, kGaugeTextY, text, float(kGaugeTextScale), float(kGaugeTextScale),
+    DebugText_Draw(list, kGaugeCentreX - width / 2, kGaugeTextY, text, float(kGaugeTextScale), float(kGaugeTextScale),
                    white, kGaugeLayer);
     // A light frame round a dark one round the bar; the frames are outlines,
     // as rectangles of one layer need not draw in the order queued.
