@@ -55,7 +55,11 @@ bool SideMayAsk(int32_t side) {
     return side == Hook_Ask(BtlProc_Services().localSide, 0);
 }
 
+// Online the menu pause would halt one machine's battle and not the
+// other's: until the online pause menu exists, an online battle takes no
+// pause request.
 int32_t FirstAskingSide(bool held) {
+    if (Online()) return -1;
     for (int32_t side = 0; side < 2; ++side)
         if (SideMayAsk(side) && BtlPause_TestSideButton(side, held)) return side;
     return -1;
