@@ -6,6 +6,7 @@
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
 #include "battle/input/battle_input_history.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -73,6 +74,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"RoundRepeat", BtlRoundRepeat_Save, BtlRoundRepeat_Load, false},  // the start-frames word and repeat-frame flag
     {"RoundIntroState", BtlRoundIntroState_Save, BtlRoundIntroState_Load, false},  // whether the fighters may act yet
     {"ExitRequest", BtlExitRequest_Save, BtlExitRequest_Load, false},  // the battle's exit request
+    {"Pause", BtlPause_Save, BtlPause_Load, false},  // the menu pause's five words
     {"ModeInfo", BtlModeInfo_Save, BtlModeInfo_Load, false},  // the game-mode record with the battle rule
     {"Announce", BtlAnnounce_Save, BtlAnnounce_Load, false},  // the announcements: round, fight, KO, winner
     {"CutInList", BtlCutInList_Save, BtlCutInList_Load, false},  // the cockpit's cut-in drawer: its request list

@@ -353,6 +353,8 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Int(o.hitValue);
     ar.Ints(o.jumpParams);
     ar.Int(o.boundCorrectCount);
+    ar.Int(o.boundEffIndex);
+    ar.Int(o.boundEffTicks);
     ar.Int(o.commandLock);
     ar.Int(o.damage.knockedDown);
     VisitSlot(ar, o.damage.hitScaling);
