@@ -56,12 +56,13 @@ const ShellOrder& Game_ShellOrder() {
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
-        // Shutdown. An online battle closes its session and link first.
-        // The save records are written once more before the boot releases
-        // the file layer's resources.
-        .releaseGlobalResources = {&rollback, &chara, &battle, &sound, &replay, &boot},
+        // Shutdown. An online battle closes its session and link first, and
+        // the front end lets go of its scenes' scripts and pictures. The
+        // save records are written once more before the boot releases the
+        // file layer's resources.
+        .releaseGlobalResources = {&rollback, &menu, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
-        .teardownDevice = {&menu, &charaselect, &flow, &battle, &gfx},
+        .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
         .releaseAchievements = {},
     };

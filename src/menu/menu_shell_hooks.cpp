@@ -81,7 +81,8 @@ void InstallAll() {
     Boot_SetServices(boot);
 }
 
-// The pictures the front end holds go while the device still exists.
+// The title's script goes before the boot releases the scene VM, and the
+// pictures the front end holds while the device still exists.
 void ReleaseFrontEnd() {
     MainMenu_Release();
     TitleScene_Reset();
@@ -94,7 +95,7 @@ ShellHooks Menu_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "menu";
     hooks.loadGlobalResources = InstallAll;
-    hooks.teardownDevice = ReleaseFrontEnd;
+    hooks.releaseGlobalResources = ReleaseFrontEnd;
     hooks.sceneSwitcher.beforeScene = MenuDemo_BeforeScene;
     return hooks;
 }

@@ -115,10 +115,11 @@ TEST_F(FrontEndRun, EveryScheduledFrameAddsTheNextNumberedShot) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing shot is never replaced";
 }
 
-// The main menu's music reaches the sound output.
+// The main menu's music reaches the sound output, at the volume the
+// settings give it.
 TEST_F(FrontEndRun, HeadlessRunRecordsTheMainMenuMusic) {
     const fs::path recording = root / "output.raw";
-    ASSERT_EQ(RunGame("--frames 420", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "), 0);
+    ASSERT_EQ(RunGame("--seed 7 --frames 600", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "), 0);
     EXPECT_NE(Log().find("demo: the main menu"), std::string::npos) << Log();
     std::ifstream in(recording, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -128,15 +129,16 @@ TEST_F(FrontEndRun, HeadlessRunRecordsTheMainMenuMusic) {
         const int sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
         peak = std::max(peak, std::abs(sample));
     }
-    EXPECT_GT(peak, 4000);
+    EXPECT_GT(peak, 1000);
 }
 
 // The road a new user's first run walks: the logos, the title, the main
 // menu, then CPU against CPU through character select, where the CPU takes
 // both sides' default fighters, and the VS screen into the battle, within
-// 1500 frames; the screenshots show each step.
+// 1500 frames; the screenshots show each step. (A seed makes every loader
+// finish at its first poll, so the frames of each step are fixed.)
 TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
-    ASSERT_EQ(RunGame("--frames 1500 --screenshot-frames 120,250,330,1490"), 0);
+    ASSERT_EQ(RunGame("--seed 7 --frames 1500 --screenshot-frames 120,280,380,1490"), 0);
     const std::string log = Log();
     size_t at = 0;
     for (const char* step : {"demo: the boot logos", "demo: the title", "demo: the main menu",

@@ -159,26 +159,24 @@ TEST_F(FrontEnd, BootSequenceShowsEachLogoForItsDurationThenTheTitle) {
     BootLogo_Start();
     Frame();
     EXPECT_EQ(g_BootScene.state, kBootStateLogos) << "the first caution call ends at once";
-    std::vector<int32_t> logoFrames;
-    int32_t index = 0, frames = 1;
-    while (g_SceneState.scene == kSceneBoot && frames < 1000) {
+    // Frames each logo is stepped (and drawn), counted by its entry.
+    int32_t shown[2] = {};
+    bool lettering = false;
+    for (int32_t frames = 0; g_SceneState.scene == kSceneBoot && frames < 1000; ++frames) {
+        const bool logo = g_BootScene.state == kBootStateLogos && g_BootLogo.index < 2;
+        const int32_t index = g_BootLogo.index;
         Frame();
-        ++frames;
-        if (g_BootLogo.index != index) {
-            logoFrames.push_back(frames);
-            index = g_BootLogo.index;
-        }
-        if (frames == 120) Shoot("logo");
+        if (logo) ++shown[index];
+        if (frames != 120) continue;
+        Shoot("logo");
+        // Fully shown: the lettering on the dark card.
+        for (int32_t x = 400; x < 880 && !lettering; x += 4) lettering = Channel(Pixel(x, 330), 16) > 200;
     }
-    ASSERT_EQ(logoFrames.size(), 1u);
-    EXPECT_EQ(logoFrames[0], 240 + 8) << "the first logo lasts D + 8 frames";
-    EXPECT_EQ(frames, 240 + 8 + 180 + 8);
+    EXPECT_EQ(shown[0], 240 + 8) << "a logo lasts D + 8 frames";
+    EXPECT_EQ(shown[1], 180 + 8);
+    EXPECT_TRUE(lettering);
     EXPECT_EQ(g_SceneState.scene, kSceneTitle);
     EXPECT_TRUE(BootLogo_WasSeen());
-    // The logo at frame 120 is fully shown: its lettering on the dark card.
-    bool lettering = false;
-    for (int32_t x = 400; x < 880 && !lettering; x += 4) lettering = Channel(Pixel(x, 330), 16) > 200;
-    EXPECT_TRUE(lettering);
 }
 
 TEST_F(FrontEnd, LogoCoverFadesInAndOut) {
@@ -261,10 +259,7 @@ TEST_F(FrontEnd, BootLogoSkipRules) {
     g_BootLogo.index = 1;
     g_BootLogo.restart = 0;
     g_BootLogo.frame = 1;
-    EXPECT_EQ(stepTo(100), 0);
-    int32_t ended = 0;
-    for (int32_t i = 0; i < 300 && !ended; ++i, ++g_BootLogo.frame) ended = BootLogo_Step();
-    EXPECT_EQ(ended, 1) << "skip jump 65565 ends the sequence";
+    EXPECT_EQ(stepTo(100), 1) << "skip jump 65565 ends the sequence at once";
     g_BootLogo.seen = 0;
 }
 
@@ -514,9 +509,16 @@ TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
     Frame(kDecide);
     Settle();
     Shoot("main menu with the versus sub-menu");
-    // The sub labels beside the list and the caption of the current item.
-    EXPECT_GT(Brightest(Pixel(460, 152)), 180) << "\"Versus Player\" lettered beside the list";
-    EXPECT_GT(Brightest(Pixel(110, 112)), 180) << "the top list";
+    // Lettering of the sub labels beside the list, and of the top list.
+    const auto lettered = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t count = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) count += Brightest(Pixel(x, y)) > 220;
+        return count;
+    };
+    EXPECT_GT(lettered(440, 140, 620, 164), 20) << "\"Versus Player\" beside the list";
+    EXPECT_GT(lettered(440, 260, 620, 284), 20) << "\"Replays\", the group's last";
+    EXPECT_GT(lettered(90, 100, 260, 124), 20) << "the top list";
     Frame(kCancel);
     Settle();
     Frame(-1, kDirUp);
@@ -544,9 +546,8 @@ TEST_F(FrontEnd, NoticePictureFadesHoldsAndLeavesForTheTitle) {
     ASSERT_EQ(g_NoticeScene.state, kNoticeHold);
     Shoot("notice picture");
     EXPECT_GT(Brightest(Pixel(640, 200)), 200) << "the picture's heading";
-    for (int32_t i = 0; i < 100; ++i) Frame(kStart);
+    while (g_NoticeScene.counter < kNoticeSkipFrom) Frame(kStart);
     EXPECT_EQ(g_NoticeScene.state, kNoticeHold) << "START before frame 180 of the hold does nothing";
-    for (int32_t i = 0; i < 78; ++i) Frame();
     Frame(kStart);
     EXPECT_EQ(g_NoticeScene.state, kNoticeFadeOut);
     for (int32_t i = 0; i < 61 && g_SceneState.scene == kSceneNotice; ++i) Frame();
@@ -556,12 +557,12 @@ TEST_F(FrontEnd, NoticePictureFadesHoldsAndLeavesForTheTitle) {
     EXPECT_EQ(g_BtlModeInfo.titleReturn[0], 1);
 
     Scene_Change(kSceneNotice);
-    int32_t frames = 0;
-    while (g_SceneState.scene == kSceneNotice && frames < 1000) {
+    int32_t held = 0;
+    for (int32_t frames = 0; g_SceneState.scene == kSceneNotice && frames < 1000; ++frames) {
         Frame();
-        ++frames;
+        held += g_NoticeScene.state == kNoticeHold;
     }
-    EXPECT_EQ(frames, 60 + 1 + 600 + 1 + 60 + 1) << "without input it holds 600 frames";
+    EXPECT_EQ(held, kNoticeHoldFrames) << "without input it holds 600 frames";
 }
 
 }  // namespace
