@@ -38,13 +38,12 @@ void LeaveForTitle() {
 
 void EnterBoot() {
     SoundSetting_ApplyAll();
-    const int32_t entered = BootCaution_SetEntered(g_SceneEntered);
+    BootCaution_SetEntered(g_SceneEntered);
     g_BootScene.state = g_BootLogo.cautionShown ? kBootStateLogos : kBootStateCaution;
     g_BootScene.justEntered = g_SceneEntered;
     Bgm_Stop();
     Hook_Call(g_BootServices.battle.releaseCharacterResources);
     g_SceneEntered = kEnteredNone;
-    (void)entered;
 }
 
 // The opening movie: there is no movie screen to open it on, so the

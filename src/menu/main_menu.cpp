@@ -251,7 +251,7 @@ void BuildLabels(MainMenuWork& w) {
 }
 
 // Game thread, once the loader has ended.
-void FinishLoad(MainMenuWork& w) {
+void MainMenuFinishLoad(MainMenuWork& w) {
     MainMenuLoad& load = w.loader.load;
     w.listTexture = DxTex_CreateFromPixels(load.listPixels);
     w.arrowTexture = DxTex_CreateFromPixels(load.arrowPixels);
@@ -278,7 +278,7 @@ void FinishLoad(MainMenuWork& w) {
     SceneFade_Start(255, 0, kMainMenuFadeFrames);
 }
 
-void Leave(int32_t action, int32_t fadeFrames) {
+void LeaveMenu(int32_t action, int32_t fadeFrames) {
     W().actionId = action;
     SceneFade_FadeOut(fadeFrames);
     g_mainMenu.state = kMainMenuLeave;
@@ -360,18 +360,18 @@ void Decide(int32_t action) {
         g_PlayerPadTable.pad[0] = w.decidePad;
         g_PlayerPadTable.pad[1] = kNoPad;
         PadJoinCheck_Get().mode = 1;
-        Leave(action, kMainMenuFadeFrames);
+        LeaveMenu(action, kMainMenuFadeFrames);
         break;
     case kMainMenuActionReplays:
         g_PlayerPadTable.pad[0] = w.decidePad;
         g_PlayerPadTable.pad[1] = kNoPad;
-        Leave(action, kMainMenuFadeFrames);
+        LeaveMenu(action, kMainMenuFadeFrames);
         break;
     case kMainMenuActionOnline:
         Bgm_Stop();
-        Leave(action, kMainMenuFadeFrames);
+        LeaveMenu(action, kMainMenuFadeFrames);
         break;
-    default: Leave(action, kMainMenuFadeFrames); break;
+    default: LeaveMenu(action, kMainMenuFadeFrames); break;
     }
     SoundEffect_GetManager().Play("normal_se", kMainMenuDecideSe);
 }
@@ -392,7 +392,7 @@ bool QuickTraining() {
         g_PlayerPadTable.pad[0] = pad;
         W().chosenSide = 0;
         g_mainMenu.forcedAction = kMainMenuActionTraining;
-        Leave(kMainMenuActionTraining, kMainMenuQuickFadeFrames);
+        LeaveMenu(kMainMenuActionTraining, kMainMenuQuickFadeFrames);
         return true;
     }
     return false;
@@ -422,7 +422,7 @@ void Input() {
     }
     if (PadState_CheckCancel(view, kPadTestPressed)) {
         if (w.level == 1) CloseSubMenu();
-        else Leave(kMainMenuActionTitle, kMainMenuFadeFrames);
+        else LeaveMenu(kMainMenuActionTitle, kMainMenuFadeFrames);
         SoundEffect_GetManager().Play("normal_se", kMainMenuCancelSe);
         return;
     }
@@ -481,7 +481,7 @@ void StepState() {
         SceneLeaveAllowed = 0;
         if (!w.loader.loaded.load(std::memory_order_acquire)) return;
         SceneResourceThread_Join(&w.loader);
-        FinishLoad(w);
+        MainMenuFinishLoad(w);
         m.state = kMainMenuFadeIn;
         return;
     case kMainMenuFadeIn:
