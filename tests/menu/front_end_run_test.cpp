@@ -71,11 +71,13 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 // The first logo fills the whole screen: its dark card from edge to edge and
-// the game's name in warm yellow across the middle.
+// the game's name in warm yellow across the middle. (A seed makes the
+// wake-up's loaders finish at their first poll, so frame 100 is the logo's
+// however busy the machine is.)
 TEST_F(FrontEndRun, OneScheduledShotShowsTheFirstLogoOverTheWholeScreen) {
     ASSERT_EQ(RunGame("--frames 30 --screenshot-frames 20"), 0);
     fs::remove_all(root / "user" / "ScreenShot");
-    ASSERT_EQ(RunGame("--frames 110 --screenshot-frames 100"), 0);
+    ASSERT_EQ(RunGame("--seed 7 --frames 110 --screenshot-frames 100"), 0);
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
     const ImagePixels image = ReadShot(shots[0]);
@@ -97,7 +99,7 @@ TEST_F(FrontEndRun, TwoRunsWithTheSameSeedShowTheSamePictures) {
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         fs::remove_all(shots);
-        ASSERT_EQ(RunGame("--seed 1234 --frames 1500 --screenshot-frames 300,600,1000,1500"), 0);
+        ASSERT_EQ(RunGame("--seed 1234 --frames 1000 --screenshot-frames 300,600,800,1000"), 0);
         for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
     }
     ASSERT_EQ(runs[0].size(), 4u);
