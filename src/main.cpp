@@ -1,6 +1,7 @@
 // Talvorin: starts the game.
 #include "boot/global_resources.h"
 #include "game/game_order.h"
+#include "menu/menu_demo.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/folders.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     const bool headless = commandLine.headless || !HasDisplay();
     // An online battle ends itself once the match is over.
     if (headless && commandLine.frames == 0 && !OnlineBattle_Requested()) commandLine.frames = kHeadlessDemoFrames;
+    // A headless run plays itself unless told otherwise; an online battle
+    // plays its match.
+    MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested());
     LogWhatRuns(headless, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "

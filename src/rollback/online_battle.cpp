@@ -12,7 +12,6 @@
 #include "battle/records/net_session_state.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
-#include "demo/demo_battle.h"
 #include "net/online_link.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
@@ -214,15 +213,16 @@ void OnlineBattle_FrameUpdate() {
         return;
     }
     case Phase::Handshake:
-        // The stand-in demo would take the game to character select.
-        DemoBattle_Reset();
         g_online.link->Tick();
         if (g_online.link->Handshake() == OnlineHandshake::Refused) {
             Log_Line("online: the peer wants another battle: \"%s\"; this side has \"%s\"",
                      g_online.link->PeerText().c_str(), OnlineMatchSetup_Text(g_online.request.setup).c_str());
             Refuse("both sides must give the same --match; not starting");
         }
-        if (g_online.link->Handshake() == OnlineHandshake::Ready && g_SceneState.scene == kSceneBoot) StartBattle();
+        // Once the wake-up is over: the boot's logos or the title, which wait.
+        if (g_online.link->Handshake() == OnlineHandshake::Ready &&
+            (g_SceneState.scene == kSceneBoot || g_SceneState.scene == kSceneTitle))
+            StartBattle();
         return;
     case Phase::Playing:
     case Phase::Ended:

@@ -102,6 +102,10 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.help = true;
         } else if (arg == "--print-order") {
             result.printOrder = true;
+        } else if (arg == "--demo") {
+            result.demo = true;
+        } else if (arg == "--no-demo") {
+            result.demo = false;
         } else if (arg == "--debug-menu") {
             result.debugMenu = true;
         } else if (arg == "--launcher") {
@@ -205,6 +209,10 @@ const char* CommandLine_HelpText() {
            "                       key<P>=defaults  the default bindings\n"
            "  --print-order      print the order in which the game's parts start, run\n"
            "                     each frame and shut down, and exit\n"
+           "  --demo             the game plays itself: it passes the logos and the\n"
+           "                     title and starts CPU against CPU from the main menu\n"
+           "                     (the default of a headless run)\n"
+           "  --no-demo          no demo, also in a headless run\n"
            "  --debug-menu       open the developer menu once the game has loaded\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"

@@ -24,6 +24,10 @@ struct CommandLine {
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;
+    // --demo / --no-demo: the game plays itself (logos and title skipped where
+    // a player may, then CPU against CPU from the main menu). Unset: a
+    // headless run is a demo, a run in a window is not.
+    std::optional<bool> demo;
     // --debug-menu: the developer menu once the wake-up load is done.
     bool debugMenu = false;
     // --launcher: print the launcher's values and write the system report.

@@ -1,7 +1,8 @@
 // People play the running game through the scripted input, the way a person
-// at the keyboard or a pad does: keys pick the fighter in character select,
-// walk, jump, guard and hit in the battle, and the match ends in the winner
-// demo.
+// at the keyboard or a pad does: they press through the boot logos and the
+// title, choose versus CPU or versus player in the main menu, keys pick the
+// fighter in character select, walk, jump, guard and hit in the battle, and
+// the match ends in the winner demo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int64_t kToSelect = 600;
 constexpr int64_t kToFight = 3000;
 constexpr int64_t kMatchFrames = 30000;
 // Within reach of the fighters' normals, in position units.
@@ -41,12 +41,18 @@ std::string Presses(const std::string& device, const std::string& held, const st
     return script;
 }
 
+// The main menu's versus items: Versus is the second top item, and its
+// sub-menu holds versus player, then versus CPU.
+constexpr int32_t kVersusItem = 1;
+constexpr int32_t kVersusPlayer = 0;
+constexpr int32_t kVersusCpu = 1;
+
 // The players take the first fighters and their first colours with the
 // decide input, and the game goes through the VS screen into the round's
 // opening, where the fighters stand whatever the players hold until
 // "Fight" is called.
 void ChooseAndFight(GameRun& game, const std::string& decide, const std::string& holdDuringOpening) {
-    ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToSelect));
+    ASSERT_TRUE(InScene(kSceneCharaSelect));
     game.Input(decide);
     ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
     const int32_t start[2] = {Fighter(0).posX, Fighter(1).posX};
@@ -73,6 +79,7 @@ protected:
 
 TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut) {
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusCpu));
         ChooseAndFight(game, "1 key J\n5 key -\n40 key J\n44 key -\n", "1 key D\n");
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(Fighter(0).isCpu, 0);
@@ -119,6 +126,7 @@ TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut
 TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n"
                        "40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n",
@@ -139,6 +147,7 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
 TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 key J\n1 pad2 a\n5 key -\n5 pad2\n"
                        "40 key J\n40 pad2 a\n44 key -\n44 pad2\n",

@@ -5,6 +5,8 @@
 #include <atomic>
 
 #include "game/game_order.h"
+#include "menu/main_menu.h"
+#include "menu/title_scene.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
@@ -139,3 +141,26 @@ void GameRun::Screenshot() {
 }
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
+
+bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub) {
+    // One press: held for two frames, then let go, then a few frames for the
+    // menu's labels to come to rest.
+    const auto press = [this](const std::string& input) {
+        const std::string device = input.substr(0, input.find(' '));
+        Input("1 " + input + "\n3 " + device + "\n");
+        for (int32_t i = 0; i < 10; ++i) Step();
+    };
+    if (!StepUntil([] { return g_SceneState.scene == kSceneBoot; }, 2000)) return false;
+    for (int32_t i = 0; i < 200 && g_SceneState.scene != kSceneTitle; ++i) press(decide);
+    if (!StepUntil([] { return g_TitleScene.state == kTitleRunning; }, 600)) return false;
+    press(decide);
+    if (!StepUntil([] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }, 600))
+        return false;
+    for (int32_t i = 0; i < top; ++i) press(down);
+    press(decide);
+    if (sub >= 0) {
+        for (int32_t i = 0; i < sub; ++i) press(down);
+        press(decide);
+    }
+    return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 60);
+}
