@@ -181,7 +181,6 @@ void BM_SampleBattleRollback(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleBattleRollback)->ArgName("frames")->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 BENCHMARK_MAIN();
