@@ -136,6 +136,11 @@ int32_t GameFrameStep() {
     if (draws) {
         DrawFrame();
         PresentFrame();
+    } else if (g_FrameLoop.skipAlways != kSkipNone) {
+        // Some parts step in the flush as well (the save flow's dialogs), so
+        // a run without drawing still runs it; the graphics part then draws
+        // nothing.
+        Shell_RunPhase(ShellPhase::FlushScreen);
     }
     if (skipMode != kSkipDrawAndPace) {
         if (FramePacer_Wait(g_FrameLoop.frameTime) != 0) Hook_Call(g_FrameServices.presentNow);
