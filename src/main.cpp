@@ -13,6 +13,7 @@
 #include "scene/scene_resource_thread.h"
 #include "shell/command_line.h"
 #include "shell/debug_menu.h"
+#include "shell/frame_step.h"
 #include "shell/game_thread.h"
 #include "shell/launcher.h"
 #include "shell/shell_hooks.h"
@@ -34,11 +35,12 @@ bool HasDisplay() {
 }
 
 // One line that says what this run is, at the head of the log.
-void LogWhatRuns(bool headless, int64_t frames) {
+void LogWhatRuns(bool headless, bool noDraw, int64_t frames) {
     char ending[64] = "";
     if (frames > 0) std::snprintf(ending, sizeof ending, ", ending after %lld frames", static_cast<long long>(frames));
+    const char* how = noDraw ? "headless without drawing" : headless ? "headless" : "in a window";
     Log_Line("talvorin: game folder \"%s\", user folder \"%s\", %s%s", Os_AbsolutePath(Os_GameFolder()).c_str(),
-             Os_AbsolutePath(Os_UserFolder()).c_str(), headless ? "headless" : "in a window", ending);
+             Os_AbsolutePath(Os_UserFolder()).c_str(), how, ending);
 }
 }  // namespace
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     // A headless run plays itself unless told otherwise; an online battle
     // plays its match.
     MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested());
-    LogWhatRuns(headless, commandLine.frames);
+    LogWhatRuns(headless, commandLine.noDraw, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "
                  "(choose another with --user-dir DIR)",
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
+    // An online battle keeps its pace: the peer's frames arrive in time.
+    if (commandLine.noDraw) g_FrameLoop.skipAlways = OnlineBattle_Requested() ? kSkipDraw : kSkipDrawAndPace;
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();

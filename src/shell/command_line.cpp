@@ -98,6 +98,9 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.errors.push_back("talvorin: " + arg + " needs a value (see --help)");
         } else if (arg == "--headless") {
             result.headless = true;
+        } else if (arg == "--no-draw") {
+            result.headless = true;
+            result.noDraw = true;
         } else if (arg == "--help" || arg == "-h") {
             result.help = true;
         } else if (arg == "--print-order") {
@@ -154,6 +157,11 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         }
     }
     if (!gameLine.empty()) CommandLine_ParseGameLine(gameLine, &result);
+    // A screenshot is a drawn frame.
+    if (result.noDraw && !result.screenshotFrames.empty())
+        result.errors.push_back("talvorin: --screenshot-frames needs drawing; leave out --no-draw to take screenshots");
+    if (result.noDraw && !result.battleScreenshotFrames.empty())
+        result.errors.push_back("talvorin: --battle-screenshots needs drawing; leave out --no-draw to take screenshots");
     return result;
 }
 
@@ -161,6 +169,9 @@ const char* CommandLine_HelpText() {
     return "Usage: talvorin [options] [+connect_lobby <id>] [/T]\n"
            "\n"
            "  --headless         run without a visible window or sound device\n"
+           "  --no-draw          run headless without drawing: the same frames and\n"
+           "                     scenes, nothing drawn or presented and no waiting\n"
+           "                     for the frame's time (no screenshots)\n"
            "  --frames N         close the game after N frames (1 to 2147483647)\n"
            "  --screenshot-frames N[,M...]\n"
            "                     take a screenshot at each of these frames (counted\n"

@@ -10,6 +10,9 @@ struct CommandLine {
     uint64_t lobbyId = 0;
     int32_t toolMode = 0;
     bool headless = false;
+    // --no-draw: headless, stepping the same frames and scenes without
+    // drawing or presenting them and without waiting for the frame's time.
+    bool noDraw = false;
     int64_t frames = 0;  // 0: run until closed
     // Frames (counted from 1) at which a screenshot is requested.
     std::vector<int64_t> screenshotFrames;

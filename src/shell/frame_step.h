@@ -20,6 +20,10 @@ struct FrameLoopState {
     // While positive the scene block is skipped; counts down once per step.
     int32_t sceneDelay = 0;
     int32_t skipMode = kSkipNone;
+    // The least every frame skips, kept from frame to frame: a run without
+    // drawing (--no-draw) steps the same scenes but binds, draws and presents
+    // nothing.
+    int32_t skipAlways = kSkipNone;
     int32_t sleepMs = 1;
     // Key-guide glyph alternation: cycle start (ms clock) and counter 0-2.
     int64_t keyGuideCycleStart = 0;
