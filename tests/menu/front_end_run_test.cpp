@@ -99,7 +99,7 @@ TEST_F(FrontEndRun, TwoRunsWithTheSameSeedShowTheSamePictures) {
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         fs::remove_all(shots);
-        ASSERT_EQ(RunGame("--seed 1234 --frames 1000 --screenshot-frames 300,600,800,1000"), 0);
+        ASSERT_EQ(RunGame("--seed 1234 --frames 2400 --screenshot-frames 300,600,1200,2400"), 0);
         for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
     }
     ASSERT_EQ(runs[0].size(), 4u);
