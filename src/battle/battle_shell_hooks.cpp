@@ -132,14 +132,16 @@ void Battle_Start() {
     BtlEffect_LoadCommonData();
 }
 
+void Battle_Stop() {
+    BtlRoundFlow_ReleaseResources();
+    BtlCutIn_Release();
+}
+
 ShellHooks Battle_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "battle";
     hooks.loadGlobalResources = Battle_Start;
-    hooks.releaseGlobalResources = [] {
-        BtlRoundFlow_ReleaseResources();
-        BtlCutIn_Release();
-    };
+    hooks.releaseGlobalResources = Battle_Stop;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
     hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;

@@ -109,7 +109,9 @@ TEST_F(PausePreStep, StartOnSideZeroPausesAndASecondPressResumes) {
     EXPECT_EQ(Kind(), kBtlPauseNone);
 }
 
-TEST_F(PausePreStep, SideOneMayPauseInVersusButOnlineOnlyTheLocalPadCounts) {
+// Online a menu pause would halt one machine's battle only: until the
+// online pause menu exists, neither side's start pauses.
+TEST_F(PausePreStep, SideOneMayPauseInVersusButOnlineNeitherSidePauses) {
     Frame(false, true);
     EXPECT_EQ(Kind(), kBtlPauseMenu);
     EXPECT_EQ(g_BtlMenuPause.menuPlayer, 1);
@@ -119,7 +121,7 @@ TEST_F(PausePreStep, SideOneMayPauseInVersusButOnlineOnlyTheLocalPadCounts) {
     Frame(true, false);  // the remote side
     EXPECT_EQ(Kind(), kBtlPauseNone);
     Frame(false, true);  // the local side
-    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    EXPECT_EQ(Kind(), kBtlPauseNone);
 }
 
 TEST_F(PausePreStep, TheRoundRefusesAPauseWhileItOpensTalksOrFinishes) {

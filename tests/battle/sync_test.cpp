@@ -169,12 +169,12 @@ TEST(BattleSync, EveryFrameSteppedTwiceFromOneSnapshotGivesTheSameBytes) {
         ASSERT_EQ(a, first.begin() + ptrdiff_t(length))
             << "frame " << frame << ": " << BlockAt(sizes, size_t(a - first.begin())) << " differs";
         seen.Record();
-        const BtlStateBlockSize& pool = sizes[1];
+        const BtlStateBlockSize& pool = sizes[2];
         const uint64_t fighters = Fnv1a64(first.data() + pool.offset, pool.bytes);
         fighterChanges += fighters != previousFighters;
         previousFighters = fighters;
     }
-    ASSERT_EQ(sizes[1].name, "PlayerPool");
+    ASSERT_EQ(sizes[2].name, "PlayerPool");
     EXPECT_TRUE(seen.roundRan) << "the match reaches the fight";
     for (int32_t side = 0; side < 2; ++side) EXPECT_GT(seen.positions[side].size(), 1u) << "side " << side << " moves";
     EXPECT_GT(fighterChanges, kFrames / 2) << "the fighters' state changes from frame to frame";

@@ -189,7 +189,7 @@ TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
 TEST_F(PersonMatchTest, StartPausesAVersusFightAndASecondPressResumesIt) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
-        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToSelect));
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
         game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n");
         ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusPlayers);
