@@ -94,11 +94,16 @@ TEST_F(FrontEndRun, OneScheduledShotShowsTheFirstLogoOverTheWholeScreen) {
 // The same seed gives the same frames, through the front end, character
 // select's load and into the battle, however long the loaders take.
 TEST_F(FrontEndRun, TwoRunsWithTheSameSeedShowTheSamePictures) {
+    // Both runs start from the user folder a first run left: what a run
+    // saves (records, counters) would otherwise set the second apart.
     ASSERT_EQ(RunGame("--frames 30"), 0);
-    const fs::path shots = root / "user" / "ScreenShot";
+    const fs::path user = root / "user", primed = root / "primed";
+    fs::copy(user, primed, fs::copy_options::recursive);
+    const fs::path shots = user / "ScreenShot";
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
-        fs::remove_all(shots);
+        fs::remove_all(user);
+        fs::copy(primed, user, fs::copy_options::recursive);
         ASSERT_EQ(RunGame("--seed 1234 --frames 2400 --screenshot-frames 300,600,1200,2400"), 0);
         for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
     }
