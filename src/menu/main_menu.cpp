@@ -479,7 +479,9 @@ void StepState() {
         return;
     case kMainMenuWaitLoad:
         SceneLeaveAllowed = 0;
-        if (!w.loader.loaded.load(std::memory_order_acquire)) return;
+        // The running test comes first: a run with a pinned seed waits
+        // there for the load, so the menu opens on the same frame each time.
+        if (SceneResourceThread_IsRunning(&w.loader) || !w.loader.loaded.load(std::memory_order_acquire)) return;
         SceneResourceThread_Join(&w.loader);
         MainMenuFinishLoad(w);
         m.state = kMainMenuFadeIn;

@@ -7,7 +7,7 @@
 #include "battle/records/chara_table.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/mode_info.h"
-#include "battle/loop/round_flow_install.h"
+#include "battle/battle_shell_hooks.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/win_marks.h"
@@ -115,7 +115,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
 
 BattleHarness::~BattleHarness() {
     BtlProc_ReleaseResources(true, 0);
-    BtlRoundFlow_ReleaseResources();
+    Battle_Stop();
     CharaSel_ReleaseBattleData();
     CBtlCom_ReleaseAll();
     BtlVector_FreeTable();
