@@ -6,7 +6,9 @@
 // out-of-order settings, or the UDP layer's faults; the battle must end the
 // same on both machines every time: the same checksums for every 60th frame
 // both confirmed, through the knock-out and the winner's call, the same end
-// frame, end state and lives, the same screenshot of one battle frame.
+// frame and lives, the same screenshot of one battle frame. (The state as the
+// battle is left may still hold predicted frames, so its checksum is not
+// compared.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ struct SideRun {
 void ReadLog(SideRun& run) {
     static const std::regex confirmed("online: confirmed frame (\\d+) checksum ([0-9a-f]{8})");
     static const std::regex ending(
-        "online: (the battle ended after frame \\d+, state checksum [0-9a-f]{8}), life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
+        "online: (the battle ended after frame \\d+), state checksum [0-9a-f]{8}, life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
         "(\\d+) rollbacks");
     for (auto it = std::sregex_iterator(run.log.begin(), run.log.end(), confirmed); it != std::sregex_iterator(); ++it)
         run.confirmed[std::stoi((*it)[1])] = (*it)[2];
