@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         GlobalResources_PinSeed(*commandLine.seed);
         Os_SeedRandom(uint64_t(uint32_t(*commandLine.seed)));
         SceneResourceThread_SetWaitOnPoll(true);
+        KeyGuide_CountFrames(true);
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;

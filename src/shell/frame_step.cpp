@@ -21,6 +21,9 @@ bool g_ScreenTargetBound = false;
 namespace {
 std::atomic<bool> g_displayChanging{false};
 constexpr int64_t kKeyGuideCycleMs = 4000;
+// The key guide's clock counted in frames (pinned runs), and its count.
+bool g_keyGuideCountsFrames = false;
+int64_t g_keyGuideFrames = 0;
 
 // The key guide alternates its glyphs every 4 s: between keyboard and pad
 // glyphs, or through the two players' glyph sets in the front-end menus.
@@ -85,8 +88,13 @@ bool KeyGuide_IsFrontEndScene(int32_t scene) {
     }
 }
 
+void KeyGuide_CountFrames(bool frames) {
+    g_keyGuideCountsFrames = frames;
+    g_keyGuideFrames = 0;
+}
+
 void KeyGuide_Alternate() {
-    const int64_t now = Os_MonotonicNs() / 1000000;
+    const int64_t now = g_keyGuideCountsFrames ? ++g_keyGuideFrames * 1000 / 60 : Os_MonotonicNs() / 1000000;
     if (now - g_FrameLoop.keyGuideCycleStart <= kKeyGuideCycleMs) return;
     g_FrameLoop.keyGuideCycleStart = now;
     AdvanceKeyGuideCounter();

@@ -83,6 +83,10 @@ extern FrameServices g_FrameServices;
 // pad 1 and between 0 and 1 otherwise; without it, between 0 and 1) and the
 // glyph set is rebuilt.
 void KeyGuide_Alternate();
+// With `frames`, the alternation counts 60 calls (one a frame) a second
+// instead of the wall clock, so that a run with a pinned seed shows the same
+// glyphs on the same frame however fast the machine is.
+void KeyGuide_CountFrames(bool frames);
 // The front-end menus (title, main menu, options, gallery, customize, replay
 // list), where both keyboard players may be at the keys.
 bool KeyGuide_IsFrontEndScene(int32_t scene);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "boot/global_resources.h"
 #include "game/game_order.h"
 #include "menu/main_menu.h"
 #include "menu/title_scene.h"
@@ -13,7 +14,9 @@
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
+#include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/frame_step.h"
 #include "shell/game_thread.h"
 #include "shell/hook_call.h"
@@ -102,7 +105,15 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     TestThreadPlatform platform(run, body);
     CommandLine commandLine;
     commandLine.seed = options.seed;
+    // The pinned seed as the game's start pins it: generators, loads waited
+    // for at their first poll, the key guide counted in frames.
+    GlobalResources_PinSeed(options.seed);
+    Os_SeedRandom(uint64_t(uint32_t(options.seed)));
+    SceneResourceThread_SetWaitOnPoll(true);
+    KeyGuide_CountFrames(true);
     const int status = App_Run(commandLine, platform);
+    KeyGuide_CountFrames(false);
+    SceneResourceThread_SetWaitOnPoll(false);
     Store_Shutdown();
     GpuVideo_Shutdown();
     Log_StopFile();
