@@ -1,0 +1,75 @@
+// A frame-by-frame input recorder with ten numbered slots in one storage
+// block, four bytes a frame (the two sides' input words), uncompressed. Two
+// instances exist, each with its own storage: the training instance records
+// the practice dummy's input and plays it back; the takeover instance serves
+// a player who takes over a side while a replay plays.
+//
+// Storage: bytes 0-39 free, ten slot entries of 96 bytes (40-999; an entry's
+// last two words are the slot's start offset and its length in bytes), the
+// frame data from byte 1000 on. Frame f of a slot lies at 1000 + start + 4 f.
+// With fixed slots, slot k starts at k x 6553 and holds at most 1499 frames.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t kRecorderSlots = 10;
+constexpr size_t kRecorderEntryBase = 40;
+constexpr size_t kRecorderEntryBytes = 96;
+constexpr size_t kRecorderDataBase = 1000;
+constexpr size_t kRecorderDataBytes = 65536;
+constexpr size_t kRecorderStorageBytes = kRecorderDataBase + kRecorderDataBytes;
+constexpr uint32_t kRecorderFixedSlotBytes = 6553;
+constexpr int32_t kRecorderFixedSlotFrames = 1499;
+// Without fixed slots a slot's limit is this minus its start, counted as frames.
+constexpr int32_t kRecorderFreeSlotLimit = 16383;
+
+enum RecorderState : int32_t { kRecorderIdle = 0, kRecorderRecording = 1, kRecorderPlaying = 2 };
+
+struct ReplayPlayback {
+    int32_t state = kRecorderIdle;
+    int32_t counting = 0;  // when non-zero the frame counter advances each step
+    int32_t slot = 0;
+    int32_t frame = 0;
+    int32_t length = 0;     // playing: frames the slot holds
+    int32_t maxLength = 0;  // recording: the slot's frame limit
+    int32_t started = 0;
+    int32_t loop = 0;
+    int32_t fixedSlots = 0;
+    int32_t limit = 0;  // above 0: the step stops counting at this frame
+    uint16_t input[2] = {};
+    int32_t overflow = 0;
+    // The training instance's first-input start: while waitForInput is set
+    // and no input came yet, a recording step does nothing.
+    int32_t waitForInput = 0;
+    int32_t inputStarted = 0;
+    int32_t entry = -1;  // the slot's entry, or -1 for none
+    uint8_t* storage = nullptr;
+    size_t storageSize = 0;
+
+    // Every field 0: no entry, no storage.
+    void Init();
+    // Init, then the storage (at least kRecorderStorageBytes to hold every slot).
+    void Attach(uint8_t* block, size_t size);
+    // Selects a slot (a negative argument keeps the current one) and starts
+    // over at frame 0. Playing: the slot's recorded length. Recording: the
+    // entry is cleared and placed. Whether the slot has an entry.
+    bool StartSlot(int32_t newSlot);
+    // One battle frame: stores or plays the frame's two input words. 0 when
+    // there is no slot entry (the input is 0 then), else 1.
+    int32_t Step();
+    // The recording cannot go on: overflow, the limit, or the slot's room.
+    bool IsFull();
+
+    // A slot entry's start offset and length in bytes.
+    uint32_t EntryStart(int32_t k) const;
+    uint32_t EntryLength(int32_t k) const;
+};
+
+// The two instances and their storage.
+extern ReplayPlayback g_TrainingRecorder;
+extern ReplayPlayback g_TakeoverRecorder;
+// The wake-up's set-up: the takeover instance on its storage, idle; the
+// training instance on its storage with fixed slots.
+void ReplayPlayback_ResetTakeover();
+void ReplayPlayback_SetupTraining();

@@ -1,0 +1,117 @@
+// The dummy's input recorder: fixed slot regions, the bound that keeps a long
+// recording inside its slot and its storage, playback past a slot's end, and
+// the first-input start.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "replay/input_recorder.h"
+
+namespace {
+
+class InputRecorderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        recorder.Attach(storage.data(), storage.size());
+        recorder.fixedSlots = 1;
+        recorder.counting = 1;
+    }
+    // Records frames of the given words into a slot.
+    void Record(int32_t slot, int32_t frames, uint16_t first = 1) {
+        recorder.state = kRecorderRecording;
+        ASSERT_TRUE(recorder.StartSlot(slot));
+        for (int32_t f = 0; f < frames; ++f) {
+            recorder.input[0] = uint16_t(first + f);
+            recorder.input[1] = uint16_t(0x8000 | f);
+            recorder.Step();
+        }
+    }
+    std::vector<uint8_t> storage = std::vector<uint8_t>(kRecorderStorageBytes + 16, 0xEE);
+    ReplayPlayback recorder;
+};
+
+TEST_F(InputRecorderTest, FixedSlot9StartsAt58977AndHolds1499Frames) {
+    Record(9, kRecorderFixedSlotFrames);
+    EXPECT_EQ(recorder.EntryStart(9), 58977u);
+    EXPECT_EQ(recorder.EntryLength(9), 4u * 1499);
+    EXPECT_EQ(recorder.overflow, 0);
+    EXPECT_TRUE(recorder.IsFull());
+    // The last frame ends at byte 64,973 of the data area.
+    EXPECT_EQ(storage[kRecorderDataBase + 64972], 0x85);
+    EXPECT_EQ(storage[kRecorderDataBase + 64973], 0xEE);
+
+    // A 1500th frame is not written, so the slot never runs into the next
+    // one (nor, for slot 9, past the storage).
+    recorder.input[0] = recorder.input[1] = 0x7777;
+    EXPECT_EQ(recorder.Step(), 1);
+    EXPECT_EQ(recorder.overflow, 1);
+    EXPECT_EQ(recorder.EntryLength(9), 4u * 1499);
+    EXPECT_EQ(storage[kRecorderDataBase + 64973], 0xEE);
+}
+
+TEST_F(InputRecorderTest, NeighbouringSlotsKeepTheirFrames) {
+    Record(1, 20, 0x100);
+    Record(0, 5000, 0x200);  // far more than a slot holds
+    recorder.state = kRecorderPlaying;
+    ASSERT_TRUE(recorder.StartSlot(1));
+    EXPECT_EQ(recorder.length, 20);
+    recorder.Step();
+    EXPECT_EQ(recorder.input[0], 0x100);
+}
+
+TEST_F(InputRecorderTest, PlaybackPastTheSlotsEndGivesInputZero) {
+    Record(3, 10);
+    recorder.state = kRecorderPlaying;
+    ASSERT_TRUE(recorder.StartSlot(-1));
+    EXPECT_EQ(recorder.slot, 3);
+    std::vector<uint16_t> played;
+    for (int32_t f = 0; f < 12; ++f) {
+        recorder.Step();
+        played.push_back(recorder.input[0]);
+    }
+    EXPECT_EQ(played, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
+}
+
+TEST_F(InputRecorderTest, WithoutAnEntryTheStepGivesZero) {
+    ReplayPlayback none;
+    none.Init();
+    none.input[0] = 5;
+    EXPECT_FALSE(none.StartSlot(0));
+    EXPECT_EQ(none.Step(), 0);
+    EXPECT_EQ(none.input[0], 0);
+    recorder.state = kRecorderRecording;
+    EXPECT_FALSE(recorder.StartSlot(kRecorderSlots));
+    EXPECT_EQ(recorder.Step(), 0);
+}
+
+TEST_F(InputRecorderTest, TheFirstInputStartSkipsIdleFrames) {
+    recorder.state = kRecorderRecording;
+    recorder.waitForInput = 1;
+    ASSERT_TRUE(recorder.StartSlot(2));
+    for (uint16_t word : {0, 0, 0, 6, 0, 3}) {
+        recorder.input[0] = word;
+        recorder.input[1] = 0;
+        recorder.Step();
+    }
+    EXPECT_EQ(recorder.frame, 3);
+    recorder.state = kRecorderPlaying;
+    ASSERT_TRUE(recorder.StartSlot(2));
+    std::vector<uint16_t> played;
+    for (int32_t f = 0; f < 3; ++f) {
+        recorder.Step();
+        played.push_back(recorder.input[0]);
+    }
+    EXPECT_EQ(played, (std::vector<uint16_t>{6, 0, 3}));
+}
+
+TEST(InputRecorderInstances, TheWakeUpSetsUpBothInstances) {
+    ReplayPlayback_SetupTraining();
+    ReplayPlayback_ResetTakeover();
+    EXPECT_EQ(g_TrainingRecorder.fixedSlots, 1);
+    EXPECT_EQ(g_TrainingRecorder.state, kRecorderIdle);
+    EXPECT_GE(g_TrainingRecorder.storageSize, kRecorderStorageBytes);
+    EXPECT_EQ(g_TakeoverRecorder.state, kRecorderIdle);
+    EXPECT_GE(g_TakeoverRecorder.storageSize, kRecorderStorageBytes);
+}
+
+}  // namespace
