@@ -1,6 +1,9 @@
 #include "replay/replay_shell_hooks.h"
 
+#include "battle/loop/battle_frame_services.h"
 #include "boot/boot_services.h"
+#include "boot/wakeup_load.h"
+#include "replay/input_recorder.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
@@ -8,6 +11,7 @@
 #include "replay/save/system_save_flow.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
+#include "training/battle_input_display.h"
 #include "training/training_settings.h"
 
 namespace {
@@ -47,14 +51,24 @@ bool StartupSaveLoad() {
     return false;
 }
 
-void InstallBootServices() {
+void InstallServices() {
     BootServices services = g_BootServices;
     BootDataServices& data = services.data;
     data.loadSaveData = LoadSaveData;
     // Being attached by then, the records are only checked again.
     data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
     data.startupSaveLoad = StartupSaveLoad;
+    data.resetReplayPlayback = ReplayPlayback_ResetTakeover;
+    // The training recorder and the battle's input history, which draws with
+    // the monitor picture the wake-up keeps.
+    data.loadPauseTraining = [] {
+        ReplayPlayback_SetupTraining();
+        BattleInputDisp_Setup(&g_WakeupResources.monitor);
+    };
     Boot_SetServices(services);
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.trainingOverlays = BattleInputDisp_Overlay;
+    BtlFrame_SetServices(frame);
 }
 
 // Each frame: auto-save when a scene was entered, then the flow's step and
@@ -79,7 +93,7 @@ void ReleaseSaveData() {
 ShellHooks Replay_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "replay";
-    hooks.loadGlobalResources = InstallBootServices;
+    hooks.loadGlobalResources = InstallServices;
     hooks.flushScreen = StepSaveFlow;
     hooks.releaseGlobalResources = ReleaseSaveData;
     hooks.playTime = SavePlayTime_Hooks();

@@ -36,6 +36,7 @@
 #include "shell/scene_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
+#include "training/battle_input_display.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"InputHistory", BtlInputHistory_Save, BtlInputHistory_Load, false},  // the input histories, the shortcut hold
     {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
+    {"InputHistoryDisplay", BattleInputDisp_Save, BattleInputDisp_Load, true},  // the fighters' on-screen input history
 };
 
 // The walks over the table. Save fills `sizes` when it is given.

@@ -18,6 +18,7 @@
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
+#include "replay_synthetic.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "rollback/network/input_codec.h"
@@ -434,6 +435,19 @@ void BtlStateSeeds(SeedFolder& out) {
     out.Add("fight", snapshot.data(), snapshot.size());
 }
 
+// Replays as the game writes them: 0, 1 and 3 rounds, with and without the
+// state hashes after the rounds.
+void ReplaySeeds(SeedFolder& out) {
+    for (int32_t rounds : {0, 1, 3})
+        for (bool hashes : {false, true}) {
+            ReplaySyntheticOptions options;
+            options.rounds = rounds;
+            options.framesPerRound = 60 * 20;
+            options.stateHashes = hashes;
+            out.Add("replay_" + std::to_string(rounds) + (hashes ? "_hashes" : ""), ReplaySynthetic_Make(options).WriteAll());
+        }
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -458,6 +472,7 @@ const Target kTargets[] = {
     {"save_data_fuzz", SaveDataSeeds},
     {"btl_state_fuzz", BtlStateSeeds},
     {"fighter_tables_fuzz", FighterTableSeeds},
+    {"replay_file_fuzz", ReplaySeeds},
 };
 
 }  // namespace

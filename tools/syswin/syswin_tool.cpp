@@ -7,8 +7,8 @@
 // and monitor (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
 // GAMEDIR/System/BtlCharaTbl_str.ini. Every piece is a flat plate in the skin's colours at
-// the rectangles of src/scene/sys_window_sheets.h (the monitor a framed
-// screen of its own); plates a screen names are labelled in the outline face
+// the rectangles of src/scene/sys_window_sheets.h (the monitor holds the
+// input history's icon and digit cells); plates a screen names are labelled in the outline face
 // FACE so it shows plainly which piece it drew.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -220,12 +220,33 @@ Sheet PaintTutorial() {
     return sheet;
 }
 
-// The monitor picture: a framed screen with a lit band across its middle.
-Sheet PaintMonitor() {
-    Sheet sheet(256, 128);
-    sheet.Fill({0, 0, 256, 128}, kEdge);
-    sheet.Fill({6, 6, 244, 116}, kBody);
-    sheet.Fill({6, 56, 244, 16}, kLit);
+// The monitor picture: the input history's cells. Row 0 holds the ten
+// direction icons (numpad 0-9, 25 x 25, an arrow from the centre, a dot for
+// neutral); from y 50 a 4 x 4 grid of 64 x 25 button icons, the column
+// naming buttons A and B, the row C and D; at y 152 the digits 0-9, 16 x 20.
+Sheet PaintMonitor(Lettering& letters) {
+    constexpr int32_t kIcon = 25, kButtonWidth = 64, kButtonTop = 50, kDigitTop = 152, kDigitWidth = 16,
+                      kDigitHeight = 20;
+    Sheet sheet(256, 176);
+    for (int32_t d = 0; d <= 9; ++d) {
+        const int32_t x = d * kIcon;
+        sheet.Plate({x, 0, kIcon, kIcon}, kPlate);
+        const int32_t cx = x + kIcon / 2, cy = kIcon / 2;
+        sheet.Fill({cx - 2, cy - 2, 5, 5}, kLit);
+        if (d == 0 || d == 5) continue;
+        const int32_t dx = (d - 1) % 3 - 1, dy = 1 - (d - 1) / 3;
+        for (int32_t step = 3; step <= 9; ++step) sheet.Fill({cx + dx * step - 1, cy + dy * step - 1, 3, 3}, kLabel);
+    }
+    for (int32_t bits = 0; bits < 16; ++bits) {
+        const SysSheetRect cell{(bits & 3) * kButtonWidth, kButtonTop + (bits >> 2) * kIcon, kButtonWidth, kIcon};
+        std::string names;
+        for (int32_t b = 0; b < 4; ++b)
+            if (bits >> b & 1) names += char('A' + b);
+        sheet.Plate(cell, bits ? kBand : kPlate);
+        letters.Label(sheet, cell, names, 18);
+    }
+    for (int32_t digit = 0; digit <= 9; ++digit)
+        letters.Label(sheet, {digit * kDigitWidth, kDigitTop, kDigitWidth, kDigitHeight}, std::to_string(digit), 18);
     return sheet;
 }
 
@@ -271,7 +292,7 @@ int Run(int argc, char** argv) {
         {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial()},
-        {"monitor", PaintMonitor()},
+        {"monitor", PaintMonitor(letters)},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
 

@@ -1,0 +1,76 @@
+// What replays and the input history cost the frame: a stream's append and
+// step over 1,000,000 frames (goal: under 5 ms each), a 3-round match of
+// 99-second rounds written and read back (goal: under 0.3 ms), and the input
+// history's frame with its snapshot written and read (goal: under 2 us).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "chara/objects/battle_object.h"
+#include "replay/replay_file.h"
+#include "replay_synthetic.h"
+#include "training/input_history_display.h"
+
+namespace {
+
+constexpr int32_t kStreamFrames = 1000000;
+
+// Inputs as a player gives them: held for a few frames, then changed.
+uint8_t InputOfFrame(int32_t frame) { return uint8_t((frame / 7) % 13); }
+
+void BM_StreamAppend(benchmark::State& state) {
+    for (auto _ : state) {
+        ReplayInputStream stream;
+        for (int32_t frame = 0; frame < kStreamFrames; ++frame) ReplayInputStream_Append(stream, InputOfFrame(frame));
+        benchmark::DoNotOptimize(stream.runs.data());
+    }
+}
+BENCHMARK(BM_StreamAppend)->Unit(benchmark::kMillisecond);
+
+void BM_StreamStep(benchmark::State& state) {
+    ReplayInputStream recorded;
+    for (int32_t frame = 0; frame < kStreamFrames; ++frame) ReplayInputStream_Append(recorded, InputOfFrame(frame));
+    for (auto _ : state) {
+        ReplayInputStream stream = recorded;
+        stream.frames = 0;
+        stream.runIndex = 0;
+        uint32_t sum = 0;
+        do sum += ReplayInputStream_Current(stream);
+        while (ReplayInputStream_Step(stream));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_StreamStep)->Unit(benchmark::kMillisecond);
+
+void BM_WriteAndReadThreeRounds(benchmark::State& state) {
+    ReplaySyntheticOptions options;
+    options.rounds = 3;
+    const CReplayFile replay = ReplaySynthetic_Make(options);
+    CReplayFile read;
+    for (auto _ : state) {
+        const std::vector<uint8_t> bytes = replay.WriteAll();
+        benchmark::DoNotOptimize(read.ReadAll(bytes.data(), bytes.size()));
+    }
+}
+BENCHMARK(BM_WriteAndReadThreeRounds)->Unit(benchmark::kMicrosecond);
+
+void BM_InputHistoryFrame(benchmark::State& state) {
+    PLAYER_DATA fighters[2];
+    BtlInputDisp disp;
+    BtlInputDisp_Init(disp, nullptr);
+    for (int32_t side = 0; side < 2; ++side) {
+        disp.sides[side].object = &fighters[side];
+        disp.sides[side].mode = kInputDispOn;
+    }
+    uint8_t snapshot[kInputDispSnapshotBytes];
+    int32_t frame = 0;
+    for (auto _ : state) {
+        fighters[0].keyState.current = uint32_t(InputOfFrame(frame++) % 10) << 24;
+        BtlInputDisp_Update(disp);
+        benchmark::DoNotOptimize(BtlInputDisp_Serialize(disp, snapshot, sizeof snapshot));
+        benchmark::DoNotOptimize(BtlInputDisp_Deserialize(disp, snapshot, sizeof snapshot));
+    }
+}
+BENCHMARK(BM_InputHistoryFrame)->Unit(benchmark::kNanosecond);
+
+}  // namespace
