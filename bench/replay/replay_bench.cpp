@@ -18,10 +18,18 @@ constexpr int32_t kStreamFrames = 1000000;
 // Inputs as a player gives them: held for a few frames, then changed.
 uint8_t InputOfFrame(int32_t frame) { return uint8_t((frame / 7) % 13); }
 
+// A million frames of inputs, made before the timing starts.
+std::vector<uint8_t> MillionInputs() {
+    std::vector<uint8_t> inputs(kStreamFrames);
+    for (int32_t frame = 0; frame < kStreamFrames; ++frame) inputs[size_t(frame)] = InputOfFrame(frame);
+    return inputs;
+}
+
 void BM_StreamAppend(benchmark::State& state) {
+    const std::vector<uint8_t> inputs = MillionInputs();
     for (auto _ : state) {
         ReplayInputStream stream;
-        for (int32_t frame = 0; frame < kStreamFrames; ++frame) ReplayInputStream_Append(stream, InputOfFrame(frame));
+        for (uint8_t input : inputs) ReplayInputStream_Append(stream, input);
         benchmark::DoNotOptimize(stream.runs.data());
     }
 }
@@ -29,7 +37,7 @@ BENCHMARK(BM_StreamAppend)->Unit(benchmark::kMillisecond);
 
 void BM_StreamStep(benchmark::State& state) {
     ReplayInputStream recorded;
-    for (int32_t frame = 0; frame < kStreamFrames; ++frame) ReplayInputStream_Append(recorded, InputOfFrame(frame));
+    for (uint8_t input : MillionInputs()) ReplayInputStream_Append(recorded, input);
     for (auto _ : state) {
         ReplayInputStream stream = recorded;
         stream.frames = 0;

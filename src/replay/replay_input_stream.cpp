@@ -3,32 +3,16 @@
 #include <algorithm>
 
 void ReplayInputStream_Append(ReplayInputStream& stream, uint8_t input) {
+    // While recording the run index is always the last run: a new run moves it.
     std::vector<uint16_t>& runs = stream.runs;
-    const bool extends = !runs.empty() && stream.runIndex < runs.size() &&
-                         ReplayRun_Input(runs[stream.runIndex]) == input &&
-                         ReplayRun_Length(runs[stream.runIndex]) < kReplayRunMax;
-    if (extends) {
-        runs[stream.runIndex] = uint16_t(runs[stream.runIndex] + 0x100);
+    if (!runs.empty() && ReplayRun_Input(runs.back()) == input && runs.back() < (kReplayRunMax << 8)) {
+        runs.back() = uint16_t(runs.back() + 0x100);
     } else {
         runs.push_back(uint16_t(0x100 | input));
         stream.runIndex = uint32_t(runs.size() - 1);
     }
     ++stream.frames;
     ++stream.totalFrames;
-}
-
-int32_t ReplayInputStream_Step(ReplayInputStream& stream) {
-    if (stream.runIndex >= stream.runs.size()) return 0;
-    if (++stream.runFrame >= ReplayRun_Length(stream.runs[stream.runIndex])) {
-        stream.runFrame = 0;
-        ++stream.runIndex;
-    }
-    ++stream.frames;
-    return 1;
-}
-
-uint16_t ReplayInputStream_Current(const ReplayInputStream& stream) {
-    return stream.runIndex < stream.runs.size() ? stream.runs[stream.runIndex] : 0;
 }
 
 int32_t ReplayInputStream_TotalFrames(ReplayInputStream& stream) {

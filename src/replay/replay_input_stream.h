@@ -36,10 +36,20 @@ struct ReplayInputStream {
 
 void ReplayInputStream_Append(ReplayInputStream& stream, uint8_t input);
 // Consumes one frame; 1 when one was consumed, 0 at the stream's end (no
-// counter changes then).
-int32_t ReplayInputStream_Step(ReplayInputStream& stream);
+// counter changes then). Inline: playback steps every stream every frame.
+inline int32_t ReplayInputStream_Step(ReplayInputStream& stream) {
+    if (stream.runIndex >= stream.runs.size()) return 0;
+    if (++stream.runFrame >= ReplayRun_Length(stream.runs[stream.runIndex])) {
+        stream.runFrame = 0;
+        ++stream.runIndex;
+    }
+    ++stream.frames;
+    return 1;
+}
 // The run word at the read position; 0 past the last run.
-uint16_t ReplayInputStream_Current(const ReplayInputStream& stream);
+inline uint16_t ReplayInputStream_Current(const ReplayInputStream& stream) {
+    return stream.runIndex < stream.runs.size() ? stream.runs[stream.runIndex] : 0;
+}
 // The cached total, summed over the runs first when it is 0.
 int32_t ReplayInputStream_TotalFrames(ReplayInputStream& stream);
 

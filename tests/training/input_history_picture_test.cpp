@@ -3,12 +3,14 @@
 // battle's own input path (as a replay feeds them), with the monitor picture
 // the sample game paints. The screen is halved and compared with a stored
 // golden.
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
 #include "gfx/golden_image.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
