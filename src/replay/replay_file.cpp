@@ -151,7 +151,7 @@ public:
         if (m_r.Failed()) return Refuse("the round count is cut at byte %zu", m_r.Position());
         if (count >= kReplayRoundCountLimit) {
             m_tooLarge = true;
-            return Refuse("%u rounds announced", count);
+            return Refuse("%u rounds announced at byte %zu, more than a replay may hold", count, m_r.Position() - 4);
         }
         if (uint64_t(count) * kReplayRoundMinBytes > m_r.Remaining())
             return Refuse("%u rounds announced at byte %zu, but only %zu bytes follow", count, m_r.Position() - 4,

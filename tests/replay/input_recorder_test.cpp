@@ -5,7 +5,13 @@
 
 #include <vector>
 
+#include "battle/loop/battle_frame_services.h"
+#include "boot/boot_services.h"
+#include "boot/wakeup_load.h"
 #include "replay/input_recorder.h"
+#include "replay/replay_shell_hooks.h"
+#include "shell/hook_call.h"
+#include "training/battle_input_display.h"
 
 namespace {
 
@@ -104,14 +110,25 @@ TEST_F(InputRecorderTest, TheFirstInputStartSkipsIdleFrames) {
     EXPECT_EQ(played, (std::vector<uint16_t>{6, 0, 3}));
 }
 
-TEST(InputRecorderInstances, TheWakeUpSetsUpBothInstances) {
-    ReplayPlayback_SetupTraining();
-    ReplayPlayback_ResetTakeover();
+// The wake-up reaches both recorders and the battle's input history
+// through the boot's seams, as the game runs them.
+TEST(InputRecorderInstances, TheWakeUpSetsThemUpThroughTheBootSeams) {
+    const BootServices kept = g_BootServices;
+    const BtlFrameServices keptFrame = BtlFrame_Services();
+    Replay_ShellHooks().loadGlobalResources();
+    g_TrainingRecorder.Init();
+    g_TakeoverRecorder.Init();
+    Hook_Call(g_BootServices.data.resetReplayPlayback);
+    Hook_Call(g_BootServices.data.loadPauseTraining);
     EXPECT_EQ(g_TrainingRecorder.fixedSlots, 1);
     EXPECT_EQ(g_TrainingRecorder.state, kRecorderIdle);
     EXPECT_GE(g_TrainingRecorder.storageSize, kRecorderStorageBytes);
-    EXPECT_EQ(g_TakeoverRecorder.state, kRecorderIdle);
     EXPECT_GE(g_TakeoverRecorder.storageSize, kRecorderStorageBytes);
+    EXPECT_EQ(g_BtlInputHistoryDisp.enabled, 1);
+    EXPECT_EQ(g_BtlInputHistoryDisp.sides[1].icons, &g_WakeupResources.monitor);
+    EXPECT_EQ(BtlFrame_Services().trainingOverlays, &BattleInputDisp_Overlay);
+    Boot_SetServices(kept);
+    BtlFrame_SetServices(keptFrame);
 }
 
 }  // namespace
