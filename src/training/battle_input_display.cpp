@@ -30,12 +30,16 @@ void BattleInputDisp_Setup(const DxTexHandle* icons) {
 void BattleInputDisp_Overlay(bool update) {
     BtlInputDisp& disp = g_BtlInputHistoryDisp;
     if (!disp.enabled) return;
-    const int32_t mode = DisplayWanted() ? kInputDispOn : kInputDispOff;
-    for (int32_t side = 0; side < kInputDispSides; ++side) {
-        disp.sides[side].object = ActiveFighter(side);
-        disp.sides[side].mode = mode;
+    // The sides' fighters and modes change with the update only: a draw
+    // pass reads.
+    if (update) {
+        const int32_t mode = DisplayWanted() ? kInputDispOn : kInputDispOff;
+        for (int32_t side = 0; side < kInputDispSides; ++side) {
+            disp.sides[side].object = ActiveFighter(side);
+            disp.sides[side].mode = mode;
+        }
+        BtlInputDisp_Update(disp);
     }
-    if (update) BtlInputDisp_Update(disp);
     BtlInputDisp_Draw(disp, nullptr);
 }
 

@@ -17,8 +17,8 @@ extern BtlInputDisp g_BtlInputHistoryDisp;
 // Set up once the monitor picture's holder exists (the wake-up load): the
 // display cleared, enabled, both sides drawing from *icons.
 void BattleInputDisp_Setup(const DxTexHandle* icons);
-// One pass of the battle's training and replay overlays: each side's fighter
-// and mode, the update (with update) and the draw.
+// One pass of the battle's training and replay overlays: with update each
+// side's fighter and mode and the update, then the draw.
 void BattleInputDisp_Overlay(bool update);
 // The snapshot block of online battles.
 size_t BattleInputDisp_Save(uint8_t* out, size_t room);
