@@ -86,7 +86,8 @@ char* IfGoto(TagCall& call) {
             n = items.Int(false);
         items.Str(first, sizeof first, false);
         items.Str(second, sizeof second, false);
-        const int32_t force = items.Int(true);
+        // The counter branch needs its force item, though it does not use it.
+        const int32_t force = items.Int(mode == 1);
         if (!items.Ok()) break;
         if (mode == 1) {
             const bool found = call.engine.SideHasMember(name);
@@ -135,9 +136,9 @@ char* StartJumpPos(TagCall& call) { return call.afterName; }
 
 char* Title(TagCall& call) {
     char a[kTalkItemMax + 1], b[kTalkItemMax + 1];
+    // Without both texts it is no title, and is drawn.
     call.items.Str(a, sizeof a, false);
-    call.items.Str(b, sizeof b, true);
-    // Without its two texts it is no title, and is drawn.
+    call.items.Str(b, sizeof b, false);
     return call.items.Ok() ? call.items.End() : nullptr;
 }
 
