@@ -1,6 +1,5 @@
-// The interpreter on the recording device with a message page and a test
-// font in the message slot (Shift-JIS; 10 pixels a one-byte character, 24 a
-// two-byte one), a recording engine, and a probe that notes every character
+// The interpreter on the recording device with a message page and the test
+// font in the message slot, a recording engine, and a probe that notes every character
 // drawn with its place, so that a test reads back the lines of the page.
 #pragma once
 #include <gtest/gtest.h>
@@ -12,39 +11,10 @@
 
 #include "gfx/gfx_fixture.h"
 #include "gfx/bm_font.h"
-#include "gfx/bm_font_file.h"
 #include "gfx/message_texture.h"
 #include "recording_talk_engine.h"
 #include "talk/talk_message_draw.h"
-
-constexpr int32_t kTestFontHeight = 24;
-constexpr int32_t kSingleAdvance = 10;
-constexpr int32_t kDoubleAdvance = 24;
-
-inline std::unique_ptr<CBMFont> TalkTestFont() {
-    BMFontFileData data;
-    data.lineHeight = kTestFontHeight;
-    data.base = 20;
-    data.scaleW = data.scaleH = 256;
-    data.pages = {"none.png"};
-    const auto glyph = [&data](uint32_t id, int32_t advance) {
-        BMFontGlyph g;
-        g.id = id;
-        g.width = 8;
-        g.height = 20;
-        g.xadvance = advance - 1;
-        data.glyphs.push_back(g);
-    };
-    for (uint32_t id = 0x20; id < 0x7F; ++id) glyph(id, kSingleAdvance);
-    // ア, ソ (second byte '\'), 表 (second byte '\'), the long bar.
-    for (const uint32_t id : {0x30A2u, 0x30BDu, 0x8868u, 0x2015u}) glyph(id, kDoubleAdvance);
-    auto font = std::make_unique<CBMFont>();
-    font->kind = 0;
-    const std::vector<uint8_t> bytes = BMFontFile_Write(data);
-    EXPECT_TRUE(font->Parse(bytes.data(), uint32_t(bytes.size())));
-    font->loaded = true;
-    return font;
-}
+#include "talk_test_font.h"
 
 class ProbeTalkDraw : public CD3DXTalkMessageDraw {
 public:
@@ -63,6 +33,7 @@ protected:
     void SetUp() override {
         RecordingDeviceTest::SetUp();
         font = TalkTestFont();
+        ASSERT_NE(font, nullptr);
         BMFontSlots[kTalkMessageFontSlot] = font.get();
         GlyphList_Build();
         ASSERT_TRUE(page.Create(0, 1024, 512));
