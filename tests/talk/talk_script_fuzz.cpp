@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/dx_device.h"
+#include "gfx/dx_texture.h"
 #include "gfx/font_manager.h"
 #include "gfx/message_texture.h"
 #include "platform/gpu/recording_backend.h"
@@ -39,6 +40,15 @@ struct Stage {
         BMFontSlots[kTalkMessageFontSlot] = font.get();
         GlyphList_Build();
         page.Create(0, 1280, 512);
+    }
+    // Torn down at exit, before the leak check looks.
+    ~Stage() {
+        page.Release();
+        GlyphList_Free();
+        BMFontSlots[kTalkMessageFontSlot] = nullptr;
+        DxDevice_Terminate();
+        DxLostRes_DeleteAll();
+        Gpu_SetBackend(nullptr);
     }
 };
 
