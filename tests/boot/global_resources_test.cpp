@@ -56,8 +56,8 @@ TEST_F(BootDeviceTest, TheSampleGameLoadsWholeAndEntersTheWakeUpScene) {
     EXPECT_EQ(WakeupData_Load(), 1);
     WakeupData_Finish();
     EXPECT_EQ(g_NetBootText, "Connecting to the network service...");
-    EXPECT_GE(g_TalkMessageConfigSlot, 0);
-    EXPECT_EQ(g_TalkMessageConfigSlot, g_TalkIniCache.Find(kArcadeTalkMessageConfig))
+    EXPECT_GE(g_TalkIniCache.Current(), 0);
+    EXPECT_EQ(g_TalkIniCache.Current(), g_TalkIniCache.Find(kArcadeTalkMessageConfig))
         << "the arcade layout is the current one";
     EXPECT_GE(g_TalkIniCache.Find(kTalkMessageConfig), 0);
     EXPECT_EQ(g_WakeupResources.monitorLoaded, 1);

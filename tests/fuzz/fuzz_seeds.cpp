@@ -263,6 +263,31 @@ void FighterTableSeeds(SeedFolder& out) {
     }
 }
 
+// The sample talk scripts of both languages and small scripts with every
+// escape and flow tag, behind the target's picking byte (a text table, a
+// branch value and the speaker-name table, in turn).
+void TalkScriptSeeds(SeedFolder& out) {
+    uint8_t pick = 0;
+    auto add = [&out, &pick](const std::string& name, const std::string& script) {
+        out.Add(name, std::string(1, char(pick)) + script);
+        pick = uint8_t((pick + 5) & 15);
+    };
+    for (const char* language : {"jp", "en"})
+        for (const fs::path& file : SourceFiles(kSource / "data/game" / language / "BattleRes/talk/script", {".txt"}))
+            add(SeedName(file), ReadText(file));
+    const char* scripts[] = {
+        "Rio\r\nHello\\w<30> there\r\n\r\nNext\\k",
+        "A/* x /* y */ z */B // c\r\n\\{hidden\\}$\\k\x83\x5Ck\\p\\aw\\awx1\\bgmw2\\vpw1\\spw0\\sqw<4>\\wk<5>\\e",
+        ":\"L\"\\@IF_GOTO@<0,\"L\">\\@IF_GOTO@<1,\"kesra\",\"L\",\"M\",-1>\\@IF_GOTO@<3,\"L\",\"M\">",
+        "\\@JUMP@<0,\"x\">\\@JUMP@<-2,\"f\",\"L\">\\@GO_SUB@<\"L\">\\@RETURN@<>\\@JUNCTION@<2,\"Yes\",\"No\">",
+        "\\@TEXT_ID@<1>\r\nOriginal\r\n\\k\\@EMG_PRINT_TEXT@<1,2,3>\r\n\\@TEXT_ID@<2>\r\nFree\r\n\\k",
+        "\\@FONT_SIZE_CHANGE@<>Big\\nline\\@FONT_SIZE_RESTORE@<>\\@SYSTEM@<1001>\\@GET@<0,7>\\@TITLE@<\"a\">",
+        "[\"Ann\"]\r\n\\@RUBY_S@<0,0>ruby\\@RUBY_E@<>base\\@RUBY_D@<0> \\@TXE_S@<0,\"*\">mark\\@TXE_E@<>\\'-'",
+    };
+    int n = 0;
+    for (const char* script : scripts) add("talk_" + std::to_string(n++), script);
+}
+
 // The first byte is the output capacity the target decodes into.
 void Base64Seeds(SeedFolder& out) {
     const std::string blocks[] = {"", "a", "ab", "abc", std::string("\0\xff\x10\x80record", 10)};
@@ -473,6 +498,7 @@ const Target kTargets[] = {
     {"btl_state_fuzz", BtlStateSeeds},
     {"fighter_tables_fuzz", FighterTableSeeds},
     {"replay_file_fuzz", ReplaySeeds},
+    {"talk_script_fuzz", TalkScriptSeeds},
 };
 
 }  // namespace

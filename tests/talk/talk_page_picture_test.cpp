@@ -1,0 +1,117 @@
+// The first page of a sample fighter's talk script laid out by the
+// interpreter into a message page, on the headless OpenGL stack with the
+// staged sample game's fonts, name table, script and message configuration,
+// in Japanese and in English, against stored goldens.
+#include "gfx/gfx_fixture.h"
+#include "gfx/golden_image.h"
+#include "gfx/fonts/font_test_support.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/records/mode_info.h"
+#include "files/code_page.h"
+#include "gfx/bm_font.h"
+#include "gfx/message_texture.h"
+#include "gfx/tex_tile_set.h"
+#include "recording_talk_engine.h"
+#include "talk/talk_ini_cache.h"
+#include "talk/talk_message_config.h"
+#include "talk/talk_message_draw.h"
+#include "talk/talk_script_file.h"
+
+namespace {
+constexpr int32_t kWidth = 960;
+constexpr int32_t kHeight = 200;
+
+class TalkPagePictureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
+    static void TearDownTestSuite() { CloseTestWindow(&backend); }
+    void SetUp() override {
+        Gpu_SetBackend(backend.get());
+        StartTestDevice(kWidth, kHeight);
+        UseStagedGame(user.Path().string(), TALVORIN_TEXT_STAGE);
+        DrawList_InitDefault();
+        GlyphList_Build();
+        TalkScript_SetPrefixLookup(GameMode_GetTalkPrefix);
+    }
+    void TearDown() override {
+        TalkScript_SetPrefixLookup(nullptr);
+        g_TalkIniCache.Clear();
+        page.Release();
+        FontExList_Release();
+        BMFont_ResetSizeTable();
+        BMFont_ReleaseAll();
+        GlyphList_Free();
+        DrawList_FreeDefault();
+        StopTestDevice();
+        backend->CollectGarbage();
+        Gpu_SetBackend(nullptr);
+    }
+
+    // Lays out the first page of the fighter's first script in the language
+    // and draws the page at the top left of the screen.
+    void DrawFirstPage(int32_t language, const char* fighter) {
+        BMFont_ResetSizeTable();
+        ASSERT_TRUE(BMFont_LoadSizeTable());
+        BMFont_LoadLanguageSet(0);
+        if (language != 0) BMFont_LoadLanguageSet(language);
+        ASSERT_TRUE(FontExList_Build());
+        LangPath_SelectLanguage(language);
+        ASSERT_GE(g_TalkIniCache.Load(kTalkMessageConfig), 0);
+
+        char path[kTalkPathCapacity];
+        ASSERT_TRUE(BuildTalkScriptPath(0, fighter, 0, -1, path, sizeof path));
+        ASSERT_TRUE(script.LoadFile(path)) << path;
+        ASSERT_TRUE(draw.LoadNameTable(language));
+        ASSERT_TRUE(page.Create(0, kWidth, 256));
+        draw.Attach(&engine, &page);
+
+        TalkLayoutValues values;
+        values.fontHeight = TalkConfig_Value(kTalkMessageNormalFontH);
+        values.rubyHeight = TalkConfig_Value(kTalkMessageRubyFontH);
+        values.emphasisHeight = TalkConfig_Value(kTalkMessageEmphasisFontH);
+        values.emphasisLineOffset = TalkConfig_Value(kTalkMessageEmphasisAddY);
+        values.lineOffsetX = 16;
+        values.lineHeight = TalkConfig_MessageLineHeight();
+        draw.SetUp(script.Text(), uint32_t(script.size), values);
+        draw.RunUntilStop();
+
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        page.drawY = 8;
+        EXPECT_EQ(page.RenderLines(-1), 2);
+        DrawList_Flush(nullptr);
+    }
+
+    void ExpectGolden(const char* name) {
+        const size_t lit = ExpectMatchesGolden(ReadBackBuffer(kWidth, kHeight),
+                                               std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
+        EXPECT_GT(lit, size_t(kWidth) * kHeight / 100) << "the page was drawn";
+    }
+
+    static inline std::unique_ptr<GpuBackend> backend;
+    TempGameFolder user;
+    CTalkScriptFileData script;
+    CMessageTexture page;
+    RecordingTalkEngine engine;
+    CD3DXTalkMessageDraw draw;
+};
+
+TEST_F(TalkPagePictureTest, TheFirstJapanesePageMatchesItsGolden) {
+    DrawFirstPage(0, "kesra");
+    EXPECT_EQ(draw.StopCode(), kTalkStopPage);
+    std::string speaker;
+    ASSERT_TRUE(CodePage_FromUtf8(0, "name ケスラ 0 0", speaker));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{speaker}));
+    ExpectGolden("talk_page_jp");
+}
+
+TEST_F(TalkPagePictureTest, TheFirstEnglishPageMatchesItsGolden) {
+    DrawFirstPage(1, "kesra");
+    EXPECT_EQ(draw.StopCode(), kTalkStopPage);
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"name Kesra 0 0"}));
+    ExpectGolden("talk_page_en");
+}
+}  // namespace
