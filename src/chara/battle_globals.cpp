@@ -10,8 +10,7 @@
 #include "chara/state/pressure_meter.h"
 #include "chara/timing/anim_serial.h"
 #include "chara/timing/stop_time.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 
@@ -78,19 +77,17 @@ void BtlGlobals_Release() {
     for (auto entry = std::rbegin(kEntries); entry != std::rend(kEntries); ++entry) entry->release();
 }
 
+namespace {
+constexpr auto kVisitSerials = [](auto& ar, auto& moveSerial, auto& animSerial) {
+    ar.Int(moveSerial);
+    ar.Int(animSerial);
+};
+}  // namespace
+
 size_t BtlSerials_Save(uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    writer.BeU32(g_BtlMoveSerial);
-    writer.BeU32(uint32_t(g_BtlAnimSerialCounter));
-    return writer.Failed() ? 0 : writer.Position();
+    return Snap_Save(out, room, kVisitSerials, g_BtlMoveSerial, g_BtlAnimSerialCounter);
 }
 
 size_t BtlSerials_Load(const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    const uint32_t move = reader.BeU32();
-    const uint32_t anim = reader.BeU32();
-    if (reader.Failed()) return 0;
-    g_BtlMoveSerial = move;
-    g_BtlAnimSerialCounter = int32_t(anim);
-    return reader.Position();
+    return Snap_Load(in, size, kVisitSerials, g_BtlMoveSerial, g_BtlAnimSerialCounter);
 }

@@ -1,11 +1,12 @@
 #include "files/rand_gen.h"
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 constexpr int32_t kSeedBase = 161803398;
 constexpr int32_t kLastPosition = 55;
+
+constexpr auto kVisitSyncRand = [](auto& ar, auto& rand) { SyncRand_Visit(ar, rand); };
 
 // The generator's subtraction wraps as 32-bit integers do, and then brings a
 // negative result back by the modulus. Seeds above the seed base (times do)
@@ -53,19 +54,9 @@ int32_t RandGen_Next(SyncRand& rand, int32_t range) {
 }
 
 size_t SyncRand_Save(const SyncRand& rand, uint8_t* out, size_t room) {
-    if (!out || room < kSyncRandSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    writer.BeI32(rand.index);
-    for (int32_t word : rand.table) writer.BeI32(word);
-    writer.BeI32(rand.drawCount);
-    return writer.Size();
+    return Snap_Save(out, room, kVisitSyncRand, rand);
 }
 
 size_t SyncRand_Load(SyncRand& rand, const uint8_t* in, size_t size) {
-    if (!in || size < kSyncRandSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    rand.index = reader.BeI32();
-    for (int32_t& word : rand.table) word = reader.BeI32();
-    rand.drawCount = reader.BeI32();
-    return kSyncRandSnapshotBytes;
+    return Snap_Load(in, size, kVisitSyncRand, rand);
 }

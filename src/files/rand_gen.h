@@ -29,6 +29,13 @@ void SyncRand_Seed(SyncRand& rand, int32_t seed);
 int32_t RandGen_Raw(SyncRand& rand);
 // One step scaled to [0, range) for 0 < range < 2147483647; 0 for range 0.
 int32_t RandGen_Next(SyncRand& rand, int32_t range);
+// The snapshot's fields, for either direction of files/snapshot_archive.h.
+template <typename Ar, typename Rand>
+void SyncRand_Visit(Ar& ar, Rand& rand) {
+    ar.Int(rand.index);
+    ar.Ints(rand.table);
+    ar.Int(rand.drawCount);
+}
 // Writes the snapshot into out (room bytes): kSyncRandSnapshotBytes, or 0
 // with nothing written when it does not fit.
 size_t SyncRand_Save(const SyncRand& rand, uint8_t* out, size_t room);

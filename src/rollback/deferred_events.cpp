@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 
@@ -20,8 +19,41 @@ DeferredQueue& Queue() {
 
 bool ValidIndex(int32_t index) { return index >= 0 && size_t(index) < Queue().entries.size(); }
 
-constexpr size_t kHeadBytes = 8;
 constexpr size_t kEntryBytes = 1 + 4 + 4 + 4 + 2 + 4 + 4;
+
+// The entries' count, the free slots' count, the free slots, then the
+// entries. Applied and age are not written: they come from memory, and
+// entries beyond it start unapplied.
+constexpr auto kVisitDeferred = []<typename Ar>(Ar& ar, auto& entries, auto& free) {
+    size_t count = entries.size();
+    size_t freeCount = free.size();
+    ar.Count(count, kEntryBytes);
+    ar.Count(freeCount, 4);
+    if (freeCount > count) ar.Fail();
+    if (ar.Failed()) return;
+    if constexpr (Ar::kReading) {
+        entries.resize(count);
+        free.resize(freeCount);
+    }
+    for (auto& index : free) {
+        ar.Int(index);
+        if (Ar::kReading && (index < 0 || size_t(index) >= count || std::count(free.data(), &index, index) != 0)) ar.Fail();
+    }
+    for (auto& entry : entries) {
+        ar.Int(entry.active);
+        ar.Int(entry.achievement);
+        ar.Int(entry.reserved);
+        ar.Int(entry.counter);
+        ar.Int(entry.value);
+        ar.Int(entry.delay);
+        ar.Int(entry.kind);
+        if constexpr (Ar::kReading) {
+            if (entry.active > 1 || entry.kind < kDeferredUnlock || entry.kind > kDeferredAdd) ar.Fail();
+            // Its countdown ran out before the state was written: applied then.
+            if (entry.active && entry.delay <= 0) entry.applied = 1;
+        }
+    }
+};
 
 }  // namespace
 
@@ -119,51 +151,9 @@ const std::vector<BtlDeferredStat>& BtlDeferredStat_Entries() { return Queue().e
 const std::vector<int32_t>& BtlDeferredStat_FreeList() { return Queue().free; }
 
 size_t BtlDeferredEvents_Save(uint8_t* out, size_t room) {
-    const DeferredQueue& q = Queue();
-    ByteWriter w(out, room);
-    w.BeU32(uint32_t(q.entries.size()));
-    w.BeU32(uint32_t(q.free.size()));
-    for (int32_t index : q.free) w.BeI32(index);
-    for (const BtlDeferredStat& entry : q.entries) {
-        w.U8(entry.active);
-        w.BeI32(entry.achievement);
-        w.BeI32(entry.reserved);
-        w.BeI32(entry.counter);
-        w.BeU16(uint16_t(entry.value));
-        w.BeI32(entry.delay);
-        w.BeI32(entry.kind);
-    }
-    return w.Failed() ? 0 : w.Position();
+    return Snap_Save(out, room, kVisitDeferred, Queue().entries, Queue().free);
 }
 
 size_t BtlDeferredEvents_Load(const uint8_t* in, size_t size) {
-    ByteReader r(in, size);
-    const uint32_t count = r.BeU32();
-    const uint32_t freeCount = r.BeU32();
-    if (r.Failed() || freeCount > count || count > (size - kHeadBytes) / kEntryBytes) return 0;
-    if (size_t(count) * kEntryBytes + size_t(freeCount) * 4 > r.Remaining()) return 0;
-    std::vector<int32_t> free(freeCount);
-    for (int32_t& index : free) {
-        index = r.BeI32();
-        if (index < 0 || uint32_t(index) >= count || std::count(free.data(), &index, index) != 0) return 0;
-    }
-    // Applied and age come from memory: entries beyond it start unapplied.
-    std::vector<BtlDeferredStat> entries = Queue().entries;
-    entries.resize(count);
-    for (BtlDeferredStat& entry : entries) {
-        entry.active = r.U8();
-        entry.achievement = r.BeI32();
-        entry.reserved = r.BeI32();
-        entry.counter = r.BeI32();
-        entry.value = int16_t(r.BeU16());
-        entry.delay = r.BeI32();
-        entry.kind = r.BeI32();
-        if (entry.active > 1 || entry.kind < kDeferredUnlock || entry.kind > kDeferredAdd) return 0;
-        // Its countdown ran out before the state was written: applied then.
-        if (entry.active && entry.delay <= 0) entry.applied = 1;
-    }
-    if (r.Failed()) return 0;
-    Queue().entries = std::move(entries);
-    Queue().free = std::move(free);
-    return r.Position();
+    return Snap_Load(in, size, kVisitDeferred, Queue().entries, Queue().free);
 }

@@ -1,9 +1,10 @@
 #include "sound/sound_fades.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_settings.h"
 
@@ -11,23 +12,37 @@ namespace {
 CSoundProc_Fade g_bgmFade;
 CSoundProc_Fade_SE g_seFades[kSoundEffectFadeTypes] = {{0, {}}, {1, {}}};
 
-void WriteFields(const CSoundProc_Fade& fade, ByteWriter& out) {
-    out.BeI32(fade.remaining);
-    out.BeI32(fade.total);
-    out.BeI32(fade.target);
-    out.BeI32(fade.start);
-    out.BeI32(fade.current);
-}
+constexpr auto kVisitFade = [](auto& ar, auto& fade) {
+    for (auto* word : {&fade.remaining, &fade.total, &fade.target, &fade.start, &fade.current}) ar.Int(*word);
+};
 
-void ReadFields(CSoundProc_Fade& fade, ByteReader& in) {
-    fade.remaining = in.BeI32();
-    fade.total = in.BeI32();
-    fade.target = in.BeI32();
-    fade.start = in.BeI32();
-    fade.current = in.BeI32();
-}
+constexpr auto kVisitSeFades = [](auto& ar, auto& entries) {
+    for (auto& entry : entries) {
+        ar.Int(entry.id);
+        kVisitFade(ar, entry.fade);
+    }
+};
+
+constexpr auto kVisitSoundFades = [](auto& ar, auto& bgm, auto& se) {
+    kVisitFade(ar, bgm);
+    kVisitSeFades(ar, se);
+};
 
 void ApplyBgmVolume() { Bgm_SetVolume(Bgm_GetVolume(), Bgm_GetTrackVolume()); }
+
+// Runs `load`; after a load the BGM volume follows a changed BGM fade, and
+// `seChanged` (when given) is set when a sound-effect fade changed.
+template <typename Load>
+size_t LoadFades(Load load, uint8_t* seChanged) {
+    const CSoundProc_Fade bgm = g_bgmFade;
+    const auto se = std::to_array(g_seFades);
+    const size_t used = load();
+    if (!used) return 0;
+    if (!(g_bgmFade == bgm)) ApplyBgmVolume();
+    for (size_t i = 0; i < se.size(); ++i)
+        if (seChanged && !(g_seFades[i].fade == se[i].fade)) *seChanged = 1;
+    return used;
+}
 }  // namespace
 
 void CSoundProc_Fade::Reset() { *this = CSoundProc_Fade{}; }
@@ -52,19 +67,9 @@ bool CSoundProc_Fade::Step() {
     return true;
 }
 
-size_t CSoundProc_Fade::Save(uint8_t* out, size_t room) const {
-    if (!out || room < kFadeSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    WriteFields(*this, writer);
-    return kFadeSnapshotBytes;
-}
+size_t CSoundProc_Fade::Save(uint8_t* out, size_t room) const { return Snap_Save(out, room, kVisitFade, *this); }
 
-size_t CSoundProc_Fade::Load(const uint8_t* in, size_t size) {
-    if (!in || size < kFadeSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    ReadFields(*this, reader);
-    return kFadeSnapshotBytes;
-}
+size_t CSoundProc_Fade::Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitFade, *this); }
 
 CSoundProc_Fade& BgmFade_Get() { return g_bgmFade; }
 
@@ -84,10 +89,7 @@ bool BgmFade_Step() {
 size_t BgmFade_Save(uint8_t* out, size_t room) { return g_bgmFade.Save(out, room); }
 
 size_t BgmFade_Load(const uint8_t* in, size_t size) {
-    const CSoundProc_Fade before = g_bgmFade;
-    const size_t read = g_bgmFade.Load(in, size);
-    if (read && !(g_bgmFade == before)) ApplyBgmVolume();
-    return read;
+    return LoadFades([&] { return g_bgmFade.Load(in, size); }, nullptr);
 }
 
 CSoundProc_Fade* SeFade_Get(int32_t volumeType) {
@@ -108,39 +110,19 @@ void SeFade_ResetAll() {
     for (CSoundProc_Fade_SE& entry : g_seFades) entry.fade.Reset();
 }
 
-size_t SeFade_SaveAll(uint8_t* out, size_t room) {
-    if (!out || room < kSoundEffectFadeTypes * kSeFadeSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    for (const CSoundProc_Fade_SE& entry : g_seFades) {
-        writer.BeI32(entry.id);
-        WriteFields(entry.fade, writer);
-    }
-    return writer.Size();
-}
+size_t SeFade_SaveAll(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitSeFades, g_seFades); }
 
 size_t SeFade_LoadAll(const uint8_t* in, size_t size, uint8_t* changed) {
-    if (!in || size < kSoundEffectFadeTypes * kSeFadeSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    for (CSoundProc_Fade_SE& entry : g_seFades) {
-        const CSoundProc_Fade before = entry.fade;
-        entry.id = reader.BeI32();
-        ReadFields(entry.fade, reader);
-        if (changed && !(entry.fade == before)) *changed = 1;
-    }
-    return reader.Position();
+    return LoadFades([&] { return Snap_Load(in, size, kVisitSeFades, g_seFades); }, changed);
 }
 
 size_t SoundFades_Save(uint8_t* out, size_t room) {
-    if (!out || room < kSoundFadesSnapshotBytes) return 0;
-    const size_t bgm = BgmFade_Save(out, room);
-    return bgm + SeFade_SaveAll(out + bgm, room - bgm);
+    return Snap_Save(out, room, kVisitSoundFades, g_bgmFade, g_seFades);
 }
 
 size_t SoundFades_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kSoundFadesSnapshotBytes) return 0;
-    const size_t bgm = BgmFade_Load(in, size);
     uint8_t changed = 0;
-    const size_t se = SeFade_LoadAll(in + bgm, size - bgm, &changed);
+    const size_t used = LoadFades([&] { return Snap_Load(in, size, kVisitSoundFades, g_bgmFade, g_seFades); }, &changed);
     if (changed) SoundSetting_ApplySeVolume();
-    return bgm + se;
+    return used;
 }

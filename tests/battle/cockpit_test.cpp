@@ -336,10 +336,10 @@ TEST_F(CockpitTest, SnapshotRoundTripsByteForByte) {
     // The win count's side word and its copy of the win marks come first.
     const size_t winCount = 4 + kWinMarkSnapshotBytes;
     EXPECT_EQ(n, 54 + manager + winCount + 45 + 2 * (36 + 28 + 212 + 32 + 48));
-    // The slide's float in little-endian order; the life bar's 0.5 likewise.
-    EXPECT_EQ(std::memcmp(first.data() + 8, "\x00\x00\x00\x3f", 4), 0);
+    // The slide's float as its bits, big-endian; the life bar's 0.5 likewise.
+    EXPECT_EQ(std::memcmp(first.data() + 8, "\x3f\x00\x00\x00", 4), 0);
     const size_t lifeAt = 54 + manager + winCount + 45 + 4;
-    EXPECT_EQ(std::memcmp(first.data() + lifeAt, "\x00\x00\x00\x3f", 4), 0);
+    EXPECT_EQ(std::memcmp(first.data() + lifeAt, "\x3f\x00\x00\x00", 4), 0);
 
     CBattleCockpit other(kCockpitNormal);
     ASSERT_EQ(other.LoadState(first.data(), n), n);

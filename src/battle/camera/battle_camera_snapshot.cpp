@@ -1,15 +1,13 @@
-// The camera's battle-state block: integers big-endian, floats and matrices
-// as their raw little-endian bit patterns, followed objects as pool handles
-// (0 none). The matrices are read back as written, not rebuilt.
+// The camera's battle-state block: integers, and floats and matrices as their
+// bit patterns, big-endian; followed objects as pool handles (0 none). The
+// matrices are read back as written, not rebuilt.
 #include "battle/camera/battle_camera.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
+#include <initializer_list>
 
-#include "chara/objects/object_pools.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "chara/objects/object_snapshot_archive.h"
+#include "files/rand_gen.h"
 
 namespace {
 
@@ -33,26 +31,18 @@ auto Focuses(Camera& c) {
     return std::array{&c.focus[0], &c.focus[1], &c.clipFocus};
 }
 
-void WriteMatrix(ByteWriter& w, const DxMatrix& m) {
-    for (float v : m.m) w.LeF32(v);
-}
-void ReadMatrix(ByteReader& r, DxMatrix& m) {
-    for (float& v : m.m) v = r.LeF32();
+template <class Ar, class Matrix>
+void VisitMatrix(Ar& ar, Matrix& m) {
+    for (auto& v : m.m) ar.Float(v);
 }
 
-void WriteElement(ByteWriter& w, const CBtlCamera_Element& e) {
-    w.BeU32(BtlObj_GetHandle(e.target));
-    w.BeI32(e.x);
-    w.BeI32(e.y);
-    w.BeI32(e.z);
-    w.LeF32(e.zoom);
-}
-void ReadElement(ByteReader& r, CBtlCamera_Element& e) {
-    e.target = BtlObj_FromHandle(r.BeU32());
-    e.x = r.BeI32();
-    e.y = r.BeI32();
-    e.z = r.BeI32();
-    e.zoom = r.LeF32();
+template <class Ar, class Element>
+void VisitElement(Ar& ar, Element& e) {
+    Snap_Link(ar, e.target);
+    ar.Int(e.x);
+    ar.Int(e.y);
+    ar.Int(e.z);
+    ar.Float(e.zoom);
 }
 
 template <class Focus>
@@ -65,96 +55,61 @@ auto StateWords(Camera& c) {
     return std::array{&c.zoomState, &c.zoomDelay, &c.clipping, &c.updateFlags, &c.updateFlagTimer};
 }
 
+// The state words, the header, the list lengths, the quake table, the four
+// elements, the quake generator and slots, the focus cameras, the matrices
+// and eye, the bounds, then the two lists.
+constexpr auto kVisitCamera = []<class Ar>(Ar& ar, auto& c, auto& quakeTable) {
+    for (auto* v : StateWords(c)) ar.Int(*v);
+    ar.Int(c.stageWidth);
+    for (auto* v : HeaderFloats(c)) ar.Float(*v);
+    size_t points = c.targets.size();
+    ar.Count(points, kPointBytes);
+    ar.Float(c.shift);
+    size_t saved = c.savedMatrices.size();
+    ar.Count(saved, kMatrixBytes);
+    ar.Int(c.shiftActive);
+    for (auto& v : quakeTable) ar.Int(v);
+    for (auto* e : Elements(c)) VisitElement(ar, *e);
+    SyncRand_Visit(ar, c.quakeRand);
+    ar.Int(c.quakeCurrent);
+    if (c.quakeCurrent < 0 || c.quakeCurrent >= kQuakeSlotCount) ar.Fail();
+    for (auto& q : c.quake) {
+        ar.Int(q.value);
+        ar.Int(q.frames);
+        ar.Int(q.type);
+    }
+    for (auto* f : Focuses(c)) {
+        for (auto* v : FocusWords(*f)) ar.Int(*v);
+        ar.Float(f->t);
+        ar.Float(f->weight);
+        VisitElement(ar, *f);
+    }
+    for (auto& m : c.matrices) VisitMatrix(ar, m);
+    for (auto& v : c.eye) ar.Float(v);
+    ar.Ints(c.eyeUnits);
+    for (auto& v : c.screenEye) ar.Float(v);
+    for (auto* v : {&c.minX, &c.minY, &c.maxX, &c.maxY}) ar.Int(*v);
+    if (ar.Failed()) return;
+    if constexpr (Ar::kReading) {
+        c.targets.resize(points);
+        c.savedMatrices.resize(saved);
+    }
+    for (auto& p : c.targets) {
+        ar.Int(p.x);
+        ar.Int(p.y);
+    }
+    for (auto& m : c.savedMatrices) VisitMatrix(ar, m);
+};
+
 }  // namespace
 
 size_t BtlCamera_Save(uint8_t* out, size_t room) {
+    // A buffer too small is left as it was.
     const BtlCamera& c = BtlCamera_Get();
-    const size_t bytes = kFixedBytes + c.targets.size() * kPointBytes + c.savedMatrices.size() * kMatrixBytes;
-    if (!out || room < bytes) return 0;
-    ByteWriter w(out, room);
-    for (const int32_t* v : StateWords(c)) w.BeI32(*v);
-    w.BeI32(c.stageWidth);
-    for (const float* v : HeaderFloats(c)) w.LeF32(*v);
-    w.BeI32(int32_t(c.targets.size()));
-    w.LeF32(c.shift);
-    w.BeI32(int32_t(c.savedMatrices.size()));
-    w.U8(c.shiftActive);
-    for (int32_t v : g_BtlQuakeTable) w.BeI32(v);
-    for (const CBtlCamera_Element* e : Elements(c)) WriteElement(w, *e);
-    uint8_t rand[kSyncRandSnapshotBytes];
-    SyncRand_Save(c.quakeRand, rand, sizeof rand);
-    w.Bytes(rand, sizeof rand);
-    w.BeI32(c.quakeCurrent);
-    for (const BtlQuakeSlot& q : c.quake) {
-        w.BeI32(q.value);
-        w.BeI16(q.frames);
-        w.BeI16(q.type);
-    }
-    for (const CBtlFocusCamera_Element* f : Focuses(c)) {
-        for (const int32_t* v : FocusWords(*f)) w.BeI32(*v);
-        w.LeF32(f->t);
-        w.LeF32(f->weight);
-        WriteElement(w, *f);
-    }
-    for (const DxMatrix& m : c.matrices) WriteMatrix(w, m);
-    for (float v : c.eye) w.LeF32(v);
-    for (int32_t v : c.eyeUnits) w.BeI32(v);
-    for (float v : c.screenEye) w.LeF32(v);
-    for (int32_t v : {c.minX, c.minY, c.maxX, c.maxY}) w.BeI32(v);
-    for (const BtlCameraPoint& p : c.targets) {
-        w.BeI32(p.x);
-        w.BeI32(p.y);
-    }
-    for (const DxMatrix& m : c.savedMatrices) WriteMatrix(w, m);
-    return w.Failed() ? 0 : w.Position();
+    if (room < kFixedBytes + c.targets.size() * kPointBytes + c.savedMatrices.size() * kMatrixBytes) return 0;
+    return Snap_Save(out, room, kVisitCamera, c, g_BtlQuakeTable);
 }
 
 size_t BtlCamera_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kFixedBytes) return 0;
-    ByteReader r(in, size);
-    BtlCamera c = BtlCamera_Get();
-    for (int32_t* v : StateWords(c)) *v = r.BeI32();
-    c.stageWidth = r.BeI32();
-    for (float* v : HeaderFloats(c)) *v = r.LeF32();
-    const int32_t points = r.BeI32();
-    c.shift = r.LeF32();
-    const int32_t saved = r.BeI32();
-    // Lists longer than the input can hold are damage, not state.
-    if (points < 0 || saved < 0 ||
-        kFixedBytes + size_t(points) * kPointBytes + size_t(saved) * kMatrixBytes > size)
-        return 0;
-    c.shiftActive = r.U8();
-    int32_t table[8];
-    for (int32_t& v : table) v = r.BeI32();
-    for (CBtlCamera_Element* e : Elements(c)) ReadElement(r, *e);
-    const uint8_t* rand = r.Bytes(kSyncRandSnapshotBytes);
-    if (!rand || SyncRand_Load(c.quakeRand, rand, kSyncRandSnapshotBytes) == 0) return 0;
-    c.quakeCurrent = r.BeI32();
-    for (BtlQuakeSlot& q : c.quake) {
-        q.value = r.BeI32();
-        q.frames = r.BeI16();
-        q.type = r.BeI16();
-    }
-    for (CBtlFocusCamera_Element* f : Focuses(c)) {
-        for (int32_t* v : FocusWords(*f)) *v = r.BeI32();
-        f->t = r.LeF32();
-        f->weight = r.LeF32();
-        ReadElement(r, *f);
-    }
-    for (DxMatrix& m : c.matrices) ReadMatrix(r, m);
-    for (float& v : c.eye) v = r.LeF32();
-    for (int32_t& v : c.eyeUnits) v = r.BeI32();
-    for (float& v : c.screenEye) v = r.LeF32();
-    for (int32_t* v : {&c.minX, &c.minY, &c.maxX, &c.maxY}) *v = r.BeI32();
-    c.targets.resize(size_t(points));
-    for (BtlCameraPoint& p : c.targets) {
-        p.x = r.BeI32();
-        p.y = r.BeI32();
-    }
-    c.savedMatrices.resize(size_t(saved));
-    for (DxMatrix& m : c.savedMatrices) ReadMatrix(r, m);
-    if (r.Failed() || c.quakeCurrent < 0 || c.quakeCurrent >= kQuakeSlotCount) return 0;
-    std::copy(std::begin(table), std::end(table), std::begin(g_BtlQuakeTable));
-    BtlCamera_Get() = std::move(c);
-    return r.Position();
+    return Snap_Load(in, size, kVisitCamera, BtlCamera_Get(), g_BtlQuakeTable);
 }

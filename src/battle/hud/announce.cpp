@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 CBtlAnnounce g_BtlAnnounce;
 CBtlAnnounce_Ko g_BtlAnnounceKo;
@@ -79,65 +80,67 @@ void CBtlAnnounceCall::Reset() {
 
 void CBtlAnnounceCall::Release() { animations.Release(); }
 
+namespace {
+
+// A call's header, then its animations' state.
+template <class Ar, class Call>
+void VisitAnnounceCall(Ar& ar, Call& call) {
+    call.VisitHeader(ar);
+    ar.Block(
+        call.animations,
+        [](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) { return m.SaveState(out, room); },
+        [](CPaniData_AnimeManager& m, const uint8_t* in, size_t size) { return m.LoadState(in, size); });
+}
+
+template <class Ar, class Call>
+void VisitFightHeader(Ar& ar, Call& c) {
+    for (auto* word : {&c.active, &c.finished, &c.frameCount, &c.reserved, &c.finishFrame, &c.stopFrame})
+        ar.Int(*word);
+}
+
+template <class Ar, class Call>
+void VisitKoHeader(Ar& ar, Call& c) {
+    for (auto* word :
+         {&c.active, &c.finished, &c.frameCount, &c.koKind, &c.scriptValue, &c.suppress, &c.finishFrame, &c.stopFrame})
+        ar.Int(*word);
+}
+
+template <class Ar, class Call>
+void VisitWinnerHeader(Ar& ar, Call& c) {
+    for (auto* word : {&c.active, &c.finished, &c.frameCount, &c.result, &c.winnerSide, &c.winnerChara,
+                       &c.finishFrame, &c.stopFrame, &c.perfect})
+        ar.Int(*word);
+}
+
+template <class Ar, class Call>
+void VisitRoundHeader(Ar& ar, Call& c) {
+    for (auto* word : {&c.roundIndex, &c.openingFlag, &c.reserved[0], &c.reserved[1], &c.active, &c.finished,
+                       &c.stage, &c.versionState, &c.frameCount, &c.reserved[2], &c.finishFrame, &c.stopFrame})
+        ar.Int(*word);
+}
+
+}  // namespace
+
 size_t CBtlAnnounceCall::SaveState(uint8_t* out, size_t room) const {
-    ByteWriter writer(out, room);
-    WriteHeader(writer);
-    if (writer.Failed()) return 0;
-    const size_t header = writer.Size();
-    const size_t manager = animations.SaveState(out + header, room - header);
-    return manager == 0 ? 0 : header + manager;
+    SnapWriter ar(out, room);
+    VisitAnnounceCall(ar, *this);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t CBtlAnnounceCall::LoadState(const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    ReadHeader(reader);
-    if (reader.Failed()) return 0;
-    const size_t header = reader.Position();
-    const size_t manager = animations.LoadState(in + header, size - header);
-    return manager == 0 ? 0 : header + manager;
+    SnapReader ar(in, size);
+    VisitAnnounceCall(ar, *this);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
-void CBtlAnnounce_Fight::WriteHeader(ByteWriter& out) const {
-    for (int32_t word : {active, finished, frameCount, reserved, finishFrame, stopFrame}) out.BeI32(word);
-}
-
-void CBtlAnnounce_Fight::ReadHeader(ByteReader& in) {
-    for (int32_t* word : {&active, &finished, &frameCount, &reserved, &finishFrame, &stopFrame}) *word = in.BeI32();
-}
-
-void CBtlAnnounce_Ko::WriteHeader(ByteWriter& out) const {
-    for (int32_t word : {active, finished, frameCount, koKind, scriptValue, suppress, finishFrame, stopFrame})
-        out.BeI32(word);
-}
-
-void CBtlAnnounce_Ko::ReadHeader(ByteReader& in) {
-    for (int32_t* word : {&active, &finished, &frameCount, &koKind, &scriptValue, &suppress, &finishFrame, &stopFrame})
-        *word = in.BeI32();
-}
-
-void CBtlAnnounce_Winner::WriteHeader(ByteWriter& out) const {
-    for (int32_t word :
-         {active, finished, frameCount, result, winnerSide, winnerChara, finishFrame, stopFrame, perfect})
-        out.BeI32(word);
-}
-
-void CBtlAnnounce_Winner::ReadHeader(ByteReader& in) {
-    for (int32_t* word : {&active, &finished, &frameCount, &result, &winnerSide, &winnerChara, &finishFrame,
-                          &stopFrame, &perfect})
-        *word = in.BeI32();
-}
-
-void CBtlAnnounce_Round::WriteHeader(ByteWriter& out) const {
-    for (int32_t word : {roundIndex, openingFlag, reserved[0], reserved[1], active, finished, stage, versionState,
-                         frameCount, reserved[2], finishFrame, stopFrame})
-        out.BeI32(word);
-}
-
-void CBtlAnnounce_Round::ReadHeader(ByteReader& in) {
-    for (int32_t* word : {&roundIndex, &openingFlag, &reserved[0], &reserved[1], &active, &finished, &stage,
-                          &versionState, &frameCount, &reserved[2], &finishFrame, &stopFrame})
-        *word = in.BeI32();
-}
+void CBtlAnnounce_Fight::VisitHeader(SnapWriter& ar) const { VisitFightHeader(ar, *this); }
+void CBtlAnnounce_Fight::VisitHeader(SnapReader& ar) { VisitFightHeader(ar, *this); }
+void CBtlAnnounce_Ko::VisitHeader(SnapWriter& ar) const { VisitKoHeader(ar, *this); }
+void CBtlAnnounce_Ko::VisitHeader(SnapReader& ar) { VisitKoHeader(ar, *this); }
+void CBtlAnnounce_Winner::VisitHeader(SnapWriter& ar) const { VisitWinnerHeader(ar, *this); }
+void CBtlAnnounce_Winner::VisitHeader(SnapReader& ar) { VisitWinnerHeader(ar, *this); }
+void CBtlAnnounce_Round::VisitHeader(SnapWriter& ar) const { VisitRoundHeader(ar, *this); }
+void CBtlAnnounce_Round::VisitHeader(SnapReader& ar) { VisitRoundHeader(ar, *this); }
 
 // The opening's reveal: the version number laid out, the round text shown,
 // the call ending 80 frames later.
@@ -258,20 +261,6 @@ void CBtlAnnounce::StopAll() {
     ReleaseAnimations();
 }
 
-size_t CBtlAnnounce::SaveState(uint8_t* out, size_t room) const {
-    const size_t first = round.SaveState(out, room);
-    if (first == 0) return 0;
-    const size_t second = fight.SaveState(out + first, room - first);
-    return second == 0 ? 0 : first + second;
-}
-
-size_t CBtlAnnounce::LoadState(const uint8_t* in, size_t size) {
-    const size_t first = round.LoadState(in, size);
-    if (first == 0) return 0;
-    const size_t second = fight.LoadState(in + first, size - first);
-    return second == 0 ? 0 : first + second;
-}
-
 void BtlAnnounce_ResetAll() {
     g_BtlAnnounce.round.Reset();
     g_BtlAnnounce.fight.Reset();
@@ -291,24 +280,26 @@ void BtlAnnounce_DrawAll() {
     g_BtlAnnounceWinner.Draw();
 }
 
+namespace {
+// The round and fight calls, then the KO and winner calls. The calls hold
+// their animations, which cannot be copied: the block is read in place.
+template <class Ar, class Announce, class Ko, class Winner>
+void VisitAnnounce(Ar& ar, Announce& announce, Ko& ko, Winner& winner) {
+    VisitAnnounceCall(ar, announce.round);
+    VisitAnnounceCall(ar, announce.fight);
+    VisitAnnounceCall(ar, ko);
+    VisitAnnounceCall(ar, winner);
+}
+}  // namespace
+
 size_t BtlAnnounce_Save(uint8_t* out, size_t room) {
-    size_t used = g_BtlAnnounce.SaveState(out, room);
-    for (const CBtlAnnounceCall* call : {static_cast<const CBtlAnnounceCall*>(&g_BtlAnnounceKo),
-                                         static_cast<const CBtlAnnounceCall*>(&g_BtlAnnounceWinner)}) {
-        if (used == 0) return 0;
-        const size_t n = call->SaveState(out + used, room - used);
-        used = n == 0 ? 0 : used + n;
-    }
-    return used;
+    SnapWriter ar(out, room);
+    VisitAnnounce(ar, std::as_const(g_BtlAnnounce), std::as_const(g_BtlAnnounceKo), std::as_const(g_BtlAnnounceWinner));
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlAnnounce_Load(const uint8_t* in, size_t size) {
-    size_t used = g_BtlAnnounce.LoadState(in, size);
-    for (CBtlAnnounceCall* call : {static_cast<CBtlAnnounceCall*>(&g_BtlAnnounceKo),
-                                   static_cast<CBtlAnnounceCall*>(&g_BtlAnnounceWinner)}) {
-        if (used == 0) return 0;
-        const size_t n = call->LoadState(in + used, size - used);
-        used = n == 0 ? 0 : used + n;
-    }
-    return used;
+    SnapReader ar(in, size);
+    VisitAnnounce(ar, g_BtlAnnounce, g_BtlAnnounceKo, g_BtlAnnounceWinner);
+    return ar.Failed() ? 0 : ar.Position();
 }

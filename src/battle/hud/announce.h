@@ -22,8 +22,8 @@
 
 #include "sprite/pani_anime.h"
 
-class ByteReader;
-class ByteWriter;
+class SnapReader;
+class SnapWriter;
 class CBtlAnnounce;
 
 // What every call has: its flags, frame count and the frames at which it
@@ -46,6 +46,9 @@ public:
     // Header then animations: the bytes used, 0 when the buffer is short.
     size_t SaveState(uint8_t* out, size_t room) const;
     size_t LoadState(const uint8_t* in, size_t size);
+    // The header words of the snapshot, in their order, for either direction.
+    virtual void VisitHeader(SnapWriter& ar) const = 0;
+    virtual void VisitHeader(SnapReader& ar) = 0;
 
     int32_t active = 0;
     int32_t finished = 0;
@@ -56,10 +59,6 @@ public:
     int32_t stopFrame = 0;
 
 protected:
-    // The header words of the snapshot, in their order.
-    virtual void WriteHeader(ByteWriter& out) const = 0;
-    virtual void ReadHeader(ByteReader& in) = 0;
-    virtual size_t HeaderBytes() const = 0;
     // Start's common part: the old animations go, the flags and frame count
     // restart.
     void BeginStart();
@@ -69,15 +68,12 @@ protected:
 
 class CBtlAnnounce_Fight : public CBtlAnnounceCall {
 public:
-    static constexpr size_t kHeaderBytes = 24;
     void Start();
 
     int32_t reserved = 0;
 
-protected:
-    void WriteHeader(ByteWriter& out) const override;
-    void ReadHeader(ByteReader& in) override;
-    size_t HeaderBytes() const override { return kHeaderBytes; }
+    void VisitHeader(SnapWriter& ar) const override;
+    void VisitHeader(SnapReader& ar) override;
 };
 
 // KO call kinds: 0 down, 1 break (match point), 2 and 3 double KO, 4 time up,
@@ -85,7 +81,6 @@ protected:
 // text.
 class CBtlAnnounce_Ko : public CBtlAnnounceCall {
 public:
-    static constexpr size_t kHeaderBytes = 32;
     void Start();
     // Also forgets the last call's kind and words.
     void Reset() override;
@@ -94,17 +89,14 @@ public:
     int32_t scriptValue = 0;  // the KO'd fighter's script value, kept with the call
     int32_t suppress = 0;  // non-zero: the call runs but builds nothing
 
-protected:
-    void WriteHeader(ByteWriter& out) const override;
-    void ReadHeader(ByteReader& in) override;
-    size_t HeaderBytes() const override { return kHeaderBytes; }
+    void VisitHeader(SnapWriter& ar) const override;
+    void VisitHeader(SnapReader& ar) override;
 };
 
 // Winner call results: 0 none, 1 to 3 a win (1 names the character, 2 and 3
 // play fixed voices), 4 a draw.
 class CBtlAnnounce_Winner : public CBtlAnnounceCall {
 public:
-    static constexpr size_t kHeaderBytes = 36;
     void Start();
     // Also forgets the last call's result and winner.
     void Reset() override;
@@ -114,10 +106,8 @@ public:
     int32_t winnerChara = 0;
     int32_t perfect = 0;
 
-protected:
-    void WriteHeader(ByteWriter& out) const override;
-    void ReadHeader(ByteReader& in) override;
-    size_t HeaderBytes() const override { return kHeaderBytes; }
+    void VisitHeader(SnapWriter& ar) const override;
+    void VisitHeader(SnapReader& ar) override;
 };
 
 // Round call indices: 0 to 4 the usual rounds, 5 and above further calls,
@@ -127,7 +117,6 @@ protected:
 // round flow asks for it (versionState 1).
 class CBtlAnnounce_Round : public CBtlAnnounceCall {
 public:
-    static constexpr size_t kHeaderBytes = 48;
     static constexpr int32_t kReady = 100;      // stage and versionState: done
     static constexpr int32_t kFightOnly = -3;
 
@@ -150,10 +139,8 @@ public:
     // The battle-data version the opening shows: major 0-99, two digits.
     int32_t version[3] = {};
 
-protected:
-    void WriteHeader(ByteWriter& out) const override;
-    void ReadHeader(ByteReader& in) override;
-    size_t HeaderBytes() const override { return kHeaderBytes; }
+    void VisitHeader(SnapWriter& ar) const override;
+    void VisitHeader(SnapReader& ar) override;
 
 private:
     void BuildClause();
@@ -172,9 +159,6 @@ public:
     void ReleaseAnimations();
     void Release();
     void StopAll();
-    // The round call's block, then the fight's.
-    size_t SaveState(uint8_t* out, size_t room) const;
-    size_t LoadState(const uint8_t* in, size_t size);
 
     CPaniData roundPatterns;
     CPaniData tutorialPatterns;

@@ -13,6 +13,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "shell/play_modes.h"
 
@@ -45,13 +46,13 @@ void IBCockpit_Interface::DrawRectFaded(int32_t texture, int32_t x, int32_t y, i
 }
 
 void IBCockpit_Interface::Capture(uint8_t* record, size_t bytes) const {
-    ByteWriter out(record, bytes);
-    SaveState(out);
+    SnapWriter ar(record, bytes);
+    VisitState(ar);
 }
 
 void IBCockpit_Interface::RestoreFrom(const uint8_t* record, size_t bytes) {
-    ByteReader in(record, bytes);
-    LoadState(in);
+    SnapReader ar(record, bytes);
+    VisitState(ar);
 }
 
 CBattleCockpit::CBattleCockpit(int32_t cockpitKind) : kind(cockpitKind) {

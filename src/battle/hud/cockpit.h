@@ -34,8 +34,8 @@
 #include "gfx/image_pixels.h"
 #include "sprite/pani_anime.h"
 
-class ByteReader;
-class ByteWriter;
+class SnapReader;
+class SnapWriter;
 class CBattleCockpit;
 class CBCockpit_HP;
 class CBCockpit_Reactor;
@@ -99,9 +99,9 @@ public:
     int32_t GetSide() const { return side_; }
     CBattleCockpit& GetCockpit() const { return cockpit_; }
 
-    // The element's snapshot record.
-    virtual void SaveState(ByteWriter& out) const = 0;
-    virtual void LoadState(ByteReader& in) = 0;
+    // The element's snapshot record, for either direction.
+    virtual void VisitState(SnapWriter& ar) const = 0;
+    virtual void VisitState(SnapReader& ar) = 0;
 
 protected:
     // Pushes the element's record into the buffer, draws the state pushed at

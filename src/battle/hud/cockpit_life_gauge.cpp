@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_prim.h"
 
@@ -91,16 +90,14 @@ void CBCockpit_HP::DrawFrame() {
     DrawRect(kCockpitTexTop, 768, -o, 0, 128, 512, 112, -1);
 }
 
-void CBCockpit_HP::SaveState(ByteWriter& out) const {
-    out.BeI32(colourFlag);
-    for (const float v : {life, shownLife, recoverable, trailTarget, trail, time}) out.LeF32(v);
-    for (const uint8_t flag : flags) out.U8(flag ? 1 : 0);
-    out.BeI32(side_);
+template <class Ar, class Self>
+void CBCockpit_HP::VisitFields(Ar& ar, Self& self) {
+    ar.Int(self.colourFlag);
+    for (auto* v : {&self.life, &self.shownLife, &self.recoverable, &self.trailTarget, &self.trail, &self.time})
+        ar.Float(*v);
+    for (auto& flag : self.flags) ar.Flag(flag);
+    ar.Int(self.side_);
 }
 
-void CBCockpit_HP::LoadState(ByteReader& in) {
-    colourFlag = in.BeI32();
-    for (float* v : {&life, &shownLife, &recoverable, &trailTarget, &trail, &time}) *v = in.LeF32();
-    for (uint8_t& flag : flags) flag = in.U8();
-    side_ = in.BeI32();
-}
+void CBCockpit_HP::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_HP::VisitState(SnapReader& ar) { VisitFields(ar, *this); }

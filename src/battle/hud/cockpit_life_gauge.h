@@ -19,8 +19,11 @@ public:
     void Draw() override;
     // The frame along the top of the screen (called on the left bar).
     void DrawFrame();
-    void SaveState(ByteWriter& out) const override;
-    void LoadState(ByteReader& in) override;
+    void VisitState(SnapWriter& ar) const override;
+    void VisitState(SnapReader& ar) override;
+    // The record's fields, listed once for both directions.
+    template <class Ar, class Self>
+    static void VisitFields(Ar& ar, Self& self);
 
     // The trail jumps up to a higher target at once and falls towards a
     // lower one by 15 % of the gap per update, at least 0.001.

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "battle/hud/cockpit_services.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/debug_text.h"
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
@@ -114,16 +113,13 @@ void CBCockpit_PlayerInfo::Draw() {
     DrawText(alignRight ? kRightEdge : x, y, text, alignRight);
 }
 
-void CBCockpit_PlayerInfo::SaveState(ByteWriter& out) const {
-    out.BeU64(uint64_t(score));
-    for (const int32_t v :
-         {time, count, progress, progressTotal, secondCount, hidden, labelOff, labelKind, playKind, side_})
-        out.BeI32(v);
+template <class Ar, class Self>
+void CBCockpit_PlayerInfo::VisitFields(Ar& ar, Self& self) {
+    ar.Wide(self.score);
+    for (auto* v : {&self.time, &self.count, &self.progress, &self.progressTotal, &self.secondCount, &self.hidden,
+                    &self.labelOff, &self.labelKind, &self.playKind, &self.side_})
+        ar.Int(*v);
 }
 
-void CBCockpit_PlayerInfo::LoadState(ByteReader& in) {
-    score = int64_t(in.BeU64());
-    for (int32_t* v :
-         {&time, &count, &progress, &progressTotal, &secondCount, &hidden, &labelOff, &labelKind, &playKind, &side_})
-        *v = in.BeI32();
-}
+void CBCockpit_PlayerInfo::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_PlayerInfo::VisitState(SnapReader& ar) { VisitFields(ar, *this); }

@@ -15,8 +15,11 @@ public:
 
     using IBCockpit_Interface::IBCockpit_Interface;
     void Draw() override;
-    void SaveState(ByteWriter& out) const override;
-    void LoadState(ByteReader& in) override;
+    void VisitState(SnapWriter& ar) const override;
+    void VisitState(SnapReader& ar) override;
+    // The record's fields, listed once for both directions.
+    template <class Ar, class Self>
+    static void VisitFields(Ar& ar, Self& self);
     // Every value to none (-1), as the feed does before it fills what the
     // mode shows.
     void SetNone();

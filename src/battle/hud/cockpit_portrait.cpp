@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 
@@ -59,10 +58,12 @@ void CBCockpit_CharaGrp::Draw() {
     });
 }
 
-void CBCockpit_CharaGrp::SaveState(ByteWriter& out) const {
-    for (const int32_t v : {character, colour, customPlate, remote, plateKind, shake, frame, side_}) out.BeI32(v);
+template <class Ar, class Self>
+void CBCockpit_CharaGrp::VisitFields(Ar& ar, Self& self) {
+    for (auto* v : {&self.character, &self.colour, &self.customPlate, &self.remote, &self.plateKind, &self.shake,
+                    &self.frame, &self.side_})
+        ar.Int(*v);
 }
 
-void CBCockpit_CharaGrp::LoadState(ByteReader& in) {
-    for (int32_t* v : {&character, &colour, &customPlate, &remote, &plateKind, &shake, &frame, &side_}) *v = in.BeI32();
-}
+void CBCockpit_CharaGrp::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_CharaGrp::VisitState(SnapReader& ar) { VisitFields(ar, *this); }

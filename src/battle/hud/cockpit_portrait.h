@@ -14,8 +14,11 @@ public:
     ~CBCockpit_CharaGrp() override;
     void Update() override;
     void Draw() override;
-    void SaveState(ByteWriter& out) const override;
-    void LoadState(ByteReader& in) override;
+    void VisitState(SnapWriter& ar) const override;
+    void VisitState(SnapReader& ar) override;
+    // The record's fields, listed once for both directions.
+    template <class Ar, class Self>
+    static void VisitFields(Ar& ar, Self& self);
 
     // Takes the portrait picture (the old texture goes); no picture leaves
     // no character (-1).

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_prim.h"
 
@@ -92,20 +91,15 @@ void CBCockpit_Info::DrawRoundLabel(int32_t y) const {
     DrawRect(kCockpitTexGauge, 626, y, 192, 304, 64, 16, 1);
 }
 
-void CBCockpit_Info::SaveState(ByteWriter& out) const {
-    out.BeI32(timerMode);
-    out.BeI32(roundLabel);
-    out.LeF32(timer);
-    for (const int32_t v : {frameWord, warning, warningLevel, warningStep, spare}) out.BeI32(v);
-    out.U8(request ? 1 : 0);
-    for (const int32_t v : {requestCounter, requestState, side_}) out.BeI32(v);
+template <class Ar, class Self>
+void CBCockpit_Info::VisitFields(Ar& ar, Self& self) {
+    ar.Int(self.timerMode);
+    ar.Int(self.roundLabel);
+    ar.Float(self.timer);
+    for (auto* v : {&self.frameWord, &self.warning, &self.warningLevel, &self.warningStep, &self.spare}) ar.Int(*v);
+    ar.Flag(self.request);
+    for (auto* v : {&self.requestCounter, &self.requestState, &self.side_}) ar.Int(*v);
 }
 
-void CBCockpit_Info::LoadState(ByteReader& in) {
-    timerMode = in.BeI32();
-    roundLabel = in.BeI32();
-    timer = in.LeF32();
-    for (int32_t* v : {&frameWord, &warning, &warningLevel, &warningStep, &spare}) *v = in.BeI32();
-    request = in.U8() == 1 ? 1 : 0;
-    for (int32_t* v : {&requestCounter, &requestState, &side_}) *v = in.BeI32();
-}
+void CBCockpit_Info::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_Info::VisitState(SnapReader& ar) { VisitFields(ar, *this); }

@@ -1,74 +1,69 @@
-// The cockpit's part of the battle-state snapshot: its own words (the slide
-// as the float's bytes in little-endian order), the animation manager, then
-// each element that exists in the cockpit's element order.
+// The cockpit's part of the battle-state snapshot: its own words, the
+// animation manager, then each element that exists in the cockpit's element
+// order. The cockpit holds its animations, which cannot be copied: the block
+// is read in place.
 #include "battle/hud/cockpit.h"
+
+#include <initializer_list>
+
 #include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_player_info.h"
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_sp_meter.h"
 #include "battle/hud/cockpit_win_count.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 
-constexpr size_t kCockpitWordsBytes = 54;
+template <class Ar, class Cockpit>
+void VisitCockpit(Ar& ar, Cockpit& c) {
+    for (auto* v : {&c.displayState, &c.fadeMode}) ar.Int(*v);
+    ar.Float(c.slide);
+    for (auto* v : {&c.level, &c.level2, &c.fadeCounter}) ar.Int(*v);
+    ar.Flag(c.levelDone[0]);
+    ar.Flag(c.levelDone[1]);
+    for (auto* v : {&c.triggerTimer, &c.loaded, &c.kind, &c.upperLayer, &c.previousUpperLayer, &c.baseLayer,
+                    &c.meterLayer})
+        ar.Int(*v);
+    ar.Block(
+        c.animations,
+        [](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) { return m.SaveState(out, room); },
+        [](CPaniData_AnimeManager& m, const uint8_t* in, size_t size) { return m.LoadState(in, size); });
+    c.ForEachElement([&](auto& element) { element.VisitState(ar); });
+}
+
+// A presence byte, then the cockpit. A snapshot taken with a cockpit cannot
+// be read without one, and the other way round: both sides of a battle
+// either have one or not.
+template <class Ar, class Cockpit>
+void VisitCockpitBlock(Ar& ar, Cockpit* cockpit) {
+    if (ar.Present(cockpit != nullptr) != (cockpit != nullptr)) return ar.Fail();
+    if (cockpit) VisitCockpit(ar, *cockpit);
+}
 
 }  // namespace
 
 size_t CBattleCockpit::SaveState(uint8_t* out, size_t room) const {
-    ByteWriter head(out, room);
-    for (const int32_t v : {displayState, fadeMode}) head.BeI32(v);
-    head.LeF32(slide);
-    for (const int32_t v : {level, level2, fadeCounter}) head.BeI32(v);
-    head.U8(levelDone[0] ? 1 : 0);
-    head.U8(levelDone[1] ? 1 : 0);
-    for (const int32_t v : {triggerTimer, loaded, kind, upperLayer, previousUpperLayer, baseLayer, meterLayer})
-        head.BeI32(v);
-    if (head.Failed()) return 0;
-    const size_t manager = animations.SaveState(out + kCockpitWordsBytes, room - kCockpitWordsBytes);
-    if (manager == 0) return 0;
-    const size_t used = kCockpitWordsBytes + manager;
-    ByteWriter rest(out + used, room - used);
-    ForEachElement([&](const IBCockpit_Interface& element) { element.SaveState(rest); });
-    return rest.Failed() ? 0 : used + rest.Position();
+    SnapWriter ar(out, room);
+    VisitCockpit(ar, *this);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t CBattleCockpit::LoadState(const uint8_t* in, size_t size) {
-    ByteReader head(in, size);
-    for (int32_t* v : {&displayState, &fadeMode}) *v = head.BeI32();
-    slide = head.LeF32();
-    for (int32_t* v : {&level, &level2, &fadeCounter}) *v = head.BeI32();
-    levelDone[0] = head.U8();
-    levelDone[1] = head.U8();
-    for (int32_t* v : {&triggerTimer, &loaded, &kind, &upperLayer, &previousUpperLayer, &baseLayer, &meterLayer})
-        *v = head.BeI32();
-    if (head.Failed()) return 0;
-    const size_t manager = animations.LoadState(in + kCockpitWordsBytes, size - kCockpitWordsBytes);
-    if (manager == 0) return 0;
-    const size_t used = kCockpitWordsBytes + manager;
-    ByteReader rest(in + used, size - used);
-    ForEachElement([&](IBCockpit_Interface& element) { element.LoadState(rest); });
-    return rest.Failed() ? 0 : used + rest.Position();
+    SnapReader ar(in, size);
+    VisitCockpit(ar, *this);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlCockpit_Save(uint8_t* out, size_t room) {
-    if (room < 1) return 0;
-    const CBattleCockpit* cockpit = BtlCockpit_Get();
-    out[0] = cockpit ? 1 : 0;
-    if (!cockpit) return 1;
-    const size_t n = cockpit->SaveState(out + 1, room - 1);
-    return n == 0 ? 0 : 1 + n;
+    SnapWriter ar(out, room);
+    VisitCockpitBlock(ar, static_cast<const CBattleCockpit*>(BtlCockpit_Get()));
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlCockpit_Load(const uint8_t* in, size_t size) {
-    if (size < 1) return 0;
-    CBattleCockpit* cockpit = BtlCockpit_Get();
-    // A snapshot taken with a cockpit cannot be read without one, and the
-    // other way round: both sides of a battle either have one or not.
-    if ((in[0] == 1) != (cockpit != nullptr) || in[0] > 1) return 0;
-    if (!cockpit) return 1;
-    const size_t n = cockpit->LoadState(in + 1, size - 1);
-    return n == 0 ? 0 : 1 + n;
+    SnapReader ar(in, size);
+    VisitCockpitBlock(ar, BtlCockpit_Get());
+    return ar.Failed() ? 0 : ar.Position();
 }

@@ -5,9 +5,8 @@
 
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/records/sp_gauge.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 
 namespace {
@@ -48,26 +47,6 @@ void CNumFont_BCReactor::Draw(const CBattleCockpit& cockpit, int32_t x, int32_t 
     QueueDigit(cockpit, *this, false, 11, x + 40, y + 8, layer);
     QueueDigit(cockpit, *this, false, hundredths / 10, x + 48, y + 8, layer);
     QueueDigit(cockpit, *this, false, hundredths % 10, x + 60, y + 8, layer);
-}
-
-void CNumFont_BCReactor::SaveState(ByteWriter& out) const {
-    for (int32_t i = 0; i < 12; ++i) {
-        out.BeI32(largeX[i]);
-        out.BeI32(smallX[i]);
-        out.BeI32(largeY[i]);
-        out.BeI32(smallY[i]);
-    }
-    for (const int32_t v : {largeWidth, largeHeight, smallWidth, smallHeight, value}) out.BeI32(v);
-}
-
-void CNumFont_BCReactor::LoadState(ByteReader& in) {
-    for (int32_t i = 0; i < 12; ++i) {
-        largeX[i] = in.BeI32();
-        smallX[i] = in.BeI32();
-        largeY[i] = in.BeI32();
-        smallY[i] = in.BeI32();
-    }
-    for (int32_t* v : {&largeWidth, &largeHeight, &smallWidth, &smallHeight, &value}) *v = in.BeI32();
 }
 
 void CBCockpit_Reactor::Update() {
@@ -192,18 +171,21 @@ void CBCockpit_Reactor::Clear() {
     flashTimer = 0;
 }
 
-void CBCockpit_Reactor::SaveState(ByteWriter& out) const {
-    for (const int32_t v : {mode, previousMode, value, maximum}) out.BeI32(v);
-    out.LeF32(time);
-    out.BeI32(flashTimer);
-    out.BeI32(side_);
-    digits.SaveState(out);
+template <class Ar, class Self>
+void CBCockpit_Reactor::VisitFields(Ar& ar, Self& self) {
+    for (auto* v : {&self.mode, &self.previousMode, &self.value, &self.maximum}) ar.Int(*v);
+    ar.Float(self.time);
+    ar.Int(self.flashTimer);
+    ar.Int(self.side_);
+    auto& d = self.digits;
+    for (int32_t i = 0; i < 12; ++i) {
+        ar.Int(d.largeX[i]);
+        ar.Int(d.smallX[i]);
+        ar.Int(d.largeY[i]);
+        ar.Int(d.smallY[i]);
+    }
+    for (auto* v : {&d.largeWidth, &d.largeHeight, &d.smallWidth, &d.smallHeight, &d.value}) ar.Int(*v);
 }
 
-void CBCockpit_Reactor::LoadState(ByteReader& in) {
-    for (int32_t* v : {&mode, &previousMode, &value, &maximum}) *v = in.BeI32();
-    time = in.LeF32();
-    flashTimer = in.BeI32();
-    side_ = in.BeI32();
-    digits.LoadState(in);
-}
+void CBCockpit_Reactor::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_Reactor::VisitState(SnapReader& ar) { VisitFields(ar, *this); }

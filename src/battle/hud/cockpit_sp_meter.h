@@ -16,8 +16,6 @@ public:
     // "%03d.%02d" of value / 100 and value % 100: the hundreds drawn only
     // from 10000, the tens only from 1000.
     void Draw(const CBattleCockpit& cockpit, int32_t x, int32_t y, int32_t layer) const;
-    void SaveState(ByteWriter& out) const;
-    void LoadState(ByteReader& in);
 
     DxTexHandle texture = nullptr;
     int32_t largeX[12], largeY[12], smallX[12], smallY[12];
@@ -45,8 +43,11 @@ public:
     // As the base, on the meter layer.
     void DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
                   int32_t layerDelta) const override;
-    void SaveState(ByteWriter& out) const override;
-    void LoadState(ByteReader& in) override;
+    void VisitState(SnapWriter& ar) const override;
+    void VisitState(SnapReader& ar) override;
+    // The record's fields, listed once for both directions.
+    template <class Ar, class Self>
+    static void VisitFields(Ar& ar, Self& self);
     void PlayMantleOff();
     void PlayCharge();
     void Clear();

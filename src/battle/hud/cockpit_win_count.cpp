@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 
@@ -83,18 +82,16 @@ void CBCockpit_WinCount::Draw() {
     }
 }
 
-void CBCockpit_WinCount::SaveState(ByteWriter& out) const {
-    uint8_t record[kWinMarkSnapshotBytes];
-    BtlWinMark_SaveRecord(marks, record, sizeof record);
-    out.BeI32(side_);
-    out.Bytes(record, sizeof record);
+template <class Ar, class Self>
+void CBCockpit_WinCount::VisitFields(Ar& ar, Self& self) {
+    // The side never changes: a load reads over it.
+    int32_t side = self.side_;
+    ar.Int(side);
+    ar.Block(self.marks, BtlWinMark_SaveRecord, BtlWinMark_LoadRecord);
 }
 
-void CBCockpit_WinCount::LoadState(ByteReader& in) {
-    in.BeI32();  // the side never changes
-    const uint8_t* record = in.Bytes(kWinMarkSnapshotBytes);
-    if (record) BtlWinMark_LoadRecord(marks, record, kWinMarkSnapshotBytes);
-}
+void CBCockpit_WinCount::VisitState(SnapWriter& ar) const { VisitFields(ar, *this); }
+void CBCockpit_WinCount::VisitState(SnapReader& ar) { VisitFields(ar, *this); }
 
 void CBCockpit_WinCount::PlayNewMarks(const BtlWinMarkRecord& record) {
     for (int32_t side = 0; side < 2; ++side) {

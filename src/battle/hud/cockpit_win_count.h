@@ -17,8 +17,11 @@ class CBCockpit_WinCount final : public IBCockpit_Interface {
 public:
     CBCockpit_WinCount(CBattleCockpit& cockpit, int32_t side);
     void Draw() override;
-    void SaveState(ByteWriter& out) const override;
-    void LoadState(ByteReader& in) override;
+    void VisitState(SnapWriter& ar) const override;
+    void VisitState(SnapReader& ar) override;
+    // The record's fields, listed once for both directions.
+    template <class Ar, class Self>
+    static void VisitFields(Ar& ar, Self& self);
 
     // Plays the animation of every mark the record revealed since the copy
     // was taken, then takes the copy.

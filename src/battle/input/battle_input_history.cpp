@@ -7,10 +7,10 @@
 #include "chara/input/fighter_input_services.h"
 #include "chara/loop/loop_services.h"
 #include "chara/objects/key_state.h"
-#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
+#include "files/snapshot_archive.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
 

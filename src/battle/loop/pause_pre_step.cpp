@@ -1,13 +1,13 @@
 #include "battle/loop/pause_pre_step.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "gfx/debug_text.h"
 #include "input/pad_state.h"
@@ -260,21 +260,19 @@ void BtlPause_ToCharaSelect() {
     if (g_SceneState.scene != kSceneCharaSelect) Scene_Change(kSceneCharaSelect);
 }
 
-size_t BtlPause_Save(uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    const BtlMenuPause& p = g_BtlMenuPause;
-    for (int32_t word : {p.active, p.requested, p.counter, p.menuPlayer, p.requestKind}) w.BeI32(word);
-    return w.Failed() ? 0 : w.Position();
-}
+namespace {
+constexpr auto kVisitPause = [](auto& ar, auto& p) {
+    for (auto* word : {&p.active, &p.requested, &p.counter, &p.menuPlayer, &p.requestKind}) ar.Int(*word);
+};
+}  // namespace
+
+size_t BtlPause_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitPause, g_BtlMenuPause); }
 
 size_t BtlPause_Load(const uint8_t* in, size_t size) {
-    ByteReader r(in, size);
-    BtlMenuPause loaded;
-    for (int32_t* word : {&loaded.active, &loaded.requested, &loaded.counter, &loaded.menuPlayer, &loaded.requestKind})
-        *word = r.BeI32();
-    if (r.Failed()) return 0;
+    BtlMenuPause loaded = g_BtlMenuPause;
+    const size_t used = Snap_Load(in, size, kVisitPause, loaded);
     // Online each machine pauses on its own: a rollback leaves the local
     // menu pause as it is.
-    if (!Online()) g_BtlMenuPause = loaded;
-    return r.Position();
+    if (used && !Online()) g_BtlMenuPause = loaded;
+    return used;
 }

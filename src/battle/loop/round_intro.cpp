@@ -9,11 +9,9 @@
 #include "battle/records/win_marks.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/slow_motion.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -244,12 +242,16 @@ void DrawFade() {
     DrawList_AddColorRect(DrawList_Default(), 0, 0, 1280, 720, colour, colour, colour, colour, 1024, 1);
 }
 
-template <typename Flow, typename Word>
-void VisitFlow(Flow& f, Word word) {
+constexpr auto kVisitFlow = [](auto& ar, auto& f) {
     for (auto* w : {&f.phase, &f.entered, &f.phaseFrames, &f.fadeKind, &f.fadeLevel, &f.fullFrames, &f.fadeStep,
                     &f.musicChanged, &f.musicRequest})
-        word(*w);
-}
+        ar.Int(*w);
+};
+
+constexpr auto kVisitRepeat = [](auto& ar, auto& startFrames, auto& repeatFrame) {
+    ar.Int(startFrames);
+    ar.Flag(repeatFrame);
+};
 
 }  // namespace
 
@@ -312,49 +314,28 @@ void BtlRoundFlow_Step(bool update, bool draw) {
     }
 }
 
-size_t BtlRoundFlow_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundFlowSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitFlow(g_BtlRoundFlowRecord, [&](int32_t v) { writer.BeI32(v); });
-    return writer.Size();
-}
+size_t BtlRoundFlow_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitFlow, g_BtlRoundFlowRecord); }
 
 size_t BtlRoundFlow_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundFlowSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitFlow(g_BtlRoundFlowRecord, [&](int32_t& v) { v = reader.BeI32(); });
-    SyncPhaseView();
-    return kRoundFlowSnapshotBytes;
+    const size_t used = Snap_Load(in, size, kVisitFlow, g_BtlRoundFlowRecord);
+    if (used) SyncPhaseView();
+    return used;
 }
 
 size_t BtlRoundRepeat_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundRepeatSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    writer.BeI32(g_BtlStartFrames);
-    writer.U8(g_BtlRepeatFrame ? 1 : 0);
-    return writer.Size();
+    return Snap_Save(out, room, kVisitRepeat, g_BtlStartFrames, g_BtlRepeatFrame);
 }
 
 size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundRepeatSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    g_BtlStartFrames = reader.BeI32();
-    g_BtlRepeatFrame = reader.U8() ? 1 : 0;
-    return kRoundRepeatSnapshotBytes;
+    return Snap_Load(in, size, kVisitRepeat, g_BtlStartFrames, g_BtlRepeatFrame);
 }
 
 size_t BtlRoundIntroState_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundIntroStateSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    writer.BeI32(g_BtlRoundIntroState);
-    return writer.Size();
+    return Snap_Save(out, room, kSnapVisitInt, g_BtlRoundIntroState);
 }
 
 size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundIntroStateSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    g_BtlRoundIntroState = reader.BeI32();
-    return kRoundIntroStateSnapshotBytes;
+    return Snap_Load(in, size, kSnapVisitInt, g_BtlRoundIntroState);
 }
 
 size_t BtlStageShown_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_BtlStageShown); }

@@ -109,7 +109,6 @@ size_t BtlRoundRepeat_Save(uint8_t* out, size_t room);
 size_t BtlRoundRepeat_Load(const uint8_t* in, size_t size);
 // The round-intro state (4 bytes): whether the fighters may act yet, which a
 // rollback across the round call must bring back.
-constexpr size_t kRoundIntroStateSnapshotBytes = 4;
 size_t BtlRoundIntroState_Save(uint8_t* out, size_t room);
 size_t BtlRoundIntroState_Load(const uint8_t* in, size_t size);
 // Whether the stage is on screen (1 byte), which the round's opening sets.

@@ -23,8 +23,7 @@
 #include "chara/state/life_level.h"
 #include "chara/state/pressure_meter.h"
 #include "chara/timing/stop_time.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
@@ -504,8 +503,8 @@ void StepFade() {
     if (r.fadeAlpha >= 255) r.fadeDone = 1;
 }
 
-template <typename State, typename Word>
-void VisitRoundState(State& r, Word word) {
+// The round's words, then the display's alpha and count.
+constexpr auto kVisitRoundState = [](auto& ar, auto& r) {
     for (auto* w : {&r.endKind, &r.finishKind, &r.winner, &r.winnerChara, &r.loserChara, &r.playerLost, &r.perfect,
                     &r.winnerLifePercent, &r.matchDecided, &r.matchEndKind, &r.finishState, &r.framesSinceEnd,
                     &r.entry, &r.pending, &r.waitTimer, &r.framesWaited, &r.framesInFinish, &r.specialTransition,
@@ -514,8 +513,10 @@ void VisitRoundState(State& r, Word word) {
                     &r.battleOver, &r.wins[0], &r.reserved[0], &r.sideChara[0], &r.sideCpu[0], &r.wins[1],
                     &r.reserved[1], &r.sideChara[1], &r.sideCpu[1], &r.displayStage, &r.displayStageFrame,
                     &r.displayFrames})
-        word(*w);
-}
+        ar.Int(*w);
+    ar.Float(r.displayAlpha);
+    ar.Int(r.displayCount);
+};
 
 }  // namespace
 
@@ -722,58 +723,29 @@ int32_t BtlExit_Step(int32_t request) {
     return 1;
 }
 
-size_t BtlRoundState_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundStateSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitRoundState(R(), [&](int32_t v) { writer.BeI32(v); });
-    writer.LeF32(R().displayAlpha);
-    writer.BeI32(R().displayCount);
-    return writer.Size();
-}
+size_t BtlRoundState_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitRoundState, R()); }
 
-size_t BtlRoundState_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundStateSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitRoundState(R(), [&](int32_t& v) { v = reader.BeI32(); });
-    R().displayAlpha = reader.LeF32();
-    R().displayCount = reader.BeI32();
-    return kRoundStateSnapshotBytes;
-}
+size_t BtlRoundState_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitRoundState, R()); }
 
 namespace {
-template <typename Visit>
-void VisitFinishView(Visit visit) {
-    visit(g_BtlRoundPhase);
-    visit(g_BtlRoundFlow.finishState);
-    visit(g_BtlRoundFlow.finishCounter);
-    visit(g_BtlRoundFlow.finishFlag);
-}
+constexpr auto kVisitFinishView = [](auto& ar, auto& phase, auto& flow) {
+    ar.Int(phase);
+    ar.Int(flow.finishState);
+    ar.Int(flow.finishCounter);
+    ar.Int(flow.finishFlag);
+};
 }  // namespace
 
 size_t BtlRoundFinishView_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundFinishViewSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitFinishView([&](int32_t v) { writer.BeI32(v); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitFinishView, g_BtlRoundPhase, g_BtlRoundFlow);
 }
 
 size_t BtlRoundFinishView_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundFinishViewSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitFinishView([&](int32_t& v) { v = reader.BeI32(); });
-    return kRoundFinishViewSnapshotBytes;
+    return Snap_Load(in, size, kVisitFinishView, g_BtlRoundPhase, g_BtlRoundFlow);
 }
 
-size_t BtlExitRequest_Save(uint8_t* out, size_t room) {
-    if (!out || room < 4) return 0;
-    ByteWriter writer(out, room);
-    writer.BeI32(g_BtlExitRequest);
-    return writer.Size();
-}
+size_t BtlExitRequest_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_BtlExitRequest); }
 
 size_t BtlExitRequest_Load(const uint8_t* in, size_t size) {
-    if (!in || size < 4) return 0;
-    ByteReader reader(in, size);
-    g_BtlExitRequest = reader.BeI32();
-    return 4;
+    return Snap_Load(in, size, kSnapVisitInt, g_BtlExitRequest);
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "chara/state/battle_flow_state.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 BtlRoundTimer g_BtlRoundTimer;
 
@@ -14,15 +13,14 @@ constexpr int32_t kFramesPerSecond = 60;
 constexpr int32_t kSecondsCap = 999;
 
 // The snapshot's fields in block order, for the writer and the reader alike.
-template <typename Timer, typename Word, typename Byte>
-void VisitRoundTimer(Timer& t, Word word, Byte byte) {
-    word(t.timeOver);
-    word(t.setting);
-    word(t.frames);
-    byte(t.hold);
-    word(t.holdCounter);
-    word(t.baseSeconds);
-}
+constexpr auto kVisitRoundTimer = [](auto& ar, auto& t) {
+    ar.Int(t.timeOver);
+    ar.Int(t.setting);
+    ar.Int(t.frames);
+    ar.Int(t.hold);
+    ar.Int(t.holdCounter);
+    ar.Int(t.baseSeconds);
+};
 }  // namespace
 
 int32_t BtlRoundTimer_SettingFor(int32_t timeKind) {
@@ -52,15 +50,9 @@ int32_t BtlRoundTimer_SecondsLeft(bool capped) {
 }
 
 size_t BtlRoundTimer_Save(uint8_t* out, size_t room) {
-    if (!out || room < kRoundTimerSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitRoundTimer(g_BtlRoundTimer, [&](int32_t v) { writer.BeI32(v); }, [&](uint8_t v) { writer.U8(v); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitRoundTimer, g_BtlRoundTimer);
 }
 
 size_t BtlRoundTimer_Load(const uint8_t* in, size_t size) {
-    if (!in || size < kRoundTimerSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitRoundTimer(g_BtlRoundTimer, [&](int32_t& v) { v = reader.BeI32(); }, [&](uint8_t& v) { v = reader.U8(); });
-    return kRoundTimerSnapshotBytes;
+    return Snap_Load(in, size, kVisitRoundTimer, g_BtlRoundTimer);
 }

@@ -1,7 +1,6 @@
 #include "battle/records/fighter_sp_gauges.h"
 
-#include <iterator>
-
+#include "files/snapshot_archive.h"
 
 void BtlSpGauges_InitAll() {
     for (BtlSpGaugeRecord& gauge : g_BtlPlayerSpGauges) {
@@ -14,19 +13,16 @@ void BtlSpGauges_ResetRound() {
     for (BtlSpGaugeRecord& gauge : g_BtlPlayerSpGauges) BtlPcGauge_ResetRound(gauge);
 }
 
-size_t BtlSpGauges_Save(uint8_t* out, size_t room) {
-    size_t used = 0;
-    for (const BtlSpGaugeRecord& gauge : g_BtlPlayerSpGauges) {
-        const size_t n = BtlPcGauge_SaveState(gauge, out + used, room - used);
-        if (n == 0) return 0;
-        used += n;
-    }
-    return used;
-}
+namespace {
+
+constexpr auto kVisitSpGauges = [](auto& ar, auto& gauges) {
+    for (auto& gauge : gauges) ar.Block(gauge, BtlPcGauge_SaveState, BtlPcGauge_LoadState);
+};
+
+}  // namespace
+
+size_t BtlSpGauges_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitSpGauges, g_BtlPlayerSpGauges); }
 
 size_t BtlSpGauges_Load(const uint8_t* in, size_t size) {
-    if (size < kSpGaugeSnapshotBytes * std::size(g_BtlPlayerSpGauges)) return 0;
-    size_t used = 0;
-    for (BtlSpGaugeRecord& gauge : g_BtlPlayerSpGauges) used += BtlPcGauge_LoadState(gauge, in + used, size - used);
-    return used;
+    return Snap_Load(in, size, kVisitSpGauges, g_BtlPlayerSpGauges);
 }

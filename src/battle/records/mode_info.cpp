@@ -3,33 +3,30 @@
 #include <algorithm>
 
 #include "battle/records/battle_rule.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 constexpr int32_t kRankNone = 12;
 constexpr int32_t kSavedRanks = 6;
 constexpr int32_t kCourseWordStart = 4;
 
-// The saved words in snapshot order; the writer and the reader both walk
-// this one list, so they cannot drift apart.
-template <typename Info, typename Visit>
-void ForEachSavedWord(Info& info, Visit visit) {
+// The saved words in snapshot order.
+constexpr auto kVisitModeInfo = [](auto& ar, auto& info) {
     for (auto* word : {&info.frameAdvanced, &info.frameCounter, &info.fightFrameCounter, &info.clockCounter,
                        &info.demoMode, &info.demoInterrupt, &info.impactCounter})
-        visit(*word);
+        ar.Int(*word);
     for (int32_t i = 0; i < kSavedRanks; ++i) {
-        visit(info.rankTable[i]);
-        visit(info.baseRankTable[i]);
+        ar.Int(info.rankTable[i]);
+        ar.Int(info.baseRankTable[i]);
     }
     for (auto* word : {&info.musicNumber, &info.side, &info.spareWord, &info.playKind, &info.subMode,
                        &info.chosenSubMode, &info.courseFlagA, &info.courseFlagB, &info.courseWord, &info.modeSet,
                        &info.spareWord2})
-        visit(*word);
-    for (auto& word : info.trainingPositions) visit(word);
-    for (auto& word : info.ruleWords) visit(word);
-    visit(info.ruleWord);
-}
+        ar.Int(*word);
+    for (auto& word : info.trainingPositions) ar.Int(word);
+    for (auto& word : info.ruleWords) ar.Int(word);
+    ar.Int(info.ruleWord);
+};
 
 struct TalkPrefix {
     int32_t flag;
@@ -121,15 +118,9 @@ int32_t GameMode_GetTalkPrefix(int32_t category, const char** prefix) {
 const char* GameMode_GetBattleTalkPrefix() { return kTalkPrefixes[kCategoryCourseA].prefix; }
 
 size_t BtlModeInfo_SaveRecord(const BtlModeInfo& info, uint8_t* out, size_t room) {
-    if (!out || room < kBtlModeInfoSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    ForEachSavedWord(info, [&](int32_t word) { writer.BeI32(word); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitModeInfo, info);
 }
 
 size_t BtlModeInfo_LoadRecord(BtlModeInfo& info, const uint8_t* in, size_t size) {
-    if (!in || size < kBtlModeInfoSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    ForEachSavedWord(info, [&](int32_t& word) { word = reader.BeI32(); });
-    return kBtlModeInfoSnapshotBytes;
+    return Snap_Load(in, size, kVisitModeInfo, info);
 }

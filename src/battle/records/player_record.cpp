@@ -5,8 +5,7 @@
 
 #include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -57,48 +56,51 @@ void BookSurvivalWin(BTL_PLAYER_RECORD& r) {
     }
 }
 
-// The snapshot block's fields in order; `word` and `wide` visit the 32-bit
-// and 64-bit fields (the fourth battle flag twice: the reader keeps the
-// copy).
-template <typename Record, typename Word, typename Wide>
-void VisitSnapshot(Record& r, Word word, Wide wide) {
+// The snapshot block's fields in order (the fourth battle flag twice: the
+// reader keeps the copy).
+template <typename Ar, typename Record>
+void VisitSnapshot(Ar& ar, Record& r) {
     for (auto* w : {&r.side, &r.teamFlag, &r.memberSlot[0], &r.memberSlot[1], &r.memberSlot[2], &r.activeMember,
                     &r.reserved0, &r.memberEnabled[0], &r.memberEnabled[1], &r.memberEnabled[2], &r.isHuman, &r.chara,
                     &r.color, &r.charaOption, &r.comDataSet, &r.selChara})
-        word(*w);
-    wide(r.totalScore);
-    wide(r.battleScore);
-    for (auto& score : r.stageScore) wide(score);
+        ar.Int(*w);
+    ar.Wide(r.totalScore);
+    ar.Wide(r.battleScore);
+    for (auto& score : r.stageScore) ar.Wide(score);
     for (auto* w : {&r.bonusPoints, &r.reserved1, &r.continueCount, &r.musicSet, &r.musicNo, &r.winStreak,
                     &r.bestStreak, &r.bestStreakChara, &r.cleared, &r.sessionMatches, &r.sessionWins,
                     &r.sessionStreak, &r.sessionBestStreak, &r.singleMode, &r.runStarted, &r.stageIndex,
                     &r.survivalWins, &r.carryMeter, &r.carryLife})
-        word(*w);
-    for (auto& flag : r.battleFlags) word(flag);
-    word(r.battleFlags[3]);
-    for (auto& value : r.SP) word(value);
-    for (auto* w : {&r.battleFlagTotal, &r.reserved2}) word(*w);
+        ar.Int(*w);
+    ar.Ints(r.battleFlags);
+    ar.Int(r.battleFlags[3]);
+    ar.Ints(r.SP);
+    for (auto* w : {&r.battleFlagTotal, &r.reserved2}) ar.Int(*w);
 }
 
-template <typename Record, typename Word>
-void VisitTimes(Record& r, Word word) {
-    word(r.totalTime);
-    word(r.battleTime);
-    for (auto& time : r.stageTime) word(time);
-}
+constexpr auto kVisitTimes = [](auto& ar, auto& totalTime, auto& battleTime, auto& stageTime) {
+    ar.Int(totalTime);
+    ar.Int(battleTime);
+    for (auto& time : stageTime) ar.Int(time);
+};
 
-template <typename Timer, typename Word>
-void VisitEntryTimer(Timer& t, Word word) {
+constexpr auto kVisitEntryTimer = [](auto& ar, auto& t) {
     for (auto* w : {&t.side, &t.remainFrames, &t.limitFrames, &t.holdFrames, &t.speedLevel, &t.entryChara,
                     &t.entryColor, &t.entryWords[0], &t.entryWords[1], &t.homeChara, &t.homeColor, &t.vsHold})
-        word(*w);
-}
+        ar.Int(*w);
+};
 
-template <typename Record, typename Word>
-void VisitDamageReduction(Record& r, Word word) {
+constexpr auto kVisitPcInfo = [](auto& ar, auto& r) {
+    VisitSnapshot(ar, r);
+    kVisitTimes(ar, r.totalTime, r.battleTime, r.stageTime);
+    kVisitEntryTimer(ar, r.entryTimer);
     for (auto* w : {&r.dmgReduceDelay, &r.dmgReduceRecover, &r.dmgReduceFloor, &r.dmgReduceTimer, &r.dmgReduce})
-        word(*w);
-}
+        ar.Int(*w);
+};
+
+constexpr auto kVisitPcInfos = [](auto& ar, auto& records) {
+    for (auto& r : records) kVisitPcInfo(ar, r);
+};
 
 }  // namespace
 
@@ -311,17 +313,11 @@ void BtlPcTime_ClearAll(BTL_PLAYER_RECORD& r) {
 }
 
 size_t BtlPcTime_Serialize(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room) {
-    if (!out || room < kBtlPcTimeBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitTimes(r, [&](int32_t value) { writer.BeI32(value); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitTimes, r.totalTime, r.battleTime, r.stageTime);
 }
 
 size_t BtlPcTime_Deserialize(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size) {
-    if (!in || size < kBtlPcTimeBytes) return 0;
-    ByteReader reader(in, size);
-    VisitTimes(r, [&](int32_t& value) { value = reader.BeI32(); });
-    return kBtlPcTimeBytes;
+    return Snap_Load(in, size, kVisitTimes, r.totalTime, r.battleTime, r.stageTime);
 }
 
 void BtlEntryTimer_Init(BtlEntryTimer& t, int32_t seconds) {
@@ -345,50 +341,21 @@ int32_t BtlEntryTimer_SetRemaining(BtlEntryTimer& t, int32_t seconds) {
 void BtlEntryTimer_ClearHold(BtlEntryTimer& t) { t.holdFrames = t.speedLevel = 0; }
 
 size_t BtlEntryTimer_Serialize(const BtlEntryTimer& t, uint8_t* out, size_t room) {
-    if (!out || room < kBtlEntryTimerBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitEntryTimer(t, [&](int32_t value) { writer.BeI32(value); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitEntryTimer, t);
 }
 
 size_t BtlEntryTimer_Deserialize(BtlEntryTimer& t, const uint8_t* in, size_t size) {
-    if (!in || size < kBtlEntryTimerBytes) return 0;
-    ByteReader reader(in, size);
-    VisitEntryTimer(t, [&](int32_t& value) { value = reader.BeI32(); });
-    return kBtlEntryTimerBytes;
+    return Snap_Load(in, size, kVisitEntryTimer, t);
 }
 
 size_t BtlPcInfo_SaveRecord(const BTL_PLAYER_RECORD& r, uint8_t* out, size_t room) {
-    if (!out || room < kBtlPcInfoSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitSnapshot(r, [&](int32_t value) { writer.BeI32(value); }, [&](int64_t value) { writer.BeU64(uint64_t(value)); });
-    VisitTimes(r, [&](int32_t value) { writer.BeI32(value); });
-    VisitEntryTimer(r.entryTimer, [&](int32_t value) { writer.BeI32(value); });
-    VisitDamageReduction(r, [&](int32_t value) { writer.BeI32(value); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitPcInfo, r);
 }
 
 size_t BtlPcInfo_LoadRecord(BTL_PLAYER_RECORD& r, const uint8_t* in, size_t size) {
-    if (!in || size < kBtlPcInfoSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitSnapshot(r, [&](int32_t& value) { value = reader.BeI32(); },
-                  [&](int64_t& value) { value = int64_t(reader.BeU64()); });
-    VisitTimes(r, [&](int32_t& value) { value = reader.BeI32(); });
-    VisitEntryTimer(r.entryTimer, [&](int32_t& value) { value = reader.BeI32(); });
-    VisitDamageReduction(r, [&](int32_t& value) { value = reader.BeI32(); });
-    return kBtlPcInfoSnapshotBytes;
+    return Snap_Load(in, size, kVisitPcInfo, r);
 }
 
-size_t BtlPcInfo_Save(uint8_t* out, size_t room) {
-    const size_t first = BtlPcInfo_SaveRecord(g_BtlPlayerRecords[0], out, room);
-    if (first == 0) return 0;
-    const size_t second = BtlPcInfo_SaveRecord(g_BtlPlayerRecords[1], out + first, room - first);
-    return second == 0 ? 0 : first + second;
-}
+size_t BtlPcInfo_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitPcInfos, g_BtlPlayerRecords); }
 
-size_t BtlPcInfo_Load(const uint8_t* in, size_t size) {
-    if (!in || size < 2 * kBtlPcInfoSnapshotBytes) return 0;
-    BtlPcInfo_LoadRecord(g_BtlPlayerRecords[0], in, size);
-    BtlPcInfo_LoadRecord(g_BtlPlayerRecords[1], in + kBtlPcInfoSnapshotBytes, size - kBtlPcInfoSnapshotBytes);
-    return 2 * kBtlPcInfoSnapshotBytes;
-}
+size_t BtlPcInfo_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitPcInfos, g_BtlPlayerRecords); }

@@ -1,10 +1,10 @@
 #include "battle/records/sp_gauge.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "chara/objects/object_pools.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 static_assert(kBtlPlayerCount == 12);
 BtlSpGaugeRecord g_BtlPlayerSpGauges[kBtlPlayerCount];
@@ -20,16 +20,21 @@ constexpr int32_t kBarFlashFrames = 30;
 constexpr int32_t kStrongAmount = 20000;
 constexpr int32_t kLiberationType2 = 2;
 
-// The 22 words from the state through timer B, in snapshot order.
-template <typename Gauge, typename Visit>
-void ForEachHeadWord(Gauge& g, Visit visit) {
+// The 22 words from the state through timer B, flag C, D's value and timer,
+// flag E, then F's value and timer and the liberation's remaining and maximum.
+constexpr auto kVisitSpGauge = [](auto& ar, auto& g) {
     for (auto* word : {&g.state, &g.fullLiberation, &g.strongLiberation, &g.armed, &g.armedLiberation, &g.amount,
                        &g.previousAmount, &g.gainPercent, &g.maximum, &g.pending, &g.drainRate, &g.strongDrainRate,
                        &g.liberationType, &g.drainPercent, &g.settleFactor, &g.type2SettleFactor,
                        &g.type2ArmedSettleFactor, &g.stepCounter, &g.barCrossed, &g.barFlashTimer, &g.timerA,
                        &g.timerB})
-        visit(*word);
-}
+        ar.Int(*word);
+    ar.Int(g.flagC);
+    ar.Int(g.valueD);
+    ar.Int(g.timerD);
+    ar.Int(g.flagE);
+    for (auto* word : {&g.valueF, &g.timerF, &g.liberationRemaining, &g.liberationMaximum}) ar.Int(*word);
+};
 
 void CountDown(int32_t& timer) {
     if (timer > 0) --timer;
@@ -165,25 +170,9 @@ bool BtlPcGauge_CanLiberate(const BtlSpGaugeRecord& g) {
 }
 
 size_t BtlPcGauge_SaveState(const BtlSpGaugeRecord& g, uint8_t* out, size_t room) {
-    if (!out || room < kSpGaugeSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    ForEachHeadWord(g, [&](int32_t word) { writer.BeI32(word); });
-    writer.U8(g.flagC ? 1 : 0);
-    writer.BeI32(g.valueD);
-    writer.BeI32(g.timerD);
-    writer.U8(g.flagE ? 1 : 0);
-    for (int32_t word : {g.valueF, g.timerF, g.liberationRemaining, g.liberationMaximum}) writer.BeI32(word);
-    return writer.Size();
+    return Snap_Save(out, room, kVisitSpGauge, g);
 }
 
 size_t BtlPcGauge_LoadState(BtlSpGaugeRecord& g, const uint8_t* in, size_t size) {
-    if (!in || size < kSpGaugeSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    ForEachHeadWord(g, [&](int32_t& word) { word = reader.BeI32(); });
-    g.flagC = reader.U8();
-    g.valueD = reader.BeI32();
-    g.timerD = reader.BeI32();
-    g.flagE = reader.U8();
-    for (int32_t* word : {&g.valueF, &g.timerF, &g.liberationRemaining, &g.liberationMaximum}) *word = reader.BeI32();
-    return kSpGaugeSnapshotBytes;
+    return Snap_Load(in, size, kVisitSpGauge, g);
 }

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "chara/objects/object_snapshot_archive.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include "battle/hud/cockpit_win_count.h"
 #include "battle/records/battle_rule.h"
 #include "chara/state/battle_flow_state.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 BtlWinMarkRecord g_BtlWinMarks;
 
@@ -52,19 +51,18 @@ uint8_t FinalRoundDraw(const BtlWinMarkRecord& r) {
     return result;
 }
 
-template <typename Record, typename Word, typename Byte>
-void VisitWinMarks(Record& r, Word word, Byte byte) {
-    word(r.historyCount);
-    byte(r.finalRound);
-    for (auto& w : r.roundWords) word(w);
-    for (auto& h : r.history) word(h);
+constexpr auto kVisitWinMarks = [](auto& ar, auto& r) {
+    ar.Int(r.historyCount);
+    ar.Flag(r.finalRound);
+    ar.Ints(r.roundWords);
+    ar.Ints(r.history);
     for (auto& side : r.sides) {
-        for (auto* w : {&side.side, &side.shownCount, &side.count, &side.rounds}) word(*w);
-        for (auto& kind : side.kinds) word(kind);
-        word(side.matchPoint);
-        byte(side.decisive);
+        for (auto* w : {&side.side, &side.shownCount, &side.count, &side.rounds}) ar.Int(*w);
+        ar.Ints(side.kinds);
+        ar.Int(side.matchPoint);
+        ar.Flag(side.decisive);
     }
-}
+};
 
 }  // namespace
 
@@ -118,17 +116,11 @@ void BtlWinMark_Update() {
 void BtlWinMark_ClearRoundWord() { g_BtlWinMarks.roundWords[kWinWordContinue] = 0; }
 
 size_t BtlWinMark_SaveRecord(const BtlWinMarkRecord& record, uint8_t* out, size_t room) {
-    if (!out || room < kWinMarkSnapshotBytes) return 0;
-    ByteWriter writer(out, room);
-    VisitWinMarks(record, [&](int32_t v) { writer.BeI32(v); }, [&](uint8_t v) { writer.U8(v ? 1 : 0); });
-    return writer.Size();
+    return Snap_Save(out, room, kVisitWinMarks, record);
 }
 
 size_t BtlWinMark_LoadRecord(BtlWinMarkRecord& record, const uint8_t* in, size_t size) {
-    if (!in || size < kWinMarkSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    VisitWinMarks(record, [&](int32_t& v) { v = reader.BeI32(); }, [&](uint8_t& v) { v = reader.U8() ? 1 : 0; });
-    return kWinMarkSnapshotBytes;
+    return Snap_Load(in, size, kVisitWinMarks, record);
 }
 
 size_t BtlWinMark_Save(uint8_t* out, size_t room) { return BtlWinMark_SaveRecord(g_BtlWinMarks, out, room); }

@@ -38,10 +38,6 @@ public:
     // them while input is held.
     void Update(CHARA_DATA& fighter);
 
-    // Battle-state block: 1 byte when not loaded, else 14 plus the reader's.
-    size_t SnapshotWrite(uint8_t* out, size_t room) const;
-    size_t SnapshotRead(const uint8_t* in, size_t size);
-
     int32_t character = 0;
     int32_t stick = 0;
     int32_t buttons = 0;
@@ -74,7 +70,8 @@ void CBtlCom_ResetAll();
 void BtlCom_NoteDefended(const CHARA_DATA& defender, bool wasHit, bool alreadyInHitState);
 void BtlCom_NoteAttackResult(const CHARA_DATA& attacker, bool hit, bool byObject);
 
-// The twelve controllers in slot order.
+// The twelve controllers in slot order: each 1 byte when not loaded, else 14
+// plus its reader's block.
 size_t BtlCpuControllers_Save(uint8_t* out, size_t room);
 size_t BtlCpuControllers_Load(const uint8_t* in, size_t size);
 

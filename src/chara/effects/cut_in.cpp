@@ -1,13 +1,18 @@
 #include "chara/effects/cut_in.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <iterator>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "chara/effects/effect_create.h"
 #include "chara/objects/object_pools.h"
 #include "chara/timing/stop_time.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 
 BtlCutInList g_BtlCutInList;
@@ -34,31 +39,46 @@ void StartCutIn(const BtlCutInRequest& request) {
     if (CHARA_DATA* object = BtlEffect_Create(create)) object->objectFlags |= kCutInObjectFlags;
 }
 
-void SaveRequest(ByteWriter& w, const BtlCutInRequest& r) {
-    for (int32_t word : {r.restartFlag, r.changedFlag, r.doneFlag, r.serial, r.side, r.mode, r.phase, r.phaseLength[0],
-                         r.phaseLength[1], r.phaseLength[2], r.remaining, int32_t(r.color), r.layer, r.param})
-        w.BeI32(word);
-    // The two fades keep the byte order they have in memory on the game's
-    // machines: little-endian.
-    w.LeF32(r.alpha);
-    w.LeF32(r.holdFade);
-    w.BeU32(uint32_t(r.name.size()));
-    w.Bytes(r.name.data(), r.name.size());
+// A request's words and fades, then its name behind its length. A request
+// read belongs to the list's black-out.
+template <class Ar, class Request>
+void VisitCutInRequest(Ar& ar, Request& r, BtlCutInBlackOut* owner) {
+    for (auto* word : {&r.restartFlag, &r.changedFlag, &r.doneFlag, &r.serial, &r.side, &r.mode, &r.phase,
+                       &r.phaseLength[0], &r.phaseLength[1], &r.phaseLength[2], &r.remaining})
+        ar.Int(*word);
+    ar.Int(r.color);
+    ar.Int(r.layer);
+    ar.Int(r.param);
+    ar.Float(r.alpha);
+    ar.Float(r.holdFade);
+    ar.Text(r.name);
+    if constexpr (Ar::kReading) r.owner = owner;
 }
 
-void LoadRequest(ByteReader& in, BtlCutInRequest& r, BtlCutInBlackOut* owner) {
-    r.owner = owner;
-    int32_t* words[] = {&r.restartFlag, &r.changedFlag,    &r.doneFlag,       &r.serial,         &r.side,     &r.mode,
-                        &r.phase,       &r.phaseLength[0], &r.phaseLength[1], &r.phaseLength[2], &r.remaining};
-    for (int32_t* word : words) *word = in.BeI32();
-    r.color = in.BeU32();
-    r.layer = in.BeI32();
-    r.param = in.BeI32();
-    r.alpha = in.LeF32();
-    r.holdFade = in.LeF32();
-    const uint32_t length = in.BeU32();
-    const uint8_t* text = in.Bytes(length);
-    r.name = text ? std::string(reinterpret_cast<const char*>(text), length) : std::string();
+constexpr size_t kCutInRequestBytes = 14 * 4 + 2 * 4 + 4;
+
+// The cut-in index, the request count, the drawer's words, the requests, the
+// two animations' state, then the held requests that are set.
+template <class Ar, class Index, class Requests, class Words, class Words2, class Animations, class Held>
+void VisitCutInList(Ar& ar, Index& index, Requests& requests, Words& words, Words2& words2, Animations& animations,
+                    const Held& held, BtlCutInBlackOut* owner) {
+    ar.Int(index);
+    size_t count = requests.size();
+    ar.Count(count, kCutInRequestBytes);
+    if (count > kMaxSavedRequests) ar.Fail();
+    if (ar.Failed()) return;
+    for (auto& word : words) ar.Int(word);
+    for (auto& word : words2) ar.Int(word);
+    if constexpr (Ar::kReading) requests.resize(count);
+    for (auto& request : requests) VisitCutInRequest(ar, request, owner);
+    for (auto& animation : animations) {
+        ar.Block(
+            animation,
+            [](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) { return m.SaveState(out, room); },
+            [](CPaniData_AnimeManager& m, const uint8_t* in, size_t size) { return m.LoadState(in, size); });
+    }
+    for (auto* request : held)
+        if (request) VisitCutInRequest(ar, *request, owner);
 }
 
 }  // namespace
@@ -163,73 +183,40 @@ void BtlCutInRequest::Draw(DxDrawList* list) const {
 }
 
 size_t BtlCutInList_SaveRecord(const BtlCutInList& list, uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    w.BeI32(g_BtlCutInIndex);
-    w.BeU32(uint32_t(list.requests.size()));
-    for (int32_t word : list.drawerWords) w.BeI32(word);
-    for (int32_t word : list.drawerWords2) w.BeI32(word);
-    for (const BtlCutInRequest& request : list.requests) SaveRequest(w, request);
-    for (const CPaniData_AnimeManager& animation : list.animations) {
-        const size_t used = w.Failed() ? 0 : animation.SaveState(out + w.Position(), room - w.Position());
-        if (used == 0) return 0;
-        w.Seek(w.Position() + used);
-    }
-    for (const BtlCutInRequest* request : list.held)
-        if (request) SaveRequest(w, *request);
-    return w.Failed() ? 0 : w.Position();
+    SnapWriter ar(out, room);
+    VisitCutInList(ar, std::as_const(g_BtlCutInIndex), list.requests, list.drawerWords, list.drawerWords2,
+                   list.animations, list.held, list.owner);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t size) {
-    ByteReader r(in, size);
-    const int32_t index = r.BeI32();
-    const uint32_t count = r.BeU32();
-    if (r.Failed() || count > kMaxSavedRequests) return 0;
-    BtlCutInList loaded;
-    for (int32_t& word : loaded.drawerWords) word = r.BeI32();
-    for (int32_t& word : loaded.drawerWords2) word = r.BeI32();
-    loaded.requests.resize(count);
-    for (BtlCutInRequest& request : loaded.requests) LoadRequest(r, request, list.owner);
-    if (r.Failed()) return 0;
-    // The animations are read into spares first, so that data cut short
-    // further on leaves the list as it was.
-    const size_t animationsAt = r.Position();
-    size_t used = animationsAt;
-    for (size_t i = 0; i < std::size(list.animations); ++i) {
-        CPaniData_AnimeManager spare;
-        const size_t n = spare.LoadState(in + used, size - used);
-        if (n == 0) return 0;
-        used += n;
-    }
-    ByteReader rest(in + used, size - used);
-    std::array<BtlCutInRequest, 3> held;
+    // The animations cannot be copied: the block is read once into spares,
+    // so that data refused anywhere leaves the list as it was, then into the
+    // list.
+    int32_t index = 0;
+    std::vector<BtlCutInRequest> requests;
+    std::array<int32_t, std::tuple_size_v<decltype(list.drawerWords)>> words;
+    std::array<int32_t, std::tuple_size_v<decltype(list.drawerWords2)>> words2;
+    CPaniData_AnimeManager spares[std::extent_v<decltype(BtlCutInList::animations)>];
+    std::array<BtlCutInRequest, std::tuple_size_v<decltype(list.held)>> heldSpares;
+    std::array<BtlCutInRequest*, std::tuple_size_v<decltype(list.held)>> held{};
     for (size_t i = 0; i < held.size(); ++i)
-        if (list.held[i]) LoadRequest(rest, held[i], list.owner);
-    if (rest.Failed()) return 0;
-    for (size_t i = 0, at = animationsAt; i < std::size(list.animations); ++i)
-        at += list.animations[i].LoadState(in + at, size - at);
-    g_BtlCutInIndex = index;
-    list.requests = std::move(loaded.requests);
-    list.drawerWords = loaded.drawerWords;
-    list.drawerWords2 = loaded.drawerWords2;
-    for (size_t i = 0; i < held.size(); ++i)
-        if (list.held[i]) *list.held[i] = held[i];
-    return used + rest.Position();
+        if (list.held[i]) held[i] = &heldSpares[i];
+    SnapReader check(in, size);
+    VisitCutInList(check, index, requests, words, words2, spares, held, list.owner);
+    if (check.Failed()) return 0;
+    SnapReader ar(in, size);
+    VisitCutInList(ar, g_BtlCutInIndex, list.requests, list.drawerWords, list.drawerWords2, list.animations, list.held,
+                   list.owner);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlCutInList_Save(uint8_t* out, size_t room) { return BtlCutInList_SaveRecord(g_BtlCutInList, out, room); }
 
 size_t BtlCutInList_Load(const uint8_t* in, size_t size) { return BtlCutInList_LoadRecord(g_BtlCutInList, in, size); }
 
-size_t BtlCutInSerial_Save(uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    w.BeI32(g_BtlCutInSerial);
-    return w.Failed() ? 0 : w.Position();
-}
+size_t BtlCutInSerial_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_BtlCutInSerial); }
 
 size_t BtlCutInSerial_Load(const uint8_t* in, size_t size) {
-    ByteReader r(in, size);
-    const int32_t serial = r.BeI32();
-    if (r.Failed()) return 0;
-    g_BtlCutInSerial = serial;
-    return r.Position();
+    return Snap_Load(in, size, kSnapVisitInt, g_BtlCutInSerial);
 }

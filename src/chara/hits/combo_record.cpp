@@ -5,8 +5,7 @@
 
 #include "chara/hits/attack_data.h"
 #include "chara/objects/object_pools.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 BtlCombo_Record g_BtlComboRecords[kBtlSideCount];
 
@@ -23,16 +22,15 @@ int32_t OrFull(int32_t value) { return value > 0 ? value : kComboPercentFull; }
 
 // The record's words in snapshot order: words 0 to 12, 25 to 28, then the
 // figures (13 to 24).
-template <typename Record, typename Visit>
-void VisitWords(Record& r, Visit&& visit) {
+constexpr auto kVisitComboRecord = [](auto& ar, auto& r) {
     auto& v = r.view;
     for (auto* word : {&r.side, &v.active, &v.info[0], &v.info[1], &v.rate, &r.stunPercent, &v.point, &r.firstHit[0],
                        &r.firstHit[1], &v.lastProduct, &r.lastStun, &r.noticeCounter, &v.info[2], &v.hitCounter,
                        &v.rateBase, &r.stunOverride, &r.decay})
-        visit(*word);
+        ar.Int(*word);
     for (auto* figures : {&r.totals, &r.added, &r.lastFigures})
-        for (auto& word : *figures) visit(word);
-}
+        for (auto& word : *figures) ar.Int(word);
+};
 
 int32_t& PercentOf(BtlCombo_Record& record, int32_t which) {
     return which == kComboPercentDamage ? record.view.rate : record.stunPercent;
@@ -203,16 +201,13 @@ void BtlDmgPopup_Format(int32_t style, int32_t value, char (&text)[16], int32_t&
 }
 
 size_t BtlCombo_SaveRecord(const BtlCombo_Record& record, uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    VisitWords(record, [&](const int32_t& word) { w.BeI32(word); });
-    return w.Failed() ? 0 : w.Position();
+    return Snap_Save(out, room, kVisitComboRecord, record);
 }
 
 size_t BtlCombo_LoadRecord(BtlCombo_Record& record, const uint8_t* in, size_t size) {
-    ByteReader r(in, size);
+    // The words not written start over as a new record's.
     BtlCombo_Record loaded;
-    VisitWords(loaded, [&](int32_t& word) { word = r.BeI32(); });
-    if (r.Failed()) return 0;
-    record = loaded;
-    return r.Position();
+    const size_t used = Snap_Load(in, size, kVisitComboRecord, loaded);
+    if (used) record = loaded;
+    return used;
 }

@@ -7,10 +7,9 @@
 #include "chara/hits/life_bookkeeping.h"
 #include "chara/hits/push_apart.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/objects/update_list.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
 
 namespace {
 
@@ -21,60 +20,50 @@ void CountDownMask(Slot& slot) {
     if (--slot.time == 0) slot = Slot{};
 }
 
-template <typename Slot>
-void SaveSlot(ByteWriter& w, const Slot& slot) {
-    w.BeU32(uint32_t(slot.value));
-    w.BeI32(slot.param);
-    w.U8(slot.option);
-    w.BeI32(slot.time);
+template <typename Ar, typename Slot>
+void VisitHitSlot(Ar& ar, Slot& slot) {
+    ar.Int(slot.value);
+    ar.Int(slot.param);
+    ar.Int(slot.option);
+    ar.Int(slot.time);
 }
 
-template <typename Slot>
-void LoadSlot(ByteReader& r, Slot& slot) {
-    slot.value = static_cast<decltype(slot.value)>(r.BeU32());
-    slot.param = r.BeI32();
-    slot.option = r.U8();
-    slot.time = r.BeI32();
+template <typename Ar, typename Object>
+void VisitFighterHits(Ar& ar, Object& o) {
+    ar.Int(o.armedSerial);
+    ar.Int(o.remainingHits);
+    ar.Int(o.remainingHitsStart);
+    ar.Int(o.meterCharges);
+    ar.Int(o.hitCount);
+    ar.Int(o.hitThisFrame);
+    ar.Int(o.catchResult);
+    Snap_Link(ar, o.linkedTarget);
+    VisitHitSlot(ar, o.attributeMask);
+    VisitHitSlot(ar, o.catchMask);
+    VisitHitSlot(ar, o.hitConditionOverride);
+    VisitHitSlot(ar, o.pushWeight);
+    ar.Int(o.reactionSecond);
+    ar.Int(o.guardMode);
+    ar.Int(o.guardLock);
+    ar.Int(o.lifeRegenDelay);
 }
 
-void SaveFighter(ByteWriter& w, const CHARA_DATA& o, int32_t slot) {
-    w.BeU16(o.armedSerial);
-    w.U8(o.remainingHits);
-    w.U8(o.remainingHitsStart);
-    w.U8(o.meterCharges);
-    w.BeI16(o.hitCount);
-    w.U8(o.hitThisFrame);
-    w.BeU32(o.catchResult);
-    w.BeU32(BtlObj_GetHandle(o.linkedTarget));
-    SaveSlot(w, o.attributeMask);
-    SaveSlot(w, o.catchMask);
-    SaveSlot(w, o.hitConditionOverride);
-    SaveSlot(w, o.pushWeight);
-    w.BeI32(o.reactionSecond);
-    w.U8(o.guardMode);
-    w.BeU16(o.guardLock);
-    w.BeI32(o.lifeRegenDelay);
-    w.U8(uint8_t(g_BtlFrontOrder.place[slot]));
-}
-
-void LoadFighter(ByteReader& r, CHARA_DATA& o, int32_t slot) {
-    o.armedSerial = r.BeU16();
-    o.remainingHits = r.U8();
-    o.remainingHitsStart = r.U8();
-    o.meterCharges = r.U8();
-    o.hitCount = r.BeI16();
-    o.hitThisFrame = r.U8();
-    o.catchResult = r.BeU32();
-    o.linkedTarget = BtlObj_FromHandle(r.BeU32());
-    LoadSlot(r, o.attributeMask);
-    LoadSlot(r, o.catchMask);
-    LoadSlot(r, o.hitConditionOverride);
-    LoadSlot(r, o.pushWeight);
-    o.reactionSecond = r.BeI32();
-    o.guardMode = r.U8();
-    o.guardLock = r.BeU16();
-    o.lifeRegenDelay = r.BeI32();
-    BtlFrontOrder_SetPlace(slot, r.U8());
+// The pool's fighters cannot be copied, so the block is read in place: the
+// fighters' fields, each with its screen-order place as a byte, then the
+// combo records.
+template <typename Ar>
+void VisitHitState(Ar& ar) {
+    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot) {
+        VisitFighterHits(ar, g_BtlPlayerPool[slot]);
+        if constexpr (Ar::kReading) {
+            uint8_t place = 0;
+            ar.Int(place);
+            BtlFrontOrder_SetPlace(slot, place);
+        } else {
+            ar.Int(uint8_t(g_BtlFrontOrder.place[slot]));
+        }
+    }
+    for (BtlCombo_Record& record : g_BtlComboRecords) ar.Block(record, BtlCombo_SaveRecord, BtlCombo_LoadRecord);
 }
 
 }  // namespace
@@ -99,25 +88,17 @@ void BtlHitState_StepAll() {
 }
 
 size_t BtlHitState_Save(uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot) SaveFighter(w, g_BtlPlayerPool[slot], slot);
-    if (w.Failed()) return 0;
-    size_t used = w.Position();
-    for (const BtlCombo_Record& record : g_BtlComboRecords) {
-        const size_t n = BtlCombo_SaveRecord(record, out + used, room - used);
-        if (n == 0) return 0;
-        used += n;
-    }
-    return used;
+    SnapWriter ar(out, room);
+    VisitHitState(ar);
+    return ar.Failed() ? 0 : ar.Position();
 }
 
 size_t BtlHitState_Load(const uint8_t* in, size_t size) {
-    const size_t fighters = kHitStateFighterBytes * kBtlPlayerCount;
-    if (size < fighters + kComboRecordSnapshotBytes * kBtlSideCount) return 0;
-    ByteReader r(in, fighters);
+    // A block cut short changes nothing; a handle outside the pools is
+    // refused part-way, and BtlState_Load then puts the whole state back.
+    if (size < kHitStateFighterBytes * kBtlPlayerCount + kComboRecordSnapshotBytes * kBtlSideCount) return 0;
+    SnapReader ar(in, size);
     BtlFrontOrder_Reset();
-    for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot) LoadFighter(r, g_BtlPlayerPool[slot], slot);
-    size_t used = fighters;
-    for (BtlCombo_Record& record : g_BtlComboRecords) used += BtlCombo_LoadRecord(record, in + used, size - used);
-    return used;
+    VisitHitState(ar);
+    return ar.Failed() ? 0 : ar.Position();
 }

@@ -6,17 +6,18 @@
 // Snapshot block (big-endian): for each of the 12 pooled fighters the armed
 // serial (2), remaining hits and their start, meter charges (1 each), hit
 // count (2), hit-this-frame (1), catch result (4), linked target handle (4),
-// the four timed slots (value, parameter, mask, time: 13 bytes each), the
-// second reaction word (4), guard mode (1), guard lock (2), the life
-// regeneration delay (4) and the screen-order place (1, 12 none): 80 bytes;
-// then the two combo records (116 bytes each). 1192 bytes in all.
+// the three value slots (value, parameter, mask, time: 13 bytes each) and
+// the push-weight slot (its value a byte: 10 bytes), the second reaction
+// word (4), guard mode (1), guard lock (2), the life regeneration delay (4)
+// and the screen-order place (1, 12 none): 77 bytes; then the two combo
+// records (116 bytes each). 1156 bytes in all.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "chara/objects/battle_object.h"
 
-constexpr size_t kHitStateFighterBytes = 80;
+constexpr size_t kHitStateFighterBytes = 77;
 
 // Once a frame for every live object before the collisions: an attack whose
 // frame took a new attack serial gets its hits ("ATHT", at least 1) and one

@@ -1,5 +1,5 @@
 #include "chara/input/fighter_commands.h"
-#include "chara/objects/object_snapshot_archive.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "chara/objects/direction_tables.h"
 
-#include "chara/objects/object_snapshot_archive.h"
+#include "files/snapshot_archive.h"
 
 DirectionTables g_DirectionTables;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "chara/objects/object_snapshot_archive.h"
+#include "files/snapshot_archive.h"
 
 CObjNumManager g_BtlObjNumManager;
 int32_t g_BtlObjSerial = 0;

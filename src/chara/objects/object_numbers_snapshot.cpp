@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "chara/objects/object_numbers.h"
-#include "chara/objects/object_snapshot_archive.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 

@@ -204,14 +204,14 @@ bool VisitFixedPart(Ar& ar, Object& o) {
         ar.Int(o.lpEx[i]);
     }
     ar.Ints(o.startCorrect);
-    ar.Link(o.lastDamageLink);
-    ar.Link(o.lastCatchLink);
-    ar.Link(o.lastHitLink);
-    ar.Link(o.captureLink);
+    Snap_Link(ar, o.lastDamageLink);
+    Snap_Link(ar, o.lastCatchLink);
+    Snap_Link(ar, o.lastHitLink);
+    Snap_Link(ar, o.captureLink);
     ar.Int(o.jointFlag);
-    ar.Link(o.playerLink);
-    ar.Link(o.parentLink);
-    ar.Link(o.rootLink);
+    Snap_Link(ar, o.playerLink);
+    Snap_Link(ar, o.parentLink);
+    Snap_Link(ar, o.rootLink);
     ar.Int(o.rootFlag);
     ar.Int(o.stopTimeId);
     ar.Int(o.side);
@@ -232,7 +232,7 @@ bool VisitFixedPart(Ar& ar, Object& o) {
     // object that has not entered its first frame yet holds none.
     uint32_t heldRecords[3] = {o.actionRecord != nullptr, o.frameRecord != nullptr, o.frameData != nullptr};
     ar.Ints(heldRecords);
-    ar.Link(o.ownerPlayer);
+    Snap_Link(ar, o.ownerPlayer);
     VisitDataSet(ar, o);
     ar.Int(o.frameCounter);
     ar.Ints(o.airBytes);
@@ -274,7 +274,7 @@ void VisitMyObjects(Ar& ar, Object& o) {
     size_t count = o.myObjects.size();
     ar.Count(count, 4);
     if constexpr (Ar::kReading) o.myObjects.resize(count);
-    for (auto& entry : o.myObjects) ar.Link(entry);
+    for (auto& entry : o.myObjects) Snap_Link(ar, entry);
 }
 
 // What hit resolution keeps on an attacking object between frames
@@ -288,7 +288,7 @@ void VisitEffectHitState(Ar& ar, Object& o) {
     ar.Int(o.hitCount);
     ar.Int(o.hitThisFrame);
     ar.Int(o.catchResult);
-    ar.Link(o.linkedTarget);
+    Snap_Link(ar, o.linkedTarget);
     VisitSlot(ar, o.attributeMask);
     VisitSlot(ar, o.catchMask);
     VisitSlot(ar, o.hitConditionOverride);
@@ -315,7 +315,7 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Int(o.statusMask);
     ar.Int(o.contactCount);
     for (auto& contact : o.contacts) {
-        ar.Link(contact.object);
+        Snap_Link(ar, contact.object);
         ar.Int(contact.value);
         VisitRect(ar, contact.rect);
     }

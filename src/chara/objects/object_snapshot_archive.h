@@ -1,258 +1,29 @@
-// The two directions of the battle-object snapshot as one interface, so that
-// each record is described once, field by field, and its writer and reader
-// cannot drift apart: SnapWriter writes each field big-endian into a fixed
-// buffer, SnapReader reads it back into the live field. Both fail for good at
-// the first field that does not fit; a reader also fails on a value that no
-// writer produces (a handle outside the pools, a presence byte other than 0
-// or 1, a count the bytes left cannot hold).
+// Links between battle objects in a snapshot block: a link is written as its
+// pool handle, and a reader refuses a handle outside the pools.
 #pragma once
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string>
-#include <tuple>
-#include <iterator>
 #include <type_traits>
-#include <utility>
 
 #include "chara/objects/object_pools.h"
-#include "files/byte_order.h"
+#include "files/snapshot_archive.h"
 
-// The bytes an integer field takes: 1 or 2 for those sizes, else 4 (wider
-// integers keep their low 32 bits).
+// A link into the pools, as its pool handle.
 template <typename T>
-inline constexpr size_t kSnapIntBytes = sizeof(T) <= 2 ? sizeof(T) : 4;
-
-// Both keep only a cursor and an end: a field is one bounds test and a store
-// or load, inlined into the visit, since a snapshot writes tens of thousands
-// of them each frame. After a failure the end is the cursor, so that every
-// later field fails too.
-class SnapWriter {
-public:
-    static constexpr bool kReading = false;
-
-    SnapWriter(uint8_t* out, size_t room) : start_(out), at_(out), end_(out ? out + room : out) {}
-
-    // An integer of 1, 2 or 4 bytes.
-    template <typename T>
-    void Int(const T& value) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        if (uint8_t* p = Take(kSnapIntBytes<T>)) Put(p, value);
-    }
-    // An array of integers, each as Int writes it.
-    template <typename T, size_t N>
-    void Ints(const T (&values)[N]) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        uint8_t* p = Take(kSnapIntBytes<T> * N);
-        if (!p) return;
-        for (size_t i = 0; i < N; ++i) Put(p + i * kSnapIntBytes<T>, values[i]);
-    }
-    void Float(const float& value) { Int(std::bit_cast<uint32_t>(value)); }
-    // A presence byte: 1 when `present`. Answers `present`.
-    bool Present(bool present) {
-        Int(uint8_t(present ? 1 : 0));
-        return present;
-    }
-    // A count of the elements that follow, each at least `minBytes` long.
-    void Count(size_t count, size_t /*minBytes*/) { Int(uint32_t(count)); }
-    void Text(const std::string& text) {
-        Int(uint32_t(text.size()));
-        if (uint8_t* p = Take(text.size()); p && !text.empty()) std::memcpy(p, text.data(), text.size());
-    }
-    // A link into the pools, as its pool handle.
-    template <typename T>
-    void Link(T* const& object) {
-        Int(uint32_t(BtlObj_GetHandle(object)));
-    }
-    // A record with its own snapshot writer of the form (record, out, room)
-    // and reader (record, in, size).
-    template <typename Record, typename Save, typename Load>
-    void Block(const Record& record, Save save, Load) {
-        if (failed_) return;
-        const size_t written = save(record, at_, size_t(end_ - at_));
-        if (written == 0 || !Take(written)) Fail();
-    }
-    void Fail() {
-        failed_ = true;
-        end_ = at_;
-    }
-
-    bool Failed() const { return failed_; }
-    size_t Position() const { return size_t(at_ - start_); }
-
-private:
-    uint8_t* Take(size_t n) {
-        if (size_t(end_ - at_) < n) [[unlikely]] {
-            Fail();
-            return nullptr;
-        }
-        uint8_t* p = at_;
-        at_ += n;
-        return p;
-    }
-    template <typename T>
-    static void Put(uint8_t* p, const T& value) {
-        if constexpr (sizeof(T) == 1)
-            *p = uint8_t(value);
-        else if constexpr (sizeof(T) == 2)
-            Be_WriteU16(p, uint16_t(value));
-        else
-            Be_WriteU32(p, uint32_t(value));
-    }
-
-    uint8_t* start_;
-    uint8_t* at_;
-    uint8_t* end_;
-    bool failed_ = false;
-};
-
-class SnapReader {
-public:
-    static constexpr bool kReading = true;
-
-    SnapReader(const uint8_t* in, size_t size) : start_(in), at_(in), end_(in ? in + size : in) {}
-
-    template <typename T>
-    void Int(T& value) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        const uint8_t* p = Take(kSnapIntBytes<T>);
-        value = p ? Get<T>(p) : T(0);
-    }
-    template <typename T, size_t N>
-    void Ints(T (&values)[N]) {
-        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        const uint8_t* p = Take(kSnapIntBytes<T> * N);
-        for (size_t i = 0; i < N; ++i) values[i] = p ? Get<T>(p + i * kSnapIntBytes<T>) : T(0);
-    }
-    void Float(float& value) {
-        uint32_t bits = 0;
-        Int(bits);
-        value = std::bit_cast<float>(bits);
-    }
-    bool Present(bool) {
-        uint8_t present = 0;
-        Int(present);
-        if (present > 1) Fail();
-        return present == 1 && !failed_;
-    }
-    // The count read, or 0 (and failed) when the bytes left cannot hold that
-    // many elements of `minBytes`.
-    size_t Count(size_t& count, size_t minBytes) {
-        uint32_t read = 0;
-        Int(read);
-        count = read;
-        if (failed_ || (minBytes && count > Remaining() / minBytes)) {
-            Fail();
-            count = 0;
-        }
-        return count;
-    }
-    void Text(std::string& text) {
-        size_t length = 0;
-        Count(length, 1);
-        const uint8_t* bytes = Take(length);
-        if (bytes) text.assign(reinterpret_cast<const char*>(bytes), length);
-    }
-    template <typename T>
-    void Link(T*& object) {
-        BtlObjHandle handle = kBtlObjHandleNone;
-        Int(handle);
-        CHARA_DATA* found = BtlObj_FromHandle(handle);
-        if (handle != kBtlObjHandleNone && !found) Fail();
-        if constexpr (std::is_same_v<std::remove_const_t<T>, CHARA_DATA>) {
-            object = found;
-        } else {
-            // A link to a fighter must name one of the fighter slots.
-            if (handle > kBtlObjHandleStandalone) Fail();
-            object = handle > kBtlObjHandleStandalone ? nullptr : static_cast<T*>(found);
-        }
-    }
-    template <typename Record, typename Save, typename Load>
-    void Block(Record& record, Save, Load load) {
-        if (failed_) return;
-        const size_t used = load(record, at_, Remaining());
-        if (used == 0 || !Take(used)) Fail();
-    }
-    void Fail() {
-        failed_ = true;
-        end_ = at_;
-    }
-
-    bool Failed() const { return failed_; }
-    size_t Position() const { return size_t(at_ - start_); }
-
-private:
-    size_t Remaining() const { return size_t(end_ - at_); }
-    const uint8_t* Take(size_t n) {
-        if (Remaining() < n) [[unlikely]] {
-            Fail();
-            return nullptr;
-        }
-        const uint8_t* p = at_;
-        at_ += n;
-        return p;
-    }
-    template <typename T>
-    static T Get(const uint8_t* p) {
-        if constexpr (sizeof(T) == 1)
-            return T(*p);
-        else if constexpr (sizeof(T) == 2)
-            return T(Be_ReadU16(p));
-        else
-            return T(Be_ReadU32(p));
-    }
-
-    const uint8_t* start_;
-    const uint8_t* at_;
-    const uint8_t* end_;
-    bool failed_ = false;
-};
-
-// A block of the battle-state snapshot written the one way: `visit(ar,
-// records...)` names the records' fields once for both directions. Save
-// returns the bytes written (0 when they do not fit); Load the bytes read,
-// or 0 with every record unchanged when the block is cut short or holds a
-// value no writer produces. A record may be a global array (one entry a
-// side); Load visits it as a std::array copy.
-template <typename Visit, typename... Records>
-size_t Snap_Save(uint8_t* out, size_t room, Visit visit, const Records&... records) {
-    SnapWriter ar(out, room);
-    visit(ar, records...);
-    return ar.Failed() ? 0 : ar.Position();
+void Snap_Link(SnapWriter& ar, T* const& object) {
+    ar.Int(uint32_t(BtlObj_GetHandle(object)));
 }
 
-namespace snap_detail {
-
-template <typename Record>
-auto Copy(const Record& record) {
-    if constexpr (std::is_array_v<Record>)
-        return std::to_array(record);
-    else
-        return record;
+template <typename T>
+void Snap_Link(SnapReader& ar, T*& object) {
+    BtlObjHandle handle = kBtlObjHandleNone;
+    ar.Int(handle);
+    CHARA_DATA* found = BtlObj_FromHandle(handle);
+    if (handle != kBtlObjHandleNone && !found) ar.Fail();
+    if constexpr (std::is_same_v<std::remove_const_t<T>, CHARA_DATA>) {
+        object = found;
+    } else {
+        // A link to a fighter must name one of the fighter slots.
+        if (handle > kBtlObjHandleStandalone) ar.Fail();
+        object = handle > kBtlObjHandleStandalone ? nullptr : static_cast<T*>(found);
+    }
 }
-
-template <typename Record, typename Loaded>
-void Assign(Record& record, Loaded& loaded) {
-    if constexpr (std::is_array_v<Record>)
-        std::move(loaded.begin(), loaded.end(), std::begin(record));
-    else
-        record = std::move(loaded);
-}
-
-}  // namespace snap_detail
-
-template <typename Visit, typename... Records>
-size_t Snap_Load(const uint8_t* in, size_t size, Visit visit, Records&... records) {
-    auto loaded = std::make_tuple(snap_detail::Copy(records)...);
-    SnapReader ar(in, size);
-    std::apply([&](auto&... copies) { visit(ar, copies...); }, loaded);
-    if (ar.Failed()) return 0;
-    std::apply([&](auto&... copies) { (snap_detail::Assign(records, copies), ...); }, loaded);
-    return ar.Position();
-}
-
-// The visit of a block that is one integer.
-inline constexpr auto kSnapVisitInt = [](auto& ar, auto& value) { ar.Int(value); };

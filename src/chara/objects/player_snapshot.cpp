@@ -14,7 +14,7 @@ constexpr size_t kHistoryEntryBytes = 4 * 4 + 2 * kHistoryHoldCounters;
 
 template <typename Ar, typename Images>
 void VisitAfterImage(Ar& ar, Images& state) {
-    ar.Link(state.owner);
+    Snap_Link(ar, state.owner);
     ar.Int(state.counter);
     ar.Int(state.type);
     ar.Int(state.range);

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "chara/objects/object_pools.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "chara/objects/object_snapshot_archive.h"
 
 BtlCharaUpdateList g_BtlCharaUpdateList;
 int32_t g_BtlTalkDemoFilter = 0;
@@ -21,6 +20,19 @@ bool OwnerOffField(const CHARA_DATA& object) {
 }
 
 // The player slot an object counts for: a sub-character's player's slot.
+// The count, then each entry's object handle and flags.
+constexpr auto kVisitUpdateList = []<typename Ar>(Ar& ar, auto& list) {
+    size_t count = size_t(list.count);
+    ar.Count(count, 4 + 1);
+    if (count > size_t(kBtlUpdateListCapacity)) ar.Fail();
+    if (ar.Failed()) return;
+    if constexpr (Ar::kReading) list.count = int32_t(count);
+    for (size_t i = 0; i < count; ++i) {
+        Snap_Link(ar, list.entries[i].object);
+        ar.Int(list.entries[i].flags);
+    }
+};
+
 int32_t ListedPlayerNo(const CHARA_DATA& object) {
     if (object.IsSubChara() && object.playerLink) return object.playerLink->playerNo;
     return object.playerNo;
@@ -85,31 +97,9 @@ void BtlCharaUpdateList_Reset() {
 }
 
 size_t BtlCharaUpdateList_Save(uint8_t* out, size_t room) {
-    const BtlCharaUpdateList& list = g_BtlCharaUpdateList;
-    ByteWriter writer(out, room);
-    writer.BeU32(uint32_t(list.count));
-    for (int32_t i = 0; i < list.count; ++i) {
-        writer.BeU32(BtlObj_GetHandle(list.entries[i].object));
-        writer.U8(list.entries[i].flags);
-    }
-    return writer.Failed() ? 0 : writer.Size();
+    return Snap_Save(out, room, kVisitUpdateList, g_BtlCharaUpdateList);
 }
 
 size_t BtlCharaUpdateList_Load(const uint8_t* in, size_t size) {
-    constexpr size_t kEntryBytes = 5;
-    ByteReader reader(in, size);
-    const uint32_t count = reader.BeU32();
-    if (reader.Failed() || count > uint32_t(kBtlUpdateListCapacity) || reader.Remaining() < count * kEntryBytes) return 0;
-    // Checked before anything changes, so a refused block leaves the list whole.
-    static BtlUpdateEntry loaded[kBtlUpdateListCapacity];
-    for (uint32_t i = 0; i < count; ++i) {
-        const BtlObjHandle handle = reader.BeU32();
-        CHARA_DATA* object = BtlObj_FromHandle(handle);
-        if (handle != kBtlObjHandleNone && !object) return 0;
-        loaded[i] = BtlUpdateEntry{object, reader.U8()};
-    }
-    BtlCharaUpdateList& list = g_BtlCharaUpdateList;
-    std::copy(loaded, loaded + count, list.entries);
-    list.count = int32_t(count);
-    return reader.Position();
+    return Snap_Load(in, size, kVisitUpdateList, g_BtlCharaUpdateList);
 }

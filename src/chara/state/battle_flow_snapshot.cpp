@@ -1,5 +1,5 @@
-#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/battle_flow_state.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 

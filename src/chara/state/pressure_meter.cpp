@@ -7,9 +7,8 @@
 #include "chara/objects/update_list.h"
 #include "chara/state/side_gauge_services.h"
 #include "chara/state/side_queries.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
 #include "files/det_math.h"
+#include "files/snapshot_archive.h"
 #include "shell/hook_call.h"
 
 BtlPressureRecord g_BtlPressureRecords[2];
@@ -149,18 +148,17 @@ void PressureMeter_Reset() {
     for (BtlPressureRecord& record : g_BtlPressureRecords) record = BtlPressureRecord{};
 }
 
+namespace {
+constexpr auto kVisitPressure = [](auto& ar, auto& records) {
+    for (auto& r : records)
+        for (auto* word : {&r.centre, &r.heightMark, &r.stepX, &r.stepY, &r.pressCounter, &r.lastDelta}) ar.Int(*word);
+};
+}  // namespace
+
 size_t PressureMeter_Save(uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    for (const BtlPressureRecord& r : g_BtlPressureRecords)
-        for (int32_t word : {r.centre, r.heightMark, r.stepX, r.stepY, r.pressCounter, r.lastDelta}) writer.BeI32(word);
-    return writer.Failed() ? 0 : writer.Position();
+    return Snap_Save(out, room, kVisitPressure, g_BtlPressureRecords);
 }
 
 size_t PressureMeter_Load(const uint8_t* in, size_t size) {
-    if (size < kPressureSnapshotBytes) return 0;
-    ByteReader reader(in, size);
-    for (BtlPressureRecord& r : g_BtlPressureRecords)
-        for (int32_t* word : {&r.centre, &r.heightMark, &r.stepX, &r.stepY, &r.pressCounter, &r.lastDelta})
-            *word = reader.BeI32();
-    return reader.Position();
+    return Snap_Load(in, size, kVisitPressure, g_BtlPressureRecords);
 }

@@ -1,7 +1,7 @@
 #include <type_traits>
 
-#include "chara/objects/object_snapshot_archive.h"
 #include "chara/state/training_state.h"
+#include "files/snapshot_archive.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/being_hit.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 
 BtlStopTimeList g_BtlStopTimeList;
 BtlSlowMotionList g_BtlSlowMotion;
@@ -18,9 +17,7 @@ namespace {
 
 constexpr int32_t kStopAllSide = 255;
 constexpr size_t kStopTimeReserve = 32;
-constexpr size_t kStopTimeHead = 6;
 constexpr size_t kStopTimeEntryBytes = 15;
-constexpr size_t kSlowMotionHead = 8;
 constexpr size_t kSlowMotionEntryBytes = 24;
 constexpr uint16_t kUngroupedId = 0;
 
@@ -31,19 +28,30 @@ bool AnyLiveStopAll(const BtlStopTimeList& list) {
                        [](const BtlStopTimeEntry& e) { return e.pending == 0 && e.ownerId == kStopTimeAll; });
 }
 
-size_t SaveWord(int32_t value, uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    writer.BeI32(value);
-    return writer.Failed() ? 0 : writer.Size();
-}
+// The next id, then the entries behind their count.
+constexpr auto kVisitStopTimes = []<typename Ar>(Ar& ar, auto& list) {
+    ar.Int(list.nextId);
+    size_t count = list.entries.size();
+    ar.Count(count, kStopTimeEntryBytes);
+    if constexpr (Ar::kReading) list.entries.resize(count);
+    for (auto& e : list.entries) {
+        ar.Int(e.pending);
+        ar.Int(e.ownerId);
+        ar.Int(e.ownerSide);
+        ar.Int(e.timer);
+        ar.Int(e.cancelOnHit);
+    }
+};
 
-size_t LoadWord(int32_t& value, const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    const int32_t read = reader.BeI32();
-    if (reader.Failed()) return 0;
-    value = read;
-    return reader.Position();
-}
+// The list's skip flag, then the entries behind their count.
+constexpr auto kVisitSlowMotion = []<typename Ar>(Ar& ar, auto& list) {
+    ar.Int(list.skipFlag);
+    size_t count = list.entries.size();
+    ar.Count(count, kSlowMotionEntryBytes);
+    if constexpr (Ar::kReading) list.entries.resize(count);
+    for (auto& e : list.entries)
+        for (auto* word : {&e.side, &e.frames, &e.power, &e.powerDecrement, &e.accumulator, &e.skipFlag}) ar.Int(*word);
+};
 
 // A freeze-all entry that replaces another starts over from the next step,
 // while a replaced stop of an owner goes on at once.
@@ -146,61 +154,28 @@ void BtlHolds_Reset() {
 }
 
 size_t BtlStopTimeList_SaveRecord(const BtlStopTimeList& list, uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    writer.BeU16(list.nextId);
-    writer.BeU32(uint32_t(list.entries.size()));
-    for (const BtlStopTimeEntry& e : list.entries) {
-        writer.BeI32(e.pending);
-        writer.BeI16(e.ownerId);
-        writer.BeI32(e.ownerSide);
-        writer.BeI32(e.timer);
-        writer.U8(e.cancelOnHit);
-    }
-    return writer.Failed() ? 0 : writer.Size();
+    return Snap_Save(out, room, kVisitStopTimes, list);
 }
 
 size_t BtlStopTimeList_LoadRecord(BtlStopTimeList& list, const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    const uint16_t nextId = reader.BeU16();
-    const uint32_t count = reader.BeU32();
-    if (reader.Failed() || count > reader.Remaining() / kStopTimeEntryBytes) return 0;
-    std::vector<BtlStopTimeEntry> entries(count);
-    for (BtlStopTimeEntry& e : entries) {
-        e.pending = reader.BeI32();
-        e.ownerId = reader.BeI16();
-        e.ownerSide = reader.BeI32();
-        e.timer = reader.BeI32();
-        e.cancelOnHit = reader.U8();
-    }
-    list.nextId = nextId;
-    list.entries = std::move(entries);
-    return kStopTimeHead + kStopTimeEntryBytes * count;
+    return Snap_Load(in, size, kVisitStopTimes, list);
 }
 
-size_t BtlControlLock_Save(uint8_t* out, size_t room) { return SaveWord(g_BtlControlLock, out, room); }
-size_t BtlControlLock_Load(const uint8_t* in, size_t size) { return LoadWord(g_BtlControlLock, in, size); }
-size_t BtlTalkDemoFilter_Save(uint8_t* out, size_t room) { return SaveWord(g_BtlTalkDemoFilter, out, room); }
-size_t BtlTalkDemoFilter_Load(const uint8_t* in, size_t size) { return LoadWord(g_BtlTalkDemoFilter, in, size); }
+size_t BtlControlLock_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_BtlControlLock); }
+size_t BtlControlLock_Load(const uint8_t* in, size_t size) {
+    return Snap_Load(in, size, kSnapVisitInt, g_BtlControlLock);
+}
+size_t BtlTalkDemoFilter_Save(uint8_t* out, size_t room) {
+    return Snap_Save(out, room, kSnapVisitInt, g_BtlTalkDemoFilter);
+}
+size_t BtlTalkDemoFilter_Load(const uint8_t* in, size_t size) {
+    return Snap_Load(in, size, kSnapVisitInt, g_BtlTalkDemoFilter);
+}
 
 size_t BtlSlowMotion_SaveRecord(const BtlSlowMotionList& list, uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    writer.BeI32(list.skipFlag);
-    writer.BeU32(uint32_t(list.entries.size()));
-    for (const BtlSlowMotionEntry& e : list.entries)
-        for (int32_t word : {e.side, e.frames, e.power, e.powerDecrement, e.accumulator, e.skipFlag}) writer.BeI32(word);
-    return writer.Failed() ? 0 : writer.Size();
+    return Snap_Save(out, room, kVisitSlowMotion, list);
 }
 
 size_t BtlSlowMotion_LoadRecord(BtlSlowMotionList& list, const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    const int32_t skipFlag = reader.BeI32();
-    const uint32_t count = reader.BeU32();
-    if (reader.Failed() || count > reader.Remaining() / kSlowMotionEntryBytes) return 0;
-    std::vector<BtlSlowMotionEntry> entries(count);
-    for (BtlSlowMotionEntry& e : entries)
-        for (int32_t* word : {&e.side, &e.frames, &e.power, &e.powerDecrement, &e.accumulator, &e.skipFlag})
-            *word = reader.BeI32();
-    list.skipFlag = skipFlag;
-    list.entries = std::move(entries);
-    return kSlowMotionHead + kSlowMotionEntryBytes * count;
+    return Snap_Load(in, size, kVisitSlowMotion, list);
 }

@@ -1,0 +1,84 @@
+// The snapshot archive: one visit writes and reads a record, Wide keeps all
+// 64 bits, and a reader refuses what no writer produces while the record
+// keeps what it held.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "files/snapshot_archive.h"
+
+namespace {
+
+struct Record {
+    int16_t small = 0;
+    int64_t wide = 0;
+    uint8_t flag = 0;
+    bool hasExtra = false;
+    int32_t extra = 0;
+    std::vector<int32_t> list;
+
+    bool operator==(const Record&) const = default;
+};
+
+// small (2), wide (8), flag (1), presence (1) [extra (4)], count (4), list.
+constexpr auto kVisitRecord = []<typename Ar>(Ar& ar, auto& r) {
+    ar.Int(r.small);
+    ar.Wide(r.wide);
+    ar.Flag(r.flag);
+    const bool extra = ar.Present(r.hasExtra);
+    if constexpr (Ar::kReading) r.hasExtra = extra;
+    if (extra) ar.Int(r.extra);
+    size_t count = r.list.size();
+    ar.Count(count, 4);
+    if constexpr (Ar::kReading) r.list.resize(count);
+    for (auto& value : r.list) ar.Int(value);
+};
+
+Record Sample() { return Record{-3, -0x123456789ll, 1, true, 7, {10, 20}}; }
+
+std::vector<uint8_t> Saved(const Record& record) {
+    std::vector<uint8_t> bytes(64);
+    bytes.resize(Snap_Save(bytes.data(), bytes.size(), kVisitRecord, record));
+    return bytes;
+}
+
+TEST(SnapshotArchive, OneVisitWritesAndReadsTheRecord) {
+    const std::vector<uint8_t> bytes = Saved(Sample());
+    ASSERT_EQ(bytes.size(), 2u + 8 + 1 + 1 + 4 + 4 + 2 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 10)),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE, 0xDC, 0xBA, 0x98, 0x77}));
+    Record loaded;
+    ASSERT_EQ(Snap_Load(bytes.data(), bytes.size(), kVisitRecord, loaded), bytes.size());
+    EXPECT_EQ(loaded, Sample());
+    std::vector<uint8_t> room(bytes.size() - 1);
+    EXPECT_EQ(Snap_Save(room.data(), room.size(), kVisitRecord, Sample()), 0u);
+}
+
+TEST(SnapshotArchive, AReaderRefusesWhatNoWriterProducesAndChangesNothing) {
+    const std::vector<uint8_t> good = Saved(Sample());
+    struct Case {
+        const char* what;
+        size_t at;      // the byte to change, or the length to keep
+        uint8_t value;  // the byte put there; 0 to cut the block at `at`
+    };
+    const Case cases[] = {
+        {"a flag byte other than 0 or 1", 10, 2},
+        {"a presence byte other than 0 or 1", 11, 2},
+        {"a count the bytes left cannot hold", 16, 3},
+        {"a block cut short", 14, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        if (c.value)
+            bytes[c.at] = c.value;
+        else
+            bytes.resize(c.at);
+        Record record{1, 2, 0, false, 0, {5}};
+        const Record before = record;
+        EXPECT_EQ(Snap_Load(bytes.data(), bytes.size(), kVisitRecord, record), 0u) << c.what;
+        EXPECT_EQ(record, before) << c.what;
+    }
+}
+
+}  // namespace
