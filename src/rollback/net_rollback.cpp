@@ -14,6 +14,7 @@
 #include "input/pad_state.h"
 #include "platform/os/log.h"
 #include "rollback/backends/p2p_backend.h"
+#include "rollback/backends/spectator_backend.h"
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
 #include "rollback/network/datagram_tunnel.h"
@@ -60,6 +61,7 @@ struct GlueState {
     SavedChecksum saved[kChecksumRing];
     int32_t lastReported = 0;
     NetRollbackConfirmedSink sink = nullptr;
+    NetRollbackEventSink eventSink = nullptr;
     NetRollbackBattle battle;
 };
 GlueState g_glue;
@@ -148,8 +150,21 @@ void LoseState(const char* why) {
     g_glue.halted = true;
     for (int32_t i = 0; i < g_glue.slotCount; ++i) {
         NetRollbackSlot& slot = g_glue.slots[i];
-        if (slot.inUse && slot.handle != g_glue.localHandle) slot.status = kSlotDisconnected;
+        // Watching, the local handle's slot is the watched host.
+        if (slot.inUse && (slot.handle != g_glue.localHandle || slot.kind == kSlotSpectator))
+            slot.status = kSlotDisconnected;
     }
+}
+
+// A watching machine's frames are all confirmed: every 60th is reported
+// with the checksum of the state it ended in.
+void ReportWatchedFrame() {
+    if (!g_glue.sink || g_glue.confirmedFrame % kNetRollbackChecksumInterval != 0) return;
+    uint8_t* buffer = BtlStateBuffers_Take();
+    if (!buffer) return;
+    const size_t written = g_glue.battle.save(buffer, kBtlStateBufferBytes);
+    if (written != 0) g_glue.sink(g_glue.confirmedFrame, Rollback_Checksum(buffer, written));
+    BtlStateBuffers_Give(buffer);
 }
 
 void ReportConfirmedFrames() {
@@ -224,6 +239,7 @@ void OnRollbackFinished(void*) {
 }
 
 bool OnEvent(void*, const GGPOEvent& event) {
+    if (g_glue.eventSink) g_glue.eventSink(event, Rollback_NowMs());
     switch (event.code) {
     case GGPO_EVENTCODE_CONNECTED_TO_PEER: SetStatus(event.player, kSlotConnected); break;
     case GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER:
@@ -412,6 +428,7 @@ int32_t NetRollback_Step() {
     bool advanced = false;
     uint8_t inputs[kInputsBytes] = {};
     int32_t disconnectFlags = 0;
+    auto* watched = dynamic_cast<SpectatorBackend*>(ggpo_session);
     const bool mayInput = g_glue.localHandle < 0 || !ggpo_session->IsSynchronizing();
     if (mayInput && ggpo_session && g_glue.confirmedFrame == 0) g_glue.battle.begin();
     if (g_glue.localHandle >= 0 && mayInput) {
@@ -421,11 +438,17 @@ int32_t NetRollback_Step() {
     } else {
         advanced = mayInput;
     }
-    if (advanced) advanced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags) == GGPO_OK;
-    if (advanced && !g_glue.halted) {
+    // A watching machine behind its host runs a second frame in this step.
+    const int32_t frames = watched && watched->FramesReady() > kNetRollbackWatchBacklog ? 2 : 1;
+    for (int32_t frame = 0; frame < frames && advanced && !g_glue.halted; ++frame) {
+        const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
+        advanced = synced == GGPO_OK;
+        if (watched && synced == GGPO_ERRORCODE_GENERAL_FAILURE) LoseState("a frame of the watched match was lost");
+        if (!advanced || g_glue.halted) break;
         ++g_glue.confirmedFrame;
         g_glue.simFrame = g_glue.confirmedFrame;
         ApplyInputs(inputs, kStepSourceLive);
+        if (watched) ReportWatchedFrame();
         result = 0;
     }
     g_glue.waiting = !advanced;
@@ -471,6 +494,7 @@ int32_t NetRollback_RemoteLost() {
     return local && local->kind == kSlotSpectator && local->status == kSlotDisconnected ? 2 : 0;
 }
 
+void NetRollback_GiveUp(const char* why) { LoseState(why); }
 void NetRollback_Halt() { g_glue.halted = true; }
 bool NetRollback_Waiting() { return g_glue.waiting; }
 int32_t NetRollback_LocalHandle() { return g_glue.localHandle; }
@@ -494,6 +518,7 @@ void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes
 }
 
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
+void NetRollback_SetEventSink(NetRollbackEventSink sink) { g_glue.eventSink = sink; }
 
 void NetRollback_SetBattle(const NetRollbackBattle& battle) {
     const NetRollbackBattle game = GameBattle();
