@@ -58,6 +58,7 @@ struct GlueState {
     int32_t simFrame = -1;
     bool inRollback = false;
     bool stateLost = false;
+    bool begun = false;  // the battle was set up for the session's first frame
     SavedChecksum saved[kChecksumRing];
     int32_t lastReported = 0;
     NetRollbackConfirmedSink sink = nullptr;
@@ -118,6 +119,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.waiting = false;
     g_glue.inRollback = false;
     g_glue.stateLost = false;
+    g_glue.begun = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
     ClearSlots();
@@ -430,7 +432,12 @@ int32_t NetRollback_Step() {
     int32_t disconnectFlags = 0;
     auto* watched = dynamic_cast<SpectatorBackend*>(ggpo_session);
     const bool mayInput = g_glue.localHandle < 0 || !ggpo_session->IsSynchronizing();
-    if (mayInput && ggpo_session && g_glue.confirmedFrame == 0) g_glue.battle.begin();
+    // Once: setting the round up again would draw the match's next seed,
+    // and a watcher may wait several steps for the host's first frame.
+    if (mayInput && !g_glue.begun) {
+        g_glue.begun = true;
+        g_glue.battle.begin();
+    }
     if (g_glue.localHandle >= 0 && mayInput) {
         uint8_t local[kNetRollbackInputBytes];
         NetRollback_BuildLocalInput(g_glue.pad, local);
@@ -438,13 +445,14 @@ int32_t NetRollback_Step() {
     } else {
         advanced = mayInput;
     }
-    // A watching machine behind its host runs a second frame in this step.
-    const int32_t frames = watched && watched->FramesReady() > kNetRollbackWatchBacklog ? 2 : 1;
-    for (int32_t frame = 0; frame < frames && advanced && !g_glue.halted; ++frame) {
+    if (advanced && !g_glue.halted) {
         const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
         advanced = synced == GGPO_OK;
+        // A watcher more than 64 frames behind its host has lost a frame for
+        // good: it cannot go on, and must not wait for ever.
         if (watched && synced == GGPO_ERRORCODE_GENERAL_FAILURE) LoseState("a frame of the watched match was lost");
-        if (!advanced || g_glue.halted) break;
+    }
+    if (advanced && !g_glue.halted) {
         ++g_glue.confirmedFrame;
         g_glue.simFrame = g_glue.confirmedFrame;
         ApplyInputs(inputs, kStepSourceLive);

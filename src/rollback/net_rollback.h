@@ -151,10 +151,6 @@ constexpr int32_t kNetRollbackChecksumInterval = 60;
 // Every session event as it comes, with the ms clock of its arrival.
 using NetRollbackEventSink = void (*)(const GGPOEvent& event, uint32_t nowMs);
 void NetRollback_SetEventSink(NetRollbackEventSink sink);
-// A watching machine that fell this many frames behind its host runs a
-// second frame in one step until it has caught up; the host keeps only 64
-// frames for it.
-constexpr int32_t kNetRollbackWatchBacklog = 8;
 
 // What the glue runs of the battle; the game's own by default, tests may
 // put a small stand-in there. An empty entry puts the game's own back.

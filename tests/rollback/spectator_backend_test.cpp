@@ -105,22 +105,6 @@ TEST(SpectatorBackend, ASpectatorMoreThanSixtyFourFramesBehindHasLostAFrame) {
     EXPECT_TRUE(watched.empty());
 }
 
-// How far a spectator is behind: the frames that have come in a row from the
-// next one it takes, and none once it has taken them.
-TEST(SpectatorBackend, CountsTheFramesWaitingForIt) {
-    SessionMatch match(true);
-    ASSERT_TRUE(match.RunUntilRunning());
-    auto& spectator = dynamic_cast<SpectatorBackend&>(*match.spectator.session);
-    PlayWithoutWatching(match, 30);
-    spectator.DoPoll(0, 0);
-    const int32_t ready = spectator.FramesReady();
-    EXPECT_GT(ready, 10);
-    std::vector<std::array<uint8_t, 2 * kTestInputSize>> watched;
-    EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_PREDICTION_THRESHOLD);
-    EXPECT_EQ(int32_t(watched.size()), ready);
-    EXPECT_EQ(spectator.FramesReady(), 0);
-}
-
 TEST(SpectatorBackend, TakesNoPlayersAndNoPlayerSettings) {
     SessionMatch match(true);
     GGPOSession& spectator = *match.spectator.session;

@@ -35,8 +35,6 @@ public:
     GGPOErrorCode SetDisconnectTimeout(int32_t ms) override;
     GGPOErrorCode SetSyncTimeout(int32_t ms) override;
     bool IsSynchronizing() override { return synchronizing; }
-    // Frames whose inputs have arrived and wait to be handed out, in a row.
-    int32_t FramesReady() const;
 
     void OnMsg(uint64_t from, const UdpMsg& msg) override;
 
