@@ -1,6 +1,7 @@
 // Talvorin: starts the game.
 #include "boot/global_resources.h"
 #include "game/game_order.h"
+#include "menu/menu_demo.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/folders.h"
@@ -12,6 +13,7 @@
 #include "scene/scene_resource_thread.h"
 #include "shell/command_line.h"
 #include "shell/debug_menu.h"
+#include "shell/frame_step.h"
 #include "shell/game_thread.h"
 #include "shell/launcher.h"
 #include "shell/shell_hooks.h"
@@ -33,11 +35,12 @@ bool HasDisplay() {
 }
 
 // One line that says what this run is, at the head of the log.
-void LogWhatRuns(bool headless, int64_t frames) {
+void LogWhatRuns(bool headless, bool noDraw, int64_t frames) {
     char ending[64] = "";
     if (frames > 0) std::snprintf(ending, sizeof ending, ", ending after %lld frames", static_cast<long long>(frames));
+    const char* how = noDraw ? "headless without drawing" : headless ? "headless" : "in a window";
     Log_Line("talvorin: game folder \"%s\", user folder \"%s\", %s%s", Os_AbsolutePath(Os_GameFolder()).c_str(),
-             Os_AbsolutePath(Os_UserFolder()).c_str(), headless ? "headless" : "in a window", ending);
+             Os_AbsolutePath(Os_UserFolder()).c_str(), how, ending);
 }
 }  // namespace
 
@@ -85,7 +88,10 @@ int main(int argc, char** argv) {
     const bool headless = commandLine.headless || !HasDisplay();
     // An online battle ends itself once the match is over.
     if (headless && commandLine.frames == 0 && !OnlineBattle_Requested()) commandLine.frames = kHeadlessDemoFrames;
-    LogWhatRuns(headless, commandLine.frames);
+    // A headless run plays itself unless told otherwise; an online battle
+    // plays its match.
+    MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested());
+    LogWhatRuns(headless, commandLine.noDraw, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "
                  "(choose another with --user-dir DIR)",
@@ -100,9 +106,12 @@ int main(int argc, char** argv) {
         GlobalResources_PinSeed(*commandLine.seed);
         Os_SeedRandom(uint64_t(uint32_t(*commandLine.seed)));
         SceneResourceThread_SetWaitOnPoll(true);
+        KeyGuide_CountFrames(true);
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
+    // An online battle keeps its pace: the peer's frames arrive in time.
+    if (commandLine.noDraw) g_FrameLoop.skipAlways = OnlineBattle_Requested() ? kSkipDraw : kSkipDrawAndPace;
 
     const int status = App_Run(commandLine, AppPlatform_Real());
     Store_Shutdown();

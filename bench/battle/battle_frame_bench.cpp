@@ -3,7 +3,9 @@
 // objects; then what a rollback pays per simulated frame in a real battle:
 // the update pass plus the whole-state save of the sample fighters' CPU
 // battle with 64 live effect objects, and a save with a load. One
-// iteration is one frame.
+// iteration is one frame, except in the rollbacks of that battle: one load,
+// then 8 (or 15) steps each followed by the save the session takes of every
+// frame; the goal for 8 frames is at most 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -163,6 +165,21 @@ void BM_SampleBattleSaveAndLoad(benchmark::State& state) {
     state.counters["live_effects"] = double(LiveEffects());
 }
 BENCHMARK(BM_SampleBattleSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_SampleBattleRollback(benchmark::State& state) {
+    FightingBattle fight;
+    if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
+    const int64_t frames = state.range(0);
+    for (auto _ : state) {
+        fight.battle.Load(fight.start);
+        for (int64_t frame = 0; frame < frames; ++frame) {
+            fight.battle.Step();
+            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+        }
+    }
+    state.counters["live_effects"] = double(LiveEffects());
+}
+BENCHMARK(BM_SampleBattleRollback)->ArgName("frames")->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,14 +4,18 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
+#include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/object_drawing.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
 #include "battle/impact/impact_install.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/battle_resets.h"
 #include "battle/loop/round_flow_install.h"
 #include "battle/records/battle_info.h"
@@ -85,12 +89,17 @@ void InstallLowerServices() {
 }
 
 // The pause kind the battle and the character loop read: the online
-// session's hold; the replay seek and the menu pause join it when the
-// replay player and the pause menus hand theirs over.
+// session's hold and the menu pause; the replay seek joins them when the
+// replay player hands its own over. The pause pre-step starts every update
+// pass of a running fight.
 void InstallPauseKind() {
     BtlPauseQueries queries;
     queries.networkHold = [] { return Hook_Ask(BtlProc_Services().networkHold, false); };
+    queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.pausePreStep = [] { BtlPause_PreStep(); };
+    BtlFrame_SetServices(frame);
     g_BtlLoopServices.pauseKind = BtlPause_GetKind;
 }
 }  // namespace
@@ -111,6 +120,9 @@ void Battle_Start() {
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
     BtlObjectDrawing_InstallServices();
+    BtlCutIn_InstallServices();
+    BtlCutIn_Load();
+    BoundEff_InstallServices();
     InstallBootServices();
     InstallLowerServices();
     InstallPauseKind();
@@ -120,11 +132,16 @@ void Battle_Start() {
     BtlEffect_LoadCommonData();
 }
 
+void Battle_Stop() {
+    BtlRoundFlow_ReleaseResources();
+    BtlCutIn_Release();
+}
+
 ShellHooks Battle_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "battle";
     hooks.loadGlobalResources = Battle_Start;
-    hooks.releaseGlobalResources = BtlRoundFlow_ReleaseResources;
+    hooks.releaseGlobalResources = Battle_Stop;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
     hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;

@@ -11,4 +11,7 @@
 // test and the characters' short names), and loads the battle information
 // and the character table.
 void Battle_Start();
+// Gives back what Battle_Start loaded for every battle (the round flow's
+// pictures, the cut-in black-out's), before the device goes.
+void Battle_Stop();
 ShellHooks Battle_ShellHooks();

@@ -126,6 +126,9 @@ struct BootMenuServices {
     void (*releaseModeList)() = nullptr;
     // The list's choice: true once decided, with the key text and side.
     bool (*modeListChoice)(const char** key, int32_t* side) = nullptr;
+    // The boot sequence started (its table read, scene 10 entered with its
+    // logos from the first); empty: a plain change to scene 10.
+    void (*startBootSequence)() = nullptr;
     // The scene-5 main menu: made and set up (its pending dialog reset), one
     // update (-1 when left), drawn, its exit step.
     void (*mainMenuStart)() = nullptr;

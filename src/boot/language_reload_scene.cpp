@@ -75,7 +75,7 @@ void FinishLoader(LanguageReloadScene& scene) {
 void Leave(LanguageReloadScene& scene) {
     SceneResourceThread_Join(&scene.loader);
     if (scene.thenBootSequence)
-        Scene_Change(kSceneBoot, kEnteredJust);
+        SceneReq_BootSequence();
     else
         SceneReq_TitleReturn(kEnteredJust);
 }

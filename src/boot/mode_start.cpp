@@ -17,8 +17,6 @@
 #include "sound/sound_output.h"
 #include "sound/sound_settings.h"
 
-CpuVersusCpuAuto g_CpuVersusCpuAuto;
-
 namespace {
 int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
 

@@ -23,13 +23,6 @@ int32_t MainMenuSelect();
 // Acts on one key text of the list as a decision by side would.
 void MainMenu_StartByKey(const char* key, int32_t side);
 
-// The CPU-versus-CPU automatic play that "VersusCvC_Auto" switches on.
-struct CpuVersusCpuAuto {
-    int32_t flag = 0;
-    int32_t countdown = 0;
-};
-extern CpuVersusCpuAuto g_CpuVersusCpuAuto;
-
 // demoPlay 0 (and the sound layer told), then the music and the sound
 // effects at the settings' volumes (sound/sound_settings.h).
 void MusicVolumeReset();

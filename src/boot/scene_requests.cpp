@@ -1,5 +1,6 @@
 #include "boot/scene_requests.h"
 
+#include "boot/boot_services.h"
 #include "chara/state/battle_flow_state.h"
 #include "shell/scene_state.h"
 
@@ -8,13 +9,18 @@ SceneStartWords g_SceneStartWords;
 namespace {
 void TitleWith(int32_t entered, int32_t titleReturn) {
     g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
-    g_SceneState.titleReturn = titleReturn;
+    g_SceneState.titleReturnValue = titleReturn;
     Scene_Change(kSceneTitle, entered);
 }
 }  // namespace
 
 void SceneReq_TitleReturn(int32_t entered) { TitleWith(entered, 1); }
 void SceneReq_Title(int32_t entered) { TitleWith(entered, 0); }
+
+void SceneReq_BootSequence() {
+    if (g_BootServices.menu.startBootSequence) g_BootServices.menu.startBootSequence();
+    else Scene_Change(kSceneBoot);
+}
 
 void SceneReq_UnlockNotice(int32_t entered) {
     g_SceneStartWords.unlockNotice = 1;

@@ -52,6 +52,9 @@ void SceneReq_CharaSelect(int32_t argument);
 void SceneReq_StorySelect(int32_t first, int32_t second, int32_t third);
 void SceneReq_DebugMenu(int32_t entered);
 void SceneReq_VsScript();
+// The boot sequence from its first logo, through the front end's start
+// (boot/boot_services.h); a plain change to scene 10 without one.
+void SceneReq_BootSequence();
 // The loading screen; argument 1 goes on to scene 10 afterwards.
 void SceneReq_Loading(int32_t argument);
 void SceneReq_Customize(int32_t start);

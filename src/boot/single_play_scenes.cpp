@@ -120,7 +120,7 @@ int32_t SceneProc_MainMenu() {
         g_NowLoading.Restart();
         g_PlayerPadTable = PlayerPadTable{};
         PadJoinCheck_Get().mode = 0;
-        if (g_SceneState.menuReturn == 1) g_SceneState.menuReturn = 0;
+        if (g_SceneState.pendingStartRequest == 1) g_SceneState.pendingStartRequest = 0;
         g_SceneEntered = 0;
         g_mainMenuIdle = 1;
     } else if (g_mainMenuIdle > kMainMenuIdleFrames) {

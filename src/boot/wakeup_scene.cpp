@@ -55,7 +55,7 @@ int32_t SceneProc_WakeUp() {
     // The system save loads on the game thread, where its dialog can ask.
     if (Hook_Ask(g_BootServices.data.startupSaveLoad, false)) return 1;
     WakeupScene_JoinLoader();
-    if (g_DisplaySettings.Language == StoreLanguage_ToLanguageType()) Scene_Change(kSceneBoot);
+    if (g_DisplaySettings.Language == StoreLanguage_ToLanguageType()) SceneReq_BootSequence();
     else SceneReq_Loading(1);
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "input/pad_input.h"
 #include "input/pad_state.h"
 #include "platform/os/clock.h"
+#include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
@@ -66,7 +67,7 @@ SideInput ReadSide(int32_t side) {
 }
 
 bool SideIsCpu(int32_t side) {
-    if (g_BtlSelectSlots[side].control != 0) return true;
+    if (g_CpuVersusCpuAuto.flag != 0 || g_BtlSelectSlots[side].control != 0) return true;
     const bool oneHuman = g_BtlModeInfo.playKind == kPlayKindVersusCpu || g_BtlModeInfo.playKind == kPlayKindSingle;
     return oneHuman && side != g_BtlModeInfo.humanSide;
 }

@@ -2,8 +2,10 @@
 
 #include "battle/loop/fighter_placement.h"
 #include "battle/records/battle_rule.h"
+#include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "charaselect/music_select.h"
 #include "flow/flow_input.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"
@@ -11,6 +13,7 @@
 #include "scene/sys_window.h"
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
+#include "sound/bgm_player.h"
 #include "sqbind/sqbind.h"
 
 namespace {
@@ -21,6 +24,16 @@ constexpr int32_t kVsPanelTop = 120;
 // The badge between the fighters: half in each side's colour.
 constexpr int32_t kVsBadgeWidth = 128;
 constexpr int32_t kVsBadgeHeight = 64;
+
+// The music of the coming battle: the piece side 0 chose in character
+// select, or else the music of the opponent's home stage; "Silence" plays
+// none.
+int32_t VsBattleMusic() {
+    const BTL_PLAYER_RECORD& chooser = g_BtlPlayerRecords[0];
+    if (chooser.musicSet && chooser.musicNo == kMusicSelectMute) return -1;
+    if (chooser.musicSet && chooser.musicNo >= 0) return chooser.musicNo;
+    return BtlCharaTbl_GetMusic(g_BtlPlayerRecords[1].chara);
+}
 }  // namespace
 
 CScene_VsScreen::CScene_VsScreen() = default;
@@ -31,6 +44,7 @@ void CScene_VsScreen::Start() {
     Release();
     frame = 0;
     VsScreen_Setup();
+    Bgm_SetBattleNo(VsBattleMusic());
     loader_ = std::make_unique<CVSSLoadThread>();
     loader_->playKind = g_BtlModeInfo.playKind;
     for (int32_t side = 0; side < 2; ++side) {

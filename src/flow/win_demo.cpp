@@ -5,6 +5,7 @@
 
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_state.h"
+#include "boot/scene_requests.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/flow_input.h"
@@ -30,7 +31,7 @@ constexpr int32_t kWinMenuY = 400;
 constexpr int32_t kWinMenuStep = 56;
 constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
 
-constexpr const char* kMenuTexts[] = {"Rematch", "Character select"};
+constexpr const char* kMenuTexts[] = {"Rematch", "Character select", "Main menu"};
 constexpr int32_t kMenuEntries = int32_t(std::size(kMenuTexts));
 }  // namespace
 
@@ -59,10 +60,15 @@ void CScene_WinDemo::Choose(int32_t choice) {
         Scene_Change(kSceneVsScreen);
         return;
     }
-    Log_Trace("winner demo: back to character select");
     BtlProc_ReleaseResources(true, 0);
     BtlComboPattern_Release();
     CharaSel_ReleaseBattleData();
+    if (choice == kPostMatchMainMenu) {
+        Log_Trace("winner demo: back to the main menu");
+        SceneReq_TitleReturn(kEnteredJust);
+        return;
+    }
+    Log_Trace("winner demo: back to character select");
     Scene_Change(kSceneCharaSelect);
 }
 

@@ -1,8 +1,9 @@
 // The winner demo (scene 12), where a decided battle goes: the winner stands
 // in its colour with its name and the result ("1P WINS", or "DRAW"), then a
 // post-match menu offers a rematch (the same fighters in the same colours,
-// through the VS screen, with the battle data kept) or character select
-// (the battle data released). A human side moves the cursor with up and
+// through the VS screen, with the battle data kept), character select or
+// the main menu (both with the battle data released; the main menu through
+// the title, which passes straight on). A human side moves the cursor with up and
 // down and takes an entry with decide; when both sides are CPU the menu
 // picks character select by itself after a while, so a demo keeps going.
 #pragma once
@@ -24,6 +25,7 @@ enum PostMatchChoice : int32_t {
     kPostMatchNone = 0,
     kPostMatchRematch = 1,
     kPostMatchCharaSelect = 2,
+    kPostMatchMainMenu = 3,
 };
 extern int32_t PostMatchChoiceKind;
 

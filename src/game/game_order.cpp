@@ -4,7 +4,6 @@
 #include "boot/boot_shell_hooks.h"
 #include "chara/chara_shell_hooks.h"
 #include "charaselect/charaselect_shell_hooks.h"
-#include "demo/demo_shell_hooks.h"
 #include "flow/flow_shell_hooks.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
@@ -33,11 +32,9 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks boot = Boot_ShellHooks();
     static const ShellHooks replay = Replay_ShellHooks();
     static const ShellHooks menu = Menu_ShellHooks();
-    // Stands in for the front-end menus until they exist.
-    static const ShellHooks demo = Demo_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &demo},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -49,21 +46,23 @@ const ShellOrder& Game_ShellOrder() {
         // with the way from character select to the VS screen. The save data
         // fills the boot's save entries before the boot loads, and the menus
         // hand the settings record to the save data, the boot's key guide and
-        // the input layer before either loads.
-        .loadGlobalResources = {&menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &demo},
+        // the input layer before either loads, and register the boot
+        // sequence, the title and the main menu.
+        .loadGlobalResources = {&menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow},
         // Each frame.
-        // The save flow's dialog lies over whatever the scene and the demo
-        // queued. The online battle asks for its screenshots first.
-        .flushScreen = {&rollback, &demo, &replay, &sprite, &gfx},
+        // The save flow's dialog lies over whatever the scene queued. The
+        // online battle asks for its screenshots first.
+        .flushScreen = {&rollback, &replay, &sprite, &gfx},
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
-        // Shutdown. An online battle closes its session and link first.
-        // The save records are written once more before the boot releases
-        // the file layer's resources.
-        .releaseGlobalResources = {&rollback, &chara, &battle, &sound, &replay, &boot},
+        // Shutdown. An online battle closes its session and link first, and
+        // the front end lets go of its scenes' scripts and pictures. The
+        // save records are written once more before the boot releases the
+        // file layer's resources.
+        .releaseGlobalResources = {&rollback, &menu, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
-        .teardownDevice = {&demo, &charaselect, &flow, &battle, &gfx},
+        .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
         .releaseAchievements = {},
     };

@@ -13,6 +13,7 @@
 #include "gfx/texture_format_table.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
+#include "shell/frame_step.h"
 
 #include <memory>
 
@@ -136,7 +137,10 @@ ShellHooks Gfx_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "gfx";
     hooks.startDevice = StartDevice;
-    hooks.flushScreen = Screen_DrawDefaultList;
+    // A run without drawing (--no-draw) flushes the lists into nothing.
+    hooks.flushScreen = [] {
+        if (g_FrameLoop.skipAlways == kSkipNone) Screen_DrawDefaultList();
+    };
     hooks.frameReleases = FrameReleases;
     hooks.resetDevice = ResetDevice;
     hooks.freeGraphicsTemps = FreeGraphicsTemps;

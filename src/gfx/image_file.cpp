@@ -12,33 +12,27 @@
 namespace {
 constexpr const char* kImageExtensions[] = {".dds", ".png", ".bmp", ".tga"};
 
-int32_t NextPowerOfTwo(int32_t value) {
-    int32_t result = 1;
-    while (result < value) result <<= 1;
-    return result;
-}
-
 bool IsPng(const uint8_t* data, uint32_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
-// Copies the picture into the top-left of a new managed texture of
-// power-of-two sides; the rest stays transparent black.
-GpuTexture* UploadPadded(const ImagePixels& image) {
-    const int32_t width = NextPowerOfTwo(image.width), height = NextPowerOfTwo(image.height);
-    GpuTexture* texture = DxTex_CreateD3DTexture(width, height, 0, kDxFmtA8R8G8B8, kDxPoolManaged);
+// Copies the picture into a new managed texture of its own size (OpenGL 3.3
+// takes any size), whose memory copy goes once it is on the device: nothing
+// reads a picture's pixels back.
+GpuTexture* Upload(const ImagePixels& image) {
+    GpuTexture* texture = DxTex_CreateD3DTexture(image.width, image.height, 0, kDxFmtA8R8G8B8, kDxPoolManaged);
     if (!texture || !texture->Pixels()) {
         if (texture) texture->Release();
         return nullptr;
     }
     uint8_t* pixels = texture->Pixels();
-    std::memset(pixels, 0, size_t(texture->Pitch()) * size_t(height));
     for (int32_t y = 0; y < image.height; ++y) {
         uint8_t* row = pixels + size_t(y) * size_t(texture->Pitch());
         for (int32_t x = 0; x < image.width; ++x) Le_WriteU32(row + x * 4, image.argb[size_t(y) * image.width + x]);
     }
     texture->MarkDirty();
+    texture->KeepNoCopyAfterUpload();
     return texture;
 }
 }  // namespace
@@ -106,7 +100,7 @@ DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
 DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image) {
     DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
     if (!handle) return nullptr;
-    GpuTexture* texture = UploadPadded(image);
+    GpuTexture* texture = Upload(image);
     if (!texture) {
         DxTex_Release(handle);
         return nullptr;

@@ -1,9 +1,8 @@
 // Game pictures: found by base name under the extensions ".dds", ".png",
 // ".bmp" and ".tga" (in that order) through the file layer, decoded, and
-// turned into managed textures. A picture whose sides are not powers of two
-// is padded to the next ones (the picture top-left, the rest transparent):
-// the handle keeps the picture's size as its logical size while the texel
-// size follows the padded texture.
+// turned into managed textures of the picture's own size, whose memory copy
+// is freed once the device holds the pixels (GpuTexture::KeepNoCopyAfterUpload):
+// such a texture cannot be locked after it was first drawn with.
 #pragma once
 #include <cstdint>
 #include <string>

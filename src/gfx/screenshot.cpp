@@ -17,7 +17,8 @@ constexpr const char* kExtension = ".png";
 constexpr uint32_t kMaxNumber = 100000000;
 
 // Reads a render target over its logical size from the device, and any
-// other texture whole (its padded size) from its memory copy.
+// other texture whole from its memory copy (a picture has one until it is
+// first drawn).
 bool ReadTexture(DxTexHandle texture, ImagePixels* image) {
     GpuTexture* gpu = DxTex_GetTexture(texture);
     if (!gpu) return false;

@@ -17,9 +17,6 @@ constexpr PadButtonFlag kTestFlags[] = {kPadHeld, kPadPressed, kPadReleased};
 
 bool IsStatePad(int32_t pad) { return pad >= 0 && pad < kPadCount; }
 
-uint32_t DecideMask(const CPadInput& input) {
-    return g_PadDecideCancelSwap ? input.GetCancelMask() : input.GetDecideMask();
-}
 
 uint32_t CancelMask(const CPadInput& input) {
     return g_PadDecideCancelSwap ? input.GetDecideMask() : input.GetCancelMask();
@@ -62,6 +59,10 @@ uint32_t MaskOfFlag(const uint8_t (&buttons)[kPadButtonCount], uint8_t flag) {
 }  // namespace
 
 void PadState_SetDecideCancelSwap(int32_t swap) { g_PadDecideCancelSwap = swap; }
+
+uint32_t PadState_DecideMask(const CPadInput& input) {
+    return g_PadDecideCancelSwap ? input.GetCancelMask() : input.GetDecideMask();
+}
 
 void PadState_Init(PadState& view) { view = PadState{}; }
 
@@ -143,7 +144,7 @@ int32_t PadState_AnyInMask(const PadState& view, uint32_t mask, int32_t kind) {
 
 int32_t PadState_CheckDecide(const PadState& view, int32_t kind) {
     if (!view.source) return 0;
-    return PadState_AnyInMask(view, DecideMask(*view.source), kind) || DecideClicked();
+    return PadState_AnyInMask(view, PadState_DecideMask(*view.source), kind) || DecideClicked();
 }
 
 int32_t PadState_CheckCancel(const PadState& view, int32_t kind) {
@@ -169,7 +170,7 @@ int32_t PadState_AnyFacePressed(const PadState& view) {
 
 int32_t PadState_IsDecideButton(const PadState& view, int32_t button) {
     if (!view.source || button < 0 || button >= kPadButtonCount) return 0;
-    return (DecideMask(*view.source) >> button) & 1;
+    return (PadState_DecideMask(*view.source) >> button) & 1;
 }
 
 int32_t PadState_IsCancelButton(const PadState& view, int32_t button) {

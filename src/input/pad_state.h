@@ -47,6 +47,8 @@ struct PadState {
 // mask and the right mouse button.
 extern int32_t g_PadDecideCancelSwap;
 void PadState_SetDecideCancelSwap(int32_t swap);
+// The buttons decide reads on a pad-input object, after the swap.
+uint32_t PadState_DecideMask(const CPadInput& input);
 
 void PadState_Init(PadState& view);
 

@@ -4,10 +4,16 @@
 #include "boot/boot_services.h"
 #include "input/input_services.h"
 #include "input/pad_config.h"
+#include "menu/boot_logo.h"
+#include "menu/boot_sequence.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "menu/menu_demo.h"
 #include "menu/option_apply.h"
 #include "menu/options_scene.h"
 #include "menu/pad_button_page.h"
 #include "menu/system_setting_record.h"
+#include "menu/title_scene.h"
 #include "replay/save/save_data_services.h"
 #include "scene/option_page.h"
 #include "scene/option_text.h"
@@ -48,11 +54,25 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageController, [] { return std::unique_ptr<COptionCSComponent>(new PadButtonPage); });
 }
 
+void Menu_RegisterFrontEnd() {
+    MainMenuTargets_Reset();
+    MainMenu_InstallServices();
+    BootSequence_Register();
+    TitleScene_Register();
+    OptionsScene_Register();
+    BootServices boot = g_BootServices;
+    boot.menu.startBootSequence = [] {
+        BootLogo_ReadTable();
+        BootLogo_Start();
+    };
+    Boot_SetServices(boot);
+}
+
 namespace {
 void InstallAll() {
     Menu_InstallSettingServices();
     Menu_InstallOptionPages();
-    OptionsScene_Register();
+    Menu_RegisterFrontEnd();
     BootServices boot = g_BootServices;
     boot.menu.loadLists = [] {
         OptionText_Load();
@@ -60,11 +80,22 @@ void InstallAll() {
     };
     Boot_SetServices(boot);
 }
+
+// The title's script goes before the boot releases the scene VM, and the
+// pictures the front end holds while the device still exists.
+void ReleaseFrontEnd() {
+    MainMenu_Release();
+    TitleScene_Reset();
+    BootSequence_Reset();
+    BootLogo_ReleaseTexture();
+}
 }  // namespace
 
 ShellHooks Menu_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "menu";
     hooks.loadGlobalResources = InstallAll;
+    hooks.releaseGlobalResources = ReleaseFrontEnd;
+    hooks.sceneSwitcher.beforeScene = MenuDemo_BeforeScene;
     return hooks;
 }

@@ -223,7 +223,9 @@ void FinishLoad(OptionsResource& r) {
 
 void StepLoading(OptionsResource& r) {
     ++r.frameCounter;
-    if (!r.loader.loaded.load(std::memory_order_acquire) || SceneResourceThread_IsRunning(&r.loader)) return;
+    // The running test comes first: a run with a pinned seed waits there for
+    // the load, so the list opens on the same frame each time.
+    if (SceneResourceThread_IsRunning(&r.loader) || !r.loader.loaded.load(std::memory_order_acquire)) return;
     SceneResourceThread_Join(&r.loader);
     FinishLoad(r);
     if (g_options.directMode) {

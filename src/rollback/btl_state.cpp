@@ -6,6 +6,7 @@
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
 #include "battle/input/battle_input_history.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -21,6 +22,8 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/hit_state.h"
 #include "chara/input/fighter_commands.h"
+#include "chara/objects/direction_tables.h"
+#include "chara/objects/object_snapshot_archive.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/player_snapshot.h"
 #include "chara/objects/update_list.h"
@@ -30,6 +33,7 @@
 #include "chara/timing/stop_time.h"
 #include "platform/os/log.h"
 #include "rollback/deferred_events.h"
+#include "shell/scene_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
 
@@ -50,20 +54,27 @@ size_t BtlSlowMotion_Save(uint8_t* out, size_t room) { return BtlSlowMotion_Save
 size_t BtlSlowMotion_Load(const uint8_t* in, size_t size) { return BtlSlowMotion_LoadRecord(g_BtlSlowMotion, in, size); }
 size_t BtlModeInfo_Save(uint8_t* out, size_t room) { return BtlModeInfo_SaveRecord(g_BtlModeInfo, out, room); }
 size_t BtlModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_LoadRecord(g_BtlModeInfo, in, size); }
+// The scene's entered value, so that a battle loaded before its first update
+// still sets its round up.
+size_t SceneEntered_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_SceneEntered); }
+size_t SceneEntered_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kSnapVisitInt, g_SceneEntered); }
 
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
 constexpr BtlStateBlock kBlocks[] = {
+    {"SceneEntered", SceneEntered_Save, SceneEntered_Load, false},  // the battle scene's entered value
     {"DeferredEvents", BtlDeferredEvents_Save, BtlDeferredEvents_Load, false},  // achievements and play counters held back
     {"PlayerPool", BtlPlayerPool_Save, BtlPlayerPool_Load, false},  // the 12 pooled fighters, in pool order
     {"SpGauges", BtlSpGauges_Save, BtlSpGauges_Load, false},  // the pooled fighters' SP gauges, in pool order
     {"UpdateList", BtlCharaUpdateList_Save, BtlCharaUpdateList_Load, false},  // the update list: its objects and their flags
     {"Camera", BtlCamera_Save, BtlCamera_Load, false},  // the battle camera
     {"EffectLists", BtlEffectLists_Save, BtlEffectLists_Load, false},  // the effect lists, the standalone object, the creation cursor
+    {"DirectionTables", DirectionTables_Save, DirectionTables_Load, false},  // the direction digits' mirror and reversal
     {"RoundFlow", BtlRoundFlow_Save, BtlRoundFlow_Load, false},  // the round's opening phases
     {"RoundRepeat", BtlRoundRepeat_Save, BtlRoundRepeat_Load, false},  // the start-frames word and repeat-frame flag
     {"RoundIntroState", BtlRoundIntroState_Save, BtlRoundIntroState_Load, false},  // whether the fighters may act yet
     {"ExitRequest", BtlExitRequest_Save, BtlExitRequest_Load, false},  // the battle's exit request
+    {"Pause", BtlPause_Save, BtlPause_Load, false},  // the menu pause's five words
     {"ModeInfo", BtlModeInfo_Save, BtlModeInfo_Load, false},  // the game-mode record with the battle rule
     {"Announce", BtlAnnounce_Save, BtlAnnounce_Load, false},  // the announcements: round, fight, KO, winner
     {"CutInList", BtlCutInList_Save, BtlCutInList_Load, false},  // the cockpit's cut-in drawer: its request list

@@ -13,7 +13,6 @@
 #include "battle/records/net_session_state.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
-#include "demo/demo_battle.h"
 #include "net/online_link.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
@@ -277,12 +276,11 @@ void OnlineBattle_FrameUpdate() {
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
-        // The stand-in demo would take the game to character select.
-        DemoBattle_Reset();
-        // The battle loads before the handshake, so the machines start their
-        // sessions together once it ends: a watcher that came more than
-        // three seconds after its host would be dropped.
-        if (g_SceneState.scene != kSceneBoot) return;
+        // The battle loads before the handshake, once the wake-up is over (the
+        // boot's logos or the title, which wait), so the machines start their
+        // sessions together once it ends: a watcher that came more than three
+        // seconds after its host would be dropped.
+        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
         if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
@@ -300,7 +298,6 @@ void OnlineBattle_FrameUpdate() {
         return;
     }
     case Phase::Handshake:
-        DemoBattle_Reset();
         g_online.link->Tick();
         if (g_online.link->Handshake() == OnlineHandshake::Refused) {
             Log_Line("online: the peer wants another battle: \"%s\"; this side has \"%s\"",

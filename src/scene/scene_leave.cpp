@@ -36,7 +36,7 @@ int32_t Scene_ReturnToTitle() {
     }
     if (Ask(s.onlineHost)) Hook_Call(s.clearPostMatchChoice);
     Hook_Call(s.clearGameModeReturns);
-    g_SceneState.titleReturn = 1;
+    g_SceneState.titleReturnValue = 1;
     Scene_Change(kSceneTitle, listReplay && boardKind == 2 ? kEnteredTitleFromReplay : kEnteredJust);
     return 1;
 }

@@ -98,10 +98,17 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.errors.push_back("talvorin: " + arg + " needs a value (see --help)");
         } else if (arg == "--headless") {
             result.headless = true;
+        } else if (arg == "--no-draw") {
+            result.headless = true;
+            result.noDraw = true;
         } else if (arg == "--help" || arg == "-h") {
             result.help = true;
         } else if (arg == "--print-order") {
             result.printOrder = true;
+        } else if (arg == "--demo") {
+            result.demo = true;
+        } else if (arg == "--no-demo") {
+            result.demo = false;
         } else if (arg == "--debug-menu") {
             result.debugMenu = true;
         } else if (arg == "--launcher") {
@@ -156,6 +163,11 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         }
     }
     if (!gameLine.empty()) CommandLine_ParseGameLine(gameLine, &result);
+    // A screenshot is a drawn frame.
+    if (result.noDraw && !result.screenshotFrames.empty())
+        result.errors.push_back("talvorin: --screenshot-frames needs drawing; leave out --no-draw to take screenshots");
+    if (result.noDraw && !result.battleScreenshotFrames.empty())
+        result.errors.push_back("talvorin: --battle-screenshots needs drawing; leave out --no-draw to take screenshots");
     return result;
 }
 
@@ -163,6 +175,9 @@ const char* CommandLine_HelpText() {
     return "Usage: talvorin [options] [+connect_lobby <id>] [/T]\n"
            "\n"
            "  --headless         run without a visible window or sound device\n"
+           "  --no-draw          run headless without drawing: the same frames and\n"
+           "                     scenes, nothing drawn or presented and no waiting\n"
+           "                     for the frame's time (no screenshots)\n"
            "  --frames N         close the game after N frames (1 to 2147483647)\n"
            "  --screenshot-frames N[,M...]\n"
            "                     take a screenshot at each of these frames (counted\n"
@@ -220,6 +235,10 @@ const char* CommandLine_HelpText() {
            "                       key<P>=defaults  the default bindings\n"
            "  --print-order      print the order in which the game's parts start, run\n"
            "                     each frame and shut down, and exit\n"
+           "  --demo             the game plays itself: it passes the logos and the\n"
+           "                     title and starts CPU against CPU from the main menu\n"
+           "                     (the default of a headless run)\n"
+           "  --no-demo          no demo, also in a headless run\n"
            "  --debug-menu       open the developer menu once the game has loaded\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"

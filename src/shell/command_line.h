@@ -10,6 +10,9 @@ struct CommandLine {
     uint64_t lobbyId = 0;
     int32_t toolMode = 0;
     bool headless = false;
+    // --no-draw: headless, stepping the same frames and scenes without
+    // drawing or presenting them and without waiting for the frame's time.
+    bool noDraw = false;
     int64_t frames = 0;  // 0: run until closed
     // Frames (counted from 1) at which a screenshot is requested.
     std::vector<int64_t> screenshotFrames;
@@ -24,6 +27,10 @@ struct CommandLine {
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;
+    // --demo / --no-demo: the game plays itself (logos and title skipped where
+    // a player may, then CPU against CPU from the main menu). Unset: a
+    // headless run is a demo, a run in a window is not.
+    std::optional<bool> demo;
     // --debug-menu: the developer menu once the wake-up load is done.
     bool debugMenu = false;
     // --launcher: print the launcher's values and write the system report.

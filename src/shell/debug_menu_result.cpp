@@ -42,7 +42,7 @@ void SceneProc_DebugMenuResult(int32_t result) {
     case -1:
         Hook_Call(g_SceneSwitcherHooks.clearExtraModeWords);
         Scene_Change(kSceneTitle);
-        g_SceneState.titleReturn = 1;
+        g_SceneState.titleReturnValue = 1;
         break;
     default: StartChosenPlay(); break;
     }

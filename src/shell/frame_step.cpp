@@ -11,6 +11,7 @@
 #include "shell/settings_file.h"
 #include "shell/shell_hooks.h"
 
+#include <algorithm>
 #include <atomic>
 
 FrameLoopState g_FrameLoop;
@@ -20,6 +21,9 @@ bool g_ScreenTargetBound = false;
 namespace {
 std::atomic<bool> g_displayChanging{false};
 constexpr int64_t kKeyGuideCycleMs = 4000;
+// The key guide's clock counted in frames (pinned runs), and its count.
+bool g_keyGuideCountsFrames = false;
+int64_t g_keyGuideFrames = 0;
 
 // The key guide alternates its glyphs every 4 s: between keyboard and pad
 // glyphs, or through the two players' glyph sets in the front-end menus.
@@ -38,8 +42,8 @@ void AdvanceKeyGuideCounter() {
 
 void BindScreenTarget(bool clear) { Hook_Call(g_FrameServices.bindScreenTarget, clear); }
 
-void RunSceneBlock() {
-    if (!g_ScreenTargetBound) BindScreenTarget(true);
+void RunSceneBlock(bool draws) {
+    if (draws && !g_ScreenTargetBound) BindScreenTarget(true);
     if (g_ToolMode) return;
     g_FrameLoop.arcadeBefore = AppOptions_ArcadeFlag();
     Hook_Call(g_FrameServices.padJoinCheck);
@@ -50,7 +54,7 @@ void RunSceneBlock() {
     const bool arcadeNow = g_FrameLoop.arcadeAfter != 0;
     const bool arcadeBefore = g_FrameLoop.arcadeBefore != 0 && g_SceneState.scene != kSceneArcadeCreditSetup;
     if (!arcadeNow && !arcadeBefore) PlayTime_SaveCheck();
-    if (!g_ScreenTargetBound) BindScreenTarget(false);
+    if (draws && !g_ScreenTargetBound) BindScreenTarget(false);
 }
 
 void DrawFrame() {
@@ -84,8 +88,13 @@ bool KeyGuide_IsFrontEndScene(int32_t scene) {
     }
 }
 
+void KeyGuide_CountFrames(bool frames) {
+    g_keyGuideCountsFrames = frames;
+    g_keyGuideFrames = 0;
+}
+
 void KeyGuide_Alternate() {
-    const int64_t now = Os_MonotonicNs() / 1000000;
+    const int64_t now = g_keyGuideCountsFrames ? ++g_keyGuideFrames * 1000 / 60 : Os_MonotonicNs() / 1000000;
     if (now - g_FrameLoop.keyGuideCycleStart <= kKeyGuideCycleMs) return;
     g_FrameLoop.keyGuideCycleStart = now;
     AdvanceKeyGuideCounter();
@@ -127,15 +136,21 @@ int32_t GameFrameStep() {
     if (sceneRun) AppFrame_Update(stepped);
     Hook_Call(g_FrameServices.resetDrawLists);
     Hook_Call(g_FrameServices.padUpdate, stepped);
-    if (sceneRun) RunSceneBlock();
+    if (sceneRun) RunSceneBlock(g_FrameLoop.skipAlways == kSkipNone);
 
-    const bool draws = g_FrameLoop.skipMode == kSkipNone && drawingAllowed;
-    if (g_FrameLoop.skipMode != kSkipNone) Hook_Call(g_FrameServices.resetDrawLists);
+    const int32_t skipMode = std::max(g_FrameLoop.skipMode, g_FrameLoop.skipAlways);
+    const bool draws = skipMode == kSkipNone && drawingAllowed;
+    if (skipMode != kSkipNone) Hook_Call(g_FrameServices.resetDrawLists);
     if (draws) {
         DrawFrame();
         PresentFrame();
+    } else if (g_FrameLoop.skipAlways != kSkipNone) {
+        // Some parts step in the flush as well (the save flow's dialogs), so
+        // a run without drawing still runs it; the graphics part then draws
+        // nothing.
+        Shell_RunPhase(ShellPhase::FlushScreen);
     }
-    if (g_FrameLoop.skipMode != kSkipDrawAndPace) {
+    if (skipMode != kSkipDrawAndPace) {
         if (FramePacer_Wait(g_FrameLoop.frameTime) != 0) Hook_Call(g_FrameServices.presentNow);
         Os_SleepMs(Hook_Ask(g_FrameServices.moviePlaying, false) ? 16 : g_FrameLoop.sleepMs);
     }

@@ -20,6 +20,10 @@ struct FrameLoopState {
     // While positive the scene block is skipped; counts down once per step.
     int32_t sceneDelay = 0;
     int32_t skipMode = kSkipNone;
+    // The least every frame skips, kept from frame to frame: a run without
+    // drawing (--no-draw) steps the same scenes but binds, draws and presents
+    // nothing.
+    int32_t skipAlways = kSkipNone;
     int32_t sleepMs = 1;
     // Key-guide glyph alternation: cycle start (ms clock) and counter 0-2.
     int64_t keyGuideCycleStart = 0;
@@ -79,6 +83,10 @@ extern FrameServices g_FrameServices;
 // pad 1 and between 0 and 1 otherwise; without it, between 0 and 1) and the
 // glyph set is rebuilt.
 void KeyGuide_Alternate();
+// With `frames`, the alternation counts 60 calls (one a frame) a second
+// instead of the wall clock, so that a run with a pinned seed shows the same
+// glyphs on the same frame however fast the machine is.
+void KeyGuide_CountFrames(bool frames);
 // The front-end menus (title, main menu, options, gallery, customize, replay
 // list), where both keyboard players may be at the keys.
 bool KeyGuide_IsFrontEndScene(int32_t scene);

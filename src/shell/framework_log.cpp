@@ -31,6 +31,12 @@ std::string FrameworkLog_FormatTime(const LogTime& time) {
 
 const char* FrameworkLog_Banner() { return "+--------------------------------+\n"; }
 
+std::string FrameworkLog_Format(const char* format, int32_t number, const char* text) {
+    char formatted[256];
+    std::snprintf(formatted, sizeof formatted, format, text ? text : "", number);
+    return formatted;
+}
+
 bool FrameworkLog::Open(const std::string& diskPath) {
     Close();
     file = std::fopen(diskPath.c_str(), "wb");
@@ -57,10 +63,9 @@ FrameworkLog& FrameworkLog_Get() {
 
 void FrameworkLog_AchievementUnlock(FrameworkLog& log, int32_t line, const char* achievementId, const LogTime& time) {
     if (!log.IsOpen()) return;
-    char place[96];
-    std::snprintf(place, sizeof place, "[%s:%d]", "qox::SteamAchievements::Unlock", line);
     // The id is data: it is appended, never used as a format.
-    log.Write(FrameworkLog_FormatTime(time) + place + "UnlockAhievement id:" + (achievementId ? achievementId : "") +
+    log.Write(FrameworkLog_FormatTime(time) + FrameworkLog_Format("[%s:%d]", line, "qox::SteamAchievements::Unlock") +
+              "UnlockAhievement id:" + (achievementId ? achievementId : "") +
               "\r\n");
 }
 

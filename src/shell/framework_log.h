@@ -24,6 +24,10 @@ LogTime LogTime_Now();
 std::string FrameworkLog_FormatTime(const LogTime& time);
 // "+--------------------------------+\n".
 const char* FrameworkLog_Banner();
+// A place in the code as a log line names it: `format` (one of the code's
+// own, with a %s then a %d) filled with `text` and `number`, as "[%s:%d]"
+// gives "[name:31]".
+std::string FrameworkLog_Format(const char* format, int32_t number, const char* text);
 
 class FrameworkLog {
 public:

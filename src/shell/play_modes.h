@@ -28,3 +28,12 @@ enum SingleSubMode : int32_t {
     kSubModeCsStory = 5,
     kSubModeCpuBattle = 8,
 };
+
+// The CPU-versus-CPU play a menu's "watch" or the mode list's
+// "VersusCvC_Auto" switches on: character select then gives both sides to
+// the CPU. The title and the mode list clear it.
+struct CpuVersusCpuAuto {
+    int32_t flag = 0;
+    int32_t countdown = 0;
+};
+extern CpuVersusCpuAuto g_CpuVersusCpuAuto;

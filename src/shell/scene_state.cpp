@@ -1,7 +1,10 @@
 #include "shell/scene_state.h"
 
+#include "shell/play_modes.h"
+
 SceneState g_SceneState;
 int32_t g_SceneEntered = kEnteredNone;
+CpuVersusCpuAuto g_CpuVersusCpuAuto;
 
 void Scene_Change(int32_t scene, int32_t entered) {
     g_SceneState.scene = scene;

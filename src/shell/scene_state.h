@@ -60,8 +60,11 @@ enum SceneEnteredValue : int32_t {
 struct SceneState {
     int32_t demoPlay = 0;
     int32_t scene = kSceneBattle;
-    int32_t menuReturn = 0;
-    int32_t titleReturn = 0;
+    // What the title does on its next entry: a nonzero return value passes
+    // straight on to the main menu (10 also keeps the music); a pending
+    // start request 2 starts training at once, 3 goes to the online menus.
+    int32_t pendingStartRequest = 0;
+    int32_t titleReturnValue = 0;
 };
 
 extern SceneState g_SceneState;

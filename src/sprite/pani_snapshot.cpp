@@ -3,6 +3,7 @@
 // then the names. Integers big-endian, floats and the matrix little-endian.
 #include <cstddef>
 
+#include "files/byte_order.h"
 #include "sprite/pani_anime.h"
 #include "sprite/snapshot_buffer.h"
 
@@ -43,7 +44,7 @@ void CPaniData_AniFrame::Read(ByteReader& in) {
     index = in.BeI32();
     duration = in.LeF32();
     interpolation = in.BeI32();
-    name = Snap_ReadString(in);
+    Snap_ReadString(in, name);
     CPaniData_AniFrameTag::Read(in);
 }
 
@@ -59,7 +60,7 @@ void CPaniData_AniFrame_JumpTag::Read(ByteReader& in) {
     target = in.BeI32();
     condition = in.BeI32();
     value = in.BeI32();
-    label = Snap_ReadString(in);
+    Snap_ReadString(in, label);
     CPaniData_AniFrameTag::Read(in);
 }
 
@@ -69,7 +70,7 @@ void CPaniData_AniFrame_StringTag::Write(ByteWriter& out) const {
 }
 
 void CPaniData_AniFrame_StringTag::Read(ByteReader& in) {
-    label = Snap_ReadString(in);
+    Snap_ReadString(in, label);
     CPaniData_AniFrameTag::Read(in);
 }
 
@@ -144,24 +145,32 @@ void CPaniData_Anime::ReadState(ByteReader& in) {
     colour = uint32_t(in.BeI32());
     for (int32_t* v : {&drawOption, &visible, &modeValue, &stopped, &flags}) *v = in.BeI32();
     data = CPaniData::FromSnapshotId(uint32_t(in.BeI32()));
-    int32_t count = in.BeI32();
-    tags.clear();
-    // Each kind takes at least 4 bytes, so a count beyond the data is corrupt.
-    if (count < 0 || in.Failed()) {
+    const int32_t count = in.BeI32();
+    // Each kind takes 4 bytes, so a count beyond the data is corrupt.
+    const uint8_t* kinds = count < 0 ? nullptr : in.Bytes(size_t(count) * 4);
+    if (!kinds) {
+        tags.clear();
         in.Fail();
         return;
     }
-    std::vector<int32_t> kinds;
-    for (int32_t i = 0; i < count && !in.Failed(); ++i) kinds.push_back(in.BeI32());
     matrix = Snap_ReadMatrix(in);
-    for (int32_t kind : kinds) {
-        if (in.Failed()) return;
-        // An unknown kind gets no tag, and no record is read for it.
-        auto tag = PAniTag_Make(kind);
-        if (!tag) continue;
-        tag->Read(in);
-        tags.push_back(std::move(tag));
+    // A tag of the kind the animation already holds at that place is read
+    // over, since the record sets every field of it.
+    size_t held = 0;
+    for (int32_t i = 0; i < count && !in.Failed(); ++i) {
+        const int32_t kind = int32_t(Be_ReadU32(kinds + size_t(i) * 4));
+        if (held == tags.size() || tags[held]->kind != kind) {
+            // An unknown kind gets no tag, and no record is read for it.
+            auto tag = PAniTag_Make(kind);
+            if (!tag) continue;
+            if (held == tags.size())
+                tags.push_back(std::move(tag));
+            else
+                tags[held] = std::move(tag);
+        }
+        tags[held++]->Read(in);
     }
+    tags.resize(held);
 }
 
 size_t CPaniData_AnimeManager::SaveState(uint8_t* buffer, size_t capacity) const {
@@ -185,17 +194,22 @@ size_t CPaniData_AnimeManager::LoadState(const uint8_t* buffer, size_t size) {
     altPriority = in.BeI32() == 1;
     int32_t animeCount = in.BeI32();
     int32_t nameCount = in.BeI32();
-    animations.clear();
-    names.clear();
     bool sane = !in.Failed() && animeCount >= 0 && nameCount >= 0 &&
                 uint64_t(animeCount) * 156 + uint64_t(nameCount) * 4 <= in.Remaining();
     if (sane) {
-        for (int32_t i = 0; i < animeCount && !in.Failed(); ++i) {
-            auto anime = std::make_unique<CPaniData_Anime>();
+        // The animations and names held are read over: every field of an
+        // animation is in its record.
+        animations.resize(size_t(animeCount));
+        for (auto& anime : animations) {
+            if (in.Failed()) break;
+            if (!anime) anime = std::make_unique<CPaniData_Anime>();
             anime->ReadState(in);
-            animations.push_back(std::move(anime));
         }
-        for (int32_t i = 0; i < nameCount && !in.Failed(); ++i) names.push_back(Snap_ReadString(in));
+        names.resize(size_t(nameCount));
+        for (std::string& name : names) {
+            if (in.Failed()) break;
+            Snap_ReadString(in, name);
+        }
     }
     if (!sane || in.Failed()) {
         Release();

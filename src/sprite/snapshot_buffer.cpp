@@ -5,10 +5,13 @@ void Snap_WriteString(ByteWriter& out, const std::string& text) {
     out.Bytes(text.data(), text.size());
 }
 
-std::string Snap_ReadString(ByteReader& in) {
+void Snap_ReadString(ByteReader& in, std::string& text) {
     const uint32_t length = in.BeU32();
     const uint8_t* at = in.Bytes(length);
-    return at ? std::string(reinterpret_cast<const char*>(at), length) : std::string();
+    if (at)
+        text.assign(reinterpret_cast<const char*>(at), length);
+    else
+        text.clear();
 }
 
 void Snap_WriteMatrix(ByteWriter& out, const DxMatrix& m) {
@@ -29,6 +32,6 @@ size_t BtlSnap_WriteString(uint8_t* buffer, size_t capacity, const std::string& 
 
 size_t BtlSnap_ReadString(const uint8_t* buffer, size_t size, std::string* text) {
     ByteReader in(buffer, size);
-    *text = Snap_ReadString(in);
+    Snap_ReadString(in, *text);
     return in.Failed() ? 0 : in.Position();
 }

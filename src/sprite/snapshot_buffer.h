@@ -14,7 +14,8 @@
 #include "gfx/dx_math.h"
 
 void Snap_WriteString(ByteWriter& out, const std::string& text);
-std::string Snap_ReadString(ByteReader& in);
+// Reads into `text`, keeping its storage; empty when the bytes run out.
+void Snap_ReadString(ByteReader& in, std::string& text);
 void Snap_WriteMatrix(ByteWriter& out, const DxMatrix& m);
 DxMatrix Snap_ReadMatrix(ByteReader& in);
 

@@ -74,11 +74,27 @@ struct SQClosure : public SQCollectable {
 
   SQObjectPtr _function;
   SQObjectPtr _env;  // weak reference set by bindenv, else null
+  // What a call needs of the prototype, which never changes once built,
+  // copied here so that entering a frame does not go through it.
+  const SQInstruction* _code;
+  const SQObjectPtr* _literals;
+  SQMemberCache* _membercaches;
+  SQInteger _stacksize;
+  // The argument count (`this` included) of a call that needs nothing but
+  // a new frame; -1 for varargs and generator functions.
+  SQInteger _plainnargs;
   std::vector<SQObjectPtr> _outervalues;
   std::vector<SQObjectPtr> _defaultparams;
 
  private:
-  SQClosure(SQSharedState* ss, SQFunctionProto* func) : SQCollectable(ss), _function(func) {}
+  SQClosure(SQSharedState* ss, SQFunctionProto* func)
+      : SQCollectable(ss),
+        _function(func),
+        _code(func->_instructions.data()),
+        _literals(func->_literals.data()),
+        _membercaches(func->_membercaches.data()),
+        _stacksize(func->_stacksize),
+        _plainnargs(func->_varparams || func->_bgenerator ? -1 : func->_nparameters) {}
 };
 
 struct SQNativeClosure : public SQCollectable {

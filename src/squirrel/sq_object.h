@@ -180,6 +180,16 @@ struct SQObjectPtr : public SQObject {
   }
 };
 
+// For values held bare (as SQObject) that own one reference: gives it to
+// `dest`, releasing what dest held, or lets it go.
+inline void sq_moveinto(SQObjectPtr& dest, const SQObject& o) {
+  SQObject old = dest;
+  dest._type = o._type;
+  dest._unVal = o._unVal;
+  __Release(old._type, old._unVal);
+}
+inline void sq_releasevalue(const SQObject& o) { __Release(o._type, o._unVal); }
+
 inline bool sq_isfalse(const SQObject& o) {
   switch (type(o)) {
     case OT_NULL: return true;

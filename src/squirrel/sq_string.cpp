@@ -29,27 +29,66 @@ SQStringTable::~SQStringTable() {
   free(_strings);
 }
 
-SQString* SQStringTable::Add(const SQChar* a, SQInteger la, const SQChar* b, SQInteger lb) {
-  SQInteger len = la + lb;
-  SQHash h = sq_hashstring(a, (size_t)la, b, (size_t)lb);
-  SQHash slot = h & (_numofslots - 1);
-  for (SQString* s = _strings[slot]; s; s = s->_next) {
-    if (s->_len == len && memcmp(a, s->_val, (size_t)la) == 0 && (lb == 0 || memcmp(b, s->_val + la, (size_t)lb) == 0))
-      return s;
+namespace {
+// Joins of at most this many bytes are put together on the C stack and
+// looked up before anything is allocated; longer ones, nearly always new
+// text, are built in place and looked up after.
+constexpr SQInteger kJoinOnStack = 256;
+}  // namespace
+
+SQString* SQStringTable::Find(const SQChar* s, SQInteger len, uint64_t h) const {
+  for (SQString* t = _strings[h & (_numofslots - 1)]; t; t = t->_next) {
+    if (t->_internhash == h && t->_len == len && memcmp(s, t->_val, (size_t)len) == 0) return t;
   }
+  return nullptr;
+}
+
+SQString* SQStringTable::Make(SQSharedState* ss, const SQChar* a, SQInteger la, const SQChar* b, SQInteger lb) {
+  SQInteger len = la + lb;
   void* mem = malloc(sizeof(SQString) + (size_t)len);
   if (!mem) throw std::bad_alloc();
   SQString* t = new (mem) SQString;
-  t->_sharedstate = _sharedstate;
+  t->_sharedstate = ss;
   memcpy(t->_val, a, (size_t)la);
   if (lb) memcpy(t->_val + la, b, (size_t)lb);
   t->_val[len] = '\0';
   t->_len = len;
-  t->_hash = h;
+  t->_internhash = sq_internhash(a, (size_t)la, b, (size_t)lb);
+  t->_hashed = false;
+  return t;
+}
+
+void SQStringTable::File(SQString* t) {
+  SQUnsignedInteger slot = t->_internhash & (_numofslots - 1);
   t->_next = _strings[slot];
   _strings[slot] = t;
   _slotused++;
-  if (_slotused > _numofslots) Resize(_numofslots * 2);
+  if (_slotused > _numofslots) Resize((SQInteger)_numofslots * 2);
+}
+
+SQString* SQStringTable::Add(const SQChar* s, SQInteger len) {
+  if (SQString* found = Find(s, len, sq_internhash(s, (size_t)len))) return found;
+  SQString* t = Make(_sharedstate, s, len, nullptr, 0);
+  File(t);
+  return t;
+}
+
+SQString* SQStringTable::Add(const SQChar* a, SQInteger la, const SQChar* b, SQInteger lb) {
+  if (lb == 0) return Add(a, la);
+  SQInteger len = la + lb;
+  if (len <= kJoinOnStack) {
+    SQChar joined[kJoinOnStack];
+    memcpy(joined, a, (size_t)la);
+    memcpy(joined + la, b, (size_t)lb);
+    return Add(joined, len);
+  }
+  SQString* t = Make(_sharedstate, a, la, b, lb);
+  if (SQString* found = Find(t->_val, len, t->_internhash)) {
+    t->~SQString();
+    free(t);
+    return found;
+  }
+  File(t);
   return t;
 }
 
@@ -63,7 +102,7 @@ void SQStringTable::Resize(SQInteger size) {
     SQString* p = oldtable[i];
     while (p) {
       SQString* next = p->_next;
-      SQHash h = p->_hash & (_numofslots - 1);
+      SQUnsignedInteger h = p->_internhash & (_numofslots - 1);
       p->_next = _strings[h];
       _strings[h] = p;
       p = next;
@@ -73,7 +112,7 @@ void SQStringTable::Resize(SQInteger size) {
 }
 
 void SQStringTable::Remove(SQString* bs) {
-  SQHash h = bs->_hash & (_numofslots - 1);
+  SQUnsignedInteger h = bs->_internhash & (_numofslots - 1);
   SQString* prev = nullptr;
   for (SQString* s = _strings[h]; s; prev = s, s = s->_next) {
     if (s == bs) {

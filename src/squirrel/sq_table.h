@@ -8,7 +8,7 @@
 
 inline SQHash sq_hashkey(const SQObject& key) {
   switch (type(key)) {
-    case OT_STRING: return _string(key)->_hash;
+    case OT_STRING: return _string(key)->Hash();
     case OT_FLOAT: return (SQHash)sq_float_to_int(_float(key));
     case OT_BOOL:
     case OT_INTEGER: return (SQHash)_integer(key);
@@ -36,7 +36,7 @@ struct SQTable : public SQDelegable {
     // String keys, by far the most common, are tested for first. Empty
     // nodes hold a null key, so null must never match one.
     SQHash h;
-    if (type(key) == OT_STRING) h = _string(key)->_hash;
+    if (type(key) == OT_STRING) h = _string(key)->Hash();
     else if (type(key) == OT_NULL) return nullptr;
     else h = sq_hashkey(key);
     HashNode* n = &_nodes[h & (_numofnodes - 1)];

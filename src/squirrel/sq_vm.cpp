@@ -222,7 +222,7 @@ void SQVM::StartCall(SQClosure* closure, SQInteger target, SQInteger nargs, SQIn
   for (SQInteger i = 0; i < nvargs; i++) {
     _vargsstack.push_back(std::move(_stack[stackbase + paramssize + i]));
   }
-  EnterFrame(closure, func, target, stackbase, vargsbase, nvargs);
+  EnterFrame(closure, target, stackbase, vargsbase, nvargs);
 }
 
 SQ_ALWAYS_INLINE bool SQVM::CallNative(SQNativeClosure* nclosure, SQInteger nargs, SQInteger newbase,
@@ -606,11 +606,10 @@ exception_restore:
             // The common call: a plain function given exactly its parameters.
             // The callee register keeps the closure alive during the call.
             SQClosure* callee = _closure(STK(INS.b));
-            SQFunctionProto* func = callee->Proto();
-            if (func->_nparameters == nargs && !func->_varparams && !func->_bgenerator &&
-                type(callee->_env) == OT_NULL) {
-              EnterFrame(callee, func, INS.a, base);
-              REFRESH();
+            if (callee->_plainnargs == nargs && type(callee->_env) == OT_NULL) {
+              ci = EnterFrame(callee, INS.a, base);
+              stk = _stack + base;
+              ip = ci->_ip;
               NEXT();
             }
           }
@@ -707,15 +706,30 @@ exception_restore:
           NEXT();
         }
         OPCODE(RETURN):
-          if (!ci->_generator && !ci->_root && type(_debughook) == OT_NULL) {
+          if (ci->Plain() && type(_debughook) == OT_NULL) {
             // Back into the calling script frame; nothing can observe the
-            // returning frame's registers any more, so the value moves.
-            SQObjectPtr retval;
-            if (INS.a != kNoReg) retval = std::move(STK(INS.a));
+            // returning frame's registers any more, so the value moves. It
+            // is held as a bare value, which stays in machine registers.
+            SQObject retval{OT_NULL, {}};
+            if (INS.a != kNoReg) {
+              retval = STK(INS.a);
+              // The register gives up its reference; a number stays as it
+              // is, as leaving the frame leaves numbers alone.
+              if (ISREFCOUNTED(type(retval))) {
+                STK(INS.a)._type = OT_NULL;
+                STK(INS.a)._unVal.raw = 0;
+              }
+            }
             SQInteger target = ci->_target;
-            LeaveFrame();
-            REFRESH();
-            if (target != -1) STK(target) = std::move(retval);
+            SQInteger callerbase = ci->_prevstkbase;
+            ReleaseRegisters();
+            _stackbase = callerbase;
+            _top = ci->_prevtop;
+            ci = _callsstack.pop_plain();
+            stk = _stack + callerbase;
+            ip = ci->_ip;
+            if (target != -1) sq_moveinto(STK(target), retval);
+            else sq_releasevalue(retval);
             NEXT();
           }
           [[fallthrough]];

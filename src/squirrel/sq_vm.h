@@ -57,6 +57,14 @@ struct SQCallInfo {
   SQInteger _vargsbase = 0;
   SQInteger _nvargs = 0;
   bool _root = false;
+
+  // Nothing to undo on leaving but the registers: no generator, traps,
+  // varargs or kept function, and not the frame a run of the interpreter
+  // began with. One test instead of one per field.
+  bool Plain() const {
+    return ((uintptr_t)_generator | (uint32_t)(_etraps | _nvargs) | (uint32_t)_root |
+            (uint32_t)(type(_keep) ^ OT_NULL)) == 0;
+  }
 };
 
 // The call stack. Frames live in fixed chunks that are kept once made, so
@@ -69,9 +77,9 @@ class SQCallStack {
   const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
   size_t size() const { return (size_t)_size; }
   bool empty() const { return _size == 0; }
-  // The new frame's fields are reset, except _keep: a popped frame has
-  // already dropped that.
-  SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
+  // The new frame as the last frame in its place left it, except _keep: a
+  // popped frame has already dropped that. The caller sets every other field.
+  SQ_ALWAYS_INLINE SQCallInfo& push() {
     if ((size_t)_size % kChunk == 0) {
       size_t chunk = (size_t)_size / kChunk;
       if (chunk == _chunks.size()) _chunks.emplace_back(new SQCallInfo[kChunk]);
@@ -80,7 +88,11 @@ class SQCallStack {
       _back++;
     }
     _size++;
-    SQCallInfo& ci = *_back;
+    return *_back;
+  }
+  // The new frame's fields are reset, except _keep, as in push().
+  SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
+    SQCallInfo& ci = push();
     ci._ip = nullptr;
     ci._generator = nullptr;
     ci._prevstkbase = 0;
@@ -92,11 +104,17 @@ class SQCallStack {
     ci._root = false;
     return ci;
   }
-  void pop_back() {
+  // Returns the frame below, now the last one (null when none is left).
+  SQCallInfo* pop_back() {
     if (type(_back->_keep) != OT_NULL) _back->_keep.Null();
+    return pop_plain();
+  }
+  // pop_back for a frame that keeps no function.
+  SQCallInfo* pop_plain() {
     _size--;
     if ((size_t)_size % kChunk != 0) _back--;
     else _back = _size ? &_chunks[(size_t)(_size - 1) / kChunk][kChunk - 1] : nullptr;
+    return _back;
   }
   void clear() {
     while (_size) pop_back();
@@ -217,44 +235,60 @@ struct SQVM : public SQCollectable {
   // Pushes the frame of a script call whose arguments are in place at
   // `stackbase` (its varargs already moved to the varargs stack); the
   // result will go to register `target` of the caller.
-  SQ_ALWAYS_INLINE void EnterFrame(SQClosure* closure, SQFunctionProto* func, SQInteger target, SQInteger stackbase,
-                                   SQInteger vargsbase = 0, SQInteger nvargs = 0) {
-    SQInteger newtop = stackbase + func->_stacksize;
+  // Returns the new frame, which is the current one.
+  SQ_ALWAYS_INLINE SQCallInfo* EnterFrame(SQClosure* closure, SQInteger target, SQInteger stackbase,
+                                          SQInteger vargsbase = 0, SQInteger nvargs = 0) {
+    SQInteger newtop = stackbase + closure->_stacksize;
     if (newtop + kNativeStackHeadroom > _initialized) GrowStack(newtop);
-    SQCallInfo& ci = _callsstack.emplace_back();
-    ci._ip = func->_instructions.data();
-    ci._literals = func->_literals.data();
-    ci._membercaches = func->_membercaches.data();
+    SQCallInfo& ci = _callsstack.push();
+    ci._ip = closure->_code;
+    ci._literals = closure->_literals;
+    ci._membercaches = closure->_membercaches;
+    ci._closure._type = OT_CLOSURE;
+    ci._closure._unVal.pClosure = closure;
+    ci._generator = nullptr;
     ci._prevstkbase = _stackbase;
     ci._prevtop = _top;
     ci._target = target;
+    ci._etraps = 0;
     ci._vargsbase = vargsbase;
     ci._nvargs = nvargs;
-    ci._closure._type = OT_CLOSURE;
-    ci._closure._unVal.pClosure = closure;
+    ci._root = false;
     _stackbase = stackbase;
     _top = newtop;
     if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
+    return &ci;
   }
   // Pops the current frame: its traps, its varargs and its registers. The
   // registers let go of the objects they hold; numbers and nulls are left
   // in place, as no code reads a register before writing it.
-  SQ_ALWAYS_INLINE void LeaveFrame() {
+  // Both return the frame below, which becomes the current one.
+  SQ_ALWAYS_INLINE SQCallInfo* LeaveFrame() {
     SQCallInfo& ci = _callsstack.back();
     if (ci._etraps) _etraps.resize(_etraps.size() - (size_t)ci._etraps);
     if (ci._nvargs) _vargsstack.resize((size_t)ci._vargsbase);
-    DropFrame();
+    return DropFrame();
   }
   // Pops the current frame and its registers only: all a native's frame,
   // which never has traps or varargs, needs.
-  SQ_ALWAYS_INLINE void DropFrame() {
-    for (SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top; o < end; o++) {
-      if (ISREFCOUNTED(type(*o))) o->Null();
-    }
+  SQ_ALWAYS_INLINE SQCallInfo* DropFrame() {
+    ReleaseRegisters();
     SQCallInfo& ci = _callsstack.back();
     _stackbase = ci._prevstkbase;
     _top = ci._prevtop;
-    _callsstack.pop_back();
+    return _callsstack.pop_back();
+  }
+  // The current frame's registers let go of the objects they hold.
+  SQ_ALWAYS_INLINE void ReleaseRegisters() {
+    // Registers are tested two at a time: most hold numbers or nulls.
+    SQObjectPtr *o = _stack + _stackbase, *end = _stack + _top;
+    for (; o + 1 < end; o += 2) {
+      if (ISREFCOUNTED((type(o[0]) | type(o[1])))) {
+        if (ISREFCOUNTED(type(o[0]))) o[0].Null();
+        if (ISREFCOUNTED(type(o[1]))) o[1].Null();
+      }
+    }
+    if (o < end && ISREFCOUNTED(type(*o))) o->Null();
   }
   // Runs a native on the arguments at `stackbase` and pops its frame,
   // writing its result to `retval` first, so `retval` must not be a slot of

@@ -4,6 +4,7 @@
 
 #include "battle/camera/object_drawing.h"
 #include "chara/effects/cut_in.h"
+#include "chara/timing/stop_time.h"
 #include "chara/objects/battle_object.h"
 
 namespace {
@@ -41,9 +42,12 @@ TEST(ObjectDrawing, WhichObjectsAreDrawn) {
             request.doneFlag = 0;
             request.alpha = c.blackOut;
         }
+        // The black-out shows the first request.
+        g_BtlCutInIndex = g_BtlCutInList.requests.empty() ? -1 : 0;
         EXPECT_EQ(BtlChara_IsDrawn(object), c.drawn) << c.what;
     }
     g_BtlCutInList.requests.clear();
+    g_BtlCutInIndex = -1;
 }
 
 TEST(ObjectDrawing, HitStopShakeAndLayers) {

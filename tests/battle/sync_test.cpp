@@ -9,7 +9,8 @@
 //
 // The plain run first proves that the frames compared are frames of a
 // fight: the round runs, the CPU fighters move and choose their own moves,
-// and effect objects fly. The run saved and loaded before every frame also
+// both land their supers with the black-out, a throw leaves a bound effect
+// running, and effect objects fly. The run saved and loaded before every frame also
 // holds every global the census of the battle's state keeps outside the
 // snapshot as unchanged in the fight: an update that changes one fails it.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "battle/loop/round_intro.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/timing/stop_time.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 #include "support/battle_state_census.h"
@@ -43,6 +45,8 @@ struct FightSeen {
     std::set<int32_t> positions[2];
     std::set<std::string> moves[2];
     int32_t framesWithEffects = 0;
+    int32_t framesBlackedOut = 0;
+    int32_t framesBound = 0;
     bool roundRan = false;
 
     void Record() {
@@ -50,7 +54,9 @@ struct FightSeen {
             const PLAYER_DATA& fighter = BattleHarness::Fighter(side);
             positions[side].insert(fighter.posX);
             moves[side].insert(fighter.move.mvName);
+            if (fighter.boundEffTicks != 0) ++framesBound;
         }
+        if (g_BtlCutInIndex >= 0) ++framesBlackedOut;
         if (g_BtlEffectList.count > 0) ++framesWithEffects;
         roundRan = roundRan || g_BtlRoundFlow.phase == kFlowFight;
     }
@@ -103,6 +109,10 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
         EXPECT_GE(seen.moves[side].size(), 3u) << "side " << side << " plays moves of its own choosing";
     }
     EXPECT_GT(seen.framesWithEffects, 0) << "effect objects fly";
+    for (int32_t side = 0; side < 2; ++side)
+        EXPECT_EQ(seen.moves[side].count("Mv_Super"), 1u) << "side " << side << " lands its super";
+    EXPECT_GT(seen.framesBlackedOut, 0) << "a super darkens the screen";
+    EXPECT_GT(seen.framesBound, 0) << "a throw leaves a bound effect running";
 
     EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a battle after the first";
 
@@ -159,12 +169,12 @@ TEST(BattleSync, EveryFrameSteppedTwiceFromOneSnapshotGivesTheSameBytes) {
         ASSERT_EQ(a, first.begin() + ptrdiff_t(length))
             << "frame " << frame << ": " << BlockAt(sizes, size_t(a - first.begin())) << " differs";
         seen.Record();
-        const BtlStateBlockSize& pool = sizes[1];
+        const BtlStateBlockSize& pool = sizes[2];
         const uint64_t fighters = Fnv1a64(first.data() + pool.offset, pool.bytes);
         fighterChanges += fighters != previousFighters;
         previousFighters = fighters;
     }
-    ASSERT_EQ(sizes[1].name, "PlayerPool");
+    ASSERT_EQ(sizes[2].name, "PlayerPool");
     EXPECT_TRUE(seen.roundRan) << "the match reaches the fight";
     for (int32_t side = 0; side < 2; ++side) EXPECT_GT(seen.positions[side].size(), 1u) << "side " << side << " moves";
     EXPECT_GT(fighterChanges, kFrames / 2) << "the fighters' state changes from frame to frame";

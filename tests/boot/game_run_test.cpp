@@ -34,7 +34,9 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // Runs the game on gameDir with its own user folder; the log is the user
 // folder's talvorin.log.
 int RunGame(const fs::path& root, const std::string& environment, const fs::path& gameDir, int frames) {
-    const std::string command = environment + " '" + TALVORIN_GAME_BINARY + "' --headless --frames " +
+    // A seed makes every loader finish at its first poll, so the demo's way
+    // through the front end takes the same frames in every run.
+    const std::string command = environment + " '" + TALVORIN_GAME_BINARY + "' --headless --seed 7 --frames " +
                                 std::to_string(frames) + " --game-dir '" + gameDir.string() + "' --user-dir '" +
                                 (root / "user").string() + "' > '" + (root / "out.txt").string() + "' 2>&1";
     return std::system(command.c_str());
@@ -82,7 +84,7 @@ TEST(GameRunTest, TheSoundEffectsOfACpuBattleReachTheMixedOutput) {
     const fs::path root = temp.Path();
     const fs::path recording = root / "output.raw";
     const std::string environment = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "'";
-    ASSERT_EQ(RunGame(root, environment, SilentMusicGame(root), 1000), 0) << ReadFile(root / "out.txt");
+    ASSERT_EQ(RunGame(root, environment, SilentMusicGame(root), 1400), 0) << ReadFile(root / "out.txt");
     const std::string log = Log(root);
     ASSERT_NE(log.find("demo: entering the battle"), std::string::npos) << log;
     const std::string bytes = ReadFile(recording);
@@ -111,13 +113,13 @@ TEST(GameRunTest, EveryLanguageSettingBootsOnToCharacterSelect) {
         folders.push_back(std::make_unique<TempFolder>("talvorin-language"));
         const fs::path root = folders.back()->Path();
         WriteFile(root / "user" / "Save" / "zevor.ini", std::string("[System]\r\nLanguage=") + c.language + "\r\n");
-        runs.push_back(std::async(std::launch::async, [root] { return RunGame(root, "", TALVORIN_GAME_DIR, 400); }));
+        runs.push_back(std::async(std::launch::async, [root] { return RunGame(root, "", TALVORIN_GAME_DIR, 800); }));
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].language);
         EXPECT_EQ(runs[i].get(), 0);
         const std::string log = Log(folders[i]->Path());
-        EXPECT_NE(log.find("demo: entering character select"), std::string::npos) << log;
+        EXPECT_NE(log.find("demo: character select"), std::string::npos) << log;
         EXPECT_EQ(log.find("language reload:") != std::string::npos, cases[i].reload != nullptr) << log;
         if (cases[i].reload) EXPECT_NE(log.find(cases[i].reload), std::string::npos) << log;
     }

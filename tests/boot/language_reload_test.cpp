@@ -74,7 +74,7 @@ TEST_F(LanguageReloadTest, TheTextsAreReadAgainInTheSettingsLanguageOrStayInTheS
         }
         EXPECT_EQ(g_SceneState.scene, c.scene);
         EXPECT_EQ(g_SceneEntered, kEnteredJust);
-        EXPECT_EQ(g_SceneState.titleReturn, c.titleReturn);
+        EXPECT_EQ(g_SceneState.titleReturnValue, c.titleReturn);
         EXPECT_EQ(g_LanguageReloadScene.result, 1);
         EXPECT_EQ(g_LanguageReloadScene.language, c.readIn);
         ASSERT_NE(SysMessage_Get(0), nullptr);

@@ -3,8 +3,11 @@
 #include "chara/input/fighter_input_services.h"
 #include "chara/natives/command_check_natives.h"
 #include "chara/objects/sprite_types.h"
+#include "gfx/debug_text.h"
+#include "gfx/draw_list.h"
 #include "move_table_natives_fixture.h"
 #include "script/skill_command_list.h"
+#include "sprite/sprite_fixture.h"
 
 namespace {
 
@@ -150,6 +153,24 @@ TEST_F(CommandCheckNativesTest, PositionStatesAirJumpsAndSpecialUse) {
     EXPECT_EQ(Run("::debuglog.write(\"x\"); ::debugfontL.draw_message(\"y\"); ::debugfont.draw(1, 2, \"z\"); "
                   "local f = ::debuglog._LogsFile(); f.open(\"a\"); f.close(); result <- 1;"),
               1);
+}
+
+// "debugfont" draws over the scene in the colour and priority set last;
+// "debugfontL" draws nothing.
+TEST_F(CommandCheckNativesTest, TheDebugFontDrawsItsTextInTheColourAndPrioritySetLast) {
+    DrawList_InitDefault();
+    const auto colours = [](int32_t layer) {
+        std::vector<uint32_t> seen;
+        for (const DxDrawCommand* quad : QuadsInLayer(*DrawList_Default(), layer)) seen.push_back(quad->quad.v[0].diffuse);
+        return seen;
+    };
+    Run("::debugfontL.setprio(0); ::debugfontL.setcolor(0x10203040); ::debugfontL.draw(5, 5, \"none\");");
+    Run("::debugfont.draw(5, 5, \"a\"); ::debugfont.setprio(3); ::debugfont.setcolor(0x7FFF0000); "
+        "::debugfont.draw(10, 20, \"hi\");");
+    // Glyphs, then the box behind them (a layer draws its latest first).
+    EXPECT_EQ(colours(0), (std::vector<uint32_t>{0xFFFFFFFFu, kDebugTextBoxColour})) << "one white glyph";
+    EXPECT_EQ(colours(3), (std::vector<uint32_t>{0x7FFF0000u, 0x7FFF0000u, kDebugTextBoxColour}));
+    DrawList_FreeDefault();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // events, unique effects and the effect lists' battle-state block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle_object_fixture.h"
@@ -10,6 +11,7 @@
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/effect_spawn.h"
 #include "chara/objects/object_services.h"
+#include "chara/objects/object_snapshot.h"
 #include "files/byte_writer.h"
 #include "pattern_fixture.h"
 
@@ -204,6 +206,45 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size - 1), 0u);
     snapshot[3] = 0xFF;  // a count beyond the pool
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size), 0u);
+}
+
+// An effect in both lists is written once and copied; a load reads the later
+// block only when its bytes differ from the earlier one, as they can only in
+// a snapshot put together from two saves, and then the later block wins as it
+// does when every block is read.
+TEST_F(EffectManagerTest, AnEffectInBothListsHasOneBlockAndTheLaterBlockWins) {
+    PL_EFFECT* first = Spawn(Record(1, 1, 0, 0));
+    PL_EFFECT* second = Spawn(Record(1, 2, 4, 0));
+    ASSERT_TRUE(first && second);
+    std::vector<uint8_t> warm(1 << 20);
+    ASSERT_GT(BtlEffectLists_Save(warm.data(), warm.size()), 0u);  // both lists hold first and second
+
+    // One list's bytes: its count, its two pool indices, then per effect its
+    // in-use and unique bytes and its object block.
+    std::vector<uint8_t> object(1 << 16);
+    const size_t listBytes = 4 + 2 * 4 + 2 * 2 + CharaData_SaveBase(*first, object.data(), object.size()) +
+                             CharaData_SaveBase(*second, object.data(), object.size());
+    auto save = [](std::vector<uint8_t>& bytes) {
+        bytes.assign(1 << 20, 0);
+        bytes.resize(BtlEffectLists_Save(bytes.data(), bytes.size()));
+        ASSERT_GT(bytes.size(), 0u);
+    };
+    std::vector<uint8_t> near, far;
+    first->posX = 5;
+    save(near);
+    first->posX = 9;
+    save(far);
+    ASSERT_EQ(near.size(), far.size());
+    ASSERT_GT(near.size(), 2 * listBytes);
+    EXPECT_TRUE(std::equal(near.begin(), near.begin() + long(listBytes), near.begin() + long(listBytes)));
+
+    ASSERT_EQ(BtlEffectLists_Load(near.data(), near.size()), near.size());
+    EXPECT_EQ(first->posX, 5);
+    std::vector<uint8_t> spliced = near;  // the live list of one save, the saved list of the other
+    std::copy(far.begin() + long(listBytes), far.begin() + long(2 * listBytes), spliced.begin() + long(listBytes));
+    ASSERT_EQ(BtlEffectLists_Load(spliced.data(), spliced.size()), spliced.size());
+    EXPECT_EQ(first->posX, 9);
+    EXPECT_EQ(g_BtlEffectList.entries[1], second);
 }
 
 TEST_F(EffectManagerTest, ResetAllFreesEveryEffectAndEmptiesTheLists) {

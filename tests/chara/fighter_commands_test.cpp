@@ -164,6 +164,31 @@ TEST_F(FighterCommandTest, TheFirstUsableSkillInListOrderIsPostedWithItsPriority
     }
 }
 
+// A skill asked for by number is posted as its match would post it, with
+// no input, Check or position test.
+TEST_F(FighterCommandTest, ASkillRequestedByNumberPostsItsMove) {
+    struct Case {
+        int32_t number;
+        int32_t taken;
+        const char* move;
+        int32_t priority;
+    };
+    for (const Case& c : {Case{2, 1, "Mv_Second", 4}, Case{5, 1, "Mv_Cpu", 1}, Case{9, 0, "", 0}}) {
+        PLAYER_DATA& fighter = SkilledFighter("5");
+        fighter.commandData->spUseBuffer = 7;
+        EXPECT_EQ(Chara_RequestSkillMove(fighter, c.number), c.taken) << c.number;
+        EXPECT_EQ(fighter.nextMove.mvName, c.move) << c.number;
+        EXPECT_EQ(fighter.nextMove.priority, c.priority) << c.number;
+        EXPECT_EQ(fighter.nextMove.cmdNumber, c.taken ? c.number : 0) << c.number;
+        EXPECT_EQ(fighter.nextMove.changeWord, c.taken ? 7 : 0) << c.number;
+    }
+    PLAYER_DATA& fighter = SkilledFighter("5");
+    Chara_RequestMove(fighter, "Mv_Held", 9);
+    EXPECT_EQ(Chara_RequestSkillMove(fighter, 1), 0) << "a pending move of higher priority keeps its place";
+    ClearFighter();
+    EXPECT_EQ(Chara_RequestSkillMove(g_BtlPlayerPool[0], 1), 0) << "no command list";
+}
+
 TEST_F(FighterCommandTest, ASkillWithAFailTimeWaitsThatManyChecks) {
     PLAYER_DATA& fighter = SkilledFighter("5*5 2 3 6 6A");
     fighter.commandData->At(0).failTime = 3;

@@ -164,6 +164,21 @@ TEST_F(OverlayNativesTest, LinePrimitivesReplaceEachOtherAndTakeTheirParameters)
     EXPECT_EQ(me.linePrim, nullptr);
 }
 
+TEST_F(OverlayNativesTest, TheSixtyFirstImageDropsTheOldest) {
+    PLAYER_DATA& me = TestFighter(0, 0);
+    AfterImageState& images = me.afterImage;
+    images.type = 0;
+    images.range = 1000;
+    images.delay = 1;
+    for (int32_t frame = 0; frame <= kAfterImageCapacity; ++frame) {
+        me.posX = frame * 128;
+        AfterImage_Step(images);
+    }
+    ASSERT_EQ(images.images.size(), size_t(kAfterImageCapacity));
+    EXPECT_EQ(images.images.front().posX, 128) << "the image of the first frame went";
+    EXPECT_EQ(images.images.back().posX, kAfterImageCapacity * 128);
+}
+
 TEST_F(OverlayNativesTest, AfterImagesStartStopAndKeepTheirImages) {
     PLAYER_DATA& me = TestFighter(0, 0);
     PL_EFFECT& effect = TestEffect(0, me);

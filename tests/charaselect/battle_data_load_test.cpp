@@ -95,6 +95,7 @@ protected:
     void TearDown() override {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
+        Battle_Stop();
         BtlScriptVm_Release();
         BtlCharaTbl_Reset();
         SceneProc_UnregisterAll();

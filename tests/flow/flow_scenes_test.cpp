@@ -25,9 +25,8 @@
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_pads.h"
 #include "charaselect/select_records.h"
-#include "demo/demo_battle.h"
-#include "demo/demo_shell_hooks.h"
 #include "boot/global_resources.h"
+#include "boot/mode_start.h"
 #include "flow/app_credit.h"
 #include "flow/credit_frame.h"
 #include "flow/flow_shell_hooks.h"
@@ -198,11 +197,11 @@ TEST_F(FlowScenes, CpuAgainstCpuGoesFromSelectThroughTheVsScreenAndBattleToTheWi
     EXPECT_TRUE(releasedOnLeaving) << "the battle data goes with the way back to character select";
 }
 
-// The running game's play with a display: player 1 chooses on the select
+// Versus CPU as the main menu starts it: player 1 chooses on the select
 // screen with pad 0 and then plays side 0 from it; the CPU plays side 1.
-TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
-    DemoBattle_SetupPlay(1);
-    Scene_Change(kSceneCharaSelect);
+TEST_F(FlowScenes, InVersusCpuSide0IsThePlayersAndSide1TheCpus) {
+    SceneProc_StartMode(0, kPlayKindVersusCpu, -1, kSubModeCpuBattle, 1, -1, 0);
+    ASSERT_EQ(g_SceneState.scene, kSceneCharaSelect);
     Frame();
     for (int32_t press = 0; press < 2; ++press) {  // the fighter, then its colour
         pads.Press(0, 0, pads.Decide());
@@ -219,26 +218,18 @@ TEST_F(FlowScenes, InThePlayOfOnePersonSide0IsThePlayersAndSide1TheCpus) {
     EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 0);
 }
 
-// The way from the demo's rest into the battle, frame by frame as the shell
-// runs it (the scene, then the demo's screen hook, then the list drawn over
-// a blue clear): the demo queues its stand-in picture onto the frames the
-// resting game leaves empty and onto none once the play has begun, and the
-// frame that enters the battle is the now-loading screen, black all over,
-// as the battle sets its round up behind it.
-TEST_F(FlowScenes, TheWayIntoTheBattleShowsNoStandInPictureAndHandsOverOnTheNowLoadingScreen) {
-    const ShellHooks demo = Demo_ShellHooks();
-    DemoBattle_Reset();
-    Scene_Change(kSceneBoot);
-    int32_t restingShown = 0, handOvers = 0;
+// The way from the main menu's CPU-against-CPU start into the battle, frame
+// by frame as the shell runs it (the scene, then the list drawn over a blue
+// clear): character select gives both sides to the CPU, and the frame that
+// enters the battle is the now-loading screen, black all over, as the
+// battle sets its round up behind it.
+TEST_F(FlowScenes, CpuAgainstCpuFromTheMenuHandsOverToTheBattleOnTheNowLoadingScreen) {
+    MainMenu_StartByKey("VersusCvC_Auto", 0);
+    ASSERT_EQ(g_SceneState.scene, kSceneCharaSelect);
+    int32_t handOvers = 0;
     for (int32_t i = 0; i < 3000 && g_SceneState.scene != kSceneWinDemo; ++i) {
-        const bool playing = DemoBattle_Started();
         const int32_t scene = g_SceneState.scene;
         SceneProc_Dispatch(1);
-        const int32_t queuedByScene = DrawList_Default()->nextFree;
-        demo.flushScreen();
-        const int32_t queuedByDemo = DrawList_Default()->nextFree - queuedByScene;
-        if (playing) EXPECT_EQ(queuedByDemo, 0) << "frame " << i << " in scene " << g_SceneState.scene;
-        else restingShown += queuedByScene == 0 && queuedByDemo > 0;
         const bool enteringBattle = scene == kSceneVsScreen && g_SceneState.scene == kSceneBattle;
         if (enteringBattle) {
             ++handOvers;
@@ -257,10 +248,14 @@ TEST_F(FlowScenes, TheWayIntoTheBattleShowsNoStandInPictureAndHandsOverOnTheNowL
         }
         if (SceneResourceThread_Current()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    demo.teardownDevice();
+    g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
     EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
-    EXPECT_GT(restingShown, 0) << "the picture stands in while the game rests";
     EXPECT_EQ(handOvers, 1);
+    ASSERT_EQ(g_visits.size(), 1u);
+    EXPECT_FALSE(g_visits[0].human[0]);
+    EXPECT_FALSE(g_visits[0].human[1]);
+    EXPECT_TRUE(g_visits[0].cpuController[0]);
+    EXPECT_TRUE(g_visits[0].cpuController[1]);
 }
 
 TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
@@ -273,8 +268,10 @@ TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
     } cases[] = {
         {"decide at once: rematch", {}, kSceneVsScreen, kPostMatchRematch, true},
         {"down, decide: character select", {2}, kSceneCharaSelect, kPostMatchCharaSelect, false},
-        {"up wraps to character select", {8}, kSceneCharaSelect, kPostMatchCharaSelect, false},
-        {"down twice wraps back to rematch", {2, 2}, kSceneVsScreen, kPostMatchRematch, true},
+        {"down twice: the main menu, through the title", {2, 2}, kSceneTitle, kPostMatchMainMenu, false},
+        {"up wraps to the main menu", {8}, kSceneTitle, kPostMatchMainMenu, false},
+        {"up twice: character select", {8, 8}, kSceneCharaSelect, kPostMatchCharaSelect, false},
+        {"down three times wraps back to rematch", {2, 2, 2}, kSceneVsScreen, kPostMatchRematch, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +293,7 @@ TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
         pads.Clear();
         EXPECT_EQ(g_SceneState.scene, c.scene);
         EXPECT_EQ(PostMatchChoiceKind, c.choice);
+        if (c.choice == kPostMatchMainMenu) EXPECT_EQ(g_SceneState.titleReturnValue, 1) << "the title passes on";
         EXPECT_EQ(g_BtlPlayerPool[0].moveList != nullptr, c.dataKept);
         SceneWinDemo_Release();
         VsScreen_Release();

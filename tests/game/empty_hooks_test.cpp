@@ -1,5 +1,6 @@
-// The demo plays a match from the wake-up into the winner demo (player 1 at
-// the keyboard takes the first fighter and stands, the CPU fights), the game
+// A person plays a match from the wake-up into the winner demo (player 1 at
+// the keyboard presses through the logos and the title, chooses versus CPU
+// in the main menu, takes the first fighter and stands, the CPU fights), the game
 // shuts down, and every hook entry it reaches empty must be on the list of
 // parts the game does not have yet (empty_hooks.txt, "file entry" per line,
 // sorted). A table the game forgets to hand over shows up here as new lines
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int64_t kToSelect = 600;
 constexpr int64_t kToBattle = 3000;
 constexpr int64_t kMatchFrames = 30000;
 // The winner demo's opening, drawn.
@@ -47,7 +47,7 @@ bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 TEST(EmptyHooksTest, TheDemoReachesOnlyTheEmptyEntriesOfPartsNotBuiltYet) {
     TempFolder temp{"talvorin-empty-hooks"};
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [](GameRun& game) {
-        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToSelect));
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", 1, 1));
         game.Input("1 key J\n5 key -\n40 key J\n44 key -\n");
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle); }, kToBattle)) << "scene " << g_SceneState.scene;
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "the match did not end";

@@ -47,11 +47,11 @@ protected:
 };
 
 TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
-    // The demo's battle starts near frame 300: 500 frames see its first
-    // seconds.
-    ASSERT_EQ(Run(root, "--headless --frames 500"), 0) << Err();
+    // The demo passes the logos, the title and the main menu; its battle
+    // starts near frame 700, so 1500 frames see its first seconds.
+    ASSERT_EQ(Run(root, "--headless --frames 1500"), 0) << Err();
     const std::string startLine = "talvorin: game folder \"" + AbsoluteText(TALVORIN_GAME_DIR) + "\", user folder \"" +
-                                  AbsoluteText(user) + "\", headless, ending after 500 frames\n";
+                                  AbsoluteText(user) + "\", headless, ending after 1500 frames\n";
     EXPECT_EQ(Err(), startLine);
     EXPECT_EQ(Out(), "");
 
@@ -59,7 +59,8 @@ TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
     const std::string log = ReadFile(user / "talvorin.log");
     EXPECT_TRUE(log.starts_with(startLine)) << log;
     size_t at = 0;
-    for (const char* step : {"global resources loaded", "demo: entering character select",
+    for (const char* step : {"global resources loaded", "demo: the boot logos", "demo: the title",
+                             "demo: the main menu", "demo: character select",
                              "demo: kesra against ombrel; the VS screen", "demo: entering the battle",
                              "BattleProc Create", "InitRound", "StepBattleStartFrame"}) {
         at = log.find(step, at);

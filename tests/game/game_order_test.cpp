@@ -30,18 +30,17 @@ TEST(GameOrder, TurnsThatDependOnEachOtherStayInOrder) {
     } cases[] = {
         // The movie player goes before the boot stops the sound under it.
         {"release", order.releaseGlobalResources, "sound", "boot"},
-        // The demo's music starts after the boot started the sound.
-        {"load", order.loadGlobalResources, "boot", "demo"},
-        // The demo queues its picture and menu before the graphics layer flushes them.
-        {"flush", order.flushScreen, "demo", "gfx"},
+        // The front end hands the boot its menu services (the boot sequence
+        // the wake-up starts) before the boot loads.
+        {"load", order.loadGlobalResources, "menu", "boot"},
+        // The title's script goes before the boot releases the scene VM.
+        {"release", order.releaseGlobalResources, "menu", "boot"},
         // The pattern drawer's hooks are back in place before the list is flushed.
         {"flush", order.flushScreen, "sprite", "gfx"},
         // The cell cache is aged after the frame's temporaries went, and is
         // emptied only once the device came back (a failed reset keeps it).
         {"frame releases", order.frameReleases, "gfx", "sprite"},
         {"reset", order.resetDevice, "gfx", "sprite"},
-        // The demo's textures and blur hooks go while the device still exists.
-        {"teardown", order.teardownDevice, "demo", "gfx"},
     };
     for (const auto& c : cases) {
         ASSERT_GE(Turn(c.list, c.first), 0) << c.phase;

@@ -1,20 +1,23 @@
 // People play the running game through the scripted input, the way a person
-// at the keyboard or a pad does: keys pick the fighter in character select,
-// walk, jump, guard and hit in the battle, and the match ends in the winner
-// demo.
+// at the keyboard or a pad does: they press through the boot logos and the
+// title, choose versus CPU or versus player in the main menu, keys pick the
+// fighter in character select, walk, jump, guard and hit in the battle, and
+// the match ends in the winner demo.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
 #include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "sprite/script_table_readers.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-constexpr int64_t kToSelect = 600;
 constexpr int64_t kToFight = 3000;
 constexpr int64_t kMatchFrames = 30000;
 // Within reach of the fighters' normals, in position units.
@@ -38,12 +41,18 @@ std::string Presses(const std::string& device, const std::string& held, const st
     return script;
 }
 
+// The main menu's versus items: Versus is the second top item, and its
+// sub-menu holds versus player, then versus CPU.
+constexpr int32_t kVersusItem = 1;
+constexpr int32_t kVersusPlayer = 0;
+constexpr int32_t kVersusCpu = 1;
+
 // The players take the first fighters and their first colours with the
 // decide input, and the game goes through the VS screen into the round's
 // opening, where the fighters stand whatever the players hold until
 // "Fight" is called.
 void ChooseAndFight(GameRun& game, const std::string& decide, const std::string& holdDuringOpening) {
-    ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToSelect));
+    ASSERT_TRUE(InScene(kSceneCharaSelect));
     game.Input(decide);
     ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
     const int32_t start[2] = {Fighter(0).posX, Fighter(1).posX};
@@ -70,6 +79,7 @@ protected:
 
 TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut) {
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusCpu));
         ChooseAndFight(game, "1 key J\n5 key -\n40 key J\n44 key -\n", "1 key D\n");
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(Fighter(0).isCpu, 0);
@@ -116,6 +126,7 @@ TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut
 TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n"
                        "40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n",
@@ -136,6 +147,7 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
 TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 key J\n1 pad2 a\n5 key -\n5 pad2\n"
                        "40 key J\n40 pad2 a\n44 key -\n44 pad2\n",
@@ -167,6 +179,58 @@ TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
                 EXPECT_TRUE(game.StepUntil([&] { return Fighter(side).IsMoveName(m.move); }, 30))
                     << Fighter(side).move.mvName;
             }
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Start on a pad pauses the versus fight and freezes it; start again
+// resumes it. The round's opening refuses a pause, and with hold-to-pause on
+// a hold let go after 19 frames pauses nothing while 20 frames do.
+TEST_F(PersonMatchTest, StartPausesAVersusFightAndASecondPressResumesIt) {
+    options.inputScript = "1 pad1\n1 pad2\n";
+    const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
+        game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n");
+        ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
+        ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusPlayers);
+        // The opening refuses.
+        game.Input("1 pad1 start\n4 pad1\n");
+        for (int i = 0; i < 6; ++i) game.Step();
+        EXPECT_FALSE(Fighting()) << "still in the opening";
+        EXPECT_EQ(BtlPause_GetKind(), kBtlPauseNone) << "no pause during the round's opening";
+        game.Input("1 pad1\n1 pad2\n");
+        ASSERT_TRUE(game.StepUntil(Fighting, kToFight));
+
+        // Player 2 walks; start on player 1's pad freezes everything.
+        game.Input("1 pad2 left\n");
+        for (int i = 0; i < 20; ++i) game.Step();
+        game.Input("1 pad1 start\n1 pad2 left\n4 pad1\n4 pad2 left\n");
+        EXPECT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseMenu; }, 4));
+        const int32_t frozen = Fighter(1).posX;
+        const int32_t clock = g_BtlModeInfo.frameCounter;
+        for (int i = 0; i < 60; ++i) game.Step();
+        EXPECT_EQ(Fighter(1).posX, frozen) << "nothing moves while paused";
+        EXPECT_EQ(g_BtlModeInfo.frameCounter, clock);
+        EXPECT_EQ(BtlPause_GetKind(), kBtlPauseMenu);
+
+        // Player 2's start leaves player 1's pause; player 1's start resumes.
+        game.Input("1 pad2 start left\n4 pad2 left\n");
+        for (int i = 0; i < 6; ++i) game.Step();
+        EXPECT_EQ(BtlPause_GetKind(), kBtlPauseMenu);
+        game.Input("1 pad1 start\n1 pad2 left\n4 pad1\n4 pad2 left\n");
+        EXPECT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseNone; }, 4));
+        EXPECT_TRUE(game.StepUntil([&] { return Fighter(1).posX != frozen; }, 10)) << "the fight goes on";
+
+        // Hold-to-pause: 19 frames held pause nothing, 20 do.
+        BtlPauseMenuServices menu;
+        menu.holdToPauseOption = [] { return true; };
+        BtlPauseMenu_SetServices(menu);
+        game.Input("1 pad1 start\n20 pad1\n");
+        for (int i = 0; i < 24; ++i) game.Step();
+        EXPECT_EQ(BtlPause_GetKind(), kBtlPauseNone) << "let go after 19 frames";
+        game.Input("1 pad1 start\n");
+        EXPECT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseMenu; }, 24)) << "held 20 frames";
+        BtlPauseMenu_SetServices({});
     });
     EXPECT_EQ(status, 0);
 }

@@ -1,5 +1,5 @@
-// Pictures by base name: the extension probe, the four readers, power-of-two
-// padding, and broken files refused without a leak.
+// Pictures by base name: the extension probe, the four readers, textures of
+// the picture's own size, and broken files refused without a leak.
 #include "gfx_fixture.h"
 
 #include "files/byte_order.h"
@@ -136,19 +136,29 @@ TEST_F(ImageFileTest, ProbesDdsPngBmpTgaInThatOrderAndNeverTheBareName) {
     DxTex_Release(solo);
 }
 
-TEST_F(ImageFileTest, PicturesArePaddedToPowersOfTwoAndKeepTheirOwnSize) {
+TEST_F(ImageFileTest, PicturesKeepTheirOwnSizeAndTheirCopyGoesOnceUploaded) {
     Write("wide.png", PngFile(300, 200, 0xFF204080u));
     DxTexHandle handle = DxTex_LoadFromFile("wide");
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(DxTex_GetWidth(handle), 300);
     EXPECT_EQ(DxTex_GetHeight(handle), 200);
-    EXPECT_EQ(DxTex_GetSurfaceWidth(handle), 512);
-    EXPECT_EQ(DxTex_GetSurfaceHeight(handle), 256);
-    EXPECT_FLOAT_EQ(handle->tex->texelWidth, 1.0f / 512);
-    EXPECT_FLOAT_EQ(handle->tex->texelHeight, 1.0f / 256);
+    EXPECT_EQ(DxTex_GetSurfaceWidth(handle), 300);
+    EXPECT_EQ(DxTex_GetSurfaceHeight(handle), 200);
+    EXPECT_FLOAT_EQ(handle->tex->texelWidth, 1.0f / 300);
+    EXPECT_FLOAT_EQ(handle->tex->texelHeight, 1.0f / 200);
+    EXPECT_EQ(Texel(handle, 0, 0), 0xFF204080u);
     EXPECT_EQ(Texel(handle, 299, 199), 0xFF204080u);
-    EXPECT_EQ(Texel(handle, 300, 0), 0u) << "padding is transparent";
-    EXPECT_EQ(Texel(handle, 0, 200), 0u);
+
+    // Once the device holds the picture, its memory copy is gone; a texture
+    // made to be written keeps its copy.
+    DxTexHandle made = DxTex_CreateManaged(4, 4, 0);
+    ASSERT_NE(made, nullptr);
+    for (DxTexHandle texture : {handle, made}) DxTex_GetTexture(texture)->Uploaded();
+    EXPECT_EQ(DxTex_GetTexture(handle)->Pixels(), nullptr);
+    EXPECT_EQ(DxTex_Lock(handle), nullptr);
+    EXPECT_NE(DxTex_Lock(made), nullptr);
+    DxTex_Unlock(made);
+    DxTex_Release(made);
     DxTex_Release(handle);
 }
 

@@ -286,7 +286,7 @@ TEST_F(ScreenTargetTest, ScreenshotsFollowTheRequestWord) {
     EXPECT_EQ(image.height, 720);
     EXPECT_TRUE(Near(image.argb[360 * 1280 + 640], kGrey100));
 
-    // A picture texture is saved whole, padding included.
+    // A picture texture is saved whole, at the picture's own size.
     std::vector<uint8_t> png;
     ASSERT_TRUE(Png_Encode(ImagePixels{3, 2, std::vector<uint32_t>(6, 0xFF102030u)}, &png));
     DxTexHandle picture = DxTex_CreateFromMemory(png.data(), uint32_t(png.size()));
@@ -296,10 +296,10 @@ TEST_F(ScreenTargetTest, ScreenshotsFollowTheRequestWord) {
     std::ifstream saved(user / "ScreenShot" / "00000004.png", std::ios::binary);
     const std::vector<uint8_t> savedBytes{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(Png_Decode(savedBytes.data(), uint32_t(savedBytes.size()), &image));
-    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.argb[0], 0xFF102030u);
-    EXPECT_EQ(image.argb[3], 0xFF000000u) << "padding, opaque in the file";
+    EXPECT_EQ(image.argb[5], 0xFF102030u);
 
     // A folder that cannot be made keeps the request for a later frame.
     fs::remove_all(user / "ScreenShot");

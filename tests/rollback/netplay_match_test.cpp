@@ -6,8 +6,10 @@
 // out-of-order settings, or the UDP layer's faults; the battle must end the
 // same on both machines every time: the same checksums for every 60th frame
 // both confirmed, through the knock-out and the winner's call, the same end
-// frame, end state and lives, the same screenshot of one battle frame. A
-// third machine may watch the first and must run the same frames.
+// frame and lives, the same screenshot of one battle frame. (The state as the
+// battle is left may still hold predicted frames, so its checksum is not
+// compared.) A third machine may watch the first and must run the same
+// frames.
 #include <gtest/gtest.h>
 
 #include <string>

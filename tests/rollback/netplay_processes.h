@@ -118,7 +118,7 @@ struct SideRun {
 inline void ReadLog(SideRun& run) {
     static const std::regex confirmed("online: confirmed frame (\\d+) checksum ([0-9a-f]{8})");
     static const std::regex ending(
-        "online: (the battle ended after frame \\d+, state checksum [0-9a-f]{8}), life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
+        "online: (the battle ended after frame \\d+), state checksum [0-9a-f]{8}, life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
         "(\\d+) rollbacks");
     for (auto it = std::sregex_iterator(run.log.begin(), run.log.end(), confirmed); it != std::sregex_iterator(); ++it)
         run.confirmed[std::stoi((*it)[1])] = (*it)[2];

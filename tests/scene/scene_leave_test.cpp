@@ -87,7 +87,7 @@ TEST_F(SceneLeaveTest, ReturnToTitleBranches) {
         EXPECT_EQ(w.choiceCleared, c.wantChoiceCleared);
         const bool toTitle = c.wantScene == kSceneTitle;
         EXPECT_EQ(w.returnsCleared, toTitle ? 1 : 0);
-        EXPECT_EQ(g_SceneState.titleReturn, toTitle ? 1 : 0);
+        EXPECT_EQ(g_SceneState.titleReturnValue, toTitle ? 1 : 0);
     }
 }
 

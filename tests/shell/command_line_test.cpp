@@ -48,6 +48,29 @@ TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     EXPECT_TRUE(line.errors.empty());
 }
 
+TEST(CommandLine, NoDrawRunsHeadlessAndRefusesScreenshots) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;  // a piece of the message, or null when taken
+    } cases[] = {
+        {{"--no-draw", "--frames", "600"}, nullptr},
+        {{"--no-draw", "--screenshot-frames", "60"}, "--screenshot-frames needs drawing; leave out --no-draw"},
+        {{"--screenshot-frames", "60", "--no-draw"}, "--screenshot-frames needs drawing"},
+        {{"--no-draw", "--battle-screenshots", "5"}, "--battle-screenshots needs drawing"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_TRUE(line.noDraw && line.headless) << c.args[1];
+        if (!c.error) {
+            EXPECT_TRUE(line.errors.empty()) << c.args[1];
+            continue;
+        }
+        ASSERT_EQ(line.errors.size(), 1u) << c.args[1];
+        EXPECT_NE(line.errors[0].find(c.error), std::string::npos) << line.errors[0];
+    }
+    EXPECT_FALSE(Parse({"--headless"}).noDraw);
+}
+
 TEST(CommandLine, FrameOptionsTakeOnlyFrameNumbersInRange) {
     const struct {
         std::vector<const char*> args;

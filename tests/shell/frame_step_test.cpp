@@ -90,6 +90,21 @@ TEST_F(FrameStepTest, SkipModeTwoNeitherDrawsNorPacesAndLastsOneFrame) {
     EXPECT_TRUE(Has("flush") && Has("present"));
 }
 
+// The flush phase still runs: parts of the game step in it.
+TEST_F(FrameStepTest, SkippingAlwaysRunsEveryScenePassButBindsAndPresentsNothing) {
+    g_hooks.frame.bindScreenTarget = [](bool) { g_log.push_back("bind"); };
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    const int64_t before = clock.NowNs();
+    for (int step = 0; step < 3; ++step) {
+        g_log.clear();
+        GameFrameStep();
+        EXPECT_TRUE(Has("poll") && Has("pads") && Has("scene") && Has("reset") && Has("flush")) << step;
+        EXPECT_FALSE(Has("bind") || Has("present")) << step;
+    }
+    EXPECT_EQ(clock.NowNs(), before);
+    EXPECT_EQ(g_FrameLoop.skipAlways, kSkipDrawAndPace);
+}
+
 TEST_F(FrameStepTest, ToolModePresentsEveryFrameButRunsNoScene) {
     g_ToolMode = 1;
     GameFrameStep();

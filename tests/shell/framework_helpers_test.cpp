@@ -37,6 +37,8 @@ TEST(FrameworkLogTest, AnUnlockLineIsWrittenOnlyToAnOpenLog) {
     qox::FrameworkLog_AchievementUnlock(log, 89, "LATER", time);
     EXPECT_EQ(ReadAll(folder / "framework.log").find("LATER"), std::string::npos);
     EXPECT_STREQ(qox::FrameworkLog_Banner(), "+--------------------------------+\n");
+    EXPECT_EQ(qox::FrameworkLog_Format("%s(%d): leak", 120, "pool.cpp"), "pool.cpp(120): leak");
+    EXPECT_EQ(qox::FrameworkLog_Format("[%s:%d]", -1, nullptr), "[:-1]");
 }
 
 TEST(SerialTicketTest, TicketsCountUpAndStartOverAtOneAfterTheLargestInt) {

@@ -119,7 +119,7 @@ TEST_F(SceneSwitcherTest, TheDebugMenuResultGoesToItsSceneOrStartsTheChosenPlay)
         SceneProc_DebugMenuResult(c.result);
         EXPECT_EQ(g_SceneState.scene, c.scene) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_SceneEntered, c.entered) << c.result << " kind " << c.kind;
-        EXPECT_EQ(g_SceneState.titleReturn, c.titleReturn) << c.result << " kind " << c.kind;
+        EXPECT_EQ(g_SceneState.titleReturnValue, c.titleReturn) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_SceneState.demoPlay, c.demoPlay) << c.result << " kind " << c.kind;
         EXPECT_EQ(g_switchCalls, c.calls) << c.result << " kind " << c.kind;
     }

@@ -192,7 +192,7 @@ TEST(SampleSeLists, EveryElementOfTheSampleListsHasItsSound) {
         const char* list;
         std::vector<int32_t> elements;
     } cases[] = {
-        {"./se/normal_se_list.txt", "normal_se", {0, 1, 143, 156}},
+        {"./se/normal_se_list.txt", "normal_se", {0, 1, 143, 150, 156, 168, 280}},
         {"./data/sample/sample_se_list.txt", "0", {0, 1, 2, 3, 4}},
     };
     for (const auto& c : cases) {

@@ -7,7 +7,7 @@
 #include "battle/records/chara_table.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/mode_info.h"
-#include "battle/loop/round_flow_install.h"
+#include "battle/battle_shell_hooks.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/win_marks.h"
@@ -17,6 +17,7 @@
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
 #include "chara/motion/vector_table.h"
+#include "battle/impact/bound_effects.h"
 #include "boot/wakeup_load.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
@@ -86,6 +87,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
         if (IsBattleSubsystem(subsystem->name)) subsystem->loadGlobalResources();
     if (!BtlVectorTable_Current()) error_ = "the vector table did not load";
     WakeupLoad_BattleScripts();
+    if (!BoundEff_Load()) error_ = "the bound-effect statuses did not load";
     if (!error_.empty()) return false;
 
     // Character select's part: versus, each side as the options say.
@@ -113,7 +115,7 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
 
 BattleHarness::~BattleHarness() {
     BtlProc_ReleaseResources(true, 0);
-    BtlRoundFlow_ReleaseResources();
+    Battle_Stop();
     CharaSel_ReleaseBattleData();
     CBtlCom_ReleaseAll();
     BtlVector_FreeTable();

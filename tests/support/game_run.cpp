@@ -4,14 +4,19 @@
 
 #include <atomic>
 
+#include "boot/global_resources.h"
 #include "game/game_order.h"
+#include "menu/main_menu.h"
+#include "menu/title_scene.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
+#include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/frame_step.h"
 #include "shell/game_thread.h"
 #include "shell/hook_call.h"
@@ -100,7 +105,15 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     TestThreadPlatform platform(run, body);
     CommandLine commandLine;
     commandLine.seed = options.seed;
+    // The pinned seed as the game's start pins it: generators, loads waited
+    // for at their first poll, the key guide counted in frames.
+    GlobalResources_PinSeed(options.seed);
+    Os_SeedRandom(uint64_t(uint32_t(options.seed)));
+    SceneResourceThread_SetWaitOnPoll(true);
+    KeyGuide_CountFrames(true);
     const int status = App_Run(commandLine, platform);
+    KeyGuide_CountFrames(false);
+    SceneResourceThread_SetWaitOnPoll(false);
     Store_Shutdown();
     GpuVideo_Shutdown();
     Log_StopFile();
@@ -139,3 +152,26 @@ void GameRun::Screenshot() {
 }
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
+
+bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub) {
+    // One press: held for two frames, then let go, then a few frames for the
+    // menu's labels to come to rest.
+    const auto press = [this](const std::string& input) {
+        const std::string device = input.substr(0, input.find(' '));
+        Input("1 " + input + "\n3 " + device + "\n");
+        for (int32_t i = 0; i < 10; ++i) Step();
+    };
+    if (!StepUntil([] { return g_SceneState.scene == kSceneBoot; }, 2000)) return false;
+    for (int32_t i = 0; i < 200 && g_SceneState.scene != kSceneTitle; ++i) press(decide);
+    if (!StepUntil([] { return g_TitleScene.state == kTitleRunning; }, 600)) return false;
+    press(decide);
+    if (!StepUntil([] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }, 600))
+        return false;
+    for (int32_t i = 0; i < top; ++i) press(down);
+    press(decide);
+    if (sub >= 0) {
+        for (int32_t i = 0; i < sub; ++i) press(down);
+        press(decide);
+    }
+    return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 60);
+}

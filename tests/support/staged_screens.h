@@ -38,7 +38,7 @@ inline void StagedScreens_Start() {
 }
 
 inline void StagedScreens_Stop() {
-    BtlRoundFlow_ReleaseResources();
+    Battle_Stop();
     BtlScriptVm_Release();
     BtlCharaTbl_Reset();
     SceneProc_UnregisterAll();

@@ -31,6 +31,7 @@ constexpr uint8_t kStanceAir = 1;
 // The frame event of a throw's damage: the grab event (kind 5), subkind 1;
 // its words are the damage, (unused), the hit stop of both and a sound.
 constexpr int32_t kEventGrabWord = 5;
+constexpr int32_t kGrabBoundWord = 0;
 constexpr int32_t kGrabDamageWord = 1;
 
 struct Parser {
@@ -118,6 +119,7 @@ struct Parser {
         if (word == "move" || word == "limit" || word == "stance") return Motion(word, in);
         if (word == "land") return Land(in);
         if (word == "throwdamage") return ThrowDamage(in);
+        if (word == "throwbound") return ThrowBound(in);
         return Fail("unknown word '" + word + "'");
     }
 
@@ -386,6 +388,23 @@ struct Parser {
             if (!(in >> value) || value < 0) return Fail("throwdamage " + key + " has a bad value");
             event->parameters[key == "stop" ? 2 : 3] = value;
         }
+        return AddEvent(std::move(event));
+    }
+
+    // throwbound <status>: the grab event that starts a bound-effect status
+    // on the held opponent when the frame is entered.
+    bool ThrowBound(std::istringstream& in) {
+        if (!frame) return Fail("throwbound needs a frame");
+        auto event = std::make_unique<Kdx6EfRecord>();
+        event->type = kEventGrabWord;
+        event->number = kGrabBoundWord;
+        int status;
+        if (!(in >> status) || status < 1) return Fail("throwbound needs a status of 1 or more");
+        event->parameters[0] = status;
+        return AddEvent(std::move(event));
+    }
+
+    bool AddEvent(std::unique_ptr<Kdx6EfRecord> event) {
         for (auto& slot : frame->efs)
             if (!slot) {
                 slot = std::move(event);

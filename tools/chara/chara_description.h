@@ -56,6 +56,8 @@
 //                                    the opponent the fighter holds, stops
 //                                    both for the hit stop and plays sound n
 //                                    of the common sound list (0: none)
+//   throwbound <status>              entering the frame starts bound-effect
+//                                    status <status> on the opponent held
 #pragma once
 #include <memory>
 #include <string>

@@ -17,6 +17,35 @@ constexpr int32_t kMenuListRows = 11;
 // Lettered from the outline face at facePath (a CJK face, so every language
 // of the sample game can be lettered). names[r] is row r's text.
 ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names);
+// The main menu's list picture: 512 pixels wide, one 32-pixel strip per
+// picture row, top labels at u 0 and sub labels at u 256.
+struct MainListLabel {
+    std::string text;
+    int32_t pictureRow = 0;
+    bool sub = false;
+};
+ImagePixels MenuArt_PaintMainList(const std::string& facePath, const std::vector<MainListLabel>& labels);
+
+// A lettered card: a vertical gradient from top to bottom with centred
+// lines of text (the boot logos, the notice picture, the title's backdrop).
+struct ArtCardLine {
+    std::string text;
+    double y = 0.0;
+    double size = 24.0;
+    uint32_t ink = 0xFFFFFFFFu;
+};
+struct ArtCard {
+    int32_t width = 1280, height = 720;
+    uint32_t top = 0xFF000000u, bottom = 0xFF000000u;
+    std::vector<ArtCardLine> lines;
+};
+ImagePixels MenuArt_PaintCard(const std::string& facePath, const ArtCard& card);
+// The sub-menu arrow, 32 x 32.
+ImagePixels MenuArt_PaintArrow();
+// "title.pat": title_back (the backdrop card, drawn over the screen) and
+// title_logo_000-001 (the lettering, lit and dimmed).
+std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const ImagePixels& lettering);
+
 // The page sheet: a plain panel and the separator line the pages cut from it.
 ImagePixels MenuArt_PaintPageSheet();
 // "mainmenu_bg00.pat": menu_bg000-011, option_bgef000, option_listbg000.

@@ -1,4 +1,6 @@
-// talvorin-menu-art: paints the options screen.
+// talvorin-menu-art: paints the front end: the options screen, the main
+// menu's list (lettered from each language's MainMenuCSText.csv), the boot
+// logos, the notice picture and the title.
 //
 //   talvorin-menu-art FACE GAMEDIR
 //
@@ -7,9 +9,18 @@
 // plates, lettered from the outline FACE), and once
 // GAMEDIR/grpdat/OptionCS/option_menu00.png (the page sheet),
 // GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background) and
-// GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor).
+// GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor); for each language
+// GAMEDIR/L/grpdat/MainMenuCS/mainmenu_list00.png from
+// GAMEDIR/L/System/str_jp/MainMenuCSText.csv, and once
+// GAMEDIR/grpdat/MainMenuCS/submenu_arrow.png,
+// GAMEDIR/grpdat/BootLogo/logo00.png and logo01.png,
+// GAMEDIR/grpdat/System/_Fair.png and GAMEDIR/grpdat/Title/title.pat.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "menu_art.h"
@@ -32,6 +43,47 @@ struct ListLanguage {
     std::vector<std::string> names;
 };
 
+// The labels of the main menu's table: column 0 the label, 1 the position
+// code (100 and up a sub-item), 2 the picture row; the header row is
+// skipped and the first row without a label ends the table.
+std::vector<MainListLabel> ReadMainMenuTable(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) throw ToolError("cannot read", path);
+    std::vector<MainListLabel> labels;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        if (cells.empty() || cells[0].empty()) break;
+        if (cells.size() < 3) throw ToolError("a row without its position or picture row", path);
+        labels.push_back({cells[0], std::atoi(cells[2].c_str()), std::atoi(cells[1].c_str()) >= 100});
+    }
+    return labels;
+}
+
+void PaintBootPictures(const char* face, const fs::path& game) {
+    ArtCard first{1280, 720, 0xFF101828u, 0xFF02040Au, {}};
+    first.lines = {{"TALVORIN", 250.0, 120.0, 0xFFF0D070u}, {"a fighting game of our own", 440.0, 36.0, 0xFFC8D8F0u}};
+    Save(MenuArt_PaintCard(face, first), game / "grpdat" / "BootLogo" / "logo00.png");
+    ArtCard second{1280, 720, 0xFF0A2418u, 0xFF020A06u, {}};
+    second.lines = {{"Sample Data", 270.0, 90.0, 0xFF90F0B0u}, {"made by the project's own tools", 430.0, 36.0, 0xFFD0F0D8u}};
+    Save(MenuArt_PaintCard(face, second), game / "grpdat" / "BootLogo" / "logo01.png");
+    ArtCard notice{1280, 720, 0xFF202020u, 0xFF080808u, {}};
+    notice.lines = {{"NOTICE", 160.0, 80.0, 0xFFFFFFFFu},
+                    {"Play fair, take breaks, and keep your room lit.", 360.0, 36.0, 0xFFE0E0E0u},
+                    {"All characters and events are fictional.", 430.0, 36.0, 0xFFE0E0E0u}};
+    Save(MenuArt_PaintCard(face, notice), game / "grpdat" / "System" / "_Fair.png");
+    const ImagePixels backdrop = MenuArt_PaintCard(face, ArtCard{256, 144, 0xFF1C1030u, 0xFF301808u, {}});
+    ArtCard lettering{256, 64, 0u, 0u, {}};
+    lettering.lines = {{"TALVORIN", 6.0, 36.0, 0xFFF0D070u}};
+    Tool_WriteFile(game / "grpdat" / "Title" / "title.pat",
+                   MenuArt_PaintTitle(backdrop, MenuArt_PaintCard(face, lettering)));
+    Save(MenuArt_PaintArrow(), game / "grpdat" / "MainMenuCS" / "submenu_arrow.png");
+}
+
 int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: talvorin-menu-art FACE GAMEDIR\n");
@@ -49,6 +101,12 @@ int Run(int argc, char** argv) {
     for (const ListLanguage& language : languages)
         Save(MenuArt_PaintList(argv[1], language.names),
              game / language.folder / "grpdat" / "MainMenuCS" / "option_list00.png");
+    for (const ListLanguage& language : languages) {
+        const fs::path folder = game / language.folder;
+        Save(MenuArt_PaintMainList(argv[1], ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv")),
+             folder / "grpdat" / "MainMenuCS" / "mainmenu_list00.png");
+    }
+    PaintBootPictures(argv[1], game);
     Save(MenuArt_PaintPageSheet(), game / "grpdat" / "OptionCS" / "option_menu00.png");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "mainmenu_bg00.pat", MenuArt_PaintBackground());
     Tool_WriteFile(game / "grpdat" / "System" / "cursor_ef00.pat", MenuArt_PaintCursor());

@@ -2,7 +2,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "art_canvas.h"
 #include "menu_art.h"
@@ -70,21 +72,31 @@ void PaintPlate(cairo_t* cr, double y) {
 
 // The name in white with a dark outline, left-aligned on the plate and
 // centred on its height.
-void Letter(cairo_t* cr, const FaceFont& font, double y, const std::string& name) {
+void Letter(cairo_t* cr, const FaceFont& font, double x, double y, double height, double size,
+            const std::string& name, uint32_t ink) {
     cairo_set_font_face(cr, font.Get());
-    cairo_set_font_size(cr, kLetterSize);
+    cairo_set_font_size(cr, size);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
-    const double baseline = y + (kMenuListStripHeight - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
+    const double baseline = y + (height - (fe.ascent + fe.descent)) / 2.0 + fe.ascent;
     cairo_new_path(cr);
-    cairo_move_to(cr, 18.0, baseline);
+    cairo_move_to(cr, x, baseline);
     cairo_text_path(cr, name.c_str());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 3.0);
+    cairo_set_line_width(cr, std::max(3.0, size / 8.0));
     Art_SetColour(cr, kLetterInk);
     cairo_stroke_preserve(cr);
-    Art_SetColour(cr, 0xFFFFFFFFu);
+    Art_SetColour(cr, ink);
     cairo_fill(cr);
+}
+
+// One lettered plate in the strip at (x, y).
+void PaintLetteredPlate(cairo_t* cr, const FaceFont& font, double x, double y, const std::string& name) {
+    cairo_save(cr);
+    cairo_translate(cr, x, 0.0);
+    PaintPlate(cr, y);
+    Letter(cr, font, 18.0, y, kMenuListStripHeight, kLetterSize, name, 0xFFFFFFFFu);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -95,9 +107,39 @@ ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std
     cairo_t* cr = canvas.Cr();
     for (size_t row = 0; row < names.size() && row < size_t(kMenuListRows); ++row) {
         if (names[row].empty()) continue;
-        const double y = double(row) * kMenuListStripHeight;
-        PaintPlate(cr, y);
-        Letter(cr, font, y, names[row]);
+        PaintLetteredPlate(cr, font, 0.0, double(row) * kMenuListStripHeight, names[row]);
+    }
+    return canvas.Pixels();
+}
+
+ImagePixels MenuArt_PaintMainList(const std::string& facePath, const std::vector<MainListLabel>& labels) {
+    const FaceFont font(facePath);
+    int32_t rows = 0;
+    for (const MainListLabel& label : labels) rows = std::max(rows, label.pictureRow + 1);
+    ArtCanvas canvas(2 * kMenuListStripWidth, kMenuListStripHeight * std::max(rows, 1));
+    for (const MainListLabel& label : labels)
+        PaintLetteredPlate(canvas.Cr(), font, label.sub ? kMenuListStripWidth : 0.0,
+                           double(label.pictureRow) * kMenuListStripHeight, label.text);
+    return canvas.Pixels();
+}
+
+ImagePixels MenuArt_PaintCard(const std::string& facePath, const ArtCard& card) {
+    const FaceFont font(facePath);
+    ArtCanvas canvas(card.width, card.height);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, card.height);
+    for (const auto& [offset, argb] : {std::pair{0.0, card.top}, std::pair{1.0, card.bottom}})
+        cairo_pattern_add_color_stop_rgba(sky, offset, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                                          (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    for (const ArtCardLine& line : card.lines) {
+        cairo_set_font_face(cr, font.Get());
+        cairo_set_font_size(cr, line.size);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, line.text.c_str(), &te);
+        Letter(cr, font, (card.width - te.x_advance) / 2.0, line.y, line.size * 1.4, line.size, line.text, line.ink);
     }
     return canvas.Pixels();
 }
@@ -123,5 +165,20 @@ ImagePixels MenuArt_PaintPageSheet() {
     cairo_rectangle(cr, 384.0, 443.0, 272.0, 2.0);
     cairo_fill(cr);
     cairo_pattern_destroy(line);
+    return canvas.Pixels();
+}
+
+ImagePixels MenuArt_PaintArrow() {
+    ArtCanvas canvas(32, 32);
+    cairo_t* cr = canvas.Cr();
+    cairo_move_to(cr, 8.0, 6.0);
+    cairo_line_to(cr, 26.0, 16.0);
+    cairo_line_to(cr, 8.0, 26.0);
+    cairo_close_path(cr);
+    Art_SetColour(cr, kPlateEdge);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.0);
+    Art_SetColour(cr, kLetterInk);
+    cairo_stroke(cr);
     return canvas.Pixels();
 }

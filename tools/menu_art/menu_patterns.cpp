@@ -24,6 +24,7 @@ constexpr int32_t kPanelLeft = 60 - 640, kPanelTop = 80 - 360;
 // arrow stands just left of the plate.
 constexpr int32_t kBarWidth = 256, kBarHeight = 32, kBarLeft = 64;
 constexpr float kBarZoom = 1.25f;
+constexpr int32_t kScreenWidthPixels = 1280, kScreenHeightPixels = 720;
 
 // Adds a 256 x 256 page holding the picture in its top-left corner and a part cutting the picture, centred on
 // (cx, cy); answers the part's number.
@@ -209,6 +210,27 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         ref.zoomY = kBarZoom;
         ref.colour = frame.alpha << 24 | 0xFFFFFFu;
         AddPattern(desc, Numbered("Lcursor352_ac_%03d", frame.number), ref);
+    }
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const ImagePixels& lettering) {
+    PatFileDesc desc;
+    const int32_t back = AddWholePart(desc, "title_back", backdrop, backdrop.width / 2, backdrop.height / 2);
+    const int32_t logo = AddWholePart(desc, "title_logo", lettering, lettering.width / 2, lettering.height / 2);
+    PAniPartRef backRef;
+    backRef.partNumber = back;
+    backRef.zoomX = float(kScreenWidthPixels) / float(backdrop.width);
+    backRef.zoomY = float(kScreenHeightPixels) / float(backdrop.height);
+    AddPattern(desc, "title_back", backRef);
+    // The lettering glows and dims in turn.
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        PAniPartRef ref;
+        ref.partNumber = logo;
+        ref.y = -90;
+        ref.zoomX = ref.zoomY = 3.0f;
+        ref.colour = frame == 0 ? 0xFFFFFFFFu : 0xFFB8C8E0u;
+        AddPattern(desc, Numbered("title_logo_%03d", frame), ref);
     }
     return PatFile_Write(desc);
 }

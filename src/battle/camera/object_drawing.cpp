@@ -8,6 +8,7 @@
 #include "battle/camera/stage_backdrop.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
+#include "chara/effects/after_images.h"
 #include "chara/effects/colour_effects.h"
 #include "chara/effects/cut_in.h"
 #include "chara/motion/chara_animation.h"
@@ -32,6 +33,14 @@ constexpr float kShadowFlatten = 0.15f;
 // Cut-image textures of battle objects are cached per character, apart from
 // the select screen's previews.
 constexpr uint32_t kBattleCellKeyBase = 20000;
+// Blend kinds of a layer entry.
+constexpr uint8_t kBlendAlpha = 1;
+constexpr uint8_t kBlendAdd = 2;
+// The aura: rings of the fighter's frame, each a share larger than the
+// last at full power, the first at 60% of the aura colour's alpha.
+constexpr int32_t kAuraRings = 3;
+constexpr float kAuraGrowth = 0.035f;
+constexpr uint32_t kAuraAlphaShare = 60;
 
 // The frame the cursor shows, eased towards the next one as the cursor's
 // frame blends into it.
@@ -68,8 +77,32 @@ uint32_t CellKeyBaseOf(const CCharaDataSet& set) {
     return (kBattleCellKeyBase + uint32_t(std::max(set.character + 1, 0))) << 16;
 }
 
+// What every draw of the object shares: its list, cell cache, layer mask,
+// camera, pattern data and palette. None without pattern data.
+const Kdx6PatternList* PrepareRequest(const CHARA_DATA& object, DxDrawList* list, Kdx6DrawRequest& request) {
+    const CCharaDataSet* set = object.dataSet;
+    if (!set) return nullptr;
+    const Kdx6PatternList* patterns = object.motionList ? object.motionList : set->data.patterns;
+    if (!patterns) return nullptr;
+    const BtlCamera& camera = BtlCamera_Get();
+    request.drawList = list ? list : DrawList_Default();
+    request.cacheKeyBase = CellKeyBaseOf(*set);
+    request.layerMask = object.layerMask;
+    request.viewMatrix = &camera.matrices[kCamMatView];
+    request.projection = &camera.matrices[kCamMatProjection];
+    request.data = patterns;
+    request.cuts = set->data.cuts;
+    request.patterns = set->data.pani;
+    // The palette texture is made from the set's colour on its first draw.
+    request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
+    return patterns;
+}
+
 void DrawStep(CHARA_DATA& object, bool, bool draw) {
-    if (draw && BtlChara_IsDrawn(object)) BtlChara_Draw(object, DrawList_Default());
+    if (!draw || !BtlChara_IsDrawn(object)) return;
+    if (object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer)
+        BtlChara_DrawOverlays(static_cast<const PLAYER_DATA&>(object), DrawList_Default());
+    BtlChara_Draw(object, DrawList_Default());
 }
 
 void ReleaseParts(bool full, int32_t) {
@@ -104,29 +137,15 @@ void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out) {
 }
 
 void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
-    const CCharaDataSet* set = object.dataSet;
-    if (!set) return;
-    const Kdx6PatternList* patterns = object.motionList ? object.motionList : set->data.patterns;
+    Kdx6DrawRequest request;
+    const Kdx6PatternList* patterns = PrepareRequest(object, list, request);
     if (!patterns) return;
     BtlDrawLayers layers;
     BtlChara_GetDrawLayers(object, layers);
     const Kdx6FrameView view = FrameViewOf(object, patterns);
-    const BtlCamera& camera = BtlCamera_Get();
+    request.view = &view;
     const float x = float(int64_t(object.posX) + object.originX) / 128.0f + float(BtlChara_GetShakeOffset(object));
     const float y = float(int64_t(object.posY) + object.originY) / 128.0f;
-
-    Kdx6DrawRequest request;
-    request.drawList = list ? list : DrawList_Default();
-    request.cacheKeyBase = CellKeyBaseOf(*set);
-    request.layerMask = object.layerMask;
-    request.view = &view;
-    request.viewMatrix = &camera.matrices[kCamMatView];
-    request.projection = &camera.matrices[kCamMatProjection];
-    request.data = patterns;
-    request.cuts = set->data.cuts;
-    request.patterns = set->data.pani;
-    // The palette texture is made from the set's colour on its first draw.
-    request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
 
     // A fighter's silhouette lies flat on the floor under it, also while it
     // is in the air: its colours multiplied to black at the stage's shadow
@@ -147,10 +166,58 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
     KDX6_DrawFrame(&request);
 }
 
+void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list) {
+    Kdx6DrawRequest request;
+    const Kdx6PatternList* patterns = PrepareRequest(fighter, list, request);
+    if (!patterns) return;
+    BtlDrawLayers layers;
+    BtlChara_GetDrawLayers(fighter, layers);
+    request.layerNumbers.fill(layers.layer - 1);
+
+    // The aura: the fighter's own frame a little larger, in the aura's
+    // colour, added to what lies behind.
+    if (fighter.auraEffect && fighter.auraEffect->type >= 0) {
+        const BtlAura& aura = *fighter.auraEffect;
+        const uint32_t colour = BtlAura_Colour(aura);
+        const uint32_t alpha = (colour >> 24) * kAuraAlphaShare / 100;
+        const Kdx6FrameView view = FrameViewOf(fighter, patterns);
+        const float x = float(EffVisibleX(fighter)) / 128.0f, y = float(EffVisibleY(fighter)) / 128.0f;
+        for (int32_t ring = 1; ring <= kAuraRings; ++ring) {
+            const float grow = 1.0f + kAuraGrowth * float(ring) * BtlAura_Power(aura);
+            const DxMatrix world = DxMatrix_Multiply(DxMatrix_Scaling(grow, grow, 1.0f), WorldMatrixOf(fighter, 1.0f, x, y));
+            for (Kdx6LayerEntry& entry : request.entries) entry = {kBlendAdd, (colour & 0xFFFFFFu) | alpha / uint32_t(ring) << 24, 0};
+            request.view = &view;
+            request.world = &world;
+            KDX6_DrawFrame(&request);
+        }
+    }
+
+    // The after-images, newest first, fading out over their range.
+    const AfterImageState& images = fighter.afterImage;
+    if (images.range <= 0) return;
+    for (auto image = images.images.rbegin(); image != images.images.rend(); ++image) {
+        if (image->age >= images.range) continue;
+        const uint32_t alpha = (images.color >> 24) * uint32_t(images.range - image->age) / uint32_t(images.range);
+        Kdx6FrameView view;
+        view.pattern = image->action;
+        view.frame = image->frame;
+        DxMatrix world = WorldMatrixOf(fighter, 1.0f, float(image->posX) / 128.0f, float(image->posY) / 128.0f);
+        if (image->muki != fighter.muki) world = DxMatrix_Multiply(DxMatrix_Scaling(-1.0f, 1.0f, 1.0f), world);
+        const uint8_t blend = images.blendMode ? kBlendAdd : kBlendAlpha;
+        for (Kdx6LayerEntry& entry : request.entries) entry = {blend, (images.color & 0xFFFFFFu) | alpha << 24, 0};
+        request.view = &view;
+        request.world = &world;
+        KDX6_DrawFrame(&request);
+    }
+}
+
 void BtlObjectDrawing_InstallServices() {
     BtlFrameServices frame = BtlFrame_Services();
     frame.objectDrawStep = DrawStep;
-    frame.effectsAndPostEffects = [] { BtlBackdrop_Draw(DrawList_Default()); };
+    frame.effectsAndPostEffects = [] {
+        BtlBackdrop_Draw(DrawList_Default());
+        BtlCutIn_Draw(DrawList_Default());
+    };
     BtlFrame_SetServices(frame);
     BtlProcServices proc = BtlProc_Services();
     proc.releaseParts = ReleaseParts;

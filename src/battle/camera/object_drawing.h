@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CHARA_DATA;
+class PLAYER_DATA;
 class DxDrawList;
 
 // objectFlags bits that hide an object.
@@ -47,6 +48,11 @@ void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out);
 // at its layer, and for a fighter its shadow on the floor a layer below.
 // An object without a data set or frame draws nothing.
 void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list);
+// What a fighter trails and wears behind it: its after-images (its stored
+// poses in their tint, fading over their range) and its aura (its frame
+// grown in rings in the aura's pulsing colour, added to what lies behind).
+// One layer below the fighter.
+void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list);
 
 // Puts the object draw step and the stage backdrop into the battle frame's
 // table and the backdrop's release into the battle's release.

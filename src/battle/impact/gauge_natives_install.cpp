@@ -2,7 +2,10 @@
 
 #include "battle/impact/damage_formula.h"
 #include "battle/records/sp_gauge.h"
+#include "chara/cpu/cpu_com_install.h"
 #include "chara/natives/gauge_natives.h"
+#include "chara/natives/move_table_services.h"
+#include "chara/objects/object_pools.h"
 
 namespace {
 
@@ -41,9 +44,29 @@ int32_t CalcDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int
     return BtlDamage_Calc(request);
 }
 
+// The gauge a side's move checks and the CPU read: the side's fighter's.
+BtlSideGaugeView SideGauge(int32_t side) {
+    BtlSideGaugeView view;
+    if (const CHARA_DATA* fighter = BtlSide_GetActiveFighter(side)) view.value = SpFacts(*fighter).value;
+    return view;
+}
+
+bool ComSpGauge(const CHARA_DATA& fighter, int32_t& value, int32_t& maximum) {
+    const BtlSpGaugeFacts facts = SpFacts(fighter);
+    value = facts.value;
+    maximum = facts.maximum;
+    return BtlPcGauge_Of(&fighter) != nullptr;
+}
+
 }  // namespace
 
 void BtlGaugeNatives_InstallServices() {
+    MoveTableServices moveTable = MoveTable_Services();
+    moveTable.sideGauge = SideGauge;
+    MoveTable_SetServices(moveTable);
+    BtlComServices com = BtlCom_Services();
+    com.spGauge = ComSpGauge;
+    BtlCom_SetServices(com);
     BtlGaugeNativeServices s = BtlGaugeNatives_Services();
     s.spGauge = SpFacts;
     s.changeSp = ChangeSp;

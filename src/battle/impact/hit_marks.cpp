@@ -43,6 +43,14 @@ bool HasName(const std::string& name) { return !name.empty(); }
 CHARA_DATA* BtlEffect_SpawnCommon(CHARA_DATA& owner, const char* motion, int32_t* hint, int32_t x, int32_t y) {
     const int32_t index = g_BtlStandalonePlayer.FindMotionIndex(motion, hint ? *hint : -1);
     if (hint) *hint = index;
+    CHARA_DATA* effect = BtlEffect_SpawnCommonMotion(owner, index, x, y);
+    if (!effect) return nullptr;
+    BtlMvFunc::MvHitEffectInfo info;
+    Chara_CallHitEffect(*effect, motion, info);
+    return effect;
+}
+
+CHARA_DATA* BtlEffect_SpawnCommonMotion(CHARA_DATA& owner, int32_t index, int32_t x, int32_t y) {
     if (index < 0) return nullptr;
     BtlSpawnRecord record;
     record.w[0] = kEventSystemSpawn;
@@ -53,10 +61,7 @@ CHARA_DATA* BtlEffect_SpawnCommon(CHARA_DATA& owner, const char* motion, int32_t
     record.w[4] = kMarkFlagsLow;
     record.w[5] = kMarkFlagsHigh;
     CHARA_DATA* effect = BtlEffect_SpawnSystem(owner, record);
-    if (!effect) return nullptr;
-    effect->drawPrio = kMarkDrawPrio;
-    BtlMvFunc::MvHitEffectInfo info;
-    Chara_CallHitEffect(*effect, motion, info);
+    if (effect) effect->drawPrio = kMarkDrawPrio;
     return effect;
 }
 

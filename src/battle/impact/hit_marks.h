@@ -25,6 +25,8 @@ constexpr const char* kSoundListNormal = "normal_se";
 // runs its "Mv_" script. None when
 // the common data has no such motion or the effect pool is full.
 CHARA_DATA* BtlEffect_SpawnCommon(CHARA_DATA& owner, const char* motion, int32_t* hint, int32_t x, int32_t y);
+// The same by the motion's index, without the script; none for -1.
+CHARA_DATA* BtlEffect_SpawnCommonMotion(CHARA_DATA& owner, int32_t index, int32_t x, int32_t y);
 // Spawns the entry's word; with a limit, once that many live common
 // effects play it, its wordex instead (nothing when that is empty).
 CHARA_DATA* BtlHitMark_SpawnEntry(CHARA_DATA& owner, BtlHitMarkEntry& entry, int32_t x, int32_t y);

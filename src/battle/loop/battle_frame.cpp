@@ -93,12 +93,13 @@ void WorldUpdate(const FrameView& f) {
     if (!FreezesEveryObject()) Collisions();
 }
 
-void SceneUpdate() {
+void SceneUpdate(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.frameEffects);
     Hook_Call(s.effectPostUpdate);
     Hook_Call(s.cameraUpdate);
     Hook_Call(s.stageUpdate);
+    if (f.stopLevel < 2) Hook_Call(s.cutInStep);
     Hook_Call(s.setStageVariant, Hook_Ask(s.isCutInOrTalkShowing, false) ? 1 : 0);
 }
 
@@ -184,7 +185,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
     if (f.update || f.draw) Hook_Call(s.roundFlowStep, f.update, f.draw);
     if (f.update) WorldUpdate(f);
     if (f.draw) Hook_Call(s.drawPrelude);
-    if (f.update) SceneUpdate();
+    if (f.update) SceneUpdate(f);
     if (f.update || f.draw) ObjectPass(f);
     if (f.update) ComboStatistics(f);
     if (f.draw) Overlays(f);

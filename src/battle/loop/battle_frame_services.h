@@ -52,6 +52,8 @@ struct BtlFrameServices {
     void (*effectPostUpdate)() = nullptr;
     void (*cameraUpdate)() = nullptr;
     void (*stageUpdate)() = nullptr;
+    // The super-move black-out's step (unless the battle is paused).
+    void (*cutInStep)() = nullptr;
     void (*setStageVariant)(int32_t variant) = nullptr;
     bool (*isCutInOrTalkShowing)() = nullptr;  // none: false
 

@@ -6,6 +6,7 @@
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_frame.h"
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_init.h"
 #include "battle/records/battle_rule.h"
 #include "chara/state/battle_flow_state.h"
@@ -347,6 +348,7 @@ void BtlProc_EndBattle(int32_t mode) {
 
 void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
+    BtlPause_Release();
     Slowmotion_Reset();
     Hook_Call(ProcServices().releaseParts, full, mode);
     if (full) BtlCockpit_EndBattle();

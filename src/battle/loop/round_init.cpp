@@ -1,6 +1,7 @@
 #include "battle/loop/round_init.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/cut_in_blackout.h"
@@ -50,6 +51,9 @@ void RecreateFighter(int32_t slot) {
     fighter.inUse = 0;
     param.ApplyTo(fighter);
     Chara_MoveToStartPosition(fighter);
+    // Every fighter of a round has its aura record, for its moves to light.
+    if (!fighter.auraEffect) fighter.auraEffect = std::make_unique<BtlAura>();
+    BtlAura_Reset(*fighter.auraEffect);
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
     if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
 }

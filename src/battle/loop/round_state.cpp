@@ -8,6 +8,7 @@
 #include "battle/hud/cockpit_win_count.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_setup_helpers.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
@@ -685,6 +686,12 @@ int32_t BtlExit_Step(int32_t request) {
     BtlStopTimeList_Init(g_BtlStopTimeList);
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (request == kExitRestartRound) {
+        g_BtlExitRequest = 0;
+        return 0;
+    }
+    if (request == kExitCharaSelect) {
+        BtlPause_ToCharaSelect();
+        BtlProc_ReleaseResources(true, 0);
         g_BtlExitRequest = 0;
         return 0;
     }

@@ -46,7 +46,8 @@ void SaveRequest(ByteWriter& w, const BtlCutInRequest& r) {
     w.Bytes(r.name.data(), r.name.size());
 }
 
-void LoadRequest(ByteReader& in, BtlCutInRequest& r) {
+void LoadRequest(ByteReader& in, BtlCutInRequest& r, BtlCutInBlackOut* owner) {
+    r.owner = owner;
     int32_t* words[] = {&r.restartFlag, &r.changedFlag,    &r.doneFlag,       &r.serial,         &r.side,     &r.mode,
                         &r.phase,       &r.phaseLength[0], &r.phaseLength[1], &r.phaseLength[2], &r.remaining};
     for (int32_t* word : words) *word = in.BeI32();
@@ -61,6 +62,13 @@ void LoadRequest(ByteReader& in, BtlCutInRequest& r) {
 }
 
 }  // namespace
+
+void BtlCutInList_Enqueue(BtlCutInList& list, const BtlCutInRequest& request) {
+    if (list.requests.empty()) list.drawerWords[kCutInWordFadeInFrames] = 0;
+    BtlCutInRequest& queued = list.requests.emplace_back(request);
+    queued.owner = list.owner;
+    queued.layer = list.drawerWords[kCutInWordBasePriority];
+}
 
 void BtlCutInDrawer_SetServices(const BtlCutInDrawerServices& services) { g_cutInDrawerServices = services; }
 
@@ -180,7 +188,7 @@ size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t siz
     for (int32_t& word : loaded.drawerWords) word = r.BeI32();
     for (int32_t& word : loaded.drawerWords2) word = r.BeI32();
     loaded.requests.resize(count);
-    for (BtlCutInRequest& request : loaded.requests) LoadRequest(r, request);
+    for (BtlCutInRequest& request : loaded.requests) LoadRequest(r, request, list.owner);
     if (r.Failed()) return 0;
     // The animations are read into spares first, so that data cut short
     // further on leaves the list as it was.
@@ -195,7 +203,7 @@ size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t siz
     ByteReader rest(in + used, size - used);
     std::array<BtlCutInRequest, 3> held;
     for (size_t i = 0; i < held.size(); ++i)
-        if (list.held[i]) LoadRequest(rest, held[i]);
+        if (list.held[i]) LoadRequest(rest, held[i], list.owner);
     if (rest.Failed()) return 0;
     for (size_t i = 0, at = animationsAt; i < std::size(list.animations); ++i)
         at += list.animations[i].LoadState(in + at, size - at);

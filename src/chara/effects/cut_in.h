@@ -13,6 +13,7 @@
 #include "sprite/pani_anime.h"
 
 class DxDrawList;
+struct BtlCutInBlackOut;
 
 enum BtlCutInPhase : int32_t {
     kCutInFadeIn = 0,
@@ -23,6 +24,9 @@ enum BtlCutInPhase : int32_t {
 
 struct BtlCutInRequest {
     int32_t handle = 0;  // not battle state
+    // The black-out that shows the request. Never saved: a load links the
+    // request to its list's black-out again.
+    BtlCutInBlackOut* owner = nullptr;
     int32_t restartFlag = 0;
     int32_t changedFlag = 0;
     int32_t doneFlag = 1;
@@ -57,6 +61,16 @@ struct BtlCutInRequest {
     void Draw(DxDrawList* list) const;
 };
 
+// What the black-out keeps in the list's first drawer words.
+enum BtlCutInDrawerWord : size_t {
+    kCutInWordFadeInFrames = 0,  // frames of the shown request's fade-in
+    kCutInWordBasePriority = 1,  // the layer queued requests draw on
+    kCutInWordEnabled = 2,       // the black-out is drawn
+    kCutInWordLoaded = 3,        // the black-out's pictures are loaded
+    kCutInWordHoldCounter = 4,   // frames the black-out has held
+    kCutInWordBackgroundAlpha = 5,  // the black layer behind the cut-in background
+};
+
 // The request list of the battle. Its running index is g_BtlCutInIndex
 // (stop_time.h).
 struct BtlCutInList {
@@ -66,9 +80,16 @@ struct BtlCutInList {
     CPaniData_AnimeManager animations[2];
     // Requests the cut-in drawer keeps apart; saved with the list when set.
     std::array<BtlCutInRequest*, 3> held = {};
+    // The black-out that shows the list's requests (not battle state).
+    BtlCutInBlackOut* owner = nullptr;
 };
 
 extern BtlCutInList g_BtlCutInList;
+
+// A copy of the request joins the list: shown by the list's black-out on the
+// base priority's layer. The first request of an empty list starts the
+// fade-in count again.
+void BtlCutInList_Enqueue(BtlCutInList& list, const BtlCutInRequest& request);
 
 // What the fade natives need of the cut-in drawer, which owns the screen
 // fades and hands this table over whole. An empty entry does nothing.

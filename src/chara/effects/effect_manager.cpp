@@ -1,11 +1,13 @@
 #include "chara/effects/effect_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "chara/effects/effect_create.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_snapshot.h"
+#include "files/byte_order.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 
@@ -26,29 +28,75 @@ void EmptyList(BtlEffectList& list) {
     list.count = 0;
 }
 
-size_t SaveList(const BtlEffectList& list, uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
+// Where one effect's block (its in-use and unique bytes, then its object
+// block) lies in the snapshot, counted from the start of the lists.
+struct EffectBlock {
+    const PL_EFFECT* effect;
+    size_t at;
+    size_t bytes;
+};
+
+// The blocks of the live list, for the saved list: an effect in both lists
+// has the same block in both, since nothing changes between the two. Both
+// lists keep spawn order, so the search starts after the last block found.
+class EffectBlocks {
+public:
+    void Add(const PL_EFFECT* effect, size_t at, size_t bytes) { blocks_[count_++] = {effect, at, bytes}; }
+    const EffectBlock* Find(const PL_EFFECT* effect) {
+        for (int32_t step = 0; step < count_; ++step) {
+            const int32_t i = (next_ + step) % count_;
+            if (blocks_[i].effect != effect) continue;
+            next_ = (i + 1) % count_;
+            return &blocks_[i];
+        }
+        return nullptr;
+    }
+
+private:
+    EffectBlock blocks_[kBtlEffectCount];
+    int32_t count_ = 0;
+    int32_t next_ = 0;
+};
+
+// The list's count and pool indices, then each listed effect's block. `live`
+// collects the blocks written (the live list) or gives those to copy (the
+// saved list). `start` is where the lists begin in `out`.
+size_t SaveList(const BtlEffectList& list, uint8_t* start, size_t at, size_t room, EffectBlocks& blocks,
+                bool live) {
+    ByteWriter writer(start + at, room - at);
     writer.BeI32(list.count);
     for (int32_t i = 0; i < list.count; ++i) writer.BeI32(EffectPoolIndex(list.entries[i]));
     if (writer.Failed()) return 0;
-    size_t used = writer.Size();
+    size_t used = at + writer.Size();
     for (int32_t i = 0; i < list.count; ++i) {
         const PL_EFFECT* effect = list.entries[i];
         if (!effect) continue;
-        ByteWriter bytes(out + used, room - used);
+        if (const EffectBlock* same = live ? nullptr : blocks.Find(effect)) {
+            if (same->bytes > room - used) return 0;
+            std::memcpy(start + used, start + same->at, same->bytes);
+            used += same->bytes;
+            continue;
+        }
+        const size_t blockAt = used;
+        ByteWriter bytes(start + used, room - used);
         bytes.U8(effect->inUse);
         bytes.U8(effect->unique);
         if (bytes.Failed()) return 0;
         used += bytes.Size();
-        const size_t block = CharaData_SaveBase(*effect, out + used, room - used);
+        const size_t block = CharaData_SaveBase(*effect, start + used, room - used);
         if (block == 0) return 0;
         used += block;
+        if (live) blocks.Add(effect, blockAt, used - blockAt);
     }
-    return used;
+    return used - at;
 }
 
-size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
+// As SaveList: an effect of the saved list whose block holds the very bytes
+// it was loaded from in the live list is left as that load made it, which
+// is what reading the same bytes again gives.
+size_t LoadList(BtlEffectList& list, const uint8_t* start, size_t at, size_t size, EffectBlocks& blocks,
+                bool live) {
+    ByteReader reader(start + at, size - at);
     const int32_t count = reader.BeI32();
     if (reader.Failed() || count < 0 || count > kBtlEffectCount) return 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -57,38 +105,53 @@ size_t LoadList(BtlEffectList& list, const uint8_t* in, size_t size) {
         list.entries[i] = index == kNoEffectIndex ? nullptr : &g_BtlEffectPool[index];
     }
     list.count = count;
-    size_t used = reader.Position();
+    size_t used = at + reader.Position();
     for (int32_t i = 0; i < count; ++i) {
         PL_EFFECT* effect = list.entries[i];
         if (!effect) continue;
-        ByteReader bytes(in + used, size - used);
+        if (const EffectBlock* same = live ? nullptr : blocks.Find(effect)) {
+            if (same->bytes <= size - used && std::memcmp(start + used, start + same->at, same->bytes) == 0) {
+                used += same->bytes;
+                continue;
+            }
+        }
+        const size_t blockAt = used;
+        ByteReader bytes(start + used, size - used);
         const uint8_t inUse = bytes.U8();
         const uint8_t unique = bytes.U8();
         if (bytes.Failed() || inUse > 1 || unique > 1) return 0;
         used += bytes.Position();
-        const size_t block = CharaData_LoadBase(*effect, in + used, size - used);
+        const size_t block = CharaData_LoadBase(*effect, start + used, size - used);
         if (block == 0) return 0;
         effect->inUse = inUse;
         effect->unique = unique;
         used += block;
+        if (live) blocks.Add(effect, blockAt, used - blockAt);
     }
-    return used;
+    return used - at;
 }
 
 // Every effect object's reuse serial, in pool order, free ones too: taking a
 // slot moves its serial on, so a snapshot must also give back the serials of
 // the slots that were taken and freed again after it was written.
+constexpr size_t kReuseSerialBytes = size_t(kBtlEffectCount) * sizeof(uint16_t);
+
 size_t SaveReuseSerials(uint8_t* out, size_t room) {
-    ByteWriter writer(out, room);
-    for (const PL_EFFECT& effect : g_BtlEffectPool) writer.BeU16(effect.reuseSerial);
-    return writer.Failed() ? 0 : writer.Position();
+    if (room < kReuseSerialBytes) return 0;
+    for (const PL_EFFECT& effect : g_BtlEffectPool) {
+        Be_WriteU16(out, effect.reuseSerial);
+        out += sizeof(uint16_t);
+    }
+    return kReuseSerialBytes;
 }
 
 size_t LoadReuseSerials(const uint8_t* in, size_t size) {
-    ByteReader reader(in, size);
-    if (reader.Remaining() < kBtlEffectCount * sizeof(uint16_t)) return 0;
-    for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = reader.BeU16();
-    return reader.Position();
+    if (size < kReuseSerialBytes) return 0;
+    for (PL_EFFECT& effect : g_BtlEffectPool) {
+        effect.reuseSerial = Be_ReadU16(in);
+        in += sizeof(uint16_t);
+    }
+    return kReuseSerialBytes;
 }
 
 }  // namespace
@@ -149,9 +212,10 @@ void BtlObj_ResetAll() {
 }
 
 size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
+    EffectBlocks blocks;
     size_t used = 0;
     for (const BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
-        const size_t n = SaveList(*list, out + used, room - used);
+        const size_t n = SaveList(*list, out, used, room, blocks, list == &g_BtlEffectList);
         if (n == 0) return 0;
         used += n;
     }
@@ -170,9 +234,10 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     BtlEffectList_ResetAll(g_BtlEffectList);
     BtlEffectList_ResetAll(g_BtlEffectListSaved);
+    EffectBlocks blocks;
     size_t used = 0;
     for (BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
-        const size_t n = LoadList(*list, in + used, size - used);
+        const size_t n = LoadList(*list, in, used, size, blocks, list == &g_BtlEffectList);
         if (n == 0) return 0;
         used += n;
     }

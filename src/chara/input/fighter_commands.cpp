@@ -136,6 +136,18 @@ bool NoteMovePick(PLAYER_DATA& owner, const CHARA_DATA& fighter) {
     return true;
 }
 
+// The move request of skill `index` of the list: its move, its number as
+// the command number, the count of skills from it to the list's end as the
+// priority (earlier skills win), and the list's current parameter.
+MvChangeRequest SkillMoveRequest(const CBtlSkillCommandList& list, int32_t index) {
+    const BtlSkillRecord& skill = list.At(index);
+    MvChangeRequest request = skill.updateRequest;
+    request.cmdNumber = skill.num;
+    request.priority = list.Count() - index;
+    request.changeWord = list.spUseBuffer;
+    return request;
+}
+
 }  // namespace
 
 int32_t Chara_PositionState(const CHARA_DATA& fighter) {
@@ -163,6 +175,15 @@ bool Chara_IsCommandUsable(const BtlCommandContext& context, const BtlSkillRecor
 bool Chara_IsCommandStillValid(CBtlSkillCommandList& list, int32_t index) {
     if (index < 0 || index >= list.Count()) return true;
     return list.CheckAlive(index);
+}
+
+int32_t Chara_RequestSkillMove(CHARA_DATA& object, int32_t commandId) {
+    PLAYER_DATA* owner = object.GetOwnerPlayer();
+    CBtlSkillCommandList* list = owner ? owner->commandData : nullptr;
+    if (!list) return 0;
+    const int32_t index = list->FindByNum(commandId);
+    if (index >= list->Count()) return 0;
+    return object.nextMove.Assign(SkillMoveRequest(*list, index), 0);
 }
 
 int32_t Chara_MatchCommandByNumber(CHARA_DATA& fighter, int32_t number) {
@@ -199,14 +220,7 @@ int32_t Chara_MatchCommand(CHARA_DATA& fighter, int32_t forced) {
         } else {
             matched = MatchInList(context);
         }
-        if (matched >= 0) {
-            const BtlSkillRecord& skill = list->At(matched);
-            MvChangeRequest request = skill.updateRequest;
-            request.cmdNumber = skill.num;
-            request.priority = list->Count() - matched;
-            request.changeWord = list->spUseBuffer;
-            taken = fighter.nextMove.Assign(request, 0) != 0;
-        }
+        if (matched >= 0) taken = fighter.nextMove.Assign(SkillMoveRequest(*list, matched), 0) != 0;
         list->StepCounters();
     }
     if (fighter.nextMove.HasName()) RecordCommand(fighter, *owner, taken ? &list->At(matched) : nullptr);

@@ -50,6 +50,10 @@ int32_t Chara_MatchCommandByNumber(CHARA_DATA& fighter, int32_t number);
 // above 0) and posts the first match's move. Returns the matched index, or
 // -1.
 int32_t Chara_MatchCommand(CHARA_DATA& fighter, int32_t forced);
+// Posts the move of the owner's skill `commandId` as a command match would
+// (without force); answers whether it was taken, 0 without an owner, a
+// command list or that skill.
+int32_t Chara_RequestSkillMove(CHARA_DATA& object, int32_t commandId);
 // The command check of a frame: picks a forced command when the frame allows
 // a cancel (or `runNow` asks), matches, and with `runNow` updates the
 // fighter at once on a match.

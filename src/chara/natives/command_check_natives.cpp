@@ -1,7 +1,6 @@
 #include "chara/natives/command_check_natives.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "chara/input/fighter_commands.h"
@@ -10,6 +9,8 @@
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/sprite_types.h"
+#include "gfx/debug_text.h"
+#include "gfx/draw_list.h"
 #include "script/skill_command_list.h"
 #include "script/slot_readers.h"
 #include "script/squirrel_host.h"
@@ -288,11 +289,24 @@ void ShareMoveTableNative(sqbind::Table& table, const char* name) {
     if (moveTable.GetType() == OT_TABLE) table.Bind(name, moveTable.GetSlot(name));
 }
 
-// The debugging tables: the log writes nothing; the font tables accept
-// their calls and draw nothing (the battle has no debug text layer).
+// The debugging tables: the log writes nothing; "debugfont" draws text
+// over the scene with the debug text drawer, in the colour and priority its
+// scripts set last; "debugfontL" accepts its calls and draws nothing.
 void DoNothingText(const char*) {}
 void DoNothingInt(int32_t) {}
 void DoNothingDraw(int32_t, int32_t, const char*) {}
+
+struct DebugFontPen {
+    int32_t priority = 0;
+    uint32_t colour = 0xFFFFFFFFu;
+};
+DebugFontPen g_debugFontPen;
+
+void DebugFontSetPriority(int32_t priority) { g_debugFontPen.priority = priority; }
+void DebugFontSetColour(int32_t colour) { g_debugFontPen.colour = uint32_t(colour); }
+void DebugFontDraw(int32_t x, int32_t y, const char* text) {
+    if (text) DebugText_Draw(DrawList_Default(), x, y, text, 1.0f, 1.0f, g_debugFontPen.colour, g_debugFontPen.priority);
+}
 
 struct LogsFile {
     void Open(const char*) {}
@@ -308,12 +322,14 @@ void BindDebugTables(HSQUIRRELVM v) {
     file.Func("close", &LogsFile::Close);
     log.Bind("_LogsFile", file);
     root.Bind("debuglog", log);
-    for (const char* name : {"debugfont", "debugfontL"}) {
-        sqbind::Table font(v);
-        font.Func("setprio", DoNothingInt).Func("setcolor", DoNothingInt).Func("draw", DoNothingDraw);
-        if (std::strcmp(name, "debugfontL") == 0) font.Func("draw_message", DoNothingText);
-        root.Bind(name, font);
-    }
+    g_debugFontPen = DebugFontPen{};
+    sqbind::Table font(v);
+    font.Func("setprio", DebugFontSetPriority).Func("setcolor", DebugFontSetColour).Func("draw", DebugFontDraw);
+    root.Bind("debugfont", font);
+    sqbind::Table fontL(v);
+    fontL.Func("setprio", DoNothingInt).Func("setcolor", DoNothingInt).Func("draw", DoNothingDraw);
+    fontL.Func("draw_message", DoNothingText);
+    root.Bind("debugfontL", fontL);
 }
 
 struct CommandConstant {

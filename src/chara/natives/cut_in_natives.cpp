@@ -47,7 +47,7 @@ int32_t CutInProc_Set(sqbind::Object params) {
     const char* move = Sqrat_GetStringSlot(params, "cutin_mv");
     request.name = move ? move : "Mv_CutinGrp";
     request.Restart();
-    g_BtlCutInList.requests.push_back(request);
+    BtlCutInList_Enqueue(g_BtlCutInList, request);
     return 1;
 }
 
@@ -81,7 +81,13 @@ int32_t FadeProc_Set(sqbind::Object params) {
     request.color = uint32_t(Sqrat_GetIntSlot(params, "color", 0));
     ReadTimes(params.GetSlot("time"), request);
     request.Restart();
-    if (BtlCutInRequest* slot = FadeSlot(kind)) *slot = request;
+    // The slot keeps its kind, layer and black-out.
+    if (BtlCutInRequest* slot = FadeSlot(kind)) {
+        request.mode = slot->mode;
+        request.layer = slot->layer;
+        request.owner = slot->owner;
+        *slot = request;
+    }
     return 1;
 }
 

@@ -181,6 +181,7 @@ void CHARA_DATA::Reset(int32_t kind) {
     countReturned = 0;
     ZeroArray(resourceCounters);
     boundCorrectCount = 0;
+    boundEffIndex = boundEffTicks = 0;
     ZeroArray(jumpParams);
     // Hit resolution's fields.
     armedSerial = 0;

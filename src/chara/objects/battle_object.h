@@ -372,6 +372,9 @@ public:
     int8_t jumpParams[10] = {};
     int16_t boundCorrectCount = 0;
     uint8_t commandLock = 0;
+    // The bound effect running on the object (0 none) and its ticks left.
+    uint8_t boundEffIndex = 0;
+    uint8_t boundEffTicks = 0;
 
     // Hit resolution (hit_detection.h): the attack serial last armed, the
     // attack's remaining hits and the value they started from, the meter charges its start gives, the hits it

@@ -1,9 +1,8 @@
 #include "chara/objects/key_state.h"
 
-namespace {
+#include "chara/objects/direction_tables.h"
 
-// The facing mirror of numpad directions, indexed by direction.
-constexpr uint8_t kMirrorTable[10] = {0, 3, 2, 1, 6, 0, 4, 9, 8, 7};
+namespace {
 
 uint32_t WithDirection(uint32_t word, uint8_t direction) {
     return (word & kKeyButtonMask) | uint32_t(direction) << 24;
@@ -18,7 +17,7 @@ uint32_t MirrorWord(uint32_t word) { return WithDirection(word, Direction_Mirror
 }  // namespace
 
 uint8_t Direction_Mirror(uint8_t direction) {
-    return direction < 10 ? kMirrorTable[direction] : direction;
+    return direction < 10 ? uint8_t(g_DirectionTables.mirror[direction]) : direction;
 }
 
 void KeyState_Clear(KeyStateRecord& record) { record = KeyStateRecord{}; }

@@ -353,6 +353,8 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Int(o.hitValue);
     ar.Ints(o.jumpParams);
     ar.Int(o.boundCorrectCount);
+    ar.Int(o.boundEffIndex);
+    ar.Int(o.boundEffTicks);
     ar.Int(o.commandLock);
     ar.Int(o.damage.knockedDown);
     VisitSlot(ar, o.damage.hitScaling);
@@ -381,14 +383,17 @@ void RebuildFrameRecords(CHARA_DATA& object, bool held) {
 
 }  // namespace
 
-size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
+// Both directions inline every visit, so that the archive's cursor stays in
+// registers: it is a local the byte stores cannot reach, which the compiler
+// only sees with the whole visit in one function.
+[[gnu::flatten]] size_t CharaData_SaveBase(const CHARA_DATA& object, uint8_t* out, size_t room) {
     SnapWriter ar(out, room);
     VisitFixedPart(ar, object);
     VisitVariablePart(ar, object);
     return ar.Failed() ? 0 : ar.Position();
 }
 
-size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
+[[gnu::flatten]] size_t CharaData_LoadBase(CHARA_DATA& object, const uint8_t* in, size_t size) {
     SnapReader ar(in, size);
     const bool heldRecords = VisitFixedPart(ar, object);
     VisitVariablePart(ar, object);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <iterator>
@@ -18,99 +19,133 @@
 #include <utility>
 
 #include "chara/objects/object_pools.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/byte_order.h"
 
+// The bytes an integer field takes: 1 or 2 for those sizes, else 4 (wider
+// integers keep their low 32 bits).
+template <typename T>
+inline constexpr size_t kSnapIntBytes = sizeof(T) <= 2 ? sizeof(T) : 4;
+
+// Both keep only a cursor and an end: a field is one bounds test and a store
+// or load, inlined into the visit, since a snapshot writes tens of thousands
+// of them each frame. After a failure the end is the cursor, so that every
+// later field fails too.
 class SnapWriter {
 public:
     static constexpr bool kReading = false;
 
-    SnapWriter(uint8_t* out, size_t room) : out_(out), room_(room), writer_(out, room) {}
+    SnapWriter(uint8_t* out, size_t room) : start_(out), at_(out), end_(out ? out + room : out) {}
 
     // An integer of 1, 2 or 4 bytes.
     template <typename T>
     void Int(const T& value) {
         static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        if constexpr (sizeof(T) == 1)
-            writer_.U8(uint8_t(value));
-        else if constexpr (sizeof(T) == 2)
-            writer_.BeU16(uint16_t(value));
-        else
-            writer_.BeU32(uint32_t(value));
+        if (uint8_t* p = Take(kSnapIntBytes<T>)) Put(p, value);
     }
+    // An array of integers, each as Int writes it.
     template <typename T, size_t N>
     void Ints(const T (&values)[N]) {
-        for (const T& value : values) Int(value);
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
+        uint8_t* p = Take(kSnapIntBytes<T> * N);
+        if (!p) return;
+        for (size_t i = 0; i < N; ++i) Put(p + i * kSnapIntBytes<T>, values[i]);
     }
-    void Float(const float& value) { writer_.BeU32(std::bit_cast<uint32_t>(value)); }
+    void Float(const float& value) { Int(std::bit_cast<uint32_t>(value)); }
     // A presence byte: 1 when `present`. Answers `present`.
     bool Present(bool present) {
-        writer_.U8(present ? 1 : 0);
+        Int(uint8_t(present ? 1 : 0));
         return present;
     }
     // A count of the elements that follow, each at least `minBytes` long.
-    void Count(size_t count, size_t /*minBytes*/) { writer_.BeU32(uint32_t(count)); }
+    void Count(size_t count, size_t /*minBytes*/) { Int(uint32_t(count)); }
     void Text(const std::string& text) {
-        writer_.BeU32(uint32_t(text.size()));
-        writer_.Bytes(text.data(), text.size());
+        Int(uint32_t(text.size()));
+        if (uint8_t* p = Take(text.size()); p && !text.empty()) std::memcpy(p, text.data(), text.size());
     }
     // A link into the pools, as its pool handle.
     template <typename T>
     void Link(T* const& object) {
-        writer_.BeU32(BtlObj_GetHandle(object));
+        Int(uint32_t(BtlObj_GetHandle(object)));
     }
     // A record with its own snapshot writer of the form (record, out, room)
     // and reader (record, in, size).
     template <typename Record, typename Save, typename Load>
     void Block(const Record& record, Save save, Load) {
-        if (writer_.Failed()) return;
-        const size_t at = writer_.Position();
-        const size_t written = save(record, out_ + at, room_ - at);
-        if (written == 0 || !writer_.Seek(at + written)) Fail();
+        if (failed_) return;
+        const size_t written = save(record, at_, size_t(end_ - at_));
+        if (written == 0 || !Take(written)) Fail();
     }
-    void Fail() { writer_.Seek(room_ + 1); }
+    void Fail() {
+        failed_ = true;
+        end_ = at_;
+    }
 
-    bool Failed() const { return writer_.Failed(); }
-    size_t Position() const { return writer_.Position(); }
+    bool Failed() const { return failed_; }
+    size_t Position() const { return size_t(at_ - start_); }
 
 private:
-    uint8_t* out_;
-    size_t room_;
-    ByteWriter writer_;
+    uint8_t* Take(size_t n) {
+        if (size_t(end_ - at_) < n) [[unlikely]] {
+            Fail();
+            return nullptr;
+        }
+        uint8_t* p = at_;
+        at_ += n;
+        return p;
+    }
+    template <typename T>
+    static void Put(uint8_t* p, const T& value) {
+        if constexpr (sizeof(T) == 1)
+            *p = uint8_t(value);
+        else if constexpr (sizeof(T) == 2)
+            Be_WriteU16(p, uint16_t(value));
+        else
+            Be_WriteU32(p, uint32_t(value));
+    }
+
+    uint8_t* start_;
+    uint8_t* at_;
+    uint8_t* end_;
+    bool failed_ = false;
 };
 
 class SnapReader {
 public:
     static constexpr bool kReading = true;
 
-    SnapReader(const uint8_t* in, size_t size) : in_(in), reader_(in, size) {}
+    SnapReader(const uint8_t* in, size_t size) : start_(in), at_(in), end_(in ? in + size : in) {}
 
     template <typename T>
     void Int(T& value) {
         static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
-        if constexpr (sizeof(T) == 1)
-            value = T(reader_.U8());
-        else if constexpr (sizeof(T) == 2)
-            value = T(reader_.BeU16());
-        else
-            value = T(reader_.BeU32());
+        const uint8_t* p = Take(kSnapIntBytes<T>);
+        value = p ? Get<T>(p) : T(0);
     }
     template <typename T, size_t N>
     void Ints(T (&values)[N]) {
-        for (T& value : values) Int(value);
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
+        const uint8_t* p = Take(kSnapIntBytes<T> * N);
+        for (size_t i = 0; i < N; ++i) values[i] = p ? Get<T>(p + i * kSnapIntBytes<T>) : T(0);
     }
-    void Float(float& value) { value = std::bit_cast<float>(reader_.BeU32()); }
+    void Float(float& value) {
+        uint32_t bits = 0;
+        Int(bits);
+        value = std::bit_cast<float>(bits);
+    }
     bool Present(bool) {
-        const uint8_t present = reader_.U8();
-        if (present > 1) reader_.Fail();
-        return present == 1 && !reader_.Failed();
+        uint8_t present = 0;
+        Int(present);
+        if (present > 1) Fail();
+        return present == 1 && !failed_;
     }
     // The count read, or 0 (and failed) when the bytes left cannot hold that
     // many elements of `minBytes`.
     size_t Count(size_t& count, size_t minBytes) {
-        count = reader_.BeU32();
-        if (reader_.Failed() || (minBytes && count > reader_.Remaining() / minBytes)) {
-            reader_.Fail();
+        uint32_t read = 0;
+        Int(read);
+        count = read;
+        if (failed_ || (minBytes && count > Remaining() / minBytes)) {
+            Fail();
             count = 0;
         }
         return count;
@@ -118,36 +153,62 @@ public:
     void Text(std::string& text) {
         size_t length = 0;
         Count(length, 1);
-        const uint8_t* bytes = reader_.Bytes(length);
+        const uint8_t* bytes = Take(length);
         if (bytes) text.assign(reinterpret_cast<const char*>(bytes), length);
     }
     template <typename T>
     void Link(T*& object) {
-        const BtlObjHandle handle = reader_.BeU32();
+        BtlObjHandle handle = kBtlObjHandleNone;
+        Int(handle);
         CHARA_DATA* found = BtlObj_FromHandle(handle);
-        if (handle != kBtlObjHandleNone && !found) reader_.Fail();
+        if (handle != kBtlObjHandleNone && !found) Fail();
         if constexpr (std::is_same_v<std::remove_const_t<T>, CHARA_DATA>) {
             object = found;
         } else {
             // A link to a fighter must name one of the fighter slots.
-            if (handle > kBtlObjHandleStandalone) reader_.Fail();
+            if (handle > kBtlObjHandleStandalone) Fail();
             object = handle > kBtlObjHandleStandalone ? nullptr : static_cast<T*>(found);
         }
     }
     template <typename Record, typename Save, typename Load>
     void Block(Record& record, Save, Load load) {
-        if (reader_.Failed()) return;
-        const size_t used = load(record, in_ + reader_.Position(), reader_.Remaining());
-        if (used == 0 || !reader_.Skip(used)) reader_.Fail();
+        if (failed_) return;
+        const size_t used = load(record, at_, Remaining());
+        if (used == 0 || !Take(used)) Fail();
     }
-    void Fail() { reader_.Fail(); }
+    void Fail() {
+        failed_ = true;
+        end_ = at_;
+    }
 
-    bool Failed() const { return reader_.Failed(); }
-    size_t Position() const { return reader_.Position(); }
+    bool Failed() const { return failed_; }
+    size_t Position() const { return size_t(at_ - start_); }
 
 private:
-    const uint8_t* in_;
-    ByteReader reader_;
+    size_t Remaining() const { return size_t(end_ - at_); }
+    const uint8_t* Take(size_t n) {
+        if (Remaining() < n) [[unlikely]] {
+            Fail();
+            return nullptr;
+        }
+        const uint8_t* p = at_;
+        at_ += n;
+        return p;
+    }
+    template <typename T>
+    static T Get(const uint8_t* p) {
+        if constexpr (sizeof(T) == 1)
+            return T(*p);
+        else if constexpr (sizeof(T) == 2)
+            return T(Be_ReadU16(p));
+        else
+            return T(Be_ReadU32(p));
+    }
+
+    const uint8_t* start_;
+    const uint8_t* at_;
+    const uint8_t* end_;
+    bool failed_ = false;
 };
 
 // A block of the battle-state snapshot written the one way: `visit(ar,

@@ -346,9 +346,11 @@ GLuint GlBackend::TextureName(GpuTexture* texture) {
     } else {
         glBindTexture(GL_TEXTURE_2D, texture->name);
     }
-    if (texture->TakeDirty() && texture->Pixels())
+    if (texture->TakeDirty() && texture->Pixels()) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), pf.format, pf.type,
                         texture->Pixels());
+        texture->Uploaded();
+    }
     return texture->name;
 }
 

@@ -80,6 +80,16 @@ public:
     // The memory copy changed: the device copy is refreshed at its next use.
     void MarkDirty() { dirty_ = true; }
     bool IsDirty() const { return dirty_; }
+    // A Managed texture whose pixels nobody reads or changes once they are
+    // made (a picture from a file): the memory copy is freed as soon as the
+    // device copy holds it, and the texture cannot be locked from then on.
+    // The device copy outlives a device reset, which rebuilds only render
+    // targets.
+    void KeepNoCopyAfterUpload() { keepCopy_ = false; }
+    // Called by the backend once the memory copy is on the device.
+    void Uploaded() {
+        if (!keepCopy_) std::vector<uint8_t>().swap(pixels_);
+    }
 
     // Backend bookkeeping.
     uint32_t name = 0;
@@ -100,6 +110,7 @@ private:
     GpuFormat format_ = GpuFormat::None;
     GpuTextureUse use_ = GpuTextureUse::Managed;
     bool dirty_ = false;
+    bool keepCopy_ = true;
     std::vector<uint8_t> pixels_;
 };
 

@@ -1,0 +1,280 @@
+#include "battle/loop/pause_pre_step.h"
+
+#include <cstdio>
+
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
+#include "gfx/draw_list.h"
+#include "gfx/debug_text.h"
+#include "input/pad_state.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+#include "sprite/script_table_readers.h"
+
+BtlMenuPause g_BtlMenuPause;
+BtlPauseHold g_BtlPauseHold;
+
+namespace {
+
+BtlPauseMenuServices g_pauseMenuServices;
+
+// The open menu as the battle sees it: its result (-1 none) and whether the
+// result is ready. The bare pause also remembers that it opened this frame,
+// so the press that paused does not resume at once.
+struct PauseMenuRecord {
+    bool open = false;
+    bool openedThisFrame = false;
+    int32_t result = -1;
+    int32_t ready = 0;
+};
+PauseMenuRecord g_pauseMenu;
+
+constexpr int32_t kGaugeLayer = 752;
+constexpr int32_t kGaugeTextY = 130;
+constexpr int32_t kGaugeCentreX = 640;
+constexpr int32_t kGaugeShowsFrom = 4;
+constexpr int32_t kGaugeFrame = 2;
+// The debug font's glyphs advance 6 pixels; the words show at twice that.
+constexpr int32_t kGaugeGlyphAdvance = 6;
+constexpr int32_t kGaugeTextScale = 2;
+constexpr int32_t kVersusPage = 0;
+constexpr int32_t kSinglePage = 1;
+
+bool Online() { return Hook_Ask(BtlProc_Services().isOnlineBattle, false); }
+bool NetworkHold() { return BtlPause_GetKind() == kBtlPauseNetworkHold; }
+bool ReplaySeek() { return BtlPause_GetKind() == kBtlPauseReplaySeek; }
+int32_t PauseSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+
+// Online only the local pad may pause; a remote side's press is never taken.
+bool SideMayAsk(int32_t side) {
+    if (!Online()) return true;
+    return side == Hook_Ask(BtlProc_Services().localSide, 0);
+}
+
+// Online the menu pause would halt one machine's battle and not the
+// other's: until the online pause menu exists, an online battle takes no
+// pause request.
+int32_t FirstAskingSide(bool held) {
+    if (Online()) return -1;
+    for (int32_t side = 0; side < 2; ++side)
+        if (SideMayAsk(side) && BtlPause_TestSideButton(side, held)) return side;
+    return -1;
+}
+
+// Counts a held pause button up to the full hold; answers the side that
+// held it long enough (-1 none).
+int32_t StepHold() {
+    BtlPauseHold& hold = g_BtlPauseHold;
+    if (hold.side < 0) {
+        hold.side = FirstAskingSide(false);
+        hold.counter = hold.side >= 0 ? 1 : 0;
+        return -1;
+    }
+    if (!hold.force && !BtlPause_IsPauseButton(hold.side, true)) {
+        hold.lastCount = hold.counter;
+        hold.side = -1;
+        hold.counter = 0;
+        return -1;
+    }
+    if (hold.counter < kPauseHoldFrames) ++hold.counter;
+    if (hold.counter < kPauseHoldFrames && !hold.force) return -1;
+    hold.counter = kPauseHoldFrames;
+    return SideMayAsk(hold.side) ? hold.side : -1;
+}
+
+void OpenMenu(int32_t side) {
+    const int32_t page = g_BtlModeInfo.IsVersus() ? kVersusPage : kSinglePage;
+    BtlPause_Request(1);
+    g_pauseMenu = PauseMenuRecord{true, true, -1, 0};
+    Hook_Call(g_pauseMenuServices.open, page, side);
+    g_BtlMenuPause.menuPlayer = side;
+    g_BtlMenuPause.requestKind = 0;
+}
+
+// A two-pixel outline of the rectangle.
+void FrameRect(DxDrawList* list, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+    DrawList_AddSolidRect(list, x, y, w, kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x, y + h - kGaugeFrame, w, kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x, y + kGaugeFrame, kGaugeFrame, h - 2 * kGaugeFrame, colour, kGaugeLayer, 1);
+    DrawList_AddSolidRect(list, x + w - kGaugeFrame, y + kGaugeFrame, kGaugeFrame, h - 2 * kGaugeFrame, colour,
+                          kGaugeLayer, 1);
+}
+
+// The bare pause resumes on a second press by the player who paused.
+void StepBareMenu() {
+    if (g_pauseMenu.openedThisFrame) return;
+    if (BtlPause_IsPauseButton(g_BtlMenuPause.menuPlayer, false)) BtlPause_SetMenuResult(kPauseResultResume);
+}
+
+void ActOnResult(int32_t result) {
+    switch (result) {
+    case kPauseResultCharaSelect:
+    case kPauseResultLeaveToCharaSelect: g_BtlExitRequest = kExitCharaSelect; break;
+    case kPauseResultRestartRound: g_BtlExitRequest = kExitRestartRound; break;
+    default: break;
+    }
+    g_BtlMenuPause.requested = 0;
+    g_BtlMenuPause.counter = 1;
+    g_BtlMenuPause.requestKind = 0;
+    Hook_Call(g_pauseMenuServices.close);
+    g_pauseMenu = PauseMenuRecord{};
+}
+
+void DispatchMenu(bool halted) {
+    if (!halted || !g_pauseMenu.open) return;
+    if (g_pauseMenuServices.step)
+        g_pauseMenuServices.step();
+    else
+        StepBareMenu();
+    g_pauseMenu.openedThisFrame = false;
+    if (g_pauseMenu.ready) ActOnResult(g_pauseMenu.result);
+}
+
+}  // namespace
+
+void BtlPauseMenu_SetServices(const BtlPauseMenuServices& services) { g_pauseMenuServices = services; }
+const BtlPauseMenuServices& BtlPauseMenu_Services() { return g_pauseMenuServices; }
+
+bool BtlPause_UpdateState() {
+    BtlMenuPause& p = g_BtlMenuPause;
+    if (p.active != p.requested) {
+        p.active = p.requested;
+        p.counter = 0;
+    }
+    return NetworkHold() || ReplaySeek() || p.requested != 0;
+}
+
+void BtlPause_Request(int32_t flag) {
+    BtlMenuPause& p = g_BtlMenuPause;
+    p.requested = flag != 0 ? 1 : 0;
+    if (flag != 0) {
+        p.counter = 0;
+        BtlPause_UpdateState();
+    } else {
+        p.counter = 1;
+    }
+    g_pauseMenu.open = false;
+    p.requestKind = 1;
+}
+
+void BtlPause_RequestForPlayer(int32_t side) {
+    if (NetworkHold() || (!ReplaySeek() && g_BtlMenuPause.active != 0)) return;
+    BtlPause_Request(1);
+    g_BtlMenuPause.requestKind = 0;
+    BtlPause_Request(1);
+    g_BtlMenuPause.menuPlayer = side;
+}
+
+void BtlPause_Release() {
+    g_BtlMenuPause.requested = 0;
+    g_BtlMenuPause.counter = 0;
+    BtlPause_UpdateState();
+    g_BtlMenuPause.requestKind = 0;
+}
+
+void BtlPause_Clear() {
+    g_BtlMenuPause = BtlMenuPause{};
+    g_pauseMenu = PauseMenuRecord{};
+    g_BtlPauseHold = BtlPauseHold{};
+}
+
+void BtlPause_SetMenuResult(int32_t code) {
+    g_pauseMenu.result = code;
+    g_pauseMenu.ready = 1;
+}
+
+bool BtlPause_CanPause() {
+    return g_BtlRoundFlowRecord.phase != kFlowTalk && g_BtlRoundIntroState != 2 &&
+           g_BtlRoundFlowRecord.fadeLevel >= 10000 && !g_BtlRoundFlow.IsFinishing() && BtlPause_GetKind() == 0;
+}
+
+bool BtlPause_IsPauseButton(int32_t side, bool held) {
+    PadState view;
+    PadState_GetPlayerPad(view, side, 0);
+    return PadState_CheckSubButton(view, held ? kPadTestHeld : kPadTestPressed) != 0;
+}
+
+bool BtlPause_TestSideButton(int32_t side, bool held) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    switch (mode.playKind) {
+    case kPlayKindSingle:
+        if (side != PauseSide()) return false;
+        if (mode.subMode == kSubModeArcadeTraining) return BtlPause_IsPauseButton(side, held);
+        return BtlPause_CanPause() && BtlPause_IsPauseButton(side, held);
+    case kPlayKindTraining: return side == PauseSide() && BtlPause_IsPauseButton(side, held);
+    default: return BtlPause_IsPauseButton(side, held) && BtlPause_CanPause();
+    }
+}
+
+bool BtlPause_HoldEnabled() {
+    return Hook_Ask(g_pauseMenuServices.holdToPauseOption, false) && g_BtlModeInfo.IsVersus() && !Online() &&
+           !Hook_Ask(BtlProc_Services().replayFastView, false);
+}
+
+bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_t total) {
+    if (total < kGaugeShowsFrom || held < kGaugeShowsFrom) return false;
+    const uint32_t alpha = uint32_t((held - total) * 255 / total + 255) << 24;
+    const uint32_t white = alpha | 0xFFFFFFu;
+    char text[32];
+    const int32_t length = std::snprintf(text, sizeof text, "PLAYER %d PAUSE", side + 1);
+    const int32_t width = length * kGaugeGlyphAdvance * kGaugeTextScale;
+    DebugText_Draw(list, kGaugeCentreX - width / 2, kGaugeTextY, text, float(kGaugeTextScale), float(kGaugeTextScale),
+                   white, kGaugeLayer);
+    // A light frame round a dark one round the bar; the frames are outlines,
+    // as rectangles of one layer need not draw in the order queued.
+    FrameRect(list, 586, 154, 108, 14, white);
+    FrameRect(list, 588, 156, 104, 10, alpha);
+    DrawList_AddSolidRect(list, 590, 158, held * 100 / total, 6, white, kGaugeLayer, 1);
+    return true;
+}
+
+bool BtlPause_PreStep() {
+    BtlPause_UpdateState();
+    const bool menuHalt = g_BtlMenuPause.active != 0 && !ReplaySeek();
+    int32_t side = -1;
+    if (NetworkHold() || menuHalt) {
+        g_BtlPauseHold.side = -1;
+        g_BtlPauseHold.counter = 0;
+        g_BtlPauseHold.force = 0;
+    } else if (g_BtlMenuPause.requestKind == 1) {
+        side = g_BtlMenuPause.menuPlayer;
+    } else if (BtlPause_HoldEnabled()) {
+        side = StepHold();
+    } else {
+        side = FirstAskingSide(false);
+    }
+    if (side >= 0 && g_BtlMenuPause.requestKind <= 1 && !g_pauseMenu.open) OpenMenu(side);
+    DispatchMenu(BtlPause_UpdateState());
+    bool drew = false;
+    if (BtlPause_HoldEnabled() && g_BtlPauseHold.side >= 0)
+        drew = BtlPause_DrawHoldGauge(DrawList_Default(), g_BtlPauseHold.side, g_BtlPauseHold.counter,
+                                      kPauseHoldFrames);
+    return drew;
+}
+
+void BtlPause_ToCharaSelect() {
+    if (g_SceneState.scene != kSceneCharaSelect) Scene_Change(kSceneCharaSelect);
+}
+
+size_t BtlPause_Save(uint8_t* out, size_t room) {
+    ByteWriter w(out, room);
+    const BtlMenuPause& p = g_BtlMenuPause;
+    for (int32_t word : {p.active, p.requested, p.counter, p.menuPlayer, p.requestKind}) w.BeI32(word);
+    return w.Failed() ? 0 : w.Position();
+}
+
+size_t BtlPause_Load(const uint8_t* in, size_t size) {
+    ByteReader r(in, size);
+    BtlMenuPause loaded;
+    for (int32_t* word : {&loaded.active, &loaded.requested, &loaded.counter, &loaded.menuPlayer, &loaded.requestKind})
+        *word = r.BeI32();
+    if (r.Failed()) return 0;
+    // Online each machine pauses on its own: a rollback leaves the local
+    // menu pause as it is.
+    if (!Online()) g_BtlMenuPause = loaded;
+    return r.Position();
+}

@@ -1,0 +1,100 @@
+// The pause at the start of every update pass of a running fight: whether a
+// player asks to pause (a press of the pause button, or a hold of it when the
+// hold-to-pause option is on), the menu pause that then holds the battle,
+// and what the battle does with the menu's result when it closes (resume,
+// restart the round, back to character select).
+//
+// Three things hold the battle, reported as the pause kind in this order:
+// 10 the online session's hold, 1 the replay player's seek, 100 a menu
+// pause (the active word below). The menus themselves come through
+// BtlPauseMenuServices; until a menu is handed over, the pause "menu" is a
+// bare one that resumes when the player who paused presses pause again.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class DxDrawList;
+
+// The menu pause: five words, all 0 at start. Saved in this order.
+struct BtlMenuPause {
+    int32_t active = 0;       // the menu pause now in force
+    int32_t requested = 0;    // the menu pause asked for
+    int32_t counter = 0;      // 0 when active changes, 1 when a request is withdrawn
+    int32_t menuPlayer = 0;   // the side whose player opened the menu
+    int32_t requestKind = 0;  // 1 while a request waits for the next pre-step
+};
+extern BtlMenuPause g_BtlMenuPause;
+
+// Hold-to-pause: the side holding its pause button (-1 none), how long it
+// has held (0 to 20), the count of the last hold let go early and whether a
+// hold is forced to its end. Outside the battle state: it follows the local
+// pads, not the simulation.
+struct BtlPauseHold {
+    int32_t side = -1;
+    int32_t counter = 0;
+    int32_t lastCount = 0;
+    int32_t force = 0;
+};
+extern BtlPauseHold g_BtlPauseHold;
+
+constexpr int32_t kPauseHoldFrames = 20;
+
+// Menu results the battle acts on.
+enum BtlPauseMenuResult : int32_t {
+    kPauseResultResume = 0,
+    kPauseResultCharaSelect = 3,
+    kPauseResultRestartRound = 16,
+    kPauseResultLeaveToCharaSelect = 254,
+};
+
+// The menus the pre-step opens and steps. An empty entry gives the bare
+// pause: opening it does nothing more, its step answers a second press of
+// the pause button by the player who paused with "resume".
+struct BtlPauseMenuServices {
+    // Opens the pause menu on `page` for `side`.
+    void (*open)(int32_t page, int32_t side) = nullptr;
+    // One frame of the open menu; it hands its result over through
+    // BtlPause_SetMenuResult.
+    void (*step)() = nullptr;
+    // The menu's close step after a result was acted on.
+    void (*close)() = nullptr;
+    // The hold-to-pause option of the settings (none: off).
+    bool (*holdToPauseOption)() = nullptr;
+};
+void BtlPauseMenu_SetServices(const BtlPauseMenuServices& services);
+const BtlPauseMenuServices& BtlPauseMenu_Services();
+
+// The halted flag: network hold, replay seek or a requested menu pause.
+// Makes the active word follow the requested one first.
+bool BtlPause_UpdateState();
+// Asks for the menu pause (flag set) or withdraws the request.
+void BtlPause_Request(int32_t flag);
+// Requests the pause for `side` unless the network holds the battle or a
+// menu pause is already in force without a replay seek.
+void BtlPause_RequestForPlayer(int32_t side);
+void BtlPause_Release();
+void BtlPause_Clear();
+// The open menu's result: acted on by the next pre-step.
+void BtlPause_SetMenuResult(int32_t code);
+// Whether the round lets a player pause now: not during a talk, not before
+// the round call has run, not while the opening's fade is not full, not
+// while the round finishes and not while anything holds the battle.
+bool BtlPause_CanPause();
+// Whether `side` asks to pause this frame (held: the button held, else
+// pressed), as the play kind allows.
+bool BtlPause_TestSideButton(int32_t side, bool held);
+bool BtlPause_IsPauseButton(int32_t side, bool held);
+// The option is on and the play is local versus (players or CPU).
+bool BtlPause_HoldEnabled();
+// Queues the hold gauge: "PLAYER n PAUSE" and a bar filling over `total`
+// frames. Nothing below 4 frames of total; returns whether it drew.
+bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_t total);
+// The per-frame step; returns whether the hold gauge was drawn.
+bool BtlPause_PreStep();
+// The character-select action of the menu and the exit request 254.
+void BtlPause_ToCharaSelect();
+
+// The five words, big-endian: 20 bytes (0 when the buffer is short).
+constexpr size_t kBtlPauseSnapshotBytes = 20;
+size_t BtlPause_Save(uint8_t* out, size_t room);
+size_t BtlPause_Load(const uint8_t* in, size_t size);

@@ -1,0 +1,247 @@
+#include "menu/title_scene.h"
+
+#include <algorithm>
+
+#include "boot/boot_services.h"
+#include "boot/mode_start.h"
+#include "boot/scene_requests.h"
+#include "chara/natives/pattern_anime_natives.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
+#include "charaselect/colour_rules.h"
+#include "flow/app_credit.h"
+#include "gfx/draw_list.h"
+#include "gfx/screen_target.h"
+#include "input/pad_state.h"
+#include "input/player_pad.h"
+#include "menu/main_menu_targets.h"
+#include "platform/os/log.h"
+#include "replay/save/save_records.h"
+#include "scene/scene_leave.h"
+#include "scene/sys_window.h"
+#include "script/scene_vm.h"
+#include "shell/hook_call.h"
+#include "shell/play_time.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "shell/settings_file.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_effect_manager.h"
+#include "systext/tagged_text.h"
+
+TitleSceneState g_TitleScene;
+
+namespace {
+constexpr const char* kTitleScriptPath = "./grpdat/Title/title.txt";
+constexpr const char* kTitleScriptName = "Scene_Title";
+constexpr const char* kTitleFuncTable = "Scene_TitleFunc";
+// Behind everything, so the key guide shows over it.
+constexpr int32_t kTitleCoverLayer = 0;
+constexpr int32_t kTitleFadeLayer = 1255;
+constexpr uint32_t kTitleGuideColour = 0xFFFFFFFFu;
+
+void CallScript(const char* function) {
+    if (!g_TitleScene.scriptLoaded) return;
+    SceneVmLock lock = SceneVm_Lock();
+    SqSceneScript_CallFunction(g_TitleScene.script, kTitleFuncTable, function);
+}
+
+// The script makes its pictures through "tPAni", so it loads on the game
+// thread, where textures are made; it is small and loads within a frame.
+void LoadScript() {
+    TitleSceneState& t = g_TitleScene;
+    SceneVmLock lock = SceneVm_Lock();
+    CSquirrel* vm = SceneVm_Get();
+    PatternAnimeNatives_Register(*vm);
+    if (t.script.Load(vm, kTitleScriptPath, kTitleScriptName) != 1) {
+        Log_Line("title: the script %s did not load; the title stays black", kTitleScriptPath);
+        return;
+    }
+    t.scriptLoaded = 1;
+    SqSceneScript_CallFunction(t.script, kTitleFuncTable, "Initialize");
+}
+
+void EnterTitle(int32_t entered) {
+    TitleSceneState& t = g_TitleScene;
+    SceneState& scene = g_SceneState;
+    if (scene.pendingStartRequest != 0) scene.titleReturnValue = scene.titleReturnValue != 0 ? 0 : kTitleReturnKeepMusic;
+    if (entered == kTitleEnteredKeepMusic) scene.titleReturnValue = kTitleReturnKeepMusic;
+    else Bgm_Unload();
+    g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
+    if (!t.finalized) Title_Finalize();
+    t.state = kTitleStart;
+    t.stateFrames = t.idleFrames = t.leaveFrames = 0;
+    t.finalized = 0;
+    t.result = kTitleResultNone;
+    SaveDataAccess_SaveAll();
+    Hook_Call(g_BootServices.battle.releaseCharacterResources);
+    Hook_Call(g_BootServices.data.releaseCharaSelect);
+    g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
+    if (entered == kTitleEnteredReplays) t.result = kTitleResultReplays, t.state = kTitleLeaving;
+    if (entered == kTitleEnteredSingleMenu) t.result = kTitleResultSingleMenu, t.state = kTitleLeaving;
+    Hook_Call(g_BootServices.battle.setupRules);
+    AppCredit().SetHidden(0);
+    SceneState_SetDemoPlay(1);
+    PlayTime_ResetCounters();
+    g_SceneEntered = kEnteredNone;
+}
+
+// Decide or START on pads 0-3 starts the main menu (side 1 for pads 1-3);
+// SELECT closes the game, as the key guide says.
+void StepRunning() {
+    TitleSceneState& t = g_TitleScene;
+    for (int32_t pad = 0; pad < 4 && t.result == kTitleResultNone; ++pad) {
+        PadState view;
+        PadState_GetPad(view, pad, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed) || PadState_CheckSubButton(view, kPadTestPressed)) {
+            Title_SetResult(kTitleResultMainMenu, true);
+            MusicVolumeReset();
+            g_BtlModeInfo.side = pad == 0 ? 0 : 1;
+        } else if (PadState_CheckBack(view)) {
+            Title_SetResult(kTitleResultClose, true);
+        }
+    }
+    // No attract demo plays yet: the idle count starts over instead.
+    if (t.result == kTitleResultNone && ++t.idleFrames > kTitleIdleLimit) t.idleFrames = 0;
+}
+
+// A target that is not there yet keeps the player on the main road: the
+// main menu in its place.
+void ChangeOrMainMenu(int32_t action, int32_t scene, int32_t entered) {
+    if (MainMenuTargets_Leads(action)) Scene_Change(scene, entered);
+    else Scene_Change(kSceneMainMenu);
+}
+
+void Dispatch() {
+    TitleSceneState& t = g_TitleScene;
+    SceneState& scene = g_SceneState;
+    if (scene.pendingStartRequest == 2) {
+        t.result = kTitleResultTraining;
+        CharaSel_SetDefaultCharas();
+        g_PlayerPadTable = PlayerPadTable{};
+        g_PlayerPadTable.pad[1] = kNoPad;
+        scene.pendingStartRequest = 0;
+    } else if (scene.pendingStartRequest == 3) {
+        scene.pendingStartRequest = 0;
+        return ChangeOrMainMenu(kMainMenuActionOnline, kSceneOnlineMenu, kEnteredJust);
+    }
+    switch (t.result) {
+    case kTitleResultMainMenu: Scene_Change(kSceneMainMenu); return;
+    case kTitleResultReplays: ChangeOrMainMenu(kMainMenuActionReplays, kSceneReplayList, kEnteredJust); return;
+    case kTitleResultSingleMenu: ChangeOrMainMenu(kMainMenuActionSingle, kSceneSingleMenu, 17); return;
+    case kTitleResultTraining:
+        g_BtlModeInfo.side = g_BtlModeInfo.side != 0 ? 1 : 0;
+        BtlPlayerName_ClearAll();
+        MusicVolumeReset();
+        AppCredit().ClearPlayerEntry(0);
+        AppCredit().ClearPlayerEntry(1);
+        AppCredit().SetHidden(1);
+        g_BtlModeInfo.playKind = kPlayKindTraining;
+        Hook_Call(g_BootServices.battle.setupRules);
+        Scene_Change(kSceneCharaSelect, kEnteredCharaSelectRepeat);
+        return;
+    case kTitleResultClose: SceneReq_Exit(); return;
+    case kTitleResultNone: return;
+    default: t.result = kTitleResultClose; return;
+    }
+}
+
+void UpdateTitle() {
+    TitleSceneState& t = g_TitleScene;
+    ++t.stateFrames;
+    switch (t.state) {
+    case kTitleStart:
+        t.scriptLoaded = 0;
+        if (g_SceneState.titleReturnValue == 0) {
+            LoadScript();
+            t.state = kTitleLoading;
+        } else {
+            t.result = kTitleResultMainMenu;
+            t.state = kTitleLeaving;
+            g_BtlModeInfo.side = 0;
+            Title_Finalize();
+        }
+        break;
+    case kTitleLoading: t.state = kTitleRunning, t.stateFrames = 0; break;
+    case kTitleRunning: StepRunning(); break;
+    case kTitleLeaving:
+        ++t.leaveFrames;
+        if (g_SceneState.titleReturnValue != 0) t.leaveFrames = kTitleLeaveFrames;
+        if (t.leaveFrames >= kTitleLeaveFrames) Dispatch();
+        break;
+    default: t.idleFrames = 0; break;
+    }
+    CallScript("Update");
+}
+
+void RenderTitle() {
+    const TitleSceneState& t = g_TitleScene;
+    if (t.leaveFrames > 0)
+        DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight,
+                              uint32_t(std::min(255, t.leaveFrames * 255 / kTitleLeaveFrames)) << 24, kTitleFadeLayer,
+                              0);
+    if (t.result == kTitleResultNone) {
+        const char* guide = Title_KeyGuide(g_DisplaySettings.Language);
+        const int32_t width = SysText_MeasureTagged(guide, 100, 100, -1);
+        SysText_DrawTaggedScaled(kTitleGuideRight - width, kTitleGuideY, guide, SysGlyph_GetTexture(),
+                                 kTitleGuideColour, kTitleGuideLayer, false, 100, 100, -1);
+    }
+    if (t.scriptLoaded) CallScript("Render");
+    else DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, 0xFF000000u, kTitleCoverLayer, 0);
+}
+}  // namespace
+
+const char* Title_KeyGuide(int32_t language) {
+    switch (language) {
+    case 0: return "%START%%OK%メインメニューへ %SELECT%ゲーム終了";
+    case 2: return "%START%%OK%主菜單 %SELECT%遊戲結束";
+    case 3: return "%START%%OK%主菜单 %SELECT%游戏结束";
+    case 4: return "%START%%OK%메인메뉴로 %SELECT%게임종료";
+    default: return "%START%%OK%Main Menu %SELECT%Game Close";
+    }
+}
+
+void Title_SetResult(int32_t result, bool withSound) {
+    if (withSound) SoundEffect_GetManager().Play("normal_se", kTitleStartSe);
+    g_TitleScene.result = result;
+    if (result == kTitleResultNone) return;
+    g_TitleScene.state = kTitleLeaving;
+    g_TitleScene.stateFrames = 0;
+}
+
+void Title_Finalize() {
+    TitleSceneState& t = g_TitleScene;
+    if (g_SceneState.titleReturnValue != kTitleReturnKeepMusic) Bgm_Stop();
+    if (t.finalized) return;
+    t.finalized = 1;
+    CallScript("Finalize");
+    SceneVmLock lock = SceneVm_Lock();
+    t.script.Release();
+    t.scriptLoaded = 0;
+}
+
+int32_t TitleScene_Step() {
+    if (g_SceneEntered != kEnteredNone) EnterTitle(g_SceneEntered);
+    UpdateTitle();
+    RenderTitle();
+    SceneLeaveAllowed = g_TitleScene.scriptLoaded;
+    const bool forced = Scene_MustReturnToTitle() != 0;
+    if (forced) {
+        g_TitleScene.result = kTitleResultNone;
+        Scene_ReturnToTitle();
+    }
+    if (g_SceneEntered != kEnteredNone || g_TitleScene.finalized) {
+        Title_Finalize();
+        if (!forced) AppCredit().SetDisplayMode(0);
+    }
+    return 1;
+}
+
+void TitleScene_Register() { SceneProc_Register(kSceneTitle, TitleScene_Step); }
+
+void TitleScene_Reset() {
+    if (!g_TitleScene.finalized) Title_Finalize();
+    g_TitleScene.state = kTitleIdle;
+    g_TitleScene.result = kTitleResultNone;
+    g_TitleScene.stateFrames = g_TitleScene.idleFrames = g_TitleScene.leaveFrames = 0;
+}

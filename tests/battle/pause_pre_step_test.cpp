@@ -1,0 +1,224 @@
+// The pause at the start of a fight's update pass, driven through the pad
+// state as the battle reads it: start on a side's pad pauses, a second press
+// resumes, the hold-to-pause option needs the full 20 frames, the round's
+// opening refuses, the menu's results restart the round or go back to
+// character select, and the five words round-trip.
+#include "battle/loop/pause_pre_step.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "battle_mode_fixture.h"
+#include "chara/state/battle_flow_state.h"
+#include "input/input_lock.h"
+#include "input/pad_input.h"
+#include "shell/scene_state.h"
+#include "sprite/script_table_readers.h"
+
+namespace {
+
+constexpr int32_t kStartButton = 8;  // the sub button: START on a pad
+
+bool g_holdOption = false;
+bool g_online = false;
+
+class PausePreStep : public BattleModeTest {
+protected:
+    void SetUp() override {
+        BattleModeTest::SetUp();
+        PadInputLock_Reset();
+        g_MenuPadInput = &pads;
+        g_holdOption = g_online = false;
+        BtlPauseQueries queries;
+        queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
+        BtlPause_SetQueries(queries);
+        BtlPauseMenuServices menu;
+        menu.holdToPauseOption = [] { return g_holdOption; };
+        BtlPauseMenu_SetServices(menu);
+        BtlProcServices proc;
+        proc.isOnlineBattle = [] { return g_online; };
+        proc.localSide = [] { return 1; };
+        BtlProc_SetServices(proc);
+        BtlPause_Clear();
+        g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+        // The fight runs: past the round call, the opening's fade full.
+        g_BtlRoundFlowRecord.phase = kFlowFight;
+        g_BtlRoundFlowRecord.fadeLevel = 10000;
+        g_BtlRoundIntroState = 0;
+        g_BtlExitRequest = 0;
+    }
+    void TearDown() override {
+        g_MenuPadInput = nullptr;
+        BtlPause_SetQueries({});
+        BtlPauseMenu_SetServices({});
+        BtlProc_SetServices({});
+        BtlPause_Clear();
+        g_BtlRoundFlowRecord = BtlRoundFlow{};
+        g_BtlRoundIntroState = 0;
+        g_BtlExitRequest = 0;
+        SceneState_Reset();
+        BattleModeTest::TearDown();
+    }
+
+    // One frame of the pads: `down` tells whether each side's START is down;
+    // a button down now and up the frame before is pressed.
+    void Frame(bool side0, bool side1 = false) {
+        const bool down[2] = {side0, side1};
+        for (int32_t side = 0; side < 2; ++side) {
+            uint8_t& button = pads.pads[side].buttons[kStartButton];
+            const bool was = button & kPadHeld;
+            button = uint8_t((down[side] ? kPadHeld : 0) | (down[side] && !was ? kPadPressed : 0) |
+                             (!down[side] && was ? kPadReleased : 0));
+        }
+        drew.push_back(BtlPause_PreStep());
+    }
+    void Frames(int32_t count, bool side0, bool side1 = false) {
+        for (int32_t i = 0; i < count; ++i) Frame(side0, side1);
+    }
+    // What the battle frame reads after the pre-step.
+    static int32_t Kind() {
+        BtlPause_UpdateState();
+        return BtlPause_GetKind();
+    }
+
+    CPadInput pads;
+    std::vector<bool> drew;
+};
+
+TEST_F(PausePreStep, StartOnSideZeroPausesAndASecondPressResumes) {
+    Frame(true);
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    EXPECT_EQ(g_BtlMenuPause.menuPlayer, 0);
+    Frames(10, true);  // held on: still paused
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    Frames(5, false);
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    Frame(false, true);  // the other side's press does not resume
+    Frame(false, false);
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    Frame(true);
+    EXPECT_EQ(Kind(), kBtlPauseNone);
+    EXPECT_EQ(g_BtlExitRequest, 0) << "resuming leaves the round as it is";
+    Frames(3, false);
+    EXPECT_EQ(Kind(), kBtlPauseNone);
+}
+
+// Online a menu pause would halt one machine's battle only: until the
+// online pause menu exists, neither side's start pauses.
+TEST_F(PausePreStep, SideOneMayPauseInVersusButOnlineNeitherSidePauses) {
+    Frame(false, true);
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    EXPECT_EQ(g_BtlMenuPause.menuPlayer, 1);
+    BtlPause_Clear();
+    g_online = true;
+    Frames(2, false, false);
+    Frame(true, false);  // the remote side
+    EXPECT_EQ(Kind(), kBtlPauseNone);
+    Frame(false, true);  // the local side
+    EXPECT_EQ(Kind(), kBtlPauseNone);
+}
+
+TEST_F(PausePreStep, TheRoundRefusesAPauseWhileItOpensTalksOrFinishes) {
+    const struct {
+        const char* what;
+        void (*set)();
+    } cases[] = {
+        {"before the round call", [] { g_BtlRoundIntroState = 2; }},
+        {"during a talk", [] { g_BtlRoundFlowRecord.phase = kFlowTalk; }},
+        {"while the fade is not full", [] { g_BtlRoundFlowRecord.fadeLevel = 6000; }},
+        {"while the round finishes", [] { g_BtlRoundFlow.finishState = 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.set();
+        Frame(false);
+        Frame(true);
+        EXPECT_EQ(Kind(), kBtlPauseNone);
+        EXPECT_FALSE(BtlPause_CanPause());
+        TearDown();
+    }
+}
+
+TEST_F(PausePreStep, HoldToPauseNeedsTwentyFramesAndShowsItsGaugeFromTheFourth) {
+    g_holdOption = true;
+    Frames(19, true);
+    EXPECT_EQ(Kind(), kBtlPauseNone);
+    EXPECT_EQ(std::count(drew.begin(), drew.end(), true), 16) << "frames 4 to 19 draw the gauge";
+    EXPECT_FALSE(drew[2]);
+    EXPECT_TRUE(drew[3]);
+    Frame(false);
+    EXPECT_EQ(Kind(), kBtlPauseNone) << "let go after 19 frames";
+    EXPECT_EQ(g_BtlPauseHold.lastCount, 19);
+    EXPECT_EQ(g_BtlPauseHold.side, -1);
+
+    Frames(20, true);
+    EXPECT_EQ(Kind(), kBtlPauseMenu);
+    EXPECT_EQ(g_BtlMenuPause.menuPlayer, 0);
+}
+
+TEST_F(PausePreStep, MenuResultsRestartTheRoundOrGoBackToCharacterSelect) {
+    const struct {
+        int32_t result;
+        int32_t exitRequest;
+    } cases[] = {{kPauseResultResume, 0},
+                 {kPauseResultRestartRound, kExitRestartRound},
+                 {kPauseResultCharaSelect, kExitCharaSelect},
+                 {kPauseResultLeaveToCharaSelect, kExitCharaSelect}};
+    BtlPauseMenuServices menu;
+    menu.step = [] {};  // a menu that waits for its result
+    BtlPauseMenu_SetServices(menu);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        g_BtlExitRequest = 0;
+        Frame(true);
+        Frames(2, false);
+        ASSERT_EQ(Kind(), kBtlPauseMenu);
+        BtlPause_SetMenuResult(c.result);
+        Frame(false);
+        // The same frame's exit step sees the request.
+        EXPECT_EQ(g_BtlExitRequest, c.exitRequest);
+        EXPECT_EQ(g_BtlMenuPause.requested, 0);
+        EXPECT_EQ(Kind(), kBtlPauseNone);
+    }
+}
+
+TEST_F(PausePreStep, ExitRequestTwoHundredRestartsInPlaceAndTwoFiftyFourLeavesForCharacterSelect) {
+    g_SceneState.scene = kSceneBattle;
+    g_BtlExitRequest = kExitRestartRound;
+    EXPECT_EQ(BtlExit_Step(g_BtlExitRequest), 0);
+    EXPECT_EQ(g_BtlExitRequest, 0);
+    EXPECT_EQ(g_SceneEntered, kEnteredJust) << "the round is set up again";
+    EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+
+    Frame(true);
+    g_BtlExitRequest = kExitCharaSelect;
+    BtlExit_Step(g_BtlExitRequest);
+    EXPECT_EQ(g_BtlExitRequest, 0);
+    EXPECT_EQ(g_SceneState.scene, kSceneCharaSelect);
+    EXPECT_EQ(g_BtlMenuPause.requested, 0) << "leaving the battle lets the pause go";
+}
+
+TEST_F(PausePreStep, TheFiveWordsRoundTripInTwentyBytes) {
+    g_BtlMenuPause = {1, 1, 0, 1, 0};
+    uint8_t bytes[kBtlPauseSnapshotBytes + 4] = {};
+    ASSERT_EQ(BtlPause_Save(bytes, sizeof bytes), kBtlPauseSnapshotBytes);
+    const uint8_t expected[kBtlPauseSnapshotBytes] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), bytes));
+    EXPECT_EQ(BtlPause_Save(bytes, kBtlPauseSnapshotBytes - 1), 0u);
+
+    g_BtlMenuPause = {};
+    EXPECT_EQ(BtlPause_Load(bytes, kBtlPauseSnapshotBytes - 1), 0u) << "cut short";
+    EXPECT_EQ(g_BtlMenuPause.active, 0);
+    ASSERT_EQ(BtlPause_Load(bytes, kBtlPauseSnapshotBytes), kBtlPauseSnapshotBytes);
+    EXPECT_EQ(g_BtlMenuPause.active, 1);
+    EXPECT_EQ(g_BtlMenuPause.menuPlayer, 1);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// What a super and a pause look like, drawn by the battle on the headless
+// OpenGL stack in a battle of the sample fighters over the stage: the
+// black-out with the cut-in background behind the fighters, the
+// hold-to-pause gauge with "PLAYER 1 PAUSE", and a fighter trailing
+// after-images inside its aura. Each screen is halved and compared with a
+// stored golden.
+#include <algorithm>
+#include <string>
+
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/cut_in_blackout.h"
+#include "battle/camera/object_drawing.h"
+#include "battle/camera/stage_backdrop.h"
+#include "battle/loop/pause_pre_step.h"
+#include "chara/effects/after_images.h"
+#include "chara/motion/chara_animation.h"
+#include "gfx/draw_list.h"
+#include "gfx/golden_image.h"
+#include "sprite/chara_tech.h"
+#include "support/battle_harness.h"
+#include "support/gl_picture.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1280, kHeight = 720;
+constexpr int32_t kStandApart = 180;  // pixels either side of the centre
+constexpr int32_t kIntroFrames = 4;
+
+uint32_t Brightness(uint32_t pixel) { return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF); }
+
+class SuperPicture : public GlPictureTest<kWidth, kHeight> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
+        DrawList_Init(&list, kDefaultDrawListLayers, 1024);
+        BattleHarnessOptions options;
+        options.chara[1] = 1;
+        battle = std::make_unique<BattleHarness>(options);
+        ASSERT_TRUE(battle->Ready()) << battle->Error();
+        for (int32_t i = 0; i < kIntroFrames; ++i) battle->Step();
+        for (int32_t side : {0, 1}) {
+            PLAYER_DATA& fighter = BattleHarness::Fighter(side);
+            fighter.posX = (side == 0 ? -kStandApart : kStandApart) * 128;
+            fighter.posY = 0;
+            fighter.muki = fighter.mukiLast = uint8_t(side);
+            Chara_SetActionFrame(fighter, 0, 0);
+        }
+    }
+    void TearDown() override {
+        battle.reset();
+        BtlBackdrop_Release();
+        DrawList_Free(&list);
+        GlPictureTest::TearDown();
+    }
+
+    // The stage, both fighters with what they trail, and whatever `extra`
+    // queues on top.
+    template <typename Extra>
+    ImagePixels Screen(Extra extra) {
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
+        DrawList_Reset(&list);
+        BtlBackdrop_Draw(&list);
+        for (int32_t side : {1, 0}) {
+            BtlChara_DrawOverlays(BattleHarness::Fighter(side), &list);
+            BtlChara_Draw(BattleHarness::Fighter(side), &list);
+        }
+        extra();
+        EXPECT_EQ(DrawList_Flush(&list), 1);
+        return Picture();
+    }
+    static std::string Golden(const char* name) { return std::string(TALVORIN_BATTLE_GOLDENS) + "/" + name; }
+
+    DxDrawList list;
+    std::unique_ptr<BattleHarness> battle;
+};
+
+TEST_F(SuperPicture, ASupersBlackOutDarkensTheStageBehindTheCutInBackground) {
+    const ImagePixels plain = Screen([] {});
+    BtlCutInRequest request;
+    request.Init(0);
+    request.phaseLength = {6, 60, 6};
+    request.Restart();
+    BtlCutIn_Enqueue(request);
+    for (int32_t i = 0; i < 12; ++i) BtlCutIn_Update();
+    ASSERT_GT(BtlCutIn_HoldCounter(), 0) << "the black-out holds";
+    const ImagePixels screen = Screen([&] { BtlCutIn_Draw(&list); });
+    ExpectMatchesGolden(ImageHalved(screen), Golden("super_black_out.png"));
+    // The sky above the cut-in band goes dark; the band shows its light
+    // streaks and dark ground.
+    const size_t sky = size_t(40) * kWidth + kWidth / 2;
+    EXPECT_LT(Brightness(screen.argb[sky]), Brightness(plain.argb[sky]) / 4);
+    int32_t streak = 0;
+    for (int32_t x = 0; x < kWidth; ++x)
+        streak = std::max<int32_t>(streak, int32_t(Brightness(screen.argb[size_t(380 - 120) * kWidth + size_t(x)])));
+    EXPECT_GT(streak, 300) << "a light streak crosses the band";
+    BtlCutIn_Reset();
+}
+
+TEST_F(SuperPicture, AHeldPauseShowsWhoPausesAndHowFarTheHoldHasCome) {
+    const ImagePixels screen = Screen([&] { EXPECT_TRUE(BtlPause_DrawHoldGauge(&list, 0, 14, kPauseHoldFrames)); });
+    ExpectMatchesGolden(ImageHalved(screen), Golden("player_1_pause.png"));
+    // The bar is light up to 14/20 of its length, dark beyond.
+    const auto at = [&](int32_t x, int32_t y) { return Brightness(screen.argb[size_t(y) * kWidth + size_t(x)]); };
+    EXPECT_GT(at(590 + 30, 161), at(590 + 90, 161) + 200);
+    // The words above it.
+    int32_t lit = 0;
+    for (int32_t x = 540; x < 740; ++x) lit += at(x, 137) > 400;
+    EXPECT_GT(lit, 10) << "PLAYER 1 PAUSE";
+}
+
+TEST_F(SuperPicture, AFighterTrailsAfterImagesInsideItsAura) {
+    PLAYER_DATA& fighter = BattleHarness::Fighter(0);
+    fighter.afterImage.images.clear();
+    fighter.afterImage.range = 18;
+    fighter.afterImage.blendMode = 1;
+    fighter.afterImage.color = 0xC0FF8040u;
+    for (int32_t age : {12, 8, 4}) {
+        AfterImageImage image;
+        image.posX = fighter.posX - age * 10 * 128;
+        image.posY = fighter.posY;
+        image.muki = fighter.muki;
+        image.age = age;
+        fighter.afterImage.images.push_back(image);
+    }
+    fighter.auraEffect = std::make_unique<BtlAura>();
+    BtlAura& aura = *fighter.auraEffect;
+    BtlAura_Reset(aura);
+    aura.type = 1;
+    aura.time = 100;
+    aura.delay = 20;
+    aura.color1 = 0xFFFF5020u;
+    aura.color2 = 0xFFFFE070u;
+    const ImagePixels screen = Screen([] {});
+    ExpectMatchesGolden(ImageHalved(screen), Golden("after_images_and_aura.png"));
+
+    // Behind the fighter, where it stood, the stage shows through warmer.
+    aura.type = -1;
+    fighter.afterImage.range = -1;
+    const ImagePixels bare = Screen([] {});
+    int32_t warmer = 0;
+    for (size_t i = 0; i < screen.argb.size(); ++i)
+        warmer += (screen.argb[i] >> 16 & 0xFF) > (bare.argb[i] >> 16 & 0xFF) + 20;
+    EXPECT_GT(warmer, 2000) << "after-images and aura add their colour";
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Runs the game binary headless, as a new user's first command does, and
+// reads back the screenshots it leaves in ScreenShot under the user folder,
+// its log and the sound it plays (recorded by SDL's disk audio driver): the
+// demo run walks the boot logos, the title and the main menu and starts CPU
+// against CPU from there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class FrontEndRun : public ::testing::Test {
+protected:
+    int RunGame(const std::string& options, const std::string& environment = "") {
+        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
+                                    options + " > '" + (root / "log.txt").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+
+    std::vector<std::string> Screenshots() {
+        std::vector<std::string> names;
+        const fs::path folder = root / "user" / "ScreenShot";
+        if (!fs::is_directory(folder)) return names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ImagePixels ReadShot(const std::string& name) {
+        std::ifstream in(root / "user" / "ScreenShot" / name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ImagePixels image;
+        EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image)) << name;
+        return image;
+    }
+
+    std::string Log() {
+        std::ifstream in(root / "user" / "talvorin.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    TempFolder temp{"talvorin-front-end"};
+    fs::path root = temp.Path();
+};
+
+int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
+
+::testing::AssertionResult PixelNear(uint32_t actual, uint32_t expected, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "got 0x" << actual << ", want 0x" << expected;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first logo fills the whole screen: its dark card from edge to edge and
+// the game's name in warm yellow across the middle. (A seed makes the
+// wake-up's loaders finish at their first poll, so frame 100 is the logo's
+// however busy the machine is.)
+TEST_F(FrontEndRun, OneScheduledShotShowsTheFirstLogoOverTheWholeScreen) {
+    ASSERT_EQ(RunGame("--frames 30 --screenshot-frames 20"), 0);
+    fs::remove_all(root / "user" / "ScreenShot");
+    ASSERT_EQ(RunGame("--seed 7 --frames 110 --screenshot-frames 100"), 0);
+    const std::vector<std::string> shots = Screenshots();
+    ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
+    const ImagePixels image = ReadShot(shots[0]);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    auto at = [&](int x, int y) { return image.argb[size_t(y) * 1280 + size_t(x)]; };
+    EXPECT_TRUE(PixelNear(at(2, 2), 0x101828, 6)) << "the card's top edge";
+    EXPECT_TRUE(PixelNear(at(1277, 717), 0x02040A, 6)) << "the card reaches the bottom right corner";
+    int yellow = 0;
+    for (int x = 340; x < 940; x += 2) yellow += Channel(at(x, 330), 16) > 200 && Channel(at(x, 330), 0) < 160;
+    EXPECT_GT(yellow, 20) << "the name lettered across the middle";
+}
+
+// The same seed gives the same frames, through the front end, character
+// select's load and into the battle, however long the loaders take.
+TEST_F(FrontEndRun, TwoRunsWithTheSameSeedShowTheSamePictures) {
+    // Both runs start from the user folder a first run left: what a run
+    // saves (records, counters) would otherwise set the second apart.
+    ASSERT_EQ(RunGame("--frames 30"), 0);
+    const fs::path user = root / "user", primed = root / "primed";
+    fs::copy(user, primed, fs::copy_options::recursive);
+    const fs::path shots = user / "ScreenShot";
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& run : runs) {
+        fs::remove_all(user);
+        fs::copy(primed, user, fs::copy_options::recursive);
+        ASSERT_EQ(RunGame("--seed 1234 --frames 2400 --screenshot-frames 300,600,1200,2400"), 0);
+        for (const std::string& name : Screenshots()) run.push_back(ReadBytes(shots / name));
+    }
+    ASSERT_EQ(runs[0].size(), 4u);
+    ASSERT_EQ(runs[1].size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(runs[0][i] == runs[1][i]) << "shot " << i << " differs";
+}
+
+TEST_F(FrontEndRun, EveryScheduledFrameAddsTheNextNumberedShot) {
+    fs::create_directories(root / "user" / "ScreenShot");
+    std::ofstream(root / "user" / "ScreenShot" / "00000001.png") << "kept";
+    ASSERT_EQ(RunGame("--frames 40 --screenshot-frames 10,30"), 0);
+    EXPECT_EQ(Screenshots(), (std::vector<std::string>{"00000000.png", "00000001.png", "00000002.png"}));
+    EXPECT_EQ(ReadShot("00000002.png").width, 1280);
+    std::ifstream kept(root / "user" / "ScreenShot" / "00000001.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "an existing shot is never replaced";
+}
+
+// The main menu's music reaches the sound output, at the volume the
+// settings give it.
+TEST_F(FrontEndRun, HeadlessRunRecordsTheMainMenuMusic) {
+    const fs::path recording = root / "output.raw";
+    ASSERT_EQ(RunGame("--seed 7 --frames 600", "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "' "), 0);
+    EXPECT_NE(Log().find("demo: the main menu"), std::string::npos) << Log();
+    std::ifstream in(recording, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 48000u);
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+        peak = std::max(peak, std::abs(sample));
+    }
+    EXPECT_GT(peak, 1000);
+}
+
+// The road a new user's first run walks: the logos, the title, the main
+// menu, then CPU against CPU through character select, where the CPU takes
+// both sides' default fighters, and the VS screen into the battle, within
+// 1500 frames; the screenshots show each step. (A seed makes every loader
+// finish at its first poll, so the frames of each step are fixed.)
+TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
+    ASSERT_EQ(RunGame("--seed 7 --frames 1500 --screenshot-frames 120,280,380,1490"), 0);
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* step : {"demo: the boot logos", "demo: the title", "demo: the main menu",
+                             "demo: starting CPU against CPU from the main menu (VersusCvC_Auto)",
+                             "demo: character select", "demo: kesra against ombrel; the VS screen",
+                             "demo: entering the battle", "BattleProc Create"}) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    }
+    ASSERT_EQ(Screenshots().size(), 4u);
+    const ImagePixels title = ReadShot("00000001.png");
+    const ImagePixels menu = ReadShot("00000002.png");
+    auto bright = [](const ImagePixels& image, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) count += Channel(image.argb[size_t(y) * 1280 + size_t(x)], 8) > 220;
+        return count;
+    };
+    EXPECT_GT(bright(title, 1000, 688, 1240, 712), 20) << "the title's key guide";
+    EXPECT_GT(bright(menu, 90, 100, 300, 125), 20) << "the main menu's first item";
+}
+
+// --no-demo leaves a headless run at the title, as a player who presses
+// nothing.
+TEST_F(FrontEndRun, NoDemoWaitsAtTheTitle) {
+    ASSERT_EQ(RunGame("--no-demo --frames 700"), 0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("demo:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("BattleProc Create"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,568 @@
+// The front end on the sample game folder in a headless window: the boot
+// sequence (scene 10) with its caution step and logos, the notice picture
+// (34), the title (3) and the main menu (5), entered through the scene
+// switcher and played with fake pads, as the game runs them. Screenshots
+// of each are saved and checked in real pixels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "boot/boot_shell_hooks.h"
+#include "boot/mode_start.h"
+#include "chara/state/battle_flow_state.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
+#include "gfx/draw_list.h"
+#include "gfx/screenshot.h"
+#include "input/numpad_direction.h"
+#include "input/pad_test_fixture.h"
+#include "menu/boot_logo.h"
+#include "menu/boot_sequence.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "menu/menu_shell_hooks.h"
+#include "menu/options_scene.h"
+#include "menu/title_scene.h"
+#include "scene/sys_string.h"
+#include "scene/sys_window.h"
+#include "script/scene_vm.h"
+#include "shell/play_modes.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "shell/settings_file.h"
+#include "support/gl_picture.h"
+#include "systext/replace_system_words.h"
+
+namespace {
+
+// With decide and cancel swapped, as the game starts: decide is button 3,
+// cancel button 2; button 0 is the quick-training button; 8 START, 9 SELECT.
+constexpr int32_t kDecide = 3;
+constexpr int32_t kCancel = 2;
+constexpr int32_t kStart = 8;
+constexpr int32_t kSelect = 9;
+
+int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
+int32_t Brightest(uint32_t argb) { return std::max({Channel(argb, 16), Channel(argb, 8), Channel(argb, 0)}); }
+
+class FrontEnd : public GlPictureTest<kScreenWidth, kScreenHeight> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        pads.SetUp();
+        Settings_Reset();
+        DrawList_InitDefault();
+        g_DisplaySettings.Language = 1;
+        LangPath_StartUp();
+        LangPath_SelectLanguage(1);
+        BMFont_LoadLanguageSet(1);
+        ASSERT_EQ(SysString_Load(), 1);
+        ASSERT_GE(SysWinSkin_Load(), 1);
+        ASSERT_TRUE(ReplaceWords_LoadAll());
+        BMFont_SetReplaceWordList(&GlobalReplaceWords);
+        Boot_RegisterScenes();
+        Menu_InstallOptionPages();
+        Menu_RegisterFrontEnd();
+        SceneState_Reset();
+        BootLogo_Reset();
+        BootSequence_Reset();
+        MainMenu_Reset();
+        shots = TALVORIN_SCREENSHOT_DIR;
+        Os_SetUserFolder(shots.string());
+    }
+    void TearDown() override {
+        TitleScene_Reset();
+        MainMenu_Reset();
+        BootSequence_Reset();
+        BootLogo_Reset();
+        OptionsScene_Reset();
+        {
+            SceneVmLock lock = SceneVm_Lock();
+            SceneVm_Release();
+        }
+        SceneProc_Reset();
+        g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
+        BMFont_SetReplaceWordList(nullptr);
+        SysWinSkin_Release();
+        BMFont_ReleaseAll();
+        DrawList_FreeDefault();
+        Settings_Reset();
+        SceneState_Reset();
+        pads.TearDown();
+        GlPictureTest::TearDown();
+    }
+
+    // One game frame through the switcher, drawn on a cleared back buffer;
+    // `pad` presses `button` and enters `dir` on this frame only.
+    void Frame(int32_t button = -1, uint8_t dir = 0, int32_t pad = 0) {
+        PadRecord& record = pads.menu.pads[pad];
+        if (button >= 0) record.buttons[button] = kPadHeld | kPadPressed;
+        if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        SceneProc_Dispatch(1);
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+        std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
+        record.dir = record.repeatDir = PadDirWord{};
+    }
+    // Frames until done() (at most limit, with a moment for loader threads).
+    bool RunUntil(const std::function<bool()>& done, int32_t limit = 3000) {
+        for (int32_t i = 0; i < limit && !done(); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    }
+    void Shoot(const char* name) {
+        Screenshot_Request();
+        EXPECT_EQ(Screenshot_Save(nullptr), 1);
+        shotNames.push_back(name);
+    }
+
+    // The main menu entered, loaded and faded in, at rest on its first item.
+    void EnterMainMenu() {
+        MainMenuCursorPos = 0;
+        Scene_Change(kSceneMainMenu);
+        ASSERT_TRUE(RunUntil([] { return MainMenu_State() == kMainMenuInput; }));
+    }
+    // The labels come to rest after a move.
+    void Settle() {
+        for (int32_t i = 0; i < 6; ++i) Frame();
+    }
+
+    struct Pads : PadViewTest {
+        void TestBody() override {}
+        using PadViewTest::SetUp;
+        using PadViewTest::TearDown;
+        using PadViewTest::menu;
+    } pads;
+    std::filesystem::path shots;
+    std::vector<std::string> shotNames;
+};
+
+// A logo lasts its duration and 8 frames; the cover fades it in over 30
+// frames and out over its last 30; after the last logo (and the movie that
+// does not open) comes the title, and the logos count as seen.
+TEST_F(FrontEnd, BootSequenceShowsEachLogoForItsDurationThenTheTitle) {
+    BootLogo_ReadTable();
+    ASSERT_STREQ(g_BootLogo.entries[0].picture, "grpdat/BootLogo/logo00");
+    ASSERT_EQ(g_BootLogo.entries[0].duration, 240);
+    ASSERT_EQ(g_BootLogo.entries[1].duration, 180);
+    EXPECT_EQ(g_BootLogo.entries[2].picture[0], '\0') << "the -1 row ends the section";
+    BootLogo_Start();
+    Frame();
+    EXPECT_EQ(g_BootScene.state, kBootStateLogos) << "the first caution call ends at once";
+    // Frames each logo is stepped (and drawn), counted by its entry.
+    int32_t shown[2] = {};
+    bool lettering = false;
+    for (int32_t frames = 0; g_SceneState.scene == kSceneBoot && frames < 1000; ++frames) {
+        const bool logo = g_BootScene.state == kBootStateLogos && g_BootLogo.index < 2;
+        const int32_t index = g_BootLogo.index;
+        Frame();
+        if (logo) ++shown[index];
+        if (frames != 120) continue;
+        Shoot("logo");
+        // Fully shown: the lettering on the dark card.
+        for (int32_t x = 400; x < 880 && !lettering; x += 4) lettering = Channel(Pixel(x, 330), 16) > 200;
+    }
+    EXPECT_EQ(shown[0], 240 + 8) << "a logo lasts D + 8 frames";
+    EXPECT_EQ(shown[1], 180 + 8);
+    EXPECT_TRUE(lettering);
+    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+    EXPECT_TRUE(BootLogo_WasSeen());
+}
+
+TEST_F(FrontEnd, LogoCoverFadesInAndOut) {
+    const struct {
+        int32_t frame, alpha;
+    } cases[] = {{0, 255}, {1, 247}, {15, 128}, {29, 9}, {30, 0}, {209, 0}, {210, 0}, {225, 127}, {240, 255}, {247, 255}};
+    for (const auto& c : cases) EXPECT_EQ(BootLogo_CoverAlpha(c.frame, 240), c.alpha) << c.frame;
+}
+
+// The banner shows only when the caution step runs a third time (scene 10
+// entered again with bit 0x80), for one frame.
+TEST_F(FrontEnd, CautionBannerOnTheThirdRun) {
+    BootLogo_ReadTable();
+    for (int32_t run = 0; run < 3; ++run) {
+        Scene_Change(kSceneBoot, kEnteredJust | kBootEnteredCautionAgain);
+        if (run < 2) {
+            Frame();
+            continue;
+        }
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        SceneProc_Dispatch(1);
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+        Shoot("caution");
+    }
+    int32_t red = 0;
+    for (int32_t x = 400; x < 880; x += 2)
+        for (int32_t y = 52; y < 100; y += 2) red += Channel(Pixel(x, y), 16) > 200 && Channel(Pixel(x, y), 8) < 80;
+    EXPECT_GT(red, 20) << "\"CAUTION\" in red";
+}
+
+// The skip rules, on a table of three logos whose second ends everything.
+TEST_F(FrontEnd, BootLogoSkipRules) {
+    const auto fill = [] {
+        BootLogo_Reset();
+        const int32_t jumps[] = {1, kBootLogoSkipEndsAll, 1};
+        for (int32_t i = 0; i < 3; ++i) {
+            BootLogoEntry& e = g_BootLogo.entries[i];
+            std::snprintf(e.picture, sizeof e.picture, "grpdat/BootLogo/logo%02d", i);
+            e.duration = 240;
+            e.skipFrom = 60;
+            e.skipJump = jumps[i];
+            e.sound = -1;
+        }
+        g_BootLogo.restart = 1;
+    };
+    // Steps the logos with decide on the given logo frame; answers the frame
+    // and index after that step.
+    const auto stepTo = [this](int32_t pressAt) {
+        for (int32_t i = 0; i < 2000; ++i) {
+            const bool press = g_BootLogo.frame == pressAt;
+            if (press) pads.menu.pads[0].buttons[kDecide] = kPadHeld | kPadPressed;
+            const int32_t ended = BootLogo_Step();
+            pads.menu.pads[0].buttons[kDecide] = 0;
+            DrawList_Reset(nullptr);
+            if (press || ended) return ended;
+            ++g_BootLogo.frame;
+        }
+        return -1;
+    };
+    fill();
+    EXPECT_EQ(stepTo(40), 0);
+    EXPECT_EQ(g_BootLogo.frame, 40) << "before the skip-from frame decide does nothing";
+    fill();
+    g_BootLogo.entries[0].skipFrom = 10;
+    EXPECT_EQ(stepTo(20), 0);
+    EXPECT_EQ(g_BootLogo.frame, 20 - 30 + 240) << "fading in: the matching point of the fade-out";
+    fill();
+    EXPECT_EQ(stepTo(100), 0);
+    EXPECT_EQ(g_BootLogo.frame, 240 - 30) << "held: the start of the fade-out";
+    fill();
+    BootLogo_MarkSeen();
+    EXPECT_EQ(stepTo(5), 0);
+    EXPECT_EQ(g_BootLogo.index, 1) << "once seen, decide ends the logo";
+    EXPECT_EQ(g_BootLogo.frame, 0);
+    EXPECT_EQ(BootLogo_Step(), 0);
+    EXPECT_EQ(g_BootLogo.frame, 30) << "the next logo begins fully shown";
+    fill();
+    g_BootLogo.index = 1;
+    g_BootLogo.restart = 0;
+    g_BootLogo.frame = 1;
+    EXPECT_EQ(stepTo(100), 1) << "skip jump 65565 ends the sequence at once";
+    g_BootLogo.seen = 0;
+}
+
+// A skip jump the data supplies that leads past the eight entries ends the
+// sequence instead of reading past them.
+TEST_F(FrontEnd, SkipJumpOutsideTheTableEndsTheSequence) {
+    for (const int32_t jump : {7, -3, 100000}) {
+        BootLogo_Reset();
+        BootLogoEntry& e = g_BootLogo.entries[0];
+        std::snprintf(e.picture, sizeof e.picture, "grpdat/BootLogo/logo00");
+        e.duration = 100;
+        e.skipFrom = 0;
+        e.skipJump = jump;
+        g_BootLogo.entries[7] = e;
+        g_BootLogo.entries[7].skipJump = 1;
+        g_BootLogo.frame = 40;
+        pads.menu.pads[0].buttons[kDecide] = kPadHeld | kPadPressed;
+        BootLogo_Step();
+        pads.menu.pads[0].buttons[kDecide] = 0;
+        int32_t ended = 0;
+        bool reachedLast = false;
+        for (int32_t i = 0; i < 300 && !ended; ++i) {
+            ++g_BootLogo.frame;
+            ended = BootLogo_Step();
+            reachedLast = reachedLast || g_BootLogo.index == 7;
+        }
+        DrawList_Reset(nullptr);
+        EXPECT_EQ(ended, 1) << jump;
+        EXPECT_EQ(reachedLast, jump == 7) << "entry 7 is inside the table, the others are not";
+    }
+}
+
+// A picture path longer than the entry's 64 bytes is cut, not written past.
+TEST_F(FrontEnd, LongLogoPathIsCut) {
+    const std::filesystem::path game = shots / "long-path-game";
+    std::filesystem::create_directories(game / "grpdat" / "BootLogo");
+    std::ofstream(game / "grpdat" / "BootLogo" / "boot_logo.csv")
+        << "us,a,1,1,1,1\r\njp," << std::string(100, 'p') << ",240,60,1,-1\r\n,-1\r\n";
+    Os_SetGameFolder(game.string());
+    BootLogo_ReadTable();
+    Os_SetGameFolder(TALVORIN_GFX_TEST_DATA);
+    EXPECT_EQ(std::string(g_BootLogo.entries[0].picture), std::string(63, 'p'));
+    EXPECT_EQ(g_BootLogo.entries[0].duration, 240);
+    EXPECT_EQ(g_BootLogo.entries[1].picture[0], '\0');
+}
+
+TEST_F(FrontEnd, TitleKeyGuideByLanguage) {
+    EXPECT_STREQ(Title_KeyGuide(1), "%START%%OK%Main Menu %SELECT%Game Close");
+    EXPECT_STREQ(Title_KeyGuide(7), Title_KeyGuide(1));
+    EXPECT_STREQ(Title_KeyGuide(0), "%START%%OK%メインメニューへ %SELECT%ゲーム終了");
+    EXPECT_STREQ(Title_KeyGuide(4), "%START%%OK%메인메뉴로 %SELECT%게임종료");
+}
+
+// The title runs its script and key guide; decide or START on a pad leaves
+// after 16 fade frames for the main menu (side 1 from pads 1-3), SELECT
+// closes the game, and a long wait only starts the idle count over.
+TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
+    const struct {
+        const char* name;
+        int32_t pad, button;
+        int32_t scene, entered, side;
+    } cases[] = {
+        {"decide on pad 0", 0, kDecide, kSceneMainMenu, kEnteredJust, 0},
+        {"START on pad 0", 0, kStart, kSceneMainMenu, kEnteredJust, 0},
+        {"decide on pad 2", 2, kDecide, kSceneMainMenu, kEnteredJust, 1},
+        {"SELECT closes the game", 1, kSelect, kSceneExit, kEnteredExit, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.side = 0;
+        Scene_Change(kSceneTitle);
+        Frame();
+        Frame();
+        ASSERT_EQ(g_TitleScene.state, kTitleRunning);
+        EXPECT_EQ(g_TitleScene.scriptLoaded, 1) << "the sample's title script";
+        Frame(c.button, 0, c.pad);
+        for (int32_t i = 0; i < kTitleLeaveFrames - 1; ++i) {
+            EXPECT_EQ(g_SceneState.scene, kSceneTitle) << "fading, frame " << i;
+            Frame();
+        }
+        Frame();
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        EXPECT_EQ(g_SceneEntered, c.entered);
+        if (c.side >= 0) EXPECT_EQ(g_BtlModeInfo.side, c.side);
+        EXPECT_EQ(g_TitleScene.finalized, 1);
+        SceneState_Reset();
+    }
+}
+
+TEST_F(FrontEnd, TitleIdleCountStartsOverWithoutAnAttractDemo) {
+    Scene_Change(kSceneTitle);
+    for (int32_t i = 0; i < 2 + kTitleIdleLimit + 5; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+    EXPECT_EQ(g_TitleScene.result, kTitleResultNone);
+    EXPECT_LT(g_TitleScene.idleFrames, 10);
+}
+
+TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
+    const struct {
+        const char* name;
+        int32_t titleReturn, request, entered;
+        int32_t scene, sceneEntered;
+    } cases[] = {
+        {"after a forced return", 1, 0, kEnteredJust, kSceneMainMenu, kEnteredJust},
+        {"the single-player entry, not there yet: the main menu", 1, 0, kTitleEnteredSingleMenu, kSceneMainMenu,
+         kEnteredJust},
+        {"training requested after the match", 0, 2, kEnteredJust, kSceneCharaSelect, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneState_Reset();
+        g_SceneState.titleReturnValue = c.titleReturn;
+        g_SceneState.pendingStartRequest = c.request;
+        Scene_Change(kSceneTitle, c.entered);
+        for (int32_t i = 0; i < 4 * kTitleLeaveFrames && g_SceneState.scene == kSceneTitle; ++i) Frame();
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        EXPECT_EQ(g_SceneEntered, c.sceneEntered);
+        if (c.request == 2) EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindTraining);
+    }
+}
+
+TEST_F(FrontEnd, TitleScreenshotShowsTheScriptPictureAndTheKeyGuide) {
+    Scene_Change(kSceneTitle);
+    for (int32_t i = 0; i < 40; ++i) Frame();
+    Shoot("title");
+    EXPECT_GT(Brightest(Pixel(640, 600)), 20) << "the script's backdrop, not the black cover";
+    bool guide = false;
+    for (int32_t x = 1000; x < 1240 && !guide; x += 2)
+        for (int32_t y = 688; y < 712 && !guide; ++y) guide = Brightest(Pixel(x, y)) > 220;
+    EXPECT_TRUE(guide) << "the key guide ends at x 1240";
+}
+
+// Where each main-menu action leads: its scene, or the "not available yet"
+// notice for what this game does not have yet. Paths are the top row and,
+// inside a group, the sub row.
+TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
+    constexpr int32_t kNotice = -1;
+    const struct {
+        int32_t action, top, sub;
+        int32_t scene;
+    } cases[] = {
+        {kMainMenuActionSingle, 0, -1, kNotice},        {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
+        {kMainMenuActionVersusCpu, 1, 1, kSceneCharaSelect}, {kMainMenuActionWatch, 1, 2, kSceneCharaSelect},
+        {kMainMenuActionReplays, 1, 3, kNotice},        {kMainMenuActionOnline, 2, -1, kNotice},
+        {kMainMenuActionTraining, 3, 0, kNotice},       {kMainMenuActionTutorial, 3, 1, kNotice},
+        {kMainMenuActionMissions, 3, 2, kNotice},       {kMainMenuActionCustomize, 4, -1, kNotice},
+        {kMainMenuActionGallery, 5, -1, kNotice},       {kMainMenuActionOptions, 6, -1, kSceneOptions},
+        {kMainMenuActionTitle, 7, -1, kSceneTitle},     {kMainMenuActionDebugMenu, 8, -1, kSceneDebugMenu},
+        {kMainMenuActionSurvival, 9, -1, kNotice},      {kMainMenuActionTimeAttack, 10, -1, kNotice},
+        {kMainMenuActionScoreAttack, 11, -1, kNotice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("action " + std::to_string(c.action));
+        SceneState_Reset();
+        g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
+        EnterMainMenu();
+        for (int32_t i = 0; i < c.top; ++i) {
+            Frame(-1, kDirDown);
+            Settle();
+        }
+        if (c.sub >= 0) {
+            Frame(kDecide);
+            ASSERT_EQ(MainMenu_Level(), 1);
+            for (int32_t i = 0; i < c.sub; ++i) {
+                Frame(-1, kDirDown);
+                Settle();
+            }
+        }
+        ASSERT_EQ(MainMenu_FindAction(*MainMenu_LoadedTable(), MainMenuCursorPos), c.action);
+        Frame(kDecide);
+        if (c.scene == kNotice) {
+            EXPECT_TRUE(MainMenu_NoticeOpen());
+            ASSERT_TRUE(RunUntil([] { return !MainMenu_NoticeOpen(); }, 20) == false) << "the notice waits";
+            for (int32_t i = 0; i < 12; ++i) Frame();
+            Frame(kDecide);
+            EXPECT_TRUE(RunUntil([] { return !MainMenu_NoticeOpen(); }, 40)) << "decide closes the notice";
+            EXPECT_EQ(MainMenu_State(), kMainMenuInput);
+            EXPECT_EQ(g_SceneState.scene, kSceneMainMenu);
+        } else {
+            EXPECT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneMainMenu; }, kMainMenuFadeFrames + 2));
+            EXPECT_EQ(g_SceneState.scene, c.scene);
+            if (c.action == kMainMenuActionVersusPlayer) EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusPlayers);
+            if (c.action == kMainMenuActionVersusCpu) EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusCpu);
+            EXPECT_EQ(g_CpuVersusCpuAuto.flag, c.action == kMainMenuActionWatch ? 1 : 0);
+            if (c.action == kMainMenuActionTitle) EXPECT_EQ(g_SceneState.titleReturnValue, 0);
+        }
+        MainMenu_Reset();
+        OptionsScene_Reset();
+        TitleScene_Reset();
+    }
+}
+
+TEST_F(FrontEnd, MainMenuCursorWrapsAndCancelGoesBack) {
+    EnterMainMenu();
+    const MainMenuTable& table = *MainMenu_LoadedTable();
+    EXPECT_EQ(table.topCount, 12) << "the closing row never shows";
+    EXPECT_EQ(table.entryCount, 19);
+    Frame(-1, kDirUp);
+    EXPECT_EQ(MainMenuCursorPos, 11) << "up on the first item wraps to the last shown";
+    Settle();
+    Frame(-1, kDirDown);
+    EXPECT_EQ(MainMenuCursorPos, 0);
+    Settle();
+    Frame(-1, kDirDown);
+    Settle();
+    Frame(kDecide);
+    ASSERT_EQ(MainMenuCursorPos, 100);
+    Frame(-1, kDirUp);
+    EXPECT_EQ(MainMenuCursorPos, 103) << "up on the first sub-item wraps to the last";
+    Settle();
+    Frame(-1, kDirDown);
+    EXPECT_EQ(MainMenuCursorPos, 100);
+    Frame(kCancel);
+    EXPECT_EQ(MainMenu_Level(), 0) << "cancel inside a sub-menu only closes it";
+    EXPECT_EQ(MainMenuCursorPos, 1);
+    EXPECT_EQ(g_SceneState.scene, kSceneMainMenu);
+    Frame(kCancel);
+    EXPECT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneMainMenu; }, kMainMenuFadeFrames + 2));
+    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+}
+
+// A direction pressed while the current label still slides is carried out
+// once it rests.
+TEST_F(FrontEnd, MainMenuKeepsAMoveGivenWhileTheLabelSlides) {
+    EnterMainMenu();
+    Frame(-1, kDirDown);
+    ASSERT_EQ(MainMenuCursorPos, 1);
+    Frame(-1, kDirDown);
+    EXPECT_EQ(MainMenuCursorPos, 1) << "the label still slides";
+    Settle();
+    EXPECT_EQ(MainMenuCursorPos, 2);
+}
+
+// Entering with the cursor inside a sub-menu puts it on the group's item.
+TEST_F(FrontEnd, MainMenuReturnsToTheGroupItem) {
+    MainMenuCursorPos = 102;
+    Scene_Change(kSceneMainMenu);
+    ASSERT_TRUE(RunUntil([] { return MainMenu_State() == kMainMenuInput; }));
+    EXPECT_EQ(MainMenuCursorPos, 1);
+    EXPECT_EQ(MainMenu_Level(), 0);
+}
+
+TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
+    EnterMainMenu();
+    Frame(-1, kDirDown);
+    Settle();
+    Frame(kDecide);
+    Settle();
+    Shoot("main menu with the versus sub-menu");
+    // Lettering of the sub labels beside the list, and of the top list.
+    const auto lettered = [this](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t count = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) count += Brightest(Pixel(x, y)) > 220;
+        return count;
+    };
+    EXPECT_GT(lettered(440, 140, 620, 164), 20) << "\"Versus Player\" beside the list";
+    EXPECT_GT(lettered(440, 260, 620, 284), 20) << "\"Replays\", the group's last";
+    EXPECT_GT(lettered(90, 100, 260, 124), 20) << "the top list";
+    Frame(kCancel);
+    Settle();
+    Frame(-1, kDirUp);
+    Settle();
+    Frame(kDecide);
+    ASSERT_TRUE(MainMenu_NoticeOpen());
+    for (int32_t i = 0; i < 12; ++i) Frame();
+    Shoot("the notice");
+    EXPECT_GT(Brightest(Pixel(640, 360)), 40) << "the dialog over the menu";
+}
+
+// Scene 34, which no part of the game enters: the picture fades in over 60
+// frames, cannot be cut short before frame 180 of its hold, holds 600
+// frames and then leaves for the title, which passes on to the main menu.
+TEST_F(FrontEnd, NoticePictureFadesHoldsAndLeavesForTheTitle) {
+    Scene_Change(kSceneNotice);
+    std::vector<int32_t> covers;
+    for (int32_t i = 0; i < 60; ++i) {
+        Frame();
+        covers.push_back(g_NoticeScene.state == kNoticeFadeIn ? NoticeImage_CoverAlpha() : 0);
+    }
+    EXPECT_EQ(covers[0], 251) << "(1 - x) x 255 after the first frame";
+    EXPECT_EQ(covers[29], 128);
+    Frame();
+    ASSERT_EQ(g_NoticeScene.state, kNoticeHold);
+    Shoot("notice picture");
+    EXPECT_GT(Brightest(Pixel(640, 200)), 200) << "the picture's heading";
+    while (g_NoticeScene.counter < kNoticeSkipFrom) Frame(kStart);
+    EXPECT_EQ(g_NoticeScene.state, kNoticeHold) << "START before frame 180 of the hold does nothing";
+    Frame(kStart);
+    EXPECT_EQ(g_NoticeScene.state, kNoticeFadeOut);
+    for (int32_t i = 0; i < 61 && g_SceneState.scene == kSceneNotice; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+    EXPECT_EQ(g_SceneEntered, kEnteredJust);
+    EXPECT_EQ(g_SceneState.titleReturnValue, 1);
+    EXPECT_EQ(g_BtlModeInfo.titleReturn[0], 1);
+
+    Scene_Change(kSceneNotice);
+    int32_t held = 0;
+    for (int32_t frames = 0; g_SceneState.scene == kSceneNotice && frames < 1000; ++frames) {
+        Frame();
+        held += g_NoticeScene.state == kNoticeHold;
+    }
+    EXPECT_EQ(held, kNoticeHoldFrames) << "without input it holds 600 frames";
+}
+
+}  // namespace
