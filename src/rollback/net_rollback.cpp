@@ -158,14 +158,18 @@ void LoseState(const char* why) {
     }
 }
 
-// A watching machine's frames are all confirmed: every 60th is reported
-// with the checksum of the state it ended in.
-void ReportWatchedFrame() {
-    if (!g_glue.sink || g_glue.confirmedFrame % kNetRollbackChecksumInterval != 0) return;
+// A watching machine saves its battle after every frame, as the players'
+// session does: a snapshot holds some state as the save before it left it
+// (the effect list of the last save), so only the same saves give the same
+// snapshots. Its frames are all confirmed: every 60th is reported with the
+// checksum of the state it ended in.
+void SaveWatchedFrame() {
     uint8_t* buffer = BtlStateBuffers_Take();
     if (!buffer) return;
     const size_t written = g_glue.battle.save(buffer, kBtlStateBufferBytes);
-    if (written != 0) g_glue.sink(g_glue.confirmedFrame, Rollback_Checksum(buffer, written));
+    const int32_t frame = g_glue.confirmedFrame;
+    if (g_glue.sink && written != 0 && frame > 0 && frame % kNetRollbackChecksumInterval == 0)
+        g_glue.sink(frame, Rollback_Checksum(buffer, written));
     BtlStateBuffers_Give(buffer);
 }
 
@@ -437,6 +441,8 @@ int32_t NetRollback_Step() {
     if (mayInput && !g_glue.begun) {
         g_glue.begun = true;
         g_glue.battle.begin();
+        // The players' session saves the state it starts from.
+        if (watched) SaveWatchedFrame();
     }
     if (g_glue.localHandle >= 0 && mayInput) {
         uint8_t local[kNetRollbackInputBytes];
@@ -456,7 +462,7 @@ int32_t NetRollback_Step() {
         ++g_glue.confirmedFrame;
         g_glue.simFrame = g_glue.confirmedFrame;
         ApplyInputs(inputs, kStepSourceLive);
-        if (watched) ReportWatchedFrame();
+        if (watched) SaveWatchedFrame();
         result = 0;
     }
     g_glue.waiting = !advanced;

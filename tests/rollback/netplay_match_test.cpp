@@ -136,9 +136,8 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
 
 // A third machine watches side 0: it runs the confirmed frames side 0
 // forwards through the knock-out and the winner's call and ends in the state
-// side 0 ended in. Disabled until it passes every time: it passed alone and
-// failed on a heavily loaded machine, for a reason not yet found.
-TEST(NetplayWatch, DISABLED_AWatcherRunsTheHostsMatchToItsEnd) {
+// side 0 ended in.
+TEST(NetplayWatch, AWatcherRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
     const WatchedMatch match = PlayWatchedMatch(folder);
     const SideRun* runs = match.runs;
@@ -158,14 +157,10 @@ TEST(NetplayWatch, DISABLED_AWatcherRunsTheHostsMatchToItsEnd) {
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[2].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
 }
 
-// The watcher's state every 60th frame, against side 0's. Known to fail: while
-// the pads play, the watcher's snapshot differs from the players' at many of
-// those frames, though the players agree with each other and all three end
-// in the same state; the watcher's checksums are the same from run to run
-// where the players' follow the pads' timing, so some state the snapshot
-// holds does not take the watched inputs as the players' does. Enable once
-// that is found.
-TEST(NetplayWatch, DISABLED_AWatcherHasTheHostsStateEverySixtyFrames) {
+// The watcher's state every 60th frame, against side 0's. A snapshot holds
+// some state as the save before it left it, so this fails when the watcher
+// does not save after every frame as the players' session does.
+TEST(NetplayWatch, AWatcherHasTheHostsStateEverySixtyFrames) {
     TempFolder folder("talvorin-netplay-watch");
     const WatchedMatch match = PlayWatchedMatch(folder);
     const SideRun* runs = match.runs;
