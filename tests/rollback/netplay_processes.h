@@ -1,5 +1,5 @@
-// Game processes of an online battle on this machine, started headless by a
-// test: each in a user folder of its own with its output in out.txt there,
+// Game processes of an online battle on this machine (or of the two-ship
+// sample), started headless by a test: each in a user folder of its own with its output in out.txt there,
 // each on a UDP port nobody held a moment before, and each a child the test
 // can wait for or kill. What they log is read back into the confirmed-frame
 // checksums, the knock-out and the state the battle ended in.
@@ -59,11 +59,17 @@ public:
     // The game in user (created), with env(1) assignments and options after
     // the headless ones.
     void Start(const std::filesystem::path& user, const std::string& environment, const std::string& options) {
+        StartProgram(TALVORIN_GAME_BINARY, user, environment,
+                     "--headless --game-dir '" + std::string(TALVORIN_GAME_DIR) + "' --user-dir '" + user.string() +
+                         "' " + options);
+    }
+    // Any program, its output in user (created).
+    void StartProgram(const std::string& binary, const std::filesystem::path& user, const std::string& environment,
+                      const std::string& arguments) {
         user_ = user;
         std::filesystem::create_directories(user);
-        const std::string command = "exec env " + environment + " '" + TALVORIN_GAME_BINARY +
-                                    "' --headless --game-dir '" + TALVORIN_GAME_DIR + "' --user-dir '" +
-                                    user.string() + "' " + options + " > '" + (user / "out.txt").string() + "' 2>&1";
+        const std::string command = "exec env " + environment + " '" + binary + "' " + arguments + " > '" +
+                                    (user / "out.txt").string() + "' 2>&1";
         pid_ = fork();
         if (pid_ == 0) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
