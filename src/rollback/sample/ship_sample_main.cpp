@@ -48,7 +48,7 @@ struct Options {
 };
 
 const char* kUsage =
-    "Usage: ship_sample --side 0|1 --local-port N --peer ID@HOST:PORT [--frames N]\n"
+    "Usage: ship_sample --side 0|1 --local-port N --peer ID@HOST:PORT [--frames N (60 or more)]\n"
     "  plays one side of the two-ship sample against the peer over UDP\n";
 
 bool ReadNumber(const char* text, int64_t low, int64_t high, int64_t* out) {
@@ -72,7 +72,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             options->side = int32_t(number);
         } else if (name == "--local-port" && ReadNumber(value, 1, 65535, &number)) {
             options->localPort = uint16_t(number);
-        } else if (name == "--frames" && ReadNumber(value, 1, 1000000, &number)) {
+        } else if (name == "--frames" && ReadNumber(value, kChecksumInterval, 1000000, &number)) {
             options->frames = int32_t(number);
         } else if (name == "--peer") {
             std::vector<PeerEntry> peers;
@@ -82,7 +82,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
             }
             options->peer = peers[0];
         } else {
-            *error = "not understood: " + name + " " + value;
+            *error = "not understood or out of range: " + name + " " + value;
             return false;
         }
     }
@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
     auto* session = static_cast<Peer2PeerBackend*>(game.Session());
     int32_t framesRun = 0;
     const int32_t lastChecked = options.frames / kChecksumInterval * kChecksumInterval;
-    for (int32_t idle = 0; record.Report(session->LastConfirmedFrame()) < lastChecked; clock.Wait()) {
+    for (int32_t idle = 0; record.Report(session->LastConfirmedFrame()) < lastChecked || framesRun < options.frames;
+         clock.Wait()) {
         link.Tick();
         game.Idle();
         screen.Update(game);
