@@ -1,5 +1,6 @@
 #include "net/online_link.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,12 +23,16 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
     layerConfig.local_id = config.localId;
     layerConfig.bind = config.bind;
     layerConfig.peers = {config.peer};
+    layerConfig.peers.insert(layerConfig.peers.end(), config.watchers.begin(), config.watchers.end());
     if (!layer_.Open(layerConfig, error)) return false;
     config_ = config;
     handshake_ = OnlineHandshake::Waiting;
-    heardPeer_ = false;
+    parties_.clear();
+    for (const PeerEntry& entry : layerConfig.peers) {
+        parties_.push_back(Party{entry});
+        tunnel_.AllowPeer(entry.id);
+    }
     frames_ = 0;
-    tunnel_.AllowPeer(config.peer.id);
     receiver_ = std::make_unique<NetReceiver>(layer_, room_, &tunnel_);
     NetPeerSocket_Open(first_, kFirstSocketPort, kNetServiceOwnPort);
     NetPeerSocket_Open(second_, kNetServiceOwnPort, kNetServiceOwnPort);
@@ -51,13 +56,21 @@ void OnlineLink::Tick() {
     ReadHellos();
     // The peer may still wait for word that this side heard it, so hellos
     // go on until the battle takes over the link.
-    if (frames_++ % kOnlineHelloEveryFrames == 0) SendHello();
+    if (frames_++ % kOnlineHelloEveryFrames != 0) return;
+    for (const Party& party : parties_) SendHello(party);
 }
 
-void OnlineLink::SendHello() {
-    std::vector<uint8_t> hello = {kOnlineHelloVersion, uint8_t(heardPeer_ ? 1 : 0)};
+void OnlineLink::SendHello(const Party& party) {
+    std::vector<uint8_t> hello = {kOnlineHelloVersion, uint8_t(party.heard ? 1 : 0)};
     hello.insert(hello.end(), config_.matchText.begin(), config_.matchText.end());
-    layer_.SendMessageToUser(config_.peer.id, kOnlineHelloChannel, kPeerSendUnreliable, hello.data(), hello.size());
+    layer_.SendMessageToUser(party.entry.id, kOnlineHelloChannel, kPeerSendUnreliable, hello.data(), hello.size());
+}
+
+OnlineLink::Party* OnlineLink::PartyOf(uint64_t id) {
+    for (Party& party : parties_) {
+        if (party.entry.id == id) return &party;
+    }
+    return nullptr;
 }
 
 void OnlineLink::ReadHellos() {
@@ -65,7 +78,8 @@ void OnlineLink::ReadHellos() {
     layer_.ReceiveMessagesOnChannel(kOnlineHelloChannel, kNetPeerMessagesPerPoll, &hellos);
     for (const PeerMessage& hello : hellos) {
         const size_t size = hello.bytes.size();
-        if (hello.sender != config_.peer.id || size < kHelloHeaderBytes ||
+        Party* party = PartyOf(hello.sender);
+        if (!party || size < kHelloHeaderBytes ||
             size > kHelloHeaderBytes + kOnlineHelloMaxText || hello.bytes[0] != kOnlineHelloVersion ||
             hello.bytes[1] > 1 || handshake_ == OnlineHandshake::Refused) {
             continue;
@@ -76,10 +90,14 @@ void OnlineLink::ReadHellos() {
             handshake_ = OnlineHandshake::Refused;
             continue;
         }
-        if (!heardPeer_) {
-            heardPeer_ = true;
-            SendHello();
+        if (!party->heard) {
+            party->heard = true;
+            SendHello(*party);
         }
-        if (hello.bytes[1] == 1) handshake_ = OnlineHandshake::Ready;
+        if (hello.bytes[1] == 1) party->heardUs = true;
     }
+    if (handshake_ != OnlineHandshake::Waiting) return;
+    const bool everyone =
+        std::all_of(parties_.begin(), parties_.end(), [](const Party& party) { return party.heard && party.heardUs; });
+    if (everyone) handshake_ = OnlineHandshake::Ready;
 }

@@ -1,18 +1,21 @@
 // The network side of an online battle started without a lobby: this
-// machine's peer-message layer on its UDP port with the one peer it may talk
+// machine's peer-message layer on its UDP port with the machines it may talk
 // to, the rollback tunnel and the receive thread, and the match handshake
-// in which both machines show each other the battle they are about to start.
+// in which the machines show each other the battle they are about to start.
 //
 // The handshake: every 15 frames each side sends a hello on the store's
-// channel 5 (version byte, a byte saying whether it has heard the peer,
-// then the match text, at most 200 bytes) until it has heard the peer say it
-// heard this side. A hello from anyone but the named peer, of another
-// version or of a broken length is dropped. Equal texts make both sides
-// ready; a different text ends the handshake as refused.
+// channel 5 (version byte, a byte saying whether it has heard the receiver,
+// then the match text, at most 200 bytes) to each machine it knows. A hello
+// from anyone but those, of another version or of a broken length is
+// dropped. The link is ready once every machine it knows has been heard with
+// an equal text and has said it heard this side; a different text ends the
+// handshake as refused. A host knows its peer and the machines that watch
+// it; a watching machine knows only its host.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/net_receiver.h"
 #include "net/net_send.h"
@@ -27,6 +30,8 @@ struct OnlineLinkConfig {
     uint64_t localId = 0;
     PeerEndpoint bind;
     PeerEntry peer;
+    // Machines that watch this one (a host's spectators).
+    std::vector<PeerEntry> watchers;
     // The text both machines must agree on.
     std::string matchText;
 };
@@ -48,14 +53,20 @@ public:
     // Once a frame: the tunnel's resends and the handshake's hellos.
     void Tick();
     OnlineHandshake Handshake() const { return handshake_; }
-    // The peer's text when it was refused.
+    // The text of the machine that refused.
     const std::string& PeerText() const { return peerText_; }
     DatagramTunnel& Tunnel() { return tunnel_; }
     uint64_t PeerId() const { return config_.peer.id; }
 
 private:
-    void SendHello();
+    struct Party {
+        PeerEntry entry;
+        bool heard = false;  // its hello with an equal text came
+        bool heardUs = false;  // it said it heard this side
+    };
+    void SendHello(const Party& party);
     void ReadHellos();
+    Party* PartyOf(uint64_t id);
 
     OnlineLinkConfig config_;
     PeerMessages layer_;
@@ -65,7 +76,7 @@ private:
     std::unique_ptr<NetReceiver> receiver_;
     NetPeerSocket first_, second_;
     OnlineHandshake handshake_ = OnlineHandshake::Waiting;
-    bool heardPeer_ = false;
+    std::vector<Party> parties_;
     int32_t frames_ = 0;
     std::string peerText_;
 };

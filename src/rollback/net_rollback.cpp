@@ -14,6 +14,7 @@
 #include "input/pad_state.h"
 #include "platform/os/log.h"
 #include "rollback/backends/p2p_backend.h"
+#include "rollback/backends/spectator_backend.h"
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
 #include "rollback/network/datagram_tunnel.h"
@@ -57,9 +58,11 @@ struct GlueState {
     int32_t simFrame = -1;
     bool inRollback = false;
     bool stateLost = false;
+    bool begun = false;  // the battle was set up for the session's first frame
     SavedChecksum saved[kChecksumRing];
     int32_t lastReported = 0;
     NetRollbackConfirmedSink sink = nullptr;
+    NetRollbackEventSink eventSink = nullptr;
     NetRollbackBattle battle;
 };
 GlueState g_glue;
@@ -116,6 +119,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.waiting = false;
     g_glue.inRollback = false;
     g_glue.stateLost = false;
+    g_glue.begun = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
     ClearSlots();
@@ -148,8 +152,25 @@ void LoseState(const char* why) {
     g_glue.halted = true;
     for (int32_t i = 0; i < g_glue.slotCount; ++i) {
         NetRollbackSlot& slot = g_glue.slots[i];
-        if (slot.inUse && slot.handle != g_glue.localHandle) slot.status = kSlotDisconnected;
+        // Watching, the local handle's slot is the watched host.
+        if (slot.inUse && (slot.handle != g_glue.localHandle || slot.kind == kSlotSpectator))
+            slot.status = kSlotDisconnected;
     }
+}
+
+// A watching machine saves its battle after every frame, as the players'
+// session does: a snapshot holds some state as the save before it left it
+// (the effect list of the last save), so only the same saves give the same
+// snapshots. Its frames are all confirmed: every 60th is reported with the
+// checksum of the state it ended in.
+void SaveWatchedFrame() {
+    uint8_t* buffer = BtlStateBuffers_Take();
+    if (!buffer) return;
+    const size_t written = g_glue.battle.save(buffer, kBtlStateBufferBytes);
+    const int32_t frame = g_glue.confirmedFrame;
+    if (g_glue.sink && written != 0 && frame > 0 && frame % kNetRollbackChecksumInterval == 0)
+        g_glue.sink(frame, Rollback_Checksum(buffer, written));
+    BtlStateBuffers_Give(buffer);
 }
 
 void ReportConfirmedFrames() {
@@ -224,6 +245,7 @@ void OnRollbackFinished(void*) {
 }
 
 bool OnEvent(void*, const GGPOEvent& event) {
+    if (g_glue.eventSink) g_glue.eventSink(event, Rollback_NowMs());
     switch (event.code) {
     case GGPO_EVENTCODE_CONNECTED_TO_PEER: SetStatus(event.player, kSlotConnected); break;
     case GGPO_EVENTCODE_SYNCHRONIZING_WITH_PEER:
@@ -412,8 +434,16 @@ int32_t NetRollback_Step() {
     bool advanced = false;
     uint8_t inputs[kInputsBytes] = {};
     int32_t disconnectFlags = 0;
+    auto* watched = dynamic_cast<SpectatorBackend*>(ggpo_session);
     const bool mayInput = g_glue.localHandle < 0 || !ggpo_session->IsSynchronizing();
-    if (mayInput && ggpo_session && g_glue.confirmedFrame == 0) g_glue.battle.begin();
+    // Once: setting the round up again would draw the match's next seed,
+    // and a watcher may wait several steps for the host's first frame.
+    if (mayInput && !g_glue.begun) {
+        g_glue.begun = true;
+        g_glue.battle.begin();
+        // The players' session saves the state it starts from.
+        if (watched) SaveWatchedFrame();
+    }
     if (g_glue.localHandle >= 0 && mayInput) {
         uint8_t local[kNetRollbackInputBytes];
         NetRollback_BuildLocalInput(g_glue.pad, local);
@@ -421,11 +451,18 @@ int32_t NetRollback_Step() {
     } else {
         advanced = mayInput;
     }
-    if (advanced) advanced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags) == GGPO_OK;
+    if (advanced && !g_glue.halted) {
+        const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
+        advanced = synced == GGPO_OK;
+        // A watcher more than 64 frames behind its host has lost a frame for
+        // good: it cannot go on, and must not wait for ever.
+        if (watched && synced == GGPO_ERRORCODE_GENERAL_FAILURE) LoseState("a frame of the watched match was lost");
+    }
     if (advanced && !g_glue.halted) {
         ++g_glue.confirmedFrame;
         g_glue.simFrame = g_glue.confirmedFrame;
         ApplyInputs(inputs, kStepSourceLive);
+        if (watched) SaveWatchedFrame();
         result = 0;
     }
     g_glue.waiting = !advanced;
@@ -471,6 +508,7 @@ int32_t NetRollback_RemoteLost() {
     return local && local->kind == kSlotSpectator && local->status == kSlotDisconnected ? 2 : 0;
 }
 
+void NetRollback_GiveUp(const char* why) { LoseState(why); }
 void NetRollback_Halt() { g_glue.halted = true; }
 bool NetRollback_Waiting() { return g_glue.waiting; }
 int32_t NetRollback_LocalHandle() { return g_glue.localHandle; }
@@ -494,6 +532,7 @@ void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes
 }
 
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
+void NetRollback_SetEventSink(NetRollbackEventSink sink) { g_glue.eventSink = sink; }
 
 void NetRollback_SetBattle(const NetRollbackBattle& battle) {
     const NetRollbackBattle game = GameBattle();

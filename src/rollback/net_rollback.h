@@ -127,7 +127,12 @@ int32_t NetRollback_SlotCount();
 // Frames run live and the frame being simulated (re-simulation included).
 int32_t NetRollback_ConfirmedFrame();
 int32_t NetRollback_SimFrame();
-// Whether the session was ended because a saved state could not be had.
+// Ends the session as if the other side had left (it is reported lost), for
+// a wait the session itself would never end: a peer that went silent before
+// the match ran has no time-out of its own.
+void NetRollback_GiveUp(const char* why);
+// Whether the session was ended because a saved state (or, watching, a
+// frame of the match) could not be had, or was given up.
 bool NetRollback_StateLost();
 
 // The local pad as the 16-byte input. Byte 12 would carry a match-stage
@@ -136,10 +141,16 @@ bool NetRollback_StateLost();
 void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes]);
 
 // The confirmed frames: every 60th frame that both players' inputs have
-// confirmed is reported once with the checksum of its saved state.
+// confirmed is reported once with the checksum of its saved state. A
+// watching machine runs confirmed frames only and reports the checksum of
+// the state every 60th of them ended in, the same frames as its host.
 using NetRollbackConfirmedSink = void (*)(int32_t frame, uint32_t checksum);
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink);
 constexpr int32_t kNetRollbackChecksumInterval = 60;
+
+// Every session event as it comes, with the ms clock of its arrival.
+using NetRollbackEventSink = void (*)(const GGPOEvent& event, uint32_t nowMs);
+void NetRollback_SetEventSink(NetRollbackEventSink sink);
 
 // What the glue runs of the battle; the game's own by default, tests may
 // put a small stand-in there. An empty entry puts the game's own back.

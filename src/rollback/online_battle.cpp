@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "battle/loop/round_intro.h"
@@ -18,6 +19,7 @@
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
 #include "rollback/net_rollback.h"
+#include "rollback/online_wait_screen.h"
 #include "rollback/rollback_platform.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
@@ -40,6 +42,11 @@ struct OnlineBattle {
     bool decidedSeen = false;
     int32_t endFrames = 0;
     size_t nextScreenshot = 0;
+    // Frames the notice of a lost peer has shown (0: none).
+    int32_t lostFrames = 0;
+    // Frames in a row the battle has waited.
+    int32_t waitFrames = 0;
+    bool waitShotTaken = false;
 };
 OnlineBattle g_online;
 
@@ -49,8 +56,18 @@ OnlineBattle g_online;
     std::_Exit(kExitOnlineRefused);
 }
 
+bool Watching() { return g_online.request.side == kOnlineWatchingSide; }
+
 void LogConfirmed(int32_t frame, uint32_t checksum) {
     Log_Line("online: confirmed frame %d checksum %08x", frame, checksum);
+}
+
+void LogEvent(const GGPOEvent& event, uint32_t nowMs) {
+    if (event.code == GGPO_EVENTCODE_CONNECTION_INTERRUPTED)
+        Log_Line("online: event %d for player %d at %u ms, %d ms before it counts as gone", int32_t(event.code),
+                 event.player, nowMs, event.disconnect_timeout);
+    else
+        Log_Line("online: event %d for player %d at %u ms", int32_t(event.code), event.player, nowMs);
 }
 
 bool SetUpBattle() {
@@ -64,10 +81,11 @@ bool SetUpBattle() {
     g_GameSetting.vsRounds = setup.rounds;
     g_NetSession = NetSessionState();
     g_NetSession.onlineBattle = 1;
-    g_NetSession.modeKind = kNetModeRanked;
+    // Watching exists only in room play; a match of two is a lobby match.
+    g_NetSession.modeKind = Watching() ? kNetModeRoom : kNetModeRanked;
     g_NetSession.onlineState = 2;  // the set-up's own rule
     g_NetSession.localSide = g_online.request.side;
-    g_NetSession.remoteSide = 1 - g_online.request.side;
+    g_NetSession.remoteSide = Watching() ? 1 : 1 - g_online.request.side;
     g_NetSession.sharedSeed = setup.seed;
     // The boot seeded the generators from its own clock, which the two
     // machines do not share; the match's seed makes them draw alike.
@@ -77,18 +95,29 @@ bool SetUpBattle() {
 }
 
 void StartBattle() {
-    if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
+    NetRollback_SetEventSink(LogEvent);
+    OnlineWaitScreen_Reset();
+    auto entryOf = [](uint64_t id) {
+        NetRollbackPeer entry;
+        NetRollbackPeer_Set(entry, "0.0.0.0", kNetRollbackDefaultPort, uint32_t(id), uint32_t(id >> 32));
+        return entry;
+    };
     const uint64_t peer = g_online.request.peer.id;
-    NetRollbackPeer host;
-    NetRollbackPeer_Set(host, "0.0.0.0", kNetRollbackDefaultPort, uint32_t(peer), uint32_t(peer >> 32));
+    NetRollbackPeer spectators[kNetRollbackMaxSpectators];
+    const int32_t spectatorCount = int32_t(std::min(g_online.request.watchers.size(), std::size(spectators)));
+    for (int32_t i = 0; i < spectatorCount; ++i) spectators[i] = entryOf(g_online.request.watchers[i].id);
     NetRollbackReq request;
-    NetRollbackReq_Set(request, 0, g_online.request.side, g_online.request.frameDelay, 0, host, nullptr, 0);
+    NetRollbackReq_Set(request, 0, g_online.request.side, g_online.request.frameDelay, 0, entryOf(peer), spectators,
+                       spectatorCount);
     NetRollbackStarter starter;
     if (NetRollbackStarter_Run(starter, &request) != GGPO_OK) Refuse("the rollback session did not start");
-    Log_Line("online: playing side %d against peer %" PRIu64 " (%s)", g_online.request.side, peer,
-             OnlineMatchSetup_Text(g_online.request.setup).c_str());
+    if (Watching())
+        Log_Line("online: watching peer %" PRIu64 " (%s)", peer, OnlineMatchSetup_Text(g_online.request.setup).c_str());
+    else
+        Log_Line("online: playing side %d against peer %" PRIu64 " with %d watching (%s)", g_online.request.side, peer,
+                 spectatorCount, OnlineMatchSetup_Text(g_online.request.setup).c_str());
     Scene_Change(kSceneVsScreen);
     g_online.phase = Phase::Playing;
 }
@@ -104,8 +133,33 @@ void LogEndState() {
     BtlStateBuffers_Give(buffer);
 }
 
+// The other side is gone: the battle stops and a notice says so; once it has
+// been read the run leaves the battle.
+void StepLost() {
+    if (g_online.lostFrames == 0) {
+        g_online.waitFrames = NetRollback_Waiting() ? g_online.waitFrames + 1 : 0;
+        if (g_online.waitFrames == kOnlineGiveUpFrames) NetRollback_GiveUp("the other side has not answered for 10 s");
+        const int32_t lost = NetRollback_RemoteLost();
+        if (lost == 0) return;
+        Log_Line("online: %s was lost (%d); the battle stops", Watching() ? "the machine watched" : "the other player",
+                 lost);
+        NetRollback_Halt();
+        OnlineWaitScreen_SetStatus(Watching() ? "The match you were watching was cut off. Leaving the battle."
+                                              : "The connection to the other player was lost. Leaving the battle.");
+    }
+    if (++g_online.lostFrames < kOnlineLostNoticeFrames) return;
+    LogEndState();
+    Log_Line("online: left the battle");
+    g_online.phase = Phase::Ended;
+    g_FrameLoop.continueFlag = 0;
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
+    if (inBattle && g_online.phase == Phase::Playing) {
+        OnlineWaitScreen_Update(NetRollback_Waiting() && g_online.lostFrames == 0);
+        StepLost();
+    }
     if (inBattle) {
         g_online.battleSeen = true;
         if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
@@ -134,24 +188,40 @@ void StepPlaying() {
 
 bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequest* out, std::string* error) {
     error->clear();
-    if (commandLine.onlineSide < 0) {
-        if (!commandLine.onlinePeer.empty() || !commandLine.onlineMatch.empty())
-            *error = "talvorin: --peer and --match need --online-side 0 or 1";
+    const bool watching = !commandLine.onlineSpectate.empty();
+    if (commandLine.onlineSide < 0 && !watching) {
+        if (!commandLine.onlinePeer.empty() || !commandLine.onlineMatch.empty() ||
+            !commandLine.onlineSpectators.empty())
+            *error = "talvorin: --peer, --match and --spectators need --online-side 0 or 1";
         return false;
     }
     OnlineBattleRequest request;
-    request.side = commandLine.onlineSide;
+    request.side = watching ? kOnlineWatchingSide : commandLine.onlineSide;
     request.frameDelay = commandLine.frameDelay;
     request.screenshotFrames = commandLine.battleScreenshotFrames;
+    request.waitingScreenshot = commandLine.waitingScreenshot;
+    const std::string& peerText = watching ? commandLine.onlineSpectate : commandLine.onlinePeer;
+    const char* peerOption = watching ? "--spectate" : "--peer";
     std::vector<PeerEntry> peers;
     std::string problem;
-    if (commandLine.localPort == 0) problem = "--online-side needs --local-port N";
-    else if (commandLine.onlinePeer.empty()) problem = "--online-side needs --peer ID@HOST:PORT";
-    else if (!PeerTable_Parse(commandLine.onlinePeer, &peers, &problem) || peers.size() != 1)
-        problem = "--peer takes one ID@HOST:PORT such as 2@127.0.0.1:47002" + (problem.empty() ? "" : ": " + problem);
+    if (watching && commandLine.onlineSide >= 0) problem = "--spectate watches; it takes no --online-side";
+    else if (watching && !commandLine.onlinePeer.empty()) problem = "--spectate names the machine to watch; no --peer";
+    else if (watching && !commandLine.onlineSpectators.empty()) problem = "--spectators is for side 0, not a watcher";
+    else if (commandLine.localPort == 0) problem = "an online battle needs --local-port N";
+    else if (peerText.empty()) problem = "--online-side needs --peer ID@HOST:PORT";
+    else if (!PeerTable_Parse(peerText, &peers, &problem) || peers.size() != 1)
+        problem = std::string(peerOption) + " takes one ID@HOST:PORT such as 2@127.0.0.1:47002" +
+                  (problem.empty() ? "" : ": " + problem);
     else if (!OnlineMatchSetup_Parse(commandLine.onlineMatch, &request.setup, &problem))
         problem = "--match: " + problem;
-    request.localId = uint64_t(request.side + 1);
+    else if (!commandLine.onlineSpectators.empty() && request.side != 0)
+        problem = "--spectators: only side 0 takes watchers";
+    else if (!commandLine.onlineSpectators.empty() &&
+             (!PeerTable_Parse(commandLine.onlineSpectators, &request.watchers, &problem) ||
+              request.watchers.size() > size_t(kNetRollbackMaxSpectators)))
+        problem = "--spectators takes up to 7 ID@HOST:PORT entries separated by commas" +
+                  (problem.empty() ? "" : ": " + problem);
+    request.localId = watching ? kOnlineWatcherDefaultId : uint64_t(request.side + 1);
     if (problem.empty() && !commandLine.onlineId.empty()) {
         std::vector<PeerEntry> own;
         if (!PeerTable_Parse(commandLine.onlineId + "@127.0.0.1:1", &own, &problem) || own.size() != 1)
@@ -159,8 +229,13 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
         else
             request.localId = own[0].id;
     }
-    if (problem.empty() && !peers.empty() && peers[0].id == request.localId)
-        problem = "--peer names this machine's own id; give the other machine's";
+    if (problem.empty()) {
+        std::vector<uint64_t> ids = {request.localId, peers[0].id};
+        for (const PeerEntry& watcher : request.watchers) ids.push_back(watcher.id);
+        std::sort(ids.begin(), ids.end());
+        if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+            problem = "each machine needs its own id: this one, its peer and its watchers";
+    }
     if (!problem.empty()) {
         *error = "talvorin: " + problem;
         return false;
@@ -176,6 +251,7 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
     g_online.request = request;
     std::sort(g_online.request.screenshotFrames.begin(), g_online.request.screenshotFrames.end());
     g_online.phase = Phase::Open;
+    OnlineWaitScreen_Reset();
 }
 
 bool OnlineBattle_Requested() { return g_online.phase != Phase::Off; }
@@ -188,7 +264,9 @@ void DecideDrawing() {
     const std::vector<int64_t>& frames = g_online.request.screenshotFrames;
     const bool shotNear = g_online.nextScreenshot < frames.size() &&
                           frames[g_online.nextScreenshot] - NetRollback_ConfirmedFrame() <= 1;
-    if (!shotNear) g_FrameLoop.skipMode = kSkipDraw;
+    const bool waitShotNear =
+        g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() > 0;
+    if (!shotNear && !waitShotNear) g_FrameLoop.skipMode = kSkipDraw;
 }
 }  // namespace
 
@@ -198,11 +276,18 @@ void OnlineBattle_FrameUpdate() {
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
+        // The battle loads before the handshake, once the wake-up is over (the
+        // boot's logos or the title, which wait), so the machines start their
+        // sessions together once it ends: a watcher that came more than three
+        // seconds after its host would be dropped.
+        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
+        if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
         config.localId = g_online.request.localId;
         config.bind = g_online.request.bind;
         config.peer = g_online.request.peer;
+        config.watchers = g_online.request.watchers;
         config.matchText = OnlineMatchSetup_Text(g_online.request.setup);
         std::string error;
         if (!g_online.link->Open(config, &error)) Refuse(("the network could not be opened: " + error).c_str());
@@ -219,10 +304,7 @@ void OnlineBattle_FrameUpdate() {
                      g_online.link->PeerText().c_str(), OnlineMatchSetup_Text(g_online.request.setup).c_str());
             Refuse("both sides must give the same --match; not starting");
         }
-        // Once the wake-up is over: the boot's logos or the title, which wait.
-        if (g_online.link->Handshake() == OnlineHandshake::Ready &&
-            (g_SceneState.scene == kSceneBoot || g_SceneState.scene == kSceneTitle))
-            StartBattle();
+        if (g_online.link->Handshake() == OnlineHandshake::Ready) StartBattle();
         return;
     case Phase::Playing:
     case Phase::Ended:
@@ -233,6 +315,15 @@ void OnlineBattle_FrameUpdate() {
 }
 
 void OnlineBattle_AfterScene() {
+    if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
+        const int32_t lines = OnlineWaitScreen_Draw();
+        if (g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() == 255 &&
+            lines > 0) {
+            g_online.waitShotTaken = true;
+            Log_Line("online: screenshot of the wait at battle frame %d", NetRollback_ConfirmedFrame());
+            Hook_Call(g_FrameServices.requestScreenshot);
+        }
+    }
     std::vector<int64_t>& frames = g_online.request.screenshotFrames;
     if (g_online.phase != Phase::Playing || g_online.nextScreenshot >= frames.size()) return;
     if (NetRollback_ConfirmedFrame() < frames[g_online.nextScreenshot]) return;
@@ -247,6 +338,8 @@ void OnlineBattle_Reset() {
     NetRollback_Close();
     NetRollback_SetTunnel(nullptr);
     NetRollback_SetConfirmedSink(nullptr);
+    NetRollback_SetEventSink(nullptr);
+    OnlineWaitScreen_Reset();
     if (g_online.link) g_online.link->Close();
     g_online = OnlineBattle();
 }

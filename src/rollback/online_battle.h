@@ -1,14 +1,24 @@
 // An online battle started from the command line, until the online menus
 // start one: this machine plays one side against one peer over UDP with
-// rollback. Once the game has come to rest after its wake-up, the match
-// handshake shows both machines each other's battle set-up (a different one
-// ends the run with a message); then the battle data of the set-up loads,
-// the rollback session starts and the game goes through the VS screen into
-// the battle. The battle runs under the session (rollback/net_rollback.h);
-// every 60th confirmed frame and the state the battle ended in are logged
-// ("online: confirmed frame F checksum C", "online: the battle ended after
-// frame F, state checksum C"), so two runs can be compared. After the
-// winner demo has shown for two seconds, the run ends.
+// rollback, or watches the battle of a side-0 machine that lists it among
+// its spectators. Once the game has come to rest after its wake-up, the
+// battle data of the set-up loads and the match handshake shows the machines
+// each other's battle set-up (a different one ends the run with a message; a
+// host waits for its watchers as for its peer, since a watcher must be in
+// the session before the match runs); then the rollback session starts on
+// all of them at once and the game goes through the VS screen into the
+// battle. The battle runs under the
+// session (rollback/net_rollback.h); every 60th confirmed frame, each session
+// event with the ms clock it came at, and the state the battle ended in are
+// logged ("online: confirmed frame F checksum C", "online: event E for
+// player P at T ms", "online: the battle ended after frame F, state checksum
+// C"), so runs can be compared. After the winner demo has shown for two
+// seconds, the run ends.
+//
+// While the session waits on another machine the battle stands still under
+// the waiting screen (rollback/online_wait_screen.h). Once the other side is
+// lost (NetRollback_RemoteLost), the battle stops, a notice says so for three
+// seconds and the run leaves the battle ("online: left the battle").
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,15 +27,23 @@
 #include "platform/store/peer_config.h"
 #include "rollback/online_match_setup.h"
 
+// The side of a machine that only watches.
+constexpr int32_t kOnlineWatchingSide = -1;
+constexpr uint64_t kOnlineWatcherDefaultId = 3;
+
 struct OnlineBattleRequest {
-    int32_t side = 0;  // 0 or 1
+    int32_t side = 0;  // 0 or 1, or kOnlineWatchingSide
     uint64_t localId = 0;
     PeerEndpoint bind;
-    PeerEntry peer;
+    PeerEntry peer;  // the other player, or the host watched
+    std::vector<PeerEntry> watchers;  // side 0: its spectators
     OnlineMatchSetup setup;
     int32_t frameDelay = 1;
     // Battle frames (counted from 1) to take a screenshot of.
     std::vector<int64_t> screenshotFrames;
+    // A screenshot once the waiting screen has faded in and shows how long
+    // the other side may still take.
+    bool waitingScreenshot = false;
 };
 
 // Exit status of a run whose peer wanted another battle or could not be
@@ -34,6 +52,13 @@ constexpr int kExitOnlineRefused = 3;
 // Frames the winner demo shows before an online run ends: time for the peer
 // to take the last inputs it waits for.
 constexpr int32_t kOnlineEndFrames = 120;
+// Frames the battle may wait in a row before the other side counts as lost
+// even when the session has not said so: longer than the session's own
+// eight-second time-out, which a running match reaches first, but a peer
+// that fell silent during the session's handshake has none.
+constexpr int32_t kOnlineGiveUpFrames = 600;
+// Frames the notice of a lost peer shows before the run leaves the battle.
+constexpr int32_t kOnlineLostNoticeFrames = 180;
 
 struct CommandLine;
 // The request the command line's online options make; false with a line
@@ -46,7 +71,8 @@ bool OnlineBattle_Requested();
 // Once a frame before the scene runs: the link, the handshake, the start,
 // the session's poll outside the battle and the end.
 void OnlineBattle_FrameUpdate();
-// After the scene ran: the screenshots of the battle frames asked for.
+// After the scene ran, on drawn frames: the waiting screen and the
+// screenshots asked for.
 void OnlineBattle_AfterScene();
 // Closes the session and the link (shutdown; tests).
 void OnlineBattle_Reset();

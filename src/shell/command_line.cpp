@@ -48,7 +48,7 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
-                               "--online-id", "--battle-screenshots"})
+                               "--online-id", "--battle-screenshots", "--spectate", "--spectators"})
         if (arg == option) return true;
     return false;
 }
@@ -146,6 +146,12 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.onlineMatch = value;
         } else if (arg == "--online-id") {
             result.onlineId = value;
+        } else if (arg == "--spectate") {
+            result.onlineSpectate = value;
+        } else if (arg == "--spectators") {
+            result.onlineSpectators = value;
+        } else if (arg == "--waiting-screenshot") {
+            result.waitingScreenshot = true;
         } else if (arg == "--battle-screenshots") {
             if (!ReadFrameList(value, &result.battleScreenshotFrames))
                 result.errors.push_back(FrameRangeError(arg, "battle frame numbers separated by commas, each", value));
@@ -197,7 +203,16 @@ const char* CommandLine_HelpText() {
            "                     human/human,stage=0,rounds=2,seed=1\" (side 0/side 1;\n"
            "                     control human or cpu)\n"
            "  --frame-delay N    frames the local input waits (0 to 10, default 1)\n"
-           "  --online-id ID     this machine's id (default: the side plus 1)\n"
+           "  --online-id ID     this machine's id (default: the side plus 1, 3 when\n"
+           "                     watching)\n"
+           "  --spectators ID@HOST:PORT[,...]\n"
+           "                     side 0: machines that watch this one; the battle\n"
+           "                     starts once they have answered\n"
+           "  --spectate ID@HOST:PORT\n"
+           "                     watch the online battle of that side-0 machine\n"
+           "                     (with --local-port and its --match)\n"
+           "  --waiting-screenshot\n"
+           "                     online: a screenshot once the wait for the peer shows\n"
            "  --battle-screenshots N[,M...]\n"
            "                     online: screenshots of these battle frames\n"
            "  --launcher         print the launcher settings (MainSetting and PadConfig\n"

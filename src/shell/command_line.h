@@ -37,7 +37,9 @@ struct CommandLine {
     bool launcher = false;
     // An online battle against one peer (--online-side 0|1, --local-port,
     // --peer ID@HOST:PORT, --match SET-UP, --frame-delay, --online-id,
-    // --battle-screenshots); side -1: none.
+    // --spectators LIST, --battle-screenshots, --waiting-screenshot); side
+    // -1: none. Watching one (--spectate ID@HOST:PORT with --local-port,
+    // --match and --online-id).
     int32_t onlineSide = -1;
     int32_t localPort = 0;
     std::string onlinePeer;
@@ -45,6 +47,9 @@ struct CommandLine {
     int32_t frameDelay = 1;
     std::string onlineId;
     std::vector<int64_t> battleScreenshotFrames;
+    std::string onlineSpectate;
+    std::string onlineSpectators;
+    bool waitingScreenshot = false;
     // Launcher settings "name=value" (--launcher-set), applied in order.
     std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.

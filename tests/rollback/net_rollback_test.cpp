@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/records/net_session_state.h"
@@ -13,6 +14,7 @@
 #include "rollback/btl_state_buffers.h"
 #include "rollback/net_rollback.h"
 #include "rollback/network/datagram_tunnel.h"
+#include "rollback/online_wait_screen.h"
 #include "rollback/rollback_platform.h"
 #include "rollback/session_api.h"
 #include "shell/scene_state.h"
@@ -349,6 +351,43 @@ TEST_F(NetRollbackTest, TheLostRemoteIsReportedOnlyInTheBattleOfAnOnlineMatch) {
         g_NetSession.onlineBattle = c.online;
         g_NetSession.modeKind = c.kind;
         EXPECT_EQ(NetRollback_RemoteLost(), c.lost) << c.scene << " " << c.online << " " << c.kind;
+    }
+}
+
+// What the waiting screen says of each party: the handshake's progress, and
+// for a silent one the share of its time-out still left.
+TEST(OnlineWaitScreen, EachPartyShowsItsConnectionLine) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t status;
+        int32_t progress;
+        uint32_t silentMs;  // since the interruption
+        std::string text;
+        int32_t bar;
+    };
+    const Case cases[] = {
+        {"local", kSlotLocal, kSlotRunning, 100, 0, "Local Player", -1},
+        {"not heard yet", kSlotRemote, kSlotNone, 0, 0, "Connecting...", -1},
+        {"handshake", kSlotRemote, kSlotConnected, 60, 0, "Synchronizing...", 60},
+        {"playing", kSlotRemote, kSlotRunning, 100, 0, "", -1},
+        {"just interrupted", kSlotRemote, kSlotInterrupted, 100, 0, "Waiting for player...", 100},
+        {"half the time gone", kSlotRemote, kSlotInterrupted, 100, 3500, "Waiting for player...", 50},
+        {"past its time-out", kSlotRemote, kSlotInterrupted, 100, 9000, "Waiting for player...", 0},
+        {"gone", kSlotRemote, kSlotDisconnected, 100, 0, "Disconnected", -1},
+        {"the watched host gone", kSlotSpectator, kSlotDisconnected, 100, 0, "Disconnected", -1},
+    };
+    for (const Case& c : cases) {
+        NetRollbackSlot slot;
+        slot.inUse = true;
+        slot.kind = c.kind;
+        slot.status = c.status;
+        slot.progress = c.progress;
+        slot.interruptTimeout = 7000;
+        slot.interruptTime = 0xFFFFF000u;  // the clock wraps during the wait
+        const OnlineConnectionLine line = OnlineWait_ConnectionLine(slot, slot.interruptTime + c.silentMs);
+        EXPECT_EQ(line.text, c.text) << c.name;
+        EXPECT_EQ(line.bar, c.bar) << c.name;
     }
 }
 

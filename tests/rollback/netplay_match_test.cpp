@@ -8,24 +8,19 @@
 // both confirmed, through the knock-out and the winner's call, the same end
 // frame and lives, the same screenshot of one battle frame. (The state as the
 // battle is left may still hold predicted frames, so its checksum is not
-// compared.)
+// compared.) A third machine may watch the first and must run the same
+// frames.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "support/loopback_peers.h"
+#include "netplay_processes.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-constexpr const char* kMatch = "chara=0/1,color=0/1,control=cpu/cpu,stage=0,rounds=1,seed=20261215";
+using namespace netplay;
+
 constexpr int kScreenshotFrame = 900;
 
 struct Row {
@@ -44,58 +39,6 @@ const Row kRows[] = {
      true},
 };
 
-// A UDP port nobody holds at the moment.
-uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The side's pad: right held for a while, then a button mashed, in a rhythm
-// of its own, so each side's input changes where the other cannot predict.
-std::string PadScript(int side) {
-    std::string script = "1 pad1\n";
-    for (int frame = 300 + side * 17; frame < 6000; frame += 97 + side * 13) {
-        script += std::to_string(frame) + " pad1 right\n";
-        script += std::to_string(frame + 31) + " pad1 a\n";
-        script += std::to_string(frame + 40) + " pad1\n";
-    }
-    return script;
-}
-
-struct SideRun {
-    std::string log;
-    int status = -1;
-    std::map<int, std::string> confirmed;  // frame -> checksum
-    std::string ending;
-    int downFrame = -1;
-    int rollbacks = -1;
-    int lifeLeft[2] = {-1, -1};
-    int lifeMax[2] = {-1, -1};
-};
-
-void ReadLog(SideRun& run) {
-    static const std::regex confirmed("online: confirmed frame (\\d+) checksum ([0-9a-f]{8})");
-    static const std::regex ending(
-        "online: (the battle ended after frame \\d+), state checksum [0-9a-f]{8}, life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
-        "(\\d+) rollbacks");
-    for (auto it = std::sregex_iterator(run.log.begin(), run.log.end(), confirmed); it != std::sregex_iterator(); ++it)
-        run.confirmed[std::stoi((*it)[1])] = (*it)[2];
-    std::smatch match;
-    static const std::regex down("online: a fighter is down by battle frame (\\d+)");
-    if (std::regex_search(run.log, match, down)) run.downFrame = std::stoi(match[1]);
-    if (!std::regex_search(run.log, match, ending)) return;
-    run.ending = match[1];
-    run.lifeLeft[0] = std::stoi(match[2]);
-    run.lifeMax[0] = std::stoi(match[3]);
-    run.lifeLeft[1] = std::stoi(match[4]);
-    run.lifeMax[1] = std::stoi(match[5]);
-    run.rollbacks = std::stoi(match[6]);
-}
-
 class NetplayMatch : public testing::TestWithParam<Row> {};
 
 TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
@@ -103,24 +46,21 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
     TempFolder folder("talvorin-netplay");
     const int ports[2] = {FreePort(), FreePort()};
     SideRun runs[2];
-    std::thread sides[2];
+    GameProcess sides[2];
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
         std::ofstream(user / "pad.txt") << PadScript(side);
-        const std::string command =
-            std::string("env ") + row.environment + " '" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
-            TALVORIN_GAME_DIR + "' --user-dir '" + user.string() + "' --input '" + (user / "pad.txt").string() +
-            "' --online-side " + std::to_string(side) + " --local-port " + std::to_string(ports[side]) +
-            " --peer " + std::to_string(2 - side) + "@127.0.0.1:" + std::to_string(ports[1 - side]) +
-            " --match " + kMatch + " --battle-screenshots " + std::to_string(kScreenshotFrame) + " > '" +
-            (user / "out.txt").string() + "' 2>&1";
-        sides[side] = std::thread([&runs, side, command, user] {
-            runs[side].status = std::system(command.c_str());
-            runs[side].log = ReadFile(user / "out.txt");
-        });
+        sides[side].Start(user, row.environment,
+                          "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
+                              " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
+                              "@127.0.0.1:" + std::to_string(ports[1 - side]) + " --match " + kMatch +
+                              " --battle-screenshots " + std::to_string(kScreenshotFrame));
     }
-    for (std::thread& thread : sides) thread.join();
+    for (int side = 0; side < 2; ++side) {
+        runs[side].status = sides[side].Wait();
+        runs[side].log = sides[side].Log();
+    }
     for (SideRun& run : runs) ReadLog(run);
 
     for (int side = 0; side < 2; ++side) {
@@ -160,5 +100,79 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
 
 INSTANTIATE_TEST_SUITE_P(Networks, NetplayMatch, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+
+// Three machines: side 0 with a watcher, side 1 and the watcher, each run to
+// its end; what each logged.
+struct WatchedMatch {
+    SideRun runs[3];
+};
+
+WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
+    const int ports[3] = {FreePort(), FreePort(), FreePort()};
+    auto at = [&](int i) { return "@127.0.0.1:" + std::to_string(ports[i]); };
+    GameProcess machines[3];
+    for (int side = 0; side < 2; ++side) {
+        const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
+        std::filesystem::create_directories(user);
+        std::ofstream(user / "pad.txt") << PadScript(side);
+        std::string options = "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
+                              " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
+                              at(1 - side) + " --match " + kMatch;
+        if (side == 0) options += " --spectators 3" + at(2);
+        machines[side].Start(user, "", options);
+    }
+    machines[2].Start(folder.Path() / "watcher", "",
+                      "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
+                          " --match " + kMatch);
+    WatchedMatch match;
+    for (int i = 0; i < 3; ++i) {
+        match.runs[i].status = machines[i].Wait();
+        match.runs[i].log = machines[i].Log();
+        ReadLog(match.runs[i]);
+    }
+    return match;
+}
+
+// A third machine watches side 0: it runs the confirmed frames side 0
+// forwards through the knock-out and the winner's call and ends in the state
+// side 0 ended in.
+TEST(NetplayWatch, AWatcherRunsTheHostsMatchToItsEnd) {
+    TempFolder folder("talvorin-netplay-watch");
+    const WatchedMatch match = PlayWatchedMatch(folder);
+    const SideRun* runs = match.runs;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        ASSERT_EQ(runs[i].status, 0) << runs[i].log.substr(0, 4000);
+        EXPECT_NE(runs[i].log.find("online: the fight begins at battle frame"), std::string::npos);
+        ASSERT_FALSE(runs[i].ending.empty()) << "no end line";
+        for (int fighter = 0; fighter < 2; ++fighter)
+            EXPECT_LT(runs[i].lifeLeft[fighter], runs[i].lifeMax[fighter]) << "fighter " << fighter << " was hit";
+    }
+    EXPECT_NE(runs[2].log.find("online: watching peer 1"), std::string::npos);
+    EXPECT_NE(runs[0].log.find("with 1 watching"), std::string::npos);
+    EXPECT_FALSE(runs[2].confirmed.empty());
+    EXPECT_EQ(runs[2].downFrame, runs[0].downFrame);
+    EXPECT_EQ(runs[2].ending, runs[0].ending);
+    for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[2].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
+}
+
+// The watcher's state every 60th frame, against side 0's. A snapshot holds
+// some state as the save before it left it, so this fails when the watcher
+// does not save after every frame as the players' session does.
+TEST(NetplayWatch, AWatcherHasTheHostsStateEverySixtyFrames) {
+    TempFolder folder("talvorin-netplay-watch");
+    const WatchedMatch match = PlayWatchedMatch(folder);
+    const SideRun* runs = match.runs;
+    ASSERT_EQ(runs[2].status, 0);
+    int compared = 0;
+    for (const auto& [frame, checksum] : runs[2].confirmed) {
+        const auto host = runs[0].confirmed.find(frame);
+        if (host == runs[0].confirmed.end()) continue;
+        EXPECT_EQ(checksum, host->second) << "confirmed frame " << frame;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20) << "too few frames both the host and the watcher confirmed";
+}
 
 }  // namespace

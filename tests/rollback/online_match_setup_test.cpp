@@ -78,6 +78,36 @@ TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
     }
 }
 
+// A host does not start before the machine that watches it has answered:
+// the watcher must be in the session before the match runs.
+TEST(OnlineLink, AHostWaitsForItsWatcher) {
+    const uint16_t ports[3] = {FreePort(), FreePort(), FreePort()};
+    OnlineLink links[3];
+    for (int i = 0; i < 3; ++i) {
+        OnlineLinkConfig config;
+        config.localId = uint64_t(i + 1);
+        config.bind.port = ports[i];
+        const int peer = i == 0 ? 1 : 0;
+        config.peer.id = uint64_t(peer + 1);
+        config.peer.endpoint.port = ports[peer];
+        if (i == 0) config.watchers = {PeerEntry{3, PeerEndpoint{0x7F000001, ports[2]}}};
+        config.matchText = "chara=0/1";
+        std::string error;
+        ASSERT_TRUE(links[i].Open(config, &error)) << error;
+    }
+    // The player hears the host at once; the host goes on waiting.
+    for (int tick = 0; tick < 20 * kOnlineHelloEveryFrames && links[1].Handshake() == OnlineHandshake::Waiting; ++tick) {
+        links[0].Tick();
+        links[1].Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(links[1].Handshake(), OnlineHandshake::Ready);
+    EXPECT_EQ(links[0].Handshake(), OnlineHandshake::Waiting) << "the host started without its watcher";
+    Handshake(links[0], links[2]);
+    EXPECT_EQ(links[0].Handshake(), OnlineHandshake::Ready);
+    EXPECT_EQ(links[2].Handshake(), OnlineHandshake::Ready);
+}
+
 TEST(OnlineLink, ATooLongSetUpIsNotSent) {
     OnlineLink link;
     OnlineLinkConfig config;

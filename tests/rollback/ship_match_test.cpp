@@ -1,7 +1,8 @@
 // Two sessions of the two-ship sample play 3600 frames each over the
 // in-memory pipe under one fault profile at a time, and must end with the
 // same state at every 60th confirmed frame; a side whose simulation differs
-// must be caught by the same comparison.
+// must be caught by the same comparison. Also what the sample's screen
+// shows of each player.
 #include "ship_match.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include "rollback/sample/ship_session.h"
 
 namespace {
 
@@ -75,6 +78,37 @@ TEST(ShipMatch, ASideThatSimulatesDifferentlyIsCaught) {
     std::printf("desync after frame 500: first differing checked frame %d (%08x != %08x)\n",
                 result.mismatched_frames.front(), result.sides[0].checksums.at(540),
                 result.sides[1].checksums.at(540));
+}
+
+// What the sample's screen shows of each player: its own ship, and the
+// peer through the handshake, the match and an interruption.
+TEST(ShipSession, EachPlayerShowsItsConnectionLine) {
+    struct Case {
+        const char* name;
+        bool local;
+        ShipConnectState state;
+        int32_t progress;
+        uint32_t interruptedAt;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"own ship", true, ShipConnectState::Connecting, 100, 0, "Local Player"},
+        {"connecting", false, ShipConnectState::Connecting, 0, 0, "Connecting..."},
+        {"handshake", false, ShipConnectState::Synchronizing, 60, 0, "Synchronizing... 60%"},
+        {"running", false, ShipConnectState::Running, 100, 0, "Running"},
+        {"silent a quarter of its time-out", false, ShipConnectState::Disconnecting, 100, 9250, "Waiting for player... 75%"},
+        {"silent past its time-out", false, ShipConnectState::Disconnecting, 100, 5000, "Waiting for player... 0%"},
+        {"gone", false, ShipConnectState::Disconnected, 100, 0, "Disconnected"},
+    };
+    for (const Case& c : cases) {
+        ShipPlayerConnection connection;
+        connection.local = c.local;
+        connection.state = c.state;
+        connection.connect_progress = c.progress;
+        connection.disconnect_start = c.interruptedAt;
+        connection.disconnect_timeout = 3000;
+        EXPECT_EQ(ShipSession_StatusLine(connection, 10000), c.line) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "rollback/sample/ship_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -13,6 +14,25 @@ namespace {
 ShipSession& Self(void* context) { return *static_cast<ShipSession*>(context); }
 
 }  // namespace
+
+std::string ShipSession_StatusLine(const ShipPlayerConnection& connection, uint32_t now_ms) {
+    if (connection.local) return "Local Player";
+    auto withPercent = [](const char* text, int64_t percent) {
+        return std::string(text) + " " + std::to_string(std::clamp<int64_t>(percent, 0, 100)) + "%";
+    };
+    switch (connection.state) {
+        case ShipConnectState::Connecting: return "Connecting...";
+        case ShipConnectState::Synchronizing: return withPercent("Synchronizing...", connection.connect_progress);
+        case ShipConnectState::Running: return "Running";
+        case ShipConnectState::Disconnected: return "Disconnected";
+        case ShipConnectState::Disconnecting: {
+            if (connection.disconnect_timeout <= 0) return withPercent("Waiting for player...", 0);
+            const int64_t left = int64_t(connection.disconnect_start) + connection.disconnect_timeout - int64_t(now_ms);
+            return withPercent("Waiting for player...", left * 100 / connection.disconnect_timeout);
+        }
+    }
+    return "";
+}
 
 ShipSession::ShipSession() { ShipGame_Init(state, 0); }
 

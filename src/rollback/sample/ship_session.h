@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "rollback/backends/synctest_backend.h"
 #include "rollback/network/datagram_port.h"
@@ -36,6 +37,12 @@ struct ShipPlayerConnection {
     uint32_t disconnect_start = 0;  // ms, when the interruption began
     int32_t disconnect_timeout = 0;  // ms it may last
 };
+
+// What the sample's screen shows of a player: "Local Player" for this
+// machine's own; for the peer "Connecting...", "Synchronizing... N%" with
+// the handshake's progress, "Running", "Waiting for player... N%" with the
+// share of its time-out left, or "Disconnected".
+std::string ShipSession_StatusLine(const ShipPlayerConnection& connection, uint32_t now_ms);
 
 // A frame number and the checksum of the state it ended in.
 struct ShipChecksumLine {

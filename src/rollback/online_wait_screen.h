@@ -1,0 +1,42 @@
+// What an online battle shows over the battle while its session waits on
+// another machine: the waiting cover (a now-loading indicator, faded in only
+// after its first 20 frames, so the short waits of a live match never show),
+// and over it a connection line for each other party of the session:
+// "Connecting...", "Synchronizing..." with the handshake's progress,
+// "Waiting for player..." with a bar of the time left before the party
+// counts as gone, or "Disconnected". A status line at the foot of the
+// screen tells the player what happens next (the notice of a lost peer). The
+// screen only reads the session's participant table; it changes nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "gfx/draw_list.h"
+#include "rollback/net_rollback.h"
+
+// Over everything the battle draws (its stage and fighters use layers far
+// above the now-loading screen's own online layer).
+constexpr int32_t kOnlineWaitLayer = kDefaultDrawListLayers - 2;
+constexpr int32_t kOnlineWaitTextLayer = kOnlineWaitLayer + 1;
+constexpr int32_t kOnlineWaitStatusY = 688;
+constexpr int32_t kOnlineWaitBarWidth = 100;
+
+// The line a participant shows while the session waits, and its bar in
+// percent (-1: no bar). A running party shows nothing; the local player
+// "Local Player". A watching machine's host entry shows as a party.
+struct OnlineConnectionLine {
+    const char* text = "";
+    int32_t bar = -1;
+};
+OnlineConnectionLine OnlineWait_ConnectionLine(const NetRollbackSlot& slot, uint32_t nowMs);
+
+void OnlineWaitScreen_Reset();
+// Once a frame: whether the battle waited this frame. The cover starts over
+// when a wait begins and is gone as soon as the battle moves again.
+void OnlineWaitScreen_Update(bool waiting);
+// 0 while the cover does not show yet, 255 once it has faded in.
+int32_t OnlineWaitScreen_Alpha();
+void OnlineWaitScreen_SetStatus(const std::string& text);
+// Queues the cover, the connection lines and the status line onto the
+// default draw list; the number of connection lines.
+int32_t OnlineWaitScreen_Draw();

@@ -1,0 +1,153 @@
+// Machines that vanish in the middle of an online battle. Side 1 is killed
+// in the fight: side 0 hears nothing more, says after a second that the
+// connection is interrupted with seven seconds left, drops the player after
+// eight, tells its player the connection was lost and leaves the battle; it
+// shows the waiting screen meanwhile. Then side 0 is killed, and the machine
+// that watched it notices after eight seconds and leaves too.
+//
+// Times: each machine logs its events with the system's monotonic
+// millisecond clock, which this test reads as well, so each event is held
+// against the moment of the kill. The bounds are wide (300 ms either way)
+// because a loaded machine may run a game frame late or the test's kill
+// late; what the test holds is the order of the events and that each comes
+// at its time-out, not early and not many frames late.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+#include "netplay_processes.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace netplay;
+
+constexpr int64_t kNoticeMs = 1000;
+constexpr int64_t kGoneMs = 8000;
+constexpr int64_t kSlackMs = 300;
+
+uint32_t NowMs() {
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+struct Event {
+    int code = 0;
+    int player = 0;
+    uint32_t ms = 0;
+    int left = -1;  // an interruption's ms before the party counts as gone
+    size_t at = 0;  // offset in the log
+};
+
+std::vector<Event> EventsOf(const std::string& log) {
+    static const std::regex line("online: event (\\d+) for player (\\d+) at (\\d+) ms(, (\\d+) ms before)?");
+    std::vector<Event> events;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+        Event event;
+        event.code = std::stoi((*it)[1]);
+        event.player = std::stoi((*it)[2]);
+        event.ms = uint32_t(std::stoul((*it)[3]));
+        if ((*it)[5].matched) event.left = std::stoi((*it)[5]);
+        event.at = size_t(it->position());
+        events.push_back(event);
+    }
+    return events;
+}
+
+const Event* Find(const std::vector<Event>& events, int code, int player) {
+    for (const Event& event : events) {
+        if (event.code == code && event.player == player) return &event;
+    }
+    return nullptr;
+}
+
+// Milliseconds from since to event, as a signed number (the clock wraps).
+int64_t Since(uint32_t since, const Event& event) { return int32_t(event.ms - since); }
+
+TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
+    TempFolder folder("talvorin-netplay-gone");
+    const int ports[3] = {FreePort(), FreePort(), FreePort()};
+    auto at = [&](int i) { return "@127.0.0.1:" + std::to_string(ports[i]); };
+    GameProcess machines[3];
+    for (int side = 0; side < 2; ++side) {
+        const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
+        std::filesystem::create_directories(user);
+        std::ofstream(user / "pad.txt") << PadScript(side);
+        std::string options = "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
+                              " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
+                              at(1 - side) + " --match " + kMatch;
+        if (side == 0) options += " --spectators 3" + at(2) + " --waiting-screenshot";
+        machines[side].Start(user, "", options);
+    }
+    machines[2].Start(folder.Path() / "watcher", "",
+                      "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
+                          " --match " + kMatch);
+
+    ASSERT_TRUE(machines[1].WaitForLog("online: the fight begins", std::chrono::seconds(120)))
+        << machines[1].Log().substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const uint32_t sideOneKilled = NowMs();
+    machines[1].Kill();
+    machines[1].Wait();
+
+    ASSERT_TRUE(machines[0].WaitForLog("online: the other player was lost", std::chrono::seconds(60)))
+        << machines[0].Log().substr(0, 6000);
+    const uint32_t sideZeroKilled = NowMs();
+    machines[0].Kill();
+    machines[0].Wait();
+    EXPECT_EQ(machines[2].Wait(), 0);
+
+    const std::string hostLog = machines[0].Log();
+    const std::vector<Event> host = EventsOf(hostLog);
+    const Event* interrupted = Find(host, 1006, 2);
+    const Event* gone = Find(host, 1004, 2);
+    ASSERT_NE(interrupted, nullptr) << hostLog.substr(0, 6000);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(interrupted->left, kGoneMs - kNoticeMs);
+    EXPECT_NEAR(Since(sideOneKilled, *interrupted), kNoticeMs, kSlackMs);
+    EXPECT_NEAR(Since(sideOneKilled, *gone), kGoneMs, kSlackMs);
+    EXPECT_LT(interrupted->at, gone->at);
+    const size_t lost = hostLog.find("online: the other player was lost (1)");
+    ASSERT_NE(lost, std::string::npos);
+    EXPECT_LT(gone->at, lost);
+    EXPECT_EQ(Find(host, 1004, 1000), nullptr) << "the watcher was dropped";
+
+    const std::string watcherLog = machines[2].Log();
+    const std::vector<Event> watcher = EventsOf(watcherLog);
+    const Event* hostGone = Find(watcher, 1004, 0);
+    ASSERT_NE(hostGone, nullptr) << watcherLog.substr(0, 6000);
+    EXPECT_NEAR(Since(sideZeroKilled, *hostGone), kGoneMs, kSlackMs);
+    const size_t watchLost = watcherLog.find("online: the machine watched was lost (2)");
+    ASSERT_NE(watchLost, std::string::npos);
+    EXPECT_LT(hostGone->at, watchLost);
+    EXPECT_NE(watcherLog.find("online: left the battle"), std::string::npos);
+
+    // The waiting screen covered the standing battle and showed the party
+    // that went silent, with the bar of the time it had left.
+    const std::filesystem::path shots = folder.Path() / "side0" / "ScreenShot";
+    ASSERT_TRUE(std::filesystem::exists(shots)) << "side 0 took no screenshot of the wait";
+    std::string png;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) png = ReadFile(entry.path());
+    ImagePixels picture;
+    ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
+    ASSERT_EQ(picture.width, 1280);
+    int covered = 0, text = 0, bar = 0;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const uint32_t argb = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+            const uint32_t red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
+            if (red + green + blue < 24) ++covered;
+            if (y >= 290 && y < 330 && red > 200 && green > 200 && blue > 200) ++text;
+            if (y >= 330 && y < 338 && green > 150 && red < 100) ++bar;
+        }
+    }
+    EXPECT_GT(covered, picture.width * picture.height * 9 / 10) << "the battle was not covered";
+    EXPECT_GT(text, 50) << "no \"Waiting for player...\" line";
+    EXPECT_GT(bar, 100) << "no bar of the time left";
+}
+
+}  // namespace
