@@ -175,16 +175,17 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     ASSERT_TRUE(first && second);
     second->unique = 1;
     std::vector<uint8_t> warm(1 << 20);
-    ASSERT_GT(BtlEffectLists_Save(warm.data(), warm.size()), 0u);  // the saved list now matches
-    BtlChara_Release(*first);                                     // leaves a hole
+    ASSERT_GT(BtlEffectLists_Save(warm.data(), warm.size()), 0u);
+    BtlChara_Release(*first);  // leaves a hole
     std::vector<uint8_t> snapshot(1 << 20);
     const size_t size = BtlEffectLists_Save(snapshot.data(), snapshot.size());
     ASSERT_GT(size, 0u);
-    // The save took the live list as its saved list: from here on a save of
-    // the untouched lists gives these bytes.
+    // The bytes depend on the lists alone, not on whether a save ran before:
+    // a second save of the untouched lists gives the same bytes.
     std::vector<uint8_t> settled(1 << 20);
     const size_t settledSize = BtlEffectLists_Save(settled.data(), settled.size());
-    ASSERT_GT(settledSize, 0u);
+    ASSERT_EQ(settledSize, size);
+    EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.begin() + long(size), settled.begin()));
     const BtlEffectList liveBefore = g_BtlEffectList;
 
     Spawn(Record(1, 3, 9, 9));

@@ -212,6 +212,11 @@ void BtlObj_ResetAll() {
 }
 
 size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
+    // The saved-copy list is written as this save leaves it, the live list,
+    // so the block depends on the live state alone and not on when the last
+    // save ran: a machine that saves every frame and one that saves every
+    // sixtieth write the same bytes for the same battle.
+    g_BtlEffectListSaved = g_BtlEffectList;
     EffectBlocks blocks;
     size_t used = 0;
     for (const BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
@@ -227,7 +232,6 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     used += cursor;
     const size_t serials = SaveReuseSerials(out + used, room - used);
     if (serials == 0) return 0;
-    g_BtlEffectListSaved = g_BtlEffectList;
     return used + serials;
 }
 
