@@ -35,18 +35,24 @@ endfunction()
 # so leak checking is off for these tests only (AddressSanitizer stays on).
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
-# talvorin_test(NAME [GL] [TIMEOUT seconds] [PREFIX text] SOURCES... DEPS lib...):
+# talvorin_test(NAME [GL] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
+#               SOURCES... DEPS lib...):
 # one GoogleTest binary, each test registered with CTest so the suite runs in
 # parallel. GL marks binaries that open a headless window and GL context;
 # TIMEOUT (default 120) is for tests that run the game binary for long;
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
-# binary's tests as a group.
+# binary's tests as a group. PROCESSORS is for tests that run several game
+# processes at the game's own pace: the parallel run keeps that many cores
+# for each of them, so they are not starved into their network time-outs.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -56,7 +62,7 @@ function(talvorin_test name)
     # the environment comes from env(1) running each test instead.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TALVORIN_GL_TEST_ENV}")
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.

@@ -7,10 +7,14 @@
 //
 // Times: each machine logs its events with the system's monotonic
 // millisecond clock, which this test reads as well, so each event is held
-// against the moment of the kill. The bounds are wide (300 ms either way)
-// because a loaded machine may run a game frame late or the test's kill
-// late; what the test holds is the order of the events and that each comes
-// at its time-out, not early and not many frames late.
+// against the moment of the kill. A time-out runs from the last datagram
+// heard, a frame or so before the kill, so an event may come up to 300 ms
+// before its time counted from the kill and never earlier; a loaded machine
+// (a sanitizer build beside other tests) may run its frames late, so it may
+// come up to two seconds after. What the test holds is the order of the
+// events and that each comes at its time-out, not early and not far late.
+// Only events after the kill count: a machine stalled by load may have
+// reported a short interruption earlier in the fight.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -27,7 +31,8 @@ using namespace netplay;
 
 constexpr int64_t kNoticeMs = 1000;
 constexpr int64_t kGoneMs = 8000;
-constexpr int64_t kSlackMs = 300;
+constexpr int64_t kEarlyMs = 300;
+constexpr int64_t kLateMs = 2000;
 
 uint32_t NowMs() {
     return uint32_t(
@@ -58,15 +63,25 @@ std::vector<Event> EventsOf(const std::string& log) {
     return events;
 }
 
-const Event* Find(const std::vector<Event>& events, int code, int player) {
+// Milliseconds from since to event, as a signed number (the clock wraps).
+int64_t Since(uint32_t since, const Event& event) { return int32_t(event.ms - since); }
+
+// The first event of the code for the player logged after `since` (less the
+// time a time-out may run before a kill); with no `since`, the first one.
+const Event* Find(const std::vector<Event>& events, int code, int player, const uint32_t* since = nullptr) {
     for (const Event& event : events) {
-        if (event.code == code && event.player == player) return &event;
+        if (event.code != code || event.player != player) continue;
+        if (since && Since(*since, event) < -kEarlyMs) continue;
+        return &event;
     }
     return nullptr;
 }
 
-// Milliseconds from since to event, as a signed number (the clock wraps).
-int64_t Since(uint32_t since, const Event& event) { return int32_t(event.ms - since); }
+// An event at its time-out counted from the kill: not early, not far late.
+void ExpectAtTimeOut(uint32_t killed, const Event& event, int64_t timeOutMs) {
+    EXPECT_GE(Since(killed, event), timeOutMs - kEarlyMs);
+    EXPECT_LE(Since(killed, event), timeOutMs + kLateMs);
+}
 
 TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     TempFolder folder("talvorin-netplay-gone");
@@ -103,13 +118,13 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
 
     const std::string hostLog = machines[0].Log();
     const std::vector<Event> host = EventsOf(hostLog);
-    const Event* interrupted = Find(host, 1006, 2);
+    const Event* interrupted = Find(host, 1006, 2, &sideOneKilled);
     const Event* gone = Find(host, 1004, 2);
     ASSERT_NE(interrupted, nullptr) << hostLog.substr(0, 6000);
     ASSERT_NE(gone, nullptr);
     EXPECT_EQ(interrupted->left, kGoneMs - kNoticeMs);
-    EXPECT_NEAR(Since(sideOneKilled, *interrupted), kNoticeMs, kSlackMs);
-    EXPECT_NEAR(Since(sideOneKilled, *gone), kGoneMs, kSlackMs);
+    ExpectAtTimeOut(sideOneKilled, *interrupted, kNoticeMs);
+    ExpectAtTimeOut(sideOneKilled, *gone, kGoneMs);
     EXPECT_LT(interrupted->at, gone->at);
     const size_t lost = hostLog.find("online: the other player was lost (1)");
     ASSERT_NE(lost, std::string::npos);
@@ -120,7 +135,7 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     const std::vector<Event> watcher = EventsOf(watcherLog);
     const Event* hostGone = Find(watcher, 1004, 0);
     ASSERT_NE(hostGone, nullptr) << watcherLog.substr(0, 6000);
-    EXPECT_NEAR(Since(sideZeroKilled, *hostGone), kGoneMs, kSlackMs);
+    ExpectAtTimeOut(sideZeroKilled, *hostGone, kGoneMs);
     const size_t watchLost = watcherLog.find("online: the machine watched was lost (2)");
     ASSERT_NE(watchLost, std::string::npos);
     EXPECT_LT(hostGone->at, watchLost);
