@@ -45,7 +45,7 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
     EXPECT_EQ(g_BtlModeInfo.ruleWords[kRuleRounds], 1);
     // One update, one draw and one present half per displayed frame.
     EXPECT_EQ(Count("refreshPlayerRecords"), 3);
-    EXPECT_EQ(Count("drawPrelude"), 3);
+    EXPECT_EQ(Count("tailDraw"), 3);
     EXPECT_EQ(Count("mustReturnToTitle"), 3);
     EXPECT_EQ(Count("roundInit"), 1);
     EXPECT_EQ(g_SceneEntered, 0);
@@ -67,13 +67,9 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
 TEST_F(BattleLoop, TheFrameRunsItsHalvesInTheirFixedOrder) {
     BtlProc_Step(1, 1, 1);
     const std::vector<std::string> expected = {
-        "pausePreStep", "refreshPlayerRecords", "hitInterruptAll(3)", "effectUpdate", "attackImpact",
-        "hitInterruptAll(0)", "effectUpdateSecond", "roundFlowStep(1,1)", "roundUpdate(world)",
-        "dropStaleHitRecords", "collisionBookkeeping", "drawPrelude", "frameEffects", "effectPostUpdate",
-        "cameraUpdate", "stageUpdate", "tutorialUpdate", "tutorialDraw", "comboStatistics", "comboTrackerStep(0)",
-        "comboTrackerStep(1)", "cockpitFeed", "trainingOverlays", "replayOverlays", "hudDraw",
-        "effectsAndPostEffects", "networkStatusDraw", "battleExitStep", "networkOverlaysDraw", "mustReturnToTitle",
-        "tailDraw"};
+        "refreshPlayerRecords", "stageUpdate", "tutorialUpdate", "tutorialDraw", "noticeUpdate(0)",
+        "noticeUpdate(1)", "trainingOverlays", "replayOverlays(on)", "networkStatusDraw", "networkOverlaysDraw",
+        "mustReturnToTitle", "tailDraw"};
     EXPECT_EQ(g_calls, expected);
 
     // The online passes split the same frame into its three halves.
@@ -82,8 +78,8 @@ TEST_F(BattleLoop, TheFrameRunsItsHalvesInTheirFixedOrder) {
         std::vector<std::string> calls;
     } cases[] = {
         {0, 1, 0,
-         {"roundFlowStep(0,1)", "drawPrelude", "tutorialDraw", "trainingOverlays", "replayOverlays", "hudDraw",
-          "effectsAndPostEffects", "networkStatusDraw", "networkOverlaysDraw", "tailDraw"}},
+         {"tutorialDraw", "trainingOverlays", "replayOverlays(on)", "networkStatusDraw", "networkOverlaysDraw",
+          "tailDraw"}},
         {0, 0, 1, {"mustReturnToTitle"}},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,6 @@
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
-#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/win_marks.h"
@@ -192,10 +191,6 @@ void BtlCockpit_InstallServices() {
     cockpit.roundsPlayed = [] { return g_BtlWinMarks.historyCount; };
     cockpit.cameraMoveRange = [](int32_t* left, int32_t* right) { BtlCamera_GetMoveRange(*left, *right); };
     BtlCockpit_SetServices(cockpit);
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.cockpitFeed = BtlCockpit_Feed;
-    frame.hudDraw = BtlHud_DrawStep;
-    BtlFrame_SetServices(frame);
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;
     BtlSideGauge_SetServices(gauges);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle/hud/announce.h"
-#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_restart.h"
 #include "battle/loop/round_intro.h"
@@ -70,14 +69,6 @@ BtlRoundFacts RoundFacts() {
 }  // namespace
 
 void BtlRoundFlow_InstallServices() {
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.isRoundIntroOver = [] { return g_BtlRoundIntroState == 0; };
-    frame.roundFlowStep = BtlRoundFlow_Step;
-    frame.roundUpdate = BtlRound_Update;
-    frame.drawPrelude = BtlRound_DrawFade;
-    frame.battleExitStep = [] { BtlExit_Step(g_BtlExitRequest); };
-    BtlFrame_SetServices(frame);
-
     BtlProcServices proc = BtlProc_Services();
     proc.startFrames = BtlRoundFlow_StartFrames;
     BtlProc_SetServices(proc);
