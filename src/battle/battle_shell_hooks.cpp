@@ -5,7 +5,6 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
-#include "battle/camera/object_drawing.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
@@ -114,7 +113,6 @@ void Battle_Start() {
     BtlCockpit_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
-    BtlObjectDrawing_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
     BoundEff_InstallServices();

@@ -6,7 +6,6 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/stage_backdrop.h"
-#include "battle/loop/battle_proc_services.h"
 #include "chara/effects/after_images.h"
 #include "chara/effects/colour_effects.h"
 #include "chara/effects/cut_in.h"
@@ -95,10 +94,6 @@ const Kdx6PatternList* PrepareRequest(const CHARA_DATA& object, DxDrawList* list
     // The palette texture is made from the set's colour on its first draw.
     request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
     return patterns;
-}
-
-void ReleaseParts(bool full, int32_t) {
-    if (full) BtlBackdrop_Release();
 }
 
 }  // namespace
@@ -210,8 +205,3 @@ void BtlChara_DrawStep(const CHARA_DATA& object) {
     BtlChara_Draw(object, DrawList_Default());
 }
 
-void BtlObjectDrawing_InstallServices() {
-    BtlProcServices proc = BtlProc_Services();
-    proc.releaseParts = ReleaseParts;
-    BtlProc_SetServices(proc);
-}

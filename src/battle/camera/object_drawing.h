@@ -60,5 +60,3 @@ void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list);
 // and aura first.
 void BtlChara_DrawStep(const CHARA_DATA& object);
 
-// Puts the stage backdrop's release into the battle's release.
-void BtlObjectDrawing_InstallServices();

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "battle/hud/announce.h"
-#include "battle/loop/battle_proc_services.h"
-#include "battle/loop/round_restart.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -69,10 +67,6 @@ BtlRoundFacts RoundFacts() {
 }  // namespace
 
 void BtlRoundFlow_InstallServices() {
-    BtlProcServices proc = BtlProc_Services();
-    proc.startFrames = BtlRoundFlow_StartFrames;
-    BtlProc_SetServices(proc);
-
     BtlRoundServices round;
     round.playSystemSe = PlaySystemSe;
     round.humanSkipPressed = HumanDecidePressed;

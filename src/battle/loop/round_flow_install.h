@@ -1,7 +1,6 @@
-// Gives the round flow its sounds and the players' skip presses, the start
-// frames to the battle loop and the round's facts to the move tables, and
-// loads the announcements' shared pattern files. Battle start-up calls it
-// once.
+// Gives the round flow its sounds and the players' skip presses and the
+// round's facts to the move tables, and loads the announcements' shared
+// pattern files. Battle start-up calls it once.
 #pragma once
 
 void BtlRoundFlow_InstallServices();
