@@ -1,6 +1,5 @@
-// Gives the round flow its sounds and the players' skip presses and the
-// round's facts to the move tables, and loads the announcements' shared
-// pattern files. Battle start-up calls it once.
+// Gives the round's facts to the move tables and loads the announcements'
+// shared pattern files. Battle start-up calls it once.
 #pragma once
 
 void BtlRoundFlow_InstallServices();

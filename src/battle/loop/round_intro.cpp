@@ -6,6 +6,7 @@
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_restart.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/win_marks.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
@@ -52,7 +53,13 @@ void SetFade(int32_t kind, int32_t level, int32_t step) {
 }
 
 int32_t RoundIndex() { return g_BtlWinMarks.roundWords[kWinWordRoundIndex]; }
-int32_t Entering() { return Hook_Ask(g_introServices.countEntering, 0); }
+// Fighters in play whose entrance move has not marked itself finished.
+int32_t Entering() {
+    int32_t entering = 0;
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.inUse && !(fighter.resultFlags & kResultNoEntranceMotion)) ++entering;
+    return entering;
+}
 bool InHostScene() { return g_SceneState.scene == BtlProc_GetHostScene(); }
 CBtlAnnounce_Round& RoundCall() { return g_BtlAnnounce.round; }
 
@@ -130,7 +137,7 @@ void StepRoundCall() {
 }
 
 void StepEntrance(BtlRoundFlow& f) {
-    if (RoundIndex() == 0 && Hook_Ask(g_introServices.entranceSkipPressed, false))
+    if (RoundIndex() == 0 && BtlRound_HumanDecidePressed())
         return EnterPhase(kFlowEntranceSkipped);
     if (f.phaseFrames > kEntranceLimit || Entering() == 0) EnterPhase(kFlowCallWait);
 }

@@ -25,8 +25,11 @@
 #include "chara/timing/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "input/pad_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "sound/se_play_record.h"
+#include "sound/sound_effect_manager.h"
 
 BtlRoundState g_BtlRoundState;
 int32_t g_BtlExitRequest = 0;
@@ -52,6 +55,14 @@ constexpr int32_t kRoundFadeLayer = 768;  // over the HUD and the announcements
 BtlRoundState& R() { return g_BtlRoundState; }
 int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 bool LessonKind() { return g_BtlModeInfo.IsLessonKind(); }
+
+// An element of the system sound list, its play record's first word
+// telling what asked for it.
+void PlaySystemSe(int32_t element, int32_t word) {
+    SePlayRecord params;
+    params.key0 = word;
+    SoundEffect_GetManager().Play("normal_se", element, &params);
+}
 
 PLAYER_DATA* OwnerOf(CHARA_DATA& object) {
     if (PLAYER_DATA* owner = object.ownerPlayer) return owner;
@@ -123,7 +134,7 @@ int32_t CheckSkip() {
     if (r.skipRequested) return 1;
     if (r.specialRunning || LessonKind()) return 0;
     if (g_BtlModeInfo.IsVersus() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
-    if (Hook_Ask(g_roundServices.humanSkipPressed, false)) r.skipRequested = 1;
+    if (BtlRound_HumanDecidePressed()) r.skipRequested = 1;
     return r.skipRequested;
 }
 
@@ -249,17 +260,17 @@ void StartKoCall() {
         });
         if (LessonKind()) callKind = r.winner == PlayerSide() ? 0 : 4;
         else callKind = r.winner >= 0 && g_BtlWinMarks.sides[r.winner].matchPoint ? 1 : 0;
-        if (scriptValue == 0) Hook_Call(g_roundServices.playSystemSe, callKind == 1 ? kSeKoMatch : kSeKo, 1);
+        if (scriptValue == 0) PlaySystemSe(callKind == 1 ? kSeKoMatch : kSeKo, 1);
         break;
     case kRoundTimeOver:
         callKind = 4;
-        Hook_Call(g_roundServices.playSystemSe, kSeTimeOver, 3);
+        PlaySystemSe(kSeTimeOver, 3);
         if (g_BtlModeInfo.IsArcadeTraining()) SetWinnerCall(0, 0, 0);
         break;
     case kRoundDoubleKo:
         SetWinnerCall(0, 0, 0);
         callKind = g_BtlWinMarks.finalRound ? 3 : 2;
-        Hook_Call(g_roundServices.playSystemSe, kSeDoubleKo, 2);
+        PlaySystemSe(kSeDoubleKo, 2);
         break;
     default: callKind = 7; break;
     }
@@ -518,6 +529,16 @@ void VisitRoundState(State& r, Word word) {
 }
 
 }  // namespace
+
+bool BtlRound_HumanDecidePressed() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        PadState view;
+        PadState_GetPlayerPad(view, side, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
+    }
+    return false;
+}
 
 void BtlRound_SetServices(const BtlRoundServices& services) { g_roundServices = services; }
 const BtlRoundServices& BtlRound_Services() { return g_roundServices; }
