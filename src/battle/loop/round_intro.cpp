@@ -6,7 +6,6 @@
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_restart.h"
-#include "battle/loop/round_state.h"
 #include "battle/records/win_marks.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
@@ -16,6 +15,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -259,6 +259,16 @@ void VisitFlow(Flow& f, Word word) {
 }
 
 }  // namespace
+
+bool BtlRound_HumanDecidePressed() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        PadState view;
+        PadState_GetPlayerPad(view, side, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
+    }
+    return false;
+}
 
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services) { g_introServices = services; }
 

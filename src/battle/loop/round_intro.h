@@ -83,6 +83,9 @@ struct BtlRoundIntroServices {
     void (*lessonFightStarts)() = nullptr;
 };
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
+// A human side pressed decide this frame: the skip of the first round's
+// entrance and of the round's end.
+bool BtlRound_HumanDecidePressed();
 
 // Phase 0 with the fade at its start (level 0, step 333); the repeat-frame
 // flag cleared.

@@ -9,6 +9,7 @@
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "battle/loop/pause_pre_step.h"
+#include "battle/loop/round_intro.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
@@ -25,7 +26,6 @@
 #include "chara/timing/stop_time.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
-#include "input/pad_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/se_play_record.h"
@@ -529,16 +529,6 @@ void VisitRoundState(State& r, Word word) {
 }
 
 }  // namespace
-
-bool BtlRound_HumanDecidePressed() {
-    for (int32_t side = 0; side < kBtlSideCount; ++side) {
-        if (!g_BtlPlayerRecords[side].isHuman) continue;
-        PadState view;
-        PadState_GetPlayerPad(view, side, 0);
-        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
-    }
-    return false;
-}
 
 void BtlRound_SetServices(const BtlRoundServices& services) { g_roundServices = services; }
 const BtlRoundServices& BtlRound_Services() { return g_roundServices; }

@@ -134,9 +134,6 @@ struct BtlRoundServices {
     void (*creditReportSingleResult)(int32_t side, int32_t kind) = nullptr;
 };
 void BtlRound_SetServices(const BtlRoundServices& services);
-// A human side pressed decide this frame: the skip of the round's end and of
-// the first round's entrance.
-bool BtlRound_HumanDecidePressed();
 const BtlRoundServices& BtlRound_Services();
 
 // Every field 0 except no fade and no winner override; the fade colour and
