@@ -1,5 +1,5 @@
 // The battle frame's own cost: one full pass (update, draw, present) of an
-// empty battle with every step hook filled, and the draw order of 2000
+// empty battle with every later part's step hook filled, and the draw order of 2000
 // objects; then what a rollback pays per simulated frame in a real battle:
 // the update pass plus the whole-state save of the sample fighters' CPU
 // battle with 64 live effect objects, and a save with a load. One
@@ -23,47 +23,20 @@
 
 namespace {
 
-// Every entry filled with a step that does nothing, so the frame pays for
-// each call it makes.
+// Every entry of the later parts filled with a step that does nothing, so
+// the frame pays for each call it makes; the battle's own steps run as they
+// are on the empty battle.
 BtlFrameServices EveryHookFilled() {
     BtlFrameServices s;
-    s.isRoundIntroOver = [] { return true; };
-    s.pausePreStep = [] {};
-    s.roundFlowStep = [](bool, bool) {};
-    s.roundUpdate = [](bool) {};
     s.refreshPlayerRecords = [] {};
-    s.hitInterruptAll = [](int32_t) {};
-    s.attackImpact = [] {};
-    s.effectUpdate = [] {};
-    s.effectUpdateSecond = [] {};
-    s.dropStaleHitRecords = [] {};
-    s.collisionBookkeeping = [] {};
-    s.hitInterrupt = [](CHARA_DATA&, int32_t) {};
-    s.attackCatch = [](CHARA_DATA&) {};
-    s.clashCheck = [](CHARA_DATA&) {};
-    s.detectHitsMulti = [](CHARA_DATA&) {};
-    s.detectHitsSingle = [](CHARA_DATA&) {};
-    s.drawPrelude = [] {};
-    s.frameEffects = [] {};
-    s.effectPostUpdate = [] {};
-    s.cameraUpdate = [] {};
     s.stageUpdate = [] {};
     s.setStageVariant = [](int32_t) {};
-    s.isCutInOrTalkShowing = [] { return false; };
-    s.boundEffect = [](CHARA_DATA&) {};
-    s.objectDrawStep = [](CHARA_DATA&, bool, bool) {};
     s.tutorialUpdate = [] {};
     s.tutorialDraw = [] {};
-    s.comboStatistics = [] {};
-    s.comboTrackerStep = [](int32_t) {};
     s.noticeUpdate = [](int32_t) {};
-    s.cockpitFeed = [] {};
     s.trainingOverlays = [](bool) {};
     s.replayOverlays = [](bool) {};
-    s.hudDraw = [] {};
-    s.effectsAndPostEffects = [] {};
     s.networkStatusDraw = [] {};
-    s.battleExitStep = [] {};
     s.roomInputDisplay = [](bool, bool) {};
     s.networkOverlaysDraw = [] {};
     s.mustReturnToTitle = [] { return false; };

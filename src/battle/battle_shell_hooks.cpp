@@ -5,7 +5,6 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
-#include "battle/camera/object_drawing.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
@@ -13,7 +12,6 @@
 #include "battle/impact/impact_install.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
-#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/battle_resets.h"
@@ -90,16 +88,12 @@ void InstallLowerServices() {
 
 // The pause kind the battle and the character loop read: the online
 // session's hold and the menu pause; the replay seek joins them when the
-// replay player hands its own over. The pause pre-step starts every update
-// pass of a running fight.
+// replay player hands its own over.
 void InstallPauseKind() {
     BtlPauseQueries queries;
     queries.networkHold = [] { return Hook_Ask(BtlProc_Services().networkHold, false); };
     queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.pausePreStep = [] { BtlPause_PreStep(); };
-    BtlFrame_SetServices(frame);
     g_BtlLoopServices.pauseKind = BtlPause_GetKind;
 }
 }  // namespace
@@ -119,7 +113,6 @@ void Battle_Start() {
     BtlCockpit_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
-    BtlObjectDrawing_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
     BoundEff_InstallServices();

@@ -6,7 +6,7 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
-#include "battle/loop/battle_frame_services.h"
+#include "chara/motion/fighter_queries.h"
 #include "chara/motion/motion_services.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/natives/effect_family.h"
@@ -238,7 +238,7 @@ TEST_F(BattleCameraTest, TheBattleGivesItTheFightersAndAsksItsRange) {
         fighter.posX = i == 0 ? -30000 : 50000;
         BtlCharaUpdateList_Append(fighter);
     }
-    for (int32_t frame = 0; frame < 120; ++frame) BtlFrame_Services().cameraUpdate();
+    for (int32_t frame = 0; frame < 120; ++frame) BtlCamera_UpdateTargets(true);
     EXPECT_EQ(C().display.x, 10000);
     const BtlViewRange range = CharaMoveSteps_Services().viewRange();
     EXPECT_EQ(range.left, 10000 - 89600);
@@ -248,7 +248,6 @@ TEST_F(BattleCameraTest, TheBattleGivesItTheFightersAndAsksItsRange) {
 
     BtlCharaUpdateList_Reset();
     for (int32_t i = 0; i < 2; ++i) g_BtlPlayerPool[i].Reset(kObjectTypeFighter);
-    BtlFrame_SetServices({});
     CharaMoveSteps_SetServices({});
     CharaMotion_SetServices({});
     EffectFamily_SetServices({});

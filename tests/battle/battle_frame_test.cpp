@@ -7,7 +7,11 @@
 
 #include "battle/loop/battle_frame.h"
 #include "battle_recorder.h"
+#include "battle/loop/round_state.h"
+#include "battle/loop/round_timer.h"
 #include "chara/effects/draw_priority.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/hits/combo_record.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/timing/slow_motion.h"
@@ -38,7 +42,7 @@ TEST_F(BattleFrame, TheCountersFollowTheIntroThePauseAndTheHold) {
     };
     for (const Case& c : cases) {
         ResetBattle();
-        g_introOver = c.introOver;
+        g_BtlRoundIntroState = c.introOver ? 0 : 1;
         g_pauseKind = c.pauseKind;
         if (c.held) Slowmotion_Add({.side = 0, .frames = 5, .power = 10000}, 0);
         BtlProc_Step(1, 1, 1);
@@ -51,38 +55,54 @@ TEST_F(BattleFrame, TheCountersFollowTheIntroThePauseAndTheHold) {
     }
 }
 
+// Which parts of the frame step, read from what they leave behind: the round
+// timer counts down only while the world runs, the effect list is compacted
+// by the effects' collision pass, and a side's combo tracker ends a combo
+// nobody is held in. (The collision phase's gates: hit_install_test.)
 TEST_F(BattleFrame, AHeldOrPausedWorldStillDrawsButDoesNotFight) {
     struct Case {
         const char* name;
         int32_t pauseKind;
         bool held;
         bool stopAll;
-        bool world, collisions, effects, combos;
+        bool world, effects, combos;
     } cases[] = {
-        {"running", 0, false, false, true, true, true, true},
-        {"slow-motion hold", 0, true, false, false, false, true, false},
-        {"freeze-all stop time", 0, false, true, true, false, true, true},
-        {"paused", 100, false, false, false, false, false, false},
+        {"running", 0, false, false, true, true, true},
+        {"slow-motion hold", 0, true, false, false, true, false},
+        {"freeze-all stop time", 0, false, true, true, true, true},
+        {"paused", 100, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         ResetBattle();
         g_pauseKind = c.pauseKind;
         if (c.held) Slowmotion_Add({.side = 0, .frames = 5, .power = 10000}, 0);
         if (c.stopAll) g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
+        // The timer counts whenever the round updates, stop time or not.
+        g_BtlRoundTimer.setting = kRoundTimeKeep;
+        g_BtlRoundTimer.frames = 100;
+        g_BtlEffectList = BtlEffectList{};
+        g_BtlEffectList.entries[1] = &g_BtlEffectPool[0];
+        g_BtlEffectList.count = 2;
+        BtlCombo_ResetAll();
+        g_BtlComboRecords[0].view.active = 1;
+
         BtlProc_Step(1, 1, 1);
-        EXPECT_EQ(Ran("roundUpdate(world)"), c.world) << c.name;
-        EXPECT_EQ(Ran("collisionBookkeeping"), c.collisions) << c.name;
-        EXPECT_EQ(Ran("effectUpdate"), c.effects) << c.name;
-        EXPECT_EQ(Ran("comboTrackerStep(0)"), c.combos) << c.name;
-        // Whatever holds the world, the frame still draws its HUD.
-        EXPECT_TRUE(Ran("hudDraw")) << c.name;
+        EXPECT_EQ(g_BtlRoundTimer.frames == 99, c.world) << c.name;
+        EXPECT_EQ(g_BtlEffectList.count == 1, c.effects) << c.name;
+        EXPECT_EQ(g_BtlComboRecords[0].view.active == 0, c.combos) << c.name;
+        EXPECT_EQ(Ran("noticeUpdate(0)"), c.combos) << c.name;
+        // Whatever holds the world, the frame still draws its overlays.
+        EXPECT_TRUE(Ran("replayOverlays(on)")) << c.name;
     }
+    g_BtlEffectList = BtlEffectList{};
+    g_BtlRoundTimer = BtlRoundTimer{};
+    BtlCombo_ResetAll();
 }
 
 TEST_F(BattleFrame, TheSkipDrawFlagLeavesOutTheObjectsAndTheHud) {
     g_BtlProc.skipDraw = 1;
     BtlProc_Step(1, 1, 1);
-    EXPECT_FALSE(Ran("hudDraw"));
+    EXPECT_TRUE(Ran("replayOverlays(off)"));
     EXPECT_TRUE(Ran("trainingOverlays"));
     EXPECT_EQ(g_BtlProc.skipDraw, 1);
 }

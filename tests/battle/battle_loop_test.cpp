@@ -18,12 +18,14 @@
 namespace {
 using namespace battle_test;
 
+// The frames the round's set-up steps before its first drawn frame.
+constexpr int kStartFrames = 6;
+
 int Count(const char* name) { return int(std::count(g_calls.begin(), g_calls.end(), name)); }
 
 BtlProcServices RecordingProcServices() {
     BtlProcServices s;
     s.roundInit = [] { Note("roundInit"); };
-    s.startFrames = [] { Note("startFrames"); };
     s.trainingRestart = [](int32_t) { Note("trainingRestart"); };
     return s;
 }
@@ -44,16 +46,20 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(BtlProc_Loop(), 1);
     EXPECT_EQ(g_BtlModeInfo.ruleWords[kRuleRounds], 1);
     // One update, one draw and one present half per displayed frame.
-    EXPECT_EQ(Count("refreshPlayerRecords"), 3);
-    EXPECT_EQ(Count("drawPrelude"), 3);
+    EXPECT_EQ(Count("stageUpdate"), 3);
+    EXPECT_EQ(Count("tailDraw"), 3);
     EXPECT_EQ(Count("mustReturnToTitle"), 3);
     EXPECT_EQ(Count("roundInit"), 1);
     EXPECT_EQ(g_SceneEntered, 0);
     EXPECT_EQ(g_BtlProc.battleDrawn, 1);
-    // The set-up comes before the first frame's steps; the new round starts
-    // in its fade-in, so no pause pre-step runs yet.
-    const std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 3);
-    EXPECT_EQ(head, (std::vector<std::string>{"roundInit", "startFrames", "refreshPlayerRecords"}));
+    // The set-up comes before the first frame's steps: the round start, then
+    // the start frames that settle the fighters, each refreshing their
+    // records, then the first frame's own refresh.
+    std::vector<std::string> head(g_calls.begin(), g_calls.begin() + 1 + kStartFrames + 2);
+    std::vector<std::string> expected{"roundInit"};
+    expected.insert(expected.end(), kStartFrames + 1, "refreshPlayerRecords");
+    expected.push_back("stageUpdate");
+    EXPECT_EQ(head, expected);
 
     // A new round enters the scene again; a draw-only pass does not set up.
     g_calls.clear();
@@ -67,13 +73,9 @@ TEST_F(BattleLoop, ALocalFrameIsOneFullPassAndTheSetUpRunsOncePerEntry) {
 TEST_F(BattleLoop, TheFrameRunsItsHalvesInTheirFixedOrder) {
     BtlProc_Step(1, 1, 1);
     const std::vector<std::string> expected = {
-        "pausePreStep", "refreshPlayerRecords", "hitInterruptAll(3)", "effectUpdate", "attackImpact",
-        "hitInterruptAll(0)", "effectUpdateSecond", "roundFlowStep(1,1)", "roundUpdate(world)",
-        "dropStaleHitRecords", "collisionBookkeeping", "drawPrelude", "frameEffects", "effectPostUpdate",
-        "cameraUpdate", "stageUpdate", "tutorialUpdate", "tutorialDraw", "comboStatistics", "comboTrackerStep(0)",
-        "comboTrackerStep(1)", "cockpitFeed", "trainingOverlays", "replayOverlays", "hudDraw",
-        "effectsAndPostEffects", "networkStatusDraw", "battleExitStep", "networkOverlaysDraw", "mustReturnToTitle",
-        "tailDraw"};
+        "refreshPlayerRecords", "stageUpdate", "tutorialUpdate", "tutorialDraw", "noticeUpdate(0)",
+        "noticeUpdate(1)", "trainingOverlays", "replayOverlays(on)", "networkStatusDraw", "networkOverlaysDraw",
+        "mustReturnToTitle", "tailDraw"};
     EXPECT_EQ(g_calls, expected);
 
     // The online passes split the same frame into its three halves.
@@ -82,8 +84,8 @@ TEST_F(BattleLoop, TheFrameRunsItsHalvesInTheirFixedOrder) {
         std::vector<std::string> calls;
     } cases[] = {
         {0, 1, 0,
-         {"roundFlowStep(0,1)", "drawPrelude", "tutorialDraw", "trainingOverlays", "replayOverlays", "hudDraw",
-          "effectsAndPostEffects", "networkStatusDraw", "networkOverlaysDraw", "tailDraw"}},
+         {"tutorialDraw", "trainingOverlays", "replayOverlays(on)", "networkStatusDraw", "networkOverlaysDraw",
+          "tailDraw"}},
         {0, 0, 1, {"mustReturnToTitle"}},
     };
     for (const Case& c : cases) {

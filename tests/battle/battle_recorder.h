@@ -1,6 +1,6 @@
-// A call-order recorder for the battle loop and frame: every hook of the
-// frame's and the loop's service tables writes its name into one log, so a
-// test sees which steps ran and in which order.
+// A call-order recorder for the battle loop and frame: every hook the frame's
+// and the loop's service tables give the later parts writes its name into one
+// log, so a test sees which of them ran and in which order.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/round_intro.h"
 #include "chara/loop/loop_services.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/stop_time.h"
@@ -18,44 +19,23 @@ namespace battle_test {
 
 inline std::vector<std::string> g_calls;
 inline int32_t g_pauseKind = 0;
-inline bool g_introOver = true;
 
 inline void Note(const char* name) { g_calls.push_back(name); }
 inline void NoteFlags(const char* name, bool update, bool draw) {
     g_calls.push_back(std::string(name) + "(" + (update ? "1" : "0") + "," + (draw ? "1" : "0") + ")");
 }
 
-// Every frame hook records itself; the round intro and the pause kind come
-// from the two values above.
+// Every frame hook of the later parts records itself.
 inline BtlFrameServices RecordingFrameServices() {
     BtlFrameServices s;
-    s.isRoundIntroOver = [] { return g_introOver; };
-    s.pausePreStep = [] { Note("pausePreStep"); };
-    s.roundFlowStep = [](bool u, bool d) { NoteFlags("roundFlowStep", u, d); };
-    s.roundUpdate = [](bool worldRuns) { Note(worldRuns ? "roundUpdate(world)" : "roundUpdate(held)"); };
     s.refreshPlayerRecords = [] { Note("refreshPlayerRecords"); };
-    s.hitInterruptAll = [](int32_t mode) { Note(mode == 3 ? "hitInterruptAll(3)" : "hitInterruptAll(0)"); };
-    s.attackImpact = [] { Note("attackImpact"); };
-    s.effectUpdate = [] { Note("effectUpdate"); };
-    s.effectUpdateSecond = [] { Note("effectUpdateSecond"); };
-    s.dropStaleHitRecords = [] { Note("dropStaleHitRecords"); };
-    s.collisionBookkeeping = [] { Note("collisionBookkeeping"); };
-    s.drawPrelude = [] { Note("drawPrelude"); };
-    s.frameEffects = [] { Note("frameEffects"); };
-    s.effectPostUpdate = [] { Note("effectPostUpdate"); };
-    s.cameraUpdate = [] { Note("cameraUpdate"); };
     s.stageUpdate = [] { Note("stageUpdate"); };
     s.tutorialUpdate = [] { Note("tutorialUpdate"); };
     s.tutorialDraw = [] { Note("tutorialDraw"); };
-    s.comboStatistics = [] { Note("comboStatistics"); };
-    s.comboTrackerStep = [](int32_t side) { Note(side == 0 ? "comboTrackerStep(0)" : "comboTrackerStep(1)"); };
-    s.cockpitFeed = [] { Note("cockpitFeed"); };
+    s.noticeUpdate = [](int32_t side) { Note(side == 0 ? "noticeUpdate(0)" : "noticeUpdate(1)"); };
     s.trainingOverlays = [](bool) { Note("trainingOverlays"); };
-    s.replayOverlays = [](bool) { Note("replayOverlays"); };
-    s.hudDraw = [] { Note("hudDraw"); };
-    s.effectsAndPostEffects = [] { Note("effectsAndPostEffects"); };
+    s.replayOverlays = [](bool overlaysOn) { Note(overlaysOn ? "replayOverlays(on)" : "replayOverlays(off)"); };
     s.networkStatusDraw = [] { Note("networkStatusDraw"); };
-    s.battleExitStep = [] { Note("battleExitStep"); };
     s.networkOverlaysDraw = [] { Note("networkOverlaysDraw"); };
     s.mustReturnToTitle = [] {
         Note("mustReturnToTitle");
@@ -69,7 +49,7 @@ inline BtlFrameServices RecordingFrameServices() {
 inline void ResetBattle() {
     g_calls.clear();
     g_pauseKind = 0;
-    g_introOver = true;
+    g_BtlRoundIntroState = 0;
     BtlProc_Reset();
     BtlFlowState_Reset();
     BtlHolds_Reset();

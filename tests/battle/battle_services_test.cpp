@@ -70,9 +70,6 @@ TEST(BattleServicesTest, TheSecondRoundOfACpuMatchShowsTheSecondRoundLabel) {
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     const BtlCockpitServices& s = BtlCockpit_Services();
     EXPECT_EQ(s.systemWord, &SysString_Get);
-    ASSERT_NE(s.finalRound, nullptr);
-    ASSERT_NE(s.roundsPlayed, nullptr);
-    ASSERT_NE(s.cameraMoveRange, nullptr);
 
     int32_t frames = 0;
     auto roundIndex = [] { return g_BtlWinMarks.roundWords[kWinWordRoundIndex]; };
@@ -82,7 +79,7 @@ TEST(BattleServicesTest, TheSecondRoundOfACpuMatchShowsTheSecondRoundLabel) {
     for (int32_t intro = 0; intro < 60; ++intro) battle.Step();
     const CBattleCockpit* cockpit = BtlCockpit_Get();
     ASSERT_NE(cockpit, nullptr);
-    EXPECT_EQ(s.roundsPlayed(), 1);
+    EXPECT_EQ(g_BtlWinMarks.historyCount, 1);
     EXPECT_EQ(cockpit->info->roundLabel, 1) << "the label of the second round";
     BtlCockpit_SetServices({});
 }

@@ -1,15 +1,15 @@
 // Hit resolution inside the running battle frame: a fighter's attack lands
-// on the opponent in the collision phase, the records go at the next update
-// when no impact step takes them, and a freeze-all stop time stops it all.
+// on the opponent in the collision phase, the impact at the next update
+// consumes the records, and a held, frozen or paused world finds no hits.
 #include "battle/impact/hit_install.h"
 
 #include <gtest/gtest.h>
 
-#include "battle/loop/battle_frame_services.h"
 #include "battle_recorder.h"
 #include "chara/hits/hit_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/pattern_fixture.h"
+#include "chara/timing/slow_motion.h"
 #include "chara/timing/stop_time.h"
 
 namespace {
@@ -19,7 +19,6 @@ class HitInstall : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetBattle();
-        BtlFrame_SetServices({});
         BtlHit_SetServices({});
         BtlHits_InstallServices();
         for (int32_t i = 0; i < 2; ++i) {
@@ -58,11 +57,31 @@ TEST_F(HitInstall, AnAttackLandsInTheCollisionPhaseAndIsConsumedNextUpdate) {
     EXPECT_EQ(g_BtlPlayerPool[1].contactCount, 0);
 }
 
-TEST_F(HitInstall, FreezeAllStopTimeRunsNoCollisionWork) {
-    g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
-    BtlProc_Step(1, 0, 0);
-    EXPECT_EQ(g_BtlPlayerPool[1].contactCount, 0);
-    EXPECT_EQ(g_BtlPlayerPool[0].remainingHits, 1);
+TEST_F(HitInstall, OnlyARunningWorldRunsTheCollisionPhase) {
+    struct Case {
+        const char* name;
+        int32_t pauseKind;
+        bool held;
+        bool stopAll;
+        bool lands;
+    } cases[] = {
+        {"running", 0, false, false, true},
+        {"slow-motion hold", 0, true, false, false},
+        {"freeze-all stop time", 0, false, true, false},
+        {"paused", 100, false, false, false},
+    };
+    for (const Case& c : cases) {
+        BtlHolds_Reset();
+        g_pauseKind = c.pauseKind;
+        g_BtlPlayerPool[0].remainingHits = 1;
+        g_BtlPlayerPool[1].contactCount = 0;
+        if (c.held) Slowmotion_Add({.side = 0, .frames = 5, .power = 10000}, 0);
+        if (c.stopAll) g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
+        BtlProc_Step(1, 0, 0);
+        EXPECT_EQ(g_BtlPlayerPool[1].contactCount, c.lands ? 1 : 0) << c.name;
+        EXPECT_EQ(g_BtlPlayerPool[0].remainingHits, c.lands ? 0 : 1) << c.name;
+    }
+    BtlHolds_Reset();
 }
 
 }  // namespace

@@ -9,33 +9,50 @@
 
 #include "battle/hud/announce.h"
 #include "battle/records/win_marks.h"
+#include "chara/battle_object_fixture.h"
+#include "chara/moves/named_script_calls.h"
 #include "chara/state/battle_flow_state.h"
+#include "input/input_lock.h"
+#include "input/pad_state.h"
 #include "battle_mode_fixture.h"
 
 namespace {
 
-int32_t g_entering = 0;
-bool g_skip = false;
+constexpr int32_t kDecideButton = 2;
 
 class RoundIntro : public BattleModeTest {
 protected:
     void SetUp() override {
         BattleModeTest::SetUp();
-        g_entering = 0;
-        g_skip = false;
+        ResetBattleObjects();
+        PadInputLock_Reset();
+        PadState_SetDecideCancelSwap(0);
+        g_MenuPadInput = &pads_;
         g_BtlWinMarks = BtlWinMarkRecord{};
         BtlAnnounce_ResetAll();
-        BtlRoundIntroServices services;
-        services.countEntering = [] { return g_entering; };
-        services.entranceSkipPressed = [] { return g_skip; };
-        BtlRoundIntro_SetServices(services);
+        BtlRoundIntro_SetServices(BtlRoundIntroServices{});
         BtlRoundFlow_Reset();
         g_BtlRoundIntroState = 2;
     }
     void TearDown() override {
-        BtlRoundIntro_SetServices(BtlRoundIntroServices{});
+        g_MenuPadInput = nullptr;
+        ResetBattleObjects();
         BattleModeTest::TearDown();
     }
+    // The first `count` pool fighters are in play and still in their
+    // entrance move; the others are out.
+    static void Entering(int32_t count) {
+        for (int32_t i = 0; i < kBtlPlayerCount; ++i) {
+            g_BtlPlayerPool[i].inUse = i < count ? 1 : 0;
+            g_BtlPlayerPool[i].resultFlags = 0;
+        }
+    }
+    // Side 0 is played by a person who holds decide down, pressed this frame.
+    void PressDecide() {
+        g_BtlPlayerRecords[0].isHuman = 1;
+        pads_.pads[0].buttons[kDecideButton] = kPadHeld | kPadPressed;
+    }
+    CPadInput pads_;
     // The phases in the order they came, over at most `frames` update
     // steps of the round flow.
     static std::vector<int32_t> RunPhases(int32_t frames) {
@@ -71,7 +88,7 @@ TEST_F(RoundIntro, FadeStepsReachFullAndStayThere) {
 
 TEST_F(RoundIntro, ALaterRoundCallsFightDuringTheEntrance) {
     g_BtlWinMarks.roundWords[kWinWordRoundIndex] = 1;
-    g_entering = 1;
+    Entering(1);
     std::vector<int32_t> phases = RunPhases(40);
     EXPECT_EQ(phases, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(g_BtlAnnounce.round.roundIndex, 1);
@@ -102,10 +119,11 @@ TEST_F(RoundIntro, TheFirstRoundRevealsItsCallAfterTheOpening) {
 }
 
 TEST_F(RoundIntro, AFirstRoundEntranceMayBeSkipped) {
-    g_entering = 2;
-    g_skip = true;
+    Entering(2);
+    PressDecide();
     EXPECT_EQ(RunPhases(60), (std::vector<int32_t>{0, 1, 2, 3, 4}));
-    g_entering = 0;
+    // The entrances end: each fighter's move marks itself finished.
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.resultFlags |= kResultNoEntranceMotion;
     EXPECT_EQ(RunPhases(60), (std::vector<int32_t>{4, 6, 14}));
 }
 

@@ -17,6 +17,8 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/pressure_meter.h"
 #include "shell/scene_state.h"
+#include "sound/sound_effect_element.h"
+#include "sound/sound_effect_manager.h"
 
 namespace {
 
@@ -99,11 +101,34 @@ TEST_F(RoundFlow, ATwoRoundMatchRunsToItsExitWithScriptedKos) {
     EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
 }
 
+// The system sound list with blank elements at the round's calls; what the
+// round asks to play waits in the manager's queue.
+class SystemSounds {
+public:
+    SystemSounds() : list_(*Manager().AddList("normal_se")) {
+        for (int32_t n : {90, 91, 93, 95}) list_.SetElement(n, CSoundEffect_Element::Create(&Manager()));
+    }
+    ~SystemSounds() {
+        Manager().ClearPending();
+        Manager().RemoveList("normal_se");
+    }
+    // The elements queued since the last call, by their index in the list.
+    std::vector<int32_t> Take() {
+        std::vector<int32_t> queued;
+        for (const std::unique_ptr<SePendingPlay>& play : Manager().pending)
+            for (size_t n = 0; n < list_.elements.size(); ++n)
+                if (play->element && play->element == list_.elements[n].get()) queued.push_back(int32_t(n));
+        Manager().ClearPending();
+        return queued;
+    }
+
+private:
+    static CSoundEffect_Manager& Manager() { return SoundEffect_GetManager(); }
+    CSEff_ElementList& list_;
+};
+
 TEST_F(RoundFlow, EndConditionsDecideKindWinnerMarksAndCalls) {
-    static std::vector<int32_t> sounds;
-    BtlRoundServices services;
-    services.playSystemSe = [](int32_t element, int32_t) { sounds.push_back(element); };
-    BtlRound_SetServices(services);
+    SystemSounds sounds;
     struct Case {
         const char* name;
         bool ko0, ko1, timeOver;
@@ -119,7 +144,7 @@ TEST_F(RoundFlow, EndConditionsDecideKindWinnerMarksAndCalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sounds.clear();
+        sounds.Take();
         BtlWinMark_Reset();
         StartRound();
         g_BtlPlayerPool[0].koFlag = c.ko0;
@@ -133,12 +158,11 @@ TEST_F(RoundFlow, EndConditionsDecideKindWinnerMarksAndCalls) {
         EXPECT_EQ(g_BtlWinMarks.sides[0].kinds[0], c.mark0);
         EXPECT_EQ(g_BtlWinMarks.sides[1].kinds[0], c.mark1);
         EXPECT_EQ(g_BtlRoundState.noDamage, 255);
-        EXPECT_EQ(sounds, std::vector<int32_t>{c.sound});
+        EXPECT_EQ(sounds.Take(), std::vector<int32_t>{c.sound});
         EXPECT_EQ(g_BtlAnnounceKo.active, 1);
         EXPECT_EQ(g_BtlAnnounceKo.koKind, c.koCall);
         EXPECT_EQ(g_BtlAnnounceWinner.result, c.winnerResult);
     }
-    BtlRound_SetServices({});
     // A KO seen for five frames and then gone never ends the round.
     StartRound();
     g_BtlPlayerPool[1].koFlag = 1;

@@ -1,7 +1,6 @@
 #include "battle/camera/battle_camera_install.h"
 
 #include "battle/camera/battle_camera.h"
-#include "battle/loop/battle_frame_services.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/motion_services.h"
 #include "chara/moves/move_step_services.h"
@@ -111,9 +110,4 @@ void BtlCamera_InstallServices() {
     effects.cameraResetView = BtlCamera_ResetView;
     effects.cameraElement = Element;
     EffectFamily_SetServices(effects);
-
-    // The camera steps in the update passes, after the objects moved.
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.cameraUpdate = [] { BtlCamera_UpdateTargets(true); };
-    BtlFrame_SetServices(frame);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/loop/battle_frame_services.h"
 #include "chara/timing/stop_time.h"
 #include "gfx/draw_list.h"
 
@@ -323,9 +322,5 @@ void BtlCutIn_InstallServices() {
     };
     drawer.setFadeRenderFlag = [](bool on) { DrawerWord(kCutInWordEnabled) = on ? 1 : 0; };
     BtlCutInDrawer_SetServices(drawer);
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.cutInStep = BtlCutIn_Update;
-    frame.isCutInOrTalkShowing = [] { return g_BtlCutInIndex >= 0; };
-    BtlFrame_SetServices(frame);
     ArmSlots();
 }

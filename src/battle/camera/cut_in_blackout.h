@@ -81,6 +81,5 @@ float BtlCutIn_GetStageDarkness();
 // background.
 int32_t BtlCutIn_HoldCounter();
 int32_t BtlCutIn_BackgroundAlpha();
-// Hands the fade slots over to the fade natives and the step and the
-// drawing to the battle frame.
+// Hands the fade slots over to the fade natives.
 void BtlCutIn_InstallServices();

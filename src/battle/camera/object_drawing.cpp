@@ -6,8 +6,6 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/stage_backdrop.h"
-#include "battle/loop/battle_frame_services.h"
-#include "battle/loop/battle_proc_services.h"
 #include "chara/effects/after_images.h"
 #include "chara/effects/colour_effects.h"
 #include "chara/effects/cut_in.h"
@@ -96,17 +94,6 @@ const Kdx6PatternList* PrepareRequest(const CHARA_DATA& object, DxDrawList* list
     // The palette texture is made from the set's colour on its first draw.
     request.paletteTexture = const_cast<CCharaDataSet*>(set)->paletteTexture.Texture();
     return patterns;
-}
-
-void DrawStep(CHARA_DATA& object, bool, bool draw) {
-    if (!draw || !BtlChara_IsDrawn(object)) return;
-    if (object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer)
-        BtlChara_DrawOverlays(static_cast<const PLAYER_DATA&>(object), DrawList_Default());
-    BtlChara_Draw(object, DrawList_Default());
-}
-
-void ReleaseParts(bool full, int32_t) {
-    if (full) BtlBackdrop_Release();
 }
 
 }  // namespace
@@ -211,15 +198,10 @@ void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list) {
     }
 }
 
-void BtlObjectDrawing_InstallServices() {
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.objectDrawStep = DrawStep;
-    frame.effectsAndPostEffects = [] {
-        BtlBackdrop_Draw(DrawList_Default());
-        BtlCutIn_Draw(DrawList_Default());
-    };
-    BtlFrame_SetServices(frame);
-    BtlProcServices proc = BtlProc_Services();
-    proc.releaseParts = ReleaseParts;
-    BtlProc_SetServices(proc);
+void BtlChara_DrawStep(const CHARA_DATA& object) {
+    if (!BtlChara_IsDrawn(object)) return;
+    if (object.objectType == kObjectTypeFighter && object.GetObjectKind() == kObjectKindPlayer)
+        BtlChara_DrawOverlays(static_cast<const PLAYER_DATA&>(object), DrawList_Default());
+    BtlChara_Draw(object, DrawList_Default());
 }
+

@@ -2,7 +2,8 @@
 // current kdx6 frame from their animation cursor, through the world path with
 // the battle camera's view and projection, in their data set's patterns, cuts
 // and palette, with their colour flash and tint and their hit-stop shake.
-// The battle frame calls the draw step once per object of the update list.
+// The battle frame calls the draw step once per drawn pass and object of the
+// update list.
 //
 // Battle positions are 1/128 pixel with y down; the camera's world units
 // are pixels / 640 across and pixels / 360 up (battle/camera/battle_camera.h).
@@ -54,6 +55,8 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list);
 // One layer below the fighter.
 void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list);
 
-// Puts the object draw step and the stage backdrop into the battle frame's
-// table and the backdrop's release into the battle's release.
-void BtlObjectDrawing_InstallServices();
+// The battle frame's draw step of one object of the update list: a drawn
+// object queues its frame into the default list, a fighter its after-images
+// and aura first.
+void BtlChara_DrawStep(const CHARA_DATA& object);
+

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "battle/camera/battle_camera.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_player_info.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
-#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/win_marks.h"
@@ -44,7 +42,7 @@ int32_t LifeLevel(const PLAYER_DATA& fighter, int32_t life) {
 void FeedRoundInfo(CBCockpit_Info& info) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     const BtlCockpitServices& s = g_cockpitServices;
-    info.SetRoundLabel(Hook_Ask(s.finalRound, false) ? kRoundLabelFinal : Hook_Ask(s.roundsPlayed, 0));
+    info.SetRoundLabel(g_BtlWinMarks.finalRound != 0 ? kRoundLabelFinal : g_BtlWinMarks.historyCount);
     if (IsLesson()) info.SetRoundLabel(kRoundLabelNone);
     if (mode.playKind == kPlayKindSingle)
         info.timerMode = 0;
@@ -188,14 +186,7 @@ void BtlHud_DrawStep() {
 void BtlCockpit_InstallServices() {
     BtlCockpitServices cockpit = g_cockpitServices;
     cockpit.systemWord = SysString_Get;
-    cockpit.finalRound = [] { return g_BtlWinMarks.finalRound != 0; };
-    cockpit.roundsPlayed = [] { return g_BtlWinMarks.historyCount; };
-    cockpit.cameraMoveRange = [](int32_t* left, int32_t* right) { BtlCamera_GetMoveRange(*left, *right); };
     BtlCockpit_SetServices(cockpit);
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.cockpitFeed = BtlCockpit_Feed;
-    frame.hudDraw = BtlHud_DrawStep;
-    BtlFrame_SetServices(frame);
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;
     BtlSideGauge_SetServices(gauges);

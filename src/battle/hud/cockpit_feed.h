@@ -1,7 +1,7 @@
 // The battle's side of the cockpit: the numbers the battle puts into it once
 // per update pass (BtlCockpit_Feed), the HUD's drawing pass
 // (BtlHud_DrawStep), and the survival regeneration that runs with the feed.
-// BtlCockpit_InstallServices hands both steps to the battle frame and the
+// The battle frame calls both steps; BtlCockpit_InstallServices hands the
 // life gauge's trail to the character engine, and fills the cockpit's
 // entries that built parts answer (battle/hud/cockpit_services.h).
 #pragma once

@@ -1,26 +1,19 @@
-// What the cockpit and its feed ask of other parts: the system words, the
-// win-mark record, the tutorial's lesson time, the pause, the camera's move
-// range, the survival rules and the training tools. The battle's start fills
-// the entries of the parts that exist (BtlCockpit_InstallServices); the
-// others' owners hand theirs over as they come. An empty entry gives the
-// answer written beside it.
+// What the cockpit and its feed ask of later parts: the system words, the
+// tutorial's lesson time, the pause, the survival rules and the training
+// tools. The battle's start fills the entries of the parts that exist
+// (BtlCockpit_InstallServices); the others' owners hand theirs over as they
+// come. An empty entry gives the answer written beside it.
 #pragma once
 #include <cstdint>
 
 struct BtlCockpitServices {
     // The system word n (none: "").
     const char* (*systemWord)(int32_t n) = nullptr;
-    // The win-mark record: whether the next round is the final one (none:
-    // false) and the rounds already played (none: 0).
-    bool (*finalRound)() = nullptr;
-    int32_t (*roundsPlayed)() = nullptr;
     // The lesson's time limit and the frames it has run (none: 0, no limit).
     int32_t (*lessonTimeLimit)() = nullptr;
     int32_t (*lessonElapsed)() = nullptr;
     // Whether any pause kind is active (none: false).
     bool (*paused)() = nullptr;
-    // The camera's move range in battle units (none: 0 and 0, no range).
-    void (*cameraMoveRange)(int32_t* left, int32_t* right) = nullptr;
     // Whether survival regeneration is allowed now (none: false), and the
     // player side's regeneration counter (none: 0).
     bool (*survivalRegenerationAllowed)() = nullptr;

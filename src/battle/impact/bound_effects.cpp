@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battle/impact/hit_marks.h"
-#include "battle/loop/battle_frame_services.h"
 #include "boot/boot_services.h"
 #include "chara/effects/grab_events.h"
 #include "chara/objects/object_boxes.h"
@@ -160,9 +159,6 @@ void BoundEff_Step(CHARA_DATA& character) {
 }
 
 void BoundEff_InstallServices() {
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.boundEffect = BoundEff_Step;
-    BtlFrame_SetServices(frame);
     BtlGrabEventServices grab = BtlGrabEvents_Services();
     grab.startBoundEffect = BoundEff_Start;
     BtlGrabEvents_SetServices(grab);

@@ -59,6 +59,5 @@ int32_t BoundEff_Colour(const CHARA_DATA& character);
 bool BoundEff_IsActive(const CHARA_DATA& character);
 // The battle frame's step for an object: the tick, then one tick less.
 void BoundEff_Step(CHARA_DATA& character);
-// Hands the step to the battle frame, the start to the grab events and the
-// load to the wake-up loader.
+// Hands the start to the grab events and the load to the wake-up loader.
 void BoundEff_InstallServices();

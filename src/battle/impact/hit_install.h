@@ -1,8 +1,7 @@
-// Puts hit resolution into the running battle: fills the collision steps of the
-// battle frame (stale hit records, the push-apart, the attack catch, multi- and
-// single-target detection, the combo trackers) and hands the impact, clash and
-// hit interrupt steps to the table the impact code fills
-// (chara/hits/hit_services.h).
+// Puts hit resolution into the running battle: hands the combo view and count
+// to the move tables and the fighters' SP gauge to the character engine, and
+// starts the combo trackers and the front order afresh. The frame's hit work
+// itself is called directly (battle/impact/collision_phase.h).
 #pragma once
 
 void BtlHits_InstallServices();

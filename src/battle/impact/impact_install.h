@@ -1,7 +1,6 @@
-// Wires the effect objects, frame events, frame commands, child objects and
-// the attack impact and clash into the running battle: the character
-// engine's entries for freeing and moving objects, the impact steps of hit
-// resolution, and the effect passes of the battle frame.
+// Wires the effect objects, grab events and child objects into the running
+// battle: the character engine's entries for freeing and moving objects, the
+// finish kind of a knock-out, the throw damage and the no-damage switch.
 #pragma once
 
 void BtlImpact_InstallServices();

@@ -1,17 +1,30 @@
 #include "battle/loop/battle_frame.h"
 
+#include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/draw_order.h"
-#include "battle/impact/collision_list.h"
+#include "battle/camera/object_drawing.h"
+#include "battle/camera/stage_backdrop.h"
+#include "battle/hud/cockpit_feed.h"
+#include "battle/impact/attack_impact.h"
+#include "battle/impact/bound_effects.h"
+#include "battle/impact/collision_phase.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_loop.h"
+#include "battle/loop/pause_pre_step.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/single_play_run.h"
+#include "chara/effects/frame_events.h"
+#include "chara/hits/combo_record.h"
 #include "chara/loop/character_loop.h"
+#include "chara/motion/fighter_queries.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/slow_motion.h"
 #include "chara/timing/stop_time.h"
+#include "gfx/draw_list.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 
@@ -29,7 +42,7 @@ struct FrameView {
     bool fightRunning;
 };
 
-bool RoundIntroOver() { return Hook_Ask(BattleFrameServices().isRoundIntroOver, true); }
+bool RoundIntroOver() { return g_BtlRoundIntroState == 0; }
 bool RoundFinishing() { return g_BtlRoundFlow.IsFinishing(); }
 bool Held() { return Slowmotion_GetHold() != 0; }
 
@@ -42,15 +55,14 @@ void CountBattleTime(const FrameView& f) {
 }
 
 void ObjectUpdates(const FrameView& f) {
-    const BtlFrameServices& s = BattleFrameServices();
     const bool fullStep = f.fightRunning && f.stopLevel == 0;
-    if (fullStep) Hook_Call(s.hitInterruptAll, 3);
-    if (f.stopLevel < 2) Hook_Call(s.effectUpdate);
+    if (fullStep) BtlCollision_HitInterruptAll(3);
+    if (f.stopLevel < 2) BtlCollision_EffectInterrupts();
     if (fullStep) {
-        Hook_Call(s.attackImpact);
-        Hook_Call(s.hitInterruptAll, 0);
+        BtlImpact_Pass();
+        BtlCollision_HitInterruptAll(0);
     }
-    if (f.stopLevel < 2) Hook_Call(s.effectUpdateSecond);
+    if (f.stopLevel < 2) BtlCollision_EffectCollisions();
 }
 
 void CountFrames(const FrameView& f) {
@@ -66,41 +78,28 @@ void CountFrames(const FrameView& f) {
     if (!RoundFinishing() && !Held() && RoundIntroOver()) ++mode.clockCounter;
 }
 
-void Collisions() {
-    const BtlFrameServices& s = BattleFrameServices();
-    Hook_Call(s.collisionBookkeeping);
-    CHARA_DATA* list[kBtlPlayerCount];
-    const int32_t count = BtlObj_GatherCollisionList(list, kBtlPlayerCount);
-    for (int32_t i = 0; i < count; ++i) {
-        Hook_Call(s.hitInterrupt, *list[i], 1);
-        Hook_Call(s.attackCatch, *list[i]);
-        Hook_Call(s.clashCheck, *list[i]);
-    }
-    for (int32_t i = 0; i < count; ++i) Hook_Call(s.detectHitsMulti, *list[i]);
-    for (int32_t i = 0; i < count; ++i) Hook_Call(s.detectHitsSingle, *list[i]);
-}
-
 void WorldUpdate(const FrameView& f) {
     const bool worldRuns = f.fightRunning && f.pauseKind == 0 && !Held();
-    Hook_Call(BattleFrameServices().roundUpdate, worldRuns);
+    BtlRound_Update(worldRuns);
     if (!worldRuns) return;
     // The sides' pads (or the dummy's playback, or the inputs of an online
     // match or a replay) become this frame's history entry before the
     // fighters read it.
     BtlInput_SetDelay(g_BtlInputHistory.delay);
     BtlCharaUpdate_Loop();
-    Hook_Call(BattleFrameServices().dropStaleHitRecords);
-    if (!FreezesEveryObject()) Collisions();
+    BtlCollision_DropStaleRecords();
+    if (!FreezesEveryObject()) BtlCollision_Phase();
 }
 
 void SceneUpdate(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
-    Hook_Call(s.frameEffects);
-    Hook_Call(s.effectPostUpdate);
-    Hook_Call(s.cameraUpdate);
+    BtlFrame_EffectPass();
+    BtlEffect_EventPass();
+    // The camera steps after the objects moved.
+    BtlCamera_UpdateTargets(true);
     Hook_Call(s.stageUpdate);
-    if (f.stopLevel < 2) Hook_Call(s.cutInStep);
-    Hook_Call(s.setStageVariant, Hook_Ask(s.isCutInOrTalkShowing, false) ? 1 : 0);
+    if (f.stopLevel < 2) BtlCutIn_Update();
+    Hook_Call(s.setStageVariant, g_BtlCutInIndex >= 0 ? 1 : 0);
 }
 
 // Effect objects whose owner left play are neither stepped nor drawn.
@@ -116,8 +115,8 @@ void ObjectPass(const FrameView& f) {
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
         CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
         if (!object || SkippedInObjectPass(*object)) continue;
-        if (boundEffects) Hook_Call(s.boundEffect, *object);
-        if (f.overlaysOn) Hook_Call(s.objectDrawStep, *object, f.update, f.draw);
+        if (boundEffects) BoundEff_Step(*object);
+        if (f.overlaysOn && f.draw) BtlChara_DrawStep(*object);
     }
     if (f.update) Hook_Call(s.tutorialUpdate);
     if (f.draw) Hook_Call(s.tutorialDraw);
@@ -125,28 +124,31 @@ void ObjectPass(const FrameView& f) {
 
 void ComboStatistics(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
-    Hook_Call(s.comboStatistics);
+    BtlCombo_EndStep();
     if (f.pauseKind == 0 && !Held()) {
         for (int32_t side = 0; side < kBtlSideCount; ++side) {
-            Hook_Call(s.comboTrackerStep, side);
+            BtlCombo_TrackerStep(side);
             Hook_Call(s.noticeUpdate, side);
         }
     }
-    Hook_Call(s.cockpitFeed);
+    BtlCockpit_Feed();
 }
 
 void Overlays(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.trainingOverlays, f.update);
     Hook_Call(s.replayOverlays, f.overlaysOn);
-    if (f.overlaysOn) Hook_Call(s.hudDraw);
-    if (f.overlaysOn) Hook_Call(s.effectsAndPostEffects);
+    if (!f.overlaysOn) return;
+    BtlHud_DrawStep();
+    // The stage's post effects: the backdrop, then the cut-in's black-out.
+    BtlBackdrop_Draw(DrawList_Default());
+    BtlCutIn_Draw(DrawList_Default());
 }
 
 void NetworkOverlays(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
     if (f.draw) Hook_Call(s.networkStatusDraw);
-    if (f.update) Hook_Call(s.battleExitStep);
+    if (f.update) BtlExit_Step(g_BtlExitRequest);
     Hook_Call(s.roomInputDisplay, f.update, f.draw);
     if (f.draw) Hook_Call(s.networkOverlaysDraw);
 }
@@ -172,7 +174,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
     FrameView f{request.update != 0, request.draw != 0, g_BtlProc.skipDraw == 0, BtlProc_PauseKind(), 0,
                 g_BtlRoundFlow.phase != 0};
     if (f.update) {
-        if (f.fightRunning) Hook_Call(s.pausePreStep);
+        if (f.fightRunning) BtlPause_PreStep();
         // The pause pre-step may pause or resume the battle.
         f.pauseKind = BtlProc_PauseKind();
         f.stopLevel = BtlFrame_StopLevel();
@@ -182,9 +184,9 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
         ObjectUpdates(f);
         CountFrames(f);
     }
-    if (f.update || f.draw) Hook_Call(s.roundFlowStep, f.update, f.draw);
+    if (f.update || f.draw) BtlRoundFlow_Step(f.update, f.draw);
     if (f.update) WorldUpdate(f);
-    if (f.draw) Hook_Call(s.drawPrelude);
+    if (f.draw) BtlRound_DrawFade();
     if (f.update) SceneUpdate(f);
     if (f.update || f.draw) ObjectPass(f);
     if (f.update) ComboStatistics(f);

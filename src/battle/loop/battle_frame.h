@@ -5,8 +5,8 @@
 // first run and the draw order decides what covers what. Everything that
 // changes battle state (the camera with its walls, the stage objects, the
 // combo display's state and the balance gauge among them) steps in update
-// passes; draw passes only read. The steps other parts provide come through
-// battle/loop/battle_frame_services.h.
+// passes; draw passes only read. The battle's own steps are called directly;
+// those of later parts come through battle/loop/battle_frame_services.h.
 #pragma once
 #include <cstdint>
 

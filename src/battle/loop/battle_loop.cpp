@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "battle/camera/stage_backdrop.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_frame.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_init.h"
+#include "battle/loop/round_restart.h"
 #include "battle/records/battle_rule.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/slow_motion.h"
@@ -331,7 +333,7 @@ int32_t BtlProc_Create() {
     Log_Trace("InitRound");
     BtlRound_Init();
     Log_Trace("StepBattleStartFrame");
-    Hook_Call(ProcServices().startFrames);
+    BtlRoundFlow_StartFrames();
     if (hold) Hook_Call(ProcServices().setNetworkHold, true);
     g_BtlProc.battleDrawn = 1;
     Hook_Call(ProcServices().pingReset);
@@ -350,6 +352,7 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
     BtlPause_Release();
     Slowmotion_Reset();
+    if (full) BtlBackdrop_Release();
     Hook_Call(ProcServices().releaseParts, full, mode);
     if (full) BtlCockpit_EndBattle();
     Kdx6Draw_CacheClear();

@@ -61,10 +61,8 @@ struct BtlProcServices {
     void (*trainingRestart)(int32_t playerSide) = nullptr;
     void (*trainingRoundSetup)() = nullptr;
 
-    // Round set-up: the round start of the modules beyond the round timer,
-    // and the start frames.
+    // Round set-up: the round start of the modules beyond the round timer.
     void (*roundInit)() = nullptr;
-    void (*startFrames)() = nullptr;
 
     // Pause: the network hold request recomputed (draw passes), read and set.
     void (*updateNetworkHold)() = nullptr;
@@ -79,8 +77,9 @@ struct BtlProcServices {
     void (*clearObjectNumberMarks)() = nullptr;
 
     // Leaving the battle: the pause and training menus, and every battle
-    // resource of the other parts (full also frees the stage, HUD, cut-in,
-    // 3D scene, CPU readers and character resources).
+    // resource of the other parts (full also frees the stage, the 3D scene,
+    // the CPU readers and the character resources; the battle frees its own
+    // backdrop and cockpit itself).
     void (*closeMenus)() = nullptr;
     void (*releaseParts)(bool full, int32_t mode) = nullptr;
 };

@@ -3,49 +3,15 @@
 #include <algorithm>
 
 #include "battle/hud/announce.h"
-#include "battle/loop/battle_frame_services.h"
-#include "battle/loop/battle_proc_services.h"
-#include "battle/loop/round_restart.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/win_marks.h"
-#include "chara/moves/named_script_calls.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
-#include "input/pad_state.h"
-#include "sound/se_play_record.h"
-#include "sound/sound_effect_manager.h"
 
 namespace {
-
-// An element of the system sound list, its play record's first word
-// telling what asked for it.
-void PlaySystemSe(int32_t element, int32_t word) {
-    SePlayRecord params;
-    params.key0 = word;
-    SoundEffect_GetManager().Play("normal_se", element, &params);
-}
-
-// A human side pressed decide this frame.
-bool HumanDecidePressed() {
-    for (int32_t side = 0; side < kBtlSideCount; ++side) {
-        if (!g_BtlPlayerRecords[side].isHuman) continue;
-        PadState view;
-        PadState_GetPlayerPad(view, side, 0);
-        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
-    }
-    return false;
-}
-
-// Fighters in play whose entrance move has not marked itself finished.
-int32_t CountEntering() {
-    int32_t entering = 0;
-    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
-        if (fighter.inUse && !(fighter.resultFlags & kResultNoEntranceMotion)) ++entering;
-    return entering;
-}
 
 constexpr int32_t kCharaMoveEnabled = 0;
 constexpr int32_t kCharaMoveDisabled = 2;
@@ -70,28 +36,6 @@ BtlRoundFacts RoundFacts() {
 }  // namespace
 
 void BtlRoundFlow_InstallServices() {
-    BtlFrameServices frame = BtlFrame_Services();
-    frame.isRoundIntroOver = [] { return g_BtlRoundIntroState == 0; };
-    frame.roundFlowStep = BtlRoundFlow_Step;
-    frame.roundUpdate = BtlRound_Update;
-    frame.drawPrelude = BtlRound_DrawFade;
-    frame.battleExitStep = [] { BtlExit_Step(g_BtlExitRequest); };
-    BtlFrame_SetServices(frame);
-
-    BtlProcServices proc = BtlProc_Services();
-    proc.startFrames = BtlRoundFlow_StartFrames;
-    BtlProc_SetServices(proc);
-
-    BtlRoundServices round;
-    round.playSystemSe = PlaySystemSe;
-    round.humanSkipPressed = HumanDecidePressed;
-    BtlRound_SetServices(round);
-
-    BtlRoundIntroServices intro;
-    intro.countEntering = CountEntering;
-    intro.entranceSkipPressed = HumanDecidePressed;
-    BtlRoundIntro_SetServices(intro);
-
     MoveTableServices moveTable = MoveTable_Services();
     moveTable.roundFacts = RoundFacts;
     MoveTable_SetServices(moveTable);

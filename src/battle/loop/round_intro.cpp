@@ -13,6 +13,7 @@
 #include "chara/timing/slow_motion.h"
 #include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
+#include "input/pad_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -50,7 +51,13 @@ void SetFade(int32_t kind, int32_t level, int32_t step) {
 }
 
 int32_t RoundIndex() { return g_BtlWinMarks.roundWords[kWinWordRoundIndex]; }
-int32_t Entering() { return Hook_Ask(g_introServices.countEntering, 0); }
+// Fighters in play whose entrance move has not marked itself finished.
+int32_t Entering() {
+    int32_t entering = 0;
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.inUse && !(fighter.resultFlags & kResultNoEntranceMotion)) ++entering;
+    return entering;
+}
 bool InHostScene() { return g_SceneState.scene == BtlProc_GetHostScene(); }
 CBtlAnnounce_Round& RoundCall() { return g_BtlAnnounce.round; }
 
@@ -128,7 +135,7 @@ void StepRoundCall() {
 }
 
 void StepEntrance(BtlRoundFlow& f) {
-    if (RoundIndex() == 0 && Hook_Ask(g_introServices.entranceSkipPressed, false))
+    if (RoundIndex() == 0 && BtlRound_HumanDecidePressed())
         return EnterPhase(kFlowEntranceSkipped);
     if (f.phaseFrames > kEntranceLimit || Entering() == 0) EnterPhase(kFlowCallWait);
 }
@@ -254,6 +261,16 @@ constexpr auto kVisitRepeat = [](auto& ar, auto& startFrames, auto& repeatFrame)
 };
 
 }  // namespace
+
+bool BtlRound_HumanDecidePressed() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        PadState view;
+        PadState_GetPlayerPad(view, side, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed)) return true;
+    }
+    return false;
+}
 
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services) { g_introServices = services; }
 

@@ -64,12 +64,9 @@ extern int32_t g_BtlStartFrames;
 
 extern uint8_t g_BtlStageShown;  // the battle stage is on screen
 
-// What the opening asks of the fighters, the pads, the talk scenes and the
-// lessons. An empty entry does nothing; an empty query answers what is
-// written beside it.
+// What the opening asks of the talk scenes and the lessons. An empty entry
+// does nothing; an empty query answers what is written beside it.
 struct BtlRoundIntroServices {
-    int32_t (*countEntering)() = nullptr;      // fighters still in their entrance; none: 0
-    bool (*entranceSkipPressed)() = nullptr;   // none: false
     // The pre-battle talk: whether one is due (none: false), whether the
     // player skipped it (none: false), its start (true once it runs; none:
     // it never starts) and its end (none: ended).
@@ -86,6 +83,9 @@ struct BtlRoundIntroServices {
     void (*lessonFightStarts)() = nullptr;
 };
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
+// A human side pressed decide this frame: the skip of the first round's
+// entrance and of the round's end.
+bool BtlRound_HumanDecidePressed();
 
 // Phase 0 with the fade at its start (level 0, step 333); the repeat-frame
 // flag cleared.

@@ -4,11 +4,13 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/hud/announce.h"
+#include "battle/impact/collision_phase.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_intro.h"
 #include "battle/records/win_marks.h"
 #include "chara/effects/effect_manager.h"
+#include "chara/effects/frame_events.h"
 #include "chara/loop/character_loop.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/object_pools.h"
@@ -58,12 +60,12 @@ void BtlRoundFlow_StartFrames() {
     g_BtlStartFrames = 1;
     for (int32_t i = 0; i < kStartFrameCount; ++i) {
         Hook_Call(s.refreshPlayerRecords);
-        Hook_Call(s.hitInterruptAll, 3);
-        Hook_Call(s.hitInterruptAll, 0);
-        Hook_Call(s.effectUpdateSecond);
+        BtlCollision_HitInterruptAll(3);
+        BtlCollision_HitInterruptAll(0);
+        BtlCollision_EffectCollisions();
         BtlCharaUpdate_Loop();
-        Hook_Call(s.frameEffects);
-        Hook_Call(s.effectPostUpdate);
+        BtlFrame_EffectPass();
+        BtlEffect_EventPass();
     }
     g_BtlStartFrames = 0;
 }

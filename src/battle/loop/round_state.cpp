@@ -9,6 +9,7 @@
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "battle/loop/pause_pre_step.h"
+#include "battle/loop/round_intro.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
@@ -26,6 +27,8 @@
 #include "files/snapshot_archive.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "sound/se_play_record.h"
+#include "sound/sound_effect_manager.h"
 
 BtlRoundState g_BtlRoundState;
 int32_t g_BtlExitRequest = 0;
@@ -51,6 +54,14 @@ constexpr int32_t kRoundFadeLayer = 768;  // over the HUD and the announcements
 BtlRoundState& R() { return g_BtlRoundState; }
 int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
 bool LessonKind() { return g_BtlModeInfo.IsLessonKind(); }
+
+// An element of the system sound list, its play record's first word
+// telling what asked for it.
+void PlaySystemSe(int32_t element, int32_t word) {
+    SePlayRecord params;
+    params.key0 = word;
+    SoundEffect_GetManager().Play("normal_se", element, &params);
+}
 
 PLAYER_DATA* OwnerOf(CHARA_DATA& object) {
     if (PLAYER_DATA* owner = object.ownerPlayer) return owner;
@@ -122,7 +133,7 @@ int32_t CheckSkip() {
     if (r.skipRequested) return 1;
     if (r.specialRunning || LessonKind()) return 0;
     if (g_BtlModeInfo.IsVersus() && r.matchDecided && r.matchEndKind == kMatchEndWinLimit) return 0;
-    if (Hook_Ask(g_roundServices.humanSkipPressed, false)) r.skipRequested = 1;
+    if (BtlRound_HumanDecidePressed()) r.skipRequested = 1;
     return r.skipRequested;
 }
 
@@ -248,17 +259,17 @@ void StartKoCall() {
         });
         if (LessonKind()) callKind = r.winner == PlayerSide() ? 0 : 4;
         else callKind = r.winner >= 0 && g_BtlWinMarks.sides[r.winner].matchPoint ? 1 : 0;
-        if (scriptValue == 0) Hook_Call(g_roundServices.playSystemSe, callKind == 1 ? kSeKoMatch : kSeKo, 1);
+        if (scriptValue == 0) PlaySystemSe(callKind == 1 ? kSeKoMatch : kSeKo, 1);
         break;
     case kRoundTimeOver:
         callKind = 4;
-        Hook_Call(g_roundServices.playSystemSe, kSeTimeOver, 3);
+        PlaySystemSe(kSeTimeOver, 3);
         if (g_BtlModeInfo.IsArcadeTraining()) SetWinnerCall(0, 0, 0);
         break;
     case kRoundDoubleKo:
         SetWinnerCall(0, 0, 0);
         callKind = g_BtlWinMarks.finalRound ? 3 : 2;
-        Hook_Call(g_roundServices.playSystemSe, kSeDoubleKo, 2);
+        PlaySystemSe(kSeDoubleKo, 2);
         break;
     default: callKind = 7; break;
     }

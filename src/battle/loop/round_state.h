@@ -108,12 +108,10 @@ extern BtlRoundState g_BtlRoundState;
 // The battle process's exit request (0 none).
 extern int32_t g_BtlExitRequest;
 
-// What the round flow asks of the sound, the pads, the lessons and the pause
-// menu. An empty entry does nothing; an empty query answers what is written
+// What the round flow asks of the lessons, the pause menu, the ranked result
+// display and the arcade credit. An empty entry does nothing; an empty query answers what is written
 // beside it.
 struct BtlRoundServices {
-    void (*playSystemSe)(int32_t element, int32_t word) = nullptr;
-    bool (*humanSkipPressed)() = nullptr;  // none: false
     // The lessons' end: their closing talk (none: done at once), a message
     // the lesson leaves (opened: true when a dialog shows it; none: no
     // dialog), and the pause menu that follows for the player side.
