@@ -5,7 +5,6 @@
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/frame_entry.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/object_services.h"
 #include "script/skill_command_list.h"
 
 namespace {
@@ -27,7 +26,6 @@ bool CommandOwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
 }  // namespace
 
 void FighterCommands_InstallServices() {
-    g_BtlObjectServices.resetSkillCommandState = [](CBtlSkillCommandList* commands) { commands->ResetCounters(); };
     SkillCommandListServices commands;
     commands.ownerOf = CommandOwnerOf;
     SkillCommandList_SetServices(commands);

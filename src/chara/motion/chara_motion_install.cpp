@@ -7,8 +7,6 @@
 #include "chara/motion/recovery.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
-#include "chara/objects/object_services.h"
-#include "sprite/chara_data_set.h"
 #include "sprite/kdx6_pattern.h"
 
 namespace {
@@ -58,7 +56,4 @@ void CharaMotion_InstallServices() {
     pattern.currentFrame = CurrentFrame;
     CharaPattern_SetServices(pattern);
 
-    g_BtlObjectServices.dataSetMotionList = [](const CCharaDataSet* set) -> const CharaMotionList* {
-        return set ? set->data.patterns : nullptr;
-    };
 }
