@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr uint32_t kEndChildrenOnStep = 0x20;
-constexpr uint32_t kEndChildrenOnLanding = 0x4020;
+constexpr uint32_t kStepEndsChildren = 0x20;
+constexpr uint32_t kLandingEndsChildren = 0x4020;
 constexpr const char* kStuckFighterMove = "Mv_Neutral";
 
 void EndChildren(CHARA_DATA& object, uint32_t flagMask) {
@@ -35,17 +35,17 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
     // Each step asks the object's own frame event (its hit-attribute
     // operation): an effect whose new frame ends it answers there.
     HitAttributeRequest frameQuery{1, 0};
-    if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kEndChildrenOnStep);
+    if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kStepEndsChildren);
     // A dropped effect is gone; nothing of its step is left to run.
     if (frameQuery.marked) return;
     if (events.objectEnded) {
         object.move.finalizeState = kFinalizeRequested;
-        EndChildren(object, kEndChildrenOnStep);
+        EndChildren(object, kStepEndsChildren);
     } else if (events.actionChanged || events.frameChanged) {
         Chara_RestartFrameTimers(object);
         if (events.actionChanged) {
             const int32_t changedAction = object.anim.action;
-            EndChildren(object, kEndChildrenOnStep);
+            EndChildren(object, kStepEndsChildren);
             // A child's last update may have changed the action again.
             if (object.anim.action == changedAction) Chara_ValidateAction(object);
             object.anim.serial = BtlAnimSerial_Next();
@@ -54,7 +54,7 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
             Chara_LoadFrameRecords(object);
             object.landedFlag = 0;
             Chara_ClearTimedSlots(object, kTimedEventRestart);
-            EndChildren(object, kEndChildrenOnStep);
+            EndChildren(object, kStepEndsChildren);
         }
         if (events.frameChanged) {
             Chara_EnterFrame(object);
@@ -69,7 +69,7 @@ void HandleLanding(CHARA_DATA& object, CharaAnimEvents& events) {
     events.status = 1;
     if (Chara_TryGroundRecover(object)) events.status = 0;
     Chara_ClearTimedSlots(object, kTimedEventLanding);
-    EndChildren(object, kEndChildrenOnLanding);
+    EndChildren(object, kLandingEndsChildren);
     object.landRecoverFlag = 0;
 }
 
@@ -154,5 +154,5 @@ void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
         return;
     }
     Hook_Call(g_BtlLoopServices.deleteObject, object);
-    EndChildren(object, kEndChildrenOnStep);
+    EndChildren(object, kStepEndsChildren);
 }
