@@ -1,8 +1,7 @@
-// Hands the character loop and the battle objects the steps of this folder
-// that they call through their service tables: the per-object frame steps,
-// the move changes and script callbacks, the move request of the stuck
-// handler and the release of a fighter's scripts; and installs the
-// move-table and core families of the battle VM. The battle calls it once
+// Hands the battle objects and the move steps what this folder builds that
+// they call through their service tables: the release of a fighter's
+// scripts and the cancel check; and installs the move-table and core
+// families of the battle VM. The battle calls it once
 // before its first frame.
 #pragma once
 

@@ -1,8 +1,6 @@
 #include "chara/life_pressure_install.h"
 
-#include "chara/loop/loop_services.h"
 #include "chara/moves/move_step_services.h"
-#include "chara/state/life_level.h"
 #include "chara/state/pressure_meter.h"
 
 void CharaLifePressure_InstallServices() {
@@ -11,5 +9,4 @@ void CharaLifePressure_InstallServices() {
         if (side == 0 || side == 1) PressureMeter_Update(fighter, g_BtlPressureRecords[side]);
     };
     CharaMoveSteps_SetServices(steps);
-    g_BtlLoopServices.updateGaugeDisplay = Chara_UpdateGaugeDisplay;
 }

@@ -4,6 +4,7 @@
 
 #include "battle_object_fixture.h"
 #include "chara/state/battle_setup.h"
+#include "sprite/chara_data_set.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ int g_motionRefreshes = 0;
 int g_scriptReleases = 0;
 int g_tableReleases = 0;
 
-const CharaMotionList* const kMotionList = reinterpret_cast<const CharaMotionList*>(0x1000);
-const CCharaDataSet* const kDataSet = reinterpret_cast<const CCharaDataSet*>(0x2000);
 
 class BattleObjectLifeTest : public BattleObjectTest {
 protected:
@@ -102,7 +101,6 @@ TEST_F(BattleObjectLifeTest, SetUpTakesAFighterIntoTheBattle) {
         g_lifeAmount = direction == kGaugeAdd ? amount : -amount;
         return amount;
     };
-    g_BtlObjectServices.dataSetMotionList = [](const CCharaDataSet* set) { return set == kDataSet ? kMotionList : nullptr; };
     g_BtlObjectServices.refreshMotion = [](CHARA_DATA&) { ++g_motionRefreshes; };
 
     PLAYER_DATA& fighter = g_BtlPlayerPool[3];
@@ -133,10 +131,14 @@ TEST_F(BattleObjectLifeTest, SetUpTakesAFighterIntoTheBattle) {
     EXPECT_EQ(g_lifeAmount, 2500);
     EXPECT_EQ(g_motionRefreshes, 0);  // no data set, no motion
 
-    param.dataSet = kDataSet;
+    // A data set's patterns become the fighter's motion list.
+    Kdx6PatternList patterns;
+    CCharaDataSet dataSet;
+    dataSet.data.patterns = &patterns;
+    param.dataSet = &dataSet;
     param.ApplyTo(fighter);
-    EXPECT_EQ(fighter.dataSet, kDataSet);
-    EXPECT_EQ(fighter.motionList, kMotionList);
+    EXPECT_EQ(fighter.dataSet, &dataSet);
+    EXPECT_EQ(fighter.motionList, &patterns);
     EXPECT_EQ(g_motionRefreshes, 1);
 }
 

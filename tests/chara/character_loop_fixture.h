@@ -1,6 +1,7 @@
-// The character loop's fixture: clean pools and battle state, and hooks that
-// write every step the loop asks for into one log, so tests can check the
-// order of a frame.
+// The character loop's fixture: clean pools and battle state, and an
+// animation step that writes each object's frame update into one log, so
+// tests can check the order of a frame; the loop's own steps run for real and
+// tests read what they left on the objects.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "battle_object_fixture.h"
 #include "chara/loop/character_loop.h"
 #include "chara/loop/loop_services.h"
+#include "chara/loop/object_update.h"
+#include "chara/moves/move_step_services.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/online_input_state.h"
@@ -32,6 +35,7 @@ protected:
 
     static void ResetLoopState() {
         g_BtlLoopServices = BtlLoopServices{};
+        CharaMoveSteps_SetServices({});
         BtlCharaUpdateList_Reset();
         BtlFlowState_Reset();
         BtlHolds_Reset();
@@ -58,19 +62,14 @@ public:
 
     static void Note(const char* step, const CHARA_DATA& object) { Log().push_back(std::string(step) + ":" + Name(object)); }
 
-    // Steps of a frame whose order the tests read.
+    // Each frame update asks for one animation step: "frame:<object>".
     static void LogSteps() {
-        BtlLoopServices& s = g_BtlLoopServices;
-        s.preUpdate = [](CHARA_DATA& o) { Note("pre", o); };
-        s.preMotion = [](CHARA_DATA& o) { Note("motion", o); };
-        s.playerFrameStep = [](CHARA_DATA& o, bool frozen) { Note(frozen ? "player-frozen" : "player", o); };
-        s.inputUpdateAll = [] { Log().push_back("input"); };
-        s.applyPushes = [](bool firstOnly) { Log().push_back(firstOnly ? "push-first" : "push"); };
-        s.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool&) {
+        CharaMoveStepServices steps;
+        steps.animStep = [](CHARA_DATA& o, CharaAnimEvents&) {
             Note("frame", o);
             return false;
         };
-        s.checkCommandInput = [](CHARA_DATA& o, bool) { Note("command", o); };
+        CharaMoveSteps_SetServices(steps);
     }
 
     // Only the entries of one kind, in order.

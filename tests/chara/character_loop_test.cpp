@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chara/state/side_gauge_services.h"
 #include "chara/timing/being_hit.h"
 #include "chara/timing/frame_gates.h"
 #include "chara/timing/stop_time.h"
 #include "character_loop_fixture.h"
+#include "script/chara_status_data.h"
+#include "sprite/kdx6_pattern.h"
 
 namespace {
 
@@ -14,32 +21,61 @@ using Strings = std::vector<std::string>;
 
 PL_EFFECT* g_spawned = nullptr;
 
+// What the loop's own steps left on an object by the time its frame update
+// runs: "<object> pre<frame counter> motion<turn delay> player<command-info
+// frames> input<history length> at<x>" (the last three only for fighters).
+std::string StepsDone(const CHARA_DATA& object) {
+    std::string seen = CharacterLoopTest::Name(object) + " pre" + std::to_string(object.frameCounter) + " motion" +
+                       std::to_string(object.turnDelay);
+    if (const PLAYER_DATA* fighter = object.objectType == kObjectTypeFighter ? object.GetOwnerPlayer() : nullptr)
+        seen += " player" + std::to_string(fighter->cmdInfo[0].frame) + " input" +
+                std::to_string(fighter->inputHistory.length) + " at" + std::to_string(fighter->posX);
+    return seen;
+}
+
+std::vector<std::string> g_seen;
+
 TEST_F(LoopTest, AnEffectCreatedInTheFirstPassTakesItsFirstUpdateInTheSecondWithoutPreUpdate) {
     PLAYER_DATA& fighter = Fighter(0, 0);
-    Fighter(1, 1);
+    PLAYER_DATA& other = Fighter(1, 1);
     g_spawned = nullptr;
-    // The fighter's frame update creates an effect once, as a script would.
-    g_BtlLoopServices.callFrameUpdate = [](CHARA_DATA& o, CharaAnimEvents&, bool&) {
+    g_seen.clear();
+    // The fighter's animation step creates an effect once, as a frame event
+    // would; every frame update notes what the other steps did before it.
+    CharaMoveStepServices steps;
+    steps.animStep = [](CHARA_DATA& o, CharaAnimEvents&) {
         Note("frame", o);
+        g_seen.push_back(StepsDone(g_BtlPlayerPool[0]) + ", " + StepsDone(g_BtlPlayerPool[1]) +
+                         (g_spawned ? ", " + StepsDone(*g_spawned) : ""));
         if (&o == &g_BtlPlayerPool[0] && !g_spawned) {
             g_spawned = &Effect(9, g_BtlPlayerPool[0]);
             BtlCharaUpdateList_Append(*g_spawned);
         }
         return false;
     };
+    CharaMoveSteps_SetServices(steps);
+    fighter.speed.x = 256;  // its move of the first pass shows once the pushes place it
     BtlCharaUpdate_Loop();
 
     ASSERT_NE(g_spawned, nullptr);
-    EXPECT_EQ(Steps("pre"), (Strings{"pre:f0", "pre:f1"}));
-    EXPECT_EQ(Steps("motion"), (Strings{"motion:f0", "motion:f1", "motion:e9"}));
     EXPECT_EQ(Steps("frame"), (Strings{"frame:f0", "frame:f1", "frame:e9"}));
-    // The whole frame in order: pre-update pass, pre-motion pass, input, U1,
-    // pushes, U2 and the pushes of the new objects.
-    EXPECT_EQ(Log(), (Strings{"pre:f0", "pre:f1", "motion:f0", "motion:f1", "input", "player:f0",
-                              "frame:f0", "player:f1", "frame:f1", "push", "motion:e9", "frame:e9", "push-first"}));
-    EXPECT_EQ(g_BtlCharaUpdateList.entries[2].flags & kUpdateFirstPending, kUpdateFirstPending);
-    EXPECT_EQ(fighter.stateWords[1], 1);
-    EXPECT_EQ(g_spawned->stateWords[1], 1);
+    // Both fighters had their pre-update, pre-motion and input before the
+    // first frame update; each fighter's own frame step comes just before
+    // its update. The pushes between the passes placed the first fighter's
+    // move. The new effect skips the pre-update and takes its pre-motion in
+    // the second pass; the pushes of the new objects after it clear its
+    // first-update mark.
+    EXPECT_EQ(g_seen,
+              (Strings{"f0 pre1 motion1 player1 input1 at0, f1 pre1 motion1 player0 input1 at0",
+                       "f0 pre1 motion1 player1 input1 at0, f1 pre1 motion1 player1 input1 at0, e9 pre0 motion0",
+                       "f0 pre1 motion1 player1 input1 at256, f1 pre1 motion1 player1 input1 at0, e9 pre0 motion1"}));
+    EXPECT_EQ(g_BtlCharaUpdateList.entries[2].object, g_spawned);
+    EXPECT_EQ(g_BtlCharaUpdateList.entries[2].flags & kUpdateFirstPending, 0);
+    for (const CHARA_DATA* object : {static_cast<CHARA_DATA*>(&fighter), static_cast<CHARA_DATA*>(&other),
+                                     static_cast<CHARA_DATA*>(g_spawned)}) {
+        EXPECT_EQ(int32_t(object->updateCallCount), 1) << Name(*object);
+        EXPECT_EQ(object->stateWords[kStateWordLiveFrames], 1) << Name(*object);
+    }
 }
 
 TEST_F(LoopTest, AHaltedBattleSkipsThePreStepsButStillUpdatesObjectsThatAreNotFrozen) {
@@ -55,17 +91,24 @@ TEST_F(LoopTest, AHaltedBattleSkipsThePreStepsButStillUpdatesObjectsThatAreNotFr
     stop.ownerId = 3;
     stop.timer = 100;
     BtlStopTimeList_Put(stop);
+    frozen.keyState.pressed = 0x1;  // a frozen fighter's press window stays shut
     BtlCharaUpdate_Loop();
 
-    EXPECT_TRUE(Steps("pre").empty());
-    EXPECT_TRUE(Steps("motion").empty());
+    for (const CHARA_DATA* object : {static_cast<CHARA_DATA*>(&running), static_cast<CHARA_DATA*>(&frozen),
+                                     static_cast<CHARA_DATA*>(&exempt)}) {
+        EXPECT_EQ(object->frameCounter, 0) << Name(*object);
+        EXPECT_EQ(object->turnDelay, 0) << Name(*object);
+    }
     ASSERT_EQ(g_BtlStopTimeList.entries.size(), 1u);
     EXPECT_EQ(g_BtlStopTimeList.entries[0].timer, 100);  // stop time does not count down either
     EXPECT_EQ(Steps("frame"), (Strings{"frame:f0", "frame:e0"}));
-    EXPECT_EQ(Steps("player-frozen"), (Strings{"player-frozen:f1"}));
-    EXPECT_EQ(running.stateWords[1], 1);
-    EXPECT_EQ(frozen.stateWords[1], 0);
-    EXPECT_EQ(exempt.stateWords[1], 1);
+    // The frozen fighter's frame step counts its command frames only.
+    EXPECT_EQ(running.cmdInfo[0].frame, 1);
+    EXPECT_EQ(frozen.cmdInfo[0].frame, 1);
+    EXPECT_EQ(frozen.playerWords[0], 0);
+    EXPECT_EQ(running.stateWords[kStateWordLiveFrames], 1);
+    EXPECT_EQ(frozen.stateWords[kStateWordLiveFrames], 0);
+    EXPECT_EQ(exempt.stateWords[kStateWordLiveFrames], 1);
 }
 
 TEST_F(LoopTest, ASceneHoldingTheLoopStopsItBeforeTheListIsRebuilt) {
@@ -86,12 +129,24 @@ TEST_F(LoopTest, ASceneHoldingTheLoopStopsItBeforeTheListIsRebuilt) {
 }
 
 TEST_F(LoopTest, FightersRunTheirSecondCommandCheckOnlyWhileTheirFrameAllowsACancel) {
-    Fighter(0, 0);
-    Fighter(1, 1).moveAllowed = 0;  // in hit stop: no frame runs
-    Fighter(2, 0);
-    g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA& o) { return &o != &g_BtlPlayerPool[2]; };
+    // The frame records: one that allows a cancel, one that does not.
+    static Kdx6AsRecord cancelFrame;
+    static Kdx6AsRecord fixedFrame;
+    cancelFrame.cs = 1;
+    fixedFrame.cs = 0;
+    PLAYER_DATA& free = Fighter(0, 0);
+    PLAYER_DATA& stopped = Fighter(1, 1);
+    stopped.hitStop = 5;  // in hit stop: no frame runs
+    PLAYER_DATA& fixed = Fighter(2, 0);
+    free.frameData = stopped.frameData = &cancelFrame;
+    fixed.frameData = &fixedFrame;
+    for (PLAYER_DATA* fighter : {&free, &stopped, &fixed}) fighter->move.mvName = "Mv_Stand";
     BtlCharaUpdate_Loop();
-    EXPECT_EQ(Steps("command"), (Strings{"command:f0"}));
+    // The second check runs at once: it notes the fighter's move as its pick
+    // (the frame step of the first pass cleared the picks).
+    EXPECT_STREQ(free.movePicks[0], "Mv_Stand");
+    EXPECT_STREQ(stopped.movePicks[0], "");
+    EXPECT_STREQ(fixed.movePicks[0], "");
     EXPECT_EQ(Steps("frame"), (Strings{"frame:f0", "frame:f2"}));
 }
 
@@ -131,12 +186,19 @@ TEST_F(LoopTest, OnlyTheActiveFighterInPlayStepsItsReverseCorrectionAndLifeGauge
     PLAYER_DATA& outOfPlay = Fighter(1, 1);
     active.reverseCorrect = partner.reverseCorrect = outOfPlay.reverseCorrect = 100;
     outOfPlay.outOfPlay = 1;
-    g_BtlLoopServices.updateGaugeDisplay = [](CHARA_DATA& o) { Note("gauge", o); };
+    for (PLAYER_DATA* fighter : {&active, &partner, &outOfPlay}) {
+        fighter->statusRecord = std::make_unique<CharaStatusData>();
+        fighter->statusRecord->HpDivValue[3] = 10000;
+        fighter->statusRecord->HpDivRatio[3] = 100;
+    }
+    BtlSideGaugeServices gauges;
+    gauges.setLifeGauge = [](int32_t side, float) { Log().push_back("gauge:" + std::to_string(side)); };
+    BtlSideGauge_SetServices(gauges);
     BtlCharaUpdate_Loop();
     EXPECT_EQ(active.reverseCorrect, 30);
     EXPECT_EQ(partner.reverseCorrect, 100);
     EXPECT_EQ(outOfPlay.reverseCorrect, 100);
-    EXPECT_EQ(Steps("gauge"), (Strings{"gauge:f0"}));
+    EXPECT_EQ(Steps("gauge"), (Strings{"gauge:0"}));
 
     // A side with a fighter being hit keeps its gauge until the hit ends.
     Log().clear();
@@ -145,7 +207,7 @@ TEST_F(LoopTest, OnlyTheActiveFighterInPlayStepsItsReverseCorrectionAndLifeGauge
     EXPECT_TRUE(Steps("gauge").empty());
     active.guardStatus = 1;  // guarding is not being hit
     BtlCharaUpdate_Loop();
-    EXPECT_EQ(Steps("gauge"), (Strings{"gauge:f0"}));
+    EXPECT_EQ(Steps("gauge"), (Strings{"gauge:0"}));
 
     // A held partner counts too, unless its owner's hit-check option is set.
     Log().clear();
@@ -190,8 +252,7 @@ TEST_F(LoopTest, TrainingValueInputDisplayAndPadFeedFollowTheModeAndRound) {
     BtlCharaUpdate_Loop();  // no round runs: no feed
     g_BtlRoundFlow.phase = 2;
     BtlCharaUpdate_Loop();
-    EXPECT_EQ(Log(), (Strings{"display0", "display1", "input", "push", "push-first", "feed", "display0", "display1",
-                              "input", "push", "push-first"}));
+    EXPECT_EQ(Log(), (Strings{"display0", "display1", "feed", "display0", "display1"}));
 
     Log().clear();
     g_BtlOnlineInputState.active = 1;

@@ -11,6 +11,7 @@
 #include "chara/input/fighter_commands_install.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/loop/character_loop.h"
+#include "chara/motion/chara_motion_install.h"
 #include "chara/motion/motion_services.h"
 #include "chara/moves/move_change.h"
 #include "move_script_fixture.h"
@@ -79,7 +80,7 @@ TEST_F(CpuFighterTest, TheSampleCpuThrowsFireballsFromAfarThroughTheCommandMatch
 }
 
 // Each fighter of the game as the CPU against a fighter that stands still
-// (this loop has no animation, so nobody moves): from afar it walks in and
+// (the fighters animate and move as in a battle): from afar it walks in and
 // uses its special, up close it presses its normals.
 TEST_F(CpuFighterTest, TheGamesFightersCpuApproachesAttacksAndUsesItsSpecial) {
     struct Case {
@@ -100,6 +101,7 @@ TEST_F(CpuFighterTest, TheGamesFightersCpuApproachesAttacksAndUsesItsSpecial) {
         CBtlCom_ReleaseAll();
         ResetBattleState();
         CharaMoves_InstallServices();
+        CharaMotion_InstallServices();
         FighterCommands_InstallServices();
         g_BtlRoundFlow.phase = 2;
         SampleFighter(0, 0, -c.distance / 2, 0, c.name);

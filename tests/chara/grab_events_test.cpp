@@ -8,7 +8,6 @@
 #include "chara/effects/grab_events.h"
 #include "chara/hits/capture.h"
 #include "chara/hits/grab_release.h"
-#include "chara/loop/loop_services.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/objects/object_services.h"
 #include "frame_records_fixture.h"
@@ -22,17 +21,17 @@ class GrabEventsTest : public BattleObjectTest {
 protected:
     void SetUp() override {
         BattleObjectTest::SetUp();
-        savedLoop_ = g_BtlLoopServices;
-        g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
         g_scored = 0;
         BtlGrabEventServices services;
         services.scoreDamage = [](CHARA_DATA&, int32_t damage) { g_scored += damage; };
         services.throwDamage = [](CHARA_DATA&, CHARA_DATA&, int32_t base) { return base / 2; };
         BtlGrabEvents_SetServices(services);
-        for (int32_t action = 0; action < 4; ++action) patterns_.AddFrame(action, 10);
+        // Every frame allows a cancel: both fighters stand free.
+        for (int32_t action = 0; action < 4; ++action) patterns_.AddFrame(action, 10).as->cs = 1;
         for (int32_t i = 0; i < 2; ++i) {
             PLAYER_DATA& fighter = TestFighter(i, uint8_t(i));
             fighter.motionList = patterns_.List();
+            Chara_LoadFrameRecords(fighter);
             fighter.hp = 1000;
         }
         Thrower().posX = 0;
@@ -40,7 +39,6 @@ protected:
         BtlCapture_Begin(Thrower(), Held());
     }
     void TearDown() override {
-        g_BtlLoopServices = savedLoop_;
         BtlGrabEvents_SetServices({});
         BattleObjectTest::TearDown();
     }
@@ -49,7 +47,6 @@ protected:
     static PLAYER_DATA& Held() { return g_BtlPlayerPool[1]; }
     static void Dispatch(const Kdx6EfRecord& event) { EXPECT_EQ(BtlEvent_Dispatch(Thrower(), &event), 1); }
 
-    BtlLoopServices savedLoop_;
     TestPatterns patterns_;
 };
 

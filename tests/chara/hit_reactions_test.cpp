@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "chara/loop/object_update.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/hit_reactions.h"
@@ -12,6 +13,7 @@
 #include "chara/motion/recovery.h"
 #include "chara/motion/vector_table.h"
 #include "chara/motion/wall_bound.h"
+#include "chara/moves/move_step_services.h"
 #include "move_script_fixture.h"
 
 namespace {
@@ -277,6 +279,46 @@ TEST_F(HitReactionsTest, RecoveryNeedsItsTimeAHeightOrABounceAndAPress) {
     EXPECT_EQ(fighter.nextMove.mvName, "Mv_GroundRecover");
     EXPECT_EQ(fighter.GetPairValue().a, 2);
     EXPECT_EQ(fighter.GetPairValue().b, 4);
+}
+
+// The landing of a frame update: the step after it starts the landing's
+// reaction, unless a ground recovery took its place.
+TEST_F(HitReactionsTest, AGroundRecoveryOnLandingTakesThePlaceOfTheReactionStart) {
+    PLAYER_DATA& fighter = ScriptedFighter(0, 0, kReactionMoves, "Mv_Neutral");
+    CharaMotionServices services;
+    services.cpuGroundRecover = [](CHARA_DATA&) { return 2; };
+    CharaMotion_SetServices(services);
+    // One animation step a frame update: the landing frame.
+    static int steps = 0;
+    CharaMoveStepServices moveSteps = CharaMoveSteps_Services();
+    moveSteps.animStep = [](CHARA_DATA&, CharaAnimEvents& events) {
+        events.frameChanged = 1;
+        return steps++ % 2 == 0;
+    };
+    CharaMoveSteps_SetServices(moveSteps);
+    fighter.isCpu = 1;
+    struct Case {
+        int32_t set, step;
+        int32_t reactionsStarted;
+        uint8_t landedAfter;
+        const char* move;
+    };
+    const Case cases[] = {
+        {kSetRecovery, 0, 0, 1, "Mv_GroundRecover"},
+        {kSetTwoSteps, 1, 1, 0, "Mv_Neutral"},  // a knock-down step without ground recovery
+    };
+    for (const Case& c : cases) {
+        steps = 0;
+        Play(fighter, c.set, c.step);
+        fighter.move.mvName = "Mv_Neutral";
+        fighter.nextMove.Clear();
+        fighter.wallCount = 0;
+        fighter.landedFlag = fighter.landRecoverFlag = 1;
+        Chara_FrameUpdate(fighter);
+        EXPECT_EQ(fighter.wallCount, c.reactionsStarted) << c.set;
+        EXPECT_EQ(fighter.landedFlag, c.landedAfter) << c.set;
+        EXPECT_EQ(fighter.move.mvName, c.move) << c.set;
+    }
 }
 
 TEST_F(HitReactionsTest, AFighterKnockedIntoAWallBouncesIntoTheSetTheTableOrTheScriptGives) {

@@ -3,19 +3,21 @@
 #include <memory>
 #include <vector>
 
-#include "chara/loop/character_loop.h"
+#include "chara/loop/object_update.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/timing/loop_guard.h"
 #include "move_script_fixture.h"
 #include "script/chara_status_data.h"
+#include "sprite/kdx6_pattern.h"
 
 namespace {
 
 const char* const kMoves = R"(
+loops <- 0;
 T_MoveTable <- {
     Mv_Neutral = LoggingMove(),
     Mv_Next = LoggingMove(),
-    Mv_Loop = { function Update() { ::BMvTbl.SetNextMoveTable("Mv_Loop"); } },
+    Mv_Loop = { function Update() { ::loops += 1; ::BMvTbl.SetNextMoveTable("Mv_Loop"); } },
     Mv_Finish = {
         function FrameUpdate() { ::Note("FrameUpdate"); ::BMvTbl.SetFinalize(4); }
         function Finalize() { ::Note("Finalize" + ::BMvTbl.GetFinalizeCode() + ::BMvTbl.FromFinalize()); }
@@ -101,6 +103,10 @@ TEST_F(MoveChangeTest, AnUpdateThatAlwaysRequestsAMoveIsStoppedByTheFrameGuardAn
     EXPECT_EQ(g_messages[0], kLoopGuardTextOuter);
     EXPECT_EQ(fighter.nextMove.mvName, "Mv_Neutral");
     EXPECT_EQ(fighter.nextMove.priority, 0);
+    // Each of the 32 passes of the frame update ran 32 changes, each with
+    // its "Update"; the frame update still counts once.
+    EXPECT_EQ(RunAndRead(Vm(), "result <- ::loops;"), kCharaLoopGuard * kCharaLoopGuard);
+    EXPECT_EQ(fighter.stateWords[kStateWordFrameUpdates], 1);
 
     Chara_RunMoveChanges(fighter, true);
     EXPECT_EQ(fighter.move.mvName, "Mv_Neutral");
@@ -172,7 +178,9 @@ TEST_F(MoveChangeTest, AThreeDotRequestEndsTheObjectInsteadOfStartingAMove) {
 
 TEST_F(MoveChangeTest, AChangeLatchesTheOldMoveAndStartsTheNewOneClean) {
     PLAYER_DATA& fighter = Fighter();
-    g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
+    Kdx6AsRecord cancelFrame;  // the old move's frame allows a cancel
+    cancelFrame.cs = 1;
+    fighter.frameData = &cancelFrame;
     CharaMoveStepServices steps;
     steps.checkCancel = [](CHARA_DATA&, int32_t bits) { return uint8_t(bits * 10); };
     CharaMoveSteps_SetServices(steps);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
+#include "chara/input/fighter_input_services.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/timing/stop_time.h"
+#include "sprite/kdx6_pattern.h"
 
 namespace {
 
@@ -27,10 +29,18 @@ protected:
         steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
         steps.reactionStep = [](CHARA_DATA&) { g_stepNames.push_back("reaction"); };
         CharaMoveSteps_SetServices(steps);
-        g_BtlLoopServices.checkCommandInput = [](CHARA_DATA&, bool runNow) {
-            g_stepNames.push_back(runNow ? "command-now" : "command");
+        // The command check starts by saving the local input.
+        FighterInputServices input;
+        input.localInputSave = [] {
+            g_stepNames.push_back("command");
+            return 0u;
         };
-        g_BtlLoopServices.activeSlotFlag = [](const CHARA_DATA&) { return true; };
+        FighterInput_SetServices(input);
+    }
+
+    void TearDown() override {
+        FighterInput_SetServices({});
+        BattleStepTest::TearDown();
     }
 
     // A stop time owned by another id; `pending` leaves it as added this
@@ -230,8 +240,12 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     EXPECT_EQ(fighter.airSkillWord, 1);
     EXPECT_EQ(fighter.movePickCount, 2);
 
+    // A partner whose frame allows a cancel steps back behind the others.
     g_stepNames.clear();
     fighter.playerFlags = kPlayerFlag_TagPartner;
+    Kdx6AsRecord cancelFrame;
+    cancelFrame.cs = 1;
+    fighter.frameData = &cancelFrame;
     BtlPlayer_FrameStep(fighter, false);
     EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
     EXPECT_EQ(fighter.movePickCount, 0);

@@ -4,16 +4,14 @@
 
 #include "chara/hits/capture.h"
 #include "chara/hits/combo_record.h"
-#include "chara/loop/loop_services.h"
 #include "chara/motion/vector_start.h"
 #include "chara/motion/vector_table.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
-#include "shell/hook_call.h"
 
 namespace {
 
-bool StandsFree(const CHARA_DATA& object) { return Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object); }
+bool StandsFree(const CHARA_DATA& object) { return object.GetActiveSlotFlag() != 0; }
 
 bool InGrab(const CHARA_DATA& object) { return object.captureState != 0; }
 

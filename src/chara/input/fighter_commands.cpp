@@ -5,8 +5,7 @@
 
 #include "chara/input/fighter_input_services.h"
 #include "chara/input/fighter_input_sources.h"
-#include "chara/loop/character_loop.h"
-#include "chara/loop/loop_services.h"
+#include "chara/loop/object_update.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
@@ -39,7 +38,7 @@ constexpr int32_t kRecordedCancelBits[] = {1, 2, 4, 8, 6};
 
 const FighterInputServices& CommandInputServices() { return FighterInput_Services(); }
 
-bool ActiveSlot(const CHARA_DATA& fighter) { return Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, fighter); }
+bool ActiveSlot(const CHARA_DATA& fighter) { return fighter.GetActiveSlotFlag() != 0; }
 
 // The position state's bit: standing, in the air, crouching.
 uint32_t StateMaskOf(const CHARA_DATA& fighter) {

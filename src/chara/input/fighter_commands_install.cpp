@@ -1,13 +1,10 @@
 #include "chara/input/fighter_commands_install.h"
 
 #include "chara/input/fighter_commands.h"
-#include "chara/input/fighter_input.h"
 #include "chara/input/fighter_input_services.h"
-#include "chara/loop/loop_services.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/frame_entry.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/object_services.h"
 #include "script/skill_command_list.h"
 
 namespace {
@@ -29,10 +26,6 @@ bool CommandOwnerOf(uint32_t objectHandle, SkillCommandOwner& out) {
 }  // namespace
 
 void FighterCommands_InstallServices() {
-    BtlLoopServices& loop = g_BtlLoopServices;
-    loop.inputUpdateAll = BtlInput_UpdateAll;
-    loop.checkCommandInput = Chara_CheckCommandInput;
-    g_BtlObjectServices.resetSkillCommandState = [](CBtlSkillCommandList* commands) { commands->ResetCounters(); };
     SkillCommandListServices commands;
     commands.ownerOf = CommandOwnerOf;
     SkillCommandList_SetServices(commands);

@@ -1,10 +1,6 @@
-// Hands the character loop, the battle objects and the skill command lists
-// the steps of the fighters' input and command matching that they call
-// through their service tables: every fighter's input of a frame, the
-// command check, the reset of a fighter's skill counters and the owner
-// player a command list reads its input history from; and hands command
-// matching the posture, cancel levels and frame references of the frame a
-// fighter shows. The battle calls it once before its first frame.
+// Hands the skill command lists the owner player a command list reads its
+// input history from, and hands command matching the posture, cancel levels
+// and frame references of the frame a fighter shows. The battle calls it once before its first frame.
 #pragma once
 
 void FighterCommands_InstallServices();

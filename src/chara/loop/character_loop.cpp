@@ -2,26 +2,23 @@
 
 #include <algorithm>
 
-#include "chara/effects/overlay_steps.h"
+#include "chara/input/fighter_commands.h"
+#include "chara/input/fighter_input.h"
 #include "chara/loop/loop_services.h"
-#include "chara/motion/chara_animation.h"
+#include "chara/loop/object_update.h"
 #include "chara/motion/fighter_queries.h"
-#include "chara/motion/frame_entry.h"
 #include "chara/motion/object_pushes.h"
-#include "chara/motion/wall_bound.h"
 #include "chara/moves/move_change.h"
+#include "chara/moves/object_frame_steps.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/timed_slots.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/life_level.h"
 #include "chara/state/online_input_state.h"
 #include "chara/state/training_state.h"
-#include "chara/timing/anim_events.h"
-#include "chara/timing/anim_serial.h"
 #include "chara/timing/being_hit.h"
 #include "chara/timing/frame_gates.h"
-#include "chara/timing/loop_guard.h"
 #include "chara/timing/stop_time.h"
 #include "shell/hook_call.h"
 
@@ -31,10 +28,7 @@ namespace {
 
 const BtlLoopServices& LoopServices() { return g_BtlLoopServices; }
 
-constexpr uint32_t kLoopEndChildrenOnStep = 0x20;
-constexpr uint32_t kEndChildrenOnLanding = 0x4020;
 constexpr int32_t kTrainingSettingLimit = 9;
-constexpr const char* kLoopNeutralMove = "Mv_Neutral";
 
 // Reverse correction decay: above each threshold the value loses the step.
 struct DecayStep {
@@ -55,69 +49,6 @@ bool LoopIsPoolFighter(const CHARA_DATA& object) {
 bool OwnerOnField(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return !owner || !(owner->playerFlags & kPlayerFlag_TagPartner);
-}
-
-void EndChildren(CHARA_DATA& object, uint32_t flagMask) {
-    Hook_Call(LoopServices().endChildren, object, flagMask, 0u);
-}
-
-// What one animation step changed. An action change restarts the animation;
-// a frame change enters the new frame.
-void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
-    // Each step asks the object's own frame event (its hit-attribute
-    // operation): an effect whose new frame ends it answers there.
-    HitAttributeRequest frameQuery{1, 0};
-    if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kLoopEndChildrenOnStep);
-    // A dropped effect is gone; nothing of its step is left to run.
-    if (frameQuery.marked) return;
-    if (events.objectEnded) {
-        object.move.finalizeState = kFinalizeRequested;
-        EndChildren(object, kLoopEndChildrenOnStep);
-    } else if (events.actionChanged || events.frameChanged) {
-        Hook_Call(LoopServices().restartFrameTimers, object);
-        if (events.actionChanged) {
-            const int32_t changedAction = object.anim.action;
-            EndChildren(object, kLoopEndChildrenOnStep);
-            // A child's last update may have changed the action again.
-            if (object.anim.action == changedAction) Hook_Call(LoopServices().validateAction, object);
-            object.anim.serial = BtlAnimSerial_Next();
-            object.posByte = 2;
-            object.counterHit = 0;
-            Hook_Call(LoopServices().reloadFrameRecord, object);
-            object.landedFlag = 0;
-            Chara_ClearTimedSlots(object, kTimedEventRestart);
-            EndChildren(object, kLoopEndChildrenOnStep);
-        }
-        if (events.frameChanged) {
-            Hook_Call(LoopServices().enterFrame, object);
-            if (events.status == 1) object.landedFlag = 0;
-        }
-    }
-    if (events.status == 1) Hook_Call(LoopServices().startReaction, object);
-}
-
-// Just landed: try a ground recovery, clear what a landing ends.
-void HandleLanding(CHARA_DATA& object, CharaAnimEvents& events) {
-    events.status = 1;
-    if (Hook_Ask(LoopServices().tryGroundRecover, false, object)) events.status = 0;
-    Chara_ClearTimedSlots(object, kTimedEventLanding);
-    EndChildren(object, kEndChildrenOnLanding);
-    object.landRecoverFlag = 0;
-}
-
-// Steps the animation until it stops stepping or the scripts ask to stop.
-// Answers true when the guard ran out first.
-bool StepAnimation(CHARA_DATA& object, CharaAnimEvents& events) {
-    for (int32_t steps = 0; steps < kCharaLoopGuard; ++steps) {
-        bool stop = false;
-        events.actionChanged = events.frameChanged = events.objectEnded = 0;
-        if (!Hook_Ask(LoopServices().callFrameUpdate, false, object, events, stop)) return false;
-        object.animStepCount = uint8_t(std::min<int32_t>(object.animStepCount + 1, kAnimStepCountCap));
-        HandleAnimStep(object, events);
-        events.status = 0;
-        if (stop) return false;
-    }
-    return true;
 }
 
 bool LoopIsTrainingBattle() { return g_BtlModeInfo.IsTrainingBattle(); }
@@ -150,12 +81,12 @@ void PreUpdatePass() {
         if (!object) continue;
         uint8_t& flags = g_BtlCharaUpdateList.entries[i].flags;
         if ((flags & kUpdateFirstPending) && !object->nextMove.mvName.empty())
-            Hook_Ask(LoopServices().runMoveChanges, 0, *object, true);
-        Hook_Call(LoopServices().preUpdate, *object);
+            Chara_RunMoveChanges(*object, true);
+        Chara_PreUpdate(*object);
         flags &= ~kUpdateFirstPending;
     }
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i)
-        if (CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i)) Hook_Call(LoopServices().preMotion, *object);
+        if (CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i)) Chara_PreMotion(*object);
     BtlStopTime_Step();
 }
 
@@ -168,12 +99,12 @@ void UpdatePass1() {
         if (!object) continue;
         uint8_t& flags = g_BtlCharaUpdateList.entries[i].flags;
         if (flags & kUpdateFirstPending) {
-            Hook_Call(LoopServices().preUpdate, *object);
-            Hook_Call(LoopServices().preMotion, *object);
+            Chara_PreUpdate(*object);
+            Chara_PreMotion(*object);
             flags &= ~kUpdateFirstPending;
         }
         const bool frozen = Chara_IsFrozen(*object);
-        if (LoopIsPoolFighter(*object)) Hook_Call(LoopServices().playerFrameStep, *object, frozen);
+        if (LoopIsPoolFighter(*object)) BtlPlayer_FrameStep(*object, frozen);
         if (frozen) continue;
         if (Chara_CanRunFrame(*object)) UpdateCharaData_Func(*object);
         Hook_Call(LoopServices().comAfterUpdate, *object);
@@ -189,17 +120,17 @@ void UpdatePass2() {
         const bool isNew = !LoopIsFighter(*object);
         if (isNew) {
             if (!(g_BtlCharaUpdateList.entries[i].flags & kUpdateFirstPending)) continue;
-            Hook_Call(LoopServices().preMotion, *object);
+            Chara_PreMotion(*object);
         }
         if (!object->IsLive() || Chara_IsFrozen(*object) || !Chara_CanRunFrame(*object)) continue;
         if (isNew) {
             UpdateCharaData_Func(*object);
-        } else if (Hook_Ask(LoopServices().activeSlotFlag, false, *object)) {
-            Hook_Call(LoopServices().checkCommandInput, *object, true);
+        } else if (object->GetActiveSlotFlag()) {
+            Chara_CheckCommandInput(*object, true);
         }
         Hook_Call(LoopServices().comAfterUpdate, *object);
     }
-    Hook_Call(LoopServices().applyPushes, true);
+    BtlCharaUpdate_ApplyPushes(true);
 }
 
 void StepFighterRecords(CHARA_DATA& fighter) {
@@ -207,7 +138,7 @@ void StepFighterRecords(CHARA_DATA& fighter) {
     if (owner && owner->messageList) Hook_Call(LoopServices().stepMessageList, *owner->messageList);
     const bool activeOnField = BtlSide_GetActiveFighter(fighter.side) == &fighter && OwnerOnField(fighter);
     if (!activeOnField || !Chara_IsInPlay(fighter)) return;
-    if (BtlSide_IsFreeOfHits(fighter.side)) Hook_Call(LoopServices().updateGaugeDisplay, fighter);
+    if (BtlSide_IsFreeOfHits(fighter.side)) Chara_UpdateGaugeDisplay(fighter);
     if (owner) ReverseCorrect_Step(*owner);
 }
 
@@ -251,81 +182,14 @@ int32_t BtlCharaUpdate_Loop() {
     UpdateTrainingValue();
     if (g_BtlRoundFlow.phase != 0 && g_BtlPadFeedFlag) Hook_Call(LoopServices().padFrameStep);
     FeedInputDisplay();
-    Hook_Call(LoopServices().inputUpdateAll);
+    BtlInput_UpdateAll();
     if (g_BtlRoundFlow.phase >= 2) BtlTrainingRecorder_CountFrame(g_BtlTrainingRecorder);
 
     UpdatePass1();
-    Hook_Call(LoopServices().applyPushes, false);
+    BtlCharaUpdate_ApplyPushes(false);
     UpdatePass2();
     UpdatePass3();
     return CountDownTimers();
-}
-
-void UpdateCharaData_Func(CHARA_DATA& object) {
-    int32_t passes = 0;
-    bool tripped = false;
-    do {
-        Chara_FrameUpdate(object);
-        if (object.moveAllowed == kMoveAllowedShake) {
-            // A shaking hit-stop frame does not move; what the object holds
-            // and its following children stay with it.
-            if (object.captureLink && object.jointFlag) {
-                object.captureLink->originX = object.originX + object.posX;
-                object.captureLink->originY = object.originY + object.posY;
-            }
-            Hook_Call(LoopServices().moveChildren, object);
-        } else {
-            Hook_Call(LoopServices().integrate, object);
-        }
-        Chara_CheckWallBound(object);
-        Chara_ScreenClamp(object, true);
-        if (object.moveAllowed != kMoveAllowedShake && object.linePrim) Chara_StepLinePrim(object);
-        if (++passes == kCharaLoopGuard) {
-            Chara_OnLoopGuard(object, kLoopGuardTextUpdate);
-            tripped = true;
-        }
-    } while (object.IsLive() && object.landedFlag && !tripped);
-    if (object.captureLink) Hook_Call(LoopServices().integrate, *object.captureLink);
-}
-
-int32_t Chara_FrameUpdate(CHARA_DATA& object) {
-    Chara_UseFirstMotionTable(object);
-    object.animStepCount = 0;
-    int32_t result = 0;
-    for (int32_t outer = 1;; ++outer) {
-        CharaAnimEvents events;
-        if (object.landRecoverFlag && object.landedFlag) HandleLanding(object, events);
-        const bool innerTripped = StepAnimation(object, events);
-        if (!object.IsLive()) {
-            ++object.stateWords[kStateWordFrameUpdates];
-            return 0;
-        }
-        Chara_FrameAttributes(object);
-        result = object.nextMove.mvName.empty() ? 0 : Hook_Ask(LoopServices().runMoveChanges, 0, object, true);
-        const bool outerTripped = outer == kCharaLoopGuard;
-        if (innerTripped) Chara_OnLoopGuard(object, kLoopGuardTextInner);
-        if (outerTripped) Chara_OnLoopGuard(object, kLoopGuardTextOuter);
-        if (innerTripped || outerTripped || result == 0) break;
-    }
-    ++object.stateWords[kStateWordFrameUpdates];
-    return result;
-}
-
-void Chara_OnLoopGuard(CHARA_DATA& object, const char* message) {
-    Hook_Call(LoopServices().debugMessage, message);
-    if (object.landedFlag) {
-        // A landing that keeps repeating: stop all vertical motion.
-        for (ObjVector* vector : {&object.speed, &object.pushVector, &object.accelVector})
-            vector->y = vector->yAdd = vector->lastY = 0;
-        object.waveY = ObjWave{};
-        return;
-    }
-    if (LoopIsFighter(object)) {
-        Chara_RequestMove(object, kLoopNeutralMove, 0);
-        return;
-    }
-    Hook_Call(LoopServices().deleteObject, object);
-    EndChildren(object, kLoopEndChildrenOnStep);
 }
 
 void ReverseCorrect_Step(PLAYER_DATA& player) {

@@ -8,6 +8,7 @@
 #include "chara/objects/timed_slots.h"
 #include "chara/timing/anim_serial.h"
 #include "shell/hook_call.h"
+#include "sprite/chara_data_set.h"
 #include "sprite/kdx6_step.h"
 
 namespace {
@@ -60,7 +61,7 @@ const Kdx6Pattern* CharaAnim_Pattern(const CHARA_DATA& object, int32_t action) {
 
 void Chara_UseFirstMotionTable(CHARA_DATA& object) {
     if (!object.dataSet) return;
-    object.motionList = Hook_Ask(g_BtlObjectServices.dataSetMotionList, object.motionList, object.dataSet);
+    object.motionList = object.dataSet->data.patterns;
 }
 
 bool Chara_AnimStep(CHARA_DATA& object, CharaAnimEvents& events) {

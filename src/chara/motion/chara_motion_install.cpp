@@ -1,16 +1,12 @@
 #include "chara/motion/chara_motion_install.h"
 
-#include "chara/loop/loop_services.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/frame_entry.h"
 #include "chara/motion/hit_reactions.h"
-#include "chara/motion/object_motion.h"
 #include "chara/motion/recovery.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
-#include "chara/objects/object_services.h"
-#include "sprite/chara_data_set.h"
 #include "sprite/kdx6_pattern.h"
 
 namespace {
@@ -45,16 +41,6 @@ CharaFrameView CurrentFrame(const CHARA_DATA& object) {
 }  // namespace
 
 void CharaMotion_InstallServices() {
-    BtlLoopServices& loop = g_BtlLoopServices;
-    loop.activeSlotFlag = [](const CHARA_DATA& object) { return object.GetActiveSlotFlag() != 0; };
-    loop.integrate = Chara_Integrate;
-    loop.tryGroundRecover = [](CHARA_DATA& object) { return Chara_TryGroundRecover(object) != 0; };
-    loop.startReaction = [](CHARA_DATA& object) { Chara_StartReaction(object); };
-    loop.restartFrameTimers = Chara_RestartFrameTimers;
-    loop.validateAction = Chara_ValidateAction;
-    loop.reloadFrameRecord = Chara_LoadFrameRecords;
-    loop.enterFrame = Chara_EnterFrame;
-
     CharaMoveStepServices steps = CharaMoveSteps_Services();
     steps.animStep = Chara_AnimStep;
     steps.reactionStep = Chara_ReactionStep;
@@ -70,7 +56,4 @@ void CharaMotion_InstallServices() {
     pattern.currentFrame = CurrentFrame;
     CharaPattern_SetServices(pattern);
 
-    g_BtlObjectServices.dataSetMotionList = [](const CCharaDataSet* set) -> const CharaMotionList* {
-        return set ? set->data.patterns : nullptr;
-    };
 }

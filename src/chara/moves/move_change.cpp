@@ -91,7 +91,7 @@ void LogEndedSkill(CHARA_DATA& object) {
 
 void LatchChangedMove(CHARA_DATA& object) {
     object.changeMove.TakeFrom(object.move);
-    object.attrBytes[0] = Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, object) ? kMoveCancelLatchOn : 0;
+    object.attrBytes[0] = object.GetActiveSlotFlag() ? kMoveCancelLatchOn : 0;
     for (int32_t i = 0; i < int32_t(std::size(kLatchedCancelBits)); ++i)
         object.attrBytes[1 + i] = Hook_Ask(ChangeSteps().checkCancel, uint8_t(0), object, kLatchedCancelBits[i]);
     if (object.GetObjectKind() != kObjectKindPlayer) return;

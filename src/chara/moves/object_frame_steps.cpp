@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chara/input/command_detectors.h"
-#include "chara/loop/loop_services.h"
+#include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
@@ -189,9 +189,9 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     }
     if (frozen) return;
     if (owner && (owner->playerFlags & kPlayerFlag_TagPartner) &&
-        Hook_Ask(g_BtlLoopServices.activeSlotFlag, false, fighter))
+        fighter.GetActiveSlotFlag())
         Hook_Call(FrameSteps().setDrawPrio, fighter, kDrawPrioBack, 0);
-    Hook_Call(g_BtlLoopServices.checkCommandInput, fighter, false);
+    Chara_CheckCommandInput(fighter, false);
     Hook_Call(FrameSteps().pressureMeterUpdate, fighter, int32_t(fighter.side));
     if (owner) ClearMovePicks(*owner);
 }

@@ -7,6 +7,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
 #include "script/chara_status_data.h"
+#include "script/skill_command_list.h"
 #include "shell/hook_call.h"
 
 uint16_t g_BtlAttackSerialCounter = 1;
@@ -262,7 +263,7 @@ void PLAYER_DATA::Reset(int32_t kind) {
     skillPatSets.ClearAndRelease();
     ZeroArray(playerWords2);
     burstLock = 0;
-    if (commandData) Hook_Call(g_BtlObjectServices.resetSkillCommandState, commandData);
+    if (commandData) commandData->ResetCounters();
     for (CBtlCmdInfo& info : cmdInfo) {
         info = CBtlCmdInfo{};
         info.commands[0][0] = -1;

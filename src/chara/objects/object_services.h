@@ -1,6 +1,6 @@
 // What battle objects call of code that other parts of the game provide:
-// the effect manager, the HUD gauges, the script lists, the character loader
-// and the training tools. Each owner fills its entries when it starts; an
+// the effect manager, the HUD gauges, the motion refresh, the character
+// loader and the owners of the records an object holds. Each owner fills its entries when it starts; an
 // empty entry does nothing (a query answers none or 0).
 #pragma once
 #include <cstdint>
@@ -11,7 +11,6 @@
 class CHARA_DATA;
 class PLAYER_DATA;
 class PL_EFFECT;
-class CBtlSkillCommandList;
 class CBtlPcString;
 struct BtlLinePrim;
 struct BtlTalk;
@@ -29,13 +28,10 @@ struct BtlObjectServices {
     int32_t (*gaugeChangeLife)(BtlPcGauge& gauge, int32_t amount, int32_t direction, int32_t rated) = nullptr;
     int32_t (*gaugeAmount)(const BtlPcGauge& gauge) = nullptr;
 
-    // Character data: the motion list of a data set, and the motion refresh
-    // after a fighter's animation was reset.
-    const CharaMotionList* (*dataSetMotionList)(const CCharaDataSet* dataSet) = nullptr;
+    // Character data: the motion refresh after a fighter's animation was
+    // reset.
     void (*refreshMotion)(CHARA_DATA& object) = nullptr;
 
-    // Skill command list: clears its three state words and every cooldown.
-    void (*resetSkillCommandState)(CBtlSkillCommandList* commands) = nullptr;
     // Character loader: removes the fighter's command and move lists from
     // the battle VM by their names and frees them.
     void (*releasePlayerScripts)(PLAYER_DATA& player) = nullptr;

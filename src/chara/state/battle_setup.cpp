@@ -6,6 +6,7 @@
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_services.h"
 #include "shell/hook_call.h"
+#include "sprite/chara_data_set.h"
 
 void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
     fighter.Reset(kObjectTypeFighter);
@@ -26,8 +27,7 @@ void BtlCharaInitParam::ApplyTo(PLAYER_DATA& fighter) const {
     fighter.scaleX = fighter.scaleY = 1.0f;
     if (dataSet) {
         CharaAnimState_Reset(fighter.anim);
-        auto* motionListOf = g_BtlObjectServices.dataSetMotionList;
-        fighter.motionList = motionListOf ? motionListOf(dataSet) : nullptr;
+        fighter.motionList = dataSet->data.patterns;
         Hook_Call(g_BtlObjectServices.refreshMotion, static_cast<CHARA_DATA&>(fighter));
     }
     fighter.seType = seType;
