@@ -23,6 +23,7 @@
 #include "platform/os/log.h"
 #include "scene/scene_dlg_pictures.h"
 #include "scene/scene_resource_thread.h"
+#include "scene/sys_string.h"
 #include "shell/app_options.h"
 #include "shell/file_use_hooks.h"
 #include "shell/frame_step.h"
@@ -99,6 +100,9 @@ void LoadForScenes() {
     SysGridFonts_Load();
     DebugFont_LoadTexture();
     BMFont_LoadAll();
+    // The system words label every dialog's buttons and the key guides, from
+    // the first save-data question on.
+    if (!SysString_Load()) Log_Line("talvorin: the system word table %s could not be read; buttons and guides show no words", kSysStringPath);
     Hook_Call(s.data.createNetworkRings);
     FbxShader_Setup();
     Hook_Call(s.data.finishSceneShader);
