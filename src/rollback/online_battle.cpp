@@ -257,6 +257,17 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
 bool OnlineBattle_Requested() { return g_online.phase != Phase::Off; }
 
 namespace {
+// Whether a party has gone silent: its waiting line shows the bar of the
+// time it has left. A loaded machine's short stall also brings the cover up,
+// but shows no party waited on that way.
+bool APartyIsInterrupted() {
+    for (int32_t i = 0; i < kNetRollbackSlotCount; ++i) {
+        const NetRollbackSlot& slot = NetRollback_Slot(i);
+        if (slot.inUse && slot.status == kSlotInterrupted) return true;
+    }
+    return false;
+}
+
 // Without a window nobody watches: only the frames of the battle screenshots
 // asked for are drawn, which keeps a headless match at full speed.
 void DecideDrawing() {
@@ -318,7 +329,7 @@ void OnlineBattle_AfterScene() {
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
         const int32_t lines = OnlineWaitScreen_Draw();
         if (g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() == 255 &&
-            lines > 0) {
+            lines > 0 && APartyIsInterrupted()) {
             g_online.waitShotTaken = true;
             Log_Line("online: screenshot of the wait at battle frame %d", NetRollback_ConfirmedFrame());
             Hook_Call(g_FrameServices.requestScreenshot);

@@ -13,6 +13,7 @@
 #include "boot/wakeup_load.h"
 #include "gfx/bm_font.h"
 #include "gfx/debug_text.h"
+#include "scene/sys_string.h"
 #include "shell/app_options.h"
 #include "shell/scene_state.h"
 #include "stage/fbx_shader_record.h"
@@ -52,6 +53,7 @@ TEST_F(BootDeviceTest, TheSampleGameLoadsWholeAndEntersTheWakeUpScene) {
     EXPECT_EQ(g_SceneEntered, kEnteredJust);
     EXPECT_EQ(DebugDrawList_Get()->layerCount, 10);
     EXPECT_EQ(g_OverlayList.layerCount, 4);
+    EXPECT_STREQ(SysString_Get(kSysStrYes), "Yes") << "the first dialog already has its button words";
 
     EXPECT_EQ(WakeupData_Load(), 1);
     WakeupData_Finish();
