@@ -25,7 +25,6 @@ protected:
         CharaMoveStepServices steps;
         steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
         steps.tryAirRecover = [](CHARA_DATA&) { g_stepNames.push_back("recover"); };
-        steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_stepNames.push_back("pressure" + std::to_string(side)); };
         steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
         steps.reactionStep = [](CHARA_DATA&) { g_stepNames.push_back("reaction"); };
         CharaMoveSteps_SetServices(steps);
@@ -247,7 +246,7 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     cancelFrame.cs = 1;
     fighter.frameData = &cancelFrame;
     BtlPlayer_FrameStep(fighter, false);
-    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
+    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command"}));
     EXPECT_EQ(fighter.movePickCount, 0);
     EXPECT_EQ(fighter.movePicks[0][0], 0);
 }

@@ -46,8 +46,6 @@ struct CharaMoveStepServices {
     BtlViewRange (*viewRange)() = nullptr;
     void (*setDrawPrio)(CHARA_DATA& object, int32_t kind, int32_t adjust) = nullptr;
 
-    // The side's forward-pressure meter.
-    void (*pressureMeterUpdate)(CHARA_DATA& fighter, int32_t side) = nullptr;
     void (*afterImageStep)(AfterImageState& images) = nullptr;
     void (*auraStep)(BtlAura& aura) = nullptr;
 

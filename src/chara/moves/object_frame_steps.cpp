@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "chara/input/command_detectors.h"
 #include "chara/input/fighter_commands.h"
@@ -10,6 +11,7 @@
 #include "chara/objects/battle_object.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/pressure_meter.h"
 #include "chara/timing/frame_gates.h"
 #include "chara/timing/stop_time.h"
 #include "shell/hook_call.h"
@@ -192,6 +194,6 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
         fighter.GetActiveSlotFlag())
         Hook_Call(FrameSteps().setDrawPrio, fighter, kDrawPrioBack, 0);
     Chara_CheckCommandInput(fighter, false);
-    Hook_Call(FrameSteps().pressureMeterUpdate, fighter, int32_t(fighter.side));
+    if (fighter.side < std::size(g_BtlPressureRecords)) PressureMeter_Update(fighter, g_BtlPressureRecords[fighter.side]);
     if (owner) ClearMovePicks(*owner);
 }
