@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
+#include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/timed_slots.h"
@@ -25,7 +26,6 @@ protected:
         CharaMoveStepServices steps;
         steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
         steps.tryAirRecover = [](CHARA_DATA&) { g_stepNames.push_back("recover"); };
-        steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
         steps.reactionStep = [](CHARA_DATA&) { g_stepNames.push_back("reaction"); };
         CharaMoveSteps_SetServices(steps);
         // The command check starts by saving the local input.
@@ -246,7 +246,8 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     cancelFrame.cs = 1;
     fighter.frameData = &cancelFrame;
     BtlPlayer_FrameStep(fighter, false);
-    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command"}));
+    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "command"}));
+    EXPECT_EQ(fighter.drawPrioKind, kDrawPrioBack);
     EXPECT_EQ(fighter.movePickCount, 0);
     EXPECT_EQ(fighter.movePicks[0][0], 0);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "chara/effects/after_images.h"
+#include "chara/effects/draw_priority.h"
 #include "chara/input/command_detectors.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
@@ -20,7 +22,6 @@ namespace {
 
 constexpr uint8_t kInvulnerableForEver = 255;
 constexpr uint32_t kAttackButtons = 0xF;
-constexpr int32_t kDrawPrioBack = 2;
 
 const CharaMoveStepServices& FrameSteps() { return CharaMoveSteps_Services(); }
 
@@ -112,7 +113,7 @@ int32_t Chara_PreUpdate(CHARA_DATA& object) {
     if (object.hitStatus) ++object.hitStatusTimer;
     if (StepIsFighter(object)) {
         PLAYER_DATA* owner = object.GetOwnerPlayer();
-        if (owner && owner->auraEffect) Hook_Call(FrameSteps().auraStep, *owner->auraEffect);
+        if (owner && owner->auraEffect) BtlAura_Step(*owner->auraEffect);
     }
     CountDownToZero(object.recoverBytes[3]);
     CountUp(object.frameCounter);
@@ -156,7 +157,7 @@ void Chara_HitStopStep(CHARA_DATA& object) {
     }
     CountDownToZero(object.vguardTime);
     if (StepIsFighter(object)) {
-        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Hook_Call(FrameSteps().afterImageStep, owner->afterImage);
+        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) AfterImage_Step(owner->afterImage);
     }
 }
 
@@ -192,7 +193,7 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     if (frozen) return;
     if (owner && (owner->playerFlags & kPlayerFlag_TagPartner) &&
         fighter.GetActiveSlotFlag())
-        Hook_Call(FrameSteps().setDrawPrio, fighter, kDrawPrioBack, 0);
+        Chara_SetDrawPrio(fighter, kDrawPrioBack, 0);
     Chara_CheckCommandInput(fighter, false);
     if (fighter.side < std::size(g_BtlPressureRecords)) PressureMeter_Update(fighter, g_BtlPressureRecords[fighter.side]);
     if (owner) ClearMovePicks(*owner);
