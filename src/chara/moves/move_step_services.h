@@ -1,6 +1,6 @@
 // What the move changes and the per-object frame steps call of parts of the
-// battle that hand over their answers later: the animation, hit reactions and
-// recovery, the nearest opponent, the camera, and the cancel test. Each owner's whole table is handed over in one
+// battle that hand over their answers later: the animation, the camera, and
+// the cancel test. Each owner's whole table is handed over in one
 // call; an empty entry does nothing, and an empty query gives the answer
 // written beside it.
 #pragma once
@@ -31,14 +31,6 @@ struct CharaMoveStepServices {
     // Advances the object's animation one step, filling the events; answers
     // whether a step happened (none: no step).
     bool (*animStep)(CHARA_DATA& object, CharaAnimEvents& events) = nullptr;
-    // The hit-reaction step of the pre-update.
-    void (*reactionStep)(CHARA_DATA& object) = nullptr;
-    // The air recovery check of the fighter's frame step.
-    void (*tryAirRecover)(CHARA_DATA& fighter) = nullptr;
-
-    // The nearest active fighter of another side, by horizontal distance
-    // (none: no opponent, so nobody turns).
-    CHARA_DATA* (*findNearestEnemy)(CHARA_DATA& object) = nullptr;
     // The camera's visible x range (none: kBtlDefaultViewRange).
     BtlViewRange (*viewRange)() = nullptr;
 

@@ -8,22 +8,21 @@
 #include "chara/effects/draw_priority.h"
 #include "chara/input/command_detectors.h"
 #include "chara/input/fighter_commands.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/hit_reactions.h"
+#include "chara/motion/recovery.h"
 #include "chara/moves/move_change.h"
-#include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/pressure_meter.h"
 #include "chara/timing/frame_gates.h"
 #include "chara/timing/stop_time.h"
-#include "shell/hook_call.h"
 
 namespace {
 
 constexpr uint8_t kInvulnerableForEver = 255;
 constexpr uint32_t kAttackButtons = 0xF;
-
-const CharaMoveStepServices& FrameSteps() { return CharaMoveSteps_Services(); }
 
 bool StepIsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
 
@@ -119,7 +118,7 @@ int32_t Chara_PreUpdate(CHARA_DATA& object) {
     CountUp(object.frameCounter);
     object.updateCallCount = 0;
     if (!object.IsLive() || Chara_IsFrozen(object)) return 0;
-    Hook_Call(FrameSteps().reactionStep, object);
+    Chara_ReactionStep(object);
     Chara_RunMoveChanges(object, true);
     return 1;
 }
@@ -163,7 +162,7 @@ void Chara_HitStopStep(CHARA_DATA& object) {
 
 int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
     int32_t turned = 0;
-    if (const CHARA_DATA* enemy = Hook_Ask(FrameSteps().findNearestEnemy, static_cast<CHARA_DATA*>(nullptr), object)) {
+    if (const CHARA_DATA* enemy = Chara_FindNearestEnemy(object, kDistanceHorizontal, 0)) {
         const uint8_t wanted = WantedFacing(object, *enemy);
         if (wanted != object.muki) {
             object.mukiNext = object.muki ? 0 : 1;
@@ -180,7 +179,7 @@ int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
 void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     PLAYER_DATA* owner = fighter.GetOwnerPlayer();
     if (!frozen) {
-        Hook_Call(FrameSteps().tryAirRecover, fighter);
+        Chara_TryRecover(fighter);
         if (owner) StepPressWindow(*owner, fighter.keyState.pressed);
         StepLifeRegen(fighter);
         if (owner && Chara_MayMoveWithParents(fighter)) StepRapidHit(*owner);
