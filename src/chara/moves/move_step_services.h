@@ -1,8 +1,8 @@
 // What the move changes and the per-object frame steps call of parts of the
 // battle that hand over their answers later: the animation, the camera, and
-// the cancel test. Each owner's whole table is handed over in one
-// call; an empty entry does nothing, and an empty query gives the answer
-// written beside it.
+// the cancel test. Each owner's whole table is handed over in one call; an
+// empty entry does nothing, and an empty query gives the answer written
+// beside it.
 #pragma once
 #include <cstdint>
 
@@ -33,8 +33,6 @@ struct CharaMoveStepServices {
     bool (*animStep)(CHARA_DATA& object, CharaAnimEvents& events) = nullptr;
     // The camera's visible x range (none: kBtlDefaultViewRange).
     BtlViewRange (*viewRange)() = nullptr;
-
-
     // At a move change: the cancel test for the bits (none: 0).
     uint8_t (*checkCancel)(CHARA_DATA& object, int32_t bits) = nullptr;
 };
