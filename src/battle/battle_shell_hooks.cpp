@@ -28,7 +28,6 @@
 #include "chara/cpu/cpu_com_install.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_commands_install.h"
-#include "chara/life_pressure_install.h"
 #include "chara/loop/loop_services.h"
 #include "chara/motion/chara_motion_install.h"
 #include "chara/motion/object_motion.h"
@@ -102,7 +101,6 @@ void Battle_Start() {
     CharaMoves_InstallServices();
     CharaMotion_InstallServices();
     FighterCommands_InstallServices();
-    CharaLifePressure_InstallServices();
     CharaDraw_InstallServices();
     BtlCom_InstallServices();
     BtlComRules_InstallServices();

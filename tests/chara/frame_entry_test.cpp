@@ -152,17 +152,13 @@ TEST_F(FrameEntryTest, EnteringAFrameTakesItsAttackSerialCounterHitPriorityAndOs
     keeps.as->aa = 6;
     keeps.as->flags0 = 0x10;
     keeps.as->cn = 3;
-    static int32_t prioKind;
-    CharaMoveStepServices steps = CharaMoveSteps_Services();
-    steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { prioKind = kind; };
-    CharaMoveSteps_SetServices(steps);
     PLAYER_DATA& f = Fighter();
     f.muki = 1;
     f.hitStatus = 0x55;
     f.counterHitFlag = {};
     const uint16_t serial = g_BtlAttackSerialCounter;
     Chara_SetActionFrame(f, -1, 0);
-    EXPECT_EQ(prioKind, 2);
+    EXPECT_EQ(f.drawPrioKind, 2);
     EXPECT_EQ(f.attackSerialTimer, 6);
     EXPECT_NE(f.attackSerial, 0);
     EXPECT_EQ(g_BtlAttackSerialCounter, serial + 1);

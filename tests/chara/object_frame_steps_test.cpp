@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_state_fixture.h"
+#include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/timed_slots.h"
@@ -13,22 +14,13 @@
 
 namespace {
 
-CHARA_DATA* g_enemy = nullptr;
 std::vector<std::string> g_stepNames;
 
 class FrameStepTest : public BattleStepTest {
 protected:
     void SetUp() override {
         BattleStepTest::SetUp();
-        g_enemy = nullptr;
         g_stepNames.clear();
-        CharaMoveStepServices steps;
-        steps.findNearestEnemy = [](CHARA_DATA&) { return g_enemy; };
-        steps.tryAirRecover = [](CHARA_DATA&) { g_stepNames.push_back("recover"); };
-        steps.pressureMeterUpdate = [](CHARA_DATA&, int32_t side) { g_stepNames.push_back("pressure" + std::to_string(side)); };
-        steps.setDrawPrio = [](CHARA_DATA&, int32_t kind, int32_t) { g_stepNames.push_back("prio" + std::to_string(kind)); };
-        steps.reactionStep = [](CHARA_DATA&) { g_stepNames.push_back("reaction"); };
-        CharaMoveSteps_SetServices(steps);
         // The command check starts by saving the local input.
         FighterInputServices input;
         input.localInputSave = [] {
@@ -127,7 +119,7 @@ TEST_F(FrameStepTest, HeldTimedSlotsWaitForTheirEventAndOthersAreClearedWholeWhe
 TEST_F(FrameStepTest, FightersTurnTowardTheirOpponentAndTheSideOrderBreaksTies) {
     PLAYER_DATA& fighter = TestFighter(0, 0);
     PLAYER_DATA& enemy = TestFighter(1, 1);
-    g_enemy = &enemy;
+    BtlCharaUpdateList_Rebuild();
     struct Case {
         int32_t x;
         int32_t enemyX;
@@ -158,7 +150,7 @@ TEST_F(FrameStepTest, FightersTurnTowardTheirOpponentAndTheSideOrderBreaksTies) 
         EXPECT_EQ(fighter.muki, c.muki);
     }
     // Without an opponent only the turn delay moves on, up to 200.
-    g_enemy = nullptr;
+    enemy.side = fighter.side;
     fighter.turnDelay = 199;
     fighter.mukiLast = 1;
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Chara_FaceNearestEnemy(fighter), 0);
@@ -233,8 +225,13 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     fighter.movePickCount = 2;
     fighter.movePicks[0][0] = 'x';
     fighter.detectState = 1;  // nothing held: the detector falls back
+    // An air reaction with a recovery press still held: the recovery check
+    // counts the press down.
+    fighter.boundPending.kind = kReactionPlain;
+    fighter.recoverTiming = 3;
     BtlPlayer_FrameStep(fighter, true);
     EXPECT_TRUE(g_stepNames.empty());
+    EXPECT_EQ(fighter.recoverTiming, 3);
     EXPECT_EQ(fighter.detectState, 0);
     EXPECT_EQ(fighter.cmdInfo[0].frame, 1);
     EXPECT_EQ(fighter.airSkillWord, 1);
@@ -247,7 +244,9 @@ TEST_F(FrameStepTest, AFrozenFighterOnlyStepsItsDetectorsAndFrameCounters) {
     cancelFrame.cs = 1;
     fighter.frameData = &cancelFrame;
     BtlPlayer_FrameStep(fighter, false);
-    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"recover", "prio2", "command", "pressure1"}));
+    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"command"}));
+    EXPECT_EQ(fighter.recoverTiming, 2);
+    EXPECT_EQ(fighter.drawPrioKind, kDrawPrioBack);
     EXPECT_EQ(fighter.movePickCount, 0);
     EXPECT_EQ(fighter.movePicks[0][0], 0);
 }
@@ -261,6 +260,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     fighter.hitStatus = 1;
     fighter.captureState = 1;
     fighter.updateCallCount = 4;
+    fighter.boundPending.kind = kReactionPlain;  // a reaction counts its frames
     EXPECT_EQ(Chara_PreUpdate(fighter), 1);
     EXPECT_EQ(fighter.recoverBytes[1], 1);
     EXPECT_EQ(fighter.recoverBytes[3], 0);
@@ -270,7 +270,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     EXPECT_EQ(fighter.dashCheck2, 1);
     EXPECT_EQ(fighter.frameCounter, 1);
     EXPECT_EQ(fighter.updateCallCount, 0);
-    EXPECT_EQ(g_stepNames, (std::vector<std::string>{"reaction"}));
+    EXPECT_EQ(fighter.boundPending.framesInStep, 1);
 
     StopOthers(false);
     fighter.captureState = 0;
@@ -278,7 +278,7 @@ TEST_F(FrameStepTest, ThePreUpdateCountsDownAndRunsTheReactionAndMovesOnlyForLiv
     EXPECT_EQ(fighter.dashCheck2, 0);
     EXPECT_EQ(fighter.frameCounter, 2);
     EXPECT_EQ(Chara_PreMotion(fighter), 0);
-    EXPECT_EQ(g_stepNames.size(), 1u);
+    EXPECT_EQ(fighter.boundPending.framesInStep, 1);
 }
 
 }  // namespace

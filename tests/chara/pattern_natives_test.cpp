@@ -27,7 +27,6 @@ constexpr int32_t kActionCount = 3;
 CharaFrameView g_frame;
 // The position state of the frame's attribute record.
 int32_t g_posture;
-std::vector<std::string> g_prios;
 int32_t g_frameSets;
 
 bool HasAction(int32_t action) { return action >= 0 && action < kActionCount; }
@@ -72,19 +71,12 @@ protected:
     void SetUp() override {
         BattleNativesTest::SetUp();
         CharaPattern_SetServices(FakePattern());
-        CharaMoveStepServices steps;
-        steps.setDrawPrio = [](CHARA_DATA& object, int32_t kind, int32_t adjust) {
-            g_prios.push_back(std::to_string(object.playerNo) + ":" + std::to_string(kind) + "+" +
-                              std::to_string(adjust));
-        };
-        CharaMoveSteps_SetServices(steps);
         FighterInputServices input;
         input.framePosState = [](const CHARA_DATA&) { return g_posture; };
         FighterInput_SetServices(input);
         g_posture = kPostureStand;
         g_frame = CharaFrameView{};
         g_frame.present = 1;
-        g_prios.clear();
         g_frameSets = 0;
     }
     void TearDown() override {
@@ -276,10 +268,17 @@ TEST_F(PatternNativesTest, TurningMirrorsTheInputAndCarriesTheObjectsThatFollowT
 
 TEST_F(PatternNativesTest, DrawPriorityLayerMaskAndCancelLatches) {
     PLAYER_DATA& fighter = TestFighter(3, 0);
-    RunAs(fighter, "::BMvTbl.SetPrio(0); ::BMvTbl.SetPrio(_CharaPrio_Far); ::BMvTbl.SetSpPrio(5); "
-                   "::BMvTbl.SetSpPrio({ prio = 2 }); ::BMvTbl.SetSpPrio({ priodef = 4, prioplus = 3 }); "
-                   "::BMvTbl.SetSpPrio({ priodef = 0 });");
-    EXPECT_EQ(g_prios, (std::vector<std::string>{"3:2+0", "3:4+3"}));
+    fighter.drawPrio = 120;
+    RunAs(fighter, "::BMvTbl.SetPrio(0);");
+    EXPECT_EQ(fighter.drawPrioKind, 0);
+    EXPECT_EQ(fighter.drawPrio, 120);
+    RunAs(fighter, "::BMvTbl.SetPrio(_CharaPrio_Far);");  // behind the other fighters
+    EXPECT_EQ(fighter.drawPrioKind, 2);
+    EXPECT_EQ(fighter.drawPrio, 98);
+    // A fighter keeps its priority for kinds other than front and back.
+    RunAs(fighter, "::BMvTbl.SetSpPrio(5); ::BMvTbl.SetSpPrio({ prio = 2 }); "
+                   "::BMvTbl.SetSpPrio({ priodef = 4, prioplus = 3 }); ::BMvTbl.SetSpPrio({ priodef = 0 });");
+    EXPECT_EQ(fighter.drawPrioKind, 4);
     EXPECT_EQ(fighter.drawPrio, 150);
 
     EXPECT_EQ(RunAs(fighter, "result <- ::BMvTbl.SetKdx6LayerMask({ val = 6 });"), 1);

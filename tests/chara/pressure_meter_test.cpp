@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "battle_state_fixture.h"
-#include "chara/life_pressure_install.h"
+#include "chara/moves/object_frame_steps.h"
 #include "chara/state/pressure_meter.h"
 #include "chara/state/side_gauge_services.h"
 
@@ -112,13 +112,13 @@ TEST_F(PressureMeterTest, OutsideAFightTheRecordWaitsOnTheMidpoint) {
 }
 
 TEST_F(PressureMeterTest, TheFrameStepRunsTheMeterOnTheRecordOfTheFightersSide) {
-    CharaLifePressure_InstallServices();
     PLAYER_DATA& me = Fighters(40000);
     g_BtlPressureRecords[0] = {12000, -32000, 0, 0, 0, 0};
     const BtlPressureRecord before = g_BtlPressureRecords[1];
-    CharaMoveSteps_Services().pressureMeterUpdate(me, 0);
+    BtlPlayer_FrameStep(me, false);
     EXPECT_EQ(g_BtlPressureRecords[0].centre, 12800);
-    CharaMoveSteps_Services().pressureMeterUpdate(me, 5);  // no such side: nothing runs
+    me.side = 5;  // no such side: nothing runs
+    BtlPlayer_FrameStep(me, false);
     EXPECT_EQ(g_BtlPressureRecords[0].centre, 12800);
     EXPECT_EQ(g_BtlPressureRecords[1].centre, before.centre);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "chara/effects/after_images.h"
-#include "chara/moves/move_step_services.h"
 #include "chara/objects/object_services.h"
 #include "chara/effects/overlay_steps.h"
 #include "chara/objects/object_pools.h"
@@ -65,10 +63,5 @@ void Chara_SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust) {
 }
 
 void CharaDraw_InstallServices() {
-    CharaMoveStepServices steps = CharaMoveSteps_Services();
-    steps.setDrawPrio = Chara_SetDrawPrio;
-    steps.afterImageStep = AfterImage_Step;
-    steps.auraStep = BtlAura_Step;
-    CharaMoveSteps_SetServices(steps);
     g_BtlObjectServices.releaseLinePrim = BtlLinePrim_Free;
 }

@@ -18,7 +18,5 @@ enum BtlDrawPrioKind : int32_t {
 // never below 0. Other effect objects keep their priority.
 void Chara_SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust);
 
-// Puts the priority change and the after-image and aura steps into the move
-// steps' service table, and the line primitives' step and release into the
-// character loop's and the objects' tables.
+// Puts the line primitives' release into the objects' table.
 void CharaDraw_InstallServices();

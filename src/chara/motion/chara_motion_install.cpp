@@ -1,10 +1,7 @@
 #include "chara/motion/chara_motion_install.h"
 
 #include "chara/motion/chara_animation.h"
-#include "chara/motion/fighter_queries.h"
 #include "chara/motion/frame_entry.h"
-#include "chara/motion/hit_reactions.h"
-#include "chara/motion/recovery.h"
 #include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
 #include "sprite/kdx6_pattern.h"
@@ -43,9 +40,6 @@ CharaFrameView CurrentFrame(const CHARA_DATA& object) {
 void CharaMotion_InstallServices() {
     CharaMoveStepServices steps = CharaMoveSteps_Services();
     steps.animStep = Chara_AnimStep;
-    steps.reactionStep = Chara_ReactionStep;
-    steps.tryAirRecover = [](CHARA_DATA& fighter) { Chara_TryRecover(fighter); };
-    steps.findNearestEnemy = [](CHARA_DATA& object) { return Chara_FindNearestEnemy(object, kDistanceHorizontal, 0); };
     CharaMoveSteps_SetServices(steps);
 
     CharaPatternServices pattern;

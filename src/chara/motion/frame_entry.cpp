@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chara/effects/draw_priority.h"
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/motion_services.h"
 #include "chara/motion/object_motion.h"
@@ -134,7 +135,7 @@ void Chara_EnterFrame(CHARA_DATA& object) {
     if (object.posByte != 2) object.posByte = 1;
     const Kdx6FrameRecord* frame = object.frameRecord;
     if (frame && frame->display.priority != 0)
-        Hook_Call(CharaMoveSteps_Services().setDrawPrio, object, int32_t(frame->display.priority), 0);
+        Chara_SetDrawPrio(object, int32_t(frame->display.priority), 0);
     const Kdx6AsRecord* as = object.frameData;
     if (as) {
         if (const uint8_t length = FrameAttr_AttackLength(*as)) {

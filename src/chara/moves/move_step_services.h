@@ -1,9 +1,8 @@
 // What the move changes and the per-object frame steps call of parts of the
-// battle that hand over their answers later: the animation, hit reactions and
-// recovery, the camera, draw priority, the pressure meter, after-images and
-// auras, and the cancel test. Each owner's whole table is handed over in one
-// call; an empty entry does nothing, and an empty query gives the answer
-// written beside it.
+// battle that hand over their answers later: the animation, the camera, and
+// the cancel test. Each owner's whole table is handed over in one call; an
+// empty entry does nothing, and an empty query gives the answer written
+// beside it.
 #pragma once
 #include <cstdint>
 
@@ -11,8 +10,6 @@
 
 class CHARA_DATA;
 class PLAYER_DATA;
-struct AfterImageState;
-struct BtlAura;
 
 // How long a victim pinned at the screen edge passes its push back to its
 // attacker, and how much of it (percent), for the reaction step it plays.
@@ -34,23 +31,8 @@ struct CharaMoveStepServices {
     // Advances the object's animation one step, filling the events; answers
     // whether a step happened (none: no step).
     bool (*animStep)(CHARA_DATA& object, CharaAnimEvents& events) = nullptr;
-    // The hit-reaction step of the pre-update.
-    void (*reactionStep)(CHARA_DATA& object) = nullptr;
-    // The air recovery check of the fighter's frame step.
-    void (*tryAirRecover)(CHARA_DATA& fighter) = nullptr;
-
-    // The nearest active fighter of another side, by horizontal distance
-    // (none: no opponent, so nobody turns).
-    CHARA_DATA* (*findNearestEnemy)(CHARA_DATA& object) = nullptr;
     // The camera's visible x range (none: kBtlDefaultViewRange).
     BtlViewRange (*viewRange)() = nullptr;
-    void (*setDrawPrio)(CHARA_DATA& object, int32_t kind, int32_t adjust) = nullptr;
-
-    // The side's forward-pressure meter.
-    void (*pressureMeterUpdate)(CHARA_DATA& fighter, int32_t side) = nullptr;
-    void (*afterImageStep)(AfterImageState& images) = nullptr;
-    void (*auraStep)(BtlAura& aura) = nullptr;
-
     // At a move change: the cancel test for the bits (none: 0).
     uint8_t (*checkCancel)(CHARA_DATA& object, int32_t bits) = nullptr;
 };

@@ -2,25 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "chara/effects/after_images.h"
+#include "chara/effects/draw_priority.h"
 #include "chara/input/command_detectors.h"
 #include "chara/input/fighter_commands.h"
+#include "chara/motion/fighter_queries.h"
+#include "chara/motion/hit_reactions.h"
+#include "chara/motion/recovery.h"
 #include "chara/moves/move_change.h"
-#include "chara/moves/move_step_services.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/timed_slots.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/pressure_meter.h"
 #include "chara/timing/frame_gates.h"
 #include "chara/timing/stop_time.h"
-#include "shell/hook_call.h"
 
 namespace {
 
 constexpr uint8_t kInvulnerableForEver = 255;
 constexpr uint32_t kAttackButtons = 0xF;
-constexpr int32_t kDrawPrioBack = 2;
-
-const CharaMoveStepServices& FrameSteps() { return CharaMoveSteps_Services(); }
 
 bool StepIsFighter(const CHARA_DATA& object) { return object.objectType == kObjectTypeFighter; }
 
@@ -110,13 +112,13 @@ int32_t Chara_PreUpdate(CHARA_DATA& object) {
     if (object.hitStatus) ++object.hitStatusTimer;
     if (StepIsFighter(object)) {
         PLAYER_DATA* owner = object.GetOwnerPlayer();
-        if (owner && owner->auraEffect) Hook_Call(FrameSteps().auraStep, *owner->auraEffect);
+        if (owner && owner->auraEffect) BtlAura_Step(*owner->auraEffect);
     }
     CountDownToZero(object.recoverBytes[3]);
     CountUp(object.frameCounter);
     object.updateCallCount = 0;
     if (!object.IsLive() || Chara_IsFrozen(object)) return 0;
-    Hook_Call(FrameSteps().reactionStep, object);
+    Chara_ReactionStep(object);
     Chara_RunMoveChanges(object, true);
     return 1;
 }
@@ -154,13 +156,13 @@ void Chara_HitStopStep(CHARA_DATA& object) {
     }
     CountDownToZero(object.vguardTime);
     if (StepIsFighter(object)) {
-        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Hook_Call(FrameSteps().afterImageStep, owner->afterImage);
+        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) AfterImage_Step(owner->afterImage);
     }
 }
 
 int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
     int32_t turned = 0;
-    if (const CHARA_DATA* enemy = Hook_Ask(FrameSteps().findNearestEnemy, static_cast<CHARA_DATA*>(nullptr), object)) {
+    if (const CHARA_DATA* enemy = Chara_FindNearestEnemy(object, kDistanceHorizontal, 0)) {
         const uint8_t wanted = WantedFacing(object, *enemy);
         if (wanted != object.muki) {
             object.mukiNext = object.muki ? 0 : 1;
@@ -177,7 +179,7 @@ int32_t Chara_FaceNearestEnemy(CHARA_DATA& object) {
 void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     PLAYER_DATA* owner = fighter.GetOwnerPlayer();
     if (!frozen) {
-        Hook_Call(FrameSteps().tryAirRecover, fighter);
+        Chara_TryRecover(fighter);
         if (owner) StepPressWindow(*owner, fighter.keyState.pressed);
         StepLifeRegen(fighter);
         if (owner && Chara_MayMoveWithParents(fighter)) StepRapidHit(*owner);
@@ -190,8 +192,8 @@ void BtlPlayer_FrameStep(CHARA_DATA& fighter, bool frozen) {
     if (frozen) return;
     if (owner && (owner->playerFlags & kPlayerFlag_TagPartner) &&
         fighter.GetActiveSlotFlag())
-        Hook_Call(FrameSteps().setDrawPrio, fighter, kDrawPrioBack, 0);
+        Chara_SetDrawPrio(fighter, kDrawPrioBack, 0);
     Chara_CheckCommandInput(fighter, false);
-    Hook_Call(FrameSteps().pressureMeterUpdate, fighter, int32_t(fighter.side));
+    if (fighter.side < std::size(g_BtlPressureRecords)) PressureMeter_Update(fighter, g_BtlPressureRecords[fighter.side]);
     if (owner) ClearMovePicks(*owner);
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "chara/effects/draw_priority.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/moves/move_change.h"
 #include "chara/moves/move_status_views.h"
-#include "chara/moves/move_step_services.h"
 #include "chara/moves/pattern_services.h"
 #include "chara/natives/script_current.h"
 #include "chara/objects/frame_attributes.h"
@@ -228,7 +228,7 @@ int32_t CheckFrameFinalize(int32_t n) {
 }
 
 void SetDrawPrio(CHARA_DATA& object, int32_t kind, int32_t adjust) {
-    Hook_Call(CharaMoveSteps_Services().setDrawPrio, object, kind, adjust);
+    Chara_SetDrawPrio(object, kind, adjust);
 }
 
 void SetPatternPrio(int32_t kind) {
