@@ -4,6 +4,7 @@
 
 #include "battle/records/game_settings.h"
 #include "input/pad_config.h"
+#include "input/pad_input.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/save_record_rules.h"
 #include "replay/save/save_records.h"
@@ -80,8 +81,11 @@ void Option_ApplySettings() {
     ApplyVolumes(record);
     PadConfig_ApplySettings();
     g_KeyGuideSettings = Option_KeyGuideSettings();
+    // The keyboard playing player 2 makes pad slot 1 present, so character
+    // select and the battle take a second player with one keyboard alone.
     const int32_t keyboardPlayer2 = record.Word(kSetKeyboardPlayer2);
     if (keyboardPlayer2 == 0 || keyboardPlayer2 == 1) g_keyboardPlayer2 = keyboardPlayer2;
+    PadInput_SetKeyboardPads(keyboardPlayer2);
 }
 
 int32_t Option_KeyboardPlayer2() { return g_keyboardPlayer2; }

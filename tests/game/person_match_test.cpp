@@ -11,6 +11,8 @@
 #include "battle/loop/round_intro.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "menu/option_apply.h"
+#include "menu/system_setting_record.h"
 #include "sprite/script_table_readers.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -137,6 +139,40 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
         game.Input("1 pad2\n" + Presses("pad1", "right", "x", 12, 2000));
         EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "scene " << g_SceneState.scene;
         EXPECT_GT(Fighter(0).hp, 0);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Two people at one keyboard, the keyboard playing player 2 as well: player
+// 1 on W A S D with J to decide, player 2 on the arrows with keypad 1. Both
+// choose, and in the battle each side walks only with its own keys while the
+// other stands (apart first, then back, so neither pushes the other).
+TEST_F(PersonMatchTest, TwoPeopleAtOneKeyboardEachSideObeysOnlyItsOwnKeys) {
+    const int status = GameRun::Play(options, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
+        SystemSetting_Live().SetWord(kSetKeyboardPlayer2, 1);
+        Option_ApplySettings();
+        ChooseAndFight(game, "1 key J Keypad_1\n5 key -\n40 key J Keypad_1\n44 key -\n", "1 key D Left\n");
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(Fighter(0).isCpu, 0);
+        EXPECT_EQ(Fighter(1).isCpu, 0);
+
+        const struct {
+            const char* keys;
+            int32_t walker;
+            int32_t towards;  // +1 right, -1 left
+        } walks[] = {{"A", 0, -1}, {"Right", 1, +1}, {"D", 0, +1}, {"Left", 1, -1}};
+        for (const auto& walk : walks) {
+            SCOPED_TRACE(walk.keys);
+            game.Input("1 key -\n");
+            for (int i = 0; i < 20; ++i) game.Step();
+            const int32_t start[2] = {Fighter(0).posX, Fighter(1).posX};
+            game.Input(std::string("1 key ") + walk.keys + "\n");
+            for (int i = 0; i < 30; ++i) game.Step();
+            const int32_t moved = Fighter(walk.walker).posX - start[walk.walker];
+            EXPECT_GT(moved * walk.towards, 0) << "side " << walk.walker << " walked";
+            EXPECT_EQ(Fighter(1 - walk.walker).posX, start[1 - walk.walker]) << "the other side stood";
+        }
     });
     EXPECT_EQ(status, 0);
 }

@@ -9,6 +9,7 @@
 #include "battle/records/game_settings.h"
 #include "input/input_services.h"
 #include "input/pad_config.h"
+#include "input/pad_input.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/option_apply.h"
 #include "menu/system_setting_record.h"
@@ -138,6 +139,9 @@ TEST_F(SettingRecordTest, TheKeyboardTakesPlayerTwoOnlyFromAValidWord) {
         record.SetWord(kSetKeyboardPlayer2, c.word);
         Option_ApplySettings();
         EXPECT_EQ(Input_Services().keyboardPlayer2(), c.expected) << c.word;
+        // Pad slot 1 is there for the keyboard's second player, slot 0 always.
+        EXPECT_EQ(g_PadKeyboardSlots[0], 1) << c.word;
+        EXPECT_EQ(g_PadKeyboardSlots[1], c.expected) << c.word;
     }
 }
 
