@@ -47,10 +47,16 @@ public:
         std::deque<Sent> batch;
         batch.swap(in_flight);
         for (size_t i = 0; i + 1 < batch.size(); ++i)
-            if (draw_() % 100 < reorder_percent) std::swap(batch[i], batch[i + 1]);
+            if (draw_() % 100 < reorder_percent) {
+                std::swap(batch[i], batch[i + 1]);
+                ++reordered;
+            }
         int handed = 0;
         for (const Sent& sent : batch) {
-            if (draw_() % 100 < loss_percent) continue;
+            if (draw_() % 100 < loss_percent) {
+                ++lost;
+                continue;
+            }
             NetRecvDatagram datagram;
             PeerMessage message{sent.from, uint8_t(kNetPeerChannel), sent.bytes};
             NetDatagram_Load(&datagram, message);
@@ -62,6 +68,8 @@ public:
     }
 
     std::deque<Sent> in_flight;
+    int lost = 0;
+    int reordered = 0;
 
 private:
     std::mt19937 draw_;
