@@ -40,30 +40,24 @@ public:
     Link& Add(uint64_t id) { return *links_.emplace_back(std::make_unique<Link>(*this, id)); }
 
     // Hands every datagram in flight to handle(to, datagram): loss_percent
-    // of them are dropped, and reorder_percent are held back behind the
-    // next one. Returns how many were handed over.
+    // of them are dropped, and reorder_percent held back until after the
+    // next delivery's, so that later ones overtake them. Returns how many
+    // were handed over.
     using Handler = std::function<void(uint64_t to, NetRecvDatagram& datagram)>;
     int Deliver(const Handler& handle, uint32_t loss_percent = 0, uint32_t reorder_percent = 0) {
-        std::deque<Sent> batch;
+        std::deque<Sent> batch, overtaken;
         batch.swap(in_flight);
-        for (size_t i = 0; i + 1 < batch.size(); ++i)
-            if (draw_() % 100 < reorder_percent) {
-                std::swap(batch[i], batch[i + 1]);
-                ++reordered;
-            }
+        overtaken.swap(held_);
         int handed = 0;
-        for (const Sent& sent : batch) {
-            if (draw_() % 100 < loss_percent) {
-                ++lost;
-                continue;
+        for (Sent& sent : batch) {
+            if (draw_() % 100 < reorder_percent) {
+                held_.push_back(std::move(sent));
+                ++reordered;
+            } else {
+                handed += Hand(sent, handle, loss_percent);
             }
-            NetRecvDatagram datagram;
-            PeerMessage message{sent.from, uint8_t(kNetPeerChannel), sent.bytes};
-            NetDatagram_Load(&datagram, message);
-            if (NetDatagram_Check(datagram) != NetDatagramCheck::Ok) continue;
-            handle(sent.to, datagram);
-            ++handed;
         }
+        for (const Sent& sent : overtaken) handed += Hand(sent, handle, loss_percent);
         return handed;
     }
 
@@ -72,6 +66,19 @@ public:
     int reordered = 0;
 
 private:
+    int Hand(const Sent& sent, const Handler& handle, uint32_t loss_percent) {
+        if (draw_() % 100 < loss_percent) {
+            ++lost;
+            return 0;
+        }
+        NetRecvDatagram datagram;
+        NetDatagram_Load(&datagram, PeerMessage{sent.from, uint8_t(kNetPeerChannel), sent.bytes});
+        if (NetDatagram_Check(datagram) != NetDatagramCheck::Ok) return 0;
+        handle(sent.to, datagram);
+        return 1;
+    }
+
+    std::deque<Sent> held_;
     std::mt19937 draw_;
     std::vector<std::unique_ptr<Link>> links_;
 };
