@@ -115,8 +115,10 @@ int32_t ConnectSessionMembers::SetSignalingId(uint64_t account_id) {
     return 0;
 }
 
+// The mark of an unreported member names no one: an event for it would
+// otherwise land on the first member not reported yet.
 int32_t ConnectSessionMembers::SetConnectionState(uint64_t signaling_id, int32_t state) {
-    const int32_t index = FindBySignalingId(signaling_id);
+    const int32_t index = signaling_id == kSignalingIdNone ? -1 : FindBySignalingId(signaling_id);
     if (index < 0) return kMemberStateIdUnknown;
     ConnectSessionMember& member = members_[size_t(index)];
     member.connection_state = state;

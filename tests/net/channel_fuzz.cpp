@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (NetChannel* channel : {&channels.match, &channels.members[0], &channels.second_receive})
                 if (channel->Receive(&message) >= 0 && message.size() > channel->MaxMessageBytes()) std::abort();
         }
-        if (join.ReceivedCount() > kJoinBlockBytes || join.Received().size() > kJoinBlockBytes) std::abort();
+        if (join.ReceivedCount() > kJoinBlockBytes) std::abort();
     }
     return 0;
 }

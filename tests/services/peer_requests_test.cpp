@@ -5,6 +5,7 @@
 #include "platform/store/ping_estimates.h"
 #include "services/peer_requests.h"
 #include "services/session_members.h"
+#include "services/signal_contact.h"
 
 namespace {
 
@@ -107,6 +108,25 @@ TEST(LineRequest, PersonaNamesAsGameText) {
     EXPECT_EQ(PersonaName_ToGameText("abcdefghijklmnopqrstuvwxyz", 16, true), "abcdefghijklmnop");
     EXPECT_EQ(PersonaName_ToGameText("abcdefghijklmnopqrstuvwxyz", 20, false), "abcdefghijklmnopqrst");
     EXPECT_EQ(PersonaName_ToGameText("a\xFF" "b", 16, false), "a?b") << "a broken byte is one unknown character";
+}
+
+TEST(LineRequest, SignalingContactIsAnsweredOnceTheRoomIsConfirmed) {
+    LinePair pair;
+    NetSignal a(pair.peers[0], pair.a), b(pair.peers[1], pair.b);
+    bool confirmed = false;
+    std::vector<uint64_t> reached_a, reached_b;
+    a.SetHooks({[] { return true; }, [&reached_a](uint64_t peer) { reached_a.push_back(peer); }});
+    b.SetHooks({[&confirmed] { return confirmed; }, [&reached_b](uint64_t peer) { reached_b.push_back(peer); }});
+    ASSERT_TRUE(a.SendContact(2));
+    ASSERT_TRUE(pair.peers[1].WaitForMessages(kSignalContactChannel, 30000));
+    b.Poll();
+    EXPECT_TRUE(reached_b.empty()) << "the contact waits while the room is not confirmed";
+    confirmed = true;
+    b.Poll();
+    EXPECT_EQ(reached_b, std::vector<uint64_t>{1});
+    ASSERT_TRUE(pair.peers[0].WaitForMessages(kSignalAnswerChannel, 30000));
+    a.Poll();
+    EXPECT_EQ(reached_a, std::vector<uint64_t>{2}) << "the answer's sender is reachable too";
 }
 
 }  // namespace

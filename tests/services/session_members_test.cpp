@@ -68,6 +68,8 @@ TEST(MemberTable, AddFindRemoveAndTheirFailures) {
     EXPECT_EQ(t.members.SetSignalingId(99), kMemberSignalingIdUnknown);
     EXPECT_EQ(t.members.SetConnectionState(7, kMemberEstablished), kMemberStateIdUnknown)
         << "a member whose signaling id is not reported yet is not found by its real id";
+    EXPECT_EQ(t.members.SetConnectionState(kSignalingIdNone, kMemberEstablished), kMemberStateIdUnknown)
+        << "nor by the mark that it is not reported";
     EXPECT_EQ(t.members.count, 64);
 
     ASSERT_EQ(t.members.Erase(3), 0);
