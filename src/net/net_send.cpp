@@ -14,3 +14,7 @@ int32_t NetSend_ToMember(PeerMessages& layer, const NetRoomMember& member, const
 void NetTunnelLink::SendDatagram(uint64_t peer_id, const uint8_t* data, size_t size) {
     NetPeer_SendTo(layer_, data, int32_t(size), NetPeerAddress_FromPorts(peer_id, 0, kNetServiceOwnPort));
 }
+
+void NetPeerLink::Send(const NetPeerAddress& to, const uint8_t* data, size_t size) {
+    NetPeer_SendTo(layer_, data, int32_t(size), NetPeerAddress_WithPort2(to, kNetServiceOwnPort));
+}

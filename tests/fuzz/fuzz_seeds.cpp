@@ -15,6 +15,8 @@
 #include "chara_description.h"
 #include "files/base64.h"
 #include "gfx/image_pixels.h"
+#include "net/join_channel.h"
+#include "net/net_channel.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
@@ -473,6 +475,48 @@ void ReplaySeeds(SeedFolder& out) {
         }
 }
 
+// What a peer's channels send, written by the channels themselves: each
+// datagram behind the fuzz target's step byte (0 for the channel set, 1 for
+// the join channel) and its two length bytes, with frames of resends and
+// takes between them.
+void ChannelSeeds(SeedFolder& out) {
+    struct Recorder : NetDatagramLink {
+        std::vector<uint8_t> steps;
+        uint8_t step = 0;
+        uint64_t LocalId() const override { return 2; }
+        void Send(const NetPeerAddress&, const uint8_t* data, size_t size) override {
+            steps.insert(steps.end(), {step, uint8_t(size >> 8), uint8_t(size)});
+            steps.insert(steps.end(), data, data + size);
+        }
+    };
+    Recorder peer;
+    NetRoomState room;
+    NetChannelSet channels(peer, room);
+    channels.Init();
+    channels.match.Reset(NetPeerAddress{1});
+    channels.members[0].Reset(NetPeerAddress{1});
+    const uint8_t message[100] = {1, 2, 3};
+    channels.match.SendReliable(message, 12);
+    channels.match.SendReliable(message, sizeof message);
+    channels.members[0].SendReliable(message, 40);
+    peer.steps.insert(peer.steps.end(), {2, 3});
+    out.Add("channel_messages", peer.steps);
+    peer.steps.clear();
+    peer.step = 1;
+    NetJoinChannel join(peer);
+    join.SetInterval();
+    join.SetPeer(NetPeerAddress{1});
+    join.PrepareSend();
+    join.StartSend();
+    join.Step();
+    NetRecvDatagram progress;
+    const uint8_t answer[21] = {kNetJoinChannelAnswer, 0, 0, 0, 0, 0, 0, 0, 1};
+    NetDatagram_Load(&progress, PeerMessage{1, uint8_t(kNetPeerChannel), std::vector<uint8_t>(answer, answer + 21)});
+    join.OnAnswer(progress);
+    peer.steps.push_back(2);
+    out.Add("join_query_and_first_chunk", peer.steps);
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -493,6 +537,7 @@ const Target kTargets[] = {
     {"rollback_msg_fuzz", RollbackMsgSeeds},
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
+    {"channel_fuzz", ChannelSeeds},
     {"fbx_scene_fuzz", SceneSeeds},
     {"save_data_fuzz", SaveDataSeeds},
     {"btl_state_fuzz", BtlStateSeeds},
