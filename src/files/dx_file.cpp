@@ -161,6 +161,12 @@ int CDxFile::OpenWrite(const char* path) {
     return 1;
 }
 
+bool CDxFile::CommitWrite() {
+    const bool committed = m_writer.IsOpen() && m_writer.Commit();
+    Close();
+    return committed;
+}
+
 void CDxFile::Close() {
     if (m_writer.IsOpen()) m_writer.Commit();
     Os_Close(m_fd);

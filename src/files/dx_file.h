@@ -50,6 +50,10 @@ public:
     int OpenMemory(const void* block, uint32_t size);
     // Creates a new empty file for writing, under the user folder; 1 on success.
     int OpenWrite(const char* path);
+    // Ends a write by renaming the finished file into place, then closes.
+    // False when a write or the rename failed: the old file stays as it was.
+    // (Close also puts a written file in place, but cannot say whether it did.)
+    bool CommitWrite();
     void Close();
 
     uint32_t GetSize();

@@ -62,6 +62,7 @@ int32_t SaveData_Save(uint32_t size, const char* path, const void* data) {
         if (path && data && file.OpenWrite(path)) {
             words.status = kSaveWriting;
             written = size == 0 || file.Write(data, size) == 1;
+            written = file.CommitWrite() && written;
         }
     }
     if (!written && !words.ignore_short_write) {

@@ -172,8 +172,7 @@ bool Launcher_WriteSystemInfo() {
     CDxFile file;
     if (!file.OpenWrite(kSysinfoPath)) return false;
     const bool written = file.Write(report.data(), uint32_t(report.size())) == 1;
-    file.Close();
-    return written;
+    return file.CommitWrite() && written;
 }
 
 bool Launcher_ApplySetting(const std::string& setting, std::string* problem) {

@@ -45,4 +45,15 @@ TEST_F(SaveDataTest, AShortWriteFailsUnlessIgnoredOnce) {
     EXPECT_EQ(SaveData_CheckResult(), kSaveCheckNone);
 }
 
+// Every byte written, but the finished file cannot take the target's place
+// (a folder stands there): the save fails, and nothing is left beside it.
+TEST_F(SaveDataTest, ASaveWhoseFileCannotBePutInPlaceFails) {
+    const uint8_t data[4] = {1, 2, 3, 4};
+    std::filesystem::create_directories(userFolder / "save" / "net.dat");
+    SaveData_Save(sizeof data, "save/net.dat", data);
+    EXPECT_EQ(SaveData_Status(), kSaveFailed);
+    EXPECT_TRUE(std::filesystem::is_directory(userFolder / "save" / "net.dat"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(userFolder / "save"), {}), 1);
+}
+
 }  // namespace
