@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr float kSixth = 1.0f / 6.0f;
-constexpr float kSeventh = 1.0f / 7.0f;
-constexpr float kEighth = 1.0f / 8.0f;
 constexpr float kOneFrame = 1.0f / 60.0f;
 
 }  // namespace
@@ -77,7 +74,7 @@ void CTalkCinemaScape::FadeOut(bool immediate) {
 void CTalkCinemaScape::Build(int32_t first, int32_t count) {
     if (!anime) return;
     TalkAnime_ClearFrames(anime);
-    anime->AddNumberedFrames("mes_cinesco", first, count, 1, kEighth);
+    anime->AddNumberedFrames("mes_cinesco", first, count, 1, kTalkFrameEighth);
     TalkAnime_AddEnd(anime);
     TalkAnime_SetLayer(anime, layer);
 }
@@ -163,7 +160,7 @@ void CTalkMessageKeyWaitMark::SetPaused(bool value) {
 }
 
 void CTalkMessageKeyWaitMark::BuildFramesA() {
-    anime->AddNumberedFrames("icon", 0, 4, 1, kSixth);
+    anime->AddNumberedFrames("icon", 0, 4, 1, kTalkFrameSixth);
     anime->AddJumpToIndex(0);
     SetPaused(paused);
 }
@@ -176,7 +173,7 @@ void CTalkMessageKeyWaitMark::SetSuppressed(bool flag) {
 }
 
 void CTalkMessageKeyWaitMarkAuto::BuildFramesA() {
-    anime->AddNumberedFrames("icon", 100, 4, 1, kSixth);
+    anime->AddNumberedFrames("icon", 100, 4, 1, kTalkFrameSixth);
     anime->AddJumpToIndex(0);
 }
 
@@ -195,6 +192,6 @@ void CTalkStageBgBoard::Update() {
     SetPaused(!shown);
 }
 
-void CTalkTitle::BuildFramesA() { anime->AddNumberedFrames("title_st", 0, 7, 1, kSeventh); }
+void CTalkTitle::BuildFramesA() { anime->AddNumberedFrames("title_st", 0, 7, 1, kTalkFrameSeventh); }
 
-void CTalkTitle::BuildFramesB() { anime->AddNumberedFrames("title_st", 6, 7, -1, kSeventh); }
+void CTalkTitle::BuildFramesB() { anime->AddNumberedFrames("title_st", 6, 7, -1, kTalkFrameSeventh); }

@@ -12,6 +12,12 @@ class CPaniData_Anime;
 
 constexpr const char kTalkPatternPath[] = "BattleRes/talk/st_pat/story_a00.pat";
 
+// Frame durations in seconds of animation time, which advances 1/60 a frame.
+constexpr float kTalkFrameFifth = 1.0f / 5.0f;
+constexpr float kTalkFrameSixth = 1.0f / 6.0f;
+constexpr float kTalkFrameSeventh = 1.0f / 7.0f;
+constexpr float kTalkFrameEighth = 1.0f / 8.0f;
+
 class TalkPatternData {
 public:
     TalkPatternData();

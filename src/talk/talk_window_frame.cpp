@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr float kFifth = 1.0f / 5.0f;
-constexpr float kSixth = 1.0f / 6.0f;
-constexpr float kEighth = 1.0f / 8.0f;
 constexpr float kIdleFrame = 20.0f;
 constexpr float kTailDelay = 0.5f;
 
@@ -53,7 +50,7 @@ void TalkWindowFrame::OpenWindow() {
     if (!Bound()) return;
     state = kOpening;
     TalkAnime_ClearFrames(window_);
-    window_->AddNumberedFrames("tk_win", 0, 4, 1, kEighth);
+    window_->AddNumberedFrames("tk_win", 0, 4, 1, kTalkFrameEighth);
     TalkAnime_AddEnd(window_);
     TalkAnime_SetLayer(window_, layer);
     kind = tail = -1;
@@ -73,7 +70,7 @@ void TalkWindowFrame::OpenSecondary() {
     if (!Bound() || !secondary_) return;
     state = kSecondaryOpening;
     TalkAnime_ClearFrames(secondary_);
-    secondary_->AddNumberedFrames("tk_win", 300, 2, 1, kSixth);
+    secondary_->AddNumberedFrames("tk_win", 300, 2, 1, kTalkFrameSixth);
     TalkAnime_AddEnd(secondary_);
     AlphaFade_Reset(&fade);
 }
@@ -82,7 +79,7 @@ void TalkWindowFrame::StartClose() {
     state = kClosing;
     TalkAnime_ClearFrames(secondary_);
     TalkAnime_ClearFrames(window_);
-    window_->AddNumberedFrames("tk_win", 301, 4, 1, kFifth);
+    window_->AddNumberedFrames("tk_win", 301, 4, 1, kTalkFrameFifth);
     TalkAnime_AddEnd(window_);
 }
 
@@ -96,7 +93,7 @@ void TalkWindowFrame::BuildTail(bool delayed) {
     if (delayed) tail_->AddFrame("", kTailDelay);
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, "win%d_sippo%dp_", kind + 1, tail + 1);
-    tail_->AddNumberedFrames(prefix, 0, 3, 1, kEighth);
+    tail_->AddNumberedFrames(prefix, 0, 3, 1, kTalkFrameEighth);
     TalkAnime_AddEnd(tail_);
     TalkAnime_SetLayer(tail_, layer + 1);
 }
@@ -124,9 +121,9 @@ void TalkWindowFrame::SetWindow(int32_t newKind, int32_t newTail, bool immediate
         if (style == kStyleMessage) {
             char prefix[48];
             std::snprintf(prefix, sizeof prefix, "mes_win%d_", kind + 1);
-            window_->AddNumberedFrames(prefix, 0, 6, 1, kEighth);
+            window_->AddNumberedFrames(prefix, 0, 6, 1, kTalkFrameEighth);
         } else if (style == kStyleEnding) {
-            window_->AddNumberedFrames("ed_win", 0, 6, 1, kEighth);
+            window_->AddNumberedFrames("ed_win", 0, 6, 1, kTalkFrameEighth);
         }
         if (TalkAnime_HasFrames(window_)) TalkAnime_AddEnd(window_);
         TalkAnime_SetLayer(window_, layer);

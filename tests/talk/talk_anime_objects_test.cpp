@@ -263,6 +263,10 @@ TEST_F(TalkWindowFrameTest, TheWindowOpensIdlesAndTakesTheSpeakersStyleAndTail) 
     frame.SetWindow(2, -1, true);
     EXPECT_EQ(frame.state, TalkWindowFrame::kIdle);
     EXPECT_TRUE(tail.tags.empty());
+    frame.SetWindow(2, 1, false);
+    frame.SetWindow(2, 1, true);
+    EXPECT_EQ(Tags(tail), Join(Numbered("win3_sippo2p_", 0, 2), {"end"}))
+        << "an immediate change builds the tail again, at once, though it is the same tail";
 
     frame.HideWindow(true);
     EXPECT_EQ(frame.state, TalkWindowFrame::kHidden);

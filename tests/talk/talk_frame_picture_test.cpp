@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1280, kHeight = 720;
+constexpr int32_t kFrameWidthPx = 1280, kFrameHeightPx = 720;
 constexpr int32_t kKesra = 0, kOmbrel = 1;
 constexpr int32_t kDimmed = 128;
 
-class TalkFramePictureTest : public GlPictureTest<kWidth, kHeight> {
+class TalkFramePictureTest : public GlPictureTest<kFrameWidthPx, kFrameHeightPx> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
@@ -100,8 +100,8 @@ TEST_F(TalkFramePictureTest, ATalkFrameOfPicturesBarsAndWindowMatchesItsGolden) 
     DrawList_Flush(nullptr);
     const ImagePixels screen = Picture();
     // The bars cover the top and bottom rows whatever lies under them.
-    EXPECT_EQ(screen.argb[size_t(10) * kWidth + 640] & 0xFFFFFFu, 0u);
-    EXPECT_EQ(screen.argb[size_t(kHeight - 10) * kWidth + 640] & 0xFFFFFFu, 0u);
+    EXPECT_EQ(screen.argb[size_t(10) * kFrameWidthPx + 640] & 0xFFFFFFu, 0u);
+    EXPECT_EQ(screen.argb[size_t(kFrameHeightPx - 10) * kFrameWidthPx + 640] & 0xFFFFFFu, 0u);
     ExpectMatchesGolden(ImageHalved(screen), std::string(TALVORIN_TALK_GOLDENS) + "/talk_frame.png");
 }
 

@@ -15,7 +15,7 @@ constexpr int32_t kScreenW = 1280, kScreenH = 720;
 constexpr uint32_t kFrameColour = 0xFFE8D8B0u;
 constexpr int32_t kFrameWidth = 6;
 
-using Painter = void (*)(StageCanvas&);
+using LayerPainter = void (*)(StageCanvas&);
 
 ImagePixels Filled(int32_t width, int32_t height, uint32_t argb) {
     ImagePixels image;
@@ -40,7 +40,7 @@ uint32_t Over(uint32_t under, uint32_t over) {
 
 // The layer painted and laid over the screen picture as the battle shows it
 // with the camera at rest, lowered by `drop` rows.
-void AddLayer(ImagePixels* screen, const BtlStageLayer& layer, Painter paint, int32_t drop) {
+void AddLayer(ImagePixels* screen, const BtlStageLayer& layer, LayerPainter paint, int32_t drop) {
     StageCanvas canvas(layer);
     paint(canvas);
     const ImagePixels picture = canvas.Pixels();
@@ -53,7 +53,7 @@ void AddLayer(ImagePixels* screen, const BtlStageLayer& layer, Painter paint, in
         }
 }
 
-ImagePixels Screen(const std::vector<std::pair<int32_t, Painter>>& layers, int32_t drop) {
+ImagePixels Screen(const std::vector<std::pair<int32_t, LayerPainter>>& layers, int32_t drop) {
     ImagePixels screen = Filled(kScreenW, kScreenH, kStageSkyTopColour);
     for (const auto& [index, paint] : layers) AddLayer(&screen, kStageLayers[index], paint, drop);
     return screen;
