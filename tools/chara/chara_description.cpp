@@ -96,6 +96,7 @@ struct Parser {
         if (word == "figure") return FigureWord(figures.UseFigure(in, folder, &error));
         if (word == "tint") return FigureWord(figures.Tint(in, &colours, &error));
         if (word == "portrait") return FigureWord(figures.Portrait(in, &error));
+        if (word == "talkface") return FigureWord(figures.TalkFace(in, &error));
         if (word == "number") {
             if (!(in >> out->number) || out->number < 0 || out->number > 999) return Fail("number must be 0 to 999");
             return true;
@@ -534,6 +535,7 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
         }
         out->cockpit = parser.figures.PaintCockpit(first, DisplayName(out->name));
     }
+    out->talkFaces = parser.figures.PaintTalkFaces(first);
     return true;
 }
 

@@ -59,6 +59,7 @@
 //   throwbound <status>              entering the frame starts bound-effect
 //                                    status <status> on the opponent held
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct CharaBuild {
     // portrait sheet painted from the portrait pose.
     int number = -1;
     ImagePixels cockpit;
+    // The talk scenes' standing pictures in colour 0 by face number.
+    std::map<int, ImagePixels> talkFaces;
 };
 
 // Parses the description; on failure answers false with "line N: reason"

@@ -6,7 +6,8 @@
 // (the project "<name>.kdx6" beside the character's scripts) and paints its
 // select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png and,
 // for a character with a number, its cockpit portrait sheet
-// <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png.
+// <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png, with its talk faces
+// <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png.
 #include <cstdio>
 #include <filesystem>
 
@@ -45,7 +46,16 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
     if (build.number < 0) return true;
     char sheet[32];
     std::snprintf(sheet, sizeof sheet, "gauge_chr%03d.png", build.number);
-    return WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description);
+    if (!WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description)) return false;
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "%04d", build.number);
+    for (const auto& [face, picture] : build.talkFaces) {
+        char name[48];
+        std::snprintf(name, sizeof name, "st_face_%04d_%03d.png", build.number, face);
+        if (!WritePicture(picture, true, gameFolder / "BattleRes" / "talk" / "st_face" / folder, name, description))
+            return false;
+    }
+    return true;
 }
 
 int Run(int argc, char** argv) {

@@ -86,6 +86,16 @@ bool FigureWords::Portrait(std::istringstream& in, std::string* error) {
     return FindPose(in, &portrait_.pose, error);
 }
 
+bool FigureWords::TalkFace(std::istringstream& in, std::string* error) {
+    if (figures_.empty()) return (*error = "talkface needs a figure"), false;
+    int face = -1;
+    if (!(in >> face) || face < 0 || face > 999) return (*error = "talkface needs a face number 0-999"), false;
+    Posed posed{figures_.back().get(), {}};
+    if (!FindPose(in, &posed.pose, error)) return false;
+    talkFaces_[face] = posed;
+    return true;
+}
+
 bool FigureWords::LimbBoxes(const std::string& word, std::istringstream& in, int picture, std::vector<FigureBox>* boxes,
                             std::string* error) const {
     const auto posed = posed_.find(picture);
@@ -125,6 +135,13 @@ void FigureWords::Finish(std::vector<std::array<BmpCutPalette, 2>>* colours) con
 
 ImagePixels FigureWords::PaintFace(const BmpCutPalette& palette) const {
     return FigurePortrait_Face(portrait_.loaded->figure, portrait_.pose, portrait_.loaded->layout, palette);
+}
+
+std::map<int, ImagePixels> FigureWords::PaintTalkFaces(const BmpCutPalette& palette) const {
+    std::map<int, ImagePixels> faces;
+    for (const auto& [face, posed] : talkFaces_)
+        faces[face] = FigurePortrait_Talk(posed.loaded->figure, posed.pose, posed.loaded->layout, palette);
+    return faces;
 }
 
 ImagePixels FigureWords::PaintCockpit(const BmpCutPalette& palette, const std::string& name) const {

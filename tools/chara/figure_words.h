@@ -15,6 +15,8 @@
 //                                  portrait are painted from
 //   number <n>                     the character's number (its cockpit
 //                                  portrait sheet)
+//   talkface <face> <pose>         the talk scenes' standing picture of that
+//                                  face number, painted from the pose
 // and in a frame whose picture was painted from a pose (defined before it):
 //   body limbs                     the push box from the hips, torso and legs
 //   hurt limbs                     hurt boxes from the head, body, arms, legs
@@ -40,6 +42,7 @@ public:
     // "pose ..." or "tween ..." after "picture <n>": paints the picture.
     bool Picture(int number, const std::string& kind, std::istringstream& in, IndexPicture* picture, std::string* error);
     bool Portrait(std::istringstream& in, std::string* error);
+    bool TalkFace(std::istringstream& in, std::string* error);
     // "limbs" / "limb <bone>" after body, hurt or attack, in a frame showing
     // `picture`: the boxes in the picture's pose.
     bool LimbBoxes(const std::string& word, std::istringstream& in, int picture, std::vector<FigureBox>* boxes,
@@ -59,6 +62,8 @@ public:
     // from the portrait pose in colour set `palette`.
     ImagePixels PaintFace(const BmpCutPalette& palette) const;
     ImagePixels PaintCockpit(const BmpCutPalette& palette, const std::string& name) const;
+    // The talk faces by face number.
+    std::map<int, ImagePixels> PaintTalkFaces(const BmpCutPalette& palette) const;
 
 private:
     struct Loaded {
@@ -75,6 +80,7 @@ private:
     std::vector<std::unique_ptr<Loaded>> figures_;
     std::map<int, Posed> posed_;
     Posed portrait_;
+    std::map<int, Posed> talkFaces_;
     int nextIndex_ = 1;
     int edgeFirst_ = 0;  // 0 until a figure is used
 };

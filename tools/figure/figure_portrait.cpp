@@ -18,6 +18,7 @@ constexpr int kFaceWidth = 256, kFaceHeight = 384;
 constexpr uint32_t kFacePlate = 0xFF1C2236u;
 // The share of the face the figure may fill.
 constexpr double kFaceRoom = 0.96;
+constexpr int kTalkWidth = 360, kTalkHeight = 600;
 
 constexpr int kSheetSide = 256;
 constexpr int kBustHeight = 112;
@@ -156,18 +157,30 @@ void PaintPlates(const std::string& name, ImagePixels* sheet) {
     CopyPainted(plates.get(), 0, kPlatesTop, sheet);
 }
 
+// The whole figure as large as it fits in the picture, centred and standing
+// on its bottom edge over the background colour.
+ImagePixels Standing(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                     const BmpCutPalette& palette, int width, int height, uint32_t background) {
+    ImagePixels image = Blank(width, height, background);
+    const IndexPicture life = FigurePaint_Indices(figure, pose, layout);
+    if (life.width == 0) return image;
+    const double scale = std::min(kFaceRoom * width / life.width, kFaceRoom * height / life.height);
+    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, scale);
+    const int left = (width - picture.width) / 2;
+    FigurePaint_Over(picture, palette, left + picture.originX, height - picture.height + picture.originY, &image);
+    return image;
+}
+
 }  // namespace
 
 ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
                                 const BmpCutPalette& palette) {
-    ImagePixels image = Blank(kFaceWidth, kFaceHeight, kFacePlate);
-    const IndexPicture life = FigurePaint_Indices(figure, pose, layout);
-    if (life.width == 0) return image;
-    const double scale = std::min(kFaceRoom * kFaceWidth / life.width, kFaceRoom * kFaceHeight / life.height);
-    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, scale);
-    const int left = (kFaceWidth - picture.width) / 2;
-    FigurePaint_Over(picture, palette, left + picture.originX, kFaceHeight - picture.height + picture.originY, &image);
-    return image;
+    return Standing(figure, pose, layout, palette, kFaceWidth, kFaceHeight, kFacePlate);
+}
+
+ImagePixels FigurePortrait_Talk(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                const BmpCutPalette& palette) {
+    return Standing(figure, pose, layout, palette, kTalkWidth, kTalkHeight, 0);
 }
 
 ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,

@@ -1,5 +1,6 @@
 // A character's portraits painted from a figure's pose: the select screen's
-// face and the battle cockpit's portrait sheet.
+// face, the talk scenes' standing pictures and the battle cockpit's portrait
+// sheet.
 #pragma once
 #include <string>
 
@@ -10,6 +11,11 @@
 // The select face: 256 x 384, the whole figure as large as it fits standing
 // on the bottom edge of a dark plate (the select cell shows its top half).
 ImagePixels FigurePortrait_Face(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
+                                const BmpCutPalette& palette);
+
+// A talk scene's standing picture: 360 x 600, the whole figure as large as
+// it fits standing on the bottom edge of a see-through picture.
+ImagePixels FigurePortrait_Talk(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
                                 const BmpCutPalette& palette);
 
 // The cockpit sheet, 256 x 256: the bust for the left side in rows 0-111

@@ -21,6 +21,9 @@
 //   se/ending_se/sample/sample_00_4200.wav
 //                      the sample fighter's continue count, continue call,
 //                      time-over and game-clear voices (tone pairs)
+//   se/talk/*          the talk scenes' voice lines of the two sample
+//                      fighters and their effects; the chime is written as
+//                      both ".wav" and ".ogg" (the talk plays the ".wav")
 // Everything is computed, so the output is the same on every machine.
 #include <algorithm>
 #include <cmath>
@@ -210,6 +213,42 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     Tool_WriteFile(path, bytes);
 }
 
+// Mono 16-bit Ogg Vorbis of a signal.
+std::vector<uint8_t> Ogg(const Signal& signal, int rate) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(signal.size());
+    for (double v : signal) pcm.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000.0)));
+    return OggEncoder_Encode(pcm.data(), int32_t(pcm.size()), 1, rate);
+}
+
+// The talk scenes' sounds: two spoken lines of each fighter (cries of a few
+// syllables in the fighter's voice) and a door knock and a chime.
+void WriteTalkSounds(const fs::path& out) {
+    const fs::path talk = out / "se" / "talk";
+    const struct {
+        const char* name;
+        double voiceHz;
+        double formant;
+    } speakers[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
+    for (const auto& s : speakers) {
+        for (int line = 0; line < 2; ++line) {
+            Signal voice;
+            for (int syllable = 0; syllable < 3 + line; ++syllable) {
+                const double rise = (syllable % 2 == 0 ? 1.15 : 0.9) + 0.1 * line;
+                const Signal part = Cry(22050, 0.18, s.voiceHz * rise, s.voiceHz, s.formant, s.formant * 1.8);
+                voice.insert(voice.end(), part.begin(), part.end());
+            }
+            char name[48];
+            std::snprintf(name, sizeof name, "%s_v%03d.wav", s.name, line);
+            WriteFile(talk / name, Wave(voice, nullptr, 22050, 16));
+        }
+    }
+    WriteFile(talk / "se_knock.wav", Wave(Thump(22050, 0.2), nullptr, 22050, 16));
+    const Signal chime = Sweep(44100, 0.6, 1320.0, 1320.0);
+    WriteFile(talk / "se_chime.wav", Wave(chime, nullptr, 44100, 16));
+    WriteFile(talk / "se_chime.ogg", Ogg(Sweep(44100, 0.6, 660.0, 660.0), 44100));
+}
+
 int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvorin-sound-data OUT\n");
@@ -259,6 +298,7 @@ int Run(int argc, char** argv) {
     };
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
+    WriteTalkSounds(out);
     return 0;
 }
 

@@ -6,13 +6,15 @@
 // stage_layers.h) under GAMEDIR/bg/sample: the sky, the far mountains, the
 // temple and town beyond the courtyard, the courtyard's floor and the props
 // at the stage's ends, each at the size and ground row the battle draws it
-// at, one picture pixel per screen pixel.
+// at, one picture pixel per screen pixel; and the talk scenes' backgrounds
+// and event pictures made from them (talk_pictures.h).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "stage_paintings.h"
+#include "talk_pictures.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +37,7 @@ int Run(int argc, char** argv) {
         if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
         Tool_WriteFile(path.lexically_normal(), png);
     }
+    PaintTalkPictures(argv[1]);
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // colour sets; the figure words name their faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "chara_description.h"
 #include "figure_palette.h"
@@ -87,6 +90,36 @@ TEST(FigureWords, TheCockpitSheetHoldsBothBustsPlatesAndIcon) {
     EXPECT_EQ(alpha(200, 248), 0u);
 }
 
+// Talk faces: one standing picture a face number, see-through around the
+// figure, which stands on the bottom edge.
+TEST(FigureWords, TalkFacesStandOnSeeThroughPictures) {
+    std::ifstream in(kData + "/dummy.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text += "\ntalkface 3 jab\ntalkface 0 stand\n";
+    CharaBuild build;
+    std::string error;
+    ASSERT_TRUE(CharaDescription_Build(text, &build, &error, kData)) << error;
+    ASSERT_EQ(build.talkFaces.size(), 2u);
+    for (const auto& [face, picture] : build.talkFaces) {
+        SCOPED_TRACE(face);
+        ASSERT_EQ(picture.width, 360);
+        ASSERT_EQ(picture.height, 600);
+        const auto alpha = [&](int x, int y) { return picture.argb[size_t(y * 360 + x)] >> 24; };
+        EXPECT_EQ(alpha(0, 0), 0u);
+        EXPECT_EQ(alpha(359, 300), 0u);
+        int bottom = 0, opaque = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 360; ++x)
+                if (alpha(x, y) == 255) {
+                    ++opaque;
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GT(opaque, 360 * 600 / 20);
+        EXPECT_GE(bottom, 600 - 12) << "standing on the bottom edge";
+    }
+    EXPECT_NE(build.talkFaces.at(0).argb, build.talkFaces.at(3).argb);
+}
+
 TEST(FigureWords, FaultsNameTheLine) {
     const TempFolder folder("figure-words");
     folder.Write("broken.fig", "group g 3\nbone a - 0 10\nlimb a h 4 4\n");
@@ -113,6 +146,9 @@ TEST(FigureWords, FaultsNameTheLine) {
         {"figure dummy.fig\npicture 0 pose stand\npicture 0 8 8\npattern 0 p\nframe 0 1 stop\nbody limbs\n",
          "line 6: body limbs needs a frame whose picture is painted from a pose"},
         {"name x\ncolours 1\nfigure dummy.fig\npicture 0 pose stand\nnumber 2\n", "a character with a number needs a portrait"},
+        {"talkface 0 stand\n", "line 1: talkface needs a figure"},
+        {"figure dummy.fig\ntalkface -1 stand\n", "line 2: talkface needs a face number 0-999"},
+        {"figure dummy.fig\ntalkface 1 sit\n", "line 2: pose 'sit' is not in the figure"},
     };
     for (const Case& c : cases) {
         CharaBuild build;
