@@ -6,6 +6,7 @@
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/hud/color_bar.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
@@ -120,6 +121,7 @@ void Battle_Start() {
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
+    BtlColorBar_LoadAll();
     BtlEffect_LoadCommonData();
 }
 
