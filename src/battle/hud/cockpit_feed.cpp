@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_player_info.h"
@@ -195,6 +196,7 @@ void BtlHud_DrawStep() {
     if (!cockpit || !BtlCockpit_IsShown(false) || !HasFighters(ActiveCharacters())) return;
     cockpit->Draw();
     BtlTug_Draw(*cockpit);
+    BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
 }
 
 void BtlCockpit_InstallServices() {
