@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/hud/battle_notice.h"
 #include "battle/records/battle_info.h"
 
 namespace {
@@ -142,7 +143,11 @@ TEST_F(TugJudgeTest, BreaksCutTheGaugeAndAThirdIsIgnored) {
     EXPECT_EQ(r.breakTimer, 120);
     EXPECT_EQ(r.judgeResult, kTugJudgeLost);
     EXPECT_EQ(g_BtlTugState.breakMarks[0][5], 1);
+    EXPECT_EQ(g_BtlNotices[0].hitLabel.kind, kHitNoticeTugBreak);
+    // A second break inside the first one's flash shows no label again.
+    g_BtlNotices[0].hitLabel.frames = 7;
     EXPECT_EQ(BtlTug_SetBreak(r, -1, -1), 1);
+    EXPECT_EQ(g_BtlNotices[0].hitLabel.frames, 7);
     EXPECT_EQ(r.breakState, kTugBrokenTwice);
     EXPECT_EQ(r.cells, 0);
     EXPECT_EQ(r.breakTimer, 60);

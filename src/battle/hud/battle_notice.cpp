@@ -259,7 +259,8 @@ void BtlNotice_DrawAll(DxDrawList* list, int32_t layer) {
     const NoticeCapture& previous = g_captures[1];
     const bool fromPrevious =
         previous.valid && Snap_Load(previous.bytes.data(), previous.length, kVisitNotices, shown) == previous.length;
-    for (int32_t side = 0; side < 2; ++side) BtlNotice_Draw(fromPrevious ? shown[side] : g_BtlNotices[side], list, layer);
+    for (int32_t side = 0; side < 2; ++side)
+        BtlNotice_Draw(fromPrevious ? shown[side] : g_BtlNotices[side], list, layer);
 }
 
 bool BtlNotice_LastDrawCaptured() { return g_captures[0].valid; }

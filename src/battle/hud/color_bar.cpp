@@ -76,7 +76,8 @@ void BtlColorBar_LoadAll() {
         // A machine of its own per file, so no file sees another's table.
         CSquirrel vm(kColorBarStack);
         if (!BtlColorBar_LoadChara(g_BtlColorBars, chara, vm))
-            Log_Line("talvorin: no colour bar for character %d (%s)", chara, BtlCharaTbl_GetNameShortText(chara).c_str());
+            Log_Line("talvorin: no colour bar for character %d (%s)", chara,
+                     BtlCharaTbl_GetNameShortText(chara).c_str());
     }
 }
 

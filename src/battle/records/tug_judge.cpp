@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/camera/battle_camera.h"
+#include "battle/hud/battle_notice.h"
 #include "battle/records/battle_info.h"
 #include "battle/records/sp_gauge.h"
 #include "chara/hits/combo_record.h"
@@ -12,6 +13,7 @@
 #include "chara/state/side_queries.h"
 #include "chara/timing/being_hit.h"
 #include "chara/timing/stop_time.h"
+#include "scene/sys_string.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr int32_t kTrackPoints = kTugCells * kTugCellPoints;
 constexpr int32_t kShownStepMin = 2000;
 constexpr int32_t kCloseCallRange = 1000;
 constexpr float kRatioAcceleration = 0.0005f;
+constexpr int32_t kSurgeWord = 132;  // the system word a side's won judge shows
 
 int32_t TimeGain(const BtlTugRecord& r, int32_t cells) {
     return cells >= 0 && cells < kTugCells ? r.params.AutoFramePlus[cells] : 0;
@@ -139,6 +142,8 @@ void BtlTug_AddValue(BtlTugRecord& r, int32_t amount, bool pressure) {
 int32_t BtlTug_SetBreak(BtlTugRecord& r, int32_t firstTime, int32_t secondTime) {
     if (r.breakState == kTugBrokenTwice) return 0;
     const bool second = r.breakState != kTugBreakNone;
+    // A break within the flash of the one before shows no second label.
+    const bool flash = second && r.breakFlash != 0;
     r.breakFlash = 1;
     r.breakState = second ? kTugBrokenTwice : kTugBroken;
     if (r.judgeResult != kTugJudgeNone) r.judgeResult = kTugJudgeLost;
@@ -147,6 +152,8 @@ int32_t BtlTug_SetBreak(BtlTugRecord& r, int32_t firstTime, int32_t secondTime) 
     r.breakTimer = r.breakDuration = duration;
     r.cellsAtBreak = BtlTug_GetStock(r);
     if (second) r.cells = r.fraction = 0;
+    if ((firstTime != 0 || secondTime != 0) && !flash)
+        BtlHitNotice_Start(g_BtlNotices[r.side & 1].hitLabel, kHitNoticeTugBreak);
     for (int32_t& mark : g_BtlTugState.breakMarks[r.side & 1]) mark = 1;
     if (r.cells > 5) {
         r.cells = 6;
@@ -230,6 +237,9 @@ int32_t BtlTug_JudgeStep() {
             r.judgeResult = JudgeResultFor(r, s.evenFlag != 0);
         }
         BtlTug_EndCycle();
+        for (BtlTugRecord& r : g_BtlTugSides)
+            if (r.judgeResult == kTugJudgeSurge)
+                BtlNotice_AddText(g_BtlNotices[r.side & 1], SysString_Get(kSurgeWord), 2);
         result = 2;
     }
     for (BtlTugRecord& r : g_BtlTugSides)
