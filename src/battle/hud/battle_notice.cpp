@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/hud/combo_display.h"
 #include "battle/loop/battle_frame_services.h"
 #include "chara/natives/hud_natives.h"
 #include "files/snapshot_archive.h"
@@ -33,7 +34,7 @@ struct NoticeCapture {
 };
 NoticeCapture g_captures[2];  // current, previous
 
-void Restart(BtlHudAnim& anim, int32_t kind) {
+void RestartAnim(BtlHudAnim& anim, int32_t kind) {
     anim.kind = kind;
     anim.frames = 0;
     anim.active = 1;
@@ -70,8 +71,12 @@ void VisitNotice(Ar& ar, Notice& n) {
 }
 
 constexpr auto kVisitNotice = [](auto& ar, auto& notice) { VisitNotice(ar, notice); };
-constexpr auto kVisitNotices = [](auto& ar, auto& notices) {
-    for (auto& notice : notices) VisitNotice(ar, notice);
+// The notice state: each side's notice, then its combo counter.
+constexpr auto kVisitNotices = [](auto& ar, auto& notices, auto& displays) {
+    for (size_t side = 0; side < 2; ++side) {
+        VisitNotice(ar, notices[side]);
+        BtlComboDisp_Visit(ar, displays[side]);
+    }
 };
 
 uint32_t BarColour(int32_t colorKind) {
@@ -159,8 +164,9 @@ void DrawLine(const BtlNotice& notice, int32_t k, DxDrawList* list, int32_t laye
     }
 }
 
-bool Capture(const BtlNotice (&notices)[2], NoticeCapture& into) {
-    into.length = Snap_Save(into.bytes.data(), into.bytes.size(), kVisitNotices, notices);
+bool Capture(NoticeCapture& into) {
+    into.length =
+        Snap_Save(into.bytes.data(), into.bytes.size(), kVisitNotices, g_BtlNotices, g_BtlComboDisplays);
     into.valid = into.length != 0;
     return into.valid;
 }
@@ -203,14 +209,14 @@ void BtlNotice_AddText(BtlNotice& notice, const char* text, int32_t colorKind) {
 }
 
 void BtlHitNotice_Start(BtlHudAnim& label, int32_t kind) {
-    Restart(label, kind);
+    RestartAnim(label, kind);
     label.shown[0] = kind == kHitNoticeCounter;
     label.shown[1] = kind == kHitNoticePunish;
     label.shown[2] = kind == kHitNoticeTugBreak;
 }
 
 void BtlHudAnim_StartWindow(BtlHudAnim& window, int32_t kind) {
-    Restart(window, kind);
+    RestartAnim(window, kind);
     window.shown[kWindowOpen] = kind != 2;
     window.shown[kWindowClose] = kind == 2;
 }
@@ -236,7 +242,9 @@ size_t BtlNotice_Deserialize(BtlNotice& notice, const uint8_t* in, size_t size) 
 }
 
 void BtlNotice_UpdateSide(int32_t side) {
-    if (side == 0 || side == 1) BtlNotice_Update(g_BtlNotices[side]);
+    if (side != 0 && side != 1) return;
+    BtlComboDisp_Step(side);
+    BtlNotice_Update(g_BtlNotices[side]);
 }
 
 void BtlNotice_ResetAll() {
@@ -244,23 +252,32 @@ void BtlNotice_ResetAll() {
         g_BtlNotices[side].side = side;
         BtlNotice_Reset(g_BtlNotices[side]);
     }
+    BtlComboDisp_ResetAll();
     g_captures[0] = g_captures[1] = NoticeCapture{};
 }
 
-size_t BtlNotices_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kVisitNotices, g_BtlNotices); }
-size_t BtlNotices_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kVisitNotices, g_BtlNotices); }
+size_t BtlNotices_Save(uint8_t* out, size_t room) {
+    return Snap_Save(out, room, kVisitNotices, g_BtlNotices, g_BtlComboDisplays);
+}
+size_t BtlNotices_Load(const uint8_t* in, size_t size) {
+    return Snap_Load(in, size, kVisitNotices, g_BtlNotices, g_BtlComboDisplays);
+}
 
 void BtlNotice_DrawAll(DxDrawList* list, int32_t layer) {
     std::swap(g_captures[0], g_captures[1]);
-    Capture(g_BtlNotices, g_captures[0]);
+    Capture(g_captures[0]);
     // The previous draw's state, read into copies: the live notices are
     // never touched by drawing. Without it the live state shows.
-    BtlNotice shown[2];
+    BtlNotice notices[2];
+    BtlComboDisp_Element displays[2];
     const NoticeCapture& previous = g_captures[1];
     const bool fromPrevious =
-        previous.valid && Snap_Load(previous.bytes.data(), previous.length, kVisitNotices, shown) == previous.length;
-    for (int32_t side = 0; side < 2; ++side)
-        BtlNotice_Draw(fromPrevious ? shown[side] : g_BtlNotices[side], list, layer);
+        previous.valid &&
+        Snap_Load(previous.bytes.data(), previous.length, kVisitNotices, notices, displays) == previous.length;
+    for (int32_t side = 0; side < 2; ++side) {
+        BtlComboDisp_DrawCount(fromPrevious ? displays[side] : g_BtlComboDisplays[side], side, list, layer);
+        BtlNotice_Draw(fromPrevious ? notices[side] : g_BtlNotices[side], list, layer);
+    }
 }
 
 bool BtlNotice_LastDrawCaptured() { return g_captures[0].valid; }

@@ -4,7 +4,8 @@
 // that plays once and a system window that opens and closes. The hits, the
 // TUG judge and the scripts push lines and labels; the battle frame updates
 // both sides in its update pass and the HUD draws them. The notices are
-// battle state: the "Notices" block of the battle-state snapshot holds them.
+// battle state: the "Notices" block of the battle-state snapshot holds them,
+// each side's notice followed by its combo counter (combo_display.h).
 //
 // Snapshot of one notice (big-endian words, floats by their bits): side, item count; last value, frame
 // count, four extra words; the hit label's six words; the window's six
