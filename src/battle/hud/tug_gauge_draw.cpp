@@ -97,8 +97,7 @@ void DrawCell(const TugPainter& p, int32_t side, int32_t cell, int32_t look, flo
     p.Rect(2, pos.x + 1 + shift, pos.y + 1, w, kCellH - 2, 341 + shift, side == 0 ? 309 : 332, colour, 0, 0);
 }
 
-void DrawSideStatus(const TugPainter& p, const BtlTugRecord& r, int32_t look) {
-    const int32_t side = r.side & 1;
+void DrawSideStatus(const TugPainter& p, int32_t side, const BtlTugRecord& r, int32_t look) {
     const int32_t x = side == 0 ? -216 : 120;
     const uint32_t a = uint32_t(Pulse(r, 6) * 255.0f);
     const int32_t t = TimerBarWidth(r);
@@ -172,14 +171,14 @@ bool BtlTug_ClockQuarter(int32_t progress, int32_t cycleLength, int32_t quarter,
 
 void BtlTug_Draw(const CBattleCockpit& cockpit) {
     const TugPainter p(cockpit);
-    for (const BtlTugRecord& r : g_BtlTugSides) {
-        const int32_t side = r.side & 1;
+    for (int32_t side = 0; side < 2; ++side) {
+        const BtlTugRecord& r = g_BtlTugSides[side];
         const int32_t look = LookOf(r);
         const float f = LookFactor(look, g_BtlTugState.blinkCounter);
         for (int32_t cell = 0; cell < std::min(r.shownCells, kTugCells); ++cell) DrawCell(p, side, cell, look, f, 1.0f);
         if (r.shownFraction != 0 && r.shownCells < kTugCells)
             DrawCell(p, side, r.shownCells, look, f, float(r.shownFraction) / float(kTugCellPoints));
-        DrawSideStatus(p, r, look);
+        DrawSideStatus(p, side, r, look);
     }
     DrawBrokenCells(p);
     p.Absolute(0, 616, 650, 48, 16, 464, 256, kWhite, 0, kTugLayer);
