@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kTable = R"(
+constexpr const char* kColourCharaTable = R"(
 Chara_Table <- {
     Status = [
         { name_short = "alpha", name_long = "Alpha", name_str = "A" },
@@ -28,7 +28,7 @@ class ColorBarTest : public ScriptHostTest {
 protected:
     void SetUp() override {
         ScriptHostTest::SetUp();
-        WriteGameFile("System/BtlCharaTbl.txt", kTable);
+        WriteGameFile("System/BtlCharaTbl.txt", kColourCharaTable);
         CSquirrel vm;
         ASSERT_TRUE(BtlCharaTbl_Load(vm));
         table = std::make_unique<BtlColorBarTable>();

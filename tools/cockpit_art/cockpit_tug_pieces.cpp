@@ -133,7 +133,7 @@ void PaintClockFrame(cairo_t* cr, int32_t i) {
     cairo_fill(cr);
 }
 
-void PaintGlow(cairo_t* cr, double x, bool towardsRight) {
+void PaintJudgedGlow(cairo_t* cr, double x, bool towardsRight) {
     cairo_pattern_t* glow = cairo_pattern_create_linear(x, 0.0, x + 248.0, 0.0);
     cairo_pattern_add_color_stop_rgba(glow, 0.0, 1, 1, 1, towardsRight ? 0.0 : 0.9);
     cairo_pattern_add_color_stop_rgba(glow, 1.0, 1, 1, 1, towardsRight ? 0.9 : 0.0);
@@ -164,8 +164,8 @@ void Cockpit_PaintTugGaugePieces(cairo_t* cr) {
 void Cockpit_PaintTugBarPieces(cairo_t* cr) {
     for (int32_t side = 0; side < 2; ++side)
         PaintCell(cr, 341.0, side == 0 ? 309.0 : 332.0, 16.0, Art_Mix(kSideColour[side], 0xFFFFFFFFu, 0.35));
-    PaintGlow(cr, 0.0, false);
-    PaintGlow(cr, 248.0, true);
+    PaintJudgedGlow(cr, 0.0, false);
+    PaintJudgedGlow(cr, 248.0, true);
     ArtLettering convert = Letters(14.0, 0xFFF6E8C8u);
     convert.slant = 0.15;
     Art_DrawTextCentred(cr, 0.0, 304.0, 128.0, 32.0, "CONVERT", convert);

@@ -164,7 +164,7 @@ void DrawLine(const BtlNotice& notice, int32_t k, DxDrawList* list, int32_t laye
     }
 }
 
-bool Capture(NoticeCapture& into) {
+bool CaptureNotices(NoticeCapture& into) {
     into.length =
         Snap_Save(into.bytes.data(), into.bytes.size(), kVisitNotices, g_BtlNotices, g_BtlComboDisplays);
     into.valid = into.length != 0;
@@ -265,7 +265,7 @@ size_t BtlNotices_Load(const uint8_t* in, size_t size) {
 
 void BtlNotice_DrawAll(DxDrawList* list, int32_t layer) {
     std::swap(g_captures[0], g_captures[1]);
-    Capture(g_captures[0]);
+    CaptureNotices(g_captures[0]);
     // The previous draw's state, read into copies: the live notices are
     // never touched by drawing. Without it the live state shows.
     BtlNotice notices[2];

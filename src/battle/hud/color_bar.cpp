@@ -28,7 +28,7 @@ void ReadRgb(const sqbind::Object& rgb, BtlColorBarEntry& entry) {
     });
 }
 
-void ReadEntry(const sqbind::Object& element, BtlColorBarEntry& entry) {
+void ReadColourEntry(const sqbind::Object& element, BtlColorBarEntry& entry) {
     if (element.GetType() != OT_TABLE) return;
     // Names that would not fit with their end mark are not kept.
     if (const char* name = Sqrat_GetStringSlot(element, "name"); name && std::strlen(name) < kColorBarNameBytes)
@@ -62,7 +62,7 @@ bool BtlColorBar_LoadChara(BtlColorBarTable& table, int32_t chara, CSquirrel& vm
     const bool ran = vm.LoadScriptFile(path, kColorBarScript) != 0;
     if (ran) {
         SqArray_ForEach(sqbind::RootTable(vm.GetVM()).GetSlot("Color"), [&](int32_t n, const sqbind::Object& element) {
-            if (n < kColorBarEntries) ReadEntry(element, entries[n]);
+            if (n < kColorBarEntries) ReadColourEntry(element, entries[n]);
         });
     }
     vm.RemoveScript(kColorBarScript);
