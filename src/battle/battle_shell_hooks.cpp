@@ -5,7 +5,9 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/hud/color_bar.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
@@ -109,6 +111,7 @@ void Battle_Start() {
     BtlHits_InstallServices();
     BtlImpact_InstallServices();
     BtlCockpit_InstallServices();
+    BtlNotice_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
     BtlCutIn_InstallServices();
@@ -120,6 +123,7 @@ void Battle_Start() {
     SceneProc_Register(kSceneBattle, BtlProc_Loop);
     BtlInfo_Load();
     BtlCharaTbl_LoadAll();
+    BtlColorBar_LoadAll();
     BtlEffect_LoadCommonData();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/hud/combo_display.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "chara/state/battle_name_plates.h"
 #include "files/file_text.h"
@@ -15,10 +16,11 @@ void LoadComboPattern(const std::vector<uint8_t>& bytes) {
     BtlComboPattern_Release();
     if (bytes.empty()) {
         Log_Line("vs screen: no %s; combos show no pictures", kVsComboPatternFile);
-        return;
+    } else {
+        g_comboPattern.reset(PAniData_ParseMemory(bytes.data(), bytes.size(), true));
+        if (!g_comboPattern) Log_Line("vs screen: %s is broken; combos show no pictures", kVsComboPatternFile);
     }
-    g_comboPattern.reset(PAniData_ParseMemory(bytes.data(), bytes.size(), true));
-    if (!g_comboPattern) Log_Line("vs screen: %s is broken; combos show no pictures", kVsComboPatternFile);
+    BtlComboDisp_Load(g_comboPattern.get());
 }
 }  // namespace
 
@@ -66,6 +68,7 @@ void VsLoad_ResetMatchRecords() {
 const PAniDataRecord* BtlComboPattern_Get() { return g_comboPattern.get(); }
 
 void BtlComboPattern_Release() {
+    BtlComboDisp_Release();
     if (g_comboPattern) PAniData_Release(g_comboPattern.get());
     g_comboPattern.reset();
 }

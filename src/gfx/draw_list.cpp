@@ -380,6 +380,31 @@ int DrawList_AddTexRect(DxDrawList* list, DxTexHandle texture, int32_t x, int32_
     return 1;
 }
 
+int DrawList_AddTexRectTurned(DxDrawList* list, DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t diffuse, int32_t quarterTurns,
+                              float du, float dv, int32_t layer, int32_t scale) {
+    DxDrawCommand* command = TakeQuad(list);
+    if (!command) return 0;
+    ScaleRect(x, y, w, h, scale);
+    const float corners[4][2] = {{float(x), float(y)}, {float(x + w), float(y)}, {float(x), float(y + h)},
+                                 {float(x + w), float(y + h)}};
+    for (int i = 0; i < 4; ++i) SetScreenVertex(command->quad.v[i], corners[i][0], corners[i][1], 0.0f, diffuse, 0);
+    DrawCmd_SetTexCoords(command, texture, sx, sy, sw, sh);
+    // Turning clockwise: each corner shows what the corner before it (going
+    // round top-left, top-right, bottom-right, bottom-left) showed.
+    constexpr int kRound[4] = {0, 1, 3, 2};
+    float u[4], v[4];
+    for (int i = 0; i < 4; ++i) u[i] = command->quad.v[kRound[i]].u, v[i] = command->quad.v[kRound[i]].v;
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    for (int i = 0; i < 4; ++i) {
+        DxScreenVertex& corner = command->quad.v[kRound[i]];
+        corner.u = u[(i - turns + 4) % 4] + du;
+        corner.v = v[(i - turns + 4) % 4] + dv;
+    }
+    DrawList_LinkCommand(list, layer, command);
+    return 1;
+}
+
 int DrawList_AddDesc(DxDrawList* list, const DrawDesc& desc) {
     DxDrawCommand* command = TakeQuad(list);
     if (!command) return 0;

@@ -172,6 +172,12 @@ void DxVec4_ProjectFour(DxDrawCommand* command);
 int DrawList_AddTexRect(DxDrawList* list, DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h,
                         int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t diffuse, uint32_t specular,
                         int32_t layer, int32_t scale);
+// A rectangle whose source shows turned clockwise by quarterTurns x 90
+// degrees, its texture coordinates then moved by (du, dv): the quarters of a
+// pie drawn from one sheet of frames. Opaque corners of one colour.
+int DrawList_AddTexRectTurned(DxDrawList* list, DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t diffuse, int32_t quarterTurns,
+                              float du, float dv, int32_t layer, int32_t scale);
 int DrawList_AddDesc(DxDrawList* list, const DrawDesc& desc);
 int DrawList_AddColorRect(DxDrawList* list, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t topLeft,
                           uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight, int32_t layer, int32_t scale);

@@ -4,6 +4,7 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/hud/announce.h"
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/pause_pre_step.h"
@@ -27,6 +28,7 @@
 #include "chara/objects/player_snapshot.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/object_render.h"
 #include "chara/state/pressure_meter.h"
 #include "chara/state/training_state.h"
 #include "chara/timing/stop_time.h"
@@ -105,6 +107,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {"InputHistory", BtlInputHistory_Save, BtlInputHistory_Load, false},  // the input histories, the shortcut hold
     {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
+    {"Notices", BtlNotices_Save, BtlNotices_Load, false},  // the sides' notice lines, items and labels
+    {"ObjectRender", BtlObjRender_Save, BtlObjRender_Load, false},  // whose objects the scripts single out for drawing
     {"InputHistoryDisplay", BattleInputDisp_Save, BattleInputDisp_Load, true},  // the fighters' on-screen input history
 };
 

@@ -8,15 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "battle/hud/cockpit.h"
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit_feed.h"
+#include "battle/hud/cockpit_win_count.h"
+#include "battle/hud/combo_display.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/tug_judge.h"
+#include "battle/records/win_marks.h"
 #include "chara/objects/object_pools.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "gfx/image_file.h"
+#include "sprite/pat_file.h"
 #include "platform/os/folders.h"
 #include "support/gl_picture.h"
 #include "support/temp_folder.h"
@@ -93,6 +100,9 @@ protected:
         BtlRoundTimer_Reset(2);
     }
     void TearDown() override {
+        BtlComboDisp_Release();
+        BtlPcGauge_InitBattle();
+        BtlWinMark_Construct();
         BtlCockpit_EndBattle();
         for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
             fighter.inUse = 0;
@@ -103,6 +113,12 @@ protected:
         DxTex_Release(stage);
         list.Release();
         GlPictureTest::TearDown();
+    }
+
+    static void SetTug(int32_t side, int32_t cells, int32_t fraction) {
+        BtlTugRecord& r = g_BtlTugSides[side];
+        r.cells = r.shownCells = cells;
+        r.fraction = r.shownFraction = fraction;
     }
 
     void Feed(int32_t frames) {
@@ -158,6 +174,66 @@ TEST_F(CockpitPicture, FullSpGauge) {
     ExpectGolden("cockpit_full_sp.png");
 }
 
+// The TUG gauge half way through a judge cycle: side 0 holds five and a half
+// cells and won the last judge (its cells blink, its glow shows, the disc is
+// side 0's colour), side 1 holds three.
+TEST_F(CockpitPicture, TugMidCycle) {
+    Feed(1);
+    SetTug(0, 5, 5000);
+    SetTug(1, 3, 0);
+    g_BtlTugSides[0].judgeResult = kTugJudgeSurge;
+    g_BtlTugSides[1].judgeResult = kTugJudgeLost;
+    g_BtlTugState.judgeProgress = g_BtlTugState.cycleLength / 2;
+    ExpectGolden("tug_mid_cycle.png");
+}
+
+// Side 1 broken half way through its break: its cells dimmed, its plate
+// dark, its timer bar half spent, its break marks over its half of the track.
+TEST_F(CockpitPicture, TugSideBroken) {
+    Feed(1);
+    SetTug(0, 4, 0);
+    SetTug(1, 4, 2500);
+    BtlTug_SetBreak(g_BtlTugSides[1], 300, 300);
+    g_BtlTugSides[1].breakTimer = 150;
+    g_BtlTugState.judgeProgress = g_BtlTugState.cycleLength / 4;
+    ExpectGolden("tug_side_broken.png");
+}
+
+// A two-round match after side 0 took the first round: one filled slot and
+// one empty slot under the left life bar, two empty slots under the right.
+TEST_F(CockpitPicture, WinMarksAfterTheFirstRound) {
+    BtlWinMark_SetRounds(2);
+    BtlWinMark_Add(0, 1);
+    // The round flow books the round in the history, which the round label reads.
+    g_BtlWinMarks.history[g_BtlWinMarks.historyCount++] = 0;
+    BtlWinMark_SyncAndShow(false);
+    Feed(1);
+    ExpectGolden("win_marks_round_one.png");
+}
+
+// A five-hit combo by side 0 with its notice lines, and one line on side 1.
+TEST_F(CockpitPicture, FiveHitComboWithNotices) {
+    const std::string combo = std::string(TALVORIN_COMBO_ART) + " " + folder.Path().string();
+    ASSERT_EQ(std::system(combo.c_str()), 0) << combo;
+    const std::unique_ptr<PAniDataRecord> pattern(PAniData_LoadFile("./grpdat/System/sys_combo00.pat", 1));
+    ASSERT_NE(pattern, nullptr);
+    BtlComboDisp_Load(pattern.get());
+    Feed(1);
+    BtlComboDisp_Element& display = g_BtlComboDisplays[0];
+    display.active = 1;
+    display.state = kComboDispShowing;
+    display.alpha = 1.0f;
+    display.count = 5;
+    BtlNotice_AddText(g_BtlNotices[0], "COUNTER", 1);
+    BtlNotice_AddText(g_BtlNotices[0], "5 HITS", 0);
+    BtlNotice_AddText(g_BtlNotices[1], "GUARD", 2);
+    for (int32_t frame = 0; frame < kNoticeStepFrames; ++frame)
+        for (BtlNotice& notice : g_BtlNotices) BtlNotice_Update(notice);
+    ExpectGolden("combo_five_hits.png");
+    BtlComboDisp_Release();
+    PAniData_Release(pattern.get());
+}
+
 // Pieces the cockpit draws side by side stand in cells that overlap on the
 // screen (timer digits 28 pixels apart in 32-pixel cells, the round label's
 // digit, suffix and word, the meter's digits and point), and the meter's
@@ -180,7 +256,16 @@ TEST(CockpitArt, PiecesKeepToThePartOfTheirCellThatShows) {
         {"FINAL", 352, 176, 114, 16},         {"no time limit", 320, 208, 64, 40},
         {"TIME plate", 384, 232, 32, 16},     {"ROUND", 192, 304, 64, 16},
         {"RELEASE", 336, 408, 152, 32},       {"SURGE", 336, 440, 152, 32},
+        {"TUG cell 1P", 84, 139, 32, 18},     {"TUG cell 2P", 124, 139, 32, 18},
+        {"broken cell", 164, 139, 32, 18},    {"broken cell turned", 204, 139, 32, 18},
+        {"TUG plate 1P", 0, 160, 136, 48},    {"TUG plate 2P", 136, 160, 136, 48},
+        {"TUG label 1P", 192, 272, 112, 16},  {"TUG label 2P", 192, 288, 112, 16},
+        {"break frame 1P", 304, 272, 112, 16}, {"break frame 2P", 304, 288, 112, 16},
+        {"break timer 1P", 424, 272, 86, 16}, {"break timer 2P", 418, 288, 86, 16},
+        {"judge disc", 416, 64, 96, 96},      {"TUG centre", 464, 256, 48, 16},
+        {"win plate", 384, 208, 48, 24},
     };
+    for (const int32_t x : {0, 24, 48, 72, 96, 144}) pieces.push_back({"win mark at " + std::to_string(x), x, 472, 24, 24});
     for (int32_t i = 0; i < 10; ++i) pieces.push_back({"timer digit " + std::to_string(i), 32 * i + 2, 208, 28, 40});
     // The meter's glyphs are 0-9, "%" and the point, which follows a large
     // digit 10 pixels on and so stands at its cell's middle.

@@ -10,7 +10,8 @@
 // The plain run first proves that the frames compared are frames of a
 // fight: the round runs, the CPU fighters move and choose their own moves,
 // both land their supers with the black-out, a throw leaves a bound effect
-// running, and effect objects fly. The run saved and loaded before every frame also
+// running, effect objects fly, the TUG judge ends a cycle, and both sides'
+// notices and combo counters step. The run saved and loaded before every frame also
 // holds every global the census of the battle's state keeps outside the
 // snapshot as unchanged in the fight: an update that changes one fails it.
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/battle_notice.h"
+#include "battle/hud/combo_display.h"
 #include "battle/loop/round_intro.h"
+#include "battle/records/tug_record.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/stop_time.h"
@@ -47,6 +51,9 @@ struct FightSeen {
     int32_t framesWithEffects = 0;
     int32_t framesBlackedOut = 0;
     int32_t framesBound = 0;
+    int32_t tugJudges = 0;
+    int32_t noticeFrames = 0;
+    int32_t comboDisplayFrames = 0;
     bool roundRan = false;
 
     void Record() {
@@ -59,6 +66,9 @@ struct FightSeen {
         if (g_BtlCutInIndex >= 0) ++framesBlackedOut;
         if (g_BtlEffectList.count > 0) ++framesWithEffects;
         roundRan = roundRan || g_BtlRoundFlow.phase == kFlowFight;
+        tugJudges = std::max(tugJudges, g_BtlTugState.cycleIndex);
+        noticeFrames = std::min(g_BtlNotices[0].frameCount, g_BtlNotices[1].frameCount);
+        comboDisplayFrames = std::min(g_BtlComboDisplays[0].timer, g_BtlComboDisplays[1].timer);
     }
 };
 
@@ -113,6 +123,9 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
         EXPECT_EQ(seen.moves[side].count("Mv_Super"), 1u) << "side " << side << " lands its super";
     EXPECT_GT(seen.framesBlackedOut, 0) << "a super darkens the screen";
     EXPECT_GT(seen.framesBound, 0) << "a throw leaves a bound effect running";
+    EXPECT_GT(seen.tugJudges, 0) << "the TUG judge ends a cycle";
+    EXPECT_GT(seen.noticeFrames, 1000) << "both sides' notices step through the fight";
+    EXPECT_GT(seen.comboDisplayFrames, 1000) << "both sides' combo counters step through the fight";
 
     EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a battle after the first";
 

@@ -112,7 +112,7 @@ void PaintAccent(cairo_t* cr, double y) {
 }  // namespace
 
 ImagePixels Cockpit_PaintBarSheet() {
-    ArtCanvas canvas(512, 256);
+    ArtCanvas canvas(512, 512);
     cairo_t* cr = canvas.Cr();
     // Rows the cockpit stretches to any width (the damage trail, the part of
     // a bar still filling) stay the same all along; the meter rows it scrolls
@@ -137,6 +137,7 @@ ImagePixels Cockpit_PaintBarSheet() {
         if (row.streaks) PaintMeterStreaks(cr, row.y, row.colour);
     }
     PaintSheen(cr, 160.0);
+    Cockpit_PaintTugBarPieces(cr);
     return canvas.Pixels();
 }
 

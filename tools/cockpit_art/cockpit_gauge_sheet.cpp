@@ -155,5 +155,6 @@ ImagePixels Cockpit_PaintGaugeSheet() {
     PaintRoundLabel(cr);
     PaintMeterDigits(cr);
     PaintFlashLabels(cr);
+    Cockpit_PaintTugGaugePieces(cr);
     return canvas.Pixels();
 }

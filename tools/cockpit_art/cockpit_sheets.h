@@ -2,6 +2,8 @@
 // rectangle the cockpit reads it from (src/battle/cockpit_*.cpp), in the
 // sizes it reads; the colours are the sample game's cel-shaded look.
 #pragma once
+#include <cairo.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,13 @@ ImagePixels Cockpit_PaintBarSheet();
 // grpdat/Cockpit/gauge_03: the backing under the portraits and life bars and
 // the accents under the bars.
 ImagePixels Cockpit_PaintTopSheet();
+// The TUG gauge's pieces and the win marks, painted onto gauge_00 (cells,
+// break marks, plates, labels, the timer bars, the clock's disc, the round
+// win icons and their plate) and gauge_02 (partial cells, the judged side's
+// glow, the convert label and the clock's 32 frames) where the HUD reads them
+// (src/battle/hud/tug_gauge_draw.cpp, cockpit_win_count.cpp).
+void Cockpit_PaintTugGaugePieces(cairo_t* cr);
+void Cockpit_PaintTugBarPieces(cairo_t* cr);
 // grpdat/Cockpit/gauge_ef01.pat: the glows of the cockpit's effect
 // animations, eight frames each.
 std::vector<uint8_t> Cockpit_PaintEffectPatterns();

@@ -26,7 +26,8 @@ enum BtlDrawObjectFlag : uint32_t {
 // cockpit.
 constexpr int32_t kBtlObjectLayerBase = 256;
 
-// Whether the object is drawn: never with the no-render flag; an effect
+// Whether the object is drawn: never with the no-render flag, nor when the
+// scripts' render selection hides it (chara/state/object_render.h); an effect
 // object not with the black-out flag while a cut-in darkens the screen
 // fully; a fighter not while its owner's flag 0x2 is set.
 bool BtlChara_IsDrawn(const CHARA_DATA& object);

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_player_info.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
+#include "battle/hud/tug_gauge_draw.h"
+#include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
 #include "chara/natives/hud_natives.h"
 #include "chara/natives/pc_string.h"
@@ -160,6 +164,14 @@ void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fig
     if (gauge->barCrossed) meter.PlayCharge();
 }
 
+void BtlTug_FeedAndStep() {
+    if (!HasFighters(ActiveCharacters())) return;
+    for (int32_t side = 0; side < 2; ++side)
+        if (const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side); fighter && fighter->IsLive())
+            BtlTug_FeedSide(side, *fighter);
+    BtlTug_Step(false);
+}
+
 void BtlCockpit_Feed() {
     CBattleCockpit* cockpit = BtlCockpit_Get();
     const bool shown = BtlCockpit_IsShown(false);
@@ -167,6 +179,7 @@ void BtlCockpit_Feed() {
     if (Hook_Ask(g_cockpitServices.paused, false)) return;
     BtlTraining_GaugeUpkeep();
     BtlSurvival_Regenerate();
+    BtlTug_FeedAndStep();
     if (!cockpit) return;
     if (shown) {
         for (int32_t side = 0; side < 2; ++side) {
@@ -180,12 +193,16 @@ void BtlCockpit_Feed() {
 
 void BtlHud_DrawStep() {
     CBattleCockpit* cockpit = BtlCockpit_Get();
-    if (cockpit && BtlCockpit_IsShown(false) && HasFighters(ActiveCharacters())) cockpit->Draw();
+    if (!cockpit || !BtlCockpit_IsShown(false) || !HasFighters(ActiveCharacters())) return;
+    cockpit->Draw();
+    BtlTug_Draw(*cockpit);
+    BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
 }
 
 void BtlCockpit_InstallServices() {
     BtlCockpitServices cockpit = g_cockpitServices;
     cockpit.systemWord = SysString_Get;
+    cockpit.paused = [] { return BtlProc_PauseKind() != 0; };
     BtlCockpit_SetServices(cockpit);
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;

@@ -26,6 +26,10 @@ void BtlSurvival_Regenerate();
 // its setting asks for (setting n: 100 - 10 n percent of the maximum).
 void BtlTraining_GaugeUpkeep();
 void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting);
+// The TUG gauge's frame, whether a cockpit shows it or not (the damage
+// formula reads its judge): each side's record takes its active fighter's
+// parameters and place, then the gauge and its judge clock step.
+void BtlTug_FeedAndStep();
 // Copies one side's active fighter into its life and meter elements and
 // steps the fighter's SP gauge (a crossed bar plays the charge effect).
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);

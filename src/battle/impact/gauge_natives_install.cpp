@@ -2,6 +2,7 @@
 
 #include "battle/impact/damage_formula.h"
 #include "battle/records/sp_gauge.h"
+#include "battle/records/tug_judge.h"
 #include "chara/cpu/cpu_com_install.h"
 #include "chara/natives/gauge_natives.h"
 #include "chara/natives/move_table_services.h"
@@ -84,5 +85,8 @@ void BtlGaugeNatives_InstallServices() {
         WithGauge(f, [&](BtlSpGaugeRecord& g) { g.liberationType = type; });
     };
     s.calcDamage = CalcDamage;
+    s.addTugMeter = [](int32_t side, int32_t amount, int32_t pressure) {
+        if (BtlTugRecord* tug = BtlTug_Side(side)) BtlTug_AddValue(*tug, amount, pressure != 0);
+    };
     BtlGaugeNatives_SetServices(s);
 }

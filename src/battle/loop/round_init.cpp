@@ -6,6 +6,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/announce.h"
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/loop/battle_proc_services.h"
@@ -129,6 +130,7 @@ void BtlRound_Init() {
     StartRoundTimer();
     BtlCamera_ResetAll();
     BtlCombo_ResetAll();
+    BtlNotice_ResetAll();
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
     BtlRoundFlow_Reset();
     g_BtlRoundIntroState = 2;

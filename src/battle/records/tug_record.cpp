@@ -5,12 +5,18 @@
 
 #include "battle/records/battle_info.h"
 
-BtlTugRecord g_BtlTugSides[2];
-BtlTugState g_BtlTugState;
-
 namespace {
 constexpr int32_t kTugGaugeY = 628;
 constexpr int32_t kTugGaugeX[2] = {400, 880};
+
+// A side's empty record, knowing its side and place from the start.
+BtlTugRecord EmptySide(int32_t side) {
+    BtlTugRecord r;
+    r.side = side;
+    r.posX = kTugGaugeX[side];
+    r.posY = kTugGaugeY;
+    return r;
+}
 
 // Judge times are in frames; the clock counts 100 points per frame at rate
 // 100. A file value too large for the clock is held at the largest one.
@@ -19,6 +25,9 @@ int32_t JudgePoints(int32_t frames) {
                                        std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
+
+BtlTugRecord g_BtlTugSides[2] = {EmptySide(0), EmptySide(1)};
+BtlTugState g_BtlTugState;
 
 BtlTugRecord* BtlTug_Side(int32_t side) { return side == 0 || side == 1 ? &g_BtlTugSides[side] : nullptr; }
 
@@ -35,11 +44,8 @@ void BtlPcGauge_InitBattle() {
     state.frameCounter = state.blinkCounter = 0;
     state.evenFlag = 0;
     for (int32_t side = 0; side < 2; ++side) {
-        BtlTugRecord fresh;
+        BtlTugRecord fresh = EmptySide(side);
         fresh.params = g_BtlTugSides[side].params;
-        fresh.side = side;
-        fresh.posX = kTugGaugeX[side];
-        fresh.posY = kTugGaugeY;
         g_BtlTugSides[side] = fresh;
     }
 }

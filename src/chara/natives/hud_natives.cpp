@@ -17,6 +17,7 @@
 #include "chara/objects/se_owner.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_side_record.h"
+#include "chara/state/object_render.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"
 #include "sound/bgm_player.h"
@@ -247,6 +248,11 @@ void SetPunishAnnounce() {
     if (BtlScript_CurrentObject()) Hook_Call(Hud().startHitNotice, NoticeSide(), int32_t(kNoticePunish));
 }
 
+void SetObjectRender(sqbind::Object params) {
+    const CHARA_DATA* object = BtlScript_CurrentObject();
+    if (object && EffIsTable(params)) BtlObjRender_Set(Sqrat_GetIntSlot(params, "type", 0), object->side);
+}
+
 void SetTugBreakAnnounce() {
     if (BtlScript_CurrentObject()) Hook_Call(Hud().showTugBreakNotice, NoticeSide());
 }
@@ -280,5 +286,6 @@ void HudNatives_Bind(sqbind::Table& table) {
         .Func("GetSeType", GetSeType)
         .Func("SetCounterAnnounce", SetCounterAnnounce)
         .Func("SetPunishAnnounce", SetPunishAnnounce)
-        .Func("SetTugBreakAnnounce", SetTugBreakAnnounce);
+        .Func("SetTugBreakAnnounce", SetTugBreakAnnounce)
+        .Func("SetObjectRender", SetObjectRender);
 }

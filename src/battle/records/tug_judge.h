@@ -1,0 +1,46 @@
+// The TUG gauge's rules: gains and drains on the shared 12-cell track,
+// breaks, and the judge clock that names a surge side at the end of every
+// cycle. Everything here changes battle state, so it runs in update passes
+// only: the cockpit feed steps the module once a frame (BtlTug_Step), the
+// scripts change it through the TUG natives. The records themselves are
+// battle/records/tug_record.h; the drawing is battle/hud/tug_gauge_draw.h.
+#pragma once
+#include <cstdint>
+
+#include "battle/records/tug_record.h"
+
+class PLAYER_DATA;
+
+// The gain rule: nothing while the side is locked; with pressure the amount
+// is weighted by where the side stands on screen; a liberated side's gains
+// are scaled by its liberation percent; the side never takes cells held by
+// the other side (the track holds 12 cells in all).
+void BtlTug_AddValue(BtlTugRecord& record, int32_t amount, bool pressure);
+// A break: the side loses its judge and, for a second break, its whole
+// gauge; more than 6 cells are cut to 6. Negative times take the record's
+// own break times. A side already broken twice is left alone (returns 0).
+int32_t BtlTug_SetBreak(BtlTugRecord& record, int32_t firstTime, int32_t secondTime);
+// The side's cells, counting a partial cell as a whole one.
+int32_t BtlTug_GetStock(const BtlTugRecord& record);
+bool BtlTug_IsBroken(const BtlTugRecord& record);
+
+// One side's frame: time gain (not while broken), the flash, the empty and
+// break timers on free frames, and the shown value easing to the real one.
+void BtlTug_StepSide(BtlTugRecord& record);
+// One judge-clock frame; 2 on the frame a cycle ends, else 1 (also while
+// the judge is switched off).
+int32_t BtlTug_JudgeStep();
+// The end of a cycle: locks count down, judge wins count, the next cycle's
+// length (the default after the first, then growing by the step up to the
+// limit).
+void BtlTug_EndCycle();
+// The module's frame: both sides, the break marks the other side covered,
+// and the judge clock on free frames (or with force). 2 on a judge frame.
+int32_t BtlTug_Step(bool force);
+
+// What the cockpit feed hands the side's record each frame: the active
+// fighter's TUG parameters, its place on screen and its liberation.
+void BtlTug_FeedSide(int32_t side, const PLAYER_DATA& fighter);
+// The side's place across the visible screen: 0 at its back edge, 100 at
+// its front edge, from the fighter's x and the visible range [left, right].
+int32_t BtlTug_PositionPercent(int32_t x, bool facingRight, int32_t left, int32_t right);
