@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_talk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -188,15 +189,15 @@ int32_t CTutorialTalk_Parse(const char* text, CTutorialTalk** out, int32_t kind)
     return 1;
 }
 
-int32_t CTutorialTalk_ReadTable(HSQUIRRELVM vm, std::vector<CTutorialTalk*>& startTalks,
-                                std::vector<CTutorialTalk*>& endTalks, int32_t kind) {
+int32_t CTutorialTalk_ReadTable(HSQUIRRELVM vm, std::vector<std::unique_ptr<CTutorialTalk>>& startTalks,
+                                std::vector<std::unique_ptr<CTutorialTalk>>& endTalks, int32_t kind) {
     const sqbind::Object list = LessonScript_RootSlot(vm, "Table").GetSlot("list");
     if (!LessonScript_IsArray(list)) return 1;
     const int32_t count = std::min(LessonScript_Size(list), int32_t(std::min(startTalks.size(), endTalks.size())));
     for (int32_t i = 0; i < count; ++i) {
         const sqbind::Object element = LessonScript_At(list, i);
-        startTalks[size_t(i)] = TalkFromSlot(element, "start", kind);
-        endTalks[size_t(i)] = TalkFromSlot(element, "end", kind);
+        startTalks[size_t(i)].reset(TalkFromSlot(element, "start", kind));
+        endTalks[size_t(i)].reset(TalkFromSlot(element, "end", kind));
     }
     return 1;
 }

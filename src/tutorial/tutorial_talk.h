@@ -85,5 +85,5 @@ public:
 int32_t CTutorialTalk_Parse(const char* text, CTutorialTalk** out, int32_t kind);
 // Reads "start" and "end" of element i of Table.list into entry i of the
 // two vectors (already sized to the lesson count); missing ones stay null.
-int32_t CTutorialTalk_ReadTable(HSQUIRRELVM vm, std::vector<CTutorialTalk*>& startTalks,
-                                std::vector<CTutorialTalk*>& endTalks, int32_t kind);
+int32_t CTutorialTalk_ReadTable(HSQUIRRELVM vm, std::vector<std::unique_ptr<CTutorialTalk>>& startTalks,
+                                std::vector<std::unique_ptr<CTutorialTalk>>& endTalks, int32_t kind);
