@@ -256,6 +256,12 @@ private:
             wrapped_ = false;
             return;
         }
+        // A highlighted word that runs over the line end gets a frame on
+        // each line it covers.
+        if (highlighting_) {
+            if (draw_) DrawFrame(highlightX_, penX_);
+            highlightX_ = x0_;
+        }
         penX_ = x0_;
         penY_ += lineHeight_;
         wrapped_ = byWrap;

@@ -6,7 +6,7 @@
 //   \@digits@   a number run         \cRRGGBB  text colour (alpha kept)
 //   \cX, \cx    white                \n        new line
 //   \sfNNN      inline icon NNN of the icon atlas, 18 pixels high
-//   \w ... \w   a highlighted word in a frame
+//   \w ... \w   a highlighted word in a frame (one frame per line it covers)
 //   \ + other   that character
 // CR LF is a new line; lone CR and LF are passed over; "<name>" tags of the
 // font's replace-word list draw their words. An escape cut off by the end of
