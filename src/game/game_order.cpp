@@ -13,6 +13,7 @@
 #include "sound/sound_shell_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
 #include "systext/systext_shell_hooks.h"
+#include "tutorial/tutorial_shell_hooks.h"
 
 // Subsystems come up from the lowest layer to the highest and go down the
 // other way; a subsystem that queues drawing acts before the one that
@@ -32,9 +33,10 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks boot = Boot_ShellHooks();
     static const ShellHooks replay = Replay_ShellHooks();
     static const ShellHooks menu = Menu_ShellHooks();
+    static const ShellHooks tutorial = Tutorial_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -47,8 +49,9 @@ const ShellOrder& Game_ShellOrder() {
         // fills the boot's save entries before the boot loads, and the menus
         // hand the settings record to the save data, the boot's key guide and
         // the input layer before either loads, and register the boot
-        // sequence, the title and the main menu.
-        .loadGlobalResources = {&menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow},
+        // sequence, the title and the main menu. The tutorial's string keys
+        // and its wake-up entries come before any of it.
+        .loadGlobalResources = {&tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
@@ -60,7 +63,7 @@ const ShellOrder& Game_ShellOrder() {
         // the front end lets go of its scenes' scripts and pictures. The
         // save records are written once more before the boot releases the
         // file layer's resources.
-        .releaseGlobalResources = {&rollback, &menu, &chara, &battle, &sound, &replay, &boot},
+        .releaseGlobalResources = {&rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -15,6 +15,7 @@
 #include "chara_description.h"
 #include "files/base64.h"
 #include "gfx/image_pixels.h"
+#include "lesson_recording_listing.h"
 #include "net/join_channel.h"
 #include "net/net_channel.h"
 #include "pat_description.h"
@@ -26,6 +27,7 @@
 #include "rollback/network/input_codec.h"
 #include "rollback/network/rollback_msg.h"
 #include "rollback/network/tunnel_fragment.h"
+#include "script/squirrel_host.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -35,6 +37,9 @@
 #include "sprite/sprite_fixture.h"
 #include "stage/scene_fixtures.h"
 #include "support/battle_harness.h"
+#include "tutorial/ex_string_keys.h"
+#include "tutorial/lesson_recording_file.h"
+#include "tutorial/lesson_script_values.h"
 
 namespace fs = std::filesystem;
 
@@ -288,6 +293,42 @@ void TalkScriptSeeds(SeedFolder& out) {
     };
     int n = 0;
     for (const char* script : scripts) add("talk_" + std::to_string(n++), script);
+}
+
+// The sample demonstrations as the build writes them, and an empty recording.
+void LessonRecordingSeeds(SeedFolder& out) {
+    for (const fs::path& file : SourceFiles(kSource / "data/lesson", {".txt"})) {
+        TutorialDummyData data;
+        std::string problem;
+        if (!LessonListing_Read(ReadText(file), data, problem)) Fail(problem, file);
+        std::vector<uint8_t> bytes;
+        TutorialDummy_Write(data, bytes);
+        out.Add(SeedName(file), bytes);
+    }
+    std::vector<uint8_t> empty;
+    TutorialDummy_Write(TutorialDummyData{}, empty);
+    out.Add("empty_recording", empty);
+}
+
+// The sample tutorial's talks as its lesson file builds them (first byte:
+// Japanese code page, a string key present), and a few hand-made ones.
+void TutorialTalkSeeds(SeedFolder& out) {
+    const fs::path folder = kSource / "data/game/grpdat/tutorial";
+    CSquirrel vm;
+    Tutorial_RegisterScriptFuncs(vm.GetVM());
+    for (const fs::path& file : {folder / "define/tutorial_define.txt", folder / "_tutorial/_info.txt"}) {
+        const std::string text = ReadText(file);
+        if (!vm.LoadScriptBuffer(text.c_str(), int32_t(text.size()), file.filename().c_str())) Fail("does not run", file);
+    }
+    const sqbind::Object list = LessonScript_RootSlot(vm.GetVM(), "Table").GetSlot("list");
+    for (int32_t i = 0; i < LessonScript_Size(list); ++i) {
+        for (const char* key : {"start", "end"}) {
+            const std::string talk = LessonScript_Text(LessonScript_At(list, i), key);
+            if (!talk.empty()) out.Add("tutorial_" + std::to_string(i) + "_" + key, std::string(1, '\x02') + talk);
+        }
+    }
+    out.Add("talk_hand_0", std::string("\x01") + "\\\\@MESSAGE@\r\nAB\r\nCD\\k\\\\@BOXVIEW@<1,0,100,200>//x\r\n");
+    out.Add("talk_hand_1", std::string(1, '\0') + "\\\\@VOICE_PLAY@<0, name ,0>\\\\@WAIT@30>\\\\@TALK@\x95\\\\k");
 }
 
 // The first byte is the output capacity the target decodes into.
@@ -544,6 +585,8 @@ const Target kTargets[] = {
     {"fighter_tables_fuzz", FighterTableSeeds},
     {"replay_file_fuzz", ReplaySeeds},
     {"talk_script_fuzz", TalkScriptSeeds},
+    {"lesson_recording_fuzz", LessonRecordingSeeds},
+    {"tutorial_talk_fuzz", TutorialTalkSeeds},
 };
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-combo-art", TALVORIN_COMBO_ART, "{F}", "cannot make the folder", "{F}/grpdat/System"},
         {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/sample"},
         {"talvorin-scene", TALVORIN_SCENE, "{M}/a.txt {O}/a.fbx.bin", "no such file", "{M}/a.txt"},
+        {"talvorin-lesson-recording", TALVORIN_LESSON_RECORDING, "{M}/a.txt {O}/a.dat", "no such file", "{M}/a.txt"},
         {"talvorin-scene-art", TALVORIN_SCENE_ART, "{F}/bg", "cannot make the folder", "{F}/bg"},
         {"talvorin-effect-art", TALVORIN_EFFECT_ART, "{F}", "cannot make the folder", "{F}/data"},
         {"talvorin-announce-art", TALVORIN_ANNOUNCE_ART, "{F}", "cannot make the folder", "{F}/grpdat/Announce"},

@@ -24,6 +24,9 @@
 //   se/talk/*          the talk scenes' voice lines of the two sample
 //                      fighters and their effects; the chime is written as
 //                      both ".wav" and ".ogg" (the talk plays the ".wav")
+//   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
+//                      the tutorial guide's two lines (a greeting and a
+//                      word of praise), played by the lesson talks
 // Everything is computed, so the output is the same on every machine.
 #include <algorithm>
 #include <cmath>
@@ -295,6 +298,8 @@ int Run(int argc, char** argv) {
         {"se/continue_se/sample/sample_00_4101.wav", 700.0, 1000.0},
         {"se/continue_se/sample/sample_00_4102.wav", 600.0, 300.0},
         {"se/ending_se/sample/sample_00_4200.wav", 400.0, 1200.0},
+        {"se/tutorial/tuto_voice00.wav", 520.0, 780.0},
+        {"se/tutorial/tuto_voice01.wav", 880.0, 660.0},
     };
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
