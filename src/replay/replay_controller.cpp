@@ -17,6 +17,8 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "chara/state/replay_state.h"
+#include "chara/input/fighter_input_services.h"
+#include "chara/objects/battle_object.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
 #include "flow/vs_load_thread.h"
@@ -136,10 +138,19 @@ void StoreHeaderSides() {
               std::begin(header.rule));
 }
 
-// The fixed FNV-1a, 64 bits: the same on every machine and build.
+// FNV-1a over little-endian 64-bit words (the tail byte by byte): the same
+// on every machine and build, and eight times fewer steps than over bytes,
+// which keeps the hash of a recorded frame cheap.
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 uint64_t Fnv1a64(uint64_t hash, const uint8_t* bytes, size_t length) {
-    for (size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        for (int b = 7; b >= 0; --b) word = word << 8 | bytes[i + size_t(b)];
+        hash = (hash ^ word) * kFnvPrime;
+    }
+    for (; i < length; ++i) hash = (hash ^ bytes[i]) * kFnvPrime;
     return hash;
 }
 
@@ -154,6 +165,18 @@ void ReplayCtl_Construct() {
     g_ReplayCtl = ReplayController{};
     g_ReplayCtl.replay.rounds.reserve(6);
     PublishMode();
+}
+
+void ReplayCtl_InstallBattleHooks() {
+    FighterInputServices input = FighterInput_Services();
+    input.replayInput = [](CHARA_DATA& fighter, uint8_t& direction, uint32_t& buttons) {
+        return ReplayCtl_InputHook(fighter.playerNo, direction, buttons);
+    };
+    FighterInput_SetServices(input);
+    BtlProcServices proc = BtlProc_Services();
+    proc.roundInit = ReplayCtl_RoundStart;
+    proc.replayStep = ReplayCtl_PassStep;
+    BtlProc_SetServices(proc);
 }
 
 void ReplayCtl_ClearRounds() {
@@ -194,7 +217,7 @@ bool ReplayCtl_CheckHeader(const ReplayFileHeader& header, std::string& why) {
         const int32_t chara = int32_t(s.chara);
         const int32_t colour = int32_t(s.colour & kColourNumberBits);
         const int32_t selection = int32_t((s.colour >> kSelectionByteShift) & kSelectionByteBits);
-        if (s.chara > uint32_t(INT32_MAX) || !BtlCharaTbl_IsPlayable(chara)) {
+        if (s.chara > uint32_t(INT32_MAX) || !BtlCharaTbl_GetNameShort(chara)) {
             std::snprintf(text, sizeof text, "side %d names character %u, which this game does not have", side + 1,
                           s.chara);
         } else if (colour > kColourNumberMax || selection > kSelectionByteMax) {

@@ -50,6 +50,9 @@ extern ReplayController g_ReplayCtl;
 
 // Back to construction: record mode, nothing recorded.
 void ReplayCtl_Construct();
+// Hands the battle its calls: the round start, each fighter's input, the
+// start of each battle pass.
+void ReplayCtl_InstallBattleHooks();
 // Mode off, nothing recorded; the takeover recorder's side 0.
 void ReplayCtl_Reset();
 // Mode off with the rounds kept (playback quit from the pause menu).

@@ -1,9 +1,6 @@
 #include "replay/replay_shell_hooks.h"
 
 #include "battle/loop/battle_frame_services.h"
-#include "battle/loop/battle_proc_services.h"
-#include "chara/input/fighter_input_services.h"
-#include "chara/objects/battle_object.h"
 #include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
 #include "boot/wakeup_load.h"
@@ -63,15 +60,7 @@ bool StartupSaveLoad() {
 // set-up and post-match save.
 void InstallReplayController() {
     ReplayCtl_Construct();
-    FighterInputServices input = FighterInput_Services();
-    input.replayInput = [](CHARA_DATA& fighter, uint8_t& direction, uint32_t& buttons) {
-        return ReplayCtl_InputHook(fighter.playerNo, direction, buttons);
-    };
-    FighterInput_SetServices(input);
-    BtlProcServices proc = BtlProc_Services();
-    proc.roundInit = ReplayCtl_RoundStart;
-    proc.replayStep = ReplayCtl_PassStep;
-    BtlProc_SetServices(proc);
+    ReplayCtl_InstallBattleHooks();
     FlowReplayServices flow;
     flow.recordSetup = ReplayRecordSetup;
     flow.playing = [] { return g_ReplayCtl.mode == kReplayCtlPlay; };

@@ -32,7 +32,6 @@ constexpr int64_t kMatchFrames = 40000;
 constexpr SystemTime kSavedAt{2026, 12, 2, 12, 9, 5, 7, 0};
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
-bool PlaybackOver() { return ReplayCtl_PlayResult() != ReplayPlayResult::Running; }
 
 size_t HashCount(const CReplayFile& replay) {
     size_t count = 0;
