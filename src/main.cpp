@@ -9,6 +9,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "replay/replay_run.h"
 #include "rollback/online_battle.h"
 #include "scene/scene_resource_thread.h"
 #include "shell/command_line.h"
@@ -85,12 +86,14 @@ int main(int argc, char** argv) {
         return kExitBadOption;
     }
 
+    if (!commandLine.replayFile.empty()) ReplayRun_Request(commandLine.replayFile);
     const bool headless = commandLine.headless || !HasDisplay();
     // An online battle ends itself once the match is over.
-    if (headless && commandLine.frames == 0 && !OnlineBattle_Requested()) commandLine.frames = kHeadlessDemoFrames;
+    if (headless && commandLine.frames == 0 && !OnlineBattle_Requested() && !ReplayRun_Requested())
+        commandLine.frames = kHeadlessDemoFrames;
     // A headless run plays itself unless told otherwise; an online battle
     // plays its match.
-    MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested());
+    MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested() && !ReplayRun_Requested());
     LogWhatRuns(headless, commandLine.noDraw, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "
@@ -113,7 +116,8 @@ int main(int argc, char** argv) {
     // An online battle keeps its pace: the peer's frames arrive in time.
     if (commandLine.noDraw) g_FrameLoop.skipAlways = OnlineBattle_Requested() ? kSkipDraw : kSkipDrawAndPace;
 
-    const int status = App_Run(commandLine, AppPlatform_Real());
+    int status = App_Run(commandLine, AppPlatform_Real());
+    if (status == 0 && ReplayRun_Requested()) status = ReplayRun_ExitStatus();
     Store_Shutdown();
     GpuVideo_Shutdown();
     Log_StopFile();

@@ -39,9 +39,9 @@ void ReleaseFighters() {
     FreeEffects();
 }
 
-// The counters that number objects and moves start from 0, so that a
-// battle's state never depends on how many battles the program ran before.
-void ResetSerials() {
+}  // namespace
+
+void BtlGlobals_ResetSerials() {
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.reuseSerial = 0;
     for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = 0;
     g_BtlStandalonePlayer.reuseSerial = 0;
@@ -51,6 +51,8 @@ void ResetSerials() {
     g_BtlObjSerial = 0;
     g_BtlObjNumManager.Clear();
 }
+
+namespace {
 
 struct BtlGlobalEntry {
     void (*start)();
@@ -64,7 +66,7 @@ constexpr BtlGlobalEntry kEntries[] = {
     {ResetSideRecords, ResetSideRecords},                  // the per-side battle records
     {ResetRoundFlow, ResetRoundFlow},                      // round flow and forward pressure
     {FreeEffects, ReleaseFighters},                        // the object pools
-    {ResetSerials, ResetSerials},                          // object reuse serials, move and animation serials
+    {BtlGlobals_ResetSerials, BtlGlobals_ResetSerials},                          // object reuse serials, move and animation serials
 };
 
 }  // namespace

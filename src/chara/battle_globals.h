@@ -19,6 +19,13 @@ void BtlGlobals_Start();
 // values again.
 void BtlGlobals_Release();
 
+// The counters that number objects and moves, and the object numbers, back
+// to their start values, so that a battle's state never depends on how many
+// battles the program ran before: at program start, and before each versus
+// battle places its fighters (a replay recorded in the third match of a
+// session plays in a fresh one).
+void BtlGlobals_ResetSerials();
+
 // Battle-state block of the move serial and the animation serial counter
 // (chara/moves/move_change.h, chara/timing/anim_serial.h): two big-endian words,
 // 8 bytes; 0 when the buffer is short (nothing read or written then).

@@ -3,14 +3,17 @@
 #include "battle/loop/fighter_placement.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/chara_table.h"
+#include "chara/battle_globals.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
 #include "flow/flow_input.h"
+#include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
+#include "shell/hook_call.h"
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
@@ -118,7 +121,14 @@ void CScene_VsScreen::Release() {
     phase = kVsPhaseIdle;
 }
 
-void VsScreen_Setup() { BtlRule_Setup(); }
+void VsScreen_Setup() {
+    // Every versus match is recorded, so that it can be saved afterwards; a
+    // replay being played keeps its own.
+    const FlowReplayServices& replay = FlowReplay_Services();
+    if (g_BtlModeInfo.IsVersus() && !Hook_Ask(replay.playing, false)) Hook_Call(replay.recordSetup);
+    BtlGlobals_ResetSerials();
+    BtlRule_Setup();
+}
 
 CScene_VsScreen& VsScreen_Scene() {
     static CScene_VsScreen scene;

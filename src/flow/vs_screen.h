@@ -60,7 +60,8 @@ private:
 };
 
 // The battle set-up that comes with the VS screen in versus play: the
-// battle rule from the game settings, which the win marks read.
+// replay recording of the match (unless a replay plays), then the battle rule
+// from the game settings, which the win marks read.
 void VsScreen_Setup();
 // Scene 15, once a frame, drawn on the frame that enters the battle too. 1.
 int32_t SceneVs_Step();

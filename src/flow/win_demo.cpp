@@ -9,12 +9,14 @@
 #include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/flow_input.h"
+#include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
 #include "input/numpad_direction.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
+#include "shell/hook_call.h"
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
 #include "sqbind/sqbind.h"
@@ -31,14 +33,24 @@ constexpr int32_t kWinMenuY = 400;
 constexpr int32_t kWinMenuStep = 56;
 constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
 
-constexpr const char* kMenuTexts[] = {"Rematch", "Character select", "Main menu"};
-constexpr int32_t kMenuEntries = int32_t(std::size(kMenuTexts));
+constexpr const char* kMenuTexts[] = {"Rematch", "Character select", "Main menu", "Save replay"};
+constexpr int32_t kMenuEntriesBase = 3;
+constexpr int32_t kMenuEntriesWithSave = int32_t(std::size(kMenuTexts));
+
+const char* EntryText(int32_t entry, int32_t replaySaved) {
+    if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return kMenuTexts[entry];
+    return replaySaved > 0 ? "Replay saved" : "Replay not saved";
+}
 }  // namespace
 
 void CScene_WinDemo::Start() {
     Release();
     frame = 0;
     cursor = 0;
+    replaySaved = 0;
+    const FlowReplayServices& replay = FlowReplay_Services();
+    entries = Hook_Ask(replay.canSave, false) && !Hook_Ask(replay.playing, false) ? kMenuEntriesWithSave
+                                                                                 : kMenuEntriesBase;
     PostMatchChoiceKind = kPostMatchNone;
     const int32_t side = g_BtlRoundState.winner;
     winner = side == 0 || side == 1 ? side : -1;
@@ -53,6 +65,11 @@ bool CScene_WinDemo::HasHumanSide() const {
 
 void CScene_WinDemo::Choose(int32_t choice) {
     PostMatchChoiceKind = choice;
+    if (choice == kPostMatchSaveReplay) {
+        // Once: a second press would write the same match again.
+        if (replaySaved <= 0) replaySaved = Hook_Ask(FlowReplay_Services().save, false) ? 1 : -1;
+        return;
+    }
     panel_.Release();
     phase = kWinDemoDone;
     if (choice == kPostMatchRematch) {
@@ -80,8 +97,8 @@ void CScene_WinDemo::StepMenu() {
     for (int32_t side = 0; side < 2 && phase == kWinDemoMenu; ++side) {
         if (!g_BtlPlayerRecords[side].isHuman) continue;
         const FlowPadInput input = FlowInput_Read(side);
-        if (input.dir == kDirUp) cursor = (cursor + kMenuEntries - 1) % kMenuEntries;
-        if (input.dir == kDirDown) cursor = (cursor + 1) % kMenuEntries;
+        if (input.dir == kDirUp) cursor = (cursor + entries - 1) % entries;
+        if (input.dir == kDirDown) cursor = (cursor + 1) % entries;
         if (input.decide) Choose(cursor + 1);
     }
 }
@@ -108,11 +125,12 @@ void CScene_WinDemo::Draw() {
     std::snprintf(rounds, sizeof rounds, "Rounds  %d - %d", g_BtlRoundState.wins[0], g_BtlRoundState.wins[1]);
     SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 100, rounds, kFlowWhite, kWinTextLayer, 0);
     if (phase != kWinDemoMenu) return;
-    for (int32_t entry = 0; entry < kMenuEntries; ++entry) {
+    for (int32_t entry = 0; entry < entries; ++entry) {
         const int32_t y = kWinMenuY + entry * kWinMenuStep;
         const bool current = entry == cursor;
         if (current) DrawList_AddSolidRect(nullptr, kWinMenuX - 24, y + 4, 12, 20, kFlowWhite, kWinTextLayer, 0);
-        SysWin_DrawFont3Text(kWinMenuX, y, kMenuTexts[entry], current ? kFlowWhite : kWinMenuIdle, kWinTextLayer, 0);
+        SysWin_DrawFont3Text(kWinMenuX, y, EntryText(entry, replaySaved), current ? kFlowWhite : kWinMenuIdle,
+                             kWinTextLayer, 0);
     }
 }
 

@@ -3,7 +3,9 @@
 // post-match menu offers a rematch (the same fighters in the same colours,
 // through the VS screen, with the battle data kept), character select or
 // the main menu (both with the battle data released; the main menu through
-// the title, which passes straight on). A human side moves the cursor with up and
+// the title, which passes straight on), and, after a recorded match, saving
+// its replay (the menu stays open, the entry reports how the save went). A
+// human side moves the cursor with up and
 // down and takes an entry with decide; when both sides are CPU the menu
 // picks character select by itself after a while, so a demo keeps going.
 #pragma once
@@ -26,6 +28,7 @@ enum PostMatchChoice : int32_t {
     kPostMatchRematch = 1,
     kPostMatchCharaSelect = 2,
     kPostMatchMainMenu = 3,
+    kPostMatchSaveReplay = 4,
 };
 extern int32_t PostMatchChoiceKind;
 
@@ -46,6 +49,9 @@ public:
     int32_t frame = 0;
     int32_t winner = -1;  // side 0 or 1, -1 for a draw
     int32_t cursor = 0;   // the menu entry under the cursor (a PostMatchChoice - 1)
+    int32_t entries = 0;  // 3, or 4 with "Save replay"
+    // The replay save: 0 not asked, 1 written, -1 failed.
+    int32_t replaySaved = 0;
 
 private:
     bool HasHumanSide() const;

@@ -1,9 +1,13 @@
 #include "replay/replay_shell_hooks.h"
 
 #include "battle/loop/battle_frame_services.h"
+#include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
 #include "boot/wakeup_load.h"
 #include "replay/input_recorder.h"
+#include "replay/replay_controller.h"
+#include "replay/replay_name.h"
+#include "replay/replay_run.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
@@ -51,6 +55,20 @@ bool StartupSaveLoad() {
     return false;
 }
 
+// The replay controller at the battle's round start, after each fighter's
+// input and at the start of each battle pass; the versus flow's recording
+// set-up and post-match save.
+void InstallReplayController() {
+    ReplayCtl_Construct();
+    ReplayCtl_InstallBattleHooks();
+    FlowReplayServices flow;
+    flow.recordSetup = ReplayRecordSetup;
+    flow.playing = [] { return g_ReplayCtl.mode == kReplayCtlPlay; };
+    flow.canSave = [] { return g_ReplayCtl.mode == kReplayCtlRecord && !g_ReplayCtl.replay.rounds.empty(); };
+    flow.save = [] { return VsRepSave_SaveReplay(SystemTime_Now(), nullptr); };
+    FlowReplay_SetServices(flow);
+}
+
 void InstallServices() {
     BootServices services = g_BootServices;
     BootDataServices& data = services.data;
@@ -69,6 +87,7 @@ void InstallServices() {
     BtlFrameServices frame = BtlFrame_Services();
     frame.trainingOverlays = BattleInputDisp_Overlay;
     BtlFrame_SetServices(frame);
+    InstallReplayController();
 }
 
 // Each frame: auto-save when a scene was entered, then the flow's step and
@@ -80,6 +99,8 @@ void StepSaveFlow() {
     }
     SaveDataFlow_Step();
     SaveDataFlow_Draw();
+    ReplayCtl_ConcludeIfLeft();
+    ReplayRun_FrameStep();
 }
 
 // Shutdown, before the file layer goes: every attached record written once

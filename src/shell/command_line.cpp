@@ -48,7 +48,7 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
-                               "--online-id", "--battle-screenshots", "--spectate", "--spectators"})
+                               "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay"})
         if (arg == option) return true;
     return false;
 }
@@ -127,6 +127,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.userDir = value;
         } else if (arg == "--input") {
             result.inputScript = value;
+        } else if (arg == "--replay") {
+            result.replayFile = value;
         } else if (arg == "--seed") {
             int32_t seed = 0;
             if (ReadWhole(value, INT32_MIN, INT32_MAX, &seed))
@@ -190,6 +192,9 @@ const char* CommandLine_HelpText() {
            "                     per change: frame, device (key, pad1-pad4) and what\n"
            "                     it holds from then on, such as \"120 key D J\" or\n"
            "                     \"300 pad1 right a\"; scripted pads replace real ones\n"
+           "  --replay FILE      play the replay file FILE (a .rep) and end; the exit\n"
+           "                     status is 0 when it played as it was recorded, 4\n"
+           "                     when the file was refused, 5 when it went otherwise\n"
            "  --seed N           draw random numbers from seed N instead of the clock\n"
            "                     and wait for each loading screen's loader, so two\n"
            "                     runs with the same seed and input show the same\n"

@@ -24,6 +24,8 @@ struct CommandLine {
     std::optional<int32_t> seed;
     // --input FILE: scripted key and pad input (platform/input/scripted_input.h).
     std::string inputScript;
+    // --replay FILE: play a replay file, then end (replay/replay_run.h).
+    std::string replayFile;
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;

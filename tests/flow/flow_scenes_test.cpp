@@ -32,6 +32,7 @@
 #include "flow/flow_shell_hooks.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
+#include "flow/flow_replay_services.h"
 #include "flow/win_demo.h"
 #include "flow/win_message_texture.h"
 #include "gfx/draw_list.h"
@@ -300,6 +301,57 @@ TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
     }
+}
+
+// After a recorded match the menu has a fourth entry, "Save replay": it
+// saves once and keeps the menu open; a failed save may be tried again.
+TEST_F(FlowScenes, PostMatchMenuSavesTheRecordedReplayOnce) {
+    static int32_t saves = 0;
+    static bool saveWorks = false;
+    struct Case {
+        const char* name;
+        bool works;
+        int32_t presses;
+        int32_t saves;
+        int32_t saved;
+    } cases[] = {
+        {"one press writes it", true, 1, 1, 1},
+        {"a second press writes nothing more", true, 2, 1, 1},
+        {"a failed save is tried again", false, 2, 2, -1},
+    };
+    FlowReplayServices services;
+    services.canSave = [] { return true; };
+    services.save = [] {
+        ++saves;
+        return saveWorks;
+    };
+    FlowReplay_SetServices(services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saves = 0;
+        saveWorks = c.works;
+        LoadBattleDataForHumanSide0();
+        g_BtlRoundState.winner = 0;
+        Scene_Change(kSceneWinDemo);
+        for (int32_t i = 0; i <= kWinDemoMenuAfterFrames; ++i) Frame();
+        ASSERT_EQ(WinDemo_Scene().entries, 4);
+        pads.Press(0, 8);  // up from rematch wraps to the last entry
+        Frame();
+        for (int32_t press = 0; press < c.presses; ++press) {
+            pads.Press(0, 0, pads.Decide());
+            Frame();
+            pads.Clear();
+            Frame();
+        }
+        EXPECT_EQ(g_SceneState.scene, kSceneWinDemo);
+        EXPECT_EQ(WinDemo_Scene().phase, kWinDemoMenu);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(WinDemo_Scene().replaySaved, c.saved);
+        SceneWinDemo_Release();
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseBattleData();
+    }
+    FlowReplay_SetServices(FlowReplayServices{});
 }
 
 TEST_F(FlowScenes, RematchShowsTheSameFightersInTheSameColoursAndEntersTheBattleWithTheDataKept) {

@@ -70,11 +70,24 @@ void HumanInput(CHARA_DATA& fighter) {
     Chara_DummyRecorderStep(fighter, fighter.playerNo);
 }
 
+// A replay gives the fighter its recorded input in place of the frame's:
+// the key record takes it as it took the frame's own, so that its pressed
+// and released edges are the recorded ones too.
+void ReplayInput(CHARA_DATA& fighter, const KeyStateRecord& before) {
+    uint8_t direction = KeyState_Direction(fighter.keyState.current);
+    uint32_t buttons = fighter.keyState.current & kKeyButtonMask;
+    if (!Hook_Ask(InputServicesOf().replayInput, false, fighter, direction, buttons)) return;
+    fighter.keyState = before;
+    StoreKeys(fighter.keyState, direction, buttons);
+}
+
 void TakeInput(CHARA_DATA& fighter) {
+    const KeyStateRecord before = fighter.keyState;
     if (fighter.isCpu)
         CpuInput(fighter);
     else
         HumanInput(fighter);
+    ReplayInput(fighter, before);
     StoreKeys(fighter.keyStateRaw, KeyState_Direction(fighter.keyState.current),
               fighter.keyState.current & kKeyButtonMask);
     if (InputLockedOut(fighter)) KeyState_Clear(fighter.keyState);

@@ -71,6 +71,10 @@ struct FighterInputServices {
     // lesson controls the input.
     void (*tutorialOverrideInput)(CHARA_DATA& fighter, uint8_t& direction, uint32_t& buttons) = nullptr;
 
+    // The replay recorder, after a fighter's input of the frame is decided:
+    // records it, or gives the recorded one in its place (true; none: false).
+    bool (*replayInput)(CHARA_DATA& fighter, uint8_t& direction, uint32_t& buttons) = nullptr;
+
     // The current frame's pattern data: its position state (0 standing, 1
     // in the air, 2 crouching; none: 0); its cancel level byte 0 or 1 (none:
     // 0); the object's action, frame and frame-data references and its box

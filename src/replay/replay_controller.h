@@ -1,0 +1,116 @@
+// The replay controller: one global object that records every versus battle
+// into its replay and plays a loaded replay back. Recording needs nothing
+// but the mode: the battle calls the controller at each round's start and
+// after each fighter's input of a frame, and the controller stores the
+// round's random seeds, the sides' round-start values and one input byte per
+// fighter slot and frame. Playback runs the same battle and the same calls
+// restore what recording stored, so the battle repeats itself frame for
+// frame.
+//
+// To show that it does, recording also keeps a hash of the whole battle
+// state every 60 round frames (the replay file's hash trailer), and playback
+// hashes the same frames and compares. The first hash that differs stops the
+// playback with a notice naming the round and the frame.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "replay/replay_file.h"
+
+class CHARA_DATA;
+
+enum ReplayCtlMode : int32_t { kReplayCtlOff = 0, kReplayCtlRecord = 1, kReplayCtlPlay = 2 };
+
+// A round of more than this many frames (30 minutes) stops the recording.
+constexpr int32_t kReplayRecordFrameLimit = 108000;
+
+// How a playback went, for the caller that started it.
+enum class ReplayPlayResult : int32_t {
+    Running = 0,
+    Finished,  // every recorded round played; every hash that was kept matched
+    Mismatch,  // a hash differed: the notice says where
+};
+
+struct ReplayController {
+    int32_t mode = kReplayCtlRecord;
+    int32_t paused = 0;
+    CReplayFile replay;
+    int32_t recordingEnabled = 1;
+    // The battle's round counter as last seen (the round index word of the
+    // win marks), so that a round start tells a new round from a retried one.
+    int32_t battleRoundSeen = -1;
+    // Round frame of the last hash taken or compared this round.
+    int32_t hashedFrame = 0;
+    ReplayPlayResult result = ReplayPlayResult::Running;
+    int32_t hashesCompared = 0;
+    // Set when a playback stopped: which round and frame differed.
+    std::string notice;
+};
+extern ReplayController g_ReplayCtl;
+
+// Back to construction: record mode, nothing recorded.
+void ReplayCtl_Construct();
+// Hands the battle its calls: the round start, each fighter's input, the
+// start of each battle pass.
+void ReplayCtl_InstallBattleHooks();
+// Mode off, nothing recorded; the takeover recorder's side 0.
+void ReplayCtl_Reset();
+// Mode off with the rounds kept (playback quit from the pause menu).
+void ReplayCtl_Stop();
+// Every round dropped, recording enabled again.
+void ReplayCtl_ClearRounds();
+
+// The versus battle set-up: reset, then record mode.
+void ReplayRecordSetup();
+
+// Whether a loaded replay may be played: its sides name live characters and
+// palettes that exist, and its rule words lie in the ranges the game settings
+// give them. A replay comes from a file anyone may hand over; nothing of its
+// header is used as an index before this passes. Why not, in why.
+bool ReplayCtl_CheckHeader(const ReplayFileHeader& header, std::string& why);
+// Prepares the loaded replay (g_ReplayCtl.replay) for playback: checked,
+// rewound, both sides' battle data loaded from its header, the recorded rule
+// taken as the battle's, play mode, and the VS screen next. False (nothing
+// changed but the notice) when the header is refused or the data did not load.
+bool ReplayCtl_StartPlayback();
+
+// The battle's round set-up (every round start, retried rounds included):
+// the round record fetched, its side blocks and seeds stored (record) or
+// restored (play), and the battle's generators seeded from the seeds. In
+// play mode a round past the last recorded one ends the playback.
+void ReplayCtl_RoundStart();
+// A fighter's input of the frame, as the battle's key word (direction in the
+// top byte, buttons in the low bits): recorded, or replaced by the recorded
+// one. True when it was replaced. Slots above 3 are ignored.
+bool ReplayCtl_InputHook(int32_t slot, uint8_t& direction, uint32_t& buttons);
+// The start of a battle pass: the state hash of a round frame that is a
+// multiple of 60 is kept (record) or compared (play).
+void ReplayCtl_PassStep();
+// At a round's end: 0 when a played replay has no further round, else 1.
+int32_t ReplayCtl_NextRound();
+
+// Once a frame while the winner demo shows: a recorded match's winner goes
+// into the header. A played battle that has left for the winner demo has
+// played all it will: the playback concludes, finished when it played every
+// recorded round to the recorded winner, else stopped with a notice.
+void ReplayCtl_ConcludeIfLeft();
+// The winner of the match that ended (0, 1, or -1 for none).
+int32_t ReplayCtl_MatchWinner();
+// Stops the playback with the notice (logged) as its result.
+void ReplayCtl_StopWithNotice(const std::string& notice);
+
+// Playback has ended (finished or stopped): the run that started it reads
+// how. Running while it goes on.
+ReplayPlayResult ReplayCtl_PlayResult();
+// The hash of the battle state as the replay compares it: every block of
+// the snapshot but the pads' input history (the pads themselves are not in a
+// replay), with the mode record's set-up words (side, play kind, sub-modes,
+// mode-set flag, music number, course words, voice word) as zero, since
+// playback sets the mode up as a versus match of its own whatever menu the
+// recorded match came from.
+uint64_t ReplayCtl_StateHash();
+
+// The input byte of a battle key word and back: direction nibble low, the
+// four attack buttons high; any other button bit is not kept.
+uint8_t ReplayInput_FromKeys(uint8_t direction, uint32_t buttons);
+void ReplayInput_ToKeys(uint8_t input, uint8_t& direction, uint32_t& buttons);
