@@ -5,6 +5,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
+#include "battle/camera/stage_install.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
@@ -113,6 +114,7 @@ void Battle_Start() {
     BtlRoundFlow_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
+    BtlStage_InstallServices();
     BoundEff_InstallServices();
     InstallBootServices();
     InstallLowerServices();

@@ -18,8 +18,6 @@ struct Backdrop {
 };
 Backdrop g_backdrop;
 
-const BgListEntry kDefaultEntry;
-
 void ReadPictures() {
     g_backdrop.read = true;
     for (int32_t i = 0; i < kStageLayerCount; ++i) {
@@ -70,12 +68,6 @@ void QueueLayer(DxDrawList* list, const BtlStageLayer& layer, DxTexHandle pictur
 }
 
 }  // namespace
-
-const BgListEntry& BtlBg_DefaultEntry() { return kDefaultEntry; }
-
-int32_t BtlBg_GetShadowLightCount() { return BtlBg_DefaultEntry().shadowLightCount; }
-
-bool BtlBg_IsRandomStage(int32_t stage) { return stage == kBtlDefaultStageNumber; }
 
 void BtlBackdrop_Draw(DxDrawList* list) {
     if (!g_backdrop.read) ReadPictures();

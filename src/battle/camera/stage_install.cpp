@@ -1,0 +1,61 @@
+#include "battle/camera/stage_install.h"
+
+#include <algorithm>
+
+#include "battle/loop/battle_proc_state.h"
+#include "battle/records/chara_table.h"
+#include "boot/boot_services.h"
+#include "chara/motion/motion_services.h"
+#include "chara/natives/hud_natives.h"
+#include "chara/timing/slow_motion.h"
+#include "chara/timing/stop_time.h"
+#include "scene/sys_string.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "stage/stage_services.h"
+
+namespace {
+
+// The camera's edges and the walls are worked out in 1/128 pixels of 32
+// bits: a stage width from the list is held where they stay in range and
+// the screen still fits on the stage.
+constexpr int32_t kStageWidthMin = 1280;
+constexpr int32_t kStageWidthMax = 65536;
+
+int32_t StageWidth() { return std::clamp(BtlBg_GetCurrentEntry().stageWidth, kStageWidthMin, kStageWidthMax); }
+
+// -1 while the battle is paused or held by the network or a replay seek, -2
+// while slow motion holds it, else 0.
+int32_t HaltState() {
+    if (BtlProc_PauseKind() != 0) return -1;
+    return Slowmotion_GetHold() != 0 ? -2 : 0;
+}
+
+void ReleaseStage() {
+    BtlBg_ReleaseStage();
+    BtlBg_FreeStageList();
+}
+
+}  // namespace
+
+void BtlStage_InstallServices() {
+    BtlStageServices stage;
+    stage.charaIndexByName = BtlCharaTbl_FindByName;
+    stage.systemWord = SysString_Get;
+    stage.haltState = HaltState;
+    stage.stageStopped = [] { return BtlStopTime_IsStopped(g_BtlStopTimeList, kStopTimeAll, 0); };
+    BtlStage_SetServices(stage);
+
+    BootServices boot = g_BootServices;
+    boot.data.loadStageTables = [] { BtlBg_LoadStageList(); };
+    boot.data.releaseStage = ReleaseStage;
+    Boot_SetServices(boot);
+
+    CharaMotionServices motion = CharaMotion_Services();
+    motion.stageWidth = StageWidth;
+    CharaMotion_SetServices(motion);
+
+    BtlHudNativeServices hud = BtlHudNatives_Services();
+    hud.stageNo = BtlBg_GetCurrentStage;
+    BtlHudNatives_SetServices(hud);
+}

@@ -1,0 +1,20 @@
+// What the stage asks of the parts above it: the character table, the
+// system words and the battle's hold and stop-time state. The battle hands
+// the whole table over at start-up; an empty entry gives the answer written
+// beside it.
+#pragma once
+#include <cstdint>
+
+struct BtlStageServices {
+    // The character-table index of a short name (none: -1).
+    int32_t (*charaIndexByName)(const char* name) = nullptr;
+    // System word n (none: "").
+    const char* (*systemWord)(int32_t n) = nullptr;
+    // -1 while the battle is halted, -2 in its second hold, else 0 (none: 0).
+    int32_t (*haltState)() = nullptr;
+    // Whether stop time holds the stage (none: false).
+    bool (*stageStopped)() = nullptr;
+};
+
+void BtlStage_SetServices(const BtlStageServices& services);
+const BtlStageServices& BtlStage_Services();
