@@ -4,8 +4,12 @@
 
 #include "battle/loop/battle_setup_helpers.h"
 #include "chara/state/battle_name_plates.h"
+#include "charaselect/random_picks.h"
 #include "files/file_text.h"
 #include "platform/os/log.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
 
 namespace {
 // The combo display's pattern, made again by every VS load.
@@ -32,6 +36,7 @@ void CVSSLoadThread::Body() {
         const auto* bytes = reinterpret_cast<const uint8_t*>(file.Data());
         comboPattern.assign(bytes, bytes + file.Size());
     }
+    BtlBg_LoadStage(stage);
 }
 
 bool VsLoad_Start(CVSSLoadThread& loader) {
@@ -39,6 +44,12 @@ bool VsLoad_Start(CVSSLoadThread& loader) {
     loader.cockpit = nullptr;
     loader.cockpitFiles = CockpitFiles{};
     loader.comboPattern.clear();
+    if (!BtlBg_IsVsEligible(loader.stage)) {
+        StageList_BuildForMode(0);
+        loader.stage = g_CharaSelPickedStage;
+    }
+    // The stage's old targets go before the thread replaces its scene.
+    BtlBg_ReleaseStage();
     return SceneResourceThread_Start(&loader) != 0;
 }
 

@@ -36,6 +36,7 @@
 #include "shell/scene_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
+#include "stage/stage_battle_state.h"
 #include "training/battle_input_display.h"
 
 namespace {
@@ -104,6 +105,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {"TrainingState", BtlTrainingState_Save, BtlTrainingState_Load, false},  // the training settings, the lesson pick
     {"InputHistory", BtlInputHistory_Save, BtlInputHistory_Load, false},  // the input histories, the shortcut hold
     {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
+    {"Stage", BtlBg_SaveState, BtlBg_LoadState, false},  // the stage's colours: tint, stage colour, specular
+    {"StageClock", BtlBg_SaveClock, BtlBg_LoadClock, false},  // the frames the stage's scene and objects played
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
     {"InputHistoryDisplay", BattleInputDisp_Save, BattleInputDisp_Load, true},  // the fighters' on-screen input history
 };

@@ -5,6 +5,7 @@
 #include "stage/fbx_scene_view.h"
 #include "stage/stage_list.h"
 #include "stage/stage_lookups.h"
+#include "stage/stage_presentation.h"
 
 namespace {
 
@@ -62,9 +63,11 @@ void BtlBg_ReleaseScene() {
     const int32_t setting = g_current.setting;
     g_current = CurrentStage{};
     g_current.setting = setting;
+    BtlBg_ClearPresentationFlags();
 }
 
 void BtlBg_ReleaseStage() {
     BtlBg_ResetCharaHeights();
+    BtlBg_ReleasePresentation();
     BtlBg_ReleaseScene();
 }

@@ -31,7 +31,8 @@ int32_t BtlBg_GetShadowLightCount();
 int32_t BtlBg_GetStageSetting();
 void BtlBg_SetStageSetting(int32_t value);
 
-// Deletes the stage's scene and resets the scene view; no stage is current.
+// Deletes the stage's scene and resets the scene view; no stage is current
+// and its presentation must be prepared again.
 void BtlBg_ReleaseScene();
-// Everything of the stage: its lookups and its scene.
+// Everything of the stage: its lookups, presentation and scene.
 void BtlBg_ReleaseStage();

@@ -5,6 +5,16 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/dx_math.h"
+
+// The camera the stage is drawn through: its view and projection, and its
+// aspect (half height over half width).
+struct BtlStageCamera {
+    DxMatrix view = DxMatrix_Identity();
+    DxMatrix projection = DxMatrix_Identity();
+    float aspect = 0.5625f;
+};
+
 struct BtlStageServices {
     // The character-table index of a short name (none: -1).
     int32_t (*charaIndexByName)(const char* name) = nullptr;
@@ -14,6 +24,8 @@ struct BtlStageServices {
     int32_t (*haltState)() = nullptr;
     // Whether stop time holds the stage (none: false).
     bool (*stageStopped)() = nullptr;
+    // The battle camera (none: false, and the scene is not drawn).
+    bool (*camera)(BtlStageCamera* out) = nullptr;
 };
 
 void BtlStage_SetServices(const BtlStageServices& services);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/cut_in_blackout.h"
+#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_intro.h"
 #include "battle/records/chara_table.h"
 #include "boot/boot_services.h"
 #include "chara/motion/motion_services.h"
@@ -11,7 +15,10 @@
 #include "chara/timing/stop_time.h"
 #include "scene/sys_string.h"
 #include "stage/stage_list.h"
+#include "stage/stage_battle_state.h"
 #include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
+#include "stage/stage_scene_pass.h"
 #include "stage/stage_services.h"
 
 namespace {
@@ -31,6 +38,27 @@ int32_t HaltState() {
     return Slowmotion_GetHold() != 0 ? -2 : 0;
 }
 
+// The layer the stage's composite lies on: over the plain fill, under the
+// fighters, the effects and their shadows.
+constexpr int32_t kStageLayer = 250;
+
+bool Camera(BtlStageCamera* out) {
+    const BtlCamera& c = BtlCamera_Get();
+    out->view = c.matrices[kCamMatView];
+    out->projection = c.matrices[kCamMatProjection];
+    out->aspect = c.aspect;
+    return true;
+}
+
+// The stage shows once the round has put it on screen and while the cut-in
+// has not blacked it out; its targets are made the first time it shows.
+void DrawStage() {
+    if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || BtlCutIn_GetStageDarkness() >= 1.0f) return;
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    BtlBg_Draw(kStageLayer);
+}
+
 void ReleaseStage() {
     BtlBg_ReleaseStage();
     BtlBg_FreeStageList();
@@ -44,6 +72,7 @@ void BtlStage_InstallServices() {
     stage.systemWord = SysString_Get;
     stage.haltState = HaltState;
     stage.stageStopped = [] { return BtlStopTime_IsStopped(g_BtlStopTimeList, kStopTimeAll, 0); };
+    stage.camera = Camera;
     BtlStage_SetServices(stage);
 
     BootServices boot = g_BootServices;
@@ -57,5 +86,12 @@ void BtlStage_InstallServices() {
 
     BtlHudNativeServices hud = BtlHudNatives_Services();
     hud.stageNo = BtlBg_GetCurrentStage;
+    hud.setStageColour = BtlBg_SetStageColour;
+    hud.setStageSpecular = BtlBg_SetSpecular;
     BtlHudNatives_SetServices(hud);
+
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.stageUpdate = BtlBg_UpdateObjects;
+    frame.effectsAndPostEffects = DrawStage;
+    BtlFrame_SetServices(frame);
 }
