@@ -129,7 +129,7 @@ void DrawOffScreen() {
     saved.ReleaseAll();
 }
 
-void QueueComposite(int32_t layer) {
+void QueueComposite(DxDrawList* list, int32_t layer) {
     Presentation& p = g_presentation;
     if (!p.textureB) return;
     const bool specular = g_BtlBgColours.specular != 0;
@@ -139,7 +139,7 @@ void QueueComposite(int32_t layer) {
         if (specular) SetSpecular(tag, g_BtlBgColours.specular);
     }
     const uint8_t oldBlend = Dx_SetCurrentBlendMode(kBlendAlpha);
-    DrawList_AddTexRect(nullptr, p.textureB, 0, 0, kBgTargetWidth, kBgTargetHeight, 0, 0, kBgTargetWidth,
+    DrawList_AddTexRect(list, p.textureB, 0, 0, kBgTargetWidth, kBgTargetHeight, 0, 0, kBgTargetWidth,
                         kBgTargetHeight, BtlBg_CompositeColour(g_BtlBgColours.stageColour), 0, layer, 0);
     Dx_SetCurrentBlendMode(oldBlend);
     DxEffTag_Clear();
@@ -278,8 +278,8 @@ bool BtlBg_IsReady() {
     return BtlBg_HasCurrentStage() && BtlBg_IsStageLoaded() && p.prepared && p.created;
 }
 
-void BtlBg_Draw(int32_t layer) {
+void BtlBg_Draw(DxDrawList* list, int32_t layer) {
     if (!BtlBg_IsReady() || !DxDevice_Exists()) return;
     DrawOffScreen();
-    QueueComposite(layer);
+    QueueComposite(list, layer);
 }

@@ -13,6 +13,8 @@
 
 #include "stage/bg_list_entry.h"
 
+class DxDrawList;
+
 constexpr int32_t kBgTargetWidth = 1280;
 constexpr int32_t kBgTargetHeight = 720;
 
@@ -52,8 +54,8 @@ void BtlBg_ClearPresentationFlags();
 bool BtlBg_IsReady();
 
 // The stage's presentation of one frame, its composite queued on the layer
-// of the frame's draw list.
-void BtlBg_Draw(int32_t layer);
+// of the draw list (null: the frame's list).
+void BtlBg_Draw(DxDrawList* list, int32_t layer);
 
 // The multisample level for a request: lowered by one until the device
 // offers it; 0 (none) below 2.

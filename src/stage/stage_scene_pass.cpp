@@ -34,9 +34,7 @@ DxMatrix SceneRoot(const BgListEntry& entry, float aspect) {
 int32_t BtlBg_GetHaltState() { return Hook_Ask(BtlStage_Services().haltState, 0); }
 
 void BtlBg_UpdateObjects() {
-    const int32_t halt = BtlBg_GetHaltState();
-    if (halt == -1 || Hook_Ask(BtlStage_Services().stageStopped, false)) return;
-    if (halt >= 0) ++g_BtlBgClock;
+    if (BtlBg_GetHaltState() >= 0) ++g_BtlBgClock;
 }
 
 void BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell) {

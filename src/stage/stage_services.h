@@ -1,5 +1,5 @@
 // What the stage asks of the parts above it: the character table, the
-// system words and the battle's hold and stop-time state. The battle hands
+// system words, the battle's hold state and its camera. The battle hands
 // the whole table over at start-up; an empty entry gives the answer written
 // beside it.
 #pragma once
@@ -22,8 +22,6 @@ struct BtlStageServices {
     const char* (*systemWord)(int32_t n) = nullptr;
     // -1 while the battle is halted, -2 in its second hold, else 0 (none: 0).
     int32_t (*haltState)() = nullptr;
-    // Whether stop time holds the stage (none: false).
-    bool (*stageStopped)() = nullptr;
     // The battle camera (none: false, and the scene is not drawn).
     bool (*camera)(BtlStageCamera* out) = nullptr;
 };

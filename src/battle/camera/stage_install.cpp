@@ -12,10 +12,10 @@
 #include "chara/motion/motion_services.h"
 #include "chara/natives/hud_natives.h"
 #include "chara/timing/slow_motion.h"
-#include "chara/timing/stop_time.h"
+#include "gfx/draw_list.h"
 #include "scene/sys_string.h"
-#include "stage/stage_list.h"
 #include "stage/stage_battle_state.h"
+#include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_presentation.h"
 #include "stage/stage_scene_pass.h"
@@ -56,7 +56,7 @@ void DrawStage() {
     if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || BtlCutIn_GetStageDarkness() >= 1.0f) return;
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
-    BtlBg_Draw(kStageLayer);
+    BtlBg_Draw(DrawList_Default(), kStageLayer);
 }
 
 void ReleaseStage() {
@@ -71,7 +71,6 @@ void BtlStage_InstallServices() {
     stage.charaIndexByName = BtlCharaTbl_FindByName;
     stage.systemWord = SysString_Get;
     stage.haltState = HaltState;
-    stage.stageStopped = [] { return BtlStopTime_IsStopped(g_BtlStopTimeList, kStopTimeAll, 0); };
     stage.camera = Camera;
     BtlStage_SetServices(stage);
 
