@@ -114,19 +114,20 @@ void CopyThroughFxaa() {
 }
 
 // The off-screen passes: the scene into the multisampled target, resolved
-// into A, bloom over A, A into B.
-void DrawOffScreen() {
+// into A, bloom over A, A into B. False when there was no scene to draw.
+bool DrawOffScreen() {
     Presentation& p = g_presentation;
     CDxTargetArray saved;
     DxRenderTargets_Save(4, &saved, 1);
-    BtlBg_DrawScene(&p.sceneColour.surface, &p.sceneDepth.surface);
-    if (p.textureA) {
+    const bool drawn = BtlBg_DrawScene(&p.sceneColour.surface, &p.sceneDepth.surface);
+    if (drawn && p.textureA) {
         DxDevice_StretchRect(p.sceneColour.surface, DxTex_GetSurface(p.textureA));
         ApplyBloom();
         if (p.textureB) CopyThroughFxaa();
     }
     DxRenderTargets_Restore(&saved, 1);
     saved.ReleaseAll();
+    return drawn;
 }
 
 void QueueComposite(DxDrawList* list, int32_t layer) {
@@ -280,6 +281,5 @@ bool BtlBg_IsReady() {
 
 void BtlBg_Draw(DxDrawList* list, int32_t layer) {
     if (!BtlBg_IsReady() || !DxDevice_Exists()) return;
-    DrawOffScreen();
-    QueueComposite(list, layer);
+    if (DrawOffScreen()) QueueComposite(list, layer);
 }

@@ -54,7 +54,8 @@ void BtlBg_ClearPresentationFlags();
 bool BtlBg_IsReady();
 
 // The stage's presentation of one frame, its composite queued on the layer
-// of the draw list (null: the frame's list).
+// of the draw list (null: the frame's list). A stage whose scene did not
+// load shows nothing.
 void BtlBg_Draw(DxDrawList* list, int32_t layer);
 
 // The multisample level for a request: lowered by one until the device

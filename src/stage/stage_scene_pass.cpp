@@ -37,10 +37,12 @@ void BtlBg_UpdateObjects() {
     if (BtlBg_GetHaltState() >= 0) ++g_BtlBgClock;
 }
 
-void BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell) {
+bool BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell) {
     const BgListEntry* entry = BtlBg_GetStageEntry(BtlBg_GetCurrentStage());
+    const CFbxExp_Scene* scene = FbxExp_GetScene();
     BtlStageCamera camera;
-    if (!entry || !FbxExp_GetScene() || !Hook_Ask(BtlStage_Services().camera, false, &camera)) return;
+    if (!entry || !scene || scene->nodes.empty() || !Hook_Ask(BtlStage_Services().camera, false, &camera))
+        return false;
     FbxExp_ResetCamera(std::max(entry->fov, 1.0f) * kRadiansPerDegree);
     CDxCamera& view = FbxExp_GetCamera();
     view.view = camera.view;
@@ -66,4 +68,5 @@ void BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell
     g_FbxExpView.frame = g_BtlBgClock;
     FbxExpView_SetSize(float(kBgTargetWidth), float(kBgTargetHeight), std::max(entry->fov, 1.0f) * kRadiansPerDegree);
     FbxExp_DrawStageScene(entry->viewGrid != 0, false);
+    return true;
 }

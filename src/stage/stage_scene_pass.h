@@ -13,6 +13,6 @@ int32_t BtlBg_GetHaltState();
 // battle is halted or held.
 void BtlBg_UpdateObjects();
 // Draws the current stage's scene into the colour and depth targets (cells
-// holding them) with the entry's fog, light, place and turn; nothing
-// without a current stage, a scene or the battle camera.
-void BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell);
+// holding them) with the entry's fog, light, place and turn. False, drawing
+// nothing, without a current stage, a scene that loaded or the camera.
+bool BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell);

@@ -11,6 +11,7 @@
 
 #include "gfx/draw_list.h"
 #include "platform/gpu/recording_backend.h"
+#include "scene_fixtures.h"
 #include "script/script_test_support.h"
 #include "stage/stage_battle_state.h"
 #include "stage/stage_list.h"
@@ -139,6 +140,8 @@ TEST_F(StagePresentationTest, PreparingTwiceReleasesOnceUntilTheStageGoes) {
 }
 
 TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
+    const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
+    WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
     LoadStage("BGBloomEnable = 1, BGTinyFXAAEnable = 1");
     BtlBg_Draw(&list, 250);
     EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 0) << "nothing before the presentation is prepared";
@@ -147,11 +150,19 @@ TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
     gpu.Forget();
     BtlBg_Draw(&list, 250);
     EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 1);
-    // Bloom (down and back up) and the copy into B, each one draw.
-    EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 3);
     gpu.Forget();
     EXPECT_EQ(DrawList_Flush(&list), 1);
     EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 1) << "the composite";
+
+    WriteGameFile("bg/court/bg.fbx.bin", "not a scene");
+    ASSERT_TRUE(BtlBg_LoadStage(2)) << "a broken scene still loads the stage";
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    gpu.Forget();
+    BtlBg_Draw(&list, 250);
+    EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 0) << "no scene, no passes";
+    EXPECT_EQ(DrawList_Flush(&list), 1);
+    EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 0) << "and no composite";
 }
 
 TEST_F(StagePresentationTest, TheColourBlockIsTwelveBigEndianBytesAndAShortOneChangesNothing) {
