@@ -27,8 +27,8 @@ public:
     // What to load: the play kind and both sides' characters (-1: none).
     int32_t playKind = 0;
     int32_t chara[2] = {-1, -1};
-    // The stage; one that versus may not use is replaced by a random stage
-    // when the load starts.
+    // The stage; one that versus may not use is replaced when the load
+    // starts by a random stage (online: the first stage versus allows).
     int32_t stage = -1;
 
     // What the body read.

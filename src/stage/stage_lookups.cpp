@@ -59,13 +59,13 @@ int32_t StripColumn(const lib::CCGImageRead& image, int32_t x) {
     return column < 0 ? 0 : column >= width ? width - 1 : int32_t(column);
 }
 
-int32_t ReadInt(const char* cell) { return cell ? int32_t(std::strtol(cell, nullptr, 10)) : 0; }
+int32_t CellInt(const char* cell) { return cell ? int32_t(std::strtol(cell, nullptr, 10)) : 0; }
 
 // The row of stage n among rows 1-999, or 0 when there is none.
 uint32_t FindHeightRow(const CsvCellTable& table, int32_t n) {
     for (uint32_t row = 1; row <= kHeightRowLast && row < table.RowCount(); ++row) {
         const char* first = table.GetCell(0, row);
-        if (first && ReadInt(first) == n) return row;
+        if (first && CellInt(first) == n) return row;
     }
     return 0;
 }
@@ -79,7 +79,7 @@ void ReadHeights(const CsvCellTable& table, uint32_t row, BgLookupSlot& slot) {
         if (chara < 0) break;
         // The character table may number beyond the heights kept.
         if (chara >= kBgCharaHeightCount) continue;
-        const int32_t height = ReadInt(cell);
+        const int32_t height = CellInt(cell);
         slot.heights[chara] = height <= 0 ? kBgDefaultCharaHeight : height;
     }
     slot.heightsLoaded = true;

@@ -42,7 +42,7 @@ int32_t HaltState() {
 // fighters, the effects and their shadows.
 constexpr int32_t kStageLayer = 250;
 
-bool Camera(BtlStageCamera* out) {
+bool StageCamera(BtlStageCamera* out) {
     const BtlCamera& c = BtlCamera_Get();
     out->view = c.matrices[kCamMatView];
     out->projection = c.matrices[kCamMatProjection];
@@ -71,7 +71,7 @@ void BtlStage_InstallServices() {
     stage.charaIndexByName = BtlCharaTbl_FindByName;
     stage.systemWord = SysString_Get;
     stage.haltState = HaltState;
-    stage.camera = Camera;
+    stage.camera = StageCamera;
     BtlStage_SetServices(stage);
 
     BootServices boot = g_BootServices;
