@@ -33,6 +33,7 @@ BtlFrameServices EveryHookFilled() {
     s.setStageVariant = [](int32_t) {};
     s.tutorialUpdate = [] {};
     s.tutorialDraw = [] {};
+    s.effectsAndPostEffects = [] {};
     s.noticeUpdate = [](int32_t) {};
     s.trainingOverlays = [](bool) {};
     s.replayOverlays = [](bool) {};

@@ -5,6 +5,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
 #include "battle/camera/cut_in_blackout.h"
+#include "battle/camera/stage_install.h"
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/hud/color_bar.h"
@@ -116,6 +117,7 @@ void Battle_Start() {
     BtlRoundFlow_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
+    BtlStage_InstallServices();
     BoundEff_InstallServices();
     InstallBootServices();
     InstallLowerServices();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
-#include "charaselect/select_services.h"
+#include "stage/stage_list.h"
 
 SyncRand g_CharaSelRand;
 int32_t g_CharaSelPickedStage = 1;
@@ -32,8 +32,7 @@ int32_t CharaSel_ListRandomCandidates(int32_t excluded) {
 void StageList_BuildForMode(int32_t mode) {
     (void)mode;
     std::vector<int32_t> stages;
-    if (auto* exists = CharaSel_Services().stageExists)
-        for (int32_t stage = kStageFirst; stage <= kStageLast; ++stage)
-            if (exists(stage)) stages.push_back(stage);
+    for (int32_t stage = kStageFirst; stage <= kStageLast; ++stage)
+        if (BtlBg_IsRandomEligible(stage)) stages.push_back(stage);
     g_CharaSelPickedStage = PickFrom(stages, 1);
 }

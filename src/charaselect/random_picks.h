@@ -18,7 +18,7 @@ int32_t CharaSel_ListRandomCandidates(int32_t excluded);
 
 // The stage word StageList_BuildForMode writes.
 extern int32_t g_CharaSelPickedStage;
-// Picks one of the stages 1-99 that the stage table holds (the select
-// services answer which) into g_CharaSelPickedStage; 1 when none does.
-// Every mode 0-4 allows every stage so far.
+// Picks one of the stages 1-99 of the stage list that may be drawn at random
+// into g_CharaSelPickedStage; 1 when none may. Every mode 0-4 allows the
+// same stages.
 void StageList_BuildForMode(int32_t mode);

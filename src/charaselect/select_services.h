@@ -5,8 +5,6 @@
 #include <cstdint>
 
 struct CharaSelServices {
-    // Whether stage number n (1-99) exists in the stage table. Empty: none.
-    bool (*stageExists)(int32_t stage) = nullptr;
     // The scene that follows the select screen once the battle data loaded
     // for the play kind (the VS screen, story select, the online hand-over).
     // Empty: the battle, scene 1.

@@ -3,10 +3,16 @@
 #include <memory>
 
 #include "battle/hud/combo_display.h"
+#include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "chara/state/battle_name_plates.h"
+#include "charaselect/random_picks.h"
 #include "files/file_text.h"
 #include "platform/os/log.h"
+#include "shell/hook_call.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
 
 namespace {
 // The combo display's pattern, made again by every VS load.
@@ -22,6 +28,17 @@ void LoadComboPattern(const std::vector<uint8_t>& bytes) {
     }
     BtlComboDisp_Load(g_comboPattern.get());
 }
+// The stage of a match that chose none: a random one. The two ends of an
+// online match draw from generators nothing has made equal yet, so they take
+// the first stage versus allows, which the shared list makes the same.
+int32_t StageForMatch() {
+    if (Hook_Ask(BtlProc_Services().isOnlineBattle, false)) {
+        for (int32_t stage = 1; stage < kBgStageCount; ++stage)
+            if (BtlBg_IsVsEligible(stage)) return stage;
+    }
+    StageList_BuildForMode(0);
+    return g_CharaSelPickedStage;
+}
 }  // namespace
 
 CVSSLoadThread::~CVSSLoadThread() { SceneResourceThread_Join(this); }
@@ -34,6 +51,7 @@ void CVSSLoadThread::Body() {
         const auto* bytes = reinterpret_cast<const uint8_t*>(file.Data());
         comboPattern.assign(bytes, bytes + file.Size());
     }
+    BtlBg_LoadStage(stage);
 }
 
 bool VsLoad_Start(CVSSLoadThread& loader) {
@@ -41,6 +59,9 @@ bool VsLoad_Start(CVSSLoadThread& loader) {
     loader.cockpit = nullptr;
     loader.cockpitFiles = CockpitFiles{};
     loader.comboPattern.clear();
+    if (!BtlBg_IsVsEligible(loader.stage)) loader.stage = StageForMatch();
+    // The stage's old targets go before the thread replaces its scene.
+    BtlBg_ReleaseStage();
     return SceneResourceThread_Start(&loader) != 0;
 }
 

@@ -1,8 +1,9 @@
 // The VS screen's loader: while the VS screen shows, a loader thread makes
 // the battle's cockpit for the play kind and reads its pictures with both
 // sides' portraits, and reads the combo display's pattern
-// "./grpdat/System/sys_combo00.pat". The game thread then finishes what
-// needs it: the cockpit's textures, the combo pattern's data, the win marks
+// "./grpdat/System/sys_combo00.pat" and the battle's stage (its scene file
+// read and pictures decoded; stage/stage_load.h). The game thread then
+// finishes what needs it (the stage's textures are made at its first draw): the cockpit's textures, the combo pattern's data, the win marks
 // and the TUG records reset for a new battle, and the HUD shown.
 //
 // Every file here is optional: a missing or broken one is logged and its
@@ -26,6 +27,9 @@ public:
     // What to load: the play kind and both sides' characters (-1: none).
     int32_t playKind = 0;
     int32_t chara[2] = {-1, -1};
+    // The stage; one that versus may not use is replaced when the load
+    // starts by a random stage (online: the first stage versus allows).
+    int32_t stage = -1;
 
     // What the body read.
     CBattleCockpit* cockpit = nullptr;  // the current cockpit, not loaded yet

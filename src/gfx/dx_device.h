@@ -177,6 +177,9 @@ GpuSurface* DxDevice_CreateRenderTargetSurface(int32_t width, int32_t height, in
 GpuSurface* DxDevice_CreateDepthSurface(int32_t width, int32_t height, int32_t format, int32_t samples);
 int DxSurface_GetDesc(GpuSurface* surface, DxSurfaceDesc* desc);
 int DxDevice_Set2DDepthStates();
+// Copies a whole colour surface into one of the same size, resolving a
+// multisampled one; 0 without a device or a surface.
+int DxDevice_StretchRect(GpuSurface* from, GpuSurface* to);
 // ARGB words of a rectangle of a surface (the back buffer for null), top row first.
 int DxDevice_ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out);
 

@@ -630,6 +630,13 @@ int DxDevice_ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t width
     return gpu->ReadPixels(surface ? surface : DxDevice_GetBackBuffer(), x, y, width, height, out) ? 1 : 0;
 }
 
+int DxDevice_StretchRect(GpuSurface* from, GpuSurface* to) {
+    GpuBackend* gpu = DrawingBackend();
+    if (!gpu || !from || !to) return 0;
+    gpu->CopySurface(from, to);
+    return 1;
+}
+
 int DxDevice_DrawIndexed(int32_t primitiveType, uint32_t fvf, GpuBuffer* vertices, uint32_t vertexOffset,
                          GpuBuffer* indices, uint32_t firstIndex, uint32_t primitiveCount) {
     GpuBackend* gpu = DrawingBackend();

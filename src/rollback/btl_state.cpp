@@ -38,6 +38,7 @@
 #include "shell/scene_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
+#include "stage/stage_battle_state.h"
 #include "training/battle_input_display.h"
 
 namespace {
@@ -106,6 +107,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {"TrainingState", BtlTrainingState_Save, BtlTrainingState_Load, false},  // the training settings, the lesson pick
     {"InputHistory", BtlInputHistory_Save, BtlInputHistory_Load, false},  // the input histories, the shortcut hold
     {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
+    {"Stage", BtlBg_SaveState, BtlBg_LoadState, false},  // the stage's colours: tint, stage colour, specular
+    {"StageClock", BtlBg_SaveClock, BtlBg_LoadClock, false},  // the frames the stage's scene and objects played
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
     {"Notices", BtlNotices_Save, BtlNotices_Load, false},  // the sides' notice lines, items and labels
     {"ObjectRender", BtlObjRender_Save, BtlObjRender_Load, false},  // whose objects the scripts single out for drawing

@@ -17,13 +17,13 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/object_drawing.h"
-#include "battle/camera/stage_backdrop.h"
 #include "chara/motion/chara_animation.h"
 #include "gfx/draw_list.h"
 #include "sprite/chara_tech.h"
 #include "sprite/palette_file.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
+#include "support/stage_on_screen.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ protected:
         std::filesystem::create_directories(TALVORIN_GALLERY_OUT);
     }
     void TearDown() override {
-        BtlBackdrop_Release();
+        stage.Release();
         DrawList_Free(&list);
         GlPictureTest::TearDown();
     }
@@ -170,13 +170,14 @@ protected:
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
         DrawList_Reset(&list);
-        BtlBackdrop_Draw(&list);
+        stage.Draw(&list);
         for (int32_t side : {1, 0}) BtlChara_Draw(BattleHarness::Fighter(side), &list);
         EXPECT_EQ(DrawList_Flush(&list), 1);
         return Picture();
     }
 
     DxDrawList list;
+    StageOnScreen stage;
 };
 
 TEST_F(FighterGallery, EachFighterIsDrawnInItsColourSetInEveryPose) {
@@ -205,6 +206,7 @@ TEST_F(FighterGallery, EachFighterIsDrawnInItsColourSetInEveryPose) {
             BattleHarness battle{options};
             ASSERT_TRUE(battle.Ready()) << battle.Error();
             for (int32_t i = 0; i < kIntroFrames; ++i) battle.Step();
+            stage.Load();
 
             PLAYER_DATA& fighter = BattleHarness::Fighter(0);
             PLAYER_DATA& partner = BattleHarness::Fighter(1);

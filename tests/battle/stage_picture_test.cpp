@@ -1,8 +1,10 @@
-// Two sample fighters facing each other on the default stage, drawn as the
-// battle draws them (world path through the camera at round start) over the
-// stage layers talvorin-stage-art paints, on the headless OpenGL stack. The
-// 1280 x 720 screen is halved and compared with a stored golden. Missing and
-// broken pictures leave their layers out.
+// Two sample fighters facing each other on the sample game's first stage,
+// drawn as the battle draws them (world path through the camera at round
+// start) over the stage's presentation (its 3D scene through the
+// multisampled target, texture A with bloom, texture B through the
+// anti-aliasing filter, the composite), on the headless OpenGL stack. The
+// 1280 x 720 screen is halved and compared with a stored golden; the stage
+// shows the right way up after its two trips through sampled targets.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,14 +12,13 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/object_drawing.h"
-#include "battle/camera/stage_backdrop.h"
-#include "battle/camera/stage_layers.h"
 #include "chara/objects/battle_object.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "platform/os/folders.h"
 #include "sprite/kdx/sample_fighter_drawing.h"
 #include "support/gl_picture.h"
+#include "support/stage_on_screen.h"
 
 namespace {
 
@@ -35,17 +36,14 @@ protected:
         ASSERT_TRUE(sample.Write());
         for (int colour = 0; colour < 2; ++colour) ASSERT_TRUE(LoadSampleColour(sets[colour], sample, colour));
         BtlCamera_Construct();
+        Os_SetGameFolder(TALVORIN_STAGE_GAME);
+        stage.Load();
     }
     void TearDown() override {
-        BtlBackdrop_Release();
+        stage.Release();
         for (CCharaDataSet& set : sets) set.Release();
         ReleaseSampleDrawing(list);
         GlPictureTest::TearDown();
-    }
-
-    void PaintBackdrop() {
-        const std::string paint = std::string(TALVORIN_STAGE_ART) + " " + sample.dir.Path().string();
-        ASSERT_EQ(std::system(paint.c_str()), 0) << paint;
     }
 
     // Side 0 on the left facing right in colour 0, side 1 on the right facing
@@ -65,19 +63,19 @@ protected:
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
         DrawList_Reset(&list);
-        BtlBackdrop_Draw(&list);
+        stage.Draw(&list);
         for (int32_t i = 0; i < count; ++i) BtlChara_Draw(fighters[i], &list);
         EXPECT_EQ(DrawList_Flush(&list), 1);
         return Picture();
     }
 
     DxDrawList list;
+    StageOnScreen stage;
     KdxSampleOnDisk sample{"stage_picture"};
     CCharaDataSet sets[2];
 };
 
-TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheBackdrop) {
-    PaintBackdrop();
+TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheStage) {
     PLAYER_DATA fighters[2];
     for (int32_t side = 0; side < 2; ++side) Place(fighters[side], side);
     const ImagePixels bare = Screen(nullptr, 0);
@@ -106,35 +104,23 @@ TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheBackdrop) {
     }
 }
 
-TEST_F(StagePicture, WithoutThePicturesTheSkyAndFloorStillDraw) {
+TEST_F(StagePicture, TheStageShowsTheRightWayUp) {
     const ImagePixels screen = Screen(nullptr, 0);
+    // The dusk sky is at the top and blue; under the ground line lie the
+    // warm flagstones. A target sampled upside down would swap them.
     const uint32_t top = screen.argb[size_t(2) * kWidth + kWidth / 2];
-    EXPECT_GT(Channel(top, 0), Channel(top, 16));  // the blue sky, not the black clear
+    EXPECT_GT(Channel(top, 0), Channel(top, 16)) << std::hex << top;
     BtlCameraPoint ground{0, 0};
     BtlCamera_WorldToScreen(ground);
-    const uint32_t sky = screen.argb[size_t(ground.y - 10) * kWidth + kWidth / 2];
-    const uint32_t floor = screen.argb[size_t(ground.y + 10) * kWidth + kWidth / 2];
-    EXPECT_NE(floor & 0xFFFFFFu, sky & 0xFFFFFFu) << "a plain floor under the ground line";
-    EXPECT_NE(floor & 0xFFFFFFu, 0u);
+    const uint32_t floor = screen.argb[size_t(ground.y + 40) * kWidth + kWidth / 2];
+    EXPECT_GT(Channel(floor, 16), Channel(floor, 0)) << std::hex << floor;
 }
 
-TEST_F(StagePicture, ABrokenPictureLeavesOnlyItsLayerOut) {
-    PaintBackdrop();
-    const std::filesystem::path mid = sample.dir.Path() / (std::string(kStageLayers[kStageMid].picture) + ".png");
-    const ImagePixels whole = Screen(nullptr, 0);
-    BtlBackdrop_Release();
-    std::ofstream(mid, std::ios::binary | std::ios::trunc) << "not a picture";
-    const ImagePixels broken = Screen(nullptr, 0);
-    BtlBackdrop_Release();
-    std::filesystem::remove(mid);
-    const ImagePixels missing = Screen(nullptr, 0);
-    EXPECT_TRUE(broken.argb == missing.argb) << "a broken picture is drawn as a missing one";
-    EXPECT_FALSE(broken.argb == whole.argb);
-    // The floor in front of the wall still draws.
-    BtlCameraPoint ground{0, 0};
-    BtlCamera_WorldToScreen(ground);
-    const size_t underFeet = size_t(ground.y + 20) * kWidth + kWidth / 2;
-    EXPECT_EQ(broken.argb[underFeet], whole.argb[underFeet]);
+TEST_F(StagePicture, AStageWithoutItsSceneDrawsNothing) {
+    ASSERT_TRUE(BtlBg_LoadStage(99)) << "the list's stand-in for 99 names a folder without a scene";
+    const ImagePixels screen = Screen(nullptr, 0);
+    EXPECT_TRUE(std::all_of(screen.argb.begin(), screen.argb.end(), [](uint32_t p) { return p == 0xFF000000u; }))
+        << "the clear colour stays";
 }
 
 }  // namespace

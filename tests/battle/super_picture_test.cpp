@@ -10,7 +10,6 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/object_drawing.h"
-#include "battle/camera/stage_backdrop.h"
 #include "battle/loop/pause_pre_step.h"
 #include "chara/effects/after_images.h"
 #include "chara/motion/chara_animation.h"
@@ -19,6 +18,7 @@
 #include "sprite/chara_tech.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
+#include "support/stage_on_screen.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ protected:
             fighter.muki = fighter.mukiLast = uint8_t(side);
             Chara_SetActionFrame(fighter, 0, 0);
         }
+        stage.Load();
     }
     void TearDown() override {
         battle.reset();
-        BtlBackdrop_Release();
+        stage.Release();
         DrawList_Free(&list);
         GlPictureTest::TearDown();
     }
@@ -61,7 +62,7 @@ protected:
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
         DrawList_Reset(&list);
-        BtlBackdrop_Draw(&list);
+        stage.Draw(&list);
         for (int32_t side : {1, 0}) {
             BtlChara_DrawOverlays(BattleHarness::Fighter(side), &list);
             BtlChara_Draw(BattleHarness::Fighter(side), &list);
@@ -73,6 +74,7 @@ protected:
     static std::string Golden(const char* name) { return std::string(TALVORIN_BATTLE_GOLDENS) + "/" + name; }
 
     DxDrawList list;
+    StageOnScreen stage;
     std::unique_ptr<BattleHarness> battle;
 };
 

@@ -28,6 +28,7 @@ namespace {
 BtlCockpitLayer g_cockpit;
 bool g_hasCockpit = false;
 BtlStageWords g_stage;
+uint32_t g_stageColour = 0;
 BtlComboDisplay g_combo[2];
 std::vector<std::string> g_notices;
 int32_t g_suppressed = 0;
@@ -39,6 +40,7 @@ BtlHudNativeServices TestHud() {
     s.cockpit = []() { return g_hasCockpit ? &g_cockpit : nullptr; };
     s.stageNo = []() { return 7; };
     s.stageWords = []() { return &g_stage; };
+    s.setStageColour = [](uint32_t colour) { g_stageColour = colour; };
     s.messageFollow = [](BtlTalk& m, CHARA_DATA* speaker) { m.follows = speaker; };
     s.messageShow = [](BtlTalk& m, const BtlMessageShow& show) {
         m.text = show.text;
@@ -60,6 +62,7 @@ protected:
         g_cockpit = {};
         g_hasCockpit = false;
         g_stage = {};
+        g_stageColour = 0;
         g_combo[0] = g_combo[1] = {};
         g_notices.clear();
         g_suppressed = 0;
@@ -166,7 +169,7 @@ TEST_F(HudNativesTest, ComboRatesNoticesStageAndMusic) {
     Call("SetBgColor({ color = 0xFF112233 })");
     EXPECT_EQ(g_stage.bgPrio[1], 12);
     EXPECT_EQ(g_stage.bgPrio[2], 4);
-    EXPECT_EQ(g_stage.bgColor, 0xFF112233u);
+    EXPECT_EQ(g_stageColour, 0xFF112233u);
     EXPECT_EQ(Call("BG_GetNum()"), 7);
     Call("BGM_Set({ num = 0 })");  // nothing to play
     me->seType = 3;

@@ -24,6 +24,7 @@
 #include "input/input_services.h"
 #include "input/pad_state.h"
 #include "sound/bgm_table.h"
+#include "stage/stage_list.h"
 #include "script/script_test_support.h"
 
 namespace {
@@ -142,19 +143,20 @@ TEST_F(SelectRulesTest, RandomPicksSkipEmptyRandomUnknownAndUnselectableCellsAnd
     EXPECT_EQ(CharaSel_ListRandomCandidates(0), 0) << "none qualifies";
 }
 
-TEST_F(SelectRulesTest, StagePicksComeFromTheStagesThatExist) {
+TEST_F(SelectRulesTest, StagePicksComeFromTheStagesThatMayBeDrawnAtRandom) {
     CharaSel_SeedRandom(3);
     StageList_BuildForMode(0);
-    EXPECT_EQ(g_CharaSelPickedStage, 1) << "no stage table";
+    EXPECT_EQ(g_CharaSelPickedStage, 1) << "no stage list";
 
-    CharaSelServices services;
-    services.stageExists = [](int32_t stage) { return stage == 4 || stage == 99; };
-    CharaSel_SetServices(services);
+    // 5 is not drawn at random; 99 is listed, so it is no stand-in.
+    WriteGameFile("bg/BgList.txt", R"(BgList <- { Bg_004 = {}, Bg_005 = { RandomDisable = 1 }, Bg_099 = {} };)");
+    ASSERT_EQ(BtlBg_LoadStageList(), 1);
     std::set<int32_t> seen;
     for (int i = 0; i < 100; ++i) {
         StageList_BuildForMode(i % 5);
         seen.insert(g_CharaSelPickedStage);
     }
+    BtlBg_FreeStageList();
     EXPECT_EQ(seen, (std::set<int32_t>{4, 99}));
 }
 

@@ -19,6 +19,7 @@ const std::map<std::string, std::string> kLibraryFiles = {
     {"battle", TALVORIN_LIBRARY_BATTLE},
     {"script", TALVORIN_LIBRARY_SCRIPT},
     {"sound", TALVORIN_LIBRARY_SOUND},
+    {"stage", TALVORIN_LIBRARY_STAGE},
 };
 
 std::string Lines(const std::set<std::string>& items) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "battle/camera/stage_layers.h"
+#include "stage_layers.h"
 #include "gfx/image_pixels.h"
 
 constexpr double kTau = 6.283185307179586;

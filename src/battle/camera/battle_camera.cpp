@@ -6,6 +6,8 @@
 #include "chara/objects/battle_object.h"
 #include "files/det_math.h"
 #include "shell/hook_call.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
 
 int32_t g_BtlQuakeTable[8] = {0, 4, 0, -4, 0, 8, 0, -8};
 
@@ -410,6 +412,11 @@ void BtlCamera_ClearTargetPoints() { g_camera.targets.clear(); }
 void BtlStage_ApplyCameraParams() {
     BtlCamera& c = g_camera;
     c.stageWidth = Hook_Ask(CharaMotion_Services().stageWidth, kBtlDefaultStageWidth);
-    c.fovDegrees = 45.0f;
-    c.eyeYOffset = 0.0f;
+    // A listed stage sets the camera's field of view (held where the
+    // perspective stays finite) and eye height; without one the battle keeps
+    // its own.
+    const int32_t stage = BtlBg_GetCurrentStage();
+    const BgListEntry* entry = BtlBg_GetStageEntry(stage);
+    c.fovDegrees = entry ? std::clamp(entry->fov, 1.0f, 170.0f) : 45.0f;
+    c.eyeYOffset = entry ? entry->vanishingPoint : 0.0f;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "battle/camera/battle_camera.h"
-#include "battle/camera/stage_backdrop.h"
 #include "chara/effects/after_images.h"
 #include "chara/effects/colour_effects.h"
 #include "chara/effects/cut_in.h"
@@ -17,6 +16,7 @@
 #include "sprite/chara_data_set.h"
 #include "sprite/kdx6_draw.h"
 #include "sprite/kdx6_step.h"
+#include "stage/stage_load.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
     // strength.
     if (object.objectType == kObjectTypeFighter && layers.extra[3] != 0) {
         const DxMatrix shadow = WorldMatrixOf(object, -kShadowFlatten, x, 0.0f);
-        const uint32_t alpha = uint32_t(BtlBg_DefaultEntry().shadowAlpha * 255.0f);
+        const uint32_t alpha = uint32_t(std::clamp(BtlBg_GetCurrentEntry().shadowAlpha, 0.0f, 1.0f) * 255.0f);
         for (Kdx6LayerEntry& entry : request.entries) entry.colour = alpha << 24;
         request.layerNumbers.fill(layers.extra[3]);
         request.world = &shadow;

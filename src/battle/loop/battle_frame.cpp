@@ -3,7 +3,6 @@
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/draw_order.h"
 #include "battle/camera/object_drawing.h"
-#include "battle/camera/stage_backdrop.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/impact/attack_impact.h"
 #include "battle/impact/bound_effects.h"
@@ -140,9 +139,9 @@ void Overlays(const FrameView& f) {
     Hook_Call(s.replayOverlays, f.overlaysOn);
     if (!f.overlaysOn) return;
     BtlHud_DrawStep();
-    // The stage's post effects: the backdrop, then the cut-in's black-out.
-    BtlBackdrop_Draw(DrawList_Default());
+    // The cut-in's black-out, then the stage's post effects.
     BtlCutIn_Draw(DrawList_Default());
+    Hook_Call(s.effectsAndPostEffects);
 }
 
 void NetworkOverlays(const FrameView& f) {

@@ -25,6 +25,10 @@ struct BtlFrameServices {
     // paused or held).
     void (*noticeUpdate)(int32_t side) = nullptr;
 
+    // Effects and post effects (draw passes, overlays on): the stage's
+    // presentation, under the cut-in's black-out.
+    void (*effectsAndPostEffects)() = nullptr;
+
     // Overlays (draw passes): training displays and replay control and HUD,
     // before the character names and the HUD.
     void (*trainingOverlays)(bool update) = nullptr;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "battle/camera/stage_backdrop.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_frame.h"
@@ -26,6 +25,8 @@
 #include "sound/sound_effect_manager.h"
 #include "sound/sync_rand.h"
 #include "sprite/kdx6_cell_cache.h"
+#include "stage/stage_battle_state.h"
+#include "stage/stage_load.h"
 
 namespace {
 BtlStateServices g_stateServices;
@@ -328,6 +329,7 @@ int32_t BtlProc_Create() {
     // A battle starts from neutral input histories, so that both ends of an
     // online battle start from the same state whatever they played before.
     BtlInput_Reset();
+    BtlBg_ResetEffects();
     BtlRule_Setup();
     if (g_BtlModeInfo.IsTrainingBattle()) Hook_Call(ProcServices().trainingRoundSetup);
     Log_Trace("InitRound");
@@ -352,7 +354,7 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
     BtlPause_Release();
     Slowmotion_Reset();
-    if (full) BtlBackdrop_Release();
+    if (full) BtlBg_ReleaseStage();
     Hook_Call(ProcServices().releaseParts, full, mode);
     if (full) BtlCockpit_EndBattle();
     Kdx6Draw_CacheClear();

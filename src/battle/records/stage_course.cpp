@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/camera/stage_backdrop.h"
 #include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/ascii_case.h"
@@ -11,6 +10,7 @@
 #include "script/squirrel_host.h"
 #include "sound/sync_rand.h"
 #include "sqbind/sqbind.h"
+#include "stage/stage_list.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ CandidateList CollectCharas(const ExclusionList& excluded) {
 CandidateList CollectStages(const ExclusionList& excluded) {
     CandidateList list;
     for (int32_t stage = kCandidateStageFirst; stage <= kCandidateStageLast; ++stage)
-        if (BtlBg_IsRandomStage(stage) && !excluded.Has(stage)) list.Add(stage);
+        if (BtlBg_IsRandomEligible(stage) && !excluded.Has(stage)) list.Add(stage);
     return list;
 }
 

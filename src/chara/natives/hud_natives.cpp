@@ -143,13 +143,11 @@ void SetBgPrioEx(sqbind::Object params) {
 }
 
 void SetBgColor(sqbind::Object params) {
-    if (BtlStageWords* stage = Stage(); stage && EffIsTable(params))
-        stage->bgColor = uint32_t(Sqrat_GetIntSlot(params, "color", 0));
+    if (EffIsTable(params)) Hook_Call(Hud().setStageColour, uint32_t(Sqrat_GetIntSlot(params, "color", 0)));
 }
 
 void SetBgSpeculer(sqbind::Object params) {
-    if (BtlStageWords* stage = Stage(); stage && EffIsTable(params))
-        stage->bgSpecular = uint32_t(Sqrat_GetIntSlot(params, "color", 0));
+    if (EffIsTable(params)) Hook_Call(Hud().setStageSpecular, uint32_t(Sqrat_GetIntSlot(params, "color", 0)));
 }
 
 // "@Cn" names entry n of the owner's message code list: an entry past its

@@ -21,8 +21,6 @@ struct BtlCockpitLayer {
 // The stage words scripts set: the background colours and the background
 // priorities of side 0, side 1 and both.
 struct BtlStageWords {
-    uint32_t bgColor = 0;
-    uint32_t bgSpecular = 0;
     int32_t bgPrio[3] = {};
 };
 
@@ -45,9 +43,12 @@ struct BtlHudNativeServices {
     // The cockpit (none: the battle has none), a side's combo display reset.
     BtlCockpitLayer* (*cockpit)() = nullptr;
     void (*resetComboView)(int32_t side) = nullptr;
-    // The stage: its number (none: 0) and its words (none: none).
+    // The stage: its number (none: 0), its words (none: none), and its
+    // colour and specular colour (none: nothing).
     int32_t (*stageNo)() = nullptr;
     BtlStageWords* (*stageWords)() = nullptr;
+    void (*setStageColour)(uint32_t colour) = nullptr;
+    void (*setStageSpecular)(uint32_t colour) = nullptr;
     // Message objects: follow a speaker (none: stay put where it is shown),
     // show, clear, font size, delay; entry n of a message code list (none,
     // or past its end: no entry).

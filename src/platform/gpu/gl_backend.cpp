@@ -126,6 +126,7 @@ public:
                      GpuBuffer* indices, uint32_t firstIndex, uint32_t indexCount) override;
     void DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const void* vertices, uint32_t vertexCount) override;
 
+    void CopySurface(GpuSurface* from, GpuSurface* to) override;
     bool ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t* out) override;
     void Present(GpuSurface* backBuffer) override;
 
@@ -536,6 +537,24 @@ bool GlBackend::ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t wi
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
     return true;
+}
+
+void GlBackend::CopySurface(GpuSurface* from, GpuSurface* to) {
+    if (!from || !to || from->Width() != to->Width() || from->Height() != to->Height()) return;
+    Prepare();
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    GpuSurface* source[3] = {from, nullptr, nullptr};
+    GpuSurface* target[3] = {to, nullptr, nullptr};
+    const GLuint read = FramebufferFor(source, nullptr);
+    const GLuint draw = FramebufferFor(target, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    // Both keep their top row first, so rows copy straight across.
+    glBlitFramebuffer(0, 0, from->Width(), from->Height(), 0, 0, to->Width(), to->Height(), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 void GlBackend::Present(GpuSurface* backBuffer) {

@@ -136,6 +136,10 @@ public:
     virtual void DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const void* vertices,
                           uint32_t vertexCount) = 0;
 
+    // Copies a whole colour surface into another of the same size: a
+    // multisampled one is resolved on the way. The bound targets stay.
+    virtual void CopySurface(GpuSurface* from, GpuSurface* to) = 0;
+
     // ARGB words of a rectangle of a surface, top row first; false when the
     // surface cannot be read.
     virtual bool ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -141,6 +141,8 @@ void GpuRecordingBackend::DrawUser(GpuPrimitive primitive, GpuVertexLayout layou
     Record(event);
 }
 
+void GpuRecordingBackend::CopySurface(GpuSurface*, GpuSurface*) { Record(Stamp(GpuEventKind::CopySurface)); }
+
 void GpuRecordingBackend::Present(GpuSurface*) { Record(Stamp(GpuEventKind::Present)); }
 
 void GpuRecordingBackend::Forget() {

@@ -22,6 +22,7 @@ enum class GpuEventKind : uint8_t {
     WriteBuffer,
     DrawIndexed,
     DrawUser,
+    CopySurface,
     Present,
 };
 
@@ -52,7 +53,7 @@ struct GpuEvent {
 class GpuRecordingBackend final : public GpuBackend {
 public:
     bool OnDrawingThread() const override { return true; }
-    int32_t MaxSamples() const override { return 4; }
+    int32_t MaxSamples() const override { return maxSamples; }
 
     // Programs compile unless a stage holds "#error", as a GL compiler would refuse it.
     uint32_t CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
@@ -76,9 +77,13 @@ public:
                      GpuBuffer* indices, uint32_t firstIndex, uint32_t indexCount) override;
     void DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const void* vertices, uint32_t vertexCount) override;
 
+    void CopySurface(GpuSurface* from, GpuSurface* to) override;
     bool ReadPixels(GpuSurface*, int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
     void Present(GpuSurface* backBuffer) override;
 
+    // The sample count the recorded device offers (tests of the fallback
+    // lower it).
+    int32_t maxSamples = 4;
     // Off: only the counters run (benchmarks).
     bool keepEvents = true;
     std::vector<GpuEvent> events;

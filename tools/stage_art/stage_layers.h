@@ -1,26 +1,16 @@
-// The depth layers of the sample stage and where each lies on the screen for
-// a camera position. A layer is one picture painted at one picture pixel per
-// screen pixel; it follows a share of the camera's movement (its scroll), so
-// the sky barely moves, the far mountains and the courtyard's back wall
-// move less than the fighters and the props at the stage ends move with
-// them. The floor is in perspective: its back row scrolls like the wall it
-// meets, its ground row like the fighters and the rows in front faster
-// still, so it is drawn sheared and its joints keep meeting at the screen's
-// vanishing point.
+// The depth layers of the sample stage's lantern court. A layer is one
+// picture painted at one picture pixel per screen pixel with the camera at
+// rest; it follows a share of the camera's movement (its scroll), so the sky
+// barely moves, the far mountains and the courtyard's back wall move less
+// than the fighters and the props at the stage ends move with them. The
+// floor is in perspective: its back row meets the wall, its ground row lies
+// under the fighters.
 //
-// The picture tool paints each picture from this table, so the sizes and the
-// rows the layers meet at are the same on both sides.
+// The picture tool paints each picture from this table; the stage's scene
+// description (data/scene/sample.txt) stands each picture up at the depth
+// and size its share and rows give.
 #pragma once
 #include <cstdint>
-
-// The camera as the layers see it, in stage pixels: the stage point at the
-// screen's centre column (x), how far the camera rose above its rest (y,
-// negative up, as the battle's units) and its zoom.
-struct BtlStageView {
-    float x = 0.0f;
-    float y = 0.0f;
-    float zoom = 1.0f;
-};
 
 // With the camera at rest the ground line lies on this screen row and the
 // stage point x = 0 on the centre column.
@@ -68,19 +58,3 @@ inline constexpr BtlStageLayer kStageLayers[kStageLayerCount] = {
     {"./bg/sample/stage_floor", 1.0f, kStageBackEdgeScroll, 1.0f, 3360, 300, kStageBackEdgeRows, 249},
     {"./bg/sample/stage_near", 1.0f, 1.0f, 1.0f, 2816, 512, 492, 250},
 };
-
-// Where a layer's picture lies on the screen: a parallelogram whose top edge
-// starts at column topLeft and bottom edge at bottomLeft (equal unless the
-// layer is in perspective), both `width` wide, from row top down `height`.
-struct BtlStageQuad {
-    float topLeft = 0.0f;
-    float bottomLeft = 0.0f;
-    float top = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
-
-// A layer grows with the camera's zoom by its share: 1 + (zoom - 1) * scroll.
-BtlStageQuad BtlStageLayer_Place(const BtlStageLayer& layer, const BtlStageView& view);
-// The battle camera's current view, read back through its matrices.
-BtlStageView BtlStageView_FromCamera();

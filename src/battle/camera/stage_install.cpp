@@ -1,0 +1,96 @@
+#include "battle/camera/stage_install.h"
+
+#include <algorithm>
+
+#include "battle/camera/battle_camera.h"
+#include "battle/camera/cut_in_blackout.h"
+#include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_intro.h"
+#include "battle/records/chara_table.h"
+#include "boot/boot_services.h"
+#include "chara/motion/motion_services.h"
+#include "chara/natives/hud_natives.h"
+#include "chara/timing/slow_motion.h"
+#include "gfx/draw_list.h"
+#include "scene/sys_string.h"
+#include "stage/stage_battle_state.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
+#include "stage/stage_scene_pass.h"
+#include "stage/stage_services.h"
+
+namespace {
+
+// The camera's edges and the walls are worked out in 1/128 pixels of 32
+// bits: a stage width from the list is held where they stay in range and
+// the screen still fits on the stage.
+constexpr int32_t kStageWidthMin = 1280;
+constexpr int32_t kStageWidthMax = 65536;
+
+int32_t StageWidth() { return std::clamp(BtlBg_GetCurrentEntry().stageWidth, kStageWidthMin, kStageWidthMax); }
+
+// -1 while the battle is paused or held by the network or a replay seek, -2
+// while slow motion holds it, else 0.
+int32_t HaltState() {
+    if (BtlProc_PauseKind() != 0) return -1;
+    return Slowmotion_GetHold() != 0 ? -2 : 0;
+}
+
+// The layer the stage's composite lies on: over the plain fill, under the
+// fighters, the effects and their shadows.
+constexpr int32_t kStageLayer = 250;
+
+bool StageCamera(BtlStageCamera* out) {
+    const BtlCamera& c = BtlCamera_Get();
+    out->view = c.matrices[kCamMatView];
+    out->projection = c.matrices[kCamMatProjection];
+    out->aspect = c.aspect;
+    return true;
+}
+
+// The stage shows once the round has put it on screen and while the cut-in
+// has not blacked it out; its targets are made the first time it shows.
+void DrawStage() {
+    if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || BtlCutIn_GetStageDarkness() >= 1.0f) return;
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    BtlBg_Draw(DrawList_Default(), kStageLayer);
+}
+
+void ReleaseStage() {
+    BtlBg_ReleaseStage();
+    BtlBg_FreeStageList();
+}
+
+}  // namespace
+
+void BtlStage_InstallServices() {
+    BtlStageServices stage;
+    stage.charaIndexByName = BtlCharaTbl_FindByName;
+    stage.systemWord = SysString_Get;
+    stage.haltState = HaltState;
+    stage.camera = StageCamera;
+    BtlStage_SetServices(stage);
+
+    BootServices boot = g_BootServices;
+    boot.data.loadStageTables = [] { BtlBg_LoadStageList(); };
+    boot.data.releaseStage = ReleaseStage;
+    Boot_SetServices(boot);
+
+    CharaMotionServices motion = CharaMotion_Services();
+    motion.stageWidth = StageWidth;
+    CharaMotion_SetServices(motion);
+
+    BtlHudNativeServices hud = BtlHudNatives_Services();
+    hud.stageNo = BtlBg_GetCurrentStage;
+    hud.setStageColour = BtlBg_SetStageColour;
+    hud.setStageSpecular = BtlBg_SetSpecular;
+    BtlHudNatives_SetServices(hud);
+
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.stageUpdate = BtlBg_UpdateObjects;
+    frame.effectsAndPostEffects = DrawStage;
+    BtlFrame_SetServices(frame);
+}
