@@ -12,9 +12,11 @@
 #include "battle/records/player_record.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
+#include "chara/hits/combo_record.h"
 #include "chara/hit_fixture.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/motion/vector_table.h"
+#include "chara/natives/move_table_services.h"
 #include "chara/objects/update_list.h"
 #include "chara/state/battle_flow_state.h"
 #include "script/chara_status_data.h"
@@ -277,6 +279,58 @@ TEST(AttackImpactScore, DamageTableInterpolatesWithAFloorAndACap) {
     const int32_t capped = BtlScore_ForDamage(30000);
     for (const auto& c : cases) EXPECT_EQ(BtlScore_ForDamage(c.damage), c.score ? c.score : capped) << c.damage;
     EXPECT_GT(capped, 19500);
+}
+
+// A hit only prepares the defender's reaction, which plays once the hit stop
+// is over; the combo the hit started goes on meanwhile, so a second hit on
+// the reeling defender counts as its second and takes the damage the first
+// hit's scaling left.
+TEST_F(AttackImpactTest, ASecondHitOnAReelingDefenderJoinsTheComboAndIsProrated) {
+    constexpr int32_t kHitStop = 8;
+    auto table = std::make_unique<BtlVectorTable>();
+    table->hitStops.count = 1;
+    table->hitStops.entries[0].value = kHitStop;
+    table->set.sets.resize(2, BtlVectorStatus_Cleared());
+    table->set.sets[1].number = 1;
+    table->set.sets[1].steps.push_back(BtlVectorStep{});
+    table->set.sets[1].steps[0].vectorTime = 20;
+    BtlVectorTable_SetCurrent(std::move(table));
+    const MoveTableServices services = MoveTable_Services();
+    MoveTableServices withCombos = services;
+    withCombos.comboView = BtlCombo_View;
+    MoveTable_SetServices(withCombos);
+    BtlCombo_ResetAll();
+
+    PLAYER_DATA& d = Defender(5);
+    PLAYER_DATA& a = Attacker(1, 50, 0x1);
+    Kdx6AtRecord& attack = *const_cast<Kdx6Frame&>(*a.frameRecord).at;
+    attack.sp = 80;
+    attack.vectors[0][0] = 1;
+    const BtlCombo_Record& combo = g_BtlComboRecords[1];
+    int32_t lost[2] = {};
+    for (int32_t hit = 0; hit < 2; ++hit) {
+        const int32_t life = d.hp;
+        Record(d, a);
+        BtlImpact_Process(d);
+        d.contactCount = 0;
+        lost[hit] = life - d.hp;
+        ASSERT_NE(d.boundNext.kind, kReactionNone) << hit;
+        EXPECT_EQ(d.boundPending.kind, kReactionNone) << "the reaction waits for the hit stop";
+        for (int32_t frame = 0; frame < kHitStop; ++frame) {
+            BtlCombo_TrackerStep(1);
+            ASSERT_EQ(combo.view.active, 1) << "hit " << hit << ", frame " << frame;
+        }
+        EXPECT_EQ(combo.ComboCount(), hit + 1);
+    }
+    EXPECT_GT(lost[0], 0);
+    EXPECT_EQ(lost[1], lost[0] * 80 / 100);
+    EXPECT_EQ(combo.view.rate, 64);
+
+    // Once the defender is out of its reaction the combo ends.
+    d.boundNext = ReactionRecord{};
+    BtlCombo_TrackerStep(1);
+    EXPECT_EQ(combo.view.active, 0);
+    MoveTable_SetServices(services);
 }
 
 TEST_F(AttackImpactTest, ScoreCountsForPeopleInScoringModes) {

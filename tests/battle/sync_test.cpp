@@ -10,10 +10,11 @@
 // The plain run first proves that the frames compared are frames of a
 // fight: the round runs, the CPU fighters move and choose their own moves,
 // both land their supers with the black-out, a throw leaves a bound effect
-// running, effect objects fly, the TUG judge ends a cycle, and both sides'
-// notices and combo counters step. The run saved and loaded before every frame also
-// holds every global the census of the battle's state keeps outside the
-// snapshot as unchanged in the fight: an update that changes one fails it.
+// running, effect objects fly, the TUG judge ends a cycle, both sides'
+// notices and combo counters step, and a combo counts more than one hit. The
+// run saved and loaded before every frame also holds every global the
+// census of the battle's state keeps outside the snapshot as unchanged in the
+// fight: an update that changes one fails it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +54,9 @@ struct FightSeen {
     int32_t framesBound = 0;
     int32_t tugJudges = 0;
     int32_t noticeFrames = 0;
-    int32_t comboDisplayFrames = 0;
+    int32_t comboDisplayFrames = 0;  // frames in which both combo counters stepped
+    int32_t comboDisplayTimers[2] = {};
+    int32_t longestCombo = 0;
     bool roundRan = false;
 
     void Record() {
@@ -68,17 +71,29 @@ struct FightSeen {
         roundRan = roundRan || g_BtlRoundFlow.phase == kFlowFight;
         tugJudges = std::max(tugJudges, g_BtlTugState.cycleIndex);
         noticeFrames = std::min(g_BtlNotices[0].frameCount, g_BtlNotices[1].frameCount);
-        comboDisplayFrames = std::min(g_BtlComboDisplays[0].timer, g_BtlComboDisplays[1].timer);
+        // A counter steps when its timer goes on by one, or starts again (a
+        // combo or a phase of its display begins).
+        bool bothStepped = true;
+        for (int32_t side = 0; side < 2; ++side) {
+            const BtlComboDisp_Element& counter = g_BtlComboDisplays[side];
+            bothStepped = bothStepped && (counter.timer == comboDisplayTimers[side] + 1 || counter.timer == 1);
+            comboDisplayTimers[side] = counter.timer;
+            longestCombo = std::max(longestCombo, counter.count);
+        }
+        if (bothStepped) ++comboDisplayFrames;
     }
 };
 
 using BeforeFrame = std::function<void(BattleHarness&, int32_t frame)>;
 
 // Two different fighters, so that what the round's end leaves (the winner's
-// side and character) is not what a fresh battle holds.
+// side and character) is not what a fresh battle holds; the second sample
+// fighter on the left, as in that order both land their supers within the
+// frames compared.
 BattleHarnessOptions TwoFighters() {
     BattleHarnessOptions options;
-    options.chara[1] = 1;
+    options.chara[0] = 1;
+    options.chara[1] = 0;
     return options;
 }
 
@@ -126,6 +141,7 @@ TEST(BattleSync, AFightPlaysTheSameTwiceAndThroughASaveAndLoadBeforeEveryFrame) 
     EXPECT_GT(seen.tugJudges, 0) << "the TUG judge ends a cycle";
     EXPECT_GT(seen.noticeFrames, 1000) << "both sides' notices step through the fight";
     EXPECT_GT(seen.comboDisplayFrames, 1000) << "both sides' combo counters step through the fight";
+    EXPECT_GE(seen.longestCombo, 2) << "a hit on a reeling fighter joins the combo and the counter shows it";
 
     EXPECT_EQ(FirstDifference(plain, RunBattle(nullptr)), -1) << "a battle after the first";
 

@@ -120,6 +120,50 @@ TEST_F(HitBookkeepingTest, ComboCountingAndScaling) {
     EXPECT_EQ(record.ComboCount(), 0);
 }
 
+// Who keeps the other side's combo going: a fighter held, or in a hit
+// reaction, prepared (the hit stop still runs) or playing; not a guard, not
+// a fighter whose owner is flagged, and never a tag partner.
+TEST_F(HitBookkeepingTest, ComboGoesOnWhileTheDefenderReelsOrIsHeld) {
+    struct Case {
+        const char* what;
+        int32_t next, pending;  // reaction kinds of boundNext and boundPending
+        int32_t nextGuard, guardStatus;
+        uint8_t captureState;
+        uint32_t ownerFlags;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"a hit reaction waits out the hit stop", kReactionPlain, kReactionNone, 0, 0, 0, 0, true},
+        {"a hit reaction plays", kReactionNone, kReactionNamedStep, 0, 0, 0, 0, true},
+        {"its next step is prepared", kReactionPlain, kReactionPlain, 0, 0, 0, 0, true},
+        {"a guard waits out the hit stop", kReactionPlain, kReactionNone, 1, 0, 0, 0, false},
+        {"a guard plays", kReactionNone, kReactionPlain, 0, 1, 0, 0, false},
+        {"a hit lands on a guard", kReactionPlain, kReactionPlain, 0, 1, 0, 0, true},
+        {"held", kReactionNone, kReactionNone, 0, 0, 1, 0, true},
+        {"free", kReactionNone, kReactionNone, 0, 0, 0, 0, false},
+        {"a flagged owner's fighter reels", kReactionNone, kReactionPlain, 0, 0, 0, 0x1, false},
+        {"a flagged owner's fighter is held", kReactionNone, kReactionNone, 0, 0, 1, 0x1, true},
+        {"a tag partner is held", kReactionNone, kReactionNone, 0, 0, 1, kPlayerFlag_TagPartner, false},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& d = Fighter(1, 1, 40);
+        BtlCombo_ResetAll();
+        BtlCombo_Prorate(d, a, {100, 0, 0, 0});
+        d.boundNext.kind = c.next;
+        d.boundNext.guardReaction = c.nextGuard;
+        d.boundPending.kind = c.pending;
+        d.guardStatus = uint8_t(c.guardStatus);
+        d.captureState = c.captureState;
+        d.playerFlags = c.ownerFlags;
+        BtlCombo_TrackerStep(0);
+        EXPECT_EQ(g_BtlComboRecords[0].view.active == 1, c.goesOn) << c.what;
+        EXPECT_EQ(g_BtlComboRecords[0].ComboCount(), c.goesOn ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(HitBookkeepingTest, ComboStunPercentageAndDecay) {
     struct Case {
         const char* what;

@@ -44,9 +44,31 @@ BtlCombo_Record* AgainstDefender(const CHARA_DATA& defender) {
     return defender.side < kBtlSideCount ? BtlCombo_ForSide(kBtlSideCount - 1 - defender.side) : nullptr;
 }
 
-bool DefenderOwnerFlagClear(const CHARA_DATA& object) {
+bool OwnerFlagByteClear(const CHARA_DATA& object) {
     const PLAYER_DATA* owner = object.GetOwnerPlayer();
     return object.GetObjectKind() == kObjectKindPlayer && owner && (owner->playerFlags & 0xFFu) == 0;
+}
+
+bool OwnedByTagPartner(const CHARA_DATA& object) {
+    const PLAYER_DATA* owner = object.GetOwnerPlayer();
+    return owner && (owner->playerFlags & kPlayerFlag_TagPartner);
+}
+
+// A hit only prepares the defender's reaction (boundNext); the reaction
+// plays (boundPending) once the hit stop is over and the reaction move takes
+// it over. A prepared hit reaction already counts, or a combo would end in
+// the frame its first hit lands and no later hit would ever join it.
+bool InHitReaction(const CHARA_DATA& object) {
+    if (object.boundNext.kind != kReactionNone && !object.boundNext.guardReaction) return true;
+    return object.boundPending.kind != kReactionNone && !object.guardStatus;
+}
+
+// The combo on the other side goes on while this fighter is held, or is in
+// a hit reaction (a guard does not count) as an ordinary fighter. A tag
+// partner keeps no combo going.
+bool KeepsComboGoing(const PLAYER_DATA& player) {
+    if (OwnedByTagPartner(player)) return false;
+    return player.captureState != 0 || (InHitReaction(player) && OwnerFlagByteClear(player));
 }
 
 // The stun percentage: the first counted hit's own percent starts it
@@ -148,7 +170,7 @@ int32_t BtlCombo_Prorate(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlCo
     if (!record) return kComboPercentFull;
     const bool counted = !(hit.flags & kComboHitUncounted);
     BtlCombo_Add(*record, counted ? 1 : 0, nullptr, 1);
-    if (counted && !(hit.flags & kComboHitNoDecay) && DefenderOwnerFlagClear(defender)) {
+    if (counted && !(hit.flags & kComboHitNoDecay) && OwnerFlagByteClear(defender)) {
         const int32_t decay = hit.decay != 0 ? hit.decay : kDefaultDecay;
         record->decay = std::clamp(record->decay + decay, 1, kComboDecayMax);
     }
@@ -173,8 +195,7 @@ void BtlCombo_TrackerStep(int32_t side) {
     if (!record || !record->view.active) return;
     for (PLAYER_DATA& player : g_BtlPlayerPool) {
         if (!player.IsLive() || player.side == side) continue;
-        const bool inReaction = player.boundPending.kind != kReactionNone && !player.guardStatus;
-        if (player.captureState != 0 || inReaction) {
+        if (KeepsComboGoing(player)) {
             ++record->ComboTime();
             return;
         }

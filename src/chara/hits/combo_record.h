@@ -127,9 +127,11 @@ void BtlCombo_AddCount(int32_t side, int32_t count);
 
 // Once a frame per side: while the record is active the combo goes on (and
 // its frames are counted) as long as a fighter of the other side is held or
-// in a reaction that is not a guard; once none is, the record is reset and
-// the next hit starts a new combo. The impact count and scaling therefore
-// never outlive the combo.
+// in a hit reaction, including one a hit has prepared that waits out the hit
+// stop (a guard, a fighter whose owner's flag byte is set and any tag
+// partner do not count); once none is, the record is reset and the next hit
+// starts a new combo. The impact count and scaling therefore never outlive
+// the combo.
 void BtlCombo_TrackerStep(int32_t side);
 // Once a frame, for every pool fighter in use: its side's combo count and
 // damage total (both 0 while the side's record is not active) raise the
