@@ -101,7 +101,6 @@ struct EffectFamilyServices {
     BtlKoState (*koState)() = nullptr;
     int32_t (*noDamageFlag)() = nullptr;
     void (*setNoDamageFlag)(int32_t value) = nullptr;
-    void (*setBlackoutRender)(int32_t on, int32_t side, int32_t selector) = nullptr;
 };
 
 void EffectFamily_SetServices(const EffectFamilyServices& services);

@@ -8,7 +8,6 @@
 #include "chara/natives/script_current.h"
 #include "chara/objects/object_pools.h"
 #include "script/slot_readers.h"
-#include "shell/hook_call.h"
 #include "sqbind/sqbind.h"
 
 using BtlSqCoreFunc::CCharaData;
@@ -21,12 +20,6 @@ enum ExistMode : int32_t {
     kExistAdd = 1,
     kExistErase = 2,
     kExistReverse = 3,
-};
-
-enum RenderSelection : int32_t {
-    kRenderOff = 0,
-    kRenderSide = 1,
-    kRenderAll = 2,
 };
 
 int32_t GetFrameIDNum(int32_t id) {
@@ -82,18 +75,6 @@ int32_t CheckObjectFlags(sqbind::Object params) {
     const CHARA_DATA* object = BtlScript_CurrentObject();
     if (!object || !EffIsTable(params)) return 0;
     return int32_t(object->objectFlags & uint32_t(Sqrat_GetIntSlot(params, "flags", 0)));
-}
-
-void SetObjectRender(sqbind::Object params) {
-    const CHARA_DATA* object = BtlScript_CurrentObject();
-    if (!object || !EffIsTable(params)) return;
-    auto set = EffectFamily_Services().setBlackoutRender;
-    switch (Sqrat_GetIntSlot(params, "type", kRenderOff)) {
-        case kRenderOff: Hook_Call(set, 0, -1, -1); break;
-        case kRenderSide: Hook_Call(set, 1, int32_t(object->side), 0); break;
-        case kRenderAll: Hook_Call(set, 1, -1, -1); break;
-        default: break;
-    }
 }
 
 int32_t EraseObjectFlags(sqbind::Object params) {
@@ -194,7 +175,6 @@ void EffectObjectNatives_Bind(sqbind::Table& table) {
         .Func("CreateObject", CreateObject)
         .Func("SetObjectFlags", SetObjectFlags)
         .Func("CheckObjectFlags", CheckObjectFlags)
-        .Func("SetObjectRender", SetObjectRender)
         .Func("EraseObjectFlags", EraseObjectFlags)
         .Func("ObjProcFlags_Set", ObjProcFlags_Set)
         .Func("ObjProcFlags_Erase", ObjProcFlags_Erase)
