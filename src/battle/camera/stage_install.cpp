@@ -14,6 +14,7 @@
 #include "chara/timing/slow_motion.h"
 #include "gfx/draw_list.h"
 #include "scene/sys_string.h"
+#include "shell/frame_step.h"
 #include "stage/stage_battle_state.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
@@ -52,8 +53,13 @@ bool StageCamera(BtlStageCamera* out) {
 
 // The stage shows once the round has put it on screen and while the cut-in
 // has not blacked it out; its targets are made the first time it shows.
+// The off-screen passes draw at once rather than through the draw list, so a
+// frame that will not be shown (a run without drawing, a test stepping the
+// game, a frame dropped to catch up) leaves them out: they are the dearest
+// GL work of a battle frame.
 void DrawStage() {
     if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || BtlCutIn_GetStageDarkness() >= 1.0f) return;
+    if (g_FrameLoop.skipMode != kSkipNone || g_FrameLoop.skipAlways != kSkipNone) return;
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
     BtlBg_Draw(DrawList_Default(), kStageLayer);
