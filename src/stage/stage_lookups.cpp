@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/csv_cell_table.h"
+#include "files/dx_file.h"
 #include "files/file_text.h"
 #include "files/memory_access.h"
 #include "shell/hook_call.h"
@@ -40,11 +41,13 @@ void ResetHeights(BgLookupSlot& slot) {
     for (int32_t& height : slot.heights) height = kBgDefaultCharaHeight;
 }
 
+// A stage need not have its strips: without one the stage's own colours
+// stand in, so a missing strip is no load failure to report.
 void LoadStrip(BgStrip& strip, const std::string& path) {
     strip.alpha = 0.0f;
     strip.image.Clear();
     FileText file;
-    if (!file.Load(path.c_str())) return;
+    if (!DxFile_Exists(path.c_str()) || !file.Load(path.c_str())) return;
     lib::CMemoryAccess stream;
     stream.Attach(file.Data(), file.Size());
     strip.image.Load(&stream);
