@@ -1,7 +1,9 @@
 // What the battle-state snapshot costs in a real match: the sample fighters'
 // CPU-versus-CPU fight, 240 frames into the round's fight. One save plus one
-// load of that frame; a rollback of 8 frames (a load, then 8 steps each
-// followed by the save the session takes of every frame); and the sync
+// load of that frame; rollbacks of 8 and 15 frames (a load, then that many
+// steps each followed by the save the session takes of every frame), as the
+// fight stands and with 64 more live effects (spirit orbs in flight, a busy
+// screen's worth); and the sync
 // test's pace, reported as frames per second (each frame: a save, a step, a
 // load, the step again and the saves of both results). The first benchmark
 // prints each block's size.
@@ -10,13 +12,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "chara/effects/effect_create.h"
+#include "chara/effects/effect_manager.h"
+#include "chara/motion/chara_animation.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
 
 namespace {
 
 constexpr int32_t kFightFrames = 240;
-constexpr int32_t kRollbackFrames = 8;
+// The spirit orb's pattern in the second sample fighter's data.
+constexpr int32_t kOrbPattern = 6;
 // The battle goes back to the snapshot's frame this often, so that every
 // measured frame is one of the same stretch of fighting.
 constexpr int64_t kStretchFrames = 600;
@@ -53,18 +59,44 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotSaveAndLoad)->Unit(benchmark::kMicrosecond);
 
-void BM_RollbackOf8Frames(benchmark::State& state) {
+// Adds `count` spirit orbs of side 1's fighter, spread along the stage in
+// front of it and in flight, and saves the fight again as its start.
+bool AddLiveEffects(Fight& fight, int32_t count) {
+    PLAYER_DATA& thrower = BattleHarness::Fighter(1);
+    for (int32_t i = 0; i < count; ++i) {
+        BtlEffectCreateRequest request;
+        request.owner = &thrower;
+        request.x = 40 + 12 * i;
+        request.y = -60 - 3 * (i % 32);
+        request.flags = kEffCreatePixels;
+        request.moveName = "Mv_Shot";
+        CHARA_DATA* orb = BtlEffect_Create(request);
+        if (!orb) return false;
+        Chara_SetActionFrame(*orb, kOrbPattern, -1);
+    }
+    return fight.battle.Save(fight.start);
+}
+
+// Arguments: frames rolled back, live effects added to the fight.
+void BM_Rollback(benchmark::State& state) {
     Fight fight;
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
+    if (!AddLiveEffects(fight, int32_t(state.range(1)))) return state.SkipWithError("the effects were not created");
+    state.counters["live_effects"] = double(g_BtlEffectList.count);
     for (auto _ : state) {
         fight.battle.Load(fight.start);
-        for (int32_t frame = 0; frame < kRollbackFrames; ++frame) {
+        for (int64_t frame = 0; frame < state.range(0); ++frame) {
             fight.battle.Step();
             benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
         }
     }
 }
-BENCHMARK(BM_RollbackOf8Frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rollback)
+    ->ArgNames({"frames", "effects"})
+    ->Args({8, 0})
+    ->Args({8, 64})
+    ->Args({15, 64})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SyncTestFrames(benchmark::State& state) {
     Fight fight;

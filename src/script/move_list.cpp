@@ -36,12 +36,28 @@ void CBtlMoveList::Release() {
     loaded_ = 0;
 }
 
-sqbind::Object CBtlMoveList::FindFunction(const char* moveName, const char* functionName, sqbind::Object& move) const {
-    move = table_.GetSlot(moveName);
-    if (move.GetType() != OT_TABLE) return sqbind::Object();
-    sqbind::Object function = move.GetSlot(functionName);
-    const SQObjectType type = function.GetType();
-    return type == OT_CLOSURE || type == OT_NATIVECLOSURE ? function : sqbind::Object();
+bool CBtlMoveList::PushFunction(const char* moveName, const char* functionName) const {
+    // Looked up on the VM's stack rather than through held handles: a move
+    // function runs for every live object every frame, and each handle would
+    // take and drop a reference of its own.
+    HSQUIRRELVM v = vm_->GetVM();
+    table_.Push();
+    sq_pushstring(v, moveName, -1);
+    if (SQ_FAILED(sq_get(v, -2)) || sq_gettype(v, -1) != OT_TABLE) return false;
+    sq_pushstring(v, functionName, -1);
+    if (SQ_FAILED(sq_get(v, -2))) return false;
+    const SQObjectType type = sq_gettype(v, -1);
+    if (type != OT_CLOSURE && type != OT_NATIVECLOSURE) return false;
+    sq_push(v, -2);
+    return true;
+}
+
+bool CBtlMoveList::CallOnStack(const char* moveName, const char* functionName, SQBool keepResult) {
+    HSQUIRRELVM v = vm_->GetVM();
+    if (!PushFunction(moveName, functionName)) return false;
+    CBtlStatusStack_Auto current(g_BtlStatusStack, Top());
+    if (SQ_FAILED(sq_call(v, 1, keepResult, SQTrue))) LogFirstError(moveName, functionName);
+    return true;
 }
 
 void CBtlMoveList::LogFirstError(const char* moveName, const char* functionName) {
@@ -63,28 +79,24 @@ int32_t CBtlMoveList::CallFunction(const char* moveName, const char* functionNam
     lastCallFailed_ = false;
     if (table_.IsNull()) return 0;
     if (!moveName || !*moveName) return 1;
-    sqbind::Object move;
-    const sqbind::Object function = FindFunction(moveName, functionName, move);
-    if (function.IsNull()) return 0;
-    CBtlStatusStack_Auto current(g_BtlStatusStack, Top());
-    if (!sqbind::Function(move, function).Execute()) LogFirstError(moveName, functionName);
-    return 1;
+    const SQInteger top = sq_gettop(vm_->GetVM());
+    const bool called = CallOnStack(moveName, functionName, SQFalse);
+    sq_settop(vm_->GetVM(), top);
+    return called ? 1 : 0;
 }
 
 std::optional<std::string> CBtlMoveList::CallFunctionText(const char* moveName, const char* functionName) {
     lastCallFailed_ = false;
     if (table_.IsNull() || !moveName || !*moveName) return std::nullopt;
-    sqbind::Object move;
-    const sqbind::Object function = FindFunction(moveName, functionName, move);
-    if (function.IsNull()) return std::nullopt;
-    CBtlStatusStack_Auto current(g_BtlStatusStack, Top());
-    sqbind::Object result;
-    if (!sqbind::Function(move, function).Evaluate(result)) {
-        LogFirstError(moveName, functionName);
-        return std::nullopt;
-    }
-    if (result.GetType() != OT_STRING) return std::nullopt;
-    return std::string(result.ToString());
+    HSQUIRRELVM v = vm_->GetVM();
+    const SQInteger top = sq_gettop(v);
+    std::optional<std::string> text;
+    const SQChar* result = nullptr;
+    if (CallOnStack(moveName, functionName, SQTrue) && !lastCallFailed_ && sq_gettype(v, -1) == OT_STRING &&
+        SQ_SUCCEEDED(sq_getstring(v, -1, &result)))
+        text = result;
+    sq_settop(v, top);
+    return text;
 }
 
 std::string CharaScript_TableName(const char* charaName, const char* suffix) {

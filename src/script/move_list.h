@@ -61,8 +61,14 @@ public:
     CSquirrel* Vm() const { return vm_; }
 
 private:
-    // The move's function, or an empty handle.
-    sqbind::Object FindFunction(const char* moveName, const char* functionName, sqbind::Object& move) const;
+    // Pushes the move's function and the move's table (its `this`) on the
+    // VM's stack; false when the move or the function is missing, with
+    // whatever the look-up pushed left for the caller to drop.
+    bool PushFunction(const char* moveName, const char* functionName) const;
+    // Calls the move's function with the status entry current, keeping its
+    // result on the stack when asked; false when it is missing. The caller
+    // restores the stack top.
+    bool CallOnStack(const char* moveName, const char* functionName, SQBool keepResult);
     void LogFirstError(const char* moveName, const char* functionName);
 
     int32_t loaded_ = 0;

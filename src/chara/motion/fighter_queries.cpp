@@ -81,7 +81,7 @@ CHARA_DATA* Chara_FindNearestEnemy(const CHARA_DATA& object, int32_t mode, int32
     CHARA_DATA* nearest = nullptr;
     int64_t best = 0;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        CHARA_DATA* other = BtlCharaUpdateList_LiveAt(i);
+        CHARA_DATA* other = BtlCharaUpdateList_LiveFighterPoolAt(i);
         if (!other || !Chara_IsEnemyFighter(object, *other)) continue;
         const int64_t distance = DistanceTo(object, *other, mode);
         if (maxDistance != 0 && distance > maxDistance) continue;

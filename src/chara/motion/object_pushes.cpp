@@ -40,7 +40,7 @@ struct FighterSpan {
 FighterSpan SpanOfFighters() {
     FighterSpan span;
     for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
+        const CHARA_DATA* object = BtlCharaUpdateList_LiveFighterPoolAt(i);
         if (!object || !PushIsPoolFighter(*object) || !PushOwnerActive(*object)) continue;
         if (object->captureState || (object->existFlags & kExistNoSpan)) continue;
         const int32_t x = PushVisibleX(*object);

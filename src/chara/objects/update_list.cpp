@@ -1,6 +1,8 @@
 #include "chara/objects/update_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_snapshot_archive.h"
@@ -89,6 +91,15 @@ CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index) {
     const BtlUpdateEntry& entry = list.entries[index];
     if (!entry.object || (entry.flags & kUpdateRemoved) || !entry.object->IsLive()) return nullptr;
     return entry.object;
+}
+
+CHARA_DATA* BtlCharaUpdateList_LiveFighterPoolAt(int32_t index) {
+    if (index < 0 || index >= g_BtlCharaUpdateList.count) return nullptr;
+    const auto address = reinterpret_cast<uintptr_t>(g_BtlCharaUpdateList.entries[index].object);
+    const auto poolStart = reinterpret_cast<uintptr_t>(std::begin(g_BtlEffectPool));
+    const auto poolEnd = reinterpret_cast<uintptr_t>(std::end(g_BtlEffectPool));
+    if (address >= poolStart && address < poolEnd) return nullptr;
+    return BtlCharaUpdateList_LiveAt(index);
 }
 
 void BtlCharaUpdateList_Reset() {

@@ -46,6 +46,11 @@ void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object);
 // The object of entry `index` when the entry is in range, has a live object
 // and is not removed; else none.
 CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index);
+// The same for the queries that only look at fighters: none as well for an
+// entry of an effect object, which is told by its place in the effect pool
+// without reading it (a busy screen's effects would each cost a cache miss
+// in every fighter query).
+CHARA_DATA* BtlCharaUpdateList_LiveFighterPoolAt(int32_t index);
 // Empty list, no filter (process start; tests).
 void BtlCharaUpdateList_Reset();
 
