@@ -9,6 +9,7 @@
 #include "platform/os/log.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
+#include "script/status_stack.h"
 #include "shell/settings_file.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_recording_file.h"
@@ -235,13 +236,13 @@ int32_t CTutorialChara::CallSuccessFunc(int32_t index) const {
     const sqbind::Object& function = SuccessFuncs[size_t(index)];
     HSQUIRRELVM vm = function.GetVM();
     if (!vm) return 0;
-    if (g_DataServices.enterSuccessFunc) g_DataServices.enterSuccessFunc();
+    const uint32_t fighter = g_DataServices.localFighter ? g_DataServices.localFighter() : 0;
+    CBtlStatusStack_Auto current(g_BtlStatusStack, {fighter, 0});
     const SQInteger top = sq_gettop(vm);
     function.Push();
     sq_pushroottable(vm);
     const bool ran = SQ_SUCCEEDED(sq_call(vm, 1, SQFalse, SQTrue));
     sq_settop(vm, top);
-    if (g_DataServices.leaveSuccessFunc) g_DataServices.leaveSuccessFunc();
     return ran ? 1 : 0;
 }
 

@@ -50,11 +50,12 @@ struct TutorialFileBlock {
     FileText file;
 };
 
-// Hooks of the lesson run around a success function: the local side's
-// player is pushed on the battle status stack for the call.
+// What the data sets ask of the battle: the pool handle of the local
+// side's current fighter, which is the current object of the battle natives
+// (pushed on the battle status stack) while a success function runs. Empty
+// or 0: no object is current.
 struct TutorialDataServices {
-    void (*enterSuccessFunc)() = nullptr;
-    void (*leaveSuccessFunc)() = nullptr;
+    uint32_t (*localFighter)() = nullptr;
 };
 void TutorialData_SetServices(const TutorialDataServices& services);
 
@@ -78,7 +79,9 @@ public:
     // The stem of lesson index's files.
     std::string LessonStem(int32_t index) const;
     // Calls success function index (1 up to the list's size; 0 and anything
-    // outside call nothing) with the root table as its environment.
+    // outside call nothing) with the root table as its environment and the
+    // local fighter current; the status stack is as it was afterwards, also
+    // when the function fails. 1 when it ran.
     int32_t CallSuccessFunc(int32_t index) const;
     uint8_t GetRecord(int32_t slot) const;
     void SetRecord(int32_t slot, uint8_t value);
