@@ -255,6 +255,20 @@ void CTutorialChara::SetRecord(int32_t slot, uint8_t value) {
     if (RecordBlock && slot >= 0 && slot < kTutorialSaveSlots) RecordBlock[slot] = value;
 }
 
+int32_t Tutorial_FirstSummarySlot(int32_t kind) { return kind < 0 ? kTutorialSummaryFirst : kMissionSummaryFirst; }
+
+int32_t Tutorial_ReportSummarySlots(const CTutorialChara& set, int32_t kind) {
+    int32_t reported = 0;
+    for (int32_t i = 0; i < set.GetLessonCount(); ++i) {
+        const int32_t slot = set.Info->items[size_t(i)]->saveslot;
+        if (slot < Tutorial_FirstSummarySlot(kind)) continue;
+        Log_Line("tutorial: %s lesson %d: save slot %d lies in the record summary and keeps no record",
+                 Tutorial_KindFolder(kind).c_str(), i, slot);
+        ++reported;
+    }
+    return reported;
+}
+
 CTutorialChara* Tutorial_SetForKind(int32_t kind) {
     if (kind >= kTutorialCharaSets) return nullptr;
     if (kind >= 0) return &g_CharaSets[kind];
@@ -295,6 +309,7 @@ int32_t Tutorial_LoadAllForCount() {
         set.LoadFiles(kTutorialRoot, folder, false);
         if (!set.Build()) continue;
         Log_Trace("tutorial: %s: %d lessons", folder.c_str(), set.GetLessonCount());
+        Tutorial_ReportSummarySlots(set, kind);
         total += set.GetLessonCount();
     }
     return total;

@@ -40,6 +40,11 @@ constexpr int32_t kTutorialKindScoreAttack = -2;
 constexpr int32_t kTutorialKindTimeAttack = -3;
 constexpr int32_t kTutorialKindSurvival = -4;
 constexpr const char* kSuccessFuncTableName = "Tutorial_SuccesFuncTable";
+// The last bytes of a record block hold its summary: from 1022 in the block
+// of the tutorial (and single-mode) set, from 1007 in a character's. Save
+// slots from there on keep no record.
+constexpr int32_t kTutorialSummaryFirst = 1022;
+constexpr int32_t kMissionSummaryFirst = 1007;
 
 // A whole file in memory.
 struct TutorialFileBlock {
@@ -112,6 +117,12 @@ private:
 // leading "../" climbs one folder, each leading "./" is dropped, then the
 // path is normalised. False for a path that would leave the game folder.
 bool Tutorial_ResolveDefinePath(const std::string& root, const char* value, std::string& out);
+
+// The first save slot of a kind's record block that the summary holds.
+int32_t Tutorial_FirstSummarySlot(int32_t kind);
+// Logs each lesson of the set whose save slot lies in the kind's summary
+// bytes, and so can keep no record; the number of such lessons.
+int32_t Tutorial_ReportSummarySlots(const CTutorialChara& set, int32_t kind);
 
 // The set of a kind: 0-99 a character's, -2/-3/-4 the single-mode set, any
 // other negative kind the tutorial set; null for 100 and above.

@@ -193,6 +193,16 @@ TEST_F(LessonDataSetTest, ASuccessFunctionRunsWithTheLocalFighterCurrent) {
     g_BtlStatusStack.Clear();
 }
 
+TEST_F(LessonDataSetTest, SaveSlotsInTheRecordSummaryAreReported) {
+    Write("grpdat/tutorial/_scoreattack/_info.txt",
+          "Table <- { listcount = 5, list = [ { saveslot = 1006 }, { saveslot = 1007 }, { saveslot = 1021 },"
+          " { saveslot = 1022 }, { saveslot = 5000 } ] };");
+    set.LoadFiles(kTutorialRoot, kFolder, false);
+    ASSERT_EQ(set.Build(), 1);
+    EXPECT_EQ(Tutorial_ReportSummarySlots(set, 0), 4) << "a character's summary starts at 1007";
+    EXPECT_EQ(Tutorial_ReportSummarySlots(set, kTutorialKindTutorial), 2) << "the tutorial's at 1022";
+}
+
 TEST_F(LessonDataSetTest, MissingOrBrokenLessonFile) {
     EXPECT_EQ(set.LoadFiles(kTutorialRoot, kFolder, false), 1);
     EXPECT_EQ(set.Build(), 0);

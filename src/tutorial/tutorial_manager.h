@@ -1,0 +1,215 @@
+// The tutorial manager: the one lesson runner. A lesson is an ordinary
+// battle that the manager watches: it binds a lesson data set, picks the
+// lesson, drives the enemy and the demonstrations through the lesson's
+// recordings, answers the battle's questions about what the lesson allows
+// and keeps the lesson records.
+//
+// Run kinds: 0 tutorial lessons (play type 4), 1 character missions (play
+// type 5), 2 challenge battles of score attack, time attack and survival
+// (any other play type). Most operations do nothing outside play types 4
+// and 5; every operation checks the bound set and the current lesson and
+// does nothing (or answers 0) without them.
+//
+// The record buffer: 64 blocks of 1,024 bytes, one byte per lesson save
+// slot (0 never cleared, 1 cleared, 10 cleared at a reduced speed). The
+// tutorial and the single-mode sets use block 2, character kind k block
+// k + 4; kinds 60 and above have no block. The last bytes of a block hold
+// its summary (from 1022 in the tutorial block, from 1007 in a character's),
+// so save slots from there on have no record.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/rand_gen.h"
+#include "tutorial/lesson_data_set.h"
+#include "tutorial/lesson_recording.h"
+
+enum TutorialRunKind : int32_t {
+    kTutorialRunLessons = 0,
+    kTutorialRunMissions = 1,
+    kTutorialRunChallenge = 2,
+};
+
+constexpr int32_t kTutorialRecordBlockSize = kTutorialSaveSlots;
+constexpr int32_t kTutorialRecordBlocks = 64;
+constexpr int32_t kTutorialRecordBufferSize = kTutorialRecordBlockSize * kTutorialRecordBlocks;
+constexpr int32_t kTutorialRecordSharedBlock = 2;
+constexpr int32_t kTutorialRecordFirstCharaBlock = 4;
+// Mission totals are kept for characters 0-31.
+constexpr int32_t kMissionTotalCharas = 32;
+
+// What GetControlFlags answers.
+constexpr int32_t kLessonControlEnemyRecording = 1;  // the enemy plays its recording
+constexpr int32_t kLessonControlDemo = 2;            // a demonstration drives the player
+
+struct LessonStepState {
+    int32_t count = 0;
+    int32_t state = 0;  // 0 open, 1 done, -1 the mark of the last rewind
+};
+using LessonStepTable = std::array<LessonStepState, kTutorialSkillMax>;
+
+// What the manager asks of the battle beyond the mode record; an empty entry
+// answers as its comment says.
+struct TutorialBattleServices {
+    // The battle's input-freeze word is set (false).
+    bool (*inputFrozen)() = nullptr;
+    // The CPU opponent's level word.
+    void (*setCpuLevel)(int32_t level) = nullptr;
+    // The name of the current move of a side's team member 0 or 1 ("").
+    std::string (*currentMoveName)(int32_t side, int32_t member) = nullptr;
+};
+void TutorialManager_SetServices(const TutorialBattleServices& services);
+const TutorialBattleServices& TutorialManager_Services();
+
+class CTutorialManager {
+public:
+    CTutorialManager();
+    CTutorialManager(const CTutorialManager&) = delete;
+    CTutorialManager& operator=(const CTutorialManager&) = delete;
+    virtual ~CTutorialManager() = default;
+
+    // Binds a set (null: none) and clears the run state.
+    void Setup(CTutorialChara* set);
+    // Points the bound set's record block at the kind's block (none for
+    // kinds of 60 and above).
+    void SetRecordBlock(int32_t kind);
+    // Row 0 the start talk, 1 the end talk; index -1 keeps the lesson.
+    // Binds the lesson's recordings and rewinds them.
+    void SetLesson(int32_t row, uint32_t index);
+    // Run kind 2: a lesson drawn from the battle's generator (its next value
+    // modulo the lesson count), progress reset. 0 in the other run kinds.
+    int32_t PickChallengeLesson();
+
+    const CTutorialInfo_Item* GetCurrentLesson() const;
+    int32_t GetLessonCount() const;
+    int32_t GetStepCount() const;
+    int32_t GetEnemyType() const;
+    int32_t GetFightCall() const;
+    int32_t GetRecoverSettings(int32_t out[3]) const;
+    int32_t GetDemoState() const;
+    bool IsFullDemo() const { return demoPlaying != 0 && demoLimited == 0; }
+    bool IsSelfPlay() const { return demoPlaying == 0 && demoLimited == 0 && runKind != kTutorialRunChallenge; }
+    bool HasDemo() const;
+    bool HasHint() const;
+    int32_t IsKoJudged() const;
+    int32_t GetControlFlags() const;
+    int32_t GetCounterHit() const;
+    bool IsRandomGuard() const;
+
+    // The enemy words of the lesson's enemytype: 1 when set (also for 255,
+    // where only enemyGuard changes); 0 outside the lesson modes and for the
+    // CPU levels (11-15 and 19), which set the battle's CPU level instead.
+    int32_t ApplyEnemyBehaviour();
+    // Whether a lesson enemy's guard against the attack's guard bits (1, 2,
+    // 4) stands.
+    int32_t DecideEnemyGuard(int32_t guardBits);
+    // Asked for each side every frame: 1 when the lesson supplies the side's
+    // direction (numpad) and buttons (6 bits) from a recording.
+    int32_t GetInputOverride(int32_t side, int32_t* direction, int32_t* buttons);
+
+    // A lesson's record byte; 0 (and no write) without a set, a block or a
+    // save slot that has a record.
+    int32_t GetRecord(int32_t lesson) const;
+    void SetRecord(int32_t lesson, int32_t value);
+    // Progress (lesson_progress.cpp). full 1 starts the lesson over (wipeMarks
+    // 1 also clears the rewind marks); full 0 rewinds from the current step
+    // to the start of its run of steps and marks where it fell back.
+    void ResetProgress(int32_t full, int32_t wipeMarks);
+    void SetStep(uint32_t index);
+    // The current step's check (ordered lessons) or every open step's
+    // (unordered) on the watched character; counted 0 for the checks that
+    // only hits may count.
+    void StepCheck(const TutorialSkillSubject& subject, int32_t counted);
+    bool IsComplete() const;
+
+    // -1 without a failure time, else the seconds left, rounded up.
+    int32_t GetFailSecondsLeft() const;
+    // The lesson's reversal command for the trigger (1 after a bound, 2
+    // after a knock-down), 0 otherwise; the trigger is taken.
+    int32_t TakeReversalSetting();
+
+    int32_t runKind = kTutorialRunLessons;
+    int32_t restartPending = 0;
+    int32_t talkRow = 0;
+    uint32_t lessonIndex = 0;
+    int32_t filterEntry = 0;
+    int32_t demoPlaying = 0;
+    int32_t demoFinished = 0;
+    int32_t lessonActive = 0;
+    int32_t failed = 0;
+    LessonStepTable stepTable{};
+    LessonStepTable savedStepTable{};
+    uint32_t stepIndex = 0;
+    uint32_t shownStepIndex = 0;
+    uint32_t savedStepIndex = 0;
+    uint32_t savedShownStepIndex = 0;
+    int32_t stepHit = 0;
+    int32_t result = 0;  // 0 none, 1 success, 2 failure
+    int32_t endPending = 0;
+    int32_t roundFrames = 0;
+    int32_t gaugeStartPending = 0;
+    CTutorialChara* dataSet = nullptr;
+    int32_t enemyCommandWait = -1;
+    int32_t enemyCommand = 0;
+    int32_t enemyReserved = 0;
+    int32_t enemyGuard = 0;
+    TutorialDummyPlayer playerRecording;
+    TutorialDummyPlayer enemyRecording;
+    int32_t playerChara = 0;
+    int32_t lastEnemyType = 0;
+    int32_t bgmNo = 90;
+    int32_t stageSelIndex = 0;
+    int32_t stageSelId = 0;
+    int32_t nextLessonState = 0;
+    // The evaluation's words.
+    int32_t gaugeRefill = 0;
+    int32_t stepGate = 0;
+    int32_t tagIndex = 0;
+    int32_t gaugeLock = 0;
+    int32_t speedLevel = 0;
+    int32_t autoReset = 0;
+    int32_t failTime = 0;
+    int32_t failTimer = 0;
+    int32_t stepTimer = 0;
+    int32_t moveNameShown = 0;
+    std::string moveName;
+    std::string endMoveName;
+    int32_t postResultWait = 0;
+    int32_t reversalTrigger = 0;
+    int32_t lastComboWord = 0;
+    int32_t anyAttack = 0;
+    std::array<int32_t, 2> sideBusy{};
+    std::array<int32_t, 2> sideStance{};
+    // Start-up lesson totals.
+    int32_t tutorialLessonTotal = 0;
+    int32_t missionLessonTotal = 0;
+    std::array<int32_t, kMissionTotalCharas> missionLessonCount{};
+    std::array<std::array<int32_t, 2>, kMissionTotalCharas> missionCategoryCount{};
+    int32_t demoLimited = 0;
+    int32_t demoLimit = 0;
+    std::vector<uint8_t> recordBuffer;
+    int32_t filterCleared = 0;
+    int32_t filterMessagePending = 0;
+    uint8_t keepInputDisplay = 0;
+    int32_t showInputDisplay = 0;
+    // The kind whose block the bound set's records use (-1 none).
+    int32_t recordKind = -1;
+    // The general generator of the lesson's own random choices (the enemy's
+    // random guard); seeded by Setup, so a lesson replays alike.
+    SyncRand guardRand;
+
+private:
+    int32_t RecordSlot(int32_t lesson) const;
+    const CTutorialInfo_SkillItem* Step(uint32_t index) const;
+    LessonStepState* StepEntry(uint32_t index);
+    void TakeMemberOf(const CTutorialInfo_SkillItem& step);
+    void RunSuccessFunction(const CTutorialInfo_SkillItem& step) const;
+};
+
+extern CTutorialManager g_TutorialManager;
+
+// Play type 4 or 5; play type 5.
+bool Tutorial_IsLessonMode();
+bool Tutorial_IsMissionMode();
