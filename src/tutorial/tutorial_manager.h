@@ -50,9 +50,70 @@ struct LessonStepState {
 };
 using LessonStepTable = std::array<LessonStepState, kTutorialSkillMax>;
 
+// One fighter (a side's team member) as the lesson run sees it this frame.
+struct LessonFighterState {
+    TutorialSkillSubject subject;  // what the skill checks read; its move names
+                                   // (current move first) stay valid for the frame
+    int32_t stance = 0;            // 0 standing, 1 crouching, 2 airborne
+    bool attacking = false;
+    bool noAttack = false;  // in its no-attack state
+    // The flag byte of its active move slot is set: it is busy with a move
+    // (a fighter without an active move slot is idle unless it attacks).
+    bool busyMove = false;
+};
+// The member argument that names a side's current team member.
+constexpr int32_t kLessonCurrentMember = -1;
+
+// One hit or guard between two fighters, as hit resolution reports it.
+struct LessonHit {
+    int32_t attackerSide = 0;
+    int32_t attackerMember = 0;  // member number: side + 2 x team member
+    int32_t defenderSide = 0;
+    bool guarded = false;
+    const TutorialSkillSubject* attacker = nullptr;
+};
+
+// Play bonuses of lesson clears.
+enum LessonPlayBonus : int32_t {
+    kBonusTutorialGroup,   // value: the filter group 0-4
+    kBonusTutorialClears,  // value: lessons cleared in all
+    kBonusMissionGroup,    // value: the mission group 0-5
+    kBonusMissionClears,   // value: missions cleared over every character
+};
+
 // What the manager asks of the battle beyond the mode record; an empty entry
 // answers as its comment says.
 struct TutorialBattleServices {
+    // A side's team member 0 or 1, or its current one (false: none).
+    bool (*fighter)(int32_t side, int32_t member, LessonFighterState& out) = nullptr;
+    // The side's combo word while its combo record is active (0), and the
+    // second value of the combo query (0: the combo has ended).
+    int32_t (*comboWord)(int32_t side) = nullptr;
+    int32_t (*comboGoing)(int32_t side) = nullptr;
+    // The fight-stopped word (false); the end flow's or the second end word
+    // (false); the side that won the fight (-1).
+    bool (*fightStopped)() = nullptr;
+    bool (*fightEnded)() = nullptr;
+    int32_t (*winnerSide)() = nullptr;
+    // Training's reversal query for the side (0).
+    int32_t (*reversalTiming)(int32_t side) = nullptr;
+    // The result: the battle notice (8 clear, 9 failed), a "normal_se" cue,
+    // every fighter stopped for the end, a KO request (kind 1 clear, 2
+    // failed) for a side's member.
+    void (*notice)(int32_t kind) = nullptr;
+    void (*playCue)(int32_t element) = nullptr;
+    void (*stopAll)() = nullptr;
+    void (*requestKo)(int32_t side, int32_t member, int32_t kind) = nullptr;
+    // The mission auto-restart request.
+    void (*requestAutoRestart)() = nullptr;
+    // Records and rewards: the save data changed; play bonuses; points added
+    // to the player's result and to the current play's bonus total;
+    // achievements (asked only while they are not locked).
+    void (*saveChanged)() = nullptr;
+    void (*playBonus)(LessonPlayBonus bonus, int32_t value) = nullptr;
+    void (*addPoints)(int32_t points) = nullptr;
+    bool (*achievementsLocked)() = nullptr;
+    void (*requestAchievement)(int32_t id) = nullptr;
     // The battle's input-freeze word is set (false).
     bool (*inputFrozen)() = nullptr;
     // The CPU opponent's level word.
@@ -123,6 +184,17 @@ public:
     // only hits may count.
     void StepCheck(const TutorialSkillSubject& subject, int32_t counted);
     bool IsComplete() const;
+
+    // Evaluation (lesson_evaluation.cpp): the rewind test of the current
+    // step, the per-frame checks and failure tests, the hit hook, the
+    // result decision of the frame and the end of the lesson.
+    void StepGate(int32_t counted);
+    void TrackSteps();
+    void OnHit(const LessonHit& hit);
+    // The side flags of the frame: stances, busy sides, any attack.
+    void GatherSides();
+    void DecideResult();
+    void EndLesson(int32_t success, int32_t inDemo);
 
     // -1 without a failure time, else the seconds left, rounded up.
     int32_t GetFailSecondsLeft() const;
@@ -206,6 +278,10 @@ private:
     LessonStepState* StepEntry(uint32_t index);
     void TakeMemberOf(const CTutorialInfo_SkillItem& step);
     void RunSuccessFunction(const CTutorialInfo_SkillItem& step) const;
+    bool WatchedFighter(LessonFighterState& out) const;
+    void KeepRecord();
+    void SummariseLessons(bool newClear);
+    void SummariseMissions(bool newClear);
 };
 
 extern CTutorialManager g_TutorialManager;
