@@ -81,9 +81,37 @@ enum LessonPlayBonus : int32_t {
     kBonusMissionClears,   // value: missions cleared over every character
 };
 
+// A side's current member's life and gauges, and the bar meters, as the
+// lesson's life and gauge rules read and set them. An empty query answers 0.
+struct LessonGaugeServices {
+    // Some object of the side is in hit or guard stun.
+    bool (*inStun)(int32_t side) = nullptr;
+    // The sum of the five life parts (10000 without a status record), the
+    // current life; a new current and displayed life with the life gauge of
+    // the side shown again; the low-life state evaluated again.
+    int32_t (*maxLife)(int32_t side) = nullptr;
+    int32_t (*life)(int32_t side) = nullptr;
+    void (*setLife)(int32_t side, int32_t life) = nullptr;
+    void (*checkLowLife)(int32_t side) = nullptr;
+    // The gauge-mode word is 1: the gauge rules leave the side alone.
+    bool (*gaugeRulesOff)(int32_t side) = nullptr;
+    int32_t (*gaugeMax)(int32_t side) = nullptr;
+    void (*addGauge)(int32_t side, int32_t amount) = nullptr;
+    // Bar meters (10,000 a bar): add, the meter's state and kind, its hold
+    // flag; the shared gauge's maximum, value and hold word.
+    void (*addMeter)(int32_t side, int32_t amount) = nullptr;
+    int32_t (*meterState)(int32_t side) = nullptr;
+    int32_t (*meterKind)(int32_t side) = nullptr;
+    void (*setMeterHold)(int32_t side, int32_t hold) = nullptr;
+    int32_t (*sharedMax)() = nullptr;
+    void (*setShared)(int32_t value) = nullptr;
+    void (*setSharedHold)(int32_t word) = nullptr;
+};
+
 // What the manager asks of the battle beyond the mode record; an empty entry
 // answers as its comment says.
 struct TutorialBattleServices {
+    LessonGaugeServices gauges;
     // A side's team member 0 or 1, or its current one (false: none).
     bool (*fighter)(int32_t side, int32_t member, LessonFighterState& out) = nullptr;
     // The side's combo word while its combo record is active (0), and the
@@ -193,6 +221,8 @@ public:
     void OnHit(const LessonHit& hit);
     // The side flags of the frame: stances, busy sides, any attack.
     void GatherSides();
+    // The lesson's life and gauge rules of the frame (lesson_gauge_rules.cpp).
+    void ApplyGaugeRules();
     void DecideResult();
     void EndLesson(int32_t success, int32_t inDemo);
 

@@ -54,7 +54,7 @@ TutorialBattleServices FakeServices() {
     return s;
 }
 
-std::unique_ptr<CTutoInfoSI_MvCheck> MoveStep(const char* name, int32_t reset = 1) {
+std::unique_ptr<CTutoInfoSI_MvCheck> HitStep(const char* name, int32_t reset = 1) {
     auto step = std::make_unique<CTutoInfoSI_MvCheck>();
     step->mvnames = {name};
     step->reset = reset;
@@ -82,7 +82,7 @@ protected:
         lesson->filter = filter;
         lesson->category = category;
         // Checked every frame; after its pass the enemy must stay busy.
-        lesson->skills.push_back(MoveStep("A", 2));
+        lesson->skills.push_back(HitStep("A", 2));
         set.Info->items.push_back(std::move(lesson));
         for (auto* entries : {&set.PlayerDummy, &set.EnemyDummy}) entries->resize(set.Info->items.size());
         return *set.Info->items.back();
@@ -241,8 +241,8 @@ TEST_F(LessonEvaluationTest, MissionSummaryBytesAndTheAchievementsOverEveryChara
 TEST_F(LessonEvaluationTest, AfterAPassTheStepFallsBackWhenTheEnemyRecoversUnlessTheNextHitCameFirst) {
     CTutorialInfo_Item& lesson = AddLesson(0);
     lesson.skills[0]->reset = 1;
-    lesson.skills.push_back(MoveStep("B"));
-    lesson.skills.push_back(MoveStep("C"));
+    lesson.skills.push_back(HitStep("B"));
+    lesson.skills.push_back(HitStep("C"));
     Bind(-1, kTutorialRunLessons);
     manager.SetLesson(0, 0);
     const auto hit = [this](const char* move) {
