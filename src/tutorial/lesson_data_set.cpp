@@ -14,6 +14,8 @@
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_recording_file.h"
 #include "tutorial/lesson_script_values.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_list.h"
 
 namespace {
 constexpr size_t kDefineValueMax = 127;
@@ -298,6 +300,8 @@ void Tutorial_ReleaseAllData() {
     for (CTutorialChara& set : g_CharaSets) set.Release(1);
     g_TutorialSet.Release(1);
     g_SingleModeSet.Release(1);
+    g_TutorialManager.Setup(nullptr);
+    TutorialMenu_BindData(nullptr);
 }
 
 int32_t Tutorial_LoadAllForCount() {

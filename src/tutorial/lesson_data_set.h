@@ -131,7 +131,8 @@ CTutorialChara* Tutorial_SetForKind(int32_t kind);
 // "_timeattack/", "_survival/" or the character's short name and "/"
 // ("" for a character without one).
 std::string Tutorial_KindFolder(int32_t kind);
-// Every set emptied (flag 1: with the success-function table).
+// Every set emptied with its success functions; the lesson run and the
+// menu's lists let go of them.
 void Tutorial_ReleaseAllData();
 // The start-up count: the tutorial set and each character's set loaded and
 // built, each set's lessons logged. Returns the number of lessons in all.

@@ -5,6 +5,7 @@
 
 #include "chara/state/battle_flow_state.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_list.h"
 
 namespace {
 constexpr int32_t kNoticeClear = 8;
@@ -13,8 +14,6 @@ constexpr int32_t kCueClear = 96;
 constexpr int32_t kCueFailed = 97;
 constexpr int32_t kKoClear = 1;
 constexpr int32_t kKoFailed = 2;
-constexpr int32_t kRecordCleared = 1;
-constexpr int32_t kRecordAssisted = 10;
 constexpr int32_t kPostResultFrames = 300;
 constexpr int32_t kAutoRestartFrames = 4;
 constexpr int32_t kSummaryMax = 250;
@@ -256,6 +255,7 @@ void CTutorialManager::EndLesson(int32_t success, int32_t inDemo) {
     endMoveName = WatchedFighter(player) ? CurrentMoveName(player) : "";
     ResetProgress(1, 1);
     postResultWait = 1;
+    if (!inDemo && nextLessonState == 0) nextLessonState = HasNextLesson() ? 1 : -1;
 }
 
 void CTutorialManager::KeepRecord() {
@@ -263,12 +263,12 @@ void CTutorialManager::KeepRecord() {
     // rewarded: every clear of it would count as a first one.
     if (!dataSet || !dataSet->RecordBlock || RecordSlot(int32_t(lessonIndex)) < 0) return;
     const int32_t before = GetRecord(int32_t(lessonIndex));
-    if (before == kRecordCleared) return;
+    if (before == kLessonRecordCleared) return;
     const bool newClear = before == 0;
-    if (speedLevel == 0 || before != kRecordAssisted) {
+    if (speedLevel == 0 || before != kLessonRecordAssisted) {
         if (Battle().saveChanged) Battle().saveChanged();
     }
-    SetRecord(int32_t(lessonIndex), speedLevel == 0 ? kRecordCleared : kRecordAssisted);
+    SetRecord(int32_t(lessonIndex), speedLevel == 0 ? kLessonRecordCleared : kLessonRecordAssisted);
     if (runKind == kTutorialRunLessons) SummariseLessons(newClear);
     if (runKind == kTutorialRunMissions) SummariseMissions(newClear);
 }
@@ -282,7 +282,7 @@ void CTutorialManager::SummariseLessons(bool newClear) {
     for (int32_t i = 0; i < GetLessonCount(); ++i) {
         const int32_t record = GetRecord(i);
         const int32_t filter = dataSet->Info->items[size_t(i)]->filter;
-        assisted |= record == kRecordAssisted;
+        assisted |= record == kLessonRecordAssisted;
         everyLesson &= record != 0;
         if (filter < 1 || filter > kFilterGroups) continue;
         ++lessons[filter];
@@ -314,13 +314,13 @@ void CTutorialManager::SummariseMissions(bool newClear) {
     bool anyAssisted = false, everyLesson = true;
     for (int32_t i = 0; i < GetLessonCount(); ++i) {
         const int32_t record = GetRecord(i);
-        anyAssisted |= record == kRecordAssisted;
+        anyAssisted |= record == kLessonRecordAssisted;
         everyLesson &= record != 0;
         const int32_t group = dataSet->Info->items[size_t(i)]->category - kMissionFirstCategory;
         if (group < 0 || group >= kMissionGroups) continue;
         ++lessons[group];
         if (record != 0) ++cleared[group];
-        assisted[group] |= record == kRecordAssisted;
+        assisted[group] |= record == kLessonRecordAssisted;
     }
     int32_t total = 0;
     for (int32_t group = 0; group < kMissionGroups; ++group) {

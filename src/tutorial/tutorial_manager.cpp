@@ -2,6 +2,7 @@
 
 #include "chara/state/battle_flow_state.h"
 #include "sound/sync_rand.h"
+#include "tutorial/tutorial_menu_list.h"
 
 CTutorialManager g_TutorialManager;
 
@@ -142,6 +143,18 @@ bool CTutorialManager::HasDemo() const {
 
 bool CTutorialManager::HasHint() const {
     return GetCurrentLesson() && lessonIndex < dataSet->Hints.size() && dataSet->Hints[lessonIndex];
+}
+
+bool CTutorialManager::HasNextLesson() const {
+    return GetCurrentLesson() && TutorialMenu_NextLesson(int32_t(lessonIndex)) >= 0;
+}
+
+int32_t CTutorialManager::IsFilterNewlyCleared(int32_t peek) {
+    const TutorialFilterCount count = TutorialMenu_CountFilter(TutorialMenu_FilterValue());
+    if (count.total == 0 || count.cleared != count.total) return 0;
+    if (peek) return filterCleared == 0 ? 1 : 0;
+    filterCleared = 1;
+    return 1;
 }
 
 int32_t CTutorialManager::IsKoJudged() const {

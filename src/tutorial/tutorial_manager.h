@@ -40,6 +40,10 @@ constexpr int32_t kTutorialRecordFirstCharaBlock = 4;
 // Mission totals are kept for characters 0-31.
 constexpr int32_t kMissionTotalCharas = 32;
 
+// A lesson's record byte.
+constexpr int32_t kLessonRecordCleared = 1;
+constexpr int32_t kLessonRecordAssisted = 10;
+
 // What GetControlFlags answers.
 constexpr int32_t kLessonControlEnemyRecording = 1;  // the enemy plays its recording
 constexpr int32_t kLessonControlDemo = 2;            // a demonstration drives the player
@@ -112,6 +116,22 @@ struct LessonGaugeServices {
 // answers as its comment says.
 struct TutorialBattleServices {
     LessonGaugeServices gauges;
+    // Round start: the battle is halted (a halt word or the restart
+    // countdown; false); the mission auto-restart request cleared; the
+    // round-start position kind set, positions and cockpit reset and the
+    // fighters placed startDistance apart (0: where the kind puts them);
+    // every side's current member at full life with an empty gauge, the
+    // enemy's lesson-enemy byte set (1 CPU-driven, 0 recording-driven, -1
+    // left alone); the side's active member swapped with its partner when
+    // its character is a tag team; training's four reset words set; the
+    // input display cleared.
+    bool (*halted)() = nullptr;
+    void (*clearAutoRestart)() = nullptr;
+    void (*placeFighters)(int32_t positionKind, int32_t startDistance) = nullptr;
+    void (*prepareFighters)(int32_t enemyDriven) = nullptr;
+    void (*swapTagMember)(int32_t side) = nullptr;
+    void (*resetTrainingWords)() = nullptr;
+    void (*clearInputDisplay)() = nullptr;
     // A side's team member 0 or 1, or its current one (false: none).
     bool (*fighter)(int32_t side, int32_t member, LessonFighterState& out) = nullptr;
     // The side's combo word while its combo record is active (0), and the
@@ -182,6 +202,11 @@ public:
     bool IsSelfPlay() const { return demoPlaying == 0 && demoLimited == 0 && runKind != kTutorialRunChallenge; }
     bool HasDemo() const;
     bool HasHint() const;
+    // The menu's order has a lesson after the current one.
+    bool HasNextLesson() const;
+    // Whether every lesson of the chosen filter is cleared. peek 1: only
+    // when that happened during this battle; peek 0 takes the news.
+    int32_t IsFilterNewlyCleared(int32_t peek);
     int32_t IsKoJudged() const;
     int32_t GetControlFlags() const;
     int32_t GetCounterHit() const;
@@ -223,6 +248,19 @@ public:
     void GatherSides();
     // The lesson's life and gauge rules of the frame (lesson_gauge_rules.cpp).
     void ApplyGaugeRules();
+
+    // The round and the frame (lesson_round.cpp). RoundStart sets a lesson
+    // round up: a fresh lesson starts from its first step, a restart from
+    // the checkpoint of its practice. Update judges one battle frame and
+    // keeps the checkpoint while the player practises.
+    void RoundStart();
+    void Update();
+    // The start-up totals: the tutorial set and every character's set
+    // loaded, built, counted and released again.
+    void CountLessons();
+    // k < 0: the character's missions; 0 or 1: those of menu category
+    // k + 1; 0 for characters past 31.
+    int32_t GetMissionLessonCount(int32_t chara, int32_t k) const;
     void DecideResult();
     void EndLesson(int32_t success, int32_t inDemo);
 
@@ -315,6 +353,9 @@ private:
 };
 
 extern CTutorialManager g_TutorialManager;
+
+// The round-start position kind of a lesson's startpos.
+int32_t Tutorial_StartPositionKind(int32_t startpos);
 
 // Play type 4 or 5; play type 5.
 bool Tutorial_IsLessonMode();

@@ -7,6 +7,7 @@
 #include "script/squirrel_host.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace {
 // Success functions act for the fighter the local player has on the field.
@@ -17,7 +18,7 @@ void LoadGlobalResources() {
     BtlScriptVm_SetFamily(BtlScriptFamily_SqFunc, [](CSquirrel& vm) { Tutorial_RegisterScriptFuncs(vm.GetVM()); });
     BootServices boot = g_BootServices;
     boot.tutorial.reset = Tutorial_ReleaseAllData;
-    boot.tutorial.loadLessons = [] { Tutorial_LoadAllForCount(); };
+    boot.tutorial.loadLessons = [] { g_TutorialManager.CountLessons(); };
     boot.tutorial.loadStringKeys = ExStringKeys_Load;
     Boot_SetServices(boot);
     TutorialDataServices data;
