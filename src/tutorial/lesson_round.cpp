@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int32_t kRoundStartFrames = -30;
-constexpr int32_t kEnemyRecorded = 255;
 constexpr int32_t kEnemyLeftAlone = -1;
 
 const TutorialBattleServices& Round() { return TutorialManager_Services(); }
@@ -82,7 +81,7 @@ void CTutorialManager::RoundStart() {
     const bool offerNext = GetRecord(int32_t(lessonIndex)) != 0 && HasNextLesson();
     gaugeLock = gaugeRefill = 1;
     nextLessonState = offerNext ? 1 : 0;
-    Tell(battle.prepareFighters, lesson ? (lesson->enemytype == kEnemyRecorded ? 0 : 1) : kEnemyLeftAlone);
+    Tell(battle.prepareFighters, lesson ? (lesson->enemytype == kLessonEnemyRecorded ? 0 : 1) : kEnemyLeftAlone);
     const int32_t local = g_BtlModeInfo.humanSide;
     if (lesson && lesson->starttagpos != 0 && (local == 0 || local == 1)) Tell(battle.swapTagMember, local);
     playerRecording.Restart(false);

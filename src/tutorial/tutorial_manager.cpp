@@ -9,7 +9,6 @@ CTutorialManager g_TutorialManager;
 namespace {
 TutorialBattleServices g_BattleServices;
 
-constexpr int32_t kEnemyTypeRecording = 255;
 constexpr int32_t kEnemyTypeScripted = 19;
 constexpr int32_t kEnemyTypeFirstCpuLevel = 11;
 constexpr int32_t kEnemyTypeLastCpuLevel = 15;
@@ -165,7 +164,7 @@ int32_t CTutorialManager::IsKoJudged() const {
 int32_t CTutorialManager::GetControlFlags() const {
     if (!Tutorial_IsLessonMode()) return 0;
     int32_t flags = 0;
-    if (GetEnemyType() == kEnemyTypeRecording && GetCurrentLesson()) flags |= kLessonControlEnemyRecording;
+    if (GetEnemyType() == kLessonEnemyRecorded && GetCurrentLesson()) flags |= kLessonControlEnemyRecording;
     if (demoPlaying) flags |= kLessonControlDemo;
     return flags;
 }
@@ -193,7 +192,7 @@ int32_t CTutorialManager::ApplyEnemyBehaviour() {
         return 0;
     }
     enemyGuard = guard;
-    if (type == kEnemyTypeRecording) return 1;
+    if (type == kLessonEnemyRecorded) return 1;
     enemyCommandWait = -1;
     enemyCommand = type == 1 ? 8 : type == 2 ? 2 : 0;
     enemyReserved = 0;

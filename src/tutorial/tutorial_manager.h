@@ -40,6 +40,21 @@ constexpr int32_t kTutorialRecordFirstCharaBlock = 4;
 // Mission totals are kept for characters 0-31.
 constexpr int32_t kMissionTotalCharas = 32;
 
+// What QueryFlags answers: the pause menu's view of the lesson.
+enum TutorialQueryFlag : int32_t {
+    kLessonQueryNoNextLesson = 1,
+    kLessonQueryNoDemo = 2,
+    kLessonQueryNoHint = 4,
+    kLessonQueryNoFullDemo = 8,
+    kLessonQueryNoTakeOver = 16,
+    kLessonQueryNoSteps = 32,
+    kLessonQueryFilterMessage = 1 << 23,
+    kLessonQueryEnemyNotRecorded = 1 << 25,
+};
+
+// The enemytype of a lesson whose enemy plays its recording.
+constexpr int32_t kLessonEnemyRecorded = 255;
+
 // A lesson's record byte.
 constexpr int32_t kLessonRecordCleared = 1;
 constexpr int32_t kLessonRecordAssisted = 10;
@@ -127,6 +142,8 @@ struct TutorialBattleServices {
     // input display cleared.
     bool (*halted)() = nullptr;
     void (*clearAutoRestart)() = nullptr;
+    // The battle's restart request (the countdown word 255, the flag 1).
+    void (*requestRestart)() = nullptr;
     void (*placeFighters)(int32_t positionKind, int32_t startDistance) = nullptr;
     void (*prepareFighters)(int32_t enemyDriven) = nullptr;
     void (*swapTagMember)(int32_t side) = nullptr;
@@ -255,6 +272,20 @@ public:
     // keeps the checkpoint while the player practises.
     void RoundStart();
     void Update();
+    // Lesson control (lesson_control.cpp), the pause menu's operations.
+    // Restart: the round starts again (wipe 1 also clears the rewind
+    // marks); a take-over demonstration plays again. Retry: after a result
+    // from the first step, else from the checkpoint. PlayDemo: the whole
+    // demonstration. SetDemoMode 1: the demonstration up to the frame it had
+    // reached, then the player; 0: back to practice. LoadLessonDummy: the
+    // lesson's player (1) or enemy (0) recording into the dummy recording.
+    void Restart(int32_t wipe);
+    void Retry();
+    void PlayDemo();
+    void SetDemoMode(int32_t on);
+    void LoadLessonDummy(int32_t which);
+    int32_t QueryFlags() const;
+
     // The start-up totals: the tutorial set and every character's set
     // loaded, built, counted and released again.
     void CountLessons();
