@@ -1,46 +1,33 @@
 // The pause menu's operations on a lesson: restarts and retries, the
 // demonstration modes, the lesson's recordings in the dummy, and the flags
 // the menu reads.
-#include <gtest/gtest.h>
-
 #include <memory>
 
-#include "chara/state/battle_flow_state.h"
-#include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_menu_list.h"
+#include "lesson_set_fixture.h"
 
 namespace {
 
 int32_t g_RestartRequests = 0;
 
 // Steps: check, Space, check, check.
-class LessonControlTest : public ::testing::Test {
+class LessonControlTest : public LessonSetTest {
 protected:
     void SetUp() override {
+        LessonSetTest::SetUp();
         g_RestartRequests = 0;
-        g_BtlModeInfo.playKind = kPlayKindTutorial;
         TutorialBattleServices services;
         services.requestRestart = [] { ++g_RestartRequests; };
         TutorialManager_SetServices(services);
-        set.Info = std::make_unique<CTutorialInfo>();
-        auto lesson = std::make_unique<CTutorialInfo_Item>();
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_Space>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        set.Info->items.push_back(std::move(lesson));
-        set.PlayerDummy.resize(1);
-        set.EnemyDummy.resize(1);
-        set.Hints.resize(1);
-        manager.Setup(&set);
-        manager.SetLesson(0, 0);
+        CTutorialInfo_Item& lesson = AddLesson();
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_Space>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        Use();
     }
     void TearDown() override {
-        manager.Setup(nullptr);
-        TutorialMenu_BindData(nullptr);
         TutorialDummy_ClearAll();
-        TutorialManager_SetServices({});
-        g_BtlModeInfo = BtlModeInfo{};
+        LessonSetTest::TearDown();
     }
     // Practice reached step 2, just after the Space.
     void PracticeToTheSpace() {
@@ -49,9 +36,6 @@ protected:
         manager.stepTable[0].state = manager.stepTable[1].state = 1;
         manager.Update();
     }
-
-    CTutorialChara set;
-    CTutorialManager manager;
 };
 
 TEST_F(LessonControlTest, ARetryAfterAResultStartsOverAndWithoutOneResumes) {

@@ -1,15 +1,12 @@
 // The lesson's judging against a fake battle: KO judgement, the rewind gate
 // and the hit hook, failures, and the records, play bonuses and
 // achievements of a clear.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "chara/state/battle_flow_state.h"
-#include "tutorial/tutorial_manager.h"
+#include "lesson_set_fixture.h"
 
 namespace {
 
@@ -62,30 +59,22 @@ std::unique_ptr<CTutoInfoSI_MvCheck> HitStep(const char* name, int32_t reset = 1
     return step;
 }
 
-class LessonEvaluationTest : public ::testing::Test {
+class LessonEvaluationTest : public LessonSetTest {
 protected:
     void SetUp() override {
+        LessonSetTest::SetUp();
         g_Fake = FakeBattle{};
         TutorialManager_SetServices(FakeServices());
-        g_BtlModeInfo.playKind = kPlayKindTutorial;
-        set.Info = std::make_unique<CTutorialInfo>();
-    }
-    void TearDown() override {
-        manager.Setup(nullptr);
-        TutorialManager_SetServices({});
-        g_BtlModeInfo = BtlModeInfo{};
     }
 
     CTutorialInfo_Item& AddLesson(int32_t slot, int32_t filter = 0, int32_t category = 0) {
-        auto lesson = std::make_unique<CTutorialInfo_Item>();
-        lesson->saveslot = slot;
-        lesson->filter = filter;
-        lesson->category = category;
+        CTutorialInfo_Item& lesson = LessonSetTest::AddLesson();
+        lesson.saveslot = slot;
+        lesson.filter = filter;
+        lesson.category = category;
         // Checked every frame; after its pass the enemy must stay busy.
-        lesson->skills.push_back(HitStep("A", 2));
-        set.Info->items.push_back(std::move(lesson));
-        for (auto* entries : {&set.PlayerDummy, &set.EnemyDummy}) entries->resize(set.Info->items.size());
-        return *set.Info->items.back();
+        lesson.skills.push_back(HitStep("A", 2));
+        return lesson;
     }
     void Bind(int32_t kind, int32_t runKind) {
         manager.Setup(&set);
@@ -102,9 +91,6 @@ protected:
         g_Fake.moves[0][0] = "";
     }
     uint8_t Byte(int32_t block, int32_t index) const { return manager.recordBuffer[size_t(block * 1024 + index)]; }
-
-    CTutorialChara set;
-    CTutorialManager manager;
 };
 
 TEST_F(LessonEvaluationTest, AKoJudgesTheLessonOnlyWhenTheLessonSaysSo) {

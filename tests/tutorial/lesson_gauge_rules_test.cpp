@@ -1,12 +1,7 @@
 // The lesson's life and gauge rules against fake gauges: life held at its
 // share while a side is not hit, the meters and shared gauge of the tug
 // types, and the shared gauge's start value.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "chara/state/battle_flow_state.h"
-#include "tutorial/tutorial_manager.h"
+#include "lesson_set_fixture.h"
 
 namespace {
 
@@ -36,30 +31,18 @@ LessonGaugeServices FakeGaugeServices() {
     return g;
 }
 
-class LessonGaugeRulesTest : public ::testing::Test {
+class LessonGaugeRulesTest : public LessonSetTest {
 protected:
     void SetUp() override {
+        LessonSetTest::SetUp();
         g_Gauges = FakeGauges{};
         TutorialBattleServices services;
         services.gauges = FakeGaugeServices();
         TutorialManager_SetServices(services);
-        g_BtlModeInfo.playKind = kPlayKindTutorial;
-        set.Info = std::make_unique<CTutorialInfo>();
-        set.Info->items.push_back(std::make_unique<CTutorialInfo_Item>());
-        set.PlayerDummy.resize(1);
-        set.EnemyDummy.resize(1);
-        manager.Setup(&set);
-        manager.SetLesson(0, 0);
-    }
-    void TearDown() override {
-        manager.Setup(nullptr);
-        TutorialManager_SetServices({});
-        g_BtlModeInfo = BtlModeInfo{};
+        AddLesson();
+        Use();
     }
     CTutorialInfo_Item& Lesson() { return *set.Info->items[0]; }
-
-    CTutorialChara set;
-    CTutorialManager manager;
 };
 
 TEST_F(LessonGaugeRulesTest, LifeIsHeldAtThirtyPercentWhileASideIsNotHit) {

@@ -1,11 +1,8 @@
 // A lesson round's set-up: where the fighters start, and where a restart
 // resumes the lesson.
-#include <gtest/gtest.h>
-
 #include <memory>
 
-#include "chara/state/battle_flow_state.h"
-#include "tutorial/tutorial_manager.h"
+#include "lesson_set_fixture.h"
 
 namespace {
 
@@ -20,32 +17,23 @@ int32_t g_PlacedKind = 0;
 
 // Steps: check, Space, check, switch, switch, check. A restart's gate falls
 // back over a broken combo, but never past a Space.
-class LessonRoundTest : public ::testing::Test {
+class LessonRoundTest : public LessonSetTest {
 protected:
     void SetUp() override {
+        LessonSetTest::SetUp();
         g_BtlModeInfo.playKind = kPlayKindSkillTraining;
         TutorialBattleServices services;
         services.placeFighters = [](int32_t kind, int32_t) { g_PlacedKind = kind; };
         TutorialManager_SetServices(services);
-        set.Info = std::make_unique<CTutorialInfo>();
-        auto lesson = std::make_unique<CTutorialInfo_Item>();
-        lesson->startpos = 3;
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_Space>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MonitoringMember>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MonitoringMember>());
-        lesson->skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
-        set.Info->items.push_back(std::move(lesson));
-        set.PlayerDummy.resize(1);
-        set.EnemyDummy.resize(1);
-        manager.Setup(&set);
-        manager.SetLesson(0, 0);
-    }
-    void TearDown() override {
-        manager.Setup(nullptr);
-        TutorialManager_SetServices({});
-        g_BtlModeInfo = BtlModeInfo{};
+        CTutorialInfo_Item& lesson = AddLesson();
+        lesson.startpos = 3;
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_Space>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MonitoringMember>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MonitoringMember>());
+        lesson.skills.push_back(std::make_unique<CTutoInfoSI_MvCheck>());
+        Use();
     }
     // Practice reached `step`; then the round starts again by a restart.
     void RestartAt(uint32_t step) {
@@ -57,9 +45,6 @@ protected:
         manager.RoundStart();
     }
     CTutorialInfo_Item& Lesson() { return *set.Info->items[0]; }
-
-    CTutorialChara set;
-    CTutorialManager manager;
 };
 
 TEST_F(LessonRoundTest, ARestartResumesAtThePracticeCheckpoint) {

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "chara/state/battle_flow_state.h"
+#include "lesson_set_fixture.h"
 #include "sound/sync_rand.h"
-#include "tutorial/tutorial_manager.h"
 
 namespace {
 
@@ -41,34 +40,9 @@ struct Frame {
     TutorialSkillSubject subject;
 };
 
-class TutorialManagerTest : public ::testing::Test {
+class TutorialManagerTest : public LessonSetTest {
 protected:
-    void SetUp() override {
-        set.Info = std::make_unique<CTutorialInfo>();
-        g_BtlModeInfo.playKind = kPlayKindTutorial;
-        g_BtlModeInfo.humanSide = 0;
-    }
-    void TearDown() override {
-        manager.Setup(nullptr);
-        TutorialManager_SetServices({});
-        g_BtlModeInfo = BtlModeInfo{};
-    }
-
-    CTutorialInfo_Item& AddLesson() {
-        set.Info->items.push_back(std::make_unique<CTutorialInfo_Item>());
-        for (auto* entries : {&set.PlayerDummy, &set.EnemyDummy}) entries->resize(set.Info->items.size());
-        set.Hints.resize(set.Info->items.size());
-        return *set.Info->items.back();
-    }
-    // Binds the set with its lessons and chooses lesson index.
-    void Use(uint32_t index = 0) {
-        manager.Setup(&set);
-        manager.SetLesson(0, index);
-    }
     void Check(const char* move, int32_t counted = 1) { manager.StepCheck(Frame(move).subject, counted); }
-
-    CTutorialChara set;
-    CTutorialManager manager;
 };
 
 TEST_F(TutorialManagerTest, RecordBlocksAndTheSlotsThatHaveARecord) {
