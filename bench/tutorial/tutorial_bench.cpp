@@ -6,9 +6,18 @@
 //   built (definition script, lesson file with its talks and hints); a load
 //   time, not a goal.
 // - BM_TalkParse: a lesson talk of 24 commands parsed; a load time.
+// - BM_TutorialManagerFrame: one judged battle frame of a lesson of 100
+//   ordered steps of 8 move names each, against a fighter with 8 recent
+//   move names, with the life and gauge rules on; goal under 20
+//   microseconds and no heap allocation a frame.
+// - BM_CountLessons: the start-up lesson totals over the staged sample
+//   sets; a load time.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "files/code_page.h"
@@ -19,12 +28,33 @@
 #include "platform/gpu/recording_backend.h"
 #include "platform/os/folders.h"
 #include "script/scene_vm.h"
+#include "battle/records/chara_table.h"
+#include "chara/state/battle_flow_state.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_talk.h"
 #include "tutorial/tutorial_text.h"
 #include "tutorial/tutorial_test_font.h"
 
+// Every heap allocation of the process is counted, so the lesson frame can
+// show that it allocates nothing.
 namespace {
+std::atomic<int64_t> g_allocations{0};
+}  // namespace
+
+// GCC cannot see that these replace the global pair and warns on free().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    ++g_allocations;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+
+namespace {
+
+constexpr int32_t kSkillMoveNameBench = 8;
 
 std::string LessonText(size_t bytes) {
     const std::string piece =
@@ -95,5 +125,84 @@ void BM_TalkParse(benchmark::State& state) {
     state.counters["items"] = double(items);
 }
 BENCHMARK(BM_TalkParse)->Unit(benchmark::kMicrosecond);
+
+// The fighter's eight recent moves, none of them a step's.
+const char* const kRecentMoves[kSkillMoveNameBench] = {"Mv_Stand", "Mv_Walk", "Mv_WalkBack", "Mv_Crouch",
+                                                       "Mv_Jump",  "Mv_Land", "Mv_Guard",    "Mv_Idle"};
+
+bool BenchFighter(int32_t, int32_t, LessonFighterState& out) {
+    out = LessonFighterState{};
+    out.subject.moveNames = kRecentMoves;
+    out.subject.moveNameCount = kSkillMoveNameBench;
+    return true;
+}
+
+void BM_TutorialManagerFrame(benchmark::State& state) {
+    CTutorialChara set;
+    set.Info = std::make_unique<CTutorialInfo>();
+    auto lesson = std::make_unique<CTutorialInfo_Item>();
+    lesson->hptype = 1;
+    lesson->exstype = 1;
+    lesson->tugtype = 3;
+    lesson->failed_mv = {"Mv_Taunt"};
+    for (int32_t step = 0; step < kTutorialSkillMax; ++step) {
+        auto check = std::make_unique<CTutoInfoSI_MvCheck>();
+        for (int32_t name = 0; name < kSkillMoveNameBench; ++name)
+            check->mvnames.push_back("Mv_Step_" + std::to_string(step) + "_" + std::to_string(name));
+        check->time = 3;
+        check->reset = 2;
+        check->text = "step";
+        lesson->skills.push_back(std::move(check));
+    }
+    set.Info->items.push_back(std::move(lesson));
+    set.PlayerDummy.resize(1);
+    set.EnemyDummy.resize(1);
+    TutorialBattleServices services;
+    services.fighter = BenchFighter;
+    services.gauges.maxLife = [](int32_t) { return 10000; };
+    services.gauges.life = [](int32_t) { return 5000; };
+    services.gauges.setLife = [](int32_t, int32_t life) { benchmark::DoNotOptimize(life); };
+    services.gauges.gaugeMax = [](int32_t) { return 30000; };
+    services.gauges.addGauge = [](int32_t, int32_t amount) { benchmark::DoNotOptimize(amount); };
+    services.gauges.addMeter = [](int32_t, int32_t amount) { benchmark::DoNotOptimize(amount); };
+    services.gauges.sharedMax = [] { return 30000; };
+    TutorialManager_SetServices(services);
+    g_BtlModeInfo.playKind = kPlayKindTutorial;
+    CTutorialManager manager;
+    manager.Setup(&set);
+    manager.SetLesson(0, 0);
+    manager.RoundStart();
+    manager.SetStep(kTutorialSkillMax / 2);
+    manager.Update();
+    const int64_t allocationsBefore = g_allocations;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        manager.Update();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = double(g_allocations - allocationsBefore) / double(frames);
+    if (manager.result != 0 || manager.stepIndex != uint32_t(kTutorialSkillMax / 2))
+        state.SkipWithError("the lesson moved on");
+    manager.Setup(nullptr);
+    TutorialManager_SetServices({});
+    g_BtlModeInfo = BtlModeInfo{};
+}
+BENCHMARK(BM_TutorialManagerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CountLessons(benchmark::State& state) {
+    PackIndex_Clear();
+    Os_SetGameFolder(TALVORIN_STAGED_GAME);
+    DxFile_SetSearchPath(1, "en/");
+    if (!BtlCharaTbl_LoadAll()) state.SkipWithError("no character table");
+    CTutorialManager manager;
+    for (auto _ : state) {
+        manager.CountLessons();
+        benchmark::DoNotOptimize(manager.missionLessonTotal);
+    }
+    if (manager.tutorialLessonTotal != 6) state.SkipWithError("the sample sets were not counted");
+    SceneVm_Release();
+    DxFile_SetSearchPath(1, "");
+}
+BENCHMARK(BM_CountLessons)->Unit(benchmark::kMillisecond);
 
 }  // namespace

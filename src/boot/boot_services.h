@@ -166,6 +166,9 @@ struct BootTutorialServices {
     void (*reset)() = nullptr;
     void (*loadMenu)() = nullptr;
     void (*loadLessons)() = nullptr;
+    // The language reload: the extra string keys read again in the language
+    // now selected.
+    void (*loadStringKeys)() = nullptr;
 };
 
 // Everything else the wake-up load and the releases call by subsystem.

@@ -92,6 +92,7 @@ void CReloadLanguageResourceThread::Body() {
     SysMessage_Load();
     Hook_Call(s.flow.loadIpPlusText);
     Hook_Call(s.data.loadPlayerCard);
+    Hook_Call(s.tutorial.loadStringKeys);
     TalkIniCache_LoadMessageConfigs();
     WakeupResources_LoadMonitor();
     Hook_Call(s.data.loadPauseTraining);

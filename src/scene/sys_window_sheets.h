@@ -71,6 +71,21 @@ constexpr SysSheetRect kSysTutorialPlateMiddle = {64, 0, 128, 48};
 constexpr SysSheetRect kSysTutorialPlateRight = {192, 0, 64, 48};
 constexpr SysSheetRect kSysTutorialChecked = {448, 144, 32, 32};
 constexpr SysSheetRect kSysTutorialUnchecked = {480, 144, 32, 32};
+// The lesson attribute icons: an 80 x 32 icon per lesson filter (1 and up)
+// in the left column, a 144 x 32 icon per lesson-kind bit (0-3) beside it.
+// A filter whose cell would lie below the sheet has no icon; the sample
+// sheet has room for filters 1-5.
+constexpr int32_t kSysTutorialFilterIconWidth = 80;
+constexpr int32_t kSysTutorialItemIconWidth = 144;
+constexpr int32_t kSysTutorialIconHeight = 32;
+constexpr int32_t kSysTutorialItemIconBits = 4;
+constexpr SysSheetRect SysSheet_TutorialFilterIcon(int32_t filter) {
+    return {0, 48 + kSysTutorialIconHeight * filter, kSysTutorialFilterIconWidth, kSysTutorialIconHeight};
+}
+constexpr SysSheetRect SysSheet_TutorialItemIcon(int32_t bit) {
+    return {112, 80 + kSysTutorialIconHeight * bit, kSysTutorialItemIconWidth, kSysTutorialIconHeight};
+}
+constexpr int32_t kSysTutorialLastFilterIcon = (kSysTutorialHeight - 48 - kSysTutorialIconHeight) / kSysTutorialIconHeight;
 
 // system_button00_steam_type1/2 (256 x 256): the pad button marks of the
 // tagged text and the two 64 x 32 guide bar pieces.

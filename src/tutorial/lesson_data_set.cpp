@@ -9,10 +9,13 @@
 #include "platform/os/log.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
+#include "script/status_stack.h"
 #include "shell/settings_file.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_recording_file.h"
 #include "tutorial/lesson_script_values.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_list.h"
 
 namespace {
 constexpr size_t kDefineValueMax = 127;
@@ -235,13 +238,13 @@ int32_t CTutorialChara::CallSuccessFunc(int32_t index) const {
     const sqbind::Object& function = SuccessFuncs[size_t(index)];
     HSQUIRRELVM vm = function.GetVM();
     if (!vm) return 0;
-    if (g_DataServices.enterSuccessFunc) g_DataServices.enterSuccessFunc();
+    const uint32_t fighter = g_DataServices.localFighter ? g_DataServices.localFighter() : 0;
+    CBtlStatusStack_Auto current(g_BtlStatusStack, {fighter, 0});
     const SQInteger top = sq_gettop(vm);
     function.Push();
     sq_pushroottable(vm);
     const bool ran = SQ_SUCCEEDED(sq_call(vm, 1, SQFalse, SQTrue));
     sq_settop(vm, top);
-    if (g_DataServices.leaveSuccessFunc) g_DataServices.leaveSuccessFunc();
     return ran ? 1 : 0;
 }
 
@@ -252,6 +255,20 @@ uint8_t CTutorialChara::GetRecord(int32_t slot) const {
 
 void CTutorialChara::SetRecord(int32_t slot, uint8_t value) {
     if (RecordBlock && slot >= 0 && slot < kTutorialSaveSlots) RecordBlock[slot] = value;
+}
+
+int32_t Tutorial_FirstSummarySlot(int32_t kind) { return kind < 0 ? kTutorialSummaryFirst : kMissionSummaryFirst; }
+
+int32_t Tutorial_ReportSummarySlots(const CTutorialChara& set, int32_t kind) {
+    int32_t reported = 0;
+    for (int32_t i = 0; i < set.GetLessonCount(); ++i) {
+        const int32_t slot = set.Info->items[size_t(i)]->saveslot;
+        if (slot < Tutorial_FirstSummarySlot(kind)) continue;
+        Log_Line("tutorial: %s lesson %d: save slot %d lies in the record summary and keeps no record",
+                 Tutorial_KindFolder(kind).c_str(), i, slot);
+        ++reported;
+    }
+    return reported;
 }
 
 CTutorialChara* Tutorial_SetForKind(int32_t kind) {
@@ -283,6 +300,8 @@ void Tutorial_ReleaseAllData() {
     for (CTutorialChara& set : g_CharaSets) set.Release(1);
     g_TutorialSet.Release(1);
     g_SingleModeSet.Release(1);
+    g_TutorialManager.Setup(nullptr);
+    TutorialMenu_BindData(nullptr);
 }
 
 int32_t Tutorial_LoadAllForCount() {
@@ -294,6 +313,7 @@ int32_t Tutorial_LoadAllForCount() {
         set.LoadFiles(kTutorialRoot, folder, false);
         if (!set.Build()) continue;
         Log_Trace("tutorial: %s: %d lessons", folder.c_str(), set.GetLessonCount());
+        Tutorial_ReportSummarySlots(set, kind);
         total += set.GetLessonCount();
     }
     return total;

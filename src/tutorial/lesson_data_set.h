@@ -40,6 +40,11 @@ constexpr int32_t kTutorialKindScoreAttack = -2;
 constexpr int32_t kTutorialKindTimeAttack = -3;
 constexpr int32_t kTutorialKindSurvival = -4;
 constexpr const char* kSuccessFuncTableName = "Tutorial_SuccesFuncTable";
+// The last bytes of a record block hold its summary: from 1022 in the block
+// of the tutorial (and single-mode) set, from 1007 in a character's. Save
+// slots from there on keep no record.
+constexpr int32_t kTutorialSummaryFirst = 1022;
+constexpr int32_t kMissionSummaryFirst = 1007;
 
 // A whole file in memory.
 struct TutorialFileBlock {
@@ -50,11 +55,12 @@ struct TutorialFileBlock {
     FileText file;
 };
 
-// Hooks of the lesson run around a success function: the local side's
-// player is pushed on the battle status stack for the call.
+// What the data sets ask of the battle: the pool handle of the local
+// side's current fighter, which is the current object of the battle natives
+// (pushed on the battle status stack) while a success function runs. Empty
+// or 0: no object is current.
 struct TutorialDataServices {
-    void (*enterSuccessFunc)() = nullptr;
-    void (*leaveSuccessFunc)() = nullptr;
+    uint32_t (*localFighter)() = nullptr;
 };
 void TutorialData_SetServices(const TutorialDataServices& services);
 
@@ -78,7 +84,9 @@ public:
     // The stem of lesson index's files.
     std::string LessonStem(int32_t index) const;
     // Calls success function index (1 up to the list's size; 0 and anything
-    // outside call nothing) with the root table as its environment.
+    // outside call nothing) with the root table as its environment and the
+    // local fighter current; the status stack is as it was afterwards, also
+    // when the function fails. 1 when it ran.
     int32_t CallSuccessFunc(int32_t index) const;
     uint8_t GetRecord(int32_t slot) const;
     void SetRecord(int32_t slot, uint8_t value);
@@ -110,6 +118,12 @@ private:
 // path is normalised. False for a path that would leave the game folder.
 bool Tutorial_ResolveDefinePath(const std::string& root, const char* value, std::string& out);
 
+// The first save slot of a kind's record block that the summary holds.
+int32_t Tutorial_FirstSummarySlot(int32_t kind);
+// Logs each lesson of the set whose save slot lies in the kind's summary
+// bytes, and so can keep no record; the number of such lessons.
+int32_t Tutorial_ReportSummarySlots(const CTutorialChara& set, int32_t kind);
+
 // The set of a kind: 0-99 a character's, -2/-3/-4 the single-mode set, any
 // other negative kind the tutorial set; null for 100 and above.
 CTutorialChara* Tutorial_SetForKind(int32_t kind);
@@ -117,7 +131,8 @@ CTutorialChara* Tutorial_SetForKind(int32_t kind);
 // "_timeattack/", "_survival/" or the character's short name and "/"
 // ("" for a character without one).
 std::string Tutorial_KindFolder(int32_t kind);
-// Every set emptied (flag 1: with the success-function table).
+// Every set emptied with its success functions; the lesson run and the
+// menu's lists let go of them.
 void Tutorial_ReleaseAllData();
 // The start-up count: the tutorial set and each character's set loaded and
 // built, each set's lessons logged. Returns the number of lessons in all.

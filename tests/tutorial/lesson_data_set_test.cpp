@@ -7,6 +7,7 @@
 #include "files/file_test_support.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
+#include "script/status_stack.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/lesson_recording_file.h"
 #include "tutorial/lesson_script_values.h"
@@ -141,6 +142,65 @@ TEST_F(LessonDataSetTest, SuccessFunctionsOnlyForSingleModes) {
     }
     set.Release(1);
     EXPECT_FALSE(SceneHas(kSuccessFuncTableName));
+}
+
+// What a success function sees as the current object: the status stack's
+// top and depth when its native "Seen" runs.
+BtlStatusEntry g_SeenTop;
+size_t g_SeenDepth = 0;
+SQInteger SeenNative(HSQUIRRELVM) {
+    g_SeenTop = g_BtlStatusStack.Top();
+    g_SeenDepth = g_BtlStatusStack.Depth();
+    return 0;
+}
+
+TEST_F(LessonDataSetTest, ASuccessFunctionRunsWithTheLocalFighterCurrent) {
+    Write("grpdat/tutorial/_scoreattack/_info.txt", "Table <- { listcount = 1, list = [ {} ] };");
+    Write("grpdat/tutorial/_scoreattack/_successfunc.txt",
+          "Tutorial_SuccesFuncTable.successfunclist <- [\n"
+          "  null,\n"
+          "  function() { ::Seen(); },\n"
+          "  function() { ::Seen(); throw \"failed\"; },\n"
+          "];\n"
+          "Tutorial_SuccesFuncTable.successfunccount <- 3;\n");
+    set.LoadFiles(kTutorialRoot, kFolder, true);
+    ASSERT_EQ(set.Build(), 1);
+    {
+        SceneVmLock lock = SceneVm_Lock();
+        HSQUIRRELVM vm = SceneVm_Get()->GetVM();
+        sq_pushroottable(vm);
+        sq_pushstring(vm, "Seen", -1);
+        sq_newclosure(vm, SeenNative, 0);
+        sq_newslot(vm, -3, SQFalse);
+        sq_pop(vm, 1);
+    }
+    TutorialDataServices services;
+    services.localFighter = [] { return uint32_t(7); };
+    TutorialData_SetServices(services);
+    g_BtlStatusStack.Push({3, 0});
+    for (const int32_t index : {1, 2}) {
+        SCOPED_TRACE(index);
+        g_SeenTop = {};
+        EXPECT_EQ(set.CallSuccessFunc(index), index == 1 ? 1 : 0);
+        EXPECT_EQ(g_SeenTop.object, 7u);
+        EXPECT_EQ(g_SeenDepth, 2u);
+        ASSERT_EQ(g_BtlStatusStack.Depth(), 1u) << "the stack is as it was, also after a failure";
+        EXPECT_EQ(g_BtlStatusStack.Top().object, 3u);
+    }
+    TutorialData_SetServices({});
+    set.CallSuccessFunc(1);
+    EXPECT_EQ(g_SeenTop.object, 0u) << "without the battle no object is current";
+    g_BtlStatusStack.Clear();
+}
+
+TEST_F(LessonDataSetTest, SaveSlotsInTheRecordSummaryAreReported) {
+    Write("grpdat/tutorial/_scoreattack/_info.txt",
+          "Table <- { listcount = 5, list = [ { saveslot = 1006 }, { saveslot = 1007 }, { saveslot = 1021 },"
+          " { saveslot = 1022 }, { saveslot = 5000 } ] };");
+    set.LoadFiles(kTutorialRoot, kFolder, false);
+    ASSERT_EQ(set.Build(), 1);
+    EXPECT_EQ(Tutorial_ReportSummarySlots(set, 0), 4) << "a character's summary starts at 1007";
+    EXPECT_EQ(Tutorial_ReportSummarySlots(set, kTutorialKindTutorial), 2) << "the tutorial's at 1022";
 }
 
 TEST_F(LessonDataSetTest, MissingOrBrokenLessonFile) {

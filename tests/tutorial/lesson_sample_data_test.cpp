@@ -13,6 +13,7 @@
 #include "script/scene_vm.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/tutorial_manager.h"
 
 namespace {
 
@@ -123,6 +124,22 @@ TEST_P(LessonSampleData, TutorialMissionAndSingleModeContents) {
 TEST_P(LessonSampleData, CountPassLoadsTheTutorialAndEveryFighter) {
     EXPECT_EQ(Tutorial_LoadAllForCount(), 6 + 2 + 2);
     EXPECT_EQ(Tutorial_SetForKind(1)->GetLessonCount(), 2);
+}
+
+TEST_P(LessonSampleData, CountLessonsTotalsTheSampleSetsAndReleasesThem) {
+    CTutorialManager manager;
+    manager.CountLessons();
+    EXPECT_EQ(manager.tutorialLessonTotal, 6);
+    EXPECT_EQ(manager.missionLessonTotal, 4);
+    for (const int32_t chara : {0, 1}) {
+        EXPECT_EQ(manager.GetMissionLessonCount(chara, -1), 2) << chara;
+        EXPECT_EQ(manager.GetMissionLessonCount(chara, 0), 1) << chara;
+        EXPECT_EQ(manager.GetMissionLessonCount(chara, 1), 1) << chara;
+    }
+    EXPECT_EQ(manager.GetMissionLessonCount(2, -1), 0);
+    EXPECT_EQ(manager.GetMissionLessonCount(32, -1), 0);
+    EXPECT_EQ(Tutorial_SetForKind(0)->GetLessonCount(), 0) << "released again";
+    EXPECT_EQ(Tutorial_SetForKind(-1)->GetLessonCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LessonSampleData, ::testing::Values("jp/", "en/"));

@@ -2,7 +2,8 @@
 // with the staged sample game's fonts, icon atlas, window skin and string
 // keys, in Japanese and in English: a "/key" text wrapped at the menu's
 // width with colour escapes, inline icons and a highlighted word, against
-// stored goldens. The picture of each run is also kept in the build folder.
+// stored goldens; and the lesson attribute icons cut from the sample's
+// tutorial skin. The picture of each run is also kept in the build folder.
 #include "gfx/gfx_fixture.h"
 #include "gfx/golden_image.h"
 #include "gfx/fonts/font_test_support.h"
@@ -19,6 +20,7 @@
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "tutorial/ex_string_keys.h"
+#include "tutorial/tutorial_icons.h"
 #include "tutorial/tutorial_text.h"
 
 namespace {
@@ -90,6 +92,22 @@ protected:
     static inline std::unique_ptr<GpuBackend> backend;
     TempGameFolder user;
 };
+
+// Both sample filters, then each with the kinds of a lesson after it: the
+// first with all three sample kinds, the second with one kind bit alone.
+TEST_F(TutorialTextPictureTest, LessonIconsMatchTheirGolden) {
+    ASSERT_GT(SysWinSkin_Load(), 0);
+    DxDevice_SetRenderTarget(0, nullptr);
+    DxDevice_Clear(kDxClearTarget, 0xFF203040u);
+    int32_t x = 32;
+    x += TutorialIcons_DrawFilter(1, x, 40, 0xFFFFFFFF, 10);
+    EXPECT_EQ(TutorialIcons_DrawItemType(7, x + 8, 40, 0xFFFFFFFF, 10), 3 * 144);
+    x = 32;
+    x += TutorialIcons_DrawFilter(2, x, 120, 0xFFFFFFFF, 10);
+    EXPECT_EQ(TutorialIcons_DrawOne(3, x + 8, 120, 0x80FFFFFF, 10), 144) << "drawn half faded";
+    DrawList_Flush(nullptr);
+    ExpectGolden("tutorial_icons");
+}
 
 TEST_F(TutorialTextPictureTest, JapaneseTextsMatchTheirGolden) {
     DrawTexts(0);

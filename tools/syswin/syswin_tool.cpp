@@ -208,7 +208,9 @@ Sheet PaintPause(Lettering& letters) {
     return sheet;
 }
 
-Sheet PaintTutorial() {
+// The lesson icons name the sample's lesson filters (its two fighters) and
+// its lesson kinds (the bits of "itemtype").
+Sheet PaintTutorial(Lettering& letters) {
     Sheet sheet(kSysTutorialWidth, kSysTutorialHeight);
     const SysSheetRect plate = {kSysTutorialPlateLeft.x, kSysTutorialPlateLeft.y,
                                 kSysTutorialPlateRight.x + kSysTutorialPlateRight.w, kSysTutorialPlateLeft.h};
@@ -217,6 +219,18 @@ Sheet PaintTutorial() {
     sheet.Plate(kSysTutorialUnchecked, kPlate);
     const SysSheetRect tick = kSysTutorialChecked;
     sheet.Fill({tick.x + 8, tick.y + 8, tick.w - 16, tick.h - 16}, kLit);
+    const char* filters[] = {"KESRA", "OMBREL"};
+    for (int32_t filter = 1; filter <= kSysTutorialLastFilterIcon; ++filter) {
+        const SysSheetRect r = SysSheet_TutorialFilterIcon(filter);
+        sheet.Plate(r, kBand, kLit);
+        letters.Label(sheet, r, filter <= 2 ? filters[filter - 1] : "F" + std::to_string(filter), 16);
+    }
+    const char* kinds[kSysTutorialItemIconBits] = {"MOVE", "ATTACK", "DEFENCE", "KIND 4"};
+    for (int32_t bit = 0; bit < kSysTutorialItemIconBits; ++bit) {
+        const SysSheetRect r = SysSheet_TutorialItemIcon(bit);
+        sheet.Plate(r, bit == 0 ? kLit : kPlate);
+        letters.Label(sheet, r, kinds[bit], 18);
+    }
     return sheet;
 }
 
@@ -291,7 +305,7 @@ int Run(int argc, char** argv) {
         {"sys_win_title02", PaintTitles(letters, "TITLE C", {{1, "MISSION"}, {2, "TUTORIAL"}})},
         {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
         {"sys_pausewin00", PaintPause(letters)},
-        {"tutorial00", PaintTutorial()},
+        {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
