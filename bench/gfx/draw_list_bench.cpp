@@ -2,10 +2,7 @@
 // cost of a frame's 2D drawing and how many draw calls it turns into.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "gfx/draw_list.h"
@@ -15,22 +12,7 @@
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/recording_backend.h"
 #include "platform/gpu/window.h"
-
-// Every heap allocation of the process is counted, so the benchmark can show
-// that a steady frame allocates nothing.
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// GCC cannot see that these replace the global pair and warns on free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
+#include "support/heap_count.h"
 
 namespace {
 constexpr int32_t kTextures = 8;
@@ -83,7 +65,7 @@ void BM_QueueAndFlush(benchmark::State& state) {
     QueueFrame(device, commands, layersUsed);
     DrawList_Flush(nullptr);
     int64_t draws = 0, frames = 0;
-    const int64_t allocationsBefore = g_allocations;
+    const int64_t allocationsBefore = HeapCount_Allocations();
     for (auto _ : state) {
         QueueFrame(device, commands, layersUsed);
         const int64_t before = device.gpu.drawCalls;
@@ -94,7 +76,7 @@ void BM_QueueAndFlush(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * commands);
     state.counters["commands_per_frame"] = double(commands);
     state.counters["draws_per_frame"] = double(draws) / double(frames);
-    state.counters["allocations_per_frame"] = double(g_allocations - allocationsBefore) / double(frames);
+    state.counters["allocations_per_frame"] = double(HeapCount_Allocations() - allocationsBefore) / double(frames);
 }
 // A typical battle frame (a few thousand commands), and the heavy one of
 // 10000 quads over 100 layers.

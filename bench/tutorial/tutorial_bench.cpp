@@ -14,10 +14,7 @@
 //   sets; a load time.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "files/code_page.h"
@@ -30,27 +27,12 @@
 #include "script/scene_vm.h"
 #include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
+#include "support/heap_count.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_talk.h"
 #include "tutorial/tutorial_text.h"
 #include "tutorial/tutorial_test_font.h"
-
-// Every heap allocation of the process is counted, so the lesson frame can
-// show that it allocates nothing.
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// GCC cannot see that these replace the global pair and warns on free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_allocations;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -174,13 +156,13 @@ void BM_TutorialManagerFrame(benchmark::State& state) {
     manager.RoundStart();
     manager.SetStep(kTutorialSkillMax / 2);
     manager.Update();
-    const int64_t allocationsBefore = g_allocations;
+    const int64_t allocationsBefore = HeapCount_Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         manager.Update();
         ++frames;
     }
-    state.counters["allocations_per_frame"] = double(g_allocations - allocationsBefore) / double(frames);
+    state.counters["allocations_per_frame"] = double(HeapCount_Allocations() - allocationsBefore) / double(frames);
     if (manager.result != 0 || manager.stepIndex != uint32_t(kTutorialSkillMax / 2))
         state.SkipWithError("the lesson moved on");
     manager.Setup(nullptr);
