@@ -52,7 +52,9 @@ bool StageCamera(BtlStageCamera* out) {
 }
 
 // The stage shows once the round has put it on screen and while the cut-in
-// has not blacked it out; its targets are made the first time it shows.
+// has not blacked it out; under a super's black-out it shows only while the
+// black-out still lets it through. Its targets are made the first time it
+// shows.
 // The off-screen passes draw at once rather than through the draw list, so a
 // frame that will not be shown (a run without drawing, a test stepping the
 // game, a frame dropped to catch up) leaves them out: they are the dearest
@@ -62,7 +64,11 @@ void DrawStage() {
     if (g_FrameLoop.skipMode != kSkipNone || g_FrameLoop.skipAlways != kSkipNone) return;
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
-    BtlBg_Draw(DrawList_Default(), kStageLayer);
+    const float blackOut = BtlCutIn_GetDarkness();
+    if (blackOut > 0.0f)
+        BtlBg_DrawUnderCutIn(DrawList_Default(), kStageLayer, blackOut);
+    else
+        BtlBg_Draw(DrawList_Default(), kStageLayer);
 }
 
 void ReleaseStage() {
