@@ -283,3 +283,9 @@ void BtlBg_Draw(DxDrawList* list, int32_t layer) {
     if (!BtlBg_IsReady() || !DxDevice_Exists()) return;
     if (DrawOffScreen()) QueueComposite(list, layer);
 }
+
+bool BtlBg_DrawUnderCutIn(DxDrawList* list, int32_t layer, float blackOut) {
+    if (blackOut <= 0.0f || blackOut >= 1.0f || !BtlBg_IsReady() || !DxDevice_Exists()) return false;
+    BtlBg_Draw(list, layer);
+    return true;
+}

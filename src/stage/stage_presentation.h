@@ -57,6 +57,10 @@ bool BtlBg_IsReady();
 // of the draw list (null: the frame's list). A stage whose scene did not
 // load shows nothing.
 void BtlBg_Draw(DxDrawList* list, int32_t layer);
+// The same under a super's black-out (`blackOut`: 0 none to 1 full): drawn
+// only while the black-out is running and still lets the stage show; false
+// when it hides the stage or no stage is ready.
+bool BtlBg_DrawUnderCutIn(DxDrawList* list, int32_t layer, float blackOut);
 
 // The multisample level for a request: lowered by one until the device
 // offers it; 0 (none) below 2.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/camera/cut_in_blackout.h"
 #include "battle/loop/battle_frame.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
@@ -138,6 +139,20 @@ TEST_F(BattleLoop, TrainingStateRequestsWaitForTheEndOfAPause) {
     EXPECT_EQ(g_BtlModeInfo.frameCounter, 9);
     EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
     EXPECT_EQ(Count("trainingRestart"), 2);
+}
+
+// A super's black-out queued as the battle ends is gone when the next one
+// begins, and darkens nothing between them.
+TEST_F(BattleLoop, ABlackOutQueuedWhenTheBattleEndsDoesNotOutliveIt) {
+    BtlCutInRequest request;
+    request.Init(0);
+    request.Restart();
+    BtlCutIn_Enqueue(request);
+    BtlCutIn_Update();
+    ASSERT_GT(BtlCutIn_GetDarkness(), 0.0f);
+    BtlProc_EndBattle(0);
+    EXPECT_TRUE(g_BtlCutInList.requests.empty());
+    EXPECT_EQ(BtlCutIn_GetDarkness(), 0.0f);
 }
 
 TEST_F(BattleLoop, ASaveThatDoesNotFitLeavesTheSavedFlagClear) {

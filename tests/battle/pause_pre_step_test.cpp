@@ -1,8 +1,8 @@
 // The pause at the start of a fight's update pass, driven through the pad
 // state as the battle reads it: start on a side's pad pauses, a second press
 // resumes, the hold-to-pause option needs the full 20 frames, the round's
-// opening refuses, the menu's results restart the round or go back to
-// character select, and the five words round-trip.
+// opening refuses, the menu's results restart the round or leave the
+// battle, and the five words round-trip.
 #include "battle/loop/pause_pre_step.h"
 
 #include <gtest/gtest.h>
@@ -163,19 +163,30 @@ TEST_F(PausePreStep, HoldToPauseNeedsTwentyFramesAndShowsItsGaugeFromTheFourth) 
     EXPECT_EQ(g_BtlMenuPause.menuPlayer, 0);
 }
 
-TEST_F(PausePreStep, MenuResultsRestartTheRoundOrGoBackToCharacterSelect) {
+TEST_F(PausePreStep, MenuResultsRestartTheRoundOrLeaveTheBattle) {
     const struct {
         int32_t result;
         int32_t exitRequest;
-    } cases[] = {{kPauseResultResume, 0},
-                 {kPauseResultRestartRound, kExitRestartRound},
-                 {kPauseResultCharaSelect, kExitCharaSelect},
-                 {kPauseResultLeaveToCharaSelect, kExitCharaSelect}};
+        int32_t scene;
+        int32_t entered;
+        int32_t titleReturn;
+    } cases[] = {
+        {kPauseResultResume, 0, kSceneBattle, kEnteredNone, 0},
+        {kPauseResultRestartRound, kExitRestartRound, kSceneBattle, kEnteredNone, 0},
+        {kPauseResultCharaSelect, kExitCharaSelect, kSceneBattle, kEnteredNone, 0},
+        {kPauseResultLeaveToCharaSelect, kExitCharaSelect, kSceneBattle, kEnteredNone, 0},
+        {kPauseResultTitle, 0, kSceneTitle, kEnteredJust, 1},
+        {kPauseResultTitleAfterLesson, 0, kSceneTitle, kEnteredAfterLesson, 0},
+        {kPauseResultTutorial, 0, kSceneTutorialStart, kEnteredJust, 0},
+        {kPauseResultReenterScene, 0, kSceneBattle, kEnteredJust, 0},
+    };
     BtlPauseMenuServices menu;
     menu.step = [] {};  // a menu that waits for its result
     BtlPauseMenu_SetServices(menu);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
+        SceneState_Reset();
+        g_SceneState.scene = kSceneBattle;
         g_BtlExitRequest = 0;
         Frame(true);
         Frames(2, false);
@@ -184,6 +195,9 @@ TEST_F(PausePreStep, MenuResultsRestartTheRoundOrGoBackToCharacterSelect) {
         Frame(false);
         // The same frame's exit step sees the request.
         EXPECT_EQ(g_BtlExitRequest, c.exitRequest);
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        EXPECT_EQ(g_SceneEntered, c.entered);
+        EXPECT_EQ(g_SceneState.titleReturnValue, c.titleReturn);
         EXPECT_EQ(g_BtlMenuPause.requested, 0);
         EXPECT_EQ(Kind(), kBtlPauseNone);
     }

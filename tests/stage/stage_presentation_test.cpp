@@ -165,6 +165,26 @@ TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
     EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 0) << "and no composite";
 }
 
+// Under a super's black-out the stage is drawn only while the black-out
+// runs and still lets it show, and never without a ready stage.
+TEST_F(StagePresentationTest, UnderABlackOutTheStageShowsOnlyWhileTheBlackOutLetsItThrough) {
+    EXPECT_FALSE(BtlBg_DrawUnderCutIn(&list, 250, 0.5f)) << "no stage";
+    const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
+    WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
+    LoadStage("");
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    const struct {
+        float blackOut;
+        bool drawn;
+    } cases[] = {{0.0f, false}, {0.01f, true}, {0.5f, true}, {0.99f, true}, {1.0f, false}};
+    for (const auto& c : cases) {
+        gpu.Forget();
+        EXPECT_EQ(BtlBg_DrawUnderCutIn(&list, 250, c.blackOut), c.drawn) << c.blackOut;
+        EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), c.drawn ? 1 : 0) << c.blackOut;
+    }
+}
+
 TEST_F(StagePresentationTest, TheColourBlockIsTwelveBigEndianBytesAndAShortOneChangesNothing) {
     BtlBg_ResetEffects();
     g_BtlBgColours.charaTint = 0x01020304;

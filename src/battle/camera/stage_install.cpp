@@ -52,17 +52,24 @@ bool StageCamera(BtlStageCamera* out) {
 }
 
 // The stage shows once the round has put it on screen and while the cut-in
-// has not blacked it out; its targets are made the first time it shows.
+// has not blacked it out, through its under-the-black-out pass while a
+// black-out darkens it. Its targets are made the first time it shows.
 // The off-screen passes draw at once rather than through the draw list, so a
 // frame that will not be shown (a run without drawing, a test stepping the
 // game, a frame dropped to catch up) leaves them out: they are the dearest
 // GL work of a battle frame.
 void DrawStage() {
-    if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || BtlCutIn_GetStageDarkness() >= 1.0f) return;
+    // What darkens the stage: the shown request and the stage's own fade
+    // slot, not the two fade slots that scripts lay elsewhere.
+    const float blackOut = BtlCutIn_GetStageDarkness();
+    if (!BtlBg_IsStageLoaded() || !g_BtlStageShown || blackOut >= 1.0f) return;
     if (g_FrameLoop.skipMode != kSkipNone || g_FrameLoop.skipAlways != kSkipNone) return;
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
-    BtlBg_Draw(DrawList_Default(), kStageLayer);
+    if (blackOut > 0.0f)
+        BtlBg_DrawUnderCutIn(DrawList_Default(), kStageLayer, blackOut);
+    else
+        BtlBg_Draw(DrawList_Default(), kStageLayer);
 }
 
 void ReleaseStage() {

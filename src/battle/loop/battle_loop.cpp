@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_frame.h"
@@ -354,7 +355,12 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
     ClearTrainingRequests();
     BtlPause_Release();
     Slowmotion_Reset();
-    if (full) BtlBg_ReleaseStage();
+    if (full) {
+        // A black-out still queued when the battle ends must not reach the
+        // next one: the queue and the fade slots start over.
+        BtlCutIn_Reset();
+        BtlBg_ReleaseStage();
+    }
     Hook_Call(ProcServices().releaseParts, full, mode);
     if (full) BtlCockpit_EndBattle();
     Kdx6Draw_CacheClear();

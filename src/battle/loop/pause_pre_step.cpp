@@ -115,6 +115,13 @@ void ActOnResult(int32_t result) {
     case kPauseResultCharaSelect:
     case kPauseResultLeaveToCharaSelect: g_BtlExitRequest = kExitCharaSelect; break;
     case kPauseResultRestartRound: g_BtlExitRequest = kExitRestartRound; break;
+    case kPauseResultTitle:
+        Scene_Change(kSceneTitle);
+        g_SceneState.titleReturnValue = 1;
+        break;
+    case kPauseResultTitleAfterLesson: Scene_Change(kSceneTitle, kEnteredAfterLesson); break;
+    case kPauseResultTutorial: Scene_Change(kSceneTutorialStart); break;
+    case kPauseResultReenterScene: g_SceneEntered = kEnteredJust; break;
     default: break;
     }
     g_BtlMenuPause.requested = 0;

@@ -43,9 +43,14 @@ constexpr int32_t kPauseHoldFrames = 20;
 enum BtlPauseMenuResult : int32_t {
     kPauseResultResume = 0,
     kPauseResultCharaSelect = 3,
+    kPauseResultTitle = 4,           // the title, which passes on to the main menu
+    kPauseResultTitleAfterLesson = 5,  // the title, entered with kEnteredAfterLesson
+    kPauseResultTutorial = 14,
+    kPauseResultReenterScene = 15,   // the battle is set up again from its start
     kPauseResultRestartRound = 16,
     kPauseResultLeaveToCharaSelect = 254,
 };
+constexpr int32_t kEnteredAfterLesson = 10000;
 
 // The menus the pre-step opens and steps. An empty entry gives the bare
 // pause: opening it does nothing more, its step answers a second press of
