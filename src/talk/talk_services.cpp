@@ -1,0 +1,16 @@
+#include "talk/talk_services.h"
+
+namespace {
+TalkServices g_talkServices;
+}  // namespace
+
+TalkMessageOptions g_TalkMessageOptions;
+
+void Talk_SetServices(const TalkServices& services) { g_talkServices = services; }
+
+const TalkServices& Talk_Services() { return g_talkServices; }
+
+void TalkServices_Reset() {
+    g_talkServices = TalkServices{};
+    g_TalkMessageOptions = TalkMessageOptions{};
+}
