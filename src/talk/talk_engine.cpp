@@ -10,6 +10,7 @@
 #include "shell/file_use_hooks.h"
 #include "shell/hook_call.h"
 #include "talk/talk_entry.h"
+#include "talk/talk_ini_cache.h"
 #include "talk/talk_loader.h"
 #include "talk/talk_services.h"
 
@@ -172,6 +173,7 @@ void TalkEngine::Unload() {
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->DetachAnime();
     cancelLoad = false;
+    startLoader = loading = false;
     resourceMode = kTalkResourceNone;
     scriptPath[0] = 0;
     startPosition = -1;
@@ -182,6 +184,11 @@ void TalkEngine::Unload() {
 
 void TalkEngine::Begin() {
     state = kTalkBegin;
+    // Story mode with play kind 0 has its own layout; a layout that is not
+    // cached leaves the current one.
+    const TalkServices& services = Talk_Services();
+    const bool story = Hook_Ask(services.storyMode, false) && Hook_Ask(services.playKind, 0) == 0;
+    g_TalkIniCache.Select(story ? kTalkMessageConfig : kArcadeTalkMessageConfig);
     callStack.clear();
     PushCallFrame(scriptPath, "");
 }

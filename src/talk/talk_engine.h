@@ -176,6 +176,9 @@ public:
     bool Step(int32_t* updatePictures);
     void Render();
 
+    // Acts on the stop left in stopCode and its arguments (state 4 after
+    // the page is revealed).
+    void ActOnStop();
     void Finish();
     void SkipToEnd();
     void ClearPage();
@@ -344,7 +347,6 @@ private:
     // The controls at the top of each step.
     void StepControls();
     bool AdvanceRequested();
-    void ActOnStop();
     void EndOfScript();
     void EnterKeyWait(bool clear);
     void ShowKeyMark();
@@ -371,5 +373,6 @@ private:
     void OpenWindow(int32_t kind, int32_t position, bool withTitle);
 
     std::unique_ptr<TalkStartResourceThread> loader_;
+    bool skipAdvanced_ = false;
     char textBuffer_[kTalkTextBufferBytes] = {};
 };

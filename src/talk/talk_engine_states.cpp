@@ -59,6 +59,7 @@ void TalkEngine::Update() {
 
 void TalkEngine::StepFrame() {
     int32_t updatePictures = 0;
+    skipAdvanced_ = false;
     for (int32_t step = 0; step < kStepsPerFrame && Step(&updatePictures); ++step) {
     }
     if (updatePictures == 1) {
@@ -171,7 +172,10 @@ bool TalkEngine::AdvanceRequested() {
         keys.Take(kTalkKeyAdvance);
         return true;
     }
-    return skipMode && skipFrames % 3 == 0;
+    // Skip advances once in a frame, however many states the frame runs.
+    if (!skipMode || skipFrames % 3 != 0 || skipAdvanced_) return false;
+    skipAdvanced_ = true;
+    return true;
 }
 
 bool TalkEngine::RunState() {
@@ -391,6 +395,8 @@ bool TalkEngine::StepChoice() {
         else if (choiceDlg.result == kDlgResultDeclined) OpenChoice();
     }
     if (pick < 0) return false;
+    // The press that chose does not also advance the next page.
+    keys.Take(kTalkKeyAdvance);
     chosen = pick;
     choiceDlg.Close(1);
     ClearPage();

@@ -6,11 +6,14 @@ TalkServices g_talkServices;
 
 TalkMessageOptions g_TalkMessageOptions;
 
-void Talk_SetServices(const TalkServices& services) { g_talkServices = services; }
+void Talk_SetServices(const TalkServices& services) {
+    g_talkServices = services;
+    TalkScript_SetPrefixLookup(services.talkPrefix);
+}
 
 const TalkServices& Talk_Services() { return g_talkServices; }
 
 void TalkServices_Reset() {
-    g_talkServices = TalkServices{};
+    Talk_SetServices(TalkServices{});
     g_TalkMessageOptions = TalkMessageOptions{};
 }

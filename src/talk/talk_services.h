@@ -11,7 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "talk/talk_script_file.h"
+
 struct TalkServices {
+    // Which categories have talk scripts, with their file prefixes; handed
+    // on to the script-path builders.
+    TalkPrefixLookup talkPrefix = nullptr;
     // The current game-mode category (-1 none) and the engine's play kind.
     int32_t (*category)() = nullptr;
     int32_t (*playKind)() = nullptr;
