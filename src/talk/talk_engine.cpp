@@ -225,14 +225,14 @@ void TalkEngine::SetTalkKind(const char* path, int32_t kindCode) {
 
 void TalkEngine::SetKindFlags(uint32_t flags) {
     kindFlags = flags;
+    endingMode = 0;
+    if (!(flags & (kTalkKindEnding | kTalkKindSecondEnding))) return;
+    // The character's ending test: 2 for the last talk, else its staff-roll flag.
     const int32_t test = lastTalk ? 2 : Hook_Ask(Talk_Services().staffRollFlag, 0) != 0 ? 1 : 0;
-    const bool ending = (flags & (kTalkKindEnding | kTalkKindSecondEnding)) != 0;
     if (flags & kTalkKindFromName)
-        endingMode = ending && test != 2 ? 1 : 0;
-    else if (ending)
-        endingMode = test == 1 ? 5 : test == 0 ? 1 : 0;
+        endingMode = test != 2 ? 1 : 0;
     else
-        endingMode = 0;
+        endingMode = test == 1 ? 5 : test == 0 ? 1 : 0;
 }
 
 bool TalkEngine::SetScriptFile(const char* path) {
