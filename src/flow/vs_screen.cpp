@@ -97,7 +97,9 @@ void CScene_VsScreen::Update() {
         AfterLoad();
         return;
     case kVsPhaseTalk:
-        if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return;
+        // A talk released behind the screen's back (every scene released)
+        // has ended too.
+        if (Talk_Engine() && Talk_Update() == 0 && Talk_IsLoadError() == 0) return;
         Talk_Release();
         EnterBattle();
         return;
