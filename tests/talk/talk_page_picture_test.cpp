@@ -72,9 +72,7 @@ protected:
     }
 
     void ExpectGolden(const char* name) {
-        const size_t lit = ExpectMatchesGolden(ReadBackBuffer(kWidth, kHeight),
-                                               std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
-        EXPECT_GT(lit, size_t(kWidth) * kHeight / 100) << "the page was drawn";
+        EXPECT_GT(TalkStage_ExpectGolden(name, kWidth, kHeight), size_t(kWidth) * kHeight / 100) << "the page was drawn";
     }
 
     static inline std::unique_ptr<GpuBackend> backend;

@@ -130,9 +130,7 @@ protected:
         DxDevice_Clear(kDxClearTarget, 0xFF000000u);
         Talk_Draw();
         DrawList_Flush(nullptr);
-        const size_t lit = ExpectMatchesGolden(ReadBackBuffer(kWidth, kHeight),
-                                               std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
-        EXPECT_GT(lit, size_t(kWidth) * kHeight / 1000) << "the page was drawn";
+        EXPECT_GT(TalkStage_ExpectGolden(name, kWidth, kHeight), size_t(kWidth) * kHeight / 1000) << "the page was drawn";
     }
 
     static inline std::unique_ptr<GpuBackend> backend;

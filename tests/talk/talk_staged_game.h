@@ -9,6 +9,7 @@
 #include "gfx/bm_font.h"
 #include "gfx/font_manager.h"
 #include "gfx/fonts/font_test_support.h"
+#include "gfx/golden_image.h"
 #include "gfx/tex_tile_set.h"
 #include "talk/talk_ini_cache.h"
 
@@ -40,4 +41,9 @@ inline void TalkStage_UseLanguage(int32_t language, const char* config) {
     ASSERT_TRUE(FontExList_Build());
     LangPath_SelectLanguage(language);
     ASSERT_GE(g_TalkIniCache.Load(config), 0);
+}
+
+// The back buffer against the talk golden name; the lit pixels.
+inline size_t TalkStage_ExpectGolden(const char* name, int32_t width, int32_t height) {
+    return ExpectMatchesGolden(ReadBackBuffer(width, height), std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
 }
