@@ -48,7 +48,8 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
-                               "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay", "--mode"})
+                               "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay",
+                               "--mode"})
         if (arg == option) return true;
     return false;
 }

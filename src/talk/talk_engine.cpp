@@ -295,7 +295,9 @@ int32_t TalkEngine::BranchChoice(int32_t scriptChoice) {
     return setting == 2 ? 0 : scriptChoice;
 }
 
-bool TalkEngine::SideHasMember(const char* shortName) { return Hook_Ask(Talk_Services().sideHasMember, false, shortName); }
+bool TalkEngine::SideHasMember(const char* shortName) {
+    return Hook_Ask(Talk_Services().sideHasMember, false, shortName);
+}
 
 int32_t TalkEngine::SideBranchCounter() { return Hook_Ask(Talk_Services().sideBranchCounter, 0); }
 

@@ -413,7 +413,8 @@ bool TalkEngine::StepGoSub() {
         const TalkCallFrame top = callStack.back();
         uint32_t fileStart = 0;
         if (!top.script.empty() && top.script != scriptPath) {
-            const TalkScriptEntry* entry = AddScriptFile(top.script.c_str()) ? FindScriptFile(top.script.c_str()) : nullptr;
+            const char* name = top.script.c_str();
+            const TalkScriptEntry* entry = AddScriptFile(name) ? FindScriptFile(name) : nullptr;
             found = entry != nullptr;
             if (entry) fileStart = entry->offset;
         }

@@ -78,7 +78,8 @@ TEST_F(TalkEngineTest, KindCodesAndScriptNamesGiveTheirFlagsAndEndingRecords) {
 }
 
 TEST(TalkSceneTest, TalkScenesAreTheTalksOwnAndThoseAbove55) {
-    const std::pair<int32_t, int32_t> cases[] = {{20, -1}, {43, 1}, {47, 1}, {48, 1}, {56, 1}, {55, 0}, {46, 0}, {15, 0}};
+    const std::pair<int32_t, int32_t> cases[] = {{20, -1}, {43, 1}, {47, 1}, {48, 1},
+                                                 {56, 1},  {55, 0}, {46, 0}, {15, 0}};
     for (const auto& [scene, kind] : cases) EXPECT_EQ(Talk_IsTalkScene(scene), kind) << scene;
 }
 
@@ -432,13 +433,16 @@ TEST_F(TalkEngineTest, ArcadeTalksTryTheirSecondScriptAndAStageWithoutAValueTake
         int32_t (*start)();
         const char* played;  // null: none
     };
+    const auto start40 = [] { return Talk_StartArcadeTalk40(0); };
+    const auto start60 = [] { return Talk_StartArcadeTalk60(0, 2); };
+    const auto start61 = [] { return Talk_StartArcadeTalk60(0, 1); };
     const Case cases[] = {
-        {"talk 40 of the stage", {"talk_rio_40_03.txt", "talk_rio_41_05.txt"}, 5, [] { return Talk_StartArcadeTalk40(0); }, "talk_rio_40_03.txt"},
-        {"talk 41 of the stage value", {"talk_rio_41_05.txt"}, 5, [] { return Talk_StartArcadeTalk40(0); }, "talk_rio_41_05.txt"},
-        {"talk 41 without a value", {"talk_rio_41.txt"}, -1, [] { return Talk_StartArcadeTalk40(0); }, "talk_rio_41.txt"},
-        {"talk 60 with the offset", {"talk_rio_60_04.txt"}, -1, [] { return Talk_StartArcadeTalk60(0, 2); }, "talk_rio_60_04.txt"},
-        {"talk 61 of the stage value", {"talk_rio_61_05.txt"}, 5, [] { return Talk_StartArcadeTalk60(0, 1); }, "talk_rio_61_05.txt"},
-        {"no script", {}, 5, [] { return Talk_StartArcadeTalk60(0, 1); }, nullptr},
+        {"talk 40 of the stage", {"talk_rio_40_03.txt", "talk_rio_41_05.txt"}, 5, start40, "talk_rio_40_03.txt"},
+        {"talk 41 of the stage value", {"talk_rio_41_05.txt"}, 5, start40, "talk_rio_41_05.txt"},
+        {"talk 41 without a value", {"talk_rio_41.txt"}, -1, start40, "talk_rio_41.txt"},
+        {"talk 60 with the offset", {"talk_rio_60_04.txt"}, -1, start60, "talk_rio_60_04.txt"},
+        {"talk 61 of the stage value", {"talk_rio_61_05.txt"}, 5, start61, "talk_rio_61_05.txt"},
+        {"no script", {}, 5, start61, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

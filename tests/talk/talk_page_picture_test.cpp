@@ -72,7 +72,8 @@ protected:
     }
 
     void ExpectGolden(const char* name) {
-        EXPECT_GT(TalkStage_ExpectGolden(name, kWidth, kHeight), size_t(kWidth) * kHeight / 100) << "the page was drawn";
+        const size_t lit = TalkStage_ExpectGolden(name, kWidth, kHeight);
+        EXPECT_GT(lit, size_t(kWidth) * kHeight / 100) << "the page was drawn";
     }
 
     static inline std::unique_ptr<GpuBackend> backend;

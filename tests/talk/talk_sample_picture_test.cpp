@@ -22,25 +22,25 @@
 #include "talk_staged_game.h"
 
 namespace {
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 720;
-constexpr int32_t kFrameLimit = 3000;
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
-constexpr int32_t kDecideButton = 2;
+constexpr int32_t kSampleWidth = 1280;
+constexpr int32_t kSampleHeight = 720;
+constexpr int32_t kSampleFrameLimit = 3000;
+constexpr uint8_t kSamplePressed = kPadHeld | kPadPressed;
+constexpr int32_t kSampleDecideButton = 2;
 
-std::string g_fighter;
+std::string g_sampleFighter;
 
 class TalkSampleTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
+    static void SetUpTestSuite() { OpenTestWindow(kSampleWidth, kSampleHeight, &backend); }
     static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
         Gpu_SetBackend(backend.get());
-        TalkStage_Start(kWidth, kHeight, user.Path().string());
+        TalkStage_Start(kSampleWidth, kSampleHeight, user.Path().string());
         TalkServices services;
         services.talkPrefix = GameMode_GetTalkPrefix;
         services.category = [] { return int32_t(kCategoryPlain); };
-        services.characterName = [] { return g_fighter; };
+        services.characterName = [] { return g_sampleFighter; };
         services.stagePosition = [] { return 0; };
         Talk_SetServices(services);
         PadInputLock_Reset();
@@ -69,7 +69,7 @@ protected:
         TalkKeys_Clear(engine.keys);
         if (engine.state == kTalkKeyWait) engine.keys.pressed[kTalkKeyAdvance] = 1;
         if (engine.state == kTalkChoice && engine.choiceDlg.phase == kDlgPhaseInput)
-            pads.pads[0].buttons[kDecideButton] = kPressedNow;
+            pads.pads[0].buttons[kSampleDecideButton] = kSamplePressed;
         engine.StepFrame();
     }
 
@@ -79,13 +79,13 @@ protected:
         TalkStage_UseLanguage(language, kArcadeTalkMessageConfig);
         for (const char* fighter : {"kesra", "ombrel"}) {
             SCOPED_TRACE(fighter);
-            g_fighter = fighter;
+            g_sampleFighter = fighter;
             ASSERT_EQ(Talk_StartArcadeTalk40(0), 1);
             TalkEngine& engine = *Talk_Engine();
             EXPECT_EQ(engine.state, kTalkBegin);
             EXPECT_NE(std::string(engine.scriptPath).find("_40_01.txt"), std::string::npos) << engine.scriptPath;
             std::vector<int32_t> states{engine.state};
-            for (int32_t frame = 0; frame < kFrameLimit && engine.state != kTalkFinished; ++frame) {
+            for (int32_t frame = 0; frame < kSampleFrameLimit && engine.state != kTalkFinished; ++frame) {
                 if (engine.state == kTalkKeyWait && golden) {
                     ExpectGolden(golden);
                     golden = nullptr;
@@ -109,7 +109,7 @@ protected:
         TalkEngine& engine = *Talk_Engine();
         std::set<int32_t> stops;
         int32_t lastState = engine.state;
-        for (int32_t frame = 0; frame < kFrameLimit && engine.state != kTalkFinished; ++frame) {
+        for (int32_t frame = 0; frame < kSampleFrameLimit && engine.state != kTalkFinished; ++frame) {
             TalkKeys_Clear(engine.keys);
             if (engine.state == kTalkKeyWait) engine.keys.pressed[kTalkKeyAdvance] = 1;
             int32_t pictures = 0;
@@ -130,7 +130,8 @@ protected:
         DxDevice_Clear(kDxClearTarget, 0xFF000000u);
         Talk_Draw();
         DrawList_Flush(nullptr);
-        EXPECT_GT(TalkStage_ExpectGolden(name, kWidth, kHeight), size_t(kWidth) * kHeight / 1000) << "the page was drawn";
+        const size_t lit = TalkStage_ExpectGolden(name, kSampleWidth, kSampleHeight);
+        EXPECT_GT(lit, size_t(kSampleWidth) * kSampleHeight / 1000) << "the page was drawn";
     }
 
     static inline std::unique_ptr<GpuBackend> backend;
