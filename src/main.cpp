@@ -1,5 +1,6 @@
 // Talvorin: starts the game.
 #include "boot/global_resources.h"
+#include "boot/mode_start.h"
 #include "game/game_order.h"
 #include "menu/menu_demo.h"
 #include "platform/gpu/window.h"
@@ -19,6 +20,7 @@
 #include "shell/launcher.h"
 #include "shell/shell_hooks.h"
 #include "shell/startup.h"
+#include "talk/talk_services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +94,23 @@ int main(int argc, char** argv) {
     if (headless && commandLine.frames == 0 && !OnlineBattle_Requested() && !ReplayRun_Requested())
         commandLine.frames = kHeadlessDemoFrames;
     // A headless run plays itself unless told otherwise; an online battle
-    // plays its match.
-    MenuDemo_SetEnabled(commandLine.demo.value_or(headless) && !OnlineBattle_Requested() && !ReplayRun_Requested());
+    // plays its match. A mode of the command line is started the same way.
+    if (!commandLine.mode.empty()) {
+        const char* key = ModeStart_KeyOfName(commandLine.mode.c_str());
+        if (!key) {
+            Log_Line("talvorin: --mode takes one of %s, not \"%s\"", ModeStart_Names(), commandLine.mode.c_str());
+            return kExitBadOption;
+        }
+        MenuDemo_SetModeKey(key, headless);
+    }
+    const bool demo = commandLine.demo.value_or(headless) || !commandLine.mode.empty();
+    MenuDemo_SetEnabled(demo && !OnlineBattle_Requested() && !ReplayRun_Requested());
+    // Nobody reads along in a headless run: talks send their pages by
+    // themselves and take the first answer of a choice.
+    if (headless) {
+        g_TalkMessageOptions.autoSetting = 0;
+        g_TalkMessageOptions.unattended = true;
+    }
     LogWhatRuns(headless, commandLine.noDraw, commandLine.frames);
     if (!Os_FolderIsWritable(Os_UserFolder()))
         Log_Line("talvorin: cannot write to the user folder \"%s\": settings and screenshots will not be kept "

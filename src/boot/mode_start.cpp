@@ -80,7 +80,23 @@ const ModeKey kModeKeys[] = {
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
 };
+struct ModeName {
+    const char* name;
+    const char* key;
+};
+const ModeName kModeNames[] = {
+    {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
+    {"training", "Training"},   {"tutorial", "Tutorial"},
+};
 }  // namespace
+
+const char* ModeStart_KeyOfName(const char* name) {
+    for (const ModeName& mode : kModeNames)
+        if (name && std::strcmp(mode.name, name) == 0) return mode.key;
+    return nullptr;
+}
+
+const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial"; }
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;

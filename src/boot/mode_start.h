@@ -22,6 +22,12 @@ void SceneProc_VersusSetup(int32_t side);
 int32_t MainMenuSelect();
 // Acts on one key text of the list as a decision by side would.
 void MainMenu_StartByKey(const char* key, int32_t side);
+// The key text of a mode name of the command line ("arcade": single play as
+// "NormalBattle", "versus", "cvc", "training", "tutorial"); null for a name
+// it does not know.
+const char* ModeStart_KeyOfName(const char* name);
+// The names ModeStart_KeyOfName knows, for messages.
+const char* ModeStart_Names();
 
 // demoPlay 0 (and the sound layer told), then the music and the sound
 // effects at the settings' volumes (sound/sound_settings.h).

@@ -10,6 +10,7 @@
 #include "charaselect/select_services.h"
 #include "flow/app_credit.h"
 #include "flow/credit_frame.h"
+#include "flow/flow_talk_services.h"
 #include "flow/play_records.h"
 #include "flow/points_notice.h"
 #include "flow/vs_load_thread.h"
@@ -21,7 +22,7 @@
 
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
-    return versus ? kSceneVsScreen : kSceneBattle;
+    return versus || playKind == kPlayKindSingle ? kSceneVsScreen : kSceneBattle;
 }
 
 void Flow_InstallCreditServices() {
@@ -72,6 +73,7 @@ void Flow_InstallBattleServices() {
 void Flow_Start() {
     Flow_InstallCreditServices();
     Flow_InstallBattleServices();
+    Flow_InstallTalkServices();
     SceneProc_Register(kSceneVsScreen, SceneVs_Step);
     SceneProc_Register(kSceneWinDemo, SceneWinDemo_Step);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneVS, SceneVS_Register);

@@ -16,7 +16,7 @@ void Flow_InstallCreditServices();
 // the attract demo, and the play counters its scripts raise.
 void Flow_InstallBattleServices();
 // The scene character select goes on to once the battle data loaded: the VS
-// screen in versus play (play kinds 1 and 2), else the battle.
+// screen in single and versus play (play kinds 0, 1 and 2), else the battle.
 int32_t Flow_SceneAfterSelect(int32_t playKind);
 
 ShellHooks Flow_ShellHooks();

@@ -18,6 +18,8 @@
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "sqbind/sqbind.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_keys.h"
 
 namespace {
 constexpr int32_t kVsBackLayer = 690;
@@ -78,6 +80,12 @@ void CScene_VsScreen::EnterBattle() {
     Scene_Change(kSceneBattle);
 }
 
+void CScene_VsScreen::AfterLoad() {
+    phase = kVsPhaseHolding;
+    if (g_BtlModeInfo.playKind == kPlayKindSingle && Talk_StartArcadeTalk40(Talk_IsTalkScene(kSceneVsScreen)))
+        phase = kVsPhaseTalk;
+}
+
 void CScene_VsScreen::Update() {
     ++frame;
     switch (phase) {
@@ -86,7 +94,14 @@ void CScene_VsScreen::Update() {
         if (loader_->status.load() < 0) loader_->Body();
         else if (!VsLoad_Finished(*loader_)) return;
         VsLoad_Finish(*loader_);
-        phase = kVsPhaseHolding;
+        AfterLoad();
+        return;
+    case kVsPhaseTalk:
+        // A talk released behind the screen's back (every scene released)
+        // has ended too.
+        if (Talk_Engine() && Talk_Update() == 0 && Talk_IsLoadError() == 0) return;
+        Talk_Release();
+        EnterBattle();
         return;
     case kVsPhaseHolding:
         if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && SkipAsked())) EnterBattle();
@@ -98,6 +113,10 @@ void CScene_VsScreen::Update() {
 void CScene_VsScreen::Draw() {
     if (phase == kVsPhaseDone) {
         handOver_.Draw();
+        return;
+    }
+    if (phase == kVsPhaseTalk) {
+        Talk_Draw();
         return;
     }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301018u, 0xFF101838u, 0xFF0A0408u,
@@ -116,6 +135,7 @@ void CScene_VsScreen::Draw() {
 }
 
 void CScene_VsScreen::Release() {
+    if (phase == kVsPhaseTalk) Talk_Release();
     loader_.reset();
     for (FlowFighterPanel& panel : panels_) panel.Release();
     phase = kVsPhaseIdle;

@@ -7,6 +7,11 @@
 // It is entered after character select loaded the battle data, and again
 // from the winner demo for a rematch with the data kept.
 //
+// In single play the player's character talks before each fight: once the
+// load is done the screen starts the stage's pre-battle talk (talk 40) and
+// shows it in its place until it ends, then enters the battle. A character
+// without such a talk goes on at once.
+//
 // The frame that enters the battle shows the now-loading screen, at once:
 // the battle sets its round up on its own first frame, and this frame stays
 // on the screen until that is done.
@@ -25,6 +30,7 @@ enum VsScreenPhase : int32_t {
     kVsPhaseLoading = 1,  // the loader runs
     kVsPhaseHolding = 2,  // loaded; the hold runs out or is skipped
     kVsPhaseDone = 3,     // the battle was entered
+    kVsPhaseTalk = 4,     // loaded; the pre-battle talk plays
 };
 
 // Frames the screen shows at the least (while not skipped), and frames
@@ -52,6 +58,8 @@ public:
 
 private:
     bool SkipAsked() const;
+    // Loaded: the pre-battle talk of single play, or the hold.
+    void AfterLoad();
     void EnterBattle();
 
     std::unique_ptr<CVSSLoadThread> loader_;

@@ -14,6 +14,9 @@
 
 namespace {
 bool g_demoEnabled = false;
+const char* g_modeKey = kMenuDemoModeKey;
+bool g_pickFighters = false;
+int32_t g_selectFrames = 0;
 int32_t g_menuRestFrames = 0;
 int32_t g_lastScene = kSceneNone;
 
@@ -51,13 +54,24 @@ void StepMainMenu() {
     }
     if (++g_menuRestFrames < kMenuDemoMainMenuFrames) return;
     g_menuRestFrames = 0;
-    Log_Trace("demo: starting CPU against CPU from the main menu (%s)", kMenuDemoModeKey);
+    Log_Trace("demo: starting %s from the main menu", g_modeKey);
     MainMenu_Release();
-    MainMenu_StartByKey(kMenuDemoModeKey, 0);
+    MainMenu_StartByKey(g_modeKey, 0);
+}
+
+void StepCharaSelect() {
+    if (!g_pickFighters || ++g_selectFrames < kMenuDemoSelectFrames) return;
+    g_selectFrames = 0;
+    PressDecide();
 }
 }  // namespace
 
 void MenuDemo_SetEnabled(bool enabled) { g_demoEnabled = enabled; }
+
+void MenuDemo_SetModeKey(const char* key, bool pickFighters) {
+    g_modeKey = key ? key : kMenuDemoModeKey;
+    g_pickFighters = pickFighters;
+}
 bool MenuDemo_Enabled() { return g_demoEnabled; }
 
 void MenuDemo_BeforeScene() {
@@ -73,12 +87,16 @@ void MenuDemo_BeforeScene() {
         if (g_TitleScene.state == kTitleRunning && g_TitleScene.stateFrames >= kMenuDemoTitleFrames) PressDecide();
         return;
     case kSceneMainMenu: StepMainMenu(); return;
+    case kSceneCharaSelect: StepCharaSelect(); return;
     default: return;
     }
 }
 
 void MenuDemo_Reset() {
     g_demoEnabled = false;
+    g_modeKey = kMenuDemoModeKey;
+    g_pickFighters = false;
+    g_selectFrames = 0;
     g_menuRestFrames = 0;
     g_lastScene = kSceneNone;
 }

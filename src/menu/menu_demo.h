@@ -11,8 +11,15 @@
 constexpr int32_t kMenuDemoTitleFrames = 60;
 constexpr int32_t kMenuDemoMainMenuFrames = 60;
 constexpr const char* kMenuDemoModeKey = "VersusCvC_Auto";
+// Frames between the demo's presses in character select.
+constexpr int32_t kMenuDemoSelectFrames = 30;
 
 void MenuDemo_SetEnabled(bool enabled);
+// The mode the demo starts from the main menu in place of kMenuDemoModeKey
+// (a key text of the mode list; null: that one). With pickFighters the demo
+// also presses decide in character select, so the mode's first fighter and
+// colour are taken without a player.
+void MenuDemo_SetModeKey(const char* key, bool pickFighters);
 bool MenuDemo_Enabled();
 // Once a frame, before the scene runs.
 void MenuDemo_BeforeScene();

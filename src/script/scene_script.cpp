@@ -77,13 +77,21 @@ int32_t SqSceneScript_CallWithInt(const SqSceneScript& holder, const char* table
 
 int32_t SceneScript_CallInt(const SqSceneScript& holder, const char* tableName, const char* functionName,
                             int32_t fallback) {
+    return SceneScript_CallIntWith(holder, tableName, functionName, nullptr, 0, fallback);
+}
+
+int32_t SceneScript_CallIntWith(const SqSceneScript& holder, const char* tableName, const char* functionName,
+                                const int32_t* args, int32_t count, int32_t fallback) {
     bool tableFound = false;
     const sqbind::Object function = FindFunction(holder, tableName, functionName, &tableFound);
     if (function.IsNull()) return fallback;
     HSQUIRRELVM v = holder.vm->GetVM();
     const SQInteger top = sq_gettop(v);
     int32_t result = fallback;
-    if (SQ_SUCCEEDED(CallInRoot(v, function, 0, true, [] {}))) {
+    const auto pushArgs = [&] {
+        for (int32_t i = 0; i < count; ++i) sq_pushinteger(v, args[i]);
+    };
+    if (SQ_SUCCEEDED(CallInRoot(v, function, count, true, pushArgs))) {
         SQInteger number = 0;
         SQBool flag = SQFalse;
         if (sq_gettype(v, -1) == OT_BOOL && SQ_SUCCEEDED(sq_getbool(v, -1, &flag))) result = flag ? 1 : 0;

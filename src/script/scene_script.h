@@ -38,3 +38,6 @@ int32_t SqSceneScript_CallWithInt(const SqSceneScript& holder, const char* table
 // table or the function is missing, the call fails or it answers no number.
 int32_t SceneScript_CallInt(const SqSceneScript& holder, const char* tableName, const char* functionName,
                             int32_t fallback);
+// The same with count integer arguments.
+int32_t SceneScript_CallIntWith(const SqSceneScript& holder, const char* tableName, const char* functionName,
+                                const int32_t* args, int32_t count, int32_t fallback);

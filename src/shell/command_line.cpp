@@ -48,7 +48,8 @@ bool ReadFrameList(const std::string& text, std::vector<int64_t>* out) {
 bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
-                               "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay"})
+                               "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay",
+                               "--mode"})
         if (arg == option) return true;
     return false;
 }
@@ -109,6 +110,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.demo = true;
         } else if (arg == "--no-demo") {
             result.demo = false;
+        } else if (arg == "--mode") {
+            result.mode = value;
         } else if (arg == "--debug-menu") {
             result.debugMenu = true;
         } else if (arg == "--launcher") {
@@ -245,6 +248,10 @@ const char* CommandLine_HelpText() {
            "                     title and starts CPU against CPU from the main menu\n"
            "                     (the default of a headless run)\n"
            "  --no-demo          no demo, also in a headless run\n"
+           "  --mode NAME        start a game mode in place of the demo, as the main menu\n"
+           "                     would: arcade, versus, cvc (CPU against CPU), training\n"
+           "                     or tutorial; the game presses through the logos, the\n"
+           "                     title and character select by itself\n"
            "  --debug-menu       open the developer menu once the game has loaded\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"

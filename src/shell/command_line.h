@@ -33,6 +33,9 @@ struct CommandLine {
     // a player may, then CPU against CPU from the main menu). Unset: a
     // headless run is a demo, a run in a window is not.
     std::optional<bool> demo;
+    // --mode NAME: the game mode the run starts in place of the demo's
+    // (boot/mode_start.h names them); empty: the demo's own.
+    std::string mode;
     // --debug-menu: the developer menu once the wake-up load is done.
     bool debugMenu = false;
     // --launcher: print the launcher's values and write the system report.

@@ -18,6 +18,8 @@ constexpr int32_t kFullLevel = 10000;
 
 }  // namespace
 
+CSoundStreamPlay::CSoundStreamPlay() = default;
+
 CSoundStreamPlay::~CSoundStreamPlay() = default;
 
 void CSoundStreamPlay::ResetVolumes() {

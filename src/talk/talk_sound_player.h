@@ -16,7 +16,8 @@ constexpr size_t kTalkSoundPathCapacity = 260;
 
 class CSoundStreamPlay {
 public:
-    CSoundStreamPlay() = default;
+    // Out of line, where the stream buffer is a complete type.
+    CSoundStreamPlay();
     virtual ~CSoundStreamPlay();
     CSoundStreamPlay(const CSoundStreamPlay&) = delete;
     CSoundStreamPlay& operator=(const CSoundStreamPlay&) = delete;

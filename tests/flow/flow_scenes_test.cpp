@@ -45,6 +45,8 @@
 #include "support/gl_picture.h"
 #include "support/staged_screens.h"
 #include "support/temp_folder.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_services.h"
 
 namespace {
 
@@ -257,6 +259,36 @@ TEST_F(FlowScenes, CpuAgainstCpuFromTheMenuHandsOverToTheBattleOnTheNowLoadingSc
     EXPECT_FALSE(g_visits[0].human[1]);
     EXPECT_TRUE(g_visits[0].cpuController[0]);
     EXPECT_TRUE(g_visits[0].cpuController[1]);
+}
+
+TEST_F(FlowScenes, SinglePlayTalksBeforeTheFightOnTheVsScreenAndAModeWithoutTalksGoesOnAtOnce) {
+    struct Case {
+        const char* what;
+        int32_t subMode;
+        bool talks;
+    };
+    const Case cases[] = {{"arcade", kSubModeNormal, true}, {"time attack has no talks", kSubModeTimeAttack, false}};
+    g_TalkMessageOptions.unattended = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBattleDataForHumanSide0();
+        g_BtlModeInfo.playKind = kPlayKindSingle;
+        g_BtlModeInfo.subMode = c.subMode;
+        Scene_Change(kSceneVsScreen);
+        int32_t talkFrames = 0;
+        for (int32_t i = 0; i < 3000 && g_SceneState.scene != kSceneBattle; ++i) {
+            // The player presses on through every page of the talk.
+            const bool talking = VsScreen_Scene().phase == kVsPhaseTalk;
+            pads.Press(0, 0, talking ? pads.Decide() : 0);
+            Frame();
+            if (talking) ++talkFrames;
+        }
+        pads.Clear();
+        EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+        EXPECT_EQ(talkFrames > 0, c.talks) << talkFrames << " frames of talk";
+        EXPECT_EQ(Talk_Engine(), nullptr) << "the talk is released before the battle";
+    }
+    g_TalkMessageOptions = TalkMessageOptions{};
 }
 
 TEST_F(FlowScenes, PostMatchMenuTakesTheHumanSidesChoice) {

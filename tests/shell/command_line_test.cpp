@@ -35,8 +35,10 @@ TEST(CommandLine, GameTokens) {
 
 TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     const CommandLine line =
-        Parse({"--headless", "--frames", "120", "--game-dir", "G", "--user-dir", "U", "--bogus", "--debug-menu", "/T"});
+        Parse({"--headless", "--frames", "120", "--game-dir", "G", "--user-dir", "U", "--bogus", "--debug-menu", "/T",
+               "--mode", "arcade"});
     EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.mode, "arcade");
     EXPECT_TRUE(line.debugMenu);
     EXPECT_EQ(line.frames, 120);
     EXPECT_EQ(line.gameDir, "G");

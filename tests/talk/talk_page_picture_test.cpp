@@ -15,6 +15,7 @@
 #include "gfx/message_texture.h"
 #include "gfx/tex_tile_set.h"
 #include "recording_talk_engine.h"
+#include "talk_staged_game.h"
 #include "talk/talk_ini_cache.h"
 #include "talk/talk_message_config.h"
 #include "talk/talk_message_draw.h"
@@ -30,22 +31,13 @@ protected:
     static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
         Gpu_SetBackend(backend.get());
-        StartTestDevice(kWidth, kHeight);
-        UseStagedGame(user.Path().string(), TALVORIN_TEXT_STAGE);
-        DrawList_InitDefault();
-        GlyphList_Build();
+        TalkStage_Start(kWidth, kHeight, user.Path().string());
         TalkScript_SetPrefixLookup(GameMode_GetTalkPrefix);
     }
     void TearDown() override {
         TalkScript_SetPrefixLookup(nullptr);
-        g_TalkIniCache.Clear();
         page.Release();
-        FontExList_Release();
-        BMFont_ResetSizeTable();
-        BMFont_ReleaseAll();
-        GlyphList_Free();
-        DrawList_FreeDefault();
-        StopTestDevice();
+        TalkStage_Stop();
         backend->CollectGarbage();
         Gpu_SetBackend(nullptr);
     }
@@ -53,13 +45,7 @@ protected:
     // Lays out the first page of the fighter's first script in the language
     // and draws the page at the top left of the screen.
     void DrawFirstPage(int32_t language, const char* fighter) {
-        BMFont_ResetSizeTable();
-        ASSERT_TRUE(BMFont_LoadSizeTable());
-        BMFont_LoadLanguageSet(0);
-        if (language != 0) BMFont_LoadLanguageSet(language);
-        ASSERT_TRUE(FontExList_Build());
-        LangPath_SelectLanguage(language);
-        ASSERT_GE(g_TalkIniCache.Load(kTalkMessageConfig), 0);
+        TalkStage_UseLanguage(language, kTalkMessageConfig);
 
         char path[kTalkPathCapacity];
         ASSERT_TRUE(BuildTalkScriptPath(0, fighter, 0, -1, path, sizeof path));
@@ -86,8 +72,7 @@ protected:
     }
 
     void ExpectGolden(const char* name) {
-        const size_t lit = ExpectMatchesGolden(ReadBackBuffer(kWidth, kHeight),
-                                               std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
+        const size_t lit = TalkStage_ExpectGolden(name, kWidth, kHeight);
         EXPECT_GT(lit, size_t(kWidth) * kHeight / 100) << "the page was drawn";
     }
 

@@ -1,0 +1,207 @@
+// The talk's resource modes: the loader thread's work, the completion steps
+// on the game thread, the combined script buffer with its index, and the
+// companion script "<script>_sq.txt" with its table "Talk" in the scene VM.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "files/dx_file.h"
+#include "gfx/bm_font.h"
+#include "script/scene_vm.h"
+#include "script/squirrel_host.h"
+#include "shell/file_use_hooks.h"
+#include "shell/hook_call.h"
+#include "talk/talk_engine.h"
+#include "talk/talk_ini_cache.h"
+#include "talk/talk_loader.h"
+#include "talk/talk_message_config.h"
+#include "talk/talk_services.h"
+
+TalkStartResourceThread::~TalkStartResourceThread() { Join(); }
+
+void TalkStartResourceThread::Body() {
+    TalkEngine* engine = static_cast<TalkEngine*>(owner);
+    engine->loadResult = engine->RunResourceMode();
+}
+
+void TalkStartResourceThread::Launch() {
+    Join();
+    launched_ = true;
+    if (!SceneResourceThread_Start(this)) {
+        launched_ = false;
+        Body();
+    }
+}
+
+bool TalkStartResourceThread::Finished() { return !launched_ || !SceneResourceThread_IsRunning(this); }
+
+void TalkStartResourceThread::Join() {
+    if (!launched_) return;
+    SceneResourceThread_Join(this);
+    launched_ = false;
+}
+
+void TalkEngine::EnterResourceMode(int32_t mode) {
+    state = kTalkLoading;
+    loading = true;
+    cancelLoad = false;
+    loadResult = kTalkLoadRunning;
+    resourceMode = mode;
+    startLoader = true;
+    // The loader reads the speaker table in the message font's code page.
+    const CBMFont* font = BMFontSlots[kTalkMessageFontSlot];
+    textKind = font && font->kind >= 0 ? font->kind : 0;
+}
+
+int32_t TalkEngine::RunResourceMode() {
+    if (cancelLoad) return kTalkLoadCancelled;
+    const TalkServices& services = Talk_Services();
+    switch (resourceMode) {
+    case kTalkResourceStart:
+        if (!LoadScript() || !draw.LoadNameTable(textKind)) return kTalkLoadFailed;
+        return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
+    case kTalkResourceReload:
+        if (!LoadScript()) return kTalkLoadFailed;
+        return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
+    case kTalkResourceActor:
+        Hook_Ask(services.loadActor, false, actor.slot, actor.action);
+        return kTalkLoadDone;
+    case kTalkResourceStage:
+        Hook_Ask(services.loadStage, false, stage);
+        return kTalkLoadDone;
+    default: return kTalkLoadFailed;
+    }
+}
+
+bool TalkEngine::StepLoading() {
+    if (startLoader) {
+        startLoader = false;
+        loader_->Launch();
+    }
+    if (!loader_->Finished() || cancelLoad) return false;
+    loader_->Join();
+    const int32_t result = loadResult;
+    if (result == kTalkLoadFailed) {
+        state = kTalkLoadError;
+        return false;
+    }
+    if (result != kTalkLoadDone) return false;
+    const int32_t mode = resourceMode;
+    resourceMode = kTalkResourceNone;
+    loading = false;
+    if (mode == kTalkResourceStart || mode == kTalkResourceReload) LoadCompanion();
+    FinishLoad(mode);
+    return mode == kTalkResourceActor || mode == kTalkResourceStage || mode == kTalkResourceStart ||
+           mode == kTalkResourceReload;
+}
+
+void TalkEngine::FinishLoad(int32_t mode) {
+    const TalkServices& services = Talk_Services();
+    switch (mode) {
+    case kTalkResourceStart:
+    case kTalkResourceReload:
+        PrepareInterpreter(0, startPosition > 0 ? uint32_t(startPosition) : 0);
+        ClearPage();
+        pageVoiceBits = 0;
+        break;
+    case kTalkResourceActor:
+        Hook_Call(services.placeActor, actor.slot, actor.x, actor.y, actor.facing);
+        actor.pending = false;
+        break;
+    case kTalkResourceStage:
+        Hook_Call(services.finishStage, stage);
+        stagePending = false;
+        break;
+    default: break;
+    }
+    state = kTalkRun;
+}
+
+void TalkEngine::PrepareInterpreter(uint32_t base, uint32_t offset) {
+    const uint32_t size = BufferSize();
+    if (base > size) base = size;
+    textBase = base;
+    TalkLayoutValues values;
+    values.fontHeight = TalkConfig_Value(kTalkMessageNormalFontH);
+    values.rubyHeight = TalkConfig_Value(kTalkMessageRubyFontH);
+    values.emphasisHeight = TalkConfig_Value(kTalkMessageEmphasisFontH);
+    values.emphasisLineOffset = TalkConfig_Value(kTalkMessageEmphasisAddY);
+    values.lineOffsetX = TalkConfig_Value(kTalkMessageFontOffsetX);
+    values.lineHeight = TalkConfig_MessageLineHeight();
+    if (values.fontHeight <= 0) values.lineHeight = -1;
+    values.startOffset = std::min(offset, size - base);
+    char* text = reinterpret_cast<char*>(script.block);
+    if (!text) return;
+    draw.SetUp(text + base, size - base, values);
+}
+
+bool TalkEngine::LoadScript() {
+    script.Release();
+    scriptIndex.clear();
+    if (!script.LoadFile(scriptPath)) return false;
+    return AddScriptFile(kTalkSubScript);
+}
+
+const TalkScriptEntry* TalkEngine::FindScriptFile(const char* name) const {
+    const auto at = std::lower_bound(scriptIndex.begin(), scriptIndex.end(), name,
+                                     [](const TalkScriptEntry& e, const char* n) { return e.name < n; });
+    for (auto it = at; it != scriptIndex.end(); ++it)
+        if (it->name == name) return &*it;
+    return nullptr;
+}
+
+bool TalkEngine::AddScriptFile(const char* name) {
+    if (FindScriptFile(name)) return true;
+    if (!script.block) return false;
+    CFileAllocMemoyData file;
+    if (!file.LoadFile(name) || file.size <= 0) return false;
+    const uint32_t oldSize = uint32_t(script.size);
+    const uint64_t newSize = uint64_t(oldSize) + uint64_t(file.size);
+    if (newSize >= 0x7FFFFFFF) return false;
+    // One block with a zero behind it, as the file layer's blocks are.
+    std::unique_ptr<uint8_t[]> joined(new uint8_t[newSize + 1]);
+    std::memcpy(joined.get(), script.block, oldSize);
+    std::memcpy(joined.get() + oldSize, file.block, size_t(file.size));
+    joined[newSize] = 0;
+    script.Release();
+    script.block = joined.release();
+    script.size = int32_t(newSize);
+    FileUse_Report(name);
+    scriptIndex.push_back({name, oldSize});
+    std::sort(scriptIndex.begin(), scriptIndex.end(),
+              [](const TalkScriptEntry& a, const TalkScriptEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+namespace {
+// "<folder>/<base>_sq.txt" of the script path.
+std::string CompanionPath(const char* scriptPath) {
+    std::string path = scriptPath;
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    return path + "_sq.txt";
+}
+}  // namespace
+
+void TalkEngine::LoadCompanion() {
+    DropCompanion();
+    const std::string path = CompanionPath(scriptPath);
+    if (!DxFile_Exists(path.c_str())) return;
+    FileUse_Report(path.c_str());
+    SceneVmLock lock = SceneVm_Lock();
+    if (!companion.Load(SceneVm_Get(), path.c_str(), kTalkCompanionTable)) return;
+    SqSceneScript_CallFunction(companion, kTalkCompanionTable, "Initialize");
+}
+
+void TalkEngine::DropCompanion() {
+    if (!companion.loaded) return;
+    SceneVmLock lock = SceneVm_Lock();
+    SqSceneScript_CallFunction(companion, kTalkCompanionTable, "Finalize");
+    CSquirrel* vm = companion.vm;
+    companion.Release();
+    // What the companion defined goes too, so a later talk without one
+    // finds no stale "Talk" functions.
+    if (vm) vm->DeleteRootEntry(kTalkCompanionTable);
+}

@@ -1,0 +1,41 @@
+// How scenes play a talk: Talk_Start (or one of the arcade starts), then once
+// a frame Talk_Update and Talk_Draw until Talk_Update answers 1 (finished)
+// or Talk_IsLoadError does, then Talk_Release. One engine serves every talk:
+// the first start makes it, later starts reuse it, the release ends it.
+#pragma once
+#include <cstdint>
+
+class TalkEngine;
+
+// The engine; null while none exists.
+TalkEngine* Talk_Engine();
+
+// Stops the music, makes the engine when there is none, unloads and resets
+// it (releasing the talk actors) and records the caller's scene kind
+// (Talk_IsTalkScene of the caller's scene).
+void Talk_Start(int32_t sceneKind);
+// Unloads and destroys the engine; nothing when there is none.
+void Talk_Release();
+// 0 without an engine; otherwise one frame, and 1 once the talk finished.
+int32_t Talk_Update();
+void Talk_Draw();
+int32_t Talk_IsLoadError();
+
+// The arcade talks of the talk side's character in the current game mode:
+// each starts a talk of its kind from the first script that exists and
+// answers 1, or releases the engine and answers 0 when none does.
+// Talk 00 at the course's start; talk 40 before a stage's fight (40 with the
+// stage position + 1, else 41 with the stage's talk value); talk 60 after it
+// (60 with the stage position + stageOffset, else 61 with the talk value).
+int32_t Talk_StartArcadeTalk00(int32_t sceneKind);
+int32_t Talk_StartArcadeTalk40(int32_t sceneKind);
+int32_t Talk_StartArcadeTalk60(int32_t sceneKind, int32_t stageOffset);
+// A talk of a script of the caller's own (kind taken from its name).
+int32_t Talk_StartScript(int32_t sceneKind, const char* path);
+
+// Releases the battle objects 4-10 standing in talks as actors.
+void TalkActor_ReleaseAll();
+
+// A full-screen colour over everything (layer 999) until cleared; 0 none.
+void Talk_SetOverlay(uint32_t colour);
+void Talk_ClearOverlay();

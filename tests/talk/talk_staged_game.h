@@ -1,0 +1,49 @@
+// The staged sample game on the headless OpenGL stack for the talk's picture
+// tests: its fonts, its language folders and its talk message configuration.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/code_page.h"
+#include "gfx/bm_font.h"
+#include "gfx/font_manager.h"
+#include "gfx/fonts/font_test_support.h"
+#include "gfx/golden_image.h"
+#include "gfx/tex_tile_set.h"
+#include "talk/talk_ini_cache.h"
+
+// The device and the staged game, started for one test.
+inline void TalkStage_Start(int32_t width, int32_t height, const std::string& userRoot) {
+    StartTestDevice(width, height);
+    UseStagedGame(userRoot, TALVORIN_TEXT_STAGE);
+    DrawList_InitDefault();
+    GlyphList_Build();
+}
+
+inline void TalkStage_Stop() {
+    g_TalkIniCache.Clear();
+    FontExList_Release();
+    BMFont_ResetSizeTable();
+    BMFont_ReleaseAll();
+    GlyphList_Free();
+    DrawList_FreeDefault();
+    StopTestDevice();
+}
+
+// The fonts and the folders of language (0 Japanese, 1 English), and the
+// message configuration config.
+inline void TalkStage_UseLanguage(int32_t language, const char* config) {
+    BMFont_ResetSizeTable();
+    ASSERT_TRUE(BMFont_LoadSizeTable());
+    BMFont_LoadLanguageSet(0);
+    if (language != 0) BMFont_LoadLanguageSet(language);
+    ASSERT_TRUE(FontExList_Build());
+    LangPath_SelectLanguage(language);
+    ASSERT_GE(g_TalkIniCache.Load(config), 0);
+}
+
+// The back buffer against the talk golden name; the lit pixels.
+inline size_t TalkStage_ExpectGolden(const char* name, int32_t width, int32_t height) {
+    return ExpectMatchesGolden(ReadBackBuffer(width, height), std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
+}
