@@ -21,15 +21,6 @@
 
 namespace {
 
-struct Connection {
-    int fd = -1;
-    uint32_t peer_ipv4 = 0;
-    uint64_t user = 0;  // 0 until signed in
-    LobbyFrameBuffer in{kLobbyMaxRequestBytes};
-    std::vector<uint8_t> out;
-    bool closing = false;
-};
-
 std::string HashSecret(const std::string& secret) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), digest);
@@ -47,6 +38,15 @@ bool KeyFits(const std::string& key) { return !key.empty(); }
 }  // namespace
 
 struct LobbyServer::State {
+    struct Connection {
+        int fd = -1;
+        uint32_t peer_ipv4 = 0;
+        uint64_t user = 0;  // 0 until signed in
+        LobbyFrameBuffer in{kLobbyMaxRequestBytes};
+        std::vector<uint8_t> out;
+        bool closing = false;
+    };
+
     LobbyServerConfig config;
     std::unique_ptr<LobbyStorage> storage;
     int listener = -1;
@@ -232,7 +232,7 @@ void LobbyServer::State::LeaveAll(uint64_t user) {
             storage->Publish({kLobbyEventChatUpdate, lobby, user, user, kLobbyMemberLeft | kLobbyMemberDisconnected});
 }
 
-Connection* LobbyServer::State::SignedIn(uint64_t user) {
+LobbyServer::State::Connection* LobbyServer::State::SignedIn(uint64_t user) {
     for (auto& [fd, c] : connections)
         if (c.user == user && !c.closing) return &c;
     return nullptr;

@@ -31,27 +31,6 @@ int64_t NowMs() {
         .count();
 }
 
-// What to do with a reply: status, the payload behind it (null when the call
-// failed for want of a connection) and whether it was an I/O failure.
-using Completion = std::function<void(LobbyStatus status, LobbyReader* payload, bool ioFailure)>;
-
-struct Outgoing {
-    std::vector<uint8_t> frame;
-    Completion complete;  // empty for calls that want no answer
-};
-
-struct Pending {
-    int64_t deadline = 0;
-    Completion complete;
-};
-
-struct ChatEntry {
-    uint64_t lobby = 0;
-    uint32_t id = 0;
-    uint64_t sender = 0;
-    std::string bytes;
-};
-
 uint32_t EnterResponse(LobbyStatus status) {
     switch (status) {
         case LobbyStatus::Ok: return kLobbyEnterSuccess;
@@ -71,6 +50,27 @@ LobbyWriter RequestBody(LobbyKind kind) {
 }  // namespace
 
 struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
+    // What to do with a reply: status, the payload behind it (null when the call
+    // failed for want of a connection) and whether it was an I/O failure.
+    using Completion = std::function<void(LobbyStatus status, LobbyReader* payload, bool ioFailure)>;
+
+    struct Outgoing {
+        std::vector<uint8_t> frame;
+        Completion complete;  // empty for calls that want no answer
+    };
+
+    struct Pending {
+        int64_t deadline = 0;
+        Completion complete;
+    };
+
+    struct ChatEntry {
+        uint64_t lobby = 0;
+        uint32_t id = 0;
+        uint64_t sender = 0;
+        std::string bytes;
+    };
+
     LobbyClientConfig config;
 
     mutable std::mutex lock;
@@ -453,7 +453,7 @@ bool LobbyClient::SendLobbyChatMsg(uint64_t lobby, const void* data, size_t size
 int32_t LobbyClient::GetLobbyChatEntry(uint64_t lobby, uint32_t chatId, uint64_t* sender, void* data, size_t size,
                                        uint8_t* type) const {
     std::lock_guard<std::mutex> guard(state_->lock);
-    for (const ChatEntry& entry : state_->chat) {
+    for (const State::ChatEntry& entry : state_->chat) {
         if (entry.lobby != lobby || entry.id != chatId) continue;
         const size_t copied = std::min(size, entry.bytes.size());
         if (data) std::copy_n(entry.bytes.data(), copied, static_cast<char*>(data));
@@ -510,7 +510,7 @@ void LobbyClient::RefreshServerTime() {
 
 void LobbyClient::SendRawForTest(const std::vector<uint8_t>& frame) {
     std::lock_guard<std::mutex> guard(state_->lock);
-    state_->queue.push_back(Outgoing{frame, {}});
+    state_->queue.push_back(State::Outgoing{frame, {}});
     state_->Wake();
 }
 
