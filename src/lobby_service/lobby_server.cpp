@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ struct LobbyServer::State {
         int fd = -1;
         uint32_t peer_ipv4 = 0;
         uint64_t user = 0;  // 0 until signed in
+        std::chrono::steady_clock::time_point opened;
         LobbyFrameBuffer in{kLobbyMaxRequestBytes};
         std::vector<uint8_t> out;
         bool closing = false;
@@ -127,7 +129,8 @@ void LobbyServer::State::Run() {
         polled.push_back({listener, POLLIN, 0});
         polled.push_back({storage->NoteDescriptor(), POLLIN, 0});
         for (auto& [fd, c] : connections) polled.push_back({fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
-        if (poll(polled.data(), polled.size(), -1) < 0) continue;
+        // Wakes now and then to close connections that never signed in.
+        if (poll(polled.data(), polled.size(), connections.empty() ? -1 : 250) < 0) continue;
         if (polled[0].revents) return;
         if (polled[1].revents & POLLIN) Accept();
         for (size_t i = 3; i < polled.size(); ++i) {
@@ -136,6 +139,9 @@ void LobbyServer::State::Run() {
             if (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(it->second);
             if (polled[i].revents & POLLOUT) Write(it->second);
         }
+        const auto now = std::chrono::steady_clock::now();
+        for (auto& [fd, c] : connections)
+            if (c.user == 0 && now - c.opened > std::chrono::milliseconds(config.sign_in_limit_ms)) c.closing = true;
         for (auto it = connections.begin(); it != connections.end();) {
             if (it->second.closing) {
                 Connection gone = std::move(it->second);
@@ -165,6 +171,7 @@ void LobbyServer::State::Accept() {
         Connection& c = connections[fd];
         c.fd = fd;
         c.peer_ipv4 = ntohl(from.sin_addr.s_addr);
+        c.opened = std::chrono::steady_clock::now();
     }
 }
 

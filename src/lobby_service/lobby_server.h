@@ -3,7 +3,7 @@
 // (505, 506, 507) to the members connected to it.
 //
 // - A connection's first request must sign it in: the user id with the
-//   secret that user keeps in its folder. The storage remembers the hash of
+//   secret that user keeps in its folder, within the sign-in time limit. The storage remembers the hash of
 //   the secret a user first came with and refuses any other; a user signed
 //   in on one connection of this process is refused on a second.
 // - A connection acts only as its user: a request naming another user's id
@@ -29,6 +29,9 @@ struct LobbyServerConfig {
     uint16_t port = 0;               // 0: the system picks one
     std::string storage;             // see LobbyStorage_Open
     size_t max_connections = 4096;
+    // A connection that has not signed in by then is closed, so idle
+    // connections cannot hold the slots.
+    int32_t sign_in_limit_ms = 10000;
 };
 
 class LobbyServer {

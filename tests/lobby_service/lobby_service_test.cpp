@@ -2,7 +2,11 @@
 // back-end: SQLite with one service process, PostgreSQL with two service
 // processes sharing the database, the clients spread over both.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -444,6 +448,28 @@ TEST(LobbyClientOffline, EveryCallCompletesWithoutTheService) {
     EXPECT_EQ(client.GetLobbyData(kLobbyUserIdBase | 1, "k"), "");
     EXPECT_EQ(client.GetLobbyOwner(0), 0u);
     Store_Shutdown();
+}
+
+// A connection that never signs in does not keep its slot.
+TEST(LobbyServerSlots, ConnectionsThatNeverSignInAreClosed) {
+    TempFolder folder("talvorin-lobby-slots");
+    LobbyServer server;
+    LobbyServerConfig config{"127.0.0.1", 0, (folder / "lobby.db").string()};
+    config.sign_in_limit_ms = 0;
+    std::string error;
+    ASSERT_TRUE(server.Start(config, &error)) << error;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(0x7F000001);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The service closes it: the read ends instead of waiting.
+    timeval limit{20, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+    close(fd);
 }
 
 TEST(LobbyClientSecret, MadeOnceAndKeptForItsOwnerOnly) {
