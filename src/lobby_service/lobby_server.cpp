@@ -112,7 +112,12 @@ void LobbyServer::Stop() {
         (void)!write(s.wake[1], &stop, 1);
         s.thread.join();
     }
-    for (auto& [fd, connection] : s.connections) close(fd);
+    // Its users leave their lobbies, so members connected to other service
+    // processes on the same database hear of it.
+    for (auto& [fd, connection] : s.connections) {
+        close(fd);
+        if (connection.user != 0 && s.storage) s.LeaveAll(connection.user);
+    }
     s.connections.clear();
     for (int* fd : {&s.listener, &s.wake[0], &s.wake[1]}) {
         if (*fd >= 0) close(*fd);

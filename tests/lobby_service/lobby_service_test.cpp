@@ -284,7 +284,10 @@ TEST_P(LobbyServiceTest, ListFiltersCompareTheLobbysValue) {
         for (uint32_t i = 0; i < count; ++i) got.push_back(finder.GetLobbyByIndex(int32_t(i)));
         EXPECT_EQ(got, c.expected) << c.name;
     }
-    EXPECT_EQ(finder.GetLobbyData(lobbies[2], "rank"), "10");
+    // A listed lobby's data is at hand; a lobby the latest list left out is
+    // forgotten.
+    EXPECT_EQ(finder.GetLobbyData(lobbies[0], "rank"), "-5");
+    EXPECT_EQ(finder.GetLobbyData(lobbies[2], "rank"), "");
 }
 
 TEST_P(LobbyServiceTest, LeavingHandsTheLobbyOnAndDisconnectingLeaves) {
@@ -407,6 +410,14 @@ TEST_P(LobbyServiceTest, ClientsOfDifferentServiceProcessesMeet) {
     EXPECT_EQ(SeenBy(0).messages[0].sender, guest.UserId());
     guest.SetLobbyMemberData(lobby, "ready", "1");
     ASSERT_TRUE(PumpUntil([&] { return host.GetLobbyMemberData(lobby, guest.UserId(), "ready") == "1"; }));
+    // A service process that stops takes its users out of their lobbies, and
+    // the members on the other process hear of it.
+    servers_[1]->Stop();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const LobbyChatUpdate& u : SeenBy(0).chatUpdates)
+            if (u.changed == guest.UserId() && (u.state & kLobbyMemberLeft)) return true;
+        return false;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -51,7 +51,10 @@ bool PgCluster::Start(std::string* error, bool* missing) {
         *error = "PostgreSQL's server programs (initdb, pg_ctl) are not installed";
         return false;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "talvorin-pg-XXXXXX").string();
+    // Under root the server runs as another user, who must reach the folder:
+    // /tmp, whatever TMPDIR says.
+    const std::filesystem::path base = geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "talvorin-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         *error = "cannot make a temporary folder";
         return false;

@@ -283,6 +283,10 @@ uint64_t LobbyClient::RequestLobbyList(std::function<void(const LobbyMatchListRe
         }
         {
             std::lock_guard<std::mutex> guard(s.lock);
+            // Lobbies of earlier lists go, so searching for long does not
+            // grow the mirror without end.
+            for (uint64_t old : s.list)
+                if (!s.joined.count(old)) s.lobbies.erase(old);
             s.list.clear();
             for (const LobbyInfo& info : found) {
                 s.list.push_back(info.id);
