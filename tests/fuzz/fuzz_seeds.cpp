@@ -17,6 +17,7 @@
 #include "gfx/image_pixels.h"
 #include "lesson_recording_listing.h"
 #include "net/join_channel.h"
+#include "net/lobby/lobby_wire.h"
 #include "net/net_channel.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
@@ -558,6 +559,26 @@ void ChannelSeeds(SeedFolder& out) {
     out.Add("join_query_and_first_chunk", peer.steps);
 }
 
+// A client's requests as the lobby client frames them, one stream per seed.
+void LobbyRequestSeeds(SeedFolder& out) {
+    const uint64_t lobby = kLobbyIdBase | 1, user = kLobbyUserIdBase | 1;
+    std::vector<uint8_t> session;
+    for (const LobbyWriter& request :
+         {LobbyWriter().U8(uint8_t(LobbyKind::SignIn)).U32(1).U64(user).Str(std::string(kLobbySecretBytes, 's')).Str("me")
+              .U32(0).U16(47001).Str("local"),
+          LobbyWriter().U8(uint8_t(LobbyKind::CreateLobby)).U32(2).U8(2).U32(4),
+          LobbyWriter().U8(uint8_t(LobbyKind::SetLobbyData)).U32(3).U64(lobby).Str("mode").Str("ranked"),
+          LobbyWriter().U8(uint8_t(LobbyKind::SetMemberData)).U32(4).U64(lobby).U64(user).Str("ready").Str("1"),
+          LobbyWriter().U8(uint8_t(LobbyKind::ListLobbies)).U32(5).U16(2).U8(1).Str("rank").I64(3).I8(2).U8(0)
+              .Str("mode").Str("ranked").I8(0).U32(10),
+          LobbyWriter().U8(uint8_t(LobbyKind::SendChat)).U32(6).U64(lobby).Str(std::string(24, '\x01')),
+          LobbyWriter().U8(uint8_t(LobbyKind::GetUser)).U32(7).U64(user)}) {
+        const std::vector<uint8_t> frame = request.Frame();
+        session.insert(session.end(), frame.begin(), frame.end());
+    }
+    out.Add("lobby_session", session);
+}
+
 struct Target {
     const char* name;
     void (*write)(SeedFolder&);
@@ -579,6 +600,7 @@ const Target kTargets[] = {
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
     {"channel_fuzz", ChannelSeeds},
+    {"lobby_request_fuzz", LobbyRequestSeeds},
     {"fbx_scene_fuzz", SceneSeeds},
     {"save_data_fuzz", SaveDataSeeds},
     {"btl_state_fuzz", BtlStateSeeds},

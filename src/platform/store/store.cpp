@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/os/log.h"
+#include "platform/store/ping_estimates.h"
 
 namespace {
 std::mutex g_queueLock;
@@ -12,6 +16,10 @@ std::atomic<uint64_t> g_pendingLobby{0};
 }  // namespace
 
 bool Store_Init() {
+    // The ping location and estimates come from the environment once, here;
+    // a malformed table is reported and the defaults serve.
+    std::string error;
+    if (!StorePing_ConfigureFromEnvironment(&error)) Log_Line("store: ping estimates ignored: %s", error.c_str());
     g_initialised = true;
     return true;
 }

@@ -1,6 +1,9 @@
 #include "platform/store/ping_estimates.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/store/store.h"
 
 namespace {
 
@@ -26,6 +29,24 @@ TEST(PingEstimates, TableTextAndEveryPairPositive) {
     EXPECT_EQ(StorePing_EstimateFromLocalHost(""), -1) << "an empty location cannot be read";
     StorePing_Configure(PingEstimates());
     EXPECT_EQ(StorePing_EstimateFromLocalHost(StorePing_LocalLocation()), 30) << "two processes on one machine";
+}
+
+// The store reads the settings when it starts; a malformed table leaves the
+// defaults and the store still starts.
+TEST(PingEstimates, TheStoreReadsTheEnvironmentWhenItStarts) {
+    setenv("TALVORIN_PING_LOCATION", "osaka", 1);
+    setenv("TALVORIN_PING_ESTIMATES", "default=40,osaka/tokyo=12", 1);
+    ASSERT_TRUE(Store_Init());
+    EXPECT_EQ(StorePing_LocalLocation(), "osaka");
+    EXPECT_EQ(StorePing_EstimateFromLocalHost("tokyo"), 12);
+    Store_Shutdown();
+    setenv("TALVORIN_PING_ESTIMATES", "default=0", 1);
+    StorePing_Configure(PingEstimates());
+    EXPECT_TRUE(Store_Init());
+    EXPECT_EQ(StorePing_EstimateFromLocalHost("tokyo"), 30);
+    Store_Shutdown();
+    unsetenv("TALVORIN_PING_LOCATION");
+    unsetenv("TALVORIN_PING_ESTIMATES");
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// The lobby storage in a PostgreSQL database that several service processes
+// share. Rules that need a consistent view lock the lobby's row for their
+// transaction; notes travel between the processes as NOTIFY on one channel,
+// which every process (the sender too) LISTENs to.
+#include <libpq-fe.h>
+
+#include <cstring>
+
+#include "lobby_service/lobby_storage.h"
+#include "lobby_service/sql_link.h"
+
+namespace {
+
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kByteaOid = 17;
+
+// Every process that opens the database runs this; the advisory lock keeps
+// two of them from making the tables at once.
+constexpr const char* kPostgresSchema =
+    "SET client_min_messages = warning;"
+    "BEGIN;"
+    "SELECT pg_advisory_xact_lock(7415020);"
+    "CREATE TABLE IF NOT EXISTS users (id BIGINT PRIMARY KEY, secret BYTEA NOT NULL, name BYTEA NOT NULL,"
+    " ipv4 BIGINT NOT NULL, port BIGINT NOT NULL, location BYTEA NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lobbies (n BIGSERIAL PRIMARY KEY, owner BIGINT NOT NULL, type BIGINT NOT NULL,"
+    " lim BIGINT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lobby_data (lobby BIGINT NOT NULL, key BYTEA NOT NULL, value BYTEA NOT NULL,"
+    " PRIMARY KEY (lobby, key));"
+    "CREATE TABLE IF NOT EXISTS members (seq BIGSERIAL PRIMARY KEY, lobby BIGINT NOT NULL, member BIGINT NOT NULL,"
+    " UNIQUE (lobby, member));"
+    "CREATE INDEX IF NOT EXISTS members_by_member ON members (member);"
+    "CREATE TABLE IF NOT EXISTS member_data (lobby BIGINT NOT NULL, member BIGINT NOT NULL, key BYTEA NOT NULL,"
+    " value BYTEA NOT NULL, PRIMARY KEY (lobby, member, key));"
+    "CREATE TABLE IF NOT EXISTS chat (id BIGSERIAL PRIMARY KEY, lobby BIGINT NOT NULL, sender BIGINT NOT NULL,"
+    " message BYTEA NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS chat_by_lobby ON chat (lobby, id);"
+    "COMMIT;"
+    "LISTEN talvorin_lobby;";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// bytea in the text result form: "\x" and two hex digits a byte.
+std::string DecodeBytea(const char* text, size_t size) {
+    std::string bytes;
+    if (size < 2 || text[0] != '\\' || text[1] != 'x') return bytes;
+    bytes.reserve((size - 2) / 2);
+    for (size_t i = 2; i + 1 < size; i += 2) {
+        const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) break;
+        bytes.push_back(char(high << 4 | low));
+    }
+    return bytes;
+}
+
+// '?' marks become $1, $2, ...: the statements are the storage's own text,
+// which has no question marks inside literals.
+std::string Numbered(const std::string& sql) {
+    std::string out;
+    int next = 1;
+    for (char c : sql) {
+        if (c == '?')
+            out += "$" + std::to_string(next++);
+        else
+            out += c;
+    }
+    return out;
+}
+
+class PostgresLink final : public SqlLink {
+public:
+    explicit PostgresLink(PGconn* db) : db_(db) {}
+    ~PostgresLink() override { PQfinish(db_); }
+
+    bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override {
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size());
+        std::vector<int> lengths(params.size()), formats(params.size());
+        std::vector<Oid> types(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (const int64_t* number = std::get_if<int64_t>(&params[i])) {
+                texts[i] = std::to_string(*number);
+                types[i] = kInt8Oid;
+            } else {
+                texts[i] = std::get<std::string>(params[i]);
+                types[i] = kByteaOid;
+                formats[i] = 1;
+            }
+            values[i] = texts[i].data();
+            lengths[i] = int(texts[i].size());
+        }
+        PGresult* result = PQexecParams(db_, Numbered(sql).c_str(), int(params.size()), types.data(), values.data(),
+                                        lengths.data(), formats.data(), 0);
+        const ExecStatusType status = PQresultStatus(result);
+        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (ok && rows) {
+            for (int r = 0; r < PQntuples(result); ++r) {
+                SqlRow row;
+                for (int c = 0; c < PQnfields(result); ++c) {
+                    const char* text = PQgetvalue(result, r, c);
+                    const size_t size = size_t(PQgetlength(result, r, c));
+                    row.push_back(PQftype(result, c) == kByteaOid ? DecodeBytea(text, size) : std::string(text, size));
+                }
+                rows->push_back(std::move(row));
+            }
+        }
+        PQclear(result);
+        return ok;
+    }
+
+    bool Begin() override { return Exec("BEGIN", {}, nullptr); }
+    bool Commit() override { return Exec("COMMIT", {}, nullptr); }
+    void Rollback() override { Exec("ROLLBACK", {}, nullptr); }
+    const char* LockRows() const override { return " FOR UPDATE"; }
+    std::string Error() const override { return PQerrorMessage(db_); }
+
+    void Publish(const std::string& note) override {
+        Exec("SELECT pg_notify('talvorin_lobby', convert_from(?, 'UTF8'))", {note}, nullptr);
+    }
+    int NoteDescriptor() override { return PQsocket(db_); }
+    void TakeNotes(std::vector<std::string>* out) override {
+        PQconsumeInput(db_);
+        while (PGnotify* notify = PQnotifies(db_)) {
+            out->emplace_back(notify->extra);
+            PQfreemem(notify);
+        }
+    }
+
+private:
+    PGconn* db_;
+};
+
+}  // namespace
+
+std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& connection, std::string* error) {
+    PGconn* db = PQconnectdb(connection.c_str());
+    // The connection string may hold a password: errors name the server's
+    // answer only.
+    if (PQstatus(db) != CONNECTION_OK) {
+        *error = std::string("cannot reach the PostgreSQL database: ") + PQerrorMessage(db);
+        PQfinish(db);
+        return nullptr;
+    }
+    PGresult* result = PQexec(db, kPostgresSchema);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    if (!ok) {
+        *error = std::string("cannot set up the lobby tables: ") + PQerrorMessage(db);
+        PQfinish(db);
+        return nullptr;
+    }
+    return LobbyStorage_OverSql(std::make_unique<PostgresLink>(db));
+}

@@ -1,0 +1,46 @@
+#include "net/lobby/lobby_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "platform/store/store_user.h"
+
+bool LobbyClientConfig_Read(const PeerSettingLookup& lookup, const std::string& userFolder, LobbyClientConfig* config,
+                            std::string* error) {
+    PeerEndpoint service{0x7F000001, 47800};
+    if (const char* text = lookup("TALVORIN_LOBBY_SERVICE"); text && *text) {
+        if (!PeerEndpoint_Parse(text, &service) || service.port == 0) {
+            *error = std::string("TALVORIN_LOBBY_SERVICE is not an address and port: ") + text;
+            return false;
+        }
+    }
+    uint32_t number = 0;
+    if (const char* text = lookup("TALVORIN_USER_NUMBER"); text && *text) {
+        const char* end = text + std::strlen(text);
+        auto [stop, failure] = std::from_chars(text, end, number);
+        if (failure != std::errc() || stop != end || number == 0) {
+            *error = std::string("TALVORIN_USER_NUMBER is not a number from 1 to 4294967295: ") + text;
+            return false;
+        }
+    }
+    // The store's own id is read (and made) only when no number is given.
+    if (number == 0) number = std::max<uint32_t>(uint32_t(StoreUser_Id()), 1);
+    std::string name = "Player";
+    if (const char* text = lookup("TALVORIN_PERSONA_NAME"); text && *text) name = text;
+    if (name.size() > kLobbyMaxNameBytes) {
+        *error = "TALVORIN_PERSONA_NAME is longer than 64 bytes";
+        return false;
+    }
+    const std::string secret = LobbyClient_UserSecret(userFolder);
+    if (secret.empty()) {
+        *error = "the lobby secret in " + userFolder + " can be neither read nor made";
+        return false;
+    }
+    config->service_ipv4 = service.ipv4;
+    config->service_port = service.port;
+    config->user = kLobbyUserIdBase | number;
+    config->name = name;
+    config->secret = secret;
+    return true;
+}

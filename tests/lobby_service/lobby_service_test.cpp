@@ -1,0 +1,500 @@
+// The lobby service with game clients over loopback, on each storage
+// back-end: SQLite with one service process, PostgreSQL with two service
+// processes sharing the database, the clients spread over both.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "lobby_service/lobby_server.h"
+#include "net/lobby/lobby_client.h"
+#include "pg_cluster.h"
+#include "platform/store/store.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+enum class Backend { Sqlite, Postgres };
+
+// Runs the store's callbacks until done holds; false if it never does. The
+// limit only keeps a broken service from hanging the run.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < limit) {
+        Store_RunCallbacks();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::string SecretOf(uint64_t user) { return std::string(kLobbySecretBytes, char('a' + user % 26)); }
+
+// What one client saw, as the game thread got it.
+struct Seen {
+    std::vector<LobbyChatUpdate> chatUpdates;
+    std::vector<LobbyChatMessage> messages;
+    std::vector<LobbyDataUpdate> dataUpdates;
+    std::vector<int32_t> connection;
+    std::vector<uint64_t> personas;
+};
+
+class LobbyServiceTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        Store_Init();
+        std::string storage = (folder_ / "lobby.db").string();
+        if (GetParam() == Backend::Postgres) {
+            std::string error;
+            bool missing = false;
+            cluster_ = std::make_unique<PgCluster>();
+            if (!cluster_->Start(&error, &missing)) {
+                if (missing) GTEST_SKIP() << "skipped: " << error;
+                FAIL() << error;
+            }
+            storage = cluster_->Connection();
+        }
+        // PostgreSQL: two service processes on one database.
+        const int servers = GetParam() == Backend::Postgres ? 2 : 1;
+        for (int i = 0; i < servers; ++i) {
+            servers_.push_back(std::make_unique<LobbyServer>());
+            std::string error;
+            ASSERT_TRUE(servers_.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+        }
+    }
+
+    void TearDown() override {
+        clients_.clear();
+        servers_.clear();
+        Store_RunCallbacks();
+        Store_Shutdown();
+    }
+
+    // Client n (user id base | n) on service process n % processes.
+    LobbyClient& Client(uint64_t n, const std::string& secret = "") {
+        LobbyClientConfig config;
+        config.user = kLobbyUserIdBase | n;
+        config.secret = secret.empty() ? SecretOf(n) : secret;
+        config.name = "player" + std::to_string(n);
+        config.udp_port = uint16_t(47000 + n);
+        config.service_port = servers_[n % servers_.size()]->Port();
+        config.call_time_limit_ms = 5000;
+        clients_.push_back(std::make_unique<LobbyClient>(config));
+        seen_.push_back(std::make_unique<Seen>());
+        Seen* seen = seen_.back().get();
+        clients_.back()->SetEventHandlers(LobbyEventHandlers{
+            [seen](const LobbyDataUpdate& u) { seen->dataUpdates.push_back(u); },
+            [seen](const LobbyChatUpdate& u) { seen->chatUpdates.push_back(u); },
+            [seen](const LobbyChatMessage& m) { seen->messages.push_back(m); },
+            [seen](uint64_t user) { seen->personas.push_back(user); },
+            [seen](int32_t callback) { seen->connection.push_back(callback); },
+        });
+        return *clients_.back();
+    }
+    Seen& SeenBy(size_t index) { return *seen_[index]; }
+
+    uint64_t Create(LobbyClient& client, int32_t limit) {
+        LobbyCreatedResult result;
+        bool done = false;
+        client.CreateLobby(2, limit, [&](const LobbyCreatedResult& r) { result = r, done = true; });
+        EXPECT_TRUE(PumpUntil([&] { return done; }));
+        EXPECT_EQ(result.result, 1);
+        return result.lobby;
+    }
+    LobbyEnterResult Join(LobbyClient& client, uint64_t lobby) {
+        LobbyEnterResult result;
+        bool done = false;
+        client.JoinLobby(lobby, [&](const LobbyEnterResult& r) { result = r, done = true; });
+        EXPECT_TRUE(PumpUntil([&] { return done; }));
+        return result;
+    }
+    uint32_t List(LobbyClient& client) {
+        LobbyMatchListResult result;
+        bool done = false;
+        client.RequestLobbyList([&](const LobbyMatchListResult& r) { result = r, done = true; });
+        EXPECT_TRUE(PumpUntil([&] { return done; }));
+        EXPECT_FALSE(result.io_failure);
+        return result.count;
+    }
+    // Asks for the lobby again and waits for its 505, so the mirror holds
+    // what the service holds.
+    void Refresh(LobbyClient& client, uint64_t lobby) {
+        size_t index = 0;
+        while (clients_[index].get() != &client) ++index;
+        const size_t before = SeenBy(index).dataUpdates.size();
+        ASSERT_TRUE(client.RequestLobbyData(lobby));
+        ASSERT_TRUE(PumpUntil([&] {
+            for (size_t i = before; i < SeenBy(index).dataUpdates.size(); ++i)
+                if (SeenBy(index).dataUpdates[i].member == lobby) return true;
+            return false;
+        }));
+    }
+
+    TempFolder folder_{"talvorin-lobby"};
+    std::unique_ptr<PgCluster> cluster_;
+    std::vector<std::unique_ptr<LobbyServer>> servers_;
+    std::vector<std::unique_ptr<LobbyClient>> clients_;
+    std::vector<std::unique_ptr<Seen>> seen_;
+};
+
+TEST_P(LobbyServiceTest, CreateJoinAndTheMemberLimit) {
+    LobbyClient& owner = Client(1);
+    LobbyClient& second = Client(2);
+    LobbyClient& third = Client(3);
+    const uint64_t lobby = Create(owner, 2);
+    ASSERT_TRUE(LobbyId_IsLobby(lobby));
+    EXPECT_EQ(owner.GetLobbyOwner(lobby), owner.UserId());
+    EXPECT_EQ(owner.GetLobbyMemberLimit(lobby), 2);
+    ASSERT_TRUE(owner.SetLobbyData(lobby, "RoomSearchKey_CustomData1", "01ab00"));
+
+    const LobbyEnterResult joined = Join(second, lobby);
+    EXPECT_EQ(joined.response, kLobbyEnterSuccess);
+    EXPECT_EQ(second.GetLobbyData(lobby, "RoomSearchKey_CustomData1"), "01ab00");
+    EXPECT_EQ(second.GetNumLobbyMembers(lobby), 2);
+    EXPECT_EQ(second.GetLobbyMemberByIndex(lobby, 1), second.UserId());
+    // The owner hears of the new member, and its mirror gains it.
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(0).chatUpdates.empty() && owner.GetNumLobbyMembers(lobby) == 2; }));
+    EXPECT_EQ(SeenBy(0).chatUpdates[0].changed, second.UserId());
+    EXPECT_EQ(SeenBy(0).chatUpdates[0].state, kLobbyMemberEntered);
+    EXPECT_EQ(owner.GetFriendPersonaName(second.UserId()), "player2");
+    // The members' endpoints, for the peer messages.
+    const std::vector<LobbyMember> members = owner.GetLobbyMembers(lobby);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].port, 47002);
+    EXPECT_EQ(members[1].ipv4, 0x7F000001u);
+
+    const LobbyEnterResult refused = Join(third, lobby);
+    EXPECT_EQ(refused.response, kLobbyEnterFull);
+    EXPECT_FALSE(refused.io_failure);
+    EXPECT_EQ(Join(third, kLobbyIdBase | 0xFFFFFF).response, kLobbyEnterDoesNotExist);
+}
+
+// A client that asks for what only another user may do is refused, and
+// nothing changes. The requests go out raw, as a hostile client would send
+// them, past the client's own checks.
+TEST_P(LobbyServiceTest, RequestsForAnotherUserAreRefused) {
+    LobbyClient& owner = Client(1);
+    LobbyClient& other = Client(2);
+    const uint64_t lobby = Create(owner, 4);
+    ASSERT_TRUE(owner.SetLobbyData(lobby, "mode", "ranked"));
+    owner.SetLobbyMemberData(lobby, "ready", "0");
+    ASSERT_EQ(Join(other, lobby).response, kLobbyEnterSuccess);
+    const uint64_t stranger = Create(Client(3), 4);
+
+    struct Case {
+        const char* name;
+        LobbyWriter request;
+    };
+    Case cases[] = {
+        {"lobby data of a lobby it does not own",
+         LobbyWriter().U8(uint8_t(LobbyKind::SetLobbyData)).U32(900).U64(lobby).Str("mode").Str("casual")},
+        {"the owner's member data",
+         LobbyWriter().U8(uint8_t(LobbyKind::SetMemberData)).U32(901).U64(lobby).U64(owner.UserId()).Str("ready").Str("1")},
+        {"its own member data in a lobby it is not in",
+         LobbyWriter().U8(uint8_t(LobbyKind::SetMemberData)).U32(902).U64(stranger).U64(other.UserId()).Str("x").Str("1")},
+    };
+    for (Case& c : cases) other.SendRawForTest(c.request.Frame());
+    // A later answered call shows that the raw requests were handled.
+    Refresh(other, lobby);
+    Refresh(owner, lobby);
+    EXPECT_EQ(owner.GetLobbyData(lobby, "mode"), "ranked");
+    EXPECT_EQ(owner.GetLobbyMemberData(lobby, owner.UserId(), "ready"), "0");
+    EXPECT_EQ(owner.GetNumLobbyMembers(lobby), 2);
+    EXPECT_TRUE(other.Connected()) << "a refused request is an answer, not a broken connection";
+    // The client does not even send what it may not ask.
+    EXPECT_FALSE(other.SetLobbyData(lobby, "mode", "casual"));
+}
+
+TEST_P(LobbyServiceTest, ChatNoticesReachEveryMember) {
+    LobbyClient& owner = Client(1);
+    LobbyClient& guest = Client(2);
+    const uint64_t lobby = Create(owner, 4);
+    ASSERT_EQ(Join(guest, lobby).response, kLobbyEnterSuccess);
+    uint8_t notice[24];
+    for (int i = 0; i < 24; ++i) notice[i] = uint8_t(i * 7);
+    ASSERT_TRUE(guest.SendLobbyChatMsg(lobby, notice, sizeof notice));
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(0).messages.empty() && !SeenBy(1).messages.empty(); }));
+    const LobbyChatMessage& got = SeenBy(0).messages[0];
+    EXPECT_EQ(got.sender, guest.UserId());
+    EXPECT_EQ(got.type, 1);
+    uint8_t read[64] = {};
+    uint64_t sender = 0;
+    uint8_t type = 0;
+    ASSERT_EQ(owner.GetLobbyChatEntry(lobby, got.chat_id, &sender, read, sizeof read, &type), 24);
+    EXPECT_EQ(sender, guest.UserId());
+    EXPECT_EQ(0, std::memcmp(read, notice, 24));
+    // Not a member: nothing is sent.
+    EXPECT_FALSE(Client(3).SendLobbyChatMsg(lobby, notice, sizeof notice));
+}
+
+TEST_P(LobbyServiceTest, ListFiltersCompareTheLobbysValue) {
+    LobbyClient& finder = Client(9);
+    const int ranks[] = {-5, 3, 10, 20};
+    std::vector<uint64_t> lobbies;
+    LobbyClient* first = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        LobbyClient& host = Client(uint64_t(i + 1));
+        if (i == 0) first = &host;
+        lobbies.push_back(Create(host, 2));
+        ASSERT_TRUE(host.SetLobbyData(lobbies.back(), "rank", std::to_string(ranks[i])));
+        ASSERT_TRUE(host.SetLobbyData(lobbies.back(), "mode", i % 2 ? "casual" : "ranked"));
+    }
+    // A full lobby is not listed.
+    LobbyClient& fullHost = Client(5);
+    const uint64_t full = Create(fullHost, 1);
+    ASSERT_TRUE(fullHost.SetLobbyData(full, "rank", "3"));
+    Refresh(fullHost, full);
+    Refresh(*first, lobbies[0]);
+
+    struct Case {
+        const char* name;
+        std::function<void(LobbyClient&)> filters;
+        std::vector<uint64_t> expected;
+    };
+    const Case cases[] = {
+        {"no filter, creation order", [](LobbyClient&) {}, lobbies},
+        {"lobby >= 3 and lobby <= 10",
+         [](LobbyClient& c) {
+             c.AddRequestLobbyListNumericalFilter("rank", 3, 2);
+             c.AddRequestLobbyListNumericalFilter("rank", 10, -2);
+         },
+         {lobbies[1], lobbies[2]}},
+        {"lobby < 0", [](LobbyClient& c) { c.AddRequestLobbyListNumericalFilter("rank", 0, -1); }, {lobbies[0]}},
+        {"text equal", [](LobbyClient& c) { c.AddRequestLobbyListStringFilter("mode", "casual", 0); },
+         {lobbies[1], lobbies[3]}},
+        {"text not equal and a count",
+         [](LobbyClient& c) {
+             c.AddRequestLobbyListStringFilter("mode", "casual", 3);
+             c.AddRequestLobbyListResultCountFilter(1);
+         },
+         {lobbies[0]}},
+    };
+    for (const Case& c : cases) {
+        c.filters(finder);
+        const uint32_t count = List(finder);
+        std::vector<uint64_t> got;
+        for (uint32_t i = 0; i < count; ++i) got.push_back(finder.GetLobbyByIndex(int32_t(i)));
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    // A listed lobby's data is at hand; a lobby the latest list left out is
+    // forgotten.
+    EXPECT_EQ(finder.GetLobbyData(lobbies[0], "rank"), "-5");
+    EXPECT_EQ(finder.GetLobbyData(lobbies[2], "rank"), "");
+}
+
+TEST_P(LobbyServiceTest, LeavingHandsTheLobbyOnAndDisconnectingLeaves) {
+    LobbyClient& owner = Client(1);
+    LobbyClient& second = Client(2);
+    const uint64_t lobby = Create(owner, 4);
+    ASSERT_EQ(Join(second, lobby).response, kLobbyEnterSuccess);
+    {
+        LobbyClient& third = Client(3);
+        ASSERT_EQ(Join(third, lobby).response, kLobbyEnterSuccess);
+    }
+    owner.LeaveLobby(lobby);
+    // The third client goes with its connection.
+    clients_.pop_back();
+    ASSERT_TRUE(PumpUntil([&] {
+        int left = 0;
+        for (const LobbyChatUpdate& u : SeenBy(1).chatUpdates) left += (u.state & kLobbyMemberLeft) ? 1 : 0;
+        return left == 2;
+    }));
+    Refresh(second, lobby);
+    EXPECT_EQ(second.GetLobbyOwner(lobby), second.UserId());
+    EXPECT_EQ(second.GetNumLobbyMembers(lobby), 1);
+    bool sawDisconnect = false;
+    for (const LobbyChatUpdate& u : SeenBy(1).chatUpdates)
+        sawDisconnect |= u.changed == (kLobbyUserIdBase | 3) && (u.state & kLobbyMemberDisconnected);
+    EXPECT_TRUE(sawDisconnect);
+    // The last member's leave ends the lobby: a 505 for it says so.
+    second.LeaveLobby(lobby);
+    LobbyClient& asker = Client(4);
+    ASSERT_TRUE(asker.RequestLobbyData(lobby));
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(3).dataUpdates.empty(); }));
+    EXPECT_FALSE(SeenBy(3).dataUpdates[0].success);
+    EXPECT_EQ(SeenBy(3).dataUpdates[0].lobby, lobby);
+}
+
+TEST_P(LobbyServiceTest, AnotherSecretForAKnownUserIsRefused) {
+    const uint64_t lobby = Create(Client(1), 2);
+    ASSERT_EQ(Join(Client(2), lobby).response, kLobbyEnterSuccess);
+    // The first user goes; once the service has seen it leave, nobody holds
+    // its id, and only its secret can bring it back.
+    clients_[0].reset();
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(1).chatUpdates.empty(); }));
+    LobbyClient& wrong = Client(1, std::string(kLobbySecretBytes, 'z'));
+    LobbyCreatedResult result;
+    bool done = false;
+    wrong.CreateLobby(2, 2, [&](const LobbyCreatedResult& r) { result = r, done = true; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_NE(result.result, 1);
+    EXPECT_TRUE(result.io_failure);
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(2).connection.empty(); }));
+    EXPECT_EQ(SeenBy(2).connection.back(), kLobbyServerConnectFailure);
+    // The right secret still signs it in.
+    EXPECT_NE(Create(Client(1), 2), 0u);
+}
+
+// A malformed or oversized request closes that connection and changes
+// nothing; the client connects again for its next call.
+TEST_P(LobbyServiceTest, BrokenRequestsCloseTheConnectionOnly) {
+    LobbyClient& owner = Client(1);
+    const uint64_t lobby = Create(owner, 4);
+    ASSERT_TRUE(owner.SetLobbyData(lobby, "mode", "ranked"));
+    LobbyClient& hostile = Client(2);
+    ASSERT_EQ(Join(hostile, lobby).response, kLobbyEnterSuccess);
+
+    const std::vector<uint8_t> oversized = {0xFF, 0xFF, 0xFF, 0x7F, uint8_t(LobbyKind::SetLobbyData)};
+    // A lobby-data request whose value length runs past the frame.
+    std::vector<uint8_t> cut = LobbyWriter().U8(uint8_t(LobbyKind::SetLobbyData)).U32(5).U64(lobby).Str("mode").Frame();
+    cut.push_back(0x10);
+    cut.push_back(0x00);
+    cut[0] = uint8_t(cut.size() - 4);
+    const std::vector<uint8_t> truncated = cut;
+    const std::vector<uint8_t> unknownKind = LobbyWriter().U8(0x42).U32(6).Frame();
+    for (const std::vector<uint8_t>* frame : {&oversized, &truncated, &unknownKind}) {
+        const size_t before = SeenBy(1).connection.size();
+        hostile.SendRawForTest(*frame);
+        ASSERT_TRUE(PumpUntil([&] {
+            const auto& c = SeenBy(1).connection;
+            return c.size() > before && c.back() == kLobbyServersDisconnected;
+        }));
+        Refresh(hostile, lobby);  // connects again
+    }
+    Refresh(owner, lobby);
+    EXPECT_EQ(owner.GetLobbyData(lobby, "mode"), "ranked");
+    EXPECT_TRUE(owner.Connected());
+}
+
+TEST_P(LobbyServiceTest, PersonaNamesAndServerTime) {
+    LobbyClient& asker = Client(1);
+    Create(Client(2), 2);
+    const uint64_t other = kLobbyUserIdBase | 2;
+    EXPECT_FALSE(asker.RequestUserInformation(asker.UserId())) << "its own name is known";
+    ASSERT_TRUE(asker.RequestUserInformation(other));
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(0).personas.empty(); }));
+    EXPECT_EQ(SeenBy(0).personas[0], other);
+    EXPECT_EQ(asker.GetFriendPersonaName(other), "player2");
+    // An unknown user still gets its 304, with no name.
+    ASSERT_TRUE(asker.RequestUserInformation(kLobbyUserIdBase | 77));
+    ASSERT_TRUE(PumpUntil([&] { return SeenBy(0).personas.size() == 2; }));
+    EXPECT_EQ(asker.GetFriendPersonaName(kLobbyUserIdBase | 77), "");
+    asker.RefreshServerTime();
+    EXPECT_GT(asker.GetServerRealTime(), 1700000000);
+}
+
+// Several service processes on one database serve one player base: a lobby
+// made through one is found, joined and chatted in through the other.
+TEST_P(LobbyServiceTest, ClientsOfDifferentServiceProcessesMeet) {
+    if (servers_.size() < 2) GTEST_SKIP() << "one service process on this back-end";
+    LobbyClient& host = Client(2);   // on process 0
+    LobbyClient& guest = Client(3);  // on process 1
+    const uint64_t lobby = Create(host, 2);
+    ASSERT_TRUE(host.SetLobbyData(lobby, "mode", "ranked"));
+    guest.AddRequestLobbyListStringFilter("mode", "ranked", 0);
+    ASSERT_EQ(List(guest), 1u);
+    ASSERT_EQ(guest.GetLobbyByIndex(0), lobby);
+    ASSERT_EQ(Join(guest, lobby).response, kLobbyEnterSuccess);
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(0).chatUpdates.empty(); }));
+    const char hello[] = "hello from the other process";
+    ASSERT_TRUE(guest.SendLobbyChatMsg(lobby, hello, sizeof hello));
+    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(0).messages.empty(); }));
+    EXPECT_EQ(SeenBy(0).messages[0].sender, guest.UserId());
+    guest.SetLobbyMemberData(lobby, "ready", "1");
+    ASSERT_TRUE(PumpUntil([&] { return host.GetLobbyMemberData(lobby, guest.UserId(), "ready") == "1"; }));
+    // A service process that stops takes its users out of their lobbies, and
+    // the members on the other process hear of it.
+    servers_[1]->Stop();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const LobbyChatUpdate& u : SeenBy(0).chatUpdates)
+            if (u.changed == guest.UserId() && (u.state & kLobbyMemberLeft)) return true;
+        return false;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");
+                         });
+
+// Without the service, every call still completes, with its I/O-failure
+// flag, and the connection failure is reported.
+TEST(LobbyClientOffline, EveryCallCompletesWithoutTheService) {
+    Store_Init();
+    LobbyClientConfig config;
+    config.user = kLobbyUserIdBase | 1;
+    config.secret = SecretOf(1);
+    config.service_port = 1;  // nothing listens there
+    LobbyClient client(config);
+    std::vector<int32_t> connection;
+    std::vector<LobbyDataUpdate> updates;
+    client.SetEventHandlers({[&](const LobbyDataUpdate& u) { updates.push_back(u); }, {}, {}, {},
+                             [&](int32_t c) { connection.push_back(c); }});
+    LobbyCreatedResult created;
+    LobbyEnterResult entered;
+    LobbyMatchListResult listed;
+    int done = 0;
+    client.CreateLobby(2, 2, [&](const LobbyCreatedResult& r) { created = r, ++done; });
+    client.JoinLobby(kLobbyIdBase | 1, [&](const LobbyEnterResult& r) { entered = r, ++done; });
+    client.RequestLobbyList([&](const LobbyMatchListResult& r) { listed = r, ++done; });
+    ASSERT_TRUE(client.RequestLobbyData(kLobbyIdBase | 1));
+    ASSERT_TRUE(PumpUntil([&] { return done == 3 && !updates.empty(); }));
+    EXPECT_TRUE(created.io_failure);
+    EXPECT_TRUE(entered.io_failure);
+    EXPECT_GE(entered.response, 2u);
+    EXPECT_TRUE(listed.io_failure);
+    EXPECT_FALSE(updates[0].success);
+    ASSERT_FALSE(connection.empty());
+    EXPECT_EQ(connection[0], kLobbyServerConnectFailure);
+    // Ids that are not lobby ids are no-ops.
+    EXPECT_FALSE(client.RequestLobbyData(kLobbyUserIdBase | 1));
+    EXPECT_EQ(client.GetLobbyData(kLobbyUserIdBase | 1, "k"), "");
+    EXPECT_EQ(client.GetLobbyOwner(0), 0u);
+    Store_Shutdown();
+}
+
+// A connection that never signs in does not keep its slot.
+TEST(LobbyServerSlots, ConnectionsThatNeverSignInAreClosed) {
+    TempFolder folder("talvorin-lobby-slots");
+    LobbyServer server;
+    LobbyServerConfig config{"127.0.0.1", 0, (folder / "lobby.db").string()};
+    config.sign_in_limit_ms = 0;
+    std::string error;
+    ASSERT_TRUE(server.Start(config, &error)) << error;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(0x7F000001);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // The service closes it: the read ends instead of waiting.
+    timeval limit{20, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+    close(fd);
+}
+
+TEST(LobbyClientSecret, MadeOnceAndKeptForItsOwnerOnly) {
+    TempFolder folder("talvorin-secret");
+    const std::string user = (folder / "user").string();
+    const std::string first = LobbyClient_UserSecret(user);
+    ASSERT_EQ(first.size(), kLobbySecretBytes);
+    EXPECT_EQ(LobbyClient_UserSecret(user), first);
+    struct stat info {};
+    ASSERT_EQ(stat((user + "/lobby_secret").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A cut-off file is not taken for a secret.
+    folder.Write("user/lobby_secret", std::string(5, 'x'));
+    EXPECT_EQ(LobbyClient_UserSecret(user), "");
+}
+
+}  // namespace
