@@ -545,6 +545,11 @@ void BtlRound_ResetFinish() {
     r.fadeAlpha = alpha;
 }
 
+void BtlRound_ResetForBattle() {
+    BtlRound_ResetFinish();
+    R().fadeColor = R().fadeAlpha = 0;
+}
+
 void BtlRound_MarkKoAtEnd(bool check, bool markKo) {
     ForEachActivePlayer([&](PLAYER_DATA& player) {
         PLAYER_DATA* owner = OwnerOf(player);
