@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
@@ -32,6 +33,13 @@ struct PauseMenuRecord {
     int32_t ready = 0;
 };
 PauseMenuRecord g_pauseMenu;
+
+// Where the exit request 254 takes the battle, and the entered value.
+struct PauseLeave {
+    int32_t scene = kSceneCharaSelect;
+    int32_t entered = kEnteredJust;
+};
+PauseLeave g_pauseLeave;
 
 constexpr int32_t kGaugeLayer = 752;
 constexpr int32_t kGaugeTextY = 130;
@@ -110,10 +118,18 @@ void StepBareMenu() {
     if (BtlPause_IsPauseButton(g_BtlMenuPause.menuPlayer, false)) BtlPause_SetMenuResult(kPauseResultResume);
 }
 
+void LeaveFor(int32_t scene, int32_t entered = kEnteredJust) {
+    g_pauseLeave = PauseLeave{scene, entered};
+    g_BtlExitRequest = kExitCharaSelect;
+}
+
 void ActOnResult(int32_t result) {
     switch (result) {
     case kPauseResultCharaSelect:
-    case kPauseResultLeaveToCharaSelect: g_BtlExitRequest = kExitCharaSelect; break;
+    case kPauseResultLeaveToCharaSelect: LeaveFor(kSceneCharaSelect); break;
+    case kPauseResultTitle: LeaveFor(kSceneTitle); break;
+    case kPauseResultSinglePlayMenu: LeaveFor(kSceneTitle, kEnteredSinglePlayMenu); break;
+    case kPauseResultRestartBattle: LeaveFor(kSceneArcadeLoading); break;
     case kPauseResultRestartRound: g_BtlExitRequest = kExitRestartRound; break;
     default: break;
     }
@@ -180,6 +196,7 @@ void BtlPause_Clear() {
     g_BtlMenuPause = BtlMenuPause{};
     g_pauseMenu = PauseMenuRecord{};
     g_BtlPauseHold = BtlPauseHold{};
+    g_pauseLeave = PauseLeave{};
 }
 
 void BtlPause_SetMenuResult(int32_t code) {
@@ -256,8 +273,9 @@ bool BtlPause_PreStep() {
     return drew;
 }
 
-void BtlPause_ToCharaSelect() {
-    if (g_SceneState.scene != kSceneCharaSelect) Scene_Change(kSceneCharaSelect);
+void BtlPause_LeaveBattle() {
+    const PauseLeave leave = std::exchange(g_pauseLeave, PauseLeave{});
+    if (g_SceneState.scene != leave.scene) Scene_Change(leave.scene, leave.entered);
 }
 
 namespace {

@@ -707,7 +707,7 @@ int32_t BtlExit_Step(int32_t request) {
         return 0;
     }
     if (request == kExitCharaSelect) {
-        BtlPause_ToCharaSelect();
+        BtlPause_LeaveBattle();
         BtlProc_ReleaseResources(true, 0);
         g_BtlExitRequest = 0;
         return 0;
