@@ -82,7 +82,7 @@ int32_t OfferReplay(int32_t id, const PauseItemRules& rules, int32_t leaveItem) 
     case kPauseItemPrevRound: return kOffered;
     case kPauseItemNextRound: return UnlessFlag(rules, kPauseFlagNoNextRound);
     case kPauseItemTakeOver:
-        if (!rules.playable[0] && !rules.playable[1]) return kNotOffered;
+        if (!rules.playable[0] && !rules.playable[1]) return kDisabled;
         return UnlessFlag(rules, kPauseFlagNoTakeOver);
     default: return id == leaveItem ? kOffered : kNotOffered;
     }
