@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int32_t kStartButton = 8;  // the sub button: START on a pad
+constexpr int32_t kMenuStartButton = 8;  // the sub button: START on a pad
 
 // Every item's section, two value lists and a key without a section.
-constexpr const char* kIni = R"(
+constexpr const char* kPauseMenuIni = R"(
 [ID_CONTINUE]
 word=Continue
 info=Back.
@@ -73,9 +73,9 @@ word=Slow
 value=1
 )";
 
-std::vector<std::string> Build(const PauseItemRules& rules, SceneDlgItemList& items) {
+std::vector<std::string> BuildLabels(const PauseItemRules& rules, SceneDlgItemList& items) {
     CIniFile ini;
-    EXPECT_EQ(ini.Attach(kIni), 1);
+    EXPECT_EQ(ini.Attach(kPauseMenuIni), 1);
     PauseItems_Build(ini, rules, items);
     std::vector<std::string> labels;
     for (const auto& item : items.items) labels.push_back(item->text + (item->enabled ? "" : " (off)"));
@@ -102,7 +102,7 @@ TEST(PauseMenuItems, EachKindOffersItsItemsInOrderAndAMissingSectionDropsOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneDlgItemList items;
-        EXPECT_EQ(Build(c.rules, items), c.labels);
+        EXPECT_EQ(BuildLabels(c.rules, items), c.labels);
     }
 }
 
@@ -110,7 +110,7 @@ TEST(PauseMenuItems, AValueListTakesItsNumberedSectionsAndTheTakeOverSidesFollow
     SceneDlgItemList items;
     PauseItemRules rules{kPauseKindReplayList};
     rules.playable[1] = false;
-    Build(rules, items);
+    BuildLabels(rules, items);
     const SceneDlgItem* takeOver = SceneDlgItemList_FindById(items, kPauseItemTakeOver);
     ASSERT_NE(takeOver, nullptr);
     EXPECT_EQ(takeOver->kind, kDlgItemValueList);
@@ -218,7 +218,7 @@ TEST_F(PauseMenuSteps, ContinueStartAndCancelCloseAMenuThatMayBeClosedAndNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(3, false, c.cancellable);
-        Frame(c.start ? kStartButton : Cancel());
+        Frame(c.start ? kMenuStartButton : Cancel());
         EXPECT_EQ(Close(), c.result);
         if (c.result) EXPECT_EQ(BtlPauseMenu_OutcomeOf(c.result), kPauseOutcomeResume);
     }
