@@ -19,6 +19,7 @@
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/battle_resets.h"
 #include "battle/loop/round_flow_install.h"
+#include "battle/pause_menu/pause_menu_install.h"
 #include "battle/records/battle_info.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/chara_table.h"
@@ -115,6 +116,7 @@ void Battle_Start() {
     BtlNotice_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
+    BtlPauseMenu_InstallServices();
     BtlCutIn_InstallServices();
     BtlCutIn_Load();
     BtlStage_InstallServices();

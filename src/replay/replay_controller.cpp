@@ -421,9 +421,18 @@ uint64_t ReplayCtl_StateHash() {
     static std::vector<uint8_t> buffer(kReplayStateBufferBytes);
     static std::vector<BtlStateBlockSize> blocks;
     BtlModeInfo& mode = g_BtlModeInfo;
-    int32_t* const setUp[] = {&mode.side,        &mode.playKind,    &mode.subMode,     &mode.chosenSubMode,
-                              &mode.modeSet,     &mode.musicNumber, &mode.courseFlagA, &mode.courseFlagB,
-                              &mode.courseWord,  &mode.ruleWord};
+    BTL_PLAYER_RECORD& p1 = g_BtlPlayerRecords[0];
+    BTL_PLAYER_RECORD& p2 = g_BtlPlayerRecords[1];
+    int32_t* const setUp[] = {
+        // The mode's set-up.
+        &mode.side, &mode.playKind, &mode.subMode, &mode.chosenSubMode, &mode.modeSet, &mode.musicNumber,
+        &mode.courseFlagA, &mode.courseFlagB, &mode.courseWord, &mode.ruleWord,
+        // A round's winner against the mode's side.
+        &g_BtlRoundState.playerLost,
+        // The sides' streaks and session counts.
+        &p1.winStreak, &p1.bestStreak, &p1.bestStreakChara, &p1.sessionMatches, &p1.sessionWins, &p1.sessionStreak,
+        &p1.sessionBestStreak, &p2.winStreak, &p2.bestStreak, &p2.bestStreakChara, &p2.sessionMatches,
+        &p2.sessionWins, &p2.sessionStreak, &p2.sessionBestStreak};
     int32_t kept[std::size(setUp)];
     for (size_t i = 0; i < std::size(setUp); ++i) kept[i] = std::exchange(*setUp[i], 0);
     BtlState_SaveBlocks(false, buffer.data(), buffer.size(), blocks);

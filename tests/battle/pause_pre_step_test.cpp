@@ -164,6 +164,8 @@ TEST_F(PausePreStep, HoldToPauseNeedsTwentyFramesAndShowsItsGaugeFromTheFourth) 
 }
 
 TEST_F(PausePreStep, MenuResultsRestartTheRoundOrLeaveTheBattle) {
+    // Leaving goes through exit request 254 on the same frame; the battle's
+    // exit step then changes to the scene the result chose.
     const struct {
         int32_t result;
         int32_t exitRequest;
@@ -173,11 +175,12 @@ TEST_F(PausePreStep, MenuResultsRestartTheRoundOrLeaveTheBattle) {
     } cases[] = {
         {kPauseResultResume, 0, kSceneBattle, kEnteredNone, 0},
         {kPauseResultRestartRound, kExitRestartRound, kSceneBattle, kEnteredNone, 0},
-        {kPauseResultCharaSelect, kExitCharaSelect, kSceneBattle, kEnteredNone, 0},
-        {kPauseResultLeaveToCharaSelect, kExitCharaSelect, kSceneBattle, kEnteredNone, 0},
-        {kPauseResultTitle, 0, kSceneTitle, kEnteredJust, 1},
-        {kPauseResultTitleAfterLesson, 0, kSceneTitle, kEnteredAfterLesson, 0},
-        {kPauseResultTutorial, 0, kSceneTutorialStart, kEnteredJust, 0},
+        {kPauseResultCharaSelect, kExitCharaSelect, kSceneCharaSelect, kEnteredJust, 0},
+        {kPauseResultLeaveToCharaSelect, kExitCharaSelect, kSceneCharaSelect, kEnteredJust, 0},
+        {kPauseResultTitle, kExitCharaSelect, kSceneTitle, kEnteredJust, 1},
+        {kPauseResultSinglePlayMenu, kExitCharaSelect, kSceneTitle, kEnteredSinglePlayMenu, 0},
+        {kPauseResultRestartBattle, kExitCharaSelect, kSceneArcadeLoading, kEnteredJust, 0},
+        {kPauseResultTutorial, kExitCharaSelect, kSceneTutorialStart, kEnteredJust, 0},
         {kPauseResultReenterScene, 0, kSceneBattle, kEnteredJust, 0},
     };
     BtlPauseMenuServices menu;
@@ -195,6 +198,7 @@ TEST_F(PausePreStep, MenuResultsRestartTheRoundOrLeaveTheBattle) {
         Frame(false);
         // The same frame's exit step sees the request.
         EXPECT_EQ(g_BtlExitRequest, c.exitRequest);
+        if (c.exitRequest == kExitCharaSelect) BtlPause_LeaveBattle();
         EXPECT_EQ(g_SceneState.scene, c.scene);
         EXPECT_EQ(g_SceneEntered, c.entered);
         EXPECT_EQ(g_SceneState.titleReturnValue, c.titleReturn);

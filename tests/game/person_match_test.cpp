@@ -9,6 +9,7 @@
 
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
+#include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "menu/option_apply.h"
@@ -249,12 +250,13 @@ TEST_F(PersonMatchTest, StartPausesAVersusFightAndASecondPressResumesIt) {
         EXPECT_EQ(g_BtlModeInfo.frameCounter, clock);
         EXPECT_EQ(BtlPause_GetKind(), kBtlPauseMenu);
 
-        // Player 2's start leaves player 1's pause; player 1's start resumes.
+        // Player 2's start leaves player 1's pause; player 1's start, once
+        // the menu has opened, resumes as the menu closes.
         game.Input("1 pad2 start left\n4 pad2 left\n");
         for (int i = 0; i < 6; ++i) game.Step();
         EXPECT_EQ(BtlPause_GetKind(), kBtlPauseMenu);
         game.Input("1 pad1 start\n1 pad2 left\n4 pad1\n4 pad2 left\n");
-        EXPECT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseNone; }, 4));
+        EXPECT_TRUE(game.StepUntil([] { return BtlPause_GetKind() == kBtlPauseNone; }, kPauseCloseFrames + 4));
         EXPECT_TRUE(game.StepUntil([&] { return Fighter(1).posX != frozen; }, 10)) << "the fight goes on";
 
         // Hold-to-pause: 19 frames held pause nothing, 20 do.

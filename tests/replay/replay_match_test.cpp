@@ -21,6 +21,7 @@
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
+#include "replay/replay_binary_run.h"
 #include "replay/replay_run.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -72,25 +73,6 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// The game binary playing a replay file: its exit status and its log.
-struct ReplayProcess {
-    int status = -1;
-    std::string output;
-};
-ReplayProcess PlayWithBinary(const std::filesystem::path& file, const std::filesystem::path& user) {
-    const std::filesystem::path log = user / "run.txt";
-    std::filesystem::create_directories(user);
-    const std::string command = "'" + std::string(TALVORIN_GAME_BINARY) + "' --headless --no-draw --game-dir '" +
-                                TALVORIN_GAME_DIR + "' --user-dir '" + user.string() + "' --replay '" +
-                                file.string() + "' > '" + log.string() + "' 2>&1";
-    ReplayProcess run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
 }
 
 class ReplayMatchTest : public ::testing::Test {

@@ -268,6 +268,13 @@ void BtlAnnounce_ResetAll() {
     g_BtlAnnounceWinner.Reset();
 }
 
+void BtlAnnounce_ClearForBattle() {
+    BtlAnnounce_ResetAll();
+    for (CBtlAnnounceCall* call : std::initializer_list<CBtlAnnounceCall*>{
+             &g_BtlAnnounce.round, &g_BtlAnnounce.fight, &g_BtlAnnounceKo, &g_BtlAnnounceWinner})
+        call->Release();
+}
+
 void BtlAnnounce_UpdateOthers() {
     g_BtlAnnounceKo.Update();
     g_BtlAnnounceWinner.Update();

@@ -171,8 +171,12 @@ extern CBtlAnnounce g_BtlAnnounce;
 extern CBtlAnnounce_Ko g_BtlAnnounceKo;
 extern CBtlAnnounce_Winner g_BtlAnnounceWinner;
 
-// Every call's Reset (the battle's set-up).
+// Every call's Reset (each round's set-up); the animations of the last
+// calls stay until a call starts again.
 void BtlAnnounce_ResetAll();
+// Every call's Reset with its animations dropped (a new battle's set-up), so
+// that no call of the last battle is left in the battle's state.
+void BtlAnnounce_ClearForBattle();
 // The calls' updates after the round call and "Fight": the KO and winner
 // calls.
 void BtlAnnounce_UpdateOthers();

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <numeric>
 
+#include "battle/hud/announce.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_init.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/tug_record.h"
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
+#include "chara/state/pressure_meter.h"
 #include "gfx/draw_list.h"
 #include "sound/sound_settings.h"
 
@@ -79,6 +82,11 @@ void BtlPlayerName_ClearForBattle() {
 
 void BtlVs_ResetForBattle() {
     BtlWinMark_Reset();
+    // What the last battle left in the state a new battle starts from: the
+    // round's fade, the forward-pressure records and the announcements.
+    BtlRound_ResetForBattle();
+    PressureMeter_Reset();
+    BtlAnnounce_ClearForBattle();
     BtlRound_ResetTutorialStats();
     BtlPcGauge_InitBattle();
     BtlPlayerName_ClearForBattle();

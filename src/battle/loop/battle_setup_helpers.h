@@ -28,7 +28,10 @@ void BtlPercent4_Normalise(int32_t (&values)[4]);
 // player side's.
 void BtlPlayerName_ClearForBattle();
 
-// The VS screen's reset before a battle: win marks, the lessons' round
+// The VS screen's reset before a battle: win marks, the round's fade, the
+// forward-pressure records, the announcements, the lessons' round
 // statistics, the shared gauges, the player names, the training state
-// requests and the loop's repeat-frame and black-hold flags.
+// requests and the loop's repeat-frame and black-hold flags. A battle starts
+// from the same state whatever battle ran before it, so that a replay of it
+// plays back in a game that ran nothing before.
 void BtlVs_ResetForBattle();

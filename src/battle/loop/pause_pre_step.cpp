@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
@@ -32,6 +33,13 @@ struct PauseMenuRecord {
     int32_t ready = 0;
 };
 PauseMenuRecord g_pauseMenu;
+
+// Where the exit request 254 takes the battle, and the entered value.
+struct PauseLeave {
+    int32_t scene = kSceneCharaSelect;
+    int32_t entered = kEnteredJust;
+};
+PauseLeave g_pauseLeave;
 
 constexpr int32_t kGaugeLayer = 752;
 constexpr int32_t kGaugeTextY = 130;
@@ -110,17 +118,23 @@ void StepBareMenu() {
     if (BtlPause_IsPauseButton(g_BtlMenuPause.menuPlayer, false)) BtlPause_SetMenuResult(kPauseResultResume);
 }
 
+void LeaveFor(int32_t scene, int32_t entered = kEnteredJust) {
+    g_pauseLeave = PauseLeave{scene, entered};
+    g_BtlExitRequest = kExitCharaSelect;
+}
+
 void ActOnResult(int32_t result) {
     switch (result) {
     case kPauseResultCharaSelect:
-    case kPauseResultLeaveToCharaSelect: g_BtlExitRequest = kExitCharaSelect; break;
-    case kPauseResultRestartRound: g_BtlExitRequest = kExitRestartRound; break;
+    case kPauseResultLeaveToCharaSelect: LeaveFor(kSceneCharaSelect); break;
     case kPauseResultTitle:
-        Scene_Change(kSceneTitle);
+        LeaveFor(kSceneTitle);
         g_SceneState.titleReturnValue = 1;
         break;
-    case kPauseResultTitleAfterLesson: Scene_Change(kSceneTitle, kEnteredAfterLesson); break;
-    case kPauseResultTutorial: Scene_Change(kSceneTutorialStart); break;
+    case kPauseResultSinglePlayMenu: LeaveFor(kSceneTitle, kEnteredSinglePlayMenu); break;
+    case kPauseResultRestartBattle: LeaveFor(kSceneArcadeLoading); break;
+    case kPauseResultTutorial: LeaveFor(kSceneTutorialStart); break;
+    case kPauseResultRestartRound: g_BtlExitRequest = kExitRestartRound; break;
     case kPauseResultReenterScene: g_SceneEntered = kEnteredJust; break;
     default: break;
     }
@@ -187,6 +201,7 @@ void BtlPause_Clear() {
     g_BtlMenuPause = BtlMenuPause{};
     g_pauseMenu = PauseMenuRecord{};
     g_BtlPauseHold = BtlPauseHold{};
+    g_pauseLeave = PauseLeave{};
 }
 
 void BtlPause_SetMenuResult(int32_t code) {
@@ -263,8 +278,9 @@ bool BtlPause_PreStep() {
     return drew;
 }
 
-void BtlPause_ToCharaSelect() {
-    if (g_SceneState.scene != kSceneCharaSelect) Scene_Change(kSceneCharaSelect);
+void BtlPause_LeaveBattle() {
+    const PauseLeave leave = std::exchange(g_pauseLeave, PauseLeave{});
+    if (g_SceneState.scene != leave.scene) Scene_Change(leave.scene, leave.entered);
 }
 
 namespace {

@@ -44,13 +44,16 @@ enum BtlPauseMenuResult : int32_t {
     kPauseResultResume = 0,
     kPauseResultCharaSelect = 3,
     kPauseResultTitle = 4,           // the title, which passes on to the main menu
-    kPauseResultTitleAfterLesson = 5,  // the title, entered with kEnteredAfterLesson
+    kPauseResultSinglePlayMenu = 5,  // the title, entered with kEnteredSinglePlayMenu
+    kPauseResultRestartBattle = 6,   // the battle loaded again from its loading scene
     kPauseResultTutorial = 14,
     kPauseResultReenterScene = 15,   // the battle is set up again from its start
     kPauseResultRestartRound = 16,
     kPauseResultLeaveToCharaSelect = 254,
 };
-constexpr int32_t kEnteredAfterLesson = 10000;
+// The title's entered value that leads on to the single play menu (after a
+// lesson, to the lesson ranking).
+constexpr int32_t kEnteredSinglePlayMenu = 10000;
 
 // The menus the pre-step opens and steps. An empty entry gives the bare
 // pause: opening it does nothing more, its step answers a second press of
@@ -96,8 +99,10 @@ bool BtlPause_HoldEnabled();
 bool BtlPause_DrawHoldGauge(DxDrawList* list, int32_t side, int32_t held, int32_t total);
 // The per-frame step; returns whether the hold gauge was drawn.
 bool BtlPause_PreStep();
-// The character-select action of the menu and the exit request 254.
-void BtlPause_ToCharaSelect();
+// The exit request 254: the battle leaves for the scene the menu chose
+// (character select, the title, the loading scene), character select when
+// no menu chose one.
+void BtlPause_LeaveBattle();
 
 // The five words, big-endian: 20 bytes (0 when the buffer is short).
 constexpr size_t kBtlPauseSnapshotBytes = 20;

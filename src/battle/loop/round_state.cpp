@@ -545,6 +545,11 @@ void BtlRound_ResetFinish() {
     r.fadeAlpha = alpha;
 }
 
+void BtlRound_ResetForBattle() {
+    BtlRound_ResetFinish();
+    R().fadeColor = R().fadeAlpha = 0;
+}
+
 void BtlRound_MarkKoAtEnd(bool check, bool markKo) {
     ForEachActivePlayer([&](PLAYER_DATA& player) {
         PLAYER_DATA* owner = OwnerOf(player);
@@ -702,7 +707,7 @@ int32_t BtlExit_Step(int32_t request) {
         return 0;
     }
     if (request == kExitCharaSelect) {
-        BtlPause_ToCharaSelect();
+        BtlPause_LeaveBattle();
         BtlProc_ReleaseResources(true, 0);
         g_BtlExitRequest = 0;
         return 0;

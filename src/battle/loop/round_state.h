@@ -139,6 +139,9 @@ const BtlRoundServices& BtlRound_Services();
 // Every field 0 except no fade and no winner override; the fade colour and
 // alpha stay.
 void BtlRound_ResetFinish();
+// BtlRound_ResetFinish with the fade colour and alpha cleared too: a new
+// battle starts from no fade, whatever the last one ended on.
+void BtlRound_ResetForBattle();
 // Once per battle frame: the round timer, and on update frames the finish
 // machine.
 void BtlRound_Update(bool update);

@@ -1,0 +1,130 @@
+// The pause menu in the running game, played through the scripted pads as a
+// person plays it: START in a versus fight opens the menu for that player
+// with the versus items, the cursor moves and wraps, and each way out does
+// what it says: Continue, START and cancel go back to the fight, a declined
+// confirmation goes back to the menu, Character Select and Main Menu leave
+// the battle once confirmed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/loop/round_intro.h"
+#include "battle/pause_menu/pause_menu.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
+#include "shell/scene_state.h"
+#include "sprite/script_table_readers.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int64_t kToFight = 3000;
+constexpr int64_t kMenuFrames = 60;
+// The main menu's versus item and, in its sub-menu, versus player.
+constexpr int32_t kVersusItem = 1;
+constexpr int32_t kVersusPlayer = 0;
+
+bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+// The round's set-up has run (the flow's words are the last battle's until
+// it does) and "Fight" has been called.
+bool Fighting() {
+    return InScene(kSceneBattle) && g_SceneEntered == kEnteredNone && BtlRoundFlow_IsPastFadeIn() &&
+           g_BtlRoundIntroState == 0 && BtlPause_GetKind() == kBtlPauseNone;
+}
+CBtlPauseMenu* Menu() { return BtlPauseMenu_Get(); }
+bool MenuTakesInput() { return Menu() && Menu()->phase == kPausePhaseActive && Menu()->inputActive; }
+bool Resumed() { return !Menu() && BtlPause_GetKind() == kBtlPauseNone; }
+
+// One press of `button` on pad 1 (held 3 frames), and the frames after it.
+void Press(GameRun& game, const std::string& button, int frames = 8) {
+    game.Input("1 pad1 " + button + "\n1 pad2\n4 pad1\n");
+    for (int i = 0; i < frames; ++i) game.Step();
+}
+
+// Both players take the first fighter and colour and the fight begins.
+void ChooseAndFight(GameRun& game) {
+    ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToFight));
+    game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n");
+    ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "scene " << g_SceneState.scene;
+}
+
+void Pause(GameRun& game) {
+    Press(game, "start", 0);
+    ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames));
+    EXPECT_EQ(BtlPause_GetKind(), kBtlPauseMenu);
+}
+
+std::vector<std::string> Labels() {
+    std::vector<std::string> labels;
+    for (const auto& item : Menu()->items.items) labels.push_back(item->text);
+    return labels;
+}
+
+TEST(PauseMenuMatch, StartOpensTheVersusMenuAndEachChoiceDoesWhatItSays) {
+    const TempFolder user{"talvorin-pause-menu"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n1 pad2\n", 5}, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
+        ChooseAndFight(game);
+
+        Pause(game);
+        EXPECT_EQ(Menu()->player, 0);
+        EXPECT_EQ(Menu()->params.kind, kPauseKindVersus);
+        const std::vector<std::string> versus = {"Continue",          "Command List",      "Sound Settings",
+                                                 "Button Settings",   "Keyboard Settings", "Character Select",
+                                                 "Main Menu"};
+        EXPECT_EQ(Labels(), versus);
+        // The cursor moves by one and wraps at both ends.
+        Press(game, "down");
+        Press(game, "down");
+        EXPECT_EQ(Menu()->cursor, 2);
+        Press(game, "up");
+        Press(game, "up");
+        Press(game, "up");
+        EXPECT_EQ(Menu()->cursor, 6);
+        Press(game, "down");
+        EXPECT_EQ(Menu()->cursor, 0);
+
+        // Each way back to the fight: Continue, START, cancel.
+        for (const char* button : {"a", "start", "b"}) {
+            SCOPED_TRACE(button);
+            if (!Menu()) Pause(game);
+            ASSERT_TRUE(Menu());
+            Press(game, button, 0);
+            EXPECT_TRUE(game.StepUntil(Resumed, kMenuFrames));
+            EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+            const int32_t clock = g_BtlModeInfo.frameCounter;
+            for (int i = 0; i < 10; ++i) game.Step();
+            EXPECT_GT(g_BtlModeInfo.frameCounter, clock) << "the fight goes on";
+        }
+
+        // Character Select asks first; declining keeps the menu as it was.
+        Pause(game);
+        for (int i = 0; i < 5; ++i) Press(game, "down");
+        ASSERT_EQ(Menu()->cursor, 5);
+        Press(game, "a", 16);
+        EXPECT_FALSE(Menu()->inputActive) << "the confirmation takes the pad";
+        Press(game, "b", 0);
+        ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames));
+        EXPECT_EQ(Menu()->cursor, 5);
+        EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+        // Accepting leaves for character select.
+        Press(game, "a", 16);
+        Press(game, "a", 0);
+        EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMenuFrames));
+        EXPECT_EQ(BtlPause_GetKind(), kBtlPauseNone);
+
+        // A new fight; Main Menu, confirmed, leaves for the title.
+        ChooseAndFight(game);
+        Pause(game);
+        Press(game, "up");
+        ASSERT_EQ(Menu()->cursor, 6);
+        Press(game, "a", 16);
+        Press(game, "a", 0);
+        EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneTitle); }, kMenuFrames));
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
