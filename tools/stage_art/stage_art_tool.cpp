@@ -29,7 +29,6 @@ namespace {
 
 using Painter = void (*)(StageCanvas&);
 constexpr Painter kPainters[kStageLayerCount] = {PaintSky, PaintFar, PaintMid, PaintFloor, PaintNear};
-constexpr const char* kLayerNames[kStageLayerCount] = {"sky", "far", "mid", "floor", "near"};
 // The strips run across the whole stage, one column per battle pixel.
 constexpr int32_t kStripWidth = 2560;
 
@@ -53,7 +52,7 @@ uint32_t Grade(uint32_t argb, const StageArtDescription& d) {
 
 void PaintLayers(const fs::path& folder, const StageArtDescription& d) {
     for (int32_t i = 0; i < kStageLayerCount; ++i) {
-        if (std::find(d.layers.begin(), d.layers.end(), kLayerNames[i]) == d.layers.end()) continue;
+        if (std::find(d.layers.begin(), d.layers.end(), kStageLayerNames[i]) == d.layers.end()) continue;
         StageCanvas canvas(kStageLayers[i]);
         kPainters[i](canvas);
         ImagePixels pixels = canvas.Pixels();

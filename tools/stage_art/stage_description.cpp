@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace {
+#include "stage_layers.h"
 
-constexpr const char* kLayerNames[] = {"sky", "far", "mid", "floor", "near"};
+namespace {
 
 class LineReader {
 public:
@@ -51,7 +51,7 @@ bool ParseLayers(LineReader& in, StageArtDescription* out) {
     std::string layer;
     while (in.Word(&layer)) {
         bool known = false;
-        for (const char* name : kLayerNames) known = known || layer == name;
+        for (const char* name : kStageLayerNames) known = known || layer == name;
         if (!known) return in.Fail("unknown layer \"" + layer + "\"");
         out->layers.push_back(layer);
     }
