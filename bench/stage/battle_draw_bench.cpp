@@ -7,23 +7,17 @@
 // (goal: at most 50) and those of them the stage adds.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_intro.h"
 #include "chara/effects/effect_create.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
-#include "gfx/dx_device.h"
-#include "platform/gpu/recording_backend.h"
-#include "sprite/chara_tech.h"
-#include "stage/fbx_shader_record.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_objects.h"
-#include "stage/stage_presentation.h"
 #include "support/battle_harness.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -31,34 +25,11 @@ constexpr int32_t kAnimatedStage = 3;
 constexpr int32_t kLiveEffects = 64;
 constexpr int32_t kOpeningFrames = 400;
 
-// The device first, so that the characters' and the stage's pictures become
-// textures as they load.
-struct RecordingDevice {
-    explicit RecordingDevice(GpuBackend* backend) {
-        Gpu_SetBackend(backend);
-        DxDevice_Init();
-        DxDeviceRequest request;
-        request.width = 1280;
-        request.height = 720;
-        request.depthBuffer = 1;
-        DxDevice_Create(request);
-        DrawList_InitDefault();
-        CharaTech_LoadAll();
-        FbxShader_Setup();
-    }
-    ~RecordingDevice() {
-        FbxShader_Release();
-        CharaTech_ReleaseAll();
-        DrawList_FreeDefault();
-        DxDevice_Terminate();
-        DxLostRes_DeleteAll();
-        Gpu_SetBackend(nullptr);
-    }
-};
-
 struct DrawnBattle {
     GpuRecordingBackend gpu;
-    RecordingDevice device{&gpu};
+    // The device first, so that the characters' and the stage's pictures
+    // become textures as they load.
+    BenchDevice device{&gpu};
     BattleHarness battle{BattleHarnessOptions{}};
     bool ready = false;
 
