@@ -23,6 +23,7 @@
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_presentation.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ constexpr int32_t kStageLayer = 250;
 // The device on a backend with the staged game's effects, stage 1 loaded and
 // its presentation prepared.
 struct StageBench {
-    explicit StageBench(GpuBackend* backend) {
-        Gpu_SetBackend(backend);
-        DxDevice_Init();
-        DxDeviceRequest request;
-        request.width = 1280;
-        request.height = 720;
-        request.depthBuffer = 1;
-        DxDevice_Create(request);
-        Os_SetGameFolder(TALVORIN_STAGE_GAME);
-        CharaTech_LoadAll();
-        FbxShader_Setup();
+    explicit StageBench(GpuBackend* backend) : device(backend) {
         DrawList_Init(&list, 300, 64);
         BtlStage_InstallServices();
         BtlCamera_Construct();
@@ -55,12 +46,7 @@ struct StageBench {
     ~StageBench() {
         BtlBg_ReleaseStage();
         BtlBg_FreeStageList();
-        FbxShader_Release();
-        CharaTech_ReleaseAll();
         list.Release();
-        DxDevice_Terminate();
-        DxLostRes_DeleteAll();
-        Gpu_SetBackend(nullptr);
     }
     void Frame() {
         DxDevice_SetRenderTarget(0, nullptr);
@@ -69,6 +55,7 @@ struct StageBench {
         DrawList_Reset(&list);
     }
 
+    BenchDevice device;
     DxDrawList list;
     bool loaded = false;
 };

@@ -39,6 +39,7 @@
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
 #include "stage/stage_battle_state.h"
+#include "stage/stage_objects.h"
 #include "training/battle_input_display.h"
 
 namespace {
@@ -109,6 +110,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"StageShown", BtlStageShown_Save, BtlStageShown_Load, false},  // whether the stage is on screen
     {"Stage", BtlBg_SaveState, BtlBg_LoadState, false},  // the stage's colours: tint, stage colour, specular
     {"StageClock", BtlBg_SaveClock, BtlBg_LoadClock, false},  // the frames the stage's scene and objects played
+    {"StageObjects", BtlBg_SaveObjectState, BtlBg_LoadObjectState, false},  // the stage objects' play state
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
     {"Notices", BtlNotices_Save, BtlNotices_Load, false},  // the sides' notice lines, items and labels
     {"ObjectRender", BtlObjRender_Save, BtlObjRender_Load, false},  // whose objects the scripts single out for drawing

@@ -51,8 +51,12 @@ void FbxExpMesh_Derive(CFbxExp_Mesh& mesh) {
     mesh.ReleaseBuffers();
     mesh.vertices.clear();
     mesh.vertices.reserve(mesh.sourceVertices.size());
-    for (const FbxExpSourceVertex& s : mesh.sourceVertices)
+    mesh.repeatsTexture = false;
+    for (const FbxExpSourceVertex& s : mesh.sourceVertices) {
         mesh.vertices.push_back({s.x, s.y, s.z, s.nx, s.ny, s.nz, FbxExp_PackColour(s.r, s.g, s.b, s.a), s.u, 1.0f - s.v});
+        const bool inside = s.u >= 0.0f && s.u <= 1.0f && s.v >= 0.0f && s.v <= 1.0f;
+        mesh.repeatsTexture = mesh.repeatsTexture || !inside;
+    }
     mesh.indexLists.clear();
     mesh.indexLists.resize(mesh.groups.size());
     for (size_t i = 0; i < mesh.groups.size(); ++i)

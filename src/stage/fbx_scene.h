@@ -121,6 +121,11 @@ public:
     std::vector<FbxExpIndexList> indexLists;
     // A buffer could not be made: the mesh is skipped from then on.
     bool buffersFailed = false;
+    // Some texture coordinate lies outside 0..1: the picture repeats across
+    // the mesh. A mesh that shows its picture once is sampled with its edges
+    // held, so a sample just outside an edge (multisampling takes them at
+    // the pixel's centre) never picks up the opposite edge.
+    bool repeatsTexture = false;
 
     void ReleaseBuffers();
 };

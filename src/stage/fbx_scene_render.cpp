@@ -189,6 +189,9 @@ void DrawMesh(CFbxExp_Mesh& mesh) {
     DxDevice_SetRenderState(kDxRsSeparateAlphaBlendEnable, 1);
     DxDevice_SetRenderState(kDxRsSrcBlendAlpha, kDxBlendSrcAlpha);
     DxDevice_SetRenderState(kDxRsDestBlendAlpha, kDxBlendOne);
+    const uint32_t address = mesh.repeatsTexture ? kDxTaddressWrap : kDxTaddressClamp;
+    DxDevice_SetSamplerState(kDxSampAddressU, address);
+    DxDevice_SetSamplerState(kDxSampAddressV, address);
     const auto& materials = v.scene->materials;
     for (size_t g = 0; g < mesh.groups.size() && g < mesh.indexLists.size(); ++g) {
         const int32_t materialIndex = mesh.groups[g]->materialIndex;

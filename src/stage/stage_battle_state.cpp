@@ -1,6 +1,7 @@
 #include "stage/stage_battle_state.h"
 
 #include "files/snapshot_archive.h"
+#include "stage/stage_objects.h"
 
 BtlBgColours g_BtlBgColours;
 int32_t g_BtlBgClock = 0;
@@ -16,6 +17,7 @@ constexpr auto kVisitColours = [](auto& ar, auto& colours) {
 void BtlBg_ResetEffects() {
     g_BtlBgColours = BtlBgColours{};
     g_BtlBgClock = 0;
+    BtlBg_ReloadObjects();
 }
 
 void BtlBg_SetStageColour(uint32_t colour) { g_BtlBgColours.stageColour = colour; }

@@ -18,7 +18,9 @@ struct BtlBgColours {
 extern BtlBgColours g_BtlBgColours;
 extern int32_t g_BtlBgClock;
 
-// Tint -1, stage colour opaque white, specular off, the clock at 0.
+// Tint -1, stage colour opaque white, specular off, the clock at 0, and the
+// stage's objects loaded afresh at their start (battle set-up, on the game
+// thread: their pattern pages become textures).
 void BtlBg_ResetEffects();
 void BtlBg_SetStageColour(uint32_t colour);
 void BtlBg_SetSpecular(uint32_t colour);

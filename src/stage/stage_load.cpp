@@ -5,6 +5,7 @@
 #include "stage/fbx_scene_view.h"
 #include "stage/stage_list.h"
 #include "stage/stage_lookups.h"
+#include "stage/stage_objects.h"
 #include "stage/stage_presentation.h"
 
 namespace {
@@ -69,5 +70,6 @@ void BtlBg_ReleaseScene() {
 void BtlBg_ReleaseStage() {
     BtlBg_ResetCharaHeights();
     BtlBg_ReleasePresentation();
+    BtlBg_ReleaseObjects();
     BtlBg_ReleaseScene();
 }

@@ -11,8 +11,11 @@
 #include "gfx/dx_types.h"
 #include "gfx/render_target.h"
 #include "stage/stage_battle_state.h"
+#include "shell/hook_call.h"
 #include "stage/stage_load.h"
+#include "stage/stage_objects.h"
 #include "stage/stage_scene_pass.h"
+#include "stage/stage_services.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ struct Presentation {
     BgFxaaParams fxaaParams;
     // The off-screen passes' own list: one layer, a few full-screen draws.
     DxDrawList passes;
+    // The stage objects' list, a layer per priority.
+    DxDrawList objects;
 };
 Presentation g_presentation;
 
@@ -113,6 +118,26 @@ void CopyThroughFxaa() {
              });
 }
 
+// The stage objects over the scene in its target: those tested against the
+// scene's depth first, then the ones that lie over it.
+void DrawObjects() {
+    Presentation& p = g_presentation;
+    BtlStageCamera camera;
+    if (BtlBg_GetObjectCount() == 0 || !p.sceneColour.surface ||
+        !Hook_Ask(BtlStage_Services().camera, false, &camera))
+        return;
+    const DxMatrix matrix = BtlBg_ComputeObjectMatrix(camera.view, camera.projection, camera.screen,
+                                                      camera.invHalfWidth, camera.invHalfHeight);
+    DxDevice_SetRenderTarget(0, p.sceneColour.surface);
+    for (const bool depthTested : {true, false}) {
+        BtlBg_QueueObjects(&p.objects, matrix, g_BtlBgColours.stageColour, g_BtlBgColours.specular, depthTested);
+        DxDevice_SetDepthStencil(depthTested ? p.sceneDepth.surface : nullptr);
+        DxDevice_SetRenderState(kDxRsZEnable, depthTested ? 1 : 0);
+        DrawList_Flush(&p.objects);
+        DrawList_Reset(&p.objects);
+    }
+}
+
 // The off-screen passes: the scene into the multisampled target, resolved
 // into A, bloom over A, A into B. False when there was no scene to draw.
 bool DrawOffScreen() {
@@ -120,6 +145,7 @@ bool DrawOffScreen() {
     CDxTargetArray saved;
     DxRenderTargets_Save(4, &saved, 1);
     const bool drawn = BtlBg_DrawScene(&p.sceneColour.surface, &p.sceneDepth.surface);
+    if (drawn) DrawObjects();
     if (drawn && p.textureA) {
         DxDevice_StretchRect(p.sceneColour.surface, DxTex_GetSurface(p.textureA));
         ApplyBloom();
@@ -204,6 +230,7 @@ void BtlBg_CreateRenderTargets() {
     BtlBg_ReleaseRenderTargets();
     const BgListEntry& entry = BtlBg_GetCurrentEntry();
     DrawList_Init(&p.passes, 1, 10);
+    DrawList_Init(&p.objects, kBgObjectLayers, 64);
     p.multisample = BtlBg_MultisampleLevel(entry.msaa);
     p.sceneDepth = Record(kDxFmtD16, kDxSurfaceDepthStencil, p.multisample);
     DxSurface_CreateDepthStencil(&p.sceneDepth, 0);
@@ -241,6 +268,7 @@ void BtlBg_ReleaseRenderTargets() {
         *texture = nullptr;
     }
     p.passes.Release();
+    p.objects.Release();
     p.created = false;
 }
 

@@ -1,8 +1,9 @@
 // How a stage reaches the screen each drawn frame: its 3D scene is drawn
-// into a multisampled off-screen target, resolved into scene texture A,
-// brightened by an optional bloom, copied into scene texture B through an
-// optional anti-aliasing filter, and composited onto the frame's draw list
-// with the stage colour and, while scripts set one, the specular effect.
+// into a multisampled off-screen target with the stage objects over it,
+// resolved into scene texture A, brightened by an optional bloom, copied
+// into scene texture B through an optional anti-aliasing filter, and
+// composited onto the frame's draw list with the stage colour and, while
+// scripts set one, the specular effect.
 // Every target is 1280 x 720 whatever the list entry asks.
 //
 // Drawing only reads battle state: the off-screen passes run when the

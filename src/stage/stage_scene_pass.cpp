@@ -9,6 +9,7 @@
 #include "stage/stage_battle_state.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
+#include "stage/stage_objects.h"
 #include "stage/stage_presentation.h"
 #include "stage/stage_services.h"
 
@@ -34,7 +35,9 @@ DxMatrix SceneRoot(const BgListEntry& entry, float aspect) {
 int32_t BtlBg_GetHaltState() { return Hook_Ask(BtlStage_Services().haltState, 0); }
 
 void BtlBg_UpdateObjects() {
-    if (BtlBg_GetHaltState() >= 0) ++g_BtlBgClock;
+    const int32_t halt = BtlBg_GetHaltState();
+    BtlBg_StepObjects(halt, Hook_Ask(BtlStage_Services().stopped, false));
+    if (halt >= 0) ++g_BtlBgClock;
 }
 
 bool BtlBg_DrawScene(GpuSurface* const* colourCell, GpuSurface* const* depthCell) {

@@ -9,8 +9,9 @@ class GpuSurface;
 
 // -1 while the battle is halted, -2 in its second hold, else 0.
 int32_t BtlBg_GetHaltState();
-// One update pass of the stage: the scene's clock advances unless the
-// battle is halted or held.
+// One update pass of the stage: its objects step unless the battle is halted
+// or stop time holds the stage; the scene's clock advances unless the battle
+// is halted or held.
 void BtlBg_UpdateObjects();
 // Draws the current stage's scene into the colour and depth targets (cells
 // holding them) with the entry's fog, light, place and turn. False, drawing

@@ -123,6 +123,25 @@ protected:
     std::unique_ptr<SceneFolder> scenes;
 };
 
+TEST_F(FbxSceneDrawTest, OnlyAMeshWhosePictureRepeatsWrapsItsTextureCoordinates) {
+    FbxShader_Setup();
+    scenes->Scene("bg/test/bg.fbx", FileFrom(R"(
+texture sky sky.png
+material painted texture sky
+mesh card
+quad 2 2 material painted
+mesh floor
+plane 4 4 material painted uv 1.5 1
+)"));
+    scenes->Picture("bg/test/sky.png", 0xFF3366CCu);
+    ASSERT_EQ(FbxExp_LoadScene("bg\\test\\bg.fbx"), 1);
+    FbxExp_DrawStageScene(false, false);
+    const std::vector<GpuEvent> draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].sampler.addressV, GpuAddress::Clamp) << "the card: its top row never samples its bottom";
+    EXPECT_EQ(draws[1].sampler.addressU, GpuAddress::Wrap) << "the floor repeats its picture";
+}
+
 TEST_F(FbxSceneDrawTest, MeshesDrawWithTheirVertexLayoutBlendAndThirtyTwoBitIndices) {
     FbxShader_Setup();
     ASSERT_EQ(g_FbxShader.loaded, 1);
@@ -138,7 +157,7 @@ TEST_F(FbxSceneDrawTest, MeshesDrawWithTheirVertexLayoutBlendAndThirtyTwoBitIndi
         EXPECT_EQ(draw.layout, GpuVertexLayout::Mesh);
         EXPECT_EQ(draw.indexBits, 32);
         EXPECT_EQ(draw.c, 6u) << "two triangles";
-        EXPECT_EQ(draw.sampler.addressU, GpuAddress::Wrap);
+        EXPECT_EQ(draw.sampler.addressU, GpuAddress::Clamp) << "a picture shown once holds its edges";
     }
     EXPECT_EQ(draws[0].blend.dstColor, GpuBlendFactor::One) << "blend mode 1 adds";
     EXPECT_EQ(draws[1].blend.dstColor, GpuBlendFactor::InvSrcAlpha);

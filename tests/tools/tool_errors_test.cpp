@@ -72,7 +72,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
          "{F}/grpdat/System"},
         {"talvorin-cockpit-art", TALVORIN_COCKPIT_ART, "{F}", "cannot make the folder", "{F}/grpdat/Cockpit"},
         {"talvorin-combo-art", TALVORIN_COMBO_ART, "{F}", "cannot make the folder", "{F}/grpdat/System"},
-        {"talvorin-stage-art", TALVORIN_STAGE_ART, "{F}", "cannot make the folder", "{F}/bg/sample"},
+        {"talvorin-stage-art", TALVORIN_STAGE_ART, "{O} {M}/a.txt", "no such file", "{M}/a.txt"},
         {"talvorin-scene", TALVORIN_SCENE, "{M}/a.txt {O}/a.fbx.bin", "no such file", "{M}/a.txt"},
         {"talvorin-lesson-recording", TALVORIN_LESSON_RECORDING, "{M}/a.txt {O}/a.dat", "no such file", "{M}/a.txt"},
         {"talvorin-scene-art", TALVORIN_SCENE_ART, "{F}/bg", "cannot make the folder", "{F}/bg"},

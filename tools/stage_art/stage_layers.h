@@ -50,6 +50,10 @@ constexpr int32_t kStageBackEdgeRows = 130;
 constexpr float kStageBackEdgeScroll = float(kStageGroundScreenRow - kStageBackEdgeRows - kStageHorizonRow) /
                                        float(kStageGroundScreenRow - kStageHorizonRow);
 
+// The layers' names in stage descriptions (stage_description.h), in the
+// order of the table.
+inline constexpr const char* kStageLayerNames[kStageLayerCount] = {"sky", "far", "mid", "floor", "near"};
+
 // Back to front.
 inline constexpr BtlStageLayer kStageLayers[kStageLayerCount] = {
     {"./bg/sample/stage_sky", 0.1f, 0.1f, 0.5f, 1440, 1000, 700, 246},

@@ -12,6 +12,7 @@
 #include "chara/motion/motion_services.h"
 #include "chara/natives/hud_natives.h"
 #include "chara/timing/slow_motion.h"
+#include "chara/timing/stop_time.h"
 #include "gfx/draw_list.h"
 #include "scene/sys_string.h"
 #include "shell/frame_step.h"
@@ -43,11 +44,19 @@ int32_t HaltState() {
 // fighters, the effects and their shadows.
 constexpr int32_t kStageLayer = 250;
 
+// The stage's owner id in the stop-time list.
+constexpr int32_t kStageStopTimeId = -2;
+
+bool StageStopped() { return BtlStopTime_IsStopped(g_BtlStopTimeList, kStageStopTimeId, 0); }
+
 bool StageCamera(BtlStageCamera* out) {
     const BtlCamera& c = BtlCamera_Get();
     out->view = c.matrices[kCamMatView];
     out->projection = c.matrices[kCamMatProjection];
+    out->screen = c.matrices[kCamMatScreen];
     out->aspect = c.aspect;
+    out->invHalfWidth = c.invHalfWidth;
+    out->invHalfHeight = c.invHalfHeight;
     return true;
 }
 
@@ -84,6 +93,7 @@ void BtlStage_InstallServices() {
     stage.charaIndexByName = BtlCharaTbl_FindByName;
     stage.systemWord = SysString_Get;
     stage.haltState = HaltState;
+    stage.stopped = StageStopped;
     stage.camera = StageCamera;
     BtlStage_SetServices(stage);
 
