@@ -149,7 +149,7 @@ TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
     const std::string log = Log();
     size_t at = 0;
     for (const char* step : {"demo: the boot logos", "demo: the title", "demo: the main menu",
-                             "demo: starting CPU against CPU from the main menu (VersusCvC_Auto)",
+                             "demo: starting VersusCvC_Auto from the main menu",
                              "demo: character select", "demo: kesra against ombrel; the VS screen",
                              "demo: entering the battle", "BattleProc Create"}) {
         at = log.find(step, at);
