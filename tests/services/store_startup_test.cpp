@@ -12,6 +12,7 @@
 #include "lobby_service/lobby_server.h"
 #include "net/lobby/lobby_client.h"
 #include "platform/store/store.h"
+#include "services/net_user_cache.h"
 #include "services/store_sdk.h"
 #include "support/temp_folder.h"
 
@@ -111,6 +112,18 @@ TEST_F(StoreStartup, DebugModeFollowsTheBetaName) {
         EXPECT_EQ(NetDevSetting_Get().debugMode, c.debugMode) << (c.beta ? c.beta : "(unset)");
         StoreSdk_Shutdown();
     }
+}
+
+TEST_F(StoreStartup, TheLocalUsersRecordCarriesItsIdAndName) {
+    NpMemberRecord member;
+    NetLocalUser_Fill(&member);
+    EXPECT_EQ(member.account.valid, 0);
+    settings_["TALVORIN_PERSONA_NAME"] = "a name well over twenty characters long";
+    ASSERT_TRUE(Start());
+    NetLocalUser_Fill(&member);
+    EXPECT_EQ(member.account.accountId, kLobbyUserIdBase | 1);
+    EXPECT_EQ(member.account.platform, 4);
+    EXPECT_STREQ(member.onlineId, "a name well over twe");
 }
 
 TEST_F(StoreStartup, LaunchLobbyAsksForItsDataAndTheUpdateClearsThePending) {
