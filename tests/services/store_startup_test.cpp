@@ -2,98 +2,46 @@
 // flags, the launch lobby, and the events it turns notifications into.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "lobby_service/lobby_server.h"
-#include "net/lobby/lobby_client.h"
-#include "platform/store/store.h"
 #include "services/net_user_cache.h"
-#include "services/store_sdk.h"
-#include "support/temp_folder.h"
+#include "store_test_service.h"
 
 namespace {
-
-// Set only while the test's game thread runs the store's callbacks, so a
-// listener can tell it was reached from there.
-bool g_insideCallbacks = false;
-
-bool PumpUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < limit) {
-        g_insideCallbacks = true;
-        Store_RunCallbacks();
-        g_insideCallbacks = false;
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-using Settings = std::map<std::string, std::string>;
-
-// Reads the store's settings from a table in place of the environment.
-PeerSettingLookup FromTable(const Settings& settings) {
-    return [&settings](const char* name) {
-        auto found = settings.find(name);
-        return found == settings.end() ? nullptr : found->second.c_str();
-    };
-}
 
 class StoreStartup : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(server_.Start(LobbyServerConfig{"127.0.0.1", 0, (folder_.Path() / "lobby.db").string()}, &error))
-            << error;
-        settings_["TALVORIN_LOBBY_SERVICE"] = "127.0.0.1:" + std::to_string(server_.Port());
-        settings_["TALVORIN_USER_NUMBER"] = "1";
+        ASSERT_TRUE(service_.Start(&error)) << error;
     }
     void TearDown() override {
         StoreEvents_Clear();
-        others_.clear();
-        StoreSdk_Shutdown();
         NetDevSetting_Reset();
     }
-    bool Start() {
-        return StoreSdk_StartWith(FromTable(settings_), folder_.Path().string());
-    }
+    bool Start() { return service_.StartStore(); }
     // Records every dispatch of event and checks it ran on the game thread
     // inside the store's callbacks.
     std::vector<int>& Watch(int event) {
         StoreEvents_Listen(event, [this, event](const void*) {
-            EXPECT_TRUE(g_insideCallbacks) << "event " << event << " outside the callbacks";
+            EXPECT_TRUE(g_storeInsideCallbacks) << "event " << event << " outside the callbacks";
             EXPECT_EQ(std::this_thread::get_id(), gameThread_) << "event " << event << " on another thread";
             seen_.push_back(event);
         });
         return seen_;
-    }
-    // Another player, a client of its own on the same service.
-    LobbyClient& Other(uint64_t n) {
-        LobbyClientConfig config;
-        config.user = kLobbyUserIdBase | n;
-        config.secret = std::string(kLobbySecretBytes, char('a' + n));
-        config.service_port = server_.Port();
-        others_.push_back(std::make_unique<LobbyClient>(config));
-        return *others_.back();
     }
     uint64_t CreateLobby() {
         uint64_t lobby = 0;
         StoreEvents_Listen(kStoreEventLobbyCreated,
                            [&lobby](const void* payload) { lobby = *static_cast<const uint64_t*>(payload); });
         EXPECT_TRUE(StoreSdk_CreateLobby(2, 4));
-        EXPECT_TRUE(PumpUntil([&] { return lobby != 0; }));
+        EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
         return lobby;
     }
 
-    TempFolder folder_{"talvorin-store"};
-    LobbyServer server_;
-    Settings settings_;
-    std::vector<std::unique_ptr<LobbyClient>> others_;
+    StoreTestService service_;
     std::vector<int> seen_;
     std::thread::id gameThread_ = std::this_thread::get_id();
 };
@@ -104,7 +52,7 @@ TEST_F(StoreStartup, DebugModeFollowsTheBetaName) {
         int32_t debugMode;
     };
     for (const Case& c : {Case{nullptr, 0}, Case{"", 0}, Case{"nightly", 1}}) {
-        if (c.beta) settings_["TALVORIN_BETA_NAME"] = c.beta;
+        if (c.beta) service_.settings["TALVORIN_BETA_NAME"] = c.beta;
         ASSERT_TRUE(Start());
         EXPECT_TRUE(StoreSdk_IsInitialized());
         EXPECT_NE(StoreSdk_Lobby(), nullptr);
@@ -118,7 +66,7 @@ TEST_F(StoreStartup, TheLocalUsersRecordCarriesItsIdAndName) {
     NpMemberRecord member;
     NetLocalUser_Fill(&member);
     EXPECT_EQ(member.account.valid, 0);
-    settings_["TALVORIN_PERSONA_NAME"] = "a name well over twenty characters long";
+    service_.settings["TALVORIN_PERSONA_NAME"] = "a name well over twenty characters long";
     ASSERT_TRUE(Start());
     NetLocalUser_Fill(&member);
     EXPECT_EQ(member.account.accountId, kLobbyUserIdBase | 1);
@@ -139,7 +87,7 @@ TEST_F(StoreStartup, LaunchLobbyAsksForItsDataAndTheUpdateClearsThePending) {
     EXPECT_TRUE(LaunchLobby_IsRequested());
     EXPECT_TRUE(PendingLobbyData_IsPending());
     EXPECT_EQ(LaunchLobby_FormatId(), std::to_string(lobby));
-    ASSERT_TRUE(PumpUntil([] { return !PendingLobbyData_IsPending(); }));
+    ASSERT_TRUE(StorePumpUntil([] { return !PendingLobbyData_IsPending(); }));
     EXPECT_EQ(PendingLobbyData_Id(), 0u);
     EXPECT_EQ(seen_, (std::vector<int>{kStoreEventLobbyOwnData, kStoreEventLobbyData}));
     // The launch request stays until a menu acts on it.
@@ -153,11 +101,11 @@ TEST_F(StoreStartup, OnlyChatNoticesStartingWithZeroAreDispatched) {
     Watch(kStoreEventLobbyChatUpdate);
     Watch(kStoreEventLobbyChatMessage);
     const uint64_t lobby = CreateLobby();
-    LobbyClient& other = Other(2);
+    LobbyClient& other = service_.Other(2);
     bool joined = false;
     other.JoinLobby(lobby, [&](const LobbyEnterResult& r) { joined = r.response == kLobbyEnterSuccess; });
-    ASSERT_TRUE(PumpUntil([&] { return joined; }));
-    ASSERT_TRUE(PumpUntil([&] { return !seen_.empty(); }));
+    ASSERT_TRUE(StorePumpUntil([&] { return joined; }));
+    ASSERT_TRUE(StorePumpUntil([&] { return !seen_.empty(); }));
     EXPECT_EQ(seen_, std::vector<int>{kStoreEventLobbyChatUpdate});
     seen_.clear();
 
@@ -165,7 +113,7 @@ TEST_F(StoreStartup, OnlyChatNoticesStartingWithZeroAreDispatched) {
     const char notice[4] = {0, 7, 0, 0};
     ASSERT_TRUE(other.SendLobbyChatMsg(lobby, ignored, sizeof ignored));
     ASSERT_TRUE(other.SendLobbyChatMsg(lobby, notice, sizeof notice));
-    ASSERT_TRUE(PumpUntil([&] { return !seen_.empty(); }));
+    ASSERT_TRUE(StorePumpUntil([&] { return !seen_.empty(); }));
     // Both notices arrive in order, so the first one was seen and dropped.
     EXPECT_EQ(seen_, std::vector<int>{kStoreEventLobbyChatMessage});
 }
@@ -180,9 +128,9 @@ TEST(StoreStartupOffline, StartsWithoutTheServiceAndLobbyCallsFailWithIoFailure)
         ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (folder.Path() / "gone.db").string()}, &error));
         closedPort = server.Port();
     }
-    const Settings settings{
+    const StoreSettings settings{
         {"TALVORIN_LOBBY_SERVICE", "127.0.0.1:" + std::to_string(closedPort)}, {"TALVORIN_USER_NUMBER", "3"}};
-    ASSERT_TRUE(StoreSdk_StartWith(FromTable(settings), folder.Path().string()));
+    ASSERT_TRUE(StoreSdk_StartWith(StoreSettings_Lookup(settings), folder.Path().string()));
     bool entered = false;
     uint64_t lobby = 1;
     StoreEvents_Listen(kStoreEventLobbyEntered, [&](const void* payload) {
@@ -191,7 +139,7 @@ TEST(StoreStartupOffline, StartsWithoutTheServiceAndLobbyCallsFailWithIoFailure)
     });
     ASSERT_TRUE(StoreSdk_JoinLobby(kLobbyIdBase | 5));
     EXPECT_TRUE(StoreSdk_Flags() & kStoreFlagAwaitEnter);
-    ASSERT_TRUE(PumpUntil([&] { return entered; }));
+    ASSERT_TRUE(StorePumpUntil([&] { return entered; }));
     EXPECT_EQ(lobby, 0u);
     EXPECT_EQ(StoreSdk_Status(), kStoreStatusIoFailure);
     EXPECT_EQ(StoreSdk_Flags() & kStoreFlagAwaitEnter, 0);
