@@ -32,21 +32,13 @@ const char* NetPlatform_Name(int32_t kind) {
     }
 }
 
-void NpAccountIdRecord::SetId(uint64_t id, int32_t platformCode) {
-    std::memset(text, 0, sizeof text);
-    valid = 1;
-    accountId = id;
-    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(id));
-    platform = platformCode;
-}
-
-void NpAccountIdRecord::Serialize(uint8_t out[12]) const {
-    for (int i = 0; i < 8; ++i) out[i] = uint8_t(accountId >> (56 - 8 * i));
-    for (int i = 0; i < 4; ++i) out[8 + i] = uint8_t(uint32_t(platform) >> (24 - 8 * i));
+void NpAccountIdRecord_Serialize(const NpAccountIdRecord& record, uint8_t out[12]) {
+    for (int i = 0; i < 8; ++i) out[i] = uint8_t(record.account_id >> (56 - 8 * i));
+    for (int i = 0; i < 4; ++i) out[8 + i] = uint8_t(record.platform >> (24 - 8 * i));
 }
 
 int32_t NpAccountIdRecord_Compare(const NpAccountIdRecord& a, const NpAccountIdRecord& b) {
-    return a.accountId == b.accountId ? 1 : kAccountIdsDiffer;
+    return a.account_id == b.account_id ? 1 : kAccountIdsDiffer;
 }
 
 void NpMemberRecord_SetOnlineId(char field[kOnlineIdBytes], const char* text) {
@@ -61,7 +53,7 @@ void NetLocalUser_Fill(NpMemberRecord* member) {
     const uint64_t id = lobby->UserId();
     const std::string name = lobby->PersonaName().substr(0, kLocalNameChars);
     NpMemberRecord_SetOnlineId(member->onlineId, name.c_str());
-    member->account.SetId(id, NetPlatform_FromName("STEAM"));
+    member->account = NpAccountIdRecord_FromId(id, uint32_t(NetPlatform_FromName("STEAM")));
 }
 
 void NetUserCache::Clear() {
@@ -75,7 +67,7 @@ void NetUserCache::Sort(int32_t order) {
     order_ = order;
     if (order == kOrderById) {
         std::sort(std::begin(entries_), std::end(entries_), [](const auto& a, const auto& b) {
-            return a.account.accountId < b.account.accountId;
+            return a.account.account_id < b.account.account_id;
         });
     } else if (order == kOrderByLastSeen) {
         std::sort(std::begin(entries_), std::end(entries_), [](const auto& a, const auto& b) {
@@ -94,7 +86,7 @@ int NetUserCache::Search(uint64_t id) const {
     int lo = 0, hi = kEntries - 1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        const uint64_t key = entries_[mid].account.accountId;
+        const uint64_t key = entries_[mid].account.account_id;
         if (key < id)
             lo = mid + 1;
         else if (key > id)
@@ -122,7 +114,7 @@ bool NetUserCache::Insert(uint64_t id) {
         slot = 0;
     }
     dirty_ = true;
-    entries_[slot].account.SetId(id);
+    entries_[slot].account = NpAccountIdRecord_FromId(id, 0);
     entries_[slot].state = NetUserState::Inserted;
     return true;
 }
@@ -134,7 +126,7 @@ void NetUserCache::Enter(uint64_t id, const char onlineId[kOnlineIdBytes], int64
     int index = 0;
     if (!Find(id, &index)) return;
     NetUserCacheEntry& entry = entries_[index];
-    entry.account.SetId(id);
+    entry.account = NpAccountIdRecord_FromId(id, 0);
     std::memcpy(entry.onlineId, onlineId, kOnlineIdBytes);
     entry.state = NetUserState::Entered;
     entry.lifetimeUs = lifetimeSeconds * 1000000;
@@ -148,7 +140,7 @@ void NetUserCache::TouchLastSeen(uint64_t id) {
     Insert(id);
     int index = 0;
     if (!Find(id, &index)) return;
-    entries_[index].account.SetId(id);
+    entries_[index].account = NpAccountIdRecord_FromId(id, 0);
     entries_[index].lastSeen.SetServerTimeUtc();
 }
 

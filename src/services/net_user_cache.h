@@ -8,8 +8,9 @@
 #include <mutex>
 
 #include "services/rtc_tick.h"
+#include "services/service_helpers.h"
+#include "services/session_members.h"
 
-constexpr size_t kOnlineIdBytes = 44;
 constexpr size_t kOnlineIdMaxChars = 40;
 constexpr int32_t kAccountIdsDiffer = int32_t(0x80550600u);
 
@@ -18,18 +19,8 @@ constexpr int32_t kAccountIdsDiffer = int32_t(0x80550600u);
 int32_t NetPlatform_FromName(const char* name);
 const char* NetPlatform_Name(int32_t kind);
 
-struct NpAccountIdRecord {
-    uint8_t valid = 0;
-    uint64_t accountId = 0;
-    int32_t platform = 0;
-    char text[64] = {};
-
-    void Clear() { *this = NpAccountIdRecord{}; }
-    void SetId(uint64_t id, int32_t platformCode = 0);
-    void Assign(const NpAccountIdRecord& source) { SetId(source.accountId, source.platform); }
-    // The 12-byte wire form (id, platform; big-endian) at out.
-    void Serialize(uint8_t out[12]) const;
-};
+// The 12-byte wire form of an account record (id, platform; big-endian).
+void NpAccountIdRecord_Serialize(const NpAccountIdRecord& record, uint8_t out[12]);
 // 1 when the ids are equal, else kAccountIdsDiffer.
 int32_t NpAccountIdRecord_Compare(const NpAccountIdRecord& a, const NpAccountIdRecord& b);
 

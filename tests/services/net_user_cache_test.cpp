@@ -98,19 +98,14 @@ TEST(AccountRecords, PlatformNamesAndCodes) {
 }
 
 TEST(AccountRecords, TextWireFormAndComparison) {
-    NpAccountIdRecord record;
-    record.SetId(0x0102030405060708ull, 4);
-    EXPECT_EQ(std::string(record.text), std::to_string(0x0102030405060708ull));
+    const NpAccountIdRecord record = NpAccountIdRecord_FromId(0x0102030405060708ull, 4);
     uint8_t wire[12];
-    record.Serialize(wire);
+    NpAccountIdRecord_Serialize(record, wire);
     const uint8_t expected[12] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 4};
     EXPECT_EQ(std::memcmp(wire, expected, 12), 0);
 
-    NpAccountIdRecord largest;
-    largest.SetId(~0ull);
-    EXPECT_STREQ(largest.text, "18446744073709551615");
-    NpAccountIdRecord same;
-    same.SetId(0x0102030405060708ull, 0);
+    const NpAccountIdRecord largest = NpAccountIdRecord_FromId(~0ull, 0);
+    const NpAccountIdRecord same = NpAccountIdRecord_FromId(0x0102030405060708ull, 0);
     EXPECT_EQ(NpAccountIdRecord_Compare(record, same), 1);
     EXPECT_EQ(NpAccountIdRecord_Compare(record, largest), kAccountIdsDiffer);
 }

@@ -65,12 +65,12 @@ TEST_F(StoreStartup, DebugModeFollowsTheBetaName) {
 TEST_F(StoreStartup, TheLocalUsersRecordCarriesItsIdAndName) {
     NpMemberRecord member;
     NetLocalUser_Fill(&member);
-    EXPECT_EQ(member.account.valid, 0);
+    EXPECT_FALSE(member.account.valid);
     service_.settings["TALVORIN_PERSONA_NAME"] = "a name well over twenty characters long";
     ASSERT_TRUE(Start());
     NetLocalUser_Fill(&member);
-    EXPECT_EQ(member.account.accountId, kLobbyUserIdBase | 1);
-    EXPECT_EQ(member.account.platform, 4);
+    EXPECT_EQ(member.account.account_id, kLobbyUserIdBase | 1);
+    EXPECT_EQ(member.account.platform, 4u);
     EXPECT_STREQ(member.onlineId, "a name well over twe");
 }
 
