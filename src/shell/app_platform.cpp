@@ -7,6 +7,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/product.h"
 #include "platform/store/store.h"
+#include "services/store_sdk.h"
 #include "shell/debug_view.h"
 #include "shell/direct3d_startup.h"
 #include "shell/game_thread.h"
@@ -33,12 +34,12 @@ public:
     void SetDecideCancelSwap(int32_t swap) override { Hook_Call(g_StartupHooks.setDecideCancelSwap, swap); }
     bool OpenPackIndex(std::string* problem) override { return Shell_OpenPackIndex(problem); }
     void ReadSettings() override { Settings_Read(); }
-    bool StartStore() override { return Store_Init(); }
+    bool StartStore() override { return StoreSdk_Start(); }
     bool StoreIsBetaBranch() override {
         char name[64];
         return Store_GetBetaBranchName(name, sizeof name);
     }
-    void JoinLobby(uint64_t lobbyId) override { Store_RequestLobbyJoin(lobbyId); }
+    void JoinLobby(uint64_t lobbyId) override { LaunchLobby_Request(lobbyId); }
     bool CreateMainWindow() override {
         const ResolutionSize size = Settings_WindowSize();
         if (!GpuWindow_Create(kProductTitle, size.width, size.height)) return false;

@@ -194,6 +194,7 @@ void LobbyClient::SetEventHandlers(LobbyEventHandlers handlers) {
 }
 
 uint64_t LobbyClient::UserId() const { return state_->config.user; }
+const std::string& LobbyClient::PersonaName() const { return state_->config.name; }
 bool LobbyClient::Connected() const { return state_->connected; }
 
 void LobbyClient::State::Enqueue(LobbyWriter& body, Completion complete) {

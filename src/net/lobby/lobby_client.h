@@ -107,6 +107,8 @@ public:
 
     void SetEventHandlers(LobbyEventHandlers handlers);
     uint64_t UserId() const;
+    // The client's own name, known before the service answers.
+    const std::string& PersonaName() const;
     bool Connected() const;
 
     // Asynchronous calls: a call handle (never 0) whose result runs done.

@@ -1,0 +1,76 @@
+// A lobby service on loopback for the store layer's tests, with the store
+// started against it and a game-thread pump for its callbacks.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lobby_service/lobby_server.h"
+#include "net/lobby/lobby_client.h"
+#include "platform/store/store.h"
+#include "services/store_sdk.h"
+#include "support/temp_folder.h"
+
+using StoreSettings = std::map<std::string, std::string>;
+
+// Reads the store's settings from a table in place of the environment.
+inline PeerSettingLookup StoreSettings_Lookup(const StoreSettings& settings) {
+    return [&settings](const char* name) {
+        auto found = settings.find(name);
+        return found == settings.end() ? nullptr : found->second.c_str();
+    };
+}
+
+// true while the test's game thread runs the store's callbacks.
+inline bool g_storeInsideCallbacks = false;
+
+// Runs the store's callbacks until done holds; false if it never does. The
+// limit only keeps a broken service from hanging the run.
+inline bool StorePumpUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < limit) {
+        g_storeInsideCallbacks = true;
+        Store_RunCallbacks();
+        g_storeInsideCallbacks = false;
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+class StoreTestService {
+public:
+    // false with the reason when the service cannot start.
+    bool Start(std::string* error) {
+        if (!server_.Start(LobbyServerConfig{"127.0.0.1", 0, (folder_.Path() / "lobby.db").string()}, error))
+            return false;
+        settings["TALVORIN_LOBBY_SERVICE"] = "127.0.0.1:" + std::to_string(server_.Port());
+        settings["TALVORIN_USER_NUMBER"] = "1";
+        return true;
+    }
+    ~StoreTestService() {
+        others_.clear();
+        StoreSdk_Shutdown();
+    }
+    // Starts the store as user 1 with the settings.
+    bool StartStore() { return StoreSdk_StartWith(StoreSettings_Lookup(settings), folder_.Path().string()); }
+    // Another player n (2 and up), a client of its own on the same service.
+    LobbyClient& Other(uint64_t n) {
+        LobbyClientConfig config;
+        config.user = kLobbyUserIdBase | n;
+        config.secret = std::string(kLobbySecretBytes, char('a' + n));
+        config.service_port = server_.Port();
+        others_.push_back(std::make_unique<LobbyClient>(config));
+        return *others_.back();
+    }
+    StoreSettings settings;
+
+private:
+    TempFolder folder_{"talvorin-store"};
+    LobbyServer server_;
+    std::vector<std::unique_ptr<LobbyClient>> others_;
+};
