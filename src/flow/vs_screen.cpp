@@ -52,6 +52,7 @@ void CScene_VsScreen::Start() {
     Bgm_SetBattleNo(VsBattleMusic());
     loader_ = std::make_unique<CVSSLoadThread>();
     loader_->playKind = g_BtlModeInfo.playKind;
+    loader_->stage = Hook_Ask(FlowReplay_Services().stage, -1);
     for (int32_t side = 0; side < 2; ++side) {
         const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         loader_->chara[side] = record.chara;

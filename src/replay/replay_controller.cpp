@@ -28,6 +28,7 @@
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/sync_rand.h"
+#include "stage/stage_load.h"
 
 ReplayController g_ReplayCtl;
 
@@ -136,6 +137,8 @@ void StoreHeaderSides() {
     }
     std::copy(std::begin(g_BtlRuleSources.replayRule), std::end(g_BtlRuleSources.replayRule),
               std::begin(header.rule));
+    // The stage is part of the match: its objects move with the battle.
+    header.settingA = uint32_t(BtlBg_GetCurrentStage());
 }
 
 // FNV-1a over little-endian 64-bit words (the tail byte by byte): the same

@@ -64,7 +64,7 @@ struct ReplayFileHeader {
     uint16_t date[6] = {};
     uint32_t info0 = 0;
     int32_t winner = -1;
-    uint32_t settingA = 0;
+    uint32_t settingA = 0;  // the stage the match was fought on
     uint32_t settingB = 0;
     uint32_t rule[kReplayRuleWords] = {2, 0, 2, 2};  // level, damage level, rounds to win, time kind
     ReplayFileSide sides[kReplaySides];

@@ -64,6 +64,9 @@ void InstallReplayController() {
     FlowReplayServices flow;
     flow.recordSetup = ReplayRecordSetup;
     flow.playing = [] { return g_ReplayCtl.mode == kReplayCtlPlay; };
+    flow.stage = [] {
+        return g_ReplayCtl.mode == kReplayCtlPlay ? int32_t(g_ReplayCtl.replay.header.settingA) : -1;
+    };
     flow.canSave = [] { return g_ReplayCtl.mode == kReplayCtlRecord && !g_ReplayCtl.replay.rounds.empty(); };
     flow.save = [] { return VsRepSave_SaveReplay(SystemTime_Now(), nullptr); };
     FlowReplay_SetServices(flow);
