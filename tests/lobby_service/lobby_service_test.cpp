@@ -316,11 +316,18 @@ TEST_P(LobbyServiceTest, LeavingHandsTheLobbyOnAndDisconnectingLeaves) {
     EXPECT_TRUE(sawDisconnect);
     // The last member's leave ends the lobby: a 505 for it says so.
     second.LeaveLobby(lobby);
+    // The leave reaches the service in its own time (on PostgreSQL perhaps
+    // through the other service process): ask again until an answer comes
+    // after it.
     LobbyClient& asker = Client(4);
-    ASSERT_TRUE(asker.RequestLobbyData(lobby));
-    ASSERT_TRUE(PumpUntil([&] { return !SeenBy(3).dataUpdates.empty(); }));
-    EXPECT_FALSE(SeenBy(3).dataUpdates[0].success);
-    EXPECT_EQ(SeenBy(3).dataUpdates[0].lobby, lobby);
+    size_t asked = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& updates = SeenBy(3).dataUpdates;
+        if (!updates.empty() && !updates.back().success) return true;
+        if (updates.size() == asked && asker.RequestLobbyData(lobby)) ++asked;
+        return false;
+    }));
+    EXPECT_EQ(SeenBy(3).dataUpdates.back().lobby, lobby);
 }
 
 TEST_P(LobbyServiceTest, AnotherSecretForAKnownUserIsRefused) {
