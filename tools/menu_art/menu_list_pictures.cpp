@@ -16,31 +16,43 @@ constexpr uint32_t kPlateEdge = 0xFF7FD4F0u;
 constexpr uint32_t kLetterInk = 0xFF0A1424u;
 constexpr double kLetterSize = 19.0;
 
-// The outline face as a Cairo font face; FreeType's objects live as long as
-// this does.
+// FreeType's library for the whole run, never closed: cairo keeps a font face
+// and the glyphs it drew with it cached after the last painter lets go, so a
+// face handed to cairo must stay valid until cairo drops it.
+FT_Library FreeTypeLibrary(const std::string& path) {
+    static FT_Library library = [] {
+        FT_Library opened = nullptr;
+        return FT_Init_FreeType(&opened) == 0 ? opened : nullptr;
+    }();
+    if (!library) throw ToolError("cannot start FreeType for the face", path);
+    return library;
+}
+
+// The outline face as a Cairo font face. Cairo finds its cached face by the
+// FreeType face's address, so the FreeType face is closed by cairo when it
+// destroys its own face: closed here, a later face opened at the same address
+// would be drawn with the glyphs cached at the old face's sizes.
 class FaceFont {
 public:
     explicit FaceFont(const std::string& path) {
-        if (FT_Init_FreeType(&library_) != 0) throw ToolError("cannot open the face", path);
-        if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
-            // A throwing constructor runs no destructor: the library goes here.
-            FT_Done_FreeType(library_);
+        FT_Face face = nullptr;
+        if (FT_New_Face(FreeTypeLibrary(path), path.c_str(), 0, &face) != 0) throw ToolError("cannot open the face", path);
+        cairoFace_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+        static const cairo_user_data_key_t kFaceKey{};
+        if (cairo_font_face_set_user_data(cairoFace_, &kFaceKey, face, CloseFace) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace_);
+            FT_Done_Face(face);
             throw ToolError("cannot open the face", path);
         }
-        cairoFace_ = cairo_ft_font_face_create_for_ft_face(face_, 0);
     }
-    ~FaceFont() {
-        cairo_font_face_destroy(cairoFace_);
-        if (face_) FT_Done_Face(face_);
-        if (library_) FT_Done_FreeType(library_);
-    }
+    ~FaceFont() { cairo_font_face_destroy(cairoFace_); }
     FaceFont(const FaceFont&) = delete;
     FaceFont& operator=(const FaceFont&) = delete;
     cairo_font_face_t* Get() const { return cairoFace_; }
 
 private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    static void CloseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
     cairo_font_face_t* cairoFace_ = nullptr;
 };
 
