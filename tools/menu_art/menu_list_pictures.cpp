@@ -16,9 +16,8 @@ constexpr uint32_t kPlateEdge = 0xFF7FD4F0u;
 constexpr uint32_t kLetterInk = 0xFF0A1424u;
 constexpr double kLetterSize = 19.0;
 
-// FreeType's library for the whole run, never closed: cairo keeps a font face
-// and the glyphs it drew with it cached after the last painter lets go, so a
-// face handed to cairo must stay valid until cairo drops it.
+// FreeType's library for the whole run, never closed: faces handed to cairo
+// are closed by cairo, whenever it lets go of them.
 FT_Library FreeTypeLibrary(const std::string& path) {
     static FT_Library library = [] {
         FT_Library opened = nullptr;
@@ -28,15 +27,18 @@ FT_Library FreeTypeLibrary(const std::string& path) {
     return library;
 }
 
-// The outline face as a Cairo font face. Cairo finds its cached face by the
-// FreeType face's address, so the FreeType face is closed by cairo when it
-// destroys its own face: closed here, a later face opened at the same address
-// would be drawn with the glyphs cached at the old face's sizes.
+// The outline face as a Cairo font face. Cairo keeps its record of a
+// FreeType face, found by the face's address and holding the size it last set
+// on it, after the last painter lets go; so the face is closed by cairo when
+// it drops that record. Closed here, the next face opened at the same address
+// was taken for the old one and left at its unset size: the letters it had not
+// drawn yet came out as tall as the strip.
 class FaceFont {
 public:
     explicit FaceFont(const std::string& path) {
         FT_Face face = nullptr;
-        if (FT_New_Face(FreeTypeLibrary(path), path.c_str(), 0, &face) != 0) throw ToolError("cannot open the face", path);
+        if (FT_New_Face(FreeTypeLibrary(path), path.c_str(), 0, &face) != 0)
+            throw ToolError("cannot open the face", path);
         cairoFace_ = cairo_ft_font_face_create_for_ft_face(face, 0);
         static const cairo_user_data_key_t kFaceKey{};
         if (cairo_font_face_set_user_data(cairoFace_, &kFaceKey, face, CloseFace) != CAIRO_STATUS_SUCCESS) {
