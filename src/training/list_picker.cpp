@@ -178,19 +178,24 @@ void ListPicker_Draw() {
     if (p.alpha <= 0) return;
     const uint32_t white = White(p.alpha);
     const int32_t frameLayer = p.layer + 1;
-    DrawFrame(white, frameLayer);
+    // Of commands on one layer the later lies underneath: the frame is
+    // queued last, under the title, rules and cursor of its layer.
     SysText_DrawTaggedCentred(640, kPickerTitleY, p.title.c_str(), SysGlyph_GetTexture(), white, frameLayer, false,
                               100, 100, kSysWinFontSlot);
     const DxTexHandle skin = SysWinSkin_Get(kSysWinSkin);
     for (int32_t row = 0; row < kListPickerRows && p.topRow + row < Count(); ++row) {
         const int32_t index = p.topRow + row;
         const int32_t y = kPickerRowY + kPickerRowPitch * row;
-        SysText_DrawTagged(kPickerTextX, y, p.entries[size_t(index)].c_str(), SysGlyph_GetTexture(), white,
-                           p.layer + 2, nullptr, nullptr, index == p.cursor, kSysWinFontSlot);
+        SysText_DrawTaggedAligned(kPickerTextX, y, p.entries[size_t(index)].c_str(), SysGlyph_GetTexture(), white,
+                                  p.layer + 2, index == p.cursor, 100, 100, kSysWinFontSlot);
         if (skin)
             DrawSheetPart(skin, kPickerRuleX, y + kPickerRuleDrop, kPickerRuleWidth, kSysSheetRule.h, kSysSheetRule.x,
                           kSysSheetRule.y, kSysSheetRule.w, kSysSheetRule.h, white, frameLayer);
         if (index != p.cursor) continue;
+        // A band under the chosen row: the cursor's animations show only
+        // where a cursor pattern was registered.
+        DrawList_AddSolidRect(DrawList_Default(), kPickerRuleX, y - 4, kPickerRuleWidth, kPickerRowPitch - 4,
+                              uint32_t(std::clamp(p.alpha * 160 / 255, 0, 255)) << 24 | 0x3C78C8u, frameLayer, 1);
         p.cursorAnim.x = kPickerCursorX;
         p.cursorAnim.y = y + kPickerCursorDrop;
         p.cursorAnim.layer = frameLayer;
@@ -201,6 +206,7 @@ void ListPicker_Draw() {
     if (Count() > kListPickerRows)
         SysWin_DrawScrollBar(kPickerScrollX, kPickerScrollY, p.topRow, kListPickerRows, Count(), 0,
                              kPickerScrollHeight, p.alpha, 0, frameLayer);
+    DrawFrame(white, frameLayer);
 }
 
 void ListPicker_Release() {

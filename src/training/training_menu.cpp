@@ -120,10 +120,7 @@ PadState PlayerPadState(int32_t player) {
     return pad;
 }
 
-// Each gauge row's stored value at opening, for the close check.
-void StoreGaugesAtOpen(const CBtlTrainingMenu& menu, int32_t* out) {
-    for (int32_t i = 0; i < kTrainingGaugeRows; ++i) out[i] = menu.GetItemValue(kTrItemGauge + i);
-}
+constexpr int32_t kCharaRows[4] = {kTrItemChara1P, kTrItemChara2P, kTrItemStage, kTrItemMusic};
 
 }  // namespace
 
@@ -380,7 +377,8 @@ void CBtlTrainingMenu::StepOpening() {
         LoadValues();
         if (cursorRow >= RowCount(page)) page = cursorRow = 0;
         for (int32_t row = 0; row < kBoundRows; ++row) boundValuesAtOpen[row] = GetItemValue(kTrItemBoundMove + row);
-        StoreGaugesAtOpen(*this, gaugeValuesAtOpen);
+        for (int32_t i = 0; i < kTrainingGaugeRows; ++i) gaugeValuesAtOpen[i] = GetItemValue(kTrItemGauge + i);
+        for (int32_t i = 0; i < 4; ++i) charaValuesAtOpen[i] = GetItemValue(kCharaRows[i]);
         visible = 1;
     }
     FixScroll();
@@ -719,10 +717,16 @@ void CBtlTrainingMenu::DoAction(int32_t action, bool silent, bool cancelSound) {
         bool gaugesChanged = false;
         for (int32_t i = 0; i < kTrainingGaugeRows; ++i)
             gaugesChanged |= FindItem(kTrItemGauge + i) && GetItemValue(kTrItemGauge + i) != gaugeValuesAtOpen[i];
+        // A row changed when it differs from the battle's value and was moved
+        // since the menu opened: a battle value the row does not offer (a
+        // stage outside the select order) is no change the player made.
         bool charaChanged = false;
         const bool skipCharaCheck = Hook_Ask(g_services.netWaitMatch, 0) != 0 && Hook_Ask(g_services.netState, 0) == 1;
-        for (int32_t id : {kTrItemChara1P, kTrItemChara2P, kTrItemStage, kTrItemMusic})
-            charaChanged |= !skipCharaCheck && FindItem(id) && GetItemValue(id) != GetDefaultValue(id);
+        for (int32_t i = 0; i < 4 && !skipCharaCheck; ++i) {
+            const int32_t value = GetItemValue(kCharaRows[i]);
+            charaChanged |= FindItem(kCharaRows[i]) && value != GetDefaultValue(kCharaRows[i]) &&
+                            value != charaValuesAtOpen[i];
+        }
         if (gaugesChanged || charaChanged) {
             action = gaugesChanged ? kTrItemSettingsRestart : kTrItemCharaChange;
             fromClose = true;

@@ -266,6 +266,8 @@ public:
     int32_t arcadeStyle = 0;
     int32_t boundValuesAtOpen[5] = {};
     int32_t gaugeValuesAtOpen[kTrainingGaugeRows] = {};
+    // The character, stage and music rows' values when the menu opened.
+    int32_t charaValuesAtOpen[4] = {};
     SceneMenuCursor cursorAnim;
 
 private:

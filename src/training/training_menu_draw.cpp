@@ -61,6 +61,11 @@ constexpr int32_t kScrollHeight = 440;
 constexpr uint32_t kGaugeColour = 0xE1E17Du;
 constexpr uint32_t kFrameColour = 0x646464u;
 constexpr int32_t kDimLevel = 165;
+constexpr int32_t kBandLeft = 74;
+constexpr int32_t kBandWidth = 1000;
+constexpr int32_t kBandRaise = 4;
+constexpr uint32_t kBandColour = 0x3C78C8u;
+constexpr int32_t kBandAlpha = 160;
 
 uint32_t WithAlpha(uint32_t rgb, int32_t alpha) {
     return uint32_t(std::clamp(alpha, 0, 255)) << 24 | (rgb & 0xFFFFFFu);
@@ -216,13 +221,14 @@ void CBtlTrainingMenu::DrawRow(const SceneDlgItem& item, int32_t index, int32_t 
             const int32_t pitch = std::max(kBarMinPitch, kBarMaxPitch / count);
             const int32_t left = kValueX - pitch * count / 2;
             const int32_t defaultIndex = GetDefaultIndex(item.id);
-            MenuRect(left, y + kBarDrop, pitch * count, kBarHeight, WithAlpha(0, alpha), l);
+            // Queued before the black bar, so they lie over it.
             for (int32_t e = 0; e < count; ++e) {
                 const uint32_t colour = e == item.currentIndex ? barSelectColor
                                         : e == defaultIndex    ? barColor
                                                                : kFrameColour;
                 MenuRect(left + pitch * e, y + kBarDrop, pitch - 1, kBarHeight, WithAlpha(colour, alpha), l);
             }
+            MenuRect(left, y + kBarDrop, pitch * count, kBarHeight, WithAlpha(0, alpha), l);
         }
         if (bound >= 0) {
             char delay[16];
@@ -236,19 +242,23 @@ void CBtlTrainingMenu::DrawRow(const SceneDlgItem& item, int32_t index, int32_t 
                                   100, 100, kSysWinFontSlot);
         const int32_t gauge = entry ? entry->gauge : 0;
         const int32_t width = item.max < 1 || gauge < 0 || gauge > item.max ? kGaugeWidth : gauge * kGaugeWidth / item.max;
-        MenuRect(kGaugeX - 2, y, kGaugeWidth + 4, 24, WithAlpha(kFrameColour, alpha), l);
         MenuRect(kGaugeX, y + 2, width, 20, WithAlpha(kGaugeColour, alpha), l);
+        MenuRect(kGaugeX - 2, y, kGaugeWidth + 4, 24, WithAlpha(kFrameColour, alpha), l);
     } else if (item.kind == kDlgItemNumber) {
         char number[16];
         std::snprintf(number, sizeof number, "%d", item.currentIndex);
         SysText_DrawTaggedCentred(kNumberCentreX, y + 1, number, SysGlyph_GetTexture(), WithAlpha(changed, alpha), l,
                                   cursor, 100, 100, kSysWinFontSlot);
         const int32_t width = item.max < 1 ? kGaugeWidth : item.currentIndex * kGaugeWidth / item.max;
-        MenuRect(kNumberBarX - 2, y - 2, kGaugeWidth + 4, 28, WithAlpha(kFrameColour, alpha), l);
         MenuRect(kNumberBarX, y, width, 24, WithAlpha(kGaugeColour, alpha), l);
+        MenuRect(kNumberBarX - 2, y - 2, kGaugeWidth + 4, 28, WithAlpha(kFrameColour, alpha), l);
     }
     if (item.kind != kDlgItemNumber) DrawRule(y, alpha, l);
     if (!cursor) return;
+    // A band under the chosen row (queued after its texts, so beneath them):
+    // the cursor's animations show only where a cursor pattern was
+    // registered.
+    MenuRect(kBandLeft, y - kBandRaise, kBandWidth, kRowPitch - 4, WithAlpha(kBandColour, alpha * kBandAlpha / 255), l);
     cursorAnim.x = kCursorX;
     cursorAnim.y = y - int32_t(slide * float(kRowPitch * (cursorRow - previousCursorRow))) + kCursorDrop;
     cursorAnim.layer = layer;

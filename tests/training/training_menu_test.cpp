@@ -185,6 +185,7 @@ protected:
         menu.page = menu.topRow = 0;
         std::fill(std::begin(menu.rememberedRow), std::end(menu.rememberedRow), 0);
         std::fill(std::begin(menu.gaugeValuesAtOpen), std::end(menu.gaugeValuesAtOpen), 0);
+        std::fill(std::begin(menu.charaValuesAtOpen), std::end(menu.charaValuesAtOpen), 0);
         menu.arcadeStyle = arcade ? 1 : 0;
         Build(menu, arcade);
         menu.loaderDone = menu.itemsLoaded = 1;
@@ -336,9 +337,13 @@ TEST_F(TrainingMenuTest, ClosingAfterAChangeGivesItsResult) {
         int32_t page;
         int32_t row;
         int32_t result;
-    } cases[] = {{"the 2P character", 1, kTrItemChara2P, kTrainingResultCharaChange},
-                 {"a gauge row", 1, kTrItemGauge, kTrainingResultSettingsRestart},
-                 {"nothing changed", 0, kTrItemRestart, kTrainingResultResume}};
+        int32_t battleChara;
+    } cases[] = {{"the 2P character", 1, kTrItemChara2P, kTrainingResultCharaChange, 0},
+                 {"a gauge row", 1, kTrItemGauge, kTrainingResultSettingsRestart, 0},
+                 {"nothing changed", 0, kTrItemRestart, kTrainingResultResume, 0},
+                 // The battle's 2P character is none the row offers: opening on
+                 // another entry is no change of the player's.
+                 {"a battle value the row does not offer", 0, kTrItemRestart, kTrainingResultResume, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenActive();
@@ -348,6 +353,7 @@ TEST_F(TrainingMenuTest, ClosingAfterAChangeGivesItsResult) {
             entry.id = chara;
             menu.FindItem(kTrItemChara2P)->entries.push_back(std::make_unique<SceneDlgItem>(entry));
         }
+        g_BtlPlayerRecords[1].chara = c.battleChara;
         menu.SetItemValue(kTrItemChara2P, TrainingMenu_BattleValue(1));
         GoToPage(c.page);
         GoToRow(c.row);
