@@ -99,6 +99,8 @@ protected:
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
         DrawList_Reset(&list);
+        // Several screens a test: the menu's list starts empty each time.
+        DrawList_Reset(DrawList_Default());
         stage.Draw(&list);
         for (int32_t side : {1, 0}) BtlChara_Draw(BattleHarness::Fighter(side), &list);
         EXPECT_EQ(DrawList_Flush(&list), 1);
