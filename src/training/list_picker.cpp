@@ -36,12 +36,12 @@ constexpr int32_t kPickerScrollX = 940;
 constexpr int32_t kPickerScrollY = 140;
 constexpr int32_t kPickerScrollHeight = 440;
 
-int32_t Count() { return int32_t(g_ListPicker.entries.size()); }
+int32_t PickerCount() { return int32_t(g_ListPicker.entries.size()); }
 
 // The top row after one move of the cursor in `direction` (-1 up, 1 down).
 void FollowCursor(int32_t direction) {
     ListPicker& p = g_ListPicker;
-    const int32_t count = Count();
+    const int32_t count = PickerCount();
     if (count <= kListPickerRows || p.cursor == 0) {
         p.topRow = 0;
     } else if (p.cursor == count - 1) {
@@ -55,7 +55,7 @@ void FollowCursor(int32_t direction) {
 
 void MoveOnce(int32_t direction) {
     ListPicker& p = g_ListPicker;
-    const int32_t count = Count();
+    const int32_t count = PickerCount();
     p.cursor = (p.cursor + direction + count) % count;
     FollowCursor(direction);
 }
@@ -64,7 +64,7 @@ void MoveOnce(int32_t direction) {
 // step of a walk that starts on an end wraps.
 void Walk(int32_t direction) {
     ListPicker& p = g_ListPicker;
-    const int32_t last = Count() - 1;
+    const int32_t last = PickerCount() - 1;
     for (int32_t step = 0; step < kPickerWalkSteps; ++step) {
         MoveOnce(direction);
         if (p.cursor == 0 || p.cursor == last) break;
@@ -92,7 +92,7 @@ void StepInput() {
         p.cancelled = 1;
         MenuSound_Play(kMenuSoundBack);
         p.state = kPickerFadeOut;
-    } else if (in.square && p.jumpIndex >= 0 && p.jumpIndex < Count() && p.jumpIndex != p.cursor) {
+    } else if (in.square && p.jumpIndex >= 0 && p.jumpIndex < PickerCount() && p.jumpIndex != p.cursor) {
         const int32_t direction = p.jumpIndex < p.cursor ? -1 : 1;
         while (p.cursor != p.jumpIndex) MoveOnce(direction);
         MenuSound_Play(kMenuSoundConfirm);
@@ -133,7 +133,7 @@ void ListPicker_SetEntries(std::vector<std::string> entries) { g_ListPicker.entr
 
 void ListPicker_Open(int32_t initial, int32_t mode) {
     ListPicker& p = g_ListPicker;
-    const int32_t count = Count();
+    const int32_t count = PickerCount();
     if (count == 0 || p.open) return;
     p.open = 1;
     p.resultPending = 0;
@@ -183,7 +183,7 @@ void ListPicker_Draw() {
     SysText_DrawTaggedCentred(640, kPickerTitleY, p.title.c_str(), SysGlyph_GetTexture(), white, frameLayer, false,
                               100, 100, kSysWinFontSlot);
     const DxTexHandle skin = SysWinSkin_Get(kSysWinSkin);
-    for (int32_t row = 0; row < kListPickerRows && p.topRow + row < Count(); ++row) {
+    for (int32_t row = 0; row < kListPickerRows && p.topRow + row < PickerCount(); ++row) {
         const int32_t index = p.topRow + row;
         const int32_t y = kPickerRowY + kPickerRowPitch * row;
         SysText_DrawTaggedAligned(kPickerTextX, y, p.entries[size_t(index)].c_str(), SysGlyph_GetTexture(), white,
@@ -203,8 +203,8 @@ void ListPicker_Draw() {
         p.cursorAnim.visible = 1;
         p.cursorAnim.Draw();
     }
-    if (Count() > kListPickerRows)
-        SysWin_DrawScrollBar(kPickerScrollX, kPickerScrollY, p.topRow, kListPickerRows, Count(), 0,
+    if (PickerCount() > kListPickerRows)
+        SysWin_DrawScrollBar(kPickerScrollX, kPickerScrollY, p.topRow, kListPickerRows, PickerCount(), 0,
                              kPickerScrollHeight, p.alpha, 0, frameLayer);
     DrawFrame(white, frameLayer);
 }

@@ -13,14 +13,12 @@
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
-#include "input/input_lock.h"
-#include "input/pad_input.h"
-#include "input/pad_state.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "sprite/chara_tech.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
+#include "support/menu_pads.h"
 #include "support/stage_on_screen.h"
 #include "training/list_picker.h"
 #include "training/training_cmd_list.h"
@@ -51,16 +49,12 @@ protected:
         ASSERT_EQ(SysString_Load(), 1);
         ASSERT_GE(SysWinSkin_Load(), 1);
         DrawList_InitDefault();
-        PadInputLock_Reset();
-        savedPads = g_MenuPadInput;
-        g_MenuPadInput = &pads;
         TrainingSettings_Reset();
         g_TrainingCmdList.entries = {{5, "Crouching A", 2, 0}, {1, "Rushing palm", -1, 0}};
     }
     void TearDown() override {
         TrainingMenu_Destroy();
         TrainingCmdList_Clear();
-        g_MenuPadInput = savedPads;
         battle.reset();
         stage.Release();
         DrawList_Free(&list);
@@ -72,9 +66,7 @@ protected:
 
     // One frame of the menu with `button` pressed.
     void Frame(int32_t button = -1) {
-        for (uint8_t& b : pads.pads[0].buttons) b = 0;
-        if (button >= 0) pads.pads[0].buttons[button] = kPadPressed | kPadHeld;
-        pads.pads[0].repeatDir = PadDirWord{};
+        pads.Set({button});
         TrainingMenu_Step();
     }
 
@@ -112,8 +104,7 @@ protected:
         return std::string(TALVORIN_TRAINING_GOLDENS) + "/" + name;
     }
 
-    CPadInput pads;
-    CPadInput* savedPads = nullptr;
+    MenuPads pads;
     DxDrawList list;
     StageOnScreen stage;
     std::unique_ptr<BattleHarness> battle;
@@ -141,7 +132,7 @@ TEST_F(TrainingMenuPicture, TheListPickerOverTheFirstPage) {
 TEST_F(TrainingMenuPicture, TheConfirmationOfAllDefaults) {
     CBtlTrainingMenu& menu = OpenMenu();
     while (!menu.CurrentItem() || menu.CurrentItem()->id != kTrItemAllDefault) menu.MoveCursor(1);
-    Frame(__builtin_ctz(PadState_DecideMask(pads)));
+    Frame(pads.Decide());
     for (int32_t i = 0; i < 12; ++i) Frame();
     ASSERT_EQ(menu.inputActive, 0);
     ExpectMatchesGolden(ImageHalved(Screen()), Golden("training_menu_confirm.png"));

@@ -13,11 +13,10 @@
 
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
-#include "input/input_lock.h"
 #include "input/numpad_direction.h"
-#include "input/pad_input.h"
-#include "input/pad_state.h"
 #include "scene/scene_resource_thread.h"
+#include "support/menu_cues.h"
+#include "support/menu_pads.h"
 #include "training/list_picker.h"
 #include "training/training_cmd_list.h"
 #include "training/training_menu_install.h"
@@ -146,8 +145,6 @@ int32_t g_slotFrames[kTrainingDummySlots] = {};
 class TrainingMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PadInputLock_Reset();
-        g_MenuPadInput = &pads;
         TrainingSettings_Reset();
         TrainingCmdList_Clear();
         g_netWait = 0;
@@ -163,7 +160,6 @@ protected:
     void TearDown() override {
         TrainingMenu_Destroy();
         TrainingMenu_SetServices({});
-        g_MenuPadInput = nullptr;
         ListPicker_Reset();
     }
 
@@ -199,23 +195,11 @@ protected:
     // One frame with `buttons` pressed, `held` held and `direction` newly held.
     void Frame(std::initializer_list<int32_t> buttons = {}, int32_t direction = 0,
                std::initializer_list<int32_t> held = {}) {
-        PadRecord& pad = pads.pads[0];
-        for (uint8_t& b : pad.buttons) b = 0;
-        for (int32_t b : held) pad.buttons[b] = kPadHeld;
-        for (int32_t b : buttons)
-            if (b >= 0) pad.buttons[b] = kPadPressed | kPadHeld;
-        pad.repeatDir = PadDirWord{};
-        if (direction) pad.repeatDir = PadDirWord{uint8_t(direction), uint8_t(direction), 0, 0};
+        pads.Set(buttons, direction, held);
         menu.Step();
     }
-    int32_t Decide() { return __builtin_ctz(PadState_DecideMask(pads)); }
-    int32_t Cancel() {
-        PadState view;
-        PadState_GetPad(view, 0, 0);
-        for (int32_t button = 0; button < kPadButtonCount; ++button)
-            if (PadState_IsCancelButton(view, button)) return button;
-        return -1;
-    }
+    int32_t Decide() { return pads.Decide(); }
+    int32_t Cancel() { return pads.Cancel(); }
     // Frames until the result is set.
     int32_t RunToResult(int32_t limit = 30) {
         for (int32_t i = 0; i < limit && menu.result == 0; ++i) Frame();
@@ -229,7 +213,7 @@ protected:
         ASSERT_EQ(menu.CurrentItem()->id, id);
     }
 
-    CPadInput pads;
+    MenuPads pads;
     CBtlTrainingMenu menu;
 };
 
@@ -422,10 +406,8 @@ TEST_F(TrainingMenuTest, TheQuickRestartKeysPickAPosition) {
         EXPECT_EQ(menu.quickRestart, -1) << "START still held from the opening";
         Frame();
         EXPECT_EQ(menu.quickRestart, -2);
-        PadRecord& pad = pads.pads[0];
-        for (uint8_t& b : pad.buttons) b = 0;
-        pad.buttons[kStart] = kPadPressed | kPadHeld;
-        pad.repeatDir = PadDirWord{kDirUpRight, kPadDirUnchanged, kPadDirUnchanged, 0};
+        pads.Set({kStart});
+        pads.pads.pads[0].repeatDir = PadDirWord{kDirUpRight, kPadDirUnchanged, kPadDirUnchanged, 0};
         menu.Step();
         EXPECT_EQ(menu.quickRestart, locked ? 0 : 10);
         EXPECT_EQ(RunToResult(), kTrainingResultQuickRestart);
@@ -440,8 +422,10 @@ TEST_F(TrainingMenuTest, DisabledRowsAndTheirRules) {
     EXPECT_TRUE(menu.IsDisabled(kTrItemStateSave)) << "the second gauge row locks state saves";
     EXPECT_TRUE(menu.IsDisabled(kTrItemDummySlot)) << "slot not selected";
     GoToRow(kTrItemStateSave);
+    MenuCueRecorder cues;
     Frame({Decide()});
     EXPECT_EQ(menu.phase, kTrainingPhaseActive) << "a disabled state save does nothing";
+    EXPECT_TRUE(cues.Take().empty()) << "and plays no sound";
 }
 
 TEST_F(TrainingMenuTest, TheDummySlotRowsSelectDeleteAndPlay) {
