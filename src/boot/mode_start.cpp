@@ -69,6 +69,13 @@ const ModeKey kModeKeys[] = {
          StartPlayType(side, kPlayKindVersusPlayers);
      }},
     {"Training", [](int32_t side) { StartWithoutMode(side, kPlayKindTraining); }},
+    // The title's quick training: both sides take their default characters
+    // and character select passes straight on (the command line's training).
+    {"TrainingQuick",
+     [](int32_t) {
+         g_SceneState.pendingStartRequest = 2;
+         SceneReq_Title(kEnteredJust);
+     }},
     {"TrainingAC", [](int32_t side) { StartSingle(side, kSubModeArcadeTraining); }},
     {"Tutorial", [](int32_t side) { StartWithoutMode(side, kPlayKindTutorial); }},
     {"SkillTraining", [](int32_t side) { StartPlayType(side, kPlayKindSkillTraining); }},
@@ -86,7 +93,7 @@ struct ModeName {
 };
 const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
-    {"training", "Training"},   {"tutorial", "Tutorial"},
+    {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
 };
 }  // namespace
 

@@ -23,8 +23,8 @@ int32_t MainMenuSelect();
 // Acts on one key text of the list as a decision by side would.
 void MainMenu_StartByKey(const char* key, int32_t side);
 // The key text of a mode name of the command line ("arcade": single play as
-// "NormalBattle", "versus", "cvc", "training", "tutorial"); null for a name
-// it does not know.
+// "NormalBattle", "versus", "cvc", "training" as the title's quick training,
+// "tutorial"); null for a name it does not know.
 const char* ModeStart_KeyOfName(const char* name);
 // The names ModeStart_KeyOfName knows, for messages.
 const char* ModeStart_Names();

@@ -13,6 +13,7 @@
 #include "sound/sound_shell_hooks.h"
 #include "sprite/sprite_shell_hooks.h"
 #include "systext/systext_shell_hooks.h"
+#include "training/training_shell_hooks.h"
 #include "tutorial/tutorial_shell_hooks.h"
 
 // Subsystems come up from the lowest layer to the highest and go down the
@@ -34,9 +35,10 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks replay = Replay_ShellHooks();
     static const ShellHooks menu = Menu_ShellHooks();
     static const ShellHooks tutorial = Tutorial_ShellHooks();
+    static const ShellHooks training = Training_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -51,7 +53,7 @@ const ShellOrder& Game_ShellOrder() {
         // the input layer before either loads, and register the boot
         // sequence, the title and the main menu. The tutorial's string keys
         // and its wake-up entries come before any of it.
-        .loadGlobalResources = {&tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow},
+        .loadGlobalResources = {&tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.

@@ -49,6 +49,8 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
         {"VersusPcBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusPlayers, kSubModeNormal},
         {"VersusCpuBattle", kSceneCharaSelect, kEnteredJust, kPlayKindVersusCpu, kSubModeNormal},
         {"Training", kSceneCharaSelect, kEnteredJust, kPlayKindTraining, kSubModeNormal},
+        // The quick training goes by the title, which starts it.
+        {"TrainingQuick", kSceneTitle, kEnteredJust, kPlayKindSingle, kSubModeNormal},
         {"Tutorial", kSceneTutorialStart, kEnteredJust, kPlayKindTutorial, kSubModeNormal},
         {"ExitGame", kSceneExit, 101, kPlayKindSingle, kSubModeNormal},
         // A text naming no mode enters the list again.

@@ -31,6 +31,7 @@ struct PauseMenuRecord {
     bool openedThisFrame = false;
     int32_t result = -1;
     int32_t ready = 0;
+    bool training = false;  // the training menu is the one open
 };
 PauseMenuRecord g_pauseMenu;
 
@@ -97,8 +98,10 @@ int32_t StepHold() {
 void OpenMenu(int32_t side) {
     const int32_t page = g_BtlModeInfo.IsVersus() ? kVersusPage : kSinglePage;
     BtlPause_Request(1);
-    g_pauseMenu = PauseMenuRecord{true, true, -1, 0};
-    Hook_Call(g_pauseMenuServices.open, page, side);
+    const bool training = g_BtlModeInfo.IsTrainingBattle() && g_pauseMenuServices.openTraining;
+    g_pauseMenu = PauseMenuRecord{true, true, -1, 0, training};
+    if (training) g_pauseMenuServices.openTraining(side);
+    else Hook_Call(g_pauseMenuServices.open, page, side);
     g_BtlMenuPause.menuPlayer = side;
     g_BtlMenuPause.requestKind = 0;
 }
@@ -141,13 +144,15 @@ void ActOnResult(int32_t result) {
     g_BtlMenuPause.requested = 0;
     g_BtlMenuPause.counter = 1;
     g_BtlMenuPause.requestKind = 0;
-    Hook_Call(g_pauseMenuServices.close);
+    Hook_Call(g_pauseMenu.training ? g_pauseMenuServices.closeTraining : g_pauseMenuServices.close);
     g_pauseMenu = PauseMenuRecord{};
 }
 
 void DispatchMenu(bool halted) {
     if (!halted || !g_pauseMenu.open) return;
-    if (g_pauseMenuServices.step)
+    if (g_pauseMenu.training && g_pauseMenuServices.stepTraining)
+        g_pauseMenuServices.stepTraining();
+    else if (g_pauseMenuServices.step)
         g_pauseMenuServices.step();
     else
         StepBareMenu();

@@ -68,6 +68,11 @@ struct BtlPauseMenuServices {
     void (*close)() = nullptr;
     // The hold-to-pause option of the settings (none: off).
     bool (*holdToPauseOption)() = nullptr;
+    // Training pauses into its own menu: opened for `side`, stepped and
+    // closed as the pause menu is (none: the pause menu's entries).
+    void (*openTraining)(int32_t side) = nullptr;
+    void (*stepTraining)() = nullptr;
+    void (*closeTraining)() = nullptr;
 };
 void BtlPauseMenu_SetServices(const BtlPauseMenuServices& services);
 const BtlPauseMenuServices& BtlPauseMenu_Services();

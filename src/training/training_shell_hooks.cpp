@@ -1,0 +1,10 @@
+#include "training/training_shell_hooks.h"
+
+#include "training/training_menu_install.h"
+
+ShellHooks Training_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "training";
+    hooks.loadGlobalResources = TrainingMenu_InstallServices;
+    return hooks;
+}
