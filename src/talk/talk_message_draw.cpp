@@ -354,6 +354,8 @@ int32_t CD3DXTalkMessageDraw::OnSpecialChar(GlyphCursor& cursor) {
 
 char* CD3DXTalkMessageDraw::OnAtTag(GlyphCursor& cursor, char* text) {
     if (char* end = TalkFlowTags_Run(*this, text)) return end;
+    if (engine_)
+        if (char* end = engine_->RunSceneTag(*this, text)) return end;
     return CD3DXFontManageEx::OnAtTag(cursor, text);
 }
 
