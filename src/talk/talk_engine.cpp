@@ -157,7 +157,6 @@ void TalkEngine::Reset() {
     effectFrames = monoRequest = 0;
     endingMusic = 0;
     staffRollPicture.clear();
-    messageText.clear();
     restoring = false;
     nameDisabled = nameKind = nameValue = 0;
     nameText.clear();

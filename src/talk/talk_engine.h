@@ -392,9 +392,8 @@ public:
     int32_t endingMusic = 0;
     std::string staffRollPicture;
 
-    // What the page shows, kept to draw it again after a device reset, and
-    // the name plate's and easy message's feeds.
-    std::string messageText;
+    // The name plate's and easy message's feeds, kept to draw them again
+    // after a device reset.
     bool restoring = false;
     int32_t nameDisabled = 0;
     std::string nameText;

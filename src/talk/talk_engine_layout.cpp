@@ -126,7 +126,8 @@ void TalkEngine::RestoreMessage() {
     easyMessage.Restore();
     // The page's own text again: what the passes drew, tags of colour kept,
     // without looking for speaker lines.
-    std::vector<char> text(messageText.begin(), messageText.end());
+    const std::string& pageText = draw.PageText();
+    std::vector<char> text(pageText.begin(), pageText.end());
     text.push_back(0);
     draw.ResetPage();
     draw.SetPlainMode(true);

@@ -226,7 +226,6 @@ bool TalkEngine::RunState() {
 
 bool TalkEngine::StepRun() {
     draw.RunUntilStop();
-    messageText += draw.RecordedText();
     stopCode = draw.StopCode();
     stopArg = draw.StopArg1();
     stopArg2 = draw.StopArg2();
@@ -501,7 +500,6 @@ void TalkEngine::SkipToEnd() {
 
 void TalkEngine::ClearPage() {
     revealed = 0;
-    messageText.clear();
     draw.ResetPage();
 }
 
