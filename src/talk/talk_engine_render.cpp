@@ -28,7 +28,7 @@ constexpr int32_t kTalkScreenHeight = 720;
 }  // namespace
 
 void TalkEngine::Render() {
-    Dx_SetCurrentFilterMode(kTalkLinearFilter);
+    const uint8_t filter = Dx_SetCurrentFilterMode(kTalkLinearFilter);
     const int32_t qx = shake.X(), qy = shake.Y();
     CDxEffTag* mono = monoRequest == 1 ? DxEffTag_NewByName(kTalkMonoEffect) : nullptr;
     for (const CTalkChara& chara : charas) chara.Draw(qx, qy);
@@ -61,6 +61,7 @@ void TalkEngine::Render() {
                              kNoticeTextLayer, 1);
     }
     RenderSkipIndicator();
+    Dx_SetCurrentFilterMode(filter);
 }
 
 void TalkEngine::RenderSkipIndicator() {
