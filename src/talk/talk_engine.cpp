@@ -158,7 +158,7 @@ void TalkEngine::Reset() {
     endingMusic = 0;
     staffRollPicture.clear();
     restoring = false;
-    nameDisabled = nameKind = nameValue = 0;
+    nameKind = 0;
     nameText.clear();
     easyText.clear();
     easyAlign = easyX = easyY = 0;

@@ -236,7 +236,6 @@ public:
     void MoveCharacterTo(int32_t slot);
     void StepCharacterIn(int32_t mode, int32_t slot);
     void PlaceMessage();
-    void Relayout(bool placeToo);
     void RestoreMessage();
     // The device-restored callback draws this engine's page again.
     void InstallRestore();
@@ -246,9 +245,8 @@ public:
     // (talk_engine_sounds.cpp).
     void ApplySoundSettings();
 
-    // The name plate and the easy message.
+    // The easy message of the scripts' free-text tags.
     void SetEasyMessage(const char* text, int32_t align, int32_t x, int32_t y);
-    void DisableNamePlate(int32_t value);
 
     // Engine operations of the scene tags.
     int32_t PushCallFrame(const char* path, const char* label);
@@ -395,10 +393,8 @@ public:
     // The name plate's and easy message's feeds, kept to draw them again
     // after a device reset.
     bool restoring = false;
-    int32_t nameDisabled = 0;
     std::string nameText;
     int32_t nameKind = 0;
-    int32_t nameValue = 0;
     TalkNamePlateParam nameParam;
     std::string easyText;
     int32_t easyAlign = 0;

@@ -114,11 +114,6 @@ void TalkEngine::PlaceMessage() {
     page.layer = kTalkPageLayer;
 }
 
-void TalkEngine::Relayout(bool placeToo) {
-    if (placeToo) PlaceMessage();
-    PrepareInterpreter(0, startPosition > 0 ? uint32_t(startPosition) : 0);
-}
-
 void TalkEngine::RestoreMessage() {
     restoring = true;
     if (page.sheetWidth > 0) page.RestoreTexture();
@@ -140,22 +135,12 @@ void TalkEngine::RestoreMessage() {
     restoring = false;
 }
 
-void TalkEngine::SetNamePlate(const char* name, int32_t a, int32_t b) {
-    if (nameDisabled != 0) return;
+void TalkEngine::SetNamePlate(const char* name, int32_t a, int32_t) {
     nameText = name ? name : "";
     nameKind = a;
-    nameValue = b;
     nameParam = TalkNamePlateParam{};
     nameParam.side = TalkSide();
     namePlate.SetText(nameText.c_str(), nameKind, nameParam);
-}
-
-void TalkEngine::DisableNamePlate(int32_t value) {
-    nameDisabled = value;
-    if (value != 0) {
-        namePlate.ClearText();
-        nameText.clear();
-    }
 }
 
 void TalkEngine::EasyMessageSetup(const int32_t values[7]) {

@@ -28,5 +28,3 @@ bool TalkFontDrawInfo_Load(int32_t language) {
 int32_t TalkFontDrawInfo_Get(int32_t entry) {
     return entry >= 0 && entry < kTalkFontDrawInfoCount ? g_fontDrawInfo[entry] : 0;
 }
-
-const int32_t* TalkFontDrawInfo_Table() { return g_fontDrawInfo; }

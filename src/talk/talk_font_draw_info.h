@@ -32,7 +32,5 @@ enum TalkFontDrawInfoEntry : int32_t {
 // section is missing; a missing or empty cell keeps its default.
 bool TalkFontDrawInfo_Load(int32_t language);
 int32_t TalkFontDrawInfo_Get(int32_t entry);
-// The whole table, for readers that take it by address.
-const int32_t* TalkFontDrawInfo_Table();
 // The defaults again (process start; tests).
 void TalkFontDrawInfo_Reset();

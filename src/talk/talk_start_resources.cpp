@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files/csv_cell_table.h"
+#include "files/dx_file.h"
 #include "files/file_text.h"
 #include "gfx/image_file.h"
 #include "talk/talk_pattern_data.h"
@@ -24,9 +25,10 @@ std::string TextTablePath(const char* scriptPath) {
     return path + ".csv";
 }
 
-// Rows of a whole file parsed as CSV; false when it is missing.
+// Rows of a whole file parsed as CSV; false when it is missing (an optional
+// file: nothing is logged).
 bool ParseFile(const char* path, FileText& text, CsvCellTable& table) {
-    if (!text.Load(path)) return false;
+    if (!DxFile_Exists(path) || !text.Load(path)) return false;
     table.Parse(text.Data(), text.Size());
     return true;
 }
@@ -115,9 +117,4 @@ void TalkHandOver::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     pictures_.clear();
     patterns_.clear();
-}
-
-bool TalkHandOver::Empty() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return pictures_.empty() && patterns_.empty();
 }

@@ -62,7 +62,6 @@ public:
     bool Drain();
     // Drops what waits without making textures.
     void Clear();
-    bool Empty();
 
 private:
     struct Picture {
