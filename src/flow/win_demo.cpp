@@ -6,6 +6,7 @@
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_state.h"
 #include "boot/scene_requests.h"
+#include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/flow_input.h"
@@ -20,6 +21,8 @@
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
 #include "sqbind/sqbind.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_keys.h"
 
 int32_t PostMatchChoiceKind = kPostMatchNone;
 
@@ -56,7 +59,16 @@ void CScene_WinDemo::Start() {
     winner = side == 0 || side == 1 ? side : -1;
     if (winner >= 0) panel_.Request(g_BtlPlayerRecords[winner].chara, g_BtlPlayerRecords[winner].color);
     Log_Trace("winner demo: %s", winner < 0 ? "a draw" : winner == 0 ? "1P won" : "2P won");
-    phase = kWinDemoShowing;
+    phase = StartTalk() ? kWinDemoTalk : kWinDemoShowing;
+}
+
+bool CScene_WinDemo::StartTalk() const {
+    if (g_BtlModeInfo.playKind != kPlayKindSingle || winner < 0) return false;
+    const int32_t sceneKind = Talk_IsTalkScene(kSceneWinDemo);
+    // The talks are numbered from the course's first stage, as the VS
+    // screen's talk before the fight is.
+    if (winner == (g_BtlModeInfo.side != 0 ? 1 : 0)) return Talk_StartArcadeTalk60(sceneKind, 1) != 0;
+    return Talk_StartArcadeTalk00(sceneKind) != 0;
 }
 
 bool CScene_WinDemo::HasHumanSide() const {
@@ -110,11 +122,22 @@ void CScene_WinDemo::Update() {
         if (frame >= kWinDemoMenuAfterFrames) phase = kWinDemoMenu;
         return;
     case kWinDemoMenu: StepMenu(); return;
+    case kWinDemoTalk:
+        // A talk released behind the scene's back has ended too.
+        if (Talk_Engine() && Talk_Update() == 0 && Talk_IsLoadError() == 0) return;
+        Talk_Release();
+        frame = 0;
+        phase = kWinDemoShowing;
+        return;
     default: return;
     }
 }
 
 void CScene_WinDemo::Draw() {
+    if (phase == kWinDemoTalk) {
+        Talk_Draw();
+        return;
+    }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
                           0xFF06080Eu, kWinBackLayer, 0);
     if (winner >= 0) panel_.Draw(kWinPanelX, kWinPanelY, winner);
@@ -135,6 +158,7 @@ void CScene_WinDemo::Draw() {
 }
 
 void CScene_WinDemo::Release() {
+    if (phase == kWinDemoTalk) Talk_Release();
     panel_.Release();
     phase = kWinDemoIdle;
 }

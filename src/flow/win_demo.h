@@ -8,6 +8,10 @@
 // human side moves the cursor with up and
 // down and takes an entry with decide; when both sides are CPU the menu
 // picks character select by itself after a while, so a demo keeps going.
+// In single play a talk comes first: the talk side's fighter's talk after
+// the fight (talk 60) when it won, its course's start talk (talk 00) when it
+// lost and the course starts over. The talk before the next fight (talk 40)
+// is the VS screen's, where every next fight goes.
 #pragma once
 #include <cstdint>
 
@@ -20,6 +24,7 @@ enum WinDemoPhase : int32_t {
     kWinDemoShowing = 1,  // the result alone
     kWinDemoMenu = 2,     // the post-match menu is open
     kWinDemoDone = 3,     // the next scene was entered
+    kWinDemoTalk = 4,     // a talk plays before the result
 };
 
 // What the post-match menu chose (0 before a choice).
@@ -55,6 +60,8 @@ public:
 
 private:
     bool HasHumanSide() const;
+    // Starts the single-play talk of the result; true when one plays.
+    bool StartTalk() const;
     void StepMenu();
     void Choose(int32_t choice);
 

@@ -8,10 +8,12 @@
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/file_use_hooks.h"
+#include "sound/sound_settings.h"
 #include "shell/hook_call.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_ini_cache.h"
 #include "talk/talk_loader.h"
+#include "talk/talk_scene_tags.h"
 #include "talk/talk_services.h"
 
 namespace {
@@ -98,6 +100,7 @@ TalkEngine::TalkEngine() : loader_(std::make_unique<TalkStartResourceThread>(thi
 
 TalkEngine::~TalkEngine() {
     Unload();
+    RemoveRestore();
     companion.Release();
     loader_.reset();
 }
@@ -148,13 +151,31 @@ void TalkEngine::Reset() {
     actor = ActorRequest{};
     stagePending = false;
     stage = -1;
+    patternWait = PatternWait{};
+    actorShadow = actorEffect = -1;
+    drawEffect = false;
+    effectFrames = monoRequest = 0;
+    endingMusic = 0;
+    staffRollPicture.clear();
+    restoring = false;
+    nameKind = 0;
+    nameText.clear();
+    easyText.clear();
+    easyAlign = easyX = easyY = 0;
+    namePlate.Reset();
+    easyMessage.Reset();
+    InstallRestore();
 }
 
 void TalkEngine::Unload() {
     cancelLoad = true;
     loader_->Join();
+    handOver.Clear();
     StopSounds(true);
     page.Release();
+    namePlate.Release();
+    easyMessage.Release();
+    tables.Release();
     for (CTalkChara& chara : charas) chara.Release();
     for (CTalkEventCG& cg : eventCgs) cg.Release();
     speaker.Release();
@@ -172,6 +193,9 @@ void TalkEngine::Unload() {
     for (CTalkPAniObjectBase* object :
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->DetachAnime();
+    animes.Release();
+    patterns.ResetPatternData();
+    RemoveRestore();
     cancelLoad = false;
     startLoader = loading = false;
     resourceMode = kTalkResourceNone;
@@ -285,8 +309,6 @@ char* TalkEngine::GetTextBuffer(char** cursor, int32_t* used, int32_t* capacity)
     return textBuffer_;
 }
 
-void TalkEngine::SetNamePlate(const char*, int32_t, int32_t) {}
-
 int32_t TalkEngine::BranchChoice(int32_t scriptChoice) {
     if (branchOverride != 0) return scriptChoice;
     if (kindFlags & kTalkKindFromName) return episodeOption != -1 ? episodeOption : scriptChoice;
@@ -374,6 +396,10 @@ void TalkEngine::SetNoticeDebug() {
 
 void TalkEngine::TalkIn() { Talk_ClearOverlay(); }
 
+char* TalkEngine::RunSceneTag(CD3DXTalkMessageDraw& interpreter, char* text) {
+    return TalkSceneTags_Run(*this, interpreter, text);
+}
+
 void TalkEngine::StopSounds(bool withChannel2) {
     for (int32_t i = 0; i < 3; ++i) {
         if (i < 2 || withChannel2) bgm[i].Stop();
@@ -385,4 +411,14 @@ void TalkEngine::StopSounds(bool withChannel2) {
 void TalkEngine::SetAuto(bool on) {
     g_TalkMessageOptions.autoSetting = on ? 0 : 1;
     autoMode = on;
+}
+
+void TalkEngine::ApplySoundSettings() {
+    SoundSetting_ApplyBgmVolume();
+    SoundSetting_ApplySeVolume();
+    for (int32_t i = 0; i < 3; ++i) {
+        bgm[i].SetCategoryVolume(bgm[i].CategoryVolume());
+        voices[i].SetCategoryVolume(voices[i].CategoryVolume());
+        sounds[i].SetCategoryVolume(sounds[i].CategoryVolume());
+    }
 }

@@ -32,8 +32,12 @@
 #include "talk/talk_keys.h"
 #include "talk/talk_message_draw.h"
 #include "talk/talk_picture_objects.h"
+#include "sprite/pani_anime.h"
+#include "talk/talk_pattern_data.h"
 #include "talk/talk_screen_shake.h"
 #include "talk/talk_script_file.h"
+#include "talk/talk_simple_text.h"
+#include "talk/talk_start_resources.h"
 #include "talk/talk_sound_player.h"
 #include "talk/talk_window_frame.h"
 
@@ -112,6 +116,10 @@ constexpr int32_t kTalkTextBufferBytes = 1024;
 constexpr int32_t kTalkPageLayer = 771;
 constexpr int32_t kTalkSceneFadeLayer = 850;
 constexpr int32_t kTalkChoiceLayer = 790;
+constexpr int32_t kTalkArcadeDimLayer = 769;
+constexpr int32_t kTalkStageBoardLayer = 255;
+constexpr int32_t kTalkSkipIndicatorLayer = 795;
+constexpr const char* kTalkMonoEffect = "TecTalkMono";
 
 // A full-screen fade: alpha runs from start by delta over duration frames.
 struct TalkScreenFade {
@@ -191,10 +199,54 @@ public:
     // The loader's work for the current mode (loader thread).
     int32_t RunResourceMode();
     bool LoadScript();
+    // Mode 1 on the loader thread: the script set, the name table, the text
+    // tables, the back-log resources and the talk pattern data.
+    int32_t LoadStartResources();
     const TalkScriptEntry* FindScriptFile(const char* name) const;
     bool AddScriptFile(const char* name);
     const char* Buffer() const { return reinterpret_cast<const char*>(script.block); }
     uint32_t BufferSize() const { return uint32_t(script.size); }
+
+    // Picture operations of the scene tags (talk_engine_pictures.cpp). The
+    // current talk side decides motions, exits and shakes.
+    void BgIn(const char* file, int32_t kind, int32_t mode);
+    void BgOut(int32_t kind);
+    void EventIn(int32_t slot, const char* file, int32_t number);
+    void EventOut(int32_t slot, int32_t number);
+    void CharaEnter(int32_t slot, int32_t character, int32_t face, int32_t position, int32_t kind);
+    void CharaExit(int32_t slot, int32_t character, int32_t face, int32_t motion, int32_t type);
+    void CharaSetFace(int32_t slot, int32_t face, int32_t later, int32_t frames);
+    void CharaShake(int32_t slot, int32_t face, int32_t kind);
+    // Slot -1: every character with a picture; mode 0 full, 1 dimmed.
+    void SetSpeakerTint(int32_t slot, int32_t mode);
+    void SetCharaMirror(int32_t slot, int32_t code);
+    void SpeakerShow(int32_t character, int32_t face, const TalkTransition& t, int32_t width, int32_t height);
+    void SpeakerHide(int32_t character, int32_t face, const TalkTransition& t, int32_t width, int32_t height);
+    // Extra fade n to (fade-out) or from (fade-in) the colour; speed 1 at once,
+    // any other speed over 90 frames.
+    void ExtraFadeIn(int32_t n, int32_t red, int32_t green, int32_t blue, int32_t speed);
+    void ExtraFadeOut(int32_t n, int32_t red, int32_t green, int32_t blue, int32_t speed);
+    void ExtraFadeReset(int32_t n);
+    int32_t TalkSide() const;
+
+    // Layout (talk_engine_layout.cpp): character layers, the partner that
+    // makes room or slides in, the message page's place, and the redraw
+    // after a device reset.
+    void PutCharaOnLayer(int32_t slot, int32_t layer, int32_t step);
+    void MoveCharacterTo(int32_t slot);
+    void StepCharacterIn(int32_t mode, int32_t slot);
+    void PlaceMessage();
+    void RestoreMessage();
+    // The device-restored callback draws this engine's page again.
+    void InstallRestore();
+    void RemoveRestore();
+
+    // The option volumes on the game's lists and every talk channel
+    // (talk_engine_sounds.cpp).
+    void ApplySoundSettings();
+
+    // The easy message of the scripts' free-text tags.
+    void SetEasyMessage(const char* text, int32_t align, int32_t x, int32_t y);
 
     // Engine operations of the scene tags.
     int32_t PushCallFrame(const char* path, const char* label);
@@ -220,11 +272,14 @@ public:
     void ChangeLayout(int32_t mode) override { layoutMode = mode; }
     void SetForceSending(int32_t on, int32_t speedPercent, int32_t voiceWait, int32_t plainWait) override;
     void TalkIn() override;
-    void EasyMessageSetup(const int32_t[7]) override {}
-    void EasyMessagePrint(const char*, int32_t, int32_t, int32_t) override {}
-    bool TextTableLoaded() override { return false; }
-    bool FindTextPair(int32_t, std::string*, std::string*) override { return false; }
-    void GlyphOffsets(int32_t, int32_t* x, int32_t* y) override { *x = *y = 0; }
+    void EasyMessageSetup(const int32_t values[7]) override;
+    void EasyMessagePrint(const char* text, int32_t align, int32_t x, int32_t y) override {
+        SetEasyMessage(text, align, x, y);
+    }
+    bool TextTableLoaded() override { return tables.textTableLoaded; }
+    bool FindTextPair(int32_t id, std::string* first, std::string* second) override;
+    void GlyphOffsets(int32_t pair, int32_t* x, int32_t* y) override;
+    char* RunSceneTag(CD3DXTalkMessageDraw& interpreter, char* text) override;
 
     // The talk's words.
     uint32_t kindFlags = 0;
@@ -315,6 +370,45 @@ public:
     } actor;
     bool stagePending = false;
     int32_t stage = -1;
+    // The picture wait condition of the scene tags: battle object, pattern.
+    struct PatternWait {
+        bool on = false;
+        int32_t object = 0;
+        int32_t pattern = 0;
+    } patternWait;
+    // The actors' shadow (-1 to 4) and effect (-1 to 2) modes, the effect
+    // layer's drawing flag and frame counter.
+    int32_t actorShadow = -1;
+    int32_t actorEffect = -1;
+    bool drawEffect = false;
+    int32_t effectFrames = 0;
+    // "TecTalkMono" drawn over the pictures while the request is 1.
+    int32_t monoRequest = 0;
+    bool arcadeLayout = false;
+    // The ending's music number and the staff roll's picture, kept for the
+    // ending sequence.
+    int32_t endingMusic = 0;
+    std::string staffRollPicture;
+
+    // The name plate's and easy message's feeds, kept to draw them again
+    // after a device reset.
+    bool restoring = false;
+    std::string nameText;
+    int32_t nameKind = 0;
+    TalkNamePlateParam nameParam;
+    std::string easyText;
+    int32_t easyAlign = 0;
+    int32_t easyX = 0;
+    int32_t easyY = 0;
+    CTalkCharaName namePlate;
+    CTalkEasyMessage easyMessage;
+
+    // The start resources the loader reads (talk_start_resources.h) and the
+    // talk pattern data with the animations bound to the engine's objects.
+    TalkStartTables tables;
+    TalkHandOver handOver;
+    TalkPatternData patterns;
+    CPaniData_AnimeManager animes;
 
     int32_t resourceMode = kTalkResourceNone;
     std::atomic<int32_t> loadResult{kTalkLoadRunning};
@@ -371,6 +465,8 @@ private:
     void SetNotice(const std::string& text);
     bool CallWait(int32_t argument);
     void OpenWindow(int32_t kind, int32_t position, bool withTitle);
+    void AttachAnimations();
+    void RenderSkipIndicator();
 
     std::unique_ptr<TalkStartResourceThread> loader_;
     bool skipAdvanced_ = false;

@@ -8,11 +8,13 @@
 
 #include "files/dx_file.h"
 #include "gfx/bm_font.h"
+#include "gfx/image_file.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
 #include "shell/file_use_hooks.h"
 #include "shell/hook_call.h"
 #include "talk/talk_engine.h"
+#include "talk/talk_font_draw_info.h"
 #include "talk/talk_ini_cache.h"
 #include "talk/talk_loader.h"
 #include "talk/talk_message_config.h"
@@ -58,9 +60,7 @@ int32_t TalkEngine::RunResourceMode() {
     if (cancelLoad) return kTalkLoadCancelled;
     const TalkServices& services = Talk_Services();
     switch (resourceMode) {
-    case kTalkResourceStart:
-        if (!LoadScript() || !draw.LoadNameTable(textKind)) return kTalkLoadFailed;
-        return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
+    case kTalkResourceStart: return LoadStartResources();
     case kTalkResourceReload:
         if (!LoadScript()) return kTalkLoadFailed;
         return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
@@ -74,6 +74,23 @@ int32_t TalkEngine::RunResourceMode() {
     }
 }
 
+int32_t TalkEngine::LoadStartResources() {
+    if (cancelLoad) return kTalkLoadCancelled;
+    if (!LoadScript() || !draw.LoadNameTable(textKind)) return kTalkLoadFailed;
+    // The message font's kind is its language: the metrics of that section.
+    TalkFontDrawInfo_Load(textKind);
+    tables.LoadGetWindow();
+    tables.LoadTextTable(scriptPath);
+    tables.LoadBackLogRows();
+    ImagePixels picture;
+    if (DxImage_Decode(kTalkBackLogPicture, &picture)) handOver.AddPicture(std::move(picture), &tables.backLogPicture);
+    if (cancelLoad) return kTalkLoadCancelled;
+    std::vector<uint8_t> patternFile;
+    if (!TalkPatternData::ReadPatternFile(&patternFile)) return kTalkLoadFailed;
+    handOver.AddPatternFile(std::move(patternFile), &patterns);
+    return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
+}
+
 bool TalkEngine::StepLoading() {
     if (startLoader) {
         startLoader = false;
@@ -82,7 +99,9 @@ bool TalkEngine::StepLoading() {
     if (!loader_->Finished() || cancelLoad) return false;
     loader_->Join();
     const int32_t result = loadResult;
-    if (result == kTalkLoadFailed) {
+    // Textures are made here, on the game thread, before the completion.
+    const bool handedOver = result == kTalkLoadDone ? handOver.Drain() : (handOver.Clear(), true);
+    if (result == kTalkLoadFailed || !handedOver) {
         state = kTalkLoadError;
         return false;
     }
@@ -90,6 +109,16 @@ bool TalkEngine::StepLoading() {
     const int32_t mode = resourceMode;
     resourceMode = kTalkResourceNone;
     loading = false;
+    if (mode == kTalkResourceStart) {
+        AttachAnimations();
+        namePlate.Setup(textKind);
+        namePlate.texture.layer = kTalkPageLayer;
+        PlaceMessage();
+        // Notices fill the first two GetWindow rows (their own defaults when
+        // the rows are empty).
+        numberFormat = tables.getWindow[0];
+        debugFormat = tables.getWindow[1];
+    }
     if (mode == kTalkResourceStart || mode == kTalkResourceReload) LoadCompanion();
     FinishLoad(mode);
     return mode == kTalkResourceActor || mode == kTalkResourceStage || mode == kTalkResourceStart ||
@@ -106,6 +135,7 @@ void TalkEngine::FinishLoad(int32_t mode) {
         pageVoiceBits = 0;
         break;
     case kTalkResourceActor:
+        ApplySoundSettings();
         Hook_Call(services.placeActor, actor.slot, actor.x, actor.y, actor.facing);
         actor.pending = false;
         break;
@@ -131,6 +161,8 @@ void TalkEngine::PrepareInterpreter(uint32_t base, uint32_t offset) {
     values.lineHeight = TalkConfig_MessageLineHeight();
     if (values.fontHeight <= 0) values.lineHeight = -1;
     values.startOffset = std::min(offset, size - base);
+    values.glyphOffsetX = TalkFontDrawInfo_Get(kTalkFontGlyphX);
+    values.glyphOffsetY = TalkFontDrawInfo_Get(kTalkFontGlyphY);
     char* text = reinterpret_cast<char*>(script.block);
     if (!text) return;
     draw.SetUp(text + base, size - base, values);
@@ -184,6 +216,21 @@ std::string CompanionPath(const char* scriptPath) {
     return path + "_sq.txt";
 }
 }  // namespace
+
+void TalkEngine::AttachAnimations() {
+    animes.Release();
+    CPaniData* data = patterns.Data();
+    // Ending talks show the ending window and no letterbox bars.
+    const int32_t style = kindFlags & (kTalkKindEnding | kTalkKindSecondEnding) ? TalkWindowFrame::kStyleEnding
+                                                                                 : TalkWindowFrame::kStyleMessage;
+    window.Bind(animes.AddAnime(data, "MessageWindow"), animes.AddAnime(data, "MessageWindowSub"),
+                animes.AddAnime(data, "MessageWindowSide"), style);
+    keyMark.Attach(animes.AddAnime(data, "KeyWaitAnime"), kTalkPageLayer);
+    keyMarkAuto.Attach(animes.AddAnime(data, "KeyWaitAnimeAuto"), kTalkPageLayer);
+    title.Attach(animes.AddAnime(data, "TalkTitle"), CTalkCinemaScape::kLayer);
+    letterbox.Bind(animes.AddAnime(data, "TalkCinemaScape"), style);
+    stageBoard.Attach(animes.AddAnime(data, "TalkBgBoard"), kTalkStageBoardLayer);
+}
 
 void TalkEngine::LoadCompanion() {
     DropCompanion();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CD3DXTalkMessageDraw;
+
 class TalkEngineOps {
 public:
     virtual ~TalkEngineOps() = default;
@@ -49,4 +51,8 @@ public:
     virtual bool FindTextPair(int32_t id, std::string* first, std::string* second) = 0;
     // The glyph offsets of the talk font draw information (pair 0 or 1).
     virtual void GlyphOffsets(int32_t pair, int32_t* x, int32_t* y) = 0;
+    // text: at the '@' of "\@NAME@". Runs a scene tag (pictures, sounds,
+    // actors) and answers where reading resumes; null when the name is no
+    // scene tag or the engine has no scene.
+    virtual char* RunSceneTag(CD3DXTalkMessageDraw&, char*) { return nullptr; }
 };

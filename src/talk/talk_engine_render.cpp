@@ -1,8 +1,14 @@
-// What a talk shows each frame, queued into the layered draw lists: the
-// pictures with the shake's offsets, the companion script's "Render", the
-// fades, the message page as far as it is revealed, the choice and the
-// notice banner.
+// What a talk shows each frame, queued into the layered draw lists in a fixed
+// order: the pictures with the shake's offsets (under "TecTalkMono" while the
+// script asks for it), the companion script's "Render", the name plate and
+// the easy message, the speaker portrait, the pattern animations (window,
+// marks, bars, title, stage board), the fades, the message page as far as it
+// is revealed, the arcade dim, the choice, the notice banner and the skip
+// indicator. The layers decide what stands in front; the order matters for
+// the effect tag only.
 #include "gfx/draw_list.h"
+#include "gfx/dx_effect.h"
+#include "gfx/dx_prim.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "talk/talk_engine.h"
@@ -14,10 +20,17 @@ constexpr int32_t kNoticeTextY = 60;
 constexpr int32_t kNoticeBoxLayer = 785;
 constexpr int32_t kNoticeTextLayer = 786;
 constexpr uint32_t kNoticeBoxColour = 0xc8000000u;
+constexpr uint32_t kArcadeDimColour = 0xc8000000u;
+constexpr uint8_t kTalkLinearFilter = 2;
+constexpr int32_t kSkipIndicatorY = 690;
+constexpr int32_t kTalkScreenWidth = 1280;
+constexpr int32_t kTalkScreenHeight = 720;
 }  // namespace
 
 void TalkEngine::Render() {
+    const uint8_t filter = Dx_SetCurrentFilterMode(kTalkLinearFilter);
     const int32_t qx = shake.X(), qy = shake.Y();
+    CDxEffTag* mono = monoRequest == 1 ? DxEffTag_NewByName(kTalkMonoEffect) : nullptr;
     for (const CTalkChara& chara : charas) chara.Draw(qx, qy);
     for (const CTalkEventCG& cg : eventCgs) cg.Draw(qx, qy);
     background.Draw(qx, qy);
@@ -26,10 +39,20 @@ void TalkEngine::Render() {
         SceneVmLock lock = SceneVm_Lock();
         SceneScript_CallIntWith(companion, kTalkCompanionTable, "Render", offsets, 2, 0);
     }
+    if (mono) DxEffTag_Push(nullptr);
+    const bool textShown = state != kTalkWindowHidden && state != kTalkBackLog;
+    if (textShown) {
+        namePlate.RenderText();
+        easyMessage.RenderText();
+    }
     speaker.Draw(0, 0);
+    if (!loading) animes.Draw();
     sceneFade.Draw();
     for (const TalkScreenFade& fade : extraFades) fade.Draw();
-    if (state != kTalkWindowHidden && state != kTalkBackLog && page.sheet) page.RenderLines(revealed / 100);
+    if (textShown && page.sheet) page.RenderLines(revealed / 100);
+    if (arcadeLayout)
+        DrawList_AddSolidRect(nullptr, 0, 0, kTalkScreenWidth, kTalkScreenHeight, kArcadeDimColour, kTalkArcadeDimLayer,
+                              0);
     if (state == kTalkChoice) choiceDlg.Draw();
     if (noticeState != 0) {
         DrawList_AddSolidRect(nullptr, noticeX, kNoticeTop, noticeWidth, kNoticeHeight, kNoticeBoxColour,
@@ -37,4 +60,14 @@ void TalkEngine::Render() {
         SysWin_DrawFont3Text(noticeX + noticeWidth / 2, kNoticeTextY, noticeText.c_str(), 0xFFFFFFFFu,
                              kNoticeTextLayer, 1);
     }
+    RenderSkipIndicator();
+    Dx_SetCurrentFilterMode(filter);
+}
+
+void TalkEngine::RenderSkipIndicator() {
+    // The BackLog rows are the loader's until it is joined. The caption bar
+    // spans the screen, so the indicator shows without its slide.
+    if (!skipIndicator || loading) return;
+    SysWin_DrawCaptionBar(kSkipIndicatorY, tables.BackLogRow(kTalkBackLogSkipRow), 0xFFFFFFFFu,
+                          kTalkSkipIndicatorLayer);
 }

@@ -89,6 +89,8 @@ void TalkEngine::UpdatePictures() {
     background.Update();
     shake.StepShake();
     window.Update();
+    animes.Update();
+    if (drawEffect) ++effectFrames;
     for (CTalkPAniObjectBase* object :
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->Update();
@@ -182,12 +184,7 @@ bool TalkEngine::RunState() {
     switch (state) {
     case kTalkBegin:
         keysEnabled = true;
-        if (page.Create(1, 1280, 512)) {
-            page.pieceWidth = 12;
-            page.layer = kTalkPageLayer;
-            page.drawX = TalkConfig_Value(kTalkMessagePosX);
-            page.drawY = TalkConfig_Value(kTalkMessagePosY);
-        }
+        if (page.Create(1, 1280, 512)) PlaceMessage();
         EnterResourceMode(kTalkResourceStart);
         return false;
     case kTalkRun: return StepRun();
@@ -469,6 +466,11 @@ bool TalkEngine::PicturesIdle() {
     if (speaker.IsBusy() || background.IsBusy()) return false;
     for (const TalkScreenFade& fade : extraFades)
         if (!fade.Done()) return false;
+    // A battle actor the script waits for holds the wait until it shows the
+    // pattern.
+    if (patternWait.on &&
+        !Hook_Ask(Talk_Services().actorAtPattern, true, patternWait.object, patternWait.pattern))
+        return false;
     return true;
 }
 

@@ -102,6 +102,7 @@ void CD3DXTalkMessageDraw::RunPass(int32_t endCode) {
     if (Target() != page_->sheet) SetTarget(page_->sheet);
     BeginTarget();
     if (!Begun()) return;
+    recordedTaken_ = 0;
     speakerTaken_ = false;
     stop_ = kTalkStopRunning;
     int32_t jumps = 0;
@@ -126,10 +127,21 @@ void CD3DXTalkMessageDraw::RunPass(int32_t endCode) {
         // hold the game in this pass for good: it ends instead.
         if (walkResume_ && stop_ == kTalkStopRunning && ++jumps > kTalkJumpsPerPass) SetStop(kTalkStopEnd, 0, 0);
     }
+    TakeRecorded();
     EndTarget();
 }
 
+void CD3DXTalkMessageDraw::TakeRecorded() {
+    const std::string& recorded = RecordedText();
+    // Line ends are the page text's own escapes; the terminator is no text.
+    for (size_t i = recordedTaken_; i < recorded.size(); ++i)
+        if (recorded[i] != '\n' && recorded[i] != '\r' && recorded[i] != 0) pageText_ += recorded[i];
+    recordedTaken_ = recorded.size();
+}
+
 void CD3DXTalkMessageDraw::ResetPage() {
+    pageText_.clear();
+    recordedTaken_ = RecordedText().size();
     lineHasText_ = lineRecorded_ = false;
     if (page_) page_->ClearAll();
     ResetRuby();
@@ -168,6 +180,8 @@ void CD3DXTalkMessageDraw::EndLine(GlyphCursor* cursor) {
     // Every line gets its width, an empty one 0, so that the page's widths
     // stay in step with its line ids.
     RecordWidth(lineWidth_);
+    TakeRecorded();
+    pageText_ += "\\n";
     lineRecorded_ = lineHasText_ = false;
     TakeLineSlot();
     if (cursor) {
@@ -354,6 +368,8 @@ int32_t CD3DXTalkMessageDraw::OnSpecialChar(GlyphCursor& cursor) {
 
 char* CD3DXTalkMessageDraw::OnAtTag(GlyphCursor& cursor, char* text) {
     if (char* end = TalkFlowTags_Run(*this, text)) return end;
+    if (engine_)
+        if (char* end = engine_->RunSceneTag(*this, text)) return end;
     return CD3DXFontManageEx::OnAtTag(cursor, text);
 }
 

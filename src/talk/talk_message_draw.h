@@ -100,6 +100,10 @@ public:
     void LayOutText(char* text, uint32_t length);
     // Empties the page and starts its first line again.
     void ResetPage();
+    // What the page shows as text to lay out again: the drawn characters and
+    // tags of every pass since the page was emptied, a "\n" escape for each
+    // line end.
+    const std::string& PageText() const { return pageText_; }
 
     int32_t StopCode() const { return stop_; }
     int32_t StopArg1() const { return arg1_; }
@@ -162,6 +166,8 @@ private:
     // Whether an empty line follows the line break at text.
     bool EmptyLineFollows(const char* text) const;
     void ApplyFont(int32_t height, int32_t lineHeight, int32_t glyphX, int32_t glyphY);
+    // Moves what the pass recorded since the last take into the page text.
+    void TakeRecorded();
 
     TalkEngineOps* engine_ = nullptr;
     CMessageTexture* page_ = nullptr;
@@ -194,4 +200,7 @@ private:
     char* walkEnd_ = nullptr;
     const char* walkResume_ = nullptr;
     const char* walkAfter_ = nullptr;
+
+    std::string pageText_;
+    size_t recordedTaken_ = 0;
 };

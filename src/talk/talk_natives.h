@@ -1,8 +1,8 @@
-// What the talk engine binds into the scene VM's root table at wake-up, so
-// talk scripts can name their files and reach the engine:
-// - UseFileInSquirrel(path): reports a file the script uses through the
-//   file-use hooks and answers the path;
-// - TalkSqCallback: the table the engine's script callbacks hang on.
+// What the talk engine binds into the scene VM's root table at wake-up: the
+// table "TalkSqCallback" whose native "UseFileInSquirrel" takes a table
+// {type, file_name} and, for type 0 (the default), reports file_name to the
+// file-use recorder while it records, so files a talk's companion script
+// opens by itself are recorded too.
 #pragma once
 
 class CSquirrel;

@@ -1,6 +1,8 @@
 #include "talk/talk_pattern_data.h"
 
+#include "files/file_text.h"
 #include "sprite/pani_anime.h"
+#include "sprite/pat_file.h"
 
 namespace {
 
@@ -19,6 +21,23 @@ bool TalkPatternData::LoadPatternData() {
     const bool loaded = data_->Load(kTalkPatternPath) != 0;
     data_->SetPosition(kPatternCentreX, kPatternCentreY);
     return loaded;
+}
+
+bool TalkPatternData::ReadPatternFile(std::vector<uint8_t>* bytes) {
+    FileText text;
+    if (!text.Load(kTalkPatternPath)) return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(text.Data());
+    bytes->assign(data, data + text.Size());
+    return true;
+}
+
+bool TalkPatternData::LoadPatternMemory(const uint8_t* bytes, size_t size) {
+    ResetPatternData();
+    PAniDataRecord* record = PAniData_ParseMemory(bytes, size, true);
+    if (!record) return false;
+    data_->Adopt(record);
+    data_->SetPosition(kPatternCentreX, kPatternCentreY);
+    return true;
 }
 
 bool TalkAnime_HasFrames(const CPaniData_Anime* anime) { return anime && !anime->tags.empty(); }

@@ -5,7 +5,9 @@
 // held at speed 0) and is still drawn.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class CPaniData;
 class CPaniData_Anime;
@@ -30,6 +32,11 @@ public:
     // Loads the talk pattern data and places it at (640, 360); false when
     // the file cannot be read (the data is then empty).
     bool LoadPatternData();
+    // The talk pattern file's bytes (any thread); false when it cannot be read.
+    static bool ReadPatternFile(std::vector<uint8_t>* bytes);
+    // Parses read bytes with their textures (the drawing thread) and places
+    // the data at (640, 360); false for data that is no pattern file.
+    bool LoadPatternMemory(const uint8_t* bytes, size_t size);
     CPaniData* Data() const { return data_.get(); }
 
 private:

@@ -49,6 +49,20 @@ struct TalkServices {
     // once loaded (game thread).
     bool (*loadStage)(int32_t stage) = nullptr;
     void (*finishStage)(int32_t stage) = nullptr;
+    // The battle's loaded stage (-1 none) and the release of its resources
+    // before a talk loads another; the stage's effect pictures reloaded.
+    int32_t (*loadedStage)() = nullptr;
+    void (*releaseStage)() = nullptr;
+    void (*reloadStageEffects)(int32_t stage) = nullptr;
+    // The battle's characters shown or hidden; the colour an actor takes at
+    // its next load; an actor's script function called by name, its command
+    // performed, its action set at frame 0; whether it shows that pattern.
+    void (*showCharacters)(bool shown) = nullptr;
+    void (*setActorColour)(int32_t object, int32_t colour) = nullptr;
+    void (*actorCall)(int32_t object, const char* function) = nullptr;
+    void (*actorCommand)(int32_t object, int32_t command) = nullptr;
+    void (*actorAction)(int32_t object, int32_t action) = nullptr;
+    bool (*actorAtPattern)(int32_t object, int32_t pattern) = nullptr;
 };
 
 void Talk_SetServices(const TalkServices& services);

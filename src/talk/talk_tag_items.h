@@ -23,6 +23,8 @@ public:
     void Str(char* out, uint32_t capacity, bool last);
     // False once an item other than the last was missing.
     bool Ok() const { return !missing_; }
+    // Whether another item follows the last one read.
+    bool More() const { return open_; }
     // Where reading resumes: after the first '>' from where the items
     // stopped (the end of the text when there is none).
     char* End();

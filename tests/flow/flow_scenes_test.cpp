@@ -45,6 +45,7 @@
 #include "support/gl_picture.h"
 #include "support/staged_screens.h"
 #include "support/temp_folder.h"
+#include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_services.h"
 
@@ -287,6 +288,42 @@ TEST_F(FlowScenes, SinglePlayTalksBeforeTheFightOnTheVsScreenAndAModeWithoutTalk
         EXPECT_EQ(g_SceneState.scene, kSceneBattle);
         EXPECT_EQ(talkFrames > 0, c.talks) << talkFrames << " frames of talk";
         EXPECT_EQ(Talk_Engine(), nullptr) << "the talk is released before the battle";
+    }
+    g_TalkMessageOptions = TalkMessageOptions{};
+}
+
+TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndTheCourseStartTalkAfterALoss) {
+    struct Case {
+        const char* what;
+        int32_t winner;
+        const char* script;
+    };
+    const Case cases[] = {{"a win: the talk after the fight", 0, "_60_01.txt"},
+                          {"a loss: the course's start talk", 1, "_00.txt"}};
+    g_TalkMessageOptions.unattended = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBattleDataForHumanSide0();
+        g_BtlModeInfo.playKind = kPlayKindSingle;
+        g_BtlModeInfo.subMode = kSubModeNormal;
+        g_BtlRoundState.winner = c.winner;
+        Scene_Change(kSceneWinDemo);
+        for (int32_t i = 0; i < 3 && WinDemo_Scene().phase == kWinDemoIdle; ++i) Frame();
+        ASSERT_EQ(WinDemo_Scene().phase, kWinDemoTalk);
+        ASSERT_NE(Talk_Engine(), nullptr);
+        EXPECT_NE(std::string(Talk_Engine()->scriptPath).find(c.script), std::string::npos)
+            << Talk_Engine()->scriptPath;
+        int32_t talkFrames = 0;
+        for (; talkFrames < 3000 && WinDemo_Scene().phase == kWinDemoTalk; ++talkFrames) {
+            pads.Press(0, 0, pads.Decide());
+            Frame();
+        }
+        pads.Clear();
+        EXPECT_EQ(WinDemo_Scene().phase, kWinDemoShowing) << talkFrames << " frames of talk";
+        EXPECT_EQ(Talk_Engine(), nullptr) << "the talk is released before the result";
+        SceneWinDemo_Release();
+        CharaSel_ReleaseResources();
+        CharaSel_ReleaseBattleData();
     }
     g_TalkMessageOptions = TalkMessageOptions{};
 }

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "talk/talk_engine_ops.h"
+#include "talk/talk_message_draw.h"
+#include "talk/talk_scene_tags.h"
+#include "talk/talk_tag_items.h"
 
 class RecordingTalkEngine : public TalkEngineOps {
 public:
     std::vector<std::string> calls;
+    // The scene tags met, by name; their items are passed over.
+    std::vector<std::string> sceneTags;
     int32_t branch = -1;
     int32_t counter = 0;
     std::set<std::string> members;
@@ -45,6 +50,12 @@ public:
              std::to_string(plainWait));
     }
     void TalkIn() override { Note("talk in"); }
+    char* RunSceneTag(CD3DXTalkMessageDraw& draw, char* text) override {
+        const size_t length = TalkSceneTags_NameLength(text);
+        if (length == 0) return nullptr;
+        sceneTags.emplace_back(text, length);
+        return TalkTagItems(draw.Kind(), text + length).End();
+    }
     void EasyMessageSetup(const int32_t values[7]) override {
         std::string line = "easy setup";
         for (int i = 0; i < 7; ++i) line += " " + std::to_string(values[i]);

@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "files/dx_file.h"
@@ -42,6 +44,15 @@ protected:
                     "TALK_MESSAGE_DEF_POS_X = 160\r\nTALK_MESSAGE_DEF_POS_Y = 520\r\n");
         ASSERT_GE(g_TalkIniCache.Load(kArcadeTalkMessageConfig), 0);
         WriteScript(kTalkSubScript, ":\"sub_greet\"\r\nFrom the sub script.\\k\\@RETURN@<>");
+        UseSamplePatternData();
+    }
+
+    // The talk pattern data of the staged sample game, which a talk's start
+    // needs for its window and marks.
+    void UseSamplePatternData() const {
+        std::ifstream in(std::string(TALVORIN_TEXT_STAGE) + "/" + kTalkPatternPath, std::ios::binary);
+        ASSERT_TRUE(in.good()) << "the staged talk pattern data";
+        game.Write(kTalkPatternPath, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
     void TearDown() override {
         Talk_Release();

@@ -22,6 +22,8 @@
 #include "talk/talk_script_file.h"
 
 namespace {
+// The scene's opening before the first page: background, music, Kesra.
+const std::vector<std::string> kOpeningTags{"@BG_IN@", "@BGM_PLAY@", "@CHARA_IN@"};
 constexpr int32_t kWidth = 960;
 constexpr int32_t kHeight = 200;
 
@@ -88,15 +90,17 @@ TEST_F(TalkPagePictureTest, TheFirstJapanesePageMatchesItsGolden) {
     DrawFirstPage(0, "kesra");
     EXPECT_EQ(draw.StopCode(), kTalkStopPage);
     std::string speaker;
-    ASSERT_TRUE(CodePage_FromUtf8(0, "name ケスラ 0 0", speaker));
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{speaker}));
+    ASSERT_TRUE(CodePage_FromUtf8(0, "name ケスラ 3 0", speaker));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"system 0", "system 2", speaker}));
+    EXPECT_EQ(engine.sceneTags, kOpeningTags);
     ExpectGolden("talk_page_jp");
 }
 
 TEST_F(TalkPagePictureTest, TheFirstEnglishPageMatchesItsGolden) {
     DrawFirstPage(1, "kesra");
     EXPECT_EQ(draw.StopCode(), kTalkStopPage);
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"name Kesra 0 0"}));
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"system 0", "system 2", "name Kesra 3 0"}));
+    EXPECT_EQ(engine.sceneTags, kOpeningTags);
     ExpectGolden("talk_page_en");
 }
 }  // namespace

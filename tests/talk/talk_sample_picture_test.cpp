@@ -125,6 +125,57 @@ protected:
         g_TalkMessageOptions = TalkMessageOptions{};
     }
 
+    // Kesra's talks as whole scenes at four moments, each against a
+    // half-size golden of the language: her entry into the pre-battle talk,
+    // its choice, the loser's portrait with the name plate after the fight,
+    // and the temple's event picture in the course's start talk.
+    void SceneMoments(int32_t language, const std::string& suffix) {
+        TalkStage_UseLanguage(language, kArcadeTalkMessageConfig);
+        g_sampleFighter = "kesra";
+        using Start = int32_t (*)();
+        using At = bool (*)(const TalkEngine&);
+        struct Moment {
+            const char* name;
+            Start start;
+            At at;
+        };
+        const Moment moments[] = {
+            {"entry", [] { return Talk_StartArcadeTalk40(0); },
+             [](const TalkEngine& e) { return e.charas[0].HasTexture() && e.charas[0].sprite.move.counter == 15; }},
+            {"choice", [] { return Talk_StartArcadeTalk40(0); },
+             [](const TalkEngine& e) { return e.state == kTalkChoice && e.choiceDlg.phase == kDlgPhaseInput; }},
+            {"speaker", [] { return Talk_StartArcadeTalk60(0, 1); },
+             [](const TalkEngine& e) {
+                 return e.state == kTalkKeyWait && e.speaker.HasTexture() && !e.speaker.IsBusy() &&
+                        !e.namePlate.text.empty();
+             }},
+            {"event", [] { return Talk_StartArcadeTalk00(0); },
+             [](const TalkEngine& e) {
+                 return e.state == kTalkKeyWait && e.eventCgs[0].HasTexture() && !e.eventCgs[0].IsBusy();
+             }},
+        };
+        for (const Moment& moment : moments) {
+            SCOPED_TRACE(moment.name);
+            ASSERT_EQ(moment.start(), 1);
+            TalkEngine& engine = *Talk_Engine();
+            bool seen = false;
+            for (int32_t frame = 0; frame < kSampleFrameLimit && engine.state != kTalkFinished && !seen; ++frame) {
+                seen = moment.at(engine);
+                if (!seen) AnsweredFrame();
+            }
+            ASSERT_TRUE(seen);
+            // A frame of its own: the list drawn for the last moment goes.
+            DrawList_Reset(DrawList_Default());
+            DxDevice_SetRenderTarget(0, nullptr);
+            DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+            Talk_Draw();
+            DrawList_Flush(nullptr);
+            const std::string golden = std::string(TALVORIN_TALK_GOLDENS) + "/talk_scene_" + moment.name + "_" + suffix;
+            ExpectMatchesGolden(ImageHalved(ReadBackBuffer(kSampleWidth, kSampleHeight)), golden + ".png");
+            Talk_Release();
+        }
+    }
+
     void ExpectGolden(const char* name) {
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget, 0xFF000000u);
@@ -142,6 +193,10 @@ protected:
 TEST_F(TalkSampleTest, EachFightersPreBattleTalkRunsToItsEndInJapanese) { PlayPreBattleTalks(0, "talk_keywait_jp"); }
 
 TEST_F(TalkSampleTest, EachFightersPreBattleTalkRunsToItsEndInEnglish) { PlayPreBattleTalks(1, "talk_keywait_en"); }
+
+TEST_F(TalkSampleTest, KesrasScenesMatchTheirGoldensAtFourMomentsInJapanese) { SceneMoments(0, "jp"); }
+
+TEST_F(TalkSampleTest, KesrasScenesMatchTheirGoldensAtFourMomentsInEnglish) { SceneMoments(1, "en"); }
 
 // The talk of every stop meets each of them, states stepped one by one so
 // that a stop acted on within a frame is seen too.

@@ -11,10 +11,14 @@
 #include "gfx/fonts/font_test_support.h"
 #include "gfx/golden_image.h"
 #include "gfx/tex_tile_set.h"
+#include "platform/gpu/gl_backend.h"
 #include "talk/talk_ini_cache.h"
 
 // The device and the staged game, started for one test.
 inline void TalkStage_Start(int32_t width, int32_t height, const std::string& userRoot) {
+    // Every GL call of a talk comes from the drawing thread; the loader only
+    // reads and decodes.
+    GpuGl_SetThreadCheck(true);
     StartTestDevice(width, height);
     UseStagedGame(userRoot, TALVORIN_TEXT_STAGE);
     DrawList_InitDefault();
@@ -29,6 +33,7 @@ inline void TalkStage_Stop() {
     GlyphList_Free();
     DrawList_FreeDefault();
     StopTestDevice();
+    GpuGl_SetThreadCheck(false);
 }
 
 // The fonts and the folders of language (0 Japanese, 1 English), and the

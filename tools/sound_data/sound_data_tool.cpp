@@ -250,6 +250,9 @@ void WriteTalkSounds(const fs::path& out) {
     const Signal chime = Sweep(44100, 0.6, 1320.0, 1320.0);
     WriteFile(talk / "se_chime.wav", Wave(chime, nullptr, 44100, 16));
     WriteFile(talk / "se_chime.ogg", Ogg(Sweep(44100, 0.6, 660.0, 660.0), 44100));
+    // The scripts' sound-effect tag plays from "talk_se" below the folder.
+    WriteFile(talk / "talk_se" / "se_knock.wav", Wave(Thump(22050, 0.2), nullptr, 22050, 16));
+    WriteFile(talk / "talk_se" / "se_chime.wav", Wave(chime, nullptr, 44100, 16));
 }
 
 int Run(int argc, char** argv) {

@@ -8,9 +8,14 @@
 #undef GL_GLEXT_PROTOTYPES
 
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
+std::atomic<bool> g_threadCheck{false};
+
 struct GlPixelFormat {
     GLint internal;
     GLenum format;
@@ -107,9 +112,15 @@ public:
 
     uint32_t CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                            std::string* log) override;
-    void DeleteProgram(uint32_t program) override { glDeleteProgram(program); }
+    void DeleteProgram(uint32_t program) override {
+        RequireDrawingThread(__func__);
+        glDeleteProgram(program);
+    }
     std::vector<GpuUniformInfo> ProgramUniforms(uint32_t program) override;
-    void UseProgram(uint32_t program) override { glUseProgram(program); }
+    void UseProgram(uint32_t program) override {
+        RequireDrawingThread(__func__);
+        glUseProgram(program);
+    }
     void SetUniform(int32_t location, GpuUniformType type, int32_t count, const void* data) override;
 
     void SetBlend(const GpuBlendState& state) override;
@@ -118,7 +129,10 @@ public:
     void SetCull(GpuCull cull) override;
     void BindTexture(int32_t unit, GpuTexture* texture) override;
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
-    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override { glViewport(x, y, width, height); }
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        RequireDrawingThread(__func__);
+        glViewport(x, y, width, height);
+    }
     void Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) override;
 
     void WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) override;
@@ -134,6 +148,13 @@ protected:
     void DeleteName(GpuObjectKind kind, uint32_t name) override;
 
 private:
+    // With the check on, a GL call off the thread that holds the context
+    // stops the program at once, naming the call.
+    void RequireDrawingThread(const char* call) const {
+        if (!g_threadCheck.load(std::memory_order_relaxed) || OnDrawingThread()) return;
+        std::fprintf(stderr, "GL call %s off the drawing thread\n", call);
+        std::abort();
+    }
     void Prepare();
     GLuint TextureName(GpuTexture* texture);
     GLuint RenderbufferName(GpuSurface* surface);
@@ -213,6 +234,7 @@ GpuDriverInfo GlBackend::DriverInfo() const {
 
 uint32_t GlBackend::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                   std::string* log) {
+    RequireDrawingThread(__func__);
     Prepare();
     auto compile = [log](GLenum stage, const std::string& source) -> GLuint {
         const GLuint shader = glCreateShader(stage);
@@ -254,6 +276,7 @@ uint32_t GlBackend::CreateProgram(const std::string& vertexSource, const std::st
 }
 
 std::vector<GpuUniformInfo> GlBackend::ProgramUniforms(uint32_t program) {
+    RequireDrawingThread(__func__);
     std::vector<GpuUniformInfo> uniforms;
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
@@ -275,6 +298,7 @@ std::vector<GpuUniformInfo> GlBackend::ProgramUniforms(uint32_t program) {
 }
 
 void GlBackend::SetUniform(int32_t location, GpuUniformType type, int32_t count, const void* data) {
+    RequireDrawingThread(__func__);
     if (location < 0) return;
     const float* f = static_cast<const float*>(data);
     switch (type) {
@@ -289,6 +313,7 @@ void GlBackend::SetUniform(int32_t location, GpuUniformType type, int32_t count,
 }
 
 void GlBackend::SetBlend(const GpuBlendState& state) {
+    RequireDrawingThread(__func__);
     if (!state.enable) {
         glDisable(GL_BLEND);
         return;
@@ -300,6 +325,7 @@ void GlBackend::SetBlend(const GpuBlendState& state) {
 }
 
 void GlBackend::SetDepth(const GpuDepthState& state) {
+    RequireDrawingThread(__func__);
     // Direct3D writes depth only with the test enabled too; GL needs the test
     // on (passing always) for writes to happen.
     if (state.test || state.write) {
@@ -312,6 +338,7 @@ void GlBackend::SetDepth(const GpuDepthState& state) {
 }
 
 void GlBackend::SetSampler(int32_t unit, const GpuSamplerState& state) {
+    RequireDrawingThread(__func__);
     Prepare();
     glBindSampler(GLuint(unit), samplers_[SamplerIndex(state)]);
 }
@@ -321,6 +348,7 @@ void GlBackend::SetSampler(int32_t unit, const GpuSamplerState& state) {
 // counts a positive area in those coordinates as counter-clockwise, which is
 // Direct3D's clockwise.
 void GlBackend::SetCull(GpuCull cull) {
+    RequireDrawingThread(__func__);
     if (cull == GpuCull::None) {
         glDisable(GL_CULL_FACE);
         return;
@@ -356,6 +384,7 @@ GLuint GlBackend::TextureName(GpuTexture* texture) {
 }
 
 void GlBackend::BindTexture(int32_t unit, GpuTexture* texture) {
+    RequireDrawingThread(__func__);
     Prepare();
     glActiveTexture(GL_TEXTURE0 + GLenum(unit));
     if (!texture || texture->Use() == GpuTextureUse::System) {
@@ -433,6 +462,7 @@ GLuint GlBackend::FramebufferFor(GpuSurface* const colors[3], GpuSurface* depth)
 }
 
 void GlBackend::SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) {
+    RequireDrawingThread(__func__);
     Prepare();
     CollectGarbage();
     glBindFramebuffer(GL_FRAMEBUFFER, FramebufferFor(colors, depth));
@@ -447,6 +477,7 @@ void GlBackend::SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth)
 }
 
 void GlBackend::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) {
+    RequireDrawingThread(__func__);
     GLbitfield mask = 0;
     if (flags & kGpuClearColor) {
         glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -468,6 +499,7 @@ void GlBackend::Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stenc
 }
 
 void GlBackend::WriteBuffer(GpuBuffer* buffer, uint32_t offset, const void* data, uint32_t bytes, bool discard) {
+    RequireDrawingThread(__func__);
     Prepare();
     const GLenum target = GpuBufferKind_IsIndex(buffer->Kind()) ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     glBindVertexArray(vertexArray_);
@@ -502,6 +534,7 @@ void GlBackend::AttachVertexLayout(GpuVertexLayout layout, uint32_t offset) {
 
 void GlBackend::DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuBuffer* vertices,
                             uint32_t vertexOffset, GpuBuffer* indices, uint32_t firstIndex, uint32_t indexCount) {
+    RequireDrawingThread(__func__);
     Prepare();
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, BufferName(vertices));
@@ -514,6 +547,7 @@ void GlBackend::DrawIndexed(GpuPrimitive primitive, GpuVertexLayout layout, GpuB
 
 void GlBackend::DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const void* vertices,
                          uint32_t vertexCount) {
+    RequireDrawingThread(__func__);
     Prepare();
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, userBuffer_);
@@ -524,6 +558,7 @@ void GlBackend::DrawUser(GpuPrimitive primitive, GpuVertexLayout layout, const v
 
 bool GlBackend::ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height,
                            uint32_t* out) {
+    RequireDrawingThread(__func__);
     if (!surface || GpuFormat_IsDepth(surface->Format()) || surface->Samples() > 1) return false;
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > surface->Width() ||
         y + height > surface->Height())
@@ -540,6 +575,7 @@ bool GlBackend::ReadPixels(GpuSurface* surface, int32_t x, int32_t y, int32_t wi
 }
 
 void GlBackend::CopySurface(GpuSurface* from, GpuSurface* to) {
+    RequireDrawingThread(__func__);
     if (!from || !to || from->Width() != to->Width() || from->Height() != to->Height()) return;
     Prepare();
     GLint previous = 0;
@@ -558,6 +594,7 @@ void GlBackend::CopySurface(GpuSurface* from, GpuSurface* to) {
 }
 
 void GlBackend::Present(GpuSurface* backBuffer) {
+    RequireDrawingThread(__func__);
     if (!backBuffer) return;
     Prepare();
     int32_t width = 0, height = 0;
@@ -591,6 +628,7 @@ void GlBackend::DropFramebuffersUsing(GpuObjectKind kind, uint32_t name) {
 }
 
 void GlBackend::DeleteName(GpuObjectKind kind, uint32_t name) {
+    RequireDrawingThread(__func__);
     switch (kind) {
     case GpuObjectKind::Texture:
         DropFramebuffersUsing(kind, name);
@@ -605,6 +643,8 @@ void GlBackend::DeleteName(GpuObjectKind kind, uint32_t name) {
     }
 }
 }  // namespace
+
+void GpuGl_SetThreadCheck(bool on) { g_threadCheck = on; }
 
 std::unique_ptr<GpuBackend> GpuGl_CreateBackend() {
     void* context = GpuWindow_Context();

@@ -1,6 +1,8 @@
 // The OpenGL backend on a hidden offscreen window.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
 
@@ -75,3 +77,12 @@ TEST_F(GlBackendTest, ClearedTargetReadsBackAsArgbWithTheTopRowFirst) {
     gpu->CollectGarbage();
 }
 }  // namespace
+
+// With the thread check on, a GL call from a thread that does not hold the
+// context stops the program, naming the call; on the drawing thread it runs.
+TEST_F(GlBackendTest, AGlCallOffTheDrawingThreadStopsTheProgramWithTheCheckOn) {
+    GpuGl_SetThreadCheck(true);
+    gpu->SetViewport(0, 0, 8, 8);
+    EXPECT_DEATH(std::thread([this] { gpu->SetViewport(0, 0, 4, 4); }).join(), "SetViewport off the drawing thread");
+    GpuGl_SetThreadCheck(false);
+}
