@@ -87,6 +87,7 @@ struct ModeName {
 const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
     {"training", "Training"},   {"tutorial", "Tutorial"},
+    {"arcade-training", "TrainingAC"},
 };
 }  // namespace
 
@@ -96,7 +97,7 @@ const char* ModeStart_KeyOfName(const char* name) {
     return nullptr;
 }
 
-const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial"; }
+const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial, arcade-training"; }
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;

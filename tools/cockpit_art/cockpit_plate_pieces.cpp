@@ -32,9 +32,6 @@ void PaintPanel(cairo_t* cr) {
     Art_SetColour(cr, Art_WithAlpha(Art_Ramp(kDusk).light, 0.55));
     Art_RoundedRect(cr, 150.0, 52.0, 340.0, 92.0, 10.0);
     cairo_fill(cr);
-    Art_SetColour(cr, Art_WithAlpha(kTeal, 0.8));
-    cairo_rectangle(cr, 270.0, 96.0, 210.0, 2.0);
-    cairo_fill(cr);
 }
 
 // The character part: an emblem at the card's left, a shield with a star.
@@ -54,7 +51,7 @@ void PaintCharaEmblem(cairo_t* cr) {
     Art_CelFill(cr, Art_Ramp(kGold), 74.0, 94.0, 2.0);
 }
 
-// The frame: a gold outline round the card with a notch under the name.
+// The frame: a gold outline round the card.
 void PaintFrame(cairo_t* cr) {
     CardPath(cr, 4.0);
     Art_SetColour(cr, Art_Ramp(kGold).ink);
@@ -64,9 +61,6 @@ void PaintFrame(cairo_t* cr) {
     Art_SetColour(cr, kGold);
     cairo_set_line_width(cr, 3.0);
     cairo_stroke(cr);
-    Art_SetColour(cr, Art_Ramp(kGold).light);
-    cairo_rectangle(cr, 170.0, 86.0, 150.0, 2.0);
-    cairo_fill(cr);
 }
 
 }  // namespace
@@ -87,6 +81,7 @@ ImagePixels Cockpit_PaintSelectPlate() {
     cairo_t* cr = canvas.Cr();
     Art_RoundedRect(cr, 3.0, 3.0, 362.0, 106.0, 12.0);
     Art_CelFill(cr, Art_Ramp(kDusk), 30.0, 86.0, 3.0);
+    cairo_new_path(cr);
     Art_SetColour(cr, Art_WithAlpha(kGold, 0.9));
     cairo_rectangle(cr, 24.0, 34.0, 320.0, 2.0);
     cairo_fill(cr);

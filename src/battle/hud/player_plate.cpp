@@ -42,8 +42,11 @@ constexpr int32_t kWaitingLeftX = 32, kWaitingRightX = 1248, kWaitingY = 106;
 constexpr int32_t kWaitingBoxHeight = 32;
 constexpr int32_t kEntryTextLayer = 320;
 
-// The arcade training plate: the player side's lower corner.
+// The arcade training plate: the player side's corner above the gauges at
+// the foot of the screen, translucent over the fight.
 constexpr int32_t kTrainingPlateMargin = 16;
+constexpr int32_t kTrainingPlateY = 452;
+constexpr int32_t kTrainingPlateAlpha = 180;
 constexpr int32_t kTrainingPlateLayer = 700;
 
 BtlPlateServices g_plateServices;
@@ -209,8 +212,7 @@ void BtlPcInfo_DrawTrainingInfo() {
     const int32_t side = std::clamp(g_BtlModeInfo.side, 0, kBtlSideCount - 1);
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
     const int32_t x = side == 0 ? kTrainingPlateMargin : kScreenWidth - kPlateWidth - kTrainingPlateMargin;
-    BtlPcInfo_DrawNamePlate(record.plate, x, kScreenHeight - kPlateHeight - kTrainingPlateMargin, 255,
-                            kTrainingPlateLayer);
+    BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, kTrainingPlateAlpha, kTrainingPlateLayer);
     BtlEntryTimer_DrawTime(record.entryTimer);
     BtlEntryTimer_DrawWaiting(record.entryTimer);
 }
