@@ -213,7 +213,9 @@ void BtlCockpit_FeedPlateStatus() {
         portrait.plateKind = g_BtlModeInfo.IsVersus() ? kPlateKindVersus : record.isHuman ? kPlateKindPlayer
                                                                                             : kPlateKindCpu;
         portrait.remote = 0;
-        portrait.customPlate = PlayerPlate_IsReady(record.plate) ? 1 : 0;
+        // From the record, never from the pictures: the cockpit is battle
+        // state, and a machine without them must see the same.
+        portrait.customPlate = record.plate.plateLoaded;
     }
 }
 

@@ -12,8 +12,8 @@ class PLAYER_DATA;
 
 void BtlCockpit_Feed();
 // Each side's portrait learns its plate: kind 1 in versus, else 0 for a
-// person's side and 2 for the CPU's; whether the side's plate pictures are
-// ready; never remote offline.
+// person's side and 2 for the CPU's; whether the side has its plate; never
+// remote offline.
 constexpr int32_t kPlateKindPlayer = 0;
 constexpr int32_t kPlateKindVersus = 1;
 constexpr int32_t kPlateKindCpu = 2;
