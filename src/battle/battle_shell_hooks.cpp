@@ -9,6 +9,7 @@
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/hud/color_bar.h"
+#include "battle/hud/rank_text.h"
 #include "battle/impact/bound_effects.h"
 #include "battle/impact/gauge_natives_install.h"
 #include "battle/impact/hit_install.h"
@@ -19,6 +20,7 @@
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/battle_resets.h"
 #include "battle/loop/round_flow_install.h"
+#include "battle/messages/msg_flow.h"
 #include "battle/pause_menu/pause_menu_install.h"
 #include "battle/records/battle_info.h"
 #include "battle/records/battle_rule.h"
@@ -27,6 +29,7 @@
 #include "battle/records/cpu_com_rules.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/player_record.h"
+#include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
 #include "chara/chara_moves_install.h"
 #include "chara/cpu/cpu_com_install.h"
@@ -40,6 +43,7 @@
 #include "input/players_query.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
+#include "shell/settings_file.h"
 #include "shell/scene_switcher.h"
 #include "sound/sync_rand.h"
 #include "sprite/chara_data_set.h"
@@ -129,11 +133,16 @@ void Battle_Start() {
     BtlCharaTbl_LoadAll();
     BtlColorBar_LoadAll();
     BtlEffect_LoadCommonData();
+    BtlRankText_LoadThresholds();
+    BtlSysVoice_LoadTable();
+    MsgFlow_Init();
+    MsgFlow_LoadMessages(g_DisplaySettings.Language);
 }
 
 void Battle_Stop() {
     BtlRoundFlow_ReleaseResources();
     BtlCutIn_Release();
+    MsgFlow_Release();
 }
 
 ShellHooks Battle_ShellHooks() {

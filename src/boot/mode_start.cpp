@@ -94,6 +94,7 @@ struct ModeName {
 const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
+    {"arcade-training", "TrainingAC"},
 };
 }  // namespace
 
@@ -103,7 +104,7 @@ const char* ModeStart_KeyOfName(const char* name) {
     return nullptr;
 }
 
-const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial"; }
+const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial, arcade-training"; }
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;

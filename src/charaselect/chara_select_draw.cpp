@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "battle/hud/player_plate.h"
 #include "battle/records/chara_table.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/music_select.h"
@@ -30,6 +31,8 @@ constexpr int32_t kPanelWidth = 320;
 constexpr int32_t kPanelHeight = 440;
 constexpr int32_t kPanelTop = 72;
 constexpr int32_t kPanelMargin = 48;
+// A person's plate under its panel.
+constexpr int32_t kSelectPlateTop = kPanelTop + kPanelHeight + 36;
 // Fighters stand about 280 pixels tall; the preview fills the panel.
 constexpr float kPreviewScale = 1.2f;
 // The part of a portrait a grid cell shows: head and shoulders.
@@ -125,6 +128,7 @@ void CCharaSelectScene::DrawSide(int32_t side) {
         SysWin_DrawFont3Text(x + kPanelWidth / 2, kPanelTop + kPanelHeight + 6,
                              ("Up / down: " + music[size_t(record.music)].name).c_str(), kWhite, kLayerText, 1);
     SysWin_DrawFont3Text(x + 12, kPanelTop + 16, side == 0 ? "1P" : "2P", kSideColours[side], kLayerText, 0);
+    if (!record.isCpu) BtlPcInfo_DrawSelectPlate(side, x + kPanelWidth / 2, kSelectPlateTop, kLayerPlate);
 }
 
 // Each person at the keyboard sees its keys under the grid.

@@ -1,6 +1,7 @@
 #include "flow/vs_screen.h"
 
 #include "battle/loop/fighter_placement.h"
+#include "battle/messages/msg_flow.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/chara_table.h"
 #include "chara/battle_globals.h"
@@ -105,7 +106,15 @@ void CScene_VsScreen::Update() {
         EnterBattle();
         return;
     case kVsPhaseHolding:
+        if (MsgFlow_IsActive()) {
+            phase = kVsPhaseMessages;
+            return;
+        }
         if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && SkipAsked())) EnterBattle();
+        return;
+    case kVsPhaseMessages:
+        MsgFlow_Update();
+        if (!MsgFlow_IsActive()) phase = kVsPhaseHolding;
         return;
     default: return;
     }
@@ -133,6 +142,7 @@ void CScene_VsScreen::Draw() {
     SysWin_DrawFont3Text(kVsPanelMargin + 12, kVsPanelTop - 40, "1P", kFlowSideColours[0], kVsTextLayer, 0);
     SysWin_DrawFont3Text(kScreenWidth - kVsPanelMargin - 12, kVsPanelTop - 40, "2P", kFlowSideColours[1],
                          kVsTextLayer, 2);
+    if (phase == kVsPhaseMessages) MsgFlow_Draw();
 }
 
 void CScene_VsScreen::Release() {

@@ -31,6 +31,7 @@ enum VsScreenPhase : int32_t {
     kVsPhaseHolding = 2,  // loaded; the hold runs out or is skipped
     kVsPhaseDone = 3,     // the battle was entered
     kVsPhaseTalk = 4,     // loaded; the pre-battle talk plays
+    kVsPhaseMessages = 9, // holding while a message sequence runs
 };
 
 // Frames the screen shows at the least (while not skipped), and frames

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/loop/round_state.h"
+#include "battle/records/finish_list.h"
 #include "battle/records/win_marks.h"
 #include "shell/scene_state.h"
 #include "support/battle_harness.h"
@@ -22,6 +23,9 @@ struct MatchEnd {
     int32_t scene = 0;
     int32_t winner = -1;
     int32_t endKind = kRoundRunning;
+    int32_t finishKind = 0;
+    int32_t koKind = 0;  // the knocked-out fighter's, as the finish list gave it
+    int32_t strikeKind = 0, throwKind = 0;  // the finish list's kinds of each way
 };
 
 MatchEnd PlayMatch(int32_t rounds) {
@@ -35,6 +39,8 @@ MatchEnd PlayMatch(int32_t rounds) {
     int32_t lastRound = -1;
     for (; end.frames < kFrameLimit && g_SceneState.scene != kSceneWinDemo; ++end.frames) {
         battle.Step();
+        for (int32_t side = 0; side < 2; ++side)
+            if (BattleHarness::Fighter(side).koFlag != 0) end.koKind = BattleHarness::Fighter(side).koFlag;
         const int32_t round = g_BtlWinMarks.roundWords[kWinWordRoundIndex];
         if (round == lastRound) continue;
         ++end.roundsPlayed;
@@ -43,6 +49,9 @@ MatchEnd PlayMatch(int32_t rounds) {
     end.scene = g_SceneState.scene;
     end.winner = g_BtlRoundState.winner;
     end.endKind = g_BtlRoundState.endKind;
+    end.finishKind = g_BtlRoundState.finishKind;
+    end.strikeKind = CBtlFinishList_KoKind(g_BtlFinishList, 0);
+    end.throwKind = CBtlFinishList_KoKind(g_BtlFinishList, 1);
     return end;
 }
 
@@ -55,6 +64,12 @@ TEST(HeadlessKoTest, CpuMatchEndsByKnockOutInTheWinnerDemo) {
         EXPECT_TRUE(end.winner == 0 || end.winner == 1) << end.winner;
         EXPECT_EQ(end.endKind, kRoundKo);
         EXPECT_GE(end.roundsPlayed, rounds);
+        // The KO's finish kind is the one the sample finish list gave the
+        // knocking-out blow.
+        EXPECT_EQ(end.strikeKind, 1);
+        EXPECT_EQ(end.throwKind, 2);
+        EXPECT_TRUE(end.koKind == end.strikeKind || end.koKind == end.throwKind) << end.koKind;
+        EXPECT_EQ(end.finishKind, end.koKind);
     }
 }
 

@@ -1,13 +1,15 @@
 // A throw takes life: each sample fighter throws the other, standing still
 // under no control, and the held one loses the damage of the thrower's
 // throw once, while it is still held; a throw that takes the last life
-// knocks the held one out and ends the round by KO.
+// knocks the held one out and ends the round by KO, a special finish as the
+// sample finish list has it.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
+#include "battle/records/finish_list.h"
 #include "chara/moves/move_change.h"
 #include "support/battle_harness.h"
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int32_t kStartLimit = 400;
 constexpr int32_t kThrowFrames = 40;
 constexpr int32_t kApart = 40 * 128;  // either side of the centre, in reach
+constexpr int32_t kFinishByThrow = 1;
+constexpr int32_t kKoSpecialFinish = 2;
 
 struct ThrowCase {
     int32_t thrower;  // character table number
@@ -88,6 +92,10 @@ TEST(ThrowDamageTest, AThrowThatTakesTheLastLifeKnocksOut) {
         EXPECT_NE(held.koFlag, 0);
         for (int32_t i = 0; i < kStartLimit && g_BtlRoundState.endKind == kRoundRunning; ++i) fight.battle.Step();
         EXPECT_EQ(g_BtlRoundState.endKind, kRoundKo);
+        // The sample fighters' finish lists make a throw's KO a special
+        // finish.
+        EXPECT_EQ(CBtlFinishList_KoKind(g_BtlFinishList, kFinishByThrow), kKoSpecialFinish);
+        EXPECT_EQ(g_BtlRoundState.finishKind, kKoSpecialFinish);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/hud/cockpit.h"
+#include "battle/messages/msg_flow.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/win_marks.h"
@@ -38,6 +39,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
 #include "scene/now_loading.h"
+#include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
 #include "scene/sys_window.h"
 #include "shell/scene_state.h"
@@ -471,6 +473,32 @@ TEST_F(FlowScenes, VsScreenHoldsUnlessAPersonSkipsIt) {
         EXPECT_EQ(g_SceneState.scene, kSceneBattle);
         EXPECT_EQ(VsScreen_Scene().frame, std::max(loaded + 1, c.leavesAfter));
     }
+}
+
+// A message sequence started while the VS screen holds keeps it in its
+// message state, polling the sequence, past the hold; the answer that ends
+// the sequence lets the battle begin.
+TEST_F(FlowScenes, VsScreenWaitsInItsMessageStateWhileASequenceRuns) {
+    LoadBattleDataForHumanSide0();
+    MsgFlow_Init();
+    g_MsgFlow.messages.assign(kMsgFlowEntries, "text");
+    Scene_Change(kSceneVsScreen);
+    Frame();
+    while (VsScreen_Scene().phase == kVsPhaseLoading) Frame();
+    constexpr int32_t kClosingMessage = 3;
+    g_MsgFlow.active = 1;
+    g_MsgFlow.currentKind = kClosingMessage;
+    MsgFlow_Enter(kClosingMessage);
+    for (int32_t i = 0; i < kVsHoldFrames + 10; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneVsScreen) << "the battle waits for the sequence";
+    EXPECT_EQ(VsScreen_Scene().phase, kVsPhaseMessages);
+    EXPECT_EQ(g_MsgFlow.dialog->visible, 1);
+    g_MsgFlow.dialog->result = kDlgResultAccepted;
+    Frame();
+    EXPECT_EQ(MsgFlow_IsActive(), 0);
+    for (int32_t i = 0; i < 10 && g_SceneState.scene == kSceneVsScreen; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneBattle);
+    MsgFlow_Release();
 }
 
 TEST_F(FlowScenes, VsScreenWithoutItsOptionalFilesStillEntersTheBattle) {

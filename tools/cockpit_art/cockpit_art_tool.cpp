@@ -3,7 +3,10 @@
 //   talvorin-cockpit-art GAMEDIR
 //
 // writes GAMEDIR/grpdat/Cockpit/gauge_00, gauge_02, gauge_03 (".png") and
-// the effect patterns gauge_ef01.pat. The portrait sheets beside them
+// the effect patterns gauge_ef01.pat; the player plate's parts
+// GAMEDIR/grpdat/Customize/plate/fr_0000, pa_0000, ch_0000 and ba_0000, the
+// select plate sys_card/csel_sysplate00 and the battle information's
+// sys_card/sys_player00 and Winner/winner_side00. The portrait sheets beside them
 // (chara/gauge_chr%03d) are painted from the fighters' figures by
 // talvorin-chara.
 #include <cstdio>
@@ -33,6 +36,13 @@ int Run(int argc, char** argv) {
     Save(Cockpit_PaintBarSheet(), dir / "gauge_02.png");
     Save(Cockpit_PaintTopSheet(), dir / "gauge_03.png");
     Tool_WriteFile(dir / "gauge_ef01.pat", Cockpit_PaintEffectPatterns());
+    const fs::path grpdat = fs::path(argv[1]) / "grpdat";
+    const char* const parts[] = {"fr_0000.png", "pa_0000.png", "ch_0000.png", "ba_0000.png"};
+    for (int32_t kind = 0; kind < 4; ++kind)
+        Save(Cockpit_PaintPlatePart(kind), grpdat / "Customize" / "plate" / parts[kind]);
+    Save(Cockpit_PaintSelectPlate(), grpdat / "sys_card" / "csel_sysplate00.png");
+    Save(Cockpit_PaintSideBanner(0xFFE04848u), grpdat / "sys_card" / "sys_player00.png");
+    Save(Cockpit_PaintSideBanner(0xFFE8B04Au), grpdat / "Winner" / "winner_side00.png");
     return 0;
 }
 

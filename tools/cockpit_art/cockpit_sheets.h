@@ -26,6 +26,14 @@ ImagePixels Cockpit_PaintTopSheet();
 // (src/battle/hud/tug_gauge_draw.cpp, cockpit_win_count.cpp).
 void Cockpit_PaintTugGaugePieces(cairo_t* cr);
 void Cockpit_PaintTugBarPieces(cairo_t* cr);
+// The player plate's four parts, 512 x 176 each (kind 0 the frame, 1 the
+// panel, 2 the character emblem, 3 the base: grpdat/Customize/plate/fr_0000,
+// pa_0000, ch_0000, ba_0000), the select screen's plate (368 x 112,
+// grpdat/sys_card/csel_sysplate00) and a side's banner of the battle
+// information (256 x 64: sys_card/sys_player00, Winner/winner_side00).
+ImagePixels Cockpit_PaintPlatePart(int32_t kind);
+ImagePixels Cockpit_PaintSelectPlate();
+ImagePixels Cockpit_PaintSideBanner(uint32_t colour);
 // grpdat/Cockpit/gauge_ef01.pat: the glows of the cockpit's effect
 // animations, eight frames each.
 std::vector<uint8_t> Cockpit_PaintEffectPatterns();

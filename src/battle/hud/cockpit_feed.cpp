@@ -7,9 +7,11 @@
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_player_info.h"
+#include "battle/hud/cockpit_portrait.h"
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
+#include "battle/hud/player_plate.h"
 #include "battle/hud/tug_gauge_draw.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_timer.h"
@@ -21,6 +23,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "chara/state/life_level.h"
 #include "chara/state/side_gauge_services.h"
 #include "scene/sys_string.h"
@@ -181,6 +184,7 @@ void BtlCockpit_Feed() {
     BtlSurvival_Regenerate();
     BtlTug_FeedAndStep();
     if (!cockpit) return;
+    BtlCockpit_FeedPlateStatus();
     if (shown) {
         for (int32_t side = 0; side < 2; ++side) {
             FeedPlayerInfo(*cockpit->playerInfo[size_t(side)]);
@@ -197,6 +201,22 @@ void BtlHud_DrawStep() {
     cockpit->Draw();
     BtlTug_Draw(*cockpit);
     BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
+    if (g_BtlModeInfo.IsArcadeTraining()) BtlPcInfo_DrawTrainingInfo();
+}
+
+void BtlCockpit_FeedPlateStatus() {
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    if (!cockpit) return;
+    for (int32_t side = 0; side < 2; ++side) {
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        CBCockpit_CharaGrp& portrait = *cockpit->portrait[size_t(side)];
+        portrait.plateKind = g_BtlModeInfo.IsVersus() ? kPlateKindVersus : record.isHuman ? kPlateKindPlayer
+                                                                                            : kPlateKindCpu;
+        portrait.remote = 0;
+        // From the record, never from the pictures: the cockpit is battle
+        // state, and a machine without them must see the same.
+        portrait.customPlate = record.plate.plateLoaded;
+    }
 }
 
 void BtlCockpit_InstallServices() {
@@ -216,6 +236,9 @@ void BtlCockpit_InstallServices() {
 }
 
 void BtlCockpit_StartRound() {
+    // The plates show who plays a side; a side's pictures load once a run.
+    for (int32_t side = 0; side < 2; ++side)
+        if (g_BtlPlayerRecords[side].isHuman) PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
     if (BtlCockpit_Get()) return;
     const std::array<int32_t, 2> characters = ActiveCharacters();
     if (!HasFighters(characters)) return;
@@ -228,5 +251,7 @@ void BtlCockpit_StartRound() {
 
 void BtlCockpit_EndBattle() {
     BtlCockpit_Delete();
+    BtlPcInfo_ReleasePlateTextures();
+    for (BTL_PLAYER_RECORD& record : g_BtlPlayerRecords) record.plate.plateLoaded = 0;
     BtlSpGauges_InitAll();
 }

@@ -11,6 +11,13 @@ class CBattleCockpit;
 class PLAYER_DATA;
 
 void BtlCockpit_Feed();
+// Each side's portrait learns its plate: kind 1 in versus, else 0 for a
+// person's side and 2 for the CPU's; whether the side has its plate; never
+// remote offline.
+constexpr int32_t kPlateKindPlayer = 0;
+constexpr int32_t kPlateKindVersus = 1;
+constexpr int32_t kPlateKindCpu = 2;
+void BtlCockpit_FeedPlateStatus();
 void BtlHud_DrawStep();
 // The cockpit exists, is loaded and its display state is neither 1 nor 2
 // (state 2 also counts with allowState2).

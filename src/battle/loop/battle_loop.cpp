@@ -11,6 +11,7 @@
 #include "battle/loop/round_init.h"
 #include "battle/loop/round_restart.h"
 #include "battle/records/battle_rule.h"
+#include "battle/records/system_voice.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/slow_motion.h"
 #include "chara/timing/stop_time.h"
@@ -332,6 +333,8 @@ int32_t BtlProc_Create() {
     BtlInput_Reset();
     BtlBg_ResetEffects();
     BtlRule_Setup();
+    BtlSysVoice_Apply(1);
+    BtlSysVoice_GetCurrent();
     if (g_BtlModeInfo.IsTrainingBattle()) Hook_Call(ProcServices().trainingRoundSetup);
     Log_Trace("InitRound");
     BtlRound_Init();

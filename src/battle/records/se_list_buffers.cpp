@@ -45,6 +45,10 @@ int32_t BtlSe_CommitList(int32_t slot) {
     return result;
 }
 
+int32_t BtlSe_ReloadList(int32_t slot) {
+    return SoundEffect_GetManager().ReloadList(BtlSe_SlotName(slot).c_str()) != 0 ? 1 : 0;
+}
+
 void BtlSe_ResetGroup(int32_t slot) {
     SoundEffect_ClearPending();
     SoundEffect_GetManager().RemoveList(BtlSe_SlotName(slot).c_str());

@@ -30,6 +30,9 @@ int32_t BtlSe_LoadList(const char* name, int32_t slot);
 // under the slot's name, loads the sounds it names and frees the buffer: the
 // script's result, 0 when the slot held no data.
 int32_t BtlSe_CommitList(int32_t slot);
+// Loads the sounds of the slot's list in the sound engine again: 1, 0 when
+// the engine holds no list of that slot.
+int32_t BtlSe_ReloadList(int32_t slot);
 // Empties the sound engine's pending plays and removes the slot's list.
 void BtlSe_ResetGroup(int32_t slot);
 void BtlSe_ReleaseAllLists();

@@ -1,0 +1,218 @@
+#include "battle/hud/player_plate.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/hud/score_line.h"
+#include "battle/records/chara_table.h"
+#include "chara/state/battle_flow_state.h"
+#include "files/code_page.h"
+#include "gfx/draw_list.h"
+#include "gfx/image_file.h"
+#include "scene/sys_window.h"
+#include "shell/hook_call.h"
+
+namespace {
+
+constexpr const char* kPartFormats[kPlatePartKinds] = {
+    "./grpdat/Customize/plate/fr_%04d", "./grpdat/Customize/plate/pa_%04d", "./grpdat/Customize/plate/ch_%04d",
+    "./grpdat/Customize/plate/ba_%04d"};
+constexpr int32_t kPartNumberMax = 9999;
+
+constexpr uint32_t kPlateWhite = 0xFFFFFFFFu;
+constexpr uint32_t kPlateRed = 0xFFFF0000u;
+constexpr uint32_t kPlateYellow = 0xFFFFFF00u;
+constexpr uint32_t kTitleColour = 0x50D2FFu;
+constexpr uint32_t kWaitingBox = 0x96000000u;
+
+// Where the texts of the full plate sit, from its top-left corner.
+constexpr int32_t kNameCentreX = 160, kNameY = 60;
+constexpr int32_t kRecordX = 280, kRecordY = 78, kScoreY = 98;
+constexpr int32_t kTitleX = 256, kTitleY = 120;
+
+// The select screen's plate: its texts' lines below its top.
+constexpr int32_t kSelectNameY = 8, kSelectRecordY = 40, kSelectScoreY = 70;
+constexpr int32_t kSelectPlateOffsetX = 184;
+constexpr int32_t kSelectPlateWidth = 388, kSelectPlateHeight = 112, kSelectPlateSourceWidth = 368;
+
+// The entry timer's texts.
+constexpr int32_t kTimeCentreX[kBtlSideCount] = {320, 960};
+constexpr int32_t kTimeY = 8;
+constexpr int32_t kWaitingLeftX = 32, kWaitingRightX = 1248, kWaitingY = 106;
+constexpr int32_t kWaitingBoxHeight = 32;
+constexpr int32_t kEntryTextLayer = 320;
+
+// The arcade training plate: the player side's corner above the gauges at
+// the foot of the screen, translucent over the fight.
+constexpr int32_t kTrainingPlateMargin = 16;
+constexpr int32_t kTrainingPlateY = 452;
+constexpr int32_t kTrainingPlateAlpha = 180;
+constexpr int32_t kTrainingPlateLayer = 700;
+
+BtlPlateServices g_plateServices;
+DxTexHandle g_parts[kBtlSideCount][kPlatePartKinds] = {};
+DxTexHandle g_selectPlate = nullptr;
+
+bool PlateSideOk(int32_t side) { return side >= 0 && side < kBtlSideCount; }
+
+uint32_t PlateAlpha(uint32_t rgb, int32_t alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | (rgb & 0xFFFFFFu); }
+
+// The 32-bit handle a record keeps for a holder cell: 0 for an empty one.
+uint32_t CellHandle(int32_t side, int32_t kind) {
+    return g_parts[side][kind] ? uint32_t(side * kPlatePartKinds + kind + 1) : 0;
+}
+
+DxTexHandle LoadNumbered(int32_t kind, int32_t number) {
+    char path[64];
+    std::snprintf(path, sizeof path, kPartFormats[kind], number);
+    return DxTex_LoadFromFile(path);
+}
+
+void PlateText(int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t layer, int32_t align) {
+    if (!text.empty()) SysWin_DrawFont3Text(x, y, text.c_str(), colour, layer, align);
+}
+
+// The waiting text's frame, in the game's code page (converted once).
+const std::string& WaitingFormat() {
+    static const std::string format = [] {
+        std::string text;
+        CodePage_FromUtf8(CodePage_Japanese, "対戦待ち受けキャラクター：%s", text);
+        return text;
+    }();
+    return format;
+}
+
+void DrawBoxedText(int32_t x, int32_t y, const std::string& text) {
+    const int32_t width = SysWin_MeasureFont3Text(text.c_str());
+    DrawList_AddSolidRect(nullptr, x - 4, y - 4, width + 8, kWaitingBoxHeight, kWaitingBox, kEntryTextLayer, 0);
+    SysWin_DrawFont3Text(x, y, text.c_str(), kPlateWhite, kEntryTextLayer + 1, 0);
+}
+
+}  // namespace
+
+void BtlPlate_SetServices(const BtlPlateServices& services) { g_plateServices = services; }
+
+BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
+    BtlPlateProfile profile;
+    if (Hook_Ask(g_plateServices.profile, false, side, chara, &profile)) return profile;
+    profile = BtlPlateProfile{};
+    profile.name = side == 1 ? "PLAYER 2" : "PLAYER 1";
+    if (PlateSideOk(side)) {
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        profile.matches = record.sessionMatches;
+        profile.wins = record.sessionWins;
+        profile.score = int32_t(std::clamp<int64_t>(record.totalScore + record.battleScore, 0, 999999999));
+    }
+    return profile;
+}
+
+bool PlayerPlate_LoadPart(int32_t side, int32_t kind, int32_t number, bool fallback) {
+    if (!PlateSideOk(side) || kind < 0 || kind >= kPlatePartKinds) return false;
+    DxTexHandle& cell = g_parts[side][kind];
+    DxTex_Release(cell);
+    cell = nullptr;
+    if (number < 0) return false;
+    if (number <= kPartNumberMax) cell = LoadNumbered(kind, number);
+    if (!cell && fallback) cell = LoadNumbered(kind, 0);
+    return cell != nullptr;
+}
+
+void PlayerPlate_LoadAll(BtlPlayerPlate& plate, int32_t side) {
+    if (plate.plateLoaded || !PlateSideOk(side)) return;
+    const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    const BtlPlateProfile profile = BtlPlate_Profile(side, record.chara);
+    for (int32_t kind = 0; kind < kPlatePartKinds; ++kind) {
+        PlayerPlate_LoadPart(side, kind, profile.parts[kind], true);
+        plate.parts[kind] = {profile.parts[kind], CellHandle(side, kind)};
+    }
+    plate.plateChara = record.chara;
+    plate.plateMode = profile.hidden ? 0 : 1;
+    plate.plateSide = side;
+    plate.plateLoaded = 1;
+}
+
+bool PlayerPlate_IsReady(const BtlPlayerPlate& plate) {
+    if (!PlateSideOk(plate.plateSide) || !plate.plateLoaded) return false;
+    for (int32_t kind = 0; kind < kPlatePartKinds; ++kind)
+        if (!plate.parts[kind].texture || !g_parts[plate.plateSide][kind]) return false;
+    return plate.plateMode == 1 || !BtlPlate_Profile(plate.plateSide, plate.plateChara).hidden;
+}
+
+void PlayerPlate_DrawParts(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer) {
+    if (!PlateSideOk(plate.plateSide)) return;
+    for (DxTexHandle texture : g_parts[plate.plateSide])
+        if (texture)
+            DrawList_AddTexRect(nullptr, texture, x, y, kPlateWidth, kPlateHeight, 0, 0, kPlateWidth, kPlateHeight,
+                                PlateAlpha(kPlateWhite, alpha), 0, layer, 0);
+}
+
+void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer) {
+    if (!PlayerPlate_IsReady(plate)) return;
+    const BtlPlateProfile profile = BtlPlate_Profile(plate.plateSide, plate.plateChara);
+    const uint32_t white = PlateAlpha(kPlateWhite, alpha);
+    if (!profile.hidden) {
+        PlateText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
+        if (profile.matches != kRankNoRecord)
+            PlateText(x + kRecordX, y + kRecordY, BtlRankText_Format(profile.matches, profile.wins), white, layer + 1, 0);
+        PlateText(x + kRecordX, y + kScoreY, BtlScore_FormatLine(profile.score, 0, 0),
+                 BtlRankText_Color(profile.rankClass, white), layer + 1, 0);
+    }
+    PlateText(x + kTitleX, y + kTitleY, profile.title, PlateAlpha(kTitleColour, alpha), layer + 1, 0);
+    PlayerPlate_DrawParts(plate, x, y, alpha, layer);
+}
+
+void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer) {
+    if (!PlateSideOk(side)) return;
+    const BtlPlateProfile profile = BtlPlate_Profile(side, g_BtlPlayerRecords[side].chara);
+    PlateText(x, top + kSelectNameY, profile.name, profile.marked ? kPlateRed : kPlateWhite, layer + 1, 1);
+    if (profile.matches != kRankNoRecord) {
+        PlateText(x, top + kSelectRecordY, BtlRankText_Format(profile.matches, profile.wins), kPlateWhite, layer + 1, 1);
+        PlateText(x, top + kSelectScoreY, BtlScore_FormatLine(profile.score, 0, 0),
+                 BtlRankText_Color(profile.rankClass, kPlateWhite), layer + 1, 1);
+    }
+    if (!g_selectPlate) g_selectPlate = DxTex_LoadFromFile(kSelectPlatePicture);
+    if (g_selectPlate)
+        DrawList_AddTexRect(nullptr, g_selectPlate, x - kSelectPlateOffsetX, top, kSelectPlateWidth,
+                            kSelectPlateHeight, 0, 0, kSelectPlateSourceWidth, kSelectPlateHeight, kPlateWhite, 0, layer, 0);
+}
+
+void BtlPcInfo_ReleasePlateTextures() {
+    for (auto& side : g_parts)
+        for (DxTexHandle& cell : side) {
+            DxTex_Release(cell);
+            cell = nullptr;
+        }
+    DxTex_Release(g_selectPlate);
+    g_selectPlate = nullptr;
+}
+
+void BtlEntryTimer_DrawTime(const BtlEntryTimer& timer) {
+    if (!PlateSideOk(timer.side)) return;
+    const std::string text = BtlTime_FormatRemaining(timer.remainFrames);
+    SysWin_DrawFont3Text(kTimeCentreX[timer.side], kTimeY, text.c_str(), timer.speedLevel != 0 ? kPlateRed : kPlateYellow,
+                         kEntryTextLayer, 1);
+}
+
+void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer) {
+    if (!PlateSideOk(timer.side)) return;
+    const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[timer.side];
+    if (timer.homeChara == record.chara) return;
+    const char* name = BtlCharaTbl_GetMasterName(timer.homeChara);
+    char text[256];
+    std::snprintf(text, sizeof text, WaitingFormat().c_str(), name ? name : "");
+    const int32_t width = SysWin_MeasureFont3Text(text);
+    const int32_t x = timer.side == 0 ? kWaitingLeftX : kWaitingRightX - width;
+    DrawBoxedText(x, kWaitingY, text);
+    const BtlPlateProfile profile = BtlPlate_Profile(timer.side, timer.homeChara);
+    if (!profile.hidden && profile.score >= 0)
+        DrawBoxedText(x, kWaitingY + kWaitingBoxHeight - 2, BtlScore_FormatLine(profile.score, 0, 0));
+}
+
+void BtlPcInfo_DrawTrainingInfo() {
+    const int32_t side = std::clamp(g_BtlModeInfo.side, 0, kBtlSideCount - 1);
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    const int32_t x = side == 0 ? kTrainingPlateMargin : kScreenWidth - kPlateWidth - kTrainingPlateMargin;
+    BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, kTrainingPlateAlpha, kTrainingPlateLayer);
+    BtlEntryTimer_DrawTime(record.entryTimer);
+    BtlEntryTimer_DrawWaiting(record.entryTimer);
+}

@@ -1,0 +1,78 @@
+// Who is playing, drawn: the player plate (a 512 x 176 card of four
+// customisable pictures, frame, panel, character and base, with the
+// player's name, record, score line and title), the smaller plate of the
+// select screen, and the entry timer's texts of arcade training.
+//
+// The plate's pictures are "./grpdat/Customize/plate/fr_%04d", "pa_%04d",
+// "ch_%04d" and "ba_%04d"; a part that does not load falls back to part 0000
+// of its kind. The textures live in one holder per side; the side record's
+// plate keeps the part numbers and, as 32-bit handles, which holder cells
+// are filled.
+//
+// The player card (the profiles with their names, titles, part numbers and
+// records) sits above the battle and hands its profile over through
+// BtlPlate_SetServices; without it a side shows "PLAYER 1" or "PLAYER 2",
+// plate parts 0 and the record's versus session.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "battle/hud/rank_text.h"
+#include "chara/state/battle_side_record.h"
+
+enum BtlPlatePartKind : int32_t {
+    kPlateFrame = 0,
+    kPlatePanel = 1,
+    kPlateChara = 2,
+    kPlateBase = 3,
+    kPlatePartKinds = 4,
+};
+constexpr int32_t kPlateWidth = 512;
+constexpr int32_t kPlateHeight = 176;
+constexpr const char* kSelectPlatePicture = "./grpdat/sys_card/csel_sysplate00";
+
+struct BtlPlateProfile {
+    std::string name;
+    std::string title;
+    int32_t parts[kPlatePartKinds] = {};
+    int32_t matches = kRankNoRecord;  // with the plate's character
+    int32_t wins = 0;
+    int32_t score = -1;                   // below 0: no score line
+    int32_t rankClass = 0;
+    bool hidden = false;
+    bool marked = false;  // the select screen shows the name in red
+};
+struct BtlPlateServices {
+    // The profile of a side's player for a character (none: the default).
+    bool (*profile)(int32_t side, int32_t chara, BtlPlateProfile* out) = nullptr;
+};
+void BtlPlate_SetServices(const BtlPlateServices& services);
+BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara);
+
+// Loads picture `number` of a kind into the side's holder: none for a
+// negative number; part 0000 when that one does not load and fallback is
+// set. True when the holder has a picture.
+bool PlayerPlate_LoadPart(int32_t side, int32_t kind, int32_t number, bool fallback);
+// When not yet loaded: the four pictures of the profile's parts, each with
+// fallback, the side and the loaded flag.
+void PlayerPlate_LoadAll(BtlPlayerPlate& plate, int32_t side);
+// All four pictures present and the profile not hidden (or the plate shown
+// as the own player's).
+bool PlayerPlate_IsReady(const BtlPlayerPlate& plate);
+// The four pictures, frame first, white with `alpha`.
+void PlayerPlate_DrawParts(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
+// The whole plate: name, record, score line, title and pictures.
+void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
+// The select screen's plate of side `side`: its picture from `top`, centred
+// on x, at `layer`, the name, record and score line over it.
+void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer);
+// Lets every plate picture and the select plate go.
+void BtlPcInfo_ReleasePlateTextures();
+
+// Arcade training's texts of the side's entry timer: the time left at the
+// top of its half of the screen, and the character the side waits with.
+void BtlEntryTimer_DrawTime(const BtlEntryTimer& timer);
+void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer);
+// The arcade training draw of the player side: its plate and its timer
+// texts (the HUD draw step calls it).
+void BtlPcInfo_DrawTrainingInfo();
