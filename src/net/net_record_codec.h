@@ -2,10 +2,9 @@
 // data two players exchange when a match starts, the local player's saved
 // online data, the online data's block of the rollback snapshot, and the
 // session words. Every multi-byte field is big-endian; an i32 travels as its
-// u32 bit pattern, u16 fields read back widened without sign; a boolean is a
-// u32 holding 0 or 1 unless a layout says otherwise, and any non-zero value
-// reads as true; texts are fixed blocks; pad bytes are written 0 and
-// skipped. Every reader reads through a ByteReader, so a short buffer fails
+// u32 bit pattern, u16 fields read back widened without sign; a flag is
+// written 0 or 1 in the width its layout gives and any non-zero value reads
+// as true; texts are fixed blocks; pad bytes are written 0 and skipped. Every reader reads through a ByteReader, so a short buffer fails
 // the read instead of running past its end.
 //
 // Record layouts (bytes):
