@@ -36,6 +36,23 @@ void CodecSlots(ByteReader& r, NetProfile& profile) {
     for (auto& triple : profile.slotValues) CodecU32s(r, triple, 3);
 }
 
+// The month stamp and the rank, as the header and the snapshot both carry
+// them.
+void CodecStampAndRank(ByteWriter& w, const NetStatsArea& area) {
+    w.BeU16(area.stampYear);
+    w.BeU16(area.stampMonth);
+    w.BeI32(area.rankLevel);
+    w.BeI32(area.rankPoints);
+    w.BeI32(area.rankStep);
+}
+void CodecStampAndRank(ByteReader& r, NetStatsArea& area) {
+    area.stampYear = r.BeU16();
+    area.stampMonth = r.BeU16();
+    area.rankLevel = r.BeI32();
+    area.rankPoints = r.BeI32();
+    area.rankStep = r.BeI32();
+}
+
 bool NameTerminated(const char name[kNetNameBytes]) { return std::memchr(name, 0, kNetNameBytes) != nullptr; }
 
 // Fields a snapshot or a save reads that no writer leaves.
@@ -80,11 +97,7 @@ void SnapshotRecordWrite(ByteWriter& w, const NetOnlineData& record) {
     w.BeU64(record.sourceId);
     w.BeU32(record.extra[kNetExtraRankPlaced]);
     w.BeU32(area.reserved);
-    w.BeU16(area.stampYear);
-    w.BeU16(area.stampMonth);
-    w.BeI32(area.rankLevel);
-    w.BeI32(area.rankPoints);
-    w.BeI32(area.rankStep);
+    CodecStampAndRank(w, area);
     for (int32_t slot = 0; slot < kNetSlots; ++slot) {
         const NetRoomStats& room = area.room[slot];
         const NetCharStats& chara = area.chara[slot];
@@ -113,11 +126,7 @@ void SnapshotRecordRead(ByteReader& r, NetOnlineData& record) {
     record.sourceId = r.BeU64();
     record.extra[kNetExtraRankPlaced] = r.BeU32();
     area.reserved = r.BeU32();
-    area.stampYear = r.BeU16();
-    area.stampMonth = r.BeU16();
-    area.rankLevel = r.BeI32();
-    area.rankPoints = r.BeI32();
-    area.rankStep = r.BeI32();
+    CodecStampAndRank(r, area);
     for (int32_t slot = 0; slot < kNetSlots; ++slot) {
         NetRoomStats& room = area.room[slot];
         NetCharStats& chara = area.chara[slot];
@@ -304,11 +313,7 @@ void NetProfileHeader_Write(ByteWriter& w, const NetStatsArea& area) {
     CodecI32s(w, header.cardWords, kNetCardWords);
     CodecSlots(w, header);
     w.Bytes(header.name, kNetNameBytes);
-    w.BeU16(area.stampYear);
-    w.BeU16(area.stampMonth);
-    w.BeI32(area.rankLevel);
-    w.BeI32(area.rankPoints);
-    w.BeI32(area.rankStep);
+    CodecStampAndRank(w, area);
     w.BeI32(area.grade);
     w.BeI32(area.headerWord);
     w.U8(area.loadFlag);
@@ -325,11 +330,7 @@ void NetProfileHeader_Read(ByteReader& r, NetStatsArea& area) {
     CodecI32s(r, header.cardWords, kNetCardWords);
     CodecSlots(r, header);
     r.Copy(header.name, kNetNameBytes);
-    area.stampYear = r.BeU16();
-    area.stampMonth = r.BeU16();
-    area.rankLevel = r.BeI32();
-    area.rankPoints = r.BeI32();
-    area.rankStep = r.BeI32();
+    CodecStampAndRank(r, area);
     area.grade = r.BeI32();
     area.headerWord = r.BeI32();
     area.loadFlag = r.U8();
