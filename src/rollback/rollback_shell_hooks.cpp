@@ -1,14 +1,34 @@
 #include "rollback/rollback_shell_hooks.h"
 
 #include "battle/loop/battle_proc_services.h"
+#include "battle/records/chara_table.h"
+#include "net/net_online_save.h"
+#include "net/net_record_services.h"
 #include "rollback/btl_state.h"
 #include "rollback/deferred_events.h"
 #include "rollback/net_rollback.h"
 #include "rollback/online_battle.h"
 #include "rollback/timesync.h"
+#include "stage/stage_list.h"
 #include "battle/records/net_session_state.h"
 
+namespace {
+// The online records check selections against the character table (loaded
+// by the battle's start, before this) and the stage list. The stage list is
+// read later, in the wake-up, so until then every stage counts as present:
+// the local record loads before it, and character select sets the stage
+// again before any match reads it.
+void InstallOnlineRecords() {
+    NetRecordServices services;
+    services.characterExists = [](int32_t character) { return BtlCharaTbl_GetNameShort(character) != nullptr; };
+    services.stageExists = [](int32_t stage) { return !BtlBg_StageExists(0) || BtlBg_StageExists(stage); };
+    NetRecord_SetServices(services);
+    NetOnlineSave_Load();
+}
+}  // namespace
+
 void Rollback_InstallServices() {
+    InstallOnlineRecords();
     BtlStateServices services;
     services.save = [](uint8_t* out, size_t room) { return BtlState_Save(false, out, room); };
     services.load = [](const uint8_t* in, size_t size) { return BtlState_Load(false, in, size); };

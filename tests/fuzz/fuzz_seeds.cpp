@@ -19,6 +19,8 @@
 #include "net/join_channel.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_channel.h"
+#include "net/net_record_codec.h"
+#include "net/online_record_fixture.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
@@ -559,6 +561,34 @@ void ChannelSeeds(SeedFolder& out) {
     out.Add("join_query_and_first_chunk", peer.steps);
 }
 
+// The online records as this game writes them, behind the fuzz target's
+// picking byte: a populated member exchange and public profile, saved
+// online data, the snapshot block of three populated records, session words.
+void OnlineRecordSeeds(SeedFolder& out) {
+    auto add = [&out](const std::string& name, uint8_t pick, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> seed = {pick};
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        out.Add(name, seed);
+    };
+    NetOnlineData record = PopulatedRecord(1);
+    std::vector<uint8_t> exchange(kNetMemberExchangeBytes);
+    NetMemberExchange_Write(record, false, true, exchange.data(), exchange.size());
+    add("member_exchange", 0, exchange);
+    add("public_profile", 1, std::vector<uint8_t>(exchange.begin(), exchange.begin() + kNetPublicProfileBytes));
+    std::vector<uint8_t> image(kNetSaveImageBytes);
+    NetOnlineData_SaveWrite(record, image.data());
+    add("saved_online_data", 2, image);
+    g_NetOnlineLocal = record;
+    g_NetOnlineSide[0] = PopulatedRecord(2);
+    g_NetOnlineSide[1] = PopulatedRecord(3);
+    std::vector<uint8_t> snapshot(kNetOnlineSnapshotBytes);
+    NetOnlineData_SnapshotWrite(snapshot.data(), snapshot.size());
+    add("snapshot", 3, snapshot);
+    std::vector<uint8_t> words(kNetSessionWordsBytes);
+    NetSessionWords_Write(NetSessionWords{{1, 2}, {3, 4, 5}}, words.data(), words.size());
+    add("session_words", 4, words);
+}
+
 // A client's requests as the lobby client frames them, one stream per seed.
 void LobbyRequestSeeds(SeedFolder& out) {
     const uint64_t lobby = kLobbyIdBase | 1, user = kLobbyUserIdBase | 1;
@@ -601,6 +631,7 @@ const Target kTargets[] = {
     {"peer_datagram_fuzz", PeerDatagramSeeds},
     {"channel_fuzz", ChannelSeeds},
     {"lobby_request_fuzz", LobbyRequestSeeds},
+    {"online_record_fuzz", OnlineRecordSeeds},
     {"fbx_scene_fuzz", SceneSeeds},
     {"save_data_fuzz", SaveDataSeeds},
     {"btl_state_fuzz", BtlStateSeeds},
