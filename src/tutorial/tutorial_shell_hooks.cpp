@@ -6,6 +6,7 @@
 #include "script/battle_script_vm.h"
 #include "script/squirrel_host.h"
 #include "tutorial/ex_string_keys.h"
+#include "tutorial/lesson_battle_hooks.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -24,6 +25,7 @@ void LoadGlobalResources() {
     TutorialDataServices data;
     data.localFighter = LocalFighter;
     TutorialData_SetServices(data);
+    Tutorial_InstallBattleHooks();
 }
 }  // namespace
 
