@@ -6,6 +6,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/hud/announce.h"
 #include "battle/loop/battle_frame_services.h"
+#include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_restart.h"
 #include "battle/loop/round_state.h"
@@ -69,7 +70,7 @@ bool FighterState(int32_t side, int32_t member, LessonFighterState& out) {
     subject.moveNameCount = g_watchedNames.count;
     out.stance = fighter->IsAirborne() ? 2 : fighter->IsCrouching() ? 1 : 0;
     out.attacking = fighter->hasAttackBox != 0;
-    out.busyMove = fighter->GetActiveSlotFlag() == 0;
+    out.busyMove = fighter->GetActiveSlotFlag() != 0;
     return true;
 }
 
@@ -215,15 +216,25 @@ void SetCpuLessonItem() {
     item.wakeRecovery = lesson->recover_emergency;
 }
 
-// The lesson round's opening: the lesson set up for the round, the enemy's
-// behaviour, then the round call.
+// A lesson round is set up with the round, before its first frame: the
+// lesson's progress, life and gauges, and the enemy's behaviour.
+void LessonRoundStart() {
+    if (!InLesson()) return;
+    CTutorialManager& m = Manager();
+    m.RoundStart();
+    m.ApplyEnemyBehaviour();
+    SetCpuLessonItem();
+}
+
+// The lesson round's opening, once the stage faded in: the lesson's start
+// (its talk, then the round call) with the fighters at the lesson's start
+// positions, which the opening's own placement moved.
 void StartLessonBattle() {
     if (!InLesson()) return;
     CTutorialManager& m = Manager();
     m.SetLesson(0, uint32_t(-1));
-    m.RoundStart();
-    m.ApplyEnemyBehaviour();
-    SetCpuLessonItem();
+    if (const CTutorialInfo_Item* lesson = m.GetCurrentLesson())
+        PlaceFighters(Tutorial_StartPositionKind(lesson->startpos), lesson->startdistance);
 }
 
 bool LessonHoldsCall() { return InLesson() && Manager().GetFightCall() != 0; }
@@ -329,6 +340,10 @@ void Tutorial_InstallBattleHooks() {
     frame.tutorialUpdate = LessonUpdate;
     frame.tutorialDraw = LessonDraw;
     BtlFrame_SetServices(frame);
+
+    BtlProcServices proc = BtlProc_Services();
+    proc.lessonRoundStart = LessonRoundStart;
+    BtlProc_SetServices(proc);
 
     BtlRoundIntroServices intro = BtlRoundIntro_Services();
     intro.startLessonBattle = StartLessonBattle;

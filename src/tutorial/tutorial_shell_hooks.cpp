@@ -8,6 +8,7 @@
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_battle_hooks.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/lesson_direct_start.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace {
@@ -21,6 +22,9 @@ void LoadGlobalResources() {
     boot.tutorial.reset = Tutorial_ReleaseAllData;
     boot.tutorial.loadLessons = [] { g_TutorialManager.CountLessons(); };
     boot.tutorial.loadStringKeys = ExStringKeys_Load;
+    boot.tutorial.loaderBegin = LessonDirectStart_Begin;
+    boot.tutorial.loaderStep = LessonDirectStart_Step;
+    boot.tutorial.applySelection = LessonDirectStart_Apply;
     Boot_SetServices(boot);
     TutorialDataServices data;
     data.localFighter = LocalFighter;
