@@ -275,7 +275,9 @@ void LessonUpdate() {
 }
 
 void LessonDraw() {
-    if (InLesson()) BtlInputDisp_Draw(Manager().inputDisplay, nullptr);
+    if (!InLesson()) return;
+    BtlInputDisp_Draw(Manager().inputDisplay, nullptr);
+    Manager().messageDialog.Draw();
 }
 
 // The lesson's recordings drive the enemy (enemytype 255) and, during a
@@ -303,12 +305,16 @@ void ReportHit(CHARA_DATA& attacker, CHARA_DATA& defender, bool guarded) {
     Manager().OnHit(hit);
 }
 
-// The enemy's CPU script of a lesson that has one (enemytype 19); the
-// other lessons' enemies run the character's own file.
+// While character select loads a lesson's enemy: the lesson's CPU script
+// when it has one (enemytype 19); the other lessons' enemies run the
+// character's own file.
 int32_t LoadTutorialCom(int32_t side) {
     const CTutorialInfo_Item* lesson = Manager().GetCurrentLesson();
-    if (side == g_BtlModeInfo.humanSide || !lesson || lesson->enemytype != kLessonEnemyScripted) return 0;
-    return Tutorial_LoadLessonCom(0);
+    if (side == g_BtlModeInfo.humanSide || !lesson) return 0;
+    // The enemy's own level-0 script is kept for the lessons that go back to
+    // it after one with a script of its own.
+    Tutorial_LoadEnemyDefaultCom();
+    return lesson->enemytype == kLessonEnemyScripted ? Tutorial_LoadLessonCom(0) : 0;
 }
 
 }  // namespace
@@ -354,6 +360,8 @@ void Tutorial_InstallBattleHooks() {
     BtlRoundServices round = BtlRound_Services();
     round.startLessonEndTalk = StartLessonEndTalk;
     round.lessonMessagePending = LessonMessagePending;
+    round.openLessonMessage = [] { return InLesson() && Manager().ShowFilterMessage() != 0; };
+    round.lessonMessageClosed = [] { return !InLesson() || Manager().IsMessageDone(); };
     BtlRound_SetServices(round);
 
     FighterInputServices input = FighterInput_Services();

@@ -16,6 +16,8 @@ constexpr int32_t kScriptedCpuLevel = 4;
 constexpr int32_t kEnemyGuardByStance = 2;
 constexpr int32_t kEnemyGuardRandom = 3;
 constexpr int32_t kGuardRandSeed = 0;
+constexpr int32_t kFilterMessageFrames = 60;
+constexpr int32_t kFilterMessagePosition = 920;
 static_assert(kTutorialProgressBytes == size_t(kTutorialRecordBufferSize));
 }  // namespace
 
@@ -28,11 +30,27 @@ bool Tutorial_IsMissionMode() { return g_BtlModeInfo.playKind == kPlayKindSkillT
 CTutorialManager::CTutorialManager() : ownRecords(size_t(kTutorialRecordBufferSize), 0) {
     recordBuffer = ownRecords;
     SyncRand_Seed(guardRand, kGuardRandSeed);
+    messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
 }
 
 CTutorialManager::CTutorialManager(std::span<uint8_t> records) : recordBuffer(records) {
     std::fill(recordBuffer.begin(), recordBuffer.end(), uint8_t(0));
     SyncRand_Seed(guardRand, kGuardRandSeed);
+    messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
+}
+
+int32_t CTutorialManager::ShowFilterMessage() {
+    const CTutorialInfo* info = dataSet ? dataSet->Info.get() : nullptr;
+    const int32_t entry = g_TutorialMenu.filterEntry;
+    if (!info || entry < 0 || size_t(entry) >= info->filters.size()) return 0;
+    messageDialog.SetButtons(kDlgButtonsTimed, kDlgResultAccepted);
+    messageDialog.SetInputPlayer(0, g_BtlModeInfo.humanSide);
+    messageDialog.holdFrames = kFilterMessageFrames;
+    messageDialog.x = messageDialog.y = kFilterMessagePosition;
+    messageDialog.SetMessage(info->filters[size_t(entry)]->compmessage.c_str());
+    messageDialog.Open();
+    messageDialog.cursorType = 0;
+    return 1;
 }
 
 void CTutorialManager::Setup(CTutorialChara* set) {
@@ -63,6 +81,12 @@ void CTutorialManager::Setup(CTutorialChara* set) {
     }
     keepInputDisplay = 0;
     SyncRand_Seed(guardRand, kGuardRandSeed);
+    BtlInputDisp_Clear(inputDisplay);
+    inputDisplay.enabled = 1;
+    // A message still up goes at once.
+    if (messageDialog.phase != kDlgPhaseIdle && messageDialog.phase != kDlgPhaseDone) messageDialog.Close(1);
+    messageDialog.Reset();
+    if (set) messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
 }
 
 void CTutorialManager::SetRecordBlock(int32_t kind) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "files/rand_gen.h"
+#include "scene/scene_message_dlg.h"
 #include "training/input_history_display.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/lesson_recording.h"
@@ -381,6 +382,13 @@ public:
     int32_t showInputDisplay = 0;
     // The player's input history, shown while showInputDisplay is 1.
     BtlInputDisp inputDisplay;
+    // The lesson's message: the chosen filter's completion text, which the
+    // battle's end shows once a tutorial battle completed the filter.
+    CSceneMessageDlg messageDialog;
+    // Opens it (0 without a set or a chosen filter); it is done once it has
+    // a result.
+    int32_t ShowFilterMessage();
+    bool IsMessageDone() const { return messageDialog.result != kDlgResultNone; }
     // The kind whose block the bound set's records use (-1 none).
     int32_t recordKind = -1;
     // The general generator of the lesson's own random choices (the enemy's

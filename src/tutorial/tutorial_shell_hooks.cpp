@@ -25,6 +25,7 @@ void LoadGlobalResources() {
     boot.tutorial.loaderBegin = LessonDirectStart_Begin;
     boot.tutorial.loaderStep = LessonDirectStart_Step;
     boot.tutorial.applySelection = LessonDirectStart_Apply;
+    boot.tutorial.exitStep = Tutorial_ReleaseUnlessBattle;
     Boot_SetServices(boot);
     TutorialDataServices data;
     data.localFighter = LocalFighter;
