@@ -10,6 +10,7 @@
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
 #include "script/status_stack.h"
+#include "shell/scene_state.h"
 #include "shell/settings_file.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_recording_file.h"
@@ -302,6 +303,11 @@ void Tutorial_ReleaseAllData() {
     g_SingleModeSet.Release(1);
     g_TutorialManager.Setup(nullptr);
     TutorialMenu_BindData(nullptr);
+}
+
+void Tutorial_ReleaseUnlessBattle() {
+    if (g_SceneState.scene == kSceneWinDemo || g_SceneState.scene == kSceneVsScreen) return;
+    Tutorial_ReleaseAllData();
 }
 
 int32_t Tutorial_LoadAllForCount() {

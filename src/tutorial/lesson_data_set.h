@@ -134,6 +134,9 @@ std::string Tutorial_KindFolder(int32_t kind);
 // Every set emptied with its success functions; the lesson run and the
 // menu's lists let go of them.
 void Tutorial_ReleaseAllData();
+// The same, except on the way to the winner demo (scene 12) or the VS
+// screen (scene 15), which still need the lessons.
+void Tutorial_ReleaseUnlessBattle();
 // The start-up count: the tutorial set and each character's set loaded and
 // built, each set's lessons logged. Returns the number of lessons in all.
 int32_t Tutorial_LoadAllForCount();

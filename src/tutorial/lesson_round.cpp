@@ -97,6 +97,7 @@ void CTutorialManager::RoundStart() {
 
 void CTutorialManager::Update() {
     if (!dataSet || (Round().halted && Round().halted())) return;
+    messageDialog.Update();
     GatherSides();
     StepGate(1);
     ApplyGaugeRules();

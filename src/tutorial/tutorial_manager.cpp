@@ -1,21 +1,24 @@
 #include "tutorial/tutorial_manager.h"
 
 #include "chara/state/battle_flow_state.h"
+#include "replay/save/save_data_services.h"
 #include "sound/sync_rand.h"
 #include "tutorial/tutorial_menu_list.h"
 
-CTutorialManager g_TutorialManager;
+CTutorialManager g_TutorialManager{g_TutorialProgressBlock};
 
 namespace {
 TutorialBattleServices g_BattleServices;
 
-constexpr int32_t kEnemyTypeScripted = 19;
 constexpr int32_t kEnemyTypeFirstCpuLevel = 11;
 constexpr int32_t kEnemyTypeLastCpuLevel = 15;
 constexpr int32_t kScriptedCpuLevel = 4;
 constexpr int32_t kEnemyGuardByStance = 2;
 constexpr int32_t kEnemyGuardRandom = 3;
 constexpr int32_t kGuardRandSeed = 0;
+constexpr int32_t kFilterMessageFrames = 60;
+constexpr int32_t kFilterMessagePosition = 920;
+static_assert(kTutorialProgressBytes == size_t(kTutorialRecordBufferSize));
 }  // namespace
 
 void TutorialManager_SetServices(const TutorialBattleServices& services) { g_BattleServices = services; }
@@ -24,8 +27,30 @@ const TutorialBattleServices& TutorialManager_Services() { return g_BattleServic
 bool Tutorial_IsLessonMode() { return g_BtlModeInfo.IsLessonKind(); }
 bool Tutorial_IsMissionMode() { return g_BtlModeInfo.playKind == kPlayKindSkillTraining; }
 
-CTutorialManager::CTutorialManager() : recordBuffer(size_t(kTutorialRecordBufferSize), 0) {
+CTutorialManager::CTutorialManager() : ownRecords(size_t(kTutorialRecordBufferSize), 0) {
+    recordBuffer = ownRecords;
     SyncRand_Seed(guardRand, kGuardRandSeed);
+    messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
+}
+
+CTutorialManager::CTutorialManager(std::span<uint8_t> records) : recordBuffer(records) {
+    std::fill(recordBuffer.begin(), recordBuffer.end(), uint8_t(0));
+    SyncRand_Seed(guardRand, kGuardRandSeed);
+    messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
+}
+
+int32_t CTutorialManager::ShowFilterMessage() {
+    const CTutorialInfo* info = dataSet ? dataSet->Info.get() : nullptr;
+    const int32_t entry = g_TutorialMenu.filterEntry;
+    if (!info || entry < 0 || size_t(entry) >= info->filters.size()) return 0;
+    messageDialog.SetButtons(kDlgButtonsTimed, kDlgResultAccepted);
+    messageDialog.SetInputPlayer(0, g_BtlModeInfo.humanSide);
+    messageDialog.holdFrames = kFilterMessageFrames;
+    messageDialog.x = messageDialog.y = kFilterMessagePosition;
+    messageDialog.SetMessage(info->filters[size_t(entry)]->compmessage.c_str());
+    messageDialog.Open();
+    messageDialog.cursorType = 0;
+    return 1;
 }
 
 void CTutorialManager::Setup(CTutorialChara* set) {
@@ -56,12 +81,18 @@ void CTutorialManager::Setup(CTutorialChara* set) {
     }
     keepInputDisplay = 0;
     SyncRand_Seed(guardRand, kGuardRandSeed);
+    BtlInputDisp_Clear(inputDisplay);
+    inputDisplay.enabled = 1;
+    // A message still up goes at once.
+    if (messageDialog.phase != kDlgPhaseIdle && messageDialog.phase != kDlgPhaseDone) messageDialog.Close(1);
+    messageDialog.Reset();
+    if (set) messageDialog.SetButtons(kDlgButtonsAcceptCancel, 0);
 }
 
 void CTutorialManager::SetRecordBlock(int32_t kind) {
     if (!dataSet) return;
     const int32_t block = kind < 0 ? kTutorialRecordSharedBlock : kind + kTutorialRecordFirstCharaBlock;
-    if (block >= kTutorialRecordBlocks) {
+    if (block >= kTutorialRecordBlocks || size_t(block + 1) * size_t(kTutorialRecordBlockSize) > recordBuffer.size()) {
         // Character kinds from 60 on would point past the buffer: they keep
         // no records.
         dataSet->RecordBlock = nullptr;
@@ -186,8 +217,8 @@ int32_t CTutorialManager::ApplyEnemyBehaviour() {
     if (!Tutorial_IsLessonMode() || !lesson) return 0;
     const int32_t type = lesson->enemytype;
     const int32_t guard = lesson->enemyguard != 0 ? 1 : 0;
-    if ((type >= kEnemyTypeFirstCpuLevel && type <= kEnemyTypeLastCpuLevel) || type == kEnemyTypeScripted) {
-        const int32_t level = type == kEnemyTypeScripted ? kScriptedCpuLevel : type - kEnemyTypeFirstCpuLevel;
+    if ((type >= kEnemyTypeFirstCpuLevel && type <= kEnemyTypeLastCpuLevel) || type == kLessonEnemyScripted) {
+        const int32_t level = type == kLessonEnemyScripted ? kScriptedCpuLevel : type - kEnemyTypeFirstCpuLevel;
         if (g_BattleServices.setCpuLevel) g_BattleServices.setCpuLevel(level);
         return 0;
     }

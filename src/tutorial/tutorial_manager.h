@@ -19,10 +19,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "files/rand_gen.h"
+#include "scene/scene_message_dlg.h"
+#include "training/input_history_display.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/lesson_recording.h"
 
@@ -52,8 +55,10 @@ enum TutorialQueryFlag : int32_t {
     kLessonQueryEnemyNotRecorded = 1 << 25,
 };
 
-// The enemytype of a lesson whose enemy plays its recording.
+// The enemytype of a lesson whose enemy plays its recording, and of one
+// whose enemy runs the lesson's CPU script.
 constexpr int32_t kLessonEnemyRecorded = 255;
+constexpr int32_t kLessonEnemyScripted = 19;
 
 // A lesson's record byte.
 constexpr int32_t kLessonRecordCleared = 1;
@@ -191,7 +196,11 @@ const TutorialBattleServices& TutorialManager_Services();
 
 class CTutorialManager {
 public:
+    // Records in a buffer of its own; the game's manager keeps them in the
+    // system save's tutorial block (kTutorialRecordBufferSize bytes), which
+    // the save packs and unpacks whole.
     CTutorialManager();
+    explicit CTutorialManager(std::span<uint8_t> records);
     CTutorialManager(const CTutorialManager&) = delete;
     CTutorialManager& operator=(const CTutorialManager&) = delete;
     virtual ~CTutorialManager() = default;
@@ -285,6 +294,12 @@ public:
     void SetDemoMode(int32_t on);
     void LoadLessonDummy(int32_t which);
     int32_t QueryFlags() const;
+    // The lesson after the current one in the menu's order (-1 at the last,
+    // where only the demonstrations stop), or the one under the menu's
+    // cursor: it becomes current and the battle is set up for it, going
+    // back through the VS screen when its characters differ.
+    int32_t NextLesson();
+    int32_t StartMenuLesson();
 
     // The start-up totals: the tutorial set and every character's set
     // loaded, built, counted and released again.
@@ -360,18 +375,34 @@ public:
     std::array<std::array<int32_t, 2>, kMissionTotalCharas> missionCategoryCount{};
     int32_t demoLimited = 0;
     int32_t demoLimit = 0;
-    std::vector<uint8_t> recordBuffer;
+    std::span<uint8_t> recordBuffer;
     int32_t filterCleared = 0;
     int32_t filterMessagePending = 0;
     uint8_t keepInputDisplay = 0;
     int32_t showInputDisplay = 0;
+    // The player's input history, shown while showInputDisplay is 1.
+    BtlInputDisp inputDisplay;
+    // The lesson's message: the chosen filter's completion text, which the
+    // battle's end shows once a tutorial battle completed the filter.
+    CSceneMessageDlg messageDialog;
+    // Opens it (0 without a set or a chosen filter); it is done once it has
+    // a result.
+    int32_t ShowFilterMessage();
+    bool IsMessageDone() const { return messageDialog.result != kDlgResultNone; }
     // The kind whose block the bound set's records use (-1 none).
     int32_t recordKind = -1;
     // The general generator of the lesson's own random choices (the enemy's
     // random guard); seeded by Setup, so a lesson replays alike.
     SyncRand guardRand;
 
+    // The menu cursor kept across a switch to training and back to the
+    // missions.
+    int32_t menuCursorKept = 0;
+
 private:
+    std::vector<uint8_t> ownRecords;
+    void ClearDemoState();
+    void ChangeLesson(int32_t lesson);
     int32_t RecordSlot(int32_t lesson) const;
     const CTutorialInfo_SkillItem* Step(uint32_t index) const;
     LessonStepState* StepEntry(uint32_t index);
@@ -387,6 +418,11 @@ extern CTutorialManager g_TutorialManager;
 
 // The round-start position kind of a lesson's startpos.
 int32_t Tutorial_StartPositionKind(int32_t startpos);
+
+// Missions to training and back (the pause menu of the missions, and
+// training's own menu): the battle is set up again through the VS screen.
+void Tutorial_SwitchToTraining();
+void Tutorial_SwitchToMissions();
 
 // Play type 4 or 5; play type 5.
 bool Tutorial_IsLessonMode();

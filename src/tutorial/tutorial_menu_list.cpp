@@ -93,6 +93,16 @@ int32_t TutorialMenu_CategoryIndex(int32_t id) {
     return 0;
 }
 
+void TutorialMenu_MoveCursorToLesson(int32_t lesson) {
+    int32_t id = 0, row = 0;
+    if (!TutorialMenu_FindLesson(lesson, &id, &row)) return;
+    TutorialMenu& m = g_TutorialMenu;
+    const int32_t index = TutorialMenu_CategoryIndex(id);
+    TutorialMenu_SelectCategory(index);
+    m.listCursor = m.categories[size_t(index)].headerPos + row;
+    ClampListScroll();
+}
+
 void TutorialMenu_SelectCategory(int32_t index) {
     TutorialMenu& m = g_TutorialMenu;
     if (index < 0 || size_t(index) >= m.categories.size()) return;

@@ -62,6 +62,10 @@ int32_t TutorialMenu_NextLesson(int32_t lesson);
 // The lesson's category id and its row under the category's header (the
 // first lesson is row 1); false when the list does not show it.
 bool TutorialMenu_FindLesson(int32_t lesson, int32_t* categoryId, int32_t* row);
+// The lesson's category becomes the current one and the list cursor moves
+// to the lesson's row, scrolled into view; nothing for a lesson the list
+// does not show.
+void TutorialMenu_MoveCursorToLesson(int32_t lesson);
 // The position of the category id among the listed ones (0 when absent).
 int32_t TutorialMenu_CategoryIndex(int32_t id);
 void TutorialMenu_SelectCategory(int32_t index);

@@ -6,7 +6,9 @@
 #include "script/battle_script_vm.h"
 #include "script/squirrel_host.h"
 #include "tutorial/ex_string_keys.h"
+#include "tutorial/lesson_battle_hooks.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/lesson_direct_start.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace {
@@ -20,10 +22,15 @@ void LoadGlobalResources() {
     boot.tutorial.reset = Tutorial_ReleaseAllData;
     boot.tutorial.loadLessons = [] { g_TutorialManager.CountLessons(); };
     boot.tutorial.loadStringKeys = ExStringKeys_Load;
+    boot.tutorial.loaderBegin = LessonDirectStart_Begin;
+    boot.tutorial.loaderStep = LessonDirectStart_Step;
+    boot.tutorial.applySelection = LessonDirectStart_Apply;
+    boot.tutorial.exitStep = Tutorial_ReleaseUnlessBattle;
     Boot_SetServices(boot);
     TutorialDataServices data;
     data.localFighter = LocalFighter;
     TutorialData_SetServices(data);
+    Tutorial_InstallBattleHooks();
 }
 }  // namespace
 

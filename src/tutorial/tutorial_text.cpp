@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "chara/state/battle_flow_state.h"
 #include "files/code_page.h"
 #include "files/replace_word_list.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/tex_tile_set.h"
+#include "input/pad_config.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "scene/sys_window_sheets.h"
@@ -310,3 +313,14 @@ int32_t TutorialText_SetLineHeight(int32_t pixels) {
 
 void TutorialText_ClearDigitOption() { g_AlternateDigits = false; }
 void TutorialText_SetDigitOption(bool alternate) { g_AlternateDigits = alternate; }
+
+const char* Tutorial_ButtonTagOf(int32_t padButton) {
+    static constexpr const char* kTags[] = {"%SQUARE%", "%TRIANGLE%", "%CIRCLE%", "%CROSS%", "%R1%", "%L1%",
+                                            "%R2%",     "%L2%",       "",         "%SELECT%", "%R3%", "%L3%"};
+    return padButton >= 0 && padButton < int32_t(std::size(kTags)) ? kTags[padButton] : "";
+}
+
+void Tutorial_GetButtonTag(int32_t row, std::string& out) {
+    const PadButtonConfig* config = PadConfig_GetRecord(g_BtlModeInfo.humanSide);
+    out = config ? Tutorial_ButtonTagOf(PadConfig_GetAssignment(*config, row)) : "";
+}

@@ -16,6 +16,7 @@
 // right after a wrap is pulled back to the end of the line before.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int32_t kTutorialLineHeightDefault = 28;
 constexpr int32_t kTutorialIconHeight = 18;
@@ -38,3 +39,11 @@ int32_t TutorialText_SetLineHeight(int32_t pixels);
 // Number runs draw with the plain digits from now on.
 void TutorialText_ClearDigitOption();
 void TutorialText_SetDigitOption(bool alternate);
+
+// The inline tag of a pad button (0 "%SQUARE%", 1 "%TRIANGLE%", 2 "%CIRCLE%",
+// 3 "%CROSS%", 4 "%R1%", 5 "%L1%", 6 "%R2%", 7 "%L2%", 9 "%SELECT%",
+// 10 "%R3%", 11 "%L3%"); "" for any other button.
+const char* Tutorial_ButtonTagOf(int32_t padButton);
+// The tag of the pad button that the local player's pad assigns to a game
+// button row ("" when unassigned).
+void Tutorial_GetButtonTag(int32_t row, std::string& out);

@@ -18,6 +18,7 @@
 #include "chara/hits/guard_decisions.h"
 #include "chara/hits/hit_detection.h"
 #include "chara/hits/hit_information.h"
+#include "chara/hits/hit_services.h"
 #include "chara/hits/life_bookkeeping.h"
 #include "chara/motion/hit_reactions.h"
 #include "chara/motion/vector_table.h"
@@ -151,6 +152,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     if (!attacker || !attack) return;
     const bool guarded = guard.result != kImpactNotGuarded;
     PlaceHitPoint(*attacker, defender, record.rect, guarded);
+    if (g_BtlModeInfo.IsLessonKind()) Hook_Call(BtlHit_Services().lessonHit, *attacker, defender, guarded);
 
     BtlHitInfo info;
     BtlHit_BuildInfo(info, *attacker, defender, *attack, guarded);

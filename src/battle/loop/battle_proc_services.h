@@ -61,8 +61,11 @@ struct BtlProcServices {
     void (*trainingRestart)(int32_t playerSide) = nullptr;
     void (*trainingRoundSetup)() = nullptr;
 
-    // Round set-up: the round start of the modules beyond the round timer.
+    // Round set-up: the round start of the modules beyond the round timer,
+    // and in the lesson modes the lesson's round start (life, gauges, the
+    // enemy's behaviour, the lesson's progress), before any frame runs.
     void (*roundInit)() = nullptr;
+    void (*lessonRoundStart)() = nullptr;
 
     // Pause: the network hold request recomputed (draw passes), read and set.
     void (*updateNetworkHold)() = nullptr;

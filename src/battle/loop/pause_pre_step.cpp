@@ -283,6 +283,8 @@ bool BtlPause_PreStep() {
     return drew;
 }
 
+void BtlPause_LeaveFor(int32_t scene, int32_t entered) { LeaveFor(scene, entered); }
+
 void BtlPause_LeaveBattle() {
     const PauseLeave leave = std::exchange(g_pauseLeave, PauseLeave{});
     if (g_SceneState.scene != leave.scene) Scene_Change(leave.scene, leave.entered);

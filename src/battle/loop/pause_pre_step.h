@@ -108,6 +108,9 @@ bool BtlPause_PreStep();
 // (character select, the title, the loading scene), character select when
 // no menu chose one.
 void BtlPause_LeaveBattle();
+// Leaves the running battle for `scene` (entered with `entered`) at the end
+// of this update, as the pause menu's ways out do.
+void BtlPause_LeaveFor(int32_t scene, int32_t entered);
 
 // The five words, big-endian: 20 bytes (0 when the buffer is short).
 constexpr size_t kBtlPauseSnapshotBytes = 20;

@@ -138,4 +138,5 @@ void BtlRound_Init() {
     if (CBattleCockpit* cockpit = BtlCockpit_Get()) cockpit->ResetForRound();
     BtlScript_CallStageRoundHook();
     Hook_Call(BtlProc_Services().roundInit);
+    if (g_BtlModeInfo.IsLessonKind()) Hook_Call(BtlProc_Services().lessonRoundStart);
 }

@@ -273,6 +273,7 @@ bool BtlRound_HumanDecidePressed() {
 }
 
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services) { g_introServices = services; }
+const BtlRoundIntroServices& BtlRoundIntro_Services() { return g_introServices; }
 
 void BtlRoundFlow_Reset() {
     g_BtlRoundFlowRecord = BtlRoundFlow{};

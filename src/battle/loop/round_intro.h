@@ -83,6 +83,7 @@ struct BtlRoundIntroServices {
     void (*lessonFightStarts)() = nullptr;
 };
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
+const BtlRoundIntroServices& BtlRoundIntro_Services();
 // A human side pressed decide this frame: the skip of the first round's
 // entrance and of the round's end.
 bool BtlRound_HumanDecidePressed();

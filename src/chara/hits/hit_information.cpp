@@ -4,7 +4,10 @@
 
 #include "chara/hits/attack_data.h"
 #include "chara/hits/combo_record.h"
+#include "chara/hits/hit_services.h"
 #include "chara/motion/vector_table.h"
+#include "chara/state/battle_flow_state.h"
+#include "shell/hook_call.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -86,6 +89,8 @@ void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defend
     info.firstHit = info.hitIndex == 0 ? 1 : 0;
     info.counterSource = defender.counterHit;
     info.counter = guarded ? 0 : BtlHit_GetCounterKind(defender.counterHit);
+    if (!guarded && defender.counterHit == 0 && g_BtlModeInfo.IsLessonKind())
+        info.counter = BtlHit_GetCounterKind(Hook_Ask(BtlHit_Services().lessonCounterHit, 0));
     info.gainBase = Attack_Damage(attack);
     if (guarded) info.guardValue = Attack_GuardValue(attack) != 0 ? Attack_GuardValue(attack) : Attack_Damage(attack);
     info.autoGuard = attacker.guardMode != 0 ? 1 : 0;

@@ -32,6 +32,11 @@ struct BtlHitServices {
     // the battle's finish list makes that finish a special one, else 1.
     // None: 1.
     int32_t (*finishKoKind)(int32_t way) = nullptr;
+    // The lesson modes: the counter-hit setting a lesson gives hits that
+    // carry none of their own (none: 0), and each hit or guard reported to
+    // the lesson's judging (none: nothing).
+    int32_t (*lessonCounterHit)() = nullptr;
+    void (*lessonHit)(CHARA_DATA& attacker, CHARA_DATA& defender, bool guarded) = nullptr;
 };
 
 void BtlHit_SetServices(const BtlHitServices& services);

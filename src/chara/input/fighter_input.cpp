@@ -44,6 +44,9 @@ void CpuInput(CHARA_DATA& fighter) {
         CBtlStatusStack_Auto current(g_BtlStatusStack, {BtlObj_GetHandle(&fighter), 0});
         if (!Hook_Ask(InputServicesOf().cpuDecide, false, fighter, request, choice)) choice = BtlCpuChoice{};
     }
+    // A lesson's recording may play the CPU's fighter in its place.
+    if (request.tutorial && !Chara_OwnerOffField(fighter))
+        Hook_Call(InputServicesOf().tutorialOverrideInput, fighter, choice.direction, choice.buttons);
     StoreKeys(fighter.keyState, choice.direction, choice.buttons);
 }
 

@@ -68,7 +68,8 @@ struct FighterInputServices {
     int32_t (*dummyControl)() = nullptr;
 
     // The tutorial's override of a fighter's direction and buttons while a
-    // lesson controls the input.
+    // lesson controls the input (asked for human and CPU fighters alike in
+    // the lesson modes).
     void (*tutorialOverrideInput)(CHARA_DATA& fighter, uint8_t& direction, uint32_t& buttons) = nullptr;
 
     // The replay recorder, after a fighter's input of the frame is decided:
