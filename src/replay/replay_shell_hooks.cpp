@@ -5,6 +5,7 @@
 #include "boot/boot_services.h"
 #include "boot/wakeup_load.h"
 #include "replay/input_recorder.h"
+#include "replay/list/replay_list_scene.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
 #include "replay/replay_run.h"
@@ -14,6 +15,7 @@
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_flow.h"
+#include "scene/scene_leave.h"
 #include "scene/scene_message_dlg.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
@@ -97,6 +99,7 @@ void InstallServices() {
     data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
     data.startupSaveLoad = StartupSaveLoad;
     data.resetReplayPlayback = ReplayPlayback_ResetTakeover;
+    data.releaseReplayList = ReplayList_Reset;
     // The training recorder and the battle's input history, which draws with
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {
@@ -108,6 +111,12 @@ void InstallServices() {
     frame.trainingOverlays = BattleInputDisp_Overlay;
     BtlFrame_SetServices(frame);
     InstallReplayController();
+    ReplayList_RegisterScene();
+    // A replay played from the list goes back to it when the scene must be
+    // left.
+    SceneLeaveServices leave;
+    leave.replayPlaying = [] { return ReplayList_IsListPlayback() ? 1 : 0; };
+    SceneLeave_SetServices(leave);
 }
 
 // Each frame: auto-save when a scene was entered, then the flow's step and
@@ -122,6 +131,7 @@ void StepSaveFlow() {
     ReplaySaveFlow_Step();
     ReplaySaveFlow_Draw();
     ReplayCtl_ConcludeIfLeft();
+    ReplayList_FrameStep();
     ReplayRun_FrameStep();
 }
 
