@@ -185,7 +185,7 @@ void ReplayListScene::MoveCursor(const ReplayListKeys& keys) {
         clamp = heldDownRight || place.cursor != last;
     }
     if (keys.up || keys.down || keys.left || keys.right) {
-        if (clamp) {
+        if (clamp || (cursor >= 0 && cursor <= last)) {
             place.cursor = std::clamp(cursor, 0, last);
             place.firstRow = std::min(place.firstRow, place.cursor);
             if (place.cursor - place.firstRow >= kRepListRows) place.firstRow = place.cursor - (kRepListRows - 1);
