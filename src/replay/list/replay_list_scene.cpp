@@ -100,7 +100,8 @@ void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count) {
     if (place.cursor - place.firstRow >= kRepListRows) place.firstRow = place.cursor - (kRepListRows - 1);
 }
 
-ReplayListScene::ReplayListScene() { dialog.x = dialog.y = 220; }
+// The dialogs stand centred on the screen.
+ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; }
 
 const char* ReplayListScene::Text(int32_t row) const { return row >= 0 ? texts.Get(uint32_t(row)) : ""; }
 
