@@ -256,7 +256,6 @@ void ReplayListScene::Decide() {
 }
 
 void ReplayListScene::ListInput(const ReplayListKeys& keys) {
-    if (leaveRequested) return Leave();
     if (keys.cancel) {
         OpenDialog(kRepListRowLeaveAsk, kDlgButtonsYesNo, kDlgResultDeclined);
         state = kRepListAskLeave;
@@ -358,7 +357,6 @@ void ReplayListScene::StepState() {
         return ListInput(keys);
     }
     case kRepListAskPlay:
-        if (leaveRequested) return Leave();
         if (!RepListAnswered(dialog)) return;
         if (dialog.result != kDlgResultAccepted) return EnterList();
         if (ReplaySlot_Version(RepListCursorSlot(*this)) > kReplaySlotOldVersion) return BeginPlay();
@@ -378,9 +376,12 @@ void ReplayListScene::StepState() {
         return;
     case kRepListLockNotice:
     case kRepListLockedNotice:
-    case kRepListAskSignIn:
         if (RepListAnswered(dialog)) EnterList();
         return;
+    case kRepListAskSignIn:
+        if (!RepListAnswered(dialog)) return;
+        if (dialog.result == kDlgResultAccepted) Log_Line("replay list: this game cannot sign in to a network yet");
+        return EnterList();
     case kRepListAskDelete: return StepDelete();
     case kRepListNewerNotice:
         if (RepListAnswered(dialog)) Leave();
@@ -445,7 +446,14 @@ int32_t ReplayList_GetPlaybackSource() { return g_repListPlaySource; }
 
 void ReplayList_FrameStep() {
     if (g_repListPlaySource != 0 && g_repListPlaySource != 1) return;
-    if (g_SceneState.scene != kSceneWinDemo || ReplayCtl_PlayResult() == ReplayPlayResult::Running) return;
+    const int32_t scene = g_SceneState.scene;
+    // A playback quit on the way (from the pause menu) has gone elsewhere:
+    // it no longer comes back.
+    if (scene != kSceneVsScreen && scene != kSceneBattle && scene != kSceneWinDemo) {
+        g_repListPlaySource = -1;
+        return;
+    }
+    if (scene != kSceneWinDemo || ReplayCtl_PlayResult() == ReplayPlayResult::Running) return;
     Log_Line("replay list: the playback is over; back to the list");
     g_repListPlaySource = -1;
     RepListReleaseBattle();

@@ -95,7 +95,6 @@ public:
     bool listShown = false;
     bool showResults = false;
     bool showPoints = false;
-    bool leaveRequested = false;
     int32_t deleteSlot = -1;
     std::vector<int32_t> view;
     CSceneMessageDlg dialog;
