@@ -86,6 +86,7 @@ const ModeKey kModeKeys[] = {
     {"ReplayViewer", [](int32_t) { SceneReq_ReplayMenu(); }},
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
+    {"ReplayList", [](int32_t) { Scene_Change(kSceneReplayList, kEnteredJust); }},
 };
 struct ModeName {
     const char* name;
@@ -94,7 +95,7 @@ struct ModeName {
 const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
-    {"arcade-training", "TrainingAC"},
+    {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
 };
 }  // namespace
 
@@ -104,7 +105,7 @@ const char* ModeStart_KeyOfName(const char* name) {
     return nullptr;
 }
 
-const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial, arcade-training"; }
+const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial, arcade-training, replays"; }
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;

@@ -5,21 +5,25 @@
 #include "boot/boot_services.h"
 #include "boot/wakeup_load.h"
 #include "replay/input_recorder.h"
+#include "replay/list/replay_list_scene.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
 #include "replay/replay_run.h"
+#include "replay/replay_save_flow.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_flow.h"
+#include "scene/scene_leave.h"
+#include "scene/scene_message_dlg.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
 #include "training/battle_input_display.h"
 #include "training/training_settings.h"
 
 namespace {
-enum class StartupLoad { NotStarted, Running, Done };
+enum class StartupLoad { NotStarted, Running, SlotCheck, Done };
 StartupLoad g_startupLoad = StartupLoad::NotStarted;
 int32_t g_lastScene = kSceneNone;
 
@@ -35,6 +39,8 @@ void LoadSaveData() {
     TrainingSettings_Reset();
     SaveDataFlow_Init();
     SaveDataFlow_LoadTexts();
+    ReplaySaveFlow_Init();
+    ReplaySaveFlow_LoadTexts();
     g_startupLoad = StartupLoad::NotStarted;
 }
 
@@ -48,6 +54,12 @@ bool StartupSaveLoad() {
         if (SaveDataFlow_IsBusy()) return true;
         if (SaveData_Services().settingsLoaded) SaveData_Services().settingsLoaded();
         PlayTime_ResetCounters();
+        // Then the replay slots: missing ones are made when the player agrees.
+        ReplaySaveFlow_StartCheck(kDlgAllPlayers);
+        g_startupLoad = StartupLoad::SlotCheck;
+        return true;
+    case StartupLoad::SlotCheck:
+        if (ReplaySaveFlow_IsBusy()) return true;
         g_startupLoad = StartupLoad::Done;
         return false;
     case StartupLoad::Done: return false;
@@ -68,7 +80,14 @@ void InstallReplayController() {
         return g_ReplayCtl.mode == kReplayCtlPlay ? int32_t(g_ReplayCtl.replay.header.settingA) : -1;
     };
     flow.canSave = [] { return g_ReplayCtl.mode == kReplayCtlRecord && !g_ReplayCtl.replay.rounds.empty(); };
-    flow.save = [] { return VsRepSave_SaveReplay(SystemTime_Now(), nullptr); };
+    // The match goes to "./Replay" as a file and, when replay saving is
+    // available, into a replay slot of the list.
+    flow.save = [] {
+        const SystemTime now = SystemTime_Now();
+        if (!VsRepSave_SaveReplay(now, nullptr)) return false;
+        if (ReplaySaveData_Available()) ReplaySaveFlow_BeginRecorded(now);
+        return true;
+    };
     FlowReplay_SetServices(flow);
 }
 
@@ -80,6 +99,7 @@ void InstallServices() {
     data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
     data.startupSaveLoad = StartupSaveLoad;
     data.resetReplayPlayback = ReplayPlayback_ResetTakeover;
+    data.releaseReplayList = ReplayList_Reset;
     // The training recorder and the battle's input history, which draws with
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {
@@ -91,6 +111,12 @@ void InstallServices() {
     frame.trainingOverlays = BattleInputDisp_Overlay;
     BtlFrame_SetServices(frame);
     InstallReplayController();
+    ReplayList_RegisterScene();
+    // A replay played from the list goes back to it when the scene must be
+    // left.
+    SceneLeaveServices leave;
+    leave.replayPlaying = [] { return ReplayList_IsListPlayback() ? 1 : 0; };
+    SceneLeave_SetServices(leave);
 }
 
 // Each frame: auto-save when a scene was entered, then the flow's step and
@@ -102,7 +128,10 @@ void StepSaveFlow() {
     }
     SaveDataFlow_Step();
     SaveDataFlow_Draw();
+    ReplaySaveFlow_Step();
+    ReplaySaveFlow_Draw();
     ReplayCtl_ConcludeIfLeft();
+    ReplayList_FrameStep();
     ReplayRun_FrameStep();
 }
 
@@ -111,6 +140,7 @@ void StepSaveFlow() {
 void ReleaseSaveData() {
     SaveDataFiles_FlushAttached();
     SaveDataFlow_Release();
+    ReplaySaveFlow_Release();
 }
 }  // namespace
 

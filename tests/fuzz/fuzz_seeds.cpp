@@ -24,6 +24,7 @@
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
+#include "replay_slot_samples.h"
 #include "replay_synthetic.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
@@ -519,6 +520,25 @@ void ReplaySeeds(SeedFolder& out) {
         }
 }
 
+// The first two slots of sample slot files: offline and online kinds, locked,
+// of the older and the newer format.
+void ReplaySlotSeeds(SeedFolder& out) {
+    struct Sample {
+        const char* name;
+        ReplaySlotSampleOptions options;
+    };
+    const Sample samples[] = {
+        {"slots_plain", {2, 0, -1, -1, false, 120}},
+        {"slots_locked_online", {2, 1, -1, -1, true, 120}},
+        {"slots_old_newer", {2, 0, 0, 1, false, 120}},
+    };
+    for (const Sample& sample : samples) {
+        ReplaySlots slots;
+        ReplaySlotSample_Fill(slots, sample.options);
+        out.Add(sample.name, slots.Data(), 2 * kReplaySlotBytes);
+    }
+}
+
 // What a peer's channels send, written by the channels themselves: each
 // datagram behind the fuzz target's step byte (0 for the channel set, 1 for
 // the join channel) and its two length bytes, with frames of resends and
@@ -637,6 +657,7 @@ const Target kTargets[] = {
     {"btl_state_fuzz", BtlStateSeeds},
     {"fighter_tables_fuzz", FighterTableSeeds},
     {"replay_file_fuzz", ReplaySeeds},
+    {"replay_slots_fuzz", ReplaySlotSeeds},
     {"talk_script_fuzz", TalkScriptSeeds},
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},

@@ -72,12 +72,13 @@ std::string ReadBytes(const fs::path& path) {
 
 // The first logo fills the whole screen: its dark card from edge to edge and
 // the game's name in warm yellow across the middle. (A seed makes the
-// wake-up's loaders finish at their first poll, so frame 100 is the logo's
+// wake-up's loaders finish at their first poll, so frame 140, after the
+// start-up questions for the missing SYS-DATA and REP-DATA, is the logo's
 // however busy the machine is.)
 TEST_F(FrontEndRun, OneScheduledShotShowsTheFirstLogoOverTheWholeScreen) {
     ASSERT_EQ(RunGame("--frames 30 --screenshot-frames 20"), 0);
     fs::remove_all(root / "user" / "ScreenShot");
-    ASSERT_EQ(RunGame("--seed 7 --frames 110 --screenshot-frames 100"), 0);
+    ASSERT_EQ(RunGame("--seed 7 --frames 150 --screenshot-frames 140"), 0);
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots, std::vector<std::string>{"00000000.png"});
     const ImagePixels image = ReadShot(shots[0]);

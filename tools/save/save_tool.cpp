@@ -2,11 +2,17 @@
 // serialisers.
 //   talvorin-save write FOLDER   the seven record files ("winsave/...") and
 //                                "SYS-DATA", all at their defaults
-//   talvorin-save dump FILE      what a record file or a SYS-DATA holds and
-//                                whether it passes the game's checks
+//   talvorin-save rep-data FILE USED [locked N] [old SLOT] [newer SLOT] [online]
+//                                a "REP-DATA" replay slot file with USED
+//                                short synthetic matches, the first N locked,
+//                                a slot of the older or newer format, and
+//                                the online match kinds
+//   talvorin-save dump FILE      what a record file, a SYS-DATA or a REP-DATA
+//                                holds and whether it passes the game's checks
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +23,12 @@
 #include "files/byte_order.h"
 #include "files/disk_file.h"
 #include "platform/os/folders.h"
+#include "replay/replay_slots.h"
 #include "replay/save/net_save_block.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_buffer.h"
+#include "replay_slot_samples.h"
 #include "tool_main.h"
 #include "training/training_settings.h"
 
@@ -107,11 +115,58 @@ int DumpSystemSave(const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
+int32_t Number(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end || value < 0 || value > kReplaySlotCount) throw ToolError("not a slot count or number", text);
+    return int32_t(value);
+}
+
+int WriteReplaySlots(int argc, char** argv) {
+    ReplaySlotSampleOptions options;
+    options.used = Number(argv[3]);
+    for (int i = 4; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "online") options.onlineKinds = true;
+        else if (i + 1 >= argc) throw ToolError("a value is missing after", word);
+        else if (word == "locked") options.locked = Number(argv[++i]);
+        else if (word == "old") options.oldSlot = Number(argv[++i]);
+        else if (word == "newer") options.newerSlot = Number(argv[++i]);
+        else throw ToolError("unknown word", word);
+    }
+    ReplaySlots slots;
+    ReplaySlotSample_Fill(slots, options);
+    WriteFile(argv[2], slots.Data(), kReplaySlotFileBytes);
+    return 0;
+}
+
+int DumpReplaySlots(const std::vector<uint8_t>& bytes) {
+    std::printf("REP-DATA, %zu bytes of %zu\n", bytes.size(), kReplaySlotFileBytes);
+    if (bytes.size() != kReplaySlotFileBytes) {
+        std::printf("not the size of a slot file: the game would not read it\n");
+        return 0;
+    }
+    ReplaySlots slots;
+    slots.Bytes() = bytes;
+    for (int32_t i = 0; i < kReplaySlotCount; ++i) {
+        const uint8_t* slot = slots.Slot(i);
+        if (ReplaySlot_IsEmpty(slot)) continue;
+        std::printf("%3d  %s  version %u  kind %u  %s  %u bytes%s  characters %u, %u  winner %u\n", i,
+                    ReplaySlot_DateText(slot).c_str(), ReplaySlot_Version(slot), ReplaySlot_Kind(slot),
+                    ReplaySlot_IsLocked(slot) ? "locked" : "      ", ReplaySlot_DataLength(slot),
+                    ReplaySlot_DataLength(slot) ? "" : " (not playable)", ReplaySlot_Chara(slot, 0),
+                    ReplaySlot_Chara(slot, 1), ReplaySlot_Winner(slot));
+    }
+    std::printf("%d locked\n", ReplaySlots_LockedCount(slots));
+    return 0;
+}
+
 int Dump(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError("cannot read", path);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string name = path.filename().string();
+    if (name == "REP-DATA") return DumpReplaySlots(bytes);
     for (int32_t id = 0; id < kSaveRecordCount; ++id)
         if (fs::path(SaveRecord_Format(SaveRecordId(id)).fileName).filename() == name) return DumpRecord(SaveRecordId(id), bytes);
     return DumpSystemSave(bytes);
@@ -120,7 +175,9 @@ int Dump(const fs::path& path) {
 int Run(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
-    std::fprintf(stderr, "usage: talvorin-save write FOLDER | dump FILE\n");
+    if (argc >= 4 && std::strcmp(argv[1], "rep-data") == 0) return WriteReplaySlots(argc, argv);
+    std::fprintf(stderr, "usage: talvorin-save write FOLDER | rep-data FILE USED [locked N] [old SLOT] [newer SLOT] "
+                         "[online] | dump FILE\n");
     return 2;
 }
 

@@ -1,0 +1,495 @@
+#include "replay/list/replay_list_scene.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "battle/loop/battle_loop.h"
+#include "battle/records/chara_table.h"
+#include "charaselect/battle_data_load.h"
+#include "flow/scene_fade.h"
+#include "flow/vs_load_thread.h"
+#include "input/pad_state.h"
+#include "platform/os/log.h"
+#include "replay/replay_controller.h"
+#include "replay/replay_save_flow.h"
+#include "replay/replay_slots.h"
+#include "replay/save/system_save_access.h"
+#include "scene/scene_leave.h"
+#include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
+#include "sound/sound_effect_manager.h"
+
+ReplayListPlace g_ReplayListPlace;
+
+namespace {
+constexpr const char* kRepListTextsFile = "System/str_jp/SceneReplayText.csv";
+constexpr int32_t kRepListCursorTop = 147;
+constexpr int32_t kRepListPageStep = 7;
+// Pads 1 and 2 answer the list's dialogs.
+constexpr uint32_t kRepListDialogPads = 3;
+constexpr int32_t kRepListAchievementWatch = 17;
+constexpr int32_t kRepListCursorSteps = 5;
+
+enum RepListRow : int32_t {
+    kRepListRowDeleteAsk = 5,
+    kRepListRowLockedNotice = 7,
+    kRepListRowLockLimit = 9,
+    kRepListRowNewer = 10,
+    kRepListRowLeaveAsk = 11,
+    kRepListRowSignIn = 12,
+    kRepListRowOldAsk = 18,
+    kRepListRowInfo = 19,
+};
+
+enum RepListSound : int32_t { kRepListSeCancel = 143, kRepListSeMove = 150, kRepListSeDecide = 156 };
+
+std::unique_ptr<ReplaySlots> g_repListSlots;
+std::unique_ptr<ReplayListScene> g_repListScene;
+// The playing slot's header and where the playback came from (-1 none).
+uint8_t g_repListPlayHeader[kReplaySlotHeaderBytes] = {};
+int32_t g_repListPlaySource = -1;
+
+void RepListSound(int32_t number) { SoundEffect_GetManager().Play("normal_se", number); }
+
+bool RepListAnswered(const CSceneMessageDlg& dialog) { return dialog.result != kDlgResultNone; }
+
+uint8_t* RepListCursorSlot(const ReplayListScene& scene) {
+    const int32_t cursor = g_ReplayListPlace.cursor;
+    if (cursor < 0 || cursor >= int32_t(scene.view.size())) return nullptr;
+    return ReplayList_Slots().Slot(scene.view[size_t(cursor)]);
+}
+
+// The battle the playback left behind goes as the winner demo lets it go.
+void RepListReleaseBattle() {
+    BtlProc_ReleaseResources(true, 0);
+    BtlComboPattern_Release();
+    CharaSel_ReleaseBattleData();
+}
+}  // namespace
+
+ReplaySlots& ReplayList_Slots() {
+    if (!g_repListSlots) g_repListSlots = std::make_unique<ReplaySlots>();
+    return *g_repListSlots;
+}
+bool ReplayList_HasSlots() { return g_repListSlots != nullptr; }
+void ReplayList_FreeSlots() { g_repListSlots.reset(); }
+
+int32_t ReplayList_BuildView(int32_t filter, std::vector<int32_t>& view) {
+    return ReplayView_Build(ReplayList_Slots(), filter, g_BtlCharaTable.order, view);
+}
+
+int32_t ReplayList_StepFilter(int32_t from, int32_t step) {
+    const int32_t count = ReplayView_FilterCount(g_BtlCharaTable.order);
+    std::vector<int32_t> view;
+    int32_t filter = from;
+    for (;;) {
+        filter = (filter + step + count) % count;
+        if (filter == from) return 0;
+        if (ReplayList_BuildView(filter, view) > 0) return filter;
+    }
+}
+
+void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count) {
+    if (count <= 0) {
+        place.cursor = place.firstRow = 0;
+        return;
+    }
+    place.cursor = std::clamp(place.cursor, 0, count - 1);
+    place.firstRow = std::max(0, std::min(place.firstRow, count - kRepListRows));
+    place.firstRow = std::min(place.firstRow, place.cursor);
+    if (place.cursor - place.firstRow >= kRepListRows) place.firstRow = place.cursor - (kRepListRows - 1);
+}
+
+// The dialogs stand centred on the screen.
+ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; }
+
+const char* ReplayListScene::Text(int32_t row) const { return row >= 0 ? texts.Get(uint32_t(row)) : ""; }
+
+void ReplayListScene::OpenDialog(int32_t row, int32_t buttons, int32_t cursorId) {
+    const int32_t x = dialog.x, y = dialog.y;
+    dialog.Reset();
+    dialog.SetButtons(buttons, cursorId);
+    dialog.acceptedPlayers = kRepListDialogPads;
+    dialog.x = x;
+    dialog.y = y;
+    dialog.layer = dialog.textLayer = 900;
+    dialog.SetMessage(Text(row));
+    dialog.Open();
+}
+
+void ReplayListScene::MoveCursorMark() {
+    cursorTargetY = (g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow) * kRepListRowHeight + kRepListCursorTop;
+}
+
+void ReplayListScene::RebuildView() { viewCount = ReplayList_BuildView(g_ReplayListPlace.filter, view); }
+
+void ReplayListScene::EnterList() { state = kRepListInput; }
+
+void ReplayListScene::Leave() {
+    SceneFade_FadeOut(kRepListFadeFrames);
+    state = kRepListFadeOut;
+}
+
+void ReplayListScene::BeginPlay() {
+    playRequested = true;
+    Leave();
+}
+
+void ReplayListScene::LoadDone() {
+    ReplayListPlace& place = g_ReplayListPlace;
+    if (place.filter < 0 || place.filter >= ReplayView_FilterCount(g_BtlCharaTable.order)) place.filter = 0;
+    RebuildView();
+    if (viewCount == 0 && place.filter != 0) {
+        place.filter = 0;
+        RebuildView();
+    }
+    // New saves may have dropped slots of the remembered filter since the
+    // place was kept.
+    ReplayList_ClampPlace(place, viewCount);
+    MoveCursorMark();
+    cursorY = cursorTargetY;
+    listShown = true;
+    EnterList();
+    if (ReplaySlots_HoldNewer(ReplayList_Slots())) {
+        listShown = false;
+        OpenDialog(kRepListRowNewer, kDlgButtonsOk);
+        state = kRepListNewerNotice;
+    }
+}
+
+void ReplayListScene::StepFilter(int32_t step) {
+    ReplayListPlace& place = g_ReplayListPlace;
+    place.cursor = place.firstRow = 0;
+    MoveCursorMark();
+    place.filter = ReplayList_StepFilter(place.filter, step);
+    RebuildView();
+    RepListSound(kRepListSeMove);
+}
+
+void ReplayListScene::MoveCursor(const ReplayListKeys& keys) {
+    ReplayListPlace& place = g_ReplayListPlace;
+    const int32_t before = place.cursor + place.firstRow;
+    const int32_t last = viewCount - 1;
+    int32_t cursor = place.cursor;
+    bool clamp = true;
+    if (keys.up) {
+        cursor -= 1;
+        clamp = heldUpLeft;
+    } else if (keys.down) {
+        cursor += 1;
+        clamp = heldDownRight;
+    } else if (keys.left) {
+        cursor -= kRepListPageStep;
+        clamp = heldUpLeft || place.cursor != 0;
+    } else if (keys.right) {
+        cursor += kRepListPageStep;
+        clamp = heldDownRight || place.cursor != last;
+    }
+    if (keys.up || keys.down || keys.left || keys.right) {
+        if (clamp || (cursor >= 0 && cursor <= last)) {
+            place.cursor = std::clamp(cursor, 0, last);
+            place.firstRow = std::min(place.firstRow, place.cursor);
+            if (place.cursor - place.firstRow >= kRepListRows) place.firstRow = place.cursor - (kRepListRows - 1);
+        } else if (cursor < 0) {
+            place.cursor = last;
+            place.firstRow = std::max(0, viewCount - kRepListRows);
+        } else {
+            place.cursor = 0;
+            place.firstRow = 0;
+        }
+    }
+    heldUpLeft = keys.held == 7 || keys.held == 8 || keys.held == 9 || keys.held == 4 || keys.held == 1;
+    heldDownRight = keys.held == 1 || keys.held == 2 || keys.held == 3 || keys.held == 6 || keys.held == 9;
+    if (place.cursor + place.firstRow != before) {
+        RepListSound(kRepListSeMove);
+        MoveCursorMark();
+    }
+}
+
+void ReplayListScene::ToggleLock() {
+    uint8_t* slot = RepListCursorSlot(*this);
+    if (!slot) return;
+    RepListSound(kRepListSeMove);
+    if (!ReplaySlot_IsLocked(slot) && ReplaySlots_LockedCount(ReplayList_Slots()) >= kReplaySlotLockLimit) {
+        OpenDialog(kRepListRowLockLimit, kDlgButtonsOk);
+        state = kRepListLockNotice;
+        return;
+    }
+    ReplaySlot_SetLocked(slot, !ReplaySlot_IsLocked(slot));
+    dirty = true;
+}
+
+void ReplayListScene::AskDelete() {
+    uint8_t* slot = RepListCursorSlot(*this);
+    if (!slot) return;
+    RepListSound(kRepListSeDecide);
+    if (ReplaySlot_IsLocked(slot)) {
+        OpenDialog(kRepListRowLockedNotice, kDlgButtonsOk);
+        state = kRepListLockedNotice;
+        return;
+    }
+    deleteSlot = view[size_t(g_ReplayListPlace.cursor)];
+    OpenDialog(kRepListRowDeleteAsk, kDlgButtonsYesNo, kDlgResultDeclined);
+    state = kRepListAskDelete;
+}
+
+void ReplayListScene::Decide() {
+    const uint8_t* slot = RepListCursorSlot(*this);
+    if (!slot) return;
+    RepListSound(kRepListSeDecide);
+    switch (ReplaySlot_Kind(slot)) {
+    case kReplayKindRanked:
+    case kReplayKindCasual:
+    case kReplayKindRoom:
+        // This game has no network sign-in yet: online matches ask, and the
+        // answer finds the player not signed in.
+        OpenDialog(kRepListRowSignIn, kDlgButtonsYesNo, kDlgResultDeclined);
+        state = kRepListAskSignIn;
+        return;
+    case kReplayKindOffline:
+    case kReplayKindBoard:
+        OpenDialog(kRepListRowInfo, kDlgButtonsYesNo, kDlgResultAccepted);
+        state = kRepListAskPlay;
+        return;
+    default: return;
+    }
+}
+
+void ReplayListScene::ListInput(const ReplayListKeys& keys) {
+    if (keys.cancel) {
+        OpenDialog(kRepListRowLeaveAsk, kDlgButtonsYesNo, kDlgResultDeclined);
+        state = kRepListAskLeave;
+        RepListSound(kRepListSeCancel);
+        return;
+    }
+    if (keys.nextFilter) StepFilter(+1);
+    else if (keys.prevFilter) StepFilter(-1);
+    if (viewCount == 0) return;
+    MoveCursor(keys);
+    if (keys.lock) ToggleLock();
+    if (state != kRepListInput) return;
+    if (keys.remove) return AskDelete();
+    if (keys.points) {
+        showPoints = !showPoints;
+        RepListSound(kRepListSeMove);
+    }
+    if (keys.results) {
+        showResults = !showResults;
+        RepListSound(kRepListSeMove);
+    }
+    if (keys.decide) Decide();
+}
+
+void ReplayListScene::StepDelete() {
+    if (!RepListAnswered(dialog)) return;
+    if (dialog.result == kDlgResultAccepted) {
+        ReplayListPlace& place = g_ReplayListPlace;
+        ReplaySlots_Compact(ReplayList_Slots(), deleteSlot);
+        RebuildView();
+        if (viewCount > 0) {
+            if (place.cursor >= viewCount) --place.cursor;
+            if (viewCount >= kRepListRows && viewCount - place.firstRow < kRepListRows) --place.firstRow;
+            ReplayList_ClampPlace(place, viewCount);
+            MoveCursorMark();
+        }
+        dirty = true;
+    }
+    deleteSlot = -1;
+    EnterList();
+}
+
+void ReplayListScene::Finish() {
+    if (playRequested) {
+        const uint8_t* slot = RepListCursorSlot(*this);
+        const int32_t index = slot ? view[size_t(g_ReplayListPlace.cursor)] : -1;
+        if (index >= 0 && ReplayList_StartPlayback(0, index)) {
+            result = kRepListPlaying;
+            state = kRepListDone;
+            return;
+        }
+        Log_Line("replay list: the replay could not be played; back to the title");
+    }
+    ReplayList_FreeSlots();
+    ReplaySaveFlow_ClearLoaded();
+    result = kRepListBack;
+    state = kRepListDone;
+}
+
+void ReplayListScene::StepState() {
+    switch (state) {
+    case kRepListStart:
+        texts.Load(kRepListTextsFile);
+        g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
+        SceneFade_Start(255, 0, kRepListFadeFrames);
+        state = kRepListFadeIn;
+        return;
+    case kRepListFadeIn:
+        if (g_SceneFade.active) return;
+        // Back from a playback, the slots it came from are still here.
+        if (!ReplayList_HasSlots()) ReplaySaveFlow_StartLoad(kRepListDialogPads, &ReplayList_Slots());
+        state = kRepListLoad;
+        return;
+    case kRepListLoad:
+        if (ReplaySaveFlow_IsBusy()) return;
+        if (ReplaySaveFlow_Loaded()) return LoadDone();
+        ReplayList_FreeSlots();
+        return Leave();
+    case kRepListInput: {
+        PadState pad;
+        PadState_GetAnyPad(pad);
+        ReplayListKeys keys;
+        const bool changed = pad.dir.Changed();
+        keys.up = changed && pad.dir.newDir == 8;
+        keys.down = changed && pad.dir.newDir == 2;
+        keys.left = changed && pad.dir.newDir == 4;
+        keys.right = changed && pad.dir.newDir == 6;
+        keys.held = pad.dir.dir;
+        keys.cancel = PadState_CheckCancel(pad, kPadTestPressed) != 0;
+        keys.decide = PadState_CheckDecide(pad, kPadTestPressed) != 0;
+        keys.prevFilter = pad.buttons[5] & kPadPressed;
+        keys.nextFilter = pad.buttons[4] & kPadPressed;
+        keys.lock = pad.buttons[1] & kPadPressed;
+        keys.remove = pad.buttons[9] & kPadPressed;
+        keys.points = pad.buttons[6] & kPadPressed;
+        keys.results = pad.buttons[0] & kPadPressed;
+        // Button 0 and 1 may be decide and cancel too: those win.
+        if (keys.decide || keys.cancel) keys.results = keys.lock = false;
+        return ListInput(keys);
+    }
+    case kRepListAskPlay:
+        if (!RepListAnswered(dialog)) return;
+        if (dialog.result != kDlgResultAccepted) return EnterList();
+        if (ReplaySlot_Version(RepListCursorSlot(*this)) > kReplaySlotOldVersion) return BeginPlay();
+        OpenDialog(kRepListRowOldAsk, kDlgButtonsYesNo, kDlgResultDeclined);
+        state = kRepListAskOld;
+        return;
+    case kRepListAskLeave:
+        if (!RepListAnswered(dialog)) return;
+        if (dialog.result == kDlgResultAccepted) return Leave();
+        return EnterList();
+    case kRepListFadeOut:
+        if (dirty) {
+            ReplaySaveFlow_StartWrite(kRepListDialogPads, ReplayList_Slots());
+            dirty = false;
+        }
+        if (!ReplaySaveFlow_IsBusy() && !g_SceneFade.active) state = kRepListFinish;
+        return;
+    case kRepListLockNotice:
+    case kRepListLockedNotice:
+        if (RepListAnswered(dialog)) EnterList();
+        return;
+    case kRepListAskSignIn:
+        if (!RepListAnswered(dialog)) return;
+        if (dialog.result == kDlgResultAccepted) Log_Line("replay list: this game cannot sign in to a network yet");
+        return EnterList();
+    case kRepListAskDelete: return StepDelete();
+    case kRepListNewerNotice:
+        if (RepListAnswered(dialog)) Leave();
+        return;
+    case kRepListFinish: return Finish();
+    case kRepListAskOld:
+        if (!RepListAnswered(dialog)) return;
+        if (dialog.result == kDlgResultAccepted) return BeginPlay();
+        return EnterList();
+    default: return;
+    }
+}
+
+int32_t ReplayListScene::Update() {
+    ++frames;
+    SceneFade_Update();
+    dialog.Update();
+    if (cursorY != cursorTargetY) {
+        const int32_t step = (cursorTargetY - cursorY) / kRepListCursorSteps;
+        cursorY = step != 0 ? cursorY + step : cursorTargetY;
+    }
+    StepState();
+    // A scene that must go back to the title may leave except while it
+    // loads, writes or finishes.
+    SceneLeaveAllowed = state != kRepListLoad && state != kRepListFinish &&
+                        !(state == kRepListFadeOut && ReplaySaveFlow_IsBusy());
+    return state == kRepListDone ? result : 0;
+}
+
+bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
+    if (slotIndex < 0 || slotIndex >= kReplaySlotCount) return false;
+    const uint8_t* slot = ReplayList_Slots().Slot(slotIndex);
+    const uint32_t length = ReplaySlot_DataLength(slot);
+    if (length == 0) {
+        Log_Line("replay list: slot %d holds no replay of a length a slot can have", slotIndex);
+        return false;
+    }
+    CReplayFile& replay = g_ReplayCtl.replay;
+    if (!replay.ReadAll(ReplaySlot_Data(slot), length)) {
+        Log_Line("replay list: slot %d is not a replay: %s", slotIndex, replay.errorText.c_str());
+        return false;
+    }
+    std::memcpy(g_repListPlayHeader, slot, kReplaySlotHeaderBytes);
+    if (!ReplayCtl_StartPlayback()) return false;
+    g_repListPlaySource = source;
+    if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
+        if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
+    }
+    Log_Line("replay list: playing slot %d", slotIndex);
+    return true;
+}
+
+bool ReplayList_IsListPlayback() {
+    return g_ReplayCtl.mode == kReplayCtlPlay && (g_repListPlaySource == 0 || g_repListPlaySource == 1);
+}
+
+const uint8_t* ReplayList_GetPlaybackHeader() {
+    return g_ReplayCtl.mode == kReplayCtlPlay && g_repListPlaySource >= 0 ? g_repListPlayHeader : nullptr;
+}
+
+int32_t ReplayList_GetPlaybackSource() { return g_repListPlaySource; }
+
+void ReplayList_FrameStep() {
+    if (g_repListPlaySource != 0 && g_repListPlaySource != 1) return;
+    const int32_t scene = g_SceneState.scene;
+    // A playback quit on the way (from the pause menu) has gone elsewhere:
+    // it no longer comes back.
+    if (scene != kSceneVsScreen && scene != kSceneBattle && scene != kSceneWinDemo) {
+        g_repListPlaySource = -1;
+        return;
+    }
+    if (scene != kSceneWinDemo || ReplayCtl_PlayResult() == ReplayPlayResult::Running) return;
+    Log_Line("replay list: the playback is over; back to the list");
+    g_repListPlaySource = -1;
+    RepListReleaseBattle();
+    Scene_Change(kSceneReplayList, kEnteredJust);
+}
+
+int32_t SceneProc_ReplayList() {
+    if (g_SceneEntered != kEnteredNone) {
+        g_SceneEntered = kEnteredNone;
+        g_repListScene = std::make_unique<ReplayListScene>();
+        Log_Trace("replay list: entered");
+    }
+    if (!g_repListScene) return 1;
+    if (Scene_MustReturnToTitle()) {
+        g_repListScene.reset();
+        Scene_ReturnToTitle();
+        return 1;
+    }
+    const int32_t result = g_repListScene->Update();
+    if (result >= 0) {
+        g_repListScene->Draw();
+        return 1;
+    }
+    g_repListScene.reset();
+    if (result == kRepListBack) Scene_Change(kSceneTitle, kEnteredJust);
+    return 1;
+}
+
+void ReplayList_RegisterScene() { SceneProc_Register(kSceneReplayList, SceneProc_ReplayList); }
+
+ReplayListScene* ReplayList_Scene() { return g_repListScene.get(); }
+
+void ReplayList_Reset() {
+    g_repListScene.reset();
+    g_repListSlots.reset();
+    g_ReplayListPlace = ReplayListPlace{};
+    g_repListPlaySource = -1;
+    std::memset(g_repListPlayHeader, 0, sizeof g_repListPlayHeader);
+}

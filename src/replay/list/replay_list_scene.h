@@ -1,0 +1,164 @@
+// The replay list (scene 46): the replays kept in the REP-DATA slots, one row
+// each with its number, date, the two players and their characters. The
+// player filters the list (all, locked, or by character), locks and unlocks
+// slots, deletes unlocked ones and plays a slot back through the VS screen
+// and the battle; when the playback ends the game comes back here with the
+// same filter, cursor and first row. Leaving writes the slots back when
+// anything changed and returns to the title.
+//
+// States, advanced once a frame by Update:
+//   0 start      texts loaded, fade in            -> 1
+//   1 fade in    then the slot load (unless kept)  -> 2
+//   2 load       the view of the remembered filter -> 3; newer slots: 10;
+//                failed: leave (6)
+//   3 list       ListInput                         -> 4, 5, 7, 8, 9, 11, 6
+//   4 play?      the replay's question             -> 6 play, 18 old format, 3
+//   5 leave?     answer 2: leave                   -> 6, 3
+//   6 fade out   the write when dirty, then        -> 17
+//   7, 8         lock-limit and locked notices     -> 3
+//   9 delete?    answer 2: slot removed            -> 3
+//  10 newer      notice row 10, then leave         -> 6
+//  11 sign in?   online kinds: no network here     -> 3
+//  17 finish     playback start or slots freed     -> 19
+//  18 old?       answer 2: play                    -> 6, 3
+//  19 done       Update returns -1 (back) or -2 (playing)
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/text_table.h"
+#include "scene/scene_message_dlg.h"
+
+class ReplaySlots;
+
+enum ReplayListState : int32_t {
+    kRepListStart = 0,
+    kRepListFadeIn = 1,
+    kRepListLoad = 2,
+    kRepListInput = 3,
+    kRepListAskPlay = 4,
+    kRepListAskLeave = 5,
+    kRepListFadeOut = 6,
+    kRepListLockNotice = 7,
+    kRepListLockedNotice = 8,
+    kRepListAskDelete = 9,
+    kRepListNewerNotice = 10,
+    kRepListAskSignIn = 11,
+    kRepListFinish = 17,
+    kRepListAskOld = 18,
+    kRepListDone = 19,
+};
+
+constexpr int32_t kRepListBack = -1;
+constexpr int32_t kRepListPlaying = -2;
+constexpr int32_t kRepListRows = 8;
+constexpr int32_t kRepListRowHeight = 60;
+constexpr int32_t kRepListTextRows = 31;
+constexpr int32_t kRepListFadeFrames = 12;
+
+// Where the list stands; kept for the whole run, so that a return from a
+// playback finds the same place.
+struct ReplayListPlace {
+    int32_t filter = 0;
+    int32_t cursor = 0;
+    int32_t firstRow = 0;
+};
+extern ReplayListPlace g_ReplayListPlace;
+
+// One frame's keys of the list (pressed this frame; directions with key
+// repeat) and the direction held.
+struct ReplayListKeys {
+    bool up = false, down = false, left = false, right = false;
+    uint8_t held = 0;  // numpad direction held this frame (0 none)
+    bool cancel = false, prevFilter = false, nextFilter = false;
+    bool lock = false, remove = false, points = false, results = false, decide = false;
+};
+
+class ReplayListScene {
+public:
+    ReplayListScene();
+    // 0 while running; kRepListBack or kRepListPlaying once done.
+    int32_t Update();
+    void Draw();
+    // The list state's input (also driven by tests).
+    void ListInput(const ReplayListKeys& keys);
+    // Row n of the scene's texts (empty when missing).
+    const char* Text(int32_t row) const;
+
+    int32_t state = kRepListStart;
+    int32_t viewCount = 0;
+    int32_t result = 0;
+    bool playRequested = false;
+    bool dirty = false;
+    bool listShown = false;
+    bool showResults = false;
+    bool showPoints = false;
+    int32_t deleteSlot = -1;
+    std::vector<int32_t> view;
+    CSceneMessageDlg dialog;
+    CCsvTextData texts;
+    // Up-or-left and down-or-right held last frame (they decide whether a
+    // press at an end stops there or wraps).
+    bool heldUpLeft = false;
+    bool heldDownRight = false;
+    // The cursor's row on screen, moved towards its target each frame.
+    int32_t cursorY = 0;
+    int32_t cursorTargetY = 0;
+    int32_t frames = 0;
+
+private:
+    void StepState();
+    void LoadDone();
+    void EnterList();
+    void Leave();
+    void BeginPlay();
+    void Finish();
+    void OpenDialog(int32_t row, int32_t buttons, int32_t cursorId = kDlgNoId);
+    void StepFilter(int32_t step);
+    void MoveCursor(const ReplayListKeys& keys);
+    void ToggleLock();
+    void AskDelete();
+    void Decide();
+    void StepDelete();
+    void RebuildView();
+    void MoveCursorMark();
+    void DrawList(int32_t layer);
+    void DrawRow(int32_t viewIndex, int32_t y, int32_t layer);
+};
+
+// The slot buffer the list shows (made on first use; kept while a replay
+// from it plays).
+ReplaySlots& ReplayList_Slots();
+bool ReplayList_HasSlots();
+void ReplayList_FreeSlots();
+// Builds the view of filter into view; the number of slots in it.
+int32_t ReplayList_BuildView(int32_t filter, std::vector<int32_t>& view);
+// The filter that step (-1, +1) reaches from `from`, skipping filters with an
+// empty view; 0 when the walk comes back to where it began.
+int32_t ReplayList_StepFilter(int32_t from, int32_t step);
+// A remembered place brought inside a view of count slots.
+void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count);
+
+// Plays slot `slot` of the buffer (source 0 the list, 1 the list while signed
+// in, 2 the online replay board): its header kept for the battle, its replay
+// read through the bounded reader, the VS screen next. False (nothing
+// started) when the slot's length is 0 or beyond a slot, or the replay or
+// its fighters are refused.
+bool ReplayList_StartPlayback(int32_t source, int32_t slot);
+// A list playback is running (source 0 or 1).
+bool ReplayList_IsListPlayback();
+// The playing slot's 632-byte header, or null.
+const uint8_t* ReplayList_GetPlaybackHeader();
+int32_t ReplayList_GetPlaybackSource();
+// Once a frame: a list playback that has ended returns to the list.
+void ReplayList_FrameStep();
+
+// Scene 46's procedure and its registration.
+int32_t SceneProc_ReplayList();
+void ReplayList_RegisterScene();
+// The running scene (null outside scene 46).
+ReplayListScene* ReplayList_Scene();
+// Start values (process start; tests).
+void ReplayList_Reset();

@@ -1,0 +1,149 @@
+// The replay list's input on a list of sample slots: the cursor at the ends
+// of the view, filters, locks, deletion and which slots may be played.
+#include <gtest/gtest.h>
+
+#include "battle/records/chara_table.h"
+#include "files/byte_order.h"
+#include "replay/list/replay_list_scene.h"
+#include "replay/replay_slots.h"
+#include "replay_slot_samples.h"
+
+namespace {
+
+class ReplayListTest : public testing::Test {
+protected:
+    void SetUp() override { ReplayList_Reset(); }
+    void TearDown() override { ReplayList_Reset(); }
+
+    // A scene in its list state over `used` sample slots, `locked` of them
+    // locked, the cursor at `cursor`.
+    ReplayListScene& ListOf(int32_t used, int32_t locked = 0, int32_t cursor = 0) {
+        ReplaySlotSampleOptions options;
+        options.used = used;
+        options.locked = locked;
+        options.framesPerRound = 60;
+        ReplaySlotSample_Fill(ReplayList_Slots(), options);
+        g_ReplayListPlace = ReplayListPlace{0, cursor, 0};
+        ReplayList_ClampPlace(g_ReplayListPlace, used);
+        scene.state = kRepListInput;
+        scene.viewCount = ReplayList_BuildView(0, scene.view);
+        return scene;
+    }
+    // One frame of the list with a direction pressed (fresh or held).
+    void Press(uint8_t direction, bool held) {
+        ReplayListKeys keys;
+        keys.up = direction == 8;
+        keys.down = direction == 2;
+        keys.left = direction == 4;
+        keys.right = direction == 6;
+        keys.held = held ? direction : 0;
+        scene.ListInput(keys);
+    }
+
+    ReplayListScene scene;
+};
+
+TEST_F(ReplayListTest, TheCursorWrapsOnAFreshPressAndStopsWhenHeld) {
+    struct Step {
+        uint8_t direction;
+        bool held;  // still held on the frame after (a press that is held)
+        int32_t cursor;
+        int32_t firstRow;
+    };
+    struct Case {
+        const char* what;
+        int32_t used;
+        int32_t cursor;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"up from the top wraps to the last", 20, 0, {{8, false, 19, 12}}},
+        {"holding up stops at the top", 20, 1, {{8, true, 0, 0}, {8, true, 0, 0}}},
+        {"down from the last wraps to the top", 20, 19, {{2, false, 0, 0}}},
+        {"down keeps the cursor on screen", 20, 7, {{2, false, 8, 1}}},
+        {"right clamps on the way to the end", 5, 3, {{6, false, 4, 0}}},
+        {"a fresh right on the last wraps", 5, 4, {{6, false, 0, 0}}},
+        {"left from the top wraps", 20, 0, {{4, false, 19, 12}}},
+        {"left clamps on the way to the top", 20, 3, {{4, false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListOf(c.used, 0, c.cursor);
+        if (g_ReplayListPlace.cursor >= 8) g_ReplayListPlace.firstRow = g_ReplayListPlace.cursor - 7;
+        for (const Step& step : c.steps) {
+            Press(step.direction, step.held);
+            EXPECT_EQ(g_ReplayListPlace.cursor, step.cursor);
+            EXPECT_EQ(g_ReplayListPlace.firstRow, step.firstRow);
+        }
+        Press(0, false);
+    }
+}
+
+TEST_F(ReplayListTest, LockingStopsAtTheLimitAndLockedSlotsCannotBeDeleted) {
+    ListOf(400, 398, 398);
+    ReplayListKeys lock;
+    lock.lock = true;
+    scene.ListInput(lock);
+    EXPECT_EQ(scene.state, kRepListInput);
+    EXPECT_EQ(ReplaySlots_LockedCount(ReplayList_Slots()), 399);
+    EXPECT_TRUE(scene.dirty);
+    g_ReplayListPlace.cursor = 399;
+    scene.ListInput(lock);
+    EXPECT_EQ(scene.state, kRepListLockNotice);
+    EXPECT_EQ(ReplaySlots_LockedCount(ReplayList_Slots()), 399);
+    // Unlocking always works.
+    scene.state = kRepListInput;
+    g_ReplayListPlace.cursor = 0;
+    scene.ListInput(lock);
+    EXPECT_EQ(ReplaySlots_LockedCount(ReplayList_Slots()), 398);
+    // A locked slot answers a delete with the notice.
+    g_ReplayListPlace.cursor = 1;
+    ReplayListKeys remove;
+    remove.remove = true;
+    scene.ListInput(remove);
+    EXPECT_EQ(scene.state, kRepListLockedNotice);
+}
+
+TEST_F(ReplayListTest, DeletingTheLastSlotOfTheViewMovesTheCursorUp) {
+    ListOf(10, 0, 9);
+    g_ReplayListPlace.firstRow = 2;
+    ReplayListKeys remove;
+    remove.remove = true;
+    scene.ListInput(remove);
+    ASSERT_EQ(scene.state, kRepListAskDelete);
+    scene.dialog.result = kDlgResultAccepted;
+    scene.Update();
+    EXPECT_EQ(scene.state, kRepListInput);
+    EXPECT_EQ(scene.viewCount, 9);
+    EXPECT_EQ(g_ReplayListPlace.cursor, 8);
+    EXPECT_EQ(g_ReplayListPlace.firstRow, 1);
+    EXPECT_TRUE(scene.dirty);
+    EXPECT_TRUE(ReplaySlot_IsEmpty(ReplayList_Slots().Slot(9)));
+}
+
+TEST_F(ReplayListTest, AnEmptyListOnlyCyclesItsFilters) {
+    g_BtlCharaTable.order = {0, 1};
+    ListOf(0);
+    ReplayListKeys keys;
+    keys.nextFilter = keys.lock = keys.remove = keys.decide = true;
+    scene.ListInput(keys);
+    EXPECT_EQ(scene.state, kRepListInput);
+    EXPECT_EQ(g_ReplayListPlace.filter, 0);
+    EXPECT_FALSE(scene.dirty);
+    g_BtlCharaTable.order.clear();
+}
+
+TEST_F(ReplayListTest, ASlotWhoseLengthIsNoSlotLengthIsNotPlayed) {
+    ListOf(2);
+    for (uint32_t length : {0u, 30721u, 40000u}) {
+        SCOPED_TRACE(length);
+        Le_WriteU32(ReplayList_Slots().Slot(1) + kSlotLengthAt, length);
+        EXPECT_FALSE(ReplayList_StartPlayback(0, 1));
+        EXPECT_EQ(ReplayList_GetPlaybackSource(), -1);
+    }
+    // Cut inside its rounds, the replay is refused by the reader.
+    Le_WriteU32(ReplayList_Slots().Slot(1) + kSlotLengthAt, 600);
+    EXPECT_FALSE(ReplayList_StartPlayback(0, 1));
+}
+
+}  // namespace
