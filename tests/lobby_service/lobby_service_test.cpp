@@ -154,6 +154,9 @@ TEST_P(LobbyServiceTest, CreateJoinAndTheMemberLimit) {
     EXPECT_EQ(owner.GetLobbyOwner(lobby), owner.UserId());
     EXPECT_EQ(owner.GetLobbyMemberLimit(lobby), 2);
     ASSERT_TRUE(owner.SetLobbyData(lobby, "RoomSearchKey_CustomData1", "01ab00"));
+    // The data goes out on the owner's connection without an answer; the
+    // join comes on another one and could pass it.
+    Refresh(owner, lobby);
 
     const LobbyEnterResult joined = Join(second, lobby);
     EXPECT_EQ(joined.response, kLobbyEnterSuccess);
@@ -406,6 +409,7 @@ TEST_P(LobbyServiceTest, ClientsOfDifferentServiceProcessesMeet) {
     LobbyClient& guest = Client(3);  // on process 1
     const uint64_t lobby = Create(host, 2);
     ASSERT_TRUE(host.SetLobbyData(lobby, "mode", "ranked"));
+    Refresh(host, lobby);
     guest.AddRequestLobbyListStringFilter("mode", "ranked", 0);
     ASSERT_EQ(List(guest), 1u);
     ASSERT_EQ(guest.GetLobbyByIndex(0), lobby);
