@@ -125,7 +125,10 @@ NetBattleVersion BattleVersion_Parse(const std::string& text) {
     return {int32_t(v / 100), int32_t(v / 10 % 10), int32_t(v % 10)};
 }
 
-void GlobalResources_PinSeed(int32_t seed) { g_pinnedSeed = seed; }
+void GlobalResources_PinSeed(int32_t seed) {
+    g_pinnedSeed = seed;
+    SyncRand_PinClockSeed(seed);
+}
 
 int32_t GlobalResources_Load() {
     const BootServices& s = g_BootServices;

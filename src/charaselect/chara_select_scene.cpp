@@ -19,10 +19,10 @@
 #include "input/numpad_direction.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
-#include "platform/os/clock.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sound/sync_rand.h"
 
 namespace {
 // Numpad directions of the pad view.
@@ -154,7 +154,7 @@ void CCharaSelectScene::Start(int32_t entered) {
     message.clear();
     const int32_t previous = SceneProc_PreviousScene();
     returnScene = previous == kSceneCharaSelect || previous == kSceneNone ? kSceneTitle : previous;
-    CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
+    CharaSel_SeedRandom(SyncRand_ClockSeed());
     LoadTextures();
     MusicSelect_Load(g_MusicSelectList);
     BtlPlayerName_ClearAll();

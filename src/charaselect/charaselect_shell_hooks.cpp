@@ -7,9 +7,9 @@
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
 #include "input/input_services.h"
-#include "platform/os/clock.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sound/sync_rand.h"
 
 namespace {
 // The battle scripts' questions about the selection.
@@ -34,7 +34,7 @@ void CharaSel_RegisterScenes() {
     InstallScriptQueries();
     InstallInputServices();
     CharaSel_ResetRecords();
-    CharaSel_SeedRandom(int32_t(Os_MonotonicNs() & 0x7FFFFFFF));
+    CharaSel_SeedRandom(SyncRand_ClockSeed());
     SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);
     SceneProc_Register(kSceneArcadeLoading, ArcadeLoading_Step);
 }

@@ -1,10 +1,15 @@
 #include "sound/sync_rand.h"
 
+#include <optional>
+
+#include "platform/os/clock.h"
+
 namespace {
 constexpr double kUnitScale = 4.656612875028957e-10;  // a little under 1 / 2147483647
 
 // The eleven generators: 0-9 numbered, then the global one.
 SyncRand g_generators[kSyncRandCount + 1];
+std::optional<int32_t> g_pinnedClockSeed;
 }  // namespace
 
 SyncRand& SyncRand_Global() { return g_generators[kSyncRandCount]; }
@@ -42,3 +47,9 @@ void SyncRand_SeedAll(int32_t seed) {
     for (int32_t i = 0; SyncRand_Of(i); ++i) SyncRand_SeedOf(i, SyncRand_Raw());
     SyncRand_SeedGlobal(seed);
 }
+
+int32_t SyncRand_ClockSeed() {
+    return g_pinnedClockSeed ? *g_pinnedClockSeed : int32_t(Os_MonotonicNs() & 0x7FFFFFFF);
+}
+
+void SyncRand_PinClockSeed(int32_t seed) { g_pinnedClockSeed = seed; }

@@ -31,3 +31,8 @@ void SyncRand_SeedOf(int32_t i, int32_t seed);
 // Every generator from one seed: the numbered ones from the global one's
 // draws, then the global one from the seed again.
 void SyncRand_SeedAll(int32_t seed);
+// The seed of a generator its owner seeds from the clock: the clock's, or
+// the run's pinned seed once one is pinned (--seed), so that a pinned run
+// draws the same numbers however long its frames take.
+int32_t SyncRand_ClockSeed();
+void SyncRand_PinClockSeed(int32_t seed);
