@@ -146,7 +146,7 @@ TEST_F(FrontEndRun, HeadlessRunRecordsTheMainMenuMusic) {
 // 1500 frames; the screenshots show each step. (A seed makes every loader
 // finish at its first poll, so the frames of each step are fixed.)
 TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
-    ASSERT_EQ(RunGame("--seed 7 --frames 1500 --screenshot-frames 120,280,380,1490"), 0);
+    ASSERT_EQ(RunGame("--seed 7 --frames 1500 --screenshot-frames 120,320,420,1490"), 0);
     const std::string log = Log();
     size_t at = 0;
     for (const char* step : {"demo: the boot logos", "demo: the title", "demo: the main menu",
