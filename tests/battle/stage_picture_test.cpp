@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/object_drawing.h"
@@ -101,6 +102,22 @@ TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheStage) {
             darkened = std::max(darkened, int32_t(at(bare, foot.x + dx, ground.y + 6)) -
                                               int32_t(at(screen, foot.x + dx, ground.y + 6)));
         EXPECT_GT(darkened, 24) << "side " << side;
+    }
+}
+
+// The other sample stages under the same two fighters: the misty pass at
+// dawn through its fog, the temple gate by night with its objects at their
+// first frame.
+TEST_F(StagePicture, TwoFightersFaceEachOtherOnTheOtherStages) {
+    PLAYER_DATA fighters[2];
+    for (int32_t side = 0; side < 2; ++side) Place(fighters[side], side);
+    for (const int32_t stageNumber : {2, 3}) {
+        SCOPED_TRACE(stageNumber);
+        Os_SetGameFolder(TALVORIN_STAGE_GAME);
+        stage.Load(stageNumber);
+        ExpectMatchesGolden(ImageHalved(Screen(fighters, 2)), std::string(TALVORIN_BATTLE_GOLDENS) +
+                                                                  "/fighters_on_stage_" +
+                                                                  std::to_string(stageNumber) + ".png");
     }
 }
 

@@ -1,6 +1,6 @@
-// The sample game's first stage drawn by the stage's presentation (its 3D
-// scene, bloom and anti-aliasing, the composite), for the picture tests
-// that show fighters over it. The stage loads from the current game folder
+// A sample game's stage (the first unless told) drawn by the stage's
+// presentation (its 3D scene, bloom and anti-aliasing, the composite), for
+// the picture tests that show fighters over it. The stage loads from the current game folder
 // through the stage list, and draws through the battle camera as it stands.
 #pragma once
 #include <gtest/gtest.h>
@@ -19,12 +19,12 @@ public:
     static constexpr int32_t kLayer = 250;
 
     // Again after a battle set-up, which lets the stage go.
-    void Load() {
+    void Load(int32_t stageNumber = kStage) {
         Release();
         BtlStage_InstallServices();
         FbxShader_Setup();
         ASSERT_EQ(BtlBg_LoadStageList(), 1);
-        ASSERT_TRUE(BtlBg_LoadStage(kStage));
+        ASSERT_TRUE(BtlBg_LoadStage(stageNumber));
         BtlStage_ApplyCameraParams();
         BtlCamera_ComputeMatrices();
     }
