@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -39,7 +40,8 @@ const char* const kTimeNames[] = {"INFINITY", "SLOW", "NORMAL", "FAST", "FASTEST
 // The panel's and the list's Japanese texts, in the font's code page.
 const std::string& FontText(const char* utf8) {
     static std::mutex mutex;
-    static std::vector<std::pair<const char*, std::string>> cache;
+    // A deque: the texts handed out stay where they are as others join.
+    static std::deque<std::pair<const char*, std::string>> cache;
     std::lock_guard lock(mutex);
     for (const auto& [key, text] : cache)
         if (key == utf8) return text;
@@ -272,6 +274,7 @@ void CReplayFilerLayer::LoadPanel() {
             else shown_[size_t(cursor)].status = kEntryUnreadable, panel.code = -2;
         }
         if (const auto& h = shown_[size_t(cursor)].header) {
+            panel.replay = true;
             for (int32_t side = 0; side < 2; ++side) {
                 panel.cpu[side] = int32_t(h->sides[side].cpu);
                 panel.chara[side] = int32_t(h->sides[side].chara);
@@ -409,6 +412,8 @@ std::string CReplayFilerLayer::Title() const {
 int32_t CReplayFilerLayer::Cursor() const { return cursors_.empty() ? 0 : cursors_.back(); }
 
 void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
+    // Over the panel's background and frame lines.
+    const int32_t textLayer = layer + 2;
     char text[160];
     if (panel.code != 0) {
         switch (panel.code) {
@@ -421,26 +426,27 @@ void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
             break;
         default: std::snprintf(text, sizeof text, FontText("不明なエラー[%d]").c_str(), panel.code); break;
         }
-        SysWin_DrawFont3Text(kPanelX, 116, text, kWhite, layer, 0);
+        SysWin_DrawFont3Text(kPanelX, 116, text, kWhite, textLayer, 0);
         return;
     }
+    if (!panel.replay) return;
     const std::string& won = FontText("●");
     const std::string& lost = FontText("○");
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t x = side == 0 ? kPanelX : kPanelRightX;
         std::snprintf(text, sizeof text, "%dP%s%s", side + 1, panel.winner == side ? won.c_str() : lost.c_str(),
                       panel.cpu[side] ? "<CPU>" : "");
-        SysWin_DrawFont3Text(x, 116, text, kWhite, layer, 0);
-        SysWin_DrawFont3Text(x, 140, CharaName(panel.chara[side]).c_str(), kWhite, layer, 0);
+        SysWin_DrawFont3Text(x, 116, text, kWhite, textLayer, 0);
+        SysWin_DrawFont3Text(x, 140, CharaName(panel.chara[side]).c_str(), kWhite, textLayer, 0);
     }
     std::snprintf(text, sizeof text, panel.roundsNeeded > 1 ? "%dWINS BATTLE " : "%dWIN BATTLE ", panel.roundsNeeded);
-    SysWin_DrawFont3Text(kPanelX, 246, text, kWhite, layer, 0);
+    SysWin_DrawFont3Text(kPanelX, 246, text, kWhite, textLayer, 0);
     std::snprintf(text, sizeof text, "DAMAGE [%s]  TIMER [%s]", NameOf(kDamageNames, panel.damageLevel),
                   NameOf(kTimeNames, panel.timeKind));
-    SysWin_DrawFont3Text(kPanelX, 270, text, kWhite, layer, 0);
+    SysWin_DrawFont3Text(kPanelX, 270, text, kWhite, textLayer, 0);
     std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d:%02d", panel.date[0], panel.date[1], panel.date[2],
                   panel.date[3], panel.date[4], panel.date[5]);
-    SysWin_DrawFont3Text(kPanelX, 294, text, kWhite, layer, 0);
+    SysWin_DrawFont3Text(kPanelX, 294, text, kWhite, textLayer, 0);
 }
 
 void CReplayFilerLayer::Draw() {

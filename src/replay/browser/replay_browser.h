@@ -53,6 +53,7 @@ struct ReplayFileEntry {
 // is gone, -4 a parent folder that is gone.
 struct ReplayInfoPanel {
     int32_t code = 0;
+    bool replay = false;  // code 0 of a replay file: the header words below hold
     int32_t cpu[2] = {};
     int32_t chara[2] = {};
     uint32_t colour[2] = {};
