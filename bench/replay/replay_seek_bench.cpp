@@ -1,9 +1,6 @@
-// What watching a replay costs:
+// What watching a replay costs beside its frames (replay_record_bench):
 // - the replay controller's snapshot block of a 3-round match of 99-second
 //   rounds, saved and loaded in its third round (goal: under 15 us each);
-// - a playback frame of the sample fighters' battle with the seek served
-//   and the replay's hooks, without the seek's per-frame save, against a
-//   plain frame (goal: under 5 % above it); the per-frame save alone;
 // - the seek snapshots' memory over a whole 99-second round (two fighters
 //   left standing, so the round runs to its time-out), one per 300 frames,
 //   reported as counters.
@@ -11,8 +8,6 @@
 
 #include <vector>
 
-#include "battle/loop/battle_proc_services.h"
-#include "chara/input/fighter_input_services.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_seek.h"
 #include "replay/replay_state_block.h"
@@ -21,7 +16,6 @@
 namespace {
 
 constexpr int32_t kRoundFrames = 99 * 60;
-constexpr int32_t kFramesPerStart = 600;
 
 // Three rounds of four streams, inputs changing every few frames as fighters'
 // inputs do, the controller in its third round.
@@ -56,55 +50,6 @@ void BM_ReplayCtlLoadState(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReplayCtl_LoadState(block.data(), block.size()));
 }
 BENCHMARK(BM_ReplayCtlLoadState);
-
-// The battle in play mode, the controller playing rounds of no inputs (the
-// fighters are the CPU's, so they still fight).
-enum class FrameKind { Plain, Playback, SeekSave };
-
-void RunFrames(benchmark::State& state, FrameKind kind) {
-    BattleHarness battle{BattleHarnessOptions{}};
-    if (!battle.Ready() || !battle.StepIntoFight(1)) {
-        state.SkipWithError(battle.Error().c_str());
-        return;
-    }
-    std::vector<uint8_t> start;
-    battle.Save(start);
-    const FighterInputServices input = FighterInput_Services();
-    const BtlProcServices proc = BtlProc_Services();
-    if (kind != FrameKind::Plain) {
-        ReplayCtl_Construct();
-        ReplayCtl_InstallBattleHooks();
-        g_ReplayCtl.mode = kReplayCtlPlay;
-    }
-    int32_t frames = 0;
-    for (auto _ : state) {
-        if (++frames == kFramesPerStart) {
-            state.PauseTiming();
-            battle.Load(start);
-            frames = 0;
-            state.ResumeTiming();
-        }
-        if (kind == FrameKind::SeekSave) {
-            ReplaySeek_SaveFrame();
-            continue;
-        }
-        if (kind == FrameKind::Playback) {
-            ReplaySeek_Serve();
-            ReplayCtl_PassStep();
-        }
-        battle.Step();
-    }
-    ReplayCtl_Reset();
-    FighterInput_SetServices(input);
-    BtlProc_SetServices(proc);
-}
-
-void BM_PlainFrame(benchmark::State& state) { RunFrames(state, FrameKind::Plain); }
-void BM_PlaybackFrame(benchmark::State& state) { RunFrames(state, FrameKind::Playback); }
-void BM_SeekFrameSave(benchmark::State& state) { RunFrames(state, FrameKind::SeekSave); }
-BENCHMARK(BM_PlainFrame);
-BENCHMARK(BM_PlaybackFrame);
-BENCHMARK(BM_SeekFrameSave);
 
 void BM_SeekSnapshotsOfARound(benchmark::State& state) {
     BattleHarnessOptions options;
