@@ -5,9 +5,14 @@
 // every state hash the recording kept matches to the end of the match.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "battle/records/game_settings.h"
+#include "gfx/golden_image.h"
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_seek.h"
@@ -32,6 +37,8 @@ struct SeekSeen {
     std::vector<int32_t> shown;       // the frames the steps back showed
     std::vector<uint32_t> shownRound;  // and the rounds they were in
     bool heldWhileShown = true;
+    bool frozenByDecide = false;
+    std::filesystem::path screenshots;
     int32_t comparedBeforeResume = 0;
     ReplayPlayResult result = ReplayPlayResult::Running;
     int32_t compared = 0;
@@ -67,8 +74,22 @@ void SeekAcrossTheRoundStart(GameRun& game) {
         },
         kMatchFrames));
     g_seen.firstSnapshot = g_ReplaySeek.snapshots.empty() ? -1 : g_ReplaySeek.snapshots.front().frame;
+    // The player's keys: decide starts the seek (the battle freezes where it
+    // is), left steps back to the start of the 300-frame block. Each
+    // press is read after the frame's pass and served at the next one.
+    game.Input("1 key J\n3 key\n");
+    game.Step();
     g_seen.seekBegan = g_ReplaySeek.frame;
-    ReplaySeek_RequestSeek(0);
+    game.Step();
+    g_seen.frozenByDecide = ReplaySeek_Running() && g_ReplaySeek.frame == g_seen.seekBegan;
+    game.Screenshot();
+    game.Step();
+    game.Input("1 key A\n3 key\n");
+    game.Step();
+    game.Step();
+    g_seen.shown.push_back(g_ReplaySeek.frame);
+    g_seen.shownRound.push_back(g_ReplayCtl.replay.currentRound);
+    game.Screenshot();
     game.Step();
     // Back, snapshot by snapshot, until one of the first round shows.
     for (int32_t steps = 0; steps < 40 && g_ReplayCtl.replay.currentRound != 0; ++steps) {
@@ -92,6 +113,7 @@ class ReplaySeekTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         static TempFolder temp{"talvorin-replay-seek"};
+        g_seen.screenshots = temp.Path() / "user" / "ScreenShot";
         MenuDemo_SetEnabled(true);
         g_seen.status = GameRun::Play({{}, temp.Path() / "user", {}, 7}, SeekAcrossTheRoundStart);
         MenuDemo_SetEnabled(false);
@@ -113,6 +135,25 @@ TEST_F(ReplaySeekTest, ASeekBackAcrossARoundStartThenResumePlaysOnWithEveryHashE
     EXPECT_EQ(g_seen.result, ReplayPlayResult::Finished) << g_seen.notice;
     EXPECT_GT(g_seen.compared, g_seen.comparedBeforeResume + 10) << "hashes compared after the resume";
     EXPECT_FALSE(g_seen.duplicates) << "a frame reached again keeps its one snapshot";
+    EXPECT_TRUE(g_seen.frozenByDecide) << "decide starts a seek where the playback stands";
+}
+
+// The playback frozen where the seek began, then on the snapshot a step back
+// shows: the battle as it stood, the progress bar with the playback time and
+// the button guide.
+TEST_F(ReplaySeekTest, ThePausedAndSteppedBackPlaybackDrawsItsProgressAndGuide) {
+    ASSERT_TRUE(g_seen.recorded);
+    const char* const goldens[] = {"replay_seek_paused", "replay_seek_stepped_back"};
+    for (int32_t shot = 0; shot < 2; ++shot) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%08d.png", shot);
+        std::ifstream in(g_seen.screenshots / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        ImagePixels picture;
+        ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &picture)) << name;
+        ExpectMatchesGolden(ImageHalved(picture), std::string(TALVORIN_SEEK_GOLDENS) + "/" + goldens[shot] + ".png");
+    }
 }
 
 TEST(ReplayHud, TheTimeTextAndTheGuideLine) {
