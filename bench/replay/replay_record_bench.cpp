@@ -1,8 +1,10 @@
-// What recording costs a battle frame: the sample fighters' CPU battle
-// stepped plain, then with the replay controller recording it (each
+// What recording and playback cost a battle frame: the sample fighters' CPU
+// battle stepped plain, then with the replay controller recording it (each
 // fighter's input appended to its stream, the state hash every 60 frames,
-// amortised; the hash alone is measured too). The goal: a recorded frame
-// under 5 % above a plain one. The
+// amortised; the hash alone is measured too), then in play mode with the
+// seek served and the replay's pass step but without the seek's per-frame
+// save, which is measured alone. The goal: a recorded frame and a played
+// frame each under 5 % above a plain one. The
 // battle goes back to its fight's start every 600 frames, out of the timing.
 #include <benchmark/benchmark.h>
 
@@ -11,13 +13,16 @@
 #include "battle/loop/battle_proc_services.h"
 #include "chara/input/fighter_input_services.h"
 #include "replay/replay_controller.h"
+#include "replay/replay_seek.h"
 #include "support/battle_harness.h"
 
 namespace {
 
 constexpr int32_t kFramesPerStart = 600;
 
-void RunFrames(benchmark::State& state, bool record) {
+enum class FrameKind { Plain, Recorded, Played, SeekSave };
+
+void RunFrames(benchmark::State& state, FrameKind kind) {
     BattleHarness battle{BattleHarnessOptions{}};
     if (!battle.Ready() || !battle.StepIntoFight(1)) {
         state.SkipWithError(battle.Error().c_str());
@@ -27,10 +32,14 @@ void RunFrames(benchmark::State& state, bool record) {
     battle.Save(start);
     const FighterInputServices input = FighterInput_Services();
     const BtlProcServices proc = BtlProc_Services();
-    if (record) {
-        ReplayCtl_InstallBattleHooks();
+    if (kind != FrameKind::Plain) ReplayCtl_InstallBattleHooks();
+    if (kind == FrameKind::Recorded) {
         ReplayRecordSetup();
         ReplayCtl_RoundStart();
+    } else if (kind != FrameKind::Plain) {
+        // Rounds of no inputs: the CPU fighters fight on.
+        ReplayCtl_Reset();
+        g_ReplayCtl.mode = kReplayCtlPlay;
     }
     int32_t frames = 0;
     for (auto _ : state) {
@@ -40,7 +49,12 @@ void RunFrames(benchmark::State& state, bool record) {
             frames = 0;
             state.ResumeTiming();
         }
-        if (record) ReplayCtl_PassStep();
+        if (kind == FrameKind::SeekSave) {
+            ReplaySeek_SaveFrame();
+            continue;
+        }
+        if (kind == FrameKind::Played) ReplaySeek_Serve();
+        if (kind != FrameKind::Plain) ReplayCtl_PassStep();
         battle.Step();
     }
     ReplayCtl_Reset();
@@ -59,9 +73,13 @@ void BM_StateHash(benchmark::State& state) {
 }
 BENCHMARK(BM_StateHash);
 
-void BM_PlainFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_RecordedFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_PlainFrame(benchmark::State& state) { RunFrames(state, FrameKind::Plain); }
+void BM_RecordedFrame(benchmark::State& state) { RunFrames(state, FrameKind::Recorded); }
+void BM_PlayedFrame(benchmark::State& state) { RunFrames(state, FrameKind::Played); }
+void BM_SeekFrameSave(benchmark::State& state) { RunFrames(state, FrameKind::SeekSave); }
 BENCHMARK(BM_PlainFrame);
 BENCHMARK(BM_RecordedFrame);
+BENCHMARK(BM_PlayedFrame);
+BENCHMARK(BM_SeekFrameSave);
 
 }  // namespace

@@ -95,9 +95,9 @@ void InstallLowerServices() {
 
 // The pause kind the battle and the character loop read: the online
 // session's hold and the menu pause; the replay seek joins them when the
-// replay player hands its own over.
+// replay player hands its own over (kept whichever is installed first).
 void InstallPauseKind() {
-    BtlPauseQueries queries;
+    BtlPauseQueries queries = BtlPause_Queries();
     queries.networkHold = [] { return Hook_Ask(BtlProc_Services().networkHold, false); };
     queries.menuPause = [] { return g_BtlMenuPause.active != 0; };
     BtlPause_SetQueries(queries);

@@ -96,6 +96,7 @@ const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
     {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
+    {"replay-files", "ReplayViewer"},
 };
 }  // namespace
 
@@ -105,7 +106,9 @@ const char* ModeStart_KeyOfName(const char* name) {
     return nullptr;
 }
 
-const char* ModeStart_Names() { return "arcade, versus, cvc, training, tutorial, arcade-training, replays"; }
+const char* ModeStart_Names() {
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files";
+}
 
 void SceneState_SetDemoPlay(int32_t value) {
     g_SceneState.demoPlay = value;

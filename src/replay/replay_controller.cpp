@@ -24,6 +24,7 @@
 #include "flow/vs_load_thread.h"
 #include "platform/os/log.h"
 #include "replay/input_recorder.h"
+#include "replay/replay_seek.h"
 #include "rollback/btl_state.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -70,6 +71,7 @@ void PublishMode() {
     const int32_t mode = g_ReplayCtl.mode;
     g_BtlReplayState.recorderState = mode == kReplayCtlRecord ? kReplayRecorderRecording : kReplayRecorderOff;
     g_BtlReplayState.playback = mode == kReplayCtlPlay ? 1 : 0;
+    g_BtlReplayState.inputDisplay = g_ReplayCtl.inputDisplayShown;
     g_BtlRuleSources.replayMode = mode;
 }
 
@@ -161,6 +163,9 @@ uint64_t Fnv1a64(uint64_t hash, const uint8_t* bytes, size_t length) {
 // have (a replay keeps each fighter's input, and playback feeds the history
 // from outside as an online battle does).
 constexpr std::string_view kPadHistoryBlock = "InputHistory";
+// The replay controller's own block: the replay being recorded or played is
+// not the battle it records.
+constexpr std::string_view kReplayBlock = "ReplayController";
 
 }  // namespace
 
@@ -178,7 +183,6 @@ void ReplayCtl_InstallBattleHooks() {
     FighterInput_SetServices(input);
     BtlProcServices proc = BtlProc_Services();
     proc.roundInit = ReplayCtl_RoundStart;
-    proc.replayStep = ReplayCtl_PassStep;
     BtlProc_SetServices(proc);
 }
 
@@ -189,6 +193,8 @@ void ReplayCtl_ClearRounds() {
     g_ReplayCtl.replay.currentRound = 0;
     g_ReplayCtl.battleRoundSeen = -1;
     g_ReplayCtl.hashedFrame = 0;
+    g_ReplayCtl.inputDisplayShown = 0;
+    g_ReplayCtl.guideShown = 1;
 }
 
 void ReplayCtl_Reset() {
@@ -196,12 +202,17 @@ void ReplayCtl_Reset() {
     g_ReplayCtl.paused = 0;
     ReplayCtl_ClearRounds();
     g_TakeoverRecorder.input[0] = g_TakeoverRecorder.input[1] = 0;
+    ReplaySeek_Reset();
     PublishMode();
 }
 
 void ReplayCtl_Stop() {
     g_ReplayCtl.paused = 0;
     g_ReplayCtl.mode = kReplayCtlOff;
+    g_ReplayCtl.inputDisplayShown = 0;
+    g_ReplayCtl.guideShown = 1;
+    // The seek's snapshots belong to the playback that ended.
+    ReplaySeek_Reset();
     PublishMode();
 }
 
@@ -362,7 +373,11 @@ void ReplayCtl_PassStep() {
     c.hashedFrame = frame;
     const size_t index = size_t(frame / kReplayHashInterval - 1);
     if (c.mode == kReplayCtlRecord) {
-        if (c.recordingEnabled && round->stateHashes.size() == index) round->stateHashes.push_back(ReplayCtl_StateHash());
+        // A frame simulated again (a rollback) writes its hash again, and
+        // the later ones go: they are simulated again too.
+        if (!c.recordingEnabled || round->stateHashes.size() < index) return;
+        round->stateHashes.resize(index);
+        round->stateHashes.push_back(ReplayCtl_StateHash());
         return;
     }
     if (index >= round->stateHashes.size()) return;
@@ -442,7 +457,7 @@ uint64_t ReplayCtl_StateHash() {
     for (size_t i = 0; i < std::size(setUp); ++i) *setUp[i] = kept[i];
     uint64_t hash = kFnvOffset;
     for (const BtlStateBlockSize& block : blocks)
-        if (block.name != kPadHistoryBlock) hash = Fnv1a64(hash, buffer.data() + block.offset, block.bytes);
+        if (block.name != kPadHistoryBlock && block.name != kReplayBlock) hash = Fnv1a64(hash, buffer.data() + block.offset, block.bytes);
     return hash;
 }
 

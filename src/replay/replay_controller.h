@@ -43,6 +43,13 @@ struct ReplayController {
     int32_t hashedFrame = 0;
     ReplayPlayResult result = ReplayPlayResult::Running;
     int32_t hashesCompared = 0;
+    // Kept in the battle-state snapshot with the mode; 0 at construction and
+    // when the replay menu starts.
+    int32_t flagA = 0;
+    // The viewer's on-screen aids, toggled by the playback controls: the
+    // input-history display and the button guide.
+    int32_t inputDisplayShown = 0;
+    int32_t guideShown = 1;
     // Set when a playback stopped: which round and frame differed.
     std::string notice;
 };

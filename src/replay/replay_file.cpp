@@ -331,6 +331,13 @@ int32_t CReplayFile::CurrentFrames() const {
     return currentRound < rounds.size() ? ReplayInputSet_Frames(rounds[currentRound]) : 0;
 }
 
+bool ReplayFile_ParseHeader(const uint8_t* data, size_t size, ReplayFileHeader& header) {
+    if (!data || size < kReplayHeaderBytes) return false;
+    ByteReader r(data, kReplayHeaderBytes);
+    ReadHeader(r, header);
+    return true;
+}
+
 int32_t ReplayFile_CheckHeader(const char* path) {
     CDxFile file;
     if (!file.Open(path)) return -1;

@@ -123,3 +123,5 @@ public:
 // -2 when the magic differs (the 15th byte must be 0), -3 when the version is
 // not exactly this game's.
 int32_t ReplayFile_CheckHeader(const char* path);
+// The 220-byte file header at the start of data; false when size is short.
+bool ReplayFile_ParseHeader(const uint8_t* data, size_t size, ReplayFileHeader& header);

@@ -4,12 +4,14 @@
 #include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
 #include "boot/wakeup_load.h"
+#include "replay/browser/replay_menu_scene.h"
 #include "replay/input_recorder.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
 #include "replay/replay_run.h"
 #include "replay/replay_save_flow.h"
+#include "replay/replay_viewer.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
@@ -73,6 +75,7 @@ bool StartupSaveLoad() {
 void InstallReplayController() {
     ReplayCtl_Construct();
     ReplayCtl_InstallBattleHooks();
+    ReplayViewer_Install();
     FlowReplayServices flow;
     flow.recordSetup = ReplayRecordSetup;
     flow.playing = [] { return g_ReplayCtl.mode == kReplayCtlPlay; };
@@ -99,7 +102,10 @@ void InstallServices() {
     data.loadSaveGroups = [] { SaveDataFiles_LoadGroup(); };
     data.startupSaveLoad = StartupSaveLoad;
     data.resetReplayPlayback = ReplayPlayback_ResetTakeover;
-    data.releaseReplayList = ReplayList_Reset;
+    data.releaseReplayList = [] {
+        ReplayList_Reset();
+        ReplayMenu_Reset();
+    };
     // The training recorder and the battle's input history, which draws with
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {
@@ -112,6 +118,7 @@ void InstallServices() {
     BtlFrame_SetServices(frame);
     InstallReplayController();
     ReplayList_RegisterScene();
+    ReplayMenu_RegisterScene();
     // A replay played from the list goes back to it when the scene must be
     // left.
     SceneLeaveServices leave;
@@ -132,6 +139,7 @@ void StepSaveFlow() {
     ReplaySaveFlow_Draw();
     ReplayCtl_ConcludeIfLeft();
     ReplayList_FrameStep();
+    ReplayMenu_FrameStep();
     ReplayRun_FrameStep();
 }
 

@@ -52,6 +52,8 @@ struct BtlStateBlock {
     size_t (*save)(uint8_t* out, size_t room);
     size_t (*load)(const uint8_t* in, size_t size);
     bool rollbackOnly;
+    // Whether the block is left out of this snapshot (none: never).
+    bool (*absent)() = nullptr;
 };
 
 size_t BtlStopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_SaveRecord(g_BtlStopTimeList, out, room); }
@@ -64,6 +66,14 @@ size_t BtlModeInfo_Load(const uint8_t* in, size_t size) { return BtlModeInfo_Loa
 // still sets its round up.
 size_t SceneEntered_Save(uint8_t* out, size_t room) { return Snap_Save(out, room, kSnapVisitInt, g_SceneEntered); }
 size_t SceneEntered_Load(const uint8_t* in, size_t size) { return Snap_Load(in, size, kSnapVisitInt, g_SceneEntered); }
+
+BtlStateReplayBlock g_replayBlock;
+size_t ReplayBlock_Save(uint8_t* out, size_t room) { return g_replayBlock.save(out, room); }
+size_t ReplayBlock_Load(const uint8_t* in, size_t size) { return g_replayBlock.load(in, size); }
+bool ReplayBlock_Absent() {
+    const BtlStateReplayBlock& b = g_replayBlock;
+    return !b.save || !b.load || (b.absent && b.absent());
+}
 
 // The blocks in snapshot order. Modules that the battle does not have yet
 // take their place in this order as they arrive.
@@ -93,6 +103,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"WinMarks", BtlWinMark_Save, BtlWinMark_Load, false},  // the win marks
     {"SyncRand", SyncRandGenerators_Save, SyncRandGenerators_Load, false},  // the battle's synchronised random generator
     {"PressureMeter", PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
+    {"ReplayController", ReplayBlock_Save, ReplayBlock_Load, false, ReplayBlock_Absent},  // the replay being recorded or played
     {"PcInfo", BtlPcInfo_Save, BtlPcInfo_Load, false},  // the two per-side battle records, side 0 then side 1
     {"SoundFades", SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {"Serials", BtlSerials_Save, BtlSerials_Load, false},  // the move and animation serials, with the object serials
@@ -123,7 +134,7 @@ constexpr BtlStateBlock kBlocks[] = {
 size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>* sizes) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
-        if (block.rollbackOnly && !rollback) continue;
+        if ((block.rollbackOnly && !rollback) || (block.absent && block.absent())) continue;
         const size_t n = block.save(out + used, room - used);
         if (n == 0) return 0;
         if (sizes) sizes->push_back({block.name, used, n});
@@ -135,7 +146,7 @@ size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlState
 size_t LoadBlocks(bool rollback, const uint8_t* in, size_t size) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
-        if (block.rollbackOnly && !rollback) continue;
+        if ((block.rollbackOnly && !rollback) || (block.absent && block.absent())) continue;
         const size_t n = block.load(in + used, size - used);
         if (n == 0) return 0;
         used += n;
@@ -177,6 +188,8 @@ size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
         Log_Line("battle state: the state from before a refused load did not read back");
     return 0;
 }
+
+void BtlState_SetReplayBlock(const BtlStateReplayBlock& block) { g_replayBlock = block; }
 
 std::vector<std::string_view> BtlState_BlockNames() {
     std::vector<std::string_view> names;

@@ -39,6 +39,17 @@ struct BtlStateBlockSize {
 // when the save fails): for the sync test's diagnosis and the benchmarks.
 size_t BtlState_SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>& sizes);
 
+// The replay controller's block, handed over by the replay subsystem, which
+// sits above the battle: its writer and reader (0 for failure), and whether
+// it is left out of the snapshot at the moment (the replay seek's own saves
+// and loads). Without one the block is left out.
+struct BtlStateReplayBlock {
+    size_t (*save)(uint8_t* out, size_t room) = nullptr;
+    size_t (*load)(const uint8_t* in, size_t size) = nullptr;
+    bool (*absent)() = nullptr;
+};
+void BtlState_SetReplayBlock(const BtlStateReplayBlock& block);
+
 // The blocks' names in snapshot order, as the census of the battle's state
 // (battle_state_census.txt) names them.
 std::vector<std::string_view> BtlState_BlockNames();

@@ -43,6 +43,7 @@ std::string Sq_ToString(HSQUIRRELVM vm, SQInteger index) {
 }
 
 void BtlPause_SetQueries(const BtlPauseQueries& queries) { g_pauseQueries = queries; }
+const BtlPauseQueries& BtlPause_Queries() { return g_pauseQueries; }
 
 int32_t BtlPause_GetKind() {
     if (Ask(g_pauseQueries.networkHold)) return kBtlPauseNetworkHold;

@@ -31,6 +31,7 @@ struct BtlPauseQueries {
     bool (*menuPause)() = nullptr;
 };
 void BtlPause_SetQueries(const BtlPauseQueries& queries);
+const BtlPauseQueries& BtlPause_Queries();
 
 enum BtlPauseKind : int32_t {
     kBtlPauseNone = 0,

@@ -11,7 +11,7 @@ BtlInputDisp g_BtlInputHistoryDisp;
 namespace {
 
 bool DisplayWanted() {
-    if (g_BtlReplayState.playback) return true;
+    if (g_BtlReplayState.playback) return g_BtlReplayState.inputDisplay != 0;
     return g_BtlModeInfo.IsTrainingBattle() && TrainingSettings_Get(kTrainingInputDispOffset) != 0;
 }
 

@@ -35,9 +35,11 @@ protected:
         ASSERT_NE(monitor, nullptr);
         BattleInputDisp_Setup(&monitor);
         g_BtlReplayState.playback = 1;
+        g_BtlReplayState.inputDisplay = 1;  // the viewer's toggle on
     }
     void TearDown() override {
         g_BtlReplayState.playback = 0;
+        g_BtlReplayState.inputDisplay = 0;
         g_BtlOnlineInputState = BtlOnlineInputState{};
         BtlInputDisp_Clear(g_BtlInputHistoryDisp);
         battle.reset();

@@ -12,6 +12,7 @@ enum BtlReplayRecorderState : int32_t {
 struct BtlReplayState {
     int32_t recorderState = kReplayRecorderOff;
     int32_t playback = 0;  // nonzero while a replay plays back
+    int32_t inputDisplay = 0;  // the viewer shows the input history during playback
 };
 extern BtlReplayState g_BtlReplayState;
 

@@ -1,0 +1,89 @@
+// The playback controls' rules without the battle: which frames the speed
+// settings hold, which rounds a round jump may reach, and the seek requests.
+#include <gtest/gtest.h>
+
+#include "chara/state/battle_flow_state.h"
+#include "replay/replay_controller.h"
+#include "replay/replay_seek.h"
+#include "replay/replay_viewer.h"
+
+namespace {
+
+class ReplayControlsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ReplayCtl_Construct();
+        ReplaySeek_Reset();
+        g_ReplayCtl.mode = kReplayCtlPlay;
+        for (uint32_t r = 0; r < 3; ++r) ReplayInputSet_Init(g_ReplayCtl.replay.Round(r));
+        g_BtlRoundFlow.phase = 2;
+    }
+    void TearDown() override {
+        ReplayCtl_Construct();
+        ReplaySeek_Reset();
+        g_BtlRoundFlow.phase = 0;
+    }
+};
+
+TEST_F(ReplayControlsTest, QuarterSpeedStepsEveryFourthFrameAndHalfSpeedEverySecond) {
+    struct Case {
+        const char* what;
+        uint8_t speedA, speedB;
+        const char* held;  // frames 0-7, 'x' where the battle is held
+    };
+    const Case cases[] = {
+        {"normal speed", 0, 0, "........"},
+        {"quarter speed", 0, 1, ".xxx.xxx"},
+        {"half speed", 1, 0, ".x.x.x.x"},
+    };
+    for (const Case& c : cases) {
+        g_ReplaySeek.speedA = c.speedA;
+        g_ReplaySeek.speedB = c.speedB;
+        for (int32_t frame = 0; frame < 8; ++frame) {
+            g_ReplaySeek.frame = frame;
+            EXPECT_EQ(ReplaySeek_SpeedSkip(), c.held[frame] == 'x') << c.what << ", frame " << frame;
+        }
+    }
+    // A running seek or a round that has not begun plays no speed.
+    g_ReplaySeek.speedB = 1;
+    g_ReplaySeek.frame = 1;
+    ReplaySeek_RequestSeek(0);
+    EXPECT_FALSE(ReplaySeek_SpeedSkip());
+    ReplaySeek_Resume();
+    g_BtlRoundFlow.phase = 1;
+    EXPECT_FALSE(ReplaySeek_SpeedSkip());
+}
+
+TEST_F(ReplayControlsTest, ARoundJumpReachesOnlyRecordedRounds) {
+    struct Case {
+        uint32_t current;
+        int32_t delta;
+        bool reachable;
+    };
+    const Case cases[] = {{0, -1, false}, {0, 1, true}, {1, -1, true}, {2, 1, false}, {1, 2, false}};
+    for (const Case& c : cases) {
+        g_ReplayCtl.replay.currentRound = c.current;
+        EXPECT_EQ(ReplayCtl_SelectRound(c.delta, false), c.reachable) << c.current << " by " << c.delta;
+        EXPECT_EQ(g_ReplayCtl.replay.currentRound, c.current) << "asking changes nothing";
+    }
+    g_ReplayCtl.replay.currentRound = 0;
+    ASSERT_TRUE(ReplayCtl_SelectRound(2, true));
+    EXPECT_EQ(g_ReplayCtl.replay.currentRound, 2u);
+    EXPECT_EQ(g_ReplayCtl.battleRoundSeen, 2) << "the restarted round is the replay's, not a new one";
+    g_ReplayCtl.mode = kReplayCtlRecord;
+    EXPECT_FALSE(ReplayCtl_SelectRound(-1, false)) << "only while playing";
+}
+
+TEST_F(ReplayControlsTest, ASeekStartsOnceAndStepsOnlyWhileItRuns) {
+    ReplaySeek_ReturnToLive();
+    EXPECT_FALSE(ReplaySeek_Running()) << "nothing to return to";
+    ReplaySeek_RequestSeek(-1);
+    EXPECT_TRUE(ReplaySeek_Running());
+    EXPECT_EQ(g_ReplaySeek.step, 0) << "the first request only starts the seek";
+    ReplaySeek_RequestSeek(-1);
+    EXPECT_EQ(g_ReplaySeek.step, -1);
+    EXPECT_TRUE(ReplaySeek_Resume());
+    EXPECT_FALSE(ReplaySeek_Resume());
+}
+
+}  // namespace

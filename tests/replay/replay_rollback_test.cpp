@@ -1,0 +1,72 @@
+// A battle recorded under rollback, as an online battle is: every stepped
+// frame saved, frames stepped ahead, the save loaded and the frames stepped
+// again over windows of 1 to 8 frames. The replay controller goes back with
+// the battle through its snapshot block, so the replay it leaves, hashes and
+// all, is byte for byte the replay of the same battle recorded plainly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "replay/replay_controller.h"
+#include "replay/replay_viewer.h"
+#include "support/battle_harness.h"
+
+namespace {
+
+constexpr int32_t kFrames = 3000;
+constexpr int32_t kLongestRollback = 8;
+
+BattleHarnessOptions TwoFighters() {
+    BattleHarnessOptions options;
+    options.chara[0] = 1;
+    options.chara[1] = 0;
+    options.rounds = 2;
+    return options;
+}
+
+// One battle pass as the battle loop runs it while recording: the replay's
+// pass step (the state hash of every 60th round frame), then the frame.
+void Pass(BattleHarness& battle) {
+    ReplayCtl_PassStep();
+    battle.Step();
+}
+
+std::vector<uint8_t> Record(bool rollback) {
+    BattleHarness battle{TwoFighters()};
+    EXPECT_TRUE(battle.Ready()) << battle.Error();
+    if (!battle.Ready()) return {};
+    ReplayCtl_Construct();
+    ReplayCtl_InstallBattleHooks();
+    ReplayViewer_Install();
+    ReplayRecordSetup();
+    Pass(battle);
+    std::vector<uint8_t> snapshot;
+    int32_t window = 1;
+    for (int32_t frame = 1; frame < kFrames; frame += window, window = window % kLongestRollback + 1) {
+        const int32_t steps = std::min(window, kFrames - frame);
+        if (rollback) {
+            EXPECT_TRUE(battle.Save(snapshot)) << frame;
+            for (int32_t i = 0; i < steps; ++i) Pass(battle);
+            EXPECT_TRUE(battle.Load(snapshot)) << frame;
+        }
+        for (int32_t i = 0; i < steps; ++i) Pass(battle);
+    }
+    std::vector<uint8_t> bytes = g_ReplayCtl.replay.WriteAll();
+    ReplayCtl_Reset();
+    return bytes;
+}
+
+TEST(ReplayRollback, ARecordingUnderRollbackEqualsAPlainRecording) {
+    const std::vector<uint8_t> plain = Record(false);
+    CReplayFile read;
+    ASSERT_EQ(read.ReadAll(plain.data(), plain.size()), 1);
+    ASSERT_FALSE(read.rounds.empty());
+    EXPECT_GE(ReplayInputStream_TotalFrames(read.rounds[0].streams[0]), 600) << "the round runs and is recorded";
+    EXPECT_GE(read.rounds[0].stateHashes.size(), 10u) << "the recording keeps its state hashes";
+    const std::vector<uint8_t> rolled = Record(true);
+    EXPECT_EQ(rolled.size(), plain.size());
+    EXPECT_TRUE(rolled == plain) << "the replay recorded under rollback differs";
+}
+
+}  // namespace
