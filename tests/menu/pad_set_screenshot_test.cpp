@@ -20,6 +20,7 @@
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "menu/menu_shell_hooks.h"
+#include "menu/system_setting_record.h"
 #include "platform/input/game_pads.h"
 #include "scene/pad_set_screen.h"
 #include "scene/sys_string.h"
@@ -87,6 +88,15 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
         }
         ASSERT_EQ(screen.Page()->GetOpenRatio(), 1.0f);
 
+        // Down from the exit row wraps to the first row.
+        const SDL_GameControllerButtonBind down =
+            SDL_GameControllerGetBindForButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        ASSERT_EQ(down.bindType, SDL_CONTROLLER_BINDTYPE_BUTTON);
+        for (int32_t held : {1, 0}) {
+            SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), down.value.button, uint8_t(held));
+            InputFrame();
+            screen.Update();
+        }
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 1);
         InputFrame();
         int32_t pressed = -1;
@@ -94,7 +104,7 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
             if (g_MenuPadInput->pads[0].buttons[button] & kPadPressed) pressed = button;
         ASSERT_GT(pressed, 0) << "the controller's press reaches pad 0, on another button than row A's default";
         screen.Update();
-        EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], pressed);
+        EXPECT_EQ(SystemSetting_Live().PadRow(0)[0], pressed);
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 0);
         InputFrame();
         screen.Update();
