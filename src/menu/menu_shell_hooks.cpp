@@ -111,9 +111,12 @@ void InstallAll() {
 }
 
 // The title's script goes before the boot releases the scene VM, and the
-// pictures the front end holds while the device still exists.
+// pictures and patterns the front end holds while the device still exists.
 void ReleaseFrontEnd() {
     MainMenu_Release();
+    // A game closed while the options show: their patterns and pictures go
+    // while the pattern registry and the device still exist.
+    OptionsScene_Release();
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();
