@@ -234,7 +234,8 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     const int32_t titleWidth = SysWin_MeasureFont3Text(title);
     SysText_DrawTaggedScaled(std::max(40, panelX - titleWidth / 2), top, title, iconTexture, white, layer, false, 100,
                              100, 0);
-    SysWin_DrawFrame(panelX, centerY, 180 * 2, int32_t(500.0f * ratio), white, layer);
+    // The frame lies under the rows and the cursor bar.
+    SysWin_DrawFrame(panelX, centerY, 180 * 2, int32_t(500.0f * ratio), white, layer - 2);
     if (panel.pad < 0) {
         const bool second = OptionText_GetCell(kPadPromptRow, 4) != nullptr;
         const int32_t cells[3] = {second ? 4 : 0, second ? 5 : 1, second ? 7 : 3};
@@ -279,7 +280,7 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
 }
 
 void COptionController::Draw() {
-    DrawFade(GetFadeAlpha(), layer);
+    DrawFade(GetFadeAlpha(), layer - 2);
     for (int32_t p = 0; p < kControllerPanels; ++p)
         DrawPanel(panels[p], p, centerX + (p == 0 ? -kPadPanelOffset : kPadPanelOffset));
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(kPadCaptionRow), kOptionColourNormal, layer + 1);
