@@ -1,7 +1,7 @@
 // The pad button screen in a headless window with a virtual SDL game
 // controller attached: a button pressed on the controller is assigned to
-// the first row, and the screen is saved as a screenshot and checked in real
-// pixels.
+// the first row of the controller page's panel, and the screen is saved as
+// a screenshot and checked in real pixels.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -124,11 +124,19 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
     // The first row is the chosen one (the skin's orange button), the second
     // a plain one; the window around them is the skin's dark blue; the
     // corner of the screen stays black.
-    const uint32_t chosen = Pixel(470, 110);
-    EXPECT_GT(Channel(chosen, 16), 150);
-    EXPECT_LT(Channel(chosen, 0), 80);
-    const uint32_t plain = Pixel(470, 150);
-    EXPECT_LT(Channel(plain, 16), 80);
+    // Panel A's first row shows the pressed button's mark, which differs
+    // from the mark of the row under it; both panels are the skin's dark
+    // blue; between them and in the corner the screen stays black.
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 436; x < 466; ++x) differing += (Pixel(x, 138 + y) & 0xFFFFFF) != (Pixel(x, 170 + y) & 0xFFFFFF);
+    EXPECT_GT(differing, 40);
+    for (int x : {340, 940}) {
+        const uint32_t panel = Pixel(x, 600);
+        EXPECT_GT(Channel(panel, 0), 60) << x;
+        EXPECT_GT(Channel(panel, 0), Channel(panel, 16)) << x;
+    }
+    EXPECT_EQ(Pixel(640, 360) & 0xFFFFFF, 0u);
     EXPECT_EQ(Pixel(4, 4) & 0xFFFFFF, 0u);
 
     DrawList_FreeDefault();
