@@ -162,6 +162,18 @@ TEST_F(OptionPagesTest, SystemValuesFromADamagedSaveReadAsZeroAndResetRespectsAD
     }
 }
 
+TEST_F(OptionPagesTest, TheKeyboardForPlayerTwoIsStoredAtOnceAndTheOptionsHandItToTheInput) {
+    Open(kOptionPageSystem);
+    Down(kSystemItemKeyboardPlayer2);
+    Frame({}, kDirRight);
+    EXPECT_EQ(SystemSetting_Live().Word(kSetKeyboardPlayer2), 1);
+    Option_ApplySettings();
+    EXPECT_EQ(Option_KeyboardPlayer2(), 1) << "the keyboard now also plays pad slot 1";
+    Frame({}, kDirLeft);
+    Option_ApplySettings();
+    EXPECT_EQ(Option_KeyboardPlayer2(), 0);
+}
+
 TEST_F(OptionPagesTest, SoundChangesAreHeardAtOnceAndThePageKeepsItsOwnKeyRepeat) {
     Open(kOptionPageSound);
     for (int32_t stage = 0; stage < kRepeatStageCount; ++stage) {
