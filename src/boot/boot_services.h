@@ -148,6 +148,11 @@ struct BootMenuServices {
     // the single-player menu's release.
     void (*loadLists)() = nullptr;
     void (*releaseSingleMenu)() = nullptr;
+    // The language reload: the menus' texts freed on the game thread as it
+    // starts, read again in the new language on its loader thread (files
+    // only, no device work).
+    void (*freeLanguageTexts)() = nullptr;
+    void (*loadLanguageTexts)() = nullptr;
 };
 
 // The tutorial's loader and lessons.

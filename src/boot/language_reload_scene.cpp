@@ -36,13 +36,18 @@ bool HasTexts(int32_t language) {
 // The fonts and the file search take the language before the loader reads
 // anything; the fonts stop using the replace words, which the loader reads
 // again.
-void Enter(LanguageReloadScene& scene) {
+}  // namespace
+
+void LanguageReload_Enter(LanguageReloadScene& scene) {
     SceneResourceThread_Join(&scene.loader);
     scene.state = kLanguageReloadStart;
     scene.result = 0;
     scene.thenBootSequence = (g_SceneEntered & kBootVariantBit) != 0 ? 1 : 0;
     g_NowLoading.Restart();
     BMFont_SetReplaceWordList(nullptr);
+    ReplaceWords_ClearAll();
+    SysMessage_Clear();
+    Hook_Call(g_BootServices.menu.freeLanguageTexts);
     scene.language = LanguageReload_ChooseLanguage(g_DisplaySettings.Language);
     if (scene.language == g_DisplaySettings.Language)
         Log_Line("language reload: the texts are read again in language %d", scene.language);
@@ -52,6 +57,8 @@ void Enter(LanguageReloadScene& scene) {
     LangPath_SelectLanguage(scene.language);
     BMFont_LoadLanguageSet(scene.language);
 }
+
+namespace {
 
 void StartLoader(LanguageReloadScene& scene) {
     if (SceneResourceThread_Start(&scene.loader) == 1) {
@@ -67,6 +74,9 @@ void FinishLoader(LanguageReloadScene& scene) {
     if (SceneResourceThread_IsRunning(&scene.loader)) return;
     const bool done = scene.loader.status == 1;
     SceneResourceThread_Join(&scene.loader);
+    SysWinSkin_Adopt(scene.loader.skins);
+    WakeupResources_AdoptMonitor(scene.loader.monitor);
+    scene.loader.monitor = ImagePixels{};
     if (done) BMFont_SetReplaceWordList(&GlobalReplaceWords);
     scene.result = done ? 1 : -1;
     scene.state = kLanguageReloadFinished;
@@ -91,10 +101,12 @@ void CReloadLanguageResourceThread::Body() {
     Hook_Call(s.data.loadNetMenuCsv);
     SysMessage_Load();
     Hook_Call(s.flow.loadIpPlusText);
+    Hook_Call(s.menu.loadLanguageTexts);
     Hook_Call(s.data.loadPlayerCard);
     Hook_Call(s.tutorial.loadStringKeys);
     TalkIniCache_LoadMessageConfigs();
-    WakeupResources_LoadMonitor();
+    WakeupResources_DecodeMonitor(monitor);
+    SysWinSkin_Decode(skins);
     Hook_Call(s.data.loadPauseTraining);
     Hook_Call(s.data.loadCommandDefine);
     ReplaceWords_LoadAll();
@@ -109,7 +121,7 @@ int32_t SceneProc_LanguageReload() {
     LanguageReloadScene& scene = g_LanguageReloadScene;
     Hook_Call(g_BootServices.credit.setDisplayMode, 1);
     if (g_SceneEntered != 0) {
-        Enter(scene);
+        LanguageReload_Enter(scene);
         g_SceneEntered = 0;
     }
     g_NowLoading.Update();

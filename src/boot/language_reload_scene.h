@@ -13,13 +13,20 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/image_pixels.h"
 #include "scene/scene_resource_thread.h"
+#include "scene/sys_window.h"
 
 // Reads every language-dependent table the game has; status 1 when done.
+// Pictures (the window skins, the monitor) are only decoded here: the game
+// thread makes their textures once it has joined the thread.
 class CReloadLanguageResourceThread : public CSceneResourceThread {
 public:
     ~CReloadLanguageResourceThread() override { SceneResourceThread_Join(this); }
     void Body() override;
+
+    SysWinSkinPixels skins;
+    ImagePixels monitor;
 };
 
 enum LanguageReloadState : int32_t {
@@ -45,3 +52,7 @@ int32_t LanguageReload_ChooseLanguage(int32_t settingsLanguage);
 int32_t SceneProc_LanguageReload();
 // Waits for the loader and puts the scene back to its start values (tests).
 void LanguageReload_Reset();
+// The start of a reload: every language-dependent text freed (the active
+// replace-word list becomes none), then the fonts and the file search set
+// to the chosen language.
+void LanguageReload_Enter(LanguageReloadScene& scene);

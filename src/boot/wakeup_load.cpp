@@ -8,6 +8,7 @@
 #include "files/word_filter.h"
 #include "gfx/bm_font.h"
 #include "gfx/image_file.h"
+#include "gfx/image_pixels.h"
 #include "gfx/tex_tile_set.h"
 #include "scene/scene_dlg_pictures.h"
 #include "script/battle_script_vm.h"
@@ -126,6 +127,15 @@ void WakeupResources_LoadMonitor() {
     WakeupResources& r = g_WakeupResources;
     DxTex_Release(r.monitor);
     r.monitor = DxTex_LoadFromFile(kMonitorPicture);
+    r.monitorLoaded = r.monitor ? 1 : 0;
+}
+
+void WakeupResources_DecodeMonitor(ImagePixels& out) { DxImage_Decode(kMonitorPicture, &out); }
+
+void WakeupResources_AdoptMonitor(const ImagePixels& pixels) {
+    WakeupResources& r = g_WakeupResources;
+    DxTex_Release(r.monitor);
+    r.monitor = pixels.argb.empty() ? nullptr : DxTex_CreateFromPixels(pixels);
     r.monitorLoaded = r.monitor ? 1 : 0;
 }
 

@@ -31,6 +31,11 @@ extern WakeupResources g_WakeupResources;
 void WakeupLoad_BattleScripts();
 // The monitor picture read again (its text is in the current language).
 void WakeupResources_LoadMonitor();
+// The same in two halves: the picture decoded (any thread), then made the
+// monitor texture on the game thread in place of the old one.
+struct ImagePixels;
+void WakeupResources_DecodeMonitor(ImagePixels& out);
+void WakeupResources_AdoptMonitor(const ImagePixels& pixels);
 // Frees all of it, the battle VM, the word filter's lists and the system
 // messages; harmless when nothing was loaded.
 void WakeupResources_Release();

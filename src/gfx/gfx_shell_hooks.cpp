@@ -120,7 +120,11 @@ bool ResetDevice() {
     return true;
 }
 
-void SetAntialias(int32_t samples) { DxDevice_SetAntialias(samples, DxDevice_GetMultisampleLevels(0, samples)); }
+// A count above what the context supports takes the highest it does.
+void SetAntialias(int32_t samples) {
+    const int32_t count = samples >= 2 ? DxDevice_MaxMultisample(0, samples) : 0;
+    DxDevice_SetAntialias(count >= 2 ? count : 0, DxDevice_GetMultisampleLevels(0, count));
+}
 }  // namespace
 
 void Gfx_CreateScreenResources() {

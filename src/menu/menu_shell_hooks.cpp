@@ -11,10 +11,16 @@
 #include "menu/menu_demo.h"
 #include "menu/option_apply.h"
 #include "menu/options_scene.h"
-#include "menu/pad_button_page.h"
+#include "menu/option_controller_page.h"
+#include "menu/option_display_page.h"
+#include "menu/option_game_page.h"
+#include "menu/option_sound_page.h"
+#include "menu/option_system_page.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
+#include "replay/replay_save_flow.h"
 #include "replay/save/save_data_services.h"
+#include "replay/save/system_save_flow.h"
 #include "scene/option_page.h"
 #include "scene/option_text.h"
 
@@ -46,12 +52,23 @@ void Menu_InstallSettingServices() {
     Boot_SetServices(boot);
 }
 
+namespace {
+template <class Page>
+std::unique_ptr<COptionCSComponent> MakePage() {
+    return std::make_unique<Page>();
+}
+}  // namespace
+
 void Menu_InstallOptionPages() {
     OptionPageServices services;
     services.settingsChanged = Option_MarkSettingsChanged;
     OptionPage_SetServices(services);
     OptionPage_UnregisterAll();
-    OptionPage_Register(kOptionPageController, [] { return std::unique_ptr<COptionCSComponent>(new PadButtonPage); });
+    OptionPage_Register(kOptionPageSystem, MakePage<COptionSystem>);
+    OptionPage_Register(kOptionPageSound, MakePage<COptionSound>);
+    OptionPage_Register(kOptionPageDisplay, MakePage<COptionDisplay>);
+    OptionPage_Register(kOptionPageController, MakePage<COptionController>);
+    OptionPage_Register(kOptionPageGame, MakePage<COptionGame>);
 }
 
 void Menu_RegisterFrontEnd() {
@@ -78,13 +95,28 @@ void InstallAll() {
         OptionText_Load();
         OptionHelp_Load();
     };
+    boot.menu.freeLanguageTexts = [] {
+        OptionText_Release();
+        OptionHelp_Release();
+        SaveDataFlow_FreeTexts();
+    };
+    boot.menu.loadLanguageTexts = [] {
+        OptionText_Load();
+        OptionHelp_Load();
+        SaveDataFlow_LoadTexts();
+        ReplaySaveFlow_LoadTexts();
+        BootLogo_ReadTable();
+    };
     Boot_SetServices(boot);
 }
 
 // The title's script goes before the boot releases the scene VM, and the
-// pictures the front end holds while the device still exists.
+// pictures and patterns the front end holds while the device still exists.
 void ReleaseFrontEnd() {
     MainMenu_Release();
+    // A game closed while the options show: their patterns and pictures go
+    // while the pattern registry and the device still exist.
+    OptionsScene_Release();
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();

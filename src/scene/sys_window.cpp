@@ -6,6 +6,7 @@
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "gfx/image_pixels.h"
 #include "scene/sys_window_sheets.h"
 #include "systext/key_guide.h"
 #include "systext/tagged_text.h"
@@ -65,6 +66,23 @@ void SysWinSkin_Release() {
 int32_t SysWinSkin_Reload() {
     SysWinSkin_Release();
     return SysWinSkin_Load();
+}
+
+void SysWinSkin_Decode(SysWinSkinPixels& out) {
+    out.pictures.assign(kSysWinTextureCount, ImagePixels{});
+    for (int32_t i = 0; i < kSysWinTextureCount; ++i) DxImage_Decode(kTextureNames[i], &out.pictures[size_t(i)]);
+}
+
+int32_t SysWinSkin_Adopt(SysWinSkinPixels& pixels) {
+    SysWinSkin_Release();
+    int32_t loaded = 0;
+    for (size_t i = 0; i < pixels.pictures.size() && i < size_t(kSysWinTextureCount); ++i) {
+        if (pixels.pictures[i].argb.empty()) continue;
+        g_textures[i] = DxTex_CreateFromPixels(pixels.pictures[i]);
+        if (g_textures[i]) ++loaded;
+    }
+    pixels.pictures.clear();
+    return loaded;
 }
 
 DxTexHandle SysWinSkin_Get(int32_t texture) {

@@ -6,6 +6,7 @@
 // skin draws nothing; the scroll bar needs none.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "gfx/dx_texture.h"
 
@@ -34,6 +35,15 @@ int32_t SysWinSkin_Load();
 void SysWinSkin_Release();
 // Release and load again (after a language or skin change).
 int32_t SysWinSkin_Reload();
+// The skin pictures decoded into memory, for a loader thread (no device
+// work); SysWinSkin_Adopt then makes the textures on the game thread,
+// replacing the loaded ones (a picture that did not decode leaves none).
+struct ImagePixels;
+struct SysWinSkinPixels {
+    std::vector<ImagePixels> pictures;
+};
+void SysWinSkin_Decode(SysWinSkinPixels& out);
+int32_t SysWinSkin_Adopt(SysWinSkinPixels& pixels);
 // Null when that texture is not loaded.
 DxTexHandle SysWinSkin_Get(int32_t texture);
 // The system sheet ("sys_win01"), from which menus also cut their own parts

@@ -49,6 +49,15 @@ void PumpEvents() {
 
 int32_t Display_ToggledFullScreen(int32_t current) { return current == 1 ? 0 : 1; }
 
+int32_t Display_AntialiasSamples(int32_t level) {
+    switch (level) {
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return kAntialiasHighestSamples;
+    default: return 0;
+    }
+}
+
 void MainWnd_HandleEvent(const WindowEvent& event) {
     switch (event.kind) {
     case WindowEventKind::Quit:
@@ -168,7 +177,7 @@ bool Display_ApplyModeChange(const DisplayRequest& request) {
         }
     }
     if (request.antialias != current.antialias)
-        Hook_Call(g_DisplayHooks.setAntialias, request.antialias == 1 ? 2 : request.antialias == 2 ? 4 : 0);
+        Hook_Call(g_DisplayHooks.setAntialias, Display_AntialiasSamples(request.antialias));
     return true;
 }
 

@@ -47,3 +47,8 @@ WindowRect Window_CenteredRect(int32_t width, int32_t height);
 void Window_StorePosition();
 // The new full-screen value for Alt+Enter from the current one.
 int32_t Display_ToggledFullScreen(int32_t current);
+// The samples the settings' antialiasing level asks of the device: 0 none,
+// 1 two, 2 four, 3 the most the graphics context offers (the device takes
+// the highest count it supports up to kAntialiasHighestSamples).
+constexpr int32_t kAntialiasHighestSamples = 16;
+int32_t Display_AntialiasSamples(int32_t level);

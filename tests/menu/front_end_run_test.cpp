@@ -3,56 +3,10 @@
 // its log and the sound it plays (recorded by SDL's disk audio driver): the
 // demo run walks the boot logos, the title and the main menu and starts CPU
 // against CPU from there.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include "gfx/image_pixels.h"
-#include "support/temp_folder.h"
-
-namespace fs = std::filesystem;
+#include "game_run_support.h"
 
 namespace {
-class FrontEndRun : public ::testing::Test {
-protected:
-    int RunGame(const std::string& options, const std::string& environment = "") {
-        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
-                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
-                                    options + " > '" + (root / "log.txt").string() + "' 2>&1";
-        return std::system(command.c_str());
-    }
-
-    std::vector<std::string> Screenshots() {
-        std::vector<std::string> names;
-        const fs::path folder = root / "user" / "ScreenShot";
-        if (!fs::is_directory(folder)) return names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    ImagePixels ReadShot(const std::string& name) {
-        std::ifstream in(root / "user" / "ScreenShot" / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        ImagePixels image;
-        EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image)) << name;
-        return image;
-    }
-
-    std::string Log() {
-        std::ifstream in(root / "user" / "talvorin.log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    TempFolder temp{"talvorin-front-end"};
-    fs::path root = temp.Path();
-};
+class FrontEndRun : public GameRunTest {};
 
 int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
 
@@ -63,11 +17,6 @@ int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF)
             return ::testing::AssertionFailure() << std::hex << "got 0x" << actual << ", want 0x" << expected;
     }
     return ::testing::AssertionSuccess();
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The first logo fills the whole screen: its dark card from edge to edge and

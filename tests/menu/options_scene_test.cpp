@@ -136,11 +136,14 @@ TEST_F(OptionsSceneTest, ASecondDownWhileTheLabelSlidesMovesOnceItRests) {
 
 TEST_F(OptionsSceneTest, EntriesOpenTheirPagesOrStayInTheListWithoutOne) {
     ToList();
+    GoTo(kOptionPageKeyboard);
     Frame(kListDecide);
-    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the system page does not exist yet";
+    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the keyboard page does not exist yet";
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{143});
 
-    GoTo(kOptionPageController);
+    for (int i = 0; i < 120 && OptionsScene_Cursor() != kOptionPageGame; ++i) Frame(-1, i % 6 == 0 ? kDirUp : 0);
+    for (int i = 0; i < 6; ++i) Frame();
+    cues.Take();
     Frame(kListDecide);
     EXPECT_EQ(OptionsScene_State(), kOptionsPage);
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{156});
@@ -199,9 +202,9 @@ TEST_F(OptionsSceneTest, DirectModeFinishesWithoutAFadeAndWithoutAPageAtOnce) {
     EXPECT_TRUE(OptionsScene_IsExitRequested()) << "nothing to show: as if the player left";
     OptionsScene_Release();
 
-    OptionsScene_OpenPage(kOptionPageController, 50);
+    OptionsScene_OpenPage(kOptionPageGame, 50);
     EXPECT_FALSE(OptionsScene_IsFinished());
-    EXPECT_EQ(OptionsScene_GetOpenPageKind(), kOptionPageController);
+    EXPECT_EQ(OptionsScene_GetOpenPageKind(), kOptionPageGame);
     for (int i = 0; i < 5000 && OptionsScene_State() <= kOptionsLoading; ++i) {
         OptionsScene_Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,6 +1,7 @@
-// The pad button screen over the page the menus register for it: presses
-// assigned, the pad setting file saved, the settings applied on closing; a
-// screen whose page kind has no page ends at once.
+// The pad button screen over the controller page the menus register for
+// it: presses assigned to the settings record's row of the screen's pad, the
+// settings applied on closing; a screen whose page kind has no page ends at
+// once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,24 +10,29 @@
 #include "input/pad_config.h"
 #include "input/pad_test_fixture.h"
 #include "menu/menu_shell_hooks.h"
+#include "menu/option_controller_page.h"
+#include "menu/system_setting_record.h"
 #include "platform/os/folders.h"
+#include "replay/save/system_save.h"
 #include "scene/pad_set_screen.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
-// With the swap flag the fixture sets, cancel is button 2.
-constexpr int32_t kCancel = 2;
+// The sub button, which closes a panel of the controller page.
+constexpr int32_t kSubButton = 8;
 
 class PadSetScreenTest : public PadViewTest {
 protected:
     void SetUp() override {
         PadViewTest::SetUp();
+        Menu_InstallSettingServices();
         Menu_InstallOptionPages();
         Os_SetGameFolder(folder.Path().string());
         Os_SetUserFolder(folder.Path().string());
         PadConfigSys_Get().Init();
+        SystemSave_Reset();
     }
     void TearDown() override {
         PadConfig_SetServices({});
@@ -45,13 +51,15 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(PadSetScreenTest, ButtonsPressedOnThePageAreAssignedSavedAndTheSettingsAppliedOnClosing) {
-    static int8_t settingsRow[kSettingsRowButtons] = {7, 1, 2, 3, -1, -1, -1, -1, -1, 9, 11, 10};
+TEST_F(PadSetScreenTest, ButtonsPressedOnThePageGoToThePadsSettingsRowAndApplyOnClosing) {
+    static int8_t settingsRows[4][kSettingsRowButtons];
+    for (auto& row : settingsRows)
+        std::copy_n(std::begin({0, 1, 2, 3, 6, 5, 4, 7, -1, 9, 10, 11}), kSettingsRowButtons, row);
     static bool applied = false;
     PadConfigServices services;
     services.settingsPadRow = [](int32_t pad) -> const int8_t* {
         applied = true;
-        return pad == 3 ? settingsRow : nullptr;
+        return pad >= 0 && pad < 4 ? settingsRows[pad] : nullptr;
     };
     PadConfig_SetServices(services);
 
@@ -64,33 +72,31 @@ TEST_F(PadSetScreenTest, ButtonsPressedOnThePageAreAssignedSavedAndTheSettingsAp
     ASSERT_EQ(screen.state, kPadSetRunning) << "missing cursor art does not stop the screen";
     ASSERT_TRUE(screen.Page());
     EXPECT_EQ(screen.Page()->layer, kPadSetLayer);
-    EXPECT_EQ(screen.Page()->height, 600);
 
-    Step(screen, {5});
-    EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], 0) << "a press while the page opens is not taken";
+    Step(screen, {}, 2);
+    EXPECT_EQ(static_cast<COptionController*>(screen.Page())->Panel(0).row, 14)
+        << "a move while the page opens is not taken";
     for (int i = 1; i < kOptionPageFadeSteps; ++i) Step(screen);
+    Step(screen, {}, 2);
     Step(screen, {5});
-    EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], 5);
     Step(screen, {}, 2);
     Step(screen, {}, 2);
     Step(screen, {1});
-    EXPECT_EQ(PadConfig_GetRecord(0)->assignment[2], 1);
-    EXPECT_FALSE(applied);
+    const int8_t* row = SystemSetting_Live().PadRow(0);
+    EXPECT_EQ(row[0], 5);
+    EXPECT_EQ(row[2], 1);
+    EXPECT_EQ(row[1], 2) << "row 1 had button 1: it takes row 2's old one";
+    EXPECT_EQ(SystemSetting_Live().PadRow(1)[0], 0) << "the other pads' rows stay";
+    EXPECT_FALSE(applied) << "the pad maps wait for the screen to close";
 
-    Step(screen, {kCancel});
+    Step(screen, {kSubButton});
     EXPECT_EQ(screen.state, kPadSetClosing);
     for (int i = 0; i < kOptionPageFadeSteps; ++i) Step(screen);
     EXPECT_EQ(screen.state, kPadSetDone);
     EXPECT_TRUE(applied) << "the settings record's rows apply once the page has closed";
-    EXPECT_EQ(PadConfig_GetRecord(3)->assignment[0], 7);
     Step(screen);
     EXPECT_TRUE(screen.IsDone());
     screen.Release();
-
-    PadConfigSys_Get().Init();
-    EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], 5) << "the page saved the pad setting file";
-    EXPECT_EQ(PadConfig_GetRecord(0)->assignment[2], 1);
-    EXPECT_EQ(PadConfig_GetRecord(1)->assignment[0], 0);
 }
 
 TEST_F(PadSetScreenTest, AScreenWhosePageKindHasNoPageIsDoneAtOnce) {

@@ -1,7 +1,7 @@
 // The pad button screen in a headless window with a virtual SDL game
 // controller attached: a button pressed on the controller is assigned to
-// the first row, and the screen is saved as a screenshot and checked in real
-// pixels.
+// the first row of the controller page's panel, and the screen is saved as
+// a screenshot and checked in real pixels.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +20,7 @@
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 #include "menu/menu_shell_hooks.h"
+#include "menu/system_setting_record.h"
 #include "platform/input/game_pads.h"
 #include "scene/pad_set_screen.h"
 #include "scene/sys_string.h"
@@ -87,6 +88,15 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
         }
         ASSERT_EQ(screen.Page()->GetOpenRatio(), 1.0f);
 
+        // Down from the exit row wraps to the first row.
+        const SDL_GameControllerButtonBind down =
+            SDL_GameControllerGetBindForButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        ASSERT_EQ(down.bindType, SDL_CONTROLLER_BINDTYPE_BUTTON);
+        for (int32_t held : {1, 0}) {
+            SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), down.value.button, uint8_t(held));
+            InputFrame();
+            screen.Update();
+        }
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 1);
         InputFrame();
         int32_t pressed = -1;
@@ -94,7 +104,7 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
             if (g_MenuPadInput->pads[0].buttons[button] & kPadPressed) pressed = button;
         ASSERT_GT(pressed, 0) << "the controller's press reaches pad 0, on another button than row A's default";
         screen.Update();
-        EXPECT_EQ(PadConfig_GetRecord(0)->assignment[0], pressed);
+        EXPECT_EQ(SystemSetting_Live().PadRow(0)[0], pressed);
         SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), y.value.button, 0);
         InputFrame();
         screen.Update();
@@ -114,11 +124,19 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
     // The first row is the chosen one (the skin's orange button), the second
     // a plain one; the window around them is the skin's dark blue; the
     // corner of the screen stays black.
-    const uint32_t chosen = Pixel(470, 110);
-    EXPECT_GT(Channel(chosen, 16), 150);
-    EXPECT_LT(Channel(chosen, 0), 80);
-    const uint32_t plain = Pixel(470, 150);
-    EXPECT_LT(Channel(plain, 16), 80);
+    // Panel A's first row shows the pressed button's mark, which differs
+    // from the mark of the row under it; both panels are the skin's dark
+    // blue; between them and in the corner the screen stays black.
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 436; x < 466; ++x) differing += (Pixel(x, 138 + y) & 0xFFFFFF) != (Pixel(x, 170 + y) & 0xFFFFFF);
+    EXPECT_GT(differing, 40);
+    for (int x : {340, 940}) {
+        const uint32_t panel = Pixel(x, 600);
+        EXPECT_GT(Channel(panel, 0), 60) << x;
+        EXPECT_GT(Channel(panel, 0), Channel(panel, 16)) << x;
+    }
+    EXPECT_EQ(Pixel(640, 360) & 0xFFFFFF, 0u);
     EXPECT_EQ(Pixel(4, 4) & 0xFFFFFF, 0u);
 
     DrawList_FreeDefault();

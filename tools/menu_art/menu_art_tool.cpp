@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "menu_art.h"
+#include "files/code_page.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -46,9 +47,16 @@ struct ListLanguage {
 // The labels of the main menu's table: column 0 the label, 1 the position
 // code (100 and up a sub-item), 2 the picture row; the header row is
 // skipped and the first row without a label ends the table.
-std::vector<MainListLabel> ReadMainMenuTable(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) throw ToolError("cannot read", path);
+std::vector<MainListLabel> ReadMainMenuTable(const fs::path& path, bool shiftJis) {
+    if (!fs::is_regular_file(path)) throw ToolError("cannot read", path);
+    // The Japanese folder's texts are in Shift-JIS, as the game reads them.
+    std::string text = Tool_ReadFile(path);
+    if (shiftJis) {
+        std::string utf8;
+        if (!CodePage_ToUtf8(0, text, utf8)) throw ToolError("not a Shift-JIS text", path);
+        text = std::move(utf8);
+    }
+    std::stringstream in(text);
     std::vector<MainListLabel> labels;
     std::string line;
     std::getline(in, line);
@@ -103,7 +111,8 @@ int Run(int argc, char** argv) {
              game / language.folder / "grpdat" / "MainMenuCS" / "option_list00.png");
     for (const ListLanguage& language : languages) {
         const fs::path folder = game / language.folder;
-        Save(MenuArt_PaintMainList(argv[1], ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv")),
+        Save(MenuArt_PaintMainList(argv[1], ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv",
+                                                                    std::string(language.folder) == "jp")),
              folder / "grpdat" / "MainMenuCS" / "mainmenu_list00.png");
     }
     PaintBootPictures(argv[1], game);

@@ -1,0 +1,58 @@
+// Runs the game binary headless in a fresh user folder, as a player's
+// command does, and reads back what it leaves there: the screenshots in
+// ScreenShot, its log and the files it writes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/image_pixels.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameRunTest : public ::testing::Test {
+protected:
+    int RunGame(const std::string& options, const std::string& environment = "") {
+        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+                                    TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
+                                    options + " > '" + (root / "log.txt").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+
+    std::vector<std::string> Screenshots() {
+        std::vector<std::string> names;
+        const fs::path folder = root / "user" / "ScreenShot";
+        if (!fs::is_directory(folder)) return names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ImagePixels ReadShot(const std::string& name) {
+        std::ifstream in(root / "user" / "ScreenShot" / name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ImagePixels image;
+        EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image)) << name;
+        return image;
+    }
+
+    std::string Log() {
+        std::ifstream in(root / "user" / "talvorin.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    TempFolder temp{"talvorin-game-run"};
+    fs::path root = temp.Path();
+};
