@@ -18,6 +18,7 @@
 #include "scene/scene_leave.h"
 #include "scene/scene_message_dlg.h"
 #include "shell/play_time.h"
+#include "sprite/color_edit_data.h"
 #include "shell/scene_state.h"
 #include "training/battle_input_display.h"
 #include "training/training_settings.h"
@@ -100,6 +101,9 @@ void InstallServices() {
     data.startupSaveLoad = StartupSaveLoad;
     data.resetReplayPlayback = ReplayPlayback_ResetTakeover;
     data.releaseReplayList = ReplayList_Reset;
+    SaveDataServices save = SaveData_Services();
+    save.colorEditRowDefaults = ColorEdit_RowDefaults;
+    SaveData_SetServices(save);
     // The training recorder and the battle's input history, which draws with
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {

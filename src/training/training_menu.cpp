@@ -15,6 +15,7 @@
 #include "scene/pad_set_screen.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
+#include "scene/sub_screen_state.h"
 #include "scene/sys_string.h"
 #include "shell/hook_call.h"
 #include "sound/bgm_player.h"
@@ -610,7 +611,7 @@ void CBtlTrainingMenu::StepSubScreens() {
     if (confirmDialog) confirmDialog->Update();
     if (commandView) {
         commandView->Update();
-        if (commandView->finished) {
+        if (commandView->done) {
             commandView.reset();
             visible = inputActive = 1;
         }
@@ -817,18 +818,17 @@ void CBtlTrainingMenu::OpenSubScreen(std::unique_ptr<CPadSetScreen> screen) {
     Hide();
 }
 
-// The command list's own screen is not built yet: the item's label and help
-// stand in for it, as in the pause menu.
+// The command list of the fighters in the battle, over the hidden menu.
 void CBtlTrainingMenu::OpenCommandView() {
     if (commandView) return;
-    const SceneDlgItem* item = FindItem(kTrItemCommandList);
-    commandView = std::make_unique<CSceneMessageDlg>();
-    commandView->SetButtons(kDlgButtonsOk);
-    commandView->SetMessage(item ? item->text.c_str() : "");
-    if (item) commandView->AddMessageLine(item->info.c_str());
-    commandView->SetInputPlayer(0, std::max(PlayerPad_Get(player), 0));
-    commandView->layer = commandView->textLayer = layer + 1;
-    commandView->Open();
+    commandView = std::make_unique<CCommandView>();
+    commandView->layer = layer + 1;
+    commandView->player = player;
+    commandView->pad = std::max(PlayerPad_Get(player), 0);
+    BtlSides_GetActiveCharacters(commandView->charas);
+    // Training shows either side's list; the pause menu its own side's.
+    commandView->charaSwitch = g_BtlModeInfo.playKind == kPlayKindTraining ? 1 : 0;
+    commandView->Start();
     Hide();
 }
 
