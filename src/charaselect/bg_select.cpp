@@ -57,9 +57,14 @@ int32_t CBgSelect::DrawStage() const {
 void CBgSelect::LoadResources() {
     if (loaded) return;
     char path[64];
-    for (int32_t n = 0; n < kBgSelectThumbnailMax; ++n) {
+    std::snprintf(path, sizeof path, kBgSelectThumbnailPath, 0);
+    randomThumbnail_ = DxTex_LoadFromFile(path);
+    // The thumbnails of the stages the select order lists.
+    for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) {
+        const int32_t n = BtlBg_GetStageSelTex(BtlBg_GetSelectListEntry(i));
+        if (n <= 0 || n >= kBgSelectThumbnailMax || thumbnails_[n]) continue;
         std::snprintf(path, sizeof path, kBgSelectThumbnailPath, n);
-        (n == 0 ? randomThumbnail_ : thumbnails_[n]) = DxTex_LoadFromFile(path);
+        thumbnails_[n] = DxTex_LoadFromFile(path);
     }
     loaded = 1;
 }

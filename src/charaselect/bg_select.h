@@ -61,7 +61,8 @@ public:
     CBgSelect(const CBgSelect&) = delete;
     CBgSelect& operator=(const CBgSelect&) = delete;
 
-    // The thumbnails, once (the loaded flag guards it).
+    // The thumbnails of the stage list's select order, once (the loaded
+    // flag guards it).
     void LoadResources();
     void ReleaseResources();
     // Builds the list of a mode; with `visible` the screen shows.
