@@ -200,7 +200,8 @@ void StageMusicSelectList::SetCursor(int32_t index) {
 
 int32_t StageMusicSelectList::Pick(int32_t pickMode) const {
     if (entries.empty()) return kBgSelectStageMusic;
-    const MusicSelectEntry& entry = entries[size_t(cursor)];
+    const bool inList = cursor >= 0 && cursor < int32_t(entries.size());
+    const MusicSelectEntry& entry = entries[inList ? size_t(cursor) : 0];
     if (!entry.chosen) return kBgSelectStageMusic;
     if (entry.number != kMusicSelectRandom || pickMode != kMusicPickConcrete) return entry.number;
     std::vector<int32_t> pieces;

@@ -9,6 +9,7 @@
 #include "input/pad_state.h"
 #include "platform/os/log.h"
 #include "scene/menu_sound.h"
+#include "scene/sub_screen_state.h"
 #include "scene/sys_window.h"
 
 CommandDefine g_CommandDefine;
@@ -96,6 +97,15 @@ void CCommandView::Start() {
     side = player == 1 ? 1 : 0;
     scroll = 0;
     done = 0;
+}
+
+void CCommandView::StartOverBattle(int32_t showPlayer, int32_t inputPad, int32_t drawLayer, int32_t canSwitch) {
+    player = showPlayer;
+    pad = inputPad;
+    layer = drawLayer;
+    charaSwitch = canSwitch;
+    BtlSides_GetActiveCharacters(charas);
+    Start();
 }
 
 void CCommandView::Update() {

@@ -63,6 +63,8 @@ void CommandView_StoreValues(int32_t chara, int32_t colour, const int32_t values
 class CCommandView {
 public:
     void Start();
+    // Set up over the battle's two fighters and started.
+    void StartOverBattle(int32_t showPlayer, int32_t inputPad, int32_t drawLayer, int32_t canSwitch);
     void Update();
     void Draw() const;
 

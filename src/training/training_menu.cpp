@@ -15,7 +15,6 @@
 #include "scene/pad_set_screen.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
-#include "scene/sub_screen_state.h"
 #include "scene/sys_string.h"
 #include "shell/hook_call.h"
 #include "sound/bgm_player.h"
@@ -822,13 +821,9 @@ void CBtlTrainingMenu::OpenSubScreen(std::unique_ptr<CPadSetScreen> screen) {
 void CBtlTrainingMenu::OpenCommandView() {
     if (commandView) return;
     commandView = std::make_unique<CCommandView>();
-    commandView->layer = layer + 1;
-    commandView->player = player;
-    commandView->pad = std::max(PlayerPad_Get(player), 0);
-    BtlSides_GetActiveCharacters(commandView->charas);
     // Training shows either side's list; the pause menu its own side's.
-    commandView->charaSwitch = g_BtlModeInfo.playKind == kPlayKindTraining ? 1 : 0;
-    commandView->Start();
+    commandView->StartOverBattle(player, std::max(PlayerPad_Get(player), 0), layer + 1,
+                                 g_BtlModeInfo.playKind == kPlayKindTraining ? 1 : 0);
     Hide();
 }
 

@@ -65,13 +65,7 @@ protected:
 
     // Draws the screen and saves it as the next screenshot.
     void SaveShot(const char* name) {
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        scene.Draw();
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        Screenshot_Request();
-        EXPECT_EQ(Screenshot_Save(nullptr), 1);
+        Shoot([this] { scene.Draw(); });
         EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / name));
     }
 

@@ -56,13 +56,7 @@ TEST_F(CommandViewScreenshot, BothFightersListsShowTheirHeadingsAndMoves) {
     for (int32_t side : {0, 1}) {
         view.player = side;
         view.Start();
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        view.Draw();
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        Screenshot_Request();
-        EXPECT_EQ(Screenshot_Save(nullptr), 1);
+        Shoot([&view] { view.Draw(); });
         // Row 0 is a heading in gold, row 1 a move in white with its input.
         const BandCount heading = CountBand(190, 140, 400, 30), move = CountBand(190, 174, 400, 30);
         EXPECT_GT(heading.gold, 20) << "side " << side;
