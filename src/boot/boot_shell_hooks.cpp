@@ -23,6 +23,7 @@ void Boot_RegisterScenes() {
         {kSceneSingleWinDemoB, SceneProc_WinDemoSingle},
         {kSceneSingleWinDemoC, SceneProc_WinDemoSingle},
         {kSceneContinue, SceneProc_Continue},
+        {kSceneInterlude, SceneProc_Interlude},
         {kSceneGameOver, SceneProc_GameOver},
         {kSceneGameClear, SceneProc_GameClear},
         {kSceneUnlockNotice, SceneProc_UnlockNotice},

@@ -10,6 +10,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
 #include "input/player_pad.h"
+#include "scene/interlude.h"
 #include "scene/pad_join_check.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -78,6 +79,25 @@ int32_t SceneProc_ArcadeMenu() {
     if (!done && !leaving) return 1;
     if (!Hook_Ask(g_BootServices.sound.keepMusic, false)) Bgm_Unload();
     Hook_Call(flow.arcadeMenuRelease);
+    return 1;
+}
+
+void SceneReq_Interlude(int32_t mode) {
+    g_Interlude.requestedMode = mode;
+    Scene_Change(kSceneInterlude);
+}
+
+int32_t SceneProc_Interlude() {
+    if (g_SceneEntered != 0) {
+        g_SceneEntered = 0;
+        Hook_Call(g_BootServices.sound.stopVoicePlayer);
+        Interlude_Start(g_Interlude.requestedMode);
+        Hook_Call(g_BootServices.credit.setEntryMode, 1);
+    }
+    const bool over = Interlude_Step();
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, 0xFF000000u, 0, 0);
+    const bool leaving = SceneProc_ReturnToTitleCheck();
+    if (over && !leaving) SceneReq_VsScreen(0, 0);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle/hud/player_plate.h"
 #include "battle/records/chara_table.h"
+#include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
@@ -152,7 +153,8 @@ void CCharaSelectScene::Draw() {
     DrawGrid();
     if (phase == kCharaSelPhaseLoading)
         SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, "Loading...", kWhite, kLayerText, 1);
-    else
+    else if (phase != kCharaSelPhaseStage)
         DrawKeyGuide();
     if (phase == kCharaSelPhaseError) dialog.Draw();
+    if (phase == kCharaSelPhaseStage) BgSelect_Get().Draw();
 }

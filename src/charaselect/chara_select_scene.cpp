@@ -7,6 +7,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "charaselect/battle_data_load.h"
+#include "charaselect/bg_select.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/music_select.h"
 #include "charaselect/random_picks.h"
@@ -237,6 +238,54 @@ void CCharaSelectScene::StepChoosing() {
         g_BtlSelectSlots[side].option = g_CharaSelSides[side].variation;
         MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
+    const int32_t kind = g_BtlModeInfo.playKind;
+    if (kind != kPlayKindVersusPlayers && kind != kPlayKindVersusCpu) {
+        StartLoading();
+        return;
+    }
+    CBgSelect& select = BgSelect_Get();
+    select.LoadResources();
+    select.Open(kBgSelectModeVersus, 1);
+    stageSide_ = -1;
+    for (int32_t side = kCharaSelSides - 1; side >= 0; --side)
+        if (!g_CharaSelSides[side].isCpu) stageSide_ = side;
+    if (stageSide_ < 0) {
+        // Nobody to ask: the CPU sides fight on a random stage.
+        select.Start(0);
+        BgSelectInput decide;
+        decide.decide = true;
+        select.Step(decide);
+        g_CharaSelWords.stage = select.stage;
+        select.Close();
+        StartLoading();
+        return;
+    }
+    select.Start(select.IndexOfStage(g_CharaSelWords.stage));
+    phase = kCharaSelPhaseStage;
+}
+
+void CCharaSelectScene::StepStage() {
+    CBgSelect& select = BgSelect_Get();
+    const SideInput input = ReadSide(stageSide_);
+    BgSelectInput stageInput;
+    stageInput.dir = input.dir;
+    stageInput.decide = input.decide;
+    stageInput.cancel = input.cancel;
+    const int32_t result = select.Step(stageInput);
+    if (result == kBgSelectRunning) return;
+    select.Close();
+    if (result == kBgSelectChosen) {
+        g_CharaSelWords.stage = select.stage;
+        StartLoading();
+        return;
+    }
+    CharaSelSideRecord& record = g_CharaSelSides[stageSide_];
+    record.state = kSideColouring;
+    record.decided = 0;
+    phase = kCharaSelPhaseChoosing;
+}
+
+void CCharaSelectScene::StartLoading() {
     loader_ = std::make_unique<CCharaSelLoadThread>();
     CharaSelLoad_Start(*loader_, g_BtlModeInfo.playKind);
     phase = kCharaSelPhaseLoading;
@@ -298,6 +347,7 @@ void CCharaSelectScene::Update() {
     ++frame;
     switch (phase) {
     case kCharaSelPhaseChoosing: StepChoosing(); return;
+    case kCharaSelPhaseStage: StepStage(); return;
     case kCharaSelPhaseLoading: StepLoading(); return;
     case kCharaSelPhaseError: StepError(); return;
     default: return;
@@ -306,6 +356,7 @@ void CCharaSelectScene::Update() {
 
 void CCharaSelectScene::Release() {
     loader_.reset();
+    if (phase == kCharaSelPhaseStage) BgSelect_Get().Close();
     dialog.Reset();
     g_CharaSelWords.openDialog = nullptr;
     for (CharaSelPreview& preview : previews_) preview.Release();

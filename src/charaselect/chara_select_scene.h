@@ -6,7 +6,10 @@
 // and decides at once. Once both sides decided, the selection slots are
 // written and the battle data loads on a loader thread while the screen
 // keeps drawing; then the battle records are written and the game moves on
-// (the select services name the next scene; the battle by default). A load
+// (the select services name the next scene; the battle by default). In
+// versus the stage select opens first: the first person's side picks a
+// stage or random (two CPU sides draw one), and cancel there takes that
+// side back to its colour choice. A load
 // that fails shows its message in a dialog and goes back to the selection
 // with nothing of it kept. Cancel before any character is picked leaves for
 // the scene the screen was entered from.
@@ -28,6 +31,7 @@ enum CharaSelectPhase : int32_t {
     kCharaSelPhaseLoading = 2,
     kCharaSelPhaseError = 3,
     kCharaSelPhaseDone = 4,
+    kCharaSelPhaseStage = 5,  // versus: the stage select is open
 };
 
 constexpr int32_t kCharaSelEnteredRepeat = 90;
@@ -55,12 +59,15 @@ private:
     void StartSides(int32_t entered);
     void StepSide(int32_t side);
     void StepChoosing();
+    void StepStage();
+    void StartLoading();
     void StepLoading();
     void StepError();
     void LoadTextures();
     void DrawGrid();
     void DrawSide(int32_t side);
     void DrawKeyGuide();
+    int32_t stageSide_ = -1;  // the side that picks the stage
 
     std::unique_ptr<CCharaSelLoadThread> loader_;
     CharaSelPreview previews_[2];

@@ -1,12 +1,17 @@
 #include "charaselect/charaselect_shell_hooks.h"
 
+#include "boot/boot_services.h"
 #include "chara/natives/script_query_services.h"
 #include "charaselect/battle_data_load.h"
+#include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
 #include "input/input_services.h"
+#include "scene/command_view.h"
+#include "scene/movie_screen.h"
+#include "scene/sub_screen_state.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/sync_rand.h"
@@ -28,11 +33,35 @@ void InstallInputServices() {
     input.charaSelectDialogOpen = [] { return int32_t(g_CharaSelWords.openDialog != nullptr); };
     Input_SetServices(input);
 }
+
+// What the shared sub-screens keep loaded: the stage select's thumbnails,
+// the command list, the movie screen and the two-texture picture.
+void ReleaseSubScreens() {
+    BgSelect_Get().ReleaseResources();
+    CommandListView().done = 1;
+    CommandView_Release();
+    MovieScreen_Close();
+    DualTexture_Release(g_SceneDualTexture);
+}
+
+// The boot's wake-up load and global release reach the shared sub-screens
+// through its scene-support entries.
+void InstallSubScreenServices() {
+    BootServices services = g_BootServices;
+    BootDataServices& data = services.data;
+    data.loadCommandDefine = CommandView_LoadDefine;
+    data.resetNameEntry = NameEntry_Reset;
+    data.loadSceneSupport = [] { BgSelect_Get().LoadResources(); };
+    data.releaseSceneSupport = ReleaseSubScreens;
+    data.releaseBgSelectAnimation = [] { BgSelect_Get().ReleaseResources(); };
+    Boot_SetServices(services);
+}
 }  // namespace
 
 void CharaSel_RegisterScenes() {
     InstallScriptQueries();
     InstallInputServices();
+    InstallSubScreenServices();
     CharaSel_ResetRecords();
     CharaSel_SeedRandom(SyncRand_ClockSeed());
     SceneProc_Register(kSceneCharaSelect, CharaSelect_Step);
@@ -46,6 +75,7 @@ ShellHooks CharaSelect_ShellHooks() {
     hooks.teardownDevice = [] {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseDataSets();
+        ReleaseSubScreens();
     };
     return hooks;
 }

@@ -59,6 +59,9 @@ struct CharaSelWords {
     int32_t trainingLastSide = 0;
     int32_t vsScreenChara = kCharaNone;  // what the VS screen shows
     uint8_t cpuRandomPick = 0;  // a CPU side draws its character instead of taking its default
+    // The stage the stage select gave versus (-1 none: the VS screen draws
+    // one); a rematch keeps it.
+    int32_t stage = -1;
     // Non-null while the screen has a dialog open: the pad conversion then
     // takes the keyboard's attack and direction keys.
     const void* openDialog = nullptr;

@@ -21,6 +21,8 @@
 #include "shell/scene_switcher.h"
 
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
+    // Single play's first fight passes the interlude, as every later one does.
+    if (playKind == kPlayKindSingle) return kSceneInterlude;
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
     return versus || playKind == kPlayKindSingle ? kSceneVsScreen : kSceneBattle;
 }

@@ -8,6 +8,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
+#include "charaselect/select_records.h"
 #include "flow/flow_input.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
@@ -54,6 +55,8 @@ void CScene_VsScreen::Start() {
     loader_ = std::make_unique<CVSSLoadThread>();
     loader_->playKind = g_BtlModeInfo.playKind;
     loader_->stage = Hook_Ask(FlowReplay_Services().stage, -1);
+    const bool versus = g_BtlModeInfo.playKind == kPlayKindVersusPlayers || g_BtlModeInfo.playKind == kPlayKindVersusCpu;
+    if (loader_->stage < 0 && versus) loader_->stage = g_CharaSelWords.stage;
     for (int32_t side = 0; side < 2; ++side) {
         const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         loader_->chara[side] = record.chara;

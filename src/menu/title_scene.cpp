@@ -18,6 +18,7 @@
 #include "platform/os/log.h"
 #include "replay/save/save_records.h"
 #include "scene/scene_leave.h"
+#include "scene/sub_screen_state.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/hook_call.h"
@@ -77,6 +78,7 @@ void EnterTitle(int32_t entered) {
     Hook_Call(g_BootServices.battle.releaseCharacterResources);
     Hook_Call(g_BootServices.data.releaseCharaSelect);
     g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
+    SubScreenSelection_TitleOpened();
     if (entered == kTitleEnteredReplays) t.result = kTitleResultReplays, t.state = kTitleLeaving;
     if (entered == kTitleEnteredSingleMenu) t.result = kTitleResultSingleMenu, t.state = kTitleLeaving;
     Hook_Call(g_BootServices.battle.setupRules);

@@ -20,6 +20,7 @@
 #include "scene/scene_leave.h"
 #include "scene/scene_message_dlg.h"
 #include "shell/play_time.h"
+#include "sprite/color_edit_data.h"
 #include "shell/scene_state.h"
 #include "training/battle_input_display.h"
 #include "training/training_settings.h"
@@ -106,6 +107,9 @@ void InstallServices() {
         ReplayList_Reset();
         ReplayMenu_Reset();
     };
+    SaveDataServices save = SaveData_Services();
+    save.colorEditRowDefaults = ColorEdit_RowDefaults;
+    SaveData_SetServices(save);
     // The training recorder and the battle's input history, which draws with
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {

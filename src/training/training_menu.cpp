@@ -610,7 +610,7 @@ void CBtlTrainingMenu::StepSubScreens() {
     if (confirmDialog) confirmDialog->Update();
     if (commandView) {
         commandView->Update();
-        if (commandView->finished) {
+        if (commandView->done) {
             commandView.reset();
             visible = inputActive = 1;
         }
@@ -817,18 +817,13 @@ void CBtlTrainingMenu::OpenSubScreen(std::unique_ptr<CPadSetScreen> screen) {
     Hide();
 }
 
-// The command list's own screen is not built yet: the item's label and help
-// stand in for it, as in the pause menu.
+// The command list of the fighters in the battle, over the hidden menu.
 void CBtlTrainingMenu::OpenCommandView() {
     if (commandView) return;
-    const SceneDlgItem* item = FindItem(kTrItemCommandList);
-    commandView = std::make_unique<CSceneMessageDlg>();
-    commandView->SetButtons(kDlgButtonsOk);
-    commandView->SetMessage(item ? item->text.c_str() : "");
-    if (item) commandView->AddMessageLine(item->info.c_str());
-    commandView->SetInputPlayer(0, std::max(PlayerPad_Get(player), 0));
-    commandView->layer = commandView->textLayer = layer + 1;
-    commandView->Open();
+    commandView = std::make_unique<CCommandView>();
+    // Training shows either side's list; the pause menu its own side's.
+    commandView->StartOverBattle(player, std::max(PlayerPad_Get(player), 0), layer + 1,
+                                 g_BtlModeInfo.playKind == kPlayKindTraining ? 1 : 0);
     Hide();
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/command_view.h"
 #include "scene/scene_dlg_item.h"
 #include "scene/scene_menu_cursor.h"
 
@@ -307,7 +308,7 @@ public:
 private:
     std::unique_ptr<Loader> loader;
     std::unique_ptr<CSceneMessageDlg> confirmDialog;
-    std::unique_ptr<CSceneMessageDlg> commandView;
+    std::unique_ptr<CCommandView> commandView;
     std::unique_ptr<CPadSetScreen> settingsScreen;
 };
 

@@ -1,5 +1,5 @@
 // The mode start and the single-play scenes: what each key text of the mode
-// list starts, a play type out of range, the game-end scenes held while a
+// list starts, a play type out of range, the interlude's hand-over, the game-end scenes held while a
 // credit entry is active, and the continue scene without its script.
 #include "boot_test_support.h"
 
@@ -12,8 +12,10 @@
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
+#include "boot/single_play_scenes.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
+#include "scene/interlude.h"
 #include "script/scene_vm.h"
 
 namespace {
@@ -64,6 +66,36 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
                                         g_BtlModeInfo.subMode}),
                   (std::vector<int32_t>{c.scene, c.entered, c.playKind, c.subMode}))
             << '"' << c.key << '"';
+    }
+}
+
+int32_t g_voiceStops = 0;
+int32_t g_entryMode = -1;
+
+TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfSecondsPassed) {
+    BootServices services;
+    services.sound.stopVoicePlayer = [] { ++g_voiceStops; };
+    services.credit.setEntryMode = [](int32_t mode) { g_entryMode = mode; };
+    Boot_SetServices(services);
+    g_SceneStartWords.vsScreen[0] = g_SceneStartWords.vsScreen[1] = 7;
+    for (int32_t mode : {0, 1}) {
+        g_voiceStops = 0;
+        g_entryMode = -1;
+        SceneReq_Interlude(mode);
+        int32_t frames = 0;
+        while (g_SceneState.scene == kSceneInterlude && frames < 1000) {
+            SceneProc_Interlude();
+            ++frames;
+        }
+        // 150 frames make 2.5 seconds exactly, which is not yet more.
+        EXPECT_EQ(frames, 151) << "mode " << mode;
+        EXPECT_EQ((std::vector<int32_t>{g_SceneState.scene, g_SceneEntered, g_SceneStartWords.vsScreen[0],
+                                        g_SceneStartWords.vsScreen[1]}),
+                  (std::vector<int32_t>{kSceneVsScreen, kEnteredJust, 0, 0}));
+        EXPECT_EQ((std::vector<int32_t>{g_Interlude.mode, g_Interlude.counter, g_Interlude.waitFrames}),
+                  (std::vector<int32_t>{mode, 151, 151}));
+        EXPECT_EQ(g_voiceStops, 1) << "the voice stops once, on entry";
+        EXPECT_EQ(g_entryMode, 1);
     }
 }
 

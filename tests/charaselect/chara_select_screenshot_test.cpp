@@ -1,8 +1,10 @@
 // The select screen in a headless window over the staged sample game: side
 // 0 picks Kesra and turns to his second colour, side 1 moves over to Ombrel
 // and picks him; the screen is saved as a screenshot and
-// its pixels checked. Then both decide, the battle data loads on the loader
-// thread and the game moves on to the battle with the records written.
+// its pixels checked. Then both decide and side 0 picks a stage (a second
+// screenshot), steps back to its colours and picks again; the battle data
+// loads on the loader thread and the game moves on to the battle with the
+// records written. Two CPU sides fight on a random stage.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "charaselect/battle_data_load.h"
+#include "charaselect/bg_select.h"
 #include "charaselect/chara_select_scene.h"
 #include "charaselect/select_records.h"
 #include "gfx/draw_list.h"
@@ -22,6 +25,7 @@
 #include "script/move_list.h"
 #include "select_pads.h"
 #include "shell/scene_state.h"
+#include "stage/stage_list.h"
 #include "support/gl_picture.h"
 #include "support/staged_screens.h"
 
@@ -41,10 +45,13 @@ protected:
         SceneState_Reset();
         g_BtlModeInfo = BtlModeInfo{};
         g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
+        ASSERT_EQ(BtlBg_LoadStageList(), 1);
     }
     void TearDown() override {
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
+        BgSelect_Get().ReleaseResources();
+        BtlBg_FreeStageList();
         StagedScreens_Stop();
         GlPictureTest::TearDown();
     }
@@ -54,6 +61,12 @@ protected:
         pads.Press(pad, dir, mask);
         scene.Update();
         pads.Clear();
+    }
+
+    // Draws the screen and saves it as the next screenshot.
+    void SaveShot(const char* name) {
+        Shoot([this] { scene.Draw(); });
+        EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / name));
     }
 
     std::filesystem::path shots;
@@ -76,13 +89,7 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     EXPECT_EQ(g_CharaSelSides[1].chara, 1);
     EXPECT_EQ(g_CharaSelSides[1].color, 0);
 
-    DxDevice_SetRenderTarget(0, nullptr);
-    DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-    scene.Draw();
-    ASSERT_EQ(DrawList_Flush(nullptr), 1);
-    Screenshot_Request();
-    EXPECT_EQ(Screenshot_Save(nullptr), 1);
-    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
+    SaveShot("00000000.png");
 
     // Side 0's preview wears Kesra's second colour, a light blue vest (his
     // first is red), side 1's Ombrel's first colour, a deep blue coat; the
@@ -99,6 +106,32 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
 
     Frame(0, 0, pads.Decide());
     Frame(1, 0, pads.Decide());
+    // Versus: the stage select opens for side 0, the first person, on the
+    // random position; right twice goes to the second stage.
+    ASSERT_EQ(scene.phase, kCharaSelPhaseStage);
+    Frame(1, 6);
+    Frame(0, 6);
+    Frame(0, 6);
+    EXPECT_EQ(BgSelect_Get().cursor, 2) << "side 1 does not move it";
+    SaveShot("00000001.png");
+    // The cursor frames the third thumbnail (the second stage, whose
+    // painted sky is the pale grey-blue of dawn).
+    const uint32_t cursor = Pixel(650, 147), thumbnail = Pixel(700, 170);
+    EXPECT_GT(Channel(cursor, 16), 200) << std::hex << cursor;
+    EXPECT_LT(Channel(cursor, 0), 100) << std::hex << cursor;
+    EXPECT_GT(Channel(thumbnail, 0), 90) << std::hex << thumbnail;
+
+    // Cancel takes side 0 back to its colours; deciding again reopens the
+    // select, where the pick is made.
+    Frame(0, 0, pads.Cancel());
+    ASSERT_EQ(scene.phase, kCharaSelPhaseChoosing);
+    EXPECT_EQ(g_CharaSelSides[0].state, kSideColouring);
+    EXPECT_EQ(g_CharaSelSides[1].state, kSideDecided);
+    Frame(0, 0, pads.Decide());
+    ASSERT_EQ(scene.phase, kCharaSelPhaseStage);
+    Frame(0, 6);
+    Frame(0, 0, pads.Decide());
+    EXPECT_EQ(g_CharaSelWords.stage, 1);
     ASSERT_EQ(scene.phase, kCharaSelPhaseLoading);
     for (int i = 0; i < 5000 && scene.phase == kCharaSelPhaseLoading; ++i) {
         Frame();
@@ -112,6 +145,23 @@ TEST_F(CharaSelectScreenshot, BothSidesChooseThenTheBattleDataLoadsAndTheBattleF
     EXPECT_EQ(g_BtlPlayerRecords[1].isHuman, 1);
     ASSERT_NE(g_BtlPlayerPool[1].moveList, nullptr);
     EXPECT_EQ(g_BtlPlayerPool[1].moveList->TableName(), "OMBREL_MoveTable");
+}
+
+TEST_F(CharaSelectScreenshot, TwoCpuSidesFightOnARandomStageWithoutAnyoneAsked) {
+    g_CpuVersusCpuAuto.flag = 1;
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+    scene.Start(kEnteredJust);
+    Frame();
+    g_CpuVersusCpuAuto.flag = 0;
+    ASSERT_EQ(scene.phase, kCharaSelPhaseLoading);
+    EXPECT_GE(g_CharaSelWords.stage, 1);
+    EXPECT_LE(g_CharaSelWords.stage, 3) << "one of the sample stages";
+    EXPECT_EQ(BgSelect_Get().visible, 0);
+    for (int i = 0; i < 5000 && scene.phase == kCharaSelPhaseLoading; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(scene.phase, kCharaSelPhaseDone) << scene.message;
 }
 
 }  // namespace

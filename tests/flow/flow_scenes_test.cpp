@@ -209,7 +209,7 @@ TEST_F(FlowScenes, InVersusCpuSide0IsThePlayersAndSide1TheCpus) {
     SceneProc_StartMode(0, kPlayKindVersusCpu, -1, kSubModeCpuBattle, 1, -1, 0);
     ASSERT_EQ(g_SceneState.scene, kSceneCharaSelect);
     Frame();
-    for (int32_t press = 0; press < 2; ++press) {  // the fighter, then its colour
+    for (int32_t press = 0; press < 3; ++press) {  // the fighter, its colour, then the stage
         pads.Press(0, 0, pads.Decide());
         Frame();
     }

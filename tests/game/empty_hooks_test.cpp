@@ -48,7 +48,7 @@ TEST(EmptyHooksTest, TheDemoReachesOnlyTheEmptyEntriesOfPartsNotBuiltYet) {
     TempFolder temp{"talvorin-empty-hooks"};
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [](GameRun& game) {
         ASSERT_TRUE(game.WalkToMode("key J", "key S", 1, 1));
-        game.Input("1 key J\n5 key -\n40 key J\n44 key -\n");
+        game.Input("1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n");
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle); }, kToBattle)) << "scene " << g_SceneState.scene;
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "the match did not end";
         for (int64_t frame = 0; frame < kWinDemoFrames; ++frame) game.Step();

@@ -46,7 +46,7 @@ void Press(GameRun& game, const std::string& button, int frames = 8) {
 // Both players take the first fighter and colour and the fight begins.
 void ChooseAndFight(GameRun& game) {
     ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kToFight));
-    game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n");
+    game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n80 pad1 a\n84 pad1\n");
     ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "scene " << g_SceneState.scene;
 }
 

@@ -51,7 +51,8 @@ constexpr int32_t kVersusPlayer = 0;
 constexpr int32_t kVersusCpu = 1;
 
 // The players take the first fighters and their first colours with the
-// decide input, and the game goes through the VS screen into the round's
+// decide input, side 0 the stage select's random position with a third
+// press, and the game goes through the VS screen into the round's
 // opening, where the fighters stand whatever the players hold until
 // "Fight" is called.
 void ChooseAndFight(GameRun& game, const std::string& decide, const std::string& holdDuringOpening) {
@@ -83,7 +84,7 @@ protected:
 TEST_F(PersonMatchTest, TheKeyboardPlayerWalksJumpsGuardsHitsAndPlaysTheMatchOut) {
     const int status = GameRun::Play(options, [](GameRun& game) {
         ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusCpu));
-        ChooseAndFight(game, "1 key J\n5 key -\n40 key J\n44 key -\n", "1 key D\n");
+        ChooseAndFight(game, "1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n", "1 key D\n");
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(Fighter(0).isCpu, 0);
         ASSERT_EQ(Fighter(1).isCpu, 1);
@@ -132,7 +133,7 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
         ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n"
-                       "40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n",
+                       "40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n80 pad1 a\n84 pad1\n",
                        "1 pad1 right\n1 pad2 right\n");
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(Fighter(0).isCpu, 0);
@@ -153,7 +154,7 @@ TEST_F(PersonMatchTest, TwoPeopleAtOneKeyboardEachSideObeysOnlyItsOwnKeys) {
         ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
         SystemSetting_Live().SetWord(kSetKeyboardPlayer2, 1);
         Option_ApplySettings();
-        ChooseAndFight(game, "1 key J Keypad_1\n5 key -\n40 key J Keypad_1\n44 key -\n", "1 key D Left\n");
+        ChooseAndFight(game, "1 key J Keypad_1\n5 key -\n40 key J Keypad_1\n44 key -\n80 key J\n84 key -\n", "1 key D Left\n");
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(Fighter(0).isCpu, 0);
         EXPECT_EQ(Fighter(1).isCpu, 0);
@@ -187,7 +188,7 @@ TEST_F(PersonMatchTest, EveryMoveComesOutFromTheKeyboardAndFromAPad) {
         ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
         ChooseAndFight(game,
                        "1 key J\n1 pad2 a\n5 key -\n5 pad2\n"
-                       "40 key J\n40 pad2 a\n44 key -\n44 pad2\n",
+                       "40 key J\n40 pad2 a\n44 key -\n44 pad2\n80 key J\n84 key -\n",
                        "1 pad1\n1 pad2\n");
         if (::testing::Test::HasFatalFailure()) return;
         const struct {
@@ -227,7 +228,7 @@ TEST_F(PersonMatchTest, StartPausesAVersusFightAndASecondPressResumesIt) {
     options.inputScript = "1 pad1\n1 pad2\n";
     const int status = GameRun::Play(options, [](GameRun& game) {
         ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusPlayer));
-        game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n");
+        game.Input("1 pad1 a\n1 pad2 a\n5 pad1\n5 pad2\n40 pad1 a\n40 pad2 a\n44 pad1\n44 pad2\n80 pad1 a\n84 pad1\n");
         ASSERT_TRUE(game.StepUntil(RoundOpens, kToFight)) << "scene " << g_SceneState.scene;
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusPlayers);
         // The opening refuses.

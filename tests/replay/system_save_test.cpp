@@ -1,8 +1,10 @@
 // The packed block, the network block and SYS-DATA: their bytes, the checks
 // that refuse or reset them, the migration of older files, and the
-// accessors the game reaches them through.
+// accessors the game reaches them through; the colour-edit table's rows and
+// what its colour numbers stand for.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "files/byte_order.h"
 #include "files/lang_path.h"
@@ -10,6 +12,7 @@
 #include "replay/save/save_data_services.h"
 #include "replay/save_test_support.h"
 #include "replay/save/system_save_buffer.h"
+#include "sprite/color_edit_data.h"
 
 namespace {
 
@@ -45,6 +48,44 @@ TEST_F(SystemSaveTest, TheColourTableStageResetsRowsOnce) {
         EXPECT_EQ(table[kColorEditStageByte], 2);
         EXPECT_EQ(table[20 * kColorEditRowBytes] == 0, row20Reset);
         EXPECT_EQ(table[25 * kColorEditRowBytes] == 0, row25Reset);
+    }
+}
+
+TEST_F(SystemSaveTest, AResetRowPacksToItsDefaultsAndTheTableRoundTripsIntoTheCustomColours) {
+    SaveDataServices services = SaveData_Services();
+    services.colorEditRowDefaults = ColorEdit_RowDefaults;
+    SaveData_SetServices(services);
+    std::fill(std::begin(g_ColorEditWork), std::end(g_ColorEditWork), 0x77u);
+    ColorEdit_ResetRow(5);
+    ColorEdit_ResetRow(-1);
+    ColorEdit_ResetRow(64);
+    std::vector<uint8_t> table(kColorEditTableBytes);
+    ColorEdit_PackTable(table.data());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const size_t row = i / kColorEditRowBytes, slot = i % kColorEditRowBytes / kColourParts;
+        ASSERT_EQ(table[i], row == 5 ? slot : 0x77u) << "byte " << i;
+    }
+    // Loaded back (a table migrated already) and packed again: the same bytes.
+    table[kColorEditStageByte] = 2;
+    std::vector<uint8_t> again = table;
+    ColorEdit_Migrate(again.data());
+    ColorEdit_PackTable(again.data());
+    EXPECT_EQ(again, table);
+
+    CustomColorStore_Load(table.data());
+    struct Case {
+        int character, colour, result, value;
+    };
+    const Case cases[] = {
+        {5, 7, 1, 7},   {5, 41, 1, 41}, {5, 42, 1, 0},  {5, 46, 1, 4},
+        {6, 44, 1, 0x77}, {5, 47, 0, 0}, {64, 42, 0, 0}, {64, 3, 1, 3},
+    };
+    for (const Case& c : cases) {
+        int32_t out[kColourParts];
+        EXPECT_EQ(ColorEdit_MakePresetColor(&CustomColorStore(), c.character, c.colour, out), c.result)
+            << c.character << ", " << c.colour;
+        EXPECT_EQ(std::vector<int32_t>(out, out + kColourParts), std::vector<int32_t>(kColourParts, c.value))
+            << c.character << ", " << c.colour;
     }
 }
 
@@ -207,7 +248,6 @@ TEST_F(SystemSaveTest, AnAchievementAskedOnlineWaitsInTheDeferredQueue) {
     TrophyUnlock_Request(12);
     online = false;
     TrophyUnlock_Request(13);
-    SaveData_SetServices(SaveDataServices{});
     EXPECT_EQ(queued, (std::vector<std::pair<int32_t, int32_t>>{{12, 60}}));
     EXPECT_EQ(unlocked, std::vector<int32_t>{13});
     EXPECT_EQ(g_AchievementFlags[12], 1);

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "gfx/dx_prim.h"
 #include "gfx/dx_texture.h"
 #include "gfx/image_pixels.h"
+#include "gfx/screenshot.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/window.h"
 #include "platform/os/folders.h"
@@ -78,6 +80,20 @@ protected:
         uint32_t value = 0;
         EXPECT_EQ(DxDevice_ReadPixels(surface, x, y, 1, 1, &value), 1) << "reading (" << x << ", " << y << ")";
         return value;
+    }
+
+    // Clears the back buffer, runs `queue` (which queues draws into the
+    // default list), draws the list and saves the picture as the next
+    // screenshot under the user folder.
+    template <class Queue>
+    static void Shoot(Queue queue) {
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        queue();
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+        Screenshot_Request();
+        EXPECT_EQ(Screenshot_Save(nullptr), 1);
     }
 
     // The whole back buffer.

@@ -9,7 +9,10 @@
 // ground row of the layer table, stage_layers.h), graded to the stage's time
 // of day, and its lighting strips ("stage_specular.img",
 // "stage_bokashi_alpha.img"). Then the talk scenes' backgrounds and event
-// pictures, made from the lantern court's paintings (talk_pictures.h).
+// pictures, made from the lantern court's paintings (talk_pictures.h), and
+// the stage select's thumbnails GAMEDIR/grpdat/BgSelect/stage_sel%03d.png:
+// one per stage that names its number, and number 0, the random position,
+// a strip of each of them side by side.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "sprite/raw_image.h"
 #include "stage_description.h"
 #include "stage_paintings.h"
+#include "stage_screen.h"
 #include "talk_pictures.h"
 #include "tool_main.h"
 
@@ -46,6 +50,40 @@ uint32_t Grade(uint32_t argb, const StageArtDescription& d) {
     for (int i = 0; i < 3; ++i) {
         const double v = std::clamp(grey + (c[i] - grey) * d.saturation, 0.0, 255.0);
         out |= uint32_t(std::lround(v)) << (16 - 8 * i);
+    }
+    return out;
+}
+
+uint32_t GradeOf(uint32_t argb, const void* description) {
+    return Grade(argb, *static_cast<const StageArtDescription*>(description));
+}
+
+// The thumbnails are the screen shrunk by this factor: 256 x 144.
+constexpr int32_t kThumbnailShrink = 5;
+
+fs::path ThumbnailPath(const fs::path& gameDir, int32_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stage_sel%03d.png", number);
+    return gameDir / "grpdat" / "BgSelect" / name;
+}
+
+ImagePixels PaintThumbnail(const StageArtDescription& d) {
+    std::vector<std::pair<int32_t, LayerPainter>> layers;
+    for (int32_t i = 0; i < kStageLayerCount; ++i)
+        if (std::find(d.layers.begin(), d.layers.end(), kStageLayerNames[i]) != d.layers.end())
+            layers.emplace_back(i, kPainters[i]);
+    return StageScreen_Shrink(StageScreen_Paint(layers, 0, GradeOf, &d), kThumbnailShrink);
+}
+
+// The random position: an equal vertical strip of each stage's thumbnail.
+ImagePixels RandomThumbnail(const std::vector<ImagePixels>& thumbnails) {
+    ImagePixels out = StageScreen_Filled(kStageScreenW / kThumbnailShrink, kStageScreenH / kThumbnailShrink, 0xFF000000u);
+    if (thumbnails.empty()) return out;
+    const size_t count = thumbnails.size();
+    for (int32_t x = 0; x < out.width; ++x) {
+        const ImagePixels& from = thumbnails[std::min(count - 1, size_t(x) * count / size_t(out.width))];
+        for (int32_t y = 0; y < out.height; ++y)
+            out.argb[size_t(y) * size_t(out.width) + size_t(x)] = from.argb[size_t(y) * size_t(from.width) + size_t(x)];
     }
     return out;
 }
@@ -110,6 +148,7 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "usage: talvorin-stage-art GAMEDIR DESCRIPTION...\n");
         return 2;
     }
+    std::vector<ImagePixels> thumbnails;
     for (int i = 2; i < argc; ++i) {
         StageArtDescription description;
         std::string error;
@@ -119,7 +158,12 @@ int Run(int argc, char** argv) {
         PaintLayers(folder, description);
         if (description.hasSpecular) WriteSpecularStrip(folder, description);
         if (description.hasBlur) WriteBlurStrip(folder, description);
+        if (description.thumbnail > 0) {
+            thumbnails.push_back(PaintThumbnail(description));
+            StageScreen_Write(thumbnails.back(), ThumbnailPath(argv[1], description.thumbnail));
+        }
     }
+    StageScreen_Write(RandomThumbnail(thumbnails), ThumbnailPath(argv[1], 0));
     PaintTalkPictures(argv[1]);
     return 0;
 }

@@ -85,6 +85,7 @@ bool ParseLine(LineReader& in, StageArtDescription* out) {
         out->hasBlur = true;
         return in.Int(&out->blurEdge, 0, 255) && in.Int(&out->blurCentre, 0, 255);
     }
+    if (keyword == "thumbnail") return in.Int(&out->thumbnail, 1, 99);
     return in.Fail("unknown statement \"" + keyword + "\"");
 }
 

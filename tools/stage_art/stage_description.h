@@ -15,6 +15,9 @@
 //   blur <edge> <centre>
 //       the blur-alpha strip: its first channel from <edge> at the stage's
 //       ends to <centre> in its middle (0-255)
+//   thumbnail <n>
+//       the stage select's thumbnail number (the stage list's StageSelTex,
+//       1-99): the graded layers as the battle shows them, 256 x 144
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,6 +41,7 @@ struct StageArtDescription {
     bool hasBlur = false;
     int32_t blurEdge = 0;
     int32_t blurCentre = 0;
+    int32_t thumbnail = 0;  // 0: none
 };
 
 // Parses the text; false with "line N: ..." in error when it breaks the

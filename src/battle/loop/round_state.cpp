@@ -17,6 +17,7 @@
 #include "battle/records/player_record.h"
 #include "battle/records/progress_records.h"
 #include "battle/records/win_marks.h"
+#include "boot/single_play_scenes.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/frame_attributes.h"
 #include "chara/objects/object_pools.h"
@@ -727,7 +728,9 @@ int32_t BtlExit_Step(int32_t request) {
             Scene_Change(request == 100 ? kSceneTitle : kSceneBoot);
         } else if (request == 3) {
             BtlPcInfo_FinishBattle(player, 0);
-            Scene_Change(kSceneVsScreen);
+            // A course's next fight: single play passes the interlude first.
+            if (mode.playKind == kPlayKindSingle) SceneReq_Interlude(1);
+            else Scene_Change(kSceneVsScreen);
         } else {
             if (request == 2 || request == 13) player.stageIndex = BtlPcInfo_GetStageCount(player);
             Scene_Change(request == 13 ? kSceneEnding : kSceneWinDemo);

@@ -354,16 +354,9 @@ void CBtlPauseMenu::Decide(SceneDlgItem& item) {
         menuVisible = 0;
     } else if (id == kPauseItemCommandList) {
         if (commandView) return;
-        // The command list's own screen is not built yet: the item's help
-        // stands in for it.
-        commandView = std::make_unique<CSceneMessageDlg>();
-        commandView->SetButtons(kDlgButtonsOk);
-        commandView->SetMessage(item.text.c_str());
-        commandView->AddMessageLine(item.info.c_str());
-        const int32_t pad = PlayerPad();
-        commandView->SetInputPlayer(pad < 0 ? 1 : 0, std::max(pad, 0));
-        commandView->layer = commandView->textLayer = layer + kSubScreenLayerStep;
-        commandView->Open();
+        // The paused player's fighter's moves.
+        commandView = std::make_unique<CCommandView>();
+        commandView->StartOverBattle(player, std::max(PlayerPad(), 0), layer + kSubScreenLayerStep, 0);
         inputActive = menuVisible = 0;
     } else if (id == kPauseItemSoundSetting) {
         OpenSubScreen(std::make_unique<CPadSetScreen>(kOptionPageSound));
@@ -433,7 +426,7 @@ void CBtlPauseMenu::StepSubScreens() {
     if (confirmDialog) confirmDialog->Update();
     if (commandView) {
         commandView->Update();
-        if (commandView->finished) {
+        if (commandView->done) {
             commandView.reset();
             inputActive = menuVisible = 1;
         }

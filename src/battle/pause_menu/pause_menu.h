@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "scene/command_view.h"
 #include "scene/scene_dlg_item.h"
 #include "scene/scene_menu_cursor.h"
 
@@ -206,7 +207,7 @@ private:
 
     std::unique_ptr<Loader> loader;
     std::unique_ptr<CSceneMessageDlg> confirmDialog;
-    std::unique_ptr<CSceneMessageDlg> commandView;
+    std::unique_ptr<CCommandView> commandView;
     std::unique_ptr<CPadSetScreen> settingsScreen;
 };
 

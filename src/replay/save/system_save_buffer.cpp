@@ -6,6 +6,7 @@
 #include "platform/os/log.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_records.h"
+#include "sprite/color_edit_data.h"
 #include "training/training_settings.h"
 
 uint32_t g_ColorEditWork[kColorEditTableBytes];
@@ -63,6 +64,7 @@ int32_t SaveDataBuffer_Unpack(const uint8_t* source, size_t size) {
     }
     std::memcpy(g_PlayerProfileBlock.data(), source, kProfileBlockBytes);
     ColorEdit_Migrate(g_PlayerProfileBlock.data() + kColorEditTableOffset);
+    CustomColorStore_Load(g_PlayerProfileBlock.data() + kColorEditTableOffset);
     for (const RecordSection& section : kRecordSections)
         std::memcpy(SaveRecord_Block(section.id), source + section.offset, SectionBytes(section.id));
     // The records are attached by now, so these only check what came in: a
