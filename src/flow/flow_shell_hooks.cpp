@@ -20,9 +20,12 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
+// Training passes through the VS screen too: its loader loads the stage
+// and the cockpit, and in training it enters the battle as soon as they are
+// loaded, without showing itself.
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
-    return versus || playKind == kPlayKindSingle ? kSceneVsScreen : kSceneBattle;
+    return versus || playKind == kPlayKindSingle || playKind == kPlayKindTraining ? kSceneVsScreen : kSceneBattle;
 }
 
 void Flow_InstallCreditServices() {
