@@ -243,6 +243,8 @@ void DummyRec_StartPlayback(int32_t slot, int32_t keep) {
 
 void DummyRec_Stop() {
     BtlDummyTrack& t = Track();
+    // What was recorded stays in its slot.
+    if (t.state == kDummyRecording) Hook_Call(g_storage.setLength, g_slot, uint32_t(t.recordedLength));
     t.state = kDummyOff;
     t.counting = 1;
     BothPadDriven();

@@ -150,10 +150,17 @@ BtlDamageComboView TrainingMode_ComboView(int32_t side) {
     if (!record) return view;
     TrainingObject& t = g_Training;
     const int32_t impacts = record->ImpactCount();
-    if (record->view.active && (!t.comboWasActive || impacts < t.comboImpacts)) ++t.comboSerial;
-    t.comboWasActive = record->view.active;
+    const bool active = record->view.active != 0;
+    if (active && (!t.comboWasActive || impacts < t.comboImpacts)) ++t.comboSerial;
+    t.comboWasActive = active;
     t.comboImpacts = impacts;
-    view.active = record->view.active;
+    // The battle clears a side's record when its combo ends; the display
+    // keeps reading the combo's last figures until the next one starts.
+    if (!active) {
+        t.lastCombo.active = 0;
+        return t.lastCombo;
+    }
+    view.active = 1;
     view.percent = record->view.rate > 0 ? record->view.rate : 100;
     view.hitCounter = impacts;
     view.damageSum = record->totals[kComboFigureDamage];
@@ -164,6 +171,7 @@ BtlDamageComboView TrainingMode_ComboView(int32_t side) {
     view.lastGauge = record->lastFigures[kComboFigureGauge];
     view.lastPercent = record->lastFigures[kComboFigurePercent];
     view.serial = t.comboSerial;
+    t.lastCombo = view;
     return view;
 }
 

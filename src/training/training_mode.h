@@ -21,6 +21,7 @@ struct TrainingObject {
     int32_t comboSerial = 0;
     int32_t comboWasActive = 0;
     int32_t comboImpacts = 0;
+    BtlDamageComboView lastCombo;  // the reading of the last frame with a combo
 };
 extern TrainingObject g_Training;
 

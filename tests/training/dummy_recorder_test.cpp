@@ -90,16 +90,19 @@ TEST_F(DummyRecorderTest, ThePressEntersStandbyAndAThirtyFrameHoldRecords) {
     Step(true);
     EXPECT_EQ(g_DummyButtons.quick, kQuickStandby);
     EXPECT_TRUE(g_swapped) << "the player's pad drives the dummy";
-    for (int i = 0; i < 28; ++i) Step(true);
+    for (int i = 0; i < 29; ++i) Step(true);
     EXPECT_EQ(DummyRec_State(), 0);
     Step(true);
-    EXPECT_EQ(DummyRec_State(), 1) << "30 held frames in standby";
+    EXPECT_EQ(DummyRec_State(), 1) << "30 more held frames in standby";
     EXPECT_EQ(DummyRec_Slot(), 4);
     EXPECT_EQ(TrainingSettings_Get(kSetSlotSelected + 16), 1);
     for (int i = 0; i < 20; ++i) Step(true);
     Step(false);
+    EXPECT_EQ(DummyRec_State(), 1) << "letting go of the hold that started it does not end it";
+    Step(true);
     Step(false);
-    EXPECT_EQ(DummyRec_State(), 0) << "released: the recording ends";
+    Step(false);
+    EXPECT_EQ(DummyRec_State(), 0) << "a press and release ends it";
     EXPECT_FALSE(g_swapped);
     EXPECT_GT(g_slots.lengths[4], 0u);
 }

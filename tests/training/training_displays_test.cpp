@@ -94,7 +94,7 @@ struct Frame {
     char opponent;
 };
 
-FrameDataProbe ProbeOf(Frame f, uint32_t attr = 3) {
+FrameDataProbe ProbeOf(Frame f, uint32_t attr) {
     FrameDataProbe p;
     p.busy = f.player != 'n';
     p.frozen = f.player == 'f';
@@ -104,7 +104,11 @@ FrameDataProbe ProbeOf(Frame f, uint32_t attr = 3) {
     return p;
 }
 
-BtlFrameDataDisp Run(const std::string& player, const std::string& opponent, uint32_t attr = 3) {
+// The attack's attribute: guardable high and low (bits 0 and 2), not in
+// the air.
+constexpr uint32_t kHighLow = 1 | 4;
+
+BtlFrameDataDisp Measure(const std::string& player, const std::string& opponent, uint32_t attr = kHighLow) {
     BtlFrameDataDispHolder holder;
     BtlFrameDataDisp_Create(holder, 0);
     holder.disp.visible = 1;
@@ -119,25 +123,26 @@ TEST(FrameDataDisplay, AJabShowsItsStartupTotalAndAdvantage) {
         const char* opponent;
         std::vector<std::string> rows;
     } cases[] = {
-        // First active frame on the 5th frame, 12 frames in all; the
-        // guarding opponent recovers 3 frames after the player.
-        {"nbbbbaaabbbbbnnnnn", "......rrrrrrrrrr..", {"5F", "12F", "+3F", "L H -"}},
+        // The button's frame starts the action; its first active frame is
+        // the 5th after it, and it lasts 11 frames after it. The guarding
+        // opponent recovers 3 frames after the player.
+        {"nbbbbbaaabbbbnnnnn", "......rrrrrrrrrr..", {"5F", "11F", "+3F", "L H -"}},
         // The opponent recovers 2 frames before the player.
-        {"nbbbbaaabbbbbbbnnn", "......rrrrrrr.....", {"5F", "14F", "-2F", "L H -"}},
+        {"nbbbbbaaabbbbbbnnn", "......rrrrrrr.....", {"5F", "13F", "-2F", "L H -"}},
         // Both recover on the same frame.
-        {"nbbbbaaabbbbbnnnnn", "......rrrrrrr.....", {"5F", "12F", "0F", "L H -"}},
+        {"nbbbbbaaabbbbnnnnn", "......rrrrrrr.....", {"5F", "11F", "0F", "L H -"}},
         // Frozen frames (hit stop, a super's freeze) are not counted.
-        {"nbbffbaaabbbnnnn", "................", {"3F", "9F", "L H -"}},
+        {"nbbffbaaabbbnnnn", "................", {"3F", "8F", "L H -"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Texts(BtlFrameDataDisp_Texts(Run(c.player, c.opponent))), c.rows) << c.player;
+    for (const auto& c : cases) EXPECT_EQ(Texts(BtlFrameDataDisp_Texts(Measure(c.player, c.opponent))), c.rows) << c.player;
 }
 
 TEST(FrameDataDisplay, GuardLettersFollowTheAttacksAttribute) {
     const struct {
         uint32_t attr;
         const char* text;
-    } cases[] = {{1 | 4, "L H -"}, {0, "- - -"}, {1 | 2 | 4, "L H A"}, {2, "- - A"}};
-    for (const auto& c : cases) EXPECT_EQ(Texts(BtlFrameDataDisp_Texts(Run("nbaan", ".....", c.attr))).back(), c.text);
+    } cases[] = {{kHighLow, "L H -"}, {0, "- - -"}, {1 | 2 | 4, "L H A"}, {2, "- - A"}};
+    for (const auto& c : cases) EXPECT_EQ(Texts(BtlFrameDataDisp_Texts(Measure("nbaan", ".....", c.attr))).back(), c.text);
 }
 
 TEST(FrameDataDisplay, AnEarlierProjectileDoesNotStartTheNextAction) {
@@ -194,7 +199,7 @@ TEST(FrameDataDisplay, TheSnapshotKeepsPoolIndicesAndRefusesWhatNoPoolHolds) {
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + long(n), again.begin()));
 
     EXPECT_EQ(BtlFrameDataDisp_Deserialize(loaded, bytes.data(), n - 1), 0u) << "cut short";
-    bytes[4 * 11 + 2] = 0x07;  // the first index becomes 0x7CF + 0x700: past the pool
+    bytes[4 * 11 + 1] = 0x01;  // the first index becomes 0x107CF: past the pool
     EXPECT_EQ(BtlFrameDataDisp_Deserialize(loaded, bytes.data(), n), 0u);
     EXPECT_EQ(loaded.disp.knownEffects.size(), 2u) << "a refused snapshot changes nothing";
 }
