@@ -289,7 +289,6 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
     case kTrainingResultResume: TrainingMode_RoundReset(side, 1); return kPauseResultResume;
     case kTrainingResultExit:
     case kTrainingResultCharaSelect:
-    case kTrainingResultCharaChange:
         TrainingMode_Release();
         return TrainingMenu_PauseResultOf(result);
     case kTrainingResultRestart: {
@@ -414,6 +413,11 @@ void TrainingMode_InstallServices() {
     hooks.setPadDriven = SetPadDriven;
     hooks.swapPads = [](bool swap) { g_BtlModeInfo.sideSwap = swap ? 1 : 0; };
     DummyRec_SetHooks(hooks);
+    TrainingMenuServices menu = TrainingMenu_Services();
+    menu.dummySlotFrames = DummyRec_SlotFrames;
+    menu.stateSaved = [] { return g_BtlProc.trainingSaved != 0; };
+    menu.resetDamageDisplay = [] { g_Training.damage.resetRequest = 1; };
+    TrainingMenu_SetServices(menu);
     FighterInputServices input = FighterInput_Services();
     input.dummyDecide = DummyDecide;
     FighterInput_SetServices(input);
