@@ -197,6 +197,13 @@ void DummyRec_Attach() {
     g_BtlDummyRecording = &g_tracks;
 }
 
+void DummyRec_Detach() {
+    // What a recording in progress holds stays in its slot.
+    if (Track().state == kDummyRecording) Hook_Call(g_storage.setLength, g_slot, uint32_t(Track().recordedLength));
+    Track().state = kDummyOff;
+    if (g_BtlDummyRecording == &g_tracks) g_BtlDummyRecording = nullptr;
+}
+
 int32_t DummyRec_State() { return Track().state; }
 int32_t DummyRec_Frame() { return Track().frame; }
 int32_t DummyRec_Slot() { return g_slot; }

@@ -104,6 +104,9 @@ void DummyRec_SetStorage(const DummySlotStorage& storage);
 // Hands the battle this module's dummy tracks (idle at first; once handed
 // over they are kept, so recordings go on across round restarts).
 void DummyRec_Attach();
+// Takes the tracks back from the battle (idle), so that no other battle
+// plays or records the dummy.
+void DummyRec_Detach();
 // The battle's track as this module runs it (state, frame, lengths).
 int32_t DummyRec_State();
 int32_t DummyRec_Frame();

@@ -90,6 +90,7 @@ void ShowCockpitPanels(bool drawn) {
 }  // namespace
 
 void TrainingMode_Release() {
+    DummyRec_Detach();
     if (g_Training.initialised) {
         BtlDamageDisp_Reset(g_Training.damage);
         g_Training.frameData = BtlFrameDataDispHolder{};
@@ -201,7 +202,12 @@ FrameDataProbe TrainingMode_Probe(int32_t side) {
 
 void TrainingMode_Overlay(bool update) {
     BattleInputDisp_Overlay(update);
-    if (!g_BtlModeInfo.IsTrainingBattle() || !g_Training.initialised) return;
+    if (!g_BtlModeInfo.IsTrainingBattle()) {
+        // A battle after training (left by any way) plays no recording.
+        if (g_Training.initialised) TrainingMode_Release();
+        return;
+    }
+    if (!g_Training.initialised) return;
     TrainingObject& t = g_Training;
     const int32_t side = g_BtlModeInfo.side;
     if (update) {
