@@ -5,26 +5,26 @@
 
 namespace {
 
-int32_t Cap(int32_t value) { return std::min(value, kDamageFigureCap); }
-int32_t CapPercent(int32_t value) { return std::min(value, kDamagePercentCap); }
+int32_t CapFigure(int32_t value) { return std::min(value, kDamageFigureCap); }
+int32_t CapDamagePercent(int32_t value) { return std::min(value, kDamagePercentCap); }
 
-constexpr int32_t kRowCentres[] = {161, 185, 209};
+constexpr int32_t kDamageRowCentres[] = {161, 185, 209};
 constexpr int32_t kDamageX = 644;
-constexpr int32_t kBaseX = 714;
-constexpr int32_t kGaugeX = 761;
-constexpr int32_t kPercentX = 818;
+constexpr int32_t kDamageBaseX = 714;
+constexpr int32_t kDamageGaugeX = 761;
+constexpr int32_t kDamagePercentX = 818;
 
-std::string Format(const char* format, int32_t value) {
+std::string FormatFigure(const char* format, int32_t value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-void AddRow(DisplayTexts& texts, int32_t y, int32_t damage, int32_t base, int32_t gauge, int32_t percent) {
-    texts.push_back({kDamageX, y, Format("%8d", damage)});
-    texts.push_back({kBaseX, y, Format("(%5d)", base)});
-    texts.push_back({kGaugeX, y, BtlDamageDisp_FormatGauge(gauge)});
-    texts.push_back({kPercentX, y, Format("%4d%%", percent)});
+void AddDamageRow(DisplayTexts& texts, int32_t y, int32_t damage, int32_t base, int32_t gauge, int32_t percent) {
+    texts.push_back({kDamageX, y, FormatFigure("%8d", damage)});
+    texts.push_back({kDamageBaseX, y, FormatFigure("(%5d)", base)});
+    texts.push_back({kDamageGaugeX, y, BtlDamageDisp_FormatGauge(gauge)});
+    texts.push_back({kDamagePercentX, y, FormatFigure("%4d%%", percent)});
 }
 
 }  // namespace
@@ -51,15 +51,15 @@ void BtlDamageDisp_Update(BtlDamageDisp& d, const BtlDamageComboView& r, bool ha
     if (r.hitCounter != d.lastHitSerial || r.serial != d.comboSerial) {
         const bool newCombo = r.serial != d.comboSerial;
         d.comboSerial = r.serial;
-        d.hitGauge = Cap(r.lastGauge);
-        d.comboGauge = Cap(r.gaugeSum);
+        d.hitGauge = CapFigure(r.lastGauge);
+        d.comboGauge = CapFigure(r.gaugeSum);
         d.hitDamage = r.lastDamage;
         d.hitBase = r.lastBase;
         d.lastHitSerial = r.hitCounter;
-        d.comboBase = Cap(r.baseSum);
-        d.comboDamage = Cap(r.damageSum);
-        d.hitPercent = CapPercent(r.lastPercent);
-        d.comboPercent = CapPercent(r.percent);
+        d.comboBase = CapFigure(r.baseSum);
+        d.comboDamage = CapFigure(r.damageSum);
+        d.hitPercent = CapDamagePercent(r.lastPercent);
+        d.comboPercent = CapDamagePercent(r.percent);
         if (r.damageSum == d.comboDamageSeen) {
             if (newCombo) d.damageSum += r.lastDamage;
         } else {
@@ -68,11 +68,11 @@ void BtlDamageDisp_Update(BtlDamageDisp& d, const BtlDamageComboView& r, bool ha
             d.damageSum += r.lastDamage;
         }
         // Ties in damage go to the combo with more gauge.
-        if (r.damageSum > d.bestDamage || (r.damageSum == d.bestDamage && Cap(r.gaugeSum) > d.bestGauge)) {
-            d.bestBase = Cap(d.comboBaseSeen);
-            d.bestGauge = Cap(r.gaugeSum);
-            d.bestPercent = CapPercent(r.percent);
-            d.bestDamage = Cap(r.damageSum);
+        if (r.damageSum > d.bestDamage || (r.damageSum == d.bestDamage && CapFigure(r.gaugeSum) > d.bestGauge)) {
+            d.bestBase = CapFigure(d.comboBaseSeen);
+            d.bestGauge = CapFigure(r.gaugeSum);
+            d.bestPercent = CapDamagePercent(r.percent);
+            d.bestDamage = CapFigure(r.damageSum);
         }
     }
     if (d.resetRequest && !r.active) {
@@ -90,8 +90,8 @@ std::string BtlDamageDisp_FormatGauge(int32_t value) {
 
 DisplayTexts BtlDamageDisp_Texts(const BtlDamageDisp& d) {
     DisplayTexts texts;
-    AddRow(texts, kRowCentres[0], d.hitDamage, d.hitBase, d.hitGauge, d.hitPercent);
-    AddRow(texts, kRowCentres[1], d.comboDamage, d.comboBase, d.comboGauge, d.comboPercent);
-    AddRow(texts, kRowCentres[2], d.bestDamage, d.bestBase, d.bestGauge, d.bestPercent);
+    AddDamageRow(texts, kDamageRowCentres[0], d.hitDamage, d.hitBase, d.hitGauge, d.hitPercent);
+    AddDamageRow(texts, kDamageRowCentres[1], d.comboDamage, d.comboBase, d.comboGauge, d.comboPercent);
+    AddDamageRow(texts, kDamageRowCentres[2], d.bestDamage, d.bestBase, d.bestGauge, d.bestPercent);
     return texts;
 }

@@ -17,73 +17,73 @@ DummyButtonState g_DummyButtons;
 
 namespace {
 
-DummyRecorderHooks g_hooks;
-DummySlotStorage g_storage;
-BtlDummyRecording g_tracks;
-int32_t g_slot = 0;  // the slot recorded or played last
+DummyRecorderHooks g_recorderHooks;
+DummySlotStorage g_slotStorage;
+BtlDummyRecording g_dummyTracks;
+int32_t g_recorderSlot = 0;  // the slot recorded or played last
 
-constexpr int32_t kEdgeBlocked = -1;
-constexpr int32_t kEdgeUp = 0;
-constexpr int32_t kEdgeDown = 1;
-constexpr int32_t kEdgeReleased = 255;
-constexpr int32_t kMoveFlagsNone = 0;
+constexpr int32_t kRecEdgeBlocked = -1;
+constexpr int32_t kRecEdgeUp = 0;
+constexpr int32_t kRecEdgeDown = 1;
+constexpr int32_t kRecEdgeReleased = 255;
+constexpr int32_t kNoMoveCode = 0;
 
-BtlDummyTrack& Track() { return g_tracks.playback; }
-int32_t Setting(int32_t offset) { return TrainingSettings_Get(offset); }
-int32_t Word(int32_t offset, int32_t i) { return TrainingSettings_Get(offset + 4 * i); }
-int32_t RepType() { return Setting(kSetRepType); }
-int32_t PlayerSide() { return Hook_Ask(g_hooks.playerSide, 0); }
-void RoundReset(int32_t keep) { Hook_Call(g_hooks.roundReset, PlayerSide(), keep); }
-TrainingSettingsRecord& Run() { return g_TrainingSettings; }
+BtlDummyTrack& DummyTrack() { return g_dummyTracks.playback; }
+int32_t RecSetting(int32_t offset) { return TrainingSettings_Get(offset); }
+int32_t RecSettingWord(int32_t offset, int32_t i) { return TrainingSettings_Get(offset + 4 * i); }
+int32_t RecRepType() { return RecSetting(kSetRepType); }
+int32_t RecPlayerSide() { return Hook_Ask(g_recorderHooks.playerSide, 0); }
+void RecRoundReset(int32_t keep) { Hook_Call(g_recorderHooks.roundReset, RecPlayerSide(), keep); }
+TrainingSettingsRecord& RunWords() { return g_TrainingSettings; }
 
-void BothPadDriven() {
-    for (int32_t side = 0; side < 2; ++side) Hook_Call(g_hooks.setPadDriven, side, true);
+void BothSidesPadDriven() {
+    for (int32_t side = 0; side < 2; ++side) Hook_Call(g_recorderHooks.setPadDriven, side, true);
 }
 
-bool AnySlotSelected() {
+bool AnyDummySlotSelected() {
     for (int32_t k = 0; k < kDummySlots; ++k)
-        if (Word(kSetSlotSelected, k) != 0) return true;
+        if (RecSettingWord(kSetSlotSelected, k) != 0) return true;
     return false;
 }
 
 // The two edge words step: up -> down when held; down -> released when let
 // go; released -> up; blocked -> up once let go.
-void StepEdge(int32_t& edge, bool held) {
-    if (edge == kEdgeUp && held) edge = kEdgeDown;
-    else if (edge == kEdgeDown && !held) edge = kEdgeReleased;
-    else if (edge == kEdgeReleased) edge = kEdgeUp;
-    else if (edge == kEdgeBlocked && !held) edge = kEdgeUp;
+void StepButtonEdge(int32_t& edge, bool held) {
+    if (edge == kRecEdgeUp && held) edge = kRecEdgeDown;
+    else if (edge == kRecEdgeDown && !held) edge = kRecEdgeReleased;
+    else if (edge == kRecEdgeReleased) edge = kRecEdgeUp;
+    else if (edge == kRecEdgeBlocked && !held) edge = kRecEdgeUp;
 }
 
-void StopWithReset() {
+void StopDummyWithReset() {
     DummyRec_Stop();
-    RoundReset(0);
+    RecRoundReset(0);
 }
 
 void StartQuickRecording() {
-    StopWithReset();
-    const int32_t slot = Setting(kSetSlotInUse);
+    StopDummyWithReset();
+    const int32_t slot = RecSetting(kSetSlotInUse);
     DummyRec_StartRecording(slot);
     TrainingSettings_Set(kSetSlotSelected + 4 * slot, 1);
-    RoundReset(0);
+    RecRoundReset(0);
     TrainingSettings_Set(kSetFirstInput, 0);
 }
 
-void GiveBackPad() { DummyRec_SetDummyControl(PlayerSide(), PlayerSide()); }
+void GivePadBack() { DummyRec_SetDummyControl(RecPlayerSide(), RecPlayerSide()); }
 void PadToDummy() {
-    BothPadDriven();
-    DummyRec_SetDummyControl(PlayerSide(), 1 - PlayerSide());
+    BothSidesPadDriven();
+    DummyRec_SetDummyControl(RecPlayerSide(), 1 - RecPlayerSide());
 }
 
 void StepQuickRecord(bool recHeld, bool recPressed) {
     DummyButtonState& b = g_DummyButtons;
     switch (b.quick) {
     case kQuickIdle:
-        if (Track().state == kDummyRecording) {
+        if (DummyTrack().state == kDummyRecording) {
             b.quick = kQuickRecording;
-            if (recHeld) StopWithReset();
+            if (recHeld) StopDummyWithReset();
         } else if (recHeld) {
-            StopWithReset();
+            StopDummyWithReset();
             b.quick = kQuickStandby;
             PadToDummy();
             b.pressedAgain = 0;
@@ -93,7 +93,7 @@ void StepQuickRecord(bool recHeld, bool recPressed) {
         if (recHeld) {
             if (++b.holdCounter >= kDummyHoldFrames) {
                 b.quick = kQuickRecording;
-                b.recEdge = b.playEdge = kEdgeBlocked;
+                b.recEdge = b.playEdge = kRecEdgeBlocked;
                 StartQuickRecording();
                 break;
             }
@@ -102,20 +102,20 @@ void StepQuickRecord(bool recHeld, bool recPressed) {
         }
         if (b.pressedAgain && !recHeld) {
             b.quick = kQuickReleased;
-            GiveBackPad();
+            GivePadBack();
         } else if (!b.pressedAgain && recPressed) {
             b.pressedAgain = 1;
         }
         break;
     case kQuickRecording:
-        if (b.recEdge == kEdgeReleased && Track().state == kDummyRecording) {
+        if (b.recEdge == kRecEdgeReleased && DummyTrack().state == kDummyRecording) {
             b.quick = kQuickReleased;
-            StopWithReset();
+            StopDummyWithReset();
         }
         break;
     case kQuickReleased:
         if (recHeld) {
-            StopWithReset();
+            StopDummyWithReset();
         } else {
             b.quick = kQuickIdle;
             b.holdCounter = 0;
@@ -125,52 +125,52 @@ void StepQuickRecord(bool recHeld, bool recPressed) {
     }
 }
 
-void UpdateButtons(const DummyButtons& in) {
+void UpdateTrainingButtons(const DummyButtons& in) {
     DummyButtonState& b = g_DummyButtons;
     const bool recHeld = in.recHeld && !b.chordLatch;
     const bool recPressed = in.recPressed && !b.chordLatch;
-    StepEdge(b.recEdge, in.recHeld);
-    StepEdge(b.playEdge, in.playHeld);
-    const bool playRequest = b.playEdge == kEdgeReleased && DummyRec_PickSlot() >= 0;
+    StepButtonEdge(b.recEdge, in.recHeld);
+    StepButtonEdge(b.playEdge, in.playHeld);
+    const bool playRequest = b.playEdge == kRecEdgeReleased && DummyRec_PickSlot() >= 0;
     StepQuickRecord(recHeld, recPressed);
     if (playRequest) {
         b.quick = kQuickIdle;
-        if (Track().state == kDummyOff) GiveBackPad();
-        StopWithReset();
+        if (DummyTrack().state == kDummyOff) GivePadBack();
+        StopDummyWithReset();
         DummyRec_PlayRandom();
     }
 }
 
-void PlaybackEnded() {
-    Track().counting = 0;
-    const int32_t type = RepType();
+void DummyPlaybackEnded() {
+    DummyTrack().counting = 0;
+    const int32_t type = RecRepType();
     if (type == 1) {
         DummyRec_PlayRandom();
-        Run().dummyRunState = kRunPlaying;
+        RunWords().dummyRunState = kRunPlaying;
     } else if (type >= 2) {
         DummyRec_Stop();
-        Run().dummyRunState = kRunArmed;
-        GiveBackPad();
+        RunWords().dummyRunState = kRunArmed;
+        GivePadBack();
     } else {
         DummyRec_Stop();
-        RoundReset(0);
+        RecRoundReset(0);
     }
 }
 
-void UpdatePlayback() {
-    TrainingSettingsRecord& run = Run();
-    const int32_t dummy = Hook_Ask(g_hooks.dummyState, 0);
-    if (Track().state == kDummyRecording) run.dummyHit = 0;
+void UpdateDummyPlayback() {
+    TrainingSettingsRecord& run = RunWords();
+    const int32_t dummy = Hook_Ask(g_recorderHooks.dummyState, 0);
+    if (DummyTrack().state == kDummyRecording) run.dummyHit = 0;
     else if (dummy < 0) run.dummyHit = 1;
     if (run.dummyRunState == kRunNothing) return;
-    BtlDummyTrack& t = Track();
-    if (t.state == kDummyPlaying && t.frame + 1 >= DummyRec_Length()) PlaybackEnded();
+    BtlDummyTrack& t = DummyTrack();
+    if (t.state == kDummyPlaying && t.frame + 1 >= DummyRec_Length()) DummyPlaybackEnded();
     if (g_DummyButtons.quick == kQuickStandby) {
         DummyRec_Stop();
         PadToDummy();
         run.triggerArmed = 1;
     }
-    switch (RepType()) {
+    switch (RecRepType()) {
     case 2:
         if (dummy < 0) run.triggerArmed = 1;
         else if (dummy > 0 && run.triggerArmed && DummyRec_AutoPlayAllowed()) DummyRec_PlayRandom();
@@ -188,82 +188,82 @@ void UpdatePlayback() {
 
 }  // namespace
 
-void DummyRec_SetHooks(const DummyRecorderHooks& hooks) { g_hooks = hooks; }
-void DummyRec_SetStorage(const DummySlotStorage& storage) { g_storage = storage; }
+void DummyRec_SetHooks(const DummyRecorderHooks& hooks) { g_recorderHooks = hooks; }
+void DummyRec_SetStorage(const DummySlotStorage& storage) { g_slotStorage = storage; }
 
 void DummyRec_Attach() {
-    if (g_BtlDummyRecording == &g_tracks) return;
-    g_tracks = BtlDummyRecording{};
-    g_BtlDummyRecording = &g_tracks;
+    if (g_BtlDummyRecording == &g_dummyTracks) return;
+    g_dummyTracks = BtlDummyRecording{};
+    g_BtlDummyRecording = &g_dummyTracks;
 }
 
 void DummyRec_Detach() {
     // What a recording in progress holds stays in its slot.
-    if (Track().state == kDummyRecording) Hook_Call(g_storage.setLength, g_slot, uint32_t(Track().recordedLength));
-    Track().state = kDummyOff;
-    if (g_BtlDummyRecording == &g_tracks) g_BtlDummyRecording = nullptr;
+    if (DummyTrack().state == kDummyRecording) Hook_Call(g_slotStorage.setLength, g_recorderSlot, uint32_t(DummyTrack().recordedLength));
+    DummyTrack().state = kDummyOff;
+    if (g_BtlDummyRecording == &g_dummyTracks) g_BtlDummyRecording = nullptr;
 }
 
-int32_t DummyRec_State() { return Track().state; }
-int32_t DummyRec_Frame() { return Track().frame; }
-int32_t DummyRec_Slot() { return g_slot; }
-int32_t DummyRec_Length() { return Track().playbackLength / kDummyFrameBytes; }
+int32_t DummyRec_State() { return DummyTrack().state; }
+int32_t DummyRec_Frame() { return DummyTrack().frame; }
+int32_t DummyRec_Slot() { return g_recorderSlot; }
+int32_t DummyRec_Length() { return DummyTrack().playbackLength / kDummyFrameBytes; }
 
 void DummyRec_SetDummyControl(int32_t side, int32_t padSide) {
-    Hook_Call(g_hooks.setPadDriven, padSide, true);
-    Hook_Call(g_hooks.setPadDriven, 1 - padSide, false);
-    const int32_t status = Setting(kSetEnemyStatus);
-    if (status == 4 || (status == 5 && padSide != side)) Hook_Call(g_hooks.setPadDriven, 1 - padSide, true);
-    Hook_Call(g_hooks.swapPads, padSide != side);
+    Hook_Call(g_recorderHooks.setPadDriven, padSide, true);
+    Hook_Call(g_recorderHooks.setPadDriven, 1 - padSide, false);
+    const int32_t status = RecSetting(kSetEnemyStatus);
+    if (status == 4 || (status == 5 && padSide != side)) Hook_Call(g_recorderHooks.setPadDriven, 1 - padSide, true);
+    Hook_Call(g_recorderHooks.swapPads, padSide != side);
 }
 
 void DummyRec_StartRecording(int32_t slot) {
     if (slot < 0 || slot >= kDummySlots) return;
-    Hook_Call(g_storage.place, slot);
-    g_slot = slot;
-    BtlDummyTrack& t = Track();
+    Hook_Call(g_slotStorage.place, slot);
+    g_recorderSlot = slot;
+    BtlDummyTrack& t = DummyTrack();
     t = BtlDummyTrack{};
     t.state = kDummyRecording;
-    t.frames = Hook_Ask(g_storage.frames, static_cast<uint8_t*>(nullptr), slot);
-    t.frameBytes = Hook_Ask(g_storage.room, size_t(0), slot);
+    t.frames = Hook_Ask(g_slotStorage.frames, static_cast<uint8_t*>(nullptr), slot);
+    t.frameBytes = Hook_Ask(g_slotStorage.room, size_t(0), slot);
     t.lengthLimit = kDummyMaxFrames;
-    t.waitForInput = Setting(kSetDummyRecType) == 1;
+    t.waitForInput = RecSetting(kSetDummyRecType) == 1;
     t.counting = 1;
-    BothPadDriven();
-    Hook_Call(g_hooks.swapPads, true);
+    BothSidesPadDriven();
+    Hook_Call(g_recorderHooks.swapPads, true);
 }
 
 void DummyRec_StartPlayback(int32_t slot, int32_t keep) {
     if (slot < 0 || slot >= kDummySlots) return DummyRec_Stop();
-    BothPadDriven();
-    Hook_Call(g_hooks.swapPads, false);
-    BtlDummyTrack& t = Track();
-    if (keep && t.state == kDummyPlaying && g_slot == slot && t.counting == 1) return;
-    g_slot = slot;
+    BothSidesPadDriven();
+    Hook_Call(g_recorderHooks.swapPads, false);
+    BtlDummyTrack& t = DummyTrack();
+    if (keep && t.state == kDummyPlaying && g_recorderSlot == slot && t.counting == 1) return;
+    g_recorderSlot = slot;
     t = BtlDummyTrack{};
     t.state = kDummyPlaying;
-    t.frames = Hook_Ask(g_storage.frames, static_cast<uint8_t*>(nullptr), slot);
-    t.frameBytes = Hook_Ask(g_storage.room, size_t(0), slot);
-    t.playbackLength = int32_t(Hook_Ask(g_storage.length, 0u, slot));
+    t.frames = Hook_Ask(g_slotStorage.frames, static_cast<uint8_t*>(nullptr), slot);
+    t.frameBytes = Hook_Ask(g_slotStorage.room, size_t(0), slot);
+    t.playbackLength = int32_t(Hook_Ask(g_slotStorage.length, 0u, slot));
     t.counting = 1;
 }
 
 void DummyRec_Stop() {
-    BtlDummyTrack& t = Track();
+    BtlDummyTrack& t = DummyTrack();
     // What was recorded stays in its slot.
-    if (t.state == kDummyRecording) Hook_Call(g_storage.setLength, g_slot, uint32_t(t.recordedLength));
+    if (t.state == kDummyRecording) Hook_Call(g_slotStorage.setLength, g_recorderSlot, uint32_t(t.recordedLength));
     t.state = kDummyOff;
     t.counting = 1;
-    BothPadDriven();
-    Hook_Call(g_hooks.swapPads, false);
+    BothSidesPadDriven();
+    Hook_Call(g_recorderHooks.swapPads, false);
 }
 
 int32_t DummyRec_FinishRecording() {
-    BtlDummyTrack& t = Track();
+    BtlDummyTrack& t = DummyTrack();
     switch (t.state) {
     case kDummyOff: return 0;
     case kDummyRecording:
-        Hook_Call(g_storage.setLength, g_slot, uint32_t(t.recordedLength));
+        Hook_Call(g_slotStorage.setLength, g_recorderSlot, uint32_t(t.recordedLength));
         t.frame = 0;
         t.state = kDummyOff;
         return 1;
@@ -273,13 +273,13 @@ int32_t DummyRec_FinishRecording() {
 }
 
 int32_t DummyRec_SlotFrames(int32_t slot) {
-    return int32_t(Hook_Ask(g_storage.length, 0u, slot) / uint32_t(kDummyFrameBytes));
+    return int32_t(Hook_Ask(g_slotStorage.length, 0u, slot) / uint32_t(kDummyFrameBytes));
 }
 
 int32_t DummyRec_PickSlot() {
     std::vector<int32_t> slots;
     for (int32_t k = 0; k < kDummySlots; ++k)
-        if (Word(kSetSlotSelected, k) != 0 && DummyRec_SlotFrames(k) != 0) slots.push_back(k);
+        if (RecSettingWord(kSetSlotSelected, k) != 0 && DummyRec_SlotFrames(k) != 0) slots.push_back(k);
     if (slots.empty()) return -1;
     // Training is never replayed: the pick follows the clock, never the
     // battle's synchronised generators.
@@ -291,77 +291,77 @@ int32_t DummyRec_PickSlot() {
 void DummyRec_PlayRandom() {
     DummyRec_FinishRecording();
     DummyRec_StartPlayback(DummyRec_PickSlot(), 0);
-    Run().dummyRunState = kRunPlaying;
-    Run().triggerArmed = 0;
+    RunWords().dummyRunState = kRunPlaying;
+    RunWords().triggerArmed = 0;
 }
 
 void DummyRec_RestartOnRoundRestart() {
-    BtlDummyTrack& t = Track();
+    BtlDummyTrack& t = DummyTrack();
     if (t.state == kDummyRecording) {
-        DummyRec_StartRecording(Setting(kSetSlotInUse));
-        RoundReset(0);
+        DummyRec_StartRecording(RecSetting(kSetSlotInUse));
+        RecRoundReset(0);
     } else if (t.state == kDummyPlaying) {
         if (t.counting == 0) t.counting = 1;
         else DummyRec_PlayRandom();
     }
 }
 
-void DummyRec_ClearSlot(int32_t slot) { Hook_Call(g_storage.clear, slot); }
+void DummyRec_ClearSlot(int32_t slot) { Hook_Call(g_slotStorage.clear, slot); }
 
-bool DummyRec_AutoPlayAllowed() { return AnySlotSelected() && Setting(kSetAutoPlayBlock) == 0; }
+bool DummyRec_AutoPlayAllowed() { return AnyDummySlotSelected() && RecSetting(kSetAutoPlayBlock) == 0; }
 
 bool DummyRec_CheckMenuChord(const DummyButtons& b) {
     if (g_DummyButtons.chordLatch) return false;
     if (!(b.recHeld && b.playHeld && (b.recPressed || b.playPressed))) return false;
     g_DummyButtons.chordLatch = 1;
-    g_DummyButtons.recEdge = g_DummyButtons.playEdge = kEdgeBlocked;
+    g_DummyButtons.recEdge = g_DummyButtons.playEdge = kRecEdgeBlocked;
     return true;
 }
 
 int32_t DummyRec_PreStep(const DummyButtons& buttons) {
     DummyButtonState& b = g_DummyButtons;
     if (b.chordLatch && !buttons.recHeld && !buttons.playHeld) b.chordLatch = 0;
-    if (Hook_Ask(g_hooks.menuOpen, false)) return 0;
+    if (Hook_Ask(g_recorderHooks.menuOpen, false)) return 0;
     for (int32_t& pending : b.pending)
         if (pending > 0) --pending;
-    UpdateButtons(buttons);
-    UpdatePlayback();
-    const BtlDummyTrack& t = Track();
+    UpdateTrainingButtons(buttons);
+    UpdateDummyPlayback();
+    const BtlDummyTrack& t = DummyTrack();
     return t.state == kDummyRecording && t.frame >= kDummyMaxFrames ? 1 : 0;
 }
 
 int32_t DummyRec_BoundRecoveryHook(int32_t* rebuild) {
-    if (Track().state == kDummyRecording || g_DummyButtons.quick == kQuickStandby) return 0;
-    TrainingSettingsRecord& run = Run();
+    if (DummyTrack().state == kDummyRecording || g_DummyButtons.quick == kQuickStandby) return 0;
+    TrainingSettingsRecord& run = RunWords();
     DummyButtonState& b = g_DummyButtons;
-    const int32_t type = RepType();
+    const int32_t type = RecRepType();
     const bool hitAtEntry = run.dummyHit == 1;
     if (hitAtEntry) {
         for (int32_t& pending : b.pending) pending = 0;
         if (type != 3 && type != 7) {
             std::vector<int32_t> rows;
             for (int32_t row = 0; row < kDummyBoundRows; ++row)
-                if (Word(kSetBoundEnabled, row) != 0 && Word(kSetBoundMove, row) != 0) rows.push_back(row);
+                if (RecSettingWord(kSetBoundEnabled, row) != 0 && RecSettingWord(kSetBoundMove, row) != 0) rows.push_back(row);
             // The battle's synchronised generator: the choice is part of the
             // simulation and must come out the same in every run.
             if (!rows.empty()) {
                 const int32_t row = rows[size_t(SyncRand_Next(int32_t(rows.size())))];
-                b.pending[row] = Word(kSetBoundDelay, row) + 1;
+                b.pending[row] = RecSettingWord(kSetBoundDelay, row) + 1;
             }
         }
     }
-    int32_t code = kMoveFlagsNone;
+    int32_t code = kNoMoveCode;
     bool rowDue = false;
     for (int32_t row = 0; row < kDummyBoundRows; ++row) {
         if (b.pending[row] != 1) continue;
         rowDue = true;
-        code = Word(kSetBoundMove, row);
+        code = RecSettingWord(kSetBoundMove, row);
         if (type == 5 && DummyRec_AutoPlayAllowed()) DummyRec_PlayRandom();
         if (type == 8) {
             if (run.dummyRunState == kRunPlaying && code > 0) code = 0;
             else if (DummyRec_AutoPlayAllowed()) DummyRec_PlayRandom();
         }
-        if (type != 1 && run.dummyRunState != kRunPlaying) GiveBackPad();
+        if (type != 1 && run.dummyRunState != kRunPlaying) GivePadBack();
     }
     if (hitAtEntry || rowDue) {
         run.dummyHit = 0;
@@ -381,17 +381,17 @@ void DummyRec_BattleStart() {
     b.quick = kQuickIdle;
     b.holdCounter = 0;
     b.pressedAgain = 0;
-    if (Track().state == kDummyOff) GiveBackPad();
+    if (DummyTrack().state == kDummyOff) GivePadBack();
     b.chordLatch = 1;
 }
 
 DummyStatus DummyRec_Status() {
     DummyStatus status;
-    const BtlDummyTrack& t = Track();
-    const bool timeShown = Setting(kSetRepTimeDisp) != 0;
+    const BtlDummyTrack& t = DummyTrack();
+    const bool timeShown = RecSetting(kSetRepTimeDisp) != 0;
     char text[64];
     const auto word = [](int32_t n) { return std::string(SysString_Get(n)); };
-    const int32_t slotNumber = g_slot + 1;
+    const int32_t slotNumber = g_recorderSlot + 1;
     if (g_DummyButtons.quick == kQuickStandby) {
         status.left = word(kSysStrDummyControl);
         const int32_t held = g_DummyButtons.holdCounter;
@@ -408,7 +408,7 @@ DummyStatus DummyRec_Status() {
         std::snprintf(text, sizeof text, "%s[%d]", SysString_Get(kSysStrDummyRec), slotNumber);
         status.left = text;
         if (!(t.waitForInput && !t.inputStarted)) status.right = std::to_string(t.frame);
-    } else if (Run().dummyRunState == kRunArmed && timeShown) {
+    } else if (RunWords().dummyRunState == kRunArmed && timeShown) {
         std::snprintf(text, sizeof text, "%s[%d]", SysString_Get(kSysStrDummyWait), slotNumber);
         status.left = text;
     }

@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr int32_t kRowCentres[] = {161, 185, 209, 233};
-constexpr int32_t kRowsRight = 433;
-constexpr size_t kFixedWords = 13;
+constexpr int32_t kFrameDataRowCentres[] = {161, 185, 209, 233};
+constexpr int32_t kFrameDataRowsRight = 433;
+constexpr size_t kFrameDataFixedWords = 13;
 
-bool Counts(const FrameDataProbe::Attack& attack, bool oppReaction) {
+bool AttackCounts(const FrameDataProbe::Attack& attack, bool oppReaction) {
     return attack.active && !(attack.held && !oppReaction);
 }
 
-int32_t GuardOf(uint32_t attr) {
+int32_t GuardLettersOf(uint32_t attr) {
     int32_t guard = 0;
     if (attr & 1) guard |= 1;  // high
     if (attr & 4) guard |= 2;  // low
@@ -22,7 +22,7 @@ int32_t GuardOf(uint32_t attr) {
     return guard != 0 ? guard : kFrameDataNoGuard;
 }
 
-void Finish(BtlFrameDataDisp& d) {
+void FinishAction(BtlFrameDataDisp& d) {
     d.shownStartup = d.startup;
     d.shownTotal = d.counter;
     d.state = 0;
@@ -30,9 +30,9 @@ void Finish(BtlFrameDataDisp& d) {
     d.knownSet.reset();
 }
 
-bool Known(const BtlFrameDataDisp& d, uint32_t index) { return index < kFrameDataEffectSlots && d.knownSet[index]; }
+bool KnownEffect(const BtlFrameDataDisp& d, uint32_t index) { return index < kFrameDataEffectSlots && d.knownSet[index]; }
 
-std::string Frames(const char* format, int32_t value) {
+std::string FramesText(const char* format, int32_t value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -50,21 +50,21 @@ void BtlFrameDataDisp_Update(BtlFrameDataDisp& d, const FrameDataProbe& p) {
     const bool opp = p.oppReaction || p.oppBusy;
     if (!p.busy) {
         for (const FrameDataProbe::Attack& e : p.effects) {
-            if (!e.active || e.index >= kFrameDataEffectSlots || Known(d, e.index)) continue;
+            if (!e.active || e.index >= kFrameDataEffectSlots || KnownEffect(d, e.index)) continue;
             d.knownSet.set(e.index);
             d.knownEffects.push_back(e.index);
         }
     }
-    const bool ownActive = Counts(p.own, p.oppReaction);
+    const bool ownActive = AttackCounts(p.own, p.oppReaction);
     const FrameDataProbe::Attack* attacker = ownActive ? &p.own : nullptr;
     bool newEffect = false;
     for (const FrameDataProbe::Attack& e : p.effects) {
-        if (!Counts(e, p.oppReaction)) continue;
+        if (!AttackCounts(e, p.oppReaction)) continue;
         if (!attacker) attacker = &e;
-        if (!Known(d, e.index)) newEffect = true;
+        if (!KnownEffect(d, e.index)) newEffect = true;
     }
     if (attacker) {
-        d.guard = GuardOf(attacker->attr);
+        d.guard = GuardLettersOf(attacker->attr);
         if (attacker->extra != 0) d.attr = attacker->extra;
     }
 
@@ -77,7 +77,7 @@ void BtlFrameDataDisp_Update(BtlFrameDataDisp& d, const FrameDataProbe& p) {
     } else if (d.state == 1) {
         if (!d.tracking && opp) d.tracking = 1;
         if (!p.busy) {
-            Finish(d);
+            FinishAction(d);
         } else if (!p.frozen) {
             if (d.counter < kFrameDataCounterCap) ++d.counter;
             if (d.startup == 0 && (ownActive || newEffect)) d.startup = d.counter;
@@ -113,20 +113,20 @@ DisplayTexts BtlFrameDataDisp_Texts(const BtlFrameDataDisp& d) {
     DisplayTexts texts;
     if (!d.visible || d.side < 0) return texts;
     const auto row = [&](int32_t i, std::string text, uint32_t colour) {
-        texts.push_back({kRowsRight, kRowCentres[i], std::move(text), colour});
+        texts.push_back({kFrameDataRowsRight, kFrameDataRowCentres[i], std::move(text), colour});
     };
-    if (d.shownStartup != 0) row(0, Frames("%dF", d.shownStartup), kDisplayWhite);
-    else if (d.startup >= 1) row(0, Frames("%dF", d.startup), kDisplayGrey);
-    if (d.shownTotal != 0) row(1, Frames("%dF", d.shownTotal), kDisplayWhite);
-    else if (d.counter >= 1) row(1, Frames("%dF", d.counter), kDisplayGrey);
-    if (d.advantage != kFrameDataNoAdvantage) row(2, d.advantage == 0 ? "0F" : Frames("%+dF", d.advantage), kDisplayWhite);
+    if (d.shownStartup != 0) row(0, FramesText("%dF", d.shownStartup), kDisplayWhite);
+    else if (d.startup >= 1) row(0, FramesText("%dF", d.startup), kDisplayGrey);
+    if (d.shownTotal != 0) row(1, FramesText("%dF", d.shownTotal), kDisplayWhite);
+    else if (d.counter >= 1) row(1, FramesText("%dF", d.counter), kDisplayGrey);
+    if (d.advantage != kFrameDataNoAdvantage) row(2, d.advantage == 0 ? "0F" : FramesText("%+dF", d.advantage), kDisplayWhite);
     row(3, BtlFrameDataDisp_GuardText(d.guard), kDisplayWhite);
     return texts;
 }
 
 size_t BtlFrameDataDisp_Serialize(const BtlFrameDataDispHolder& holder, uint8_t* out, size_t room) {
     const BtlFrameDataDisp& d = holder.disp;
-    const size_t bytes = 4 * (kFixedWords + d.knownEffects.size());
+    const size_t bytes = 4 * (kFrameDataFixedWords + d.knownEffects.size());
     if (!out || room < bytes) return 0;
     uint8_t* at = out;
     const auto put = [&at](int32_t value) {
@@ -144,10 +144,10 @@ size_t BtlFrameDataDisp_Serialize(const BtlFrameDataDispHolder& holder, uint8_t*
 }
 
 size_t BtlFrameDataDisp_Deserialize(BtlFrameDataDispHolder& holder, const uint8_t* in, size_t size) {
-    if (!in || size < 4 * kFixedWords) return 0;
+    if (!in || size < 4 * kFrameDataFixedWords) return 0;
     const auto word = [in](size_t i) { return int32_t(Be_ReadU32(in + 4 * i)); };
     const int32_t n = word(10);
-    if (n < 0 || uint32_t(n) > kFrameDataEffectSlots || size < 4 * (kFixedWords + size_t(n))) return 0;
+    if (n < 0 || uint32_t(n) > kFrameDataEffectSlots || size < 4 * (kFrameDataFixedWords + size_t(n))) return 0;
     BtlFrameDataDisp d;
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t index = uint32_t(word(11 + size_t(i)));
@@ -169,5 +169,5 @@ size_t BtlFrameDataDisp_Deserialize(BtlFrameDataDispHolder& holder, const uint8_
     d.attr = word(12 + size_t(n));
     holder.shown = d.visible;
     holder.disp = std::move(d);
-    return 4 * (kFixedWords + size_t(n));
+    return 4 * (kFrameDataFixedWords + size_t(n));
 }

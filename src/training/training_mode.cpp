@@ -28,7 +28,7 @@ TrainingObject g_Training;
 
 namespace {
 
-enum TrainingOffset : int32_t {
+enum TrainingModeOffset : int32_t {
     kSetLifeAll = 0x040,
     kSetThrowRecovery = 0x044,
     kSetAirRecovery = 0x048,
@@ -40,50 +40,50 @@ enum TrainingOffset : int32_t {
     kSetEnemyDefType = 0x018,
 };
 constexpr int32_t kAllBoundRecoveryQuickFromThree = 3;
-constexpr uint32_t kGuardBits = 7;
-constexpr uint32_t kHeldAttack = 0x4000;
+constexpr uint32_t kProbeGuardBits = 7;
+constexpr uint32_t kProbeHeldAttack = 0x4000;
 
-int32_t Setting(int32_t offset) { return TrainingSettings_Get(offset); }
+int32_t TrainingSetting(int32_t offset) { return TrainingSettings_Get(offset); }
 
-bool CockpitDrawable() {
+bool TrainingCockpitDrawable() {
     const CBattleCockpit* cockpit = BtlCockpit_Get();
     return cockpit && cockpit->IsShown();
 }
 
-bool Halted() { return BtlProc_PauseKind() != 0; }
+bool BattleHalted() { return BtlProc_PauseKind() != 0; }
 
 // A fighter's frame lets it act: no hit or guard reaction, not held, and
 // its frame allows an action (a fighter without pattern data always may).
-bool CanAct(const CHARA_DATA& fighter) {
+bool FighterCanAct(const CHARA_DATA& fighter) {
     if (fighter.boundPending.kind != kReactionNone || fighter.captureState != 0) return false;
     return !fighter.frameData || fighter.GetActiveSlotFlag() != 0;
 }
 
-FrameDataProbe::Attack AttackOf(const CHARA_DATA& object, const CHARA_DATA* owner) {
+FrameDataProbe::Attack ProbeAttackOf(const CHARA_DATA& object, const CHARA_DATA* owner) {
     FrameDataProbe::Attack attack;
     const Kdx6AtRecord* data = Chara_AttackData(object);
     const bool stopped = BtlHit_IsHitStopped(object) || (owner && BtlHit_IsHitStopped(*owner));
     attack.active = object.hasAttackBox && data && !stopped;
     if (data) {
         const uint32_t conditions = Attack_HitConditions(*data);
-        attack.attr = conditions & kGuardBits;
-        attack.held = (conditions & kHeldAttack) != 0;
+        attack.attr = conditions & kProbeGuardBits;
+        attack.held = (conditions & kProbeHeldAttack) != 0;
     }
     return attack;
 }
 
-void ShowCockpitPanels(bool drawn) {
+void ShowTrainingPanels(bool drawn) {
     CBattleCockpit* cockpit = BtlCockpit_Get();
     if (!cockpit) return;
     const bool hidden = g_Training.hideDisplays != 0;
     const int32_t run = g_TrainingSettings.dummyRunState;
     const int32_t track = DummyRec_State();
-    const bool timeShown = Setting(kSetRepTimeDisp) != 0;
+    const bool timeShown = TrainingSetting(kSetRepTimeDisp) != 0;
     const bool menuOpen = hidden;
     const bool standby = g_DummyButtons.quick == kQuickStandby;
     const bool status = standby || (!menuOpen && (track == 1 || (track == 2 && timeShown) || (run == kRunArmed && timeShown)));
-    const bool damage = g_Training.damage.shown && !hidden && Setting(kSetDamageDisp) != 0;
-    const bool frames = g_Training.frameData.shown && !hidden && Setting(kSetAttackStatusDisp) != 0;
+    const bool damage = g_Training.damage.shown && !hidden && TrainingSetting(kSetDamageDisp) != 0;
+    const bool frames = g_Training.frameData.shown && !hidden && TrainingSetting(kSetAttackStatusDisp) != 0;
     cockpit->SetTrainingDisplays(drawn && damage, drawn && status, false, drawn && frames);
 }
 
@@ -111,16 +111,16 @@ TrainingRecovery TrainingMode_RecoveryOf(int32_t all, int32_t air, int32_t down,
 }
 
 void TrainingMode_RoundReset(int32_t side, int32_t keep) {
-    const TrainingRecovery recovery = TrainingMode_RecoveryOf(Setting(kSetLifeAll), Setting(kSetAirRecovery),
-                                                              Setting(kSetDownRecovery), Setting(kSetQuickRecovery));
+    const TrainingRecovery recovery = TrainingMode_RecoveryOf(TrainingSetting(kSetLifeAll), TrainingSetting(kSetAirRecovery),
+                                                              TrainingSetting(kSetDownRecovery), TrainingSetting(kSetQuickRecovery));
     BtlComTrainingSettings& dummy = g_BtlComTraining;
     dummy.commonRecovery = -1;
     dummy.airRecovery = recovery.air;
     dummy.groundRecovery = recovery.down;
     dummy.wakeRecovery = recovery.quick;
-    dummy.throwEscape = Setting(kSetThrowRecovery);
-    dummy.guardMode = Setting(kSetEnemyDefense);
-    dummy.guardCondition = Setting(kSetEnemyDefType);
+    dummy.throwEscape = TrainingSetting(kSetThrowRecovery);
+    dummy.guardMode = TrainingSetting(kSetEnemyDefense);
+    dummy.guardCondition = TrainingSetting(kSetEnemyDefType);
     TrainingSettingsRecord& run = g_TrainingSettings;
     run.dummyRunState = kRunNothing;
     run.dummyHit = 0;
@@ -128,7 +128,7 @@ void TrainingMode_RoundReset(int32_t side, int32_t keep) {
         DummyRec_SetDummyControl(side, 1 - side);
         return;
     }
-    const int32_t type = Setting(kSetRepType);
+    const int32_t type = TrainingSetting(kSetRepType);
     if (type != 0 && DummyRec_AutoPlayAllowed()) {
         DummyRec_StartPlayback(DummyRec_PickSlot(), keep);
         const bool restartedByMenu = g_BtlProc.stateRestoring != 0 || keep == 0;
@@ -181,19 +181,19 @@ FrameDataProbe TrainingMode_Probe(int32_t side) {
     const PLAYER_DATA* player = BtlSide_GetActiveFighter(side);
     const PLAYER_DATA* opponent = BtlSide_GetActiveFighter(1 - side);
     if (!player) return probe;
-    probe.busy = !CanAct(*player);
+    probe.busy = !FighterCanAct(*player);
     probe.frozen = Chara_IsFrozen(*player) || BtlHit_IsHitStopped(*player);
     probe.finishing = g_BtlRoundFlow.IsFinishing();
     if (opponent) {
         probe.oppReaction = opponent->boundPending.kind != kReactionNone;
-        probe.oppBusy = !CanAct(*opponent);
+        probe.oppBusy = !FighterCanAct(*opponent);
     }
-    probe.own = AttackOf(*player, nullptr);
+    probe.own = ProbeAttackOf(*player, nullptr);
     probe.effects.reserve(64);
     for (uint32_t i = 0; i < uint32_t(kBtlEffectCount); ++i) {
         const PL_EFFECT& effect = g_BtlEffectPool[i];
         if (!effect.IsLive() || effect.side != side || !effect.hasAttackBox) continue;
-        FrameDataProbe::Attack attack = AttackOf(effect, effect.GetOwnerPlayer());
+        FrameDataProbe::Attack attack = ProbeAttackOf(effect, effect.GetOwnerPlayer());
         attack.index = i;
         probe.effects.push_back(attack);
     }
@@ -212,14 +212,14 @@ void TrainingMode_Overlay(bool update) {
     const int32_t side = g_BtlModeInfo.side;
     if (update) {
         TrainingMode_PreStep();
-        t.damage.shown = Setting(kSetDamageDisp);
-        BtlDamageDisp_Update(t.damage, TrainingMode_ComboView(side), Halted());
-        t.frameData.shown = Setting(kSetAttackStatusDisp);
+        t.damage.shown = TrainingSetting(kSetDamageDisp);
+        BtlDamageDisp_Update(t.damage, TrainingMode_ComboView(side), BattleHalted());
+        t.frameData.shown = TrainingSetting(kSetAttackStatusDisp);
         t.frameData.disp.visible = t.frameData.shown != 0;
-        if (!Halted()) BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
+        if (!BattleHalted()) BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
     }
-    const bool drawn = CockpitDrawable();
-    ShowCockpitPanels(drawn);
+    const bool drawn = TrainingCockpitDrawable();
+    ShowTrainingPanels(drawn);
     if (!drawn) return;
     if (!t.hideDisplays) {
         if (t.damage.shown) DisplayText_Draw(BtlDamageDisp_Texts(t.damage));
@@ -261,11 +261,11 @@ size_t TrainingMode_LoadBlock(const uint8_t* in, size_t size) {
 
 namespace {
 
-constexpr int32_t kSetRestart = 0x008;
+constexpr int32_t kSetRestartChoice = 0x008;
 constexpr int32_t kSetAppliedRestart = 0x364;
-constexpr int32_t kRestartSavedState = 10;
+constexpr int32_t kAppliedRestartSavedState = 10;
 
-int32_t PlayerSide() { return g_BtlModeInfo.side; }
+int32_t TrainingPlayerSide() { return g_BtlModeInfo.side; }
 
 // The training state requests, filed only when none is (a load only with
 // a stored state).
@@ -277,20 +277,20 @@ void FileStateRequest(int32_t request) {
 }
 
 void ClearFirstInputForWaitingType() {
-    if (Setting(kSetDummyRecType) == 1) TrainingSettings_Set(kSetFirstInput, 0);
+    if (TrainingSetting(kSetDummyRecType) == 1) TrainingSettings_Set(kSetFirstInput, 0);
 }
 
 void RecordIntoConfiguredSlot() {
-    const int32_t slot = Setting(kSetSlotInUse);
+    const int32_t slot = TrainingSetting(kSetSlotInUse);
     DummyRec_StartRecording(slot);
     TrainingSettings_Set(kSetSlotSelected + 4 * slot, 1);
-    TrainingMode_RoundReset(PlayerSide(), 0);
+    TrainingMode_RoundReset(TrainingPlayerSide(), 0);
 }
 
 }  // namespace
 
 int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
-    const int32_t side = PlayerSide();
+    const int32_t side = TrainingPlayerSide();
     switch (result) {
     case kTrainingResultResume: TrainingMode_RoundReset(side, 1); return kPauseResultResume;
     case kTrainingResultExit:
@@ -298,10 +298,10 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
         TrainingMode_Release();
         return TrainingMenu_PauseResultOf(result);
     case kTrainingResultRestart: {
-        const int32_t choice = Setting(kSetRestart);
+        const int32_t choice = TrainingSetting(kSetRestartChoice);
         TrainingSettings_Set(kSetAppliedRestart, choice);
         ClearFirstInputForWaitingType();
-        if (choice == kRestartSavedState) {
+        if (choice == kAppliedRestartSavedState) {
             // The load restores the position; the restart after it runs the
             // training round reset.
             FileStateRequest(kTrainingStateLoad);
@@ -330,9 +330,9 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
 
 void TrainingMode_RoundSetup() {
     if (!g_Training.initialised) TrainingMode_Init();
-    g_Training.frameData.disp.side = PlayerSide();
+    g_Training.frameData.disp.side = TrainingPlayerSide();
     DummyRec_Attach();
-    TrainingMode_RoundReset(PlayerSide(), 0);
+    TrainingMode_RoundReset(TrainingPlayerSide(), 0);
     DummyRec_BattleStart();
 }
 
@@ -350,7 +350,7 @@ namespace {
 constexpr int32_t kRecordFunctionRow = 10;
 constexpr int32_t kPlayFunctionRow = 11;
 
-int32_t FunctionButton(int32_t pad, int32_t row) {
+int32_t TrainingFunctionButton(int32_t pad, int32_t row) {
     const PadButtonConfig* config = PadConfig_GetRecord(pad);
     const int32_t assigned = config ? config->assignment[row] : kUnassigned;
     const int32_t button = assigned >= 0 && assigned < kPadButtonCount ? assigned : g_GameButtonTable[row].defaultButton;
@@ -361,36 +361,36 @@ DummyButtons ReadTrainingButtons(int32_t side) {
     PadState view;
     PadState_GetPadBase(view, side);
     DummyButtons b;
-    if (const int32_t rec = FunctionButton(side, kRecordFunctionRow); rec != kUnassigned) {
+    if (const int32_t rec = TrainingFunctionButton(side, kRecordFunctionRow); rec != kUnassigned) {
         b.recHeld = view.buttons[rec] & kPadHeld;
         b.recPressed = view.buttons[rec] & kPadPressed;
     }
-    if (const int32_t play = FunctionButton(side, kPlayFunctionRow); play != kUnassigned) {
+    if (const int32_t play = TrainingFunctionButton(side, kPlayFunctionRow); play != kUnassigned) {
         b.playHeld = view.buttons[play] & kPadHeld;
         b.playPressed = view.buttons[play] & kPadPressed;
     }
     return b;
 }
 
-void SetPadDriven(int32_t side, bool pad) {
+void SetSidePadDriven(int32_t side, bool pad) {
     if (PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side)) fighter->isCpu = pad ? 0 : 1;
 }
 
 int32_t DummySideState() {
-    const PLAYER_DATA* dummy = BtlSide_GetActiveFighter(1 - PlayerSide());
+    const PLAYER_DATA* dummy = BtlSide_GetActiveFighter(1 - TrainingPlayerSide());
     if (!dummy) return 0;
     if (Chara_IsBeingHit(*dummy)) return -1;
-    return CanAct(*dummy) ? 1 : 0;
+    return FighterCanAct(*dummy) ? 1 : 0;
 }
 
-bool MenuOpen() {
+bool TrainingMenuOpen() {
     const CBtlTrainingMenu* menu = TrainingMenu_Get();
     return menu && menu->result == 0;
 }
 
 // The bound-recovery decision of the dummy's fighters.
 int32_t DummyDecide(CHARA_DATA& fighter, int32_t& takeOver) {
-    if (!g_BtlModeInfo.IsTrainingBattle() || fighter.side == PlayerSide()) return 0;
+    if (!g_BtlModeInfo.IsTrainingBattle() || fighter.side == TrainingPlayerSide()) return 0;
     int32_t rebuild = 0;
     const int32_t code = DummyRec_BoundRecoveryHook(&rebuild);
     if (rebuild) takeOver = 1;
@@ -401,8 +401,8 @@ int32_t DummyDecide(CHARA_DATA& fighter, int32_t& takeOver) {
 
 void TrainingMode_PreStep() {
     if (!g_BtlModeInfo.IsTrainingBattle() || !g_Training.initialised) return;
-    const int32_t side = PlayerSide();
-    g_Training.hideDisplays = MenuOpen() ? 1 : 0;
+    const int32_t side = TrainingPlayerSide();
+    g_Training.hideDisplays = TrainingMenuOpen() ? 1 : 0;
     if (DummyRec_PreStep(ReadTrainingButtons(side)) == 1) BtlPause_OpenMenuFor(side);
 }
 
@@ -412,11 +412,11 @@ void TrainingMode_InstallServices() {
     proc.trainingRestart = TrainingMode_RestartAfterLoad;
     BtlProc_SetServices(proc);
     DummyRecorderHooks hooks;
-    hooks.playerSide = PlayerSide;
+    hooks.playerSide = TrainingPlayerSide;
     hooks.roundReset = TrainingMode_RoundReset;
-    hooks.menuOpen = MenuOpen;
+    hooks.menuOpen = TrainingMenuOpen;
     hooks.dummyState = DummySideState;
-    hooks.setPadDriven = SetPadDriven;
+    hooks.setPadDriven = SetSidePadDriven;
     hooks.swapPads = [](bool swap) { g_BtlModeInfo.sideSwap = swap ? 1 : 0; };
     DummyRec_SetHooks(hooks);
     TrainingMenuServices menu = TrainingMenu_Services();
