@@ -16,6 +16,7 @@
 #include "scene/sys_string.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
+#include "player_battle_picture.h"
 #include "support/input_history_builder.h"
 #include "battle/input/dummy_recording.h"
 #include "training/dummy_recorder.h"
@@ -30,16 +31,11 @@ constexpr int32_t kWidth = 1280, kHeight = 720;
 std::vector<uint8_t> g_slot(6553);
 uint32_t g_slotLength = 0;
 
-class TrainingDisplaysPicture : public GlPictureTest<kWidth, kHeight> {
+class TrainingDisplaysPicture : public PlayerBattlePicture {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        DrawList_InitDefault();
-        BattleHarnessOptions options;
-        options.chara[1] = 1;
-        options.control[0] = options.control[1] = 0;
-        battle = std::make_unique<BattleHarness>(options);
-        ASSERT_TRUE(battle->Ready()) << battle->Error();
+        PlayerBattlePicture::SetUp();
+        if (HasFatalFailure()) return;
         LangPath_StartUp();
         BMFont_LoadLanguageSet(0);
         ASSERT_EQ(SysString_Load(), 1);
@@ -55,10 +51,8 @@ protected:
         g_BtlOnlineInputState = BtlOnlineInputState{};
         TrainingMode_Release();
         TrainingSettings_Reset();
-        battle.reset();
-        DrawList_FreeDefault();
         BMFont_ReleaseAll();
-        GlPictureTest::TearDown();
+        PlayerBattlePicture::TearDown();
     }
     // Plays side 0's written frames (side 1 stands), updating the displays
     // after each frame as the battle's training overlay does.
@@ -82,8 +76,6 @@ protected:
         return ImageHalved(ReadBackBuffer(kWidth, kHeight));
     }
     static std::string Golden(const std::string& name) { return std::string(TALVORIN_TRAINING_GOLDENS) + "/" + name; }
-
-    std::unique_ptr<BattleHarness> battle;
 };
 
 TEST_F(TrainingDisplaysPicture, FrameDataAndDamageAfterASampleCombo) {
