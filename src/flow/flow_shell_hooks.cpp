@@ -20,11 +20,14 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
+// Training passes through the VS screen too: its loader loads the stage
+// and the cockpit, and in training it enters the battle as soon as they are
+// loaded, without showing itself.
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
     // Single play's first fight passes the interlude, as every later one does.
     if (playKind == kPlayKindSingle) return kSceneInterlude;
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
-    return versus || playKind == kPlayKindSingle ? kSceneVsScreen : kSceneBattle;
+    return versus || playKind == kPlayKindSingle || playKind == kPlayKindTraining ? kSceneVsScreen : kSceneBattle;
 }
 
 void Flow_InstallCreditServices() {

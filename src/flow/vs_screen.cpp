@@ -66,6 +66,8 @@ void CScene_VsScreen::Start() {
     phase = kVsPhaseLoading;
 }
 
+bool CScene_VsScreen::Quiet() const { return g_BtlModeInfo.playKind == kPlayKindTraining; }
+
 bool CScene_VsScreen::SkipAsked() const {
     bool asked = false;
     for (int32_t side = 0; side < 2; ++side)
@@ -87,6 +89,7 @@ void CScene_VsScreen::EnterBattle() {
 
 void CScene_VsScreen::AfterLoad() {
     phase = kVsPhaseHolding;
+    if (Quiet()) return EnterBattle();
     if (g_BtlModeInfo.playKind == kPlayKindSingle && Talk_StartArcadeTalk40(Talk_IsTalkScene(kSceneVsScreen)))
         phase = kVsPhaseTalk;
 }
@@ -130,6 +133,10 @@ void CScene_VsScreen::Draw() {
     }
     if (phase == kVsPhaseTalk) {
         Talk_Draw();
+        return;
+    }
+    if (Quiet()) {
+        DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF000000u, kVsBackLayer, 0);
         return;
     }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301018u, 0xFF101838u, 0xFF0A0408u,

@@ -40,6 +40,34 @@ uint32_t ReplayPlayback::EntryLength(int32_t k) const {
     return storage && k >= 0 && k < kRecorderSlots ? Le_ReadU32(EntryAt(storage, k) + kEntryLengthField) : 0;
 }
 
+void ReplayPlayback::PlaceFixedEntry(int32_t k) {
+    if (!storage || k < 0 || k >= kRecorderSlots) return;
+    uint8_t* e = EntryAt(storage, k);
+    std::memset(e, 0, kRecorderEntryBytes);
+    Le_WriteU32(e + kEntryStartField, uint32_t(k) * kRecorderFixedSlotBytes);
+}
+
+void ReplayPlayback::SetEntryLength(int32_t k, uint32_t bytes) {
+    if (!storage || k < 0 || k >= kRecorderSlots) return;
+    Le_WriteU32(EntryAt(storage, k) + kEntryLengthField, uint32_t(std::min(size_t(bytes), SlotRoom(k))));
+}
+
+void ReplayPlayback::ClearEntry(int32_t k) {
+    if (storage && k >= 0 && k < kRecorderSlots) std::memset(EntryAt(storage, k), 0, kRecorderEntryBytes);
+}
+
+uint8_t* ReplayPlayback::SlotData(int32_t k) const {
+    if (!storage || k < 0 || k >= kRecorderSlots) return nullptr;
+    const size_t at = kRecorderDataBase + EntryStart(k);
+    return at < storageSize ? storage + at : nullptr;
+}
+
+size_t ReplayPlayback::SlotRoom(int32_t k) const {
+    if (!SlotData(k)) return 0;
+    const size_t left = storageSize - (kRecorderDataBase + EntryStart(k));
+    return fixedSlots ? std::min(left, size_t(kRecorderFixedSlotBytes)) : left;
+}
+
 bool ReplayPlayback::StartSlot(int32_t newSlot) {
     if (newSlot >= 0) slot = newSlot;
     frame = 0;

@@ -64,6 +64,16 @@ struct ReplayPlayback {
     // A slot entry's start offset and length in bytes.
     uint32_t EntryStart(int32_t k) const;
     uint32_t EntryLength(int32_t k) const;
+    // Fixed slots, for a track that writes a slot's frames itself: the
+    // entry cleared and placed at the slot's start; the length of what was
+    // recorded (at most the slot's room); the entry emptied (no recording).
+    void PlaceFixedEntry(int32_t k);
+    void SetEntryLength(int32_t k, uint32_t bytes);
+    void ClearEntry(int32_t k);
+    // Where a slot's frames begin in the storage (null without storage or
+    // for a slot outside 0-9), and how many bytes from there are the slot's.
+    uint8_t* SlotData(int32_t k) const;
+    size_t SlotRoom(int32_t k) const;
 };
 
 // The two instances and their storage.

@@ -23,6 +23,8 @@
 #include "sprite/color_edit_data.h"
 #include "shell/scene_state.h"
 #include "training/battle_input_display.h"
+#include "training/dummy_recorder.h"
+#include "training/training_mode.h"
 #include "training/training_settings.h"
 
 namespace {
@@ -95,6 +97,19 @@ void InstallReplayController() {
     FlowReplay_SetServices(flow);
 }
 
+// The training recorder's slots as the practice dummy records into them and
+// plays them back.
+DummySlotStorage TrainingRecorderSlots() {
+    DummySlotStorage slots;
+    slots.frames = [](int32_t k) { return g_TrainingRecorder.SlotData(k); };
+    slots.room = [](int32_t k) { return g_TrainingRecorder.SlotRoom(k); };
+    slots.length = [](int32_t k) { return g_TrainingRecorder.EntryLength(k); };
+    slots.place = [](int32_t k) { g_TrainingRecorder.PlaceFixedEntry(k); };
+    slots.setLength = [](int32_t k, uint32_t bytes) { g_TrainingRecorder.SetEntryLength(k, bytes); };
+    slots.clear = [](int32_t k) { g_TrainingRecorder.ClearEntry(k); };
+    return slots;
+}
+
 void InstallServices() {
     BootServices services = g_BootServices;
     BootDataServices& data = services.data;
@@ -114,11 +129,12 @@ void InstallServices() {
     // the monitor picture the wake-up keeps.
     data.loadPauseTraining = [] {
         ReplayPlayback_SetupTraining();
+        DummyRec_SetStorage(TrainingRecorderSlots());
         BattleInputDisp_Setup(&g_WakeupResources.monitor);
     };
     Boot_SetServices(services);
     BtlFrameServices frame = BtlFrame_Services();
-    frame.trainingOverlays = BattleInputDisp_Overlay;
+    frame.trainingOverlays = TrainingMode_Overlay;
     BtlFrame_SetServices(frame);
     InstallReplayController();
     ReplayList_RegisterScene();

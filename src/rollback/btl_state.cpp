@@ -7,6 +7,7 @@
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/input/battle_input_history.h"
+#include "battle/loop/battle_proc_state.h"
 #include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
@@ -42,6 +43,7 @@
 #include "stage/stage_battle_state.h"
 #include "stage/stage_objects.h"
 #include "training/battle_input_display.h"
+#include "training/training_mode.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ struct BtlStateBlock {
     bool rollbackOnly;
     // Whether the block is left out of this snapshot (none: never).
     bool (*absent)() = nullptr;
+    // Present only in the training mode's own state save and load.
+    bool trainingStateOnly = false;
 };
 
 size_t BtlStopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_SaveRecord(g_BtlStopTimeList, out, room); }
@@ -128,13 +132,20 @@ constexpr BtlStateBlock kBlocks[] = {
     {"Notices", BtlNotices_Save, BtlNotices_Load, false},  // the sides' notice lines, items and labels
     {"ObjectRender", BtlObjRender_Save, BtlObjRender_Load, false},  // whose objects the scripts single out for drawing
     {"InputHistoryDisplay", BattleInputDisp_Save, BattleInputDisp_Load, true},  // the fighters' on-screen input history
+    {"TrainingDisplays", TrainingMode_SaveBlock, TrainingMode_LoadBlock, false, nullptr, true},  // the frame-data measurement, the dummy-hit word
 };
+
+// Whether a block belongs in this snapshot.
+bool Present(const BtlStateBlock& block, bool rollback) {
+    if ((block.rollbackOnly && !rollback) || (block.absent && block.absent())) return false;
+    return !block.trainingStateOnly || (!rollback && g_BtlProc.inSnapshot != 0);
+}
 
 // The walks over the table. Save fills `sizes` when it is given.
 size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>* sizes) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
-        if ((block.rollbackOnly && !rollback) || (block.absent && block.absent())) continue;
+        if (!Present(block, rollback)) continue;
         const size_t n = block.save(out + used, room - used);
         if (n == 0) return 0;
         if (sizes) sizes->push_back({block.name, used, n});
@@ -146,7 +157,7 @@ size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlState
 size_t LoadBlocks(bool rollback, const uint8_t* in, size_t size) {
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
-        if ((block.rollbackOnly && !rollback) || (block.absent && block.absent())) continue;
+        if (!Present(block, rollback)) continue;
         const size_t n = block.load(in + used, size - used);
         if (n == 0) return 0;
         used += n;

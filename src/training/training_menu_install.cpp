@@ -8,36 +8,28 @@
 #include "chara/input/fighter_input_services.h"
 #include "script/battle_script_vm.h"
 #include "training/training_cmd_list.h"
+#include "training/dummy_recorder.h"
 #include "training/training_menu.h"
+#include "training/training_menu_values.h"
+#include "training/training_mode.h"
 
 namespace {
 
-// Until training mode takes the menu's values to and from the training
-// settings, the menu opens on each item's default and on the battle's own
-// characters, stage and music, so that closing it changes nothing.
-class CTrainingMenuDefaults : public CBtlTrainingMenu {
-public:
-    int32_t LoadValues() override {
-        CBtlTrainingMenu::LoadValues();
-        for (const SceneDlgItemList& items : pageItems)
-            for (int32_t i = 0; i < items.Count(); ++i)
-                if (items.At(i)->kind != kDlgItemHeading) SetItemValue(items.At(i)->id, GetDefaultValue(items.At(i)->id));
-        ResetSceneRows(-1);
-        return 1;
-    }
-    void ResetSceneRows(int32_t) override {
-        SetItemValue(kTrItemChara1P, TrainingMenu_BattleValue(0));
-        SetItemValue(kTrItemChara2P, TrainingMenu_BattleValue(1));
-        SetItemValue(kTrItemStage, TrainingMenu_BattleValue(2));
-    }
-};
+bool g_trainingMenuCutRecording = false;
 
-void OpenTrainingMenu(int32_t side) { TrainingMenu_Open(side, 0, std::make_unique<CTrainingMenuDefaults>()); }
+// Opening the menu ends a recording in progress (what was recorded is
+// kept); the menu then opens on the settings record's values.
+void OpenTrainingMenu(int32_t side) {
+    g_trainingMenuCutRecording = DummyRec_FinishRecording() == 1;
+    TrainingMenu_Open(side, 0, std::make_unique<CTrainingMenuCS>());
+    g_DummyButtons.quick = kQuickIdle;
+    if (DummyRec_State() == 0) DummyRec_SetDummyControl(side, side);
+}
 
 void StepTrainingMenu() {
     TrainingMenu_Step();
     TrainingMenu_Draw();
-    if (const int32_t result = TrainingMenu_TakeResult()) BtlPause_SetMenuResult(TrainingMenu_PauseResultOf(result));
+    if (const int32_t result = TrainingMenu_TakeResult()) BtlPause_SetMenuResult(TrainingMode_ActOnMenuResult(result, g_trainingMenuCutRecording));
 }
 
 void LoadDummyCommands(int32_t, int32_t chara) { TrainingCmdList_LoadForCharacter(g_BtlScriptVm.vm, chara); }
@@ -53,8 +45,8 @@ bool FindCommand(int32_t command, int32_t stick, int32_t flags, TrainingCmdEntry
 
 }  // namespace
 
-// Training mode's own reactions (the dummy slot, the character change, the
-// mission mode, the state save) are not built yet: those results resume.
+// What the battle does after a menu result once training mode has acted on
+// it: leave, restart the round or resume.
 int32_t TrainingMenu_PauseResultOf(int32_t result) {
     switch (result) {
     case kTrainingResultExit: return kPauseResultTitle;

@@ -1,10 +1,14 @@
 #include "training/training_shell_hooks.h"
 
 #include "training/training_menu_install.h"
+#include "training/training_mode.h"
 
 ShellHooks Training_ShellHooks() {
     ShellHooks hooks;
     hooks.name = "training";
-    hooks.loadGlobalResources = TrainingMenu_InstallServices;
+    hooks.loadGlobalResources = [] {
+        TrainingMenu_InstallServices();
+        TrainingMode_InstallServices();
+    };
     return hooks;
 }

@@ -155,14 +155,55 @@ TEST_F(BattleLoop, ABlackOutQueuedWhenTheBattleEndsDoesNotOutliveIt) {
     EXPECT_EQ(BtlCutIn_GetDarkness(), 0.0f);
 }
 
-TEST_F(BattleLoop, ASaveThatDoesNotFitLeavesTheSavedFlagClear) {
-    BtlStateServices full;
-    full.save = [](uint8_t*, size_t) { return size_t(0); };
-    BtlState_SetServices(full);
+// A save that does not fit its buffer fails without writing past it, and
+// the save before it still loads, byte for byte.
+TEST_F(BattleLoop, ASaveThatDoesNotFitKeepsThePreviousSaveLoadable) {
+    g_BtlModeInfo.frameCounter = 7;
+    g_BtlProc.trainingRequest = kTrainingStateSave;
+    BtlProc_ServeTrainingState();
+    ASSERT_EQ(g_BtlProc.trainingSaved, 1);
+    std::vector<uint8_t> first(kBtlStateBufferBytes);
+    const size_t firstLength = BtlState_Save(false, first.data(), first.size());
+    ASSERT_GT(firstLength, 0u);
+
+    // The same room is kept, but this save is made to need more than it.
+    static size_t s_room = 0;
+    BtlStateServices growing = BtlState_Services();
+    growing.save = [](uint8_t* out, size_t room) {
+        s_room = room;
+        std::fill(out, out + room, uint8_t(0xEE));
+        return size_t(0);
+    };
+    const BtlStateServices real = BtlState_Services();
+    BtlState_SetServices(growing);
+    g_BtlModeInfo.frameCounter = 500;
+    g_BtlProc.trainingRequest = kTrainingStateSave;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(s_room, size_t(1) << 20) << "the writer is given the buffer's room and no more";
+    EXPECT_EQ(g_BtlProc.trainingSaved, 1);
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+    BtlState_SetServices(real);
+
+    g_BtlProc.trainingRequest = kTrainingStateLoad;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 7);
+    std::vector<uint8_t> loaded(kBtlStateBufferBytes);
+    ASSERT_EQ(BtlState_Save(false, loaded.data(), loaded.size()), firstLength);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + firstLength, loaded.begin()));
+}
+
+// With a buffer smaller than the battle's state (as a test build may set),
+// the real snapshot writer refuses the save: nothing is stored.
+TEST_F(BattleLoop, ATrainingBufferSmallerThanTheStateStoresNothing) {
+    BtlProc_SetTrainingStateRoom(64);
     g_BtlProc.trainingRequest = kTrainingStateSave;
     BtlProc_ServeTrainingState();
     EXPECT_EQ(g_BtlProc.trainingSaved, 0);
-    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+    g_BtlProc.trainingRequest = kTrainingStateLoad;
+    g_BtlModeInfo.frameCounter = 3;
+    BtlProc_ServeTrainingState();
+    EXPECT_EQ(g_BtlModeInfo.frameCounter, 3);
+    BtlProc_SetTrainingStateRoom(0);
 }
 
 TEST_F(BattleLoop, ARefusedTrainingLoadKeepsTheBattleAsItWasAndDropsTheSnapshot) {

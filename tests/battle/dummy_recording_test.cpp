@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "battle/input/battle_input_history.h"
 #include "battle/input/dummy_recording.h"
@@ -23,6 +24,10 @@ class DummyRecordingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_BtlDummyRecording = &recording;
+        for (BtlDummyTrack* track : {&recording.record, &recording.playback}) {
+            track->frames = storage.data();
+            track->frameBytes = storage.size();
+        }
         g_MenuPadInput = &pads;
         PadInputLock_Reset();
         BtlInput_Reset();
@@ -41,6 +46,8 @@ protected:
         if (button >= 0) pads.pads[pad].buttons[button] = kPadHeld;
     }
     BtlDummyRecording recording;
+    // The frames of a free slot in the training recorder: 64 KiB.
+    std::vector<uint8_t> storage = std::vector<uint8_t>(65536);
     PadsForRecording pads;
 };
 
@@ -126,6 +133,29 @@ TEST_F(DummyRecordingTest, RecordingTakesThePadWordMirroredAsAsked) {
     BtlInput_SetDelay(0);
     EXPECT_EQ(recording.playback.frame, 1);
     EXPECT_EQ(recording.playback.recordedLength, 4);
+}
+
+// While the player's pad drives the dummy (the pads swapped to record it),
+// the dummy's words are kept as its side's; a recording that waits for the
+// first input stores nothing before it.
+TEST_F(DummyRecordingTest, ASwappedPadRecordsAsTheFighterItDrives) {
+    g_BtlModeInfo.playKind = kPlayKindTraining;
+    g_BtlModeInfo.sideSwap = 1;
+    BtlDummyTrack& t = recording.playback;
+    t.state = kDummyRecording;
+    t.waitForInput = 1;
+    Hold(0, 5, -1);
+    BtlInput_Record(0, false);
+    EXPECT_EQ(BtlInput_PlaybackStep(), 1);
+    EXPECT_EQ(t.frame, 0) << "nothing stored before the first input";
+    Hold(0, 6, 0);
+    BtlInput_Record(0, false);
+    EXPECT_EQ(t.sideWords[1], 0x601);
+    EXPECT_EQ(t.sideWords[0], 0);
+    EXPECT_EQ(BtlInput_PlaybackStep(), 1);
+    EXPECT_EQ(t.recordedLength, 4);
+    EXPECT_EQ(storage[2], 0x01);
+    EXPECT_EQ(storage[3], 0x06);
 }
 
 TEST_F(DummyRecordingTest, PlayedWordsReplaceThePadOfTheirSide) {

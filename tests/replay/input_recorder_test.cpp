@@ -11,7 +11,10 @@
 #include "replay/input_recorder.h"
 #include "replay/replay_shell_hooks.h"
 #include "shell/hook_call.h"
+#include "battle/input/dummy_recording.h"
 #include "training/battle_input_display.h"
+#include "training/dummy_recorder.h"
+#include "training/training_mode.h"
 
 namespace {
 
@@ -126,7 +129,40 @@ TEST(InputRecorderInstances, TheWakeUpSetsThemUpThroughTheBootSeams) {
     EXPECT_GE(g_TakeoverRecorder.storageSize, kRecorderStorageBytes);
     EXPECT_EQ(g_BtlInputHistoryDisp.enabled, 1);
     EXPECT_EQ(g_BtlInputHistoryDisp.sides[1].icons, &g_WakeupResources.monitor);
-    EXPECT_EQ(BtlFrame_Services().trainingOverlays, &BattleInputDisp_Overlay);
+    // Training's overlay draws the input history with its own displays.
+    EXPECT_EQ(BtlFrame_Services().trainingOverlays, &TrainingMode_Overlay);
+    Boot_SetServices(kept);
+    BtlFrame_SetServices(keptFrame);
+}
+
+// The practice dummy records into the training instance's storage in its
+// layout: slot 3's entry starts at its fixed place and holds the frames the
+// battle's dummy track wrote there, which the instance then plays back.
+TEST(InputRecorderInstances, TheDummyRecordsIntoTheTrainingInstancesStorage) {
+    const BootServices kept = g_BootServices;
+    const BtlFrameServices keptFrame = BtlFrame_Services();
+    Replay_ShellHooks().loadGlobalResources();
+    Hook_Call(g_BootServices.data.loadPauseTraining);
+    DummyRec_Attach();
+    DummyRec_StartRecording(3);
+    for (uint16_t frame = 0; frame < 5; ++frame) {
+        g_BtlDummyRecording->playback.sideWords[1] = uint16_t(0x0600 | frame);
+        BtlInput_PlaybackStep();
+    }
+    EXPECT_EQ(DummyRec_FinishRecording(), 1);
+    EXPECT_EQ(g_TrainingRecorder.EntryStart(3), 3u * kRecorderFixedSlotBytes);
+    EXPECT_EQ(g_TrainingRecorder.EntryLength(3), 20u);
+    g_TrainingRecorder.state = kRecorderPlaying;
+    ASSERT_TRUE(g_TrainingRecorder.StartSlot(3));
+    EXPECT_EQ(g_TrainingRecorder.length, 5);
+    for (uint16_t frame = 0; frame < 5; ++frame) {
+        ASSERT_EQ(g_TrainingRecorder.Step(), 1);
+        EXPECT_EQ(g_TrainingRecorder.input[1], uint16_t(0x0600 | frame));
+    }
+    DummyRec_ClearSlot(3);
+    EXPECT_EQ(g_TrainingRecorder.EntryLength(3), 0u);
+    g_TrainingRecorder.Init();
+    g_BtlDummyRecording = nullptr;
     Boot_SetServices(kept);
     BtlFrame_SetServices(keptFrame);
 }

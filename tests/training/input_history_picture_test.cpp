@@ -14,6 +14,7 @@
 #include "gfx/golden_image.h"
 #include "support/battle_harness.h"
 #include "support/gl_picture.h"
+#include "player_battle_picture.h"
 #include "support/input_history_builder.h"
 #include "training/battle_input_display.h"
 
@@ -21,16 +22,11 @@ namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720;
 
-class InputHistoryPicture : public GlPictureTest<kWidth, kHeight> {
+class InputHistoryPicture : public PlayerBattlePicture {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        DrawList_InitDefault();
-        BattleHarnessOptions options;
-        options.chara[1] = 1;
-        options.control[0] = options.control[1] = 0;
-        battle = std::make_unique<BattleHarness>(options);
-        ASSERT_TRUE(battle->Ready()) << battle->Error();
+        PlayerBattlePicture::SetUp();
+        if (HasFatalFailure()) return;
         monitor = DxTex_LoadFromFile("./grpdat/System/monitor");
         ASSERT_NE(monitor, nullptr);
         BattleInputDisp_Setup(&monitor);
@@ -42,10 +38,8 @@ protected:
         g_BtlReplayState.inputDisplay = 0;
         g_BtlOnlineInputState = BtlOnlineInputState{};
         BtlInputDisp_Clear(g_BtlInputHistoryDisp);
-        battle.reset();
         DxTex_Release(monitor);
-        DrawList_FreeDefault();
-        GlPictureTest::TearDown();
+        PlayerBattlePicture::TearDown();
     }
     // Plays both sides' written frames (the shorter one holds its last).
     void Play(const std::string& side0, const std::string& side1) {
@@ -63,7 +57,6 @@ protected:
         }
     }
 
-    std::unique_ptr<BattleHarness> battle;
     DxTexHandle monitor = nullptr;
 };
 

@@ -159,8 +159,12 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     info.damage = ImpactDamage(defender, *attacker, *attack, guarded);
     const int32_t damage = info.damage;
     BtlHit_AddGauge(info, *attacker, defender);
-    if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget))
+    if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget)) {
+        const BtlComboView* combo = BtlCombo_View(attacker->side);
+        const int32_t percent = combo && combo->active && combo->rate > 0 ? combo->rate : 100;
         BtlCombo_Prorate(defender, *attacker, BtlComboHit_Of(*attack));
+        BtlCombo_NoteFigures(attacker->side, {damage, Attack_Damage(*attack), info.attackerGain, percent});
+    }
     Chara_ResetLifeRegenDelay(defender);
     int32_t vector = UsableVector(info.vector);
     BtlHitStun stun;

@@ -21,30 +21,40 @@ bool RecordingInputsFromOutside() { return g_BtlOnlineInputState.active || g_Btl
 // online battles.
 BtlDummyRecording* Recordings() { return RecordingInputsFromOutside() ? nullptr : g_BtlDummyRecording; }
 
+// A word without buttons whose direction is neutral (5) or none.
+bool NoInput(uint16_t word) {
+    const int32_t direction = word >> 8;
+    return (word & 0xFF) == 0 && (direction == 0 || direction == kBtlInputNeutral);
+}
+
 int32_t StepTrack(BtlDummyTrack* track) {
     if (!track) return 0;
     BtlDummyTrack& t = *track;
     if (t.state == kDummyOff) return 0;
     if (t.full || (t.lengthLimit > 0 && t.frame >= t.lengthLimit)) return 0;
-    if (t.state == kDummyPlaying && t.loop && t.playbackLength > 0 && 4 * t.frame >= t.playbackLength) t.frame = 0;
-    if (4 * t.frame >= kDummyRecordLimit) {
-        t.full = 1;
-        return 0;
+    if (t.state == kDummyPlaying && t.loop && t.playbackLength > 0 && kDummyFrameBytes * t.frame >= t.playbackLength)
+        t.frame = 0;
+    if (t.state == kDummyRecording && t.waitForInput && !t.inputStarted) {
+        if (NoInput(t.sideWords[0]) && NoInput(t.sideWords[1])) return 1;
+        t.inputStarted = 1;
     }
-    const size_t at = size_t(kDummyRecordBase + 4 * t.frame);
-    if (at + 4 > t.buffer.size()) {
+    const size_t at = size_t(kDummyFrameBytes) * size_t(t.frame);
+    if (!t.frames || at + kDummyFrameBytes > t.frameBytes) {
         t.full = 1;
         return 0;
     }
     if (t.state == kDummyRecording) {
-        ByteWriter w(t.buffer.data() + at, 4);
+        ByteWriter w(t.frames + at, kDummyFrameBytes);
         w.LeU16(t.sideWords[0]);
         w.LeU16(t.sideWords[1]);
-        t.recordedLength = 4 * t.frame + 4;
-    } else {
-        ByteReader reader(t.buffer.data() + at, 4);
+        t.recordedLength = kDummyFrameBytes * t.frame + kDummyFrameBytes;
+    } else if (int32_t(at) < t.playbackLength) {
+        ByteReader reader(t.frames + at, kDummyFrameBytes);
         t.sideWords[0] = reader.LeU16();
         t.sideWords[1] = reader.LeU16();
+    } else {
+        // Past the recording's end the dummy gets no input.
+        t.sideWords[0] = t.sideWords[1] = 0;
     }
     if (t.counting) ++t.frame;
     return 1;
@@ -70,8 +80,12 @@ void BtlInput_Record(int32_t side, bool mirror) {
     const BtlPadInput input = BtlInput_ReadSidePad(side);
     const uint8_t direction = mirror ? Direction_Mirror(input.direction) : input.direction;
     const uint16_t word = BtlInput_FoldWord(direction, input.buttons);
+    // While the pads are swapped (the player drives the dummy to record it)
+    // pad `side` drives the other side's fighter, whose word it is.
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    const int32_t fighterSide = mode.IsTrainingBattle() && mode.sideSwap == 1 ? 1 - side : side;
     for (BtlDummyTrack* track : {&recordings->record, &recordings->playback})
-        if (track->state == kDummyRecording) track->sideWords[side] = word;
+        if (track->state == kDummyRecording) track->sideWords[fighterSide] = word;
 }
 
 int32_t BtlInput_RecordStep() {

@@ -1,15 +1,15 @@
 // The battle's side of the practice dummy's recordings: each frame a side's
 // input word (direction in the high byte, buttons in the low byte) is stored
-// into a recording or read back from it. There are two buffers: the
-// recording record, run by the record state, and a second buffer, run by
-// the playback state. The practice tools own and set them up; without them
-// nothing is stored. Replays and online battles never touch them. They stay
-// outside the battle-state snapshot: a training position reload keeps what
-// was recorded.
+// into a recording or read back from it. There are two tracks: the
+// recording record, run by the record state, and a second track, run by
+// the playback state. The practice tools own them and point each at the
+// frames of a slot in their recorder's storage; without that nothing is
+// stored. Replays and online battles never touch them. They stay outside
+// the battle-state snapshot: a training position reload keeps what was
+// recorded.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 enum BtlDummyState : int32_t {
     kDummyOff = 0,
@@ -17,13 +17,11 @@ enum BtlDummyState : int32_t {
     kDummyPlaying = 2,
 };
 
-// Two input words per frame (sides 0 and 1) at byte 1000 + 4 x frame; the
-// buffer ends at 64 KiB, so at most 16384 frames fit.
-constexpr int32_t kDummyRecordBase = 1000;
-constexpr int32_t kDummyRecordLimit = 0xFFFD;
-constexpr int32_t kDummyRecordFrames = 16384;
+// Two input words per frame (sides 0 and 1), four bytes, frame f at byte
+// 4 x f of the track's frames.
+constexpr int32_t kDummyFrameBytes = 4;
 
-// One buffer and the state that runs it.
+// One track and the state that runs it.
 struct BtlDummyTrack {
     int32_t state = kDummyOff;
     int32_t frame = 0;
@@ -33,7 +31,14 @@ struct BtlDummyTrack {
     int32_t playbackLength = 0;  // bytes, as the recorded length
     int32_t full = 0;
     int32_t recordedLength = 0;  // bytes: 4 x frame + 4 after the last stored frame
-    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(kDummyRecordBase + 4 * kDummyRecordFrames));
+    // Recording with waitForInput set stores nothing until a side's word is
+    // non-zero; inputStarted tells that one was.
+    int32_t waitForInput = 0;
+    int32_t inputStarted = 0;
+    // The frames, owned by the practice tools' storage (none: nothing is
+    // stored or read).
+    uint8_t* frames = nullptr;
+    size_t frameBytes = 0;
     uint16_t sideWords[2] = {};  // the words of this frame, sides 0 and 1
 };
 

@@ -1,6 +1,7 @@
 #include "battle/loop/battle_loop.h"
 
 #include <memory>
+#include <utility>
 
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/cockpit_feed.h"
@@ -43,13 +44,20 @@ constexpr float kStepHoldSeconds = 0.5f;
 constexpr int32_t kBlackLayer = 1000;
 constexpr uint32_t kBlack = 0xFF000000;
 
-// One snapshot of the whole battle that the training player returns to,
-// allocated on the first save and kept, with the length the save wrote.
+// The snapshot of the whole battle that the training player returns to, and
+// a second buffer that a save is written into: only a save that fitted takes
+// the first one's place, so a save that does not fit leaves the previous one
+// loadable. Both are allocated on the first save and kept.
 struct TrainingSnapshot {
     std::unique_ptr<uint8_t[]> bytes;
     size_t length = 0;
 };
-TrainingSnapshot g_trainingBuffer;
+struct TrainingSnapshots {
+    TrainingSnapshot saved;
+    TrainingSnapshot scratch;
+    size_t room = kTrainingBufferBytes;
+};
+TrainingSnapshots g_trainingBuffer;
 
 CDxTimer& PacingTimer() {
     static CDxTimer timer;
@@ -163,14 +171,19 @@ SyncTimeout SyncTimeoutOf(int32_t modeKind, int32_t localSide, bool syncedOnce) 
 bool KeepWhilePaused() { return BtlProc_PauseKind() != 0 && g_BtlProc.trainingPending; }
 
 void SaveTrainingState() {
-    if (!g_trainingBuffer.bytes) g_trainingBuffer.bytes = std::make_unique<uint8_t[]>(kTrainingBufferBytes);
+    TrainingSnapshots& buffers = g_trainingBuffer;
+    if (!buffers.scratch.bytes) buffers.scratch.bytes = std::make_unique<uint8_t[]>(buffers.room);
     g_BtlProc.inSnapshot = 1;
     const size_t written =
-        Hook_Ask(BtlState_Services().save, size_t(0), g_trainingBuffer.bytes.get(), kTrainingBufferBytes);
-    if (written == 0) Log_Line("battle: the training state did not fit its buffer; nothing was saved");
-    g_trainingBuffer.length = written;
+        Hook_Ask(BtlState_Services().save, size_t(0), buffers.scratch.bytes.get(), buffers.room);
+    if (written == 0) {
+        Log_Line("battle: the training state did not fit its buffer; the previous save is kept");
+    } else {
+        buffers.scratch.length = written;
+        std::swap(buffers.saved, buffers.scratch);
+        g_BtlProc.trainingSaved = 1;
+    }
     g_BtlProc.trainingPending = 0;
-    g_BtlProc.trainingSaved = written != 0;
     g_BtlProc.inSnapshot = 0;
 }
 
@@ -179,9 +192,10 @@ void SaveTrainingState() {
 bool LoadTrainingState() {
     g_BtlProc.inSnapshot = 1;
     SoundEffect_GetManager().StopAll();
-    const size_t length = g_trainingBuffer.length;
+    const TrainingSnapshot& saved = g_trainingBuffer.saved;
+    const size_t length = saved.length;
     const bool loaded =
-        length != 0 && Hook_Ask(BtlState_Services().load, size_t(0), g_trainingBuffer.bytes.get(), length) == length;
+        length != 0 && Hook_Ask(BtlState_Services().load, size_t(0), saved.bytes.get(), length) == length;
     if (!loaded) {
         Log_Line("battle: the saved training state could not be restored; the battle goes on as it was");
         g_BtlProc.trainingSaved = 0;
@@ -211,6 +225,7 @@ void ClearTrainingRequests() {
     g_BtlProc.trainingRequest = kTrainingStateNone;
     g_BtlProc.trainingSaved = g_BtlProc.trainingPending = 0;
     g_BtlProc.inSnapshot = 0;
+    g_trainingBuffer.saved.length = 0;
     ClearHolds();
 }
 }  // namespace
@@ -248,6 +263,11 @@ int32_t BtlProc_Loop() {
         g_BtlProc.skipDraw = 1;
     } while (result != -1);
     return result != -1 ? 1 : 0;
+}
+
+void BtlProc_SetTrainingStateRoom(size_t bytes) {
+    g_trainingBuffer = TrainingSnapshots{};
+    g_trainingBuffer.room = bytes != 0 && bytes < kTrainingBufferBytes ? bytes : kTrainingBufferBytes;
 }
 
 void BtlProc_ServeTrainingState() {

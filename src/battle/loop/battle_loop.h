@@ -8,6 +8,7 @@
 // 60 frames a second. Around the passes it serves the training mode's state
 // save and load, the replay player's fast view and the online sync time-out.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "battle/loop/battle_proc_state.h"
@@ -27,9 +28,13 @@ void BtlProc_EndBattle(int32_t mode);
 // Releases the battle's resources; full frees the loaded parts too.
 void BtlProc_ReleaseResources(bool full, int32_t mode);
 
-// Serves a pending training save or load (the saved flag stays clear when
-// the snapshot does not fit the buffer).
+// Serves a pending training save or load. A save that does not fit the
+// buffer fails and leaves the previous save (if any) loadable.
 void BtlProc_ServeTrainingState();
+// The room of the training state buffer: 1 MiB, or less for tests that need
+// a save that does not fit (0 or more than 1 MiB gives 1 MiB). Drops the
+// buffers and what they held.
+void BtlProc_SetTrainingStateRoom(size_t bytes);
 // Counts a waiting pass of the online feed and, when the wait reached the
 // network mode's limit, sets the end code once; true when the time-out
 // fired on this pass.

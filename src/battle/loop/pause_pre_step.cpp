@@ -209,6 +209,10 @@ void BtlPause_Clear() {
     g_pauseLeave = PauseLeave{};
 }
 
+void BtlPause_OpenMenuFor(int32_t side) {
+    if (!g_pauseMenu.open) OpenMenu(side);
+}
+
 void BtlPause_SetMenuResult(int32_t code) {
     g_pauseMenu.result = code;
     g_pauseMenu.ready = 1;

@@ -87,6 +87,9 @@ void BtlPause_Request(int32_t flag);
 void BtlPause_RequestForPlayer(int32_t side);
 void BtlPause_Release();
 void BtlPause_Clear();
+// Opens the menu for `side` unless one is open (training opens its menu so
+// when a dummy recording is full).
+void BtlPause_OpenMenuFor(int32_t side);
 // The open menu's result: acted on by the next pre-step.
 void BtlPause_SetMenuResult(int32_t code);
 // Whether the round lets a player pause now: not during a talk, not before

@@ -134,6 +134,15 @@ void BtlCombo_Add(BtlCombo_Record& record, int32_t countAdd, const int32_t* figu
     }
 }
 
+void BtlCombo_NoteFigures(int32_t side, const int32_t (&figures)[kComboFigures]) {
+    BtlCombo_Record* record = BtlCombo_ForSide(side);
+    if (!record || !record->view.active) return;
+    for (int32_t i = 0; i < kComboFigures; ++i) {
+        record->lastFigures[i] = record->added[i] = figures[i];
+        record->totals[i] += figures[i];
+    }
+}
+
 void BtlCombo_AddCount(int32_t side, int32_t count) {
     if (BtlCombo_Record* record = BtlCombo_ForSide(side)) BtlCombo_Add(*record, count, nullptr, 0);
 }

@@ -16,6 +16,15 @@
 struct Kdx6AtRecord;
 
 constexpr int32_t kComboFigures = 4;
+// The four figures of an impact, as the training damage display reads them:
+// the damage dealt, the damage before the combo's scaling, the gauge the
+// attacker gained and the damage percentage the hit was scaled by.
+enum BtlComboFigure : int32_t {
+    kComboFigureDamage = 0,
+    kComboFigureBase = 1,
+    kComboFigureGauge = 2,
+    kComboFigurePercent = 3,
+};
 constexpr size_t kComboRecordSnapshotBytes = 116;
 
 // The two percentages a record steps.
@@ -122,6 +131,10 @@ int32_t BtlCombo_StunPercent(const CHARA_DATA& attacker);
 // The hit-stun decay the combo on `defender` has built up (the other side's
 // record; 0 while it is not active): the index of the vector time's decay.
 int32_t BtlCombo_DecayOn(const CHARA_DATA& defender);
+// The figures of the impact just counted by BtlCombo_Prorate: they become
+// the side's last figures and add to its totals (nothing while the record is
+// not active).
+void BtlCombo_NoteFigures(int32_t side, const int32_t (&figures)[kComboFigures]);
 // "AddComboCount": adds to the combo count of the side's active record.
 void BtlCombo_AddCount(int32_t side, int32_t count);
 
