@@ -26,8 +26,9 @@
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
     // Single play's first fight passes the interlude, as every later one does.
     if (playKind == kPlayKindSingle) return kSceneInterlude;
+    // Training passes the VS screen too, unseen, for its loader to load the stage.
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
-    return versus || playKind == kPlayKindSingle || playKind == kPlayKindTraining ? kSceneVsScreen : kSceneBattle;
+    return versus || playKind == kPlayKindTraining ? kSceneVsScreen : kSceneBattle;
 }
 
 void Flow_InstallCreditServices() {
