@@ -800,8 +800,12 @@ void NetManager::StepReady() {
                     ready_wait = 0;
                     ready_step = 1;
                 } else if (value == 1) {
+                    // Accepted on both sides, waiting for the start: a peer
+                    // that falls silent now must not leave this side
+                    // waiting for ever.
                     ready_state = 0;
                     ready_mode = 2;
+                    timer = kNetSetupWaitFrames;
                 }
                 break;
             case kStartMatch:
