@@ -58,7 +58,7 @@
 #include "net/net_relay.h"
 #include "services/session_members.h"
 
-enum NetSessionState : int32_t {
+enum NetManagerState : int32_t {
     kNetIdle = 0,
     kNetRoomHostWaits = 1,
     kNetRoomGuestJoins = 2,
