@@ -61,7 +61,7 @@ TEST(InMatchChannel, CancelBeforeTheConnectionEndsALobbyMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DatagramBus bus;
-        SessionNode node(bus, kHost);
+        SessionNode node(bus.Add(kHost));
         node.manager.match_kind = kNetLobbyMatch;
         node.manager.owns_lobby = true;
         node.manager.cancel_disabled = c.cancel_disabled;

@@ -15,8 +15,8 @@
 #include "net/net_manager.h"
 
 struct SessionNode {
-    SessionNode(DatagramBus& bus, uint64_t id)
-        : link(bus.Add(id)),
+    explicit SessionNode(NetDatagramLink& link)
+        : link(link),
           match(link),
           join(link),
           members(nullptr,
@@ -27,7 +27,7 @@ struct SessionNode {
           manager(link, match, join, members) {
         match.Init(kNetScopeMatch, 128, 10);
         join.SetInterval();
-        members.own_id = id;
+        members.own_id = link.LocalId();
         manager.Hooks().random_draw = [this] { return draw; };
         manager.Hooks().play_sound = [this](int32_t effect) { sounds.push_back(effect); };
         manager.Hooks().cancel_pressed = [this] { return cancel; };
@@ -59,7 +59,7 @@ struct SessionNode {
         join.Step();
     }
 
-    DatagramBus::Link& link;
+    NetDatagramLink& link;
     NetChannel match;
     NetJoinChannel join;
     ConnectSessionMembers members;
@@ -71,7 +71,7 @@ struct SessionNode {
 
 struct SessionNodes {
     explicit SessionNodes(std::vector<uint64_t> ids) {
-        for (uint64_t id : ids) nodes[id] = std::make_unique<SessionNode>(bus, id);
+        for (uint64_t id : ids) nodes[id] = std::make_unique<SessionNode>(bus.Add(id));
         for (auto& [id, node] : nodes)
             for (uint64_t other : ids)
                 if (other != id) node->Know(other);

@@ -60,44 +60,27 @@ private:
     std::deque<DatagramBus::Sent> queue_;
 };
 
+// A machine of the session nodes on the threaded bus; the game thread's
+// frame also steps the relay's pacing.
 struct Machine {
-    Machine(ThreadedBus& bus, uint64_t id, uint64_t peer)
-        : link(bus, id),
-          match(link),
-          join(link),
-          members(nullptr,
-                  [](uint64_t, uint32_t* us) {
-                      *us = 10000;
-                      return true;
-                  }),
-          manager(link, match, join, members) {
-        match.Init(kNetScopeMatch, 128, 10);
-        join.SetInterval();
-        members.own_id = id;
-        members.Add(JoinedRoomMember{peer, 0, 0}, {});
-        members.SetSignalingId(peer);
-        members.SetConnectionState(peer, kMemberEstablished);
-        manager.match_kind = kNetRoomMatch;
-        manager.local_selection.words[kNetSelectionFlags] = id == kHost ? kNetSelectionCarriesSetup : 0;
-        manager.local_selection.words[kNetSelectionSetupLast] = 1234;
+    Machine(ThreadedBus& bus, uint64_t id, uint64_t peer) : link(bus, id), node(link) {
+        node.Know(peer);
+        node.manager.match_kind = kNetRoomMatch;
+        node.manager.local_selection.words[kNetSelectionFlags] = id == kHost ? kNetSelectionCarriesSetup : 0;
+        node.manager.local_selection.words[kNetSelectionSetupLast] = 1234;
     }
-    // The game thread's frame.
     void Frame() {
-        manager.Update();
-        match.ResendDue();
-        join.Step();
-        manager.Relay().StepPacing();
+        node.Step();
+        node.manager.Relay().StepPacing();
     }
     int32_t State() {
-        std::lock_guard hold(manager.SessionMutex());
-        return manager.state;
+        std::lock_guard hold(node.manager.SessionMutex());
+        return node.manager.state;
     }
 
     ThreadedBus::Link link;
-    NetChannel match;
-    NetJoinChannel join;
-    ConnectSessionMembers members;
-    NetManager manager;
+    SessionNode node;
+    NetManager& manager = node.manager;
 };
 
 TEST(SessionThreads, TheReceiveThreadAndTheGameThreadShareTheSession) {
@@ -111,21 +94,7 @@ TEST(SessionThreads, TheReceiveThreadAndTheGameThreadShareTheSession) {
             if (!bus.Take(&sent)) continue;
             NetRecvDatagram datagram = DatagramFrom(sent.from, sent.bytes);
             if (NetDatagram_Check(datagram) != NetDatagramCheck::Ok) continue;
-            Machine& to = *machines.at(sent.to);
-            const uint8_t type = datagram.data[0];
-            if (type == kNetJoinRequest) to.manager.HandleJoinRequest(datagram);
-            if (type == kNetJoinAnswer) to.manager.HandleJoinAnswer(datagram);
-            if (type >= kNetRelayStream && type <= kNetRelayPause) to.manager.HandleRelay(datagram);
-            if (type == kNetJoinChannelAnswer) to.join.OnAnswer(datagram);
-            if (type == kNetJoinChannelRequest) to.join.OnRequest(datagram);
-            if (type == kNetChannelMessage || type == kNetChannelAck) {
-                ByteReader reader = datagram.Reader();
-                reader.U8();
-                NetChannelHeader header;
-                if (!NetDatagram_ReadChannelHeader(reader, &header)) continue;
-                if (type == kNetChannelMessage) to.match.OnMessage(datagram, header);
-                else to.match.OnAck(datagram, header);
-            }
+            machines.at(sent.to)->node.Hand(datagram);
         }
     });
 

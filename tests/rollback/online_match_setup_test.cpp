@@ -60,6 +60,16 @@ TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
 // A UDP port nobody holds at the moment.
 uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
 
+// Side side's link of a pair on ports: ids 1 and 2, each the other's peer.
+OnlineLinkConfig PairConfig(int side, const uint16_t ports[2]) {
+    OnlineLinkConfig config;
+    config.localId = uint64_t(side + 1);
+    config.bind.port = ports[side];
+    config.peer.id = uint64_t(2 - side);
+    config.peer.endpoint.port = ports[1 - side];
+    return config;
+}
+
 // Two links tick as two games' frames do until neither waits any more.
 void Handshake(OnlineLink& a, OnlineLink& b) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -85,11 +95,7 @@ TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
         const uint16_t ports[2] = {FreePort(), FreePort()};
         OnlineLink links[2];
         for (int side = 0; side < 2; ++side) {
-            OnlineLinkConfig config;
-            config.localId = uint64_t(side + 1);
-            config.bind.port = ports[side];
-            config.peer.id = uint64_t(2 - side);
-            config.peer.endpoint.port = ports[1 - side];
+            OnlineLinkConfig config = PairConfig(side, ports);
             config.matchText = c.texts[side];
             std::string error;
             ASSERT_TRUE(links[side].Open(config, &error)) << error;
@@ -119,11 +125,7 @@ TEST(OnlineLink, TheMatchSessionAgreesOnTheHostsBattle) {
         const uint16_t ports[2] = {FreePort(), FreePort()};
         OnlineLink links[2];
         for (int side = 0; side < 2; ++side) {
-            OnlineLinkConfig config;
-            config.localId = uint64_t(side + 1);
-            config.bind.port = ports[side];
-            config.peer.id = uint64_t(2 - side);
-            config.peer.endpoint.port = ports[1 - side];
+            OnlineLinkConfig config = PairConfig(side, ports);
             config.matchSession = true;
             config.side = side;
             if (side == 0) config.selection = OnlineMatchSetup_ToSelection(host_setup, 0);
