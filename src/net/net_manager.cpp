@@ -12,11 +12,6 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The joined room's operation status that means "still running" and its
-// failed state.
-constexpr int32_t kRoomOperationPending = 4;
-constexpr int32_t kRoomFailedState = 8;
-
 // Kinds of the setup messages of the ready handshake.
 enum SetupKind : uint32_t { kOffer = 0, kReply = 1, kStartMatch = 2, kConfirmStart = 3 };
 
@@ -483,7 +478,7 @@ bool NetManager::ServiceChecks() {
     const int32_t status = hooks_.room_operation_status ? hooks_.room_operation_status() : 0;
     const int32_t room = hooks_.room_state ? hooks_.room_state() : 0;
     const int32_t count = hooks_.member_count ? hooks_.member_count() : 2;
-    const bool room_lost = (status == kRoomOperationPending && room == kRoomFailedState) || status < 0;
+    const bool room_lost = (status == kNetRoomOperationPending && room == kNetRoomFailedState) || status < 0;
     if (state == kNetMatchSetup) {
         if (status == -1 || count == 1) End(5);
     } else if (state == kNetInMatch || state == kNetIdle || state == kNetEnded || state == kNetFailed) {

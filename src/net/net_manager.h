@@ -103,6 +103,11 @@ constexpr int32_t kNetSelectionWords = 15;
 constexpr size_t kNetSelectionMessageBytes = 4 * (1 + kNetSelectionWords);
 constexpr size_t kNetSetupMessageBytes = 12;
 
+// The joined room's operation status while an operation runs, and its
+// failed state.
+constexpr int32_t kNetRoomOperationPending = 4;
+constexpr int32_t kNetRoomFailedState = 8;
+
 // Sound effects of the "normal_se" list.
 constexpr int32_t kNetCancelSound = 143;
 constexpr int32_t kNetMatchWindowSound = 153;

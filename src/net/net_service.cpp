@@ -6,8 +6,6 @@
 namespace {
 
 constexpr int32_t kWatchEvery = 4;
-constexpr int32_t kRoomOperationPending = 4;
-constexpr int32_t kRoomFailedState = 8;
 
 }  // namespace
 
@@ -108,7 +106,7 @@ int32_t NetService::GetState() const {
     if (const int32_t link = GetLinkState(); link != 0) return link;
     const int32_t operation = Read(status_.room_operation_status);
     const int32_t room = Read(status_.room_state);
-    if ((operation == kRoomOperationPending && room == kRoomFailedState) || operation == -3) return 7;
+    if ((operation == kNetRoomOperationPending && room == kNetRoomFailedState) || operation == -3) return 7;
     if (operation == -2) return Read(status_.room_value_flag) == 1 && Read(status_.room_value) == 1 ? 17 : 6;
     if (operation == -1) return 5;
     return 0;
@@ -148,6 +146,6 @@ void NetService::WatchStep() {
     }
     const int32_t operation = Read(status_.room_operation_status);
     const int32_t room = Read(status_.room_state);
-    const bool running = (operation >= 1 && operation <= 3) || (operation == kRoomOperationPending && room >= 1 && room <= 7);
+    const bool running = (operation >= 1 && operation <= 3) || (operation == kNetRoomOperationPending && room >= 1 && room <= 7);
     if (!running) watch_.stopped = true;
 }
