@@ -191,7 +191,11 @@ void NetReceiver::SetIdleWait(std::function<void(int32_t)> wait) { idle_wait_ = 
 
 void NetReceiver::Start(NetPeerSocket& first, NetPeerSocket& second) {
     Join();
-    thread_ = std::thread([this, &first, &second] { Run(first, second); });
+    running_ = true;
+    thread_ = std::thread([this, &first, &second] {
+        Run(first, second);
+        running_ = false;
+    });
 }
 
 void NetReceiver::Join() {

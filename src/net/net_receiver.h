@@ -73,6 +73,8 @@ public:
     void SetIdleWait(std::function<void(int32_t ms)> wait);
     // Waits for the thread (after both sockets were closed).
     void Join();
+    // The thread is in its loop (started and not yet ended).
+    bool Running() const { return running_.load(); }
     // The send-and-receive mutex: the thread holds it for each datagram; the
     // game thread around its ping operations.
     std::recursive_mutex& SendMutex() { return send_mutex_; }
@@ -100,6 +102,7 @@ private:
     std::function<void(int32_t)> idle_wait_;
     NetReceiverStats stats_;
     std::thread thread_;
+    std::atomic<bool> running_{false};
     // The thread's record of the datagram in hand (5 KB, off the stack).
     std::unique_ptr<NetRecvDatagram> in_hand_ = std::make_unique<NetRecvDatagram>();
 };

@@ -1,14 +1,20 @@
 #include "net/online_link.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
-constexpr uint16_t kFirstSocketPort = 1122;
 constexpr size_t kHelloHeaderBytes = 2;
+// The line value the command-line peer is rated with (1 ms one way).
+constexpr uint32_t kAssumedLineUs = 1000;
 }  // namespace
 
-OnlineLink::OnlineLink() = default;
+OnlineLink::OnlineLink()
+    : members_(nullptr, [](uint64_t, uint32_t* us) {
+          *us = kAssumedLineUs;
+          return true;
+      }) {}
 
 OnlineLink::~OnlineLink() { Close(); }
 
@@ -29,30 +35,40 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
     handshake_ = OnlineHandshake::Waiting;
     parties_.clear();
     for (const PeerEntry& entry : layerConfig.peers) {
-        parties_.push_back(Party{entry});
+        if (!(config.matchSession && entry.id == config.peer.id)) parties_.push_back(Party{entry});
         tunnel_.AllowPeer(entry.id);
     }
     frames_ = 0;
-    receiver_ = std::make_unique<NetReceiver>(layer_, room_, &tunnel_);
-    NetPeerSocket_Open(first_, kFirstSocketPort, kNetServiceOwnPort);
-    NetPeerSocket_Open(second_, kNetServiceOwnPort, kNetServiceOwnPort);
-    receiver_->Start(first_, second_);
+    peerText_.clear();
+    service_ = std::make_unique<NetService>(layer_, room_, &tunnel_, members_);
+    if (config.matchSession) {
+        members_.Reset();
+        members_.own_id = config.localId;
+        members_.Add(JoinedRoomMember{config.peer.id, 0, 0}, {});
+        members_.SetSignalingId(config.peer.id);
+        members_.SetConnectionState(config.peer.id, kMemberEstablished);
+        NetManager& manager = service_->Manager();
+        manager.match_kind = kNetRoomMatch;
+        manager.exchange_profiles = true;
+        manager.local_selection = config.selection;
+        manager.Start(config.side == 0 ? 0 : 1, config.peer.id);
+    }
+    service_->StartEndpoint();
     return true;
 }
 
 void OnlineLink::Close() {
-    if (!receiver_) return;
-    NetPeerSocket_Close(first_);
-    NetPeerSocket_Close(second_);
-    receiver_->Join();
-    receiver_.reset();
+    if (!service_) return;
+    service_->Close();
+    service_.reset();
     tunnel_.ClearAll();
     layer_.Close();
 }
 
 void OnlineLink::Tick() {
-    if (!receiver_) return;
-    tunnel_.Tick();
+    if (!service_) return;
+    service_->Tick();
+    if (config_.matchSession) service_->Manager().Update();
     ReadHellos();
     // The peer may still wait for word that this side heard it, so hellos
     // go on until the battle takes over the link.
@@ -97,7 +113,30 @@ void OnlineLink::ReadHellos() {
         if (hello.bytes[1] == 1) party->heardUs = true;
     }
     if (handshake_ != OnlineHandshake::Waiting) return;
+    const bool in_match = StepSession();
+    if (handshake_ != OnlineHandshake::Waiting) return;
     const bool everyone =
         std::all_of(parties_.begin(), parties_.end(), [](const Party& party) { return party.heard && party.heardUs; });
-    if (everyone) handshake_ = OnlineHandshake::Ready;
+    if (everyone && in_match) handshake_ = OnlineHandshake::Ready;
+}
+
+bool OnlineLink::StepSession() {
+    if (!config_.matchSession) return true;
+    NetManager& manager = service_->Manager();
+    std::lock_guard hold(manager.SessionMutex());
+    if (manager.state == kNetFailed && manager.error_code == kNetErrSetupDiffers) {
+        peerText_ = "another battle set-up";
+    } else if (manager.state == kNetFailed) {
+        peerText_ = "the match session failed with " + std::to_string(manager.error_code);
+    } else if (manager.state == kNetEnded) {
+        peerText_ = "the match session ended with reason " + std::to_string(manager.end_reason);
+    } else {
+        return manager.state == kNetInMatch;
+    }
+    handshake_ = OnlineHandshake::Refused;
+    return false;
+}
+
+bool OnlineLink::SetupRecord(NetMatchSelection* out) const {
+    return service_ && config_.matchSession && service_->Manager().SetupRecord(out);
 }

@@ -11,13 +11,22 @@
 // an equal text and has said it heard this side; a different text ends the
 // handshake as refused. A host knows its peer and the machines that watch
 // it; a watching machine knows only its host.
+//
+// Two players may instead meet through the match session (matchSession):
+// the network service's manager runs a room match in which side 0 hosts and
+// side 1 joins, both exchange profiles and match selections, and the link
+// is ready once the manager is in the match and every watcher was heard.
+// The battle is then the one side 0's selection carries, so side 1 may come
+// without a set-up of its own; one that brings a different set-up ends the
+// handshake as refused, as does a session that ends or fails.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "net/net_receiver.h"
+#include "net/net_manager.h"
+#include "net/net_service.h"
 #include "net/net_send.h"
 #include "platform/store/peer_messages.h"
 
@@ -32,8 +41,13 @@ struct OnlineLinkConfig {
     PeerEntry peer;
     // Machines that watch this one (a host's spectators).
     std::vector<PeerEntry> watchers;
-    // The text both machines must agree on.
+    // The text both machines must agree on (the watchers' greeting).
     std::string matchText;
+    // Meet the peer through the match session, with this selection, as side
+    // (0 hosts).
+    bool matchSession = false;
+    int32_t side = 0;
+    NetMatchSelection selection;
 };
 
 enum class OnlineHandshake { Waiting, Ready, Refused };
@@ -53,8 +67,11 @@ public:
     // Once a frame: the tunnel's resends and the handshake's hellos.
     void Tick();
     OnlineHandshake Handshake() const { return handshake_; }
-    // The text of the machine that refused.
+    // The text of the machine that refused, or why the session ended.
     const std::string& PeerText() const { return peerText_; }
+    // The battle side 0's selection carries, once the session is in the
+    // match.
+    bool SetupRecord(NetMatchSelection* out) const;
     DatagramTunnel& Tunnel() { return tunnel_; }
     uint64_t PeerId() const { return config_.peer.id; }
 
@@ -66,6 +83,9 @@ private:
     };
     void SendHello(const Party& party);
     void ReadHellos();
+    // Refuses the handshake when the session ended; true once it is in the
+    // match (always without one).
+    bool StepSession();
     Party* PartyOf(uint64_t id);
 
     OnlineLinkConfig config_;
@@ -73,8 +93,10 @@ private:
     NetRoomState room_;
     NetTunnelLink link_{layer_};
     DatagramTunnel tunnel_{link_};
-    std::unique_ptr<NetReceiver> receiver_;
-    NetPeerSocket first_, second_;
+    // The one peer, established at once: no line is measured here, so it
+    // is rated as a short one.
+    ConnectSessionMembers members_;
+    std::unique_ptr<NetService> service_;
     OnlineHandshake handshake_ = OnlineHandshake::Waiting;
     std::vector<Party> parties_;
     int32_t frames_ = 0;

@@ -94,6 +94,20 @@ bool SetUpBattle() {
     return true;
 }
 
+// The battle of the session is the host's: a side that gave none loads it
+// now (one that gave one has the same: a different one was refused).
+void TakeHostSetup() {
+    NetMatchSelection record;
+    if (!g_online.link->SetupRecord(&record)) return;
+    std::string error;
+    OnlineMatchSetup setup;
+    if (!OnlineMatchSetup_FromSelection(record, &setup, &error)) Refuse(error.c_str());
+    Log_Line("online: the session's battle: %s", OnlineMatchSetup_Text(setup).c_str());
+    if (g_online.request.setupGiven) return;
+    g_online.request.setup = setup;
+    if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
+}
+
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
@@ -221,6 +235,7 @@ bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRe
               request.watchers.size() > size_t(kNetRollbackMaxSpectators)))
         problem = "--spectators takes up to 7 ID@HOST:PORT entries separated by commas" +
                   (problem.empty() ? "" : ": " + problem);
+    request.setupGiven = request.side != 1 || !commandLine.onlineMatch.empty();
     request.localId = watching ? kOnlineWatcherDefaultId : uint64_t(request.side + 1);
     if (problem.empty() && !commandLine.onlineId.empty()) {
         std::vector<PeerEntry> own;
@@ -292,7 +307,7 @@ void OnlineBattle_FrameUpdate() {
         // sessions together once it ends: a watcher that came more than three
         // seconds after its host would be dropped.
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
-        if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
+        if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
         config.localId = g_online.request.localId;
@@ -300,6 +315,12 @@ void OnlineBattle_FrameUpdate() {
         config.peer = g_online.request.peer;
         config.watchers = g_online.request.watchers;
         config.matchText = OnlineMatchSetup_Text(g_online.request.setup);
+        // The two players meet through the match session; a watcher greets
+        // its host.
+        config.matchSession = !Watching();
+        config.side = g_online.request.side;
+        if (g_online.request.setupGiven)
+            config.selection = OnlineMatchSetup_ToSelection(g_online.request.setup, g_online.request.side);
         std::string error;
         if (!g_online.link->Open(config, &error)) Refuse(("the network could not be opened: " + error).c_str());
         Log_Line("online: side %d on %s waiting for peer %" PRIu64 " at %s", g_online.request.side,
@@ -310,12 +331,21 @@ void OnlineBattle_FrameUpdate() {
     }
     case Phase::Handshake:
         g_online.link->Tick();
+        if (g_online.link->Handshake() == OnlineHandshake::Refused && !Watching()) {
+            Log_Line("online: no battle was agreed with the peer: %s; this side has \"%s\"",
+                     g_online.link->PeerText().c_str(),
+                     g_online.request.setupGiven ? OnlineMatchSetup_Text(g_online.request.setup).c_str() : "none");
+            Refuse("side 1 plays side 0's --match or gives the same one; not starting");
+        }
         if (g_online.link->Handshake() == OnlineHandshake::Refused) {
             Log_Line("online: the peer wants another battle: \"%s\"; this side has \"%s\"",
                      g_online.link->PeerText().c_str(), OnlineMatchSetup_Text(g_online.request.setup).c_str());
             Refuse("both sides must give the same --match; not starting");
         }
-        if (g_online.link->Handshake() == OnlineHandshake::Ready) StartBattle();
+        if (g_online.link->Handshake() == OnlineHandshake::Ready) {
+            TakeHostSetup();
+            StartBattle();
+        }
         return;
     case Phase::Playing:
     case Phase::Ended:

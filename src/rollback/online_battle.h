@@ -38,6 +38,9 @@ struct OnlineBattleRequest {
     PeerEntry peer;  // the other player, or the host watched
     std::vector<PeerEntry> watchers;  // side 0: its spectators
     OnlineMatchSetup setup;
+    // The set-up was given here (side 0 always gives one: the defaults when
+    // --match is left out); side 1 without one plays the host's.
+    bool setupGiven = true;
     int32_t frameDelay = 1;
     // Battle frames (counted from 1) to take a screenshot of.
     std::vector<int64_t> screenshotFrames;

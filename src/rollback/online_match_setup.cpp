@@ -1,5 +1,6 @@
 #include "rollback/online_match_setup.h"
 
+#include <array>
 #include <charconv>
 #include <set>
 
@@ -72,4 +73,44 @@ std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup) {
            ",control=" + ControlText(setup.control[0]) + "/" + ControlText(setup.control[1]) +
            ",stage=" + std::to_string(setup.stage) + ",rounds=" + std::to_string(setup.rounds) +
            ",seed=" + std::to_string(setup.seed);
+}
+
+namespace {
+// The set-up's values in the order of the selection's set-up words.
+constexpr int32_t kSetupWords = kNetSelectionSetupLast - kNetSelectionSetupFirst + 1;
+std::array<int32_t*, kSetupWords> SetupFields(OnlineMatchSetup& setup) {
+    return {&setup.chara[0], &setup.chara[1], &setup.color[0], &setup.color[1], &setup.control[0],
+            &setup.control[1], &setup.stage,    &setup.rounds,   &setup.seed};
+}
+}  // namespace
+
+NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side) {
+    OnlineMatchSetup copy = setup;
+    NetMatchSelection selection;
+    const size_t own = side == 1 ? 1 : 0;
+    selection.words[kNetSelectionCharacter] = uint32_t(setup.chara[own]);
+    selection.words[kNetSelectionColour] = uint32_t(setup.color[own]) & 0xf;
+    const auto fields = SetupFields(copy);
+    for (int32_t i = 0; i < kSetupWords; ++i) selection.words[size_t(kNetSelectionSetupFirst + i)] = uint32_t(*fields[size_t(i)]);
+    selection.words[kNetSelectionFlags] = kNetSelectionCarriesSetup;
+    return selection;
+}
+
+bool OnlineMatchSetup_FromSelection(const NetMatchSelection& selection, OnlineMatchSetup* out, std::string* error) {
+    if (!NetSelection_CarriesSetup(selection)) {
+        *error = "the host's match selection carries no battle set-up";
+        return false;
+    }
+    OnlineMatchSetup setup;
+    const auto fields = SetupFields(setup);
+    for (int32_t i = 0; i < kSetupWords; ++i) *fields[size_t(i)] = int32_t(selection.words[size_t(kNetSelectionSetupFirst + i)]);
+    // The text form checks every range; a value it would change is one no
+    // set-up holds.
+    OnlineMatchSetup check;
+    if (!OnlineMatchSetup_Parse(OnlineMatchSetup_Text(setup), &check, error) || !(check == setup)) {
+        *error = "the host's battle set-up holds a value out of range: " + OnlineMatchSetup_Text(setup);
+        return false;
+    }
+    *out = setup;
+    return true;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/net_manager.h"
+
 struct OnlineMatchSetup {
     int32_t chara[2] = {0, 1};
     int32_t color[2] = {0, 1};
@@ -34,3 +36,10 @@ constexpr int32_t kOnlineSetupMaxStage = 255;
 bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::string* error);
 // The text form with every key, in one order: equal set-ups give equal text.
 std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup);
+
+// The set-up as this side's match selection (its own character and colour
+// where the selection names them), carrying the whole battle.
+NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side);
+// The battle a selection carries; false with a message when it carries none
+// or a value no set-up holds (it came from the other machine).
+bool OnlineMatchSetup_FromSelection(const NetMatchSelection& selection, OnlineMatchSetup* out, std::string* error);

@@ -210,6 +210,7 @@ const char* CommandLine_HelpText() {
            "  --match SET-UP     the battle, such as \"chara=0/1,color=0/1,control=\n"
            "                     human/human,stage=0,rounds=2,seed=1\" (side 0/side 1;\n"
            "                     control human or cpu)\n"
+           "                     side 1 may leave it out and play side 0's\n"
            "  --frame-delay N    frames the local input waits (0 to 10, default 1)\n"
            "  --online-id ID     this machine's id (default: the side plus 1, 3 when\n"
            "                     watching)\n"

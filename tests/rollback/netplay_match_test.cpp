@@ -28,13 +28,15 @@ struct Row {
     // Environment of both processes (env(1) assignments).
     const char* environment;
     bool rollbacksExpected;
+    // Side 1 gives no --match and plays side 0's.
+    bool guestTakesHostSetup = false;
 };
 
 const Row kRows[] = {
     {"Plain", "", false},
     {"EndpointDelay90ms", "ggpo.network.delay=90", true},
     {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,channel=4,seed=5", true},
-    {"Loss5Percent", "TALVORIN_PEER_FAULTS=loss=5,channel=4,seed=9", false},
+    {"Loss5Percent", "TALVORIN_PEER_FAULTS=loss=5,channel=4,seed=9", false, true},
     {"Reordering", "ggpo.network.delay=30 ggpo.oop.percent=10 TALVORIN_PEER_FAULTS=reorder=10,hold=40,channel=4,seed=3",
      true},
 };
@@ -54,7 +56,8 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
         sides[side].Start(user, row.environment,
                           "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
-                              "@127.0.0.1:" + std::to_string(ports[1 - side]) + " --match " + kMatch +
+                              "@127.0.0.1:" + std::to_string(ports[1 - side]) +
+                              (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + kMatch) +
                               " --battle-screenshots " + std::to_string(kScreenshotFrame));
     }
     for (int side = 0; side < 2; ++side) {
@@ -67,6 +70,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
         SCOPED_TRACE("side " + std::to_string(side));
         ASSERT_EQ(runs[side].status, 0) << runs[side].log.substr(0, 4000);
         EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
+        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
         ASSERT_FALSE(runs[side].ending.empty()) << "no end line";
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";

@@ -34,8 +34,41 @@ TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
     }
 }
 
+TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
+    OnlineMatchSetup setup;
+    std::string error;
+    ASSERT_TRUE(OnlineMatchSetup_Parse("chara=2/1,color=17/3,control=cpu/human,stage=4,rounds=3,seed=-9", &setup, &error));
+    const NetMatchSelection selection = OnlineMatchSetup_ToSelection(setup, 1);
+    EXPECT_EQ(selection.words[kNetSelectionCharacter], 1u);
+    EXPECT_EQ(selection.words[kNetSelectionColour], 3u);
+    OnlineMatchSetup back;
+    ASSERT_TRUE(OnlineMatchSetup_FromSelection(selection, &back, &error)) << error;
+    EXPECT_EQ(back, setup);
+
+    // From the other machine: none carried, or a value no set-up holds.
+    EXPECT_FALSE(OnlineMatchSetup_FromSelection(NetMatchSelection(), &back, &error));
+    for (int32_t word = kNetSelectionSetupFirst; word <= kNetSelectionSetupLast - 1; ++word) {
+        NetMatchSelection broken = selection;
+        broken.words[size_t(word)] = 0x10000;
+        error.clear();
+        EXPECT_FALSE(OnlineMatchSetup_FromSelection(broken, &back, &error)) << word;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(back, setup) << "a refused selection changes nothing";
+}
+
 // A UDP port nobody holds at the moment.
 uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
+
+// Side side's link of a pair on ports: ids 1 and 2, each the other's peer.
+OnlineLinkConfig PairConfig(int side, const uint16_t ports[2]) {
+    OnlineLinkConfig config;
+    config.localId = uint64_t(side + 1);
+    config.bind.port = ports[side];
+    config.peer.id = uint64_t(2 - side);
+    config.peer.endpoint.port = ports[1 - side];
+    return config;
+}
 
 // Two links tick as two games' frames do until neither waits any more.
 void Handshake(OnlineLink& a, OnlineLink& b) {
@@ -62,11 +95,7 @@ TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
         const uint16_t ports[2] = {FreePort(), FreePort()};
         OnlineLink links[2];
         for (int side = 0; side < 2; ++side) {
-            OnlineLinkConfig config;
-            config.localId = uint64_t(side + 1);
-            config.bind.port = ports[side];
-            config.peer.id = uint64_t(2 - side);
-            config.peer.endpoint.port = ports[1 - side];
+            OnlineLinkConfig config = PairConfig(side, ports);
             config.matchText = c.texts[side];
             std::string error;
             ASSERT_TRUE(links[side].Open(config, &error)) << error;
@@ -75,6 +104,45 @@ TEST(OnlineLink, EqualSetUpsMakeBothReadyAndDifferentOnesAreRefused) {
         EXPECT_EQ(links[0].Handshake(), c.expected) << c.name;
         EXPECT_EQ(links[1].Handshake(), c.expected) << c.name;
         if (c.expected == OnlineHandshake::Refused) EXPECT_EQ(links[0].PeerText(), c.texts[1]);
+    }
+}
+
+// Through the match session side 1 needs no set-up of its own: it plays
+// side 0's; one that brings a different set-up is refused on both sides.
+TEST(OnlineLink, TheMatchSessionAgreesOnTheHostsBattle) {
+    OnlineMatchSetup host_setup, other_setup;
+    std::string error;
+    ASSERT_TRUE(OnlineMatchSetup_Parse("chara=1/0,seed=5", &host_setup, &error));
+    ASSERT_TRUE(OnlineMatchSetup_Parse("chara=1/0,seed=6", &other_setup, &error));
+    struct Case {
+        const char* name;
+        bool guest_gives_setup;
+        OnlineHandshake expected;
+    };
+    for (const Case& c : {Case{"no set-up", false, OnlineHandshake::Ready},
+                          Case{"another set-up", true, OnlineHandshake::Refused}}) {
+        SCOPED_TRACE(c.name);
+        const uint16_t ports[2] = {FreePort(), FreePort()};
+        OnlineLink links[2];
+        for (int side = 0; side < 2; ++side) {
+            OnlineLinkConfig config = PairConfig(side, ports);
+            config.matchSession = true;
+            config.side = side;
+            if (side == 0) config.selection = OnlineMatchSetup_ToSelection(host_setup, 0);
+            if (side == 1 && c.guest_gives_setup) config.selection = OnlineMatchSetup_ToSelection(other_setup, 1);
+            ASSERT_TRUE(links[side].Open(config, &error)) << error;
+        }
+        Handshake(links[0], links[1]);
+        EXPECT_EQ(links[0].Handshake(), c.expected);
+        EXPECT_EQ(links[1].Handshake(), c.expected);
+        if (c.expected != OnlineHandshake::Ready) continue;
+        NetMatchSelection records[2];
+        ASSERT_TRUE(links[0].SetupRecord(&records[0]));
+        ASSERT_TRUE(links[1].SetupRecord(&records[1]));
+        EXPECT_EQ(records[0], records[1]);
+        OnlineMatchSetup played;
+        ASSERT_TRUE(OnlineMatchSetup_FromSelection(records[1], &played, &error));
+        EXPECT_EQ(played, host_setup);
     }
 }
 
