@@ -13,24 +13,24 @@
 #include "stage/stage_list.h"
 
 namespace {
-constexpr int32_t kColumns = 4;
-constexpr int32_t kThumbW = 256, kThumbH = 144;
-constexpr int32_t kCellW = 272, kCellH = 190;
-constexpr int32_t kGridTop = 150;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kCursorColour = 0xFFF0C040u;
-constexpr uint32_t kPlateColour = 0xFF202A40u;
-constexpr uint32_t kShadeColour = 0xC0000000u;
+constexpr int32_t kStageColumns = 4;
+constexpr int32_t kStageThumbW = 256, kStageThumbH = 144;
+constexpr int32_t kStageCellW = 272, kStageCellH = 190;
+constexpr int32_t kStageGridTop = 150;
+constexpr uint32_t kStageWhite = 0xFFFFFFFFu;
+constexpr uint32_t kStageCursorColour = 0xFFF0C040u;
+constexpr uint32_t kStagePlateColour = 0xFF202A40u;
+constexpr uint32_t kStageShadeColour = 0xC0000000u;
 
-bool Listed(int32_t stage, int32_t mode) {
+bool StageListed(int32_t stage, int32_t mode) {
     if (stage == kBgSelectRandomStage) return true;
     if (!BtlBg_IsSelectable(stage)) return false;
     return mode != kBgSelectModeVersus || BtlBg_IsVsEligible(stage);
 }
 
-int32_t GridLeft() { return (kScreenWidth - kColumns * kCellW) / 2; }
+int32_t StageGridLeft() { return (kScreenWidth - kStageColumns * kStageCellW) / 2; }
 
-void Frame(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int32_t layer) {
+void CursorFrame(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int32_t layer) {
     constexpr int32_t t = 4;
     DrawList_AddSolidRect(nullptr, x, y, w, t, colour, layer, 0);
     DrawList_AddSolidRect(nullptr, x, y + h - t, w, t, colour, layer, 0);
@@ -79,7 +79,7 @@ void CBgSelect::ResetList() {
     entries.clear();
     for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) {
         const int32_t listed = BtlBg_GetSelectListEntry(i);
-        if (Listed(listed, mode)) entries.push_back({listed, kBgSelectStageMusic});
+        if (StageListed(listed, mode)) entries.push_back({listed, kBgSelectStageMusic});
     }
     if (entries.empty() || entries.front().stage != kBgSelectRandomStage)
         entries.insert(entries.begin(), BgSelectEntry{});
@@ -106,8 +106,8 @@ int32_t CBgSelect::Step(const BgSelectInput& input) {
     int32_t step = 0;
     if (input.dir == kDirLeft) step = -1;
     if (input.dir == kDirRight) step = 1;
-    if (input.dir == kDirUp) step = -kColumns;
-    if (input.dir == kDirDown) step = kColumns;
+    if (input.dir == kDirUp) step = -kStageColumns;
+    if (input.dir == kDirDown) step = kStageColumns;
     if (step != 0) {
         cursor = ((cursor + step) % count + count) % count;
         MenuSound_Play(kMenuSoundMove);
@@ -130,30 +130,30 @@ int32_t CBgSelect::Step(const BgSelectInput& input) {
 
 void CBgSelect::Draw() const {
     if (!visible) return;
-    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kShadeColour, layer, 0);
-    SysWin_DrawFont3Text(kScreenWidth / 2, 72, "STAGE SELECT", kWhite, layer + 3, 1);
-    const int32_t left = GridLeft();
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kStageShadeColour, layer, 0);
+    SysWin_DrawFont3Text(kScreenWidth / 2, 72, "STAGE SELECT", kStageWhite, layer + 3, 1);
+    const int32_t left = StageGridLeft();
     char name[sizeof(BgListEntry::name)];
     for (int32_t i = 0; i < int32_t(entries.size()); ++i) {
-        const int32_t x = left + (i % kColumns) * kCellW + (kCellW - kThumbW) / 2;
-        const int32_t y = kGridTop + (i / kColumns) * kCellH;
+        const int32_t x = left + (i % kStageColumns) * kStageCellW + (kStageCellW - kStageThumbW) / 2;
+        const int32_t y = kStageGridTop + (i / kStageColumns) * kStageCellH;
         const int32_t stageNo = entries[size_t(i)].stage;
         const int32_t tex = BtlBg_GetStageSelTex(stageNo);
         DxTexHandle picture = stageNo == kBgSelectRandomStage ? randomThumbnail_
                               : tex > 0 && tex < kBgSelectThumbnailMax ? thumbnails_[tex]
                                                                         : nullptr;
-        DrawList_AddSolidRect(nullptr, x, y, kThumbW, kThumbH, kPlateColour, layer + 1, 0);
+        DrawList_AddSolidRect(nullptr, x, y, kStageThumbW, kStageThumbH, kStagePlateColour, layer + 1, 0);
         if (picture)
-            DrawList_AddTexRect(nullptr, picture, x, y, kThumbW, kThumbH, 0, 0, kThumbW, kThumbH, kWhite, 0, layer + 2, 0);
+            DrawList_AddTexRect(nullptr, picture, x, y, kStageThumbW, kStageThumbH, 0, 0, kStageThumbW, kStageThumbH, kStageWhite, 0, layer + 2, 0);
         else if (stageNo == kBgSelectRandomStage)
-            SysWin_DrawFont3Text(x + kThumbW / 2, y + kThumbH / 2 - 12, "?", kWhite, layer + 3, 1);
+            SysWin_DrawFont3Text(x + kStageThumbW / 2, y + kStageThumbH / 2 - 12, "?", kStageWhite, layer + 3, 1);
         name[0] = 0;
         BtlBg_GetStageName(name, stageNo);
-        SysWin_DrawFont3Text(x + kThumbW / 2, y + kThumbH + 6, name[0] ? name : "Random", kWhite, layer + 3, 1);
-        if (i == cursor) Frame(x - 6, y - 6, kThumbW + 12, kThumbH + 12, kCursorColour, layer + 3);
+        SysWin_DrawFont3Text(x + kStageThumbW / 2, y + kStageThumbH + 6, name[0] ? name : "Random", kStageWhite, layer + 3, 1);
+        if (i == cursor) CursorFrame(x - 6, y - 6, kStageThumbW + 12, kStageThumbH + 12, kStageCursorColour, layer + 3);
     }
     SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight - 48, "Decide: fight here   Cancel: back to the colours",
-                         kWhite, layer + 3, 1);
+                         kStageWhite, layer + 3, 1);
 }
 
 void CBgSelect::Close() {

@@ -165,6 +165,7 @@ void CCharaSelectScene::Start(int32_t entered) {
 
 void CCharaSelectScene::StartSides(int32_t entered) {
     const bool repeat = entered == kCharaSelEnteredRepeat;
+    repeat_ = repeat;
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         BtlSelectSlot& slot = g_BtlSelectSlots[side];
         slot.side = side;
@@ -219,6 +220,7 @@ void CCharaSelectScene::StepSide(int32_t side) {
         if (input.cancel) {
             record.state = kSideColouring;
             record.decided = 0;
+            repeat_ = false;
         }
         return;
     }
@@ -239,7 +241,7 @@ void CCharaSelectScene::StepChoosing() {
         MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
     const int32_t kind = g_BtlModeInfo.playKind;
-    if (kind != kPlayKindVersusPlayers && kind != kPlayKindVersusCpu) {
+    if ((kind != kPlayKindVersusPlayers && kind != kPlayKindVersusCpu) || repeat_) {
         StartLoading();
         return;
     }

@@ -68,6 +68,9 @@ private:
     void DrawSide(int32_t side);
     void DrawKeyGuide();
     int32_t stageSide_ = -1;  // the side that picks the stage
+    // Entered to repeat the last choice (a rematch): the last stage is kept,
+    // unless a side takes its decision back.
+    bool repeat_ = false;
 
     std::unique_ptr<CCharaSelLoadThread> loader_;
     CharaSelPreview previews_[2];

@@ -17,20 +17,20 @@ CommandViewValues g_CommandViewValues;
 
 namespace {
 constexpr const char* kWordSection = "Word";
-constexpr int32_t kRowsShown = 14;
-constexpr int32_t kRowHeight = 34;
-constexpr int32_t kWindowWidth = 900, kWindowHeight = 560;
-constexpr int32_t kTop = (kScreenHeight - kWindowHeight) / 2;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kHeadingColour = 0xFFF0C040u;
-constexpr uint32_t kShadeColour = 0xC0000000u;
+constexpr int32_t kListRowsShown = 14;
+constexpr int32_t kListRowHeight = 34;
+constexpr int32_t kListWidth = 900, kListHeight = 560;
+constexpr int32_t kListTop = (kScreenHeight - kListHeight) / 2;
+constexpr uint32_t kListWhite = 0xFFFFFFFFu;
+constexpr uint32_t kListHeadingColour = 0xFFF0C040u;
+constexpr uint32_t kListShadeColour = 0xC0000000u;
 
-std::string Value(CIniFile& ini, const char* section, const char* key) {
+std::string IniText(CIniFile& ini, const char* section, const char* key) {
     const char* value = ini.GetValue(section, key);
     return value ? std::string(value, size_t(IniFile_ValueLength(value))) : std::string();
 }
 
-std::vector<CommandRow> ReadList(const std::string& file, CIniFile& words) {
+std::vector<CommandRow> ReadCommandList(const std::string& file, CIniFile& words) {
     std::vector<CommandRow> rows;
     CIniFile list;
     if (!list.Load((kCommandListFolder + file).c_str())) {
@@ -42,11 +42,11 @@ std::vector<CommandRow> ReadList(const std::string& file, CIniFile& words) {
         std::snprintf(section, sizeof section, "%02d", n);
         if (!list.HasSection(section)) break;
         CommandRow row;
-        const std::string group = Value(list, section, "group");
+        const std::string group = IniText(list, section, "group");
         row.heading = !group.empty();
-        row.name = row.heading ? Value(words, kWordSection, group.c_str()) : Value(list, section, "name");
+        row.name = row.heading ? IniText(words, kWordSection, group.c_str()) : IniText(list, section, "name");
         if (row.heading && row.name.empty()) row.name = group;
-        row.input = Value(list, section, "input");
+        row.input = IniText(list, section, "input");
         rows.push_back(std::move(row));
     }
     return rows;
@@ -65,7 +65,7 @@ void CommandView_LoadDefine() {
     for (int32_t chara = 0; chara < kCommandCharaMax; ++chara) {
         char section[8];
         std::snprintf(section, sizeof section, "%02d", chara);
-        g_CommandDefine.files[chara] = Value(define, section, "file");
+        g_CommandDefine.files[chara] = IniText(define, section, "file");
     }
     CommandView_ReloadWords();
 }
@@ -73,11 +73,11 @@ void CommandView_LoadDefine() {
 void CommandView_ReloadWords() {
     CIniFile words;
     if (!words.Load(kCommandWordsPath)) Log_Line("command list: no %s; the screen shows no words", kCommandWordsPath);
-    g_CommandDefine.title = Value(words, kWordSection, "Title");
-    g_CommandDefine.guide = Value(words, kWordSection, "Guide");
+    g_CommandDefine.title = IniText(words, kWordSection, "Title");
+    g_CommandDefine.guide = IniText(words, kWordSection, "Guide");
     for (int32_t chara = 0; chara < kCommandCharaMax; ++chara) {
         const std::string& file = g_CommandDefine.files[chara];
-        g_CommandDefine.rows[chara] = file.empty() ? std::vector<CommandRow>() : ReadList(file, words);
+        g_CommandDefine.rows[chara] = file.empty() ? std::vector<CommandRow>() : ReadCommandList(file, words);
     }
 }
 
@@ -119,7 +119,7 @@ void CCommandView::Update() {
     }
     if (!view.dir.Changed()) return;
     const int32_t dir = view.dir.newDir;
-    const int32_t last = std::max(0, int32_t(CommandView_Rows(charas[side]).size()) - kRowsShown);
+    const int32_t last = std::max(0, int32_t(CommandView_Rows(charas[side]).size()) - kListRowsShown);
     if (dir == kDirUp && scroll > 0) --scroll;
     if (dir == kDirDown && scroll < last) ++scroll;
     if (charaSwitch && (dir == kDirLeft || dir == kDirRight)) {
@@ -131,18 +131,18 @@ void CCommandView::Update() {
 
 void CCommandView::Draw() const {
     if (done) return;
-    const int32_t left = (kScreenWidth - kWindowWidth) / 2;
-    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kShadeColour, layer, 0);
-    SysWin_DrawFrame(kScreenWidth / 2, kScreenHeight / 2, kWindowWidth, kWindowHeight, kWhite, layer + 1);
-    SysWin_DrawFont3Text(kScreenWidth / 2, kTop + 12, g_CommandDefine.title.c_str(), kWhite, layer + 2, 1);
+    const int32_t left = (kScreenWidth - kListWidth) / 2;
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kListShadeColour, layer, 0);
+    SysWin_DrawFrame(kScreenWidth / 2, kScreenHeight / 2, kListWidth, kListHeight, kListWhite, layer + 1);
+    SysWin_DrawFont3Text(kScreenWidth / 2, kListTop + 12, g_CommandDefine.title.c_str(), kListWhite, layer + 2, 1);
     const std::vector<CommandRow>& rows = CommandView_Rows(charas[side]);
-    for (int32_t i = 0; i < kRowsShown && scroll + i < int32_t(rows.size()); ++i) {
+    for (int32_t i = 0; i < kListRowsShown && scroll + i < int32_t(rows.size()); ++i) {
         const CommandRow& row = rows[size_t(scroll + i)];
-        const int32_t y = kTop + 60 + i * kRowHeight;
-        SysWin_DrawFont3Text(left + 40, y, row.name.c_str(), row.heading ? kHeadingColour : kWhite, layer + 2, 0);
-        if (!row.heading) SysWin_DrawFont3Text(left + kWindowWidth - 320, y, row.input.c_str(), kWhite, layer + 2, 0);
+        const int32_t y = kListTop + 60 + i * kListRowHeight;
+        SysWin_DrawFont3Text(left + 40, y, row.name.c_str(), row.heading ? kListHeadingColour : kListWhite, layer + 2, 0);
+        if (!row.heading) SysWin_DrawFont3Text(left + kListWidth - 320, y, row.input.c_str(), kListWhite, layer + 2, 0);
     }
-    SysWin_DrawFont3Text(kScreenWidth / 2, kTop + kWindowHeight - 40, g_CommandDefine.guide.c_str(), kWhite,
+    SysWin_DrawFont3Text(kScreenWidth / 2, kListTop + kListHeight - 40, g_CommandDefine.guide.c_str(), kListWhite,
                          layer + 2, 1);
 }
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
 constexpr uint8_t kReleasedNow = kPadReleased;
 
 // Every test a caller can ask of a view, for "nothing may answer".

@@ -9,6 +9,11 @@
 #include "input/player_pad.h"
 #include "platform/input/mouse_state.h"
 
+// A button held and pressed this frame.
+constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
+// The sub button (START), which also closes a panel of the controller page.
+constexpr int32_t kSubButton = 8;
+
 // A pad-input object whose pads can be unplugged.
 class TestPadInput : public CPadInput {
 public:

@@ -35,11 +35,9 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
 // With the fixture's swap flag decide is button 3 and cancel button 2.
 constexpr int32_t kDecide = 3;
 constexpr int32_t kCancel = 2;
-constexpr int32_t kSubButton = 8;
 
 class OptionPagesTest : public PadViewTest {
 protected:

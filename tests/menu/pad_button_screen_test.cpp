@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
-// The sub button, which closes a panel of the controller page.
-constexpr int32_t kSubButton = 8;
-
 class PadSetScreenTest : public PadViewTest {
 protected:
     void SetUp() override {

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kPressedNow = kPadHeld | kPadPressed;
 // With the swap flag the fixture sets, decide is button 3 and cancel button 2.
 constexpr int32_t kDecide = 3;
 constexpr int32_t kCancel = 2;

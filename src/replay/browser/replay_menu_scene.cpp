@@ -19,7 +19,7 @@ constexpr int32_t kScreenW = 1280;
 constexpr int32_t kScreenH = 720;
 constexpr int32_t kBackgroundLayer = 0;
 constexpr int32_t kFadeLayer = 100;
-constexpr const char* kReplayFolder = "./Replay";
+constexpr const char* kReplayBrowserRoot = "./Replay";
 
 std::unique_ptr<CSceneReplayVSMenu> g_replayMenu;
 // A playback started from this scene, until it is over or has gone elsewhere.
@@ -30,7 +30,7 @@ void Create(CSceneReplayVSMenu& scene) {
     scene.browser = std::make_unique<CReplayFilerLayer>();
     scene.browser->layer = kReplayMenuLayer;
     scene.browser->rootPath = ".";
-    scene.browser->currentPath = kReplayFolder;
+    scene.browser->currentPath = kReplayBrowserRoot;
     scene.browser->state = kFilerOpenAsked;
     scene.frames = 0;
     scene.fade = kMenuFadeStart;
