@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_player_info.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_state.h"
@@ -166,6 +168,13 @@ constexpr std::string_view kPadHistoryBlock = "InputHistory";
 // The replay controller's own block: the replay being recorded or played is
 // not the battle it records.
 constexpr std::string_view kReplayBlock = "ReplayController";
+
+// The play kind a side's player information in the cockpit holds; null
+// without a cockpit.
+int32_t* CockpitPlayKind(int32_t side) {
+    CBattleCockpit* cockpit = BtlCockpit_Get();
+    return cockpit && cockpit->playerInfo[size_t(side)] ? &cockpit->playerInfo[size_t(side)]->playKind : nullptr;
+}
 
 }  // namespace
 
@@ -450,11 +459,15 @@ uint64_t ReplayCtl_StateHash() {
         // The sides' streaks and session counts.
         &p1.winStreak, &p1.bestStreak, &p1.bestStreakChara, &p1.sessionMatches, &p1.sessionWins, &p1.sessionStreak,
         &p1.sessionBestStreak, &p2.winStreak, &p2.bestStreak, &p2.bestStreakChara, &p2.sessionMatches,
-        &p2.sessionWins, &p2.sessionStreak, &p2.sessionBestStreak};
+        &p2.sessionWins, &p2.sessionStreak, &p2.sessionBestStreak,
+        // The cockpit's player information copies the play kind every frame.
+        CockpitPlayKind(0), CockpitPlayKind(1)};
     int32_t kept[std::size(setUp)];
-    for (size_t i = 0; i < std::size(setUp); ++i) kept[i] = std::exchange(*setUp[i], 0);
+    for (size_t i = 0; i < std::size(setUp); ++i)
+        if (setUp[i]) kept[i] = std::exchange(*setUp[i], 0);
     BtlState_SaveBlocks(false, buffer.data(), buffer.size(), blocks);
-    for (size_t i = 0; i < std::size(setUp); ++i) *setUp[i] = kept[i];
+    for (size_t i = 0; i < std::size(setUp); ++i)
+        if (setUp[i]) *setUp[i] = kept[i];
     uint64_t hash = kFnvOffset;
     for (const BtlStateBlockSize& block : blocks)
         if (block.name != kPadHistoryBlock && block.name != kReplayBlock) hash = Fnv1a64(hash, buffer.data() + block.offset, block.bytes);

@@ -114,8 +114,10 @@ ReplayPlayResult ReplayCtl_PlayResult();
 // replay), with the mode record's set-up words (side, play kind, sub-modes,
 // mode-set flag, music number, course words, voice word) as zero, since
 // playback sets the mode up as a versus match of its own whatever menu the
-// recorded match came from. The round state's "player lost" word, which
-// only compares a round's winner with the mode's side, goes with them. So do
+// recorded match came from; the copy of the play kind that the cockpit's
+// player information keeps goes with them. The round state's "player lost"
+// word, which only compares a round's winner with the mode's side, goes with
+// them too. So do
 // each side's streak and session counts (win streak, best streak and its
 // character, the session's matches, wins and streaks): they count the
 // matches of the session before this one, which a replay does not hold, and
