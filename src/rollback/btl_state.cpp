@@ -1,5 +1,6 @@
 #include "rollback/btl_state.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "battle/camera/battle_camera.h"
@@ -37,6 +38,7 @@
 #include "net/net_record_codec.h"
 #include "platform/os/log.h"
 #include "rollback/deferred_events.h"
+#include "rollback/rollback_platform.h"
 #include "shell/scene_state.h"
 #include "sound/sound_fades.h"
 #include "sound/sync_rand.h"
@@ -58,6 +60,10 @@ struct BtlStateBlock {
     bool (*absent)() = nullptr;
     // Present only in the training mode's own state save and load.
     bool trainingStateOnly = false;
+    // This machine's own bookkeeping (the replay it records, dated by its
+    // clock): saved and loaded with the battle, but left out of the checksum
+    // that two machines of an online match compare.
+    bool machineLocal = false;
 };
 
 size_t BtlStopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_SaveRecord(g_BtlStopTimeList, out, room); }
@@ -107,7 +113,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"WinMarks", BtlWinMark_Save, BtlWinMark_Load, false},  // the win marks
     {"SyncRand", SyncRandGenerators_Save, SyncRandGenerators_Load, false},  // the battle's synchronised random generator
     {"PressureMeter", PressureMeter_Save, PressureMeter_Load, false},  // the forward-pressure records, with the side records
-    {"ReplayController", ReplayBlock_Save, ReplayBlock_Load, false, ReplayBlock_Absent},  // the replay being recorded or played
+    {"ReplayController", ReplayBlock_Save, ReplayBlock_Load, false, ReplayBlock_Absent, false, true},  // the replay being recorded or played
     {"PcInfo", BtlPcInfo_Save, BtlPcInfo_Load, false},  // the two per-side battle records, side 0 then side 1
     {"SoundFades", SoundFades_Save, SoundFades_Load, false},  // the BGM fade, then the sound-effect fades
     {"Serials", BtlSerials_Save, BtlSerials_Load, false},  // the move and animation serials, with the object serials
@@ -141,14 +147,27 @@ bool Present(const BtlStateBlock& block, bool rollback) {
     return !block.trainingStateOnly || (!rollback && g_BtlProc.inSnapshot != 0);
 }
 
-// The walks over the table. Save fills `sizes` when it is given.
-size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>* sizes) {
+static_assert(std::count_if(std::begin(kBlocks), std::end(kBlocks), [](const BtlStateBlock& b) { return b.machineLocal; }) <= 1,
+              "the shared checksum leaves out one machine-local block");
+
+// Where the machine-local block lay in the last snapshot BtlState_Save wrote
+// (empty when it was left out).
+struct LocalBytes {
+    size_t begin = 0, end = 0;
+};
+LocalBytes g_lastSaveLocal;
+
+// The walks over the table. Save fills `sizes` and `local` when given.
+size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>* sizes,
+                  LocalBytes* local = nullptr) {
+    if (local) *local = LocalBytes();
     size_t used = 0;
     for (const BtlStateBlock& block : kBlocks) {
         if (!Present(block, rollback)) continue;
         const size_t n = block.save(out + used, room - used);
         if (n == 0) return 0;
         if (sizes) sizes->push_back({block.name, used, n});
+        if (local && block.machineLocal) *local = {used, used + n};
         used += n;
     }
     return used;
@@ -175,7 +194,15 @@ std::vector<uint8_t>& KeptState() {
 
 }  // namespace
 
-size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) { return SaveBlocks(rollback, out, room, nullptr); }
+size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) {
+    return SaveBlocks(rollback, out, room, nullptr, &g_lastSaveLocal);
+}
+
+uint32_t BtlState_SharedChecksum(const uint8_t* snapshot, size_t size) {
+    const LocalBytes local = g_lastSaveLocal;
+    if (local.end <= local.begin || local.end > size) return Rollback_Checksum(snapshot, size);
+    return Rollback_ChecksumMore(Rollback_Checksum(snapshot, local.begin), snapshot + local.end, size - local.end);
+}
 
 size_t BtlState_SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>& sizes) {
     sizes.clear();

@@ -29,6 +29,11 @@ size_t BtlState_Save(bool rollback, uint8_t* out, size_t room);
 // the battle stays exactly as it was, and nothing is read past size.
 size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size);
 
+// The checksum two machines of an online match compare, of the snapshot
+// BtlState_Save has just written: every block but this machine's own
+// bookkeeping (the replay it records, which carries its clock's date).
+uint32_t BtlState_SharedChecksum(const uint8_t* snapshot, size_t size);
+
 // Where one block lies in a snapshot.
 struct BtlStateBlockSize {
     std::string_view name;

@@ -81,7 +81,7 @@ void GameStep() {
     BtlProc_Step(1, 0, 0);
 }
 
-NetRollbackBattle GameBattle() { return {GameBegin, GameSave, GameLoad, GameStep}; }
+NetRollbackBattle GameBattle() { return {GameBegin, GameSave, GameLoad, GameStep, BtlState_SharedChecksum}; }
 
 void ClearSlots() {
     for (NetRollbackSlot& slot : g_glue.slots) slot = NetRollbackSlot();
@@ -169,7 +169,7 @@ void SaveWatchedFrame() {
     const size_t written = g_glue.battle.save(buffer, kBtlStateBufferBytes);
     const int32_t frame = g_glue.confirmedFrame;
     if (g_glue.sink && written != 0 && frame > 0 && frame % kNetRollbackChecksumInterval == 0)
-        g_glue.sink(frame, Rollback_Checksum(buffer, written));
+        g_glue.sink(frame, g_glue.battle.checksum(buffer, written));
     BtlStateBuffers_Give(buffer);
 }
 
@@ -203,7 +203,7 @@ bool OnSave(void*, uint8_t** buffer, int32_t* length, int32_t* checksum, int32_t
         Log_Line("rollback: the battle state of frame %d did not fit its buffer", frame);
         return false;
     }
-    const uint32_t sum = Rollback_Checksum(taken, written);
+    const uint32_t sum = g_glue.battle.checksum(taken, written);
     *buffer = taken;
     *length = int32_t(written);
     *checksum = int32_t(sum);
@@ -540,6 +540,7 @@ void NetRollback_SetBattle(const NetRollbackBattle& battle) {
     g_glue.battle.save = battle.save ? battle.save : game.save;
     g_glue.battle.load = battle.load ? battle.load : game.load;
     g_glue.battle.step = battle.step ? battle.step : game.step;
+    g_glue.battle.checksum = battle.checksum ? battle.checksum : battle.save ? Rollback_Checksum : game.checksum;
 }
 
 GGPOSessionCallbacks NetRollback_Callbacks() {

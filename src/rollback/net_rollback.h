@@ -162,6 +162,9 @@ struct NetRollbackBattle {
     size_t (*save)(uint8_t* out, size_t room) = nullptr;
     size_t (*load)(const uint8_t* in, size_t size) = nullptr;
     void (*step)() = nullptr;  // one update-only frame with the applied inputs
+    // The checksum compared with the other machine, of a state save has
+    // just written; a stand-in with its own save and none takes the whole.
+    uint32_t (*checksum)(const uint8_t* snapshot, size_t size) = nullptr;
 };
 void NetRollback_SetBattle(const NetRollbackBattle& battle);
 

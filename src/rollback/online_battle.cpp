@@ -142,7 +142,7 @@ void LogEndState() {
     const size_t length = BtlState_Save(true, buffer, kBtlStateBufferBytes);
     const PLAYER_DATA* fighters = g_BtlPlayerPool;
     Log_Line("online: the battle ended after frame %d, state checksum %08x, life %d/%d and %d/%d, %d rollbacks",
-             NetRollback_ConfirmedFrame(), Rollback_Checksum(buffer, length), fighters[0].hp, fighters[0].hpMax,
+             NetRollback_ConfirmedFrame(), BtlState_SharedChecksum(buffer, length), fighters[0].hp, fighters[0].hpMax,
              fighters[1].hp, fighters[1].hpMax, SoundHistory_RollbackCount());
     BtlStateBuffers_Give(buffer);
 }

@@ -22,8 +22,9 @@ int32_t GetConfigInt(const char* name) {
     return int32_t(value);
 }
 
-uint32_t Rollback_Checksum(const uint8_t* bytes, size_t size) {
-    uint32_t hash = 2166136261u;
+uint32_t Rollback_ChecksumMore(uint32_t hash, const uint8_t* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
     return hash;
 }
+
+uint32_t Rollback_Checksum(const uint8_t* bytes, size_t size) { return Rollback_ChecksumMore(2166136261u, bytes, size); }

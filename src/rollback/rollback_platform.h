@@ -18,6 +18,8 @@ inline uint32_t Rollback_ElapsedMs(uint32_t now, uint32_t since) { return now - 
 
 // FNV-1a over a saved state: the checksum the session compares.
 uint32_t Rollback_Checksum(const uint8_t* bytes, size_t size);
+// The same hash carried on over more bytes, for a state checksummed in parts.
+uint32_t Rollback_ChecksumMore(uint32_t hash, const uint8_t* bytes, size_t size);
 
 // A random number from the process's source.
 uint32_t Rollback_Random();

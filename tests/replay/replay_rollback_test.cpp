@@ -10,6 +10,8 @@
 
 #include "replay/replay_controller.h"
 #include "replay/replay_viewer.h"
+#include "rollback/btl_state.h"
+#include "rollback/rollback_platform.h"
 #include "support/battle_harness.h"
 
 namespace {
@@ -67,6 +69,32 @@ TEST(ReplayRollback, ARecordingUnderRollbackEqualsAPlainRecording) {
     const std::vector<uint8_t> rolled = Record(true);
     EXPECT_EQ(rolled.size(), plain.size());
     EXPECT_TRUE(rolled == plain) << "the replay recorded under rollback differs";
+}
+
+// Two machines of an online match each record the match with their own
+// clock's date: the checksum they compare leaves their recordings out, while
+// the snapshot still carries the recording for a rollback.
+TEST(ReplayRollback, TheChecksumTwoMachinesCompareLeavesTheirRecordingsOut) {
+    BattleHarness battle{TwoFighters()};
+    ASSERT_TRUE(battle.Ready()) << battle.Error();
+    ReplayCtl_Construct();
+    ReplayCtl_InstallBattleHooks();
+    ReplayViewer_Install();
+    ReplayRecordSetup();
+    Pass(battle);
+    const auto save = [](std::vector<uint8_t>& out) {
+        out.resize(kBtlStateBufferBytes);
+        out.resize(BtlState_Save(true, out.data(), out.size()));
+        return std::pair{Rollback_Checksum(out.data(), out.size()), BtlState_SharedChecksum(out.data(), out.size())};
+    };
+    std::vector<uint8_t> here, there;
+    const auto [wholeHere, sharedHere] = save(here);
+    g_ReplayCtl.replay.header.date[5] = uint16_t(g_ReplayCtl.replay.header.date[5] + 7);
+    const auto [wholeThere, sharedThere] = save(there);
+    ASSERT_FALSE(here.empty());
+    EXPECT_NE(wholeHere, wholeThere) << "the recording is in the snapshot";
+    EXPECT_EQ(sharedHere, sharedThere);
+    ReplayCtl_Reset();
 }
 
 }  // namespace
