@@ -9,6 +9,7 @@
 #include "gfx/screen_target.h"
 #include "input/pad_state.h"
 #include "menu/boot_logo.h"
+#include "scene/movie_screen.h"
 #include "scene/scene_leave.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -21,6 +22,7 @@ NoticeSceneState g_NoticeScene;
 
 namespace {
 constexpr const char* kNoticePicture = "./grpdat/System/_Fair";
+constexpr int32_t kBootOpeningMovie = 0;
 
 void Black(int32_t alpha, int32_t layer) {
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, uint32_t(alpha) << 24, layer, 0);
@@ -46,11 +48,24 @@ void EnterBoot() {
     g_SceneEntered = kEnteredNone;
 }
 
-// The opening movie: there is no movie screen to open it on, so the
-// sequence goes on to the title at once, as after a movie that did not open.
+// The opening movie (movie 0) over the whole screen: decide or START on any
+// pad skips it, and a movie that does not open ends the sequence at once.
 void StepMovie() {
-    g_BootScene.justEntered = 0;
-    LeaveForTitle();
+    BootSceneState& s = g_BootScene;
+    if (s.justEntered) {
+        if (MovieScreen_Open(kBootOpeningMovie)) MovieScreen_Play();
+        s.justEntered = 0;
+    }
+    PadState view;
+    PadState_GetAnyPad(view);
+    const bool skipped =
+        PadState_CheckDecide(view, kPadTestPressed) || PadState_CheckSubButton(view, kPadTestPressed);
+    MovieScreen_Update();
+    MovieScreen_Draw();
+    if (!g_MovieScreen.opened || skipped || g_MovieScreen.finished) {
+        LeaveForTitle();
+        MovieScreen_Close();
+    }
 }
 
 void StepBootState() {
@@ -81,6 +96,7 @@ int32_t BootScene_Step() {
         BootLogo_MarkSeen();
         BootLogo_ReleaseTexture();
         ReleaseNoticePicture();
+        MovieScreen_Close();
     }
     ++g_BootLogo.frame;
     return 1;
@@ -124,6 +140,7 @@ int32_t NoticeImageScene_Step() {
     if (abandoned) Scene_ReturnToTitle();
     if (s.state != kNoticeDone && !abandoned) return 1;
     ReleaseNoticePicture();
+    MovieScreen_Close();
     return abandoned ? 0 : -1;
 }
 

@@ -82,6 +82,7 @@ void MenuDemo_BeforeScene() {
     switch (g_SceneState.scene) {
     case kSceneBoot:
         if (g_BootScene.state == kBootStateLogos && BootLogo_CanSkip() && !g_BootLogo.skipping) PressDecide();
+        if (g_BootScene.state == kBootStateMovie) PressDecide();
         return;
     case kSceneTitle:
         if (g_TitleScene.state == kTitleRunning && g_TitleScene.stateFrames >= kMenuDemoTitleFrames) PressDecide();
