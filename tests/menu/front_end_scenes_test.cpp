@@ -148,8 +148,8 @@ protected:
 };
 
 // A logo lasts its duration and 8 frames; the cover fades it in over 30
-// frames and out over its last 30; after the last logo (and the movie that
-// does not open) comes the title, and the logos count as seen.
+// frames and out over its last 30; after the last logo (and the opening
+// movie) comes the title, and the logos count as seen.
 TEST_F(FrontEnd, BootSequenceShowsEachLogoForItsDurationThenTheTitle) {
     BootLogo_ReadTable();
     ASSERT_STREQ(g_BootLogo.entries[0].picture, "grpdat/BootLogo/logo00");
