@@ -9,6 +9,7 @@
 
 #include "battle/hud/announce.h"
 #include "battle/records/battle_setup_record.h"
+#include "battle/records/game_settings.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/progress_records.h"
 #include "battle/records/win_marks.h"
@@ -230,6 +231,30 @@ TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
         EXPECT_EQ(g_BtlPlayerRecords[1].sessionMatches, c.matches1);
         EXPECT_EQ(g_BtlPlayerRecords[0].sessionWins, c.matches0);
     }
+}
+
+// The versus win limit ends the session once the winner's streak reaches
+// it; setting 1 ends it after every decided match.
+TEST_F(RoundFlow, TheVersusWinLimitEndsTheSession) {
+    struct Case {
+        int32_t setting, winnersStreakBefore;
+        bool limitReached;
+    } const cases[] = {{0, 9, false}, {1, 0, true}, {2, 1, false}, {2, 2, true}, {5, 9, true}, {6, 50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << ", streak " << c.winnersStreakBefore);
+        BattleModeTest::Reset();
+        g_BtlExitRequest = 0;
+        g_GameSetting.vsWinLimit = c.setting;
+        g_BtlPlayerRecords[0].winStreak = c.winnersStreakBefore;
+        g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+        g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
+        BtlWinMark_Reset();
+        StartRound();
+        int32_t confirmed = 0;
+        RunToExit(3, confirmed);
+        EXPECT_EQ(g_BtlRoundState.matchEndKind == kMatchEndWinLimit, c.limitReached);
+    }
+    g_GameSetting.vsWinLimit = 0;
 }
 
 // A special finish (KO kind 2) makes the round's finish kind 2 and the

@@ -206,7 +206,7 @@ void DecideMatch() {
         }
     } else if (mode.IsVersus() && r.winner >= 0) {
         const int32_t limit = GameSetting_GetVsWinLimit();
-        if ((limit > 0 && g_BtlPlayerRecords[r.winner].winStreak + 1 >= limit) || g_VsWinLimitOverride == 1)
+        if ((limit > 0 && g_BtlPlayerRecords[r.winner].winStreak + 1 >= limit) || GameSetting_IsVsWinLimitOverride())
             r.matchEndKind = kMatchEndWinLimit;
     }
 }

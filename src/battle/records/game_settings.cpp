@@ -3,7 +3,6 @@
 #include "shell/hook_call.h"
 
 CSaveData_GameSetting g_GameSetting;
-int32_t g_VsWinLimitOverride = 0;
 
 namespace {
 constexpr int32_t kVersusTimeKindDefault = 2;
@@ -22,7 +21,8 @@ int32_t GameSetting_GetVsWinLimit() {
     return setting >= 2 && setting <= 5 ? kLimits[setting - 2] : 0;
 }
 
+bool GameSetting_IsVsWinLimitOverride() { return g_GameSetting.vsWinLimit == 1; }
+
 void GameSettings_Reset() {
     g_GameSetting = CSaveData_GameSetting{};
-    g_VsWinLimitOverride = 0;
 }

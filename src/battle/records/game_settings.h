@@ -29,9 +29,9 @@ int32_t BtlSettings_VersusTimeKind();
 // The wins in a row that end a versus session: 3, 5, 8 or 10 for settings
 // 2 to 5, else 0 (no limit).
 int32_t GameSetting_GetVsWinLimit();
-// Set to 1, the match being played ends the versus session whatever the
+// Setting 1: every decided versus match ends the session, whatever the
 // streak.
-extern int32_t g_VsWinLimitOverride;
+bool GameSetting_IsVsWinLimitOverride();
 
-// The factory game settings and no override (start-up; tests).
+// The factory game settings (start-up; tests).
 void GameSettings_Reset();
