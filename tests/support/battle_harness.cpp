@@ -10,7 +10,6 @@
 #include "battle/battle_shell_hooks.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
-#include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu/cpu_com.h"
@@ -103,9 +102,6 @@ bool BattleHarness::SetUp(const BattleHarnessOptions& options) {
     // The versus screen's part: the rule from the game settings, and the
     // match starting without a round result or win marks.
     VsScreen_Setup();
-    g_BtlRoundState = BtlRoundState{};
-    g_BtlExitRequest = 0;
-    g_BtlWinMarks = BtlWinMarkRecord{};
     VsLoad_ResetMatchRecords();
 
     SyncRand_SeedGlobal(kHarnessSeed);
