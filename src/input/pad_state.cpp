@@ -207,6 +207,18 @@ int32_t Pad_FirstPressedPad() {
     return -1;
 }
 
+int32_t Pad_FirstUnassignedPressedPad() {
+    if (PadInputLock_Current() > 0) return -1;
+    for (int32_t pad = 0; pad < kPadCount; ++pad) {
+        if (pad == PlayerPad_Get(0) || pad == PlayerPad_Get(1)) continue;
+        PadState view;
+        if (!view.MergePad(g_MenuPadInput, pad, kPadDirPlain)) continue;
+        for (const uint8_t button : view.buttons)
+            if (button & kPadPressed) return pad;
+    }
+    return -1;
+}
+
 int32_t Pad_AnyPadPressed(CPadInput* input) {
     if (!input) return -1;
     for (int32_t pad = 0; pad < kPadCount; ++pad)

@@ -91,6 +91,9 @@ int32_t Pad_CheckSubButton(int32_t pad);
 int32_t Pad_CheckDecide(int32_t pad);
 // The first pad 0-3 whose button 0 was pressed; -1 when none or locked.
 int32_t Pad_FirstPressedPad();
+// The first present pad that no player uses (the player-to-pad table) with
+// any button pressed this frame; -1 for none or while input is locked.
+int32_t Pad_FirstUnassignedPressedPad();
 // The first pad 0-3 of `input` with any button pressed; -1 when none.
 int32_t Pad_AnyPadPressed(CPadInput* input);
 // All pads merged: the direction that was entered this frame (255 when

@@ -16,8 +16,12 @@
 #include "chara/timing/frame_gates.h"
 #include "chara/input/fighter_input_services.h"
 #include "files/byte_order.h"
+#include "gfx/draw_list.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
+#include "input/player_pad.h"
+#include "scene/sys_string.h"
+#include "scene/sys_window.h"
 #include "training/battle_input_display.h"
 #include "training/dummy_recorder.h"
 #include "training/training_menu.h"
@@ -39,6 +43,7 @@ enum TrainingModeOffset : int32_t {
     kSetEnemyDefense = 0x014,
     kSetEnemyDefType = 0x018,
 };
+constexpr int32_t kEnemyStatusSecondPad = 4;
 constexpr int32_t kAllBoundRecoveryQuickFromThree = 3;
 constexpr uint32_t kProbeGuardBits = 7;
 constexpr uint32_t kProbeHeldAttack = 0x4000;
@@ -217,6 +222,7 @@ void TrainingMode_Overlay(bool update) {
         t.frameData.shown = TrainingSetting(kSetAttackStatusDisp);
         t.frameData.disp.visible = t.frameData.shown != 0;
         if (!BattleHalted()) BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
+        TrainingMode_CheckDummyPad();
     }
     const bool drawn = TrainingCockpitDrawable();
     ShowTrainingPanels(drawn);
@@ -226,6 +232,30 @@ void TrainingMode_Overlay(bool update) {
         DisplayText_Draw(BtlFrameDataDisp_Texts(t.frameData.disp));
     }
     if (!t.hideDisplays) DummyRec_DrawStatus();
+    if (t.padNotice) TrainingMode_DrawPadNotice();
+}
+
+void TrainingMode_CheckDummyPad() {
+    TrainingObject& t = g_Training;
+    t.padNotice = 0;
+    const int32_t dummy = 1 - g_BtlModeInfo.side;
+    if (TrainingSetting(kSetEnemyStatus) != kEnemyStatusSecondPad || PlayerPad_Get(dummy) != kNoPad) return;
+    t.padNotice = 1;
+    const int32_t pad = Pad_FirstUnassignedPressedPad();
+    if (pad < 0) return;
+    g_PlayerPadTable.pad[dummy] = pad;
+    g_PlayerPadTable.exempt[dummy] = 0;
+    t.padNotice = 0;
+}
+
+void TrainingMode_DrawPadNotice() {
+    constexpr int32_t kNoticeY = 600;
+    constexpr int32_t kNoticeLayer = 512;
+    const char* text = SysString_Get(kSysStrControlPadWait);
+    const int32_t width = SysWin_MeasureFont3Text(text);
+    const int32_t x = g_BtlModeInfo.side == 1 ? 32 : 1248 - width;
+    DrawList_AddSolidRect(DrawList_Default(), x - 4, kNoticeY - 4, width + 8, 32, 0x96000000u, kNoticeLayer, 1);
+    SysWin_DrawFont3Text(x, kNoticeY, text, kDisplayWhite, kNoticeLayer);
 }
 
 size_t TrainingMode_SaveBlock(uint8_t* out, size_t room) {

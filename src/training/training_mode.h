@@ -14,6 +14,7 @@
 struct TrainingObject {
     int32_t initialised = 0;
     int32_t hideDisplays = 0;  // the menu is open without a result: nothing drawn
+    int32_t padNotice = 0;     // the dummy waits for a controller of its own
     BtlDamageDisp damage;
     BtlFrameDataDispHolder frameData;
     // The combo record's serial as the damage display reads it: it goes up
@@ -24,6 +25,13 @@ struct TrainingObject {
     BtlDamageComboView lastCombo;  // the reading of the last frame with a combo
 };
 extern TrainingObject g_Training;
+
+// With the dummy driven by a second controller (ENEMYSTATUS 4) and no pad
+// on the dummy's side: the notice is up until the first pad that neither
+// side uses has a button pressed, which then becomes the dummy's.
+void TrainingMode_CheckDummyPad();
+// The notice asking for the dummy's controller, beside the dummy's side.
+void TrainingMode_DrawPadNotice();
 
 // Battle set-up in the training kinds; releasing is safe to repeat.
 void TrainingMode_Init();

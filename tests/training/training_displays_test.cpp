@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/records/mode_info.h"
+#include "input/player_pad.h"
+#include "support/menu_pads.h"
 #include "training/damage_display.h"
+#include "training/dummy_recorder.h"
 #include "training/frame_data_display.h"
 #include "training/training_mode.h"
+#include "training/training_settings.h"
 
 namespace {
 
@@ -215,6 +220,38 @@ TEST(TrainingRecovery, AllBoundRecoveryOverridesTheThreeSettings) {
         EXPECT_EQ(r.down, c.down) << c.all;
         EXPECT_EQ(r.quick, c.quick) << c.all;
     }
+}
+
+// ENEMYSTATUS 4 with no pad on the dummy's side: the notice stays up until a
+// pad nobody uses has a button pressed; a press on the player's own pad or a
+// held button is not a claim.
+TEST(TrainingDummyPad, TheFirstFreePadPressedBecomesTheDummysAndEndsTheNotice) {
+    MenuPads pads;
+    const PlayerPadTable savedTable = g_PlayerPadTable;
+    g_BtlModeInfo.side = 0;
+    g_PlayerPadTable = PlayerPadTable{};
+    g_PlayerPadTable.pad[1] = kNoPad;
+    g_PlayerPadTable.exempt[1] = 1;
+
+    TrainingSettings_Set(kSetEnemyStatus, 3);
+    TrainingMode_CheckDummyPad();
+    EXPECT_EQ(g_Training.padNotice, 0) << "the CPU drives the dummy";
+
+    TrainingSettings_Set(kSetEnemyStatus, 4);
+    pads.pads.pads[0].buttons[2] = kPadPressed | kPadHeld;
+    pads.pads.pads[3].buttons[5] = kPadHeld;
+    TrainingMode_CheckDummyPad();
+    EXPECT_EQ(g_Training.padNotice, 1);
+    EXPECT_EQ(g_PlayerPadTable.pad[1], kNoPad);
+
+    pads.pads.pads[2].buttons[7] = kPadPressed | kPadHeld;
+    TrainingMode_CheckDummyPad();
+    EXPECT_EQ(g_Training.padNotice, 0);
+    EXPECT_EQ(g_PlayerPadTable.pad[1], 2);
+    EXPECT_EQ(g_PlayerPadTable.exempt[1], 0);
+
+    TrainingSettings_Set(kSetEnemyStatus, 0);
+    g_PlayerPadTable = savedTable;
 }
 
 }  // namespace
