@@ -3,16 +3,28 @@
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "battle/input/dummy_recording.h"
 #include "chara/state/replay_state.h"
+#include "input/player_pad.h"
+#include "training/dummy_recorder.h"
 #include "training/training_settings.h"
 
 BtlInputDisp g_BtlInputHistoryDisp;
 
 namespace {
 
-bool DisplayWanted() {
-    if (g_BtlReplayState.playback) return g_BtlReplayState.inputDisplay != 0;
-    return g_BtlModeInfo.IsTrainingBattle() && TrainingSettings_Get(kTrainingInputDispOffset) != 0;
+// In a replay both sides show when its setting says so. In training, with
+// the setting on, a recording (or the wait before one) shows what the dummy
+// is given and keeps the player's history as it stood; otherwise a side
+// shows while a pad drives it, and the dummy also while it plays back.
+int32_t SideMode(int32_t side) {
+    if (g_BtlReplayState.playback) return g_BtlReplayState.inputDisplay != 0 ? kInputDispOn : kInputDispOff;
+    if (!g_BtlModeInfo.IsTrainingBattle() || TrainingSettings_Get(kTrainingInputDispOffset) == 0) return kInputDispOff;
+    const bool dummy = side != g_BtlModeInfo.side;
+    if (DummyRec_State() == kDummyRecording || g_DummyButtons.quick == kQuickStandby)
+        return dummy ? kInputDispOn : kInputDispFrozen;
+    if (PlayerPad_Get(side) != kNoPad) return kInputDispOn;
+    return dummy && DummyRec_State() == kDummyPlaying ? kInputDispOn : kInputDispOff;
 }
 
 const PLAYER_DATA* ActiveFighter(int32_t side) {
@@ -33,10 +45,9 @@ void BattleInputDisp_Overlay(bool update) {
     // The sides' fighters and modes change with the update only: a draw
     // pass reads.
     if (update) {
-        const int32_t mode = DisplayWanted() ? kInputDispOn : kInputDispOff;
         for (int32_t side = 0; side < kInputDispSides; ++side) {
             disp.sides[side].object = ActiveFighter(side);
-            disp.sides[side].mode = mode;
+            disp.sides[side].mode = SideMode(side);
         }
         BtlInputDisp_Update(disp);
     }

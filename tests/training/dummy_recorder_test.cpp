@@ -9,7 +9,9 @@
 
 #include "battle/input/dummy_recording.h"
 #include "chara/state/battle_flow_state.h"
+#include "input/player_pad.h"
 #include "support/fake_clock.h"
+#include "training/battle_input_display.h"
 #include "training/dummy_recorder.h"
 #include "training/training_settings.h"
 
@@ -178,6 +180,31 @@ TEST_F(DummyRecorderTest, AFullRecordingAsksForTheMenuAndKeepsWhatWasRecorded) {
     EXPECT_EQ(g_slots.lengths[0], 4u * 1499);
     EXPECT_EQ(DummyRec_State(), 0);
     EXPECT_EQ(DummyRec_FinishRecording(), 0);
+}
+
+// With INPUTDISP on, recording shows the dummy's input and keeps the
+// player's history as it stood; otherwise a side shows while a pad drives
+// it, and the dummy without a pad while it plays a recording.
+TEST_F(DummyRecorderTest, TheInputHistoryFollowsRecordingAndPlayback) {
+    const PlayerPadTable savedTable = g_PlayerPadTable;
+    g_PlayerPadTable.pad[0] = 0;
+    g_PlayerPadTable.pad[1] = kNoPad;
+    TrainingSettings_Set(kTrainingInputDispOffset, 1);
+    BattleInputDisp_Setup(nullptr);
+    const auto modes = [] {
+        BattleInputDisp_Overlay(true);
+        return std::vector<int32_t>{g_BtlInputHistoryDisp.sides[0].mode, g_BtlInputHistoryDisp.sides[1].mode};
+    };
+    EXPECT_EQ(modes(), (std::vector<int32_t>{kInputDispOn, kInputDispOff})) << "idle";
+    DummyRec_StartRecording(2);
+    EXPECT_EQ(modes(), (std::vector<int32_t>{kInputDispFrozen, kInputDispOn})) << "recording";
+    DummyRec_Stop();
+    Fill(2, 30);
+    DummyRec_StartPlayback(2, 0);
+    EXPECT_EQ(modes(), (std::vector<int32_t>{kInputDispOn, kInputDispOn})) << "playing back";
+    TrainingSettings_Set(kTrainingInputDispOffset, 0);
+    EXPECT_EQ(modes(), (std::vector<int32_t>{kInputDispOff, kInputDispOff})) << "switched off";
+    g_PlayerPadTable = savedTable;
 }
 
 }  // namespace
