@@ -454,6 +454,9 @@ void TrainingMode_InstallServices() {
     menu.stateSaved = [] { return g_BtlProc.trainingSaved != 0; };
     menu.resetDamageDisplay = [] { g_Training.damage.resetRequest = 1; };
     TrainingMenu_SetServices(menu);
+    BtlPauseMenuServices pause = BtlPauseMenu_Services();
+    pause.trainingChord = [](int32_t side) { return DummyRec_CheckMenuChord(ReadTrainingButtons(side)); };
+    BtlPauseMenu_SetServices(pause);
     FighterInputServices input = FighterInput_Services();
     input.dummyDecide = DummyDecide;
     FighterInput_SetServices(input);

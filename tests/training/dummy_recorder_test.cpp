@@ -182,6 +182,21 @@ TEST_F(DummyRecorderTest, AFullRecordingAsksForTheMenuAndKeepsWhatWasRecorded) {
     EXPECT_EQ(DummyRec_FinishRecording(), 0);
 }
 
+// Both training buttons down, one of them pressed now, open the menu once;
+// while the chord stays held neither button starts the standby, and once
+// both are up the chord works again.
+TEST_F(DummyRecorderTest, TheTwoButtonChordOpensTheMenuOncePerPress) {
+    DummyRec_PreStep({});  // the latch a new battle sets goes with no button held
+    EXPECT_FALSE(DummyRec_CheckMenuChord({true, true, false, false})) << "the record button alone";
+    EXPECT_TRUE(DummyRec_CheckMenuChord({true, false, true, true}));
+    EXPECT_FALSE(DummyRec_CheckMenuChord({true, false, true, false})) << "still held";
+    lastRec = lastPlay = true;
+    Step(true, true);
+    EXPECT_EQ(g_DummyButtons.quick, kQuickIdle) << "the chord's buttons start no standby";
+    Step(false, false);
+    EXPECT_TRUE(DummyRec_CheckMenuChord({true, true, true, true}));
+}
+
 // With INPUTDISP on, recording shows the dummy's input and keeps the
 // player's history as it stood; otherwise a side shows while a pad drives
 // it, and the dummy without a pad while it plays a recording.

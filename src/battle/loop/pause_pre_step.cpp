@@ -236,7 +236,9 @@ bool BtlPause_TestSideButton(int32_t side, bool held) {
         if (side != PauseSide()) return false;
         if (mode.subMode == kSubModeArcadeTraining) return BtlPause_IsPauseButton(side, held);
         return BtlPause_CanPause() && BtlPause_IsPauseButton(side, held);
-    case kPlayKindTraining: return side == PauseSide() && BtlPause_IsPauseButton(side, held);
+    case kPlayKindTraining:
+        if (side != PauseSide()) return false;
+        return BtlPause_IsPauseButton(side, held) || (!held && Hook_Ask(g_pauseMenuServices.trainingChord, false, side));
     default: return BtlPause_IsPauseButton(side, held) && BtlPause_CanPause();
     }
 }

@@ -73,6 +73,9 @@ struct BtlPauseMenuServices {
     void (*openTraining)(int32_t side) = nullptr;
     void (*stepTraining)() = nullptr;
     void (*closeTraining)() = nullptr;
+    // Training's two-button chord, which opens its menu as the pause button
+    // does: true once per press of the chord by `side`.
+    bool (*trainingChord)(int32_t side) = nullptr;
 };
 void BtlPauseMenu_SetServices(const BtlPauseMenuServices& services);
 const BtlPauseMenuServices& BtlPauseMenu_Services();
