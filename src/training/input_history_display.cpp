@@ -5,8 +5,7 @@
 #include "chara/objects/battle_object.h"
 #include "chara/objects/key_state.h"
 #include "chara/timing/frame_gates.h"
-#include "files/byte_reader.h"
-#include "files/byte_writer.h"
+#include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
 
 namespace {
@@ -84,24 +83,22 @@ void DrawSide(const BtlInputDispSide& side, DxDrawList* list) {
     }
 }
 
-// The snapshot walks the same fields in the same order both ways.
-template <typename Io, typename Disp>
-void VisitSnapshot(Io& io, Disp& disp) {
-    io(disp.enabled);
+// The snapshot's fields, both ways; a ring position or row count outside the
+// ring is refused.
+constexpr auto kVisitSnapshot = [](auto& ar, auto& disp) {
+    ar.Int(disp.enabled);
     for (auto& side : disp.sides) {
-        io(side.head);
-        io(side.mode);
-        io(side.rightSide);
-        io(side.topY);
-        io(side.rows);
-        io(side.wideCount);
+        for (auto* word : {&side.head, &side.mode, &side.rightSide, &side.topY, &side.rows, &side.wideCount})
+            ar.Int(*word);
         for (auto& entry : side.entries) {
-            io(entry.direction);
-            io(entry.buttons);
-            io(entry.frames);
+            ar.Int(entry.direction);
+            ar.Int(entry.buttons);
+            ar.Int(entry.frames);
         }
+        if (side.head < 0 || side.head >= kInputDispEntries || side.rows < 0 || side.rows > kInputDispEntries)
+            ar.Fail();
     }
-}
+};
 
 }  // namespace
 
@@ -141,20 +138,9 @@ void BtlInputDisp_Draw(const BtlInputDisp& disp, DxDrawList* list) {
 }
 
 size_t BtlInputDisp_Serialize(const BtlInputDisp& disp, uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    auto io = [&w](int32_t value) { w.BeI32(value); };
-    VisitSnapshot(io, disp);
-    return w.Failed() ? 0 : w.Size();
+    return Snap_Save(out, room, kVisitSnapshot, disp);
 }
 
 size_t BtlInputDisp_Deserialize(BtlInputDisp& disp, const uint8_t* in, size_t size) {
-    BtlInputDisp read = disp;
-    ByteReader r(in, size);
-    auto io = [&r](int32_t& value) { value = r.BeI32(); };
-    VisitSnapshot(io, read);
-    if (r.Failed()) return 0;
-    for (const BtlInputDispSide& side : read.sides)
-        if (side.head < 0 || side.head >= kInputDispEntries || side.rows < 0 || side.rows > kInputDispEntries) return 0;
-    disp = read;
-    return r.Position();
+    return Snap_Load(in, size, kVisitSnapshot, disp);
 }
