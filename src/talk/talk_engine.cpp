@@ -168,7 +168,10 @@ void TalkEngine::ResetScene() {
     StopSounds(false);
     sceneFade.Clear(0);
     for (int32_t i = 0; i < 3; ++i) extraFades[i].Clear(kExtraFadeLayers[i]);
+    window.ClearWindowAnim();
     window.Unbind();
+    namePlate.ClearText();
+    easyMessage.ClearText();
     for (CTalkPAniObjectBase* object :
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->Init();

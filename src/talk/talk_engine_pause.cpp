@@ -155,7 +155,7 @@ void TalkEngine::OpenBackLog(bool fromMenu) {
     backLogFromMenu = fromMenu;
     if (!fromMenu) savedState = state;
     HideKeyMarks();
-    window.FadeOutWindow();
+    window.HideWindow(true);
     backLog.Open();
     state = kTalkBackLog;
 }
@@ -163,7 +163,7 @@ void TalkEngine::OpenBackLog(bool fromMenu) {
 bool TalkEngine::StepBackLog() {
     if (backLog.Step(keys, false)) return false;
     backLog.state = CTalkBackLog::kClosed;
-    window.FadeInWindow();
+    window.HideWindow(false);
     if (backLogFromMenu) {
         OpenPauseMenu(false, true);
         return false;
