@@ -29,6 +29,7 @@ constexpr int32_t kCaptionY = 688;
 constexpr int32_t kScrollX = 1251;
 constexpr int32_t kFrameLeft = 16;
 constexpr int32_t kFrameRight = 1248;
+constexpr int32_t kFrameEdge = 2;
 constexpr int32_t kVoiceMarkX = 24;
 
 uint32_t WithAlpha(int32_t a, uint32_t rgb) { return uint32_t(std::clamp(a, 0, 255)) << 24 | rgb; }
@@ -329,8 +330,13 @@ void CTalkBackLog::Draw(const char* caption, DxTexHandle picture) {
                              kBarLayer);
     if (!entries.empty()) {
         const int32_t top = frameTop + scroll;
-        SysWin_DrawFrame(kFrameLeft + (kFrameRight - kFrameLeft) / 2, top + frameHeight / 2, kFrameRight - kFrameLeft,
-                         frameHeight, WithAlpha(a, 0xFFFFFF), kBarLayer);
+        // A plain outline stands in for the sheet's nine-part frame.
+        const uint32_t edge = WithAlpha(a, 0xE8D8B0);
+        const int32_t w = kFrameRight - kFrameLeft;
+        DrawList_AddSolidRect(nullptr, kFrameLeft, top, w, kFrameEdge, edge, kBarLayer, 0);
+        DrawList_AddSolidRect(nullptr, kFrameLeft, top + frameHeight - kFrameEdge, w, kFrameEdge, edge, kBarLayer, 0);
+        DrawList_AddSolidRect(nullptr, kFrameLeft, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
+        DrawList_AddSolidRect(nullptr, kFrameRight - kFrameEdge, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
         DrawList_AddSolidRect(nullptr, 14, top, 1224, frameHeight, WithAlpha(a / 4, 0x80A0FF), kHighlightLayer, 0);
     }
     if (!picture) return;

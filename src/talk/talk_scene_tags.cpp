@@ -242,10 +242,9 @@ char* VoicePlay(SceneCall& call) {
     call.items.Str(file, sizeof file, false);
     const int32_t level = call.items.Int(true);
     if (!call.items.Ok() || !InTable(channel, kSceneChannels)) return call.items.End();
-    const bool playing = call.engine.voices[channel].PlayVoice(file, level);
-    SetPageBit(call.engine, channel, kVoiceBit, playing);
+    SetPageBit(call.engine, channel, kVoiceBit, call.engine.voices[channel].PlayVoice(file, level));
     // The back log keeps the page's voice to play it again.
-    if (playing) call.engine.pageVoice = {true, channel, file, level};
+    call.engine.pageVoice = {true, channel, file, level};
     return call.items.End();
 }
 
