@@ -24,17 +24,12 @@
 #include "talk_staged_game.h"
 
 namespace {
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 720;
 constexpr int32_t kFrameLimit = 6000;
 
-class TalkEndingPictureTest : public ::testing::Test {
+class TalkEndingPictureTest : public TalkStagedEngineTest {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kWidth, kHeight, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        TalkStage_Start(kWidth, kHeight, user.Path().string());
+        TalkStagedEngineTest::SetUp();
         SceneState_Reset();
         g_SceneState.scene = kSceneVsScreen;
         TalkServices services;
@@ -44,9 +39,6 @@ protected:
         services.character = [] { return 0; };
         services.stagePosition = [] { return 0; };
         Talk_SetServices(services);
-        PadInputLock_Reset();
-        g_MenuPadInput = &pads;
-        SceneResourceThread_SetWaitOnPoll(true);
         TalkStage_UseLanguage(1, kArcadeTalkMessageConfig);
         ASSERT_GE(SysWinSkin_Load(), 1) << "the menu's and dialog's window sheets";
         ASSERT_EQ(SysString_Load(), 1) << "the dialog's yes and no";
@@ -54,16 +46,7 @@ protected:
     void TearDown() override {
         Talk_Release();
         SysWinSkin_Release();
-        {
-            SceneVmLock lock = SceneVm_Lock();
-            SceneVm_Release();
-        }
-        SceneResourceThread_SetWaitOnPoll(false);
-        g_MenuPadInput = nullptr;
-        TalkServices_Reset();
-        TalkStage_Stop();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
+        TalkStagedEngineTest::TearDown();
     }
 
     // One frame with these keys pressed.
@@ -89,13 +72,9 @@ protected:
         DxDevice_Clear(kDxClearTarget, 0xFF000000u);
         Talk_Draw();
         DrawList_Flush(nullptr);
-        ExpectMatchesGolden(ImageHalved(ReadBackBuffer(kWidth, kHeight)),
+        ExpectMatchesGolden(ImageHalved(ReadBackBuffer(kStageWidth, kStageHeight)),
                             std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
     }
-
-    static inline std::unique_ptr<GpuBackend> backend;
-    TempGameFolder user;
-    CPadInput pads;
 };
 
 TEST_F(TalkEndingPictureTest, TheBackLogWithAVoicedEntryChosen) {
