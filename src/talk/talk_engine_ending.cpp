@@ -126,10 +126,7 @@ void TalkEngine::StartLastCg() {
         SqSceneScript_CallFunction(companion, kTalkCompanionTable, "GotoEndingLastCG");
     }
     StopSounds(true);
-    staffRoll.state = TalkStaffRoll::kOff;
-    staffRoll.scrollState = 0;
-    DxTex_Release(staffRoll.cover);
-    staffRoll.cover = nullptr;
+    staffRoll.Stop();
     endingMode = kTalkEndingAfterLastCg;
     sceneFade.Start(255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
     state = kTalkLastPicture;
@@ -144,10 +141,7 @@ void TalkEngine::StartClosingTalk() {
     StopSounds(true);
     Hook_Call(Talk_Services().releaseStage);
     Bgm_Stop();
-    staffRoll.state = TalkStaffRoll::kOff;
-    staffRoll.scrollState = 0;
-    DxTex_Release(staffRoll.cover);
-    staffRoll.cover = nullptr;
+    staffRoll.Stop();
     lastTalk = true;
     stageBoard.Init();
     SetTalkKind("", IsBossRush(endingCategory) ? 7 : 5);

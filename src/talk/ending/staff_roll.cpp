@@ -236,6 +236,13 @@ void TalkStaffRoll::SetCardFromCharacter(int32_t mode, int32_t chara, const char
     }
 }
 
+void TalkStaffRoll::Stop() {
+    state = kOff;
+    scrollState = 0;
+    DxTex_Release(cover);
+    cover = nullptr;
+}
+
 void TalkStaffRoll::Release() {
     DxTex_Release(cover);
     DxTex_Release(card);

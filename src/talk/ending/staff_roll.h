@@ -66,6 +66,8 @@ public:
     // Card x World x View x Projection x the screen centre.
     DxMatrix CardMatrix() const;
 
+    // Off, without its cover; the images stay until released.
+    void Stop();
     void SetCardName(const char* text);
     void SetCardFromCharacter(int32_t modeValue, int32_t character, const char* shortName);
     void Release();
