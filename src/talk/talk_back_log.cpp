@@ -10,8 +10,8 @@
 #include "talk/talk_message_config.h"
 
 namespace {
-constexpr int32_t kScreenW = 1280;
-constexpr int32_t kScreenH = 720;
+constexpr int32_t kLogScreenW = 1280;
+constexpr int32_t kLogScreenH = 720;
 // The sheet holds the rows in view with room for the entries that stand
 // half out of it at either edge.
 constexpr int32_t kSheetHeight = 1024;
@@ -32,7 +32,7 @@ constexpr int32_t kFrameRight = 1248;
 constexpr int32_t kFrameEdge = 2;
 constexpr int32_t kVoiceMarkX = 24;
 
-uint32_t WithAlpha(int32_t a, uint32_t rgb) { return uint32_t(std::clamp(a, 0, 255)) << 24 | rgb; }
+uint32_t LogColour(int32_t a, uint32_t rgb) { return uint32_t(std::clamp(a, 0, 255)) << 24 | rgb; }
 
 int32_t OffsetY() { return TalkConfig_Value(kTalkBackLogOffsetY); }
 }  // namespace
@@ -70,7 +70,7 @@ void CTalkBackLog::Init(TalkEngineOps* owner, int32_t languageWord) {
     Clear();
     Reset();
     lineHeight = TalkConfig_MessageLineHeight();
-    if (page.Create(0, kScreenW, kSheetHeight)) {
+    if (page.Create(0, kLogScreenW, kSheetHeight)) {
         page.layer = kBackLogLayer;
         page.SetLayout(0, TalkConfig_Value(kTalkBackLogRubyFontH), lineHeight);
         page.ClearAll();
@@ -91,7 +91,7 @@ int32_t CTalkBackLog::ContentHeight() const {
     return (last.firstRow + last.Lines() + 1) * lineHeight;
 }
 
-int32_t CTalkBackLog::LowestScroll() const { return kScreenH + OffsetY() - ContentHeight(); }
+int32_t CTalkBackLog::LowestScroll() const { return kLogScreenH + OffsetY() - ContentHeight(); }
 
 int32_t CTalkBackLog::HighestScroll() const {
     const int32_t c = !entries.empty() && entries.front().speaker.empty() ? kViewTop - lineHeight : kViewTop;
@@ -250,7 +250,7 @@ void CTalkBackLog::StepSelection(TalkKeyRecord& keys, bool instant) {
 
 void CTalkBackLog::Follow() {
     const int32_t d = OffsetY();
-    if (frameTop + frameHeight + scroll > d + kScreenH - kViewTop) scroll = d + kScreenH - kViewTop - frameTop - frameHeight;
+    if (frameTop + frameHeight + scroll > d + kLogScreenH - kViewTop) scroll = d + kLogScreenH - kViewTop - frameTop - frameHeight;
     if (frameTop + scroll < kViewTop) scroll = kViewTop - frameTop;
     scroll = std::clamp(scroll, LowestScroll(), HighestScroll());
 }
@@ -317,13 +317,13 @@ void CTalkBackLog::RenderEntry(int32_t index) {
 void CTalkBackLog::Draw(const char* caption, DxTexHandle picture) {
     if (state == kClosed) return;
     const int32_t a = alpha * 255 / 100;
-    page.colour = WithAlpha(a, 0xFFFFFF);
-    page.secondColour = WithAlpha(a, 0);
+    page.colour = LogColour(a, 0xFFFFFF);
+    page.secondColour = LogColour(a, 0);
     page.RenderLines(-1);
     for (int32_t p = 0; p < kBackLogPlates; ++p)
         if (plateInUse[p]) plates[p].RenderText();
-    DrawList_AddSolidRect(nullptr, 0, 0, kScreenW, kScreenH, WithAlpha(2 * dim, 0), kDimLayer, 0);
-    if (caption && *caption) SysWin_DrawCaptionBar(kCaptionY, caption, WithAlpha(a, 0xFFFFFF), kBarLayer);
+    DrawList_AddSolidRect(nullptr, 0, 0, kLogScreenW, kLogScreenH, LogColour(2 * dim, 0), kDimLayer, 0);
+    if (caption && *caption) SysWin_DrawCaptionBar(kCaptionY, caption, LogColour(a, 0xFFFFFF), kBarLayer);
     const int32_t d = OffsetY(), view = kViewBottom - kViewTop + d, content = ContentHeight();
     if (LowestScroll() < HighestScroll())
         SysWin_DrawScrollBar(kScrollX, kViewTop, HighestScroll() - scroll, view, content, 0, d + kViewBottom, a, pulse,
@@ -331,16 +331,16 @@ void CTalkBackLog::Draw(const char* caption, DxTexHandle picture) {
     if (!entries.empty()) {
         const int32_t top = frameTop + scroll;
         // A plain outline stands in for the sheet's nine-part frame.
-        const uint32_t edge = WithAlpha(a, 0xE8D8B0);
+        const uint32_t edge = LogColour(a, 0xE8D8B0);
         const int32_t w = kFrameRight - kFrameLeft;
         DrawList_AddSolidRect(nullptr, kFrameLeft, top, w, kFrameEdge, edge, kBarLayer, 0);
         DrawList_AddSolidRect(nullptr, kFrameLeft, top + frameHeight - kFrameEdge, w, kFrameEdge, edge, kBarLayer, 0);
         DrawList_AddSolidRect(nullptr, kFrameLeft, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
         DrawList_AddSolidRect(nullptr, kFrameRight - kFrameEdge, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
-        DrawList_AddSolidRect(nullptr, 14, top, 1224, frameHeight, WithAlpha(a / 4, 0x80A0FF), kHighlightLayer, 0);
+        DrawList_AddSolidRect(nullptr, 14, top, 1224, frameHeight, LogColour(a / 4, 0x80A0FF), kHighlightLayer, 0);
     }
     if (!picture) return;
-    const uint32_t white = WithAlpha(a, 0xFFFFFF);
+    const uint32_t white = LogColour(a, 0xFFFFFF);
     DrawList_AddTexRect(nullptr, picture, 0, 0, 896, 80, 0, 0, 896, 80, white, 0, kBarLayer, 1);
     DrawList_AddTexRect(nullptr, picture, 896, 0, 384, 80, 896, 0, 128, 80, white, 0, kBarLayer, 1);
     for (int32_t i = firstVisible; i <= lastVisible && i < int32_t(entries.size()); ++i) {

@@ -9,7 +9,7 @@ namespace {
 int32_t EndingViewer_Step() {
     if (g_SceneEntered != kEnteredNone) {
         g_SceneEntered = kEnteredNone;
-        if (!Talk_StartArcadeTalk90(Talk_IsTalkScene(kTalkViewerScene))) {
+        if (!Talk_StartArcadeTalk90(Talk_IsTalkScene(kTalkOwnScene))) {
             Scene_Change(kSceneTitle);
             return 1;
         }
@@ -26,6 +26,6 @@ int32_t EndingViewer_Step() {
 }  // namespace
 
 void TalkEndingViewer_Start() {
-    SceneProc_Register(kTalkViewerScene, EndingViewer_Step);
-    Scene_Change(kTalkViewerScene);
+    SceneProc_Register(kTalkOwnScene, EndingViewer_Step);
+    Scene_Change(kTalkOwnScene);
 }

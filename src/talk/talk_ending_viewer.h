@@ -5,7 +5,5 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t kTalkViewerScene = 43;
-
 // Registers the scene (once) and switches to it.
 void TalkEndingViewer_Start();

@@ -36,7 +36,6 @@ enum BackLogRow : int32_t {
     kRowMainMenuStoryAsk = 22,
     kRowContinue = 23,
 };
-constexpr int32_t kTalkOwnScene = 43;
 constexpr int32_t kNormalCategory = 0;
 constexpr int32_t kHiddenCaptionY = 656;
 constexpr int32_t kHiddenCaptionLayer = 785;

@@ -27,9 +27,6 @@ constexpr int32_t kAutoKeyWait = 300;
 constexpr int32_t kNoticeHoldFrames = 600;
 constexpr int32_t kNoticeSlideStep = 20;
 constexpr int32_t kNoticeLeft = 20;
-// The talk's own scene: the menu key skips there, and advance ignores the
-// timed key wait.
-constexpr int32_t kTalkOwnScene = 43;
 
 int32_t WaitChannel(int32_t channel) { return channel >= 0 && channel <= 2 ? channel : 0; }
 

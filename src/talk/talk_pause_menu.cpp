@@ -21,7 +21,7 @@ constexpr int32_t kOptionArrowWidth = 200;
 constexpr int32_t kHelpX = 190;
 constexpr int32_t kHelpExtra = 72;
 
-uint32_t WithAlpha(int32_t alpha, uint32_t rgb = 0xFFFFFFu) { return uint32_t(alpha & 0xFF) << 24 | rgb; }
+uint32_t MenuColour(int32_t alpha, uint32_t rgb = 0xFFFFFFu) { return uint32_t(alpha & 0xFF) << 24 | rgb; }
 
 // The screen y of item row i of n at open ratio r.
 int32_t RowY(int32_t i, int32_t n, float r, int32_t base) {
@@ -189,17 +189,17 @@ void CTalkModePauseMenu::Draw() {
     const int32_t windowHeight = n * kRowHeight + kWindowExtra;
     if (DxTexHandle strip = SysWinSkin_Get(kSysWinSkin))
         DrawList_AddTexRect(nullptr, strip, 512, 376 - int32_t(float(windowHeight) * r / 2.0f), 256, 32, 0, 32, 256,
-                            32, WithAlpha(a), 0, kStripLayer, 1);
+                            32, MenuColour(a), 0, kStripLayer, 1);
     if (r >= 1.0f) {
         for (int32_t i = 0; i < n; ++i) {
             const TalkPauseItem& item = items[size_t(i)];
             const int32_t y = RowY(i, n, r, 360);
-            SysWin_DrawFont3Text(kLabelX, y, item.label.c_str(), WithAlpha(a), kTextLayer);
+            SysWin_DrawFont3Text(kLabelX, y, item.label.c_str(), MenuColour(a), kTextLayer);
             if (item.options.empty()) continue;
             const int32_t last = int32_t(item.options.size()) - 1;
-            SysWin_DrawFont3Text(kOptionX, y, item.options[size_t(item.selected)].c_str(), WithAlpha(a), kTextLayer, 1);
+            SysWin_DrawFont3Text(kOptionX, y, item.options[size_t(item.selected)].c_str(), MenuColour(a), kTextLayer, 1);
             const int32_t arrows = item.selected == last ? 1 : item.selected == 0 ? -1 : 0;
-            SysWin_DrawPageArrows(kOptionX, y, kOptionArrowWidth, arrows, WithAlpha(a), kTextLayer);
+            SysWin_DrawPageArrows(kOptionX, y, kOptionArrowWidth, arrows, MenuColour(a), kTextLayer);
         }
     }
     SysWindowDesc window;
@@ -213,6 +213,6 @@ void CTalkModePauseMenu::Draw() {
     window.DrawPauseStyle();
     cursorMark.Draw();
     SysWin_DrawFont3Text(kHelpX, 360 + int32_t(float(n * kRowHeight + kHelpExtra) * r / 2.0f), HelpLine(cursor),
-                         WithAlpha(a), kCursorLayer);
-    DrawList_AddSolidRect(nullptr, 0, 0, 1280, 720, WithAlpha(int32_t(r * 128.0f), 0), kWindowLayer, 0);
+                         MenuColour(a), kCursorLayer);
+    DrawList_AddSolidRect(nullptr, 0, 0, 1280, 720, MenuColour(int32_t(r * 128.0f), 0), kWindowLayer, 0);
 }

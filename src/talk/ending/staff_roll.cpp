@@ -13,8 +13,8 @@
 namespace {
 constexpr int32_t kRollRight = 1240;
 constexpr int32_t kRollStartY = 1040;
-constexpr int32_t kScreenW = 1280;
-constexpr int32_t kScreenH = 720;
+constexpr int32_t kRollScreenW = 1280;
+constexpr int32_t kRollScreenH = 720;
 constexpr int32_t kFastDelay = 60;
 constexpr int32_t kFastSteps = 30;
 constexpr int32_t kCoverFadeStep = 4;
@@ -154,7 +154,7 @@ bool TalkStaffRoll::StepOnce() {
         }
         return false;
     case 4:
-        if (imageCount == 0 || LastImageTop() <= kScreenH) stage = 5;
+        if (imageCount == 0 || LastImageTop() <= kRollScreenH) stage = 5;
         return false;
     case 5:
         if (squeeze.Step()) stage = 6;
@@ -190,11 +190,11 @@ DxMatrix TalkStaffRoll::CardMatrix() const {
     const DxMatrix world = DxMatrix_Multiply(
         DxMatrix_Multiply(DxMatrix_RotationAxis({0.0f, 1.0f, 0.0f}, turnValue * kTurnDegrees * kPi / 180.0f),
                           DxMatrix_Scaling(1.0f, 1.0f, kCardDepthScale)),
-        DxMatrix_Translation(-kScreenW / 2.0f, 0.0f, 0.0f));
+        DxMatrix_Translation(-kRollScreenW / 2.0f, 0.0f, 0.0f));
     const DxMatrix view = DxMatrix_LookAtLH({0.0f, 0.0f, -p}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
     const DxMatrix projection = DxMatrix_PerspectiveFovLH(kFovRadians, 1.0f, 0.2f, 1000.0f);
     return DxMatrix_Multiply(DxMatrix_Multiply(DxMatrix_Multiply(world, view), projection),
-                             DxMatrix_Translation(kScreenW / 2.0f, kScreenH / 2.0f, 0.0f));
+                             DxMatrix_Translation(kRollScreenW / 2.0f, kRollScreenH / 2.0f, 0.0f));
 }
 
 void TalkStaffRoll::Draw() const {
