@@ -105,7 +105,8 @@ void TalkEngine::PlayEndingMusic(bool onlyWhenReady) {
     const int32_t started = staffRoll.scrollStarted;
     if (onlyWhenReady ? started != 1 : started == 2) return;
     staffRoll.scrollStarted = 2;
-    bgm[2].stream.ResetVolumes();
+    // Full level, no fade, the music option's volume.
+    bgm[2].RefreshVolume();
     bgm[2].StartFull();
 }
 
