@@ -6,6 +6,7 @@
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
+#include "chara/state/battle_side_record.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "scene/scene_leave.h"
@@ -16,6 +17,7 @@
 #include "sound/sound_effect_manager.h"
 #include "sound/sound_output.h"
 #include "sound/sound_settings.h"
+#include "talk/talk_ending_viewer.h"
 
 namespace {
 int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
@@ -87,6 +89,14 @@ const ModeKey kModeKeys[] = {
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
     {"ReplayList", [](int32_t) { Scene_Change(kSceneReplayList, kEnteredJust); }},
+    // The first sample fighter's arcade ending, as the course's last scene
+    // plays it.
+    {"EndingTalk",
+     [](int32_t side) {
+         SceneProc_StartMode(side, kPlayKindSingle, -1, kSubModeNormal, 0, -1, 0);
+         g_BtlPlayerRecords[g_BtlModeInfo.side].chara = 0;
+         TalkEndingViewer_Start();
+     }},
 };
 struct ModeName {
     const char* name;
@@ -96,7 +106,7 @@ const ModeName kModeNames[] = {
     {"arcade", "NormalBattle"}, {"versus", "VersusCpuBattle"}, {"cvc", "VersusCvC_Auto"},
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
     {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
-    {"replay-files", "ReplayViewer"},
+    {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
 };
 }  // namespace
 
@@ -107,7 +117,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

@@ -253,6 +253,7 @@ const char* CommandLine_HelpText() {
            "                     would: arcade, versus, cvc (CPU against CPU), training,\n"
            "                     tutorial, arcade-training, replays (the replay list)\n"
            "                     or replay-files (the replay files in folders);\n"
+           "                     ending plays the first fighter's arcade ending;\n"
            "                     the game presses through the logos, the title and\n"
            "                     character select by itself\n"
            "  --debug-menu       open the developer menu once the game has loaded\n"

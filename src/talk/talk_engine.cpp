@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/dx_file.h"
+#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
@@ -127,17 +128,7 @@ void TalkEngine::Reset() {
     endingFlag = 0;
     skipMode = skipIndicator = false;
     skipFrames = skipSlide = 0;
-    sceneFade.Clear(0);
-    for (int32_t i = 0; i < 3; ++i) extraFades[i].Clear(kExtraFadeLayers[i]);
-    window.Unbind();
-    for (CTalkPAniObjectBase* object :
-         std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
-        object->Init();
-    for (CTalkChara& chara : charas) chara.Release();
-    for (CTalkEventCG& cg : eventCgs) cg.Release();
-    speaker.Release();
-    background.Release();
-    shake.ResetShake();
+    ResetScene();
     for (int32_t i = 0; i < 3; ++i) {
         bgm[i].RefreshVolume();
         voices[i].RefreshVolume();
@@ -155,8 +146,14 @@ void TalkEngine::Reset() {
     actorShadow = actorEffect = -1;
     drawEffect = false;
     effectFrames = monoRequest = 0;
-    endingMusic = 0;
-    staffRollPicture.clear();
+    endingMusic = endingLength = endingCgIndex = lastCgFollows = 0;
+    lastPictures.Reset();
+    staffRoll.Reset();
+    backLogFromMenu = false;
+    pageVoice = TalkVoiceRecord{};
+    backLogTextTaken = backLogLinesTaken = 0;
+    pauseMenu.Reset();
+    hiddenPulse = 0;
     restoring = false;
     nameKind = 0;
     nameText.clear();
@@ -165,6 +162,25 @@ void TalkEngine::Reset() {
     namePlate.Reset();
     easyMessage.Reset();
     InstallRestore();
+}
+
+void TalkEngine::ResetScene() {
+    StopSounds(false);
+    sceneFade.Clear(0);
+    for (int32_t i = 0; i < 3; ++i) extraFades[i].Clear(kExtraFadeLayers[i]);
+    window.ClearWindowAnim();
+    window.Unbind();
+    namePlate.ClearText();
+    easyMessage.ClearText();
+    for (CTalkPAniObjectBase* object :
+         std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
+        object->Init();
+    for (CTalkChara& chara : charas) chara.Release();
+    for (CTalkEventCG& cg : eventCgs) cg.Release();
+    speaker.Release();
+    background.Release();
+    shake.ResetShake();
+    ClearPage();
 }
 
 void TalkEngine::Unload() {
@@ -204,6 +220,10 @@ void TalkEngine::Unload() {
     noSubScript = false;
     choiceDlg.Reset();
     callStack.clear();
+    lastPictures.Reset();
+    staffRoll.Reset();
+    backLog.Clear();
+    pauseMenu.ClearItems();
 }
 
 void TalkEngine::Begin() {
@@ -213,14 +233,13 @@ void TalkEngine::Begin() {
     const TalkServices& services = Talk_Services();
     const bool story = Hook_Ask(services.storyMode, false) && Hook_Ask(services.playKind, 0) == 0;
     g_TalkIniCache.Select(story ? kTalkMessageConfig : kArcadeTalkMessageConfig);
+    backLogFromMenu = false;
+    const CBMFont* font = BMFontSlots[kTalkMessageFontSlot];
+    backLog.Init(this, font && font->kind >= 0 ? font->kind : 0);
+    pauseMenu.Reset();
+    pauseMenu.cursor = 0;
     callStack.clear();
     PushCallFrame(scriptPath, "");
-}
-
-void TalkEngine::SetEndingInfo(int32_t category, int32_t flag, int32_t character) {
-    endingCategory = category;
-    endingFlag = flag;
-    endingCharacter = character;
 }
 
 void TalkEngine::SetTalkKind(const char* path, int32_t kindCode) {

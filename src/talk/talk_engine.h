@@ -16,7 +16,9 @@
 //   17 last picture, 18 go-sub, 19 return, 20 pause menu, 21 window hidden,
 //   22 and 23 option screens, 24 load error, 25 finished.
 // A talk enters at 1, loads (2), alternates 3 and 4 with the wait states and
-// ends in 25, or in 24 when its script cannot be loaded.
+// ends in 25, or in 24 when its script cannot be loaded. An ending talk goes
+// from 13 through its staff roll (16), last pictures (17) or closing talk
+// by its ending mode.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -27,10 +29,14 @@
 #include "gfx/message_texture.h"
 #include "scene/scene_message_dlg.h"
 #include "script/scene_script.h"
+#include "talk/ending/last_pictures.h"
+#include "talk/ending/staff_roll.h"
 #include "talk/talk_anime_objects.h"
+#include "talk/talk_back_log.h"
 #include "talk/talk_engine_ops.h"
 #include "talk/talk_keys.h"
 #include "talk/talk_message_draw.h"
+#include "talk/talk_pause_menu.h"
 #include "talk/talk_picture_objects.h"
 #include "sprite/pani_anime.h"
 #include "talk/talk_pattern_data.h"
@@ -106,6 +112,21 @@ enum TalkKindFlag : uint32_t {
     kTalkKindFromName = 0x200,
     kTalkKind80 = 0x10000,
 };
+// Ending modes: what the finishing state does next.
+enum TalkEndingMode : int32_t {
+    kTalkEndingNone = 0,
+    kTalkEndingStaffRoll = 1,
+    kTalkEndingLastCg = 2,
+    kTalkEndingAfterLastCg = 3,
+    kTalkEndingClosingTalk = 4,
+    kTalkEndingRollThenClosing = 5,
+    // The talk was left through the pause menu: story end, character
+    // select, main menu.
+    kTalkEndingMenuStory = 6,
+    kTalkEndingMenuCharaSelect = 7,
+    kTalkEndingMenuMainMenu = 8,
+};
+
 // Talks of these kinds are drawn over a black backdrop.
 constexpr uint32_t kTalkBackdropKinds = 0x13d;
 
@@ -174,6 +195,8 @@ public:
     void SetKindFlags(uint32_t flags);
     // False when the file does not exist.
     bool SetScriptFile(const char* path);
+    // The ending's music, length and picture record of the category and
+    // character (talk_engine_ending.cpp).
     void SetEndingInfo(int32_t category, int32_t flag, int32_t character);
 
     // One frame: the talk keys from the talk side's pad, then StepFrame.
@@ -244,6 +267,24 @@ public:
     // The option volumes on the game's lists and every talk channel
     // (talk_engine_sounds.cpp).
     void ApplySoundSettings();
+
+    // The endings (talk_engine_ending.cpp): the staff roll, the last
+    // pictures and the closing talk, by ending mode.
+    void GotoStaffRoll(int32_t lastCgFollowsArg);
+    // Loader thread: the roll, the last pictures; 1 done, 2 failed, 3
+    // cancelled.
+    int32_t LoadEndingResources();
+    void PlayEndingMusic(bool onlyWhenReady);
+    void EndingDispatch();
+    // Everything the talk shows and plays cleared, the ending music kept.
+    void ResetScene();
+
+    // The back log and the pause menu (talk_engine_pause.cpp).
+    void OpenBackLog(bool fromMenu);
+    void BuildPauseItems();
+    void OpenPauseMenu(bool saveState, bool showAtOnce);
+    // The pad that answers the pause menu's confirmation.
+    int32_t ConfirmPad() const;
 
     // The easy message of the scripts' free-text tags.
     void SetEasyMessage(const char* text, int32_t align, int32_t x, int32_t y);
@@ -385,10 +426,26 @@ public:
     // "TecTalkMono" drawn over the pictures while the request is 1.
     int32_t monoRequest = 0;
     bool arcadeLayout = false;
-    // The ending's music number and the staff roll's picture, kept for the
-    // ending sequence.
+    // The ending's music number (the ending information's, or the script's
+    // through BGM channel 99), length value and picture record.
     int32_t endingMusic = 0;
-    std::string staffRollPicture;
+    int32_t endingLength = 0;
+    int32_t endingCgIndex = 0;
+    // 1 when the last pictures follow the staff roll.
+    int32_t lastCgFollows = 0;
+    TalkLastPictures lastPictures;
+    TalkStaffRoll staffRoll;
+
+    // The back log with the voice and the lines of the current page that it
+    // has not taken yet.
+    CTalkBackLog backLog;
+    bool backLogFromMenu = false;
+    TalkVoiceRecord pageVoice;
+    size_t backLogTextTaken = 0;
+    size_t backLogLinesTaken = 0;
+    CTalkModePauseMenu pauseMenu;
+    // The hidden window's caption pulse.
+    int32_t hiddenPulse = 0;
 
     // The name plate's and easy message's feeds, kept to draw them again
     // after a device reset.
@@ -467,6 +524,18 @@ private:
     void OpenWindow(int32_t kind, int32_t position, bool withTitle);
     void AttachAnimations();
     void RenderSkipIndicator();
+    void RenderPauseScreens();
+    bool WaitsForPlayer() const;
+    void HandPageToBackLog();
+    bool StepBackLog();
+    bool StepPauseMenu();
+    bool RunPauseItem(int32_t id);
+    bool StepWindowHidden();
+    bool StepStaffRoll();
+    bool StepLastPicture();
+    void FinishEndingLoad();
+    void StartLastCg();
+    void StartClosingTalk();
 
     std::unique_ptr<TalkStartResourceThread> loader_;
     bool skipAdvanced_ = false;

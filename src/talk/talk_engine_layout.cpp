@@ -137,6 +137,7 @@ void TalkEngine::RestoreMessage() {
 
 void TalkEngine::SetNamePlate(const char* name, int32_t a, int32_t) {
     nameText = name ? name : "";
+    backLog.SetPendingSpeaker(nameText.c_str());
     nameKind = a;
     nameParam = TalkNamePlateParam{};
     nameParam.side = TalkSide();

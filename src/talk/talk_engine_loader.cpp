@@ -61,6 +61,7 @@ int32_t TalkEngine::RunResourceMode() {
     const TalkServices& services = Talk_Services();
     switch (resourceMode) {
     case kTalkResourceStart: return LoadStartResources();
+    case kTalkResourceEnding: return LoadEndingResources();
     case kTalkResourceReload:
         if (!LoadScript()) return kTalkLoadFailed;
         return cancelLoad ? kTalkLoadCancelled : kTalkLoadDone;
@@ -109,6 +110,10 @@ bool TalkEngine::StepLoading() {
     const int32_t mode = resourceMode;
     resourceMode = kTalkResourceNone;
     loading = false;
+    if (mode == kTalkResourceEnding) {
+        FinishEndingLoad();
+        return false;
+    }
     if (mode == kTalkResourceStart) {
         AttachAnimations();
         namePlate.Setup(textKind);
@@ -118,6 +123,7 @@ bool TalkEngine::StepLoading() {
         // the rows are empty).
         numberFormat = tables.getWindow[0];
         debugFormat = tables.getWindow[1];
+        BuildPauseItems();
     }
     if (mode == kTalkResourceStart || mode == kTalkResourceReload) LoadCompanion();
     FinishLoad(mode);

@@ -30,6 +30,8 @@ constexpr int32_t kTalkScreenHeight = 720;
 void TalkEngine::Render() {
     const uint8_t filter = Dx_SetCurrentFilterMode(kTalkLinearFilter);
     const int32_t qx = shake.X(), qy = shake.Y();
+    staffRoll.Draw();
+    lastPictures.Draw(EndingCg_Current());
     CDxEffTag* mono = monoRequest == 1 ? DxEffTag_NewByName(kTalkMonoEffect) : nullptr;
     for (const CTalkChara& chara : charas) chara.Draw(qx, qy);
     for (const CTalkEventCG& cg : eventCgs) cg.Draw(qx, qy);
@@ -54,6 +56,7 @@ void TalkEngine::Render() {
         DrawList_AddSolidRect(nullptr, 0, 0, kTalkScreenWidth, kTalkScreenHeight, kArcadeDimColour, kTalkArcadeDimLayer,
                               0);
     if (state == kTalkChoice) choiceDlg.Draw();
+    RenderPauseScreens();
     if (noticeState != 0) {
         DrawList_AddSolidRect(nullptr, noticeX, kNoticeTop, noticeWidth, kNoticeHeight, kNoticeBoxColour,
                               kNoticeBoxLayer, 0);

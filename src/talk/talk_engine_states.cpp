@@ -1,6 +1,7 @@
 // The talk engine's frame: the talk keys, the state machine (one state step
 // after another while a step asks for more), then the pictures, sounds and
 // fades of the frame.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -26,9 +27,6 @@ constexpr int32_t kAutoKeyWait = 300;
 constexpr int32_t kNoticeHoldFrames = 600;
 constexpr int32_t kNoticeSlideStep = 20;
 constexpr int32_t kNoticeLeft = 20;
-// The talk's own scene: the menu key skips there, and advance ignores the
-// timed key wait.
-constexpr int32_t kTalkOwnScene = 43;
 
 int32_t WaitChannel(int32_t channel) { return channel >= 0 && channel <= 2 ? channel : 0; }
 
@@ -66,6 +64,8 @@ void TalkEngine::StepFrame() {
         firstFrameShown = true;
         UpdatePictures();
     }
+    if (staffRoll.state == TalkStaffRoll::kRunning)
+        staffRoll.Update(keys.pressed[kTalkKeyDecideHeld], skipMode, updatePictures == 1);
     if (skipMode) {
         ++skipFrames;
         skipSlide = skipSlide > kSkipSlideStep ? skipSlide - kSkipSlideStep : 0;
@@ -95,6 +95,9 @@ void TalkEngine::UpdatePictures() {
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->Update();
     for (TalkScreenFade& fade : extraFades) fade.Step();
+    if (lastPictures.state != TalkLastPictures::kOff &&
+        !lastPictures.TryEnd(&keys.pressed[kTalkKeyAdvance]))
+        lastPictures.Step(EndingCg_Current());
     if (state != kTalkLoading && companion.loaded) {
         SceneVmLock lock = SceneVm_Lock();
         SqSceneScript_CallFunction(companion, kTalkCompanionTable, "Update");
@@ -146,13 +149,30 @@ bool TalkEngine::Step(int32_t* updatePictures) {
     return RunState();
 }
 
+bool TalkEngine::WaitsForPlayer() const {
+    return ((state == kTalkKeyWait || state == kTalkShow) && stopCode == kTalkStopPage) ||
+           (state == kTalkChoice && stopCode == kTalkStopChoice);
+}
+
 void TalkEngine::StepControls() {
+    if (keys.Pressed(kTalkKeyBackLog) && WaitsForPlayer()) {
+        keys.Take(kTalkKeyBackLog);
+        skipMode = false;
+        OpenBackLog(false);
+        MenuSound_Play(kMenuSoundConfirm);
+    }
     const bool menuSkips = g_SceneState.scene == kTalkOwnScene || Hook_Ask(Talk_Services().playKind, 0) != 0 ||
                            state == kTalkStaffRoll || state == kTalkLastPicture;
-    if (state != kTalkWindowHidden && menuSkips && keys.Pressed(kTalkKeyMenu) && !sceneFade.active && !loading &&
-        !finishing) {
-        keys.Take(kTalkKeyMenu);
-        SkipToEnd();
+    if (!pauseMenu.visible && state != kTalkWindowHidden && keys.Pressed(kTalkKeyMenu)) {
+        if (menuSkips && !sceneFade.active && !loading && !finishing) {
+            keys.Take(kTalkKeyMenu);
+            SkipToEnd();
+        } else if (!menuSkips && WaitsForPlayer()) {
+            keys.Take(kTalkKeyMenu);
+            skipMode = false;
+            OpenPauseMenu(true, false);
+            MenuSound_Play(kMenuSoundConfirm);
+        }
     }
     if (state == kTalkBackLog || state == kTalkPauseMenu) return;
     if (skipMode) {
@@ -213,10 +233,14 @@ bool TalkEngine::RunState() {
     case kTalkPageEnd: return StepPageEnd();
     case kTalkTimedWait: return StepTimedWait();
     case kTalkFinishing:
-        // The ending pictures and the staff roll come with the endings;
-        // until then every ending is the end of the talk.
-        if (sceneFade.Done()) state = kTalkFinished;
-        return false;
+        if (!sceneFade.Done()) return false;
+        EndingDispatch();
+        return state != kTalkFinished;
+    case kTalkBackLog: return StepBackLog();
+    case kTalkPauseMenu: return StepPauseMenu();
+    case kTalkWindowHidden: return StepWindowHidden();
+    case kTalkStaffRoll: return StepStaffRoll();
+    case kTalkLastPicture: return StepLastPicture();
     case kTalkChoice: return StepChoice();
     case kTalkGoSub: return StepGoSub();
     case kTalkReturn: return StepReturn();
@@ -237,6 +261,7 @@ bool TalkEngine::StepRun() {
         EnterResourceMode(kTalkResourceStage);
         return true;
     }
+    if (stopCode == kTalkStopPage || stopCode == kTalkStopKey) HandPageToBackLog();
     fullLength = page.CountRevealSteps() * 100;
     state = kTalkShow;
     return true;
@@ -300,10 +325,8 @@ void TalkEngine::EndOfScript() {
     const uint32_t flags = kindFlags;
     const bool staffRollKind = (flags & 0x10004) == 0x10004 || (flags & 0x10008) == 0x10008 || flags == 4 || flags == 8;
     if (staffRollKind) {
-        // The staff roll comes with the endings; the talk finishes as the
-        // roll would begin.
         if (lastTalk) state = kTalkFinished;
-        else Finish();
+        else GotoStaffRoll(1);
         return;
     }
     if (flags == 1 || flags == 2 || flags == 16 || flags == 0x20 || flags == 0x100 || (flags & kTalkKindFromName)) {
@@ -501,6 +524,21 @@ void TalkEngine::SkipToEnd() {
 void TalkEngine::ClearPage() {
     revealed = 0;
     draw.ResetPage();
+    backLogTextTaken = backLogLinesTaken = 0;
+}
+
+void TalkEngine::HandPageToBackLog() {
+    // A page kept over a key wait is handed over in parts: each entry
+    // takes what the page gained since the last one.
+    const std::string& text = draw.PageText();
+    const std::vector<int32_t>& widths = page.widths;
+    const size_t textFrom = std::min(backLogTextTaken, text.size());
+    const size_t linesFrom = std::min(backLogLinesTaken, widths.size());
+    const std::vector<int32_t> lines(widths.begin() + std::ptrdiff_t(linesFrom), widths.end());
+    backLog.AddPage(text.substr(textFrom), lines, pageVoice);
+    backLogTextTaken = text.size();
+    backLogLinesTaken = widths.size();
+    pageVoice = TalkVoiceRecord{};
 }
 
 void TalkEngine::ShowKeyMark() {

@@ -6,6 +6,7 @@
 #include "gfx/draw_list.h"
 #include "shell/file_use_hooks.h"
 #include "shell/hook_call.h"
+#include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "talk/talk_engine.h"
 #include "talk/talk_script_file.h"
@@ -31,28 +32,25 @@ struct TalkTry {
     int32_t value;
 };
 
-bool BuildPath(const TalkTry& t, char* out, size_t capacity) {
-    const TalkServices& services = Talk_Services();
-    const int32_t category = Hook_Ask(services.category, -1);
-    if (category == kCategoryWithoutPaths) return false;
-    const std::string name = Hook_Ask(services.characterName, std::string());
-    const int32_t variant = Hook_Ask(services.routeVariant, -1);
-    if (t.value == -1) return BuildTalkScriptPath(category, name.c_str(), t.number, variant, out, capacity);
-    return BuildTalkScriptPathSub(category, name.c_str(), t.number, t.value, variant, out, capacity);
-}
-
-int32_t StartArcade(int32_t sceneKind, int32_t kindCode, const TalkTry* tries, int32_t count) {
-    Talk_Start(sceneKind);
+// The engine after Talk_Start: the kind, then the first script that exists.
+int32_t StartArcadeWith(int32_t kindCode, const TalkTry* tries, int32_t count) {
     TalkEngine& engine = *g_talkEngine;
     engine.SetTalkKind("", kindCode);
     char path[kTalkPathCapacity];
     for (int32_t i = 0; i < count; ++i) {
-        if (!BuildPath(tries[i], path, sizeof path) || !engine.SetScriptFile(path)) continue;
+        if (!Talk_BuildArcadePath(tries[i].number, tries[i].value, path, sizeof path) ||
+            !engine.SetScriptFile(path))
+            continue;
         engine.Begin();
         return 1;
     }
     Talk_Release();
     return 0;
+}
+
+int32_t StartArcade(int32_t sceneKind, int32_t kindCode, const TalkTry* tries, int32_t count) {
+    Talk_Start(sceneKind);
+    return StartArcadeWith(kindCode, tries, count);
 }
 
 int32_t StagePosition() { return Hook_Ask(Talk_Services().stagePosition, 0); }
@@ -61,6 +59,16 @@ int32_t StageTalkValue() { return Hook_Ask(Talk_Services().stageTalkValue, -1); 
 }  // namespace
 
 TalkEngine* Talk_Engine() { return g_talkEngine.get(); }
+
+bool Talk_BuildArcadePath(int32_t number, int32_t value, char* out, size_t capacity) {
+    const TalkServices& services = Talk_Services();
+    const int32_t category = Hook_Ask(services.category, -1);
+    if (category == kCategoryWithoutPaths) return false;
+    const std::string name = Hook_Ask(services.characterName, std::string());
+    const int32_t variant = Hook_Ask(services.routeVariant, -1);
+    if (value == -1) return BuildTalkScriptPath(category, name.c_str(), number, variant, out, capacity);
+    return BuildTalkScriptPathSub(category, name.c_str(), number, value, variant, out, capacity);
+}
 
 void Talk_Start(int32_t sceneKind) {
     Bgm_Stop();
@@ -111,6 +119,25 @@ int32_t Talk_StartArcadeTalk40(int32_t sceneKind) {
 int32_t Talk_StartArcadeTalk60(int32_t sceneKind, int32_t stageOffset) {
     const TalkTry tries[] = {{60, StagePosition() + stageOffset}, {61, StageTalkValue()}};
     return StartArcade(sceneKind, 3, tries, 2);
+}
+
+int32_t Talk_StartArcadeTalk90(int32_t sceneKind) {
+    const int32_t category = Hook_Ask(Talk_Services().category, -1);
+    const int32_t kindCode = category == 6 || category == 7 ? 7 : 5;
+    const TalkTry tries[] = {{90, -1}};
+    // The ending's information goes first: the kind's ending mode and the
+    // staff roll's card depend on it.
+    Talk_Start(sceneKind);
+    g_talkEngine->SetEndingInfo(category, 1, Hook_Ask(Talk_Services().character, -1));
+    return StartArcadeWith(kindCode, tries, 1);
+}
+
+int32_t Talk_ApplyEndingChoice() {
+    if (!g_talkEngine || !g_talkEngine->endedFromMenu) return 0;
+    const int32_t mode = g_talkEngine->endingMode;
+    if (mode != kTalkEndingMenuCharaSelect && mode != kTalkEndingMenuMainMenu) return 0;
+    Scene_Change(kSceneTitle, mode == kTalkEndingMenuCharaSelect ? kTalkEnteredCharaSelect : kEnteredJust);
+    return 1;
 }
 
 int32_t Talk_StartScript(int32_t sceneKind, const char* path) {

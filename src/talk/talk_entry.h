@@ -3,6 +3,7 @@
 // or Talk_IsLoadError does, then Talk_Release. One engine serves every talk:
 // the first start makes it, later starts reuse it, the release ends it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class TalkEngine;
@@ -30,6 +31,20 @@ int32_t Talk_IsLoadError();
 int32_t Talk_StartArcadeTalk00(int32_t sceneKind);
 int32_t Talk_StartArcadeTalk40(int32_t sceneKind);
 int32_t Talk_StartArcadeTalk60(int32_t sceneKind, int32_t stageOffset);
+// The ending talk 90 of the talk side's character (kind code 5, 7 in the
+// boss-rush categories 6 and 7), its ending information recorded first. The
+// talk goes on through the ending's staff roll and last pictures.
+int32_t Talk_StartArcadeTalk90(int32_t sceneKind);
+// After a talk left through its pause menu for character select (ending
+// mode 7) or the main menu (8): switches to the title scene with entered
+// value 10000 or 1 and answers 1; otherwise 0.
+constexpr int32_t kTalkEnteredCharaSelect = 10000;
+int32_t Talk_ApplyEndingChoice();
+// The arcade script path of talk number (value -1: the form without one)
+// for the talk side's character in the current category; false for a
+// category without talk scripts.
+bool Talk_BuildArcadePath(int32_t number, int32_t value, char* out, size_t capacity);
+
 // A talk of a script of the caller's own (kind taken from its name).
 int32_t Talk_StartScript(int32_t sceneKind, const char* path);
 

@@ -55,6 +55,10 @@ struct TalkKeyRecord {
 void TalkKeys_Update(TalkKeyRecord& record, const PadState& view, bool recording);
 void TalkKeys_Clear(TalkKeyRecord& record);
 
+// The talk's own scene: the menu key skips its talks, no pause menu is
+// built there, and advance ignores the timed key wait.
+constexpr int32_t kTalkOwnScene = 43;
+
 // Whether the scene is a talk scene: 1 for scenes above 55 and for 43, 47
 // and 48, -1 for scene 20, 0 otherwise. Callers pass it to Talk_Start.
 int32_t Talk_IsTalkScene(int32_t scene);

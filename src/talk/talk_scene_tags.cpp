@@ -18,7 +18,6 @@ constexpr int32_t kFirstActor = 4;
 constexpr int32_t kWaitObjects = 8;
 constexpr int32_t kQuakeValues = 10;
 constexpr int32_t kEndingMusicChannel = 99;
-constexpr int32_t kStaffRollNameMax = 127;
 // Music fades name their lengths by -1, -2 and -3.
 constexpr int32_t kBgmFadeFrames[] = {60, 120, 180};
 constexpr int32_t kVoiceBit = 1;
@@ -165,7 +164,7 @@ char* SpeakerClear(SceneCall& call) {
 char* StaffCreditPicture(SceneCall& call) {
     char name[kTalkItemMax + 1];
     call.items.Str(name, sizeof name, true);
-    if (call.items.Ok()) call.engine.staffRollPicture.assign(name, strnlen(name, kStaffRollNameMax));
+    if (call.items.Ok()) call.engine.staffRoll.SetCardName(name);
     return call.items.End();
 }
 
@@ -244,6 +243,8 @@ char* VoicePlay(SceneCall& call) {
     const int32_t level = call.items.Int(true);
     if (!call.items.Ok() || !InTable(channel, kSceneChannels)) return call.items.End();
     SetPageBit(call.engine, channel, kVoiceBit, call.engine.voices[channel].PlayVoice(file, level));
+    // The back log keeps the page's voice to play it again.
+    call.engine.pageVoice = {true, channel, file, level};
     return call.items.End();
 }
 

@@ -30,35 +30,16 @@ constexpr int32_t kSampleDecideButton = 2;
 
 std::string g_sampleFighter;
 
-class TalkSampleTest : public ::testing::Test {
+class TalkSampleTest : public TalkStagedEngineTest {
 protected:
-    static void SetUpTestSuite() { OpenTestWindow(kSampleWidth, kSampleHeight, &backend); }
-    static void TearDownTestSuite() { CloseTestWindow(&backend); }
     void SetUp() override {
-        Gpu_SetBackend(backend.get());
-        TalkStage_Start(kSampleWidth, kSampleHeight, user.Path().string());
+        TalkStagedEngineTest::SetUp();
         TalkServices services;
         services.talkPrefix = GameMode_GetTalkPrefix;
         services.category = [] { return int32_t(kCategoryPlain); };
         services.characterName = [] { return g_sampleFighter; };
         services.stagePosition = [] { return 0; };
         Talk_SetServices(services);
-        PadInputLock_Reset();
-        g_MenuPadInput = &pads;
-        SceneResourceThread_SetWaitOnPoll(true);
-    }
-    void TearDown() override {
-        Talk_Release();
-        {
-            SceneVmLock lock = SceneVm_Lock();
-            SceneVm_Release();
-        }
-        SceneResourceThread_SetWaitOnPoll(false);
-        g_MenuPadInput = nullptr;
-        TalkServices_Reset();
-        TalkStage_Stop();
-        backend->CollectGarbage();
-        Gpu_SetBackend(nullptr);
     }
 
     // One frame of the talk; a key wait is answered with advance, an open
@@ -185,9 +166,6 @@ protected:
         EXPECT_GT(lit, size_t(kSampleWidth) * kSampleHeight / 1000) << "the page was drawn";
     }
 
-    static inline std::unique_ptr<GpuBackend> backend;
-    TempGameFolder user;
-    CPadInput pads;
 };
 
 TEST_F(TalkSampleTest, EachFightersPreBattleTalkRunsToItsEndInJapanese) { PlayPreBattleTalks(0, "talk_keywait_jp"); }

@@ -6,6 +6,13 @@
 #include <string>
 
 #include "files/code_page.h"
+#include "gfx/gfx_fixture.h"
+#include "input/input_lock.h"
+#include "input/pad_state.h"
+#include "scene/scene_resource_thread.h"
+#include "script/scene_vm.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_services.h"
 #include "gfx/bm_font.h"
 #include "gfx/font_manager.h"
 #include "gfx/fonts/font_test_support.h"
@@ -52,3 +59,38 @@ inline void TalkStage_UseLanguage(int32_t language, const char* config) {
 inline size_t TalkStage_ExpectGolden(const char* name, int32_t width, int32_t height) {
     return ExpectMatchesGolden(ReadBackBuffer(width, height), std::string(TALVORIN_TALK_GOLDENS) + "/" + name + ".png");
 }
+
+// The talk engine on the staged game in a headless 1280 x 720 window: menu
+// pads the test presses, loaders waited for at their first poll; each test
+// installs the talk services it needs.
+class TalkStagedEngineTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kStageWidth = 1280;
+    static constexpr int32_t kStageHeight = 720;
+    static void SetUpTestSuite() { OpenTestWindow(kStageWidth, kStageHeight, &backend); }
+    static void TearDownTestSuite() { CloseTestWindow(&backend); }
+    void SetUp() override {
+        Gpu_SetBackend(backend.get());
+        TalkStage_Start(kStageWidth, kStageHeight, user.Path().string());
+        PadInputLock_Reset();
+        g_MenuPadInput = &pads;
+        SceneResourceThread_SetWaitOnPoll(true);
+    }
+    void TearDown() override {
+        Talk_Release();
+        {
+            SceneVmLock lock = SceneVm_Lock();
+            SceneVm_Release();
+        }
+        SceneResourceThread_SetWaitOnPoll(false);
+        g_MenuPadInput = nullptr;
+        TalkServices_Reset();
+        TalkStage_Stop();
+        backend->CollectGarbage();
+        Gpu_SetBackend(nullptr);
+    }
+
+    static inline std::unique_ptr<GpuBackend> backend;
+    TempGameFolder user;
+    CPadInput pads;
+};

@@ -9,7 +9,9 @@
 // ground row of the layer table, stage_layers.h), graded to the stage's time
 // of day, and its lighting strips ("stage_specular.img",
 // "stage_bokashi_alpha.img"). Then the talk scenes' backgrounds and event
-// pictures, made from the lantern court's paintings (talk_pictures.h), and
+// pictures, made from the lantern court's paintings (talk_pictures.h), the
+// endings' last pictures, staff-roll credits, fighters' cards and the back
+// log's sheet (talk_ending_pictures.h), and
 // the stage select's thumbnails GAMEDIR/grpdat/BgSelect/stage_sel%03d.png:
 // one per stage that names its number, and number 0, the random position,
 // a strip of each of them side by side.
@@ -24,6 +26,7 @@
 #include "stage_description.h"
 #include "stage_paintings.h"
 #include "stage_screen.h"
+#include "talk_ending_pictures.h"
 #include "talk_pictures.h"
 #include "tool_main.h"
 
@@ -165,6 +168,7 @@ int Run(int argc, char** argv) {
     }
     StageScreen_Write(RandomThumbnail(thumbnails), ThumbnailPath(argv[1], 0));
     PaintTalkPictures(argv[1]);
+    PaintTalkEndingPictures(argv[1]);
     return 0;
 }
 
