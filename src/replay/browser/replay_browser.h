@@ -39,6 +39,15 @@ enum ReplayFilerAction : int32_t { kFilerActionNone = 0, kFilerActionDecide = 1,
 constexpr int32_t kFilerVisibleRows = 24;
 constexpr const char* kFilerParentName = "..";
 
+// The list's icons: 32 x 24 cells, column 0 for entries that can be chosen
+// and 1 for replays of another version; row 0 "..", 1 a folder, 2 a file.
+constexpr const char* kFilerIconSheet = "grpdat/System/replay_filer_icon";
+constexpr int32_t kFilerIconW = 32, kFilerIconH = 24;
+constexpr int32_t kFilerIconColumns = 2, kFilerIconRows = 3;
+// The panel's character pictures come from the replay list's sheet of
+// faces; the face table keeps a texture cell per character number.
+constexpr int32_t kFilerFaceTableSize = 100;
+
 struct ReplayFileEntry {
     bool folder = false;
     int32_t status = kEntryUnchecked;
