@@ -467,10 +467,10 @@ void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
 // A side's face under its name, when the face table has one for the
 // character; the colour word picks the face's palette row.
 void CReplayFilerLayer::DrawFace(int32_t chara, uint32_t colour, int32_t x, int32_t y) const {
-    if (!faceSheet_ || chara < 0 || size_t(chara) >= faces_.size() || faces_[size_t(chara)] < 0) return;
-    const int32_t size = kRepListFaceSize;
-    DrawList_AddTexRect(nullptr, faceSheet_, x, y, size, size, faces_[size_t(chara)] * size,
-                        int32_t(colour % uint32_t(kRepListFaceRows)) * size, size, size, kWhite, 0, layer + 2, 0);
+    if (chara < 0 || size_t(chara) >= faces_.size() || faces_[size_t(chara)] < 0) return;
+    ReplayCharaPicture face;
+    face.Load(uint32_t(faces_[size_t(chara)]), colour);
+    face.Draw(faceSheet_, x, y, kWhite, layer + 2);
 }
 
 void CReplayFilerLayer::Draw() {

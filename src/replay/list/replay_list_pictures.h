@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/dx_texture.h"
+
 struct ReplayListCell {
     int32_t x, y, w, h;
 };
@@ -36,3 +38,21 @@ constexpr const char* kRepListCursorSheet = "grpdat/Network/network01";
 constexpr ReplayListCell kRepListCursorCell{0, 0, 1024, 64};
 constexpr ReplayListCell kRepListRowPlateCell{0, 64, 1024, 64};
 constexpr int32_t kRepListCursorSheetW = 1024, kRepListCursorSheetH = 128;
+
+// A character's picture on the face sheet, as a list row or the replay's
+// information window shows it: loaded for a slot's character number and
+// colour setting, drawn from the sheet the list loaded. A number the sheet
+// has no column for shows nothing.
+class ReplayCharaPicture {
+public:
+    void Load(uint32_t chara, uint32_t colour);
+    void Free() { column_ = -1; }
+    bool Loaded() const { return column_ >= 0; }
+    // Its top-left at (x, y), size pixels square, tinted by argb.
+    void Draw(DxTexHandle sheet, int32_t x, int32_t y, uint32_t argb, int32_t layer,
+              int32_t size = kRepListFaceSize) const;
+
+private:
+    int32_t column_ = -1;
+    int32_t row_ = 0;
+};
