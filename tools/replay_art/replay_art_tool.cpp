@@ -56,23 +56,24 @@ void Paint(const fs::path& path, int32_t w, int32_t h, const std::function<void(
     Tool_WriteFile(path, png);
 }
 
-// A padlock in gold filling its 32 x 32 cell.
+// A padlock in gold in the left of its 32 x 32 cell, clear of the row
+// number that starts 20 pixels in.
 void PaintLock(cairo_t* cr, const ReplayListCell& c) {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     Rgb(cr, 0xE8C040);
-    cairo_set_line_width(cr, 4.0);
-    cairo_arc(cr, 16, 13, 7, kTau / 2, 0);
-    cairo_line_to(cr, 23, 16);
-    cairo_move_to(cr, 9, 16);
-    cairo_line_to(cr, 9, 13);
+    cairo_set_line_width(cr, 3.0);
+    cairo_arc(cr, 10, 12, 5, kTau / 2, 0);
+    cairo_line_to(cr, 15, 15);
+    cairo_move_to(cr, 5, 15);
+    cairo_line_to(cr, 5, 12);
     cairo_stroke(cr);
-    RoundedRect(cr, 4, 15, 24, 15, 3);
+    RoundedRect(cr, 1, 14, 18, 14, 3);
     cairo_fill(cr);
     Rgb(cr, 0x503808);
-    cairo_arc(cr, 16, 21, 2.5, 0, kTau);
+    cairo_arc(cr, 10, 19.5, 2.2, 0, kTau);
     cairo_fill(cr);
-    cairo_rectangle(cr, 15, 22, 2, 5);
+    cairo_rectangle(cr, 9, 20, 2, 5);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -12,12 +12,12 @@
 namespace {
 constexpr int32_t kInfoFadeFrames = 8;
 constexpr int32_t kInfoCentreX = 640, kInfoCentreY = 360;
-constexpr int32_t kInfoWidth = 720, kInfoHeight = 300;
+constexpr int32_t kInfoWidth = 720, kInfoHeight = 240;
 constexpr int32_t kInfoTop = kInfoCentreY - kInfoHeight / 2;
 // The two sides' columns and the size their pictures are drawn at.
 constexpr int32_t kInfoSideX[2] = {460, 820};
 constexpr int32_t kInfoFaceSize = 96;
-constexpr int32_t kInfoFaceY = kInfoTop + 70;
+constexpr int32_t kInfoFaceY = kInfoTop + 64;
 constexpr uint32_t kInfoWhite = 0xFFFFFFFFu;
 // The key guide's words: play and back.
 constexpr int32_t kInfoWordPlay = 27;
@@ -91,7 +91,7 @@ void CReplayInfoDialog::Draw(int32_t layer) const {
     window.colour = WithAlpha(kInfoWhite, ratio);
     window.layer = layer;
     window.title = label ? label : "";
-    window.caption = std::string("%%OK%%") + SysString_Get(kInfoWordPlay) + "  %%CANCEL%%" + SysString_Get(kInfoWordBack);
+    window.caption = std::string("%OK%") + SysString_Get(kInfoWordPlay) + "  %CANCEL%" + SysString_Get(kInfoWordBack);
     window.DrawCaption();
     // The contents show once the window stands open.
     if (phase_ != kPhaseShown) return;
