@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "cairo_pixels.h"
@@ -40,6 +41,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_arc(cr, x + w - r, y + h - r, r, 0, kTau / 4);
     cairo_arc(cr, x + r, y + h - r, r, kTau / 4, kTau / 2);
     cairo_arc(cr, x + r, y + r, r, kTau / 2, kTau * 3 / 4);
+    cairo_close_path(cr);
+}
+
+// A closed path through the points, moved by (x, y).
+using ArtPoints = std::vector<std::pair<double, double>>;
+void Polygon(cairo_t* cr, double x, double y, const ArtPoints& points) {
+    for (const auto& [px, py] : points) cairo_line_to(cr, x + px, y + py);
     cairo_close_path(cr);
 }
 
@@ -83,23 +91,18 @@ void PaintWinMark(cairo_t* cr, const ReplayListCell& c) {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     Rgb(cr, 0xC02828);
-    cairo_move_to(cr, 2, 6);
-    cairo_line_to(cr, 46, 6);
-    cairo_line_to(cr, 40, 12);
-    cairo_line_to(cr, 46, 18);
-    cairo_line_to(cr, 2, 18);
-    cairo_line_to(cr, 8, 12);
-    cairo_close_path(cr);
+    Polygon(cr, 0, 0, {{2, 6}, {46, 6}, {40, 12}, {46, 18}, {2, 18}, {8, 12}});
     cairo_fill(cr);
-    Rgb(cr, 0xF8D848);
+    // The star's points alternate between its outer and inner radius.
+    ArtPoints star;
     for (int32_t point = 0; point < 10; ++point) {
         const double angle = -kTau / 4 + point * kTau / 10;
         const double radius = point % 2 == 0 ? 11.5 : 5.0;
-        const double x = 24 + radius * std::cos(angle), y = 12.5 + radius * std::sin(angle);
-        if (point == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        star.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
-    cairo_close_path(cr);
+    Rgb(cr, 0xF8D848);
+    cairo_new_path(cr);
+    Polygon(cr, 24, 12.5, star);
     cairo_fill_preserve(cr);
     Rgb(cr, 0x805010);
     cairo_set_line_width(cr, 1.0);
@@ -289,25 +292,13 @@ void PaintFilerIcons(cairo_t* cr) {
             cairo_fill(cr);
             if (row == 0) {
                 Rgb(cr, 0x302008);
-                cairo_move_to(cr, x + 16, y + 7);
-                cairo_line_to(cr, x + 22, y + 13);
-                cairo_line_to(cr, x + 18, y + 13);
-                cairo_line_to(cr, x + 18, y + 19);
-                cairo_line_to(cr, x + 14, y + 19);
-                cairo_line_to(cr, x + 14, y + 13);
-                cairo_line_to(cr, x + 10, y + 13);
-                cairo_close_path(cr);
+                Polygon(cr, x, y, {{16, 7}, {22, 13}, {18, 13}, {18, 19}, {14, 19}, {14, 13}, {10, 13}});
                 cairo_fill(cr);
             }
         }
         const double y = 2 * kFilerIconH;
         Rgb(cr, page[column]);
-        cairo_move_to(cr, x + 8, y + 1);
-        cairo_line_to(cr, x + 19, y + 1);
-        cairo_line_to(cr, x + 24, y + 6);
-        cairo_line_to(cr, x + 24, y + 23);
-        cairo_line_to(cr, x + 8, y + 23);
-        cairo_close_path(cr);
+        Polygon(cr, x, y, {{8, 1}, {19, 1}, {24, 6}, {24, 23}, {8, 23}});
         cairo_fill(cr);
         Rgb(cr, 0x203048);
         cairo_set_line_width(cr, 1.0);
