@@ -31,8 +31,10 @@ void CReplayInfoDialog::Clear() {
     result = 0;
     pictures[0] = pictures[1] = nullptr;
     date_.clear();
-    names_[0].clear();
-    names_[1].clear();
+    for (int32_t side = 0; side < 2; ++side) {
+        names_[side].clear();
+        players_[side].clear();
+    }
     winner_ = 0;
 }
 
@@ -48,6 +50,7 @@ void CReplayInfoDialog::SetEntry(const uint8_t* slot) {
         // A number from a slot names a character only when the table has it.
         const char* name = BtlCharaTbl_GetDisplayName(int32_t(ReplaySlot_Chara(slot, side)));
         names_[side] = name ? name : "";
+        players_[side] = ReplaySlot_PlayerName(slot, side);
     }
 }
 
@@ -106,6 +109,10 @@ void CReplayInfoDialog::Draw(int32_t layer) const {
             DrawList_AddTexRect(nullptr, iconSheet, x - mark.w / 2, kInfoFaceY - mark.h / 2, mark.w, mark.h, mark.x,
                                 mark.y, mark.w, mark.h, kInfoWhite, 0, textLayer, 0);
         }
-        SysWin_DrawFont3Text(x, kInfoFaceY + kInfoFaceSize + 12, names_[side].c_str(), kInfoWhite, textLayer, 1);
+        const int32_t nameY = kInfoFaceY + kInfoFaceSize + 12;
+        SysWin_DrawFont3Text(x, nameY, names_[side].c_str(), kInfoWhite, textLayer, 1);
+        if (kind != kReplayInfoOffline)
+            SysWin_DrawFont3Text(x, nameY + SysWin_Font3LineHeight() + 4, players_[side].c_str(), kInfoWhite,
+                                 textLayer, 1);
     }
 }

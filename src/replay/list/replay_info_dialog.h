@@ -51,5 +51,7 @@ private:
     int32_t frames_ = 0;
     std::string date_;
     std::string names_[2];
+    // The players' names, shown for online matches.
+    std::string players_[2];
     uint32_t winner_ = 0;
 };
