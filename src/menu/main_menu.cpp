@@ -454,6 +454,7 @@ void StartAction() {
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{1, 0};
         StartVersus(side, kPlayKindVersusPlayers);
         return;
+    case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
     case kMainMenuActionTitle:
         g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
@@ -652,7 +653,8 @@ void MainMenu_InstallServices() {
     // What this game has to offer now; the subsystems behind the other items
     // provide theirs as they arrive.
     for (int32_t action : {kMainMenuActionVersusPlayer, kMainMenuActionVersusCpu, kMainMenuActionWatch,
-                           kMainMenuActionOptions, kMainMenuActionTitle, kMainMenuActionDebugMenu})
+                           kMainMenuActionReplays, kMainMenuActionOptions, kMainMenuActionTitle,
+                           kMainMenuActionDebugMenu})
         MainMenuTargets_Provide(action);
 }
 

@@ -58,6 +58,9 @@ const uint8_t* ReplaySlot_Data(const uint8_t* slot) { return slot + kReplaySlotH
 uint32_t ReplaySlot_Chara(const uint8_t* slot, int32_t side) {
     return Le_ReadU32(PlayerBlock(slot, side) + kSlotPlayerCharaAt);
 }
+uint32_t ReplaySlot_Colour(const uint8_t* slot, int32_t side) {
+    return Le_ReadU32(PlayerBlock(slot, side) + kSlotPlayerColourAt);
+}
 uint32_t ReplaySlot_Points(const uint8_t* slot, int32_t side) {
     return Le_ReadU32(PlayerBlock(slot, side) + kSlotPlayerPointsAt);
 }

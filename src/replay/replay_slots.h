@@ -114,6 +114,8 @@ uint32_t ReplaySlot_DataLength(const uint8_t* slot);
 const uint8_t* ReplaySlot_Data(const uint8_t* slot);
 // A side's character number, points, account id and card flag.
 uint32_t ReplaySlot_Chara(const uint8_t* slot, int32_t side);
+// The colour setting a side played with.
+uint32_t ReplaySlot_Colour(const uint8_t* slot, int32_t side);
 uint32_t ReplaySlot_Points(const uint8_t* slot, int32_t side);
 uint64_t ReplaySlot_Account(const uint8_t* slot, int32_t side);
 // A side's name: the 32-byte field up to its first zero byte, never beyond.

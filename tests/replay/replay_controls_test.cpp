@@ -2,10 +2,12 @@
 // settings hold, which rounds a round jump may reach, and the seek requests.
 #include <gtest/gtest.h>
 
+#include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_seek.h"
 #include "replay/replay_viewer.h"
+#include "support/menu_pads.h"
 
 namespace {
 
@@ -84,6 +86,40 @@ TEST_F(ReplayControlsTest, ASeekStartsOnceAndStepsOnlyWhileItRuns) {
     EXPECT_EQ(g_ReplaySeek.step, -1);
     EXPECT_TRUE(ReplaySeek_Resume());
     EXPECT_FALSE(ReplaySeek_Resume());
+}
+
+// L2 and R2 pressed on a pad while a replay of three rounds plays: L2 goes a
+// round back and on the first round starts it again, R2 goes a round on only
+// when there is one; the guide offers R2 only then. Either restart ends a
+// running seek.
+TEST_F(ReplayControlsTest, L2AndR2JumpRoundsThroughThePad) {
+    constexpr int32_t kL2 = 7, kR2 = 6;
+    struct Case {
+        uint32_t current;
+        int32_t button;
+        uint32_t round;  // the replay's round after the press
+        bool restart;    // the battle is asked to restart the round
+    };
+    const Case cases[] = {
+        {0, kL2, 0, true}, {1, kL2, 0, true}, {2, kL2, 1, true},
+        {0, kR2, 1, true}, {1, kR2, 2, true}, {2, kR2, 2, false},
+    };
+    MenuPads pads;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("round " + std::to_string(c.current) + (c.button == kL2 ? ", L2" : ", R2"));
+        g_ReplayCtl.replay.currentRound = c.current;
+        g_BtlExitRequest = 0;
+        EXPECT_EQ(ReplayHud_GuideControls().find("%R2%") != std::string::npos, c.current < 2);
+        ReplaySeek_RequestSeek(0);
+        pads.Set({c.button});
+        ReplayHud_Controls();
+        pads.Set({});
+        EXPECT_EQ(g_ReplayCtl.replay.currentRound, c.round);
+        EXPECT_EQ(g_BtlExitRequest, c.restart ? kExitRestartRound : 0);
+        EXPECT_EQ(ReplaySeek_Running(), !c.restart);
+        ReplaySeek_Resume();
+    }
+    g_BtlExitRequest = 0;
 }
 
 }  // namespace

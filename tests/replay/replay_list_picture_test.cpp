@@ -17,6 +17,7 @@
 #include "replay/replay_slots.h"
 #include "replay_slot_samples.h"
 #include "scene/scene_message_dlg.h"
+#include "scene/scene_resource_thread.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "shell/settings_file.h"
@@ -40,8 +41,12 @@ protected:
         ReplaySaveFlow_Init();
         ReplaySaveFlow_SetAutoAnswer(false);
         ASSERT_TRUE(ReplaySaveFlow_LoadTexts());
+        // The list's loader ends at its first poll, so each run shows the
+        // same frames.
+        SceneResourceThread_SetWaitOnPoll(true);
     }
     void TearDown() override {
+        SceneResourceThread_SetWaitOnPoll(false);
         ReplayList_Reset();
         ReplaySaveFlow_Release();
         DrawList_FreeDefault();
@@ -68,6 +73,8 @@ protected:
             scene.Update();
         }
         ASSERT_EQ(scene.state, kRepListInput);
+        // The caption slides in and the cursor fades in over the next frames.
+        for (int32_t frame = 0; frame < 10; ++frame) scene.Update();
     }
     void ExpectPicture(const char* name) {
         DxDevice_SetRenderTarget(0, nullptr);

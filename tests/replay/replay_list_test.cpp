@@ -7,6 +7,7 @@
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
 #include "replay_slot_samples.h"
+#include "support/menu_pads.h"
 
 namespace {
 
@@ -131,6 +132,53 @@ TEST_F(ReplayListTest, AnEmptyListOnlyCyclesItsFilters) {
     EXPECT_EQ(g_ReplayListPlace.filter, 0);
     EXPECT_FALSE(scene.dirty);
     g_BtlCharaTable.order.clear();
+}
+
+// Decide on an offline slot opens the replay's information window with the
+// two pictures of the cursor's row; cancel closes it back to the list, and
+// decide in it plays the slot (a slot of an older format asks first).
+TEST_F(ReplayListTest, DecideOpensTheInformationWindowWhichPlaysOrGoesBack) {
+    MenuPads pads;
+    ListOf(5, 0, 2);
+    const auto open = [&] {
+        ReplayListKeys decide;
+        decide.decide = true;
+        scene.ListInput(decide);
+        ASSERT_EQ(scene.state, kRepListInfo);
+        EXPECT_TRUE(scene.info.open);
+        EXPECT_EQ(scene.info.pictures[0], &scene.pictures[4]);
+        EXPECT_EQ(scene.info.pictures[1], &scene.pictures[5]);
+    };
+    // Frames with the button pressed until the window answers, then until
+    // the scene has left it.
+    const auto answer = [&](int32_t button) {
+        for (int32_t frame = 0; frame < 60 && scene.info.result == 0 && scene.state == kRepListInfo; ++frame) {
+            pads.Set({frame % 2 == 0 ? button : -1});
+            scene.Update();
+        }
+        pads.Set({});
+        for (int32_t frame = 0; frame < 60 && scene.state == kRepListInfo; ++frame) scene.Update();
+    };
+
+    open();
+    answer(pads.Cancel());
+    EXPECT_EQ(scene.state, kRepListInput);
+    EXPECT_FALSE(scene.info.open);
+    EXPECT_FALSE(scene.playRequested);
+
+    Le_WriteU32(ReplayList_Slots().Slot(2), kReplaySlotOldVersion);
+    open();
+    answer(pads.Decide());
+    EXPECT_EQ(scene.state, kRepListAskOld) << "an older format asks before it plays";
+    scene.dialog.result = kDlgResultDeclined;
+    scene.Update();
+    EXPECT_EQ(scene.state, kRepListInput);
+
+    Le_WriteU32(ReplayList_Slots().Slot(2), kReplaySlotVersion);
+    open();
+    answer(pads.Decide());
+    EXPECT_EQ(scene.state, kRepListFadeOut);
+    EXPECT_TRUE(scene.playRequested);
 }
 
 TEST_F(ReplayListTest, ASlotWhoseLengthIsNoSlotLengthIsNotPlayed) {

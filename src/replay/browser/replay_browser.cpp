@@ -12,13 +12,15 @@
 #include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
+#include "replay/list/replay_list_pictures.h"
 #include "scene/sys_window.h"
 
 namespace {
 
 constexpr int32_t kTitleX = 64, kTitleY = 68;
 constexpr int32_t kFirstRowY = 90, kRowHeight = 22;
-constexpr int32_t kIconX = 48, kIconW = 32, kIconH = 24;
+constexpr int32_t kIconX = 48;
 constexpr int32_t kNameX = 84;
 constexpr int32_t kCursorW = 720, kCursorH = 18;
 constexpr uint32_t kCursorColour = 0xFF964040u;
@@ -26,10 +28,9 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kUnreadableColour = 0xFF646464u;
 constexpr uint32_t kOtherVersionColour = 0xFFFF6464u;
 constexpr uint32_t kFrameColour = 0xFFE6E6E6u;
-constexpr uint32_t kFolderColour = 0xFFE0C060u;
-constexpr uint32_t kFileColour = 0xFFB0C8E8u;
 constexpr uint32_t kPanelBack = 0xB4000000u;
 constexpr int32_t kPanelX = 800, kPanelRightX = 1020;
+constexpr int32_t kPanelFaceY = 170;
 // How much of a file the browser reads for its header: at most the header's
 // size in memory; the file's own header is 220 bytes.
 constexpr size_t kHeaderReadBytes = 228;
@@ -128,7 +129,7 @@ std::string ReplayFiler_FontName(const std::string& utf8) {
     return out;
 }
 
-CReplayFilerLayer::CReplayFilerLayer() { currentPath = rootPath; }
+CReplayFilerLayer::CReplayFilerLayer() : faces_(size_t(kFilerFaceTableSize), -1) { currentPath = rootPath; }
 
 CReplayFilerLayer::~CReplayFilerLayer() { Close(); }
 
@@ -137,6 +138,11 @@ void CReplayFilerLayer::Open() {
     state = kFilerBrowsing;
     direction = 0;
     action = kFilerActionNone;
+    if (!iconSheet_) iconSheet_ = DxTex_LoadFromFile(kFilerIconSheet);
+    if (!faceSheet_) faceSheet_ = DxTex_LoadFromFile(kRepListFaceSheet);
+    // The sheet holds the faces of the first character numbers.
+    faces_.assign(size_t(kFilerFaceTableSize), -1);
+    for (int32_t chara = 0; chara < kRepListFaceColumns && faceSheet_; ++chara) faces_[size_t(chara)] = chara;
     {
         std::lock_guard lock(mutex_);
         shown_.clear();
@@ -165,6 +171,14 @@ void CReplayFilerLayer::Close() {
     pendingFiles_.clear();
     cursors_.clear();
     infoValid_ = false;
+    ReleasePictures();
+}
+
+void CReplayFilerLayer::ReleasePictures() {
+    DxTex_Release(iconSheet_);
+    DxTex_Release(faceSheet_);
+    iconSheet_ = faceSheet_ = nullptr;
+    faces_.clear();
 }
 
 void CReplayFilerLayer::WorkerLoop() {
@@ -438,6 +452,7 @@ void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
                       panel.cpu[side] ? "<CPU>" : "");
         SysWin_DrawFont3Text(x, 116, text, kWhite, textLayer, 0);
         SysWin_DrawFont3Text(x, 140, CharaName(panel.chara[side]).c_str(), kWhite, textLayer, 0);
+        DrawFace(panel.chara[side], panel.colour[side], x, kPanelFaceY);
     }
     std::snprintf(text, sizeof text, panel.roundsNeeded > 1 ? "%dWINS BATTLE " : "%dWIN BATTLE ", panel.roundsNeeded);
     SysWin_DrawFont3Text(kPanelX, 246, text, kWhite, textLayer, 0);
@@ -447,6 +462,15 @@ void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
     std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d:%02d", panel.date[0], panel.date[1], panel.date[2],
                   panel.date[3], panel.date[4], panel.date[5]);
     SysWin_DrawFont3Text(kPanelX, 294, text, kWhite, textLayer, 0);
+}
+
+// A side's face under its name, when the face table has one for the
+// character; the colour word picks the face's palette row.
+void CReplayFilerLayer::DrawFace(int32_t chara, uint32_t colour, int32_t x, int32_t y) const {
+    if (chara < 0 || size_t(chara) >= faces_.size() || faces_[size_t(chara)] < 0) return;
+    ReplayCharaPicture face;
+    face.Load(uint32_t(faces_[size_t(chara)]), colour);
+    face.Draw(faceSheet_, x, y, kWhite, layer + 2);
 }
 
 void CReplayFilerLayer::Draw() {
@@ -474,19 +498,13 @@ void CReplayFilerLayer::Draw() {
         const ReplayFileEntry& entry = entries[i];
         const int32_t row = topRow_ + int32_t(i);
         const int32_t y = kFirstRowY + kRowHeight * int32_t(i);
-        // The icon: a tab over a body for folders (an arrow up for ".."), a
-        // page for files; red for another version.
-        const uint32_t tint = entry.status == kEntryOtherVersion ? kOtherVersionColour
-                              : entry.folder                     ? kFolderColour
-                                                                 : kFileColour;
-        if (entry.folder) {
-            DrawList_AddSolidRect(nullptr, kIconX + 2, y + 2, 12, 4, tint, layer + 1, 0);
-            DrawList_AddSolidRect(nullptr, kIconX + 2, y + 5, 26, 16, tint, layer + 1, 0);
-            if (entry.name == kFilerParentName)
-                DrawList_AddSolidRect(nullptr, kIconX + 13, y + 8, 4, 11, 0xFF000000u, layer + 2, 0);
-        } else {
-            DrawList_AddSolidRect(nullptr, kIconX + 8, y + 1, 16, kIconH - 2, tint, layer + 1, 0);
-        }
+        // The icon: column 1 for a replay of another version; row 0 "..",
+        // 1 a folder, 2 a file.
+        const int32_t column = entry.status == kEntryOtherVersion ? 1 : 0;
+        const int32_t iconRow = !entry.folder ? 2 : entry.name == kFilerParentName ? 0 : 1;
+        if (iconSheet_)
+            DrawList_AddTexRect(nullptr, iconSheet_, kIconX, y - 2, kFilerIconW, kFilerIconH, column * kFilerIconW,
+                                iconRow * kFilerIconH, kFilerIconW, kFilerIconH, kWhite, 0, layer + 1, 0);
         if (row == cursor)
             DrawList_AddColorRect(nullptr, 0, y + 2, kCursorW, kCursorH, kCursorColour, kCursorColour & 0x00FFFFFFu,
                                   kCursorColour, kCursorColour & 0x00FFFFFFu, layer, 0);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/dx_texture.h"
 #include "replay/replay_file.h"
 
 enum ReplayEntryStatus : int32_t {
@@ -38,6 +39,15 @@ enum ReplayFilerAction : int32_t { kFilerActionNone = 0, kFilerActionDecide = 1,
 
 constexpr int32_t kFilerVisibleRows = 24;
 constexpr const char* kFilerParentName = "..";
+
+// The list's icons: 32 x 24 cells, column 0 for entries that can be chosen
+// and 1 for replays of another version; row 0 "..", 1 a folder, 2 a file.
+constexpr const char* kFilerIconSheet = "grpdat/System/replay_filer_icon";
+constexpr int32_t kFilerIconW = 32, kFilerIconH = 24;
+constexpr int32_t kFilerIconColumns = 2, kFilerIconRows = 3;
+// The panel's character pictures come from the replay list's sheet of
+// faces; the face table keeps a texture cell per character number.
+constexpr int32_t kFilerFaceTableSize = 100;
 
 struct ReplayFileEntry {
     bool folder = false;
@@ -108,6 +118,8 @@ private:
     void Choose(ReplayFileEntry& entry);
     void EnterFolder(const ReplayFileEntry& entry);
     void DrawPanel(const ReplayInfoPanel& panel) const;
+    void DrawFace(int32_t chara, uint32_t colour, int32_t x, int32_t y) const;
+    void ReleasePictures();
 
     mutable std::mutex mutex_;
     std::vector<ReplayFileEntry> pendingFolders_;
@@ -120,6 +132,11 @@ private:
     int32_t topRow_ = 0;
     int32_t depth_ = 0;
     std::vector<int32_t> cursors_;
+    // The icon sheet and the faces; the face table holds, per character
+    // number, the column of its face on the sheet (-1 none). Game thread only.
+    DxTexHandle iconSheet_ = nullptr;
+    DxTexHandle faceSheet_ = nullptr;
+    std::vector<int32_t> faces_;
     std::thread worker_;
     std::atomic<bool> run_{false};
     std::atomic<int32_t> workerState_{kWorkerPaused};

@@ -2,9 +2,11 @@
 // arrows, one row per slot (number, date, the two players and the
 // characters they played, the lock and win marks), the cursor and the
 // scroll bar, on the 1280 x 720 reference screen.
+#include <algorithm>
 #include <cstdio>
 
 #include "battle/records/chara_table.h"
+#include "boot/global_resources.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
 #include "replay/list/replay_list_scene.h"
@@ -13,19 +15,21 @@
 
 namespace {
 constexpr int32_t kRepListLayer = 20;
+constexpr int32_t kRepListHeaderLayer = 19;
+constexpr int32_t kRepListInfoLayer = 170;
 constexpr int32_t kRepListScreenW = 1280;
 constexpr int32_t kRepListScreenH = 720;
 constexpr int32_t kRepListPlayersX = 545;
 constexpr int32_t kRepListFirstRowY = 117;
-constexpr int32_t kRepListDrawnRows = 10;
+constexpr int32_t kRepListPictureX[2] = {481, 561};
+constexpr int32_t kRepListCursorW = 960, kRepListCursorH = 56;
+// The row plates stand centred on the screen like the cursor.
+constexpr int32_t kRepListPlateX = (kRepListScreenW - kRepListCursorW) / 2;
+constexpr int32_t kRepListTitleX = 80, kRepListTitleY = 22;
 constexpr uint32_t kRepListWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRepListGrey = 0xFF7F7F7Fu;
 constexpr uint32_t kRepListBackTop = 0xFF101828u;
 constexpr uint32_t kRepListBackBottom = 0xFF04060Au;
-constexpr uint32_t kRepListRule = 0xFF8890A8u;
-constexpr uint32_t kRepListCursor = 0x60A0C8FFu;
-constexpr uint32_t kRepListLock = 0xFFE8C040u;
-constexpr uint32_t kRepListWin = 0xFFE8A020u;
 
 enum RepListDrawRow : int32_t {
     kRepDrawEmpty = 2,
@@ -63,13 +67,10 @@ const char* FilterName(const ReplayListScene& scene, int32_t filter) {
     return BtlCharaTbl_GetNameShort(order[size_t(filter - 2)]);
 }
 
-// The lock: a shackle over a body in the left of its 32 x 32 cell at (x, y),
-// clear of the row number that starts 20 pixels in.
-void DrawLock(int32_t x, int32_t y, int32_t layer) {
-    DrawList_AddSolidRect(nullptr, x + 3, y + 4, 12, 3, kRepListLock, layer, 0);
-    DrawList_AddSolidRect(nullptr, x + 3, y + 4, 3, 10, kRepListLock, layer, 0);
-    DrawList_AddSolidRect(nullptr, x + 12, y + 4, 3, 10, kRepListLock, layer, 0);
-    DrawList_AddSolidRect(nullptr, x, y + 13, 18, 14, kRepListLock, layer, 0);
+// A cell of a sheet drawn at (x, y), w x h on the screen.
+void DrawCell(DxTexHandle sheet, const ReplayListCell& cell, int32_t x, int32_t y, int32_t w, int32_t h,
+              uint32_t colour, int32_t layer) {
+    if (sheet) DrawList_AddTexRect(nullptr, sheet, x, y, w, h, cell.x, cell.y, cell.w, cell.h, colour, 0, layer, 0);
 }
 
 // A side's player text: the offline label for the first player of an offline
@@ -83,7 +84,7 @@ std::string PlayerText(const ReplayListScene& scene, const uint8_t* slot, int32_
 }
 }  // namespace
 
-void ReplayListScene::DrawRow(int32_t viewIndex, int32_t y, int32_t layer) {
+void ReplayListScene::DrawRow(int32_t viewIndex, int32_t row, int32_t y, int32_t layer) {
     const uint8_t* slot = ReplayList_Slots().Slot(view[size_t(viewIndex)]);
     // Online matches stay grey until the player signs in, which this game
     // cannot do yet.
@@ -91,26 +92,42 @@ void ReplayListScene::DrawRow(int32_t viewIndex, int32_t y, int32_t layer) {
     const int32_t rowLayer = layer + 2;
     SysWin_DrawFont3Text(kRepListPlayersX, y + 28, Text(kRepDrawVersus), Tinted(colour), rowLayer, 1);
     const uint32_t winner = ReplaySlot_Winner(slot);
+    const int32_t textY = y + 3 + (32 - SysWin_Font3LineHeight()) / 2;
     for (int32_t side = 0; side < 2; ++side) {
         // The first player's column ends 50 pixels left of the centre, the
         // second's starts 50 pixels right of it.
         const int32_t columnX = side == 0 ? kRepListPlayersX - 50 - 254 : kRepListPlayersX + 50;
-        SysWin_DrawFont3Text(columnX + 52, y + 15, PlayerText(*this, slot, side).c_str(), colour, rowLayer, 0);
-        const int32_t chara = int32_t(ReplaySlot_Chara(slot, side));
-        // A number from a slot names a character only when the table has it.
-        const char* name = BtlCharaTbl_GetNameShort(chara);
-        const int32_t pictureX = side == 0 ? 481 : 561;
-        if (name) SysWin_DrawFont3Text(columnX + 52, y + 38, name, colour, rowLayer, 0);
+        SysWin_DrawFont3Text(columnX + 52, textY, PlayerText(*this, slot, side).c_str(), colour, rowLayer, 0);
+        ReplayCharaPicture& picture = pictures[2 * row + side];
+        picture.Load(ReplaySlot_Chara(slot, side), ReplaySlot_Colour(slot, side));
+        picture.Draw(sheets[kRepSheetFaces], kRepListPictureX[side], y - 6, kRepListWhite, rowLayer);
         if (showResults && winner == uint32_t(side))
-            DrawList_AddSolidRect(nullptr, pictureX, y - 12, 48, 24, kRepListWin, rowLayer + 1, 0);
+            DrawCell(sheets[kRepSheetIcons], kRepListWinCell, kRepListPictureX[side], y - 12, kRepListWinCell.w,
+                     kRepListWinCell.h, kRepListWhite, rowLayer + 1);
     }
     const bool locked = ReplaySlot_IsLocked(slot);
-    if (locked) DrawLock(165, y + 5, rowLayer);
+    if (locked)
+        DrawCell(sheets[kRepSheetIcons], kRepListLockCell, 165, y + 5, kRepListLockCell.w, kRepListLockCell.h,
+                 kRepListWhite, rowLayer);
     const uint32_t mark = locked ? Tinted(colour) : colour;
     char number[16];
     std::snprintf(number, sizeof number, "%03d", viewIndex + 1);
     SysWin_DrawFont3Text(185, y + 21, number, mark, rowLayer, 0);
     SysWin_DrawFont3Text(829, y + 21, ReplaySlot_DateText(slot).c_str(), mark, rowLayer, 0);
+}
+
+// The cursor bar over the cursor's row and a plate under each row from
+// the first shown one to the view's end, fading in with the cursor.
+void ReplayListScene::DrawCursor(int32_t layer) {
+    if (cursorAnim == 0) return;
+    const uint32_t alpha = uint32_t(std::clamp(cursorAlpha.value, 0, 255)) << 24;
+    const DxTexHandle sheet = sheets[kRepSheetCursor];
+    for (int32_t i = 0; i < kRepListDrawnRows && i < rowsRemaining; ++i)
+        DrawCell(sheet, kRepListRowPlateCell, kRepListPlateX,
+                 kRepListFirstRowY + kRepListRowHeight * i + (kRepListRowHeight - kRepListCursorH) / 2, kRepListCursorW,
+                 kRepListCursorH, alpha | 0xFFFFFFu, layer);
+    DrawCell(sheet, kRepListCursorCell, cursorX.value - kRepListCursorW / 2, cursorY.value - kRepListCursorH / 2,
+             kRepListCursorW, kRepListCursorH, alpha | 0xFFFFFFu, layer + 1);
 }
 
 void ReplayListScene::DrawList(int32_t layer) {
@@ -120,7 +137,7 @@ void ReplayListScene::DrawList(int32_t layer) {
     SysWin_DrawFont3Text(615, 91, Text(kRepDrawSecondHeader), kRepListWhite, layer, 0);
     SysWin_DrawFont3Text(185, 91, Text(kRepDrawNumberHeader), kRepListWhite, layer, 0);
     SysWin_DrawFont3Text(829 + zeroDateWidth / 2, 91, Text(kRepDrawDateHeader), kRepListWhite, layer, 1);
-    DrawList_AddSolidRect(nullptr, 160, 112, 960, 2, kRepListRule, layer, 0);
+    DrawCell(sheets[kRepSheetIcons], kRepListRuleCell, 160, 109, 960, kRepListRuleCell.h, kRepListWhite, layer);
     const ReplayListPlace& place = g_ReplayListPlace;
     if (const char* filter = FilterName(*this, place.filter))
         SysWin_DrawFont3Text(1052, 41 - SysWin_Font3LineHeight() / 2, filter, kRepListWhite, layer, 1);
@@ -131,22 +148,38 @@ void ReplayListScene::DrawList(int32_t layer) {
             SysWin_DrawFont3Text(640, 360 - SysWin_Font3LineHeight() / 2, Text(kRepDrawEmpty), kRepListWhite, layer, 1);
         return;
     }
-    for (int32_t i = 0; i < kRepListDrawnRows && place.firstRow + i < viewCount; ++i) {
-        DrawRow(place.firstRow + i, kRepListFirstRowY + kRepListRowHeight * i, layer);
-    }
-    DrawList_AddSolidRect(nullptr, 160, cursorY - 28, 960, 56, kRepListCursor, layer + 1, 0);
+    rowsRemaining = viewCount - place.firstRow;
+    for (int32_t i = 0; i < kRepListDrawnRows && place.firstRow + i < viewCount; ++i)
+        DrawRow(place.firstRow + i, i, kRepListFirstRowY + kRepListRowHeight * i, layer);
+    DrawCursor(layer);
     if (viewCount > kRepListRows)
         SysWin_DrawScrollBar(1216, 147, place.firstRow, kRepListRows, viewCount, 0, 420, 255, frames, layer);
 }
 
+// The screen behind the list: a dark fall of colour, the header band with
+// the title sliding in, and the plate behind the filter name.
+void ReplayListScene::DrawBackdrop() {
+    DrawList_AddColorRect(nullptr, 0, 0, kRepListScreenW, kRepListScreenH, kRepListBackTop, kRepListBackTop,
+                          kRepListBackBottom, kRepListBackBottom, kRepListLayer - 10, 0);
+    DrawCell(sheets[kRepSheetBack], kRepListHeaderCell, 0, 0, kRepListScreenW, kRepListHeaderCell.h, kRepListWhite,
+             kRepListHeaderLayer);
+    const ReplayListCell& plate = kRepListFilterCell;
+    DrawCell(sheets[kRepSheetBack], plate, 1052 - plate.w / 2, 41 - plate.h / 2, plate.w, plate.h, kRepListWhite,
+             kRepListHeaderLayer);
+}
+
 void ReplayListScene::Draw() {
     if (state == kRepListDone) return;
+    if (state == kRepListStart) return g_NowLoading.Draw();
     if (state != kRepListFinish && *Text(kRepDrawLastRow) != '\0') {
-        DrawList_AddColorRect(nullptr, 0, 0, kRepListScreenW, kRepListScreenH, kRepListBackTop, kRepListBackTop,
-                              kRepListBackBottom, kRepListBackBottom, kRepListLayer - 10, 0);
-        SysWin_DrawFont3Text(80, 30, Text(0), kRepListWhite, kRepListLayer, 0);
-        SysWin_DrawFont3Text(80, 30 + SysWin_Font3LineHeight() + 4, Text(1), kRepListGrey, kRepListLayer, 0);
-        if (listShown) DrawList(kRepListLayer);
+        DrawBackdrop();
+        if (listShown && ReplayList_HasSlots()) DrawList(kRepListLayer);
+        if (state == kRepListInfo) info.Draw(kRepListInfoLayer);
+        if (captionShown && state != kRepListAskDelete) {
+            const int32_t x = kRepListTitleX + captionSlide.value;
+            SysWin_DrawFont3Text(x, kRepListTitleY, Text(0), kRepListWhite, kRepListLayer, 0);
+            SysWin_DrawFont3Text(x, kRepListTitleY + SysWin_Font3LineHeight() + 4, Text(1), kRepListGrey, kRepListLayer, 0);
+        }
         if (dialog.visible) dialog.Draw();
     }
     SceneFade_Draw();

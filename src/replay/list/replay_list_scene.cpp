@@ -5,9 +5,11 @@
 
 #include "battle/loop/battle_loop.h"
 #include "battle/records/chara_table.h"
+#include "boot/global_resources.h"
 #include "charaselect/battle_data_load.h"
 #include "flow/scene_fade.h"
 #include "flow/vs_load_thread.h"
+#include "gfx/image_file.h"
 #include "input/pad_state.h"
 #include "platform/os/log.h"
 #include "replay/replay_controller.h"
@@ -17,6 +19,7 @@
 #include "scene/scene_leave.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
+#include "sound/bgm_player.h"
 #include "sound/sound_effect_manager.h"
 
 ReplayListPlace g_ReplayListPlace;
@@ -29,6 +32,12 @@ constexpr int32_t kRepListPageStep = 7;
 constexpr uint32_t kRepListDialogPads = 3;
 constexpr int32_t kRepListAchievementWatch = 17;
 constexpr int32_t kRepListCursorSteps = 5;
+constexpr int32_t kRepListCursorFadeSteps = 7;
+constexpr int32_t kRepListCursorX = 640;
+constexpr int32_t kRepListCaptionSlide = 200;
+constexpr int32_t kRepListCaptionSteps = 7;
+constexpr const char* kRepListSheetNames[kRepSheetCount] = {kRepListIconSheet, kRepListFaceSheet, kRepListBackSheet,
+                                                            kRepListCursorSheet};
 
 enum RepListRow : int32_t {
     kRepListRowDeleteAsk = 5,
@@ -100,8 +109,23 @@ void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count) {
     if (place.cursor - place.firstRow >= kRepListRows) place.firstRow = place.cursor - (kRepListRows - 1);
 }
 
+void ReplayListLoader::Body() {
+    scene_.texts.Load(kRepListTextsFile);
+    for (int32_t sheet = 0; sheet < kRepSheetCount; ++sheet)
+        DxImage_Decode(kRepListSheetNames[sheet], &scene_.sheetPixels[sheet]);
+    loaded.store(true, std::memory_order_release);
+}
+
 // The dialogs stand centred on the screen.
 ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; }
+
+ReplayListScene::~ReplayListScene() {
+    SceneResourceThread_Join(&loader);
+    for (DxTexHandle& sheet : sheets) {
+        DxTex_Release(sheet);
+        sheet = nullptr;
+    }
+}
 
 const char* ReplayListScene::Text(int32_t row) const { return row >= 0 ? texts.Get(uint32_t(row)) : ""; }
 
@@ -118,12 +142,53 @@ void ReplayListScene::OpenDialog(int32_t row, int32_t buttons, int32_t cursorId)
 }
 
 void ReplayListScene::MoveCursorMark() {
-    cursorTargetY = (g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow) * kRepListRowHeight + kRepListCursorTop;
+    const int32_t target = (g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow) * kRepListRowHeight + kRepListCursorTop;
+    EaseMover_StartOut(&cursorY, cursorY.value, target, kRepListCursorSteps);
+}
+
+void ReplayListScene::ShowCaption() {
+    if (captionShown) return;
+    captionShown = true;
+    EaseMover_StartOut(&captionSlide, kRepListCaptionSlide, 0, kRepListCaptionSteps);
+}
+
+// Once the loader has ended: the sheets become textures, the music starts,
+// the scene fades in and the cursor fades in on its row.
+void ReplayListScene::StartScene() {
+    SceneResourceThread_Join(&loader);
+    for (int32_t sheet = 0; sheet < kRepSheetCount; ++sheet) {
+        sheets[sheet] = DxTex_CreateFromPixels(sheetPixels[sheet]);
+        sheetPixels[sheet] = {};
+    }
+    info.faceSheet = sheets[kRepSheetFaces];
+    info.iconSheet = sheets[kRepSheetIcons];
+    g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
+    SceneFade_Start(255, 0, kRepListFadeFrames);
+    Bgm_Load(kRepListBgm);
+    Bgm_Play();
+    const int32_t y = (g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow) * kRepListRowHeight + kRepListCursorTop;
+    EaseMover_Start(&cursorX, kRepListCursorX, kRepListCursorX, 0);
+    EaseMover_Start(&cursorY, y, y, 0);
+    EaseMover_StartOut(&cursorAlpha, 0, 255, kRepListCursorFadeSteps);
+    cursorAnim = 1;
+    state = kRepListFadeIn;
+}
+
+void ReplayListScene::StepCursor() {
+    if (cursorAnim == 1) {
+        if (EaseMover_Step(&cursorAlpha) < 0) cursorAnim = 2;
+    } else if (cursorAnim == 2) {
+        EaseMover_Step(&cursorX);
+        EaseMover_Step(&cursorY);
+    }
 }
 
 void ReplayListScene::RebuildView() { viewCount = ReplayList_BuildView(g_ReplayListPlace.filter, view); }
 
-void ReplayListScene::EnterList() { state = kRepListInput; }
+void ReplayListScene::EnterList() {
+    state = kRepListInput;
+    ShowCaption();
+}
 
 void ReplayListScene::Leave() {
     SceneFade_FadeOut(kRepListFadeFrames);
@@ -146,8 +211,8 @@ void ReplayListScene::LoadDone() {
     // New saves may have dropped slots of the remembered filter since the
     // place was kept.
     ReplayList_ClampPlace(place, viewCount);
-    MoveCursorMark();
-    cursorY = cursorTargetY;
+    const int32_t y = (place.cursor - place.firstRow) * kRepListRowHeight + kRepListCursorTop;
+    EaseMover_Start(&cursorY, y, y, 0);
     listShown = true;
     EnterList();
     if (ReplaySlots_HoldNewer(ReplayList_Slots())) {
@@ -244,15 +309,49 @@ void ReplayListScene::Decide() {
         // This game has no network sign-in yet: online matches ask, and the
         // answer finds the player not signed in.
         OpenDialog(kRepListRowSignIn, kDlgButtonsYesNo, kDlgResultDeclined);
+        captionShown = false;
         state = kRepListAskSignIn;
         return;
     case kReplayKindOffline:
-    case kReplayKindBoard:
-        OpenDialog(kRepListRowInfo, kDlgButtonsYesNo, kDlgResultAccepted);
-        state = kRepListAskPlay;
-        return;
+    case kReplayKindBoard: return OpenInfoDialog();
     default: return;
     }
+}
+
+void ReplayListScene::OpenInfoDialog() {
+    const uint8_t* slot = RepListCursorSlot(*this);
+    const uint8_t kind = ReplaySlot_Kind(slot);
+    const bool online = kind == kReplayKindRanked || kind == kReplayKindCasual || kind == kReplayKindRoom;
+    info.Clear();
+    info.Reset();
+    info.SetEntry(slot);
+    info.kind = online ? kReplayInfoOnline : kind == kReplayKindBoard ? kReplayInfoBoard : kReplayInfoOffline;
+    info.label = Text(kRepListRowInfo);
+    const int32_t row = g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow;
+    info.pictures[0] = &pictures[2 * row];
+    info.pictures[1] = &pictures[2 * row + 1];
+    info.Open();
+    captionShown = false;
+    state = kRepListInfo;
+}
+
+// The information window: decide plays (asking first for a replay of an
+// older format), cancel goes back to the list.
+void ReplayListScene::StepInfoDialog() {
+    bool decide = false, cancel = false;
+    for (int32_t pad = 0; pad < 2; ++pad) {
+        PadState view;
+        PadState_GetPad(view, pad, 0);
+        cancel = cancel || PadState_CheckCancel(view, kPadTestPressed) != 0;
+        decide = decide || (!cancel && PadState_CheckDecide(view, kPadTestPressed) != 0);
+    }
+    if (info.Update(decide, cancel)) return;
+    const bool play = info.result != 0;
+    info.Clear();
+    if (!play) return EnterList();
+    if (ReplaySlot_Version(RepListCursorSlot(*this)) > kReplaySlotOldVersion) return BeginPlay();
+    OpenDialog(kRepListRowOldAsk, kDlgButtonsYesNo, kDlgResultDeclined);
+    state = kRepListAskOld;
 }
 
 void ReplayListScene::ListInput(const ReplayListKeys& keys) {
@@ -299,6 +398,7 @@ void ReplayListScene::StepDelete() {
 }
 
 void ReplayListScene::Finish() {
+    Bgm_Stop();
     if (playRequested) {
         const uint8_t* slot = RepListCursorSlot(*this);
         const int32_t index = slot ? view[size_t(g_ReplayListPlace.cursor)] : -1;
@@ -318,11 +418,14 @@ void ReplayListScene::Finish() {
 void ReplayListScene::StepState() {
     switch (state) {
     case kRepListStart:
-        texts.Load(kRepListTextsFile);
-        g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
-        SceneFade_Start(255, 0, kRepListFadeFrames);
-        state = kRepListFadeIn;
-        return;
+        if (!loaderStarted) {
+            loaderStarted = true;
+            g_NowLoading.Restart();
+            SceneResourceThread_Start(&loader);
+            return;
+        }
+        if (SceneResourceThread_IsRunning(&loader) || !loader.loaded.load(std::memory_order_acquire)) return;
+        return StartScene();
     case kRepListFadeIn:
         if (g_SceneFade.active) return;
         // Back from a playback, the slots it came from are still here.
@@ -356,13 +459,7 @@ void ReplayListScene::StepState() {
         if (keys.decide || keys.cancel) keys.results = keys.lock = false;
         return ListInput(keys);
     }
-    case kRepListAskPlay:
-        if (!RepListAnswered(dialog)) return;
-        if (dialog.result != kDlgResultAccepted) return EnterList();
-        if (ReplaySlot_Version(RepListCursorSlot(*this)) > kReplaySlotOldVersion) return BeginPlay();
-        OpenDialog(kRepListRowOldAsk, kDlgButtonsYesNo, kDlgResultDeclined);
-        state = kRepListAskOld;
-        return;
+    case kRepListInfo: return StepInfoDialog();
     case kRepListAskLeave:
         if (!RepListAnswered(dialog)) return;
         if (dialog.result == kDlgResultAccepted) return Leave();
@@ -397,16 +494,15 @@ void ReplayListScene::StepState() {
 
 int32_t ReplayListScene::Update() {
     ++frames;
+    if (state == kRepListStart) g_NowLoading.Update();
     SceneFade_Update();
     dialog.Update();
-    if (cursorY != cursorTargetY) {
-        const int32_t step = (cursorTargetY - cursorY) / kRepListCursorSteps;
-        cursorY = step != 0 ? cursorY + step : cursorTargetY;
-    }
+    EaseMover_Step(&captionSlide);
+    StepCursor();
     StepState();
-    // A scene that must go back to the title may leave except while it
-    // loads, writes or finishes.
-    SceneLeaveAllowed = state != kRepListLoad && state != kRepListFinish &&
+    // A scene that must go back to the title may leave except while its
+    // loader runs, while it loads the slots, writes or finishes.
+    SceneLeaveAllowed = state != kRepListStart && state != kRepListLoad && state != kRepListFinish &&
                         !(state == kRepListFadeOut && ReplaySaveFlow_IsBusy());
     return state == kRepListDone ? result : 0;
 }

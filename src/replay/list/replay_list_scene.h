@@ -6,13 +6,18 @@
 // same filter, cursor and first row. Leaving writes the slots back when
 // anything changed and returns to the title.
 //
+// On entry a loader thread reads the scene's texts and decodes its four
+// sheets (icons, character faces, backdrop, cursor) while the now-loading
+// screen shows; the game thread makes the textures once it has ended.
+//
 // States, advanced once a frame by Update:
-//   0 start      texts loaded, fade in            -> 1
+//   0 start      loader ended: pictures, music,   -> 1
+//                fade in
 //   1 fade in    then the slot load (unless kept)  -> 2
 //   2 load       the view of the remembered filter -> 3; newer slots: 10;
 //                failed: leave (6)
 //   3 list       ListInput                         -> 4, 5, 7, 8, 9, 11, 6
-//   4 play?      the replay's question             -> 6 play, 18 old format, 3
+//   4 info       the replay's information window   -> 6 play, 18 old format, 3
 //   5 leave?     answer 2: leave                   -> 6, 3
 //   6 fade out   the write when dirty, then        -> 17
 //   7, 8         lock-limit and locked notices     -> 3
@@ -23,13 +28,19 @@
 //  18 old?       answer 2: play                    -> 6, 3
 //  19 done       Update returns -1 (back) or -2 (playing)
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/text_table.h"
+#include "gfx/eased_movers.h"
+#include "gfx/image_pixels.h"
+#include "replay/list/replay_info_dialog.h"
+#include "replay/list/replay_list_pictures.h"
 #include "scene/scene_message_dlg.h"
+#include "scene/scene_resource_thread.h"
 
 class ReplaySlots;
 
@@ -38,7 +49,7 @@ enum ReplayListState : int32_t {
     kRepListFadeIn = 1,
     kRepListLoad = 2,
     kRepListInput = 3,
-    kRepListAskPlay = 4,
+    kRepListInfo = 4,
     kRepListAskLeave = 5,
     kRepListFadeOut = 6,
     kRepListLockNotice = 7,
@@ -57,6 +68,32 @@ constexpr int32_t kRepListRows = 8;
 constexpr int32_t kRepListRowHeight = 60;
 constexpr int32_t kRepListTextRows = 31;
 constexpr int32_t kRepListFadeFrames = 12;
+constexpr int32_t kRepListDrawnRows = 10;
+constexpr int32_t kRepListBgm = 41;
+
+// The four sheets, in the order the loader decodes them.
+enum ReplayListSheet : int32_t {
+    kRepSheetIcons = 0,
+    kRepSheetFaces = 1,
+    kRepSheetBack = 2,
+    kRepSheetCursor = 3,
+    kRepSheetCount = 4,
+};
+
+class ReplayListScene;
+
+// The scene's loader: the texts and the decoded sheets, written into the
+// scene before the game thread joins it and reads them.
+class ReplayListLoader : public CSceneResourceThread {
+public:
+    explicit ReplayListLoader(ReplayListScene& scene) : scene_(scene) {}
+    ~ReplayListLoader() override { SceneResourceThread_Join(this); }
+    void Body() override;
+    std::atomic<bool> loaded{false};
+
+private:
+    ReplayListScene& scene_;
+};
 
 // Where the list stands; kept for the whole run, so that a return from a
 // playback finds the same place.
@@ -79,6 +116,9 @@ struct ReplayListKeys {
 class ReplayListScene {
 public:
     ReplayListScene();
+    ~ReplayListScene();
+    ReplayListScene(const ReplayListScene&) = delete;
+    ReplayListScene& operator=(const ReplayListScene&) = delete;
     // 0 while running; kRepListBack or kRepListPlaying once done.
     int32_t Update();
     void Draw();
@@ -98,18 +138,36 @@ public:
     int32_t deleteSlot = -1;
     std::vector<int32_t> view;
     CSceneMessageDlg dialog;
+    CReplayInfoDialog info;
+    // Filled by the loader; the game thread reads them once it has ended.
     CCsvTextData texts;
+    ImagePixels sheetPixels[kRepSheetCount];
+    DxTexHandle sheets[kRepSheetCount] = {};
+    ReplayListLoader loader{*this};
+    bool loaderStarted = false;
+    // Two character pictures per drawn row: the first player's, the second's.
+    ReplayCharaPicture pictures[2 * kRepListDrawnRows];
     // Up-or-left and down-or-right held last frame (they decide whether a
     // press at an end stops there or wraps).
     bool heldUpLeft = false;
     bool heldDownRight = false;
-    // The cursor's row on screen, moved towards its target each frame.
-    int32_t cursorY = 0;
-    int32_t cursorTargetY = 0;
+    // The cursor: 0 hidden, 1 fading in, 2 following the rows; its x, y and
+    // alpha movers, and the rows from the first shown one to the view's end.
+    int32_t cursorAnim = 0;
+    EaseMover cursorX, cursorY, cursorAlpha;
+    int32_t rowsRemaining = 0;
+    // The header caption: shown, and its slide from the right.
+    bool captionShown = false;
+    EaseMover captionSlide;
     int32_t frames = 0;
 
 private:
     void StepState();
+    void StartScene();
+    void StepCursor();
+    void ShowCaption();
+    void OpenInfoDialog();
+    void StepInfoDialog();
     void LoadDone();
     void EnterList();
     void Leave();
@@ -125,7 +183,9 @@ private:
     void RebuildView();
     void MoveCursorMark();
     void DrawList(int32_t layer);
-    void DrawRow(int32_t viewIndex, int32_t y, int32_t layer);
+    void DrawCursor(int32_t layer);
+    void DrawBackdrop();
+    void DrawRow(int32_t viewIndex, int32_t row, int32_t y, int32_t layer);
 };
 
 // The slot buffer the list shows (made on first use; kept while a replay
