@@ -32,8 +32,9 @@ constexpr uint32_t kColourBandFill = 0xC8303848u;
 constexpr int32_t kColourSwatch = 28;
 constexpr int32_t kColourSwatchGap = 4;
 constexpr int32_t kColourWindowY = 420;
-constexpr int32_t kColourPreviewX = 320;
-constexpr int32_t kColourPreviewY = 560;
+// Where the grid shows the portrait.
+constexpr int32_t kColourPreviewX = 210;
+constexpr int32_t kColourPreviewY = 620;
 constexpr uint64_t kPreviewKeyBase = 20000;
 constexpr uint64_t kPreviewKeyColours = 100;
 // One pass of the preview thread a millisecond.
@@ -74,8 +75,12 @@ void LoadPreview(SinglePreviewRecord& record) {
 std::vector<int32_t> SingleColour_List(const PlayerResultRecord& record, int32_t chara) {
     std::vector<int32_t> list;
     const int32_t last = chara == kSelectCellRandom ? kColourLastPreset : kColourLastCustom;
-    for (int32_t colour = 0; colour <= last; ++colour)
+    // A preset the fighter has no palette for would show it without colours.
+    const int32_t presets = std::min(CharaSel_ColourCount(chara), kColourLastLocked + 1);
+    for (int32_t colour = 0; colour <= last; ++colour) {
+        if (colour < kCharaSelFirstCustom && colour >= presets) continue;
         if (PlayerResult_IsColourUnlocked(record, chara, colour)) list.push_back(colour);
+    }
     return list;
 }
 
@@ -207,6 +212,12 @@ void SingleColourSelect::StepVisuals(SingleMenuShared& shared) {
     for (SinglePreviewRecord& preview : shared.previews) {
         if (preview.state.load(std::memory_order_acquire) != kSinglePreviewLoaded || !preview.set.data.patterns)
             continue;
+        if (!preview.textures) {
+            // The colours the fighter offers are the palettes it filled.
+            int32_t filled = 0;
+            while (filled < kCharaColours && preview.set.palette.Buffer(filled)) ++filled;
+            if (filled > 0) CharaSel_SetColourCount(preview.chara.load(std::memory_order_relaxed), filled);
+        }
         if (!preview.textures || preview.builtColour != preview.colour) {
             preview.set.palette.Select(std::max(preview.colour, 0), 0);
             preview.set.CreateTextures(false);

@@ -1,7 +1,8 @@
 // The single-player menu's colour select: the player picks the grid
 // character's colour before choosing a mode. The list holds colours 0-9 and
 // the custom colours 42-46 always, and 10-41 when the side's play record has
-// unlocked them for the character. Right and left move one place, down and
+// unlocked them for the character (presets only as far as the fighter has
+// palettes). Right and left move one place, down and
 // up ten, wrapping round the list; decide keeps the colour (an unavailable
 // colour becomes 0), and decide with START held also stores it as the
 // character's favourite colour, as the hint band promises; cancel puts back
@@ -39,7 +40,8 @@ enum SinglePreviewState : int32_t {
 };
 
 // The colours a side may take for a character, ascending (the random
-// character 99 takes 0-9).
+// character 99 takes 0-9). Presets stop at the palettes the fighter has
+// (CharaSel_ColourCount, 10 until its palettes were read).
 std::vector<int32_t> SingleColour_List(const PlayerResultRecord& record, int32_t chara);
 // An unavailable colour becomes 0.
 int32_t SingleColour_Clean(const PlayerResultRecord& record, int32_t chara, int32_t colour);

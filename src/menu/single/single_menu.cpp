@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "battle/records/chara_table.h"
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
 #include "boot/scene_game_end.h"
@@ -71,9 +72,8 @@ bool SingleLoadTable(FileText& text, CsvCellTable& cells, const char* path) {
     return true;
 }
 
-// The font scaled to a pixel height (the system font is 32 pixels high at
-// 100 per cent).
-int32_t SingleScaleFor(int32_t pixels) { return pixels * 100 / 32; }
+// The font scaled to a pixel height (the system font's lines are 24 pixels).
+int32_t SingleScaleFor(int32_t pixels) { return pixels * 100 / kSysTextLineHeight; }
 
 void SingleDrawText(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t layer, int32_t scale) {
     if (text) SysText_DrawTaggedScaled(x, y, text, SysGlyph_GetTexture(), colour, layer, false, scale, scale, -1);
@@ -362,7 +362,8 @@ void SingleMenu_Draw() {
         if (m->outer <= kSingleLoading) return;
     }
     SingleMenu_DrawVisuals(*m);
-    if (m->sub == kSingleModeList && m->phase == kSinglePhaseIdle && (m->row != 0 || SingleMenu_RowLeads(0)))
+    // Row 0's description only while the character's route is open.
+    if (m->sub == kSingleModeList && m->phase == kSinglePhaseIdle && (m->row != 0 || BtlCharaTbl_IsListable(m->chara)))
         SingleDrawText(kSingleDescX, kSingleDescY, SingleModeText_Get(m->row + 1), 0xFFFFFFFFu, kSingleTextLayer, 100);
     if (m->settings) m->settings->Draw();
     if (m->sub == kSingleColour) m->colour.Draw(m->side, m->shared, SingleModeText_Get(kSingleHintText));

@@ -29,7 +29,9 @@ constexpr int32_t kVisRowWidth = 480;
 constexpr int32_t kVisRowHeight = 40;
 constexpr int32_t kVisFadeStep = 25;
 constexpr int32_t kVisPanelOutStep = 51;
-constexpr int32_t kVisNameY = 600;
+constexpr int32_t kVisNameY = 640;
+constexpr int32_t kVisNameGridX = 210;
+constexpr int32_t kVisNameModeX = 680;
 
 void Adopt(CPaniData& data, FileText& text) {
     if (text.Data())
@@ -161,6 +163,13 @@ void BuildPortraits(CSingleMenuCS& m) {
     }
 }
 
+// Plays from a label; an end tag reached before may have stopped it.
+void PlayLabel(CPaniData_Anime* anime, const char* label) {
+    if (!anime) return;
+    anime->stopped = 0;
+    anime->GoToLabel(label);
+}
+
 void SetAlpha(CPaniData_Anime* anime, int32_t alpha) {
     if (anime) anime->colour = uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu;
 }
@@ -173,8 +182,13 @@ int32_t FadeStep(int32_t alpha, int32_t fade, int32_t outStep) {
 
 // The portrait of the cursor character: shown once the preview thread has
 // seen the cursor.
+int32_t PortraitChara(const CSingleMenuCS& m) {
+    if (m.sub == kSingleColour) return -1;
+    return SingleMenu_EntryChara(m, m.sub == kSingleGrid ? m.cursor : m.chara);
+}
+
 CPaniData_Anime* CursorPortrait(const CSingleMenuCS& m) {
-    const int32_t chara = SingleMenu_EntryChara(m, m.sub == kSingleGrid ? m.cursor : m.chara);
+    const int32_t chara = PortraitChara(m);
     if (chara < 0) return nullptr;
     char name[32];
     std::snprintf(name, sizeof name, "Sinface_%d", chara);
@@ -195,7 +209,7 @@ void DrawRows(const CSingleMenuCS& m) {
         const char* label = SingleMenuRows_TopLabel(m.rows, row);
         if (label)
             SysText_DrawTaggedScaled(kVisRowX + 40 + (current ? 24 : 0), y + 4, label, SysGlyph_GetTexture(),
-                                     uint32_t(alpha) << 24 | (SingleMenu_RowLeads(row) ? 0xFFFFFFu : 0x909090u),
+                                     uint32_t(alpha) << 24 | (current || SingleMenu_RowLeads(row) ? 0xFFFFFFu : 0x909090u),
                                      kVisRowLayer + 2, false, 100, 100, -1);
     }
 }
@@ -223,29 +237,29 @@ void SingleMenu_ShowCursor(CSingleMenuCS& m, int32_t entry, bool shown) {
     CPaniData_Anime* cursor = m.visuals.cursors.GetAnime(name);
     if (!cursor || cursor->visible == int32_t(shown)) return;
     cursor->visible = shown ? 1 : 0;
-    if (shown) cursor->GoToLabel("in");
+    if (shown) PlayLabel(cursor, "in");
 }
 
 void SingleMenu_PlayIcons(CSingleMenuCS& m, const char* label, bool visible) {
     for (auto& icon : m.visuals.icons.animations) {
         icon->visible = visible ? 1 : 0;
-        if (label) icon->GoToLabel(label);
+        if (label) PlayLabel(icon.get(), label);
     }
     if (!visible)
         for (auto& cursor : m.visuals.cursors.animations) cursor->visible = 0;
     else if (!label) {
         char name[32];
         std::snprintf(name, sizeof name, "Single_Cursor_%d", m.cursor);
-        if (CPaniData_Anime* cursor = m.visuals.cursors.GetAnime(name)) cursor->GoToLabel("flash");
+        PlayLabel(m.visuals.cursors.GetAnime(name), "flash");
     }
 }
 
 void SingleMenu_PlayPortrait(CSingleMenuCS& m, const char* label) {
     for (auto& face : m.visuals.portraits.animations) {
         face->visible = 0;
-        if (label) face->GoToLabel(label);
+        if (label) PlayLabel(face.get(), label);
     }
-    if (CPaniData_Anime* line = m.visuals.back.GetAnime("Single_Line")) line->GoToLabel(label ? label : "ChangeCharaSelect");
+    PlayLabel(m.visuals.back.GetAnime("Single_Line"), label ? label : "ChangeCharaSelect");
 }
 
 void SingleMenu_PlayDecideEffect(CSingleMenuCS& m) {
@@ -254,6 +268,7 @@ void SingleMenu_PlayDecideEffect(CSingleMenuCS& m) {
     effect->offsetY = kVisRowY + kVisRowStep * m.row + kVisRowHeight / 2;
     effect->offsetX = kVisRowX + kVisRowWidth / 2;
     effect->visible = 1;
+    effect->stopped = 0;
     effect->SetTagIndex(0);
 }
 
@@ -290,11 +305,12 @@ void SingleMenu_DrawVisuals(CSingleMenuCS& m) {
     if (m.shared.cursorSettled.load(std::memory_order_acquire)) {
         if (CursorPortrait(m)) {
             v.portraits.Draw();
-            const int32_t chara = SingleMenu_EntryChara(m, m.sub == kSingleGrid ? m.cursor : m.chara);
-            if (const char* name = BtlCharaTbl_GetDisplayName(chara))
-                SysText_DrawTaggedScaled(kVisCentreX - SysText_MeasureTagged(name, 100, 100, -1) / 2, kVisNameY, name,
-                                         SysGlyph_GetTexture(), 0xFFFFFFFFu, kVisPortraitLayer + 1, false, 100, 100,
-                                         -1);
+            // The name under the portrait: left of the grid, in the middle
+            // beside the mode list.
+            const int32_t nameX = m.sub == kSingleGrid ? kVisNameGridX : kVisNameModeX;
+            if (const char* name = BtlCharaTbl_GetDisplayName(PortraitChara(m)))
+                SysText_DrawTaggedCentred(nameX, kVisNameY, name, SysGlyph_GetTexture(), 0xFFFFFFFFu,
+                                          kVisPortraitLayer + 1, false, 100, 100, -1);
         }
     }
     DrawRows(m);

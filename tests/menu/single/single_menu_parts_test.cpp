@@ -112,6 +112,9 @@ TEST(SingleModeText, MissingAndBlankLinesAreNull) {
 }
 
 TEST(SingleColour, TheListHoldsPresetsAndCustomsAndTheUnlockedOnes) {
+    CharaSel_ResetColourCounts();
+    CharaSel_SetColourCount(0, kCharaSelColourNumbers);
+    CharaSel_SetColourCount(1, kCharaSelColourNumbers);
     PlayerResultRecord record;
     const std::vector<int32_t> plain = SingleColour_List(record, 0);
     EXPECT_EQ(plain, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 42, 43, 44, 45, 46}));
@@ -127,9 +130,14 @@ TEST(SingleColour, TheListHoldsPresetsAndCustomsAndTheUnlockedOnes) {
     EXPECT_EQ(SingleColour_Clean(record, 1, 15), 0);
     EXPECT_EQ(SingleColour_Clean(record, 0, 44), 44);
     EXPECT_EQ(SingleColour_Clean(record, 99, 12), 0);
+    // A fighter with two palettes offers those two presets and the customs.
+    CharaSel_SetColourCount(0, 2);
+    EXPECT_EQ(SingleColour_List(record, 0), (std::vector<int32_t>{0, 1, 42, 43, 44, 45, 46}));
+    CharaSel_ResetColourCounts();
 }
 
 TEST(SingleColour, MovesWrapRoundTheList) {
+    CharaSel_ResetColourCounts();
     const std::vector<int32_t> list = SingleColour_List(PlayerResultRecord{}, 0);  // 15 places
     const std::vector<int32_t> shortList = {0, 1, 2, 3, 4};
     const struct {
