@@ -26,6 +26,7 @@
 #include "menu/boot_sequence.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "menu/menu_screen_test.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
 #include "menu/title_scene.h"
@@ -51,21 +52,11 @@ constexpr int32_t kSelect = 9;
 int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
 int32_t Brightest(uint32_t argb) { return std::max({Channel(argb, 16), Channel(argb, 8), Channel(argb, 0)}); }
 
-class FrontEnd : public GlPictureTest<kScreenWidth, kScreenHeight> {
+class FrontEnd : public MenuScreenTest {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        pads.SetUp();
-        Settings_Reset();
-        DrawList_InitDefault();
-        g_DisplaySettings.Language = 1;
-        LangPath_StartUp();
-        LangPath_SelectLanguage(1);
-        BMFont_LoadLanguageSet(1);
-        ASSERT_EQ(SysString_Load(), 1);
-        ASSERT_GE(SysWinSkin_Load(), 1);
-        ASSERT_TRUE(ReplaceWords_LoadAll());
-        BMFont_SetReplaceWordList(&GlobalReplaceWords);
+        MenuScreenTest::SetUp();
+        LoadLanguage(1);
         Boot_RegisterScenes();
         Menu_InstallOptionPages();
         Menu_RegisterFrontEnd();
@@ -88,14 +79,7 @@ protected:
         }
         SceneProc_Reset();
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
-        BMFont_SetReplaceWordList(nullptr);
-        SysWinSkin_Release();
-        BMFont_ReleaseAll();
-        DrawList_FreeDefault();
-        Settings_Reset();
-        SceneState_Reset();
-        pads.TearDown();
-        GlPictureTest::TearDown();
+        MenuScreenTest::TearDown();
     }
 
     // One game frame through the switcher, drawn on a cleared back buffer;
@@ -137,12 +121,6 @@ protected:
         for (int32_t i = 0; i < 6; ++i) Frame();
     }
 
-    struct Pads : PadViewTest {
-        void TestBody() override {}
-        using PadViewTest::SetUp;
-        using PadViewTest::TearDown;
-        using PadViewTest::menu;
-    } pads;
     std::filesystem::path shots;
     std::vector<std::string> shotNames;
 };
@@ -364,8 +342,8 @@ TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
         int32_t scene, sceneEntered;
     } cases[] = {
         {"after a forced return", 1, 0, kEnteredJust, kSceneMainMenu, kEnteredJust},
-        {"the single-player entry, not there yet: the main menu", 1, 0, kTitleEnteredSingleMenu, kSceneMainMenu,
-         kEnteredJust},
+        {"the single-player entry: the single-player menu's mode list", 1, 0, kTitleEnteredSingleMenu,
+         kSceneSingleMenu, 17},
         {"training requested after the match", 0, 2, kEnteredJust, kSceneCharaSelect, 90},
     };
     for (const auto& c : cases) {
@@ -401,7 +379,7 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
         int32_t action, top, sub;
         int32_t scene;
     } cases[] = {
-        {kMainMenuActionSingle, 0, -1, kNotice},        {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
+        {kMainMenuActionSingle, 0, -1, kSceneSingleMenu}, {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
         {kMainMenuActionVersusCpu, 1, 1, kSceneCharaSelect}, {kMainMenuActionWatch, 1, 2, kSceneCharaSelect},
         {kMainMenuActionReplays, 1, 3, kNotice},        {kMainMenuActionOnline, 2, -1, kNotice},
         {kMainMenuActionTraining, 3, 0, kNotice},       {kMainMenuActionTutorial, 3, 1, kNotice},
@@ -521,7 +499,8 @@ TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
     EXPECT_GT(lettered(90, 100, 260, 124), 20) << "the top list";
     Frame(kCancel);
     Settle();
-    Frame(-1, kDirUp);
+    // "Online", which this game does not have yet.
+    Frame(-1, kDirDown);
     Settle();
     Frame(kDecide);
     ASSERT_TRUE(MainMenu_NoticeOpen());

@@ -18,27 +18,20 @@
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
 #include "chara/state/battle_flow_state.h"
-#include "files/lang_path.h"
 #include "flow/scene_fade.h"
-#include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "gfx/screenshot.h"
-#include "input/pad_test_fixture.h"
 #include "menu/main_menu.h"
+#include "menu/menu_screen_test.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
 #include "menu/single/player_result_record.h"
 #include "menu/single/single_menu.h"
 #include "menu/title_scene.h"
 #include "scene/scene_resource_thread.h"
-#include "scene/sys_string.h"
-#include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
-#include "shell/settings_file.h"
-#include "support/gl_picture.h"
-#include "systext/replace_system_words.h"
 
 namespace {
 
@@ -49,21 +42,11 @@ constexpr int32_t kPlayStart = 8;
 
 bool FakeArcadeStep() { return true; }
 
-class SingleMenuPlay : public GlPictureTest<kScreenWidth, kScreenHeight> {
+class SingleMenuPlay : public MenuScreenTest {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        pads.SetUp();
-        Settings_Reset();
-        DrawList_InitDefault();
-        g_DisplaySettings.Language = 1;
-        LangPath_StartUp();
-        LangPath_SelectLanguage(1);
-        BMFont_LoadLanguageSet(1);
-        ASSERT_EQ(SysString_Load(), 1);
-        ASSERT_GE(SysWinSkin_Load(), 1);
-        ASSERT_TRUE(ReplaceWords_LoadAll());
-        BMFont_SetReplaceWordList(&GlobalReplaceWords);
+        MenuScreenTest::SetUp();
+        LoadLanguage(1);
         ASSERT_TRUE(BtlCharaTbl_LoadAll());
         Boot_RegisterScenes();
         Menu_InstallOptionPages();
@@ -94,14 +77,7 @@ protected:
         SceneProc_Reset();
         BtlCharaTbl_Reset();
         CharaSel_ResetColourCounts();
-        BMFont_SetReplaceWordList(nullptr);
-        SysWinSkin_Release();
-        BMFont_ReleaseAll();
-        DrawList_FreeDefault();
-        Settings_Reset();
-        SceneState_Reset();
-        pads.TearDown();
-        GlPictureTest::TearDown();
+        MenuScreenTest::TearDown();
     }
 
     // One frame through the switcher with the buttons pressed (and held) and
@@ -150,13 +126,6 @@ protected:
         while (M().row != row) Frame({}, row > M().row ? 2 : 8);
         Frame({kPlayDecide});
     }
-
-    struct Pads : PadViewTest {
-        void TestBody() override {}
-        using PadViewTest::SetUp;
-        using PadViewTest::TearDown;
-        using PadViewTest::menu;
-    } pads;
 };
 
 TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
