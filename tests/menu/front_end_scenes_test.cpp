@@ -82,20 +82,6 @@ protected:
         MenuScreenTest::TearDown();
     }
 
-    // One game frame through the switcher, drawn on a cleared back buffer;
-    // `pad` presses `button` and enters `dir` on this frame only.
-    void Frame(int32_t button = -1, uint8_t dir = 0, int32_t pad = 0) {
-        PadRecord& record = pads.menu.pads[pad];
-        if (button >= 0) record.buttons[button] = kPadHeld | kPadPressed;
-        if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
-        record.dir = record.repeatDir = PadDirWord{};
-    }
     // Frames until done() (at most limit, with a moment for loader threads).
     bool RunUntil(const std::function<bool()>& done, int32_t limit = 3000) {
         for (int32_t i = 0; i < limit && !done(); ++i) {

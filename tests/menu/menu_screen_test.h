@@ -6,6 +6,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
@@ -13,6 +16,7 @@
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
 #include "shell/settings_file.h"
 #include "support/gl_picture.h"
 #include "systext/replace_system_words.h"
@@ -46,6 +50,24 @@ protected:
         ASSERT_TRUE(ReplaceWords_LoadAll());
         BMFont_SetReplaceWordList(&GlobalReplaceWords);
     }
+
+    // One game frame through the switcher, drawn on a cleared back buffer;
+    // `pad` presses the buttons (held and pressed) and enters `dir` on this
+    // frame only.
+    void FramePressing(std::initializer_list<int32_t> buttons, uint8_t dir = 0, int32_t pad = 0) {
+        PadRecord& record = pads.menu.pads[pad];
+        for (int32_t button : buttons)
+            if (button >= 0) record.buttons[button] = kPadHeld | kPadPressed;
+        if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        SceneProc_Dispatch(1);
+        ASSERT_EQ(DrawList_Flush(nullptr), 1);
+        DrawList_Reset(nullptr);
+        std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
+        record.dir = record.repeatDir = PadDirWord{};
+    }
+    void Frame(int32_t button = -1, uint8_t dir = 0, int32_t pad = 0) { FramePressing({button}, dir, pad); }
 
     struct Pads : PadViewTest {
         void TestBody() override {}

@@ -59,18 +59,6 @@ protected:
         OptionHelp_Load();
     }
 
-    // One game frame through the switcher, drawn on a cleared back buffer.
-    void Frame(int32_t button = -1, uint8_t dir = 0) {
-        if (button >= 0) pads.menu.pads[0].buttons[button] = kPadHeld | kPadPressed;
-        if (dir) pads.menu.pads[0].dir = pads.menu.pads[0].repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        std::fill(std::begin(pads.menu.pads[0].buttons), std::end(pads.menu.pads[0].buttons), 0);
-        pads.menu.pads[0].dir = pads.menu.pads[0].repeatDir = PadDirWord{};
-    }
     void Shoot() {
         Screenshot_Request();
         EXPECT_EQ(Screenshot_Save(nullptr), 1);

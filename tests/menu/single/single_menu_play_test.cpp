@@ -80,20 +80,6 @@ protected:
         MenuScreenTest::TearDown();
     }
 
-    // One frame through the switcher with the buttons pressed (and held) and
-    // the direction entered on this frame only.
-    void Frame(std::initializer_list<int32_t> buttons = {}, uint8_t dir = 0) {
-        PadRecord& record = pads.menu.pads[0];
-        for (int32_t button : buttons) record.buttons[button] = kPadHeld | kPadPressed;
-        if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
-        record.dir = record.repeatDir = PadDirWord{};
-    }
     bool RunUntil(const std::function<bool()>& done, int32_t limit = 600) {
         for (int32_t i = 0; i < limit && !done(); ++i) Frame();
         return done();
@@ -117,14 +103,14 @@ protected:
         MainMenuCursorPos = 0;
         Scene_Change(kSceneMainMenu);
         ASSERT_TRUE(RunUntil([] { return MainMenu_State() == kMainMenuInput; }));
-        Frame({kPlayDecide});
+        Frame(kPlayDecide);
         ASSERT_TRUE(RunUntil([] { return g_SceneState.scene == kSceneSingleMenu; }));
         ASSERT_TRUE(RunUntil(GridReady));
     }
     // Decide on the row under the cursor after moving there.
     void ChooseRow(int32_t row) {
-        while (M().row != row) Frame({}, row > M().row ? 2 : 8);
-        Frame({kPlayDecide});
+        while (M().row != row) Frame(-1, row > M().row ? 2 : 8);
+        Frame(kPlayDecide);
     }
 };
 
@@ -133,43 +119,43 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     EXPECT_EQ(M().cursor, 0);
     EXPECT_EQ(M().side, 0);
     Shoot();  // the grid on Kesra
-    Frame({}, 6);
+    Frame(-1, 6);
     EXPECT_EQ(M().cursor, 1);
     Frame();
     Shoot();  // the grid on Ombrel
-    Frame({}, 4);
+    Frame(-1, 4);
     ASSERT_EQ(M().cursor, 0);
 
     // START opens the colour select with the favourite colour; right twice,
     // then decide with START held keeps the colour as the favourite.
-    Frame({kPlayStart});
+    Frame(kPlayStart);
     ASSERT_EQ(M().sub, kSingleColour);
     ASSERT_TRUE(RunUntil([] { return M().shared.previews[0].state.load() == kSinglePreviewLoaded; }));
     // Kesra has two palettes: 0, 1, then the custom colours.
-    Frame({}, 6);
+    Frame(-1, 6);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
-    Frame({}, 6);
+    Frame(-1, 6);
     EXPECT_EQ(g_CharaSelSides[0].color, 42);
-    Frame({}, 4);
+    Frame(-1, 4);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
     for (int32_t i = 0; i < 8; ++i) Frame();
     Shoot();  // the colour select
-    Frame({kPlayDecide, kPlayStart});
+    FramePressing({kPlayDecide, kPlayStart});
     EXPECT_EQ(M().sub, kSingleGrid);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
     EXPECT_EQ(PlayerResult_FavouriteColour(g_PlayerResults[0], 0), 1);
 
     // Decide opens the mode list at row 0 after 36 frames and the fade.
-    Frame({kPlayDecide});
+    Frame(kPlayDecide);
     EXPECT_EQ(M().chara, 0);
     EXPECT_EQ(M().phase, kSinglePhaseOpening);
     ASSERT_TRUE(RunUntil(ModeListReady, 100));
     EXPECT_EQ(M().row, 0);
     EXPECT_EQ(M().panel.values[1], "----") << "Kesra has no records yet";
     Shoot();  // the mode list with its records panel
-    Frame({}, 8);
+    Frame(-1, 8);
     EXPECT_EQ(M().row, 5) << "up from the first row wraps to the last";
-    Frame({}, 2);
+    Frame(-1, 2);
     EXPECT_EQ(M().row, 0);
 
     // Without the arcade menu rows 0-3 show the notice and stay, and so does
@@ -178,7 +164,7 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
         ChooseRow(row);
         EXPECT_TRUE(M().noticeOpen) << row;
         ASSERT_TRUE(RunUntil([] { return M().noticeOpen && M().dialog.phase == kDlgPhaseInput; }, 60));
-        Frame({kPlayDecide});
+        Frame(kPlayDecide);
         ASSERT_TRUE(RunUntil([] { return !M().noticeOpen; }, 60));
         EXPECT_EQ(M().sub, kSingleModeList) << row;
     }
@@ -192,7 +178,7 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     BootServices boot = g_BootServices;
     boot.flow.arcadeMenuStep = FakeArcadeStep;
     Boot_SetServices(boot);
-    Frame({kPlayDecide});
+    Frame(kPlayDecide);
     ASSERT_TRUE(RunUntil(ModeListReady, 100));
     ChooseRow(1);
     ASSERT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneSingleMenu; }, 100));
@@ -210,18 +196,18 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     EXPECT_EQ(M().chara, 0);
     EXPECT_EQ(M().row, 1);
     // Cancel: the grid with the favourite colour, then the main menu.
-    Frame({kPlayCancel});
+    Frame(kPlayCancel);
     EXPECT_EQ(M().sub, kSingleGrid);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
     ASSERT_TRUE(RunUntil(GridReady));
-    Frame({}, 6);
-    Frame({kPlayCancel});
+    Frame(-1, 6);
+    Frame(kPlayCancel);
     ASSERT_TRUE(RunUntil([] { return g_SceneState.scene == kSceneMainMenu; }, 100));
     EXPECT_EQ(SingleMenu_Get(), nullptr);
 
     // In again: the grid with the cursor where it was left.
     ASSERT_TRUE(RunUntil([] { return MainMenu_State() == kMainMenuInput; }));
-    Frame({kPlayDecide});
+    Frame(kPlayDecide);
     ASSERT_TRUE(RunUntil([] { return g_SceneState.scene == kSceneSingleMenu; }));
     ASSERT_TRUE(RunUntil(GridReady));
     EXPECT_EQ(M().cursor, 1);
