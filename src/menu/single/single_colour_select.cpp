@@ -43,12 +43,12 @@ constexpr auto kPreviewCadence = std::chrono::milliseconds(1);
 void ColourCue(int32_t n) { SoundEffect_GetManager().Play("normal_se", n); }
 
 // The colour's place in the list (a colour not in it counts as the first).
-int32_t PlaceOf(const std::vector<int32_t>& list, int32_t colour) {
+int32_t ColourPlaceOf(const std::vector<int32_t>& list, int32_t colour) {
     const auto found = std::find(list.begin(), list.end(), colour);
     return found == list.end() ? 0 : int32_t(found - list.begin());
 }
 
-int32_t DirectionPlaces(uint8_t dir) {
+int32_t ColourDirectionPlaces(uint8_t dir) {
     switch (dir) {
     case 2: return 10;
     case 4: return -1;
@@ -59,7 +59,7 @@ int32_t DirectionPlaces(uint8_t dir) {
 }
 
 // Thread side: the character's data set and palettes, files only.
-void LoadPreview(SinglePreviewRecord& record) {
+void ColourLoadPreview(SinglePreviewRecord& record) {
     const int32_t chara = record.chara.load(std::memory_order_acquire);
     const char* name = BtlCharaTbl_GetNameShort(chara);
     if (name) {
@@ -132,7 +132,7 @@ void ColourPreviewThread::RunOnce(SingleMenuShared& shared) {
         if (record.state.load(std::memory_order_acquire) != kSinglePreviewIdle) continue;
         if (record.chara.load(std::memory_order_acquire) < 0) continue;
         record.state.store(kSinglePreviewLoading, std::memory_order_release);
-        LoadPreview(record);
+        ColourLoadPreview(record);
     }
 }
 
@@ -177,7 +177,7 @@ bool SingleColourSelect::Step(int32_t side, SingleMenuShared& shared) {
     const PlayerResultRecord& results = g_PlayerResults[side];
     PadState view;
     PadState_GetAnyPad(view);
-    if (const int32_t places = view.dir.Changed() ? DirectionPlaces(view.dir.newDir) : 0) {
+    if (const int32_t places = view.dir.Changed() ? ColourDirectionPlaces(view.dir.newDir) : 0) {
         const int32_t colour = CharaSel_StepInList(SingleColour_List(results, chara_), record.color, places);
         if (colour != record.color) {
             record.color = colour;
@@ -242,7 +242,7 @@ void SingleColourSelect::Draw(int32_t side, SingleMenuShared& shared, const char
     const CharaSelSideRecord& record = g_CharaSelSides[side];
     const std::vector<int32_t> list = SingleColour_List(g_PlayerResults[side], chara_);
     const int32_t width = int32_t(list.size()) * (kColourSwatch + kColourSwatchGap);
-    const int32_t place = PlaceOf(list, record.color);
+    const int32_t place = ColourPlaceOf(list, record.color);
     for (size_t i = 0; i < list.size(); ++i) {
         const int32_t x = 640 - width / 2 + int32_t(i) * (kColourSwatch + kColourSwatchGap);
         const bool current = int32_t(i) == place;

@@ -79,7 +79,7 @@ void SingleDrawText(int32_t x, int32_t y, const char* text, uint32_t colour, int
     if (text) SysText_DrawTaggedScaled(x, y, text, SysGlyph_GetTexture(), colour, layer, false, scale, scale, -1);
 }
 
-void OpenNotice(CSingleMenuCS& m) {
+void SingleOpenNotice(CSingleMenuCS& m) {
     m.dialog.Reset();
     m.dialog.SetButtons(kDlgButtonsOk);
     m.dialog.SetMessage(m.notice ? m.notice : "");
@@ -92,7 +92,7 @@ void OpenNotice(CSingleMenuCS& m) {
 // Game thread, once the loader has ended: whatever it could read. A table
 // that could not be read leaves its texts null, which every reader takes as
 // "nothing to show", so the menu still opens.
-void FinishLoad(CSingleMenuCS& m) {
+void SingleFinishLoad(CSingleMenuCS& m) {
     SingleMenuLoad& load = m.loader.load;
     SingleModeText_Fill(load.modeText.Data() ? &load.modeCells : nullptr);
     if (load.rowText.Data()) SingleMenuRows_Parse(load.rowCells, &m.rows);
@@ -102,10 +102,10 @@ void FinishLoad(CSingleMenuCS& m) {
     m.loaded = true;
 }
 
-void OnLoaded(CSingleMenuCS& m) {
+void SingleOnLoaded(CSingleMenuCS& m) {
     if (SceneResourceThread_IsRunning(&m.loader)) return;
     SceneResourceThread_Join(&m.loader);
-    FinishLoad(m);
+    SingleFinishLoad(m);
     if (Bgm_GetPlayingNo() < 0) {
         Bgm_Load(kSingleBgm);
         Bgm_Play();
@@ -122,13 +122,13 @@ void OnLoaded(CSingleMenuCS& m) {
     m.previewThread.Start(&m.shared);
 }
 
-bool AnyUnlockNotice() {
+bool SingleAnyUnlockNotice() {
     for (uint8_t notice : g_UnlockNotices.notices)
         if (notice) return true;
     return false;
 }
 
-void StepOptionPage(CSingleMenuCS& m, int32_t* result) {
+void SingleStepOptionPage(CSingleMenuCS& m, int32_t* result) {
     OptionsScene_Update();
     Option_ApplySettings();
     if (!OptionsScene_IsFinished()) return;
@@ -142,14 +142,14 @@ void StepOptionPage(CSingleMenuCS& m, int32_t* result) {
 // thread has not seen the index the menu last set. A run that waits for its
 // loaders waits for the thread here too, so its frames never depend on the
 // thread's timing.
-void CheckCursorSettled(CSingleMenuCS& m) {
+void SingleCheckCursorSettled(CSingleMenuCS& m) {
     if (m.lastSetIndex == m.shared.seenIndex.load(std::memory_order_acquire)) return;
     if (SceneResourceThread_WaitsOnPoll()) m.previewThread.WaitPass();
     if (m.lastSetIndex != m.shared.seenIndex.load(std::memory_order_acquire))
         m.shared.cursorSettled.store(0, std::memory_order_release);
 }
 
-int32_t StepRunning(CSingleMenuCS& m) {
+int32_t SingleStepRunning(CSingleMenuCS& m) {
     int32_t result = 0;
     if (m.noticeOpen) {
         SceneLeaveAllowed = 0;
@@ -170,7 +170,7 @@ int32_t StepRunning(CSingleMenuCS& m) {
         case kSingleColour:
             if (m.colour.Step(m.side, m.shared)) m.sub = kSingleGrid;
             break;
-        case kSingleOptionPage: StepOptionPage(m, &result); break;
+        case kSingleOptionPage: SingleStepOptionPage(m, &result); break;
         default: break;
         }
     }
@@ -179,12 +179,12 @@ int32_t StepRunning(CSingleMenuCS& m) {
         m.outer = kSingleLeaving;
         result = 0;
     }
-    CheckCursorSettled(m);
+    SingleCheckCursorSettled(m);
     m.colour.StepVisuals(m.shared);
     return result;
 }
 
-void Remember(const CSingleMenuCS& m) {
+void SingleRemember(const CSingleMenuCS& m) {
     SingleMenuMemory.row = m.row;
     SingleMenuMemory.chara = m.chara;
     SingleMenuMemory.colour = g_CharaSelSides[m.side].color;
@@ -194,25 +194,25 @@ void Remember(const CSingleMenuCS& m) {
     SingleMenuMemory.colourChara = m.colourChara;
 }
 
-void StepOuter(CSingleMenuCS& m, int32_t* result) {
+void SingleStepOuter(CSingleMenuCS& m, int32_t* result) {
     switch (m.outer) {
     case kSingleStart:
         m.outer = kSingleLoading;
         SceneResourceThread_Start(&m.loader);
         return;
-    case kSingleLoading: OnLoaded(m); return;
+    case kSingleLoading: SingleOnLoaded(m); return;
     case kSingleFadeIn:
         if (g_SceneFade.active) return;
         m.outer = kSingleRunning;
-        if (!AnyUnlockNotice() && SaveData_AutoSaveIfChanged()) {
+        if (!SingleAnyUnlockNotice() && SaveData_AutoSaveIfChanged()) {
             m.outer = kSingleSaving;
             SceneLeaveAllowed = 0;
         }
         return;
-    case kSingleRunning: *result = StepRunning(m); return;
+    case kSingleRunning: *result = SingleStepRunning(m); return;
     case kSingleLeaving:
         if (g_SceneFade.active) return;
-        Remember(m);
+        SingleRemember(m);
         *result = -1;
         return;
     case kSingleSaving:
@@ -224,7 +224,7 @@ void StepOuter(CSingleMenuCS& m, int32_t* result) {
     }
 }
 
-void EnterScene() {
+void SingleEnterScene() {
     g_singleMenu = std::make_unique<CSingleMenuCS>();
     CSingleMenuCS& m = *g_singleMenu;
     Kdx6Draw_CacheClear();
@@ -252,7 +252,7 @@ void EnterScene() {
 }
 
 // Where the menu goes once it has faded out.
-void Leave(int32_t exitKind, int32_t chara, int32_t row) {
+void SingleLeave(int32_t exitKind, int32_t chara, int32_t row) {
     switch (exitKind) {
     case kSingleGrid:
         SingleMenu_Release();
@@ -267,7 +267,7 @@ void Leave(int32_t exitKind, int32_t chara, int32_t row) {
     }
 }
 
-void DrawGuide(const CSingleMenuCS& m) {
+void SingleDrawGuide(const CSingleMenuCS& m) {
     const char* words[5];
     for (int32_t i = 0; i < 5; ++i) {
         const char* text = SingleModeText_Get(17 + i);
@@ -288,7 +288,7 @@ void DrawGuide(const CSingleMenuCS& m) {
     SysWin_DrawCaptionBar(kSingleGuideY, guide, 0xFFFFFFFFu, kSingleGuideLayer);
 }
 
-void DrawPanel(const CSingleMenuCS& m) {
+void SingleDrawPanel(const CSingleMenuCS& m) {
     if (m.panelAlpha <= 0) return;
     const uint32_t alpha = uint32_t(m.panelAlpha) << 24;
     const int32_t slide = m.panelSlide * 8;
@@ -339,7 +339,7 @@ int32_t SingleMenu_Update() {
     if (!m) return 0;
     SceneLeaveAllowed = 1;
     int32_t result = 0;
-    StepOuter(*m, &result);
+    SingleStepOuter(*m, &result);
     if (result == -1) return -1;
     if (m->outer >= kSingleFadeIn) {
         SingleMenu_StepPhase(*m);
@@ -368,15 +368,15 @@ void SingleMenu_Draw() {
     if (m->settings) m->settings->Draw();
     if (m->sub == kSingleColour) m->colour.Draw(m->side, m->shared, SingleModeText_Get(kSingleHintText));
     if (m->sub == kSingleOptionPage) OptionsScene_Draw();
-    DrawPanel(*m);
-    DrawGuide(*m);
+    SingleDrawPanel(*m);
+    SingleDrawGuide(*m);
     if (m->outer == kSingleSaving) SaveDataFlow_Draw();
     if (m->noticeOpen) m->dialog.Draw();
     SceneFade_Draw();
 }
 
 int32_t SingleMenu_SceneStep() {
-    if (g_SceneEntered) EnterScene();
+    if (g_SceneEntered) SingleEnterScene();
     const int32_t result = SingleMenu_Update();
     CSingleMenuCS* m = g_singleMenu.get();
     if (!m) return 1;
@@ -385,7 +385,7 @@ int32_t SingleMenu_SceneStep() {
         Scene_ReturnToTitle();
         return 1;
     }
-    if (result == -1) Leave(m->sub, m->chara, m->row);
+    if (result == -1) SingleLeave(m->sub, m->chara, m->row);
     else SingleMenu_Draw();
     return 1;
 }
@@ -427,7 +427,7 @@ void SingleMenu_OpenPage(int32_t row) {
     OptionsScene_OpenPage(row == 0 ? kSingleArcadePage : kSingleModePage, kSingleOptionLayer);
 }
 
-void SingleMenu_ShowNotice(CSingleMenuCS& m) { OpenNotice(m); }
+void SingleMenu_ShowNotice(CSingleMenuCS& m) { SingleOpenNotice(m); }
 
 void SingleMenu_Register() {
     SceneProc_Register(kSceneSingleMenu, SingleMenu_SceneStep);

@@ -31,7 +31,7 @@ constexpr int32_t kGridPanelSlides = 5;
 void GridCue(int32_t n) { SoundEffect_GetManager().Play("normal_se", n); }
 
 // Pad 0 of the side (an empty view when the side has no pad).
-PadState SidePad(const CSingleMenuCS& m) {
+PadState GridSidePad(const CSingleMenuCS& m) {
     PadState view;
     const int32_t pad = PlayerPad_Get(m.side);
     if (pad == kNoPad) PadState_Init(view);
@@ -39,17 +39,17 @@ PadState SidePad(const CSingleMenuCS& m) {
     return view;
 }
 
-bool Pressed(const PadState& view, int32_t button) { return view.buttons[button] & kPadPressed; }
+bool GridPressed(const PadState& view, int32_t button) { return view.buttons[button] & kPadPressed; }
 
-bool Usable(const CSingleMenuCS& m, int32_t entry) {
+bool GridUsable(const CSingleMenuCS& m, int32_t entry) {
     const int32_t chara = SingleMenu_EntryChara(m, entry);
     return chara >= 0 && BtlCharaTbl_IsPlayable(chara);
 }
 
 // The sample table has no story routes: a listable character's route is open.
-bool RouteOpen(int32_t chara) { return BtlCharaTbl_IsListable(chara); }
+bool GridRouteOpen(int32_t chara) { return BtlCharaTbl_IsListable(chara); }
 
-int32_t Neighbour(const CSingleMenuCS& m, uint8_t dir) {
+int32_t GridNeighbour(const CSingleMenuCS& m, uint8_t dir) {
     const IconLayoutList& layout = m.loader.load.layout;
     if (m.cursor < 0 || m.cursor >= int32_t(layout.size())) return -1;
     const IconLayoutEntry& entry = layout[size_t(m.cursor)];
@@ -64,7 +64,7 @@ int32_t Neighbour(const CSingleMenuCS& m, uint8_t dir) {
     return next >= 0 && next < int32_t(layout.size()) && next != m.cursor ? next : -1;
 }
 
-void OpenSettings(CSingleMenuCS& m, std::unique_ptr<CPadSetScreen> screen, bool keyboard) {
+void GridOpenSettings(CSingleMenuCS& m, std::unique_ptr<CPadSetScreen> screen, bool keyboard) {
     int32_t* key = m.keyRecords[m.side];
     key[kGridKeyFlags] |= kGridFlagAsked;
     if (!m.settings) {
@@ -78,12 +78,12 @@ void OpenSettings(CSingleMenuCS& m, std::unique_ptr<CPadSetScreen> screen, bool 
     m.sub = kSingleSettings;
 }
 
-void ToFavourite(CSingleMenuCS& m, int32_t chara) {
+void GridToFavourite(CSingleMenuCS& m, int32_t chara) {
     g_CharaSelSides[m.side].color = PlayerResult_FavouriteColour(g_PlayerResults[m.side], chara);
 }
 
 // Row 5 and cancel: back to the grid with the colours forgotten.
-void BackToGrid(CSingleMenuCS& m) {
+void GridBackToGrid(CSingleMenuCS& m) {
     m.sub = kSingleGrid;
     SingleMenu_CloseModeList(m);
     for (CharaSelSideRecord& record : g_CharaSelSides) record.color = 0;
@@ -112,9 +112,9 @@ int32_t SingleMenu_StepGrid(CSingleMenuCS& m) {
     key[kGridKeyWord] = key[kGridKeyFlags] = key[kGridKeyExtra] = 0;
     if (m.visuals.introFrames < m.visuals.introLength) return 0;
     SingleMenu_ShowCursor(m, m.cursor, true);
-    const PadState view = SidePad(m);
+    const PadState view = GridSidePad(m);
     if (view.dir.Changed()) {
-        const int32_t next = Neighbour(m, view.dir.newDir);
+        const int32_t next = GridNeighbour(m, view.dir.newDir);
         if (next >= 0) {
             SingleMenu_ShowCursor(m, m.cursor, false);
             SingleMenu_SetCursor(m, next);
@@ -126,16 +126,16 @@ int32_t SingleMenu_StepGrid(CSingleMenuCS& m) {
         }
     }
     if (Key_IsPressed(kGridKeyboardKey)) {
-        OpenSettings(m, std::make_unique<CKeyboardSetCS>(), true);
+        GridOpenSettings(m, std::make_unique<CKeyboardSetCS>(), true);
         return 0;
     }
-    if (Pressed(view, kGridPadSettingButton)) {
-        OpenSettings(m, std::make_unique<CPadSetCS>(std::max(PlayerPad_Get(m.side), 0)), false);
+    if (GridPressed(view, kGridPadSettingButton)) {
+        GridOpenSettings(m, std::make_unique<CPadSetCS>(std::max(PlayerPad_Get(m.side), 0)), false);
         return 0;
     }
-    if (Pressed(view, kGridColourButton)) {
-        if (!Usable(m, m.cursor)) return 0;
-        ToFavourite(m, m.cursor);
+    if (GridPressed(view, kGridColourButton)) {
+        if (!GridUsable(m, m.cursor)) return 0;
+        GridToFavourite(m, m.cursor);
         m.colourChara = m.cursor;
         m.colour.Open(m.side, m.cursor, m.shared);
         m.sub = kSingleColour;
@@ -146,13 +146,13 @@ int32_t SingleMenu_StepGrid(CSingleMenuCS& m) {
     if (PadState_CheckDecide(view, kPadTestPressed)) {
         // A decide before the preview thread has seen the cursor is ignored.
         if (!m.shared.cursorSettled.load(std::memory_order_acquire)) return 0;
-        if (!Usable(m, m.cursor)) {
+        if (!GridUsable(m, m.cursor)) {
             GridCue(kSingleCueCancel);
             return 0;
         }
         m.chara = m.cursor;
         m.row = 0;
-        if (m.chara != m.colourChara) ToFavourite(m, m.chara);
+        if (m.chara != m.colourChara) GridToFavourite(m, m.chara);
         SingleMenu_OpenModeList(m, m.chara, 0);
         GridCue(kSingleCueDecide);
         m.voices.OnDecide(m.chara);
@@ -170,7 +170,7 @@ int32_t SingleMenu_StepGrid(CSingleMenuCS& m) {
 
 int32_t SingleMenu_StepModeList(CSingleMenuCS& m) {
     if (m.phase != kSinglePhaseIdle) return 0;
-    const PadState view = SidePad(m);
+    const PadState view = GridSidePad(m);
     if (view.dir.Changed() && (view.dir.newDir == 8 || view.dir.newDir == 2)) {
         m.row = (m.row + (view.dir.newDir == 8 ? kSingleModeRows - 1 : 1)) % kSingleModeRows;
         GridCue(kSingleCueMove);
@@ -183,10 +183,10 @@ int32_t SingleMenu_StepModeList(CSingleMenuCS& m) {
         }
         GridCue(kSingleCueDecide);
         if (m.row == kSingleRowBack) {
-            BackToGrid(m);
+            GridBackToGrid(m);
             return 0;
         }
-        if (m.row == 0 && !RouteOpen(m.chara)) {
+        if (m.row == 0 && !GridRouteOpen(m.chara)) {
             GridCue(kSingleCueCancel);
             return 0;
         }
@@ -196,8 +196,8 @@ int32_t SingleMenu_StepModeList(CSingleMenuCS& m) {
         return 0;
     }
     if (PadState_CheckCancel(view, kPadTestPressed)) {
-        BackToGrid(m);
-        ToFavourite(m, m.chara);
+        GridBackToGrid(m);
+        GridToFavourite(m, m.chara);
         m.colourChara = -1;
         GridCue(kSingleCueCancel);
     }

@@ -33,13 +33,13 @@ constexpr int32_t kVisNameY = 640;
 constexpr int32_t kVisNameGridX = 210;
 constexpr int32_t kVisNameModeX = 680;
 
-void Adopt(CPaniData& data, FileText& text) {
+void VisAdopt(CPaniData& data, FileText& text) {
     if (text.Data())
         data.Adopt(PAniData_ParseMemory(reinterpret_cast<const uint8_t*>(text.Data()), text.Size(), true));
     text.Free();
 }
 
-CPaniData_Anime* Make(CPaniData_AnimeManager& list, CPaniData& data, const char* name, int32_t layer, int32_t x,
+CPaniData_Anime* VisMake(CPaniData_AnimeManager& list, CPaniData& data, const char* name, int32_t layer, int32_t x,
                       int32_t y) {
     CPaniData_Anime* anime = PaniAnime_CreateNamed(&list, &data, name, 16);
     if (!anime) return nullptr;
@@ -51,27 +51,27 @@ CPaniData_Anime* Make(CPaniData_AnimeManager& list, CPaniData& data, const char*
 }
 
 // A format that numbers frames of a named piece: "<name>_%03d".
-void IconFormat(char* out, size_t size, const char* name, bool hidden) {
+void VisIconFormat(char* out, size_t size, const char* name, bool hidden) {
     std::snprintf(out, size, hidden ? "%s_%%03dh" : "%s_%%03d", name);
 }
 
-void BuildBack(CSingleMenuCS& m) {
+void VisBuildBack(CSingleMenuCS& m) {
     SingleMenuVisuals& v = m.visuals;
-    if (CPaniData_Anime* bg = Make(v.back, v.gridData, "Single_Bg", 10, kVisCentreX, kVisCentreY)) {
+    if (CPaniData_Anime* bg = VisMake(v.back, v.gridData, "Single_Bg", 10, kVisCentreX, kVisCentreY)) {
         PaniAnime_AddNumberedFrames("csel_bg%03d", bg, 100, 12, 300);
         bg->AddJumpToIndex(0);
     }
-    if (CPaniData_Anime* building = Make(v.back, v.gridData, "Single_Buiding", 11, kVisCentreX, kVisCentreY))
+    if (CPaniData_Anime* building = VisMake(v.back, v.gridData, "Single_Buiding", 11, kVisCentreX, kVisCentreY))
         PaniAnime_AddNumberedFrames("csel_building%03d", building, 10, 1, 60);
-    if (CPaniData_Anime* effect = Make(v.back, v.menuData, "Single_BgEffect", 12, kVisCentreX, kVisCentreY)) {
+    if (CPaniData_Anime* effect = VisMake(v.back, v.menuData, "Single_BgEffect", 12, kVisCentreX, kVisCentreY)) {
         PaniAnime_AddNumberedFrames("sp_bgef%03d", effect, 0, 6, 4);
         effect->AddJumpToIndex(0);
     }
-    if (CPaniData_Anime* dust = Make(v.back, v.menuData, "Single_Dust", 14, kVisCentreX, kVisCentreY)) {
+    if (CPaniData_Anime* dust = VisMake(v.back, v.menuData, "Single_Dust", 14, kVisCentreX, kVisCentreY)) {
         PaniAnime_AddNumberedFrames("sp_dust%03d", dust, 0, 12, 60);
         dust->AddJumpToIndex(0);
     }
-    if (CPaniData_Anime* line = Make(v.back, v.menuData, "Single_Line", 17, kVisCentreX, kVisCentreY)) {
+    if (CPaniData_Anime* line = VisMake(v.back, v.menuData, "Single_Line", 17, kVisCentreX, kVisCentreY)) {
         PaniAnime_AddNumberedFrames("sp_name_line%03d", line, 0, 6, 4);
         line->AddEndTag(1);
         line->AddLabel("ChangeModeSelect");
@@ -87,7 +87,7 @@ void BuildBack(CSingleMenuCS& m) {
     }
 }
 
-void BuildIcons(CSingleMenuCS& m) {
+void VisBuildIcons(CSingleMenuCS& m) {
     SingleMenuVisuals& v = m.visuals;
     const IconLayoutList& layout = m.loader.load.layout;
     v.introLength = 0;
@@ -96,9 +96,9 @@ void BuildIcons(CSingleMenuCS& m) {
         const int32_t x = entry.x + kVisCentreX, y = entry.y + kVisCentreY;
         char name[48], format[64];
         std::snprintf(name, sizeof name, "CharaIcon_%zu", i);
-        IconFormat(format, sizeof format, entry.icon, !BtlCharaTbl_IsSelectable(int32_t(i)));
+        VisIconFormat(format, sizeof format, entry.icon, !BtlCharaTbl_IsSelectable(int32_t(i)));
         const int32_t frames = std::max(entry.patternCount, 1);
-        if (CPaniData_Anime* icon = Make(v.icons, v.gridData, name, kVisIconLayer, x, y)) {
+        if (CPaniData_Anime* icon = VisMake(v.icons, v.gridData, name, kVisIconLayer, x, y)) {
             PaniAnime_AddNumberedFrames(format, icon, 0, frames, kVisIconFrame);
             icon->AddEndTag(1);
             icon->AddLabel("out");
@@ -111,7 +111,7 @@ void BuildIcons(CSingleMenuCS& m) {
         }
         v.introLength = std::max(v.introLength, entry.delay + frames * kVisIconFrame);
         std::snprintf(name, sizeof name, "Single_Cursor_%zu", i);
-        if (CPaniData_Anime* cursor = Make(v.cursors, v.gridData, name, kVisCursorLayer, x, y)) {
+        if (CPaniData_Anime* cursor = VisMake(v.cursors, v.gridData, name, kVisCursorLayer, x, y)) {
             cursor->AddLabel("in");
             PaniAnime_AddNumberedFrames("cursor_0_1p_%03d", cursor, 0, 2, 30);
             cursor->AddTagJump("in");
@@ -124,28 +124,28 @@ void BuildIcons(CSingleMenuCS& m) {
     }
 }
 
-void BuildRows(CSingleMenuCS& m) {
+void VisBuildRows(CSingleMenuCS& m) {
     SingleMenuVisuals& v = m.visuals;
-    if (CPaniData_Anime* band = Make(v.rows, v.menuData, "Mode_CursorBand", kVisRowLayer + 1, kVisRowX, kVisRowY)) {
+    if (CPaniData_Anime* band = VisMake(v.rows, v.menuData, "Mode_CursorBand", kVisRowLayer + 1, kVisRowX, kVisRowY)) {
         PaniAnime_AddNumberedFrames("mode_cursor%03d", band, 100, 2, 3);
         PaniAnime_AddNumberedFrames("mode_cursor%03d", band, 110, 1, 3);
         band->AddEndTag(1);
         band->visible = 0;
     }
-    if (CPaniData_Anime* effect = Make(v.rows, v.menuData, "Cursor_Effect", kVisEffectLayer, kVisRowX, kVisRowY)) {
+    if (CPaniData_Anime* effect = VisMake(v.rows, v.menuData, "Cursor_Effect", kVisEffectLayer, kVisRowX, kVisRowY)) {
         PaniAnime_AddNumberedFrames("Lcursor_ketteief_%03d", effect, 0, 4, 20);
         effect->AddEndTag(0);
         effect->visible = 0;
     }
 }
 
-void BuildPortraits(CSingleMenuCS& m) {
+void VisBuildPortraits(CSingleMenuCS& m) {
     SingleMenuVisuals& v = m.visuals;
     for (int32_t chara = 0; chara < kSinglePortraitSlots; ++chara) {
         if (!v.portraitLoaded[chara]) continue;
         char name[32], format[48];
         std::snprintf(name, sizeof name, "Sinface_%d", chara);
-        if (CPaniData_Anime* face = Make(v.portraits, v.portraitData[chara], name, kVisPortraitLayer, kVisCentreX,
+        if (CPaniData_Anime* face = VisMake(v.portraits, v.portraitData[chara], name, kVisPortraitLayer, kVisCentreX,
                                          kVisCentreY)) {
             std::snprintf(format, sizeof format, "face_sp%03d_%%03d", chara);
             PaniAnime_AddNumberedFrames(format, face, 0, 1, 60);
@@ -164,17 +164,17 @@ void BuildPortraits(CSingleMenuCS& m) {
 }
 
 // Plays from a label; an end tag reached before may have stopped it.
-void PlayLabel(CPaniData_Anime* anime, const char* label) {
+void VisPlayLabel(CPaniData_Anime* anime, const char* label) {
     if (!anime) return;
     anime->stopped = 0;
     anime->GoToLabel(label);
 }
 
-void SetAlpha(CPaniData_Anime* anime, int32_t alpha) {
+void VisSetAlpha(CPaniData_Anime* anime, int32_t alpha) {
     if (anime) anime->colour = uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu;
 }
 
-int32_t FadeStep(int32_t alpha, int32_t fade, int32_t outStep) {
+int32_t VisFadeStep(int32_t alpha, int32_t fade, int32_t outStep) {
     if (fade > 0) return std::min(alpha + kVisFadeStep, 255);
     if (fade < 0) return std::max(alpha - outStep, 0);
     return alpha;
@@ -182,20 +182,20 @@ int32_t FadeStep(int32_t alpha, int32_t fade, int32_t outStep) {
 
 // The portrait of the cursor character: shown once the preview thread has
 // seen the cursor.
-int32_t PortraitChara(const CSingleMenuCS& m) {
+int32_t VisPortraitChara(const CSingleMenuCS& m) {
     if (m.sub == kSingleColour) return -1;
     return SingleMenu_EntryChara(m, m.sub == kSingleGrid ? m.cursor : m.chara);
 }
 
-CPaniData_Anime* CursorPortrait(const CSingleMenuCS& m) {
-    const int32_t chara = PortraitChara(m);
+CPaniData_Anime* VisCursorPortrait(const CSingleMenuCS& m) {
+    const int32_t chara = VisPortraitChara(m);
     if (chara < 0) return nullptr;
     char name[32];
     std::snprintf(name, sizeof name, "Sinface_%d", chara);
     return m.visuals.portraits.GetAnime(name);
 }
 
-void DrawRows(const CSingleMenuCS& m) {
+void VisDrawRows(const CSingleMenuCS& m) {
     if (m.sub != kSingleModeList && m.sub != kSingleOptionPage) return;
     const int32_t alpha = m.phase == kSinglePhaseAppearing ? std::min(m.phaseFrames * kVisFadeStep, 255)
                           : m.phase == kSinglePhaseClosing ? std::max(255 - m.phaseFrames * kVisFadeStep, 0)
@@ -218,16 +218,16 @@ void DrawRows(const CSingleMenuCS& m) {
 void SingleMenu_BuildVisuals(CSingleMenuCS& m) {
     SingleMenuLoad& load = m.loader.load;
     SingleMenuVisuals& v = m.visuals;
-    Adopt(v.gridData, load.gridPattern);
-    Adopt(v.menuData, load.menuPattern);
+    VisAdopt(v.gridData, load.gridPattern);
+    VisAdopt(v.menuData, load.menuPattern);
     for (int32_t chara = 0; chara < kSinglePortraitSlots; ++chara) {
         v.portraitLoaded[chara] = load.portraitPatterns[chara].Data() != nullptr;
-        Adopt(v.portraitData[chara], load.portraitPatterns[chara]);
+        VisAdopt(v.portraitData[chara], load.portraitPatterns[chara]);
     }
-    BuildBack(m);
-    BuildIcons(m);
-    BuildRows(m);
-    BuildPortraits(m);
+    VisBuildBack(m);
+    VisBuildIcons(m);
+    VisBuildRows(m);
+    VisBuildPortraits(m);
     SingleMenu_SetCursor(m, std::clamp(m.cursor, 0, std::max(int32_t(load.layout.size()) - 1, 0)));
 }
 
@@ -237,29 +237,29 @@ void SingleMenu_ShowCursor(CSingleMenuCS& m, int32_t entry, bool shown) {
     CPaniData_Anime* cursor = m.visuals.cursors.GetAnime(name);
     if (!cursor || cursor->visible == int32_t(shown)) return;
     cursor->visible = shown ? 1 : 0;
-    if (shown) PlayLabel(cursor, "in");
+    if (shown) VisPlayLabel(cursor, "in");
 }
 
 void SingleMenu_PlayIcons(CSingleMenuCS& m, const char* label, bool visible) {
     for (auto& icon : m.visuals.icons.animations) {
         icon->visible = visible ? 1 : 0;
-        if (label) PlayLabel(icon.get(), label);
+        if (label) VisPlayLabel(icon.get(), label);
     }
     if (!visible)
         for (auto& cursor : m.visuals.cursors.animations) cursor->visible = 0;
     else if (!label) {
         char name[32];
         std::snprintf(name, sizeof name, "Single_Cursor_%d", m.cursor);
-        PlayLabel(m.visuals.cursors.GetAnime(name), "flash");
+        VisPlayLabel(m.visuals.cursors.GetAnime(name), "flash");
     }
 }
 
 void SingleMenu_PlayPortrait(CSingleMenuCS& m, const char* label) {
     for (auto& face : m.visuals.portraits.animations) {
         face->visible = 0;
-        if (label) PlayLabel(face.get(), label);
+        if (label) VisPlayLabel(face.get(), label);
     }
-    PlayLabel(m.visuals.back.GetAnime("Single_Line"), label ? label : "ChangeCharaSelect");
+    VisPlayLabel(m.visuals.back.GetAnime("Single_Line"), label ? label : "ChangeCharaSelect");
 }
 
 void SingleMenu_PlayDecideEffect(CSingleMenuCS& m) {
@@ -275,12 +275,12 @@ void SingleMenu_PlayDecideEffect(CSingleMenuCS& m) {
 void SingleMenu_StepVisuals(CSingleMenuCS& m) {
     SingleMenuVisuals& v = m.visuals;
     if (v.introFrames < v.introLength) ++v.introFrames;
-    m.gridAlpha = FadeStep(m.gridAlpha, m.gridFade, kVisFadeStep);
+    m.gridAlpha = VisFadeStep(m.gridAlpha, m.gridFade, kVisFadeStep);
     if (m.gridAlpha == 0 || m.gridAlpha == 255) m.gridFade = 0;
-    m.panelAlpha = FadeStep(m.panelAlpha, m.panelFade, kVisPanelOutStep);
+    m.panelAlpha = VisFadeStep(m.panelAlpha, m.panelFade, kVisPanelOutStep);
     if (m.panelSlide > 0) --m.panelSlide;
-    for (auto& icon : v.icons.animations) SetAlpha(icon.get(), m.gridAlpha);
-    for (auto& cursor : v.cursors.animations) SetAlpha(cursor.get(), m.gridAlpha);
+    for (auto& icon : v.icons.animations) VisSetAlpha(icon.get(), m.gridAlpha);
+    for (auto& cursor : v.cursors.animations) VisSetAlpha(cursor.get(), m.gridAlpha);
     if (CPaniData_Anime* band = v.rows.GetAnime("Mode_CursorBand")) {
         band->visible = m.sub == kSingleModeList && m.phase == kSinglePhaseIdle;
         band->offsetY = kVisRowY + kVisRowStep * m.row + kVisRowHeight / 2;
@@ -291,7 +291,7 @@ void SingleMenu_StepVisuals(CSingleMenuCS& m) {
     v.cursors.Update();
     v.rows.Update();
     if (m.shared.cursorSettled.load(std::memory_order_acquire)) {
-        if (CPaniData_Anime* face = CursorPortrait(m)) face->visible = 1;
+        if (CPaniData_Anime* face = VisCursorPortrait(m)) face->visible = 1;
         v.portraits.Update();
     }
 }
@@ -303,15 +303,15 @@ void SingleMenu_DrawVisuals(CSingleMenuCS& m) {
     v.cursors.Draw();
     v.rows.Draw();
     if (m.shared.cursorSettled.load(std::memory_order_acquire)) {
-        if (CursorPortrait(m)) {
+        if (VisCursorPortrait(m)) {
             v.portraits.Draw();
             // The name under the portrait: left of the grid, in the middle
             // beside the mode list.
             const int32_t nameX = m.sub == kSingleGrid ? kVisNameGridX : kVisNameModeX;
-            if (const char* name = BtlCharaTbl_GetDisplayName(PortraitChara(m)))
+            if (const char* name = BtlCharaTbl_GetDisplayName(VisPortraitChara(m)))
                 SysText_DrawTaggedCentred(nameX, kVisNameY, name, SysGlyph_GetTexture(), 0xFFFFFFFFu,
                                           kVisPortraitLayer + 1, false, 100, 100, -1);
         }
     }
-    DrawRows(m);
+    VisDrawRows(m);
 }

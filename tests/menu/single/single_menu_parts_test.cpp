@@ -20,6 +20,10 @@
 #include "menu/single/single_menu.h"
 #include "menu/single/single_menu_text.h"
 #include "menu/single/single_records_panel.h"
+#include "boot/scene_game_end.h"
+#include "platform/os/folders.h"
+#include "replay/save/system_save.h"
+#include "replay/save/system_save_flow.h"
 #include "scene/scene_resource_thread.h"
 #include "scene/sys_string.h"
 #include "shell/scene_state.h"
@@ -323,6 +327,37 @@ TEST_F(SingleMenuScene, AMenuWhoseFilesCannotBeReadStillOpensWithNullTexts) {
     EXPECT_TRUE(m->loaded);
     for (int32_t n = 0; n < kSingleModeTextCount; ++n) EXPECT_EQ(SingleModeText_Get(n), nullptr) << n;
     EXPECT_EQ(m->rows.count, 0);
+}
+
+// After the fade-in the auto-save starts when it is due, unless an unlock
+// notice waits to be shown.
+TEST_F(SingleMenuScene, TheAutoSaveWaitsWhileAnUnlockNoticeIsPending) {
+    TempFolder user{"talvorin-single-save"};
+    Os_SetUserFolder(user.Path().string());
+    SaveDataFlow_Init();
+    SaveDataFlow_SetAutoAnswer(true);
+    for (const bool notice : {true, false}) {
+        SCOPED_TRACE(notice ? "with a notice" : "without");
+        SingleMenu_Release();
+        Scene_Change(kSceneSingleMenu);
+        g_UnlockNotices = UnlockNotices{};
+        g_UnlockNotices.notices[2] = notice ? 1 : 0;
+        SystemSave_Settings()[kSysSettingAutoSave] = 1;
+        g_SystemSave.dirty = true;
+        bool saved = false;
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            SceneProc_Dispatch(1);
+            CSingleMenuCS* m = SingleMenu_Get();
+            if (m->outer == kSingleLoading) SceneResourceThread_Join(&m->loader);
+            saved = saved || m->outer == kSingleSaving;
+        }
+        EXPECT_EQ(saved, !notice);
+        if (notice) EXPECT_FALSE(SaveDataFlow_IsBusy());
+    }
+    SingleMenu_Release();
+    SaveDataFlow_Release();
+    g_UnlockNotices = UnlockNotices{};
+    g_SystemSave.dirty = false;
 }
 
 // The loader held inside its body until the test lets it go.
