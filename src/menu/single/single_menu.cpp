@@ -291,11 +291,8 @@ void SingleDrawGuide(const CSingleMenuCS& m) {
 void SingleDrawPanel(const CSingleMenuCS& m) {
     if (m.panelAlpha <= 0) return;
     const uint32_t alpha = uint32_t(m.panelAlpha) << 24;
-    const int32_t slide = m.panelSlide * 8;
+    const int32_t slide = m.panelSlide * kSinglePanelSlideStep;
     const int32_t scale = SingleScaleFor(kSinglePanelScale);
-    DrawList_AddSolidRect(nullptr, kSinglePanelLabelX - 16 + slide, kSinglePanelLabelY - 12, 300,
-                          kSinglePanelStep * kSingleRecordLines + 16, uint32_t(m.panelAlpha * 0xA0 / 255) << 24 | 0x101820u,
-                          kSinglePanelLayer - 1, 0);
     for (int32_t line = 0; line < kSingleRecordLines; ++line) {
         SingleDrawText(kSinglePanelLabelX + slide, kSinglePanelLabelY + kSinglePanelStep * line, m.panel.labels[line],
                        alpha | 0xE8FFu, kSinglePanelLayer, scale);

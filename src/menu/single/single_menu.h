@@ -64,6 +64,9 @@ constexpr int32_t kSingleFadeFrames = 12;
 constexpr int32_t kSingleBgm = 40;
 // Portrait slots: characters 0-27 have portraits.
 constexpr int32_t kSinglePortraitSlots = 28;
+// The records panel slides in from the right in five steps of this many
+// pixels.
+constexpr int32_t kSinglePanelSlideStep = 8;
 // Entered-word bits: come back to the mode list.
 constexpr int32_t kSingleEnterModeList = 0x10;
 constexpr int32_t kSingleEnterEpisodes = 0x100;

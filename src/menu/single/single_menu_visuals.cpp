@@ -71,6 +71,12 @@ void VisBuildBack(CSingleMenuCS& m) {
         PaniAnime_AddNumberedFrames("sp_dust%03d", dust, 0, 12, 60);
         dust->AddJumpToIndex(0);
     }
+    // The records panel's ground, faded with the panel.
+    if (CPaniData_Anime* info = VisMake(v.back, v.menuData, "Single_Info", 23, kVisCentreX, kVisCentreY)) {
+        PaniAnime_AddNumberedFrames("sp_info%03d", info, 0, 1, 60);
+        info->AddEndTag(1);
+        info->colour = 0x00FFFFFFu;
+    }
     if (CPaniData_Anime* line = VisMake(v.back, v.menuData, "Single_Line", 17, kVisCentreX, kVisCentreY)) {
         PaniAnime_AddNumberedFrames("sp_name_line%03d", line, 0, 6, 4);
         line->AddEndTag(1);
@@ -278,6 +284,10 @@ void SingleMenu_StepVisuals(CSingleMenuCS& m) {
     m.gridAlpha = VisFadeStep(m.gridAlpha, m.gridFade, kVisFadeStep);
     if (m.gridAlpha == 0 || m.gridAlpha == 255) m.gridFade = 0;
     m.panelAlpha = VisFadeStep(m.panelAlpha, m.panelFade, kVisPanelOutStep);
+    if (CPaniData_Anime* info = v.back.GetAnime("Single_Info")) {
+        VisSetAlpha(info, m.panelAlpha);
+        info->offsetX = kVisCentreX + m.panelSlide * kSinglePanelSlideStep;
+    }
     if (m.panelSlide > 0) --m.panelSlide;
     for (auto& icon : v.icons.animations) VisSetAlpha(icon.get(), m.gridAlpha);
     for (auto& cursor : v.cursors.animations) VisSetAlpha(cursor.get(), m.gridAlpha);
