@@ -57,7 +57,10 @@ int32_t CharaSel_CleanColour(int32_t side, int32_t chara, int32_t colour) {
 }
 
 int32_t CharaSel_StepColour(int32_t side, int32_t chara, int32_t colour, int32_t places) {
-    const std::vector<int32_t> list = CharaSel_ColourList(side, chara);
+    return CharaSel_StepInList(CharaSel_ColourList(side, chara), colour, places);
+}
+
+int32_t CharaSel_StepInList(const std::vector<int32_t>& list, int32_t colour, int32_t places) {
     if (list.empty()) return colour;
     const int32_t length = int32_t(list.size());
     const auto found = std::find(list.begin(), list.end(), colour);

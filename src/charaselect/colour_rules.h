@@ -41,6 +41,8 @@ int32_t CharaSel_CleanColour(int32_t side, int32_t chara, int32_t colour);
 // in the list counts as the first place), wrapping once: past either end by
 // the list's length, and to the last place when that is still below 0.
 int32_t CharaSel_StepColour(int32_t side, int32_t chara, int32_t colour, int32_t places);
+// The same move through any ascending colour list.
+int32_t CharaSel_StepInList(const std::vector<int32_t>& list, int32_t colour, int32_t places);
 
 bool CharaSel_SameFighter(int32_t a, int32_t b);
 // The colour to use for `chara` in `colour` when the choices in `taken`

@@ -440,6 +440,13 @@ void StartAction() {
     const int32_t action = g_mainMenu.forcedAction != kMainForcedNone ? g_mainMenu.forcedAction : w.actionId;
     const int32_t side = w.chosenSide;
     switch (action) {
+    case kMainMenuActionSingle:
+        g_BtlModeInfo.side = 0;
+        g_PlayerPadTable = PlayerPadTable{};
+        g_PlayerPadTable.pad[0] = w.decidePad;
+        g_PlayerPadTable.pad[1] = kNoPad;
+        Scene_Change(kSceneSingleMenu);
+        return;
     case kMainMenuActionVersusPlayer:
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
         StartVersus(side, g_PlayerPadTable.pad[0] != kNoPad && g_PlayerPadTable.pad[1] != kNoPad

@@ -16,6 +16,7 @@
 #include "menu/option_game_page.h"
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
+#include "menu/single/single_menu.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
 #include "replay/replay_save_flow.h"
@@ -77,6 +78,7 @@ void Menu_RegisterFrontEnd() {
     BootSequence_Register();
     TitleScene_Register();
     OptionsScene_Register();
+    SingleMenu_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();

@@ -32,6 +32,7 @@ bool SceneResourceThread_IsRunning(CSceneResourceThread* loader) {
 }
 
 void SceneResourceThread_SetWaitOnPoll(bool wait) { g_waitOnPoll.store(wait, std::memory_order_relaxed); }
+bool SceneResourceThread_WaitsOnPoll() { return g_waitOnPoll.load(std::memory_order_relaxed); }
 
 void SceneResourceThread_Join(CSceneResourceThread* loader) {
     SysThread_Close(&loader->thread);

@@ -47,6 +47,7 @@ bool SceneResourceThread_IsRunning(CSceneResourceThread* loader);
 // load always ends at the first poll after its start and the frames that
 // follow never depend on how fast the loader thread was.
 void SceneResourceThread_SetWaitOnPoll(bool wait);
+bool SceneResourceThread_WaitsOnPoll();
 // Waits for the body, closes the thread and clears the id and the current-
 // loader mark. Harmless on a loader that never started or was joined already.
 void SceneResourceThread_Join(CSceneResourceThread* loader);

@@ -26,6 +26,7 @@
 #include "menu/boot_sequence.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
+#include "menu/menu_screen_test.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
 #include "menu/title_scene.h"
@@ -51,21 +52,11 @@ constexpr int32_t kSelect = 9;
 int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
 int32_t Brightest(uint32_t argb) { return std::max({Channel(argb, 16), Channel(argb, 8), Channel(argb, 0)}); }
 
-class FrontEnd : public GlPictureTest<kScreenWidth, kScreenHeight> {
+class FrontEnd : public MenuScreenTest {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        pads.SetUp();
-        Settings_Reset();
-        DrawList_InitDefault();
-        g_DisplaySettings.Language = 1;
-        LangPath_StartUp();
-        LangPath_SelectLanguage(1);
-        BMFont_LoadLanguageSet(1);
-        ASSERT_EQ(SysString_Load(), 1);
-        ASSERT_GE(SysWinSkin_Load(), 1);
-        ASSERT_TRUE(ReplaceWords_LoadAll());
-        BMFont_SetReplaceWordList(&GlobalReplaceWords);
+        MenuScreenTest::SetUp();
+        LoadLanguage(1);
         Boot_RegisterScenes();
         Menu_InstallOptionPages();
         Menu_RegisterFrontEnd();
@@ -88,30 +79,9 @@ protected:
         }
         SceneProc_Reset();
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
-        BMFont_SetReplaceWordList(nullptr);
-        SysWinSkin_Release();
-        BMFont_ReleaseAll();
-        DrawList_FreeDefault();
-        Settings_Reset();
-        SceneState_Reset();
-        pads.TearDown();
-        GlPictureTest::TearDown();
+        MenuScreenTest::TearDown();
     }
 
-    // One game frame through the switcher, drawn on a cleared back buffer;
-    // `pad` presses `button` and enters `dir` on this frame only.
-    void Frame(int32_t button = -1, uint8_t dir = 0, int32_t pad = 0) {
-        PadRecord& record = pads.menu.pads[pad];
-        if (button >= 0) record.buttons[button] = kPadHeld | kPadPressed;
-        if (dir) record.dir = record.repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        std::fill(std::begin(record.buttons), std::end(record.buttons), 0);
-        record.dir = record.repeatDir = PadDirWord{};
-    }
     // Frames until done() (at most limit, with a moment for loader threads).
     bool RunUntil(const std::function<bool()>& done, int32_t limit = 3000) {
         for (int32_t i = 0; i < limit && !done(); ++i) {
@@ -137,12 +107,6 @@ protected:
         for (int32_t i = 0; i < 6; ++i) Frame();
     }
 
-    struct Pads : PadViewTest {
-        void TestBody() override {}
-        using PadViewTest::SetUp;
-        using PadViewTest::TearDown;
-        using PadViewTest::menu;
-    } pads;
     std::filesystem::path shots;
     std::vector<std::string> shotNames;
 };
@@ -364,8 +328,8 @@ TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
         int32_t scene, sceneEntered;
     } cases[] = {
         {"after a forced return", 1, 0, kEnteredJust, kSceneMainMenu, kEnteredJust},
-        {"the single-player entry, not there yet: the main menu", 1, 0, kTitleEnteredSingleMenu, kSceneMainMenu,
-         kEnteredJust},
+        {"the single-player entry: the single-player menu's mode list", 1, 0, kTitleEnteredSingleMenu,
+         kSceneSingleMenu, 17},
         {"training requested after the match", 0, 2, kEnteredJust, kSceneCharaSelect, 90},
     };
     for (const auto& c : cases) {
@@ -401,7 +365,7 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
         int32_t action, top, sub;
         int32_t scene;
     } cases[] = {
-        {kMainMenuActionSingle, 0, -1, kNotice},        {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
+        {kMainMenuActionSingle, 0, -1, kSceneSingleMenu}, {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
         {kMainMenuActionVersusCpu, 1, 1, kSceneCharaSelect}, {kMainMenuActionWatch, 1, 2, kSceneCharaSelect},
         {kMainMenuActionReplays, 1, 3, kSceneReplayList}, {kMainMenuActionOnline, 2, -1, kNotice},
         {kMainMenuActionTraining, 3, 0, kNotice},       {kMainMenuActionTutorial, 3, 1, kNotice},
@@ -521,7 +485,8 @@ TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
     EXPECT_GT(lettered(90, 100, 260, 124), 20) << "the top list";
     Frame(kCancel);
     Settle();
-    Frame(-1, kDirUp);
+    // "Online", which this game does not have yet.
+    Frame(-1, kDirDown);
     Settle();
     Frame(kDecide);
     ASSERT_TRUE(MainMenu_NoticeOpen());

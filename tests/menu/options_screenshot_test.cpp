@@ -25,6 +25,7 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "shell/settings_file.h"
+#include "menu/menu_screen_test.h"
 #include "support/gl_picture.h"
 #include "systext/replace_system_words.h"
 
@@ -35,15 +36,12 @@ constexpr int32_t kShotDecide = 3;
 int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF); }
 int32_t Brightest(uint32_t argb) { return std::max({Channel(argb, 16), Channel(argb, 8), Channel(argb, 0)}); }
 
-class OptionsScreenshot : public GlPictureTest<kScreenWidth, kScreenHeight> {
+class OptionsScreenshot : public MenuScreenTest {
 protected:
     void SetUp() override {
-        GlPictureTest::SetUp();
-        pads.SetUp();
+        MenuScreenTest::SetUp();
         Menu_InstallOptionPages();
         OptionsScene_Register();
-        Settings_Reset();
-        DrawList_InitDefault();
     }
     void TearDown() override {
         OptionsScene_Reset();
@@ -51,54 +49,20 @@ protected:
         OptionPage_UnregisterAll();
         OptionText_Release();
         OptionHelp_Release();
-        BMFont_SetReplaceWordList(nullptr);
-        SysWinSkin_Release();
-        BMFont_ReleaseAll();
-        DrawList_FreeDefault();
-        Settings_Reset();
-        SceneState_Reset();
-        pads.TearDown();
-        GlPictureTest::TearDown();
+        MenuScreenTest::TearDown();
     }
 
     // The texts and fonts of one language, as the wake-up load leaves them.
-    static void LoadLanguage(int32_t language) {
-        g_DisplaySettings.Language = language;
-        LangPath_StartUp();
-        LangPath_SelectLanguage(language);
-        BMFont_LoadLanguageSet(language);
-        ASSERT_EQ(SysString_Load(), 1);
-        ASSERT_GE(SysWinSkin_Load(), 1);
-        ASSERT_TRUE(ReplaceWords_LoadAll());
-        BMFont_SetReplaceWordList(&GlobalReplaceWords);
+    static void LoadOptionLanguage(int32_t language) {
+        LoadLanguage(language);
         OptionText_Load();
         OptionHelp_Load();
     }
 
-    // One game frame through the switcher, drawn on a cleared back buffer.
-    void Frame(int32_t button = -1, uint8_t dir = 0) {
-        if (button >= 0) pads.menu.pads[0].buttons[button] = kPadHeld | kPadPressed;
-        if (dir) pads.menu.pads[0].dir = pads.menu.pads[0].repeatDir = PadDirWord{dir, dir, 0, 0};
-        DxDevice_SetRenderTarget(0, nullptr);
-        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
-        SceneProc_Dispatch(1);
-        ASSERT_EQ(DrawList_Flush(nullptr), 1);
-        DrawList_Reset(nullptr);
-        std::fill(std::begin(pads.menu.pads[0].buttons), std::end(pads.menu.pads[0].buttons), 0);
-        pads.menu.pads[0].dir = pads.menu.pads[0].repeatDir = PadDirWord{};
-    }
     void Shoot() {
         Screenshot_Request();
         EXPECT_EQ(Screenshot_Save(nullptr), 1);
     }
-
-    // PadViewTest's globals without its test body.
-    struct Pads : PadViewTest {
-        void TestBody() override {}
-        using PadViewTest::SetUp;
-        using PadViewTest::TearDown;
-        using PadViewTest::menu;
-    } pads;
 };
 
 TEST_F(OptionsScreenshot, ListAndControllerPageInEachLanguage) {
@@ -107,7 +71,7 @@ TEST_F(OptionsScreenshot, ListAndControllerPageInEachLanguage) {
     Os_SetUserFolder(shots.string());
     for (const int32_t language : {0, 1}) {
         SCOPED_TRACE("language " + std::to_string(language));
-        LoadLanguage(language);
+        LoadOptionLanguage(language);
         ASSERT_NE(OptionText_Get(kOptionRowReset), nullptr) << "the option texts are in the game folder";
 
         Scene_Change(kSceneOptions);

@@ -24,6 +24,9 @@
 //   se/talk/*          the talk scenes' voice lines of the two sample
 //                      fighters and their effects; the chime is written as
 //                      both ".wav" and ".ogg" (the talk plays the ".wav")
+//   se/charaselect_se/<name>/<name>_00_4000.wav, _4001, _4002
+//                      each sample fighter's two single-player grid lines and
+//                      its decide line (tone pairs)
 //   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
 //                      the tutorial guide's two lines (a greeting and a
 //                      word of praise), played by the lesson talks
@@ -303,6 +306,12 @@ int Run(int argc, char** argv) {
         {"se/ending_se/sample/sample_00_4200.wav", 400.0, 1200.0},
         {"se/tutorial/tuto_voice00.wav", 520.0, 780.0},
         {"se/tutorial/tuto_voice01.wav", 880.0, 660.0},
+        {"se/charaselect_se/kesra/kesra_00_4000.wav", 330.0, 495.0},
+        {"se/charaselect_se/kesra/kesra_00_4001.wav", 495.0, 330.0},
+        {"se/charaselect_se/kesra/kesra_00_4002.wav", 440.0, 880.0},
+        {"se/charaselect_se/ombrel/ombrel_00_4000.wav", 262.0, 392.0},
+        {"se/charaselect_se/ombrel/ombrel_00_4001.wav", 392.0, 262.0},
+        {"se/charaselect_se/ombrel/ombrel_00_4002.wav", 330.0, 660.0},
     };
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
