@@ -87,6 +87,12 @@ const ModeKey kModeKeys[] = {
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
     {"ReplayList", [](int32_t) { Scene_Change(kSceneReplayList, kEnteredJust); }},
+    // Arcade with both sides played by the CPU (the arcade demo).
+    {"ArcadeCvC_Auto",
+     [](int32_t side) {
+         g_CpuVersusCpuAuto = {1, 0};
+         StartSingle(side, kSubModeNormal);
+     }},
 };
 struct ModeName {
     const char* name;
@@ -99,6 +105,10 @@ const ModeName kModeNames[] = {
     {"replay-files", "ReplayViewer"},
 };
 }  // namespace
+
+const char* ModeStart_DemoKeyOfName(const char* name) {
+    return name && std::strcmp(name, "arcade") == 0 ? "ArcadeCvC_Auto" : nullptr;
+}
 
 const char* ModeStart_KeyOfName(const char* name) {
     for (const ModeName& mode : kModeNames)
