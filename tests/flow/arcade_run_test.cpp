@@ -7,7 +7,9 @@
 // one by one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "boot/mode_start.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "flow/vs_screen.h"
+#include "flow/win_demo.h"
 #include "menu/main_menu.h"
 #include "shell/frame_step.h"
 #include "shell/scene_state.h"
@@ -44,6 +48,7 @@ struct ArcadeCase {
     std::vector<int32_t> positions;
     int32_t continues;
     int32_t runEnd;  // game clear or game over
+    std::vector<std::string> shots;
 };
 
 void PrintTo(const ArcadeCase& c, std::ostream* out) { *out << c.name; }
@@ -59,6 +64,47 @@ struct FightSeen {
 // and software rendering every frame of the run would take minutes.
 void Undrawn() { g_FrameLoop.skipMode = kSkipDrawAndPace; }
 
+// Screenshots of the run, each taken once on the first frame its moment
+// comes; they are copied out of the user folder under their names.
+struct Shot {
+    const char* name;
+    std::function<bool()> when;
+    bool taken = false;
+};
+
+class Shots {
+public:
+    explicit Shots(std::vector<Shot> shots) : shots_(std::move(shots)) {}
+    // Before a frame: asks for a screenshot of it when a moment came, else
+    // leaves the frame undrawn.
+    void BeforeFrame(GameRun& game) {
+        for (Shot& shot : shots_) {
+            if (shot.taken || !shot.when()) continue;
+            shot.taken = true;
+            order_.push_back(shot.name);
+            game.Screenshot();
+            return;
+        }
+        Undrawn();
+    }
+    // The screenshots under their names in `to`; each must have been taken.
+    void CopyOut(const fs::path& user, const fs::path& to) const {
+        for (const Shot& shot : shots_) EXPECT_TRUE(shot.taken) << shot.name;
+        std::vector<fs::path> files;
+        if (fs::exists(user / "ScreenShot"))
+            for (const auto& file : fs::directory_iterator(user / "ScreenShot")) files.push_back(file.path());
+        std::sort(files.begin(), files.end());
+        ASSERT_EQ(files.size(), order_.size());
+        fs::create_directories(to);
+        for (size_t i = 0; i < files.size(); ++i)
+            fs::copy_file(files[i], to / (order_[i] + ".png"), fs::copy_options::overwrite_existing);
+    }
+
+private:
+    std::vector<Shot> shots_;
+    std::vector<std::string> order_;
+};
+
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 bool Fighting() { return InScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn() && g_BtlRoundIntroState == 0; }
 
@@ -72,11 +118,43 @@ FightSeen SeeFight() {
     return seen;
 }
 
+// True on the `frames`-th frame in a row that `holds` answers true.
+std::function<bool()> After(int32_t frames, std::function<bool()> holds) {
+    return [frames, holds, run = 0]() mutable {
+        run = holds() ? run + 1 : 0;
+        return run == frames;
+    };
+}
+
+int32_t PlayerStage() { return g_BtlPlayerRecords[0].stageIndex; }
+
+std::vector<Shot> ShotsOf(const std::vector<std::string>& names) {
+    std::vector<Shot> shots;
+    for (const std::string& name : names) {
+        if (name == "arcade_menu_entry2")
+            shots.push_back({"arcade_menu_entry2", After(60, [] { return InScene(kSceneArcadeMenu) && PlayerStage() == 1; })});
+        if (name == "vs_screen_entry2")
+            shots.push_back({"vs_screen_entry2", After(10, [] {
+                                 return InScene(kSceneVsScreen) && PlayerStage() == 1 &&
+                                        VsScreen_Scene().phase == kVsPhaseHolding;
+                             })});
+        if (name == "continue_countdown")
+            shots.push_back({"continue_countdown", After(60, [] {
+                                 return InScene(kSceneWinDemo) && WinDemo_Scene().phase == kWinDemoContinue;
+                             })});
+        if (name == "game_clear")
+            shots.push_back({"game_clear", After(120, [] { return InScene(kSceneGameClear); })});
+        if (name == "game_over") shots.push_back({"game_over", After(120, [] { return InScene(kSceneGameOver); })});
+    }
+    return shots;
+}
+
 // Frames until the battle is left; its rounds end by time-over once fought,
 // each won by `winner`.
-void PlayFight(GameRun& game, int32_t winner) {
+void PlayFight(GameRun& game, Shots& shots, int32_t winner) {
     ASSERT_TRUE(game.StepUntil(
         [&] {
+            shots.BeforeFrame(game);
             if (!InScene(kSceneBattle)) return true;
             g_BtlRoundState.winnerOverride = winner;
             if (Fighting()) g_BtlRoundTimer.timeOver = 1;
@@ -101,14 +179,15 @@ void StartFromMainMenu(GameRun& game, const char* key) {
 }
 
 const ArcadeCase kCases[] = {
-    {"WinEveryEntry", "ArcadeCvC_Auto", {kWin, kWin, kWin, kWin}, {1, 2, 3, 4}, 0, kSceneGameClear},
+    {"WinEveryEntry", "ArcadeCvC_Auto", {kWin, kWin, kWin, kWin}, {1, 2, 3, 4}, 0, kSceneGameClear, {}},
     {"LoseEntryTwoAndContinue",
      "ArcadeCvC_Auto",
      {kWin, kLose, kWin, kWin, kWin},
      {1, 2, 2, 3, 4},
      1,
-     kSceneGameClear},
-    {"LoseAndLetTheCountRunOut", "NormalBattle", {kLose}, {1}, 0, kSceneGameOver},
+     kSceneGameClear,
+     {"arcade_menu_entry2", "vs_screen_entry2", "continue_countdown", "game_clear"}},
+    {"LoseAndLetTheCountRunOut", "NormalBattle", {kLose}, {1}, 0, kSceneGameOver, {"game_over"}},
 };
 
 class ArcadeRunTest : public ::testing::TestWithParam<ArcadeCase> {
@@ -122,7 +201,9 @@ TEST_P(ArcadeRunTest, EachFightIsTheCourseEntryAndTheRunEndsAsDecided) {
     std::vector<int32_t> scenesAfterLastFight;
     int32_t continues = -1;
     int32_t cleared = -1;
-    const GameRunOptions options{{}, temp.Path() / "user"};
+    Shots shots(ShotsOf(c.shots));
+    GameRunOptions options;
+    options.userFolder = temp.Path() / "user";
     const int status = GameRun::Play(options, [&](GameRun& game) {
         // Nobody reads along: talks send their pages by themselves, as in a
         // headless run.
@@ -135,20 +216,20 @@ TEST_P(ArcadeRunTest, EachFightIsTheCourseEntryAndTheRunEndsAsDecided) {
             game.Input("1 key J\n3 key\n40 key J\n43 key\n80 key J\n83 key\n");
         for (const Fight fight : c.fights) {
             ASSERT_TRUE(game.StepUntil(
-                [] {
-                    Undrawn();
+                [&] {
+                    shots.BeforeFrame(game);
                     return InScene(kSceneBattle);
                 },
                 kFrameLimit))
                 << "scene " << g_SceneState.scene;
             seen.push_back(SeeFight());
-            PlayFight(game, fight == kWin ? 0 : 1);
+            PlayFight(game, shots, fight == kWin ? 0 : 1);
             if (::testing::Test::HasFatalFailure()) return;
         }
         scenesAfterLastFight.push_back(g_SceneState.scene);
         ASSERT_TRUE(game.StepUntil(
             [&] {
-                Undrawn();
+                shots.BeforeFrame(game);
                 if (scenesAfterLastFight.back() != g_SceneState.scene)
                     scenesAfterLastFight.push_back(g_SceneState.scene);
                 if (InScene(c.runEnd)) {
@@ -172,6 +253,7 @@ TEST_P(ArcadeRunTest, EachFightIsTheCourseEntryAndTheRunEndsAsDecided) {
     const std::vector<int32_t> clearWay{kSceneWinDemo, kSceneSingleWinDemoC, kSceneGameClear, kSceneTitle};
     const std::vector<int32_t> overWay{kSceneWinDemo, kSceneGameOver, kSceneTitle};
     EXPECT_EQ(scenesAfterLastFight, c.runEnd == kSceneGameClear ? clearWay : overWay);
+    shots.CopyOut(temp.Path() / "user", fs::path(TALVORIN_SCREENSHOT_DIR) / c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ArcadeRunTest, ::testing::ValuesIn(kCases),
