@@ -24,9 +24,9 @@ constexpr int32_t kMapRowsShown = 10;
 constexpr int32_t kMapSkipAfterFrames = 20;
 constexpr uint32_t kMapWon = 0xFF8890A8u;
 
-int32_t g_frame = 0;
+int32_t g_mapFrame = 0;
 
-void Draw(const BTL_PLAYER_RECORD& player) {
+void DrawMap(const BTL_PLAYER_RECORD& player) {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF102030u, 0xFF102030u, 0xFF04080Cu,
                           0xFF04080Cu, kMapBackLayer, 0);
     const int32_t count = std::min({player.stageCount, kBtlStageTableSize, kMapRowsShown});
@@ -43,12 +43,12 @@ void Draw(const BTL_PLAYER_RECORD& player) {
 int32_t ArcadeMap_Step() {
     if (g_SceneEntered != 0) {
         g_SceneEntered = kEnteredNone;
-        g_frame = 0;
+        g_mapFrame = 0;
     }
-    ++g_frame;
+    ++g_mapFrame;
     const bool run = BtlCourse_GetCurrentEntry() != nullptr;
-    if (run) Draw(g_BtlPlayerRecords[g_BtlModeInfo.side != 0 ? 1 : 0]);
-    const bool skipped = g_frame >= kMapSkipAfterFrames && FlowInput_HumanDecide();
-    if (!run || g_frame >= kArcadeMapHoldFrames || skipped) SceneReq_Interlude(kInterludeFight);
+    if (run) DrawMap(g_BtlPlayerRecords[g_BtlModeInfo.side != 0 ? 1 : 0]);
+    const bool skipped = g_mapFrame >= kMapSkipAfterFrames && FlowInput_HumanDecide();
+    if (!run || g_mapFrame >= kArcadeMapHoldFrames || skipped) SceneReq_Interlude(kInterludeFight);
     return 1;
 }

@@ -33,29 +33,29 @@ struct ArcadeMenu {
 };
 ArcadeMenu g_menu;
 
-void DrawLine(int32_t line, const char* text, uint32_t colour) {
+void DrawMenuLine(int32_t line, const char* text, uint32_t colour) {
     SysWin_DrawFont3Text(kMenuTextX, kMenuFirstLineY + line * kMenuLineStep, text, colour, kMenuTextLayer, 0);
 }
 
-void Draw(const BtlStageEntry& entry) {
+void DrawMenu(const BtlStageEntry& entry) {
     const BTL_PLAYER_RECORD& player = g_BtlPlayerRecords[1 - g_menu.opponentSide];
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF202a40u, 0xFF101828u, 0xFF06080Eu,
                           0xFF0A0C16u, kMenuBackLayer, 0);
     g_menu.opponent.Draw(kMenuPanelX, kMenuPanelY, 1);
     char line[128];
     std::snprintf(line, sizeof line, "ARCADE   %d / %d", player.stageIndex + 1, BtlPcInfo_GetStageCount(player));
-    DrawLine(0, line, kFlowSideColours[0]);
+    DrawMenuLine(0, line, kFlowSideColours[0]);
     const char* name = BtlCharaTbl_GetDisplayName(entry.opponent);
     std::snprintf(line, sizeof line, "Next  %s%s", name ? name : "?", entry.boss ? "  (boss)" : "");
-    DrawLine(1, line, kFlowWhite);
+    DrawMenuLine(1, line, kFlowWhite);
     char stage[64] = {};
     BtlBg_GetStageName(stage, entry.background);
     std::snprintf(line, sizeof line, "Stage  %s", stage[0] ? stage : "-");
-    DrawLine(2, line, kFlowWhite);
+    DrawMenuLine(2, line, kFlowWhite);
     std::snprintf(line, sizeof line, "Score  %lld", static_cast<long long>(BtlScore_GetTotal(player) / 100));
-    DrawLine(3, line, kMenuDim);
+    DrawMenuLine(3, line, kMenuDim);
     std::snprintf(line, sizeof line, "Continues  %d", player.continueCount);
-    DrawLine(4, line, kMenuDim);
+    DrawMenuLine(4, line, kMenuDim);
 }
 }  // namespace
 
@@ -73,7 +73,7 @@ void ArcadeMenu_Setup() {
 bool ArcadeMenu_Step() {
     ++g_menu.frame;
     const BtlStageEntry* entry = BtlCourse_GetCurrentEntry();
-    if (entry) Draw(*entry);
+    if (entry) DrawMenu(*entry);
     const bool skipped = g_menu.frame >= kArcadeMenuSkipAfterFrames && FlowInput_HumanDecide();
     if (entry && g_menu.frame < kArcadeMenuHoldFrames && !skipped) return false;
     SceneReq_Interlude(kInterludeFight);

@@ -21,10 +21,10 @@ constexpr int32_t kContinueTextLayer = 760;
 constexpr int32_t kContinueTitleY = 220;
 constexpr int32_t kContinueCountY = 330;
 constexpr int32_t kContinueHintY = 470;
-constexpr int32_t kFramesPerSecond = 60;
+constexpr int32_t kCountFramesPerSecond = 60;
 
-int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
-BTL_PLAYER_RECORD& PlayerRecord() { return g_BtlPlayerRecords[PlayerSide()]; }
+int32_t RunPlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+BTL_PLAYER_RECORD& RunPlayerRecord() { return g_BtlPlayerRecords[RunPlayerSide()]; }
 
 // The run's last fight: survival goes on until its history is full.
 bool LastEntry(const BTL_PLAYER_RECORD& record) {
@@ -53,8 +53,8 @@ bool NobodyPlays() { return g_BtlPlayerRecords[0].isHuman == 0 && g_BtlPlayerRec
 bool ArcadeResult_InRun() { return g_BtlModeInfo.demoMode == 0 && BtlCourse_GetCurrentEntry() != nullptr; }
 
 int32_t ArcadeResult_Book(int32_t winner) {
-    BTL_PLAYER_RECORD& record = PlayerRecord();
-    if (winner != PlayerSide()) {
+    BTL_PLAYER_RECORD& record = RunPlayerRecord();
+    if (winner != RunPlayerSide()) {
         Log_Trace("arcade: fight %d lost", record.stageIndex + 1);
         return kArcadeResultLost;
     }
@@ -74,15 +74,15 @@ int32_t ArcadeResult_Book(int32_t winner) {
 void CArcadeContinue::Start() {
     frame = 0;
     running = true;
-    SceneContinue_SetVoiceChara(PlayerRecord().chara);
+    SceneContinue_SetVoiceChara(RunPlayerRecord().chara);
     SceneContinue_Load();
-    SceneContinue_Init(PlayerSide());
+    SceneContinue_Init(RunPlayerSide());
 }
 
 bool CArcadeContinue::Step() {
     if (!running) return false;
     ++frame;
-    const int32_t side = PlayerSide();
+    const int32_t side = RunPlayerSide();
     if (frame == kArcadeAutoContinueFrames && NobodyPlays()) AppCredit().ChooseContinue(side);
     bool continued = false;
     if (!Decided(side, &continued)) return false;
@@ -93,7 +93,7 @@ bool CArcadeContinue::Step() {
         Scene_Change(kSceneGameOver);
         return true;
     }
-    BTL_PLAYER_RECORD& record = PlayerRecord();
+    BTL_PLAYER_RECORD& record = RunPlayerRecord();
     ++record.continueCount;
     Log_Trace("arcade: continue %d; fight %d again", record.continueCount, record.stageIndex + 1);
     Scene_Change(kSceneArcadeMenu);
@@ -104,10 +104,10 @@ void CArcadeContinue::Draw() const {
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF301420u, 0xFF301420u, 0xFF080406u,
                           0xFF080406u, kContinueBackLayer, 0);
     SysWin_DrawFont3Text(kScreenWidth / 2, kContinueTitleY, "CONTINUE?", kFlowWhite, kContinueTextLayer, 1);
-    const CreditCountdown* countdown = AppCredit().Countdown(PlayerSide());
+    const CreditCountdown* countdown = AppCredit().Countdown(RunPlayerSide());
     const int32_t frames = countdown ? countdown->counter2 : 0;
     char count[16];
-    std::snprintf(count, sizeof count, "%d", frames > 0 ? frames / kFramesPerSecond : 0);
+    std::snprintf(count, sizeof count, "%d", frames > 0 ? frames / kCountFramesPerSecond : 0);
     SysWin_DrawFont3Text(kScreenWidth / 2, kContinueCountY, count, kFlowSideColours[0], kContinueTextLayer, 1);
     if (SceneContinue_GetState() == kContinueChosen)
         SysWin_DrawFont3Text(kScreenWidth / 2, kContinueHintY, "Here we go!", kFlowWhite, kContinueTextLayer, 1);

@@ -15,7 +15,7 @@ constexpr int32_t kEndingLayer = 790;
 constexpr int32_t kEndingFrames = kEndingFadeFrames * 2 + kEndingHoldFrames;
 
 FlowEndingServices g_endingServices;
-int32_t g_frame = 0;
+int32_t g_endingFrame = 0;
 bool g_talking = false;
 
 // Black over the screen: opaque at both ends, clear while it holds.
@@ -39,7 +39,7 @@ void FlowEnding_SetServices(const FlowEndingServices& services) { g_endingServic
 int32_t Ending_Step() {
     if (g_SceneEntered != 0) {
         g_SceneEntered = kEnteredNone;
-        g_frame = 0;
+        g_endingFrame = 0;
         g_talking = Hook_Ask(g_endingServices.startEndingTalk, false);
     }
     if (g_talking) {
@@ -52,13 +52,13 @@ int32_t Ending_Step() {
         g_talking = false;
     }
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF101018u, 0, 0);
-    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, CoverAlpha(g_frame) << 24, kEndingLayer, 0);
-    if (++g_frame >= kEndingFrames) Leave();
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, CoverAlpha(g_endingFrame) << 24, kEndingLayer, 0);
+    if (++g_endingFrame >= kEndingFrames) Leave();
     return 1;
 }
 
 void Ending_Reset() {
     if (g_talking) Talk_Release();
     g_talking = false;
-    g_frame = 0;
+    g_endingFrame = 0;
 }
