@@ -103,6 +103,14 @@ int main(int argc, char** argv) {
         }
         MenuDemo_SetModeKey(key, headless);
     }
+    if (!commandLine.demoName.empty()) {
+        const char* key = ModeStart_DemoKeyOfName(commandLine.demoName.c_str());
+        if (!key) {
+            Log_Line("talvorin: --demo takes arcade or no name, not \"%s\"", commandLine.demoName.c_str());
+            return kExitBadOption;
+        }
+        MenuDemo_SetModeKey(key, false);
+    }
     const bool demo = commandLine.demo.value_or(headless) || !commandLine.mode.empty();
     MenuDemo_SetEnabled(demo && !OnlineBattle_Requested() && !ReplayRun_Requested());
     // Nobody reads along in a headless run: talks send their pages by

@@ -97,6 +97,12 @@ const ModeKey kModeKeys[] = {
          g_BtlPlayerRecords[g_BtlModeInfo.side].chara = 0;
          TalkEndingViewer_Start();
      }},
+    // Arcade with both sides played by the CPU (the arcade demo).
+    {"ArcadeCvC_Auto",
+     [](int32_t side) {
+         g_CpuVersusCpuAuto = {1, 0};
+         StartSingle(side, kSubModeNormal);
+     }},
 };
 struct ModeName {
     const char* name;
@@ -109,6 +115,10 @@ const ModeName kModeNames[] = {
     {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
 };
 }  // namespace
+
+const char* ModeStart_DemoKeyOfName(const char* name) {
+    return name && std::strcmp(name, "arcade") == 0 ? "ArcadeCvC_Auto" : nullptr;
+}
 
 const char* ModeStart_KeyOfName(const char* name) {
     for (const ModeName& mode : kModeNames)

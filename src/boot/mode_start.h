@@ -28,6 +28,9 @@ void MainMenu_StartByKey(const char* key, int32_t side);
 const char* ModeStart_KeyOfName(const char* name);
 // The names ModeStart_KeyOfName knows, for messages.
 const char* ModeStart_Names();
+// The key text of a demo name of the command line ("arcade": arcade with
+// both sides played by the CPU); null for a name it does not know.
+const char* ModeStart_DemoKeyOfName(const char* name);
 
 // demoPlay 0 (and the sound layer told), then the music and the sound
 // effects at the settings' volumes (sound/sound_settings.h).

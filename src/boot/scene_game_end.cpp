@@ -9,6 +9,7 @@
 #include "gfx/screen_target.h"
 #include "scene/pad_join_check.h"
 #include "scene/scene_leave.h"
+#include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -27,6 +28,9 @@ constexpr const char* kGameClearClass = "CScene_GameClear";
 constexpr const char* kGameClearTable = "SceneGameClearFunc";
 constexpr const char* kGameClearVoice = "./se/ending_se/%s/%s_00_4200";
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr uint32_t kCaptionColour = 0xFFFFFFFFu;
+constexpr int32_t kCaptionY = 340;
+constexpr int32_t kCaptionLayer = 760;
 
 COpenSecCharResourceThread g_unlockLoader;
 CGameClearResourceThread g_gameClearLoader;
@@ -102,8 +106,12 @@ bool StepLoader(SceneLoadRecord& record, CSceneResourceThread* loader, Complete&
     return false;
 }
 
-void DrawBlackScreen() {
+// Black, with the scene's caption over it once the scene has loaded (the
+// script draws its own pictures above).
+void DrawBlackScreen(const char* caption) {
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, kOpaqueBlack, 0, 0);
+    if (caption)
+        SysWin_DrawFont3Text(kScreenTargetWidth / 2, kCaptionY, caption, kCaptionColour, kCaptionLayer, 1);
 }
 
 // The leave test of the three scenes: leaving is allowed except while loading.
@@ -193,7 +201,7 @@ int32_t SceneProc_GameOver() {
         CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Update");
         CallGameEnd(g_SceneGameOver.script, kGameOverTable, "Render");
     }
-    DrawBlackScreen();
+    DrawBlackScreen(loaded ? "GAME OVER" : nullptr);
     const bool done = !AnyCreditEntry() && loaded &&
                       (CallGameEndInt(g_SceneGameOver.script, kGameOverTable, "GetSceneEnd") != 0 ||
                        SceneProc_IsAnyDecidePressed());
@@ -223,7 +231,7 @@ int32_t SceneProc_GameClear() {
         SceneGameClear_Update();
         CallGameEnd(g_SceneGameClear.script, kGameClearTable, "Render");
     }
-    DrawBlackScreen();
+    DrawBlackScreen(loaded ? "GAME CLEAR" : nullptr);
     bool done = false;
     if (!AnyCreditEntry())
         done = SkipsPresentation() ||
@@ -245,7 +253,7 @@ int32_t SceneProc_UnlockNotice() {
         if (g_unlockLoad.counter == 1) Hook_Call(g_BootServices.menu.unlockNoticeSetup);
         drawn = Hook_Ask(g_BootServices.menu.unlockNoticeDraw, true);
     }
-    DrawBlackScreen();
+    DrawBlackScreen(nullptr);
     const bool done = !AnyCreditEntry() && loaded && drawn;
     const bool leaving = ReturnToTitleCheck(!loaded);
     if (done) {

@@ -37,17 +37,24 @@ int32_t WinDemoKind(int32_t scene) {
     return scene == kSceneSingleWinDemoC ? 2 : 0;
 }
 
-// After the demo: game clear with the side's character, or game over; the
-// side's continue data restarts either way.
 void LeaveWinDemo(int32_t scene) {
+    const BTL_PLAYER_RECORD* record = SideRecord(g_BtlModeInfo.side);
+    if (scene == kSceneSingleWinDemoC || (record && record->cleared != 0)) WinDemo_GoGameClear();
+    else WinDemo_GoGameOver();
+}
+}  // namespace
+
+void WinDemo_GoGameClear() {
     const int32_t side = g_BtlModeInfo.side;
     Hook_Call(g_BootServices.credit.restartContinue, side);
     const BTL_PLAYER_RECORD* record = SideRecord(side);
-    const bool cleared = scene == kSceneSingleWinDemoC || (record && record->cleared != 0);
-    if (cleared) SceneReq_GameClear(record ? record->chara : 0);
-    else Scene_Change(kSceneGameOver);
+    SceneReq_GameClear(record ? record->chara : 0);
 }
-}  // namespace
+
+void WinDemo_GoGameOver() {
+    Hook_Call(g_BootServices.credit.restartContinue, g_BtlModeInfo.side);
+    Scene_Change(kSceneGameOver);
+}
 
 int32_t SceneProc_WinDemoSingle() {
     const BootFlowServices& flow = g_BootServices.flow;

@@ -7,12 +7,18 @@
 #include <cstdint>
 
 int32_t SceneProc_WinDemoSingle();
+// The win demo's hand-overs: the side's credit continue data restarted,
+// then game clear with the side's character, or game over.
+void WinDemo_GoGameClear();
+void WinDemo_GoGameOver();
 int32_t SceneProc_ArcadeMenu();
 // Scene 16: black, with the interlude's sound, until more than two and a
 // half seconds have passed; then the VS screen (start words 0, 0).
 int32_t SceneProc_Interlude();
 // Enters scene 16, which starts the interlude with `mode` (0 or 1).
 void SceneReq_Interlude(int32_t mode);
+// The interlude's start before a fight of a single-play run.
+constexpr int32_t kInterludeFight = 1;
 int32_t SceneProc_TutorialStart();
 int32_t SceneProc_MainMenu();
 int32_t SceneProc_ArcadeCreditSetupScene();

@@ -65,15 +65,22 @@ void CAppCredit::StepCountdown(int32_t side, bool pressed) {
     }
     if (e.continueChosen) return;
     if (pressed) {
-        e.continueChosen = 1;
-        e.pendingInput = 1;
-        Hook_Call(continueHandler);
+        ChooseContinue(side);
         return;
     }
     if (g_ArcadePlayState.entryLock) return;
     c.counter1 = std::max(c.counter1 - 1, 0);
     c.counter2 = std::max(c.counter2 - 1, 0);
     if (c.counter1 == 0 || c.counter2 == 0) e.state = kCreditIdle;
+}
+
+void CAppCredit::ChooseContinue(int32_t side) {
+    if (!ValidSide(side)) return;
+    CreditEntry& e = entries[side];
+    if (e.state != kCreditCounting || e.continueChosen || e.countdown.doneFlag) return;
+    e.continueChosen = 1;
+    e.pendingInput = 1;
+    Hook_Call(continueHandler);
 }
 
 void CAppCredit::InputStep(bool stepped) {

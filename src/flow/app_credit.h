@@ -98,6 +98,10 @@ public:
     void MarkEntered(int32_t side);
     // The continue countdown: counting, both counters 600, flags cleared.
     void ContinueStart(int32_t side);
+    // A counting side continues, as its decide or start would: the handler
+    // is told at once. Nothing for a side that is not counting or already
+    // chose.
+    void ChooseContinue(int32_t side);
     // After a single-play win demo: restarted, held 180 frames.
     void RestartContinue(int32_t side);
     // The side's hold cut to at most one frame.

@@ -16,6 +16,17 @@ extern int32_t ArcadeRouteVariant;
 // the table's count.
 const BtlStageEntry* BtlCourse_GetCurrentEntry();
 
+// The side a run's opponents take: the one the mode's player does not.
+int32_t ArcadeCourse_OpponentSide();
+// The current entry's opponent into that side's selection slot, played by
+// the CPU, in the entry's colour (0 when it names none) resolved against the
+// player's; false, with the slot left alone, without an entry or when the
+// entry names no opponent.
+bool ArcadeCourse_SetOpponent();
+// The stage and the music of the current entry's fight: the entry's music,
+// else the opponent's stage music. False without an entry.
+bool ArcadeCourse_StageAndMusic(int32_t* stage, int32_t* music);
+
 // A character's stage music from the character table; 0 for a number out of
 // range or an empty entry.
 int32_t CharaTable_GetAttribute132(int32_t chara);

@@ -1,5 +1,6 @@
 #include "flow/flow_input.h"
 
+#include "chara/state/battle_side_record.h"
 #include "input/pad_state.h"
 
 FlowPadInput FlowInput_Read(int32_t side) {
@@ -10,4 +11,11 @@ FlowPadInput FlowInput_Read(int32_t side) {
     input.decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
     input.cancel = PadState_CheckCancel(view, kPadTestPressed) != 0;
     return input;
+}
+
+bool FlowInput_HumanDecide() {
+    bool decided = false;
+    for (int32_t side = 0; side < kBtlSideCount; ++side)
+        if (g_BtlPlayerRecords[side].isHuman && FlowInput_Read(side).decide) decided = true;
+    return decided;
 }

@@ -11,3 +11,7 @@ struct FlowPadInput {
 };
 
 FlowPadInput FlowInput_Read(int32_t side);
+
+// Decide pressed this frame on the pad of a side a person plays (the
+// sides' battle records say which).
+bool FlowInput_HumanDecide();

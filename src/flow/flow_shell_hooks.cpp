@@ -9,10 +9,15 @@
 #include "chara/natives/move_table_services.h"
 #include "charaselect/select_services.h"
 #include "flow/app_credit.h"
+#include "flow/arcade_map.h"
+#include "flow/arcade_menu.h"
 #include "flow/credit_frame.h"
+#include "flow/ending_scene.h"
 #include "flow/flow_talk_services.h"
 #include "flow/play_records.h"
 #include "flow/points_notice.h"
+#include "flow/single_win_demo.h"
+#include "flow/story_select.h"
 #include "flow/vs_load_thread.h"
 #include "flow/vs_screen.h"
 #include "flow/win_demo.h"
@@ -20,12 +25,11 @@
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 
-// Training passes through the VS screen too: its loader loads the stage
-// and the cockpit, and in training it enters the battle as soon as they are
-// loaded, without showing itself.
 int32_t Flow_SceneAfterSelect(int32_t playKind) {
-    // Single play's first fight passes the interlude, as every later one does.
-    if (playKind == kPlayKindSingle) return kSceneInterlude;
+    // Single play's run starts with its course's first entry, shown by the
+    // arcade menu; the interlude and the VS screen follow, as for every later
+    // fight. The course was prepared as the battle data finished.
+    if (playKind == kPlayKindSingle) return kSceneArcadeMenu;
     // Training passes the VS screen too, unseen, for its loader to load the stage.
     const bool versus = playKind == kPlayKindVersusPlayers || playKind == kPlayKindVersusCpu;
     return versus || playKind == kPlayKindTraining ? kSceneVsScreen : kSceneBattle;
@@ -48,6 +52,33 @@ void Flow_InstallCreditServices() {
     c.resetPlayState = AppCredit_ResetPlayState;
     c.setDisplayMode = [](int32_t mode) { AppCredit().SetDisplayMode(mode); };
     services.flow.loadIpPlusText = [] { IpPlusDialogText_Load(); };
+    Boot_SetServices(services);
+}
+
+void Flow_InstallSinglePlayServices() {
+    BootServices services = g_BootServices;
+    BootFlowServices& flow = services.flow;
+    // The win demo's music plays from its first frame.
+    flow.winDemoStart = [](int32_t kind) {
+        CWinDemo& demo = WinDemo_Create();
+        demo.Setup(kind);
+        demo.SoundStep();
+    };
+    flow.winDemoUpdate = [] {
+        if (CWinDemo* demo = WinDemo_Get()) demo->Update();
+    };
+    flow.winDemoDraw = [] {
+        if (CWinDemo* demo = WinDemo_Get()) demo->Draw();
+    };
+    flow.winDemoAddScore = [] {
+        if (CWinDemo* demo = WinDemo_Get()) demo->AddScore();
+    };
+    flow.winDemoCounter = [] { return WinDemo_Get() ? WinDemo_Get()->counter : 0; };
+    flow.winDemoDone = [] { return !WinDemo_Get() || WinDemo_Get()->Done(); };
+    flow.winDemoFinish = WinDemo_Delete;
+    flow.arcadeMenuStart = ArcadeMenu_Setup;
+    flow.arcadeMenuStep = ArcadeMenu_Step;
+    flow.arcadeMenuRelease = ArcadeMenu_Release;
     Boot_SetServices(services);
 }
 
@@ -80,8 +111,16 @@ void Flow_Start() {
     Flow_InstallCreditServices();
     Flow_InstallBattleServices();
     Flow_InstallTalkServices();
+    Flow_InstallSinglePlayServices();
     SceneProc_Register(kSceneVsScreen, SceneVs_Step);
+    // The attract demo's VS step is the VS screen itself, which enters the
+    // battle once it is done.
+    SceneProc_Register(kSceneVsScript, SceneVs_Step);
     SceneProc_Register(kSceneWinDemo, SceneWinDemo_Step);
+    SceneProc_Register(kSceneEnding, Ending_Step);
+    SceneProc_Register(kSceneStorySelect, StorySelect_Step);
+    for (int32_t scene = kSceneArcadeMapFirst; scene <= kSceneArcadeMapLast; ++scene)
+        SceneProc_Register(scene, ArcadeMap_Step);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneVS, SceneVS_Register);
     BtlScriptVm_SetFamily(BtlScriptFamily_SceneWinDemo, SceneWinDemo_Register);
     CharaSelServices select = CharaSel_Services();
@@ -94,6 +133,9 @@ void ReleaseFlow() {
     IpPlusDialogText_Release();
     VsScreen_Release();
     SceneWinDemo_Release();
+    WinDemo_Delete();
+    ArcadeMenu_Release();
+    Ending_Reset();
     BtlComboPattern_Release();
 }
 }  // namespace

@@ -44,8 +44,12 @@ int32_t StageForMatch() {
 CVSSLoadThread::~CVSSLoadThread() { SceneResourceThread_Join(this); }
 
 void CVSSLoadThread::Body() {
-    cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(playKind));
-    if (cockpit) BtlCockpit_ReadFiles(cockpitFiles, chara[0], chara[1]);
+    if (fighters) {
+        fighterLoad = CharaSel_LoadBattleData(playKind);
+    } else {
+        cockpit = BtlCockpit_Create(BtlCockpit_KindForPlayKind(playKind));
+        if (cockpit) BtlCockpit_ReadFiles(cockpitFiles, chara[0], chara[1]);
+    }
     FileText file;
     if (file.Load(kVsComboPatternFile)) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(file.Data());
@@ -55,11 +59,14 @@ void CVSSLoadThread::Body() {
 }
 
 bool VsLoad_Start(CVSSLoadThread& loader) {
+    if (loader.fighters) CharaSel_ReleaseBattleData();
     BtlCockpit_Delete();
     loader.cockpit = nullptr;
     loader.cockpitFiles = CockpitFiles{};
     loader.comboPattern.clear();
-    if (!BtlBg_IsVsEligible(loader.stage)) loader.stage = StageForMatch();
+    // A course names its stages itself; a match must take one versus allows.
+    const bool usable = loader.fighters ? BtlBg_StageExists(loader.stage) : BtlBg_IsVsEligible(loader.stage);
+    if (!usable) loader.stage = StageForMatch();
     // The stage's old targets go before the thread replaces its scene.
     BtlBg_ReleaseStage();
     return SceneResourceThread_Start(&loader) != 0;
@@ -71,13 +78,24 @@ bool VsLoad_Finished(CVSSLoadThread& loader) {
     return true;
 }
 
-void VsLoad_Finish(CVSSLoadThread& loader) {
-    if (loader.cockpit && loader.cockpit == BtlCockpit_Get()) {
+bool VsLoad_Finish(CVSSLoadThread& loader) {
+    if (loader.fighters) {
+        if (!loader.fighterLoad.ok) {
+            Log_Line("vs screen: the fighters cannot be loaded: %s", loader.fighterLoad.message.c_str());
+            CharaSel_ReleaseBattleData();
+            return false;
+        }
+        // Character select's own finish: the cockpit, the records and the
+        // fighters' places.
+        CharaSel_FinishBattleData();
+        if (CBattleCockpit* made = BtlCockpit_Get()) made->Show(true);
+    } else if (loader.cockpit && loader.cockpit == BtlCockpit_Get()) {
         loader.cockpit->Load(loader.cockpitFiles);
         loader.cockpit->Show(true);
     }
     LoadComboPattern(loader.comboPattern);
     VsLoad_ResetMatchRecords();
+    return true;
 }
 
 void VsLoad_ResetMatchRecords() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/hud/cockpit.h"
+#include "charaselect/battle_data_load.h"
 #include "scene/scene_resource_thread.h"
 #include "sprite/pat_file.h"
 
@@ -26,6 +27,10 @@ public:
 
     // What to load: the play kind and both sides' characters (-1: none).
     int32_t playKind = 0;
+    // Both fighters' battle data loaded anew from the selection slots (a
+    // single-play run meets a new opponent at every entry), as character
+    // select loads it; the cockpit then comes with it.
+    bool fighters = false;
     int32_t chara[2] = {-1, -1};
     // The stage; one that versus may not use is replaced when the load
     // starts by a random stage (online: the first stage versus allows).
@@ -35,17 +40,21 @@ public:
     CBattleCockpit* cockpit = nullptr;  // the current cockpit, not loaded yet
     CockpitFiles cockpitFiles;
     std::vector<uint8_t> comboPattern;  // the file's bytes; empty when missing
+    CharaSelLoadResult fighterLoad;      // with fighters set
 };
 
 // Game thread: drops the previous cockpit (its textures belong to this
-// thread) and starts the body. False when the thread could not start; the
+// thread), and with fighters set both fighters' battle data, and starts the
+// body. False when the thread could not start; the
 // caller then finishes without it.
 bool VsLoad_Start(CVSSLoadThread& loader);
 // True once the body is over (joined).
 bool VsLoad_Finished(CVSSLoadThread& loader);
-// Game thread, after the body: the cockpit loaded and shown, the combo
-// pattern installed, the match records reset.
-void VsLoad_Finish(CVSSLoadThread& loader);
+// Game thread, after the body: the fighters' data finished (with fighters
+// set), the cockpit loaded and shown, the combo pattern installed, the match
+// records reset. False when the fighters' data did not load: it is released
+// again, and the battle cannot start.
+bool VsLoad_Finish(CVSSLoadThread& loader);
 // A new match's records: the battle's reset before a battle (the win marks
 // with the rounds the battle rule asks for, as VsScreen_Setup sets the rule
 // up first, and the TUG records among them), then the plates built again.

@@ -9,6 +9,8 @@
 #include "chara/state/battle_side_record.h"
 #include "charaselect/music_select.h"
 #include "charaselect/select_records.h"
+#include "boot/scene_requests.h"
+#include "flow/arcade_course.h"
 #include "flow/flow_input.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
@@ -51,29 +53,28 @@ void CScene_VsScreen::Start() {
     Release();
     frame = 0;
     VsScreen_Setup();
-    Bgm_SetBattleNo(VsBattleMusic());
     loader_ = std::make_unique<CVSSLoadThread>();
     loader_->playKind = g_BtlModeInfo.playKind;
     loader_->stage = Hook_Ask(FlowReplay_Services().stage, -1);
     const bool versus = g_BtlModeInfo.playKind == kPlayKindVersusPlayers || g_BtlModeInfo.playKind == kPlayKindVersusCpu;
     if (loader_->stage < 0 && versus) loader_->stage = g_CharaSelWords.stage;
+    // A single-play run's fight: the course entry's opponent (in the
+    // selection slots since the arcade menu), stage and music.
+    loader_->fighters = g_BtlModeInfo.playKind == kPlayKindSingle;
+    int32_t music = VsBattleMusic();
+    if (loader_->fighters) ArcadeCourse_StageAndMusic(&loader_->stage, &music);
+    Bgm_SetBattleNo(music);
     for (int32_t side = 0; side < 2; ++side) {
+        const BtlSelectSlot& slot = g_BtlSelectSlots[side];
         const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
-        loader_->chara[side] = record.chara;
-        panels_[side].Request(record.chara, record.color);
+        loader_->chara[side] = loader_->fighters ? slot.chara : record.chara;
+        panels_[side].Request(loader_->chara[side], loader_->fighters ? slot.color : record.color);
     }
     if (!VsLoad_Start(*loader_)) Log_Line("vs screen: the loader could not start; loading here");
     phase = kVsPhaseLoading;
 }
 
 bool CScene_VsScreen::Quiet() const { return g_BtlModeInfo.playKind == kPlayKindTraining; }
-
-bool CScene_VsScreen::SkipAsked() const {
-    bool asked = false;
-    for (int32_t side = 0; side < 2; ++side)
-        if (g_BtlPlayerRecords[side].isHuman && FlowInput_Read(side).decide) asked = true;
-    return asked;
-}
 
 void CScene_VsScreen::EnterBattle() {
     // A rematch comes here without character select: the fighters take
@@ -101,7 +102,12 @@ void CScene_VsScreen::Update() {
         // A loader that never started runs its body here instead.
         if (loader_->status.load() < 0) loader_->Body();
         else if (!VsLoad_Finished(*loader_)) return;
-        VsLoad_Finish(*loader_);
+        if (!VsLoad_Finish(*loader_)) {
+            Release();
+            phase = kVsPhaseDone;
+            SceneReq_TitleReturn();
+            return;
+        }
         AfterLoad();
         return;
     case kVsPhaseTalk:
@@ -116,7 +122,7 @@ void CScene_VsScreen::Update() {
             phase = kVsPhaseMessages;
             return;
         }
-        if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && SkipAsked())) EnterBattle();
+        if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && FlowInput_HumanDecide())) EnterBattle();
         return;
     case kVsPhaseMessages:
         MsgFlow_Update();

@@ -61,7 +61,6 @@ private:
     // Training loads through the screen without showing it: a black screen
     // until the loader is done, then straight into the battle.
     bool Quiet() const;
-    bool SkipAsked() const;
     // Loaded: the pre-battle talk of single play, or the hold.
     void AfterLoad();
     void EnterBattle();

@@ -89,9 +89,7 @@ void CScene_WinDemo::Choose(int32_t choice) {
         Scene_Change(kSceneVsScreen);
         return;
     }
-    BtlProc_ReleaseResources(true, 0);
-    BtlComboPattern_Release();
-    CharaSel_ReleaseBattleData();
+    SceneWinDemo_ReleaseBattle();
     if (choice == kPostMatchMainMenu) {
         Log_Trace("winner demo: back to the main menu");
         SceneReq_TitleReturn(kEnteredJust);
@@ -115,13 +113,32 @@ void CScene_WinDemo::StepMenu() {
     }
 }
 
+void CScene_WinDemo::AfterResult() {
+    if (!ArcadeResult_InRun()) {
+        phase = kWinDemoMenu;
+        return;
+    }
+    if (ArcadeResult_Book(winner) != kArcadeResultLost) {
+        panel_.Release();
+        phase = kWinDemoDone;
+        return;
+    }
+    continue_.Start();
+    phase = kWinDemoContinue;
+}
+
 void CScene_WinDemo::Update() {
     ++frame;
     switch (phase) {
     case kWinDemoShowing:
-        if (frame >= kWinDemoMenuAfterFrames) phase = kWinDemoMenu;
+        if (frame >= kWinDemoMenuAfterFrames) AfterResult();
         return;
     case kWinDemoMenu: StepMenu(); return;
+    case kWinDemoContinue:
+        if (!continue_.Step()) return;
+        panel_.Release();
+        phase = kWinDemoDone;
+        return;
     case kWinDemoTalk:
         // A talk released behind the scene's back has ended too.
         if (Talk_Engine() && Talk_Update() == 0 && Talk_IsLoadError() == 0) return;
@@ -136,6 +153,10 @@ void CScene_WinDemo::Update() {
 void CScene_WinDemo::Draw() {
     if (phase == kWinDemoTalk) {
         Talk_Draw();
+        return;
+    }
+    if (phase == kWinDemoContinue) {
+        continue_.Draw();
         return;
     }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
@@ -159,6 +180,7 @@ void CScene_WinDemo::Draw() {
 
 void CScene_WinDemo::Release() {
     if (phase == kWinDemoTalk) Talk_Release();
+    continue_.Release();
     panel_.Release();
     phase = kWinDemoIdle;
 }
@@ -171,6 +193,12 @@ CScene_WinDemo& WinDemo_Scene() {
 int32_t SceneWinDemo_Step() { return FlowScene_Step(WinDemo_Scene(), kWinDemoDone); }
 
 void SceneWinDemo_Release() { WinDemo_Scene().Release(); }
+
+void SceneWinDemo_ReleaseBattle() {
+    BtlProc_ReleaseResources(true, 0);
+    BtlComboPattern_Release();
+    CharaSel_ReleaseBattleData();
+}
 
 void SceneWinDemo_Register(CSquirrel& vm) {
     sqbind::RootTable(vm.GetVM()).Bind("tSceneWinDemo", sqbind::Table(vm.GetVM()));

@@ -8,13 +8,15 @@
 // human side moves the cursor with up and
 // down and takes an entry with decide; when both sides are CPU the menu
 // picks character select by itself after a while, so a demo keeps going.
-// In single play a talk comes first: the talk side's fighter's talk after
+// In a single-play run the result leads on along the run in place of the
+// menu (flow/arcade_result.h). In single play a talk comes first: the talk side's fighter's talk after
 // the fight (talk 60) when it won, its course's start talk (talk 00) when it
 // lost and the course starts over. The talk before the next fight (talk 40)
 // is the VS screen's, where every next fight goes.
 #pragma once
 #include <cstdint>
 
+#include "flow/arcade_result.h"
 #include "flow/fighter_panel.h"
 
 class CSquirrel;
@@ -25,6 +27,7 @@ enum WinDemoPhase : int32_t {
     kWinDemoMenu = 2,     // the post-match menu is open
     kWinDemoDone = 3,     // the next scene was entered
     kWinDemoTalk = 4,     // a talk plays before the result
+    kWinDemoContinue = 5, // a single-play run's continue countdown
 };
 
 // What the post-match menu chose (0 before a choice).
@@ -64,14 +67,21 @@ private:
     bool StartTalk() const;
     void StepMenu();
     void Choose(int32_t choice);
+    // Once the result has shown: a single-play run goes on its way, anything
+    // else opens the menu.
+    void AfterResult();
 
     FlowFighterPanel panel_;
+    CArcadeContinue continue_;
 };
 
 // Scene 12, once a frame. 1.
 int32_t SceneWinDemo_Step();
 CScene_WinDemo& WinDemo_Scene();
 void SceneWinDemo_Release();
+// The fight's battle data, cockpit and combo pictures released, as the
+// scene leaves for anything but a rematch.
+void SceneWinDemo_ReleaseBattle();
 // The battle VM's "tSceneWinDemo" table (the winner demo's script side,
 // empty so far).
 void SceneWinDemo_Register(CSquirrel& vm);

@@ -108,6 +108,9 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.printOrder = true;
         } else if (arg == "--demo") {
             result.demo = true;
+            // A name may follow; options and the game line's tokens may not.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '+' && argv[i + 1][0] != '/')
+                result.demoName = argv[++i];
         } else if (arg == "--no-demo") {
             result.demo = false;
         } else if (arg == "--mode") {
@@ -248,6 +251,9 @@ const char* CommandLine_HelpText() {
            "  --demo             the game plays itself: it passes the logos and the\n"
            "                     title and starts CPU against CPU from the main menu\n"
            "                     (the default of a headless run)\n"
+           "  --demo arcade      the demo plays arcade mode: both sides CPU, a whole\n"
+           "                     course, continuing after each lost fight, to game\n"
+           "                     clear and the title, over and over\n"
            "  --no-demo          no demo, also in a headless run\n"
            "  --mode NAME        start a game mode in place of the demo, as the main menu\n"
            "                     would: arcade, versus, cvc (CPU against CPU), training,\n"

@@ -33,6 +33,9 @@ struct CommandLine {
     // a player may, then CPU against CPU from the main menu). Unset: a
     // headless run is a demo, a run in a window is not.
     std::optional<bool> demo;
+    // --demo NAME: the demo plays this one in place of CPU against CPU
+    // (boot/mode_start.h names them); empty: the usual one.
+    std::string demoName;
     // --mode NAME: the game mode the run starts in place of the demo's
     // (boot/mode_start.h names them); empty: the demo's own.
     std::string mode;

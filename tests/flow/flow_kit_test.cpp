@@ -18,6 +18,10 @@
 #include "files/pack_index.h"
 #include "flow/arcade_course.h"
 #include "flow/customize_unlock.h"
+#include "flow/ending_scene.h"
+#include "boot/scene_requests.h"
+#include "gfx/draw_list.h"
+#include "shell/scene_state.h"
 #include "flow/menu_item_list.h"
 #include "flow/message_script_text.h"
 #include "flow/play_records.h"
@@ -456,3 +460,29 @@ TEST(TutorialVoice, ANewNameLoadsItsFileAndTheSameNameLoadsNothing) {
 }
 
 }  // namespace
+
+// The ending fades in, holds and fades out, then goes where its request
+// asked: game clear with the run's fighter, or the title.
+TEST(EndingScene, AfterItsFadesTheEndingGoesToGameClearWhenAskedElseToTheTitle) {
+    DrawList_InitDefault();
+    const struct {
+        bool gameClear;
+        int32_t scene;
+        int32_t entered;
+    } cases[] = {{true, kSceneGameClear, kEnteredJust}, {false, kSceneTitle, kEnteredTitleReturn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameClear ? "game clear" : "title");
+        Ending_Reset();
+        g_SceneStartWords = SceneStartWords{};
+        SceneReq_Ending(c.gameClear);
+        int32_t frames = 0;
+        for (; frames < 1000 && g_SceneState.scene == kSceneEnding; ++frames) {
+            Ending_Step();
+            DrawList_Reset(nullptr);
+        }
+        EXPECT_EQ(frames, kEndingFadeFrames * 2 + kEndingHoldFrames);
+        EXPECT_EQ(g_SceneState.scene, c.scene);
+        EXPECT_EQ(g_SceneEntered, c.entered);
+        EXPECT_EQ(g_SceneStartWords.afterEnding, 0) << "the request is used once";
+    }
+}

@@ -112,3 +112,25 @@ TEST(CommandLine, FrameOptionsTakeOnlyFrameNumbersInRange) {
     }
     EXPECT_NE(std::string(CommandLine_HelpText()).find("--screenshot-frames N[,M...]"), std::string::npos);
 }
+
+// --demo takes a name when one follows; an option or a game-line token after
+// it is left for itself.
+TEST(CommandLine, DemoTakesANameOnlyWhenOneFollows) {
+    const struct {
+        std::vector<const char*> args;
+        const char* name;
+        uint32_t toolMode;
+    } cases[] = {
+        {{"--demo", "arcade"}, "arcade", 0},
+        {{"--demo"}, "", 0},
+        {{"--demo", "--headless"}, "", 0},
+        {{"--demo", "/T"}, "", 1},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.demo, std::optional<bool>(true)) << c.name;
+        EXPECT_EQ(line.demoName, c.name);
+        EXPECT_EQ(uint32_t(line.toolMode), c.toolMode) << c.name;
+        EXPECT_TRUE(line.errors.empty());
+    }
+}

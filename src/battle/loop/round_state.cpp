@@ -598,6 +598,8 @@ int32_t BtlRound_DecideWinner() {
     case kRoundEndRequest: winner = PlayerSide(); break;
     default: break;
     }
+    // A side named by the override wins the round, however it ended.
+    if (r.winnerOverride == 0 || r.winnerOverride == 1) winner = r.winnerOverride;
     if (winner > 1) winner = -1;
     r.winner = winner;
     r.winnerChara = winner < 0 ? -1 : g_BtlPlayerRecords[winner].chara;

@@ -91,6 +91,8 @@ struct BtlRoundState {
     int32_t fadeLength = 0;
     int32_t fadeColor = 0;
     int32_t fadeAlpha = 0;
+    // Side 0 or 1 wins the round whatever ended it (-1: the fight decides).
+    // Nothing in the game sets it; the leave step clears it after each round.
     int32_t winnerOverride = -1;
     int32_t overrideCount = 0;
     int32_t noDamage = 0;         // 255 once a round has ended
