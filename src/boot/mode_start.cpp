@@ -16,6 +16,7 @@
 #include "sound/sound_effect_manager.h"
 #include "sound/sound_output.h"
 #include "sound/sound_settings.h"
+#include "talk/memory_episode.h"
 
 namespace {
 int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
@@ -53,6 +54,10 @@ struct ModeKey {
     void (*start)(int32_t side);
 };
 
+// The first character's first episode, which "--mode episode" plays until
+// the single-player menu offers the episodes.
+constexpr const char* kFirstSampleEpisode = "BattleRes/talk/script/chr000/talk_chr000_01.txt";
+
 // The mode list's key texts in the order they are compared.
 const ModeKey kModeKeys[] = {
     {"CpuBattle", [](int32_t side) { StartSingle(side, kSubModeCpuBattle); }},
@@ -87,6 +92,11 @@ const ModeKey kModeKeys[] = {
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
     {"ReplayList", [](int32_t) { Scene_Change(kSceneReplayList, kEnteredJust); }},
+    {"MemoryEpisode",
+     [](int32_t) {
+         MemoryEpisode_SetScriptAndValue(kFirstSampleEpisode, -1);
+         Scene_Change(kSceneMemoryEpisode, kEnteredJust);
+     }},
 };
 struct ModeName {
     const char* name;
@@ -97,6 +107,7 @@ const ModeName kModeNames[] = {
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
     {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
     {"replay-files", "ReplayViewer"},
+    {"episode", "MemoryEpisode"},
 };
 }  // namespace
 
@@ -107,7 +118,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, episode";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chara/objects/battle_talk.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
@@ -299,10 +300,8 @@ void PLAYER_DATA::ReleaseOwned() {
         Hook_Call(g_BtlObjectServices.releaseGaugeObject, gaugeObject);
         gaugeObject = nullptr;
     }
-    if (messageList) {
-        Hook_Call(g_BtlObjectServices.releaseMessageList, messageList);
-        messageList = nullptr;
-    }
+    delete messageList;
+    messageList = nullptr;
     if (messageCodeList) {
         Hook_Call(g_BtlObjectServices.releaseMessageCodeList, messageCodeList);
         messageCodeList = nullptr;

@@ -1,5 +1,6 @@
 #include "chara/objects/player_snapshot.h"
 
+#include "chara/objects/battle_talk.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
 #include "chara/objects/object_snapshot.h"
@@ -67,6 +68,23 @@ void VisitGaugeObject(Ar& ar, Player& p) {
             p.gaugeObject = nullptr;
         }
     }
+}
+
+// The talk balloon behind a presence byte; a load makes the record when the
+// fighter has none and drops one the snapshot did not have.
+template <typename Ar, typename Player>
+void VisitTalk(Ar& ar, Player& p) {
+    if (!ar.Present(p.messageList != nullptr)) {
+        if constexpr (Ar::kReading) {
+            delete p.messageList;
+            p.messageList = nullptr;
+        }
+        return;
+    }
+    if constexpr (Ar::kReading) {
+        if (!p.messageList) p.messageList = new BtlTalk;
+    }
+    ar.Block(*p.messageList, BtlTalk_Serialize, BtlTalk_Deserialize);
 }
 
 template <typename Ar, typename Player>
@@ -187,8 +205,7 @@ void VisitPlayer(Ar& ar, Player& p) {
              [](CHARA_DATA& object, const uint8_t* in, size_t size) { return CharaData_LoadBase(object, in, size); });
     ar.Ints(p.comboLimitBits);
     ar.Int(p.comboLimitLevel);
-    // The talk record's own form is empty until the talk tools provide it.
-    ar.Present(p.messageList != nullptr);
+    VisitTalk(ar, p);
     VisitCommandData(ar, p);
     ar.Block(p.moveStatus, BtlMvFunc::MvStatus_Save, BtlMvFunc::MvStatus_Load);
     ar.Block(p.mvStatusBF, BtlMvFunc::MvHitStatus_Save, BtlMvFunc::MvHitStatus_Load);
