@@ -112,12 +112,14 @@ void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag) {
     const int32_t top = at.y - kTextRise;
     int32_t left = std::max(at.x - width / 2, kScreenMargin);
     if (left + width > kScreenRight) left = kScreenRight - width;
+    // A layer draws what was queued last first: the text goes in before
+    // what lies beneath it.
+    font->DrawString(DrawList_Default(), left, top, talk.text, kTextColour, kBtlTalkLayer);
     if (talk.flags & kBtlTalkBoxed)
         DrawList_AddColorRect(DrawList_Default(), left - kBoxPad, top, width + 2 * kBoxPad, size + size / 4, kBoxColour,
                               kBoxColour, kBoxColour, kBoxColour, kBtlTalkLayer, 0);
     else
         DrawOutline(*font, left, top, talk.text);
-    font->DrawString(DrawList_Default(), left, top, talk.text, kTextColour, kBtlTalkLayer);
 }
 
 void BtlTalk_DrawAll(bool drawFlag) {
