@@ -17,6 +17,7 @@
 #include "chara/objects/battle_talk.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "sprite/chara_tech.h"
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
@@ -29,8 +30,10 @@
 namespace {
 
 constexpr int32_t kWidth = 1280, kHeight = 720;
-constexpr int32_t kStandApart = 220;  // pixels either side of the centre
-constexpr int32_t kIntroFrames = 4;   // the entrance moves have begun
+constexpr int32_t kStartApart = 160;  // pixels either side of the centre
+constexpr int32_t kMovedApart = 360;  // and after they moved
+constexpr int32_t kEntranceLimit = 600;  // frames until the entrance moves begin
+constexpr int32_t kSetUpFrames = 4;      // the round set up, each fighter with its balloon
 
 uint32_t Brightness(uint32_t pixel) { return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF); }
 
@@ -38,7 +41,9 @@ class BalloonPicture : public GlPictureTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
+        ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
         DrawList_InitDefault();
+        DrawList_Init(&list, kDefaultDrawListLayers, 1024);
         BattleHarnessOptions options;
         options.chara[1] = 1;
         battle = std::make_unique<BattleHarness>(options);
@@ -46,23 +51,26 @@ protected:
         LangPath_StartUp();
         BMFont_LoadLanguageSet(0);
         ASSERT_EQ(SysString_Load(), 1);
-        for (int32_t i = 0; i < kIntroFrames; ++i) battle->Step();
+        for (int32_t i = 0; i < kSetUpFrames; ++i) battle->Step();
+        for (int32_t side : {0, 1}) ASSERT_NE(BattleHarness::Fighter(side).messageList, nullptr);
         stage.Load();
     }
     void TearDown() override {
         battle.reset();
         stage.Release();
         BMFont_ReleaseAll();
+        DrawList_Free(&list);
         DrawList_FreeDefault();
         GlPictureTest::TearDown();
     }
 
-    // The fighters moved apart where the balloons follow them.
-    static void StandApart() {
+    // The fighters standing `apart` pixels either side of the centre.
+    static void StandApart(int32_t apart) {
         for (int32_t side : {0, 1}) {
             PLAYER_DATA& fighter = BattleHarness::Fighter(side);
-            fighter.posX = (side == 0 ? -kStandApart : kStandApart) * 128;
+            fighter.posX = (side == 0 ? -apart : apart) * 128;
             fighter.posY = 0;
+            fighter.muki = fighter.mukiLast = uint8_t(side);
             Chara_SetActionFrame(fighter, 0, 0);
         }
     }
@@ -72,14 +80,16 @@ protected:
     ImagePixels Screen(bool battleShown, Extra extra) {
         DxDevice_SetRenderTarget(0, nullptr);
         DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
-        DxDrawList* list = DrawList_Default();
-        DrawList_Reset(list);
+        DrawList_Reset(&list);
+        DrawList_Reset(DrawList_Default());
         if (battleShown) {
-            stage.Draw(list);
-            for (int32_t side : {1, 0}) BtlChara_Draw(BattleHarness::Fighter(side), list);
+            stage.Draw(&list);
+            for (int32_t side : {1, 0}) BtlChara_Draw(BattleHarness::Fighter(side), &list);
+            EXPECT_EQ(DrawList_Flush(&list), 1);
         }
+        // Balloons and the tally queue into the default list, over the battle.
         extra();
-        EXPECT_EQ(DrawList_Flush(list), 1);
+        EXPECT_EQ(DrawList_Flush(DrawList_Default()), 1);
         return Picture();
     }
     static std::string Golden(const char* name) { return std::string(TALVORIN_BATTLE_GOLDENS) + "/" + name; }
@@ -96,22 +106,41 @@ protected:
         return {left, right};
     }
 
+    DxDrawList list;
     StageOnScreen stage;
     std::unique_ptr<BattleHarness> battle;
 };
 
-// The sample fighters' entrance lines stay over them as they move.
-TEST_F(BalloonPicture, TheEntranceLinesFollowTheirFighters) {
+// The sample fighters' scripts show their entrance lines joined to them.
+TEST_F(BalloonPicture, TheSampleFightersSayTheirEntranceLines) {
+    const auto shown = [](int32_t side) {
+        const PLAYER_DATA& fighter = BattleHarness::Fighter(side);
+        return fighter.messageList && fighter.messageList->remaining > 0;
+    };
+    for (int32_t i = 0; i < kEntranceLimit && !(shown(0) && shown(1)); ++i) battle->Step();
     for (int32_t side : {0, 1}) {
         const PLAYER_DATA& fighter = BattleHarness::Fighter(side);
-        ASSERT_NE(fighter.messageList, nullptr);
+        ASSERT_TRUE(shown(side)) << side;
         EXPECT_EQ(fighter.messageList->anchor, &fighter) << side;
-        EXPECT_GT(fighter.messageList->remaining, 0) << side;
     }
     EXPECT_STREQ(BattleHarness::Fighter(0).messageList->text, "Ready when you are.");
     EXPECT_STREQ(BattleHarness::Fighter(1).messageList->text, "The orbs are listening.");
-    StandApart();
-    ExpectMatchesGolden(ImageHalved(Screen(true, [] { BtlTalk_DrawAll(true); })), Golden("talk_balloons_entrance.png"));
+}
+
+// Lines joined to their fighters where they stood keep over them as they
+// move apart.
+TEST_F(BalloonPicture, JoinedLinesFollowTheirFighters) {
+    const char* const lines[] = {"Ready when you are.", "The orbs are listening."};
+    StandApart(kStartApart);
+    for (int32_t side : {0, 1}) {
+        PLAYER_DATA& fighter = BattleHarness::Fighter(side);
+        BtlTalk_Show(*fighter.messageList, BtlMessageShow{side == 0 ? 460 : 820, 200, lines[side], 100, 0});
+        BtlTalk_Follow(*fighter.messageList, &fighter);
+    }
+    const int32_t joinedX = BattleHarness::Fighter(0).messageList->x;
+    StandApart(kMovedApart);
+    EXPECT_EQ(BattleHarness::Fighter(0).messageList->x, joinedX) << "the offset from the fighter stays";
+    ExpectMatchesGolden(ImageHalved(Screen(true, [] { BtlTalk_DrawAll(true); })), Golden("talk_balloons_joined.png"));
 }
 
 // A battle message draws on its box also where the pass leaves plain
@@ -129,7 +158,7 @@ TEST_F(BalloonPicture, ABoxedLineShowsWithoutTheDrawFlagAndEdgesHoldBalloonsIn) 
     const auto [plainLeft, plainRight] = LitColumns(flagged, 380, 420);
     EXPECT_GT(plainLeft, 900);
     EXPECT_LE(plainRight, 1232 + 1) << "the outline reaches one pixel past the text";
-    EXPECT_GE(plainRight, 1232 - 2);
+    EXPECT_GE(plainRight, 1232 - 8) << "the last letter's ink ends before its advance";
 }
 
 // A won score-attack round: the title, the three bonuses, the rule line and

@@ -31,12 +31,12 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_setup.h"
+#include "chara/state/team_switch.h"
 #include "shell/hook_call.h"
 #include "sound/sound_effect_manager.h"
 
 namespace {
 
-constexpr uint32_t kObjFlagReserveMember = 0x4;
 constexpr int32_t kSurvivalHalfMeterWins = 20;
 constexpr int32_t kSurvivalFullMeterWins = 40;
 constexpr int32_t kPlayTimeFramesPerSecond = 60;

@@ -264,6 +264,8 @@ void PLAYER_DATA::Reset(int32_t kind) {
     skillPatSets.ClearAndRelease();
     ZeroArray(playerWords2);
     burstLock = 0;
+    memberTimer = 0;
+    memberLeft = 0;
     if (commandData) commandData->ResetCounters();
     for (CBtlCmdInfo& info : cmdInfo) {
         info = CBtlCmdInfo{};

@@ -5,6 +5,7 @@
 #include "chara/objects/object_services.h"
 #include "chara/objects/object_snapshot.h"
 #include "chara/objects/object_snapshot_archive.h"
+#include "chara/objects/record_converters.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
 
@@ -181,11 +182,13 @@ void VisitPlayer(Ar& ar, Player& p) {
         p.burstLock = burst ? 1 : 0;
     }
     for (auto* word : {&p.positionBufferFlag, &p.turnRequest, &p.seType, &p.detectState, &p.detectState2,
-                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode})
+                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode, &p.memberTimer})
         ar.Int(*word);
+    ar.Flag(p.memberLeft);
     ar.Ints(p.playerWords);
-    ar.Int(p.pairA);
-    ar.Int(p.pairB);
+    PairValue pair{p.pairA, p.pairB};
+    ar.Block(pair, BtlWordPair_Write, BtlWordPair_Read);
+    if constexpr (Ar::kReading) p.SetPairValue(pair);
     VisitAfterImage(ar, p.afterImage);
     VisitAura(ar, p);
     VisitGaugeObject(ar, p);
@@ -196,11 +199,7 @@ void VisitPlayer(Ar& ar, Player& p) {
     ar.Int(p.koFlag);
     ar.Ints(p.koWords);
     VisitInputHistory(ar, p.inputHistory);
-    for (auto& info : p.cmdInfo) {
-        ar.Int(info.frame);
-        ar.Ints(info.commands[0]);
-        ar.Ints(info.commands[1]);
-    }
+    for (auto& info : p.cmdInfo) ar.Block(info, BtlTenWordPairGroup_Write, BtlTenWordPairGroup_Read);
     ar.Block(p, CharaData_SaveBase,
              [](CHARA_DATA& object, const uint8_t* in, size_t size) { return CharaData_LoadBase(object, in, size); });
     ar.Ints(p.comboLimitBits);
