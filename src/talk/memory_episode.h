@@ -33,6 +33,11 @@ constexpr int32_t kEpisodeTitleEntered = 10001;
 constexpr int32_t kTalkEndingToTitle = 8;
 
 struct CMemoryEpisode {
+    // A loader still open when the game ends is waited for.
+    ~CMemoryEpisode() {
+        if (loader.joinable()) loader.join();
+    }
+
     int32_t state = kEpisodeStarting;
     int32_t frameCount = 0;
     int32_t waitCount = 0;
