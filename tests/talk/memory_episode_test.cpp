@@ -32,7 +32,7 @@ struct EpisodeSeen {
     int32_t leftFor = -1, leftWith = -1;              // the finished talk
     int32_t titleScene = -1, titleEntered = -1;       // the talk ended for the title
     int32_t missingScene = -1, missingEntered = -1;   // the missing script
-    int32_t coverFrames = 0;
+    int32_t waitCount = 0;
     uint32_t cover = 0;
     std::filesystem::path screenshots;
 };
@@ -80,12 +80,14 @@ void PlayEpisodes(GameRun& game) {
     g_seen.titleScene = g_SceneState.scene;
     g_seen.titleEntered = g_SceneEntered;
 
+    // The loader runs in real time while the frames do not wait for it.
     StartEpisode(game, "BattleRes/talk/script/chr009/talk_chr009_01.txt");
+    ASSERT_TRUE(game.StepUntil([] { return g_MemoryEpisode.state == kEpisodePlaying; }, kFrameLimit));
     for (int32_t i = 0; i < 400 && g_SceneState.scene == kSceneMemoryEpisode; ++i) {
-        if (g_MemoryEpisode.state == kEpisodePlaying) ++g_seen.coverFrames;
-        if (g_seen.coverFrames == 100) game.Screenshot();
+        if (g_MemoryEpisode.waitCount == 100) game.Screenshot();
         game.Step();
     }
+    g_seen.waitCount = g_MemoryEpisode.waitCount;
     g_seen.missingScene = g_SceneState.scene;
     g_seen.missingEntered = g_SceneEntered;
 }
@@ -124,10 +126,11 @@ TEST_F(MemoryEpisodeTest, ATalkEndedForTheTitleLeadsThere) {
     EXPECT_EQ(g_seen.titleEntered, kEpisodeTitleEntered);
 }
 
+// The cover waits 181 frames; the frame after them ends the episode.
 TEST_F(MemoryEpisodeTest, AMissingScriptShowsTheCoverFor181FramesThenReturns) {
     EXPECT_EQ(g_seen.missingScene, kSceneSingleMenu);
     EXPECT_EQ(g_seen.missingEntered, kEpisodeMenuEntered);
-    EXPECT_EQ(g_seen.coverFrames, 181);
+    EXPECT_EQ(g_seen.waitCount, 182);
     const ImagePixels cover = Shot(1);
     ASSERT_FALSE(cover.argb.empty());
     EXPECT_EQ(cover.argb[size_t(360) * size_t(cover.width) + 640] & 0xFFFFFFu, 0x006400u);
