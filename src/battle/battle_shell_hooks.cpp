@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "battle/camera/battle_camera.h"
+#include "battle/balloon/talk_balloon.h"
 #include "battle/camera/battle_camera_install.h"
+#include "battle/episode/episode_battle.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/stage_install.h"
 #include "battle/hud/battle_notice.h"
@@ -118,6 +120,8 @@ void Battle_Start() {
     BtlImpact_InstallServices();
     BtlCockpit_InstallServices();
     BtlNotice_InstallServices();
+    BtlTalk_InstallServices();
+    BtlEpisode_InstallServices();
     BtlGaugeNatives_InstallServices();
     BtlRoundFlow_InstallServices();
     BtlPauseMenu_InstallServices();

@@ -18,6 +18,7 @@
 #include "sound/sound_output.h"
 #include "sound/sound_settings.h"
 #include "talk/talk_ending_viewer.h"
+#include "talk/memory_episode.h"
 
 namespace {
 int32_t CreditEntryState(int32_t side) { return Hook_Ask(g_BootServices.credit.entryState, 0, side); }
@@ -54,6 +55,10 @@ struct ModeKey {
     const char* key;
     void (*start)(int32_t side);
 };
+
+// The first character's first episode, which "--mode episode" plays until
+// the single-player menu offers the episodes.
+constexpr const char* kFirstSampleEpisode = "BattleRes/talk/script/chr000/talk_chr000_01.txt";
 
 // The mode list's key texts in the order they are compared.
 const ModeKey kModeKeys[] = {
@@ -103,6 +108,11 @@ const ModeKey kModeKeys[] = {
          g_CpuVersusCpuAuto = {1, 0};
          StartSingle(side, kSubModeNormal);
      }},
+    {"MemoryEpisode",
+     [](int32_t) {
+         MemoryEpisode_SetScriptAndValue(kFirstSampleEpisode, -1);
+         Scene_Change(kSceneMemoryEpisode, kEnteredJust);
+     }},
 };
 struct ModeName {
     const char* name;
@@ -113,6 +123,7 @@ const ModeName kModeNames[] = {
     {"training", "TrainingQuick"},   {"tutorial", "Tutorial"},
     {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
     {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
+    {"episode", "MemoryEpisode"},
 };
 }  // namespace
 
@@ -127,7 +138,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

@@ -18,6 +18,7 @@
 #include "battle/records/player_record.h"
 #include "battle/records/tug_record.h"
 #include "battle/records/win_marks.h"
+#include "battle/score_tally/score_tally.h"
 #include "chara/battle_globals.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/cpu/cpu_com_dummy.h"
@@ -107,7 +108,8 @@ constexpr BtlStateBlock kBlocks[] = {
     {"CutInSerial", BtlCutInSerial_Save, BtlCutInSerial_Load, false},  // the cut-in drawer: the running request counter
     {"RoundState", BtlRoundState_Save, BtlRoundState_Load, false},  // the round and match flow
     {"RoundFinishView", BtlRoundFinishView_Save, BtlRoundFinishView_Load, false},  // the round finish step's views
-    {"RoundTimer", BtlRoundTimer_Save, BtlRoundTimer_Load, false},  // the round timer
+    {"RoundTimer", BtlRoundTimer_Serialize, BtlRoundTimer_Deserialize, false},  // the round clock
+    {"ScoreTally", BtlScoreTally_Save, BtlScoreTally_Load, false},  // the score-attack tally
     {"HitState", BtlHitState_Save, BtlHitState_Load, false},  // hit bookkeeping: the fighters' hit state, the combo records
     {"Cockpit", BtlCockpit_Save, BtlCockpit_Load, false},  // the cockpit, behind a presence byte
     {"WinMarks", BtlWinMark_Save, BtlWinMark_Load, false},  // the win marks

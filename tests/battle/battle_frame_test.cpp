@@ -78,8 +78,8 @@ TEST_F(BattleFrame, AHeldOrPausedWorldStillDrawsButDoesNotFight) {
         if (c.held) Slowmotion_Add({.side = 0, .frames = 5, .power = 10000}, 0);
         if (c.stopAll) g_BtlStopTimeList.entries.push_back({.pending = 0, .ownerId = kStopTimeAll, .timer = 10});
         // The timer counts whenever the round updates, stop time or not.
-        g_BtlRoundTimer.setting = kRoundTimeKeep;
-        g_BtlRoundTimer.frames = 100;
+        g_BtlRoundTimer.kind = kRoundTimeKeep;
+        g_BtlRoundTimer.framesLeft = 100;
         g_BtlEffectList = BtlEffectList{};
         g_BtlEffectList.entries[1] = &g_BtlEffectPool[0];
         g_BtlEffectList.count = 2;
@@ -87,7 +87,7 @@ TEST_F(BattleFrame, AHeldOrPausedWorldStillDrawsButDoesNotFight) {
         g_BtlComboRecords[0].view.active = 1;
 
         BtlProc_Step(1, 1, 1);
-        EXPECT_EQ(g_BtlRoundTimer.frames == 99, c.world) << c.name;
+        EXPECT_EQ(g_BtlRoundTimer.framesLeft == 99, c.world) << c.name;
         EXPECT_EQ(g_BtlEffectList.count == 1, c.effects) << c.name;
         EXPECT_EQ(g_BtlComboRecords[0].view.active == 0, c.combos) << c.name;
         EXPECT_EQ(Ran("noticeUpdate(0)"), c.combos) << c.name;

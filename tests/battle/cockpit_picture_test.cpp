@@ -97,7 +97,8 @@ protected:
         ASSERT_NE(BtlCockpit_Get(), nullptr);
         ASSERT_TRUE(BtlCockpit_IsShown(false));
         BtlCockpit_Get()->drawList = &list;
-        BtlRoundTimer_Reset(2);
+        BtlRoundTimer_SetKind(2);
+        BtlRoundTimer_Reset();
     }
     void TearDown() override {
         BtlComboDisp_Release();

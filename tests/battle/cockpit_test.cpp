@@ -217,15 +217,7 @@ TEST_F(CockpitTest, MeterShowsWholeBarsThePartialBarAndThePercent) {
     EXPECT_EQ(From(rects, kCockpitTexGauge, 128).size(), 2u);  // separators between three bars
 }
 
-TEST_F(CockpitTest, TimerShowsSecondsAndWarnsBelowEleven) {
-    struct Case {
-        int32_t frames;
-        bool noLimit;
-        int32_t seconds;
-    } cases[] = {{600, false, 11},     {599, false, 10}, {0, false, 0},  {5939, false, 99},
-                 {200000, false, 999}, {-1, false, -1},  {600, true, -1}};
-    for (const Case& c : cases) EXPECT_EQ(BtlCockpit_TimerSeconds(c.frames, c.noLimit), c.seconds) << c.frames;
-
+TEST_F(CockpitTest, TimerWarnsBelowEleven) {
     CBCockpit_Info& info = *cockpit->info;
     info.SetTimer(11.0f);
     EXPECT_EQ(info.warning, 0);

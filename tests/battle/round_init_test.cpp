@@ -148,12 +148,12 @@ TEST_F(RoundInit, EveryRoundStartsTheFlowsCountersAndArcadeTrainingsClockOver) {
         g_BtlModeInfo.ruleWords[kRuleTimeKind] = c.timeKind;
         g_BtlModeInfo.frameCounter = g_BtlModeInfo.fightFrameCounter = g_BtlModeInfo.clockCounter = 50;
         g_BtlPlayerRecords[0].entryTimer.remainFrames = 90 * 60 + 59;
-        g_BtlRoundTimer.frames = 1234;
-        g_BtlRoundTimer.baseSeconds = 0;
+        g_BtlRoundTimer.framesLeft = 1234;
+        g_BtlRoundTimer.extra = 0;
         TestFighter(0, 0);
         BtlRound_Init();
-        EXPECT_EQ(g_BtlRoundTimer.frames, c.frames);
-        EXPECT_EQ(g_BtlRoundTimer.baseSeconds, c.baseSeconds);
+        EXPECT_EQ(g_BtlRoundTimer.framesLeft, c.frames);
+        EXPECT_EQ(g_BtlRoundTimer.extra, c.baseSeconds);
         EXPECT_EQ(g_BtlModeInfo.frameCounter, 0);
         EXPECT_EQ(g_BtlModeInfo.fightFrameCounter, 0);
         EXPECT_EQ(g_BtlModeInfo.clockCounter, 0);

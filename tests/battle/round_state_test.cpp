@@ -57,7 +57,8 @@ protected:
         }
         BtlRound_ResetFinish();
         BtlWinMark_Update();
-        BtlRoundTimer_Reset(2);
+        BtlRoundTimer_SetKind(2);
+        BtlRoundTimer_Reset();
     }
 
     // Runs frames until the flow asks to leave; the finish states in the
@@ -152,7 +153,7 @@ TEST_F(RoundFlow, EndConditionsDecideKindWinnerMarksAndCalls) {
         g_BtlPlayerPool[1].koFlag = c.ko1;
         g_BtlPlayerPool[0].hp = c.life0;
         g_BtlPlayerPool[1].hp = c.life1;
-        g_BtlRoundTimer.timeOver = c.timeOver;
+        g_BtlRoundTimer.expired = c.timeOver;
         for (int32_t frame = 0; frame < 6; ++frame) EXPECT_EQ(BtlRound_StepFinish(), frame == 5 ? 1 : 0);
         EXPECT_EQ(g_BtlRoundState.endKind, c.endKind);
         EXPECT_EQ(g_BtlRoundState.winner, c.winner);

@@ -8,16 +8,10 @@
 
 #include "chara/natives/gauge_natives.h"
 #include "chara/natives/hud_natives.h"
+#include "chara/objects/battle_talk.h"
 #include "effect_natives_fixture.h"
 #include "se_lists_fixture.h"
 
-// The message objects of the test's HUD.
-struct BtlTalk {
-    std::string text = "-";
-    int32_t time = 0;
-    int32_t kind = -1;
-    const CHARA_DATA* follows = nullptr;
-};
 class CBtlPcString {
 public:
     std::vector<std::string> codes;
@@ -41,13 +35,13 @@ BtlHudNativeServices TestHud() {
     s.stageNo = []() { return 7; };
     s.stageWords = []() { return &g_stage; };
     s.setStageColour = [](uint32_t colour) { g_stageColour = colour; };
-    s.messageFollow = [](BtlTalk& m, CHARA_DATA* speaker) { m.follows = speaker; };
+    s.messageFollow = [](BtlTalk& m, CHARA_DATA* speaker) { m.anchor = speaker; };
     s.messageShow = [](BtlTalk& m, const BtlMessageShow& show) {
-        m.text = show.text;
-        m.time = show.time;
-        m.kind = show.kind;
+        BtlTalk_SetText(m, show.text, 0);
+        m.duration = show.time;
+        m.flags = show.kind;
     };
-    s.messageClear = [](BtlTalk& m) { m = BtlTalk{}; };
+    s.messageClear = BtlTalk_ClearState;
     s.messageCode = [](const CBtlPcString& list, int32_t n) {
         return size_t(n) < list.codes.size() ? list.codes[size_t(n)].c_str() : nullptr;
     };
@@ -105,16 +99,18 @@ TEST_F(HudNativesTest, MessagesResolveCodesClearAndSound) {
         {"Chara_SetMessage(0, 0, \"@C1\", 30, 4)", "again", 30, 0, {"1:4"}},
         {"Chara_SetMessageBattle(5, 5, \"hi\", 10, -1)", "hi", 10, 3, {}},
         {"Chara_SetMessagePC(0, 0, \"@C-1\", 10, -1)", "", 10, 0, {}},
-        {"Chara_SetMessage(0, 0, \"x\", -1, 2)", "-", 0, -1, {"1:2"}},  // cleared, and still a sound
+        {"Chara_SetMessage(0, 0, \"x\", -1, 2)", "", 0, 0, {"1:2"}},  // cleared, and still a sound
     };
     for (const Case& c : cases) {
         SoundEffect_GetManager().ClearPending();
-        talk.follows = me;
+        BtlTalk_SetText(talk, "before", 0);
+        talk.duration = 99;
+        talk.anchor = me;
         EXPECT_EQ(Call(c.call), 1) << c.call;
-        EXPECT_EQ(talk.text, c.text) << c.call;
-        EXPECT_EQ(talk.time, c.time) << c.call;
-        EXPECT_EQ(talk.kind, c.kind) << c.call;
-        EXPECT_EQ(talk.follows, nullptr) << c.call;  // detached first
+        EXPECT_EQ(std::string(talk.text), c.text) << c.call;
+        EXPECT_EQ(talk.duration, c.time) << c.call;
+        EXPECT_EQ(talk.flags, c.kind) << c.call;
+        EXPECT_EQ(talk.anchor, nullptr) << c.call;  // detached first
         EXPECT_EQ(QueuedSe(), c.sounds) << c.call;
     }
     // While frames are stepped again, no sound.
@@ -123,7 +119,7 @@ TEST_F(HudNativesTest, MessagesResolveCodesClearAndSound) {
     Call("Chara_SetMessage(0, 0, \"x\", -1, 2)");
     EXPECT_TRUE(QueuedSe().empty());
     EXPECT_EQ(Call("Chara_JoinMessage(1)"), 1);
-    EXPECT_EQ(talk.follows, me);
+    EXPECT_EQ(talk.anchor, me);
     me->messageList = nullptr;
     EXPECT_EQ(Call("Chara_SetMessage(0, 0, \"x\", 5, -1)"), 0);  // no message object
 }

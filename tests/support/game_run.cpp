@@ -124,7 +124,10 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
 
 bool GameRun::Step() {
     MainWnd_KeyboardPoll();
-    if (!drawEveryFrame_ && !drawNext_ && g_SceneState.scene == kSceneBattle) g_FrameLoop.skipMode = kSkipDrawAndPace;
+    // The battle and the character episode, which plays its talk over battle
+    // frames, draw their stage on every frame that is drawn.
+    const bool battleFrames = g_SceneState.scene == kSceneBattle || g_SceneState.scene == kSceneMemoryEpisode;
+    if (!drawEveryFrame_ && !drawNext_ && battleFrames) g_FrameLoop.skipMode = kSkipDrawAndPace;
     drawNext_ = false;
     const bool goOn = GameFrameStep() != 0;
     ++g_GameThread.framesRun;

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kTimerCap = 999;
 constexpr int32_t kRegenerationCounterMin = 40;
 
 BtlCockpitServices g_cockpitServices;
@@ -55,7 +54,7 @@ void FeedRoundInfo(CBCockpit_Info& info) {
         info.timerMode = 0;
     else if (!IsLesson())
         info.timerMode = 1;
-    int32_t seconds = BtlCockpit_TimerSeconds(g_BtlRoundTimer.frames, g_BtlRoundTimer.setting == kRoundTimeNoLimit);
+    int32_t seconds = BtlRoundTimer_Seconds(true);
     const int32_t limit = Hook_Ask(s.lessonTimeLimit, 0);
     if (IsLesson() && limit > 0) {
         const int32_t left = limit - Hook_Ask(s.lessonElapsed, 0);
@@ -101,12 +100,6 @@ bool HasFighters(const std::array<int32_t, 2>& characters) { return characters[0
 
 void BtlCockpit_SetServices(const BtlCockpitServices& services) { g_cockpitServices = services; }
 const BtlCockpitServices& BtlCockpit_Services() { return g_cockpitServices; }
-
-int32_t BtlCockpit_TimerSeconds(int32_t framesLeft, bool noLimit) {
-    if (noLimit || framesLeft < 0) return -1;
-    if (framesLeft == 0) return 0;
-    return std::min(framesLeft / 60 + 1, kTimerCap);
-}
 
 bool BtlCockpit_IsShown(bool allowState2) {
     const CBattleCockpit* cockpit = BtlCockpit_Get();

@@ -22,9 +22,6 @@ void BtlHud_DrawStep();
 // The cockpit exists, is loaded and its display state is neither 1 nor 2
 // (state 2 also counts with allowState2).
 bool BtlCockpit_IsShown(bool allowState2);
-// Seconds the round timer shows: -1 without a limit, 0 with no frames left,
-// else frames / 60 + 1, at most 999.
-int32_t BtlCockpit_TimerSeconds(int32_t framesLeft, bool noLimit);
 // Survival: every live fighter of the side opposite the player side gains
 // max(10, life / 256) life while regeneration is allowed and the player
 // side's counter is above 39.

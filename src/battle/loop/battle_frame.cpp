@@ -1,5 +1,6 @@
 #include "battle/loop/battle_frame.h"
 
+#include "battle/balloon/talk_balloon.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/draw_order.h"
 #include "battle/camera/object_drawing.h"
@@ -14,6 +15,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/single_play_run.h"
+#include "battle/score_tally/score_tally.h"
 #include "chara/effects/frame_events.h"
 #include "chara/hits/combo_record.h"
 #include "chara/loop/character_loop.h"
@@ -137,8 +139,10 @@ void Overlays(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
     Hook_Call(s.trainingOverlays, f.update);
     Hook_Call(s.replayOverlays, f.overlaysOn);
+    BtlTalk_DrawAll(f.overlaysOn);
     if (!f.overlaysOn) return;
     BtlHud_DrawStep();
+    BtlScoreTally_Draw();
     // The cut-in's black-out, then the stage's post effects.
     BtlCutIn_Draw(DrawList_Default());
     Hook_Call(s.effectsAndPostEffects);
@@ -184,6 +188,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
         CountFrames(f);
     }
     if (f.update || f.draw) BtlRoundFlow_Step(f.update, f.draw);
+    if (f.update) BtlScoreTally_Tick();
     if (f.update) WorldUpdate(f);
     if (f.draw) BtlRound_DrawFade();
     if (f.update) SceneUpdate(f);

@@ -25,8 +25,8 @@ BtlRoundFacts RoundFacts() {
         if (fighter.inUse && fighter.koFlag) facts.koFlag = 1;
     for (int32_t side = 0; side < kBtlSideCount; ++side)
         facts.roundWins[side] = g_BtlWinMarks.sides[side].count > 0 ? 1 : 0;
-    facts.timeUnlimited = g_BtlRoundTimer.setting == kRoundTimeNoLimit ? 1 : 0;
-    facts.framesLeft = std::max(g_BtlRoundTimer.frames, 0);
+    facts.timeUnlimited = g_BtlRoundTimer.kind == kRoundTimeNoLimit ? 1 : 0;
+    facts.framesLeft = std::max(g_BtlRoundTimer.framesLeft, 0);
     facts.round = g_BtlWinMarks.roundWords[kWinWordRoundIndex];
     facts.winnerSide = g_BtlRoundState.winner;
     facts.charaMoveMode = g_BtlRoundIntroState != 0 ? kCharaMoveDisabled : kCharaMoveEnabled;

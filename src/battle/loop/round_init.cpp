@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/balloon/talk_balloon.h"
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/announce.h"
@@ -21,6 +22,7 @@
 #include "battle/records/sp_gauge.h"
 #include "battle/records/tug_record.h"
 #include "battle/records/win_marks.h"
+#include "battle/score_tally/score_tally.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/combo_record.h"
@@ -29,12 +31,12 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_setup.h"
+#include "chara/state/team_switch.h"
 #include "shell/hook_call.h"
 #include "sound/sound_effect_manager.h"
 
 namespace {
 
-constexpr uint32_t kObjFlagReserveMember = 0x4;
 constexpr int32_t kSurvivalHalfMeterWins = 20;
 constexpr int32_t kSurvivalFullMeterWins = 40;
 constexpr int32_t kPlayTimeFramesPerSecond = 60;
@@ -86,8 +88,9 @@ void CarrySurvivalState() {
 // Arcade training's round runs on the play time the player has left.
 void StartRoundTimer() {
     if (g_BtlModeInfo.IsArcadeTraining())
-        g_BtlRoundTimer.baseSeconds = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames / kPlayTimeFramesPerSecond;
-    BtlRoundTimer_Reset(BtlRoundTimer_SettingFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+        g_BtlRoundTimer.extra = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames / kPlayTimeFramesPerSecond;
+    BtlRoundTimer_SetKind(BtlRoundTimer_KindFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
+    BtlRoundTimer_Reset();
 }
 
 }  // namespace
@@ -126,8 +129,10 @@ void BtlRound_Init() {
     BtlRound_ResetTutorialStats();
     for (int32_t slot = 0; slot < kBtlPlayerCount; ++slot)
         if (g_BtlPlayerPool[slot].inUse) RecreateFighter(slot);
+    BtlTalk_PrepareFighters();
     BtlSpGauges_ResetRound();
     StartRoundTimer();
+    BtlScoreTally_Reset();
     BtlCamera_ResetAll();
     BtlCombo_ResetAll();
     BtlNotice_ResetAll();

@@ -17,6 +17,7 @@
 #include "battle/records/player_record.h"
 #include "battle/records/progress_records.h"
 #include "battle/records/win_marks.h"
+#include "battle/score_tally/score_tally.h"
 #include "boot/single_play_scenes.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/frame_attributes.h"
@@ -298,7 +299,7 @@ int32_t StepFighting() {
     if (knockedSides == 1) candidate = kRoundKo;
     else if (knockedSides >= 2) candidate = kRoundDoubleKo;
     else if (endRequest != 0) candidate = kRoundEndRequest;
-    else if (g_BtlRoundTimer.timeOver) candidate = kRoundTimeOver;
+    else if (g_BtlRoundTimer.expired) candidate = kRoundTimeOver;
     if (candidate == kRoundRunning) {
         r.confirmations = 0;
         return 0;
@@ -355,7 +356,7 @@ void AddScoreBonuses() {
     BtlRoundState& r = R();
     if (r.winner < 0 || g_BtlModeInfo.IsArcadeTraining() || r.playerLost) return;
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[r.winner];
-    const int32_t seconds = BtlRoundTimer_SecondsLeft(true);
+    const int32_t seconds = BtlRoundTimer_Seconds(true);
     record.roundBonus[0] += r.winnerLifePercent * 20000 / 100;
     if (r.perfect) record.roundBonus[1] += 100000;
     record.roundBonus[2] += record.roundStats[0] * 500;
@@ -652,9 +653,10 @@ int32_t BtlRound_StepFinish() {
     case kFinishResultMotions: r.entry = 0; StepResultMotions(); break;
     case kFinishWinMarks: StepWinMarks(); break;
     case kFinishScoreTally:
+        if (entry) BtlScoreTally_Build();
         r.entry = 0;
         CheckSkip();
-        Enter(kFinishRoundEnd, r.skipRequested ? 0 : 120);
+        if (r.skipRequested || BtlScoreTally_IsDone()) Enter(kFinishRoundEnd, r.skipRequested ? 0 : 120);
         break;
     case kFinishTutorialEnd: r.entry = 0; StepLessonEnd(); break;
     case kFinishTutorialMessage: r.entry = 0; StepLessonMessage(); break;
@@ -682,18 +684,8 @@ int32_t BtlRound_StepFinish() {
 }
 
 void BtlRound_Update(bool update) {
-    BtlRoundTimer& timer = g_BtlRoundTimer;
-    if (update || g_BtlModeInfo.IsArcadeTraining()) {
-        const bool free = BtlStopTime_IsFree();
-        if (timer.setting == kRoundTimeKeep || free) {
-            if (timer.hold) ++timer.holdCounter;
-            if (timer.setting != kRoundTimeNoLimit && !timer.timeOver) {
-                const int32_t left = timer.frames - 1;
-                timer.frames = std::max(left, 0);
-                if (free && left <= 0) timer.timeOver = 1;
-            }
-        }
-    }
+    if (update || g_BtlModeInfo.IsArcadeTraining())
+        BtlRoundTimer_Step(BtlStopTime_IsFree() && !g_BtlRoundTimer.hold);
     if (!update) return;
     if (BtlRound_StepFinish() != 1) return;
     BtlRound_RecordMatchResult();

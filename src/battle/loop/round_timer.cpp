@@ -8,22 +8,61 @@
 BtlRoundTimer g_BtlRoundTimer;
 
 namespace {
-constexpr int32_t kSeconds[] = {45, 80, 99, 120};
-constexpr int32_t kFramesPerSecond = 60;
+constexpr int32_t kRoundSeconds[] = {45, 80, 99, 120};
+constexpr int32_t kClockFramesPerSecond = 60;
 constexpr int32_t kSecondsCap = 999;
 
 // The snapshot's fields in block order, for the writer and the reader alike.
 constexpr auto kVisitRoundTimer = [](auto& ar, auto& t) {
-    ar.Int(t.timeOver);
-    ar.Int(t.setting);
-    ar.Int(t.frames);
-    ar.Int(t.hold);
-    ar.Int(t.holdCounter);
-    ar.Int(t.baseSeconds);
+    ar.Int(t.expired);
+    ar.Int(t.kind);
+    ar.Flag(t.hold);
+    ar.Int(t.framesLeft);
+    ar.Flag(t.counting);
+    ar.Int(t.elapsed);
+    ar.Int(t.extra);
 };
 }  // namespace
 
-int32_t BtlRoundTimer_SettingFor(int32_t timeKind) {
+BtlRoundTimer& BtlRoundTimer_Init() {
+    BtlRoundTimer& t = g_BtlRoundTimer;
+    t.expired = 0;
+    t.kind = 0;
+    t.framesLeft = 0;
+    t.counting = 1;
+    t.elapsed = 0;
+    return t;
+}
+
+void BtlRoundTimer_SetKind(int32_t kind) { g_BtlRoundTimer.kind = std::clamp(kind, kRoundTimeKeep, kRoundTimeNoLimit); }
+
+void BtlRoundTimer_Reset() {
+    BtlRoundTimer& t = g_BtlRoundTimer;
+    t.expired = 0;
+    t.counting = 1;
+    t.elapsed = 0;
+    if (t.kind == kRoundTimeNoLimit) t.framesLeft = -1;
+    else if (t.kind >= 0 && t.kind < kRoundTimeNoLimit) t.framesLeft = kRoundSeconds[t.kind] * kClockFramesPerSecond - 1;
+}
+
+void BtlRoundTimer_Step(bool running) {
+    BtlRoundTimer& t = g_BtlRoundTimer;
+    if (t.kind != kRoundTimeKeep && !running) return;
+    if (t.counting) ++t.elapsed;
+    if (t.kind == kRoundTimeNoLimit || t.expired) return;
+    t.framesLeft = std::max(t.framesLeft - 1, 0);
+    if (running && t.framesLeft == 0) t.expired = 1;
+}
+
+int32_t BtlRoundTimer_Seconds(bool cap) {
+    const BtlRoundTimer& t = g_BtlRoundTimer;
+    if (t.kind == kRoundTimeNoLimit) return -1;
+    if (t.framesLeft == 0) return 0;
+    const int32_t seconds = std::max(t.framesLeft / kClockFramesPerSecond, 0) + 1;
+    return cap ? std::min(seconds, kSecondsCap) : seconds;
+}
+
+int32_t BtlRoundTimer_KindFor(int32_t timeKind) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     // Arcade training keeps the frames its remaining play time gave.
     if (mode.IsArcadeTraining()) return kRoundTimeKeep;
@@ -32,27 +71,10 @@ int32_t BtlRoundTimer_SettingFor(int32_t timeKind) {
     return std::min(timeKind, kRoundTimeNoLimit);
 }
 
-void BtlRoundTimer_Reset(int32_t setting) {
-    BtlRoundTimer& t = g_BtlRoundTimer;
-    t.setting = setting;
-    t.timeOver = 0;
-    t.hold = 1;
-    t.holdCounter = 0;
-    if (setting == kRoundTimeKeep) return;
-    t.frames = setting >= 0 && setting < kRoundTimeNoLimit ? kSeconds[setting] * kFramesPerSecond - 1 : -1;
-}
-
-int32_t BtlRoundTimer_SecondsLeft(bool capped) {
-    const int32_t frames = g_BtlRoundTimer.frames;
-    if (frames < 0) return -1;
-    const int32_t seconds = int32_t((int64_t(frames) + kFramesPerSecond - 1) / kFramesPerSecond);
-    return capped ? std::min(seconds, kSecondsCap) : seconds;
-}
-
-size_t BtlRoundTimer_Save(uint8_t* out, size_t room) {
+size_t BtlRoundTimer_Serialize(uint8_t* out, size_t room) {
     return Snap_Save(out, room, kVisitRoundTimer, g_BtlRoundTimer);
 }
 
-size_t BtlRoundTimer_Load(const uint8_t* in, size_t size) {
+size_t BtlRoundTimer_Deserialize(const uint8_t* in, size_t size) {
     return Snap_Load(in, size, kVisitRoundTimer, g_BtlRoundTimer);
 }

@@ -10,6 +10,8 @@
 #include "chara/natives/script_query_services.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
+#include "chara/state/team_switch.h"
 #include "chara/timing/stop_time.h"
 #include "script/move_table_classes.h"
 #include "script/slot_readers.h"
@@ -325,10 +327,27 @@ void BindStageMethods(HSQUIRRELVM v) {
     sq_pop(v, 1);
 }
 
+// The calling fighter's side hands the field to its waiting member: 1 when
+// the switch was made. Only a side that fields a team has one.
+int32_t SwitchTeamMember() {
+    return MoveNative_Read([](CHARA_DATA& o) {
+        const int32_t side = o.side;
+        if (side >= kBtlSideCount || g_BtlPlayerRecords[side].teamFlag != kSideTag) return 0;
+        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+        PLAYER_DATA* active = BtlSide_GetActiveFighter(side);
+        const int32_t waitingIndex = record.activeMember == 0 ? 1 : 0;
+        const int32_t waitingSlot = record.memberSlot[waitingIndex];
+        if (!active || waitingSlot < 0 || waitingSlot >= kBtlPlayerCount) return 0;
+        PLAYER_DATA& waiting = g_BtlPlayerPool[waitingSlot];
+        return waiting.inUse ? BtlTeam_SwitchMember(*active, waiting) : 0;
+    });
+}
+
 }  // namespace
 
 void BattleQueryNatives_Bind(sqbind::Table& table) {
     table.Func("GetPlayerSide", GetPlayerSide)
+        .Func("SwitchTeamMember", SwitchTeamMember)
         .Func("GetPlayerNo", GetPlayerNo)
         .Func("IsActivePlayer", IsActivePlayer)
         .Func("TalkScript_IsDone", TalkScript_IsDone)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chara/objects/battle_talk.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
@@ -263,6 +264,8 @@ void PLAYER_DATA::Reset(int32_t kind) {
     skillPatSets.ClearAndRelease();
     ZeroArray(playerWords2);
     burstLock = 0;
+    memberTimer = 0;
+    memberLeft = 0;
     if (commandData) commandData->ResetCounters();
     for (CBtlCmdInfo& info : cmdInfo) {
         info = CBtlCmdInfo{};
@@ -299,10 +302,8 @@ void PLAYER_DATA::ReleaseOwned() {
         Hook_Call(g_BtlObjectServices.releaseGaugeObject, gaugeObject);
         gaugeObject = nullptr;
     }
-    if (messageList) {
-        Hook_Call(g_BtlObjectServices.releaseMessageList, messageList);
-        messageList = nullptr;
-    }
+    delete messageList;
+    messageList = nullptr;
     if (messageCodeList) {
         Hook_Call(g_BtlObjectServices.releaseMessageCodeList, messageCodeList);
         messageCodeList = nullptr;

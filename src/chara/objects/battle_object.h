@@ -512,6 +512,10 @@ public:
     int32_t reverseCorrect = 0;
     int32_t reverseCorrectTimer = 0;
     int32_t astralSurgeMode = 0;
+    // A team member's switch (chara/state/team_switch.h): frames set by the
+    // last switch, and 1 once the member left the field for its partner.
+    int32_t memberTimer = 0;
+    uint8_t memberLeft = 0;
     BtlMvFunc::MvStatus moveStatus;     // of the move the fighter left last
     BtlMvFunc::MvHitStatus mvStatusBF;  // its hit status then
     // The damage formula's state on the owner fighter

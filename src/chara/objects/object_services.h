@@ -40,7 +40,6 @@ struct BtlObjectServices {
     void (*releaseLinePrim)(BtlLinePrim* line) = nullptr;
     void (*releaseMoveNameTable)(MoveNameTable* table) = nullptr;
     void (*releaseGaugeObject)(CBtlPCGauge_StockTimer* gauge) = nullptr;
-    void (*releaseMessageList)(BtlTalk* talk) = nullptr;
     void (*releaseMessageCodeList)(CBtlPcString* list) = nullptr;
 };
 

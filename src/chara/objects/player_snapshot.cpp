@@ -1,9 +1,11 @@
 #include "chara/objects/player_snapshot.h"
 
+#include "chara/objects/battle_talk.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
 #include "chara/objects/object_snapshot.h"
 #include "chara/objects/object_snapshot_archive.h"
+#include "chara/objects/record_converters.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
 
@@ -67,6 +69,23 @@ void VisitGaugeObject(Ar& ar, Player& p) {
             p.gaugeObject = nullptr;
         }
     }
+}
+
+// The talk balloon behind a presence byte; a load makes the record when the
+// fighter has none and drops one the snapshot did not have.
+template <typename Ar, typename Player>
+void VisitTalk(Ar& ar, Player& p) {
+    if (!ar.Present(p.messageList != nullptr)) {
+        if constexpr (Ar::kReading) {
+            delete p.messageList;
+            p.messageList = nullptr;
+        }
+        return;
+    }
+    if constexpr (Ar::kReading) {
+        if (!p.messageList) p.messageList = new BtlTalk;
+    }
+    ar.Block(*p.messageList, BtlTalk_Serialize, BtlTalk_Deserialize);
 }
 
 template <typename Ar, typename Player>
@@ -163,11 +182,13 @@ void VisitPlayer(Ar& ar, Player& p) {
         p.burstLock = burst ? 1 : 0;
     }
     for (auto* word : {&p.positionBufferFlag, &p.turnRequest, &p.seType, &p.detectState, &p.detectState2,
-                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode})
+                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode, &p.memberTimer})
         ar.Int(*word);
+    ar.Flag(p.memberLeft);
     ar.Ints(p.playerWords);
-    ar.Int(p.pairA);
-    ar.Int(p.pairB);
+    PairValue pair{p.pairA, p.pairB};
+    ar.Block(pair, BtlWordPair_Write, BtlWordPair_Read);
+    if constexpr (Ar::kReading) p.SetPairValue(pair);
     VisitAfterImage(ar, p.afterImage);
     VisitAura(ar, p);
     VisitGaugeObject(ar, p);
@@ -178,17 +199,12 @@ void VisitPlayer(Ar& ar, Player& p) {
     ar.Int(p.koFlag);
     ar.Ints(p.koWords);
     VisitInputHistory(ar, p.inputHistory);
-    for (auto& info : p.cmdInfo) {
-        ar.Int(info.frame);
-        ar.Ints(info.commands[0]);
-        ar.Ints(info.commands[1]);
-    }
+    for (auto& info : p.cmdInfo) ar.Block(info, BtlTenWordPairGroup_Write, BtlTenWordPairGroup_Read);
     ar.Block(p, CharaData_SaveBase,
              [](CHARA_DATA& object, const uint8_t* in, size_t size) { return CharaData_LoadBase(object, in, size); });
     ar.Ints(p.comboLimitBits);
     ar.Int(p.comboLimitLevel);
-    // The talk record's own form is empty until the talk tools provide it.
-    ar.Present(p.messageList != nullptr);
+    VisitTalk(ar, p);
     VisitCommandData(ar, p);
     ar.Block(p.moveStatus, BtlMvFunc::MvStatus_Save, BtlMvFunc::MvStatus_Load);
     ar.Block(p.mvStatusBF, BtlMvFunc::MvHitStatus_Save, BtlMvFunc::MvHitStatus_Load);

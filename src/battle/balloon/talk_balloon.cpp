@@ -1,0 +1,139 @@
+#include "battle/balloon/talk_balloon.h"
+
+#include <algorithm>
+
+#include "battle/camera/battle_camera.h"
+#include "chara/loop/loop_services.h"
+#include "chara/natives/hud_natives.h"
+#include "chara/objects/battle_talk.h"
+#include "chara/objects/object_pools.h"
+#include "files/code_page.h"
+#include "gfx/bm_font.h"
+#include "gfx/draw_list.h"
+
+namespace {
+
+constexpr int32_t kScreenMargin = 48;
+constexpr int32_t kScreenRight = 1280 - kScreenMargin;
+constexpr int32_t kTextRise = 12;
+constexpr int32_t kBoxPad = 4;
+constexpr uint32_t kTextColour = 0xFFE6E6E6;
+constexpr uint32_t kOutlineColour = 0xFF000000;
+constexpr uint32_t kBoxColour = 0x96000000;
+
+// Where an object is seen on the screen: its world position through the
+// battle camera.
+BtlCameraPoint ScreenPoint(const CHARA_DATA& object) {
+    BtlCameraPoint point{EffVisibleX(object), EffVisibleY(object)};
+    BtlCamera_WorldToScreen(point);
+    return point;
+}
+
+BtlCameraPoint BalloonPoint(const BtlTalk& talk) {
+    if (!talk.anchor) return {talk.x, talk.y};
+    const BtlCameraPoint at = ScreenPoint(*talk.anchor);
+    return {at.x + talk.x, at.y + talk.y};
+}
+
+int32_t TextKind() {
+    const CBMFont* font = BMFont_Get(-1);
+    return font ? font->kind : CodePage_Japanese;
+}
+
+// The default font at a pixel size for the length of a draw: its two
+// scale words are put back afterwards, so no other text changes size.
+class SizedFont {
+public:
+    explicit SizedFont(int32_t pixels) : font_(BMFont_Get(-1)) {
+        if (!font_) return;
+        savedX_ = font_->userScaleX;
+        savedY_ = font_->userScaleY;
+        const int32_t line = std::max(font_->m_file.lineHeight, 1);
+        font_->userScaleX = font_->userScaleY = pixels * 100 / line;
+    }
+    ~SizedFont() {
+        if (!font_) return;
+        font_->userScaleX = savedX_;
+        font_->userScaleY = savedY_;
+    }
+    SizedFont(const SizedFont&) = delete;
+    SizedFont& operator=(const SizedFont&) = delete;
+    CBMFont* get() const { return font_ && font_->loaded ? font_ : nullptr; }
+
+private:
+    CBMFont* font_;
+    int32_t savedX_ = 100, savedY_ = 100;
+};
+
+// The outline: the text drawn one pixel off in each direction beneath it.
+void DrawOutline(CBMFont& font, int32_t left, int32_t top, const char* text) {
+    constexpr int32_t kOffsets[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& offset : kOffsets)
+        font.DrawString(DrawList_Default(), left + offset[0], top + offset[1], text, kOutlineColour, kBtlTalkLayer);
+}
+
+}  // namespace
+
+void BtlTalk_PrepareFighters() {
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
+        if (!fighter.inUse) continue;
+        if (!fighter.messageList) fighter.messageList = new BtlTalk;
+        BtlTalk_ClearState(*fighter.messageList);
+    }
+}
+
+void BtlTalk_Show(BtlTalk& talk, const BtlMessageShow& show) {
+    BtlTalk_Follow(talk, nullptr);
+    if (show.time < 0) return BtlTalk_ClearState(talk);
+    talk.x = show.x;
+    talk.y = show.y;
+    if (show.text) BtlTalk_SetText(talk, show.text, TextKind());
+    talk.duration = talk.remaining = show.time;
+    talk.fontSize = 0;
+    talk.flags = show.kind;
+}
+
+void BtlTalk_Follow(BtlTalk& talk, CHARA_DATA* anchor) {
+    const BtlCameraPoint seen = BalloonPoint(talk);
+    talk.anchor = anchor;
+    const BtlCameraPoint base = anchor ? ScreenPoint(*anchor) : BtlCameraPoint{};
+    talk.x = seen.x - base.x;
+    talk.y = seen.y - base.y;
+}
+
+void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag) {
+    if (!(drawFlag || (talk.flags & kBtlTalkAlwaysDrawn)) || talk.remaining == 0) return;
+    const int32_t size = talk.fontSize > 0 ? talk.fontSize : kBtlTalkDefaultFontSize;
+    SizedFont sized(size);
+    CBMFont* font = sized.get();
+    if (!font) return;
+    const BtlCameraPoint at = BalloonPoint(talk);
+    const int32_t width = int32_t(font->GetStringWidth(talk.text));
+    const int32_t top = at.y - kTextRise;
+    int32_t left = std::max(at.x - width / 2, kScreenMargin);
+    if (left + width > kScreenRight) left = kScreenRight - width;
+    // A layer draws what was queued last first: the text goes in before
+    // what lies beneath it.
+    font->DrawString(DrawList_Default(), left, top, talk.text, kTextColour, kBtlTalkLayer);
+    if (talk.flags & kBtlTalkBoxed)
+        DrawList_AddColorRect(DrawList_Default(), left - kBoxPad, top, width + 2 * kBoxPad, size + size / 4, kBoxColour,
+                              kBoxColour, kBoxColour, kBoxColour, kBtlTalkLayer, 0);
+    else
+        DrawOutline(*font, left, top, talk.text);
+}
+
+void BtlTalk_DrawAll(bool drawFlag) {
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.inUse && fighter.messageList) BtlTalk_Draw(*fighter.messageList, drawFlag);
+}
+
+void BtlTalk_InstallServices() {
+    BtlHudNativeServices hud = BtlHudNatives_Services();
+    hud.messageFollow = BtlTalk_Follow;
+    hud.messageShow = BtlTalk_Show;
+    hud.messageClear = BtlTalk_ClearState;
+    hud.messageFontSize = [](BtlTalk& talk, int32_t size) { talk.fontSize = size; };
+    hud.messageDelay = [](BtlTalk& talk, int32_t delay) { talk.delay = delay; };
+    BtlHudNatives_SetServices(hud);
+    g_BtlLoopServices.stepMessageList = BtlTalk_Step;
+}
