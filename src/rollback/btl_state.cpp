@@ -36,6 +36,7 @@
 #include "chara/timing/stop_time.h"
 #include "files/snapshot_archive.h"
 #include "net/net_record_codec.h"
+#include "net/net_session_wins.h"
 #include "platform/os/log.h"
 #include "rollback/deferred_events.h"
 #include "rollback/rollback_platform.h"
@@ -121,6 +122,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"ControlLock", BtlControlLock_Save, BtlControlLock_Load, false},  // the control lock
     {"TalkDemoFilter", BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {"SlowMotion", BtlSlowMotion_Save, BtlSlowMotion_Load, false},  // the slow-motion table
+    {"SessionWords", NetSessionWords_SaveCurrent, NetSessionWords_LoadCurrent, true},  // the session's win tally and match serials
     {"OnlineData", NetOnlineData_SnapshotWrite, NetOnlineData_SnapshotRead, true},  // the local and both sides' online records
     {"CpuControllers", BtlCpuControllers_Save, BtlCpuControllers_Load, false},  // the twelve CPU controllers, in slot order
     {"ComLesson", BtlComLesson_Save, BtlComLesson_Load, false},  // the tutorial's lesson item for the CPU
