@@ -53,8 +53,8 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
         manager.exchange_profiles = true;
         manager.local_selection = config.selection;
         manager.Start(config.side == 0 ? 0 : 1, config.peer.id);
-        NetManager_SetCurrent(&manager);
     }
+    NetManager_SetCurrent(&service_->Manager());
     service_->StartEndpoint();
     return true;
 }

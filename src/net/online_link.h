@@ -18,10 +18,10 @@
 // is ready once the manager is in the match and every watcher was heard.
 // The battle is then the one side 0's selection carries, so side 1 may come
 // without a set-up of its own; one that brings a different set-up ends the
-// handshake as refused, as does a session that ends or fails. Such a
-// link's manager is the process's current one (NetManager_Current) while it
-// is open, and it measures the line to its peer twice a second, so the
-// screens can show the connection's grade.
+// handshake as refused, as does a session that ends or fails. Such a link
+// measures the line to its peer twice a second, so the screens can show the
+// connection's grade. Every link's manager is the process's current one
+// (NetManager_Current) while it is open.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -76,8 +76,8 @@ public:
     // match.
     bool SetupRecord(NetMatchSelection* out) const;
     DatagramTunnel& Tunnel() { return tunnel_; }
-    // The session's manager (null without a match session).
-    NetManager* Manager() { return service_ && config_.matchSession ? &service_->Manager() : nullptr; }
+    // The network manager (a watching machine's plays no session).
+    NetManager* Manager() { return service_ ? &service_->Manager() : nullptr; }
     uint64_t PeerId() const { return config_.peer.id; }
 
 private:

@@ -115,17 +115,20 @@ void TakeHostSetup() {
 
 // The two players' match is a rank match of a lobby session whose tally the
 // set-up carries (the online menus would keep it from match to match); the
-// online battle flow is entered. The local pad operates the online screens.
+// online battle flow is entered. A watching machine keeps the tally too, as
+// the battle state it shares with its host holds it. The local pad operates
+// the online screens.
 void BeginSession() {
     NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
     std::lock_guard lock(manager->SessionMutex());
-    manager->match_kind = kNetLobbyMatch;
-    manager->lobby_mode = kNetLobbyRank;
     manager->session_wins = {g_online.request.setup.wins[0], g_online.request.setup.wins[1]};
     manager->Relay().online_active = true;
+    if (Watching()) return;
+    manager->match_kind = kNetLobbyMatch;
+    manager->lobby_mode = kNetLobbyRank;
 }
 
 // The battle scene runs (or no longer does): the relay's battle-running
@@ -238,7 +241,7 @@ void StepPlaying() {
         NetRollback_Halt();
         LogEndState();
         SetBattleRunning(false);
-        if (!Watching()) ApplyResult();
+        ApplyResult();
         g_online.phase = Phase::Ended;
     }
     NetRollback_Poll(false);

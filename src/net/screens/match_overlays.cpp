@@ -119,6 +119,7 @@ int32_t NetOverlays_OpponentGrade() {
     NetManager* manager = NetManager_Current();
     if (!manager) return -1;
     std::lock_guard lock(manager->SessionMutex());
+    if (!manager->Relay().connected) return -1;
     const ConnectSessionMembers& members = manager->Members();
     const int32_t slot = members.FindById(manager->Relay().PeerId());
     if (slot < 0) return kNetGradeNone;
@@ -126,10 +127,18 @@ int32_t NetOverlays_OpponentGrade() {
     return peer.measured ? NetLine_GradeOf(peer.line_value) : kNetGradeNone;
 }
 
-void NetGradeBars_Draw(int32_t x, int32_t y, int32_t grade, int32_t layer) {
+namespace {
+// The dark plate behind bars whose bottom-left is at (x, y).
+NetScreenRect BarPlate(int32_t x, int32_t y) {
     const int32_t width = kBars * (kBarWidth + kBarGap) - kBarGap;
     const int32_t tallest = kBarLowest + (kBars - 1) * kBarStep;
-    DrawList_AddSolidRect(nullptr, x - 4, y - tallest - 4, width + 8, tallest + 8, kBarBack, layer, 0);
+    return {x - 4, y - tallest - 4, width + 8, tallest + 8};
+}
+}  // namespace
+
+void NetGradeBars_Draw(int32_t x, int32_t y, int32_t grade, int32_t layer) {
+    const NetScreenRect plate = BarPlate(x, y);
+    DrawList_AddSolidRect(nullptr, plate.x, plate.y, plate.width, plate.height, kBarBack, layer, 0);
     for (int32_t bar = 0; bar < kBars; ++bar) {
         const int32_t height = kBarLowest + bar * kBarStep;
         const bool lit = grade > bar;
@@ -137,6 +146,8 @@ void NetGradeBars_Draw(int32_t x, int32_t y, int32_t grade, int32_t layer) {
                               lit ? kBarLit[grade] : kBarDark, layer + 1, 0);
     }
 }
+
+NetScreenRect NetGradeBars_BattleRect() { return BarPlate(kBattleGradeX, kBattleGradeY); }
 
 void NetGradeBars_DrawBattle() {
     const int32_t grade = NetOverlays_OpponentGrade();

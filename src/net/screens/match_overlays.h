@@ -31,11 +31,16 @@ void NetMatchWindow_Draw();
 void NetMatchWindow_Release();
 
 // The opponent's connection grade (0 no line, 1 to 5 best), -1 without a
-// current match.
+// current match with an opponent.
 int32_t NetOverlays_OpponentGrade();
 // Five bars rising to the right on a dark plate, as many lit as the grade,
 // their bottom-left at (x, y).
 void NetGradeBars_Draw(int32_t x, int32_t y, int32_t grade, int32_t layer);
 // The grade where the battle shows it: at the top, between the two
-// fighters' gauges.
+// fighters' gauges. Each machine rates its own line, so two machines' battle
+// pictures may differ there: the plate covers this rectangle.
 void NetGradeBars_DrawBattle();
+struct NetScreenRect {
+    int32_t x, y, width, height;
+};
+NetScreenRect NetGradeBars_BattleRect();
