@@ -20,7 +20,7 @@ NetQualitySamples g_NetQualitySamples;
 
 namespace {
 
-NetResultServices g_services;
+NetResultServices g_resultServices;
 
 constexpr int64_t kSuspiciousLoss = -10000;
 constexpr int64_t kSuspiciousGain = 50000;
@@ -57,7 +57,10 @@ void ApplyToSide(const Sides& sides, int32_t s, Change change) {
     if (sides.isLocal[size_t(s)]) change(g_NetOnlineLocal);
 }
 
-int32_t PointsOf(const NetOnlineData& record, int32_t slot) { return record.stats.chara[slot].points; }
+// A slot's points; 0 for a character the result refused.
+int32_t PointsOf(const NetOnlineData& record, int32_t slot) {
+    return slot >= 0 && slot < kNetSlots ? record.stats.chara[slot].points : 0;
+}
 
 // The local side's points of its character go back to the local record's
 // when the change against the reference is suspicious.
@@ -83,7 +86,7 @@ NetPointsExchange Exchange(int32_t reference, int32_t points0, int32_t points1, 
     exchange.points = {points0, points1};
     exchange.won = {winner == 0 ? 1 : 0, winner == 1 ? 1 : 0};
     exchange.output = exchange.points;
-    Hook_Call(g_services.exchangePoints, exchange);
+    Hook_Call(g_resultServices.exchangePoints, exchange);
     return exchange;
 }
 
@@ -110,7 +113,7 @@ void ExchangePoints(const Sides& sides, int32_t winner) {
     }
     if (local >= 0) {
         const int32_t character = sides.character[size_t(local)];
-        Hook_Call(g_services.unlockRewards, character, PointsOf(g_NetOnlineLocal, character));
+        Hook_Call(g_resultServices.unlockRewards, character, PointsOf(g_NetOnlineLocal, character));
     }
 }
 
@@ -204,7 +207,7 @@ void ApplyRoom(const NetResultContext& context, const Sides& sides, int32_t winn
 
 }  // namespace
 
-void NetResult_SetServices(const NetResultServices& services) { g_services = services; }
+void NetResult_SetServices(const NetResultServices& services) { g_resultServices = services; }
 
 void NetOnlineData_SnapshotPoints(const NetOnlineData& local) {
     for (int32_t slot = 0; slot < kNetSlots; ++slot) g_NetReferencePoints[size_t(slot)] = local.stats.chara[slot].points;

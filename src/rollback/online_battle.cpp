@@ -52,6 +52,8 @@ struct OnlineBattle {
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
+    // Frames the VS screen has shown.
+    int32_t vsFrames = 0;
 };
 OnlineBattle g_online;
 
@@ -214,8 +216,25 @@ void StepLost() {
     g_FrameLoop.continueFlag = 0;
 }
 
+// The other player was lost, or has been silent for longer than the VS
+// screen lasts and the battle would wait, while the VS screen waits for its
+// word: the handshake is ended here, so the battle begins and says so
+// (StepLost).
+void ReleaseVsWait() {
+    NetManager* manager = g_online.link->Manager();
+    if (!manager || g_SceneState.scene != kSceneVsScreen) return;
+    bool lost = ++g_online.vsFrames > kOnlineGiveUpFrames;
+    for (int32_t i = 0; i < kNetRollbackSlotCount; ++i) {
+        const NetRollbackSlot& slot = NetRollback_Slot(i);
+        lost = lost || (slot.inUse && slot.kind == kSlotRemote && slot.status == kSlotDisconnected);
+    }
+    std::lock_guard lock(manager->SessionMutex());
+    if (lost && !manager->ready.done) manager->ready.Finish();
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
+    ReleaseVsWait();
     if (inBattle && g_online.phase == Phase::Playing) {
         OnlineWaitScreen_Update(NetRollback_Waiting() && g_online.lostFrames == 0);
         StepLost();

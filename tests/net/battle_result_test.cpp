@@ -140,6 +140,7 @@ TEST_F(ResultRecords, AForeignCharacterCountsNothingForItsSide) {
     EXPECT_EQ(g_NetOnlineSide[1].stats.rankStep, 0);
     EXPECT_EQ(g_NetOnlineSide[1].histories[kNetSlotAll].count, 0u);
     EXPECT_EQ(g_NetOnlineSide[0].histories[kChar0].count, 1u) << "the valid side keeps its own history";
+    EXPECT_EQ(g_NetMatchReport.sidePoints[1], 0) << "a refused character reads no points";
     NetBattleResult_ApplyTo(Rank(1), wins, 0, -3, kChar1);
     EXPECT_EQ(g_NetOnlineLocal.histories[kChar1].count, 1u);
     EXPECT_FALSE(NetResult_ValidCharacter(27)) << "the sum slot is no character";
