@@ -164,12 +164,15 @@ void FillReport(const Sides& sides, int32_t winner) {
     report.ready = true;
 }
 
-void ApplyRank(const Sides& sides, std::array<int32_t, 2>& sessionWins, int32_t winner) {
+// Both sides' ranks move by the levels they had before the match.
+void ApplyRanks(const Sides& sides, int32_t winner) {
     const int32_t level0 = g_NetOnlineSide[0].stats.rankLevel, level1 = g_NetOnlineSide[1].stats.rankLevel;
-    if (winner >= 0) {
-        ApplyToSide(sides, 0, [&](NetOnlineData& r) { NetRank_Apply(r, 0, level0, level1, winner == 0); });
-        ApplyToSide(sides, 1, [&](NetOnlineData& r) { NetRank_Apply(r, 1, level1, level0, winner == 1); });
-    }
+    ApplyToSide(sides, 0, [&](NetOnlineData& r) { NetRank_Apply(r, 0, level0, level1, winner == 0); });
+    ApplyToSide(sides, 1, [&](NetOnlineData& r) { NetRank_Apply(r, 1, level1, level0, winner == 1); });
+}
+
+void ApplyRank(const Sides& sides, std::array<int32_t, 2>& sessionWins, int32_t winner) {
+    if (winner >= 0) ApplyRanks(sides, winner);
     for (int32_t s = 0; s < 2; ++s) {
         const size_t own = size_t(s), other = 1 - own;
         const bool won = winner == s;
@@ -190,11 +193,7 @@ void ApplyRank(const Sides& sides, std::array<int32_t, 2>& sessionWins, int32_t 
 }
 
 void ApplyRoom(const NetResultContext& context, const Sides& sides, int32_t winner) {
-    if (winner >= 0 && context.roomRule == kNetRoomRankRules) {
-        const int32_t level0 = g_NetOnlineSide[0].stats.rankLevel, level1 = g_NetOnlineSide[1].stats.rankLevel;
-        ApplyToSide(sides, 0, [&](NetOnlineData& r) { NetRank_Apply(r, 0, level0, level1, winner == 0); });
-        ApplyToSide(sides, 1, [&](NetOnlineData& r) { NetRank_Apply(r, 1, level1, level0, winner == 1); });
-    }
+    if (winner >= 0 && context.roomRule == kNetRoomRankRules) ApplyRanks(sides, winner);
     if (sides.local < 0) return;
     for (int32_t s = 0; s < 2; ++s) {
         const int32_t character = sides.character[size_t(s)];
