@@ -15,6 +15,7 @@
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"
+#include "net/screens/vs_ready.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
@@ -72,6 +73,7 @@ void CScene_VsScreen::Start() {
     }
     if (!VsLoad_Start(*loader_)) Log_Line("vs screen: the loader could not start; loading here");
     phase = kVsPhaseLoading;
+    NetVsReady_Open();
 }
 
 bool CScene_VsScreen::Quiet() const { return g_BtlModeInfo.playKind == kPlayKindTraining; }
@@ -122,7 +124,8 @@ void CScene_VsScreen::Update() {
             phase = kVsPhaseMessages;
             return;
         }
-        if (frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && FlowInput_HumanDecide())) EnterBattle();
+        // Online, both machines leave for the battle together.
+        if (NetVsReady_Step(frame >= kVsHoldFrames || (frame >= kVsSkipAfterFrames && FlowInput_HumanDecide()))) EnterBattle();
         return;
     case kVsPhaseMessages:
         MsgFlow_Update();
@@ -158,6 +161,7 @@ void CScene_VsScreen::Draw() {
     SysWin_DrawFont3Text(kVsPanelMargin + 12, kVsPanelTop - 40, "1P", kFlowSideColours[0], kVsTextLayer, 0);
     SysWin_DrawFont3Text(kScreenWidth - kVsPanelMargin - 12, kVsPanelTop - 40, "2P", kFlowSideColours[1],
                          kVsTextLayer, 2);
+    NetVsReady_Draw();
     if (phase == kVsPhaseMessages) MsgFlow_Draw();
 }
 

@@ -1,6 +1,7 @@
 #include "net/net_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -21,9 +22,6 @@ enum InMatchKind : uint8_t {
     kMatchValue = 160,
     kMatchValueAck = 161,
     kMatchValue2 = 162,
-    kMatchWindow = 163,
-    kPreBattleFirst = 176,
-    kPreBattleSecond = 177,
     kVsReadyJoiner = 178,
     kVsReadyHost = 179,
 };
@@ -55,6 +53,11 @@ NetManager::NetManager(NetDatagramLink& link, NetChannel& match_channel, NetJoin
                        ConnectSessionMembers& members)
     : link_(link), match_(match_channel), join_(join_channel), members_(members), relay_(link) {
     ResetMode();
+}
+
+void NetManager::ClearSessionWins() {
+    Lock lock(session_mutex_);
+    session_wins = {};
 }
 
 void NetManager::SetHooks(NetSessionHooks hooks) {
@@ -106,9 +109,12 @@ void NetManager::Clear() {
     match_value = match_value2 = -1;
     match_value_ack = false;
     barrier = {};
-    pre_battle_flags = {};
     vs_ready = {};
+    ready.Clear();
+    banner_hold = 0;
+    banner_dismissed = false;
     match_window_enabled = false;
+    match_window = NetMatchWindowSlide();
     first_problem = 0;
     peer_selection = NetMatchSelection();
     have_peer_selection_ = false;
@@ -888,16 +894,24 @@ void NetManager::StepInMatch() {
             reader.U8();
             if (const uint32_t value = reader.BeU32(); !reader.Failed()) match_value2 = int32_t(value);
             break;
-        case kMatchWindow:
+        case kNetMatchWindowNotice:
             if (!match_window_enabled) {
                 if (hooks_.play_sound) hooks_.play_sound(kNetMatchWindowSound);
                 match_window_enabled = true;
             }
             break;
-        case kPreBattleFirst: pre_battle_flags[0] = true; break;
-        case kPreBattleSecond: pre_battle_flags[1] = true; break;
+        case kNetReadyLobbyOne: ready.received_one = true; break;
+        case kNetReadyLobbyTwo: ready.received_two = true; break;
         case kVsReadyJoiner: vs_ready[0] = true; break;
         case kVsReadyHost: vs_ready[1] = true; break;
         default: break;
     }
 }
+
+namespace {
+std::atomic<NetManager*> g_current{nullptr};
+}  // namespace
+
+void NetManager_SetCurrent(NetManager* manager) { g_current = manager; }
+
+NetManager* NetManager_Current() { return g_current; }

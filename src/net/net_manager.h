@@ -55,7 +55,9 @@
 
 #include "net/join_channel.h"
 #include "net/net_channel.h"
+#include "net/net_ready.h"
 #include "net/net_relay.h"
+#include "net/net_session_wins.h"
 #include "services/session_members.h"
 
 enum NetManagerState : int32_t {
@@ -114,7 +116,7 @@ constexpr int32_t kNetMatchWindowSound = 153;
 
 // The sender's choices for the match: word 0 of the record is the
 // character, the low 4 bits of word 12 the colour. A record that carries the
-// whole battle has bit 0 of word 14 set and the set-up in words 1 to 9.
+// whole battle has bit 0 of word 14 set and the set-up in words 1 to 11.
 struct NetMatchSelection {
     std::array<uint32_t, kNetSelectionWords> words{};
     bool operator==(const NetMatchSelection&) const = default;
@@ -122,7 +124,7 @@ struct NetMatchSelection {
 constexpr int32_t kNetSelectionCharacter = 0;
 constexpr int32_t kNetSelectionColour = 12;
 constexpr int32_t kNetSelectionSetupFirst = 1;
-constexpr int32_t kNetSelectionSetupLast = 9;
+constexpr int32_t kNetSelectionSetupLast = 11;
 constexpr int32_t kNetSelectionFlags = 14;
 constexpr uint32_t kNetSelectionCarriesSetup = 1;
 
@@ -213,11 +215,16 @@ public:
     // Step n (1 or 2) of the barrier the VS and post-match scenes pass
     // together; true once both sides reached it.
     bool StepBarrier(int32_t n);
+    // A new series of lobby matches begins: both session wins 0.
+    void ClearSessionWins();
     // Kind byte and body of an in-match channel message.
     bool SendInMatch(uint8_t kind, uint32_t value, bool with_value);
+    // Where the lobby ready handshake announces: the match channel.
+    NetReadyLinks ReadyLinks() { return NetReadyLinks{&match_}; }
 
     std::recursive_mutex& SessionMutex() { return session_mutex_; }
     NetRelay& Relay() { return relay_; }
+    const ConnectSessionMembers& Members() const { return members_; }
     const NetRelay& Relay() const { return relay_; }
 
     // The battle set-up: side 0's selection (none before the sides are
@@ -258,9 +265,18 @@ public:
     bool match_value_ack = false;
     int32_t match_value2 = -1;
     std::array<std::array<bool, 2>, 2> barrier{};  // [side][step - 1]
-    std::array<bool, 2> pre_battle_flags{};
     std::array<bool, 2> vs_ready{};  // 0 the joining side's, 1 the hosting side's
+    // The lobby match's ready handshake, which the VS screen drives.
+    NetReadyHandshake ready;
+    // Wins of side 0 and side 1 in the current lobby session; zeroed at
+    // construction and when the menus begin a new series, not by a session
+    // reset. The banner's hold counter and dismissal, and the match window
+    // (enabled by the opponent's notice), are cleared with the session.
+    std::array<int32_t, 2> session_wins{};
+    int32_t banner_hold = 0;
+    bool banner_dismissed = false;
     bool match_window_enabled = false;
+    NetMatchWindowSlide match_window;
     int32_t first_problem = 0;
     NetJoinPolicy policy;
     NetMatchSelection local_selection;
@@ -312,3 +328,9 @@ private:
     uint32_t exchange_first_ = 0;   // bytes of the profile's first part
     uint32_t exchange_second_ = 0;  // end of its second part
 };
+
+// The network manager of the online match this process plays, for the
+// screens around the battle (the VS screen, the battle's overlays); null
+// while none is open. Its owner sets and clears it.
+void NetManager_SetCurrent(NetManager* manager);
+NetManager* NetManager_Current();

@@ -1,9 +1,9 @@
 #include "net/net_relay.h"
 
-#include <climits>
 #include <cstring>
 
 #include "files/byte_writer.h"
+#include "net/net_line_grade.h"
 #include "platform/os/log.h"
 
 namespace {
@@ -23,15 +23,10 @@ bool WindowSlot(const NetRing& ring, uint32_t sequence, int32_t* slot) {
 }  // namespace
 
 int32_t NetLine_Distance(uint32_t line_value) {
-    int64_t b = int64_t(line_value / 20);
+    int64_t b = int64_t(line_value / kNetLineGradeDivisor);
     if (line_value % 1000 != 0) b += 1;
-    if (b * 12 / 10 >= 15795) b = 15796;
-    if (b <= 0) return INT_MAX;
-    if (b < 1600) return 2;
-    if (b < 3300) return 4;
-    if (b < 5000) return 6;
-    if (b < 8300) return 8;
-    return INT_MAX;
+    if (NetLine_FrameClass(b) < 0) b = kNetLineLastFrameThreshold + 1;
+    return NetGrade_ToDistance(NetLine_ToGrade(b));
 }
 
 int32_t NetPeer_GetLineDistance(const ConnectSessionMember& member) {

@@ -8,10 +8,11 @@ namespace {
 constexpr size_t kHelloHeaderBytes = 2;
 // The line value the command-line peer is rated with (1 ms one way).
 constexpr uint32_t kAssumedLineUs = 1000;
+constexpr int32_t kMeasureEveryFrames = 30;
 }  // namespace
 
 OnlineLink::OnlineLink()
-    : members_(nullptr, [](uint64_t, uint32_t* us) {
+    : members_(&lineRequests_, [](uint64_t, uint32_t* us) {
           *us = kAssumedLineUs;
           return true;
       }) {}
@@ -53,12 +54,14 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
         manager.local_selection = config.selection;
         manager.Start(config.side == 0 ? 0 : 1, config.peer.id);
     }
+    NetManager_SetCurrent(&service_->Manager());
     service_->StartEndpoint();
     return true;
 }
 
 void OnlineLink::Close() {
     if (!service_) return;
+    if (NetManager_Current() == &service_->Manager()) NetManager_SetCurrent(nullptr);
     service_->Close();
     service_.reset();
     tunnel_.ClearAll();
@@ -68,7 +71,11 @@ void OnlineLink::Close() {
 void OnlineLink::Tick() {
     if (!service_) return;
     service_->Tick();
-    if (config_.matchSession) service_->Manager().Update();
+    if (config_.matchSession) {
+        service_->Manager().Update();
+        lineRequests_.Poll();
+        if (frames_ % kMeasureEveryFrames == 0) members_.MeasureLine(members_.FindById(config_.peer.id));
+    }
     ReadHellos();
     // The peer may still wait for word that this side heard it, so hellos
     // go on until the battle takes over the link.

@@ -18,7 +18,10 @@
 // is ready once the manager is in the match and every watcher was heard.
 // The battle is then the one side 0's selection carries, so side 1 may come
 // without a set-up of its own; one that brings a different set-up ends the
-// handshake as refused, as does a session that ends or fails.
+// handshake as refused, as does a session that ends or fails. Such a link
+// measures the line to its peer twice a second, so the screens can show the
+// connection's grade. Every link's manager is the process's current one
+// (NetManager_Current) while it is open.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -73,6 +76,8 @@ public:
     // match.
     bool SetupRecord(NetMatchSelection* out) const;
     DatagramTunnel& Tunnel() { return tunnel_; }
+    // The network manager (a watching machine's plays no session).
+    NetManager* Manager() { return service_ ? &service_->Manager() : nullptr; }
     uint64_t PeerId() const { return config_.peer.id; }
 
 private:
@@ -92,9 +97,11 @@ private:
     PeerMessages layer_;
     NetRoomState room_;
     NetTunnelLink link_{layer_};
+    NetPeerRequests lineRequests_{layer_};
     DatagramTunnel tunnel_{link_};
-    // The one peer, established at once: no line is measured here, so it
-    // is rated as a short one.
+    // The one peer, established at once. While no usable round trip has
+    // been measured (loopback answers within the millisecond the stamps
+    // count), it is rated as a short line.
     ConnectSessionMembers members_;
     std::unique_ptr<NetService> service_;
     OnlineHandshake handshake_ = OnlineHandshake::Waiting;

@@ -1,6 +1,7 @@
 #include "rollback/btl_state.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "battle/camera/battle_camera.h"
@@ -37,6 +38,7 @@
 #include "chara/timing/stop_time.h"
 #include "files/snapshot_archive.h"
 #include "net/net_record_codec.h"
+#include "net/net_session_wins.h"
 #include "platform/os/log.h"
 #include "rollback/deferred_events.h"
 #include "rollback/rollback_platform.h"
@@ -65,6 +67,9 @@ struct BtlStateBlock {
     // clock): saved and loaded with the battle, but left out of the checksum
     // that two machines of an online match compare.
     bool machineLocal = false;
+    // Or only the block's first bytes are this machine's own (the local
+    // player's online record, ahead of both sides' shared ones).
+    size_t machineLocalPrefix = 0;
 };
 
 size_t BtlStopTimes_Save(uint8_t* out, size_t room) { return BtlStopTimeList_SaveRecord(g_BtlStopTimeList, out, room); }
@@ -123,7 +128,9 @@ constexpr BtlStateBlock kBlocks[] = {
     {"ControlLock", BtlControlLock_Save, BtlControlLock_Load, false},  // the control lock
     {"TalkDemoFilter", BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {"SlowMotion", BtlSlowMotion_Save, BtlSlowMotion_Load, false},  // the slow-motion table
-    {"OnlineData", NetOnlineData_SnapshotWrite, NetOnlineData_SnapshotRead, true},  // the local and both sides' online records
+    {"SessionWords", NetSessionWords_SaveCurrent, NetSessionWords_LoadCurrent, true},  // the session's win tally and match serials
+    {"OnlineData", NetOnlineData_SnapshotWrite, NetOnlineData_SnapshotRead, true, nullptr, false, false,
+     kNetSnapshotRecordBytes},  // the local and both sides' online records
     {"CpuControllers", BtlCpuControllers_Save, BtlCpuControllers_Load, false},  // the twelve CPU controllers, in slot order
     {"ComLesson", BtlComLesson_Save, BtlComLesson_Load, false},  // the tutorial's lesson item for the CPU
     {"ComboCorrection", BtlComboCorrection_Save, BtlComboCorrection_Load, false},  // the sides' combo corrections
@@ -149,13 +156,19 @@ bool Present(const BtlStateBlock& block, bool rollback) {
     return !block.trainingStateOnly || (!rollback && g_BtlProc.inSnapshot != 0);
 }
 
-static_assert(std::count_if(std::begin(kBlocks), std::end(kBlocks), [](const BtlStateBlock& b) { return b.machineLocal; }) <= 1,
-              "the shared checksum leaves out one machine-local block");
+constexpr bool HasMachineLocalBytes(const BtlStateBlock& block) { return block.machineLocal || block.machineLocalPrefix > 0; }
+constexpr int32_t kMachineLocalRanges = 2;
+static_assert(std::count_if(std::begin(kBlocks), std::end(kBlocks), HasMachineLocalBytes) <= kMachineLocalRanges,
+              "the shared checksum leaves out at most two machine-local ranges");
 
-// Where the machine-local block lay in the last snapshot BtlState_Save wrote
-// (empty when it was left out).
+// Where the machine-local bytes lay in the last snapshot BtlState_Save
+// wrote, in snapshot order (none for blocks left out).
 struct LocalBytes {
-    size_t begin = 0, end = 0;
+    struct Range {
+        size_t begin = 0, end = 0;
+    };
+    std::array<Range, kMachineLocalRanges> ranges{};
+    int32_t count = 0;
 };
 LocalBytes g_lastSaveLocal;
 
@@ -169,7 +182,8 @@ size_t SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlState
         const size_t n = block.save(out + used, room - used);
         if (n == 0) return 0;
         if (sizes) sizes->push_back({block.name, used, n});
-        if (local && block.machineLocal) *local = {used, used + n};
+        if (local && HasMachineLocalBytes(block))
+            local->ranges[size_t(local->count++)] = {used, used + (block.machineLocal ? n : std::min(n, block.machineLocalPrefix))};
         used += n;
     }
     return used;
@@ -202,8 +216,16 @@ size_t BtlState_Save(bool rollback, uint8_t* out, size_t room) {
 
 uint32_t BtlState_SharedChecksum(const uint8_t* snapshot, size_t size) {
     const LocalBytes local = g_lastSaveLocal;
-    if (local.end <= local.begin || local.end > size) return Rollback_Checksum(snapshot, size);
-    return Rollback_ChecksumMore(Rollback_Checksum(snapshot, local.begin), snapshot + local.end, size - local.end);
+    for (int32_t i = 0; i < local.count; ++i)
+        if (local.ranges[size_t(i)].end > size) return Rollback_Checksum(snapshot, size);
+    size_t from = 0;
+    uint32_t sum = Rollback_Checksum(snapshot, 0);
+    for (int32_t i = 0; i < local.count; ++i) {
+        const LocalBytes::Range& range = local.ranges[size_t(i)];
+        sum = Rollback_ChecksumMore(sum, snapshot + from, range.begin - from);
+        from = range.end;
+    }
+    return Rollback_ChecksumMore(sum, snapshot + from, size - from);
 }
 
 size_t BtlState_SaveBlocks(bool rollback, uint8_t* out, size_t room, std::vector<BtlStateBlockSize>& sizes) {

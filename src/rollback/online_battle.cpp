@@ -5,15 +5,20 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <mutex>
 
 #include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
 #include "battle/records/game_settings.h"
 #include "chara/objects/object_pools.h"
 #include "battle/records/mode_info.h"
 #include "battle/records/net_session_state.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
+#include "files/frame_pacer.h"
+#include "net/net_battle_result.h"
 #include "net/online_link.h"
+#include "net/screens/match_overlays.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
 #include "rollback/btl_state.h"
@@ -47,6 +52,8 @@ struct OnlineBattle {
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
+    // Frames the VS screen has shown.
+    int32_t vsFrames = 0;
 };
 OnlineBattle g_online;
 
@@ -108,6 +115,46 @@ void TakeHostSetup() {
     if (!SetUpBattle()) Refuse("the battle could not be set up; not starting");
 }
 
+// The two players' match is a rank match of a lobby session whose tally the
+// set-up carries (the online menus would keep it from match to match); the
+// online battle flow is entered. A watching machine keeps the tally too, as
+// the battle state it shares with its host holds it. The local pad operates
+// the online screens.
+void BeginSession() {
+    NetOverlays_SetOperatingPad(0);
+    NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
+    NetManager* manager = g_online.link->Manager();
+    if (!manager) return;
+    std::lock_guard lock(manager->SessionMutex());
+    manager->session_wins = {g_online.request.setup.wins[0], g_online.request.setup.wins[1]};
+    manager->Relay().online_active = true;
+    if (Watching()) return;
+    manager->match_kind = kNetLobbyMatch;
+    manager->lobby_mode = kNetLobbyRank;
+}
+
+// The battle scene runs (or no longer does): the relay's battle-running
+// flag that the win banner reads.
+void SetBattleRunning(bool running) {
+    NetManager* manager = g_online.link->Manager();
+    if (!manager) return;
+    std::lock_guard lock(manager->SessionMutex());
+    manager->Relay().battle_running = running;
+}
+
+// The battle's end folded into the online records, once.
+void ApplyResult() {
+    NetManager* manager = g_online.link->Manager();
+    if (!manager) return;
+    const BtlRoundState& round = g_BtlRoundState;
+    const int32_t winner = round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1;
+    const OnlineMatchSetup& setup = g_online.request.setup;
+    NetBattleResult_Apply(*manager, winner, setup.chara[0], setup.chara[1]);
+    std::lock_guard lock(manager->SessionMutex());
+    Log_Line("online: the result counts winner %d; session wins %d/%d, frame-rate grade %d", winner,
+             manager->session_wins[0], manager->session_wins[1], g_NetOnlineLocal.stats.grade);
+}
+
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
@@ -127,6 +174,7 @@ void StartBattle() {
                        spectatorCount);
     NetRollbackStarter starter;
     if (NetRollbackStarter_Run(starter, &request) != GGPO_OK) Refuse("the rollback session did not start");
+    BeginSession();
     if (Watching())
         Log_Line("online: watching peer %" PRIu64 " (%s)", peer, OnlineMatchSetup_Text(g_online.request.setup).c_str());
     else
@@ -168,14 +216,36 @@ void StepLost() {
     g_FrameLoop.continueFlag = 0;
 }
 
+// The other player was lost, or has been silent for longer than the VS
+// screen lasts and the battle would wait, while the VS screen waits for its
+// word: the handshake is ended here, so the battle begins and says so
+// (StepLost).
+void ReleaseVsWait() {
+    NetManager* manager = g_online.link->Manager();
+    if (!manager || g_SceneState.scene != kSceneVsScreen) return;
+    bool lost = ++g_online.vsFrames > kOnlineGiveUpFrames;
+    for (int32_t i = 0; i < kNetRollbackSlotCount; ++i) {
+        const NetRollbackSlot& slot = NetRollback_Slot(i);
+        lost = lost || (slot.inUse && slot.kind == kSlotRemote && slot.status == kSlotDisconnected);
+    }
+    std::lock_guard lock(manager->SessionMutex());
+    if (lost && !manager->ready.done) manager->ready.Finish();
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
+    ReleaseVsWait();
     if (inBattle && g_online.phase == Phase::Playing) {
         OnlineWaitScreen_Update(NetRollback_Waiting() && g_online.lostFrames == 0);
         StepLost();
     }
     if (inBattle) {
+        if (!g_online.battleSeen) SetBattleRunning(true);
         g_online.battleSeen = true;
+        if (g_online.phase == Phase::Playing) {
+            NetWinBanner_HoldStep();
+            FramePacer_PushHistory();
+        }
         if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
             g_online.fightSeen = true;
             Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
@@ -189,6 +259,8 @@ void StepPlaying() {
     if (g_online.battleSeen && g_online.phase == Phase::Playing) {
         NetRollback_Halt();
         LogEndState();
+        SetBattleRunning(false);
+        ApplyResult();
         g_online.phase = Phase::Ended;
     }
     NetRollback_Poll(false);
@@ -283,10 +355,13 @@ bool APartyIsInterrupted() {
     return false;
 }
 
-// Without a window nobody watches: only the frames of the battle screenshots
-// asked for are drawn, which keeps a headless match at full speed.
+// Without a window nobody watches: only the VS screen and the frames of the
+// battle screenshots asked for are drawn, which keeps a headless match at
+// full speed.
 void DecideDrawing() {
-    if (!GpuVideo_IsHeadless()) return;
+    // The VS screen lasts a few seconds and is drawn, so that a screenshot
+    // (--screenshot-frames) can show it.
+    if (!GpuVideo_IsHeadless() || g_SceneState.scene == kSceneVsScreen) return;
     const std::vector<int64_t>& frames = g_online.request.screenshotFrames;
     const bool shotNear = g_online.nextScreenshot < frames.size() &&
                           frames[g_online.nextScreenshot] - NetRollback_ConfirmedFrame() <= 1;
@@ -356,6 +431,8 @@ void OnlineBattle_FrameUpdate() {
 }
 
 void OnlineBattle_AfterScene() {
+    // The post-match screens show the match window too.
+    if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
         const int32_t lines = OnlineWaitScreen_Draw();
         if (g_online.request.waitingScreenshot && !g_online.waitShotTaken && OnlineWaitScreen_Alpha() == 255 &&
@@ -381,6 +458,7 @@ void OnlineBattle_Reset() {
     NetRollback_SetConfirmedSink(nullptr);
     NetRollback_SetEventSink(nullptr);
     OnlineWaitScreen_Reset();
+    NetMatchWindow_Release();
     if (g_online.link) g_online.link->Close();
     g_online = OnlineBattle();
 }

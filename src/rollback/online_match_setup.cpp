@@ -39,6 +39,7 @@ bool ReadEntry(std::string_view key, std::string_view value, OnlineMatchSetup& s
     if (key == "stage") return ReadNumber(value, 0, kOnlineSetupMaxStage, &setup.stage);
     if (key == "rounds") return ReadNumber(value, 1, 3, &setup.rounds);
     if (key == "seed") return ReadNumber(value, INT32_MIN, INT32_MAX, &setup.seed);
+    if (key == "wins") return ReadPair(value, setup.wins, number(kOnlineSetupMaxWins));
     return false;
 }
 
@@ -59,7 +60,7 @@ bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::s
         if (equals == std::string_view::npos || !fresh || !ReadEntry(key, entry.substr(equals + 1), setup)) {
             *error = "the match set-up entry \"" + std::string(entry) + "\" is not understood" +
                      (fresh ? "" : " (given twice)") +
-                     "; it takes chara=A/B,color=A/B,control=cpu|human/cpu|human,stage=N,rounds=1-3,seed=N";
+                     "; it takes chara=A/B,color=A/B,control=cpu|human/cpu|human,stage=N,rounds=1-3,seed=N,wins=A/B";
             return false;
         }
     }
@@ -72,7 +73,8 @@ std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup) {
            ",color=" + std::to_string(setup.color[0]) + "/" + std::to_string(setup.color[1]) +
            ",control=" + ControlText(setup.control[0]) + "/" + ControlText(setup.control[1]) +
            ",stage=" + std::to_string(setup.stage) + ",rounds=" + std::to_string(setup.rounds) +
-           ",seed=" + std::to_string(setup.seed);
+           ",seed=" + std::to_string(setup.seed) + ",wins=" + std::to_string(setup.wins[0]) + "/" +
+           std::to_string(setup.wins[1]);
 }
 
 namespace {
@@ -80,7 +82,8 @@ namespace {
 constexpr int32_t kSetupWords = kNetSelectionSetupLast - kNetSelectionSetupFirst + 1;
 std::array<int32_t*, kSetupWords> SetupFields(OnlineMatchSetup& setup) {
     return {&setup.chara[0], &setup.chara[1], &setup.color[0], &setup.color[1], &setup.control[0],
-            &setup.control[1], &setup.stage,    &setup.rounds,   &setup.seed};
+            &setup.control[1], &setup.stage,    &setup.rounds,   &setup.seed,     &setup.wins[0],
+            &setup.wins[1]};
 }
 }  // namespace
 

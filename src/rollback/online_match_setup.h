@@ -6,7 +6,9 @@
 //
 // Text form: comma-separated "key=value" entries, pairs as "a/b" (side 0,
 // then side 1):
-//   chara=0/1,color=0/1,control=cpu/human,stage=0,rounds=2,seed=12345
+//   chara=0/1,color=0/1,control=cpu/human,stage=0,rounds=2,seed=12345,wins=0/0
+// wins is the tally of the lobby session this match belongs to: the matches
+// each side has won in it so far (a session the players began earlier).
 // Every key is optional (defaults below); an unknown key, a repeated key or
 // a value out of its range is refused with a message naming it.
 #pragma once
@@ -23,6 +25,7 @@ struct OnlineMatchSetup {
     int32_t stage = 0;
     int32_t rounds = 2;  // 1 to 3 rounds to win
     int32_t seed = 0;
+    int32_t wins[2] = {0, 0};
 
     bool operator==(const OnlineMatchSetup&) const = default;
 };
@@ -32,6 +35,7 @@ struct OnlineMatchSetup {
 constexpr int32_t kOnlineSetupMaxChara = 63;
 constexpr int32_t kOnlineSetupMaxColor = 63;
 constexpr int32_t kOnlineSetupMaxStage = 255;
+constexpr int32_t kOnlineSetupMaxWins = 99;
 
 bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::string* error);
 // The text form with every key, in one order: equal set-ups give equal text.

@@ -1,9 +1,11 @@
 #include "rollback/rollback_shell_hooks.h"
 
+#include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/records/chara_table.h"
 #include "net/net_online_save.h"
 #include "net/net_record_services.h"
+#include "net/screens/match_overlays.h"
 #include "rollback/btl_state.h"
 #include "rollback/deferred_events.h"
 #include "rollback/net_rollback.h"
@@ -51,6 +53,15 @@ void Rollback_InstallServices() {
     proc.localSide = [] { return g_NetSession.localSide; };
     proc.takeSharedSeed = [] { return g_NetSession.sharedSeed++; };
     BtlProc_SetServices(proc);
+    // Over an online battle: the session's win banner, the match window and
+    // the connection grade (each draws nothing offline).
+    BtlFrameServices frame = BtlFrame_Services();
+    frame.networkOverlaysDraw = [] {
+        NetWinBanner_Draw();
+        NetMatchWindow_Draw();
+        NetGradeBars_DrawBattle();
+    };
+    BtlFrame_SetServices(frame);
 }
 
 ShellHooks Rollback_ShellHooks() {

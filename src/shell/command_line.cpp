@@ -214,6 +214,8 @@ const char* CommandLine_HelpText() {
            "                     human/human,stage=0,rounds=2,seed=1\" (side 0/side 1;\n"
            "                     control human or cpu)\n"
            "                     side 1 may leave it out and play side 0's\n"
+           "                     wins=A/B: the lobby session's wins so far; from two\n"
+           "                     a banner shows, which holding decide 45 frames hides\n"
            "  --frame-delay N    frames the local input waits (0 to 10, default 1)\n"
            "  --online-id ID     this machine's id (default: the side plus 1, 3 when\n"
            "                     watching)\n"

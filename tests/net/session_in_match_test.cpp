@@ -36,7 +36,7 @@ TEST(InMatchChannel, OneMessageAFrame) {
     match.bus.Deliver([&](uint64_t to, NetRecvDatagram& datagram) { match[to].Hand(datagram); });
     NetManager& host = match.host();
     auto read = [&] {
-        return int(host.pre_battle_flags[0]) + int(host.pre_battle_flags[1]) + int(host.vs_ready[0]) +
+        return int(host.ready.received_one) + int(host.ready.received_two) + int(host.vs_ready[0]) +
                int(host.vs_ready[1]) + int(host.match_window_enabled);
     };
     for (int frame = 1; frame <= 5; ++frame) {

@@ -20,6 +20,7 @@
 #include "chara/state/training_state.h"
 #include "chara/timing/anim_serial.h"
 #include "chara/timing/stop_time.h"
+#include "net/net_online_data.h"
 #include "sound/sync_rand.h"
 
 namespace {
@@ -197,6 +198,31 @@ TEST(BtlState, TheBlocksOfTheUpdatesOwnStateComeBackAndRefuseABlockCutShort) {
         EXPECT_TRUE(std::equal(again.begin(), again.end(), saved.begin()));
         c.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two machines of an online match hold each their own player's online
+// record: the checksum they compare leaves it out, but not the two sides'
+// records.
+TEST(BtlState, TheSharedChecksumLeavesOutOnlyTheLocalPlayersRecord) {
+    const auto shared = [] {
+        std::vector<uint8_t> out(kBtlStateBufferBytes);
+        out.resize(BtlState_Save(true, out.data(), out.size()));
+        return BtlState_SharedChecksum(out.data(), out.size());
+    };
+    const uint32_t before = shared();
+    g_NetOnlineLocal.stats.casual[kNetSlotAll] += 3;
+    NetProfile_SetName(g_NetOnlineLocal, "this machine");
+    EXPECT_EQ(shared(), before);
+    g_NetOnlineSide[1].stats.casual[kNetSlotAll] += 1;
+    const uint32_t sideChanged = shared();
+    EXPECT_NE(sideChanged, before);
+    g_NetOnlineLocal.Reset();
+    g_NetOnlineSide[1].Reset();
+    EXPECT_EQ(shared(), before);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // out-of-order settings, or the UDP layer's faults; the battle must end the
 // same on both machines every time: the same checksums for every 60th frame
 // both confirmed, through the knock-out and the winner's call, the same end
-// frame and lives, the same screenshot of one battle frame. (The state as the
+// frame and lives, the same screenshot of one battle frame but for the
+// connection grade each machine rates on its own. (The state as the
 // battle is left may still hold predicted frames, so its checksum is not
 // compared.) A third machine may watch the first and must run the same
 // frames.
@@ -14,6 +15,8 @@
 
 #include <string>
 
+#include "gfx/image_pixels.h"
+#include "net/screens/match_overlays.h"
 #include "netplay_processes.h"
 #include "support/temp_folder.h"
 
@@ -92,14 +95,22 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[0].lifeLeft[fighter], runs[1].lifeLeft[fighter]);
     if (row.rollbacksExpected) EXPECT_GT(runs[0].rollbacks + runs[1].rollbacks, 0);
 
-    std::string shots[2];
+    // Each machine shows the grade of the line as it measures it; the rest
+    // of the picture is the same battle frame.
+    ImagePixels shots[2];
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path folderOfShots = folder.Path() / ("side" + std::to_string(side)) / "ScreenShot";
         ASSERT_TRUE(std::filesystem::exists(folderOfShots)) << "side " << side << " took no screenshot";
-        for (const auto& entry : std::filesystem::directory_iterator(folderOfShots)) shots[side] = ReadFile(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(folderOfShots)) {
+            const std::string bytes = ReadFile(entry.path());
+            ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &shots[side]));
+        }
+        const NetScreenRect grade = NetGradeBars_BattleRect();
+        for (int32_t y = grade.y; y < grade.y + grade.height; ++y)
+            for (int32_t x = grade.x; x < grade.x + grade.width; ++x) shots[side].argb[size_t(y * shots[side].width + x)] = 0;
     }
-    EXPECT_FALSE(shots[0].empty());
-    EXPECT_TRUE(shots[0] == shots[1]) << "the screenshots of battle frame " << kScreenshotFrame << " differ";
+    EXPECT_FALSE(shots[0].argb.empty());
+    EXPECT_TRUE(shots[0].argb == shots[1].argb) << "the screenshots of battle frame " << kScreenshotFrame << " differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, NetplayMatch, testing::ValuesIn(kRows),

@@ -27,7 +27,7 @@ TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
     EXPECT_EQ(again, OnlineMatchSetup());
 
     for (const char* bad : {"chara=1", "chara=1/x", "chara=-1/0", "chara=0/64", "rounds=0", "rounds=4", "control=cpu/ai",
-                            "stage=1,stage=2", "speed=3", "seed", "seed=99999999999", "color=1/2/3", ",rounds=1"}) {
+                            "stage=1,stage=2", "speed=3", "seed", "seed=99999999999", "color=1/2/3", ",rounds=1", "wins=100/0", "wins=1"}) {
         error.clear();
         EXPECT_FALSE(OnlineMatchSetup_Parse(bad, &again, &error)) << bad;
         EXPECT_NE(error.find("match set-up entry"), std::string::npos) << bad;
@@ -37,7 +37,7 @@ TEST(OnlineMatchSetup, TextReadsBackAndBrokenEntriesAreRefusedByName) {
 TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
     OnlineMatchSetup setup;
     std::string error;
-    ASSERT_TRUE(OnlineMatchSetup_Parse("chara=2/1,color=17/3,control=cpu/human,stage=4,rounds=3,seed=-9", &setup, &error));
+    ASSERT_TRUE(OnlineMatchSetup_Parse("chara=2/1,color=17/3,control=cpu/human,stage=4,rounds=3,seed=-9,wins=2/1", &setup, &error));
     const NetMatchSelection selection = OnlineMatchSetup_ToSelection(setup, 1);
     EXPECT_EQ(selection.words[kNetSelectionCharacter], 1u);
     EXPECT_EQ(selection.words[kNetSelectionColour], 3u);
@@ -47,7 +47,10 @@ TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
 
     // From the other machine: none carried, or a value no set-up holds.
     EXPECT_FALSE(OnlineMatchSetup_FromSelection(NetMatchSelection(), &back, &error));
-    for (int32_t word = kNetSelectionSetupFirst; word <= kNetSelectionSetupLast - 1; ++word) {
+    // Every word but the seed's (the ninth), which takes any value.
+    constexpr int32_t kSeedWord = kNetSelectionSetupFirst + 8;
+    for (int32_t word = kNetSelectionSetupFirst; word <= kNetSelectionSetupLast; ++word) {
+        if (word == kSeedWord) continue;
         NetMatchSelection broken = selection;
         broken.words[size_t(word)] = 0x10000;
         error.clear();
