@@ -6,15 +6,14 @@
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
-#include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "talk/talk_entry.h"
+#include "talk/talk_keys.h"
 
 namespace {
 constexpr int32_t kEndingLayer = 790;
 constexpr int32_t kEndingFrames = kEndingFadeFrames * 2 + kEndingHoldFrames;
 
-FlowEndingServices g_endingServices;
 int32_t g_endingFrame = 0;
 bool g_talking = false;
 
@@ -34,13 +33,11 @@ void Leave() {
 }
 }  // namespace
 
-void FlowEnding_SetServices(const FlowEndingServices& services) { g_endingServices = services; }
-
 int32_t Ending_Step() {
     if (g_SceneEntered != 0) {
         g_SceneEntered = kEnteredNone;
         g_endingFrame = 0;
-        g_talking = Hook_Ask(g_endingServices.startEndingTalk, false);
+        g_talking = Talk_StartArcadeTalk90(Talk_IsTalkScene(kSceneEnding)) != 0;
     }
     if (g_talking) {
         // A talk released behind the scene's back has ended too.
@@ -48,8 +45,14 @@ int32_t Ending_Step() {
             Talk_Draw();
             return 1;
         }
+        // The choice is read from the engine before it goes.
+        const bool left = Talk_ApplyEndingChoice() != 0;
         Talk_Release();
         g_talking = false;
+        if (left) {
+            g_SceneStartWords.afterEnding = 0;
+            return 1;
+        }
     }
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF101018u, 0, 0);
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, CoverAlpha(g_endingFrame) << 24, kEndingLayer, 0);

@@ -1,16 +1,11 @@
 // The ending (scene 11), which a cleared story run's battle enters: the
 // screen fades in from black, holds, and fades out again; then the scene
-// the request named follows (game clear), or the title. Where the ending's
-// talk belongs the scene asks the talk engine's seam to start it; while a
-// started talk plays it shows in place of the fade.
+// the request named follows (game clear), or the title. First the talk
+// side's ending talk plays (its talk 90, then the staff roll and the last
+// pictures) where the fighter has one; a talk left through its pause menu
+// for character select or the main menu goes there instead.
 #pragma once
 #include <cstdint>
-
-struct FlowEndingServices {
-    // Starts the run's ending talk; true when one plays (none: false).
-    bool (*startEndingTalk)() = nullptr;
-};
-void FlowEnding_SetServices(const FlowEndingServices& services);
 
 constexpr int32_t kEndingFadeFrames = 60;
 constexpr int32_t kEndingHoldFrames = 120;

@@ -157,7 +157,7 @@ void PlayFight(GameRun& game, Shots& shots, int32_t winner) {
             shots.BeforeFrame(game);
             if (!InScene(kSceneBattle)) return true;
             g_BtlRoundState.winnerOverride = winner;
-            if (Fighting()) g_BtlRoundTimer.timeOver = 1;
+            if (Fighting()) g_BtlRoundTimer.expired = 1;
             return false;
         },
         kFrameLimit));

@@ -125,11 +125,15 @@ TEST_F(FrontEnd, BootSequenceShowsEachLogoForItsDurationThenTheTitle) {
     EXPECT_EQ(g_BootScene.state, kBootStateLogos) << "the first caution call ends at once";
     // Frames each logo is stepped (and drawn), counted by its entry.
     int32_t shown[2] = {};
+    int32_t movieFrames = 0;
     bool lettering = false;
     for (int32_t frames = 0; g_SceneState.scene == kSceneBoot && frames < 1000; ++frames) {
         const bool logo = g_BootScene.state == kBootStateLogos && g_BootLogo.index < 2;
         const int32_t index = g_BootLogo.index;
-        Frame();
+        // The movie plays by the wall clock, which a test's frames outrun:
+        // START skips it once it has begun.
+        const bool movie = g_BootScene.state == kBootStateMovie;
+        Frame(movie && ++movieFrames > 30 ? kStart : -1);
         if (logo) ++shown[index];
         if (frames != 120) continue;
         Shoot("logo");
@@ -138,6 +142,7 @@ TEST_F(FrontEnd, BootSequenceShowsEachLogoForItsDurationThenTheTitle) {
     }
     EXPECT_EQ(shown[0], 240 + 8) << "a logo lasts D + 8 frames";
     EXPECT_EQ(shown[1], 180 + 8);
+    EXPECT_GT(movieFrames, 0) << "the opening movie follows the logos";
     EXPECT_TRUE(lettering);
     EXPECT_EQ(g_SceneState.scene, kSceneTitle);
     EXPECT_TRUE(BootLogo_WasSeen());
