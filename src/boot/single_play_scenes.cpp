@@ -45,10 +45,11 @@ void LeaveWinDemo(int32_t scene) {
 }  // namespace
 
 void WinDemo_GoGameClear() {
-    const int32_t side = g_BtlModeInfo.side;
-    Hook_Call(g_BootServices.credit.restartContinue, side);
-    const BTL_PLAYER_RECORD* record = SideRecord(side);
-    SceneReq_GameClear(record ? record->chara : 0);
+    Hook_Call(g_BootServices.credit.restartContinue, g_BtlModeInfo.side);
+    // A cleared course ends through its fighter's ending (the ending talk,
+    // the staff roll and the last pictures), which then hands over to game
+    // clear with the side's character.
+    SceneReq_Ending(true);
 }
 
 void WinDemo_GoGameOver() {

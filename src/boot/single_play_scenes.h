@@ -8,7 +8,7 @@
 
 int32_t SceneProc_WinDemoSingle();
 // The win demo's hand-overs: the side's credit continue data restarted,
-// then game clear with the side's character, or game over.
+// then the ending and game clear with the side's character, or game over.
 void WinDemo_GoGameClear();
 void WinDemo_GoGameOver();
 int32_t SceneProc_ArcadeMenu();

@@ -250,7 +250,7 @@ TEST_P(ArcadeRunTest, EachFightIsTheCourseEntryAndTheRunEndsAsDecided) {
     EXPECT_EQ(positions, c.positions);
     EXPECT_EQ(continues, c.continues);
     EXPECT_EQ(cleared, c.runEnd == kSceneGameClear ? 1 : 0);
-    const std::vector<int32_t> clearWay{kSceneWinDemo, kSceneSingleWinDemoC, kSceneGameClear, kSceneTitle};
+    const std::vector<int32_t> clearWay{kSceneWinDemo, kSceneSingleWinDemoC, kSceneEnding, kSceneGameClear, kSceneTitle};
     const std::vector<int32_t> overWay{kSceneWinDemo, kSceneGameOver, kSceneTitle};
     EXPECT_EQ(scenesAfterLastFight, c.runEnd == kSceneGameClear ? clearWay : overWay);
     shots.CopyOut(temp.Path() / "user", fs::path(TALVORIN_SCREENSHOT_DIR) / c.name);
