@@ -37,6 +37,9 @@ protected:
         ResetBattle();
         BtlProc_SetServices(RecordingProcServices());
         Rollback_InstallServices();
+        // The online install also fills the overlays' draw; the recorder
+        // takes every frame hook back.
+        BtlFrame_SetServices(RecordingFrameServices());
     }
     void TearDown() override { ResetBattle(); }
 };

@@ -218,6 +218,8 @@ const FamilyNative kFamily[] = {
     {"SetRecoverMvFlags", kTimed},
     {"GetRecoverMvFlags", kTimed},
     {"GetSubtitleFlag", kBattle},
+    // The team switch, which the battle scripts call.
+    {"SwitchTeamMember", kBattle},
 };
 // The themes whose natives are built.
 const std::set<Theme> kBuilt = {kMoveRecord, kPattern};
@@ -238,7 +240,7 @@ std::vector<std::string> Split(const std::string& text) {
 using MoveTableFamilyTest = BattleNativesTest;
 
 TEST_F(MoveTableFamilyTest, TheTableHoldsTheFamilysNativesAndClasses) {
-    ASSERT_EQ(std::size(kFamily), 196u);
+    ASSERT_EQ(std::size(kFamily), 197u);
     Run("result <- \"\"; foreach (k, v in ::BMvTbl) if (typeof v == \"function\") result += k + \";\";");
     const std::vector<std::string> bound = Split(Text());
     std::set<std::string> family;
