@@ -15,8 +15,8 @@ static void BM_OnlineSnapshotSaveAndLoad(benchmark::State& state) {
     g_NetOnlineSide[1] = PopulatedRecord(3);
     std::vector<uint8_t> buffer(kNetOnlineSnapshotBytes);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(NetOnlineData_SnapshotWrite(buffer.data(), buffer.size()));
-        benchmark::DoNotOptimize(NetOnlineData_SnapshotRead(buffer.data(), buffer.size()));
+        benchmark::DoNotOptimize(NetOnlineData_SaveState(buffer.data(), buffer.size()));
+        benchmark::DoNotOptimize(NetOnlineData_LoadState(buffer.data(), buffer.size()));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(2 * kNetOnlineSnapshotBytes));
 }

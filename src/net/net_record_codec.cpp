@@ -484,13 +484,13 @@ bool NetOnlineData_SaveRead(NetOnlineData& record, const uint8_t* data, size_t s
     return true;
 }
 
-size_t NetOnlineData_SnapshotWrite(uint8_t* out, size_t room) {
+size_t NetOnlineData_SaveState(uint8_t* out, size_t room) {
     ByteWriter w(out, room);
     for (const NetOnlineData* record : g_snapshotRecords) SnapshotRecordWrite(w, *record);
     return w.Failed() ? 0 : w.Size();
 }
 
-size_t NetOnlineData_SnapshotRead(const uint8_t* in, size_t size) {
+size_t NetOnlineData_LoadState(const uint8_t* in, size_t size) {
     if (size < kNetOnlineSnapshotBytes) return 0;
     // Only the histories can hold what no save writes; they are checked
     // before anything is read, so a refused block changes nothing.

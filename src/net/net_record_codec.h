@@ -134,8 +134,8 @@ bool NetOnlineData_SaveRead(NetOnlineData& record, const uint8_t* data, size_t s
 // The snapshot block of the local record and both sides' (in that order);
 // both return the bytes used, 0 when the buffer is too short or the block
 // holds a history no save writes (nothing is changed then).
-size_t NetOnlineData_SnapshotWrite(uint8_t* out, size_t room);
-size_t NetOnlineData_SnapshotRead(const uint8_t* in, size_t size);
+size_t NetOnlineData_SaveState(uint8_t* out, size_t room);
+size_t NetOnlineData_LoadState(const uint8_t* in, size_t size);
 
 struct NetSessionWords {
     uint32_t sessionWins[2] = {};

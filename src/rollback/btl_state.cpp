@@ -129,7 +129,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"TalkDemoFilter", BtlTalkDemoFilter_Save, BtlTalkDemoFilter_Load, false},  // the talk-demo filter
     {"SlowMotion", BtlSlowMotion_Save, BtlSlowMotion_Load, false},  // the slow-motion table
     {"SessionWords", NetSessionWords_SaveCurrent, NetSessionWords_LoadCurrent, true},  // the session's win tally and match serials
-    {"OnlineData", NetOnlineData_SnapshotWrite, NetOnlineData_SnapshotRead, true, nullptr, false, false,
+    {"OnlineData", NetOnlineData_SaveState, NetOnlineData_LoadState, true, nullptr, false, false,
      kNetSnapshotRecordBytes},  // the local and both sides' online records
     {"CpuControllers", BtlCpuControllers_Save, BtlCpuControllers_Load, false},  // the twelve CPU controllers, in slot order
     {"ComLesson", BtlComLesson_Save, BtlComLesson_Load, false},  // the tutorial's lesson item for the CPU

@@ -602,7 +602,7 @@ void OnlineRecordSeeds(SeedFolder& out) {
     g_NetOnlineSide[0] = PopulatedRecord(2);
     g_NetOnlineSide[1] = PopulatedRecord(3);
     std::vector<uint8_t> snapshot(kNetOnlineSnapshotBytes);
-    NetOnlineData_SnapshotWrite(snapshot.data(), snapshot.size());
+    NetOnlineData_SaveState(snapshot.data(), snapshot.size());
     add("snapshot", 3, snapshot);
     std::vector<uint8_t> words(kNetSessionWordsBytes);
     NetSessionWords_Write(NetSessionWords{{1, 2}, {3, 4, 5}}, words.data(), words.size());

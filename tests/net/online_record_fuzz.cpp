@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     case 3:
-        if (NetOnlineData_SnapshotRead(bytes, length) != 0) {
+        if (NetOnlineData_LoadState(bytes, length) != 0) {
             std::vector<uint8_t> again(kNetOnlineSnapshotBytes);
-            if (NetOnlineData_SnapshotWrite(again.data(), again.size()) != kNetOnlineSnapshotBytes) std::abort();
+            if (NetOnlineData_SaveState(again.data(), again.size()) != kNetOnlineSnapshotBytes) std::abort();
         }
         break;
     default: {

@@ -56,7 +56,7 @@ std::vector<uint8_t> Exchange(const NetOnlineData& record, bool levelDown = true
 
 std::vector<uint8_t> Snapshot() {
     std::vector<uint8_t> bytes(kNetOnlineSnapshotBytes + 100);
-    bytes.resize(NetOnlineData_SnapshotWrite(bytes.data(), bytes.size()));
+    bytes.resize(NetOnlineData_SaveState(bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -434,7 +434,7 @@ TEST_F(OnlineRecords, SnapshotRoundTripsTheThreeRecords) {
         record->extra[kNetExtraRankPlaced] = 77;
         record->extra[0] = 88;
     }
-    ASSERT_EQ(NetOnlineData_SnapshotRead(saved.data(), saved.size()), kNetOnlineSnapshotBytes);
+    ASSERT_EQ(NetOnlineData_LoadState(saved.data(), saved.size()), kNetOnlineSnapshotBytes);
     EXPECT_EQ(Snapshot(), saved);
     const NetOnlineData& back = g_NetOnlineSide[1];
     EXPECT_EQ(back.matches, side1.matches);
@@ -452,8 +452,8 @@ TEST_F(OnlineRecords, SnapshotHoldingWhatNoSaveWritesChangesNothing) {
     Be_WriteU32(saved.data() + saved.size() - 8, 101);
     g_NetOnlineSide[0] = PopulatedRecord(34);
     const std::vector<uint8_t> before = Snapshot();
-    EXPECT_EQ(NetOnlineData_SnapshotRead(saved.data(), saved.size()), 0u);
-    EXPECT_EQ(NetOnlineData_SnapshotRead(before.data(), before.size() - 1), 0u);
+    EXPECT_EQ(NetOnlineData_LoadState(saved.data(), saved.size()), 0u);
+    EXPECT_EQ(NetOnlineData_LoadState(before.data(), before.size() - 1), 0u);
     EXPECT_EQ(Snapshot(), before);
 }
 
