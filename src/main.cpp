@@ -31,12 +31,6 @@ constexpr int64_t kHeadlessDemoFrames = 600;
 // The game's order does not fit its subsystems: a fault of the build.
 constexpr int kExitInternalFault = 70;
 
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 // One line that says what this run is, at the head of the log.
 void LogWhatRuns(bool headless, bool noDraw, int64_t frames) {
     char ending[64] = "";
@@ -89,7 +83,7 @@ int main(int argc, char** argv) {
     }
 
     if (!commandLine.replayFile.empty()) ReplayRun_Request(commandLine.replayFile);
-    const bool headless = commandLine.headless || !HasDisplay();
+    const bool headless = commandLine.headless || !GpuVideo_HasDisplay();
     // An online battle ends itself once the match is over.
     if (headless && commandLine.frames == 0 && !OnlineBattle_Requested() && !ReplayRun_Requested())
         commandLine.frames = kHeadlessDemoFrames;

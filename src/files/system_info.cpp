@@ -34,6 +34,13 @@ bool DxDiagInfo_GetDisplayMode(char* out) { return DisplayField(out, &SystemDisp
 bool DxDiagInfo_GetDisplayMemory(char* out) { return DisplayField(out, &SystemDisplayInfo::displayMemory); }
 bool DxDiagInfo_GetDirectXVersion(char* out) { return DisplayField(out, &SystemDisplayInfo::apiVersion); }
 
+bool DxDiagInfo_GetDisplayCaps(SystemDisplayCaps* out) {
+    SystemDisplayInfo info{};
+    const SystemDisplayInfoProvider provider = g_displayProvider.load();
+    *out = provider && provider(&info) ? info.caps : SystemDisplayCaps{};
+    return out->shaderMajor > 0 || out->maxTextureWidth > 0;
+}
+
 bool DxDiagInfo_GetSystemManufacturer(char* out) { return Put(out, Os_SystemVendor()); }
 bool DxDiagInfo_GetSystemModel(char* out) { return Put(out, Os_SystemModel()); }
 bool DxDiagInfo_GetProcessor(char* out) { return Put(out, Os_ProcessorName()); }

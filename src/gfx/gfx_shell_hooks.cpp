@@ -159,6 +159,7 @@ ShellHooks Gfx_ShellHooks() {
     start.terminateDevice = [] { DxDevice_Terminate(); };
     // The desktop runs 32 bits a pixel wherever the game runs.
     start.appendTextureFormats = [](std::string* text) { Launcher_AppendTextureFormats(kDxFmtX8R8G8B8, text); };
+    start.probeDisplay = Gfx_ProbeDisplayInfo;
 
     FrameServices& frame = hooks.frame;
     frame.deviceLost = [] { return DxDevice_IsLost() != 0; };

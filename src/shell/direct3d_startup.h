@@ -38,6 +38,9 @@ struct Direct3DStartHooks {
     void (*terminateDevice)() = nullptr;
     // The launcher report's texture-format table for the desktop's format.
     void (*appendTextureFormats)(std::string* text) = nullptr;
+    // Asks the graphics driver for the launcher report's display lines
+    // before the game has a window.
+    void (*probeDisplay)() = nullptr;
 };
 extern Direct3DStartHooks g_Direct3DStartHooks;
 

@@ -27,6 +27,8 @@ constexpr int32_t kMaxDisplaySide = 16384;
 constexpr const char* kWindowOnlyMessage =
     "選択された解像度は Fullscreen Mode では起動できません、Window Mode で開始します。";
 constexpr const char* kSysinfoPath = "./_Sysinfo.txt";
+constexpr const char* kReportFrameMark = "※";
+constexpr const char* kOldShaderLine = "ShaderModel 3.0 未満のビデオカードです。";
 
 // The settings exist before anything reads them, as the dialog's defaults.
 const bool g_defaultsSet = (Launcher_SetDefaults(), true);
@@ -60,6 +62,28 @@ void AddLine(std::string& report, const char* label, bool (*getter)(char*)) {
     report += label;
     report += text;
     report += "\r\n";
+}
+
+void AddFormattedLine(std::string& report, const char* format, int32_t a, int32_t b = 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, format, a, b);
+    report += line;
+}
+
+// The device's limits; a card whose programs stay below version 3 is named
+// as one the game was not made for.
+void AddCapabilityLines(std::string& report, const SystemDisplayCaps& caps) {
+    if (caps.shaderMajor <= 2) {
+        std::string marks;
+        for (int i = 0; i < 23; ++i) marks += kReportFrameMark;
+        report += marks + "\r\n" + kOldShaderLine + "\r\n" + marks + "\r\n";
+    }
+    AddFormattedLine(report, "VertexShader %d.%d\r\n", caps.shaderMajor, caps.shaderMinor);
+    AddFormattedLine(report, "PixelShader %d.%d\r\n", caps.shaderMajor, caps.shaderMinor);
+    AddFormattedLine(report, "MaxTextureSize : %dx%d\r\n", caps.maxTextureWidth, caps.maxTextureHeight);
+    AddFormattedLine(report, "MaxTextureBlendStages : %d\r\n", caps.maxTextureStages);
+    AddFormattedLine(report, "MaxPointSize : %d\r\n", caps.maxPointSize);
+    AddFormattedLine(report, "MaxPrimitiveCount : %d\r\n", caps.maxPrimitiveCount);
 }
 }  // namespace
 
@@ -159,8 +183,12 @@ std::string Launcher_SystemInfoReport() {
     AddLine(report, "DirectX Version : ", DxDiagInfo_GetDirectXVersion);
     AddLine(report, "VRAM : ", DxDiagInfo_GetDisplayMemory);
     AddLine(report, "Driver Version : ", DxDiagInfo_GetDriverVersion);
-    DxDiagInfo_Release();
     report += "\r\n";
+    if (SystemDisplayCaps caps; DxDiagInfo_GetDisplayCaps(&caps)) {
+        AddCapabilityLines(report, caps);
+        report += "\r\n";
+    }
+    DxDiagInfo_Release();
     Hook_Call(g_Direct3DStartHooks.appendTextureFormats, &report);
     return report;
 }
@@ -236,6 +264,7 @@ LauncherRun Launcher_RunFromCommandLine(const CommandLine& commandLine) {
     if (!commandLine.launcher) return LauncherRun::StartGame;
     std::fputs(Launcher_Describe().c_str(), stdout);
     std::fputs(KeyConfigPage_Describe(KeyConfigPage_Controllers()).c_str(), stdout);
+    Hook_Call(g_Direct3DStartHooks.probeDisplay);
     const std::string report = Os_AbsolutePath(DiskPath_Locate(kSysinfoPath, DiskPathUse::Write));
     if (Launcher_WriteSystemInfo())
         std::printf("system information: %s\n", report.c_str());

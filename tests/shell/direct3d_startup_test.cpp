@@ -9,6 +9,7 @@
 
 #include "files/dx_file.h"
 #include "files/file_test_support.h"
+#include "files/system_info.h"
 #include "platform/os/message_box.h"
 #include "shell/command_line.h"
 #include "shell/direct3d_startup.h"
@@ -217,5 +218,42 @@ TEST_F(Direct3DEndTest, TheSystemReportEndsWithTheTextureFormatTable) {
     EXPECT_EQ(report.rfind("- SystemInformation -\r\n", 0), 0u);
     EXPECT_EQ(report.substr(report.size() - 19), "\r\n[TextureFormat]\r\n");
     g_Direct3DStartHooks = Direct3DStartHooks{};
+}
+
+// The device's limits follow the driver lines once the graphics layer told
+// them; programs below version 3 get the framed warning first.
+SystemDisplayCaps g_reportCaps;
+bool ProvideReportCaps(SystemDisplayInfo* out) {
+    *out = SystemDisplayInfo{"driver", "1280 x 720", "", "OpenGL 3.3", g_reportCaps};
+    return true;
+}
+
+TEST_F(Direct3DEndTest, TheSystemReportNamesTheDeviceLimitsOnceKnown) {
+    const std::string marks = [] {
+        std::string line;
+        for (int i = 0; i < 23; ++i) line += "※";
+        return line;
+    }();
+    const std::string warning = marks + "\r\nShaderModel 3.0 未満のビデオカードです。\r\n" + marks + "\r\n";
+    const std::string limits = "VertexShader 3.30\r\nPixelShader 3.30\r\nMaxTextureSize : 8192x8192\r\n"
+                               "MaxTextureBlendStages : 16\r\nMaxPointSize : 64\r\nMaxPrimitiveCount : 3000\r\n";
+    DxDiagInfo_SetDisplayProvider(ProvideReportCaps);
+
+    g_reportCaps = SystemDisplayCaps{};
+    std::string report = Launcher_SystemInfoReport();
+    EXPECT_EQ(report.find("VertexShader"), std::string::npos) << "unknown limits are left out";
+    EXPECT_EQ(report.find("ShaderModel"), std::string::npos);
+
+    g_reportCaps = SystemDisplayCaps{3, 30, 8192, 8192, 16, 64, 3000};
+    report = Launcher_SystemInfoReport();
+    EXPECT_NE(report.find("Driver Version : driver\r\n\r\n" + limits + "\r\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("ShaderModel"), std::string::npos);
+
+    g_reportCaps.shaderMajor = 2;
+    g_reportCaps.shaderMinor = 0;
+    report = Launcher_SystemInfoReport();
+    EXPECT_NE(report.find("\r\n\r\n" + warning + "VertexShader 2.0\r\nPixelShader 2.0\r\n"), std::string::npos)
+        << report;
+    DxDiagInfo_SetDisplayProvider(nullptr);
 }
 }  // namespace

@@ -8,7 +8,7 @@ GpuDisplayMode Gpu_DesktopMode() {
     SDL_DisplayMode mode{};
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0)
         return {1280, 720};
-    return {mode.w, mode.h};
+    return {mode.w, mode.h, mode.refresh_rate};
 }
 
 GpuDisplayMode Gpu_FindNearestMode(int32_t width, int32_t height) {

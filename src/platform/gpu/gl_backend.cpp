@@ -1,5 +1,6 @@
 #include "platform/gpu/gl_backend.h"
 
+#include "platform/gpu/display.h"
 #include "platform/gpu/window.h"
 
 #include <SDL.h>
@@ -15,6 +16,17 @@
 
 namespace {
 std::atomic<bool> g_threadCheck{false};
+
+std::string GlText(GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+}
+
+GLint GlInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
 
 struct GlPixelFormat {
     GLint internal;
@@ -219,18 +231,7 @@ int32_t GlBackend::MaxSamples() const {
     return samples;
 }
 
-GpuDriverInfo GlBackend::DriverInfo() const {
-    GpuDriverInfo info;
-    if (!OnDrawingThread()) return info;
-    auto text = [](GLenum name) {
-        const GLubyte* value = glGetString(name);
-        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-    };
-    info.vendor = text(GL_VENDOR);
-    info.renderer = text(GL_RENDERER);
-    info.version = text(GL_VERSION);
-    return info;
-}
+GpuDriverInfo GlBackend::DriverInfo() const { return OnDrawingThread() ? GpuGl_QueryDriverInfo() : GpuDriverInfo{}; }
 
 uint32_t GlBackend::CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
                                   std::string* log) {
@@ -650,4 +651,39 @@ std::unique_ptr<GpuBackend> GpuGl_CreateBackend() {
     void* context = GpuWindow_Context();
     if (!context) return nullptr;
     return std::make_unique<GlBackend>(context);
+}
+
+GpuDriverInfo GpuGl_QueryDriverInfo() {
+    GpuDriverInfo info;
+    info.vendor = GlText(GL_VENDOR);
+    info.renderer = GlText(GL_RENDERER);
+    info.version = GlText(GL_VERSION);
+    // "4.60 NVIDIA" or "3.30": the version leads, whatever the vendor adds.
+    int major = 0, minor = 0;
+    if (std::sscanf(GlText(GL_SHADING_LANGUAGE_VERSION).c_str(), "%d.%d", &major, &minor) == 2) {
+        info.shaderMajor = major;
+        info.shaderMinor = minor;
+    }
+    info.maxTextureSize = GlInteger(GL_MAX_TEXTURE_SIZE);
+    info.maxTextureUnits = GlInteger(GL_MAX_TEXTURE_IMAGE_UNITS);
+    GLfloat pointSizes[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+    info.maxPointSize = pointSizes[1];
+    info.maxDrawVertices = GlInteger(GL_MAX_ELEMENTS_VERTICES);
+    return info;
+}
+
+GpuDriverInfo GpuGl_ProbeDriverInfo(GpuDisplayMode* desktop) {
+    GpuDriverInfo info;
+    if (GpuWindow_Exists() || !GpuVideo_Init(!GpuVideo_HasDisplay())) return info;
+    if (GpuWindow_Create("probe", 64, 64)) {
+        if (GpuWindow_MakeCurrent()) {
+            info = GpuGl_QueryDriverInfo();
+            GpuWindow_ReleaseCurrent();
+        }
+        GpuWindow_Destroy();
+    }
+    *desktop = Gpu_DesktopMode();
+    GpuVideo_Shutdown();
+    return info;
 }

@@ -85,11 +85,21 @@ struct GpuUniformInfo {
 
 enum GpuClearFlags : uint32_t { kGpuClearColor = 1, kGpuClearDepth = 2, kGpuClearStencil = 4 };
 
-// What the driver says of itself; empty texts when it cannot be asked.
+// What the driver says of itself; empty texts and zero limits when it cannot
+// be asked.
 struct GpuDriverInfo {
     std::string vendor;
     std::string renderer;
     std::string version;
+    // The shading language's version: "3.30" gives 3 and 30.
+    int32_t shaderMajor = 0;
+    int32_t shaderMinor = 0;
+    int32_t maxTextureSize = 0;
+    // Textures one fragment program may sample at once.
+    int32_t maxTextureUnits = 0;
+    float maxPointSize = 0.0f;
+    // The vertices one indexed draw is meant to take at most.
+    int32_t maxDrawVertices = 0;
 };
 
 class GpuBackend {

@@ -10,6 +10,8 @@
 bool GpuVideo_Init(bool headless);
 void GpuVideo_Shutdown();
 bool GpuVideo_IsHeadless();
+// True when the environment names an X11 or Wayland display to open.
+bool GpuVideo_HasDisplay();
 
 // Creates the window (hidden size until placed) and its GL context, released
 // from the creating thread so the game thread can take it.
