@@ -11,7 +11,12 @@ void Scene_Change(int32_t scene, int32_t entered) {
     g_SceneEntered = entered;
 }
 
-void SceneState_Reset() {
+SceneState& SceneState_Init() {
     g_SceneState = SceneState{};
+    return g_SceneState;
+}
+
+void SceneState_Reset() {
+    SceneState_Init();
     g_SceneEntered = kEnteredNone;
 }

@@ -73,5 +73,8 @@ extern int32_t g_SceneEntered;
 
 // Switches to a scene with an entered value.
 void Scene_Change(int32_t scene, int32_t entered = kEnteredJust);
-// Start values (process start; tests).
+// The record's start values: scene 1, every other word 0; the entered value
+// is left alone.
+SceneState& SceneState_Init();
+// The record's start values and no entered value (process start; tests).
 void SceneState_Reset();

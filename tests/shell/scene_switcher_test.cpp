@@ -124,3 +124,15 @@ TEST_F(SceneSwitcherTest, TheDebugMenuResultGoesToItsSceneOrStartsTheChosenPlay)
         EXPECT_EQ(g_switchCalls, c.calls) << c.result << " kind " << c.kind;
     }
 }
+
+TEST_F(SceneSwitcherTest, TheStartValuesLeaveAPendingEntryAlone) {
+    g_SceneState = SceneState{1, kSceneTitle, 2, 10};
+    Scene_Change(kSceneOptions, 90);
+    const SceneState& state = SceneState_Init();
+    EXPECT_EQ(&state, &g_SceneState);
+    EXPECT_EQ(state.scene, kSceneBattle);
+    EXPECT_EQ(state.demoPlay, 0);
+    EXPECT_EQ(state.pendingStartRequest, 0);
+    EXPECT_EQ(state.titleReturnValue, 0);
+    EXPECT_EQ(g_SceneEntered, 90) << "the entered value belongs to the switch under way";
+}
