@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "net/matchmaking/online_room.h"
 #include "platform/store/peer_config.h"
 #include "rollback/online_match_setup.h"
 
@@ -47,6 +48,9 @@ struct OnlineBattleRequest {
     // A screenshot once the waiting screen has faded in and shows how long
     // the other side may still take.
     bool waitingScreenshot = false;
+    // The peer and this machine's id come from a room of the lobby service
+    // (net/matchmaking/online_room.h) rather than the command line.
+    OnlineRoomRole room = OnlineRoomRole::None;
 };
 
 // Exit status of a run whose peer wanted another battle or could not be
