@@ -1,0 +1,100 @@
+// The command line's room meeting on a real lobby service: the store's
+// client plays the host or the joining player, another client the other.
+#include "net/matchmaking/online_room.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/lobby_data.h"
+#include "store_test_service.h"
+
+namespace {
+
+const PeerEndpoint kOwnEndpoint{0x7F000001, 40001};
+
+class RoomMeeting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(service_.Start(&error)) << error;
+        ASSERT_TRUE(service_.StartStore());
+    }
+    OnlineRoomStatus StepUntilSettled(OnlineRoom& room) {
+        OnlineRoomStatus status = OnlineRoomStatus::Working;
+        EXPECT_TRUE(StorePumpUntil([&] { return (status = room.Step()) != OnlineRoomStatus::Working; }));
+        return status;
+    }
+    bool Enters(LobbyClient& client, uint64_t lobby) {
+        bool done = false, entered = false;
+        client.JoinLobby(lobby, [&](const LobbyEnterResult& r) {
+            entered = r.response == kLobbyEnterSuccess;
+            done = true;
+        });
+        EXPECT_TRUE(StorePumpUntil([&] { return done; }));
+        return entered;
+    }
+    // A room of two made by host as --online-host makes one, once the
+    // service holds its data.
+    uint64_t HostedRoom(LobbyClient& host, int32_t version) {
+        uint64_t lobby = 0;
+        host.CreateLobby(2, kOnlineRoomMembers, [&](const LobbyCreatedResult& r) { lobby = r.lobby; });
+        EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
+        host.SetLobbyData(lobby, "RoomSearchKey_MaxMemberNum", std::to_string(kOnlineRoomMembers));
+        host.SetLobbyData(lobby, "RoomSearchKey_SearchAttributes_Int_7", std::to_string(version));
+        host.SetLobbyData(lobby, "RoomPropertyKey_OwnerId", std::to_string(host.UserId()));
+        host.SetLobbyMemberData(lobby, kOnlineRoomEndpointKey, "127.0.0.1:40002");
+        bool updated = false;
+        host.SetEventHandlers(LobbyEventHandlers{
+            [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
+        EXPECT_TRUE(host.RequestLobbyData(lobby));
+        EXPECT_TRUE(StorePumpUntil([&] { return updated; }));
+        host.SetEventHandlers(LobbyEventHandlers{});
+        return lobby;
+    }
+
+    StoreTestService service_;
+};
+
+TEST_F(RoomMeeting, HostMeetsThePlayerWhoEnters) {
+    OnlineRoom room(OnlineRoomRole::Host, kOwnEndpoint);
+    ASSERT_TRUE(StorePumpUntil([&] { return room.Step() != OnlineRoomStatus::Working || room.Lobby() != 0; }));
+    ASSERT_NE(room.Lobby(), 0u) << room.Why();
+    EXPECT_EQ(LobbyId_GetDataInt(room.Lobby(), "RoomSearchKey_SearchAttributes_Int_7"), kOnlineRoomVersion);
+    LobbyClient& player = service_.Other(2);
+    ASSERT_TRUE(Enters(player, room.Lobby()));
+    player.SetLobbyMemberData(room.Lobby(), kOnlineRoomEndpointKey, "127.0.0.1:40002");
+    ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
+    EXPECT_EQ(room.Peer().id, player.UserId());
+    EXPECT_EQ(room.Peer().endpoint.port, 40002);
+    EXPECT_EQ(room.LocalId(), StoreSdk_Lobby()->UserId());
+}
+
+TEST_F(RoomMeeting, JoiningPlayerEntersAFreeRoomOfItsVersion) {
+    LobbyClient& other = service_.Other(3);
+    HostedRoom(other, kOnlineRoomVersion + 1);
+    LobbyClient& host = service_.Other(2);
+    const uint64_t lobby = HostedRoom(host, kOnlineRoomVersion);
+    OnlineRoom room(OnlineRoomRole::Join, kOwnEndpoint);
+    ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
+    EXPECT_EQ(room.Lobby(), lobby);
+    EXPECT_EQ(room.Peer().id, host.UserId());
+    EXPECT_EQ(room.Peer().endpoint.port, 40002);
+    // The host learns this side's endpoint from the room.
+    EXPECT_TRUE(StorePumpUntil([&] {
+        return host.GetLobbyMemberData(lobby, StoreSdk_Lobby()->UserId(), kOnlineRoomEndpointKey) == "127.0.0.1:40001";
+    }));
+}
+
+TEST_F(RoomMeeting, AFullRoomIsNotEnteredAndTheReasonIsGiven) {
+    LobbyClient& host = service_.Other(2);
+    const uint64_t lobby = HostedRoom(host, kOnlineRoomVersion);
+    ASSERT_TRUE(Enters(service_.Other(3), lobby));
+    OnlineRoom room(OnlineRoomRole::Join, kOwnEndpoint);
+    ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Failed);
+    EXPECT_NE(room.Why().find("no room with a free place"), std::string::npos) << room.Why();
+    EXPECT_EQ(room.Lobby(), 0u);
+    EXPECT_EQ(host.GetNumLobbyMembers(lobby), 2);
+}
+
+}  // namespace
