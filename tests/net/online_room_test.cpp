@@ -25,31 +25,15 @@ protected:
         EXPECT_TRUE(StorePumpUntil([&] { return (status = room.Step()) != OnlineRoomStatus::Working; }));
         return status;
     }
-    bool Enters(LobbyClient& client, uint64_t lobby) {
-        bool done = false, entered = false;
-        client.JoinLobby(lobby, [&](const LobbyEnterResult& r) {
-            entered = r.response == kLobbyEnterSuccess;
-            done = true;
-        });
-        EXPECT_TRUE(StorePumpUntil([&] { return done; }));
-        return entered;
-    }
     // A room of two made by host as --online-host makes one, once the
     // service holds its data.
     uint64_t HostedRoom(LobbyClient& host, int32_t version) {
-        uint64_t lobby = 0;
-        host.CreateLobby(2, kOnlineRoomMembers, [&](const LobbyCreatedResult& r) { lobby = r.lobby; });
-        EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
+        const uint64_t lobby = StoreMakeLobby(host, kOnlineRoomMembers);
         host.SetLobbyData(lobby, "RoomSearchKey_MaxMemberNum", std::to_string(kOnlineRoomMembers));
         host.SetLobbyData(lobby, "RoomSearchKey_SearchAttributes_Int_7", std::to_string(version));
         host.SetLobbyData(lobby, "RoomPropertyKey_OwnerId", std::to_string(host.UserId()));
         host.SetLobbyMemberData(lobby, kOnlineRoomEndpointKey, "127.0.0.1:40002");
-        bool updated = false;
-        host.SetEventHandlers(LobbyEventHandlers{
-            [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
-        EXPECT_TRUE(host.RequestLobbyData(lobby));
-        EXPECT_TRUE(StorePumpUntil([&] { return updated; }));
-        host.SetEventHandlers(LobbyEventHandlers{});
+        EXPECT_TRUE(StoreRefreshLobby(host, lobby));
         return lobby;
     }
 
@@ -62,7 +46,7 @@ TEST_F(RoomMeeting, HostMeetsThePlayerWhoEnters) {
     ASSERT_NE(room.Lobby(), 0u) << room.Why();
     EXPECT_EQ(LobbyId_GetDataInt(room.Lobby(), "RoomSearchKey_SearchAttributes_Int_7"), kOnlineRoomVersion);
     LobbyClient& player = service_.Other(2);
-    ASSERT_TRUE(Enters(player, room.Lobby()));
+    ASSERT_TRUE(StoreEnterLobby(player, room.Lobby()));
     player.SetLobbyMemberData(room.Lobby(), kOnlineRoomEndpointKey, "127.0.0.1:40002");
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Peer().id, player.UserId());
@@ -89,7 +73,7 @@ TEST_F(RoomMeeting, JoiningPlayerEntersAFreeRoomOfItsVersion) {
 TEST_F(RoomMeeting, AFullRoomIsNotEnteredAndTheReasonIsGiven) {
     LobbyClient& host = service_.Other(2);
     const uint64_t lobby = HostedRoom(host, kOnlineRoomVersion);
-    ASSERT_TRUE(Enters(service_.Other(3), lobby));
+    ASSERT_TRUE(StoreEnterLobby(service_.Other(3), lobby));
     OnlineRoom room(OnlineRoomRole::Join, kOwnEndpoint);
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Failed);
     EXPECT_NE(room.Why().find("no room with a free place"), std::string::npos) << room.Why();

@@ -20,24 +20,12 @@ protected:
         ASSERT_TRUE(service_.Start(&error)) << error;
         ASSERT_TRUE(service_.StartStore());
     }
-    int32_t Run(WebApiRequest& request) {
-        if (!request.Start(0x100)) return request.State();
-        EXPECT_TRUE(StorePumpUntil([&] { return !request.IsRunning(); }));
-        return request.State();
-    }
+    int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
     // A lobby of client's with this data, once the service holds it.
     uint64_t LobbyWith(LobbyClient& client, int32_t limit, const std::vector<std::pair<std::string, std::string>>& data) {
-        uint64_t lobby = 0;
-        client.CreateLobby(2, limit, [&](const LobbyCreatedResult& r) { lobby = r.lobby; });
-        EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
+        const uint64_t lobby = StoreMakeLobby(client, limit);
         for (const auto& [key, value] : data) EXPECT_TRUE(client.SetLobbyData(lobby, key, value));
-        // The client's own read comes back after its writes.
-        bool updated = false;
-        client.SetEventHandlers(LobbyEventHandlers{
-            [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
-        EXPECT_TRUE(client.RequestLobbyData(lobby));
-        EXPECT_TRUE(StorePumpUntil([&] { return updated; }));
-        client.SetEventHandlers(LobbyEventHandlers{});
+        EXPECT_TRUE(StoreRefreshLobby(client, lobby));
         return lobby;
     }
     uint64_t Room(LobbyClient& client) {
@@ -154,9 +142,7 @@ TEST_F(SessionSearch, ReadFailsOnRoomsThatDoNotFitTheRecord) {
     const uint64_t noLimit = LobbyWith(owner, 2, {});
     LobbyClient& second = service_.Other(3);
     const uint64_t crowded = LobbyWith(second, 3, {{"RoomSearchKey_MaxMemberNum", "3"}});
-    bool joined = false;
-    service_.Other(4).JoinLobby(crowded, [&](const LobbyEnterResult& r) { joined = r.response == kLobbyEnterSuccess; });
-    ASSERT_TRUE(StorePumpUntil([&] { return joined; }));
+    ASSERT_TRUE(StoreEnterLobby(service_.Other(4), crowded));
     struct Case {
         uint64_t lobby;
         int32_t capacity;
