@@ -53,7 +53,8 @@ std::string OwnerName(WebApiRun& run, LobbyClient* client, uint64_t owner) {
 
 // The lobby data answers the store has delivered, per lobby: a read waits
 // for the count to move past the one it saw before asking. The store's
-// listener is added once and lives as long as the process.
+// listener is added once and lives as long as the process (only tests clear
+// the store's listeners).
 class LobbyDataArrivals {
 public:
     static void Listen() {

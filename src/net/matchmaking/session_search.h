@@ -106,7 +106,8 @@ public:
     // The parts to fill and how many members a record takes. false without
     // sessions.
     bool SetResponseFlags(uint32_t flags, int32_t memberCapacity);
-    // The records once the request has ended; those filled in found order.
+    // The records, to be read once the request has ended; Found gives those
+    // filled, in record order.
     const std::vector<GameSessionRecord>& Records() const { return *records_; }
     std::vector<const GameSessionRecord*> Found() const;
 
