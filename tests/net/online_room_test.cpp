@@ -13,13 +13,8 @@ namespace {
 
 const PeerEndpoint kOwnEndpoint{0x7F000001, 40001};
 
-class RoomMeeting : public ::testing::Test {
+class RoomMeeting : public StoreServiceTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(service_.Start(&error)) << error;
-        ASSERT_TRUE(service_.StartStore());
-    }
     OnlineRoomStatus StepUntilSettled(OnlineRoom& room) {
         OnlineRoomStatus status = OnlineRoomStatus::Working;
         EXPECT_TRUE(StorePumpUntil([&] { return (status = room.Step()) != OnlineRoomStatus::Working; }));
@@ -36,8 +31,6 @@ protected:
         EXPECT_TRUE(StoreRefreshLobby(host, lobby));
         return lobby;
     }
-
-    StoreTestService service_;
 };
 
 TEST_F(RoomMeeting, HostMeetsThePlayerWhoEnters) {

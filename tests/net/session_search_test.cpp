@@ -13,13 +13,8 @@
 
 namespace {
 
-class SessionSearch : public ::testing::Test {
+class SessionSearch : public StoreServiceTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(service_.Start(&error)) << error;
-        ASSERT_TRUE(service_.StartStore());
-    }
     int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
     // A lobby of client's with this data, once the service holds it.
     uint64_t LobbyWith(LobbyClient& client, int32_t limit, const std::vector<std::pair<std::string, std::string>>& data) {
@@ -49,8 +44,6 @@ protected:
         c.intValue = version;
         return c;
     }
-
-    StoreTestService service_;
 };
 
 TEST_F(SessionSearch, MaxResultsOutsideOneToFiftyIsTwenty) {

@@ -13,13 +13,8 @@ namespace {
 
 int g_callerRecord = 0;
 
-class GameSessions : public ::testing::Test {
+class GameSessions : public StoreServiceTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(service_.Start(&error)) << error;
-        ASSERT_TRUE(service_.StartStore());
-    }
     int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
     uint64_t LobbyOf(LobbyClient& owner, int32_t limit) { return StoreMakeLobby(owner, limit); }
     bool Joins(LobbyClient& client, uint64_t lobby) { return StoreEnterLobby(client, lobby); }
@@ -28,8 +23,6 @@ protected:
         EXPECT_TRUE(StoreRefreshLobby(client, lobby));
         return client.GetLobbyData(lobby, key);
     }
-
-    StoreTestService service_;
 };
 
 TEST_F(GameSessions, CreatePrepareRefusesBadSettings) {

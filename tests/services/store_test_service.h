@@ -114,3 +114,15 @@ private:
     LobbyServer server_;
     std::vector<std::unique_ptr<LobbyClient>> others_;
 };
+
+// A test with the service started and the store started against it.
+class StoreServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(service_.Start(&error)) << error;
+        ASSERT_TRUE(service_.StartStore());
+    }
+
+    StoreTestService service_;
+};
