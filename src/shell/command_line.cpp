@@ -236,7 +236,7 @@ const char* CommandLine_HelpText() {
            "                     TALVORIN_USER_NUMBER)\n"
            "  --online-join      find a room on the lobby service with a free place,\n"
            "                     enter it and play side 1 against its host (with\n"
-           "                     --local-port); full rooms are named and not entered\n"
+           "                     --local-port); rooms that are full are not entered\n"
            "  --waiting-screenshot\n"
            "                     online: a screenshot once the wait for a silent peer\n"
            "                     shows, with the time it has left\n"
