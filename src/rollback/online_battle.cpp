@@ -306,7 +306,7 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
 // true once it is. A room that cannot be met ends the run and says why.
 bool MeetInRoom() {
     if (g_online.request.room == OnlineRoomRole::None) return true;
-    if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind);
+    if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
     switch (g_online.room->Step()) {
     case OnlineRoomStatus::Working: return false;
     case OnlineRoomStatus::Failed: Refuse(("no room battle: " + g_online.room->Why()).c_str());

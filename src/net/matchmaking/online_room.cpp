@@ -1,5 +1,6 @@
 #include "net/matchmaking/online_room.h"
 
+#include <charconv>
 #include <cinttypes>
 
 #include "net/lobby/lobby_client.h"
@@ -15,7 +16,7 @@ constexpr const char* kRoomType = "PLAYER_MATCH";
 uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
 }  // namespace
 
-OnlineRoom::OnlineRoom(OnlineRoomRole role, const PeerEndpoint& endpoint) : role_(role), endpoint_(endpoint) {}
+OnlineRoom::OnlineRoom(OnlineRoomRole role, uint16_t udpPort) : role_(role), udpPort_(udpPort) {}
 
 OnlineRoom::~OnlineRoom() {
     LobbyClient* client = StoreSdk_Lobby();
@@ -30,8 +31,17 @@ OnlineRoomStatus OnlineRoom::Fail(const std::string& why) {
 
 bool OnlineRoom::MemberEndpoint(uint64_t member, PeerEndpoint* out) const {
     LobbyClient* client = StoreSdk_Lobby();
-    const std::string text = client ? client->GetLobbyMemberData(lobby_, member, kOnlineRoomEndpointKey) : "";
-    return !text.empty() && PeerEndpoint_Parse(text, out) && out->port != 0;
+    if (!client) return false;
+    const std::string text = client->GetLobbyMemberData(lobby_, member, kOnlineRoomPortKey);
+    uint32_t port = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (failure != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby_)) {
+        if (entry.id != member || entry.ipv4 == 0) continue;
+        *out = PeerEndpoint{entry.ipv4, uint16_t(port)};
+        return true;
+    }
+    return false;
 }
 
 OnlineRoomStatus OnlineRoom::Step() {
@@ -75,7 +85,7 @@ void OnlineRoom::StepHost() {
             Fail("the lobby service did not make the room (state " + std::to_string(state) + ")");
             return;
         }
-        client->SetLobbyMemberData(lobby_, kOnlineRoomEndpointKey, PeerEndpoint_Text(endpoint_));
+        client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
         Log_Line("online: room %" PRIu64 " made; waiting for a player", lobby_);
         stage_ = Stage::AwaitMember;
         frames_ = 0;
@@ -184,7 +194,7 @@ void OnlineRoom::StepJoin() {
             Fail("the room refused the join: it filled up or closed meanwhile");
             return;
         }
-        client->SetLobbyMemberData(lobby_, kOnlineRoomEndpointKey, PeerEndpoint_Text(endpoint_));
+        client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
         stage_ = Stage::AwaitHost;
         frames_ = 0;
         return;

@@ -2,9 +2,11 @@
 // until the online menus exist: a host makes a room of two and waits for a
 // player; a joining player searches the rooms of this game version, reads
 // them, takes the first that has a free place and enters it. Each member
-// puts the UDP endpoint its peer messages use in its member data, so the
-// two learn each other's id and endpoint from the room; what follows (the
-// network manager's match and the battle) is the online link's.
+// puts the UDP port its peer messages use in its member data; the address
+// is the one the lobby service saw the member connect from, so no member
+// can point the other's traffic at a third machine. The two learn each
+// other's id and endpoint from the room; what follows (the network
+// manager's match and the battle) is the online link's.
 //
 // Every wait has a time limit: a host waits a minute for a player; a
 // joining player searches for ten seconds and, once in, waits ten seconds
@@ -26,7 +28,7 @@ enum class OnlineRoomStatus { Working, Met, Failed };
 // of the game are not found.
 constexpr int32_t kOnlineRoomVersion = 1;
 constexpr int32_t kOnlineRoomMembers = 2;
-constexpr const char* kOnlineRoomEndpointKey = "MemberPropertyKey_Endpoint";
+constexpr const char* kOnlineRoomPortKey = "MemberPropertyKey_PeerPort";
 constexpr int32_t kOnlineRoomHostWaitFrames = 3600;
 constexpr int32_t kOnlineRoomSearchTries = 10;
 constexpr int32_t kOnlineRoomSearchEveryFrames = 60;
@@ -34,7 +36,8 @@ constexpr int32_t kOnlineRoomEndpointWaitFrames = 600;
 
 class OnlineRoom {
 public:
-    OnlineRoom(OnlineRoomRole role, const PeerEndpoint& endpoint);
+    // udpPort: the port this machine's peer messages use.
+    OnlineRoom(OnlineRoomRole role, uint16_t udpPort);
     ~OnlineRoom();
     OnlineRoom(const OnlineRoom&) = delete;
     OnlineRoom& operator=(const OnlineRoom&) = delete;
@@ -53,11 +56,12 @@ private:
     void StepHost();
     void StepJoin();
     void StartSearch();
-    // The endpoint a member of the room has written; false while none.
+    // A member's endpoint: the service's address of it with the port it
+    // wrote; false while either is unknown or the port is no port.
     bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const;
 
     OnlineRoomRole role_;
-    PeerEndpoint endpoint_;
+    uint16_t udpPort_;
     Stage stage_ = Stage::Start;
     OnlineRoomStatus status_ = OnlineRoomStatus::Working;
     uint64_t localId_ = 0;
