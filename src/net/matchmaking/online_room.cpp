@@ -14,6 +14,15 @@ constexpr const char* kRoomSearchIndex = "PLAYER_MATCH";
 constexpr const char* kRoomType = "PLAYER_MATCH";
 
 uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
+
+// Why a request to the service failed: its state, or that the service
+// could not be reached at all.
+std::string ServiceFailure(const std::string& what, int32_t state) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (client && !client->Connected())
+        return what + ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
+    return what + " (state " + std::to_string(state) + ")";
+}
 }  // namespace
 
 OnlineRoom::OnlineRoom(OnlineRoomRole role, uint16_t udpPort) : role_(role), udpPort_(udpPort) {}
@@ -82,7 +91,7 @@ void OnlineRoom::StepHost() {
         create_->Finish();
         // A room made without a ping location is still a room.
         if ((state != kWebApiSuccess && state != kWebApiDataMissing) || !LobbyId_IsLobby(lobby_)) {
-            Fail("the lobby service did not make the room (state " + std::to_string(state) + ")");
+            Fail(ServiceFailure("the lobby service did not make the room", state));
             return;
         }
         client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
@@ -128,7 +137,7 @@ void OnlineRoom::StepJoin() {
         const std::vector<std::string> found = search_->Results();
         search_->Finish();
         if (state != kWebApiSuccess) {
-            Fail("the room search failed (state " + std::to_string(state) + ")");
+            Fail(ServiceFailure("the room search failed", state));
             return;
         }
         if (found.empty()) {
@@ -154,7 +163,7 @@ void OnlineRoom::StepJoin() {
     case Stage::Reading: {
         if (read_->IsRunning()) return;
         if (read_->State() != kWebApiSuccess) {
-            Fail("the rooms found could not be read (state " + std::to_string(read_->State()) + ")");
+            Fail(ServiceFailure("the rooms found could not be read", read_->State()));
             return;
         }
         std::string full;
