@@ -41,6 +41,7 @@ enum class Phase { Off, Open, Handshake, Playing, Ended };
 struct OnlineBattle {
     Phase phase = Phase::Off;
     OnlineBattleRequest request;
+    std::unique_ptr<OnlineRoom> room;
     std::unique_ptr<OnlineLink> link;
     bool battleSeen = false;
     bool fightSeen = false;
@@ -270,10 +271,57 @@ void StepPlaying() {
     }
 }
 
+// An online battle whose peer is met in a room of the lobby service.
+bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequest* out, std::string* error) {
+    const char* option = commandLine.onlineHost ? "--online-host" : "--online-join";
+    OnlineBattleRequest request;
+    request.room = commandLine.onlineHost ? OnlineRoomRole::Host : OnlineRoomRole::Join;
+    request.side = commandLine.onlineHost ? 0 : 1;
+    request.frameDelay = commandLine.frameDelay;
+    request.screenshotFrames = commandLine.battleScreenshotFrames;
+    request.waitingScreenshot = commandLine.waitingScreenshot;
+    std::string problem;
+    if (commandLine.onlineHost && commandLine.onlineJoin)
+        problem = "--online-host and --online-join exclude each other";
+    else if (commandLine.onlineSide >= 0 || !commandLine.onlinePeer.empty() || !commandLine.onlineId.empty() ||
+             !commandLine.onlineSpectate.empty() || !commandLine.onlineSpectators.empty())
+        problem = std::string(option) +
+                  " meets the other player in a room: no --online-side, --peer, --online-id, --spectate or "
+                  "--spectators";
+    else if (commandLine.localPort == 0)
+        problem = std::string(option) + " needs --local-port N";
+    else if (!OnlineMatchSetup_Parse(commandLine.onlineMatch, &request.setup, &problem))
+        problem = "--match: " + problem;
+    if (!problem.empty()) {
+        *error = "talvorin: " + problem;
+        return false;
+    }
+    request.setupGiven = commandLine.onlineHost || !commandLine.onlineMatch.empty();
+    request.bind.port = uint16_t(commandLine.localPort);
+    *out = request;
+    return true;
+}
+
+// The room of a host or joining player, stepped until the peer is known;
+// true once it is. A room that cannot be met ends the run and says why.
+bool MeetInRoom() {
+    if (g_online.request.room == OnlineRoomRole::None) return true;
+    if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
+    switch (g_online.room->Step()) {
+    case OnlineRoomStatus::Working: return false;
+    case OnlineRoomStatus::Failed: Refuse(("no room battle: " + g_online.room->Why()).c_str());
+    case OnlineRoomStatus::Met: break;
+    }
+    g_online.request.localId = g_online.room->LocalId();
+    g_online.request.peer = g_online.room->Peer();
+    return true;
+}
+
 }  // namespace
 
 bool OnlineBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequest* out, std::string* error) {
     error->clear();
+    if (commandLine.onlineHost || commandLine.onlineJoin) return RoomBattle_FromCommandLine(commandLine, out, error);
     const bool watching = !commandLine.onlineSpectate.empty();
     if (commandLine.onlineSide < 0 && !watching) {
         if (!commandLine.onlinePeer.empty() || !commandLine.onlineMatch.empty() ||
@@ -381,6 +429,7 @@ void OnlineBattle_FrameUpdate() {
         // boot's logos or the title, which wait), so the machines start their
         // sessions together once it ends: a watcher that came more than three
         // seconds after its host would be dropped.
+        if (!MeetInRoom()) return;
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();

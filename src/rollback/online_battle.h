@@ -1,7 +1,9 @@
 // An online battle started from the command line, until the online menus
 // start one: this machine plays one side against one peer over UDP with
 // rollback, or watches the battle of a side-0 machine that lists it among
-// its spectators. Once the game has come to rest after its wake-up, the
+// its spectators. The peer may also be met in a room of the lobby
+// service (--online-host makes it, --online-join finds and enters it; see
+// net/matchmaking/online_room.h) while the game wakes up. Once the game has come to rest after its wake-up, the
 // battle data of the set-up loads and the match handshake shows the machines
 // each other's battle set-up (a different one ends the run with a message; a
 // host waits for its watchers as for its peer, since a watcher must be in
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "net/matchmaking/online_room.h"
 #include "platform/store/peer_config.h"
 #include "rollback/online_match_setup.h"
 
@@ -47,6 +50,9 @@ struct OnlineBattleRequest {
     // A screenshot once the waiting screen has faded in and shows how long
     // the other side may still take.
     bool waitingScreenshot = false;
+    // The peer and this machine's id come from a room of the lobby service
+    // (net/matchmaking/online_room.h) rather than the command line.
+    OnlineRoomRole room = OnlineRoomRole::None;
 };
 
 // Exit status of a run whose peer wanted another battle or could not be

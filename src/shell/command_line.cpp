@@ -158,6 +158,10 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.onlineSpectate = value;
         } else if (arg == "--spectators") {
             result.onlineSpectators = value;
+        } else if (arg == "--online-host") {
+            result.onlineHost = true;
+        } else if (arg == "--online-join") {
+            result.onlineJoin = true;
         } else if (arg == "--waiting-screenshot") {
             result.waitingScreenshot = true;
         } else if (arg == "--battle-screenshots") {
@@ -225,6 +229,14 @@ const char* CommandLine_HelpText() {
            "  --spectate ID@HOST:PORT\n"
            "                     watch the online battle of that side-0 machine\n"
            "                     (with --local-port and its --match)\n"
+           "  --online-host      make a room on the lobby service and play side 0\n"
+           "                     against the first player who enters it (with\n"
+           "                     --local-port and --match; the service and the user\n"
+           "                     come from TALVORIN_LOBBY_SERVICE and\n"
+           "                     TALVORIN_USER_NUMBER)\n"
+           "  --online-join      find a room on the lobby service with a free place,\n"
+           "                     enter it and play side 1 against its host (with\n"
+           "                     --local-port); rooms that are full are not entered\n"
            "  --waiting-screenshot\n"
            "                     online: a screenshot once the wait for a silent peer\n"
            "                     shows, with the time it has left\n"

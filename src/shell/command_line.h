@@ -58,6 +58,10 @@ struct CommandLine {
     std::string onlineSpectate;
     std::string onlineSpectators;
     bool waitingScreenshot = false;
+    // Meet the other player through the lobby service: make a room and play
+    // side 0 (--online-host), or find one and play side 1 (--online-join).
+    bool onlineHost = false;
+    bool onlineJoin = false;
     // Launcher settings "name=value" (--launcher-set), applied in order.
     std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.

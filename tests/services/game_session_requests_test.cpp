@@ -13,47 +13,16 @@ namespace {
 
 int g_callerRecord = 0;
 
-class GameSessions : public ::testing::Test {
+class GameSessions : public StoreServiceTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(service_.Start(&error)) << error;
-        ASSERT_TRUE(service_.StartStore());
-    }
-    // Runs a request the way a menu does: start, poll every frame, read.
-    int32_t Run(WebApiRequest& request) {
-        if (!request.Start(0x100)) return request.State();
-        EXPECT_TRUE(StorePumpUntil([&] { return !request.IsRunning(); }));
-        return request.State();
-    }
-    // A lobby made by another player, for the store's client to join.
-    uint64_t LobbyOf(LobbyClient& owner, int32_t limit) {
-        uint64_t lobby = 0;
-        owner.CreateLobby(2, limit, [&](const LobbyCreatedResult& r) { lobby = r.lobby; });
-        EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
-        return lobby;
-    }
-    bool Joins(LobbyClient& client, uint64_t lobby) {
-        bool done = false, entered = false;
-        client.JoinLobby(lobby, [&](const LobbyEnterResult& r) {
-            entered = r.response == kLobbyEnterSuccess;
-            done = true;
-        });
-        EXPECT_TRUE(StorePumpUntil([&] { return done; }));
-        return entered;
-    }
+    int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
+    uint64_t LobbyOf(LobbyClient& owner, int32_t limit) { return StoreMakeLobby(owner, limit); }
+    bool Joins(LobbyClient& client, uint64_t lobby) { return StoreEnterLobby(client, lobby); }
     // What another client reads of the lobby's data once it has asked again.
     std::string DataSeenBy(LobbyClient& client, uint64_t lobby, const std::string& key) {
-        bool updated = false;
-        client.SetEventHandlers(LobbyEventHandlers{
-            [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
-        EXPECT_TRUE(client.RequestLobbyData(lobby));
-        EXPECT_TRUE(StorePumpUntil([&] { return updated; }));
-        client.SetEventHandlers(LobbyEventHandlers{});
+        EXPECT_TRUE(StoreRefreshLobby(client, lobby));
         return client.GetLobbyData(lobby, key);
     }
-
-    StoreTestService service_;
 };
 
 TEST_F(GameSessions, CreatePrepareRefusesBadSettings) {

@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "lobby_service/lobby_server.h"
 #include "net/lobby/lobby_client.h"
 #include "platform/store/store.h"
 #include "services/store_sdk.h"
+#include "services/webapi_request.h"
 #include "support/temp_folder.h"
 
 using StoreSettings = std::map<std::string, std::string>;
@@ -40,6 +43,43 @@ inline bool StorePumpUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// Runs a request the way a menu does: start, poll every frame, read.
+inline int32_t StoreRunRequest(WebApiRequest& request) {
+    if (!request.Start(0x100)) return request.State();
+    EXPECT_TRUE(StorePumpUntil([&] { return !request.IsRunning(); }));
+    return request.State();
+}
+
+// A lobby made by client, once it is made (0 when it is not).
+inline uint64_t StoreMakeLobby(LobbyClient& client, int32_t limit) {
+    uint64_t lobby = 0;
+    client.CreateLobby(2, limit, [&](const LobbyCreatedResult& r) { lobby = r.lobby; });
+    EXPECT_TRUE(StorePumpUntil([&] { return lobby != 0; }));
+    return lobby;
+}
+
+inline bool StoreEnterLobby(LobbyClient& client, uint64_t lobby) {
+    bool done = false, entered = false;
+    client.JoinLobby(lobby, [&](const LobbyEnterResult& r) {
+        entered = r.response == kLobbyEnterSuccess;
+        done = true;
+    });
+    EXPECT_TRUE(StorePumpUntil([&] { return done; }));
+    return entered;
+}
+
+// Asks for the lobby's data again and waits for it: what client wrote
+// before is then held by the service, and what others wrote is mirrored.
+// client's event handlers are cleared.
+inline bool StoreRefreshLobby(LobbyClient& client, uint64_t lobby) {
+    bool updated = false;
+    client.SetEventHandlers(LobbyEventHandlers{
+        [&](const LobbyDataUpdate& u) { updated = updated || u.member == lobby; }, nullptr, nullptr, nullptr, nullptr});
+    const bool asked = client.RequestLobbyData(lobby) && StorePumpUntil([&] { return updated; });
+    client.SetEventHandlers(LobbyEventHandlers{});
+    return asked;
 }
 
 class StoreTestService {
@@ -73,4 +113,16 @@ private:
     TempFolder folder_{"talvorin-store"};
     LobbyServer server_;
     std::vector<std::unique_ptr<LobbyClient>> others_;
+};
+
+// A test with the service started and the store started against it.
+class StoreServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(service_.Start(&error)) << error;
+        ASSERT_TRUE(service_.StartStore());
+    }
+
+    StoreTestService service_;
 };

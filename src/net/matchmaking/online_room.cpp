@@ -1,0 +1,226 @@
+#include "net/matchmaking/online_room.h"
+
+#include <charconv>
+#include <cinttypes>
+
+#include "net/lobby/lobby_client.h"
+#include "platform/os/log.h"
+#include "services/lobby_data.h"
+#include "services/store_sdk.h"
+
+namespace {
+constexpr int32_t kRoomSessionKind = 1;
+constexpr const char* kRoomSearchIndex = "PLAYER_MATCH";
+constexpr const char* kRoomType = "PLAYER_MATCH";
+
+uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
+
+// Why a request to the service failed: its state, or that the service
+// could not be reached at all.
+std::string ServiceFailure(const std::string& what, int32_t state) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (client && !client->Connected())
+        return what + ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
+    return what + " (state " + std::to_string(state) + ")";
+}
+}  // namespace
+
+OnlineRoom::OnlineRoom(OnlineRoomRole role, uint16_t udpPort) : role_(role), udpPort_(udpPort) {}
+
+OnlineRoom::~OnlineRoom() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (client && LobbyId_IsLobby(lobby_)) client->LeaveLobby(lobby_);
+}
+
+OnlineRoomStatus OnlineRoom::Fail(const std::string& why) {
+    why_ = why;
+    stage_ = Stage::Done;
+    return status_ = OnlineRoomStatus::Failed;
+}
+
+bool OnlineRoom::MemberEndpoint(uint64_t member, PeerEndpoint* out) const {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    const std::string text = client->GetLobbyMemberData(lobby_, member, kOnlineRoomPortKey);
+    uint32_t port = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (failure != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby_)) {
+        if (entry.id != member || entry.ipv4 == 0) continue;
+        *out = PeerEndpoint{entry.ipv4, uint16_t(port)};
+        return true;
+    }
+    return false;
+}
+
+OnlineRoomStatus OnlineRoom::Step() {
+    if (stage_ == Stage::Done) return status_;
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return Fail("online play is off: the lobby service settings are not usable (see the log)");
+    ++frames_;
+    if (stage_ == Stage::Start) {
+        localId_ = client->UserId();
+        frames_ = 0;
+        if (role_ == OnlineRoomRole::Host) {
+            create_ = std::make_unique<CreateGameSessionRequest>();
+            create_->SetSettings(this);
+            create_->SetSessionKind(kRoomSessionKind);
+            create_->SetMaxMembers(kOnlineRoomMembers);
+            create_->SetRoomType(kRoomType);
+            create_->IntAttributes()[0] = {1, kOnlineRoomVersion};
+            if (!create_->Start(OwnerOf(this))) return Fail("the room could not be asked for");
+            stage_ = Stage::Creating;
+        } else {
+            StartSearch();
+        }
+        return status_;
+    }
+    if (role_ == OnlineRoomRole::Host)
+        StepHost();
+    else
+        StepJoin();
+    return status_;
+}
+
+void OnlineRoom::StepHost() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (stage_ == Stage::Creating) {
+        if (create_->IsRunning()) return;
+        const int32_t state = create_->State();
+        lobby_ = GameSession_CurrentLobby();
+        create_->Finish();
+        // A room made without a ping location is still a room.
+        if ((state != kWebApiSuccess && state != kWebApiDataMissing) || !LobbyId_IsLobby(lobby_)) {
+            Fail(ServiceFailure("the lobby service did not make the room", state));
+            return;
+        }
+        client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
+        Log_Line("online: room %" PRIu64 " made; waiting for a player", lobby_);
+        stage_ = Stage::AwaitMember;
+        frames_ = 0;
+        return;
+    }
+    // AwaitMember: the first other member whose endpoint is known.
+    for (const LobbyMember& member : client->GetLobbyMembers(lobby_)) {
+        PeerEndpoint endpoint;
+        if (member.id == localId_ || !MemberEndpoint(member.id, &endpoint)) continue;
+        peer_ = {member.id, endpoint};
+        Log_Line("online: %s (%" PRIu64 ") entered the room from %s", member.name.c_str(), member.id,
+                 PeerEndpoint_Text(endpoint).c_str());
+        stage_ = Stage::Done;
+        status_ = OnlineRoomStatus::Met;
+        return;
+    }
+    if (frames_ >= kOnlineRoomHostWaitFrames) Fail("nobody entered the room within a minute");
+}
+
+void OnlineRoom::StartSearch() {
+    ++searches_;
+    frames_ = 0;
+    search_ = std::make_unique<SessionSearchRequest>();
+    search_->ResetConditions();
+    search_->SetIntCondition(0, 1, kOnlineRoomVersion);
+    search_->SetSearchIndex(kRoomSearchIndex);
+    if (!search_->Start(OwnerOf(this))) {
+        Fail("the room search could not be asked for");
+        return;
+    }
+    stage_ = Stage::Searching;
+}
+
+void OnlineRoom::StepJoin() {
+    LobbyClient* client = StoreSdk_Lobby();
+    switch (stage_) {
+    case Stage::Searching: {
+        if (search_->IsRunning()) return;
+        const int32_t state = search_->State();
+        const std::vector<std::string> found = search_->Results();
+        search_->Finish();
+        if (state != kWebApiSuccess) {
+            Fail(ServiceFailure("the room search failed", state));
+            return;
+        }
+        if (found.empty()) {
+            if (searches_ >= kOnlineRoomSearchTries) {
+                Fail("no room with a free place was found in 10 s (full rooms are not listed): start one with "
+                     "--online-host");
+                return;
+            }
+            stage_ = Stage::Pause;
+            frames_ = 0;
+            return;
+        }
+        read_ = std::make_unique<GameSessionsReadRequest>();
+        read_->SetSessionIds(found);
+        read_->SetResponseFlags(kSessionReadOwner | kSessionReadMaxMembers | kSessionReadMembers, kSessionMaxPeople);
+        if (!read_->Start(OwnerOf(this))) {
+            Fail("the rooms found could not be read");
+            return;
+        }
+        stage_ = Stage::Reading;
+        return;
+    }
+    case Stage::Reading: {
+        if (read_->IsRunning()) return;
+        if (read_->State() != kWebApiSuccess) {
+            Fail(ServiceFailure("the rooms found could not be read", read_->State()));
+            return;
+        }
+        std::string full;
+        const GameSessionRecord* pick = nullptr;
+        for (const GameSessionRecord* record : read_->Found()) {
+            if (int32_t(record->members.size()) < record->maxMembers) {
+                pick = record;
+                break;
+            }
+            full += (full.empty() ? "" : ", ") + std::string("room ") + record->sessionId + " of " +
+                    (record->ownerName.empty() ? "?" : record->ownerName) + " (" +
+                    std::to_string(record->members.size()) + " of " + std::to_string(record->maxMembers) + ")";
+        }
+        if (!pick) {
+            Fail(full.empty() ? "the rooms found are gone" : "every room found is full: " + full);
+            return;
+        }
+        Log_Line("online: joining room %s of %s", pick->sessionId.c_str(), pick->ownerName.c_str());
+        join_ = std::make_unique<JoinGameSessionRequest>();
+        join_->SetCaller(this);
+        join_->SetSessionId(pick->sessionId);
+        peer_.id = pick->owner;
+        read_->Finish();
+        if (!join_->Start(OwnerOf(this))) {
+            Fail("the join could not be asked for");
+            return;
+        }
+        stage_ = Stage::Joining;
+        return;
+    }
+    case Stage::Joining: {
+        if (join_->IsRunning()) return;
+        const int32_t state = join_->State();
+        join_->Finish();
+        lobby_ = GameSession_CurrentLobby();
+        if ((state != kWebApiSuccess && state != kWebApiDataMissing) || !LobbyId_IsLobby(lobby_)) {
+            Fail("the room refused the join: it filled up or closed meanwhile");
+            return;
+        }
+        client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
+        stage_ = Stage::AwaitHost;
+        frames_ = 0;
+        return;
+    }
+    case Stage::Pause:
+        if (frames_ >= kOnlineRoomSearchEveryFrames) StartSearch();
+        return;
+    case Stage::AwaitHost:
+        if (MemberEndpoint(peer_.id, &peer_.endpoint)) {
+            Log_Line("online: in room %" PRIu64 "; its host %" PRIu64 " plays from %s", lobby_, peer_.id,
+                     PeerEndpoint_Text(peer_.endpoint).c_str());
+            stage_ = Stage::Done;
+            status_ = OnlineRoomStatus::Met;
+        } else if (frames_ >= kOnlineRoomEndpointWaitFrames) {
+            Fail("the room's host gave no endpoint within 10 s");
+        }
+        return;
+    default: return;
+    }
+}

@@ -1,0 +1,96 @@
+// Two game processes meet in a room of the lobby service and play their
+// match to the end: one makes the room (--online-host), the other finds
+// and enters it (--online-join), and both confirm the same checksum for
+// every 60th frame. A third player who searches while the room is full
+// enters nothing and says why. The service stores its lobbies in SQLite,
+// or in PostgreSQL behind two service instances, the players on different
+// ones.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lobby_service/lobby_server.h"
+#include "rollback/online_battle.h"
+#include "netplay_processes.h"
+#include "pg_cluster.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace netplay;
+
+enum class RoomStorage { Sqlite, Postgres };
+
+class RoomBattle : public testing::TestWithParam<RoomStorage> {};
+
+std::string PlayerEnvironment(const LobbyServer& server, int number, const char* name) {
+    return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server.Port()) +
+           " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+}
+
+TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
+    TempFolder folder("talvorin-room-battle");
+    std::string storage = (folder.Path() / "lobby.db").string();
+    PgCluster cluster;
+    if (GetParam() == RoomStorage::Postgres) {
+        std::string error;
+        bool missing = false;
+        if (!cluster.Start(&error, &missing)) {
+            if (missing) GTEST_SKIP() << "skipped: " << error;
+            FAIL() << error;
+        }
+        storage = cluster.Connection();
+    }
+    std::vector<std::unique_ptr<LobbyServer>> services;
+    for (int i = 0; i < (GetParam() == RoomStorage::Postgres ? 2 : 1); ++i) {
+        services.push_back(std::make_unique<LobbyServer>());
+        std::string error;
+        ASSERT_TRUE(services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+    }
+    const LobbyServer& hostService = *services.front();
+    const LobbyServer& joinService = *services.back();
+
+    GameProcess host, guest, late;
+    host.Start(folder.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
+               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(60))) << host.Log();
+    guest.Start(folder.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
+    ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(60))) << host.Log();
+    late.Start(folder.Path() / "late", PlayerEnvironment(joinService, 3, "Carol"),
+               "--no-draw --online-join --local-port " + std::to_string(FreePort()));
+    EXPECT_EQ(late.Wait(), kExitOnlineRefused);
+    EXPECT_NE(late.Log().find("no room with a free place"), std::string::npos) << late.Log();
+    EXPECT_EQ(late.Log().find("joining room"), std::string::npos);
+
+    SideRun runs[2];
+    runs[0].status = host.Wait();
+    runs[1].status = guest.Wait();
+    runs[0].log = host.Log();
+    runs[1].log = guest.Log();
+    for (SideRun& run : runs) {
+        ReadLog(run);
+        ASSERT_EQ(run.status, 0) << run.log.substr(0, 4000);
+        EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
+        EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
+    }
+    EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
+    int compared = 0;
+    for (const auto& [frame, checksum] : runs[0].confirmed) {
+        const auto other = runs[1].confirmed.find(frame);
+        if (other == runs[1].confirmed.end()) continue;
+        EXPECT_EQ(checksum, other->second) << "confirmed frame " << frame;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
+    EXPECT_EQ(runs[0].ending, runs[1].ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, RoomBattle, testing::Values(RoomStorage::Sqlite, RoomStorage::Postgres),
+                         [](const testing::TestParamInfo<RoomStorage>& info) {
+                             return info.param == RoomStorage::Sqlite ? "Sqlite" : "PostgresTwoServices";
+                         });
+
+}  // namespace
