@@ -59,7 +59,7 @@ TEST(SystemInfo, ReadsTheMachineAndAsksTheGraphicsLayerForTheDriver) {
     EXPECT_FALSE(DxDiagInfo_GetDriverVersion(text));  // no graphics layer registered
     EXPECT_STREQ(text, "");
     DxDiagInfo_SetDisplayProvider([](SystemDisplayInfo* out) {
-        *out = {"Mesa 22", "1280 x 720", "256 MB", "OpenGL 3.3"};
+        *out = {"Mesa 22", "1280 x 720", "256 MB", "OpenGL 3.3", {}};
         return true;
     });
     EXPECT_TRUE(DxDiagInfo_GetDirectXVersion(text));
