@@ -381,6 +381,10 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
 }
 
 void TrainingMode_RoundSetup() {
+    // A restart chosen in the menu withdrew the menu pause; it ends here,
+    // since the pause pre-step that would end it runs only once the new
+    // round is under way, which a held battle never reaches.
+    BtlPause_UpdateState();
     if (!g_Training.initialised) TrainingMode_Init();
     g_Training.frameData.disp.side = TrainingPlayerSide();
     DummyRec_Attach();

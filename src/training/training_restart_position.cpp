@@ -5,6 +5,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_restart.h"
+#include "chara/motion/fighter_queries.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "script/chara_status_data.h"
@@ -74,6 +75,9 @@ void TrainingRestart_PlaceFighters() {
     } else {
         for (int32_t side = 0; side < 2; ++side) BtlRoundFlow_PlaceByCode(*sides[side], side, code);
     }
-    BtlCamera_Update();
+    // The camera frames the fighters where they now stand at once, so that
+    // the first frames keep them in the picture there.
+    BtlCamera_UpdateTargets(false);
     BtlCamera_ResetView();
+    BtlCamera_Update();
 }
