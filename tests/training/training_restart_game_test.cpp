@@ -14,6 +14,8 @@ using namespace training_game;
 
 namespace {
 
+constexpr int32_t kFarApart = 6;
+
 struct Stance {
     int32_t x0 = 0, x1 = 0;
     int32_t facing0 = 0, facing1 = 0;  // 1 looks left
@@ -67,6 +69,14 @@ TEST(TrainingRestartGame, TheFightersStandWhereTheRestartPositionSays) {
             RestartAt(game, c.position);
             EXPECT_EQ(StanceNow(), c.stance) << "restart position " << c.position;
         }
+        // Far apart: side 0 as far out as the stage goes, side 1 as far from
+        // it as the screen, which keeps both in the picture, lets it stand.
+        RestartAt(game, kFarApart);
+        const Stance far = StanceNow();
+        EXPECT_EQ(far.x0, -half);
+        EXPECT_GT(far.x1 - far.x0, gap);
+        EXPECT_EQ(far.facing0, 0);
+        EXPECT_EQ(far.facing1, 1);
     });
     EXPECT_EQ(status, 0);
 }
