@@ -61,9 +61,9 @@ void CScene_VsScreen::Start() {
     loader_->stage = Hook_Ask(FlowReplay_Services().stage, -1);
     const bool versus = g_BtlModeInfo.playKind == kPlayKindVersusPlayers || g_BtlModeInfo.playKind == kPlayKindVersusCpu;
     const bool single = g_BtlModeInfo.playKind == kPlayKindSingle;
-    // A battle left to be built anew (training's character change) loads
-    // both fighters again from the selection slots, on the stage chosen
-    // with them.
+    // A battle left to be built anew (training's character change, a
+    // lesson with other fighters) loads both fighters again from the
+    // selection slots, on the stage chosen with them.
     const bool reload = std::exchange(g_SceneStartWords.vsScreen[0], 0) == 1;
     if (loader_->stage < 0 && (versus || reload)) loader_->stage = g_CharaSelWords.stage;
     // A single-play run's fight: the course entry's opponent (in the

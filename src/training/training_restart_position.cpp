@@ -1,7 +1,5 @@
 #include "training/training_restart_position.h"
 
-#include <cstdlib>
-
 #include "battle/camera/battle_camera.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_restart.h"
