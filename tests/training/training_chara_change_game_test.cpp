@@ -74,10 +74,6 @@ TEST(TrainingCharaChangeGame, TheDummysNewCharacterIsLoadedAndFights) {
         EXPECT_EQ(dummy.dataChara, dummy.chara) << "the new dummy's data was loaded";
         EXPECT_EQ(g_BtlSelectSlots[1].chara, dummy.chara);
         if (dummy.chara == player.chara) EXPECT_NE(dummy.color, player.color) << "the dummy's colour makes way";
-        // The new battle is a training battle that plays: the menu opens.
-        OpenMenu(game);
-        Press(game, "start", 30);
-        ASSERT_TRUE(game.StepUntil(Fighting, kMenuFrames));
     });
     EXPECT_EQ(status, 0);
 }

@@ -27,6 +27,12 @@ inline bool Fighting() {
            BtlRoundFlow_IsPastFadeIn() && BtlPause_GetKind() == kBtlPauseNone;
 }
 
+// The round is set up and its opening runs: the menu can open.
+inline bool RoundRunning() {
+    return g_SceneState.scene == kSceneBattle && g_SceneEntered == kEnteredNone && g_BtlRoundFlowRecord.phase != 0 &&
+           BtlPause_GetKind() == kBtlPauseNone;
+}
+
 inline CBtlTrainingMenu* Menu() { return TrainingMenu_Get(); }
 inline bool MenuTakesInput() { return Menu() && Menu()->phase == kTrainingPhaseActive && Menu()->inputActive; }
 

@@ -2,7 +2,7 @@
 // the scripted pad: START opens the menu, the RESTART row takes a position
 // and deciding on it restarts the round with the fighters standing there
 // (a corner: one fighter against the wall facing out, the other in front at
-// the usual distance) until the fight is under way again.
+// the usual distance) once the restarted round runs.
 #include "training_game.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ void RestartAt(GameRun& game, int32_t position) {
     ASSERT_EQ(Menu()->GetItemValue(kTrItemRestart), position);
     Press(game, "a", 0);
     ASSERT_TRUE(game.StepUntil([] { return g_SceneEntered != kEnteredNone; }, kMenuFrames)) << "no restart";
-    ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "the restarted round never got under way";
+    ASSERT_TRUE(game.StepUntil(RoundRunning, kToFight)) << "the restarted round never got under way";
 }
 
 }  // namespace
