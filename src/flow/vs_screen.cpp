@@ -1,5 +1,7 @@
 #include "flow/vs_screen.h"
 
+#include <utility>
+
 #include "battle/loop/fighter_placement.h"
 #include "battle/messages/msg_flow.h"
 #include "battle/records/battle_rule.h"
@@ -58,12 +60,17 @@ void CScene_VsScreen::Start() {
     loader_->playKind = g_BtlModeInfo.playKind;
     loader_->stage = Hook_Ask(FlowReplay_Services().stage, -1);
     const bool versus = g_BtlModeInfo.playKind == kPlayKindVersusPlayers || g_BtlModeInfo.playKind == kPlayKindVersusCpu;
-    if (loader_->stage < 0 && versus) loader_->stage = g_CharaSelWords.stage;
+    const bool single = g_BtlModeInfo.playKind == kPlayKindSingle;
+    // A battle left to be built anew (training's character change, a
+    // lesson with other fighters) loads both fighters again from the
+    // selection slots, on the stage chosen with them.
+    const bool reload = std::exchange(g_SceneStartWords.vsScreen[0], 0) == 1;
+    if (loader_->stage < 0 && (versus || reload)) loader_->stage = g_CharaSelWords.stage;
     // A single-play run's fight: the course entry's opponent (in the
     // selection slots since the arcade menu), stage and music.
-    loader_->fighters = g_BtlModeInfo.playKind == kPlayKindSingle;
+    loader_->fighters = single || reload;
     int32_t music = VsBattleMusic();
-    if (loader_->fighters) ArcadeCourse_StageAndMusic(&loader_->stage, &music);
+    if (single) ArcadeCourse_StageAndMusic(&loader_->stage, &music);
     Bgm_SetBattleNo(music);
     for (int32_t side = 0; side < 2; ++side) {
         const BtlSelectSlot& slot = g_BtlSelectSlots[side];

@@ -160,6 +160,9 @@ struct TrainingMenuServices {
     // then asked every frame whether it is done (none: done at once).
     void (*lessonBegin)(int32_t chara) = nullptr;
     bool (*lessonStep)() = nullptr;
+    // Training switches to the mission mode once the lesson data is there
+    // (the menu's "To mission mode").
+    void (*startMissions)() = nullptr;
 };
 void TrainingMenu_SetServices(const TrainingMenuServices& services);
 const TrainingMenuServices& TrainingMenu_Services();

@@ -6,6 +6,7 @@
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/pause_pre_step.h"
+#include "boot/scene_requests.h"
 #include "chara/cpu/cpu_com_dummy.h"
 #include "chara/hits/attack_data.h"
 #include "chara/hits/combo_record.h"
@@ -22,10 +23,14 @@
 #include "input/player_pad.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
 #include "training/battle_input_display.h"
+#include "training/training_chara_change.h"
 #include "training/dummy_recorder.h"
 #include "training/training_menu.h"
 #include "training/training_menu_install.h"
+#include "training/training_restart_position.h"
 #include "training/training_settings.h"
 
 TrainingObject g_Training;
@@ -310,6 +315,18 @@ void ClearFirstInputForWaitingType() {
     if (TrainingSetting(kSetDummyRecType) == 1) TrainingSettings_Set(kSetFirstInput, 0);
 }
 
+// The battle is built anew with the chosen characters: it leaves through
+// the VS screen, which loads the fighters again when asked to. Arcade-style
+// training stays what it is; any other kind continues as training.
+void LeaveForCharaChange() {
+    TrainingMode_ApplyCharaChange();
+    if (!g_BtlModeInfo.IsArcadeTraining()) g_BtlModeInfo.playKind = kPlayKindTraining;
+    TrainingMode_Release();
+    g_SceneStartWords.vsScreen[0] = 1;
+    g_SceneStartWords.vsScreen[1] = 0;
+    BtlPause_LeaveFor(kSceneVsScreen, kEnteredJust);
+}
+
 void RecordIntoConfiguredSlot() {
     const int32_t slot = TrainingSetting(kSetSlotInUse);
     DummyRec_StartRecording(slot);
@@ -353,12 +370,21 @@ int32_t TrainingMode_ActOnMenuResult(int32_t result, bool recordingCut) {
         }
         TrainingMode_RoundReset(side, 0);
         return kPauseResultRestartRound;
+    case kTrainingResultCharaChange: LeaveForCharaChange(); return kPauseResultResume;
+    case kTrainingResultMission:
+        TrainingMode_RoundReset(side, 1);
+        Hook_Call(TrainingMenu_Services().startMissions);
+        return kPauseResultResume;
     case kTrainingResultStateSave: FileStateRequest(kTrainingStateSave); return kPauseResultResume;
     default: TrainingMode_RoundReset(side, 1); return kPauseResultResume;
     }
 }
 
 void TrainingMode_RoundSetup() {
+    // A restart chosen in the menu withdrew the menu pause; it ends here,
+    // since the pause pre-step that would end it runs only once the new
+    // round is under way, which a held battle never reaches.
+    BtlPause_UpdateState();
     if (!g_Training.initialised) TrainingMode_Init();
     g_Training.frameData.disp.side = TrainingPlayerSide();
     DummyRec_Attach();
@@ -440,6 +466,7 @@ void TrainingMode_InstallServices() {
     BtlProcServices proc = BtlProc_Services();
     proc.trainingRoundSetup = TrainingMode_RoundSetup;
     proc.trainingRestart = TrainingMode_RestartAfterLoad;
+    proc.trainingPlaceFighters = TrainingRestart_PlaceFighters;
     BtlProc_SetServices(proc);
     DummyRecorderHooks hooks;
     hooks.playerSide = TrainingPlayerSide;

@@ -12,7 +12,9 @@
 #include "battle/loop/battle_proc_state.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
+#include "training/training_menu_values.h"
 #include "training/training_mode.h"
+#include "training/training_restart_position.h"
 #include "training/training_settings.h"
 
 namespace {
@@ -81,6 +83,23 @@ TEST_F(TrainingState, ALoadReturnsToTheSaveMomentAndTwoLoadsAgree) {
     for (int32_t i = 0; i < 10; ++i) battle->Step();
     Serve(kTrainingStateLoad);
     EXPECT_EQ(TrainingSnapshot(), first);
+}
+
+// The saved-state restart position asks for the state to be loaded, and
+// only when one is stored; without one the fighters keep the usual start.
+TEST_F(TrainingState, TheSavedStateRestartPositionLoadsOnlyAStoredState) {
+    ASSERT_TRUE(battle->StepIntoFight(0));
+    TrainingSettings_Set(kTrainingAppliedRestartOffset, kTrainingRestartSavedState);
+    const int32_t x0 = BattleHarness::Fighter(0).posX, x1 = BattleHarness::Fighter(1).posX;
+    TrainingRestart_PlaceFighters();
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateNone);
+    EXPECT_EQ(BattleHarness::Fighter(0).posX, x0);
+    EXPECT_EQ(BattleHarness::Fighter(1).posX, x1);
+    Serve(kTrainingStateSave);
+    ASSERT_EQ(g_BtlProc.trainingSaved, 1);
+    TrainingRestart_PlaceFighters();
+    EXPECT_EQ(g_BtlProc.trainingRequest, kTrainingStateLoad);
+    EXPECT_EQ(g_BtlProc.trainingPending, 1);
 }
 
 TEST_F(TrainingState, TheTrainingBlockIsInTheTrainingSaveOnly) {

@@ -60,6 +60,9 @@ struct BtlProcServices {
     // dummy playback restart), and the round set-up of training.
     void (*trainingRestart)(int32_t playerSide) = nullptr;
     void (*trainingRoundSetup)() = nullptr;
+    // Training: once the round is set up, the fighters stand where the
+    // training menu's restart position puts them.
+    void (*trainingPlaceFighters)() = nullptr;
 
     // Round set-up: the round start of the modules beyond the round timer,
     // and in the lesson modes the lesson's round start (life, gauges, the

@@ -144,4 +144,5 @@ void BtlRound_Init() {
     BtlScript_CallStageRoundHook();
     Hook_Call(BtlProc_Services().roundInit);
     if (g_BtlModeInfo.IsLessonKind()) Hook_Call(BtlProc_Services().lessonRoundStart);
+    if (g_BtlModeInfo.IsTrainingBattle()) Hook_Call(BtlProc_Services().trainingPlaceFighters);
 }
