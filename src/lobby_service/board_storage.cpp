@@ -1,0 +1,232 @@
+#include "lobby_service/board_storage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The same tables on both back-ends; only the key columns' types differ.
+#define BOARD_TABLES(SERIAL, INT, BYTES)                                                                              \
+    "CREATE TABLE IF NOT EXISTS boards (id " SERIAL " PRIMARY KEY, name " BYTES " NOT NULL UNIQUE);"                   \
+    "CREATE TABLE IF NOT EXISTS board_entries (board " INT " NOT NULL, member " INT " NOT NULL, score " INT            \
+    " NOT NULL, stamp " INT " NOT NULL, details " BYTES " NOT NULL, file " INT " NOT NULL, PRIMARY KEY (board, member));" \
+    "CREATE INDEX IF NOT EXISTS board_rank ON board_entries (board, score DESC, stamp, member);"                       \
+    "CREATE TABLE IF NOT EXISTS shared_files (id " SERIAL " PRIMARY KEY, owner " INT " NOT NULL, name " BYTES         \
+    " NOT NULL, bytes " BYTES " NOT NULL, UNIQUE (owner, name));"
+
+constexpr const char* kSqliteBoardSchema =
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;" BOARD_TABLES("INTEGER", "INTEGER", "BLOB");
+constexpr const char* kPostgresBoardSchema =
+    "SET client_min_messages = warning;"
+    "BEGIN;"
+    "SELECT pg_advisory_xact_lock(7415021);" BOARD_TABLES("BIGSERIAL", "BIGINT", "BYTEA") "COMMIT;";
+#undef BOARD_TABLES
+
+int64_t Number(const std::string& text) {
+    int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string PackDetails(const std::vector<int32_t>& details) {
+    std::string bytes;
+    for (int32_t word : details)
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char(uint32_t(word) >> shift));
+    return bytes;
+}
+
+std::vector<int32_t> UnpackDetails(const std::string& bytes) {
+    std::vector<int32_t> details(bytes.size() / 4);
+    for (size_t i = 0; i < details.size(); ++i) {
+        uint32_t word = 0;
+        for (int b = 0; b < 4; ++b) word |= uint32_t(uint8_t(bytes[i * 4 + b])) << (8 * b);
+        details[i] = int32_t(word);
+    }
+    return details;
+}
+
+// Equal scores rank by the earlier upload: microseconds of the server clock.
+int64_t UploadStamp() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// "name" with exactly digits decimal digits after prefix.
+bool HasNumber(const std::string& name, const char* prefix, size_t digits) {
+    const size_t length = std::strlen(prefix);
+    if (name.size() != length + digits || name.compare(0, length, prefix) != 0) return false;
+    for (size_t i = length; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+constexpr const char* kEntryColumns = "SELECT member, score, details, file FROM board_entries ";
+
+}  // namespace
+
+bool Board_IsValidName(const std::string& name) {
+    const std::string base = name.rfind("debug_", 0) == 0 ? name.substr(6) : name;
+    return HasNumber(base, "board", 3) || HasNumber(base, "data_slot_", 2);
+}
+
+LobbyStatus BoardStorage::Find(const std::string& name, uint64_t* board) {
+    if (!Board_IsValidName(name)) return LobbyStatus::NotFound;
+    std::vector<SqlRow> rows;
+    if (!db_->Exec("INSERT INTO boards (name) VALUES (?) ON CONFLICT (name) DO NOTHING", {name}) ||
+        !db_->Exec("SELECT id FROM boards WHERE name = ?", {name}, &rows) || rows.empty())
+        return LobbyStatus::Failed;
+    *board = uint64_t(Number(rows[0][0]));
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Upload(uint64_t board, uint64_t user, BoardUploadMethod method, int32_t score,
+                                 const std::vector<int32_t>& details, bool* changed) {
+    if (details.size() > kBoardMaxDetailWords) return LobbyStatus::TooLarge;
+    if (method != BoardUploadMethod::KeepBest && method != BoardUploadMethod::ForceUpdate) return LobbyStatus::BadRequest;
+    std::vector<SqlRow> rows;
+    if (!db_->Exec("SELECT 1 FROM boards WHERE id = ?", {int64_t(board)}, &rows)) return LobbyStatus::Failed;
+    if (rows.empty()) return LobbyStatus::NotFound;
+    rows.clear();
+    // One statement, so two service processes uploading at once cannot both
+    // read the old score and both write.
+    std::string sql =
+        "INSERT INTO board_entries (board, member, score, stamp, details, file) VALUES (?, ?, ?, ?, ?, -1)"
+        " ON CONFLICT (board, member) DO UPDATE SET score = excluded.score, stamp = excluded.stamp,"
+        " details = excluded.details";
+    if (method == BoardUploadMethod::KeepBest) sql += " WHERE excluded.score > board_entries.score";
+    sql += " RETURNING member";
+    if (!db_->Exec(sql, {int64_t(board), int64_t(user), int64_t(score), UploadStamp(), PackDetails(details)}, &rows))
+        return LobbyStatus::Failed;
+    *changed = !rows.empty();
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Rows(const std::string& sql, const std::vector<SqlValue>& params, int32_t firstRank,
+                               std::vector<BoardEntry>* out) {
+    std::vector<SqlRow> rows;
+    if (!db_->Exec(sql, params, &rows)) return LobbyStatus::Failed;
+    for (const SqlRow& row : rows) {
+        BoardEntry entry;
+        entry.user = uint64_t(Number(row[0]));
+        entry.rank = firstRank++;
+        entry.score = int32_t(Number(row[1]));
+        entry.details = UnpackDetails(row[2]);
+        entry.file = uint64_t(Number(row[3]));
+        out->push_back(std::move(entry));
+    }
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Global(uint64_t board, int32_t first, int32_t last, std::vector<BoardEntry>* out) {
+    out->clear();
+    if (first < 1) first = 1;
+    if (last < first) return LobbyStatus::Ok;
+    const int64_t count = std::min<int64_t>(int64_t(last) - first + 1, kBoardMaxPageEntries);
+    return Rows(std::string(kEntryColumns) + "WHERE board = ? ORDER BY score DESC, stamp, member LIMIT ? OFFSET ?",
+                {int64_t(board), count, int64_t(first - 1)}, first, out);
+}
+
+LobbyStatus BoardStorage::RankOf(uint64_t board, uint64_t user, int32_t* rank) {
+    std::vector<SqlRow> own, ahead;
+    if (!db_->Exec("SELECT score, stamp FROM board_entries WHERE board = ? AND member = ?",
+                   {int64_t(board), int64_t(user)}, &own))
+        return LobbyStatus::Failed;
+    if (own.empty()) return LobbyStatus::NotFound;
+    const int64_t score = Number(own[0][0]), stamp = Number(own[0][1]);
+    if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ? AND (score > ? OR (score = ? AND"
+                   " (stamp < ? OR (stamp = ? AND member < ?))))",
+                   {int64_t(board), score, score, stamp, stamp, int64_t(user)}, &ahead) ||
+        ahead.empty())
+        return LobbyStatus::Failed;
+    *rank = int32_t(Number(ahead[0][0]) + 1);
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::AroundUser(uint64_t board, uint64_t user, int32_t before, int32_t after,
+                                     std::vector<BoardEntry>* out) {
+    out->clear();
+    if (before > 0 || after < 0) return LobbyStatus::BadRequest;
+    int32_t rank = 0;
+    const LobbyStatus status = RankOf(board, user, &rank);
+    if (status == LobbyStatus::NotFound) return LobbyStatus::Ok;
+    if (status != LobbyStatus::Ok) return status;
+    return Global(board, int32_t(std::max<int64_t>(1, int64_t(rank) + before)),
+                  int32_t(std::min<int64_t>(INT32_MAX, int64_t(rank) + after)), out);
+}
+
+LobbyStatus BoardStorage::ForUsers(uint64_t board, const std::vector<uint64_t>& users, std::vector<BoardEntry>* out) {
+    out->clear();
+    if (users.size() > kBoardMaxPageEntries) return LobbyStatus::TooLarge;
+    for (uint64_t user : users) {
+        int32_t rank = 0;
+        const LobbyStatus status = RankOf(board, user, &rank);
+        if (status == LobbyStatus::NotFound) continue;
+        if (status != LobbyStatus::Ok) return status;
+        if (Rows(std::string(kEntryColumns) + "WHERE board = ? AND member = ?", {int64_t(board), int64_t(user)}, rank,
+                 out) != LobbyStatus::Ok)
+            return LobbyStatus::Failed;
+    }
+    std::stable_sort(out->begin(), out->end(), [](const BoardEntry& a, const BoardEntry& b) { return a.rank < b.rank; });
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Count(uint64_t board, int32_t* count) {
+    std::vector<SqlRow> rows;
+    if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ?", {int64_t(board)}, &rows) || rows.empty())
+        return LobbyStatus::Failed;
+    *count = int32_t(Number(rows[0][0]));
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Share(uint64_t user, const std::string& name, const std::string& bytes, uint64_t* file) {
+    if (name.empty() || name.size() > kBoardMaxFileNameBytes) return LobbyStatus::BadRequest;
+    if (bytes.size() > kBoardMaxFileBytes) return LobbyStatus::TooLarge;
+    SqlTransaction t(*db_);
+    std::vector<SqlRow> others, rows;
+    if (!t.ok || !db_->Exec("SELECT count(*) FROM shared_files WHERE owner = ? AND name <> ?", {int64_t(user), name},
+                            &others) ||
+        others.empty())
+        return LobbyStatus::Failed;
+    if (Number(others[0][0]) >= kBoardMaxFilesPerUser) return LobbyStatus::TooLarge;
+    if (!db_->Exec("INSERT INTO shared_files (owner, name, bytes) VALUES (?, ?, ?) ON CONFLICT (owner, name)"
+                   " DO UPDATE SET bytes = excluded.bytes RETURNING id",
+                   {int64_t(user), name, bytes}, &rows) ||
+        rows.empty() || !t.Commit())
+        return LobbyStatus::Failed;
+    *file = uint64_t(Number(rows[0][0]));
+    return LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Attach(uint64_t board, uint64_t user, uint64_t file) {
+    std::vector<SqlRow> owner, rows;
+    if (!db_->Exec("SELECT owner FROM shared_files WHERE id = ?", {int64_t(file)}, &owner)) return LobbyStatus::Failed;
+    if (owner.empty()) return LobbyStatus::NotFound;
+    if (uint64_t(Number(owner[0][0])) != user) return LobbyStatus::NotYours;
+    if (!db_->Exec("UPDATE board_entries SET file = ? WHERE board = ? AND member = ? RETURNING member",
+                   {int64_t(file), int64_t(board), int64_t(user)}, &rows))
+        return LobbyStatus::Failed;
+    return rows.empty() ? LobbyStatus::NotFound : LobbyStatus::Ok;
+}
+
+LobbyStatus BoardStorage::Read(uint64_t file, uint32_t offset, uint32_t max, std::string* bytes, uint32_t* size) {
+    std::vector<SqlRow> rows;
+    if (!db_->Exec("SELECT length(bytes), substr(bytes, CAST(? AS INTEGER), CAST(? AS INTEGER)) FROM shared_files"
+                   " WHERE id = ?",
+                   {int64_t(offset) + 1, int64_t(max), int64_t(file)}, &rows))
+        return LobbyStatus::Failed;
+    if (rows.empty()) return LobbyStatus::NotFound;
+    *size = uint32_t(Number(rows[0][0]));
+    *bytes = offset < *size ? rows[0][1] : std::string();
+    return LobbyStatus::Ok;
+}
+
+std::unique_ptr<BoardStorage> BoardStorage_Open(const std::string& location, std::string* error) {
+    std::unique_ptr<SqlLink> link = SqlLink_IsPostgres(location)
+                                        ? SqlLink_OpenPostgres(location, kPostgresBoardSchema, error)
+                                        : SqlLink_OpenSqlite(location + ".boards", kSqliteBoardSchema, error);
+    return link ? std::make_unique<BoardStorage>(std::move(link)) : nullptr;
+}
