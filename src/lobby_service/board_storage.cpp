@@ -8,12 +8,15 @@
 
 namespace {
 
-// The same tables on both back-ends; only the key columns' types differ.
+// The same tables on both back-ends; only the key columns' types differ. An
+// entry's place is (rank_key, stamp, member) ascending, rank_key being the
+// negated score, so one index serves pages in both directions and the count
+// of the entries ahead of one.
 #define BOARD_TABLES(SERIAL, INT, BYTES)                                                                              \
     "CREATE TABLE IF NOT EXISTS boards (id " SERIAL " PRIMARY KEY, name " BYTES " NOT NULL UNIQUE);"                   \
     "CREATE TABLE IF NOT EXISTS board_entries (board " INT " NOT NULL, member " INT " NOT NULL, score " INT            \
-    " NOT NULL, stamp " INT " NOT NULL, details " BYTES " NOT NULL, file " INT " NOT NULL, PRIMARY KEY (board, member));" \
-    "CREATE INDEX IF NOT EXISTS board_rank ON board_entries (board, score DESC, stamp, member);"                       \
+    " NOT NULL, rank_key " INT " NOT NULL, stamp " INT " NOT NULL, details " BYTES " NOT NULL, file " INT " NOT NULL, PRIMARY KEY (board, member));" \
+    "CREATE INDEX IF NOT EXISTS board_rank ON board_entries (board, rank_key, stamp, member);"                       \
     "CREATE TABLE IF NOT EXISTS shared_files (id " SERIAL " PRIMARY KEY, owner " INT " NOT NULL, name " BYTES         \
     " NOT NULL, bytes " BYTES " NOT NULL, UNIQUE (owner, name));"
 
@@ -65,6 +68,7 @@ bool HasNumber(const std::string& name, const char* prefix, size_t digits) {
 }
 
 constexpr const char* kEntryColumns = "SELECT member, score, details, file FROM board_entries ";
+constexpr const char* kInOrder = " ORDER BY rank_key, stamp, member";
 
 }  // namespace
 
@@ -94,12 +98,13 @@ LobbyStatus BoardStorage::Upload(uint64_t board, uint64_t user, BoardUploadMetho
     // One statement, so two service processes uploading at once cannot both
     // read the old score and both write.
     std::string sql =
-        "INSERT INTO board_entries (board, member, score, stamp, details, file) VALUES (?, ?, ?, ?, ?, -1)"
-        " ON CONFLICT (board, member) DO UPDATE SET score = excluded.score, stamp = excluded.stamp,"
+        "INSERT INTO board_entries (board, member, score, rank_key, stamp, details, file) VALUES (?, ?, ?, ?, ?, ?, -1)"
+        " ON CONFLICT (board, member) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key,"
+        " stamp = excluded.stamp,"
         " details = excluded.details";
     if (method == BoardUploadMethod::KeepBest) sql += " WHERE excluded.score > board_entries.score";
     sql += " RETURNING member";
-    if (!db_->Exec(sql, {int64_t(board), int64_t(user), int64_t(score), UploadStamp(), PackDetails(details)}, &rows))
+    if (!db_->Exec(sql, {int64_t(board), int64_t(user), int64_t(score), -int64_t(score), UploadStamp(), PackDetails(details)}, &rows))
         return LobbyStatus::Failed;
     *changed = !rows.empty();
     return LobbyStatus::Ok;
@@ -125,24 +130,32 @@ LobbyStatus BoardStorage::Global(uint64_t board, int32_t first, int32_t last, st
     out->clear();
     if (first < 1) first = 1;
     if (last < first) return LobbyStatus::Ok;
+    // The first entry's place is found in the index alone; the page then
+    // reads on from it.
+    std::vector<SqlRow> at;
+    if (!db_->Exec("SELECT rank_key, stamp, member FROM board_entries WHERE board = ?"
+                   " ORDER BY rank_key, stamp, member LIMIT 1 OFFSET ?",
+                   {int64_t(board), int64_t(first - 1)}, &at))
+        return LobbyStatus::Failed;
+    if (at.empty()) return LobbyStatus::Ok;
     const int64_t count = std::min<int64_t>(int64_t(last) - first + 1, kBoardMaxPageEntries);
-    return Rows(std::string(kEntryColumns) + "WHERE board = ? ORDER BY score DESC, stamp, member LIMIT ? OFFSET ?",
-                {int64_t(board), count, int64_t(first - 1)}, first, out);
+    return Rows(std::string(kEntryColumns) + "WHERE board = ? AND (rank_key, stamp, member) >= (?, ?, ?)" + kInOrder +
+                    " LIMIT ?",
+                {int64_t(board), Number(at[0][0]), Number(at[0][1]), Number(at[0][2]), count}, first, out);
 }
 
-LobbyStatus BoardStorage::RankOf(uint64_t board, uint64_t user, int32_t* rank) {
+LobbyStatus BoardStorage::RankOf(uint64_t board, uint64_t user, int32_t* rank, SqlRow* place) {
     std::vector<SqlRow> own, ahead;
-    if (!db_->Exec("SELECT score, stamp FROM board_entries WHERE board = ? AND member = ?",
+    if (!db_->Exec("SELECT rank_key, stamp, member FROM board_entries WHERE board = ? AND member = ?",
                    {int64_t(board), int64_t(user)}, &own))
         return LobbyStatus::Failed;
     if (own.empty()) return LobbyStatus::NotFound;
-    const int64_t score = Number(own[0][0]), stamp = Number(own[0][1]);
-    if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ? AND (score > ? OR (score = ? AND"
-                   " (stamp < ? OR (stamp = ? AND member < ?))))",
-                   {int64_t(board), score, score, stamp, stamp, int64_t(user)}, &ahead) ||
+    if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ? AND (rank_key, stamp, member) < (?, ?, ?)",
+                   {int64_t(board), Number(own[0][0]), Number(own[0][1]), Number(own[0][2])}, &ahead) ||
         ahead.empty())
         return LobbyStatus::Failed;
     *rank = int32_t(Number(ahead[0][0]) + 1);
+    *place = own[0];
     return LobbyStatus::Ok;
 }
 
@@ -150,12 +163,29 @@ LobbyStatus BoardStorage::AroundUser(uint64_t board, uint64_t user, int32_t befo
                                      std::vector<BoardEntry>* out) {
     out->clear();
     if (before > 0 || after < 0) return LobbyStatus::BadRequest;
+    before = std::max<int32_t>(before, -int32_t(kBoardMaxPageEntries / 2));
+    after = std::min<int32_t>(after, int32_t(kBoardMaxPageEntries / 2) - 1);
     int32_t rank = 0;
-    const LobbyStatus status = RankOf(board, user, &rank);
+    SqlRow place;
+    LobbyStatus status = RankOf(board, user, &rank, &place);
     if (status == LobbyStatus::NotFound) return LobbyStatus::Ok;
     if (status != LobbyStatus::Ok) return status;
-    return Global(board, int32_t(std::max<int64_t>(1, int64_t(rank) + before)),
-                  int32_t(std::min<int64_t>(INT32_MAX, int64_t(rank) + after)), out);
+    const auto from = [&](int64_t limit) {
+        return std::vector<SqlValue>{int64_t(board), Number(place[0]), Number(place[1]), Number(place[2]), limit};
+    };
+    // The entries ahead of the user, read backwards from it, then the user
+    // and those behind.
+    status = Rows(std::string(kEntryColumns) +
+                      "WHERE board = ? AND (rank_key, stamp, member) < (?, ?, ?)"
+                      " ORDER BY rank_key DESC, stamp DESC, member DESC LIMIT ?",
+                  from(-before), 0, out);
+    if (status != LobbyStatus::Ok) return status;
+    std::reverse(out->begin(), out->end());
+    const int32_t first = rank - int32_t(out->size());
+    for (size_t i = 0; i < out->size(); ++i) (*out)[i].rank = first + int32_t(i);
+    return Rows(std::string(kEntryColumns) + "WHERE board = ? AND (rank_key, stamp, member) >= (?, ?, ?)" + kInOrder +
+                    " LIMIT ?",
+                from(int64_t(after) + 1), rank, out);
 }
 
 LobbyStatus BoardStorage::ForUsers(uint64_t board, const std::vector<uint64_t>& users, std::vector<BoardEntry>* out) {
@@ -163,7 +193,8 @@ LobbyStatus BoardStorage::ForUsers(uint64_t board, const std::vector<uint64_t>& 
     if (users.size() > kBoardMaxPageEntries) return LobbyStatus::TooLarge;
     for (uint64_t user : users) {
         int32_t rank = 0;
-        const LobbyStatus status = RankOf(board, user, &rank);
+        SqlRow place;
+        const LobbyStatus status = RankOf(board, user, &rank, &place);
         if (status == LobbyStatus::NotFound) continue;
         if (status != LobbyStatus::Ok) return status;
         if (Rows(std::string(kEntryColumns) + "WHERE board = ? AND member = ?", {int64_t(board), int64_t(user)}, rank,

@@ -69,7 +69,8 @@ public:
 private:
     LobbyStatus Rows(const std::string& sql, const std::vector<SqlValue>& params,
                      int32_t firstRank, std::vector<BoardEntry>* out);
-    LobbyStatus RankOf(uint64_t board, uint64_t user, int32_t* rank);
+    // The user's rank and its place (rank_key, stamp, member).
+    LobbyStatus RankOf(uint64_t board, uint64_t user, int32_t* rank, SqlRow* place);
     std::unique_ptr<SqlLink> db_;
 };
 
