@@ -213,19 +213,28 @@ LobbyStatus BoardStorage::Count(uint64_t board, int32_t* count) {
     return LobbyStatus::Ok;
 }
 
-LobbyStatus BoardStorage::Share(uint64_t user, const std::string& name, const std::string& bytes, uint64_t* file) {
+LobbyStatus BoardStorage::Share(uint64_t user, const std::string& name, uint32_t offset, const std::string& bytes,
+                               uint64_t* file) {
     if (name.empty() || name.size() > kBoardMaxFileNameBytes) return LobbyStatus::BadRequest;
-    if (bytes.size() > kBoardMaxFileBytes) return LobbyStatus::TooLarge;
     SqlTransaction t(*db_);
-    std::vector<SqlRow> others, rows;
+    std::vector<SqlRow> others, held, rows;
     if (!t.ok || !db_->Exec("SELECT count(*) FROM shared_files WHERE owner = ? AND name <> ?", {int64_t(user), name},
                             &others) ||
-        others.empty())
+        others.empty() ||
+        !db_->Exec(std::string("SELECT bytes FROM shared_files WHERE owner = ? AND name = ?") + db_->LockRows(),
+                   {int64_t(user), name}, &held))
         return LobbyStatus::Failed;
     if (Number(others[0][0]) >= kBoardMaxFilesPerUser) return LobbyStatus::TooLarge;
+    std::string whole;
+    if (offset != 0) {
+        if (held.empty() || held[0][0].size() != offset) return LobbyStatus::BadRequest;
+        whole = held[0][0];
+    }
+    if (whole.size() + bytes.size() > kBoardMaxFileBytes) return LobbyStatus::TooLarge;
+    whole += bytes;
     if (!db_->Exec("INSERT INTO shared_files (owner, name, bytes) VALUES (?, ?, ?) ON CONFLICT (owner, name)"
                    " DO UPDATE SET bytes = excluded.bytes RETURNING id",
-                   {int64_t(user), name, bytes}, &rows) ||
+                   {int64_t(user), name, whole}, &rows) ||
         rows.empty() || !t.Commit())
         return LobbyStatus::Failed;
     *file = uint64_t(Number(rows[0][0]));

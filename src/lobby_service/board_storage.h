@@ -18,24 +18,7 @@
 #include <vector>
 
 #include "lobby_service/sql_link.h"
-#include "net/lobby/lobby_wire.h"
-
-constexpr uint32_t kBoardMaxDetailWords = 64;
-constexpr uint32_t kBoardMaxPageEntries = 100;
-constexpr size_t kBoardMaxFileBytes = 128 * 1024;
-constexpr uint32_t kBoardMaxFilesPerUser = 64;
-constexpr size_t kBoardMaxFileNameBytes = 64;
-constexpr uint64_t kBoardNoFile = ~0ull;
-
-enum class BoardUploadMethod : uint8_t { KeepBest = 1, ForceUpdate = 2 };
-
-struct BoardEntry {
-    uint64_t user = 0;
-    int32_t rank = 0;  // 1 is the highest score
-    int32_t score = 0;
-    std::vector<int32_t> details;
-    uint64_t file = kBoardNoFile;
-};
+#include "net/lobby/board_wire.h"
 
 // Whether name is one of the game's board names.
 bool Board_IsValidName(const std::string& name);
@@ -59,7 +42,10 @@ public:
     LobbyStatus Count(uint64_t board, int32_t* count);
 
     // Shares the user's file under name; its handle (never kBoardNoFile).
-    LobbyStatus Share(uint64_t user, const std::string& name, const std::string& bytes, uint64_t* file);
+    // Offset 0 starts the file with bytes; a later offset must be the
+    // file's size, and bytes are added at its end.
+    LobbyStatus Share(uint64_t user, const std::string& name, uint32_t offset, const std::string& bytes,
+                      uint64_t* file);
     // Attaches the user's own shared file to the user's entry on board.
     LobbyStatus Attach(uint64_t board, uint64_t user, uint64_t file);
     // Up to max bytes of a shared file from offset (none past its end), and

@@ -112,12 +112,12 @@ TEST_P(BoardStorageTest, UploadsAreBounded) {
     EXPECT_EQ(boards_->Upload(board_ + 100, kAlice, BoardUploadMethod::ForceUpdate, 1, {}, &changed),
               LobbyStatus::NotFound);
     uint64_t file = 0;
-    EXPECT_EQ(boards_->Share(kAlice, "big", std::string(kBoardMaxFileBytes + 1, 'x'), &file), LobbyStatus::TooLarge);
+    EXPECT_EQ(boards_->Share(kAlice, "big", 0, std::string(kBoardMaxFileBytes + 1, 'x'), &file), LobbyStatus::TooLarge);
     for (uint32_t i = 0; i < kBoardMaxFilesPerUser; ++i)
-        ASSERT_EQ(boards_->Share(kAlice, "f" + std::to_string(i), "x", &file), LobbyStatus::Ok);
-    EXPECT_EQ(boards_->Share(kAlice, "one more", "x", &file), LobbyStatus::TooLarge);
+        ASSERT_EQ(boards_->Share(kAlice, "f" + std::to_string(i), 0, "x", &file), LobbyStatus::Ok);
+    EXPECT_EQ(boards_->Share(kAlice, "one more", 0, "x", &file), LobbyStatus::TooLarge);
     // Sharing a name again replaces it and is no new file.
-    EXPECT_EQ(boards_->Share(kAlice, "f0", "y", &file), LobbyStatus::Ok);
+    EXPECT_EQ(boards_->Share(kAlice, "f0", 0, "y", &file), LobbyStatus::Ok);
 }
 
 TEST_P(BoardStorageTest, SharedFilesAttachToTheOwnersEntryAndReadInChunks) {
@@ -126,7 +126,13 @@ TEST_P(BoardStorageTest, SharedFilesAttachToTheOwnersEntryAndReadInChunks) {
     std::string bytes(50000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + i / 251);
     uint64_t file = 0;
-    ASSERT_EQ(boards_->Share(kAlice, "data1", bytes, &file), LobbyStatus::Ok);
+    for (size_t at = 0; at < bytes.size(); at += kBoardMaxChunkBytes)
+        ASSERT_EQ(boards_->Share(kAlice, "data1", uint32_t(at), bytes.substr(at, kBoardMaxChunkBytes), &file),
+                  LobbyStatus::Ok);
+    uint64_t other = 0;
+    EXPECT_EQ(boards_->Share(kAlice, "data1", 7, "gap", &other), LobbyStatus::BadRequest) << "chunks go in order";
+    EXPECT_EQ(boards_->Share(kAlice, "data1", uint32_t(bytes.size()), std::string(kBoardMaxFileBytes, 'z'), &other),
+              LobbyStatus::TooLarge);
     EXPECT_EQ(boards_->Attach(board_, kBob, file), LobbyStatus::NotYours);
     EXPECT_EQ(boards_->Attach(board_, kAlice, file + 1000), LobbyStatus::NotFound);
     ASSERT_EQ(boards_->Attach(board_, kAlice, file), LobbyStatus::Ok);
