@@ -3,23 +3,12 @@
 // checked on their own.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <cstring>
-#include <memory>
-#include <thread>
 #include <vector>
 
 #include "files/byte_order.h"
-#include "lobby_service/lobby_server.h"
 #include "net/lobby/board_wire.h"
-#include "net/stats/local_store.h"
-#include "net/stats/np_score.h"
-#include "pg_cluster.h"
-#include "platform/store/store.h"
-#include "services/store_sdk.h"
-#include "services/webapi_request.h"
-#include "support/temp_folder.h"
+#include "score_service_fixture.h"
 
 namespace {
 
@@ -62,76 +51,6 @@ TEST(ScoreSlots, EightSlotsAndTheLowestPendingGoesFirst) {
     NpScore_Term();
     NpScore_Init();
 }
-
-enum class ScoreBackend { Sqlite, Postgres };
-
-class ScoreServiceTest : public ::testing::TestWithParam<ScoreBackend> {
-protected:
-    void SetUp() override {
-        NetDevSetting_Reset();
-        NetServiceStatus_Word() = 1;
-        std::string storage = (folder_ / "lobby.db").string();
-        std::string error;
-        if (GetParam() == ScoreBackend::Postgres) {
-            bool missing = false;
-            cluster_ = std::make_unique<PgCluster>();
-            if (!cluster_->Start(&error, &missing)) {
-                if (missing) GTEST_SKIP() << "skipped: " << error;
-                FAIL() << error;
-            }
-            storage = cluster_->Connection();
-        }
-        ASSERT_TRUE(server_.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
-        SignIn(1);
-    }
-    void TearDown() override {
-        NpScore_Term();
-        StoreSdk_Shutdown();
-        LocalStore_Stop();
-        NetServiceStatus_Word() = 0;
-    }
-    // The process becomes user n, with its own user folder and store.
-    void SignIn(uint32_t n) {
-        NpScore_Term();
-        StoreSdk_Shutdown();
-        const std::string user = std::to_string(n), service = "127.0.0.1:" + std::to_string(server_.Port());
-        const std::string home = (folder_ / ("user" + user)).string();
-        std::filesystem::create_directories(home);
-        ASSERT_TRUE(StoreSdk_StartWith(
-            [&](const char* name) -> const char* {
-                const std::string key = name;
-                if (key == "TALVORIN_LOBBY_SERVICE") return service.c_str();
-                if (key == "TALVORIN_USER_NUMBER") return user.c_str();
-                return nullptr;
-            },
-            home));
-        ASSERT_TRUE(StoreSdk_Lobby());
-        ASSERT_TRUE(LocalStore_Start(home, n));
-        NpScore_Init();
-        slot_ = NpScore_CreateRequest();
-        ASSERT_EQ(slot_, 0);
-    }
-    // Polls the slot as a request's worker does, with the game thread's
-    // callback pump between the polls; the first result that is not 1.
-    int32_t Run(int32_t* out = nullptr) {
-        int32_t ignored = 0;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int32_t result = 1;
-        while ((result = NpScore_Poll(slot_, out ? out : &ignored)) == 1 && std::chrono::steady_clock::now() < limit) {
-            Store_RunCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        NpScore_DeleteRequest(slot_);
-        NpScore_CreateRequest();
-        return result;
-    }
-    uint64_t UserId(uint32_t n) const { return kLobbyUserIdBase | n; }
-
-    TempFolder folder_{"talvorin-score"};
-    std::unique_ptr<PgCluster> cluster_;
-    LobbyServer server_;
-    int32_t slot_ = -1;
-};
 
 TEST_P(ScoreServiceTest, ScoresWithTheirInformationRankAndReadBack) {
     std::vector<uint8_t> info(kNpGameInfoBytes);
@@ -198,17 +117,19 @@ TEST_P(ScoreServiceTest, ADataBlockIsSharedAndReadWholeByAnotherUser) {
     const uint64_t file = Le_ReadU32(entry.data() + 8 + kNpRankFileAt) |
                           uint64_t(Le_ReadU32(entry.data() + 8 + kNpRankFileAt + 4)) << 32;
 
+    // A buffer too small holds the data's first bytes, uncorrupted, and the
+    // total tells the caller the data did not fit.
     struct Case {
         int32_t bufferSize;
-        int32_t expected;
+        int32_t filled;
     } cases[] = {{60000, 50000}, {20000, 20000}};
     for (const Case& c : cases) {
         std::vector<uint8_t> buffer(size_t(c.bufferSize) + 16, 0xEE);
         int32_t got = -1;
         ASSERT_EQ(NpScore_GetGameData(slot_, 10002, file, &got, c.bufferSize, buffer.data()), 0);
         EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(got, c.expected);
-        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.expected, block.begin())) << c.bufferSize;
+        EXPECT_EQ(got, 50000);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.filled, block.begin())) << c.bufferSize;
         EXPECT_EQ(buffer[size_t(c.bufferSize)], 0xEE) << "nothing past the buffer";
     }
     int32_t got = 0;
@@ -232,6 +153,6 @@ TEST_P(ScoreServiceTest, ALostLinkFinishesWithoutSending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServiceTest, ::testing::Values(ScoreBackend::Sqlite, ScoreBackend::Postgres),
-                         [](const auto& info) { return info.param == ScoreBackend::Sqlite ? "Sqlite" : "Postgres"; });
+                         ScoreBackendName);
 
 }  // namespace

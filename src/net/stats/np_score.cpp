@@ -254,6 +254,12 @@ int32_t UgcRead(uint64_t file, uint8_t* buffer, int32_t size, int32_t offset) {
     return int32_t(n);
 }
 
+int32_t UgcSize(uint64_t file) {
+    std::lock_guard guard(g_boards->lock);
+    const auto found = g_boards->downloaded.find(file);
+    return found == g_boards->downloaded.end() ? 0 : int32_t(found->second.size());
+}
+
 void WriteU64(uint8_t* p, uint64_t value) {
     Le_WriteU32(p, uint32_t(value));
     Le_WriteU32(p + 4, uint32_t(value >> 32));
@@ -455,17 +461,19 @@ int32_t StepGetData(Record& r) {
             return 1;
         case kFetched: r.state = kFetchRead; return 1;
         case kFetchRead: {
-            // Each read lands after the bytes already read, in the room left;
-            // a full buffer ends the request with what it holds.
+            // Each read lands after the bytes already read, in the room left.
+            // A full buffer ends the request with what it holds, and the
+            // total says how large the data is, so the caller sees it did
+            // not fit.
             const int32_t room = r.bufferSize - r.readOffset;
-            const int32_t n = room > 0 ? UgcRead(r.objectId, r.buffer + r.readOffset, room, r.readOffset) : 0;
+            const int32_t n = UgcRead(r.objectId, room > 0 ? r.buffer + r.readOffset : nullptr, room, r.readOffset);
             if (n < 0) return Fail(r);
             if (n > 0) {
                 r.readOffset += n;
                 r.state = kFetch;
                 return 1;
             }
-            if (r.totalSize) *r.totalSize = r.readOffset;
+            if (r.totalSize) *r.totalSize = std::max(r.readOffset, UgcSize(r.objectId));
             r.state = kEnd;
             return 1;
         }

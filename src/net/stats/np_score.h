@@ -55,6 +55,8 @@ int32_t NpScore_AttachedFileExists(int32_t board, bool* exists);
 // and must stay until the request is deleted.
 int32_t NpScore_RecordScore(int32_t slot, int32_t board, int64_t score, const uint8_t* gameInfo);
 int32_t NpScore_RecordGameData(int32_t slot, int32_t board, int32_t sendSize, const void* data);
+// Reads a shared file into buffer (at most bufferSize bytes); totalSize gets
+// the file's size, larger than bufferSize when it did not fit.
 int32_t NpScore_GetGameData(int32_t slot, int32_t board, uint64_t objectId, int32_t* totalSize, int32_t bufferSize,
                             void* buffer);
 int32_t NpScore_GetRankingByRange(int32_t slot, int32_t board, int32_t startRank, int32_t startOffset,
