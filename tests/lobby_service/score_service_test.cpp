@@ -8,6 +8,7 @@
 
 #include "files/byte_order.h"
 #include "net/lobby/board_wire.h"
+#include "net/stats/leaderboard_requests.h"
 #include "score_service_fixture.h"
 
 namespace {
@@ -150,6 +151,58 @@ TEST_P(ScoreServiceTest, ALostLinkFinishesWithoutSending) {
     ASSERT_EQ(NpScore_GetRankingByRange(slot_, 3, 0, 1, ranks.data(), nullptr, 1, &total), 0);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(total, -1) << "no entries: the total is left as it was";
+}
+
+TEST(LeaderboardGameDataBounds, LongCommentsAndInformationAreCut) {
+    const std::string comment(100, 'c');
+    const std::vector<uint8_t> info(300, 9);
+    LeaderboardGameData data;
+    data.Set(comment.data(), comment.size(), info.data(), info.size());
+    EXPECT_EQ(data.comment.size(), kLeaderboardCommentMax);
+    EXPECT_EQ(data.info.size(), kLeaderboardInfoMax);
+    data.Set(nullptr, 0, nullptr, 0);
+    EXPECT_FALSE(data.hasData);
+}
+
+TEST_P(ScoreServiceTest, LeaderboardRequestsRecordAPageAndItsLargeData) {
+    const std::vector<uint8_t> info(300, 0x21);
+    for (uint32_t user = 1; user <= 3; ++user) {
+        SignIn(user);
+        LeaderboardRecordScoreRequest record;
+        record.boardId = 12;
+        record.score = 1000 * user;
+        record.gameData.Set("gg", 2, info.data(), info.size());
+        if (user == 2) record.largeData.assign(30000, 0x42);
+        ASSERT_EQ(RunRequest(record), kWebApiSuccess) << user;
+    }
+    LeaderboardGetRankingRequest page;
+    page.boardId = 12;
+    page.startRank = 0;
+    page.AllocateEntries(2);
+    ASSERT_EQ(RunRequest(page), kWebApiSuccess);
+    EXPECT_EQ(page.ResultCount(), 3);
+    ASSERT_EQ(page.Filled(), 2);
+    const LeaderboardRankingEntry& second = page.Entries()[1];
+    EXPECT_EQ(second.account.account_id, UserId(2));
+    EXPECT_EQ(second.rank, 2);
+    EXPECT_EQ(second.score, 2000);
+    EXPECT_EQ(second.gameData.info.size(), kLeaderboardInfoMax);
+    EXPECT_EQ(second.gameData.info[0], 0x21);
+    EXPECT_EQ(second.recorded.GetTick(), 0);
+
+    LeaderboardGetLargeDataRequest large;
+    large.boardId = 12;
+    large.objectId = second.attachedFileId;
+    large.SetBuffer(40000);
+    ASSERT_EQ(RunRequest(large), kWebApiSuccess);
+    EXPECT_EQ(large.Received(), 30000);
+    EXPECT_EQ(large.Data()[29999], 0x42);
+
+    for (const char* text : {"", "12ab", "-5"}) {
+        LeaderboardGetLargeDataRequest refused;
+        refused.objectId = text;
+        EXPECT_EQ(RunRequest(refused), kWebApiCannotStart) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServiceTest, ::testing::Values(ScoreBackend::Sqlite, ScoreBackend::Postgres),

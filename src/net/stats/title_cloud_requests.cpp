@@ -1,18 +1,16 @@
 #include "net/stats/title_cloud_requests.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "files/byte_order.h"
 #include "net/lobby/lobby_client.h"
 #include "net/stats/np_score.h"
+#include "net/stats/score_step.h"
 #include "net/stats/title_cloud.h"
 #include "services/store_sdk.h"
 
 namespace {
 
-constexpr int32_t kNoFreeSlot = int32_t(0x8055070e);
 constexpr int32_t kOwnSharedBoard = kTitleCloudDataBoardBase + 2;
 
 // Runs one title-cloud request in slot 0 under the step lock: setup fills
@@ -22,36 +20,12 @@ int32_t TitleCloudStep(const std::function<int32_t(int32_t slot)>& setup, int32_
     std::lock_guard guard(TitleCloud_StepLock());
     NpTitleCloud_DeleteRequest(0);
     const int32_t slot = NpTitleCloud_CreateRequest();
-    int32_t result = slot < 0 ? kNoFreeSlot : setup(slot);
+    int32_t result = slot < 0 ? kTitleCloudBadSlot : setup(slot);
     int32_t value = 0;
     if (result >= 0) result = NpTitleCloud_Poll(slot, &value);
     if (out) *out = value;
     if (slot >= 0) NpTitleCloud_DeleteRequest(slot);
     return result;
-}
-
-// Runs one score request: takes a slot, sets it up and polls it every 10 ms
-// until it stops running. The set-up's negative result, or the last poll's.
-int32_t ScoreStep(WebApiRun& run, const std::function<int32_t(int32_t slot)>& setup) {
-    const int32_t slot = NpScore_CreateRequest();
-    if (slot < 0) return kNoFreeSlot;
-    int32_t result = setup(slot);
-    if (result >= 0) {
-        int32_t count = 0;
-        while ((result = NpScore_Poll(slot, &count)) == 1 && !run.Cancelled())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    NpScore_DeleteRequest(slot);
-    return result;
-}
-
-// A failed score step's state: -1 when the service reported failure while
-// polled, else the set-up's code mapped.
-void SetScoreFailure(WebApiRun& run, int32_t result) {
-    if (result == -1)
-        run.SetState(-1);
-    else
-        run.SetErrorState(result, kWebApiOperationFailed);
 }
 
 std::vector<int32_t> UsedIds(const std::vector<int32_t>& ids) {
@@ -191,22 +165,22 @@ WebApiJob TitleCloudDownloadRequest::Prepare() {
         } else {
             std::vector<uint8_t> rank(kNpPlayerRankEntryBytes), info(kNpGameInfoBytes);
             int32_t total = 0;
-            int32_t result = ScoreStep(run, [&](int32_t slot) {
+            int32_t result = ScoreStep_Run(run, [&](int32_t slot) {
                 return NpScore_GetUserRanking(slot, board, &user, rank.data(), info.data(), &total);
             });
             if (result < 0) {
-                SetScoreFailure(run, result);
+                ScoreStep_SetFailure(run, result);
                 return;
             }
             const uint8_t* entryRank = rank.data() + (kNpPlayerRankEntryBytes - kNpRankEntryBytes);
             if (Le_ReadU32(rank.data()) != 0 && Le_ReadU32(entryRank + kNpRankHasGameDataAt) != 0) {
                 const uint64_t file = ReadU64(entryRank + kNpRankFileAt);
                 int32_t read = 0;
-                result = ScoreStep(run, [&](int32_t slot) {
+                result = ScoreStep_Run(run, [&](int32_t slot) {
                     return NpScore_GetGameData(slot, board, file, &read, int32_t(download.size()), download.data());
                 });
                 if (result < 0) {
-                    SetScoreFailure(run, result);
+                    ScoreStep_SetFailure(run, result);
                     return;
                 }
                 Le_WriteU32(status.data() + kTitleCloudStatusSizeAt, uint32_t(read));
@@ -249,14 +223,14 @@ WebApiJob TitleCloudUploadRequest::Prepare() {
         const auto recordAt = [&](int32_t (*setup)(int32_t, int32_t, int64_t, const std::vector<uint8_t>&)) {
             CRtcTick now;
             now.SetServerTimeUtc();
-            return ScoreStep(run, [&](int32_t slot) { return setup(slot, board, now.GetTick(), *bytes); });
+            return ScoreStep_Run(run, [&](int32_t slot) { return setup(slot, board, now.GetTick(), *bytes); });
         };
         if (!exists) {
             result = recordAt([](int32_t slot, int32_t b, int64_t tick, const std::vector<uint8_t>&) {
                 return NpScore_RecordScore(slot, b, tick, nullptr);
             });
             if (result < 0) {
-                SetScoreFailure(run, result);
+                ScoreStep_SetFailure(run, result);
                 return;
             }
         }
@@ -264,7 +238,7 @@ WebApiJob TitleCloudUploadRequest::Prepare() {
             return NpScore_RecordGameData(slot, b, int32_t(d.size()), d.data());
         });
         if (result < 0)
-            SetScoreFailure(run, result);
+            ScoreStep_SetFailure(run, result);
         else
             run.SetState(kWebApiSuccess);
     };
