@@ -651,7 +651,9 @@ int32_t NpScore_GetFriendsRanking(int32_t slot, int32_t board, uint8_t* rankArra
 
 int32_t NpScore_Poll(int32_t slot, int32_t* outCount) {
     if (!ValidSlot(slot)) return kNpScoreBadSlot;
-    if (!g_boards || LowestPending() != slot) return 1;
+    // Without NpScore_Init there is nothing to ask.
+    if (!g_boards) return -1;
+    if (LowestPending() != slot) return 1;
     for (Kind kind : {kRecordScore, kByRange, kOwn, kUser, kFriends, kRecordData, kGetData}) {
         Record& r = g_records[slot][kind];
         if (!r.pending) continue;
