@@ -269,7 +269,10 @@ void WriteU64(uint8_t* p, uint64_t value) {
 int32_t ConvertEntries(const Record& r, bool player) {
     std::lock_guard guard(g_boards->lock);
     const std::vector<BoardEntry>& entries = g_boards->entries;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    // A service that answers more entries than were asked for writes no
+    // further than the caller's arrays reach.
+    const size_t n = std::min(entries.size(), size_t(std::max(r.arrayNum, 0)));
+    for (size_t i = 0; i < n; ++i) {
         const BoardEntry& e = entries[i];
         uint8_t* at = r.rankArray + i * (player ? kNpPlayerRankEntryBytes : kNpRankEntryBytes);
         if (player) {
@@ -291,7 +294,7 @@ int32_t ConvertEntries(const Record& r, bool player) {
             Le_WriteU32(info, uint32_t(kNpGameInfoMaxBytes));
         }
     }
-    return int32_t(entries.size());
+    return int32_t(n);
 }
 
 int32_t Fail(Record& r) {
@@ -490,6 +493,19 @@ Record* Setup(int32_t slot, Kind kind, int32_t board) {
     return &r;
 }
 
+// The fields the four ranking kinds share. The page never holds more than
+// the arrays were sized for.
+Record* SetupRanking(int32_t slot, Kind kind, int32_t board, uint8_t* rankArray, uint8_t* infoArray, int32_t arrayNum,
+                     int32_t* totalRecord) {
+    Record* r = Setup(slot, kind, board);
+    if (!r) return nullptr;
+    r->rankArray = rankArray;
+    r->infoArray = infoArray;
+    r->arrayNum = std::clamp<int32_t>(arrayNum, 0, kBoardMaxPageEntries);
+    r->totalRecord = totalRecord;
+    return r;
+}
+
 int32_t LowestPending() {
     for (int32_t slot = 0; slot < kNpScoreSlots; ++slot)
         if (NpScore_HasPendingRequest(slot)) return slot;
@@ -604,49 +620,29 @@ int32_t NpScore_GetGameData(int32_t slot, int32_t board, uint64_t objectId, int3
 
 int32_t NpScore_GetRankingByRange(int32_t slot, int32_t board, int32_t startRank, int32_t startOffset,
                                   uint8_t* rankArray, uint8_t* infoArray, int32_t arrayNum, int32_t* totalRecord) {
-    Record* r = Setup(slot, kByRange, board);
+    Record* r = SetupRanking(slot, kByRange, board, rankArray, infoArray, arrayNum, totalRecord);
     if (!r) return kNpScoreBadSlot;
     r->startRank = startRank;
     r->startOffset = startOffset;
-    r->rankArray = rankArray;
-    r->infoArray = infoArray;
-    r->arrayNum = std::clamp<int32_t>(arrayNum, 0, kBoardMaxPageEntries);
-    r->totalRecord = totalRecord;
     return 0;
 }
 
 int32_t NpScore_GetOwnRanking(int32_t slot, int32_t board, uint8_t* playerRankArray, uint8_t* infoArray,
                               int32_t arrayNum, int32_t* totalRecord) {
-    Record* r = Setup(slot, kOwn, board);
-    if (!r) return kNpScoreBadSlot;
-    r->rankArray = playerRankArray;
-    r->infoArray = infoArray;
-    r->arrayNum = arrayNum;
-    r->totalRecord = totalRecord;
-    return 0;
+    return SetupRanking(slot, kOwn, board, playerRankArray, infoArray, arrayNum, totalRecord) ? 0 : kNpScoreBadSlot;
 }
 
 int32_t NpScore_GetUserRanking(int32_t slot, int32_t board, const uint64_t* accountIds, uint8_t* playerRankArray,
                                uint8_t* infoArray, int32_t* totalRecord) {
-    Record* r = Setup(slot, kUser, board);
+    Record* r = SetupRanking(slot, kUser, board, playerRankArray, infoArray, 1, totalRecord);
     if (!r) return kNpScoreBadSlot;
     r->accountIds = accountIds;
-    r->rankArray = playerRankArray;
-    r->infoArray = infoArray;
-    r->arrayNum = 1;
-    r->totalRecord = totalRecord;
     return 0;
 }
 
 int32_t NpScore_GetFriendsRanking(int32_t slot, int32_t board, uint8_t* rankArray, uint8_t* infoArray,
                                   int32_t arrayNum, int32_t* totalRecord) {
-    Record* r = Setup(slot, kFriends, board);
-    if (!r) return kNpScoreBadSlot;
-    r->rankArray = rankArray;
-    r->infoArray = infoArray;
-    r->arrayNum = arrayNum;
-    r->totalRecord = totalRecord;
-    return 0;
+    return SetupRanking(slot, kFriends, board, rankArray, infoArray, arrayNum, totalRecord) ? 0 : kNpScoreBadSlot;
 }
 
 int32_t NpScore_Poll(int32_t slot, int32_t* outCount) {
@@ -666,7 +662,8 @@ int32_t NpScore_Poll(int32_t slot, int32_t* outCount) {
                 const int32_t result = StepRanking(r, kind);
                 if (r.state == kEnd && outCount) {
                     std::lock_guard guard(g_boards->lock);
-                    if (!g_boards->entries.empty()) *outCount = int32_t(g_boards->entries.size());
+                    const size_t n = std::min(g_boards->entries.size(), size_t(r.arrayNum));
+                    if (n != 0) *outCount = int32_t(n);
                 }
                 return result;
             }
