@@ -29,7 +29,7 @@ constexpr const char* kPostgresBoardSchema =
     "SELECT pg_advisory_xact_lock(7415021);" BOARD_TABLES("BIGSERIAL", "BIGINT", "BYTEA") "COMMIT;";
 #undef BOARD_TABLES
 
-int64_t Number(const std::string& text) {
+int64_t BoardNumber(const std::string& text) {
     int64_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -83,7 +83,7 @@ LobbyStatus BoardStorage::Find(const std::string& name, uint64_t* board) {
     if (!db_->Exec("INSERT INTO boards (name) VALUES (?) ON CONFLICT (name) DO NOTHING", {name}) ||
         !db_->Exec("SELECT id FROM boards WHERE name = ?", {name}, &rows) || rows.empty())
         return LobbyStatus::Failed;
-    *board = uint64_t(Number(rows[0][0]));
+    *board = uint64_t(BoardNumber(rows[0][0]));
     return LobbyStatus::Ok;
 }
 
@@ -116,11 +116,11 @@ LobbyStatus BoardStorage::Rows(const std::string& sql, const std::vector<SqlValu
     if (!db_->Exec(sql, params, &rows)) return LobbyStatus::Failed;
     for (const SqlRow& row : rows) {
         BoardEntry entry;
-        entry.user = uint64_t(Number(row[0]));
+        entry.user = uint64_t(BoardNumber(row[0]));
         entry.rank = firstRank++;
-        entry.score = int32_t(Number(row[1]));
+        entry.score = int32_t(BoardNumber(row[1]));
         entry.details = UnpackDetails(row[2]);
-        entry.file = uint64_t(Number(row[3]));
+        entry.file = uint64_t(BoardNumber(row[3]));
         out->push_back(std::move(entry));
     }
     return LobbyStatus::Ok;
@@ -141,7 +141,7 @@ LobbyStatus BoardStorage::Global(uint64_t board, int32_t first, int32_t last, st
     const int64_t count = std::min<int64_t>(int64_t(last) - first + 1, kBoardMaxPageEntries);
     return Rows(std::string(kEntryColumns) + "WHERE board = ? AND (rank_key, stamp, member) >= (?, ?, ?)" + kInOrder +
                     " LIMIT ?",
-                {int64_t(board), Number(at[0][0]), Number(at[0][1]), Number(at[0][2]), count}, first, out);
+                {int64_t(board), BoardNumber(at[0][0]), BoardNumber(at[0][1]), BoardNumber(at[0][2]), count}, first, out);
 }
 
 LobbyStatus BoardStorage::RankOf(uint64_t board, uint64_t user, int32_t* rank, SqlRow* place) {
@@ -151,10 +151,10 @@ LobbyStatus BoardStorage::RankOf(uint64_t board, uint64_t user, int32_t* rank, S
         return LobbyStatus::Failed;
     if (own.empty()) return LobbyStatus::NotFound;
     if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ? AND (rank_key, stamp, member) < (?, ?, ?)",
-                   {int64_t(board), Number(own[0][0]), Number(own[0][1]), Number(own[0][2])}, &ahead) ||
+                   {int64_t(board), BoardNumber(own[0][0]), BoardNumber(own[0][1]), BoardNumber(own[0][2])}, &ahead) ||
         ahead.empty())
         return LobbyStatus::Failed;
-    *rank = int32_t(Number(ahead[0][0]) + 1);
+    *rank = int32_t(BoardNumber(ahead[0][0]) + 1);
     *place = own[0];
     return LobbyStatus::Ok;
 }
@@ -171,7 +171,7 @@ LobbyStatus BoardStorage::AroundUser(uint64_t board, uint64_t user, int32_t befo
     if (status == LobbyStatus::NotFound) return LobbyStatus::Ok;
     if (status != LobbyStatus::Ok) return status;
     const auto from = [&](int64_t limit) {
-        return std::vector<SqlValue>{int64_t(board), Number(place[0]), Number(place[1]), Number(place[2]), limit};
+        return std::vector<SqlValue>{int64_t(board), BoardNumber(place[0]), BoardNumber(place[1]), BoardNumber(place[2]), limit};
     };
     // The entries ahead of the user, read backwards from it, then the user
     // and those behind.
@@ -209,7 +209,7 @@ LobbyStatus BoardStorage::Count(uint64_t board, int32_t* count) {
     std::vector<SqlRow> rows;
     if (!db_->Exec("SELECT count(*) FROM board_entries WHERE board = ?", {int64_t(board)}, &rows) || rows.empty())
         return LobbyStatus::Failed;
-    *count = int32_t(Number(rows[0][0]));
+    *count = int32_t(BoardNumber(rows[0][0]));
     return LobbyStatus::Ok;
 }
 
@@ -224,7 +224,7 @@ LobbyStatus BoardStorage::Share(uint64_t user, const std::string& name, uint32_t
         !db_->Exec(std::string("SELECT bytes FROM shared_files WHERE owner = ? AND name = ?") + db_->LockRows(),
                    {int64_t(user), name}, &held))
         return LobbyStatus::Failed;
-    if (Number(others[0][0]) >= kBoardMaxFilesPerUser) return LobbyStatus::TooLarge;
+    if (BoardNumber(others[0][0]) >= kBoardMaxFilesPerUser) return LobbyStatus::TooLarge;
     std::string whole;
     if (offset != 0) {
         if (held.empty() || held[0][0].size() != offset) return LobbyStatus::BadRequest;
@@ -237,7 +237,7 @@ LobbyStatus BoardStorage::Share(uint64_t user, const std::string& name, uint32_t
                    {int64_t(user), name, whole}, &rows) ||
         rows.empty() || !t.Commit())
         return LobbyStatus::Failed;
-    *file = uint64_t(Number(rows[0][0]));
+    *file = uint64_t(BoardNumber(rows[0][0]));
     return LobbyStatus::Ok;
 }
 
@@ -245,7 +245,7 @@ LobbyStatus BoardStorage::Attach(uint64_t board, uint64_t user, uint64_t file) {
     std::vector<SqlRow> owner, rows;
     if (!db_->Exec("SELECT owner FROM shared_files WHERE id = ?", {int64_t(file)}, &owner)) return LobbyStatus::Failed;
     if (owner.empty()) return LobbyStatus::NotFound;
-    if (uint64_t(Number(owner[0][0])) != user) return LobbyStatus::NotYours;
+    if (uint64_t(BoardNumber(owner[0][0])) != user) return LobbyStatus::NotYours;
     if (!db_->Exec("UPDATE board_entries SET file = ? WHERE board = ? AND member = ? RETURNING member",
                    {int64_t(file), int64_t(board), int64_t(user)}, &rows))
         return LobbyStatus::Failed;
@@ -259,7 +259,7 @@ LobbyStatus BoardStorage::Read(uint64_t file, uint32_t offset, uint32_t max, std
                    {int64_t(offset) + 1, int64_t(max), int64_t(file)}, &rows))
         return LobbyStatus::Failed;
     if (rows.empty()) return LobbyStatus::NotFound;
-    *size = uint32_t(Number(rows[0][0]));
+    *size = uint32_t(BoardNumber(rows[0][0]));
     *bytes = offset < *size ? rows[0][1] : std::string();
     return LobbyStatus::Ok;
 }

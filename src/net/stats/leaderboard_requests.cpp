@@ -7,6 +7,7 @@
 
 #include "files/byte_order.h"
 #include "net/stats/np_score.h"
+#include "net/stats/record_bytes.h"
 #include "net/stats/score_step.h"
 
 namespace {
@@ -15,20 +16,18 @@ namespace {
 // run one at a time.
 std::mutex g_rankingLock;
 
-uint64_t ReadU64(const uint8_t* p) { return Le_ReadU32(p) | uint64_t(Le_ReadU32(p + 4)) << 32; }
-
 void FillEntry(LeaderboardRankingEntry& entry, const uint8_t* rank, const uint8_t* info) {
-    entry.account = NpAccountIdRecord_FromId(ReadU64(rank + kNpRankAccountAt), 0);
-    entry.score = int64_t(ReadU64(rank + kNpRankScoreAt));
+    entry.account = NpAccountIdRecord_FromId(Record_ReadU64(rank + kNpRankAccountAt), 0);
+    entry.score = int64_t(Record_ReadU64(rank + kNpRankScoreAt));
     entry.rank = Le_ReadI32(rank + kNpRankRankAt);
     entry.serialRank = Le_ReadI32(rank + kNpRankSerialRankAt);
     entry.highestRank = Le_ReadI32(rank + kNpRankRankAt + 4);
     const uint32_t infoSize = std::min<uint32_t>(Le_ReadU32(info), kLeaderboardInfoMax);
     entry.gameData.Set(nullptr, 0, info + 4, infoSize);
-    const int64_t recorded = int64_t(ReadU64(rank + kNpRankScoreAt + 8));
+    const int64_t recorded = int64_t(Record_ReadU64(rank + kNpRankScoreAt + 8));
     entry.recorded = CRtcTick();
     if (recorded != 0) entry.recorded.SetTick(recorded);
-    entry.attachedFileId = std::to_string(ReadU64(rank + kNpRankFileAt));
+    entry.attachedFileId = std::to_string(Record_ReadU64(rank + kNpRankFileAt));
 }
 
 }  // namespace

@@ -250,3 +250,8 @@ bool LocalStore_Start(const std::string& userFolder, uint32_t user) {
 }
 
 void LocalStore_Stop() { g_localStore.reset(); }
+
+LocalStore* LocalStore_Cloud() {
+    LocalStore* store = g_localStore.get();
+    return store && store->CloudEnabledForApp() && store->CloudEnabledForAccount() ? store : nullptr;
+}

@@ -93,3 +93,6 @@ LocalStore* LocalStore_Current();
 // false with the reason logged.
 bool LocalStore_Start(const std::string& userFolder, uint32_t user);
 void LocalStore_Stop();
+// The current store when its cloud is enabled for the game and the account,
+// else null.
+LocalStore* LocalStore_Cloud();

@@ -12,6 +12,7 @@
 #include "files/byte_order.h"
 #include "net/lobby/lobby_client.h"
 #include "net/stats/local_store.h"
+#include "net/stats/record_bytes.h"
 #include "platform/os/log.h"
 #include "platform/store/store.h"
 #include "services/store_sdk.h"
@@ -92,16 +93,9 @@ std::mutex g_slotLock;
 int32_t g_slotIds[kNpScoreSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
 Record g_records[kNpScoreSlots][kKinds];
 
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kNpScoreSlots; }
-
-bool Debug() { return NetDevSetting_Get().debugMode == 1; }
+bool ValidScoreSlot(int32_t slot) { return slot >= 0 && slot < kNpScoreSlots; }
 
 bool IsDataSlot(int32_t board) { return board >= kNpDataSlotBoard && board <= kNpDataSlotBoard + 98; }
-
-LocalStore* CloudStore() {
-    LocalStore* store = LocalStore_Current();
-    return store && store->CloudEnabledForApp() && store->CloudEnabledForAccount() ? store : nullptr;
-}
 
 bool LinkLost() { return (NetServiceStatus_Word().load() & 2u) != 0; }
 
@@ -199,7 +193,7 @@ void FileShare(const std::string& name) {
     g_boards->sharedFile = kBoardNoFile;
     g_boards->fileShareOk = false;
     auto bytes = std::make_shared<std::string>();
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     const int32_t size = store ? store->FileSize(name) : -1;
     if (size >= 0) {
         bytes->resize(size_t(size));
@@ -260,11 +254,6 @@ int32_t UgcSize(uint64_t file) {
     return found == g_boards->downloaded.end() ? 0 : int32_t(found->second.size());
 }
 
-void WriteU64(uint8_t* p, uint64_t value) {
-    Le_WriteU32(p, uint32_t(value));
-    Le_WriteU32(p + 4, uint32_t(value >> 32));
-}
-
 // Writes the downloaded entries into the caller's records.
 int32_t ConvertEntries(const Record& r, bool player) {
     std::lock_guard guard(g_boards->lock);
@@ -281,9 +270,9 @@ int32_t ConvertEntries(const Record& r, bool player) {
         }
         Le_WriteU32(at + kNpRankSerialRankAt, uint32_t(e.rank));
         Le_WriteU32(at + kNpRankRankAt, uint32_t(e.rank));
-        WriteU64(at + kNpRankScoreAt, uint64_t(int64_t(e.score)));
-        WriteU64(at + kNpRankAccountAt, e.user);
-        WriteU64(at + kNpRankFileAt, e.file);
+        Record_WriteU64(at + kNpRankScoreAt, uint64_t(int64_t(e.score)));
+        Record_WriteU64(at + kNpRankAccountAt, e.user);
+        Record_WriteU64(at + kNpRankFileAt, e.file);
         if (e.file != kBoardNoFile) Le_WriteU32(at + kNpRankHasGameDataAt, 1);
         if (r.infoArray) {
             uint8_t* info = r.infoArray + i * kNpGameInfoBytes;
@@ -398,14 +387,14 @@ int32_t StepRecordData(Record& r, int32_t* outCount) {
         r.state = kEnd;
         return 0;
     }
-    if (r.state == kStart && !CloudStore()) return Fail(r);
+    if (r.state == kStart && !LocalStore_Cloud()) return Fail(r);
     if (r.state <= kFinding) return StepFind(r, kDataStart);
     Leaderboards& b = *g_boards;
     const std::string name = NpScore_AttachedFileName(r.board);
     switch (r.state) {
         case kDataStart: r.state = kDataWrite; return 1;
         case kDataWrite: {
-            LocalStore* store = CloudStore();
+            LocalStore* store = LocalStore_Cloud();
             r.state = kDataShare;
             return store && r.sendSize >= 0 && store->FileWrite(name, r.data, size_t(r.sendSize)) ? 1 : -1;
         }
@@ -445,7 +434,7 @@ int32_t StepGetData(Record& r) {
     Leaderboards& b = *g_boards;
     switch (r.state) {
         case kStart:
-            if (!CloudStore()) return Fail(r);
+            if (!LocalStore_Cloud()) return Fail(r);
             ClearFlags(b);
             r.readOffset = 0;
             r.state = kFetch;
@@ -485,7 +474,7 @@ int32_t StepGetData(Record& r) {
 }
 
 Record* Setup(int32_t slot, Kind kind, int32_t board) {
-    if (!ValidSlot(slot)) return nullptr;
+    if (!ValidScoreSlot(slot)) return nullptr;
     Record& r = g_records[slot][kind];
     r = Record{};
     r.pending = true;
@@ -515,7 +504,7 @@ int32_t LowestPending() {
 }  // namespace
 
 std::string NpScore_BoardName(int32_t board) {
-    const char* prefix = Debug() ? "debug_" : "";
+    const char* prefix = NetDevSetting_Get().debugMode == 1 ? "debug_" : "";
     char name[32];
     if (board >= 0 && board <= 998)
         std::snprintf(name, sizeof name, "%sboard%03d", prefix, board);
@@ -530,7 +519,7 @@ int32_t NpScore_UploadMethod(int32_t board) { return (board >= 0 && board <= 30)
 
 std::string NpScore_AttachedFileName(int32_t board) {
     const bool slot = IsDataSlot(board);
-    const char* prefix = Debug() ? (slot ? kDebugSlotFilePrefix : kDebugBoardFilePrefix)
+    const char* prefix = NetDevSetting_Get().debugMode == 1 ? (slot ? kDebugSlotFilePrefix : kDebugBoardFilePrefix)
                                  : (slot ? kSlotFilePrefix : kBoardFilePrefix);
     return prefix + std::to_string(slot ? board - kNpDataSlotBoard : board);
 }
@@ -564,7 +553,7 @@ int32_t NpScore_CreateRequest() {
 }
 
 int32_t NpScore_DeleteRequest(int32_t slot) {
-    if (!ValidSlot(slot)) return -1;
+    if (!ValidScoreSlot(slot)) return -1;
     std::lock_guard guard(g_slotLock);
     g_slotIds[slot] = -1;
     for (Record& r : g_records[slot]) r = Record{};
@@ -578,14 +567,14 @@ int32_t NpScore_FirstFreeSlot() {
 }
 
 bool NpScore_HasPendingRequest(int32_t slot) {
-    if (!ValidSlot(slot)) return false;
+    if (!ValidScoreSlot(slot)) return false;
     return std::any_of(std::begin(g_records[slot]), std::end(g_records[slot]), [](const Record& r) { return r.pending; });
 }
 
-bool NpScore_IsFirstPending(int32_t slot) { return ValidSlot(slot) && LowestPending() == slot; }
+bool NpScore_IsFirstPending(int32_t slot) { return ValidScoreSlot(slot) && LowestPending() == slot; }
 
 int32_t NpScore_AttachedFileExists(int32_t board, bool* exists) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store) return -1;
     *exists = store->FileExists(NpScore_AttachedFileName(board));
     return 0;
@@ -646,7 +635,7 @@ int32_t NpScore_GetFriendsRanking(int32_t slot, int32_t board, uint8_t* rankArra
 }
 
 int32_t NpScore_Poll(int32_t slot, int32_t* outCount) {
-    if (!ValidSlot(slot)) return kNpScoreBadSlot;
+    if (!ValidScoreSlot(slot)) return kNpScoreBadSlot;
     // Without NpScore_Init there is nothing to ask.
     if (!g_boards) return -1;
     if (LowestPending() != slot) return 1;

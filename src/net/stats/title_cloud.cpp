@@ -5,6 +5,7 @@
 
 #include "files/byte_order.h"
 #include "net/stats/local_store.h"
+#include "net/stats/record_bytes.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -51,9 +52,7 @@ struct Slot {
 Slot g_slots[kTitleCloudSlots];
 int64_t g_lastWriteTime = 0;
 
-bool Debug() { return NetDevSetting_Get().debugMode == 1; }
-
-bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kTitleCloudSlots; }
+bool ValidCloudSlot(int32_t slot) { return slot >= 0 && slot < kTitleCloudSlots; }
 
 void ClearRecords(Slot& slot) {
     const int32_t id = slot.id;
@@ -61,24 +60,18 @@ void ClearRecords(Slot& slot) {
     slot.id = id;
 }
 
-LocalStore* CloudStore() {
-    LocalStore* store = LocalStore_Current();
-    return store && store->CloudEnabledForApp() && store->CloudEnabledForAccount() ? store : nullptr;
-}
-
 int32_t SetVariables(const VariablesReq& r) {
-    if (LocalStore* store = CloudStore())
+    if (LocalStore* store = LocalStore_Cloud())
         for (int32_t i = 0; i < r.count; ++i) {
             uint8_t bytes[8];
-            Le_WriteU32(bytes, uint32_t(uint64_t(r.values[i])));
-            Le_WriteU32(bytes + 4, uint32_t(uint64_t(r.values[i]) >> 32));
+            Record_WriteU64(bytes, uint64_t(r.values[i]));
             store->FileWrite(TitleCloud_VariableName(r.ids[i]), bytes, sizeof bytes);
         }
     return 0;
 }
 
 int32_t GetVariables(const VariablesReq& r, int32_t* out) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store) {
         LocalStore* any = LocalStore_Current();
         *out = !any || !any->CloudEnabledForAccount() ? 1 : 2;
@@ -98,14 +91,14 @@ int32_t GetVariables(const VariablesReq& r, int32_t* out) {
 }
 
 int32_t DeleteVariables(const VariablesReq& r) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store) return -1;
     for (int32_t i = 0; i < r.count; ++i) store->FileDelete(TitleCloud_VariableName(r.ids[i]));
     return 0;
 }
 
 int32_t SetData(const SetDataReq& r) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store) return -1;
     const std::string name = TitleCloud_DataName(r.dataId);
     // A block that could not be written is a failure the caller must hear of.
@@ -115,15 +108,13 @@ int32_t SetData(const SetDataReq& r) {
 }
 
 int32_t GetData(const GetDataReq& r, int32_t* out) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store || !r.status || (r.bufferSize > 0 && !r.buffer)) return -1;
     const std::string name = TitleCloud_DataName(r.dataId);
     int32_t n = 0;
     if (store->FileExists(name)) {
         n = std::max(0, store->FileRead(name, r.buffer, size_t(std::max(0, r.bufferSize))));
-        const uint64_t stamp = uint64_t(store->FileTimestamp(name));
-        Le_WriteU32(r.status + kTitleCloudStatusStampAt, uint32_t(stamp));
-        Le_WriteU32(r.status + kTitleCloudStatusStampAt + 4, uint32_t(stamp >> 32));
+        Record_WriteU64(r.status + kTitleCloudStatusStampAt, uint64_t(store->FileTimestamp(name)));
     }
     Le_WriteU32(r.status + kTitleCloudStatusSizeAt, uint32_t(n));
     *out = n;
@@ -131,7 +122,7 @@ int32_t GetData(const GetDataReq& r, int32_t* out) {
 }
 
 int32_t DeleteData(const DeleteDataReq& r) {
-    LocalStore* store = CloudStore();
+    LocalStore* store = LocalStore_Cloud();
     if (!store) return -1;
     store->FileDelete(TitleCloud_DataName(r.dataId));
     return 0;
@@ -140,11 +131,11 @@ int32_t DeleteData(const DeleteDataReq& r) {
 }  // namespace
 
 std::string TitleCloud_DataName(int32_t dataId) {
-    return (Debug() ? kDebugDataPrefix : kDataPrefix) + std::to_string(dataId);
+    return (NetDevSetting_Get().debugMode == 1 ? kDebugDataPrefix : kDataPrefix) + std::to_string(dataId);
 }
 
 std::string TitleCloud_VariableName(int32_t variableId) {
-    return (Debug() ? kDebugVariablePrefix : kVariablePrefix) + std::to_string(variableId);
+    return (NetDevSetting_Get().debugMode == 1 ? kDebugVariablePrefix : kVariablePrefix) + std::to_string(variableId);
 }
 
 int64_t TitleCloud_LastWriteTime() { return g_lastWriteTime; }
@@ -162,13 +153,13 @@ int32_t NpTitleCloud_CreateRequest() {
 }
 
 int32_t NpTitleCloud_DeleteRequest(int32_t slot) {
-    if (!ValidSlot(slot)) return -1;
+    if (!ValidCloudSlot(slot)) return -1;
     g_slots[slot] = Slot{};
     return 0;
 }
 
 void NpTitleCloud_ClearSlot(int32_t slot) {
-    if (ValidSlot(slot)) ClearRecords(g_slots[slot]);
+    if (ValidCloudSlot(slot)) ClearRecords(g_slots[slot]);
 }
 
 int32_t NpTitleCloud_FirstFreeSlot() {
@@ -178,43 +169,43 @@ int32_t NpTitleCloud_FirstFreeSlot() {
 }
 
 int32_t NpTitleCloud_DeleteData(int32_t slot, int32_t dataId) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].deleteData = {true, dataId};
     return 0;
 }
 
 int32_t NpTitleCloud_GetData(int32_t slot, int32_t dataId, uint8_t* status, uint8_t* buffer, int32_t bufferSize) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].getData = {true, dataId, status, buffer, bufferSize};
     return 0;
 }
 
 int32_t NpTitleCloud_SetData(int32_t slot, int32_t dataId, const void* data, int32_t size) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].setData = {true, dataId, data, size};
     return 0;
 }
 
 int32_t NpTitleCloud_DeleteVariables(int32_t slot, const int32_t* variableIds, int32_t count) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].deleteVariables = {true, variableIds, nullptr, nullptr, count};
     return 0;
 }
 
 int32_t NpTitleCloud_GetVariables(int32_t slot, const int32_t* variableIds, uint8_t* variables, int32_t count) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].getVariables = {true, variableIds, variables, nullptr, count};
     return 0;
 }
 
 int32_t NpTitleCloud_SetVariables(int32_t slot, const int32_t* variableIds, const int64_t* values, int32_t count) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     g_slots[slot].setVariables = {true, variableIds, nullptr, values, count};
     return 0;
 }
 
 int32_t NpTitleCloud_Poll(int32_t slot, int32_t* out) {
-    if (!ValidSlot(slot)) return kTitleCloudBadSlot;
+    if (!ValidCloudSlot(slot)) return kTitleCloudBadSlot;
     *out = 0;
     const Slot& s = g_slots[slot];
     // A variables request without its arrays does nothing.

@@ -5,6 +5,7 @@
 #include "files/byte_order.h"
 #include "net/lobby/lobby_client.h"
 #include "net/stats/np_score.h"
+#include "net/stats/record_bytes.h"
 #include "net/stats/score_step.h"
 #include "net/stats/title_cloud.h"
 #include "services/store_sdk.h"
@@ -38,8 +39,6 @@ uint64_t LocalUser() {
     LobbyClient* client = StoreSdk_Lobby();
     return client ? client->UserId() : 0;
 }
-
-uint64_t ReadU64(const uint8_t* p) { return Le_ReadU32(p) | uint64_t(Le_ReadU32(p + 4)) << 32; }
 
 }  // namespace
 
@@ -119,7 +118,7 @@ WebApiJob TitleCloudGetVariablesRequest::Prepare() {
             if (Le_ReadU32(record + kTitleCloudVariableExistsAt) == 0) continue;
             for (TitleCloudVariable& entry : *entries)
                 if (entry.id == ids[j]) {
-                    entry.value = int64_t(ReadU64(record + kTitleCloudVariableValueAt));
+                    entry.value = int64_t(Record_ReadU64(record + kTitleCloudVariableValueAt));
                     entry.hasValue = true;
                     break;
                 }
@@ -174,7 +173,7 @@ WebApiJob TitleCloudDownloadRequest::Prepare() {
             }
             const uint8_t* entryRank = rank.data() + (kNpPlayerRankEntryBytes - kNpRankEntryBytes);
             if (Le_ReadU32(rank.data()) != 0 && Le_ReadU32(entryRank + kNpRankHasGameDataAt) != 0) {
-                const uint64_t file = ReadU64(entryRank + kNpRankFileAt);
+                const uint64_t file = Record_ReadU64(entryRank + kNpRankFileAt);
                 int32_t read = 0;
                 result = ScoreStep_Run(run, [&](int32_t slot) {
                     return NpScore_GetGameData(slot, board, file, &read, int32_t(download.size()), download.data());
@@ -197,7 +196,7 @@ WebApiJob TitleCloudDownloadRequest::Prepare() {
             }
             std::copy_n(download.begin(), n, entry.buffer.begin());
         }
-        entry.updated.SetTick(int64_t(ReadU64(status.data() + kTitleCloudStatusStampAt)));
+        entry.updated.SetTick(int64_t(Record_ReadU64(status.data() + kTitleCloudStatusStampAt)));
         run.SetState(kWebApiSuccess);
     };
 }
