@@ -8,6 +8,7 @@
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
+#include "net/stats/stats_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "sound/sound_shell_hooks.h"
@@ -36,9 +37,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks menu = Menu_ShellHooks();
     static const ShellHooks tutorial = Tutorial_ShellHooks();
     static const ShellHooks training = Training_ShellHooks();
+    static const ShellHooks stats = NetStats_ShellHooks();
 
     static const ShellOrder order = {
-        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training},
+        .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
+                       &stats},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -53,7 +56,9 @@ const ShellOrder& Game_ShellOrder() {
         // the input layer before either loads, and register the boot
         // sequence, the title and the main menu. The tutorial's string keys
         // and its wake-up entries come before any of it.
-        .loadGlobalResources = {&tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training},
+        // The player's store data opens first, so that the achievements are
+        // there before any scene can raise one.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
@@ -69,7 +74,7 @@ const ShellOrder& Game_ShellOrder() {
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
-        .releaseAchievements = {},
+        .releaseAchievements = {&stats},
     };
     return order;
 }

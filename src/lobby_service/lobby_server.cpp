@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "lobby_service/board_service.h"
 #include "lobby_service/lobby_storage.h"
 #include "net/lobby/lobby_wire.h"
 #include "platform/os/log.h"
@@ -51,6 +52,7 @@ struct LobbyServer::State {
 
     LobbyServerConfig config;
     std::unique_ptr<LobbyStorage> storage;
+    std::unique_ptr<BoardStorage> boards;
     int listener = -1;
     int wake[2] = {-1, -1};
     uint16_t port = 0;
@@ -82,6 +84,8 @@ bool LobbyServer::Start(const LobbyServerConfig& config, std::string* error) {
     s.config = config;
     s.storage = LobbyStorage_Open(config.storage, error);
     if (!s.storage) return false;
+    s.boards = BoardStorage_Open(config.storage, error);
+    if (!s.boards) return false;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(config.port);
@@ -124,6 +128,7 @@ void LobbyServer::Stop() {
         *fd = -1;
     }
     s.storage.reset();
+    s.boards.reset();
 }
 
 void LobbyServer::State::Run() {
@@ -291,6 +296,11 @@ bool LobbyServer::State::Handle(Connection& c, const std::vector<uint8_t>& body)
     const uint8_t type = request.type;
     if (c.user == 0) {
         Reply(c, serial, LobbyStatus::NotSignedIn);
+        return true;
+    }
+    if (kind == LobbyKind::Board) {
+        status = BoardService_Handle(*boards, c.user, request.board, &payload);
+        Reply(c, serial, status, &payload);
         return true;
     }
     const bool lobbyRequest = kind != LobbyKind::CreateLobby && kind != LobbyKind::ListLobbies &&

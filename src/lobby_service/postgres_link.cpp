@@ -136,7 +136,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& connection, std::string* error) {
+std::unique_ptr<SqlLink> SqlLink_OpenPostgres(const std::string& connection, const char* schema, std::string* error) {
     PGconn* db = PQconnectdb(connection.c_str());
     // The connection string may hold a password: errors name the server's
     // answer only.
@@ -145,13 +145,18 @@ std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& conne
         PQfinish(db);
         return nullptr;
     }
-    PGresult* result = PQexec(db, kPostgresSchema);
+    PGresult* result = PQexec(db, schema);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     PQclear(result);
     if (!ok) {
-        *error = std::string("cannot set up the lobby tables: ") + PQerrorMessage(db);
+        *error = std::string("cannot set up the tables: ") + PQerrorMessage(db);
         PQfinish(db);
         return nullptr;
     }
-    return LobbyStorage_OverSql(std::make_unique<PostgresLink>(db));
+    return std::make_unique<PostgresLink>(db);
+}
+
+std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& connection, std::string* error) {
+    std::unique_ptr<SqlLink> link = SqlLink_OpenPostgres(connection, kPostgresSchema, error);
+    return link ? LobbyStorage_OverSql(std::move(link)) : nullptr;
 }

@@ -35,6 +35,31 @@ public:
     virtual void TakeNotes(std::vector<std::string>* out) = 0;
 };
 
+// A write transaction rolled back unless committed.
+struct SqlTransaction {
+    explicit SqlTransaction(SqlLink& link) : db(link), ok(link.Begin()) {}
+    ~SqlTransaction() {
+        if (ok) db.Rollback();
+    }
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+    bool Commit() {
+        ok = false;
+        return db.Commit();
+    }
+    SqlLink& db;
+    bool ok;
+};
+
+// Opens a database and runs schema (statements separated by ';') on it. null
+// with the reason when it cannot. The error never repeats a connection
+// string, which may hold a password.
+std::unique_ptr<SqlLink> SqlLink_OpenSqlite(const std::string& path, const char* schema, std::string* error);
+std::unique_ptr<SqlLink> SqlLink_OpenPostgres(const std::string& connection, const char* schema, std::string* error);
+// Whether a storage location names a PostgreSQL database (see
+// LobbyStorage_Open).
+bool SqlLink_IsPostgres(const std::string& location);
+
 class LobbyStorage;
 // The lobby rules over a database whose tables the link has made.
 std::unique_ptr<LobbyStorage> LobbyStorage_OverSql(std::unique_ptr<SqlLink> link);

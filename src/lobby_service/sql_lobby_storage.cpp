@@ -325,8 +325,12 @@ std::unique_ptr<LobbyStorage> LobbyStorage_OverSql(std::unique_ptr<SqlLink> link
     return std::make_unique<SqlLobbyStorage>(std::move(link));
 }
 
+bool SqlLink_IsPostgres(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0 ||
+           location.find('=') != std::string::npos;
+}
+
 std::unique_ptr<LobbyStorage> LobbyStorage_Open(const std::string& location, std::string* error) {
-    const bool postgres = location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0 ||
-                          location.find('=') != std::string::npos;
-    return postgres ? LobbyStorage_OpenPostgres(location, error) : LobbyStorage_OpenSqlite(location, error);
+    return SqlLink_IsPostgres(location) ? LobbyStorage_OpenPostgres(location, error)
+                                        : LobbyStorage_OpenSqlite(location, error);
 }

@@ -85,7 +85,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LobbyStorage> LobbyStorage_OpenSqlite(const std::string& path, std::string* error) {
+std::unique_ptr<SqlLink> SqlLink_OpenSqlite(const std::string& path, const char* schema, std::string* error) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -95,11 +95,16 @@ std::unique_ptr<LobbyStorage> LobbyStorage_OpenSqlite(const std::string& path, s
     }
     sqlite3_busy_timeout(db, 2000);
     char* message = nullptr;
-    if (sqlite3_exec(db, kSqliteSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(db, schema, nullptr, nullptr, &message) != SQLITE_OK) {
         *error = path + ": " + (message ? message : "cannot set up the tables");
         sqlite3_free(message);
         sqlite3_close(db);
         return nullptr;
     }
-    return LobbyStorage_OverSql(std::make_unique<SqliteLink>(db));
+    return std::make_unique<SqliteLink>(db);
+}
+
+std::unique_ptr<LobbyStorage> LobbyStorage_OpenSqlite(const std::string& path, std::string* error) {
+    std::unique_ptr<SqlLink> link = SqlLink_OpenSqlite(path, kSqliteSchema, error);
+    return link ? LobbyStorage_OverSql(std::move(link)) : nullptr;
 }

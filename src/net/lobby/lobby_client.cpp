@@ -252,6 +252,20 @@ uint64_t LobbyClient::JoinLobby(uint64_t lobby, std::function<void(const LobbyEn
     return handle;
 }
 
+uint64_t LobbyClient::BoardCall(const BoardRequest& request,
+                                std::function<void(LobbyStatus status, const std::string& payload, bool io)> done) {
+    State& s = *state_;
+    const uint64_t handle = s.NewHandle();
+    LobbyWriter body = RequestBody(LobbyKind::Board);
+    BoardRequest_Write(body, request);
+    s.Enqueue(body, [&s, handle, done](LobbyStatus status, LobbyReader* payload, bool io) {
+        std::string fields = payload && status == LobbyStatus::Ok ? payload->Rest() : std::string();
+        if (io) status = LobbyStatus::Failed;
+        s.PostResult(handle, [done, status, fields = std::move(fields), io] { done(status, fields, io); });
+    });
+    return handle;
+}
+
 uint64_t LobbyClient::RequestLobbyList(std::function<void(const LobbyMatchListResult&)> done) {
     State& s = *state_;
     const uint64_t handle = s.NewHandle();

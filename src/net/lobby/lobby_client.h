@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "net/lobby/board_wire.h"
 #include "net/lobby/lobby_wire.h"
 
 struct LobbyClientConfig {
@@ -155,6 +156,13 @@ public:
 
     // Asks the service for its time (answers update GetServerRealTime).
     void RefreshServerTime();
+
+    // A leaderboard or shared-file request (board_wire.h). done runs on the
+    // game thread with the service's status and the reply's fields (empty
+    // unless the status is Ok); io is true when the service could not be
+    // asked.
+    uint64_t BoardCall(const BoardRequest& request,
+                       std::function<void(LobbyStatus status, const std::string& payload, bool io)> done);
 
     // Sends raw bytes as if they were a request body (tests of the service's
     // handling of hostile clients).

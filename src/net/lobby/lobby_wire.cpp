@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "files/byte_order.h"
+#include "net/lobby/board_wire.h"
 
 namespace {
 
@@ -156,6 +157,12 @@ uint64_t LobbyReader::U64() {
     return low | uint64_t(U32()) << 32;
 }
 
+std::string LobbyReader::Rest() {
+    const size_t size = failed_ ? 0 : size_ - offset_;
+    const uint8_t* p = Take(size);
+    return p ? std::string(reinterpret_cast<const char*>(p), size) : std::string();
+}
+
 std::string LobbyReader::Str(size_t limit) {
     const uint16_t size = U16();
     if (size > limit) failed_ = true;
@@ -241,6 +248,13 @@ bool LobbyRequest_Read(const uint8_t* data, size_t size, LobbyRequest* out) {
             break;
         case LobbyKind::GetUser: out->user = in.U64(); break;
         case LobbyKind::ServerTime: break;
+        case LobbyKind::Board: {
+            out->board = in.Rest();
+            LobbyReader fields(reinterpret_cast<const uint8_t*>(out->board.data()), out->board.size());
+            BoardRequest board;
+            if (!BoardRequest_Read(fields, &board) || !fields.Done()) return false;
+            break;
+        }
         default: return false;
     }
     return in.Done();

@@ -82,6 +82,7 @@ enum class LobbyKind : uint8_t {
     ServerTime,
     Reply = 0x80,
     Event = 0x81,
+    Board = 0x20,  // leaderboards and shared files (board_wire.h)
 };
 
 enum class LobbyStatus : int32_t {
@@ -163,6 +164,7 @@ struct LobbyRequest {
     uint16_t port = 0;
     std::string location;
     std::vector<LobbyFilter> filters;
+    std::string board;   // a Board request's fields, as board_wire.h reads them
 };
 
 // Reads a request body. false when it is malformed: an unknown kind, a field
@@ -208,6 +210,8 @@ public:
     // A string no longer than limit; a longer one fails the read.
     std::string Str(size_t limit);
     bool Lobby(LobbyInfo* out);
+    // The bytes not read yet, all taken.
+    std::string Rest();
     // Every byte read and none past the end.
     bool Done() const { return !failed_ && offset_ == size_; }
     bool Ok() const { return !failed_; }

@@ -1,0 +1,116 @@
+#include "net/stats/store_achievements.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "net/stats/local_store.h"
+#include "platform/os/log.h"
+
+namespace {
+std::unique_ptr<CSteamAchievements> g_achievements;
+}  // namespace
+
+CSteamAchievements::CSteamAchievements(LocalStore* store) : store_(store) {
+    if (!store_) return;
+    appId_ = store_->AppId();
+    listener_ = store_->Listen({[this](uint64_t game, int32_t result) { OnUserStatsReceived(game, result); },
+                                [this](uint64_t game, int32_t result) { OnUserStatsStored(game, result); },
+                                [this](uint64_t game) { OnAchievementStored(game); }});
+}
+
+CSteamAchievements::~CSteamAchievements() {
+    if (store_ && listener_) store_->Unlisten(listener_);
+}
+
+bool CSteamAchievements::IsAchieved(const std::string& name) {
+    bool achieved = true;
+    if (store_) store_->GetAchievement(name, &achieved);
+    return achieved;
+}
+
+uint32_t CSteamAchievements::GetCount() { return store_ ? store_->AchievementCount() : 0; }
+
+std::string CSteamAchievements::GetName(uint32_t index) {
+    return store_ && index < GetCount() ? store_->AchievementName(index) : std::string();
+}
+
+bool CSteamAchievements::RequestStats() { return store_ && store_->RequestCurrentStats(); }
+
+void CSteamAchievements::Unlock(const std::string& name) {
+    if (!store_) return;
+    store_->SetAchievement(name);
+    store_->StoreStats();
+}
+
+void CSteamAchievements::OnUserStatsReceived(uint64_t gameId, int32_t result) {
+    if (gameId != appId_) return;
+    if (result == kStoreResultOk) {
+        Log_Trace("Received stats and achievements from Steam");
+        initialized_ = true;
+    } else {
+        Log_Trace("RequestStats - failed, %d", result);
+    }
+    CheckAllUnlocked();
+}
+
+void CSteamAchievements::OnUserStatsStored(uint64_t gameId, int32_t result) {
+    if (gameId != appId_) return;
+    if (result == kStoreResultOk)
+        Log_Trace("Stored stats for Steam");
+    else
+        Log_Trace("StatsStored - failed, %d", result);
+}
+
+void CSteamAchievements::OnAchievementStored(uint64_t gameId) {
+    if (gameId != appId_) return;
+    Log_Trace("Stored Achievement for Steam");
+    CheckAllUnlocked();
+}
+
+void CSteamAchievements::CheckAllUnlocked() {
+    const std::string first = GetName(0);
+    if (first.empty() || IsAchieved(first)) return;
+    // The count is asked again after every index, as achievements may be
+    // defined while the rule runs.
+    for (uint32_t i = 1; i < GetCount(); ++i) {
+        const std::string name = GetName(i);
+        if (name.empty() || !IsAchieved(name)) return;
+    }
+    if (initialized_) Unlock(first);
+}
+
+void SteamAchievements_Create() {
+    g_achievements = std::make_unique<CSteamAchievements>(LocalStore_Current());
+    g_achievements->RequestStats();
+}
+
+void SteamAchievements_Destroy() { g_achievements.reset(); }
+
+CSteamAchievements* SteamAchievements_Instance() { return g_achievements.get(); }
+
+int32_t SteamAchievements_GetState() {
+    if (!g_achievements) return 1;
+    return g_achievements->Initialized() ? 0 : 2;
+}
+
+std::string Trophy_AchievementName(int32_t trophy) {
+    // Room for any int: a trophy id from a broken save may be as long as
+    // "-2147483648".
+    char name[16] = {};
+    std::snprintf(name, sizeof name, "%03d", trophy);
+    return name;
+}
+
+void UnlockTrophy(int32_t trophy) {
+    CSteamAchievements* achievements = g_achievements.get();
+    if (!achievements) {
+        Log_Trace("CSteamAchievements is not initialized.");
+        return;
+    }
+    const std::string name = Trophy_AchievementName(trophy);
+    if (achievements->Initialized() && achievements->store_) {
+        achievements->store_->SetAchievement(name);
+        achievements->store_->StoreStats();
+    }
+    Log_Trace("UnlockTrophy: trophy_id is %d (%s)", trophy, name.c_str());
+}
