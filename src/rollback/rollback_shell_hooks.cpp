@@ -5,6 +5,7 @@
 #include "battle/records/chara_table.h"
 #include "net/net_online_save.h"
 #include "net/net_record_services.h"
+#include "net/stats/store_achievements.h"
 #include "net/screens/match_overlays.h"
 #include "rollback/btl_state.h"
 #include "rollback/deferred_events.h"
@@ -43,6 +44,11 @@ void Rollback_InstallServices() {
         BtlDeferredStat_Step(update, NetRollback_Active() ? update : draw);
     };
     proc.releaseDeferredEvents = BtlDeferredStat_FlushAll;
+    // An unlock the battle earned reaches the store once its delay has run
+    // out, so a rolled-back frame never unlocks anything.
+    BtlDeferredSinks sinks;
+    sinks.unlock = UnlockTrophy;
+    BtlDeferredStat_SetSinks(sinks);
     // An online battle: the rollback session feeds it frame by frame.
     proc.onlinePath = NetRollback_Active;
     proc.sessionExists = NetRollback_Active;

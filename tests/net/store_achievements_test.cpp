@@ -8,6 +8,7 @@
 #include "net/stats/store_achievements.h"
 #include "platform/os/log.h"
 #include "platform/store/store.h"
+#include "shell/framework_log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -63,6 +64,20 @@ TEST_F(AchievementsTest, UnlocksBeforeTheStatisticsAreLoggedAndDropped) {
     EXPECT_NE(log.find("SteamAchievements is not initialized."), std::string::npos);
     EXPECT_NE(log.find("UnlockTrophy: trophy_id is 1 (001)"), std::string::npos);
     EXPECT_NE(log.find("UnlockTrophy: trophy_id is 2 (002)"), std::string::npos);
+}
+
+TEST_F(AchievementsTest, AnUnlockLeavesItsLineInTheFrameworkLog) {
+    const std::string path = (folder_ / "framework.log").string();
+    ASSERT_TRUE(qox::FrameworkLog_Get().Open(path));
+    SteamAchievements_Create();
+    Store_RunCallbacks();
+    UnlockTrophy(2);
+    qox::FrameworkLog_Get().Close();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[qox::SteamAchievements::Unlock:31]UnlockAhievement id:002\r\n"), std::string::npos)
+        << text.str();
 }
 
 TEST_F(AchievementsTest, StateGoesFromNoneToWaitingToReady) {

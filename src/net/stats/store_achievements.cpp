@@ -5,9 +5,12 @@
 
 #include "net/stats/local_store.h"
 #include "platform/os/log.h"
+#include "shell/framework_log.h"
 
 namespace {
 std::unique_ptr<CSteamAchievements> g_achievements;
+// The place the framework log names for an unlock, as its readers know it.
+constexpr int32_t kUnlockLogLine = 31;
 }  // namespace
 
 CSteamAchievements::CSteamAchievements(LocalStore* store) : store_(store) {
@@ -38,6 +41,8 @@ bool CSteamAchievements::RequestStats() { return store_ && store_->RequestCurren
 
 void CSteamAchievements::Unlock(const std::string& name) {
     if (!store_) return;
+    // The framework log (when one is open) keeps a line per unlock asked for.
+    qox::FrameworkLog_AchievementUnlock(qox::FrameworkLog_Get(), kUnlockLogLine, name.c_str());
     store_->SetAchievement(name);
     store_->StoreStats();
 }
@@ -108,9 +113,6 @@ void UnlockTrophy(int32_t trophy) {
         return;
     }
     const std::string name = Trophy_AchievementName(trophy);
-    if (achievements->Initialized() && achievements->store_) {
-        achievements->store_->SetAchievement(name);
-        achievements->store_->StoreStats();
-    }
+    if (achievements->Initialized()) achievements->Unlock(name);
     Log_Trace("UnlockTrophy: trophy_id is %d (%s)", trophy, name.c_str());
 }
