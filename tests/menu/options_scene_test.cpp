@@ -135,10 +135,11 @@ TEST_F(OptionsSceneTest, ASecondDownWhileTheLabelSlidesMovesOnceItRests) {
 }
 
 TEST_F(OptionsSceneTest, EntriesOpenTheirPagesOrStayInTheListWithoutOne) {
+    OptionPage_Register(kOptionPageKeyboard, nullptr);
     ToList();
     GoTo(kOptionPageKeyboard);
     Frame(kListDecide);
-    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the keyboard page does not exist yet";
+    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "no keyboard page registered";
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{143});
 
     for (int i = 0; i < 120 && OptionsScene_Cursor() != kOptionPageGame; ++i) Frame(-1, i % 6 == 0 ? kDirUp : 0);
