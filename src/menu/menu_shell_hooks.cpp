@@ -15,6 +15,8 @@
 #include "menu/option_display_page.h"
 #include "menu/option_game_page.h"
 #include "menu/option_keyboard_page.h"
+#include "menu/option_licence_page.h"
+#include "menu/option_message_page.h"
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
@@ -81,6 +83,8 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageGame, MakePage<COptionGame>);
     OptionPage_Register(kOptionPageKeyboard, MakeKeyboardPage<COptionKeyboard>);
     OptionPage_Register(kOptionPageKeyboardMenu, MakeKeyboardPage<COptionKeyboardMenu>);
+    OptionPage_Register(kOptionPageLicence, MakePage<COptionLicense>);
+    OptionPage_Register(kOptionPageMessage, MakePage<COptionMessage>);
 }
 
 void Menu_RegisterFrontEnd() {
