@@ -30,6 +30,14 @@ void COptionLicense::SetText(const char* licence) {
     hasText = licence != nullptr;
     text = licence ? licence : "";
     if (hasText) lines.Parse(text.data(), uint32_t(text.size()));
+    // The line break that ends the file leaves an empty row after the last
+    // line; blank rows at the end would only scroll the text off the page.
+    lineCount = int32_t(lines.RowCount());
+    while (lineCount > 0) {
+        const char* last = lines.GetCell(0, uint32_t(lineCount - 1));
+        if (last && last[0] && last[0] != '\r') break;
+        --lineCount;
+    }
 }
 
 void COptionLicense::BuildItems() {

@@ -28,7 +28,7 @@ public:
 
     // Takes a copy of a whole licence file's text (null: no text).
     void SetText(const char* text);
-    int32_t LineCount() const { return int32_t(lines.RowCount()); }
+    int32_t LineCount() const { return lineCount; }
 
     int32_t topLine = 0;
 
@@ -38,4 +38,5 @@ private:
     std::string text;
     CsvCellTable lines;
     bool hasText = false;
+    int32_t lineCount = 0;
 };
