@@ -17,6 +17,7 @@
 #include "menu/option_keyboard_page.h"
 #include "menu/option_licence_page.h"
 #include "menu/option_message_page.h"
+#include "menu/option_rule_page.h"
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
@@ -85,6 +86,9 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageKeyboardMenu, MakeKeyboardPage<COptionKeyboardMenu>);
     OptionPage_Register(kOptionPageLicence, MakePage<COptionLicense>);
     OptionPage_Register(kOptionPageMessage, MakePage<COptionMessage>);
+    OptionPage_Register(kOptionPageVersusPlayer, MakePage<COptionVersusPlayer>);
+    OptionPage_Register(kOptionPageVersusCpu, MakePage<COptionVersusCpu>);
+    OptionPage_Register(kOptionPageWatch, MakePage<COptionWatch>);
 }
 
 void Menu_RegisterFrontEnd() {
