@@ -86,7 +86,8 @@ TEST(KeyboardKeysMatch, KeysSetOnTheKeyboardPagesAreStoredAndTheNewRightKeyWalks
         for (int i = 0; i < kOptionsItem - kVersusItem; ++i) Tap(game, "W");
         Tap(game, "J");
         for (int i = 0; i < kVersusCpu; ++i) Tap(game, "S");
-        Tap(game, "J");
+        Tap(game, "J", 30);
+        Tap(game, "J");  // the rule page's first item: go ahead
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, 600)) << "scene " << g_SceneState.scene;
         game.Input("1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n");
         ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "scene " << g_SceneState.scene;
