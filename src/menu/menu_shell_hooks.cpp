@@ -89,6 +89,8 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageVersusPlayer, MakePage<COptionVersusPlayer>);
     OptionPage_Register(kOptionPageVersusCpu, MakePage<COptionVersusCpu>);
     OptionPage_Register(kOptionPageWatch, MakePage<COptionWatch>);
+    OptionPage_Register(kOptionPageArcade, MakePage<COptionArcade>);
+    OptionPage_Register(kOptionPageSingle, MakePage<COptionSingle>);
 }
 
 void Menu_RegisterFrontEnd() {

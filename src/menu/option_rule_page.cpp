@@ -3,6 +3,8 @@
 #include <iterator>
 #include <vector>
 
+#include "input/pad_state.h"
+#include "scene/menu_sound.h"
 #include "scene/option_text.h"
 #include "scene/sys_window.h"
 
@@ -10,7 +12,18 @@ namespace {
 constexpr int32_t kRuleHeadingY = 192;
 constexpr int32_t kRuleCaptionRow = 49;
 constexpr int32_t kUnbound = -1;
+constexpr int32_t kHubSubPageLayers = 10;
 constexpr SettingField kNoField = SettingField(kUnbound);
+
+// The first of pads 0-3 that gives decide this frame (0 when none does).
+int32_t HubDecidingPad() {
+    for (int32_t pad = 0; pad < kPadCount; ++pad) {
+        PadState view;
+        PadState_GetPad(view, pad, 0);
+        if (PadState_CheckDecide(view, kPadTestPressed)) return pad;
+    }
+    return 0;
+}
 
 constexpr RuleItemSpec kLeaveItem = {{kOptionRowLeave, 0, 0, 0, 35}, kNoField, 0, kOptionNoDefault};
 constexpr RuleItemSpec CpuLevel(int32_t y) { return {{12, 1, 5, y, 22}, kSetCpuLevel, 1, 2}; }
@@ -20,6 +33,21 @@ constexpr RuleItemSpec MenuHold(int32_t y) { return {{17, 1, 2, y, 27}, kSetOver
 constexpr RuleItemSpec MatchCount(int32_t y) { return {{22, 1, 11, y, 32}, kSetVersusCount, 0, 0}; }
 constexpr RuleItemSpec Reset(int32_t y) { return {{kOptionRowReset, 0, 0, y, 33}, kNoField, 0, kOptionNoDefault}; }
 constexpr RuleItemSpec Back(int32_t y) { return {{kOptionRowBack, 0, 0, y, 34}, kNoField, 0, kOptionNoDefault}; }
+
+constexpr RuleItemSpec ArcadeRounds(int32_t y) { return {{13, 1, 3, y, 23}, kSetArcadeRounds, 1, 1}; }
+constexpr RuleItemSpec ArcadeTime(int32_t y) { return {{15, 1, 5, y, 25}, kSetArcadeTime, 0, 2}; }
+constexpr RuleItemSpec Link(int32_t labelRow, int32_t help, int32_t y, int32_t kind) {
+    return {{labelRow, 0, 0, y, help}, kNoField, 0, kOptionNoDefault, kind};
+}
+constexpr RuleItemSpec ControllerLink(int32_t y) { return Link(43, 42, y, kOptionPageController); }
+constexpr RuleItemSpec KeyboardLink(int32_t y) { return Link(63, 66, y, kOptionPageKeyboard); }
+constexpr RuleItemSpec SoundLink(int32_t y) { return Link(41, 41, y, kOptionPageSound); }
+
+constexpr RuleItemSpec kArcadeItems[] = {kLeaveItem,         CpuLevel(32),       ArcadeRounds(64),
+                                         ArcadeTime(96),     ControllerLink(144), KeyboardLink(176),
+                                         SoundLink(208),     Link(44, 43, 240, kOptionPageMessage),
+                                         Reset(320),         Back(352)};
+constexpr RuleItemSpec kSingleItems[] = {kLeaveItem, ControllerLink(48), KeyboardLink(80), SoundLink(112), Back(144)};
 
 constexpr RuleItemSpec kVersusPlayerItems[] = {kLeaveItem,     Rounds(32), Time(64),  MenuHold(96),
                                                MatchCount(128), Reset(192), Back(224)};
@@ -33,6 +61,10 @@ COptionVersusPlayer::COptionVersusPlayer()
     : OptionRulePage({kVersusPlayerItems, int32_t(std::size(kVersusPlayerItems)), 38, 416}) {}
 
 COptionVersusCpu::COptionVersusCpu() : OptionRulePage({kVersusCpuItems, int32_t(std::size(kVersusCpuItems)), 39, 448}) {}
+
+COptionArcade::COptionArcade() : OptionHubPage({kArcadeItems, int32_t(std::size(kArcadeItems)), -1, 544}) {}
+
+COptionSingle::COptionSingle() : OptionHubPage({kSingleItems, int32_t(std::size(kSingleItems)), -1, 352}) {}
 
 COptionWatch::COptionWatch() : OptionRulePage({kWatchItems, int32_t(std::size(kWatchItems)), 40, 416}) {}
 
@@ -80,4 +112,46 @@ int32_t OptionRulePage::Update() {
 void OptionRulePage::Draw() {
     DrawPage();
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(kRuleCaptionRow), kOptionColourNormal, layer + 1);
+}
+
+
+void OptionHubPage::OpenLink(int32_t kind) {
+    subPage = OptionPage_Create(kind);
+    if (!subPage) return;
+    const bool message = kind == kOptionPageMessage;
+    subPage->SetTextures(menuTexture, iconTexture, SysWinSkin_Get(message ? kSysWinTitle1 : kSysWinTitle0));
+    if (kind == kOptionPageController) subPage->targetPad = HubDecidingPad();
+    subPage->SetLayer(layer + kHubSubPageLayers);
+    subPage->BuildItems();
+    // The sound page shows its second help text for back when opened here.
+    subPage->StartOpen(kOptionPageFadeSteps, kind == kOptionPageSound ? kOptionInputAnyAlt : kOptionInputAny);
+    MenuSound_Play(kMenuSoundConfirm);
+}
+
+int32_t OptionHubPage::Update() {
+    if (subPage) {
+        if (subPage->Update() != kOptionPageStay && !subPage->closing) subPage->StartClose();
+        if (subPage->IsClosed()) {
+            if (subPage->IsExitRequested()) exitRequested = true;
+            subPage.reset();
+        }
+        return kOptionPageStay;
+    }
+    const bool decided = DecidePressed();
+    const int32_t result = OptionRulePage::Update();
+    if (result != kOptionPageStay) return result;
+    if (decided && !IsItemDisabled(cursor) && cursor >= 0 && cursor < GetItemCount() &&
+        ItemSpec(cursor).opens != kRuleNoLink)
+        OpenLink(ItemSpec(cursor).opens);
+    return kOptionPageStay;
+}
+
+void OptionHubPage::Draw() {
+    if (subPage) {
+        DrawPage();
+        subPage->SetLayer(layer + kHubSubPageLayers);
+        subPage->Draw();
+        return;
+    }
+    OptionRulePage::Draw();
 }

@@ -198,7 +198,7 @@ TEST_F(OptionsSceneTest, LeavingFadesOutToTheMainMenuOrTheReloadAndSavesOnce) {
 }
 
 TEST_F(OptionsSceneTest, DirectModeFinishesWithoutAFadeAndWithoutAPageAtOnce) {
-    OptionsScene_OpenPage(kOptionPageVersusCpu, 50);
+    OptionsScene_OpenPage(kOptionPageKindCount, 50);
     EXPECT_TRUE(OptionsScene_IsFinished());
     EXPECT_TRUE(OptionsScene_IsExitRequested()) << "nothing to show: as if the player left";
     OptionsScene_Release();
