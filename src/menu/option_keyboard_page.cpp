@@ -63,16 +63,16 @@ const char* KeyText(int32_t row, int32_t cell) {
     return text ? text : "";
 }
 
-uint32_t White(int32_t alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
+uint32_t KeyWhite(int32_t alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu; }
 
-uint8_t* ExtraKeys() { return g_SystemSave.image.data() + kSysOptionWord; }
+uint8_t* KeyExtraBytes() { return g_SystemSave.image.data() + kSysOptionWord; }
 
-bool IsVertical(int32_t entry) { return entry == 0 || entry == 2; }
+bool KeyIsVertical(int32_t entry) { return entry == 0 || entry == 2; }
 
 // Two held directions together: one vertical and one horizontal make the
 // diagonal, two of one axis cancel out.
-int32_t CombineDirections(int32_t first, int32_t next) {
-    if (IsVertical(first) == IsVertical(next)) return kDirNone;
+int32_t KeyCombineDirections(int32_t first, int32_t next) {
+    if (KeyIsVertical(first) == KeyIsVertical(next)) return kDirNone;
     const bool up = first == 0 || next == 0;
     const bool right = first == 1 || next == 1;
     if (up) return right ? kDirUpRight : kDirUpLeft;
@@ -81,27 +81,27 @@ int32_t CombineDirections(int32_t first, int32_t next) {
 
 // The first key from 0 to 255 (the generic modifier codes skipped) the
 // keyboard reports pressed this frame, or 0.
-int32_t FirstPressedKey() {
+int32_t KeyFirstPressed() {
     for (int32_t key = 1; key < kVirtualKeyCount; ++key)
         if ((key < kGenericShift || key > kGenericAlt) && Key_IsPressed(key)) return key;
     return 0;
 }
 
-void ReadView(PadState& view, int32_t pad) {
+void KeyReadView(PadState& view, int32_t pad) {
     if (pad >= 0) PadState_GetPad(view, pad, 0);
     else PadState_Init(view);
 }
 
-bool EitherDecides(const PadState& a, const PadState& b) {
+bool KeyEitherDecides(const PadState& a, const PadState& b) {
     return PadState_CheckDecide(a, kPadTestPressed) || PadState_CheckDecide(b, kPadTestPressed);
 }
 
-bool EitherInMask(const PadState& a, const PadState& b, uint32_t mask) {
+bool KeyEitherInMask(const PadState& a, const PadState& b, uint32_t mask) {
     return PadState_AnyInMask(a, mask, kPadTestPressed) || PadState_AnyInMask(b, mask, kPadTestPressed);
 }
 
 // The glyph of a key centred on (x, y).
-void DrawKey(int32_t key, int32_t x, int32_t y, int32_t scale, uint32_t colour, int32_t layer) {
+void KeyDrawGlyph(int32_t key, int32_t x, int32_t y, int32_t scale, uint32_t colour, int32_t layer) {
     const int32_t glyph = key ? KeyGuide_GlyphOfKey(key) : -1;
     if (glyph < 0) return;
     SysText_DrawKeyGlyph(nullptr, x, y, scale, scale, glyph, KeyGlyphSheet_Get(), colour, layer);
@@ -143,7 +143,7 @@ void KeyboardPage::WriteSettings() {
     for (int32_t p = 0; p < kKeyboardColumns; ++p) {
         if (spec.battle) {
             std::memcpy(record.Data() + kSetBattleKeyRows + kSettingBattleKeyBytes * p, keyRows[p], kSettingBattleKeyBytes);
-            std::memcpy(ExtraKeys() + kKeyboardExtraKeysPerPlayer * p, keyRows[p] + kSettingBattleKeyBytes,
+            std::memcpy(KeyExtraBytes() + kKeyboardExtraKeysPerPlayer * p, keyRows[p] + kSettingBattleKeyBytes,
                         kKeyboardExtraKeysPerPlayer);
         } else {
             std::memcpy(record.Data() + kSetMenuKeyRows + kSettingMenuKeyBytes * p, keyRows[p], kKeyboardMenuEntries);
@@ -156,7 +156,7 @@ void KeyboardPage::ReadSettings() {
     for (int32_t p = 0; p < kKeyboardColumns; ++p) {
         if (spec.battle) {
             std::memcpy(keyRows[p], record.BattleKeys(p), kSettingBattleKeyBytes);
-            std::memcpy(keyRows[p] + kSettingBattleKeyBytes, ExtraKeys() + kKeyboardExtraKeysPerPlayer * p,
+            std::memcpy(keyRows[p] + kSettingBattleKeyBytes, KeyExtraBytes() + kKeyboardExtraKeysPerPlayer * p,
                         kKeyboardExtraKeysPerPlayer);
         } else {
             std::memcpy(keyRows[p], record.MenuKeys(p), kKeyboardMenuEntries);
@@ -193,7 +193,7 @@ void KeyboardPage::SetDefaults() {
 }
 
 int32_t KeyboardPage::Capture() {
-    const int32_t key = FirstPressedKey();
+    const int32_t key = KeyFirstPressed();
     if (key == 0) return 0;
     captureColumn = -1;
     if (!Key_IsAssignable(key)) {
@@ -248,7 +248,7 @@ void KeyboardPage::StepKeyTest(int32_t column, const PadState& viewA) {
             continue;
         }
         if (entry > 3) continue;
-        const int32_t direction = test.firstDirection < 0 ? kTestDirections[entry] : CombineDirections(test.firstDirection, entry);
+        const int32_t direction = test.firstDirection < 0 ? kTestDirections[entry] : KeyCombineDirections(test.firstDirection, entry);
         if (test.firstDirection < 0) test.firstDirection = entry;
         test.inputMask = (test.inputMask & 0xFF) | direction << 16;
     }
@@ -267,8 +267,8 @@ bool KeyboardPage::SnapshotKeyPressed(int32_t slot) const {
 int32_t KeyboardPage::InputStep(int32_t column) {
     if (captureCooldown > 0) return 0;
     PadState viewA, viewB;
-    ReadView(viewA, columnPlayer[column]);
-    ReadView(viewB, secondPad[column]);
+    KeyReadView(viewA, columnPlayer[column]);
+    KeyReadView(viewB, secondPad[column]);
     if (captureColumn != -1) return Capture();
     if (spec.battle && keyTest[column].state != kKeyboardTestOff) {
         StepKeyTest(column, viewA);
@@ -294,7 +294,7 @@ int32_t KeyboardPage::InputStep(int32_t column) {
             return 1;
         }
     }
-    if (EitherDecides(viewA, viewB) || SnapshotKeyPressed(kSnapDecide)) {
+    if (KeyEitherDecides(viewA, viewB) || SnapshotKeyPressed(kSnapDecide)) {
         MenuSound_Play(kMenuSoundConfirm);
         if (spec.battle && cursorRow == kKeyboardTestRow) {
             for (int32_t k = 0; k < (SecondColumnShown() ? kKeyboardColumns : 1); ++k) {
@@ -308,7 +308,7 @@ int32_t KeyboardPage::InputStep(int32_t column) {
         else captureColumn = cursorColumn;
         return 1;
     }
-    if (EitherInMask(viewA, viewB, 1u << kSubButton2)) {
+    if (KeyEitherInMask(viewA, viewB, 1u << kSubButton2)) {
         if (cursorColumn == 0 && cursorRow < spec.protectedEntries) {
             MenuSound_Play(kMenuSoundBack);
         } else {
@@ -349,7 +349,7 @@ void KeyboardPage::DrawColumn(int32_t column, int32_t x, int32_t top, uint32_t w
                          alpha | kKeyHeaderColour, layer, 1);
     for (int32_t i = 0; i < spec.entries; ++i) {
         const int32_t y = int32_t(float(spec.rowPitch * i) * r) + top + 8;
-        DrawKey(keyRows[column][i], x, y, spec.glyphScale, white, layer);
+        KeyDrawGlyph(keyRows[column][i], x, y, spec.glyphScale, white, layer);
         if (menuTexture)
             DrawList_AddTexRect(nullptr, menuTexture, x - 105, y + 14, 210, 8, 384, 440, 272, 8, white, 0, layer, 0);
     }
@@ -359,7 +359,7 @@ void KeyboardPage::DrawKeyTest(int32_t column, int32_t x, int32_t top) {
     const KeyboardTest& test = keyTest[column];
     const int32_t h = top + int32_t(464.0f * openRatio);
     const int32_t testLayer = layer + (SecondColumnShown() ? 2 : 1);
-    const uint32_t colour = White(test.alpha);
+    const uint32_t colour = KeyWhite(test.alpha);
     // The direction as its numpad digit and the buttons A-D that are held.
     char shown[32];
     const int32_t direction = test.inputMask >> 16 & 0xFF;
@@ -369,7 +369,7 @@ void KeyboardPage::DrawKeyTest(int32_t column, int32_t x, int32_t top) {
     SysWin_DrawFont3Text(iconX, h - 4, shown, colour, testLayer);
     if (column != 0) return;
     const int32_t x0 = x + (SecondColumnShown() ? 160 : 0);
-    const uint32_t first = White(keyTest[0].alpha);
+    const uint32_t first = KeyWhite(keyTest[0].alpha);
     SysWin_DrawFont3Text(x0, h - 56, KeyText(kKeyLabelRow, 15), first, layer + 1, 1);
     SysWin_DrawFrame(x0, h, 80, 20, first, layer + 1);
     const char* prompt = "%START%<kg_return>";
@@ -384,7 +384,7 @@ void KeyboardPage::Draw() {
     float fade = animSteps > 0 ? float(animStep) / float(animSteps) * 255.0f : 255.0f;
     if (closing) fade = 255.0f - fade;
     const int32_t alpha = int32_t(fade);
-    const uint32_t white = White(alpha);
+    const uint32_t white = KeyWhite(alpha);
     DrawFade(alpha / 2, layer);
 
     const int32_t titleWidth = SysText_MeasureTagged(spec.title, 100, 100, 0);

@@ -11,9 +11,9 @@
 namespace {
 constexpr int32_t kRuleHeadingY = 192;
 constexpr int32_t kRuleCaptionRow = 49;
-constexpr int32_t kUnbound = -1;
+constexpr int32_t kRuleUnbound = -1;
 constexpr int32_t kHubSubPageLayers = 10;
-constexpr SettingField kNoField = SettingField(kUnbound);
+constexpr SettingField kRuleNoField = SettingField(kRuleUnbound);
 
 // The first of pads 0-3 that gives decide this frame (0 when none does).
 int32_t HubDecidingPad() {
@@ -25,36 +25,36 @@ int32_t HubDecidingPad() {
     return 0;
 }
 
-constexpr RuleItemSpec kLeaveItem = {{kOptionRowLeave, 0, 0, 0, 35}, kNoField, 0, kOptionNoDefault};
-constexpr RuleItemSpec CpuLevel(int32_t y) { return {{12, 1, 5, y, 22}, kSetCpuLevel, 1, 2}; }
-constexpr RuleItemSpec Rounds(int32_t y) { return {{14, 1, 3, y, 24}, kSetVersusRounds, 1, 1}; }
-constexpr RuleItemSpec Time(int32_t y) { return {{16, 1, 5, y, 26}, kSetVersusTime, 0, 2}; }
-constexpr RuleItemSpec MenuHold(int32_t y) { return {{17, 1, 2, y, 27}, kSetOverlayMenuHold, 0, 0}; }
-constexpr RuleItemSpec MatchCount(int32_t y) { return {{22, 1, 11, y, 32}, kSetVersusCount, 0, 0}; }
-constexpr RuleItemSpec Reset(int32_t y) { return {{kOptionRowReset, 0, 0, y, 33}, kNoField, 0, kOptionNoDefault}; }
-constexpr RuleItemSpec Back(int32_t y) { return {{kOptionRowBack, 0, 0, y, 34}, kNoField, 0, kOptionNoDefault}; }
+constexpr RuleItemSpec kRuleLeaveItem = {{kOptionRowLeave, 0, 0, 0, 35}, kRuleNoField, 0, kOptionNoDefault};
+constexpr RuleItemSpec RuleCpuLevel(int32_t y) { return {{12, 1, 5, y, 22}, kSetCpuLevel, 1, 2}; }
+constexpr RuleItemSpec RuleRounds(int32_t y) { return {{14, 1, 3, y, 24}, kSetVersusRounds, 1, 1}; }
+constexpr RuleItemSpec RuleTime(int32_t y) { return {{16, 1, 5, y, 26}, kSetVersusTime, 0, 2}; }
+constexpr RuleItemSpec RuleMenuHold(int32_t y) { return {{17, 1, 2, y, 27}, kSetOverlayMenuHold, 0, 0}; }
+constexpr RuleItemSpec RuleMatchCount(int32_t y) { return {{22, 1, 11, y, 32}, kSetVersusCount, 0, 0}; }
+constexpr RuleItemSpec RuleReset(int32_t y) { return {{kOptionRowReset, 0, 0, y, 33}, kRuleNoField, 0, kOptionNoDefault}; }
+constexpr RuleItemSpec RuleBack(int32_t y) { return {{kOptionRowBack, 0, 0, y, 34}, kRuleNoField, 0, kOptionNoDefault}; }
 
-constexpr RuleItemSpec ArcadeRounds(int32_t y) { return {{13, 1, 3, y, 23}, kSetArcadeRounds, 1, 1}; }
-constexpr RuleItemSpec ArcadeTime(int32_t y) { return {{15, 1, 5, y, 25}, kSetArcadeTime, 0, 2}; }
-constexpr RuleItemSpec Link(int32_t labelRow, int32_t help, int32_t y, int32_t kind) {
-    return {{labelRow, 0, 0, y, help}, kNoField, 0, kOptionNoDefault, kind};
+constexpr RuleItemSpec RuleArcadeRounds(int32_t y) { return {{13, 1, 3, y, 23}, kSetArcadeRounds, 1, 1}; }
+constexpr RuleItemSpec RuleArcadeTime(int32_t y) { return {{15, 1, 5, y, 25}, kSetArcadeTime, 0, 2}; }
+constexpr RuleItemSpec RuleLink(int32_t labelRow, int32_t help, int32_t y, int32_t kind) {
+    return {{labelRow, 0, 0, y, help}, kRuleNoField, 0, kOptionNoDefault, kind};
 }
-constexpr RuleItemSpec ControllerLink(int32_t y) { return Link(43, 42, y, kOptionPageController); }
-constexpr RuleItemSpec KeyboardLink(int32_t y) { return Link(63, 66, y, kOptionPageKeyboard); }
-constexpr RuleItemSpec SoundLink(int32_t y) { return Link(41, 41, y, kOptionPageSound); }
+constexpr RuleItemSpec RuleControllerLink(int32_t y) { return RuleLink(43, 42, y, kOptionPageController); }
+constexpr RuleItemSpec RuleKeyboardLink(int32_t y) { return RuleLink(63, 66, y, kOptionPageKeyboard); }
+constexpr RuleItemSpec RuleSoundLink(int32_t y) { return RuleLink(41, 41, y, kOptionPageSound); }
 
-constexpr RuleItemSpec kArcadeItems[] = {kLeaveItem,         CpuLevel(32),       ArcadeRounds(64),
-                                         ArcadeTime(96),     ControllerLink(144), KeyboardLink(176),
-                                         SoundLink(208),     Link(44, 43, 240, kOptionPageMessage),
-                                         Reset(320),         Back(352)};
-constexpr RuleItemSpec kSingleItems[] = {kLeaveItem, ControllerLink(48), KeyboardLink(80), SoundLink(112), Back(144)};
+constexpr RuleItemSpec kArcadeItems[] = {kRuleLeaveItem,         RuleCpuLevel(32),       RuleArcadeRounds(64),
+                                         RuleArcadeTime(96),     RuleControllerLink(144), RuleKeyboardLink(176),
+                                         RuleSoundLink(208),     RuleLink(44, 43, 240, kOptionPageMessage),
+                                         RuleReset(320),         RuleBack(352)};
+constexpr RuleItemSpec kSingleItems[] = {kRuleLeaveItem, RuleControllerLink(48), RuleKeyboardLink(80), RuleSoundLink(112), RuleBack(144)};
 
-constexpr RuleItemSpec kVersusPlayerItems[] = {kLeaveItem,     Rounds(32), Time(64),  MenuHold(96),
-                                               MatchCount(128), Reset(192), Back(224)};
-constexpr RuleItemSpec kVersusCpuItems[] = {kLeaveItem,       CpuLevel(32), Rounds(64),  Time(96),
-                                            MenuHold(128),    MatchCount(160), Reset(224), Back(256)};
-constexpr RuleItemSpec kWatchItems[] = {kLeaveItem,    CpuLevel(32), Rounds(64), Time(96),
-                                        MenuHold(128), Reset(192),   Back(224)};
+constexpr RuleItemSpec kVersusPlayerItems[] = {kRuleLeaveItem,     RuleRounds(32), RuleTime(64),  RuleMenuHold(96),
+                                               RuleMatchCount(128), RuleReset(192), RuleBack(224)};
+constexpr RuleItemSpec kVersusCpuItems[] = {kRuleLeaveItem,       RuleCpuLevel(32), RuleRounds(64),  RuleTime(96),
+                                            RuleMenuHold(128),    RuleMatchCount(160), RuleReset(224), RuleBack(256)};
+constexpr RuleItemSpec kWatchItems[] = {kRuleLeaveItem,    RuleCpuLevel(32), RuleRounds(64), RuleTime(96),
+                                        RuleMenuHold(128), RuleReset(192),   RuleBack(224)};
 }  // namespace
 
 COptionVersusPlayer::COptionVersusPlayer()
@@ -69,7 +69,7 @@ COptionSingle::COptionSingle() : OptionHubPage({kSingleItems, int32_t(std::size(
 COptionWatch::COptionWatch() : OptionRulePage({kWatchItems, int32_t(std::size(kWatchItems)), 40, 416}) {}
 
 const RuleItemSpec* OptionRulePage::Bound(int32_t item) const {
-    if (item < 0 || item >= spec.itemCount || spec.items[item].field == kNoField) return nullptr;
+    if (item < 0 || item >= spec.itemCount || spec.items[item].field == kRuleNoField) return nullptr;
     return &spec.items[item];
 }
 
