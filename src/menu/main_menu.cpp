@@ -20,7 +20,10 @@
 #include "input/player_pad.h"
 #include "menu/main_menu_targets.h"
 #include "menu/menu_label.h"
+#include "menu/option_apply.h"
+#include "menu/options_scene.h"
 #include "scene/now_loading.h"
+#include "scene/option_page.h"
 #include "scene/pad_join_check.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_message_dlg.h"
@@ -64,6 +67,7 @@ constexpr int32_t kMainCursorLayer = 13;
 constexpr int32_t kMainCaptionLayer = 20;
 constexpr int32_t kMainHelpLayer = 28;
 constexpr int32_t kMainNoticeLayer = 50;
+constexpr int32_t kMainRulePageLayer = 50;
 constexpr int32_t kMainSubCursorSteps = 5;
 constexpr int32_t kMainCursorLeft = -64;
 constexpr uint32_t kMainTextColour = 0xFFFFFFFFu;
@@ -348,20 +352,49 @@ void Move(int32_t direction) {
     SoundEffect_GetManager().Play("normal_se", kMainMenuMoveSe);
 }
 
+// The versus modes first show their rule page over the menu.
+void OpenRulePage(int32_t action) {
+    W().actionId = action;
+    const int32_t kind = action == kMainMenuActionVersusPlayer ? kOptionPageVersusPlayer
+                         : action == kMainMenuActionVersusCpu  ? kOptionPageVersusCpu
+                                                               : kOptionPageWatch;
+    OptionsScene_OpenPage(kind, kMainRulePageLayer);
+    g_mainMenu.state = kMainMenuOptionPage;
+}
+
+// The rule page ran its frame; once it is left, its go-ahead (its
+// leave-options item or the sub button) starts the mode, anything else
+// (back, cancel) returns to the menu without a match.
+void StepRulePage() {
+    OptionsScene_Update();
+    Option_ApplySettings();
+    if (!OptionsScene_IsFinished()) return;
+    const bool start = OptionsScene_IsExitRequested();
+    OptionsScene_Release();
+    MainMenuWork& w = W();
+    if (!start) {
+        g_mainMenu.state = kMainMenuInput;
+        return;
+    }
+    if (w.actionId == kMainMenuActionWatch) {
+        w.chosenSide = 0;
+        g_PlayerPadTable = PlayerPadTable{};
+        g_PlayerPadTable.pad[0] = w.decidePad;
+        g_PlayerPadTable.pad[1] = kNoPad;
+        PadJoinCheck_Get().mode = 1;
+    }
+    LeaveMenu(w.actionId, kMainMenuFadeFrames);
+}
+
 void Decide(int32_t action) {
     MainMenuWork& w = W();
     w.decidePad = DecidePad();
     switch (action) {
     case kMainMenuActionVersusGroup:
     case kMainMenuActionPracticeGroup: OpenSubMenu(); break;
-    case kMainMenuActionWatch:
-        w.chosenSide = 0;
-        g_PlayerPadTable = PlayerPadTable{};
-        g_PlayerPadTable.pad[0] = w.decidePad;
-        g_PlayerPadTable.pad[1] = kNoPad;
-        PadJoinCheck_Get().mode = 1;
-        LeaveMenu(action, kMainMenuFadeFrames);
-        break;
+    case kMainMenuActionVersusPlayer:
+    case kMainMenuActionVersusCpu:
+    case kMainMenuActionWatch: OpenRulePage(action); break;
     case kMainMenuActionReplays:
         g_PlayerPadTable.pad[0] = w.decidePad;
         g_PlayerPadTable.pad[1] = kNoPad;
@@ -498,6 +531,7 @@ void StepState() {
         if (!SceneFade_Update()) m.state = kMainMenuInput;
         return;
     case kMainMenuInput: Input(); return;
+    case kMainMenuOptionPage: StepRulePage(); return;
     case kMainMenuNotice:
         SceneLeaveAllowed = 0;
         m.dialog.Update();
@@ -632,12 +666,14 @@ void MainMenu_Draw() {
     if (const char* caption = CaptionText(w))
         SysText_DrawTaggedScaled(kMainCaptionX, kMainCaptionY, caption, SysGlyph_GetTexture(), kMainTextColour,
                                  kMainCaptionLayer, false, 100, 100, -1);
-    if (w.help) SysWin_DrawCaptionBar(kMainHelpY, w.help, kMainTextColour, kMainHelpLayer);
+    if (m.state == kMainMenuOptionPage) OptionsScene_Draw();
+    else if (w.help) SysWin_DrawCaptionBar(kMainHelpY, w.help, kMainTextColour, kMainHelpLayer);
     SceneFade_Draw();
 }
 
 void MainMenu_Release() {
     CMainMenuCS& m = g_mainMenu;
+    if (m.state == kMainMenuOptionPage) OptionsScene_Release();
     m.work.reset();
     m.dialog.Close(1);
     m.dialog.Reset();

@@ -32,6 +32,7 @@ enum MainMenuStateId : int32_t {
     kMainMenuFadeIn = 2,
     kMainMenuInput = 3,
     kMainMenuLeave = 5,
+    kMainMenuOptionPage = 13,  // the rule page of the chosen versus mode
     kMainMenuNotice = 20,
 };
 

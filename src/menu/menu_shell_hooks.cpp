@@ -14,6 +14,10 @@
 #include "menu/option_controller_page.h"
 #include "menu/option_display_page.h"
 #include "menu/option_game_page.h"
+#include "menu/option_keyboard_page.h"
+#include "menu/option_licence_page.h"
+#include "menu/option_message_page.h"
+#include "menu/option_rule_page.h"
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
@@ -58,6 +62,14 @@ template <class Page>
 std::unique_ptr<COptionCSComponent> MakePage() {
     return std::make_unique<Page>();
 }
+
+// The keyboard pages come with their columns set up, whoever opens them.
+template <class Page>
+std::unique_ptr<COptionCSComponent> MakeKeyboardPage() {
+    auto page = std::make_unique<Page>();
+    KeyboardPage_SetupColumns(*page);
+    return page;
+}
 }  // namespace
 
 void Menu_InstallOptionPages() {
@@ -70,6 +82,15 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageDisplay, MakePage<COptionDisplay>);
     OptionPage_Register(kOptionPageController, MakePage<COptionController>);
     OptionPage_Register(kOptionPageGame, MakePage<COptionGame>);
+    OptionPage_Register(kOptionPageKeyboard, MakeKeyboardPage<COptionKeyboard>);
+    OptionPage_Register(kOptionPageKeyboardMenu, MakeKeyboardPage<COptionKeyboardMenu>);
+    OptionPage_Register(kOptionPageLicence, MakePage<COptionLicense>);
+    OptionPage_Register(kOptionPageMessage, MakePage<COptionMessage>);
+    OptionPage_Register(kOptionPageVersusPlayer, MakePage<COptionVersusPlayer>);
+    OptionPage_Register(kOptionPageVersusCpu, MakePage<COptionVersusCpu>);
+    OptionPage_Register(kOptionPageWatch, MakePage<COptionWatch>);
+    OptionPage_Register(kOptionPageArcade, MakePage<COptionArcade>);
+    OptionPage_Register(kOptionPageSingle, MakePage<COptionSingle>);
 }
 
 void Menu_RegisterFrontEnd() {

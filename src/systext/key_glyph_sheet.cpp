@@ -21,3 +21,5 @@ void KeyGlyphSheet_Release() {
     if (g_keyGlyphs) DxTex_Release(g_keyGlyphs);
     g_keyGlyphs = nullptr;
 }
+
+DxTexHandle KeyGlyphSheet_Get() { return g_keyGlyphs; }

@@ -29,6 +29,7 @@
 #include "menu/menu_screen_test.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
+#include "scene/option_text.h"
 #include "menu/title_scene.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
@@ -73,6 +74,7 @@ protected:
         BootSequence_Reset();
         BootLogo_Reset();
         OptionsScene_Reset();
+        OptionText_Release();
         {
             SceneVmLock lock = SceneVm_Lock();
             SceneVm_Release();
@@ -366,6 +368,7 @@ TEST_F(FrontEnd, TitleScreenshotShowsTheScriptPictureAndTheKeyGuide) {
 // inside a group, the sub row.
 TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
     constexpr int32_t kNotice = -1;
+    OptionText_Load();
     const struct {
         int32_t action, top, sub;
         int32_t scene;
@@ -408,6 +411,15 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
             EXPECT_EQ(MainMenu_State(), kMainMenuInput);
             EXPECT_EQ(g_SceneState.scene, kSceneMainMenu);
         } else {
+            // The versus modes go ahead through the first item of their
+            // rule page.
+            if (MainMenu_State() == kMainMenuOptionPage) {
+                ASSERT_TRUE(OptionText_Get(kOptionRowLeave)) << "the rule page's go-ahead item has its label";
+                ASSERT_TRUE(RunUntil([] { return OptionsScene_State() == kOptionsPage; }, 600));
+                for (int32_t i = 0; i < 6; ++i) Frame();
+                Frame(kDecide);
+                ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuOptionPage; }, 20));
+            }
             EXPECT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneMainMenu; }, kMainMenuFadeFrames + 2));
             EXPECT_EQ(g_SceneState.scene, c.scene);
             if (c.action == kMainMenuActionVersusPlayer) EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindVersusPlayers);

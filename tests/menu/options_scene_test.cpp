@@ -135,10 +135,11 @@ TEST_F(OptionsSceneTest, ASecondDownWhileTheLabelSlidesMovesOnceItRests) {
 }
 
 TEST_F(OptionsSceneTest, EntriesOpenTheirPagesOrStayInTheListWithoutOne) {
+    OptionPage_Register(kOptionPageKeyboard, nullptr);
     ToList();
     GoTo(kOptionPageKeyboard);
     Frame(kListDecide);
-    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "the keyboard page does not exist yet";
+    EXPECT_EQ(OptionsScene_State(), kOptionsList) << "no keyboard page registered";
     EXPECT_EQ(cues.Take(), std::vector<int32_t>{143});
 
     for (int i = 0; i < 120 && OptionsScene_Cursor() != kOptionPageGame; ++i) Frame(-1, i % 6 == 0 ? kDirUp : 0);
@@ -197,7 +198,7 @@ TEST_F(OptionsSceneTest, LeavingFadesOutToTheMainMenuOrTheReloadAndSavesOnce) {
 }
 
 TEST_F(OptionsSceneTest, DirectModeFinishesWithoutAFadeAndWithoutAPageAtOnce) {
-    OptionsScene_OpenPage(kOptionPageVersusCpu, 50);
+    OptionsScene_OpenPage(kOptionPageKindCount, 50);
     EXPECT_TRUE(OptionsScene_IsFinished());
     EXPECT_TRUE(OptionsScene_IsExitRequested()) << "nothing to show: as if the player left";
     OptionsScene_Release();

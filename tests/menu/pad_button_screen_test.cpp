@@ -96,8 +96,9 @@ TEST_F(PadSetScreenTest, ButtonsPressedOnThePageGoToThePadsSettingsRowAndApplyOn
 }
 
 TEST_F(PadSetScreenTest, AScreenWhosePageKindHasNoPageIsDoneAtOnce) {
+    OptionPage_Register(kOptionPageKeyboard, nullptr);
     CKeyboardSetCS screen;
-    EXPECT_FALSE(screen.Page()) << "the keyboard page is not registered yet";
+    EXPECT_FALSE(screen.Page()) << "no keyboard page registered";
     screen.StartLoad();
     EXPECT_EQ(screen.state, kPadSetDone);
     screen.Update();

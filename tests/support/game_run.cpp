@@ -7,6 +7,7 @@
 #include "boot/global_resources.h"
 #include "game/game_order.h"
 #include "menu/main_menu.h"
+#include "menu/options_scene.h"
 #include "menu/title_scene.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
@@ -174,6 +175,13 @@ bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int
     press(decide);
     if (sub >= 0) {
         for (int32_t i = 0; i < sub; ++i) press(down);
+        press(decide);
+    }
+    // A versus mode first shows its rule page, whose cursor starts on the
+    // item that goes ahead with the rules as they are.
+    if (MainMenu_State() == kMainMenuOptionPage) {
+        if (!StepUntil([] { return OptionsScene_State() == kOptionsPage; }, 600)) return false;
+        for (int32_t i = 0; i < 6; ++i) Step();
         press(decide);
     }
     return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 60);

@@ -57,8 +57,9 @@ public:
     // `decide` and `down` (such as "key J" and "key S", or "pad1 a" and
     // "pad1 down"): decide through the boot logos and the title, then in the
     // main menu down to top item `top`, decide, and inside its sub-menu down
-    // to `sub` and decide (sub -1: the top item itself). True once the game
-    // is in character select.
+    // to `sub` and decide (sub -1: the top item itself), and on a versus
+    // mode's rule page decide on its first item (go ahead). True once the
+    // game is in character select.
     bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub);
 
 private:

@@ -28,6 +28,8 @@
 #include "menu/single/player_result_record.h"
 #include "menu/single/single_menu.h"
 #include "menu/title_scene.h"
+#include "scene/option_page.h"
+#include "scene/option_text.h"
 #include "scene/scene_resource_thread.h"
 #include "script/scene_vm.h"
 #include "shell/scene_state.h"
@@ -64,6 +66,7 @@ protected:
     void TearDown() override {
         SingleMenu_Release();
         OptionsScene_Reset();
+        OptionText_Release();
         TitleScene_Reset();
         MainMenu_Reset();
         {
@@ -173,14 +176,19 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     EXPECT_EQ(M().sub, kSingleGrid);
     ASSERT_TRUE(RunUntil(GridReady));
 
-    // With the arcade menu there, row 1 opens its option page (which has no
-    // page yet and so ends at once, confirmed) and hands over to scene 42.
+    // With the arcade menu there, row 1 opens its option page, whose first
+    // item goes ahead, and hands over to scene 42.
     BootServices boot = g_BootServices;
     boot.flow.arcadeMenuStep = FakeArcadeStep;
     Boot_SetServices(boot);
+    OptionText_Load();
     Frame(kPlayDecide);
     ASSERT_TRUE(RunUntil(ModeListReady, 100));
     ChooseRow(1);
+    ASSERT_TRUE(RunUntil([] { return OptionsScene_State() == kOptionsPage; }, 600));
+    EXPECT_EQ(OptionsScene_GetOpenPageKind(), kOptionPageSingle);
+    for (int32_t i = 0; i < 6; ++i) Frame();
+    Frame(kPlayDecide);
     ASSERT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneSingleMenu; }, 100));
     EXPECT_EQ(g_SceneState.scene, kSceneArcadeLoading);
     EXPECT_EQ(SingleMenu_Get(), nullptr);
