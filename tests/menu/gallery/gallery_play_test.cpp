@@ -3,7 +3,7 @@
 // exactly its price, viewed, zoomed and paged, a voice played and paused,
 // the rest of the voice folder bought at once, a music track played, and
 // back to the main menu, whose auto-save keeps the purchases. The game then
-// starts again on the same user folder: the bought picture is open, and so
+// starts again on a copy of the user folder: the bought picture is open, and so
 // is the picture that follows the bought voice's key.
 // Screenshots: the category menu, the grid, the purchase dialog, the viewer
 // zoomed, the sound player, and the grid after the restart.
@@ -45,8 +45,9 @@ void Press(GameRun& game, const std::string& what, int32_t settle = 12) {
     for (int32_t i = 0; i < settle; ++i) game.Step();
 }
 
+// The gallery in the state with no fade running, so that it takes input.
 bool InState(GameRun& game, int32_t state) {
-    return game.StepUntil([state] { return Gallery_Get() && G().state == state; }, 600);
+    return game.StepUntil([state] { return Gallery_Get() && G().state == state && !g_SceneFade.active; }, 600);
 }
 
 void Shot(GameRun& game) {
@@ -110,12 +111,13 @@ void PlayGallery(GameRun& game) {
     ASSERT_EQ(G().state, kGallerySoundPlayer);
     ASSERT_TRUE(game.StepUntil([] { return G().sound.Ready() && !g_SceneFade.active; }, 600));
     ASSERT_EQ(G().sound.RowCount(), 3);
-    Press(game, "a");
+    Press(game, "a", 3);
     EXPECT_EQ(G().sound.Playing(), 0);
     EXPECT_FALSE(G().sound.Paused());
     Shot(game);
-    Press(game, "a");
-    EXPECT_TRUE(G().sound.Paused());
+    Press(game, "a", 3);
+    EXPECT_EQ(G().sound.Playing(), 0);
+    EXPECT_TRUE(G().sound.Paused()) << "decide on the playing voice pauses it";
     PlayerPoints_Set(kVoiceFolderPrice);
     EXPECT_EQ(G().sound.BuyAllTotal(), kVoiceFolderPrice);
     Press(game, "start");
@@ -186,16 +188,22 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
+    // The restarted game gets a copy of the player's folder: the first run's
+    // instance lock stays with this process until it ends.
+    const fs::path again = kShots / "again";
+    fs::create_directories(again);
+    for (const char* kept : {"Save", "winsave", "store_user.txt", "lobby_secret"})
+        fs::copy(user / kept, again / kept, fs::copy_options::recursive);
     const fs::path input = kShots / "restart.txt";
     std::ofstream(input) << RestartScript();
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
                                 TALVORIN_GAME_BINARY + "' --headless --no-demo --seed 1 --frames 1000 --game-dir '" +
-                                TALVORIN_GAME_DIR + "' --user-dir '" + user.string() +
+                                TALVORIN_GAME_DIR + "' --user-dir '" + again.string() +
                                 "' --screenshot-frames 990 --input '" + input.string() + "' > '" +
                                 (kShots / "restart.log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     fs::path shot;
-    for (const auto& entry : fs::directory_iterator(user / "ScreenShot")) shot = entry.path();
+    for (const auto& entry : fs::directory_iterator(again / "ScreenShot")) shot = entry.path();
     const ImagePixels grid = ReadPng(shot);
     ASSERT_EQ(grid.width, 1280);
     EXPECT_TRUE(CellInColour(grid, 0)) << "open from the start";
