@@ -213,6 +213,22 @@ TEST_F(GalleryParts, SoundFoldersKeep128RowsAndBuyAllSumsIn64Bits) {
     EXPECT_FALSE(GalleryFlag_IsOpen(player->Row(0).flag)) << "rows for sale wait for their purchase";
 }
 
+// A gallery released while its loader, its image thread and the sound
+// player's loader run (as a return to the title does) waits for all three
+// before anything they write goes.
+TEST_F(GalleryParts, ReleaseJoinsEveryThreadFirst) {
+    auto g = std::make_unique<GalleryScene>();
+    ASSERT_EQ(SceneResourceThread_Start(&g->loader), 1);
+    const GalleryCsv list({"header", Row("main", 0, 0, 1)});
+    Gallery_BuildEntriesFrom(g->entries, list.cells);
+    g->viewer.entry = &g->entries[1];
+    Gallery_StartImageLoad(*g);
+    EXPECT_EQ(g->state, kGalleryImageLoading);
+    g->sound.Start(kGallerySoundList, 0, "voices", 200);
+    g.reset();
+    EXPECT_EQ(SceneResourceThread_Current(), nullptr);
+}
+
 TEST_F(GalleryParts, PointsAreKeptInTheSaveImage) {
     PlayerPoints_Set(1234);
     EXPECT_EQ(PlayerPoints_Get(), 1234u);

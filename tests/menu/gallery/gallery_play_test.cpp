@@ -21,6 +21,7 @@
 #include "menu/gallery/player_points.h"
 #include "menu/main_menu.h"
 #include "replay/save/system_save_flow.h"
+#include "scene/movie_screen.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "support/game_run.h"
@@ -146,11 +147,43 @@ void PlayGallery(GameRun& game) {
     Press(game, "b");
     ASSERT_TRUE(InState(game, kGalleryGrid));
 
+    // The movie plays on the movie screen until cancel.
+    Press(game, "b");
+    for (int32_t i = kGalleryBgm; i > kGalleryMovie; --i) Press(game, "up");
+    Press(game, "a");
+    Press(game, "a", 30);
+    ASSERT_EQ(G().state, kGalleryMoviePlaying);
+    EXPECT_EQ(g_MovieScreen.opened, 1);
+    Press(game, "b");
+    EXPECT_EQ(G().state, kGalleryGrid);
+    EXPECT_EQ(g_MovieScreen.opened, 0);
+
     // Back to the main menu, whose entry saves.
     Press(game, "b");
+    for (int32_t i = kGalleryMovie; i > kGalleryMain; --i) Press(game, "up");
     Press(game, "b");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Gallery_Get(); }, 120));
     ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy(); }, 600));
+
+    // The next visit: the picture that follows the bought voice is open. Its
+    // picture is not in the sample data: the viewer shows nothing, and
+    // cancel still leaves it.
+    ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
+    Press(game, "a");
+    ASSERT_TRUE(InState(game, kGalleryCategories));
+    Press(game, "a");
+    for (int32_t i = 0; i < 3; ++i) Press(game, "right");
+    const GalleryEntry* keyed = GalleryGrid_SelectedEntry(&G().grid);
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_TRUE(GalleryFlag_IsOpen(keyed->flag));
+    Press(game, "a");
+    ASSERT_TRUE(InState(game, kGalleryViewer));
+    EXPECT_EQ(G().viewer.texture, nullptr);
+    Press(game, "b");
+    EXPECT_EQ(G().state, kGalleryGrid);
+    Press(game, "b");
+    Press(game, "b");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Gallery_Get(); }, 120));
 }
 
 // The grid of illustrations after a restart, as the game binary shows it.
