@@ -31,9 +31,9 @@ constexpr int32_t kThumbW = 128;
 constexpr int32_t kThumbH = 256;
 constexpr int32_t kSheetW = 1024;
 
-const char* const kLabels[12] = {"Illustrations", "Movies",      "Select screen", "Talk",
-                                 "Endings",       "Small fighters", "Web",         "Pixel art",
-                                 "Voices",        "Music",       "Winner demos",  "Back"};
+const char* const kLabels[12] = {"Illustrations", "Movies",         "Select screen", "Talk",
+                                 "Endings",       "Small fighters", "Web",           "Pixel art",
+                                 "Voices",        "Music",          "Winner demos",  "Back"};
 
 // One picture painted on a fresh canvas and written as a PNG.
 void Paint(const fs::path& path, int32_t w, int32_t h, const std::function<void(cairo_t*)>& paint) {
@@ -147,8 +147,8 @@ int Run(int argc, char** argv) {
             Words(cr, 16, y + 23, 19, kLabels[i], 0xFFE8F4FFu);
         }
     });
-    PaintSheet(folder, "main", {{0xFF4068C0u, "Dusk"}, {0xFFC05040u, "Duel"}, {0xFF40A060u, "Sketch"},
-                                {0xFFC0A040u, "Cheer"}});
+    PaintSheet(folder, "main",
+               {{0xFF4068C0u, "Dusk"}, {0xFFC05040u, "Duel"}, {0xFF40A060u, "Sketch"}, {0xFFC0A040u, "Cheer"}});
     PaintSheet(folder, "movie", {{0xFF8040C0u, "Movie"}});
     PaintSheet(folder, "voice", {{0xFFC06080u, "Voices"}});
     PaintSheet(folder, "bgm", {{0xFF40A0C0u, "Music"}});

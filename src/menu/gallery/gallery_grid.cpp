@@ -177,8 +177,8 @@ void GalleryGrid_Draw(const GalleryGridView* view, DxTexHandle labels, const DxT
         for (int32_t i = 0; i < kLabelCount; ++i)
             DrawList_AddTexRect(nullptr, labels, i == view->category ? 90 : 80, 96 + 40 * i, kLabelWidth, kLabelHeight,
                                 0, kLabelHeight * i, kLabelWidth, kLabelHeight, kWhite, 0, kLabelLayer, 0);
-        DrawList_AddTexRect(nullptr, labels, view->category == kGalleryEnd ? 90 : 80, 536, kLabelWidth, kLabelHeight,
-                            0, 384, kLabelWidth, kLabelHeight, kWhite, 0, kLabelLayer, 0);
+        DrawList_AddTexRect(nullptr, labels, view->category == kGalleryEnd ? 90 : 80, 536, kLabelWidth, kLabelHeight, 0,
+                            384, kLabelWidth, kLabelHeight, kWhite, 0, kLabelLayer, 0);
     }
     if (!view->entries) return;
     for (const MenuItem& cell : view->lists[view->category].items) {
@@ -187,8 +187,7 @@ void GalleryGrid_Draw(const GalleryGridView* view, DxTexHandle labels, const DxT
         if (!sheet) continue;
         const int32_t perRow = DxTex_GetWidth(sheet) == kNarrowSheet ? 4 : 8;
         DrawList_AddTexRectClipped(sheet, view->baseX + cell.x - view->scrollX, view->baseY + cell.y - view->scrollY,
-                                   kGalleryThumbWidth, kGalleryThumbHeight,
-                                   kGalleryThumbWidth * (e.thumbnail % perRow),
+                                   kGalleryThumbWidth, kGalleryThumbHeight, kGalleryThumbWidth * (e.thumbnail % perRow),
                                    kGalleryThumbHeight * (e.thumbnail / perRow), kGalleryThumbWidth,
                                    kGalleryThumbHeight, kWhite, kThumbLayer, view->clipLeft, view->clipTop,
                                    view->clipRight, view->clipBottom);

@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kGalleryListPath = "./System/str_jp/GalleryList.csv";
 constexpr const char* kSoundListPath = "./System/str_jp/SoundList.csv";
 constexpr const char* kDemoListPath = "./System/str_jp/WinnerDemoList.csv";
-constexpr const char* kCategoryKeys[kGalleryCategoryCount] = {
-    "main", "movie", "csel", "talk", "aced", "sd", "web", "dot", "voice", "bgm", "windemo", "end"};
+constexpr const char* kCategoryKeys[kGalleryCategoryCount] = {"main", "movie", "csel",  "talk", "aced",    "sd",
+                                                              "web",  "dot",   "voice", "bgm",  "windemo", "end"};
 // Gallery block offsets of the per-character play and ending counters.
 constexpr uint32_t kPlayCounters = kSysGallery + 0;
 constexpr uint32_t kEndingCounters = kSysGallery + 112;
@@ -34,14 +34,13 @@ struct KeyColumns {
     int32_t (*flagOf)(const CsvCellTable& cells, uint32_t row);
 };
 
-int32_t CellInt(const CsvCellTable& cells, uint32_t column, uint32_t row) {
-    const char* cell = cells.GetCell(column, row);
-    return cell ? std::atoi(cell) : 0;
+int32_t GalleryRowFlag(const CsvCellTable& cells, uint32_t row) { return Gallery_CellInt(cells, 9, row); }
+int32_t SoundRowFlag(const CsvCellTable& cells, uint32_t row) {
+    return Gallery_SoundFlag(Gallery_CellInt(cells, 2, row));
 }
-
-int32_t GalleryRowFlag(const CsvCellTable& cells, uint32_t row) { return CellInt(cells, 9, row); }
-int32_t SoundRowFlag(const CsvCellTable& cells, uint32_t row) { return Gallery_SoundFlag(CellInt(cells, 2, row)); }
-int32_t DemoRowFlag(const CsvCellTable& cells, uint32_t row) { return Gallery_DemoFlag(CellInt(cells, 3, row)); }
+int32_t DemoRowFlag(const CsvCellTable& cells, uint32_t row) {
+    return Gallery_DemoFlag(Gallery_CellInt(cells, 3, row));
+}
 
 constexpr KeyColumns kKeyColumns[3] = {
     {1, 0, 12, 10, GalleryRowFlag},
@@ -74,6 +73,18 @@ bool CharaListed(int32_t chara) { return BtlCharaTbl_IsPlayable(chara) && BtlCha
 
 }  // namespace
 
+int32_t Gallery_CellInt(const CsvCellTable& cells, uint32_t column, uint32_t row) {
+    const char* cell = cells.GetCell(column, row);
+    return cell ? std::atoi(cell) : 0;
+}
+
+bool Gallery_ReadTable(FileText* text, CsvCellTable* cells, const char* path) {
+    cells->Clear();
+    if (!text->Load(path)) return false;
+    cells->Parse(text->Data(), text->Size());
+    return true;
+}
+
 const char* Gallery_CategoryKey(int32_t category) {
     return category >= 0 && category < kGalleryCategoryCount ? kCategoryKeys[category] : nullptr;
 }
@@ -105,13 +116,13 @@ bool Gallery_UnlockHolds(int32_t kind, int32_t value) {
     case kGalleryUnlockFree: return true;
     case kGalleryUnlockEndings: {
         int64_t total = 0;
-        for (int32_t chara = 0; chara < kGalleryCharaCount; ++chara)
-            total += uint32_t(Gallery_CharaEndingCount(chara));
+        for (int32_t chara = 0; chara < kGalleryCharaCount; ++chara) total += uint32_t(Gallery_CharaEndingCount(chara));
         return uint64_t(total) >= uint64_t(uint32_t(value));
     }
     // A character outside the counters has never been played.
     case kGalleryUnlockPlayed: return Gallery_CharaPlayCount(value) != 0;
-    case kGalleryUnlockEndingOf: return uint32_t(value) < uint32_t(kGalleryCharaCount) && Gallery_CharaEndingCount(value) != 0;
+    case kGalleryUnlockEndingOf:
+        return uint32_t(value) < uint32_t(kGalleryCharaCount) && Gallery_CharaEndingCount(value) != 0;
     default: return false;
     }
 }
@@ -128,17 +139,17 @@ int32_t Gallery_BuildEntriesFrom(GalleryEntry* entries, const CsvCellTable& cell
         // no category table is ever indexed with it.
         e.category = Gallery_CategoryOf(cells.GetCell(0, n));
         if (e.category < 0) continue;
-        e.number = CellInt(cells, 1, n);
-        e.thumbnail = CellInt(cells, 2, n);
+        e.number = Gallery_CellInt(cells, 1, n);
+        e.thumbnail = Gallery_CellInt(cells, 2, n);
         e.title = cells.GetCell(3, n);
-        e.pages = CellInt(cells, 4, n);
-        e.hideTitle = CellInt(cells, 5, n) != 0;
-        e.unlockKind = CellInt(cells, 7, n);
-        e.unlockValue = CellInt(cells, 8, n);
-        e.flag = CellInt(cells, 9, n);
+        e.pages = Gallery_CellInt(cells, 4, n);
+        e.hideTitle = Gallery_CellInt(cells, 5, n) != 0;
+        e.unlockKind = Gallery_CellInt(cells, 7, n);
+        e.unlockValue = Gallery_CellInt(cells, 8, n);
+        e.flag = Gallery_CellInt(cells, 9, n);
         e.key = cells.GetCell(10, n);
-        e.keyOwner = CellInt(cells, 12, n);
-        e.charaEntry = CellInt(cells, 13, n);
+        e.keyOwner = Gallery_CellInt(cells, 12, n);
+        e.charaEntry = Gallery_CellInt(cells, 13, n);
         if (e.charaEntry == 1 && !CharaListed(e.number)) continue;
         e.index = int32_t(n);
         std::snprintf(e.pathPrefix, sizeof e.pathPrefix, "./grpdat/Gallery/%s/%03d_", kCategoryKeys[e.category],
@@ -149,8 +160,7 @@ int32_t Gallery_BuildEntriesFrom(GalleryEntry* entries, const CsvCellTable& cell
 }
 
 int32_t Gallery_BuildEntries(GalleryEntry* entries, FileText* text, CsvCellTable* cells) {
-    cells->Clear();
-    if (text->Load(kGalleryListPath)) cells->Parse(text->Data(), text->Size());
+    Gallery_ReadTable(text, cells, kGalleryListPath);
     return Gallery_BuildEntriesFrom(entries, *cells);
 }
 
@@ -181,8 +191,7 @@ void Gallery_LoadLists() {
     CsvCellTable cells[3];
     const CsvCellTable* read[3] = {};
     for (int32_t i = 0; i < 3; ++i) {
-        if (!texts[i].Load(paths[i])) break;
-        cells[i].Parse(texts[i].Data(), texts[i].Size());
+        if (!Gallery_ReadTable(&texts[i], &cells[i], paths[i])) break;
         read[i] = &cells[i];
     }
     Gallery_RegisterKeys(read[0], read[1], read[2]);

@@ -82,6 +82,12 @@ int32_t Gallery_CharaEndingCount(int32_t chara);
 // do: those are bought, or nothing opens them).
 bool Gallery_UnlockHolds(int32_t kind, int32_t value);
 
+// A number cell read with atoi; 0 for an absent cell.
+int32_t Gallery_CellInt(const CsvCellTable& cells, uint32_t column, uint32_t row);
+// Reads and parses a CSV file the gallery keeps; false (and an empty table)
+// when it cannot be read.
+bool Gallery_ReadTable(FileText* text, CsvCellTable* cells, const char* path);
+
 // Reads the gallery list into the entries (all cleared first) and answers
 // how many it accepted. The list's text stays in `text`, which the entries
 // point into. An unreadable list leaves every entry empty.

@@ -95,8 +95,8 @@ void StepCategories(GalleryScene& g) {
     PadState_GetAnyPad(view);
     GalleryGridView& grid = g.grid;
     if (view.dir.Changed() && (view.dir.newDir == 8 || view.dir.newDir == 2)) {
-        grid.category = view.dir.newDir == 8 ? (grid.category + kMenuItems - 1) % kMenuItems
-                                             : (grid.category + 1) % kMenuItems;
+        grid.category =
+            view.dir.newDir == 8 ? (grid.category + kMenuItems - 1) % kMenuItems : (grid.category + 1) % kMenuItems;
         // The new category's cursor and scroll settle at once.
         grid.lastSelection = -1;
         for (int32_t i = 0; i < kSettleSteps; ++i) GalleryGrid_Step(&grid);
@@ -117,7 +117,8 @@ void OpenPurchase(GalleryScene& g, const GalleryEntry& e) {
     char price[32] = {};
     FormatNumberWithCommas(uint32_t(e.unlockValue), price, sizeof price);
     char line[96];
-    std::snprintf(line, sizeof line, "%s%s", price, Gallery_Text(g, kTextPriceUnit) ? Gallery_Text(g, kTextPriceUnit) : "");
+    std::snprintf(line, sizeof line, "%s%s", price,
+                  Gallery_Text(g, kTextPriceUnit) ? Gallery_Text(g, kTextPriceUnit) : "");
     g.dialog.Reset();
     g.dialog.SetButtons(kDlgButtonsYesNo, kDlgResultDeclined);
     g.dialog.AddMessageLine(e.title ? e.title : "");
@@ -284,7 +285,8 @@ void DrawInfo(GalleryScene& g) {
     const bool open = GalleryFlag_IsOpen(e->flag);
     Gallery_DrawText(kInfoX, kInfoY, e->hideTitle && !open ? Gallery_Text(g, kTextHiddenTitle) : e->title, kWhite,
                      kInfoLayer);
-    if (open) Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kTextOpen), kWhite, kInfoLayer);
+    if (open)
+        Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kTextOpen), kWhite, kInfoLayer);
     else if (e->unlockKind != kGalleryUnlockBuy || e->unlockValue < 0)
         Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kTextLocked), kWhite, kInfoLayer);
 }
@@ -298,8 +300,8 @@ void DrawPoints() {
 void DrawCursors(GalleryScene& g) {
     const GalleryGridView& grid = g.grid;
     const int32_t itemY = grid.category == kLastMenuItem ? 536 : 96 + 40 * grid.category;
-    DrawList_AddSolidRect(nullptr, 70, itemY - 4, 290, 40,
-                          g.state == kGalleryCategories ? 0xC03080D0u : 0x80304060u, 28, 0);
+    DrawList_AddSolidRect(nullptr, 70, itemY - 4, 290, 40, g.state == kGalleryCategories ? 0xC03080D0u : 0x80304060u,
+                          28, 0);
     if (g.state != kGalleryGrid || GalleryGrid_List(&g.grid).items.empty()) return;
     const int32_t x = grid.baseX + grid.cursor.x - grid.scrollX;
     const int32_t y = grid.baseY + grid.cursor.y - grid.scrollY;
@@ -326,8 +328,10 @@ void DrawScreen(GalleryScene& g) {
     GalleryGrid_Draw(&g.grid, g.screens[kScreenLabels], g.sheets);
     DrawCursors(g);
     DrawInfo(g);
-    if (g.state == kGalleryPurchase || g.state == kGalleryNoPoints) g.dialog.Draw(kDialogLayer);
-    else if (Gallery_Text(g, kTextGuide)) SysWin_DrawCaptionBar(kGuideY, Gallery_Text(g, kTextGuide), kWhite, 27);
+    if (g.state == kGalleryPurchase || g.state == kGalleryNoPoints)
+        g.dialog.Draw(kDialogLayer);
+    else if (Gallery_Text(g, kTextGuide))
+        SysWin_DrawCaptionBar(kGuideY, Gallery_Text(g, kTextGuide), kWhite, 27);
 }
 
 void NowLoading() {
@@ -339,10 +343,8 @@ void NowLoading() {
 
 void GalleryLoader::Body() {
     GalleryScene& g = *scene;
-    g.textCells.Clear();
-    if (g.textFile.Load(kGalleryTextPath)) g.textCells.Parse(g.textFile.Data(), g.textFile.Size());
-    g.noticeCells.Clear();
-    if (g.noticeFile.Load(kNoticePath)) g.noticeCells.Parse(g.noticeFile.Data(), g.noticeFile.Size());
+    Gallery_ReadTable(&g.textFile, &g.textCells, kGalleryTextPath);
+    Gallery_ReadTable(&g.noticeFile, &g.noticeCells, kNoticePath);
     for (int32_t i = 0; i < kGalleryScreenTextures; ++i) DxImage_Decode(kScreenNames[i], &screens[i]);
     Gallery_BuildEntries(g.entries, &g.listFile, &g.listCells);
     for (int32_t c = 0; c < kGalleryCategoryCount; ++c) {
@@ -386,9 +388,12 @@ void Gallery_DrawText(int32_t x, int32_t y, const char* text, uint32_t colour, i
 
 void Gallery_GrantEntryTrophy(const GalleryEntry& e) {
     if (e.unlockKind != kGalleryUnlockBuy) return;
-    if (e.category == kGallerySd) TrophyUnlock_Request(19);
-    else if (e.category == kGalleryWeb) TrophyUnlock_Request(20);
-    else if (e.category == kGalleryDot) TrophyUnlock_Request(21);
+    if (e.category == kGallerySd)
+        TrophyUnlock_Request(19);
+    else if (e.category == kGalleryWeb)
+        TrophyUnlock_Request(20);
+    else if (e.category == kGalleryDot)
+        TrophyUnlock_Request(21);
 }
 
 int32_t Gallery_Update() {

@@ -59,18 +59,6 @@ enum SoundText : int32_t {
 
 bool Pressed(const PadState& view, int32_t button) { return (view.buttons[button] & kPadPressed) != 0; }
 
-bool LoadTable(FileText& file, CsvCellTable& cells, const char* path) {
-    cells.Clear();
-    if (!file.Load(path)) return false;
-    cells.Parse(file.Data(), file.Size());
-    return true;
-}
-
-int32_t CellInt(const CsvCellTable& cells, uint32_t column, uint32_t row) {
-    const char* cell = cells.GetCell(column, row);
-    return cell ? std::atoi(cell) : 0;
-}
-
 // The voice folders load "./se/<file>"; music rows hold a music number.
 std::unique_ptr<CSoundEffect_Element> LoadVoice(const char* file) {
     if (!file || !*file) return nullptr;
@@ -86,8 +74,10 @@ std::unique_ptr<CSoundEffect_Element> LoadVoice(const char* file) {
 
 void GallerySoundLoader::Body() {
     CGallerySoundPlayer& p = *player;
-    if (p.mode_ == kGallerySoundList) p.BuildSoundRows(p.soundCells_, p.chara_);
-    else p.BuildDemoRows(p.demoCells_, p.chara_);
+    if (p.mode_ == kGallerySoundList)
+        p.BuildSoundRows(p.soundCells_, p.chara_);
+    else
+        p.BuildDemoRows(p.demoCells_, p.chara_);
 }
 
 CGallerySoundPlayer::CGallerySoundPlayer() { loader_.player = this; }
@@ -95,20 +85,20 @@ CGallerySoundPlayer::CGallerySoundPlayer() { loader_.player = this; }
 CGallerySoundPlayer::~CGallerySoundPlayer() { Release(); }
 
 void CGallerySoundPlayer::LoadLists() {
-    LoadTable(textFile_, textCells_, kSoundTextPath);
+    Gallery_ReadTable(&textFile_, &textCells_, kSoundTextPath);
     for (int32_t i = 0; i < kGallerySoundTextCount; ++i) {
         const char* text = textCells_.GetCell(0, uint32_t(i));
         texts_[i] = text && *text ? text : nullptr;
     }
-    LoadTable(soundFile_, soundCells_, kSoundListPath);
-    LoadTable(demoFile_, demoCells_, kDemoListPath);
+    Gallery_ReadTable(&soundFile_, &soundCells_, kSoundListPath);
+    Gallery_ReadTable(&demoFile_, &demoCells_, kDemoListPath);
 }
 
 void CGallerySoundPlayer::Recount() {
     for (uint32_t row = 2; row + 1 < soundCells_.RowCount(); ++row) {
         if (!soundCells_.GetCell(1, row)) continue;
-        const int32_t flag = Gallery_SoundFlag(CellInt(soundCells_, 2, row));
-        if (CellInt(soundCells_, 8, row) == kGalleryUnlockFree) GalleryFlag_SetOpen(flag);
+        const int32_t flag = Gallery_SoundFlag(Gallery_CellInt(soundCells_, 2, row));
+        if (Gallery_CellInt(soundCells_, 8, row) == kGalleryUnlockFree) GalleryFlag_SetOpen(flag);
         const char* owner = soundCells_.GetCell(10, row);
         if ((!owner || std::strcmp(owner, "1") != 0) && Gallery_IsKeyOpen(soundCells_.GetCell(3, row)))
             GalleryFlag_SetOpen(flag);
@@ -117,7 +107,7 @@ void CGallerySoundPlayer::Recount() {
         if (!demoCells_.GetCell(1, row)) continue;
         const char* owner = demoCells_.GetCell(9, row);
         if ((!owner || std::strcmp(owner, "1") != 0) && Gallery_IsKeyOpen(demoCells_.GetCell(4, row)))
-            GalleryFlag_SetOpen(Gallery_DemoFlag(CellInt(demoCells_, 3, row)));
+            GalleryFlag_SetOpen(Gallery_DemoFlag(Gallery_CellInt(demoCells_, 3, row)));
     }
 }
 
@@ -158,13 +148,13 @@ void CGallerySoundPlayer::BuildSoundRows(const CsvCellTable& cells, int32_t fold
         GallerySoundRow& r = rows_[rowCount_];
         r = GallerySoundRow{};
         r.chara = chara_;
-        r.flag = Gallery_SoundFlag(CellInt(cells, 2, row));
+        r.flag = Gallery_SoundFlag(Gallery_CellInt(cells, 2, row));
         r.key = cells.GetCell(3, row);
         r.title = cells.GetCell(4, row);
         r.file = cells.GetCell(5, row);
-        r.hideTitle = CellInt(cells, 6, row) != 0;
-        r.unlockKind = CellInt(cells, 8, row);
-        r.unlockValue = CellInt(cells, 9, row);
+        r.hideTitle = Gallery_CellInt(cells, 6, row) != 0;
+        r.unlockKind = Gallery_CellInt(cells, 8, row);
+        r.unlockValue = Gallery_CellInt(cells, 9, row);
         r.description = cells.GetCell(11, row);
         voices_[rowCount_] = chara_ >= 0 ? LoadVoice(r.file) : nullptr;
         ++rowCount_;
@@ -187,10 +177,10 @@ void CGallerySoundPlayer::BuildDemoRows(const CsvCellTable& cells, int32_t folde
         GallerySoundRow& r = rows_[rowCount_++];
         r = GallerySoundRow{};
         r.chara = chara_;
-        r.flag = Gallery_DemoFlag(CellInt(cells, 3, row));
+        r.flag = Gallery_DemoFlag(Gallery_CellInt(cells, 3, row));
         r.key = cells.GetCell(4, row);
         r.title = cells.GetCell(5, row);
-        r.demoNumber = CellInt(cells, 7, row);
+        r.demoNumber = Gallery_CellInt(cells, 7, row);
         r.description = cells.GetCell(11, row);
     }
 }
@@ -214,9 +204,7 @@ bool CGallerySoundPlayer::VoiceStopped(int32_t i) const {
     return i < 0 || i >= rowCount_ || !voices_[i] || !voices_[i]->IsPlaying();
 }
 
-void CGallerySoundPlayer::SetMusicFactor(float factor) {
-    Bgm_SetVolume(int32_t(10000 * factor), Bgm_GetTrackVolume());
-}
+void CGallerySoundPlayer::SetMusicFactor(float factor) { Bgm_SetVolume(int32_t(10000 * factor), Bgm_GetTrackVolume()); }
 
 void CGallerySoundPlayer::GrantTrophy(const GallerySoundRow& row) const {
     if (row.unlockKind != kGalleryUnlockBuy) return;
@@ -259,8 +247,10 @@ void CGallerySoundPlayer::DecideSound(int32_t r) {
     if (r == playing_) {
         if (chara_ < 0) {
             paused_ = Bgm_GetPlayingNo() >= 0 && !paused_;
-            if (paused_) Bgm_Pause();
-            else Bgm_Play();
+            if (paused_)
+                Bgm_Pause();
+            else
+                Bgm_Play();
         } else if (!paused_) {
             paused_ = true;
             if (voices_[r]) voices_[r]->Pause();
@@ -392,8 +382,10 @@ void CGallerySoundPlayer::Decide() {
         Gallery_Cue(kGalleryCueCancel);
         return;
     }
-    if (GalleryFlag_IsOpen(row.flag)) DecideSound(cursor_);
-    else if (ForSale(row)) OpenPurchase(cursor_);
+    if (GalleryFlag_IsOpen(row.flag))
+        DecideSound(cursor_);
+    else if (ForSale(row))
+        OpenPurchase(cursor_);
 }
 
 void CGallerySoundPlayer::Update() {

@@ -156,8 +156,10 @@ void Gallery_ViewerInput(GalleryScene& g) {
     v.scale -= float(DeadZone(view.rightY)) / 128.0f * kZoomStep;
     if (Held(view, kButtonZoomOut)) v.scale -= kZoomStep;
     if (Held(view, kButtonZoomIn)) v.scale += kZoomStep;
-    if (v.scale > kMaxScale) v.scale = kMaxScale;
-    else if (v.scale < v.minScale) v.scale = v.minScale;
+    if (v.scale > kMaxScale)
+        v.scale = kMaxScale;
+    else if (v.scale < v.minScale)
+        v.scale = v.minScale;
     if (Pressed(view, kButtonFit)) {
         Gallery_FitImage(v);
         Gallery_Cue(kGalleryCueMove);

@@ -53,17 +53,18 @@ std::string Row(const char* category, int32_t kind, int32_t value, int32_t flag,
 TEST_F(GalleryParts, UnlockRulesOpenWhatTheirConditionsAllow) {
     SetEndingCount(3, 1);
     const GalleryCsv list({
-        "main,1,0,header row,1,0,0,0,0,90,,,0,0",  // row 0: a header even with a key
-        Row("main", 0, 0, 10),                    // free
-        Row("main", 1, 500, 11),                  // for sale
-        Row("main", 2, 0, 12),                    // endings >= 0
-        Row("main", 2, 2, 13),                    // endings >= 2: only 1
-        Row("main", 4, 3, 14),                    // character 3 saw its ending
-        Row("main", 4, 28, 15),                   // outside the counters
-        Row("main", 3, 1000, 16),                 // played count outside the counters
-        Row("nosuch", 0, 0, 17),                  // unknown category: left out
-        Row("voice", 1, 100, 18),                 // a folder: marked seen
-        Row("main", 0, 0, 6000),                  // flag past the tables
+        "main,1,0,header row,1,0,0,0,0,90,,,0,0",  // row 0: a header even with a
+                                                   // key
+        Row("main", 0, 0, 10),                     // free
+        Row("main", 1, 500, 11),                   // for sale
+        Row("main", 2, 0, 12),                     // endings >= 0
+        Row("main", 2, 2, 13),                     // endings >= 2: only 1
+        Row("main", 4, 3, 14),                     // character 3 saw its ending
+        Row("main", 4, 28, 15),                    // outside the counters
+        Row("main", 3, 1000, 16),                  // played count outside the counters
+        Row("nosuch", 0, 0, 17),                   // unknown category: left out
+        Row("voice", 1, 100, 18),                  // a folder: marked seen
+        Row("main", 0, 0, 6000),                   // flag past the tables
     });
     EXPECT_EQ(Gallery_BuildEntriesFrom(entries.get(), list.cells), 9);
     EXPECT_EQ(entries[0].index, -1);
@@ -133,13 +134,11 @@ TEST_F(GalleryParts, GridMovesWrapAndLandOnShorterRows) {
         int32_t direction;
         int32_t to;
     } moves[] = {
-        {5, kGalleryMoveRight, 0},  // the row's last cell wraps to its first
-        {0, kGalleryMoveLeft, 5},   // and back
-        {6, kGalleryMoveRight, 7},
-        {11, kGalleryMoveDown, 13},  // column 5 onto a last row of two cells
-        {13, kGalleryMoveDown, 1},   // the bottom row wraps to the top, same column
-        {1, kGalleryMoveUp, 13},
-        {3, kGalleryMoveUp, 13},  // up onto the short row: its last cell
+        {5, kGalleryMoveRight, 0},                              // the row's last cell wraps to its first
+        {0, kGalleryMoveLeft, 5},                               // and back
+        {6, kGalleryMoveRight, 7}, {11, kGalleryMoveDown, 13},  // column 5 onto a last row of two cells
+        {13, kGalleryMoveDown, 1},                              // the bottom row wraps to the top, same column
+        {1, kGalleryMoveUp, 13},   {3, kGalleryMoveUp, 13},     // up onto the short row: its last cell
         {3, kGalleryMoveDown, 9},
     };
     for (const auto& m : moves) {
