@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr int32_t kGlideFrames = 4;
+constexpr int32_t kGridGlideFrames = 4;
 constexpr int32_t kLabelCount = 11;
 constexpr int32_t kLabelWidth = 256;
 constexpr int32_t kLabelHeight = 32;
 constexpr int32_t kLabelLayer = 32;
 constexpr int32_t kThumbLayer = 24;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kGridWhite = 0xFFFFFFFFu;
 // A sheet holds 8 thumbnails to a row, 4 when it is 512 pixels wide.
 constexpr int32_t kNarrowSheet = 512;
 
@@ -154,7 +154,7 @@ void GalleryGrid_Step(GalleryGridView* view) {
     if (list.selected != view->lastSelection && list.selected < int32_t(list.items.size())) {
         view->lastSelection = list.selected;
         const MenuItem& cell = list.items[size_t(list.selected)];
-        view->cursor.SetTarget(cell.x, cell.y, kGlideFrames);
+        view->cursor.SetTarget(cell.x, cell.y, kGridGlideFrames);
         const int32_t dx = cell.x - view->scrollX;
         const int32_t dy = cell.y - view->scrollY;
         const bool inside =
@@ -165,7 +165,7 @@ void GalleryGrid_Step(GalleryGridView* view) {
             const int32_t cy = std::clamp(dy, view->windowMinY, view->windowMaxY);
             const int32_t toX = cell.x == b.minX ? 0 : cell.x - cx;
             const int32_t toY = cell.y == b.minY ? 0 : std::max(0, cell.y - cy);
-            view->scroll.SetTarget(toX, toY, kGlideFrames);
+            view->scroll.SetTarget(toX, toY, kGridGlideFrames);
         }
     }
     view->cursor.Step();
@@ -176,9 +176,9 @@ void GalleryGrid_Draw(const GalleryGridView* view, DxTexHandle labels, const DxT
     if (labels) {
         for (int32_t i = 0; i < kLabelCount; ++i)
             DrawList_AddTexRect(nullptr, labels, i == view->category ? 90 : 80, 96 + 40 * i, kLabelWidth, kLabelHeight,
-                                0, kLabelHeight * i, kLabelWidth, kLabelHeight, kWhite, 0, kLabelLayer, 0);
+                                0, kLabelHeight * i, kLabelWidth, kLabelHeight, kGridWhite, 0, kLabelLayer, 0);
         DrawList_AddTexRect(nullptr, labels, view->category == kGalleryEnd ? 90 : 80, 536, kLabelWidth, kLabelHeight, 0,
-                            384, kLabelWidth, kLabelHeight, kWhite, 0, kLabelLayer, 0);
+                            384, kLabelWidth, kLabelHeight, kGridWhite, 0, kLabelLayer, 0);
     }
     if (!view->entries) return;
     for (const MenuItem& cell : view->lists[view->category].items) {
@@ -189,7 +189,7 @@ void GalleryGrid_Draw(const GalleryGridView* view, DxTexHandle labels, const DxT
         DrawList_AddTexRectClipped(sheet, view->baseX + cell.x - view->scrollX, view->baseY + cell.y - view->scrollY,
                                    kGalleryThumbWidth, kGalleryThumbHeight, kGalleryThumbWidth * (e.thumbnail % perRow),
                                    kGalleryThumbHeight * (e.thumbnail / perRow), kGalleryThumbWidth,
-                                   kGalleryThumbHeight, kWhite, kThumbLayer, view->clipLeft, view->clipTop,
+                                   kGalleryThumbHeight, kGridWhite, kThumbLayer, view->clipLeft, view->clipTop,
                                    view->clipRight, view->clipBottom);
     }
 }

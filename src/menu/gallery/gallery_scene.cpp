@@ -34,7 +34,7 @@ constexpr int32_t kScreenLabels = 2;
 constexpr int32_t kMenuItems = kGalleryCategoryCount;
 constexpr int32_t kLastMenuItem = kGalleryEnd;
 constexpr int32_t kSettleSteps = 5;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kSceneWhite = 0xFFFFFFFFu;
 constexpr int32_t kInfoX = 190;
 constexpr int32_t kInfoY = 630;
 constexpr int32_t kInfoLineY = 660;
@@ -43,15 +43,15 @@ constexpr int32_t kGuideY = 688;
 constexpr int32_t kDialogLayer = 37;
 // Texts of GalleryText.csv.
 enum GalleryTextRow : int32_t {
-    kTextPriceUnit = 0,
-    kTextNoPoints = 1,
-    kTextGuide = 2,
-    kTextHiddenTitle = 7,
-    kTextLocked = 8,
-    kTextOpen = 9,
-    kTextNoPointsGuide = 22,
-    kTextCategoryFirst = 23,
-    kTextNoEntry = 34,
+    kSceneTextPriceUnit = 0,
+    kSceneTextNoPoints = 1,
+    kSceneTextGuide = 2,
+    kSceneTextHiddenTitle = 7,
+    kSceneTextLocked = 8,
+    kSceneTextOpen = 9,
+    kSceneTextNoPointsGuide = 22,
+    kSceneTextCategoryFirst = 23,
+    kSceneTextNoEntry = 34,
 };
 
 std::unique_ptr<GalleryScene> g_gallery;
@@ -118,7 +118,7 @@ void OpenPurchase(GalleryScene& g, const GalleryEntry& e) {
     FormatNumberWithCommas(uint32_t(e.unlockValue), price, sizeof price);
     char line[96];
     std::snprintf(line, sizeof line, "%s%s", price,
-                  Gallery_Text(g, kTextPriceUnit) ? Gallery_Text(g, kTextPriceUnit) : "");
+                  Gallery_Text(g, kSceneTextPriceUnit) ? Gallery_Text(g, kSceneTextPriceUnit) : "");
     g.dialog.Reset();
     g.dialog.SetButtons(kDlgButtonsYesNo, kDlgResultDeclined);
     g.dialog.AddMessageLine(e.title ? e.title : "");
@@ -201,8 +201,8 @@ void StepPurchase(GalleryScene& g) {
     }
     g.dialog.Reset();
     g.dialog.SetButtons(kDlgButtonsOk);
-    g.dialog.SetMessage(Gallery_Text(g, kTextNoPoints) ? Gallery_Text(g, kTextNoPoints) : "");
-    g.dialog.SetKeyGuide(Gallery_Text(g, kTextNoPointsGuide) ? Gallery_Text(g, kTextNoPointsGuide) : "");
+    g.dialog.SetMessage(Gallery_Text(g, kSceneTextNoPoints) ? Gallery_Text(g, kSceneTextNoPoints) : "");
+    g.dialog.SetKeyGuide(Gallery_Text(g, kSceneTextNoPointsGuide) ? Gallery_Text(g, kSceneTextNoPointsGuide) : "");
     g.dialog.SetInputPlayer(1, 0);
     g.dialog.Open();
     g.state = kGalleryNoPoints;
@@ -268,33 +268,33 @@ void DrawInfo(GalleryScene& g) {
     const bool menu = g.state == kGalleryCategories || g.state == kGalleryFadingIn || g.state == kGalleryFadingOut;
     if (menu) {
         // The category's description: up to its first line break, then the rest.
-        const char* text = Gallery_Text(g, kTextCategoryFirst + g.grid.category);
+        const char* text = Gallery_Text(g, kSceneTextCategoryFirst + g.grid.category);
         if (!text) return;
         std::string first = text;
         const size_t cut = first.find("\r\n");
         const std::string second = cut == std::string::npos ? "" : first.substr(cut + 2);
         if (cut != std::string::npos) first.resize(cut);
-        Gallery_DrawText(kInfoX, kInfoY, first.c_str(), kWhite, kInfoLayer);
-        Gallery_DrawText(kInfoX, kInfoLineY, second.c_str(), kWhite, kInfoLayer);
+        Gallery_DrawText(kInfoX, kInfoY, first.c_str(), kSceneWhite, kInfoLayer);
+        Gallery_DrawText(kInfoX, kInfoLineY, second.c_str(), kSceneWhite, kInfoLayer);
         return;
     }
     if (!e) {
-        Gallery_DrawText(kInfoX, kInfoY, Gallery_Text(g, kTextNoEntry), kWhite, kInfoLayer);
+        Gallery_DrawText(kInfoX, kInfoY, Gallery_Text(g, kSceneTextNoEntry), kSceneWhite, kInfoLayer);
         return;
     }
     const bool open = GalleryFlag_IsOpen(e->flag);
-    Gallery_DrawText(kInfoX, kInfoY, e->hideTitle && !open ? Gallery_Text(g, kTextHiddenTitle) : e->title, kWhite,
+    Gallery_DrawText(kInfoX, kInfoY, e->hideTitle && !open ? Gallery_Text(g, kSceneTextHiddenTitle) : e->title, kSceneWhite,
                      kInfoLayer);
     if (open)
-        Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kTextOpen), kWhite, kInfoLayer);
+        Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kSceneTextOpen), kSceneWhite, kInfoLayer);
     else if (e->unlockKind != kGalleryUnlockBuy || e->unlockValue < 0)
-        Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kTextLocked), kWhite, kInfoLayer);
+        Gallery_DrawText(kInfoX, kInfoLineY, Gallery_Text(g, kSceneTextLocked), kSceneWhite, kInfoLayer);
 }
 
 void DrawPoints() {
     char points[32] = {};
     FormatNumberWithCommas(PlayerPoints_Get(), points, sizeof points);
-    SysText_DrawTaggedRight(1184, 20, points, SysGlyph_GetTexture(), kWhite, 27, false, -1, -1, -1);
+    SysText_DrawTaggedRight(1184, 20, points, SysGlyph_GetTexture(), kSceneWhite, 27, false, -1, -1, -1);
 }
 
 void DrawCursors(GalleryScene& g) {
@@ -324,14 +324,14 @@ void DrawBackground(const GalleryScene& g, uint32_t colour) {
 
 void DrawScreen(GalleryScene& g) {
     DrawPoints();
-    DrawBackground(g, kWhite);
+    DrawBackground(g, kSceneWhite);
     GalleryGrid_Draw(&g.grid, g.screens[kScreenLabels], g.sheets);
     DrawCursors(g);
     DrawInfo(g);
     if (g.state == kGalleryPurchase || g.state == kGalleryNoPoints)
         g.dialog.Draw(kDialogLayer);
-    else if (Gallery_Text(g, kTextGuide))
-        SysWin_DrawCaptionBar(kGuideY, Gallery_Text(g, kTextGuide), kWhite, 27);
+    else if (Gallery_Text(g, kSceneTextGuide))
+        SysWin_DrawCaptionBar(kGuideY, Gallery_Text(g, kSceneTextGuide), kSceneWhite, 27);
 }
 
 void NowLoading() {

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr const char* kSoundTextPath = "./System/str_jp/GallerySoundText.csv";
-constexpr const char* kSoundListPath = "./System/str_jp/SoundList.csv";
-constexpr const char* kDemoListPath = "./System/str_jp/WinnerDemoList.csv";
+constexpr const char* kPlayerSoundListPath = "./System/str_jp/SoundList.csv";
+constexpr const char* kPlayerDemoListPath = "./System/str_jp/WinnerDemoList.csv";
 constexpr int32_t kRowStep = 40;
 constexpr int32_t kCursorX = 641;
 constexpr int32_t kCursorTop = 60;
@@ -31,33 +31,33 @@ constexpr int32_t kScrollTop = 60;
 constexpr int32_t kScrollBottom = 540;
 constexpr int32_t kRowsTop = 120;
 constexpr int32_t kRowsBottom = 600;
-constexpr int32_t kGlideFrames = 4;
-constexpr int32_t kTextLayer = 26;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int32_t kSoundGlideFrames = 4;
+constexpr int32_t kSoundTextLayer = 26;
+constexpr uint32_t kSoundWhite = 0xFFFFFFFFu;
 constexpr uint32_t kYellow = 0xFFFFFF00u;
 constexpr uint32_t kGrey = 0xFFC8C8C8u;
 // Buttons of the pad view: stop, loop, buy all.
-constexpr int32_t kButtonStop = 0;
-constexpr int32_t kButtonLoop = 1;
-constexpr int32_t kButtonBuyAll = 8;
+constexpr int32_t kSoundButtonStop = 0;
+constexpr int32_t kSoundButtonLoop = 1;
+constexpr int32_t kSoundButtonBuyAll = 8;
 // Texts of GallerySoundText.csv.
 enum SoundText : int32_t {
-    kTextPriceUnit = 0,
-    kTextNoPoints = 1,
-    kTextGuideVoice = 2,
-    kTextGuideMusic = 3,
-    kTextHiddenTitle = 5,
-    kTextLocked = 6,
-    kTextOpen = 7,
-    kTextPriceSuffix = 8,
-    kTextGuideDemos = 9,
-    kTextBuyAll = 11,
-    kTextBuyAllUnit = 12,
-    kTextNothingToBuy = 14,
-    kTextNoPointsGuide = 15,
+    kSoundTextPriceUnit = 0,
+    kSoundTextNoPoints = 1,
+    kSoundTextGuideVoice = 2,
+    kSoundTextGuideMusic = 3,
+    kSoundTextHiddenTitle = 5,
+    kSoundTextLocked = 6,
+    kSoundTextOpen = 7,
+    kSoundTextPriceSuffix = 8,
+    kSoundTextGuideDemos = 9,
+    kSoundTextBuyAll = 11,
+    kSoundTextBuyAllUnit = 12,
+    kSoundTextNothingToBuy = 14,
+    kSoundTextNoPointsGuide = 15,
 };
 
-bool Pressed(const PadState& view, int32_t button) { return (view.buttons[button] & kPadPressed) != 0; }
+bool SoundPressed(const PadState& view, int32_t button) { return (view.buttons[button] & kPadPressed) != 0; }
 
 // The voice folders load "./se/<file>"; music rows hold a music number.
 std::unique_ptr<CSoundEffect_Element> LoadVoice(const char* file) {
@@ -90,8 +90,8 @@ void CGallerySoundPlayer::LoadLists() {
         const char* text = textCells_.GetCell(0, uint32_t(i));
         texts_[i] = text && *text ? text : nullptr;
     }
-    Gallery_ReadTable(&soundFile_, &soundCells_, kSoundListPath);
-    Gallery_ReadTable(&demoFile_, &demoCells_, kDemoListPath);
+    Gallery_ReadTable(&soundFile_, &soundCells_, kPlayerSoundListPath);
+    Gallery_ReadTable(&demoFile_, &demoCells_, kPlayerDemoListPath);
 }
 
 void CGallerySoundPlayer::Recount() {
@@ -217,11 +217,11 @@ void CGallerySoundPlayer::MoveCursor(int32_t direction) {
     if (next == cursor_) return;
     cursor_ = next;
     const int32_t y = kRowStep * cursor_ + kCursorTop;
-    cursorMover_.SetTarget(kCursorX, y, kGlideFrames);
+    cursorMover_.SetTarget(kCursorX, y, kSoundGlideFrames);
     Gallery_Cue(kGalleryCueMove);
     const int32_t offset = y - scroll_;
     if (offset < kScrollTop || offset > kScrollBottom)
-        scrollMover_.SetTarget(0, y - std::clamp(offset, kScrollTop, kScrollBottom), kGlideFrames);
+        scrollMover_.SetTarget(0, y - std::clamp(offset, kScrollTop, kScrollBottom), kSoundGlideFrames);
 }
 
 void CGallerySoundPlayer::StopPlaying() {
@@ -287,7 +287,7 @@ void CGallerySoundPlayer::OpenInfo(const char* text, const char* guide) {
 
 void CGallerySoundPlayer::OpenPurchase(int32_t r) {
     char price[64];
-    std::snprintf(price, sizeof price, "%d%s", rows_[r].unlockValue, Text(kTextPriceUnit) ? Text(kTextPriceUnit) : "");
+    std::snprintf(price, sizeof price, "%d%s", rows_[r].unlockValue, Text(kSoundTextPriceUnit) ? Text(kSoundTextPriceUnit) : "");
     dialog_.Reset();
     dialog_.SetButtons(kDlgButtonsYesNo, kDlgResultDeclined);
     dialog_.AddMessageLine(rows_[r].title ? rows_[r].title : "");
@@ -306,17 +306,17 @@ void CGallerySoundPlayer::OpenBuyAll() {
         char digits[32] = {};
         if (total_ < 1000000000) FormatNumberWithCommas(uint32_t(total_), digits, sizeof digits);
         char line[96];
-        std::snprintf(line, sizeof line, "%s %s", digits, Text(kTextBuyAllUnit) ? Text(kTextBuyAllUnit) : "");
+        std::snprintf(line, sizeof line, "%s %s", digits, Text(kSoundTextBuyAllUnit) ? Text(kSoundTextBuyAllUnit) : "");
         dialog_.Reset();
         dialog_.SetButtons(kDlgButtonsYesNo, kDlgResultDeclined);
-        dialog_.AddMessageLine(Text(kTextBuyAll) ? Text(kTextBuyAll) : "");
+        dialog_.AddMessageLine(Text(kSoundTextBuyAll) ? Text(kSoundTextBuyAll) : "");
         dialog_.AddMessageLine(line);
         dialog_.SetInputPlayer(1, 0);
         dialog_.Open();
         dialogOpen_ = buyAll_ = true;
         infoOnly_ = false;
     } else {
-        OpenInfo(Text(kTextNothingToBuy), nullptr);
+        OpenInfo(Text(kSoundTextNothingToBuy), nullptr);
     }
     Gallery_Cue(kGalleryCueDecide);
 }
@@ -330,7 +330,7 @@ void CGallerySoundPlayer::StepDialog() {
     }
     const int64_t price = buyAll_ ? total_ : rows_[cursor_].unlockValue;
     if (int64_t(PlayerPoints_Get()) < price) {
-        OpenInfo(Text(kTextNoPoints), Text(kTextNoPointsGuide) ? Text(kTextNoPointsGuide) : "");
+        OpenInfo(Text(kSoundTextNoPoints), Text(kSoundTextNoPointsGuide) ? Text(kSoundTextNoPointsGuide) : "");
         return;
     }
     PlayerPoints_Set(uint32_t(int64_t(PlayerPoints_Get()) - price));
@@ -413,11 +413,11 @@ void CGallerySoundPlayer::Update() {
             Close();
         } else if (view.dir.Changed() && (view.dir.newDir == 2 || view.dir.newDir == 8)) {
             MoveCursor(view.dir.newDir);
-        } else if (mode_ == kGallerySoundList && Pressed(view, kButtonStop)) {
+        } else if (mode_ == kGallerySoundList && SoundPressed(view, kSoundButtonStop)) {
             StopPlaying();
-        } else if (mode_ == kGallerySoundList && chara_ >= 0 && Pressed(view, kButtonLoop)) {
+        } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonLoop)) {
             loop_ = !loop_;
-        } else if (mode_ == kGallerySoundList && chara_ >= 0 && Pressed(view, kButtonBuyAll)) {
+        } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonBuyAll)) {
             OpenBuyAll();
         }
     }
@@ -447,43 +447,43 @@ void CGallerySoundPlayer::Draw() {
         if (y < kRowsTop || y > kRowsBottom) continue;
         const GallerySoundRow& row = rows_[j];
         const bool open = GalleryFlag_IsOpen(row.flag);
-        const char* name = row.hideTitle && !open ? Text(kTextHiddenTitle) : row.title;
-        if (name) SysText_DrawTaggedScaled(90, y, name, glyphs, kWhite, kTextLayer, false, -1, -1, -1);
+        const char* name = row.hideTitle && !open ? Text(kSoundTextHiddenTitle) : row.title;
+        if (name) SysText_DrawTaggedScaled(90, y, name, glyphs, kSoundWhite, kSoundTextLayer, false, -1, -1, -1);
         char price[64];
         const char* status = nullptr;
         uint32_t colour = kGrey;
         if (mode_ == kGallerySoundDemos) {
-            status = Text(kTextLocked);
+            status = Text(kSoundTextLocked);
         } else if (open) {
-            status = Text(kTextOpen);
+            status = Text(kSoundTextOpen);
             colour = kYellow;
         } else if (ForSale(row)) {
             std::snprintf(price, sizeof price, "%d%s", row.unlockValue,
-                          Text(kTextPriceSuffix) ? Text(kTextPriceSuffix) : "");
+                          Text(kSoundTextPriceSuffix) ? Text(kSoundTextPriceSuffix) : "");
             status = price;
-            colour = kWhite;
+            colour = kSoundWhite;
         } else {
-            status = Text(kTextLocked);
+            status = Text(kSoundTextLocked);
         }
-        if (status) SysText_DrawTaggedRight(640, y, status, glyphs, colour, kTextLayer, false, -1, -1, -1);
+        if (status) SysText_DrawTaggedRight(640, y, status, glyphs, colour, kSoundTextLayer, false, -1, -1, -1);
         DrawList_AddSolidRect(nullptr, 64, y - 6, 580, 36, j == cursor_ ? 0xA03070C0u : 0x60101828u, 3, 0);
     }
-    if (title_) SysText_DrawTaggedScaled(90, 70, title_, glyphs, kWhite, 30, false, -1, -1, -1);
+    if (title_) SysText_DrawTaggedScaled(90, 70, title_, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (playing_ >= 0 && rows_[playing_].title) {
         char heading[160];
         std::snprintf(heading, sizeof heading, "%s %s", paused_ ? "||" : ">", rows_[playing_].title);
-        SysText_DrawTaggedScaled(764, 174, heading, glyphs, kWhite, 32, false, -1, -1, -1);
+        SysText_DrawTaggedScaled(764, 174, heading, glyphs, kSoundWhite, 32, false, -1, -1, -1);
     }
     if (chara_ >= 0 && mode_ == kGallerySoundList)
-        SysText_DrawTaggedScaled(764, 242, loop_ ? "LOOP: ON" : "LOOP: OFF", glyphs, kWhite, 32, false, -1, -1, -1);
+        SysText_DrawTaggedScaled(764, 242, loop_ ? "LOOP: ON" : "LOOP: OFF", glyphs, kSoundWhite, 32, false, -1, -1, -1);
     if (cursor_ < rowCount_ && rows_[cursor_].description)
-        SysText_DrawTaggedScaled(190, 650, rows_[cursor_].description, glyphs, kWhite, 30, false, -1, -1, -1);
+        SysText_DrawTaggedScaled(190, 650, rows_[cursor_].description, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (dialogOpen_) {
         dialog_.Draw(40);
     } else {
-        const int32_t guide = mode_ == kGallerySoundDemos ? kTextGuideDemos
-                              : chara_ < 0                ? kTextGuideMusic
-                                                          : kTextGuideVoice;
-        if (Text(guide)) SysWin_DrawCaptionBar(688, Text(guide), kWhite, 30);
+        const int32_t guide = mode_ == kGallerySoundDemos ? kSoundTextGuideDemos
+                              : chara_ < 0                ? kSoundTextGuideMusic
+                                                          : kSoundTextGuideVoice;
+        if (Text(guide)) SysWin_DrawCaptionBar(688, Text(guide), kSoundWhite, 30);
     }
 }

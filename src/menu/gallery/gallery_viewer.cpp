@@ -25,19 +25,19 @@ constexpr uint8_t kLinearFilter = 2;
 constexpr int32_t kImageLayer = 22;
 // Pad buttons of the viewer.
 enum ViewerButton : int32_t {
-    kButtonFit = 1,
-    kButtonNext = 4,
-    kButtonPrevious = 5,
-    kButtonZoomIn = 6,
-    kButtonZoomOut = 7,
-    kButtonTitleBar = 8,
+    kViewerButtonFit = 1,
+    kViewerButtonNext = 4,
+    kViewerButtonPrevious = 5,
+    kViewerButtonZoomIn = 6,
+    kViewerButtonZoomOut = 7,
+    kViewerButtonTitleBar = 8,
 };
 // Texts of GalleryText.csv.
-constexpr int32_t kTextGuidePages = 3;
-constexpr int32_t kTextGuideOnePage = 4;
+constexpr int32_t kViewerTextGuidePages = 3;
+constexpr int32_t kViewerTextGuideOnePage = 4;
 
-bool Held(const PadState& view, int32_t button) { return (view.buttons[button] & kPadHeld) != 0; }
-bool Pressed(const PadState& view, int32_t button) { return (view.buttons[button] & kPadPressed) != 0; }
+bool ViewerHeld(const PadState& view, int32_t button) { return (view.buttons[button] & kPadHeld) != 0; }
+bool ViewerPressed(const PadState& view, int32_t button) { return (view.buttons[button] & kPadPressed) != 0; }
 
 int32_t DeadZone(int32_t value) { return value > -kStickDead && value < kStickDead ? 0 : value; }
 
@@ -154,17 +154,17 @@ void Gallery_ViewerInput(GalleryScene& g) {
     v.centreY += float(y) / 128.0f * kPanSpeed;
     KeepCentreInside(v);
     v.scale -= float(DeadZone(view.rightY)) / 128.0f * kZoomStep;
-    if (Held(view, kButtonZoomOut)) v.scale -= kZoomStep;
-    if (Held(view, kButtonZoomIn)) v.scale += kZoomStep;
+    if (ViewerHeld(view, kViewerButtonZoomOut)) v.scale -= kZoomStep;
+    if (ViewerHeld(view, kViewerButtonZoomIn)) v.scale += kZoomStep;
     if (v.scale > kMaxScale)
         v.scale = kMaxScale;
     else if (v.scale < v.minScale)
         v.scale = v.minScale;
-    if (Pressed(view, kButtonFit)) {
+    if (ViewerPressed(view, kViewerButtonFit)) {
         Gallery_FitImage(v);
         Gallery_Cue(kGalleryCueMove);
     }
-    const int32_t step = Pressed(view, kButtonNext) ? 1 : Pressed(view, kButtonPrevious) ? -1 : 0;
+    const int32_t step = ViewerPressed(view, kViewerButtonNext) ? 1 : ViewerPressed(view, kViewerButtonPrevious) ? -1 : 0;
     if (step != 0) {
         const GalleryEntry* found = Gallery_FindPicture(g, step);
         GalleryGrid_SelectEntry(&g.grid, found->category, found->index);
@@ -182,7 +182,7 @@ void Gallery_ViewerInput(GalleryScene& g) {
         Gallery_Cue(kGalleryCueMove);
         return;
     }
-    if (Pressed(view, kButtonTitleBar)) g.titleBarShown = !g.titleBarShown;
+    if (ViewerPressed(view, kViewerButtonTitleBar)) g.titleBarShown = !g.titleBarShown;
 }
 
 void Gallery_DrawViewer(GalleryScene& g) {
@@ -208,6 +208,6 @@ void Gallery_DrawViewer(GalleryScene& g) {
         std::snprintf(title, sizeof title, "%s", v.entry->title ? v.entry->title : "");
     DrawList_AddSolidRect(nullptr, 0, 30, kScreenWidth, 48, 0xB0000000u, 24, 0);
     Gallery_DrawText(16, 44, title, 0xFFFFFFFFu, 26);
-    const char* guide = Gallery_Text(g, v.pages > 1 ? kTextGuidePages : kTextGuideOnePage);
+    const char* guide = Gallery_Text(g, v.pages > 1 ? kViewerTextGuidePages : kViewerTextGuideOnePage);
     if (guide) SysWin_DrawCaptionBar(688, guide, 0xFFFFFFFFu, 24);
 }
