@@ -496,6 +496,7 @@ void StartAction() {
         return;
     case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
+    case kMainMenuActionGallery: Scene_Change(kSceneGallery); return;
     case kMainMenuActionTitle:
         g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
         g_SceneState.titleReturnValue = 0;

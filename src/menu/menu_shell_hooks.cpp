@@ -6,6 +6,7 @@
 #include "input/pad_config.h"
 #include "menu/boot_logo.h"
 #include "menu/boot_sequence.h"
+#include "menu/gallery/gallery_scene.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "menu/menu_demo.h"
@@ -100,6 +101,7 @@ void Menu_RegisterFrontEnd() {
     TitleScene_Register();
     OptionsScene_Register();
     SingleMenu_Register();
+    Gallery_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
@@ -117,6 +119,7 @@ void InstallAll() {
     boot.menu.loadLists = [] {
         OptionText_Load();
         OptionHelp_Load();
+        Gallery_LoadLists();
     };
     boot.menu.freeLanguageTexts = [] {
         OptionText_Release();
@@ -126,6 +129,7 @@ void InstallAll() {
     boot.menu.loadLanguageTexts = [] {
         OptionText_Load();
         OptionHelp_Load();
+        Gallery_LoadLists();
         SaveDataFlow_LoadTexts();
         ReplaySaveFlow_LoadTexts();
         BootLogo_ReadTable();
@@ -140,6 +144,7 @@ void ReleaseFrontEnd() {
     // A game closed while the options show: their patterns and pictures go
     // while the pattern registry and the device still exist.
     OptionsScene_Release();
+    Gallery_Release();
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();

@@ -80,6 +80,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-announce-art", TALVORIN_ANNOUNCE_ART, "{F}", "cannot make the folder", "{F}/grpdat/Announce"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{FACE} {F}", "cannot make the folder", "{F}/jp/grpdat/MainMenuCS"},
+        {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{F}", "cannot make the folder", "{F}/grpdat/Gallery"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {

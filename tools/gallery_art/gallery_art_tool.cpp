@@ -1,0 +1,167 @@
+// talvorin-gallery-art: paints the gallery's pictures.
+//
+//   talvorin-gallery-art GAMEDIR
+//
+// writes under GAMEDIR/grpdat/Gallery: gallery_bg00.png (the backdrop),
+// gallery_line00.png (a divider line), gallery_list00.png (the category
+// labels, one 256 x 32 row each: rows 0-10 from the top, the leave row at
+// y 384), the thumbnail sheets gal_thumb_<category>_0.png (open) and _1.png
+// (locked) of the categories the sample list fills (128 x 256 cells, eight
+// to a row), and the sample pictures main/001_00.png (one page) and
+// main/002_00.png, main/002_01.png (two pages).
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art_canvas.h"
+#include "gfx/image_pixels.h"
+#include "tool_main.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+constexpr int32_t kThumbW = 128;
+constexpr int32_t kThumbH = 256;
+constexpr int32_t kSheetW = 1024;
+
+const char* const kLabels[12] = {"Illustrations", "Movies",         "Select screen", "Talk",
+                                 "Endings",       "Small fighters", "Web",           "Pixel art",
+                                 "Voices",        "Music",          "Winner demos",  "Back"};
+
+// One picture painted on a fresh canvas and written as a PNG.
+void Paint(const fs::path& path, int32_t w, int32_t h, const std::function<void(cairo_t*)>& paint) {
+    ArtCanvas canvas(w, h);
+    paint(canvas.Cr());
+    std::vector<uint8_t> png;
+    if (!Png_Encode(canvas.Pixels(), &png, true)) throw ToolError("cannot encode", path);
+    Tool_WriteFile(path, png);
+}
+
+void Words(cairo_t* cr, double x, double y, double size, const char* text, uint32_t argb) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    Art_SetColour(cr, argb);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, text);
+}
+
+// A dusk scene: sky bands, a sun, two hills and a fighter's silhouette; the
+// hue and the figure's place make each picture different.
+void PaintScene(cairo_t* cr, int32_t w, int32_t h, uint32_t sky, uint32_t ground, double figureAt) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, h);
+    const ArtRamp ramp = Art_Ramp(sky);
+    auto stop = [&](double at, uint32_t c) {
+        cairo_pattern_add_color_stop_rgb(gradient, at, double(c >> 16 & 0xFF) / 255, double(c >> 8 & 0xFF) / 255,
+                                         double(c & 0xFF) / 255);
+    };
+    stop(0.0, ramp.dark);
+    stop(0.6, ramp.base);
+    stop(1.0, ramp.shine);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+    Art_SetColour(cr, 0xFFFFE8A0u);
+    cairo_arc(cr, w * 0.7, h * 0.45, h * 0.12, 0, kTau);
+    cairo_fill(cr);
+    Art_SetColour(cr, ground);
+    cairo_move_to(cr, 0, h);
+    cairo_curve_to(cr, w * 0.3, h * 0.55, w * 0.6, h * 0.85, w, h * 0.6);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    const double x = w * figureAt, base = h * 0.82, s = h / 720.0;
+    Art_SetColour(cr, 0xFF101018u);
+    cairo_arc(cr, x, base - 230 * s, 28 * s, 0, kTau);
+    cairo_fill(cr);
+    const double body[] = {x - 40 * s, base - 200 * s, x + 40 * s, base - 200 * s, x + 60 * s, base - 60 * s,
+                           x + 30 * s, base,           x - 30 * s, base,           x - 60 * s, base - 60 * s};
+    Art_RoundedPolygon(cr, body, 6, 12 * s);
+    cairo_fill(cr);
+    // A fine grid, so that zooming in shows detail.
+    Art_SetColour(cr, 0x30FFFFFFu);
+    cairo_set_line_width(cr, 1.0);
+    for (int32_t gx = 0; gx < w; gx += 40) {
+        cairo_move_to(cr, gx + 0.5, 0);
+        cairo_line_to(cr, gx + 0.5, h);
+    }
+    cairo_stroke(cr);
+}
+
+struct Thumb {
+    uint32_t colour;
+    const char* text;
+};
+
+void PaintSheet(const fs::path& folder, const std::string& key, const std::vector<Thumb>& thumbs) {
+    for (int32_t locked = 0; locked < 2; ++locked) {
+        Paint(folder / ("gal_thumb_" + key + "_" + std::to_string(locked) + ".png"), kSheetW, kThumbH,
+              [&](cairo_t* cr) {
+                  for (size_t i = 0; i < thumbs.size(); ++i) {
+                      const double x = double(i) * kThumbW;
+                      const uint32_t colour = locked ? 0xFF404048u : thumbs[i].colour;
+                      Art_RoundedRect(cr, x + 4, 4, kThumbW - 8, kThumbH - 8, 10);
+                      Art_CelFill(cr, Art_Ramp(colour), 60, 200, 3);
+                      cairo_new_path(cr);
+                      if (locked) {
+                          Art_SetColour(cr, 0xFFC0C0C8u);
+                          cairo_set_line_width(cr, 6);
+                          cairo_arc(cr, x + 64, 112, 18, kTau / 2, 0);
+                          cairo_stroke(cr);
+                          Art_RoundedRect(cr, x + 38, 112, 52, 40, 6);
+                          cairo_fill(cr);
+                      } else {
+                          Words(cr, x + 14, 140, 22, thumbs[i].text, 0xFFFFFFFFu);
+                      }
+                  }
+              });
+    }
+}
+
+int Run(int argc, char** argv) {
+    if (argc != 2) throw ToolError("usage: talvorin-gallery-art GAMEDIR", "");
+    const fs::path folder = fs::path(argv[1]) / "grpdat" / "Gallery";
+    Paint(folder / "gallery_bg00.png", 1280, 720, [](cairo_t* cr) {
+        PaintScene(cr, 1280, 720, 0xFF283C70u, 0xFF1C2440u, 0.15);
+        Art_SetColour(cr, 0xA0080C18u);
+        cairo_rectangle(cr, 0, 0, 1280, 720);
+        cairo_fill(cr);
+    });
+    Paint(folder / "gallery_line00.png", 256, 8, [](cairo_t* cr) {
+        Art_SetColour(cr, 0xFF7FD4F0u);
+        cairo_rectangle(cr, 0, 3, 256, 2);
+        cairo_fill(cr);
+    });
+    Paint(folder / "gallery_list00.png", 256, 416, [](cairo_t* cr) {
+        for (int32_t i = 0; i < 12; ++i) {
+            const double y = i == 11 ? 384 : 32.0 * i;
+            Art_RoundedRect(cr, 2, y + 2, 252, 28, 8);
+            Art_SetColour(cr, 0xC0182440u);
+            cairo_fill(cr);
+            Words(cr, 16, y + 23, 19, kLabels[i], 0xFFE8F4FFu);
+        }
+    });
+    PaintSheet(folder, "main",
+               {{0xFF4068C0u, "Dusk"}, {0xFFC05040u, "Duel"}, {0xFF40A060u, "Sketch"}, {0xFFC0A040u, "Cheer"}});
+    PaintSheet(folder, "movie", {{0xFF8040C0u, "Movie"}});
+    PaintSheet(folder, "voice", {{0xFFC06080u, "Voices"}});
+    PaintSheet(folder, "bgm", {{0xFF40A0C0u, "Music"}});
+    PaintSheet(folder, "windemo", {{0xFFE08030u, "Demo"}});
+    Paint(folder / "main" / "001_00.png", 1600, 900,
+          [](cairo_t* cr) { PaintScene(cr, 1600, 900, 0xFF4068C0u, 0xFF283050u, 0.3); });
+    Paint(folder / "main" / "002_00.png", 640, 960,
+          [](cairo_t* cr) { PaintScene(cr, 640, 960, 0xFFC05040u, 0xFF402020u, 0.35); });
+    Paint(folder / "main" / "002_01.png", 640, 960,
+          [](cairo_t* cr) { PaintScene(cr, 640, 960, 0xFF8040C0u, 0xFF302040u, 0.65); });
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Tool_Main("talvorin-gallery-art", argc, argv, Run); }
