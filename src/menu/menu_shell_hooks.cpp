@@ -17,6 +17,7 @@
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
+#include "menu/testmode/debug_scene_list.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
 #include "replay/replay_save_flow.h"
@@ -79,6 +80,7 @@ void Menu_RegisterFrontEnd() {
     TitleScene_Register();
     OptionsScene_Register();
     SingleMenu_Register();
+    DebugList_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
