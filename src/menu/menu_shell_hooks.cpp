@@ -18,6 +18,7 @@
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
 #include "menu/testmode/debug_scene_list.h"
+#include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
 #include "replay/replay_save_flow.h"
@@ -81,6 +82,7 @@ void Menu_RegisterFrontEnd() {
     OptionsScene_Register();
     SingleMenu_Register();
     DebugList_Register();
+    SettingsTest_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
