@@ -17,6 +17,7 @@
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_record_rules.h"
 #include "replay/save/save_records.h"
+#include "replay/save/system_save.h"
 #include "shell/hook_call.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
@@ -169,8 +170,12 @@ void ApplyBgmVolume() {
     Bgm_SetVolume(SoundSetting_LinearVolume(sound.bgm, sound.master), 10000);
 }
 
+// The system save carries copies of these records and replaces them at the
+// next start: marked changed, it is written with them by the next scene's
+// auto-save, or what was saved here would come back at its old values.
 void WriteRecords(std::initializer_list<SaveRecordId> ids) {
     for (SaveRecordId id : ids) SaveRecord_Write(id);
+    g_SystemSave.dirty = true;
 }
 
 void ChangeValue(int32_t type, int32_t direction) {
@@ -264,6 +269,8 @@ void DrawClock(int32_t y, const char* label, int32_t year, int32_t month, int32_
 int32_t SettingsTest_SceneStep() {
     if (g_SceneEntered != kEnteredNone) {
         settingsTestCursor = 0;
+        // The rows show the record: the battle's live settings go into it first.
+        SaveRecord_Gather(kSaveRecordGameSetting);
         g_SceneEntered = kEnteredNone;
     }
     const int32_t result = SceneProc_SettingsTest();

@@ -1,0 +1,134 @@
+// The developer's scene list and the settings test screen in the game
+// binary, reached as a developer reaches them: --debug-scene-list, the
+// title's first choice, then keys down the list.
+#include "game_run_support.h"
+
+#include <sstream>
+
+#include "files/byte_order.h"
+
+namespace {
+
+class TestModeRun : public GameRunTest {
+protected:
+    struct Keys {
+        std::ostringstream lines;
+        int frame = 0;
+        // Each key held 4 frames, the next 8 frames later.
+        void Press(const char* key, int times = 1) {
+            for (int i = 0; i < times; ++i, frame += 8) lines << frame << " key " << key << "\n" << frame + 4 << " key\n";
+        }
+        void Wait(int frames) { frame += frames; }
+    };
+    // The title's start at 620; the list is up by 760. Down to "OPTION"
+    // (the fourteenth entry) and into the test screen.
+    static void ToTestScreen(Keys& keys) {
+        keys.frame = 620;
+        keys.Press("Return");
+        keys.frame = 760;
+        keys.Press("S", 13);
+        keys.Press("J");
+        keys.Wait(30);
+    }
+    int Run(const Keys& keys, const std::string& shots) {
+        const fs::path path = root / "input.txt";
+        std::ofstream(path) << keys.lines.str();
+        return RunGame("--debug-scene-list --seed 1 --frames " + std::to_string(keys.frame + 40) +
+                       " --screenshot-frames " + shots + " --input '" + path.string() + "'");
+    }
+    int32_t SavedWord(const char* file, size_t offset) {
+        const std::string bytes = ReadBytes(root / "user" / "winsave" / file);
+        if (bytes.size() < offset + 4) return -1;
+        return Le_ReadI32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
+    }
+    void SetSavedWord(const char* file, size_t offset, int32_t value) {
+        std::fstream out(root / "user" / "winsave" / file, std::ios::in | std::ios::out | std::ios::binary);
+        uint8_t bytes[4];
+        Le_WriteU32(bytes, uint32_t(value));
+        out.seekp(std::streamoff(offset));
+        out.write(reinterpret_cast<const char*>(bytes), 4);
+    }
+    static int Differing(const ImagePixels& a, const ImagePixels& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = size_t(y) * 1280 + size_t(x);
+                count += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
+            }
+        return count;
+    }
+    static uint32_t Pixel(const ImagePixels& image, int x, int y) { return image.argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF; }
+};
+
+constexpr const char* kGameSettingFile = "_save_gamesetting.dat";
+constexpr const char* kExtraSettingFile = "_save_gamesettingEx.dat";
+constexpr size_t kWinCountOffset = 12;
+constexpr size_t kDamageLevelOffset = 24;
+// The value column of "DamageLevel".
+constexpr int kValueX = 340, kDamageValueY = 106;
+
+// The list on its green, "OPTION" into the test screen on its teal, right
+// on "DamageLevel" and "WinCount" (2 to 3 each) and "Exit" writes the
+// record. The game started again over the same user folder shows and keeps
+// the damage level; the rounds are the options' own and come back from
+// their settings record at start.
+TEST_F(TestModeRun, TheListOpensTheTestScreenWhoseExitKeepsItsValuesOverARestart) {
+    Keys keys;
+    ToTestScreen(keys);
+    const int screen = keys.frame;
+    keys.Press("S");
+    keys.Press("D");
+    keys.Press("S");
+    keys.Press("D");
+    const int changed = keys.frame + 4;
+    keys.Press("S", 17);
+    keys.Press("J");
+    keys.Wait(60);
+    ASSERT_EQ(Run(keys, "750," + std::to_string(screen) + "," + std::to_string(changed)), 0) << ReadBytes(root / "log.txt");
+    ASSERT_EQ(Screenshots().size(), 3u);
+    const ImagePixels list = ReadShot(Screenshots()[0]);
+    const ImagePixels before = ReadShot(Screenshots()[1]);
+    const ImagePixels after = ReadShot(Screenshots()[2]);
+    EXPECT_EQ(Pixel(list, 1000, 600), 0x008C40u) << "the list's green";
+    EXPECT_EQ(Pixel(before, 1000, 600), 0x003C3Cu) << "the test screen's teal";
+    EXPECT_GT(Differing(before, after, kValueX, kDamageValueY, kValueX + 40, kDamageValueY + 10), 5);
+    EXPECT_EQ(SavedWord(kGameSettingFile, kDamageLevelOffset), 3);
+    EXPECT_EQ(SavedWord(kGameSettingFile, kWinCountOffset), 3);
+
+    fs::remove_all(root / "user" / "ScreenShot");
+    Keys again;
+    ToTestScreen(again);
+    const int shown = again.frame;
+    again.Press("W");
+    again.Press("J");
+    again.Wait(60);
+    ASSERT_EQ(Run(again, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");
+    ASSERT_EQ(Screenshots().size(), 1u);
+    const ImagePixels restarted = ReadShot(Screenshots()[0]);
+    EXPECT_EQ(Differing(after, restarted, kValueX, kDamageValueY, kValueX + 40, kDamageValueY + 10), 0);
+    EXPECT_EQ(SavedWord(kGameSettingFile, kDamageLevelOffset), 3);
+}
+
+// "AcTraining" indexes stored as 0 and 12 show and are saved as index 4
+// (600 and 30 seconds), not read past their tables.
+TEST_F(TestModeRun, DamagedAcTrainingIndexesShowAndStoreTheDefault) {
+    Keys first;
+    first.frame = 100;
+    first.Wait(0);
+    ASSERT_EQ(Run(first, "90"), 0) << ReadBytes(root / "log.txt");
+    SetSavedWord(kExtraSettingFile, 12, 0);
+    SetSavedWord(kExtraSettingFile, 16, 12);
+    fs::remove_all(root / "user" / "ScreenShot");
+    Keys keys;
+    ToTestScreen(keys);
+    const int shown = keys.frame;
+    keys.Press("W");
+    keys.Press("J");
+    keys.Wait(60);
+    ASSERT_EQ(Run(keys, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");
+    EXPECT_EQ(SavedWord(kExtraSettingFile, 12), 4);
+    EXPECT_EQ(SavedWord(kExtraSettingFile, 16), 4);
+    ASSERT_EQ(Screenshots().size(), 1u);
+}
+
+}  // namespace
