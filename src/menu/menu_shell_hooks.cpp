@@ -17,6 +17,7 @@
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
+#include "menu/ranking/ranking_scene.h"
 #include "menu/testmode/debug_scene_list.h"
 #include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
@@ -83,6 +84,7 @@ void Menu_RegisterFrontEnd() {
     SingleMenu_Register();
     DebugList_Register();
     SettingsTest_Register();
+    Ranking_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
@@ -134,6 +136,9 @@ ShellHooks Menu_ShellHooks() {
     hooks.name = "menu";
     hooks.loadGlobalResources = InstallAll;
     hooks.releaseGlobalResources = ReleaseFrontEnd;
-    hooks.sceneSwitcher.beforeScene = MenuDemo_BeforeScene;
+    hooks.sceneSwitcher.beforeScene = [] {
+        MenuDemo_BeforeScene();
+        Ranking_ReleaseLeft();
+    };
     return hooks;
 }
