@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/records/chara_table.h"
+#include "files/code_page.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
 #include "menu/ranking/ranking_scene.h"
@@ -48,6 +49,8 @@ uint32_t Ranking_PackFrames(uint32_t frames) {
 }
 
 uint32_t RankingTimeAttack_Value(int32_t r) { return Ranking_PackFrames(120013u + 18001u * uint32_t(r)); }
+
+std::string RankEntry_Name(const char (&name)[kRankNameBytes]) { return std::string(name, strnlen(name, kRankNameBytes)); }
 
 DiagramGrid RankingDiagram_Grid(int32_t m) {
     const int32_t f = 1030 / (m + 3);
@@ -98,30 +101,34 @@ void CRankingBoard::DrawPlaceholderTexts(int32_t r, int32_t textX, const char* n
     CBMFont* font = BMFont_Get(-1);
     if (!font) return;
     const float a = RankingRow_Alpha(frameCounter, r);
+    // The texts are written here in UTF-8; the font reads its code page.
+    const auto draw = [&](int32_t y, const char* utf8, uint32_t colour, int32_t textLayer) {
+        std::string text;
+        if (!CodePage_FromUtf8(font->kind, utf8, text)) text = utf8;
+        font->DrawString(nullptr, textX, y, text.c_str(), colour, textLayer);
+    };
     char text[96];
     std::snprintf(text, sizeof text, "ランキング%d位店舗", r + 1);
-    font->DrawString(nullptr, textX, RowY(r) + 6, text, RankingRow_Colour(a, 0xFF0000u), layer + 2);
+    draw(RowY(r) + 6, text, RankingRow_Colour(a, 0xFF0000u), layer + 2);
     std::snprintf(text, sizeof text, nameFormat, r + 1, chara);
-    font->DrawString(nullptr, textX, RowY(r) + 20, text, RankingRow_Colour(a), layer + 1);
+    draw(RowY(r) + 20, text, RankingRow_Colour(a), layer + 1);
 }
 
 void CRankingBoard::DrawEntryRow(int32_t r, int32_t chara, const char (&name)[kRankNameBytes],
-                                 const std::function<void(const CRankFontResource&, uint32_t)>& value) const {
+                                 const std::function<void(const CRankFontResource&)>& value) const {
     const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
     DrawBand(r, 336, 640, colour);
     DrawFace(r, chara, false, colour);
     const CRankFontResource& font = RowFont(*owner, layer + 1, colour);
-    value(font, colour);
-    // A stored name may fill all eight bytes without an end.
-    const std::string text(name, strnlen(name, kRankNameBytes));
-    font.DrawText(RowX(r) + 750, RowY(r) + 4, text.c_str());
+    value(font);
+    font.DrawText(RowX(r) + 750, RowY(r) + 4, RankEntry_Name(name).c_str());
     FinishRow(r, colour);
 }
 
 void CRankingScene_Score::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r) {
         const ScoreRankEntry entry = ScoreRank_Get(r);
-        DrawEntryRow(r, entry.chara, entry.name, [&](const CRankFontResource& font, uint32_t) {
+        DrawEntryRow(r, entry.chara, entry.name, [&](const CRankFontResource& font) {
             font.DrawScore14(RowX(r) + 400, RowY(r) + 14, uint64_t(entry.score));
         });
     }
@@ -130,7 +137,7 @@ void CRankingScene_Score::DrawRows() {
 void CRankingScene_VsWin::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r) {
         const VsWinRankEntry entry = VsWinRank_Get(r);
-        DrawEntryRow(r, entry.chara, entry.name, [&](const CRankFontResource& font, uint32_t) {
+        DrawEntryRow(r, entry.chara, entry.name, [&](const CRankFontResource& font) {
             font.DrawWins(RowX(r) + 480, RowY(r) + 14, uint32_t(entry.wins));
         });
     }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "menu/ranking/rank_font.h"
 #include "menu/ranking/rank_lists.h"
@@ -26,6 +27,9 @@ uint32_t RankingRow_Colour(float alpha, uint32_t rgb = 0xFFFFFF);
 uint64_t RankingScoreAttack_Value(int32_t r);
 uint32_t RankingTimeAttack_Value(int32_t r);
 uint32_t Ranking_PackFrames(uint32_t frames);
+
+// A stored ranking name: at most its eight bytes, also when no zero ends it.
+std::string RankEntry_Name(const char (&name)[kRankNameBytes]);
 
 // The matchup chart's grid for m rows: column width f, last column w, row
 // height h.
@@ -60,7 +64,7 @@ protected:
     // A row of the score or versus-win ranking: band, face, the value's
     // drawing, the stored name and the row's end.
     void DrawEntryRow(int32_t r, int32_t chara, const char (&name)[kRankNameBytes],
-                      const std::function<void(const CRankFontResource&, uint32_t)>& value) const;
+                      const std::function<void(const CRankFontResource&)>& value) const;
     void DrawPlaceholderTexts(int32_t r, int32_t textX, const char* nameFormat, int32_t chara) const;
     static int32_t RowX(int32_t r) { return 84 + 20 * r; }
     static int32_t RowY(int32_t r) { return 100 + 58 * r; }
