@@ -131,4 +131,36 @@ TEST_F(TestModeRun, DamagedAcTrainingIndexesShowAndStoreTheDefault) {
     ASSERT_EQ(Screenshots().size(), 1u);
 }
 
+// "RANKING VIEW" shows the eight boards one after another with right (each
+// its own title, all on the ranking's green), and decide leaves the display
+// for the boot sequence.
+TEST_F(TestModeRun, TheRankingViewStepsThroughItsEightBoardsAndDecideLeaves) {
+    Keys keys;
+    keys.frame = 620;
+    keys.Press("Return");
+    keys.frame = 760;
+    keys.Press("S", 15);
+    keys.Press("J");
+    keys.Wait(60);
+    std::string shots;
+    for (int board = 0; board < 8; ++board) {
+        shots += (board ? "," : "") + std::to_string(keys.frame + 40);
+        keys.Wait(60);
+        keys.Press("D");
+    }
+    keys.Press("J");
+    keys.Wait(30);
+    shots += "," + std::to_string(keys.frame);
+    ASSERT_EQ(Run(keys, shots), 0) << ReadBytes(root / "log.txt");
+    ASSERT_EQ(Screenshots().size(), 9u);
+    std::vector<ImagePixels> board;
+    for (const std::string& name : Screenshots()) board.push_back(ReadShot(name));
+    for (size_t a = 0; a < 8; ++a) {
+        EXPECT_EQ(Pixel(board[a], 4, 710), 0x006400u) << "board " << a;
+        for (size_t b = a + 1; b < 8; ++b)
+            EXPECT_GT(Differing(board[a], board[b], 96, 24, 700, 88), 500) << "titles of boards " << a << " and " << b;
+    }
+    EXPECT_NE(Pixel(board[8], 4, 710), 0x006400u) << "the display has gone";
+}
+
 }  // namespace
