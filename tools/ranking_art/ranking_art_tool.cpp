@@ -9,16 +9,22 @@
 // score_Board00.png (the row frame), diagram_Board00.png (the matchup
 // chart's strip), and for each character NAME its faces:
 // score_face/score_face_NAME.png, rip_face/rip_face_NAME.png,
-// diagram_face/diagram_NAME_00.png and diagram_NAME_01.png.
+// diagram_face/diagram_NAME_00.png and diagram_NAME_01.png, and
+// rank_BG00.pat: the background's frames bg_a000-bg_d005, the letterbox
+// bars cinesco_00-03 and the noise flashes noise_a00-noise_e03.
 #include <cairo.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "announce_sheet.h"
 #include "art_canvas.h"
 #include "gfx/image_pixels.h"
+#include "sprite/pat_file.h"
+#include "sprite/pat_writer.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +139,107 @@ ImagePixels PaintFace(const std::string& name, int32_t width, int32_t height, ui
     return canvas.Pixels();
 }
 
+// The background is painted at a quarter of the screen and drawn four
+// times larger about the screen's middle.
+constexpr int32_t kBackW = 320, kBackH = 180;
+constexpr float kBackZoom = 4.0f;
+
+// Deep green with slow diagonal light bands; `shift` moves the bands.
+ImagePixels PaintBackdrop(double shift) {
+    ArtCanvas canvas(kBackW, kBackH);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackH);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.02, 0.16, 0.06);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.01, 0.08, 0.03);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    for (int32_t band = 0; band < 5; ++band) {
+        const double x = shift + 70.0 * band;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, 0.0);
+        cairo_line_to(cr, x + 18.0, 0.0);
+        cairo_line_to(cr, x - 42.0, kBackH);
+        cairo_line_to(cr, x - 60.0, kBackH);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.6, 1.0, 0.7, 0.06);
+        cairo_fill(cr);
+    }
+    return canvas.Pixels();
+}
+
+// Letterbox bars at the top and bottom, a little taller each frame.
+ImagePixels PaintBars(int32_t frame) {
+    ArtCanvas canvas(kBackW, kBackH);
+    cairo_t* cr = canvas.Cr();
+    const double h = 6.0 + frame;
+    cairo_rectangle(cr, 0, 0, kBackW, h);
+    cairo_rectangle(cr, 0, kBackH - h, kBackW, h);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.7);
+    cairo_fill(cr);
+    return canvas.Pixels();
+}
+
+// Horizontal streaks of static, placed by a fixed little generator.
+ImagePixels PaintNoise(uint32_t seed) {
+    ArtCanvas canvas(kBackW, kBackH);
+    cairo_t* cr = canvas.Cr();
+    uint32_t state = seed * 2654435761u + 1u;
+    const auto next = [&state](uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    for (int32_t i = 0; i < 40; ++i) {
+        cairo_rectangle(cr, next(kBackW), next(kBackH), 10 + next(120), 1 + next(2));
+        cairo_set_source_rgba(cr, 0.8, 1.0, 0.85, 0.15 + next(30) / 100.0);
+        cairo_fill(cr);
+    }
+    return canvas.Pixels();
+}
+
+PatFileDesc PaintBackground() {
+    AnnounceSheet sheet("rank_bg");
+    AnnouncePose pose;
+    pose.zoomX = pose.zoomY = kBackZoom;
+    char name[32];
+    const char parts[] = {'a', 'b', 'c', 'd'};
+    for (int32_t part = 0; part < 4; ++part) {
+        const int32_t picture = sheet.AddPicture(PaintBackdrop(20.0 + 12.0 * part));
+        for (int32_t frame = 0; frame < 6; ++frame) {
+            AnnouncePose lit = pose;
+            lit.alpha = uint8_t(200 + 9 * frame);
+            std::snprintf(name, sizeof name, "bg_%c%03d", parts[part], frame);
+            sheet.AddPattern(name, {{picture, lit}});
+        }
+    }
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        std::snprintf(name, sizeof name, "cinesco_%02d", frame);
+        sheet.AddPattern(name, {{sheet.AddPicture(PaintBars(frame)), pose}});
+    }
+    const struct {
+        char letter;
+        int32_t frames;
+    } noises[] = {{'a', 2}, {'b', 2}, {'c', 2}, {'d', 2}, {'e', 4}};
+    AnnouncePose streak = pose;
+    streak.additive = true;
+    uint32_t seed = 1;
+    for (const auto& noise : noises)
+        for (int32_t frame = 0; frame < noise.frames; ++frame) {
+            std::snprintf(name, sizeof name, "noise_%c%02d", noise.letter, frame);
+            sheet.AddPattern(name, {{sheet.AddPicture(PaintNoise(seed++)), streak}});
+        }
+    return sheet.Describe();
+}
+
+void SavePattern(const PatFileDesc& desc, const fs::path& path) {
+    const std::vector<uint8_t> bytes = PatFile_Write(desc);
+    // What is written must read back cleanly with the game's reader.
+    PAniLoadResult result;
+    std::unique_ptr<PAniDataRecord> check(PAniData_ParseMemory(bytes.data(), bytes.size(), false, &result));
+    if (!check || result != PAniLoadResult::Ok) throw ToolError("the written file does not read back", path);
+    Tool_WriteFile(path, bytes);
+}
+
 int Run(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: talvorin-ranking-art GAMEDIR NAME...\n");
@@ -147,6 +254,7 @@ int Run(int argc, char** argv) {
     }
     Save(PaintRowFrame(), folder / "score_Board00.png");
     Save(PaintChartStrip(), folder / "diagram_Board00.png");
+    SavePattern(PaintBackground(), folder / "rank_BG00.pat");
     const uint32_t colours[] = {0xFFD06030u, 0xFF3070D0u, 0xFF30A050u, 0xFFA040A0u};
     for (int i = 2; i < argc; ++i) {
         const std::string chara = argv[i];
