@@ -17,6 +17,8 @@ constexpr uint32_t kLightRed = 0xFFA0A0u;
 constexpr uint32_t kLightBlue = 0xA0A0FFu;
 constexpr int32_t kChartLeft = 210;
 constexpr int32_t kChartTop = 94;
+// The name line of the boards whose data this machine does not keep.
+constexpr const char* kPlaceholderName = "ランキング%d位ユーザー名";
 
 uint32_t AlphaByte(float alpha) { return uint32_t(int32_t(alpha * 255.0f)) << 24; }
 
@@ -143,47 +145,48 @@ void CRankingScene_VsWin::DrawRows() {
     }
 }
 
+void CRankingBoard::DrawPlaceholderRow(int32_t r, int32_t textX, const char* nameFormat, int32_t chara,
+                                       const std::function<void(uint32_t)>& pictures) const {
+    const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
+    pictures(colour);
+    DrawPlaceholderTexts(r, RowX(r) + textX, nameFormat, chara);
+    FinishRow(r, colour);
+}
+
 void CRankingScene_CardRIP::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r) {
-        const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
         const int32_t chara = RankingCardRip_Chara(r);
-        DrawFace(r, chara, true, colour);
-        RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, 99999999u - 4999999u * uint32_t(r));
-        DrawPlaceholderTexts(r, RowX(r) + 350, "ランキング%d位ユーザー名[DEB:%d]", chara);
-        FinishRow(r, colour);
+        DrawPlaceholderRow(r, 350, "ランキング%d位ユーザー名[DEB:%d]", chara, [&](uint32_t colour) {
+            DrawFace(r, chara, true, colour);
+            RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, 99999999u - 4999999u * uint32_t(r));
+        });
     }
 }
 
 void CRankingScene_CardVs::DrawRows() {
-    for (int32_t r = 0; r < kRankingRows; ++r) {
-        const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
-        DrawBand(r, 488, 480, colour);
-        RowFont(*owner, layer + 1, colour).DrawWins(RowX(r) + 570, RowY(r) + 14, 99999u - 4999u * uint32_t(r));
-        DrawPlaceholderTexts(r, RowX(r) + 200, "ランキング%d位ユーザー名", r);
-        FinishRow(r, colour);
-    }
+    for (int32_t r = 0; r < kRankingRows; ++r)
+        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+            DrawBand(r, 488, 480, colour);
+            RowFont(*owner, layer + 1, colour).DrawWins(RowX(r) + 570, RowY(r) + 14, 99999u - 4999u * uint32_t(r));
+        });
 }
 
 void CRankingScene_ScoreAttack::DrawRows() {
-    for (int32_t r = 0; r < kRankingRows; ++r) {
-        const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
-        DrawBand(r, 520, 640, colour);
-        DrawFace(r, r, true, colour);
-        RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, RankingScoreAttack_Value(r));
-        DrawPlaceholderTexts(r, RowX(r) + 200, "ランキング%d位ユーザー名", r);
-        FinishRow(r, colour);
-    }
+    for (int32_t r = 0; r < kRankingRows; ++r)
+        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+            DrawBand(r, 520, 640, colour);
+            DrawFace(r, r, true, colour);
+            RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, RankingScoreAttack_Value(r));
+        });
 }
 
 void CRankingScene_TimeAttack::DrawRows() {
-    for (int32_t r = 0; r < kRankingRows; ++r) {
-        const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
-        DrawBand(r, 520, 640, colour);
-        DrawFace(r, r, true, colour);
-        RowFont(*owner, layer + 1, colour).DrawTime(RowX(r) + 620, RowY(r) + 7, RankingTimeAttack_Value(r));
-        DrawPlaceholderTexts(r, RowX(r) + 200, "ランキング%d位ユーザー名", r);
-        FinishRow(r, colour);
-    }
+    for (int32_t r = 0; r < kRankingRows; ++r)
+        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+            DrawBand(r, 520, 640, colour);
+            DrawFace(r, r, true, colour);
+            RowFont(*owner, layer + 1, colour).DrawTime(RowX(r) + 620, RowY(r) + 7, RankingTimeAttack_Value(r));
+        });
 }
 
 void CRankingScene_CharaUsage::DrawRows() {
