@@ -62,15 +62,6 @@ protected:
         out.seekp(std::streamoff(offset));
         out.write(reinterpret_cast<const char*>(bytes), 4);
     }
-    static int Differing(const ImagePixels& a, const ImagePixels& b, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t at = size_t(y) * 1280 + size_t(x);
-                count += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
-            }
-        return count;
-    }
     static uint32_t Pixel(const ImagePixels& image, int x, int y) { return image.argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF; }
 };
 
