@@ -6,6 +6,7 @@
 
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "menu/ranking/rank_lists.h"
 
 namespace {
 constexpr int32_t kCellW = 48, kCellH = 40, kCellsPerRow = 10;
@@ -170,8 +171,7 @@ void CRankFontResource::Load() {
 }
 
 void CRankFontResource::Release() {
-    if (picture) DxTex_Release(picture);
-    picture = nullptr;
+    RankPicture_Release(picture);
     loaded = 0;
 }
 

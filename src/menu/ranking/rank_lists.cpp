@@ -10,11 +10,6 @@
 namespace {
 DxTexHandle LoadPicture(const std::string& path) { return DxTex_LoadFromFile(path.c_str()); }
 
-void ReleasePicture(DxTexHandle& picture) {
-    if (picture) DxTex_Release(picture);
-    picture = nullptr;
-}
-
 const CharaStatRow* ListedRow(int32_t chara) {
     for (const CharaStatRow& row : g_CharaStats.rows)
         if (row.chara == chara) return row.rank < kCharaStatUnlisted ? &row : nullptr;
@@ -27,6 +22,11 @@ void FillRowOfCharacter(std::vector<int32_t>& rowOfCharacter, const Rows& rows) 
     for (size_t i = 0; i < rows.size(); ++i) rowOfCharacter[size_t(rows[i].chara)] = int32_t(i);
 }
 }  // namespace
+
+void RankPicture_Release(DxTexHandle& picture) {
+    if (picture) DxTex_Release(picture);
+    picture = nullptr;
+}
 
 CRankCharaResource::~CRankCharaResource() { Release(); }
 
@@ -45,7 +45,7 @@ int32_t CRankCharaResource::Load(int32_t n) {
 }
 
 void CRankCharaResource::Release() {
-    for (DxTexHandle* picture : {&scoreFace, &cardFace, &chartLabel, &chartHeader}) ReleasePicture(*picture);
+    for (DxTexHandle* picture : {&scoreFace, &cardFace, &chartLabel, &chartHeader}) RankPicture_Release(*picture);
     character = -1;
 }
 

@@ -10,6 +10,9 @@
 constexpr int32_t kRankCharaPictures = 64;
 constexpr int32_t kRankListCharas = 32;
 
+// Releases a ranking picture when there is one and nulls the handle.
+void RankPicture_Release(DxTexHandle& picture);
+
 // The four ranking pictures of one character, each possibly null.
 class CRankCharaResource {
 public:

@@ -43,11 +43,6 @@ CPaniData_Anime* AddLooping(CRankingSceneBG& bg, const char* name, int32_t layer
     return anime;
 }
 
-void ReleasePicture(DxTexHandle& picture) {
-    if (picture) DxTex_Release(picture);
-    picture = nullptr;
-}
-
 void DeleteDisplay() {
     g_SceneRanking.rankingScene.reset();
     g_SceneRanking.leaving.reset();
@@ -165,9 +160,9 @@ void CRankingScene::Release() {
     charaPictures.clear();
     background.Release();
     font.Release();
-    for (DxTexHandle& picture : boardPictures) ReleasePicture(picture);
-    ReleasePicture(rowFramePicture);
-    ReleasePicture(chartPicture);
+    for (DxTexHandle& picture : boardPictures) RankPicture_Release(picture);
+    RankPicture_Release(rowFramePicture);
+    RankPicture_Release(chartPicture);
     fade = 1.0f;
     fadeDirection = 1;
     requests = 0;
