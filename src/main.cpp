@@ -3,6 +3,7 @@
 #include "boot/mode_start.h"
 #include "game/game_order.h"
 #include "menu/menu_demo.h"
+#include "menu/title_scene.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/folders.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         }
         MenuDemo_SetModeKey(key, false);
     }
-    const bool demo = commandLine.demo.value_or(headless) || !commandLine.mode.empty();
+    const bool demo = commandLine.demo.value_or(headless && !commandLine.debugSceneList) || !commandLine.mode.empty();
     MenuDemo_SetEnabled(demo && !OnlineBattle_Requested() && !ReplayRun_Requested());
     // Nobody reads along in a headless run: talks send their pages by
     // themselves and take the first answer of a choice.
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         return kExitStartupFailure;
     }
     DebugMenu_RequestAtStart(commandLine.debugMenu);
+    TitleScene_RequestDebugList(commandLine.debugSceneList);
     if (commandLine.seed) {
         GlobalResources_PinSeed(*commandLine.seed);
         Os_SeedRandom(uint64_t(uint32_t(*commandLine.seed)));

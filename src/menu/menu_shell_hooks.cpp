@@ -22,6 +22,9 @@
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
 #include "menu/single/single_menu.h"
+#include "menu/ranking/ranking_scene.h"
+#include "menu/testmode/debug_scene_list.h"
+#include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
 #include "replay/replay_save_flow.h"
@@ -102,6 +105,9 @@ void Menu_RegisterFrontEnd() {
     OptionsScene_Register();
     SingleMenu_Register();
     Gallery_Register();
+    DebugList_Register();
+    SettingsTest_Register();
+    Ranking_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
@@ -156,6 +162,9 @@ ShellHooks Menu_ShellHooks() {
     hooks.name = "menu";
     hooks.loadGlobalResources = InstallAll;
     hooks.releaseGlobalResources = ReleaseFrontEnd;
-    hooks.sceneSwitcher.beforeScene = MenuDemo_BeforeScene;
+    hooks.sceneSwitcher.beforeScene = [] {
+        MenuDemo_BeforeScene();
+        Ranking_ReleaseLeft();
+    };
     return hooks;
 }

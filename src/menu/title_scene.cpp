@@ -33,6 +33,10 @@
 TitleSceneState g_TitleScene;
 
 namespace {
+bool g_debugListRequested = false;
+}  // namespace
+
+namespace {
 constexpr const char* kTitleScriptPath = "./grpdat/Title/title.txt";
 constexpr const char* kTitleScriptName = "Scene_Title";
 constexpr const char* kTitleFuncTable = "Scene_TitleFunc";
@@ -127,7 +131,12 @@ void Dispatch() {
         scene.pendingStartRequest = 0;
         return ChangeOrMainMenu(kMainMenuActionOnline, kSceneOnlineMenu, kEnteredJust);
     }
+    if (g_debugListRequested && t.result != kTitleResultNone) {
+        g_debugListRequested = false;
+        t.result = kTitleResultDebugList;
+    }
     switch (t.result) {
+    case kTitleResultDebugList: Scene_Change(kSceneDebugSceneList, kEnteredJust); return;
     case kTitleResultMainMenu: Scene_Change(kSceneMainMenu); return;
     case kTitleResultReplays: ChangeOrMainMenu(kMainMenuActionReplays, kSceneReplayList, kEnteredJust); return;
     case kTitleResultSingleMenu: ChangeOrMainMenu(kMainMenuActionSingle, kSceneSingleMenu, 17); return;
@@ -240,6 +249,8 @@ int32_t TitleScene_Step() {
 }
 
 void TitleScene_Register() { SceneProc_Register(kSceneTitle, TitleScene_Step); }
+
+void TitleScene_RequestDebugList(bool request) { g_debugListRequested = request; }
 
 void TitleScene_Reset() {
     if (!g_TitleScene.finalized) Title_Finalize();

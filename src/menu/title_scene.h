@@ -69,3 +69,6 @@ void Title_Finalize();
 void TitleScene_Register();
 // Start values (tests).
 void TitleScene_Reset();
+// The developer's way into the scene list (scene 4): the next dispatch of
+// the title, whatever the player chose, takes the debug-list result once.
+void TitleScene_RequestDebugList(bool request);

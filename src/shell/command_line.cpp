@@ -117,6 +117,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.mode = value;
         } else if (arg == "--debug-menu") {
             result.debugMenu = true;
+        } else if (arg == "--debug-scene-list") {
+            result.debugSceneList = true;
         } else if (arg == "--launcher") {
             result.launcher = true;
         } else if (arg == "--launcher-set") {
@@ -278,6 +280,8 @@ const char* CommandLine_HelpText() {
            "                     the game presses through the logos, the title and\n"
            "                     character select by itself\n"
            "  --debug-menu       open the developer menu once the game has loaded\n"
+           "  --debug-scene-list the title's first choice opens the developer's scene\n"
+           "                     list (every mode, the ranking, the settings test)\n"
            "  --help             show this text\n"
            "  +connect_lobby ID  join an online lobby at start\n"
            "  /T                 tool mode: present the screen without running scenes\n"

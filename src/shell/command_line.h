@@ -41,6 +41,9 @@ struct CommandLine {
     std::string mode;
     // --debug-menu: the developer menu once the wake-up load is done.
     bool debugMenu = false;
+    // --debug-scene-list: the title's first choice opens the developer's
+    // scene list (scene 4); no demo unless asked for.
+    bool debugSceneList = false;
     // --launcher: print the launcher's values and write the system report.
     bool launcher = false;
     // An online battle against one peer (--online-side 0|1, --local-port,

@@ -48,6 +48,18 @@ protected:
         return image;
     }
 
+    // Pixels of the rectangle [x0, x1) x [y0, y1) that differ between two
+    // shots, alpha not counted.
+    static int Differing(const ImagePixels& a, const ImagePixels& b, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = size_t(y) * 1280 + size_t(x);
+                count += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
+            }
+        return count;
+    }
+
     std::string Log() {
         std::ifstream in(root / "user" / "talvorin.log");
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

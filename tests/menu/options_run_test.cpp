@@ -25,16 +25,6 @@ protected:
         std::ofstream(path) << keys.lines.str();
         return path.string();
     }
-    // Pixels of a rectangle that differ between two shots.
-    static int Differing(const ImagePixels& a, const ImagePixels& b, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t at = size_t(y) * 1280 + size_t(x);
-                count += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
-            }
-        return count;
-    }
 };
 
 // One run, as a player walks it: each entry of the list opens its page (the
