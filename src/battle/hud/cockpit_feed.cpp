@@ -168,8 +168,9 @@ void BtlCockpit_FillPlayerInfo(CBCockpit_PlayerInfo& element, const BTL_PLAYER_R
         element.count = record.winStreak;
         return;
     }
-    // The CPU's side of a single-play run has nothing of its own to show.
-    if (!record.isHuman) {
+    // The opponent's side of a single-play run has nothing of its own to
+    // show; the player side shows the run even while the CPU plays it.
+    if (record.side != std::clamp(mode.side, 0, 1)) {
         element.hidden = 1;
         return;
     }

@@ -46,7 +46,7 @@ void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fig
 // neither label nor second line; in single play the person's side shows
 // the sub-mode's label with the run's score (score attack), clear time (time
 // attack), wins (survival) or the stage number (the last stage by name), and
-// the CPU's side is hidden.
+// the opponent's side is hidden.
 constexpr int32_t kPlayerInfoFirstLineOnly = 1;
 void BtlCockpit_FillPlayerInfo(CBCockpit_PlayerInfo& element, const BTL_PLAYER_RECORD& record, const BtlModeInfo& mode);
 
