@@ -275,9 +275,7 @@ void LessonUpdate() {
 }
 
 void LessonDraw() {
-    if (!InLesson()) return;
-    BtlInputDisp_Draw(Manager().inputDisplay, nullptr);
-    Manager().messageDialog.Draw();
+    if (InLesson()) Manager().Draw();
 }
 
 // The lesson's recordings drive the enemy (enemytype 255) and, during a

@@ -281,6 +281,9 @@ public:
     // keeps the checkpoint while the player practises.
     void RoundStart();
     void Update();
+    // The lesson's overlay of the frame (lesson_overlay.cpp): header, step
+    // list, input history, message, speed and the shortcut caption.
+    void Draw();
     // Lesson control (lesson_control.cpp), the pause menu's operations.
     // Restart: the round starts again (wipe 1 also clears the rewind
     // marks); a take-over demonstration plays again. Retry: after a result

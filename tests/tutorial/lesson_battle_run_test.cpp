@@ -1,7 +1,7 @@
 // Lessons played in the running game as a person plays them: the tutorial
-// starts from the main menu, the first lesson (walking) comes up in a
-// battle of the sample fighters, and the scripted pad does what the lesson
-// asks. Its demonstration plays the recording on the player's fighter; a
+// starts from the main menu, the first lesson (walking) is chosen in the
+// lesson menu and comes up in a battle of the sample fighters, and the
+// scripted pad does what the lesson asks. Its demonstration plays the recording on the player's fighter; a
 // clean walk forward and back clears the lesson and stores 1 in its record
 // byte of the system save; the next lesson (crouching, within four seconds)
 // keeps the battle running, and the same crouch with one release in the
@@ -24,6 +24,7 @@
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_screen.h"
 
 namespace {
 
@@ -88,6 +89,16 @@ void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::
     ASSERT_TRUE(game.StepUntil([] { return Lesson().result != 0; }, kLessonFrames));
 }
 
+// The lesson menu comes up with its filter window open: the first filter is
+// taken, the cursor moves from the first category's header to its first
+// lesson, and decide starts it.
+void ChooseFirstLesson(GameRun& game) {
+    ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }, kToLesson))
+        << "scene " << g_SceneState.scene;
+    game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene != kSceneTutorialStart; }, kLessonFrames));
+}
+
 // Walk forward for 40 frames and back for 40: the step needs 30 of each.
 const std::string kWalk = "1 pad1 right\n41 pad1 left\n81 pad1\n";
 // Crouch for 40 frames, and the same with a release after 20.
@@ -99,6 +110,7 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     MenuDemo_SetModeKey("Tutorial", false);
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [](GameRun& game) {
+        ChooseFirstLesson(game);
         ASSERT_TRUE(game.StepUntil(LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
