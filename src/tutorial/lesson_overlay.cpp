@@ -268,11 +268,13 @@ void DrawShortcuts(const CTutorialManager& m) {
 void CTutorialManager::Draw() {
     const TutorialBattleServices& battle = TutorialManager_Services();
     if (!dataSet || (battle.halted && battle.halted())) return;
-    if (result == 0 && GetStepCount() > 0 && runKind != kTutorialRunChallenge)
+    const bool talking = talkReader.IsRunning();
+    if (!talking && result == 0 && GetStepCount() > 0 && runKind != kTutorialRunChallenge)
         BtlInputDisp_Draw(inputDisplay, nullptr);
     messageDialog.Draw();
     const int32_t y0 = runKind == kTutorialRunLessons ? 120 : runKind == kTutorialRunChallenge ? 140 : 20;
-    if (runKind == kTutorialRunLessons) DrawHeader(*this);
+    if (runKind == kTutorialRunLessons && !talking) DrawHeader(*this);
+    talkReader.Draw();
     if (!lessonActive) return;
     const bool stepLists = runKind != kTutorialRunChallenge;
     const CTutorialInfo_Item* lesson = GetCurrentLesson();

@@ -28,6 +28,7 @@
 #include "training/input_history_display.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/lesson_recording.h"
+#include "tutorial/tutorial_talk_player.h"
 
 enum TutorialRunKind : int32_t {
     kTutorialRunLessons = 0,
@@ -392,6 +393,13 @@ public:
     // a result.
     int32_t ShowFilterMessage();
     bool IsMessageDone() const { return messageDialog.result != kDlgResultNone; }
+    // The talk of talkRow for the current lesson, while no demonstration
+    // drives the player: what the round flow starts before the call and
+    // after the end.
+    bool HasPendingTalk() const;
+    // Starts the talk of talkRow (forced finished after a restart).
+    void StartTalk();
+    CTutorialTalkReader talkReader;
     // The kind whose block the bound set's records use (-1 none).
     int32_t recordKind = -1;
     // The general generator of the lesson's own random choices (the enemy's

@@ -23,6 +23,7 @@
 #include "sound/sync_rand.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
+#include "lesson_run_support.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_screen.h"
 
@@ -38,13 +39,7 @@ constexpr int32_t kAttemptSeed = 7;
 
 CTutorialManager& Lesson() { return g_TutorialManager; }
 
-// The lesson's fight has begun: its round call came and the player's
-// fighter, its entrance over, stands ready.
-bool LessonFighting() {
-    const PLAYER_DATA* player = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide);
-    return g_SceneState.scene == kSceneBattle && g_SceneEntered == kEnteredNone && Lesson().lessonActive == 1 &&
-           g_BtlRoundIntroState == 0 && player && player->IsMoveName("Mv_Neutral");
-}
+bool LessonFighting() { return LessonRun_Fighting(); }
 
 uint8_t RecordByte(int32_t lesson) {
     const int32_t slot = Lesson().dataSet->Info->items[size_t(lesson)]->saveslot;
@@ -80,7 +75,7 @@ AttemptFrame FrameNow() {
 // fighting frame) and steps until the lesson has a result; what each frame
 // of the script left goes into `trace`.
 void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::vector<AttemptFrame>* trace = nullptr) {
-    ASSERT_TRUE(game.StepUntil(LessonFighting, kLessonFrames)) << "scene " << g_SceneState.scene;
+    ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonFrames)) << "scene " << g_SceneState.scene;
     game.Input(script);
     for (int32_t i = 0; i < frames; ++i) {
         game.Step();
@@ -111,7 +106,7 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [](GameRun& game) {
         ChooseFirstLesson(game);
-        ASSERT_TRUE(game.StepUntil(LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
         ASSERT_EQ(Lesson().lessonIndex, uint32_t(kWalkLesson));
@@ -123,7 +118,7 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
         const PLAYER_DATA* player = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide);
         ASSERT_NE(player, nullptr);
         Lesson().PlayDemo();
-        ASSERT_TRUE(game.StepUntil(LessonFighting, kLessonFrames));
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonFrames));
         const int32_t before = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->posX;
         ASSERT_TRUE(game.StepUntil([] { return Lesson().demoFinished == 1; }, kLessonFrames));
         EXPECT_NE(BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->posX, before) << "the recording walks";

@@ -2,8 +2,9 @@
 // data: the main menu's tutorial item enters the tutorial scene, whose
 // loader shows its cover while the lesson set loads and then the lesson
 // menu with its filter window; a lesson chosen there comes up through the
-// VS screen in a battle with the lesson's header and step list over it, and
-// the scripted pad clears it. Leaving the menu asks first and returns to the
+// VS screen in a battle, its start talk is paged through, the lesson's
+// header and step list show, the scripted pad clears it and its end talk
+// follows. Leaving the menu asks first and returns to the
 // title with every lesson set let go, also when the title is forced while
 // the loader's worker still reads.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "menu/main_menu.h"
 #include "scene/scene_leave.h"
 #include "shell/scene_state.h"
+#include "lesson_run_support.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 #include "tutorial/lesson_data_set.h"
@@ -35,12 +37,6 @@ bool MenuOpen() {
     return g_SceneState.scene == kSceneTutorialStart && g_TutorialMenuScreen.state == kTutorialMenuActive;
 }
 bool FilterWindowOpen() { return MenuOpen() && g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }
-
-bool RoadLessonFighting() {
-    const PLAYER_DATA* player = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide);
-    return g_SceneState.scene == kSceneBattle && g_TutorialManager.lessonActive == 1 && g_BtlRoundIntroState == 0 &&
-           player && player->IsMoveName("Mv_Neutral");
-}
 
 // One press of a pad button (or direction) and ten frames for the menu.
 void Press(GameRun& game, const std::string& what) {
@@ -105,19 +101,35 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         EXPECT_EQ(g_TutorialLoader.State, kTutorialLoaderIdle);
         EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
 
+        // The start talk: its page waits for decide, then a highlight box
+        // pulses while the page fades.
+        const CTutorialTalkReader& talk = g_TutorialManager.talkReader;
+        ASSERT_TRUE(game.StepUntil([&] { return talk.windowFade == kTalkFadeWaiting; }, kRoadFrames))
+            << "scene " << g_SceneState.scene;
+        EXPECT_EQ(g_TutorialManager.lessonActive, 0) << "the round call waits for the talk";
+        EXPECT_EQ(talk.pageIndex, 1);
+        game.Screenshot();
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([&] { return talk.box[0] != 0 && talk.boxFrames >= 8; }, 60));
+        game.Screenshot();
+
         // The lesson's battle with its step list; a clean walk clears it.
-        ASSERT_TRUE(game.StepUntil(RoadLessonFighting, kRoadFrames)) << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames))
+            << "scene " << g_SceneState.scene;
         game.Screenshot();
         game.Input("1 pad1 right\n41 pad1 left\n81 pad1\n");
         ASSERT_TRUE(game.StepUntil([] { return g_TutorialManager.result != 0; }, 600));
         EXPECT_EQ(g_TutorialManager.result, 1);
         EXPECT_EQ(g_TutorialManager.GetRecord(0), kLessonRecordCleared);
-        for (int32_t i = 0; i < 30; ++i) game.Step();
+
+        // The end talk follows, and is paged away.
+        ASSERT_TRUE(game.StepUntil([&] { return talk.windowFade == kTalkFadeWaiting; }, 600));
+        EXPECT_EQ(g_TutorialManager.talkRow, 1);
         game.Screenshot();
-        game.Step();
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, [&] { return !talk.IsRunning(); }, 600));
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ScreenshotCount(user.Path()), 5u);
+    EXPECT_EQ(ScreenshotCount(user.Path()), 7u);
 }
 
 // The title forced while the worker reads: the scene lets go of the loader.
