@@ -117,6 +117,12 @@ int32_t SceneProc_TutorialStart() {
         g_SceneEntered = 0;
     }
     const int32_t result = Hook_Ask(tutorial.loaderStep, 0);
+    // A forced return to the title lets go of the loader (its worker
+    // joined) and every lesson set.
+    if (SceneProc_ReturnToTitleCheck()) {
+        Hook_Call(tutorial.loaderRelease, 1);
+        return 1;
+    }
     Hook_Call(tutorial.loaderDraw);
     const int32_t phase = Hook_Ask(tutorial.loaderPhase, 0);
     if (phase >= 1 && phase <= 3) {

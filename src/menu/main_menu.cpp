@@ -494,6 +494,7 @@ void StartAction() {
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{1, 0};
         StartVersus(side, kPlayKindVersusPlayers);
         return;
+    case kMainMenuActionTutorial: SceneProc_StartMode(side, kPlayKindTutorial, -1, kSubModeCpuBattle, 1, -1, 0); return;
     case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
     case kMainMenuActionGallery: Scene_Change(kSceneGallery); return;
@@ -700,6 +701,7 @@ void MainMenu_InstallServices() {
                            kMainMenuActionReplays, kMainMenuActionOptions, kMainMenuActionTitle,
                            kMainMenuActionDebugMenu})
         MainMenuTargets_Provide(action);
+    MainMenuTargets_Provide(kMainMenuActionTutorial);
 }
 
 void MainMenu_Reset() {

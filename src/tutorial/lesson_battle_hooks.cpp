@@ -233,6 +233,7 @@ void StartLessonBattle() {
     if (!InLesson()) return;
     CTutorialManager& m = Manager();
     m.SetLesson(0, uint32_t(-1));
+    m.StartTalk();
     if (const CTutorialInfo_Item* lesson = m.GetCurrentLesson())
         PlaceFighters(Tutorial_StartPositionKind(lesson->startpos), lesson->startdistance);
 }
@@ -244,8 +245,14 @@ void LessonFightStarts() {
 }
 
 void StartLessonEndTalk() {
-    if (InLesson()) Manager().SetLesson(1, uint32_t(-1));
+    if (!InLesson()) return;
+    Manager().SetLesson(1, uint32_t(-1));
+    Manager().StartTalk();
 }
+
+// The round call waits for the start talk, the battle's end for the end
+// talk.
+bool LessonTalkDone() { return !InLesson() || !Manager().talkReader.IsRunning(); }
 
 // A tutorial battle that completed the chosen filter leaves its message.
 bool LessonMessagePending() {
@@ -275,9 +282,7 @@ void LessonUpdate() {
 }
 
 void LessonDraw() {
-    if (!InLesson()) return;
-    BtlInputDisp_Draw(Manager().inputDisplay, nullptr);
-    Manager().messageDialog.Draw();
+    if (InLesson()) Manager().Draw();
 }
 
 // The lesson's recordings drive the enemy (enemytype 255) and, during a
@@ -353,12 +358,14 @@ void Tutorial_InstallBattleHooks() {
 
     BtlRoundIntroServices intro = BtlRoundIntro_Services();
     intro.startLessonBattle = StartLessonBattle;
+    intro.lessonReady = LessonTalkDone;
     intro.lessonHoldsCall = LessonHoldsCall;
     intro.lessonFightStarts = LessonFightStarts;
     BtlRoundIntro_SetServices(intro);
 
     BtlRoundServices round = BtlRound_Services();
     round.startLessonEndTalk = StartLessonEndTalk;
+    round.lessonEndTalkDone = LessonTalkDone;
     round.lessonMessagePending = LessonMessagePending;
     round.openLessonMessage = [] { return InLesson() && Manager().ShowFilterMessage() != 0; };
     round.lessonMessageClosed = [] { return !InLesson() || Manager().IsMessageDone(); };

@@ -15,6 +15,7 @@
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_recording_file.h"
 #include "tutorial/lesson_script_values.h"
+#include "tutorial/tutorial_loader.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 
@@ -298,6 +299,8 @@ std::string Tutorial_KindFolder(int32_t kind) {
 }
 
 void Tutorial_ReleaseAllData() {
+    // The loader's worker may still be reading into a set.
+    TutorialLoader_Join();
     for (CTutorialChara& set : g_CharaSets) set.Release(1);
     g_TutorialSet.Release(1);
     g_SingleModeSet.Release(1);

@@ -189,7 +189,9 @@ void CTutorialManager::DecideResult() {
             break;
         }
     }
-    if (!FightStopped() && lesson->failed_time > 0 && ++failTimer >= lesson->failed_time) failed = 1;
+    // The time runs from the round call on: the start talk and the opening
+    // before it take none of the player's time.
+    if (lessonActive && !FightStopped() && lesson->failed_time > 0 && ++failTimer >= lesson->failed_time) failed = 1;
     const bool judgeable =
         endPending == 0 && result == 0 && ((!FightStopped() && !FightEnded()) || IsKoJudged() != 0);
     if (judgeable) {

@@ -1,6 +1,7 @@
 // A lesson round: its set-up at round start, the judging of each battle
 // frame, and the start-up lesson totals.
 #include "chara/state/battle_flow_state.h"
+#include "input/pad_state.h"
 #include "platform/os/log.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
@@ -98,6 +99,12 @@ void CTutorialManager::RoundStart() {
 void CTutorialManager::Update() {
     if (!dataSet || (Round().halted && Round().halted())) return;
     messageDialog.Update();
+    PadState pad;
+    PadState_GetPlayerPad(pad, g_BtlModeInfo.humanSide, 0);
+    talkReader.inputBits = (PadState_CheckDecide(pad, kPadTestPressed) ? kTalkInputDecide : 0) |
+                           (PadState_CheckCancel(pad, kPadTestPressed) ? kTalkInputBack : 0) |
+                           (PadState_CheckSubButton(pad, kPadTestPressed) ? kTalkInputSkip : 0);
+    talkReader.Update();
     GatherSides();
     StepGate(1);
     ApplyGaugeRules();

@@ -110,11 +110,24 @@ void CTutorialManager::SetLesson(int32_t row, uint32_t index) {
     const auto at = [this](const auto& entries) {
         return lessonIndex < entries.size() ? entries[lessonIndex].get() : nullptr;
     };
+    talkReader.SetTalk(row == 0 ? at(dataSet->StartTalks) : at(dataSet->EndTalks));
     playerRecording.data = at(dataSet->PlayerDummy);
     enemyRecording.data = at(dataSet->EnemyDummy);
     playerRecording.Restart(false);
     enemyRecording.Restart(false);
     lessonActive = 0;
+}
+
+bool CTutorialManager::HasPendingTalk() const {
+    if (!dataSet || (GetControlFlags() & kLessonControlDemo)) return false;
+    const auto& talks = talkRow == 0 ? dataSet->StartTalks : dataSet->EndTalks;
+    return lessonIndex < talks.size() && talks[lessonIndex] != nullptr;
+}
+
+void CTutorialManager::StartTalk() {
+    talkReader.Reset();
+    if (talkRow == 0 && restartPending == 1) talkReader.ForceFinished();
+    else if (HasPendingTalk()) talkReader.playing = 1;
 }
 
 int32_t CTutorialManager::PickChallengeLesson() {

@@ -28,6 +28,7 @@
 #include "training/input_history_display.h"
 #include "tutorial/lesson_data_set.h"
 #include "tutorial/lesson_recording.h"
+#include "tutorial/tutorial_talk_player.h"
 
 enum TutorialRunKind : int32_t {
     kTutorialRunLessons = 0,
@@ -281,6 +282,9 @@ public:
     // keeps the checkpoint while the player practises.
     void RoundStart();
     void Update();
+    // The lesson's overlay of the frame (lesson_overlay.cpp): header, step
+    // list, input history, message, speed and the shortcut caption.
+    void Draw();
     // Lesson control (lesson_control.cpp), the pause menu's operations.
     // Restart: the round starts again (wipe 1 also clears the rewind
     // marks); a take-over demonstration plays again. Retry: after a result
@@ -389,6 +393,13 @@ public:
     // a result.
     int32_t ShowFilterMessage();
     bool IsMessageDone() const { return messageDialog.result != kDlgResultNone; }
+    // The talk of talkRow for the current lesson, while no demonstration
+    // drives the player: what the round flow starts before the call and
+    // after the end.
+    bool HasPendingTalk() const;
+    // Starts the talk of talkRow (forced finished after a restart).
+    void StartTalk();
+    CTutorialTalkReader talkReader;
     // The kind whose block the bound set's records use (-1 none).
     int32_t recordKind = -1;
     // The general generator of the lesson's own random choices (the enemy's

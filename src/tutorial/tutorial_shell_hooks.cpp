@@ -8,8 +8,8 @@
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_battle_hooks.h"
 #include "tutorial/lesson_data_set.h"
-#include "tutorial/lesson_direct_start.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_scene.h"
 
 namespace {
 // Success functions act for the fighter the local player has on the field.
@@ -22,9 +22,12 @@ void LoadGlobalResources() {
     boot.tutorial.reset = Tutorial_ReleaseAllData;
     boot.tutorial.loadLessons = [] { g_TutorialManager.CountLessons(); };
     boot.tutorial.loadStringKeys = ExStringKeys_Load;
-    boot.tutorial.loaderBegin = LessonDirectStart_Begin;
-    boot.tutorial.loaderStep = LessonDirectStart_Step;
-    boot.tutorial.applySelection = LessonDirectStart_Apply;
+    boot.tutorial.loaderBegin = TutorialScene_Begin;
+    boot.tutorial.loaderStep = TutorialScene_Step;
+    boot.tutorial.loaderPhase = TutorialScene_Phase;
+    boot.tutorial.loaderDraw = TutorialScene_Draw;
+    boot.tutorial.loaderRelease = TutorialScene_Release;
+    boot.tutorial.applySelection = TutorialScene_ApplySelection;
     boot.tutorial.exitStep = Tutorial_ReleaseUnlessBattle;
     Boot_SetServices(boot);
     TutorialDataServices data;

@@ -1,7 +1,7 @@
 // Lessons played in the running game as a person plays them: the tutorial
-// starts from the main menu, the first lesson (walking) comes up in a
-// battle of the sample fighters, and the scripted pad does what the lesson
-// asks. Its demonstration plays the recording on the player's fighter; a
+// starts from the main menu, the first lesson (walking) is chosen in the
+// lesson menu and comes up in a battle of the sample fighters, and the
+// scripted pad does what the lesson asks. Its demonstration plays the recording on the player's fighter; a
 // clean walk forward and back clears the lesson and stores 1 in its record
 // byte of the system save; the next lesson (crouching, within four seconds)
 // keeps the battle running, and the same crouch with one release in the
@@ -23,7 +23,9 @@
 #include "sound/sync_rand.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
+#include "lesson_run_support.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_screen.h"
 
 namespace {
 
@@ -37,13 +39,7 @@ constexpr int32_t kAttemptSeed = 7;
 
 CTutorialManager& Lesson() { return g_TutorialManager; }
 
-// The lesson's fight has begun: its round call came and the player's
-// fighter, its entrance over, stands ready.
-bool LessonFighting() {
-    const PLAYER_DATA* player = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide);
-    return g_SceneState.scene == kSceneBattle && g_SceneEntered == kEnteredNone && Lesson().lessonActive == 1 &&
-           g_BtlRoundIntroState == 0 && player && player->IsMoveName("Mv_Neutral");
-}
+bool LessonFighting() { return LessonRun_Fighting(); }
 
 uint8_t RecordByte(int32_t lesson) {
     const int32_t slot = Lesson().dataSet->Info->items[size_t(lesson)]->saveslot;
@@ -79,13 +75,23 @@ AttemptFrame FrameNow() {
 // fighting frame) and steps until the lesson has a result; what each frame
 // of the script left goes into `trace`.
 void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::vector<AttemptFrame>* trace = nullptr) {
-    ASSERT_TRUE(game.StepUntil(LessonFighting, kLessonFrames)) << "scene " << g_SceneState.scene;
+    ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonFrames)) << "scene " << g_SceneState.scene;
     game.Input(script);
     for (int32_t i = 0; i < frames; ++i) {
         game.Step();
         if (trace) trace->push_back(FrameNow());
     }
     ASSERT_TRUE(game.StepUntil([] { return Lesson().result != 0; }, kLessonFrames));
+}
+
+// The lesson menu comes up with its filter window open: the first filter is
+// taken, the cursor moves from the first category's header to its first
+// lesson, and decide starts it.
+void ChooseFirstLesson(GameRun& game) {
+    ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }, kToLesson))
+        << "scene " << g_SceneState.scene;
+    game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene != kSceneTutorialStart; }, kLessonFrames));
 }
 
 // Walk forward for 40 frames and back for 40: the step needs 30 of each.
@@ -99,7 +105,8 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     MenuDemo_SetModeKey("Tutorial", false);
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [](GameRun& game) {
-        ASSERT_TRUE(game.StepUntil(LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
+        ChooseFirstLesson(game);
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
         ASSERT_EQ(Lesson().lessonIndex, uint32_t(kWalkLesson));
@@ -111,7 +118,7 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
         const PLAYER_DATA* player = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide);
         ASSERT_NE(player, nullptr);
         Lesson().PlayDemo();
-        ASSERT_TRUE(game.StepUntil(LessonFighting, kLessonFrames));
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonFrames));
         const int32_t before = BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->posX;
         ASSERT_TRUE(game.StepUntil([] { return Lesson().demoFinished == 1; }, kLessonFrames));
         EXPECT_NE(BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->posX, before) << "the recording walks";

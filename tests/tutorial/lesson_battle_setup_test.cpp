@@ -13,7 +13,6 @@
 #include "chara/state/battle_side_record.h"
 #include "replay/save/save_data_services.h"
 #include "tutorial/lesson_battle_setup.h"
-#include "tutorial/lesson_direct_start.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 
@@ -152,19 +151,6 @@ TEST_F(LessonBattleSetupTest, ANextLessonFollowsTheMenuAndRebuildsOnlyForNewChar
     EXPECT_EQ(g_BtlExitRequest, kExitCharaSelect);
     EXPECT_EQ(g_SceneStartWords.vsScreen[0], 1);
     EXPECT_EQ(g_SceneStartWords.vsScreen[1], 0);
-}
-
-TEST_F(LessonBattleSetupTest, TheTutorialStartsWithTheFirstLessonNotCleared) {
-    AddLesson(0, 1, 0, 2);
-    AddLesson(0, 1, 0, 1);
-    AddLesson(0, 1, 0, 1);
-    Bind();
-    EXPECT_EQ(LessonDirectStart_PickLesson(), 1) << "the menu's first";
-    g_TutorialManager.SetRecord(1, kLessonRecordCleared);
-    g_TutorialManager.SetRecord(2, kLessonRecordAssisted);
-    EXPECT_EQ(LessonDirectStart_PickLesson(), 0);
-    g_TutorialManager.SetRecord(0, kLessonRecordCleared);
-    EXPECT_EQ(LessonDirectStart_PickLesson(), 1) << "all cleared: the first again";
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const Image
 // The page sheet: a plain panel and the separator line the pages cut from it.
 ImagePixels MenuArt_PaintPageSheet();
 // "mainmenu_bg00.pat": menu_bg000-011, option_bgef000, option_listbg000.
-std::vector<uint8_t> MenuArt_PaintBackground();
+// The backdrop frames sit backdropY pixels below the animation's anchor:
+// the menus anchor it at the screen's centre (0), the tutorial's loader
+// lower down.
+std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave).
 std::vector<uint8_t> MenuArt_PaintCursor();

@@ -8,7 +8,8 @@
 // GAMEDIR/L/grpdat/MainMenuCS/option_list00.png (the list's lettered
 // plates, lettered from the outline FACE), and once
 // GAMEDIR/grpdat/OptionCS/option_menu00.png (the page sheet),
-// GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background) and
+// GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background, also written
+// as GAMEDIR/grpdat/tutorial/tutorial_bg00.pat for the tutorial) and
 // GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor); for each language
 // GAMEDIR/L/grpdat/MainMenuCS/mainmenu_list00.png from
 // GAMEDIR/L/System/str_jp/MainMenuCSText.csv, and once
@@ -118,6 +119,9 @@ int Run(int argc, char** argv) {
     PaintBootPictures(argv[1], game);
     Save(MenuArt_PaintPageSheet(), game / "grpdat" / "OptionCS" / "option_menu00.png");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "mainmenu_bg00.pat", MenuArt_PaintBackground());
+    // The tutorial's loader shows the same breathing backdrop (its first
+    // eight frames) under the lesson menu, anchored at y 653.
+    Tool_WriteFile(game / "grpdat" / "tutorial" / "tutorial_bg00.pat", MenuArt_PaintBackground(360 - 653));
     Tool_WriteFile(game / "grpdat" / "System" / "cursor_ef00.pat", MenuArt_PaintCursor());
     return 0;
 }

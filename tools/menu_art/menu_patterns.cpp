@@ -156,7 +156,7 @@ ImagePixels PaintCursorBar() {
 
 }  // namespace
 
-std::vector<uint8_t> MenuArt_PaintBackground() {
+std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     PatFileDesc desc;
     const int32_t back = AddWholePart(desc, "menu_bg00", PaintBackdrop(), kBackWidth / 2, kBackHeight / 2);
     const int32_t glow = AddWholePart(desc, "option_bgef00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
@@ -168,6 +168,7 @@ std::vector<uint8_t> MenuArt_PaintBackground() {
         PAniPartRef ref;
         ref.partNumber = back;
         ref.zoomX = ref.zoomY = float(kBackZoom);
+        ref.y = backdropY;
         const double light = 0.88 + 0.12 * (0.5 + 0.5 * std::cos(frame * std::numbers::pi / 6.0));
         const uint32_t level = uint32_t(std::lround(255.0 * light));
         ref.colour = 0xFF000000u | level << 16 | level << 8 | level;

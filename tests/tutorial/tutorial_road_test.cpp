@@ -1,0 +1,174 @@
+// The tutorial as a player meets it, in the running game on the sample
+// data: the main menu's tutorial item enters the tutorial scene, whose
+// loader shows its cover while the lesson set loads and then the lesson
+// menu with its filter window; a lesson chosen there comes up through the
+// VS screen in a battle, its start talk is paged through, the lesson's
+// header and step list show, the scripted pad clears it and its end talk
+// follows. Leaving the menu asks first and returns to the
+// title with every lesson set let go, also when the title is forced while
+// the loader's worker still reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "chara/objects/object_pools.h"
+#include "battle/loop/round_intro.h"
+#include "chara/state/battle_flow_state.h"
+#include "menu/main_menu.h"
+#include "scene/scene_leave.h"
+#include "shell/scene_state.h"
+#include "lesson_run_support.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+#include "tutorial/lesson_data_set.h"
+#include "tutorial/tutorial_loader.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_list.h"
+#include "tutorial/tutorial_menu_screen.h"
+
+namespace {
+
+constexpr int32_t kPracticeItem = 3;
+constexpr int64_t kRoadFrames = 3000;
+constexpr int32_t kTitleEnteredFromTutorial = 2;
+
+bool MenuOpen() {
+    return g_SceneState.scene == kSceneTutorialStart && g_TutorialMenuScreen.state == kTutorialMenuActive;
+}
+bool FilterWindowOpen() { return MenuOpen() && g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }
+
+// One press of a pad button (or direction) and ten frames for the menu.
+void Press(GameRun& game, const std::string& what) {
+    game.Input("1 pad1 " + what + "\n3 pad1\n");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+}
+
+// To the main menu's practice group (from the boot, or from a main menu
+// that keeps its cursor on the group), then its tutorial item; returns on
+// the frame the tutorial scene is chosen, before it first runs.
+void EnterTutorial(GameRun& game, bool fromBoot) {
+    if (fromBoot) {
+        game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1);
+    } else {
+        ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
+        ASSERT_EQ(MainMenuCursorPos, kPracticeItem);
+        Press(game, "a");
+    }
+    game.Input("1 pad1 down\n3 pad1\n11 pad1 a\n13 pad1\n");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, 120))
+        << "scene " << g_SceneState.scene;
+    EXPECT_EQ(g_SceneEntered, kEnteredJust);
+    EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
+}
+
+size_t ScreenshotCount(const std::filesystem::path& user) {
+    const std::filesystem::path folder = user / "ScreenShot";
+    if (!std::filesystem::exists(folder)) return 0;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.is_regular_file() ? 1 : 0;
+    return count;
+}
+
+TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
+    const TempFolder user{"talvorin-tutorial-road"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
+        EnterTutorial(game, true);
+        // The loader's cover while the set loads.
+        game.Step();
+        EXPECT_GE(g_TutorialLoader.State, kTutorialLoaderFiles);
+        game.Screenshot();
+        game.Step();
+
+        // The menu fades in with the filter window open: every sample lesson
+        // is the first filter's, under two category headers.
+        ASSERT_TRUE(game.StepUntil(FilterWindowOpen, 600));
+        EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuFilters);
+        EXPECT_EQ(g_TutorialMenu.listSize, 8);
+        game.Screenshot();
+        game.Step();
+
+        // The filter taken, the cursor from the first header to the first
+        // lesson, and decide starts it.
+        Press(game, "a");
+        EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuList);
+        EXPECT_EQ(TutorialMenu_GetCursorEntry(), kTutorialMenuHeader);
+        Press(game, "down");
+        EXPECT_EQ(TutorialMenu_GetCursorEntry(), 0);
+        game.Screenshot();
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 120));
+        EXPECT_EQ(g_TutorialLoader.State, kTutorialLoaderIdle);
+        EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
+
+        // The start talk: its page waits for decide, then a highlight box
+        // pulses while the page fades.
+        const CTutorialTalkReader& talk = g_TutorialManager.talkReader;
+        ASSERT_TRUE(game.StepUntil([&] { return talk.windowFade == kTalkFadeWaiting; }, kRoadFrames))
+            << "scene " << g_SceneState.scene;
+        EXPECT_EQ(g_TutorialManager.lessonActive, 0) << "the round call waits for the talk";
+        EXPECT_EQ(talk.pageIndex, 1);
+        game.Screenshot();
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([&] { return talk.box[0] != 0 && talk.boxFrames >= 8; }, 60));
+        game.Screenshot();
+
+        // The lesson's battle with its step list; a clean walk clears it.
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames))
+            << "scene " << g_SceneState.scene;
+        game.Screenshot();
+        game.Input("1 pad1 right\n41 pad1 left\n81 pad1\n");
+        ASSERT_TRUE(game.StepUntil([] { return g_TutorialManager.result != 0; }, 600));
+        EXPECT_EQ(g_TutorialManager.result, 1);
+        EXPECT_EQ(g_TutorialManager.GetRecord(0), kLessonRecordCleared);
+
+        // The end talk follows, and is paged away.
+        ASSERT_TRUE(game.StepUntil([&] { return talk.windowFade == kTalkFadeWaiting; }, 600));
+        EXPECT_EQ(g_TutorialManager.talkRow, 1);
+        game.Screenshot();
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, [&] { return !talk.IsRunning(); }, 600));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ScreenshotCount(user.Path()), 7u);
+}
+
+// The title forced while the worker reads: the scene lets go of the loader.
+int32_t g_roadSignedOut = 0;
+
+TEST(TutorialRoad, LeavingTheMenuOrAForcedTitleLetsGoOfEveryLessonSet) {
+    const TempFolder user{"talvorin-tutorial-leave"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
+        SceneLeaveServices leave;
+        leave.signedOut = [] { return g_roadSignedOut; };
+        SceneLeave_SetServices(leave);
+        // The scene's first frame starts the worker and is then told to go.
+        EnterTutorial(game, true);
+        g_roadSignedOut = 1;
+        game.Step();
+        g_roadSignedOut = 0;
+        EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+        EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr) << "the worker was joined";
+        EXPECT_EQ(g_TutorialManager.dataSet, nullptr);
+        EXPECT_EQ(Tutorial_SetForKind(kTutorialKindTutorial)->Info, nullptr);
+
+        // The title passes on to the main menu; into the lesson menu again,
+        // and out through its leave question.
+        EnterTutorial(game, false);
+        ASSERT_TRUE(game.StepUntil(FilterWindowOpen, 600));
+        Press(game, "b");
+        EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuList) << "cancel closes the filter window";
+        Press(game, "b");
+        ASSERT_NE(g_TutorialMenuScreen.dialog, nullptr) << "leaving asks first";
+        Press(game, "left");
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
+        EXPECT_EQ(g_SceneEntered, kTitleEnteredFromTutorial);
+        EXPECT_EQ(g_TutorialManager.dataSet, nullptr);
+        EXPECT_EQ(g_TutorialMenu.dataSet, nullptr);
+        EXPECT_EQ(Tutorial_SetForKind(kTutorialKindTutorial)->Info, nullptr);
+        EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
