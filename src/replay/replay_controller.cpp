@@ -169,11 +169,11 @@ constexpr std::string_view kPadHistoryBlock = "InputHistory";
 // not the battle it records.
 constexpr std::string_view kReplayBlock = "ReplayController";
 
-// The play kind a side's player information in the cockpit holds; null
-// without a cockpit.
-int32_t* CockpitPlayKind(int32_t side) {
+// A field of a side's player information in the cockpit; null without a
+// cockpit.
+int32_t* CockpitInfoField(int32_t side, int32_t CBCockpit_PlayerInfo::*field) {
     CBattleCockpit* cockpit = BtlCockpit_Get();
-    return cockpit && cockpit->playerInfo[size_t(side)] ? &cockpit->playerInfo[size_t(side)]->playKind : nullptr;
+    return cockpit && cockpit->playerInfo[size_t(side)] ? &(cockpit->playerInfo[size_t(side)].get()->*field) : nullptr;
 }
 
 }  // namespace
@@ -460,8 +460,10 @@ uint64_t ReplayCtl_StateHash() {
         &p1.winStreak, &p1.bestStreak, &p1.bestStreakChara, &p1.sessionMatches, &p1.sessionWins, &p1.sessionStreak,
         &p1.sessionBestStreak, &p2.winStreak, &p2.bestStreak, &p2.bestStreakChara, &p2.sessionMatches,
         &p2.sessionWins, &p2.sessionStreak, &p2.sessionBestStreak,
-        // The cockpit's player information copies the play kind every frame.
-        CockpitPlayKind(0), CockpitPlayKind(1)};
+        // The cockpit's player information copies the play kind and the
+        // side's streak every frame.
+        CockpitInfoField(0, &CBCockpit_PlayerInfo::playKind), CockpitInfoField(1, &CBCockpit_PlayerInfo::playKind),
+        CockpitInfoField(0, &CBCockpit_PlayerInfo::count), CockpitInfoField(1, &CBCockpit_PlayerInfo::count)};
     int32_t kept[std::size(setUp)];
     for (size_t i = 0; i < std::size(setUp); ++i)
         if (setUp[i]) kept[i] = std::exchange(*setUp[i], 0);

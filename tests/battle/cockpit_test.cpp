@@ -356,6 +356,84 @@ TEST_F(CockpitTest, PlayerInfoTexts) {
     info.progress = 2;
     info.progressTotal = 5;
     EXPECT_EQ(info.CountText(), "0  (2/5)");
+    // The lines draw on the cockpit's layer, over the stage.
+    Queued();
+    info.Draw();
+    const std::vector<QueuedRect> rects = Queued();
+    ASSERT_FALSE(rects.empty());
+    for (const QueuedRect& r : rects) EXPECT_EQ(r.layer, cockpit->baseLayer);
+}
+
+// What each mode puts into a side's player-information lines.
+TEST_F(CockpitTest, PlayerInfoFillShowsEachModesLines) {
+    struct Case {
+        const char* name;
+        int32_t playKind, subMode, side;
+        int32_t hidden, labelOff, labelKind;
+        int64_t score;
+        int32_t time, count, number;
+    };
+    const Case cases[] = {
+        {"versus shows the streak alone", kPlayKindVersusPlayers, kSubModeNone, 0, 0, 1, -1, -1, -1, 4, -1},
+        {"versus against the CPU, either side", kPlayKindVersusCpu, kSubModeNone, 1, 0, 1, -1, -1, -1, 4, -1},
+        {"score attack", kPlayKindSingle, kSubModeScoreAttack, 0, 0, 0, 2, 1500 + 250, -1, 0, -1},
+        {"time attack", kPlayKindSingle, kSubModeTimeAttack, 0, 0, 0, 3, -1, 7200 + 600, 0, -1},
+        {"survival counts its wins", kPlayKindSingle, kSubModeSurvival, 0, 0, 0, 4, -1, -1, 6, -1},
+        {"arcade names the stage", kPlayKindSingle, kSubModeNormal, 0, 0, 0, 0, -1, -1, 0, 2},
+        {"the opponent's side of a run hides", kPlayKindSingle, kSubModeScoreAttack, 1, 1, 0, -1, -1, -1, 0, -1},
+        {"training shows its label", kPlayKindTraining, kSubModeNone, 1, 0, 0, -1, -1, -1, 0, -1},
+        {"a lesson hides", kPlayKindTutorial, kSubModeNone, 1, 1, 0, -1, -1, -1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BtlModeInfo mode;
+        mode.playKind = c.playKind;
+        mode.subMode = c.subMode;
+        BTL_PLAYER_RECORD record;
+        record.side = c.side;
+        record.winStreak = 4;
+        record.totalScore = 1500;
+        record.battleScore = 250;
+        record.totalTime = 7200;
+        record.battleTime = 600;
+        record.survivalWins = 6;
+        record.stageTableLoaded = 1;
+        record.stageCount = 4;
+        record.stageIndex = 1;
+        CBCockpit_PlayerInfo& info = *cockpit->playerInfo[0];
+        BtlCockpit_FillPlayerInfo(info, record, mode);
+        EXPECT_EQ(info.hidden, c.hidden);
+        EXPECT_EQ(info.labelOff, c.labelOff);
+        EXPECT_EQ(info.labelKind, c.labelKind);
+        EXPECT_EQ(info.score, c.score);
+        EXPECT_EQ(info.time, c.time);
+        EXPECT_EQ(info.count, c.count);
+        EXPECT_EQ(info.number, c.number);
+        EXPECT_EQ(info.playKind, c.playKind);
+    }
+}
+
+TEST_F(CockpitTest, PlayerInfoFillNamesTheLastStageAndHoldsAnOverlongScore) {
+    CBCockpit_PlayerInfo& info = *cockpit->playerInfo[1];
+    BtlModeInfo mode;
+    mode.playKind = kPlayKindSingle;
+    mode.subMode = kSubModeNormal;
+    BTL_PLAYER_RECORD record;
+    record.side = 1;
+    mode.side = 1;
+    record.stageTableLoaded = 1;
+    record.stageCount = 4;
+    record.stageIndex = 3;
+    BtlCockpit_FillPlayerInfo(info, record, mode);
+    EXPECT_EQ(info.number, CBCockpit_PlayerInfo::kNumberLast);
+    record.stageTableLoaded = 0;
+    BtlCockpit_FillPlayerInfo(info, record, mode);
+    EXPECT_EQ(info.number, -1);
+    mode.subMode = kSubModeScoreAttack;
+    record.totalScore = kBtlScoreMax;
+    record.battleScore = 5;
+    BtlCockpit_FillPlayerInfo(info, record, mode);
+    EXPECT_EQ(info.score, kBtlScoreMax);
 }
 
 // The feed on a live fighter of side 0.

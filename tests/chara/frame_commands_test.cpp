@@ -4,6 +4,9 @@
 // of a knocked-out owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "battle_object_fixture.h"
 #include "chara/effects/child_objects.h"
 #include "chara/effects/effect_manager.h"
@@ -14,6 +17,8 @@
 #include "chara/objects/object_numbers.h"
 #include "chara/timing/stop_time.h"
 #include "frame_records_fixture.h"
+#include "chara/motion/fighter_queries.h"
+#include "sound/sync_rand.h"
 #include "pattern_fixture.h"
 
 namespace {
@@ -312,6 +317,106 @@ TEST_F(FrameCommandsTest, AKnockedOutOwnerRestartsTheBoundEffect) {
     BtlGrabEvents_SetServices({});
     BtlFrameCmd_Run(aura, FrameCommand(5, {}));
     EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(FrameCommandsTest, AShuffleKeepsEveryEntryAndFollowsTheBattleGenerator) {
+    SyncRand_SeedGlobal(7);
+    int32_t first[] = {10, 20, 30, 40, 50};
+    BtlFrameCmd_Shuffle(first, 5);
+    std::vector<int32_t> sorted(std::begin(first), std::end(first));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int32_t>{10, 20, 30, 40, 50}));
+    SyncRand_SeedGlobal(7);
+    int32_t again[] = {10, 20, 30, 40, 50};
+    BtlFrameCmd_Shuffle(again, 5);
+    EXPECT_TRUE(std::equal(std::begin(first), std::end(first), std::begin(again)));
+    int32_t one[] = {9};
+    BtlFrameCmd_Shuffle(one, 1);
+    EXPECT_EQ(one[0], 9);
+}
+
+TEST_F(FrameCommandsTest, AFollowUpNeedsNoReactionALiveSideAndTheKindsHold) {
+    const struct {
+        int32_t kind;
+        uint8_t hold;
+        int32_t reaction;
+        bool allowed;
+    } cases[] = {
+        {0, 0, kReactionNone, true},  {1, 0, kReactionNone, false}, {1, 9, kReactionNone, true},
+        {2, 1, kReactionNone, false}, {2, 2, kReactionNone, true},  {3, 2, kReactionNone, false},
+        {3, 1, kReactionNone, true},  {0, 0, kReactionPlain, false}, {7, 0, kReactionNone, true},
+    };
+    PLAYER_DATA& self = Self();
+    for (const auto& c : cases) {
+        self.captureState = c.hold;
+        self.boundPending.kind = c.reaction;
+        EXPECT_EQ(BtlFrameCmd_FollowUpAllowed(self, c.kind), c.allowed) << c.kind << " " << int(c.hold);
+    }
+    self.captureState = 0;
+    self.boundPending.kind = kReactionNone;
+    self.koFlag = 1;
+    EXPECT_FALSE(BtlFrameCmd_FollowUpAllowed(self, 0));
+    self.koFlag = 0;
+}
+
+TEST_F(FrameCommandsTest, FollowUpCommandsPickAMotionAndTheValueCommandWaitsForOne) {
+    PLAYER_DATA& self = Self();
+    // Type 31 before any pick writes nothing.
+    BtlFrameCmd_Run(self, FrameCommand(31, {0, 0, 3, 77}));
+    EXPECT_EQ(self.lp[3], 0);
+    // Type 11 waits for its counter code (argument 5).
+    self.resourceCounters[2] = 1;
+    BtlFrameCmd_Run(self, FrameCommand(11, {0, 0, 0, 4, 23}));
+    EXPECT_EQ(self.followUpMotion, -1);
+    self.resourceCounters[2] = 3;
+    BtlFrameCmd_Run(self, FrameCommand(11, {0, 0, 0, 4, 23}));
+    EXPECT_EQ(self.followUpMotion, 4);
+    EXPECT_EQ(self.resourceCounters[2], 3);  // satisfied, not spent
+    EXPECT_EQ(self.anim.action, 0);          // nothing jumps yet
+    BtlFrameCmd_Run(self, FrameCommand(31, {0, 0, 3, 77}));
+    EXPECT_EQ(self.lp[3], 77);
+    // Type 35: one of the four motions that are given, kind 1 needs a hold.
+    self.followUpMotion = -1;
+    BtlFrameCmd_Run(self, FrameCommand(35, {1, 0, 2, 0, 5}));
+    EXPECT_EQ(self.followUpMotion, -1);
+    self.captureState = 1;
+    BtlFrameCmd_Run(self, FrameCommand(35, {1, 0, 2, 0, 5}));
+    EXPECT_TRUE(self.followUpMotion == 2 || self.followUpMotion == 5) << self.followUpMotion;
+    self.captureState = 0;
+    // An input jump with argument 9 goes through the follow-up.
+    self.followUpMotion = -1;
+    BtlFrameCmd_Run(self, FrameCommand(6, {0, 255, 255, 3, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(self.anim.action, 0);
+    EXPECT_EQ(self.followUpMotion, 3);
+}
+
+TEST_F(FrameCommandsTest, KeepingInTheStageHoldsTheFirstLimitTheSpeedCrosses) {
+    const int32_t half = BtlStage_HalfWidth();
+    const struct {
+        const char* name;
+        int32_t x, y, vx, vy;
+        int32_t wantX, wantY, wantVx, wantVy;
+    } cases[] = {
+        {"inside moves on", 0, -1000, 500, -500, 0, -1000, 500, -500},
+        {"left edge", -half + 100, -1000, -300, 50, -half, -1000, 0, 50},
+        {"right edge before the ground", half - 10, -10, 40, 40, half, -10, 0, 40},
+        {"ground", 0, -10, 0, 40, 0, 0, 0, 0},
+        {"top", 0, -720 * 128 + 5, 0, -40, 0, -720 * 128, 0, 0},
+        {"moving away from an edge", half - 10, -10, -40, 0, half - 10, -10, -40, 0},
+    };
+    PLAYER_DATA& self = Self();
+    for (const auto& c : cases) {
+        self.originX = self.originY = 0;
+        self.posX = c.x;
+        self.posY = c.y;
+        self.speed.x = c.vx;
+        self.speed.y = c.vy;
+        BtlFrameCmd_Run(self, FrameCommand(70, {}));
+        EXPECT_EQ(self.posX, c.wantX) << c.name;
+        EXPECT_EQ(self.posY, c.wantY) << c.name;
+        EXPECT_EQ(self.speed.x, c.wantVx) << c.name;
+        EXPECT_EQ(self.speed.y, c.wantVy) << c.name;
+    }
 }
 
 }  // namespace

@@ -272,6 +272,22 @@ TEST_F(AnimEventTest, AnEndedAnimationRequestsTheMovesFinalizeAndAnEffectWithout
     EXPECT_EQ(Log(), (Strings{"end32:e0", "delete:e0"}));
 }
 
+TEST_F(AnimEventTest, APickedFollowUpCarriesTheMoveOnWhereItsAnimationEnds) {
+    PLAYER_DATA& fighter = PatternFighter();
+    fighter.followUpMotion = 1;
+    g_script = {{0, 0, 1}};
+    Chara_FrameUpdate(fighter);
+    EXPECT_EQ(fighter.move.finalizeState, kFinalizeNone);
+    EXPECT_EQ(fighter.anim.action, 1);
+    EXPECT_EQ(fighter.anim.frame, 0);
+    EXPECT_EQ(fighter.followUpMotion, -1);
+    // Without one, the next end finishes the move.
+    g_script = {{0, 0, 1}};
+    g_scriptAt = 0;
+    Chara_FrameUpdate(fighter);
+    EXPECT_EQ(fighter.move.finalizeState, kFinalizeRequested);
+}
+
 TEST_F(AnimEventTest, EveryStepAsksTheEffectsFrameEventWhichMayEndItsChildren) {
     PL_EFFECT& effect = Effect(0, Fighter(0, 0));
     g_BtlObjectServices.effectQueryHitAttribute = [](PL_EFFECT& o, HitAttributeRequest& request) {

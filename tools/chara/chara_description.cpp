@@ -121,6 +121,7 @@ struct Parser {
         if (word == "land") return Land(in);
         if (word == "throwdamage") return ThrowDamage(in);
         if (word == "throwbound") return ThrowBound(in);
+        if (word == "command") return Command(in);
         return Fail("unknown word '" + word + "'");
     }
 
@@ -390,6 +391,27 @@ struct Parser {
             event->parameters[key == "stop" ? 2 : 3] = value;
         }
         return AddEvent(std::move(event));
+    }
+
+    // command <type> <argument>...: a frame command of the current frame
+    // (up to ten arguments), run by the battle's hit-interrupt pass.
+    bool Command(std::istringstream& in) {
+        if (!frame) return Fail("command needs a frame");
+        auto command = std::make_unique<Kdx6IfRecord>();
+        if (!(in >> command->type) || command->type < 0) return Fail("command needs a type of 0 or more");
+        size_t n = 0;
+        int value;
+        while (in >> value) {
+            if (n == command->parameters.size()) return Fail("a command takes at most ten arguments");
+            command->parameters[n++] = value;
+        }
+        if (!in.eof()) return Fail("command arguments must be numbers");
+        for (auto& slot : frame->ifs)
+            if (!slot) {
+                slot = std::move(command);
+                return true;
+            }
+        return Fail("too many commands in the frame");
     }
 
     // throwbound <status>: the grab event that starts a bound-effect status

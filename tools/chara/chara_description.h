@@ -58,6 +58,8 @@
 //                                    of the common sound list (0: none)
 //   throwbound <status>              entering the frame starts bound-effect
 //                                    status <status> on the opponent held
+//   command <type> <argument>...     a frame command (at most six a frame,
+//                                    ten arguments each)
 #pragma once
 #include <map>
 #include <memory>

@@ -69,12 +69,6 @@ void FeedRoundInfo(CBCockpit_Info& info) {
     }
 }
 
-void FeedPlayerInfo(CBCockpit_PlayerInfo& element) {
-    element.SetNone();
-    element.playKind = g_BtlModeInfo.playKind;
-    element.hidden = IsLesson() ? 1 : 0;
-}
-
 // The character engine's refresh of the displayed life: where the side's
 // damage trail runs to.
 void SetLifeGaugeFill(int32_t side, float fill) {
@@ -160,6 +154,39 @@ void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fig
     if (gauge->barCrossed) meter.PlayCharge();
 }
 
+void BtlCockpit_FillPlayerInfo(CBCockpit_PlayerInfo& element, const BTL_PLAYER_RECORD& record, const BtlModeInfo& mode) {
+    element.SetNone();
+    element.playKind = mode.playKind;
+    element.labelKind = -1;
+    element.labelOff = 0;
+    element.hidden = mode.IsLessonKind() ? 1 : 0;
+    if (mode.IsLessonKind() || mode.playKind == kPlayKindTraining) return;
+    if (mode.playKind != kPlayKindSingle) {
+        // Versus: the side's streak of won matches, with neither label nor
+        // second line.
+        element.labelOff = kPlayerInfoFirstLineOnly;
+        element.count = record.winStreak;
+        return;
+    }
+    // The opponent's side of a single-play run has nothing of its own to
+    // show; the player side shows the run even while the CPU plays it.
+    if (record.side != std::clamp(mode.side, 0, 1)) {
+        element.hidden = 1;
+        return;
+    }
+    if (mode.subMode >= kSubModeNormal && mode.subMode <= kSubModeSurvival) element.labelKind = mode.subMode;
+    switch (mode.subMode) {
+    case kSubModeScoreAttack: element.score = std::clamp<int64_t>(record.totalScore + record.battleScore, 0, kBtlScoreMax); break;
+    case kSubModeTimeAttack: element.time = int32_t(std::min<int64_t>(int64_t(record.totalTime) + record.battleTime, INT32_MAX)); break;
+    case kSubModeSurvival: element.count = record.survivalWins; break;
+    default:
+        if (record.stageTableLoaded && record.stageCount > 0 && record.stageIndex >= 0)
+            element.number = record.stageIndex + 1 >= record.stageCount ? CBCockpit_PlayerInfo::kNumberLast
+                                                                         : record.stageIndex + 1;
+        break;
+    }
+}
+
 void BtlTug_FeedAndStep() {
     if (!HasFighters(ActiveCharacters())) return;
     for (int32_t side = 0; side < 2; ++side)
@@ -180,7 +207,7 @@ void BtlCockpit_Feed() {
     BtlCockpit_FeedPlateStatus();
     if (shown) {
         for (int32_t side = 0; side < 2; ++side) {
-            FeedPlayerInfo(*cockpit->playerInfo[size_t(side)]);
+            BtlCockpit_FillPlayerInfo(*cockpit->playerInfo[size_t(side)], g_BtlPlayerRecords[side], g_BtlModeInfo);
             PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
             if (fighter && fighter->IsLive()) BtlCockpit_FeedSide(*cockpit, side, *fighter);
         }

@@ -8,7 +8,10 @@
 #include <cstdint>
 
 class CBattleCockpit;
+class CBCockpit_PlayerInfo;
 class PLAYER_DATA;
+struct BTL_PLAYER_RECORD;
+struct BtlModeInfo;
 
 void BtlCockpit_Feed();
 // Each side's portrait learns its plate: kind 1 in versus, else 0 for a
@@ -37,6 +40,15 @@ void BtlTug_FeedAndStep();
 // Copies one side's active fighter into its life and meter elements and
 // steps the fighter's SP gauge (a crossed bar plays the charge effect).
 void BtlCockpit_FeedSide(CBattleCockpit& cockpit, int32_t side, PLAYER_DATA& fighter);
+
+// One side's player-information lines for the mode: nothing in a lesson;
+// training's label alone; in versus the side's win streak as a count, with
+// neither label nor second line; in single play the person's side shows
+// the sub-mode's label with the run's score (score attack), clear time (time
+// attack), wins (survival) or the stage number (the last stage by name), and
+// the opponent's side is hidden.
+constexpr int32_t kPlayerInfoFirstLineOnly = 1;
+void BtlCockpit_FillPlayerInfo(CBCockpit_PlayerInfo& element, const BTL_PLAYER_RECORD& record, const BtlModeInfo& mode);
 
 void BtlCockpit_InstallServices();
 // A round's start: when character select made no cockpit, one is made and

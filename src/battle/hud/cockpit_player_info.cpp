@@ -53,7 +53,9 @@ void CBCockpit_PlayerInfo::SetNone() {
 void CBCockpit_PlayerInfo::DrawText(int32_t x, int32_t y, const std::string& text, bool rightAligned) const {
     if (text.empty()) return;
     if (rightAligned) x -= kDebugGlyphAdvance * int32_t(text.size());
-    DebugText_Draw(cockpit_.drawList, x, y, text.c_str(), 1.0f, 1.0f, 0xFFFFFFFFu, cockpit_.baseLayer - 255);
+    // On the cockpit's own layer: below it the stage, drawn at 250 on the
+    // same list, would cover the lines.
+    DebugText_Draw(cockpit_.drawList, x, y, text.c_str(), 1.0f, 1.0f, 0xFFFFFFFFu, cockpit_.baseLayer);
 }
 
 std::string CBCockpit_PlayerInfo::CountText() const {

@@ -57,3 +57,8 @@ void FrameCmd_ClampX(CHARA_DATA& object, const Kdx6IfRecord& command);
 // it); with a range (argument 3, pixels) nothing moves at or beyond it and,
 // with argument 4, the move shrinks with the distance.
 void FrameCmd_Pull(CHARA_DATA& object, const Kdx6IfRecord& command);
+// Type 70: the first of the four stage limits (left and right edges, the
+// top of the screen, the ground) that the object's speed carries it across
+// this frame holds it: the object is put on that limit and its speed along
+// it stops.
+void FrameCmd_KeepInStage(CHARA_DATA& object);

@@ -23,6 +23,8 @@ constexpr uint32_t kDirectionAny = 255;
 constexpr uint32_t kButtonsAny = 255;
 constexpr int32_t kReflectScaleOne = 256;
 constexpr uint32_t kInterruptReflect = 0x4;
+// The stage's top limit: a screen's height (720 pixels) above the ground.
+constexpr int64_t kStageTop = -720 * 128;
 
 bool MovingReaction(const CHARA_DATA& object) {
     const ObjVector& v = object.speed;
@@ -224,4 +226,21 @@ void FrameCmd_Pull(CHARA_DATA& object, const Kdx6IfRecord& command) {
     };
     for (PLAYER_DATA& player : g_BtlPlayerPool) pull(player);
     for (PL_EFFECT& effect : g_BtlEffectPool) pull(effect);
+}
+
+void FrameCmd_KeepInStage(CHARA_DATA& object) {
+    const int64_t half = BtlStage_HalfWidth();
+    const int64_t x = int64_t(EffVisibleX(object)) + object.speed.x;
+    const int64_t y = int64_t(EffVisibleY(object)) + object.speed.y;
+    // Left, right, top, ground: the first one crossed is the one that holds.
+    const int64_t limitX = object.speed.x < 0 && x < -half ? -half : object.speed.x > 0 && x > half ? half : 0;
+    if (limitX != 0) {
+        object.posX = CmdWrap(limitX - object.originX);
+        object.speed.x = object.speed.xAdd = 0;
+        return;
+    }
+    const bool top = object.speed.y < 0 && y < kStageTop;
+    if (!top && !(object.speed.y > 0 && y > 0)) return;
+    object.posY = CmdWrap((top ? kStageTop : 0) - object.originY);
+    object.speed.y = object.speed.yAdd = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "chara/effects/frame_command_kinds.h"
 #include "chara/effects/grab_events.h"
@@ -9,6 +10,7 @@
 #include "chara/motion/chara_animation.h"
 #include "chara/moves/move_change.h"
 #include "chara/objects/battle_object.h"
+#include "chara/objects/object_pools.h"
 #include "shell/hook_call.h"
 #include "sound/sync_rand.h"
 
@@ -21,6 +23,7 @@ enum FrameCmdType : int32_t {
     kCmdInputJump = 6,
     kCmdInputEnd = 7,
     kCmdRandomBranch = 8,
+    kCmdFollowUp = 11,
     kCmdHitOther = 14,
     kCmdCaptureOther = 15,
     kCmdHitCount = 17,
@@ -28,9 +31,12 @@ enum FrameCmdType : int32_t {
     kCmdCountOther = 20,
     kCmdNudge = 26,
     kCmdClampX = 29,
+    kCmdFollowUpValue = 31,
+    kCmdFollowUpOfFour = 35,
     kCmdCancelValue = 38,
     kCmdPhaseAll51 = 51,
     kCmdPull = 56,
+    kCmdKeepInStage = 70,
 };
 
 constexpr uint32_t kInterruptCalled = 0x2000;
@@ -39,6 +45,9 @@ constexpr uint32_t kInterruptNoCancel = 0x80;
 constexpr int32_t kBranchRange = 512;
 constexpr int32_t kCounterCodeSpan = 100;
 constexpr int32_t kCancelValueAdd = 1;
+constexpr int32_t kFollowUpChoices = 4;
+// Hold-state bits a follow-up kind needs (kind 0 needs none).
+constexpr uint32_t kFollowUpHoldBits[] = {0, 0xF, 0x2, 0x5};
 
 bool AttackConnected(const CHARA_DATA& object) {
     return object.remainingHits == 0 || object.remainingHits < object.remainingHitsStart;
@@ -111,7 +120,38 @@ void RunInputJump(CHARA_DATA& object, const Kdx6IfRecord& command) {
     }
     int32_t motion = FrameCmd_Arg(command, 4);
     if (FrameCmd_Arg(command, 6)) motion = int32_t(uint32_t(motion) + uint32_t(object.anim.action));
+    if (FrameCmd_Arg(command, 9)) {
+        BtlFrameCmd_PickFollowUp(object, &motion, 1, 0);
+        return;
+    }
     FrameCmd_JumpTo(object, motion);
+}
+
+// Type 11: argument 1 the follow-up kind, 4 the motion, 5 the counter code
+// that must be satisfied.
+void RunFollowUp(CHARA_DATA& object, const Kdx6IfRecord& command) {
+    if (!BtlFrameCmd_CounterSatisfied(object, FrameCmd_Arg(command, 5))) return;
+    int32_t motion = FrameCmd_Arg(command, 4);
+    BtlFrameCmd_PickFollowUp(object, &motion, 1, FrameCmd_Arg(command, 1));
+}
+
+// Type 35: argument 1 holds the follow-up kind in its low byte and the
+// counter code in its second; arguments 2 to 5 the four motions.
+void RunFollowUpOfFour(CHARA_DATA& object, const Kdx6IfRecord& command) {
+    const int32_t word = FrameCmd_Arg(command, 1);
+    if (!BtlFrameCmd_CounterSatisfied(object, (word >> 8) & 0xFF)) return;
+    int32_t motions[kFollowUpChoices];
+    for (int32_t i = 0; i < kFollowUpChoices; ++i) motions[i] = FrameCmd_Arg(command, 2 + i);
+    BtlFrameCmd_PickFollowUp(object, motions, kFollowUpChoices, word & 0xFF);
+}
+
+// Type 31: once a follow-up is picked, argument 4 goes into the owner's
+// script variable slot of argument 3.
+void RunFollowUpValue(CHARA_DATA& object, const Kdx6IfRecord& command) {
+    PLAYER_DATA* owner = object.GetOwnerPlayer();
+    const int32_t slot = FrameCmd_Arg(command, 3);
+    if (!owner || object.followUpMotion < 0 || slot < 0 || slot >= int32_t(std::size(owner->lp))) return;
+    owner->lp[slot] = FrameCmd_Arg(command, 4);
 }
 
 void RunHitCount(CHARA_DATA& object, const Kdx6IfRecord& command) {
@@ -180,8 +220,47 @@ void BtlFrameCmd_Run(CHARA_DATA& object, const Kdx6IfRecord& command) {
     case kCmdNudge: FrameCmd_Nudge(object, command); break;
     case kCmdClampX: FrameCmd_ClampX(object, command); break;
     case kCmdPull: FrameCmd_Pull(object, command); break;
+    case kCmdFollowUp: RunFollowUp(object, command); break;
+    case kCmdFollowUpValue: RunFollowUpValue(object, command); break;
+    case kCmdFollowUpOfFour: RunFollowUpOfFour(object, command); break;
+    case kCmdKeepInStage: FrameCmd_KeepInStage(object); break;
     default: break;
     }
+}
+
+void BtlFrameCmd_Shuffle(int32_t* entries, int32_t count) {
+    if (count <= 0) return;
+    std::vector<int32_t> shuffled(size_t(count), 0);
+    std::vector<uint8_t> taken(size_t(count), 0);
+    for (int32_t i = 0; i < count; ++i) {
+        // The r-th free slot, counting only free ones and wrapping round.
+        int32_t r = SyncRand_Raw() % count;
+        if (r < 0) r += count;
+        int32_t slot = 0;
+        while (taken[size_t(slot)] || r-- > 0) slot = (slot + 1) % count;
+        taken[size_t(slot)] = 1;
+        shuffled[size_t(slot)] = entries[i];
+    }
+    std::copy(shuffled.begin(), shuffled.end(), entries);
+}
+
+bool BtlFrameCmd_FollowUpAllowed(const CHARA_DATA& object, int32_t kind) {
+    if (object.boundPending.kind != kReactionNone) return false;
+    const PLAYER_DATA* active = BtlSide_GetActiveFighter(object.side);
+    if (!active || !active->IsLive() || active->koFlag) return false;
+    if (kind <= 0 || kind >= int32_t(std::size(kFollowUpHoldBits))) return true;
+    return (object.captureState & kFollowUpHoldBits[kind]) != 0;
+}
+
+bool BtlFrameCmd_PickFollowUp(CHARA_DATA& object, int32_t* motions, int32_t count, int32_t kind) {
+    if (count <= 0 || !BtlFrameCmd_FollowUpAllowed(object, kind)) return false;
+    BtlFrameCmd_Shuffle(motions, count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (motions[i] <= 0) continue;
+        object.followUpMotion = motions[i] > kFrameCmdMaxMotion ? 0 : motions[i];
+        return true;
+    }
+    return false;
 }
 
 void BtlHitInterrupt_Pass(CHARA_DATA& object, int32_t phase) {

@@ -2,7 +2,8 @@
 // commands (conditional motion jumps once the attack connected, random
 // branches, counter spending, input jumps, hits counted on other objects,
 // reflections, position and speed changes, a bound effect restarted once
-// the owner is knocked out) that run at fixed moments of the battle frame,
+// the owner is knocked out, follow-ups picked for where the motion ends and
+// the stage's limits held) that run at fixed moments of the battle frame,
 // the phases: 0 after the impact step, 1 in the collision phase, 3 at
 // the start of the update (only the types that run in every phase). In
 // phase 0 the object's move may also answer "HitInterrupt" once its attack
@@ -45,6 +46,19 @@ void BtlFrameCmd_SpendCounter(CHARA_DATA& object, int32_t code);
 // or 6 to 9, 12: 7 to 9, 13: 1 to 3, 255 any, else that numpad direction),
 // 3 the button mask (255 any). Refused while a reaction moves the object.
 bool BtlFrameCmd_InputTest(const CHARA_DATA& object, const Kdx6IfRecord& command);
+// Follow-ups: a command may pick a motion that the current one goes on to
+// where its animation would end the move (the object's followUpMotion).
+// Shuffle: each entry in turn goes to the r-th still free slot (r a battle
+// random number modulo the count, counting free slots and wrapping round).
+void BtlFrameCmd_Shuffle(int32_t* entries, int32_t count);
+// A follow-up may be picked outside a reaction while the object's side has
+// a live active fighter not knocked out; kinds 1, 2 and 3 also need the
+// object's hold state to have a bit of 0xF, 0x2 and 0x5.
+bool BtlFrameCmd_FollowUpAllowed(const CHARA_DATA& object, int32_t kind);
+// When allowed, shuffles the motions and picks the first that is a motion
+// (above 0; one above 9999 is motion 0); false when none was picked.
+bool BtlFrameCmd_PickFollowUp(CHARA_DATA& object, int32_t* motions, int32_t count, int32_t kind);
+
 // The object's captive; else its linked target when that is a live fighter
 // of another side; else the first pool fighter in use that is the active
 // fighter of the other side.

@@ -38,7 +38,12 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
     if (object.QueryHitAttribute(frameQuery)) EndChildren(object, kStepEndsChildren);
     // A dropped effect is gone; nothing of its step is left to run.
     if (frameQuery.marked) return;
-    if (events.objectEnded) {
+    if (events.objectEnded && object.followUpMotion >= 0) {
+        // A picked follow-up carries the move on instead of ending it.
+        const int32_t motion = object.followUpMotion;
+        object.followUpMotion = -1;
+        Chara_SetActionFrame(object, motion, 0);
+    } else if (events.objectEnded) {
         object.move.finalizeState = kFinalizeRequested;
         EndChildren(object, kStepEndsChildren);
     } else if (events.actionChanged || events.frameChanged) {

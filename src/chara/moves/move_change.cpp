@@ -179,6 +179,7 @@ int32_t Chara_ApplyMoveChange(CHARA_DATA& object, bool apply) {
     LatchChangedMove(object);
     object.move.finalizeCode = 0;
     object.move.mvAction = 0;
+    object.followUpMotion = -1;
     object.skillLv = 0;
     object.move.Assign(object.nextMove, 1);
     StartNewMove(object);

@@ -179,6 +179,7 @@ void CHARA_DATA::Reset(int32_t kind) {
     hitCheckMvFlag = tutoMvFlag = recoverMvFlags = pairWord = 0;
     spUseReserved = 0;
     hitValue = commandLock = 0;
+    followUpMotion = -1;
     grabTimeout = countCode = 0;
     countReturned = 0;
     ZeroArray(resourceCounters);

@@ -372,6 +372,10 @@ public:
     int8_t jumpParams[10] = {};
     int16_t boundCorrectCount = 0;
     uint8_t commandLock = 0;
+    // The follow-up a frame command picked: the motion the current one goes
+    // on to where its animation would end the move; -1 none. A move change
+    // drops it.
+    int32_t followUpMotion = -1;
     // The bound effect running on the object (0 none) and its ticks left.
     uint8_t boundEffIndex = 0;
     uint8_t boundEffTicks = 0;

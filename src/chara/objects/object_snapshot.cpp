@@ -356,6 +356,7 @@ void VisitVariablePart(Ar& ar, Object& o) {
     ar.Int(o.boundEffIndex);
     ar.Int(o.boundEffTicks);
     ar.Int(o.commandLock);
+    ar.Int(o.followUpMotion);
     ar.Int(o.damage.knockedDown);
     VisitSlot(ar, o.damage.hitScaling);
     // A fighter's hit resolution state travels in the hit-state block; an
