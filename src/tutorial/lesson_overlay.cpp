@@ -22,7 +22,7 @@ constexpr int32_t kTextLayer = 709;
 constexpr int32_t kPlateLayer = 707;
 constexpr int32_t kBandLayer = 708;
 constexpr int32_t kTitleLayer = 710;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOverlayWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kBand = 0x96000000u;
@@ -130,7 +130,7 @@ LessonRowSize TutorialLesson_DrawRow(const CTutorialChara& set, int32_t lesson, 
         text = TutorialLesson_NumberText(set, lesson, !(flags & kLessonRowUnpadded)) + text;
     int32_t height = 0;
     const TutorialTextSize size =
-        TutorialMenu_Draw(x, y, 0, text.c_str(), WithAlpha(kWhite, alpha),
+        TutorialMenu_Draw(x, y, 0, text.c_str(), WithAlpha(kOverlayWhite, alpha),
                           (flags & kLessonRowShadow) ? WithAlpha(kBlack, alpha) : 0, 255, layer + 1, &height);
     if (alpha == 0) return {size.widest, height};
     // Left of the text the record mark, then the filter icon; the lesson's
@@ -179,14 +179,14 @@ void TutorialLesson_DrawSteps(const CTutorialInfo_Item& lesson, const LessonStep
             dy += advance;
         }
         const int32_t y = top + dy;
-        TutorialMenu_Draw(kStepTextX + indent, y, 0, step->text.c_str(), kWhite, 0, 255, kTextLayer, nullptr);
+        TutorialMenu_Draw(kStepTextX + indent, y, 0, step->text.c_str(), kOverlayWhite, 0, 255, kTextLayer, nullptr);
         const int32_t row = 80 + kStepRow * TutorialLesson_StepStyle(lesson, steps, uint32_t(i), current);
         const bool plainHead = head || first;
         const int32_t middleX = plainHead ? indent + 140 : indent + kStepTextX;
         const int32_t middleW = plainHead ? width + 20 : width;
-        Skin(indent + 128, y - 4, 32, 32, 256, plainHead ? 208 : row, 32, 32, kWhite, kPlateLayer);
-        Skin(middleX, y - 4, middleW, 32, 288, row, 64, 32, kWhite, kPlateLayer);
-        Skin(middleX + middleW, y - 4, 32, 32, 352, row, 32, 32, kWhite, kPlateLayer);
+        Skin(indent + 128, y - 4, 32, 32, 256, plainHead ? 208 : row, 32, 32, kOverlayWhite, kPlateLayer);
+        Skin(middleX, y - 4, middleW, 32, 288, row, 64, 32, kOverlayWhite, kPlateLayer);
+        Skin(middleX + middleW, y - 4, 32, 32, 352, row, 32, 32, kOverlayWhite, kPlateLayer);
         previousWidth = width + 32;
         first = false;
     }
@@ -200,12 +200,12 @@ void DrawLessonTitle(const CTutorialManager& m, int32_t y0) {
     const LessonRowSize size =
         TutorialLesson_DrawRow(*m.dataSet, int32_t(m.lessonIndex), 0, 0, 0, kTitleLayer + 1, flags);
     const int32_t x = (1280 - size.width) / 2;
-    TutorialLesson_DrawRow(*m.dataSet, int32_t(m.lessonIndex), x, y0 + 11, kWhite, kTitleLayer,
+    TutorialLesson_DrawRow(*m.dataSet, int32_t(m.lessonIndex), x, y0 + 11, kOverlayWhite, kTitleLayer,
                            flags | kLessonRowShadow);
     if (size.width <= 0) return;
-    Skin(x - 64, y0, 64, 48, 0, 0, 64, 48, kWhite, kTitleLayer);
-    Skin(x, y0, size.width, 48, 64, 0, 384, 48, kWhite, kTitleLayer);
-    Skin(x + size.width, y0, 64, 48, 448, 0, 64, 48, kWhite, kTitleLayer);
+    Skin(x - 64, y0, 64, 48, 0, 0, 64, 48, kOverlayWhite, kTitleLayer);
+    Skin(x, y0, size.width, 48, 64, 0, 384, 48, kOverlayWhite, kTitleLayer);
+    Skin(x + size.width, y0, 64, 48, 448, 0, 64, 48, kOverlayWhite, kTitleLayer);
 }
 
 // The lesson's category and title at the top of a tutorial lesson.
@@ -214,20 +214,20 @@ void DrawHeader(const CTutorialManager& m) {
     if (!lesson || !m.dataSet->Info) return;
     if (const CTutorialInfo_Menu* category = m.dataSet->Info->FindCategory(lesson->category)) {
         const int32_t width = MeasureText(category->title);
-        Skin(334 - 16, 136, 16, 32, 0, 48, 16, 32, kWhite, kPlateLayer);
-        Skin(334, 136, width, 32, 16, 48, 192, 32, kWhite, kPlateLayer);
-        Skin(334 + width, 136, 16, 32, 208, 48, 16, 32, kWhite, kPlateLayer);
-        TutorialMenu_Draw(334, 138, 0, category->title.c_str(), kWhite, kBlack, 255, kTextLayer, nullptr);
+        Skin(334 - 16, 136, 16, 32, 0, 48, 16, 32, kOverlayWhite, kPlateLayer);
+        Skin(334, 136, width, 32, 16, 48, 192, 32, kOverlayWhite, kPlateLayer);
+        Skin(334 + width, 136, 16, 32, 208, 48, 16, 32, kOverlayWhite, kPlateLayer);
+        TutorialMenu_Draw(334, 138, 0, category->title.c_str(), kOverlayWhite, kBlack, 255, kTextLayer, nullptr);
     }
-    const int32_t icons = TutorialIcons_DrawFilter(lesson->filter, 840, 136, kWhite, kTextLayer);
-    TutorialIcons_DrawItemType(lesson->itemtype, 840 + icons, 136, kWhite, kTextLayer);
+    const int32_t icons = TutorialIcons_DrawFilter(lesson->filter, 840, 136, kOverlayWhite, kTextLayer);
+    TutorialIcons_DrawItemType(lesson->itemtype, 840 + icons, 136, kOverlayWhite, kTextLayer);
 }
 
 void DrawSpeed(const CTutorialManager& m) {
     if (m.speedLevel == 0) return;
     char text[32];
     std::snprintf(text, sizeof text, "SPEED:%d%%", (10 - m.speedLevel) * 10);
-    TutorialMenu_Draw(40, 640, 0, text, kWhite, kBlack, 255, kTextLayer, nullptr);
+    TutorialMenu_Draw(40, 640, 0, text, kOverlayWhite, kBlack, 255, kTextLayer, nullptr);
 }
 
 // The demonstration's label on its band, right-aligned at x 1216; the
@@ -243,7 +243,7 @@ int32_t DrawDemoLabel(const char* text, uint32_t colour) {
 void DrawShortcuts(const CTutorialManager& m) {
     const int32_t demo = m.GetDemoState();
     if (demo != 0) {
-        const int32_t x = DrawDemoLabel(Word(kWordTakeOver), demo == 1 ? kWhite : kGrey);
+        const int32_t x = DrawDemoLabel(Word(kWordTakeOver), demo == 1 ? kOverlayWhite : kGrey);
         const int32_t length = kBarEnd - x;
         DrawList_AddSolidRect(nullptr, x, kBarY, length, 4, kBarBack, kBandLayer, 0);
         if (demo == 1 && m.demoLimit > 0) {
@@ -252,7 +252,7 @@ void DrawShortcuts(const CTutorialManager& m) {
             if (left > 0) DrawList_AddSolidRect(nullptr, x, kBarY, left, 4, kBarFront, kBandLayer, 0);
         }
     } else if (m.IsFullDemo()) {
-        DrawDemoLabel(Word(kWordFullDemo), kWhite);
+        DrawDemoLabel(Word(kWordFullDemo), kOverlayWhite);
     }
     std::string caption = std::string("%START%") + Word(kWordPause) + " ";
     if (m.HasDemo()) {
@@ -261,7 +261,7 @@ void DrawShortcuts(const CTutorialManager& m) {
         caption += "%DPAD_V%+" + tag + Word(kWordDemo) + " ";
     }
     if (m.nextLessonState > 0) caption += std::string("%DPAD_V%+%START%") + Word(kWordNextLesson) + " ";
-    SysWin_DrawCaptionBar(kSysWinCaptionY, caption.c_str(), kWhite, kTextLayer);
+    SysWin_DrawCaptionBar(kSysWinCaptionY, caption.c_str(), kOverlayWhite, kTextLayer);
 }
 }  // namespace
 
@@ -338,8 +338,8 @@ void LessonPanel_Draw() {
     const LessonPanel& p = g_LessonPanel;
     const float open = std::clamp(float(10000 - p.cover) / 10000.0f, 0.0f, 1.0f);
     if (p.cover == 0 && p.hint)
-        TutorialMenu_Draw(kPanelX, kPanelY, kPanelW, p.hint->text.c_str(), kWhite, 0, 255, p.layer + 1, nullptr);
-    SysWin_DrawSidePanel(kPanelX, kPanelY, kPanelW, kPanelH, SysWin_FadeColour(kWhite, open), p.layer);
+        TutorialMenu_Draw(kPanelX, kPanelY, kPanelW, p.hint->text.c_str(), kOverlayWhite, 0, 255, p.layer + 1, nullptr);
+    SysWin_DrawSidePanel(kPanelX, kPanelY, kPanelW, kPanelH, SysWin_FadeColour(kOverlayWhite, open), p.layer);
 }
 
 void LessonPanel_Close() { g_LessonPanel.hint = nullptr; }

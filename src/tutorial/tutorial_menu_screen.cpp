@@ -55,15 +55,15 @@ constexpr int32_t kExplainLineHeight = 24;
 constexpr int32_t kFilterTitleY = 205;
 constexpr int32_t kFilterRowTop = 260;
 constexpr int32_t kFilterRowHeight = 36;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kMenuWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kCursorBand = 0x80F0A030u;
 constexpr uint32_t kRowBar = 0x40FFFFFFu;
 
 TutorialMenuScreen& Screen() { return g_TutorialMenuScreen; }
 TutorialMenu& List() { return g_TutorialMenu; }
-const CTutorialInfo* Info() { return List().dataSet ? List().dataSet->Info.get() : nullptr; }
-int32_t FilterCount() { return Info() ? int32_t(Info()->filters.size()) : 0; }
+const CTutorialInfo* MenuInfo() { return List().dataSet ? List().dataSet->Info.get() : nullptr; }
+int32_t FilterCount() { return MenuInfo() ? int32_t(MenuInfo()->filters.size()) : 0; }
 
 void PlaySe(int32_t element) { SoundEffect_GetManager().Play("normal_se", element); }
 
@@ -232,7 +232,7 @@ void StepListWindow(const PadState& pad) {
 // The explanation of the row under the cursor: the lesson's, or the
 // category's for a header; null when there is none.
 const char* CursorExplanation() {
-    const CTutorialInfo* info = Info();
+    const CTutorialInfo* info = MenuInfo();
     const int32_t entry = TutorialMenu_GetCursorEntry();
     if (!info || entry < 0) return nullptr;
     const std::string* text = nullptr;
@@ -431,24 +431,24 @@ int32_t TextWidth(const char* text) {
 }
 
 void DrawText(int32_t x, int32_t y, const char* text, int32_t alpha, int32_t layer) {
-    TutorialMenu_Draw(x, y, 0, text, WithAlpha(kWhite, alpha), WithAlpha(kBlack, alpha), 255, layer, nullptr);
+    TutorialMenu_Draw(x, y, 0, text, WithAlpha(kMenuWhite, alpha), WithAlpha(kBlack, alpha), 255, layer, nullptr);
 }
 
 std::string CategoryTitle(size_t index) {
-    const CTutorialInfo* info = Info();
+    const CTutorialInfo* info = MenuInfo();
     const size_t menu = size_t(List().categories[index].menuIndex);
     if (info && menu < info->menus.size() && !info->menus[menu]->title.empty()) return info->menus[menu]->title;
     return "#" + std::to_string(index + 1);
 }
 
 void DrawMarkIfCleared(const TutorialFilterCount& count, int32_t x, int32_t y, int32_t alpha, int32_t layer) {
-    if (count.mark != 0 && count.total > 0) Tutorial_DrawMark(count.mark, x, y, WithAlpha(kWhite, alpha), layer);
+    if (count.mark != 0 && count.total > 0) Tutorial_DrawMark(count.mark, x, y, WithAlpha(kMenuWhite, alpha), layer);
 }
 
 // The cleared and total lessons of one category under the current filter.
 TutorialFilterCount CategoryCount(size_t index) {
     TutorialFilterCount count;
-    const CTutorialInfo* info = Info();
+    const CTutorialInfo* info = MenuInfo();
     const TutorialMenu& l = List();
     bool assisted = false;
     for (const int32_t lesson : l.categoryLessons[size_t(l.categories[index].id)]) {
@@ -477,7 +477,7 @@ void DrawCategoryColumn(int32_t alpha, int32_t layer) {
     }
     if (count > l.categoryRows)
         DrawList_AddSolidRect(nullptr, kCategoryLeft - 10, kListTop + kListTop * l.categoryScroll / count, 4,
-                              kRowHeight * l.categoryRows * l.categoryRows / count, WithAlpha(kWhite, alpha), layer, 0);
+                              kRowHeight * l.categoryRows * l.categoryRows / count, WithAlpha(kMenuWhite, alpha), layer, 0);
 }
 
 void DrawListRows(int32_t alpha, int32_t layer) {
@@ -497,13 +497,13 @@ void DrawListRows(int32_t alpha, int32_t layer) {
             DrawText(kListX + 8, y, text.c_str(), alpha, layer + 1);
             DrawMarkIfCleared(count, kListX + 16 + TextWidth(text.c_str()), y - 2, alpha, layer + 1);
         } else {
-            TutorialLesson_DrawRow(*l.dataSet, entry, kListX + kLessonTextIndent, y, WithAlpha(kWhite, alpha), layer, kLessonRowShadow);
+            TutorialLesson_DrawRow(*l.dataSet, entry, kListX + kLessonTextIndent, y, WithAlpha(kMenuWhite, alpha), layer, kLessonRowShadow);
         }
         DrawList_AddSolidRect(nullptr, kListX, y + kRowHeight - 4, kListWidth, 4, WithAlpha(kRowBar, alpha / 3), layer, 0);
     }
     if (l.listSize > l.listRows)
         DrawList_AddSolidRect(nullptr, kListX + kListWidth + 8, kListTop + kRowHeight * l.listRows * l.listScroll / l.listSize,
-                              4, kRowHeight * l.listRows * l.listRows / l.listSize, WithAlpha(kWhite, alpha), layer, 0);
+                              4, kRowHeight * l.listRows * l.listRows / l.listSize, WithAlpha(kMenuWhite, alpha), layer, 0);
     Screen().listCursor.x = kListX;
     Screen().listCursor.y = kListTop + (l.listCursor - l.listScroll) * kRowHeight;
 }
@@ -511,13 +511,13 @@ void DrawListRows(int32_t alpha, int32_t layer) {
 void DrawExplanation(int32_t alpha, int32_t layer) {
     const TutorialMenuScreen& s = Screen();
     SysWin_DrawFrame(kExplainX + kExplainW / 2, kExplainY + kExplainH / 2, kExplainW, kExplainH,
-                     WithAlpha(kWhite, alpha), layer);
+                     WithAlpha(kMenuWhite, alpha), layer);
     const char* text = CursorExplanation();
     const int32_t textAlpha = text ? alpha * LevelAlpha(s.explanationLevel) / 255 : alpha;
     if (!text) text = "NO DATA";
     const bool menuMode = s.mode == kTutorialRunMissions;
     if (!menuMode) TutorialText_SetLineHeight(kExplainLineHeight);
-    TutorialMenu_Draw(kExplainTextX, menuMode ? 588 : 570, kExplainWrap, text, WithAlpha(kWhite, textAlpha),
+    TutorialMenu_Draw(kExplainTextX, menuMode ? 588 : 570, kExplainWrap, text, WithAlpha(kMenuWhite, textAlpha),
                       WithAlpha(kBlack, textAlpha), 255, layer + 1, nullptr);
     TutorialText_SetLineHeight(kTutorialLineHeightDefault);
 }
@@ -537,13 +537,13 @@ std::string KeyGuide() {
 
 void DrawFilterWindow(int32_t layer) {
     const TutorialMenuScreen& s = Screen();
-    const CTutorialInfo* info = Info();
+    const CTutorialInfo* info = MenuInfo();
     const int32_t alpha = LevelAlpha(s.filterLevel);
     if (!info || alpha == 0) return;
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, WithAlpha(kBlack, alpha * 3 / 5), layer + 20, 0);
     const int32_t count = int32_t(info->filters.size());
     const int32_t height = kFilterRowHeight * count + 40;
-    SysWin_DrawFrame(640, kFilterRowTop + height / 2 - 20, 720, height, WithAlpha(kWhite, alpha), layer + 21);
+    SysWin_DrawFrame(640, kFilterRowTop + height / 2 - 20, 720, height, WithAlpha(kMenuWhite, alpha), layer + 21);
     const char* title = SysString_Get(kWordFilter);
     if (title) DrawText(640 - TextWidth(title) / 2, kFilterTitleY, title, alpha, layer + 22);
     for (int32_t i = 0; i < count; ++i) {
@@ -558,7 +558,7 @@ void DrawFilterWindow(int32_t layer) {
         DrawText(880 - TextWidth(text.c_str()), y, text.c_str(), alpha, layer + 23);
         DrawMarkIfCleared(progress, 900, y - 2, alpha, layer + 23);
     }
-    SysWin_DrawCaptionBar(kSysWinCaptionY, KeyGuide().c_str(), WithAlpha(kWhite, alpha), layer + 24);
+    SysWin_DrawCaptionBar(kSysWinCaptionY, KeyGuide().c_str(), WithAlpha(kMenuWhite, alpha), layer + 24);
 }
 }  // namespace
 
@@ -574,5 +574,5 @@ void TutorialMenu_DrawScreen() {
     DrawListRows(alpha, s.layer);
     DrawExplanation(alpha, s.layer);
     if (!s.dialog && s.window != kTutorialMenuFilters)
-        SysWin_DrawCaptionBar(kSysWinCaptionY, KeyGuide().c_str(), WithAlpha(kWhite, alpha), s.layer + 2);
+        SysWin_DrawCaptionBar(kSysWinCaptionY, KeyGuide().c_str(), WithAlpha(kMenuWhite, alpha), s.layer + 2);
 }

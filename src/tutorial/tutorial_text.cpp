@@ -24,7 +24,7 @@ constexpr int32_t kShadowOffset = 2;
 constexpr int32_t kHighlightCell = 16;
 constexpr int32_t kHighlightRise = 5;
 constexpr int32_t kIconDigits = 3;
-constexpr uint32_t kWhite = 0x00FFFFFFu;
+constexpr uint32_t kTextWhiteRgb = 0x00FFFFFFu;
 constexpr size_t kWordMeasureMax = 256;
 // Digits of the alternate set: the full-width forms.
 constexpr const char* kAlternateDigits[10] = {"\x82\x4F", "\x82\x50", "\x82\x51", "\x82\x52", "\x82\x53",
@@ -134,7 +134,7 @@ private:
 
     const char* Colour(const char* p) {
         if (*p == 'X' || *p == 'x') {
-            colour_ = (colour_ & 0xFF000000u) | kWhite;
+            colour_ = (colour_ & 0xFF000000u) | kTextWhiteRgb;
             return p + 1;
         }
         uint32_t rgb = 0;
@@ -160,7 +160,7 @@ private:
                                     sx, sy, sw, sh, Faded(shadow_, fade_), 0, layer_, 0);
             }
             DrawList_AddTexRect(nullptr, texture, penX_, top, w, kTutorialIconHeight, sx, sy, sw, sh,
-                                Faded(colour_ | kWhite, fade_), 0, layer_, 0);
+                                Faded(colour_ | kTextWhiteRgb, fade_), 0, layer_, 0);
         }
         Advance(w);
         return AfterCharacter(p);

@@ -1,5 +1,7 @@
 #include "cairo_pixels.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,4 +25,9 @@ ImagePixels CairoPixels_Straight(cairo_surface_t* surface) {
             image.argb[size_t(y) * size_t(image.width) + size_t(x)] = straight;
         }
     return image;
+}
+
+void CairoText_ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }

@@ -1,7 +1,6 @@
 #include "figure_portrait.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -194,9 +193,6 @@ ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose,
             sheet.argb[size_t((kBustHeight + y) * kSheetSide + kSheetSide - 1 - x)] = pixel;
         }
     PaintPlates(name, &sheet);
-    // The letters loaded fonts into caches that would outlive every
-    // picture: hand them back (nothing of Cairo's is alive here).
-    cairo_debug_reset_static_data();
-    FcFini();
+    CairoText_ReleaseFontCaches();
     return sheet;
 }

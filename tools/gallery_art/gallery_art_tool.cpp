@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "art_canvas.h"
+#include "cairo_pixels.h"
 #include "gfx/image_pixels.h"
 #include "tool_main.h"
 
@@ -164,4 +165,8 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Tool_Main("talvorin-gallery-art", argc, argv, Run); }
+int main(int argc, char** argv) {
+    const int status = Tool_Main("talvorin-gallery-art", argc, argv, Run);
+    CairoText_ReleaseFontCaches();
+    return status;
+}

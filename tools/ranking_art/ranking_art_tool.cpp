@@ -22,6 +22,7 @@
 
 #include "announce_sheet.h"
 #include "art_canvas.h"
+#include "cairo_pixels.h"
 #include "gfx/image_pixels.h"
 #include "sprite/pat_file.h"
 #include "sprite/pat_writer.h"
@@ -273,4 +274,8 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Tool_Main("talvorin-ranking-art", argc, argv, Run); }
+int main(int argc, char** argv) {
+    const int status = Tool_Main("talvorin-ranking-art", argc, argv, Run);
+    CairoText_ReleaseFontCaches();
+    return status;
+}

@@ -1,7 +1,6 @@
 #include "talk_ending_pictures.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <string>
@@ -181,8 +180,5 @@ void PaintTalkEndingPictures(const fs::path& gameDir) {
     StageScreen_Write(CardPicture("Ombrel", {0.20, 0.30, 0.62}, {0.45, 0.65, 0.85}),
                       talk / "st_ev" / "ombrel_ed001.png");
     StageScreen_Write(BackLogSheet(), talk / "st_grp" / "talk00.png");
-    // The lettering loaded fonts into caches that would outlive every
-    // picture: hand them back (nothing of Cairo's is alive here).
-    cairo_debug_reset_static_data();
-    FcFini();
+    CairoText_ReleaseFontCaches();
 }

@@ -17,7 +17,7 @@
 CScene_Ranking g_SceneRanking;
 
 namespace {
-constexpr const char* kBackgroundPattern = "./grpdat/Ranking/rank_BG00.pat";
+constexpr const char* kRankingBackgroundPattern = "./grpdat/Ranking/rank_BG00.pat";
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int32_t kNoiseAnimations = 5;
 constexpr int32_t kNoiseLayer = 11;
@@ -59,7 +59,7 @@ void LeaveDisplay() {
 void CRankingSceneBG::Load() {
     Release();
     noiseCountdown = -1;
-    pattern.Load(kBackgroundPattern);
+    pattern.Load(kRankingBackgroundPattern);
     CPaniData_Anime* bgAnime = AddLooping(*this, "bg", 10);
     char frame[32];
     for (const char part : {'a', 'b', 'c', 'd'})
