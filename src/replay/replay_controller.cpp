@@ -21,6 +21,7 @@
 #include "chara/state/replay_state.h"
 #include "chara/input/fighter_input_services.h"
 #include "chara/objects/battle_object.h"
+#include "chara/objects/object_numbers.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
 #include "flow/vs_load_thread.h"
@@ -165,6 +166,10 @@ uint64_t Fnv1a64(uint64_t hash, const uint8_t* bytes, size_t length) {
 // have (a replay keeps each fighter's input, and playback feeds the history
 // from outside as an online battle does).
 constexpr std::string_view kPadHistoryBlock = "InputHistory";
+// The sides' input displays show the same inputs, but an online battle
+// writes the newest entry over where a local one pushes a new entry, so
+// the display of a match recorded online never equals its playback's.
+constexpr std::string_view kInputDisplayBlock = "InputDisplay";
 // The replay controller's own block: the replay being recorded or played is
 // not the battle it records.
 constexpr std::string_view kReplayBlock = "ReplayController";
@@ -467,12 +472,18 @@ uint64_t ReplayCtl_StateHash() {
     int32_t kept[std::size(setUp)];
     for (size_t i = 0; i < std::size(setUp); ++i)
         if (setUp[i]) kept[i] = std::exchange(*setUp[i], 0);
+    // The object numbers' frame lists are emptied by draw passes only, so
+    // they say how often the recording machine drew, not how the battle went.
+    std::vector<int32_t> frameKeys, releasedKeys;
+    g_BtlObjNumManager.SwapFrameLists(frameKeys, releasedKeys);
     BtlState_SaveBlocks(false, buffer.data(), buffer.size(), blocks);
+    g_BtlObjNumManager.SwapFrameLists(frameKeys, releasedKeys);
     for (size_t i = 0; i < std::size(setUp); ++i)
         if (setUp[i]) *setUp[i] = kept[i];
     uint64_t hash = kFnvOffset;
     for (const BtlStateBlockSize& block : blocks)
-        if (block.name != kPadHistoryBlock && block.name != kReplayBlock) hash = Fnv1a64(hash, buffer.data() + block.offset, block.bytes);
+        if (block.name != kPadHistoryBlock && block.name != kInputDisplayBlock && block.name != kReplayBlock)
+            hash = Fnv1a64(hash, buffer.data() + block.offset, block.bytes);
     return hash;
 }
 

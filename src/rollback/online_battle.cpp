@@ -16,6 +16,7 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/select_records.h"
 #include "files/frame_pacer.h"
+#include "flow/flow_replay_services.h"
 #include "net/net_battle_result.h"
 #include "net/online_link.h"
 #include "net/screens/match_overlays.h"
@@ -196,6 +197,15 @@ void LogEndState() {
     BtlStateBuffers_Give(buffer);
 }
 
+// The run ends itself before the winner demo's post-match menu, so the
+// players' recorded match is kept here, as the menu would keep it. A watcher
+// records nothing: what it saw is the host's match.
+void SaveMatchReplay() {
+    const FlowReplayServices& replay = FlowReplay_Services();
+    if (Watching() || !Hook_Ask(replay.canSave, false)) return;
+    if (!Hook_Ask(replay.save, false)) Log_Line("online: the match's replay could not be saved");
+}
+
 // The other side is gone: the battle stops and a notice says so; once it has
 // been read the run leaves the battle.
 void StepLost() {
@@ -267,6 +277,7 @@ void StepPlaying() {
     NetRollback_Poll(false);
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo && ++g_online.endFrames >= kOnlineEndFrames) {
         Log_Line("online: the match is over");
+        SaveMatchReplay();
         g_FrameLoop.continueFlag = 0;
     }
 }

@@ -78,6 +78,9 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
         EXPECT_NE(runs[side].log.find("online: the match is over"), std::string::npos);
+        // The run ends before the post-match menu, so the match is kept as
+        // a replay on its own.
+        EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
     }
     ASSERT_GT(runs[0].downFrame, 0);
     int compared = 0;

@@ -59,6 +59,13 @@ public:
     void AddFrameRecord(int32_t key) { frameKeys_.push_back(key); }
     const std::vector<int32_t>& FrameKeys() const { return frameKeys_; }
     const std::vector<int32_t>& ReleasedKeys() const { return releasedKeys_; }
+    // Trades both frame lists with the caller's (for a look at the state
+    // without them: only draw passes empty them, so an online battle that
+    // simulates several frames between draws holds more than a local one).
+    void SwapFrameLists(std::vector<int32_t>& frameKeys, std::vector<int32_t>& releasedKeys) {
+        frameKeys_.swap(frameKeys);
+        releasedKeys_.swap(releasedKeys);
+    }
     int32_t ActiveCount() const { return int32_t(active_.size()); }
 
 private:
