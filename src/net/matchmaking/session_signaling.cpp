@@ -108,7 +108,8 @@ int32_t CSessionSignalingManager::ActivateRoom(const SignalingRoomRecord& record
     char text[kSignalingRoomRecordBytes] = {};
     std::memcpy(text, record.bytes + 1, kSignalingRoomRecordBytes - 1);
     const uint64_t room = std::strtoull(text, nullptr, 0);
-    if (room != GameSession_CurrentLobby()) return 0;
+    // Outside any lobby there is no room to name, whatever the text says.
+    if (!LobbyId_IsLobby(room) || room != GameSession_CurrentLobby()) return 0;
     roomId_ = room;
     LobbyClient* client = StoreSdk_Lobby();
     if (!client) return 0;

@@ -83,6 +83,7 @@ WebApiJob SendGameSessionMessageRequest::Prepare() {
     LobbyClient* client = StoreSdk_Lobby();
     if (!client || !recipient_.valid || text_.empty()) return nullptr;
     return [client, recipient = recipient_.account_id](WebApiRun& run) {
+        if (run.Cancelled()) return;
         const uint64_t lobby = GameSession_CurrentLobby();
         const auto bytes = SessionNotice_Encode(lobby, recipient);
         if (client->SendLobbyChatMsg(lobby, bytes.data(), bytes.size())) run.SetState(kWebApiSuccess);
