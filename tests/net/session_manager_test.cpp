@@ -9,9 +9,10 @@
 
 namespace {
 
-struct HeardP2P : SignalingP2PListener {
-    void OnContextRoom(uint64_t, uint64_t) override { ++heard; }
-    void OnContextData(uint64_t, uint64_t, const void*) override { ++heard; }
+struct HeardP2P : SignalingCallbacks {
+    void OnSignalingContext() override { ++heard; }
+    void OnSignalingContextRoom(uint64_t, uint64_t) override { ++heard; }
+    void OnSignalingContextData(uint64_t, uint64_t, const void*) override { ++heard; }
     void OnPeerLost(uint64_t, uint64_t, uint64_t) override { ++heard; }
     void OnPeerEstablished(uint64_t, uint64_t, uint64_t) override { ++heard; }
     void OnPeerNamed(uint64_t, uint64_t, uint64_t) override { ++heard; }

@@ -41,12 +41,10 @@ std::unique_ptr<WebApiRequest> MakeSlotRequest(int32_t kind) {
 }
 
 void SetSlotSession(WebApiRequest& request, int32_t kind, const std::string& sessionId) {
-    if (kind == kSlotKindProperties)
-        static_cast<SetGameSessionPropertiesRequest&>(request).SetSessionId(sessionId);
-    else if (kind == kSlotKindFetch)
+    if (kind == kSlotKindFetch)
         static_cast<GameSessionsReadRequest&>(request).SetSessionIds({sessionId});
     else
-        static_cast<SessionAttributesRequest&>(request).SetSessionId(sessionId);
+        static_cast<SessionIdRequest&>(request).SetSessionId(sessionId);
 }
 }  // namespace
 

@@ -40,9 +40,15 @@ OnlineRoom::~OnlineRoom() {
 
 bool OnlineRoom::StepRoom() {
     CSessionManager& session = SessionManager_Get();
-    session.JoinedRoom().Update();
+    CGameSessionJoinedRoomManager& room = session.JoinedRoom();
+    const int32_t before = room.State();
+    LobbyLayer_PumpGreetings();
+    room.Update();
     session.Tick();
-    return session.JoinedRoom().State() == kJoinedRoomIn || session.JoinedRoom().State() == kJoinedRoomFailed;
+    if (before != kJoinedRoomIn && room.State() == kJoinedRoomIn)
+        Log_Line("online: in room %s (%s) with %d member(s)", room.SessionId().c_str(),
+                 room.OwnsRoom() ? "made here" : "entered", room.Members().Count());
+    return room.State() == kJoinedRoomIn || room.State() == kJoinedRoomFailed;
 }
 
 OnlineRoomStatus OnlineRoom::Fail(const std::string& why) {

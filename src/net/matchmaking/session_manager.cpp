@@ -125,11 +125,11 @@ void CSessionManager::OnRoomMemberAdded(const JoinedRoomEntry& entry, const char
 void CSessionManager::OnRoomMemberRemoved(const JoinedRoomEntry& entry) { members_.Remove(entry.account.account_id); }
 
 void CSessionManager::OnSignalingContextRoom(uint64_t context, uint64_t room) {
-    if (secondary_) secondary_->OnContextRoom(context, room);
+    if (secondary_) secondary_->OnSignalingContextRoom(context, room);
 }
 
 void CSessionManager::OnSignalingContextData(uint64_t context, uint64_t room, const void* data) {
-    if (secondary_) secondary_->OnContextData(context, room, data);
+    if (secondary_) secondary_->OnSignalingContextData(context, room, data);
 }
 
 void CSessionManager::OnPeerLost(uint64_t context, uint64_t room, uint64_t peer) {

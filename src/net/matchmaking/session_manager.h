@@ -24,17 +24,6 @@
 #include "net/matchmaking/session_signaling.h"
 #include "services/session_members.h"
 
-// Signaling events of rooms other than the joined one.
-class SignalingP2PListener {
-public:
-    virtual ~SignalingP2PListener() = default;
-    virtual void OnContextRoom(uint64_t context, uint64_t room) = 0;
-    virtual void OnContextData(uint64_t context, uint64_t room, const void* data) = 0;
-    virtual void OnPeerLost(uint64_t context, uint64_t room, uint64_t peer) = 0;
-    virtual void OnPeerEstablished(uint64_t context, uint64_t room, uint64_t peer) = 0;
-    virtual void OnPeerNamed(uint64_t context, uint64_t room, uint64_t peer) = 0;
-};
-
 // A state machine of the session layer the manager steps once a frame and
 // resets with itself (the player session, the match object).
 class SessionManagerPart {
@@ -66,7 +55,9 @@ public:
     // parts, the secondary listener.
     void SetOwner(uintptr_t owner);
     void SetParts(SessionManagerPart* playerSession, SessionManagerPart* match);
-    void SetSecondaryListener(SignalingP2PListener* listener) { secondary_ = listener; }
+    // The listener of other rooms' signaling events (the peer ping
+    // manager); it never hears the bare context event.
+    void SetSecondaryListener(SignalingCallbacks* listener) { secondary_ = listener; }
     // Back to rest at network shutdown; stays usable.
     void Reset();
     // Once a frame: the player session, the joined room's touch and notices,
@@ -118,7 +109,7 @@ private:
     int32_t memberDataWord_ = 0;
     ConnectSessionMembers members_;
     uint64_t roomOwnerId_ = 0;
-    SignalingP2PListener* secondary_ = nullptr;
+    SignalingCallbacks* secondary_ = nullptr;
     CSessionSignalingManager signaling_;
     std::function<void(const void*, void*)> playerSessionCallback_;
     void* playerSessionUser_ = nullptr;

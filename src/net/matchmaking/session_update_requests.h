@@ -26,10 +26,18 @@ constexpr size_t kSessionMessageTextBytes = 8032;
 // The 24-byte room notice for lobby and recipient.
 std::array<uint8_t, kSessionNoticeBytes> SessionNotice_Encode(uint64_t lobby, uint64_t recipient);
 
-// The search attributes of a room; at least one set must be given.
-class SessionAttributesRequest : public WebApiRequest {
+// A request about one session, named by its id.
+class SessionIdRequest : public WebApiRequest {
 public:
     void SetSessionId(const std::string& id) { sessionId_ = id.substr(0, kSessionIdChars); }
+
+protected:
+    std::string sessionId_;
+};
+
+// The search attributes of a room; at least one set must be given.
+class SessionAttributesRequest : public SessionIdRequest {
+public:
     // Each set starts zeroed, replacing an earlier one.
     std::array<SessionIntAttribute, kSessionAttributes>& IntAttributes();
     std::array<SessionBoolAttribute, kSessionAttributes>& BoolAttributes();
@@ -40,7 +48,6 @@ public:
 
 protected:
     bool HasAnySet() const { return attributes_.ints || attributes_.bools || attributes_.strings; }
-    std::string sessionId_;
     SessionAttributes attributes_;
 };
 
@@ -55,9 +62,8 @@ protected:
     WebApiJob Prepare() override;
 };
 
-class SetGameSessionPropertiesRequest final : public WebApiRequest {
+class SetGameSessionPropertiesRequest final : public SessionIdRequest {
 public:
-    void SetSessionId(const std::string& id) { sessionId_ = id.substr(0, kSessionIdChars); }
     // Kind 0 an integer, 1 and 2 a block of at most 1024 bytes, 3 a byte.
     void SetKind(int32_t kind) { kind_ = kind; }
     void SetInt(int32_t value) { intValue_ = value; }
@@ -66,25 +72,17 @@ protected:
     WebApiJob Prepare() override;
 
 private:
-    std::string sessionId_;
     int32_t kind_ = -1;
     int32_t intValue_ = 0;
 };
 
-class TouchGameSessionRequest final : public WebApiRequest {
-public:
-    void SetSessionId(const std::string& id) { sessionId_ = id.substr(0, kSessionIdChars); }
-
+class TouchGameSessionRequest final : public SessionIdRequest {
 protected:
     WebApiJob Prepare() override;
-
-private:
-    std::string sessionId_;
 };
 
-class SendGameSessionMessageRequest final : public WebApiRequest {
+class SendGameSessionMessageRequest final : public SessionIdRequest {
 public:
-    void SetSessionId(const std::string& id) { sessionId_ = id.substr(0, kSessionIdChars); }
     void SetRecipient(const NpAccountIdRecord& recipient) { recipient_ = recipient; }
     // Refused (left empty) when longer than the message takes.
     void SetText(const std::string& text);
@@ -93,7 +91,6 @@ protected:
     WebApiJob Prepare() override;
 
 private:
-    std::string sessionId_;
     NpAccountIdRecord recipient_;
     std::string text_;
 };
