@@ -87,6 +87,9 @@ TEST_F(SessionManagerTest, EventsOfTheRoomMoveItsMembersAndOthersGoToTheSecondLi
     manager_.OnPeerLost(1, lobby, peer);
     EXPECT_EQ(p2p.heard, 3);
     EXPECT_EQ(members.Member(slot).connection_state, kMemberEstablished);
+    // The leave ends before the store goes.
+    EXPECT_TRUE(StorePumpUntil([&] { return !manager_.JoinedRoom().Update(); }));
+    EXPECT_EQ(manager_.JoinedRoom().State(), kJoinedRoomLeft);
 }
 
 TEST_F(SessionManagerTest, AMemberBeyondTheTableFailsTheOperation) {
