@@ -120,6 +120,9 @@ TEST_F(JoinedRoomNotices, OnlyTheOwnersNoticeForThisLobbyRemovesThisMachine) {
     Settle();
     ASSERT_EQ(room_.State(), kJoinedRoomIn) << room_.Error();
     EXPECT_FALSE(room_.OwnsRoom());
+    // The owner, the other member and this machine, each once.
+    EXPECT_EQ(room_.Members().Count(), 3);
+    EXPECT_EQ(heard_.owner, owner.UserId());
     const uint64_t own = StoreSdk_Lobby()->UserId();
     // Sends a notice and waits until this machine has taken it.
     const auto send = [&](LobbyClient& from, uint64_t lobbyField) {

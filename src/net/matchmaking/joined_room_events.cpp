@@ -33,10 +33,15 @@ JoinTimeSource TimesNow(uint64_t chosenRoomTime) {
 }
 }  // namespace
 
+// A member already listed with that join time is not added again. The local
+// user's own entry takes the server's time when it is added, so a later
+// report of it (join time 0) would not match it: it is looked up by its
+// account alone, or this machine would stand in the list twice.
 void CGameSessionJoinedRoomManager::Register(const NpAccountIdRecord& account, const char* onlineId,
                                              uint64_t joinTime) {
-    if (members_.Find(account.account_id, &joinTime) >= 0) return;
     const JoinTimeSource times = TimesNow(chosenRoomTime_);
+    const bool own = account.account_id == times.own_id;
+    if (members_.Find(account.account_id, own ? nullptr : &joinTime) >= 0) return;
     const int32_t index = members_.Add(account, &times);
     if (index >= 0 && observer_) observer_->OnRoomMemberAdded(members_.Entry(index), onlineId);
 }
