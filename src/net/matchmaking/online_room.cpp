@@ -4,6 +4,7 @@
 #include <cinttypes>
 
 #include "net/lobby/lobby_client.h"
+#include "net/matchmaking/session_functions.h"
 #include "platform/os/log.h"
 #include "services/lobby_data.h"
 #include "services/store_sdk.h"
@@ -17,19 +18,37 @@ uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); 
 
 // Why a request to the service failed: its state, or that the service
 // could not be reached at all.
-std::string ServiceFailure(const std::string& what, int32_t state) {
+std::string ServiceFailure(const std::string& what, int32_t state, const char* word = "state") {
     LobbyClient* client = StoreSdk_Lobby();
     if (client && !client->Connected())
         return what + ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
-    return what + " (state " + std::to_string(state) + ")";
+    return what + " (" + word + " " + std::to_string(state) + ")";
 }
+
+CGameSessionJoinedRoomManager& JoinedRoom() { return SessionManager_Get().JoinedRoom(); }
 }  // namespace
 
 OnlineRoom::OnlineRoom(OnlineRoomRole role, uint16_t udpPort) : role_(role), udpPort_(udpPort) {}
 
+// The room is left at once (the process may be ending, so no request is
+// left to do it), and the session layer goes back to rest.
 OnlineRoom::~OnlineRoom() {
     LobbyClient* client = StoreSdk_Lobby();
     if (client && LobbyId_IsLobby(lobby_)) client->LeaveLobby(lobby_);
+    if (role_ != OnlineRoomRole::None) SessionManager_Get().Reset();
+}
+
+bool OnlineRoom::StepRoom() {
+    CSessionManager& session = SessionManager_Get();
+    CGameSessionJoinedRoomManager& room = session.JoinedRoom();
+    const int32_t before = room.State();
+    LobbyLayer_PumpGreetings();
+    room.Update();
+    session.Tick();
+    if (before != kJoinedRoomIn && room.State() == kJoinedRoomIn)
+        Log_Line("online: in room %s (%s) with %d member(s)", room.SessionId().c_str(),
+                 room.OwnsRoom() ? "made here" : "entered", room.Members().Count());
+    return room.State() == kJoinedRoomIn || room.State() == kJoinedRoomFailed;
 }
 
 OnlineRoomStatus OnlineRoom::Fail(const std::string& why) {
@@ -61,14 +80,21 @@ OnlineRoomStatus OnlineRoom::Step() {
     if (stage_ == Stage::Start) {
         localId_ = client->UserId();
         frames_ = 0;
+        CSessionManager& session = SessionManager_Get();
+        session.SetOwner(OwnerOf(this));
+        session.Signaling().Activate(&session);
+        SessionLocalMember local;
+        local.account = NpAccountIdRecord_FromId(localId_, kJoinedRoomPlatform);
+        session.SetLocalMember(local, 0);
         if (role_ == OnlineRoomRole::Host) {
-            create_ = std::make_unique<CreateGameSessionRequest>();
-            create_->SetSettings(this);
-            create_->SetSessionKind(kRoomSessionKind);
-            create_->SetMaxMembers(kOnlineRoomMembers);
-            create_->SetRoomType(kRoomType);
-            create_->IntAttributes()[0] = {1, kOnlineRoomVersion};
-            if (!create_->Start(OwnerOf(this))) return Fail("the room could not be asked for");
+            if (!JoinedRoom().PrepareCreate()) return Fail("the room could not be asked for");
+            CreateGameSessionRequest* create = JoinedRoom().CreateRequest();
+            create->SetSettings(this);
+            create->SetSessionKind(kRoomSessionKind);
+            create->SetMaxMembers(kOnlineRoomMembers);
+            create->SetRoomType(kRoomType);
+            create->IntAttributes()[0] = {1, kOnlineRoomVersion};
+            session.StartCreate();
             stage_ = Stage::Creating;
         } else {
             StartSearch();
@@ -85,13 +111,11 @@ OnlineRoomStatus OnlineRoom::Step() {
 void OnlineRoom::StepHost() {
     LobbyClient* client = StoreSdk_Lobby();
     if (stage_ == Stage::Creating) {
-        if (create_->IsRunning()) return;
-        const int32_t state = create_->State();
+        if (!StepRoom()) return;
         lobby_ = GameSession_CurrentLobby();
-        create_->Finish();
-        // A room made without a ping location is still a room.
-        if ((state != kWebApiSuccess && state != kWebApiDataMissing) || !LobbyId_IsLobby(lobby_)) {
-            Fail(ServiceFailure("the lobby service did not make the room", state));
+        if (JoinedRoom().State() != kJoinedRoomIn || !LobbyId_IsLobby(lobby_)) {
+            lobby_ = 0;
+            Fail(ServiceFailure("the lobby service did not make the room", JoinedRoom().Error(), "error"));
             return;
         }
         client->SetLobbyMemberData(lobby_, kOnlineRoomPortKey, std::to_string(udpPort_));
@@ -100,12 +124,16 @@ void OnlineRoom::StepHost() {
         frames_ = 0;
         return;
     }
-    // AwaitMember: the first other member whose endpoint is known.
-    for (const LobbyMember& member : client->GetLobbyMembers(lobby_)) {
+    // AwaitMember: the first other member of the room whose endpoint is known.
+    StepRoom();
+    const JoinedRoomMemberList members = JoinedRoom().Members();
+    for (int32_t index = 0; index < kJoinedRoomMembers; ++index) {
+        const NpAccountIdRecord& member = members.Entry(index).account;
         PeerEndpoint endpoint;
-        if (member.id == localId_ || !MemberEndpoint(member.id, &endpoint)) continue;
-        peer_ = {member.id, endpoint};
-        Log_Line("online: %s (%" PRIu64 ") entered the room from %s", member.name.c_str(), member.id,
+        if (!member.valid || member.account_id == localId_ || !MemberEndpoint(member.account_id, &endpoint)) continue;
+        peer_ = {member.account_id, endpoint};
+        Log_Line("online: %s (%" PRIu64 ") entered the room from %s",
+                 client->GetFriendPersonaName(member.account_id).c_str(), member.account_id,
                  PeerEndpoint_Text(endpoint).c_str());
         stage_ = Stage::Done;
         status_ = OnlineRoomStatus::Met;
@@ -182,24 +210,25 @@ void OnlineRoom::StepJoin() {
             return;
         }
         Log_Line("online: joining room %s of %s", pick->sessionId.c_str(), pick->ownerName.c_str());
-        join_ = std::make_unique<JoinGameSessionRequest>();
-        join_->SetCaller(this);
-        join_->SetSessionId(pick->sessionId);
+        CSessionManager& session = SessionManager_Get();
+        NetJoinTarget_Set(pick);
         peer_.id = pick->owner;
         read_->Finish();
-        if (!join_->Start(OwnerOf(this))) {
+        if (!JoinedRoom().PrepareJoin()) {
             Fail("the join could not be asked for");
             return;
         }
+        JoinedRoom().JoinRequest()->SetCaller(this);
+        JoinedRoom().JoinRequest()->SetSessionId(session.JoinTarget());
+        session.StartJoin();
         stage_ = Stage::Joining;
         return;
     }
     case Stage::Joining: {
-        if (join_->IsRunning()) return;
-        const int32_t state = join_->State();
-        join_->Finish();
+        if (!StepRoom()) return;
         lobby_ = GameSession_CurrentLobby();
-        if ((state != kWebApiSuccess && state != kWebApiDataMissing) || !LobbyId_IsLobby(lobby_)) {
+        if (JoinedRoom().State() != kJoinedRoomIn || !LobbyId_IsLobby(lobby_)) {
+            lobby_ = 0;
             Fail("the room refused the join: it filled up or closed meanwhile");
             return;
         }
@@ -212,6 +241,7 @@ void OnlineRoom::StepJoin() {
         if (frames_ >= kOnlineRoomSearchEveryFrames) StartSearch();
         return;
     case Stage::AwaitHost:
+        StepRoom();
         if (MemberEndpoint(peer_.id, &peer_.endpoint)) {
             Log_Line("online: in room %" PRIu64 "; its host %" PRIu64 " plays from %s", lobby_, peer_.id,
                      PeerEndpoint_Text(peer_.endpoint).c_str());

@@ -1,7 +1,9 @@
 // The command line's way into an online battle through the lobby service,
-// until the online menus exist: a host makes a room of two and waits for a
-// player; a joining player searches the rooms of this game version, reads
-// them, takes the first that has a free place and enters it. Each member
+// until the online menus exist: a host makes a room of two through the
+// session manager's joined room and waits for a player to be registered in
+// it; a joining player searches the rooms of this game version, reads them,
+// takes the first that has a free place and enters it through the joined
+// room, whose member fetch then names the room's members. Each member
 // puts the UDP port its peer messages use in its member data; the address
 // is the one the lobby service saw the member connect from, so no member
 // can point the other's traffic at a third machine. The two learn each
@@ -56,6 +58,9 @@ private:
     void StepHost();
     void StepJoin();
     void StartSearch();
+    // One step of the session manager's joined room; true once it is in the
+    // room or has failed.
+    static bool StepRoom();
     // A member's endpoint: the service's address of it with the port it
     // wrote; false while either is unknown or the port is no port.
     bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const;
@@ -70,8 +75,6 @@ private:
     std::string why_;
     int32_t frames_ = 0;
     int32_t searches_ = 0;
-    std::unique_ptr<CreateGameSessionRequest> create_;
     std::unique_ptr<SessionSearchRequest> search_;
     std::unique_ptr<GameSessionsReadRequest> read_;
-    std::unique_ptr<JoinGameSessionRequest> join_;
 };
