@@ -1,6 +1,8 @@
 #include "net/net_service.h"
 
 #include "files/byte_writer.h"
+#include "net/matchmaking/match_object.h"
+#include "net/matchmaking/player_session.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 
@@ -70,6 +72,8 @@ void NetService::Close() {
 }
 
 void NetService::Tick() {
+    PlayerSession_Instance().Tick();
+    MatchObject_Instance().Tick();
     WatchStep();
     ping_manager_.Update();
     channels_.second_send.ResendDue();

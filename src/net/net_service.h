@@ -5,10 +5,13 @@
 // answer and the relay stream to the manager, the join channel's 252 and
 // 253 to it, the reliable channels' 254 and 255 to the channel set. Once a
 // frame its tick drives the background parts: line measurement while a room
-// operation runs (the watch), the channels' resends, the join channel's
+// operation runs (the watch), the player session and the match object, the
+// peer ping manager, the channels' resends, the join channel's
 // queries, the rollback tunnel's timers and the relay's paced resend. It
 // also offers the session resets, the request to leave a running session
-// and the availability queries the menus read.
+// and the availability queries the menus read. While an online match runs
+// it sends the match peer one ping a frame; the ping history turns their
+// echoes into round-trip, jitter and loss figures.
 //
 // Everything runs on the game thread except the receive thread. The resets
 // take each lock one at a time, never nested.
