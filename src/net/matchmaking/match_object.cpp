@@ -159,18 +159,18 @@ bool MatchObject::ReportResults() {
     return true;
 }
 
-// Whether the running request has ended (it is polled once a frame).
-bool MatchObject::Ended() { return !request_ || !request_->IsRunning(); }
+bool MatchObject::EndedWell(int32_t error) {
+    if (request_ && request_->IsRunning()) return false;
+    if (request_ && request_->State() == kWebApiSuccess) return true;
+    DropAll();
+    Fail(error);
+    return false;
+}
 
 void MatchObject::Tick() {
     switch (state_) {
         case kMatchCreating: {
-            if (!Ended()) return;
-            if (!request_ || request_->State() != kWebApiSuccess) {
-                DropAll();
-                Fail(kMatchErrCreateFailed);
-                return;
-            }
+            if (!EndedWell(kMatchErrCreateFailed)) return;
             match_id_ = static_cast<CreateMatchRequest*>(request_.get())->MatchId();
             previous_status_ = requested_status_;
             requested_status_ = -1;
@@ -184,12 +184,7 @@ void MatchObject::Tick() {
             return;
         }
         case kMatchUpdating: {
-            if (!Ended()) return;
-            if (!request_ || request_->State() != kWebApiSuccess) {
-                DropAll();
-                Fail(kMatchErrUpdateFailed);
-                return;
-            }
+            if (!EndedWell(kMatchErrUpdateFailed)) return;
             const int32_t status = requested_status_;
             previous_status_ = status;
             requested_status_ = -1;
@@ -213,12 +208,7 @@ void MatchObject::Tick() {
             return;
         }
         case kMatchReporting: {
-            if (!Ended()) return;
-            if (!request_ || request_->State() != kWebApiSuccess) {
-                DropAll();
-                Fail(kMatchErrReportFailed);
-                return;
-            }
+            if (!EndedWell(kMatchErrReportFailed)) return;
             Drop();
             kind_ = kNone;
             error_ = 0;

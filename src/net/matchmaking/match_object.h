@@ -88,7 +88,9 @@ private:
     void DropRequest();
     // DropRequest, and both statuses -1.
     void DropAll();
-    bool Ended();
+    // Polls the running request (once a frame): true once it has ended
+    // well; a failure drops it and rests in state 8 with error.
+    bool EndedWell(int32_t error);
 
     uintptr_t owner_ = 0;
     std::vector<MatchPlayer> players_;
