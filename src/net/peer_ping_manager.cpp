@@ -1,11 +1,11 @@
 #include "net/peer_ping_manager.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using PingManagerLock = std::lock_guard<std::recursive_mutex>;
 }  // namespace
 
 bool PeerPingManager::StartQuery(const PingPeerAddress& address) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     ++starts_;
     query_ = Query();
     target_.location = kPingIdNone;
@@ -19,12 +19,12 @@ bool PeerPingManager::StartQuery(const PingPeerAddress& address) {
 }
 
 bool PeerPingManager::IsQueryDone() const {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     return query_.state != kPingQueryRunning;
 }
 
 void PeerPingManager::GetQueryResult(int32_t* ping, int32_t* quality) const {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     *ping = query_.has_result ? query_.ping : 0;
     *quality = query_.has_result ? 100 - query_.quality_loss : 0;
 }
@@ -39,7 +39,7 @@ void PeerPingManager::FinishFailed() {
 }
 
 void PeerPingManager::Update() {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     if (query_.state == kPingQueryRunning) {
         switch (query_.step) {
             case kPingStepWaiting:
@@ -87,7 +87,7 @@ void PeerPingManager::StepPeers() {
 }
 
 void PeerPingManager::SetOwner(PeerPingSignaling* signaling, void* second) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     if (signaling_ || second_) Clear();
     ResetLocked();
     signaling_ = signaling;
@@ -102,12 +102,12 @@ void PeerPingManager::ResetLocked() {
 }
 
 void PeerPingManager::Reset() {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     ResetLocked();
 }
 
 void PeerPingManager::Clear() {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     ResetLocked();
     signaling_ = nullptr;
     second_ = nullptr;
@@ -140,7 +140,7 @@ bool PeerPingManager::OnConnected(PingPeer& peer, uint64_t id) {
 }
 
 void PeerPingManager::OnPeerAdded(const PingPeerAddress& address) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     if (!signaling_ || !signaling_->RoomIsPeerToPeer()) return;
     for (int32_t i = 0; i < kPingPeers; ++i) {
         PingPeer& peer = peers_[size_t(i)];
@@ -152,7 +152,7 @@ void PeerPingManager::OnPeerAdded(const PingPeerAddress& address) {
 }
 
 void PeerPingManager::OnPeerClosed(uint64_t id) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     if (target_.id == id) {
         target_.state = kPingPeerClosed;
         query_.step = kPingStepClosed;
@@ -162,7 +162,7 @@ void PeerPingManager::OnPeerClosed(uint64_t id) {
 }
 
 void PeerPingManager::OnPeerConnected(uint64_t id) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     if (target_.id == id) {
         if (OnConnected(target_, id)) {
             query_.step = kPingStepConnected;
@@ -177,7 +177,7 @@ void PeerPingManager::OnPeerConnected(uint64_t id) {
 }
 
 void PeerPingManager::OnPeerAnswered(uint64_t id, uint64_t location) {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     const auto answer = [id, location](PingPeer& peer) {
         if (peer.id != id) return;
         peer.location = location;
@@ -188,16 +188,16 @@ void PeerPingManager::OnPeerAnswered(uint64_t id, uint64_t location) {
 }
 
 PeerPingManager::Query PeerPingManager::QueryState() const {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     return query_;
 }
 
 PingPeer PeerPingManager::Peer(int32_t index) const {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     return peers_[size_t(index)];
 }
 
 int32_t PeerPingManager::Starts() const {
-    Lock hold(mutex_);
+    PingManagerLock hold(mutex_);
     return starts_;
 }
