@@ -75,6 +75,8 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         ASSERT_EQ(run.status, 0) << run.log.substr(0, 4000);
         EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
         EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
+        // Each side pings the other through the match and logs the figures.
+        EXPECT_NE(run.log.find("online: pings to the peer: round trip"), std::string::npos);
     }
     EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
     int compared = 0;
