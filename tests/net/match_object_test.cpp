@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -46,7 +47,7 @@ private:
 class MatchObjectTest : public testing::Test {
 protected:
     void SetUp() override {
-        MatchService_Set(&service);
+        MatchService_Set(service);
         match.SetOwner(1);
         match.AllocatePlayers();
         match.SetPlayer(0, "Alice", 11);
@@ -67,7 +68,7 @@ protected:
         ASSERT_FALSE(match.Busy());
     }
 
-    AnsweringService service;
+    std::shared_ptr<AnsweringService> service = std::make_shared<AnsweringService>();
     MatchObject match;
 };
 
@@ -80,7 +81,7 @@ TEST_F(MatchObjectTest, AMatchIsCreatedPlayedReportedInTurn) {
     ASSERT_TRUE(match.SetResults({1, 2}));
     Settle();
     EXPECT_EQ(match.State(), kMatchReported);
-    EXPECT_EQ(service.Calls(), (std::vector<std::string>{"create RANKED 2", "status match-1 2",
+    EXPECT_EQ(service->Calls(), (std::vector<std::string>{"create RANKED 2", "status match-1 2",
                                                           "report match-1 Alice=1 Bob=2"}));
 }
 
@@ -91,7 +92,7 @@ TEST_F(MatchObjectTest, AFinishDuringTheCreateIsRequestedDirectly) {
     Settle();
     EXPECT_EQ(match.State(), kMatchFinished);
     EXPECT_FALSE(match.HasMatchId());
-    EXPECT_EQ(service.Calls(), (std::vector<std::string>{"create RANKED 2", "status match-1 4"}));
+    EXPECT_EQ(service->Calls(), (std::vector<std::string>{"create RANKED 2", "status match-1 4"}));
 }
 
 TEST_F(MatchObjectTest, ResultsSetDuringAStatusUpdateAreReportedWhenItEnds) {
@@ -105,7 +106,7 @@ TEST_F(MatchObjectTest, ResultsSetDuringAStatusUpdateAreReportedWhenItEnds) {
     EXPECT_TRUE(match.ReportPending());
     Settle();
     EXPECT_EQ(match.State(), kMatchReported);
-    EXPECT_EQ(service.Calls().back(), "report match-1 Alice=2 Bob=1");
+    EXPECT_EQ(service->Calls().back(), "report match-1 Alice=2 Bob=1");
 }
 
 TEST_F(MatchObjectTest, RefusedOperations) {
@@ -165,7 +166,7 @@ TEST_F(MatchObjectTest, AFinishWithoutAMatchEndsAtOnce) {
     ASSERT_TRUE(match.RequestStatus(kMatchStatusFinished));
     EXPECT_EQ(match.State(), kMatchFinished);
     EXPECT_FALSE(match.Busy());
-    EXPECT_TRUE(service.Calls().empty());
+    EXPECT_TRUE(service->Calls().empty());
     // A report needs a match.
     EXPECT_FALSE(match.SetResults({1, 1}));
     EXPECT_EQ(match.Error(), kMatchErrReportWithoutId);

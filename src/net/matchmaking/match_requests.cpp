@@ -1,17 +1,26 @@
 #include "net/matchmaking/match_requests.h"
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 
 namespace {
 
-std::atomic<MatchService*> g_service{nullptr};
+std::mutex g_service_lock;
+std::shared_ptr<MatchService> g_service;
+
+std::shared_ptr<MatchService> CurrentService() {
+    std::lock_guard hold(g_service_lock);
+    return g_service;
+}
 
 bool ResultIsValid(const MatchResult& result) { return !result.name.empty() && result.placing >= 1; }
 
 }  // namespace
 
-void MatchService_Set(MatchService* service) { g_service = service; }
+void MatchService_Set(std::shared_ptr<MatchService> service) {
+    std::lock_guard hold(g_service_lock);
+    g_service = std::move(service);
+}
 
 bool MatchPlayer_IsValid(const MatchPlayer& player) {
     return !player.name.empty() && player.team != -1 && (!player.text.empty() || player.team == 0) &&
@@ -54,7 +63,7 @@ WebApiJob CreateMatchRequest::Prepare() {
         !std::all_of(match_.players.begin(), match_.players.end(), MatchPlayer_IsValid))
         return nullptr;
     id_ = std::make_shared<std::string>();
-    return [service = g_service.load(), match = match_, id = id_](WebApiRun& run) {
+    return [service = CurrentService(), match = match_, id = id_](WebApiRun& run) {
         std::string created;
         if (!service) return;
         if (service->Create(match, &created)) {
@@ -80,7 +89,7 @@ bool UpdateMatchStatusRequest::SetStatus(int32_t status) {
 
 WebApiJob UpdateMatchStatusRequest::Prepare() {
     if (status_ < kMatchStatusPlaying || id_.empty()) return nullptr;
-    return [service = g_service.load(), id = id_, status = status_](WebApiRun& run) {
+    return [service = CurrentService(), id = id_, status = status_](WebApiRun& run) {
         if (service) run.SetState(service->UpdateStatus(id, status) ? kWebApiSuccess : kWebApiStoreRefused);
     };
 }
@@ -101,7 +110,7 @@ bool ReportMatchResultsRequest::SetResult(size_t index, const MatchResult& resul
 WebApiJob ReportMatchResultsRequest::Prepare() {
     if (id_.empty() || results_.empty() || !std::all_of(results_.begin(), results_.end(), ResultIsValid))
         return nullptr;
-    return [service = g_service.load(), id = id_, results = results_](WebApiRun& run) {
+    return [service = CurrentService(), id = id_, results = results_](WebApiRun& run) {
         if (service) run.SetState(service->Report(id, results) ? kWebApiSuccess : kWebApiStoreRefused);
     };
 }

@@ -54,9 +54,9 @@ public:
     virtual bool UpdateStatus(const std::string& id, int32_t status) = 0;
     virtual bool Report(const std::string& id, const std::vector<MatchResult>& results) = 0;
 };
-// The process's match service (none by default); it must outlive the
-// requests started while it is set.
-void MatchService_Set(MatchService* service);
+// The process's match service (none by default). Requests started while it
+// is set keep it alive until their workers end.
+void MatchService_Set(std::shared_ptr<MatchService> service);
 
 class CreateMatchRequest final : public WebApiRequest {
 public:
