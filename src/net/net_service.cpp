@@ -1,11 +1,17 @@
 #include "net/net_service.h"
 
+#include "files/byte_writer.h"
+#include "net/matchmaking/match_object.h"
+#include "net/matchmaking/player_session.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
 
 namespace {
 
 constexpr int32_t kWatchEvery = 4;
+constexpr size_t kPingBytes = 6;
+// The running match's ping figures go to the log every 300 pings.
+constexpr int32_t kPingLogEvery = 300;
 
 }  // namespace
 
@@ -17,7 +23,8 @@ NetService::NetService(PeerMessages& layer, NetRoomState& room, DatagramTunnel* 
       channels_(link_, room),
       join_(link_),
       manager_(link_, channels_.match, join_, members),
-      receiver_(layer, room, tunnel) {
+      receiver_(layer, room, tunnel),
+      room_(room) {
     InitChannels();
     channels_.Register(receiver_);
     receiver_.SetHandler(kNetJoinChannelAnswer, [this](NetRecvDatagram& datagram) { join_.OnAnswer(datagram); });
@@ -26,6 +33,9 @@ NetService::NetService(PeerMessages& layer, NetRoomState& room, DatagramTunnel* 
     receiver_.SetHandler(kNetJoinAnswer, [this](NetRecvDatagram& datagram) { manager_.HandleJoinAnswer(datagram); });
     for (const uint8_t type : {kNetRelayStream, kNetRelayStreamSecond, kNetRelayResend, kNetRelayPause})
         receiver_.SetHandler(type, [this](NetRecvDatagram& datagram) { manager_.HandleRelay(datagram); });
+    receiver_.SetHandler(kNetPingReply, [this](NetRecvDatagram& datagram) { OnPingReply(datagram); });
+    receiver_.SetPingDisabled([this] { return ping_.Disabled(); });
+    receiver_.SetSignOfLife([this](NetRecvDatagram& datagram) { OnSignOfLife(datagram); });
 }
 
 NetService::~NetService() { StopEndpoint(); }
@@ -33,6 +43,7 @@ NetService::~NetService() { StopEndpoint(); }
 void NetService::InitChannels() {
     channels_.Init();
     join_.SetInterval();
+    ResetPingLocked();
 }
 
 int32_t NetService::StartEndpoint() {
@@ -55,18 +66,90 @@ void NetService::StopEndpoint() {
 bool NetService::IsStopped() const { return !NetPeerSocket_IsOpen(first_) && !NetPeerSocket_IsOpen(second_); }
 
 void NetService::Close() {
+    ping_manager_.Clear();
     ResetAll();
     StopEndpoint();
 }
 
 void NetService::Tick() {
+    PlayerSession_Instance().Tick();
+    MatchObject_Instance().Tick();
     WatchStep();
+    ping_manager_.Update();
     channels_.second_send.ResendDue();
     channels_.second_receive.ResendDue();
     channels_.match.ResendDue();
     join_.Step();
     if (tunnel_) tunnel_->Tick();
     if (manager_.Relay().online_active) manager_.Relay().StepPacing();
+    StepMatchPing();
+}
+
+void NetService::StepMatchPing() {
+    ConnectSessionMember peer;
+    bool active = false;
+    {
+        std::lock_guard hold(manager_.SessionMutex());
+        const NetRelay& relay = manager_.Relay();
+        active = relay.online_active && (relay.local_side == 0 || relay.local_side == 1);
+        if (active) peer = relay.Peer();
+    }
+    if (!active || peer.account_id == 0) {
+        match_pings_ = 0;
+        return;
+    }
+    // The match begins: its figures are its own.
+    if (match_pings_ == 0) ResetPingLocked();
+    SendPing(peer);
+    if (++match_pings_ % kPingLogEvery != 0) return;
+    Log_Line("online: pings to the peer: round trip %d us, jitter %d us, loss %d%%, %d frames without reply",
+             ping_.Average(), ping_.Jitter(), ping_.Loss(), ping_.FramesWithoutReply());
+}
+
+void NetService::SendPing(const ConnectSessionMember& member) {
+    if (ping_.Disabled()) return;
+    std::lock_guard hold(receiver_.SendMutex());
+    uint8_t ping[kPingBytes];
+    ByteWriter writer(ping, sizeof ping);
+    writer.U8(kNetPing);
+    writer.U8(0);
+    writer.BeU32(uint32_t(ping_.Add()));
+    link_.Send(member.peer_address, ping, sizeof ping);
+    int32_t room_state;
+    {
+        std::lock_guard room(room_.lock);
+        room_state = room_.state;
+    }
+    ping_.Update(room_state != kNetRoomFailed && room_state != kNetRoomIdle && room_state != kNetRoomNone);
+}
+
+void NetService::ResetPingLocked() {
+    std::lock_guard hold(receiver_.SendMutex());
+    ping_.Reset();
+}
+
+void NetService::DisablePing() {
+    std::lock_guard hold(receiver_.SendMutex());
+    ping_.SetDisabled(true);
+}
+
+void NetService::OnPingReply(const NetRecvDatagram& datagram) {
+    ByteReader reader = datagram.Reader();
+    reader.Skip(2);
+    ping_.OnReply(int32_t(reader.BeU32()));
+}
+
+void NetService::OnSignOfLife(const NetRecvDatagram& datagram) {
+    if (!ping_.Disabled()) return;
+    {
+        std::lock_guard room(room_.lock);
+        if (room_.state != kNetRoomFailed && room_.state != kNetRoomIdle && room_.state != kNetRoomNone) return;
+    }
+    std::lock_guard hold(manager_.SessionMutex());
+    const NetRelay& relay = manager_.Relay();
+    if (relay.online_active && (relay.local_side == 0 || relay.local_side == 1) &&
+        datagram.source.id == relay.PeerId())
+        ping_.ClearNoReply();
 }
 
 void NetService::ResetChannels() {
@@ -77,6 +160,8 @@ void NetService::ResetChannels() {
 }
 
 void NetService::ResetAll() {
+    ping_manager_.Reset();
+    ResetPingLocked();
     watch_.armed = false;
     abort_code = 0;
     manager_.ResetMode();
@@ -84,6 +169,7 @@ void NetService::ResetAll() {
 }
 
 void NetService::ResetLinks() {
+    ResetPingLocked();
     watch_.armed = false;
     manager_.ClearAll();
     ResetChannels();

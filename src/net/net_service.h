@@ -5,10 +5,13 @@
 // answer and the relay stream to the manager, the join channel's 252 and
 // 253 to it, the reliable channels' 254 and 255 to the channel set. Once a
 // frame its tick drives the background parts: line measurement while a room
-// operation runs (the watch), the channels' resends, the join channel's
+// operation runs (the watch), the player session and the match object, the
+// peer ping manager, the channels' resends, the join channel's
 // queries, the rollback tunnel's timers and the relay's paced resend. It
 // also offers the session resets, the request to leave a running session
-// and the availability queries the menus read.
+// and the availability queries the menus read. While an online match runs
+// it sends the match peer one ping a frame; the ping history turns their
+// echoes into round-trip, jitter and loss figures.
 //
 // Everything runs on the game thread except the receive thread. The resets
 // take each lock one at a time, never nested.
@@ -19,6 +22,8 @@
 #include "net/join_channel.h"
 #include "net/net_channel.h"
 #include "net/net_manager.h"
+#include "net/net_ping.h"
+#include "net/peer_ping_manager.h"
 #include "net/net_receiver.h"
 #include "net/net_send.h"
 #include "services/session_members.h"
@@ -63,6 +68,8 @@ public:
     // The sessions reset, then the endpoint stopped.
     void Close();
 
+    // Once a frame. While an online match runs, it also sends the match peer
+    // one ping (the first frame of the match starts a fresh ping history).
     void Tick();
 
     // Everything of a session back to rest: the watch, the abort code, the
@@ -74,6 +81,19 @@ public:
     // Leaves a running session: the match channel closed and the battle no
     // longer running.
     void RequestLeave();
+
+    // One ping to the member, under the send mutex; nothing while the ping
+    // history is switched off.
+    void SendPing(const ConnectSessionMember& member);
+    // The ping history back to rest, under the send mutex. Never called with
+    // the session mutex held: the receive thread takes the send mutex first.
+    void ResetPingLocked();
+    // Switches the ping history off (no answers to pings either).
+    void DisablePing();
+    const NetPingHistory& Pings() const { return ping_; }
+    // The peer ping manager: the session manager registers its signaling
+    // with SetOwner when it opens the service; the tick steps it.
+    PeerPingManager& PingManager() { return ping_manager_; }
 
     // 3 service fault; 1 link down; 2 service down; then the joined room: 7
     // failed, 17 or 6 after a notice value (17 for the value 1), 5 after
@@ -105,6 +125,12 @@ public:
 private:
     int32_t Read(const std::function<int32_t()>& entry) const { return entry ? entry() : 0; }
     void ResetChannels();
+    void OnPingReply(const NetRecvDatagram& datagram);
+    // With the ping history off, any datagram from the match peer counts as
+    // its answer.
+    void OnSignOfLife(const NetRecvDatagram& datagram);
+    // The match peer's ping, once a frame while an online match runs.
+    void StepMatchPing();
 
     NetPeerLink link_;
     DatagramTunnel* tunnel_;
@@ -113,6 +139,11 @@ private:
     NetJoinChannel join_;
     NetManager manager_;
     NetReceiver receiver_;
+    NetRoomState& room_;
+    NetPingHistory ping_;
+    PeerPingManager ping_manager_;
+    // Pings sent to the peer of the running match; 0 outside one.
+    int32_t match_pings_ = 0;
     NetPeerSocket first_, second_;
     NetServiceWatch watch_;
     NetServiceStatus status_;

@@ -77,6 +77,8 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
         // Both met in the room through the session layer's joined room.
         EXPECT_NE(run.log.find("online: in room "), std::string::npos);
+        // Each side pings the other through the match and logs the figures.
+        EXPECT_NE(run.log.find("online: pings to the peer: round trip"), std::string::npos);
     }
     EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
     int compared = 0;
