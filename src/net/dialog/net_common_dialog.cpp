@@ -225,7 +225,7 @@ bool NetCommonDlg_Update() {
 }
 
 void NetCommonDlg_Draw() {
-    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->Draw(0);
+    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->Draw(-1);
 }
 
 bool NetCommonDlg_Wait(int32_t minFrames) {

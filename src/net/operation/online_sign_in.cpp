@@ -34,8 +34,8 @@ void NoteWhy() {
 void Finish(OnlineSignInStatus status) {
     g_signIn.status = status;
     g_signIn.ended = true;
+    // A failure is told by the caller, which ends the run with it.
     if (status == OnlineSignInStatus::SignedIn) Log_Line("online: signed in to the lobby service");
-    else Log_Line("online: not signed in: %s", g_signIn.why.c_str());
 }
 
 }  // namespace
