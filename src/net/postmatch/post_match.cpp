@@ -114,11 +114,21 @@ void NetPostMatch::StartUploads() {
         cloudStatus_[slot] = starts[slot] && starts[slot]() ? 1 : -1;
         cloudResult_[slot] = -1;
     }
-    for (int32_t upload = 0; upload < kNetMatchUploads; ++upload) {
-        NetScore_ReleaseSlot(upload);
-        if (result.valid)
-            NetScore_Upload(upload, NetMatchResult_Board(result, upload), NetMatchResult_Score(result, upload),
-                            NetMatchResult_Details(result, upload));
+    for (int32_t upload = 0; upload < kNetMatchUploads; ++upload) NetScore_ReleaseSlot(upload);
+    nextUpload_ = result.valid ? 0 : kNetMatchUploads;
+    StartNextUpload();
+}
+
+void NetPostMatch::StartNextUpload() {
+    for (int32_t upload = 0; upload < kNetMatchUploads; ++upload)
+        if (NetScore_Slot(upload).status == 1) return;
+    for (; nextUpload_ < kNetMatchUploads; ++nextUpload_) {
+        const int32_t upload = nextUpload_;
+        if (NetScore_Upload(upload, NetMatchResult_Board(result, upload), NetMatchResult_Score(result, upload),
+                            NetMatchResult_Details(result, upload))) {
+            ++nextUpload_;
+            return;
+        }
     }
 }
 
@@ -132,9 +142,11 @@ void NetPostMatch::PollAll() {
         cloudStatus_[slot] = r < 0 ? -1 : 2;
     }
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload) NetScore_PollSlot(upload);
+    StartNextUpload();
 }
 
 bool NetPostMatch::AnyRunning() const {
+    if (nextUpload_ < kNetMatchUploads) return true;
     for (int32_t status : cloudStatus_)
         if (status == 1) return true;
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload)

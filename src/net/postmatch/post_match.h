@@ -3,7 +3,8 @@
 // answer byte, 1 accepted and 0 not yet) and then reports the match: the
 // match variables (match in progress 0, the disconnect and match counts) in
 // cloud slot 0, the online data in cloud slot 1 and, when the result record
-// is valid, its five scores in upload slots 0 to 4.
+// is valid, its five scores in upload slots 0 to 4, one after another (the
+// score service mixes up record requests that overlap).
 //
 // Pipeline A: 0 idle, 1 notice sent (resent every 2 x delay frames; after
 // two resends it goes on without the answer), 2 uploads to start, 3 uploads
@@ -74,6 +75,8 @@ private:
     void PollAll();
     bool AnyRunning() const;
     void RecordFailures();
+    // Starts the next waiting upload once none runs.
+    void StartNextUpload();
 
     NetManager& manager_;
     NetPostMatchLinks links_;
@@ -84,6 +87,9 @@ private:
     int32_t timesAtTwo_ = 0;
     std::array<int32_t, kNetPostMatchCloudSlots> cloudStatus_{};
     std::array<int32_t, kNetPostMatchCloudSlots> cloudResult_{};
+    // Uploads not started yet: the score service takes one record request
+    // at a time, so they start one after another.
+    int32_t nextUpload_ = kNetMatchUploads;
     int32_t failureMarker_ = 0;
     int32_t failureResult_ = 0;
 };
