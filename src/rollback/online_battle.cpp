@@ -442,9 +442,8 @@ void OnlineBattle_FrameUpdate() {
         // boot's logos or the title, which wait), so the machines start their
         // sessions together once it ends: a watcher that came more than three
         // seconds after its host would be dropped.
-        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
-        // The sign-in's dialogs follow the wake-up's own.
         if (!MeetInRoom()) return;
+        if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;

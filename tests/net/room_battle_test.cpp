@@ -75,6 +75,12 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         ASSERT_EQ(run.status, 0) << run.log.substr(0, 4000);
         EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
         EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
+        // Each player signed in before the room and reported the match once.
+        EXPECT_LT(run.log.find("online: signed in to the lobby service"), run.log.find("online: room"));
+        const std::string reported = "online: the match was reported";
+        const size_t first = run.log.find(reported);
+        EXPECT_NE(first, std::string::npos) << run.log.substr(0, 4000);
+        EXPECT_EQ(run.log.find(reported, first + 1), std::string::npos);
     }
     EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
     int compared = 0;
