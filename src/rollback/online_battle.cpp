@@ -19,6 +19,8 @@
 #include "flow/flow_replay_services.h"
 #include "net/net_battle_result.h"
 #include "net/online_link.h"
+#include "net/operation/online_sign_in.h"
+#include "net/postmatch/match_report.h"
 #include "net/screens/match_overlays.h"
 #include "platform/gpu/window.h"
 #include "platform/os/log.h"
@@ -152,6 +154,9 @@ void ApplyResult() {
     const int32_t winner = round.matchDecided && (round.winner == 0 || round.winner == 1) ? round.winner : -1;
     const OnlineMatchSetup& setup = g_online.request.setup;
     NetBattleResult_Apply(*manager, winner, setup.chara[0], setup.chara[1]);
+    if (!Watching())
+        NetMatchReport_Begin(*manager, g_online.request.localId, setup.chara[g_online.request.side],
+                             setup.chara[1 - g_online.request.side]);
     std::lock_guard lock(manager->SessionMutex());
     Log_Line("online: the result counts winner %d; session wins %d/%d, frame-rate grade %d", winner,
              manager->session_wins[0], manager->session_wins[1], g_NetOnlineLocal.stats.grade);
@@ -275,7 +280,10 @@ void StepPlaying() {
         g_online.phase = Phase::Ended;
     }
     NetRollback_Poll(false);
-    if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo && ++g_online.endFrames >= kOnlineEndFrames) {
+    // The run ends once the match has been reported.
+    const bool reported = g_online.phase != Phase::Ended || NetMatchReport_Step();
+    if (reported && g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo &&
+        ++g_online.endFrames >= kOnlineEndFrames) {
         Log_Line("online: the match is over");
         SaveMatchReplay();
         g_FrameLoop.continueFlag = 0;
@@ -317,6 +325,11 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
 // true once it is. A room that cannot be met ends the run and says why.
 bool MeetInRoom() {
     if (g_online.request.room == OnlineRoomRole::None) return true;
+    switch (OnlineSignIn_Step()) {
+    case OnlineSignInStatus::Working: return false;
+    case OnlineSignInStatus::Failed: Refuse(("not signed in: " + OnlineSignIn_Why()).c_str());
+    case OnlineSignInStatus::SignedIn: break;
+    }
     if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
     switch (g_online.room->Step()) {
     case OnlineRoomStatus::Working: return false;
@@ -491,6 +504,7 @@ void OnlineBattle_FrameUpdate() {
 }
 
 void OnlineBattle_AfterScene() {
+    OnlineSignIn_Draw();
     // The post-match screens show the match window too.
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
@@ -520,5 +534,7 @@ void OnlineBattle_Reset() {
     OnlineWaitScreen_Reset();
     NetMatchWindow_Release();
     if (g_online.link) g_online.link->Close();
+    OnlineSignIn_Reset();
+    NetMatchReport_Reset();
     g_online = OnlineBattle();
 }

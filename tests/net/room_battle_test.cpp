@@ -79,6 +79,12 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_NE(run.log.find("online: in room "), std::string::npos);
         // Each side pings the other through the match and logs the figures.
         EXPECT_NE(run.log.find("online: pings to the peer: round trip"), std::string::npos);
+        // Each player signed in before the room and reported the match once.
+        EXPECT_LT(run.log.find("online: signed in to the lobby service"), run.log.find("online: room"));
+        const std::string reported = "online: the match was reported";
+        const size_t first = run.log.find(reported);
+        EXPECT_NE(first, std::string::npos) << run.log.substr(0, 4000);
+        EXPECT_EQ(run.log.find(reported, first + 1), std::string::npos);
     }
     EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
     int compared = 0;

@@ -1,0 +1,308 @@
+#include "net/dialog/net_common_dialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "files/csv_cell_table.h"
+
+namespace {
+
+struct NamedValue {
+    const char* name;
+    int32_t value;
+};
+
+constexpr NamedValue kTypeNames[] = {
+    {"eDlgType_Ok", kNetDlgOk},         {"eDlgType_Cancel", kNetDlgCancel}, {"eDlgType_YesNo", kNetDlgYesNo},
+    {"eDlgType_OkCancel", kNetDlgOkCancel}, {"eDlgType_NoMenu", kNetDlgNoMenu}, {"eDlgType_Manual", kNetDlgManual},
+};
+
+constexpr NamedValue kKeyNames[] = {
+    {"KEY_TEXT_MOVE_ON", 0},        {"KEY_TEXT_MOVE_V", 1},  {"KEY_TEXT_MOVE_H", 2},
+    {"KEY_TEXT_RANKING", 3},        {"KEY_TEXT_OK", 4},      {"KEY_TEXT_CANCEL", 5},
+    {"KEY_TEXT_ROOM", 6},           {"KEY_TEXT_RANKING2", 7}, {"KEY_TEXT_SEARCH_NO_HIT", 15},
+    {"KEY_TEXT_SEARCH_NO_HIT_NO_OK", 16},
+};
+
+int32_t FindName(const NamedValue* table, size_t count, const char* name, int32_t fallback) {
+    for (size_t i = 0; i < count; ++i)
+        if (std::strcmp(table[i].name, name) == 0) return table[i].value;
+    return fallback;
+}
+
+// Until the online menus pick the pad that operates them, every pad may
+// answer.
+constexpr int32_t kAnyPlayer = -1;
+
+CNetworkCommonDialog& Dlg() { return NetCommonDlg_Instance(); }
+
+uint16_t NextSerial() {
+    CNetworkCommonDialog& d = Dlg();
+    if (++d.serialCounter == 0) d.serialCounter = 1;
+    d.currentSerial = d.serialCounter;
+    return d.currentSerial;
+}
+
+// The display part of a close, without touching the scene dialog.
+void ResetDisplay() {
+    CCompatibleDialog& display = Dlg().display;
+    display.kind = -1;
+    display.type = 0;
+    display.open = false;
+    display.closeRequested = false;
+    display.shownFrames = 0;
+}
+
+bool g_loaded = false;
+
+}  // namespace
+
+int32_t NetDlgType_FromName(const char* name) {
+    return FindName(kTypeNames, std::size(kTypeNames), name ? name : "", kNetDlgOkCancel);
+}
+
+int32_t NetDlgKey_FromName(const char* name) { return FindName(kKeyNames, std::size(kKeyNames), name ? name : "", -1); }
+
+int32_t NetDlgType_ButtonKind(int32_t type) {
+    switch (type) {
+        case kNetDlgOk: return kDlgButtonsOk;
+        case kNetDlgCancel: return kDlgButtonsNone;
+        case kNetDlgYesNo: return kDlgButtonsYesNo;
+        case kNetDlgNoMenu: return kDlgButtonsNoInput;
+        case kNetDlgManual: return kDlgButtonsTimed;
+        default: return kDlgButtonsAcceptCancel;
+    }
+}
+
+std::string NetDlg_CutText(const char* text, size_t max) {
+    std::string cut = text ? text : "";
+    if (cut.size() <= max) return cut;
+    size_t end = max;
+    // Back off continuation bytes so the last character stays whole.
+    while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80) --end;
+    cut.resize(end);
+    return cut;
+}
+
+void CCompatibleDialog::Open(int32_t dlgType, const std::vector<std::string>& lines, const char* keyText,
+                             int32_t defaultId, int32_t operatingPlayer, int32_t modalLayer, int32_t priority) {
+    dialog = std::make_unique<CSceneMessageDlg>();
+    CSceneMessageDlg& d = *dialog;
+    d.SetButtons(NetDlgType_ButtonKind(dlgType), kDlgNoId);
+    for (const std::string& line : lines) d.AddMessageLine(line.c_str());
+    d.SetKeyGuide(NetDlg_CutText(keyText, kNetDlgKeyTextMax).c_str());
+    d.SelectButtonById(defaultId);
+    d.SetInputPlayer(operatingPlayer == -1 ? 1 : 0, operatingPlayer);
+    d.owner = 0;
+    if (dlgType == kNetDlgNoMenu || operatingPlayer < -1) d.acceptedPlayers = 0;
+    d.layer = priority;
+    d.textLayer = priority;
+    // A manual box stays until the program closes it.
+    if (dlgType == kNetDlgManual) d.holdFrames = std::numeric_limits<int32_t>::max();
+    d.SetModalLayer(modalLayer);
+    d.Open();
+}
+
+void CCompatibleDialog::Destroy() { dialog.reset(); }
+
+CNetworkCommonDialog::CNetworkCommonDialog() = default;
+
+CNetworkCommonDialog::~CNetworkCommonDialog() { display.Destroy(); }
+
+CNetworkCommonDialog& NetCommonDlg_Instance() {
+    static CNetworkCommonDialog instance;
+    return instance;
+}
+
+bool NetCommonDlg_LoadTable() {
+    CNetworkCommonDialog& d = Dlg();
+    NetCommonDlg_FreeTable();
+    if (!d.tableFile.Load(kNetDlgTablePath)) return false;
+    CsvCellTable table(d.tableFile.Data(), d.tableFile.Size());
+    const uint32_t count = std::min<uint32_t>(table.RowCount(), kNetDlgRows);
+    for (uint32_t row = 0; row < count; ++row)
+        for (uint32_t column = 0; column < kNetDlgColumns; ++column)
+            if (const char* cell = table.GetCell(column, row)) d.rows[row][column] = cell;
+    return true;
+}
+
+bool NetCommonDlg_LoadKeyTable() {
+    CNetworkCommonDialog& d = Dlg();
+    NetCommonDlg_FreeKeyTable();
+    if (!d.keyFile.Load(kNetDlgKeyTablePath)) return false;
+    CsvCellTable table(d.keyFile.Data(), d.keyFile.Size());
+    const uint32_t count = std::min<uint32_t>(table.RowCount(), kNetDlgKeyTexts);
+    for (uint32_t row = 0; row < count; ++row)
+        if (const char* cell = table.GetCell(0, row)) d.keyTexts[row] = NetDlg_CutText(cell, kNetDlgKeyTextMax);
+    return true;
+}
+
+void NetCommonDlg_FreeTable() {
+    CNetworkCommonDialog& d = Dlg();
+    d.tableFile.Free();
+    for (auto& row : d.rows)
+        for (std::string& cell : row) cell.clear();
+}
+
+void NetCommonDlg_FreeKeyTable() {
+    CNetworkCommonDialog& d = Dlg();
+    d.keyFile.Free();
+    for (std::string& text : d.keyTexts) text.clear();
+}
+
+void NetCommonDlg_EnsureLoaded() {
+    if (g_loaded) return;
+    g_loaded = true;
+    NetCommonDlg_LoadTable();
+    NetCommonDlg_LoadKeyTable();
+}
+
+void NetCommonDlg_Reload() {
+    NetCommonDlg_CloseAndReset();
+    NetCommonDlg_FreeTable();
+    NetCommonDlg_FreeKeyTable();
+    g_loaded = true;
+    NetCommonDlg_LoadTable();
+    NetCommonDlg_LoadKeyTable();
+}
+
+uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer) {
+    CNetworkCommonDialog& d = Dlg();
+    // A row outside the table would read past it: nothing opens.
+    if (row < 0 || row >= kNetDlgRows) return 0;
+    if (row == d.currentRow) return d.currentSerial;
+    NetCommonDlg_Close();
+    d.priority = priority;
+    d.currentRow = row;
+    const uint16_t serial = NextSerial();
+    const auto& cells = d.rows[row];
+    const int32_t type = NetDlgType_FromName(cells[1].c_str());
+    std::vector<std::string> lines;
+    if (!cells[3].empty()) {
+        lines.push_back(cells[3]);
+        if (!cells[4].empty()) lines.push_back(cells[4]);
+    }
+    d.keyIndex = NetDlgKey_FromName(cells[2].c_str());
+    const char* keyText = d.keyIndex >= 0 ? d.keyTexts[d.keyIndex].c_str() : "";
+    const int32_t defaultId = std::atoi(cells[0].c_str());
+    d.display.kind = 0;
+    d.display.type = type;
+    d.display.open = true;
+    d.display.shownFrames = 0;
+    d.display.Open(type, lines, keyText, defaultId, kAnyPlayer, modalLayer, priority);
+    return serial;
+}
+
+uint16_t NetCommonDlg_OpenText(int32_t type, const char* text, int32_t keyIndex, int32_t defaultId, int32_t,
+                               int32_t priority) {
+    CNetworkCommonDialog& d = Dlg();
+    NetCommonDlg_Close();
+    d.currentRow = kNetDlgTextRow;
+    const uint16_t serial = NextSerial();
+    d.keyIndex = keyIndex;
+    d.priority = priority;
+    d.display.kind = 0;
+    d.display.type = type;
+    d.display.open = true;
+    d.display.shownFrames = 0;
+    d.display.Open(type, {}, "", defaultId, 0, kDlgNoModalLayer, priority);
+    d.display.dialog->SetMessage(text ? text : "");
+    return serial;
+}
+
+bool NetCommonDlg_Update() {
+    CCompatibleDialog& display = Dlg().display;
+    if (display.dialog) {
+        display.dialog->Update();
+        ++display.shownFrames;
+        if (display.dialog->result == kDlgResultNone) return true;
+    }
+    display.open = false;
+    return false;
+}
+
+void NetCommonDlg_Draw() {
+    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->Draw(-1);
+}
+
+bool NetCommonDlg_Wait(int32_t minFrames) {
+    CCompatibleDialog& display = Dlg().display;
+    if (!display.dialog) {
+        display.open = false;
+        NetCommonDlg_Close();
+        return false;
+    }
+    // A box without buttons is stepped here, as the update steps others.
+    display.dialog->Update();
+    ++display.shownFrames;
+    if (display.shownFrames < minFrames) return true;
+    if (!display.closeRequested) NetCommonDlg_RequestClose();
+    if (!display.dialog->finished) return true;
+    NetCommonDlg_Close();
+    return false;
+}
+
+void NetCommonDlg_RequestClose() {
+    CCompatibleDialog& display = Dlg().display;
+    if (!display.dialog) return;
+    display.dialog->Close(0);
+    if (display.dialog->programClose || display.dialog->finished) display.closeRequested = true;
+}
+
+void NetCommonDlg_Close() {
+    CNetworkCommonDialog& d = Dlg();
+    d.display.Destroy();
+    ResetDisplay();
+    d.currentRow = 0;
+}
+
+void NetCommonDlg_Reset() {
+    CNetworkCommonDialog& d = Dlg();
+    ResetDisplay();
+    d.currentRow = 0;
+    d.keyIndex = -1;
+    d.serialCounter = 0;
+    d.currentSerial = 0;
+}
+
+void NetCommonDlg_CloseAndReset() {
+    NetCommonDlg_Close();
+    NetCommonDlg_Reset();
+}
+
+bool NetCommonDlg_IsOpen() { return Dlg().display.open; }
+
+bool NetCommonDlg_IsShown() {
+    const CCompatibleDialog& display = Dlg().display;
+    return display.open && display.dialog && display.dialog->alpha >= 1.0f;
+}
+
+bool NetCommonDlg_IsCurrentSerial(uint16_t serial) { return serial != 0 && serial == Dlg().currentSerial; }
+
+bool NetCommonDlg_IsResultNoChoice() {
+    const CSceneMessageDlg* dialog = Dlg().display.dialog.get();
+    return dialog && dialog->programClose && dialog->result != kDlgResultNone;
+}
+
+void NetCommonDlg_SetPriority(int32_t value) {
+    CNetworkCommonDialog& d = Dlg();
+    d.priority = value;
+    if (CSceneMessageDlg* dialog = d.display.dialog.get()) dialog->layer = dialog->textLayer = value;
+}
+
+void NetCommonDlg_SetSubPriority(int32_t value) {
+    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->textLayer = value;
+}
+
+CSceneMessageDlg* NetCommonDlg_Scene() { return Dlg().display.dialog.get(); }
+
+int32_t NetCommonDlg_CurrentRow() { return Dlg().currentRow; }
+
+const std::string& NetCommonDlg_Cell(int32_t row, int32_t column) {
+    static const std::string empty;
+    if (row < 0 || row >= kNetDlgRows || column < 0 || column >= kNetDlgColumns) return empty;
+    return Dlg().rows[row][column];
+}

@@ -1,0 +1,186 @@
+// The online common dialog: the sample tables in both languages, serials,
+// re-opening, rows outside the table, the wait of a box without buttons and
+// a language reload.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/dx_file.h"
+#include "files/pack_index.h"
+#include "net/dialog/net_common_dialog.h"
+#include "platform/os/folders.h"
+
+namespace {
+
+void ClearDialog() {
+    NetCommonDlg_CloseAndReset();
+    NetCommonDlg_FreeTable();
+    NetCommonDlg_FreeKeyTable();
+}
+
+void SetRow(int32_t row, const char* type, const char* key, const char* first, const char* second) {
+    auto& cells = NetCommonDlg_Instance().rows[row];
+    cells = {"2", type, key, first, second};
+}
+
+class CommonDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearDialog();
+        SetRow(5, "eDlgType_Ok", "KEY_TEXT_OK", "first", "second");
+        SetRow(6, "eDlgType_NoMenu", "KEY_TEXT_NONE", "wait", "");
+        SetRow(8, "eDlgType_YesNo", "KEY_TEXT_CANCEL", "", "hidden");
+        NetCommonDlg_Instance().keyTexts[4] = "OK key";
+    }
+    void TearDown() override { ClearDialog(); }
+};
+
+TEST_F(CommonDialog, ReopeningTheCurrentRowKeepsTheDialogAndItsSerial) {
+    const uint16_t first = NetCommonDlg_Open(5, 520, 0);
+    EXPECT_EQ(first, 1);
+    const CSceneMessageDlg* shown = NetCommonDlg_Scene();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_STREQ(shown->keyGuide, "OK key");
+    EXPECT_EQ(shown->layer, 520);
+    for (int i = 0; i < 3; ++i) NetCommonDlg_Update();
+    EXPECT_EQ(NetCommonDlg_Open(5, 520, 0), first);
+    EXPECT_EQ(NetCommonDlg_Scene(), shown);
+    EXPECT_EQ(NetCommonDlg_Scene()->frame, 3) << "the showing dialog is left as it was";
+    NetCommonDlg_Close();
+    EXPECT_FALSE(NetCommonDlg_IsCurrentSerial(first) && NetCommonDlg_IsOpen());
+    EXPECT_EQ(NetCommonDlg_Open(5, 520, 0), 2);
+    EXPECT_TRUE(NetCommonDlg_IsCurrentSerial(2));
+    EXPECT_FALSE(NetCommonDlg_IsCurrentSerial(first));
+}
+
+TEST_F(CommonDialog, SerialsSkipZeroWhenTheyWrap) {
+    NetCommonDlg_Instance().serialCounter = 65534;
+    EXPECT_EQ(NetCommonDlg_Open(5, 0, 0), 65535);
+    EXPECT_EQ(NetCommonDlg_Open(6, 0, 0), 1);
+    EXPECT_EQ(NetCommonDlg_OpenText(kNetDlgOk, "text\r\nlines", -1, 2, 0, 0), 2);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetDlgTextRow);
+    EXPECT_EQ(NetCommonDlg_Scene()->lines.size(), 2u);
+    EXPECT_FALSE(NetCommonDlg_IsCurrentSerial(0));
+}
+
+TEST_F(CommonDialog, ASecondLineAloneShowsNoText) {
+    NetCommonDlg_Open(8, 0, 0);
+    ASSERT_NE(NetCommonDlg_Scene(), nullptr);
+    EXPECT_TRUE(NetCommonDlg_Scene()->lines.empty());
+    EXPECT_EQ(NetCommonDlg_Scene()->kind, kDlgButtonsYesNo);
+}
+
+TEST_F(CommonDialog, RowsOutsideTheTableOpenNothing) {
+    NetCommonDlg_Open(5, 0, 0);
+    for (int32_t row : {300, 196, -1, 0x7fffffff}) {
+        EXPECT_EQ(NetCommonDlg_Open(row, 0, 0), 0) << row;
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), 5) << "the dialog showing stays: " << row;
+    }
+}
+
+TEST_F(CommonDialog, AWaitKeepsABoxForItsFramesThenFadesItOut) {
+    NetCommonDlg_Open(6, 0, 0);
+    int32_t held = 0;
+    while (NetCommonDlg_Wait(60) && NetCommonDlg_Scene() && !NetCommonDlg_Instance().display.closeRequested) ++held;
+    EXPECT_GE(held, 59) << "the close is asked on the 60th frame";
+    int32_t fading = 0;
+    while (NetCommonDlg_Wait(60)) ++fading;
+    EXPECT_GT(fading, 0) << "the box fades out before it goes";
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    EXPECT_EQ(NetCommonDlg_Scene(), nullptr);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 0);
+}
+
+TEST_F(CommonDialog, TypesAndKeyNamesMapToButtonsAndTexts) {
+    struct Case {
+        const char* type;
+        int32_t buttons;
+    };
+    const Case cases[] = {{"eDlgType_Ok", kDlgButtonsOk},         {"eDlgType_Cancel", kDlgButtonsNone},
+                          {"eDlgType_YesNo", kDlgButtonsYesNo},    {"eDlgType_OkCancel", kDlgButtonsAcceptCancel},
+                          {"eDlgType_NoMenu", kDlgButtonsNoInput}, {"eDlgType_Manual", kDlgButtonsTimed},
+                          {"", kDlgButtonsAcceptCancel},           {"eDlgType_Other", kDlgButtonsAcceptCancel}};
+    for (const Case& c : cases) EXPECT_EQ(NetDlgType_ButtonKind(NetDlgType_FromName(c.type)), c.buttons) << c.type;
+    EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_SEARCH_NO_HIT_NO_OK"), 16);
+    EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_NONE"), -1);
+    EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_8"), -1);
+    // A box without buttons takes nobody's input; a manual one waits for the
+    // program however long it shows.
+    NetCommonDlg_Open(6, 0, 0);
+    EXPECT_EQ(NetCommonDlg_Scene()->acceptedPlayers, 0u);
+    SetRow(9, "eDlgType_Manual", "", "manual", "");
+    NetCommonDlg_Open(9, 0, 0);
+    for (int i = 0; i < 600; ++i) ASSERT_TRUE(NetCommonDlg_Update()) << i;
+    NetCommonDlg_RequestClose();
+    while (NetCommonDlg_Update()) {
+    }
+    EXPECT_TRUE(NetCommonDlg_IsResultNoChoice());
+}
+
+TEST_F(CommonDialog, LongKeyTextsAreCutAtACharacterBoundary) {
+    std::string wide;
+    for (int i = 0; i < 200; ++i) wide += "\xc3\xa9";  // 400 bytes of two-byte letters
+    NetCommonDlg_Instance().keyTexts[4] = wide;
+    NetCommonDlg_Open(5, 0, 0);
+    const std::string shown = NetCommonDlg_Scene()->keyGuide;
+    EXPECT_EQ(shown.size(), 254u);
+    EXPECT_EQ(shown, wide.substr(0, 254));
+    EXPECT_EQ(NetDlg_CutText("short", kNetDlgKeyTextMax), "short");
+}
+
+// The staged sample game.
+class CommonDialogSample : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ClearDialog();
+        PackIndex_Clear();
+        Os_SetGameFolder(TALVORIN_STAGED_GAME);
+        DxFile_SetSearchPath(1, GetParam());
+    }
+    void TearDown() override {
+        ClearDialog();
+        DxFile_SetSearchPath(1, "");
+    }
+};
+
+TEST_P(CommonDialogSample, EveryRowTheOperationOpensHasATypeAndText) {
+    ASSERT_TRUE(NetCommonDlg_LoadTable());
+    ASSERT_TRUE(NetCommonDlg_LoadKeyTable());
+    for (int32_t row : {1, 2, 3, 4, 7, 9, 10, 11, 12, 88, 89, 90, 91, 92, 93, 94, 95, 194, 195}) {
+        EXPECT_FALSE(NetCommonDlg_Cell(row, 3).empty()) << row;
+        const std::string& type = NetCommonDlg_Cell(row, 1);
+        EXPECT_TRUE(type == "eDlgType_Ok" || type == "eDlgType_NoMenu") << row << ": " << type;
+    }
+    EXPECT_FALSE(NetCommonDlg_Instance().keyTexts[4].empty());
+    EXPECT_FALSE(NetCommonDlg_Instance().keyTexts[16].empty());
+}
+
+TEST_P(CommonDialogSample, ALanguageReloadClosesTheDialogAndResetsSerials) {
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_Open(3, 0, 0);
+    NetCommonDlg_Close();
+    NetCommonDlg_Open(3, 0, 0);
+    ASSERT_EQ(NetCommonDlg_Instance().currentSerial, 2);
+    NetCommonDlg_Reload();
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    EXPECT_EQ(NetCommonDlg_Scene(), nullptr);
+    EXPECT_EQ(NetCommonDlg_Instance().serialCounter, 0);
+    EXPECT_FALSE(NetCommonDlg_Cell(3, 3).empty());
+    EXPECT_EQ(NetCommonDlg_Open(3, 0, 0), 1);
+}
+
+TEST_P(CommonDialogSample, AMissingTableLeavesEmptyOkCancelRows) {
+    DxFile_SetSearchPath(1, "no_such_language/");
+    Os_SetGameFolder("/nonexistent");
+    EXPECT_FALSE(NetCommonDlg_LoadTable());
+    EXPECT_FALSE(NetCommonDlg_LoadKeyTable());
+    NetCommonDlg_Open(3, 0, 0);
+    ASSERT_NE(NetCommonDlg_Scene(), nullptr);
+    EXPECT_EQ(NetCommonDlg_Scene()->kind, kDlgButtonsAcceptCancel);
+    EXPECT_TRUE(NetCommonDlg_Scene()->lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CommonDialogSample, ::testing::Values("jp/", "en/"));
+
+}  // namespace
