@@ -163,6 +163,8 @@ void StepSearching() {
 
 }  // namespace
 
+NetTrainWaitServices NetTrainWait_Services() { return g_services; }
+
 void NetTrainWait_SetServices(NetTrainWaitServices services) { g_services = std::move(services); }
 
 void NetTrainWait_Start() {

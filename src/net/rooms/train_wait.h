@@ -96,6 +96,7 @@ extern NetTrainWaitProcesses g_NetTrainWaitProcesses;
 // the title.
 extern int32_t g_NetAbortCode;
 
+NetTrainWaitServices NetTrainWait_Services();
 void NetTrainWait_SetServices(NetTrainWaitServices services);
 void NetTrainWait_Start();
 void NetTrainWait_Reset();
