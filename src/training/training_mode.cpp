@@ -29,6 +29,7 @@
 #include "training/training_chara_change.h"
 #include "training/dummy_recorder.h"
 #include "training/training_menu.h"
+#include "training/training_match_wait.h"
 #include "training/training_menu_install.h"
 #include "training/training_restart_position.h"
 #include "training/training_settings.h"
@@ -229,6 +230,7 @@ void TrainingMode_Overlay(bool update) {
         if (!BattleHalted()) BtlFrameDataDisp_Update(t.frameData.disp, TrainingMode_Probe(side));
         TrainingMode_CheckDummyPad();
     }
+    TrainingMatchWait_Overlay(update, side);
     const bool drawn = TrainingCockpitDrawable();
     ShowTrainingPanels(drawn);
     if (!drawn) return;
@@ -487,4 +489,5 @@ void TrainingMode_InstallServices() {
     FighterInputServices input = FighterInput_Services();
     input.dummyDecide = DummyDecide;
     FighterInput_SetServices(input);
+    TrainingMatchWait_Install();
 }
