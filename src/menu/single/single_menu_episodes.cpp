@@ -14,7 +14,7 @@ constexpr int32_t kEpisodeClosingText = 15;
 // Frames of the arcade page stepped on the way back, so that it stands open.
 constexpr int32_t kEpisodeReturnPageFrames = 30;
 
-EpisodeListInput EpisodeInput(const CSingleMenuCS& m) {
+EpisodeListInput SingleEpisodeInput(const CSingleMenuCS& m) {
     EpisodeListInput input;
     const int32_t pad = PlayerPad_Get(m.side);
     if (pad == kNoPad) return input;
@@ -44,7 +44,7 @@ int32_t SingleMenu_StepEpisodeList(CSingleMenuCS& m) {
         return 0;
     }
     if (w.state == kEpisodeWindowOpen || w.state == kEpisodeWindowClosing) {
-        if (EpisodeList_Step(w, m.episodes, EpisodeInput(m)) == kEpisodeListChose) m.episodePlaying = true;
+        if (EpisodeList_Step(w, m.episodes, SingleEpisodeInput(m)) == kEpisodeListChose) m.episodePlaying = true;
     }
     if (w.state != kEpisodeWindowGone) return 0;
     if (w.chosen) {

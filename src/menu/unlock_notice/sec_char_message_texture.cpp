@@ -6,8 +6,8 @@
 #include "gfx/draw_list.h"
 
 namespace {
-constexpr uint32_t kLineImageColour = 0xFFFFFFFFu;
-constexpr int32_t kLineCgValues = 10;
+constexpr uint32_t kSecCharLineImageColour = 0xFFFFFFFFu;
+constexpr int32_t kSecCharLineCgValues = 10;
 
 int LineCgTagCallback(void* userData, CD3DXFontManageEx*, GlyphCursor&, char** position) {
     return static_cast<CSecCharMessageTexture*>(userData)->ParseLineCgTag(position) ? 1 : 0;
@@ -15,7 +15,7 @@ int LineCgTagCallback(void* userData, CD3DXFontManageEx*, GlyphCursor&, char** p
 
 // The integers between '<' and '>', separated by anything that is not part
 // of a number; at most `capacity` are kept. The count read.
-int32_t ReadTagIntegers(const char* text, const char* close, int32_t* values, int32_t capacity) {
+int32_t SecCharTagIntegers(const char* text, const char* close, int32_t* values, int32_t capacity) {
     int32_t count = 0;
     const char* p = text;
     while (p < close && count < capacity) {
@@ -46,8 +46,8 @@ bool CSecCharMessageTexture::ParseLineCgTag(char** position) {
     if (std::strncmp(text, kLineCgTag, tagLength) != 0 || text[tagLength] != '<') return false;
     char* close = std::strchr(text + tagLength, '>');
     if (!close) return false;
-    int32_t values[kLineCgValues] = {0, -1, 0, 0, 0, 0, 0, 0, 0, 0};
-    ReadTagIntegers(text + tagLength + 1, close, values, kLineCgValues);
+    int32_t values[kSecCharLineCgValues] = {0, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    SecCharTagIntegers(text + tagLength + 1, close, values, kSecCharLineCgValues);
     *position = close + 1;
     const int32_t slot = values[0];
     if (slot < 0 || slot >= kLineImageSlots) return true;
@@ -80,7 +80,7 @@ int32_t CSecCharMessageTexture::Render(int32_t count) {
         const int32_t x = slot.x + texture.drawX + texture.xBase;
         const int32_t y = slot.row * texture.lineHeight + slot.y + texture.drawY + texture.yBase;
         DrawList_AddTexRect(nullptr, lineImage, x, y, slot.width, slot.height, slot.sourceX, slot.sourceY,
-                            slot.sourceWidth, slot.sourceHeight, kLineImageColour, 0, texture.layer, 1);
+                            slot.sourceWidth, slot.sourceHeight, kSecCharLineImageColour, 0, texture.layer, 1);
     }
     return rows;
 }

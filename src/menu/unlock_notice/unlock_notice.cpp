@@ -17,17 +17,17 @@ UnlockNoticePending g_UnlockNoticePending;
 CScene_OpenSecChar g_SceneOpenSecChar;
 
 namespace {
-constexpr int32_t kRevealCount = 2;
+constexpr int32_t kNoticeRevealCount = 2;
 
-int32_t FirstPendingSlot() {
+int32_t NoticeFirstPendingSlot() {
     for (int32_t i = 0; i < kUnlockItemCount; ++i)
         if (g_UnlockNotices.notices[i]) return i;
     return -1;
 }
 
-CSceneOpenSecChar_St* GetStatus() { return &g_OpenSecCharStatus; }
+CSceneOpenSecChar_St* NoticeStatus() { return &g_OpenSecCharStatus; }
 
-void BuildTexture(CScene_OpenSecChar& scene) {
+void NoticeBuildTexture(CScene_OpenSecChar& scene) {
     const UnlockNoticeHolder& h = scene.holder;
     CSecCharMessageTexture& t = scene.texture;
     t.Release();
@@ -56,7 +56,7 @@ int32_t UnlockNotice_LoadMessage() {
     UnlockNoticePending& p = g_UnlockNoticePending;
     for (int32_t& value : p.reveal) value = 0;
     p.messageLoaded = 0;
-    if (!p.useStoredChara) p.storedChara = UnlockNotice_FindSecretChara(FirstPendingSlot());
+    if (!p.useStoredChara) p.storedChara = UnlockNotice_FindSecretChara(NoticeFirstPendingSlot());
     g_OpenSecCharStatus.OpenChar = p.storedChara;
     char path[96];
     std::snprintf(path, sizeof path, kWinMesScriptPath, p.storedChara);
@@ -76,7 +76,7 @@ void UnlockNotice_RegisterScript(CSquirrel& vm) {
     status.Var("OpenChar", &CSceneOpenSecChar_St::OpenChar);
     sqbind::Table table(v);
     table.Bind("CStatus", status);
-    table.Func("GetStatus", GetStatus);
+    table.Func("GetStatus", NoticeStatus);
     sqbind::RootTable(v).Bind("tSceneOpenSecChar", table);
 }
 
@@ -87,10 +87,10 @@ bool UnlockNotice_Draw() {
     UnlockNoticePending& p = g_UnlockNoticePending;
     if (scene.holder.lines.empty()) return true;
     if (!p.textureBuilt) {
-        BuildTexture(scene);
+        NoticeBuildTexture(scene);
         p.textureBuilt = 1;
     }
-    int32_t& count = p.reveal[kRevealCount];
+    int32_t& count = p.reveal[kNoticeRevealCount];
     ++count;
     scene.texture.Render(count);
     const int32_t whole = scene.texture.texture.CountRevealSteps();

@@ -10,15 +10,15 @@
 #include "talk/talk_message_config.h"
 
 namespace {
-constexpr const char* kCharaTypeKey = "chara_type";
-constexpr const char* kBlockEnd = "\\e";
-constexpr const char* kUnlockLabelPrefix = "UnlockMes";
-constexpr int32_t kDefaultFontHeight = 32;
-constexpr uint32_t kDefaultTextColour = 0xFFFFFFFFu;
-constexpr uint32_t kDefaultOutlineColour = 0xFF000000u;
+constexpr const char* kWinMesCharaTypeKey = "chara_type";
+constexpr const char* kWinMesBlockEnd = "\\e";
+constexpr const char* kWinMesUnlockPrefix = "UnlockMes";
+constexpr int32_t kWinMesDefaultFontHeight = 32;
+constexpr uint32_t kWinMesDefaultTextColour = 0xFFFFFFFFu;
+constexpr uint32_t kWinMesDefaultOutline = 0xFF000000u;
 
 // One line of the text at a time, without its line break.
-struct LineWalker {
+struct WinMesLineWalker {
     const char* text;
     uint32_t size;
     uint32_t at = 0;
@@ -37,14 +37,14 @@ struct LineWalker {
     bool More() const { return at < size; }
 };
 
-bool StartsWith(const char* line, uint32_t length, const char* prefix) {
+bool WinMesStartsWith(const char* line, uint32_t length, const char* prefix) {
     const size_t n = std::strlen(prefix);
     return length >= n && std::memcmp(line, prefix, n) == 0;
 }
 
 // The line up to its first control character; a double-byte character is
 // taken whole, so its second byte never ends the line.
-std::string TextLine(const char* line, uint32_t length, int32_t kind) {
+std::string WinMesTextLine(const char* line, uint32_t length, int32_t kind) {
     uint32_t end = 0;
     while (end < length) {
         const uint8_t c = uint8_t(line[end]);
@@ -62,10 +62,10 @@ std::string TextLine(const char* line, uint32_t length, int32_t kind) {
 void UnlockNoticeHolder::ResetLayout() {
     face = "MS Gothic";
     x = y = 0;
-    mainHeight = subHeight = emphasisHeight = lineHeight = kDefaultFontHeight;
+    mainHeight = subHeight = emphasisHeight = lineHeight = kWinMesDefaultFontHeight;
     emphasisOffsetY = 0;
-    textColour = kDefaultTextColour;
-    outlineColour = kDefaultOutlineColour;
+    textColour = kWinMesDefaultTextColour;
+    outlineColour = kWinMesDefaultOutline;
 }
 
 std::string WinMes_Label(const char* prefix, int32_t number) {
@@ -76,17 +76,17 @@ std::string WinMes_Label(const char* prefix, int32_t number) {
 
 bool UnlockNotice_ReadBlock(const char* text, uint32_t size, const char* label, int32_t kind,
                             std::vector<std::string>& lines) {
-    LineWalker walker{text, size};
+    WinMesLineWalker walker{text, size};
     const char* line = nullptr;
     uint32_t length = 0;
     bool found = false;
-    while (!found && walker.Next(&line, &length)) found = StartsWith(line, length, label);
+    while (!found && walker.Next(&line, &length)) found = WinMesStartsWith(line, length, label);
     if (!found) return false;
     int32_t counted = 0;
     while (walker.Next(&line, &length)) {
-        if (StartsWith(line, length, kBlockEnd)) return true;
-        if (!StartsWith(line, length, kCharaTypeKey)) {
-            lines.push_back(TextLine(line, length, kind));
+        if (WinMesStartsWith(line, length, kWinMesBlockEnd)) return true;
+        if (!WinMesStartsWith(line, length, kWinMesCharaTypeKey)) {
+            lines.push_back(WinMesTextLine(line, length, kind));
             ++counted;
         }
         if (!walker.More()) return false;
@@ -111,6 +111,6 @@ bool UnlockNotice_ReadWinMes(UnlockNoticeHolder& holder, const char* path) {
     holder.lineHeight = holder.mainHeight + holder.subHeight + TalkFontDrawInfo_Get(kTalkFontLineSpace);
     holder.x = TalkConfig_Value(kTalkConfigWinDemo, kTalkWinDemoFontX);
     holder.y = TalkFontDrawInfo_Get(kTalkFontPosY) + TalkConfig_Value(kTalkConfigWinDemo, kTalkWinDemoFontY);
-    return UnlockNotice_ReadBlock(file.Data(), file.Size(), WinMes_Label(kUnlockLabelPrefix, 0).c_str(),
+    return UnlockNotice_ReadBlock(file.Data(), file.Size(), WinMes_Label(kWinMesUnlockPrefix, 0).c_str(),
                                   g_DisplaySettings.Language, holder.lines);
 }
