@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "boot/boot_services.h"
+#include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -113,6 +114,15 @@ const ModeKey kModeKeys[] = {
          MemoryEpisode_SetScriptAndValue(kFirstSampleEpisode, -1);
          Scene_Change(kSceneMemoryEpisode, kEnteredJust);
      }},
+    // The game clear of a run that opened the first secret character: its
+    // unlock notice follows the clear.
+    {"UnlockNotice",
+     [](int32_t) {
+         g_UnlockNotices = UnlockNotices{};
+         g_UnlockNotices.unlocked[0] = 1;
+         g_SceneStartWords.gameClearKind = kGameClearNormal;
+         Scene_Change(kSceneGameClear, kEnteredJust);
+     }},
 };
 struct ModeName {
     const char* name;
@@ -124,6 +134,7 @@ const ModeName kModeNames[] = {
     {"arcade-training", "TrainingAC"}, {"replays", "ReplayList"},
     {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
     {"episode", "MemoryEpisode"},
+    {"unlock-notice", "UnlockNotice"},
 };
 }  // namespace
 
@@ -138,7 +149,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode, unlock-notice";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

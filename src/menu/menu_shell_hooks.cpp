@@ -27,6 +27,7 @@
 #include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
+#include "menu/unlock_notice/unlock_notice.h"
 #include "replay/replay_save_flow.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save_flow.h"
@@ -108,6 +109,7 @@ void Menu_RegisterFrontEnd() {
     DebugList_Register();
     SettingsTest_Register();
     Ranking_Register();
+    UnlockNotice_Register();
     BootServices boot = g_BootServices;
     boot.menu.startBootSequence = [] {
         BootLogo_ReadTable();
@@ -151,6 +153,7 @@ void ReleaseFrontEnd() {
     // while the pattern registry and the device still exist.
     OptionsScene_Release();
     Gallery_Release();
+    UnlockNotice_Release();
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();

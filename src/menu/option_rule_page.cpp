@@ -5,6 +5,7 @@
 
 #include "input/pad_state.h"
 #include "scene/menu_sound.h"
+#include "shell/hook_call.h"
 #include "scene/option_text.h"
 #include "scene/sys_window.h"
 
@@ -14,6 +15,9 @@ constexpr int32_t kRuleCaptionRow = 49;
 constexpr int32_t kRuleUnbound = -1;
 constexpr int32_t kHubSubPageLayers = 10;
 constexpr SettingField kRuleNoField = SettingField(kRuleUnbound);
+// The arcade hub's episode item opens no page: it asks for the episode list.
+constexpr int32_t kRuleEpisodeItem = -2;
+OptionEpisodeServices g_hubEpisodeServices;
 
 // The first of pads 0-3 that gives decide this frame (0 when none does).
 int32_t HubDecidingPad() {
@@ -46,6 +50,7 @@ constexpr RuleItemSpec RuleSoundLink(int32_t y) { return RuleLink(41, 41, y, kOp
 constexpr RuleItemSpec kArcadeItems[] = {kRuleLeaveItem,         RuleCpuLevel(32),       RuleArcadeRounds(64),
                                          RuleArcadeTime(96),     RuleControllerLink(144), RuleKeyboardLink(176),
                                          RuleSoundLink(208),     RuleLink(44, 43, 240, kOptionPageMessage),
+                                         RuleLink(45, 44, 288, kRuleEpisodeItem),
                                          RuleReset(320),         RuleBack(352)};
 constexpr RuleItemSpec kSingleItems[] = {kRuleLeaveItem, RuleControllerLink(48), RuleKeyboardLink(80), RuleSoundLink(112), RuleBack(144)};
 
@@ -140,9 +145,13 @@ int32_t OptionHubPage::Update() {
     const bool decided = DecidePressed();
     const int32_t result = OptionRulePage::Update();
     if (result != kOptionPageStay) return result;
-    if (decided && !IsItemDisabled(cursor) && cursor >= 0 && cursor < GetItemCount() &&
-        ItemSpec(cursor).opens != kRuleNoLink)
+    if (!decided || IsItemDisabled(cursor) || cursor < 0 || cursor >= GetItemCount()) return kOptionPageStay;
+    if (ItemSpec(cursor).opens == kRuleEpisodeItem) {
+        Hook_Call(g_hubEpisodeServices.request);
+        MenuSound_Play(kMenuSoundConfirm);
+    } else if (ItemSpec(cursor).opens != kRuleNoLink) {
         OpenLink(ItemSpec(cursor).opens);
+    }
     return kOptionPageStay;
 }
 
@@ -153,5 +162,8 @@ void OptionHubPage::Draw() {
         subPage->Draw();
         return;
     }
-    OptionRulePage::Draw();
+    if (Hook_Ask(g_hubEpisodeServices.requested, false)) DrawPage();
+    else OptionRulePage::Draw();
 }
+
+void OptionHub_SetEpisodeServices(const OptionEpisodeServices& services) { g_hubEpisodeServices = services; }

@@ -51,6 +51,15 @@ private:
     RulePageSpec spec;
 };
 
+// The arcade hub's episode item: decide hands the request to `request` (the
+// single-player menu opens its episode list over the hub), and the hub's
+// caption bar hides while `requested` answers true. Empty entries do nothing.
+struct OptionEpisodeServices {
+    void (*request)() = nullptr;
+    bool (*requested)() = nullptr;
+};
+void OptionHub_SetEpisodeServices(const OptionEpisodeServices& services);
+
 // The hubs the single-player menu opens before its modes: the arcade page
 // (kind 13) with the arcade rules, and the single page (kind 14); both link
 // to the button, keyboard and sound pages (the arcade page also to the

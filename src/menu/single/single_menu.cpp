@@ -97,6 +97,7 @@ void SingleFinishLoad(CSingleMenuCS& m) {
     SingleModeText_Fill(load.modeText.Data() ? &load.modeCells : nullptr);
     if (load.rowText.Data()) SingleMenuRows_Parse(load.rowCells, &m.rows);
     m.notice = load.noticeText.Data() ? load.noticeCells.GetCell(0, kSingleNoticeRow) : nullptr;
+    if (load.episodeText.Data()) m.episodes = MemoryEpisode_ParseRecords(load.episodeCells);
     SingleMenu_BuildVisuals(m);
     BtlBg_LoadMenuStage();
     m.loaded = true;
@@ -117,7 +118,9 @@ void SingleOnLoaded(CSingleMenuCS& m) {
         if (m.voices.State() == kCharaVoiceIdle && SingleMenu_EntryChara(m, m.cursor) >= 0)
             m.voices.OnCursor(SingleMenu_EntryChara(m, m.cursor));
     } else {
+        const bool episodes = m.sub == kSingleEpisodes;
         SingleMenu_RestoreModeList(m);
+        if (episodes) SingleMenu_RestoreEpisodeList(m);
     }
     m.previewThread.Start(&m.shared);
 }
@@ -131,6 +134,10 @@ bool SingleAnyUnlockNotice() {
 void SingleStepOptionPage(CSingleMenuCS& m, int32_t* result) {
     OptionsScene_Update();
     Option_ApplySettings();
+    if (m.episodeRequest) {
+        SingleMenu_BuildEpisodeList(m, kSingleOptionPage);
+        return;
+    }
     if (!OptionsScene_IsFinished()) return;
     const bool confirmed = OptionsScene_IsExitRequested();
     OptionsScene_Release();
@@ -171,6 +178,7 @@ int32_t SingleStepRunning(CSingleMenuCS& m) {
             if (m.colour.Step(m.side, m.shared)) m.sub = kSingleGrid;
             break;
         case kSingleOptionPage: SingleStepOptionPage(m, &result); break;
+        case kSingleEpisodes: result = SingleMenu_StepEpisodeList(m); break;
         default: break;
         }
     }
@@ -181,6 +189,7 @@ int32_t SingleStepRunning(CSingleMenuCS& m) {
     }
     SingleCheckCursorSettled(m);
     m.colour.StepVisuals(m.shared);
+    EpisodeList_StepFade(m.episodeList);
     return result;
 }
 
@@ -192,6 +201,8 @@ void SingleRemember(const CSingleMenuCS& m) {
     SingleMenuMemory.cursorBlock[0] = m.cursor;
     SingleMenuMemory.pad = PlayerPad_Get(m.side);
     SingleMenuMemory.colourChara = m.colourChara;
+    SingleMenuMemory.episodeRow = m.episodeList.cursorRow;
+    SingleMenuMemory.episodeTop = m.episodeList.topRow;
 }
 
 void SingleStepOuter(CSingleMenuCS& m, int32_t* result) {
@@ -245,9 +256,10 @@ void SingleEnterScene() {
         m.colourChara = SingleMenuMemory.colourChara;
         g_CharaSelSides[m.side].color = SingleMenuMemory.colour;
     }
-    if (!(entered & kSingleEnterEpisodes)) SingleMenuMemory.episodeRow = SingleMenuMemory.episodeTop = 0;
+    if (entered & kSingleEnterEpisodes) m.sub = kSingleEpisodes;
+    else SingleMenuMemory.episodeRow = SingleMenuMemory.episodeTop = 0;
     m.cursor = SingleMenuMemory.cursorBlock[0];
-    if (m.sub == kSingleModeList && m.chara >= 0) m.cursor = m.chara;
+    if (m.sub != kSingleGrid && m.chara >= 0) m.cursor = m.chara;
     g_SceneEntered = kEnteredNone;
 }
 
@@ -263,6 +275,10 @@ void SingleLeave(int32_t exitKind, int32_t chara, int32_t row) {
         SingleMenu_Release();
         Bgm_Stop();
         return;
+    case kSingleEpisodes:
+        SingleMenu_Release();
+        Scene_Change(kSceneMemoryEpisode, kEnteredJust);
+        return;
     default: SingleMenu_Release(); return;
     }
 }
@@ -277,7 +293,7 @@ void SingleDrawGuide(const CSingleMenuCS& m) {
     if (m.sub == kSingleGrid)
         std::snprintf(guide, sizeof guide, "%s%s %s%s %s%s %s%s %s%s", "%DPAD_ON%", words[0], "%OK%", words[1],
                       "%CANCEL%", words[2], "%TRIANGLE%", words[3], "%START%", words[4]);
-    else if (m.sub == kSingleModeList)
+    else if (m.sub == kSingleModeList || m.sub == kSingleEpisodes)
         std::snprintf(guide, sizeof guide, "%s%s %s%s %s%s", "%DPAD_V%", words[0], "%OK%", words[1], "%CANCEL%",
                       words[2]);
     else if (m.sub == kSingleColour)
@@ -320,7 +336,7 @@ void SingleMenuLoader::Body() {
     SingleLoadTable(load.modeText, load.modeCells, kSingleModeTextPath);
     SingleLoadTable(load.rowText, load.rowCells, kSingleRowTextPath);
     SingleLoadTable(load.noticeText, load.noticeCells, kSingleNoticePath);
-    load.episodeText.Load(kSingleEpisodePath);
+    if (load.episodeText.Load(kSingleEpisodePath)) load.episodeCells.Parse(load.episodeText.Data(), load.episodeText.Size());
     load.gridPattern.Load(kSingleGridPattern);
     load.menuPattern.Load(kSingleMenuPattern);
     IconLayout_Load(&load.layout, kSingleLayoutPath);
@@ -364,7 +380,8 @@ void SingleMenu_Draw() {
         SingleDrawText(kSingleDescX, kSingleDescY, SingleModeText_Get(m->row + 1), 0xFFFFFFFFu, kSingleTextLayer, 100);
     if (m->settings) m->settings->Draw();
     if (m->sub == kSingleColour) m->colour.Draw(m->side, m->shared, SingleModeText_Get(kSingleHintText));
-    if (m->sub == kSingleOptionPage) OptionsScene_Draw();
+    if (m->sub == kSingleOptionPage || m->sub == kSingleEpisodes) OptionsScene_Draw();
+    SingleMenu_DrawEpisodeList(*m);
     SingleDrawPanel(*m);
     SingleDrawGuide(*m);
     if (m->outer == kSingleSaving) SaveDataFlow_Draw();
@@ -429,6 +446,7 @@ void SingleMenu_ShowNotice(CSingleMenuCS& m) { SingleOpenNotice(m); }
 void SingleMenu_Register() {
     SceneProc_Register(kSceneSingleMenu, SingleMenu_SceneStep);
     MainMenuTargets_Provide(kMainMenuActionSingle);
+    SingleMenu_RegisterEpisodes();
     BootServices boot = g_BootServices;
     boot.menu.releaseSingleMenu = SingleMenu_Release;
     Boot_SetServices(boot);

@@ -9,8 +9,10 @@
 // running, 4 leaving (fade-out, then the choices are remembered), 6 saving
 // (the auto-save after the fade-in).
 // Sub-states while running: 0 grid, 1 mode list, 2 pad or keyboard settings,
-// 3 colour select, 5 a mode's option page. When the menu leaves, the
-// sub-state is the exit kind: 0 back to the main menu, 1 play the mode row.
+// 3 colour select, 5 a mode's option page, 6 the memory-episode list over
+// the arcade page. When the menu leaves, the sub-state is the exit kind: 0
+// back to the main menu, 1 play the mode row, 6 play the chosen episode
+// (scene 48, which comes back with 0x101 to the list on the same row).
 //
 // Threads: the loader (runs once), the voice player's worker and the colour
 // preview thread. Every word they share with the game thread is an atomic;
@@ -23,6 +25,7 @@
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
 #include "gfx/icon_layout.h"
+#include "menu/episodes/episode_list.h"
 #include "menu/single/chara_voice_player.h"
 #include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu_text.h"
@@ -47,6 +50,7 @@ enum SingleMenuSub : int32_t {
     kSingleSettings = 2,
     kSingleColour = 3,
     kSingleOptionPage = 5,
+    kSingleEpisodes = 6,
 };
 
 enum SingleMenuPhase : int32_t {
@@ -100,6 +104,7 @@ struct SingleMenuLoad {
     CsvCellTable modeCells;
     CsvCellTable rowCells;
     CsvCellTable noticeCells;
+    CsvCellTable episodeCells;
     FileText gridPattern;
     FileText menuPattern;
     FileText portraitPatterns[kSinglePortraitSlots];
@@ -170,6 +175,12 @@ public:
     int32_t gridAlpha = 255;
     int32_t gridFade = 0;
     CSceneMessageDlg dialog;
+    // The memory episodes: every record of the file, the list window, the
+    // arcade page's request for the list and the choice of one to play.
+    std::vector<MemoryEpisodeRecord> episodes;
+    EpisodeListWindow episodeList;
+    bool episodeRequest = false;
+    bool episodePlaying = false;
 };
 
 // The scene function of scene 47.
@@ -213,6 +224,16 @@ void SingleMenu_SetCursor(CSingleMenuCS& m, int32_t index);
 // The layout entry's character when it names one the table has and the
 // portraits cover; -1 otherwise.
 int32_t SingleMenu_EntryChara(const CSingleMenuCS& m, int32_t entry);
+
+// The episode list (single_menu_episodes.cpp): built over the arcade page
+// when it asks for it, one frame of sub-state 6 (-1 once an episode was
+// chosen and the list has closed), drawn over the page; and the way back
+// from scene 48 into the list on the remembered row.
+void SingleMenu_BuildEpisodeList(CSingleMenuCS& m, int32_t previousSub);
+int32_t SingleMenu_StepEpisodeList(CSingleMenuCS& m);
+void SingleMenu_DrawEpisodeList(const CSingleMenuCS& m);
+void SingleMenu_RestoreEpisodeList(CSingleMenuCS& m);
+void SingleMenu_RegisterEpisodes();
 
 // The visuals (single_menu_visuals.cpp).
 void SingleMenu_BuildVisuals(CSingleMenuCS& m);

@@ -1,0 +1,78 @@
+// The unlock notice and the memory episodes in the game binary: a game clear
+// that opened the first secret character shows its notice, line by line
+// with its line images, then the title; and the episodes played with
+// scripted keys from the single-player menu's arcade page, back in the list
+// on the row that was chosen.
+#include "game_run_support.h"
+
+#include <sstream>
+
+namespace {
+
+class UnlockEpisodeRun : public GameRunTest {
+protected:
+    struct Keys {
+        std::ostringstream lines;
+        void Press(int frame, const char* key) { lines << frame << " key " << key << "\n" << frame + 4 << " key\n"; }
+    };
+    std::string WriteInput(const Keys& keys) {
+        const fs::path path = root / "input.txt";
+        std::ofstream(path) << keys.lines.str();
+        return path.string();
+    }
+    // Pixels of the rectangle in a hue: gold (the first line image) or pale
+    // blue (the second).
+    static int Tinted(const ImagePixels& shot, int x0, int y0, int x1, int y1, bool blue) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = shot.argb[size_t(y) * 1280 + size_t(x)];
+                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                count += blue ? (b > 120 && b > r + 40) : (r > 120 && g > 80 && b + 60 < r);
+            }
+        return count;
+    }
+};
+
+TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSecondRowThenTheTitle) {
+    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 1400 --screenshot-frames 700,760,1390"), 0) << Log();
+    const auto shots = Screenshots();
+    ASSERT_EQ(shots.size(), 3u) << Log();
+    const ImagePixels firstRow = ReadShot(shots[0]);
+    const ImagePixels allRows = ReadShot(shots[1]);
+    const ImagePixels after = ReadShot(shots[2]);
+    // The message starts at (640, 560); each line image lies under its row.
+    EXPECT_GT(Tinted(firstRow, 650, 590, 1050, 610, false), 100) << "the first row's line image";
+    EXPECT_EQ(Tinted(firstRow, 650, 630, 1050, 652, true), 0) << "no second row yet";
+    EXPECT_GT(Tinted(allRows, 650, 630, 1050, 652, true), 100) << "the second row's line image";
+    EXPECT_GT(Differing(allRows, after, 640, 560, 1120, 680), 2000) << "the notice has ended";
+}
+
+TEST_F(UnlockEpisodeRun, AnEpisodeChosenOnTheArcadePagePlaysToItsEndAndTheListComesBackOnItsRow) {
+    Keys keys;
+    keys.Press(620, "Return");  // the title
+    keys.Press(730, "J");       // Single Player
+    keys.Press(900, "J");       // the first fighter
+    keys.Press(1000, "J");      // mode row 0: the arcade page
+    for (int i = 0; i < 8; ++i) keys.Press(1100 + 12 * i, "S");
+    keys.Press(1220, "J");  // the episode item: the list
+    keys.Press(1290, "S");  // the second episode
+    keys.Press(1310, "J");
+    for (int i = 0; i < 24; ++i) keys.Press(1400 + 20 * i, "J");  // through the talk
+    ASSERT_EQ(RunGame("--no-demo --seed 1 --frames 2100 --screenshot-frames 1285,1305,1390,2090 --input '" +
+                      WriteInput(keys) + "'"),
+              0)
+        << Log();
+    const auto shots = Screenshots();
+    ASSERT_EQ(shots.size(), 4u) << Log();
+    const ImagePixels firstRow = ReadShot(shots[0]);
+    const ImagePixels secondRow = ReadShot(shots[1]);
+    const ImagePixels playing = ReadShot(shots[2]);
+    const ImagePixels back = ReadShot(shots[3]);
+    // The cursor bar behind row 0 (y 256-288) or row 1 (296-328).
+    EXPECT_GT(Differing(firstRow, secondRow, 560, 256, 720, 330), 500) << "the cursor moved";
+    EXPECT_GT(Differing(secondRow, playing, 0, 0, 1280, 720), 200000) << "the episode's stage and talk";
+    EXPECT_LT(Differing(secondRow, back, 450, 200, 830, 500), 400) << "the list again, on the second row";
+}
+
+}  // namespace
