@@ -47,6 +47,7 @@ enum SingleMenuSub : int32_t {
     kSingleSettings = 2,
     kSingleColour = 3,
     kSingleOptionPage = 5,
+    kSingleLessonLoader = 7,
 };
 
 enum SingleMenuPhase : int32_t {
