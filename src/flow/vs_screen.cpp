@@ -46,6 +46,8 @@ int32_t VsBattleMusic() {
     if (chooser.musicSet && chooser.musicNo >= 0) return chooser.musicNo;
     return BtlCharaTbl_GetMusic(g_BtlPlayerRecords[1].chara);
 }
+
+int32_t (*g_lessonSetup)() = nullptr;
 }  // namespace
 
 CScene_VsScreen::CScene_VsScreen() = default;
@@ -64,7 +66,14 @@ void CScene_VsScreen::Start() {
     // A battle left to be built anew (training's character change, a
     // lesson with other fighters) loads both fighters again from the
     // selection slots, on the stage chosen with them.
-    const bool reload = std::exchange(g_SceneStartWords.vsScreen[0], 0) == 1;
+    bool reload = std::exchange(g_SceneStartWords.vsScreen[0], 0) == 1;
+    // A lesson battle is set up for the lesson chosen in the lesson menu (or
+    // changed in the battle) and always built anew, on the lesson's stage.
+    if (g_BtlModeInfo.IsLessonKind() && g_lessonSetup) {
+        const int32_t stage = g_lessonSetup();
+        if (loader_->stage < 0 && stage > 0) loader_->stage = stage;
+        reload = true;
+    }
     if (loader_->stage < 0 && (versus || reload)) loader_->stage = g_CharaSelWords.stage;
     // A single-play run's fight: the course entry's opponent (in the
     // selection slots since the arcade menu), stage and music.
@@ -203,5 +212,7 @@ int32_t SceneVs_Step() {
 }
 
 void VsScreen_Release() { VsScreen_Scene().Release(); }
+
+void VsScreen_SetLessonSetup(int32_t (*setup)()) { g_lessonSetup = setup; }
 
 void SceneVS_Register(CSquirrel& vm) { sqbind::RootTable(vm.GetVM()).Bind("tSceneVS", sqbind::Table(vm.GetVM())); }

@@ -78,6 +78,11 @@ void VsScreen_Setup();
 int32_t SceneVs_Step();
 CScene_VsScreen& VsScreen_Scene();
 void VsScreen_Release();
+// The lesson modes' set-up (built after the screen): puts the chosen
+// lesson's fighters into the selection slots, which the screen then loads
+// anew, and answers the stage the lesson is fought on (below 0: the stage
+// chosen with the fighters). Empty: lesson battles start as versus ones.
+void VsScreen_SetLessonSetup(int32_t (*setup)());
 // The battle VM's "tSceneVS" table (the VS screen's script side, empty so
 // far).
 void SceneVS_Register(CSquirrel& vm);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/camera/battle_camera.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/hud/announce.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
@@ -220,6 +221,10 @@ void SetCpuLessonItem() {
 // lesson's progress, life and gauges, and the enemy's behaviour.
 void LessonRoundStart() {
     if (!InLesson()) return;
+    // A restart chosen in the pause menu withdrew the menu pause; it ends
+    // here, since the pause pre-step that would end it runs only once the
+    // new round is under way, which a held battle never reaches.
+    BtlPause_UpdateState();
     CTutorialManager& m = Manager();
     m.RoundStart();
     m.ApplyEnemyBehaviour();

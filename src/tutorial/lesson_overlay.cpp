@@ -38,11 +38,11 @@ constexpr int32_t kStepSpaceAdvance = 4;
 constexpr int32_t kMarkSize = 32;
 constexpr int32_t kMarkPlainX = 480, kMarkTintX = 448, kMarkY = 144;
 // Words of the caption and the demonstration labels.
-constexpr int32_t kWordPause = 118;
-constexpr int32_t kWordNextLesson = 119;
-constexpr int32_t kWordDemo = 120;
-constexpr int32_t kWordFullDemo = 121;
-constexpr int32_t kWordTakeOver = 122;
+constexpr int32_t kWordPause = 195;
+constexpr int32_t kWordNextLesson = 196;
+constexpr int32_t kWordDemo = 197;
+constexpr int32_t kWordFullDemo = 198;
+constexpr int32_t kWordTakeOver = 199;
 constexpr int32_t kDemoButtonRow = 4;
 constexpr int32_t kLabelRight = 1216, kLabelY = 560, kBarEnd = 1248, kBarY = 588;
 constexpr int32_t kPanelX = 100, kPanelY = 120, kPanelW = 1080, kPanelH = 480;

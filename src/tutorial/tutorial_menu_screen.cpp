@@ -37,9 +37,9 @@ constexpr int32_t kWordLeaveQuestion = 15;
 constexpr int32_t kWordMove = 9;
 constexpr int32_t kWordDecide = 2;
 constexpr int32_t kWordCancel = 3;
-constexpr int32_t kWordCategory = 112;
-constexpr int32_t kWordStage = 110;
-constexpr int32_t kWordFilter = 111;
+constexpr int32_t kWordCategory = 191;
+constexpr int32_t kWordStage = 189;
+constexpr int32_t kWordFilter = 190;
 // Layout.
 constexpr int32_t kRowHeight = 28;
 constexpr int32_t kListX = 372;

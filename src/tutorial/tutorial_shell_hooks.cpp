@@ -8,6 +8,8 @@
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_battle_hooks.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/lesson_pause_menu.h"
+#include "tutorial/lesson_start.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_scene.h"
 
@@ -34,6 +36,8 @@ void LoadGlobalResources() {
     data.localFighter = LocalFighter;
     TutorialData_SetServices(data);
     Tutorial_InstallBattleHooks();
+    LessonStart_InstallHooks();
+    LessonPause_InstallHooks();
 }
 }  // namespace
 

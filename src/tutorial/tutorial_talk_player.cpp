@@ -14,9 +14,9 @@
 
 namespace {
 constexpr int32_t kWordKeyWait = 127;
-constexpr int32_t kWordSkip = 114;
-constexpr int32_t kWordNext = 115;
-constexpr int32_t kWordBack = 116;
+constexpr int32_t kWordSkip = 192;
+constexpr int32_t kWordNext = 193;
+constexpr int32_t kWordBack = 194;
 constexpr int32_t kSlidePixels = 48;
 constexpr int32_t kBoxPulse = 30;
 constexpr int32_t kBoxFrameWidth = 5;

@@ -33,7 +33,7 @@ TEST(SysString, MissingTableAndEntriesReadEmpty) {
 
 TEST(SysString, SampleTableNamesTheDialogButtons) {
     ASSERT_EQ(SysString_Load(TALVORIN_SAMPLE_SYSSTRING), 1);
-    EXPECT_EQ(SysString_Count(), 189);  // up to the online result's last word, 188
+    EXPECT_EQ(SysString_Count(), 200);  // up to the tutorial's last word, 199
     EXPECT_STREQ(SysString_Get(kSysStrAccept), "Accept");
     EXPECT_STREQ(SysString_Get(kSysStrOk), "OK");
     EXPECT_STREQ(SysString_Get(kSysStrEnTotal), "Total");

@@ -4,7 +4,9 @@
 // menu with its filter window; a lesson chosen there comes up through the
 // VS screen in a battle, its start talk is paged through, the lesson's
 // header and step list show, the scripted pad clears it and its end talk
-// follows. Leaving the menu asks first and returns to the
+// follows. Before the clear, the battle's pause shows the lesson's hint,
+// starts the next lesson and opens the lesson menu over itself to go back to
+// the first. Leaving the menu asks first and returns to the
 // title with every lesson set let go, also when the title is forced while
 // the loader's worker still reads.
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 
 #include "chara/objects/object_pools.h"
 #include "battle/loop/round_intro.h"
+#include "battle/loop/pause_pre_step.h"
+#include "battle/pause_menu/pause_menu.h"
 #include "chara/state/battle_flow_state.h"
 #include "menu/main_menu.h"
 #include "scene/scene_leave.h"
@@ -22,6 +26,7 @@
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 #include "tutorial/lesson_data_set.h"
+#include "tutorial/lesson_overlay.h"
 #include "tutorial/tutorial_loader.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
@@ -60,6 +65,26 @@ void EnterTutorial(GameRun& game, bool fromBoot) {
         << "scene " << g_SceneState.scene;
     EXPECT_EQ(g_SceneEntered, kEnteredJust);
     EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
+}
+
+// Pause in the lesson's fight and wait for the menu's items.
+void OpenLessonPause(GameRun& game) {
+    Press(game, "start");
+    ASSERT_TRUE(game.StepUntil(
+        [] {
+            const CBtlPauseMenu* menu = BtlPauseMenu_Get();
+            return menu && menu->phase == kPausePhaseActive && menu->inputActive;
+        },
+        120))
+        << "scene " << g_SceneState.scene;
+}
+
+// Down to the pause menu's item and decide.
+void ChoosePauseItem(GameRun& game, int32_t id) {
+    CBtlPauseMenu& menu = *BtlPauseMenu_Get();
+    for (int32_t i = 0; i < menu.items.Count() && menu.items.At(menu.cursor)->id != id; ++i) Press(game, "down");
+    ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
+    Press(game, "a");
 }
 
 size_t ScreenshotCount(const std::filesystem::path& user) {
@@ -113,10 +138,43 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         ASSERT_TRUE(game.StepUntil([&] { return talk.box[0] != 0 && talk.boxFrames >= 8; }, 60));
         game.Screenshot();
 
-        // The lesson's battle with its step list; a clean walk clears it.
+        // The lesson's battle with its step list.
         ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames))
             << "scene " << g_SceneState.scene;
         game.Screenshot();
+
+        // The battle's pause is the lesson's: its back button shows the
+        // lesson's hint, its next-lesson item starts the crouch.
+        OpenLessonPause(game);
+        EXPECT_EQ(BtlPauseMenu_Get()->params.kind, kPauseKindTutorial);
+        Press(game, "back");
+        ASSERT_TRUE(game.StepUntil([] { return g_LessonPanel.state == kLessonPanelShown; }, 60));
+        EXPECT_NE(g_LessonPanel.hint, nullptr);
+        game.Screenshot();
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([] { return g_LessonPanel.done == 1; }, 60));
+        ChoosePauseItem(game, kPauseItemNextChallenge);
+        ASSERT_TRUE(game.StepUntil([] { return !BtlPauseMenu_IsOpen(); }, 120));
+        EXPECT_EQ(g_TutorialManager.lessonIndex, 1u);
+
+        // Its challenge select opens the lesson menu over it; the walk
+        // chosen there comes back, and a clean walk clears it.
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames))
+            << "scene " << g_SceneState.scene << " entered " << g_SceneEntered << " active "
+            << g_TutorialManager.lessonActive << " result " << g_TutorialManager.result << " intro "
+            << g_BtlRoundIntroState << " move " << BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->move.mvName
+            << " pause " << g_BtlMenuPause.requested << " talk " << g_TutorialManager.talkReader.IsRunning();
+        OpenLessonPause(game);
+        ChoosePauseItem(game, kPauseItemChallengeSelect);
+        ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.state == kTutorialMenuActive; }, 60));
+        EXPECT_EQ(TutorialMenu_GetCursorEntry(), 1) << "the cursor starts on the running lesson";
+        game.Screenshot();
+        Press(game, "up");
+        EXPECT_EQ(TutorialMenu_GetCursorEntry(), 0);
+        Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([] { return !BtlPauseMenu_IsOpen(); }, 120));
+        EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames));
         game.Input("1 pad1 right\n41 pad1 left\n81 pad1\n");
         ASSERT_TRUE(game.StepUntil([] { return g_TutorialManager.result != 0; }, 600));
         EXPECT_EQ(g_TutorialManager.result, 1);
@@ -129,7 +187,7 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         ASSERT_TRUE(LessonRun_StepThroughTalks(game, [&] { return !talk.IsRunning(); }, 600));
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ScreenshotCount(user.Path()), 7u);
+    EXPECT_EQ(ScreenshotCount(user.Path()), 9u);
 }
 
 // The title forced while the worker reads: the scene lets go of the loader.

@@ -16,6 +16,7 @@
 #include "scene/scene_resource_thread.h"
 #include "scene/sys_string.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ bool Contains(const T (&list)[N], int32_t value) {
 }
 
 BtlPauseMenuValues g_values;
+BtlPauseLessonServices g_lesson;
 
 struct PauseMenuModule {
     std::unique_ptr<CBtlPauseMenu> menu;
@@ -126,6 +128,14 @@ void BtlPauseOpenParams_Init(BtlPauseOpenParams& params) { params = BtlPauseOpen
 
 void BtlPauseMenu_SetValues(const BtlPauseMenuValues& values) { g_values = values; }
 const BtlPauseMenuValues& BtlPauseMenu_Values() { return g_values; }
+void BtlPauseMenu_SetLessonServices(const BtlPauseLessonServices& services) { g_lesson = services; }
+const BtlPauseLessonServices& BtlPauseMenu_LessonServices() { return g_lesson; }
+
+int32_t BtlPauseMenu_KindFor(int32_t page, int32_t playKind) {
+    if (playKind == kPlayKindTutorial) return kPauseKindTutorial;
+    if (playKind == kPlayKindSkillTraining) return kPauseKindSkillTraining;
+    return page;
+}
 
 CBtlPauseMenu::CBtlPauseMenu() = default;
 
@@ -177,6 +187,7 @@ bool CBtlPauseMenu::BuildItems() {
 }
 
 void CBtlPauseMenu::Release() {
+    CloseLessonScreens();
     loader.reset();
     items.Release();
     confirmDialog.reset();
@@ -373,9 +384,11 @@ void CBtlPauseMenu::Decide(SceneDlgItem& item) {
     } else if (std::any_of(std::begin(kConfirmations), std::end(kConfirmations),
                            [id](const Confirmation& c) { return c.item == id; })) {
         OpenConfirmation(id);
+    } else if (id == kPauseItemChallengeSelect && g_lesson.openMenu) {
+        g_lesson.openMenu(layer + 3);
+        action = id;
+        inputActive = menuVisible = 0;
     } else {
-        // The challenge select needs the lessons' overlay, which the battle
-        // does not have: nothing happens.
         return;
     }
     MenuSound_Play(kMenuSoundConfirm);
@@ -402,7 +415,14 @@ void CBtlPauseMenu::StepInput() {
         const bool close = params.cancellable &&
                            (PadState_CheckSubButton(pad, kPadTestPressed) || PadState_CheckCancel(pad, kPadTestPressed));
         const int32_t direction = pad.dir.newDir;
-        if (decide) {
+        const bool lessonKind = params.kind == kPauseKindTutorial || params.kind == kPauseKindSkillTraining;
+        if (lessonKind && PadState_CheckBack(pad) && g_lesson.openHint && Hook_Ask(g_lesson.hasHint, false)) {
+            // In a lesson the back button shows the lesson's hint.
+            g_lesson.openHint(layer + kSubScreenLayerStep);
+            hintOpen = true;
+            inputActive = menuVisible = 0;
+            MenuSound_Play(kMenuSoundConfirm);
+        } else if (decide) {
             Decide(*item);
         } else if (close) {
             action = kPauseItemContinue;
@@ -422,7 +442,35 @@ void CBtlPauseMenu::StepInput() {
     StepSubScreens();
 }
 
+void CBtlPauseMenu::StepLessonScreens() {
+    if (action == kPauseItemChallengeSelect && !inputActive && g_lesson.stepMenu) {
+        const int32_t chosen = g_lesson.stepMenu();
+        if (chosen > 0) {
+            // A lesson was chosen: the menu closes for it.
+            leaving = 1;
+            phase = kPausePhaseCloseAsked;
+            counter = 0;
+        } else if (chosen < 0) {
+            action = 0;
+            inputActive = menuVisible = 1;
+        }
+        if (chosen != 0) Hook_Call(g_lesson.closeMenu);
+    }
+    if (hintOpen && Hook_Ask(g_lesson.stepHint, 1)) {
+        Hook_Call(g_lesson.closeHint);
+        hintOpen = false;
+        inputActive = menuVisible = 1;
+    }
+}
+
+void CBtlPauseMenu::CloseLessonScreens() {
+    if (action == kPauseItemChallengeSelect && !inputActive) Hook_Call(g_lesson.closeMenu);
+    if (hintOpen) Hook_Call(g_lesson.closeHint);
+    hintOpen = false;
+}
+
 void CBtlPauseMenu::StepSubScreens() {
+    StepLessonScreens();
     if (confirmDialog) confirmDialog->Update();
     if (commandView) {
         commandView->Update();

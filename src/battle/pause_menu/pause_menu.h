@@ -112,6 +112,11 @@ enum BtlPauseOutcome : int32_t {
     kPauseOutcomeTitle = 4,
     kPauseOutcomeSinglePlayMenu = 5,
     kPauseOutcomeRestart = 6,
+    // The lesson operations: retry, the next lesson, the lesson chosen in
+    // the lesson menu, the demonstration, the take-over demonstration on and
+    // off, and the switch to training.
+    kPauseOutcomeLessonRetry = 7,
+    kPauseOutcomeLessonToTraining = 13,
 };
 
 constexpr int32_t kPauseMenuLayer = 752;
@@ -148,6 +153,35 @@ struct BtlPauseMenuValues {
 };
 void BtlPauseMenu_SetValues(const BtlPauseMenuValues& values);
 const BtlPauseMenuValues& BtlPauseMenu_Values();
+
+// What the menu asks of the lessons (built after the battle) in a lesson
+// battle: the lesson menu the challenge select opens over the pause menu,
+// the lesson's hint panel, the lesson's flags for the items, and the lesson
+// operations the menu's results stand for. Empty entries: the challenge
+// select and the hint do nothing, the flags are 0, lesson results resume.
+struct BtlPauseLessonServices {
+    void (*openMenu)(int32_t layer) = nullptr;
+    // 0 while open; 1 once a lesson was chosen; -1 closed without one.
+    int32_t (*stepMenu)() = nullptr;
+    void (*drawMenu)() = nullptr;
+    void (*closeMenu)() = nullptr;
+    // Whether the lesson has a hint; the panel, stepped until it answers 1
+    // (closed), drawn and closed.
+    bool (*hasHint)() = nullptr;
+    void (*openHint)(int32_t layer) = nullptr;
+    int32_t (*stepHint)() = nullptr;
+    void (*drawHint)() = nullptr;
+    void (*closeHint)() = nullptr;
+    uint32_t (*flags)() = nullptr;
+    // Carries a lesson outcome (kPauseOutcomeLessonRetry and on) out on the
+    // running lesson.
+    void (*act)(int32_t outcome) = nullptr;
+};
+void BtlPauseMenu_SetLessonServices(const BtlPauseLessonServices& services);
+const BtlPauseLessonServices& BtlPauseMenu_LessonServices();
+// The menu kind of a lesson battle's pause (the tutorial's or the
+// missions'), or `page` outside the lesson battles.
+int32_t BtlPauseMenu_KindFor(int32_t page, int32_t playKind);
 
 class CBtlPauseMenu {
 public:
@@ -204,6 +238,11 @@ private:
     void WriteValues();
     int32_t PlayerPad() const;
     void DrawWindow();
+    // The lesson menu (the challenge select) and the hint panel over the
+    // menu, while they are open.
+    void StepLessonScreens();
+    void CloseLessonScreens();
+    bool hintOpen = false;
 
     std::unique_ptr<Loader> loader;
     std::unique_ptr<CSceneMessageDlg> confirmDialog;

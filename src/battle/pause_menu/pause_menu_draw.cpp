@@ -11,6 +11,7 @@
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "scene/sys_window_desc.h"
+#include "shell/hook_call.h"
 #include "systext/tagged_text.h"
 
 namespace {
@@ -61,6 +62,9 @@ void DrawInfo(const SceneDlgItem& item, int32_t y, int32_t alpha, int32_t layer)
 }  // namespace
 
 void CBtlPauseMenu::Draw() {
+    const BtlPauseLessonServices& lesson = BtlPauseMenu_LessonServices();
+    if (action == kPauseItemChallengeSelect && !inputActive) Hook_Call(lesson.drawMenu);
+    if (hintOpen) Hook_Call(lesson.drawHint);
     if (confirmDialog) confirmDialog->Draw();
     if (commandView) commandView->Draw();
     if (settingsScreen && (settingsScreen->state == kPadSetRunning || settingsScreen->state == kPadSetClosing))

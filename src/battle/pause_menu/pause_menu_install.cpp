@@ -3,13 +3,18 @@
 #include "battle/loop/pause_pre_step.h"
 #include "battle/pause_menu/pause_menu.h"
 #include "battle/records/chara_table.h"
+#include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "shell/hook_call.h"
 
 namespace {
 
+// A lesson battle pauses into its lesson kind, its items shown or greyed by
+// what the lesson has.
 void OpenPauseMenu(int32_t page, int32_t side) {
     BtlPauseOpenParams params;
-    params.kind = page;
+    params.kind = BtlPauseMenu_KindFor(page, g_BtlModeInfo.playKind);
+    if (params.kind != page) params.flags = Hook_Ask(BtlPauseMenu_LessonServices().flags, 0u);
     BtlPauseMenu_Open(side, params);
 }
 
@@ -19,7 +24,17 @@ void StepOpenPauseMenu() {
     BtlPauseMenu_Step();
     BtlPauseMenu_Draw();
     BtlPauseMenu_DestroyIfDone();
-    if (BtlPauseMenu_IsOutcomeReady()) BtlPause_SetMenuResult(BtlPauseMenu_GetOutcome());
+    if (!BtlPauseMenu_IsOutcomeReady()) return;
+    const int32_t outcome = BtlPauseMenu_GetOutcome();
+    const BtlPauseLessonServices& lesson = BtlPauseMenu_LessonServices();
+    // The lesson operations act on the lesson; the battle resumes (or is
+    // left, when the lesson rebuilds it through the VS screen).
+    if (outcome >= kPauseOutcomeLessonRetry && outcome <= kPauseOutcomeLessonToTraining && lesson.act) {
+        lesson.act(outcome);
+        BtlPause_SetMenuResult(kPauseResultResume);
+        return;
+    }
+    BtlPause_SetMenuResult(outcome);
 }
 
 bool SideCharaPlayable(int32_t side) {

@@ -28,6 +28,8 @@
 #include "sprite/kdx6_cell_cache.h"
 #include "stage/stage_lookups.h"
 #include "systext/tagged_text.h"
+#include "tutorial/lesson_start.h"
+#include "tutorial/tutorial_loader.h"
 
 SingleMenuMemoryRecord SingleMenuMemory;
 
@@ -156,6 +158,14 @@ void SingleCheckCursorSettled(CSingleMenuCS& m) {
         m.shared.cursorSettled.store(0, std::memory_order_release);
 }
 
+// The character's mission menu: a chosen mission leaves the menu for it,
+// leaving the mission menu comes back to the mode list.
+void SingleStepLessonLoader(CSingleMenuCS& m, int32_t* result) {
+    const int32_t loaded = Missions_StepLoad();
+    if (loaded == kTutorialLoaderChosen) *result = -1;
+    else if (loaded == kTutorialLoaderLeft) m.sub = kSingleModeList;
+}
+
 int32_t SingleStepRunning(CSingleMenuCS& m) {
     int32_t result = 0;
     if (m.noticeOpen) {
@@ -179,6 +189,7 @@ int32_t SingleStepRunning(CSingleMenuCS& m) {
             break;
         case kSingleOptionPage: SingleStepOptionPage(m, &result); break;
         case kSingleEpisodes: result = SingleMenu_StepEpisodeList(m); break;
+        case kSingleLessonLoader: SingleStepLessonLoader(m, &result); break;
         default: break;
         }
     }
@@ -278,6 +289,12 @@ void SingleLeave(int32_t exitKind, int32_t chara, int32_t row) {
     case kSingleEpisodes:
         SingleMenu_Release();
         Scene_Change(kSceneMemoryEpisode, kEnteredJust);
+        return;
+    case kSingleLessonLoader:
+        g_BtlModeInfo.playKind = kPlayKindSkillTraining;
+        Bgm_Stop();
+        SingleMenu_StartPlay(chara, kLiteKindVersus);
+        SingleMenu_Release();
         return;
     default: SingleMenu_Release(); return;
     }
@@ -382,6 +399,7 @@ void SingleMenu_Draw() {
     if (m->sub == kSingleColour) m->colour.Draw(m->side, m->shared, SingleModeText_Get(kSingleHintText));
     if (m->sub == kSingleOptionPage || m->sub == kSingleEpisodes) OptionsScene_Draw();
     SingleMenu_DrawEpisodeList(*m);
+    if (m->sub == kSingleLessonLoader) Missions_DrawLoad();
     SingleDrawPanel(*m);
     SingleDrawGuide(*m);
     if (m->outer == kSingleSaving) SaveDataFlow_Draw();
@@ -422,7 +440,10 @@ void SingleMenu_StartPlay(int32_t chara, int32_t kind) {
     Scene_Change(kSceneArcadeLoading);
 }
 
-void SingleMenu_Release() { g_singleMenu.reset(); }
+void SingleMenu_Release() {
+    Missions_AbandonLoad();
+    g_singleMenu.reset();
+}
 
 void SingleMenu_SetLoaderHold(void (*hold)()) { g_loaderHold.store(hold, std::memory_order_release); }
 
@@ -433,7 +454,7 @@ int32_t SingleMenu_GetSub() { return g_singleMenu ? g_singleMenu->sub : -1; }
 
 bool SingleMenu_RowLeads(int32_t row) {
     if (row == kSingleRowBack) return true;
-    if (row == kSingleRowLessons) return false;
+    if (row == kSingleRowLessons) return true;
     return row >= 0 && row < kSingleRowLessons && g_BootServices.flow.arcadeMenuStep != nullptr;
 }
 

@@ -51,6 +51,7 @@ enum SingleMenuSub : int32_t {
     kSingleColour = 3,
     kSingleOptionPage = 5,
     kSingleEpisodes = 6,
+    kSingleLessonLoader = 7,
 };
 
 enum SingleMenuPhase : int32_t {

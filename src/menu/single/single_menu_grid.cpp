@@ -11,6 +11,8 @@
 #include "menu/single/player_result_record.h"
 #include "menu/single/single_menu.h"
 #include "sound/sound_effect_manager.h"
+#include "tutorial/lesson_start.h"
+#include "tutorial/tutorial_loader.h"
 
 namespace {
 // The keyboard key that opens the keyboard settings ("I").
@@ -184,6 +186,11 @@ int32_t SingleMenu_StepModeList(CSingleMenuCS& m) {
         GridCue(kSingleCueDecide);
         if (m.row == kSingleRowBack) {
             GridBackToGrid(m);
+            return 0;
+        }
+        if (m.row == kSingleRowLessons) {
+            Missions_BeginLoad(m.chara, kTutorialOverlayDim, 0);
+            m.sub = kSingleLessonLoader;
             return 0;
         }
         if (m.row == 0 && !GridRouteOpen(m.chara)) {

@@ -161,9 +161,9 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     Frame(-1, 2);
     EXPECT_EQ(M().row, 0);
 
-    // Without the arcade menu rows 0-3 show the notice and stay, and so does
-    // row 4 without the lesson loader.
-    for (int32_t row : {0, 1, 2, 3, 4}) {
+    // Without the arcade menu rows 0-3 show the notice and stay (row 4, the
+    // missions, is played in the tutorial's road tests).
+    for (int32_t row : {0, 1, 2, 3}) {
         ChooseRow(row);
         EXPECT_TRUE(M().noticeOpen) << row;
         ASSERT_TRUE(RunUntil([] { return M().noticeOpen && M().dialog.phase == kDlgPhaseInput; }, 60));

@@ -1,0 +1,143 @@
+// A character's missions as a player reaches them in the running game: the
+// main menu's single-player item, a fighter on the grid, the mode list's
+// lesson row, the mission menu over the dimmed menu, a mission chosen there
+// and its battle through the VS screen, for each sample fighter; and the
+// title forced while the mission set still loads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chara/state/battle_flow_state.h"
+#include "flow/scene_fade.h"
+#include "lesson_run_support.h"
+#include "menu/single/single_menu.h"
+#include "scene/scene_leave.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+#include "tutorial/lesson_data_set.h"
+#include "tutorial/tutorial_loader.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_list.h"
+#include "tutorial/tutorial_menu_screen.h"
+
+namespace {
+
+constexpr int32_t kSingleItem = 0;
+constexpr int64_t kToBattle = 4000;
+
+void PressMission(GameRun& game, const std::string& what) {
+    game.Input("1 pad1 " + what + "\n3 pad1\n");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+}
+
+bool ModeListReady() {
+    const CSingleMenuCS* m = SingleMenu_Get();
+    return m && m->outer == kSingleRunning && m->sub == kSingleModeList && m->phase == kSinglePhaseIdle;
+}
+
+bool GridReady() {
+    const CSingleMenuCS* m = SingleMenu_Get();
+    return m && m->outer == kSingleRunning && m->sub == kSingleGrid && m->phase == kSinglePhaseIdle &&
+           m->visuals.introFrames >= m->visuals.introLength && !g_SceneFade.active;
+}
+
+bool MissionMenuOpen() {
+    return g_TutorialLoader.State == kTutorialLoaderMenu && g_TutorialMenuScreen.state == kTutorialMenuActive;
+}
+
+// From the grid (its cursor on Kesra) to fighter `chara`'s lesson row, and
+// decide; returns once the mission set's loader runs.
+void OpenMissions(GameRun& game, int32_t chara) {
+    ASSERT_TRUE(game.StepUntil(GridReady, 2000)) << "scene " << g_SceneState.scene;
+    for (int32_t i = 0; i < chara; ++i) PressMission(game, "right");
+    ASSERT_EQ(SingleMenu_Get()->cursor, chara);
+    PressMission(game, "a");
+    ASSERT_TRUE(game.StepUntil(ModeListReady, 200));
+    while (SingleMenu_Get()->row != kSingleRowLessons) PressMission(game, "down");
+    game.Input("1 pad1 a\n3 pad1\n");
+    game.Step();
+    ASSERT_EQ(SingleMenu_Get()->sub, kSingleLessonLoader);
+    EXPECT_EQ(g_TutorialLoader.Kind, chara);
+    EXPECT_EQ(g_TutorialLoader.Mode, kTutorialRunMissions);
+}
+
+TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
+    const TempFolder user{"talvorin-mission-road"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
+        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
+        for (int32_t chara : {0, 1}) {
+            SCOPED_TRACE(chara);
+            OpenMissions(game, chara);
+            // The mission menu over the dimmed single-player menu: two
+            // category headers, a mission under each.
+            ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
+            EXPECT_EQ(g_TutorialMenu.listSize, 4);
+            EXPECT_EQ(g_TutorialLoader.OverlayType, kTutorialOverlayDim);
+            for (int32_t i = 0; i < 12; ++i) game.Step();
+            game.Screenshot();
+            game.Step();
+            if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+            ASSERT_EQ(TutorialMenu_GetCursorEntry(), 0);
+
+            if (chara == 0) {
+                // Cancel leaves the mission menu for the mode list, with the
+                // set let go; decide on the row loads it again.
+                PressMission(game, "b");
+                ASSERT_TRUE(game.StepUntil(ModeListReady, 120));
+                EXPECT_EQ(Tutorial_SetForKind(chara)->Info, nullptr);
+                EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
+                game.Input("1 pad1 a\n3 pad1\n");
+                ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
+                if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+            }
+
+            // Decide plays it: through the VS screen into the mission's battle
+            // with the fighter as the player's and the mission's opponent.
+            PressMission(game, "a");
+            ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 600))
+                << "scene " << g_SceneState.scene;
+            EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
+            ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kToBattle))
+                << "scene " << g_SceneState.scene;
+            EXPECT_EQ(g_TutorialManager.runKind, kTutorialRunMissions);
+            EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
+            EXPECT_EQ(g_BtlPlayerRecords[g_BtlModeInfo.humanSide].chara, chara);
+            EXPECT_GT(g_TutorialManager.GetStepCount(), 0);
+            game.Screenshot();
+            game.Step();
+
+            // Back to the single-player menu for the next fighter.
+            Scene_Change(kSceneSingleMenu, kEnteredJust);
+            game.Step();
+        }
+    });
+    EXPECT_EQ(status, 0);
+}
+
+int32_t g_missionSignedOut = 0;
+
+TEST(MissionRoad, AForcedTitleWhileTheMissionSetLoadsJoinsItsWorker) {
+    const TempFolder user{"talvorin-mission-leave"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
+        SceneLeaveServices leave;
+        leave.signedOut = [] { return g_missionSignedOut; };
+        SceneLeave_SetServices(leave);
+        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
+        OpenMissions(game, 1);
+        game.Step();
+        ASSERT_NE(g_TutorialLoader.State, kTutorialLoaderIdle);
+        g_missionSignedOut = 1;
+        game.Step();
+        g_missionSignedOut = 0;
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 10));
+        EXPECT_EQ(SingleMenu_Get(), nullptr);
+        EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr) << "the worker was joined";
+        EXPECT_EQ(Tutorial_SetForKind(1)->Info, nullptr);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
