@@ -37,14 +37,6 @@ void COptionMessage::WriteSettings() {
     g_SystemSave.talkOptionB = GetChoice(kMessageItemInstantText);
 }
 
-void COptionMessage::ResetToDefaults() {
-    ApplyDefaults();
-    WriteSettings();
-}
+void COptionMessage::ResetToDefaults() { ResetAndWrite(); }
 
-int32_t COptionMessage::Update() {
-    const int32_t result = UpdateInput();
-    if (result != kOptionPageStay) return result;
-    WriteSettings();
-    return kOptionPageStay;
-}
+int32_t COptionMessage::Update() { return UpdateAndWrite(); }

@@ -39,6 +39,11 @@ protected:
     void ApplyDefaults();
     // The item's factory default (kOptionNoDefault for none).
     virtual int32_t DefaultChoice(int32_t item) const = 0;
+    // The Update and ResetToDefaults of pages that store their values as
+    // they change: input first, then (while the page stays) the values
+    // written; the defaults written at once.
+    int32_t UpdateAndWrite();
+    void ResetAndWrite();
     // Whether decide was pressed on any pad this frame; read before
     // UpdateInput, whose last step may end the opening animation.
     bool DecidePressed() const;

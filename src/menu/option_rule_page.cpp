@@ -97,17 +97,9 @@ void OptionRulePage::WriteSettings() {
         if (const RuleItemSpec* bound = Bound(i)) record.SetByte(bound->field, uint8_t(GetChoice(i) + bound->offset));
 }
 
-void OptionRulePage::ResetToDefaults() {
-    ApplyDefaults();
-    WriteSettings();
-}
+void OptionRulePage::ResetToDefaults() { ResetAndWrite(); }
 
-int32_t OptionRulePage::Update() {
-    const int32_t result = UpdateInput();
-    if (result != kOptionPageStay) return result;
-    WriteSettings();
-    return kOptionPageStay;
-}
+int32_t OptionRulePage::Update() { return UpdateAndWrite(); }
 
 void OptionRulePage::Draw() {
     DrawPage();
