@@ -36,7 +36,3 @@ void COptionMessage::WriteSettings() {
     g_SystemSave.talkOptionA = GetChoice(kMessageItemManualAdvance);
     g_SystemSave.talkOptionB = GetChoice(kMessageItemInstantText);
 }
-
-void COptionMessage::ResetToDefaults() { ResetAndWrite(); }
-
-int32_t COptionMessage::Update() { return UpdateAndWrite(); }

@@ -41,7 +41,3 @@ void COptionReplay::WriteSettings() {
     uint8_t* bytes = ReplayOptions_Bytes();
     for (int32_t i = 0; i < kReplayOptionCount; ++i) bytes[i] = uint8_t(GetChoice(i));
 }
-
-void COptionReplay::ResetToDefaults() { ResetAndWrite(); }
-
-int32_t COptionReplay::Update() { return UpdateAndWrite(); }

@@ -14,11 +14,9 @@ constexpr int32_t kReplayOptionCount = 5;
 class COptionReplay : public OptionRowPage {
 public:
     COptionReplay() { inputMode = kOptionInputAny; }
-    void ResetToDefaults() override;
     void WriteSettings() override;
     void ReadSettings() override;
     void BuildItems() override;
-    int32_t Update() override;
 
 protected:
     int32_t DefaultChoice(int32_t item) const override;

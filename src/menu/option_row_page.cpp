@@ -39,14 +39,14 @@ void OptionRowPage::ApplyDefaults() {
         if (DefaultChoice(i) != kOptionNoDefault) SetChoice(i, DefaultChoice(i));
 }
 
-int32_t OptionRowPage::UpdateAndWrite() {
+int32_t OptionRowPage::Update() {
     const int32_t result = UpdateInput();
     if (result != kOptionPageStay) return result;
     WriteSettings();
     return kOptionPageStay;
 }
 
-void OptionRowPage::ResetAndWrite() {
+void OptionRowPage::ResetToDefaults() {
     ApplyDefaults();
     WriteSettings();
 }

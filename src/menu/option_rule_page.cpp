@@ -97,10 +97,6 @@ void OptionRulePage::WriteSettings() {
         if (const RuleItemSpec* bound = Bound(i)) record.SetByte(bound->field, uint8_t(GetChoice(i) + bound->offset));
 }
 
-void OptionRulePage::ResetToDefaults() { ResetAndWrite(); }
-
-int32_t OptionRulePage::Update() { return UpdateAndWrite(); }
-
 void OptionRulePage::Draw() {
     DrawPage();
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(kRuleCaptionRow), kOptionColourNormal, layer + 1);
@@ -130,7 +126,7 @@ int32_t OptionHubPage::Update() {
         return kOptionPageStay;
     }
     const bool decided = DecidePressed();
-    const int32_t result = OptionRulePage::Update();
+    const int32_t result = OptionRowPage::Update();
     if (result != kOptionPageStay) return result;
     if (decided && !IsItemDisabled(cursor) && cursor >= 0 && cursor < GetItemCount() &&
         ItemSpec(cursor).opens != kRuleNoLink)
