@@ -109,6 +109,33 @@ void UpdatePlayer(int32_t player, const uint8_t* codes) {
     CancelOppositeTriggers(player, kKeySlotRight, kKeySlotLeft);
 }
 
+// One player's flags of one kind, by slot and history entry.
+using SlotFlags = uint8_t[kKeyPlayerSlots][kKeyPlayerHistory];
+
+// The game bits of the slots 4-15 set at history entry `at`: the all-four
+// key replaces what the attack and combination keys gave by 15.
+int32_t ButtonBits(const SlotFlags& flags, int32_t at) {
+    const auto on = [&](int32_t slot) { return flags[slot][at] != 0; };
+    int32_t bits = 0;
+    for (int32_t i = 0; i < 8; ++i)
+        if (on(kKeySlotFirstAttack + i)) bits |= kButtonSlotBits[i];
+    if (on(kKeySlotAllFour)) bits = kAllFourBits;
+    for (int32_t i = 0; i < 3; ++i)
+        if (on(kKeySlotFirstExtra + i)) bits |= kExtraSlotBits[i];
+    return bits;
+}
+
+// The numpad direction of the direction slots set at entry `at`: up wins
+// over down and right over left.
+int32_t Direction(const SlotFlags& flags, int32_t at) {
+    const auto on = [&](int32_t slot) { return flags[slot][at] != 0; };
+    const bool right = on(kKeySlotRight), left = on(kKeySlotLeft);
+    if (on(kKeySlotUp)) return right ? kDirUpRight : left ? kDirUpLeft : kDirUp;
+    if (on(kKeySlotDown)) return right ? kDirDownRight : left ? kDirDownLeft : kDirDown;
+    if (right) return kDirRight;
+    return left ? kDirLeft : kDirNone;
+}
+
 }  // namespace
 
 void KeyPlayers_Update() {
@@ -139,27 +166,19 @@ void KeyPlayer_SetReadDelay(int32_t delay) { g_readDelay = std::clamp(delay, 0, 
 int32_t KeyPlayer_GetReadDelay() { return g_readDelay; }
 
 int32_t KeyPlayer_GetButtonBits(int32_t player) {
-    if (!IsPlayer(player)) return 0;
-    const auto& pressed = g_KeyPlayerState.pressed[player];
-    const auto on = [&](int32_t slot) { return pressed[slot][g_readDelay] != 0; };
-    int32_t bits = 0;
-    for (int32_t i = 0; i < 8; ++i)
-        if (on(kKeySlotFirstAttack + i)) bits |= kButtonSlotBits[i];
-    if (on(kKeySlotAllFour)) bits = kAllFourBits;
-    for (int32_t i = 0; i < 3; ++i)
-        if (on(kKeySlotFirstExtra + i)) bits |= kExtraSlotBits[i];
-    return bits;
+    return IsPlayer(player) ? ButtonBits(g_KeyPlayerState.pressed[player], g_readDelay) : 0;
 }
 
 int32_t KeyPlayer_GetDirection(int32_t player) {
-    if (!IsPlayer(player)) return 0;
-    const auto& trigger = g_KeyPlayerState.trigger[player];
-    const auto on = [&](int32_t slot) { return trigger[slot][g_readDelay] != 0; };
-    const bool right = on(kKeySlotRight), left = on(kKeySlotLeft);
-    if (on(kKeySlotUp)) return right ? kDirUpRight : left ? kDirUpLeft : kDirUp;
-    if (on(kKeySlotDown)) return right ? kDirDownRight : left ? kDirDownLeft : kDirDown;
-    if (right) return kDirRight;
-    return left ? kDirLeft : kDirNone;
+    return IsPlayer(player) ? Direction(g_KeyPlayerState.trigger[player], g_readDelay) : 0;
+}
+
+int32_t KeyInput_GetButtonBits(int32_t player) {
+    return IsPlayer(player) ? ButtonBits(g_KeyPlayerState.held[player], 0) : 0;
+}
+
+int32_t KeyInput_GetDirection(int32_t player) {
+    return IsPlayer(player) ? Direction(g_KeyPlayerState.held[player], 0) : 0;
 }
 
 uint8_t KeyPlayer_GetTrigger13(int32_t player) {

@@ -1,9 +1,10 @@
 // Keyboard players: up to two players at the keyboard, 16 assigned keys each.
 // Once per stepped frame KeyPlayers_Update turns the keyboard's state into
 // per-key flags (held, triggered, pressed) and a held counter, and keeps the
-// last nine frames of each. Character select reads the current frame; the
-// battle reads an older one (the read delay) so keyboard players feel the same
-// input delay as pads.
+// last nine frames of each. Character select and the player queries read the
+// pressed and repeating flags at the read delay; the battle reads the keys
+// held this frame into its own input history, whose delay pads and keyboard
+// share.
 //
 // Key slots: 0 up, 1 right, 2 down, 3 left; 4-7 the attack buttons (bits 1, 2,
 // 4, 8); 8-12 combination keys (bits 3, 9, 6, 7 and all four, 15); 13-15 three
@@ -60,3 +61,9 @@ int32_t KeyPlayer_GetButtonBits(int32_t player);
 int32_t KeyPlayer_GetDirection(int32_t player);
 // The trigger flag of slot 13 (the battle's pause key).
 uint8_t KeyPlayer_GetTrigger13(int32_t player);
+
+// The battle's readers: the same bits and direction from the keys held this
+// frame (no repeat, no read delay), so a fighter walks while the key is down.
+// Players other than 0 and 1 give 0.
+int32_t KeyInput_GetButtonBits(int32_t player);
+int32_t KeyInput_GetDirection(int32_t player);

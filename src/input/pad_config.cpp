@@ -26,6 +26,9 @@ const GameButtonRow g_GameButtonTable[kGameButtonRows] = {
 
 namespace {
 
+// Rows 0-3: the attack buttons A-D.
+constexpr int32_t kAttackRows = 4;
+
 CPadConfigSys g_padConfigSys;
 PadButtonConfig g_padRecords[kPadCount];
 PadConfigServices g_padConfigServices;
@@ -104,10 +107,19 @@ int32_t PadConfig_PadGameButtonsPressed(int32_t pad, const PadState& view) {
     return record && view.source ? GameButtons_Pressed(*record, view, 0) : 0;
 }
 
+uint32_t PadConfig_ButtonsOfGameBits(const PadButtonConfig& config, int32_t gameBits) {
+    uint32_t buttons = 0;
+    for (int32_t row = 0; row < kAttackRows; ++row) {
+        const int32_t button = PadConfig_GetAssignment(config, row);
+        if (button != kUnassigned && (gameBits & g_GameButtonTable[row].gameBits)) buttons |= 1u << button;
+    }
+    return buttons;
+}
+
 bool PadConfig_AttackButtonsUnassigned(int32_t pad) {
     const PadButtonConfig* record = PadConfig_GetRecord(pad);
     if (!record) return false;
-    for (int32_t row = 0; row < 4; ++row)
+    for (int32_t row = 0; row < kAttackRows; ++row)
         if (PadConfig_GetAssignment(*record, row) != kUnassigned) return false;
     return true;
 }

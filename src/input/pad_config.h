@@ -72,6 +72,11 @@ int32_t GameButtons_Held(const PadButtonConfig& config, const PadState& view);
 // The pressed game bits of pad 0-3's record (0 for other pads): the answer
 // the player-level input queries ask of the pad assignment.
 int32_t PadConfig_PadGameButtonsPressed(int32_t pad, const PadState& view);
+// The pad buttons (bit n for button n) that rows 0-3 (A-D) of a record sit
+// on, for each of those game bits set in `gameBits`: how the keyboard's
+// battle keys, which name game buttons, press a side's pad buttons. A row
+// without a button presses nothing.
+uint32_t PadConfig_ButtonsOfGameBits(const PadButtonConfig& config, int32_t gameBits);
 // True while none of rows 0-3 (A-D) of the pad's record is assigned.
 bool PadConfig_AttackButtonsUnassigned(int32_t pad);
 

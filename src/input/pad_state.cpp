@@ -36,6 +36,15 @@ void FillOne(PadState& view, CPadInput* input, int32_t pad, int32_t dirKind) {
     if (view.MergePad(input, pad, dirKind)) view.source = input;
 }
 
+// The plain fill of one pad, which any held lock blocks.
+void FillOneUnlocked(PadState& view, CPadInput* input, int32_t pad) {
+    if (PadInputLock_Current() > 0) {
+        PadState_Init(view);
+        return;
+    }
+    FillOne(view, input, pad, kPadDirPlain);
+}
+
 int32_t FillAll(PadState& view, CPadInput* input, int32_t dirKind) {
     PadState_Init(view);
     if (PadInputLock_Current() > 0) return 0;
@@ -99,13 +108,9 @@ void PadState_GetPad(PadState& view, int32_t pad, int32_t level) {
     FillOne(view, g_MenuPadInput, pad, kPadDirRepeat);
 }
 
-void PadState_GetPadBase(PadState& view, int32_t pad) {
-    if (PadInputLock_Current() > 0) {
-        PadState_Init(view);
-        return;
-    }
-    FillOne(view, g_MenuPadInput, pad, kPadDirPlain);
-}
+void PadState_GetPadBase(PadState& view, int32_t pad) { FillOneUnlocked(view, g_MenuPadInput, pad); }
+
+void PadState_GetBattlePadBase(PadState& view, int32_t pad) { FillOneUnlocked(view, g_BattlePadInput, pad); }
 
 int32_t PadState_GetAnyPad(PadState& view) { return FillAll(view, g_MenuPadInput, kPadDirRepeat); }
 

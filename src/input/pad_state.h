@@ -57,6 +57,8 @@ void PadState_Init(PadState& view);
 void PadState_GetPad(PadState& view, int32_t pad, int32_t level);
 // Pad n of MenuPadInput with the plain direction word; blocked by any lock.
 void PadState_GetPadBase(PadState& view, int32_t pad);
+// Pad n of BattlePadInput with the plain direction word; blocked by any lock.
+void PadState_GetBattlePadBase(PadState& view, int32_t pad);
 // Pads 0-3 of MenuPadInput merged; blocked by any lock. Returns 0 when
 // blocked, else the merge result of pad 3.
 int32_t PadState_GetAnyPad(PadState& view);

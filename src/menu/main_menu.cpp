@@ -25,6 +25,7 @@
 #include "scene/now_loading.h"
 #include "scene/option_page.h"
 #include "scene/pad_join_check.h"
+#include "scene/pad_select.h"
 #include "scene/scene_leave.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
@@ -363,8 +364,10 @@ void OpenRulePage(int32_t action) {
 }
 
 // The rule page ran its frame; once it is left, its go-ahead (its
-// leave-options item or the sub button) starts the mode, anything else
-// (back, cancel) returns to the menu without a match.
+// leave-options item or the sub button) leads on: versus play to the
+// controller select (both sides for two players, one for play against the
+// CPU), watching straight to the mode. Anything else (back, cancel) returns
+// to the menu without a match.
 void StepRulePage() {
     OptionsScene_Update();
     Option_ApplySettings();
@@ -376,14 +379,38 @@ void StepRulePage() {
         g_mainMenu.state = kMainMenuInput;
         return;
     }
-    if (w.actionId == kMainMenuActionWatch) {
-        w.chosenSide = 0;
-        g_PlayerPadTable = PlayerPadTable{};
-        g_PlayerPadTable.pad[0] = w.decidePad;
-        g_PlayerPadTable.pad[1] = kNoPad;
-        PadJoinCheck_Get().mode = 1;
+    if (w.actionId != kMainMenuActionWatch) {
+        CPadSelect& pads = PadSelect_Get();
+        pads.Reset(w.actionId == kMainMenuActionVersusPlayer ? kPadSelectBothSides : kPadSelectOneSide);
+        pads.StartLoad();
+        g_mainMenu.state = kMainMenuPadSelect;
+        return;
     }
+    w.chosenSide = 0;
+    g_PlayerPadTable = PlayerPadTable{};
+    g_PlayerPadTable.pad[0] = w.decidePad;
+    g_PlayerPadTable.pad[1] = kNoPad;
+    PadJoinCheck_Get().mode = 1;
     LeaveMenu(w.actionId, kMainMenuFadeFrames);
+}
+
+// The controller select: confirmed, its pads become the players' and the
+// mode starts on the side chosen; cancelled, the pads go back to the start
+// table and the menu takes input again.
+void StepPadSelect() {
+    CPadSelect& pads = PadSelect_Get();
+    pads.Update();
+    if (pads.result == kPadSelectRunning) return;
+    if (pads.result == kPadSelectDone) {
+        W().chosenSide = pads.decidedSide;
+        pads.Commit();
+        LeaveMenu(W().actionId, kMainMenuFadeFrames);
+    } else {
+        g_PlayerPadTable = PlayerPadTable{};
+        PadJoinCheck_Get().mode = 0;
+        g_mainMenu.state = kMainMenuInput;
+    }
+    pads.Release();
 }
 
 void Decide(int32_t action) {
@@ -534,6 +561,7 @@ void StepState() {
         return;
     case kMainMenuInput: Input(); return;
     case kMainMenuOptionPage: StepRulePage(); return;
+    case kMainMenuPadSelect: StepPadSelect(); return;
     case kMainMenuNotice:
         SceneLeaveAllowed = 0;
         m.dialog.Update();
@@ -668,6 +696,7 @@ void MainMenu_Draw() {
     if (const char* caption = CaptionText(w))
         SysText_DrawTaggedScaled(kMainCaptionX, kMainCaptionY, caption, SysGlyph_GetTexture(), kMainTextColour,
                                  kMainCaptionLayer, false, 100, 100, -1);
+    if (m.state == kMainMenuPadSelect) PadSelect_Get().Draw();
     if (m.state == kMainMenuOptionPage) OptionsScene_Draw();
     else if (w.help) SysWin_DrawCaptionBar(kMainHelpY, w.help, kMainTextColour, kMainHelpLayer);
     SceneFade_Draw();
@@ -676,6 +705,7 @@ void MainMenu_Draw() {
 void MainMenu_Release() {
     CMainMenuCS& m = g_mainMenu;
     if (m.state == kMainMenuOptionPage) OptionsScene_Release();
+    if (m.state == kMainMenuPadSelect) PadSelect_Get().Release();
     m.work.reset();
     m.dialog.Close(1);
     m.dialog.Reset();

@@ -31,6 +31,7 @@ enum MainMenuStateId : int32_t {
     kMainMenuWaitLoad = 1,
     kMainMenuFadeIn = 2,
     kMainMenuInput = 3,
+    kMainMenuPadSelect = 4,  // the controller select after a versus rule page
     kMainMenuLeave = 5,
     kMainMenuOptionPage = 13,  // the rule page of the chosen versus mode
     kMainMenuNotice = 20,

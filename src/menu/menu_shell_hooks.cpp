@@ -18,6 +18,7 @@
 #include "menu/option_keyboard_page.h"
 #include "menu/option_licence_page.h"
 #include "menu/option_message_page.h"
+#include "menu/option_replay_page.h"
 #include "menu/option_rule_page.h"
 #include "menu/option_sound_page.h"
 #include "menu/option_system_page.h"
@@ -89,6 +90,7 @@ void Menu_InstallOptionPages() {
     OptionPage_Register(kOptionPageGame, MakePage<COptionGame>);
     OptionPage_Register(kOptionPageKeyboard, MakeKeyboardPage<COptionKeyboard>);
     OptionPage_Register(kOptionPageKeyboardMenu, MakeKeyboardPage<COptionKeyboardMenu>);
+    OptionPage_Register(kOptionPageReplay, MakePage<COptionReplay>);
     OptionPage_Register(kOptionPageLicence, MakePage<COptionLicense>);
     OptionPage_Register(kOptionPageMessage, MakePage<COptionMessage>);
     OptionPage_Register(kOptionPageVersusPlayer, MakePage<COptionVersusPlayer>);

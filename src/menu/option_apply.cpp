@@ -11,6 +11,7 @@
 #include "replay/save/system_save.h"
 #include "sound/sound_effect_manager.h"
 #include "sound/sound_settings.h"
+#include "talk/talk_services.h"
 
 namespace {
 constexpr int32_t kKeyGuideModes = 3;
@@ -28,6 +29,14 @@ void ApplyRuleOptions(const SystemSettingRecord& record) {
     rules.rounds = record.Byte(kSetArcadeRounds);
     rules.vsRounds = record.Byte(kSetVersusRounds);
     rules.timeKind = record.Byte(kSetArcadeTime);
+}
+
+// The talk player follows the message options; in a headless run nobody
+// reads along, and its pages keep going on by themselves.
+void ApplyTalkOptions() {
+    TalkMessageOptions& talk = g_TalkMessageOptions;
+    if (!talk.unattended) talk.autoSetting = g_SystemSave.talkOptionA;
+    talk.speed = g_SystemSave.talkOptionB;
 }
 
 // The sound setting record is rebuilt from the options each time, so a
@@ -79,6 +88,7 @@ void Option_ApplySettings() {
     const SystemSettingRecord record = SystemSetting_Live();
     ApplyRuleOptions(record);
     ApplyVolumes(record);
+    ApplyTalkOptions();
     PadConfig_ApplySettings();
     g_KeyGuideSettings = Option_KeyGuideSettings();
     // The keyboard playing player 2 makes pad slot 1 present, so character

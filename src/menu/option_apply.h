@@ -1,8 +1,9 @@
 // Putting the game settings record to work: the battle rule options, the
 // volumes (through the save data's sound setting record, which the sound
-// follows), the pad button maps and the key guide. The input layer and the
-// battle read the rest of the record through the tables the menus fill
-// (menu_shell_hooks.h), so a change is felt without a call.
+// follows), the pad button maps, the key guide and the talk player's message
+// options. The input layer and the battle read the rest of the record
+// through the tables the menus fill (menu_shell_hooks.h), so a change is
+// felt without a call.
 //
 // Option_ApplySettings is cheap and idempotent: the options scene calls it
 // every frame, start-up once the system save was loaded.

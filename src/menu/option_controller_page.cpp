@@ -7,6 +7,7 @@
 #include "gfx/draw_list.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
+#include "menu/option_input_icons.h"
 #include "menu/system_setting_record.h"
 #include "scene/menu_sound.h"
 #include "scene/option_text.h"
@@ -31,6 +32,8 @@ constexpr int32_t kPadHeadingY = 160;
 constexpr int32_t kPadLayer = 20;
 constexpr int32_t kPadSubButtonId = 14;
 constexpr int32_t kPadTestAlphaStep = 32;
+// Half the width of the test's input icons (a direction and the buttons).
+constexpr int32_t kPadTestIconsHalfWidth = 44;
 constexpr uint32_t kPadHeaderColour = 0xFFE800u;
 constexpr float kPadPulseStep = 0.026166668f;
 
@@ -269,9 +272,9 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     }
     if (panel.testState != kControllerTestOff) {
         const uint32_t testColour = PadWithAlpha(0xFFFFFF, panel.testAlpha * alpha / 255);
-        char held[64];
-        std::snprintf(held, sizeof held, "%s %03X %d", PadCell(kPadLabelRow, 15), panel.testMask & 0xFFFF, panel.testMask >> 16);
-        SysWin_DrawFont3Text(panelX, centerY + 200, held, testColour, layer + 1, 1);
+        SysWin_DrawFont3Text(panelX, centerY + 168, PadCell(kPadLabelRow, 15), testColour, layer + 1, 1);
+        InputIcons_Draw(panelX - kPadTestIconsHalfWidth, centerY + 196, int32_t(panel.testMask >> 16 & 0xFF),
+                        int32_t(panel.testMask & 0xF), testColour, layer + 1);
         SysText_DrawTaggedScaled(panelX - 80, centerY + 232, "%START%<kg_return>", iconTexture, testColour, layer + 1,
                                  false, 100, 100, 0);
     }

@@ -67,15 +67,3 @@ void COptionGame::WriteSettings() {
         *b.byte = uint8_t(GetChoice(item) + b.offset);
     }
 }
-
-void COptionGame::ResetToDefaults() {
-    ApplyDefaults();
-    WriteSettings();
-}
-
-int32_t COptionGame::Update() {
-    const int32_t result = UpdateInput();
-    if (result != kOptionPageStay) return result;
-    WriteSettings();
-    return kOptionPageStay;
-}

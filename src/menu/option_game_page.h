@@ -11,11 +11,9 @@ constexpr int32_t kGamePageValues = 10;
 class COptionGame : public OptionRowPage {
 public:
     COptionGame() { inputMode = kOptionInputAny; }
-    void ResetToDefaults() override;
     void WriteSettings() override;
     void ReadSettings() override;
     void BuildItems() override;
-    int32_t Update() override;
 
 protected:
     int32_t DefaultChoice(int32_t item) const override;

@@ -9,6 +9,7 @@
 #include "input/key_names.h"
 #include "input/numpad_direction.h"
 #include "menu/option_apply.h"
+#include "menu/option_input_icons.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/system_save.h"
 #include "scene/menu_sound.h"
@@ -359,14 +360,8 @@ void KeyboardPage::DrawKeyTest(int32_t column, int32_t x, int32_t top) {
     const KeyboardTest& test = keyTest[column];
     const int32_t h = top + int32_t(464.0f * openRatio);
     const int32_t testLayer = layer + (SecondColumnShown() ? 2 : 1);
-    const uint32_t colour = KeyWhite(test.alpha);
-    // The direction as its numpad digit and the buttons A-D that are held.
-    char shown[32];
-    const int32_t direction = test.inputMask >> 16 & 0xFF;
-    std::snprintf(shown, sizeof shown, "%d %s%s%s%s", direction ? direction : kDirNeutral, test.inputMask & 1 ? "A" : "",
-                  test.inputMask & 2 ? "B" : "", test.inputMask & 4 ? "C" : "", test.inputMask & 8 ? "D" : "");
     const int32_t iconX = !SecondColumnShown() ? x - 50 : column == 0 ? x : x - 180;
-    SysWin_DrawFont3Text(iconX, h - 4, shown, colour, testLayer);
+    InputIcons_Draw(iconX, h - 4, test.inputMask >> 16 & 0xFF, test.inputMask & 0xF, KeyWhite(test.alpha), testLayer);
     if (column != 0) return;
     const int32_t x0 = x + (SecondColumnShown() ? 160 : 0);
     const uint32_t first = KeyWhite(keyTest[0].alpha);

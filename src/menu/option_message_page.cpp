@@ -36,15 +36,3 @@ void COptionMessage::WriteSettings() {
     g_SystemSave.talkOptionA = GetChoice(kMessageItemManualAdvance);
     g_SystemSave.talkOptionB = GetChoice(kMessageItemInstantText);
 }
-
-void COptionMessage::ResetToDefaults() {
-    ApplyDefaults();
-    WriteSettings();
-}
-
-int32_t COptionMessage::Update() {
-    const int32_t result = UpdateInput();
-    if (result != kOptionPageStay) return result;
-    WriteSettings();
-    return kOptionPageStay;
-}

@@ -16,11 +16,9 @@ enum MessagePageItem : int32_t {
 class COptionMessage : public OptionRowPage {
 public:
     COptionMessage() { inputMode = kOptionInputAny; }
-    void ResetToDefaults() override;
     void WriteSettings() override;
     void ReadSettings() override;
     void BuildItems() override;
-    int32_t Update() override;
 
 protected:
     int32_t DefaultChoice(int32_t item) const override;

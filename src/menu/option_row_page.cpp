@@ -39,6 +39,18 @@ void OptionRowPage::ApplyDefaults() {
         if (DefaultChoice(i) != kOptionNoDefault) SetChoice(i, DefaultChoice(i));
 }
 
+int32_t OptionRowPage::Update() {
+    const int32_t result = UpdateInput();
+    if (result != kOptionPageStay) return result;
+    WriteSettings();
+    return kOptionPageStay;
+}
+
+void OptionRowPage::ResetToDefaults() {
+    ApplyDefaults();
+    WriteSettings();
+}
+
 bool OptionRowPage::DecidePressed() const {
     if (IsAnimating()) return false;
     PadState pad;

@@ -1,4 +1,5 @@
-// What the System, Sound, Display and Game pages share: their items come
+// What the pages built from option text rows share (System, Sound, Display,
+// Game, the rule pages, Replay and Message): their items come
 // from a table of option text rows (label in cell 0, choices in the cells
 // after it, help from the help table), followed by the reset and back items;
 // each draws the framework's page and the caption bar under it; and each
@@ -26,6 +27,11 @@ constexpr int32_t kOptionNoDefault = -1;
 
 class OptionRowPage : public COptionCSComponent {
 public:
+    // Pages that store their values as they change: input first, then
+    // (while the page stays) the values written; reset writes the defaults
+    // at once.
+    int32_t Update() override;
+    void ResetToDefaults() override;
     void Draw() override;
     uint32_t GetValueColor(int32_t item, int32_t choice, uint32_t defaultColor) override;
 

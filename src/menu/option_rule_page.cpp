@@ -102,18 +102,6 @@ void OptionRulePage::WriteSettings() {
         if (const RuleItemSpec* bound = Bound(i)) record.SetByte(bound->field, uint8_t(GetChoice(i) + bound->offset));
 }
 
-void OptionRulePage::ResetToDefaults() {
-    ApplyDefaults();
-    WriteSettings();
-}
-
-int32_t OptionRulePage::Update() {
-    const int32_t result = UpdateInput();
-    if (result != kOptionPageStay) return result;
-    WriteSettings();
-    return kOptionPageStay;
-}
-
 void OptionRulePage::Draw() {
     DrawPage();
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(kRuleCaptionRow), kOptionColourNormal, layer + 1);
@@ -143,7 +131,7 @@ int32_t OptionHubPage::Update() {
         return kOptionPageStay;
     }
     const bool decided = DecidePressed();
-    const int32_t result = OptionRulePage::Update();
+    const int32_t result = OptionRowPage::Update();
     if (result != kOptionPageStay) return result;
     if (!decided || IsItemDisabled(cursor) || cursor < 0 || cursor >= GetItemCount()) return kOptionPageStay;
     if (ItemSpec(cursor).opens == kRuleEpisodeItem) {

@@ -34,11 +34,9 @@ struct RulePageSpec {
 class OptionRulePage : public OptionRowPage {
 public:
     explicit OptionRulePage(const RulePageSpec& spec) : spec(spec) { inputMode = kOptionInputAny; }
-    void ResetToDefaults() override;
     void WriteSettings() override;
     void ReadSettings() override;
     void BuildItems() override;
-    int32_t Update() override;
     void Draw() override;
 
 protected:

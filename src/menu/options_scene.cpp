@@ -29,6 +29,7 @@
 #include "sprite/pani_anime_build.h"
 #include "sprite/pat_file.h"
 #include "systext/tagged_text.h"
+#include "talk/talk_pause_menu.h"
 
 namespace {
 constexpr const char* kMenuPicture = "./grpdat/OptionCS/option_menu00";
@@ -485,4 +486,17 @@ const char* OptionsScene_LicenceText() {
     return r && r->loaded ? r->loader.load.licence.Data() : nullptr;
 }
 
-void OptionsScene_Register() { SceneProc_Register(kSceneOptions, OptionsScene_Step); }
+void OptionsScene_Register() {
+    SceneProc_Register(kSceneOptions, OptionsScene_Step);
+    // The talk's pause menu opens pages over the talk as the other menus do.
+    TalkOptionPages pages;
+    pages.open = OptionsScene_OpenPage;
+    pages.step = [] {
+        OptionsScene_Update();
+        Option_ApplySettings();
+        return OptionsScene_IsFinished();
+    };
+    pages.draw = OptionsScene_Draw;
+    pages.close = OptionsScene_Release;
+    TalkPause_SetOptionPages(pages);
+}

@@ -531,6 +531,7 @@ private:
     bool StepPauseMenu();
     bool RunPauseItem(int32_t id);
     bool StepWindowHidden();
+    bool StepOptionPage();
     bool StepStaffRoll();
     bool StepLastPicture();
     void FinishEndingLoad();

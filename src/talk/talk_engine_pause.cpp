@@ -1,5 +1,6 @@
 // The player's ways out of the running talk: the back log (state 14), the
-// pause menu (20) with its items, and the hidden message window (21).
+// pause menu (20) with its items, the hidden message window (21) and the
+// message options page opened from the menu (23).
 #include "input/player_pad.h"
 #include "scene/menu_sound.h"
 #include "scene/sys_window.h"
@@ -18,11 +19,13 @@ enum PauseItemId : int32_t {
     kItemCharaSelect = 5,
     kItemMainMenu = 6,
     kItemLeaveTalk = 7,
+    kItemMessageOptions = 9,
 };
 enum BackLogRow : int32_t {
     kRowCaption = 1,
     kRowHiddenCaption = 6,
     kRowHideWindow = 8,
+    kRowMessageOptions = 10,
     kRowBackLog = 11,
     kRowLeaveTalk = 13,
     kRowLeaveTalkAsk = 14,
@@ -40,6 +43,9 @@ constexpr int32_t kNormalCategory = 0;
 constexpr int32_t kHiddenCaptionY = 656;
 constexpr int32_t kHiddenCaptionLayer = 785;
 constexpr int32_t kPulseFrames = 120;
+// The message options page, over the talk and its pause menu.
+constexpr int32_t kMessageOptionsPage = 15;
+constexpr int32_t kOptionPagesLayer = 798;
 // System commands that fade the message window, its title and bars.
 constexpr int32_t kShowWindow = 20;
 constexpr int32_t kHideWindow = 21;
@@ -59,8 +65,9 @@ void TalkEngine::BuildPauseItems() {
     pauseMenu.AddItem(kItemBackLog, row(kRowBackLog), 0, "", caption, true);
     pauseMenu.AddItem(kItemHideWindow, row(kRowHideWindow), 0, "", caption, true);
     if (story) pauseMenu.AddItem(kItemEndStory, row(kRowEndStory), 1, row(kRowEndStoryAsk), caption, true);
-    // The sound and other settings pages join the menu with the options
-    // overlay they open.
+    // The message options open over the menu, which stays where it is.
+    if (TalkPause_OptionPages().open)
+        pauseMenu.AddItem(kItemMessageOptions, row(kRowMessageOptions), 0, "", caption, false);
     pauseMenu.AddItem(kItemCharaSelect, row(kRowCharaSelect), 1,
                       row(story ? kRowCharaSelectStoryAsk : kRowCharaSelectAsk), caption, true);
     pauseMenu.AddItem(kItemMainMenu, row(kRowMainMenu), 1, row(story ? kRowMainMenuStoryAsk : kRowMainMenuAsk),
@@ -121,6 +128,10 @@ bool TalkEngine::RunPauseItem(int32_t id) {
         state = kTalkWindowHidden;
         break;
     case kItemBackLog: OpenBackLog(true); break;
+    case kItemMessageOptions:
+        Hook_Call(TalkPause_OptionPages().open, kMessageOptionsPage, kOptionPagesLayer);
+        state = kTalkOtherOptions;
+        break;
     case kItemLeaveTalk:
         endedFromMenu = true;
         SkipToEnd();
@@ -137,6 +148,16 @@ bool TalkEngine::RunPauseItem(int32_t id) {
     default: break;
     }
     return true;
+}
+
+bool TalkEngine::StepOptionPage() {
+    const TalkOptionPages& pages = TalkPause_OptionPages();
+    if (!Hook_Ask(pages.step, true)) return false;
+    Hook_Call(pages.close);
+    // The page may have changed how the talk sends its pages.
+    autoMode = g_TalkMessageOptions.autoSetting == 0;
+    OpenPauseMenu(false, true);
+    return false;
 }
 
 bool TalkEngine::StepWindowHidden() {
@@ -175,6 +196,7 @@ bool TalkEngine::StepBackLog() {
 void TalkEngine::RenderPauseScreens() {
     if (state == kTalkBackLog) backLog.Draw(tables.BackLogRow(kRowCaption), tables.backLogPicture);
     if (pauseMenu.visible || pauseMenu.dialogOpen) pauseMenu.Draw();
+    if (state == kTalkOtherOptions) Hook_Call(TalkPause_OptionPages().draw);
     if (state != kTalkWindowHidden) return;
     const int32_t c = hiddenPulse;
     const int32_t alpha = (c < kPulseFrames / 2 ? c * 255 : 30600 - c * 255) / 60;

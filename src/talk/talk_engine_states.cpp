@@ -155,6 +155,8 @@ bool TalkEngine::WaitsForPlayer() const {
 }
 
 void TalkEngine::StepControls() {
+    // The options page over the talk reads the pads itself.
+    if (state == kTalkOtherOptions) return;
     if (keys.Pressed(kTalkKeyBackLog) && WaitsForPlayer()) {
         keys.Take(kTalkKeyBackLog);
         skipMode = false;
@@ -239,6 +241,7 @@ bool TalkEngine::RunState() {
     case kTalkBackLog: return StepBackLog();
     case kTalkPauseMenu: return StepPauseMenu();
     case kTalkWindowHidden: return StepWindowHidden();
+    case kTalkOtherOptions: return StepOptionPage();
     case kTalkStaffRoll: return StepStaffRoll();
     case kTalkLastPicture: return StepLastPicture();
     case kTalkChoice: return StepChoice();

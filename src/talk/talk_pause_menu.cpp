@@ -31,6 +31,13 @@ int32_t RowY(int32_t i, int32_t n, float r, int32_t base) {
 
 CTalkModePauseMenu::CTalkModePauseMenu() { Reset(); }
 
+namespace {
+TalkOptionPages g_talkOptionPages;
+}  // namespace
+
+void TalkPause_SetOptionPages(const TalkOptionPages& pages) { g_talkOptionPages = pages; }
+const TalkOptionPages& TalkPause_OptionPages() { return g_talkOptionPages; }
+
 int32_t CTalkModePauseMenu::AddItem(int32_t id, const char* label, int32_t confirm, const char* dialogMessage,
                                     const char* caption, bool closeOnDecide) {
     TalkPauseItem item;

@@ -32,6 +32,20 @@ struct TalkPauseItem {
     int32_t selected = 0;
 };
 
+// The option pages the pause menu opens over the talk: the options scene
+// owns them and hands its entry points over in one call. Open shows page
+// `kind` on `layer`; Step runs a frame of it and answers true once it has
+// closed; Draw draws it; Close releases it. Without them the menu offers
+// no option items.
+struct TalkOptionPages {
+    void (*open)(int32_t kind, int32_t layer) = nullptr;
+    bool (*step)() = nullptr;
+    void (*draw)() = nullptr;
+    void (*close)() = nullptr;
+};
+void TalkPause_SetOptionPages(const TalkOptionPages& pages);
+const TalkOptionPages& TalkPause_OptionPages();
+
 class CTalkModePauseMenu {
 public:
     enum State : int32_t { kClosed = 0, kOpening = 1, kActive = 2, kClosing = 3, kFinished = 4 };

@@ -37,12 +37,12 @@ constexpr int32_t kAirKickPattern = 27;  // both sample fighters' "airkick"
 class PadBattle {
 public:
     explicit PadBattle(int32_t chara) : battle_{Options(chara)} {
-        g_MenuPadInput = &pads_;
+        g_MenuPadInput = g_BattlePadInput = &pads_;
         PadRaw_Clear();
         for (int32_t pad = 0; pad < 2; ++pad) PadConfig_FillDefaults(*PadConfig_GetRecord(pad));
     }
     ~PadBattle() {
-        g_MenuPadInput = nullptr;
+        g_MenuPadInput = g_BattlePadInput = nullptr;
         PadRaw_Clear();
         for (int32_t pad = 0; pad < 2; ++pad) *PadConfig_GetRecord(pad) = PadButtonConfig{};
     }

@@ -8,6 +8,7 @@
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
 #include "input/input_lock.h"
+#include "input/key_player.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
 
@@ -22,10 +23,10 @@ class BattleInputHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clear();
-        g_MenuPadInput = &pads;
+        g_BattlePadInput = &pads;
     }
     void TearDown() override {
-        g_MenuPadInput = nullptr;
+        g_BattlePadInput = nullptr;
         Clear();
     }
     static void DefaultConfigs() {
@@ -119,6 +120,43 @@ TEST_F(BattleInputHistoryTest, OutsideInputsGoStraightToTheFront) {
     EXPECT_EQ(BtlInput_GetEntry(1).Direction(), 9);
     // The pad was not read into the history.
     EXPECT_EQ(g_BtlInputHistory.entries[0][4].Direction(), kBtlInputNeutral);
+}
+
+// The keyboard player of a side plays on its battle keys (the key record):
+// their direction where the pad gives none, their game buttons on the pad
+// buttons of the side's configuration; a held input lock reads nothing.
+TEST_F(BattleInputHistoryTest, ASidesKeyboardPlayerPlaysOnItsBattleKeys) {
+    DefaultConfigs();
+    PadConfig_GetRecord(1)->assignment[0] = 6;  // side 1's A on button 6
+    const auto holdKeys = [](int32_t player, std::initializer_list<int32_t> slots) {
+        KeyPlayers_Reset();
+        for (int32_t slot : slots) g_KeyPlayerState.held[player][slot][0] = 1;
+    };
+    Hold(0, 0, -1);
+    Hold(1, 0, -1);
+    holdKeys(0, {kKeySlotRight, kKeySlotFirstAttack + 2});
+    BtlPadInput read = BtlInput_ReadSidePad(0);
+    EXPECT_EQ(read.direction, 6);
+    EXPECT_EQ(read.buttons, 1u << 2);
+    BtlInput_SetDelay(0);
+    EXPECT_EQ(BtlInput_ReadTurned(0, 0), 6u << 24 | 4u) << "C, as the fighter takes it";
+    EXPECT_EQ(BtlInput_ReadTurned(1, 0), 0u) << "player 1's keys are not side 1's";
+
+    holdKeys(1, {kKeySlotUp, kKeySlotFirstAttack});
+    read = BtlInput_ReadSidePad(1);
+    EXPECT_EQ(read.direction, 8);
+    EXPECT_EQ(read.buttons, 1u << 6);
+    // The pad's own direction comes first; its buttons and the keys' add up.
+    Hold(1, 2, 1);
+    read = BtlInput_ReadSidePad(1);
+    EXPECT_EQ(read.direction, 2);
+    EXPECT_EQ(read.buttons, 1u << 6 | 1u << 1);
+
+    PadInputLock_Push(1);
+    read = BtlInput_ReadSidePad(1);
+    EXPECT_EQ(read.direction, kBtlInputNeutral);
+    EXPECT_EQ(read.buttons, 0u);
+    KeyPlayers_Reset();
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ protected:
             track->frames = storage.data();
             track->frameBytes = storage.size();
         }
-        g_MenuPadInput = &pads;
+        g_BattlePadInput = &pads;
         PadInputLock_Reset();
         BtlInput_Reset();
     }
     void TearDown() override {
         g_BtlDummyRecording = nullptr;
-        g_MenuPadInput = nullptr;
+        g_BattlePadInput = nullptr;
         g_BtlOnlineInputState = BtlOnlineInputState{};
         g_BtlModeInfo = BtlModeInfo{};
         BtlReplayState_Reset();

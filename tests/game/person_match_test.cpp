@@ -151,9 +151,12 @@ TEST_F(PersonMatchTest, TwoPeopleOnPadsPlayAMatchToTheWinnerDemo) {
 // other stands (apart first, then back, so neither pushes the other).
 TEST_F(PersonMatchTest, TwoPeopleAtOneKeyboardEachSideObeysOnlyItsOwnKeys) {
     const int status = GameRun::Play(options, [](GameRun& game) {
-        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer));
+        // The keyboard plays player 2 from the start, so it can take that
+        // side in the controller select.
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBoot); }, 2000));
         SystemSetting_Live().SetWord(kSetKeyboardPlayer2, 1);
         Option_ApplySettings();
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, kVersusPlayer, "key Keypad_1"));
         ChooseAndFight(game, "1 key J Keypad_1\n5 key -\n40 key J Keypad_1\n44 key -\n80 key J\n84 key -\n", "1 key D Left\n");
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(Fighter(0).isCpu, 0);

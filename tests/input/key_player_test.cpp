@@ -124,6 +124,38 @@ TEST_F(KeyPlayerTest, ButtonBitsOfThePressedKeys) {
     for (int32_t player : {-1, 2}) EXPECT_EQ(KeyPlayer_GetButtonBits(player), 0);
 }
 
+// The battle's readers see a key for as long as it is held, whatever the
+// read delay, so a fighter keeps walking and a button stays down.
+TEST_F(KeyPlayerTest, TheBattleReadersTakeTheKeysHeldThisFrame) {
+    KeyPlayer_SetReadDelay(3);
+    struct Case {
+        std::initializer_list<int32_t> slots;
+        int32_t direction;
+        int32_t bits;
+    };
+    const Case cases[] = {
+        {{kKeySlotUp, kKeySlotRight, 4}, 9, 1},
+        {{kKeySlotDown, kKeySlotLeft, 9}, 1, 9},
+        {{kKeySlotUp, kKeySlotDown}, 0, 0},
+        {{kKeySlotRight, kKeySlotAllFour, 14}, 6, 15 | 32},
+    };
+    for (const Case& c : cases) {
+        for (int32_t frame = 0; frame < 30; ++frame) {
+            Hold(1, c.slots);
+            EXPECT_EQ(KeyInput_GetDirection(1), c.direction) << c.direction << " frame " << frame;
+            EXPECT_EQ(KeyInput_GetButtonBits(1), c.bits) << c.bits << " frame " << frame;
+        }
+        EXPECT_EQ(KeyInput_GetDirection(0), 0);
+        Hold(1, {});
+        EXPECT_EQ(KeyInput_GetDirection(1), 0);
+        EXPECT_EQ(KeyInput_GetButtonBits(1), 0);
+    }
+    for (int32_t player : {-1, 2}) {
+        EXPECT_EQ(KeyInput_GetDirection(player), 0);
+        EXPECT_EQ(KeyInput_GetButtonBits(player), 0);
+    }
+}
+
 TEST_F(KeyPlayerTest, TheReadDelayReportsAPressThatManyFramesLate) {
     KeyPlayer_SetReadDelay(3);
     Hold(0, {kKeySlotFirstAttack, kKeySlotFirstExtra});

@@ -123,6 +123,27 @@ TEST_F(PadConfigViewTest, HeldButtonsGiveTheirRowsGameBits) {
     }
 }
 
+// The keyboard's battle keys name game buttons; they press the pad buttons
+// the record gives rows A-D, and the mapping back gives the same bits.
+TEST_F(PadConfigViewTest, GameBitsPressTheButtonsTheirRowsSitOn) {
+    config.assignment[2] = 7;            // C moved to button 7
+    config.assignment[3] = kUnassigned;  // D on no button
+    config.assignment[4] = 6;            // the A+B row's button is not the keyboard's
+    struct Case {
+        int32_t bits;
+        uint32_t buttons;
+    } cases[] = {
+        {1, 1u << 0}, {3, 1u << 0 | 1u << 1}, {4, 1u << 7}, {8, 0}, {15, 1u << 0 | 1u << 1 | 1u << 7}, {16 | 64, 0},
+    };
+    for (const Case& c : cases) {
+        const uint32_t buttons = PadConfig_ButtonsOfGameBits(config, c.bits);
+        EXPECT_EQ(buttons, c.buttons) << c.bits;
+        uint8_t held[kPadButtonCount] = {};
+        for (int32_t b = 0; b < kPadButtonCount; ++b) held[b] = (buttons >> b) & 1 ? kPadHeld : 0;
+        EXPECT_EQ(CPadConfigSys::MapKeysToButtons(config, held), c.bits & 7) << c.bits;
+    }
+}
+
 TEST_F(PadConfigViewTest, PressedGameButtonsSkipTheExcludedDecideAndCancelButtons) {
     // With the swap flag set, decide is button 3 and cancel button 2.
     menu.pads[0].buttons[3] = kPadHeld | kPadPressed;

@@ -30,6 +30,7 @@
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
 #include "scene/option_text.h"
+#include "scene/pad_select.h"
 #include "menu/title_scene.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
@@ -419,6 +420,16 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
                 for (int32_t i = 0; i < 6; ++i) Frame();
                 Frame(kDecide);
                 ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuOptionPage; }, 20));
+            }
+            // Versus play then asks for the controllers: each player's pad
+            // takes a free side and confirms it.
+            if (MainMenu_State() == kMainMenuPadSelect) {
+                ASSERT_TRUE(RunUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
+                const int32_t players = PadSelect_Get().mode == kPadSelectBothSides ? 2 : 1;
+                EXPECT_EQ(players, c.action == kMainMenuActionVersusPlayer ? 2 : 1);
+                for (int32_t pad = 0; pad < players; ++pad)
+                    for (int32_t press = 0; press < 2; ++press) Frame(kDecide, 0, pad);
+                ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuPadSelect; }, 60));
             }
             EXPECT_TRUE(RunUntil([] { return g_SceneState.scene != kSceneMainMenu; }, kMainMenuFadeFrames + 2));
             EXPECT_EQ(g_SceneState.scene, c.scene);

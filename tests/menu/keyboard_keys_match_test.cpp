@@ -1,8 +1,8 @@
 // The keyboard pages played by a person at the keyboard: battle keys set on
 // the battle-key page (an arrow, W, a keypad key, refused keys, a swap with
-// player 2) are stored; the right key moved to the right arrow on the
-// menu-key page walks player 1's fighter, which reads the keyboard through
-// its menu keys, and D (the old key) does nothing any more.
+// player 2) are stored, and in the battle that follows the new right key
+// walks player 1's fighter while D, its old key and still its menu key, does
+// nothing: the battle reads the battle keys, the menus the menu keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "menu/main_menu.h"
 #include "menu/options_scene.h"
 #include "menu/system_setting_record.h"
+#include "scene/pad_select.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
@@ -68,19 +69,9 @@ TEST(KeyboardKeysMatch, KeysSetOnTheKeyboardPagesAreStoredAndTheNewRightKeyWalks
         EXPECT_EQ(keys[8], kKeypad7) << "the refused keys changed nothing";
         EXPECT_EQ(SystemSetting_Live().BattleKeys(1)[1], 'D') << "player 2 got the old key";
 
-        // Out through the sub button (Enter); on the menu-key page right
-        // takes the arrow from player 2 as well.
+        // Out through the sub button (Enter), the list and the main menu to
+        // versus CPU; the menus still answer W, S and J.
         Tap(game, "Return");
-        Tap(game, "S");
-        Tap(game, "J");
-        Tap(game, "S");
-        Tap(game, "J");
-        Tap(game, "Right");
-        EXPECT_EQ(SystemSetting_Live().MenuKeys(0)[1], kRightArrow);
-        EXPECT_EQ(SystemSetting_Live().MenuKeys(1)[1], 'D');
-        // Out through the back row, the list and the main menu to versus CPU.
-        for (int i = 0; i < 2; ++i) Tap(game, "W");
-        Tap(game, "J");
         Tap(game, "K", 40);
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneMainMenu) && MainMenu_State() == kMainMenuInput; }, 600));
         for (int i = 0; i < kOptionsItem - kVersusItem; ++i) Tap(game, "W");
@@ -88,6 +79,11 @@ TEST(KeyboardKeysMatch, KeysSetOnTheKeyboardPagesAreStoredAndTheNewRightKeyWalks
         for (int i = 0; i < kVersusCpu; ++i) Tap(game, "S");
         Tap(game, "J", 30);
         Tap(game, "J");  // the rule page's first item: go ahead
+        // The controller select: the keyboard takes player 1's side and
+        // confirms it.
+        ASSERT_TRUE(game.StepUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
+        Tap(game, "J");
+        Tap(game, "J");
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, 600)) << "scene " << g_SceneState.scene;
         game.Input("1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n");
         ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "scene " << g_SceneState.scene;

@@ -12,6 +12,7 @@
 #include "input/pad_test_fixture.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/option_keyboard_page.h"
+#include "menu/option_replay_page.h"
 #include "menu/option_rule_page.h"
 #include "menu/system_setting_record.h"
 #include "platform/os/folders.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int32_t kRuleDecide = 3;  // decide with the fixture's swap flag
+constexpr int32_t kRuleSubButton = 8;
 
 class RulePagesTest : public PadViewTest {
 protected:
@@ -92,6 +94,26 @@ TEST_F(RulePagesTest, ResetOnTheVersusCpuPageStoresTheFactoryRules) {
     Open(kOptionPageVersusCpu);
     EXPECT_EQ(Frame({kRuleDecide}), kOptionPageLeave);
     EXPECT_TRUE(page->IsExitRequested());
+}
+
+// The replay page holds its five switches in the system save beside the
+// settings; it has no go-ahead, so the sub button leaves nothing.
+TEST_F(RulePagesTest, TheReplayPageStoresItsSwitchesAndTheSubButtonStaysOnIt) {
+    uint8_t* bytes = ReplayOptions_Bytes();
+    bytes[4] = 1;
+    Open(kOptionPageReplay);
+    ASSERT_EQ(page->GetItemCount(), kReplayOptionCount + 2);
+    EXPECT_STREQ(page->GetLabel(0), OptionText_Get(54));
+    EXPECT_FALSE(page->hasExitItem);
+    EXPECT_EQ(page->GetChoice(4), 1);
+    EXPECT_EQ(page->GetValueColor(4, 1, kOptionColourNormal), kOptionColourChanged);
+    Frame({}, kDirDown);
+    Frame({}, kDirRight);
+    EXPECT_EQ(bytes[1], 1) << "stored at once";
+    EXPECT_EQ(Frame({kRuleSubButton}), kOptionPageStay);
+    EXPECT_FALSE(page->IsExitRequested());
+    page->ResetToDefaults();
+    for (int32_t i = 0; i < kReplayOptionCount; ++i) EXPECT_EQ(bytes[i], 0) << i;
 }
 
 TEST_F(RulePagesTest, AHubOpensItsLinksOnlyOnceOpenAndTakesTheGoAheadOfALinkedPage) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "boot/global_resources.h"
 #include "game/game_order.h"
 #include "menu/main_menu.h"
 #include "menu/options_scene.h"
 #include "menu/title_scene.h"
+#include "scene/pad_select.h"
 #include "platform/gpu/window.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
@@ -157,7 +159,8 @@ void GameRun::Screenshot() {
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
 
-bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub) {
+bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                         const std::string& partner) {
     // One press: held for two frames, then let go, then a few frames for the
     // menu's labels to come to rest.
     const auto press = [this](const std::string& input) {
@@ -184,5 +187,16 @@ bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int
         for (int32_t i = 0; i < 6; ++i) Step();
         press(decide);
     }
-    return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 60);
+    // Versus play then asks who plays on which controller: a decide takes
+    // the free side, a second one confirms it.
+    if (MainMenu_State() == kMainMenuPadSelect) {
+        if (!StepUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600)) return false;
+        const bool both = PadSelect_Get().mode == kPadSelectBothSides;
+        const std::string second = !partner.empty()                 ? partner
+                                   : decide.rfind("pad1 ", 0) == 0 ? "pad2 " + decide.substr(5)
+                                                                    : "pad2 a";
+        for (const std::string& player : both ? std::vector<std::string>{decide, second} : std::vector<std::string>{decide})
+            for (int32_t i = 0; i < 2; ++i) press(player);
+    }
+    return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 120);
 }

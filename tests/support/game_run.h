@@ -58,9 +58,12 @@ public:
     // "pad1 down"): decide through the boot logos and the title, then in the
     // main menu down to top item `top`, decide, and inside its sub-menu down
     // to `sub` and decide (sub -1: the top item itself), and on a versus
-    // mode's rule page decide on its first item (go ahead). True once the
-    // game is in character select.
-    bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub);
+    // mode's rule page decide on its first item (go ahead). In the controller
+    // select that follows, `decide` takes player 1's side and confirms it;
+    // for two players `partner` (by default the same press on pad 2) takes
+    // player 2's. True once the game is in character select.
+    bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                    const std::string& partner = "");
 
 private:
     bool drawEveryFrame_ = false;

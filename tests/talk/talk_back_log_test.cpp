@@ -256,6 +256,46 @@ TEST_F(TalkPauseHooksTest, HidingTheWindowAndTheBackLogReturnToTheMenu) {
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 10)) << "cancel goes back to the talk";
 }
 
+// The message options open their page over the talk; the page's frames run
+// until it closes, then the menu is back, shown at once. Without pages to
+// open the menu offers no such item.
+TEST_F(TalkPauseHooksTest, TheMessageItemOpensItsPageOverTheTalkAndReturnsToTheMenu) {
+    struct Pages {
+        int32_t kind = -1, layer = -1, steps = 0, draws = 0, closes = 0;
+    };
+    static Pages pages;
+    pages = Pages{};
+    TalkOptionPages hooks;
+    hooks.open = [](int32_t kind, int32_t layer) {
+        pages.kind = kind;
+        pages.layer = layer;
+    };
+    hooks.step = [] { return ++pages.steps >= 5; };
+    hooks.draw = [] { ++pages.draws; };
+    hooks.close = [] { ++pages.closes; };
+    TalkPause_SetOptionPages(hooks);
+    TalkEngine& engine = OpenMenu();
+    const int32_t at = ItemIndex(engine, "row 10");
+    ASSERT_GE(at, 0) << "the message options item";
+    engine.pauseMenu.cursor = at;
+    Frame({kTalkKeyMenuDecide});
+    ASSERT_TRUE(FramesUntil(kTalkOtherOptions, 10));
+    EXPECT_EQ(pages.kind, 15);
+    EXPECT_EQ(pages.layer, 798);
+    engine.Render();
+    EXPECT_EQ(pages.draws, 1);
+    Frame({kTalkKeyMenu});
+    EXPECT_EQ(engine.state, kTalkOtherOptions) << "the page takes the keys";
+    ASSERT_TRUE(FramesUntil(kTalkPauseMenu, 10));
+    EXPECT_EQ(pages.steps, 5);
+    EXPECT_EQ(pages.closes, 1);
+    EXPECT_EQ(engine.pauseMenu.state, CTalkModePauseMenu::kActive);
+    EXPECT_EQ(engine.pauseMenu.cursor, at);
+
+    TalkPause_SetOptionPages({});
+    EXPECT_EQ(ItemIndex(OpenMenu(), "row 10"), -1);
+}
+
 TEST_F(TalkPauseHooksTest, InTheTalksOwnSceneTheMenuKeySkipsTheTalk) {
     g_SceneState.scene = 43;
     TalkEngine& engine = Begin("A page.\\kAnother.\\k");

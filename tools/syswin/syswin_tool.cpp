@@ -3,8 +3,9 @@
 //   talvorin-syswin FACE GAMEDIR
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
-// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00
-// and monitor (".png"), and the select screen's name pictures
+// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00,
+// monitor and the controller select's sys_controller00, sys_controller_steam
+// and sys_controller_ps4 (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
 // GAMEDIR/System/BtlCharaTbl_str.ini. Every piece is a flat plate in the skin's colours at
 // the rectangles of src/scene/sys_window_sheets.h (the monitor holds the
@@ -264,6 +265,44 @@ Sheet PaintMonitor(Lettering& letters) {
     return sheet;
 }
 
+// The controller select's frame sheet: the side frame (448 x 352 at the
+// origin, drawn mirrored for the right side), the two side bars below it
+// (384 x 48 at y 352 and 400) and the left and right arrows (64 x 64 at
+// y 448).
+Sheet PaintControllerFrames(Lettering& letters) {
+    Sheet sheet(512, 512);
+    sheet.Plate({0, 0, 448, 352}, kBody);
+    sheet.Fill({8, 8, 432, 336}, 0);
+    sheet.Plate({0, 352, 384, 48}, kBand);
+    letters.Label(sheet, {0, 352, 384, 48}, "PLAYER 1", 24);
+    sheet.Plate({0, 400, 384, 48}, kBand);
+    letters.Label(sheet, {0, 400, 384, 48}, "PLAYER 2", 24);
+    Arrow(sheet, {0, 448, 64, 64}, true);
+    Arrow(sheet, {64, 448, 64, 64}, false);
+    return sheet;
+}
+
+// The controller select's picture sheet: a controller (256 x 160, lit below
+// for a confirmed side), the pads' panels (160 x 48 at x 256, one a pad),
+// the waiting side's label under them and the pad numbers (48 x 16 at
+// x 416).
+Sheet PaintControllers(Lettering& letters, const std::string& kind) {
+    Sheet sheet(512, 320);
+    for (int32_t lit = 0; lit < 2; ++lit) {
+        const SysSheetRect body{16, 160 * lit + 40, 224, 88};
+        sheet.Plate(body, lit ? kLit : kPlate);
+        letters.Label(sheet, body, kind, 24);
+    }
+    for (int32_t pad = 0; pad < 4; ++pad) {
+        sheet.Plate({256, 48 * pad, 160, 48}, kBand);
+        letters.Label(sheet, {256, 48 * pad, 160, 48}, "PAD " + std::to_string(pad + 1), 20);
+        letters.Label(sheet, {416, 16 * pad, 48, 16}, std::to_string(pad + 1), 14);
+    }
+    sheet.Plate({256, 192, 160, 48}, kPlate);
+    letters.Label(sheet, {256, 192, 160, 48}, "CPU", 20);
+    return sheet;
+}
+
 // The display names of the character table's names file: "nnn=Name" lines.
 std::vector<std::pair<int32_t, std::string>> ReadCharaNames(const fs::path& path) {
     std::vector<std::pair<int32_t, std::string>> names;
@@ -307,6 +346,9 @@ int Run(int argc, char** argv) {
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
+        {"sys_controller00", PaintControllerFrames(letters)},
+        {"sys_controller_steam", PaintControllers(letters, "PAD")},
+        {"sys_controller_ps4", PaintControllers(letters, "PAD B")},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
 

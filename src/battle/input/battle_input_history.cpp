@@ -11,6 +11,7 @@
 #include "chara/state/online_input_state.h"
 #include "chara/state/replay_state.h"
 #include "files/snapshot_archive.h"
+#include "input/key_player.h"
 #include "input/pad_config.h"
 #include "input/pad_state.h"
 
@@ -105,12 +106,27 @@ BtlPadInput BtlInput_ReadPad(int32_t side) {
 
 BtlPadInput BtlInput_ReadSidePad(int32_t side) {
     BtlPadInput input;
-    // The plain direction: a fighter needs no menu key repeat.
+    // The battle's pad object: the pads, and of the keyboard only START and
+    // BACK, so the menu keys move no fighter. The plain direction: a fighter
+    // needs no menu key repeat.
     PadState pad;
-    PadState_GetPadBase(pad, side);
+    PadState_GetBattlePadBase(pad, side);
     if (pad.dir.dir >= 1 && pad.dir.dir <= 9) input.direction = pad.dir.dir;
+    uint32_t buttons = 0;
     for (int32_t i = 0; i < kBtlInputButtons; ++i)
-        if (pad.buttons[i] & kPadHeld) input.buttons |= 1u << i;
+        if (pad.buttons[i] & kPadHeld) buttons |= 1u << i;
+    // The side's keyboard player plays on its battle keys: a direction where
+    // the pad gives none, and its game buttons on the pad buttons the side's
+    // configuration gives them. A locked or absent pad reads no keys either.
+    const PadButtonConfig* config = PadConfig_GetRecord(side);
+    if (pad.source && config && PadInput_HasKeyboardSlot(side)) {
+        if (input.direction == kBtlInputNeutral) {
+            const int32_t keys = KeyInput_GetDirection(side);
+            if (keys) input.direction = uint8_t(keys);
+        }
+        buttons |= PadConfig_ButtonsOfGameBits(*config, KeyInput_GetButtonBits(side));
+    }
+    input.buttons = buttons & ((1u << kBtlInputButtons) - 1);
     return input;
 }
 

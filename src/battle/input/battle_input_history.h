@@ -49,8 +49,11 @@ void BtlInput_Advance(int32_t side, int32_t delay);
 // The side's input of this frame: the dummy recordings' word when one
 // replaces the side's pad, else the pad's (BtlInput_ReadSidePad).
 BtlPadInput BtlInput_ReadPad(int32_t side);
-// The side's pad (its plain direction, no key repeat) and the first 12
-// buttons it holds; nothing while a dialog holds an input lock.
+// The side's pad of the battle's pad object (its plain direction, no key
+// repeat) and the first 12 buttons it holds, with the battle keys of the
+// side's keyboard player: their direction where the pad gives none, their
+// game buttons on the pad buttons the side's configuration gives them.
+// Nothing while a dialog holds an input lock.
 BtlPadInput BtlInput_ReadSidePad(int32_t side);
 // Entry 0 of the side's history.
 const BtlInputEntry& BtlInput_GetEntry(int32_t side);
