@@ -5,6 +5,7 @@
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/pre_talk.h"
 #include "battle/loop/round_restart.h"
 #include "battle/records/win_marks.h"
 #include "chara/moves/named_script_calls.h"
@@ -108,7 +109,7 @@ void StepFadeIn(bool entry) {
         if (g_BtlModeInfo.IsLessonKind()) ShowCockpit(false);
         g_BtlRepeatFrame = 0;
     }
-    if (!InHostScene() || Hook_Ask(g_introServices.needsPreTalk, false)) {
+    if (!InHostScene() || BtlRoundFlow_NeedsPreTalk()) {
         g_BtlStageShown = 0;
         return EnterPhase(kFlowTalkStart);
     }
@@ -182,20 +183,20 @@ void StepCallWait(BtlRoundFlow& f, bool entry) {
 
 void StepTalkStart() {
     if (!InHostScene()) return;
-    const bool skipped = Hook_Ask(g_introServices.talkSkipped, false);
-    if (!skipped && !Hook_Ask(g_introServices.startPreTalk, false)) return;  // retried next frame
+    const bool skipped = BtlPreTalk_Skipped();
+    if (!skipped && !BtlPreTalk_Start()) return;  // retried next frame
     if (skipped) g_BtlRoundFlowRecord.fadeLevel = 0;
     EnterPhase(kFlowTalkFade);
 }
 
 void StepTalkFade() {
-    if (Hook_Ask(g_introServices.talkSkipped, false)) g_BtlRoundFlowRecord.fadeLevel = kFadeFull;
+    if (BtlPreTalk_Skipped()) g_BtlRoundFlowRecord.fadeLevel = kFadeFull;
     if (g_BtlRoundFlowRecord.fadeLevel == kFadeFull) EnterPhase(kFlowTalk);
 }
 
 void StepTalk() {
     if (InHostScene()) g_BtlStageShown = 1;
-    if (Hook_Ask(g_introServices.talkEnded, true)) EnterPhase(kFlowTalkRestart);
+    if (BtlPreTalk_Step()) EnterPhase(kFlowTalkRestart);
 }
 
 void StepTalkRestart(bool entry) {
@@ -221,6 +222,11 @@ void StepLessonCall(const BtlRoundFlow& f) {
     Hook_Call(g_introServices.lessonFightStarts);
     StartEntrances();
     EnterPhase(kFlowEntrance);
+}
+
+bool InPreTalk() {
+    const int32_t phase = g_BtlRoundFlowRecord.phase;
+    return phase == kFlowTalkStart || phase == kFlowTalkFade || phase == kFlowTalk;
 }
 
 // The round-intro gate, after the announcements stepped: once the round
@@ -327,6 +333,7 @@ void BtlRoundFlow_Step(bool update, bool draw) {
         }
     }
     if (draw) {
+        if (InPreTalk()) BtlPreTalk_Draw();
         BtlAnnounce_DrawAll();
         DrawFade();
     }

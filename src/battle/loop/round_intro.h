@@ -64,16 +64,9 @@ extern int32_t g_BtlStartFrames;
 
 extern uint8_t g_BtlStageShown;  // the battle stage is on screen
 
-// What the opening asks of the talk scenes and the lessons. An empty entry
+// What the opening asks of the lessons. An empty entry
 // does nothing; an empty query answers what is written beside it.
 struct BtlRoundIntroServices {
-    // The pre-battle talk: whether one is due (none: false), whether the
-    // player skipped it (none: false), its start (true once it runs; none:
-    // it never starts) and its end (none: ended).
-    bool (*needsPreTalk)() = nullptr;
-    bool (*talkSkipped)() = nullptr;
-    bool (*startPreTalk)() = nullptr;
-    bool (*talkEnded)() = nullptr;
     // The lessons' battle part: its start, whether it lets the fight call
     // come (none: yes), whether its entry holds the call (none: no), and the
     // notice that the fight starts.

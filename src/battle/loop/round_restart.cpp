@@ -7,6 +7,7 @@
 #include "battle/impact/collision_phase.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/pre_talk.h"
 #include "battle/loop/round_intro.h"
 #include "battle/records/win_marks.h"
 #include "chara/effects/effect_manager.h"
@@ -117,6 +118,7 @@ void BtlRoundFlow_ResetRound(int32_t roundIndex) {
     int32_t& index = g_BtlWinMarks.roundWords[kWinWordRoundIndex];
     const int32_t kept = index;
     if (roundIndex >= 0) index = roundIndex;
+    BtlPreTalk_StopSounds();
     BtlStopTimeList_Init(g_BtlStopTimeList);
     BtlCamera_ResetAll();  // focus and quake with it
     BtlAnnounce_ResetAll();

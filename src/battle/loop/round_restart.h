@@ -32,9 +32,10 @@ enum BtlPlaceCode : int32_t {
 // objects' post update.
 void BtlRoundFlow_StartFrames();
 // The round restarted in place with the round index set to `roundIndex`
-// for the restart (kept as it is when negative): stop time, camera focus and
-// quake, announcements and effect objects cleared, every fighter back in its
-// start move and placed by its code, then the start frames.
+// for the restart (kept as it is when negative): a talk's sounds silenced,
+// stop time, camera focus and quake, announcements and effect objects
+// cleared, every fighter back in its start move and placed by its code, then
+// the start frames.
 void BtlRoundFlow_ResetRound(int32_t roundIndex);
 // Every live fighter placed by its owner's position code, then the camera
 // takes the new framing at once.

@@ -1,0 +1,72 @@
+#include "battle/loop/pre_talk.h"
+
+#include <cstdint>
+
+#include "battle/records/mode_queries.h"
+#include "battle/records/net_session_state.h"
+#include "battle/records/win_marks.h"
+#include "chara/state/battle_flow_state.h"
+#include "files/dx_file.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+#include "talk/talk_engine.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_keys.h"
+#include "talk/talk_services.h"
+
+namespace {
+
+constexpr int32_t kTalkNumberByPosition = 50;
+constexpr int32_t kTalkNumberByValue = 51;
+constexpr int32_t kPreTalkKindCode = 2;
+
+// The script of the talk: number 50 for the stage's place in the course,
+// else 51 for the stage's talk value. False when neither exists.
+bool FindScript(char* path, size_t capacity) {
+    const int32_t talkValue = Hook_Ask(Talk_Services().stageTalkValue, -1);
+    return (Talk_BuildArcadePath(kTalkNumberByPosition, GameMode_GetStageNumber(), path, capacity) &&
+            DxFile_Exists(path)) ||
+           (Talk_BuildArcadePath(kTalkNumberByValue, talkValue, path, capacity) && DxFile_Exists(path));
+}
+
+}  // namespace
+
+bool BtlRoundFlow_NeedsPreTalk() {
+    if (!g_BtlModeInfo.IsNormalBattle() || g_NetSession.onlineBattle || g_BtlModeInfo.demoMode) return false;
+    // Later rounds of the stage open without it.
+    if (g_BtlWinMarks.roundWords[kWinWordRoundIndex] != 0 || g_BtlWinMarks.roundWords[kWinWordRetry]) return false;
+    char path[kTalkPathCapacity];
+    return FindScript(path, sizeof path);
+}
+
+bool BtlPreTalk_Start() {
+    char path[kTalkPathCapacity];
+    if (!FindScript(path, sizeof path)) return false;
+    Talk_Start(Talk_IsTalkScene(g_SceneState.scene));
+    TalkEngine* engine = Talk_Engine();
+    engine->SetTalkKind(path, kPreTalkKindCode);
+    if (!engine->SetScriptFile(path)) {
+        Talk_Release();
+        return false;
+    }
+    engine->Begin();
+    return true;
+}
+
+bool BtlPreTalk_Skipped() {
+    const TalkEngine* engine = Talk_Engine();
+    return engine && engine->skipMode;
+}
+
+bool BtlPreTalk_Step() {
+    if (!Talk_Engine()) return true;
+    if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
+    Talk_Release();
+    return true;
+}
+
+void BtlPreTalk_Draw() { Talk_Draw(); }
+
+void BtlPreTalk_StopSounds() {
+    if (TalkEngine* engine = Talk_Engine()) engine->StopSounds(true);
+}
