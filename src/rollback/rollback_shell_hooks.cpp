@@ -3,6 +3,8 @@
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/records/chara_table.h"
+#include "boot/boot_services.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/net_online_save.h"
 #include "net/net_record_services.h"
 #include "net/stats/store_achievements.h"
@@ -28,10 +30,21 @@ void InstallOnlineRecords() {
     NetRecord_SetServices(services);
     NetOnlineSave_Load();
 }
+
+// The network dialog's row and key tables are read in the wake-up and read
+// again in a new language, the open dialog closed first; the release of the
+// global resources closes it.
+void InstallNetworkDialog() {
+    BootServices services = g_BootServices;
+    services.data.closeCommonDialog = NetCommonDlg_CloseAndReset;
+    services.data.loadCommonDialogTables = NetCommonDlg_Reload;
+    Boot_SetServices(services);
+}
 }  // namespace
 
 void Rollback_InstallServices() {
     InstallOnlineRecords();
+    InstallNetworkDialog();
     BtlStateServices services;
     services.save = [](uint8_t* out, size_t room) { return BtlState_Save(false, out, room); };
     services.load = [](const uint8_t* in, size_t size) { return BtlState_Load(false, in, size); };

@@ -508,7 +508,7 @@ void StepLeave() {
     r.winnerOverride = -1;
 }
 
-void StepFade() {
+void StepRoundFade() {
     BtlRoundState& r = R();
     if (r.fadeIdle != 0) return;
     ++r.fadeFrame;
@@ -673,7 +673,7 @@ int32_t BtlRound_StepFinish() {
     case kFinishLeave: r.entry = 0; StepLeave(); break;
     default: r.entry = 0; break;
     }
-    StepFade();
+    StepRoundFade();
     if ((r.finishState != kFinishFighting || r.confirmations != 0) && r.framesSinceEnd < kFramesSinceEndMax)
         ++r.framesSinceEnd;
     g_BtlRoundPhase = r.finishState;
