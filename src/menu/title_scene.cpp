@@ -15,6 +15,7 @@
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "menu/main_menu_targets.h"
+#include "menu/ranking/ranking_scene.h"
 #include "platform/os/log.h"
 #include "replay/save/save_records.h"
 #include "scene/scene_leave.h"
@@ -73,6 +74,7 @@ void EnterTitle(int32_t entered) {
     if (entered == kTitleEnteredKeepMusic) scene.titleReturnValue = kTitleReturnKeepMusic;
     else Bgm_Unload();
     g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
+    Ranking_ResetNewEntries();
     if (!t.finalized) Title_Finalize();
     t.state = kTitleStart;
     t.stateFrames = t.idleFrames = t.leaveFrames = 0;

@@ -30,6 +30,16 @@ protected:
         keys.Press("J");
         keys.Wait(30);
     }
+    // The title's start, down the list to "RANKING VIEW" (the sixteenth
+    // entry) and into the display; the score board is the first shown.
+    static void ToRankingView(Keys& keys) {
+        keys.frame = 620;
+        keys.Press("Return");
+        keys.frame = 760;
+        keys.Press("S", 15);
+        keys.Press("J");
+        keys.Wait(60);
+    }
     int Run(const Keys& keys, const std::string& shots) {
         const fs::path path = root / "input.txt";
         std::ofstream(path) << keys.lines.str();
@@ -124,12 +134,7 @@ TEST_F(TestModeRun, DamagedAcTrainingIndexesShowAndStoreTheDefault) {
 // with its own title, and decide leaves the display for the boot sequence.
 TEST_F(TestModeRun, TheRankingViewStepsThroughItsEightBoardsAndDecideLeaves) {
     Keys keys;
-    keys.frame = 620;
-    keys.Press("Return");
-    keys.frame = 760;
-    keys.Press("S", 15);
-    keys.Press("J");
-    keys.Wait(60);
+    ToRankingView(keys);
     std::string shots;
     for (int board = 0; board < 8; ++board) {
         shots += (board ? "," : "") + std::to_string(keys.frame + 40);
@@ -148,6 +153,29 @@ TEST_F(TestModeRun, TheRankingViewStepsThroughItsEightBoardsAndDecideLeaves) {
             EXPECT_GT(Differing(board[a], board[b], 96, 24, 700, 88), 500) << "titles of boards " << a << " and " << b;
     }
     EXPECT_GT(Differing(board[0], board[8], 0, 0, 1280, 720), 400000) << "the display has gone";
+}
+
+// A player folder holding the sample save's records: its score ranking
+// (three entries, seven empty places) is what the score board shows, and the
+// game keeps it as it is.
+TEST_F(TestModeRun, TheSampleSaveRankingShowsOnTheScoreBoardAndIsKept) {
+    const auto scoreBoard = [&] {
+        fs::remove_all(root / "user" / "ScreenShot");
+        Keys keys;
+        ToRankingView(keys);
+        const int shown = keys.frame + 40;
+        keys.Wait(60);
+        EXPECT_EQ(Run(keys, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");
+        EXPECT_EQ(Screenshots().size(), 1u);
+        return Screenshots().empty() ? ImagePixels{} : ReadShot(Screenshots()[0]);
+    };
+    const ImagePixels defaults = scoreBoard();
+    fs::remove_all(root / "user");
+    fs::copy(TALVORIN_SAMPLE_SAVE_DIR, root / "user", fs::copy_options::recursive);
+    const fs::path sample = fs::path(TALVORIN_SAMPLE_SAVE_DIR) / "winsave" / "_save_scorerank.dat";
+    const ImagePixels ranked = scoreBoard();
+    EXPECT_GT(Differing(defaults, ranked, 0, 120, 1280, 720), 2000) << "the board shows the sample's entries";
+    EXPECT_EQ(ReadBytes(root / "user" / "winsave" / "_save_scorerank.dat"), ReadBytes(sample));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // talvorin-save: writes and dumps the game's save files with the game's own
 // serialisers.
-//   talvorin-save write FOLDER   the seven record files ("winsave/...") and
-//                                "SYS-DATA", all at their defaults
+//   talvorin-save write FOLDER [scores FILE]
+//                                the seven record files ("winsave/...") and
+//                                "SYS-DATA", all at their defaults; with a
+//                                score list (lines "score name character",
+//                                '#' starts a comment) the score ranking
+//                                holds its entries, ranked as a run would
+//                                rank them, and the other places stay empty
 //   talvorin-save rep-data FILE USED [locked N] [old SLOT] [newer SLOT] [online]
 //                                a "REP-DATA" replay slot file with USED
 //                                short synthetic matches, the first N locked,
@@ -16,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "platform/os/folders.h"
 #include "replay/replay_slots.h"
 #include "replay/save/net_save_block.h"
+#include "replay/save/save_record_rules.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_buffer.h"
@@ -60,9 +67,40 @@ void WriteFile(const fs::path& path, const uint8_t* data, size_t size) {
     if (!DiskFile_WriteWhole(path.string(), data, size)) throw ToolError("cannot write", path);
 }
 
-int Write(const fs::path& folder) {
+// One "score name character" line of a score list.
+ScoreRankEntry ScoreLine(const std::string& line, const fs::path& path) {
+    std::istringstream words(line);
+    long long score = -1;
+    std::string name;
+    int chara = -1;
+    std::string rest;
+    if (!(words >> score >> name >> chara) || (words >> rest) || score < 0 || chara < 0 || chara > 63 ||
+        name.size() >= size_t(kRankNameBytes))
+        throw ToolError("not a line \"score name character\" (name of at most 7 letters, character 0-63): " + line,
+                        path);
+    ScoreRankEntry entry;
+    entry.score = score;
+    std::memcpy(entry.name, name.c_str(), name.size());
+    entry.chara = chara;
+    return entry;
+}
+
+void RankScores(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) throw ToolError("cannot read", path);
+    constexpr size_t kScoreEntryBytes = 24;
+    std::memset(SaveRecord_Block(kSaveRecordScoreRank) + 8, 0, kRankEntryCount * kScoreEntryBytes);
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (ScoreRank_Insert(ScoreLine(line, path)) < 0) throw ToolError("ranks below all ten entries: " + line, path);
+    }
+}
+
+int Write(const fs::path& folder, const char* scores) {
     SaveDataFiles_Reset();
     TrainingSettings_Reset();
+    if (scores) RankScores(scores);
     for (int32_t id = 0; id < kSaveRecordCount; ++id) {
         const SaveRecordFormat& format = SaveRecord_Format(SaveRecordId(id));
         WriteFile(folder / fs::path(format.fileName).relative_path(), SaveRecord_Block(SaveRecordId(id)), format.fileSize);
@@ -81,6 +119,14 @@ int DumpRecord(SaveRecordId id, const std::vector<uint8_t>& bytes) {
     std::printf("record %s, %zu bytes of %u\n", format.fileName, bytes.size(), format.fileSize);
     std::printf("frame %s\n", SaveRecord_FrameIntact(id, SaveRecord_Block(id)) ? "intact" : "damaged");
     std::printf("check %s\n", SaveRecord_Check(id) ? "passes" : "fails (the game would reset it)");
+    if (id == kSaveRecordScoreRank) {
+        for (int32_t place = 0; place < kRankEntryCount; ++place) {
+            const ScoreRankEntry entry = ScoreRank_Get(place);
+            std::printf("  %2d  %12lld  %-7.7s  character %d\n", place + 1, static_cast<long long>(entry.score),
+                        entry.name, entry.chara);
+        }
+        return 0;
+    }
     for (uint32_t offset = 0; offset < format.patternOffset && offset < 128; offset += 4)
         std::printf("  %4u: %d\n", offset, SaveRecord_Word(id, offset));
     return 0;
@@ -173,10 +219,12 @@ int Dump(const fs::path& path) {
 }
 
 int Run(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "write") == 0) return Write(argv[2], nullptr);
+    if (argc == 5 && std::strcmp(argv[1], "write") == 0 && std::strcmp(argv[3], "scores") == 0)
+        return Write(argv[2], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "rep-data") == 0) return WriteReplaySlots(argc, argv);
-    std::fprintf(stderr, "usage: talvorin-save write FOLDER | rep-data FILE USED [locked N] [old SLOT] [newer SLOT] "
+    std::fprintf(stderr, "usage: talvorin-save write FOLDER [scores FILE] | rep-data FILE USED [locked N] [old SLOT] [newer SLOT] "
                          "[online] | dump FILE\n");
     return 2;
 }

@@ -251,9 +251,14 @@ void Ranking_Delete() { DeleteDisplay(); }
 
 void Ranking_ReleaseLeft() { g_SceneRanking.leaving.reset(); }
 
+void Ranking_ResetNewEntries() {
+    for (int32_t i = 0; i < 2; ++i) g_SceneRanking.newScoreEntry[i] = g_SceneRanking.newVsWinEntry[i] = -1;
+}
+
 void Ranking_Register() {
     SceneProc_Register(kSceneRanking, SceneProc_Ranking);
     BootServices boot = g_BootServices;
     boot.menu.deleteRanking = Ranking_Delete;
+    boot.menu.resetRankingEntries = Ranking_ResetNewEntries;
     Boot_SetServices(boot);
 }

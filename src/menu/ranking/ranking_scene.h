@@ -86,12 +86,19 @@ struct CScene_Ranking {
     // A display left this frame: its drawing is queued, so it is deleted
     // only after the frame's flush (at the start of the next frame).
     std::unique_ptr<CRankingScene> leaving;
+    // Where the last arcade run's entries landed on the score and the
+    // versus-win boards (place and side), -1 when this run made none;
+    // game over and game clear start each run's positions afresh.
+    int32_t newScoreEntry[2] = {-1, -1};
+    int32_t newVsWinEntry[2] = {-1, -1};
 };
 extern CScene_Ranking g_SceneRanking;
 
 int32_t SceneProc_Ranking();
+// Forgets the new-entry positions of the last run.
+void Ranking_ResetNewEntries();
 // Scene 17 with the switcher; the display deleted by the release of all
-// scenes.
+// scenes, the new-entry positions reset by game over and game clear.
 void Ranking_Register();
 // Before each frame's scene: the display left in the previous frame, whose
 // drawing has been flushed by now, deleted.
