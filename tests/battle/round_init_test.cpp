@@ -139,7 +139,9 @@ TEST_F(RoundInit, EveryRoundStartsTheFlowsCountersAndArcadeTrainingsClockOver) {
     const Case cases[] = {
         {"normal versus, time kind 1", kSubModeNormal, 1, 80 * 60 - 1, 0},
         {"time kind 7 has no limit", kSubModeNormal, 7, -1, 0},
-        {"arcade training keeps its frames and counts the play time left", kSubModeArcadeTraining, 1, 1234, 90},
+        // Not the frames an earlier clock left (an empty clock ended the
+        // first round at once): the play time left.
+        {"arcade training's clock starts from the play time left", kSubModeArcadeTraining, 1, 90 * 60 + 59, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

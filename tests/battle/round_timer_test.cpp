@@ -25,7 +25,8 @@ TEST_F(RoundTimer, ARoundStartsWithItsKindsFrames) {
         {"versus, kind -1 keeps", 1, 8, -1, 500, 500},
         {"training", 3, 8, 1, 0, -1},
         {"tutorial", 4, 8, 1, 0, -1},
-        {"arcade training keeps", 0, 1, 1, 321, 321},
+        // The play time left: a fresh entry timer's 500 seconds.
+        {"arcade training starts from the play time left", 0, 1, 1, 321, 500 * 60},
     };
     for (const Case& c : cases) {
         Reset();

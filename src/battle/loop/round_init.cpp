@@ -87,10 +87,13 @@ void CarrySurvivalState() {
 
 // Arcade training's round runs on the play time the player has left.
 void StartRoundTimer() {
-    if (g_BtlModeInfo.IsArcadeTraining())
-        g_BtlRoundTimer.extra = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames / kPlayTimeFramesPerSecond;
+    const int32_t playTime = g_BtlPlayerRecords[ModePlayerSide()].entryTimer.remainFrames;
+    if (g_BtlModeInfo.IsArcadeTraining()) g_BtlRoundTimer.extra = playTime / kPlayTimeFramesPerSecond;
     BtlRoundTimer_SetKind(BtlRoundTimer_KindFor(g_BtlModeInfo.ruleWords[kRuleTimeKind]));
     BtlRoundTimer_Reset();
+    // The clock keeps its frames over a reset: it starts from the play time
+    // left, never from an empty clock that would end the round at once.
+    if (g_BtlModeInfo.IsArcadeTraining()) g_BtlRoundTimer.framesLeft = playTime;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
 #include "battle/records/progress_records.h"
+#include "battle/records/single_play_run.h"
 #include "battle/records/win_marks.h"
 #include "battle/score_tally/score_tally.h"
 #include "boot/single_play_scenes.h"
@@ -531,6 +532,14 @@ constexpr auto kVisitRoundState = [](auto& ar, auto& r) {
     ar.Int(r.displayCount);
 };
 
+// Arcade training's round clock is the play time the player has left: the
+// player side's entry timer runs (and marks the fighters time-up when it runs
+// out) and the clock shows it.
+void StepArcadeTrainingClock() {
+    BtlEntryTimer_UpdateMainSide();
+    g_BtlRoundTimer.framesLeft = g_BtlPlayerRecords[g_BtlModeInfo.side != 0 ? 1 : 0].entryTimer.remainFrames;
+}
+
 }  // namespace
 
 void BtlRound_SetServices(const BtlRoundServices& services) { g_roundServices = services; }
@@ -684,6 +693,7 @@ int32_t BtlRound_StepFinish() {
 }
 
 void BtlRound_Update(bool update) {
+    if (g_BtlModeInfo.IsArcadeTraining()) StepArcadeTrainingClock();
     if (update || g_BtlModeInfo.IsArcadeTraining())
         BtlRoundTimer_Step(BtlStopTime_IsFree() && !g_BtlRoundTimer.hold);
     if (!update) return;
