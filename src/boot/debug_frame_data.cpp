@@ -92,7 +92,10 @@ std::string ExportLabel(const char* name) {
     return label;
 }
 
+// A handler runs each frame until it clears the pending command; this one
+// is done in one.
 void ExportItem(int32_t index) {
+    DebugMenu_ClearPending();
     DebugMenuItem& item = g_DebugMenuItems[0][index];
     const int32_t chara = item.id - kFrameDataCommand;
     char name[kNameSize] = {};

@@ -2,12 +2,14 @@
 // variant to the slot the stage fills, and variant 1 draws the stage grey,
 // its composite and, under the black-out, its objects, on the headless
 // OpenGL stack. The temple gate by night is the sample stage with objects.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "battle/camera/battle_camera.h"
 #include "battle/loop/battle_frame_services.h"
 #include "gfx/draw_list.h"
+#include "sprite/chara_tech.h"
 #include "stage/stage_objects.h"
 #include "support/gl_picture.h"
 #include "support/stage_on_screen.h"
@@ -31,6 +33,7 @@ class StageVariant : public GlPictureTest<kVariantWidth, kVariantHeight> {
 protected:
     void SetUp() override {
         GlPictureTest::SetUp();
+        ASSERT_EQ(CharaTech_LoadAll(), kCharaTechCount);
         DrawList_Init(&list, kDefaultDrawListLayers, 64);
         BtlCamera_Construct();
         Os_SetGameFolder(TALVORIN_STAGE_GAME);

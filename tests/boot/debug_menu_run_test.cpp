@@ -32,10 +32,15 @@ TEST_F(DebugMenuRun, DecidingAFightersItemWritesItsFrameData) {
     EXPECT_NE(table.find("\n0000  ,"), std::string::npos) << table.substr(0, 400);
     EXPECT_NE(table.find("\n0001  ,"), std::string::npos);
 
-    // The item's label changed: the menu's text differs between the shots.
+    // The menu is drawn again after the export (its green screen), and the
+    // item's label changed: the menu's text differs between the shots.
     const std::vector<std::string> shots = Screenshots();
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_GT(Differing(ReadShot(shots[0]), ReadShot(shots[1]), 0, 60, 1280, 200), 100);
+    const ImagePixels before = ReadShot(shots[0]), after = ReadShot(shots[1]);
+    const uint32_t backdrop = after.argb[size_t(600) * 1280 + 1000];
+    EXPECT_GT(backdrop >> 8 & 0xFF, 100u) << std::hex << backdrop;
+    EXPECT_LT(backdrop >> 16 & 0xFF, 30u) << std::hex << backdrop;
+    EXPECT_GT(Differing(before, after, 0, 60, 1280, 200), 100);
 }
 
 }  // namespace
