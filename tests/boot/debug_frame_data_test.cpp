@@ -1,10 +1,11 @@
 // The fighters' moves as the debug menu's frame-data export reads them from
-// their patterns.
-#include "boot/debug_frame_data.h"
-
+// their patterns, and the debug character set they are read into.
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "boot/debug_chara_set.h"
+#include "boot/debug_frame_data.h"
 
 namespace {
 
@@ -83,4 +84,11 @@ TEST(DebugFrameData, APatternsAttackFramesAreItsActiveRunsAndEachRunOneHit) {
         EXPECT_EQ(FrameData_RowText(list.moves[2], 0), c.airKick);
     }
     FrameData_ClearColumns();
+}
+
+TEST(DebugFrameData, AFighterWithoutPatternsLeavesTheDebugSetEmpty) {
+    DebugCharaSet_Init();
+    for (const char* name : {static_cast<const char*>(nullptr), "", "nobody_here"})
+        EXPECT_EQ(DebugCharaSet_Load(name), nullptr) << (name ? name : "null");
+    DebugCharaSet_Release();
 }
