@@ -1,6 +1,7 @@
 #include "boot/debug_menu_scene.h"
 
 #include "boot/boot_services.h"
+#include "boot/debug_frame_data.h"
 #include "boot/mode_start.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -71,6 +72,13 @@ void PrepareDebugPlay(int32_t playKind) {
 
 void StartMode(int32_t subMode, int32_t) { SceneProc_StartMode(g_BtlModeInfo.side, kPlayKindSingle, -1, subMode, 1, -1, 0); }
 
+// Scene 31: the fighters' frame-data items are filled as the menu is
+// entered (the character table is loaded by then).
+int32_t DebugMenuStep() {
+    if (g_SceneEntered != 0) DebugFrameData_FillItems();
+    return SceneProc_DebugMenu();
+}
+
 // Stands in for the boot scene when the command line asked for the menu.
 int32_t EnterDebugMenu() {
     Scene_Change(kSceneDebugMenu, kEnteredJust);
@@ -90,7 +98,7 @@ void DebugMenuScene_Register() {
     services.assignPads = AssignPads;
     // No network-service requests exist yet: a wait finds nothing in flight.
     DebugMenu_SetServices(services);
-    SceneProc_Register(kSceneDebugMenu, SceneProc_DebugMenu);
+    SceneProc_Register(kSceneDebugMenu, DebugMenuStep);
     if (DebugMenu_StartRequested()) SceneProc_Register(kSceneBoot, EnterDebugMenu);
 }
 

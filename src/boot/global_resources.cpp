@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "boot/boot_services.h"
+#include "boot/debug_chara_set.h"
 #include "boot/mode_start.h"
 #include "boot/scene_release_all.h"
 #include "boot/scene_requests.h"
@@ -146,6 +147,7 @@ int32_t GlobalResources_Load() {
     FileUse_Release();
     if (!g_ToolMode) LoadForScenes();
     DebugDrawList_Init();
+    DebugCharaSet_Init();
     g_GlobalResourcesLoaded = 1;
     Log_Trace("global resources loaded (battle version %d.%d.%d)", g_NetBattleVersion.major,
               g_NetBattleVersion.minor, g_NetBattleVersion.patch);

@@ -1,6 +1,7 @@
 #include "boot/scene_release_all.h"
 
 #include "boot/boot_services.h"
+#include "boot/debug_chara_set.h"
 #include "boot/global_resources.h"
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
@@ -39,6 +40,7 @@ void SceneProc_ReleaseAll() {
     Hook_Call(s.menu.releaseModeList);
     SceneContinue_Finalize();
     DebugDrawList_Release();
+    DebugCharaSet_Release();
     SceneVm_Release();
     SceneVoice_StopCurrent();
     Hook_Call(s.data.resetNameEntry);

@@ -51,3 +51,12 @@ int32_t ArcadeLoading_Step() {
     Scene_Change(record.result == kLiteKindVersus ? kSceneVsScreen : kSceneArcadeMenu);
     return 1;
 }
+
+int32_t SinglePlay_PresetOtherSide() {
+    constexpr int32_t kPresetChara = 14;
+    if (g_BtlModeInfo.playKind != kPlayKindSingle) return -1;
+    BtlSelectSlot& other = g_BtlSelectSlots[g_BtlModeInfo.side != 0 ? 0 : 1];
+    other.color = 0;
+    other.chara = kPresetChara;
+    return kPresetChara;
+}

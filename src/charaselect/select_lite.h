@@ -40,3 +40,9 @@ extern ArcadeLoadingRecord g_ArcadeLoading;
 
 // Scene 42, once a frame. 1.
 int32_t ArcadeLoading_Step();
+
+// In a single-play mode, the selection slot of the side that did not start
+// the mode gets colour 0 and character 14; answers 14, or -1 (nothing
+// written) in any other play kind. Nothing in the game calls it: the light
+// select above writes the CPU side's slot itself.
+int32_t SinglePlay_PresetOtherSide();

@@ -224,6 +224,7 @@ const BgBloomParams& BtlBg_GetBloomParams() { return g_presentation.bloomParams;
 const BgFxaaParams& BtlBg_GetFxaaParams() { return g_presentation.fxaaParams; }
 int32_t BtlBg_GetMultisampleLevel() { return g_presentation.multisample; }
 void BtlBg_SetGrayScale(bool on) { g_presentation.grayScale = on; }
+bool BtlBg_GetGrayScale() { return g_presentation.grayScale; }
 
 void BtlBg_CreateRenderTargets() {
     Presentation& p = g_presentation;
@@ -314,6 +315,11 @@ void BtlBg_Draw(DxDrawList* list, int32_t layer) {
 
 bool BtlBg_DrawUnderCutIn(DxDrawList* list, int32_t layer, float blackOut) {
     if (blackOut <= 0.0f || blackOut >= 1.0f || !BtlBg_IsReady() || !DxDevice_Exists()) return false;
+    // The objects go grey with the composite; a mono flag set elsewhere
+    // stays as it was.
+    const bool monoHere = g_presentation.grayScale && !BtlBg_GetObjectMono();
+    if (monoHere) BtlBg_SetObjectMono(true);
     BtlBg_Draw(list, layer);
+    if (monoHere) BtlBg_SetObjectMono(false);
     return true;
 }

@@ -59,8 +59,9 @@ bool BtlBg_IsReady();
 // load shows nothing.
 void BtlBg_Draw(DxDrawList* list, int32_t layer);
 // The same under a super's black-out (`blackOut`: 0 none to 1 full): drawn
-// only while the black-out is running and still lets the stage show; false
-// when it hides the stage or no stage is ready.
+// only while the black-out is running and still lets the stage show, its
+// objects in grey while the grey-scale mode is on; false when it hides the
+// stage or no stage is ready.
 bool BtlBg_DrawUnderCutIn(DxDrawList* list, int32_t layer, float blackOut);
 
 // The multisample level for a request: lowered by one until the device
@@ -81,5 +82,8 @@ const BgBloomParams& BtlBg_GetBloomParams();
 const BgFxaaParams& BtlBg_GetFxaaParams();
 // The multisample level the scene target was made with.
 int32_t BtlBg_GetMultisampleLevel();
-// The grey-scale mode: the composite draws the stage in grey.
+// The grey-scale mode: the composite draws the stage in grey, and under a
+// black-out its objects too. The battle turns it on while a super's cut-in
+// runs and off again when it ends or the battle's scene is left.
 void BtlBg_SetGrayScale(bool on);
+bool BtlBg_GetGrayScale();

@@ -114,6 +114,8 @@ void BtlStage_InstallServices() {
 
     BtlFrameServices frame = BtlFrame_Services();
     frame.stageUpdate = BtlBg_UpdateObjects;
+    // The stage's look while a super's cut-in runs: grey.
+    frame.setStageVariant = [](int32_t variant) { BtlBg_SetGrayScale(variant != 0); };
     frame.effectsAndPostEffects = DrawStage;
     BtlFrame_SetServices(frame);
 }

@@ -9,6 +9,7 @@
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/object_pushes.h"
 #include "chara/moves/move_change.h"
+#include "chara/moves/named_script_calls.h"
 #include "chara/moves/object_frame_steps.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
@@ -201,4 +202,13 @@ void ReverseCorrect_Step(PLAYER_DATA& player) {
     const DecayStep* step = kReverseDecay;
     while (player.reverseCorrect <= step->above) ++step;
     player.reverseCorrect = std::max(0, player.reverseCorrect - step->step);
+}
+
+void BtlChara_RaiseGeneralInterrupt(int32_t side, BtlMvFunc::MvInterruptInfo& info) {
+    const int32_t first = side < 0 ? 0 : side;
+    const int32_t last = side < 0 ? kBtlSideCount - 1 : side;
+    for (int32_t s = first; s <= last; ++s) {
+        PLAYER_DATA* fighter = BtlSide_GetActiveFighter(s);
+        if (fighter && fighter->inUse) Chara_CallGeneralInterrupt(*fighter, info);
+    }
 }
