@@ -135,6 +135,14 @@ bool GalleryGrid_Move(MenuItemList* list, int32_t direction) {
 
 MenuItemList& GalleryGrid_List(GalleryGridView* view) { return view->lists[view->category]; }
 
+int32_t GalleryGrid_VerticalSpan(const GalleryGridView* view) {
+    const MenuItemList& list = view->lists[view->category];
+    if (list.items.empty()) return 0;
+    const auto [top, bottom] = std::minmax_element(list.items.begin(), list.items.end(),
+                                                   [](const MenuItem& a, const MenuItem& b) { return a.y < b.y; });
+    return bottom->y - top->y;
+}
+
 const GalleryEntry* GalleryGrid_SelectedEntry(GalleryGridView* view) {
     const MenuItemList& list = GalleryGrid_List(view);
     if (!view->entries || list.selected < 0 || list.selected >= int32_t(list.items.size())) return nullptr;

@@ -53,6 +53,9 @@ void GalleryGrid_Step(GalleryGridView* view);
 // in an empty category).
 MenuItemList& GalleryGrid_List(GalleryGridView* view);
 const GalleryEntry* GalleryGrid_SelectedEntry(GalleryGridView* view);
+// How far the current category's cells reach down from its top row (0 in an
+// empty category or one of a single row).
+int32_t GalleryGrid_VerticalSpan(const GalleryGridView* view);
 // Selects the cell that shows entry `index` in the category's list.
 void GalleryGrid_SelectEntry(GalleryGridView* view, int32_t category, int32_t index);
 // The category labels (rows of the label texture) and the current

@@ -322,11 +322,20 @@ void DrawBackground(const GalleryScene& g, uint32_t colour) {
                             DxTex_GetHeight(back), colour, 0, 1, 0);
 }
 
+// The bar beside the grid: a window of 512 over the category's cells and
+// 200 more, moved by the grid's scroll.
+void DrawScrollBar(const GalleryScene& g) {
+    constexpr int32_t kBarX = 1220, kBarTop = 70, kBarHeight = 544, kVisible = 512, kMargin = 200, kBarLayer = 27;
+    SysWin_DrawScrollBar(kBarX, kBarTop, g.grid.scrollY, kVisible, GalleryGrid_VerticalSpan(&g.grid) + kMargin, 0,
+                         kBarHeight, 255, g.frames, kBarLayer);
+}
+
 void DrawScreen(GalleryScene& g) {
     DrawPoints();
     DrawBackground(g, kSceneWhite);
     GalleryGrid_Draw(&g.grid, g.screens[kScreenLabels], g.sheets);
     DrawCursors(g);
+    DrawScrollBar(g);
     DrawInfo(g);
     if (g.state == kGalleryPurchase || g.state == kGalleryNoPoints)
         g.dialog.Draw(kDialogLayer);
@@ -400,6 +409,7 @@ int32_t Gallery_Update() {
     GalleryScene* g = g_gallery.get();
     if (!g) return 0;
     SceneFade_Update();
+    ++g->frames;
     int32_t result = 0;
     StepState(*g, &result);
     GalleryGrid_Step(&g->grid);

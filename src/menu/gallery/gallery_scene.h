@@ -93,6 +93,8 @@ struct GalleryScene {
 
     int32_t state = kGalleryCreated;
     int32_t previousCell = 0;
+    // Frames since the gallery opened: the scroll bar's thumb pulses on it.
+    int32_t frames = 0;
     DxTexHandle screens[kGalleryScreenTextures] = {};
     DxTexHandle sheets[kGalleryCategoryCount][2] = {};
     const char* texts[kGalleryTextCount] = {};
