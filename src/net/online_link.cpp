@@ -144,6 +144,16 @@ bool OnlineLink::StepSession() {
     return false;
 }
 
+void OnlineLink::SetFinishHandlers(std::function<uint8_t(uint64_t)> answer, NetDatagramHandler reply) {
+    if (!service_) return;
+    service_->Receiver().SetFinishAnswer(std::move(answer));
+    service_->Receiver().SetHandler(kNetFinishAnswer, std::move(reply));
+}
+
+void OnlineLink::SendDatagram(const NetPeerAddress& to, const uint8_t* data, size_t size) {
+    if (service_) datagrams_.Send(to, data, size);
+}
+
 bool OnlineLink::SetupRecord(NetMatchSelection* out) const {
     return service_ && config_.matchSession && service_->Manager().SetupRecord(out);
 }

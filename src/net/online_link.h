@@ -24,6 +24,7 @@
 // (NetManager_Current) while it is open.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,14 @@ public:
     // The network manager (a watching machine's plays no session).
     NetManager* Manager() { return service_ ? &service_->Manager() : nullptr; }
     uint64_t PeerId() const { return config_.peer.id; }
+    // The finish notices after the match (datagram types 6 and 7), for the
+    // post-match report: answer gives the answer byte to a notice from
+    // sender (1 while unset), reply takes a reply. Both run on the receive
+    // thread after the type table checked the length and the sender field.
+    // Nothing while the link is closed.
+    void SetFinishHandlers(std::function<uint8_t(uint64_t sender)> answer, NetDatagramHandler reply);
+    // A game datagram (channel 4) to a machine the link knows.
+    void SendDatagram(const NetPeerAddress& to, const uint8_t* data, size_t size);
 
 private:
     struct Party {
@@ -97,6 +106,7 @@ private:
     PeerMessages layer_;
     NetRoomState room_;
     NetTunnelLink link_{layer_};
+    NetPeerLink datagrams_{layer_};
     NetPeerRequests lineRequests_{layer_};
     DatagramTunnel tunnel_{link_};
     // The one peer, established at once. While no usable round trip has
