@@ -56,6 +56,13 @@ struct OnlineLinkConfig {
 
 enum class OnlineHandshake { Waiting, Ready, Refused };
 
+// The answer of a link to a finish notice (datagram type 6) from sender,
+// which its receive thread sends back: 0 while the battle still runs here
+// and the notice comes from the match's peer, else 1; the peer's notice is
+// recorded (the relay's peer_finished) until this machine's own has been
+// accepted. Takes the session mutex.
+uint8_t OnlineLink_FinishAnswer(NetManager& manager, uint64_t sender);
+
 class OnlineLink {
 public:
     OnlineLink();
@@ -80,12 +87,10 @@ public:
     // The network manager (a watching machine's plays no session).
     NetManager* Manager() { return service_ ? &service_->Manager() : nullptr; }
     uint64_t PeerId() const { return config_.peer.id; }
-    // The finish notices after the match (datagram types 6 and 7), for the
-    // post-match report: answer gives the answer byte to a notice from
-    // sender (1 while unset), reply takes a reply. Both run on the receive
-    // thread after the type table checked the length and the sender field.
-    // Nothing while the link is closed.
-    void SetFinishHandlers(std::function<uint8_t(uint64_t sender)> answer, NetDatagramHandler reply);
+    // The handler of the replies to this machine's finish notice (datagram
+    // type 7; receive thread, after the type table checked the length and
+    // the sender field). Nothing while the link is closed.
+    void SetFinishReplyHandler(NetDatagramHandler reply);
     // A game datagram (channel 4) to a machine the link knows.
     void SendDatagram(const NetPeerAddress& to, const uint8_t* data, size_t size);
 

@@ -50,11 +50,11 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // The report of side's match, without cloud records or scores.
-    std::unique_ptr<NetMatchReport> Report(int side) {
-        return std::make_unique<NetMatchReport>(links[side], kIds[side], NetMatchResult(), NetPostMatchLinks());
+    std::unique_ptr<OnlineMatchReport> Report(int side) {
+        return std::make_unique<OnlineMatchReport>(links[side], kIds[side], NetMatchResult(), NetPostMatchLinks());
     }
     // Frames until the report has finished, or -1 after limit frames.
-    int FramesUntilDone(NetMatchReport& report, int limit) {
+    int FramesUntilDone(OnlineMatchReport& report, int limit) {
         for (int frame = 0; frame < limit; ++frame) {
             if (report.Step()) return frame;
             Frame();
@@ -85,7 +85,7 @@ std::vector<uint8_t> Datagram(uint8_t type, uint64_t sender, std::vector<uint8_t
 }
 
 TEST_F(FinishNotices, BothMachinesSendTheirsAndEachReportsOnce) {
-    std::unique_ptr<NetMatchReport> reports[2] = {Report(0), Report(1)};
+    std::unique_ptr<OnlineMatchReport> reports[2] = {Report(0), Report(1)};
     reports[0]->Begin();
     reports[1]->Begin();
     bool done[2] = {false, false};
@@ -113,7 +113,7 @@ TEST_F(FinishNotices, BothMachinesSendTheirsAndEachReportsOnce) {
 // report goes on after two resends, 2 x delay frames apart.
 TEST_F(FinishNotices, APeerGoneBeforeItsNoticeDoesNotHoldTheReport) {
     links[1].Close();
-    std::unique_ptr<NetMatchReport> report = Report(0);
+    std::unique_ptr<OnlineMatchReport> report = Report(0);
     report->Begin();
     const int delay = Relay(0).delay;
     const int frames = FramesUntilDone(*report, 600);
@@ -125,11 +125,14 @@ TEST_F(FinishNotices, APeerGoneBeforeItsNoticeDoesNotHoldTheReport) {
     EXPECT_FALSE(Flag(0, &NetRelay::peer_finished));
 }
 
-// While the peer still says "not yet", what it sends of a broken length or
+// While the peer still plays (and says "not yet"), what it sends of a broken length or
 // naming another machine changes nothing; its proper notice and reply do.
 TEST_F(FinishNotices, BrokenNoticesAndRepliesAreDropped) {
-    links[1].SetFinishHandlers([](uint64_t) { return uint8_t(0); }, nullptr);
-    std::unique_ptr<NetMatchReport> report = Report(0);
+    {
+        std::lock_guard lock(links[1].Manager()->SessionMutex());
+        Relay(1).battle_running = true;
+    }
+    std::unique_ptr<OnlineMatchReport> report = Report(0);
     report->Begin();
     const std::vector<std::vector<uint8_t>> broken = {
         Datagram(kNetFinishAnswer, kIds[1], {}),             // no answer byte

@@ -11,6 +11,7 @@
 #include "files/byte_writer.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
+#include "net/online_link.h"
 #include "net/postmatch/post_match.h"
 #include "net/stats/leaderboard_requests.h"
 #include "score_service_fixture.h"
@@ -65,7 +66,7 @@ struct Pair {
     // A notice is answered as the receive thread does: the type, this
     // machine's id and the answer byte, back to the sender.
     void Answer(Machine& m, const NetRecvDatagram& notice) {
-        const uint8_t answer = m.post->AnswerFinish(notice.source.id);
+        const uint8_t answer = OnlineLink_FinishAnswer(nodes[m.id].manager, notice.source.id);
         m.answersSent.push_back(answer);
         std::vector<uint8_t> reply;
         ByteWriter writer(reply);
@@ -159,12 +160,13 @@ TEST_F(PostMatch, RepliesOfTheWrongLengthOrSenderAreDropped) {
         {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, kB, 1, 0},     // long
         {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, 9, 1},         // names another machine
     };
-    for (const std::vector<uint8_t>& reply : refused) pair.machines[kA].post->HandleFinishReply(DatagramFrom(kB, reply));
+    for (const std::vector<uint8_t>& reply : refused)
+        pair.machines[kA].post->HandleFinishReply(DatagramFrom(kB, reply));
     pair.machines[kA].post->HandleFinishReply(DatagramFrom(9, {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, 9, 1}));
     EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
     // A notice of a machine that is not the peer is answered 1, recorded
     // nowhere.
-    EXPECT_EQ(pair.machines[kB].post->AnswerFinish(9), 1);
+    EXPECT_EQ(OnlineLink_FinishAnswer(pair.nodes[kB].manager, 9), 1);
     EXPECT_FALSE(pair.Relay(kB).peer_finished);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<NetMatchReport> g_report;
+std::unique_ptr<OnlineMatchReport> g_report;
 
 constexpr uint16_t kMatchKindRank = 1;
 
@@ -43,7 +43,7 @@ NetMatchResult NetMatchReport_Result(int32_t ownChara, int32_t opponentChara, co
     return r;
 }
 
-NetMatchReport::NetMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
+OnlineMatchReport::OnlineMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
                                NetPostMatchLinks cloud)
     : link_(link) {
     NetManager& manager = *link.Manager();
@@ -55,10 +55,9 @@ NetMatchReport::NetMatchReport(OnlineLink& link, uint64_t localId, const NetMatc
     post_->result = result;
 }
 
-void NetMatchReport::Begin() {
+void OnlineMatchReport::Begin() {
     std::shared_ptr<NetPostMatch> post = post_;
-    link_.SetFinishHandlers([post](uint64_t sender) { return post->AnswerFinish(sender); },
-                            [post](NetRecvDatagram& datagram) { post->HandleFinishReply(datagram); });
+    link_.SetFinishReplyHandler([post](NetRecvDatagram& datagram) { post->HandleFinishReply(datagram); });
     NetManager& manager = *link_.Manager();
     {
         std::lock_guard lock(manager.SessionMutex());
@@ -69,7 +68,7 @@ void NetMatchReport::Begin() {
     Log_Line("online: sent the finish notice to peer %" PRIu64, link_.PeerId());
 }
 
-bool NetMatchReport::Step() {
+bool OnlineMatchReport::Step() {
     post_->StepA();
     if (!noticesLogged_ && post_->A() >= 2) {
         noticesLogged_ = true;
@@ -94,7 +93,7 @@ bool NetMatchReport::Step() {
 
 void NetMatchReport_Begin(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara) {
     if (g_report || !link.Manager()) return;
-    g_report = std::make_unique<NetMatchReport>(
+    g_report = std::make_unique<OnlineMatchReport>(
         link, localId, NetMatchReport_Result(ownChara, opponentChara, g_NetOnlineLocal.profile.name));
     g_report->Begin();
 }

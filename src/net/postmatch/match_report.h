@@ -24,11 +24,11 @@ class OnlineLink;
 NetMatchResult NetMatchReport_Result(int32_t ownChara, int32_t opponentChara, const char* name);
 
 // One machine's report over its open link (whose manager is in the match).
-class NetMatchReport {
+class OnlineMatchReport {
 public:
-    NetMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
+    OnlineMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
                    NetPostMatchLinks cloud = NetPostMatch_CloudLinks());
-    // The link's finish handlers set, the result ready, the notice sent.
+    // The link's reply handler set, the result ready, the notice sent.
     void Begin();
     // Once a frame: true once the report has finished.
     bool Step();

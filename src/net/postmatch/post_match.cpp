@@ -49,16 +49,6 @@ void NetPostMatch::SendFinish() {
     if (links_.send) links_.send(manager_.Relay().PeerAddress(), notice, sizeof notice);
 }
 
-uint8_t NetPostMatch::AnswerFinish(uint64_t sender) {
-    std::lock_guard lock(manager_.SessionMutex());
-    NetRelay& relay = manager_.Relay();
-    if (!relay.connected || sender != relay.PeerAddress().id) return 1;
-    // The peer asks too early while this side still plays.
-    if (relay.battle_running) return 0;
-    if (!relay.own_acknowledged) relay.peer_finished = true;
-    return 1;
-}
-
 void NetPostMatch::HandleFinishReply(const NetRecvDatagram& datagram) {
     if (datagram.length != kNetFinishReplyBytes) return;
     ByteReader reader = datagram.Reader();

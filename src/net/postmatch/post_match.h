@@ -23,8 +23,9 @@
 // with its value), 3 the profile upload starts in cloud slot 0, 4 it runs,
 // 5 the arguments cleared, 6 finished. A start that fails goes to 5.
 //
-// The finish handlers run on the receive thread, the steps on the game
-// thread; both take the session mutex.
+// The link's receive thread answers the peer's notice (OnlineLink_FinishAnswer)
+// and hands its reply to HandleFinishReply; the steps run on the game
+// thread; all take the session mutex.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -80,10 +81,6 @@ public:
     // Pipeline A from idle: the finish flags cleared, the notice sent.
     void Begin();
     void SendFinish();
-    // The answer to a finish notice from sender (receive thread; the
-    // receiver sends it back): 0 while the battle still runs here, else 1,
-    // and the peer's notice recorded until ours is acknowledged.
-    uint8_t AnswerFinish(uint64_t sender);
     // A reply to our notice (receive thread); other lengths are dropped.
     void HandleFinishReply(const NetRecvDatagram& datagram);
     // One step of pipeline A (game thread).
