@@ -1,7 +1,7 @@
 // Two machines after a match: the finish notices and replies, the resend
 // of an unanswered notice, and the report of the match to the cloud and to
-// the boards of a lobby service; the report after a room match and the
-// post-match menu's upload.
+// the boards of a lobby service, also by two game processes after their
+// match; the report after a room match and the post-match menu's upload.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/byte_writer.h"
+#include "netplay_processes.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
 #include "net/online_link.h"
@@ -244,17 +245,6 @@ TEST_F(PostMatch, TheRoomReportUploadsTheProfileThenTakesTheRoomResult) {
         EXPECT_EQ(post.B(), kNetRoomReportDone);
         EXPECT_EQ(slot.calls, c.calls);
     }
-    // Skipped before it starts (the player leaves): it is finished at once;
-    // once started a skip changes nothing.
-    Pair pair;
-    MenuSlot slot;
-    NetPostMatch post(pair.nodes[kA].manager, slot.Links(), kA);
-    post.SkipB();
-    EXPECT_EQ(post.B(), kNetRoomReportDone);
-    post.Clear();
-    post.StartB();
-    post.SkipB();
-    EXPECT_EQ(post.B(), 1);
 }
 
 TEST_F(PostMatch, TheMenuUploadSendsItsDataThenTheProfile) {
@@ -283,13 +273,28 @@ TEST_F(PostMatch, TheMenuUploadSendsItsDataThenTheProfile) {
         EXPECT_EQ(post.C(), kNetMenuUploadDone);
         EXPECT_EQ(slot.calls, c.calls);
     }
+}
+
+// A player who leaves before the room report or the menu upload began skips
+// it: it is finished at once and sends nothing. Once begun, it goes on.
+TEST_F(PostMatch, ASkipBeforeTheStartFinishesAtOnce) {
     Pair pair;
     MenuSlot slot;
     NetPostMatch post(pair.nodes[kA].manager, slot.Links(), kA);
+    post.SkipB();
     post.SkipC();
-    EXPECT_EQ(post.C(), kNetMenuUploadDone);
+    post.StepB();
     post.StepC();
+    EXPECT_EQ(post.B(), kNetRoomReportDone);
+    EXPECT_EQ(post.C(), kNetMenuUploadDone);
     EXPECT_TRUE(slot.calls.empty());
+    post.Clear();
+    post.StartB();
+    post.StartC(2, {}, 0);
+    post.SkipB();
+    post.SkipC();
+    EXPECT_EQ(post.B(), 1);
+    EXPECT_EQ(post.C(), 1);
 }
 
 // The report through the score service of a lobby service.
@@ -333,6 +338,48 @@ TEST_P(PostMatchReport, AFinishedMatchIsReportedOnceToEachBoard) {
         int64_t first = -1;
         EXPECT_EQ(BoardEntries(board, &first), 1) << board;
         EXPECT_EQ(first, score) << board;
+    }
+}
+
+// Two game processes meet in a room of the lobby service and play their
+// match to its end. Each tells the other it has finished, and each reports
+// its match once: both players' scores are on the match's boards.
+TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
+    using namespace netplay;
+    const auto player = [this](int number, const char* name) {
+        return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server_.Port()) +
+               " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+    };
+    GameProcess host, guest;
+    host.Start(folder_ / "host", player(5, "Alice"),
+               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(60))) << host.Log();
+    guest.Start(folder_ / "guest", player(6, "Bob"),
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
+    GameProcess* games[2] = {&host, &guest};
+    bool peerCame = false;
+    for (GameProcess* game : games) {
+        SCOPED_TRACE(game->User().filename().string());
+        ASSERT_EQ(game->Wait(), 0) << game->Log().substr(0, 4000);
+        const std::string log = game->Log();
+        const size_t ending = log.rfind("online: the battle ended");
+        const std::string end = log.substr(ending == std::string::npos ? 0 : ending);
+        for (const char* once : {"online: sent the finish notice to peer", "online: finish notices: ",
+                                 "online: the match was reported (first failure 0,"}) {
+            const size_t first = log.find(once);
+            EXPECT_NE(first, std::string::npos) << once << "\n" << end;
+            EXPECT_EQ(log.find(once, first + 1), std::string::npos) << once;
+        }
+        EXPECT_NE(log.find("ours accepted"), std::string::npos) << "the peer did not accept the notice";
+        peerCame = peerCame || log.find("the peer's came") != std::string::npos;
+    }
+    EXPECT_TRUE(peerCame) << "neither machine took the other's notice";
+    // Host and guest played characters 0 and 1: each has its character's
+    // board, and both are on the shared ones.
+    const std::pair<int32_t, int32_t> boards[] = {{0, 1}, {1, 1}, {27, 2}, {30, 2}, {150, 2}, {180, 2}};
+    for (const auto& [board, players] : boards) {
+        int64_t first = 0;
+        EXPECT_EQ(BoardEntries(board, &first), players) << board;
     }
 }
 

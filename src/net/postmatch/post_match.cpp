@@ -121,6 +121,10 @@ void NetPostMatch::StartUploads() {
 }
 
 void NetPostMatch::StartNextUpload() {
+    // The online data's upload records on a board of its own too, so the
+    // scores wait for the cloud records.
+    for (int32_t status : cloudStatus_)
+        if (status == 1) return;
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload)
         if (NetScore_Slot(upload).status == 1) return;
     for (; nextUpload_ < kNetMatchUploads; ++nextUpload_) {

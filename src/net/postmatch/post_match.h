@@ -3,8 +3,9 @@
 // answer byte, 1 accepted and 0 not yet) and then reports the match: the
 // match variables (match in progress 0, the disconnect and match counts) in
 // cloud slot 0, the online data in cloud slot 1 and, when the result record
-// is valid, its five scores in upload slots 0 to 4, one after another (the
-// score service mixes up record requests that overlap).
+// is valid, its five scores in upload slots 0 to 4, one after another once
+// the cloud records are done (the score service mixes up record requests
+// that overlap, and the online data's upload is one).
 //
 // Pipeline A (the finish notices and the report of a lobby match): 0 idle,
 // 1 notice sent (resent every 2 x delay frames; after two resends it goes
@@ -137,7 +138,7 @@ private:
     std::array<int32_t, kNetPostMatchCloudSlots> cloudStatus_{};
     std::array<int32_t, kNetPostMatchCloudSlots> cloudResult_{};
     // Uploads not started yet: the score service takes one record request
-    // at a time, so they start one after another.
+    // at a time, so they start one after another, after the cloud records.
     int32_t nextUpload_ = kNetMatchUploads;
     int32_t failureMarker_ = 0;
     int32_t failureResult_ = 0;
