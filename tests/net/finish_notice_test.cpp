@@ -44,10 +44,11 @@ protected:
         ASSERT_EQ(links[1].Handshake(), OnlineHandshake::Ready);
     }
 
-    // One frame of both games (a closed link does nothing).
+    // One frame of both games at the games' pace (a closed link does
+    // nothing).
     void Frame() {
         for (OnlineLink& link : links) link.Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     // The report of side's match, without cloud records or scores.
     std::unique_ptr<OnlineMatchReport> Report(int side) {
@@ -125,12 +126,19 @@ TEST_F(FinishNotices, APeerGoneBeforeItsNoticeDoesNotHoldTheReport) {
     EXPECT_FALSE(Flag(0, &NetRelay::peer_finished));
 }
 
-// While the peer still plays (and says "not yet"), what it sends of a broken length or
-// naming another machine changes nothing; its proper notice and reply do.
+// While the peer still plays (and says "not yet"), what it sends of a broken
+// length or naming another machine changes nothing; its proper notice and
+// reply do.
 TEST_F(FinishNotices, BrokenNoticesAndRepliesAreDropped) {
     {
         std::lock_guard lock(links[1].Manager()->SessionMutex());
         Relay(1).battle_running = true;
+    }
+    {
+        // A long line: the notice is resent seldom, so nothing but the
+        // peer's datagrams moves the report on here.
+        std::lock_guard lock(links[0].Manager()->SessionMutex());
+        Relay(0).delay = 100;
     }
     std::unique_ptr<OnlineMatchReport> report = Report(0);
     report->Begin();
@@ -149,7 +157,7 @@ TEST_F(FinishNotices, BrokenNoticesAndRepliesAreDropped) {
         report->Step();
         Frame();
     }
-    EXPECT_EQ(report->Pipeline().A(), 1) << "the peer's \"not yet\" keeps the notice going";
+    EXPECT_EQ(report->Pipeline().A(), 1);
     EXPECT_FALSE(Flag(0, &NetRelay::own_acknowledged));
     EXPECT_FALSE(Flag(0, &NetRelay::peer_finished));
     SendFrom(1, Datagram(kNetFinishQuery, kIds[1], {}));
