@@ -1,6 +1,7 @@
 #include "net/online_link.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ constexpr size_t kHelloHeaderBytes = 2;
 constexpr uint32_t kAssumedLineUs = 1000;
 constexpr int32_t kMeasureEveryFrames = 30;
 }  // namespace
+
+uint8_t OnlineLink_FinishAnswer(NetManager& manager, uint64_t sender) {
+    std::lock_guard lock(manager.SessionMutex());
+    NetRelay& relay = manager.Relay();
+    if (!relay.connected || sender != relay.PeerAddress().id) return 1;
+    // The peer asks too early while this side still plays.
+    if (relay.battle_running) return 0;
+    if (!relay.own_acknowledged) relay.peer_finished = true;
+    return 1;
+}
 
 OnlineLink::OnlineLink()
     : members_(&lineRequests_, [](uint64_t, uint32_t* us) {
@@ -54,7 +65,10 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
         manager.local_selection = config.selection;
         manager.Start(config.side == 0 ? 0 : 1, config.peer.id);
     }
-    NetManager_SetCurrent(&service_->Manager());
+    NetManager& manager = service_->Manager();
+    service_->Receiver().SetFinishAnswer(
+        [&manager](uint64_t sender) { return OnlineLink_FinishAnswer(manager, sender); });
+    NetManager_SetCurrent(&manager);
     service_->StartEndpoint();
     return true;
 }
@@ -142,6 +156,14 @@ bool OnlineLink::StepSession() {
     }
     handshake_ = OnlineHandshake::Refused;
     return false;
+}
+
+void OnlineLink::SetFinishReplyHandler(NetDatagramHandler reply) {
+    if (service_) service_->Receiver().SetHandler(kNetFinishAnswer, std::move(reply));
+}
+
+void OnlineLink::SendDatagram(const NetPeerAddress& to, const uint8_t* data, size_t size) {
+    if (service_) datagrams_.Send(to, data, size);
 }
 
 bool OnlineLink::SetupRecord(NetMatchSelection* out) const {

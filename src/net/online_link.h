@@ -24,6 +24,7 @@
 // (NetManager_Current) while it is open.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ struct OnlineLinkConfig {
 
 enum class OnlineHandshake { Waiting, Ready, Refused };
 
+// The answer of a link to a finish notice (datagram type 6) from sender,
+// which its receive thread sends back: 0 while the battle still runs here
+// and the notice comes from the match's peer, else 1; the peer's notice is
+// recorded (the relay's peer_finished) until this machine's own has been
+// accepted. Takes the session mutex.
+uint8_t OnlineLink_FinishAnswer(NetManager& manager, uint64_t sender);
+
 class OnlineLink {
 public:
     OnlineLink();
@@ -79,6 +87,12 @@ public:
     // The network manager (a watching machine's plays no session).
     NetManager* Manager() { return service_ ? &service_->Manager() : nullptr; }
     uint64_t PeerId() const { return config_.peer.id; }
+    // The handler of the replies to this machine's finish notice (datagram
+    // type 7; receive thread, after the type table checked the length and
+    // the sender field). Nothing while the link is closed.
+    void SetFinishReplyHandler(NetDatagramHandler reply);
+    // A game datagram (channel 4) to a machine the link knows.
+    void SendDatagram(const NetPeerAddress& to, const uint8_t* data, size_t size);
 
 private:
     struct Party {
@@ -97,6 +111,7 @@ private:
     PeerMessages layer_;
     NetRoomState room_;
     NetTunnelLink link_{layer_};
+    NetPeerLink datagrams_{layer_};
     NetPeerRequests lineRequests_{layer_};
     DatagramTunnel tunnel_{link_};
     // The one peer, established at once. While no usable round trip has

@@ -155,7 +155,7 @@ void ApplyResult() {
     const OnlineMatchSetup& setup = g_online.request.setup;
     NetBattleResult_Apply(*manager, winner, setup.chara[0], setup.chara[1]);
     if (!Watching())
-        NetMatchReport_Begin(*manager, g_online.request.localId, setup.chara[g_online.request.side],
+        NetMatchReport_Begin(*g_online.link, g_online.request.localId, setup.chara[g_online.request.side],
                              setup.chara[1 - g_online.request.side]);
     std::lock_guard lock(manager->SessionMutex());
     Log_Line("online: the result counts winner %d; session wins %d/%d, frame-rate grade %d", winner,

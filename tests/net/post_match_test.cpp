@@ -1,6 +1,7 @@
 // Two machines after a match: the finish notices and replies, the resend
 // of an unanswered notice, and the report of the match to the cloud and to
-// the boards of a lobby service.
+// the boards of a lobby service, also by two game processes after their
+// match; the report after a room match and the post-match menu's upload.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "files/byte_writer.h"
+#include "netplay_processes.h"
 #include "net/lobby/lobby_wire.h"
 #include "net/net_online_data.h"
+#include "net/online_link.h"
 #include "net/postmatch/post_match.h"
 #include "net/stats/leaderboard_requests.h"
 #include "score_service_fixture.h"
@@ -52,23 +55,34 @@ struct Pair {
             links.send = [this, id, other](const NetPeerAddress&, const uint8_t* data, size_t size) {
                 Machine& self = machines[id];
                 if (data[0] == kNetFinishQuery) self.noticeFrames.push_back(frame);
-                if (data[0] == kNetFinishAnswer) self.answersSent.push_back(data[size - 1]);
                 machines[other].inbox.push_back(DatagramFrom(id, std::vector<uint8_t>(data, data + size)));
             };
             links.start_match_variables = [this, id] { return ++machines[id].cloudStarts, true; };
-            links.start_profile_upload = [this, id] { return ++machines[id].cloudStarts, true; };
+            links.start_profile_upload = [this, id](int32_t) { return ++machines[id].cloudStarts, true; };
             links.poll_cloud = [](int32_t, int32_t* result) { return *result = 0, true; };
             m.post = std::make_unique<NetPostMatch>(manager, links, id);
         }
     }
     NetRelay& Relay(uint64_t id) { return nodes[id].manager.Relay(); }
+    // A notice is answered as the receive thread does: the type, this
+    // machine's id and the answer byte, back to the sender.
+    void Answer(Machine& m, const NetRecvDatagram& notice) {
+        const uint8_t answer = OnlineLink_FinishAnswer(nodes[m.id].manager, notice.source.id);
+        m.answersSent.push_back(answer);
+        std::vector<uint8_t> reply;
+        ByteWriter writer(reply);
+        writer.U8(kNetFinishAnswer);
+        writer.BeU64(m.id);
+        writer.U8(answer);
+        machines[notice.source.id].inbox.push_back(DatagramFrom(m.id, reply));
+    }
     void Frame() {
         ++frame;
         for (auto& [id, m] : machines) {
             std::vector<NetRecvDatagram> arrived;
             arrived.swap(m.inbox);
             for (const NetRecvDatagram& d : arrived) {
-                if (d.data[0] == kNetFinishQuery) m.post->HandleFinish(d);
+                if (d.data[0] == kNetFinishQuery) Answer(m, d);
                 if (d.data[0] == kNetFinishAnswer) m.post->HandleFinishReply(d);
             }
         }
@@ -123,22 +137,164 @@ TEST_F(PostMatch, ANoticeWhileTheBattleRunsIsAnsweredNotYetAndResent) {
     EXPECT_EQ(pair.machines[kA].post->TimesAtTwo(), 1);
 }
 
-TEST_F(PostMatch, NoticesAndRepliesOfTheWrongLengthAreDropped) {
+// A peer that answers "not yet" for longer than a battle could lag behind
+// does not hold the report: its answers stop restarting the resends.
+TEST_F(PostMatch, APeerThatSaysNotYetForeverIsGivenUp) {
+    Pair pair;
+    pair.Relay(kB).battle_running = true;
+    NetPostMatch& post = *pair.machines[kA].post;
+    post.Begin();
+    for (int i = 0; i < 2 * kNetFinishPatienceFrames && post.A() < 2; ++i) pair.Frame();
+    EXPECT_EQ(post.A(), 2);
+    EXPECT_GE(pair.frame, kNetFinishPatienceFrames);
+    EXPECT_LE(pair.frame, kNetFinishPatienceFrames + 3 * 2 * (kDistance - 2) + 2);
+    EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
+}
+
+// The receive thread's type table drops notices of another length; what
+// reaches the report is checked again, and only the peer's reply counts.
+TEST_F(PostMatch, RepliesOfTheWrongLengthOrSenderAreDropped) {
     Pair pair;
     pair.machines[kA].post->Begin();
-    std::vector<uint8_t> notice = {kNetFinishQuery, 0, 0, 0, 0, 0, 0, 0, kA, 0};
-    pair.machines[kB].post->HandleFinish(DatagramFrom(kA, notice));
-    notice.resize(8);
-    pair.machines[kB].post->HandleFinish(DatagramFrom(kA, notice));
-    EXPECT_TRUE(pair.machines[kB].answersSent.empty());
+    const std::vector<std::vector<uint8_t>> refused = {
+        {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, kB},           // short
+        {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, kB, 1, 0},     // long
+        {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, 9, 1},         // names another machine
+    };
+    for (const std::vector<uint8_t>& reply : refused)
+        pair.machines[kA].post->HandleFinishReply(DatagramFrom(kB, reply));
+    pair.machines[kA].post->HandleFinishReply(DatagramFrom(9, {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, 9, 1}));
+    EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
+    // A notice of a machine that is not the peer is answered 1, recorded
+    // nowhere.
+    EXPECT_EQ(OnlineLink_FinishAnswer(pair.nodes[kB].manager, 9), 1);
     EXPECT_FALSE(pair.Relay(kB).peer_finished);
-    const std::vector<uint8_t> reply = {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, kB};
-    pair.machines[kA].post->HandleFinishReply(DatagramFrom(kB, reply));
-    EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
-    // A reply of another machine does not count either.
-    const std::vector<uint8_t> stranger = {kNetFinishAnswer, 0, 0, 0, 0, 0, 0, 0, 9, 1};
-    pair.machines[kA].post->HandleFinishReply(DatagramFrom(9, stranger));
-    EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
+}
+
+// The peer never answers (it has gone): the notice is resent twice, 2 x
+// delay frames apart, and the report goes on without its word.
+TEST_F(PostMatch, ANoticeNobodyAnswersIsGivenUpAfterTwoResends) {
+    Pair pair;
+    pair.machines[kB].post.reset();
+    NetPostMatch& post = *pair.machines[kA].post;
+    post.Begin();
+    for (int i = 0; i < 100 && post.A() == 1; ++i) {
+        ++pair.frame;
+        post.StepA();
+        pair.machines[kB].inbox.clear();
+    }
+    EXPECT_EQ(pair.machines[kA].noticeFrames, (std::vector<int32_t>{0, 6, 12})) << "Begin, then every 2 x delay";
+    EXPECT_EQ(pair.frame, 18);
+    EXPECT_EQ(post.TimesAtTwo(), 1);
+    for (int i = 0; i < 10 && post.A() != kNetPostMatchDone; ++i) post.StepA();
+    EXPECT_EQ(post.A(), kNetPostMatchDone);
+    EXPECT_EQ(pair.machines[kA].cloudStarts, 2);
+}
+
+// The cloud slot 0 of the room report and the menu upload, stepped by hand.
+struct MenuSlot {
+    bool startOk = true;
+    int32_t pollsLeft = 0;  // polls that still find the request running
+    int32_t result = 0;
+    std::vector<std::string> calls;
+
+    NetPostMatchLinks Links() {
+        NetPostMatchLinks links;
+        links.start_profile_upload = [this](int32_t slot) {
+            calls.push_back("profile " + std::to_string(slot));
+            return startOk;
+        };
+        links.start_data_upload = [this](int32_t kind, const std::vector<uint8_t>& data) {
+            calls.push_back("data " + std::to_string(kind) + "/" + std::to_string(data.size()));
+            return startOk;
+        };
+        links.poll_cloud = [this](int32_t, int32_t* r) {
+            if (pollsLeft-- > 0) return false;
+            *r = result;
+            return true;
+        };
+        links.release_cloud = [this](int32_t slot) { calls.push_back("release " + std::to_string(slot)); };
+        links.copy_member_values = [this] { calls.push_back("member values"); };
+        links.take_room_result = [this] { calls.push_back("room result"); };
+        links.data_uploaded = [this](int32_t value) { calls.push_back("uploaded " + std::to_string(value)); };
+        return links;
+    }
+};
+
+TEST_F(PostMatch, TheRoomReportUploadsTheProfileThenTakesTheRoomResult) {
+    struct Case {
+        const char* name;
+        bool startOk;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"uploaded", true, {"member values", "profile 0", "release 0", "room result"}},
+        {"not started", false, {"member values", "profile 0", "release 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair pair;
+        MenuSlot slot;
+        slot.startOk = c.startOk;
+        slot.pollsLeft = 3;
+        NetPostMatch post(pair.nodes[kA].manager, slot.Links(), kA);
+        post.StepB();
+        EXPECT_EQ(post.B(), 0) << "idle until started";
+        post.StartB();
+        for (int i = 0; i < 10 && post.B() != kNetRoomReportDone; ++i) post.StepB();
+        EXPECT_EQ(post.B(), kNetRoomReportDone);
+        EXPECT_EQ(slot.calls, c.calls);
+    }
+}
+
+TEST_F(PostMatch, TheMenuUploadSendsItsDataThenTheProfile) {
+    struct Case {
+        const char* name;
+        bool startOk;
+        int32_t result;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"uploaded", true, 0, {"data 2/3", "release 0", "uploaded 7", "profile 0", "release 0"}},
+        {"refused by the service", true, -5, {"data 2/3", "release 0", "profile 0", "release 0"}},
+        {"not started", false, 0, {"data 2/3", "release 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair pair;
+        MenuSlot slot;
+        slot.startOk = c.startOk;
+        slot.result = c.result;
+        slot.pollsLeft = 2;
+        NetPostMatch post(pair.nodes[kA].manager, slot.Links(), kA);
+        post.StartC(2, {1, 2, 3}, 7);
+        post.StartC(4, {}, 9);  // one upload at a time: ignored
+        for (int i = 0; i < 20 && post.C() != kNetMenuUploadDone; ++i) post.StepC();
+        EXPECT_EQ(post.C(), kNetMenuUploadDone);
+        EXPECT_EQ(slot.calls, c.calls);
+    }
+}
+
+// A player who leaves before the room report or the menu upload began skips
+// it: it is finished at once and sends nothing. Once begun, it goes on.
+TEST_F(PostMatch, ASkipBeforeTheStartFinishesAtOnce) {
+    Pair pair;
+    MenuSlot slot;
+    NetPostMatch post(pair.nodes[kA].manager, slot.Links(), kA);
+    post.SkipB();
+    post.SkipC();
+    post.StepB();
+    post.StepC();
+    EXPECT_EQ(post.B(), kNetRoomReportDone);
+    EXPECT_EQ(post.C(), kNetMenuUploadDone);
+    EXPECT_TRUE(slot.calls.empty());
+    post.Clear();
+    post.StartB();
+    post.StartC(2, {}, 0);
+    post.SkipB();
+    post.SkipC();
+    EXPECT_EQ(post.B(), 1);
+    EXPECT_EQ(post.C(), 1);
 }
 
 // The report through the score service of a lobby service.
@@ -182,6 +338,48 @@ TEST_P(PostMatchReport, AFinishedMatchIsReportedOnceToEachBoard) {
         int64_t first = -1;
         EXPECT_EQ(BoardEntries(board, &first), 1) << board;
         EXPECT_EQ(first, score) << board;
+    }
+}
+
+// Two game processes meet in a room of the lobby service and play their
+// match to its end. Each tells the other it has finished, and each reports
+// its match once: both players' scores are on the match's boards.
+TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
+    using namespace netplay;
+    const auto player = [this](int number, const char* name) {
+        return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server_.Port()) +
+               " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+    };
+    GameProcess host, guest;
+    host.Start(folder_ / "host", player(5, "Alice"),
+               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(60))) << host.Log();
+    guest.Start(folder_ / "guest", player(6, "Bob"),
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
+    GameProcess* games[2] = {&host, &guest};
+    bool peerCame = false;
+    for (GameProcess* game : games) {
+        SCOPED_TRACE(game->User().filename().string());
+        ASSERT_EQ(game->Wait(), 0) << game->Log().substr(0, 4000);
+        const std::string log = game->Log();
+        const size_t ending = log.rfind("online: the battle ended");
+        const std::string end = log.substr(ending == std::string::npos ? 0 : ending);
+        for (const char* once : {"online: sent the finish notice to peer", "online: finish notices: ",
+                                 "online: the match was reported (first failure 0,"}) {
+            const size_t first = log.find(once);
+            EXPECT_NE(first, std::string::npos) << once << "\n" << end;
+            EXPECT_EQ(log.find(once, first + 1), std::string::npos) << once;
+        }
+        EXPECT_NE(log.find("ours accepted"), std::string::npos) << "the peer did not accept the notice";
+        peerCame = peerCame || log.find("the peer's came") != std::string::npos;
+    }
+    EXPECT_TRUE(peerCame) << "neither machine took the other's notice";
+    // Host and guest played characters 0 and 1: each has its character's
+    // board, and both are on the shared ones.
+    const std::pair<int32_t, int32_t> boards[] = {{0, 1}, {1, 1}, {27, 2}, {30, 2}, {150, 2}, {180, 2}};
+    for (const auto& [board, players] : boards) {
+        int64_t first = 0;
+        EXPECT_EQ(BoardEntries(board, &first), players) << board;
     }
 }
 

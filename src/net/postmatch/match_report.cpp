@@ -1,35 +1,20 @@
 #include "net/postmatch/match_report.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstring>
-#include <memory>
+#include <mutex>
 
-#include "net/net_cloud_slots.h"
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
-#include "net/postmatch/post_match.h"
+#include "net/online_link.h"
 #include "platform/os/log.h"
 
 namespace {
 
-std::unique_ptr<NetPostMatch> g_report;
-bool g_logged = false;
+std::unique_ptr<OnlineMatchReport> g_report;
 
 constexpr uint16_t kMatchKindRank = 1;
-constexpr int32_t kProfileCloudSlot = 1;
-
-NetPostMatchLinks CloudLinks() {
-    NetPostMatchLinks links;
-    links.start_match_variables = [] { return NetCloud_WriteOwnVariables(); };
-    links.start_profile_upload = [] { return NetCloud_UploadOnlineData(kProfileCloudSlot); };
-    links.poll_cloud = [](int32_t slot, int32_t* result) {
-        if (NetWebApiSlot_Poll(slot)) return false;
-        *result = NetWebApiSlot_GetResult(slot);
-        return true;
-    };
-    links.release_cloud = [](int32_t slot) { NetWebApiSlot_Release(slot); };
-    return links;
-}
 
 int32_t SlotOf(int32_t chara) { return chara >= 0 && chara < kNetPlayableSlots ? chara : kNetSlotRandom; }
 
@@ -58,32 +43,61 @@ NetMatchResult NetMatchReport_Result(int32_t ownChara, int32_t opponentChara, co
     return r;
 }
 
-void NetMatchReport_Begin(NetManager& manager, uint64_t localId, int32_t ownChara, int32_t opponentChara) {
-    if (g_report) return;
-    g_report = std::make_unique<NetPostMatch>(manager, CloudLinks(), localId);
-    g_report->result = NetMatchReport_Result(ownChara, opponentChara, g_NetOnlineLocal.profile.name);
+OnlineMatchReport::OnlineMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
+                               NetPostMatchLinks cloud)
+    : link_(link) {
+    NetManager& manager = *link.Manager();
+    cloud.send = [&link](const NetPeerAddress& to, const uint8_t* data, size_t size) {
+        link.SendDatagram(to, data, size);
+    };
+    cloud.close_channel = [&manager] { manager.Leave(); };
+    post_ = std::make_shared<NetPostMatch>(manager, std::move(cloud), localId);
+    post_->result = result;
+}
+
+void OnlineMatchReport::Begin() {
+    std::shared_ptr<NetPostMatch> post = post_;
+    link_.SetFinishReplyHandler([post](NetRecvDatagram& datagram) { post->HandleFinishReply(datagram); });
+    NetManager& manager = *link_.Manager();
     {
         std::lock_guard lock(manager.SessionMutex());
         // The result has been folded into the online data: it is ready.
         manager.result_ready = true;
     }
-    g_report->StartUploads();
-    Log_Line("online: reporting the match: %d scores and 2 cloud records", kNetMatchUploads);
+    post_->Begin();
+    Log_Line("online: sent the finish notice to peer %" PRIu64, link_.PeerId());
 }
 
-bool NetMatchReport_Step() {
-    if (!g_report) return true;
-    g_report->StepA();
-    if (g_report->A() != kNetPostMatchDone) return false;
-    if (!g_logged) {
-        g_logged = true;
-        Log_Line("online: the match was reported (first failure %d, result %d)", g_report->FailureMarker(),
-                 g_report->FailureResult());
+bool OnlineMatchReport::Step() {
+    post_->StepA();
+    if (!noticesLogged_ && post_->A() >= 2) {
+        noticesLogged_ = true;
+        bool peerFinished = false, acknowledged = false;
+        {
+            std::lock_guard lock(link_.Manager()->SessionMutex());
+            peerFinished = link_.Manager()->Relay().peer_finished;
+            acknowledged = link_.Manager()->Relay().own_acknowledged;
+        }
+        Log_Line("online: finish notices: the peer's %s, ours %s, %d resends",
+                 peerFinished ? "came" : "did not come", acknowledged ? "accepted" : "not accepted",
+                 post_->Resends());
+    }
+    if (post_->A() != kNetPostMatchDone) return false;
+    if (!doneLogged_) {
+        doneLogged_ = true;
+        Log_Line("online: the match was reported (first failure %d, result %d)", post_->FailureMarker(),
+                 post_->FailureResult());
     }
     return true;
 }
 
-void NetMatchReport_Reset() {
-    g_report.reset();
-    g_logged = false;
+void NetMatchReport_Begin(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara) {
+    if (g_report || !link.Manager()) return;
+    g_report = std::make_unique<OnlineMatchReport>(
+        link, localId, NetMatchReport_Result(ownChara, opponentChara, g_NetOnlineLocal.profile.name));
+    g_report->Begin();
 }
+
+bool NetMatchReport_Step() { return !g_report || g_report->Step(); }
+
+void NetMatchReport_Reset() { g_report.reset(); }

@@ -1,10 +1,10 @@
 // The report of a finished online match started from the command line,
-// until the online menus and the post-match scene report their own: the
-// match counted, the match variables and the online data sent to the
-// player's cloud records and the five scores of the match to the boards,
-// once. The finish notices are not exchanged on this path (the peer's link
-// carries no handler for them yet): the uploads start at once, as they do
-// when a player leaves a session.
+// until the online menus and the post-match scene report their own: the two
+// machines tell each other they have finished (the finish notices through
+// the match's link), then the match is counted and the match variables and
+// the online data go to the player's cloud records and the five scores of
+// the match to the boards, once. A peer that never answers, or is gone, is
+// given up after two resends of the notice and the report goes on.
 //
 // What the five uploads hold here (the post-match scene will fill its own):
 // upload 0 the points of the character played on its board (the character
@@ -14,15 +14,37 @@
 // the frame-rate grade and the colour of the character played.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "net/postmatch/post_match.h"
 #include "net/postmatch/score_uploads.h"
 
-class NetManager;
+class OnlineLink;
 
 NetMatchResult NetMatchReport_Result(int32_t ownChara, int32_t opponentChara, const char* name);
-// Starts the report (a second call for the same match does nothing).
-void NetMatchReport_Begin(NetManager& manager, uint64_t localId, int32_t ownChara, int32_t opponentChara);
-// Once a frame after the match: true once the report has finished, or when
-// none was begun.
+
+// One machine's report over its open link (whose manager is in the match).
+class OnlineMatchReport {
+public:
+    OnlineMatchReport(OnlineLink& link, uint64_t localId, const NetMatchResult& result,
+                   NetPostMatchLinks cloud = NetPostMatch_CloudLinks());
+    // The link's reply handler set, the result ready, the notice sent.
+    void Begin();
+    // Once a frame: true once the report has finished.
+    bool Step();
+    const NetPostMatch& Pipeline() const { return *post_; }
+
+private:
+    OnlineLink& link_;
+    // Shared with the link's receive thread, which may still hold its
+    // handlers after the report is gone.
+    std::shared_ptr<NetPostMatch> post_;
+    bool noticesLogged_ = false;
+    bool doneLogged_ = false;
+};
+
+// The game's one report: begun once per match (a second call does nothing).
+void NetMatchReport_Begin(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara);
+// true once the report has finished, or when none was begun.
 bool NetMatchReport_Step();
 void NetMatchReport_Reset();

@@ -1,12 +1,32 @@
 #include "net/postmatch/post_match.h"
 
-#include <limits>
 #include <mutex>
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "net/net_cloud_slots.h"
 #include "net/net_manager.h"
 #include "net/net_online_data.h"
+
+namespace {
+constexpr int32_t kMenuCloudSlot = 0;
+}  // namespace
+
+NetPostMatchLinks NetPostMatch_CloudLinks() {
+    NetPostMatchLinks links;
+    links.start_match_variables = [] { return NetCloud_WriteOwnVariables(); };
+    links.start_profile_upload = [](int32_t slot) { return NetCloud_UploadOnlineData(slot); };
+    links.start_data_upload = [](int32_t kind, const std::vector<uint8_t>& data) {
+        return NetCloud_UploadData(kind, data.data(), data.size());
+    };
+    links.poll_cloud = [](int32_t slot, int32_t* result) {
+        if (NetWebApiSlot_Poll(slot)) return false;
+        *result = NetWebApiSlot_GetResult(slot);
+        return true;
+    };
+    links.release_cloud = [](int32_t slot) { NetWebApiSlot_Release(slot); };
+    return links;
+}
 
 NetPostMatch::NetPostMatch(NetManager& manager, NetPostMatchLinks links, uint64_t localId)
     : manager_(manager), links_(std::move(links)), localId_(localId) {}
@@ -18,7 +38,7 @@ void NetPostMatch::Begin() {
     manager_.Relay().own_acknowledged = false;
     SendFinish();
     a_ = 1;
-    timer_ = retry_ = 0;
+    timer_ = retry_ = waited_ = 0;
 }
 
 void NetPostMatch::SendFinish() {
@@ -29,37 +49,20 @@ void NetPostMatch::SendFinish() {
     if (links_.send) links_.send(manager_.Relay().PeerAddress(), notice, sizeof notice);
 }
 
-void NetPostMatch::HandleFinish(const NetRecvDatagram& datagram) {
-    if (datagram.length != kNetFinishNoticeBytes) return;
-    uint8_t answer = 1;
-    {
-        std::lock_guard lock(manager_.SessionMutex());
-        NetRelay& relay = manager_.Relay();
-        if (relay.connected && datagram.source.id == relay.PeerId()) {
-            // The peer asks too early while this side still plays.
-            if (relay.battle_running) answer = 0;
-            else if (!relay.own_acknowledged) relay.peer_finished = true;
-        }
-    }
-    uint8_t reply[kNetFinishReplyBytes];
-    ByteWriter writer(reply, sizeof reply);
-    writer.U8(kNetFinishAnswer);
-    writer.BeU64(localId_);
-    writer.U8(answer);
-    if (links_.send) links_.send(datagram.source, reply, sizeof reply);
-}
-
 void NetPostMatch::HandleFinishReply(const NetRecvDatagram& datagram) {
     if (datagram.length != kNetFinishReplyBytes) return;
     ByteReader reader = datagram.Reader();
     reader.U8();
-    reader.BeU64();
+    const uint64_t sender = reader.BeU64();
     const uint8_t answer = reader.U8();
     std::lock_guard lock(manager_.SessionMutex());
     NetRelay& relay = manager_.Relay();
-    if (!relay.connected || datagram.source.id != relay.PeerId() || relay.own_acknowledged) return;
+    if (!relay.connected || !relay.IsPeer(datagram, sender) || relay.own_acknowledged) return;
+    // "Not yet" restarts the resends while the peer may still be playing;
+    // a peer that says it longer than a battle could lag behind is given up
+    // as one that does not answer.
     if (answer == 0) {
-        timer_ = retry_ = 0;
+        if (waited_ < kNetFinishPatienceFrames) timer_ = retry_ = 0;
         return;
     }
     relay.own_acknowledged = true;
@@ -78,6 +81,7 @@ void NetPostMatch::StepA() {
     std::lock_guard lock(manager_.SessionMutex());
     switch (a_) {
         case 1:
+            ++waited_;
             if (++timer_ < 2 * int32_t(manager_.Relay().delay)) return;
             if (retry_ > kNetPostMatchResends) return ToUploadsLocked();
             timer_ = 0;
@@ -107,19 +111,20 @@ void NetPostMatch::StartUploads() {
     }
     manager_.result_ready = false;
     a_ = 3;
-    if (g_NetOnlineLocal.matches != std::numeric_limits<uint64_t>::max()) ++g_NetOnlineLocal.matches;
-    const std::function<bool()> starts[kNetPostMatchCloudSlots] = {links_.start_match_variables,
-                                                                   links_.start_profile_upload};
-    for (int32_t slot = 0; slot < kNetPostMatchCloudSlots; ++slot) {
-        cloudStatus_[slot] = starts[slot] && starts[slot]() ? 1 : -1;
-        cloudResult_[slot] = -1;
-    }
+    NetOnlineData_IncMatches(g_NetOnlineLocal);
+    cloudStatus_[0] = links_.start_match_variables && links_.start_match_variables() ? 1 : -1;
+    cloudStatus_[1] = links_.start_profile_upload && links_.start_profile_upload(1) ? 1 : -1;
+    cloudResult_.fill(-1);
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload) NetScore_ReleaseSlot(upload);
     nextUpload_ = result.valid ? 0 : kNetMatchUploads;
     StartNextUpload();
 }
 
 void NetPostMatch::StartNextUpload() {
+    // The online data's upload records on a board of its own too, so the
+    // scores wait for the cloud records.
+    for (int32_t status : cloudStatus_)
+        if (status == 1) return;
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload)
         if (NetScore_Slot(upload).status == 1) return;
     for (; nextUpload_ < kNetMatchUploads; ++nextUpload_) {
@@ -170,4 +175,105 @@ void NetPostMatch::RecordFailures() {
         failureResult_ = NetScore_GetResult(upload);
         return;
     }
+}
+
+void NetPostMatch::StartB() {
+    std::lock_guard lock(manager_.SessionMutex());
+    if (b_ == 0) b_ = 1;
+}
+
+void NetPostMatch::SkipB() {
+    std::lock_guard lock(manager_.SessionMutex());
+    if (b_ == 0) b_ = kNetRoomReportDone;
+}
+
+void NetPostMatch::StepB() {
+    std::lock_guard lock(manager_.SessionMutex());
+    int32_t result = 0;
+    switch (b_) {
+        case 1:
+            if (links_.copy_member_values) links_.copy_member_values();
+            if (links_.start_profile_upload && links_.start_profile_upload(kMenuCloudSlot)) {
+                b_ = 2;
+                return;
+            }
+            if (links_.release_cloud) links_.release_cloud(kMenuCloudSlot);
+            b_ = kNetRoomReportDone;
+            return;
+        case 2:
+            if (!SlotZeroDone(&result)) return;
+            if (links_.take_room_result) links_.take_room_result();
+            b_ = kNetRoomReportDone;
+            return;
+        default: return;
+    }
+}
+
+void NetPostMatch::StartC(int32_t kind, std::vector<uint8_t> data, int32_t value) {
+    std::lock_guard lock(manager_.SessionMutex());
+    if (c_ != 0) return;
+    cKind_ = kind;
+    cData_ = std::move(data);
+    cValue_ = value;
+    c_ = 1;
+}
+
+void NetPostMatch::SkipC() {
+    std::lock_guard lock(manager_.SessionMutex());
+    if (c_ == 0) c_ = kNetMenuUploadDone;
+}
+
+void NetPostMatch::StepC() {
+    std::lock_guard lock(manager_.SessionMutex());
+    int32_t result = 0;
+    switch (c_) {
+        case 1:
+        case 3: {
+            const bool started = c_ == 1 ? links_.start_data_upload && links_.start_data_upload(cKind_, cData_)
+                                         : links_.start_profile_upload && links_.start_profile_upload(kMenuCloudSlot);
+            if (started) {
+                ++c_;
+                return;
+            }
+            if (links_.release_cloud) links_.release_cloud(kMenuCloudSlot);
+            c_ = 5;
+            return;
+        }
+        case 2:
+            if (!SlotZeroDone(&result)) return;
+            if (result == 0 && links_.data_uploaded) links_.data_uploaded(cValue_);
+            c_ = 3;
+            return;
+        case 4:
+            if (SlotZeroDone(&result)) c_ = 5;
+            return;
+        case 5:
+            ClearC();
+            c_ = kNetMenuUploadDone;
+            return;
+        default: return;
+    }
+}
+
+bool NetPostMatch::SlotZeroDone(int32_t* result) {
+    if (links_.poll_cloud && !links_.poll_cloud(kMenuCloudSlot, result)) return false;
+    if (links_.release_cloud) links_.release_cloud(kMenuCloudSlot);
+    return true;
+}
+
+void NetPostMatch::ClearC() {
+    cKind_ = -1;
+    cData_.clear();
+    cValue_ = 0;
+}
+
+void NetPostMatch::Clear() {
+    std::lock_guard lock(manager_.SessionMutex());
+    a_ = b_ = c_ = 0;
+    timer_ = retry_ = waited_ = 0;
+    cloudStatus_.fill(0);
+    cloudResult_.fill(-1);
+    nextUpload_ = kNetMatchUploads;
+    result = NetMatchResult();
+    ClearC();
 }
