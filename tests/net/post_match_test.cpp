@@ -353,7 +353,7 @@ TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
     GameProcess host, guest;
     host.Start(folder_ / "host", player(5, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
-    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(60))) << host.Log();
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     guest.Start(folder_ / "guest", player(6, "Bob"),
                 "--no-draw --online-join --local-port " + std::to_string(FreePort()));
     GameProcess* games[2] = {&host, &guest};

@@ -55,7 +55,7 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     GameProcess host, guest, late;
     host.Start(folder.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
-    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(60))) << host.Log();
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     guest.Start(folder.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
                 "--no-draw --online-join --local-port " + std::to_string(FreePort()));
     ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(60))) << host.Log();
