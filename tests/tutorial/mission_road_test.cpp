@@ -33,11 +33,6 @@ namespace {
 constexpr int32_t kSingleItem = 0;
 constexpr int64_t kToBattle = 4000;
 
-void PressMission(GameRun& game, const std::string& what) {
-    game.Input("1 pad1 " + what + "\n3 pad1\n");
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-}
-
 bool ModeListReady() {
     const CSingleMenuCS* m = SingleMenu_Get();
     return m && m->outer == kSingleRunning && m->sub == kSingleModeList && m->phase == kSinglePhaseIdle;
@@ -57,11 +52,11 @@ bool MissionMenuOpen() {
 // decide; returns once the mission set's loader runs.
 void OpenMissions(GameRun& game, int32_t chara) {
     ASSERT_TRUE(game.StepUntil(GridReady, 2000)) << "scene " << g_SceneState.scene;
-    for (int32_t i = 0; i < chara; ++i) PressMission(game, "right");
+    for (int32_t i = 0; i < chara; ++i) LessonRun_Press(game, "right");
     ASSERT_EQ(SingleMenu_Get()->cursor, chara);
-    PressMission(game, "a");
+    LessonRun_Press(game, "a");
     ASSERT_TRUE(game.StepUntil(ModeListReady, 200));
-    while (SingleMenu_Get()->row != kSingleRowLessons) PressMission(game, "down");
+    while (SingleMenu_Get()->row != kSingleRowLessons) LessonRun_Press(game, "down");
     game.Input("1 pad1 a\n3 pad1\n");
     game.Step();
     ASSERT_EQ(SingleMenu_Get()->sub, kSingleLessonLoader);
@@ -85,24 +80,24 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             for (int32_t i = 0; i < 12; ++i) game.Step();
             game.Screenshot();
             game.Step();
-            if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+            if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
             ASSERT_EQ(TutorialMenu_GetCursorEntry(), 0);
 
             if (chara == 0) {
                 // Cancel leaves the mission menu for the mode list, with the
                 // set let go; decide on the row loads it again.
-                PressMission(game, "b");
+                LessonRun_Press(game, "b");
                 ASSERT_TRUE(game.StepUntil(ModeListReady, 120));
                 EXPECT_EQ(Tutorial_SetForKind(chara)->Info, nullptr);
                 EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
                 game.Input("1 pad1 a\n3 pad1\n");
                 ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
-                if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+                if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
             }
 
             // Decide plays it: through the VS screen into the mission's battle
             // with the fighter as the player's and the mission's opponent.
-            PressMission(game, "a");
+            LessonRun_Press(game, "a");
             ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 600))
                 << "scene " << g_SceneState.scene;
             EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
@@ -128,18 +123,6 @@ constexpr int32_t kMissionsItem = 2;
 
 bool InCharaSelect() { return g_SceneState.scene == kSceneCharaSelect && g_SceneEntered == kEnteredNone; }
 
-bool PauseMenuReady() {
-    const CBtlPauseMenu* menu = BtlPauseMenu_Get();
-    return menu && menu->phase == kPausePhaseActive && menu->inputActive;
-}
-
-void ChoosePauseItem(GameRun& game, int32_t id) {
-    CBtlPauseMenu& menu = *BtlPauseMenu_Get();
-    for (int32_t i = 0; i < menu.items.Count() && menu.items.At(menu.cursor)->id != id; ++i) PressMission(game, "down");
-    ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
-    PressMission(game, "a");
-}
-
 // Character select's player side onto fighter `chara`, then decide on it
 // and on its colour; returns once the fighter's mission set loads.
 void DecideFighter(GameRun& game, int32_t chara) {
@@ -148,11 +131,11 @@ void DecideFighter(GameRun& game, int32_t chara) {
     for (int32_t i = 0; i < g_BtlCharaTable.selectColumns && side.state == kSideChoosing; ++i) {
         const auto& row = g_BtlCharaTable.selectGrid[size_t(side.cursorRow)];
         if (row[size_t(side.cursorColumn)] == chara) break;
-        PressMission(game, "right");
+        LessonRun_Press(game, "right");
     }
-    PressMission(game, "a");
+    LessonRun_Press(game, "a");
     ASSERT_EQ(side.chara, chara);
-    PressMission(game, "a");
+    LessonRun_Press(game, "a");
     ASSERT_EQ(CharaSelect_Scene().phase, kCharaSelPhaseMissions);
     EXPECT_EQ(g_TutorialLoader.Kind, chara);
     EXPECT_EQ(g_TutorialLoader.Mode, kTutorialRunMissions);
@@ -163,7 +146,7 @@ void DecideFighter(GameRun& game, int32_t chara) {
 void OpenMissionMenu(GameRun& game) {
     ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
     for (int32_t i = 0; i < 12; ++i) game.Step();
-    if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+    if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
     ASSERT_EQ(TutorialMenu_GetCursorEntry(), 0);
 }
 
@@ -180,17 +163,17 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheMainMenu) {
                 game.Screenshot();
                 // Leaving the mission menu takes the player back to the
                 // fighter's colour, the set let go.
-                PressMission(game, "b");
+                LessonRun_Press(game, "b");
                 ASSERT_TRUE(game.StepUntil([] { return CharaSelect_Scene().phase == kCharaSelPhaseChoosing; }, 60));
                 EXPECT_EQ(g_CharaSelSides[0].state, kSideColouring);
                 EXPECT_EQ(Tutorial_SetForKind(chara)->Info, nullptr);
                 EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
-                PressMission(game, "a");
+                LessonRun_Press(game, "a");
                 OpenMissionMenu(game);
             }
 
             // The mission through the VS screen, as the player's fighter.
-            PressMission(game, "a");
+            LessonRun_Press(game, "a");
             ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 120))
                 << "scene " << g_SceneState.scene;
             ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kToBattle))
@@ -201,13 +184,13 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheMainMenu) {
 
             // Its pause: the next fighter from character select, then the
             // title; each asks first.
-            PressMission(game, "start");
-            ASSERT_TRUE(game.StepUntil(PauseMenuReady, 120));
+            LessonRun_Press(game, "start");
+            ASSERT_TRUE(game.StepUntil(LessonRun_PauseMenuReady, 120));
             EXPECT_EQ(BtlPauseMenu_Get()->params.kind, kPauseKindSkillTraining);
             if (chara == 0) game.Screenshot();
-            ChoosePauseItem(game, chara == 0 ? kPauseItemCharaSelect : kPauseItemExit);
+            LessonRun_ChoosePauseItem(game, chara == 0 ? kPauseItemCharaSelect : kPauseItemExit);
             for (int32_t i = 0; i < 6; ++i) game.Step();
-            PressMission(game, "a");
+            LessonRun_Press(game, "a");
         }
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
     });
