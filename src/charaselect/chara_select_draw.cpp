@@ -14,9 +14,11 @@
 #include "charaselect/random_picks.h"
 #include "charaselect/select_keys.h"
 #include "charaselect/select_records.h"
+#include "charaselect/select_services.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "scene/sys_window.h"
+#include "shell/hook_call.h"
 
 namespace {
 constexpr int32_t kLayerBack = 700;
@@ -157,4 +159,5 @@ void CCharaSelectScene::Draw() {
         DrawKeyGuide();
     if (phase == kCharaSelPhaseError) dialog.Draw();
     if (phase == kCharaSelPhaseStage) BgSelect_Get().Draw();
+    if (phase == kCharaSelPhaseMissions) Hook_Call(CharaSel_Services().missionsDraw);
 }

@@ -20,6 +20,7 @@
 #include "input/numpad_direction.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
+#include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -69,7 +70,8 @@ SideInput ReadSide(int32_t side) {
 
 bool SideIsCpu(int32_t side) {
     if (g_CpuVersusCpuAuto.flag != 0 || g_BtlSelectSlots[side].control != 0) return true;
-    const bool oneHuman = g_BtlModeInfo.playKind == kPlayKindVersusCpu || g_BtlModeInfo.playKind == kPlayKindSingle;
+    const int32_t kind = g_BtlModeInfo.playKind;
+    const bool oneHuman = kind == kPlayKindVersusCpu || kind == kPlayKindSingle || kind == kPlayKindSkillTraining;
     return oneHuman && side != g_BtlModeInfo.humanSide;
 }
 
@@ -138,6 +140,8 @@ void CpuDecides(int32_t side, bool draw) {
     record.state = kSideDecided;
     record.decided = 1;
 }
+
+int32_t HumanSide() { return g_BtlModeInfo.humanSide == 1 ? 1 : 0; }
 
 bool BothDecided() {
     return std::all_of(std::begin(g_CharaSelSides), std::end(g_CharaSelSides),
@@ -241,6 +245,11 @@ void CCharaSelectScene::StepChoosing() {
         MusicSelect_Apply(g_MusicSelectList, g_CharaSelSides[side].music, g_BtlSelectSlots[side]);
     }
     const int32_t kind = g_BtlModeInfo.playKind;
+    if (kind == kPlayKindSkillTraining && CharaSel_Services().missionsBegin) {
+        CharaSel_Services().missionsBegin(g_CharaSelSides[HumanSide()].chara);
+        phase = kCharaSelPhaseMissions;
+        return;
+    }
     if ((kind != kPlayKindVersusPlayers && kind != kPlayKindVersusCpu) || repeat_) {
         StartLoading();
         return;
@@ -282,6 +291,22 @@ void CCharaSelectScene::StepStage() {
         return;
     }
     CharaSelSideRecord& record = g_CharaSelSides[stageSide_];
+    record.state = kSideColouring;
+    record.decided = 0;
+    phase = kCharaSelPhaseChoosing;
+}
+
+// The mission's battle is set up and loaded by the VS screen, for the
+// fighters the mission names.
+void CCharaSelectScene::StepMissions() {
+    const int32_t result = Hook_Ask(CharaSel_Services().missionsStep, int32_t(kCharaSelMissionsLeft));
+    if (result == kCharaSelMissionsRunning) return;
+    if (result == kCharaSelMissionsChosen) {
+        phase = kCharaSelPhaseDone;
+        Scene_Change(kSceneVsScreen);
+        return;
+    }
+    CharaSelSideRecord& record = g_CharaSelSides[HumanSide()];
     record.state = kSideColouring;
     record.decided = 0;
     phase = kCharaSelPhaseChoosing;
@@ -350,6 +375,7 @@ void CCharaSelectScene::Update() {
     switch (phase) {
     case kCharaSelPhaseChoosing: StepChoosing(); return;
     case kCharaSelPhaseStage: StepStage(); return;
+    case kCharaSelPhaseMissions: StepMissions(); return;
     case kCharaSelPhaseLoading: StepLoading(); return;
     case kCharaSelPhaseError: StepError(); return;
     default: return;
@@ -359,6 +385,7 @@ void CCharaSelectScene::Update() {
 void CCharaSelectScene::Release() {
     loader_.reset();
     if (phase == kCharaSelPhaseStage) BgSelect_Get().Close();
+    if (phase == kCharaSelPhaseMissions) Hook_Call(CharaSel_Services().missionsAbandon);
     dialog.Reset();
     g_CharaSelWords.openDialog = nullptr;
     for (CharaSelPreview& preview : previews_) preview.Release();

@@ -12,7 +12,10 @@
 // side back to its colour choice. A load
 // that fails shows its message in a dialog and goes back to the selection
 // with nothing of it kept. Cancel before any character is picked leaves for
-// the scene the screen was entered from.
+// the scene the screen was entered from. In skill training only the
+// player's side chooses; the fighter's missions then load and their menu
+// opens over the screen: a mission chosen there goes on to the VS screen,
+// leaving the menu takes the player back to the fighter's colour.
 //
 // Entered value 90 starts with last time's choices, both sides decided.
 #pragma once
@@ -31,7 +34,8 @@ enum CharaSelectPhase : int32_t {
     kCharaSelPhaseLoading = 2,
     kCharaSelPhaseError = 3,
     kCharaSelPhaseDone = 4,
-    kCharaSelPhaseStage = 5,  // versus: the stage select is open
+    kCharaSelPhaseStage = 5,     // versus: the stage select is open
+    kCharaSelPhaseMissions = 6,  // skill training: the fighter's missions load, then their menu
 };
 
 constexpr int32_t kCharaSelEnteredRepeat = 90;
@@ -60,6 +64,7 @@ private:
     void StepSide(int32_t side);
     void StepChoosing();
     void StepStage();
+    void StepMissions();
     void StartLoading();
     void StepLoading();
     void StepError();

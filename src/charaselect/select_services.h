@@ -22,6 +22,23 @@ struct CharaSelServices {
     // bit n makes colour n + 10 available. Empty: every bit set, as the
     // local player's record keeps it.
     uint32_t (*colourUnlockMask)(int32_t side, int32_t chara) = nullptr;
+    // Skill training: once the player's fighter is decided, the fighter's
+    // missions load and their menu opens over the screen. Begin starts the
+    // load for the fighter; step runs one frame of it and answers a
+    // CharaSelMissions value; draw queues the menu; abandon lets go of a load
+    // the screen leaves half-way (its worker joined, the set released).
+    // Empty: the battle data loads as in the other play kinds.
+    void (*missionsBegin)(int32_t chara) = nullptr;
+    int32_t (*missionsStep)() = nullptr;
+    void (*missionsDraw)() = nullptr;
+    void (*missionsAbandon)() = nullptr;
+};
+
+// What a frame of the mission load answers.
+enum CharaSelMissions : int32_t {
+    kCharaSelMissionsRunning = 0,
+    kCharaSelMissionsChosen = 1,  // a mission was chosen: on to the VS screen
+    kCharaSelMissionsLeft = 2,    // the player left the mission menu
 };
 
 void CharaSel_SetServices(const CharaSelServices& services);

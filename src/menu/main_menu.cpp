@@ -19,6 +19,7 @@
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "menu/main_menu_targets.h"
+#include "menu/single/single_menu.h"
 #include "menu/menu_label.h"
 #include "menu/option_apply.h"
 #include "menu/options_scene.h"
@@ -522,6 +523,13 @@ void StartAction() {
         StartVersus(side, kPlayKindVersusPlayers);
         return;
     case kMainMenuActionTutorial: SceneProc_StartMode(side, kPlayKindTutorial, -1, kSubModeCpuBattle, 1, -1, 0); return;
+    case kMainMenuActionMissions:
+        // Character select, whose fighter's missions open; the pad is the
+        // one the single-player menu plays with next time.
+        SingleMenuMemory.pad = w.decidePad;
+        SceneProc_StartMode(side, kPlayKindSkillTraining, -1, kSubModeCpuBattle, 1, -1, 0);
+        g_CharaSelWords.fromMainMenu = 1;
+        return;
     case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
     case kMainMenuActionGallery: Scene_Change(kSceneGallery); return;
@@ -732,6 +740,7 @@ void MainMenu_InstallServices() {
                            kMainMenuActionDebugMenu})
         MainMenuTargets_Provide(action);
     MainMenuTargets_Provide(kMainMenuActionTutorial);
+    MainMenuTargets_Provide(kMainMenuActionMissions);
 }
 
 void MainMenu_Reset() {

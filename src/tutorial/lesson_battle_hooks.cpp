@@ -374,6 +374,9 @@ void Tutorial_InstallBattleHooks() {
     round.lessonMessagePending = LessonMessagePending;
     round.openLessonMessage = [] { return InLesson() && Manager().ShowFilterMessage() != 0; };
     round.lessonMessageClosed = [] { return !InLesson() || Manager().IsMessageDone(); };
+    // The lesson's end hands over to its menu (retry, the next lesson, the
+    // lesson menu, leave): the finished round waits for what it chooses.
+    round.requestPauseMenu = BtlPause_OpenMenuFor;
     BtlRound_SetServices(round);
 
     FighterInputServices input = FighterInput_Services();

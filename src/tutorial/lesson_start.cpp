@@ -1,5 +1,6 @@
 #include "tutorial/lesson_start.h"
 
+#include "charaselect/select_services.h"
 #include "flow/vs_screen.h"
 #include "training/training_menu.h"
 #include "tutorial/lesson_battle_setup.h"
@@ -49,6 +50,12 @@ int32_t Lesson_VsScreenSetup() {
 }
 
 void LessonStart_InstallHooks() {
+    CharaSelServices select = CharaSel_Services();
+    select.missionsBegin = [](int32_t chara) { Missions_BeginLoad(chara, kTutorialOverlayNone, 0); };
+    select.missionsStep = Missions_StepLoad;
+    select.missionsDraw = Missions_DrawLoad;
+    select.missionsAbandon = Missions_AbandonLoad;
+    CharaSel_SetServices(select);
     TrainingMenuServices training = TrainingMenu_Services();
     training.lessonBegin = TrainingLessonBegin;
     training.lessonStep = TrainingLessonStep;

@@ -1,12 +1,14 @@
 // Starting lesson battles from outside the tutorial scene: a character's
 // missions loaded by the tutorial loader in the mission run kind, with the
-// mission menu (the single-player menu's lesson row) or without it
+// mission menu (character select in skill training, the single-player
+// menu's lesson row) or without it
 // (training's "to mission mode", which goes on with the lesson under the
 // kept cursor); and the VS screen's set-up of every lesson battle.
 #pragma once
 #include <cstdint>
 
-// The request of the callers that start missions: layer 999, run kind 1.
+// The request of the callers that start missions (character select, the
+// single-player menu, training): layer 999, run kind 1.
 // The player's character is written into the tutorial manager.
 void Missions_BeginLoad(int32_t chara, int32_t overlay, uint8_t skipMenu);
 // One frame of the loader; its result (0 running, 1 a mission chosen or
@@ -23,5 +25,6 @@ void Missions_AbandonLoad();
 // fought on, the one chosen in the lesson menu.
 int32_t Lesson_VsScreenSetup();
 
-// Training's mission hooks and the VS screen's lesson set-up.
+// Character select's and training's mission hooks and the VS screen's lesson
+// set-up.
 void LessonStart_InstallHooks();

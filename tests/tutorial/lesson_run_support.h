@@ -2,9 +2,13 @@
 // is reached as a player reaches it, paging through its start talk with
 // decide.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 
 #include "battle/loop/round_intro.h"
+#include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "shell/scene_state.h"
@@ -33,4 +37,25 @@ bool LessonRun_StepThroughTalks(GameRun& game, Done done, int64_t limit) {
         if (!game.Step()) return false;
     }
     return done();
+}
+
+// One press of a pad-1 button (or direction) and ten frames for the menus.
+inline void LessonRun_Press(GameRun& game, const std::string& what) {
+    game.Input("1 pad1 " + what + "\n3 pad1\n");
+    for (int32_t i = 0; i < 10; ++i) game.Step();
+}
+
+// The battle's pause menu is open and takes input.
+inline bool LessonRun_PauseMenuReady() {
+    const CBtlPauseMenu* menu = BtlPauseMenu_Get();
+    return menu && menu->phase == kPausePhaseActive && menu->inputActive;
+}
+
+// Down the open pause menu to item `id` and decide.
+inline void LessonRun_ChoosePauseItem(GameRun& game, int32_t id) {
+    CBtlPauseMenu& menu = *BtlPauseMenu_Get();
+    for (int32_t i = 0; i < menu.items.Count() && menu.items.At(menu.cursor)->id != id; ++i)
+        LessonRun_Press(game, "down");
+    ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
+    LessonRun_Press(game, "a");
 }

@@ -1,13 +1,20 @@
 // A character's missions as a player reaches them in the running game: the
 // main menu's single-player item, a fighter on the grid, the mode list's
 // lesson row, the mission menu over the dimmed menu, a mission chosen there
-// and its battle through the VS screen, for each sample fighter; and the
-// title forced while the mission set still loads.
+// and its battle through the VS screen, for each sample fighter; the main
+// menu's missions item, a fighter decided in character select, the mission
+// menu over it (left once, back to the fighter's colour), the mission's
+// battle and its pause back to character select for the other fighter, and
+// to the title; and the title forced while the mission set still loads.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/pause_menu/pause_menu.h"
+#include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
+#include "charaselect/chara_select_scene.h"
+#include "charaselect/select_records.h"
 #include "flow/scene_fade.h"
 #include "lesson_run_support.h"
 #include "menu/single/single_menu.h"
@@ -25,11 +32,6 @@ namespace {
 
 constexpr int32_t kSingleItem = 0;
 constexpr int64_t kToBattle = 4000;
-
-void PressMission(GameRun& game, const std::string& what) {
-    game.Input("1 pad1 " + what + "\n3 pad1\n");
-    for (int32_t i = 0; i < 10; ++i) game.Step();
-}
 
 bool ModeListReady() {
     const CSingleMenuCS* m = SingleMenu_Get();
@@ -50,11 +52,11 @@ bool MissionMenuOpen() {
 // decide; returns once the mission set's loader runs.
 void OpenMissions(GameRun& game, int32_t chara) {
     ASSERT_TRUE(game.StepUntil(GridReady, 2000)) << "scene " << g_SceneState.scene;
-    for (int32_t i = 0; i < chara; ++i) PressMission(game, "right");
+    for (int32_t i = 0; i < chara; ++i) LessonRun_Press(game, "right");
     ASSERT_EQ(SingleMenu_Get()->cursor, chara);
-    PressMission(game, "a");
+    LessonRun_Press(game, "a");
     ASSERT_TRUE(game.StepUntil(ModeListReady, 200));
-    while (SingleMenu_Get()->row != kSingleRowLessons) PressMission(game, "down");
+    while (SingleMenu_Get()->row != kSingleRowLessons) LessonRun_Press(game, "down");
     game.Input("1 pad1 a\n3 pad1\n");
     game.Step();
     ASSERT_EQ(SingleMenu_Get()->sub, kSingleLessonLoader);
@@ -78,24 +80,24 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             for (int32_t i = 0; i < 12; ++i) game.Step();
             game.Screenshot();
             game.Step();
-            if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+            if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
             ASSERT_EQ(TutorialMenu_GetCursorEntry(), 0);
 
             if (chara == 0) {
                 // Cancel leaves the mission menu for the mode list, with the
                 // set let go; decide on the row loads it again.
-                PressMission(game, "b");
+                LessonRun_Press(game, "b");
                 ASSERT_TRUE(game.StepUntil(ModeListReady, 120));
                 EXPECT_EQ(Tutorial_SetForKind(chara)->Info, nullptr);
                 EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
                 game.Input("1 pad1 a\n3 pad1\n");
                 ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
-                if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) PressMission(game, "down");
+                if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
             }
 
             // Decide plays it: through the VS screen into the mission's battle
             // with the fighter as the player's and the mission's opponent.
-            PressMission(game, "a");
+            LessonRun_Press(game, "a");
             ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 600))
                 << "scene " << g_SceneState.scene;
             EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
@@ -112,6 +114,85 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             Scene_Change(kSceneSingleMenu, kEnteredJust);
             game.Step();
         }
+    });
+    EXPECT_EQ(status, 0);
+}
+
+constexpr int32_t kPracticeItem = 3;
+constexpr int32_t kMissionsItem = 2;
+
+bool InCharaSelect() { return g_SceneState.scene == kSceneCharaSelect && g_SceneEntered == kEnteredNone; }
+
+// Character select's player side onto fighter `chara`, then decide on it
+// and on its colour; returns once the fighter's mission set loads.
+void DecideFighter(GameRun& game, int32_t chara) {
+    ASSERT_TRUE(game.StepUntil(InCharaSelect, 600)) << "scene " << g_SceneState.scene;
+    const CharaSelSideRecord& side = g_CharaSelSides[0];
+    for (int32_t i = 0; i < g_BtlCharaTable.selectColumns && side.state == kSideChoosing; ++i) {
+        const auto& row = g_BtlCharaTable.selectGrid[size_t(side.cursorRow)];
+        if (row[size_t(side.cursorColumn)] == chara) break;
+        LessonRun_Press(game, "right");
+    }
+    LessonRun_Press(game, "a");
+    ASSERT_EQ(side.chara, chara);
+    LessonRun_Press(game, "a");
+    ASSERT_EQ(CharaSelect_Scene().phase, kCharaSelPhaseMissions);
+    EXPECT_EQ(g_TutorialLoader.Kind, chara);
+    EXPECT_EQ(g_TutorialLoader.Mode, kTutorialRunMissions);
+    EXPECT_EQ(g_TutorialLoader.OverlayType, kTutorialOverlayNone);
+}
+
+// The mission menu over character select, its cursor on the first mission.
+void OpenMissionMenu(GameRun& game) {
+    ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
+    for (int32_t i = 0; i < 12; ++i) game.Step();
+    if (TutorialMenu_GetCursorEntry() >= kTutorialMenuHeader) LessonRun_Press(game, "down");
+    ASSERT_EQ(TutorialMenu_GetCursorEntry(), 0);
+}
+
+TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheMainMenu) {
+    const TempFolder user{"talvorin-mission-menu"};
+    const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, kMissionsItem));
+        EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
+        for (int32_t chara : {0, 1}) {
+            SCOPED_TRACE(chara);
+            DecideFighter(game, chara);
+            OpenMissionMenu(game);
+            if (chara == 0) {
+                game.Screenshot();
+                // Leaving the mission menu takes the player back to the
+                // fighter's colour, the set let go.
+                LessonRun_Press(game, "b");
+                ASSERT_TRUE(game.StepUntil([] { return CharaSelect_Scene().phase == kCharaSelPhaseChoosing; }, 60));
+                EXPECT_EQ(g_CharaSelSides[0].state, kSideColouring);
+                EXPECT_EQ(Tutorial_SetForKind(chara)->Info, nullptr);
+                EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
+                LessonRun_Press(game, "a");
+                OpenMissionMenu(game);
+            }
+
+            // The mission through the VS screen, as the player's fighter.
+            LessonRun_Press(game, "a");
+            ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 120))
+                << "scene " << g_SceneState.scene;
+            ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kToBattle))
+                << "scene " << g_SceneState.scene;
+            EXPECT_EQ(g_TutorialManager.runKind, kTutorialRunMissions);
+            EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
+            EXPECT_EQ(g_BtlPlayerRecords[g_BtlModeInfo.humanSide].chara, chara);
+
+            // Its pause: the next fighter from character select, then the
+            // title; each asks first.
+            LessonRun_Press(game, "start");
+            ASSERT_TRUE(game.StepUntil(LessonRun_PauseMenuReady, 120));
+            EXPECT_EQ(BtlPauseMenu_Get()->params.kind, kPauseKindSkillTraining);
+            if (chara == 0) game.Screenshot();
+            LessonRun_ChoosePauseItem(game, chara == 0 ? kPauseItemCharaSelect : kPauseItemExit);
+            for (int32_t i = 0; i < 6; ++i) game.Step();
+            LessonRun_Press(game, "a");
+        }
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
     });
     EXPECT_EQ(status, 0);
 }

@@ -4,11 +4,13 @@
 // menu with its filter window; a lesson chosen there comes up through the
 // VS screen in a battle, its start talk is paged through, the lesson's
 // header and step list show, the scripted pad clears it and its end talk
-// follows. Before the clear, the battle's pause shows the lesson's hint,
-// starts the next lesson and opens the lesson menu over itself to go back to
-// the first. Leaving the menu asks first and returns to the
-// title with every lesson set let go, also when the title is forced while
-// the loader's worker still reads.
+// follows; with the clear in the system save, the finished fight's menu
+// offers the next lesson, played until the pause leaves for the title.
+// Before the clear, the battle's pause shows the lesson's hint, starts the
+// next lesson and opens the lesson menu over itself to go back to the first.
+// Leaving the menu asks first and returns to the title with every lesson set
+// let go, also when the title is forced while the loader's worker still
+// reads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "battle/pause_menu/pause_menu.h"
 #include "chara/state/battle_flow_state.h"
 #include "menu/main_menu.h"
+#include "replay/save/system_save_buffer.h"
 #include "scene/scene_leave.h"
 #include "shell/scene_state.h"
 #include "lesson_run_support.h"
@@ -37,16 +40,17 @@ namespace {
 constexpr int32_t kPracticeItem = 3;
 constexpr int64_t kRoadFrames = 3000;
 constexpr int32_t kTitleEnteredFromTutorial = 2;
+constexpr size_t kPackedTutorialSection = 90112;
 
 bool MenuOpen() {
     return g_SceneState.scene == kSceneTutorialStart && g_TutorialMenuScreen.state == kTutorialMenuActive;
 }
 bool FilterWindowOpen() { return MenuOpen() && g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }
 
-// One press of a pad button (or direction) and ten frames for the menu.
-void Press(GameRun& game, const std::string& what) {
-    game.Input("1 pad1 " + what + "\n3 pad1\n");
-    for (int32_t i = 0; i < 10; ++i) game.Step();
+// Where a lesson's record byte lies in the packed system save.
+size_t PackedRecordOffset(int32_t lesson) {
+    const size_t block = size_t(kTutorialRecordSharedBlock) * size_t(kTutorialRecordBlockSize);
+    return kPackedTutorialSection + block + size_t(g_TutorialManager.dataSet->Info->items[size_t(lesson)]->saveslot);
 }
 
 // To the main menu's practice group (from the boot, or from a main menu
@@ -58,7 +62,7 @@ void EnterTutorial(GameRun& game, bool fromBoot) {
     } else {
         ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
         ASSERT_EQ(MainMenuCursorPos, kPracticeItem);
-        Press(game, "a");
+        LessonRun_Press(game, "a");
     }
     game.Input("1 pad1 down\n3 pad1\n11 pad1 a\n13 pad1\n");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, 120))
@@ -69,22 +73,26 @@ void EnterTutorial(GameRun& game, bool fromBoot) {
 
 // Pause in the lesson's fight and wait for the menu's items.
 void OpenLessonPause(GameRun& game) {
-    Press(game, "start");
-    ASSERT_TRUE(game.StepUntil(
-        [] {
-            const CBtlPauseMenu* menu = BtlPauseMenu_Get();
-            return menu && menu->phase == kPausePhaseActive && menu->inputActive;
-        },
-        120))
-        << "scene " << g_SceneState.scene;
+    LessonRun_Press(game, "start");
+    ASSERT_TRUE(game.StepUntil(LessonRun_PauseMenuReady, 120)) << "scene " << g_SceneState.scene;
 }
 
-// Down to the pause menu's item and decide.
-void ChoosePauseItem(GameRun& game, int32_t id) {
-    CBtlPauseMenu& menu = *BtlPauseMenu_Get();
-    for (int32_t i = 0; i < menu.items.Count() && menu.items.At(menu.cursor)->id != id; ++i) Press(game, "down");
-    ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
-    Press(game, "a");
+// Once the lesson menu has come up: cancel closes its filter window, a
+// second cancel asks, and yes leaves for the title, every lesson set let go.
+void LeaveLessonMenuForTitle(GameRun& game) {
+    ASSERT_TRUE(game.StepUntil(FilterWindowOpen, 600));
+    LessonRun_Press(game, "b");
+    EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuList) << "cancel closes the filter window";
+    LessonRun_Press(game, "b");
+    ASSERT_NE(g_TutorialMenuScreen.dialog, nullptr) << "leaving asks first";
+    LessonRun_Press(game, "left");
+    LessonRun_Press(game, "a");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
+    EXPECT_EQ(g_SceneEntered, kTitleEnteredFromTutorial);
+    EXPECT_EQ(g_TutorialManager.dataSet, nullptr);
+    EXPECT_EQ(g_TutorialMenu.dataSet, nullptr);
+    EXPECT_EQ(Tutorial_SetForKind(kTutorialKindTutorial)->Info, nullptr);
+    EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
 }
 
 size_t ScreenshotCount(const std::filesystem::path& user) {
@@ -115,13 +123,13 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
 
         // The filter taken, the cursor from the first header to the first
         // lesson, and decide starts it.
-        Press(game, "a");
+        LessonRun_Press(game, "a");
         EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuList);
         EXPECT_EQ(TutorialMenu_GetCursorEntry(), kTutorialMenuHeader);
-        Press(game, "down");
+        LessonRun_Press(game, "down");
         EXPECT_EQ(TutorialMenu_GetCursorEntry(), 0);
         game.Screenshot();
-        Press(game, "a");
+        LessonRun_Press(game, "a");
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneVsScreen; }, 120));
         EXPECT_EQ(g_TutorialLoader.State, kTutorialLoaderIdle);
         EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
@@ -134,7 +142,7 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         EXPECT_EQ(g_TutorialManager.lessonActive, 0) << "the round call waits for the talk";
         EXPECT_EQ(talk.pageIndex, 1);
         game.Screenshot();
-        Press(game, "a");
+        LessonRun_Press(game, "a");
         ASSERT_TRUE(game.StepUntil([&] { return talk.box[0] != 0 && talk.boxFrames >= 8; }, 60));
         game.Screenshot();
 
@@ -147,13 +155,13 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         // lesson's hint, its next-lesson item starts the crouch.
         OpenLessonPause(game);
         EXPECT_EQ(BtlPauseMenu_Get()->params.kind, kPauseKindTutorial);
-        Press(game, "back");
+        LessonRun_Press(game, "back");
         ASSERT_TRUE(game.StepUntil([] { return g_LessonPanel.state == kLessonPanelShown; }, 60));
         EXPECT_NE(g_LessonPanel.hint, nullptr);
         game.Screenshot();
-        Press(game, "a");
+        LessonRun_Press(game, "a");
         ASSERT_TRUE(game.StepUntil([] { return g_LessonPanel.done == 1; }, 60));
-        ChoosePauseItem(game, kPauseItemNextChallenge);
+        LessonRun_ChoosePauseItem(game, kPauseItemNextChallenge);
         ASSERT_TRUE(game.StepUntil([] { return !BtlPauseMenu_IsOpen(); }, 120));
         EXPECT_EQ(g_TutorialManager.lessonIndex, 1u);
 
@@ -165,13 +173,13 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
             << g_BtlRoundIntroState << " move " << BtlSide_GetActiveFighter(g_BtlModeInfo.humanSide)->move.mvName
             << " pause " << g_BtlMenuPause.requested << " talk " << g_TutorialManager.talkReader.IsRunning();
         OpenLessonPause(game);
-        ChoosePauseItem(game, kPauseItemChallengeSelect);
+        LessonRun_ChoosePauseItem(game, kPauseItemChallengeSelect);
         ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.state == kTutorialMenuActive; }, 60));
         EXPECT_EQ(TutorialMenu_GetCursorEntry(), 1) << "the cursor starts on the running lesson";
         game.Screenshot();
-        Press(game, "up");
+        LessonRun_Press(game, "up");
         EXPECT_EQ(TutorialMenu_GetCursorEntry(), 0);
-        Press(game, "a");
+        LessonRun_Press(game, "a");
         ASSERT_TRUE(game.StepUntil([] { return !BtlPauseMenu_IsOpen(); }, 120));
         EXPECT_EQ(g_TutorialManager.lessonIndex, 0u);
         ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames));
@@ -185,9 +193,34 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         EXPECT_EQ(g_TutorialManager.talkRow, 1);
         game.Screenshot();
         ASSERT_TRUE(LessonRun_StepThroughTalks(game, [&] { return !talk.IsRunning(); }, 600));
+
+        // The finished fight opens the lesson's menu by itself, without the
+        // way back into it; the clear is in the system save.
+        ASSERT_TRUE(game.StepUntil(LessonRun_PauseMenuReady, 300)) << "scene " << g_SceneState.scene;
+        EXPECT_EQ(BtlPauseMenu_Get()->params.cancellable, 0);
+        EXPECT_EQ(SaveDataBuffer_Pack()[PackedRecordOffset(0)], kLessonRecordCleared);
+        game.Screenshot();
+        LessonRun_ChoosePauseItem(game, kPauseItemNextChallenge);
+        ASSERT_TRUE(game.StepUntil([] { return !BtlPauseMenu_IsOpen(); }, 120));
+        EXPECT_EQ(g_TutorialManager.lessonIndex, 1u);
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kRoadFrames))
+            << "scene " << g_SceneState.scene << " finish " << g_BtlRoundFlow.finishState;
+
+        // Out of the next lesson through the pause's exit and its question.
+        OpenLessonPause(game);
+        LessonRun_ChoosePauseItem(game, kPauseItemExit);
+        EXPECT_FALSE(BtlPauseMenu_Get()->inputActive) << "leaving asks first";
+        for (int32_t i = 0; i < 6; ++i) game.Step();
+        LessonRun_Press(game, "a");
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
+
+        // The title passes on to the main menu; the tutorial again, left
+        // from its lesson menu.
+        EnterTutorial(game, false);
+        LeaveLessonMenuForTitle(game);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ScreenshotCount(user.Path()), 9u);
+    EXPECT_EQ(ScreenshotCount(user.Path()), 10u);
 }
 
 // The title forced while the worker reads: the scene lets go of the loader.
@@ -212,19 +245,7 @@ TEST(TutorialRoad, LeavingTheMenuOrAForcedTitleLetsGoOfEveryLessonSet) {
         // The title passes on to the main menu; into the lesson menu again,
         // and out through its leave question.
         EnterTutorial(game, false);
-        ASSERT_TRUE(game.StepUntil(FilterWindowOpen, 600));
-        Press(game, "b");
-        EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuList) << "cancel closes the filter window";
-        Press(game, "b");
-        ASSERT_NE(g_TutorialMenuScreen.dialog, nullptr) << "leaving asks first";
-        Press(game, "left");
-        Press(game, "a");
-        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 120));
-        EXPECT_EQ(g_SceneEntered, kTitleEnteredFromTutorial);
-        EXPECT_EQ(g_TutorialManager.dataSet, nullptr);
-        EXPECT_EQ(g_TutorialMenu.dataSet, nullptr);
-        EXPECT_EQ(Tutorial_SetForKind(kTutorialKindTutorial)->Info, nullptr);
-        EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
+        LeaveLessonMenuForTitle(game);
     });
     EXPECT_EQ(status, 0);
 }

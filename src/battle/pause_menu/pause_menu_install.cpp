@@ -10,11 +10,13 @@
 namespace {
 
 // A lesson battle pauses into its lesson kind, its items shown or greyed by
-// what the lesson has.
+// what the lesson has. The menu a finished lesson opens has no way back
+// into the fight, which is over: its round waits for the menu's choice.
 void OpenPauseMenu(int32_t page, int32_t side) {
     BtlPauseOpenParams params;
     params.kind = BtlPauseMenu_KindFor(page, g_BtlModeInfo.playKind);
     if (params.kind != page) params.flags = Hook_Ask(BtlPauseMenu_LessonServices().flags, 0u);
+    params.cancellable = g_BtlRoundFlow.IsFinishing() ? 0 : 1;
     BtlPauseMenu_Open(side, params);
 }
 
