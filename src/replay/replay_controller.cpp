@@ -14,6 +14,7 @@
 #include "battle/loop/round_state.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/chara_table.h"
+#include "battle/records/net_session_state.h"
 #include "battle/records/sp_gauge.h"
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
@@ -76,6 +77,8 @@ void PublishMode() {
     g_BtlReplayState.playback = mode == kReplayCtlPlay ? 1 : 0;
     g_BtlReplayState.inputDisplay = g_ReplayCtl.inputDisplayShown;
     g_BtlRuleSources.replayMode = mode;
+    g_BtlRuleSources.replayOnline =
+        mode == kReplayCtlPlay && (g_ReplayCtl.replay.header.info0 & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
 }
 
 void StoreSideBlocks(ReplayRoundState& state) {
@@ -144,6 +147,7 @@ void StoreHeaderSides() {
               std::begin(header.rule));
     // The stage is part of the match: its objects move with the battle.
     header.settingA = uint32_t(BtlBg_GetCurrentStage());
+    header.info0 = g_NetSession.onlineBattle ? kReplayInfoPlayedOnline : 0;
 }
 
 // FNV-1a over little-endian 64-bit words (the tail byte by byte): the same

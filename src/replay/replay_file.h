@@ -10,7 +10,7 @@
 //   16   4   version 0xC0000003
 //   20   4   spare word
 //   24   12  date of saving: year, month, day, hour, minute, second (u16)
-//   36   4   info word
+//   36   4   info word: bit 0 set when the match was played online
 //   40   4   winner side: 0, 1, or -1 for none
 //   44   8   battle settings A and B
 //   52   16  rule: level, damage level, rounds to win, time kind
@@ -44,6 +44,10 @@ constexpr size_t kReplayRoundMinBytes = 140 + 16 + kReplayRoundStateBytes;
 constexpr int32_t kReplayColourWords = 16;
 constexpr int32_t kReplayRuleWords = 4;
 constexpr uint32_t kReplayHashTag = 0x48534148u;  // "HASH"
+// The info word's bit of a match played online: a few of the battle's rules
+// differ there (a knock-out hit keeps its own vector), and the playback
+// follows the same rules or it would not repeat the match.
+constexpr uint32_t kReplayInfoPlayedOnline = 0x1u;
 constexpr int32_t kReplayHashInterval = 60;
 // The error text of a replay that announces too many rounds.
 constexpr const char* kReplayTooLargeText = "リプレイファイルのサイズが大きすぎる";
@@ -62,7 +66,7 @@ struct ReplayFileHeader {
     uint32_t version = kReplayVersion;
     uint32_t spare = 0;
     uint16_t date[6] = {};
-    uint32_t info0 = 0;
+    uint32_t info0 = 0;  // kReplayInfoPlayedOnline; the other bits 0
     int32_t winner = -1;
     uint32_t settingA = 0;  // the stage the match was fought on
     uint32_t settingB = 0;

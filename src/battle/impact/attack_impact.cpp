@@ -9,6 +9,7 @@
 #include "battle/impact/hit_marks.h"
 #include "battle/impact/impact_guard.h"
 #include "battle/impact/score.h"
+#include "battle/records/battle_rule.h"
 #include "battle/records/net_session_state.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/hits/attack_data.h"
@@ -47,7 +48,9 @@ constexpr int32_t kPortraitShakeMin = 6;
 
 bool NoDamage() { return Hook_Ask(EffectFamily_Services().noDamageFlag, 0) != 0; }
 
-bool NetworkPlay() { return g_NetSession.onlineBattle != 0; }
+// An online battle, or the playback of a replay recorded in one, which
+// repeats that battle only under the same rules.
+bool NetworkPlay() { return g_NetSession.onlineBattle != 0 || g_BtlRuleSources.replayOnline != 0; }
 
 // A draw in [low, high) of the battle's generator; the lower end for an
 // empty range.
