@@ -18,6 +18,7 @@
 #include "files/disk_path.h"
 #include "platform/os/folders.h"
 #include "shell/scene_state.h"
+#include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_services.h"
 #include "battle_mode_fixture.h"
@@ -118,6 +119,39 @@ TEST_F(PreTalk, AnOpeningWhoseTalkCannotStartWaitsInItsTalkPhase) {
     for (int32_t i = 0; i < 3; ++i) BtlRoundFlow_Step(true, false);
     EXPECT_EQ(g_BtlRoundFlowRecord.phase, kFlowTalkStart);
     EXPECT_EQ(Talk_Engine(), nullptr);
+}
+
+// The talk's pause menu offers character select and the main menu: leaving
+// the talk that way leaves the battle for the title scene, which opens on
+// the screen chosen; a talk read to its end goes on into the fight.
+TEST_F(PreTalk, ATalkLeftThroughItsPauseMenuLeavesTheBattle) {
+    folder_.Write(kByPosition, "Kesra\nReady.\\e\n");
+    DiskPath_ForgetListings();
+    const struct {
+        const char* what;
+        bool fromMenu;
+        int32_t endingMode, scene, entered;
+    } cases[] = {
+        {"character select", true, kTalkEndingMenuCharaSelect, kSceneTitle, kTalkEnteredCharaSelect},
+        {"main menu", true, kTalkEndingMenuMainMenu, kSceneTitle, kEnteredJust},
+        {"read to its end", false, 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t host = BtlProc_GetHostScene();
+        Scene_Change(host, 0);
+        ASSERT_TRUE(BtlPreTalk_Start());
+        TalkEngine* engine = Talk_Engine();
+        engine->endedFromMenu = c.fromMenu;
+        engine->endingMode = c.endingMode;
+        engine->Finish();
+        int32_t frames = 0;
+        while (!BtlPreTalk_Step() && frames < 600) ++frames;  // the closing fade runs first
+        EXPECT_LT(frames, 600);
+        EXPECT_EQ(Talk_Engine(), nullptr);
+        EXPECT_EQ(g_SceneState.scene, c.scene < 0 ? host : c.scene);
+        EXPECT_EQ(g_SceneEntered, c.entered < 0 ? 0 : c.entered);
+    }
 }
 
 }  // namespace

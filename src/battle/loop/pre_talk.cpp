@@ -61,6 +61,10 @@ bool BtlPreTalk_Skipped() {
 bool BtlPreTalk_Step() {
     if (!Talk_Engine()) return true;
     if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
+    // A talk the player left through its pause menu for character select or
+    // the main menu goes there instead of into the fight; the battle is
+    // released as its scene is left.
+    Talk_ApplyEndingChoice();
     Talk_Release();
     return true;
 }
