@@ -7,7 +7,10 @@
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/dx_file.h"
+#include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
 #include "shell/hook_call.h"
+#include "platform/os/log.h"
 #include "shell/scene_state.h"
 #include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
@@ -27,6 +30,19 @@ bool FindScript(char* path, size_t capacity) {
     return (Talk_BuildArcadePath(kTalkNumberByPosition, GameMode_GetStageNumber(), path, capacity) &&
             DxFile_Exists(path)) ||
            (Talk_BuildArcadePath(kTalkNumberByValue, talkValue, path, capacity) && DxFile_Exists(path));
+}
+
+// The fight takes the stage the talk showed last, when it named another
+// than the one loaded.
+void ChangeToTalkStage(int32_t stage) {
+    if (stage <= 0 || stage == BtlBg_GetCurrentStage()) return;
+    BtlBg_ReleaseStage();
+    if (!BtlBg_LoadStage(stage)) {
+        Log_Line("battle: the talk's stage %d did not load", stage);
+        return;
+    }
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
 }
 
 }  // namespace
@@ -59,13 +75,16 @@ bool BtlPreTalk_Skipped() {
 }
 
 bool BtlPreTalk_Step() {
-    if (!Talk_Engine()) return true;
+    const TalkEngine* engine = Talk_Engine();
+    if (!engine) return true;
     if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
+    const int32_t stage = engine->stage;
     // A talk the player left through its pause menu for character select or
     // the main menu goes there instead of into the fight; the battle is
     // released as its scene is left.
-    Talk_ApplyEndingChoice();
+    const bool left = Talk_ApplyEndingChoice() != 0;
     Talk_Release();
+    if (!left) ChangeToTalkStage(stage);
     return true;
 }
 
