@@ -7,6 +7,7 @@
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/dx_file.h"
+#include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_presentation.h"
 #include "shell/hook_call.h"
@@ -33,14 +34,15 @@ bool FindScript(char* path, size_t capacity) {
 }
 
 // The fight takes the stage the talk showed last, when it named another
-// than the one loaded.
+// than the one loaded. A stage the list lacks leaves the loaded one.
 void ChangeToTalkStage(int32_t stage) {
     if (stage <= 0 || stage == BtlBg_GetCurrentStage()) return;
-    BtlBg_ReleaseStage();
-    if (!BtlBg_LoadStage(stage)) {
-        Log_Line("battle: the talk's stage %d did not load", stage);
+    if (!BtlBg_GetStageEntry(stage)) {
+        Log_Line("battle: the talk named stage %d, which the stage list lacks; the fight keeps its stage", stage);
         return;
     }
+    BtlBg_ReleaseStage();
+    BtlBg_LoadStage(stage);
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
 }
