@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/records/chara_table.h"
+#include "boot/global_resources.h"
 #include "battle_mode_fixture.h"
 
 namespace {
@@ -114,6 +115,36 @@ TEST_F(ModeQueries, ReplayRecordingIsReplayModeOne) {
         g_BtlRuleSources.replayMode = mode;
         EXPECT_EQ(BtlReplay_IsRecording(), mode == 1) << mode;
     }
+}
+
+TEST_F(ModeQueries, SelectionAndStartWordsFollowThePlayerSide) {
+    g_BtlPlayerRecords[0].selChara = 4;
+    g_BtlPlayerRecords[1].selChara = 9;
+    g_BtlModeInfo.value = -1;
+    g_BtlModeInfo.kind = 6;
+    g_BtlModeInfo.titleReturn[0] = 3;
+    g_BtlModeInfo.titleReturn[1] = 8;
+    for (int32_t side : {0, 1, 2}) {
+        g_BtlModeInfo.side = side;  // any non-zero side is player 2
+        EXPECT_EQ(GameMode_GetPlayerSelChara(), side == 0 ? 4 : 9) << side;
+    }
+    EXPECT_EQ(GameMode_GetStartArg(), -1);
+    EXPECT_EQ(GameMode_GetWord2(), 3);
+}
+
+// The version file's text through the boot's reader to the battle's getter:
+// a number out of range or no number at all reads as version 0.
+TEST_F(ModeQueries, BattleVersionIsTheNumberReadAtBoot) {
+    const NetBattleVersion kept = g_NetBattleVersion;
+    struct Case {
+        const char* text;
+        int32_t version;
+    } cases[] = {{"123", 123}, {"7,x\n", 7}, {"9999", 9999}, {"10000", 0}, {"", 0}, {"abc", 0}};
+    for (const Case& c : cases) {
+        g_NetBattleVersion = BattleVersion_Parse(c.text);
+        EXPECT_EQ(BtlVersion_Get(), c.version) << c.text;
+    }
+    g_NetBattleVersion = kept;
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "files/disk_path.h"
 #include "platform/os/folders.h"
 #include "shell/scene_state.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_services.h"
 #include "battle_mode_fixture.h"
@@ -118,6 +121,66 @@ TEST_F(PreTalk, AnOpeningWhoseTalkCannotStartWaitsInItsTalkPhase) {
     for (int32_t i = 0; i < 3; ++i) BtlRoundFlow_Step(true, false);
     EXPECT_EQ(g_BtlRoundFlowRecord.phase, kFlowTalkStart);
     EXPECT_EQ(Talk_Engine(), nullptr);
+}
+
+// The talk's pause menu offers character select and the main menu: leaving
+// the talk that way leaves the battle for the title scene, which opens on
+// the screen chosen; a talk read to its end goes on into the fight.
+TEST_F(PreTalk, ATalkLeftThroughItsPauseMenuLeavesTheBattle) {
+    folder_.Write(kByPosition, "Kesra\nReady.\\e\n");
+    DiskPath_ForgetListings();
+    const struct {
+        const char* what;
+        bool fromMenu;
+        int32_t endingMode, scene, entered;
+    } cases[] = {
+        {"character select", true, kTalkEndingMenuCharaSelect, kSceneTitle, kTalkEnteredCharaSelect},
+        {"main menu", true, kTalkEndingMenuMainMenu, kSceneTitle, kEnteredJust},
+        {"read to its end", false, 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t host = BtlProc_GetHostScene();
+        Scene_Change(host, 0);
+        ASSERT_TRUE(BtlPreTalk_Start());
+        TalkEngine* engine = Talk_Engine();
+        engine->endedFromMenu = c.fromMenu;
+        engine->endingMode = c.endingMode;
+        engine->Finish();
+        int32_t frames = 0;
+        while (!BtlPreTalk_Step() && frames < 600) ++frames;  // the closing fade runs first
+        EXPECT_LT(frames, 600);
+        EXPECT_EQ(Talk_Engine(), nullptr);
+        EXPECT_EQ(g_SceneState.scene, c.scene < 0 ? host : c.scene);
+        EXPECT_EQ(g_SceneEntered, c.entered < 0 ? 0 : c.entered);
+    }
+}
+
+// The talk may show another stage than the course's; the fight is fought
+// on the one it showed last. A stage the list lacks, none, or the loaded one
+// leave the loaded stage.
+TEST_F(PreTalk, TheFightTakesTheStageTheTalkShowed) {
+    folder_.Write(kByPosition, "Kesra\nReady.\\e\n");
+    folder_.Write("bg/BgList.txt", "BgList <- { Bg_001 = { DataFile = \"one\" }, Bg_002 = { DataFile = \"two\" } };\n");
+    folder_.Write("bg/one/object.txt", "");
+    folder_.Write("bg/two/object.txt", "");
+    DiskPath_ForgetListings();
+    ASSERT_EQ(BtlBg_LoadStageList(), 1);
+    const struct {
+        int32_t shown, fought;
+    } cases[] = {{2, 2}, {1, 1}, {7, 1}, {0, 1}, {-1, 1}};
+    for (const auto& c : cases) {
+        BtlBg_LoadStage(1);
+        Scene_Change(BtlProc_GetHostScene(), 0);
+        ASSERT_TRUE(BtlPreTalk_Start());
+        Talk_Engine()->stage = c.shown;
+        Talk_Engine()->Finish();
+        int32_t frames = 0;
+        while (!BtlPreTalk_Step() && frames < 600) ++frames;
+        EXPECT_EQ(BtlBg_GetCurrentStage(), c.fought) << c.shown;
+    }
+    BtlBg_ReleaseStage();
+    BtlBg_FreeStageList();
 }
 
 }  // namespace

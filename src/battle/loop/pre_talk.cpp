@@ -7,7 +7,11 @@
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/dx_file.h"
+#include "stage/stage_list.h"
+#include "stage/stage_load.h"
+#include "stage/stage_presentation.h"
 #include "shell/hook_call.h"
+#include "platform/os/log.h"
 #include "shell/scene_state.h"
 #include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
@@ -27,6 +31,20 @@ bool FindScript(char* path, size_t capacity) {
     return (Talk_BuildArcadePath(kTalkNumberByPosition, GameMode_GetStageNumber(), path, capacity) &&
             DxFile_Exists(path)) ||
            (Talk_BuildArcadePath(kTalkNumberByValue, talkValue, path, capacity) && DxFile_Exists(path));
+}
+
+// The fight takes the stage the talk showed last, when it named another
+// than the one loaded. A stage the list lacks leaves the loaded one.
+void ChangeToTalkStage(int32_t stage) {
+    if (stage <= 0 || stage == BtlBg_GetCurrentStage()) return;
+    if (!BtlBg_GetStageEntry(stage)) {
+        Log_Line("battle: the talk named stage %d, which the stage list lacks; the fight keeps its stage", stage);
+        return;
+    }
+    BtlBg_ReleaseStage();
+    BtlBg_LoadStage(stage);
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
 }
 
 }  // namespace
@@ -59,9 +77,16 @@ bool BtlPreTalk_Skipped() {
 }
 
 bool BtlPreTalk_Step() {
-    if (!Talk_Engine()) return true;
+    const TalkEngine* engine = Talk_Engine();
+    if (!engine) return true;
     if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
+    const int32_t stage = engine->stage;
+    // A talk the player left through its pause menu for character select or
+    // the main menu goes there instead of into the fight; the battle is
+    // released as its scene is left.
+    const bool left = Talk_ApplyEndingChoice() != 0;
     Talk_Release();
+    if (!left) ChangeToTalkStage(stage);
     return true;
 }
 

@@ -13,7 +13,8 @@ bool BtlPreTalk_Start();
 // The player skipped through the talk.
 bool BtlPreTalk_Skipped();
 // One frame of the talk; true once it ended (or could not load, or no talk
-// runs), the talk engine released then.
+// runs), the talk engine released then. A talk left through its pause menu
+// for character select or the main menu switches to that scene.
 bool BtlPreTalk_Step();
 void BtlPreTalk_Draw();
 // Silences the talk's voices and sounds (the round restarts under it).

@@ -4,6 +4,7 @@
 #include "battle/records/chara_table.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
+#include "boot/global_resources.h"
 #include "chara/state/battle_flow_state.h"
 
 namespace {
@@ -35,6 +36,9 @@ int32_t GameMode_GetStageNumber() { return BtlRecord_GetPlayerSide().stageIndex 
 int32_t GameMode_GetPlayerSelChara() { return BtlRecord_GetPlayerSide().selChara; }
 int32_t GameMode_GetStartArg() { return g_BtlModeInfo.value; }
 int32_t GameMode_GetWord2() { return g_BtlModeInfo.titleReturn[0]; }
+int32_t BtlVersion_Get() {
+    return g_NetBattleVersion.major * 100 + g_NetBattleVersion.minor * 10 + g_NetBattleVersion.patch;
+}
 
 BTL_PLAYER_RECORD& BtlRecord_GetPlayerSide() { return g_BtlPlayerRecords[ModePlayerSideIndex()]; }
 BTL_PLAYER_RECORD& BtlRecord_GetOpponentSide() { return g_BtlPlayerRecords[1 - ModePlayerSideIndex()]; }

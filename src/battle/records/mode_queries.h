@@ -26,6 +26,9 @@ int32_t GameMode_GetPlayerSelChara();
 // Start argument A and the title word.
 int32_t GameMode_GetStartArg();
 int32_t GameMode_GetWord2();
+// The battle version read at boot (major x 100 + minor x 10 + patch; 0 when
+// the file was missing or unreadable).
+int32_t BtlVersion_Get();
 
 BTL_PLAYER_RECORD& BtlRecord_GetPlayerSide();
 BTL_PLAYER_RECORD& BtlRecord_GetOpponentSide();
