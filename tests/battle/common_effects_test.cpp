@@ -45,6 +45,15 @@ CHARA_DATA* LiveMark() {
     return nullptr;
 }
 
+// The first live effect a fighter's script raised as dust, or none.
+CHARA_DATA* LiveDust() {
+    for (int32_t i = 0; i < g_BtlEffectList.count; ++i) {
+        PL_EFFECT* effect = g_BtlEffectList.entries[i];
+        if (effect && effect->IsLive() && effect->move.mvName == "Mv_Dust") return effect;
+    }
+    return nullptr;
+}
+
 class CommonEffectsTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(battle.Ready()) << battle.Error(); }
@@ -113,6 +122,25 @@ TEST_F(CommonEffectsTest, ALandedHitShowsItsMarkInFrontAtTheHitPointUntilTheMark
     int32_t frames = 0;
     for (; frames <= MotionFrames(*pattern) + 1 && BtlObjRef_Resolve(ref); ++frames) battle.Step();
     EXPECT_EQ(BtlObjRef_Resolve(ref), nullptr) << pattern->name << " still plays after " << frames << " frames";
+}
+
+// Dust of a dash or a landing rises at the feet: drawn in front of both
+// fighters, it is never hidden behind their legs.
+TEST_F(CommonEffectsTest, DustRaisedByAFighterDrawsInFrontOfBothFighters) {
+    CHARA_DATA* dust = nullptr;
+    for (int32_t frame = 0; frame < kFramesToFirstHit && !dust; ++frame) {
+        battle.Step();
+        dust = LiveDust();
+    }
+    ASSERT_NE(dust, nullptr) << "no fighter raised dust";
+    battle.Step();
+    ASSERT_TRUE(BtlObjRef_Resolve(BtlObjRef_Of(dust)));
+    BtlDrawLayers dustLayers, fighterLayers;
+    BtlChara_GetDrawLayers(*dust, dustLayers);
+    for (int32_t side : {0, 1}) {
+        BtlChara_GetDrawLayers(BattleHarness::Fighter(side), fighterLayers);
+        EXPECT_GT(dustLayers.layer, fighterLayers.layer) << "side " << side;
+    }
 }
 
 }  // namespace
