@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/impact/hit_marks.h"
@@ -244,6 +245,35 @@ TEST_F(AttackImpactTest, MarksComeFromTheCommonDataByName) {
     g_BtlStandalonePlayer.motionList = nullptr;
     BtlHitMark_Spawn(d, a, kHitMarkList, 0, 0, 0);
     EXPECT_EQ(g_BtlEffectList.count, 0);
+}
+
+// A counter hit found by the impact spawns the counter mark and starts the
+// counter label on the attacker's side of the HUD; a plain hit and a guard
+// start none.
+TEST_F(AttackImpactTest, ACounterHitStartsTheCounterNoticeOnTheAttackersSide) {
+    const struct {
+        const char* what;
+        int32_t setting;  // the defender's counter-hit setting
+        uint8_t direction;
+        int32_t labels;
+    } cases[] = {
+        {"counter hit", 1, 5, 1},
+        {"plain hit", 0, 5, 0},
+        {"guarded", 1, 4, 0},
+    };
+    for (const auto& c : cases) {
+        BtlObj_ResetAll();
+        BtlNotice_ResetAll();
+        PLAYER_DATA& d = Defender(c.direction);
+        d.counterHit = uint8_t(c.setting);
+        Record(d, Attacker(1, 50, 0x1));
+        BtlImpact_Process(d);
+        EXPECT_EQ(Playing(kMotionCounter), c.labels) << c.what;
+        EXPECT_EQ(g_BtlNotices[1].hitLabel.active, c.labels) << c.what;
+        EXPECT_EQ(g_BtlNotices[1].hitLabel.shown[0], c.labels) << c.what;
+        EXPECT_EQ(g_BtlNotices[0].hitLabel.active, 0) << c.what;
+    }
+    BtlNotice_ResetAll();
 }
 
 TEST_F(AttackImpactTest, ClashingAttacksStopBothAndSparkOnce) {

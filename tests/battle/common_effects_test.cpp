@@ -45,8 +45,37 @@ CHARA_DATA* LiveMark() {
     return nullptr;
 }
 
+// The first live effect a fighter's script raised as dust, or none.
+CHARA_DATA* LiveDust() {
+    for (int32_t i = 0; i < g_BtlEffectList.count; ++i) {
+        PL_EFFECT* effect = g_BtlEffectList.entries[i];
+        if (effect && effect->IsLive() && effect->move.mvName == "Mv_Dust") return effect;
+    }
+    return nullptr;
+}
+
+void ExpectInFrontOfBothFighters(const CHARA_DATA& object) {
+    BtlDrawLayers layers, fighterLayers;
+    BtlChara_GetDrawLayers(object, layers);
+    for (int32_t side : {0, 1}) {
+        BtlChara_GetDrawLayers(BattleHarness::Fighter(side), fighterLayers);
+        EXPECT_GT(layers.layer, fighterLayers.layer) << "side " << side;
+    }
+}
+
 class CommonEffectsTest : public testing::Test {
 protected:
+    // Steps the battle until `find` finds an object (at most the frames to
+    // the first hit); that object, or none.
+    CHARA_DATA* StepUntil(CHARA_DATA* (*find)()) {
+        CHARA_DATA* found = nullptr;
+        for (int32_t frame = 0; frame < kFramesToFirstHit && !found; ++frame) {
+            battle.Step();
+            found = find();
+        }
+        return found;
+    }
+
     void SetUp() override { ASSERT_TRUE(battle.Ready()) << battle.Error(); }
 
     BattleHarness battle{[] {
@@ -89,11 +118,7 @@ TEST_F(CommonEffectsTest, EveryMotionIsThereAndItsPicturesShow) {
 }
 
 TEST_F(CommonEffectsTest, ALandedHitShowsItsMarkInFrontAtTheHitPointUntilTheMarkEnds) {
-    CHARA_DATA* mark = nullptr;
-    for (int32_t frame = 0; frame < kFramesToFirstHit && !mark; ++frame) {
-        battle.Step();
-        mark = LiveMark();
-    }
+    CHARA_DATA* mark = StepUntil(LiveMark);
     ASSERT_NE(mark, nullptr) << "no hit or guard spawned a mark";
     const Kdx6Pattern* pattern = g_BtlStandalonePlayer.motionList->patterns[size_t(mark->anim.action)].get();
     ASSERT_NE(pattern, nullptr);
@@ -103,16 +128,21 @@ TEST_F(CommonEffectsTest, ALandedHitShowsItsMarkInFrontAtTheHitPointUntilTheMark
     const int32_t a = BattleHarness::Fighter(0).posX / 128, b = BattleHarness::Fighter(1).posX / 128;
     EXPECT_GE(x, std::min(a, b) - 200);
     EXPECT_LE(x, std::max(a, b) + 200);
-    BtlDrawLayers markLayers, fighterLayers;
-    BtlChara_GetDrawLayers(*mark, markLayers);
-    for (int32_t side : {0, 1}) {
-        BtlChara_GetDrawLayers(BattleHarness::Fighter(side), fighterLayers);
-        EXPECT_GT(markLayers.layer, fighterLayers.layer) << "side " << side;
-    }
+    ExpectInFrontOfBothFighters(*mark);
     const BtlObjRef ref = BtlObjRef_Of(mark);
     int32_t frames = 0;
     for (; frames <= MotionFrames(*pattern) + 1 && BtlObjRef_Resolve(ref); ++frames) battle.Step();
     EXPECT_EQ(BtlObjRef_Resolve(ref), nullptr) << pattern->name << " still plays after " << frames << " frames";
+}
+
+// Dust of a dash or a landing rises at the feet: drawn in front of both
+// fighters, it is never hidden behind their legs.
+TEST_F(CommonEffectsTest, DustRaisedByAFighterDrawsInFrontOfBothFighters) {
+    CHARA_DATA* dust = StepUntil(LiveDust);
+    ASSERT_NE(dust, nullptr) << "no fighter raised dust";
+    battle.Step();
+    ASSERT_TRUE(BtlObjRef_Resolve(BtlObjRef_Of(dust)));
+    ExpectInFrontOfBothFighters(*dust);
 }
 
 }  // namespace

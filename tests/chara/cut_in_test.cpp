@@ -160,11 +160,13 @@ TEST_F(CutInNativesTest, ScriptsQueueAndCutShortTheirSidesCutIns) {
         std::array<int32_t, 3> lengths;
         const char* name;
         int32_t phase;
+        int32_t param;
+        int32_t mode;
     };
     const Case cases[] = {
-        {"time = [10, 20, 30], cutin_mv = \"Mv_Super\"", {10, 20, 30}, "Mv_Super", kCutInFadeIn},
-        {"time = 40", {0, 40, 0}, "Mv_CutinGrp", kCutInHold},
-        {"", {6, 60, 6}, "Mv_CutinGrp", kCutInFadeIn},
+        {"time = [10, 20, 30], cutin_mv = \"Mv_Super\"", {10, 20, 30}, "Mv_Super", kCutInFadeIn, 1, 0},
+        {"time = 40, erasetype = 3, bgtype = 1", {0, 40, 0}, "Mv_CutinGrp", kCutInHold, 3, 1},
+        {"", {6, 60, 6}, "Mv_CutinGrp", kCutInFadeIn, 1, 0},
     };
     for (const Case& c : cases) {
         g_BtlCutInList.requests.clear();
@@ -175,6 +177,8 @@ TEST_F(CutInNativesTest, ScriptsQueueAndCutShortTheirSidesCutIns) {
         EXPECT_EQ(r.name, c.name);
         EXPECT_EQ(r.side, 1);
         EXPECT_EQ(r.phase, c.phase) << c.args;
+        EXPECT_EQ(r.param, c.param) << c.args;
+        EXPECT_EQ(r.mode, c.mode) << c.args;
         EXPECT_EQ(r.doneFlag, 0);
     }
     EXPECT_EQ(g_BtlCutInList.requests[0].serial, 2);

@@ -144,6 +144,43 @@ TEST_F(HitInformationTest, AlternativeVectorForMarkedDefenders) {
     }
 }
 
+// A vector whose reaction names a motion the attacker lacks is none; one
+// that names a motion it has, or gives a number, plays.
+TEST_F(HitInformationTest, AVectorNamingAMotionTheAttackerLacksIsNone) {
+    struct Case {
+        const char* what;
+        int32_t number;
+        const char* name;
+        int32_t vector;
+    };
+    const Case cases[] = {
+        {"named motion the attacker has", 0, "Throw_Fall", 3},
+        {"named motion it lacks", 0, "Throw_Spin", -1},
+        {"a number", 4, "Throw_Spin", 3},
+        {"neither", 0, "", 3},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        patterns_.AddFrame(0, 5);
+        patterns_.AddFrame(1, 5, Kdx6End_NextFrame, 0, "Throw_Fall");
+        auto table = std::make_unique<BtlVectorTable>();
+        table->set.sets.resize(4, BtlVectorStatus_Cleared());
+        table->set.sets[3].number = 3;
+        table->set.sets[3].steps.push_back(BtlVectorStep{});
+        table->set.sets[3].steps[0].hitPatternNumber = c.number;
+        table->set.sets[3].steps[0].hitPatternName = c.name;
+        BtlVectorTable_SetCurrent(std::move(table));
+        PLAYER_DATA& a = Fighter(0, 0, 0);
+        PLAYER_DATA& d = Fighter(1, 1, 30);
+        Kdx6AtRecord& attack = Attack(a, {0, -80, 40, -40, 0});
+        attack.vectors[0] = {3, 0, 3, 0};
+        BtlHitInfo info;
+        BtlHit_BuildInfo(info, a, d, attack, false);
+        EXPECT_EQ(info.vector, c.vector) << c.what;
+    }
+}
+
 TEST_F(HitInformationTest, HitStunLengths) {
     struct Case {
         const char* what;

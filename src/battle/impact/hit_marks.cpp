@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "battle/hud/battle_notice.h"
+
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/effects/effect_spawn.h"
@@ -37,6 +39,17 @@ int32_t LiveCommonEffectsPlaying(int32_t motion) {
 }
 
 bool HasName(const std::string& name) { return !name.empty(); }
+
+// Once a side's fighter is knocked out the KO's own sound plays; a counter
+// hit then stays silent.
+bool FightDecided() {
+    for (int32_t side = 0; side < 2; ++side) {
+        const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        const PLAYER_DATA* owner = fighter ? fighter->GetOwnerPlayer() : nullptr;
+        if (owner && owner->koFlag != 0) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -98,6 +111,13 @@ void BtlHitMark_Spawn(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t kind, 
 
 void BtlHitMark_CounterHit(CHARA_DATA& attacker, int32_t x, int32_t y) {
     if (BtlHitMarkList* marks = BtlVectorTable_HitMarks()) BtlHitMark_SpawnEntry(attacker, marks->counterHit, x, y);
+    BtlHitNotice_CounterSound(attacker, x, y);
+}
+
+void BtlHitNotice_CounterSound(const CHARA_DATA& attacker, int32_t x, int32_t y) {
+    if (attacker.side == 0 || attacker.side == 1)
+        BtlHitNotice_Start(g_BtlNotices[attacker.side].hitLabel, kHitNoticeCounter);
+    if (FightDecided()) return;
     SePlayRecord record;
     record.key0 = kSoundSourceCounter;
     record.key1 = attacker.playerNo;

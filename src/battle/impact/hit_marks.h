@@ -36,5 +36,9 @@ CHARA_DATA* BtlHitMark_SpawnEntry(CHARA_DATA& owner, BtlHitMarkEntry& entry, int
 // `markIndex` (none out of range).
 void BtlHitMark_Spawn(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t kind, int32_t markIndex, int32_t x,
                       int32_t y);
-// A counter hit: the CounterHit mark, then the counter sound of "normal_se".
+// A counter hit: the CounterHit mark, then BtlHitNotice_CounterSound.
 void BtlHitMark_CounterHit(CHARA_DATA& attacker, int32_t x, int32_t y);
+// The counter-hit label starts on the attacker's side of the HUD, and the
+// counter sound of "normal_se" plays from (x, y) unless a side's fighter is
+// already knocked out (its KO sound plays instead).
+void BtlHitNotice_CounterSound(const CHARA_DATA& attacker, int32_t x, int32_t y);

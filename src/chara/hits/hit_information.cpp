@@ -65,6 +65,14 @@ void ChooseVector(BtlHitInfo& info, const Kdx6AtRecord& attack, const CHARA_DATA
     if (attributes & kAttackAttrHold) info.hold = 1;
 }
 
+// The vector's reaction names its motion (a name, not a number) and the
+// attacker's motion list lacks it: the reaction cannot be played.
+bool NamesMissingMotion(int32_t vector, const CHARA_DATA& attacker) {
+    const BtlVectorStep* step = BtlVectorTable_GetStep(vector, 0);
+    return step && step->hitPatternNumber == 0 && !step->hitPatternName.empty() &&
+           !BtlVectorTable_HasHitPattern(attacker, vector, 0);
+}
+
 void SetHitStops(BtlHitInfo& info, const Kdx6AtRecord& attack) {
     const uint32_t attributes = Attack_Properties(attack);
     const BtlHitStopEntry* level = StopLevel(Attack_HitStopLevel(attack));
@@ -97,6 +105,7 @@ void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defend
     info.stunPercent = BtlCombo_StunPercent(attacker);
     info.vector = ColumnVector(attack, defender, guarded);
     ChooseVector(info, attack, defender);
+    if (info.vector >= 0 && NamesMissingMotion(info.vector, attacker)) info.vector = -1;
     SetHitStops(info, attack);
 }
 

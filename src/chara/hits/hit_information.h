@@ -42,7 +42,8 @@ struct BtlHitInfo {
 // the attack has kAttackAttrNoCounterVector), and the set's alternative
 // vector ("HitFlagVector") replaces that when the defender's owner carries
 // the bit the set checks ("HitFlagCheck"). Column vectors above 9999 name
-// vector n - 10000. The hit stop: the attack's
+// vector n - 10000. A vector whose first step names its motion by a name
+// the attacker's motion list lacks becomes none (-1). The hit stop: the attack's
 // override when it has one (only on its first hit with
 // kAttackAttrFirstHitStop), else the value of its hit-stop level; the
 // defender takes none with kAttackAttrAttackerStopOnly and its second

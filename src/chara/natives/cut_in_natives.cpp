@@ -46,6 +46,11 @@ int32_t CutInProc_Set(sqbind::Object params) {
     ReadTimes(params.GetSlot("time"), request);
     const char* move = Sqrat_GetStringSlot(params, "cutin_mv");
     request.name = move ? move : "Mv_CutinGrp";
+    // "erasetype" is the id the cut-in effect object starts with (its script
+    // reads it to choose how it leaves); "bgtype" 1 darkens the battle at
+    // half strength behind the cut-in.
+    request.param = Sqrat_GetIntSlot(params, "erasetype", 1);
+    request.mode = Sqrat_GetIntSlot(params, "bgtype", 0);
     request.Restart();
     BtlCutInList_Enqueue(g_BtlCutInList, request);
     return 1;
