@@ -8,6 +8,7 @@
 #include "battle/hud/announce.h"
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit.h"
+#include "battle/hud/object_order_list.h"
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/pause_pre_step.h"
@@ -144,6 +145,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"StageClock", BtlBg_SaveClock, BtlBg_LoadClock, false},  // the frames the stage's scene and objects played
     {"StageObjects", BtlBg_SaveObjectState, BtlBg_LoadObjectState, false},  // the stage objects' play state
     {"Tug", BtlTug_Save, BtlTug_Load, false},  // the TUG gauge's side records and judge clock
+    {"ObjectOrderList", BtlObjOrderList_Save, BtlObjOrderList_Load, false},  // the object order list and its head value
     {"Notices", BtlNotices_Save, BtlNotices_Load, false},  // the sides' notice lines, items and labels
     {"ObjectRender", BtlObjRender_Save, BtlObjRender_Load, false},  // whose objects the scripts single out for drawing
     {"InputHistoryDisplay", BattleInputDisp_Save, BattleInputDisp_Load, true},  // the fighters' on-screen input history

@@ -15,11 +15,13 @@
 #include "battle/hud/cockpit_feed.h"
 #include "battle/hud/cockpit_win_count.h"
 #include "battle/hud/combo_display.h"
+#include "battle/hud/stock_timer_gauge_draw.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
 #include "chara/objects/object_pools.h"
+#include "chara/objects/stock_timer_gauge.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
 #include "gfx/image_file.h"
@@ -46,7 +48,8 @@ ImagePixels ReadPicture(const std::filesystem::path& path) {
 }
 
 // A stand-in portrait sheet in one colour: both sides' busts (a head over
-// shoulders), the name plates and the meter icon, where the cockpit reads them.
+// shoulders), the name plates, the meter icon and the gauge pips, where the
+// cockpit reads them.
 void WritePortraitSheet(const std::filesystem::path& path, uint32_t colour) {
     ImagePixels sheet{256, 256, std::vector<uint32_t>(256 * 256, 0)};
     auto fill = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint32_t c) {
@@ -60,6 +63,10 @@ void WritePortraitSheet(const std::filesystem::path& path, uint32_t colour) {
         fill(128 * side, 224, 128, 16, 0xFF202020u);
     }
     fill(64, 240, 32, 16, colour);
+    // The per-character gauge's pips: empty, lit and pending.
+    fill(0, 240, 6, 16, 0xFF303030u);
+    fill(8, 240, 6, 16, colour);
+    fill(16, 240, 6, 16, 0xFFF0F0F0u);
     std::vector<uint8_t> png;
     ASSERT_TRUE(Png_Encode(sheet, &png, true));
     std::filesystem::create_directories(path.parent_path());
@@ -141,6 +148,14 @@ protected:
         return ImageHalved(Picture());
     }
 
+    // Draw steps whose pictures are thrown away: the HUD's animations move on.
+    void DrawSteps(int32_t steps) {
+        for (int32_t i = 0; i < steps; ++i) {
+            BtlHud_DrawStep();
+            DrawList_Reset(&list);
+        }
+    }
+
     void ExpectGolden(const char* name) {
         const size_t lit = ExpectMatchesGolden(Screen(), std::string(TALVORIN_COCKPIT_GOLDENS) + "/" + name);
         EXPECT_GT(lit, 0u);
@@ -200,6 +215,20 @@ TEST_F(CockpitPicture, TugSideBroken) {
     ExpectGolden("tug_side_broken.png");
 }
 
+// The TUG gauge's effects a few frames after side 0 won a judge (its burst
+// over the clock) while two more of its cells filled (their flashes).
+TEST_F(CockpitPicture, TugJudgeAndCellEffects) {
+    Feed(1);
+    SetTug(0, 4, 0);
+    SetTug(1, 3, 0);
+    DrawSteps(1);
+    SetTug(0, 6, 0);
+    g_BtlTugSides[0].judgeResult = kTugJudgeSurge;
+    ++g_BtlTugState.cycleIndex;
+    DrawSteps(4);
+    ExpectGolden("tug_judge_effects.png");
+}
+
 // A two-round match after side 0 took the first round: one filled slot and
 // one empty slot under the left life bar, two empty slots under the right.
 TEST_F(CockpitPicture, WinMarksAfterTheFirstRound) {
@@ -233,6 +262,23 @@ TEST_F(CockpitPicture, FiveHitComboWithNotices) {
     ExpectGolden("combo_five_hits.png");
     BtlComboDisp_Release();
     PAniData_Release(pattern.get());
+}
+
+// Side 1's fighter with its stock-timer gauge: ten of its thirteen pips lit,
+// the last two of those pending, and the timing bar a few frames into a
+// white flash at the value 30, over the marked zone.
+TEST_F(CockpitPicture, StockTimerGauge) {
+    PLAYER_DATA& fighter = g_BtlPlayerPool[1];
+    fighter.gaugeObject = BtlPcGauge_CreateStockTimer(fighter);
+    const int32_t words[4] = {3, 2, 30, CBtlPCGauge_StockTimer::kEventWhiteFlash};
+    std::copy(std::begin(words), std::end(words), fighter.pp);
+    Feed(1);
+    fighter.pp[CBtlPCGauge_StockTimer::kEventWord] = 0;
+    Feed(5);
+    ExpectGolden("stock_timer_gauge.png");
+    delete fighter.gaugeObject;
+    fighter.gaugeObject = nullptr;
+    std::fill(std::begin(fighter.pp), std::end(fighter.pp), 0);
 }
 
 // Pieces the cockpit draws side by side stand in cells that overlap on the

@@ -3,7 +3,7 @@
 //   talvorin-cockpit-art GAMEDIR
 //
 // writes GAMEDIR/grpdat/Cockpit/gauge_00, gauge_02, gauge_03 (".png") and
-// the effect patterns gauge_ef01.pat; the player plate's parts
+// the effect patterns gauge_ef01.pat and the TUG gauge's gauge_ef00.pat; the player plate's parts
 // GAMEDIR/grpdat/Customize/plate/fr_0000, pa_0000, ch_0000 and ba_0000, the
 // select plate sys_card/csel_sysplate00 and the battle information's
 // sys_card/sys_player00 and Winner/winner_side00. The portrait sheets beside them
@@ -36,6 +36,7 @@ int Run(int argc, char** argv) {
     Save(Cockpit_PaintBarSheet(), dir / "gauge_02.png");
     Save(Cockpit_PaintTopSheet(), dir / "gauge_03.png");
     Tool_WriteFile(dir / "gauge_ef01.pat", Cockpit_PaintEffectPatterns());
+    Tool_WriteFile(dir / "gauge_ef00.pat", Cockpit_PaintTugEffectPatterns());
     const fs::path grpdat = fs::path(argv[1]) / "grpdat";
     const char* const parts[] = {"fr_0000.png", "pa_0000.png", "ch_0000.png", "ba_0000.png"};
     for (int32_t kind = 0; kind < 4; ++kind)

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <numbers>
 #include <cstdio>
+#include <span>
+#include <stdexcept>
 
 #include "art_canvas.h"
 #include "cockpit_sheets.h"
@@ -45,9 +47,20 @@ void PaintStar(cairo_t* cr, double x) {
     }
 }
 
-}  // namespace
+// A family of bursts: numbered patterns over one of the two cells, each
+// growing and fading over its frames.
+struct BurstFamily {
+    const char* name;  // "%d": side + 1 where sided; "%03d": the frame
+    bool sided;
+    int32_t part;      // 1 the glow, 2 the star
+    uint32_t colour;
+    float zoomX, zoomY;
+    int32_t frames;
+};
 
-std::vector<uint8_t> Cockpit_PaintEffectPatterns() {
+// A pattern file of the glow and the star on one page, with the families'
+// patterns numbered in order.
+std::vector<uint8_t> WriteBursts(const char* pageName, std::span<const BurstFamily> families) {
     ArtCanvas canvas(2 * kCell, kCell);
     PaintGlow(canvas.Cr(), 0.0);
     PaintStar(canvas.Cr(), kCell);
@@ -55,52 +68,65 @@ std::vector<uint8_t> Cockpit_PaintEffectPatterns() {
 
     PatFileDesc desc;
     PatPageDesc page;
-    page.name = "gauge_ef01";
+    page.name = pageName;
     page.width = pixels.width;
     page.height = pixels.height;
-    for (const uint32_t p : pixels.argb)
-        page.bgra.insert(page.bgra.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)});
+    if (!Png_Encode(pixels, &page.image, true)) throw std::runtime_error("cannot encode the effect page");
     desc.pages.push_back(page);
     for (int32_t n = 1; n <= 2; ++n) {
         PatPartDesc part;
         part.number = n;
         part.part.u = (n - 1) * kCell;
-        part.part.width = part.part.height = kCell;
+        part.part.width = part.part.height = part.part.size[0] = part.part.size[1] = kCell;
         part.part.centreX = part.part.centreY = kCell / 2;
         desc.parts.push_back(part);
     }
-    struct Family {
-        const char* name;  // "%d": side + 1 where given; "%03d": the frame
-        bool sided;
-        int32_t part;      // 1 the glow, 2 the star
-        uint32_t colour;
-        float zoomX, zoomY;
-    };
-    const Family families[] = {
-        {"win_n%03d", false, 2, 0xFFFFE080u, 1.0f, 1.0f},
-        {"win_c%03d", false, 2, 0xFF80FFE0u, 1.0f, 1.0f},
-        {"mantle_off_%dp%03d", true, 1, 0xFFFF70D0u, 3.0f, 1.5f},
-        {"mantle_off_%dp%03d_g", true, 1, 0xFFFF60C0u, 10.0f, 1.0f},
-        {"ccv_off_%dp%03d_g", true, 1, 0xFFB070FFu, 10.0f, 1.0f},
-        {"exs_%dpmax_%03d", true, 1, 0xFF80E0FFu, 10.0f, 0.8f},
-    };
     int32_t number = 0;
-    for (const Family& family : families)
+    for (const BurstFamily& family : families)
         for (int32_t side = 1; side <= (family.sided ? 2 : 1); ++side)
-            for (int32_t frame = 0; frame < 8; ++frame) {
+            for (int32_t frame = 0; frame < family.frames; ++frame) {
                 char name[48];
                 if (family.sided)
                     std::snprintf(name, sizeof name, family.name, side, frame);
                 else
                     std::snprintf(name, sizeof name, family.name, frame);
-                // Each burst grows and fades over its eight frames.
                 PAniPartRef ref;
                 ref.partNumber = family.part;
                 ref.zoomX = family.zoomX * (1.0f + 0.1f * float(frame));
                 ref.zoomY = family.zoomY * (1.0f + 0.1f * float(frame));
-                ref.colour = uint32_t(255 - frame * 28) << 24 | (family.colour & 0xFFFFFFu);
-                ref.blendMode = 2;
+                ref.colour = uint32_t(255 - frame * 28 * 8 / family.frames) << 24 | (family.colour & 0xFFFFFFu);
+                ref.blendMode = 1;  // added to what lies below
                 desc.patterns.push_back({number++, name, {{0, ref}}});
             }
     return PatFile_Write(desc);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Cockpit_PaintEffectPatterns() {
+    const BurstFamily families[] = {
+        {"win_n%03d", false, 2, 0xFFFFE080u, 1.0f, 1.0f, 8},
+        {"win_c%03d", false, 2, 0xFF80FFE0u, 1.0f, 1.0f, 8},
+        {"mantle_off_%dp%03d", true, 1, 0xFFFF70D0u, 3.0f, 1.5f, 8},
+        {"mantle_off_%dp%03d_g", true, 1, 0xFFFF60C0u, 10.0f, 1.0f, 8},
+        {"ccv_off_%dp%03d_g", true, 1, 0xFFB070FFu, 10.0f, 1.0f, 8},
+        {"exs_%dpmax_%03d", true, 1, 0xFF80E0FFu, 10.0f, 0.8f, 8},
+    };
+    return WriteBursts("gauge_ef01", families);
+}
+
+std::vector<uint8_t> Cockpit_PaintTugEffectPatterns() {
+    // The judge's result over the clock in the winner's colour (grey for an
+    // even judge), a cell's flash as it fills, the shards of a broken cell
+    // in two looks, and the astral surge's glow behind a side's plate.
+    const BurstFamily families[] = {
+        {"tug_1pwin%03d", false, 2, 0xFFFF3C9Cu, 2.0f, 2.0f, 9},
+        {"tug_2pwin%03d", false, 2, 0xFF3CB0FFu, 2.0f, 2.0f, 9},
+        {"tug_draw%03d", false, 2, 0xFFD0D0D0u, 2.0f, 2.0f, 6},
+        {"rhombic_%dp%03d", true, 1, 0xFFFFF0C0u, 1.2f, 0.8f, 5},
+        {"break_a%03d", false, 2, 0xFFFF8040u, 1.0f, 1.0f, 4},
+        {"break_b%03d", false, 2, 0xFFC060FFu, 0.8f, 1.3f, 4},
+        {"astsg_%dp%03d", true, 1, 0xFFFFD040u, 4.0f, 1.6f, 5},
+    };
+    return WriteBursts("gauge_ef00", families);
 }

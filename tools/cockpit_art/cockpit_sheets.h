@@ -35,5 +35,7 @@ ImagePixels Cockpit_PaintPlatePart(int32_t kind);
 ImagePixels Cockpit_PaintSelectPlate();
 ImagePixels Cockpit_PaintSideBanner(uint32_t colour);
 // grpdat/Cockpit/gauge_ef01.pat: the glows of the cockpit's effect
-// animations, eight frames each.
+// animations.
 std::vector<uint8_t> Cockpit_PaintEffectPatterns();
+// grpdat/Cockpit/gauge_ef00.pat: the TUG gauge's bursts and glows.
+std::vector<uint8_t> Cockpit_PaintTugEffectPatterns();

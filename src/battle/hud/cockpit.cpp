@@ -10,6 +10,7 @@
 #include "battle/hud/cockpit_round_info.h"
 #include "battle/hud/cockpit_sp_meter.h"
 #include "battle/hud/cockpit_win_count.h"
+#include "battle/hud/tug_effects.h"
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "files/det_math.h"
@@ -70,6 +71,7 @@ CBattleCockpit::~CBattleCockpit() { ReleaseResources(); }
 
 void CBattleCockpit::ReleaseResources() {
     animations.Release();
+    BtlTug_ReleaseGraphics();
     effectData.Free();
     for (DxTexHandle& texture : textures) {
         DxTex_Release(texture);

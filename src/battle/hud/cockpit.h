@@ -131,6 +131,8 @@ struct CockpitFiles {
     std::array<ImagePixels, kCockpitTextureCount> pictures;
     std::array<bool, kCockpitTextureCount> found{};
     std::vector<uint8_t> effectPattern;
+    // The TUG gauge's effect patterns (battle/hud/tug_effects.h).
+    std::vector<uint8_t> tugPattern;
     // The portraits of both sides (character -1: none).
     std::array<int32_t, 2> characters{-1, -1};
     std::array<ImagePixels, 2> portraits;

@@ -12,6 +12,8 @@
 #include "battle/hud/cockpit_services.h"
 #include "battle/hud/cockpit_sp_meter.h"
 #include "battle/hud/player_plate.h"
+#include "battle/hud/stock_timer_gauge_draw.h"
+#include "battle/hud/stun_bar.h"
 #include "battle/hud/tug_gauge_draw.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_timer.h"
@@ -19,9 +21,11 @@
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
 #include "chara/natives/hud_natives.h"
+#include "chara/natives/move_table_services.h"
 #include "chara/natives/pc_string.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
+#include "chara/objects/stock_timer_gauge.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "chara/state/life_level.h"
@@ -209,7 +213,9 @@ void BtlCockpit_Feed() {
         for (int32_t side = 0; side < 2; ++side) {
             BtlCockpit_FillPlayerInfo(*cockpit->playerInfo[size_t(side)], g_BtlPlayerRecords[side], g_BtlModeInfo);
             PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
-            if (fighter && fighter->IsLive()) BtlCockpit_FeedSide(*cockpit, side, *fighter);
+            if (!fighter || !fighter->IsLive()) continue;
+            BtlCockpit_FeedSide(*cockpit, side, *fighter);
+            if (fighter->gaugeObject) fighter->gaugeObject->Update();
         }
     }
     cockpit->Update();
@@ -220,8 +226,17 @@ void BtlHud_DrawStep() {
     if (!cockpit || !BtlCockpit_IsShown(false) || !HasFighters(ActiveCharacters())) return;
     cockpit->Draw();
     BtlTug_Draw(*cockpit);
+    for (const PLAYER_DATA& fighter : g_BtlPlayerPool)
+        if (fighter.IsLive() && fighter.gaugeObject)
+            BtlPcGauge_DrawStockTimer(*fighter.gaugeObject, *cockpit);
     BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
-    if (g_BtlModeInfo.IsArcadeTraining()) BtlPcInfo_DrawTrainingInfo();
+    if (g_BtlModeInfo.IsArcadeTraining()) {
+        BtlPcInfo_DrawTrainingInfo();
+        for (int32_t side = 0; side < 2; ++side) {
+            BtlStunBar bar{side};
+            BtlStunBar_Draw(bar, cockpit->drawList, cockpit->baseLayer);
+        }
+    }
 }
 
 void BtlCockpit_FeedPlateStatus() {
@@ -253,6 +268,9 @@ void BtlCockpit_InstallServices() {
     hud.messageCode = [](const CBtlPcString& list, int32_t n) { return n < list.Count() ? list.GetAt(n) : nullptr; };
     BtlHudNatives_SetServices(hud);
     g_BtlObjectServices.releaseMessageCodeList = [](CBtlPcString* list) { delete list; };
+    MoveTableServices moves = MoveTable_Services();
+    moves.createStockTimerGauge = BtlPcGauge_CreateStockTimer;
+    MoveTable_SetServices(moves);
 }
 
 void BtlCockpit_StartRound() {

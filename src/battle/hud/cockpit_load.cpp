@@ -7,6 +7,7 @@
 
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_portrait.h"
+#include "battle/hud/tug_effects.h"
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
 #include "gfx/image_file.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kCockpitPictures[kCockpitTextureCount] = {
     "./grpdat/Cockpit/gauge_00", nullptr, "./grpdat/Cockpit/gauge_02", "./grpdat/Cockpit/gauge_03", nullptr};
 constexpr const char* kEffectPatternPath = "./grpdat/Cockpit/gauge_ef01.pat";
+constexpr const char* kTugPatternPath = "./grpdat/Cockpit/gauge_ef00.pat";
 
 // Each effect animation's frames last this long, in seconds.
 constexpr float kEffectFrameTime = 0.05f;
@@ -90,6 +92,7 @@ bool BtlCockpit_ReadFiles(CockpitFiles& files, int32_t leftCharacter, int32_t ri
         if (!files.found[size_t(i)]) files.missing.emplace_back(name);
     }
     if (!ReadWholeFile(kEffectPatternPath, &files.effectPattern)) files.missing.emplace_back(kEffectPatternPath);
+    if (!ReadWholeFile(kTugPatternPath, &files.tugPattern)) files.missing.emplace_back(kTugPatternPath);
     files.characters = {leftCharacter, rightCharacter};
     for (size_t side = 0; side < 2; ++side) {
         if (files.characters[side] < 0) continue;
@@ -112,6 +115,7 @@ void CBattleCockpit::Load(CockpitFiles& files) {
     animations.Reserve(32);
     LoadTrainingDisplays();
     BuildEffectAnimations();
+    BtlTug_LoadGraphics(files.tugPattern);
     for (size_t side = 0; side < 2; ++side)
         if (files.characters[side] >= 0)
             portrait[side]->SetPicture(files.characters[side],

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/hud/cockpit.h"
+#include "battle/hud/tug_effects.h"
 #include "battle/records/tug_judge.h"
 #include "gfx/draw_list.h"
 
@@ -170,6 +171,7 @@ bool BtlTug_ClockQuarter(int32_t progress, int32_t cycleLength, int32_t quarter,
 }
 
 void BtlTug_Draw(const CBattleCockpit& cockpit) {
+    BtlTug_DrawEffects(cockpit.drawList, cockpit.SlideOffset());
     const TugPainter p(cockpit);
     for (int32_t side = 0; side < 2; ++side) {
         const BtlTugRecord& r = g_BtlTugSides[side];

@@ -9,6 +9,7 @@
 #include "battle/records/battle_info.h"
 #include "battle/records/sp_gauge.h"
 #include "chara/hits/combo_record.h"
+#include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/side_queries.h"
 #include "chara/timing/being_hit.h"
@@ -240,7 +241,7 @@ int32_t BtlTug_JudgeStep() {
         for (BtlTugRecord& r : g_BtlTugSides)
             if (r.judgeResult == kTugJudgeSurge)
                 BtlNotice_AddText(g_BtlNotices[r.side & 1], SysString_Get(kSurgeWord), 2);
-        result = 2;
+        result = kTugJudgeFrame;
     }
     for (BtlTugRecord& r : g_BtlTugSides)
         if (r.closeCall > 0) --r.closeCall;
@@ -283,7 +284,27 @@ int32_t BtlTug_Step(bool force) {
     int32_t result = 1;
     if ((BtlStopTime_IsFree() || force) && s.judgeDisabled == 0) result = BtlTug_JudgeStep();
     ++s.blinkCounter;
+    if (result == kTugJudgeFrame) BtlTug_RaiseJudgeEvent();
     return result;
+}
+
+bool BtlTug_IsAstralSurge(int32_t side) {
+    const BtlTugRecord* r = BtlTug_Side(side);
+    if (!r || r->judgeResult != kTugJudgeSurge) return false;
+    const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+    if (!fighter) return false;
+    const PLAYER_DATA* owner = fighter->GetOwnerPlayer();
+    return !owner || owner->astralSurgeMode != 0;
+}
+
+void BtlTug_RaiseJudgeEvent() {
+    for (int32_t side = 0; side < 2; ++side) {
+        PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        if (!fighter || !fighter->IsLive()) continue;
+        BtlMvFunc::MvInterruptInfo info;
+        info.type = kTugJudgeInterrupt;
+        Chara_CallGeneralInterrupt(*fighter, info);
+    }
 }
 
 int32_t BtlTug_PositionPercent(int32_t x, bool facingRight, int32_t left, int32_t right) {

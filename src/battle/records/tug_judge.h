@@ -37,6 +37,14 @@ void BtlTug_EndCycle();
 // The module's frame: both sides, the break marks the other side covered,
 // and the judge clock on free frames (or with force). 2 on a judge frame.
 int32_t BtlTug_Step(bool force);
+constexpr int32_t kTugJudgeFrame = 2;
+// Tells every side's active fighter that a judge was made: the script event
+// "GeneralInterrupt" of kind 2.
+constexpr int32_t kTugJudgeInterrupt = 2;
+void BtlTug_RaiseJudgeEvent();
+// A side that won the last judge while its active fighter's owner is in
+// astral surge mode (a fighter without an owner counts as in it).
+bool BtlTug_IsAstralSurge(int32_t side);
 
 // What the cockpit feed hands the side's record each frame: the active
 // fighter's TUG parameters, its place on screen and its liberation.

@@ -9,7 +9,7 @@
 #include "chara/input/fighter_commands.h"
 #include "chara/natives/move_native_support.h"
 #include "chara/natives/move_table_services.h"
-#include "chara/objects/object_services.h"
+#include "chara/objects/stock_timer_gauge.h"
 #include "script/chara_status_data.h"
 #include "script/slot_readers.h"
 #include "shell/hook_call.h"
@@ -251,10 +251,8 @@ int32_t PcGauge_Set(sqbind::Object table) {
     return MoveNative_Read([type](CHARA_DATA& o) {
         PLAYER_DATA* owner = o.GetOwnerPlayer();
         if (!owner) return 0;
-        if (owner->gaugeObject) {
-            Hook_Call(g_BtlObjectServices.releaseGaugeObject, owner->gaugeObject);
-            owner->gaugeObject = nullptr;
-        }
+        delete owner->gaugeObject;
+        owner->gaugeObject = nullptr;
         if (type == kPcGaugeStockTimer)
             owner->gaugeObject = Hook_Ask(MoveTable_Services().createStockTimerGauge,
                                           static_cast<CBtlPCGauge_StockTimer*>(nullptr), o);

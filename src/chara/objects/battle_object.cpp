@@ -7,6 +7,7 @@
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
+#include "chara/objects/stock_timer_gauge.h"
 #include "script/chara_status_data.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
@@ -299,10 +300,8 @@ void PLAYER_DATA::ReleaseOwned() {
         Hook_Call(g_BtlObjectServices.releaseMoveNameTable, moveNameTable);
         moveNameTable = nullptr;
     }
-    if (gaugeObject) {
-        Hook_Call(g_BtlObjectServices.releaseGaugeObject, gaugeObject);
-        gaugeObject = nullptr;
-    }
+    delete gaugeObject;
+    gaugeObject = nullptr;
     delete messageList;
     messageList = nullptr;
     if (messageCodeList) {

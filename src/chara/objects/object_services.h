@@ -39,7 +39,6 @@ struct BtlObjectServices {
     // Release of owned objects whose types belong to their owners.
     void (*releaseLinePrim)(BtlLinePrim* line) = nullptr;
     void (*releaseMoveNameTable)(MoveNameTable* table) = nullptr;
-    void (*releaseGaugeObject)(CBtlPCGauge_StockTimer* gauge) = nullptr;
     void (*releaseMessageCodeList)(CBtlPcString* list) = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "chara/objects/object_snapshot.h"
 #include "chara/objects/object_snapshot_archive.h"
 #include "chara/objects/record_converters.h"
+#include "chara/objects/stock_timer_gauge.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
 
@@ -58,17 +59,26 @@ void VisitAura(Ar& ar, Player& p) {
     ar.Int(aura.frame);
 }
 
-// The HUD gauge object's own record is empty until the HUD provides it; a
-// load that finds none frees the one the fighter holds.
+// The fighter's own HUD gauge behind a presence byte. A load makes one when
+// the fighter has none (it was dropped after the saved frame), fed by the
+// fighter itself since the owner is not saved, and frees one the snapshot
+// did not have.
 template <typename Ar, typename Player>
 void VisitGaugeObject(Ar& ar, Player& p) {
-    const bool present = ar.Present(p.gaugeObject != nullptr);
-    if constexpr (Ar::kReading) {
-        if (!present && p.gaugeObject) {
-            Hook_Call(g_BtlObjectServices.releaseGaugeObject, p.gaugeObject);
+    if (!ar.Present(p.gaugeObject != nullptr)) {
+        if constexpr (Ar::kReading) {
+            delete p.gaugeObject;
             p.gaugeObject = nullptr;
         }
+        return;
     }
+    if constexpr (Ar::kReading) {
+        if (!p.gaugeObject) p.gaugeObject = new CBtlPCGauge_StockTimer(p, 0);
+    }
+    ar.Block(
+        *p.gaugeObject,
+        [](const CBtlPCGauge_StockTimer& gauge, uint8_t* out, size_t room) { return gauge.SaveState(out, room); },
+        [](CBtlPCGauge_StockTimer& gauge, const uint8_t* in, size_t size) { return gauge.LoadState(in, size); });
 }
 
 // The talk balloon behind a presence byte; a load makes the record when the
