@@ -120,7 +120,8 @@ int32_t NetChannel::Receive(std::vector<uint8_t>* out) {
 bool NetChannel::Post(const uint8_t* bytes, size_t length) {
     std::lock_guard guard(lock_);
     const NetRing& ring = rings_.second;
-    if (ring.size <= 0 || length > MaxMessageBytesLocked() || (length && !bytes) || local_.size() >= kNetChannelMaxLocal)
+    if (ring.size <= 0 || length > MaxMessageBytesLocked() || (length && !bytes) ||
+        local_.size() >= kNetChannelMaxLocal)
         return false;
     int32_t in_order = 0;
     while (in_order <= ring.high && ring.slots[size_t((ring.base + in_order) % ring.size)].filled) ++in_order;
