@@ -38,6 +38,7 @@ void NetChannel::Init(uint16_t scope, size_t slot_bytes, uint16_t resend_interva
     resend_interval_ = resend_interval;
     pending_.clear();
     pending_.reserve(kNetChannelMaxPending);
+    local_.clear();
     ready_ = false;
 }
 
@@ -45,7 +46,12 @@ void NetChannel::ClearLocked() {
     ready_ = false;
     NetRingPair_ClearFlags(rings_);
     pending_.clear();
+    local_.clear();
 }
+
+bool NetChannel::LocalDueLocked() const { return !local_.empty() && local_.front().before == rings_.second.sequence; }
+
+void NetChannel::UpdateReadyLocked() { ready_ = LocalDueLocked() || NetRing_CurrentFilled(rings_.second); }
 
 void NetChannel::Reset() {
     std::lock_guard guard(lock_);
@@ -94,27 +100,34 @@ bool NetChannel::SendReliable(const uint8_t* bytes, size_t length) {
 int32_t NetChannel::Receive(std::vector<uint8_t>* out) {
     std::lock_guard guard(lock_);
     NetRing& ring = rings_.second;
-    if (!NetRing_CurrentFilled(ring)) return -1;
-    const NetRingSlot& slot = ring.slots[size_t(ring.base)];
-    out->assign(slot.data, slot.data + slot.length);
-    NetRing_PushCurrent(ring, ring.base, slot.length);
-    ready_ = NetRing_CurrentFilled(ring);
+    if (LocalDueLocked()) {
+        *out = std::move(local_.front().bytes);
+        local_.pop_front();
+    } else if (NetRing_CurrentFilled(ring)) {
+        const NetRingSlot& slot = ring.slots[size_t(ring.base)];
+        out->assign(slot.data, slot.data + slot.length);
+        NetRing_PushCurrent(ring, ring.base, slot.length);
+    } else {
+        return -1;
+    }
+    UpdateReadyLocked();
     return int32_t(out->size());
 }
 
+// The post is read before the first received sequence number that has not
+// arrived in order yet. Reading never moves past a waiting post, so a later
+// post never lands before an earlier one.
 bool NetChannel::Post(const uint8_t* bytes, size_t length) {
     std::lock_guard guard(lock_);
-    NetRing& ring = rings_.second;
-    if (length > MaxMessageBytesLocked() || (length && !bytes)) return false;
-    for (int32_t position = 0; position <= ring.high; ++position) {
-        const uint32_t sequence = ring.sequence + uint32_t(position);
-        const NetRingSlot& slot = ring.slots[size_t((ring.base + position) % ring.size)];
-        if (slot.filled) continue;
-        const bool stored = NetRing_StoreAt(ring, bytes, sequence, uint16_t(length));
-        ready_ = NetRing_CurrentFilled(ring);
-        return stored;
-    }
-    return false;
+    const NetRing& ring = rings_.second;
+    if (ring.size <= 0 || length > MaxMessageBytesLocked() || (length && !bytes) ||
+        local_.size() >= kNetChannelMaxLocal)
+        return false;
+    int32_t in_order = 0;
+    while (in_order <= ring.high && ring.slots[size_t((ring.base + in_order) % ring.size)].filled) ++in_order;
+    local_.push_back(Local{ring.sequence + uint32_t(in_order), std::vector<uint8_t>(bytes, bytes + length)});
+    UpdateReadyLocked();
+    return true;
 }
 
 bool NetChannel::IsPeerLocked(const NetRecvDatagram& datagram, const NetChannelHeader& header) const {
@@ -147,7 +160,7 @@ bool NetChannel::OnMessage(const NetRecvDatagram& datagram, const NetChannelHead
     SendAck(header.sequence);
     if (place != kNetRingBehind) {
         NetRing_StoreAt(ring, datagram.data + kNetChannelHeaderBytes, header.sequence, uint16_t(length));
-        ready_ = NetRing_CurrentFilled(ring);
+        UpdateReadyLocked();
     }
     return true;
 }

@@ -21,12 +21,19 @@
 // message more than 63 ahead of the one expected is dropped unacknowledged
 // (its resend brings it again).
 //
+// A channel can also hand this machine messages of its own (local posts),
+// read in order with the received ones: each local post is read after every
+// message that had arrived in order before it, and before the peer's next
+// one. Local posts take no sequence number, so the peer's messages keep
+// theirs: a post never stands in for a message still on its way.
+//
 // Senders run on the game thread, the datagram handlers on the receive
 // thread; every operation takes the channel's own lock.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +45,8 @@
 constexpr int32_t kNetChannelSlots = 128;
 constexpr int32_t kNetChannelMaxPending = 62;
 constexpr size_t kNetChannelHeaderBytes = 15;
+// Local posts that may wait unread at once.
+constexpr size_t kNetChannelMaxLocal = 64;
 
 enum NetChannelScope : uint16_t { kNetScopeMatch = 0, kNetScopeRoom = 1, kNetScopeSecondLink = 2 };
 
@@ -56,11 +65,12 @@ public:
     // false, with nothing sent, while 62 messages are unacknowledged, with
     // no peer, or for a message longer than MaxMessageBytes.
     bool SendReliable(const uint8_t* bytes, size_t length);
-    // Moves the next in-order message into out; its length, or -1 when the
-    // next one has not arrived.
+    // Moves the next in-order message (received or posted) into out; its
+    // length, or -1 when the next one has not arrived.
     int32_t Receive(std::vector<uint8_t>* out);
-    // Places a message for local delivery in the first free slot of the
-    // receive window at or after the one expected, without any traffic.
+    // Queues a message for local delivery, without any traffic, behind the
+    // messages that have arrived in order. false for a message longer than
+    // MaxMessageBytes or while kNetChannelMaxLocal posts wait unread.
     bool Post(const uint8_t* bytes, size_t length);
 
     // A type-255 or type-254 datagram: true when it is this channel's (its
@@ -83,7 +93,14 @@ private:
         uint16_t countdown = 0;
         uint16_t resends = 0;
     };
+    // A local post and the received sequence number it is read before.
+    struct Local {
+        uint32_t before = 0;
+        std::vector<uint8_t> bytes;
+    };
     bool IsPeerLocked(const NetRecvDatagram& datagram, const NetChannelHeader& header) const;
+    bool LocalDueLocked() const;
+    void UpdateReadyLocked();
     size_t MaxMessageBytesLocked() const;
     void SendAck(uint32_t sequence);
     void ClearLocked();
@@ -95,6 +112,7 @@ private:
     uint16_t scope_ = 0;
     uint16_t resend_interval_ = 0;
     std::vector<Pending> pending_;
+    std::deque<Local> local_;
     NetPeerAddress peer_;
 };
 

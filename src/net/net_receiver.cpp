@@ -4,6 +4,7 @@
 
 #include "files/byte_writer.h"
 #include "net/net_send.h"
+#include "platform/os/log.h"
 
 namespace {
 
@@ -159,15 +160,26 @@ void NetReceiver::OnRoomKeepAlive(const NetRecvDatagram& datagram) {
         if (NetAddr_MatchesWithId(datagram.source, member, datagram.source.id)) member.timeout = kNetRoomMemberTimeout;
 }
 
+// Only the room's owner may raise the notice: any other member could
+// otherwise make every machine in the room act on a notice nobody sent.
+// Refusals are counted; the first is logged, the rest only counted, since
+// a member sending them repeatedly would otherwise flood the log.
 void NetReceiver::OnRoomNotice(const NetRecvDatagram& datagram) {
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
-    for (const NetRoomMember& member : room_.members) {
-        if (member.state != -1 && member.id == datagram.source.id) {
-            room_.notice = true;
-            return;
+    const uint64_t sender = datagram.source.id;
+    if (sender != 0 && sender == room_.owner_id) {
+        for (const NetRoomMember& member : room_.members) {
+            if (member.state != -1 && member.id == sender) {
+                room_.notice = true;
+                return;
+            }
         }
     }
     stats_.dropped_refused++;
+    if (notice_refusal_logged_) return;
+    notice_refusal_logged_ = true;
+    Log_Line("net: a room notice from %llu was dropped: only the room's owner (%llu) may send one",
+             static_cast<unsigned long long>(sender), static_cast<unsigned long long>(room_.owner_id));
 }
 
 // Any datagram from an active member (other than this machine) is a sign of

@@ -7,7 +7,7 @@
 // with 145 unless pings are switched off), finish queries (6, answered with
 // 7), the tunnel's fragments and acknowledgements (160, 161), and the room
 // datagrams of the join answer (65, from the host this machine asked only),
-// keep-alives (80) and notices (96, from a member of the room only). Every
+// keep-alives (80) and notices (96, from the room's owner only). Every
 // other type belongs to a later part of the match protocol, which registers
 // a handler for it; a type without one is ignored.
 #pragma once
@@ -101,6 +101,7 @@ private:
     NetDatagramHandler sign_of_life_;
     std::function<void(int32_t)> idle_wait_;
     NetReceiverStats stats_;
+    bool notice_refusal_logged_ = false;
     std::thread thread_;
     std::atomic<bool> running_{false};
     // The thread's record of the datagram in hand (5 KB, off the stack).

@@ -39,6 +39,9 @@ struct NetRoomState {
     uint16_t own_index = 0;
     // The member this machine asked to join; only its join answer counts.
     uint64_t host_id = 0;
+    // The room's owner, set by the room processes from the room setting;
+    // only its notices raise the notice flag (0: none is taken).
+    uint64_t owner_id = 0;
     bool notice = false;
     NetRoomMember members[kNetRoomMembers];
 };

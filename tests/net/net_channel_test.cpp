@@ -199,19 +199,66 @@ TEST(ReliableChannel, ChannelSetDispatchesByScope) {
     EXPECT_EQ(bus.in_flight.size(), 2u) << "the two messages acknowledged, scope 3 ignored";
 }
 
-TEST(ReliableChannel, LocalPostsTakeTheFirstFreeSlot) {
+// Reads everything the channel has ready, by the first byte of each message.
+std::vector<uint8_t> ReadAll(NetChannel& channel) {
+    std::vector<uint8_t> firsts, out;
+    while (channel.Receive(&out) >= 0) firsts.push_back(out.empty() ? 0 : out[0]);
+    return firsts;
+}
+
+TEST(ReliableChannel, LocalPostsNeverTakeThePeersSequenceNumbers) {
     MatchChannel m;
-    EXPECT_TRUE(Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, 0, 1, 1, 0xB1)));
-    const uint8_t local[2] = {0x10, 0x11};
-    ASSERT_TRUE(m.channel.Post(local, 2));
-    ASSERT_TRUE(m.channel.Post(local, 1));
-    EXPECT_FALSE(m.channel.Post(std::vector<uint8_t>(114).data(), 114));
-    std::vector<uint8_t> out;
-    for (const std::vector<uint8_t>& expected : {std::vector<uint8_t>{0x10, 0x11}, std::vector<uint8_t>{0xB1}, std::vector<uint8_t>{0x10}}) {
-        ASSERT_GE(m.channel.Receive(&out), 0);
-        EXPECT_EQ(out, expected);
+    const uint16_t scope = kNetScopeMatch;
+    EXPECT_TRUE(Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, scope, 0, 1, 0xB0)));
+    EXPECT_TRUE(Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, scope, 2, 1, 0xB2)));
+    const uint8_t first = 0x10, second = 0x11;
+    ASSERT_TRUE(m.channel.Post(&first, 1));
+    ASSERT_TRUE(m.channel.Post(&second, 1)) << "two posts in one frame";
+    EXPECT_FALSE(m.channel.Post(std::vector<uint8_t>(114).data(), 114)) << "longer than a slot holds";
+    EXPECT_TRUE(Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, scope, 1, 1, 0xB1)));
+    EXPECT_EQ(m.Acks(), (std::vector<uint32_t>{0, 2, 1})) << "posting sends nothing";
+    EXPECT_EQ(ReadAll(m.channel), (std::vector<uint8_t>{0xB0, 0x10, 0x11, 0xB1, 0xB2}))
+        << "the posts after what had arrived in order, and the peer's 1 and 2 kept";
+
+    for (size_t i = 0; i < kNetChannelMaxLocal; ++i) ASSERT_TRUE(m.channel.Post(&first, 1));
+    EXPECT_FALSE(m.channel.Post(&first, 1)) << "too many posts unread";
+    m.channel.Reset(NetPeerAddress{kA});
+    EXPECT_FALSE(m.channel.Ready()) << "a reset drops the posts";
+    EXPECT_EQ(ReadAll(m.channel), std::vector<uint8_t>{});
+}
+
+TEST(ReliableChannel, PostsMixedWithReceivedMessagesAcrossTurnsOfTheRing) {
+    MatchChannel m;
+    std::vector<uint8_t> expected, got;
+    uint32_t sequence = 0;
+    // 240 messages from the peer, some out of order, with posts between
+    // them: the ring of 128 slots turns over, and so does its base.
+    for (int32_t round = 0; round < 120; ++round) {
+        const uint8_t early = uint8_t(2 * round), late = uint8_t(2 * round + 1);
+        if (round % 4 == 1) {
+            Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, 0, sequence + 1, 1, late));
+            Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, 0, sequence, 1, early));
+        } else {
+            Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, 0, sequence, 1, early));
+            Feed(m.channel, kA, ChannelDatagram(kNetChannelMessage, kA, 0, sequence + 1, 1, late));
+        }
+        sequence += 2;
+        expected.push_back(early);
+        expected.push_back(late);
+        if (round % 3 == 0) {
+            const uint8_t local = 0xFF;
+            ASSERT_TRUE(m.channel.Post(&local, 1));
+            expected.push_back(local);
+        }
+        if (round % 5 == 4) {
+            const std::vector<uint8_t> read = ReadAll(m.channel);
+            got.insert(got.end(), read.begin(), read.end());
+        }
+        m.bus.in_flight.clear();
     }
-    EXPECT_TRUE(m.bus.in_flight.size() == 1) << "posting sends nothing";
+    const std::vector<uint8_t> read = ReadAll(m.channel);
+    got.insert(got.end(), read.begin(), read.end());
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace

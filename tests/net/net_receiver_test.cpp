@@ -106,6 +106,7 @@ TEST_F(ReceiverTest, DatagramsClaimingAnotherSendersIdHaveNoEffect) {
     int calls = 0;
     receiver.SetHandler(kNetJoinAnswer, [&calls](NetRecvDatagram&) { ++calls; });
     AwaitJoinAnswerFrom(kC);
+    room.owner_id = kC;
     room.members[1] = {0, kC, 0, 0, 5};
     room.state = kNetRoomAwaitingJoinAnswer;
     Hand(kB, Datagram(kNetJoinAnswer, 14, kC));
@@ -187,13 +188,27 @@ TEST_F(ReceiverTest, KeepAlivesAndOtherTrafficRefreshOnlyTheMemberThatSentThem) 
     EXPECT_EQ(room.members[2].timeout, 5) << "an idle room watches nobody";
 }
 
-TEST_F(ReceiverTest, OnlyARoomMemberRaisesTheNotice) {
+TEST_F(ReceiverTest, OnlyTheRoomsOwnerRaisesTheNotice) {
+    room.owner_id = kB;
     room.members[1] = {0, kB, 0, 0, 480};
+    room.members[2] = {0, kC, 0, 0, 480};
+    Hand(kC, Datagram(kNetRoomNotice, 9, kC));
+    EXPECT_FALSE(room.notice) << "a member that is not the owner";
     Hand(kD, Datagram(kNetRoomNotice, 9, kD));
-    EXPECT_FALSE(room.notice);
-    EXPECT_EQ(receiver.Stats().dropped_refused, 1u);
+    EXPECT_FALSE(room.notice) << "nor a stranger";
+    EXPECT_EQ(receiver.Stats().dropped_refused, 2u);
     Hand(kB, Datagram(kNetRoomNotice, 9, kB));
     EXPECT_TRUE(room.notice);
+
+    room.notice = false;
+    room.members[1].state = -1;
+    Hand(kB, Datagram(kNetRoomNotice, 9, kB));
+    EXPECT_FALSE(room.notice) << "an owner that has left the member table";
+    room.members[1].state = 0;
+    room.owner_id = 0;
+    Hand(kB, Datagram(kNetRoomNotice, 9, kB));
+    EXPECT_FALSE(room.notice) << "with no owner known nobody is taken";
+    EXPECT_EQ(receiver.Stats().dropped_refused, 4u);
 }
 
 TEST_F(ReceiverTest, RepliesAndMemberDatagramsGoToTheIdAlone) {

@@ -119,6 +119,66 @@ TEST(RoomSetting, APartOfTheWrongLengthIsRefusedAndTheNameAlwaysEnds) {
     }
 }
 
+TEST(RoomSetting, SetTakesEveryFieldAndBoundsTheTexts) {
+    NetRoomRuleWords rules;
+    for (size_t i = 0; i < rules.size(); ++i) rules[i] = int32_t(i) + 1;
+    std::array<int16_t, kRoomSlots> ids;
+    ids.fill(-1);
+    ids[8] = 4;
+    std::array<NetMemberSlotParam, kRoomSlots> slots{};
+    slots[8].kind = 3;
+    slots[8].values[0] = 11;
+    const NpAccountIdRecord owner = NpAccountIdRecord_FromId(424242, 0);
+    const std::string forty(40, 'n');
+    struct Case {
+        const char* name;
+        const char* comment;
+        std::string name_kept, comment_kept;
+    };
+    // Without a signed-in player an empty name stays empty.
+    const Case cases[] = {
+        {"Room", "hello", "Room", "hello"},
+        {forty.c_str(), forty.c_str(), forty.substr(0, 32), forty.substr(0, 32)},
+        {"", nullptr, "", ""},
+        {nullptr, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        NetRoomSetting s;
+        s.Set(rules, c.name, owner, c.comment, true, 6, -1, ids, slots, 1, 99);
+        EXPECT_EQ(std::string(s.name), c.name_kept);
+        EXPECT_EQ(std::string(s.comment), c.comment_kept);
+        EXPECT_EQ(s.name[kRoomNameBytes - 1], 0);
+        EXPECT_EQ(s.comment[kRoomNameBytes - 1], 0);
+    }
+
+    NetRoomSetting s;
+    s.Set(rules, "Room", owner, "hello", true, 6, -1, ids, slots, 1, 99);
+    EXPECT_EQ(s.rule0, 1);
+    EXPECT_EQ(s.memberLimit, 5);
+    EXPECT_EQ(s.slotWord, 7);
+    EXPECT_EQ(s.rule7, 8);
+    EXPECT_EQ(s.rule18, 19);
+    EXPECT_EQ(s.owner.account_id, 424242u);
+    EXPECT_EQ(s.flag, 1);
+    EXPECT_EQ(s.option1, 6);
+    EXPECT_EQ(s.option2, -1);
+    EXPECT_EQ(s.roomKind, 1);
+    EXPECT_EQ(s.roomId, 99u);
+    std::vector<uint8_t> wire;
+    s.Encode(kRoomSettingRules | kRoomSettingName, &wire);
+    NetRoomSetting got;
+    ASSERT_TRUE(got.Decode(wire.data(), wire.size()));
+    EXPECT_EQ(got.rule14, 15);
+    EXPECT_EQ(got.rule15, 16) << "sent as a byte";
+    EXPECT_EQ(got.rule18, 19);
+    EXPECT_EQ(got.slotWord, 7);
+    EXPECT_EQ(got.slotIds[8], 4);
+    EXPECT_EQ(got.slots[8].kind, 3);
+    EXPECT_EQ(got.slots[8].values[0], 11);
+    EXPECT_EQ(got.ownerCopy, 424242u);
+    EXPECT_STREQ(got.name, "Room");
+}
+
 TEST(RoomSetting, ValueTables) {
     EXPECT_EQ(NetRoomRule_NextValue(10), INT_MAX);
     EXPECT_EQ(NetRoomRule_NextValue(0), 0);

@@ -30,7 +30,6 @@ void RoomMemberEntry::Reset() {
     word = 0;
     member_ = NetMemberRef{};
     channel_.Reset();
-    queued_.clear();
     spare = lost = flag_byte = joined = 0;
     flag_words[0] = flag_words[1] = 0;
     keep_alive = kRoomKeepAliveFrames;
@@ -138,7 +137,6 @@ bool RoomMemberEntry::Step() {
             if (IsGone()) {
                 SetState(kRoomMemberGone);
                 channel_.Reset();
-                queued_.clear();
                 spare = 0;
                 return false;
             }
@@ -176,11 +174,7 @@ bool RoomMemberEntry::SendMessage(const RoomMessage& message, bool deliver_local
     const RoomMessageLayout* layout = RoomMessage_Layout(message.kind);
     if (!layout || (deliver_locally && !layout->local) || !RoomMessage_Build(message, &scratch_)) return false;
     if (!deliver_locally) return SendSpan(scratch_);
-    if (scratch_.size() > channel_.MaxMessageBytes()) return false;
-    std::vector<uint8_t> local = scratch_;
-    while (channel_.Receive(&scratch_) >= 0) queued_.push_back(scratch_);
-    queued_.push_back(std::move(local));
-    return true;
+    return channel_.Post(scratch_.data(), scratch_.size());
 }
 
 bool RoomMemberEntry::SendSpan(const std::vector<uint8_t>& bytes) {
@@ -188,11 +182,6 @@ bool RoomMemberEntry::SendSpan(const std::vector<uint8_t>& bytes) {
 }
 
 int32_t RoomMemberEntry::ReceiveMessage(RoomMessage* out) {
-    if (!queued_.empty()) {
-        scratch_ = std::move(queued_.front());
-        queued_.pop_front();
-    } else if (channel_.Receive(&scratch_) < 0) {
-        return -1;
-    }
+    if (channel_.Receive(&scratch_) < 0) return -1;
     return RoomMessage_Read(scratch_.data(), scratch_.size(), out) ? 1 : 0;
 }

@@ -14,16 +14,12 @@
 // channel was emptied).
 //
 // Room messages (room_message.h) go out reliably on the member channel, or
-// for the kinds that allow it are delivered to this machine's own room
-// processes, which read them in order with the received ones. A local
-// message waits in the entry's own queue behind what had arrived before it:
-// placed in the channel's receive window it would take the sequence number
-// of the member's next message, which would then be acknowledged and lost.
+// for the kinds that allow it are posted on it for this machine's own room
+// processes, which read them in order with the received ones.
 //
 // Game thread only, but for the receive thread's time-out refresh.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -89,7 +85,7 @@ public:
     bool Fetch(ConnectSessionMember* out) const;
     bool FetchAddress(NetPeerAddress* out) const;
 
-    // Sends the message reliably, or with deliver_locally queues it for this
+    // Sends the message reliably, or with deliver_locally posts it for this
     // machine's room processes (only the kinds whose layout allows it).
     // false when it cannot be built or the channel refuses it.
     bool SendMessage(const RoomMessage& message, bool deliver_locally = false);
@@ -124,6 +120,4 @@ private:
     int32_t index_ = 0;
     NetMemberRef member_;
     std::vector<uint8_t> scratch_;
-    // Received and local messages in the order the room processes read them.
-    std::deque<std::vector<uint8_t>> queued_;
 };

@@ -9,6 +9,7 @@
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
 #include "net/net_record_codec.h"
+#include "services/net_user_cache.h"
 
 NetRoomSetting g_NetRoomSetting;
 NetRoomInfo g_NetRoomInfo;
@@ -21,7 +22,7 @@ constexpr size_t kRoomTextChars = kRoomNameBytes - 1;
 
 void CopyText(char (&out)[kRoomNameBytes], const char* text) {
     std::memset(out, 0, sizeof out);
-    if (text) std::strncpy(out, text, kRoomTextChars);
+    if (text) std::memcpy(out, text, strnlen(text, kRoomTextChars));
 }
 
 // The rule words in the order the rules part carries them as u16.
@@ -29,6 +30,14 @@ template <typename Setting>
 auto RuleWords(Setting& s) {
     return std::array{&s.rule0, &s.rule1, &s.rule2, &s.rule3, &s.memberLimit, &s.rule5, &s.rule7,
                       &s.rule8, &s.rule9, &s.rule10, &s.rule11, &s.rule12, &s.rule13, &s.rule14};
+}
+
+// The rule words in field order, as Set takes them.
+std::array<int32_t*, kRoomRuleWords> RuleWordsInFieldOrder(NetRoomSetting& s) {
+    return std::array<int32_t*, kRoomRuleWords>{&s.rule0,  &s.rule1,  &s.rule2,  &s.rule3,  &s.memberLimit,
+                                                &s.rule5,  &s.slotWord, &s.rule7, &s.rule8, &s.rule9,
+                                                &s.rule10, &s.rule11, &s.rule12, &s.rule13, &s.rule14,
+                                                &s.rule15, &s.rule16, &s.rule17, &s.rule18};
 }
 
 std::vector<uint8_t> RulesBytes(const NetRoomSetting& s) {
@@ -125,6 +134,26 @@ bool ReadPart(ByteReader& r, std::string* text) {
 }
 
 }  // namespace
+
+void NetRoomSetting::Set(const NetRoomRuleWords& rules, const char* roomName, const NpAccountIdRecord& roomOwner,
+                         const char* roomComment, bool roomFlag, int32_t roomOption1, int32_t roomOption2,
+                         const std::array<int16_t, kRoomSlots>& roomSlotIds,
+                         const std::array<NetMemberSlotParam, kRoomSlots>& roomSlots, int32_t kind, uint64_t id) {
+    const auto words = RuleWordsInFieldOrder(*this);
+    for (size_t i = 0; i < kRoomRuleWords; ++i) *words[i] = rules[i];
+    NpMemberRecord self;
+    if (!roomName || !*roomName) NetLocalUser_Fill(&self);
+    SetName(roomName, self.onlineId);
+    owner = roomOwner;
+    SetComment(roomComment);
+    flag = roomFlag ? 1 : 0;
+    option1 = roomOption1;
+    option2 = roomOption2;
+    slotIds = roomSlotIds;
+    slots = roomSlots;
+    roomKind = kind;
+    roomId = id;
+}
 
 void NetRoomSetting::SetName(const char* text, const char* persona) {
     CopyText(name, text && *text ? text : persona);

@@ -25,6 +25,10 @@ constexpr uint16_t kRoomSettingName = 4;
 constexpr size_t kRoomRulesBytes = 202;
 constexpr size_t kRoomNameBytes = 33;
 constexpr int32_t kRoomSlots = 9;
+// The rule words a setting is set from, in field order: rule0 .. rule3,
+// memberLimit, rule5, slotWord, rule7 .. rule18.
+constexpr size_t kRoomRuleWords = 19;
+using NetRoomRuleWords = std::array<int32_t, kRoomRuleWords>;
 
 struct NetRoomSetting {
     int32_t roomKind = 0;
@@ -52,6 +56,12 @@ struct NetRoomSetting {
     uint64_t roomId = 0;
 
     void Reset() { *this = NetRoomSetting(); }
+    // Sets every field the room menus choose. An empty name becomes the
+    // signed-in player's name; names and comments are cut to 32 characters.
+    void Set(const NetRoomRuleWords& rules, const char* roomName, const NpAccountIdRecord& roomOwner,
+             const char* roomComment, bool roomFlag, int32_t roomOption1, int32_t roomOption2,
+             const std::array<int16_t, kRoomSlots>& roomSlotIds,
+             const std::array<NetMemberSlotParam, kRoomSlots>& roomSlots, int32_t kind, uint64_t id);
     // An empty name becomes persona (the local player's name), cut to 32.
     void SetName(const char* text, const char* persona);
     void SetComment(const char* text);
