@@ -9,7 +9,7 @@
 #include "battle/records/battle_info.h"
 #include "battle/records/sp_gauge.h"
 #include "chara/hits/combo_record.h"
-#include "chara/moves/named_script_calls.h"
+#include "chara/loop/character_loop.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/side_queries.h"
 #include "chara/timing/being_hit.h"
@@ -298,12 +298,12 @@ bool BtlTug_IsAstralSurge(int32_t side) {
 }
 
 void BtlTug_RaiseJudgeEvent() {
-    for (int32_t side = 0; side < 2; ++side) {
-        PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
-        if (!fighter || !fighter->IsLive()) continue;
+    // Each side's script gets an event of its own: a script may write into
+    // the one it is handed.
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
         BtlMvFunc::MvInterruptInfo info;
         info.type = kTugJudgeInterrupt;
-        Chara_CallGeneralInterrupt(*fighter, info);
+        BtlChara_RaiseGeneralInterrupt(side, info);
     }
 }
 
