@@ -378,7 +378,7 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
         {kMainMenuActionVersusCpu, 1, 1, kSceneCharaSelect}, {kMainMenuActionWatch, 1, 2, kSceneCharaSelect},
         {kMainMenuActionReplays, 1, 3, kSceneReplayList}, {kMainMenuActionOnline, 2, -1, kNotice},
         {kMainMenuActionTraining, 3, 0, kNotice},       {kMainMenuActionTutorial, 3, 1, kSceneTutorialStart},
-        {kMainMenuActionMissions, 3, 2, kNotice},       {kMainMenuActionCustomize, 4, -1, kNotice},
+        {kMainMenuActionMissions, 3, 2, kSceneCharaSelect}, {kMainMenuActionCustomize, 4, -1, kNotice},
         {kMainMenuActionGallery, 5, -1, kSceneGallery},     {kMainMenuActionOptions, 6, -1, kSceneOptions},
         {kMainMenuActionTitle, 7, -1, kSceneTitle},     {kMainMenuActionDebugMenu, 8, -1, kSceneDebugMenu},
         {kMainMenuActionSurvival, 9, -1, kNotice},      {kMainMenuActionTimeAttack, 10, -1, kNotice},
