@@ -38,7 +38,9 @@ struct TugEffects {
     int32_t cycleIndex = 0;
 };
 
-std::unique_ptr<TugEffects> g_tugEffects;
+// Owned like the cockpit that loads and releases it: a plain pointer, so
+// that nothing of it is freed by the process's exit after the device is gone.
+TugEffects* g_tugEffects = nullptr;
 
 CPaniData_Anime* AddTugEffect(TugEffects& e, const char* name, int32_t layer, int32_t x, int32_t y) {
     CPaniData_Anime* anime = e.animations.AddAnime(&e.data, name);
@@ -159,13 +161,16 @@ void BtlTug_LoadGraphics(const std::vector<uint8_t>& pattern) {
     if (pattern.empty()) return;
     PAniDataRecord* record = PAniData_ParseMemory(pattern.data(), pattern.size(), true);
     if (!record) return;
-    g_tugEffects = std::make_unique<TugEffects>();
+    g_tugEffects = new TugEffects;
     g_tugEffects->data.Adopt(record);
     g_tugEffects->animations.Reserve(40);
     BuildTugEffects(*g_tugEffects);
 }
 
-void BtlTug_ReleaseGraphics() { g_tugEffects.reset(); }
+void BtlTug_ReleaseGraphics() {
+    delete g_tugEffects;
+    g_tugEffects = nullptr;
+}
 
 void BtlTug_DrawEffects(DxDrawList* list, int32_t yOffset) {
     if (!g_tugEffects) return;
