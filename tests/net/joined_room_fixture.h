@@ -37,11 +37,13 @@ protected:
                state == kJoinedRoomFailed;
     }
     // Steps the room once a frame until it settles; the states it passed.
+    // The states the room passes through, from the one it is in now: the
+    // first update may already move it on.
     std::vector<int32_t> Settle() {
-        std::vector<int32_t> states;
+        std::vector<int32_t> states{room_.State()};
         EXPECT_TRUE(StorePumpUntil([&] {
             room_.Update();
-            if (states.empty() || states.back() != room_.State()) states.push_back(room_.State());
+            if (states.back() != room_.State()) states.push_back(room_.State());
             return Settled(room_.State()) && !room_.LeaveRequested();
         }));
         return states;
