@@ -276,6 +276,47 @@ TEST_F(AttackImpactTest, ACounterHitStartsTheCounterNoticeOnTheAttackersSide) {
     BtlNotice_ResetAll();
 }
 
+// A hit on a fighter caught after its attack's active frames (its attack
+// still runs, its frame attacks no more) starts the punish label on the
+// attacker's side; a counter hit shows the counter label instead, and a
+// defender still attacking, done with its attack, reeling or guarding is
+// not punished.
+TEST_F(AttackImpactTest, AHitInTheOthersRecoveryStartsThePunishNotice) {
+    const struct {
+        const char* what;
+        uint8_t attackState;  // the defender's attack still runs
+        bool attacking;       // its frame still attacks
+        int32_t reaction;
+        int32_t counterSetting;
+        uint8_t direction;
+        int32_t punish, counter;
+    } cases[] = {
+        {"recovery", 5, false, kReactionNone, 0, 5, 1, 0},
+        {"still attacking", 5, true, kReactionNone, 0, 5, 0, 0},
+        {"attack over", 0, false, kReactionNone, 0, 5, 0, 0},
+        {"reeling", 5, false, kReactionPlain, 0, 5, 0, 0},
+        {"counter hit wins", 5, false, kReactionNone, 1, 5, 0, 1},
+        {"guarded", 5, false, kReactionNone, 0, 4, 0, 0},
+    };
+    for (const auto& c : cases) {
+        BtlObj_ResetAll();
+        BtlNotice_ResetAll();
+        PLAYER_DATA& d = Defender(c.direction);
+        if (c.attacking) Attack(d, {0, -80, 10, -60, 0}, 0x1);
+        d.attackSerialTimer = c.attackState;
+        d.boundPending.kind = c.reaction;
+        d.counterHit = uint8_t(c.counterSetting);
+        Record(d, Attacker(1, 50, 0x1));
+        BtlImpact_Process(d);
+        const BtlHudAnim& label = g_BtlNotices[1].hitLabel;
+        EXPECT_EQ(label.active, c.punish | c.counter) << c.what;
+        EXPECT_EQ(label.kind == kHitNoticePunish && label.shown[1], c.punish != 0) << c.what;
+        if (c.punish) EXPECT_EQ(label.value, -1) << c.what;
+        EXPECT_EQ(g_BtlNotices[0].hitLabel.active, 0) << c.what;
+    }
+    BtlNotice_ResetAll();
+}
+
 TEST_F(AttackImpactTest, ClashingAttacksStopBothAndSparkOnce) {
     PLAYER_DATA& a = Fighter(0, 0, 0);
     PLAYER_DATA& b = Fighter(1, 1, 30, true);

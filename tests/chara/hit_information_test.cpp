@@ -224,4 +224,77 @@ TEST_F(HitInformationTest, HitStunLengths) {
     EXPECT_EQ(untouched.frames, 99);
 }
 
+// Damage scaling: the attacker's rate (its status record's when none is
+// given) takes the damage down, then each side's life level (quarters of
+// its maximum, 0 to 3) moves it back towards the base by that level's
+// percentage. Life 10000 in four parts of 2500.
+TEST_F(HitInformationTest, ScalesDamageByRateAndBothLifeLevels) {
+    struct Case {
+        const char* what;
+        int32_t base, rate, attackRate;
+        int32_t defenderLife, attackerLife;
+        int32_t defenderPct[4], attackerPct[4];
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"full rate changes nothing", 1000, 0, 100, 10000, 10000, {0, 5, 10, 15}, {0, 5, 10, 15}, 1000},
+        {"the status rate when none is given", 1000, 0, 80, 0, 0, {}, {}, 800},
+        {"a given rate wins over the status one", 1000, 50, 80, 0, 0, {}, {}, 500},
+        // e = 500; defender level 3: +50 % of 500 = 750; attacker level 0: +20 % of 250 = 800
+        {"both levels pull back towards the base", 1000, 50, 100, 10000, 0, {0, 0, 0, 50}, {20, 0, 0, 0}, 800},
+        // e = 500; defender level 2: +20 % of 500 = 600; attacker level 1: +10 % of 400 = 640
+        {"a level per quarter", 1000, 50, 100, 5000, 2500, {0, 10, 20, 30}, {0, 10, 20, 30}, 640},
+        {"life below 0 is level 0", 1000, 50, 100, -300, -1, {40, 0, 0, 0}, {0, 0, 0, 0}, 700},
+        {"negative damage stays 0", -100, 0, 100, 0, 0, {}, {}, 0},
+        {"a product beyond 32 bits does not wrap", 30000, 100000, 100, 0, 0, {}, {}, 30000000},
+    };
+    for (const Case& c : cases) {
+        ResetAll();
+        PLAYER_DATA& a = TestFighter(0, 0);
+        PLAYER_DATA& d = TestFighter(1, 1);
+        for (PLAYER_DATA* f : {&a, &d}) {
+            f->statusRecord = std::make_unique<CharaStatusData>();
+            std::fill(std::begin(f->statusRecord->HpDivValue), std::end(f->statusRecord->HpDivValue), 2500);
+        }
+        a.statusRecord->AttackRate = c.attackRate;
+        std::copy(std::begin(c.defenderPct), std::end(c.defenderPct), d.statusRecord->VS_DefVal_HP);
+        std::copy(std::begin(c.attackerPct), std::end(c.attackerPct), a.statusRecord->VS_AtkVal_HP);
+        d.hp = c.defenderLife;
+        a.hp = c.attackerLife;
+        EXPECT_EQ(BtlHit_ScaleDamage(d, a, c.base, c.rate), c.expected) << c.what;
+    }
+}
+
+// Fighters without status records, or with a maximum life too small to
+// have quarters: the rate falls back to 100 % and the level to full life.
+TEST_F(HitInformationTest, ScalingWithoutQuartersOrStatus) {
+    PLAYER_DATA& a = TestFighter(0, 0);
+    PLAYER_DATA& d = TestFighter(1, 1);
+    EXPECT_EQ(BtlHit_ScaleDamage(d, a, 700, 0), 700);
+    d.statusRecord = std::make_unique<CharaStatusData>();
+    std::fill(std::begin(d.statusRecord->HpDivValue), std::end(d.statusRecord->HpDivValue), 0);
+    d.statusRecord->HpDivValue[0] = 3;
+    const int32_t pct[4] = {0, 0, 0, 50};
+    std::copy(std::begin(pct), std::end(pct), d.statusRecord->VS_DefVal_HP);
+    d.hp = 3;
+    EXPECT_EQ(BtlHit_ScaleDamage(d, a, 1000, 40), 700);  // 400 + 50 % of 600
+}
+
+// The record's damage is the attack's damage scaled as above, before the
+// damage formula.
+TEST_F(HitInformationTest, TheRecordCarriesTheScaledDamage) {
+    patterns_ = TestPatterns();
+    PLAYER_DATA& a = Fighter(0, 0, 0);
+    PLAYER_DATA& d = Fighter(1, 1, 30);
+    a.statusRecord = std::make_unique<CharaStatusData>();
+    a.statusRecord->AttackRate = 90;
+    std::fill(std::begin(a.statusRecord->VS_AtkVal_HP), std::end(a.statusRecord->VS_AtkVal_HP), 0);
+    Kdx6AtRecord& attack = Attack(a, {0, -80, 40, -40, 0});
+    attack.at = 1000;
+    BtlHitInfo info;
+    BtlHit_BuildInfo(info, a, d, attack, false);
+    EXPECT_EQ(info.damage, 900);
+    EXPECT_EQ(info.gainBase, 1000);
+}
+
 }  // namespace

@@ -70,14 +70,16 @@ int32_t UsableVector(int32_t vector) {
     return vector >= 0 && BtlVectorTable_GetSet(vector) ? vector : kVectorNone;
 }
 
-int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const Kdx6AtRecord& attack, bool guarded) {
+// The life the hit takes: the damage formula on the hit information's
+// scaled damage.
+int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlHitInfo& info, bool guarded) {
     BtlDamageRequest request;
     request.proration = 0;
     request.defender = &defender;
     request.attacker = &attacker;
     request.hitKind = 1;
-    request.baseDamage = attack.at;
-    request.minimumPercent = attack.am;
+    request.baseDamage = info.damage;
+    request.minimumPercent = info.attack ? info.attack->am : 0;
     if (guarded) request.flags = kDamageGuarded;
     return BtlDamage_Calc(request);
 }
@@ -102,6 +104,7 @@ void PlayKoSound(const CHARA_DATA& defender) {
 }
 
 struct ImpactChoice {
+    bool punish = false;  // the punish label is still to start
     int32_t vector = kVectorNone;
     bool takeDefender = false;
     int32_t stunFrames = 0;  // the hit stun the reaction holds for; 0 the vector's own time
@@ -159,7 +162,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
 
     BtlHitInfo info;
     BtlHit_BuildInfo(info, *attacker, defender, *attack, guarded);
-    info.damage = ImpactDamage(defender, *attacker, *attack, guarded);
+    info.damage = ImpactDamage(defender, *attacker, info, guarded);
     const int32_t damage = info.damage;
     BtlHit_AddGauge(info, *attacker, defender);
     if (!guarded && !(Attack_FlagByte(*attack) & kAttackSingleTarget)) {
@@ -195,7 +198,10 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     if (info.counter != 0) {
         defender.GetRoot()->counterHit = uint8_t(info.counter);
         BtlHitMark_CounterHit(*attacker, attacker->hitPosX, attacker->hitPosY);
+    } else if (choice.punish) {
+        BtlHitNotice_Punish(*attacker);
     }
+    choice.punish = false;
     ApplyMark(defender, *attacker, *attack, vector, guarded);
 
     Chara_PassHitStatus(*attacker, defender, guarded ? 1 : 2, 0);
@@ -207,6 +213,15 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
     impact.vectortype = int16_t(vector);
     Chara_CallHitImpact(*attacker, "AttackImpact", impact);
     Chara_CallHitImpact(defender, "DamageImpact", impact);
+}
+
+// A fighter caught after its attack's active frames: the attack it started
+// still runs (no frame that lets it move again has come), its current frame
+// attacks no more, and it neither reels from a hit nor guards. A hit that
+// lands then is a punish.
+bool CaughtInRecovery(const CHARA_DATA& defender) {
+    return defender.GetObjectKind() == kObjectKindPlayer && defender.attackSerialTimer != 0 &&
+           !Chara_AttackData(defender) && defender.boundPending.kind == kReactionNone && defender.guardStatus == 0;
 }
 
 void RequestProximityGuard(CHARA_DATA& defender) {
@@ -233,6 +248,7 @@ void BtlImpact_Process(CHARA_DATA& defender) {
     ContactEntry records[kBtlHitRecordMax];
     std::copy(defender.contacts, defender.contacts + count, records);
     ImpactChoice choice;
+    choice.punish = !guarded && CaughtInRecovery(defender);
     for (int32_t i = 0; i < count; ++i) {
         if (defender.contactCount == 0) {
             for (int32_t j = i; j < count; ++j)

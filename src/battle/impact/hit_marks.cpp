@@ -125,3 +125,10 @@ void BtlHitNotice_CounterSound(const CHARA_DATA& attacker, int32_t x, int32_t y)
     record.key3 = y;
     SoundEffect_GetManager().Play(kSoundListNormal, kSoundCounterHit, &record);
 }
+
+void BtlHitNotice_Punish(const CHARA_DATA& object) {
+    if (object.side != 0 && object.side != 1) return;
+    BtlHudAnim& label = g_BtlNotices[object.side].hitLabel;
+    BtlHitNotice_Start(label, kHitNoticePunish);
+    label.value = -1;
+}

@@ -42,3 +42,6 @@ void BtlHitMark_CounterHit(CHARA_DATA& attacker, int32_t x, int32_t y);
 // counter sound of "normal_se" plays from (x, y) unless a side's fighter is
 // already knocked out (its KO sound plays instead).
 void BtlHitNotice_CounterSound(const CHARA_DATA& attacker, int32_t x, int32_t y);
+// The punish label starts on the object's side of the HUD (nothing for a
+// side other than 0 and 1), started without a value.
+void BtlHitNotice_Punish(const CHARA_DATA& object);

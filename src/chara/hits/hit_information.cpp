@@ -23,6 +23,9 @@ constexpr int32_t kStunKeepsVectorTime = -1;
 constexpr int32_t kGuardColumn = 2;
 constexpr int32_t kPostureRows = 3;
 
+// The fighter's life in quarters of its maximum, 0 to 3. A maximum too
+// small to have quarters counts as full life, and life below 0 as none,
+// so the level always names one of the status record's four percentages.
 int32_t LifeLevel(CHARA_DATA& object) {
     const int32_t quarter = object.GetLifeMax() / kLifeLevels;
     if (quarter <= 0) return kLifeLevels - 1;
@@ -100,6 +103,7 @@ void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defend
     if (!guarded && defender.counterHit == 0 && g_BtlModeInfo.IsLessonKind())
         info.counter = BtlHit_GetCounterKind(Hook_Ask(BtlHit_Services().lessonCounterHit, 0));
     info.gainBase = Attack_Damage(attack);
+    info.damage = BtlHit_ScaleDamage(defender, attacker, Attack_Damage(attack), 0);
     if (guarded) info.guardValue = Attack_GuardValue(attack) != 0 ? Attack_GuardValue(attack) : Attack_Damage(attack);
     info.autoGuard = attacker.guardMode != 0 ? 1 : 0;
     info.stunPercent = BtlCombo_StunPercent(attacker);

@@ -5,9 +5,10 @@
 // damage scaling by both fighters' life, the guard damage rate, and the base
 // that the meter gain of both sides starts from (battle/impact/hit_gauge.h).
 //
-// The impact step, per hit record: BtlHit_BuildInfo, the damage formula
-// (the damage goes into `damage`), BtlHit_AddGauge, then BtlHit_SetHitStun
-// for the reaction it starts.
+// The impact step, per hit record: BtlHit_BuildInfo (its `damage` is the
+// attack's damage scaled by both fighters' state), the damage formula on
+// that damage, BtlHit_AddGauge, then BtlHit_SetHitStun for the reaction it
+// starts.
 #pragma once
 #include <cstdint>
 
@@ -25,7 +26,7 @@ struct BtlHitInfo {
     int32_t counter = 0;        // 0 none, else the counter-hit kind 1 or 2
     int32_t counterSource = 0;  // the defender's counter-hit setting
     int32_t guardValue = 0;     // a guard's meter base: the attack's guard value, else its damage
-    int32_t damage = 0;         // filled by the damage formula
+    int32_t damage = 0;         // the scaled damage the damage formula starts from
     int32_t gainBase = 0;       // a hit's meter base: the attack's damage
     int32_t hitStopAttacker = 0;
     int32_t hitStopDefender = 0;
@@ -37,7 +38,8 @@ struct BtlHitInfo {
 };
 
 // Fills the record for `attack` of `attacker` landing on `defender`, guarded
-// or not. The vector is the attack's hit or guard column of the defender's
+// or not. The damage is the attack's damage through BtlHit_ScaleDamage
+// with the attacker's status rate. The vector is the attack's hit or guard column of the defender's
 // posture; on a counter hit the set's counter-hit vector replaces it (unless
 // the attack has kAttackAttrNoCounterVector), and the set's alternative
 // vector ("HitFlagVector") replaces that when the defender's owner carries
@@ -75,7 +77,9 @@ int32_t BtlHit_GetGuardDamageRate(int32_t rate, int32_t chip);
 // (its status record's attack rate when below 1), then the defender's and
 // the attacker's life levels (a quarter of the maximum life each, at most 3)
 // pick a percentage of their status records that moves the damage back
-// towards `base`. Never negative.
+// towards `base`. Life below 0 is level 0; a maximum life under 4 (no
+// quarters to count) is level 3. Never negative, and a product beyond 32
+// bits does not wrap.
 int32_t BtlHit_ScaleDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int32_t rate);
 
 // How the defender's reaction takes the hit: whether the stun and the
