@@ -182,8 +182,10 @@ void BtlNotice_Init(BtlNotice& notice, int32_t side) {
 
 void BtlNotice_Reset(BtlNotice& notice) {
     notice.list = BtlNoticeList{};
-    notice.hitLabel.active = 0;
-    std::fill(std::begin(notice.hitLabel.shown), std::end(notice.hitLabel.shown), 0);
+    // The hit label as it was made: a label left by the last battle (its
+    // kind, value and frame count) must not carry into the next.
+    notice.hitLabel = BtlHudAnim{};
+    notice.hitLabel.side = notice.side;
     notice.items.clear();
     notice.lastValue = -1;
     notice.frameCount = 0;
