@@ -39,6 +39,7 @@
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
+#include "shell/game_thread.h"
 #include "sound/sound_history.h"
 #include "sound/sync_rand.h"
 
@@ -56,11 +57,14 @@ struct OnlineBattle {
     bool battleSeen = false;
     bool fightSeen = false;
     bool decidedSeen = false;
+    bool rankedResultSeen = false;
     int32_t endFrames = 0;
     size_t nextScreenshot = 0;
     // The session was left before the match ended (the report started).
     bool left = false;
-    // Frames the game has shown the title after the lost battle.
+    // The lost battle was left for the title.
+    bool battleLeft = false;
+    // Frames the game has shown the title or its menu after the lost battle.
     int32_t titleFrames = 0;
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
@@ -263,23 +267,27 @@ void StepLost() {
         Log_Line("online: the session's first problem is %d", manager->first_problem);
     }
     NetCommonDlg_EnsureLoaded();
-    NetCommonDlg_Open(Watching() ? kOnlineWatchLostRow : kOnlinePeerLostRow, 0, 0);
+    // Over the standing battle and its overlays, where the waiting screen
+    // showed.
+    NetCommonDlg_Open(Watching() ? kOnlineWatchLostRow : kOnlinePeerLostRow, kOnlineWaitTextLayer, 0);
     OnlineWaitScreen_Reset();
     g_online.phase = Phase::Lost;
 }
 
 // The notice of a lost battle shows for its time and the match's report
 // finishes; then the battle is left, the session cleared and the game goes
-// back to the title, where the run ends.
+// back to the title, which hands over to the main menu; a second later the
+// run ends.
 void StepLostNotice() {
     const bool reported = NetMatchReport_Step();
-    if (g_SceneState.scene == kSceneTitle) {
+    if (g_online.battleLeft && g_SceneState.scene != kSceneBattle) {
         if (++g_online.titleFrames < kOnlineTitleFrames) return;
-        Log_Line("online: back at the title");
+        Log_Line("online: back at the %s", g_SceneState.scene == kSceneMainMenu ? "main menu" : "title");
         g_FrameLoop.continueFlag = 0;
         return;
     }
-    if (NetCommonDlg_Wait(kOnlineLostNoticeFrames) || !reported) return;
+    if (g_online.battleLeft || NetCommonDlg_Wait(kOnlineLostNoticeFrames) || !reported) return;
+    g_online.battleLeft = true;
     LogEndState();
     Log_Line("online: left the battle");
     SetBattleRunning(false);
@@ -324,6 +332,10 @@ void StepPlaying() {
         if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
             g_online.fightSeen = true;
             Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
+        }
+        if (!g_online.rankedResultSeen && g_BtlRoundState.finishState == kFinishOnlineResult) {
+            g_online.rankedResultSeen = true;
+            Log_Line("online: the ranked result shows at battle frame %d", NetRollback_ConfirmedFrame());
         }
         if (g_online.fightSeen && !g_online.decidedSeen && (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0)) {
             g_online.decidedSeen = true;
@@ -493,6 +505,14 @@ void DecideDrawing() {
     // The VS screen lasts a few seconds and is drawn, so that a screenshot
     // (--screenshot-frames) can show it.
     if (!GpuVideo_IsHeadless() || g_SceneState.scene == kSceneVsScreen) return;
+    // The notice of a lost battle and the menus after it: the process's own
+    // screenshot frames (--screenshot-frames) are drawn.
+    if (g_online.phase == Phase::Lost) {
+        const std::vector<int64_t>& shots = g_GameThread.screenshotFrames;
+        const int64_t next = g_GameThread.framesRun + 1;
+        if (std::find(shots.begin(), shots.end(), next) == shots.end()) g_FrameLoop.skipMode = kSkipDraw;
+        return;
+    }
     const std::vector<int64_t>& frames = g_online.request.screenshotFrames;
     const bool shotNear = g_online.nextScreenshot < frames.size() &&
                           frames[g_online.nextScreenshot] - NetRollback_ConfirmedFrame() <= 1;
@@ -504,7 +524,8 @@ void DecideDrawing() {
 
 void OnlineBattle_FrameUpdate() {
     // The wake-up and its load go on drawn, as in any run.
-    if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended) DecideDrawing();
+    if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
+        DecideDrawing();
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {

@@ -24,8 +24,9 @@
 // (NetRollback_RemoteLost), the battle stops, the session is left if it was
 // not yet, the online common dialog says so for three seconds ("online: the
 // other player was lost"), then the battle is left ("online: left the
-// battle"), the session cleared, the game goes back to the title and, a
-// second later, the run ends ("online: back at the title").
+// battle"), the session cleared, the game goes back to the title, which
+// hands over to the main menu, and a second later the run ends ("online:
+// back at the main menu").
 #pragma once
 #include <cstdint>
 #include <string>
@@ -77,7 +78,8 @@ constexpr int32_t kOnlineGiveUpFrames = 600;
 constexpr int32_t kOnlineLostNoticeFrames = 180;
 constexpr int32_t kOnlinePeerLostRow = 150;
 constexpr int32_t kOnlineWatchLostRow = 151;
-// Frames the title shows after a lost battle before the run ends.
+// Frames the title and the main menu show after a lost battle before the
+// run ends.
 constexpr int32_t kOnlineTitleFrames = 60;
 
 struct CommandLine;
