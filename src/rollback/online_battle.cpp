@@ -36,10 +36,10 @@
 #include "scene/scene_leave.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
+#include "shell/game_thread.h"
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
-#include "shell/game_thread.h"
 #include "sound/sound_history.h"
 #include "sound/sync_rand.h"
 
