@@ -39,6 +39,8 @@ bool NetSelection_CarriesSetup(const NetMatchSelection& selection) {
 
 bool NetSelection_SetupsDiffer(const NetMatchSelection& a, const NetMatchSelection& b) {
     if (!NetSelection_CarriesSetup(a) || !NetSelection_CarriesSetup(b)) return false;
+    if ((a.words[kNetSelectionFlags] & kNetSelectionRanked) != (b.words[kNetSelectionFlags] & kNetSelectionRanked))
+        return true;
     return !std::equal(a.words.begin() + kNetSelectionSetupFirst, a.words.begin() + kNetSelectionSetupLast + 1,
                        b.words.begin() + kNetSelectionSetupFirst);
 }
@@ -116,6 +118,7 @@ void NetManager::Clear() {
     match_window_enabled = false;
     match_window = NetMatchWindowSlide();
     first_problem = 0;
+    leave_requested = false;
     peer_selection = NetMatchSelection();
     have_peer_selection_ = false;
     record_started_ = false;
@@ -188,10 +191,33 @@ void NetManager::RestartSearch() {
     StartSearch(true);
 }
 
-void NetManager::Leave() {
+void NetManager::RequestLeave() {
     Lock lock(session_mutex_);
     CloseChannel();
     relay_.battle_running = false;
+    leave_requested = true;
+    Log_Trace("session: left (match kind %d)", match_kind);
+    if (hooks_.leave_report) hooks_.leave_report();
+}
+
+void NetManager::CloseChannelLocked() {
+    Lock lock(session_mutex_);
+    CloseChannel();
+}
+
+int32_t NetManager::GetProblem() const {
+    Lock lock(session_mutex_);
+    if (match_kind != kNetLobbyMatch || !relay_.online_active) return 0;
+    const int32_t lost = hooks_.remote_lost ? hooks_.remote_lost() : 0;
+    if (lost == 1) return kNetProblemPeerLost;
+    if (lost == 2) return kNetProblemRoomPeerLost;
+    if (const int32_t service = hooks_.service_state ? hooks_.service_state() : 0) return service;
+    if (leave_requested) return 0;
+    const uint64_t peer = relay_.PeerAddress().id;
+    const int32_t count = hooks_.member_count ? hooks_.member_count() : 2;
+    const int32_t slot = chosen_member >= 0 ? chosen_member : members_.FindById(peer);
+    const bool dead = slot >= 0 && members_.Member(slot).connection_state == kMemberDead;
+    return dead || count == 1 ? kNetProblemLink : 0;
 }
 
 // ---- sending ----
@@ -487,7 +513,13 @@ bool NetManager::ServiceChecks() {
     const bool room_lost = (status == kNetRoomOperationPending && room == kNetRoomFailedState) || status < 0;
     if (state == kNetMatchSetup) {
         if (status == -1 || count == 1) End(5);
-    } else if (state == kNetInMatch || state == kNetIdle || state == kNetEnded || state == kNetFailed) {
+    } else if (state == kNetInMatch) {
+        if (relay_.online_active && first_problem == 0) {
+            first_problem = GetProblem();
+            if (first_problem != 0) Log_Line("online: the running match's first problem: %d", first_problem);
+        }
+        return true;
+    } else if (state == kNetIdle || state == kNetEnded || state == kNetFailed) {
         return true;
     } else if (!relay_.connected) {
         if (room_lost) End(0);

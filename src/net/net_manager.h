@@ -127,9 +127,11 @@ constexpr int32_t kNetSelectionSetupFirst = 1;
 constexpr int32_t kNetSelectionSetupLast = 11;
 constexpr int32_t kNetSelectionFlags = 14;
 constexpr uint32_t kNetSelectionCarriesSetup = 1;
+// The battle the record carries is a ranked match.
+constexpr uint32_t kNetSelectionRanked = 2;
 
 bool NetSelection_CarriesSetup(const NetMatchSelection& selection);
-// Both carry a set-up and it differs.
+// Both carry a set-up and it differs (its words or its ranked flag).
 bool NetSelection_SetupsDiffer(const NetMatchSelection& a, const NetMatchSelection& b);
 
 // What the session asks of the layers above and beside it. An empty entry
@@ -165,7 +167,22 @@ struct NetSessionHooks {
     std::function<void()> mark_lobby_matched;
     // Ends the rollback session (empty: nothing).
     std::function<void()> close_rollback;
+    // The rollback session's word on the other side of a running match: 1
+    // the lobby match's peer, 2 the room match's peer or the host watched,
+    // is gone; 0 none (empty: 0).
+    std::function<int32_t()> remote_lost;
+    // The network availability state of the service (empty: 0, available).
+    std::function<int32_t()> service_state;
+    // What the post-match report does when the session is left: its uploads
+    // start while it has not begun, its room and menu reports are skipped
+    // (empty: nothing).
+    std::function<void()> leave_report;
 };
+
+// Problem codes of a running lobby match (first_problem).
+constexpr int32_t kNetProblemLink = 10;
+constexpr int32_t kNetProblemPeerLost = 18;
+constexpr int32_t kNetProblemRoomPeerLost = 19;
 
 // The local player's join conditions and what a lobby owner checks them
 // against.
@@ -207,8 +224,17 @@ public:
     void StartSearch(bool long_wait);
     void RestartSearch();
     // Leaves a running session: the channels closed, the battle no longer
-    // running.
-    void Leave();
+    // running, the report of the match asked to start its uploads (hook
+    // leave_report); the session's state itself stays until a reset.
+    void RequestLeave();
+    // The match channel and the join channel closed (once both machines
+    // know the other finished).
+    void CloseChannelLocked();
+    // The disturbance of a running lobby match (0 none): 18 or 19 when the
+    // rollback session lost the other side, else the service's availability
+    // state, 0 once the session was left, else 10 when the line to the peer
+    // is gone (the member chosen is dead, or it is no longer a member).
+    int32_t GetProblem() const;
 
     // Once a frame on the game thread.
     void Update();
@@ -277,7 +303,11 @@ public:
     bool banner_dismissed = false;
     bool match_window_enabled = false;
     NetMatchWindowSlide match_window;
+    // The first disturbance seen in a running lobby match (GetProblem); 0
+    // none. Kept until the session is cleared.
     int32_t first_problem = 0;
+    // RequestLeave was called for the current session.
+    bool leave_requested = false;
     NetJoinPolicy policy;
     NetMatchSelection local_selection;
     NetMatchSelection peer_selection;

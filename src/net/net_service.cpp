@@ -175,7 +175,7 @@ void NetService::ResetLinks() {
     ResetChannels();
 }
 
-void NetService::RequestLeave() { manager_.Leave(); }
+void NetService::RequestLeave() { manager_.RequestLeave(); }
 
 int32_t NetService::GetLinkState() const {
     if (IsServiceFault()) return 3;

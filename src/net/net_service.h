@@ -78,8 +78,8 @@ public:
     // The watch, the session (under its mutex), the channels and the join
     // channel.
     void ResetLinks();
-    // Leaves a running session: the match channel closed and the battle no
-    // longer running.
+    // Leaves a running session (NetManager::RequestLeave): the match channel
+    // closed, the battle no longer running, the match's report started.
     void RequestLeave();
 
     // One ping to the member, under the send mutex; nothing while the ping

@@ -7,6 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "battle/loop/battle_loop.h"
+#include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/game_settings.h"
@@ -17,6 +20,7 @@
 #include "charaselect/select_records.h"
 #include "files/frame_pacer.h"
 #include "flow/flow_replay_services.h"
+#include "net/dialog/net_common_dialog.h"
 #include "net/net_battle_result.h"
 #include "net/online_link.h"
 #include "net/operation/online_sign_in.h"
@@ -29,8 +33,10 @@
 #include "rollback/net_rollback.h"
 #include "rollback/online_wait_screen.h"
 #include "rollback/rollback_platform.h"
+#include "scene/scene_leave.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
+#include "shell/game_thread.h"
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
@@ -39,7 +45,9 @@
 
 namespace {
 
-enum class Phase { Off, Open, Handshake, Playing, Ended };
+// Lost: the other side was lost during the battle; its notice shows, then
+// the game goes back to the title.
+enum class Phase { Off, Open, Handshake, Playing, Ended, Lost };
 
 struct OnlineBattle {
     Phase phase = Phase::Off;
@@ -49,10 +57,15 @@ struct OnlineBattle {
     bool battleSeen = false;
     bool fightSeen = false;
     bool decidedSeen = false;
+    bool rankedResultSeen = false;
     int32_t endFrames = 0;
     size_t nextScreenshot = 0;
-    // Frames the notice of a lost peer has shown (0: none).
-    int32_t lostFrames = 0;
+    // The session was left before the match ended (the report started).
+    bool left = false;
+    // The lost battle was left for the title.
+    bool battleLeft = false;
+    // Frames the game has shown the title or its menu after the lost battle.
+    int32_t titleFrames = 0;
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
@@ -94,7 +107,7 @@ bool SetUpBattle() {
     g_NetSession.onlineBattle = 1;
     // Watching exists only in room play; a match of two is a lobby match.
     g_NetSession.modeKind = Watching() ? kNetModeRoom : kNetModeRanked;
-    g_NetSession.onlineState = 2;  // the set-up's own rule
+    OnlineMatchSetup_OnlineState(setup, &g_NetSession.onlineState, &g_NetSession.onlineSubState);
     g_NetSession.localSide = g_online.request.side;
     g_NetSession.remoteSide = Watching() ? 1 : 1 - g_online.request.side;
     g_NetSession.sharedSeed = setup.seed;
@@ -132,6 +145,10 @@ void BeginSession() {
     std::lock_guard lock(manager->SessionMutex());
     manager->session_wins = {g_online.request.setup.wins[0], g_online.request.setup.wins[1]};
     manager->Relay().online_active = true;
+    // The session's clear ends the rollback session; the session reads
+    // from it whether the other side was lost.
+    manager->Hooks().close_rollback = NetRollback_Close;
+    manager->Hooks().remote_lost = NetRollback_RemoteLost;
     if (Watching()) return;
     manager->match_kind = kNetLobbyMatch;
     manager->lobby_mode = kNetLobbyRank;
@@ -162,6 +179,26 @@ void ApplyResult() {
              manager->session_wins[0], manager->session_wins[1], g_NetOnlineLocal.stats.grade);
 }
 
+// The match is left before its end: the session's leave and the report of
+// a match no longer in progress, once. A watcher plays no session.
+void LeaveSession() {
+    if (g_online.left || Watching()) return;
+    g_online.left = true;
+    const OnlineMatchSetup& setup = g_online.request.setup;
+    NetMatchReport_Leave(*g_online.link, g_online.request.localId, setup.chara[g_online.request.side],
+                         setup.chara[1 - g_online.request.side]);
+}
+
+// The battle waited for the other side past its limit and stored its end
+// code: the session is left (the battle goes on waiting until the rollback
+// session says the other side is gone).
+void SessionTimedOut() {
+    if (g_online.phase != Phase::Playing) return;
+    Log_Line("online: the battle waited too long for the other side (end code %d); leaving the session",
+             g_BtlProc.netEndCode);
+    LeaveSession();
+}
+
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
@@ -181,6 +218,9 @@ void StartBattle() {
                        spectatorCount);
     NetRollbackStarter starter;
     if (NetRollbackStarter_Run(starter, &request) != GGPO_OK) Refuse("the rollback session did not start");
+    BtlProcServices proc = BtlProc_Services();
+    proc.endSessionOnTimeout = SessionTimedOut;
+    BtlProc_SetServices(proc);
     BeginSession();
     if (Watching())
         Log_Line("online: watching peer %" PRIu64 " (%s)", peer, OnlineMatchSetup_Text(g_online.request.setup).c_str());
@@ -211,25 +251,51 @@ void SaveMatchReplay() {
     if (!Hook_Ask(replay.save, false)) Log_Line("online: the match's replay could not be saved");
 }
 
-// The other side is gone: the battle stops and a notice says so; once it has
-// been read the run leaves the battle.
+// The other side is gone: the battle stops, the session is left and the
+// common dialog says what happened.
 void StepLost() {
-    if (g_online.lostFrames == 0) {
-        g_online.waitFrames = NetRollback_Waiting() ? g_online.waitFrames + 1 : 0;
-        if (g_online.waitFrames == kOnlineGiveUpFrames) NetRollback_GiveUp("the other side has not answered for 10 s");
-        const int32_t lost = NetRollback_RemoteLost();
-        if (lost == 0) return;
-        Log_Line("online: %s was lost (%d); the battle stops", Watching() ? "the machine watched" : "the other player",
-                 lost);
-        NetRollback_Halt();
-        OnlineWaitScreen_SetStatus(Watching() ? "The match you were watching was cut off. Leaving the battle."
-                                              : "The connection to the other player was lost. Leaving the battle.");
+    g_online.waitFrames = NetRollback_Waiting() ? g_online.waitFrames + 1 : 0;
+    if (g_online.waitFrames == kOnlineGiveUpFrames) NetRollback_GiveUp("the other side has not answered for 10 s");
+    const int32_t lost = NetRollback_RemoteLost();
+    if (lost == 0) return;
+    Log_Line("online: %s was lost (%d); the battle stops", Watching() ? "the machine watched" : "the other player",
+             lost);
+    NetRollback_Halt();
+    LeaveSession();
+    if (NetManager* manager = g_online.link->Manager()) {
+        std::lock_guard lock(manager->SessionMutex());
+        Log_Line("online: the session's first problem is %d", manager->first_problem);
     }
-    if (++g_online.lostFrames < kOnlineLostNoticeFrames) return;
+    NetCommonDlg_EnsureLoaded();
+    // Over the standing battle and its overlays, where the waiting screen
+    // showed.
+    NetCommonDlg_Open(Watching() ? kOnlineWatchLostRow : kOnlinePeerLostRow, kOnlineWaitTextLayer, 0);
+    OnlineWaitScreen_Reset();
+    g_online.phase = Phase::Lost;
+}
+
+// The notice of a lost battle shows for its time and the match's report
+// finishes; then the battle is left, the session cleared and the game goes
+// back to the title, which hands over to the main menu; a second later the
+// run ends.
+void StepLostNotice() {
+    const bool reported = NetMatchReport_Step();
+    if (g_online.battleLeft && g_SceneState.scene != kSceneBattle) {
+        if (++g_online.titleFrames < kOnlineTitleFrames) return;
+        Log_Line("online: back at the %s", g_SceneState.scene == kSceneMainMenu ? "main menu" : "title");
+        g_FrameLoop.continueFlag = 0;
+        return;
+    }
+    if (g_online.battleLeft || NetCommonDlg_Wait(kOnlineLostNoticeFrames) || !reported) return;
+    g_online.battleLeft = true;
     LogEndState();
     Log_Line("online: left the battle");
-    g_online.phase = Phase::Ended;
-    g_FrameLoop.continueFlag = 0;
+    SetBattleRunning(false);
+    // The session's reset ends the rollback session too.
+    if (NetManager* manager = g_online.link->Manager()) manager->Reset();
+    BtlProc_EndBattle(1);
+    NetSession_ResetOffline();
+    Scene_ReturnToTitle();
 }
 
 // The other player was lost, or has been silent for longer than the VS
@@ -252,9 +318,10 @@ void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
     ReleaseVsWait();
     if (inBattle && g_online.phase == Phase::Playing) {
-        OnlineWaitScreen_Update(NetRollback_Waiting() && g_online.lostFrames == 0);
+        OnlineWaitScreen_Update(NetRollback_Waiting());
         StepLost();
     }
+    if (g_online.phase == Phase::Lost) return StepLostNotice();
     if (inBattle) {
         if (!g_online.battleSeen) SetBattleRunning(true);
         g_online.battleSeen = true;
@@ -265,6 +332,10 @@ void StepPlaying() {
         if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
             g_online.fightSeen = true;
             Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
+        }
+        if (!g_online.rankedResultSeen && g_BtlRoundState.finishState == kFinishOnlineResult) {
+            g_online.rankedResultSeen = true;
+            Log_Line("online: the ranked result shows at battle frame %d", NetRollback_ConfirmedFrame());
         }
         if (g_online.fightSeen && !g_online.decidedSeen && (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0)) {
             g_online.decidedSeen = true;
@@ -434,6 +505,14 @@ void DecideDrawing() {
     // The VS screen lasts a few seconds and is drawn, so that a screenshot
     // (--screenshot-frames) can show it.
     if (!GpuVideo_IsHeadless() || g_SceneState.scene == kSceneVsScreen) return;
+    // The notice of a lost battle and the menus after it: the process's own
+    // screenshot frames (--screenshot-frames) are drawn.
+    if (g_online.phase == Phase::Lost) {
+        const std::vector<int64_t>& shots = g_GameThread.screenshotFrames;
+        const int64_t next = g_GameThread.framesRun + 1;
+        if (std::find(shots.begin(), shots.end(), next) == shots.end()) g_FrameLoop.skipMode = kSkipDraw;
+        return;
+    }
     const std::vector<int64_t>& frames = g_online.request.screenshotFrames;
     const bool shotNear = g_online.nextScreenshot < frames.size() &&
                           frames[g_online.nextScreenshot] - NetRollback_ConfirmedFrame() <= 1;
@@ -445,7 +524,8 @@ void DecideDrawing() {
 
 void OnlineBattle_FrameUpdate() {
     // The wake-up and its load go on drawn, as in any run.
-    if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended) DecideDrawing();
+    if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
+        DecideDrawing();
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
@@ -497,6 +577,7 @@ void OnlineBattle_FrameUpdate() {
         return;
     case Phase::Playing:
     case Phase::Ended:
+    case Phase::Lost:
         g_online.link->Tick();
         StepPlaying();
         return;
@@ -505,6 +586,7 @@ void OnlineBattle_FrameUpdate() {
 
 void OnlineBattle_AfterScene() {
     OnlineSignIn_Draw();
+    if (g_online.phase == Phase::Lost) NetCommonDlg_Draw();
     // The post-match screens show the match window too.
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
@@ -536,5 +618,6 @@ void OnlineBattle_Reset() {
     if (g_online.link) g_online.link->Close();
     OnlineSignIn_Reset();
     NetMatchReport_Reset();
+    if (g_online.phase == Phase::Lost) NetCommonDlg_CloseAndReset();
     g_online = OnlineBattle();
 }

@@ -18,9 +18,15 @@
 // seconds, the run ends.
 //
 // While the session waits on another machine the battle stands still under
-// the waiting screen (rollback/online_wait_screen.h). Once the other side is
-// lost (NetRollback_RemoteLost), the battle stops, a notice says so for three
-// seconds and the run leaves the battle ("online: left the battle").
+// the waiting screen (rollback/online_wait_screen.h). When it has waited past
+// the battle's limit (its network end code), the session is left: the match
+// is reported as played, no longer in progress. Once the other side is lost
+// (NetRollback_RemoteLost), the battle stops, the session is left if it was
+// not yet, the online common dialog says so for three seconds ("online: the
+// other player was lost"), then the battle is left ("online: left the
+// battle"), the session cleared, the game goes back to the title, which
+// hands over to the main menu, and a second later the run ends ("online:
+// back at the main menu").
 #pragma once
 #include <cstdint>
 #include <string>
@@ -66,8 +72,15 @@ constexpr int32_t kOnlineEndFrames = 120;
 // eight-second time-out, which a running match reaches first, but a peer
 // that fell silent during the session's handshake has none.
 constexpr int32_t kOnlineGiveUpFrames = 600;
-// Frames the notice of a lost peer shows before the run leaves the battle.
+// Frames the notice of a lost peer shows before the game leaves the battle,
+// and the rows of the online common dialog that say it for a player and for
+// a watcher.
 constexpr int32_t kOnlineLostNoticeFrames = 180;
+constexpr int32_t kOnlinePeerLostRow = 150;
+constexpr int32_t kOnlineWatchLostRow = 151;
+// Frames the title and the main menu show after a lost battle before the
+// run ends.
+constexpr int32_t kOnlineTitleFrames = 60;
 
 struct CommandLine;
 // The request the command line's online options make; false with a line

@@ -14,6 +14,13 @@ bool ReadNumber(std::string_view text, int32_t low, int32_t high, int32_t* out) 
     return true;
 }
 
+bool ReadYesNo(std::string_view text, int32_t* out) {
+    if (text == "no") *out = 0;
+    else if (text == "yes") *out = 1;
+    else return false;
+    return true;
+}
+
 bool ReadControl(std::string_view text, int32_t* out) {
     if (text == "human") *out = 0;
     else if (text == "cpu") *out = 1;
@@ -40,6 +47,7 @@ bool ReadEntry(std::string_view key, std::string_view value, OnlineMatchSetup& s
     if (key == "rounds") return ReadNumber(value, 1, 3, &setup.rounds);
     if (key == "seed") return ReadNumber(value, INT32_MIN, INT32_MAX, &setup.seed);
     if (key == "wins") return ReadPair(value, setup.wins, number(kOnlineSetupMaxWins));
+    if (key == "ranked") return ReadYesNo(value, &setup.ranked);
     return false;
 }
 
@@ -60,7 +68,7 @@ bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::s
         if (equals == std::string_view::npos || !fresh || !ReadEntry(key, entry.substr(equals + 1), setup)) {
             *error = "the match set-up entry \"" + std::string(entry) + "\" is not understood" +
                      (fresh ? "" : " (given twice)") +
-                     "; it takes chara=A/B,color=A/B,control=cpu|human/cpu|human,stage=N,rounds=1-3,seed=N,wins=A/B";
+                     "; it takes chara=A/B,color=A/B,control=cpu|human/cpu|human,stage=N,rounds=1-3,seed=N,wins=A/B,ranked=yes|no";
             return false;
         }
     }
@@ -74,7 +82,12 @@ std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup) {
            ",control=" + ControlText(setup.control[0]) + "/" + ControlText(setup.control[1]) +
            ",stage=" + std::to_string(setup.stage) + ",rounds=" + std::to_string(setup.rounds) +
            ",seed=" + std::to_string(setup.seed) + ",wins=" + std::to_string(setup.wins[0]) + "/" +
-           std::to_string(setup.wins[1]);
+           std::to_string(setup.wins[1]) + ",ranked=" + (setup.ranked ? "yes" : "no");
+}
+
+void OnlineMatchSetup_OnlineState(const OnlineMatchSetup& setup, int32_t* state, int32_t* subState) {
+    *state = setup.ranked ? kOnlineStateRanked : kOnlineStateOwnRule;
+    *subState = setup.ranked ? kOnlineSubStateRanked : 0;
 }
 
 namespace {
@@ -95,7 +108,7 @@ NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, in
     selection.words[kNetSelectionColour] = uint32_t(setup.color[own]) & 0xf;
     const auto fields = SetupFields(copy);
     for (int32_t i = 0; i < kSetupWords; ++i) selection.words[size_t(kNetSelectionSetupFirst + i)] = uint32_t(*fields[size_t(i)]);
-    selection.words[kNetSelectionFlags] = kNetSelectionCarriesSetup;
+    selection.words[kNetSelectionFlags] = kNetSelectionCarriesSetup | (setup.ranked ? kNetSelectionRanked : 0);
     return selection;
 }
 
@@ -107,6 +120,7 @@ bool OnlineMatchSetup_FromSelection(const NetMatchSelection& selection, OnlineMa
     OnlineMatchSetup setup;
     const auto fields = SetupFields(setup);
     for (int32_t i = 0; i < kSetupWords; ++i) *fields[size_t(i)] = int32_t(selection.words[size_t(kNetSelectionSetupFirst + i)]);
+    setup.ranked = (selection.words[kNetSelectionFlags] & kNetSelectionRanked) != 0 ? 1 : 0;
     // The text form checks every range; a value it would change is one no
     // set-up holds.
     OnlineMatchSetup check;

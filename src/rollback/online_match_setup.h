@@ -6,9 +6,13 @@
 //
 // Text form: comma-separated "key=value" entries, pairs as "a/b" (side 0,
 // then side 1):
-//   chara=0/1,color=0/1,control=cpu/human,stage=0,rounds=2,seed=12345,wins=0/0
+//   chara=0/1,color=0/1,control=cpu/human,stage=0,rounds=2,seed=12345,wins=0/0,ranked=no
 // wins is the tally of the lobby session this match belongs to: the matches
 // each side has won in it so far (a session the players began earlier).
+// ranked=yes makes it a ranked match: the battle then plays the standard
+// rule (its rounds count is not used) and, once the match is decided, shows
+// both players' points counting up before it closes; ranked=no plays the
+// set-up's own rule, as a room agrees on one.
 // Every key is optional (defaults below); an unknown key, a repeated key or
 // a value out of its range is refused with a message naming it.
 #pragma once
@@ -26,6 +30,7 @@ struct OnlineMatchSetup {
     int32_t rounds = 2;  // 1 to 3 rounds to win
     int32_t seed = 0;
     int32_t wins[2] = {0, 0};
+    int32_t ranked = 0;  // 1: a ranked match
 
     bool operator==(const OnlineMatchSetup&) const = default;
 };
@@ -37,12 +42,24 @@ constexpr int32_t kOnlineSetupMaxColor = 63;
 constexpr int32_t kOnlineSetupMaxStage = 255;
 constexpr int32_t kOnlineSetupMaxWins = 99;
 
+// The battle record's online state words (NetSessionState).
+constexpr int32_t kOnlineStateRanked = 1;
+constexpr int32_t kOnlineStateOwnRule = 2;
+constexpr int32_t kOnlineSubStateRanked = 1;
+
 bool OnlineMatchSetup_Parse(std::string_view text, OnlineMatchSetup* out, std::string* error);
 // The text form with every key, in one order: equal set-ups give equal text.
 std::string OnlineMatchSetup_Text(const OnlineMatchSetup& setup);
 
 // The set-up as this side's match selection (its own character and colour
 // where the selection names them), carrying the whole battle.
+// The online state words of the battle record for the set-up: a ranked
+// match is online state 1 with sub-state 1 (the standard rule and the
+// ranked result display), any other online state 2 (the set-up's own rule).
+// Every machine of the match, a watching one too, runs the same battle, so
+// it takes the same words.
+void OnlineMatchSetup_OnlineState(const OnlineMatchSetup& setup, int32_t* state, int32_t* subState);
+
 NetMatchSelection OnlineMatchSetup_ToSelection(const OnlineMatchSetup& setup, int32_t side);
 // The battle a selection carries; false with a message when it carries none
 // or a value no set-up holds (it came from the other machine).

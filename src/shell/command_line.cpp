@@ -222,6 +222,8 @@ const char* CommandLine_HelpText() {
            "                     side 1 may leave it out and play side 0's\n"
            "                     wins=A/B: the lobby session's wins so far; from two\n"
            "                     a banner shows, which holding decide 45 frames hides\n"
+           "                     ranked=yes: a ranked match (the standard rule, its\n"
+           "                     rounds unused; the ranked result shows at its end)\n"
            "  --frame-delay N    frames the local input waits (0 to 10, default 1)\n"
            "  --online-id ID     this machine's id (default: the side plus 1, 3 when\n"
            "                     watching)\n"

@@ -79,3 +79,72 @@ TEST(InMatchChannel, CancelBeforeTheConnectionEndsALobbyMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A running lobby match keeps the first disturbance it meets: the rollback
+// session's lost peer, the service's state, a dead line; a later one does
+// not replace it. A room match keeps none.
+TEST(InMatchChannel, ARunningLobbyMatchKeepsItsFirstProblem) {
+    struct Case {
+        const char* what;
+        int32_t match_kind;
+        bool online_active;
+        int32_t lost, service, members;
+        int32_t first;
+    };
+    const Case cases[] = {
+        {"nothing wrong", kNetLobbyMatch, true, 0, 0, 2, 0},
+        {"lobby peer lost", kNetLobbyMatch, true, 1, 0, 2, kNetProblemPeerLost},
+        {"room peer lost", kNetLobbyMatch, true, 2, 0, 2, kNetProblemRoomPeerLost},
+        {"lost before the service", kNetLobbyMatch, true, 1, 3, 2, kNetProblemPeerLost},
+        {"service down", kNetLobbyMatch, true, 0, 2, 2, 2},
+        {"alone in the session", kNetLobbyMatch, true, 0, 0, 1, kNetProblemLink},
+        {"battle not begun", kNetLobbyMatch, false, 1, 0, 2, 0},
+        {"room match", kNetRoomMatch, true, 1, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InMatch match;
+        NetManager& host = match.host();
+        ASSERT_EQ(host.state, kNetInMatch);
+        host.match_kind = c.match_kind;
+        host.Relay().online_active = c.online_active;
+        int32_t lost = c.lost, service = c.service, members = c.members;
+        host.Hooks().remote_lost = [&] { return lost; };
+        host.Hooks().service_state = [&] { return service; };
+        host.Hooks().member_count = [&] { return members; };
+        host.Update();
+        EXPECT_EQ(host.first_problem, c.first);
+        EXPECT_EQ(host.state, kNetInMatch) << "a problem does not end the match by itself";
+        lost = 2;
+        service = 5;
+        host.Update();
+        if (c.first != 0) EXPECT_EQ(host.first_problem, c.first) << "the first one stays";
+    }
+}
+
+// Leaving closes the match channel, stops the battle's running flag, asks
+// the report to start, and a line that goes dead after it is no problem.
+TEST(InMatchChannel, LeavingTheSessionClosesItsChannelAndStartsTheReport) {
+    InMatch match;
+    NetManager& host = match.host();
+    host.match_kind = kNetLobbyMatch;
+    host.Relay().online_active = true;
+    host.Relay().battle_running = true;
+    int32_t reports = 0, members = 2;
+    host.Hooks().leave_report = [&] { ++reports; };
+    host.Hooks().member_count = [&] { return members; };
+    host.RequestLeave();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(host.leave_requested);
+    EXPECT_FALSE(host.Relay().battle_running);
+    EXPECT_FALSE(host.SendInMatch(160, 1, true)) << "the match channel is closed";
+    members = 1;
+    EXPECT_EQ(host.GetProblem(), 0);
+    host.Reset();
+    EXPECT_FALSE(host.leave_requested);
+    EXPECT_EQ(host.first_problem, 0);
+}
+
+}  // namespace

@@ -132,7 +132,7 @@ TEST(SessionThreads, TheReceiveThreadAndTheGameThreadShareTheSession) {
     EXPECT_TRUE(guest.manager.SetupRecord(&at_guest));
     EXPECT_EQ(at_host, at_guest);
 
-    host.manager.Leave();
+    host.manager.RequestLeave();
     guest.manager.Reset();
     stop = true;
     receiver.join();

@@ -60,6 +60,45 @@ TEST(OnlineMatchSetup, TheSelectionCarriesTheWholeBattle) {
     EXPECT_EQ(back, setup) << "a refused selection changes nothing";
 }
 
+// A ranked match goes through the text and the selection, and decides the
+// battle's online state words: the ranked match's 1 and 1 (the standard
+// rule and the ranked result display at its end), any other the set-up's
+// own rule. A peer that wants the other kind wants another battle.
+TEST(OnlineMatchSetup, TheRankedKindReachesTheBattlesOnlineState) {
+    struct Case {
+        const char* text;
+        int32_t ranked, state, subState;
+    };
+    const Case cases[] = {
+        {"rounds=1", 0, kOnlineStateOwnRule, 0},
+        {"rounds=1,ranked=no", 0, kOnlineStateOwnRule, 0},
+        {"ranked=yes,rounds=3", 1, kOnlineStateRanked, kOnlineSubStateRanked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnlineMatchSetup setup;
+        std::string error;
+        ASSERT_TRUE(OnlineMatchSetup_Parse(c.text, &setup, &error)) << error;
+        EXPECT_EQ(setup.ranked, c.ranked);
+        OnlineMatchSetup back;
+        ASSERT_TRUE(OnlineMatchSetup_Parse(OnlineMatchSetup_Text(setup), &back, &error)) << error;
+        EXPECT_EQ(back, setup);
+        ASSERT_TRUE(OnlineMatchSetup_FromSelection(OnlineMatchSetup_ToSelection(setup, 0), &back, &error)) << error;
+        EXPECT_EQ(back, setup);
+        int32_t state = -1, subState = -1;
+        OnlineMatchSetup_OnlineState(setup, &state, &subState);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(subState, c.subState);
+    }
+    OnlineMatchSetup setup, ranked;
+    std::string error;
+    ASSERT_TRUE(OnlineMatchSetup_Parse("ranked=yes", &ranked, &error));
+    EXPECT_TRUE(NetSelection_SetupsDiffer(OnlineMatchSetup_ToSelection(setup, 0), OnlineMatchSetup_ToSelection(ranked, 1)));
+    EXPECT_FALSE(NetSelection_SetupsDiffer(OnlineMatchSetup_ToSelection(ranked, 0), OnlineMatchSetup_ToSelection(ranked, 1)));
+    for (const char* bad : {"ranked=1", "ranked=", "ranked=yes,ranked=no"})
+        EXPECT_FALSE(OnlineMatchSetup_Parse(bad, &setup, &error)) << bad;
+}
+
 // A UDP port nobody holds at the moment.
 uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
 

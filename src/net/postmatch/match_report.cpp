@@ -50,7 +50,7 @@ OnlineMatchReport::OnlineMatchReport(OnlineLink& link, uint64_t localId, const N
     cloud.send = [&link](const NetPeerAddress& to, const uint8_t* data, size_t size) {
         link.SendDatagram(to, data, size);
     };
-    cloud.close_channel = [&manager] { manager.Leave(); };
+    cloud.close_channel = [&manager] { manager.CloseChannelLocked(); };
     post_ = std::make_shared<NetPostMatch>(manager, std::move(cloud), localId);
     post_->result = result;
 }
@@ -66,6 +66,19 @@ void OnlineMatchReport::Begin() {
     }
     post_->Begin();
     Log_Line("online: sent the finish notice to peer %" PRIu64, link_.PeerId());
+}
+
+void OnlineMatchReport::Leave() {
+    NetManager& manager = *link_.Manager();
+    std::shared_ptr<NetPostMatch> post = post_;
+    {
+        std::lock_guard lock(manager.SessionMutex());
+        manager.Hooks().leave_report = [post] { post->Leave(); };
+        // The result is the online data as it stands: it is ready.
+        if (post_->A() == 0) manager.result_ready = true;
+    }
+    manager.RequestLeave();
+    Log_Line("online: left the session; the match is reported without finish notices");
 }
 
 bool OnlineMatchReport::Step() {
@@ -96,6 +109,14 @@ void NetMatchReport_Begin(OnlineLink& link, uint64_t localId, int32_t ownChara, 
     g_report = std::make_unique<OnlineMatchReport>(
         link, localId, NetMatchReport_Result(ownChara, opponentChara, g_NetOnlineLocal.profile.name));
     g_report->Begin();
+}
+
+void NetMatchReport_Leave(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara) {
+    if (!link.Manager()) return;
+    if (!g_report)
+        g_report = std::make_unique<OnlineMatchReport>(
+            link, localId, NetMatchReport_Result(ownChara, opponentChara, g_NetOnlineLocal.profile.name));
+    g_report->Leave();
 }
 
 bool NetMatchReport_Step() { return !g_report || g_report->Step(); }

@@ -30,6 +30,8 @@ public:
                    NetPostMatchLinks cloud = NetPostMatch_CloudLinks());
     // The link's reply handler set, the result ready, the notice sent.
     void Begin();
+    // The session left with this report: its uploads start unless begun.
+    void Leave();
     // Once a frame: true once the report has finished.
     bool Step();
     const NetPostMatch& Pipeline() const { return *post_; }
@@ -45,6 +47,12 @@ private:
 
 // The game's one report: begun once per match (a second call does nothing).
 void NetMatchReport_Begin(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara);
+// The match is left before its end (the other side was lost, or the battle
+// waited too long for it): the session's leave (NetManager::RequestLeave)
+// with the report, begun here when none was, starting its uploads at once
+// without the finish notices: the match counts as played, the cloud records
+// show it is no longer in progress. Once per match, as Begin.
+void NetMatchReport_Leave(OnlineLink& link, uint64_t localId, int32_t ownChara, int32_t opponentChara);
 // true once the report has finished, or when none was begun.
 bool NetMatchReport_Step();
 void NetMatchReport_Reset();

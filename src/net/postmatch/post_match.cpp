@@ -182,6 +182,13 @@ void NetPostMatch::StartB() {
     if (b_ == 0) b_ = 1;
 }
 
+void NetPostMatch::Leave() {
+    std::lock_guard lock(manager_.SessionMutex());
+    if (a_ == 0) StartUploads();
+    if (manager_.match_kind == kNetRoomMatch) SkipB();
+    if (manager_.match_kind == kNetLobbyMatch || manager_.match_kind == kNetRoomMatch) SkipC();
+}
+
 void NetPostMatch::SkipB() {
     std::lock_guard lock(manager_.SessionMutex());
     if (b_ == 0) b_ = kNetRoomReportDone;

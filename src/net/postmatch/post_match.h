@@ -99,6 +99,10 @@ public:
     void StartC(int32_t kind, std::vector<uint8_t> data, int32_t value);
     void SkipC();
     void StepC();
+    // The session is left (NetManager::RequestLeave): the uploads start
+    // while pipeline A has not begun; a lobby match skips C, a room match B
+    // and C.
+    void Leave();
     // All three pipelines idle, C's arguments cleared.
     void Clear();
 
