@@ -21,7 +21,6 @@ constexpr int32_t kBarHeight = 8;
 struct WaitScreen {
     CNowLoading cover;
     bool waiting = false;
-    std::string status;
 };
 WaitScreen g_wait;
 
@@ -62,7 +61,6 @@ OnlineConnectionLine OnlineWait_ConnectionLine(const NetRollbackSlot& slot, uint
 
 void OnlineWaitScreen_Reset() {
     g_wait.waiting = false;
-    g_wait.status.clear();
     g_wait.cover.counter = 0;
     g_wait.cover.layer = kOnlineWaitLayer;
 }
@@ -75,7 +73,6 @@ void OnlineWaitScreen_Update(bool waiting) {
 
 int32_t OnlineWaitScreen_Alpha() { return g_wait.waiting ? g_wait.cover.Alpha() : 0; }
 
-void OnlineWaitScreen_SetStatus(const std::string& text) { g_wait.status = text; }
 
 int32_t OnlineWaitScreen_Draw() {
     CBMFont* font = Font();
@@ -94,8 +91,5 @@ int32_t OnlineWaitScreen_Draw() {
             ++lines;
         }
     }
-    if (font && !g_wait.status.empty())
-        font->DrawStringCentered(nullptr, kScreenWidth / 2, kOnlineWaitStatusY, g_wait.status.c_str(), kTextColour,
-                                 kOnlineWaitTextLayer);
     return lines;
 }

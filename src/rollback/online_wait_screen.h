@@ -4,12 +4,10 @@
 // and over it a connection line for each other party of the session:
 // "Connecting...", "Synchronizing..." with the handshake's progress,
 // "Waiting for player..." with a bar of the time left before the party
-// counts as gone, or "Disconnected". A status line at the foot of the
-// screen tells the player what happens next (the notice of a lost peer). The
-// screen only reads the session's participant table; it changes nothing.
+// counts as gone, or "Disconnected". The screen only reads the session's
+// participant table; it changes nothing.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "gfx/draw_list.h"
 #include "rollback/net_rollback.h"
@@ -18,7 +16,6 @@
 // above the now-loading screen's own online layer).
 constexpr int32_t kOnlineWaitLayer = kDefaultDrawListLayers - 2;
 constexpr int32_t kOnlineWaitTextLayer = kOnlineWaitLayer + 1;
-constexpr int32_t kOnlineWaitStatusY = 688;
 constexpr int32_t kOnlineWaitBarWidth = 100;
 
 // The line a participant shows while the session waits, and its bar in
@@ -36,7 +33,6 @@ void OnlineWaitScreen_Reset();
 void OnlineWaitScreen_Update(bool waiting);
 // 0 while the cover does not show yet, 255 once it has faded in.
 int32_t OnlineWaitScreen_Alpha();
-void OnlineWaitScreen_SetStatus(const std::string& text);
-// Queues the cover, the connection lines and the status line onto the
+// Queues the cover and the connection lines onto the
 // default draw list; the number of connection lines.
 int32_t OnlineWaitScreen_Draw();
