@@ -264,6 +264,31 @@ TEST_F(CockpitPicture, FiveHitComboWithNotices) {
     PAniData_Release(pattern.get());
 }
 
+// The hit labels from the combo pattern: side 0's counter label held, with
+// its five-hit combo's damage under the count; side 1's TUG break label
+// growing in.
+TEST_F(CockpitPicture, HitLabelsAndComboDamage) {
+    const std::string combo = std::string(TALVORIN_COMBO_ART) + " " + folder.Path().string();
+    ASSERT_EQ(std::system(combo.c_str()), 0) << combo;
+    const std::unique_ptr<PAniDataRecord> pattern(PAniData_LoadFile("./grpdat/System/sys_combo00.pat", 1));
+    ASSERT_NE(pattern, nullptr);
+    BtlComboDisp_Load(pattern.get());
+    Feed(1);
+    BtlComboDisp_Element& display = g_BtlComboDisplays[0];
+    display.active = 1;
+    display.state = kComboDispShowing;
+    display.alpha = 1.0f;
+    display.count = 5;
+    display.damage = 2140;
+    BtlHitNotice_Start(g_BtlNotices[0].hitLabel, kHitNoticeCounter);
+    for (int32_t frame = 0; frame < 20; ++frame) BtlNotice_Update(g_BtlNotices[0]);
+    BtlHitNotice_Start(g_BtlNotices[1].hitLabel, kHitNoticeTugBreak);
+    BtlNotice_Update(g_BtlNotices[1]);
+    ExpectGolden("hit_labels_combo_damage.png");
+    BtlComboDisp_Release();
+    PAniData_Release(pattern.get());
+}
+
 // Side 1's fighter with its stock-timer gauge: ten of its thirteen pips lit,
 // the last two of those pending, and the timing bar a few frames into a
 // white flash at the value 30, over the marked zone.
