@@ -109,6 +109,8 @@ protected:
     }
     void TearDown() override {
         BtlComboDisp_Release();
+        if (comboPattern) PAniData_Release(comboPattern.get());
+        comboPattern.reset();
         BtlPcGauge_InitBattle();
         BtlWinMark_Construct();
         BtlCockpit_EndBattle();
@@ -161,6 +163,21 @@ protected:
         EXPECT_GT(lit, 0u);
     }
 
+    // The combo pattern talvorin-combo-art letters, as the VS screen loads it.
+    void LoadComboPattern() {
+        const std::string combo = std::string(TALVORIN_COMBO_ART) + " " + folder.Path().string();
+        ASSERT_EQ(std::system(combo.c_str()), 0) << combo;
+        comboPattern.reset(PAniData_LoadFile("./grpdat/System/sys_combo00.pat", 1));
+        BtlComboDisp_Load(comboPattern.get());
+    }
+    static void ShowFiveHits(BtlComboDisp_Element& display) {
+        display.active = 1;
+        display.state = kComboDispShowing;
+        display.alpha = 1.0f;
+        display.count = 5;
+    }
+
+    std::unique_ptr<PAniDataRecord> comboPattern;
     TempFolder folder{"talvorin-cockpit-picture"};
     DxTexHandle stage = nullptr;
     DxDrawList list;
@@ -243,25 +260,34 @@ TEST_F(CockpitPicture, WinMarksAfterTheFirstRound) {
 
 // A five-hit combo by side 0 with its notice lines, and one line on side 1.
 TEST_F(CockpitPicture, FiveHitComboWithNotices) {
-    const std::string combo = std::string(TALVORIN_COMBO_ART) + " " + folder.Path().string();
-    ASSERT_EQ(std::system(combo.c_str()), 0) << combo;
-    const std::unique_ptr<PAniDataRecord> pattern(PAniData_LoadFile("./grpdat/System/sys_combo00.pat", 1));
-    ASSERT_NE(pattern, nullptr);
-    BtlComboDisp_Load(pattern.get());
+    LoadComboPattern();
+    ASSERT_NE(comboPattern, nullptr);
     Feed(1);
     BtlComboDisp_Element& display = g_BtlComboDisplays[0];
-    display.active = 1;
-    display.state = kComboDispShowing;
-    display.alpha = 1.0f;
-    display.count = 5;
+    ShowFiveHits(display);
     BtlNotice_AddText(g_BtlNotices[0], "COUNTER", 1);
     BtlNotice_AddText(g_BtlNotices[0], "5 HITS", 0);
     BtlNotice_AddText(g_BtlNotices[1], "GUARD", 2);
     for (int32_t frame = 0; frame < kNoticeStepFrames; ++frame)
         for (BtlNotice& notice : g_BtlNotices) BtlNotice_Update(notice);
     ExpectGolden("combo_five_hits.png");
-    BtlComboDisp_Release();
-    PAniData_Release(pattern.get());
+}
+
+// The hit labels from the combo pattern: side 0's counter label held, with
+// its five-hit combo's damage under the count; side 1's TUG break label
+// growing in.
+TEST_F(CockpitPicture, HitLabelsAndComboDamage) {
+    LoadComboPattern();
+    ASSERT_NE(comboPattern, nullptr);
+    Feed(1);
+    BtlComboDisp_Element& display = g_BtlComboDisplays[0];
+    ShowFiveHits(display);
+    display.damage = 2140;
+    BtlHitNotice_Start(g_BtlNotices[0].hitLabel, kHitNoticeCounter);
+    for (int32_t frame = 0; frame < 20; ++frame) BtlNotice_Update(g_BtlNotices[0]);
+    BtlHitNotice_Start(g_BtlNotices[1].hitLabel, kHitNoticeTugBreak);
+    BtlNotice_Update(g_BtlNotices[1]);
+    ExpectGolden("hit_labels_combo_damage.png");
 }
 
 // Side 1's fighter with its stock-timer gauge: ten of its thirteen pips lit,

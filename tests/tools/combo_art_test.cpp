@@ -24,7 +24,7 @@ protected:
         record.reset(PAniData_ParseMemory(bytes.data(), bytes.size(), false, &result));
         ASSERT_TRUE(record);
         ASSERT_EQ(result, PAniLoadResult::Ok);
-        ASSERT_EQ(desc.pages.size(), 1u);
+        ASSERT_EQ(desc.pages.size(), 3u);
         ASSERT_TRUE(Png_Decode(desc.pages[0].image.data(), uint32_t(desc.pages[0].image.size()), &page));
     }
     void TearDown() override {
@@ -110,6 +110,52 @@ TEST_F(ComboArtTest, EveryPieceIsAnInkedCellOfItsOwnDrawnFromItsCorner) {
                                 corners[a].second >= other->v && corners[a].second < other->v + other->height;
             EXPECT_FALSE(inside) << pieces[a].name << " starts inside " << pieces[b].name;
         }
+}
+
+// The HUD finds the popup's block by its first cell and counts six cells a
+// glyph from there (the digits, then "-" at 60 and "+" at 66), each glyph's
+// first cell lettered and the same size as the glyph cell; the hit labels
+// have every frame of both sides, cut from the labels' page.
+TEST_F(ComboArtTest, ThePopupBlockAndTheHitLabelsAreWhereTheHudCountsThem) {
+    int32_t base = -1;
+    for (size_t n = 0; n < record->patterns.size(); ++n)
+        if (record->patterns[n] && std::strcmp(record->patterns[n]->name.data(), "damage_0_10") == 0) base = int32_t(n);
+    ASSERT_GE(base, 0);
+    const char* glyphs[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "m", "p"};
+    for (int32_t g = 0; g < 12; ++g)
+        for (int32_t step = 0; step < 6; ++step)
+            EXPECT_STREQ(record->patterns[size_t(base + 6 * g + step)]->name.data(),
+                         ComboArt_PopupName(glyphs[g], step).c_str());
+    std::set<std::vector<uint32_t>> looks;
+    ImagePixels pages[3];
+    for (size_t p = 1; p < 3; ++p)
+        ASSERT_TRUE(Png_Decode(desc.pages[p].image.data(), uint32_t(desc.pages[p].image.size()), &pages[p]));
+    auto inked = [&](const std::string& name, int32_t page, int32_t w, int32_t h) {
+        SCOPED_TRACE(name);
+        const PAniPart* part = PieceNamed(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->page, page);
+        EXPECT_EQ(part->width, w);
+        EXPECT_EQ(part->height, h);
+        std::vector<uint32_t> cut;
+        size_t ink = 0;
+        for (int32_t y = part->v; y < part->v + h; ++y)
+            for (int32_t x = part->u; x < part->u + w; ++x) {
+                cut.push_back(pages[page].argb[size_t(y) * 256 + size_t(x)]);
+                ink += cut.back() >> 24 == 255;
+            }
+        EXPECT_GT(ink, cut.size() / 12) << "lettered";
+        EXPECT_TRUE(looks.insert(cut).second) << "looks like another piece";
+    };
+    for (const char* glyph : glyphs) inked(ComboArt_PopupName(glyph, 0), 1, kComboPopupWidth, kComboPopupHeight);
+    inked("damage_damage01", 1, kComboMarkWidth, kComboMarkHeight);
+    for (int32_t label = 0; label < kComboHitLabels; ++label) {
+        inked(ComboArt_HitLabelName(label, 0, 100), 2, kComboHitLabelWidth, kComboHitLabelHeight);
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t frame : {0, 1, 2, 100, 200, 201, 202})
+                EXPECT_NE(PieceNamed(ComboArt_HitLabelName(label, side, frame)), nullptr) << label << side << frame;
+    }
+    EXPECT_EQ(ComboArt_HitLabelName(2, 1, 201), "C_TugBreak_2p201");
 }
 
 TEST_F(ComboArtTest, TheTwoSetsAreLetteredInTheirOwnColours) {

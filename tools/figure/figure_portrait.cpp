@@ -145,7 +145,38 @@ void CopyPainted(cairo_surface_t* surface, int x, int y, ImagePixels* image) {
                 image->argb[size_t(y + py) * size_t(image->width) + size_t(x + px)] = pixel;
 }
 
-// The name plates for both sides and the icon, below the busts.
+// A gauge pip in the 6 x 16 cell at (x, y): an upright orb in a dark rim,
+// lit from its top left; an empty pip is the hollow socket alone.
+void PaintPip(cairo_t* cr, double x, double y, const double* core, const double* rim, bool lit) {
+    RoundedBox(cr, x + 0.5, y + 1.5, 5, 13, 2.5);
+    cairo_set_source_rgb(cr, 0.06, 0.05, 0.1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, rim[0], rim[1], rim[2]);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    if (!lit) return;
+    cairo_pattern_t* orb = cairo_pattern_create_radial(x + 2.2, y + 5.5, 0.5, x + 3, y + 8, 6.5);
+    cairo_pattern_add_color_stop_rgb(orb, 0, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(orb, 0.35, core[0], core[1], core[2]);
+    cairo_pattern_add_color_stop_rgb(orb, 1, core[0] * 0.45, core[1] * 0.45, core[2] * 0.45);
+    RoundedBox(cr, x + 1.5, y + 2.5, 3, 11, 1.5);
+    cairo_set_source(cr, orb);
+    cairo_fill(cr);
+    cairo_pattern_destroy(orb);
+}
+
+// The per-character gauge's pips at row 240: empty at x 0, lit at 8 and
+// pending (drawn blinking) at 16.
+void PaintPips(cairo_t* cr, double y) {
+    constexpr double kEmptyRim[3] = {0.42, 0.38, 0.5}, kLitCore[3] = {1.0, 0.72, 0.2},
+                     kPendingCore[3] = {0.55, 0.9, 1.0};
+    PaintPip(cr, 0, y, kLitCore, kEmptyRim, false);
+    PaintPip(cr, 8, y, kLitCore, kPlateEdge, true);
+    PaintPip(cr, 16, y, kPendingCore, kInk, true);
+}
+
+// The name plates for both sides, the icon and the gauge pips, below the
+// busts.
 void PaintPlates(const std::string& name, ImagePixels* sheet) {
     constexpr int kPlatesTop = 2 * kBustHeight;
     CairoSurface plates(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetSide, kSheetSide - kPlatesTop),
@@ -153,6 +184,7 @@ void PaintPlates(const std::string& name, ImagePixels* sheet) {
     CairoPen cr(cairo_create(plates.get()), cairo_destroy);
     for (int side = 0; side < 2; ++side) LetteredPlate(cr.get(), 128 * side, 0, 128, 16, name);
     LetteredPlate(cr.get(), 64, 16, 32, 16, name.substr(0, 1));
+    PaintPips(cr.get(), 16);
     CopyPainted(plates.get(), 0, kPlatesTop, sheet);
 }
 

@@ -21,6 +21,8 @@ ImagePixels FigurePortrait_Talk(const Figure& figure, const FigurePose& pose, co
 // The cockpit sheet, 256 x 256: the bust for the left side in rows 0-111
 // facing the screen's centre and fading towards it, the same mirrored for
 // the right side in rows 112-223, a 128 x 16 name plate for each side at row
-// 224 lettered with `name`, and a 32 x 16 icon at (64, 240).
+// 224 lettered with `name`, a 32 x 16 icon at (64, 240) and the 6 x 16
+// pips of a per-character gauge at (0, 240) empty, (8, 240) lit and
+// (16, 240) pending.
 ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
                                    const BmpCutPalette& palette, const std::string& name);

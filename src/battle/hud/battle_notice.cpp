@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "battle/hud/combo_display.h"
 #include "battle/loop/battle_frame_services.h"
@@ -25,6 +26,15 @@ constexpr int32_t kLeftStart = 64;
 constexpr int32_t kRightEnd = 1198;
 constexpr int32_t kSlideIn = 64;
 constexpr int32_t kWindowOpen = 0, kWindowClose = 1;
+// The hit label: its frames and their lengths, the three animations' cell
+// names, and where it stands (the side's screen edge).
+struct HitLabelStep {
+    int32_t frame, length;
+};
+constexpr HitLabelStep kHitLabelSteps[] = {{0, 5}, {1, 5}, {2, 5}, {100, 60}, {100, 1}, {200, 4}, {201, 4}, {202, 4}};
+constexpr const char* kHitLabelCells[3] = {"C_Counter", "C_Punish", "C_TugBreak"};
+constexpr int32_t kHitLabelY = 355;
+constexpr int32_t kHitLabelLayer = 320;
 
 // The capture the draw shows: the state pushed at the previous draw.
 struct NoticeCapture {
@@ -164,6 +174,20 @@ void DrawLine(const BtlNotice& notice, int32_t k, DxDrawList* list, int32_t laye
     }
 }
 
+void DrawHitLabel(const BtlNotice& notice, DxDrawList* list) {
+    const BtlHudAnim& label = notice.hitLabel;
+    if (!label.active) return;
+    const int32_t frame = BtlHitNotice_Frame(label.frames);
+    if (frame < 0) return;
+    for (int32_t anim = 0; anim < 3; ++anim) {
+        if (!label.shown[anim]) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s_%dp%03d", kHitLabelCells[anim], notice.side + 1, frame);
+        BtlComboDisp_DrawCell(BtlComboDisp_FindCell(name), notice.side == 0 ? 0 : 1280, kHitLabelY, 0xFFFFFFFFu, list,
+                              kHitLabelLayer);
+    }
+}
+
 bool CaptureNotices(NoticeCapture& into) {
     into.length =
         Snap_Save(into.bytes.data(), into.bytes.size(), kVisitNotices, g_BtlNotices, g_BtlComboDisplays);
@@ -234,6 +258,16 @@ void BtlNotice_Update(BtlNotice& notice) {
 
 void BtlNotice_Draw(const BtlNotice& notice, DxDrawList* list, int32_t layer) {
     for (int32_t k = 0; k < kNoticeLines; ++k) DrawLine(notice, k, list, layer);
+    DrawHitLabel(notice, list);
+}
+
+int32_t BtlHitNotice_Frame(int32_t frames) {
+    if (frames < 0) return -1;
+    for (const HitLabelStep& step : kHitLabelSteps) {
+        if (frames < step.length) return step.frame;
+        frames -= step.length;
+    }
+    return -1;
 }
 
 size_t BtlNotice_Serialize(const BtlNotice& notice, uint8_t* out, size_t room) {

@@ -94,8 +94,15 @@ void BtlNotice_Reset(BtlNotice& notice);
 // pushed out, the new one opens at the top. A null text does nothing.
 void BtlNotice_AddText(BtlNotice& notice, const char* text, int32_t colorKind);
 void BtlNotice_Update(BtlNotice& notice);
+// The lines on `layer`, then the hit label.
 void BtlNotice_Draw(const BtlNotice& notice, DxDrawList* list, int32_t layer);
 void BtlHitNotice_Start(BtlHudAnim& label, int32_t kind);
+// The hit label's frame `frames` after its start: 0, 1, 2 (5 each), 100
+// (61), 200, 201, 202 (4 each), then -1 (it has played). The notice draws
+// the frame of every animation that is on from the combo pattern (cells
+// "C_Counter_1p000", "C_Punish_2p100", "C_TugBreak_1p202", ...), placed at
+// the side's screen edge (x 0 or 1280) at y 355 on layer 320.
+int32_t BtlHitNotice_Frame(int32_t frames);
 // Window kinds: 0 open, 1 open again from its start, 2 close.
 void BtlHudAnim_StartWindow(BtlHudAnim& window, int32_t kind);
 size_t BtlNotice_Serialize(const BtlNotice& notice, uint8_t* out, size_t room);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/hud/battle_notice.h"
+#include "battle/hud/damage_popup.h"
 #include "chara/hits/combo_record.h"
 #include "gfx/dx_math.h"
 #include "sprite/pattern_draw.h"
@@ -52,30 +53,34 @@ void RestartDisplay(BtlComboDisp_Element& el) {
     el.label = el.labelFlags = 0;
 }
 
-int32_t FindPattern(const std::string& name) {
-    if (!g_pattern) return -1;
+void DrawPattern(const std::string& name, int32_t x, int32_t y, uint32_t colour, DxDrawList* list, int32_t layer) {
+    BtlComboDisp_DrawCell(BtlComboDisp_FindCell(name.c_str()), x, y, colour, list, layer);
+}
+
+}  // namespace
+
+int32_t BtlComboDisp_FindCell(const char* name) {
+    if (!g_pattern || !name) return -1;
     for (size_t n = 0; n < g_pattern->patterns.size(); ++n) {
         const PAniPattern* pattern = g_pattern->patterns[n].get();
-        if (pattern && std::strcmp(pattern->name.data(), name.c_str()) == 0) return int32_t(n);
+        if (pattern && std::strcmp(pattern->name.data(), name) == 0) return int32_t(n);
     }
     return -1;
 }
 
-void DrawPattern(const std::string& name, int32_t x, int32_t y, uint32_t colour, DxDrawList* list, int32_t layer) {
-    const int32_t index = FindPattern(name);
-    if (index < 0) return;
+void BtlComboDisp_DrawCell(int32_t cell, int32_t x, int32_t y, uint32_t colour, DxDrawList* list, int32_t layer) {
+    if (!g_pattern || cell < 0 || size_t(cell) >= g_pattern->patterns.size() || !g_pattern->patterns[size_t(cell)])
+        return;
     const DxMatrix at = DxMatrix_Translation(float(x), float(y), 0.0f);
     PAniDrawCommand command;
     command.drawList = list;
     command.layer = layer;
     command.colour = colour;
-    command.pattern = index;
+    command.pattern = cell;
     command.matrix = &at;
     command.record = g_pattern;
     PAni_DrawPatternFlat(&command);
 }
-
-}  // namespace
 
 void BtlComboDisp_Load(PAniDataRecord* pattern) {
     g_pattern = pattern;
@@ -105,7 +110,10 @@ void BtlComboDisp_Step(int32_t side) {
         el.active = 1;
         RestartDisplay(el);
     }
-    if (running) el.count = record->ComboCount();
+    if (running) {
+        el.count = record->ComboCount();
+        el.damage = record->totals[kComboFigureDamage];
+    }
     switch (el.state) {
     case kComboDispStart:
         el.state = kComboDispShowing;
@@ -158,5 +166,7 @@ void BtlComboDisp_DrawCount(const BtlComboDisp_Element& el, int32_t side, DxDraw
         DrawPattern(std::string("combo_digit") + kDigitSet + "_" + text[i], BtlComboDisp_DigitX(side, count, i),
                     kCountY, colour, list, layer);
     }
-    DrawPattern(std::string("combo_hits") + kDigitSet, 212 + (side == 1 ? kSideOneShift : 0), 215, colour, list, layer);
+    const int32_t shift = side == 1 ? kSideOneShift : 0;
+    DrawPattern(std::string("combo_hits") + kDigitSet, 212 + shift, 215, colour, list, layer);
+    BtlDmgPopup_DrawComboDamage(el.damage, 50 + shift, colour, list, layer);
 }

@@ -5,11 +5,12 @@
 // update pass (BtlComboDisp_Step) and keeps the count it shows, since the
 // record resets as soon as the combo ends; the HUD draws it from the combo
 // pattern the VS screen loads ("./grpdat/System/sys_combo00.pat", patterns
-// combo_digit<set>_<digit> and combo_hits<set>).
+// combo_digit<set>_<digit> and combo_hits<set>), with the combo's damage
+// beside the count (damage_popup.h).
 //
 // Snapshot of one element (big-endian words, floats by their bits): active,
 // state, timer, serial, alpha, cell, next cell, progress, label, label
-// flags, count: 44 bytes.
+// flags, count, damage: 48 bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,7 @@ struct BtlComboDisp_Element {
     int32_t label = 0;
     int32_t labelFlags = 0;
     int32_t count = 0;  // the combo count shown
+    int32_t damage = 0;  // the damage the combo dealt, shown with the count
 };
 
 extern BtlComboDisp_Element g_BtlComboDisplays[2];
@@ -53,6 +55,10 @@ void BtlComboDisp_Step(int32_t side);
 // Draws a side's count as `el` holds it (nothing while the alpha or the
 // count is 0).
 void BtlComboDisp_DrawCount(const BtlComboDisp_Element& el, int32_t side, DxDrawList* list, int32_t layer);
+// A cell of the combo pattern by name (-1 when it lacks it or none is
+// loaded), and a cell drawn with its origin at (x, y) (nothing for -1).
+int32_t BtlComboDisp_FindCell(const char* name);
+void BtlComboDisp_DrawCell(int32_t cell, int32_t x, int32_t y, uint32_t colour, DxDrawList* list, int32_t layer);
 // Where digit i of a count's text starts (x of the reference screen).
 int32_t BtlComboDisp_DigitX(int32_t side, int32_t count, int32_t i);
 
@@ -65,5 +71,5 @@ void BtlComboDisp_Visit(Ar& ar, El& el) {
     ar.Int(el.cell);
     ar.Int(el.nextCell);
     ar.Float(el.progress);
-    for (auto* v : {&el.label, &el.labelFlags, &el.count}) ar.Int(*v);
+    for (auto* v : {&el.label, &el.labelFlags, &el.count, &el.damage}) ar.Int(*v);
 }

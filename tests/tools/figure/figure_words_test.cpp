@@ -69,8 +69,9 @@ TEST(FigureWords, APracticeFighterBuildsFromItsFigure) {
 }
 
 // The cockpit sheet: each side's bust fades out towards the screen's centre
-// (the right side's block is the left's mirror), name plates on row 224 and
-// the icon at (64, 240), nothing else below the busts.
+// (the right side's block is the left's mirror), name plates on row 224,
+// the icon at (64, 240) and the gauge pips at (0, 240), (8, 240) and
+// (16, 240), nothing else below the busts.
 TEST(FigureWords, TheCockpitSheetHoldsBothBustsPlatesAndIcon) {
     CharaBuild build;
     std::string error;
@@ -86,8 +87,13 @@ TEST(FigureWords, TheCockpitSheetHoldsBothBustsPlatesAndIcon) {
     }
     for (int x : {4, 64, 124, 132, 192, 252}) EXPECT_EQ(alpha(x, 232), 255u) << x;
     EXPECT_EQ(alpha(80, 248), 255u);
-    EXPECT_EQ(alpha(20, 248), 0u);
-    EXPECT_EQ(alpha(200, 248), 0u);
+    for (int x : {2, 10, 18}) EXPECT_EQ(alpha(x, 248), 255u) << x;
+    for (int x : {7, 15, 30, 200}) EXPECT_EQ(alpha(x, 248), 0u) << x;
+    // The lit and pending pips are orbs of their own colours over the
+    // empty pip's dark socket.
+    const auto rgb = [&](int x, int y) { return sheet.argb[size_t(y * 256 + x)] & 0xFFFFFFu; };
+    EXPECT_NE(rgb(2, 248), rgb(10, 248));
+    EXPECT_NE(rgb(10, 248), rgb(18, 248));
 }
 
 // Talk faces: one standing picture a face number, see-through around the
