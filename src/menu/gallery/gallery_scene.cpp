@@ -23,10 +23,6 @@
 namespace {
 
 constexpr const char* kGalleryTextPath = "./System/str_jp/GalleryText.csv";
-// The main menu's help table: its second row is the "not available yet"
-// notice every menu shows for what the game does not have yet.
-constexpr const char* kNoticePath = "System/str_jp/MainMenuCSHelpText.csv";
-constexpr uint32_t kNoticeRow = 1;
 constexpr const char* kScreenNames[kGalleryScreenTextures] = {
     "grpdat/Gallery/gallery_line00", "grpdat/Gallery/gallery_bg00", "grpdat/Gallery/gallery_list00"};
 constexpr int32_t kScreenBackground = 1;
@@ -79,7 +75,6 @@ void FinishLoad(GalleryScene& g) {
         const char* text = g.textCells.GetCell(0, uint32_t(i));
         g.texts[i] = text && *text ? text : nullptr;
     }
-    g.notice = g.noticeCells.GetCell(0, kNoticeRow);
     Gallery_ApplyUnlocks(g.entries);
     g.sound.Recount();
 }
@@ -353,7 +348,6 @@ void NowLoading() {
 void GalleryLoader::Body() {
     GalleryScene& g = *scene;
     Gallery_ReadTable(&g.textFile, &g.textCells, kGalleryTextPath);
-    Gallery_ReadTable(&g.noticeFile, &g.noticeCells, kNoticePath);
     for (int32_t i = 0; i < kGalleryScreenTextures; ++i) DxImage_Decode(kScreenNames[i], &screens[i]);
     Gallery_BuildEntries(g.entries, &g.listFile, &g.listCells);
     for (int32_t c = 0; c < kGalleryCategoryCount; ++c) {

@@ -110,11 +110,6 @@ struct GalleryScene {
     CSceneMessageDlg dialog;
     // The entry offered in the purchase dialog.
     const GalleryEntry* dialogEntry = nullptr;
-    // The "not available yet" notice (the sound player shows it for winner
-    // demos).
-    const char* notice = nullptr;
-    FileText noticeFile;
-    CsvCellTable noticeCells;
     GalleryLoader loader;
     GalleryImageLoader image;
 };
