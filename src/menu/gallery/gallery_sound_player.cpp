@@ -82,6 +82,7 @@ std::unique_ptr<CSoundEffect_Element> LoadVoice(const char* file) {
 
 void GallerySoundLoader::Body() {
     CGallerySoundPlayer& p = *player;
+    GalleryAnim_ReadFiles(&p.patternFiles_);
     if (p.mode_ == kGallerySoundList)
         p.BuildSoundRows(p.soundCells_, p.chara_);
     else
@@ -260,6 +261,7 @@ void CGallerySoundPlayer::MoveCursor(int32_t direction) {
 
 void CGallerySoundPlayer::StopPlaying() {
     if (playing_ < 0) return;
+    GallerySoundAnim_SetPlay(&anims_, 0, 0.0f);
     if (chara_ < 0) {
         Bgm_Stop();
     } else {
@@ -294,6 +296,7 @@ void CGallerySoundPlayer::DecideSound(int32_t r) {
             if (voices_[r]) voices_[r]->Resume();
             SetMusicFactor(0.5f);
         }
+        GallerySoundAnim_SetPlay(&anims_, -1, paused_ ? 0.0f : 1.0f);
         return;
     }
     if (playing_ >= 0 && chara_ >= 0 && voices_[playing_]) voices_[playing_]->StopNow();
@@ -303,6 +306,7 @@ void CGallerySoundPlayer::DecideSound(int32_t r) {
     } else {
         if (voices_[r]) voices_[r]->PlayAtVoiceVolume();
         SetMusicFactor(0.5f);
+        GallerySoundAnim_SetPlay(&anims_, 1, 1.0f);
     }
     playing_ = r;
     played_ = true;
@@ -388,6 +392,8 @@ void CGallerySoundPlayer::StepVoiceEnd() {
         return;
     }
     playing_ = -1;
+    paused_ = false;
+    GallerySoundAnim_SetPlay(&anims_, 0, 0.0f);
     SetMusicFactor(1.0f);
 }
 
@@ -445,13 +451,21 @@ void CGallerySoundPlayer::Decide() {
 }
 
 void CGallerySoundPlayer::Update() {
-    if (music_.joinable() && musicDone_.load(std::memory_order_acquire)) music_.join();
+    if (music_.joinable() && musicDone_.load(std::memory_order_acquire)) {
+        music_.join();
+        // The track the thread started: the play button runs (the button is
+        // the game thread's, so it is set here rather than by the thread).
+        if (!closing_ && playing_ >= 0) GallerySoundAnim_SetPlay(&anims_, 1, 1.0f);
+    }
     if (!ready_) {
         if (Loading()) return;
         if (rowsPending_) {
             SceneResourceThread_Join(&loader_);
             ApplyRowUnlocks();
             rowsPending_ = false;
+            GallerySoundAnim_Build(&anims_, &patternFiles_, mode_);
+            // Music always loops.
+            if (mode_ == kGallerySoundList && chara_ < 0) GallerySoundAnim_SetLoop(&anims_, 1);
         }
         if (g_SceneFade.active) return;
         g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
@@ -481,6 +495,7 @@ void CGallerySoundPlayer::Update() {
             StopPlaying();
         } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonLoop)) {
             loop_ = !loop_;
+            GallerySoundAnim_SetLoop(&anims_, loop_ ? 1 : 0);
         } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonBuyAll)) {
             OpenBuyAll();
         }
@@ -488,6 +503,7 @@ void CGallerySoundPlayer::Update() {
     cursorMover_.Step();
     scrollMover_.Step();
     StepVoiceEnd();
+    GallerySoundAnim_Step(&anims_);
     if (g_GalleryDemoRequest.pending && !g_SceneFade.active) {
         // The gallery stays while scene 12 shows the demo; it comes back to
         // scene 44 without an entered value.
@@ -510,6 +526,7 @@ void CGallerySoundPlayer::Release() {
     playing_ = -1;
     dialog_.Reset();
     dialogOpen_ = false;
+    GallerySoundAnim_Release(&anims_);
 }
 
 void CGallerySoundPlayer::Draw() {
@@ -547,17 +564,17 @@ void CGallerySoundPlayer::Draw() {
             status = Text(kSoundTextLocked);
         }
         if (status) SysText_DrawTaggedRight(640, y, status, glyphs, colour, kSoundTextLayer, false, -1, -1, -1);
-        DrawList_AddSolidRect(nullptr, 64, y - 6, 580, 36, j == cursor_ ? 0xA03070C0u : 0x60101828u, 3, 0);
     }
+    GallerySoundAnim_DrawRows(&anims_, scroll_, cursorMover_.x, cursorMover_.y);
     if (title_) SysText_DrawTaggedScaled(90, 70, title_, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (playing_ >= 0 && rows_[playing_].title) {
         char heading[160];
         std::snprintf(heading, sizeof heading, "%s %s", paused_ ? "||" : ">", rows_[playing_].title);
         SysText_DrawTaggedScaled(764, 174, heading, glyphs, kSoundWhite, 32, false, -1, -1, -1);
     }
-    if (chara_ >= 0 && mode_ == kGallerySoundList)
-        SysText_DrawTaggedScaled(764, 242, loop_ ? "LOOP: ON" : "LOOP: OFF", glyphs, kSoundWhite, 32, false, -1, -1, -1);
-    if (cursor_ < rowCount_ && rows_[cursor_].description)
+    const bool described = cursor_ < rowCount_ && rows_[cursor_].description && *rows_[cursor_].description;
+    GallerySoundAnim_ShowInfo(&anims_, described);
+    if (described)
         SysText_DrawTaggedScaled(190, 650, rows_[cursor_].description, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (dialogOpen_) {
         dialog_.Draw(40);
@@ -567,4 +584,5 @@ void CGallerySoundPlayer::Draw() {
                                                           : kSoundTextGuideVoice;
         if (Text(guide)) SysWin_DrawCaptionBar(688, Text(guide), kSoundWhite, 30);
     }
+    GallerySoundAnim_DrawPanels(&anims_, mode_ == kGallerySoundList);
 }

@@ -21,6 +21,7 @@
 
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
+#include "menu/gallery/gallery_animation.h"
 #include "flow/menu_item_list.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
@@ -162,6 +163,8 @@ private:
     bool infoOnly_ = false;
     bool buyAll_ = false;
     int64_t total_ = 0;
+    GalleryPatternFiles patternFiles_;
+    GallerySoundAnimations anims_;
     GallerySoundLoader loader_;
     std::thread music_;
     std::atomic<bool> musicDone_{true};
