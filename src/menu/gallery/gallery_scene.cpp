@@ -316,8 +316,10 @@ void DrawScrollBar(const GalleryScene& g) {
 
 void DrawScreen(GalleryScene& g) {
     DrawPoints();
-    DrawBackground(g, kSceneWhite);
+    // Within a layer what is queued first is drawn on top: the light before
+    // the backdrop it drifts over.
     GalleryAnim_DrawScreen(&g.anims);
+    DrawBackground(g, kSceneWhite);
     GalleryGrid_Draw(&g.grid, g.screens[kScreenLabels], g.sheets);
     DrawScrollBar(g);
     DrawInfo(g);

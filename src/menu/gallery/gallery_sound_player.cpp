@@ -567,6 +567,8 @@ void CGallerySoundPlayer::Draw() {
     }
     GallerySoundAnim_DrawRows(&anims_, scroll_, cursorMover_.x, cursorMover_.y);
     if (title_) SysText_DrawTaggedScaled(90, 70, title_, glyphs, kSoundWhite, 30, false, -1, -1, -1);
+    if (mode_ == kGallerySoundDemos && cursor_ < rowCount_ && rows_[cursor_].title)
+        SysText_DrawTaggedScaled(764, 174, rows_[cursor_].title, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (playing_ >= 0 && rows_[playing_].title) {
         char heading[160];
         std::snprintf(heading, sizeof heading, "%s %s", paused_ ? "||" : ">", rows_[playing_].title);

@@ -1,0 +1,126 @@
+// The gallery's winner demos in the running game with a scripted pad: a
+// demo a match has shown is offered in the winner-demo folder, plays in the
+// winner-demo scene (12) and comes back to the same gallery and folder,
+// with the menu music loaded on the sound player's music thread; a forced
+// return to the title while the gallery's demo shows frees the waiting
+// gallery. Screenshots: the folder, the demo, the folder again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "battle/loop/round_state.h"
+#include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
+#include "flow/play_records.h"
+#include "flow/scene_fade.h"
+#include "flow/win_demo.h"
+#include "menu/gallery/gallery_scene.h"
+#include "replay/list/replay_list_scene.h"
+#include "scene/scene_leave.h"
+#include "shell/scene_state.h"
+#include "sound/bgm_player.h"
+#include "support/game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kGalleryMainMenuItem = 5;
+const fs::path kDemoShots = TALVORIN_SCREENSHOT_DIR;
+
+GalleryScene& Gallery() { return *Gallery_Get(); }
+
+void PressFor(GameRun& game, const std::string& what, int32_t settle = 12) {
+    game.Input("1 pad1 " + what + "\n3 pad1\n");
+    for (int32_t i = 0; i < settle; ++i) game.Step();
+}
+
+void ShotNow(GameRun& game) {
+    game.Screenshot();
+    game.Step();
+}
+
+bool FolderReady(GameRun& game) {
+    return game.StepUntil(
+        [] {
+            return g_SceneState.scene == kSceneGallery && Gallery_Get() && Gallery().state == kGallerySoundPlayer &&
+                   Gallery().sound.Ready() && !g_SceneFade.active && !Gallery().sound.MusicRunning();
+        },
+        600);
+}
+
+// A match won by character 0 shows its winner demo: the demo counts as seen.
+void WinAMatch() {
+    g_BtlModeInfo.playKind = kPlayKindVersusCpu;
+    g_BtlRoundState.winner = 0;
+    g_BtlPlayerRecords[0].chara = 0;
+    WinDemo_Scene().Start();
+    WinDemo_Scene().Release();
+}
+
+// The leave services as the game sets them, with the connection lost or not.
+void SetConnectionLost(bool lost) {
+    SceneLeaveServices leave;
+    leave.replayPlaying = [] { return ReplayList_IsListPlayback() ? 1 : 0; };
+    if (lost) leave.connectionLost = [] { return 1; };
+    SceneLeave_SetServices(leave);
+}
+
+void PlayWinnerDemos(GameRun& game) {
+    game.WalkToMode("pad1 a", "pad1 down", kGalleryMainMenuItem, -1);
+    ASSERT_TRUE(game.StepUntil([] { return Gallery_Get() && Gallery().state == kGalleryCategories; }, 600));
+    EXPECT_FALSE(WinDemoSeen_Get(0, 0));
+    WinAMatch();
+    EXPECT_TRUE(WinDemoSeen_Get(0, 0));
+
+    ASSERT_TRUE(game.StepUntil([] { return !g_SceneFade.active; }, 60));
+    for (int32_t i = 0; i < kGalleryWinDemo; ++i) PressFor(game, "down");
+    PressFor(game, "a");
+    ASSERT_EQ(Gallery().state, kGalleryGrid);
+    PressFor(game, "a");
+    ASSERT_TRUE(FolderReady(game));
+    ASSERT_EQ(Gallery().sound.RowCount(), 1);
+    EXPECT_TRUE(Gallery().sound.DemoAvailable(0));
+    ShotNow(game);
+
+    // The demo: scene 12 shows it while the gallery waits.
+    const GalleryScene* waiting = Gallery_Get();
+    PressFor(game, "a", 1);
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneWinDemo; }, 60));
+    EXPECT_TRUE(g_GalleryDemoRequest.active);
+    EXPECT_EQ(g_WinDemoState.winner, 0);
+    EXPECT_NE(g_WinDemoState.stage, -1) << "a random stage was drawn";
+    EXPECT_EQ(Gallery_Get(), waiting);
+    for (int32_t i = 0; i < 30; ++i) game.Step();
+    ShotNow(game);
+
+    // Back in the same gallery and folder, with the menu music.
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneGallery; }, 300));
+    EXPECT_EQ(g_SceneEntered, kEnteredNone);
+    ASSERT_TRUE(FolderReady(game));
+    EXPECT_EQ(Gallery_Get(), waiting);
+    EXPECT_FALSE(g_GalleryDemoRequest.pending);
+    EXPECT_EQ(Bgm_GetPlayingNo(), kGalleryMenuBgm);
+    ShotNow(game);
+
+    // Abandoned for the title while the demo shows: the gallery goes too.
+    PressFor(game, "a", 1);
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneWinDemo; }, 60));
+    SetConnectionLost(true);
+    game.Step();
+    SetConnectionLost(false);
+    EXPECT_EQ(Gallery_Get(), nullptr);
+    EXPECT_FALSE(g_GalleryDemoRequest.active);
+    EXPECT_NE(g_SceneState.scene, kSceneWinDemo);
+}
+
+TEST(GalleryWinDemo, ASeenDemoPlaysFromTheGalleryAndComesBack) {
+    fs::remove_all(kDemoShots);
+    const int status = GameRun::Play({{}, kDemoShots / "user", "1 pad1\n", 1}, [](GameRun& game) {
+        PlayWinnerDemos(game);
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
