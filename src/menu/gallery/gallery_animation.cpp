@@ -13,13 +13,16 @@ constexpr const char* kGalleryPatternPath = "./grpdat/Gallery/gallery00.pat";
 constexpr const char* kCursorPatternPath = "./grpdat/System/cursor_ef00.pat";
 constexpr int32_t kAnimCentreX = 640, kAnimCentreY = 360;
 constexpr int32_t kBackgroundFrames = 8, kBackgroundFrameLength = 180;
-constexpr int32_t kLayerBackground = 1;
-constexpr int32_t kLayerViewBack = 2;
-constexpr int32_t kLayerTitleBar = 3;
-constexpr int32_t kLayerTitleBarInViewer = 24;
-constexpr int32_t kLayerThumbCursor = 25;
-constexpr int32_t kLayerPanels = 26;
-constexpr int32_t kLayerCategoryCursor = 28;
+// Draw-list layers of the scene's animations.
+enum GalleryAnimLayer : int32_t {
+    kLayerBackground = 1,
+    kLayerViewBack = 2,
+    kLayerTitleBar = 3,
+    kLayerTitleBarInViewer = 24,
+    kLayerThumbCursor = 25,
+    kLayerPanels = 26,
+    kLayerCategoryCursor = 28,
+};
 constexpr int32_t kTitleBarY = 30;
 constexpr int32_t kCategoryCursorTop = 112, kCategoryCursorStep = 40;
 // The cell cursor sits on the cell's centre: the grid's base plus half a cell.

@@ -21,6 +21,7 @@
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "support/game_run.h"
+#include "gallery_pad_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +31,6 @@ constexpr int32_t kGalleryMainMenuItem = 5;
 const fs::path kDemoShots = TALVORIN_SCREENSHOT_DIR;
 
 GalleryScene& Gallery() { return *Gallery_Get(); }
-
-void PressFor(GameRun& game, const std::string& what, int32_t settle = 12) {
-    game.Input("1 pad1 " + what + "\n3 pad1\n");
-    for (int32_t i = 0; i < settle; ++i) game.Step();
-}
-
-void ShotNow(GameRun& game) {
-    game.Screenshot();
-    game.Step();
-}
 
 bool FolderReady(GameRun& game) {
     return game.StepUntil(
@@ -75,25 +66,25 @@ void PlayWinnerDemos(GameRun& game) {
     EXPECT_TRUE(WinDemoSeen_Get(0, 0));
 
     ASSERT_TRUE(game.StepUntil([] { return !g_SceneFade.active; }, 60));
-    for (int32_t i = 0; i < kGalleryWinDemo; ++i) PressFor(game, "down");
-    PressFor(game, "a");
+    for (int32_t i = 0; i < kGalleryWinDemo; ++i) GalleryPad_Press(game, "down");
+    GalleryPad_Press(game, "a");
     ASSERT_EQ(Gallery().state, kGalleryGrid);
-    PressFor(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(FolderReady(game));
     ASSERT_EQ(Gallery().sound.RowCount(), 1);
     EXPECT_TRUE(Gallery().sound.DemoAvailable(0));
-    ShotNow(game);
+    GalleryPad_Shot(game);
 
     // The demo: scene 12 shows it while the gallery waits.
     const GalleryScene* waiting = Gallery_Get();
-    PressFor(game, "a", 1);
+    GalleryPad_Press(game, "a", 1);
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneWinDemo; }, 60));
     EXPECT_TRUE(g_GalleryDemoRequest.active);
     EXPECT_EQ(g_WinDemoState.winner, 0);
     EXPECT_NE(g_WinDemoState.stage, -1) << "a random stage was drawn";
     EXPECT_EQ(Gallery_Get(), waiting);
     for (int32_t i = 0; i < 30; ++i) game.Step();
-    ShotNow(game);
+    GalleryPad_Shot(game);
 
     // Back in the same gallery and folder, with the menu music.
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneGallery; }, 300));
@@ -102,10 +93,10 @@ void PlayWinnerDemos(GameRun& game) {
     EXPECT_EQ(Gallery_Get(), waiting);
     EXPECT_FALSE(g_GalleryDemoRequest.pending);
     EXPECT_EQ(Bgm_GetPlayingNo(), kGalleryMenuBgm);
-    ShotNow(game);
+    GalleryPad_Shot(game);
 
     // Abandoned for the title while the demo shows: the gallery goes too.
-    PressFor(game, "a", 1);
+    GalleryPad_Press(game, "a", 1);
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneWinDemo; }, 60));
     SetConnectionLost(true);
     game.Step();
