@@ -116,6 +116,7 @@ public:
     // one has been joined.
     void StartBgmThread(int32_t number);
     bool MusicRunning() const;
+    GallerySoundAnimations& Animations() { return anims_; }
 
 private:
     friend class GallerySoundLoader;

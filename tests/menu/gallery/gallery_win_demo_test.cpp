@@ -3,11 +3,13 @@
 // winner-demo scene (12) and comes back to the same gallery and folder,
 // with the menu music loaded on the sound player's music thread; a forced
 // return to the title while the gallery's demo shows frees the waiting
-// gallery. Screenshots: the folder, the demo, the folder again.
+// gallery. Every frame of the gallery's animations names a pattern of the
+// files the game ships. Screenshots: the folder, the demo, the folder again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
@@ -41,6 +43,17 @@ bool FolderReady(GameRun& game) {
         600);
 }
 
+// The pattern names of animation frames that their pattern file lacks.
+std::vector<std::string> MissingPatterns(std::initializer_list<CPaniData_AnimeManager*> managers) {
+    std::vector<std::string> missing;
+    for (CPaniData_AnimeManager* manager : managers)
+        for (auto& anime : manager->animations)
+            for (auto& tag : anime->tags)
+                if (tag->kind == kPAniTagFrame && (!anime->data || !anime->data->ResolveTagPattern(tag.get())))
+                    missing.push_back(tag->PatternName());
+    return missing;
+}
+
 // A match won by character 0 shows its winner demo: the demo counts as seen.
 void WinAMatch() {
     g_BtlModeInfo.playKind = kPlayKindVersusCpu;
@@ -61,6 +74,10 @@ void SetConnectionLost(bool lost) {
 void PlayWinnerDemos(GameRun& game) {
     game.WalkToMode("pad1 a", "pad1 down", kGalleryMainMenuItem, -1);
     ASSERT_TRUE(game.StepUntil([] { return Gallery_Get() && Gallery().state == kGalleryCategories; }, 600));
+    GalleryAnimations& scene = Gallery().anims;
+    ASSERT_EQ(scene.panels.animations.size(), 4u);
+    EXPECT_TRUE(MissingPatterns({&scene.background, &scene.panels, &scene.thumbCursor}).empty());
+    for (CPaniData_AnimeManager& cursor : scene.categoryCursors) EXPECT_TRUE(MissingPatterns({&cursor}).empty());
     EXPECT_FALSE(WinDemoSeen_Get(0, 0));
     WinAMatch();
     EXPECT_TRUE(WinDemoSeen_Get(0, 0));
@@ -73,6 +90,11 @@ void PlayWinnerDemos(GameRun& game) {
     ASSERT_TRUE(FolderReady(game));
     ASSERT_EQ(Gallery().sound.RowCount(), 1);
     EXPECT_TRUE(Gallery().sound.DemoAvailable(0));
+    GallerySoundAnimations& player = Gallery().sound.Animations();
+    ASSERT_EQ(player.textBacks.animations.size(), 24u);
+    EXPECT_TRUE(MissingPatterns({&player.textBacks, &player.rowCursor, &player.panels, &player.background,
+                                 &player.playButton, &player.loopButton})
+                    .empty());
     GalleryPad_Shot(game);
 
     // The demo: scene 12 shows it while the gallery waits.
