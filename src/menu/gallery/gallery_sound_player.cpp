@@ -45,8 +45,8 @@ constexpr uint32_t kGrey = 0xFFC8C8C8u;
 constexpr int32_t kSoundButtonStop = 0;
 constexpr int32_t kSoundButtonLoop = 1;
 constexpr int32_t kSoundButtonBuyAll = 8;
-// Winner-demo scene steps the movers take before the player fades out, so
-// the list stands still behind the fade.
+// Steps the movers take at once when a winner demo is chosen, so that the
+// list stands still while the player fades out.
 constexpr int32_t kSoundSettleSteps = 5;
 // Texts of GallerySoundText.csv.
 enum SoundText : int32_t {
