@@ -12,10 +12,12 @@
 #include "flow/flow_input.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
+#include "flow/play_records.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
 #include "input/numpad_direction.h"
 #include "platform/os/log.h"
+#include "scene/scene_leave.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
 #include "script/squirrel_host.h"
@@ -25,6 +27,7 @@
 #include "talk/talk_keys.h"
 
 int32_t PostMatchChoiceKind = kPostMatchNone;
+GalleryDemoRequest g_GalleryDemoRequest;
 
 namespace {
 constexpr int32_t kWinBackLayer = 690;
@@ -39,6 +42,14 @@ constexpr uint32_t kWinMenuIdle = 0xFF8890A8u;
 constexpr const char* kMenuTexts[] = {"Rematch", "Character select", "Main menu", "Save replay"};
 constexpr int32_t kMenuEntriesBase = 3;
 constexpr int32_t kMenuEntriesWithSave = int32_t(std::size(kMenuTexts));
+// The gallery's demo shows this long unless decide skips it.
+constexpr int32_t kWinDemoGalleryFrames = 240;
+// Two rows of 64 flags of the winner-demo flag table per character.
+constexpr int32_t kWinDemoSeenRowsPerChara = kWinDemoSeenDemos / kWinDemoFlagsPerRow;
+
+bool WinDemoSeenInRange(int32_t chara, int32_t demo) {
+    return chara >= 0 && chara < kWinDemoSeenCharas && demo >= 0 && demo < kWinDemoSeenDemos;
+}
 
 const char* EntryText(int32_t entry, int32_t replaySaved) {
     if (entry + 1 != kPostMatchSaveReplay || replaySaved == 0) return kMenuTexts[entry];
@@ -46,18 +57,41 @@ const char* EntryText(int32_t entry, int32_t replaySaved) {
 }
 }  // namespace
 
+bool WinDemoSeen_Get(int32_t chara, int32_t demo) {
+    return WinDemoSeenInRange(chara, demo) &&
+           WinDemoFlag_Get(chara * kWinDemoSeenRowsPerChara + demo / kWinDemoFlagsPerRow, demo % kWinDemoFlagsPerRow);
+}
+
+void WinDemoSeen_Set(int32_t chara, int32_t demo) {
+    if (WinDemoSeenInRange(chara, demo))
+        WinDemoFlag_Set(chara * kWinDemoSeenRowsPerChara + demo / kWinDemoFlagsPerRow, demo % kWinDemoFlagsPerRow);
+}
+
 void CScene_WinDemo::Start() {
     Release();
     frame = 0;
     cursor = 0;
     replaySaved = 0;
+    fromGallery = g_GalleryDemoRequest.active;
+    if (fromGallery) {
+        winner = -1;
+        panel_.Request(g_WinDemoState.winner, 0);
+        Log_Trace("winner demo: the gallery's demo %d of character %d", g_WinDemoState.demoNumber,
+                  g_WinDemoState.winner);
+        phase = kWinDemoShowing;
+        return;
+    }
     const FlowReplayServices& replay = FlowReplay_Services();
     entries = Hook_Ask(replay.canSave, false) && !Hook_Ask(replay.playing, false) ? kMenuEntriesWithSave
                                                                                  : kMenuEntriesBase;
     PostMatchChoiceKind = kPostMatchNone;
     const int32_t side = g_BtlRoundState.winner;
     winner = side == 0 || side == 1 ? side : -1;
-    if (winner >= 0) panel_.Request(g_BtlPlayerRecords[winner].chara, g_BtlPlayerRecords[winner].color);
+    if (winner >= 0) {
+        panel_.Request(g_BtlPlayerRecords[winner].chara, g_BtlPlayerRecords[winner].color);
+        // The winner's demo has now been seen: the gallery offers it.
+        WinDemoSeen_Set(g_BtlPlayerRecords[winner].chara, g_WinDemoState.demoNumber);
+    }
     Log_Trace("winner demo: %s", winner < 0 ? "a draw" : winner == 0 ? "1P won" : "2P won");
     phase = StartTalk() ? kWinDemoTalk : kWinDemoShowing;
 }
@@ -127,8 +161,29 @@ void CScene_WinDemo::AfterResult() {
     phase = kWinDemoContinue;
 }
 
+void CScene_WinDemo::StepGalleryDemo() {
+    SceneLeaveAllowed = 1;
+    if (Scene_MustReturnToTitle()) {
+        panel_.Release();
+        phase = kWinDemoDone;
+        if (g_GalleryDemoRequest.releaseGallery) g_GalleryDemoRequest.releaseGallery();
+        g_GalleryDemoRequest = GalleryDemoRequest{};
+        Scene_ReturnToTitle();
+        return;
+    }
+    if (phase != kWinDemoShowing || (frame < kWinDemoGalleryFrames && !FlowInput_Read(0).decide)) return;
+    panel_.Release();
+    phase = kWinDemoDone;
+    // The gallery object waits in scene 44: no entered value, so it is kept.
+    Scene_Change(kSceneGallery, kEnteredNone);
+}
+
 void CScene_WinDemo::Update() {
     ++frame;
+    if (fromGallery) {
+        StepGalleryDemo();
+        return;
+    }
     switch (phase) {
     case kWinDemoShowing:
         if (frame >= kWinDemoMenuAfterFrames) AfterResult();
@@ -161,6 +216,12 @@ void CScene_WinDemo::Draw() {
     }
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF182038u, 0xFF182038u, 0xFF06080Eu,
                           0xFF06080Eu, kWinBackLayer, 0);
+    if (fromGallery) {
+        panel_.Draw(kWinPanelX, kWinPanelY, 0);
+        if (g_GalleryDemoRequest.name)
+            SysWin_DrawFont3Text(kWinMenuX, kWinPanelY + 40, g_GalleryDemoRequest.name, kFlowWhite, kWinTextLayer, 0);
+        return;
+    }
     if (winner >= 0) panel_.Draw(kWinPanelX, kWinPanelY, winner);
     const char* result = winner < 0 ? "DRAW" : winner == 0 ? "1P WINS" : "2P WINS";
     const uint32_t colour = winner < 0 ? kFlowWhite : kFlowSideColours[winner];

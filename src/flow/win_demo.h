@@ -60,6 +60,8 @@ public:
     int32_t entries = 0;  // 3, or 4 with "Save replay"
     // The replay save: 0 not asked, 1 written, -1 failed.
     int32_t replaySaved = 0;
+    // Showing the gallery's demo (g_GalleryDemoRequest) rather than a match's.
+    bool fromGallery = false;
 
 private:
     bool HasHumanSide() const;
@@ -70,10 +72,37 @@ private:
     // Once the result has shown: a single-play run goes on its way, anything
     // else opens the menu.
     void AfterResult();
+    // The gallery's demo: shown, skipped with decide, then back to scene 44;
+    // a forced return to the title frees the waiting gallery first.
+    void StepGalleryDemo();
 
     FlowFighterPanel panel_;
     CArcadeContinue continue_;
 };
+
+// Winner demos seen in play, per character (0-27) and demo (0-127); the
+// gallery offers only the demos seen. Kept in the winner-demo flag table,
+// two of its rows per character, so the system save keeps them. A character
+// or demo out of range reads false and is never set.
+constexpr int32_t kWinDemoSeenCharas = 28;
+constexpr int32_t kWinDemoSeenDemos = 128;
+bool WinDemoSeen_Get(int32_t chara, int32_t demo);
+void WinDemoSeen_Set(int32_t chara, int32_t demo);
+
+// A winner demo the gallery's sound player asks scene 12 to show in place
+// of a match's result. The demo itself (winner, stage, kind, number) is in
+// g_WinDemoState. While `active`, scene 12 shows the demo and goes back to
+// the gallery (scene 44) without an entered value, leaving `pending` set so
+// that the gallery's player, which stayed alive, picks up where it was.
+struct GalleryDemoRequest {
+    bool active = false;
+    bool pending = false;
+    // The row's name, shown over the demo (the gallery's text).
+    const char* name = nullptr;
+    // Frees the waiting gallery when the demo is abandoned for the title.
+    void (*releaseGallery)() = nullptr;
+};
+extern GalleryDemoRequest g_GalleryDemoRequest;
 
 // Scene 12, once a frame. 1.
 int32_t SceneWinDemo_Step();

@@ -54,5 +54,8 @@ ImagePixels MenuArt_PaintPageSheet();
 // lower down.
 std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
-// _200-_203 (leave).
+// _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
+// _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
+// behind its rows Rcursor592_na_000; the frame around a picture cell
+// gal_cursor_ac_ (the same numbers).
 std::vector<uint8_t> MenuArt_PaintCursor();

@@ -25,6 +25,15 @@ constexpr int32_t kPanelLeft = 60 - 640, kPanelTop = 80 - 360;
 constexpr int32_t kBarWidth = 256, kBarHeight = 32, kBarLeft = 64;
 constexpr float kBarZoom = 1.25f;
 constexpr int32_t kScreenWidthPixels = 1280, kScreenHeightPixels = 720;
+// A sub-list's dimmed bar keeps the alpha of each frame under this tint.
+constexpr uint32_t kCursorDimTint = 0x8098B8u;
+// A row list's bar: 580 x 36 from the row's left end, centred on the row.
+constexpr int32_t kRowBarWidth = 580, kRowBarHeight = 36;
+// The frame around a 128 x 256 picture cell, centred on the cell: 6 pixels
+// outside it, 4 pixels thick.
+constexpr int32_t kCellFrameWidth = 140, kCellFrameHeight = 268, kCellFrameEdge = 4;
+// A white dot the frames and bands stretch, centred on its left edge.
+constexpr int32_t kDotSize = 8;
 
 // Adds a 256 x 256 page holding the picture in its top-left corner and a part cutting the picture, centred on
 // (cx, cy); answers the part's number.
@@ -63,6 +72,47 @@ std::string Numbered(const char* format, int32_t n) {
     char name[48];
     std::snprintf(name, sizeof name, format, n);
     return name;
+}
+
+ImagePixels PaintWhiteDot() {
+    ImagePixels dot;
+    dot.width = dot.height = kDotSize;
+    dot.argb.assign(size_t(kDotSize) * size_t(kDotSize), 0xFFFFFFFFu);
+    return dot;
+}
+
+// "gal_cursor_ac": the frame around a picture cell. Enter: it closes in on
+// the cell; loop: it pulses; leave: it fades.
+void AddCellFrames(PatFileDesc& desc) {
+    const int32_t dot = AddWholePart(desc, "cursor_ef02", PaintWhiteDot(), 0, kDotSize / 2);
+    struct Frame {
+        int32_t number;
+        int32_t grow;  // pixels outside the resting frame, on each side
+        uint32_t alpha;
+    };
+    const Frame frames[] = {{0, 18, 96},   {1, 12, 160},  {2, 6, 224},   {3, 0, 255},   {100, 0, 255}, {101, 0, 216},
+                            {102, 0, 176}, {103, 0, 216}, {200, 0, 192}, {201, 2, 128}, {202, 4, 64},  {203, 6, 0}};
+    for (const Frame& frame : frames) {
+        const float w = float(kCellFrameWidth + 2 * frame.grow), h = float(kCellFrameHeight + 2 * frame.grow);
+        const float left = -w / 2.0f, top = -h / 2.0f, edge = float(kCellFrameEdge);
+        PatPatternDesc pattern{int32_t(desc.patterns.size()), Numbered("gal_cursor_ac_%03d", frame.number), {}};
+        // Top, bottom, left and right edges.
+        const float edges[4][4] = {{left, top + edge / 2.0f, w, edge},
+                                   {left, -top - edge / 2.0f, w, edge},
+                                   {left, 0.0f, edge, h},
+                                   {-left - edge, 0.0f, edge, h}};
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            PAniPartRef ref;
+            ref.partNumber = dot;
+            ref.x = int32_t(edges[slot][0]);
+            ref.y = int32_t(edges[slot][1]);
+            ref.zoomX = edges[slot][2] / float(kDotSize);
+            ref.zoomY = edges[slot][3] / float(kDotSize);
+            ref.colour = frame.alpha << 24 | 0xFFE060u;
+            pattern.refs.push_back({slot, ref});
+        }
+        desc.patterns.push_back(pattern);
+    }
 }
 
 // Night blue to deep teal, with soft diagonal light bands.
@@ -211,7 +261,28 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         ref.zoomY = kBarZoom;
         ref.colour = frame.alpha << 24 | 0xFFFFFFu;
         AddPattern(desc, Numbered("Lcursor352_ac_%03d", frame.number), ref);
+        // The same bar, dimmed: a list item whose screen has moved on to a
+        // sub-list (enter and leave frames only).
+        if (frame.number < 100 || frame.number >= 200) {
+            ref.colour = frame.alpha << 24 | kCursorDimTint;
+            AddPattern(desc, Numbered("Lcursor352_na_%03d", frame.number), ref);
+        }
+        // The long bar of a row list, drawn from its left end.
+        ref.x = 0;
+        ref.zoomX = frame.width * float(kRowBarWidth) / float(kBarWidth);
+        ref.zoomY = float(kRowBarHeight) / float(kBarHeight);
+        ref.colour = frame.alpha << 24 | 0xFFFFFFu;
+        AddPattern(desc, Numbered("Rcursor592_ac_%03d", frame.number), ref);
     }
+    AddCellFrames(desc);
+    // The plain band behind each row of a row list.
+    const int32_t dot = AddWholePart(desc, "cursor_ef01", PaintWhiteDot(), 0, kDotSize / 2);
+    PAniPartRef band;
+    band.partNumber = dot;
+    band.zoomX = float(kRowBarWidth) / float(kDotSize);
+    band.zoomY = float(kRowBarHeight) / float(kDotSize);
+    band.colour = 0x40101828u;
+    AddPattern(desc, "Rcursor592_na_000", band);
     return PatFile_Write(desc);
 }
 

@@ -23,10 +23,6 @@
 namespace {
 
 constexpr const char* kGalleryTextPath = "./System/str_jp/GalleryText.csv";
-// The main menu's help table: its second row is the "not available yet"
-// notice every menu shows for what the game does not have yet.
-constexpr const char* kNoticePath = "System/str_jp/MainMenuCSHelpText.csv";
-constexpr uint32_t kNoticeRow = 1;
 constexpr const char* kScreenNames[kGalleryScreenTextures] = {
     "grpdat/Gallery/gallery_line00", "grpdat/Gallery/gallery_bg00", "grpdat/Gallery/gallery_list00"};
 constexpr int32_t kScreenBackground = 1;
@@ -79,9 +75,9 @@ void FinishLoad(GalleryScene& g) {
         const char* text = g.textCells.GetCell(0, uint32_t(i));
         g.texts[i] = text && *text ? text : nullptr;
     }
-    g.notice = g.noticeCells.GetCell(0, kNoticeRow);
     Gallery_ApplyUnlocks(g.entries);
     g.sound.Recount();
+    GalleryAnim_Build(&g.anims, &g.patternFiles);
 }
 
 void StartFadeIn() {
@@ -95,17 +91,21 @@ void StepCategories(GalleryScene& g) {
     PadState_GetAnyPad(view);
     GalleryGridView& grid = g.grid;
     if (view.dir.Changed() && (view.dir.newDir == 8 || view.dir.newDir == 2)) {
+        GalleryAnim_PlayCategory(&g.anims, grid.category, "END");
         grid.category =
             view.dir.newDir == 8 ? (grid.category + kMenuItems - 1) % kMenuItems : (grid.category + 1) % kMenuItems;
         // The new category's cursor and scroll settle at once.
         grid.lastSelection = -1;
         for (int32_t i = 0; i < kSettleSteps; ++i) GalleryGrid_Step(&grid);
         Gallery_Cue(kGalleryCueMove);
+        GalleryAnim_PlayCategory(&g.anims, grid.category, "START");
     }
     const bool decide = PadState_CheckDecide(view, kPadTestPressed) != 0;
     if (decide && grid.category != kLastMenuItem) {
         g.state = kGalleryGrid;
         Gallery_Cue(kGalleryCueDecide);
+        GalleryAnim_PlayThumb(&g.anims, "START");
+        GalleryAnim_PlayCategory(&g.anims, grid.category, "SUB_START");
     } else if (decide || PadState_CheckCancel(view, kPadTestPressed)) {
         SceneFade_FadeOut(kGalleryFadeFrames);
         g.state = kGalleryFadingOut;
@@ -169,6 +169,8 @@ void StepGrid(GalleryScene& g) {
     if (PadState_CheckCancel(view, kPadTestPressed)) {
         g.state = kGalleryCategories;
         Gallery_Cue(kGalleryCueCancel);
+        GalleryAnim_PlayThumb(&g.anims, "END");
+        GalleryAnim_PlayCategory(&g.anims, grid.category, "SUB_END");
         return;
     }
     if (!PadState_CheckDecide(view, kPadTestPressed)) return;
@@ -297,24 +299,6 @@ void DrawPoints() {
     SysText_DrawTaggedRight(1184, 20, points, SysGlyph_GetTexture(), kSceneWhite, 27, false, -1, -1, -1);
 }
 
-void DrawCursors(GalleryScene& g) {
-    const GalleryGridView& grid = g.grid;
-    const int32_t itemY = grid.category == kLastMenuItem ? 536 : 96 + 40 * grid.category;
-    DrawList_AddSolidRect(nullptr, 70, itemY - 4, 290, 40, g.state == kGalleryCategories ? 0xC03080D0u : 0x80304060u,
-                          28, 0);
-    if (g.state != kGalleryGrid || GalleryGrid_List(&g.grid).items.empty()) return;
-    const int32_t x = grid.baseX + grid.cursor.x - grid.scrollX;
-    const int32_t y = grid.baseY + grid.cursor.y - grid.scrollY;
-    // A four-pixel outline around the cell.
-    constexpr uint32_t kCursorColour = 0xFFFFE060u;
-    constexpr int32_t kEdge = 4, kOut = 6, kLayer = 25;
-    const int32_t w = kGalleryThumbWidth + 2 * kOut, h = kGalleryThumbHeight + 2 * kOut;
-    DrawList_AddSolidRect(nullptr, x - kOut, y - kOut, w, kEdge, kCursorColour, kLayer, 0);
-    DrawList_AddSolidRect(nullptr, x - kOut, y - kOut + h - kEdge, w, kEdge, kCursorColour, kLayer, 0);
-    DrawList_AddSolidRect(nullptr, x - kOut, y - kOut, kEdge, h, kCursorColour, kLayer, 0);
-    DrawList_AddSolidRect(nullptr, x - kOut + w - kEdge, y - kOut, kEdge, h, kCursorColour, kLayer, 0);
-}
-
 void DrawBackground(const GalleryScene& g, uint32_t colour) {
     const DxTexHandle back = g.screens[kScreenBackground];
     if (back)
@@ -332,9 +316,11 @@ void DrawScrollBar(const GalleryScene& g) {
 
 void DrawScreen(GalleryScene& g) {
     DrawPoints();
+    // Within a layer what is queued first is drawn on top: the light before
+    // the backdrop it drifts over.
+    GalleryAnim_DrawScreen(&g.anims);
     DrawBackground(g, kSceneWhite);
     GalleryGrid_Draw(&g.grid, g.screens[kScreenLabels], g.sheets);
-    DrawCursors(g);
     DrawScrollBar(g);
     DrawInfo(g);
     if (g.state == kGalleryPurchase || g.state == kGalleryNoPoints)
@@ -353,8 +339,8 @@ void NowLoading() {
 void GalleryLoader::Body() {
     GalleryScene& g = *scene;
     Gallery_ReadTable(&g.textFile, &g.textCells, kGalleryTextPath);
-    Gallery_ReadTable(&g.noticeFile, &g.noticeCells, kNoticePath);
     for (int32_t i = 0; i < kGalleryScreenTextures; ++i) DxImage_Decode(kScreenNames[i], &screens[i]);
+    GalleryAnim_ReadFiles(&g.patternFiles);
     Gallery_BuildEntries(g.entries, &g.listFile, &g.listCells);
     for (int32_t c = 0; c < kGalleryCategoryCount; ++c) {
         for (int32_t k = 0; k < 2; ++k) {
@@ -408,6 +394,7 @@ void Gallery_GrantEntryTrophy(const GalleryEntry& e) {
 int32_t Gallery_Update() {
     GalleryScene* g = g_gallery.get();
     if (!g) return 0;
+    GalleryAnim_Step(&g->anims, g->state, g->grid);
     SceneFade_Update();
     ++g->frames;
     int32_t result = 0;

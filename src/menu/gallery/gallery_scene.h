@@ -23,6 +23,7 @@
 #include "files/file_text.h"
 #include "gfx/dx_texture.h"
 #include "gfx/image_pixels.h"
+#include "menu/gallery/gallery_animation.h"
 #include "menu/gallery/gallery_grid.h"
 #include "menu/gallery/gallery_list.h"
 #include "menu/gallery/gallery_sound_player.h"
@@ -110,11 +111,8 @@ struct GalleryScene {
     CSceneMessageDlg dialog;
     // The entry offered in the purchase dialog.
     const GalleryEntry* dialogEntry = nullptr;
-    // The "not available yet" notice (the sound player shows it for winner
-    // demos).
-    const char* notice = nullptr;
-    FileText noticeFile;
-    CsvCellTable noticeCells;
+    GalleryPatternFiles patternFiles;
+    GalleryAnimations anims;
     GalleryLoader loader;
     GalleryImageLoader image;
 };

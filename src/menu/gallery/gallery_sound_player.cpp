@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "boot/global_resources.h"
+#include "chara/state/battle_flow_state.h"
+#include "charaselect/random_picks.h"
+#include "flow/play_records.h"
+#include "flow/win_demo.h"
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
@@ -14,6 +18,7 @@
 #include "menu/gallery/player_points.h"
 #include "replay/save/system_save_access.h"
 #include "scene/sys_window.h"
+#include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_effect_manager.h"
 #include "systext/number_text.h"
@@ -40,6 +45,9 @@ constexpr uint32_t kGrey = 0xFFC8C8C8u;
 constexpr int32_t kSoundButtonStop = 0;
 constexpr int32_t kSoundButtonLoop = 1;
 constexpr int32_t kSoundButtonBuyAll = 8;
+// Steps the movers take at once when a winner demo is chosen, so that the
+// list stands still while the player fades out.
+constexpr int32_t kSoundSettleSteps = 5;
 // Texts of GallerySoundText.csv.
 enum SoundText : int32_t {
     kSoundTextPriceUnit = 0,
@@ -74,6 +82,7 @@ std::unique_ptr<CSoundEffect_Element> LoadVoice(const char* file) {
 
 void GallerySoundLoader::Body() {
     CGallerySoundPlayer& p = *player;
+    GalleryAnim_ReadFiles(&p.patternFiles_);
     if (p.mode_ == kGallerySoundList)
         p.BuildSoundRows(p.soundCells_, p.chara_);
     else
@@ -180,7 +189,9 @@ void CGallerySoundPlayer::BuildDemoRows(const CsvCellTable& cells, int32_t folde
         r.flag = Gallery_DemoFlag(Gallery_CellInt(cells, 3, row));
         r.key = cells.GetCell(4, row);
         r.title = cells.GetCell(5, row);
+        r.demoKind = Gallery_CellInt(cells, 6, row);
         r.demoNumber = Gallery_CellInt(cells, 7, row);
+        r.stage = Gallery_CellInt(cells, 8, row);
         r.description = cells.GetCell(11, row);
     }
 }
@@ -198,6 +209,30 @@ int64_t CGallerySoundPlayer::BuyAllTotal() const {
     for (int32_t i = 0; i < rowCount_; ++i)
         if (!GalleryFlag_IsOpen(rows_[i].flag) && ForSale(rows_[i])) total += rows_[i].unlockValue;
     return total;
+}
+
+bool CGallerySoundPlayer::DemoAvailable(int32_t i) const {
+    // The seen table is bounded: a character or demo number out of its
+    // range is never available.
+    return i >= 0 && i < rowCount_ && WinDemoSeen_Get(chara_, rows_[i].demoNumber);
+}
+
+void CGallerySoundPlayer::JoinMusic() {
+    if (music_.joinable()) music_.join();
+}
+
+bool CGallerySoundPlayer::MusicRunning() const {
+    return music_.joinable() && !musicDone_.load(std::memory_order_acquire);
+}
+
+void CGallerySoundPlayer::StartBgmThread(int32_t number) {
+    JoinMusic();
+    musicNumber_ = number;
+    musicDone_.store(false, std::memory_order_release);
+    music_ = std::thread([this] {
+        if (Bgm_Load(musicNumber_)) Bgm_Play();
+        musicDone_.store(true, std::memory_order_release);
+    });
 }
 
 bool CGallerySoundPlayer::VoiceStopped(int32_t i) const {
@@ -226,6 +261,7 @@ void CGallerySoundPlayer::MoveCursor(int32_t direction) {
 
 void CGallerySoundPlayer::StopPlaying() {
     if (playing_ < 0) return;
+    GallerySoundAnim_SetPlay(&anims_, 0, 0.0f);
     if (chara_ < 0) {
         Bgm_Stop();
     } else {
@@ -260,16 +296,17 @@ void CGallerySoundPlayer::DecideSound(int32_t r) {
             if (voices_[r]) voices_[r]->Resume();
             SetMusicFactor(0.5f);
         }
+        GallerySoundAnim_SetPlay(&anims_, -1, paused_ ? 0.0f : 1.0f);
         return;
     }
     if (playing_ >= 0 && chara_ >= 0 && voices_[playing_]) voices_[playing_]->StopNow();
     paused_ = false;
     if (chara_ < 0) {
-        Bgm_Load(std::atoi(row.file ? row.file : "0"));
-        Bgm_Play();
+        StartBgmThread(std::atoi(row.file ? row.file : "0"));
     } else {
         if (voices_[r]) voices_[r]->PlayAtVoiceVolume();
         SetMusicFactor(0.5f);
+        GallerySoundAnim_SetPlay(&anims_, 1, 1.0f);
     }
     playing_ = r;
     played_ = true;
@@ -355,6 +392,8 @@ void CGallerySoundPlayer::StepVoiceEnd() {
         return;
     }
     playing_ = -1;
+    paused_ = false;
+    GallerySoundAnim_SetPlay(&anims_, 0, 0.0f);
     SetMusicFactor(1.0f);
 }
 
@@ -363,23 +402,46 @@ void CGallerySoundPlayer::Close() {
     SceneFade_FadeOut(kGalleryFadeFrames);
     Gallery_Cue(kGalleryCueCancel);
     StopPlaying();
-    // The menu music comes back after the music folder played something.
-    if (chara_ < 0 && (played_ || Bgm_GetPlayingNo() < 0)) {
-        Bgm_Load(kGalleryMenuBgm);
-        Bgm_Play();
-    }
     SetMusicFactor(1.0f);
+    // The menu music comes back after the music folder played something.
+    if (chara_ < 0 && (played_ || Bgm_GetPlayingNo() < 0)) StartBgmThread(kGalleryMenuBgm);
+}
+
+void CGallerySoundPlayer::StartDemo(const GallerySoundRow& row) {
+    GalleryFlag_SetSeen(row.flag);
+    WinDemoState demo;
+    demo.active = 1;
+    demo.winner = chara_;
+    demo.nextStage = 1;
+    demo.player = 0;
+    demo.stageBackground = 0;
+    demo.stage = row.stage;
+    if (demo.stage == -1) {
+        StageList_BuildForMode(0);
+        demo.stage = g_CharaSelPickedStage;
+    }
+    demo.demoKind = uint8_t(row.demoKind >= 1 && row.demoKind <= 3 ? row.demoKind : 0);
+    demo.demoNumber = row.demoKind == 1 || row.demoKind == 2 ? 0 : row.demoNumber;
+    g_WinDemoState = demo;
+    g_GalleryDemoRequest.active = g_GalleryDemoRequest.pending = true;
+    g_GalleryDemoRequest.name = row.title;
+    g_GalleryDemoRequest.releaseGallery = Gallery_Release;
+    g_BtlModeInfo.playKind = 0;
+    g_BtlModeInfo.subMode = 0;
+    SceneFade_FadeOut(kGalleryFadeFrames);
+    Gallery_Cue(kGalleryCueDecide);
+    for (int32_t i = 0; i < kSoundSettleSteps; ++i) {
+        cursorMover_.Step();
+        scrollMover_.Step();
+    }
 }
 
 void CGallerySoundPlayer::Decide() {
     if (cursor_ >= rowCount_) return;
     const GallerySoundRow& row = rows_[cursor_];
     if (mode_ == kGallerySoundDemos) {
-        // Winner demos play in the winner-demo scene, which does not take
-        // requests from the gallery yet: the notice says so.
-        GalleryScene* g = Gallery_Get();
-        OpenInfo(g ? g->notice : nullptr, nullptr);
-        Gallery_Cue(kGalleryCueCancel);
+        // A demo not seen in play yet answers nothing.
+        if (DemoAvailable(cursor_)) StartDemo(row);
         return;
     }
     if (GalleryFlag_IsOpen(row.flag))
@@ -389,20 +451,36 @@ void CGallerySoundPlayer::Decide() {
 }
 
 void CGallerySoundPlayer::Update() {
+    if (music_.joinable() && musicDone_.load(std::memory_order_acquire)) {
+        music_.join();
+        // The track the thread started: the play button runs (the button is
+        // the game thread's, so it is set here rather than by the thread).
+        if (!closing_ && playing_ >= 0) GallerySoundAnim_SetPlay(&anims_, 1, 1.0f);
+    }
     if (!ready_) {
         if (Loading()) return;
         if (rowsPending_) {
             SceneResourceThread_Join(&loader_);
             ApplyRowUnlocks();
             rowsPending_ = false;
+            GallerySoundAnim_Build(&anims_, &patternFiles_, mode_);
+            // Music always loops.
+            if (mode_ == kGallerySoundList && chara_ < 0) GallerySoundAnim_SetLoop(&anims_, 1);
         }
         if (g_SceneFade.active) return;
         g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
         SceneFade_Start(255, 0, kGalleryFadeFrames);
         ready_ = true;
+        // Back from a winner demo: the menu music again.
+        if (g_GalleryDemoRequest.pending) {
+            g_GalleryDemoRequest.pending = false;
+            StartBgmThread(kGalleryMenuBgm);
+        }
         return;
     }
-    if (!g_SceneFade.active && !closing_) {
+    // While the music thread runs the player takes no input: every answer
+    // would touch the music the thread is loading.
+    if (!g_SceneFade.active && !closing_ && !g_GalleryDemoRequest.pending && !MusicRunning()) {
         PadState view;
         PadState_GetAnyPad(view);
         if (dialogOpen_) {
@@ -417,6 +495,7 @@ void CGallerySoundPlayer::Update() {
             StopPlaying();
         } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonLoop)) {
             loop_ = !loop_;
+            GallerySoundAnim_SetLoop(&anims_, loop_ ? 1 : 0);
         } else if (mode_ == kGallerySoundList && chara_ >= 0 && SoundPressed(view, kSoundButtonBuyAll)) {
             OpenBuyAll();
         }
@@ -424,7 +503,15 @@ void CGallerySoundPlayer::Update() {
     cursorMover_.Step();
     scrollMover_.Step();
     StepVoiceEnd();
-    if (closing_ && !g_SceneFade.active) {
+    GallerySoundAnim_Step(&anims_);
+    if (g_GalleryDemoRequest.pending && !g_SceneFade.active) {
+        // The gallery stays while scene 12 shows the demo; it comes back to
+        // scene 44 without an entered value.
+        ready_ = false;
+        Scene_Change(kSceneWinDemo);
+        return;
+    }
+    if (closing_ && !g_SceneFade.active && !MusicRunning()) {
         Release();
         closed_ = true;
     }
@@ -432,15 +519,24 @@ void CGallerySoundPlayer::Update() {
 
 void CGallerySoundPlayer::Release() {
     SceneResourceThread_Join(&loader_);
+    JoinMusic();
+    g_GalleryDemoRequest = GalleryDemoRequest{};
     for (int32_t i = 0; i < kGallerySoundRows; ++i) voices_[i].reset();
     rowCount_ = 0;
     playing_ = -1;
     dialog_.Reset();
     dialogOpen_ = false;
+    GallerySoundAnim_Release(&anims_);
 }
 
 void CGallerySoundPlayer::Draw() {
     if (!ready_) return;
+    // Leaving for a winner demo: the fade covers everything.
+    if (g_GalleryDemoRequest.pending && !g_SceneFade.active) return;
+    if (MusicRunning()) {
+        g_NowLoading.Update();
+        g_NowLoading.Draw();
+    }
     const DxTexHandle glyphs = SysGlyph_GetTexture();
     for (int32_t j = 0; j < rowCount_; ++j) {
         const int32_t y = kRowsTop + kRowStep * j - scroll_;
@@ -453,7 +549,9 @@ void CGallerySoundPlayer::Draw() {
         const char* status = nullptr;
         uint32_t colour = kGrey;
         if (mode_ == kGallerySoundDemos) {
-            status = Text(kSoundTextLocked);
+            const bool available = DemoAvailable(j);
+            status = Text(available ? kSoundTextOpen : kSoundTextLocked);
+            colour = available ? kYellow : kGrey;
         } else if (open) {
             status = Text(kSoundTextOpen);
             colour = kYellow;
@@ -466,17 +564,19 @@ void CGallerySoundPlayer::Draw() {
             status = Text(kSoundTextLocked);
         }
         if (status) SysText_DrawTaggedRight(640, y, status, glyphs, colour, kSoundTextLayer, false, -1, -1, -1);
-        DrawList_AddSolidRect(nullptr, 64, y - 6, 580, 36, j == cursor_ ? 0xA03070C0u : 0x60101828u, 3, 0);
     }
+    GallerySoundAnim_DrawRows(&anims_, scroll_, cursorMover_.x, cursorMover_.y);
     if (title_) SysText_DrawTaggedScaled(90, 70, title_, glyphs, kSoundWhite, 30, false, -1, -1, -1);
+    if (mode_ == kGallerySoundDemos && cursor_ < rowCount_ && rows_[cursor_].title)
+        SysText_DrawTaggedScaled(764, 174, rows_[cursor_].title, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (playing_ >= 0 && rows_[playing_].title) {
         char heading[160];
         std::snprintf(heading, sizeof heading, "%s %s", paused_ ? "||" : ">", rows_[playing_].title);
         SysText_DrawTaggedScaled(764, 174, heading, glyphs, kSoundWhite, 32, false, -1, -1, -1);
     }
-    if (chara_ >= 0 && mode_ == kGallerySoundList)
-        SysText_DrawTaggedScaled(764, 242, loop_ ? "LOOP: ON" : "LOOP: OFF", glyphs, kSoundWhite, 32, false, -1, -1, -1);
-    if (cursor_ < rowCount_ && rows_[cursor_].description)
+    const bool described = cursor_ < rowCount_ && rows_[cursor_].description && *rows_[cursor_].description;
+    GallerySoundAnim_ShowInfo(&anims_, described);
+    if (described)
         SysText_DrawTaggedScaled(190, 650, rows_[cursor_].description, glyphs, kSoundWhite, 30, false, -1, -1, -1);
     if (dialogOpen_) {
         dialog_.Draw(40);
@@ -486,4 +586,5 @@ void CGallerySoundPlayer::Draw() {
                                                           : kSoundTextGuideVoice;
         if (Text(guide)) SysWin_DrawCaptionBar(688, Text(guide), kSoundWhite, 30);
     }
+    GallerySoundAnim_DrawPanels(&anims_, mode_ == kGallerySoundList);
 }

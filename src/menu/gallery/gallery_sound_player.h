@@ -5,14 +5,23 @@
 // or all of a voice folder with button 8), cancel closes the folder.
 //
 // A loader thread builds the folder's rows and loads the voices; the game
-// thread polls it and joins it before it reads the rows. Music is loaded on
-// the game thread, where the sound layer's music functions run.
+// thread polls it and joins it before it reads the rows. A music thread
+// loads and starts a track; while it runs, the game thread leaves the music
+// alone (the player takes no input and touches no music) and joins it
+// before anything it writes is freed.
+//
+// A winner-demo row seen in play is shown by the winner-demo scene (12):
+// the player fades out, scene 12 shows the demo and comes back to scene 44
+// without an entered value, and the player fades in where it was.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
+#include "menu/gallery/gallery_animation.h"
 #include "flow/menu_item_list.h"
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
@@ -43,6 +52,9 @@ struct GallerySoundRow {
     int32_t unlockValue = 0;
     const char* description = nullptr;
     int32_t demoNumber = 0;
+    // Winner demos: 1-3 special kinds, else 0; the stage, -1 for a random one.
+    int32_t demoKind = 0;
+    int32_t stage = -1;
 };
 
 class CGallerySoundPlayer;
@@ -98,6 +110,13 @@ public:
     int64_t BuyAllTotal() const;
     // Whether row i's voice has stopped (tests replace the sound check).
     bool VoiceStopped(int32_t i) const;
+    // Whether winner-demo row i has been seen in play, so it can be shown.
+    bool DemoAvailable(int32_t i) const;
+    // Loads and plays music number on the music thread, after the previous
+    // one has been joined.
+    void StartBgmThread(int32_t number);
+    bool MusicRunning() const;
+    GallerySoundAnimations& Animations() { return anims_; }
 
 private:
     friend class GallerySoundLoader;
@@ -115,6 +134,8 @@ private:
     void Close();
     void SetMusicFactor(float factor);
     void GrantTrophy(const GallerySoundRow& row) const;
+    void StartDemo(const GallerySoundRow& row);
+    void JoinMusic();
 
     FileText textFile_, soundFile_, demoFile_;
     CsvCellTable textCells_, soundCells_, demoCells_;
@@ -143,5 +164,10 @@ private:
     bool infoOnly_ = false;
     bool buyAll_ = false;
     int64_t total_ = 0;
+    GalleryPatternFiles patternFiles_;
+    GallerySoundAnimations anims_;
     GallerySoundLoader loader_;
+    std::thread music_;
+    std::atomic<bool> musicDone_{true};
+    int32_t musicNumber_ = -1;
 };

@@ -114,6 +114,7 @@ void Gallery_OpenViewer(GalleryScene& g, const GalleryEntry& e) {
     Gallery_GrantEntryTrophy(e);
     g.titleBarShown = true;
     LoadPage(g, 0);
+    GalleryAnim_ShowViewer(&g.anims, true);
 }
 
 void Gallery_CloseViewer(GalleryScene& g) {
@@ -121,6 +122,7 @@ void Gallery_CloseViewer(GalleryScene& g) {
     g.viewer.texture = nullptr;
     g.titleBarShown = true;
     g.state = kGalleryGrid;
+    GalleryAnim_ShowViewer(&g.anims, false);
 }
 
 const GalleryEntry* Gallery_FindPicture(const GalleryScene& g, int32_t step) {
@@ -199,14 +201,13 @@ void Gallery_DrawViewer(GalleryScene& g) {
                             int32_t(float(h) * v.scale), 0, 0, w, h, 0xFFFFFFFFu, 0, kImageLayer, 0);
         Dx_SetCurrentFilterMode(filter);
     }
-    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF000000u, 2, 0);
+    GalleryAnim_DrawViewer(&g.anims, g.titleBarShown && v.entry);
     if (!g.titleBarShown || !v.entry) return;
     char title[256];
     if (v.pages > 1)
         std::snprintf(title, sizeof title, "%s (%d/%d)", v.entry->title ? v.entry->title : "", v.page + 1, v.pages);
     else
         std::snprintf(title, sizeof title, "%s", v.entry->title ? v.entry->title : "");
-    DrawList_AddSolidRect(nullptr, 0, 30, kScreenWidth, 48, 0xB0000000u, 24, 0);
     Gallery_DrawText(16, 44, title, 0xFFFFFFFFu, 26);
     const char* guide = Gallery_Text(g, v.pages > 1 ? kViewerTextGuidePages : kViewerTextGuideOnePage);
     if (guide) SysWin_DrawCaptionBar(688, guide, 0xFFFFFFFFu, 24);

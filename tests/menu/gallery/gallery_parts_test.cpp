@@ -1,7 +1,8 @@
 // The gallery's parts without a window: the list and its unlock rules, the
 // key registry between the three lists, the grid's cursor moves and scroll,
 // the viewer's fit scale and picture search, and the sound player's folder
-// rows and buy-all total.
+// rows and buy-all total, the winner demos seen in play and the threads'
+// joins.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 
 #include "files/byte_order.h"
 #include "files/csv_cell_table.h"
+#include "flow/play_records.h"
+#include "flow/win_demo.h"
 #include "menu/gallery/gallery_grid.h"
 #include "menu/gallery/gallery_list.h"
 #include "menu/gallery/gallery_scene.h"
@@ -34,6 +37,7 @@ protected:
     void SetUp() override {
         g_SystemSave.image.fill(0);
         g_SystemSave.dirty = false;
+        WinDemoFlagTable.fill(0);
         Gallery_RegisterKeys(nullptr, nullptr, nullptr);
         entries = std::make_unique<GalleryEntry[]>(kGalleryEntryCount);
     }
@@ -212,9 +216,46 @@ TEST_F(GalleryParts, SoundFoldersKeep128RowsAndBuyAllSumsIn64Bits) {
     EXPECT_FALSE(GalleryFlag_IsOpen(player->Row(0).flag)) << "rows for sale wait for their purchase";
 }
 
-// A gallery released while its loader, its image thread and the sound
-// player's loader run (as a return to the title does) waits for all three
-// before anything they write goes.
+// A winner demo is offered once it has been seen in play; the seen table
+// is bounded, so a folder of a character past the 28 never reads past it.
+TEST_F(GalleryParts, WinnerDemosOpenOnceSeenInPlay) {
+    struct Case {
+        int32_t chara, demo;
+        bool kept;
+    };
+    const Case cases[] = {{0, 0, true},    {0, 127, true},  {27, 64, true},  {28, 0, false},
+                          {-1, 0, false},  {0, 128, false}, {0, -1, false}};
+    for (const Case& c : cases) {
+        WinDemoFlagTable.fill(0);
+        WinDemoSeen_Set(c.chara, c.demo);
+        EXPECT_EQ(WinDemoSeen_Get(c.chara, c.demo), c.kept) << c.chara << " " << c.demo;
+    }
+    // Neighbouring characters and demo halves do not share flags.
+    WinDemoFlagTable.fill(0);
+    WinDemoSeen_Set(1, 0);
+    EXPECT_FALSE(WinDemoSeen_Get(0, 64));
+    EXPECT_FALSE(WinDemoSeen_Get(0, 0));
+
+    const GalleryCsv demos({"header", "", "windemo,2,0,0,,first,0,5,-1,0,0,", "windemo,2,0,1,,second,3,200,4,0,0,",
+                            "windemo,28,0,2,,outside,0,0,-1,0,0,", "end"});
+    auto player = std::make_unique<CGallerySoundPlayer>();
+    player->BuildDemoRows(demos.cells, 2);
+    ASSERT_EQ(player->RowCount(), 2);
+    EXPECT_EQ(player->Row(1).demoKind, 3);
+    EXPECT_EQ(player->Row(1).stage, 4);
+    EXPECT_FALSE(player->DemoAvailable(0)) << "not seen yet";
+    WinDemoSeen_Set(2, 5);
+    EXPECT_TRUE(player->DemoAvailable(0));
+    EXPECT_FALSE(player->DemoAvailable(1)) << "a demo number past 127 is never available";
+    player->BuildDemoRows(demos.cells, 28);
+    ASSERT_EQ(player->RowCount(), 1);
+    EXPECT_FALSE(player->DemoAvailable(0)) << "a character past the 28";
+}
+
+// A gallery released while its loader, its image thread, the sound
+// player's loader and its music thread run (as a return to the title does)
+// waits for all of them before anything they write goes. A music thread
+// left running would end the process when its std::thread is destroyed.
 TEST_F(GalleryParts, ReleaseJoinsEveryThreadFirst) {
     auto g = std::make_unique<GalleryScene>();
     ASSERT_EQ(SceneResourceThread_Start(&g->loader), 1);
@@ -224,6 +265,7 @@ TEST_F(GalleryParts, ReleaseJoinsEveryThreadFirst) {
     Gallery_StartImageLoad(*g);
     EXPECT_EQ(g->state, kGalleryImageLoading);
     g->sound.Start(kGallerySoundList, 0, "voices", 200);
+    g->sound.StartBgmThread(kGalleryMenuBgm);
     g.reset();
     EXPECT_EQ(SceneResourceThread_Current(), nullptr);
 }

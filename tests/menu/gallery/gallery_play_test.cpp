@@ -25,6 +25,7 @@
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "support/game_run.h"
+#include "gallery_pad_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -40,55 +41,44 @@ const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
 
 GalleryScene& G() { return *Gallery_Get(); }
 
-// One press of a pad button (or direction), then frames for it to settle.
-void Press(GameRun& game, const std::string& what, int32_t settle = 12) {
-    game.Input("1 pad1 " + what + "\n3 pad1\n");
-    for (int32_t i = 0; i < settle; ++i) game.Step();
-}
-
 // The gallery in the state with no fade running, so that it takes input.
 bool InState(GameRun& game, int32_t state) {
     return game.StepUntil([state] { return Gallery_Get() && G().state == state && !g_SceneFade.active; }, 600);
 }
 
-void Shot(GameRun& game) {
-    game.Screenshot();
-    game.Step();
-}
-
 // Accepts the open yes/no dialog: the cursor starts on "no".
 void Accept(GameRun& game) {
-    Press(game, "left");
-    Press(game, "a");
+    GalleryPad_Press(game, "left");
+    GalleryPad_Press(game, "a");
 }
 
 void PlayGallery(GameRun& game) {
     game.WalkToMode("pad1 a", "pad1 down", kGalleryItem, -1);
     ASSERT_TRUE(InState(game, kGalleryCategories)) << "scene " << g_SceneState.scene;
-    Shot(game);
+    GalleryPad_Shot(game);
 
     // Illustrations: one open picture, the picture for sale, two locked.
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_EQ(G().state, kGalleryGrid);
-    Press(game, "right");
+    GalleryPad_Press(game, "right");
     const GalleryEntry* forSale = GalleryGrid_SelectedEntry(&G().grid);
     ASSERT_NE(forSale, nullptr);
     EXPECT_EQ(forSale->flag, kBoughtPictureFlag);
     EXPECT_FALSE(GalleryFlag_IsOpen(kBoughtPictureFlag));
-    Shot(game);
+    GalleryPad_Shot(game);
 
     // Bought with exactly its price.
     PlayerPoints_Set(kPicturePrice);
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_EQ(G().state, kGalleryPurchase);
-    Shot(game);
+    GalleryPad_Shot(game);
     Accept(game);
     ASSERT_TRUE(InState(game, kGalleryGrid));
     EXPECT_EQ(PlayerPoints_Get(), 0u);
     EXPECT_TRUE(GalleryFlag_IsOpen(kBoughtPictureFlag));
 
     // The viewer: zoomed in with the right trigger, then the second page.
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(InState(game, kGalleryViewer));
     ASSERT_NE(G().viewer.texture, nullptr);
     const float fit = G().viewer.minScale;
@@ -96,32 +86,32 @@ void PlayGallery(GameRun& game) {
     game.Input("1 pad1 rt\n31 pad1\n");
     for (int32_t i = 0; i < 32; ++i) game.Step();
     EXPECT_GT(G().viewer.scale, fit + 0.3f);
-    Shot(game);
-    Press(game, "a");
+    GalleryPad_Shot(game);
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(InState(game, kGalleryViewer));
     EXPECT_EQ(G().viewer.page, 1);
     EXPECT_FLOAT_EQ(G().viewer.scale, fit) << "a new page is fitted again";
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
     ASSERT_EQ(G().state, kGalleryGrid);
 
     // Voices: the first line played, paused, then the rest bought at once.
-    Press(game, "b");
-    for (int32_t i = 0; i < kGalleryVoice; ++i) Press(game, "down");
-    Press(game, "a");
-    Press(game, "a");
+    GalleryPad_Press(game, "b");
+    for (int32_t i = 0; i < kGalleryVoice; ++i) GalleryPad_Press(game, "down");
+    GalleryPad_Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_EQ(G().state, kGallerySoundPlayer);
     ASSERT_TRUE(game.StepUntil([] { return G().sound.Ready() && !g_SceneFade.active; }, 600));
     ASSERT_EQ(G().sound.RowCount(), 3);
-    Press(game, "a", 3);
+    GalleryPad_Press(game, "a", 3);
     EXPECT_EQ(G().sound.Playing(), 0);
     EXPECT_FALSE(G().sound.Paused());
-    Shot(game);
-    Press(game, "a", 3);
+    GalleryPad_Shot(game);
+    GalleryPad_Press(game, "a", 3);
     EXPECT_EQ(G().sound.Playing(), 0);
     EXPECT_TRUE(G().sound.Paused()) << "decide on the playing voice pauses it";
     PlayerPoints_Set(kVoiceFolderPrice);
     EXPECT_EQ(G().sound.BuyAllTotal(), kVoiceFolderPrice);
-    Press(game, "start");
+    GalleryPad_Press(game, "start");
     ASSERT_TRUE(G().sound.DialogOpen());
     Accept(game);
     EXPECT_FALSE(G().sound.DialogOpen());
@@ -129,39 +119,39 @@ void PlayGallery(GameRun& game) {
     EXPECT_TRUE(GalleryFlag_IsOpen(kCheerFlag));
     EXPECT_TRUE(GalleryFlag_IsOpen(kDecideFlag));
     // Nothing is left to buy: the one-button notice.
-    Press(game, "start");
+    GalleryPad_Press(game, "start");
     ASSERT_TRUE(G().sound.DialogOpen());
     EXPECT_EQ(G().sound.Dialog().kind, kDlgButtonsOk);
-    Press(game, "a");
-    Press(game, "b");
+    GalleryPad_Press(game, "a");
+    GalleryPad_Press(game, "b");
     ASSERT_TRUE(InState(game, kGalleryGrid));
 
     // Music: the first track plays.
-    Press(game, "b");
-    Press(game, "down");
-    Press(game, "a");
-    Press(game, "a");
+    GalleryPad_Press(game, "b");
+    GalleryPad_Press(game, "down");
+    GalleryPad_Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(game.StepUntil([] { return G().sound.Ready() && !g_SceneFade.active; }, 600));
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     EXPECT_EQ(Bgm_GetPlayingNo(), 0);
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
     ASSERT_TRUE(InState(game, kGalleryGrid));
 
     // The movie plays on the movie screen until cancel.
-    Press(game, "b");
-    for (int32_t i = kGalleryBgm; i > kGalleryMovie; --i) Press(game, "up");
-    Press(game, "a");
-    Press(game, "a", 30);
+    GalleryPad_Press(game, "b");
+    for (int32_t i = kGalleryBgm; i > kGalleryMovie; --i) GalleryPad_Press(game, "up");
+    GalleryPad_Press(game, "a");
+    GalleryPad_Press(game, "a", 30);
     ASSERT_EQ(G().state, kGalleryMoviePlaying);
     EXPECT_EQ(g_MovieScreen.opened, 1);
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
     EXPECT_EQ(G().state, kGalleryGrid);
     EXPECT_EQ(g_MovieScreen.opened, 0);
 
     // Back to the main menu, whose entry saves.
-    Press(game, "b");
-    for (int32_t i = kGalleryMovie; i > kGalleryMain; --i) Press(game, "up");
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
+    for (int32_t i = kGalleryMovie; i > kGalleryMain; --i) GalleryPad_Press(game, "up");
+    GalleryPad_Press(game, "b");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Gallery_Get(); }, 120));
     ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy(); }, 600));
 
@@ -169,20 +159,20 @@ void PlayGallery(GameRun& game) {
     // picture is not in the sample data: the viewer shows nothing, and
     // cancel still leaves it.
     ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(InState(game, kGalleryCategories));
-    Press(game, "a");
-    for (int32_t i = 0; i < 3; ++i) Press(game, "right");
+    GalleryPad_Press(game, "a");
+    for (int32_t i = 0; i < 3; ++i) GalleryPad_Press(game, "right");
     const GalleryEntry* keyed = GalleryGrid_SelectedEntry(&G().grid);
     ASSERT_NE(keyed, nullptr);
     EXPECT_TRUE(GalleryFlag_IsOpen(keyed->flag));
-    Press(game, "a");
+    GalleryPad_Press(game, "a");
     ASSERT_TRUE(InState(game, kGalleryViewer));
     EXPECT_EQ(G().viewer.texture, nullptr);
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
     EXPECT_EQ(G().state, kGalleryGrid);
-    Press(game, "b");
-    Press(game, "b");
+    GalleryPad_Press(game, "b");
+    GalleryPad_Press(game, "b");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Gallery_Get(); }, 120));
 }
 
