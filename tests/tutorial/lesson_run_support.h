@@ -59,3 +59,12 @@ inline void LessonRun_ChoosePauseItem(GameRun& game, int32_t id) {
     ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
     LessonRun_Press(game, "a");
 }
+
+// Plays `script` from the fight's first frame (the script's frame 1) and
+// steps until the lesson has a result; false when none comes within
+// `limit` frames.
+inline bool LessonRun_PlayToResult(GameRun& game, const std::string& script, int64_t limit) {
+    if (!LessonRun_StepThroughTalks(game, LessonRun_Fighting, limit)) return false;
+    game.Input(script);
+    return game.StepUntil([] { return g_TutorialManager.result != 0; }, limit);
+}
