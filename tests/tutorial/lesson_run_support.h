@@ -11,6 +11,7 @@
 #include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "tutorial/tutorial_manager.h"
@@ -37,6 +38,16 @@ bool LessonRun_StepThroughTalks(GameRun& game, Done done, int64_t limit) {
         if (!game.Step()) return false;
     }
     return done();
+}
+
+// Runs `walk` without drawing its frames, as --no-draw runs the game: for
+// the boot logos, the title and the main menu, which the tests only step
+// through. Drawn in software, those frames are most of a road test's time.
+template <typename Walk>
+void LessonRun_Undrawn(Walk walk) {
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    walk();
+    g_FrameLoop.skipAlways = kSkipNone;
 }
 
 // One press of a pad-1 button (or direction) and ten frames for the menus.

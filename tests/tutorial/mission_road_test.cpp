@@ -75,7 +75,7 @@ void OpenMissions(GameRun& game, int32_t chara) {
 TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
     const TempFolder user{"talvorin-mission-road"};
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
-        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1); });
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
         for (int32_t chara : {0, 1}) {
             SCOPED_TRACE(chara);
@@ -175,7 +175,9 @@ void OpenMissionMenu(GameRun& game) {
 TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheMainMenu) {
     const TempFolder user{"talvorin-mission-menu"};
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
-        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, kMissionsItem));
+        bool walked = false;
+        LessonRun_Undrawn([&] { walked = game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, kMissionsItem); });
+        ASSERT_TRUE(walked);
         EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
         for (int32_t chara : {0, 1}) {
             SCOPED_TRACE(chara);
@@ -227,7 +229,7 @@ TEST(MissionRoad, AForcedTitleWhileTheMissionSetLoadsJoinsItsWorker) {
         SceneLeaveServices leave;
         leave.signedOut = [] { return g_missionSignedOut; };
         SceneLeave_SetServices(leave);
-        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1); });
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
         OpenMissions(game, 1);
         game.Step();

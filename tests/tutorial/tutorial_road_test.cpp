@@ -60,9 +60,10 @@ size_t PackedRecordOffset(int32_t lesson) {
 // the frame the tutorial scene is chosen, before it first runs.
 void EnterTutorial(GameRun& game, bool fromBoot) {
     if (fromBoot) {
-        game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1); });
     } else {
-        ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
+        LessonRun_Undrawn([&] { game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600); });
+        ASSERT_EQ(MainMenu_State(), kMainMenuInput);
         ASSERT_EQ(MainMenuCursorPos, kPracticeItem);
         LessonRun_Press(game, "a");
     }
