@@ -59,7 +59,8 @@ bool MissionMenuOpen() {
 // From the grid (its cursor on Kesra) to fighter `chara`'s lesson row, and
 // decide; returns once the mission set's loader runs.
 void OpenMissions(GameRun& game, int32_t chara) {
-    ASSERT_TRUE(game.StepUntil(GridReady, 2000)) << "scene " << g_SceneState.scene;
+    LessonRun_Undrawn([&] { game.StepUntil(GridReady, 2000); });
+    ASSERT_TRUE(GridReady()) << "scene " << g_SceneState.scene;
     for (int32_t i = 0; i < chara; ++i) LessonRun_Press(game, "right");
     ASSERT_EQ(SingleMenu_Get()->cursor, chara);
     LessonRun_Press(game, "a");
