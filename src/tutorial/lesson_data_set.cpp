@@ -18,6 +18,7 @@
 #include "tutorial/tutorial_loader.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
+#include "tutorial/tutorial_title_chara.h"
 
 namespace {
 constexpr size_t kDefineValueMax = 127;
@@ -304,6 +305,7 @@ void Tutorial_ReleaseAllData() {
     for (CTutorialChara& set : g_CharaSets) set.Release(1);
     g_TutorialSet.Release(1);
     g_SingleModeSet.Release(1);
+    TutorialTitleChara_Release();
     g_TutorialManager.Setup(nullptr);
     TutorialMenu_BindData(nullptr);
 }

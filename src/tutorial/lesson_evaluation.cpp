@@ -307,6 +307,25 @@ void CTutorialManager::SummariseLessons(bool newClear) {
     }
 }
 
+namespace {
+// Character chara's record block, or null when the buffer has none for it.
+const uint8_t* SummaryBlock(std::span<const uint8_t> records, int32_t chara) {
+    if (chara < 0 || chara >= kCharaBlocks) return nullptr;
+    const size_t offset = size_t(chara + kTutorialRecordFirstCharaBlock) * size_t(kTutorialRecordBlockSize);
+    return offset + size_t(kTutorialRecordBlockSize) <= records.size() ? records.data() + offset : nullptr;
+}
+}  // namespace
+
+int32_t TutorialRecord_GetGroupCount(std::span<const uint8_t> records, int32_t chara, int32_t g) {
+    const uint8_t* block = chara < kMissionTotalCharas ? SummaryBlock(records, chara) : nullptr;
+    return block && g >= 0 && g < kMissionGroups ? block[kSummaryGroupFirst - g] : 0;
+}
+
+int32_t TutorialRecord_GetTotal(std::span<const uint8_t> records, int32_t chara, int32_t assisted) {
+    const uint8_t* block = SummaryBlock(records, chara);
+    return block ? block[assisted == 1 ? kSummaryAssisted : kSummaryTotal] : 0;
+}
+
 void CTutorialManager::SummariseMissions(bool newClear) {
     uint8_t* block = dataSet ? dataSet->RecordBlock : nullptr;
     const CTutorialInfo_Item* lesson = GetCurrentLesson();
@@ -332,11 +351,8 @@ void CTutorialManager::SummariseMissions(bool newClear) {
     }
     block[kSummaryTotal] = Summary(total);
     block[kSummaryAssisted] = anyAssisted ? 1 : 0;
-    const auto charaBlock = [this](int32_t chara) {
-        return recordBuffer.data() + size_t(chara + kTutorialRecordFirstCharaBlock) * size_t(kTutorialRecordBlockSize);
-    };
     int32_t overall = 0;
-    for (int32_t chara = 0; chara < kCharaBlocks; ++chara) overall += charaBlock(chara)[kSummaryTotal];
+    for (int32_t chara = 0; chara < kCharaBlocks; ++chara) overall += TutorialRecord_GetTotal(recordBuffer, chara, 0);
     if (newClear) {
         const int32_t own = lesson->category - kMissionFirstCategory;
         if (own >= 0 && own < kMissionGroups && cleared[own] == 1) Bonus(kBonusMissionGroup, own);
@@ -348,7 +364,8 @@ void CTutorialManager::SummariseMissions(bool newClear) {
     const int32_t needed[3] = {9, 7, 5};
     for (int32_t group = 0; group < 3; ++group) {
         int32_t sum = 0;
-        for (int32_t chara = 0; chara < kMissionTotalCharas; ++chara) sum += charaBlock(chara)[kSummaryGroupFirst - group];
+        for (int32_t chara = 0; chara < kMissionTotalCharas; ++chara)
+            sum += TutorialRecord_GetGroupCount(recordBuffer, chara, group);
         if (sum > needed[group]) Achieve(11 + group);
     }
 }

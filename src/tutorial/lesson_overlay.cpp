@@ -14,6 +14,7 @@
 #include "tutorial/tutorial_icons.h"
 #include "tutorial/tutorial_menu_list.h"
 #include "tutorial/tutorial_text.h"
+#include "tutorial/tutorial_title_chara.h"
 
 LessonPanel g_LessonPanel;
 
@@ -45,6 +46,9 @@ constexpr int32_t kWordFullDemo = 198;
 constexpr int32_t kWordTakeOver = 199;
 constexpr int32_t kDemoButtonRow = 4;
 constexpr int32_t kLabelRight = 1216, kLabelY = 560, kBarEnd = 1248, kBarY = 588;
+// The title-character picture, left of the category and the title, under
+// the life bars and clear of the step list.
+constexpr int32_t kHeaderCharaX = 8, kHeaderCharaY = 104;
 constexpr int32_t kPanelX = 100, kPanelY = 120, kPanelW = 1080, kPanelH = 480;
 
 const char* Word(int32_t n) {
@@ -219,6 +223,7 @@ void DrawHeader(const CTutorialManager& m) {
         Skin(334 + width, 136, 16, 32, 208, 48, 16, 32, kOverlayWhite, kPlateLayer);
         TutorialMenu_Draw(334, 138, 0, category->title.c_str(), kOverlayWhite, kBlack, 255, kTextLayer, nullptr);
     }
+    TutorialTitleChara_Draw(lesson->titlechara, kHeaderCharaX, kHeaderCharaY, kOverlayWhite, kPlateLayer);
     const int32_t icons = TutorialIcons_DrawFilter(lesson->filter, 840, 136, kOverlayWhite, kTextLayer);
     TutorialIcons_DrawItemType(lesson->itemtype, 840 + icons, 136, kOverlayWhite, kTextLayer);
 }

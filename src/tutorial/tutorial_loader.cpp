@@ -6,6 +6,7 @@
 
 #include "charaselect/bg_select.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
 #include "sprite/pani_anime_build.h"
@@ -14,6 +15,7 @@
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 #include "tutorial/tutorial_menu_screen.h"
+#include "tutorial/tutorial_title_chara.h"
 
 TutorialLoader g_TutorialLoader;
 
@@ -77,9 +79,11 @@ int32_t TutorialLoader::Step() {
             break;
         }
         SysThread_Close(&thread);
-        // The game thread's half: the scripts run, the background's and the
-        // stage select's textures are made.
+        // The game thread's half: the scripts run, the background's, the
+        // title-character sheet's and the stage select's textures are made.
         if (OverlayType == kTutorialOverlayBackground) BuildBackground();
+        if (Mode == kTutorialRunLessons) TutorialTitleChara_Make(titleCharaPixels);
+        titleCharaPixels = ImagePixels{};
         BgSelect_Get().layer = 999;
         BgSelect_Get().LoadResources();
         if (dataSet) dataSet->Build();
@@ -161,6 +165,7 @@ void TutorialLoader::Release(int32_t keepNothing) {
     animations.Release();
     background.Free();
     backgroundFile.Free();
+    titleCharaPixels = ImagePixels{};
     OverlayType = kTutorialOverlayNone;
     TutorialMenu_ReleaseResources();
     BgSelect_Get().ReleaseResources();
@@ -198,6 +203,8 @@ void TutorialLoader_ThreadMain(void* argument) {
     }
     if (phase == 0) {
         if (loader.OverlayType == kTutorialOverlayBackground) loader.backgroundFile.Load(kTutorialBackgroundPattern);
+        // A missing sheet leaves the pixels empty: the pictures are not drawn.
+        if (loader.Mode == kTutorialRunLessons) DxImage_Decode(kTutorialTitleCharaSheet, &loader.titleCharaPixels);
         if (!set->LoadFiles(root, folder, SingleModeKind(loader.Kind))) loader.Phase = 0;
         return;
     }

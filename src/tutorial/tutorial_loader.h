@@ -16,6 +16,7 @@
 
 #include "files/file_text.h"
 #include "files/sys_thread.h"
+#include "gfx/image_pixels.h"
 #include "sprite/pani_anime.h"
 
 class CTutorialChara;
@@ -61,6 +62,9 @@ struct TutorialLoader {
     FileText backgroundFile;
     CPaniData background;
     CPaniData_AnimeManager animations;
+    // The title-character sheet's pixels, decoded by the worker for the
+    // tutorial lessons; the game thread makes its texture.
+    ImagePixels titleCharaPixels;
 
     ~TutorialLoader();
     void Begin();

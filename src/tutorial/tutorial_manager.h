@@ -44,6 +44,14 @@ constexpr int32_t kTutorialRecordFirstCharaBlock = 4;
 // Mission totals are kept for characters 0-31.
 constexpr int32_t kMissionTotalCharas = 32;
 
+// The mission summary of character chara's block in the record buffer:
+// missions cleared in group g (0-5; 0 for a character above 31 or another
+// group), and missions cleared in every group (assisted 0) or whether any
+// was cleared at a reduced speed (assisted 1; 0 for a character without a
+// block).
+int32_t TutorialRecord_GetGroupCount(std::span<const uint8_t> records, int32_t chara, int32_t g);
+int32_t TutorialRecord_GetTotal(std::span<const uint8_t> records, int32_t chara, int32_t assisted);
+
 // What QueryFlags answers: the pause menu's view of the lesson.
 enum TutorialQueryFlag : int32_t {
     kLessonQueryNoNextLesson = 1,

@@ -18,6 +18,7 @@
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 #include "tutorial/tutorial_text.h"
+#include "tutorial/tutorial_title_chara.h"
 
 TutorialMenuScreen g_TutorialMenuScreen;
 
@@ -50,6 +51,7 @@ constexpr int32_t kLessonTextIndent = 140;
 constexpr int32_t kCategoryRight = 340;
 constexpr int32_t kCategoryLeft = 60;
 constexpr int32_t kExplainX = 210, kExplainY = 568, kExplainW = 860, kExplainH = 112;
+constexpr int32_t kTitleCharaY = 556;
 constexpr int32_t kExplainTextX = 352, kExplainWrap = 816;
 constexpr int32_t kExplainLineHeight = 24;
 constexpr int32_t kFilterTitleY = 205;
@@ -520,6 +522,12 @@ void DrawExplanation(int32_t alpha, int32_t layer) {
     TutorialMenu_Draw(kExplainTextX, menuMode ? 588 : 570, kExplainWrap, text, WithAlpha(kMenuWhite, textAlpha),
                       WithAlpha(kBlack, textAlpha), 255, layer + 1, nullptr);
     TutorialText_SetLineHeight(kTutorialLineHeightDefault);
+    // The tutorial's lessons show who presents them at the box's left.
+    const CTutorialInfo* info = MenuInfo();
+    const int32_t entry = TutorialMenu_GetCursorEntry();
+    if (s.mode == kTutorialRunLessons && info && entry >= 0 && !IsHeader(entry) && size_t(entry) < info->items.size())
+        TutorialTitleChara_Draw(info->items[size_t(entry)]->titlechara, kExplainX, kTitleCharaY,
+                                WithAlpha(kMenuWhite, alpha), layer + 1);
 }
 
 std::string KeyGuide() {

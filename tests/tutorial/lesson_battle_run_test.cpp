@@ -88,6 +88,9 @@ void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::
 // taken, the cursor moves from the first category's header to its first
 // lesson, and decide starts it.
 void ChooseFirstLesson(GameRun& game) {
+    LessonRun_Undrawn([&] {
+        game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, kToLesson);
+    });
     ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }, kToLesson))
         << "scene " << g_SceneState.scene;
     game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");

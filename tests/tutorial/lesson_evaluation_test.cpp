@@ -224,6 +224,28 @@ TEST_F(LessonEvaluationTest, MissionSummaryBytesAndTheAchievementsOverEveryChara
     EXPECT_EQ(g_Fake.points, 10000) << "all of the character's missions";
 }
 
+TEST(TutorialRecordSummary, TheReadersGiveTheSummaryBytesOfCharactersThatHaveThem) {
+    std::vector<uint8_t> records(static_cast<size_t>(kTutorialRecordBufferSize));
+    const auto at = [&](int32_t chara, int32_t byte) -> uint8_t& { return records[size_t((4 + chara) * 1024 + byte)]; };
+    at(3, 1023) = 12;
+    at(3, 1022) = 5;
+    at(3, 1017) = 2;
+    at(3, 1013) = 1;
+    at(31, 1021) = 7;
+    at(32, 1022) = 9;
+    at(59, 1023) = 40;
+    struct Case {
+        int32_t chara, g, groupCount;
+    } const groups[] = {{3, 0, 5}, {3, 5, 2}, {3, 6, 0}, {3, -1, 0}, {31, 1, 7}, {32, 0, 0}, {-1, 0, 0}, {60, 0, 0}};
+    for (const Case& c : groups)
+        EXPECT_EQ(TutorialRecord_GetGroupCount(records, c.chara, c.g), c.groupCount) << c.chara << " " << c.g;
+    EXPECT_EQ(TutorialRecord_GetTotal(records, 3, 0), 12);
+    EXPECT_EQ(TutorialRecord_GetTotal(records, 3, 1), 1);
+    EXPECT_EQ(TutorialRecord_GetTotal(records, 59, 0), 40) << "every character with a block has a total";
+    EXPECT_EQ(TutorialRecord_GetTotal(records, 60, 0), 0) << "characters above 59 have no block";
+    EXPECT_EQ(TutorialRecord_GetTotal(std::span<const uint8_t>(records).first(4096), 0, 0), 0) << "a short buffer";
+}
+
 TEST_F(LessonEvaluationTest, AfterAPassTheStepFallsBackWhenTheEnemyRecoversUnlessTheNextHitCameFirst) {
     CTutorialInfo_Item& lesson = AddLesson(0);
     lesson.skills[0]->reset = 1;

@@ -11,6 +11,7 @@
 #include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "tutorial/tutorial_manager.h"
@@ -39,6 +40,16 @@ bool LessonRun_StepThroughTalks(GameRun& game, Done done, int64_t limit) {
     return done();
 }
 
+// Runs `walk` without drawing its frames, as --no-draw runs the game: for
+// the boot logos, the title and the main menu, which the tests only step
+// through. Drawn in software, those frames are most of a road test's time.
+template <typename Walk>
+void LessonRun_Undrawn(Walk walk) {
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    walk();
+    g_FrameLoop.skipAlways = kSkipNone;
+}
+
 // One press of a pad-1 button (or direction) and ten frames for the menus.
 inline void LessonRun_Press(GameRun& game, const std::string& what) {
     game.Input("1 pad1 " + what + "\n3 pad1\n");
@@ -58,4 +69,13 @@ inline void LessonRun_ChoosePauseItem(GameRun& game, int32_t id) {
         LessonRun_Press(game, "down");
     ASSERT_EQ(menu.items.At(menu.cursor)->id, id);
     LessonRun_Press(game, "a");
+}
+
+// Plays `script` from the fight's first frame (the script's frame 1) and
+// steps until the lesson has a result; false when none comes within
+// `limit` frames.
+inline bool LessonRun_PlayToResult(GameRun& game, const std::string& script, int64_t limit) {
+    if (!LessonRun_StepThroughTalks(game, LessonRun_Fighting, limit)) return false;
+    game.Input(script);
+    return game.StepUntil([] { return g_TutorialManager.result != 0; }, limit);
 }

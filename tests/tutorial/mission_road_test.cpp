@@ -1,7 +1,9 @@
 // A character's missions as a player reaches them in the running game: the
 // main menu's single-player item, a fighter on the grid, the mode list's
 // lesson row, the mission menu over the dimmed menu, a mission chosen there
-// and its battle through the VS screen, for each sample fighter; the main
+// and its battle through the VS screen, for each sample fighter (where a jab
+// without the special's motion fails the first mission and the whole combo
+// clears it and keeps its record); the main
 // menu's missions item, a fighter decided in character select, the mission
 // menu over it (left once, back to the fighter's colour), the mission's
 // battle and its pause back to character select for the other fighter, and
@@ -27,11 +29,17 @@
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 #include "tutorial/tutorial_menu_screen.h"
+#include "tutorial/tutorial_title_chara.h"
 
 namespace {
 
 constexpr int32_t kSingleItem = 0;
 constexpr int64_t kToBattle = 4000;
+constexpr int64_t kMissionFrames = 600;
+// The first mission: a jab (A, the pad's X), then the special move (a
+// quarter circle forward with A) once the jab is over.
+const std::string kComboCleared = "1 pad1 x\n3 pad1\n40 pad1 down\n42 pad1 down right\n44 pad1 right\n46 pad1 right x\n48 pad1\n";
+const std::string kComboMissed = "1 pad1 x\n3 pad1\n46 pad1 x\n48 pad1\n";
 
 bool ModeListReady() {
     const CSingleMenuCS* m = SingleMenu_Get();
@@ -51,7 +59,8 @@ bool MissionMenuOpen() {
 // From the grid (its cursor on Kesra) to fighter `chara`'s lesson row, and
 // decide; returns once the mission set's loader runs.
 void OpenMissions(GameRun& game, int32_t chara) {
-    ASSERT_TRUE(game.StepUntil(GridReady, 2000)) << "scene " << g_SceneState.scene;
+    LessonRun_Undrawn([&] { game.StepUntil(GridReady, 2000); });
+    ASSERT_TRUE(GridReady()) << "scene " << g_SceneState.scene;
     for (int32_t i = 0; i < chara; ++i) LessonRun_Press(game, "right");
     ASSERT_EQ(SingleMenu_Get()->cursor, chara);
     LessonRun_Press(game, "a");
@@ -67,7 +76,7 @@ void OpenMissions(GameRun& game, int32_t chara) {
 TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
     const TempFolder user{"talvorin-mission-road"};
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
-        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1); });
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
         for (int32_t chara : {0, 1}) {
             SCOPED_TRACE(chara);
@@ -77,6 +86,7 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             ASSERT_TRUE(game.StepUntil(MissionMenuOpen, 600));
             EXPECT_EQ(g_TutorialMenu.listSize, 4);
             EXPECT_EQ(g_TutorialLoader.OverlayType, kTutorialOverlayDim);
+            EXPECT_EQ(TutorialTitleChara_Sheet(), nullptr) << "missions show no title characters";
             for (int32_t i = 0; i < 12; ++i) game.Step();
             game.Screenshot();
             game.Step();
@@ -109,6 +119,19 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             EXPECT_GT(g_TutorialManager.GetStepCount(), 0);
             game.Screenshot();
             game.Step();
+
+            // A jab with the special's quarter circle left out fails the
+            // mission when its five seconds run out, and stores nothing; a
+            // retry with the quarter circle clears it and stores the record.
+            ASSERT_TRUE(LessonRun_PlayToResult(game, kComboMissed, kMissionFrames));
+            EXPECT_EQ(g_TutorialManager.result, 2);
+            EXPECT_EQ(g_TutorialManager.GetRecord(0), 0);
+            g_TutorialManager.Retry();
+            ASSERT_TRUE(game.StepUntil([] { return g_SceneEntered == kEnteredJust; }, kMissionFrames));
+            ASSERT_TRUE(LessonRun_PlayToResult(game, kComboCleared, kMissionFrames));
+            EXPECT_EQ(g_TutorialManager.result, 1);
+            EXPECT_EQ(g_TutorialManager.GetRecord(0), kLessonRecordCleared);
+            EXPECT_EQ(g_TutorialManager.GetRecord(1), 0);
 
             // Back to the single-player menu for the next fighter.
             Scene_Change(kSceneSingleMenu, kEnteredJust);
@@ -153,7 +176,9 @@ void OpenMissionMenu(GameRun& game) {
 TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheMainMenu) {
     const TempFolder user{"talvorin-mission-menu"};
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [&](GameRun& game) {
-        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, kMissionsItem));
+        bool walked = false;
+        LessonRun_Undrawn([&] { walked = game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, kMissionsItem); });
+        ASSERT_TRUE(walked);
         EXPECT_EQ(g_BtlModeInfo.playKind, kPlayKindSkillTraining);
         for (int32_t chara : {0, 1}) {
             SCOPED_TRACE(chara);
@@ -205,7 +230,7 @@ TEST(MissionRoad, AForcedTitleWhileTheMissionSetLoadsJoinsItsWorker) {
         SceneLeaveServices leave;
         leave.signedOut = [] { return g_missionSignedOut; };
         SceneLeave_SetServices(leave);
-        game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kSingleItem, -1); });
         ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneSingleMenu; }, 200));
         OpenMissions(game, 1);
         game.Step();

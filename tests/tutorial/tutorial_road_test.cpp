@@ -4,7 +4,8 @@
 // menu with its filter window; a lesson chosen there comes up through the
 // VS screen in a battle, its start talk is paged through, the lesson's
 // header and step list show, the scripted pad clears it and its end talk
-// follows; with the clear in the system save, the finished fight's menu
+// follows (the lesson menu and the header show the lesson's title
+// character); with the clear in the system save, the finished fight's menu
 // offers the next lesson, played until the pause leaves for the title.
 // Before the clear, the battle's pause shows the lesson's hint, starts the
 // next lesson and opens the lesson menu over itself to go back to the first.
@@ -34,6 +35,7 @@
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_menu_list.h"
 #include "tutorial/tutorial_menu_screen.h"
+#include "tutorial/tutorial_title_chara.h"
 
 namespace {
 
@@ -58,9 +60,10 @@ size_t PackedRecordOffset(int32_t lesson) {
 // the frame the tutorial scene is chosen, before it first runs.
 void EnterTutorial(GameRun& game, bool fromBoot) {
     if (fromBoot) {
-        game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1);
+        LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1); });
     } else {
-        ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600));
+        LessonRun_Undrawn([&] { game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600); });
+        ASSERT_EQ(MainMenu_State(), kMainMenuInput);
         ASSERT_EQ(MainMenuCursorPos, kPracticeItem);
         LessonRun_Press(game, "a");
     }
@@ -93,6 +96,7 @@ void LeaveLessonMenuForTitle(GameRun& game) {
     EXPECT_EQ(g_TutorialMenu.dataSet, nullptr);
     EXPECT_EQ(Tutorial_SetForKind(kTutorialKindTutorial)->Info, nullptr);
     EXPECT_EQ(g_TutorialLoader.thread.handle, nullptr);
+    EXPECT_EQ(TutorialTitleChara_Sheet(), nullptr);
 }
 
 size_t ScreenshotCount(const std::filesystem::path& user) {
@@ -118,6 +122,7 @@ TEST(TutorialRoad, FromTheMainMenuThroughTheLessonMenuToAClearedLesson) {
         ASSERT_TRUE(game.StepUntil(FilterWindowOpen, 600));
         EXPECT_EQ(g_TutorialMenuScreen.window, kTutorialMenuFilters);
         EXPECT_EQ(g_TutorialMenu.listSize, 8);
+        EXPECT_NE(TutorialTitleChara_Sheet(), nullptr) << "the lessons' title-character sheet";
         game.Screenshot();
         game.Step();
 
