@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -49,10 +50,15 @@ void NetNameEntry::Push(int32_t result) {
     wins = CountWins();
 }
 
+// Three counts of whole words, not thirteen of bytes: a snapshot load checks
+// every history this way.
 uint32_t NetNameEntry::CountWins() const {
-    uint32_t n = 0;
-    for (int32_t k = 0; k < 12; ++k) n += uint32_t(std::popcount(bits[k]));
-    return n + uint32_t(std::popcount(uint8_t(bits[12] & 0x0F)));  // bits 96..99
+    uint64_t first = 0;
+    uint32_t second = 0;
+    std::memcpy(&first, bits, sizeof first);
+    std::memcpy(&second, bits + sizeof first, sizeof second);
+    const uint8_t last = uint8_t(bits[12] & 0x0F);  // bits 96..99
+    return uint32_t(std::popcount(first) + std::popcount(second) + std::popcount(last));
 }
 
 void NetOnlineData::Assign(const NetOnlineData& source) {

@@ -1,5 +1,6 @@
 #include "net/net_record_codec.h"
 
+#include <bit>
 #include <cstring>
 #include <algorithm>
 #include <iterator>
@@ -36,16 +37,81 @@ void CodecSlots(ByteReader& r, NetProfile& profile) {
     for (auto& triple : profile.slotValues) CodecU32s(r, triple, 3);
 }
 
+// The snapshot block is written and read on every frame of an online battle,
+// so its records go through these plain cursors: the block's length is
+// checked once, and the position stays in a register (a ByteWriter's own
+// bookkeeping is read again after every byte it stores). The bytes are the
+// same as a ByteWriter's and ByteReader's.
+static_assert(std::endian::native == std::endian::little, "the snapshot cursors swap to big-endian");
+struct OnlineSnapOut {
+    uint8_t* p;
+    // One store of the byte-swapped word: byte by byte, each store could
+    // change the record being read, and the stores are not merged.
+    template <typename Word>
+    void Put(Word value) {
+        if constexpr (sizeof(Word) == 2) value = __builtin_bswap16(value);
+        if constexpr (sizeof(Word) == 4) value = __builtin_bswap32(value);
+        if constexpr (sizeof(Word) == 8) value = __builtin_bswap64(value);
+        std::memcpy(p, &value, sizeof(Word));
+        p += sizeof(Word);
+    }
+    void BeU16(uint16_t value) { Put(value); }
+    void BeU32(uint32_t value) { Put(value); }
+    void BeI32(int32_t value) { Put(uint32_t(value)); }
+    void BeU64(uint64_t value) { Put(value); }
+    void Bytes(const void* data, size_t n) {
+        std::memcpy(p, data, n);
+        p += n;
+    }
+};
+struct OnlineSnapIn {
+    const uint8_t* p;
+    template <typename Word>
+    Word Take() {
+        Word value;
+        std::memcpy(&value, p, sizeof(Word));
+        p += sizeof(Word);
+        if constexpr (sizeof(Word) == 2) return __builtin_bswap16(value);
+        if constexpr (sizeof(Word) == 4) return __builtin_bswap32(value);
+        if constexpr (sizeof(Word) == 8) return __builtin_bswap64(value);
+    }
+    uint16_t BeU16() { return Take<uint16_t>(); }
+    uint32_t BeU32() { return Take<uint32_t>(); }
+    int32_t BeI32() { return int32_t(Take<uint32_t>()); }
+    uint64_t BeU64() { return Take<uint64_t>(); }
+    void Copy(void* to, size_t n) {
+        std::memcpy(to, p, n);
+        p += n;
+    }
+};
+
+// A result history as the member data and the snapshot pack it: the bits
+// first, then the counts.
+template <typename Writer>
+void PackNameEntry(Writer& w, const NetNameEntry& entry) {
+    w.Bytes(entry.bits, kNetHistoryBytes);
+    w.BeU32(entry.count);
+    w.BeU32(entry.wins);
+}
+template <typename Reader>
+void UnpackNameEntry(Reader& r, NetNameEntry& entry) {
+    r.Copy(entry.bits, kNetHistoryBytes);
+    entry.count = r.BeU32();
+    entry.wins = r.BeU32();
+}
+
 // The month stamp and the rank, as the header and the snapshot both carry
 // them.
-void CodecStampAndRank(ByteWriter& w, const NetStatsArea& area) {
+template <typename Writer>
+void CodecStampAndRank(Writer& w, const NetStatsArea& area) {
     w.BeU16(area.stampYear);
     w.BeU16(area.stampMonth);
     w.BeI32(area.rankLevel);
     w.BeI32(area.rankPoints);
     w.BeI32(area.rankStep);
 }
-void CodecStampAndRank(ByteReader& r, NetStatsArea& area) {
+template <typename Reader>
+void CodecStampAndRank(Reader& r, NetStatsArea& area) {
     area.stampYear = r.BeU16();
     area.stampMonth = r.BeU16();
     area.rankLevel = r.BeI32();
@@ -89,7 +155,9 @@ bool Refuse(std::string* problem, const char* why) {
     return false;
 }
 
-void SnapshotRecordWrite(ByteWriter& w, const NetOnlineData& record) {
+// Writes kNetSnapshotRecordBytes at out; returns the end.
+uint8_t* SnapshotRecordWrite(uint8_t* out, const NetOnlineData& record) {
+    OnlineSnapOut w{out};
     const NetStatsArea& area = record.stats;
     w.BeU64(record.disconnects);
     w.BeU64(record.matches);
@@ -115,10 +183,13 @@ void SnapshotRecordWrite(ByteWriter& w, const NetOnlineData& record) {
         }
         w.BeU32(area.casual[slot]);
     }
-    for (const NetNameEntry& entry : record.histories) NetNameEntry_Pack(w, entry);
+    for (const NetNameEntry& entry : record.histories) PackNameEntry(w, entry);
+    return w.p;
 }
 
-void SnapshotRecordRead(ByteReader& r, NetOnlineData& record) {
+// Reads kNetSnapshotRecordBytes at in; returns the end.
+const uint8_t* SnapshotRecordRead(const uint8_t* in, NetOnlineData& record) {
+    OnlineSnapIn r{in};
     NetStatsArea& area = record.stats;
     record.disconnects = r.BeU64();
     record.matches = r.BeU64();
@@ -144,7 +215,8 @@ void SnapshotRecordRead(ByteReader& r, NetOnlineData& record) {
         }
         area.casual[slot] = r.BeU32();
     }
-    for (NetNameEntry& entry : record.histories) NetNameEntry_Unpack(r, entry);
+    for (NetNameEntry& entry : record.histories) UnpackNameEntry(r, entry);
+    return r.p;
 }
 
 // Where the histories of a snapshot record start.
@@ -221,17 +293,9 @@ void NetNameEntry_Read(ByteReader& r, NetNameEntry& entry) {
     r.Skip(1);
 }
 
-void NetNameEntry_Pack(ByteWriter& w, const NetNameEntry& entry) {
-    w.Bytes(entry.bits, kNetHistoryBytes);
-    w.BeU32(entry.count);
-    w.BeU32(entry.wins);
-}
+void NetNameEntry_Pack(ByteWriter& w, const NetNameEntry& entry) { PackNameEntry(w, entry); }
 
-void NetNameEntry_Unpack(ByteReader& r, NetNameEntry& entry) {
-    r.Copy(entry.bits, kNetHistoryBytes);
-    entry.count = r.BeU32();
-    entry.wins = r.BeU32();
-}
+void NetNameEntry_Unpack(ByteReader& r, NetNameEntry& entry) { UnpackNameEntry(r, entry); }
 
 void NetBattleLogRow_Write(ByteWriter& w, const NetBattleLogRow& row) {
     for (uint16_t value : row.values) w.BeU16(value);
@@ -485,9 +549,9 @@ bool NetOnlineData_SaveRead(NetOnlineData& record, const uint8_t* data, size_t s
 }
 
 size_t NetOnlineData_SaveState(uint8_t* out, size_t room) {
-    ByteWriter w(out, room);
-    for (const NetOnlineData* record : g_snapshotRecords) SnapshotRecordWrite(w, *record);
-    return w.Failed() ? 0 : w.Size();
+    if (!out || room < kNetOnlineSnapshotBytes) return 0;
+    for (const NetOnlineData* record : g_snapshotRecords) out = SnapshotRecordWrite(out, *record);
+    return kNetOnlineSnapshotBytes;
 }
 
 size_t NetOnlineData_LoadState(const uint8_t* in, size_t size) {
@@ -495,17 +559,15 @@ size_t NetOnlineData_LoadState(const uint8_t* in, size_t size) {
     // Only the histories can hold what no save writes; they are checked
     // before anything is read, so a refused block changes nothing.
     for (size_t k = 0; k < 3; ++k) {
-        ByteReader histories(in + k * kNetSnapshotRecordBytes + kSnapshotHistoriesAt,
-                             kNetSlots * kNetHistorySnapshotBytes);
+        OnlineSnapIn histories{in + k * kNetSnapshotRecordBytes + kSnapshotHistoriesAt};
         for (int32_t slot = 0; slot < kNetSlots; ++slot) {
             NetNameEntry entry;
-            NetNameEntry_Unpack(histories, entry);
+            UnpackNameEntry(histories, entry);
             if (!entry.IsConsistent()) return 0;
         }
     }
-    ByteReader r(in, kNetOnlineSnapshotBytes);
-    for (NetOnlineData* record : g_snapshotRecords) SnapshotRecordRead(r, *record);
-    return r.Failed() ? 0 : kNetOnlineSnapshotBytes;
+    for (NetOnlineData* record : g_snapshotRecords) in = SnapshotRecordRead(in, *record);
+    return kNetOnlineSnapshotBytes;
 }
 
 size_t NetSessionWords_Write(const NetSessionWords& words, uint8_t* out, size_t room) {
