@@ -427,6 +427,14 @@ void TalkEngine::StopSounds(bool withChannel2) {
     }
 }
 
+void TalkEngine::PauseVoices() {
+    for (CTalkSoundVoice& voice : voices) voice.Pause();
+}
+
+void TalkEngine::ResumeSounds() {
+    for (CTalkSoundVoice& voice : voices) voice.Resume();
+}
+
 void TalkEngine::SetAuto(bool on) {
     g_TalkMessageOptions.autoSetting = on ? 0 : 1;
     autoMode = on;
