@@ -351,6 +351,10 @@ TEST_F(TalkSceneTest, AFrameQueuesItsLayersByState) {
         EXPECT_FALSE(Uses(engine.easyMessage.texture.sheet)) << state;
         EXPECT_TRUE(Uses(engine.charas[0].sprite.texture)) << state;
     }
+    // While loading the pictures still draw.
+    engine.state = kTalkLoading;
+    Rendered(engine);
+    EXPECT_TRUE(Uses(engine.charas[0].sprite.texture));
     engine.state = kTalkKeyWait;
     engine.arcadeLayout = true;
     Rendered(engine);
