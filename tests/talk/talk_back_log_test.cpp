@@ -124,6 +124,8 @@ TEST_F(TalkBackLogTest, DecideOnAnEntryWithoutAVoicePlaysNothing) {
     for (const CTalkSoundVoice& voice : log.voices) EXPECT_FALSE(voice.IsPlaying());
 }
 
+// The back log's key opens it at a page end; a device reset while it is open
+// draws its rows in view again on a new sheet.
 TEST_F(TalkBackLogTest, TheBackLogKeyOpensTheLogAtAPageEndAndItsPagesAreThere) {
     TalkEngine& engine = Begin("Rio\r\nFirst page.\\kSecond page.\\k");
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
@@ -131,24 +133,11 @@ TEST_F(TalkBackLogTest, TheBackLogKeyOpensTheLogAtAPageEndAndItsPagesAreThere) {
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
     Frame({kTalkKeyBackLog});
     EXPECT_EQ(engine.state, kTalkBackLog);
-    ASSERT_EQ(engine.backLog.entries.size(), 2u);
-    EXPECT_EQ(engine.backLog.entries[0].speaker, "Rio");
-    EXPECT_TRUE(engine.backLog.entries[1].speaker.empty());
-    for (int32_t i = 0; i < 12; ++i) Frame();
-    Frame({kTalkKeyCancel});
-    ASSERT_TRUE(FramesUntil(kTalkKeyWait, 30)) << "the talk goes on where it waited";
-}
-
-// A device reset while the log is open: its rows in view are drawn again on
-// a new sheet.
-TEST_F(TalkBackLogTest, ADeviceResetWhileTheLogIsOpenDrawsItsRowsAgain) {
-    TalkEngine& engine = Begin("Rio\r\nFirst page.\\kSecond page.\\k");
-    ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
-    Frame({kTalkKeyAdvance});
-    ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
-    Frame({kTalkKeyBackLog});
-    for (int32_t i = 0; i < 12; ++i) Frame();
     CTalkBackLog& log = engine.backLog;
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[0].speaker, "Rio");
+    EXPECT_TRUE(log.entries[1].speaker.empty());
+    for (int32_t i = 0; i < 12; ++i) Frame();
     ASSERT_TRUE(log.entries[0].rendered);
     const std::vector<int32_t> slots = log.page.slots;
     const auto resetDraws = [&] {
@@ -161,7 +150,8 @@ TEST_F(TalkBackLogTest, ADeviceResetWhileTheLogIsOpenDrawsItsRowsAgain) {
     EXPECT_NE(DxTex_GetTexture(log.page.sheet), nullptr);
     EXPECT_EQ(log.page.slots, slots);
     EXPECT_TRUE(log.entries[0].rendered);
-    log.state = CTalkBackLog::kClosed;
+    Frame({kTalkKeyCancel});
+    ASSERT_TRUE(FramesUntil(kTalkKeyWait, 30)) << "the talk goes on where it waited";
     EXPECT_GT(open, resetDraws()) << "the open log's rows are drawn again; a closed log waits for its opening";
 }
 
