@@ -99,9 +99,13 @@ void CScene_WinDemo::Start() {
 bool CScene_WinDemo::StartTalk() const {
     if (g_BtlModeInfo.playKind != kPlayKindSingle || winner < 0) return false;
     const int32_t sceneKind = Talk_IsTalkScene(kSceneWinDemo);
+    const int32_t talkSide = g_BtlModeInfo.side != 0 ? 1 : 0;
     // The talks are numbered from the course's first stage, as the VS
-    // screen's talk before the fight is.
-    if (winner == (g_BtlModeInfo.side != 0 ? 1 : 0)) return Talk_StartArcadeTalk60(sceneKind, 1) != 0;
+    // screen's talk before the fight is. A won fight has its talk after the
+    // fight; a lost one the talk before the fight that is fought again, or
+    // the course's start talk when it was the course's first fight.
+    if (winner == talkSide) return Talk_StartArcadeTalk60(sceneKind, 1) != 0;
+    if (g_BtlPlayerRecords[talkSide].stageIndex > 0) return Talk_StartArcadeTalk40(sceneKind) != 0;
     return Talk_StartArcadeTalk00(sceneKind) != 0;
 }
 

@@ -10,9 +10,9 @@
 // picks character select by itself after a while, so a demo keeps going.
 // In a single-play run the result leads on along the run in place of the
 // menu (flow/arcade_result.h). In single play a talk comes first: the talk side's fighter's talk after
-// the fight (talk 60) when it won, its course's start talk (talk 00) when it
-// lost and the course starts over. The talk before the next fight (talk 40)
-// is the VS screen's, where every next fight goes.
+// the fight (talk 60) when it won; when it lost, the talk before the fight
+// it fights again (talk 40), or its course's start talk (talk 00) after the
+// course's first fight.
 #pragma once
 #include <cstdint>
 

@@ -153,6 +153,22 @@ void CTalkBackLog::Open() {
     holdUp = holdDown = 0;
 }
 
+void CTalkBackLog::Restore() {
+    if (page.sheetWidth <= 0) return;
+    page.RestoreTexture();
+    page.ClearAll();
+    RebuildWidths();
+    for (int32_t p = 0; p < kBackLogPlates; ++p) {
+        plates[p].Restore();
+        plateInUse[p] = false;
+    }
+    for (TalkBackLogEntry& e : entries) {
+        e.rendered = false;
+        e.plate = -1;
+    }
+    if (state != kClosed) RenderRange();
+}
+
 void CTalkBackLog::StopVoices() {
     for (CTalkSoundVoice& voice : voices) voice.Stop();
 }

@@ -66,6 +66,9 @@ public:
     // voice. A page without lines is not added.
     void AddPage(const std::string& text, const std::vector<int32_t>& lineWidths, const TalkVoiceRecord& voice);
     void Open();
+    // After a device reset: new sheets for the page and the plates, and the
+    // rows in view drawn again while the log is open.
+    void Restore();
     // 0 once the log has closed again, else 1. instant: selection moves
     // without their 3-frame animation.
     int32_t Step(TalkKeyRecord& keys, bool instant);

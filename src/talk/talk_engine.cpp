@@ -343,6 +343,8 @@ bool TalkEngine::SideHasMember(const char* shortName) {
 int32_t TalkEngine::SideBranchCounter() { return Hook_Ask(Talk_Services().sideBranchCounter, 0); }
 
 void TalkEngine::OpenWindow(int32_t kind, int32_t position, bool withTitle) {
+    // Pattern data without the secondary window has no whole window to open.
+    if (!window.Complete()) return;
     windowKind = kind;
     windowPosition = position;
     window.SetWindow(kind, position, false);
@@ -425,6 +427,14 @@ void TalkEngine::StopSounds(bool withChannel2) {
         voices[i].Stop();
         sounds[i].Stop();
     }
+}
+
+void TalkEngine::PauseVoices() {
+    for (CTalkSoundVoice& voice : voices) voice.Pause();
+}
+
+void TalkEngine::ResumeSounds() {
+    for (CTalkSoundVoice& voice : voices) voice.Resume();
 }
 
 void TalkEngine::SetAuto(bool on) {

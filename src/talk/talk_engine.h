@@ -215,6 +215,10 @@ public:
     void ClearPage();
     void SetAuto(bool on);
     void StopSounds(bool withChannel2);
+    // The voices hold while the back log or the pause menu is open from its
+    // key, and play on where they stood when the talk goes on.
+    void PauseVoices();
+    void ResumeSounds();
 
     // Resource modes and the script set.
     void EnterResourceMode(int32_t mode);

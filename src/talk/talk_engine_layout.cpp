@@ -132,6 +132,7 @@ void TalkEngine::RestoreMessage() {
     if (!nameText.empty()) namePlate.SetText(nameText.c_str(), nameKind, nameParam);
     if (!easyText.empty()) easyMessage.SetText(easyText.c_str(), easyAlign, easyX, easyY, TalkSide());
     revealed = fullLength;
+    backLog.Restore();
     restoring = false;
 }
 

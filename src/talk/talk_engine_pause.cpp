@@ -82,7 +82,10 @@ int32_t TalkEngine::ConfirmPad() const {
 }
 
 void TalkEngine::OpenPauseMenu(bool saveState, bool showAtOnce) {
-    if (saveState) savedState = state;
+    if (saveState) {
+        savedState = state;
+        PauseVoices();
+    }
     if (showAtOnce) {
         pauseMenu.Reactivate();
     } else {
@@ -115,12 +118,16 @@ bool TalkEngine::StepPauseMenu() {
     autoMode = g_TalkMessageOptions.autoSetting == 0;
     HideKeyMarks();
     if (state == kTalkKeyWait) ShowKeyMark();
-    if (result != CTalkModePauseMenu::kDecided) return true;
+    if (result != CTalkModePauseMenu::kDecided) {
+        ResumeSounds();
+        return true;
+    }
     return RunPauseItem(id);
 }
 
 bool TalkEngine::RunPauseItem(int32_t id) {
     switch (id) {
+    case kItemContinue: ResumeSounds(); break;
     case kItemHideWindow:
         HideKeyMarks();
         SystemCommand(kHideWindow);
@@ -173,7 +180,10 @@ bool TalkEngine::StepWindowHidden() {
 
 void TalkEngine::OpenBackLog(bool fromMenu) {
     backLogFromMenu = fromMenu;
-    if (!fromMenu) savedState = state;
+    if (!fromMenu) {
+        savedState = state;
+        PauseVoices();
+    }
     HideKeyMarks();
     window.HideWindow(true);
     backLog.Open();
@@ -189,6 +199,7 @@ bool TalkEngine::StepBackLog() {
         return false;
     }
     state = savedState;
+    ResumeSounds();
     if (state == kTalkKeyWait) ShowKeyMark();
     return false;
 }

@@ -142,6 +142,7 @@ void CTalkSoundPlayer::SetCategoryVolume(int32_t volume) {
 
 int32_t CTalkSoundPlayer::Stop() {
     stream.fadeState = 0;
+    paused = false;
     if (!stream.buffer || !stream.buffer->IsPlaying()) return 0;
     if (!stream.playing) return 1;
     stream.buffer->Stop();
@@ -166,6 +167,22 @@ void CTalkSoundPlayer::FadeStep() {
 }
 
 bool CTalkSoundPlayer::IsPlaying() const { return stream.buffer && stream.buffer->IsPlaying(); }
+
+void CTalkSoundPlayer::Pause() {
+    if (!IsPlaying()) return;
+    stream.buffer->Stop();
+    paused = true;
+}
+
+void CTalkSoundPlayer::Resume() {
+    if (!paused) return;
+    paused = false;
+    if (!stream.buffer) return;
+    // The stream's thread kept its source and ring; the buffer plays on from
+    // its cursor at the channel's present volume.
+    stream.Apply();
+    stream.buffer->Resume();
+}
 
 int32_t CTalkSoundBGM::CategoryVolume() const {
     if (Bgm_IsDisabled()) return 0;

@@ -81,8 +81,14 @@ public:
     // One frame of the fade.
     void FadeStep();
     bool IsPlaying() const;
+    // Pause holds a sound that plays where it stands; Resume plays it on
+    // from there. Only a sound this player paused plays again: one that had
+    // ended (or was stopped) meanwhile stays silent.
+    void Pause();
+    void Resume();
 
     CSoundStreamPlay stream;
+    bool paused = false;
 
 protected:
     explicit CTalkSoundPlayer(float segmentSeconds) : segmentSeconds_(segmentSeconds) { stream.ResetVolumes(); }

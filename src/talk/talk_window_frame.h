@@ -46,6 +46,8 @@ public:
     bool IsBusy() const;
     void Update();
     bool Bound() const { return window_ != nullptr; }
+    // Both the window and its secondary window exist: only such a window opens.
+    bool Complete() const { return window_ && secondary_; }
 
     int32_t state = kOff;
     int32_t savedState = kOff;

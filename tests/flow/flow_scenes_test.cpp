@@ -294,14 +294,16 @@ TEST_F(FlowScenes, SinglePlayTalksBeforeTheFightOnTheVsScreenAndAModeWithoutTalk
     g_TalkMessageOptions = TalkMessageOptions{};
 }
 
-TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndTheCourseStartTalkAfterALoss) {
+TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndBeforeTheFightAgainAfterALoss) {
     struct Case {
         const char* what;
         int32_t winner;
+        int32_t stageIndex;
         const char* script;
     };
-    const Case cases[] = {{"a win: the talk after the fight", 0, "_60_01.txt"},
-                          {"a loss: the course's start talk", 1, "_00.txt"}};
+    const Case cases[] = {{"a win: the talk after the fight", 0, 0, "_60_01.txt"},
+                          {"a loss in the first fight: the course's start talk", 1, 0, "_00.txt"},
+                          {"a loss later: the talk before that fight", 1, 1, "_40_02.txt"}};
     g_TalkMessageOptions.unattended = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,6 +311,7 @@ TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndTheCourseStartTal
         g_BtlModeInfo.playKind = kPlayKindSingle;
         g_BtlModeInfo.subMode = kSubModeNormal;
         g_BtlRoundState.winner = c.winner;
+        g_BtlPlayerRecords[0].stageIndex = c.stageIndex;
         Scene_Change(kSceneWinDemo);
         for (int32_t i = 0; i < 3 && WinDemo_Scene().phase == kWinDemoIdle; ++i) Frame();
         ASSERT_EQ(WinDemo_Scene().phase, kWinDemoTalk);
@@ -327,6 +330,7 @@ TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndTheCourseStartTal
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
     }
+    g_BtlPlayerRecords[0].stageIndex = 0;
     g_TalkMessageOptions = TalkMessageOptions{};
 }
 

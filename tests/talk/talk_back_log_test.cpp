@@ -1,11 +1,14 @@
 // The back log and the pause menu on the recording device: the log's entry
-// limit, scroll limits, held-key timing and name plates; the menu's cursor,
-// options, confirmation and help rows; and the engine driving both.
+// limit, scroll limits, held-key timing, name plates and rows drawn again
+// after a device reset; the menu's cursor, options, confirmation and help
+// rows; and the engine driving both.
 #include "talk_engine_fixture.h"
 
 #include <string>
 #include <vector>
 
+#include "gfx/dx_device.h"
+#include "gfx/dx_texture.h"
 #include "input/player_pad.h"
 #include "shell/scene_state.h"
 #include "support/menu_cues.h"
@@ -121,6 +124,8 @@ TEST_F(TalkBackLogTest, DecideOnAnEntryWithoutAVoicePlaysNothing) {
     for (const CTalkSoundVoice& voice : log.voices) EXPECT_FALSE(voice.IsPlaying());
 }
 
+// The back log's key opens it at a page end; a device reset while it is open
+// draws its rows in view again on a new sheet.
 TEST_F(TalkBackLogTest, TheBackLogKeyOpensTheLogAtAPageEndAndItsPagesAreThere) {
     TalkEngine& engine = Begin("Rio\r\nFirst page.\\kSecond page.\\k");
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
@@ -128,12 +133,26 @@ TEST_F(TalkBackLogTest, TheBackLogKeyOpensTheLogAtAPageEndAndItsPagesAreThere) {
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
     Frame({kTalkKeyBackLog});
     EXPECT_EQ(engine.state, kTalkBackLog);
-    ASSERT_EQ(engine.backLog.entries.size(), 2u);
-    EXPECT_EQ(engine.backLog.entries[0].speaker, "Rio");
-    EXPECT_TRUE(engine.backLog.entries[1].speaker.empty());
+    CTalkBackLog& log = engine.backLog;
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[0].speaker, "Rio");
+    EXPECT_TRUE(log.entries[1].speaker.empty());
     for (int32_t i = 0; i < 12; ++i) Frame();
+    ASSERT_TRUE(log.entries[0].rendered);
+    const std::vector<int32_t> slots = log.page.slots;
+    const auto resetDraws = [&] {
+        gpu.Forget();
+        DxDevice_SimulateLost();
+        EXPECT_EQ(DxDevice_Reset(), 1);
+        return gpu.Draws().size();
+    };
+    const size_t open = resetDraws();
+    EXPECT_NE(DxTex_GetTexture(log.page.sheet), nullptr);
+    EXPECT_EQ(log.page.slots, slots);
+    EXPECT_TRUE(log.entries[0].rendered);
     Frame({kTalkKeyCancel});
     ASSERT_TRUE(FramesUntil(kTalkKeyWait, 30)) << "the talk goes on where it waited";
+    EXPECT_GT(open, resetDraws()) << "the open log's rows are drawn again; a closed log waits for its opening";
 }
 
 // The pause menu as a plain object.

@@ -15,6 +15,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "sound/sound_settings.h"
+#include "sprite/pani_anime.h"
 #include "talk/talk_font_draw_info.h"
 #include "talk/talk_message_config.h"
 #include "talk/talk_simple_text.h"
@@ -309,6 +310,19 @@ TEST_F(TalkSceneTest, TheTextTableStopsAtARowWithAMissingText) {
     EXPECT_FALSE(engine.FindTextPair(3, &first, &second));
 }
 
+// A window opens only with its secondary window beside it.
+TEST_F(TalkSceneTest, AWindowWithoutItsSecondaryNeverOpens) {
+    TalkEngine& engine = Begin("x\\k");
+    CPaniData_Anime main, secondary;
+    for (CPaniData_Anime* second : {static_cast<CPaniData_Anime*>(nullptr), &secondary}) {
+        engine.window.ClearWindowAnim();
+        engine.window.Bind(&main, second, nullptr, TalkWindowFrame::kStyleMessage);
+        engine.SystemCommand(2);
+        EXPECT_EQ(engine.window.state, second ? TalkWindowFrame::kOpening : TalkWindowFrame::kOff);
+    }
+    engine.window.Unbind();
+}
+
 TEST_F(TalkSceneTest, ATalkWithoutItsPatternDataFailsToLoad) {
     game.Write(kTalkPatternPath, std::vector<uint8_t>{'x'});
     TalkEngine& engine = Begin("x\\k");
@@ -337,6 +351,10 @@ TEST_F(TalkSceneTest, AFrameQueuesItsLayersByState) {
         EXPECT_FALSE(Uses(engine.easyMessage.texture.sheet)) << state;
         EXPECT_TRUE(Uses(engine.charas[0].sprite.texture)) << state;
     }
+    // While loading the pictures still draw.
+    engine.state = kTalkLoading;
+    Rendered(engine);
+    EXPECT_TRUE(Uses(engine.charas[0].sprite.texture));
     engine.state = kTalkKeyWait;
     engine.arcadeLayout = true;
     Rendered(engine);

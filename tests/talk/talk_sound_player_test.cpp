@@ -1,6 +1,7 @@
 // The talk's sound channels on the mixer's pull-mode test output: which file
 // a name plays, fades that reach their level on the frame they name, fades
-// of no frames, muted effects that play on at volume 0, and missing files.
+// of no frames, muted effects that play on at volume 0, missing files, and
+// voices held and played on.
 #include "sound/sound_test_support.h"
 
 #include "sound/sound_buffer.h"
@@ -105,6 +106,35 @@ TEST_F(TalkSoundPlayerTest, MutedEffectsAndVoicesPlayOnAtVolumeZero) {
     for (CTalkSoundPlayer* player : players) player->RefreshVolume();
     EXPECT_EQ(voice.stream.EffectiveVolume(), 10000);
     EXPECT_FALSE(Silent(PullLeft(4096))) << "heard again once unmuted";
+}
+
+TEST_F(TalkSoundPlayerTest, APausedVoicePlaysOnWhereItStoodAndAStoppedOneStaysSilent) {
+    WriteSound("se/talk/line", true, false);
+    CTalkSoundVoice heard;
+    ASSERT_TRUE(heard.PlayVoice("line", 100));
+    PullLeft(4096);
+    const std::vector<int16_t> followOn = PullLeft(1024);
+    heard.Stop();
+
+    CTalkSoundVoice voice;
+    ASSERT_TRUE(voice.PlayVoice("line", 100));
+    PullLeft(4096);
+    voice.Pause();
+    EXPECT_FALSE(voice.IsPlaying());
+    EXPECT_TRUE(Silent(PullLeft(2048))) << "held while paused";
+    voice.Resume();
+    EXPECT_TRUE(voice.IsPlaying());
+    EXPECT_EQ(PullLeft(1024), followOn) << "on from where it stood";
+
+    voice.Pause();
+    voice.Stop();
+    voice.Resume();
+    EXPECT_FALSE(voice.IsPlaying()) << "a voice stopped while paused stays stopped";
+    CTalkSoundVoice idle;
+    idle.Pause();
+    idle.Resume();
+    EXPECT_FALSE(idle.paused);
+    EXPECT_TRUE(Silent(PullLeft(1024)));
 }
 
 }  // namespace
