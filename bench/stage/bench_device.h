@@ -1,13 +1,16 @@
 // The device the stage benchmarks draw on: started on a backend over the
-// staged sample game, with the game's effects and the 3D scene effect
-// loaded, so that pictures become textures as they load; stopped again in
-// reverse order.
+// staged sample game as the game's start-up starts it (language folders,
+// the game's effects and the 3D scene effect, the cut-image texture cache),
+// so that pictures become textures as they load and a picture drawn every
+// frame is built once; stopped again in reverse order.
 #pragma once
+#include "files/lang_path.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "platform/gpu/recording_backend.h"
 #include "platform/os/folders.h"
 #include "sprite/chara_tech.h"
+#include "sprite/kdx6_cell_cache.h"
 #include "stage/fbx_shader_record.h"
 
 struct BenchDevice {
@@ -21,7 +24,9 @@ struct BenchDevice {
         DxDevice_Create(request);
         DrawList_InitDefault();
         Os_SetGameFolder(TALVORIN_STAGE_GAME);
+        LangPath_StartUp();
         CharaTech_LoadAll();
+        Kdx6Draw_CacheEnable();
         FbxShader_Setup();
     }
     ~BenchDevice() {
