@@ -14,7 +14,6 @@
 // holds the drawing itself.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "battle/hud/cockpit.h"
@@ -27,7 +26,6 @@
 #include "gfx/dx_device.h"
 #include "gfx/render_target.h"
 #include "platform/gpu/gl_backend.h"
-#include "platform/gpu/window.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_objects.h"
@@ -153,22 +151,17 @@ BENCHMARK(BM_BattleScenePassRecorded)->Unit(benchmark::kMicrosecond);
 // window; skips the benchmark without an OpenGL 3.3 context.
 template <typename Body>
 void OnOpenGl(benchmark::State& state, Body body) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!GpuVideo_Init(true) || !GpuWindow_Create("bench", 1280, 720) || !GpuWindow_MakeCurrent()) {
+    BenchGlContext context;
+    if (!context.Open()) {
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
-    {
-        std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
-        DrawnBattle drawn(gl.get());
-        if (drawn.ready)
-            body(drawn);
-        else
-            state.SkipWithError("the battle on the animated stage did not set up");
-    }
-    GpuWindow_ReleaseCurrent();
-    GpuWindow_Destroy();
-    GpuVideo_Shutdown();
+    std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
+    DrawnBattle drawn(gl.get());
+    if (drawn.ready)
+        body(drawn);
+    else
+        state.SkipWithError("the battle on the animated stage did not set up");
 }
 
 void BM_BattleFrameDrawOpenGl(benchmark::State& state) {

@@ -4,10 +4,13 @@
 // so that pictures become textures as they load and a picture drawn every
 // frame is built once; stopped again in reverse order.
 #pragma once
+#include <cstdlib>
+
 #include "files/lang_path.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
 #include "platform/gpu/recording_backend.h"
+#include "platform/gpu/window.h"
 #include "platform/os/folders.h"
 #include "sprite/chara_tech.h"
 #include "sprite/kdx6_cell_cache.h"
@@ -39,4 +42,21 @@ struct BenchDevice {
     }
     BenchDevice(const BenchDevice&) = delete;
     BenchDevice& operator=(const BenchDevice&) = delete;
+};
+
+// An OpenGL 3.3 context on an off-screen window for the benchmarks that time
+// the drawing itself; Open is false without one (the benchmark skips).
+struct BenchGlContext {
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        open = GpuVideo_Init(true) && GpuWindow_Create("bench", 1280, 720) && GpuWindow_MakeCurrent();
+        return open;
+    }
+    ~BenchGlContext() {
+        if (!open) return;
+        GpuWindow_ReleaseCurrent();
+        GpuWindow_Destroy();
+        GpuVideo_Shutdown();
+    }
+    bool open = false;
 };
