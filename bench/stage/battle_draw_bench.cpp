@@ -24,6 +24,8 @@
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
+#include "gfx/dx_effect.h"
+#include "gfx/dx_prim.h"
 #include "gfx/render_target.h"
 #include "platform/gpu/gl_backend.h"
 #include "stage/stage_list.h"
@@ -82,10 +84,16 @@ struct DrawnBattle {
         BtlBg_ReleaseStage();
     }
 
+    // The battle's draw pass, the flush, and the frame's releases as the
+    // game's frame ends them (the effect tags and their values live for one
+    // frame: kept, they would fill the frame's value store and later
+    // sprites would lose their shaders).
     static void Frame() {
         BtlProc_Step(0, 1, 0);
         DrawList_Flush(DrawList_Default());
         DrawList_Reset(DrawList_Default());
+        Dx_FreeFrameTemps();
+        DxEffTag_ResetAll();
     }
 
     // The frame's 3D scene pass alone, into a scene target of the frame's
