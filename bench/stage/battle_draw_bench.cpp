@@ -1,21 +1,38 @@
-// The drawing of one whole battle frame on the recording backend: the
-// sample fighters' CPU battle past its opening with 64 live effect objects,
-// the cockpit, and the temple gate by night with its scene, its objects,
-// bloom and anti-aliasing, loaded through the VS screen's loader as the
-// game loads it. One iteration is the battle's draw pass and the flush of
-// the frame's draw list; the counters are the draw calls the frame submits
-// (goal: at most 50) and those of them the stage adds.
+// The drawing of one whole battle frame: the sample fighters' CPU battle
+// past its opening with 64 live effect objects, the cockpit, and the temple
+// gate by night with its scene, its objects, bloom and anti-aliasing,
+// loaded through the VS screen's loader as the game loads it. The device is
+// set up as the game's start-up sets it (language folders, the cut-image
+// texture cache).
+//
+// On the recording backend one iteration is the battle's draw pass and the
+// flush of the frame's draw list; the counters are the draw calls the frame
+// submits (goal: at most 50), those of them the stage adds and those of its
+// 3D scene pass. The scene pass is also timed on its own: its submission on
+// the recording backend, its wall time on OpenGL (Mesa's software
+// rasteriser without a GPU), read back one pixel per frame so the time
+// holds the drawing itself.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/round_intro.h"
 #include "chara/effects/effect_create.h"
+#include "files/lang_path.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
+#include "gfx/dx_device.h"
+#include "gfx/dx_effect.h"
+#include "gfx/dx_prim.h"
+#include "gfx/render_target.h"
+#include "platform/gpu/gl_backend.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
 #include "stage/stage_objects.h"
+#include "stage/stage_presentation.h"
+#include "stage/stage_scene_pass.h"
 #include "support/battle_harness.h"
 #include "bench_device.h"
 
@@ -26,17 +43,16 @@ constexpr int32_t kLiveEffects = 64;
 constexpr int32_t kOpeningFrames = 400;
 
 struct DrawnBattle {
-    GpuRecordingBackend gpu;
-    // The device first, so that the characters' and the stage's pictures
-    // become textures as they load.
-    BenchDevice device{&gpu};
-    BattleHarness battle{BattleHarnessOptions{}};
-    bool ready = false;
-
-    DrawnBattle() {
-        gpu.keepEvents = false;
+    explicit DrawnBattle(GpuBackend* gpu) : device(gpu) {
         if (!battle.Ready()) return;
-        if (!BtlBg_StageExists(kAnimatedStage)) BtlBg_LoadStageList();
+        // The harness points the file search at the staged game alone; the
+        // language folders (the stage names) come back as start-up sets them.
+        LangPath_StartUp();
+        BtlBg_ReloadStageList();
+        // The animated stage has no bloom of its own: its list entry turns it
+        // on, so that the frame holds every pass a stage can have.
+        if (const BgListEntry* entry = BtlBg_GetStageEntry(kAnimatedStage))
+            const_cast<BgListEntry*>(entry)->bloomEnable = 1;
         CVSSLoadThread loader;
         loader.playKind = 2;
         loader.chara[0] = 0;
@@ -56,37 +72,132 @@ struct DrawnBattle {
             request.moveName = "Mv_Walk";
             BtlEffect_Create(request);
         }
+        // The stage's targets as its first draw makes them, with the
+        // entry's bloom and anti-aliasing.
+        BtlBg_InitRenderTargets();
         ready = g_BtlStageShown && BtlBg_GetCurrentStage() == kAnimatedStage && BtlBg_GetObjectCount() > 0 &&
-                BtlCockpit_Get() != nullptr;
+                BtlBg_GetBloomParams().enable && BtlBg_GetFxaaParams().enable && BtlCockpit_Get() != nullptr;
     }
-    ~DrawnBattle() { BtlBg_ReleaseStage(); }
+    ~DrawnBattle() {
+        for (DxSurfaceRecord* record : {&sceneColour, &sceneDepth})
+            if (record->surface) DxSurface_Release(record);
+        BtlBg_ReleaseStage();
+    }
 
+    // The battle's draw pass, the flush, and the frame's releases as the
+    // game's frame ends them (the effect tags and their values live for one
+    // frame: kept, they would fill the frame's value store and later
+    // sprites would lose their shaders).
     static void Frame() {
         BtlProc_Step(0, 1, 0);
         DrawList_Flush(DrawList_Default());
         DrawList_Reset(DrawList_Default());
+        Dx_FreeFrameTemps();
+        DxEffTag_ResetAll();
     }
+
+    // The frame's 3D scene pass alone, into a scene target of the frame's
+    // size.
+    bool ScenePass() {
+        if (!sceneColour.surface) {
+            DxSurface_CreateRenderTarget(&sceneColour, 1);
+            DxSurface_CreateDepthStencil(&sceneDepth, 1);
+        }
+        return BtlBg_DrawScene(&sceneColour.surface, &sceneDepth.surface);
+    }
+
+    // The device first, so that the characters' and the stage's pictures
+    // become textures as they load.
+    BenchDevice device;
+    BattleHarness battle{BattleHarnessOptions{}};
+    DxSurfaceRecord sceneColour{nullptr, kBgTargetWidth, kBgTargetHeight, kDxFmtA8R8G8B8, kDxSurfaceRenderTarget, 0};
+    DxSurfaceRecord sceneDepth{nullptr, kBgTargetWidth, kBgTargetHeight, kDxFmtD16, kDxSurfaceDepthStencil, 0};
+    bool ready = false;
 };
 
 void BM_BattleFrameDrawRecorded(benchmark::State& state) {
-    DrawnBattle drawn;
+    GpuRecordingBackend gpu;
+    gpu.keepEvents = false;
+    DrawnBattle drawn(&gpu);
     if (!drawn.ready) {
         state.SkipWithError("the battle on the animated stage did not set up");
         return;
     }
     DrawnBattle::Frame();
-    const int64_t before = drawn.gpu.drawCalls;
+    const int64_t before = gpu.drawCalls;
     for (auto _ : state) DrawnBattle::Frame();
-    const double perFrame = double(drawn.gpu.drawCalls - before) / double(state.iterations());
+    const double perFrame = double(gpu.drawCalls - before) / double(state.iterations());
     state.counters["draws_per_frame"] = perFrame;
     // The same frame with the stage left out: what the stage's passes and
     // composite add.
     g_BtlStageShown = 0;
-    const int64_t withoutStage = drawn.gpu.drawCalls;
+    const int64_t withoutStage = gpu.drawCalls;
     DrawnBattle::Frame();
     g_BtlStageShown = 1;
-    state.counters["stage_draws"] = perFrame - double(drawn.gpu.drawCalls - withoutStage);
+    state.counters["stage_draws"] = perFrame - double(gpu.drawCalls - withoutStage);
+    const int64_t beforeScene = gpu.drawCalls;
+    drawn.ScenePass();
+    state.counters["scene_draws"] = double(gpu.drawCalls - beforeScene);
 }
 BENCHMARK(BM_BattleFrameDrawRecorded)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleScenePassRecorded(benchmark::State& state) {
+    GpuRecordingBackend gpu;
+    gpu.keepEvents = false;
+    DrawnBattle drawn(&gpu);
+    if (!drawn.ready || !drawn.ScenePass()) {
+        state.SkipWithError("the animated stage's scene did not draw");
+        return;
+    }
+    const int64_t before = gpu.drawCalls;
+    for (auto _ : state) drawn.ScenePass();
+    state.counters["scene_draws"] = double(gpu.drawCalls - before) / double(state.iterations());
+}
+BENCHMARK(BM_BattleScenePassRecorded)->Unit(benchmark::kMicrosecond);
+
+// Runs the body with the battle drawn through OpenGL on an off-screen
+// window; skips the benchmark without an OpenGL 3.3 context.
+template <typename Body>
+void OnOpenGl(benchmark::State& state, Body body) {
+    BenchGlContext context;
+    if (!context.Open()) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
+    DrawnBattle drawn(gl.get());
+    if (drawn.ready)
+        body(drawn);
+    else
+        state.SkipWithError("the battle on the animated stage did not set up");
+}
+
+void BM_BattleFrameDrawOpenGl(benchmark::State& state) {
+    OnOpenGl(state, [&](DrawnBattle&) {
+        // The first frame builds the programs.
+        DrawnBattle::Frame();
+        uint32_t pixel = 0;
+        for (auto _ : state) {
+            DrawnBattle::Frame();
+            DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
+        }
+        benchmark::DoNotOptimize(pixel);
+    });
+}
+// A fixed count: each run sets the whole battle up again on a new context.
+BENCHMARK(BM_BattleFrameDrawOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_BattleScenePassOpenGl(benchmark::State& state) {
+    OnOpenGl(state, [&](DrawnBattle& drawn) {
+        drawn.ScenePass();
+        uint32_t pixel = 0;
+        for (auto _ : state) {
+            drawn.ScenePass();
+            DxDevice_ReadPixels(drawn.sceneColour.surface, 640, 360, 1, 1, &pixel);
+        }
+        benchmark::DoNotOptimize(pixel);
+    });
+}
+BENCHMARK(BM_BattleScenePassOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace

@@ -7,7 +7,6 @@
 // holds the drawing itself.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "battle/camera/battle_camera.h"
@@ -16,7 +15,6 @@
 #include "gfx/dx_device.h"
 #include "platform/gpu/gl_backend.h"
 #include "platform/gpu/recording_backend.h"
-#include "platform/gpu/window.h"
 #include "platform/os/folders.h"
 #include "sprite/chara_tech.h"
 #include "stage/fbx_shader_record.h"
@@ -75,24 +73,19 @@ void BM_StageFrameRecorded(benchmark::State& state) {
 BENCHMARK(BM_StageFrameRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_StageFrameOpenGl(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!GpuVideo_Init(true) || !GpuWindow_Create("bench", 1280, 720) || !GpuWindow_MakeCurrent()) {
+    BenchGlContext context;
+    if (!context.Open()) {
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
-    {
-        std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
-        StageBench bench(gl.get());
-        uint32_t pixel = 0;
-        for (auto _ : state) {
-            bench.Frame();
-            DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
-        }
-        benchmark::DoNotOptimize(pixel);
+    std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
+    StageBench bench(gl.get());
+    uint32_t pixel = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
     }
-    GpuWindow_ReleaseCurrent();
-    GpuWindow_Destroy();
-    GpuVideo_Shutdown();
+    benchmark::DoNotOptimize(pixel);
 }
 BENCHMARK(BM_StageFrameOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

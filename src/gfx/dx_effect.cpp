@@ -69,6 +69,25 @@ bool ReadWholeFile(const char* fileName, std::string* text) {
 }
 
 GpuUniformType UniformTypeOf(uint8_t stored) { return GpuUniformType(stored); }
+
+// The placed form of an effect's texts: the shared declaration of g_mWorld
+// becomes an array, and the vertex stages read the element of the quad the
+// vertex belongs to (each quad is four vertices of the batch, in order).
+constexpr const char* kWorldDeclaration = "uniform mat4 g_mWorld;";
+constexpr const char* kPlacedWorlds = "dxPlacedWorlds";
+
+bool PlacedShared(const std::string& shared, std::string* placed) {
+    const size_t at = shared.find(kWorldDeclaration);
+    if (at == std::string::npos || shared.find(kWorldDeclaration, at + 1) != std::string::npos) return false;
+    *placed = shared;
+    placed->replace(at, std::strlen(kWorldDeclaration),
+                    "uniform mat4 " + std::string(kPlacedWorlds) + "[" + std::to_string(kDxPlacedQuadMax) + "];");
+    return true;
+}
+
+std::string PlacedVertexCode(const std::string& code) {
+    return "#define g_mWorld " + std::string(kPlacedWorlds) + "[gl_VertexID / 4]\n" + code;
+}
 }  // namespace
 
 DxShaderEffect* DxShaderEffect::Create(const char* text, uint32_t size) {
@@ -107,25 +126,76 @@ bool DxShaderEffect::Build() {
     for (size_t t = 0; t < source_.techniques.size(); ++t) {
         for (const EffectPassSource& passSource : source_.techniques[t].passes) {
             const std::string key = passSource.vertex + "\n" + passSource.fragment;
-            size_t index = 0;
-            while (index < programKeys_.size() && programKeys_[index] != key) ++index;
-            if (index == programKeys_.size()) {
-                const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
-                const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
-                const uint32_t program =
-                    gpu->CreateProgram(DxShader_VertexPrelude() + source_.shared + vertex->code,
-                                       DxShader_FragmentPrelude() + source_.shared + fragment->code, nullptr);
-                if (!program) return false;
-                programs_.push_back(DxProgramSlot_Create(program));
-                programKeys_.push_back(key);
-            }
+            const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
+            const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
+            const uint32_t index = FindOrCreateProgram(key, source_.shared + vertex->code, source_.shared + fragment->code);
+            if (index == 0) return false;
             Pass pass;
-            pass.slot = programs_[index];
+            pass.slot = programs_[index - 1];
             techniques_[t].passes.push_back(pass);
         }
     }
     built_ = 1;
     return true;
+}
+
+// The program of a key (1-based in programs_), made from the two texts after
+// their preludes when no pass made it yet; 0 when it does not build.
+uint32_t DxShaderEffect::FindOrCreateProgram(const std::string& key, const std::string& vertex,
+                                             const std::string& fragment) {
+    for (size_t i = 0; i < programKeys_.size(); ++i)
+        if (programKeys_[i] == key) return uint32_t(i + 1);
+    const uint32_t program =
+        Gpu()->CreateProgram(DxShader_VertexPrelude() + vertex, DxShader_FragmentPrelude() + fragment, nullptr);
+    if (!program) return 0;
+    programs_.push_back(DxProgramSlot_Create(program));
+    programKeys_.push_back(key);
+    return uint32_t(programs_.size());
+}
+
+bool DxShaderEffect::BuildPlaced(Technique& technique, const EffectTechniqueSource& source) {
+    std::string shared;
+    if (!PlacedShared(source_.shared, &shared)) return false;
+    for (const EffectPassSource& passSource : source.passes) {
+        const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
+        const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
+        const std::string key = "placed\n" + passSource.vertex + "\n" + passSource.fragment;
+        const uint32_t index =
+            FindOrCreateProgram(key, shared + PlacedVertexCode(vertex->code), shared + fragment->code);
+        if (index == 0) return false;
+        Pass pass;
+        pass.slot = programs_[index - 1];
+        technique.placed.push_back(pass);
+    }
+    return true;
+}
+
+bool DxShaderEffect::CanPlace(int32_t technique) {
+    if (technique < 1 || technique > int32_t(techniques_.size()) || lost_) return false;
+    GpuBackend* gpu = Gpu();
+    if (!gpu || !gpu->OnDrawingThread() || !Build()) return false;
+    Technique& t = techniques_[size_t(technique - 1)];
+    if (t.placedBuilt == 0) {
+        t.placed.clear();
+        t.placedBuilt = BuildPlaced(t, source_.techniques[size_t(technique - 1)]) ? 1 : -1;
+    }
+    return t.placedBuilt > 0;
+}
+
+int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, int32_t count) {
+    if (technique_ == 0 || !CanPlace(technique_) || !worlds || count < 1 || count > kDxPlacedQuadMax) return 0;
+    Technique& technique = techniques_[size_t(technique_ - 1)];
+    if (pass < 0 || pass >= int32_t(technique.placed.size())) return 0;
+    pass_ = pass;
+    Pass& current = technique.placed[size_t(pass)];
+    DxDevice_BindProgramSlot(current.slot);
+    UploadParameters(current);
+    GpuBackend* gpu = Gpu();
+    if (current.worldsLocation < 0)
+        for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current.slot)))
+            if (uniform.name == kPlacedWorlds) current.worldsLocation = uniform.location;
+    if (current.worldsLocation >= 0) gpu->SetUniform(current.worldsLocation, GpuUniformType::Mat4, count, worlds);
+    return 1;
 }
 
 int32_t DxShaderEffect::GetTechniqueByName(const char* name) const {
@@ -137,10 +207,15 @@ int32_t DxShaderEffect::GetTechniqueByName(const char* name) const {
 
 int32_t DxShaderEffect::GetParameterByName(const char* name) {
     if (!name) return 0;
-    for (size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == name) return int32_t(i + 1);
+    if (const int32_t found = FindParameterByName(name)) return found;
     parameters_.push_back({name, {}, nullptr});
     return int32_t(parameters_.size());
+}
+
+int32_t DxShaderEffect::FindParameterByName(const char* name) const {
+    for (size_t i = 0; name && i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return int32_t(i + 1);
+    return 0;
 }
 
 int DxShaderEffect::SetTechnique(int32_t technique) {
@@ -253,6 +328,11 @@ int32_t DxEffect_Begin(DxEffectHolder* holder) {
 int DxEffect_BeginPass(DxEffectHolder* holder, int32_t pass) {
     if (!holder || !holder->effect || pass >= holder->passCount) return 0;
     return holder->effect->BeginPass(pass);
+}
+
+int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, int32_t count) {
+    if (!holder || !holder->effect || pass >= holder->passCount) return 0;
+    return holder->effect->BeginPlacedPass(pass, worlds, count);
 }
 
 int DxEffect_EndPass(DxEffectHolder* holder) { return holder && holder->effect ? holder->effect->EndPass() : 0; }
@@ -443,6 +523,55 @@ CDxEffTag* DxEffTag_Apply(int32_t index) {
         }
     }
     return tag;
+}
+
+namespace {
+constexpr const char* kWorldParameter = "g_mWorld";
+
+CDxEffTag* PushedTag(int32_t index) {
+    return index > 0 && index < int32_t(g_frame.tags.size()) ? g_frame.tags[size_t(index)] : nullptr;
+}
+
+bool IsWorld(const CDxEffTag& tag, const Descriptor& d) {
+    return d.kind == kKindValue && d.byteLength == 64 &&
+           d.handle == tag.holder->effect->FindParameterByName(kWorldParameter);
+}
+
+int32_t WorldCount(const CDxEffTag& tag) {
+    int32_t count = 0;
+    for (uint32_t offset : tag.params) count += IsWorld(tag, g_frame.descriptors[offset / kDxEffTagDescriptorSize]);
+    return count;
+}
+}  // namespace
+
+bool DxEffTag_JoinsPlaced(int32_t firstIndex, int32_t nextIndex) {
+    const CDxEffTag* first = PushedTag(firstIndex);
+    const CDxEffTag* second = PushedTag(nextIndex);
+    if (!first || !second || first->holder != second->holder || first->technique != second->technique) return false;
+    if (!first->holder || !first->holder->effect || first->params.size() != second->params.size()) return false;
+    if (!first->holder->effect->CanPlace(first->technique)) return false;
+    if (WorldCount(*first) != 1 || WorldCount(*second) != 1) return false;
+    for (size_t i = 0; i < first->params.size(); ++i) {
+        const Descriptor& x = g_frame.descriptors[first->params[i] / kDxEffTagDescriptorSize];
+        const Descriptor& y = g_frame.descriptors[second->params[i] / kDxEffTagDescriptorSize];
+        if (x.kind != y.kind || x.handle != y.handle || x.byteLength != y.byteLength) return false;
+        if (IsWorld(*first, x)) continue;
+        if (std::memcmp(g_frame.values + x.valueOffset, g_frame.values + y.valueOffset, size_t(x.byteLength)) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool DxEffTag_GetWorld(int32_t index, DxMatrix* world) {
+    const CDxEffTag* tag = PushedTag(index);
+    if (!tag || !tag->holder || !tag->holder->effect || !world) return false;
+    for (uint32_t offset : tag->params) {
+        const Descriptor& d = g_frame.descriptors[offset / kDxEffTagDescriptorSize];
+        if (!IsWorld(*tag, d)) continue;
+        std::memcpy(world->m, g_frame.values + d.valueOffset, sizeof world->m);
+        return true;
+    }
+    return false;
 }
 
 void DxEffTag_ResetAll() {

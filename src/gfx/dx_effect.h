@@ -33,11 +33,20 @@ public:
     // 0 for an unknown name; handles start at 1.
     int32_t GetTechniqueByName(const char* name) const;
     int32_t GetParameterByName(const char* name);
+    // 0 for a name no parameter has yet (nothing is added).
+    int32_t FindParameterByName(const char* name) const;
     int SetTechnique(int32_t technique);
     // Pass count of the technique; 0 when its programs cannot be built or
     // the effect is lost.
     int32_t Begin();
     int BeginPass(int32_t pass);
+    // Whether the technique's passes can draw placed quads (see
+    // kDxPlacedQuadMax below); builds the programs that do on first ask.
+    bool CanPlace(int32_t technique);
+    // A pass of the current technique drawing `count` quads, quad i (the
+    // vertices 4i..4i+3 of the draw) placed by worlds[i] in place of
+    // g_mWorld.
+    int BeginPlacedPass(int32_t pass, const DxMatrix* worlds, int32_t count);
     int CommitChanges();
     int EndPass();
     int End();
@@ -60,14 +69,21 @@ private:
         std::vector<int32_t> locations;
         std::vector<uint8_t> types;
         std::vector<int32_t> counts;
+        // A placed pass: where its array of world matrices is (-1 unknown).
+        int32_t worldsLocation = -1;
     };
     struct Technique {
         std::vector<Pass> passes;
+        // The same passes with g_mWorld taken per quad from an array.
+        std::vector<Pass> placed;
+        int32_t placedBuilt = 0;  // 0 not yet, 1 built, -1 cannot
     };
 
     DxShaderEffect() = default;
     ~DxShaderEffect();
     bool Build();
+    uint32_t FindOrCreateProgram(const std::string& key, const std::string& vertex, const std::string& fragment);
+    bool BuildPlaced(Technique& technique, const EffectTechniqueSource& source);
     void UploadParameters(Pass& pass);
 
     uint32_t refs_ = 1;
@@ -133,12 +149,26 @@ int32_t DxEffect_GetParameter(DxEffectHolder* holder, const char* name);
 int32_t DxEffect_GetTechnique(DxEffectHolder* holder, const char* name);
 int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes);
 
+// Placed quads: consecutive world quads whose tags differ only in their
+// "g_mWorld" can be drawn at once, each quad's matrix taken from a uniform
+// array by its vertex number. Effects whose shared text declares
+// "uniform mat4 g_mWorld;" (and use it in their vertex stages only) can.
+constexpr int32_t kDxPlacedQuadMax = 32;
+int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, int32_t count);
+
 // Tags.
 CDxEffTag* DxEffTag_New(int32_t id);
 CDxEffTag* DxEffTag_NewByName(const char* techniqueName);
 void DxEffTag_Push(CDxEffTag* tag);
 void DxEffTag_Clear();
 CDxEffTag* DxEffTag_Apply(int32_t index);
+// Whether quads of pushed tag `next` may join a placed batch of tag `first`:
+// both name one effect and technique, whose passes can draw placed, and hold
+// the same parameters with the same values but for a "g_mWorld" each sets
+// once.
+bool DxEffTag_JoinsPlaced(int32_t first, int32_t next);
+// The "g_mWorld" a pushed tag sets; false when it sets none.
+bool DxEffTag_GetWorld(int32_t index, DxMatrix* world);
 void DxEffTag_ResetAll();
 int32_t DxEffTag_Count();
 int32_t DxEffTag_CurrentIndex();

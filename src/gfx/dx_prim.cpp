@@ -87,7 +87,31 @@ void ApplyKeyChanges(CPrimList& list) {
     if (key.texture != applied.texture) DxDevice_SetTexture(key.texture);
 }
 
+// A batch whose quads carry more than one effect tag (all alike but for
+// their world matrices).
+bool IsPlaced(const CPrimList& list) { return list.placedQuads; }
+
+// Whether a quad of the key may join the batch as a placed quad.
+bool JoinsPlaced(const CPrimList& list, const DxBatchKey& key) {
+    const DxBatchKey& batch = list.batch;
+    if (key.effectTag == 0 || batch.effectTag == 0 || key.primitiveType != kDxPtTriangleList ||
+        key.fvf != kDxFvfWorld)
+        return false;
+    DxBatchKey same = key;
+    same.effectTag = batch.effectTag;
+    const size_t quads = list.quadTags.size();
+    if (!(same == batch) || quads == 0 || quads >= size_t(kDxPlacedQuadMax) || list.buffers.vertexCount != 4 * quads)
+        return false;
+    return DxEffTag_JoinsPlaced(batch.effectTag, key.effectTag);
+}
+
+// Draws the batch through its effect tag, once per pass; a placed batch
+// through the placed passes with each quad's world matrix.
 void DrawWithTag(CPrimList& list) {
+    const bool placed = IsPlaced(list);
+    DxMatrix worlds[kDxPlacedQuadMax];
+    if (placed)
+        for (size_t i = 0; i < list.quadTags.size(); ++i) DxEffTag_GetWorld(list.quadTags[i], &worlds[i]);
     CDxEffTag* tag = DxEffTag_Apply(list.batch.effectTag);
     if (!tag) {
         list.batch.effectTag = 0;
@@ -103,11 +127,17 @@ void DrawWithTag(CPrimList& list) {
     const int32_t passes = DxEffect_Begin(holder);
     DxEffect_CommitChanges(holder);
     for (int32_t pass = 0; pass < passes; ++pass) {
-        DxEffect_BeginPass(holder, pass);
+        if (placed)
+            DxEffect_BeginPlacedPass(holder, pass, worlds, int32_t(list.quadTags.size()));
+        else
+            DxEffect_BeginPass(holder, pass);
         Draw(list);
         DxEffect_EndPass(holder);
     }
     DxEffect_End(holder);
+    // The effect keeps the values the last quad's tag set, as when each
+    // quad was drawn on its own.
+    if (placed) DxEffTag_Apply(list.quadTags.back());
 }
 }  // namespace
 
@@ -206,6 +236,8 @@ void DxPrim_BeginBatch() {
     b.indexStart = b.indexPosition;
     b.primitiveCount = b.indexCount = b.vertexCount = 0;
     b.stride = list.batch.stride;
+    list.quadTags.clear();
+    list.placedQuads = false;
 }
 
 void DxPrim_BeginWalk() {
@@ -240,7 +272,9 @@ void DxPrim_Prepare(const DxBatchKey& key) {
     list.pending = key;
     const bool noVertexRoom = b.vertexPosition + kRoomVertices * uint32_t(key.stride) >= b.vertexBufferSize;
     const bool noIndexRoom = b.indexPosition + kRoomIndexBytes >= b.indexBufferSize;
-    if (!noVertexRoom && !noIndexRoom && key == list.batch) return;
+    // A placed batch ends when its array of matrices is full.
+    const bool placedFull = IsPlaced(list) && list.quadTags.size() >= size_t(kDxPlacedQuadMax);
+    if (!noVertexRoom && !noIndexRoom && !placedFull && (key == list.batch || JoinsPlaced(list, key))) return;
     // The batch so far is drawn first, then a full ring restarts at its
     // beginning under the new batch.
     DxPrim_FlushBatch();
@@ -274,15 +308,22 @@ void DxPrim_Append(const void* vertices, uint32_t vertexCount, const uint16_t* i
 void DxPrim_AddQuad(const void* vertices) {
     static constexpr uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
     DxPrim_Append(vertices, 4, kQuad, 6, 2);
+    if (!g_prim) return;
+    CPrimList& list = *g_prim;
+    list.quadTags.push_back(list.pending.effectTag);
+    if (list.pending.effectTag != list.batch.effectTag) list.placedQuads = true;
 }
 
+// A placed batch holds quads only: other primitives start a batch of their own.
 void DxPrim_AddTriangle(const void* vertices) {
     static constexpr uint16_t kTriangle[3] = {0, 1, 2};
+    if (g_prim && IsPlaced(*g_prim)) DxPrim_FlushBatch();
     DxPrim_Append(vertices, 3, kTriangle, 3, 1);
 }
 
 void DxPrim_AddLine(const void* vertices) {
     static constexpr uint16_t kLine[2] = {0, 1};
+    if (g_prim && IsPlaced(*g_prim)) DxPrim_FlushBatch();
     DxPrim_Append(vertices, 2, kLine, 2, 1);
 }
 

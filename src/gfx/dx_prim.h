@@ -3,7 +3,10 @@
 // The batcher collects consecutive primitives that share one state (the batch
 // key: primitive type, vertex format, texture, blend mode, filter mode, effect
 // tag) in one vertex and one index buffer, written as rings, and draws each
-// batch with one indexed draw, setting only the states that changed.
+// batch with one indexed draw, setting only the states that changed. World
+// quads whose effect tags differ only in the quad's world matrix share a
+// batch too (up to kDxPlacedQuadMax quads): the batch is drawn through the
+// effect's placed passes, each quad with its own matrix.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -72,6 +75,10 @@ public:
     DxBatchKey batch;
     DxBatchKey pending;
     DxBatchKey applied;
+    // The effect tag of each quad of the batch, in order, and whether they
+    // differ (a placed batch).
+    std::vector<uint16_t> quadTags;
+    bool placedQuads = false;
 };
 
 // The process's batcher (null without a device).

@@ -1,0 +1,22 @@
+// Placed quads in real pixels: each quad of a shared draw lands where its
+// own world matrix puts it.
+#include "gfx_fixture.h"
+#include "placed_quads.h"
+
+namespace {
+TEST_F(PixelTest, PlacedQuadsOfOneDrawEachLandWhereTheirWorldMatrixPutsThem) {
+    ASSERT_EQ(DxEffect_Load(kPlacedEffectFile, 1, kPlacedTechnique), 1);
+    constexpr float kGreen[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    // Quarters of the width: the first, the third and the fourth.
+    for (const float shift : {0.0f, 1.0f, 1.5f}) QueuePlacedQuad(&list, 1, shift, kGreen);
+    ASSERT_EQ(DrawList_Flush(&list), 1);
+    uint32_t row[kSize] = {};
+    ASSERT_EQ(DxDevice_ReadPixels(nullptr, 0, 4, kSize, 1, row), 1);
+    for (int32_t x = 0; x < kSize; ++x) {
+        const bool covered = x < 4 || x >= 8;
+        EXPECT_EQ(row[x] & 0x00FFFFFFu, covered ? 0x0000FF00u : 0u) << "column " << x;
+    }
+    DxEffTag_ResetAll();
+    DxEffect_ReleaseAll();
+}
+}  // namespace
