@@ -14,6 +14,7 @@
 #include "replay/replay_run.h"
 #include "rollback/online_battle.h"
 #include "scene/scene_resource_thread.h"
+#include "shell/app_options.h"
 #include "shell/command_line.h"
 #include "shell/debug_menu.h"
 #include "shell/frame_step.h"
@@ -108,9 +109,12 @@ int main(int argc, char** argv) {
     }
     const bool demo = commandLine.demo.value_or(headless && !commandLine.debugSceneList) || !commandLine.mode.empty();
     MenuDemo_SetEnabled(demo && !OnlineBattle_Requested() && !ReplayRun_Requested());
-    // Nobody reads along in a headless run: talks send their pages by
-    // themselves and take the first answer of a choice.
-    if (headless) {
+    // Nobody reads along in a headless run or a demo in a window: talks send
+    // their pages by themselves and take the first answer of a choice, and
+    // the save questions answer themselves.
+    const bool unattended = headless || commandLine.demo.value_or(false);
+    AppOptions_SetUnattended(unattended);
+    if (unattended) {
         g_TalkMessageOptions.autoSetting = 0;
         g_TalkMessageOptions.unattended = true;
     }

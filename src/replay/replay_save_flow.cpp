@@ -13,6 +13,7 @@
 #include "replay/save/save_io.h"
 #include "replay/save/system_save.h"
 #include "scene/scene_message_dlg.h"
+#include "shell/app_options.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -239,7 +240,7 @@ int32_t RepFlowAnswer() {
     if (wait < 0 || dialog.phase != kDlgPhaseInput) return kDlgResultNone;
     if (++f.shownFrames < wait) return kDlgResultNone;
     if (!RepFlowClosesByItself(f.state))
-        Log_Trace("talvorin: no display to ask \"%s\"; answered with the first button",
+        Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the first button",
                   dialog.lines.empty() ? "" : dialog.lines[0].c_str());
     dialog.Close();
     return kDlgResultAccepted;
@@ -299,7 +300,7 @@ void ReplaySaveFlow_Init() {
     g_repFlow.keepDamaged = false;
     g_repFlow.loaded = false;
     g_repFlow.taken = -1;
-    g_repFlow.autoAnswer = GpuVideo_IsHeadless();
+    g_repFlow.autoAnswer = GpuVideo_IsHeadless() || AppOptions_Unattended();
     g_repFlow.trail.clear();
 }
 

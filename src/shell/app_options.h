@@ -13,3 +13,7 @@ extern AppOptions* g_AppOptions;
 extern int32_t g_ToolMode;
 
 bool AppOptions_ArcadeFlag();
+// Nobody sits at the game: a headless run, or a demo in a window. Questions
+// then answer themselves after a moment, as a player would.
+void AppOptions_SetUnattended(bool unattended);
+bool AppOptions_Unattended();

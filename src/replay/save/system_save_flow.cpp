@@ -11,6 +11,7 @@
 #include "replay/save/save_io.h"
 #include "replay/save/system_save.h"
 #include "scene/scene_message_dlg.h"
+#include "shell/app_options.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -191,7 +192,7 @@ int32_t Answer() {
     if (dialog.result != kDlgResultNone) return dialog.result;
     if (!g_flow.autoAnswer || dialog.phase != kDlgPhaseInput) return kDlgResultNone;
     if (++g_flow.shownFrames < kSaveFlowHeadlessAnswerFrames) return kDlgResultNone;
-    Log_Trace("talvorin: no display to ask \"%s\"; answered with the first button",
+    Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the first button",
              dialog.lines.empty() ? "" : dialog.lines[0].c_str());
     dialog.Close();
     return kAnswerFirst;
@@ -261,7 +262,7 @@ void SaveDataFlow_Init() {
     g_flow.state = g_flow.next = kSaveFlowIdle;
     g_flow.busy = false;
     g_flow.keepDamaged = false;
-    g_flow.autoAnswer = GpuVideo_IsHeadless();
+    g_flow.autoAnswer = GpuVideo_IsHeadless() || AppOptions_Unattended();
     g_flow.trail.clear();
     SystemSave_Reset();
 }
