@@ -436,39 +436,71 @@ INSTANTIATE_TEST_SUITE_P(Backends, LobbyServiceTest, ::testing::Values(Backend::
                              return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });
 
-// Without the service, every call still completes, with its I/O-failure
-// flag, and the connection failure is reported.
-TEST(LobbyClientOffline, EveryCallCompletesWithoutTheService) {
+// A port that takes connections and never reads them: a service that hangs.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(0x7F000001);
+        socklen_t size = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(fd_, 4) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { close(fd_); }
+    uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+// Without the service, or with one that never answers, every call still
+// completes, with its I/O-failure flag, and the connection failure is
+// reported.
+TEST(LobbyClientOffline, EveryCallCompletesWithoutAnAnsweringService) {
     Store_Init();
-    LobbyClientConfig config;
-    config.user = kLobbyUserIdBase | 1;
-    config.secret = SecretOf(1);
-    config.service_port = 1;  // nothing listens there
-    LobbyClient client(config);
-    std::vector<int32_t> connection;
-    std::vector<LobbyDataUpdate> updates;
-    client.SetEventHandlers({[&](const LobbyDataUpdate& u) { updates.push_back(u); }, {}, {}, {},
-                             [&](int32_t c) { connection.push_back(c); }});
-    LobbyCreatedResult created;
-    LobbyEnterResult entered;
-    LobbyMatchListResult listed;
-    int done = 0;
-    client.CreateLobby(2, 2, [&](const LobbyCreatedResult& r) { created = r, ++done; });
-    client.JoinLobby(kLobbyIdBase | 1, [&](const LobbyEnterResult& r) { entered = r, ++done; });
-    client.RequestLobbyList([&](const LobbyMatchListResult& r) { listed = r, ++done; });
-    ASSERT_TRUE(client.RequestLobbyData(kLobbyIdBase | 1));
-    ASSERT_TRUE(PumpUntil([&] { return done == 3 && !updates.empty(); }));
-    EXPECT_TRUE(created.io_failure);
-    EXPECT_TRUE(entered.io_failure);
-    EXPECT_GE(entered.response, 2u);
-    EXPECT_TRUE(listed.io_failure);
-    EXPECT_FALSE(updates[0].success);
-    ASSERT_FALSE(connection.empty());
-    EXPECT_EQ(connection[0], kLobbyServerConnectFailure);
-    // Ids that are not lobby ids are no-ops.
-    EXPECT_FALSE(client.RequestLobbyData(kLobbyUserIdBase | 1));
-    EXPECT_EQ(client.GetLobbyData(kLobbyUserIdBase | 1, "k"), "");
-    EXPECT_EQ(client.GetLobbyOwner(0), 0u);
+    SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    struct Case {
+        const char* what;
+        uint16_t port;
+    };
+    const Case cases[] = {{"nothing listens", 1}, {"the service never answers", silent.Port()}};
+    for (const Case& c : cases) {
+        LobbyClientConfig config;
+        config.user = kLobbyUserIdBase | 1;
+        config.secret = SecretOf(1);
+        config.service_port = c.port;
+        config.call_time_limit_ms = 300;
+        LobbyClient client(config);
+        std::vector<int32_t> connection;
+        std::vector<LobbyDataUpdate> updates;
+        client.SetEventHandlers({[&](const LobbyDataUpdate& u) { updates.push_back(u); }, {}, {}, {},
+                                 [&](int32_t callback) { connection.push_back(callback); }});
+        LobbyCreatedResult created;
+        LobbyEnterResult entered;
+        LobbyMatchListResult listed;
+        int done = 0;
+        client.CreateLobby(2, 2, [&](const LobbyCreatedResult& r) { created = r, ++done; });
+        client.JoinLobby(kLobbyIdBase | 1, [&](const LobbyEnterResult& r) { entered = r, ++done; });
+        client.RequestLobbyList([&](const LobbyMatchListResult& r) { listed = r, ++done; });
+        ASSERT_TRUE(client.RequestLobbyData(kLobbyIdBase | 1)) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return done == 3 && !updates.empty(); })) << c.what;
+        EXPECT_TRUE(created.io_failure) << c.what;
+        EXPECT_TRUE(entered.io_failure) << c.what;
+        EXPECT_GE(entered.response, 2u) << c.what;
+        EXPECT_TRUE(listed.io_failure) << c.what;
+        EXPECT_FALSE(updates[0].success) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return !connection.empty(); })) << c.what;
+        EXPECT_EQ(connection[0], kLobbyServerConnectFailure) << c.what;
+        // Ids that are not lobby ids are no-ops.
+        EXPECT_FALSE(client.RequestLobbyData(kLobbyUserIdBase | 1)) << c.what;
+        EXPECT_EQ(client.GetLobbyData(kLobbyUserIdBase | 1, "k"), "") << c.what;
+        EXPECT_EQ(client.GetLobbyOwner(0), 0u) << c.what;
+    }
     Store_Shutdown();
 }
 

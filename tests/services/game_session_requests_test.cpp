@@ -1,5 +1,6 @@
 // Game sessions created, joined and left through the request objects, on a
-// real lobby service with other players' clients beside the store's.
+// real lobby service with other players' clients beside the store's, on each
+// storage back-end (with PostgreSQL the sessions cross service processes).
 #include "services/game_session_requests.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "store_test_service.h"
+#include "store_backends.h"
 
 namespace {
 
 int g_callerRecord = 0;
 
-class GameSessions : public StoreServiceTest {
+class GameSessions : public StoreBackendTest {
 protected:
     int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
     uint64_t LobbyOf(LobbyClient& owner, int32_t limit) { return StoreMakeLobby(owner, limit); }
@@ -25,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(GameSessions, CreatePrepareRefusesBadSettings) {
+TEST_P(GameSessions, CreatePrepareRefusesBadSettings) {
     struct Case {
         int32_t members, spectators;
         const char* roomType;
@@ -44,12 +45,14 @@ TEST_F(GameSessions, CreatePrepareRefusesBadSettings) {
         request.SetRoomType(c.roomType);
         const int32_t state = Run(request);
         EXPECT_EQ(state == kWebApiSuccess, c.starts) << c.members << "+" << c.spectators << " " << c.roomType;
-        if (!c.starts) EXPECT_EQ(state, kWebApiCannotStart);
+        if (!c.starts) {
+            EXPECT_EQ(state, kWebApiCannotStart);
+        }
         request.Finish();
     }
 }
 
-TEST_F(GameSessions, CreateWritesTheSearchDataOthersRead) {
+TEST_P(GameSessions, CreateWritesTheSearchDataOthersRead) {
     CreateGameSessionRequest request;
     request.SetSettings(&g_callerRecord);
     request.SetSessionKind(3);
@@ -87,7 +90,7 @@ TEST_F(GameSessions, CreateWritesTheSearchDataOthersRead) {
     request.Finish();
 }
 
-TEST_F(GameSessions, JoiningAFullSessionFails) {
+TEST_P(GameSessions, JoiningAFullSessionFails) {
     LobbyClient& owner = service_.Other(2);
     const uint64_t open = LobbyOf(owner, 2);
     JoinGameSessionRequest join;
@@ -106,7 +109,7 @@ TEST_F(GameSessions, JoiningAFullSessionFails) {
     join.Finish();
 }
 
-TEST_F(GameSessions, LeavingNeedsALobbyId) {
+TEST_P(GameSessions, LeavingNeedsALobbyId) {
     LeaveGameSessionRequest empty;
     EXPECT_EQ(Run(empty), kWebApiCannotStart);
     LeaveGameSessionRequest notALobby;
@@ -114,5 +117,8 @@ TEST_F(GameSessions, LeavingNeedsALobbyId) {
     EXPECT_EQ(Run(notALobby), kWebApiStoreRefused);
     notALobby.Finish();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, GameSessions, ::testing::Values(StoreBackend::Sqlite, StoreBackend::Postgres),
+                         StoreBackend_Name);
 
 }  // namespace

@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "store_test_service.h"
+#include "store_backends.h"
 
 namespace {
 
-class LobbyData : public ::testing::Test {
+class LobbyData : public StoreBackendTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(service_.Start(&error)) << error;
-        ASSERT_TRUE(service_.StartStore());
+        StoreBackendTest::SetUp();
+        if (!Ready()) return;
         StoreEvents_Listen(kStoreEventLobbyCreated,
                            [this](const void* payload) { lobby_ = *static_cast<const uint64_t*>(payload); });
         ASSERT_TRUE(StoreSdk_CreateLobby(2, 3));
@@ -24,11 +23,10 @@ protected:
     }
     void TearDown() override { StoreEvents_Clear(); }
 
-    StoreTestService service_;
     uint64_t lobby_ = 0;
 };
 
-TEST_F(LobbyData, NumbersAndTheOwnerAsText) {
+TEST_P(LobbyData, NumbersAndTheOwnerAsText) {
     ASSERT_TRUE(LobbyId_SetDataInt(lobby_, "level", -5));
     EXPECT_EQ(LobbyId_GetData(lobby_, "level"), "-5");
     EXPECT_EQ(LobbyId_GetDataInt(lobby_, "level"), -5);
@@ -42,7 +40,7 @@ TEST_F(LobbyData, NumbersAndTheOwnerAsText) {
     EXPECT_EQ(LobbyId_GetMemberByIndex(lobby_, 3), kLobbyEmptyId);
 }
 
-TEST_F(LobbyData, IdsThatAreNotLobbiesChangeNothing) {
+TEST_P(LobbyData, IdsThatAreNotLobbiesChangeNothing) {
     for (const uint64_t id : {uint64_t(0), kLobbyEmptyId, kLobbyUserIdBase | 1}) {
         EXPECT_FALSE(LobbyId_SetDataInt(id, "level", 3)) << id;
         EXPECT_EQ(LobbyId_GetData(id, "level"), "") << id;
@@ -51,6 +49,9 @@ TEST_F(LobbyData, IdsThatAreNotLobbiesChangeNothing) {
         EXPECT_EQ(LobbyId_GetMemberByIndex(id, 0), kLobbyEmptyId) << id;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyData, ::testing::Values(StoreBackend::Sqlite, StoreBackend::Postgres),
+                         StoreBackend_Name);
 
 TEST(HexDecode, StopsAtTheBufferAndAtBadDigits) {
     struct Case {

@@ -85,10 +85,17 @@ inline bool StoreRefreshLobby(LobbyClient& client, uint64_t lobby) {
 class StoreTestService {
 public:
     // false with the reason when the service cannot start.
-    bool Start(std::string* error) {
-        if (!server_.Start(LobbyServerConfig{"127.0.0.1", 0, (folder_.Path() / "lobby.db").string()}, error))
-            return false;
-        settings["TALVORIN_LOBBY_SERVICE"] = "127.0.0.1:" + std::to_string(server_.Port());
+    bool Start(std::string* error) { return StartOn((folder_.Path() / "lobby.db").string(), 1, error); }
+    // The service as processes service processes sharing storage (a SQLite
+    // file or a PostgreSQL connection string). The store talks to the last
+    // process, another player n to process n % processes, so with two
+    // processes players 2 and the store meet across them.
+    bool StartOn(const std::string& storage, int processes, std::string* error) {
+        for (int i = 0; i < processes; ++i) {
+            servers_.push_back(std::make_unique<LobbyServer>());
+            if (!servers_.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, error)) return false;
+        }
+        settings["TALVORIN_LOBBY_SERVICE"] = "127.0.0.1:" + std::to_string(servers_.back()->Port());
         settings["TALVORIN_USER_NUMBER"] = "1";
         return true;
     }
@@ -103,7 +110,7 @@ public:
         LobbyClientConfig config;
         config.user = kLobbyUserIdBase | n;
         config.secret = std::string(kLobbySecretBytes, char('a' + n));
-        config.service_port = server_.Port();
+        config.service_port = servers_[n % servers_.size()]->Port();
         others_.push_back(std::make_unique<LobbyClient>(config));
         return *others_.back();
     }
@@ -111,7 +118,7 @@ public:
 
 private:
     TempFolder folder_{"talvorin-store"};
-    LobbyServer server_;
+    std::vector<std::unique_ptr<LobbyServer>> servers_;
     std::vector<std::unique_ptr<LobbyClient>> others_;
 };
 

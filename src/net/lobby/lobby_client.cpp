@@ -582,16 +582,20 @@ void LobbyClient::State::Run() {
             }
         }
         // Calls the service has not answered in time fail as if it were gone.
+        // They are all taken out before any completes: a completion may
+        // disconnect (an unanswered sign-in does), which ends every call
+        // still pending.
         const int64_t now = NowMs();
+        std::vector<Completion> expired;
         for (auto it = pending.begin(); it != pending.end();) {
             if (it->second.deadline > now) {
                 ++it;
                 continue;
             }
-            Completion complete = std::move(it->second.complete);
+            expired.push_back(std::move(it->second.complete));
             it = pending.erase(it);
-            complete(LobbyStatus::Failed, nullptr, true);
         }
+        for (Completion& complete : expired) complete(LobbyStatus::Failed, nullptr, true);
     }
     if (fd >= 0) Disconnect(kLobbyServersDisconnected);
     std::deque<Outgoing> unsent;
