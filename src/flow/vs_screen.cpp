@@ -109,7 +109,10 @@ void CScene_VsScreen::EnterBattle() {
 void CScene_VsScreen::AfterLoad() {
     phase = kVsPhaseHolding;
     if (Quiet()) return EnterBattle();
-    if (g_BtlModeInfo.playKind == kPlayKindSingle && Talk_StartArcadeTalk40(Talk_IsTalkScene(kSceneVsScreen)))
+    // A fight whose talk the winner demo has just played starts without it.
+    const bool told = Talk_TakeVsReachedFromTalk();
+    if (g_BtlModeInfo.playKind == kPlayKindSingle && !told &&
+        Talk_StartArcadeTalk40(Talk_IsTalkScene(kSceneVsScreen)))
         phase = kVsPhaseTalk;
 }
 

@@ -105,7 +105,12 @@ bool CScene_WinDemo::StartTalk() const {
     // fight; a lost one the talk before the fight that is fought again, or
     // the course's start talk when it was the course's first fight.
     if (winner == talkSide) return Talk_StartArcadeTalk60(sceneKind, 1) != 0;
-    if (g_BtlPlayerRecords[talkSide].stageIndex > 0) return Talk_StartArcadeTalk40(sceneKind) != 0;
+    if (g_BtlPlayerRecords[talkSide].stageIndex > 0) {
+        if (!Talk_StartArcadeTalk40(sceneKind)) return false;
+        // The VS screen before the fight fought again does not tell it twice.
+        Talk_MarkVsReachedFromTalk();
+        return true;
+    }
     return Talk_StartArcadeTalk00(sceneKind) != 0;
 }
 

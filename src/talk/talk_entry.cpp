@@ -56,6 +56,8 @@ int32_t StartArcade(int32_t sceneKind, int32_t kindCode, const TalkTry* tries, i
 int32_t StagePosition() { return Hook_Ask(Talk_Services().stagePosition, 0); }
 // A route that is not valid has no talk value: -1, the form without one.
 int32_t StageTalkValue() { return Hook_Ask(Talk_Services().stageTalkValue, -1); }
+// The stage a VS screen reached from a talk belongs to (-1: none).
+int32_t g_talkVsHandOverStage = -1;
 }  // namespace
 
 TalkEngine* Talk_Engine() { return g_talkEngine.get(); }
@@ -114,6 +116,14 @@ int32_t Talk_StartArcadeTalk00(int32_t sceneKind) {
 int32_t Talk_StartArcadeTalk40(int32_t sceneKind) {
     const TalkTry tries[] = {{40, StagePosition() + 1}, {41, StageTalkValue()}};
     return StartArcade(sceneKind, 1, tries, 2);
+}
+
+void Talk_MarkVsReachedFromTalk() { g_talkVsHandOverStage = StagePosition(); }
+
+bool Talk_TakeVsReachedFromTalk() {
+    const bool marked = g_talkVsHandOverStage >= 0 && g_talkVsHandOverStage == StagePosition();
+    g_talkVsHandOverStage = -1;
+    return marked;
 }
 
 int32_t Talk_StartArcadeTalk60(int32_t sceneKind, int32_t stageOffset) {

@@ -30,6 +30,13 @@ int32_t Talk_IsLoadError();
 // (60 with the stage position + stageOffset, else 61 with the talk value).
 int32_t Talk_StartArcadeTalk00(int32_t sceneKind);
 int32_t Talk_StartArcadeTalk40(int32_t sceneKind);
+// The arcade mark of a VS screen reached from a talk: the winner demo that
+// played the talk before the fight fought again marks it, and the VS screen
+// of that fight takes it (always clearing it) and skips its own copy of the
+// talk. The mark holds the stage it was made for, so a course given up at
+// the continue leaves nothing for the next course's VS screen.
+void Talk_MarkVsReachedFromTalk();
+bool Talk_TakeVsReachedFromTalk();
 int32_t Talk_StartArcadeTalk60(int32_t sceneKind, int32_t stageOffset);
 // The ending talk 90 of the talk side's character (kind code 5, 7 in the
 // boss-rush categories 6 and 7), its ending information recorded first. The

@@ -268,15 +268,19 @@ TEST_F(FlowScenes, SinglePlayTalksBeforeTheFightOnTheVsScreenAndAModeWithoutTalk
     struct Case {
         const char* what;
         int32_t subMode;
+        bool toldByTheWinnerDemo;
         bool talks;
     };
-    const Case cases[] = {{"arcade", kSubModeNormal, true}, {"time attack has no talks", kSubModeTimeAttack, false}};
+    const Case cases[] = {{"arcade", kSubModeNormal, false, true},
+                          {"time attack has no talks", kSubModeTimeAttack, false, false},
+                          {"the winner demo told it before the fight again", kSubModeNormal, true, false}};
     g_TalkMessageOptions.unattended = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadBattleDataForHumanSide0();
         g_BtlModeInfo.playKind = kPlayKindSingle;
         g_BtlModeInfo.subMode = c.subMode;
+        if (c.toldByTheWinnerDemo) Talk_MarkVsReachedFromTalk();
         Scene_Change(kSceneVsScreen);
         int32_t talkFrames = 0;
         for (int32_t i = 0; i < 3000 && g_SceneState.scene != kSceneBattle; ++i) {
@@ -326,6 +330,9 @@ TEST_F(FlowScenes, SinglePlayWinnerDemoPlaysTheTalkAfterAWinAndBeforeTheFightAga
         pads.Clear();
         EXPECT_EQ(WinDemo_Scene().phase, kWinDemoShowing) << talkFrames << " frames of talk";
         EXPECT_EQ(Talk_Engine(), nullptr) << "the talk is released before the result";
+        // Only the talk before the fight fought again spares the VS screen
+        // its own copy.
+        EXPECT_EQ(Talk_TakeVsReachedFromTalk(), c.stageIndex > 0 && c.winner == 1);
         SceneWinDemo_Release();
         CharaSel_ReleaseResources();
         CharaSel_ReleaseBattleData();
