@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -28,7 +29,15 @@ protected:
         const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
                                     TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
                                     options + " > '" + (root / "log.txt").string() + "' 2>&1";
-        return std::system(command.c_str());
+        const int status = std::system(command.c_str());
+        // A run that fails (a crash, a sanitizer report, a kill under memory
+        // pressure) says why in the test's own output, which is all a CI log keeps.
+        if (status != 0) {
+            const std::string output = ReadBytes(root / "log.txt");
+            std::cerr << "game run \"" << options << "\" ended with status " << status << "; its last output:\n"
+                      << output.substr(output.size() > 6000 ? output.size() - 6000 : 0) << "\n";
+        }
+        return status;
     }
 
     std::vector<std::string> Screenshots() {
