@@ -11,7 +11,9 @@
 #include "gfx/dx_prim.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
+#include "shell/hook_call.h"
 #include "talk/talk_engine.h"
+#include "talk/talk_services.h"
 
 namespace {
 constexpr int32_t kNoticeTop = 20;
@@ -25,11 +27,17 @@ constexpr uint8_t kTalkLinearFilter = 2;
 constexpr int32_t kSkipIndicatorY = 690;
 constexpr int32_t kTalkScreenWidth = 1280;
 constexpr int32_t kTalkScreenHeight = 720;
+// Battle positions count 128 to the pixel.
+constexpr int32_t kTalkCameraUnit = 128;
 }  // namespace
 
 void TalkEngine::Render() {
     const uint8_t filter = Dx_SetCurrentFilterMode(kTalkLinearFilter);
+    // The swinging shakes change direction every drawn frame; the battle's
+    // view behind the talk moves against the shake, so both shake alike.
+    shake.FlipShakeDirection();
     const int32_t qx = shake.X(), qy = shake.Y();
+    Hook_Call(Talk_Services().setCameraOffset, -qx * kTalkCameraUnit, -qy * kTalkCameraUnit);
     staffRoll.Draw();
     lastPictures.Draw(EndingCg_Current());
     CDxEffTag* mono = monoRequest == 1 ? DxEffTag_NewByName(kTalkMonoEffect) : nullptr;
@@ -68,9 +76,17 @@ void TalkEngine::Render() {
 }
 
 void TalkEngine::RenderSkipIndicator() {
-    // The BackLog rows are the loader's until it is joined. The caption bar
-    // spans the screen, so the indicator shows without its slide.
+    // The BackLog rows are the loader's until it is joined.
     if (!skipIndicator || loading) return;
+    DxDrawList* list = DrawList_Default();
+    const int32_t first = list->nextFree;
     SysWin_DrawCaptionBar(kSkipIndicatorY, tables.BackLogRow(kTalkBackLogSkipRow), 0xFFFFFFFFu,
                           kTalkSkipIndicatorLayer);
+    // The bar, queued across the screen, slides in from the right: every
+    // quad it queued (band and letters) moves right by the slide.
+    for (int32_t i = first; i < list->nextFree; ++i) {
+        DxDrawCommand* command = list->pool[size_t(i)];
+        if (command->kind != kDrawCmdQuad) continue;
+        for (DxScreenVertex& v : command->quad.v) v.x += float(skipSlide);
+    }
 }

@@ -58,6 +58,8 @@ int32_t StagePosition() { return Hook_Ask(Talk_Services().stagePosition, 0); }
 int32_t StageTalkValue() { return Hook_Ask(Talk_Services().stageTalkValue, -1); }
 // The stage a VS screen reached from a talk belongs to (-1: none).
 int32_t g_talkVsHandOverStage = -1;
+// The battle's view without a talk's shake.
+void CentreTalkCamera() { Hook_Call(Talk_Services().setCameraOffset, 0, 0); }
 }  // namespace
 
 TalkEngine* Talk_Engine() { return g_talkEngine.get(); }
@@ -76,6 +78,7 @@ void Talk_Start(int32_t sceneKind) {
     Bgm_Stop();
     if (!g_talkEngine) g_talkEngine = std::make_unique<TalkEngine>();
     g_talkEngine->Unload();
+    CentreTalkCamera();
     TalkActor_ReleaseAll();
     g_talkEngine->Reset();
     g_talkEngine->sceneKind = sceneKind;
@@ -85,6 +88,7 @@ void Talk_Release() {
     g_overlayColour = 0;
     if (!g_talkEngine) return;
     g_talkEngine->Unload();
+    CentreTalkCamera();
     TalkActor_ReleaseAll();
     g_talkEngine.reset();
 }
@@ -102,6 +106,7 @@ void Talk_Draw() {
         return;
     }
     g_talkEngine->Render();
+    if (g_talkEngine->stage >= 0 && !g_talkEngine->stagePending) Hook_Call(Talk_Services().drawStage);
     if (g_talkEngine->kindFlags & kTalkBackdropKinds) DrawFullScreen(kBackdropColour, 0);
     if (g_overlayColour != 0) DrawFullScreen(g_overlayColour, kOverlayLayer);
 }

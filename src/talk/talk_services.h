@@ -54,6 +54,9 @@ struct TalkServices {
     int32_t (*loadedStage)() = nullptr;
     void (*releaseStage)() = nullptr;
     void (*reloadStageEffects)(int32_t stage) = nullptr;
+    // The stage a talk loaded, drawn behind it in the scenes where no
+    // battle frame draws it.
+    void (*drawStage)() = nullptr;
     // The battle's characters shown or hidden; the colour an actor takes at
     // its next load; an actor's script function called by name, its command
     // performed, its action set at frame 0; whether it shows that pattern.
@@ -63,6 +66,10 @@ struct TalkServices {
     void (*actorCommand)(int32_t object, int32_t command) = nullptr;
     void (*actorAction)(int32_t object, int32_t action) = nullptr;
     bool (*actorAtPattern)(int32_t object, int32_t pattern) = nullptr;
+    // The talk camera element: an offset of the battle's view in 1/128
+    // pixel, which the talk's screen shake moves so that a talk over a
+    // battle shakes the stage and the fighters with its pictures.
+    void (*setCameraOffset)(int32_t x, int32_t y) = nullptr;
 };
 
 void Talk_SetServices(const TalkServices& services);

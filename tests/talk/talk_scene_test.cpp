@@ -14,6 +14,8 @@
 
 #include "gfx/draw_list.h"
 #include "gfx/dx_device.h"
+#include "gfx/image_pixels.h"
+#include "scene/sys_window.h"
 #include "sound/sound_settings.h"
 #include "sprite/pani_anime.h"
 #include "talk/talk_font_draw_info.h"
@@ -407,5 +409,89 @@ TEST_F(TalkSceneTest, ADeviceResetDuringAKeyWaitDrawsTheSamePageWhole) {
     EXPECT_GT(engine.namePlate.steps, 0);
     Talk_Release();
     EXPECT_FALSE(DxDevice_CallRestoredCallback()) << "the release removes the callback";
+}
+}  // namespace
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> g_cameraOffsets;
+
+// The talk's view offsets as the battle camera would get them.
+class TalkCameraTest : public TalkSceneTest {
+protected:
+    void SetUp() override {
+        TalkSceneTest::SetUp();
+        g_cameraOffsets.clear();
+        TalkServices services = Talk_Services();
+        services.setCameraOffset = [](int32_t x, int32_t y) { g_cameraOffsets.emplace_back(x, y); };
+        Talk_SetServices(services);
+    }
+};
+
+// The battle's view moves against the talk's shake, 128 units to the pixel,
+// every drawn frame; a start and a release put it back.
+TEST_F(TalkCameraTest, TheQuakeMovesTheBattleViewAgainstTheShake) {
+    TalkEngine& engine = Begin("\\@QUAKE@<1,16>x\\k");
+    ASSERT_EQ(g_cameraOffsets, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
+    bool moved = false;
+    for (int32_t frame = 0; frame < 8; ++frame) {
+        Frame();
+        Rendered(engine);
+        const int32_t qx = engine.shake.X(), qy = engine.shake.Y();
+        EXPECT_EQ(g_cameraOffsets.back(), std::make_pair(-qx * 128, -qy * 128));
+        moved = moved || qx != 0 || qy != 0;
+    }
+    EXPECT_TRUE(moved);
+    Talk_Release();
+    EXPECT_EQ(g_cameraOffsets.back(), std::make_pair(0, 0));
+}
+
+// A swinging shake changes direction each drawn frame, and the view with it.
+TEST_F(TalkCameraTest, ASwingingShakeTurnsEveryDrawnFrame) {
+    TalkEngine& engine = Begin("\\@QUAKE@<2,40,60>x\\k");
+    int32_t positive = 0, negative = 0;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        Frame();
+        Rendered(engine);
+        const int32_t x = g_cameraOffsets.back().first;
+        positive += x > 0;
+        negative += x < 0;
+    }
+    EXPECT_GT(positive, 0);
+    EXPECT_GT(negative, 0);
+    Talk_Release();
+}
+
+// The skip indicator's bar slides in from the right by its slide offset.
+TEST_F(TalkSceneTest, TheSkipIndicatorSlidesInFromTheRight) {
+    // A plain window skin, so that the bar's band is queued.
+    SysWinSkinPixels skin;
+    skin.pictures.resize(kSysWinSkin + 1);
+    skin.pictures[kSysWinSkin] = ImagePixels{256, 256, std::vector<uint32_t>(256 * 256, 0xFFFFFFFFu)};
+    ASSERT_EQ(SysWinSkin_Adopt(skin), 1);
+    TalkEngine& engine = Begin("x\\k");
+    engine.skipIndicator = true;
+    for (const int32_t slide : {300, 150, 0}) {
+        SCOPED_TRACE(slide);
+        engine.skipSlide = slide;
+        Rendered(engine);
+        const std::vector<const DxDrawCommand*> bar = Queued(kTalkSkipIndicatorLayer);
+        ASSERT_FALSE(bar.empty());
+        float left = 1e9f;
+        for (const DxDrawCommand* quad : bar)
+            for (const DxScreenVertex& v : quad->quad.v) left = std::min(left, v.x);
+        EXPECT_EQ(left, float(slide));
+    }
+    // Turned off, it slides out by 30 a frame and hides past 300.
+    engine.skipMode = false;
+    engine.skipSlide = 270;
+    Frame();
+    EXPECT_EQ(engine.skipSlide, 300);
+    EXPECT_TRUE(engine.skipIndicator);
+    Frame();
+    EXPECT_FALSE(engine.skipIndicator);
+    Rendered(engine);
+    EXPECT_TRUE(Queued(kTalkSkipIndicatorLayer).empty());
+    Talk_Release();
+    SysWinSkin_Release();
 }
 }  // namespace
