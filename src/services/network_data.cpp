@@ -64,8 +64,9 @@ int32_t CNetwork::Start() {
 
 int32_t CNetwork::End() {
     if (!opened) return 0;
-    userCache.Clear();
+    // The look-up goes first, so no late profile lands in the cleared cache.
     profileLookup.Release();
+    userCache.Clear();
     started = false;
     NetOnlineStatus& status = NetOnlineStatus_Get();
     status.serviceFault = false;
