@@ -26,9 +26,10 @@ protected:
         Rest();
     }
     void TearDown() override {
+        // The tests' session recorders end with them.
+        CNetwork_SetSessionServices(NetworkSessionServices{});
         Rest();
         NetLinkPlatform_Set(NetLinkPlatform_Linux());
-        CNetwork_SetSessionServices(NetworkSessionServices{});
     }
     static void Rest() {
         CNetwork& network = Network_Get();
