@@ -1,10 +1,11 @@
-// The services the game's network operation drives. The log-in asks the
-// lobby service for its room list: the lobby client signs in with the
-// player's secret before it sends anything, so an answer means the player is
-// signed in, and a service that cannot be reached, refuses the sign-in or
-// does not answer within the client's time limits ends the call with its
-// I/O failure. The datagram endpoint opens with the link of the match, once
-// the peer is known.
+// The services the game's network operation drives. The log-in runs the
+// store's sign-in dialog and, beside it, asks the lobby service for its room
+// list: the lobby client signs in with the player's secret before it sends
+// anything, so an answer means the player is signed in, and a service that
+// cannot be reached, refuses the sign-in or does not answer within the
+// client's time limits ends the call with its I/O failure. The log-in ends
+// with the dialog's failure, or once both have said yes. The datagram
+// endpoint opens with the link of the match, once the peer is known.
 #include <atomic>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "net/operation/net_operation.h"
 #include "net/postmatch/score_uploads.h"
 #include "net/stats/np_score.h"
+#include "services/login_dialog.h"
 #include "services/net_user_cache.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
@@ -28,9 +30,20 @@ struct LogInProbe {
 };
 std::shared_ptr<LogInProbe> g_probe;
 
+// The process's sign-in dialog.
+LogInDialog& GameLogInDialog() {
+    static LogInDialog dialog;
+    return dialog;
+}
+
 int32_t StartLogIn() {
     LobbyClient* lobby = StoreSdk_Lobby();
     if (!lobby) return -1;
+    LogInDialog& dialog = GameLogInDialog();
+    dialog.result = 0;
+    dialog.busy = kLogInBusyRunning;
+    if (dialog.Open(0) < 0) return -1;
+    dialog.started = true;
     auto probe = std::make_shared<LogInProbe>();
     g_probe = probe;
     lobby->RequestLobbyList([probe](const LobbyMatchListResult& answer) {
@@ -43,6 +56,14 @@ int32_t StartLogIn() {
 bool PollLogIn(int32_t* result) {
     if (!g_probe) {
         *result = kNetLogInServiceError;
+        return true;
+    }
+    LogInDialog& dialog = GameLogInDialog();
+    if (dialog.started) dialog.Update();
+    if (dialog.busy == kLogInBusyRunning) return false;
+    if (dialog.result != kLogInSignedIn) {
+        *result = dialog.result;
+        g_probe.reset();
         return true;
     }
     if (!g_probe->done) return false;
