@@ -49,10 +49,7 @@ int32_t LogInDialog_MapServiceCode(uint32_t code, const LogInDialogServices& ser
 LogInDialog::~LogInDialog() {
     requestId_ = -1;
     requestResult_ = -1;
-    if (!started) return;
-    Abort();
-    started = false;
-    busy = kLogInBusyIdle;
+    Stop();
 }
 
 int32_t LogInDialog::Open(int32_t) {
@@ -63,6 +60,13 @@ int32_t LogInDialog::Open(int32_t) {
 void LogInDialog::Abort() {
     requestResult_ = kLogInStepAborted;
     requestId_ = -1;
+}
+
+void LogInDialog::Stop() {
+    if (!started) return;
+    Abort();
+    started = false;
+    busy = kLogInBusyIdle;
 }
 
 void LogInDialog::FinishWith(int32_t code) {

@@ -10,8 +10,8 @@
 //    is 1. A reachable network finishes on the third Update.
 // 3. Once busy is no longer 1, result says how it went: 1 signed in, -999
 //    the network cannot be reached, -998 to -992 a request step failed.
-// 4. Closing the network service aborts a started dialog and clears started
-//    and busy.
+// 4. Closing the network service stops a started dialog: aborted, started
+//    and busy cleared.
 //
 // States: 0 idle, 1 checking the network, 2 first request step, 3 second
 // request step, 4 finished (busy 2, started 0). A finished dialog can be
@@ -63,6 +63,9 @@ public:
     void Update();
     // Gives up the request step that runs; the next poll finishes with -992.
     void Abort();
+    // A started dialog is aborted and no longer started or busy; the
+    // network data object's end and the destruction do this.
+    void Stop();
 
     int32_t State() const { return state_; }
     int32_t RequestId() const { return requestId_; }

@@ -41,6 +41,9 @@ void NpPushEventRegistration::Reset() { *this = NpPushEventRegistration{}; }
 
 void CNetwork_SetSessionServices(NetworkSessionServices services) { g_networkSession = std::move(services); }
 
+CNetwork::CNetwork()
+    : logInDialog(LogInDialogServices{NetLink_IsAlive, nullptr, [] { NetOnlineStatus_Get().serviceFault = true; }}) {}
+
 CNetwork::~CNetwork() {
     profileLookup.Release();
     if (g_networkActiveSlot == &handlerRecord_) g_networkActiveSlot = nullptr;
@@ -52,6 +55,7 @@ int32_t CNetwork::Start() {
     if (g_networkActiveSlot) return kNetworkSlotHeld;
     g_networkActiveSlot = &handlerRecord_;
     if (g_networkSession.wire) g_networkSession.wire(Owner());
+    invitations.Finish();
     userCache.Clear();
     NetOnlineStatus& status = NetOnlineStatus_Get();
     status.serviceFault = false;
@@ -64,6 +68,7 @@ int32_t CNetwork::Start() {
 
 int32_t CNetwork::End() {
     if (!opened) return 0;
+    logInDialog.Stop();
     // The look-up goes first, so no late profile lands in the cleared cache.
     profileLookup.Release();
     userCache.Clear();
@@ -76,6 +81,7 @@ int32_t CNetwork::End() {
     NetServiceStatus_Word() = 0;
     pushEventRegistration.Reset();
     if (g_networkSession.reset) g_networkSession.reset();
+    invitations.Finish();
     userCell = kNetworkUserCellClosed;
     localMember = NpMemberRecord{};
     regionCode = 0;

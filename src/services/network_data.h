@@ -3,16 +3,20 @@
 // ends it when it closes; in between it holds the signed-in user's member
 // record, the user cell whose address every request of the session layer
 // is owned by, the push-event registration, the profile look-up and the
-// cache of the users met.
+// cache of the users met. The sign-in dialog lives here too: the game signs
+// in before the service opens, so the dialog is used while the object is
+// not started.
 //
 // - Start resets the look-up, takes the process's one active-object slot
 //   (a second Start while it is held answers kNetworkSlotHeld and leaves
 //   the first's wiring alone), wires the session layer to the user cell,
-//   clears the user cache and the service faults, and registers the
-//   store-connection listener of the online status.
-// - End, after an open, puts every part back to rest: the user cache, the
-//   look-up, the slot, the listener and link status, the service status
-//   word, the push-event registration, the session layer and the member
+//   finishes the invitations request, clears the user cache and the
+//   service faults, and registers the store-connection listener of the
+//   online status.
+// - End, after an open, aborts a sign-in dialog that still runs and puts
+//   every part back to rest: the user cache, the look-up, the slot, the
+//   listener and link status, the service status word, the push-event
+//   registration, the session layer, the invitations request and the member
 //   record. Without an open it only clears the opened flag.
 // - The session layer (the session manager and its joined room) sits above
 //   this module and is reached through the table CNetwork_SetSessionServices
@@ -28,7 +32,9 @@
 #include <functional>
 #include <string>
 
+#include "services/login_dialog.h"
 #include "services/net_user_cache.h"
+#include "services/session_invitations.h"
 #include "services/user_profile_lookup.h"
 
 constexpr int32_t kNetworkSlotHeld = -990;
@@ -84,7 +90,7 @@ void CNetwork_SetSessionServices(NetworkSessionServices services);
 class CNetwork final : public CNpWebApi2PushEventRegisterCallbackFuncs,
                        public CUserProfileAccountIdToOnlineIdCallbackFuncs {
 public:
-    CNetwork() = default;
+    CNetwork();
     ~CNetwork() override;
     CNetwork(const CNetwork&) = delete;
     CNetwork& operator=(const CNetwork&) = delete;
@@ -100,10 +106,14 @@ public:
 
     bool opened = false;
     bool started = false;
+    // Checks the link and marks the service's fault on the codes that mean
+    // it.
+    LogInDialog logInDialog;
     NpMemberRecord localMember;
     // The store's IP country, upper case, first letter in the high byte.
     int32_t regionCode = 0;
     int32_t userCell = kNetworkUserCellClosed;
+    GetPlayerSessionInvitationsRequest invitations;
     NpPushEventRegistration pushEventRegistration;
     CUserProfileAccountIdToOnlineId profileLookup;
     NetUserCache userCache;
@@ -113,5 +123,6 @@ private:
     int32_t handlerRecord_ = 0;
 };
 
-// The process's one network data object.
+// The process's one network data object, alive from its first use to the
+// exit.
 CNetwork& Network_Get();

@@ -1,44 +1,18 @@
-// Users' display names by account id: the profile request asks the lobby
-// service for each user's persona name, and the look-up adapter turns every
-// profile into an account record and an online id for its target (the
-// network data object, which notes them in the user cache).
+// The profile look-up adapter: it runs a public-profiles request for a list
+// of account ids and turns every profile it reads into an account record and
+// an online id for its target (the network data object, which notes them in
+// the user cache).
 //
-// The request's worker waits at most kProfileNameWaitMs for the names; a
-// user the service does not know ends with an empty name. Its results reach
-// the adapter on the worker thread, under the adapter's own lock, and never
-// after the adapter has let the request go.
+// The results arrive on the request's worker thread; the request stops
+// calling the adapter once it is finished, so nothing reaches a target after
+// the adapter has let its request go.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "services/net_user_cache.h"
-#include "services/webapi_request.h"
-
-constexpr int32_t kProfileNameWaitMs = 3000;
-
-struct NpUserProfile {
-    uint64_t id = 0;
-    char name[kOnlineIdMaxChars + 1] = {};
-};
-
-class UserProfileGetPublicProfilesRequest final : public WebApiRequest {
-public:
-    using Listener = std::function<void(const std::vector<NpUserProfile>& profiles)>;
-    void SetIds(std::vector<uint64_t> ids) { ids_ = std::move(ids); }
-    // Runs on the worker with the profiles, in the order of the ids.
-    void SetListener(Listener listener) { listener_ = std::move(listener); }
-
-protected:
-    // Refuses an empty id list.
-    WebApiJob Prepare() override;
-
-private:
-    std::vector<uint64_t> ids_;
-    Listener listener_;
-};
+#include "services/profile_requests.h"
 
 // What receives each converted profile; an empty profile list gives one call
 // with neither record nor online id.
@@ -48,10 +22,10 @@ public:
     virtual void OnProfileResult(const NpAccountIdRecord* account, const char onlineId[kOnlineIdBytes]) = 0;
 };
 
-class CUserProfileAccountIdToOnlineId {
+class CUserProfileAccountIdToOnlineId final : public PublicProfilesListener {
 public:
-    CUserProfileAccountIdToOnlineId();
-    ~CUserProfileAccountIdToOnlineId();
+    CUserProfileAccountIdToOnlineId() = default;
+    ~CUserProfileAccountIdToOnlineId() override { Release(); }
     CUserProfileAccountIdToOnlineId(const CUserProfileAccountIdToOnlineId&) = delete;
     CUserProfileAccountIdToOnlineId& operator=(const CUserProfileAccountIdToOnlineId&) = delete;
 
@@ -61,22 +35,15 @@ public:
     // Polled once a frame while a look-up runs.
     bool Running();
     // The profiles: each becomes an account record (platform 0) and an
-    // online id cut to 40 characters.
-    void OnProfiles(const std::vector<NpUserProfile>& profiles);
+    // online id from its name.
+    void OnProfiles(const std::vector<PublicProfile>& profiles) override;
     // The request finished and deleted; owner and target none.
     void Release();
     bool HoldsRequest() const { return request_ != nullptr; }
     uintptr_t Owner() const { return owner_; }
 
 private:
-    // Shared with the running request's listener, which delivers only while
-    // the adapter is set.
-    struct Sink {
-        std::mutex lock;
-        CUserProfileAccountIdToOnlineId* adapter = nullptr;
-    };
     uintptr_t owner_ = 0;
     CUserProfileAccountIdToOnlineIdCallbackFuncs* target_ = nullptr;
-    std::unique_ptr<UserProfileGetPublicProfilesRequest> request_;
-    std::shared_ptr<Sink> sink_;
+    std::unique_ptr<GetPublicProfilesRequest> request_;
 };

@@ -224,8 +224,16 @@ TEST_F(OnlineStatusTest, EndPutsEveryPartBackToRestAndWithoutAnOpenOnlyClearsOpe
     NetOnlineStatus_Get().serviceFault = true;
     NetServiceStatus_Word() = kNetStatusLost;
     network.pushEventRegistration.Start(network.Owner(), &network);
+    // A sign-in still running when the service closes.
+    network.logInDialog.busy = kLogInBusyRunning;
+    network.logInDialog.Open(0);
+    network.logInDialog.started = true;
+    network.logInDialog.Update();
 
     EXPECT_EQ(network.End(), 0);
+    EXPECT_FALSE(network.logInDialog.started);
+    EXPECT_EQ(network.logInDialog.busy, kLogInBusyIdle);
+    EXPECT_EQ(network.logInDialog.RequestId(), -1);
     EXPECT_FALSE(network.opened);
     EXPECT_FALSE(network.started);
     EXPECT_EQ(network.userCell, kNetworkUserCellClosed);
@@ -244,6 +252,30 @@ TEST_F(OnlineStatusTest, EndPutsEveryPartBackToRestAndWithoutAnOpenOnlyClearsOpe
     }
     // The slot is free again.
     EXPECT_EQ(Open(), 0);
+}
+
+TEST_F(OnlineStatusTest, TheSignInDialogChecksTheLinkBeforeTheServiceOpens) {
+    struct Case {
+        const char* what;
+        bool alive;
+        int32_t updates;
+        int32_t result;
+    };
+    const Case cases[] = {{"the link is up", true, 3, kLogInSignedIn}, {"the link is down", false, 1, kLogInNetworkDown}};
+    LogInDialog& dialog = Network_Get().logInDialog;
+    for (const Case& c : cases) {
+        g_answer.alive = c.alive;
+        dialog.result = 0;
+        dialog.busy = kLogInBusyRunning;
+        ASSERT_EQ(dialog.Open(0), 0);
+        dialog.started = true;
+        for (int32_t i = 0; i < c.updates; ++i) {
+            EXPECT_EQ(dialog.busy, kLogInBusyRunning) << c.what;
+            dialog.Update();
+        }
+        EXPECT_EQ(dialog.busy, kLogInBusyFinished) << c.what;
+        EXPECT_EQ(dialog.result, c.result) << c.what;
+    }
 }
 
 TEST_F(OnlineStatusTest, PushEventsAndProfileResultsReachTheSessionAndTheCache) {
@@ -316,7 +348,8 @@ TEST(BandWidthTest, ASecondStartFinishesItAndAnAbortOnlyEndsARunningTest) {
 
 // The look-up against the lobby service: a user the service knows is entered
 // by name, one it does not know is marked stale. Without the service the
-// look-up still ends, every user stale.
+// look-up still ends, and nobody is marked stale only because the service
+// was away.
 class ProfileLookup : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -371,7 +404,7 @@ TEST_F(ProfileLookup, KnownUsersAreEnteredByNameAndUnknownOnesMarkedStale) {
     EXPECT_EQ(StateOf(unknown), NetUserState::Stale);
 }
 
-TEST_F(ProfileLookup, WithoutTheServiceTheLookUpEndsAndTheStoreIsLost) {
+TEST_F(ProfileLookup, WithoutTheServiceTheLookUpEndsWithoutMarkingAnyoneAndTheStoreIsLost) {
     // A port nothing listens on.
     std::string error;
     ASSERT_TRUE(service_.Start(&error)) << error;
@@ -379,7 +412,7 @@ TEST_F(ProfileLookup, WithoutTheServiceTheLookUpEndsAndTheStoreIsLost) {
     ASSERT_TRUE(service_.StartStore());
     const uint64_t id = kLobbyUserIdBase | 2;
     LookUp({id});
-    EXPECT_EQ(StateOf(id), NetUserState::Stale);
+    EXPECT_EQ(StateOf(id), NetUserState::Inserted);
     // The failed connect came as the store's notification.
     ASSERT_TRUE(StorePumpUntil([] { return NetOnlineStatus_Get().storeLost; }));
     EXPECT_FALSE(NetLink_IsAlive());

@@ -1,22 +1,23 @@
 // The services the game's network operation drives. The log-in runs the
-// store's sign-in dialog and, beside it, asks the lobby service for its room
-// list: the lobby client signs in with the player's secret before it sends
-// anything, so an answer means the player is signed in, and a service that
-// cannot be reached, refuses the sign-in or does not answer within the
-// client's time limits ends the call with its I/O failure. The log-in ends
-// with the dialog's failure, or once both have said yes. The datagram
-// endpoint opens with the link of the match, once the peer is known.
+// network data object's sign-in dialog and, beside it, asks the lobby
+// service for its room list: the lobby client signs in with the player's
+// secret before it sends anything, so an answer means the player is signed
+// in, and a service that cannot be reached, refuses the sign-in or does not
+// answer within the client's time limits ends the call with its I/O
+// failure. The log-in ends with the dialog's failure, or once both have said
+// yes. The datagram endpoint opens with the link of the match, once the peer
+// is known.
 #include <atomic>
 #include <memory>
 
 #include "net/lobby/lobby_client.h"
 #include "net/net_cloud_slots.h"
-#include "net/operation/connection_type.h"
 #include "net/operation/net_operation.h"
 #include "net/postmatch/score_uploads.h"
 #include "net/stats/np_score.h"
-#include "services/login_dialog.h"
 #include "services/net_user_cache.h"
+#include "services/network_data.h"
+#include "services/online_status.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 
@@ -30,16 +31,10 @@ struct LogInProbe {
 };
 std::shared_ptr<LogInProbe> g_probe;
 
-// The process's sign-in dialog.
-LogInDialog& GameLogInDialog() {
-    static LogInDialog dialog;
-    return dialog;
-}
-
 int32_t StartLogIn() {
     LobbyClient* lobby = StoreSdk_Lobby();
     if (!lobby) return -1;
-    LogInDialog& dialog = GameLogInDialog();
+    LogInDialog& dialog = Network_Get().logInDialog;
     dialog.result = 0;
     dialog.busy = kLogInBusyRunning;
     if (dialog.Open(0) < 0) return -1;
@@ -58,7 +53,7 @@ bool PollLogIn(int32_t* result) {
         *result = kNetLogInServiceError;
         return true;
     }
-    LogInDialog& dialog = GameLogInDialog();
+    LogInDialog& dialog = Network_Get().logInDialog;
     if (dialog.started) dialog.Update();
     if (dialog.busy == kLogInBusyRunning) return false;
     if (dialog.result != kLogInSignedIn) {
@@ -104,7 +99,10 @@ NetOperationServices NetOperation_GameServices() {
     s.poll_cloud = PollCloudSlotZero;
     s.apply_download = [] { NetCloud_ApplyDownload(); };
     s.finish_cloud = [] { NetWebApiSlot_Release(0); };
-    s.detect_connection = NetAdapter_DetectWireless;
+    s.detect_connection = [] {
+        NetAdapter_Detect();
+        return int32_t(NetAdapter_IsWireless());
+    };
     s.play_sound = [](int32_t effect) { SoundEffect_GetManager().Play("normal_se", effect); };
     return s;
 }
