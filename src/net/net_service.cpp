@@ -3,7 +3,10 @@
 #include "files/byte_writer.h"
 #include "net/matchmaking/match_object.h"
 #include "net/matchmaking/player_session.h"
+#include "net/matchmaking/session_functions.h"
 #include "platform/os/log.h"
+#include "services/network_data.h"
+#include "services/online_status.h"
 #include "services/store_sdk.h"
 
 namespace {
@@ -12,6 +15,21 @@ constexpr int32_t kWatchEvery = 4;
 constexpr size_t kPingBytes = 6;
 // The running match's ping figures go to the log every 300 pings.
 constexpr int32_t kPingLogEvery = 300;
+
+// Opening the service starts the network data object, wired to the
+// process's session manager.
+void OpenNetworkData() {
+    CNetwork_SetSessionServices(NetworkSessionServices{
+        [](uintptr_t owner) { SessionManager_Get().SetOwner(owner); },
+        [] { SessionManager_Get().Reset(); },
+        [](const std::string& sessionId, const std::string& message) {
+            SessionManager_Get().JoinedRoom().OnNotice(sessionId, message);
+        },
+    });
+    CNetwork& network = Network_Get();
+    network.opened = true;
+    if (network.Start() < 0) Log_Line("online: the network data object is held by another service; not started");
+}
 
 }  // namespace
 
@@ -36,6 +54,11 @@ NetService::NetService(PeerMessages& layer, NetRoomState& room, DatagramTunnel* 
     receiver_.SetHandler(kNetPingReply, [this](NetRecvDatagram& datagram) { OnPingReply(datagram); });
     receiver_.SetPingDisabled([this] { return ping_.Disabled(); });
     receiver_.SetSignOfLife([this](NetRecvDatagram& datagram) { OnSignOfLife(datagram); });
+    status_.service_fault = [] { return int32_t(NetOnlineStatus_Get().serviceFault); };
+    status_.service_fault2 = [] { return int32_t(NetOnlineStatus_Get().serviceFault2); };
+    status_.link_status = [] { return int32_t(NetOnlineStatus_Get().linkStatus); };
+    status_.service_status = [] { return int32_t(NetServiceStatus_Word().load()); };
+    OpenNetworkData();
 }
 
 NetService::~NetService() { StopEndpoint(); }
@@ -69,9 +92,11 @@ void NetService::Close() {
     ping_manager_.Clear();
     ResetAll();
     StopEndpoint();
+    Network_Get().End();
 }
 
 void NetService::Tick() {
+    if (Network_Get().started) NetOnlineStatus_Update();
     PlayerSession_Instance().Tick();
     MatchObject_Instance().Tick();
     WatchStep();

@@ -102,7 +102,7 @@ bool StoreSdk_StartWith(const PeerSettingLookup& lookup, const std::string& user
             [](const LobbyChatUpdate& update) { Dispatch(kStoreEventLobbyChatUpdate, &update); },
             OnChatMessage,
             nullptr,
-            nullptr,
+            [](int32_t callback) { Dispatch(callback, nullptr); },
         });
     } else {
         Log_Line("store: online play is off: %s", error.c_str());

@@ -6,6 +6,7 @@
 
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
+#include "services/online_status.h"
 #include "services/webapi_request.h"
 
 namespace {
@@ -95,6 +96,7 @@ bool SignInUpdate() {
         case kNetLogInCancelled: NetOperation_SetError(-9992, result); return true;
         default: NetOperation_SetError(-9999, result); return true;
     }
+    NetOnlineStatus_MarkSignedIn();
     NetServiceStatus_Word() |= 1u;
     const int32_t query = Call(g_services.query_user, 0);
     if (query == kSignInQueryUnavailable) {
@@ -470,6 +472,7 @@ void NetOperation_StartConnect() {
 
 void NetOperation_StartDisconnect() {
     NetOperation& op = Op();
+    NetOnlineStatus_StopTracking();
     NetServiceStatus_Word() &= ~1u;
     op.started = true;
     op.state = kNetOpDisconnecting;

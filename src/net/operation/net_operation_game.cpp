@@ -1,20 +1,23 @@
-// The services the game's network operation drives. The log-in asks the
-// lobby service for its room list: the lobby client signs in with the
-// player's secret before it sends anything, so an answer means the player is
-// signed in, and a service that cannot be reached, refuses the sign-in or
-// does not answer within the client's time limits ends the call with its
-// I/O failure. The datagram endpoint opens with the link of the match, once
-// the peer is known.
+// The services the game's network operation drives. The log-in runs the
+// network data object's sign-in dialog and, beside it, asks the lobby
+// service for its room list: the lobby client signs in with the player's
+// secret before it sends anything, so an answer means the player is signed
+// in, and a service that cannot be reached, refuses the sign-in or does not
+// answer within the client's time limits ends the call with its I/O
+// failure. The log-in ends with the dialog's failure, or once both have said
+// yes. The datagram endpoint opens with the link of the match, once the peer
+// is known.
 #include <atomic>
 #include <memory>
 
 #include "net/lobby/lobby_client.h"
 #include "net/net_cloud_slots.h"
-#include "net/operation/connection_type.h"
 #include "net/operation/net_operation.h"
 #include "net/postmatch/score_uploads.h"
 #include "net/stats/np_score.h"
 #include "services/net_user_cache.h"
+#include "services/network_data.h"
+#include "services/online_status.h"
 #include "services/store_sdk.h"
 #include "sound/sound_effect_manager.h"
 
@@ -31,6 +34,11 @@ std::shared_ptr<LogInProbe> g_probe;
 int32_t StartLogIn() {
     LobbyClient* lobby = StoreSdk_Lobby();
     if (!lobby) return -1;
+    LogInDialog& dialog = Network_Get().logInDialog;
+    dialog.result = 0;
+    dialog.busy = kLogInBusyRunning;
+    if (dialog.Open(0) < 0) return -1;
+    dialog.started = true;
     auto probe = std::make_shared<LogInProbe>();
     g_probe = probe;
     lobby->RequestLobbyList([probe](const LobbyMatchListResult& answer) {
@@ -43,6 +51,14 @@ int32_t StartLogIn() {
 bool PollLogIn(int32_t* result) {
     if (!g_probe) {
         *result = kNetLogInServiceError;
+        return true;
+    }
+    LogInDialog& dialog = Network_Get().logInDialog;
+    if (dialog.started) dialog.Update();
+    if (dialog.busy == kLogInBusyRunning) return false;
+    if (dialog.result != kLogInSignedIn) {
+        *result = dialog.result;
+        g_probe.reset();
         return true;
     }
     if (!g_probe->done) return false;
@@ -83,7 +99,10 @@ NetOperationServices NetOperation_GameServices() {
     s.poll_cloud = PollCloudSlotZero;
     s.apply_download = [] { NetCloud_ApplyDownload(); };
     s.finish_cloud = [] { NetWebApiSlot_Release(0); };
-    s.detect_connection = NetAdapter_DetectWireless;
+    s.detect_connection = [] {
+        NetAdapter_Detect();
+        return int32_t(NetAdapter_IsWireless());
+    };
     s.play_sound = [](int32_t effect) { SoundEffect_GetManager().Play("normal_se", effect); };
     return s;
 }
