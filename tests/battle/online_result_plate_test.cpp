@@ -31,14 +31,12 @@ protected:
         StartTestDevice(1280, 720);
         ScriptHostTest::SetUp();
         DrawList_InitDefault();
-        ImagePixels picture;
-        picture.width = picture.height = 2;
-        picture.argb.assign(4, 0xFF808080u);
+        // Part 0000 of each kind, a grey picture: the plates' own parts
+        // fall back to it.
         std::vector<uint8_t> png;
-        ASSERT_TRUE(Png_Encode(picture, &png, true));
-        const std::string bytes(png.begin(), png.end());
+        ASSERT_TRUE(Png_Encode(ImagePixels{2, 2, std::vector<uint32_t>(4, 0xFF808080u)}, &png, true));
         for (const char* kind : {"fr", "pa", "ch", "ba"})
-            WriteGameFile(std::string("grpdat/Customize/plate/") + kind + "_0000.png", bytes);
+            WriteGameFile(std::string("grpdat/Customize/plate/") + kind + "_0000.png", {png.begin(), png.end()});
         for (int32_t side = 0; side < kBtlSideCount; ++side) {
             g_BtlPlayerRecords[side] = BTL_PLAYER_RECORD{};
             PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
