@@ -88,6 +88,12 @@ void DrawBoxedText(int32_t x, int32_t y, const std::string& text) {
     SysWin_DrawFont3Text(x, y, text.c_str(), kPlateWhite, kEntryTextLayer + 1, 0);
 }
 
+void PlateScoreLine(int32_t x, int32_t y, const BtlPlateProfile& profile, int32_t score, uint32_t white,
+                    int32_t layer) {
+    PlateText(x + kRecordX, y + kScoreY, BtlScore_FormatLine(score, 0, 0), BtlRankText_Color(profile.rankClass, white),
+              layer + 1, 0);
+}
+
 }  // namespace
 
 void BtlPlate_SetServices(const BtlPlateServices& services) { g_plateServices = services; }
@@ -154,10 +160,19 @@ void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, 
         PlateText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
         if (profile.matches != kRankNoRecord)
             PlateText(x + kRecordX, y + kRecordY, BtlRankText_Format(profile.matches, profile.wins), white, layer + 1, 0);
-        PlateText(x + kRecordX, y + kScoreY, BtlScore_FormatLine(profile.score, 0, 0),
-                 BtlRankText_Color(profile.rankClass, white), layer + 1, 0);
+        PlateScoreLine(x, y, profile, profile.score, white, layer);
     }
     PlateText(x + kTitleX, y + kTitleY, profile.title, PlateAlpha(kTitleColour, alpha), layer + 1, 0);
+    PlayerPlate_DrawParts(plate, x, y, alpha, layer);
+}
+
+void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t score, int32_t alpha,
+                               int32_t layer) {
+    if (!PlayerPlate_IsReady(plate)) return;
+    const BtlPlateProfile profile = BtlPlate_Profile(plate.plateSide, plate.plateChara);
+    const uint32_t white = PlateAlpha(kPlateWhite, alpha);
+    PlateText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
+    PlateScoreLine(x, y, profile, score, white, layer);
     PlayerPlate_DrawParts(plate, x, y, alpha, layer);
 }
 

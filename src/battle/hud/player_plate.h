@@ -38,6 +38,7 @@ struct BtlPlateProfile {
     int32_t matches = kRankNoRecord;  // with the plate's character
     int32_t wins = 0;
     int32_t score = -1;                   // below 0: no score line
+    int32_t scoreChange = 0;              // what the match just played added to the score
     int32_t rankClass = 0;
     bool hidden = false;
     bool marked = false;  // the select screen shows the name in red
@@ -63,6 +64,10 @@ bool PlayerPlate_IsReady(const BtlPlayerPlate& plate);
 void PlayerPlate_DrawParts(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
 // The whole plate: name, record, score line, title and pictures.
 void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
+// The plate of the online result: the name, the score line of `score`
+// and the pictures, all with `alpha`.
+void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t score, int32_t alpha,
+                               int32_t layer);
 // The select screen's plate of side `side`: its picture from `top`, centred
 // on x, at `layer`, the name, record and score line over it.
 void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer);

@@ -70,15 +70,16 @@ int32_t UsableVector(int32_t vector) {
     return vector >= 0 && BtlVectorTable_GetSet(vector) ? vector : kVectorNone;
 }
 
-// The life the hit takes: the damage formula on the hit information's
-// scaled damage.
+// The life the hit takes: the damage formula on the attack's own damage.
+// The formula applies the attacker's attack rate itself; the hit
+// information's damage has it already, so it is no base for the formula.
 int32_t ImpactDamage(CHARA_DATA& defender, CHARA_DATA& attacker, const BtlHitInfo& info, bool guarded) {
     BtlDamageRequest request;
     request.proration = 0;
     request.defender = &defender;
     request.attacker = &attacker;
     request.hitKind = 1;
-    request.baseDamage = info.damage;
+    request.baseDamage = info.attack ? Attack_Damage(*info.attack) : 0;
     request.minimumPercent = info.attack ? info.attack->am : 0;
     if (guarded) request.flags = kDamageGuarded;
     return BtlDamage_Calc(request);

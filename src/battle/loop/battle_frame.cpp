@@ -190,7 +190,7 @@ int32_t BtlProc_Frame(const BtlFrameRequest& request) {
     if (f.update || f.draw) BtlRoundFlow_Step(f.update, f.draw);
     if (f.update) BtlScoreTally_Tick();
     if (f.update) WorldUpdate(f);
-    if (f.draw) BtlRound_DrawFade();
+    if (f.draw) BtlRound_DrawOnlineResult();
     if (f.update) SceneUpdate(f);
     if (f.update || f.draw) ObjectPass(f);
     if (f.update) ComboStatistics(f);

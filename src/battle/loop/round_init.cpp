@@ -12,6 +12,7 @@
 #include "battle/hud/cockpit_feed.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_resets.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
@@ -139,6 +140,9 @@ void BtlRound_Init() {
     BtlCamera_ResetAll();
     BtlCombo_ResetAll();
     BtlNotice_ResetAll();
+    // A round starts unpaused: a pause asked for as the last one ended (the
+    // lessons' closing menu, a press on its last frame) goes with it.
+    BtlPause_Release();
     if (g_BtlModeInfo.IsSurvival()) CarrySurvivalState();
     BtlRoundFlow_Reset();
     g_BtlRoundIntroState = 2;

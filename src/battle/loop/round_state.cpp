@@ -6,6 +6,7 @@
 
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit_win_count.h"
+#include "battle/hud/player_plate.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_setup_helpers.h"
 #include "battle/loop/pause_pre_step.h"
@@ -53,6 +54,10 @@ constexpr int32_t kSeDoubleKo = 91;
 constexpr int32_t kSeTimeOver = 95;
 constexpr int32_t kFadeBlack = int32_t(0xFF000000u);
 constexpr int32_t kRoundFadeLayer = 768;  // over the HUD and the announcements
+// The online result's plates, over the fade.
+constexpr int32_t kResultPlateX[kBtlSideCount] = {80, 688};
+constexpr int32_t kResultPlateY = 48;
+constexpr int32_t kResultPlateLayer = 1025;
 
 BtlRoundState& R() { return g_BtlRoundState; }
 int32_t PlayerSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
@@ -642,11 +647,23 @@ void BtlRoundFade_Start(int32_t length, int32_t color) {
 
 bool BtlRoundFade_IsDone() { return R().fadeIdle != 0 || R().fadeDone != 0; }
 
-void BtlRound_DrawFade() {
+void BtlRound_DrawOnlineResult() {
     const BtlRoundState& r = R();
-    if (r.fadeIdle != 0) return;
-    const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
-    BtlDraw_FillScreen(colour, kRoundFadeLayer);
+    if (r.fadeIdle == 0) {
+        const uint32_t colour = uint32_t(r.fadeAlpha) << 24 | (uint32_t(r.fadeColor) & 0xFFFFFFu);
+        BtlDraw_FillScreen(colour, kRoundFadeLayer);
+    }
+    // The ranked result: both online players' plates over the fight, their
+    // scores counting up from before the match to after it.
+    if (r.displayStage <= 0 || !g_NetSession.onlineBattle) return;
+    const int32_t alpha = int32_t(std::clamp(r.displayAlpha, 0.0f, 1.0f) * 255.0f);
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        const BtlPlayerPlate& plate = g_BtlPlayerRecords[side].plate;
+        const BtlPlateProfile profile = BtlPlate_Profile(side, plate.plateChara);
+        const int64_t before = int64_t(1000 - r.displayCount) * profile.scoreChange / 1000;
+        const int32_t score = int32_t(std::clamp<int64_t>(profile.score - before, INT32_MIN, INT32_MAX));
+        BtlPcInfo_DrawResultPlate(plate, kResultPlateX[side], kResultPlateY, score, alpha, kResultPlateLayer);
+    }
 }
 
 int32_t BtlRound_StepFinish() {

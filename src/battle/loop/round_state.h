@@ -164,8 +164,10 @@ void BtlRound_MarkKoAtEnd(bool check, bool markKo);
 
 void BtlRoundFade_Start(int32_t length, int32_t color);
 bool BtlRoundFade_IsDone();
-// While a fade runs: the whole screen in the fade's colour at its alpha.
-void BtlRound_DrawFade();
+// While a fade runs: the whole screen in the fade's colour at its alpha;
+// then, while the online ranked result shows, the plates of both online
+// players with their scores counting up to what the match made them.
+void BtlRound_DrawOnlineResult();
 
 // Serves the exit request: 1 when the battle is left, else 0.
 int32_t BtlExit_Step(int32_t request);
