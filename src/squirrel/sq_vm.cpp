@@ -383,6 +383,42 @@ static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cm
 // instruction's code (see CMakeLists.txt), so the branch predictor tells
 // the opcodes apart. Instructions leave through a plain `goto` so the
 // destructors of their locals run.
+//
+// The frame's position (ci->_ip) is what errors, calls, the debug hook and
+// stack queries read. Most instructions store it before they run (their
+// table entry goes through a stub that does). The instructions below store
+// it themselves, only on the paths that can raise an error or run other
+// code, so the common path of a loop or call runs without that store.
+constexpr bool SqStoresPositionItself(SQOpcode op) {
+  switch (op) {
+    case OP_LOAD:
+    case OP_LOADINT:
+    case OP_LOADFLOAT:
+    case OP_LOADBOOL:
+    case OP_LOADROOT:
+    case OP_MOVE:
+    case OP_GETK:
+    case OP_SETK:
+    case OP_PREPCALLK:
+    case OP_RETURN:
+    case OP_ADD:
+    case OP_SUB:
+    case OP_MUL:
+    case OP_ADDI:
+    case OP_SUBI:
+    case OP_JCMP:
+    case OP_JCMPI:
+    case OP_FORSTEP:
+    case OP_FORSTEPI:
+    case OP_JMP:
+    case OP_JZ:
+    case OP_JNZ:
+    case OP_INCL:
+    case OP_COMPARITHK:
+    case OP_FOREACH: return true;
+    default: return false;
+  }
+}
 #if defined(__GNUC__)
 #define SQ_THREADED_DISPATCH 1
 #define OPCODE(name) \
@@ -398,6 +434,7 @@ static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cm
 // `stk`, and its instruction pointer in `ip`; both are refreshed whenever
 // the current frame changes.
 #define STK(n) stk[(n)]
+#define SAVE_IP() (ci->_ip = ip)
 // The instruction being run. It is read through `ip`, not copied, so that
 // only `ip` has to stay in a register from one instruction to the next.
 #define INS (ip[-1])
@@ -407,8 +444,10 @@ static inline bool IntCmp(SQInteger op, SQInteger a, SQInteger b) { return sq_cm
 #define JUMP_IF(cond)                                    \
   do {                                                   \
     if (cond) {                                          \
-      if (INS.arg < 0 && _opsbudget && --_opsleft <= 0)  \
+      if (INS.arg < 0 && _opsbudget && --_opsleft <= 0) { \
+        SAVE_IP();                                       \
         Raise_Error("instruction limit exceeded");       \
+      }                                                  \
       ip += INS.arg;                                     \
     }                                                    \
   } while (0)
@@ -487,7 +526,7 @@ bool SQVM::Execute(const SQObjectPtr& closure, SQInteger nargs, SQInteger stackb
   NativeNest nest(this);
   bool throwonresume = et == ET_RESUME_THROW_VM;
 #if SQ_THREADED_DISPATCH
-#define SQ_OPCODE_LABEL(name) &&L_OP_##name,
+#define SQ_OPCODE_LABEL(name) (SqStoresPositionItself(OP_##name) ? &&L_OP_##name : &&L_SAVE_##name),
   static const void* const kDispatch[OP_LAST] = {SQ_OPCODE_LIST(SQ_OPCODE_LABEL)};
 #undef SQ_OPCODE_LABEL
 #endif
@@ -500,12 +539,11 @@ exception_restore:
     }
     for (;;) {
     dispatch:
-      // The frame's position is stored at every step, so errors, calls and
-      // debug queries made by any instruction see where the frame is.
       ip++;
-      ci->_ip = ip;
 #if SQ_THREADED_DISPATCH
       goto* kDispatch[INS.op];
+#else
+      SAVE_IP();
 #endif
       switch (INS.op) {
         OPCODE(LOAD): TARGET = ci->_literals[(size_t)INS.arg]; NEXT();
@@ -529,6 +567,7 @@ exception_restore:
             TARGET = *v;
             NEXT();
           }
+          SAVE_IP();
           SQObjectPtr tmp;
           if (!Get(self, key, tmp, false, INS.c != 0)) Raise_IdxError(key);
           TARGET = std::move(tmp);
@@ -542,8 +581,12 @@ exception_restore:
         }
         OPCODE(SETK): {
           const SQObjectPtr& key = ci->_literals[(size_t)INS.arg];
-          if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg])) *slot = STK(INS.c);
-          else if (!Set(STK(INS.b), key, STK(INS.c), INS.b == 0)) Raise_IdxError(key);
+          if (SQObjectPtr* slot = FastSetSlot(STK(INS.b), key, ci->_membercaches[INS.arg])) {
+            *slot = STK(INS.c);
+          } else {
+            SAVE_IP();
+            if (!Set(STK(INS.b), key, STK(INS.c), INS.b == 0)) Raise_IdxError(key);
+          }
           if (INS.a != kNoReg) TARGET = STK(INS.c);
           NEXT();
         }
@@ -585,6 +628,7 @@ exception_restore:
             STK(INS.a) = *v;
             NEXT();
           }
+          SAVE_IP();
           PrepareCall(ci->_literals[INS.arg], stk);
           NEXT();
         }
@@ -732,6 +776,7 @@ exception_restore:
             else sq_releasevalue(retval);
             NEXT();
           }
+          SAVE_IP();
           [[fallthrough]];
         OPCODE(YIELD): {
           SQObjectPtr retval;
@@ -776,31 +821,46 @@ exception_restore:
         OPCODE(ADD): {
           const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntAdd(_integer(o1), _integer(o2));
-          else ArithOp('+', TARGET, o1, o2);
+          else {
+            SAVE_IP();
+            ArithOp('+', TARGET, o1, o2);
+          }
           NEXT();
         }
         OPCODE(SUB): {
           const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntSub(_integer(o1), _integer(o2));
-          else ArithOp('-', TARGET, o1, o2);
+          else {
+            SAVE_IP();
+            ArithOp('-', TARGET, o1, o2);
+          }
           NEXT();
         }
         OPCODE(MUL): {
           const SQObjectPtr &o1 = STK(INS.b), &o2 = STK(INS.c);
           if (type(o1) == OT_INTEGER && type(o2) == OT_INTEGER) TARGET = IntMul(_integer(o1), _integer(o2));
-          else ArithOp('*', TARGET, o1, o2);
+          else {
+            SAVE_IP();
+            ArithOp('*', TARGET, o1, o2);
+          }
           NEXT();
         }
         OPCODE(ADDI): {
           const SQObjectPtr& o = STK(INS.b);
           if (type(o) == OT_INTEGER) TARGET = IntAdd(_integer(o), INS.arg);
-          else ArithOp('+', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          else {
+            SAVE_IP();
+            ArithOp('+', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          }
           NEXT();
         }
         OPCODE(SUBI): {
           const SQObjectPtr& o = STK(INS.b);
           if (type(o) == OT_INTEGER) TARGET = IntSub(_integer(o), INS.arg);
-          else ArithOp('-', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          else {
+            SAVE_IP();
+            ArithOp('-', TARGET, o, SQObjectPtr((SQInteger)INS.arg));
+          }
           NEXT();
         }
         OPCODE(DIV): ArithOp('/', TARGET, STK(INS.b), STK(INS.c)); NEXT();
@@ -812,13 +872,13 @@ exception_restore:
         OPCODE(JCMP): {
           const SQObjectPtr &o1 = STK(INS.a), &o2 = STK(INS.b);
           JUMP_IF(!(type(o1) == OT_INTEGER && type(o2) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), _integer(o2))
-                                                                      : CmpOp(INS.c, o1, o2)));
+                                                                      : (SAVE_IP(), CmpOp(INS.c, o1, o2))));
           NEXT();
         }
         OPCODE(JCMPI): {
           const SQObjectPtr& o1 = STK(INS.a);
           SQInteger imm = (int8_t)INS.b;
-          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), imm) : CmpOp(INS.c, o1, SQObjectPtr(imm))));
+          JUMP_IF(!(type(o1) == OT_INTEGER ? IntCmp(INS.c, _integer(o1), imm) : (SAVE_IP(), CmpOp(INS.c, o1, SQObjectPtr(imm)))));
           NEXT();
         }
         OPCODE(FORSTEP): {
@@ -828,6 +888,7 @@ exception_restore:
             sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
             JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), _integer(o2)));
           } else {
+            SAVE_IP();
             JUMP_IF(!ForStep(o1, o2, INS.c));
           }
           NEXT();
@@ -838,6 +899,7 @@ exception_restore:
             sq_setintval(o1, IntAdd(_integer(o1), (int8_t)INS.c >> 2));
             JUMP_IF(!IntCmp(INS.c & 3, _integer(o1), (int8_t)INS.b));
           } else {
+            SAVE_IP();
             JUMP_IF(!ForStep(o1, SQObjectPtr((SQInteger)(int8_t)INS.b), INS.c));
           }
           NEXT();
@@ -890,6 +952,7 @@ exception_restore:
           JUMP_IF(!sq_isfalse(STK(INS.a)));
           NEXT();
         OPCODE(INCL):
+          if (type(STK(INS.a)) != OT_INTEGER) SAVE_IP();
           IncLocal(STK(INS.a), INS.arg);
           NEXT();
         OPCODE(PINCL): {
@@ -927,11 +990,14 @@ exception_restore:
               sq_setintval(*slot, IntAdd(_integer(*slot), _integer(val)));
             else if (type(*slot) == OT_INTEGER && type(val) == OT_INTEGER && op == '-')
               sq_setintval(*slot, IntSub(_integer(*slot), _integer(val)));
-            else
+            else {
+              SAVE_IP();
               ArithOp(op, *slot, *slot, val);
+            }
             if (INS.a != kNoReg) TARGET = *slot;
             NEXT();
           }
+          SAVE_IP();
           SQObjectPtr res;
           CompoundArith(op, STK(INS.b), key, val, INS.b == 0, res);
           if (INS.a != kNoReg) TARGET = std::move(res);
@@ -996,6 +1062,7 @@ exception_restore:
             else STK(INS.b + 2) = n;
             NEXT();
           }
+          SAVE_IP();
           SQObjectPtr key, val, itr = STK(INS.b + 2);
           SQObjectPtr container = STK(INS.a);
           if (!ForEachNext(container, key, val, itr)) {
@@ -1062,6 +1129,17 @@ exception_restore:
           NEXT();
         default: Raise_Error("invalid instruction");
       }
+#if SQ_THREADED_DISPATCH
+      continue;
+      // The table's way into the instructions that do not store the
+      // frame's position themselves.
+#define SQ_SAVING_ENTRY(name) \
+  L_SAVE_##name:              \
+  SAVE_IP();                  \
+  goto L_OP_##name;
+      SQ_OPCODE_LIST(SQ_SAVING_ENTRY)
+#undef SQ_SAVING_ENTRY
+#endif
     }
   } catch (const SQException&) {
   } catch (const std::bad_alloc&) {
@@ -1109,6 +1187,7 @@ exception_restore:
 #undef OPCODE
 #undef NEXT
 #undef STK
+#undef SAVE_IP
 #undef INS
 #undef TARGET
 #undef JUMP_IF

@@ -77,8 +77,10 @@ class SQCallStack {
   const SQCallInfo& operator[](size_t n) const { return _chunks[n / kChunk][n % kChunk]; }
   size_t size() const { return (size_t)_size; }
   bool empty() const { return _size == 0; }
-  // The new frame as the last frame in its place left it, except _keep: a
-  // popped frame has already dropped that. The caller sets every other field.
+  // The new frame as the last frame in its place left it. Leaving a frame
+  // resets what only some frames use (kept function, generator, traps,
+  // varargs, root mark), so those are already clear; the caller sets every
+  // other field.
   SQ_ALWAYS_INLINE SQCallInfo& push() {
     if ((size_t)_size % kChunk == 0) {
       size_t chunk = (size_t)_size / kChunk;
@@ -90,26 +92,28 @@ class SQCallStack {
     _size++;
     return *_back;
   }
-  // The new frame's fields are reset, except _keep, as in push().
+  // The new frame with every field reset.
   SQ_ALWAYS_INLINE SQCallInfo& emplace_back() {
     SQCallInfo& ci = push();
     ci._ip = nullptr;
-    ci._generator = nullptr;
     ci._prevstkbase = 0;
     ci._prevtop = 0;
     ci._target = -1;
-    ci._etraps = 0;
     ci._vargsbase = 0;
-    ci._nvargs = 0;
-    ci._root = false;
     return ci;
   }
   // Returns the frame below, now the last one (null when none is left).
   SQCallInfo* pop_back() {
-    if (type(_back->_keep) != OT_NULL) _back->_keep.Null();
+    SQCallInfo& ci = *_back;
+    if (type(ci._keep) != OT_NULL) ci._keep.Null();
+    ci._generator = nullptr;
+    ci._etraps = 0;
+    ci._nvargs = 0;
+    ci._root = false;
     return pop_plain();
   }
-  // pop_back for a frame that keeps no function.
+  // pop_back for a plain frame (SQCallInfo::Plain()), which has nothing to
+  // reset.
   SQCallInfo* pop_plain() {
     _size--;
     if ((size_t)_size % kChunk != 0) _back--;
@@ -246,14 +250,13 @@ struct SQVM : public SQCollectable {
     ci._membercaches = closure->_membercaches;
     ci._closure._type = OT_CLOSURE;
     ci._closure._unVal.pClosure = closure;
-    ci._generator = nullptr;
     ci._prevstkbase = _stackbase;
     ci._prevtop = _top;
     ci._target = target;
-    ci._etraps = 0;
-    ci._vargsbase = vargsbase;
-    ci._nvargs = nvargs;
-    ci._root = false;
+    if (nvargs) {
+      ci._vargsbase = vargsbase;
+      ci._nvargs = nvargs;
+    }
     _stackbase = stackbase;
     _top = newtop;
     if (type(_debughook) != OT_NULL && !_inhook) CallDebugHook('c', 0);
