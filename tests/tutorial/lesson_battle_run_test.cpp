@@ -25,11 +25,9 @@
 #include "support/temp_folder.h"
 #include "lesson_run_support.h"
 #include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_menu_screen.h"
 
 namespace {
 
-constexpr int64_t kToLesson = 4000;
 constexpr int64_t kLessonFrames = 600;
 constexpr int32_t kWalkLesson = 0;
 constexpr int32_t kCrouchLesson = 1;
@@ -84,19 +82,6 @@ void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::
     ASSERT_TRUE(game.StepUntil([] { return Lesson().result != 0; }, kLessonFrames));
 }
 
-// The lesson menu comes up with its filter window open: the first filter is
-// taken, the cursor moves from the first category's header to its first
-// lesson, and decide starts it.
-void ChooseFirstLesson(GameRun& game) {
-    LessonRun_Undrawn([&] {
-        game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, kToLesson);
-    });
-    ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }, kToLesson))
-        << "scene " << g_SceneState.scene;
-    game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");
-    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene != kSceneTutorialStart; }, kLessonFrames));
-}
-
 // Walk forward for 40 frames and back for 40: the step needs 30 of each.
 const std::string kWalk = "1 pad1 right\n41 pad1 left\n81 pad1\n";
 // Crouch for 40 frames, and the same with a release after 20.
@@ -108,8 +93,8 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     MenuDemo_SetModeKey("Tutorial", false);
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [](GameRun& game) {
-        ChooseFirstLesson(game);
-        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
+        LessonRun_ChooseFirstLesson(game);
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonRunToLesson)) << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
         ASSERT_EQ(Lesson().lessonIndex, uint32_t(kWalkLesson));
