@@ -30,7 +30,6 @@ namespace {
 
 constexpr int64_t kLessonFrames = 600;
 constexpr int32_t kWalkLesson = 0;
-constexpr int32_t kCrouchLesson = 1;
 constexpr size_t kTutorialBlock = size_t(kTutorialRecordSharedBlock) * size_t(kTutorialRecordBlockSize);
 constexpr size_t kPackedTutorialSection = 90112;
 constexpr int32_t kAttemptSeed = 7;
@@ -84,9 +83,6 @@ void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::
 
 // Walk forward for 40 frames and back for 40: the step needs 30 of each.
 const std::string kWalk = "1 pad1 right\n41 pad1 left\n81 pad1\n";
-// Crouch for 40 frames, and the same with a release after 20.
-const std::string kCrouch = "1 pad1 down\n41 pad1\n";
-const std::string kCrouchMissed = "1 pad1 down\n21 pad1\n23 pad1 down\n41 pad1\n";
 
 TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     const TempFolder user{"talvorin-lesson-run"};
@@ -124,31 +120,31 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
         EXPECT_EQ(packed[kPackedTutorialSection + kTutorialBlock + size_t(slot)], kLessonRecordCleared);
 
         // The next lesson has the same fighters: the battle only restarts.
-        ASSERT_EQ(Lesson().NextLesson(), kCrouchLesson);
-        ASSERT_EQ(Lesson().lessonIndex, uint32_t(kCrouchLesson));
+        ASSERT_EQ(Lesson().NextLesson(), kLessonRunCrouchLesson);
+        ASSERT_EQ(Lesson().lessonIndex, uint32_t(kLessonRunCrouchLesson));
         SeedRestartedBattle(game);
 
         // A crouch with a release in the middle never holds long enough;
         // the lesson's time runs out.
         std::vector<AttemptFrame> first, second;
-        PlayAttempt(game, kCrouchMissed, 60, &first);
+        PlayAttempt(game, kLessonRunCrouchMissed, 60, &first);
         EXPECT_EQ(Lesson().result, 2);
-        EXPECT_EQ(RecordByte(kCrouchLesson), 0);
+        EXPECT_EQ(RecordByte(kLessonRunCrouchLesson), 0);
         EXPECT_EQ(g_SceneState.scene, kSceneBattle);
 
         // The same attempt after a retry: the same fighter and judging
         // every frame.
         Lesson().Retry();
         SeedRestartedBattle(game);
-        PlayAttempt(game, kCrouchMissed, 60, &second);
+        PlayAttempt(game, kLessonRunCrouchMissed, 60, &second);
         EXPECT_EQ(Lesson().result, 2);
         EXPECT_EQ(first, second);
 
         // And a clean crouch clears it.
         Lesson().Retry();
-        PlayAttempt(game, kCrouch, 60);
+        PlayAttempt(game, kLessonRunCrouch, 60);
         EXPECT_EQ(Lesson().result, 1);
-        EXPECT_EQ(RecordByte(kCrouchLesson), kLessonRecordCleared);
+        EXPECT_EQ(RecordByte(kLessonRunCrouchLesson), kLessonRecordCleared);
     });
     MenuDemo_SetEnabled(false);
     EXPECT_EQ(status, 0);

@@ -24,13 +24,7 @@
 namespace {
 
 constexpr int64_t kAttemptFrames = 600;
-constexpr int32_t kCrouchLesson = 1;
 constexpr int32_t kReplaySeed = 7;
-
-// Crouch for 40 frames (the lesson needs 30), and the same with a release
-// after 20, which never holds long enough: the lesson's time runs out.
-const std::string kCrouch = "1 pad1 down\n41 pad1\n";
-const std::string kCrouchMissed = "1 pad1 down\n21 pad1\n23 pad1 down\n41 pad1\n";
 
 // A frame's battle state: the checksum two machines of a match compare, and
 // each block's own checksum to name the block where two frames part.
@@ -101,14 +95,14 @@ TEST(LessonReplayHash, RetriesPlayedWithTheSameInputHaveTheSameStateEveryFrame) 
         ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonRun_Fighting, kLessonRunToLesson))
             << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
-        ASSERT_EQ(g_TutorialManager.NextLesson(), kCrouchLesson);
-        ASSERT_TRUE(LessonRun_PlayToResult(game, kCrouchMissed, kAttemptFrames));
+        ASSERT_EQ(g_TutorialManager.NextLesson(), kLessonRunCrouchLesson);
+        ASSERT_TRUE(LessonRun_PlayToResult(game, kLessonRunCrouchMissed, kAttemptFrames));
         ASSERT_EQ(g_TutorialManager.result, 2);
 
         AttemptTrace afterFailure, afterClear;
-        RetryAndPlay(game, kCrouch, afterFailure);
+        RetryAndPlay(game, kLessonRunCrouch, afterFailure);
         ASSERT_EQ(g_TutorialManager.result, 1);
-        RetryAndPlay(game, kCrouch, afterClear);
+        RetryAndPlay(game, kLessonRunCrouch, afterClear);
         ASSERT_EQ(g_TutorialManager.result, 1);
         EXPECT_GT(afterFailure.frames.size(), 30u);
         EXPECT_TRUE(afterFailure.frames == afterClear.frames) << FirstDifference(afterFailure, afterClear);

@@ -54,6 +54,14 @@ void LessonRun_Undrawn(Walk walk) {
 // Frames a lesson road may take from the start to the lesson's fight.
 constexpr int64_t kLessonRunToLesson = 4000;
 
+// The sample tutorial's second lesson (the crouch, to be held within four
+// seconds), right after the first (the walk) with the same fighters, and
+// pad scripts for it: a crouch held for 40 frames (the lesson needs 30), and
+// the same with a release after 20, which never holds long enough.
+constexpr int32_t kLessonRunCrouchLesson = 1;
+inline const std::string kLessonRunCrouch = "1 pad1 down\n41 pad1\n";
+inline const std::string kLessonRunCrouchMissed = "1 pad1 down\n21 pad1\n23 pad1 down\n41 pad1\n";
+
 // One press of a pad-1 button (or direction) and ten frames for the menus.
 inline void LessonRun_Press(GameRun& game, const std::string& what) {
     game.Input("1 pad1 " + what + "\n3 pad1\n");
