@@ -6,6 +6,7 @@
 #include "battle/camera/battle_camera.h"
 #include "battle/loop/pause_pre_step.h"
 #include "battle/hud/announce.h"
+#include "battle/hud/cockpit.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
@@ -24,6 +25,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "chara/state/pressure_meter.h"
 #include "chara/timing/frame_gates.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_access.h"
@@ -217,6 +219,26 @@ void SetCpuLessonItem() {
     item.wakeRecovery = lesson->recover_emergency;
 }
 
+// What an attempt leaves that a new battle does not start with: the
+// result's announcement, the forward-pressure records, the HUD's animation
+// clocks and the gauges the fighters' moves made (an entrance makes its
+// fighter's gauge again). A retry starts without them, as the first attempt
+// did, and so plays the same state for the same input.
+void ClearLastAttempt() {
+    BtlAnnounce_ClearForBattle();
+    PressureMeter_Reset();
+    if (CBattleCockpit* cockpit = BtlCockpit_Get()) cockpit->RestartAnimations();
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
+        delete fighter.gaugeObject;
+        fighter.gaugeObject = nullptr;
+    }
+    // The views of the round's finish step keep what the attempt's end left
+    // (its KO call, the lesson's end) until the fight steps again: they show
+    // the fight under way that the round's finish state now holds.
+    g_BtlRoundPhase = g_BtlRoundFlow.finishState = kFinishFighting;
+    g_BtlRoundFlow.finishCounter = g_BtlRoundFlow.finishFlag = 0;
+}
+
 // A lesson round is set up with the round, before its first frame: the
 // lesson's progress, life and gauges, and the enemy's behaviour.
 void LessonRoundStart() {
@@ -229,6 +251,7 @@ void LessonRoundStart() {
     m.RoundStart();
     m.ApplyEnemyBehaviour();
     SetCpuLessonItem();
+    ClearLastAttempt();
 }
 
 // The lesson round's opening, once the stage faded in: the lesson's start

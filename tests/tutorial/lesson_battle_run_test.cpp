@@ -25,14 +25,11 @@
 #include "support/temp_folder.h"
 #include "lesson_run_support.h"
 #include "tutorial/tutorial_manager.h"
-#include "tutorial/tutorial_menu_screen.h"
 
 namespace {
 
-constexpr int64_t kToLesson = 4000;
 constexpr int64_t kLessonFrames = 600;
 constexpr int32_t kWalkLesson = 0;
-constexpr int32_t kCrouchLesson = 1;
 constexpr size_t kTutorialBlock = size_t(kTutorialRecordSharedBlock) * size_t(kTutorialRecordBlockSize);
 constexpr size_t kPackedTutorialSection = 90112;
 constexpr int32_t kAttemptSeed = 7;
@@ -84,32 +81,16 @@ void PlayAttempt(GameRun& game, const std::string& script, int32_t frames, std::
     ASSERT_TRUE(game.StepUntil([] { return Lesson().result != 0; }, kLessonFrames));
 }
 
-// The lesson menu comes up with its filter window open: the first filter is
-// taken, the cursor moves from the first category's header to its first
-// lesson, and decide starts it.
-void ChooseFirstLesson(GameRun& game) {
-    LessonRun_Undrawn([&] {
-        game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, kToLesson);
-    });
-    ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; }, kToLesson))
-        << "scene " << g_SceneState.scene;
-    game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");
-    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene != kSceneTutorialStart; }, kLessonFrames));
-}
-
 // Walk forward for 40 frames and back for 40: the step needs 30 of each.
 const std::string kWalk = "1 pad1 right\n41 pad1 left\n81 pad1\n";
-// Crouch for 40 frames, and the same with a release after 20.
-const std::string kCrouch = "1 pad1 down\n41 pad1\n";
-const std::string kCrouchMissed = "1 pad1 down\n21 pad1\n23 pad1 down\n41 pad1\n";
 
 TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
     const TempFolder user{"talvorin-lesson-run"};
     MenuDemo_SetModeKey("Tutorial", false);
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, user.Path(), "1 pad1\n", 3}, [](GameRun& game) {
-        ChooseFirstLesson(game);
-        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kToLesson)) << "scene " << g_SceneState.scene;
+        LessonRun_ChooseFirstLesson(game);
+        ASSERT_TRUE(LessonRun_StepThroughTalks(game, LessonFighting, kLessonRunToLesson)) << "scene " << g_SceneState.scene;
         MenuDemo_SetEnabled(false);
         ASSERT_EQ(g_BtlModeInfo.playKind, kPlayKindTutorial);
         ASSERT_EQ(Lesson().lessonIndex, uint32_t(kWalkLesson));
@@ -139,31 +120,31 @@ TEST(LessonBattleRun, TheLessonsJudgeWhatThePlayerDoesAndKeepTheRecords) {
         EXPECT_EQ(packed[kPackedTutorialSection + kTutorialBlock + size_t(slot)], kLessonRecordCleared);
 
         // The next lesson has the same fighters: the battle only restarts.
-        ASSERT_EQ(Lesson().NextLesson(), kCrouchLesson);
-        ASSERT_EQ(Lesson().lessonIndex, uint32_t(kCrouchLesson));
+        ASSERT_EQ(Lesson().NextLesson(), kLessonRunCrouchLesson);
+        ASSERT_EQ(Lesson().lessonIndex, uint32_t(kLessonRunCrouchLesson));
         SeedRestartedBattle(game);
 
         // A crouch with a release in the middle never holds long enough;
         // the lesson's time runs out.
         std::vector<AttemptFrame> first, second;
-        PlayAttempt(game, kCrouchMissed, 60, &first);
+        PlayAttempt(game, kLessonRunCrouchMissed, 60, &first);
         EXPECT_EQ(Lesson().result, 2);
-        EXPECT_EQ(RecordByte(kCrouchLesson), 0);
+        EXPECT_EQ(RecordByte(kLessonRunCrouchLesson), 0);
         EXPECT_EQ(g_SceneState.scene, kSceneBattle);
 
         // The same attempt after a retry: the same fighter and judging
         // every frame.
         Lesson().Retry();
         SeedRestartedBattle(game);
-        PlayAttempt(game, kCrouchMissed, 60, &second);
+        PlayAttempt(game, kLessonRunCrouchMissed, 60, &second);
         EXPECT_EQ(Lesson().result, 2);
         EXPECT_EQ(first, second);
 
         // And a clean crouch clears it.
         Lesson().Retry();
-        PlayAttempt(game, kCrouch, 60);
+        PlayAttempt(game, kLessonRunCrouch, 60);
         EXPECT_EQ(Lesson().result, 1);
-        EXPECT_EQ(RecordByte(kCrouchLesson), kLessonRecordCleared);
+        EXPECT_EQ(RecordByte(kLessonRunCrouchLesson), kLessonRecordCleared);
     });
     MenuDemo_SetEnabled(false);
     EXPECT_EQ(status, 0);

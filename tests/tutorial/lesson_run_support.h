@@ -15,6 +15,7 @@
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_menu_screen.h"
 
 // The lesson's fight has begun: its round call came and the player's
 // fighter, its entrance over, stands ready.
@@ -50,6 +51,17 @@ void LessonRun_Undrawn(Walk walk) {
     g_FrameLoop.skipAlways = kSkipNone;
 }
 
+// Frames a lesson road may take from the start to the lesson's fight.
+constexpr int64_t kLessonRunToLesson = 4000;
+
+// The sample tutorial's second lesson (the crouch, to be held within four
+// seconds), right after the first (the walk) with the same fighters, and
+// pad scripts for it: a crouch held for 40 frames (the lesson needs 30), and
+// the same with a release after 20, which never holds long enough.
+constexpr int32_t kLessonRunCrouchLesson = 1;
+inline const std::string kLessonRunCrouch = "1 pad1 down\n41 pad1\n";
+inline const std::string kLessonRunCrouchMissed = "1 pad1 down\n21 pad1\n23 pad1 down\n41 pad1\n";
+
 // One press of a pad-1 button (or direction) and ten frames for the menus.
 inline void LessonRun_Press(GameRun& game, const std::string& what) {
     game.Input("1 pad1 " + what + "\n3 pad1\n");
@@ -78,4 +90,19 @@ inline bool LessonRun_PlayToResult(GameRun& game, const std::string& script, int
     if (!LessonRun_StepThroughTalks(game, LessonRun_Fighting, limit)) return false;
     game.Input(script);
     return game.StepUntil([] { return g_TutorialManager.result != 0; }, limit);
+}
+
+// From the start of a run whose main menu goes to the tutorial: the lesson
+// menu comes up with its filter window open, the first filter is taken, the
+// cursor moves from the first category's header to its first lesson (the
+// walk), and decide starts it.
+inline void LessonRun_ChooseFirstLesson(GameRun& game) {
+    LessonRun_Undrawn([&] {
+        game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, kLessonRunToLesson);
+    });
+    ASSERT_TRUE(game.StepUntil([] { return g_TutorialMenuScreen.filterLevel == kTutorialMenuLevelMax; },
+                               kLessonRunToLesson))
+        << "scene " << g_SceneState.scene;
+    game.Input("1 pad1 a\n3 pad1\n20 pad1 down\n23 pad1\n40 pad1 a\n43 pad1\n");
+    ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene != kSceneTutorialStart; }, kLessonRunToLesson));
 }

@@ -183,6 +183,10 @@ public:
         return loaded != 0 && displayState != kCockpitHidden && displayState != kCockpitHiddenKeepTalk;
     }
     void ResetForRound();
+    // The animations as a load builds them from the loaded patterns, their
+    // clocks and the life bars' scrolling at 0, no effect playing: a
+    // lesson's retry starts its HUD as the first attempt did.
+    void RestartAnimations();
     // Loads the side's portrait (the game thread); a negative side does
     // nothing. A missing picture leaves the side without a character (-1).
     void SetCharacter(int32_t side, int32_t character, int32_t colour);

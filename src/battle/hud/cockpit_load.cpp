@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_life_gauge.h"
 #include "battle/hud/cockpit_portrait.h"
 #include "battle/hud/tug_effects.h"
 #include "files/dx_file.h"
@@ -110,11 +111,7 @@ void CBattleCockpit::Load(CockpitFiles& files) {
         if (files.found[i]) textures[i] = DxTex_CreateFromPixels(files.pictures[i]);
     if (!files.effectPattern.empty())
         effectData.Adopt(PAniData_ParseMemory(files.effectPattern.data(), files.effectPattern.size(), true));
-    animations.Release();
-    animations.frameCounter = 0;
-    animations.Reserve(32);
-    LoadTrainingDisplays();
-    BuildEffectAnimations();
+    RestartAnimations();
     BtlTug_LoadGraphics(files.tugPattern);
     for (size_t side = 0; side < 2; ++side)
         if (files.characters[side] >= 0)
@@ -127,6 +124,14 @@ void CBattleCockpit::Load() {
     CockpitFiles files;
     BtlCockpit_ReadFiles(files, portrait[0]->character, portrait[1]->character);
     Load(files);
+}
+
+void CBattleCockpit::RestartAnimations() {
+    for (const auto& bar : life) bar->time = 0.0f;
+    animations.Release();
+    animations.Reserve(32);
+    LoadTrainingDisplays();
+    BuildEffectAnimations();
 }
 
 void CBattleCockpit::LoadTrainingDisplays() {

@@ -24,6 +24,7 @@
 #include "battle/records/tug_record.h"
 #include "battle/records/win_marks.h"
 #include "battle/score_tally/score_tally.h"
+#include "chara/battle_globals.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/hits/combo_record.h"
@@ -125,6 +126,9 @@ void BtlRound_Init() {
     g_BtlAnnounceKo.suppress = g_BtlModeInfo.IsLessonKind() ? 1 : 0;
     BtlPcGauge_InitBattle();
     BtlCutIn_Reset();
+    // A lesson's retry numbers its objects and moves from the start again,
+    // as a fresh battle does: the attempt plays the same state as the last.
+    if (g_BtlModeInfo.IsLessonKind()) BtlGlobals_ResetSerials();
     g_BtlObjNumManager.ResetAll();
     BtlObj_ResetAll();  // no effect object outlives a round
     BtlFlow_ResetGlobals();
