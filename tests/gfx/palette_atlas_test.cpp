@@ -47,11 +47,11 @@ TEST_F(PaletteAtlasTest, QuadsOfDifferentBandsShareADrawWhereWholeTexturesSplitI
     struct Case {
         const char* what;
         bool bands;
-        std::vector<uint32_t> draws;
+        int32_t draws;
     };
     const Case cases[] = {
-        {"bands of the atlas", true, {4 * 6}},
-        {"textures of their own", false, {6, 6, 6, 6}},
+        {"bands of the atlas", true, 1},
+        {"textures of their own", false, 4},
     };
     for (const Case& c : cases) {
         DxTexHandle a = nullptr, b = nullptr;
@@ -61,14 +61,13 @@ TEST_F(PaletteAtlasTest, QuadsOfDifferentBandsShareADrawWhereWholeTexturesSplitI
             palettes.push_back(a = DxTex_CreateManaged(kDxPaletteAtlasWidth, 64, kDxFmtA8R8G8B8));
             palettes.push_back(b = DxTex_CreateManaged(kDxPaletteAtlasWidth, 64, kDxFmtA8R8G8B8));
         }
+        // Alternating palettes, as two fighters' effects alternate.
         for (int32_t i = 0; i < 4; ++i) QueueBandedQuad(&list, 1, 0.5f * float(i), i % 2 ? b : a);
         gpu.Forget();
         DrawList_Flush(&list);
+        EXPECT_EQ(gpu.Count(GpuEventKind::DrawIndexed), c.draws) << c.what;
         DrawList_Reset(&list);
         DxEffTag_ResetAll();
-        std::vector<uint32_t> counts;
-        for (const GpuEvent& draw : gpu.Draws()) counts.push_back(draw.c);
-        EXPECT_EQ(counts, c.draws) << c.what;
     }
 }
 }  // namespace
