@@ -4,8 +4,10 @@
 #include "files/file_archiver.h"
 #include "gfx/dx_device.h"
 #include "gfx/dx_texture.h"
+#include "gfx/palette_atlas.h"
 #include "platform/gpu/gpu_backend.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -72,21 +74,61 @@ GpuUniformType UniformTypeOf(uint8_t stored) { return GpuUniformType(stored); }
 
 // The placed form of an effect's texts: the shared declaration of g_mWorld
 // becomes an array, and the vertex stages read the element of the quad the
-// vertex belongs to (each quad is four vertices of the batch, in order).
+// vertex belongs to (each quad is four vertices of the batch, in order). A
+// shared "uniform int <texture>BandRow;" (the first row of a palette atlas
+// band, see palette_atlas.h) becomes an array too, read in both stages: the
+// vertex stage hands the quad's number to the fragment stage.
 constexpr const char* kWorldDeclaration = "uniform mat4 g_mWorld;";
 constexpr const char* kPlacedWorlds = "dxPlacedWorlds";
+constexpr const char* kBandRowSuffix = "BandRow";
+constexpr const char* kPlacedBandRows = "dxPlacedBandRows";
 
-bool PlacedShared(const std::string& shared, std::string* placed) {
+std::string PlacedArray(const char* type, const char* name) {
+    return "uniform " + std::string(type) + " " + name + "[" + std::to_string(kDxPlacedQuadMax) + "];";
+}
+
+// The texture whose band row the shared text declares ("" for none): the
+// first "uniform int <name>BandRow;".
+std::string BandTextureName(const std::string& shared, size_t* at, size_t* length) {
+    const std::string head = "uniform int ", tail = std::string(kBandRowSuffix) + ";";
+    for (size_t from = shared.find(head); from != std::string::npos; from = shared.find(head, from + 1)) {
+        const size_t name = from + head.size();
+        size_t end = name;
+        while (end < shared.size() && (std::isalnum(uint8_t(shared[end])) || shared[end] == '_')) ++end;
+        if (end - name <= std::strlen(kBandRowSuffix) || shared.compare(end - std::strlen(kBandRowSuffix), tail.size(), tail))
+            continue;
+        *at = from;
+        *length = end + 1 - from;
+        return shared.substr(name, end - name - std::strlen(kBandRowSuffix));
+    }
+    return "";
+}
+
+bool PlacedShared(const std::string& shared, std::string* placed, std::string* bandTexture) {
     const size_t at = shared.find(kWorldDeclaration);
     if (at == std::string::npos || shared.find(kWorldDeclaration, at + 1) != std::string::npos) return false;
     *placed = shared;
-    placed->replace(at, std::strlen(kWorldDeclaration),
-                    "uniform mat4 " + std::string(kPlacedWorlds) + "[" + std::to_string(kDxPlacedQuadMax) + "];");
+    placed->replace(at, std::strlen(kWorldDeclaration), PlacedArray("mat4", kPlacedWorlds));
+    size_t bandAt = 0, bandLength = 0;
+    *bandTexture = BandTextureName(*placed, &bandAt, &bandLength);
+    if (!bandTexture->empty())
+        placed->replace(bandAt, bandLength,
+                        PlacedArray("int", kPlacedBandRows) + "\n#define " + *bandTexture + kBandRowSuffix + " " +
+                            kPlacedBandRows + "[DX_PLACED_QUAD]");
     return true;
 }
 
-std::string PlacedVertexCode(const std::string& code) {
-    return "#define g_mWorld " + std::string(kPlacedWorlds) + "[gl_VertexID / 4]\n" + code;
+std::string PlacedVertexText(const std::string& shared, const std::string& code, bool band) {
+    const std::string world = "#define g_mWorld " + std::string(kPlacedWorlds) + "[gl_VertexID / 4]\n";
+    if (!band) return shared + world + code;
+    return "#define DX_PLACED_QUAD (gl_VertexID / 4)\nflat out int dxPlacedQuad;\n" + shared + world +
+           "#define main dxPlacedMain\n" + code +
+           "\n#undef main\nvoid main() {\n    dxPlacedMain();\n    dxPlacedQuad = gl_VertexID / 4;\n}\n";
+}
+
+std::string PlacedFragmentText(const std::string& shared, const std::string& code, bool band) {
+    if (!band) return shared + code;
+    return "flat in int dxPlacedQuad;\n#define DX_PLACED_QUAD dxPlacedQuad\n" + shared + code;
 }
 }  // namespace
 
@@ -155,13 +197,14 @@ uint32_t DxShaderEffect::FindOrCreateProgram(const std::string& key, const std::
 
 bool DxShaderEffect::BuildPlaced(Technique& technique, const EffectTechniqueSource& source) {
     std::string shared;
-    if (!PlacedShared(source_.shared, &shared)) return false;
+    if (!PlacedShared(source_.shared, &shared, &placedBandTexture_)) return false;
+    const bool band = !placedBandTexture_.empty();
     for (const EffectPassSource& passSource : source.passes) {
         const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
         const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
         const std::string key = "placed\n" + passSource.vertex + "\n" + passSource.fragment;
-        const uint32_t index =
-            FindOrCreateProgram(key, shared + PlacedVertexCode(vertex->code), shared + fragment->code);
+        const uint32_t index = FindOrCreateProgram(key, PlacedVertexText(shared, vertex->code, band),
+                                                   PlacedFragmentText(shared, fragment->code, band));
         if (index == 0) return false;
         Pass pass;
         pass.slot = programs_[index - 1];
@@ -182,7 +225,7 @@ bool DxShaderEffect::CanPlace(int32_t technique) {
     return t.placedBuilt > 0;
 }
 
-int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, int32_t count) {
+int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows, int32_t count) {
     if (technique_ == 0 || !CanPlace(technique_) || !worlds || count < 1 || count > kDxPlacedQuadMax) return 0;
     Technique& technique = techniques_[size_t(technique_ - 1)];
     if (pass < 0 || pass >= int32_t(technique.placed.size())) return 0;
@@ -192,9 +235,13 @@ int DxShaderEffect::BeginPlacedPass(int32_t pass, const DxMatrix* worlds, int32_
     UploadParameters(current);
     GpuBackend* gpu = Gpu();
     if (current.worldsLocation < 0)
-        for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current.slot)))
+        for (const GpuUniformInfo& uniform : gpu->ProgramUniforms(DxProgramSlot_Program(current.slot))) {
             if (uniform.name == kPlacedWorlds) current.worldsLocation = uniform.location;
+            if (uniform.name == kPlacedBandRows) current.bandRowsLocation = uniform.location;
+        }
     if (current.worldsLocation >= 0) gpu->SetUniform(current.worldsLocation, GpuUniformType::Mat4, count, worlds);
+    if (current.bandRowsLocation >= 0 && bandRows)
+        gpu->SetUniform(current.bandRowsLocation, GpuUniformType::Int, count, bandRows);
     return 1;
 }
 
@@ -247,6 +294,11 @@ void DxShaderEffect::UploadParameters(Pass& pass) {
             pass.locations.push_back(location);
             pass.types.push_back(uint8_t(type));
             pass.counts.push_back(count);
+            int32_t bandLocation = -1;
+            if (type == GpuUniformType::Sampler)
+                for (const GpuUniformInfo& uniform : uniforms)
+                    if (uniform.name == parameters_[i].name + kBandRowSuffix) bandLocation = uniform.location;
+            pass.bandLocations.push_back(bandLocation);
         }
     }
     int32_t unit = kFirstParameterUnit;
@@ -259,6 +311,7 @@ void DxShaderEffect::UploadParameters(Pass& pass) {
             if (!parameter.texture) continue;
             gpu->BindTexture(unit, parameter.texture);
             gpu->SetUniform(location, type, 1, &unit);
+            if (pass.bandLocations[i] >= 0) gpu->SetUniform(pass.bandLocations[i], GpuUniformType::Int, 1, &parameter.bandRow);
             ++unit;
             continue;
         }
@@ -309,13 +362,19 @@ int DxShaderEffect::SetMatrix(int32_t parameter, const DxMatrix& matrix) {
     return SetValue(parameter, matrix.m, sizeof matrix.m);
 }
 
-int DxShaderEffect::SetTexture(int32_t parameter, GpuTexture* texture) {
+int DxShaderEffect::SetTexture(int32_t parameter, GpuTexture* texture, int32_t bandRow) {
     if (parameter < 1 || parameter > int32_t(parameters_.size())) return 0;
-    GpuTexture*& slot = parameters_[size_t(parameter - 1)].texture;
+    Parameter& slot = parameters_[size_t(parameter - 1)];
     if (texture) texture->AddRef();
-    if (slot) slot->Release();
-    slot = texture;
+    if (slot.texture) slot.texture->Release();
+    slot.texture = texture;
+    slot.bandRow = bandRow;
     return 1;
+}
+
+bool DxShaderEffect::PlacesBandOf(int32_t parameter) const {
+    return parameter >= 1 && parameter <= int32_t(parameters_.size()) && !placedBandTexture_.empty() &&
+           parameters_[size_t(parameter - 1)].name == placedBandTexture_;
 }
 
 // Holder operations: nothing without an effect.
@@ -330,9 +389,10 @@ int DxEffect_BeginPass(DxEffectHolder* holder, int32_t pass) {
     return holder->effect->BeginPass(pass);
 }
 
-int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, int32_t count) {
+int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
+                             int32_t count) {
     if (!holder || !holder->effect || pass >= holder->passCount) return 0;
-    return holder->effect->BeginPlacedPass(pass, worlds, count);
+    return holder->effect->BeginPlacedPass(pass, worlds, bandRows, count);
 }
 
 int DxEffect_EndPass(DxEffectHolder* holder) { return holder && holder->effect ? holder->effect->EndPass() : 0; }
@@ -350,7 +410,7 @@ int DxEffect_SetMatrix(DxEffectHolder* holder, int32_t parameter, const DxMatrix
     return holder && holder->effect ? holder->effect->SetMatrix(parameter, matrix) : 0;
 }
 int DxEffect_SetTexture(DxEffectHolder* holder, int32_t parameter, GpuTexture* texture) {
-    return holder && holder->effect ? holder->effect->SetTexture(parameter, texture) : 0;
+    return holder && holder->effect ? holder->effect->SetTexture(parameter, texture, 0) : 0;
 }
 int32_t DxEffect_GetParameter(DxEffectHolder* holder, const char* name) {
     return holder && holder->effect ? holder->effect->GetParameterByName(name) : 0;
@@ -452,12 +512,19 @@ int AddParameter(CDxEffTag& tag, const char* name, int32_t kind, int32_t element
     g_frame.descriptorBytesUsed += kDxEffTagDescriptorSize;
     return 1;
 }
+// The first band row a texture descriptor carries (0 for a whole texture).
+int32_t BandRowOf(const Descriptor& d) {
+    int32_t row = 0;
+    if (d.kind == kKindTexture && d.byteLength == 8) std::memcpy(&row, g_frame.values + d.valueOffset + 4, 4);
+    return row;
+}
 }  // namespace
 
 int CDxEffTag::SetTexture(const char* name, CDxTex* tex) {
     if (!tex || !tex->texture) return 0;
-    const uint32_t id = tex->texture->Id();
-    return AddParameter(*this, name, kKindTexture, 4, 1, &id);
+    // A band of the palette atlas carries its first row after the id.
+    const uint32_t value[2] = {tex->texture->Id(), uint32_t(DxPaletteAtlas_FirstRow(tex))};
+    return AddParameter(*this, name, kKindTexture, DxPaletteAtlas_IsBand(tex) ? 8 : 4, 1, value);
 }
 
 int CDxEffTag::SetMatrix(const char* name, const DxMatrix& matrix) {
@@ -517,7 +584,7 @@ CDxEffTag* DxEffTag_Apply(int32_t index) {
         if (d.kind == kKindTexture) {
             uint32_t id = 0;
             std::memcpy(&id, g_frame.values + d.valueOffset, 4);
-            effect->SetTexture(d.handle, GpuTexture::FromId(id));
+            effect->SetTexture(d.handle, GpuTexture::FromId(id), BandRowOf(d));
         } else {
             effect->SetValue(d.handle, g_frame.values + d.valueOffset, uint32_t(d.byteLength));
         }
@@ -542,6 +609,11 @@ int32_t WorldCount(const CDxEffTag& tag) {
     for (uint32_t offset : tag.params) count += IsWorld(tag, g_frame.descriptors[offset / kDxEffTagDescriptorSize]);
     return count;
 }
+
+// A band texture whose rows a placed batch can take per quad.
+bool IsPlacedBand(const CDxEffTag& tag, const Descriptor& d) {
+    return d.kind == kKindTexture && d.byteLength == 8 && tag.holder->effect->PlacesBandOf(d.handle);
+}
 }  // namespace
 
 bool DxEffTag_JoinsPlaced(int32_t firstIndex, int32_t nextIndex) {
@@ -556,8 +628,9 @@ bool DxEffTag_JoinsPlaced(int32_t firstIndex, int32_t nextIndex) {
         const Descriptor& y = g_frame.descriptors[second->params[i] / kDxEffTagDescriptorSize];
         if (x.kind != y.kind || x.handle != y.handle || x.byteLength != y.byteLength) return false;
         if (IsWorld(*first, x)) continue;
-        if (std::memcmp(g_frame.values + x.valueOffset, g_frame.values + y.valueOffset, size_t(x.byteLength)) != 0)
-            return false;
+        // A placed band: the same texture, the rows may differ.
+        const size_t compared = IsPlacedBand(*first, x) ? 4 : size_t(x.byteLength);
+        if (std::memcmp(g_frame.values + x.valueOffset, g_frame.values + y.valueOffset, compared) != 0) return false;
     }
     return true;
 }
@@ -572,6 +645,16 @@ bool DxEffTag_GetWorld(int32_t index, DxMatrix* world) {
         return true;
     }
     return false;
+}
+
+int32_t DxEffTag_GetBandRow(int32_t index) {
+    const CDxEffTag* tag = PushedTag(index);
+    if (!tag || !tag->holder || !tag->holder->effect) return 0;
+    for (uint32_t offset : tag->params) {
+        const Descriptor& d = g_frame.descriptors[offset / kDxEffTagDescriptorSize];
+        if (IsPlacedBand(*tag, d)) return BandRowOf(d);
+    }
+    return 0;
 }
 
 void DxEffTag_ResetAll() {

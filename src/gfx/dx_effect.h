@@ -45,14 +45,18 @@ public:
     bool CanPlace(int32_t technique);
     // A pass of the current technique drawing `count` quads, quad i (the
     // vertices 4i..4i+3 of the draw) placed by worlds[i] in place of
-    // g_mWorld.
-    int BeginPlacedPass(int32_t pass, const DxMatrix* worlds, int32_t count);
+    // g_mWorld, its band texture's rows from bandRows[i] (may be null).
+    int BeginPlacedPass(int32_t pass, const DxMatrix* worlds, const int32_t* bandRows, int32_t count);
     int CommitChanges();
     int EndPass();
     int End();
     int SetValue(int32_t parameter, const void* data, uint32_t bytes);
     int SetMatrix(int32_t parameter, const DxMatrix& matrix);
-    int SetTexture(int32_t parameter, GpuTexture* texture);
+    // A texture, and the first row of its palette atlas band (0 for a whole
+    // texture), which passes read as "<name>BandRow".
+    int SetTexture(int32_t parameter, GpuTexture* texture, int32_t bandRow = 0);
+    // Whether placed passes take the parameter's band row per quad.
+    bool PlacesBandOf(int32_t parameter) const;
     void OnLostDevice() { lost_ = true; }
     void OnResetDevice() { lost_ = false; }
     const EffectFileSource& Source() const { return source_; }
@@ -62,6 +66,7 @@ private:
         std::string name;
         std::vector<uint8_t> value;
         GpuTexture* texture = nullptr;
+        int32_t bandRow = 0;
     };
     struct Pass {
         DxProgramSlot* slot = nullptr;
@@ -69,8 +74,12 @@ private:
         std::vector<int32_t> locations;
         std::vector<uint8_t> types;
         std::vector<int32_t> counts;
-        // A placed pass: where its array of world matrices is (-1 unknown).
+        // Where each sampler parameter's band row is (-1 unused).
+        std::vector<int32_t> bandLocations;
+        // A placed pass: where its arrays of world matrices and band rows
+        // are (-1 unknown).
         int32_t worldsLocation = -1;
+        int32_t bandRowsLocation = -1;
     };
     struct Technique {
         std::vector<Pass> passes;
@@ -97,6 +106,8 @@ private:
     std::vector<Parameter> parameters_;
     int32_t technique_ = 0;
     int32_t pass_ = -1;
+    // The texture parameter whose band rows placed passes take per quad.
+    std::string placedBandTexture_;
 };
 
 struct DxEffectHolder {
@@ -153,8 +164,12 @@ int DxEffect_Create(DxEffectHolder* holder, const void* data, uint32_t bytes);
 // "g_mWorld" can be drawn at once, each quad's matrix taken from a uniform
 // array by its vertex number. Effects whose shared text declares
 // "uniform mat4 g_mWorld;" (and use it in their vertex stages only) can.
+// When the shared text also declares "uniform int <texture>BandRow;", quads
+// whose <texture> are different bands of the palette atlas join too, each
+// quad's band row taken from a second array.
 constexpr int32_t kDxPlacedQuadMax = 32;
-int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, int32_t count);
+int DxEffect_BeginPlacedPass(DxEffectHolder* holder, int32_t pass, const DxMatrix* worlds, const int32_t* bandRows,
+                             int32_t count);
 
 // Tags.
 CDxEffTag* DxEffTag_New(int32_t id);
@@ -165,10 +180,13 @@ CDxEffTag* DxEffTag_Apply(int32_t index);
 // Whether quads of pushed tag `next` may join a placed batch of tag `first`:
 // both name one effect and technique, whose passes can draw placed, and hold
 // the same parameters with the same values but for a "g_mWorld" each sets
-// once.
+// once, and the rows of the band a placed band texture shows.
 bool DxEffTag_JoinsPlaced(int32_t first, int32_t next);
 // The "g_mWorld" a pushed tag sets; false when it sets none.
 bool DxEffTag_GetWorld(int32_t index, DxMatrix* world);
+// The first row of the band a pushed tag's placed band texture shows (0 when
+// it has none).
+int32_t DxEffTag_GetBandRow(int32_t index);
 void DxEffTag_ResetAll();
 int32_t DxEffTag_Count();
 int32_t DxEffTag_CurrentIndex();

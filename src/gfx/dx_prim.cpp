@@ -110,8 +110,12 @@ bool JoinsPlaced(const CPrimList& list, const DxBatchKey& key) {
 void DrawWithTag(CPrimList& list) {
     const bool placed = IsPlaced(list);
     DxMatrix worlds[kDxPlacedQuadMax];
+    int32_t bandRows[kDxPlacedQuadMax] = {};
     if (placed)
-        for (size_t i = 0; i < list.quadTags.size(); ++i) DxEffTag_GetWorld(list.quadTags[i], &worlds[i]);
+        for (size_t i = 0; i < list.quadTags.size(); ++i) {
+            DxEffTag_GetWorld(list.quadTags[i], &worlds[i]);
+            bandRows[i] = DxEffTag_GetBandRow(list.quadTags[i]);
+        }
     CDxEffTag* tag = DxEffTag_Apply(list.batch.effectTag);
     if (!tag) {
         list.batch.effectTag = 0;
@@ -128,7 +132,7 @@ void DrawWithTag(CPrimList& list) {
     DxEffect_CommitChanges(holder);
     for (int32_t pass = 0; pass < passes; ++pass) {
         if (placed)
-            DxEffect_BeginPlacedPass(holder, pass, worlds, int32_t(list.quadTags.size()));
+            DxEffect_BeginPlacedPass(holder, pass, worlds, bandRows, int32_t(list.quadTags.size()));
         else
             DxEffect_BeginPass(holder, pass);
         Draw(list);

@@ -1,13 +1,11 @@
 #include "sprite/palette_texture.h"
 
-#include <algorithm>
-#include <cstring>
+#include "gfx/palette_atlas.h"
 
-#include "gfx/dx_types.h"
+static_assert(kPaletteTextureWidth == kDxPaletteAtlasWidth);
 
 namespace {
-constexpr size_t kRowBytes = size_t(kPaletteTextureWidth) * 4;
-constexpr size_t kBytes = kRowBytes * kPaletteTextureRows;
+constexpr size_t kBytes = size_t(kPaletteTextureWidth) * 4 * kPaletteTextureRows;
 }  // namespace
 
 PaletteTexture::~PaletteTexture() { ReleaseTexture(); }
@@ -34,24 +32,21 @@ DxTexHandle PaletteTexture::Texture() {
     std::lock_guard guard(lock_);
     if (pixels_.size() != kBytes) return nullptr;
     if (!texture_) {
-        texture_ = DxTex_CreateManaged(kPaletteTextureWidth, kPaletteTextureRows, kDxFmtA8R8G8B8);
+        // A band of the palette atlas, so that every fighter's sprites
+        // sample one texture.
+        texture_ = DxPaletteAtlas_Take(kPaletteTextureRows);
         if (!texture_) return nullptr;
         changed_ = true;
     }
     if (!changed_) return texture_;
-    auto* bits = static_cast<uint8_t*>(DxTex_Lock(texture_));
-    if (!bits) return texture_;
-    const size_t pitch = size_t(std::max(DxTex_GetPitch(texture_), int32_t(kRowBytes)));
-    for (size_t y = 0; y < size_t(kPaletteTextureRows); ++y)
-        std::memcpy(bits + y * pitch, pixels_.data() + y * kRowBytes, kRowBytes);
-    DxTex_Unlock(texture_);
+    DxPaletteAtlas_Write(texture_, pixels_.data(), kPaletteTextureRows);
     changed_ = false;
     return texture_;
 }
 
 void PaletteTexture::ReleaseTexture() {
     std::lock_guard guard(lock_);
-    DxTex_Release(texture_);
+    DxPaletteAtlas_Give(texture_);
     texture_ = nullptr;
     changed_ = true;
 }
