@@ -1,5 +1,6 @@
 // Talvorin: starts the game.
 #include "boot/global_resources.h"
+#include "boot/heap_pages.h"
 #include "boot/mode_start.h"
 #include "game/game_order.h"
 #include "menu/menu_demo.h"
@@ -44,6 +45,7 @@ void LogWhatRuns(bool headless, bool noDraw, int64_t frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HeapPages_MapLargeBlocks();
     CommandLine commandLine = CommandLine_Parse(argc, argv);
     if (commandLine.help) {
         std::fputs(CommandLine_HelpText(), stdout);

@@ -4,7 +4,8 @@
 // battle of the sample game, and the kernel's high-water mark of its resident
 // set (VmHWM, as wait4 reports it) is the figure: peak_MiB, goal at most 192.
 // One iteration is one whole run. TALVORIN_BENCH_GAME names another game
-// binary to measure instead, such as an older build to compare with.
+// binary to measure instead; TALVORIN_BENCH_BEFORE names an older build to
+// measure in the same run, as a second case, for a side-by-side figure.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -46,9 +47,13 @@ long RunGame(const std::string& game, const std::filesystem::path& userDir) {
     return usage.ru_maxrss;
 }
 
-void BM_BattlePeakMemory(benchmark::State& state) {
-    const char* other = std::getenv("TALVORIN_BENCH_GAME");
-    const std::string game = other && *other ? other : TALVORIN_GAME;
+// The game binary the environment variable names, or fallback when unset.
+std::string GameNamed(const char* variable, const char* fallback) {
+    const char* named = std::getenv(variable);
+    return named && *named ? named : fallback;
+}
+
+void MeasurePeak(benchmark::State& state, const std::string& game) {
     const std::filesystem::path userDir =
         std::filesystem::temp_directory_path() / ("talvorin-memory-bench-" + std::to_string(getpid()));
     long peak = -1;
@@ -60,7 +65,15 @@ void BM_BattlePeakMemory(benchmark::State& state) {
     if (peak < 0) return state.SkipWithError(("the game did not run to its end: " + game).c_str());
     state.counters["peak_MiB"] = double(peak) / 1024.0;
 }
+void BM_BattlePeakMemory(benchmark::State& state) { MeasurePeak(state, GameNamed("TALVORIN_BENCH_GAME", TALVORIN_GAME)); }
 BENCHMARK(BM_BattlePeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BattlePeakMemoryBefore(benchmark::State& state) {
+    const std::string game = GameNamed("TALVORIN_BENCH_BEFORE", "");
+    if (game.empty()) return state.SkipWithError("TALVORIN_BENCH_BEFORE names no older build to compare with");
+    MeasurePeak(state, game);
+}
+BENCHMARK(BM_BattlePeakMemoryBefore)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
