@@ -124,6 +124,7 @@ void TalkEngine::Reset() {
     autoMode = g_TalkMessageOptions.autoSetting == 0;
     lastTalk = endedFromMenu = false;
     endingMode = 0;
+    endResult = 0;
     endingCategory = endingCharacter = -1;
     endingFlag = 0;
     skipMode = skipIndicator = false;

@@ -379,6 +379,12 @@ public:
     bool lastTalk = false;
     bool endedFromMenu = false;
     int32_t endingMode = 0;
+    // Where the talk sends the scene that plays it once it is over: 0 on
+    // into the scene, else a hand-over kind (0xFF after a won stage, 0x100
+    // to the next stage's VS screen, 0x101 and up to a further scene).
+    int32_t endResult = 0;
+    // The talk's result once it finished; 0 before.
+    int32_t Result() const { return state == kTalkFinished ? endResult : 0; }
     int32_t endingCategory = -1;
     int32_t endingFlag = 0;
     int32_t endingCharacter = -1;

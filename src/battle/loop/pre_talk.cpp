@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "battle/records/mode_queries.h"
+#include "boot/scene_requests.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/win_marks.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "files/dx_file.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
@@ -81,12 +83,29 @@ bool BtlPreTalk_Step() {
     if (!engine) return true;
     if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
     const int32_t stage = engine->stage;
+    const int32_t result = engine->Result();
     // A talk the player left through its pause menu for character select or
-    // the main menu goes there instead of into the fight; the battle is
-    // released as its scene is left.
-    const bool left = Talk_ApplyEndingChoice() != 0;
+    // the main menu goes there instead of into the fight, as does one whose
+    // result skips the fight; the battle is released as its scene is left.
+    const bool left = Talk_ApplyEndingChoice() != 0 || BtlPreTalk_ApplyResult(result);
     Talk_Release();
     if (!left) ChangeToTalkStage(stage);
+    return true;
+}
+
+bool BtlPreTalk_ApplyResult(int32_t result) {
+    switch (result) {
+    case kPreTalkStageWon:
+        BtlRecord_GetPlayerSide().cleared = 1;
+        break;
+    case kPreTalkToVsScreen: Talk_MarkVsReachedFromTalk(); break;
+    case kPreTalkToNextVs: break;
+    case kPreTalkToEnding:
+        Scene_Change(kSceneEnding, kPreTalkEndingEntry);
+        return true;
+    default: return false;
+    }
+    SceneReq_VsScreen(0, 0);
     return true;
 }
 
