@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/pause_pre_step.h"
@@ -39,6 +40,9 @@ TrainingObject g_Training;
 namespace {
 
 enum TrainingModeOffset : int32_t {
+    kSetLifeRecovery = 0x020,
+    kSetLife1P = 0x024,
+    kSetLife2P = 0x028,
     kSetLifeAll = 0x040,
     kSetThrowRecovery = 0x044,
     kSetAirRecovery = 0x048,
@@ -55,6 +59,21 @@ constexpr uint32_t kProbeGuardBits = 7;
 constexpr uint32_t kProbeHeldAttack = 0x4000;
 
 int32_t TrainingSetting(int32_t offset) { return TrainingSettings_Get(offset); }
+
+// The life a side's fighter returns to (0 to 10: 100 % down to 0 % of its
+// maximum), or -1 while the menu's life recovery is switched to keep.
+int32_t TrainingLifeSetting(int32_t side) {
+    if (TrainingSetting(kSetLifeRecovery) != 0 || side < 0 || side > 1) return -1;
+    return TrainingSetting(side == 0 ? kSetLife1P : kSetLife2P);
+}
+
+// A side is being hit while one of its fighters is, or while the other
+// side's combo on it runs.
+bool TrainingSideHit(int32_t side) {
+    if (!BtlSide_IsFreeOfHits(side)) return true;
+    const BtlCombo_Record* combo = BtlCombo_ForSide(1 - side);
+    return combo && combo->view.active != 0;
+}
 
 bool TrainingCockpitDrawable() {
     const CBattleCockpit* cockpit = BtlCockpit_Get();
@@ -489,5 +508,9 @@ void TrainingMode_InstallServices() {
     FighterInputServices input = FighterInput_Services();
     input.dummyDecide = DummyDecide;
     FighterInput_SetServices(input);
+    BtlCockpitServices cockpit = BtlCockpit_Services();
+    cockpit.trainingLifeSetting = TrainingLifeSetting;
+    cockpit.trainingSideHit = TrainingSideHit;
+    BtlCockpit_SetServices(cockpit);
     TrainingMatchWait_Install();
 }

@@ -7,6 +7,7 @@
 #include "battle/loop/pause_pre_step.h"
 #include "battle/hud/announce.h"
 #include "battle/hud/cockpit.h"
+#include "battle/hud/cockpit_services.h"
 #include "battle/loop/battle_frame_services.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_intro.h"
@@ -421,4 +422,11 @@ void Tutorial_InstallBattleHooks() {
     hits.lessonCounterHit = LessonCounterHit;
     hits.lessonHit = ReportHit;
     BtlHit_SetServices(hits);
+
+    // The cockpit's clock counts down the lesson's time limit, from the
+    // round call on, where the lesson has one.
+    BtlCockpitServices cockpit = BtlCockpit_Services();
+    cockpit.lessonTimeLimit = [] { return InLesson() ? Manager().failTime : 0; };
+    cockpit.lessonElapsed = [] { return InLesson() ? Manager().failTimer : 0; };
+    BtlCockpit_SetServices(cockpit);
 }

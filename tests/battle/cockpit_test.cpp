@@ -13,6 +13,7 @@
 #include "battle/hud/cockpit_win_count.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/net_session_state.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "cockpit_fixture.h"
@@ -518,6 +519,46 @@ TEST_F(CockpitFeedTest, TrainingLifeReturnsToItsSettingOnceTheSideIsNoLongerHit)
     EXPECT_EQ(fighter->hp, 1200);
     g_BtlModeInfo = saved;
     BtlCockpit_SetServices({});
+}
+
+// Each side's plate: versus and online plates, a player's or the CPU's
+// otherwise; the remote flag on the online side played from the other end
+// (both sides for a spectator).
+TEST(CockpitModule, PlateStatusGivesKindAndRemoteSide) {
+    struct Case {
+        const char* name;
+        int32_t playKind;
+        bool online;
+        int32_t localSide;
+        int32_t kind0, kind1, remote0, remote1;
+    } const cases[] = {
+        {"offline against the CPU", kPlayKindSingle, false, 0, kPlateKindPlayer, kPlateKindCpu, 0, 0},
+        {"offline versus", kPlayKindVersusPlayers, false, 0, kPlateKindVersus, kPlateKindVersus, 0, 0},
+        {"online, local side 0", kPlayKindSingle, true, 0, kPlateKindVersus, kPlateKindVersus, 0, 1},
+        {"online spectator", kPlayKindSingle, true, -1, kPlateKindVersus, kPlateKindVersus, 1, 1},
+    };
+    CBattleCockpit* cockpit = BtlCockpit_Create(kCockpitNormal);
+    ASSERT_NE(cockpit, nullptr);
+    const BtlModeInfo savedMode = g_BtlModeInfo;
+    const NetSessionState savedNet = g_NetSession;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.playKind = c.playKind;
+        g_NetSession.onlineBattle = c.online;
+        g_NetSession.localSide = c.localSide;
+        g_NetSession.remoteSide = 1;
+        g_BtlPlayerRecords[0].isHuman = 1;
+        g_BtlPlayerRecords[1].isHuman = 0;
+        BtlCockpit_FeedPlateStatus();
+        EXPECT_EQ(cockpit->portrait[0]->plateKind, c.kind0);
+        EXPECT_EQ(cockpit->portrait[1]->plateKind, c.kind1);
+        EXPECT_EQ(cockpit->portrait[0]->remote, c.remote0);
+        EXPECT_EQ(cockpit->portrait[1]->remote, c.remote1);
+    }
+    g_BtlModeInfo = savedMode;
+    g_NetSession = savedNet;
+    g_BtlPlayerRecords[0].isHuman = g_BtlPlayerRecords[1].isHuman = 0;
+    BtlCockpit_Delete();
 }
 
 TEST(CockpitModule, CreateMakesEveryElementAndDeleteClears) {

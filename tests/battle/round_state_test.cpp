@@ -205,19 +205,28 @@ TEST_F(RoundFlow, LessonsAndRankedMatchesEndTheirOwnWay) {
 }
 
 TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
+    constexpr int32_t kOtherChara = 77;
     struct Case {
         const char* name;
         int32_t versusSession, playKind;
         int32_t streak0, best0, streak1, matches0, matches1, playerSide;
+        // The winner's best streak before the match, with its character.
+        int32_t bestBefore, bestCharaBefore;
+        bool bestCharaIsWinner;
     } const cases[] = {
-        {"counted versus session", 1, kPlayKindVersusCpu, 1, 1, 0, 0, 0, 0},
-        {"offline session", 0, kPlayKindVersusCpu, 0, 0, 0, 1, 1, 0},
+        {"counted versus session", 1, kPlayKindVersusCpu, 1, 1, 0, 0, 0, 0, 0, kOtherChara, true},
+        {"offline session", 0, kPlayKindVersusCpu, 0, 0, 0, 1, 1, 0, 0, kOtherChara, false},
+        // Reaching the best streak of another character takes it over.
+        {"streak ties the best", 1, kPlayKindVersusCpu, 1, 1, 0, 0, 0, 0, 1, kOtherChara, true},
+        {"streak below the best", 1, kPlayKindVersusCpu, 1, 2, 0, 0, 0, 0, 2, kOtherChara, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BattleModeTest::Reset();
         g_BtlExitRequest = 0;
         g_BtlPlayerRecords[1].winStreak = 4;
+        g_BtlPlayerRecords[0].bestStreak = c.bestBefore;
+        g_BtlPlayerRecords[0].bestStreakChara = c.bestCharaBefore;
         BtlSetup_Get().versusSession = c.versusSession;
         g_BtlModeInfo.playKind = c.playKind;
         g_BtlModeInfo.ruleWords[kRuleRounds] = 1;
@@ -227,6 +236,8 @@ TEST_F(RoundFlow, ADecidedVersusMatchCountsTheWinnersStreak) {
         RunToExit(3, confirmed);
         EXPECT_EQ(g_BtlPlayerRecords[0].winStreak, c.streak0);
         EXPECT_EQ(g_BtlPlayerRecords[0].bestStreak, c.best0);
+        EXPECT_EQ(g_BtlPlayerRecords[0].bestStreakChara,
+                  c.bestCharaIsWinner ? g_BtlPlayerRecords[0].chara : c.bestCharaBefore);
         EXPECT_EQ(g_BtlPlayerRecords[1].winStreak, c.versusSession ? 0 : 4);
         EXPECT_EQ(g_BtlPlayerRecords[0].sessionMatches, c.matches0);
         EXPECT_EQ(g_BtlPlayerRecords[1].sessionMatches, c.matches1);

@@ -18,6 +18,8 @@
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
+#include "battle/records/mode_queries.h"
+#include "battle/records/net_session_state.h"
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
 #include "chara/natives/hud_natives.h"
@@ -245,9 +247,9 @@ void BtlCockpit_FeedPlateStatus() {
     for (int32_t side = 0; side < 2; ++side) {
         const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         CBCockpit_CharaGrp& portrait = *cockpit->portrait[size_t(side)];
-        portrait.plateKind = g_BtlModeInfo.IsVersus() ? kPlateKindVersus : record.isHuman ? kPlateKindPlayer
-                                                                                            : kPlateKindCpu;
-        portrait.remote = 0;
+        const bool versusPlate = g_NetSession.onlineBattle || g_BtlModeInfo.IsVersus();
+        portrait.plateKind = versusPlate ? kPlateKindVersus : record.isHuman ? kPlateKindPlayer : kPlateKindCpu;
+        portrait.remote = BtlNet_IsRemoteSide(side) ? 1 : 0;
         // From the record, never from the pictures: the cockpit is battle
         // state, and a machine without them must see the same.
         portrait.customPlate = record.plate.plateLoaded;

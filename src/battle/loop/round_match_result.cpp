@@ -8,6 +8,7 @@
 #include "battle/loop/round_state.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/net_session_state.h"
+#include "battle/records/player_record.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "shell/hook_call.h"
@@ -36,12 +37,8 @@ void RecordSessionDraw() {
 void RecordSessionStreak(int32_t winner) {
     BTL_PLAYER_RECORD& won = g_BtlPlayerRecords[winner];
     BTL_PLAYER_RECORD& lost = g_BtlPlayerRecords[1 - winner];
-    ++won.winStreak;
-    if (won.winStreak > won.bestStreak) {
-        won.bestStreak = won.winStreak;
-        won.bestStreakChara = won.chara;
-    }
-    lost.winStreak = 0;
+    BtlPcInfo_AddWin(won, won.chara);
+    BtlPcInfo_ClearWinStreak(lost);
     BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.playKind != kPlayKindVersusPlayers) BtlPlayerName_ClearAll();
     const int32_t playerSide = mode.side != 0 ? 1 : 0;
