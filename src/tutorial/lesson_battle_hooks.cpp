@@ -229,10 +229,7 @@ void ClearLastAttempt() {
     BtlAnnounce_ClearForBattle();
     PressureMeter_Reset();
     if (CBattleCockpit* cockpit = BtlCockpit_Get()) cockpit->RestartAnimations();
-    for (PLAYER_DATA& fighter : g_BtlPlayerPool) {
-        delete fighter.gaugeObject;
-        fighter.gaugeObject = nullptr;
-    }
+    for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.DropGaugeObject();
     // The views of the round's finish step keep what the attempt's end left
     // (its KO call, the lesson's end) until the fight steps again: they show
     // the fight under way that the round's finish state now holds.

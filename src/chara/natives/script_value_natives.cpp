@@ -251,8 +251,7 @@ int32_t PcGauge_Set(sqbind::Object table) {
     return MoveNative_Read([type](CHARA_DATA& o) {
         PLAYER_DATA* owner = o.GetOwnerPlayer();
         if (!owner) return 0;
-        delete owner->gaugeObject;
-        owner->gaugeObject = nullptr;
+        owner->DropGaugeObject();
         if (type == kPcGaugeStockTimer)
             owner->gaugeObject = Hook_Ask(MoveTable_Services().createStockTimerGauge,
                                           static_cast<CBtlPCGauge_StockTimer*>(nullptr), o);

@@ -293,6 +293,11 @@ void PLAYER_DATA::Reset(int32_t kind) {
     inUse = 0;
 }
 
+void PLAYER_DATA::DropGaugeObject() {
+    delete gaugeObject;
+    gaugeObject = nullptr;
+}
+
 void PLAYER_DATA::ReleaseOwned() {
     auraEffect.reset();
     statusRecord.reset();
@@ -300,8 +305,7 @@ void PLAYER_DATA::ReleaseOwned() {
         Hook_Call(g_BtlObjectServices.releaseMoveNameTable, moveNameTable);
         moveNameTable = nullptr;
     }
-    delete gaugeObject;
-    gaugeObject = nullptr;
+    DropGaugeObject();
     delete messageList;
     messageList = nullptr;
     if (messageCodeList) {

@@ -471,6 +471,9 @@ public:
     // Frees the objects the fighter owns and hands its command and move
     // lists back to the character loader.
     void ReleaseOwned();
+    // Frees the per-character gauge object; a move or the entrance makes it
+    // again.
+    void DropGaugeObject();
 
     uint8_t inUse = 0;
     uint32_t playerFlags = 0;

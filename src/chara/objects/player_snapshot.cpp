@@ -66,10 +66,7 @@ void VisitAura(Ar& ar, Player& p) {
 template <typename Ar, typename Player>
 void VisitGaugeObject(Ar& ar, Player& p) {
     if (!ar.Present(p.gaugeObject != nullptr)) {
-        if constexpr (Ar::kReading) {
-            delete p.gaugeObject;
-            p.gaugeObject = nullptr;
-        }
+        if constexpr (Ar::kReading) p.DropGaugeObject();
         return;
     }
     if constexpr (Ar::kReading) {
