@@ -60,8 +60,11 @@ void CBCockpit_CharaGrp::Draw() {
 
 template <class Ar, class Self>
 void CBCockpit_CharaGrp::VisitFields(Ar& ar, Self& self) {
-    for (auto* v : {&self.character, &self.colour, &self.customPlate, &self.remote, &self.plateKind, &self.shake,
-                    &self.frame, &self.side_})
+    // `remote` stays out: which side is played from the other end differs
+    // between the two machines, whose snapshots must hash alike, and the
+    // feed sets it again every frame.
+    for (auto* v : {&self.character, &self.colour, &self.customPlate, &self.plateKind, &self.shake, &self.frame,
+                    &self.side_})
         ar.Int(*v);
 }
 
