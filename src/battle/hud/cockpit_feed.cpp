@@ -22,11 +22,8 @@
 #include "battle/records/net_session_state.h"
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
-#include "chara/natives/hud_natives.h"
 #include "chara/natives/move_table_services.h"
-#include "chara/natives/pc_string.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/object_services.h"
 #include "chara/objects/stock_timer_gauge.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
@@ -264,12 +261,6 @@ void BtlCockpit_InstallServices() {
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;
     BtlSideGauge_SetServices(gauges);
-    // A fighter's character strings, which its messages name by code; the
-    // fighter owns its list and lets it go here.
-    BtlHudNativeServices hud = BtlHudNatives_Services();
-    hud.messageCode = [](const CBtlPcString& list, int32_t n) { return n < list.Count() ? list.GetAt(n) : nullptr; };
-    BtlHudNatives_SetServices(hud);
-    g_BtlObjectServices.releaseMessageCodeList = [](CBtlPcString* list) { delete list; };
     MoveTableServices moves = MoveTable_Services();
     moves.createStockTimerGauge = BtlPcGauge_CreateStockTimer;
     MoveTable_SetServices(moves);
