@@ -239,7 +239,7 @@ private:
     // without a string file has none, and its codes show an empty text.
     void LoadStrings() {
         PLAYER_DATA& player = g_BtlPlayerPool[side_];
-        if (!player.messageCodeList) player.messageCodeList = new CBtlPcString;
+        if (!player.messageCodeList) player.messageCodeList = std::make_unique<CBtlPcString>();
         const std::string path = BtlPcString_PathFor(name_.c_str());
         if (Exists(path)) player.messageCodeList->LoadFile(path.c_str());
         else player.messageCodeList->Clear();

@@ -43,6 +43,9 @@ enum TrainingModeOffset : int32_t {
     kSetLifeRecovery = 0x020,
     kSetLife1P = 0x024,
     kSetLife2P = 0x028,
+    kSetMeterRule = 0x02C,
+    kSetMeterStart1P = 0x088,
+    kSetMeterStart2P = 0x08C,
     kSetLifeAll = 0x040,
     kSetThrowRecovery = 0x044,
     kSetAirRecovery = 0x048,
@@ -73,6 +76,12 @@ bool TrainingSideHit(int32_t side) {
     if (!BtlSide_IsFreeOfHits(side)) return true;
     const BtlCombo_Record* combo = BtlCombo_ForSide(1 - side);
     return combo && combo->view.active != 0;
+}
+
+// A side's meter start setting, in twentieths of the gauge.
+int32_t TrainingMeterStart(int32_t side) {
+    if (side < 0 || side > 1) return 0;
+    return TrainingSetting(side == 0 ? kSetMeterStart1P : kSetMeterStart2P);
 }
 
 bool TrainingCockpitDrawable() {
@@ -511,6 +520,8 @@ void TrainingMode_InstallServices() {
     BtlCockpitServices cockpit = BtlCockpit_Services();
     cockpit.trainingLifeSetting = TrainingLifeSetting;
     cockpit.trainingSideHit = TrainingSideHit;
+    cockpit.trainingMeterRule = [] { return TrainingSetting(kSetMeterRule); };
+    cockpit.trainingMeterStart = TrainingMeterStart;
     BtlCockpit_SetServices(cockpit);
     TrainingMatchWait_Install();
 }

@@ -328,7 +328,7 @@ TEST_F(CockpitTest, SnapshotRoundTripsByteForByte) {
     const size_t manager = cockpit->animations.SaveState(second.data(), second.size());
     // The win count's side word and its copy of the win marks come first.
     const size_t winCount = 4 + kWinMarkSnapshotBytes;
-    EXPECT_EQ(n, 54 + manager + winCount + 45 + 2 * (36 + 28 + 212 + 28 + 48));
+    EXPECT_EQ(n, 54 + manager + winCount + 45 + 2 * (36 + 28 + 212 + 32 + 44));
     // The slide's float as its bits, big-endian; the life bar's 0.5 likewise.
     EXPECT_EQ(std::memcmp(first.data() + 8, "\x3f\x00\x00\x00", 4), 0);
     const size_t lifeAt = 54 + manager + winCount + 45 + 4;

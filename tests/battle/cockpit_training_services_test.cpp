@@ -1,5 +1,6 @@
 // What training hands the cockpit's feed: each side's life setting from the
-// training menu's life rows, and whether the side is being comboed.
+// training menu's life rows, whether the side is being comboed, and the
+// menu's meter rule with each side's meter start.
 #include <gtest/gtest.h>
 
 #include "battle/hud/cockpit_services.h"
@@ -32,6 +33,24 @@ TEST(CockpitTrainingServices, LifeSettingFollowsTheMenuRowsAndTheRecoverySwitch)
         TrainingSettings_Set(kLife2P, c.life2);
         EXPECT_EQ(s.trainingLifeSetting(c.side), c.expected);
     }
+    TrainingSettings_Reset();
+    BtlCockpit_SetServices({});
+}
+
+TEST(CockpitTrainingServices, MeterRuleAndStartsFollowTheMenuRows) {
+    constexpr int32_t kMeterRule = 0x02C, kStart1P = 0x088, kStart2P = 0x08C;
+    TrainingSettings_Reset();
+    TrainingMode_InstallServices();
+    const BtlCockpitServices& s = BtlCockpit_Services();
+    ASSERT_TRUE(s.trainingMeterRule && s.trainingMeterStart);
+    EXPECT_EQ(s.trainingMeterRule(), 1);  // the menu's default
+    TrainingSettings_Set(kMeterRule, 2);
+    TrainingSettings_Set(kStart1P, 4);
+    TrainingSettings_Set(kStart2P, 9);
+    EXPECT_EQ(s.trainingMeterRule(), 2);
+    EXPECT_EQ(s.trainingMeterStart(0), 4);
+    EXPECT_EQ(s.trainingMeterStart(1), 9);
+    EXPECT_EQ(s.trainingMeterStart(2), 0);
     TrainingSettings_Reset();
     BtlCockpit_SetServices({});
 }

@@ -8,14 +8,10 @@
 
 #include "chara/natives/gauge_natives.h"
 #include "chara/natives/hud_natives.h"
+#include "chara/natives/pc_string.h"
 #include "chara/objects/battle_talk.h"
 #include "effect_natives_fixture.h"
 #include "se_lists_fixture.h"
-
-class CBtlPcString {
-public:
-    std::vector<std::string> codes;
-};
 
 namespace {
 
@@ -42,9 +38,6 @@ BtlHudNativeServices TestHud() {
         m.flags = show.kind;
     };
     s.messageClear = BtlTalk_ClearState;
-    s.messageCode = [](const CBtlPcString& list, int32_t n) {
-        return size_t(n) < list.codes.size() ? list.codes[size_t(n)].c_str() : nullptr;
-    };
     s.soundSuppressed = []() { return g_suppressed; };
     return s;
 }
@@ -68,11 +61,11 @@ protected:
         me = &TestFighter(1, 1);
         effect = &TestEffect(0, *me);
         me->messageList = &talk;
-        me->messageCodeList = &codes;
+        me->messageCodeList = std::make_unique<CBtlPcString>();
     }
     void TearDown() override {
         me->messageList = nullptr;
-        me->messageCodeList = nullptr;
+        me->messageCodeList.reset();
         DropSeLists();
         BtlHudNatives_SetServices({});
         BtlGaugeNatives_SetServices({});
@@ -83,11 +76,11 @@ protected:
     PLAYER_DATA* me = nullptr;
     PL_EFFECT* effect = nullptr;
     BtlTalk talk;
-    CBtlPcString codes;
 };
 
 TEST_F(HudNativesTest, MessagesResolveCodesClearAndSound) {
-    codes.codes = {"hello", "again"};
+    me->messageCodeList->SetAt(0, "hello");
+    me->messageCodeList->SetAt(1, "again");
     struct Case {
         const char* call;
         std::string text;
@@ -98,7 +91,9 @@ TEST_F(HudNativesTest, MessagesResolveCodesClearAndSound) {
         {"Chara_SetMessage(0, 0, \"@C2\", 60, -1)", "", 60, 0, {}},  // past the list's end: empty
         {"Chara_SetMessage(0, 0, \"@C1\", 30, 4)", "again", 30, 0, {"1:4"}},
         {"Chara_SetMessageBattle(5, 5, \"hi\", 10, -1)", "hi", 10, 3, {}},
-        {"Chara_SetMessagePC(0, 0, \"@C-1\", 10, -1)", "", 10, 0, {}},
+        {"Chara_SetMessagePC(0, 0, \"@C-1\", 10, -1)", "", 10, 0, {}},  // a negative code: no string
+        {"Chara_SetMessage(0, 0, \"@Cx\", 10, -1)", "", 10, 0, {}},     // no number: no string
+        {"Chara_SetMessage(0, 0, \"@C0\", 10, -1)", "hello", 10, 0, {}},
         {"Chara_SetMessage(0, 0, \"x\", -1, 2)", "", 0, 0, {"1:2"}},  // cleared, and still a sound
     };
     for (const Case& c : cases) {
@@ -120,6 +115,9 @@ TEST_F(HudNativesTest, MessagesResolveCodesClearAndSound) {
     EXPECT_TRUE(QueuedSe().empty());
     EXPECT_EQ(Call("Chara_JoinMessage(1)"), 1);
     EXPECT_EQ(talk.anchor, me);
+    me->messageCodeList.reset();  // a fighter without character strings
+    Call("Chara_SetMessage(0, 0, \"@C0\", 5, -1)");
+    EXPECT_STREQ(talk.text, "");
     me->messageList = nullptr;
     EXPECT_EQ(Call("Chara_SetMessage(0, 0, \"x\", 5, -1)"), 0);  // no message object
 }

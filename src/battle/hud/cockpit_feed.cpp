@@ -22,11 +22,9 @@
 #include "battle/records/net_session_state.h"
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
-#include "chara/natives/hud_natives.h"
+#include "chara/motion/frame_entry.h"
 #include "chara/natives/move_table_services.h"
-#include "chara/natives/pc_string.h"
 #include "chara/objects/object_pools.h"
-#include "chara/objects/object_services.h"
 #include "chara/objects/stock_timer_gauge.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
@@ -126,13 +124,40 @@ void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting) {
     fighter.hp = int32_t(int64_t(fighter.hpMax) * (100 - 10 * setting) / 100);
 }
 
+void BtlTraining_ApplyMeterRule(PLAYER_DATA& fighter, int32_t rule, int32_t startSetting, bool firstFrame,
+                                bool anySideHit) {
+    const BtlSpGaugeRecord* gauge = BtlPcGauge_Of(&fighter);
+    if (!gauge || rule < kTrainingMeterRefill || rule > kTrainingMeterFastRefill) return;
+    const int32_t maximum = std::max(0, gauge->maximum);
+    if (firstFrame) {
+        const int32_t percent = rule == kTrainingMeterDrain ? startSetting : 100;
+        Chara_AddGaugeValue(fighter, -INT32_MAX, false);
+        Chara_AddGaugeValue(fighter, int32_t(std::clamp<int64_t>(int64_t(maximum) * percent / 20, 0, maximum)), false);
+    }
+    const int32_t step = maximum / 32;
+    switch (rule) {
+    case kTrainingMeterRefill:
+        if (!anySideHit) Chara_AddGaugeValue(fighter, step, false);
+        break;
+    case kTrainingMeterDrain: Chara_AddGaugeValue(fighter, -step, false); break;
+    default: Chara_AddGaugeValue(fighter, 2 * step, false); break;
+    }
+}
+
 void BtlTraining_GaugeUpkeep() {
     if (!g_BtlModeInfo.IsTrainingBattle()) return;
     const BtlCockpitServices& s = g_cockpitServices;
+    const bool hit[2] = {Hook_Ask(s.trainingSideHit, false, 0), Hook_Ask(s.trainingSideHit, false, 1)};
+    // The round's first fighting frame, once: the counter restarts with
+    // every round.
+    const bool firstFrame = g_BtlModeInfo.frameAdvanced != 0 && g_BtlModeInfo.fightFrameCounter == 1;
+    const int32_t rule = Hook_Ask(s.trainingMeterRule, int32_t(kTrainingMeterFree));
     for (int32_t side = 0; side < 2; ++side) {
         PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
-        if (!fighter || !fighter->IsLive() || Hook_Ask(s.trainingSideHit, false, side)) continue;
-        BtlTraining_ApplyLifeSetting(*fighter, Hook_Ask(s.trainingLifeSetting, -1, side));
+        if (!fighter || !fighter->IsLive()) continue;
+        if (!hit[side]) BtlTraining_ApplyLifeSetting(*fighter, Hook_Ask(s.trainingLifeSetting, -1, side));
+        BtlTraining_ApplyMeterRule(*fighter, rule, Hook_Ask(s.trainingMeterStart, 0, side), firstFrame,
+                                   hit[0] || hit[1]);
     }
 }
 
@@ -264,12 +289,6 @@ void BtlCockpit_InstallServices() {
     BtlSideGaugeServices gauges = BtlSideGauge_Services();
     gauges.setLifeGauge = SetLifeGaugeFill;
     BtlSideGauge_SetServices(gauges);
-    // A fighter's character strings, which its messages name by code; the
-    // fighter owns its list and lets it go here.
-    BtlHudNativeServices hud = BtlHudNatives_Services();
-    hud.messageCode = [](const CBtlPcString& list, int32_t n) { return n < list.Count() ? list.GetAt(n) : nullptr; };
-    BtlHudNatives_SetServices(hud);
-    g_BtlObjectServices.releaseMessageCodeList = [](CBtlPcString* list) { delete list; };
     MoveTableServices moves = MoveTable_Services();
     moves.createStockTimerGauge = BtlPcGauge_CreateStockTimer;
     MoveTable_SetServices(moves);

@@ -30,9 +30,24 @@ bool BtlCockpit_IsShown(bool allowState2);
 // side's counter is above 39.
 void BtlSurvival_Regenerate();
 // Training: each side's active fighter that is not being hit gets the life
-// its setting asks for (setting n: 100 - 10 n percent of the maximum).
+// its setting asks for (setting n: 100 - 10 n percent of the maximum), and
+// its meter follows the menu's meter rule (BtlTraining_ApplyMeterRule).
 void BtlTraining_GaugeUpkeep();
 void BtlTraining_ApplyLifeSetting(PLAYER_DATA& fighter, int32_t setting);
+// The meter rules of the training menu, applied to a fighter's gauge each
+// frame: refill refills 1/32 of the maximum while neither side is being
+// hit, drain drains 1/32, fast refill refills 2/32. On the round's first
+// fighting frame the gauge is first emptied and set to maximum x percent /
+// 20, the percent being 100 under the refilling rules (a full gauge) and the
+// side's start setting otherwise.
+enum BtlTrainingMeterRule : int32_t {
+    kTrainingMeterFree = 0,
+    kTrainingMeterRefill = 1,
+    kTrainingMeterDrain = 2,
+    kTrainingMeterFastRefill = 3,
+};
+void BtlTraining_ApplyMeterRule(PLAYER_DATA& fighter, int32_t rule, int32_t startSetting, bool firstFrame,
+                                bool anySideHit);
 // The TUG gauge's frame, whether a cockpit shows it or not (the damage
 // formula reads its judge): each side's record takes its active fighter's
 // parameters and place, then the gauge and its judge clock step.

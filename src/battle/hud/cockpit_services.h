@@ -23,6 +23,11 @@ struct BtlCockpitServices {
     // hit or comboed now (none: false).
     int32_t (*trainingLifeSetting)(int32_t side) = nullptr;
     bool (*trainingSideHit)(int32_t side) = nullptr;
+    // Training: the menu's meter rule (none: 0, the gauge is left alone;
+    // BtlTrainingMeterRule) and a side's meter start setting, in twentieths
+    // of the maximum (none: 0).
+    int32_t (*trainingMeterRule)() = nullptr;
+    int32_t (*trainingMeterStart)(int32_t side) = nullptr;
 };
 
 void BtlCockpit_SetServices(const BtlCockpitServices& services);

@@ -7,7 +7,11 @@
 
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/damage_popup.h"
+#include "battle/records/battle_info.h"
 #include "chara/hits/combo_record.h"
+#include "chara/natives/gauge_natives.h"
+#include "chara/objects/object_pools.h"
+#include "chara/timing/frame_gates.h"
 #include "gfx/dx_math.h"
 #include "sprite/pattern_draw.h"
 
@@ -28,6 +32,7 @@ constexpr int32_t kCellFrames[kLastCell + 1] = {3, 3, 3, 3, 16, 4};
 // The pattern's first set of digits and word; the second is for styled
 // counters, which nothing in the battle asks for yet.
 constexpr char kDigitSet = '0';
+constexpr int32_t kBonusAnnounced = 1;  // a combo-time row's flag: tell the player
 
 // The cells walk their durations once; from the last cell on they rest.
 void StepCells(BtlComboDisp_Element& el) {
@@ -108,6 +113,7 @@ void BtlComboDisp_Step(int32_t side) {
     }
     if (running && !el.active) {
         el.active = 1;
+        el.comboTime = 0;
         RestartDisplay(el);
     }
     if (running) {
@@ -147,7 +153,25 @@ void BtlComboDisp_Step(int32_t side) {
         break;
     default: break;
     }
+    const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+    BtlComboDisp_StepBonus(el, side, fighter && Chara_IsFrozen(*fighter));
     if (el.timer < INT32_MAX) ++el.timer;
+}
+
+void BtlComboDisp_StepBonus(BtlComboDisp_Element& el, int32_t side, bool frozen) {
+    if (el.active && !frozen && el.comboTime < INT32_MAX) ++el.comboTime;
+    const BtlInfoTable& table = g_BtlInfo.comboTime;
+    BtlComboTimeRow rows[kBtlInfoTableSize];
+    const int32_t count = std::clamp(table.count, 0, kBtlInfoTableSize);
+    for (int32_t i = 0; i < count; ++i) rows[i] = {table.entries[i].a, {table.entries[i].b, table.entries[i].c}};
+    const int32_t row = BtlComboTime_RowFor({rows, size_t(count)}, el.active ? el.comboTime : 0);
+    if (row == el.bonusRow) return;
+    el.bonusRow = row;
+    if (row < 0 || !(rows[row].values[1] & kBonusAnnounced) || (side != 0 && side != 1)) return;
+    const int32_t percent = rows[row].values[0];
+    char text[kBtlInfoMessageSize + 24];
+    std::snprintf(text, sizeof text, "%s%d.%d", g_BtlInfo.message, percent / 100, percent / 10 % 10);
+    BtlNotice_AddText(g_BtlNotices[side], text, 0);
 }
 
 int32_t BtlComboDisp_DigitX(int32_t side, int32_t count, int32_t i) {

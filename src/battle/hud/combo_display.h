@@ -8,9 +8,14 @@
 // combo_digit<set>_<digit> and combo_hits<set>), with the combo's damage
 // beside the count (damage_popup.h).
 //
+// Every frame the counter also times the running combo and, when that time
+// reaches a row of the rules' combo-time table ("EXG_PlusCorrect_ComboTime",
+// battle/records/battle_info.h) whose flag 1 is set, posts the rules'
+// message with the row's percent as "x.y" to the side's notices.
+//
 // Snapshot of one element (big-endian words, floats by their bits): active,
 // state, timer, serial, alpha, cell, next cell, progress, label, label
-// flags, count, damage: 48 bytes.
+// flags, count, damage, combo time, bonus row: 56 bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +44,8 @@ struct BtlComboDisp_Element {
     int32_t labelFlags = 0;
     int32_t count = 0;  // the combo count shown
     int32_t damage = 0;  // the damage the combo dealt, shown with the count
+    int32_t comboTime = 0;  // frames the combo ran while its side was not stopped
+    int32_t bonusRow = -1;  // the combo-time table's row last reached
 };
 
 extern BtlComboDisp_Element g_BtlComboDisplays[2];
@@ -52,6 +59,9 @@ void BtlComboDisp_Release();
 void BtlComboDisp_ResetAll();
 // One update frame of a side's counter.
 void BtlComboDisp_Step(int32_t side);
+// The combo-time part of it: counts the combo's time unless `frozen` (a stop
+// time holds the side) and posts the bonus notice of a newly reached row.
+void BtlComboDisp_StepBonus(BtlComboDisp_Element& el, int32_t side, bool frozen);
 // Draws a side's count as `el` holds it (nothing while the alpha or the
 // count is 0).
 void BtlComboDisp_DrawCount(const BtlComboDisp_Element& el, int32_t side, DxDrawList* list, int32_t layer);
@@ -71,5 +81,5 @@ void BtlComboDisp_Visit(Ar& ar, El& el) {
     ar.Int(el.cell);
     ar.Int(el.nextCell);
     ar.Float(el.progress);
-    for (auto* v : {&el.label, &el.labelFlags, &el.count, &el.damage}) ar.Int(*v);
+    for (auto* v : {&el.label, &el.labelFlags, &el.count, &el.damage, &el.comboTime, &el.bonusRow}) ar.Int(*v);
 }

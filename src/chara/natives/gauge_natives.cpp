@@ -162,19 +162,14 @@ int32_t Unused() { return 0; }
 int32_t UnusedWithArgument(int32_t) { return 0; }
 
 // The row of the combo-time correction table for where the side's combo
-// time stands: the first row whose threshold is below it, else the last.
+// time stands (0 for an empty table).
 int32_t SpGauge_GetPlusCorrect_ComboTimePos() {
     const CHARA_DATA* fighter = SideFighter();
     const int32_t side = fighter ? fighter->side : CurrentSide();
     const BtlComboDisplay* display = Hook_Ask(Gauges().comboDisplay, static_cast<BtlComboDisplay*>(nullptr), side);
     const int32_t pos = display && display->active ? display->timePos : 0;
     const std::span<const BtlComboTimeRow> rows = Hook_Ask(Gauges().comboTimeTable, std::span<const BtlComboTimeRow>{});
-    if (rows.empty()) return 0;
-    const int32_t last = int32_t(rows.size()) - 1;
-    if (pos < 0) return last;
-    for (int32_t i = 0; i <= last; ++i)
-        if (rows[size_t(i)].threshold < pos) return i;
-    return last;
+    return std::max(BtlComboTime_RowFor(rows, pos), 0);
 }
 
 int32_t Liberate_OK() {
@@ -514,4 +509,16 @@ void GaugeNatives_Bind(sqbind::Table& table) {
         .Func("TM_IsAstralSurgeTUGMode", TM_IsAstralSurgeTUGMode)
         .Func("TM_IsNormalSurgeTUGMode", TM_IsNormalSurgeTUGMode)
         .Func("TM_IsQuickRecoverSurgeMode", TM_IsQuickRecoverSurgeMode);
+}
+
+int32_t BtlComboTime_RowFor(std::span<const BtlComboTimeRow> rows, int32_t time) {
+    if (rows.empty()) return -1;
+    int32_t below = -1;   // the highest threshold under the time, the first of equals
+    int32_t lowest = 0;   // the lowest threshold, the last of equals
+    for (int32_t i = 0; i < int32_t(rows.size()); ++i) {
+        const int32_t threshold = rows[size_t(i)].threshold;
+        if (time >= 0 && threshold < time && (below < 0 || threshold > rows[size_t(below)].threshold)) below = i;
+        if (threshold <= rows[size_t(lowest)].threshold) lowest = i;
+    }
+    return below >= 0 ? below : lowest;
 }

@@ -56,12 +56,19 @@ struct BtlComboDisplay {
     int32_t timePos = 0;  // where the combo time stands
 };
 
-// A row of the battle rules' combo-time correction table, rows in
-// descending threshold order.
+// A row of the battle rules' combo-time correction table: a threshold
+// time, then the row's percent and flags.
 struct BtlComboTimeRow {
     int32_t threshold = 0;
     int32_t values[2] = {};
 };
+
+// The row a combo time has reached: the one with the highest threshold
+// below the time; the lowest row while the time is under every threshold or
+// negative; -1 for an empty table. The rules file lists the rows from the
+// highest threshold down, and then this is simply the first row below the
+// time, else the last; a file listing them upwards picks the same rows.
+int32_t BtlComboTime_RowFor(std::span<const BtlComboTimeRow> rows, int32_t time);
 
 // The training setting as the natives read it.
 constexpr int32_t kTrainingGaugeSettings = 20;

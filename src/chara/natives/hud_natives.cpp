@@ -6,12 +6,12 @@
 #include "chara/natives/hud_natives.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "chara/natives/effect_native_args.h"
 #include "chara/natives/gauge_natives.h"
+#include "chara/natives/pc_string.h"
 #include "chara/natives/script_current.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/se_owner.h"
@@ -150,14 +150,13 @@ void SetBgSpeculer(sqbind::Object params) {
     if (EffIsTable(params)) Hook_Call(Hud().setStageSpecular, uint32_t(Sqrat_GetIntSlot(params, "color", 0)));
 }
 
-// "@Cn" names entry n of the owner's message code list: an entry past its
-// end, an empty one, a negative n or a missing list all show an empty text.
+// A "@C" text names a string of the owner's character strings: one past
+// the list's end or empty shows an empty text, and so does a code the list
+// cannot resolve (a negative or missing number) or a missing list.
 const char* MessageText(const PLAYER_DATA& owner, const char* text) {
     if (!text) return "";
     if (std::strncmp(text, kCodePrefix, std::strlen(kCodePrefix)) != 0) return text;
-    const int32_t n = std::atoi(text + std::strlen(kCodePrefix));
-    if (n < 0 || !owner.messageCodeList) return "";
-    const char* entry = Hook_Ask(Hud().messageCode, static_cast<const char*>(nullptr), *owner.messageCodeList, n);
+    const char* entry = owner.messageCodeList ? owner.messageCodeList->Resolve(text) : nullptr;
     return entry ? entry : "";
 }
 

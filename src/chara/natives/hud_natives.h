@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class CHARA_DATA;
-class CBtlPcString;
 struct BtlTalk;
 
 // The cockpit's view word (0 shown, 1 hidden, 2 a third view) and its layer.
@@ -50,14 +49,12 @@ struct BtlHudNativeServices {
     void (*setStageColour)(uint32_t colour) = nullptr;
     void (*setStageSpecular)(uint32_t colour) = nullptr;
     // Message objects: follow a speaker (none: stay put where it is shown),
-    // show, clear, font size, delay; entry n of a message code list (none,
-    // or past its end: no entry).
+    // show, clear, font size, delay.
     void (*messageFollow)(BtlTalk& message, CHARA_DATA* speaker) = nullptr;
     void (*messageShow)(BtlTalk& message, const BtlMessageShow& show) = nullptr;
     void (*messageClear)(BtlTalk& message) = nullptr;
     void (*messageFontSize)(BtlTalk& message, int32_t size) = nullptr;
     void (*messageDelay)(BtlTalk& message, int32_t delay) = nullptr;
-    const char* (*messageCode)(const CBtlPcString& list, int32_t n) = nullptr;
     // Set while frames are stepped again without presentation: character
     // messages play no sound (none: 0).
     int32_t (*soundSuppressed)() = nullptr;

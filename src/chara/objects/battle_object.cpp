@@ -8,6 +8,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
 #include "chara/objects/stock_timer_gauge.h"
+#include "chara/natives/pc_string.h"
 #include "script/chara_status_data.h"
 #include "script/skill_command_list.h"
 #include "shell/hook_call.h"
@@ -308,10 +309,7 @@ void PLAYER_DATA::ReleaseOwned() {
     DropGaugeObject();
     delete messageList;
     messageList = nullptr;
-    if (messageCodeList) {
-        Hook_Call(g_BtlObjectServices.releaseMessageCodeList, messageCodeList);
-        messageCodeList = nullptr;
-    }
+    messageCodeList.reset();
     Hook_Call(g_BtlObjectServices.releasePlayerScripts, *this);
 }
 

@@ -497,7 +497,7 @@ public:
     int32_t playerWords2[2] = {};
     uint8_t burstLock = 0;
     BtlTalk* messageList = nullptr;            // owned
-    CBtlPcString* messageCodeList = nullptr;   // owned
+    std::unique_ptr<CBtlPcString> messageCodeList;
     uint8_t resultFlags = 0;
     int32_t roundStartType = 0;
     int32_t koFlag = 0;

@@ -11,7 +11,6 @@
 class CHARA_DATA;
 class PLAYER_DATA;
 class PL_EFFECT;
-class CBtlPcString;
 struct BtlLinePrim;
 struct BtlTalk;
 struct HitAttributeRequest;
@@ -39,7 +38,6 @@ struct BtlObjectServices {
     // Release of owned objects whose types belong to their owners.
     void (*releaseLinePrim)(BtlLinePrim* line) = nullptr;
     void (*releaseMoveNameTable)(MoveNameTable* table) = nullptr;
-    void (*releaseMessageCodeList)(CBtlPcString* list) = nullptr;
 };
 
 extern BtlObjectServices g_BtlObjectServices;
