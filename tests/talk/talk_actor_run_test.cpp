@@ -1,0 +1,143 @@
+// The talk before Kesra's first fight in the running game, in English and in
+// Japanese: it hides the fighters and loads the referee, a battle actor in
+// Ombrel's form, who stands alone on the stage (its first page against a
+// stored golden), takes his win pattern, bows by a move named by the talk,
+// leaves with the talk's release and
+// gives the stage back to the fighters, who are on screen when the round
+// starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battle/camera/object_drawing.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "boot/mode_start.h"
+#include "chara/objects/object_pools.h"
+#include "chara/objects/talk_actor_slots.h"
+#include "gfx/golden_image.h"
+#include "gfx/image_file.h"
+#include "menu/main_menu.h"
+#include "shell/frame_step.h"
+#include "shell/hook_call.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+#include "talk/talk_engine.h"
+#include "talk/talk_entry.h"
+#include "talk/talk_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kActorRunLimit = 60000;
+constexpr int32_t kRefereeSlot = 4;
+constexpr int32_t kRefereeWinPattern = 25;
+
+const PLAYER_DATA& Referee() { return g_BtlPlayerPool[kRefereeSlot]; }
+bool InActorRunScene(int32_t scene) { return g_SceneState.scene == scene; }
+void ActorRunUndrawn() { g_FrameLoop.skipMode = kSkipDrawAndPace; }
+bool TalkWaitsForAKey() {
+    const TalkEngine* engine = Talk_Engine();
+    return InActorRunScene(kSceneBattle) && engine && engine->state == kTalkKeyWait;
+}
+
+// What the run saw of the referee and the fighters.
+struct ActorRunSeen {
+    bool aloneOnStage = false;   // the first page: the referee drawn, the fighters not
+    bool tookHisPattern = false;
+    bool bowed = false;          // his move by name
+    bool leftWithTheTalk = false;
+    bool fightersBack = false;
+};
+
+ImagePixels ActorRunShot(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ImagePixels picture;
+    EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &picture)) << file;
+    return picture;
+}
+
+class TalkActorRunTest : public ::testing::TestWithParam<const char*> {
+protected:
+    TempFolder temp{"talvorin-talk-actor-run"};
+};
+
+TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters) {
+    const std::string language = GetParam();
+    const fs::path user = temp.Path() / "user";
+    fs::create_directories(user / "Save");
+    std::ofstream(user / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
+    ActorRunSeen seen;
+    GameRunOptions options;
+    options.userFolder = user;
+    const int status = GameRun::Play(options, [&](GameRun& game) {
+        g_TalkMessageOptions.autoSetting = 0;
+        g_TalkMessageOptions.unattended = true;
+        ASSERT_TRUE(game.StepUntil([] { return InActorRunScene(kSceneBoot); }, 2000));
+        for (int32_t i = 0; i < 400 && !(InActorRunScene(kSceneMainMenu) && MainMenu_State() == kMainMenuInput);
+             ++i) {
+            game.Input("1 key J\n3 key\n");
+            for (int32_t frame = 0; frame < 10; ++frame) {
+                ActorRunUndrawn();
+                game.Step();
+            }
+        }
+        ASSERT_TRUE(InActorRunScene(kSceneMainMenu));
+        MainMenu_Release();
+        MainMenu_StartByKey("NormalBattle", 0);
+        // Kesra in her first colour.
+        game.Input("1 key J\n3 key\n40 key J\n43 key\n80 key J\n83 key\n");
+        ASSERT_TRUE(game.StepUntil(
+            [] {
+                ActorRunUndrawn();
+                return TalkWaitsForAKey() && Referee().inUse;
+            },
+            kActorRunLimit))
+            << "scene " << g_SceneState.scene;
+        seen.aloneOnStage = g_BtlCharaHideFlag != 0 && BtlChara_IsDrawn(Referee()) &&
+                            !BtlChara_IsDrawn(g_BtlPlayerPool[0]) && !BtlChara_IsDrawn(g_BtlPlayerPool[1]);
+        g_FrameLoop.skipMode = kSkipNone;
+        game.Screenshot();
+        game.Step();
+        ASSERT_TRUE(game.StepUntil(
+            [&] {
+                ActorRunUndrawn();
+                if (Referee().inUse && Referee().anim.action == kRefereeWinPattern) seen.tookHisPattern = true;
+                if (Referee().inUse && Referee().move.mvName == "Mv_GetUp") seen.bowed = true;
+                return seen.tookHisPattern && !Referee().inUse;
+            },
+            kActorRunLimit));
+        seen.leftWithTheTalk = g_BtlCharaHideFlag == 0 && Talk_Engine() != nullptr;
+        ASSERT_TRUE(game.StepUntil(
+            [] {
+                ActorRunUndrawn();
+                return InActorRunScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn() && g_BtlRoundIntroState == 0;
+            },
+            kActorRunLimit));
+        seen.fightersBack = !Talk_Engine() && g_BtlCharaHideFlag == 0 && BtlChara_IsDrawn(g_BtlPlayerPool[0]) &&
+                            BtlChara_IsDrawn(g_BtlPlayerPool[1]) && !Referee().inUse;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(seen.aloneOnStage);
+    EXPECT_TRUE(seen.tookHisPattern);
+    EXPECT_TRUE(seen.bowed);
+    EXPECT_TRUE(seen.leftWithTheTalk);
+    EXPECT_TRUE(seen.fightersBack);
+    for (const std::string& entry : Hook_EmptyReached())
+        EXPECT_TRUE(entry.find("talk/") != 0 || entry.find("ctor") == std::string::npos) << "left empty: " << entry;
+    const std::string suffix = language == "Japanese" ? "jp" : "en";
+    ExpectMatchesGolden(ImageHalved(ActorRunShot(user / "ScreenShot" / "00000000.png")),
+                        std::string(TALVORIN_TALK_GOLDENS) + "/talk_actor_referee_" + suffix + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TalkActorRunTest, ::testing::Values("English", "Japanese"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
