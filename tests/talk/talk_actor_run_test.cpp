@@ -16,13 +16,10 @@
 #include "battle/camera/object_drawing.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
-#include "boot/mode_start.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/talk_actor_slots.h"
 #include "gfx/golden_image.h"
 #include "gfx/image_file.h"
-#include "menu/main_menu.h"
-#include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "support/game_run.h"
@@ -30,6 +27,7 @@
 #include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_services.h"
+#include "talk_single_play_walk.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +39,6 @@ constexpr int32_t kRefereeWinPattern = 25;
 
 const PLAYER_DATA& Referee() { return g_BtlPlayerPool[kRefereeSlot]; }
 bool InActorRunScene(int32_t scene) { return g_SceneState.scene == scene; }
-void ActorRunUndrawn() { g_FrameLoop.skipMode = kSkipDrawAndPace; }
 bool TalkWaitsForAKey() {
     const TalkEngine* engine = Talk_Engine();
     return InActorRunScene(kSceneBattle) && engine && engine->state == kTalkKeyWait;
@@ -71,32 +68,16 @@ protected:
 
 TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters) {
     const std::string language = GetParam();
-    const fs::path user = temp.Path() / "user";
-    fs::create_directories(user / "Save");
-    std::ofstream(user / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
+    const fs::path user = TalkWalk_UserFolder(temp.Path(), language);
     ActorRunSeen seen;
     GameRunOptions options;
     options.userFolder = user;
     const int status = GameRun::Play(options, [&](GameRun& game) {
-        g_TalkMessageOptions.autoSetting = 0;
-        g_TalkMessageOptions.unattended = true;
-        ASSERT_TRUE(game.StepUntil([] { return InActorRunScene(kSceneBoot); }, 2000));
-        for (int32_t i = 0; i < 400 && !(InActorRunScene(kSceneMainMenu) && MainMenu_State() == kMainMenuInput);
-             ++i) {
-            game.Input("1 key J\n3 key\n");
-            for (int32_t frame = 0; frame < 10; ++frame) {
-                ActorRunUndrawn();
-                game.Step();
-            }
-        }
-        ASSERT_TRUE(InActorRunScene(kSceneMainMenu));
-        MainMenu_Release();
-        MainMenu_StartByKey("NormalBattle", 0);
-        // Kesra in her first colour.
-        game.Input("1 key J\n3 key\n40 key J\n43 key\n80 key J\n83 key\n");
+        TalkWalk_ChooseKesra(game);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(game.StepUntil(
             [] {
-                ActorRunUndrawn();
+                TalkWalk_Undrawn();
                 return TalkWaitsForAKey() && Referee().inUse;
             },
             kActorRunLimit))
@@ -108,7 +89,7 @@ TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters
         game.Step();
         ASSERT_TRUE(game.StepUntil(
             [&] {
-                ActorRunUndrawn();
+                TalkWalk_Undrawn();
                 if (Referee().inUse && Referee().anim.action == kRefereeWinPattern) seen.tookHisPattern = true;
                 if (Referee().inUse && Referee().move.mvName == "Mv_GetUp") seen.bowed = true;
                 return seen.tookHisPattern && !Referee().inUse;
@@ -117,7 +98,7 @@ TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters
         seen.leftWithTheTalk = g_BtlCharaHideFlag == 0 && Talk_Engine() != nullptr;
         ASSERT_TRUE(game.StepUntil(
             [] {
-                ActorRunUndrawn();
+                TalkWalk_Undrawn();
                 return InActorRunScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn() && g_BtlRoundIntroState == 0;
             },
             kActorRunLimit));
