@@ -68,10 +68,9 @@ protected:
 
 TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters) {
     const std::string language = GetParam();
-    const fs::path user = TalkWalk_UserFolder(temp.Path(), language);
+    const GameRunOptions options = TalkWalk_Options(temp.Path(), language);
+    const fs::path& user = options.userFolder;
     ActorRunSeen seen;
-    GameRunOptions options;
-    options.userFolder = user;
     const int status = GameRun::Play(options, [&](GameRun& game) {
         TalkWalk_ChooseKesra(game);
         if (HasFatalFailure()) return;

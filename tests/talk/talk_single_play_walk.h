@@ -19,12 +19,14 @@
 // Frames the test does not look at are not drawn.
 inline void TalkWalk_Undrawn() { g_FrameLoop.skipMode = kSkipDrawAndPace; }
 
-// A user folder whose settings choose the language ("English", "Japanese").
-inline std::filesystem::path TalkWalk_UserFolder(const std::filesystem::path& root, const std::string& language) {
-    const std::filesystem::path user = root / "user";
-    std::filesystem::create_directories(user / "Save");
-    std::ofstream(user / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
-    return user;
+// The run's options: a user folder whose settings choose the language
+// ("English", "Japanese").
+inline GameRunOptions TalkWalk_Options(const std::filesystem::path& root, const std::string& language) {
+    GameRunOptions options;
+    options.userFolder = root / "user";
+    std::filesystem::create_directories(options.userFolder / "Save");
+    std::ofstream(options.userFolder / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
+    return options;
 }
 
 // From the boot to character select of a normal battle, Kesra and her first

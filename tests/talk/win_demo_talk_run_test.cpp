@@ -50,12 +50,11 @@ protected:
 
 TEST_P(WinDemoTalkRunTest, TheTalkAfterAWonFightShowsTheStageItNames) {
     const std::string language = GetParam();
-    const fs::path user = TalkWalk_UserFolder(temp.Path(), language);
+    const GameRunOptions options = TalkWalk_Options(temp.Path(), language);
+    const fs::path& user = options.userFolder;
     int32_t talkStage = -1;
     int32_t loadedStage = -2;
     bool ready = false;
-    GameRunOptions options;
-    options.userFolder = user;
     const int status = GameRun::Play(options, [&](GameRun& game) {
         TalkWalk_ChooseKesra(game);
         if (HasFatalFailure()) return;
