@@ -1,9 +1,9 @@
 // Battle objects 4-10 as talk actors in a headless battle of the sample
 // fighters: a character of the character table loaded into slot 4 stands
 // at the place and facing the talk gives, takes an action, starts a move by
-// name and answers the picture wait; its release takes it out of the
-// battle again; the talk's hiding of the battle's characters
-// keeps its actors on screen; a character the game does not know loads
+// name and answers the picture wait; its release takes it out of the battle
+// again; the talk's hiding of the battle's characters keeps its actors on
+// screen and ends with the talk; a character the game does not know loads
 // nothing.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "flow/flow_talk_actors.h"
 #include "sprite/chara_data_set.h"
 #include "support/battle_harness.h"
+#include "talk/talk_entry.h"
 #include "talk/talk_services.h"
 
 namespace {
@@ -114,6 +115,19 @@ TEST_F(TalkActorTest, HiddenBattleCharactersLeaveTheActorsOnScreen) {
     EXPECT_TRUE(BtlChara_IsDrawn(Actor()));
     actors.showCharacters(true);
     EXPECT_TRUE(BtlChara_IsDrawn(fighter));
+}
+
+// A talk that ends with the characters hidden gives them back, and its
+// actors go with it.
+TEST_F(TalkActorTest, TheTalksReleaseShowsTheCharactersAgainAndFreesItsActors) {
+    Talk_SetServices(actors);
+    Talk_Start(0);
+    ASSERT_TRUE(LoadActor(kOmbrel, 0, 0, 0));
+    actors.showCharacters(false);
+    Talk_Release();
+    TalkServices_Reset();
+    EXPECT_EQ(g_BtlCharaHideFlag, 0);
+    EXPECT_FALSE(Actor().inUse);
 }
 
 TEST_F(TalkActorTest, ACharacterTheGameDoesNotKnowLoadsNothing) {
