@@ -9,6 +9,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/arcade_course.h"
+#include "flow/flow_talk_actors.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
 #include "shell/scene_state.h"
@@ -100,6 +101,7 @@ void Flow_InstallTalkServices() {
     services.reloadStageEffects = ReloadTalkStageEffects;
     services.drawStage = DrawTalkStage;
     services.setCameraOffset = SetTalkCameraOffset;
+    Flow_FillTalkActorServices(services);
     Talk_SetServices(services);
     BootServices boot = g_BootServices;
     boot.data.releaseTalk = Talk_Release;

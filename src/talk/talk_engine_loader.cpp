@@ -141,6 +141,7 @@ void TalkEngine::FinishLoad(int32_t mode) {
         pageVoiceBits = 0;
         break;
     case kTalkResourceActor:
+        Hook_Call(services.finishActor, actor.slot);
         ApplySoundSettings();
         Hook_Call(services.placeActor, actor.slot, actor.x, actor.y, actor.facing);
         actor.pending = false;

@@ -90,12 +90,16 @@ void Talk_Release() {
     g_talkEngine->Unload();
     CentreTalkCamera();
     TalkActor_ReleaseAll();
+    // A talk that hid the battle's characters gives them back: the fight
+    // after it, or the next scene, shows them.
+    if (auto* show = Talk_Services().showCharacters) show(true);
     g_talkEngine.reset();
 }
 
 int32_t Talk_Update() {
     if (!g_talkEngine) return 0;
     g_talkEngine->Update();
+    Hook_Call(Talk_Services().stepActors);
     return g_talkEngine->state == kTalkFinished ? 1 : 0;
 }
 
@@ -107,6 +111,7 @@ void Talk_Draw() {
     }
     g_talkEngine->Render();
     if (g_talkEngine->stage >= 0 && !g_talkEngine->stagePending) Hook_Call(Talk_Services().drawStage);
+    Hook_Call(Talk_Services().drawActors);
     if (g_talkEngine->kindFlags & kTalkBackdropKinds) DrawFullScreen(kBackdropColour, 0);
     if (g_overlayColour != 0) DrawFullScreen(g_overlayColour, kOverlayLayer);
 }

@@ -41,10 +41,16 @@ struct TalkServices {
     int32_t (*sideBranchCounter)() = nullptr;
     // Battle objects 4-10 as talk actors: release one; place one already
     // loaded (pixels, facing; negative facing turns it round); load one for
-    // an action (loader thread) and finish that load (game thread).
+    // an action (loader thread: files only) and finish that load (game
+    // thread: the object takes the character and stands).
     void (*releaseActor)(int32_t slot) = nullptr;
     void (*placeActor)(int32_t slot, int32_t x, int32_t y, int32_t facing) = nullptr;
     bool (*loadActor)(int32_t slot, int32_t action) = nullptr;
+    void (*finishActor)(int32_t slot) = nullptr;
+    // The actors stepped and drawn once a frame in the scenes where no
+    // battle frame does it.
+    void (*stepActors)() = nullptr;
+    void (*drawActors)() = nullptr;
     // A battle stage behind the talk: load it (loader thread) and set it up
     // once loaded (game thread).
     bool (*loadStage)(int32_t stage) = nullptr;

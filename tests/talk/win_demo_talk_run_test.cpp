@@ -8,14 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
-#include "boot/mode_start.h"
-#include "menu/main_menu.h"
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -26,6 +23,7 @@
 #include "talk/talk_engine.h"
 #include "talk/talk_entry.h"
 #include "talk/talk_services.h"
+#include "talk_single_play_walk.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +35,6 @@ bool InWinDemoRunScene(int32_t scene) { return g_SceneState.scene == scene; }
 bool WinDemoRunFighting() {
     return InWinDemoRunScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn() && g_BtlRoundIntroState == 0;
 }
-// Frames the test does not look at are not drawn.
-void WinDemoRunUndrawn() { g_FrameLoop.skipMode = kSkipDrawAndPace; }
 
 // The talk has its stage in place and its own background still faint.
 bool StageShowsBehindTheTalk() {
@@ -54,40 +50,23 @@ protected:
 
 TEST_P(WinDemoTalkRunTest, TheTalkAfterAWonFightShowsTheStageItNames) {
     const std::string language = GetParam();
-    const fs::path user = temp.Path() / "user";
-    fs::create_directories(user / "Save");
-    std::ofstream(user / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
+    const GameRunOptions options = TalkWalk_Options(temp.Path(), language);
+    const fs::path& user = options.userFolder;
     int32_t talkStage = -1;
     int32_t loadedStage = -2;
     bool ready = false;
-    GameRunOptions options;
-    options.userFolder = user;
     const int status = GameRun::Play(options, [&](GameRun& game) {
-        g_TalkMessageOptions.autoSetting = 0;
-        g_TalkMessageOptions.unattended = true;
-        ASSERT_TRUE(game.StepUntil([] { return InWinDemoRunScene(kSceneBoot); }, 2000));
-        for (int32_t i = 0; i < 400 && !(InWinDemoRunScene(kSceneMainMenu) && MainMenu_State() == kMainMenuInput);
-             ++i) {
-            game.Input("1 key J\n3 key\n");
-            for (int32_t frame = 0; frame < 10; ++frame) {
-                WinDemoRunUndrawn();
-                game.Step();
-            }
-        }
-        ASSERT_TRUE(InWinDemoRunScene(kSceneMainMenu));
-        MainMenu_Release();
-        MainMenu_StartByKey("NormalBattle", 0);
-        // The first fighter, Kesra, and her first colour.
-        game.Input("1 key J\n3 key\n40 key J\n43 key\n80 key J\n83 key\n");
+        TalkWalk_ChooseKesra(game);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(game.StepUntil(
             [] {
-                WinDemoRunUndrawn();
+                TalkWalk_Undrawn();
                 return InWinDemoRunScene(kSceneBattle);
             },
             kWinDemoRunLimit));
         ASSERT_TRUE(game.StepUntil(
             [] {
-                WinDemoRunUndrawn();
+                TalkWalk_Undrawn();
                 if (!InWinDemoRunScene(kSceneBattle)) return true;
                 g_BtlRoundState.winnerOverride = 0;
                 if (WinDemoRunFighting()) g_BtlRoundTimer.expired = 1;
@@ -96,7 +75,7 @@ TEST_P(WinDemoTalkRunTest, TheTalkAfterAWonFightShowsTheStageItNames) {
             kWinDemoRunLimit));
         ASSERT_TRUE(game.StepUntil(
             [] {
-                WinDemoRunUndrawn();
+                TalkWalk_Undrawn();
                 return StageShowsBehindTheTalk();
             },
             kWinDemoRunLimit))
@@ -109,7 +88,7 @@ TEST_P(WinDemoTalkRunTest, TheTalkAfterAWonFightShowsTheStageItNames) {
         ready = BtlBg_IsReady();
         // The screenshot is written after its frame.
         for (int32_t frame = 0; frame < 4; ++frame) {
-            WinDemoRunUndrawn();
+            TalkWalk_Undrawn();
             game.Step();
         }
     });
@@ -117,9 +96,9 @@ TEST_P(WinDemoTalkRunTest, TheTalkAfterAWonFightShowsTheStageItNames) {
     EXPECT_GE(talkStage, 0);
     EXPECT_EQ(loadedStage, talkStage) << "the stage the talk named is the one loaded";
     EXPECT_TRUE(ready) << "the talk drew the stage";
-    // The stage and camera hooks are filled (the battle actors are not yet).
+    // The stage, camera and actor hooks are filled.
     for (const std::string& entry : Hook_EmptyReached())
-        for (const char* hook : {"Stage", "stage", "setCameraOffset"})
+        for (const char* hook : {"Stage", "stage", "setCameraOffset", "Actor", "actor"})
             EXPECT_TRUE(entry.find("talk/") != 0 || entry.find(hook) == std::string::npos) << "left empty: " << entry;
     const fs::path shots = user / "ScreenShot";
     ASSERT_TRUE(fs::exists(shots));

@@ -11,6 +11,7 @@
 #include "chara/motion/chara_animation.h"
 #include "chara/motion/object_motion.h"
 #include "chara/objects/battle_object.h"
+#include "chara/objects/talk_actor_slots.h"
 #include "chara/state/object_render.h"
 #include "gfx/draw_list.h"
 #include "sprite/chara_data_set.h"
@@ -102,6 +103,7 @@ const Kdx6PatternList* PrepareRequest(const CHARA_DATA& object, DxDrawList* list
 bool BtlChara_IsDrawn(const CHARA_DATA& object) {
     if (object.objectFlags & kObjFlag_NoRender) return false;
     if (!BtlObjRender_Allows(object)) return false;
+    if (BtlChara_IsHiddenByTalk(object)) return false;
     if (object.objectType != kObjectTypeFighter)
         return !((object.objectFlags & kObjFlag_NoRenderBlackOut) && BtlCutIn_GetDarkness() >= 1.0f);
     // The owner's flag that excludes it from the hit checks also takes it
