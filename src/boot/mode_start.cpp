@@ -135,6 +135,7 @@ const ModeName kModeNames[] = {
     {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
     {"episode", "MemoryEpisode"},
     {"unlock-notice", "UnlockNotice"},
+    {"versus-players", "VersusPcBattle"},
 };
 }  // namespace
 
@@ -149,7 +150,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode, unlock-notice";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode, unlock-notice, versus-players";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

@@ -146,6 +146,32 @@ TEST_F(PausePreStep, TheRoundRefusesAPauseWhileItOpensTalksOrFinishes) {
     }
 }
 
+// Training pauses whenever its player asks, except while the round is
+// being closed (fading out, leaving, the match over).
+TEST_F(PausePreStep, TrainingTakesNoPauseWhileTheRoundCloses) {
+    const struct {
+        int32_t playKind, subMode, finishState;
+        bool pauses;
+    } cases[] = {
+        {kPlayKindTraining, kSubModeNormal, kFinishFighting, true},
+        {kPlayKindTraining, kSubModeNormal, kFinishWinMarks, true},
+        {kPlayKindTraining, kSubModeNormal, kFinishFadeOut, false},
+        {kPlayKindTraining, kSubModeNormal, kFinishLeave, false},
+        {kPlayKindSingle, kSubModeArcadeTraining, kFinishRoundEnd, true},
+        {kPlayKindSingle, kSubModeArcadeTraining, kFinishClosing, false},
+        {kPlayKindSingle, kSubModeArcadeTraining, kFinishBattleOver, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.playKind << " " << c.finishState);
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlRoundState.finishState = c.finishState;
+        pads.pads[0].buttons[kStartButton] = kPadHeld | kPadPressed;
+        EXPECT_EQ(BtlPause_TestSideButton(0, false), c.pauses);
+    }
+    g_BtlRoundState = BtlRoundState{};
+}
+
 TEST_F(PausePreStep, HoldToPauseNeedsTwentyFramesAndShowsItsGaugeFromTheFourth) {
     g_holdOption = true;
     Frames(19, true);

@@ -12,8 +12,11 @@
 #include "chara/battle_object_fixture.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "input/input_lock.h"
 #include "input/pad_state.h"
+#include "sound/bgm_player.h"
 #include "battle_mode_fixture.h"
 
 namespace {
@@ -36,6 +39,8 @@ protected:
     }
     void TearDown() override {
         g_MenuPadInput = nullptr;
+        g_BtlOnlineInputState = BtlOnlineInputState{};
+        g_BtlReplayState = BtlReplayState{};
         ResetBattleObjects();
         BattleModeTest::TearDown();
     }
@@ -125,6 +130,68 @@ TEST_F(RoundIntro, AFirstRoundEntranceMayBeSkipped) {
     // The entrances end: each fighter's move marks itself finished.
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.resultFlags |= kResultNoEntranceMotion;
     EXPECT_EQ(RunPhases(60), (std::vector<int32_t>{4, 6, 14}));
+}
+
+// Who may skip the first round's entrance, and with what: the replay's
+// viewer with any button; online only a press that both machines see, in
+// the inputs the match exchanged (a local pad's decide is not one); offline
+// a person's decide.
+TEST_F(RoundIntro, EntranceSkipTestsByHowTheBattleIsPlayed) {
+    constexpr int32_t kOtherButton = 5;
+    struct Case {
+        const char* name;
+        bool replay, online, padDecide, padOther, syncedPress;
+        bool skips;
+    } const cases[] = {
+        {"offline decide", false, false, true, false, false, true},
+        {"offline other button", false, false, false, true, false, false},
+        {"replay any button", true, false, false, true, false, true},
+        {"replay nothing", true, false, false, false, false, false},
+        {"online exchanged press", false, true, false, false, true, true},
+        {"online local decide only", false, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        BtlRoundFlow_Reset();
+        for (PadRecord& pad : pads_.pads) pad = PadRecord{};
+        Entering(2);
+        g_BtlPlayerRecords[0].isHuman = 1;
+        g_BtlReplayState.playback = c.replay ? 1 : 0;
+        g_BtlOnlineInputState.active = c.online ? 1 : 0;
+        g_BtlPlayerPool[0].keyStateRaw = KeyStateRecord{};
+        RunPhases(40);
+        ASSERT_EQ(g_BtlRoundFlowRecord.phase, kFlowEntrance) << c.name;
+        if (c.padDecide) pads_.pads[0].buttons[kDecideButton] = kPadHeld | kPadPressed;
+        if (c.padOther) pads_.pads[1].buttons[kOtherButton] = kPadHeld | kPadPressed;
+        g_BtlPlayerPool[0].keyStateRaw.pressed = c.syncedPress ? 0xFF000001u : 0xFF000000u;
+        BtlRoundFlow_Step(true, false);
+        EXPECT_EQ(g_BtlRoundFlowRecord.phase, c.skips ? kFlowEntranceSkipped : kFlowEntrance) << c.name;
+    }
+}
+
+// Training's music switch holds the battle music back when it is off;
+// outside training the switch is not asked.
+TEST_F(RoundIntro, BattleMusicRequestFollowsTrainingsSwitch) {
+    static bool musicOn = false;
+    BtlRoundIntroServices services;
+    services.trainingMusicOn = [] { return musicOn; };
+    BtlRoundIntro_SetServices(services);
+    Bgm_SetBattleNo(3);
+    struct Case {
+        int32_t playKind;
+        bool switchOn;
+        int32_t request;
+    } const cases[] = {
+        {kPlayKindTraining, false, 0}, {kPlayKindTraining, true, 1}, {kPlayKindVersusPlayers, false, 1}};
+    for (const Case& c : cases) {
+        g_BtlModeInfo.playKind = c.playKind;
+        musicOn = c.switchOn;
+        BtlRoundFlow_Reset();
+        g_BtlRoundFlowRecord.musicChanged = 1;
+        BtlRoundFlow_RequestBgm();
+        EXPECT_EQ(g_BtlRoundFlowRecord.musicRequest, c.request) << c.playKind << c.switchOn;
+        EXPECT_EQ(g_BtlRoundFlowRecord.musicChanged, 1 - c.request);
+    }
+    Bgm_SetBattleNo(0);
 }
 
 TEST_F(RoundIntro, TrainingGoesStraightToTheFight) {

@@ -421,3 +421,95 @@ TEST_F(RoundFlow, ProgressRecordsStayInsideTheSaveRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The winner rules on their own: how each end kind names the winner, the
+// life tie, a knocked-out fighter left out of the life count, and whether
+// the battle is then over.
+TEST_F(RoundFlow, WinnerRulesByEndKindAndLife) {
+    struct Case {
+        const char* name;
+        int32_t endKind;
+        bool ko0, ko1;
+        int32_t life0, life1;
+        bool arcadeTraining;
+        int32_t playerSide;
+        int32_t winner, perfect, lifePercent, playerLost;
+    } const cases[] = {
+        {"KO, the winner untouched", kRoundKo, false, true, 10000, 0, false, 0, 0, 1, 100, 0},
+        {"KO, the player's side lost", kRoundKo, true, false, 0, 4000, false, 0, 1, 0, 40, 1},
+        {"both knocked out", kRoundDoubleKo, true, true, 0, 0, false, 0, -1, 0, 0, 0},
+        {"time over, life tie", kRoundTimeOver, false, false, 5000, 5000, false, 0, -1, 0, 50, 0},
+        {"time over, side 0 ahead, full life", kRoundTimeOver, false, false, 10000, 3000, false, 0, 0, 0, 100, 0},
+        {"time over in arcade training", kRoundTimeOver, false, false, 9000, 3000, true, 0, -1, 0, 0, 0},
+        {"a player's end request", kRoundEndRequest, false, false, 5000, 9000, false, 1, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRound();
+        g_BtlModeInfo.playKind = c.arcadeTraining ? kPlayKindSingle : kPlayKindVersusCpu;
+        g_BtlModeInfo.subMode = c.arcadeTraining ? kSubModeArcadeTraining : kSubModeNormal;
+        g_BtlModeInfo.side = c.playerSide;
+        g_BtlPlayerPool[0].koFlag = c.ko0;
+        g_BtlPlayerPool[1].koFlag = c.ko1;
+        g_BtlPlayerPool[0].hp = c.life0;
+        g_BtlPlayerPool[1].hp = c.life1;
+        g_BtlRoundState.endKind = c.endKind;
+        EXPECT_EQ(BtlRound_DecideWinner(), c.winner);
+        EXPECT_EQ(g_BtlRoundState.winner, c.winner);
+        EXPECT_EQ(g_BtlRoundState.perfect, c.perfect);
+        EXPECT_EQ(g_BtlRoundState.winnerLifePercent, c.lifePercent);
+        EXPECT_EQ(g_BtlRoundState.playerLost, c.playerLost);
+        EXPECT_EQ(g_BtlRoundState.winnerChara, c.winner < 0 ? -1 : g_BtlPlayerRecords[c.winner].chara);
+    }
+    // By life alone a knocked-out fighter does not count, whatever its life.
+    StartRound();
+    g_BtlPlayerPool[0].koFlag = 1;
+    g_BtlPlayerPool[0].hp = 10000;
+    g_BtlPlayerPool[1].hp = 100;
+    EXPECT_EQ(BtlRound_WinnerByLife(), 1);
+}
+
+TEST_F(RoundFlow, BattleOverByModeWinnerAndMarks) {
+    struct Case {
+        const char* name;
+        int32_t playKind, subMode;
+        bool demo;
+        int32_t endKind, winner;
+        bool matchPoint, finalRound;
+        int32_t over;
+    } const cases[] = {
+        {"attract mode", kPlayKindVersusCpu, kSubModeNormal, true, kRoundKo, 0, false, false, 1},
+        {"training never ends", kPlayKindTraining, kSubModeNormal, false, kRoundKo, 0, true, false, 0},
+        {"arcade training, time over", kPlayKindSingle, kSubModeArcadeTraining, false, kRoundTimeOver, -1, false, false,
+         1},
+        {"arcade training, KO", kPlayKindSingle, kSubModeArcadeTraining, false, kRoundKo, 0, true, false, 0},
+        {"winner at match point", kPlayKindVersusCpu, kSubModeNormal, false, kRoundKo, 1, true, false, 1},
+        {"winner needs another round", kPlayKindVersusCpu, kSubModeNormal, false, kRoundKo, 1, false, false, 0},
+        {"versus draw game", kPlayKindVersusPlayers, kSubModeNormal, false, kRoundDoubleKo, -1, false, true, 2},
+        {"single play draw game", kPlayKindSingle, kSubModeNormal, false, kRoundDoubleKo, -1, false, true, 1},
+        {"a draw, the match goes on", kPlayKindVersusPlayers, kSubModeNormal, false, kRoundDoubleKo, -1, false, false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.demoMode = c.demo ? 1 : 0;
+        g_BtlRoundState.endKind = c.endKind;
+        g_BtlRoundState.winner = c.winner;
+        g_BtlWinMarks.sides[0].matchPoint = g_BtlWinMarks.sides[1].matchPoint = c.matchPoint ? 1 : 0;
+        g_BtlWinMarks.finalRound = c.finalRound ? 1 : 0;
+        EXPECT_EQ(BtlRound_GetBattleOver(), c.over);
+    }
+}
+
+TEST_F(RoundFlow, ClosingStatesAreTheLeaveFadeAndMatchOverOnes) {
+    for (int32_t state = 199; state <= 256; ++state) {
+        const bool closing = state == 200 || state == 209 || (state >= 253 && state <= 255);
+        EXPECT_EQ(BtlRound_IsClosing(state - 200), closing) << state;
+    }
+}
+
+}  // namespace

@@ -57,6 +57,13 @@ bool Online() { return Hook_Ask(BtlProc_Services().isOnlineBattle, false); }
 bool NetworkHold() { return BtlPause_GetKind() == kBtlPauseNetworkHold; }
 bool ReplaySeek() { return BtlPause_GetKind() == kBtlPauseReplaySeek; }
 int32_t PauseSide() { return g_BtlModeInfo.side != 0 ? 1 : 0; }
+// The round is being closed: training, which pauses whenever its player
+// asks, takes no pause then, so that its menu never opens over a battle
+// that is fading out or leaving.
+bool PauseRoundClosing() {
+    const int32_t state = g_BtlRoundState.finishState;
+    return state >= kFinishLeave && state <= kFinishBattleOver && BtlRound_IsClosing(state - kFinishLeave);
+}
 
 // Online only the local pad may pause; a remote side's press is never taken.
 bool SideMayAsk(int32_t side) {
@@ -234,10 +241,10 @@ bool BtlPause_TestSideButton(int32_t side, bool held) {
     switch (mode.playKind) {
     case kPlayKindSingle:
         if (side != PauseSide()) return false;
-        if (mode.subMode == kSubModeArcadeTraining) return BtlPause_IsPauseButton(side, held);
+        if (mode.subMode == kSubModeArcadeTraining) return !PauseRoundClosing() && BtlPause_IsPauseButton(side, held);
         return BtlPause_CanPause() && BtlPause_IsPauseButton(side, held);
     case kPlayKindTraining:
-        if (side != PauseSide()) return false;
+        if (side != PauseSide() || PauseRoundClosing()) return false;
         return BtlPause_IsPauseButton(side, held) || (!held && Hook_Ask(g_pauseMenuServices.trainingChord, false, side));
     default: return BtlPause_IsPauseButton(side, held) && BtlPause_CanPause();
     }

@@ -11,6 +11,8 @@
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/online_input_state.h"
+#include "chara/state/replay_state.h"
 #include "chara/timing/slow_motion.h"
 #include "files/snapshot_archive.h"
 #include "gfx/draw_list.h"
@@ -92,12 +94,6 @@ void LoadBattleMusic(BtlRoundFlow& f) {
     if (music >= 0) Bgm_Load(music);
 }
 
-void RequestBattleMusic(BtlRoundFlow& f) {
-    if (!f.musicChanged) return;
-    f.musicChanged = 0;
-    if (Bgm_GetBattleNo() >= 0) f.musicRequest = 1;
-}
-
 void StepFadeIn(bool entry) {
     if (entry) {
         LoadBattleMusic(g_BtlRoundFlowRecord);
@@ -107,6 +103,9 @@ void StepFadeIn(bool entry) {
         }
         g_BtlStageShown = 1;
         if (g_BtlModeInfo.IsLessonKind()) ShowCockpit(false);
+        // The lessons and training have no round call to wait for: their
+        // music is asked for as the fade starts.
+        if (g_BtlModeInfo.IsLessonKind() || g_BtlModeInfo.IsTrainingBattle()) BtlRoundFlow_RequestBgm();
         g_BtlRepeatFrame = 0;
     }
     if (!InHostScene() || BtlRoundFlow_NeedsPreTalk()) {
@@ -136,7 +135,7 @@ void StepRoundCall() {
 }
 
 void StepEntrance(BtlRoundFlow& f) {
-    if (RoundIndex() == 0 && BtlRound_HumanDecidePressed())
+    if (RoundIndex() == 0 && BtlRoundFlow_EntranceSkipPressed())
         return EnterPhase(kFlowEntranceSkipped);
     if (f.phaseFrames > kEntranceLimit || Entering() == 0) EnterPhase(kFlowCallWait);
 }
@@ -170,7 +169,7 @@ void StepCallWait(BtlRoundFlow& f, bool entry) {
     if (entry) {
         // Ask the round call for its text (the opening reveals it).
         if (RoundCall().versionState != CBtlAnnounce_Round::kReady) RoundCall().versionState = 1;
-        RequestBattleMusic(f);
+        BtlRoundFlow_RequestBgm();
         f.fullFrames = 0;
         if (g_BtlRepeatFrame) SetFade(kFadeInScreen, 0, 1000);
         else SetFade(kFadeInFixed, kFadeFull, 333);
@@ -266,9 +265,42 @@ constexpr auto kVisitRepeat = [](auto& ar, auto& startFrames, auto& repeatFrame)
     ar.Flag(repeatFrame);
 };
 
+// A side played by a person pressed a button this frame, as its fighter's
+// key state shows it before any lock-out clears it. Online this is the test both machines answer alike:
+// the key states come from the inputs the match exchanged, where a pad read
+// would see the local player's presses only, and one machine would skip
+// while the other waits.
+bool SyncedHumanPress() {
+    for (int32_t side = 0; side < kBtlSideCount; ++side) {
+        if (!g_BtlPlayerRecords[side].isHuman) continue;
+        const PLAYER_DATA* fighter = BtlSide_GetActiveFighter(side);
+        if (fighter && (fighter->keyStateRaw.pressed & kKeyButtonMask) != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
+bool BtlRoundFlow_EntranceSkipPressed() {
+    // The replay's viewer watches alone: any button of any pad.
+    if (g_BtlReplayState.playback) {
+        PadState view;
+        PadState_GetAnyPad(view);
+        return PadState_AnyInMask(view, ~0u, kPadTestPressed) != 0;
+    }
+    return BtlRound_HumanDecidePressed();
+}
+
+void BtlRoundFlow_RequestBgm() {
+    BtlRoundFlow& f = g_BtlRoundFlowRecord;
+    if (g_BtlModeInfo.IsTrainingBattle() && !Hook_Ask(g_introServices.trainingMusicOn, true)) return;
+    if (!f.musicChanged) return;
+    f.musicChanged = 0;
+    if (Bgm_GetBattleNo() >= 0) f.musicRequest = 1;
+}
+
 bool BtlRound_HumanDecidePressed() {
+    if (g_BtlOnlineInputState.active) return SyncedHumanPress();
     for (int32_t side = 0; side < kBtlSideCount; ++side) {
         if (!g_BtlPlayerRecords[side].isHuman) continue;
         PadState view;

@@ -74,12 +74,24 @@ struct BtlRoundIntroServices {
     bool (*lessonReady)() = nullptr;
     bool (*lessonHoldsCall)() = nullptr;
     void (*lessonFightStarts)() = nullptr;
+    // Training's music switch: off keeps the battle music from starting
+    // when the round call comes (none: on).
+    bool (*trainingMusicOn)() = nullptr;
 };
 void BtlRoundIntro_SetServices(const BtlRoundIntroServices& services);
 const BtlRoundIntroServices& BtlRoundIntro_Services();
 // A human side pressed decide this frame: the skip of the first round's
-// entrance and of the round's end.
+// entrance and of the round's end. Online the press is any button of a
+// person's side in the inputs the match exchanged, so that both machines
+// see the same presses.
 bool BtlRound_HumanDecidePressed();
+// The first round's entrance is skipped this frame: during replay playback
+// any button of any pad, otherwise a person's decide press.
+bool BtlRoundFlow_EntranceSkipPressed();
+// The battle music asked for once the opening changed it: outside training,
+// or in training with its music switch on, the changed flag is taken and
+// the music starts at the next step unless the battle has none.
+void BtlRoundFlow_RequestBgm();
 
 // Phase 0 with the fade at its start (level 0, step 333); the repeat-frame
 // flag cleared.

@@ -637,6 +637,12 @@ int32_t BtlRound_GetBattleOver() {
     return mode.IsVersus() ? 2 : 1;
 }
 
+bool BtlRound_IsClosing(int32_t stateFrom200) {
+    // No step enters 254, but the closing states run from 253 to 255.
+    const int32_t state = stateFrom200 + kFinishLeave;
+    return state == kFinishLeave || state == kFinishFadeOut || (state >= kFinishClosing && state <= kFinishBattleOver);
+}
+
 void BtlRoundFade_Start(int32_t length, int32_t color) {
     BtlRoundState& r = R();
     r.fadeColor = color;

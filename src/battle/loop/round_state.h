@@ -158,6 +158,10 @@ int32_t BtlRound_DecideWinner();
 int32_t BtlRound_WinnerByLife();
 // 0 another round, 1 the match is over, 2 a versus draw ends it.
 int32_t BtlRound_GetBattleOver();
+// The finish machine is closing the round (leaving, fading out, the match
+// over): true for finish states 200, 209, 253, 254 and 255, given as the
+// state less 200.
+bool BtlRound_IsClosing(int32_t stateFrom200);
 // Marks the knocked-out players of a finished round (markKo); check
 // leaves them unmarked.
 void BtlRound_MarkKoAtEnd(bool check, bool markKo);
