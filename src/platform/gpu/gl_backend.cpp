@@ -288,12 +288,6 @@ uint32_t GlBackend::CreateProgram(const std::string& vertexSource, const std::st
             if (log) *log += buffer;
             glDeleteProgram(program);
             program = 0;
-        } else {
-            // A linked program needs its stages no more: detached, they are
-            // freed with their compiled code at once instead of living as
-            // long as the program.
-            glDetachShader(program, vs);
-            glDetachShader(program, fs);
         }
     }
     if (vs) glDeleteShader(vs);
