@@ -185,7 +185,7 @@ int CBMFont::Load(const char* path) {
         std::string page = directory + m_file.pages[i].substr(0, 255);
         const size_t dot = page.find_last_of('.');
         if (dot != std::string::npos && page.find_first_of("/\\", dot) == std::string::npos) page.resize(dot);
-        pages[i] = DxTex_LoadFromFile(page.c_str());
+        pages[i] = DxTex_LoadCoverageFromFile(page.c_str());
     }
     return 1;
 }

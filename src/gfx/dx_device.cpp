@@ -335,6 +335,8 @@ int32_t DxFormat_FromGpu(GpuFormat format) {
     case GpuFormat::Bgra5551: return kDxFmtA1R5G5B5;
     case GpuFormat::Bgra4444: return kDxFmtA4R4G4B4;
     case GpuFormat::Alpha8: return kDxFmtA8;
+    // Laid out as A8; only the colour it reads differs.
+    case GpuFormat::WhiteAlpha8: return kDxFmtA8;
     case GpuFormat::Depth24S8: return kDxFmtD24S8;
     case GpuFormat::Depth24X8: return kDxFmtD24X8;
     case GpuFormat::Depth16: return kDxFmtD16;

@@ -3,11 +3,14 @@
 #include "files/byte_order.h"
 #include "files/dx_file.h"
 #include "files/file_archiver.h"
+#include "gfx/dx_device.h"
 #include "gfx/image_pixels.h"
+#include "platform/gpu/gpu_backend.h"
 #include "platform/gpu/gpu_objects.h"
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr const char* kImageExtensions[] = {".dds", ".png", ".bmp", ".tga"};
@@ -17,23 +20,51 @@ bool IsPng(const uint8_t* data, uint32_t size) {
     return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
+// White in every pixel, the shape in alpha alone.
+bool ImageFileIsWhite(const ImagePixels& image) {
+    for (uint32_t argb : image.argb)
+        if ((argb & 0xFFFFFFu) != 0xFFFFFFu) return false;
+    return !image.argb.empty();
+}
+
 // Copies the picture into a new managed texture of its own size (OpenGL 3.3
 // takes any size), whose memory copy goes once it is on the device: nothing
-// reads a picture's pixels back.
-GpuTexture* Upload(const ImagePixels& image) {
-    GpuTexture* texture = DxTex_CreateD3DTexture(image.width, image.height, 0, kDxFmtA8R8G8B8, kDxPoolManaged);
+// reads a picture's pixels back. A white picture asked for as alpha alone
+// keeps one byte a pixel, which reads the same.
+GpuTexture* Upload(const ImagePixels& image, bool alphaWhenWhite) {
+    const bool alphaOnly = alphaWhenWhite && ImageFileIsWhite(image);
+    if (!DxDevice_Exists()) return nullptr;
+    GpuTexture* texture = alphaOnly ? GpuTexture::Create(image.width, image.height, GpuFormat::WhiteAlpha8,
+                                                         GpuTextureUse::Managed)
+                                    : DxTex_CreateD3DTexture(image.width, image.height, 0, kDxFmtA8R8G8B8,
+                                                             kDxPoolManaged);
     if (!texture || !texture->Pixels()) {
         if (texture) texture->Release();
         return nullptr;
     }
     uint8_t* pixels = texture->Pixels();
-    for (int32_t y = 0; y < image.height; ++y) {
-        uint8_t* row = pixels + size_t(y) * size_t(texture->Pitch());
-        for (int32_t x = 0; x < image.width; ++x) Le_WriteU32(row + x * 4, image.argb[size_t(y) * image.width + x]);
+    const size_t count = size_t(image.width) * size_t(image.height);
+    if (alphaOnly) {
+        for (size_t i = 0; i < count; ++i) pixels[i] = uint8_t(image.argb[i] >> 24);
+    } else {
+        for (size_t i = 0; i < count; ++i) Le_WriteU32(pixels + i * 4, image.argb[i]);
     }
     texture->MarkDirty();
     texture->KeepNoCopyAfterUpload();
     return texture;
+}
+
+// A wrapped texture of the picture; null when none can be made.
+DxTexHandle ImageFileTexture(const ImagePixels& image, bool alphaWhenWhite) {
+    DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
+    if (!handle) return nullptr;
+    GpuTexture* texture = Upload(image, alphaWhenWhite);
+    if (!texture) {
+        DxTex_Release(handle);
+        return nullptr;
+    }
+    handle->tex->Attach(image.width, image.height, texture);
+    return handle;
 }
 }  // namespace
 
@@ -66,24 +97,35 @@ int DxImage_OpenFile(const char* baseName, CDxFile** file) {
     return 1;
 }
 
-int DxImage_Decode(const char* baseName, ImagePixels* out) {
-    *out = ImagePixels{};
+int DxImage_ReadFile(const char* baseName, std::vector<uint8_t>* out) {
+    out->clear();
     CDxFile* raw = nullptr;
     if (!DxImage_OpenFile(baseName, &raw)) return 0;
     std::unique_ptr<CDxFile> file(raw);
     const uint32_t size = file->GetSize();
     void* data = file->TakeData();
-    bool decoded = false;
-    if (data && size != 0 && file->GetTransferred() == size)
-        decoded = Image_Decode(static_cast<const uint8_t*>(data), size, out);
+    const bool whole = data && size != 0 && file->GetTransferred() == size;
+    if (whole) out->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     FileArchiver_FreeData(data);
     file->Close();
-    return decoded ? 1 : 0;
+    return whole ? 1 : 0;
+}
+
+int DxImage_Decode(const char* baseName, ImagePixels* out) {
+    *out = ImagePixels{};
+    std::vector<uint8_t> bytes;
+    if (!DxImage_ReadFile(baseName, &bytes)) return 0;
+    return Image_Decode(bytes.data(), uint32_t(bytes.size()), out) ? 1 : 0;
 }
 
 DxTexHandle DxTex_LoadFromFile(const char* baseName) {
     ImagePixels image;
     return DxImage_Decode(baseName, &image) ? DxTex_CreateFromPixels(image) : nullptr;
+}
+
+DxTexHandle DxTex_LoadCoverageFromFile(const char* baseName) {
+    ImagePixels image;
+    return DxImage_Decode(baseName, &image) ? ImageFileTexture(image, true) : nullptr;
 }
 
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
@@ -97,17 +139,24 @@ DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
     return Image_Decode(bytes, size, &image) ? DxTex_CreateFromPixels(image) : nullptr;
 }
 
-DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image) {
-    DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
-    if (!handle) return nullptr;
-    GpuTexture* texture = Upload(image);
-    if (!texture) {
-        DxTex_Release(handle);
-        return nullptr;
-    }
-    handle->tex->Attach(image.width, image.height, texture);
+DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file) {
+    ImagePixels image;
+    if (file.empty() || !Image_Decode(file.data(), uint32_t(file.size()), &image)) return nullptr;
+    DxTexHandle handle = DxTex_CreateFromPixels(image);
+    GpuTexture* texture = DxTex_GetTexture(handle);
+    bool opaque = true;
+    for (uint32_t argb : image.argb) opaque = opaque && (argb >> 24) == 0xFF;
+    image = ImagePixels{};
+    if (!texture) return handle;
+    texture->SetDeviceStorage(opaque ? GpuTexture::DeviceStorage::CompressedOpaque
+                                     : GpuTexture::DeviceStorage::CompressedAlpha);
+    GpuBackend* gpu = Gpu();
+    if (gpu && gpu->OnDrawingThread()) gpu->UploadTexture(texture);
     return handle;
 }
+
+DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image) { return ImageFileTexture(image, false); }
+
 
 uint32_t DxBitmap_FileSize(const void* data) {
     const auto* bytes = static_cast<const uint8_t*>(data);

@@ -21,6 +21,19 @@ constexpr const char* kTextureNames[kSysWinTextureCount] = {
     "grpdat/System/system_button00_steam_type1", "grpdat/System/system_button00_steam_type2",
 };
 DxTexHandle g_textures[kSysWinTextureCount] = {};
+// The sheets few screens draw (the other titles, the pause plates, the
+// tutorial sheet) are read from their files when first asked for, so 1024 x
+// 1024 pictures no scene of a battle draws never hold memory.
+constexpr bool kSysWinLoadOnFirstUse[kSysWinTextureCount] = {false, false, false, true, true,
+                                                               true,  true,  true,  false, false};
+// Between a load and a release: sheets may be read on first use.
+bool g_kitLoaded = false;
+
+DxTexHandle SysWinSheet(int32_t texture) {
+    if (!g_textures[texture] && g_kitLoaded && kSysWinLoadOnFirstUse[texture])
+        g_textures[texture] = DxTex_LoadFromFile(kTextureNames[texture]);
+    return g_textures[texture];
+}
 
 constexpr int32_t kCell = 32;
 constexpr uint32_t kScrollOutline = 0xE6E6E6u;
@@ -28,7 +41,7 @@ constexpr uint32_t kScrollOutline = 0xE6E6E6u;
 // A piece of the skin stretched over a screen rectangle.
 void SkinPiece(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                uint32_t colour, int32_t layer) {
-    DxTexHandle skin = g_textures[kSysWinSkin];
+    DxTexHandle skin = SysWinSheet(kSysWinSkin);
     if (!skin || w <= 0 || h <= 0) return;
     DrawList_AddTexRect(nullptr, skin, x, y, w, h, sx, sy, sw, sh, colour, 0, layer, 0);
 }
@@ -48,8 +61,13 @@ uint32_t Grey(int32_t level, int32_t alpha) {
 }  // namespace
 
 int32_t SysWinSkin_Load() {
+    g_kitLoaded = true;
     int32_t loaded = 0;
     for (int32_t i = 0; i < kSysWinTextureCount; ++i) {
+        if (kSysWinLoadOnFirstUse[i] && !g_textures[i]) {
+            loaded += DxImage_FindFile(kTextureNames[i], nullptr);
+            continue;
+        }
         if (!g_textures[i]) g_textures[i] = DxTex_LoadFromFile(kTextureNames[i]);
         if (g_textures[i]) ++loaded;
     }
@@ -57,6 +75,7 @@ int32_t SysWinSkin_Load() {
 }
 
 void SysWinSkin_Release() {
+    g_kitLoaded = false;
     for (DxTexHandle& texture : g_textures) {
         if (texture) DxTex_Release(texture);
         texture = nullptr;
@@ -70,7 +89,8 @@ int32_t SysWinSkin_Reload() {
 
 void SysWinSkin_Decode(SysWinSkinPixels& out) {
     out.pictures.assign(kSysWinTextureCount, ImagePixels{});
-    for (int32_t i = 0; i < kSysWinTextureCount; ++i) DxImage_Decode(kTextureNames[i], &out.pictures[size_t(i)]);
+    for (int32_t i = 0; i < kSysWinTextureCount; ++i)
+        if (!kSysWinLoadOnFirstUse[i]) DxImage_Decode(kTextureNames[i], &out.pictures[size_t(i)]);
 }
 
 int32_t SysWinSkin_Adopt(SysWinSkinPixels& pixels) {
@@ -82,20 +102,21 @@ int32_t SysWinSkin_Adopt(SysWinSkinPixels& pixels) {
         if (g_textures[i]) ++loaded;
     }
     pixels.pictures.clear();
+    g_kitLoaded = true;
     return loaded;
 }
 
 DxTexHandle SysWinSkin_Get(int32_t texture) {
-    return texture >= 0 && texture < kSysWinTextureCount ? g_textures[texture] : nullptr;
+    return texture >= 0 && texture < kSysWinTextureCount ? SysWinSheet(texture) : nullptr;
 }
 
 DxTexHandle SysSheetTexture() {
-    return g_textures[kSysWinSkin2];
+    return SysWinSheet(kSysWinSkin2);
 }
 
 DxTexHandle SysGlyph_GetTexture() {
     const bool second = g_KeyGuideGlyphState.glyphKind == 1 && KeyGuide_Mode() == kKeyGuidePad;
-    return g_textures[second ? kSysWinButtons2 : kSysWinButtons1];
+    return SysWinSheet(second ? kSysWinButtons2 : kSysWinButtons1);
 }
 
 uint32_t SysWin_FadeColour(uint32_t argb, float alpha) {
@@ -145,7 +166,7 @@ void SysWin_DrawCaptionBar(int32_t y, const char* text, uint32_t colour, int32_t
 }
 
 void SysWin_DrawTitlePicture(int32_t picture, int32_t x, int32_t y, uint32_t colour, int32_t layer) {
-    DxTexHandle sheet = g_textures[kSysWinTitle0];
+    DxTexHandle sheet = SysWinSheet(kSysWinTitle0);
     if (!sheet || picture < 0 || picture >= kSysTitleCount) return;
     const SysSheetRect r = SysSheet_TitlePicture(picture);
     DrawList_AddTexRect(nullptr, sheet, x - r.w / 2, y, r.w, r.h, r.x, r.y, r.w, r.h, colour, 0, layer, 0);

@@ -30,21 +30,24 @@ constexpr int32_t kSysWinCaptionY = 688;
 constexpr int32_t kSysWinFontSlot = 3;
 constexpr int32_t kSysWinArrowSize = 32;
 
-// Loads every skin texture that exists; the count loaded.
+// Loads the skin textures menus draw at once and leaves the sheets few
+// screens draw (other titles, pause plates, tutorial) to be read from their
+// files when first asked for; the count of sheets that exist.
 int32_t SysWinSkin_Load();
 void SysWinSkin_Release();
 // Release and load again (after a language or skin change).
 int32_t SysWinSkin_Reload();
 // The skin pictures decoded into memory, for a loader thread (no device
-// work); SysWinSkin_Adopt then makes the textures on the game thread,
-// replacing the loaded ones (a picture that did not decode leaves none).
+// work), but for the sheets read on first use; SysWinSkin_Adopt then makes
+// the textures on the game thread, replacing the loaded ones (a picture that
+// did not decode leaves none, a sheet read on first use is read again).
 struct ImagePixels;
 struct SysWinSkinPixels {
     std::vector<ImagePixels> pictures;
 };
 void SysWinSkin_Decode(SysWinSkinPixels& out);
 int32_t SysWinSkin_Adopt(SysWinSkinPixels& pixels);
-// Null when that texture is not loaded.
+// Null when that texture is not loaded (nor can be read on first use).
 DxTexHandle SysWinSkin_Get(int32_t texture);
 // The system sheet ("sys_win01"), from which menus also cut their own parts
 // (the online search dialogs' mode sprites, SysSheet_ModeSprite).

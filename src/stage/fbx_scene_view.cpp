@@ -145,10 +145,10 @@ int FbxExpView_LoadTextures() {
     const size_t count = v.scene->textures.size();
     v.diffuse.assign(count, nullptr);
     v.extra.assign(count, nullptr);
-    v.pictures.assign(count, ImagePixels{});
+    v.pictures.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
         const std::string base = FbxExpView_TexturePath(v.folder, v.scene->textures[i]->name);
-        if (!DxImage_Decode(base.c_str(), &v.pictures[i]))
+        if (!DxImage_ReadFile(base.c_str(), &v.pictures[i]))
             Log_Line("3D scene texture %s not found or unreadable; drawn untextured", base.c_str());
     }
     return 1;
@@ -158,8 +158,12 @@ void FbxExpView_UploadTextures() {
     FbxExpView& v = g_FbxExpView;
     ReleaseHandles(v.retired);
     if (v.pictures.empty()) return;
-    for (size_t i = 0; i < v.pictures.size() && i < v.diffuse.size(); ++i)
-        if (v.pictures[i].width > 0 && !v.diffuse[i]) v.diffuse[i] = DxTex_CreateFromPixels(v.pictures[i]);
+    for (size_t i = 0; i < v.pictures.size() && i < v.diffuse.size(); ++i) {
+        if (v.pictures[i].empty() || v.diffuse[i]) continue;
+        v.diffuse[i] = DxTex_CreateBackdrop(v.pictures[i]);
+        if (!v.diffuse[i]) Log_Line("3D scene texture %zu cannot be decoded; drawn untextured", i);
+        std::vector<uint8_t>().swap(v.pictures[i]);
+    }
     v.pictures.clear();
 }
 

@@ -30,9 +30,10 @@ struct FbxExpView {
     std::vector<DxTexHandle> diffuse;
     // The lit materials' normal maps: nothing fills them, every entry stays null.
     std::vector<DxTexHandle> extra;
-    // Pictures decoded by the load and not yet made into textures (an empty
-    // picture where the file failed).
-    std::vector<ImagePixels> pictures;
+    // The picture files read by the load and not yet made into textures (an
+    // empty entry where the file failed): each is decoded at the first draw
+    // just before its texture is made, so no two decoded pictures coexist.
+    std::vector<std::vector<uint8_t>> pictures;
     // Textures of an earlier scene dropped off the game thread, released by
     // the game thread at its next draw or release.
     std::vector<DxTexHandle> retired;
@@ -100,11 +101,11 @@ int32_t FbxExp_DeferredReleaseFrames();
 // culling. The folder and the textures are left as they are.
 void FbxExpView_Reset();
 void FbxExpView_ReleaseTextures();
-// Decodes the scene's pictures (0 when the view has no scene, else 1); the
-// texture lists get one null entry per scene texture.
+// Reads the scene's picture files (0 when the view has no scene, else 1);
+// the texture lists get one null entry per scene texture.
 int FbxExpView_LoadTextures();
-// Makes the decoded pictures into textures and releases retired ones (game
-// thread; the draw calls it).
+// Decodes the read pictures one at a time into textures and releases retired
+// ones (game thread; the draw calls it).
 void FbxExpView_UploadTextures();
 void FbxExpView_SetSize(float width, float height, float fieldOfView);
 // Mode 2 with 0 frames per key stores 1.

@@ -17,10 +17,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Small fixture files. Pixels are ARGB words, top row first.
-Bytes PngFile(int32_t width, int32_t height, uint32_t colour) {
+Bytes PngFile(int32_t width, int32_t height, uint32_t colour, bool keepAlpha = false) {
     ImagePixels image{width, height, std::vector<uint32_t>(size_t(width) * size_t(height), colour)};
     Bytes bytes;
-    EXPECT_TRUE(Png_Encode(image, &bytes));
+    EXPECT_TRUE(Png_Encode(image, &bytes, keepAlpha));
     return bytes;
 }
 
@@ -160,6 +160,40 @@ TEST_F(ImageFileTest, PicturesKeepTheirOwnSizeAndTheirCopyGoesOnceUploaded) {
     DxTex_Unlock(made);
     DxTex_Release(made);
     DxTex_Release(handle);
+}
+
+// Font pages white throughout keep their alpha alone; any other colour keeps
+// the full picture. Backdrops are decoded from their file's bytes, marked for
+// compressed device storage by whether any pixel lets the scene through, and
+// the picture is on the device before the call returns.
+TEST_F(ImageFileTest, CoverageAndBackdropPicturesChooseTheirStorage) {
+    Write("page.png", PngFile(8, 4, 0x80FFFFFFu, true));
+    Write("tinted.png", PngFile(8, 4, 0x80FFFFFEu, true));
+    DxTexHandle page = DxTex_LoadCoverageFromFile("page");
+    DxTexHandle tinted = DxTex_LoadCoverageFromFile("tinted");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(DxTex_GetTexture(page)->Format(), GpuFormat::WhiteAlpha8);
+    EXPECT_EQ(DxTex_GetTexture(page)->Pixels()[31], 0x80);
+    EXPECT_EQ(DxTex_GetTexture(tinted)->Format(), GpuFormat::Bgra8);
+    EXPECT_EQ(Texel(tinted, 7, 3), 0x80FFFFFEu);
+
+    struct BackdropCase {
+        uint32_t colour;
+        GpuTexture::DeviceStorage storage;
+    };
+    for (const BackdropCase& c : {BackdropCase{0xFF336699u, GpuTexture::DeviceStorage::CompressedOpaque},
+                                  BackdropCase{0xFE336699u, GpuTexture::DeviceStorage::CompressedAlpha}}) {
+        DxTexHandle backdrop = DxTex_CreateBackdrop(PngFile(16, 8, c.colour, true));
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(DxTex_GetTexture(backdrop)->Storage(), c.storage) << std::hex << c.colour;
+        EXPECT_FALSE(DxTex_GetTexture(backdrop)->IsDirty()) << "on the device before the call returns";
+        EXPECT_EQ(DxTex_GetWidth(backdrop), 16);
+        DxTex_Release(backdrop);
+    }
+    EXPECT_EQ(DxTex_CreateBackdrop(Bytes{1, 2, 3}), nullptr) << "bytes that do not decode make no texture";
+    DxTex_Release(page);
+    DxTex_Release(tinted);
 }
 
 TEST_F(ImageFileTest, TexturesFromMemory) {

@@ -16,6 +16,7 @@
 #include "gfx/image_pixels.h"
 #include "scene/palette_ramp_table.h"
 #include "scene/scene_dlg_pictures.h"
+#include "platform/gpu/gpu_objects.h"
 #include "scene/sys_window.h"
 #include "scene/sys_window_desc.h"
 #include "scene/sys_window_sheets.h"
@@ -288,6 +289,21 @@ TEST_F(WindowKitTest, DialogPicturesLoadOnceAndReleaseEverySheet) {
     EXPECT_EQ(SysSheetTexture(), nullptr);
     EXPECT_EQ(SceneDlgPictures_Load(), kSysWinTextureCount) << "loads again after a release";
     EXPECT_EQ(SysWinSkin_Reload(), kSysWinTextureCount);
+}
+
+// The sheets few screens draw are read when first asked for, once, and not
+// at all after the kit is released.
+TEST_F(WindowKitTest, RarelyDrawnSheetsAreReadOnFirstUse) {
+    const int32_t live = GpuTexture_LiveCount();
+    const DxTexHandle pause = SysWinSkin_Get(kSysWinPause);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(GpuTexture_LiveCount(), live + 1) << "read on first use";
+    EXPECT_EQ(SysWinSkin_Get(kSysWinPause), pause);
+    SysWinSkin_Get(kSysWinSkin);
+    EXPECT_EQ(GpuTexture_LiveCount(), live + 1) << "sheets loaded at once are not read again";
+
+    SysWinSkin_Release();
+    EXPECT_EQ(SysWinSkin_Get(kSysWinTitle2), nullptr) << "a released kit reads nothing";
 }
 
 // Each rectangle of the sheet table is painted (opaque in its middle) in the

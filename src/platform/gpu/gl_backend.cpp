@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -37,6 +38,11 @@ struct GlPixelFormat {
 
 constexpr GLenum kScratchUnit = 15;
 
+// The block-compressed formats of EXT_texture_compression_s3tc, which
+// core GL leaves out of its headers.
+constexpr GLenum kGlCompressedRgbDxt1 = 0x83F0;
+constexpr GLenum kGlCompressedRgbaDxt5 = 0x83F3;
+
 constexpr std::array<GLint, 4> kRgba = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
 constexpr std::array<GLint, 4> kRgbOne = {GL_RED, GL_GREEN, GL_BLUE, GL_ONE};
 
@@ -58,6 +64,8 @@ GlPixelFormat PixelFormatOf(GpuFormat format) {
         return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, kRgbOne};
     case GpuFormat::Alpha8:
         return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+    case GpuFormat::WhiteAlpha8:
+        return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
     default:
         return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, kRgba};
     }
@@ -140,6 +148,7 @@ public:
     void SetSampler(int32_t unit, const GpuSamplerState& state) override;
     void SetCull(GpuCull cull) override;
     void BindTexture(int32_t unit, GpuTexture* texture) override;
+    void UploadTexture(GpuTexture* texture) override;
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override {
         RequireDrawingThread(__func__);
@@ -169,6 +178,8 @@ private:
     }
     void Prepare();
     GLuint TextureName(GpuTexture* texture);
+    // The internal format a texture is stored in on the device.
+    GLint DeviceFormatOf(const GpuTexture& texture, const GlPixelFormat& pf) const;
     GLuint RenderbufferName(GpuSurface* surface);
     GLuint BufferName(GpuBuffer* buffer);
     GLuint FramebufferFor(GpuSurface* const colors[3], GpuSurface* depth);
@@ -178,6 +189,8 @@ private:
 
     void* context_;
     bool prepared_ = false;
+    // The driver offers S3TC block compression (DXT1 and DXT5).
+    bool s3tc_ = false;
     GLuint vertexArray_ = 0;
     // One sampler object per filter and addressing pair (SamplerIndex).
     GLuint samplers_[8] = {};
@@ -216,6 +229,12 @@ void GlBackend::Prepare() {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, (i & 4) ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     }
     for (GLuint unit = 0; unit < 8; ++unit) glBindSampler(unit, samplers_[0]);
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !s3tc_; ++i) {
+        const GLubyte* name = glGetStringi(GL_EXTENSIONS, GLuint(i));
+        s3tc_ = name && std::strcmp(reinterpret_cast<const char*>(name), "GL_EXT_texture_compression_s3tc") == 0;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glDisable(GL_CULL_FACE);
@@ -359,6 +378,16 @@ void GlBackend::SetCull(GpuCull cull) {
     glCullFace(cull == GpuCull::Clockwise ? GL_FRONT : GL_BACK);
 }
 
+GLint GlBackend::DeviceFormatOf(const GpuTexture& texture, const GlPixelFormat& pf) const {
+    if (!s3tc_ || texture.Use() != GpuTextureUse::Managed || texture.Format() != GpuFormat::Bgra8) return pf.internal;
+    switch (texture.Storage()) {
+    case GpuTexture::DeviceStorage::CompressedOpaque: return GLint(kGlCompressedRgbDxt1);
+    case GpuTexture::DeviceStorage::CompressedAlpha: return GLint(kGlCompressedRgbaDxt5);
+    case GpuTexture::DeviceStorage::Exact: break;
+    }
+    return pf.internal;
+}
+
 GLuint GlBackend::TextureName(GpuTexture* texture) {
     if (texture->owner != this) {
         texture->owner = this;
@@ -371,8 +400,12 @@ GLuint GlBackend::TextureName(GpuTexture* texture) {
         glBindTexture(GL_TEXTURE_2D, texture->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, pf.swizzle.data());
-        glTexImage2D(GL_TEXTURE_2D, 0, pf.internal, texture->Width(), texture->Height(), 0, pf.format, pf.type,
-                     nullptr);
+        // The first image goes up with the storage: a compressed texture
+        // takes its blocks from whole-image uploads only.
+        const bool withPixels = texture->TakeDirty() && texture->Pixels();
+        glTexImage2D(GL_TEXTURE_2D, 0, DeviceFormatOf(*texture, pf), texture->Width(), texture->Height(), 0,
+                     pf.format, pf.type, withPixels ? texture->Pixels() : nullptr);
+        if (withPixels) texture->Uploaded();
     } else {
         glBindTexture(GL_TEXTURE_2D, texture->name);
     }
@@ -382,6 +415,14 @@ GLuint GlBackend::TextureName(GpuTexture* texture) {
         texture->Uploaded();
     }
     return texture->name;
+}
+
+void GlBackend::UploadTexture(GpuTexture* texture) {
+    RequireDrawingThread(__func__);
+    if (!texture || texture->Use() == GpuTextureUse::System) return;
+    Prepare();
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+    TextureName(texture);
 }
 
 void GlBackend::BindTexture(int32_t unit, GpuTexture* texture) {

@@ -130,6 +130,10 @@ public:
     virtual void SetSampler(int32_t unit, const GpuSamplerState& state) = 0;
     virtual void SetCull(GpuCull cull) = 0;
     virtual void BindTexture(int32_t unit, GpuTexture* texture) = 0;
+    // Puts a texture's pending pixels on the device now, leaving every
+    // unit's binding as it was (a loader frees each picture's memory copy
+    // before it makes the next).
+    virtual void UploadTexture(GpuTexture* texture) = 0;
     // Colour targets 0-2 (null unbinds; target 0 must be given) and depth.
     virtual void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) = 0;
     virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;

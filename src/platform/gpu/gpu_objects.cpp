@@ -77,6 +77,7 @@ int32_t GpuFormat_BytesPerPixel(GpuFormat format) {
     case GpuFormat::Depth16:
         return 2;
     case GpuFormat::Alpha8:
+    case GpuFormat::WhiteAlpha8:
         return 1;
     case GpuFormat::None:
         break;

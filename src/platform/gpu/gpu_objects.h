@@ -24,6 +24,7 @@ enum class GpuFormat : uint8_t {
     Bgra4444,  // A4R4G4B4
     Rgb565,    // R5G6B5
     Alpha8,    // A8: reads as (0, 0, 0, a)
+    WhiteAlpha8,  // A8 stored alone: reads as (1, 1, 1, a) (font pages)
     Depth24S8,
     Depth24X8,
     Depth16,
@@ -86,6 +87,13 @@ public:
     // The device copy outlives a device reset, which rebuilds only render
     // targets.
     void KeepNoCopyAfterUpload() { keepCopy_ = false; }
+    // A large backdrop picture whose device copy may be stored
+    // block-compressed where the driver offers it (a quarter of the memory
+    // with alpha, an eighth without): lossy, so never for sprites, palettes,
+    // fonts or interface art. Set before the first upload.
+    enum class DeviceStorage : uint8_t { Exact, CompressedOpaque, CompressedAlpha };
+    void SetDeviceStorage(DeviceStorage storage) { storage_ = storage; }
+    DeviceStorage Storage() const { return storage_; }
     // Called by the backend once the memory copy is on the device.
     void Uploaded() {
         if (!keepCopy_) std::vector<uint8_t>().swap(pixels_);
@@ -111,6 +119,7 @@ private:
     GpuTextureUse use_ = GpuTextureUse::Managed;
     bool dirty_ = false;
     bool keepCopy_ = true;
+    DeviceStorage storage_ = DeviceStorage::Exact;
     std::vector<uint8_t> pixels_;
 };
 

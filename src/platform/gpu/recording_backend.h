@@ -68,6 +68,7 @@ public:
     void SetSampler(int32_t unit, const GpuSamplerState& state) override;
     void SetCull(GpuCull cull) override;
     void BindTexture(int32_t unit, GpuTexture* texture) override;
+    void UploadTexture(GpuTexture* texture) override { texture->TakeDirty(); }
     void SetRenderTargets(GpuSurface* const colors[3], GpuSurface* depth) override;
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void Clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) override;
