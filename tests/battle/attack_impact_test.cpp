@@ -10,6 +10,7 @@
 #include "battle/impact/hit_marks.h"
 #include "battle/impact/impact_guard.h"
 #include "battle/impact/score.h"
+#include "battle/records/battle_rule.h"
 #include "battle/records/player_record.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
@@ -161,6 +162,43 @@ TEST_F(AttackImpactTest, TheHitPointOfAGuardLiesOnTheEdgeTheDefenderFaces) {
             EXPECT_GE(a.hitPosY, -60);
             EXPECT_LT(a.hitPosY, -40);
         }
+    }
+}
+
+// The life one record takes at the normal damage level: a hit its damage, a
+// guarded hit the damage formula's chip (an eighth); in the practice modes a
+// hit on a fighter that is not its side's active one does not land at all.
+TEST_F(AttackImpactTest, LifeTakenByAHitAChipAndAHitThatMayNotLand) {
+    const struct {
+        const char* what;
+        int32_t playKind;
+        int32_t slot;  // the defender's pool slot on side 0; slot 0 is the side's active fighter
+        uint8_t direction;
+        int32_t lost;
+    } cases[] = {
+        {"hit", kPlayKindSingle, 0, 5, 800},
+        {"guarded: an eighth", kPlayKindSingle, 0, 4, 100},
+        {"training, active fighter guards", kPlayKindTraining, 0, 4, 100},
+        {"training, hit on a partner", kPlayKindTraining, 2, 5, 0},
+        {"training, guard by a partner", kPlayKindTraining, 2, 4, 0},
+        {"arcade, hit on a partner", kPlayKindSingle, 2, 5, 800},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        BtlObj_ResetAll();
+        g_BtlModeInfo = BtlModeInfo{};
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.ruleWords[kRuleDamageLevel] = 2;
+        PLAYER_DATA& d = Fighter(c.slot, 0, 0);
+        d.keyState.current = uint32_t(c.direction) << 24;
+        d.guardLock = 1;
+        d.hp = 10000;
+        PLAYER_DATA& a = Fighter(1, 1, 50, true);
+        Attack(a, {-10, -80, 10, -60, 0}, 0x1).at = 800;
+        Record(d, a);
+        BtlImpact_Process(d);
+        EXPECT_EQ(10000 - d.hp, c.lost) << c.what;
     }
 }
 

@@ -229,6 +229,42 @@ TEST_F(HitBookkeepingTest, ScreenOrderKeepsTiesAndHolds) {
     (void)f2;
 }
 
+// A fighter following up on a reeling opponent keeps its previous place
+// beside it when their x cross (slot 0 stood left of slot 1 and has now
+// passed it); each case takes one condition of the pair rule away.
+TEST_F(HitBookkeepingTest, ScreenOrderKeepsAChaserBesideItsReelingTarget) {
+    const struct {
+        const char* what;
+        bool linked, reeling, cancellable, ownerPlaced, reversed;
+        bool keepsOrder;
+    } cases[] = {
+        {"chaser aims at its reeling target", true, true, false, true, false, true},
+        {"the target chases back: the same pair", true, true, false, true, true, true},
+        {"no linked target", false, true, false, true, false, false},
+        {"target not reeling", true, false, false, true, false, false},
+        {"the chaser may cancel its frame", true, true, true, true, false, false},
+        {"the chaser's owner had no place", true, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        PLAYER_DATA& f0 = Fighter(0, 0, 100);
+        PLAYER_DATA& f1 = Fighter(1, 1, 50);
+        PLAYER_DATA& chaser = c.reversed ? f1 : f0;
+        PLAYER_DATA& target = c.reversed ? f0 : f1;
+        if (c.linked) chaser.linkedTarget = &target;
+        if (c.reeling) target.boundPending.kind = kReactionPlain;
+        if (c.cancellable) chaser.moveableFlag = {1, 0, 0, 5};
+        BtlFrontOrder_Reset();
+        BtlFrontOrder_SetPlace(0, 0);
+        BtlFrontOrder_SetPlace(1, 1);
+        if (!c.ownerPlaced) g_BtlFrontOrder.place[chaser.playerNo] = kFrontOrderNone;
+        EXPECT_EQ(BtlFrontOrder_Decide(f0, f1), c.keepsOrder) << c.what;
+        BtlFrontOrder_Update(true);
+        EXPECT_EQ(g_BtlFrontOrder.player[0], c.keepsOrder ? 0 : 1) << c.what;
+    }
+}
+
 TEST_F(HitBookkeepingTest, EqualXPushesTheLowerPlaceLeft) {
     for (int32_t leftSlot : {0, 1}) {
         ResetAll();

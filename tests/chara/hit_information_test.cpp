@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chara/motion/vector_table.h"
+#include "chara/state/battle_flow_state.h"
 #include "hit_fixture.h"
 
 namespace {
@@ -61,9 +62,42 @@ TEST_F(HitInformationTest, SmallRules) {
     EXPECT_EQ(BtlHit_GetCounterKind(1), 2);
     EXPECT_EQ(BtlHit_GetCounterKind(2), 1);
     EXPECT_EQ(BtlHit_GetCounterKind(7), 0);
-    EXPECT_EQ(BtlHit_GetGuardDamageRate(0, 0), 100);
-    EXPECT_EQ(BtlHit_GetGuardDamageRate(60, 0), 80);
-    EXPECT_EQ(BtlHit_GetGuardDamageRate(60, 100), 60);
+}
+
+// The practice modes let a hit land only on the side's active fighter (pool
+// slot 0 of side 0 here); the other modes on any fighter.
+TEST_F(HitInformationTest, PracticeModesAllowHitsOnlyOnTheActiveFighter) {
+    struct Case {
+        const char* what;
+        int32_t playKind, subMode;
+        bool onPartner;  // the defender is a second fighter of the side, not the active one
+        int32_t allowed;
+    };
+    const Case cases[] = {
+        {"arcade, active fighter", kPlayKindSingle, kSubModeNormal, false, 1},
+        {"arcade, partner", kPlayKindSingle, kSubModeNormal, true, 1},
+        {"versus, partner", kPlayKindVersusPlayers, kSubModeNormal, true, 1},
+        {"training, active fighter", kPlayKindTraining, kSubModeNormal, false, 1},
+        {"training, partner", kPlayKindTraining, kSubModeNormal, true, 0},
+        {"arcade training, partner", kPlayKindSingle, kSubModeArcadeTraining, true, 0},
+        {"tutorial, partner", kPlayKindTutorial, kSubModeNormal, true, 0},
+        {"skill training, partner", kPlayKindSkillTraining, kSubModeNormal, true, 0},
+        {"skill training, active fighter", kPlayKindSkillTraining, kSubModeNormal, false, 1},
+    };
+    const BtlModeInfo saved = g_BtlModeInfo;
+    for (const Case& c : cases) {
+        ResetAll();
+        patterns_ = TestPatterns();
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        PLAYER_DATA& a = Fighter(1, 1, 0);
+        PLAYER_DATA& d = Fighter(c.onPartner ? 2 : 0, 0, 30);
+        const Kdx6AtRecord& attack = Attack(a, {0, -80, 40, -40, 0});
+        BtlHitInfo info;
+        BtlHit_BuildInfo(info, a, d, attack, false);
+        EXPECT_EQ(info.allowed, c.allowed) << c.what;
+    }
+    g_BtlModeInfo = saved;
 }
 
 // One attack, built and landed in different ways: the vector, the counter

@@ -163,6 +163,7 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
 
     BtlHitInfo info;
     BtlHit_BuildInfo(info, *attacker, defender, *attack, guarded);
+    if (!info.allowed) return;
     info.damage = ImpactDamage(defender, *attacker, info, guarded);
     const int32_t damage = info.damage;
     BtlHit_AddGauge(info, *attacker, defender);

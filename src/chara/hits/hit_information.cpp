@@ -6,6 +6,7 @@
 #include "chara/hits/combo_record.h"
 #include "chara/hits/hit_services.h"
 #include "chara/motion/vector_table.h"
+#include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "shell/hook_call.h"
 #include "sound/sync_rand.h"
@@ -16,7 +17,6 @@ constexpr int32_t kColumnVectorBase = 10000;
 constexpr int32_t kCounterGrowth = 13;
 constexpr int32_t kCounterGrowthBase = 10;
 constexpr int32_t kInfoPercentFull = 100;
-constexpr int32_t kDefaultChip = 50;
 constexpr int32_t kLifeLevels = 4;
 constexpr int32_t kCounterStunGrowth = 18;
 constexpr int32_t kStunKeepsVectorTime = -1;
@@ -30,6 +30,12 @@ int32_t LifeLevel(CHARA_DATA& object) {
     const int32_t quarter = object.GetLifeMax() / kLifeLevels;
     if (quarter <= 0) return kLifeLevels - 1;
     return std::clamp(object.hp / quarter, 0, kLifeLevels - 1);
+}
+
+// The practice modes let a hit land only on the side's active fighter.
+bool HitAllowed(const CHARA_DATA& defender) {
+    const bool practice = g_BtlModeInfo.IsTrainingBattle() || g_BtlModeInfo.IsLessonKind();
+    return !practice || BtlSide_GetActiveFighter(defender.side) == &defender;
 }
 
 const BtlHitStopEntry* StopLevel(int32_t level) {
@@ -96,6 +102,7 @@ void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defend
     info = BtlHitInfo{};
     info.attack = &attack;
     info.guarded = guarded ? 1 : 0;
+    info.allowed = HitAllowed(defender) ? 1 : 0;
     info.hitIndex = std::max(attacker.hitCount - 1, 0);
     info.firstHit = info.hitIndex == 0 ? 1 : 0;
     info.counterSource = defender.counterHit;
@@ -133,12 +140,6 @@ void BtlHit_HitStops(int32_t level, bool counter, BtlHitInfo& info) {
 
 void BtlHit_ScaleHitStop(BtlHitInfo& info, int32_t value) {
     info.hitStopAttacker = value != 0 ? value : info.hitStopAttacker * kCounterGrowth / kCounterGrowthBase;
-}
-
-int32_t BtlHit_GetGuardDamageRate(int32_t rate, int32_t chip) {
-    const int32_t r = rate > 0 ? rate : kInfoPercentFull;
-    const int32_t c = chip != 0 ? chip : kDefaultChip;
-    return kInfoPercentFull - (kInfoPercentFull - r) * c / kInfoPercentFull;
 }
 
 int32_t BtlHit_ScaleDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int32_t rate) {

@@ -2,8 +2,10 @@
 // with around the damage formula: which vector the hit plays (the attack's
 // column for the defender's posture, or the set's counter-hit vector),
 // whether it is a counter hit, the hit stop of both sides, the hit stun, the
-// damage scaling by both fighters' life, the guard damage rate, and the base
-// that the meter gain of both sides starts from (battle/impact/hit_gauge.h).
+// damage scaling by both fighters' life, whether the hit may land at all, and
+// the base that the meter gain of both sides starts from
+// (battle/impact/hit_gauge.h). Chip damage is the damage formula's
+// (battle/impact/damage_formula.h).
 //
 // The impact step, per hit record: BtlHit_BuildInfo (its `damage` is the
 // attack's damage scaled by both fighters' state), the damage formula on
@@ -21,6 +23,7 @@ struct BtlHitInfo {
     int32_t hitIndex = 0;       // hits the attack landed before this one
     int32_t firstHit = 0;       // 1 for the attack's first hit
     int32_t guarded = 0;
+    int32_t allowed = 1;        // 0: the hit does not land (the impact passes the record over)
     int32_t vector = -1;        // -1 none, -2 the attacker takes the defender
     int32_t savedVector = -1;   // the vector -2 replaced
     int32_t counter = 0;        // 0 none, else the counter-hit kind 1 or 2
@@ -51,6 +54,8 @@ struct BtlHitInfo {
 // defender takes none with kAttackAttrAttackerStopOnly and its second
 // level's value with kAttackAttrSecondStopLevel; on a counter hit the
 // attacker takes the level's counter value when listed, else 30 % more.
+// In the single-player practice modes (training, arcade training and the
+// lessons) only a hit on the side's active fighter is allowed.
 void BtlHit_BuildInfo(BtlHitInfo& info, CHARA_DATA& attacker, CHARA_DATA& defender, const Kdx6AtRecord& attack,
                       bool guarded);
 
@@ -69,10 +74,6 @@ void BtlHit_HitStops(int32_t level, bool counter, BtlHitInfo& info);
 // On a counter hit: a non-zero `value` replaces the attacker's hit stop, else
 // it grows by 30 %.
 void BtlHit_ScaleHitStop(BtlHitInfo& info, int32_t value);
-// The part of a damage that a guard lets through, in percent: 100 - (100 -
-// r) x c / 100, with r the rate (100 when 0 or less) and c the chip factor
-// (50 when 0).
-int32_t BtlHit_GetGuardDamageRate(int32_t rate, int32_t chip);
 // The damage of `base` scaled by both fighters' state: the attacker's rate
 // (its status record's attack rate when below 1), then the defender's and
 // the attacker's life levels (a quarter of the maximum life each, at most 3)

@@ -73,7 +73,16 @@ int64_t OrderX(const PLAYER_DATA& fighter) {
 bool Bound(const OrderEntry& a, const OrderEntry& b) {
     const PLAYER_DATA& fa = g_BtlPlayerPool[a.slot];
     const PLAYER_DATA& fb = g_BtlPlayerPool[b.slot];
-    return a.x == b.x || fa.captureLink == &fb || fb.captureLink == &fa;
+    return a.x == b.x || fa.captureLink == &fb || fb.captureLink == &fa || BtlFrontOrder_Decide(fa, fb);
+}
+
+// `chaser` follows up on `target`: it cannot cancel its frame, its
+// single-target attack aims first at `target` while that one reels, and its
+// owner had a place in the order before.
+bool FrontOrderChases(const CHARA_DATA& chaser, const CHARA_DATA& target) {
+    const PLAYER_DATA* owner = chaser.GetOwnerPlayer();
+    return chaser.GetActiveSlotFlag() == 0 && chaser.linkedTarget == &target &&
+           target.boundPending.kind != kReactionNone && owner && FrontPlace(FighterSlot(*owner)) != kFrontOrderNone;
 }
 
 bool PreviouslyBefore(const OrderEntry& a, const OrderEntry& b) {
@@ -90,6 +99,10 @@ void TakeBackWallOverflow(CHARA_DATA& a, CHARA_DATA& b) {
 }
 
 }  // namespace
+
+bool BtlFrontOrder_Decide(const CHARA_DATA& a, const CHARA_DATA& b) {
+    return FrontOrderChases(a, b) || FrontOrderChases(b, a);
+}
 
 BtlFrontOrder g_BtlFrontOrder = [] {
     BtlFrontOrder empty;

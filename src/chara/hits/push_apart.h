@@ -55,10 +55,15 @@ void BtlFrontOrder_Reset();
 void BtlFrontOrder_SetPlace(int32_t slot, int32_t place);
 // Orders the fighters in play that have a frame by x (a held fighter by its
 // holder's x), starting from the previous order so that fighters of equal x
-// keep it (at first, pool slot order). With `keepGroups`, fighters standing
-// at the same x or holding one another also keep their previous order among
-// themselves.
+// keep it (at first, pool slot order). With `keepGroups`, neighbours standing
+// at the same x, holding one another or bound by BtlFrontOrder_Decide also
+// keep their previous order among themselves.
 void BtlFrontOrder_Update(bool keepGroups);
+// The pair rule of the order: one of the two, in a frame it cannot cancel,
+// aims its single-target attack first at the other while the other reels,
+// and its owner had a place in the previous order (the order's record of the
+// owners placed so far).
+bool BtlFrontOrder_Decide(const CHARA_DATA& a, const CHARA_DATA& b);
 
 // Pushes every live object of another side that overlaps the object's body
 // box away from it, then takes back from both what a fighter stands beyond
