@@ -21,8 +21,11 @@ TEST(NetplayPeerLost, TheSurvivorSeesTheNoticeReportsTheMatchAndGoesBackToTheMen
     const int ports[2] = {FreePort(), FreePort()};
     GameProcess machines[2];
     for (int side = 0; side < 2; ++side) {
+        // Without drawing, the survivor's waiting frames run well past the
+        // battle's wait limit before the rollback session's own timeout (in
+        // milliseconds) would drop the peer, also on a loaded machine.
         machines[side].Start(folder.Path() / ("side" + std::to_string(side)), "",
-                             "--online-side " + std::to_string(side) + " --local-port " + std::to_string(ports[side]) +
+                             "--no-draw --online-side " + std::to_string(side) + " --local-port " + std::to_string(ports[side]) +
                                  " --peer " + std::to_string(2 - side) + "@127.0.0.1:" +
                                  std::to_string(ports[1 - side]) + " --match " + kMatch);
     }
