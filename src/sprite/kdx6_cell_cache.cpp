@@ -124,6 +124,8 @@ DxTexHandle Kdx6Draw_BuildCellTexture(const BmpCutImageSet* set, int32_t image) 
                  b.Height(), bpp);
     }
     DxTex_Unlock(texture);
+    // Nothing reads a cell's pixels back: the device copy is enough once made.
+    if (GpuTexture* gpu = DxTex_GetTexture(texture)) gpu->KeepNoCopyAfterUpload();
     return texture;
 }
 

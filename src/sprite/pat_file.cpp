@@ -9,6 +9,7 @@
 #include "files/file_archiver.h"
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
+#include "platform/gpu/gpu_objects.h"
 #include "platform/os/log.h"
 
 namespace {
@@ -188,6 +189,8 @@ DxTexHandle RawPageTexture(const uint8_t* rows, int32_t width, int32_t height, i
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(bits + size_t(y) * size_t(pitch), rows + size_t(y) * size_t(rowBytes), size_t(rowBytes));
     DxTex_Unlock(texture);
+    // A page is only drawn from: its memory copy goes once the device holds it.
+    if (GpuTexture* gpu = DxTex_GetTexture(texture)) gpu->KeepNoCopyAfterUpload();
     return texture;
 }
 
