@@ -8,6 +8,7 @@
 #include "battle/episode/episode_battle.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/stage_install.h"
+#include "battle/hud/announce.h"
 #include "battle/hud/battle_notice.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/hud/color_bar.h"
@@ -62,6 +63,7 @@ void InstallBootServices() {
     battle.resetSideInfo = [](int32_t side) {
         if (side >= 0 && side < kBtlSideCount) BtlPcInfo_Reset(g_BtlPlayerRecords[side], 1);
     };
+    battle.loadRoundAnnouncements = [] { g_BtlAnnounce.LoadPatterns(); };
     battle.isNormalBattleEx = [] { return BtlModeInfo_IsNormalBattleEx(g_BtlModeInfo); };
     battle.copyCharaShortName = [](int32_t chara, char* buffer, int32_t size) -> const char* {
         const char* name = BtlCharaTbl_GetNameShort(chara);

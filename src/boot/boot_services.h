@@ -41,6 +41,9 @@ struct BootBattleServices {
     void (*loadVectorAndInfoTables)() = nullptr;
     void (*takeBoundEffectVm)(CSquirrel* vm) = nullptr;
     void (*loadBattleTables)() = nullptr;
+    // The round announcements' patterns ("round_d00", "round_tutorial00"),
+    // loaded once into the battle's announcer, which draws them.
+    void (*loadRoundAnnouncements)() = nullptr;
 };
 
 // What the sound layer does not have yet.

@@ -70,8 +70,7 @@ int32_t WakeupData_Load() {
         TalkNatives_Bind(*SceneVm_Get());
     }
 
-    r.roundAnnounce.Load(kRoundAnnounce);
-    r.tutorialAnnounce.Load(kTutorialAnnounce);
+    Hook_Call(s.battle.loadRoundAnnouncements);
     Hook_Call(s.data.releaseBgSelectAnimation);
 
     Hook_Call(s.sound.stopVoicePlayer);
@@ -141,8 +140,6 @@ void WakeupResources_AdoptMonitor(const ImagePixels& pixels) {
 
 void WakeupResources_Release() {
     WakeupResources& r = g_WakeupResources;
-    r.roundAnnounce.Free();
-    r.tutorialAnnounce.Free();
     DxTex_Release(r.monitor);
     r.monitor = nullptr;
     r.monitorLoaded = 0;

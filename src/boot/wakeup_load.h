@@ -1,6 +1,6 @@
-// What the wake-up load (boot/global_resources.h) keeps itself: the round
-// announcements, the monitor picture, the system announcement voice and the
-// bound-effect VM the character engine borrows.
+// What the wake-up load (boot/global_resources.h) keeps itself: the monitor
+// picture, the system announcement voice and the bound-effect VM the
+// character engine borrows.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,16 +8,11 @@
 #include "gfx/dx_texture.h"
 #include "script/squirrel_host.h"
 #include "sound/sound_effect_element.h"
-#include "sprite/pani_anime.h"
 
-constexpr const char* kRoundAnnounce = "./grpdat/Announce/round_d00.pat";
-constexpr const char* kTutorialAnnounce = "./grpdat/Announce/round_tutorial00.pat";
 constexpr const char* kMonitorPicture = "./grpdat/System/monitor";
 constexpr const char* kSystemAnnounceVoice = "se/normal_se/announce/system/Sys00_1000";
 
 struct WakeupResources {
-    CPaniData roundAnnounce;
-    CPaniData tutorialAnnounce;
     DxTexHandle monitor = nullptr;
     int32_t monitorLoaded = 0;
     std::unique_ptr<CSoundEffect_Element> systemVoice;

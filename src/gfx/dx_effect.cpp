@@ -6,6 +6,7 @@
 #include "gfx/dx_texture.h"
 #include "gfx/palette_atlas.h"
 #include "platform/gpu/gpu_backend.h"
+#include "platform/os/log.h"
 
 #include <cctype>
 #include <cstring>
@@ -140,11 +141,6 @@ DxShaderEffect* DxShaderEffect::Create(const char* text, uint32_t size) {
         return nullptr;
     }
     effect->techniques_.resize(effect->source_.techniques.size());
-    GpuBackend* gpu = Gpu();
-    if (gpu && gpu->OnDrawingThread() && !effect->Build()) {
-        delete effect;
-        return nullptr;
-    }
     return effect;
 }
 
@@ -160,24 +156,30 @@ uint32_t DxShaderEffect::Release() {
     return left;
 }
 
-bool DxShaderEffect::Build() {
-    if (built_ != 0) return built_ > 0;
-    built_ = -1;
-    GpuBackend* gpu = Gpu();
-    if (!gpu) return false;
-    for (size_t t = 0; t < source_.techniques.size(); ++t) {
-        for (const EffectPassSource& passSource : source_.techniques[t].passes) {
-            const std::string key = passSource.vertex + "\n" + passSource.fragment;
-            const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
-            const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
-            const uint32_t index = FindOrCreateProgram(key, source_.shared + vertex->code, source_.shared + fragment->code);
-            if (index == 0) return false;
-            Pass pass;
-            pass.slot = programs_[index - 1];
-            techniques_[t].passes.push_back(pass);
+// The driver keeps every linked program (the software renderer about a
+// megabyte each), and a table entry draws one technique of a file that may
+// hold twenty, so a technique's programs are made when it is first begun.
+bool DxShaderEffect::BuildTechnique(size_t t) {
+    Technique& technique = techniques_[t];
+    if (technique.built != 0) return technique.built > 0;
+    technique.built = -1;
+    if (!Gpu()) return false;
+    const EffectTechniqueSource& source = source_.techniques[t];
+    for (const EffectPassSource& passSource : source.passes) {
+        const std::string key = passSource.vertex + "\n" + passSource.fragment;
+        const EffectStageSource* vertex = EffectFile_FindStage(source_.vertexStages, passSource.vertex);
+        const EffectStageSource* fragment = EffectFile_FindStage(source_.fragmentStages, passSource.fragment);
+        const uint32_t index = FindOrCreateProgram(key, source_.shared + vertex->code, source_.shared + fragment->code);
+        if (index == 0) {
+            Log_Line("effect technique %s does not build; it draws nothing", source.name.c_str());
+            technique.passes.clear();
+            return false;
         }
+        Pass pass;
+        pass.slot = programs_[index - 1];
+        technique.passes.push_back(pass);
     }
-    built_ = 1;
+    technique.built = 1;
     return true;
 }
 
@@ -216,7 +218,7 @@ bool DxShaderEffect::BuildPlaced(Technique& technique, const EffectTechniqueSour
 bool DxShaderEffect::CanPlace(int32_t technique) {
     if (technique < 1 || technique > int32_t(techniques_.size()) || lost_) return false;
     GpuBackend* gpu = Gpu();
-    if (!gpu || !gpu->OnDrawingThread() || !Build()) return false;
+    if (!gpu || !gpu->OnDrawingThread() || !BuildTechnique(size_t(technique - 1))) return false;
     Technique& t = techniques_[size_t(technique - 1)];
     if (t.placedBuilt == 0) {
         t.placed.clear();
@@ -274,7 +276,7 @@ int DxShaderEffect::SetTechnique(int32_t technique) {
 int32_t DxShaderEffect::Begin() {
     if (lost_ || technique_ == 0) return 0;
     GpuBackend* gpu = Gpu();
-    if (!gpu || !gpu->OnDrawingThread() || !Build()) return 0;
+    if (!gpu || !gpu->OnDrawingThread() || !BuildTechnique(size_t(technique_ - 1))) return 0;
     return int32_t(techniques_[size_t(technique_ - 1)].passes.size());
 }
 
@@ -322,7 +324,7 @@ void DxShaderEffect::UploadParameters(Pass& pass) {
 }
 
 int DxShaderEffect::BeginPass(int32_t pass) {
-    if (technique_ == 0 || built_ <= 0) return 0;
+    if (technique_ == 0 || techniques_[size_t(technique_ - 1)].built <= 0) return 0;
     Technique& technique = techniques_[size_t(technique_ - 1)];
     if (pass < 0 || pass >= int32_t(technique.passes.size())) return 0;
     pass_ = pass;

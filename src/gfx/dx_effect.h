@@ -22,9 +22,9 @@ struct DxProgramSlot;
 // entries that load techniques of the same file.
 class DxShaderEffect {
 public:
-    // Parses the file text; when the caller may draw the programs are built
-    // at once and a stage that does not compile fails the creation (null).
-    // Otherwise they are built at the first Begin.
+    // Parses the file text (null when it does not parse). A technique's
+    // programs are built when it is first begun on the drawing thread; one
+    // that does not build draws nothing and says so in the log.
     static DxShaderEffect* Create(const char* text, uint32_t size);
 
     uint32_t AddRef() { return ++refs_; }
@@ -85,19 +85,19 @@ private:
         std::vector<Pass> passes;
         // The same passes with g_mWorld taken per quad from an array.
         std::vector<Pass> placed;
+        int32_t built = 0;        // 0 not yet, 1 built, -1 failed
         int32_t placedBuilt = 0;  // 0 not yet, 1 built, -1 cannot
     };
 
     DxShaderEffect() = default;
     ~DxShaderEffect();
-    bool Build();
+    bool BuildTechnique(size_t technique);
     uint32_t FindOrCreateProgram(const std::string& key, const std::string& vertex, const std::string& fragment);
     bool BuildPlaced(Technique& technique, const EffectTechniqueSource& source);
     void UploadParameters(Pass& pass);
 
     uint32_t refs_ = 1;
     bool lost_ = false;
-    int32_t built_ = 0;  // 0 not yet, 1 built, -1 failed
     EffectFileSource source_;
     std::vector<Technique> techniques_;
     // One program per distinct stage pair, shared by the passes that use it.

@@ -27,11 +27,25 @@ bool ImageFileIsWhite(const ImagePixels& image) {
     return !image.argb.empty();
 }
 
+// The picture into a texture's memory copy: its ARGB words, or its alpha
+// alone for a white picture kept as alpha.
+void WritePixels(const ImagePixels& image, bool alphaOnly, uint8_t* pixels) {
+    const size_t count = size_t(image.width) * size_t(image.height);
+    if (alphaOnly) {
+        for (size_t i = 0; i < count; ++i) pixels[i] = uint8_t(image.argb[i] >> 24);
+    } else {
+        for (size_t i = 0; i < count; ++i) Le_WriteU32(pixels + i * 4, image.argb[i]);
+    }
+}
+
 // Copies the picture into a new managed texture of its own size (OpenGL 3.3
 // takes any size), whose memory copy goes once it is on the device: nothing
 // reads a picture's pixels back. A white picture asked for as alpha alone
-// keeps one byte a pixel, which reads the same.
-GpuTexture* Upload(const ImagePixels& image, bool alphaWhenWhite) {
+// keeps one byte a pixel, which reads the same. Given the file the picture
+// was decoded from, and when that is the smaller, the texture keeps the file
+// instead and decodes it again when first drawn: many pictures are loaded
+// with a scene and never drawn in it.
+GpuTexture* Upload(const ImagePixels& image, bool alphaWhenWhite, std::vector<uint8_t> file) {
     const bool alphaOnly = alphaWhenWhite && ImageFileIsWhite(image);
     if (!DxDevice_Exists()) return nullptr;
     GpuTexture* texture = alphaOnly ? GpuTexture::Create(image.width, image.height, GpuFormat::WhiteAlpha8,
@@ -42,29 +56,41 @@ GpuTexture* Upload(const ImagePixels& image, bool alphaWhenWhite) {
         if (texture) texture->Release();
         return nullptr;
     }
-    uint8_t* pixels = texture->Pixels();
-    const size_t count = size_t(image.width) * size_t(image.height);
-    if (alphaOnly) {
-        for (size_t i = 0; i < count; ++i) pixels[i] = uint8_t(image.argb[i] >> 24);
+    if (!file.empty() && file.size() < size_t(texture->Pitch()) * size_t(texture->Height())) {
+        texture->FillOnFirstUse([file = std::move(file), alphaOnly](uint8_t* pixels) {
+            // The bytes decoded once already; they decode the same again.
+            ImagePixels again;
+            if (Image_Decode(file.data(), uint32_t(file.size()), &again)) WritePixels(again, alphaOnly, pixels);
+        });
     } else {
-        for (size_t i = 0; i < count; ++i) Le_WriteU32(pixels + i * 4, image.argb[i]);
+        WritePixels(image, alphaOnly, texture->Pixels());
+        texture->MarkDirty();
     }
-    texture->MarkDirty();
     texture->KeepNoCopyAfterUpload();
     return texture;
 }
 
 // A wrapped texture of the picture; null when none can be made.
-DxTexHandle ImageFileTexture(const ImagePixels& image, bool alphaWhenWhite) {
+DxTexHandle ImageFileTexture(const ImagePixels& image, bool alphaWhenWhite, std::vector<uint8_t> file = {}) {
     DxTexHandle handle = DxTex_Wrap(DxTex_CreateD3DTexture(2, 2, 0, 0, kDxPoolManaged), 2, 2);
     if (!handle) return nullptr;
-    GpuTexture* texture = Upload(image, alphaWhenWhite);
+    GpuTexture* texture = Upload(image, alphaWhenWhite, std::move(file));
     if (!texture) {
         DxTex_Release(handle);
         return nullptr;
     }
     handle->tex->Attach(image.width, image.height, texture);
     return handle;
+}
+
+// A picture file read and decoded (to know it is whole), its texture keeping
+// the file until first drawn.
+DxTexHandle LoadFile(const char* baseName, bool alphaWhenWhite) {
+    std::vector<uint8_t> file;
+    ImagePixels image;
+    if (!DxImage_ReadFile(baseName, &file) || !Image_Decode(file.data(), uint32_t(file.size()), &image))
+        return nullptr;
+    return ImageFileTexture(image, alphaWhenWhite, std::move(file));
 }
 }  // namespace
 
@@ -118,15 +144,9 @@ int DxImage_Decode(const char* baseName, ImagePixels* out) {
     return Image_Decode(bytes.data(), uint32_t(bytes.size()), out) ? 1 : 0;
 }
 
-DxTexHandle DxTex_LoadFromFile(const char* baseName) {
-    ImagePixels image;
-    return DxImage_Decode(baseName, &image) ? DxTex_CreateFromPixels(image) : nullptr;
-}
+DxTexHandle DxTex_LoadFromFile(const char* baseName) { return LoadFile(baseName, false); }
 
-DxTexHandle DxTex_LoadCoverageFromFile(const char* baseName) {
-    ImagePixels image;
-    return DxImage_Decode(baseName, &image) ? ImageFileTexture(image, true) : nullptr;
-}
+DxTexHandle DxTex_LoadCoverageFromFile(const char* baseName) { return LoadFile(baseName, true); }
 
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -156,6 +176,10 @@ DxTexHandle DxTex_CreateBackdrop(const std::vector<uint8_t>& file) {
 }
 
 DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image) { return ImageFileTexture(image, false); }
+
+DxTexHandle DxTex_CreateFromDecodedFile(const ImagePixels& image, std::vector<uint8_t> file) {
+    return ImageFileTexture(image, false, std::move(file));
+}
 
 
 uint32_t DxBitmap_FileSize(const void* data) {

@@ -1,8 +1,10 @@
 // Game pictures: found by base name under the extensions ".dds", ".png",
 // ".bmp" and ".tga" (in that order) through the file layer, decoded, and
-// turned into managed textures of the picture's own size, whose memory copy
-// is freed once the device holds the pixels (GpuTexture::KeepNoCopyAfterUpload):
-// such a texture cannot be locked after it was first drawn with.
+// turned into managed textures of the picture's own size. A texture loaded
+// from a file keeps the compressed file until it is first drawn or locked
+// (GpuTexture::FillOnFirstUse), and its memory copy is freed once the device
+// holds the pixels (GpuTexture::KeepNoCopyAfterUpload): such a texture cannot
+// be locked after it was first drawn with.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +41,10 @@ DxTexHandle DxTex_LoadCoverageFromFile(const char* baseName);
 DxTexHandle DxTex_CreateFromMemory(const void* data, uint32_t size);
 // A texture of a decoded picture; null when no texture can be made.
 DxTexHandle DxTex_CreateFromPixels(const ImagePixels& image);
+// The same for a picture decoded from `file`: the texture keeps the file in
+// place of the pixels, when it is the smaller, and decodes it again when
+// first drawn (as DxTex_LoadFromFile's textures do).
+DxTexHandle DxTex_CreateFromDecodedFile(const ImagePixels& image, std::vector<uint8_t> file);
 // A texture of a large backdrop picture (a stage's layers) from its file's
 // bytes (DxImage_ReadFile); null when they do not decode. Its device copy may
 // be stored block-compressed, lossy but unseen at a backdrop's scale

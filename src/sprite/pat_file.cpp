@@ -252,7 +252,7 @@ bool ReadEncodedImage(ByteReader& in, PAniPage* page, bool makeTextures, PAniLoa
         *fault = PAniLoadResult::BadPageSize;
         return true;
     }
-    if (makeTextures) page->texture = DxTex_CreateFromPixels(image);
+    if (makeTextures) page->texture = DxTex_CreateFromDecodedFile(image, std::move(file));
     return true;
 }
 

@@ -118,6 +118,11 @@ protected:
 TEST_F(AnnouncePicture, EveryFrameACallBuildsIsInTheFiles) {
     PaintArt();
     LoadPatterns();
+    // Start-up and the wake-up load both ask for the files: one copy is read.
+    const PAniDataRecord* loaded = g_BtlAnnounce.roundPatterns.record.get();
+    ASSERT_NE(loaded, nullptr);
+    g_BtlAnnounce.LoadPatterns();
+    EXPECT_EQ(g_BtlAnnounce.roundPatterns.record.get(), loaded);
     const auto expectResolved = [](const CBtlAnnounceCall& call, const std::string& what) {
         ASSERT_FALSE(call.animations.animations.empty()) << what;
         for (size_t i = 0; i < call.animations.animations.size(); ++i) {

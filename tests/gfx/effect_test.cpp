@@ -129,11 +129,22 @@ TEST_F(EffectTest, BatchWhoseEffectCannotBeginDrawsNothing) {
     EXPECT_TRUE(gpu.Draws().empty());
 }
 
-TEST_F(EffectTest, EffectThatDoesNotCompileLeavesTheEntryEmpty) {
-    const std::string text = "[vertex V]\n#error no\n[fragment F]\nvoid main() {}\n[technique T]\npass V F\n";
+// A technique's programs are made when it is first begun: a file's other
+// techniques cost nothing, and one that does not compile draws nothing
+// without keeping the rest from drawing.
+TEST_F(EffectTest, OnlyTechniquesBegunAreBuiltAndOneThatDoesNotCompileDrawsNothing) {
+    const std::string text =
+        "[vertex V]\nvoid main() {}\n[vertex Bad]\n#error no\n[fragment F]\nvoid main() {}\n"
+        "[technique Good]\npass V F\n[technique Broken]\npass Bad F\n";
     DxEffectHolder holder;
-    EXPECT_EQ(DxEffect_Create(&holder, text.data(), uint32_t(text.size())), 0);
-    EXPECT_EQ(holder.effect, nullptr);
+    ASSERT_EQ(DxEffect_Create(&holder, text.data(), uint32_t(text.size())), 1);
+    DxShaderEffect& effect = *holder.effect;
+    ASSERT_EQ(effect.SetTechnique(effect.GetTechniqueByName("Good")), 1);
+    EXPECT_EQ(effect.Begin(), 1);
+    ASSERT_EQ(effect.SetTechnique(effect.GetTechniqueByName("Broken")), 1);
+    EXPECT_EQ(effect.Begin(), 0);
+    EXPECT_EQ(effect.BeginPass(0), 0);
+    effect.Release();
 }
 
 TEST_F(EffectTest, TagKeepsItsTextureUntilTheFrameEnds) {

@@ -138,8 +138,19 @@ TEST_F(ImageFileTest, ProbesDdsPngBmpTgaInThatOrderAndNeverTheBareName) {
 
 TEST_F(ImageFileTest, PicturesKeepTheirOwnSizeAndTheirCopyGoesOnceUploaded) {
     Write("wide.png", PngFile(300, 200, 0xFF204080u));
+    Write("dot.bmp", BmpFile(1, 1, {0xFF0000FFu}));
     DxTexHandle handle = DxTex_LoadFromFile("wide");
     ASSERT_NE(handle, nullptr);
+    // A picture whose file is smaller than its pixels keeps the file until
+    // something needs the pixels (the first draw's upload, or a lock); one
+    // whose file is not keeps the pixels.
+    EXPECT_FALSE(DxTex_GetTexture(handle)->HasMemoryCopy());
+    EXPECT_TRUE(DxTex_GetTexture(handle)->IsDirty());
+    DxTexHandle dot = DxTex_LoadFromFile("dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(DxTex_GetTexture(dot)->HasMemoryCopy());
+    EXPECT_EQ(Texel(dot, 0, 0), 0xFF0000FFu);
+    DxTex_Release(dot);
     EXPECT_EQ(DxTex_GetWidth(handle), 300);
     EXPECT_EQ(DxTex_GetHeight(handle), 200);
     EXPECT_EQ(DxTex_GetSurfaceWidth(handle), 300);

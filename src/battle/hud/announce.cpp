@@ -227,8 +227,8 @@ void CBtlAnnounce_Round::FastForward() {
 }
 
 void CBtlAnnounce::LoadPatterns() {
-    roundPatterns.Load(kRoundPatternFile);
-    tutorialPatterns.Load(kTutorialPatternFile);
+    if (!roundPatterns.record) roundPatterns.Load(kRoundPatternFile);
+    if (!tutorialPatterns.record) tutorialPatterns.Load(kTutorialPatternFile);
 }
 
 int32_t CBtlAnnounce::LoadNamePattern(int32_t side, const std::string& name) {

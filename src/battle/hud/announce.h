@@ -150,8 +150,9 @@ private:
 
 class CBtlAnnounce {
 public:
-    // The two shared pattern files (start-up); a missing file leaves its
-    // data empty.
+    // The two shared pattern files (start-up, and the wake-up load asks
+    // again): each is read once while it is not loaded; a missing file
+    // leaves its data empty.
     void LoadPatterns();
     // A side's character name patterns; 0 for a side above 1.
     int32_t LoadNamePattern(int32_t side, const std::string& name);

@@ -106,6 +106,20 @@ GpuTexture* GpuTexture::Create(int32_t width, int32_t height, GpuFormat format, 
     return texture;
 }
 
+void GpuTexture::FillOnFirstUse(std::function<void(uint8_t* pixels)> fill) {
+    if (use_ == GpuTextureUse::RenderTarget || !fill) return;
+    std::vector<uint8_t>().swap(pixels_);
+    fill_ = std::move(fill);
+    dirty_ = true;
+}
+
+void GpuTexture::MakePixels() {
+    pixels_.assign(size_t(Pitch()) * size_t(height_), 0);
+    const auto fill = std::move(fill_);
+    fill_ = nullptr;
+    fill(pixels_.data());
+}
+
 GpuTexture* GpuTexture::FromId(uint32_t id) {
     std::lock_guard<std::mutex> lock(IdLock());
     return id < IdTable().size() ? IdTable()[id] : nullptr;

@@ -8,6 +8,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class GpuBackend;
@@ -75,8 +76,18 @@ public:
     GpuTextureUse Use() const { return use_; }
 
     // Memory copy of Managed and System textures, top row first; null for
-    // render targets.
-    uint8_t* Pixels() { return pixels_.empty() ? nullptr : pixels_.data(); }
+    // render targets. A texture filled on first use makes it now.
+    uint8_t* Pixels() {
+        if (fill_) MakePixels();
+        return pixels_.empty() ? nullptr : pixels_.data();
+    }
+    // The memory copy is dropped and made again by `fill` (which writes
+    // Pitch() x Height() bytes) when something first needs it: the upload
+    // of the texture's first draw, or a lock. A picture kept as its file's
+    // compressed bytes until then costs nothing while no screen draws it.
+    void FillOnFirstUse(std::function<void(uint8_t* pixels)> fill);
+    // Whether the memory copy exists now (Pixels() would make a pending one).
+    bool HasMemoryCopy() const { return !pixels_.empty(); }
     int32_t Pitch() const { return width_ * GpuFormat_BytesPerPixel(format_); }
     // The memory copy changed: the device copy is refreshed at its next use.
     void MarkDirty() { dirty_ = true; }
@@ -111,6 +122,7 @@ public:
 private:
     GpuTexture() = default;
     ~GpuTexture() override;
+    void MakePixels();
 
     uint32_t id_ = 0;
     int32_t width_ = 0;
@@ -121,6 +133,7 @@ private:
     bool keepCopy_ = true;
     DeviceStorage storage_ = DeviceStorage::Exact;
     std::vector<uint8_t> pixels_;
+    std::function<void(uint8_t* pixels)> fill_;
 };
 
 // A drawable surface: the back buffer, the top level of a texture, a plain
