@@ -60,6 +60,10 @@ public:
     void StopGameThread() override {
         Os_CloseMainThreadCalls();
         GameThread_Stop();
+        // The main thread takes the device over for the releases that
+        // follow: they free textures at once, where from a thread that does
+        // not draw they would wait for a drawing thread that will not come.
+        if (GpuWindow_Exists()) GpuWindow_MakeCurrent();
     }
     void ReleaseGlobalResources() override { Shell_RunPhase(ShellPhase::ReleaseGlobalResources); }
     void FreeGraphicsTemps() override { Shell_RunPhase(ShellPhase::FreeGraphicsTemps); }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game headless for 600 frames on the sample game: it exits 0, its log
+# The game headless for 600 frames (or the fifth argument's count) on the
+# sample game: it exits 0, its log
 # says the global resources were loaded once and released once, at the end.
 # In a sanitizer build LeakSanitizer looks at the whole run: the leaks of the
 # system's graphics and sound libraries are suppressed, and a leak fails the
@@ -13,12 +14,13 @@ game="$1"
 gamedir="$2"
 work="$3"
 suppressions="$4"
+frames="${5:-600}"
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0:exitcode=23" \
-  "$game" --headless --frames 600 --game-dir "$gamedir" --user-dir "$work/user" > "$work/out.txt" 2>&1
+  "$game" --headless --frames "$frames" --game-dir "$gamedir" --user-dir "$work/user" > "$work/out.txt" 2>&1
 status=$?
 if [ $status -eq 23 ]; then
   # Any frame of a leak in a source file of the game? (The build may record
