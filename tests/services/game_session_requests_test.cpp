@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -19,10 +20,20 @@ protected:
     int32_t Run(WebApiRequest& request) { return StoreRunRequest(request); }
     uint64_t LobbyOf(LobbyClient& owner, int32_t limit) { return StoreMakeLobby(owner, limit); }
     bool Joins(LobbyClient& client, uint64_t lobby) { return StoreEnterLobby(client, lobby); }
-    // What another client reads of the lobby's data once it has asked again.
-    std::string DataSeenBy(LobbyClient& client, uint64_t lobby, const std::string& key) {
-        EXPECT_TRUE(StoreRefreshLobby(client, lobby));
-        return client.GetLobbyData(lobby, key);
+    // Whether another client reads every key's value of the lobby's data
+    // once it has asked again. The request's writes reach the owner's service
+    // as messages that return nothing, and another service process reads
+    // them once written: the client asks again until all are there, for at
+    // most a few seconds.
+    template <typename Expected>
+    bool DataSeenBy(LobbyClient& client, uint64_t lobby, const Expected& expected) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            EXPECT_TRUE(StoreRefreshLobby(client, lobby));
+            bool all = true;
+            for (const auto& e : expected) all = all && client.GetLobbyData(lobby, e.key) == e.value;
+            if (all || std::chrono::steady_clock::now() > limit) return all;
+        }
     }
 };
 
@@ -86,7 +97,8 @@ TEST_P(GameSessions, CreateWritesTheSearchDataOthersRead) {
         {"RoomPropertyKey_OwnerId", std::to_string(kLobbyUserIdBase | 1)},
         {"RoomPropertyKey_PingLocation", "local"},
     };
-    for (const Expect& e : expected) EXPECT_EQ(DataSeenBy(other, lobby, e.key), e.value) << e.key;
+    EXPECT_TRUE(DataSeenBy(other, lobby, expected));
+    for (const Expect& e : expected) EXPECT_EQ(other.GetLobbyData(lobby, e.key), e.value) << e.key;
     request.Finish();
 }
 
