@@ -34,9 +34,12 @@ void ScreenTargetSet_Reset() { g_ScreenTargets = ScreenTargetSet{}; }
 void ScreenTargetSet_Create() {
     ScreenTargetSet& set = g_ScreenTargets;
     if (set.created) return;
-    for (DxTexHandle& target : set.targets) target = DxTex_CreateRenderTarget(set.width, set.height, 0);
-    set.copyTarget = DxTex_CreateRenderTarget(set.width, set.height, 0);
+    // Only the screen target is made now: the software renderer clears every
+    // target it makes, so each unused 1280 x 720 target would hold 3.5 MiB.
+    // The work targets are made by the first technique that draws through
+    // them, the copy target by the first copy asked for.
     set.current = 0;
+    set.targets[0] = DxTex_CreateRenderTarget(set.width, set.height, 0);
     set.copyWidth = set.width;
     set.copyHeight = set.height;
     set.created = 1;
@@ -65,6 +68,13 @@ DxTexHandle ScreenTarget_Current() {
     return set.current >= 0 && set.current < kScreenTargetSlots ? set.targets[set.current] : nullptr;
 }
 
+DxTexHandle ScreenTarget_Work(int32_t slot) {
+    ScreenTargetSet& set = g_ScreenTargets;
+    if (!set.created || slot < 1 || slot >= kScreenTargetSlots) return nullptr;
+    if (!set.targets[slot]) set.targets[slot] = DxTex_CreateRenderTarget(set.width, set.height, 0);
+    return set.targets[slot];
+}
+
 int ScreenTarget_Bind() {
     if (!DxDevice_Exists()) return 1;
     DxDevice_SetRenderTargetTextureAlways(ScreenTarget_Current());
@@ -74,6 +84,8 @@ int ScreenTarget_Bind() {
 void ScreenTargetSet_CopyToCopyTarget() {
     ScreenTargetSet& set = g_ScreenTargets;
     if (!set.created || !set.copyRequested) return;
+    if (!set.copyTarget) set.copyTarget = DxTex_CreateRenderTarget(set.width, set.height, 0);
+    if (!set.copyTarget) return;
     GpuSurface* depth = DxDevice_GetDepthStencil();
     DxDevice_SetRenderTargetTextureAlways(set.copyTarget);
     DxDevice_SetDepthStencil(nullptr);
@@ -89,6 +101,7 @@ void ScreenTargetSet_CopyToCopyTarget() {
 
 void ScreenTargetSet_DrawCopy(uint32_t colour, int32_t layer) {
     const ScreenTargetSet& set = g_ScreenTargets;
+    if (!set.copyTarget) return;
     DrawList_AddTexRect(nullptr, set.copyTarget, 0, 0, set.width, set.height, 0, 0, set.copyWidth, set.copyHeight,
                         colour, 0, layer, 0);
 }

@@ -29,13 +29,17 @@ struct ScreenTargetSet {
 extern ScreenTargetSet g_ScreenTargets;
 
 void ScreenTargetSet_Reset();
-// Makes the five targets (when not made yet); failed ones stay null.
+// Makes the screen target (when not made yet; a failed one stays null). The
+// work targets and the copy target are made when first used.
 void ScreenTargetSet_Create();
 // The same at 1280 x 720.
 void ScreenTargetSet_CreateDefault();
 void ScreenTargetSet_Release();
 // The current screen target (null when it could not be made).
 DxTexHandle ScreenTarget_Current();
+// Work target slot (1-3), made on first use; null before the set is made or
+// when it could not be made.
+DxTexHandle ScreenTarget_Work(int32_t slot);
 // Binds the current screen target as target 0, or the back buffer when it is missing.
 int ScreenTarget_Bind();
 // When a copy was requested: draws the current screen target into the copy target.

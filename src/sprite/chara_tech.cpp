@@ -73,7 +73,7 @@ CharaBlurState g_Mask;
 void FillState(CharaBlurState& state, int32_t layer) {
     state.layer = layer;
     state.screen = ScreenTarget_Current();
-    for (int i = 0; i < 3; ++i) state.work[i] = g_ScreenTargets.targets[i + 1];
+    for (int i = 0; i < 3; ++i) state.work[i] = ScreenTarget_Work(i + 1);
     state.width = kScreenTargetWidth;
     state.height = kScreenTargetHeight;
     state.scale = 1.0f;

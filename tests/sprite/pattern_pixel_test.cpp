@@ -127,7 +127,8 @@ protected:
     void SetUp() override {
         PatternPixelTest::SetUp();
         ScreenTargetSet_CreateDefault();
-        for (int i = 0; i < kScreenTargetSlots; ++i) ASSERT_TRUE(g_ScreenTargets.targets[i]) << i;
+        ASSERT_TRUE(ScreenTarget_Current());
+        for (int i = 1; i < kScreenTargetSlots; ++i) ASSERT_TRUE(ScreenTarget_Work(i)) << i;
         DrawList_InitDefault();
         DrawList_Reset(nullptr);
     }
