@@ -117,8 +117,12 @@ struct DeviceState {
     DxMatrix projection = DxMatrix_Identity();
     uint32_t fvf = 0;
 
-    // What the backend holds now.
+    // What the backend holds now. The depth surface is attached only while
+    // the depth test is on or a clear asks for it: a target drawn flat never
+    // touches the depth buffer, and one never attached is never given
+    // storage (about 3.5 MiB for a 1280 x 720 screen on the software renderer).
     bool targetsDirty = true;
+    bool depthAttached = false;
     bool blendValid = false;
     GpuBlendState blend;
     bool depthValid = false;
@@ -236,12 +240,13 @@ DxProgramSlot* FixedSlot(GpuBackend& gpu) {
     return g_state.fixed;
 }
 
-void CommitTargets(GpuBackend& gpu) {
+void CommitTargets(GpuBackend& gpu, bool withDepth) {
     DxDevice* device = DxDevice_Get();
     GpuSurface* colors[kTargets] = {g_state.targets[0] ? g_state.targets[0] : device->backBuffer, g_state.targets[1],
                                     g_state.targets[2]};
     if (!colors[0]) return;
-    gpu.SetRenderTargets(colors, g_state.depth);
+    gpu.SetRenderTargets(colors, withDepth ? g_state.depth : nullptr);
+    g_state.depthAttached = withDepth;
     g_state.targetWidth = colors[0]->Width();
     g_state.targetHeight = colors[0]->Height();
     gpu.SetViewport(0, 0, g_state.targetWidth, g_state.targetHeight);
@@ -287,7 +292,8 @@ void CommitUniforms(GpuBackend& gpu, DxProgramSlot& slot, bool world, bool textu
 
 // Hands what changed to the backend; false when nothing can be drawn.
 bool Commit(GpuBackend& gpu, bool world) {
-    if (g_state.targetsDirty) CommitTargets(gpu);
+    const GpuDepthState depth = DepthFromStates();
+    if (g_state.targetsDirty || depth.test != g_state.depthAttached) CommitTargets(gpu, depth.test);
     if (g_state.targetWidth <= 0) return false;
     const GpuBlendState blend = BlendFromStates();
     if (!g_state.blendValid || !(blend == g_state.blend)) {
@@ -295,7 +301,6 @@ bool Commit(GpuBackend& gpu, bool world) {
         g_state.blend = blend;
         g_state.blendValid = true;
     }
-    const GpuDepthState depth = DepthFromStates();
     if (!g_state.depthValid || !(depth == g_state.depthState)) {
         gpu.SetDepth(depth);
         g_state.depthState = depth;
@@ -577,7 +582,9 @@ GpuTexture* DxDevice_GetTexture(int32_t stage) {
 int DxDevice_Clear(uint32_t flags, uint32_t colour) {
     GpuBackend* gpu = DrawingBackend();
     if (!gpu) return 0;
-    if (g_state.targetsDirty) CommitTargets(*gpu);
+    const bool clearsDepth = (flags & (kDxClearZBuffer | kDxClearStencil)) != 0 && g_state.depth;
+    if (g_state.targetsDirty || (clearsDepth && !g_state.depthAttached))
+        CommitTargets(*gpu, clearsDepth);
     uint32_t gpuFlags = 0;
     if (flags & kDxClearTarget) gpuFlags |= kGpuClearColor;
     if ((flags & kDxClearZBuffer) && g_state.depth) gpuFlags |= kGpuClearDepth;
