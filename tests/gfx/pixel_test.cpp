@@ -135,6 +135,52 @@ TEST_F(PixelTest, WorldQuadsPlaceClipSpaceAsDirect3DDoes) {
     EXPECT_TRUE(Near(Pixel(10, 13), 0xFF000000u));
 }
 
+// A full-target world quad of one colour at depth z, queued and flushed.
+void DrawWorldQuadAt(DxDrawList* list, float z, uint32_t colour) {
+    DxDrawCommand quad;
+    const float corners[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}, {1.0f, -1.0f}};
+    for (int i = 0; i < 4; ++i) quad.worldQuad.v[i] = {corners[i][0], corners[i][1], z, colour, 0, 0.0f, 0.0f};
+    quad.worldQuad.state.texture = nullptr;
+    DrawList_AddWorldQuad(list, quad, 1);
+    DrawList_Flush(list);
+    DrawList_Reset(list);
+}
+
+TEST_F(PixelTest, TheDepthBufferKeepsItsValuesOverFlatDrawsAndIsNeverStoredWhenUntested) {
+    GpuSurface* depth = DxDevice_CreateDepthSurface(kSize, kSize, kDxFmtD16, 0);
+    ASSERT_NE(depth, nullptr);
+    DxDevice_SetDepthStencil(depth);
+    DxDevice_Clear(kDxClearTarget | kDxClearZBuffer, 0xFF000000u);
+    DxDevice_SetRenderState(kDxRsZEnable, 1);
+    DxDevice_SetRenderState(kDxRsZWriteEnable, 1);
+    DxDevice_SetRenderState(kDxRsZFunc, kDxCmpLessEqual);
+    DrawWorldQuadAt(&list, 0.2f, kGreen);
+    // A flat draw in between leaves the depth buffer out of the target...
+    DxDevice_SetRenderState(kDxRsZEnable, 0);
+    DrawList_AddSolidRect(&list, 0, 0, 4, 4, kBlue, 1, 0);
+    DrawList_Flush(&list);
+    DrawList_Reset(&list);
+    // ...and the farther quad still fails against what the near one wrote.
+    DxDevice_SetRenderState(kDxRsZEnable, 1);
+    DrawWorldQuadAt(&list, 0.8f, kRed);
+    EXPECT_TRUE(Near(Pixel(8, 8), kGreen));
+    EXPECT_TRUE(Near(Pixel(1, 1), kBlue));
+
+    // A depth buffer that only ever sits beside flat draws gets no storage.
+    GpuSurface* unused = DxDevice_CreateDepthSurface(kSize, kSize, kDxFmtD16, 0);
+    ASSERT_NE(unused, nullptr);
+    DxDevice_SetDepthStencil(unused);
+    DxDevice_SetRenderState(kDxRsZEnable, 0);
+    DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+    DrawList_AddSolidRect(&list, 0, 0, 8, 8, kRed, 1, 0);
+    DrawList_Flush(&list);
+    EXPECT_TRUE(Near(Pixel(4, 4), kRed));
+    EXPECT_EQ(unused->name, 0u);
+    DxDevice_SetDepthStencil(nullptr);
+    unused->Release();
+    depth->Release();
+}
+
 struct BlendCase {
     uint8_t mode;
     uint32_t expected;
