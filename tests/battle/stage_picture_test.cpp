@@ -1,7 +1,7 @@
 // Two sample fighters facing each other on the sample game's first stage,
 // drawn as the battle draws them (world path through the camera at round
-// start) over the stage's presentation (its 3D scene through the
-// multisampled target, texture A with bloom, texture B through the
+// start) over the stage's presentation (its 3D scene through the scene
+// target, texture A with bloom, texture B through the
 // anti-aliasing filter, the composite), on the headless OpenGL stack. The
 // 1280 x 720 screen is halved and compared with a stored golden; the stage
 // shows the right way up after its two trips through sampled targets.
