@@ -34,6 +34,10 @@ struct Presentation {
     DxTexHandle textureA = nullptr;
     DxTexHandle textureB = nullptr;
     DxTexHandle bloom = nullptr;
+    // Where the scene is drawn: the multisampled target, or texture A itself
+    // when the stage asks for no multisampling (a plain copy would only cost
+    // a 1280 x 720 target more).
+    GpuSurface* sceneTarget = nullptr;
     int32_t multisample = 0;
     bool created = false;
     bool prepared = false;
@@ -123,12 +127,11 @@ void CopyThroughFxaa() {
 void DrawObjects() {
     Presentation& p = g_presentation;
     BtlStageCamera camera;
-    if (BtlBg_GetObjectCount() == 0 || !p.sceneColour.surface ||
-        !Hook_Ask(BtlStage_Services().camera, false, &camera))
+    if (BtlBg_GetObjectCount() == 0 || !p.sceneTarget || !Hook_Ask(BtlStage_Services().camera, false, &camera))
         return;
     const DxMatrix matrix = BtlBg_ComputeObjectMatrix(camera.view, camera.projection, camera.screen,
                                                       camera.invHalfWidth, camera.invHalfHeight);
-    DxDevice_SetRenderTarget(0, p.sceneColour.surface);
+    DxDevice_SetRenderTarget(0, p.sceneTarget);
     for (const bool depthTested : {true, false}) {
         BtlBg_QueueObjects(&p.objects, matrix, g_BtlBgColours.stageColour, g_BtlBgColours.specular, depthTested);
         DxDevice_SetDepthStencil(depthTested ? p.sceneDepth.surface : nullptr);
@@ -139,15 +142,18 @@ void DrawObjects() {
 }
 
 // The off-screen passes: the scene into the multisampled target, resolved
-// into A, bloom over A, A into B. False when there was no scene to draw.
+// into A (or straight into A), bloom over A, A into B. False when there was
+// no scene to draw.
 bool DrawOffScreen() {
     Presentation& p = g_presentation;
     CDxTargetArray saved;
     DxRenderTargets_Save(4, &saved, 1);
-    const bool drawn = BtlBg_DrawScene(&p.sceneColour.surface, &p.sceneDepth.surface);
+    GpuSurface* const textureA = p.textureA ? DxTex_GetSurface(p.textureA) : nullptr;
+    p.sceneTarget = p.multisample ? p.sceneColour.surface : textureA;
+    const bool drawn = BtlBg_DrawScene(&p.sceneTarget, &p.sceneDepth.surface);
     if (drawn) DrawObjects();
     if (drawn && p.textureA) {
-        DxDevice_StretchRect(p.sceneColour.surface, DxTex_GetSurface(p.textureA));
+        if (p.sceneTarget != textureA) DxDevice_StretchRect(p.sceneTarget, textureA);
         ApplyBloom();
         if (p.textureB) CopyThroughFxaa();
     }
@@ -238,7 +244,7 @@ void BtlBg_CreateRenderTargets() {
     p.textureA = DxTex_CreateRenderTarget(kBgTargetWidth, kBgTargetHeight, kDxFmtA8R8G8B8);
     p.textureB = DxTex_CreateRenderTarget(kBgTargetWidth, kBgTargetHeight, kDxFmtA8R8G8B8);
     p.sceneColour = Record(kDxFmtA8R8G8B8, kDxSurfaceRenderTarget, p.multisample);
-    DxSurface_CreateRenderTarget(&p.sceneColour, 0);
+    if (p.multisample) DxSurface_CreateRenderTarget(&p.sceneColour, 0);
     p.plainColour = Record(kDxFmtA8R8G8B8, kDxSurfaceRenderTarget, 0);
     DxSurface_CreateRenderTarget(&p.plainColour, 0);
     p.plainDepth = Record(kDxFmtD16, kDxSurfaceDepthStencil, 0);
@@ -268,6 +274,7 @@ void BtlBg_ReleaseRenderTargets() {
         if (*texture) DxTex_Release(*texture);
         *texture = nullptr;
     }
+    p.sceneTarget = nullptr;
     p.passes.Release();
     p.objects.Release();
     p.created = false;

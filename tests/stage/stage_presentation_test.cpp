@@ -142,7 +142,7 @@ TEST_F(StagePresentationTest, PreparingTwiceReleasesOnceUntilTheStageGoes) {
 TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
     const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
     WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
-    LoadStage("BGBloomEnable = 1, BGTinyFXAAEnable = 1");
+    LoadStage("MSAA = 4, BGBloomEnable = 1, BGTinyFXAAEnable = 1");
     BtlBg_Draw(&list, 250);
     EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 0) << "nothing before the presentation is prepared";
     BtlBg_ReleaseAll();
@@ -150,6 +150,19 @@ TEST_F(StagePresentationTest, AFrameResolvesTheSceneOnceAndQueuesOneComposite) {
     gpu.Forget();
     BtlBg_Draw(&list, 250);
     EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 1);
+    gpu.Forget();
+    EXPECT_EQ(DrawList_Flush(&list), 1);
+    EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 1) << "the composite";
+
+    // Without multisampling the scene is drawn straight into texture A.
+    LoadStage("BGBloomEnable = 1, BGTinyFXAAEnable = 1");
+    BtlBg_ReleasePresentation();
+    BtlBg_ReleaseAll();
+    BtlBg_InitRenderTargets();
+    DrawList_Reset(&list);
+    gpu.Forget();
+    BtlBg_Draw(&list, 250);
+    EXPECT_EQ(gpu.Count(GpuEventKind::CopySurface), 0) << "no resolve";
     gpu.Forget();
     EXPECT_EQ(DrawList_Flush(&list), 1);
     EXPECT_EQ(gpu.Count(GpuEventKind::DrawUser) + gpu.Count(GpuEventKind::DrawIndexed), 1) << "the composite";
@@ -171,7 +184,7 @@ TEST_F(StagePresentationTest, UnderABlackOutTheStageShowsOnlyWhileTheBlackOutLet
     EXPECT_FALSE(BtlBg_DrawUnderCutIn(&list, 250, 0.5f)) << "no stage";
     const std::vector<uint8_t> scene = FileFrom(kTwoMeshTree);
     WriteGameFile("bg/court/bg.fbx.bin", std::string(scene.begin(), scene.end()));
-    LoadStage("");
+    LoadStage("MSAA = 4");
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
     const struct {
