@@ -110,6 +110,9 @@ struct BmpCutImageSet {
     std::vector<uint8_t> palettePool;  // 4-byte entries
     bool loaded = false;
     std::array<std::vector<uint8_t>, kBmpCutMaxImages> pixels;
+    // Set once pages that no palette changes were built: the pixels above
+    // are let go and the pages are never built again.
+    bool pixelsReleased = false;
     // Pages stay in memory (the cell cache copies cells out of them); the
     // palette rows become a texture on the game thread.
     std::vector<BmpCutPage> pages;

@@ -126,12 +126,17 @@ int PAni_SetPalettePair(BmpCutImageSet* set, const BmpCutPalette* a, const BmpCu
 
 int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, int count, bool indexShader) {
     if (!set || !set->loaded || count <= 0) return 0;
-    set->pages.assign(size_t(set->pageCount), {});
-    for (int p = 0; p < set->pageCount; ++p) {
-        BmpCutPage& page = set->pages[size_t(p)];
-        const bool indexPage = uint32_t(p) < set->palettedPageLimit;
-        page.format = indexPage ? (indexShader ? BmpCutPage_A8 : BmpCutPage_A1R5G5B5) : BmpCutPage_A8R8G8B8;
-        page.pixels.assign(size_t(kCutPage * kCutPage * BmpCut_BytesPerPixel(page.format)), 0);
+    // Pages whose cells' pixels were let go are kept: they hold indices or
+    // colours, which no palette changes; only the palette steps run again.
+    const bool keepPages = set->pixelsReleased;
+    if (!keepPages) {
+        set->pages.assign(size_t(set->pageCount), {});
+        for (int p = 0; p < set->pageCount; ++p) {
+            BmpCutPage& page = set->pages[size_t(p)];
+            const bool indexPage = uint32_t(p) < set->palettedPageLimit;
+            page.format = indexPage ? (indexShader ? BmpCutPage_A8 : BmpCutPage_A1R5G5B5) : BmpCutPage_A8R8G8B8;
+            page.pixels.assign(size_t(kCutPage * kCutPage * BmpCut_BytesPerPixel(page.format)), 0);
+        }
     }
     const int half = count / 2;
     if (palettes[0]) PAni_SetPalettePair(set, palettes[0], palettes[half] ? palettes[half] : palettes[0]);
@@ -141,6 +146,7 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
     if (!used[0]) used[0] = &set->firstPalette;
     if (!used[size_t(half)]) used[size_t(half)] = &set->secondPalette;
     PAni_MakePaletteTexturePixels(used.data(), count, &set->paletteTexture);
+    if (keepPages) return 1;
     for (int n = 0; n < kBmpCutMaxImages; ++n) {
         if (set->imageIndex[n] < 0 || set->pixels[n].empty()) continue;
         const BmpCutImage& image = set->images[size_t(set->imageIndex[n])];
@@ -162,6 +168,15 @@ int PAni_BuildPagePixels(BmpCutImageSet* set, BmpCutPalette* const* palettes, in
                           {kind, set->pixels[n].data() + at, palette, place.width, place.height});
             at += bytes;
         }
+    }
+    // Index and colour pages are all the cell cache reads from now on, and
+    // no palette changes them: the cells' own pixels (as large again as the
+    // pages) are let go. Pages resolved through a palette keep them.
+    const bool paletteFree = std::none_of(set->pages.begin(), set->pages.end(),
+                                          [](const BmpCutPage& page) { return page.format == BmpCutPage_A1R5G5B5; });
+    if (paletteFree) {
+        for (std::vector<uint8_t>& pixels : set->pixels) std::vector<uint8_t>().swap(pixels);
+        set->pixelsReleased = true;
     }
     return 1;
 }

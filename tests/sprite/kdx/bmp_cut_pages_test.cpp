@@ -66,13 +66,38 @@ TEST(BmpCutPages, ColourAndIndexPagesHoldTheCells) {
     indexed.imageIndex[5] = -1;
     indexed.palettedPageLimit = UINT32_MAX;
     red = Solid(200, 10, 20);
+    BmpCutImageSet resolved = indexed;
     PAni_BuildPagePixels(&indexed, palettes, 2, true);
     EXPECT_EQ(indexed.pages[0].format, BmpCutPage_A8);
     EXPECT_EQ(*Texel(indexed.pages[0].pixels, 1, 0, 1), 1);
-    PAni_BuildPagePixels(&indexed, palettes, 2, false);
-    EXPECT_EQ(indexed.pages[0].format, BmpCutPage_A1R5G5B5);
-    const uint8_t* w = Texel(indexed.pages[0].pixels, 1, 0, 2);
+    // Without the palette shader the indices are resolved through the first palette.
+    PAni_BuildPagePixels(&resolved, palettes, 2, false);
+    EXPECT_EQ(resolved.pages[0].format, BmpCutPage_A1R5G5B5);
+    const uint8_t* w = Texel(resolved.pages[0].pixels, 1, 0, 2);
     EXPECT_EQ(uint16_t(w[0] | w[1] << 8), uint16_t(0x8000 | (200 >> 3) << 10 | (10 >> 3) << 5 | (20 >> 3)));
+}
+
+TEST(BmpCutPages, PagesNoPaletteChangesLetTheCellPixelsGoAndOnlyThePalettesAreRemade) {
+    BmpCutPalette red = Solid(200, 10, 20), blue = Solid(0, 0, 200);
+    BmpCutPalette* first[2] = {&red, nullptr};
+    BmpCutPalette* second[2] = {&blue, nullptr};
+    BmpCutImageSet indexed = KdxTest_SampleCutSet();
+    indexed.imageIndex[5] = -1;
+    indexed.palettedPageLimit = UINT32_MAX;
+    BmpCutImageSet resolved = indexed;
+
+    ASSERT_EQ(PAni_BuildPagePixels(&indexed, first, 2, true), 1);
+    for (const std::vector<uint8_t>& pixels : indexed.pixels) EXPECT_TRUE(pixels.empty());
+    const std::vector<uint8_t> pages = indexed.pages[0].pixels;
+    ASSERT_EQ(PAni_BuildPagePixels(&indexed, second, 2, true), 1);
+    EXPECT_EQ(indexed.pages[0].pixels, pages) << "the index pages stay as built";
+    EXPECT_EQ(Texel(indexed.paletteTexture.Pixels(), 5, 0, 4)[0], 200) << "the palette rows are the new ones";
+
+    // Pages resolved through a palette keep the pixels to be resolved again.
+    ASSERT_EQ(PAni_BuildPagePixels(&resolved, first, 2, false), 1);
+    ASSERT_EQ(PAni_BuildPagePixels(&resolved, second, 2, false), 1);
+    const uint8_t* w = Texel(resolved.pages[0].pixels, 1, 0, 2);
+    EXPECT_EQ(uint16_t(w[0] | w[1] << 8), uint16_t(0x8000 | (200 >> 3))) << "blue now";
 }
 
 }  // namespace

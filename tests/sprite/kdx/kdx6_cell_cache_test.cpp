@@ -20,7 +20,6 @@ protected:
         RecordingDeviceTest::SetUp();
         Kdx6Draw_CacheEnable();
         Kdx6Draw_CacheResumeAging();
-        set = KdxTest_SampleCutSet();
         BuildPages(false);
     }
     void TearDown() override {
@@ -30,6 +29,7 @@ protected:
     // index: every page holds palette indices (A8), as for a character whose
     // images all use the set's palette.
     void BuildPages(bool index) {
+        set = KdxTest_SampleCutSet();
         set.palettedPageLimit = index ? UINT32_MAX : 0;
         BmpCutPalette* palettes[1] = {nullptr};
         ASSERT_EQ(PAni_BuildPagePixels(&set, palettes, 1, true), 1);
