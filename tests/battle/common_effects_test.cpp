@@ -105,11 +105,24 @@ TEST_F(CommonEffectsTest, EveryMotionIsThereAndItsPicturesShow) {
             // Through the palette the battle draws it with (row 0, alpha in
             // the fourth byte) the picture shows, and its glow and edges
             // stay see-through.
+            // The indices are read where the cell cache copies them from:
+            // the set's index pages.
             uint8_t strongest = 0, faintest = 255;
-            for (uint8_t index : cuts.pixels[size_t(sprite)]) {
-                if (index == 0) continue;
-                strongest = std::max(strongest, rows[index * 4u + 3]);
-                faintest = std::min(faintest, rows[index * 4u + 3]);
+            const BmpCutImage& image = cuts.images[size_t(cuts.imageIndex[size_t(sprite)])];
+            for (int32_t i = 0; i < image.cellCount; ++i) {
+                const BmpCutCell& cell = cuts.cells[size_t(image.firstCell + i)];
+                if (cell.flag != 0) continue;
+                const BmpCutPlacement at = BmpCut_PlaceCell(cell, cuts.gridUnit);
+                ASSERT_LT(size_t(at.page), cuts.pages.size());
+                const BmpCutPage& page = cuts.pages[size_t(at.page)];
+                ASSERT_EQ(page.format, BmpCutPage_A8);
+                for (int32_t y = 0; y < at.height; ++y)
+                    for (int32_t x = 0; x < at.width; ++x) {
+                        const uint8_t index = page.pixels[size_t((at.y + y) * kBmpCutPageSize + at.x + x)];
+                        if (index == 0) continue;
+                        strongest = std::max(strongest, rows[index * 4u + 3]);
+                        faintest = std::min(faintest, rows[index * 4u + 3]);
+                    }
             }
             EXPECT_GT(strongest, 0) << "picture " << sprite;
             EXPECT_LT(faintest, 128) << "picture " << sprite;
