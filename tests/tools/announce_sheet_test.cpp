@@ -1,7 +1,8 @@
 // The announcement art's pattern sheet, read back through the game's
 // reader: every picture comes back whole from its part's cut (texture
-// coordinates count 256 steps across a page of any size), the cuts do not
-// overlap, and the patterns place the pictures as asked.
+// coordinates count 256 steps across and down a page of any size, and a
+// last page is only as tall as it needs), the cuts do not overlap, and the
+// patterns place the pictures as asked.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,9 +48,11 @@ TEST(AnnounceSheet, EveryPictureComesBackFromItsCutOnItsPage) {
         ImagePixels decoded;
         ASSERT_TRUE(Png_Decode(page.image.data(), uint32_t(page.image.size()), &decoded));
         ASSERT_EQ(decoded.width, kAnnouncePageSize);
-        ASSERT_EQ(decoded.height, kAnnouncePageSize);
+        ASSERT_EQ(decoded.height, page.height);
         pages.push_back(decoded);
     }
+    EXPECT_EQ(pages.front().height, kAnnouncePageSize) << "a full page";
+    EXPECT_LT(pages.back().height, kAnnouncePageSize) << "the last page only as tall as its pictures need";
     const std::unique_ptr<PAniDataRecord> record = ReadBack(desc);
     ASSERT_TRUE(record);
     std::vector<std::vector<bool>> taken(pages.size(), std::vector<bool>(size_t(256 * 256), false));
@@ -60,16 +63,17 @@ TEST(AnnounceSheet, EveryPictureComesBackFromItsCutOnItsPage) {
         ASSERT_NE(part, nullptr);
         ASSERT_LT(size_t(part->page), pages.size());
         // Drawn at its own size in pixels, anchored at its middle.
+        const ImagePixels& page = pages[size_t(part->page)];
+        const int32_t rowsPerStep = page.height / 256;
         EXPECT_EQ(part->size[0], part->width * kAnnouncePixelsPerStep);
-        EXPECT_EQ(part->size[1], part->height * kAnnouncePixelsPerStep);
+        EXPECT_EQ(part->size[1], part->height * rowsPerStep);
         EXPECT_GE(part->size[0], picture.width);
         EXPECT_LT(part->size[0], picture.width + kAnnouncePixelsPerStep);
         EXPECT_EQ(part->centreX, picture.width / 2);
         EXPECT_EQ(part->centreY, picture.height / 2);
-        const ImagePixels& page = pages[size_t(part->page)];
         for (int32_t y = 0; y < part->size[1]; ++y)
             for (int32_t x = 0; x < part->size[0]; ++x) {
-                const uint32_t got = page.argb[size_t(part->v * kAnnouncePixelsPerStep + y) * kAnnouncePageSize +
+                const uint32_t got = page.argb[size_t(part->v * rowsPerStep + y) * kAnnouncePageSize +
                                                size_t(part->u * kAnnouncePixelsPerStep + x)];
                 const bool inside = x < picture.width && y < picture.height;
                 const uint32_t want = inside ? picture.argb[size_t(y * picture.width + x)] : 0u;

@@ -19,6 +19,12 @@ void Blit(const ImagePixels& picture, int32_t x, int32_t y, ImagePixels* page) {
 
 }  // namespace
 
+int32_t AnnounceSheet_PageHeight(int32_t usedRows) {
+    int32_t height = 256;
+    while (height < usedRows && height < kAnnouncePageSize) height *= 2;
+    return height;
+}
+
 AnnounceSheet::AnnounceSheet(std::string pageName) : pageName_(std::move(pageName)) {}
 
 int32_t AnnounceSheet::AddPicture(const ImagePixels& picture) {
@@ -58,20 +64,26 @@ PatFileDesc AnnounceSheet::Describe() const {
     const std::vector<AnnouncePlacement> placements = Pack();
     int32_t pageCount = 0;
     for (const AnnouncePlacement& at : placements) pageCount = std::max(pageCount, at.page + 1);
-    const ImagePixels clear{kAnnouncePageSize, kAnnouncePageSize,
-                            std::vector<uint32_t>(size_t(kAnnouncePageSize) * kAnnouncePageSize, 0)};
-    std::vector<ImagePixels> pages(size_t(pageCount), clear);
+    std::vector<int32_t> used(size_t(pageCount), 0);
+    for (const AnnouncePlacement& at : placements) used[size_t(at.page)] = std::max(used[size_t(at.page)], at.y + at.height);
+    std::vector<ImagePixels> pages;
+    for (const int32_t rows : used) {
+        const int32_t height = AnnounceSheet_PageHeight(rows);
+        pages.push_back({kAnnouncePageSize, height, std::vector<uint32_t>(size_t(kAnnouncePageSize) * size_t(height), 0)});
+    }
     PatFileDesc desc;
     for (size_t i = 0; i < pictures_.size(); ++i) {
         const AnnouncePlacement& at = placements[i];
-        Blit(pictures_[i], at.x, at.y, &pages[size_t(at.page)]);
+        ImagePixels& page = pages[size_t(at.page)];
+        Blit(pictures_[i], at.x, at.y, &page);
+        const int32_t rowsPerStep = page.height / 256;
         PatPartDesc part;
         part.number = int32_t(i) + 1;
         part.part.page = at.page;
         part.part.u = at.x / kAnnouncePixelsPerStep;
-        part.part.v = at.y / kAnnouncePixelsPerStep;
+        part.part.v = at.y / rowsPerStep;
         part.part.width = at.width / kAnnouncePixelsPerStep;
-        part.part.height = at.height / kAnnouncePixelsPerStep;
+        part.part.height = at.height / rowsPerStep;
         part.part.size[0] = at.width;
         part.part.size[1] = at.height;
         part.part.centreX = pictures_[i].width / 2;
@@ -82,7 +94,8 @@ PatFileDesc AnnounceSheet::Describe() const {
         PatPageDesc page;
         page.number = n;
         page.name = pageName_ + "_" + std::to_string(n);
-        page.width = page.height = kAnnouncePageSize;
+        page.width = kAnnouncePageSize;
+        page.height = pages[size_t(n)].height;
         if (!Png_Encode(pages[size_t(n)], &page.image, true)) throw std::runtime_error("cannot encode a page");
         desc.pages.push_back(std::move(page));
     }

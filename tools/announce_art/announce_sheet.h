@@ -2,9 +2,12 @@
 // into pages, one part per picture, and patterns that place pictures.
 //
 // A pattern's texture coordinates count 256 steps across a page whatever
-// the page's size, so on the 1024 x 1024 pages here one step is 4 pixels:
-// every picture is cut on 4-pixel boundaries (its size rounded up, clear
-// pixels added right and below) and drawn at its own size in pixels.
+// the page's size, so on the 1024-pixel-wide pages here one step across is 4
+// pixels: every picture is cut on 4-pixel boundaries (its size rounded up,
+// clear pixels added right and below) and drawn at its own size in pixels.
+// A page is only as tall as its pictures need (256, 512 or 1024 rows, so a
+// step down is 1, 2 or 4 rows and the cuts stay whole steps): a last page
+// holding one row of pictures takes a quarter of a full page's memory.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,6 +34,9 @@ struct AnnounceLayer {
     int32_t part;
     AnnouncePose pose;
 };
+
+// The rows a page with usedRows rows of pictures is given.
+int32_t AnnounceSheet_PageHeight(int32_t usedRows);
 
 // Where a picture landed: its page and top-left pixel there, and its size
 // rounded up to whole steps.
