@@ -4,6 +4,7 @@
 #include "boot/global_resources.h"
 #include "boot/scene_requests.h"
 #include "files/lang_path.h"
+#include "platform/os/log.h"
 #include "shell/hook_call.h"
 #include "shell/play_time.h"
 #include "shell/scene_state.h"
@@ -51,6 +52,7 @@ int32_t SceneProc_WakeUp() {
         SceneResourceThread_Join(&scene.loader);
         WakeupData_Finish();
         scene.loaded = 1;
+        Log_Trace("wake-up: the start-up data is loaded");
     }
     // The system save loads on the game thread, where its dialog can ask.
     if (Hook_Ask(g_BootServices.data.startupSaveLoad, false)) return 1;

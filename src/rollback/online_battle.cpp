@@ -529,12 +529,14 @@ void OnlineBattle_FrameUpdate() {
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
-        // The battle loads before the handshake, once the wake-up is over (the
-        // boot's logos or the title, which wait), so the machines start their
-        // sessions together once it ends: a watcher that came more than three
-        // seconds after its host would be dropped.
-        if (!MeetInRoom()) return;
+        // The room is met and the battle loaded before the handshake, once the
+        // wake-up is over (the boot's logos or the title, which wait): the
+        // wake-up's loader thread resets the network dialogs the sign-in
+        // shows and steps, and the machines start their sessions together
+        // once the handshake ends (a watcher that came more than three
+        // seconds after its host would be dropped).
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
+        if (!MeetInRoom()) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;

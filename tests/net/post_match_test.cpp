@@ -360,7 +360,7 @@ TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
     bool peerCame = false;
     for (GameProcess* game : games) {
         SCOPED_TRACE(game->User().filename().string());
-        ASSERT_EQ(game->Wait(), 0) << game->Log().substr(0, 4000);
+        ASSERT_EQ(game->Wait(), 0) << LogExcerpt(game->Log());
         const std::string log = game->Log();
         const size_t ending = log.rfind("online: the battle ended");
         const std::string end = log.substr(ending == std::string::npos ? 0 : ending);

@@ -72,7 +72,7 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     runs[1].log = guest.Log();
     for (SideRun& run : runs) {
         ReadLog(run);
-        ASSERT_EQ(run.status, 0) << run.log.substr(0, 4000);
+        ASSERT_EQ(run.status, 0) << LogExcerpt(run.log);
         EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
         EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
         // Both met in the room through the session layer's joined room.
@@ -83,10 +83,18 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_LT(run.log.find("online: signed in to the lobby service"), run.log.find("online: room"));
         const std::string reported = "online: the match was reported";
         const size_t first = run.log.find(reported);
-        EXPECT_NE(first, std::string::npos) << run.log.substr(0, 4000);
+        EXPECT_NE(first, std::string::npos) << LogExcerpt(run.log);
         EXPECT_EQ(run.log.find(reported, first + 1), std::string::npos);
     }
     EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
+    // Each signed in once the wake-up's loader was done: it resets the
+    // network dialogs the sign-in steps.
+    for (const GameProcess* player : {&host, &guest}) {
+        const std::string file = ReadFile(player->User() / "talvorin.log");
+        const size_t loaded = file.find("wake-up: the start-up data is loaded");
+        ASSERT_NE(loaded, std::string::npos) << LogExcerpt(file);
+        EXPECT_LT(loaded, file.find("online: signing in to the lobby service"));
+    }
     int compared = 0;
     for (const auto& [frame, checksum] : runs[0].confirmed) {
         const auto other = runs[1].confirmed.find(frame);

@@ -103,14 +103,14 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
                           " --match " + kMatch);
 
     ASSERT_TRUE(machines[1].WaitForLog("online: the fight begins", std::chrono::seconds(120)))
-        << machines[1].Log().substr(0, 4000);
+        << LogExcerpt(machines[1].Log());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const uint32_t sideOneKilled = NowMs();
     machines[1].Kill();
     machines[1].Wait();
 
     ASSERT_TRUE(machines[0].WaitForLog("online: the other player was lost", std::chrono::seconds(60)))
-        << machines[0].Log().substr(0, 6000);
+        << LogExcerpt(machines[0].Log());
     const uint32_t sideZeroKilled = NowMs();
     machines[0].Kill();
     machines[0].Wait();
@@ -120,7 +120,7 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     const std::vector<Event> host = EventsOf(hostLog);
     const Event* interrupted = Find(host, 1006, 2, &sideOneKilled);
     const Event* gone = Find(host, 1004, 2);
-    ASSERT_NE(interrupted, nullptr) << hostLog.substr(0, 6000);
+    ASSERT_NE(interrupted, nullptr) << LogExcerpt(hostLog);
     ASSERT_NE(gone, nullptr);
     EXPECT_EQ(interrupted->left, kGoneMs - kNoticeMs);
     ExpectAtTimeOut(sideOneKilled, *interrupted, kNoticeMs);
@@ -134,7 +134,7 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     const std::string watcherLog = machines[2].Log();
     const std::vector<Event> watcher = EventsOf(watcherLog);
     const Event* hostGone = Find(watcher, 1004, 0);
-    ASSERT_NE(hostGone, nullptr) << watcherLog.substr(0, 6000);
+    ASSERT_NE(hostGone, nullptr) << LogExcerpt(watcherLog);
     ExpectAtTimeOut(sideZeroKilled, *hostGone, kGoneMs);
     const size_t watchLost = watcherLog.find("online: the machine watched was lost (2)");
     ASSERT_NE(watchLost, std::string::npos);

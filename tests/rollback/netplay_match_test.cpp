@@ -71,7 +71,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
 
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
-        ASSERT_EQ(runs[side].status, 0) << runs[side].log.substr(0, 4000);
+        ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
         EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
         ASSERT_FALSE(runs[side].ending.empty()) << "no end line";
@@ -161,7 +161,7 @@ TEST(NetplayWatch, AWatcherRunsTheHostsMatchToItsEnd) {
     const SideRun* runs = match.runs;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
-        ASSERT_EQ(runs[i].status, 0) << runs[i].log.substr(0, 4000);
+        ASSERT_EQ(runs[i].status, 0) << LogExcerpt(runs[i].log);
         EXPECT_NE(runs[i].log.find("online: the fight begins at battle frame"), std::string::npos);
         ASSERT_FALSE(runs[i].ending.empty()) << "no end line";
         for (int fighter = 0; fighter < 2; ++fighter)

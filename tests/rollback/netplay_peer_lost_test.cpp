@@ -30,12 +30,12 @@ TEST(NetplayPeerLost, TheSurvivorSeesTheNoticeReportsTheMatchAndGoesBackToTheMen
                                  std::to_string(ports[1 - side]) + " --match " + kMatch);
     }
     ASSERT_TRUE(machines[1].WaitForLog("online: the fight begins", std::chrono::seconds(120)))
-        << machines[1].Log().substr(0, 4000);
+        << LogExcerpt(machines[1].Log());
     machines[1].Kill();
     machines[1].Wait();
 
     ASSERT_TRUE(machines[0].WaitForLog("online: back at the main menu", std::chrono::seconds(60)))
-        << machines[0].Log().substr(0, 6000);
+        << LogExcerpt(machines[0].Log());
     EXPECT_EQ(machines[0].Wait(), 0);
     const std::string log = machines[0].Log();
     // In this order, each once.
@@ -52,7 +52,7 @@ TEST(NetplayPeerLost, TheSurvivorSeesTheNoticeReportsTheMatchAndGoesBackToTheMen
     size_t at = 0;
     for (const std::string& step : steps) {
         const size_t found = log.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << log.substr(0, 6000);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << LogExcerpt(log);
         EXPECT_EQ(log.find(step, found + step.size()), std::string::npos) << "twice: " << step;
         at = found + step.size();
     }

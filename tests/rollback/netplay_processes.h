@@ -32,6 +32,13 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A log cut for a failure message: its start (how the run began) and its end
+// (where it stopped, with any sanitizer report), the middle left out.
+inline std::string LogExcerpt(const std::string& log, size_t head = 2000, size_t tail = 4000) {
+    if (log.size() <= head + tail) return log;
+    return log.substr(0, head) + "\n[...]\n" + log.substr(log.size() - tail);
+}
+
 // The side's pad: right held for a while, then a button mashed, in a rhythm
 // of its own, so each side's input changes where the other cannot predict.
 inline std::string PadScript(int side) {

@@ -79,7 +79,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     }
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
-        ASSERT_EQ(runs[side].status, 0) << runs[side].log.substr(0, 4000);
+        ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_GT(runs[side].downFrame, 0) << "the match ended without a knock-out";
         if (row.pads) EXPECT_GT(runs[side].rollbacks, 0);
     }
@@ -88,7 +88,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("the replay of side " + std::to_string(side));
         const std::filesystem::path file = SavedReplay(sides[side].User());
-        ASSERT_FALSE(file.empty()) << "no single replay saved\n" << runs[side].log.substr(0, 4000);
+        ASSERT_FALSE(file.empty()) << "no single replay saved\n" << LogExcerpt(runs[side].log);
         const std::string bytes = ReadFile(file);
         CReplayFile replay;
         ASSERT_EQ(replay.ReadAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1)

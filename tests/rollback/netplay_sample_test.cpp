@@ -70,7 +70,7 @@ TEST_P(NetplaySample, BothSidesPrintTheSameChecksumEverySixtyFrames) {
         EXPECT_NE(logs[side].find("sample: player " + peer + " shows \"Synchronizing... 20%\", progress 20"),
                   std::string::npos);
         EXPECT_NE(logs[side].find("sample: player " + peer + " shows \"Running\", progress 100"), std::string::npos)
-            << logs[side].substr(0, 2000);
+            << LogExcerpt(logs[side]);
         EXPECT_NE(logs[side].find("sample: confirmed frame " + std::to_string(kFrames) + " checksum"),
                   std::string::npos);
     }
