@@ -36,10 +36,11 @@ endfunction()
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # talvorin_test(NAME [GL] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
-#               SOURCES... DEPS lib...):
+#               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
 # one GoogleTest binary, each test registered with CTest so the suite runs in
 # parallel. GL marks binaries that open a headless window and GL context;
 # TIMEOUT (default 120) is for tests that run the game binary for long;
+# ENV holds NAME=VALUE entries set for each test (after GL's);
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
 # binary's tests as a group. PROCESSORS is for tests that run several game
 # processes at the game's own pace: the parallel run keeps that many cores
@@ -47,7 +48,7 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -57,10 +58,14 @@ function(talvorin_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  set(environment ${ARG_ENV})
   if(ARG_GL)
+    list(PREPEND environment ${TALVORIN_GL_TEST_ENV})
+  endif()
+  if(environment)
     # Discovered tests take only the first entry of a list-valued property, so
     # the environment comes from env(1) running each test instead.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${TALVORIN_GL_TEST_ENV}")
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
 endfunction()

@@ -5,14 +5,14 @@
 // writes OUT (a Matroska file, its folders made as needed): 2 s of 320 x 180
 // pictures at 30 frames a second, each showing its frame number as the
 // colour of its top band, with a 440 Hz stereo tone at 48000 Hz
-// (platform/movie/movie_sample.h). Everything is computed, so the output is
+// (movie_sample.h). Everything is computed, so the output is
 // the same on every machine with the same encoder.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "platform/movie/movie_sample.h"
-#include "platform/movie/movie_writer.h"
+#include "movie_sample.h"
+#include "movie_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

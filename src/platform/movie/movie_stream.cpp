@@ -10,15 +10,8 @@
 #include <thread>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/movie/movie_audio_ring.h"
+#include "platform/movie/movie_codecs.h"
 #include "platform/os/clock.h"
 
 namespace {
@@ -44,17 +37,17 @@ constexpr int64_t kNoTime = INT64_MIN;
 constexpr int64_t kTimeLimit = INT64_MAX / 4;
 
 // A stream's time stamp in movie time, or kNoTime.
-int64_t ToUnits(int64_t timestamp, AVRational timeBase, int64_t startTime) {
+int64_t ToUnits(const MovieCodecs& av, int64_t timestamp, AVRational timeBase, int64_t startTime) {
     if (timestamp == AV_NOPTS_VALUE || timeBase.num <= 0 || timeBase.den <= 0) return kNoTime;
-    const int64_t time = av_rescale_q(timestamp, timeBase, AVRational{1, int(kMovieUnitsPerSecond)});
+    const int64_t time = av.av_rescale_q(timestamp, timeBase, AVRational{1, int(kMovieUnitsPerSecond)});
     return time > -kTimeLimit && time < kTimeLimit ? time - startTime : kNoTime;
 }
 
 // The frame time from the stream's rate, held to 1 to 240 frames a second.
-int64_t FrameTimeOf(AVFormatContext* format, AVStream* stream) {
-    const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
+int64_t FrameTimeOf(const MovieCodecs& av, AVFormatContext* format, AVStream* stream) {
+    const AVRational rate = av.av_guess_frame_rate(format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return kMovieDefaultFrameTime;
-    const int64_t time = av_rescale(kMovieUnitsPerSecond, rate.den, rate.num);
+    const int64_t time = av.av_rescale(kMovieUnitsPerSecond, rate.den, rate.num);
     return std::clamp<int64_t>(time, kMovieUnitsPerSecond / 240, kMovieUnitsPerSecond);
 }
 
@@ -66,6 +59,8 @@ struct DecodedFrame {
 }  // namespace
 
 struct MovieStream::Impl {
+    // Holds the codec functions from MovieCodecs_Acquire until destroyed.
+    explicit Impl(const MovieCodecs& codecs) : av(codecs) {}
     ~Impl();
     bool Open(const MovieStreamOptions& options, std::string* error);
     bool OpenVideo(std::string* error);
@@ -91,6 +86,7 @@ struct MovieStream::Impl {
     // Under the lock: the data ran out at end (the decoder's pass is over).
     void MarkEndedLocked(int64_t end);
 
+    const MovieCodecs& av;
     std::unique_ptr<MovieByteSource> source;
     int64_t sourcePosition = 0;
 
@@ -190,27 +186,28 @@ MovieStream::Impl::~Impl() {
     wake.notify_all();
     if (thread.joinable()) thread.join();
     ring.reset();
-    sws_freeContext(scaler);
-    swr_free(&resampler);
-    av_channel_layout_uninit(&resamplerLayout);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&video);
-    avcodec_free_context(&sound);
-    avformat_close_input(&format);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    av.sws_freeContext(scaler);
+    av.swr_free(&resampler);
+    av.av_channel_layout_uninit(&resamplerLayout);
+    av.av_frame_free(&frame);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&video);
+    av.avcodec_free_context(&sound);
+    av.avformat_close_input(&format);
+    if (io) av.av_freep(&io->buffer);
+    av.avio_context_free(&io);
+    MovieCodecs_Release();
 }
 
 bool MovieStream::Impl::Open(const MovieStreamOptions& options, std::string* error) {
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
-    if (buffer) io = avio_alloc_context(buffer, kIoBufferBytes, 0, this, IoRead, nullptr, IoSeek);
+    auto* buffer = static_cast<uint8_t*>(av.av_malloc(kIoBufferBytes));
+    if (buffer) io = av.avio_alloc_context(buffer, kIoBufferBytes, 0, this, IoRead, nullptr, IoSeek);
     if (!io) {
-        av_free(buffer);
+        av.av_free(buffer);
         SetError(error, "out of memory");
         return false;
     }
-    format = avformat_alloc_context();
+    format = av.avformat_alloc_context();
     if (!format) {
         SetError(error, "out of memory");
         return false;
@@ -218,12 +215,12 @@ bool MovieStream::Impl::Open(const MovieStreamOptions& options, std::string* err
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->interrupt_callback = AVIOInterruptCB{Interrupted, this};
-    if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
+    if (av.avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
         // The context was freed with the failure.
         SetError(error, "not a movie container");
         return false;
     }
-    if (avformat_find_stream_info(format, nullptr) < 0) {
+    if (av.avformat_find_stream_info(format, nullptr) < 0) {
         SetError(error, "the container's streams cannot be read");
         return false;
     }
@@ -233,8 +230,8 @@ bool MovieStream::Impl::Open(const MovieStreamOptions& options, std::string* err
     if (format->start_time != AV_NOPTS_VALUE && format->start_time > 0 && format->start_time < INT64_MAX / 10)
         startTime = format->start_time * 10;
     if (format->duration > 0 && format->duration < INT64_MAX / 10) containerDuration = format->duration * 10;
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = av.av_packet_alloc();
+    frame = av.av_frame_alloc();
     if (!packet || !frame) {
         SetError(error, "out of memory");
         return false;
@@ -245,19 +242,19 @@ bool MovieStream::Impl::Open(const MovieStreamOptions& options, std::string* err
 
 bool MovieStream::Impl::OpenVideo(std::string* error) {
     const AVCodec* codec = nullptr;
-    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    videoIndex = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (videoIndex < 0 || !codec) {
         SetError(error, "no video that can be decoded");
         return false;
     }
     AVStream* stream = format->streams[videoIndex];
-    video = avcodec_alloc_context3(codec);
-    if (!video || avcodec_parameters_to_context(video, stream->codecpar) < 0) {
+    video = av.avcodec_alloc_context3(codec);
+    if (!video || av.avcodec_parameters_to_context(video, stream->codecpar) < 0) {
         SetError(error, "the video's parameters are unreadable");
         return false;
     }
     video->thread_count = kDecoderThreads;
-    if (avcodec_open2(video, codec, nullptr) < 0) {
+    if (av.avcodec_open2(video, codec, nullptr) < 0) {
         SetError(error, "the video decoder does not start");
         return false;
     }
@@ -268,18 +265,18 @@ bool MovieStream::Impl::OpenVideo(std::string* error) {
     width = video->width;
     height = video->height;
     videoTimeBase = stream->time_base;
-    frameTime = FrameTimeOf(format, stream);
+    frameTime = FrameTimeOf(av, format, stream);
     return true;
 }
 
 void MovieStream::Impl::OpenSound(AudioDevice& device) {
     const AVCodec* codec = nullptr;
-    soundIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &codec, 0);
+    soundIndex = av.av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &codec, 0);
     if (soundIndex < 0 || !codec) return;
-    sound = avcodec_alloc_context3(codec);
-    if (!sound || avcodec_parameters_to_context(sound, format->streams[soundIndex]->codecpar) < 0 ||
-        avcodec_open2(sound, codec, nullptr) < 0 || !(ring = MovieAudioRing::Create(device))) {
-        avcodec_free_context(&sound);
+    sound = av.avcodec_alloc_context3(codec);
+    if (!sound || av.avcodec_parameters_to_context(sound, format->streams[soundIndex]->codecpar) < 0 ||
+        av.avcodec_open2(sound, codec, nullptr) < 0 || !(ring = MovieAudioRing::Create(device))) {
+        av.avcodec_free_context(&sound);
         soundIndex = -1;
         return;
     }
@@ -340,7 +337,7 @@ void MovieStream::Impl::ThreadMain() {
 }
 
 void MovieStream::Impl::DecodeStep() {
-    const int result = av_read_frame(format, packet);
+    const int result = av.av_read_frame(format, packet);
     if (result == AVERROR(EAGAIN) && ++retries < kMaxRetries) return;
     retries = 0;
     if (result < 0) {
@@ -351,16 +348,16 @@ void MovieStream::Impl::DecodeStep() {
         return;
     }
     if (packet->stream_index == videoIndex) {
-        if (avcodec_send_packet(video, packet) >= 0) ReceiveVideo();
+        if (av.avcodec_send_packet(video, packet) >= 0) ReceiveVideo();
     } else if (sound && packet->stream_index == soundIndex) {
-        if (avcodec_send_packet(sound, packet) >= 0) ReceiveSound();
+        if (av.avcodec_send_packet(sound, packet) >= 0) ReceiveSound();
     }
-    av_packet_unref(packet);
+    av.av_packet_unref(packet);
 }
 
 void MovieStream::Impl::Drain() {
-    if (avcodec_send_packet(video, nullptr) >= 0) ReceiveVideo();
-    if (sound && avcodec_send_packet(sound, nullptr) >= 0) ReceiveSound();
+    if (av.avcodec_send_packet(video, nullptr) >= 0) ReceiveVideo();
+    if (sound && av.avcodec_send_packet(sound, nullptr) >= 0) ReceiveSound();
 }
 
 void MovieStream::Impl::MarkEndedLocked(int64_t end) {
@@ -370,16 +367,16 @@ void MovieStream::Impl::MarkEndedLocked(int64_t end) {
 }
 
 void MovieStream::Impl::ReceiveVideo() {
-    while (avcodec_receive_frame(video, frame) >= 0) {
+    while (av.avcodec_receive_frame(video, frame) >= 0) {
         DeliverPicture(*frame);
-        av_frame_unref(frame);
+        av.av_frame_unref(frame);
     }
 }
 
 void MovieStream::Impl::ReceiveSound() {
-    while (avcodec_receive_frame(sound, frame) >= 0) {
+    while (av.avcodec_receive_frame(sound, frame) >= 0) {
         DeliverSound(*frame);
-        av_frame_unref(frame);
+        av.av_frame_unref(frame);
     }
 }
 
@@ -389,7 +386,7 @@ void MovieStream::Impl::ReceiveSound() {
 // when it lies after it (a video that starts late), it is shown from the
 // target on, so there is a picture from the first moment.
 int64_t MovieStream::Impl::TimeOfVideoFrame(const AVFrame& picture) {
-    int64_t time = ToUnits(picture.best_effort_timestamp, videoTimeBase, startTime);
+    int64_t time = ToUnits(av, picture.best_effort_timestamp, videoTimeBase, startTime);
     if (lastPictureTime < 0) {
         if (time < 0 || time > skipBefore) time = skipBefore;
     } else if (time < lastPictureTime || time > lastPictureTime + kMaxTimestampJump) {
@@ -418,13 +415,13 @@ void MovieStream::Impl::DeliverPicture(const AVFrame& picture) {
             spare.pop_back();
         }
     }
-    scaler = sws_getCachedContext(scaler, picture.width, picture.height, AVPixelFormat(picture.format), width,
+    scaler = av.sws_getCachedContext(scaler, picture.width, picture.height, AVPixelFormat(picture.format), width,
                                   height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
     pixels.resize(size_t(width) * size_t(height) * 3);
     uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {width * 3, 0, 0, 0};
-    if (sws_scale(scaler, picture.data, picture.linesize, 0, picture.height, planes, strides) <= 0) return;
+    if (av.sws_scale(scaler, picture.data, picture.linesize, 0, picture.height, planes, strides) <= 0) return;
 
     std::lock_guard<std::mutex> lock(mutex);
     if (generation != decoderGeneration) return;
@@ -435,23 +432,23 @@ void MovieStream::Impl::DeliverPicture(const AVFrame& picture) {
 
 bool MovieStream::Impl::ConfigureResampler(const AVFrame& in) {
     if (resampler && in.format == resamplerFormat && in.sample_rate == resamplerRate &&
-        av_channel_layout_compare(&in.ch_layout, &resamplerLayout) == 0) {
+        av.av_channel_layout_compare(&in.ch_layout, &resamplerLayout) == 0) {
         return true;
     }
-    swr_free(&resampler);
-    av_channel_layout_uninit(&resamplerLayout);
+    av.swr_free(&resampler);
+    av.av_channel_layout_uninit(&resamplerLayout);
     if (in.sample_rate <= 0 || in.ch_layout.nb_channels <= 0 || in.format < 0) return false;
     AVChannelLayout inLayout{};
     if (in.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&inLayout, in.ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&inLayout, &in.ch_layout) < 0)
+        av.av_channel_layout_default(&inLayout, in.ch_layout.nb_channels);
+    else if (av.av_channel_layout_copy(&inLayout, &in.ch_layout) < 0)
         return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    const int made = swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, int(MovieAudioRing::kRate),
+    const int made = av.swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, int(MovieAudioRing::kRate),
                                          &inLayout, AVSampleFormat(in.format), in.sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    if (made < 0 || swr_init(resampler) < 0 || av_channel_layout_copy(&resamplerLayout, &in.ch_layout) < 0) {
-        swr_free(&resampler);
+    av.av_channel_layout_uninit(&inLayout);
+    if (made < 0 || av.swr_init(resampler) < 0 || av.av_channel_layout_copy(&resamplerLayout, &in.ch_layout) < 0) {
+        av.swr_free(&resampler);
         return false;
     }
     resamplerFormat = in.format;
@@ -462,13 +459,13 @@ bool MovieStream::Impl::ConfigureResampler(const AVFrame& in) {
 void MovieStream::Impl::DeliverSound(const AVFrame& in) {
     if (in.nb_samples <= 0 || !ConfigureResampler(in)) return;
     // Sound may step back (the ring drops what comes late) but not leap.
-    int64_t time = ToUnits(in.best_effort_timestamp, soundTimeBase, startTime);
+    int64_t time = ToUnits(av, in.best_effort_timestamp, soundTimeBase, startTime);
     if (time < 0 || time > nextSoundTime + kMaxTimestampJump) time = nextSoundTime;
-    const int room = swr_get_out_samples(resampler, in.nb_samples);
+    const int room = av.swr_get_out_samples(resampler, in.nb_samples);
     if (room <= 0) return;
     converted.resize(size_t(room) * MovieAudioRing::kChannels);
     uint8_t* out = reinterpret_cast<uint8_t*>(converted.data());
-    const int made = swr_convert(resampler, &out, room, const_cast<const uint8_t**>(in.extended_data), in.nb_samples);
+    const int made = av.swr_convert(resampler, &out, room, const_cast<const uint8_t**>(in.extended_data), in.nb_samples);
     if (made <= 0) return;
     const int64_t length = int64_t(made) * kMovieUnitsPerSecond / MovieAudioRing::kRate;
     nextSoundTime = time + length;
@@ -480,11 +477,11 @@ void MovieStream::Impl::DeliverSound(const AVFrame& in) {
 }
 
 void MovieStream::Impl::SeekDecoder(int64_t target) {
-    const int64_t stamp = av_rescale(target + startTime, AV_TIME_BASE, kMovieUnitsPerSecond);
-    const bool moved = av_seek_frame(format, -1, stamp, AVSEEK_FLAG_BACKWARD) >= 0;
-    avcodec_flush_buffers(video);
-    if (sound) avcodec_flush_buffers(sound);
-    swr_free(&resampler);
+    const int64_t stamp = av.av_rescale(target + startTime, AV_TIME_BASE, kMovieUnitsPerSecond);
+    const bool moved = av.av_seek_frame(format, -1, stamp, AVSEEK_FLAG_BACKWARD) >= 0;
+    av.avcodec_flush_buffers(video);
+    if (sound) av.avcodec_flush_buffers(sound);
+    av.swr_free(&resampler);
     skipBefore = target;
     lastPictureTime = -1;
     nextSoundTime = target;
@@ -504,12 +501,18 @@ std::unique_ptr<MovieStream> MovieStream::Open(std::unique_ptr<MovieByteSource> 
         SetError(error, "no source");
         return nullptr;
     }
+    std::string why;
+    const MovieCodecs* codecs = MovieCodecs_Acquire(&why);
+    if (!codecs) {
+        SetError(error, why.c_str());
+        return nullptr;
+    }
     // Damaged movies would fill the log with the decoders' complaints; the
     // caller is told why a movie does not open, and damage met while
-    // playing ends the movie where the damage starts.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    auto impl = std::make_unique<Impl>();
+    // playing ends the movie where the damage starts. (Set at each open:
+    // the libraries may have been loaded anew.)
+    codecs->av_log_set_level(AV_LOG_QUIET);
+    auto impl = std::make_unique<Impl>(*codecs);
     impl->source = std::move(source);
     if (!impl->Open(options, error)) return nullptr;
     return std::unique_ptr<MovieStream>(new MovieStream(std::move(impl)));

@@ -9,7 +9,7 @@
 #include "gfx/dx_movie.h"
 #include "gfx/gfx_fixture.h"
 #include "gfx/screenshot.h"
-#include "platform/movie/movie_sample.h"
+#include "movie_sample.h"
 #include "support/fake_clock.h"
 
 namespace {

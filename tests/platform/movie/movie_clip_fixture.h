@@ -1,6 +1,6 @@
 // Clips for the movie tests, made with the game's own movie writer: the
 // sample picture and tone (each frame's number in its band colour), whole,
-// cut short or damaged, and a source that feeds them from memory.
+// cut short or damaged.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/movie/movie_sample.h"
-#include "platform/movie/movie_source.h"
+#include "movie_sample.h"
+#include "platform/movie/memory_movie_source.h"
 #include "platform/movie/movie_stream.h"
 #include "support/temp_folder.h"
 
@@ -48,27 +48,6 @@ inline std::vector<uint8_t> MovieClip_Scribble(std::vector<uint8_t> bytes, doubl
     }
     return bytes;
 }
-
-class MemoryMovieSource final : public MovieByteSource {
-public:
-    explicit MemoryMovieSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    int32_t Read(uint8_t* buffer, int32_t size) override {
-        const int64_t n = std::min<int64_t>(size, int64_t(bytes_.size()) - position_);
-        if (n <= 0) return 0;
-        std::memcpy(buffer, bytes_.data() + position_, size_t(n));
-        position_ += n;
-        return int32_t(n);
-    }
-    bool SeekTo(int64_t position) override {
-        position_ = position;
-        return true;
-    }
-    int64_t Size() override { return int64_t(bytes_.size()); }
-
-private:
-    std::vector<uint8_t> bytes_;
-    int64_t position_ = 0;
-};
 
 // The frame number the picture's band shows (-1 for none), read from the
 // middle of its top row.

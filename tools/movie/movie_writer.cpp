@@ -1,4 +1,4 @@
-#include "platform/movie/movie_writer.h"
+#include "movie_writer.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/movie/movie_sample.h"
+#include "movie_sample.h"
 
 #include <cmath>
 #include <cstdlib>

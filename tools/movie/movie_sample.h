@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/movie/movie_writer.h"
+#include "movie_writer.h"
 
 // Frame numbers the band can carry.
 constexpr int32_t kMovieSampleMaxFrames = 64;
