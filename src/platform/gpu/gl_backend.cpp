@@ -639,6 +639,10 @@ void GlBackend::Present(GpuSurface* backBuffer) {
     RequireDrawingThread(__func__);
     if (!backBuffer) return;
     Prepare();
+    // A headless run's window is never seen: the frame stays in the back
+    // buffer, where screenshots read it, and the window's own buffers are
+    // never drawn, so they take no memory and the copy no time.
+    if (GpuVideo_IsHeadless()) return;
     int32_t width = 0, height = 0;
     GpuWindow_DrawableSize(&width, &height);
     GLint previous = 0;
