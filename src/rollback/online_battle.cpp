@@ -155,12 +155,15 @@ void BeginSession() {
 }
 
 // The battle scene runs (or no longer does): the relay's battle-running
-// flag that the win banner reads.
+// flag that the win banner and the finish notices read. A battle that
+// starts clears the notices of the one before it in the session.
 void SetBattleRunning(bool running) {
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
     std::lock_guard lock(manager->SessionMutex());
-    manager->Relay().battle_running = running;
+    NetRelay& relay = manager->Relay();
+    relay.battle_running = running;
+    if (running) relay.peer_finished = relay.own_acknowledged = false;
 }
 
 // The battle's end folded into the online records, once.

@@ -117,6 +117,22 @@ TEST_F(PostMatch, NoticesSentAtOnceReachTheUploadsOnceOnEachSide) {
     for (int32_t upload = 0; upload < kNetMatchUploads; ++upload) EXPECT_EQ(NetScore_Slot(upload).status, 0);
 }
 
+// The peer's notice can come between this side's battle end and its
+// report's start; it is this match's and is kept, so the report goes on
+// without waiting for a notice that will not come again.
+TEST_F(PostMatch, ANoticeBeforeTheReportStartsIsKept) {
+    Pair pair;
+    pair.machines[kB].post->Begin();
+    pair.Frame();
+    ASSERT_TRUE(pair.Relay(kA).peer_finished);
+    pair.machines[kA].post->Begin();
+    for (int i = 0; i < 100 && !pair.Done(); ++i) pair.Frame();
+    ASSERT_TRUE(pair.Done());
+    EXPECT_TRUE(pair.Relay(kA).peer_finished);
+    EXPECT_EQ(pair.machines[kA].post->Resends(), 0);
+    EXPECT_EQ(pair.machines[kA].post->TimesAtTwo(), 1);
+}
+
 TEST_F(PostMatch, ANoticeWhileTheBattleRunsIsAnsweredNotYetAndResent) {
     Pair pair;
     pair.Relay(kB).battle_running = true;

@@ -34,8 +34,9 @@ NetPostMatch::NetPostMatch(NetManager& manager, NetPostMatchLinks links, uint64_
 void NetPostMatch::Begin() {
     std::lock_guard lock(manager_.SessionMutex());
     if (a_ != 0) return;
-    manager_.Relay().peer_finished = false;
-    manager_.Relay().own_acknowledged = false;
+    // The relay's notice flags are cleared when the battle starts, not here:
+    // the peer's notice may already have come between the battle's end and
+    // this report's start, and it is this match's.
     SendFinish();
     a_ = 1;
     timer_ = retry_ = waited_ = 0;
