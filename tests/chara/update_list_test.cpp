@@ -89,6 +89,43 @@ TEST_F(UpdateListTest, RemovedAndDeadEntriesAreNotLiveAndAFullListRefusesAppends
     EXPECT_EQ(g_BtlCharaUpdateList.count, kBtlUpdateListCapacity);
 }
 
+// The names of the entries the fighter queries walk.
+std::vector<std::string> FighterPoolListed() {
+    std::vector<std::string> names;
+    for (const int32_t i : BtlCharaUpdateList_FighterPoolEntries())
+        names.push_back(CharacterLoopTest::Name(*g_BtlCharaUpdateList.entries[i].object));
+    return names;
+}
+
+TEST_F(UpdateListTest, TheFighterQueriesWalkTheFighterPoolEntriesThroughEveryChange) {
+    PLAYER_DATA& fighter = Fighter(0, 0);
+    PLAYER_DATA& other = Fighter(3, 1);
+    PLAYER_DATA& late = Fighter(5, 1);
+    late.inUse = 0;
+    PL_EFFECT& effect = Effect(1, fighter);
+    Effect(2, other);
+    BtlCharaUpdateList_Rebuild();
+    EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f0", "f3"}));
+
+    late.inUse = 1;
+    BtlCharaUpdateList_Append(late);  // created during the frame, after the effects
+    BtlCharaUpdateList_Append(effect);
+    EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f0", "f3", "f5"}));
+    uint8_t bytes[256];
+    const size_t length = BtlCharaUpdateList_Save(bytes, sizeof bytes);
+
+    other.inUse = 0;
+    BtlCharaUpdateList_Compact();  // indices move down past the dropped fighter
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"f0", "e1", "e2", "f5", "e1"}));
+    EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f0", "f5"}));
+
+    other.inUse = 1;
+    ASSERT_EQ(BtlCharaUpdateList_Load(bytes, length), length);
+    EXPECT_EQ(FighterPoolListed(), (std::vector<std::string>{"f0", "f3", "f5"}));
+    BtlCharaUpdateList_Reset();
+    EXPECT_TRUE(BtlCharaUpdateList_FighterPoolEntries().empty());
+}
+
 // Each entry's object and flags, as the list holds them.
 std::vector<std::pair<const CHARA_DATA*, uint8_t>> ListEntries() {
     std::vector<std::pair<const CHARA_DATA*, uint8_t>> entries;

@@ -16,12 +16,21 @@ int32_t g_bucketStart[kDrawPriorityBuckets];
 }  // namespace
 
 void BtlDrawOrder_AssignList(CHARA_DATA* const* objects, int32_t count) {
-    std::fill(std::begin(g_bucketStart), std::end(g_bucketStart), 0);
+    // Only the buckets between the lowest and the highest priority in use are
+    // counted: a battle's few dozen objects would otherwise pay for all 2000.
+    if (count <= 0) return;
+    int32_t low = kDrawPriorityBuckets;
+    int32_t high = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        low = std::min(low, Bucket(*objects[i]));
+        high = std::max(high, Bucket(*objects[i]));
+    }
+    std::fill(g_bucketStart + low, g_bucketStart + high + 1, 0);
     for (int32_t i = 0; i < count; ++i) ++g_bucketStart[Bucket(*objects[i])];
     int32_t next = 0;
-    for (int32_t& start : g_bucketStart) {
-        const int32_t size = start;
-        start = next;
+    for (int32_t bucket = low; bucket <= high; ++bucket) {
+        const int32_t size = g_bucketStart[bucket];
+        g_bucketStart[bucket] = next;
         next += size;
     }
     // Walking the list backwards gives later objects the lower numbers.

@@ -1,5 +1,7 @@
 #include "battle/impact/collision_phase.h"
 
+#include <algorithm>
+
 #include "battle/impact/attack_impact.h"
 #include "battle/impact/collision_list.h"
 #include "chara/effects/effect_manager.h"
@@ -57,16 +59,20 @@ void BtlCollision_EffectInterrupts() {
 void BtlCollision_EffectCollisions() {
     BtlEffectList_Compact(g_BtlEffectList);
     const CollisionList players = Gather();
-    const BtlEffectList listed = g_BtlEffectList;
-    for (int32_t i = 0; i < listed.count; ++i) {
-        PL_EFFECT* effect = listed.entries[i];
+    // The effects listed now: those the passes spawn wait for the next frame.
+    // Only the used part of the list is copied, not the whole pool's room.
+    PL_EFFECT* listed[kBtlEffectCount];
+    const int32_t count = g_BtlEffectList.count;
+    std::copy_n(g_BtlEffectList.entries, count, listed);
+    for (int32_t i = 0; i < count; ++i) {
+        PL_EFFECT* effect = listed[i];
         if (!effect || !effect->IsLive()) continue;
         BtlHitInterrupt_Pass(*effect, 1);
         if (effect->hitStop == 0) BtlCatch_Check(*effect);
         BtlClash_Check(*effect);
     }
-    for (int32_t i = 0; i < listed.count; ++i) {
-        PL_EFFECT* effect = listed.entries[i];
+    for (int32_t i = 0; i < count; ++i) {
+        PL_EFFECT* effect = listed[i];
         if (!effect || !effect->IsLive()) continue;
         BtlHit_DetectMulti(*effect, players.objects, players.count);
         const CHARA_DATA* root = effect->rootLink;

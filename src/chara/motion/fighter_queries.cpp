@@ -80,8 +80,8 @@ bool Chara_OwnerOffField(const CHARA_DATA& object) {
 CHARA_DATA* Chara_FindNearestEnemy(const CHARA_DATA& object, int32_t mode, int32_t maxDistance) {
     CHARA_DATA* nearest = nullptr;
     int64_t best = 0;
-    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        CHARA_DATA* other = BtlCharaUpdateList_LiveFighterPoolAt(i);
+    for (const int32_t i : BtlCharaUpdateList_FighterPoolEntries()) {
+        CHARA_DATA* other = BtlCharaUpdateList_LiveAt(i);
         if (!other || !Chara_IsEnemyFighter(object, *other)) continue;
         const int64_t distance = DistanceTo(object, *other, mode);
         if (maxDistance != 0 && distance > maxDistance) continue;

@@ -39,8 +39,8 @@ struct FighterSpan {
 // are free and count for the span.
 FighterSpan SpanOfFighters() {
     FighterSpan span;
-    for (int32_t i = 0; i < g_BtlCharaUpdateList.count; ++i) {
-        const CHARA_DATA* object = BtlCharaUpdateList_LiveFighterPoolAt(i);
+    for (const int32_t i : BtlCharaUpdateList_FighterPoolEntries()) {
+        const CHARA_DATA* object = BtlCharaUpdateList_LiveAt(i);
         if (!object || !PushIsPoolFighter(*object) || !PushOwnerActive(*object)) continue;
         if (object->captureState || (object->existFlags & kExistNoSpan)) continue;
         const int32_t x = PushVisibleX(*object);

@@ -449,7 +449,7 @@ private:
     void ResetGauge();
 };
 
-class PLAYER_DATA : public CHARA_DATA {
+class PLAYER_DATA final : public CHARA_DATA {
 public:
     PLAYER_DATA();
     ~PLAYER_DATA() override;
@@ -530,7 +530,7 @@ public:
     OwnerDamageState damageOwner;
 };
 
-class PL_EFFECT : public CHARA_DATA {
+class PL_EFFECT final : public CHARA_DATA {
 public:
     int32_t IsInUse() const override { return inUse; }
     int32_t IsLive() const override { return inUse != 0; }

@@ -35,12 +35,32 @@ constexpr auto kVisitUpdateList = []<typename Ar>(Ar& ar, auto& list) {
     }
 };
 
+// Told by the object's place in the effect pool, without reading it.
+bool InEffectPool(const CHARA_DATA* object) {
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    return address >= reinterpret_cast<uintptr_t>(std::begin(g_BtlEffectPool)) &&
+           address < reinterpret_cast<uintptr_t>(std::end(g_BtlEffectPool));
+}
+
+// Puts entry `index`, just filled, in the fighter-pool index when it belongs.
+void IndexEntry(BtlCharaUpdateList& list, int32_t index) {
+    if (!InEffectPool(list.entries[index].object)) list.fighterPoolEntries[list.fighterPoolCount++] = index;
+}
+
+void IndexAll(BtlCharaUpdateList& list) {
+    list.fighterPoolCount = 0;
+    for (int32_t i = 0; i < list.count; ++i) IndexEntry(list, i);
+}
+
 int32_t ListedPlayerNo(const CHARA_DATA& object) {
     if (object.IsSubChara() && object.playerLink) return object.playerLink->playerNo;
     return object.playerNo;
 }
 
-void Add(CHARA_DATA& object, uint8_t flags) {
+// Takes the object's own class, so that the in-use test of a whole pool's
+// scan reads the flag instead of making a virtual call per object.
+template <typename Object>
+void Add(Object& object, uint8_t flags) {
     if (!object.IsInUse()) return;
     if (g_BtlTalkDemoFilter) {
         const int32_t playerNo = ListedPlayerNo(object);
@@ -48,13 +68,15 @@ void Add(CHARA_DATA& object, uint8_t flags) {
     }
     BtlCharaUpdateList& list = g_BtlCharaUpdateList;
     if (list.count >= kBtlUpdateListCapacity) return;
-    list.entries[list.count++] = BtlUpdateEntry{&object, flags};
+    list.entries[list.count] = BtlUpdateEntry{&object, flags};
+    IndexEntry(list, list.count++);
 }
 
 }  // namespace
 
 void BtlCharaUpdateList_Rebuild() {
     g_BtlCharaUpdateList.count = 0;
+    g_BtlCharaUpdateList.fighterPoolCount = 0;
     for (PLAYER_DATA& object : g_BtlPlayerPool)
         if (object.objectType != kObjectTypeFighter || !OwnerOffField(object)) Add(object, 0);
     for (PLAYER_DATA& object : g_BtlPlayerPool)
@@ -70,12 +92,14 @@ void BtlCharaUpdateList_Compact() {
         if (entry.object && entry.object->IsLive()) list.entries[kept++] = entry;
     }
     list.count = kept;
+    IndexAll(list);
 }
 
 bool BtlCharaUpdateList_Append(CHARA_DATA& object) {
     BtlCharaUpdateList& list = g_BtlCharaUpdateList;
     if (list.count >= kBtlUpdateListCapacity) return false;
-    list.entries[list.count++] = BtlUpdateEntry{&object, kUpdateFirstPending};
+    list.entries[list.count] = BtlUpdateEntry{&object, kUpdateFirstPending};
+    IndexEntry(list, list.count++);
     return true;
 }
 
@@ -93,17 +117,14 @@ CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index) {
     return entry.object;
 }
 
-CHARA_DATA* BtlCharaUpdateList_LiveFighterPoolAt(int32_t index) {
-    if (index < 0 || index >= g_BtlCharaUpdateList.count) return nullptr;
-    const auto address = reinterpret_cast<uintptr_t>(g_BtlCharaUpdateList.entries[index].object);
-    const auto poolStart = reinterpret_cast<uintptr_t>(std::begin(g_BtlEffectPool));
-    const auto poolEnd = reinterpret_cast<uintptr_t>(std::end(g_BtlEffectPool));
-    if (address >= poolStart && address < poolEnd) return nullptr;
-    return BtlCharaUpdateList_LiveAt(index);
+std::span<const int32_t> BtlCharaUpdateList_FighterPoolEntries() {
+    const BtlCharaUpdateList& list = g_BtlCharaUpdateList;
+    return {list.fighterPoolEntries, size_t(list.fighterPoolCount)};
 }
 
 void BtlCharaUpdateList_Reset() {
     g_BtlCharaUpdateList.count = 0;
+    g_BtlCharaUpdateList.fighterPoolCount = 0;
     g_BtlTalkDemoFilter = 0;
 }
 
@@ -112,5 +133,7 @@ size_t BtlCharaUpdateList_Save(uint8_t* out, size_t room) {
 }
 
 size_t BtlCharaUpdateList_Load(const uint8_t* in, size_t size) {
-    return Snap_Load(in, size, kVisitUpdateList, g_BtlCharaUpdateList);
+    const size_t used = Snap_Load(in, size, kVisitUpdateList, g_BtlCharaUpdateList);
+    IndexAll(g_BtlCharaUpdateList);
+    return used;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class CHARA_DATA;
 
@@ -24,6 +25,12 @@ struct BtlUpdateEntry {
 struct BtlCharaUpdateList {
     BtlUpdateEntry entries[kBtlUpdateListCapacity];
     int32_t count = 0;
+    // The indices, in list order, of the entries whose object is not in the
+    // effect pool. Kept by every change of the entries, so the queries that
+    // only look at fighters (each object asks them every frame) walk a few
+    // entries instead of a busy screen's effects.
+    int32_t fighterPoolEntries[kBtlUpdateListCapacity];
+    int32_t fighterPoolCount = 0;
 };
 extern BtlCharaUpdateList g_BtlCharaUpdateList;
 
@@ -46,11 +53,10 @@ void BtlCharaUpdateList_MarkRemoved(const CHARA_DATA& object);
 // The object of entry `index` when the entry is in range, has a live object
 // and is not removed; else none.
 CHARA_DATA* BtlCharaUpdateList_LiveAt(int32_t index);
-// The same for the queries that only look at fighters: none as well for an
-// entry of an effect object, which is told by its place in the effect pool
-// without reading it (a busy screen's effects would each cost a cache miss
-// in every fighter query).
-CHARA_DATA* BtlCharaUpdateList_LiveFighterPoolAt(int32_t index);
+// The indices of the entries whose object is not in the effect pool, in
+// list order, for the queries that only look at fighters; each still goes
+// through BtlCharaUpdateList_LiveAt.
+std::span<const int32_t> BtlCharaUpdateList_FighterPoolEntries();
 // Empty list, no filter (process start; tests).
 void BtlCharaUpdateList_Reset();
 
