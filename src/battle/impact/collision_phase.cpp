@@ -1,7 +1,5 @@
 #include "battle/impact/collision_phase.h"
 
-#include <algorithm>
-
 #include "battle/impact/attack_impact.h"
 #include "battle/impact/collision_list.h"
 #include "chara/effects/effect_manager.h"
@@ -60,10 +58,8 @@ void BtlCollision_EffectCollisions() {
     BtlEffectList_Compact(g_BtlEffectList);
     const CollisionList players = Gather();
     // The effects listed now: those the passes spawn wait for the next frame.
-    // Only the used part of the list is copied, not the whole pool's room.
     PL_EFFECT* listed[kBtlEffectCount];
-    const int32_t count = g_BtlEffectList.count;
-    std::copy_n(g_BtlEffectList.entries, count, listed);
+    const int32_t count = BtlEffectList_CopyEntries(g_BtlEffectList, listed);
     for (int32_t i = 0; i < count; ++i) {
         PL_EFFECT* effect = listed[i];
         if (!effect || !effect->IsLive()) continue;

@@ -28,6 +28,10 @@ void EmptyList(BtlEffectList& list) {
     list.count = 0;
 }
 
+// `to` becomes a copy of `from`: only the used part, not the whole pool's
+// room, since every save and load makes such a copy.
+void CopyList(BtlEffectList& to, const BtlEffectList& from) { to.count = BtlEffectList_CopyEntries(from, to.entries); }
+
 // Where one effect's block (its in-use and unique bytes, then its object
 // block) lies in the snapshot, counted from the start of the lists.
 struct EffectBlock {
@@ -181,6 +185,11 @@ void BtlEffectList_Remove(PL_EFFECT& effect) {
     effect.inUse = 0;
 }
 
+int32_t BtlEffectList_CopyEntries(const BtlEffectList& list, PL_EFFECT** out) {
+    std::copy_n(list.entries, list.count, out);
+    return list.count;
+}
+
 void BtlEffectList_Compact(BtlEffectList& list) {
     PL_EFFECT** end = std::remove(list.entries, list.entries + list.count, nullptr);
     std::fill(end, list.entries + list.count, nullptr);
@@ -189,9 +198,10 @@ void BtlEffectList_Compact(BtlEffectList& list) {
 
 void BtlEffectList_ResetAll(BtlEffectList& list) {
     // A reset empties the object's entries in the live list, so walk a copy.
-    const BtlEffectList held = list;
-    for (int32_t i = 0; i < held.count; ++i) {
-        if (held.entries[i]) held.entries[i]->Reset(kObjectTypeFreed);
+    PL_EFFECT* held[kBtlEffectCount];
+    const int32_t count = BtlEffectList_CopyEntries(list, held);
+    for (int32_t i = 0; i < count; ++i) {
+        if (held[i]) held[i]->Reset(kObjectTypeFreed);
     }
     EmptyList(list);
 }
@@ -216,7 +226,7 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
     // so the block depends on the live state alone and not on when the last
     // save ran: a machine that saves every frame and one that saves every
     // sixtieth write the same bytes for the same battle.
-    g_BtlEffectListSaved = g_BtlEffectList;
+    CopyList(g_BtlEffectListSaved, g_BtlEffectList);
     EffectBlocks blocks;
     size_t used = 0;
     for (const BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
@@ -255,6 +265,6 @@ size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
     if (serials == 0) return 0;
     // The save took the live list as its saved list once it was written, so
     // the battle goes on from a load exactly as it went on from the save.
-    g_BtlEffectListSaved = g_BtlEffectList;
+    CopyList(g_BtlEffectListSaved, g_BtlEffectList);
     return used + serials;
 }

@@ -16,7 +16,7 @@
 
 struct BtlEffectList {
     int32_t count = 0;
-    PL_EFFECT* entries[kBtlEffectCount] = {};  // entries may be empty
+    PL_EFFECT* entries[kBtlEffectCount] = {};  // entries may be empty; none past the count is read
 };
 
 extern BtlEffectList g_BtlEffectList;       // the live effects, in spawn order
@@ -29,6 +29,10 @@ bool BtlEffectList_Append(PL_EFFECT& effect);
 // Empties the effect's entries (the count shrinks when the last entry goes)
 // and clears its in-use byte; an unlisted effect only loses its in-use byte.
 void BtlEffectList_Remove(PL_EFFECT& effect);
+// Copies the list's used entries into `out`, which has room for the whole
+// pool, and answers their count: a walk during which resets or spawns change
+// the list goes over such a copy.
+int32_t BtlEffectList_CopyEntries(const BtlEffectList& list, PL_EFFECT** out);
 // Moves later entries into empty ones, keeping their order; the count
 // becomes one past the last entry that is left.
 void BtlEffectList_Compact(BtlEffectList& list);

@@ -224,9 +224,10 @@ void BtlEffect_FinishUniqueSiblings(PL_EFFECT& effect, uint8_t unique) {
     if (unique == 1) {
         const std::string& name = effect.move.mvName;
         const std::string& pending = effect.nextMove.mvName;
-        const BtlEffectList held = g_BtlEffectList;
-        for (int32_t i = 0; i < held.count; ++i) {
-            PL_EFFECT* other = held.entries[i];
+        PL_EFFECT* held[kBtlEffectCount];
+        const int32_t count = BtlEffectList_CopyEntries(g_BtlEffectList, held);
+        for (int32_t i = 0; i < count; ++i) {
+            PL_EFFECT* other = held[i];
             if (!other || other == &effect || !other->IsLive() || !other->unique) continue;
             const std::string& otherName = other->move.mvName;
             if (otherName.empty() || (otherName != name && otherName != pending)) continue;
