@@ -7,10 +7,11 @@
 // monitor and the controller select's sys_controller00, sys_controller_steam
 // and sys_controller_ps4 (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
-// GAMEDIR/System/BtlCharaTbl_str.ini. Every piece is a flat plate in the skin's colours at
+// GAMEDIR/System/BtlCharaTbl_str.ini. The pieces are flat plates in the skin's colours at
 // the rectangles of src/scene/sys_window_sheets.h (the monitor holds the
 // input history's icon and digit cells); plates a screen names are labelled in the outline face
-// FACE so it shows plainly which piece it drew.
+// FACE so it shows plainly which piece it drew. The help picture and the
+// controllers are painted pictures (syswin_pictures.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -24,6 +25,7 @@
 
 #include "gfx/image_pixels.h"
 #include "scene/sys_window_sheets.h"
+#include "syswin_pictures.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,7 @@ public:
         pixel = Blend(pixel, colour, coverage);
     }
     const ImagePixels& Image() const { return image_; }
+    ImagePixels& Pixels() { return image_; }
 
 private:
     ImagePixels image_;
@@ -139,7 +142,8 @@ Sheet PaintSkin() {
     sheet.Fill(kSysSkinMiddle, kBody);
     sheet.Plate(kSysSkinBottom, kBand);
     sheet.Fill(kSysSkinEdge, kEdge);
-    sheet.Plate(kSysSkinOrnament, kLit);
+    SysArt_PaintHelpPicture(sheet.Pixels(), kSysSkinOrnament.x, kSysSkinOrnament.y, kSysSkinOrnament.w,
+                            kSysSkinOrnament.h);
     // The frame's corners and edges are the light border; its middle cell
     // stretches under the window's text.
     const SysSheetRect& f = kSysSkinFrame;
@@ -282,16 +286,17 @@ Sheet PaintControllerFrames(Lettering& letters) {
     return sheet;
 }
 
-// The controller select's picture sheet: a controller (256 x 160, lit below
-// for a confirmed side), the pads' panels (160 x 48 at x 256, one a pad),
-// the waiting side's label under them and the pad numbers (48 x 16 at
-// x 416).
-Sheet PaintControllers(Lettering& letters, const std::string& kind) {
-    Sheet sheet(512, 320);
+// The controller select's picture sheet: a controller (256 x 160 at the
+// origin, lit below it for a confirmed side) and the keyboard (unlit at
+// 0, 320 and lit at 256, 320), each drawn in its cell's upper 96 pixels
+// where its panel does not cover it; the pads' panels (160 x 48 at x 256,
+// one a pad), the waiting side's label under them, the keyboard's panel at
+// y 240, and the pad numbers (48 x 16 at x 416).
+Sheet PaintControllers(Lettering& letters, SysArtController pad) {
+    Sheet sheet(512, 512);
     for (int32_t lit = 0; lit < 2; ++lit) {
-        const SysSheetRect body{16, 160 * lit + 40, 224, 88};
-        sheet.Plate(body, lit ? kLit : kPlate);
-        letters.Label(sheet, body, kind, 24);
+        SysArt_PaintController(sheet.Pixels(), 0, 160 * lit, pad, lit != 0);
+        SysArt_PaintController(sheet.Pixels(), 256 * lit, 320, kSysArtKeyboard, lit != 0);
     }
     for (int32_t pad = 0; pad < 4; ++pad) {
         sheet.Plate({256, 48 * pad, 160, 48}, kBand);
@@ -300,6 +305,8 @@ Sheet PaintControllers(Lettering& letters, const std::string& kind) {
     }
     sheet.Plate({256, 192, 160, 48}, kPlate);
     letters.Label(sheet, {256, 192, 160, 48}, "CPU", 20);
+    sheet.Plate({256, 240, 160, 48}, kBand);
+    letters.Label(sheet, {256, 240, 160, 48}, "KEYBOARD", 20);
     return sheet;
 }
 
@@ -347,8 +354,8 @@ int Run(int argc, char** argv) {
         {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
         {"sys_controller00", PaintControllerFrames(letters)},
-        {"sys_controller_steam", PaintControllers(letters, "PAD")},
-        {"sys_controller_ps4", PaintControllers(letters, "PAD B")},
+        {"sys_controller_steam", PaintControllers(letters, kSysArtPad)},
+        {"sys_controller_ps4", PaintControllers(letters, kSysArtPadSticks)},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
 
