@@ -1,5 +1,6 @@
 // The seven record files: their bytes, the checks that reset or repair a
 // block, the rankings and match-ups, and what a damaged file leaves behind.
+#include <climits>
 #include <cstring>
 
 #include "battle/records/progress_records.h"
@@ -102,6 +103,22 @@ TEST_F(SaveRecordsTest, RankingsMatchUpsAndRatingRepairs) {
     CharaResult_RepairMatchups();
     EXPECT_EQ(CharaResult_Matchup(3, 5).rating, 50);
     EXPECT_EQ(CharaResult_Matchup(5, 3).rating, 50);
+    // Ratings of a damaged file, as far as the word reaches either way, come
+    // back as a pair that adds up to 100.
+    const struct {
+        int32_t x, y, wantX;
+    } damaged[] = {{INT32_MAX, INT32_MAX, 50}, {INT32_MAX, 1, 100},     {INT32_MIN, INT32_MIN, 50},
+                   {INT32_MIN, INT32_MAX, 0},  {INT32_MAX, INT32_MIN, 100}, {-5, 30, 70}};
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        CharaResult_SetMatchup(3, 5, MatchupEntry{0, 0, 0, c.x});
+        CharaResult_SetMatchup(5, 3, MatchupEntry{0, 0, 0, c.y});
+        CharaResult_RepairMatchups();
+        EXPECT_EQ(CharaResult_Matchup(3, 5).rating, c.wantX);
+        EXPECT_EQ(CharaResult_Matchup(5, 3).rating, 100 - c.wantX);
+    }
+    CharaResult_SetMatchup(3, 5, MatchupEntry{0, 0, 0, 50});
+    CharaResult_SetMatchup(5, 3, MatchupEntry{0, 0, 0, 50});
 
     CharaResult_UpdateMatchup(3, 5, 3);
     EXPECT_EQ(CharaResult_Matchup(3, 5).rating, 77);
