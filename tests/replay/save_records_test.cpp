@@ -5,6 +5,7 @@
 
 #include "battle/records/progress_records.h"
 #include "files/byte_order.h"
+#include "replay/save/save_play_time.h"
 #include "replay/save/save_record_rules.h"
 #include "replay/save_test_support.h"
 
@@ -84,6 +85,30 @@ TEST_F(SaveRecordsTest, ASecondLoadChecksTheBlockWithoutRereadingTheFile) {
     WriteBytes(RecordPath(kSaveRecordGameSetting), file);
     EXPECT_EQ(SaveRecord_Load(kSaveRecordGameSetting), 1);
     EXPECT_EQ(SaveRecord_Word(kSaveRecordGameSetting, 8), 2);
+}
+
+// The start-up stops the players' entries (a play stopping) before the
+// record files are read: the play-time record on disk must not be written
+// over with a fresh record's counts then, only once it was read.
+TEST_F(SaveRecordsTest, ThePlayTimeRecordIsNotWrittenBeforeItWasRead) {
+    g_SavePlayTime.playCount = 5;
+    ASSERT_TRUE(SaveRecord_Write(kSaveRecordPlayTime));
+    const std::vector<uint8_t> saved = ReadBytes(RecordPath(kSaveRecordPlayTime));
+    SaveDataFiles_Reset();
+    g_PlayTimeSaveHooks = SavePlayTime_Hooks();
+    PlayTimeStop stop;
+    stop.stopSide0 = 1;
+    stop.playCountAdd = 1;
+    PlayTime_Update(stop);
+    PlayTime_SaveCheck();
+    EXPECT_EQ(ReadBytes(RecordPath(kSaveRecordPlayTime)), saved);
+    EXPECT_EQ(SaveDataFiles_LoadGroup(), 1);
+    EXPECT_EQ(g_SavePlayTime.playCount, 5);
+    PlayTime_Update(stop);
+    SaveDataFiles_Reset();
+    EXPECT_EQ(SaveDataFiles_LoadGroup(), 1);
+    EXPECT_EQ(g_SavePlayTime.playCount, 6);
+    PlayTime_Reset();
 }
 
 TEST_F(SaveRecordsTest, RankingsMatchUpsAndRatingRepairs) {
