@@ -230,7 +230,10 @@ TEST_F(CpuReaderTest, AFunctionThatRunsPastTheLimitIsOffForTheRestOfTheBattle) {
     // The update function of a running skill: the skill ends at once and is
     // not drawn again.
     RunAndRead(Vm(), "stuckWeight <- 1;");
-    for (int32_t i = 0; i < 40; ++i) reader.Update();
+    reader.level = 2;
+    reader.Reset();  // a new round: the first update draws a skill
+    ASSERT_EQ(reader.Update(), 1);
+    for (int32_t i = 0; i < 60; ++i) reader.Update();
     EXPECT_EQ(count("updates"), 1);
     EXPECT_EQ(reader.status[3].cooldown, kComSkillSwitchedOff);
     EXPECT_NE(reader.skillIndex, 3);

@@ -5,6 +5,7 @@
 // it could not read and why, keeps each damaged file as a .bak, and leaves
 // the damaged file itself as it was.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,7 @@ std::string ReadText(const fs::path& path) {
 // A few hundred frames without drawing: the logos, the start-up questions
 // and the title, into the main menu.
 int RunGame(const fs::path& user, int frames) {
+    fs::create_directories(user);
     const std::string command = std::string("'") + TALVORIN_GAME_BINARY + "' --headless --no-draw --seed 7 --frames " +
                                 std::to_string(frames) + " --game-dir '" + TALVORIN_GAME_DIR + "' --user-dir '" +
                                 user.string() + "' > '" + (user / "out.txt").string() + "' 2>&1";
@@ -123,6 +125,39 @@ TEST(DamagedSaveBoot, AnUnattendedRunGoesOnToTheMainMenuAndKeepsEachDamagedFile)
                 << log;
         }
     }
+}
+
+// What the save tool says of the copies the game kept: each is read as the
+// file it is a copy of, and a slot no game wrote is named as damaged.
+TEST(DamagedSaveBoot, TheSaveToolReadsAKeptCopyAsTheFileItKeeps) {
+    TempFolder temp{"talvorin-dump"};
+    const auto dump = [&](const fs::path& file, int status = 0) {
+        const fs::path out = temp / "dump.txt";
+        const std::string command =
+            std::string("'") + TALVORIN_SAVE_TOOL + "' dump '" + file.string() + "' > '" + out.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, status) << ReadText(out);
+        return ReadText(out);
+    };
+    const std::string write = std::string("'") + TALVORIN_SAVE_TOOL + "' rep-data '" + (temp / "REP-DATA.bak").string() +
+                              "' 3 > /dev/null";
+    ASSERT_EQ(std::system(write.c_str()), 0);
+    std::vector<uint8_t> slots = ReadBytes(temp / "REP-DATA.bak");
+    ASSERT_EQ(slots.size(), kReplaySlotFileBytes);
+    Le_WriteU16(slots.data() + kReplaySlotBytes + kSlotDateAt + 2, 13);
+    WriteBytes(temp / "REP-DATA.bak", slots);
+    const std::string rep = dump(temp / "REP-DATA.bak");
+    EXPECT_NE(rep.find("REP-DATA.bak (the copy kept of a damaged REP-DATA), 12547200 bytes"), std::string::npos) << rep;
+    EXPECT_NE(rep.find("  1  damaged: a header no game wrote"), std::string::npos) << rep;
+    EXPECT_NE(rep.find("0 locked, 1 damaged"), std::string::npos) << rep;
+
+    WriteBytes(temp / "SYS-DATA.bak", std::vector<uint8_t>(100, 7));
+    const std::string sys = dump(temp / "SYS-DATA.bak");
+    EXPECT_NE(sys.find("SYS-DATA.bak (the copy kept of a damaged SYS-DATA), 100 bytes"), std::string::npos) << sys;
+
+    WriteBytes(temp / "notes.bin", std::vector<uint8_t>(100, 7));
+    const std::string other = dump(temp / "notes.bin", 1);
+    EXPECT_NE(other.find("neither named nor sized as a save file"), std::string::npos) << other;
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "files/byte_order.h"
-#include "platform/os/log.h"
 #include "replay/save/save_io.h"
 #include "replay/save_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -145,13 +145,12 @@ TEST_F(SaveFlowWithFile, UnattendedRunsGoOnPastAnUnreadableFileAndKeepIt) {
         WriteBytes(SysDataPath(), c.bytes);
         std::filesystem::remove(SysDataPath().string() + ".bak");
         SystemSave_Settings()[6] = 7;
-        const std::filesystem::path log = user.Path() / "log.txt";
-        ASSERT_TRUE(Log_StartFile(log.string()));
+        LogCapture log;
         SaveDataFlow_StartLoad();
-        EXPECT_EQ(RunFlow(), (Trail{9, 11, 16, 14, 18}));
-        Log_StopFile();
-        const std::vector<uint8_t> logged = ReadBytes(log);
-        const std::string text(logged.begin(), logged.end());
+        // Nobody answers: the flow does, after showing each question a moment.
+        for (int32_t frame = 0; frame < 2000 && SaveDataFlow_IsBusy(); ++frame) SaveDataFlow_Step();
+        EXPECT_EQ(SaveDataFlow_Trail(), (Trail{9, 11, 16, 14, 18}));
+        const std::string text = log.Text();
         EXPECT_NE(text.find("SYS-DATA could not be read: it"), std::string::npos) << text;
         EXPECT_NE(text.find(c.why), std::string::npos) << text;
         EXPECT_NE(text.find("SYS-DATA is kept as"), std::string::npos) << text;

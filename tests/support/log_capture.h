@@ -1,5 +1,6 @@
-// The game's log lines written while the object lives, for a test to read:
-// the log file goes to a folder of its own and is read back on request.
+// The game's log lines written while the object lives (and only those), for a
+// test to read: the log file goes to a folder of its own and is read back on
+// request.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,13 @@
 
 class LogCapture {
 public:
-    LogCapture() { Log_StartFile(File()); }
+    LogCapture() {
+        // Lines kept from before any file was started go into the first file;
+        // they belong to no capture, so that file is started afresh.
+        Log_StartFile(File());
+        Log_StopFile();
+        Log_StartFile(File());
+    }
     ~LogCapture() { Log_StopFile(); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
