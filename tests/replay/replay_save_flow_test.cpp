@@ -251,7 +251,9 @@ TEST_F(ReplaySaveFlowTest, UnattendedRunsGoOnPastADamagedFileAndKeepIt) {
         std::filesystem::remove(RepDataPath().string() + ".bak");
         ReplaySlots list;
         ReplaySaveFlow_StartLoad(3, &list);
-        EXPECT_EQ(Run(), (Trail{12, 13, 17, 28}));
+        // Nobody answers: the flow does, after showing the question a moment.
+        for (int32_t frame = 0; frame < 2000 && ReplaySaveFlow_IsBusy(); ++frame) ReplaySaveFlow_Step();
+        EXPECT_EQ(ReplaySaveFlow_Trail(), (Trail{12, 13, 17, 28}));
         EXPECT_FALSE(ReplaySaveFlow_Loaded());
         EXPECT_EQ(ReadBytes(RepDataPath().string() + ".bak"), c.bytes);
         EXPECT_EQ(ReadBytes(RepDataPath()), c.bytes);
