@@ -75,6 +75,9 @@ TEST_F(SaveRecordsTest, AMissingFileKeepsTheDefaultsAndAShortOneReplacesTheStart
     EXPECT_EQ(SaveRecord_Load(kSaveRecordPlayTime), 1);
     EXPECT_EQ(SaveRecord_Word(kSaveRecordPlayTime, 4), 3600);
     EXPECT_EQ(SaveRecord_Block(kSaveRecordPlayTime)[24], 0xFF);
+    // An empty file hands over nothing, not even a pointer.
+    SaveRecord_TakeBytes(kSaveRecordPlayTime, nullptr, 0);
+    EXPECT_EQ(SaveRecord_Word(kSaveRecordPlayTime, 4), 3600);
 }
 
 TEST_F(SaveRecordsTest, ASecondLoadChecksTheBlockWithoutRereadingTheFile) {
