@@ -21,10 +21,39 @@
 
 constexpr int32_t kReplayProgressFrames = 60;
 
+// The viewer's words, rows of its text file (one file per language).
+enum ReplayViewerWord : int32_t {
+    kViewerWordInputs = 0,         // button 0: the input display
+    kViewerWordGuide = 1,          // button 1: the guide
+    kViewerWordPause = 2,          // decide without a seek
+    kViewerWordResume = 3,         // decide while seeking
+    kViewerWordReturn = 4,         // cancel: back to where the pause began
+    kViewerWordStepBack = 5,       // left
+    kViewerWordStepForward = 6,    // right
+    kViewerWordHalf = 7,           // L1, half speed off
+    kViewerWordHalfOff = 8,        // L1, half speed on
+    kViewerWordQuarter = 9,        // R1, quarter speed off
+    kViewerWordQuarterOff = 10,    // R1, quarter speed on
+    kViewerWordNextRound = 11,     // R2
+    kViewerWordPreviousRound = 12,  // L2
+    kViewerWordRestartRound = 13,  // L2 on the first round
+    kViewerWordTakeoverRecord1P = 14,
+    kViewerWordTakeoverRecord2P = 15,
+    kViewerWordTakeoverPlay1P = 16,
+    kViewerWordTakeoverPlay2P = 17,
+};
+
+// Reads the viewer's words in the present language (each playback start);
+// a word of a missing file is empty.
+void ReplayViewer_LoadTexts();
+const char* ReplayViewer_Word(ReplayViewerWord row);
+
 // The replay's round `delta` rounds from the battle's exists (play mode);
 // with apply it becomes the battle's round and the replay's.
 bool ReplayCtl_SelectRound(int32_t delta, bool apply);
-// Restarts the battle on the round `delta` rounds away (0: this round again).
+// Plays on from the start of the round `delta` rounds away (0: this round
+// again): a round reached before from its kept start, a later one by
+// playing the battle on to it.
 void ReplayCtl_JumpRound(int32_t delta);
 
 // One frame of the controls and the drawing over the battle.

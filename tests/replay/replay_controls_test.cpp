@@ -42,13 +42,13 @@ TEST_F(ReplayControlsTest, QuarterSpeedStepsEveryFourthFrameAndHalfSpeedEverySec
         g_ReplaySeek.speedA = c.speedA;
         g_ReplaySeek.speedB = c.speedB;
         for (int32_t frame = 0; frame < 8; ++frame) {
-            g_ReplaySeek.frame = frame;
+            g_ReplaySeek.speedPasses = frame;
             EXPECT_EQ(ReplaySeek_SpeedSkip(), c.held[frame] == 'x') << c.what << ", frame " << frame;
         }
     }
     // A running seek or a round that has not begun plays no speed.
     g_ReplaySeek.speedB = 1;
-    g_ReplaySeek.frame = 1;
+    g_ReplaySeek.speedPasses = 1;
     ReplaySeek_RequestSeek(0);
     EXPECT_FALSE(ReplaySeek_SpeedSkip());
     ReplaySeek_Resume();
@@ -88,36 +88,50 @@ TEST_F(ReplayControlsTest, ASeekStartsOnceAndStepsOnlyWhileItRuns) {
     EXPECT_FALSE(ReplaySeek_Resume());
 }
 
-// L2 and R2 pressed on a pad while a replay of three rounds plays: L2 goes a
-// round back and on the first round starts it again, R2 goes a round on only
-// when there is one; the guide offers R2 only then. Either restart ends a
-// running seek.
+// L2 and R2 pressed on a pad while a replay of three rounds plays. A round
+// whose start the seek kept plays on from there; a later one not reached
+// yet is played on to; a round before without its kept start (its state did
+// not fit) is restarted by the battle, and its hashes are not compared. L2
+// on the first round starts it again, R2 on the last does nothing; the guide
+// offers R2 only when a round follows. Every jump ends a running seek.
 TEST_F(ReplayControlsTest, L2AndR2JumpRoundsThroughThePad) {
     constexpr int32_t kL2 = 7, kR2 = 6;
     struct Case {
         uint32_t current;
         int32_t button;
-        uint32_t round;  // the replay's round after the press
-        bool restart;    // the battle is asked to restart the round
+        const char* kept;  // rounds 0-2: 'k' where the seek kept the round's start
+        int32_t restore;   // the round whose start loads next (-1 none)
+        int32_t skipTo;    // the round played on to (-1 none)
+        uint32_t round;    // the replay's round after the press
+        bool restart;      // the battle restarts the round itself
     };
     const Case cases[] = {
-        {0, kL2, 0, true}, {1, kL2, 0, true}, {2, kL2, 1, true},
-        {0, kR2, 1, true}, {1, kR2, 2, true}, {2, kR2, 2, false},
+        {0, kL2, "k..", 0, -1, 0, false},  {1, kL2, "kk.", 0, -1, 1, false}, {2, kL2, "kkk", 1, -1, 2, false},
+        {2, kL2, "k.k", -1, -1, 1, true},  {0, kR2, "k..", -1, 1, 0, false}, {0, kR2, "kk.", 1, -1, 0, false},
+        {2, kR2, "kkk", -1, -1, 2, false},
     };
     MenuPads pads;
     for (const Case& c : cases) {
-        SCOPED_TRACE("round " + std::to_string(c.current) + (c.button == kL2 ? ", L2" : ", R2"));
+        SCOPED_TRACE("round " + std::to_string(c.current) + (c.button == kL2 ? ", L2, " : ", R2, ") + c.kept);
+        ReplaySeek_Reset();
+        g_ReplaySeek.roundStarts.resize(3);
+        for (int32_t r = 0; r < 3; ++r)
+            if (c.kept[r] == 'k') g_ReplaySeek.roundStarts[size_t(r)].bytes.assign(8, 1);
         g_ReplayCtl.replay.currentRound = c.current;
+        g_ReplayCtl.uncheckedRound = -1;
         g_BtlExitRequest = 0;
         EXPECT_EQ(ReplayHud_GuideControls().find("%R2%") != std::string::npos, c.current < 2);
         ReplaySeek_RequestSeek(0);
         pads.Set({c.button});
         ReplayHud_Controls();
         pads.Set({});
+        const bool acted = c.restore >= 0 || c.skipTo >= 0 || c.restart;
+        EXPECT_EQ(g_ReplaySeek.roundRestore, c.restore);
+        EXPECT_EQ(g_ReplaySeek.skipToRound, c.skipTo);
         EXPECT_EQ(g_ReplayCtl.replay.currentRound, c.round);
         EXPECT_EQ(g_BtlExitRequest, c.restart ? kExitRestartRound : 0);
-        EXPECT_EQ(ReplaySeek_Running(), !c.restart);
-        ReplaySeek_Resume();
+        EXPECT_EQ(g_ReplayCtl.uncheckedRound, c.restart ? int32_t(c.round) : -1);
+        EXPECT_EQ(ReplaySeek_Running(), !acted);
     }
     g_BtlExitRequest = 0;
 }
