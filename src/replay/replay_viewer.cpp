@@ -271,8 +271,8 @@ void ReplayHud_Controls() {
     const char* control = !menuHolds && !g_BtlRoundFlow.IsFinishing() ? SeekControls(pad) : nullptr;
     if (control) {
         g_viewer.progressTimer = kReplayProgressFrames;
-        Log_Trace("replay viewer: %s (round %u, playback frame %d)", control, c.replay.currentRound + 1,
-                  g_ReplaySeek.frame);
+        Log_Trace("replay viewer: %s (round %u, playback frame %d, %d hashes compared)", control,
+                  c.replay.currentRound + 1, g_ReplaySeek.frame, c.hashesCompared);
     }
     if (!ReplaySeek_Running() && g_ReplaySeek.speedB) g_viewer.progressTimer = kReplayProgressFrames;
 }

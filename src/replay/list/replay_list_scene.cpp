@@ -17,6 +17,7 @@
 #include "replay/replay_slots.h"
 #include "replay/save/system_save_access.h"
 #include "scene/scene_leave.h"
+#include "shell/game_thread.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/bgm_player.h"
@@ -526,7 +527,7 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
     }
-    Log_Line("replay list: playing slot %d", slotIndex);
+    Log_Line("replay list: playing slot %d (frame %lld of the run)", slotIndex, (long long)g_GameThread.framesRun + 1);
     return true;
 }
 
@@ -560,7 +561,7 @@ int32_t SceneProc_ReplayList() {
     if (g_SceneEntered != kEnteredNone) {
         g_SceneEntered = kEnteredNone;
         g_repListScene = std::make_unique<ReplayListScene>();
-        Log_Trace("replay list: entered");
+        Log_Trace("replay list: entered (frame %lld of the run)", (long long)g_GameThread.framesRun + 1);
     }
     if (!g_repListScene) return 1;
     if (Scene_MustReturnToTitle()) {
