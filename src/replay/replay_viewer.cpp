@@ -163,12 +163,8 @@ void DrawProgress() {
 
 void DrawGuide() {
     if (!g_ReplayCtl.guideShown || BtlPause_GetKind() > kGuidePauseKindLast) return;
-    char first[256];
-    std::snprintf(first, sizeof first, "%%SQUARE%%%s %%TRIANGLE%%%s", Word(kViewerWordInputs),
-                  Word(kViewerWordGuide));
-    SysWin_DrawFont3Text(kBarX, kGuideFirstY, first, kBarFill, kHudLayer, 0);
-    if (g_ReplaySeek.controlsAvailable)
-        SysWin_DrawFont3Text(kBarX, kGuideSecondY, ReplayHud_GuideControls().c_str(), kBarFill, kHudLayer, 0);
+    SysWin_DrawFont3Text(kBarX, kGuideFirstY, ReplayHud_GuideLine(0).c_str(), kBarFill, kHudLayer, 0);
+    SysWin_DrawFont3Text(kBarX, kGuideSecondY, ReplayHud_GuideLine(1).c_str(), kBarFill, kHudLayer, 0);
 }
 
 void Overlays(bool overlaysOn) {
@@ -229,23 +225,33 @@ std::string ReplayHud_TimeText(int32_t frames) {
     return text;
 }
 
-std::string ReplayHud_GuideControls() {
+std::string ReplayHud_GuideLine(int32_t line) {
     const ReplaySeek& seek = g_ReplaySeek;
-    std::string line;
+    std::string text;
     char piece[160];
     const auto add = [&](const char* tag, ReplayViewerWord word) {
-        std::snprintf(piece, sizeof piece, "%s%%%s%%%s", line.empty() ? "" : " ", tag, Word(word));
-        line += piece;
+        std::snprintf(piece, sizeof piece, "%s%%%s%%%s", text.empty() ? "" : " ", tag, Word(word));
+        text += piece;
     };
-    add("OK", ReplaySeek_Running() ? kViewerWordResume : kViewerWordPause);
-    add("CANCEL", kViewerWordReturn);
-    add("DPAD_L", kViewerWordStepBack);
-    add("DPAD_R", kViewerWordStepForward);
+    // The aids and the seek on the first line, the speeds and the rounds on
+    // the second; the controls only while they work.
+    if (line == 0) {
+        add("SQUARE", kViewerWordInputs);
+        add("TRIANGLE", kViewerWordGuide);
+    }
+    if (!seek.controlsAvailable) return text;
+    if (line == 0) {
+        add("OK", ReplaySeek_Running() ? kViewerWordResume : kViewerWordPause);
+        add("CANCEL", kViewerWordReturn);
+        add("DPAD_L", kViewerWordStepBack);
+        add("DPAD_R", kViewerWordStepForward);
+        return text;
+    }
     add("L1", seek.speedA ? kViewerWordHalfOff : kViewerWordHalf);
     add("R1", seek.speedB ? kViewerWordQuarterOff : kViewerWordQuarter);
     add("L2", ReplayCtl_SelectRound(-1, false) ? kViewerWordPreviousRound : kViewerWordRestartRound);
     if (ReplayCtl_SelectRound(1, false)) add("R2", kViewerWordNextRound);
-    return line;
+    return text;
 }
 
 void ReplayViewer_LoadTexts() {

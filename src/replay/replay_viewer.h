@@ -61,8 +61,9 @@ void ReplayHud_Controls();
 void ReplayHud_Draw();
 // "mm:ss" of a frame count at 60 frames a second.
 std::string ReplayHud_TimeText(int32_t frames);
-// The button guide's second line (the controls), with its button tags.
-std::string ReplayHud_GuideControls();
+// The button guide's lines with their button tags: 0 the aids and the
+// seek, 1 the speeds and the round jumps.
+std::string ReplayHud_GuideLine(int32_t line);
 
 // Hands the battle its replay services: the seek and the hash check at each
 // pass, fast play, the speed holds and the overlays.

@@ -120,7 +120,7 @@ TEST_F(ReplayControlsTest, L2AndR2JumpRoundsThroughThePad) {
         g_ReplayCtl.replay.currentRound = c.current;
         g_ReplayCtl.uncheckedRound = -1;
         g_BtlExitRequest = 0;
-        EXPECT_EQ(ReplayHud_GuideControls().find("%R2%") != std::string::npos, c.current < 2);
+        EXPECT_EQ(ReplayHud_GuideLine(1).find("%R2%") != std::string::npos, c.current < 2);
         ReplaySeek_RequestSeek(0);
         pads.Set({c.button});
         ReplayHud_Controls();
