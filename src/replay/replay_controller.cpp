@@ -226,11 +226,14 @@ void ReplayCtl_Reset() {
     g_ReplayCtl.paused = 0;
     ReplayCtl_ClearRounds();
     g_TakeoverRecorder.input[0] = g_TakeoverRecorder.input[1] = 0;
+    g_ReplayTakeover.side = 0;
     ReplaySeek_Reset();
     PublishMode();
 }
 
 void ReplayCtl_Stop() {
+    // A person who took a side over gives it back with the playback.
+    if (g_ReplayTakeover.active) ReplayTakeover_Stop();
     g_ReplayCtl.paused = 0;
     g_ReplayCtl.mode = kReplayCtlOff;
     g_ReplayCtl.inputDisplayShown = 0;
@@ -489,6 +492,8 @@ bool ReplayCtl_InputHook(int32_t slot, uint8_t& direction, uint32_t& buttons) {
         return false;
     }
     if (c.mode != kReplayCtlPlay) return false;
+    // A side a person took over plays from the takeover recorder.
+    if (ReplayTakeover_TakesSlot(slot)) return false;
     // Each slot steps its own stream as it takes a byte, so a frame in which
     // the battle takes no input (a halt) moves no stream.
     ReplayInput_ToKeys(ReplayCtl_CurrentInput(slot), direction, buttons);

@@ -286,8 +286,9 @@ void ReplayHud_Controls() {
 void ReplayHud_Draw() {
     if (g_viewer.progressTimer > 0) {
         --g_viewer.progressTimer;
-        if (g_TakeoverRecorder.state == kRecorderIdle) DrawProgress();
+        if (!g_ReplayTakeover.active) DrawProgress();
     }
+    ReplayPlayback_DrawStatus(g_ReplayTakeover, g_TakeoverRecorder);
     DrawGuide();
 }
 

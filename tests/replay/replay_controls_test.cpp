@@ -4,6 +4,9 @@
 
 #include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
+#include "battle/records/win_marks.h"
+#include "chara/objects/object_pools.h"
+#include "replay/input_recorder.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_seek.h"
 #include "replay/replay_viewer.h"
@@ -134,6 +137,198 @@ TEST_F(ReplayControlsTest, L2AndR2JumpRoundsThroughThePad) {
         EXPECT_EQ(ReplaySeek_Running(), !acted);
     }
     g_BtlExitRequest = 0;
+}
+
+// The aids the viewer remembers: saved, changed, given back; the defaults
+// are no input display and the guide shown.
+TEST_F(ReplayControlsTest, TheToggleMemoryKeepsTheAidsForTheNextPlayback) {
+    const struct {
+        int32_t inputs, guide;
+    } cases[] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        g_ReplayCtl.inputDisplayShown = c.inputs;
+        g_ReplayCtl.guideShown = c.guide;
+        ReplayCtl_SaveToggles();
+        g_ReplayCtl.inputDisplayShown = !c.inputs;
+        g_ReplayCtl.guideShown = !c.guide;
+        ReplayCtl_RestoreToggles();
+        EXPECT_EQ(g_ReplayCtl.inputDisplayShown, c.inputs);
+        EXPECT_EQ(g_ReplayCtl.guideShown, c.guide);
+    }
+    ReplayCtl_DefaultToggles();
+    ReplayCtl_RestoreToggles();
+    EXPECT_EQ(g_ReplayCtl.inputDisplayShown, 0);
+    EXPECT_EQ(g_ReplayCtl.guideShown, 1);
+}
+
+// A round jump's win marks come from the round's side blocks, not from the
+// live battle: counts (shown and recorded), kinds, the match-point flag,
+// and the decisive flag as recorded, or, for a block written without the
+// flags' marker, worked out from the other side's counts.
+TEST_F(ReplayControlsTest, TheWinMarksOfARoundComeFromItsSideBlocks) {
+    struct Case {
+        const char* what;
+        uint32_t flags0;       // side 0's flags word in round 1
+        uint32_t otherNow;     // side 1's recorded count in round 1
+        uint32_t otherBefore;  // side 1's recorded count in round 0
+        uint32_t otherFlags;   // side 1's flags word in round 1
+        int32_t otherLive;     // side 1's live count before the jump
+        uint8_t decisive;      // side 0's decisive flag after it
+    };
+    const Case cases[] = {
+        {"recorded set", kReplaySideFlagsValid | 3u, 1, 0, kReplaySideFlagsValid, 5, 1},
+        {"recorded clear", kReplaySideFlagsValid | 1u, 1, 0, kReplaySideFlagsValid | 2u, 2, 0},
+        {"worked out: the other side just reached match point", 0, 1, 0, 1u, 2, 1},
+        {"worked out: the other side's live count is past this round", 0, 1, 0, 1u, 3, 0},
+        {"worked out: the other side is not at match point", 0, 1, 0, 0u, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BtlWinMark_Construct();
+        g_ReplayCtl.replay.currentRound = 1;
+        ReplayInputSet& before = g_ReplayCtl.replay.rounds[0];
+        ReplayInputSet& round = g_ReplayCtl.replay.rounds[1];
+        ReplaySideBlock& side0 = round.state.sides[0];
+        side0.markCount = 2;
+        side0.markKinds[0] = 3;
+        side0.markKinds[1] = 4;
+        side0.flags = c.flags0;
+        round.state.sides[1].markCount = c.otherNow;
+        round.state.sides[1].flags = c.otherFlags;
+        before.state.sides[1].markCount = c.otherBefore;
+        g_BtlWinMarks.sides[0].count = 7;
+        g_BtlWinMarks.sides[1].count = c.otherLive;
+        ReplayCtl_RestoreMarks();
+        const BtlWinMarkSide& marks = g_BtlWinMarks.sides[0];
+        EXPECT_EQ(marks.count, 2);
+        EXPECT_EQ(marks.shownCount, 2);
+        EXPECT_EQ(marks.kinds[0], 3);
+        EXPECT_EQ(marks.kinds[1], 4);
+        EXPECT_EQ(marks.matchPoint, int32_t(c.flags0 & 1u));
+        EXPECT_EQ(marks.decisive, c.decisive);
+    }
+    BtlWinMark_Construct();
+}
+
+// The two halves of the input hook: a byte is recorded only in record mode
+// while a round runs and recording is enabled; the byte at a stream's read
+// position is read only in play mode while a round runs (else 0).
+TEST_F(ReplayControlsTest, TheInputHalvesKeepTheHooksGates) {
+    struct Case {
+        int32_t mode, phase, enabled;
+        bool records;
+    };
+    const Case cases[] = {{kReplayCtlRecord, 2, 1, true},  {kReplayCtlRecord, 1, 1, false},
+                          {kReplayCtlRecord, 2, 0, false}, {kReplayCtlPlay, 2, 1, false},
+                          {kReplayCtlOff, 2, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.phase) + "/" + std::to_string(c.enabled));
+        ReplayInputSet_Init(g_ReplayCtl.replay.Round(0));
+        g_ReplayCtl.replay.currentRound = 0;
+        g_ReplayCtl.mode = c.mode;
+        g_ReplayCtl.recordingEnabled = c.enabled;
+        g_BtlRoundFlow.phase = c.phase;
+        ReplayCtl_RecordInput(1, 0x56);
+        EXPECT_EQ(ReplayInputSet_Frames(g_ReplayCtl.replay.rounds[0]), c.records ? 1 : 0);
+    }
+    ReplayInputSet& round = g_ReplayCtl.replay.rounds[0];
+    ReplayInputSet_Init(round);
+    ReplayInputStream_Append(round.streams[2], 0x56);
+    ReplayInputSet_Rewind(round);
+    g_BtlRoundFlow.phase = 2;
+    g_ReplayCtl.mode = kReplayCtlPlay;
+    EXPECT_EQ(ReplayCtl_CurrentInput(2), 0x56);
+    EXPECT_EQ(ReplayCtl_CurrentInput(3), 0) << "an empty stream reads neutral";
+    EXPECT_EQ(ReplayCtl_CurrentInput(4), 0) << "slots above 3 have no stream";
+    g_BtlRoundFlow.phase = 1;
+    EXPECT_EQ(ReplayCtl_CurrentInput(2), 0) << "no round runs";
+}
+
+// A side's player for playback: its name, character and colour description
+// (a stock colour eight times, an edited one its eight bytes), and its
+// account id (0: no id, the side shows no name).
+TEST_F(ReplayControlsTest, ASidePlayerTakesItsSetUpAndItsAccount) {
+    ReplaySidePlayerSetup setup;
+    setup.name = "Aoi";
+    setup.chara = 1;
+    setup.colour = 3;
+    ReplayCtl_SetupSidePlayer(1, setup);
+    const ReplaySidePlayer& player = g_ReplayCtl.sidePlayers[1];
+    EXPECT_EQ(player.name, "Aoi");
+    EXPECT_EQ(player.chara, 1);
+    for (uint32_t word : player.colourDesc) EXPECT_EQ(word, 3u);
+    const uint8_t edited[8] = {9, 8, 7, 6, 5, 4, 3, 2};
+    setup.name = nullptr;
+    setup.colour = kReplayEditedColourFirst;
+    ReplayCtl_SetupSidePlayer(1, setup, edited);
+    EXPECT_EQ(player.name, "") << "a record without a name empties the side's";
+    for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(player.colourDesc[k], edited[k]);
+
+    const struct {
+        uint64_t id;
+        const char* text;
+        int32_t set, anonymous;
+        uint32_t word;
+    } ids[] = {{76561198000000042ull, "76561198000000042", 1, 0, 7}, {0, "0", 0, 1, 0}};
+    for (const auto& c : ids) {
+        ReplayCtl_SetSideOnlineId(0, {c.id, 7});
+        const ReplaySidePlayer& side = g_ReplayCtl.sidePlayers[0];
+        EXPECT_STREQ(side.onlineIdText, c.text);
+        EXPECT_EQ(side.onlineIdSet, c.set);
+        EXPECT_EQ(side.anonymous, c.anonymous);
+        EXPECT_EQ(side.onlineWord, c.word);
+    }
+    ReplayCtl_SetupSidePlayer(2, setup);  // no third side: nothing happens
+}
+
+// A person takes a side over: recording keeps the streams driving the
+// fighters, playing gives the side's slots (or both sides') to the takeover
+// recorder; the fighters are pad-driven meanwhile and get their control
+// bytes back when it stops. The battle repeating a frame does not count it,
+// unless a seek runs or the takeover records.
+TEST_F(ReplayControlsTest, ATakeoverDrivesItsSidesAndGivesThemBack) {
+    ReplayPlayback_ResetTakeover();
+    g_BtlPlayerPool[0].isCpu = 1;
+    g_BtlPlayerPool[1].isCpu = 1;
+    struct Case {
+        int32_t side;
+        bool record;
+        bool coverBoth;
+        const char* takes;  // slots 0-3: 't' where the takeover drives the slot
+        uint8_t cpu0, cpu1;  // the fighters' control bytes while it runs
+    };
+    const Case cases[] = {
+        {0, true, false, "....", 0, 1},
+        {1, false, false, ".t.t", 0, 0},
+        {0, false, true, "tttt", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + (c.record ? " recording" : " playing"));
+        ReplayTakeover_Start(c.side, c.record);
+        g_ReplayTakeover.coverBoth = c.coverBoth;
+        for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(ReplayTakeover_TakesSlot(slot), c.takes[slot] == 't') << slot;
+        EXPECT_EQ(g_BtlPlayerPool[0].isCpu, c.cpu0);
+        EXPECT_EQ(g_BtlPlayerPool[1].isCpu, c.cpu1);
+        g_ReplaySeek.frame = 10;
+        ReplaySeek_Unstep();
+        EXPECT_EQ(g_ReplaySeek.frame, c.record ? 10 : 9);
+        ReplayTakeover_Stop();
+        EXPECT_EQ(g_BtlPlayerPool[0].isCpu, 1);
+        EXPECT_EQ(g_BtlPlayerPool[1].isCpu, 1);
+        EXPECT_FALSE(ReplayTakeover_TakesSlot(c.side));
+    }
+    ReplayTakeover_Start(0, true);
+    g_TakeoverRecorder.frame = g_TakeoverRecorder.maxLength;
+    EXPECT_TRUE(ReplayTakeover_AtLimit());
+    ReplayTakeover_Restart();
+    EXPECT_EQ(g_ReplaySeek.state, kSeekRoundStartAsked) << "the round's start is shown";
+    EXPECT_EQ(g_TakeoverRecorder.state, kRecorderIdle);
+    EXPECT_FALSE(ReplayTakeover_AtLimit());
+    ReplaySeek_RequestSeek(0);
+    g_ReplaySeek.frame = 10;
+    ReplaySeek_Unstep();
+    EXPECT_EQ(g_ReplaySeek.frame, 10) << "a running seek keeps its frame";
+    ReplayTakeover_Stop();
 }
 
 }  // namespace
