@@ -439,7 +439,8 @@ bool ReplayCtl_StartPlayback() {
     g_ReplayCtl.notice.clear();
     g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
     g_ReplayCtl.mode = kReplayCtlPlay;
-    PublishMode();
+    // The aids as the last playback left them.
+    ReplayCtl_RestoreToggles();
     Scene_Change(kSceneVsScreen);
     return true;
 }

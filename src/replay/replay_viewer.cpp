@@ -272,6 +272,8 @@ void ReplayHud_Controls() {
         g_BtlReplayState.inputDisplay = c.inputDisplayShown;
     }
     if (Pressed(pad, kButtonGuide)) c.guideShown = !c.guideShown;
+    // The next playback shows the aids as this one leaves them.
+    if (Pressed(pad, kButtonInputDisplay) || Pressed(pad, kButtonGuide)) ReplayCtl_SaveToggles();
     const int32_t pause = BtlPause_GetKind();
     const bool menuHolds = pause == kBtlPauseMenu || pause == kBtlPauseNetworkHold;
     const char* control = !menuHolds && !g_BtlRoundFlow.IsFinishing() ? SeekControls(pad) : nullptr;
