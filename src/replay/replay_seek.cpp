@@ -228,9 +228,12 @@ void ReplaySeek_Unstep() {
 }
 
 void ReplaySeek_Step() {
+    ReplaySeek_SaveFrame();
+    ReplaySeek_Serve();
+}
+
+void ReplaySeek_SaveFrame() {
     ReplaySeek& s = g_ReplaySeek;
-    s.seekShown = 0;
-    s.speedSkip = 0;
     if (!ReplaySeek_Active() || TakeoverActive()) {
         s.heldLastPass = 0;
         return;
@@ -238,8 +241,14 @@ void ReplaySeek_Step() {
     if (s.heldLastPass) ReturnToHoldPoint(s);
     else SaveIntoBuffer(s);
     s.heldLastPass = 0;
-    if (g_ReplayCtl.mode != kReplayCtlPlay) return;
-    KeepSnapshots(s);
+    if (g_ReplayCtl.mode == kReplayCtlPlay) KeepSnapshots(s);
+}
+
+void ReplaySeek_Serve() {
+    ReplaySeek& s = g_ReplaySeek;
+    s.seekShown = 0;
+    s.speedSkip = 0;
+    if (!ReplaySeek_Active() || TakeoverActive()) return;
     const bool held = BattleHeld();
     if (held && s.state != kSeekNone) {
         s.state = kSeekNone;

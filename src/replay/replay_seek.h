@@ -106,6 +106,11 @@ void ReplaySeek_FreeAll();
 // Once a battle pass while a replay plays: the held pass undone or the
 // state saved, the snapshots kept, a running seek served.
 void ReplaySeek_Step();
+// Its two halves: the held pass undone or the pass's state saved, with the
+// snapshots it makes; and the rest: the round jumps and the seek served,
+// the frame counted.
+void ReplaySeek_SaveFrame();
+void ReplaySeek_Serve();
 // A replay plays and its battle runs.
 bool ReplaySeek_Active();
 // Loads a snapshot (its battle state and where the replay stood); false
