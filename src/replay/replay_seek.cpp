@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/loop/pause_pre_step.h"
+#include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "platform/os/log.h"
 #include "replay/input_recorder.h"
@@ -238,7 +239,16 @@ void ReplaySeek_SaveFrame() {
         s.heldLastPass = 0;
         return;
     }
-    if (s.heldLastPass) ReturnToHoldPoint(s);
+    // While the pause menu is open the buffer keeps the state the menu
+    // found: the battle runs parts of its update under the menu too, so once
+    // the menu is closed (and leaves the battle where it is) the playback
+    // goes on from that state.
+    if (g_BtlMenuPause.active != 0) {
+        s.menuHeld = 1;
+        return;
+    }
+    const bool afterMenu = std::exchange(s.menuHeld, uint8_t(0)) != 0 && g_BtlExitRequest == 0;
+    if (s.heldLastPass || afterMenu) ReturnToHoldPoint(s);
     else SaveIntoBuffer(s);
     s.heldLastPass = 0;
     if (g_ReplayCtl.mode == kReplayCtlPlay) KeepSnapshots(s);

@@ -72,6 +72,8 @@ struct ReplaySeek {
     ReplaySnapshot bufferPoint;
     // The last pass held the battle: the next starts from the buffer again.
     uint8_t heldLastPass = 0;
+    // The pause menu held the battle at the last pass's start.
+    uint8_t menuHeld = 0;
     uint8_t stopRequest = 0;
     int32_t state = kSeekNone;
     int32_t step = 0;

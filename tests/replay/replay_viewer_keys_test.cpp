@@ -1,6 +1,7 @@
 // A person watching a saved replay presses every control of the viewer:
 // pause, steps back and forward, half and quarter speed, back to where the
-// pause began, the aids on and off, next and previous round. The game
+// pause began, the aids on and off, next and previous round, and opens and
+// closes the pause menu. The game
 // records a match of the CPU against itself and saves it as the winner
 // demo's "Save replay" does (a file and a replay slot); then the game
 // binary plays it, once with --replay and once from the replay list, with
@@ -78,7 +79,8 @@ std::string Press(int64_t frame, const std::string& key) {
 // Every control, timed from the frame the first round begins (its fight
 // starts a few seconds later). The keyboard's menu keys: J decide, K
 // cancel, A and D left and right, U and I pad buttons 0 and 1 (the aids),
-// L and O R1 and L1 (the speeds), "=" and P R2 and L2 (the round jumps).
+// L and O R1 and L1 (the speeds), "=" and P R2 and L2 (the round jumps);
+// Return opens the pause menu and closes it again.
 struct Control {
     int64_t after;
     const char* key;
@@ -90,8 +92,9 @@ constexpr Control kControls[] = {
     {1150, "O", "normal speed"}, {1200, "L", "quarter speed"},    {1400, "L", "normal speed"},
     {1450, "J", "pause"},        {1480, "K", "back to the pause"}, {1500, "U", nullptr},
     {1520, "I", nullptr},        {1540, "I", nullptr},            {1560, "U", nullptr},
-    {1600, "=", "next round"},   {2300, "P", "previous round"},   {2800, "=", "next round"},
-    {3400, "=", "next round"},   {4100, "P", "previous round"},
+    {1600, "Return", nullptr},   {1700, "Return", nullptr},       {1800, "=", "next round"},
+    {2500, "P", "previous round"}, {3000, "=", "next round"},     {3600, "=", "next round"},
+    {4300, "P", "previous round"},
 };
 
 std::string ControlKeys(int64_t roundBegins) {
