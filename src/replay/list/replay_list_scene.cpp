@@ -523,6 +523,17 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
     }
     std::memcpy(g_repListPlayHeader, slot, kReplaySlotHeaderBytes);
     if (!ReplayCtl_StartPlayback()) return false;
+    // Who played each side, as the slot keeps it.
+    for (int32_t side = 0; side < kReplaySides; ++side) {
+        const std::string name = ReplaySlot_PlayerName(slot, side);
+        ReplaySidePlayerSetup setup;
+        setup.name = name.c_str();
+        setup.chara = int32_t(replay.header.sides[side].chara);
+        setup.colour = int32_t(replay.header.sides[side].colour & 0xFFFFu);
+        setup.values[0] = int32_t(ReplaySlot_Points(slot, side));
+        ReplayCtl_SetupSidePlayer(side, setup);
+        ReplayCtl_SetSideOnlineId(side, {ReplaySlot_Account(slot, side), 0});
+    }
     g_repListPlaySource = source;
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
