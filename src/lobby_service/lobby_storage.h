@@ -67,8 +67,8 @@ public:
     // NotInvited for a private lobby the user was not invited to, Full, or
     // OverLimit when the user is in as many lobbies as it may be.
     virtual LobbyStatus JoinLobby(uint64_t lobby, uint64_t user) = 0;
-    // A member lets user see and enter the lobby; inviting twice is one
-    // invitation. NotMember, NotFound for an unknown user, OverLimit past
+    // A member lets user (who may not have signed in yet) see and enter the
+    // lobby; inviting twice is one invitation. NotMember, or OverLimit past
     // the lobby's invitations.
     virtual LobbyStatus Invite(uint64_t lobby, uint64_t member, uint64_t user) = 0;
     // The last member's leave deletes the lobby; an owner's leave hands the

@@ -156,14 +156,12 @@ public:
         LobbyStatus status = LockLobby(t, lobby, &head);
         if (status != LobbyStatus::Ok) return status;
         if (!IsMember(lobby, member)) return LobbyStatus::NotMember;
-        std::vector<SqlRow> known, invited;
-        if (!db_->Exec("SELECT 1 FROM users WHERE id = ?", {int64_t(user)}, &known) ||
-            !db_->Exec("SELECT count(*), coalesce(sum(CASE WHEN invitee = ? THEN 1 ELSE 0 END), 0) FROM invitations "
+        std::vector<SqlRow> invited;
+        if (!db_->Exec("SELECT count(*), coalesce(sum(CASE WHEN invitee = ? THEN 1 ELSE 0 END), 0) FROM invitations "
                        "WHERE lobby = ?",
                        {int64_t(user), int64_t(lobby)}, &invited) ||
             invited.empty())
             return LobbyStatus::Failed;
-        if (known.empty()) return LobbyStatus::NotFound;
         if (Number(invited[0][1]) > 0) return LobbyStatus::Ok;
         if (Number(invited[0][0]) >= int64_t(limits_.invitations_per_lobby)) return LobbyStatus::OverLimit;
         if (!db_->Exec("INSERT INTO invitations (lobby, invitee) VALUES (?, ?)", {int64_t(lobby), int64_t(user)}) ||
