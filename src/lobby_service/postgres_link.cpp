@@ -19,6 +19,10 @@ constexpr Oid kByteaOid = 17;
 // service (lobbies numbered in order, without the columns lists and bounds
 // need) are dropped and made anew: their lobbies belonged to connections of
 // processes that could not share a database with this one. Users stay.
+// Every lobby query reads through an index: while the tables are small the
+// planner would rather read a whole table, so a list of a few lobbies would
+// cost more with every lobby and byte of data anyone else keeps (until the
+// tables grew large enough to change its mind); the session turns that off.
 constexpr const char* kPostgresSchema =
     "SET client_min_messages = warning;"
     "BEGIN;"
@@ -53,6 +57,7 @@ constexpr const char* kPostgresSchema =
     "CREATE TABLE IF NOT EXISTS invitations (lobby BIGINT NOT NULL, invitee BIGINT NOT NULL,"
     " PRIMARY KEY (lobby, invitee));"
     "COMMIT;"
+    "SET enable_seqscan = off;"
     "LISTEN talvorin_lobby;";
 
 int HexDigit(char c) {

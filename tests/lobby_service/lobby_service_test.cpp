@@ -53,17 +53,12 @@ class LobbyServiceTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         Store_Init();
-        std::string storage = (folder_ / "lobby.db").string();
-        if (GetParam() == Backend::Postgres) {
-            std::string error;
-            bool missing = false;
-            cluster_ = std::make_unique<PgCluster>();
-            if (!cluster_->Start(&error, &missing)) {
-                if (missing) GTEST_SKIP() << "skipped: " << error;
-                FAIL() << error;
-            }
-            storage = cluster_->Connection();
-        }
+        std::string why;
+        bool missing = false;
+        const std::string storage = PgCluster_TestStorage(GetParam() == Backend::Postgres, (folder_ / "lobby.db").string(),
+                                                          &cluster_, &why, &missing);
+        if (missing) GTEST_SKIP() << "skipped: " << why;
+        ASSERT_FALSE(storage.empty()) << why;
         // PostgreSQL: two service processes on one database.
         const int servers = GetParam() == Backend::Postgres ? 2 : 1;
         for (int i = 0; i < servers; ++i) {

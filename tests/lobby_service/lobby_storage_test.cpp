@@ -15,24 +15,18 @@
 
 namespace {
 
-enum class Backend { Sqlite, Postgres };
-
 constexpr uint64_t kUser = kLobbyUserIdBase | 1;
 
-class LobbyStorageTest : public ::testing::TestWithParam<Backend> {
+// The parameter: PostgreSQL, else SQLite.
+class LobbyStorageTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        location_ = (folder_ / "lobby.db").string();
-        if (GetParam() == Backend::Postgres) {
-            std::string error;
-            bool missing = false;
-            cluster_ = std::make_unique<PgCluster>();
-            if (!cluster_->Start(&error, &missing)) {
-                if (missing) GTEST_SKIP() << "skipped: " << error;
-                FAIL() << error;
-            }
-            location_ = cluster_->Connection();
-        }
+        std::string error;
+        bool missing = false;
+        location_ = PgCluster_TestStorage(GetParam(), (folder_ / "lobby.db").string(), &cluster_,
+                                          &error, &missing);
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        ASSERT_FALSE(location_.empty()) << error;
     }
 
     std::unique_ptr<LobbyStorage> Open(const LobbyLimits& limits = {}) {
@@ -75,7 +69,7 @@ TEST_P(LobbyStorageTest, LobbyIdsNeverComeBack) {
 // order) opens: its users keep their secrets, its lobbies, which belonged to
 // connections that are gone, are cleared, and lobbies work.
 TEST_P(LobbyStorageTest, AnOlderServicesDatabaseKeepsItsUsers) {
-    const bool postgres = GetParam() == Backend::Postgres;
+    const bool postgres = GetParam();
     const std::string secret(32, 'h');
     std::string secretHex;
     for (size_t i = 0; i < secret.size(); ++i) secretHex += "68";
@@ -126,10 +120,9 @@ TEST_P(LobbyStorageTest, AnOlderServicesDatabaseKeepsItsUsers) {
     EXPECT_EQ(listed[0].id, lobby);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LobbyStorageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const ::testing::TestParamInfo<Backend>& info) {
-                             return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyStorageTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Postgres") : std::string("Sqlite");
+});
 
 TEST(LobbyIds, DistinctNumbersGetDistinctIdsOfTheLobbyShape) {
     const LobbyIds ids(std::string(LobbyIds::kKeyBytes, 'k'));
