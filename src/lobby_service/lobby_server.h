@@ -46,7 +46,7 @@ struct LobbyServerConfig {
 class LobbyServer {
 public:
     static constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
-    static constexpr int kRequestsPerTurn = 8;
+    static constexpr int kRequestsPerTurn = 4;
     static constexpr size_t kPauseBytes = 1024 * 1024;
 
     LobbyServer();
