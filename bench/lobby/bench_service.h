@@ -14,13 +14,9 @@
 inline bool BenchService_Start(LobbyServer& server, const TempFolder& folder, bool postgres,
                                std::unique_ptr<PgCluster>* cluster, const LobbyLimits& limits, std::string* storage,
                                std::string* error) {
-    *storage = (folder / "lobby.db").string();
-    if (postgres) {
-        *cluster = std::make_unique<PgCluster>();
-        bool missing = false;
-        if (!(*cluster)->Start(error, &missing)) return false;
-        *storage = (*cluster)->Connection();
-    }
+    bool missing = false;
+    *storage = PgCluster_TestStorage(postgres, (folder / "lobby.db").string(), cluster, error, &missing);
+    if (storage->empty()) return false;
     LobbyServerConfig config{"127.0.0.1", 0, *storage};
     config.limits = limits;
     return server.Start(config, error);

@@ -62,13 +62,10 @@ struct StorageRig {
     std::string error;
 
     StorageRig(bool postgres, int crowd) {
-        std::string location = (folder / "lobby.db").string();
-        if (postgres) {
-            cluster = std::make_unique<PgCluster>();
-            bool missing = false;
-            if (!cluster->Start(&error, &missing)) return;
-            location = cluster->Connection();
-        }
+        bool missing = false;
+        const std::string location =
+            PgCluster_TestStorage(postgres, (folder / "lobby.db").string(), &cluster, &error, &missing);
+        if (location.empty()) return;
         storage = LobbyStorage_Open(location, &error, CrowdLimits());
         if (!storage) return;
         const std::string value(8000, 'x');
