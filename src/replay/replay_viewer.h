@@ -1,20 +1,24 @@
 // What the player does while a replay plays: the controls (seek, step back,
 // resume, speeds, fast play, round jumps, the on-screen aids) and what is
 // drawn over the battle (the progress bar with the playback time, the button
-// guide). The battle reaches all of it through its service tables; the
-// install hands them over.
+// guide in the viewer's own words, a takeover's status). The battle reaches
+// all of it through its service tables; the install hands them over. No
+// control changes what is played: the seek (replay_seek.h) plays on from
+// states the playback itself passed through.
 //
-// Controls, read once a frame from all pads while a round runs:
+// Controls, read once a frame from all pads while a round runs (each one
+// that acts is logged with the hashes compared so far):
 //   button 0      input-history display on or off
 //   button 1      button guide on or off
-//   L2 (7)        previous round; on the first round, the round again
-//   R2 (6)        next round, when there is one
-//   decide        start a seek; while seeking, resume from the shown point
+//   L2 (7)        back to the previous round's start; on the first round,
+//                 this round's start
+//   R2 (6)        on to the next round's start, when there is one
+//   decide        pause (start a seek); while paused, resume from the shown point
 //   L1 (5)        half speed on or off
 //   R1 (4)        quarter speed on or off
-//   left          start a seek; while seeking, one snapshot back
-//   cancel        while seeking, back to where the seek began
-//   right         while seeking, fast play for 300 frames, then a seek
+//   left          pause; while paused, one 300-frame snapshot back
+//   cancel        while paused, back to where the pause began
+//   right         while paused, fast play for 300 frames, then pause again
 #pragma once
 #include <cstdint>
 #include <string>
