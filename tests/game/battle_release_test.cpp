@@ -1,7 +1,8 @@
 // A person leaves a fight through the pause menu, and the battle lets go of
 // what it held: both fighters' data sets and scripts, the CPU controller's
 // script and reader, every effect object and the talk engine. A second fight
-// loads them again and plays. (How memory and open files hold over many
+// loads them again and plays. On the way character select hands the
+// player's profile to the person's side. (How memory and open files hold over many
 // matches is measured by bench/battle/match_soak_bench.)
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
+#include "replay/save/save_data_services.h"
+#include "replay/save/system_save_access.h"
 #include "shell/scene_state.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/script_table_readers.h"
@@ -55,7 +58,12 @@ TEST(BattleRelease, LeavingAFightFreesWhatTheBattleHeldAndTheNextFightLoadsItAga
         ASSERT_TRUE(game.WalkToMode("key J", "key S", 1, 1));
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
+            // The player's profile as the save keeps it: character select
+            // hands it to the side the person plays, not to the CPU's.
+            g_PlayerProfileBlock[100] = uint8_t(0x5A + round);
             ChooseAndFight(game);
+            EXPECT_EQ(PlayerResult_SideProfile(0)[100], uint8_t(0x5A + round));
+            EXPECT_EQ(PlayerResult_SideProfile(1)[100], 0);
             ASSERT_TRUE(FighterLoaded(0) && FighterLoaded(1));
             ASSERT_TRUE(CBtlCom_Get(1)->loaded) << "the CPU side plays from its script";
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/player_record.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/ascii_case.h"
 #include "script/slot_readers.h"
