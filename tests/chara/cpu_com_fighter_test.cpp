@@ -53,6 +53,17 @@ protected:
         return fighter;
     }
 
+    // The sample fighter standing on each side, side 1's driven by its CPU.
+    PLAYER_DATA& SampleCpuFacingPlayer() {
+        g_BtlRoundFlow.phase = 2;
+        SampleFighter(0, 0, -60000, 0);
+        PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
+        cpu.isCpu = 1;
+        EXPECT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
+        CBtlCom_Get(1)->Attach(1);
+        return cpu;
+    }
+
     // The moves the CPU fighter went through and its sticks, over `frames`.
     std::set<std::string> Run(PLAYER_DATA& cpu, int32_t frames, std::set<int32_t>* sticks = nullptr) {
         std::set<std::string> moves;
@@ -66,12 +77,7 @@ protected:
 };
 
 TEST_F(CpuFighterTest, TheSampleCpuThrowsFireballsFromAfarThroughTheCommandMatcher) {
-    g_BtlRoundFlow.phase = 2;
-    SampleFighter(0, 0, -60000, 0);
-    PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
-    cpu.isCpu = 1;
-    ASSERT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
-    CBtlCom_Get(1)->Attach(1);
+    PLAYER_DATA& cpu = SampleCpuFacingPlayer();
     SyncRand_SeedGlobal(5);
     std::set<int32_t> sticks;
     const std::set<std::string> moves = Run(cpu, 600, &sticks);
@@ -191,12 +197,7 @@ TEST_F(CpuFighterTest, TheDifficultyRampComesOnlyInAPlainArcadeRun) {
         {"versus CPU", kPlayKindVersusCpu, kSubModeCpuBattle, 0, -1, 0},
         {"tutorial", kPlayKindTutorial, kSubModeCpuBattle, 0, -1, 1},
     };
-    g_BtlRoundFlow.phase = 2;
-    SampleFighter(0, 0, -60000, 0);
-    PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
-    cpu.isCpu = 1;
-    ASSERT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
-    CBtlCom_Get(1)->Attach(1);
+    SampleCpuFacingPlayer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_BtlModeInfo.playKind = c.playKind;

@@ -153,17 +153,7 @@ ImagePixels Announce_PaintVsBadge() {
     }
     // The gold rim, and the ink outside it.
     Art_RoundedPolygon(cr, plate, 4, 6.0);
-    const ArtRamp gold = Art_Ramp(kAnnounceGold);
-    Art_SetColour(cr, gold.ink);
-    cairo_set_line_width(cr, 7.0);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    Art_SetColour(cr, gold.base);
-    cairo_set_line_width(cr, 4.0);
-    cairo_stroke_preserve(cr);
-    Art_SetColour(cr, gold.shine);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    Art_StrokeRim(cr, Art_Ramp(kAnnounceGold), 7.0, 4.0, 1.2);
     // The words, painted as the calls paint theirs and laid over the plate.
     const ImagePixels words = Announce_PaintTitle("VS", kAnnounceGold, 64.0);
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, words.width, words.height);

@@ -188,13 +188,7 @@ void SysArt_PaintHelpPicture(ImagePixels& sheet, int32_t x, int32_t y, int32_t w
     cairo_restore(cr);
     // The gold frame over the picture's edge.
     Art_RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 6);
-    const ArtRamp gold = Art_Ramp(kGold);
-    Art_SetColour(cr, gold.ink);
-    cairo_set_line_width(cr, 4.0);
-    cairo_stroke_preserve(cr);
-    Art_SetColour(cr, gold.base);
-    cairo_set_line_width(cr, 2.0);
-    cairo_stroke(cr);
+    Art_StrokeRim(cr, Art_Ramp(kGold), 4.0, 2.0, 0.0);
     LayOver(sheet, canvas.Pixels(), x, y);
 }
 
