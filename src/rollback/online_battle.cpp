@@ -27,6 +27,7 @@
 #include "net/postmatch/match_report.h"
 #include "net/screens/match_overlays.h"
 #include "platform/gpu/window.h"
+#include "platform/os/clock.h"
 #include "platform/os/log.h"
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
@@ -71,6 +72,11 @@ struct OnlineBattle {
     bool waitShotTaken = false;
     // Frames the VS screen has shown.
     int32_t vsFrames = 0;
+    // A test's stalls of the battle's frames: every `stallEvery`-th frame
+    // sleeps `stallMs`, as a machine busy with other work would.
+    int32_t stallEvery = 0;
+    int32_t stallMs = 0;
+    int32_t stallFrames = 0;
 };
 OnlineBattle g_online;
 
@@ -84,6 +90,23 @@ bool Watching() { return g_online.request.side == kOnlineWatchingSide; }
 
 void LogConfirmed(int32_t frame, uint32_t checksum) {
     Log_Line("online: confirmed frame %d checksum %08x", frame, checksum);
+}
+
+// What the confirmed frames show, logged once each at the first frame that
+// shows it: the same frames on every machine of the match.
+void LogFacts(int32_t frame, uint32_t facts) {
+    if (!g_online.fightSeen && (facts & kNetRollbackFactFight)) {
+        g_online.fightSeen = true;
+        Log_Line("online: the fight begins at battle frame %d", frame);
+    }
+    if (g_online.fightSeen && !g_online.decidedSeen && (facts & kNetRollbackFactDown)) {
+        g_online.decidedSeen = true;
+        Log_Line("online: a fighter is down by battle frame %d", frame);
+    }
+    if (!g_online.rankedResultSeen && (facts & kNetRollbackFactRankedResult)) {
+        g_online.rankedResultSeen = true;
+        Log_Line("online: the ranked result shows at battle frame %d", frame);
+    }
 }
 
 void LogEvent(const GGPOEvent& event, uint32_t nowMs) {
@@ -205,6 +228,7 @@ void SessionTimedOut() {
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
+    NetRollback_SetFactSink(LogFacts);
     NetRollback_SetEventSink(LogEvent);
     OnlineWaitScreen_Reset();
     auto entryOf = [](uint64_t id) {
@@ -317,8 +341,14 @@ void ReleaseVsWait() {
     if (lost && !manager->ready.done) manager->ready.Finish();
 }
 
+void StallForTest() {
+    if (g_online.stallEvery <= 0 || g_online.stallMs <= 0) return;
+    if (++g_online.stallFrames % g_online.stallEvery == 0) Os_SleepMs(g_online.stallMs);
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
+    if (inBattle) StallForTest();
     ReleaseVsWait();
     if (inBattle && g_online.phase == Phase::Playing) {
         OnlineWaitScreen_Update(NetRollback_Waiting());
@@ -331,18 +361,6 @@ void StepPlaying() {
         if (g_online.phase == Phase::Playing) {
             NetWinBanner_HoldStep();
             FramePacer_PushHistory();
-        }
-        if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
-            g_online.fightSeen = true;
-            Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
-        }
-        if (!g_online.rankedResultSeen && g_BtlRoundState.finishState == kFinishOnlineResult) {
-            g_online.rankedResultSeen = true;
-            Log_Line("online: the ranked result shows at battle frame %d", NetRollback_ConfirmedFrame());
-        }
-        if (g_online.fightSeen && !g_online.decidedSeen && (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0)) {
-            g_online.decidedSeen = true;
-            Log_Line("online: a fighter is down by battle frame %d", NetRollback_ConfirmedFrame());
         }
         return;  // the battle loop polls and steps the session
     }
@@ -484,6 +502,9 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
     g_online.request = request;
     std::sort(g_online.request.screenshotFrames.begin(), g_online.request.screenshotFrames.end());
     g_online.phase = Phase::Open;
+    // Test settings (env(1) names with dots, like the session's own).
+    g_online.stallEvery = std::max(GetConfigInt("talvorin.test.stall.every"), 0);
+    g_online.stallMs = std::clamp(GetConfigInt("talvorin.test.stall.ms"), 0, 1000);
     OnlineWaitScreen_Reset();
 }
 
@@ -617,6 +638,7 @@ void OnlineBattle_Reset() {
     NetRollback_Close();
     NetRollback_SetTunnel(nullptr);
     NetRollback_SetConfirmedSink(nullptr);
+    NetRollback_SetFactSink(nullptr);
     NetRollback_SetEventSink(nullptr);
     OnlineWaitScreen_Reset();
     NetMatchWindow_Release();

@@ -725,6 +725,10 @@ void BtlRound_Update(bool update) {
     BtlProgress_RecordRound(R().winner, R().perfect, R().matchDecided);
 }
 
+bool BtlExit_LeavesBattle(int32_t request) {
+    return request != 0 && request != kExitRestartRound && request != kExitNextRound;
+}
+
 int32_t BtlExit_Step(int32_t request) {
     if (request == 0) return 0;
     g_SceneEntered = kEnteredJust;
