@@ -1,6 +1,7 @@
 #include "rollback/net_rollback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,11 @@ constexpr uint32_t kButtonBits = 0xFFF;
 // Saves remembered for the confirmed-frame report: more than the session
 // keeps, so a frame is still known when it becomes confirmed.
 constexpr int32_t kChecksumRing = 64;
+// A watcher behind its host runs up to this many frames in one step, while
+// more than kCatchUpSlack frames wait; a short lead absorbs the line's
+// jitter without running double.
+constexpr int32_t kCatchUpFrames = 4;
+constexpr int32_t kCatchUpSlack = 2;
 
 struct SavedChecksum {
     int32_t frame = -1;
@@ -79,6 +85,8 @@ struct GlueState {
     int32_t lastFactsReported = 0;
     // The frame whose state asked for the exit the battle holds, or -1.
     int32_t exitFrame = -1;
+    // A watcher's catch-up runs no frame from this one on in a step.
+    int32_t catchUpBefore = INT32_MAX;
     NetRollbackConfirmedSink sink = nullptr;
     NetRollbackFactSink factSink = nullptr;
     NetRollbackEventSink eventSink = nullptr;
@@ -561,8 +569,8 @@ int32_t NetRollback_Step() {
     if (advanced && !g_glue.halted) {
         const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
         advanced = synced == GGPO_OK;
-        // A watcher more than 64 frames behind its host has lost a frame for
-        // good: it cannot go on, and must not wait for ever.
+        // A watcher further behind its host than its buffer holds has lost
+        // a frame for good: it cannot go on, and must not wait for ever.
         if (watched && synced == GGPO_ERRORCODE_GENERAL_FAILURE) LoseState("a frame of the watched match was lost");
     }
     if (advanced && !g_glue.halted) {
@@ -571,6 +579,17 @@ int32_t NetRollback_Step() {
         ApplyInputs(inputs, kStepSourceLive);
         if (watched) SaveWatchedFrame();
         result = 0;
+    }
+    // A watcher that fell behind (slow frames, a screenshot) catches up
+    // before its host's frames run out of the buffer it keeps.
+    for (int32_t extra = 0; advanced && watched && extra < kCatchUpFrames && !g_glue.halted &&
+                            watched->FramesReady() > kCatchUpSlack && g_glue.confirmedFrame + 1 < g_glue.catchUpBefore;
+         ++extra) {
+        if (watched->SyncInput(inputs, kInputsBytes, &disconnectFlags) != GGPO_OK) break;
+        ++g_glue.confirmedFrame;
+        g_glue.simFrame = g_glue.confirmedFrame;
+        ApplyInputs(inputs, kStepSourceLive);
+        SaveWatchedFrame();
     }
     g_glue.waiting = !advanced;
     ReportConfirmedFrames();
@@ -595,6 +614,7 @@ void NetRollback_Close() {
     g_glue.loadEnabled = true;
     g_glue.halted = false;
     g_glue.inRollback = false;
+    g_glue.catchUpBefore = INT32_MAX;
     g_BtlOnlineInputState = BtlOnlineInputState();
 }
 
@@ -642,6 +662,7 @@ void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
 void NetRollback_SetFactSink(NetRollbackFactSink sink) { g_glue.factSink = sink; }
 int32_t NetRollback_ExitFrame() { return g_glue.exitFrame; }
+void NetRollback_SetCatchUpBefore(int32_t frame) { g_glue.catchUpBefore = frame; }
 void NetRollback_SetEventSink(NetRollbackEventSink sink) { g_glue.eventSink = sink; }
 
 void NetRollback_SetBattle(const NetRollbackBattle& battle) {

@@ -194,6 +194,10 @@ enum NetRollbackExit : int32_t {
 constexpr int32_t kNetRollbackExitDelay = kGGPOMaxPredictionFrames + 1;
 // The frame whose state asked for the held exit, or -1.
 int32_t NetRollback_ExitFrame();
+// A watching machine behind its host runs several frames a step until it has
+// caught up, but none from `frame` on (a frame it must show); INT32_MAX for
+// no limit.
+void NetRollback_SetCatchUpBefore(int32_t frame);
 
 enum NetRollbackFact : uint32_t {
     kNetRollbackFactFight = 1u << 0,       // the fight runs (the round's opening is over)

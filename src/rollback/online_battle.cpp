@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -550,6 +551,12 @@ void OnlineBattle_FrameUpdate() {
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();
+    // A watcher catching up stops at the next battle frame to take a
+    // screenshot of.
+    const std::vector<int64_t>& shots = g_online.request.screenshotFrames;
+    NetRollback_SetCatchUpBefore(g_online.nextScreenshot < shots.size()
+                                     ? int32_t(std::min<int64_t>(shots[g_online.nextScreenshot], INT32_MAX))
+                                     : INT32_MAX);
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
