@@ -173,6 +173,10 @@ bool BtlRoundFade_IsDone();
 // players with their scores counting up to what the match made them.
 void BtlRound_DrawOnlineResult();
 
+// Whether the match closes with the online ranked result: an online ranked
+// match, or the playback of one's replay.
+bool BtlRound_OnlineRanked();
+
 // Serves the exit request: 1 when the battle is left, else 0.
 int32_t BtlExit_Step(int32_t request);
 // Whether serving the request leaves the battle: any request but none, the
