@@ -49,7 +49,9 @@ namespace {
 
 // Lost: the other side was lost during the battle; its notice shows, then
 // the game goes back to the title.
-enum class Phase { Off, Open, Handshake, Playing, Ended, Lost };
+// Unmet: no room could be met (or no sign-in had); a dialog says why over
+// the title, then the main menu shows and the run ends refused.
+enum class Phase { Off, Open, Handshake, Playing, Ended, Lost, Unmet };
 
 struct OnlineBattle {
     Phase phase = Phase::Off;
@@ -66,8 +68,11 @@ struct OnlineBattle {
     bool left = false;
     // The lost battle was left for the title.
     bool battleLeft = false;
-    // Frames the game has shown the title or its menu after the lost battle.
+    // Frames the game has shown the title or its menu after the lost battle
+    // (or the main menu after a room that could not be met).
     int32_t titleFrames = 0;
+    // The dialog of a room that could not be met has shown its time.
+    bool unmetShown = false;
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
@@ -414,19 +419,49 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
     return true;
 }
 
+// No room could be met: the player is told why in the online common dialog
+// over the title (the log says it too), then the main menu shows and the
+// run ends refused.
+void Unmet(const std::string& why, const std::string& told) {
+    Log_Line("online: %s", why.c_str());
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_OpenText(kNetDlgNoMenu, told.c_str(), -1, 0, 0, kOnlineWaitTextLayer);
+    g_online.phase = Phase::Unmet;
+}
+
+// The dialog shows for its time; then the main menu, and a second later the
+// run ends with the refusal's status.
+void StepUnmet() {
+    if (!g_online.unmetShown) {
+        if (NetCommonDlg_Wait(kOnlineLostNoticeFrames)) return;
+        g_online.unmetShown = true;
+        Scene_Change(kSceneMainMenu);
+        return;
+    }
+    if (++g_online.titleFrames < kOnlineTitleFrames) return;
+    Log_Line("online: back at the main menu");
+    Log_StopFile();
+    std::_Exit(kExitOnlineRefused);
+}
+
 // The room of a host or joining player, stepped until the peer is known;
-// true once it is. A room that cannot be met ends the run and says why.
+// true once it is. A room that cannot be met (or a sign-in that failed)
+// says why and goes to the main menu (Unmet).
 bool MeetInRoom() {
     if (g_online.request.room == OnlineRoomRole::None) return true;
     switch (OnlineSignIn_Step()) {
     case OnlineSignInStatus::Working: return false;
-    case OnlineSignInStatus::Failed: Refuse(("not signed in: " + OnlineSignIn_Why()).c_str());
+    case OnlineSignInStatus::Failed:
+        Unmet("not signed in: " + OnlineSignIn_Why(), "Could not sign in to the lobby service:\n" + OnlineSignIn_Why());
+        return false;
     case OnlineSignInStatus::SignedIn: break;
     }
     if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
     switch (g_online.room->Step()) {
     case OnlineRoomStatus::Working: return false;
-    case OnlineRoomStatus::Failed: Refuse(("no room battle: " + g_online.room->Why()).c_str());
+    case OnlineRoomStatus::Failed:
+        Unmet("no room battle: " + g_online.room->Why(), "No room battle:\n" + g_online.room->Why());
+        return false;
     case OnlineRoomStatus::Met: break;
     }
     g_online.request.localId = g_online.room->LocalId();
@@ -567,7 +602,7 @@ void OnlineBattle_FrameUpdate() {
         // once the handshake ends (a watcher that came more than three
         // seconds after its host would be dropped).
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
-        if (!MeetInRoom()) return;
+        if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
@@ -614,12 +649,13 @@ void OnlineBattle_FrameUpdate() {
         g_online.link->Tick();
         StepPlaying();
         return;
+    case Phase::Unmet: StepUnmet(); return;
     }
 }
 
 void OnlineBattle_AfterScene() {
     OnlineSignIn_Draw();
-    if (g_online.phase == Phase::Lost) NetCommonDlg_Draw();
+    if (g_online.phase == Phase::Lost || (g_online.phase == Phase::Unmet && !g_online.unmetShown)) NetCommonDlg_Draw();
     // The post-match screens show the match window too.
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
@@ -652,6 +688,6 @@ void OnlineBattle_Reset() {
     if (g_online.link) g_online.link->Close();
     OnlineSignIn_Reset();
     NetMatchReport_Reset();
-    if (g_online.phase == Phase::Lost) NetCommonDlg_CloseAndReset();
+    if (g_online.phase == Phase::Lost || g_online.phase == Phase::Unmet) NetCommonDlg_CloseAndReset();
     g_online = OnlineBattle();
 }

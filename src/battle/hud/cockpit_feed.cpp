@@ -296,8 +296,11 @@ void BtlCockpit_InstallServices() {
 
 void BtlCockpit_StartRound() {
     // The plates show who plays a side; a side's pictures load once a run.
+    // Online each side is a person's machine, whoever steers its fighter:
+    // the ranked result shows both plates.
     for (int32_t side = 0; side < 2; ++side)
-        if (g_BtlPlayerRecords[side].isHuman) PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
+        if (g_BtlPlayerRecords[side].isHuman || g_NetSession.onlineBattle)
+            PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
     if (BtlCockpit_Get()) return;
     const std::array<int32_t, 2> characters = ActiveCharacters();
     if (!HasFighters(characters)) return;
