@@ -1,5 +1,7 @@
 #include "replay/replay_shell_hooks.h"
 
+#include "charaselect/select_services.h"
+#include "replay/save/system_save_access.h"
 #include "battle/loop/battle_frame_services.h"
 #include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
@@ -122,6 +124,9 @@ void InstallServices() {
         ReplayList_Reset();
         ReplayMenu_Reset();
     };
+    CharaSelServices select = CharaSel_Services();
+    select.copyProfileToSide = PlayerResult_CopyProfileToSide;
+    CharaSel_SetServices(select);
     SaveDataServices save = SaveData_Services();
     save.colorEditRowDefaults = ColorEdit_RowDefaults;
     SaveData_SetServices(save);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/player_record.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/ascii_case.h"
 #include "script/slot_readers.h"
@@ -241,4 +242,25 @@ int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& 
     record.stageCount = int32_t(course.stages.size());
     record.stageTableLoaded = 1;
     return 1;
+}
+
+void BtlStageTable_RefillFirstOpponent(BTL_PLAYER_RECORD& record, bool avoidPrevious) {
+    if (record.stageCount < 1) return;
+    BtlStageEntry& first = record.stageTable[0];
+    const int32_t excluded = avoidPrevious ? first.opponent : -1;
+    BtlStageEntry_Reset(first);
+    std::vector<int32_t> candidates;
+    for (int32_t chara = 0; chara < int32_t(g_BtlCharaTable.entries.size()); ++chara)
+        if (chara != excluded && BtlCharaTbl_IsRandomSelectable(chara)) candidates.push_back(chara);
+    first.opponent = candidates.empty() ? 0 : candidates[size_t(SyncRand_Next(int32_t(candidates.size())))];
+}
+
+void BtlStageTable_Rotate(BTL_PLAYER_RECORD& record, int32_t start) {
+    const int32_t count = std::min(record.stageCount, kBtlStageTableSize);
+    if (count <= 1 || start < 0 || start >= count) return;
+    const int32_t n = count - 1;
+    if (n <= 1 || start >= n) return;
+    BtlStageEntry rotated[kBtlStageTableSize];
+    for (int32_t i = 0; i < n; ++i) rotated[i] = record.stageTable[(start + i) % n];
+    std::copy(rotated, rotated + n, record.stageTable);
 }

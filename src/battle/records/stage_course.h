@@ -39,3 +39,15 @@ int32_t BtlStageTable_ReadChara(const sqbind::Object& value);
 // course. 1 with the table loaded; 0 with it empty and not loaded when the
 // kind has no slot or the slot has no first "List" element.
 int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara);
+
+// Survival's refill of the table's first entry: reset, with a random
+// character that may be drawn as an opponent (the battle's synchronised
+// generator, so both ends of a replay or an online run draw alike), other
+// than the one the entry held when `avoidPrevious` is set; 0 when none
+// qualifies. Nothing for a table without entries.
+void BtlStageTable_RefillFirstOpponent(BTL_PLAYER_RECORD& record, bool avoidPrevious);
+// Rotates the entries before the last so that entry i becomes entry
+// (start + i) mod (count - 1); the last stays. Nothing unless the count is
+// above 2 and start below count - 1. Loaded or not: the record's form
+// (BtlPcInfo_RotateStageTable) checks that.
+void BtlStageTable_Rotate(BTL_PLAYER_RECORD& record, int32_t start);
