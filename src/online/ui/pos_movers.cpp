@@ -37,23 +37,28 @@ float CPosMoverBase::PrevSpeed(float v, float p) const { return SignOf(v) * Spee
 
 bool CPosMoverBase::HasReached(float x) const { return target - start > 0.0f ? x >= target : x <= target; }
 
-float CPosMoverBase::TrialEnd(float v) const {
+float CPosMoverBase::TrialEnd(float v, const float* params) const {
     float x = start, p = startParam;
     for (int32_t i = 0; i < steps; ++i) {
         x = x + v;
-        p = ParamForward(p);
+        p = params && i < kKeptParams ? params[i] : ParamForward(p);
         v = NextSpeed(v, p);
     }
     return x;
 }
 
-bool CPosMoverBase::WouldReach(float v) const { return HasReached(TrialEnd(v)); }
+bool CPosMoverBase::WouldReach(float v) const { return HasReached(TrialEnd(v, nullptr)); }
 
 float CPosMoverBase::SolveSpeed(float direction) const {
+    // Every trial walks the same parameters: work them out once (the menus'
+    // runs are 1 to 34 steps), which halves the powers a solve takes.
+    float params[kKeptParams];
+    float p = startParam;
+    for (int32_t i = 0; i < steps && i < kKeptParams; ++i) params[i] = p = ParamForward(p);
     float lo = 0.0f, hi = kSearchHigh;
     float guess = kSearchHigh * 0.5f;
     for (;;) {
-        if (WouldReach(direction * guess))
+        if (HasReached(TrialEnd(direction * guess, params)))
             hi = guess;
         else
             lo = guess;

@@ -96,8 +96,10 @@ protected:
     virtual float SpeedBackward(float v, float p) const = 0;
 
 private:
-    // The end position of steps forward steps from start with speed v.
-    float TrialEnd(float v) const;
+    // The end position of steps forward steps from start with speed v; the
+    // first kKeptParams parameters from params when given.
+    static constexpr int32_t kKeptParams = 64;
+    float TrialEnd(float v, const float* params) const;
     int32_t SetUpRun(float from, float runSpeed, float runParam, int32_t runState);
 };
 
