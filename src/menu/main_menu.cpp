@@ -9,6 +9,11 @@
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
+#include "boot/scene_requests.h"
+#include "chara/state/battle_name_plates.h"
+#include "charaselect/colour_rules.h"
+#include "flow/app_credit.h"
+#include "shell/hook_call.h"
 #include "chara/state/battle_flow_state.h"
 #include "charaselect/select_records.h"
 #include "files/file_text.h"
@@ -395,6 +400,16 @@ void StepRulePage() {
     LeaveMenu(w.actionId, kMainMenuFadeFrames);
 }
 
+// Training and the single-play challenges ask for one controller first,
+// as the versus modes do after their rule page.
+void OpenPadSelect(int32_t action) {
+    W().actionId = action;
+    CPadSelect& pads = PadSelect_Get();
+    pads.Reset(kPadSelectOneSide);
+    pads.StartLoad();
+    g_mainMenu.state = kMainMenuPadSelect;
+}
+
 // The controller select: confirmed, its pads become the players' and the
 // mode starts on the side chosen; cancelled, the pads go back to the start
 // table and the menu takes input again.
@@ -432,6 +447,10 @@ void Decide(int32_t action) {
         Bgm_Stop();
         LeaveMenu(action, kMainMenuFadeFrames);
         break;
+    case kMainMenuActionTraining:
+    case kMainMenuActionSurvival:
+    case kMainMenuActionTimeAttack:
+    case kMainMenuActionScoreAttack: OpenPadSelect(action); break;
     default: LeaveMenu(action, kMainMenuFadeFrames); break;
     }
     SoundEffect_GetManager().Play("normal_se", kMainMenuDecideSe);
@@ -490,6 +509,33 @@ void Input() {
     QuickTraining();
 }
 
+// Training on `side`: both credit entries cleared and the credit display
+// hidden, character select next; the quick start (button 0 in the menu)
+// passes character select with the default fighters.
+void StartTraining(int32_t side, bool quick) {
+    SingleMenuMemory.pad = W().decidePad;
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    BtlPlayerName_ClearAll();
+    MusicVolumeReset();
+    AppCredit().ClearPlayerEntry(0);
+    AppCredit().ClearPlayerEntry(1);
+    AppCredit().SetHidden(1);
+    g_BtlModeInfo.playKind = kPlayKindTraining;
+    Hook_Call(g_BootServices.battle.setupRules);
+    Scene_Change(kSceneCharaSelect, quick ? kEnteredCharaSelectRepeat : kEnteredJust);
+    g_CharaSelWords.fromMainMenu = 1;
+    if (quick) CharaSel_SetDefaultCharas();
+}
+
+// Survival, time attack and score attack: single play with that mode.
+int32_t ChallengeModeOf(int32_t action) {
+    switch (action) {
+    case kMainMenuActionSurvival: return kSubModeSurvival;
+    case kMainMenuActionTimeAttack: return kSubModeTimeAttack;
+    default: return kSubModeScoreAttack;
+    }
+}
+
 void StartVersus(int32_t side, int32_t playKind) {
     for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 0;
     SceneProc_StartMode(side, playKind, -1, kSubModeCpuBattle, 1, -1, 0);
@@ -521,6 +567,13 @@ void StartAction() {
     case kMainMenuActionWatch:
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{1, 0};
         StartVersus(side, kPlayKindVersusPlayers);
+        return;
+    case kMainMenuActionTraining: StartTraining(side, g_mainMenu.forcedAction == kMainMenuActionTraining); return;
+    case kMainMenuActionSurvival:
+    case kMainMenuActionTimeAttack:
+    case kMainMenuActionScoreAttack:
+        SceneProc_StartMode(side, kPlayKindSingle, -1, ChallengeModeOf(action), 1, -1, 0);
+        g_CharaSelWords.fromMainMenu = 1;
         return;
     case kMainMenuActionTutorial: SceneProc_StartMode(side, kPlayKindTutorial, -1, kSubModeCpuBattle, 1, -1, 0); return;
     case kMainMenuActionMissions:
@@ -739,8 +792,9 @@ void MainMenu_InstallServices() {
                            kMainMenuActionReplays, kMainMenuActionOptions, kMainMenuActionTitle,
                            kMainMenuActionDebugMenu})
         MainMenuTargets_Provide(action);
-    MainMenuTargets_Provide(kMainMenuActionTutorial);
-    MainMenuTargets_Provide(kMainMenuActionMissions);
+    for (int32_t action : {kMainMenuActionTraining, kMainMenuActionTutorial, kMainMenuActionMissions,
+                           kMainMenuActionSurvival, kMainMenuActionTimeAttack, kMainMenuActionScoreAttack})
+        MainMenuTargets_Provide(action);
 }
 
 void MainMenu_Reset() {

@@ -25,6 +25,8 @@
 #include "menu/single/single_menu.h"
 #include "menu/ranking/ranking_scene.h"
 #include "menu/testmode/debug_scene_list.h"
+#include "scene/scene_menu_cursor.h"
+#include "sprite/pani_anime.h"
 #include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
@@ -121,12 +123,27 @@ void Menu_RegisterFrontEnd() {
 }
 
 namespace {
+// The rows' cursor of the item pages and row lists everywhere (cursor
+// types 1 and 3 of SceneMenuCursor), cut from the front end's cursor sheet.
+constexpr const char* kRowCursorPattern = "./grpdat/System/cursor_ef00.pat";
+CPaniData g_rowCursorPattern;
+
+void LoadRowCursor() {
+    SceneMenuCursor_SetPattern(g_rowCursorPattern.Load(kRowCursorPattern) ? &g_rowCursorPattern : nullptr);
+}
+
+void ReleaseRowCursor() {
+    SceneMenuCursor_SetPattern(nullptr);
+    g_rowCursorPattern.Free();
+}
+
 void InstallAll() {
     Menu_InstallSettingServices();
     Menu_InstallOptionPages();
     Menu_RegisterFrontEnd();
     BootServices boot = g_BootServices;
     boot.menu.loadLists = [] {
+        LoadRowCursor();
         OptionText_Load();
         OptionHelp_Load();
         Gallery_LoadLists();
@@ -159,6 +176,7 @@ void ReleaseFrontEnd() {
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();
+    ReleaseRowCursor();
 }
 }  // namespace
 
