@@ -13,6 +13,7 @@
 #include "chara/state/battle_name_plates.h"
 #include "charaselect/colour_rules.h"
 #include "flow/app_credit.h"
+#include "flow/points_notice.h"
 #include "shell/hook_call.h"
 #include "chara/state/battle_flow_state.h"
 #include "charaselect/select_records.h"
@@ -618,7 +619,15 @@ void StepState() {
         m.state = kMainMenuFadeIn;
         return;
     case kMainMenuFadeIn:
-        if (!SceneFade_Update()) m.state = kMainMenuInput;
+        if (SceneFade_Update()) return;
+        // Points play paid since the last notice are told first.
+        m.state = PointsNotice_Open() ? kMainMenuPointsNotice : kMainMenuInput;
+        if (m.state == kMainMenuPointsNotice) SystemMessageDlg().layer = kMainNoticeLayer;
+        return;
+    case kMainMenuPointsNotice:
+        SceneLeaveAllowed = 0;
+        SystemMessageDlg().Update();
+        if (SystemMessageDlg().finished) m.state = kMainMenuInput;
         return;
     case kMainMenuInput: Input(); return;
     case kMainMenuOptionPage: StepRulePage(); return;
@@ -748,6 +757,7 @@ void MainMenu_Draw() {
         return;
     }
     if (m.state == kMainMenuNotice) m.dialog.Draw();
+    if (m.state == kMainMenuPointsNotice) SystemMessageDlg().Draw();
     w.backAnims.Draw();
     w.cursorAnims.Draw();
     const MainMenuTable& t = w.table;

@@ -33,6 +33,7 @@ enum MainMenuStateId : int32_t {
     kMainMenuInput = 3,
     kMainMenuPadSelect = 4,  // the controller select after a versus rule page
     kMainMenuLeave = 5,
+    kMainMenuPointsNotice = 7,  // the points gained since the last notice
     kMainMenuOptionPage = 13,  // the rule page of the chosen versus mode
     kMainMenuNotice = 20,
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
@@ -74,6 +75,8 @@ void EnterTitle(int32_t entered) {
     if (entered == kTitleEnteredKeepMusic) scene.titleReturnValue = kTitleReturnKeepMusic;
     else Bgm_Unload();
     g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
+    // The system voice is settled anew at each title (a random one drawn).
+    BtlSysVoice_Apply(0);
     Ranking_ResetNewEntries();
     if (!t.finalized) Title_Finalize();
     t.state = kTitleStart;
