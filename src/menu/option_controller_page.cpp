@@ -275,7 +275,9 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     SysWin_DrawFont3Text(panelX, centerY - int32_t(170.0f * ratio) - 80, header, PadWithAlpha(kPadHeaderColour, alpha), layer,
                          1);
     const int32_t firstY = centerY - int32_t(220.0f * ratio);
-    for (int32_t r = 0; r < kControllerRows; ++r) {
+    // The rows come in once the panel stands open, as on the other pages.
+    const bool rowsShown = ratio >= kOptionRowsShownRatio;
+    for (int32_t r = 0; r < kControllerRows && rowsShown; ++r) {
         const int32_t y = firstY + int32_t(float(r * kPadRowStep) * ratio);
         const char* label = PadCell(kPadLabelRow, kPadRowCells[r]);
         if (r >= kControllerButtonRows) {
@@ -304,7 +306,7 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
                                  false, 100, 100, 0);
     }
     const int32_t cursorY = firstY + int32_t(float(panel.row * kPadRowStep) * ratio);
-    SysWin_DrawBar(panelX - 200, cursorY - 4, 400, PadWithAlpha(0xFFFFFF, pulseAlpha * alpha / 255 / 2), layer - 1);
+    if (rowsShown) SysWin_DrawBar(panelX - 200, cursorY - 4, 400, PadWithAlpha(0xFFFFFF, pulseAlpha * alpha / 255 / 2), layer - 1);
 }
 
 void COptionController::Draw() {
