@@ -22,6 +22,7 @@
 #include "scene/scene_leave.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
 #include "sqbind/sqbind.h"
@@ -87,7 +88,7 @@ int32_t PlayerSideOfMatch() {
 // A demo, a replay played back and the CPU against itself pay nothing.
 void PayMatchPoints() {
     const BtlModeInfo& mode = g_BtlModeInfo;
-    if (mode.demoMode || Hook_Ask(FlowReplay_Services().playing, false)) return;
+    if (mode.demoMode || g_CpuVersusCpuAuto.flag != 0 || Hook_Ask(FlowReplay_Services().playing, false)) return;
     if (!mode.IsVersus() && mode.playKind != kPlayKindSingle) return;
     const int32_t side = PlayerSideOfMatch();
     const BtlRoundState& round = g_BtlRoundState;
