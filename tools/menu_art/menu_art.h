@@ -60,3 +60,6 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // gal_cursor_ac_ (the same numbers); the row cursors of the item pages and
 // the row lists, cursor03_ and cursor01_ (enter 000-003, loop 100-103).
 std::vector<uint8_t> MenuArt_PaintCursor();
+// "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
+// settings screen, centred on its anchor.
+std::vector<uint8_t> MenuArt_PaintEmbers();

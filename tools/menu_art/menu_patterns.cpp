@@ -290,6 +290,23 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     return PatFile_Write(desc);
 }
 
+std::vector<uint8_t> MenuArt_PaintEmbers() {
+    PatFileDesc desc;
+    const int32_t glow = AddWholePart(desc, "honoo00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
+    // A warm glow that flickers: six frames of a little more or less light.
+    const uint32_t alphas[] = {0x38, 0x44, 0x50, 0x48, 0x3C, 0x30};
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        PAniPartRef ref;
+        ref.partNumber = glow;
+        ref.zoomX = 8.0f + 0.2f * float(frame % 3);
+        ref.zoomY = 5.0f + 0.15f * float(frame % 2);
+        ref.colour = alphas[frame] << 24 | 0xFF8030u;
+        ref.blendMode = 2;
+        AddPattern(desc, Numbered("Cursor_%02d", frame), ref);
+    }
+    return PatFile_Write(desc);
+}
+
 std::vector<uint8_t> MenuArt_PaintCursor() {
     PatFileDesc desc;
     const int32_t bar = AddWholePart(desc, "cursor_ef00", PaintCursorBar(), 0, kBarHeight / 2);
