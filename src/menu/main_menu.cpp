@@ -510,20 +510,11 @@ void Input() {
     QuickTraining();
 }
 
-// Training on `side`: both credit entries cleared and the credit display
-// hidden, character select next; the quick start (button 0 in the menu)
-// passes character select with the default fighters.
+// Training from the menu: the quick start (button 0 in the menu) passes
+// character select with the default fighters.
 void StartTraining(int32_t side, bool quick) {
     SingleMenuMemory.pad = W().decidePad;
-    g_BtlModeInfo.side = side != 0 ? 1 : 0;
-    BtlPlayerName_ClearAll();
-    MusicVolumeReset();
-    AppCredit().ClearPlayerEntry(0);
-    AppCredit().ClearPlayerEntry(1);
-    AppCredit().SetHidden(1);
-    g_BtlModeInfo.playKind = kPlayKindTraining;
-    Hook_Call(g_BootServices.battle.setupRules);
-    Scene_Change(kSceneCharaSelect, quick ? kEnteredCharaSelectRepeat : kEnteredJust);
+    MainMenu_StartTrainingSelect(side, quick);
     g_CharaSelWords.fromMainMenu = 1;
     if (quick) CharaSel_SetDefaultCharas();
 }
@@ -780,6 +771,18 @@ void MainMenu_Release() {
     m.work.reset();
     m.dialog.Close(1);
     m.dialog.Reset();
+}
+
+void MainMenu_StartTrainingSelect(int32_t side, bool repeat) {
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    BtlPlayerName_ClearAll();
+    MusicVolumeReset();
+    AppCredit().ClearPlayerEntry(0);
+    AppCredit().ClearPlayerEntry(1);
+    AppCredit().SetHidden(1);
+    g_BtlModeInfo.playKind = kPlayKindTraining;
+    Hook_Call(g_BootServices.battle.setupRules);
+    Scene_Change(kSceneCharaSelect, repeat ? kEnteredCharaSelectRepeat : kEnteredJust);
 }
 
 int32_t MainMenu_State() { return g_mainMenu.state; }

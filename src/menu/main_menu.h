@@ -80,6 +80,10 @@ void MainMenu_Start();
 int32_t MainMenu_Update();
 void MainMenu_Draw();
 void MainMenu_Release();
+// Training's start on `side`: both credit entries cleared and the credit
+// display hidden, character select next (in its repeat mode, which passes
+// on with the fighters it holds, when asked).
+void MainMenu_StartTrainingSelect(int32_t side, bool repeat);
 int32_t MainMenu_State();
 // Inside a sub-menu (level 1) or at the top level (0).
 int32_t MainMenu_Level();

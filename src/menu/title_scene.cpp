@@ -15,6 +15,7 @@
 #include "gfx/screen_target.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
+#include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "menu/ranking/ranking_scene.h"
 #include "platform/os/log.h"
@@ -145,17 +146,7 @@ void Dispatch() {
     case kTitleResultMainMenu: Scene_Change(kSceneMainMenu); return;
     case kTitleResultReplays: ChangeOrMainMenu(kMainMenuActionReplays, kSceneReplayList, kEnteredJust); return;
     case kTitleResultSingleMenu: ChangeOrMainMenu(kMainMenuActionSingle, kSceneSingleMenu, 17); return;
-    case kTitleResultTraining:
-        g_BtlModeInfo.side = g_BtlModeInfo.side != 0 ? 1 : 0;
-        BtlPlayerName_ClearAll();
-        MusicVolumeReset();
-        AppCredit().ClearPlayerEntry(0);
-        AppCredit().ClearPlayerEntry(1);
-        AppCredit().SetHidden(1);
-        g_BtlModeInfo.playKind = kPlayKindTraining;
-        Hook_Call(g_BootServices.battle.setupRules);
-        Scene_Change(kSceneCharaSelect, kEnteredCharaSelectRepeat);
-        return;
+    case kTitleResultTraining: MainMenu_StartTrainingSelect(g_BtlModeInfo.side, true); return;
     case kTitleResultClose: SceneReq_Exit(); return;
     case kTitleResultNone: return;
     default: t.result = kTitleResultClose; return;
