@@ -27,6 +27,9 @@
 //   se/charaselect_se/<name>/<name>_00_4000.wav, _4001, _4002
 //                      each sample fighter's two single-player grid lines and
 //                      its decide line (tone pairs)
+//   se/mainmenu_se/<name>/sys_010_s_0600.wav, se/ending_se/<name>/<name>_00_4200.wav
+//                      each sample fighter as a system voice (the options'
+//                      voice sample) and its game-clear line
 //   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
 //                      the tutorial guide's two lines (a greeting and a
 //                      word of praise), played by the lesson talks
@@ -229,24 +232,43 @@ std::vector<uint8_t> Ogg(const Signal& signal, int rate) {
 
 // The talk scenes' sounds: two spoken lines of each fighter (cries of a few
 // syllables in the fighter's voice) and a door knock and a chime.
+struct Speaker {
+    const char* name;
+    double voiceHz;
+    double formant;
+};
+constexpr Speaker kSpeakers[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
+
+// A spoken line: `syllables` cries in the speaker's voice, rising and
+// falling in turn, lifted by `lift`.
+Signal Line(const Speaker& s, int syllables, double lift) {
+    Signal voice;
+    for (int syllable = 0; syllable < syllables; ++syllable) {
+        const double rise = (syllable % 2 == 0 ? 1.15 : 0.9) + lift;
+        const Signal part = Cry(22050, 0.18, s.voiceHz * rise, s.voiceHz, s.formant, s.formant * 1.8);
+        voice.insert(voice.end(), part.begin(), part.end());
+    }
+    return voice;
+}
+
+// The fighters as announcers and at their game clear: the options' voice
+// sample of each system voice ("se/mainmenu_se/<name>/sys_010_s_0600") and
+// the line the game clear plays ("se/ending_se/<name>/<name>_00_4200").
+void WriteAnnouncerVoices(const fs::path& out) {
+    for (const Speaker& s : kSpeakers) {
+        WriteFile(out / "se" / "mainmenu_se" / s.name / "sys_010_s_0600.wav", Wave(Line(s, 4, 0.05), nullptr, 22050, 16));
+        const std::string clear = std::string(s.name) + "_00_4200.wav";
+        WriteFile(out / "se" / "ending_se" / s.name / clear, Wave(Line(s, 6, 0.15), nullptr, 22050, 16));
+    }
+}
+
 void WriteTalkSounds(const fs::path& out) {
     const fs::path talk = out / "se" / "talk";
-    const struct {
-        const char* name;
-        double voiceHz;
-        double formant;
-    } speakers[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
-    for (const auto& s : speakers) {
+    for (const Speaker& s : kSpeakers) {
         for (int line = 0; line < 2; ++line) {
-            Signal voice;
-            for (int syllable = 0; syllable < 3 + line; ++syllable) {
-                const double rise = (syllable % 2 == 0 ? 1.15 : 0.9) + 0.1 * line;
-                const Signal part = Cry(22050, 0.18, s.voiceHz * rise, s.voiceHz, s.formant, s.formant * 1.8);
-                voice.insert(voice.end(), part.begin(), part.end());
-            }
             char name[48];
             std::snprintf(name, sizeof name, "%s_v%03d.wav", s.name, line);
-            WriteFile(talk / name, Wave(voice, nullptr, 22050, 16));
+            WriteFile(talk / name, Wave(Line(s, 3 + line, 0.1 * line), nullptr, 22050, 16));
         }
     }
     WriteFile(talk / "se_knock.wav", Wave(Thump(22050, 0.2), nullptr, 22050, 16));
@@ -316,6 +338,7 @@ int Run(int argc, char** argv) {
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
     WriteTalkSounds(out);
+    WriteAnnouncerVoices(out);
     return 0;
 }
 
