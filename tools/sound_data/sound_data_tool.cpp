@@ -17,6 +17,8 @@
 //                      the same sounds of the two sample fighters
 //   se/normal_se/announce/system/Sys00_1000.wav
 //                      the system announcement voice
+//   se/mainmenu_se/system/sys_010_s_0600.wav
+//                      the system voice's sample on the sound options
 //   se/continue_se/sample/sample_00_4100.wav, _4101, _4102
 //   se/ending_se/sample/sample_00_4200.wav
 //                      the sample fighter's continue count, continue call,
@@ -316,6 +318,10 @@ int Run(int argc, char** argv) {
     }
     WriteFile(out / "se/normal_se/announce/system/Sys00_1000.wav",
               Wave(Sweep(22050, 0.4, 440.0, 880.0), nullptr, 22050, 16));
+    // The system voice's sample on the sound options' voice row: the same
+    // announcer, falling back from its call.
+    WriteFile(out / "se/mainmenu_se/system/sys_010_s_0600.wav",
+              Wave(Sweep(22050, 0.4, 880.0, 440.0), nullptr, 22050, 16));
     // The voices are rising or falling sweeps, one pitch each, so a
     // recording tells them apart.
     const struct {
