@@ -17,6 +17,7 @@
 #include "replay/replay_slots.h"
 #include "replay/save/system_save_access.h"
 #include "scene/scene_leave.h"
+#include "shell/game_thread.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/bgm_player.h"
@@ -522,11 +523,22 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
     }
     std::memcpy(g_repListPlayHeader, slot, kReplaySlotHeaderBytes);
     if (!ReplayCtl_StartPlayback()) return false;
+    // Who played each side, as the slot keeps it.
+    for (int32_t side = 0; side < kReplaySides; ++side) {
+        const std::string name = ReplaySlot_PlayerName(slot, side);
+        ReplaySidePlayerSetup setup;
+        setup.name = name.c_str();
+        setup.chara = int32_t(replay.header.sides[side].chara);
+        setup.colour = int32_t(replay.header.sides[side].colour & 0xFFFFu);
+        setup.values[0] = int32_t(ReplaySlot_Points(slot, side));
+        ReplayCtl_SetupSidePlayer(side, setup);
+        ReplayCtl_SetSideOnlineId(side, {ReplaySlot_Account(slot, side), 0});
+    }
     g_repListPlaySource = source;
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
     }
-    Log_Line("replay list: playing slot %d", slotIndex);
+    Log_Line("replay list: playing slot %d (frame %lld of the run)", slotIndex, (long long)g_GameThread.framesRun + 1);
     return true;
 }
 
@@ -560,7 +572,7 @@ int32_t SceneProc_ReplayList() {
     if (g_SceneEntered != kEnteredNone) {
         g_SceneEntered = kEnteredNone;
         g_repListScene = std::make_unique<ReplayListScene>();
-        Log_Trace("replay list: entered");
+        Log_Trace("replay list: entered (frame %lld of the run)", (long long)g_GameThread.framesRun + 1);
     }
     if (!g_repListScene) return 1;
     if (Scene_MustReturnToTitle()) {
