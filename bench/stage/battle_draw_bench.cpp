@@ -7,11 +7,11 @@
 //
 // On the recording backend one iteration is the battle's draw pass and the
 // flush of the frame's draw list; the counters are the draw calls the frame
-// submits (goal: at most 50), those of them the stage adds and those of its
-// 3D scene pass. The scene pass is also timed on its own: its submission on
-// the recording backend, its wall time on OpenGL (Mesa's software
-// rasteriser without a GPU), read back one pixel per frame so the time
-// holds the drawing itself.
+// submits (goal: at most 20), those of them the stage adds and those of its
+// 3D scene pass, with every pass and with the plainest passes. The scene
+// pass is also timed on its own: its submission on the recording backend,
+// its wall time on OpenGL (Mesa's software rasteriser without a GPU), read
+// back one pixel per frame so the time holds the drawing itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,10 +128,10 @@ struct DrawnBattle {
     bool ready = false;
 };
 
-void BM_BattleFrameDrawRecorded(benchmark::State& state) {
+void BM_BattleFrameDrawRecorded(benchmark::State& state, Passes passes) {
     GpuRecordingBackend gpu;
     gpu.keepEvents = false;
-    DrawnBattle drawn(&gpu);
+    DrawnBattle drawn(&gpu, passes);
     if (!drawn.ready) {
         state.SkipWithError("the battle on the animated stage did not set up");
         return;
@@ -152,7 +152,8 @@ void BM_BattleFrameDrawRecorded(benchmark::State& state) {
     drawn.ScenePass();
     state.counters["scene_draws"] = double(gpu.drawCalls - beforeScene);
 }
-BENCHMARK(BM_BattleFrameDrawRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, all_passes, Passes::kAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, plainest, Passes::kPlainest)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleScenePassRecorded(benchmark::State& state) {
     GpuRecordingBackend gpu;
