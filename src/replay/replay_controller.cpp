@@ -557,7 +557,9 @@ int32_t ReplayCtl_NextRound() {
     if (c.replay.currentRound < c.replay.rounds.size()) return 1;
     // Past the last recorded round: the playback is over.
     c.result = ReplayPlayResult::Finished;
-    Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    if (c.hashesCompared > 0)
+        Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    else Log_Line("replay: every recorded round played; the replay held no state hash to compare");
     ReplayCtl_Stop();
     return 0;
 }
