@@ -79,8 +79,9 @@ void PublishMode() {
     g_BtlReplayState.playback = mode == kReplayCtlPlay ? 1 : 0;
     g_BtlReplayState.inputDisplay = g_ReplayCtl.inputDisplayShown;
     g_BtlRuleSources.replayMode = mode;
-    g_BtlRuleSources.replayOnline =
-        mode == kReplayCtlPlay && (g_ReplayCtl.replay.header.info0 & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    const uint32_t info = mode == kReplayCtlPlay ? g_ReplayCtl.replay.header.info0 : 0;
+    g_BtlRuleSources.replayOnline = (info & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    g_BtlRuleSources.replayRanked = (info & kReplayInfoPlayedOnline) != 0 && (info & kReplayInfoRanked) != 0 ? 1 : 0;
 }
 
 void StoreSideBlocks(ReplayRoundState& state) {
@@ -150,6 +151,7 @@ void StoreHeaderSides() {
     // The stage is part of the match: its objects move with the battle.
     header.settingA = uint32_t(BtlBg_GetCurrentStage());
     header.info0 = g_NetSession.onlineBattle ? kReplayInfoPlayedOnline : 0;
+    if (g_NetSession.onlineBattle && BtlRound_OnlineRanked()) header.info0 |= kReplayInfoRanked;
 }
 
 void TakeRecordedRule(const ReplayFileHeader& header) {

@@ -49,6 +49,9 @@ constexpr uint32_t kReplayHashTag = 0x48534148u;  // "HASH"
 // differ there (a knock-out hit keeps its own vector), and the playback
 // follows the same rules or it would not repeat the match.
 constexpr uint32_t kReplayInfoPlayedOnline = 0x1u;
+// The bit of an online ranked match: the match closes with the ranked
+// result's display, which the playback runs too.
+constexpr uint32_t kReplayInfoRanked = 0x2u;
 constexpr int32_t kReplayHashInterval = 60;
 // The error text of a replay that announces too many rounds.
 constexpr const char* kReplayTooLargeText = "リプレイファイルのサイズが大きすぎる";
@@ -67,7 +70,7 @@ struct ReplayFileHeader {
     uint32_t version = kReplayVersion;
     uint32_t spare = 0;
     uint16_t date[6] = {};
-    uint32_t info0 = 0;  // kReplayInfoPlayedOnline; the other bits 0
+    uint32_t info0 = 0;  // kReplayInfoPlayedOnline, kReplayInfoRanked; the other bits 0
     int32_t winner = -1;
     uint32_t settingA = 0;  // the stage the match was fought on
     uint32_t settingB = 0;

@@ -167,7 +167,7 @@ void LangPath_SelectSettingLanguage() { LangPath_SelectLanguage(g_DisplaySetting
 std::string SaveFolder_GetPath(bool perUser) {
     if (!perUser) return "Save";
     char folder[48];
-    std::snprintf(folder, sizeof(folder), "Save\\{%" PRIu64 "}", StoreUser_Id());
+    std::snprintf(folder, sizeof(folder), "Save/{%" PRIu64 "}", StoreUser_Id());
     return folder;
 }
 
@@ -178,5 +178,5 @@ bool SaveFolder_Ensure() {
     return true;
 }
 std::string SaveFolder_FilePath(bool perUser, const std::string& fileName) {
-    return SaveFolder_GetPath(perUser) + "\\" + fileName;
+    return SaveFolder_GetPath(perUser) + "/" + fileName;
 }

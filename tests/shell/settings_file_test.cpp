@@ -238,10 +238,10 @@ TEST_F(SettingsFileTest, SaveFolderPaths) {
     StoreUser_Reset();
     EXPECT_EQ(StoreUser_Id(), id);  // kept in the user folder
     char expected[64];
-    std::snprintf(expected, sizeof(expected), "Save\\{%" PRIu64 "}", id);
+    std::snprintf(expected, sizeof(expected), "Save/{%" PRIu64 "}", id);
     EXPECT_EQ(SaveFolder_GetPath(false), "Save");
     EXPECT_EQ(SaveFolder_GetPath(true), expected);
-    EXPECT_EQ(SaveFolder_FilePath(true, "a.dat"), std::string(expected) + "\\a.dat");
+    EXPECT_EQ(SaveFolder_FilePath(true, "a.dat"), std::string(expected) + "/a.dat");
     EXPECT_TRUE(SaveFolder_Ensure());
     EXPECT_FALSE(SaveFolder_Ensure());
 }

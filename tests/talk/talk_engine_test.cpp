@@ -218,7 +218,7 @@ TEST_F(TalkEngineTest, TheCompanionsWaitHoldsWhileItAnswers1AndATalkWithoutOneGo
     }
 }
 
-TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenTheirWindows) {
+TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenAndCloseTheirWindows) {
     TalkEngine& engine = Begin("\\k");
     engine.callStack.clear();
     engine.PushCallFrame(nullptr, "L1");
@@ -235,6 +235,13 @@ TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenTheir
         engine.windowKind = engine.windowPosition = -1;
         engine.SystemCommand(command);
         EXPECT_EQ(std::make_pair(engine.windowKind, engine.windowPosition), window) << command;
+    }
+    // The name plate goes with a closing window (10 and 200 close it).
+    for (const int32_t close : {10, 200}) {
+        engine.SetNamePlate("Rio", 0, 0);
+        engine.SystemCommand(close);
+        EXPECT_EQ(engine.nameText, "") << close;
+        EXPECT_EQ(engine.namePlate.steps, 0) << close;
     }
     engine.SystemCommand(1005);
     EXPECT_EQ(engine.kindFlags, 0x20u);

@@ -9,7 +9,6 @@
 #include "battle/records/progress_records.h"
 #include "files/byte_order.h"
 #include "files/lang_path.h"
-#include "platform/os/log.h"
 #include "replay/save/net_save_block.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save_buffer.h"
@@ -102,9 +101,6 @@ void SystemSave_Reset() {
     ResetCharaFlags();
     ResetCustomize();
     g_SystemSave.dirty = true;
-    // Notes for whoever reads the log; the terminal of a first run stays quiet.
-    Log_Trace("pld network savedata underconstruction");
-    Log_Trace("CSaveDataBuffer omit");
     g_SystemSave.talkOptionA = 1;
     g_SystemSave.talkOptionB = 0;
     NetSaveData_Reset();
