@@ -35,6 +35,8 @@
 #include "shell/scene_state.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
+#include "talk/talk_engine.h"
+#include "talk/talk_entry.h"
 #include "talk/talk_services.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +58,7 @@ int32_t RoundLabel() {
 class BattleScreens : public ::testing::Test {
 protected:
     TempFolder temp{"talvorin-battle-screens"};
-    GameRunOptions options{{}, temp.Path() / "user"};
+    GameRunOptions options{{}, temp.Path() / "user", {}};
 
     // The picture of the game's next frame, saved as its screenshot, held
     // against the golden `name` and copied out under that name.
@@ -141,16 +143,17 @@ TEST_F(BattleScreens, EachRoundsKoAndWinnerCallNameThatRoundAndTheLoserLiesOnThe
             EXPECT_EQ(Fighter(r.loser).posY, 0) << "the knocked-out fighter is on the floor";
             EXPECT_TRUE(Fighter(r.loser).IsMoveName("Mv_KoDown")) << Fighter(r.loser).move.mvName;
             if (round == 0) Shoot(game, "round_one_winner_call");
-            if (round < 2)
+            if (round < 2) {
                 ASSERT_TRUE(game.StepUntil([] { return g_BtlRoundState.finishState == kFinishFighting; }, kFrameLimit));
+            }
         }
     });
     EXPECT_EQ(status, 0);
 }
 
 // Arcade's first fight opens on the stage talk; the round clock keeps its
-// full time through the talk, the round call and "Fight", and runs from the
-// fight on.
+// full time through the talk (skipped with L), the round call and "Fight",
+// and runs from the fight on.
 TEST_F(BattleScreens, ArcadesClockKeepsTheFullTimeUntilTheFight) {
     const int status = GameRun::Play(options, [&](GameRun& game) {
         g_TalkMessageOptions.autoSetting = 0;
@@ -165,6 +168,18 @@ TEST_F(BattleScreens, ArcadesClockKeepsTheFullTimeUntilTheFight) {
         ASSERT_TRUE(talking());
         EXPECT_EQ(g_BtlRoundTimer.framesLeft, full) << "during the talk";
         Shoot(game, "arcade_stage_talk");
+        // L turns skip on: its bar slides in with its words.
+        game.Input("1 key L\n3 key\n");
+        for (int32_t i = 0; i < 14; ++i) game.Step();
+        ASSERT_NE(Talk_Engine(), nullptr);
+        EXPECT_TRUE(Talk_Engine()->skipIndicator);
+        Shoot(game, "arcade_talk_skip");
+        // The skipped talk closes its window and fades out over the stage,
+        // with no empty window left standing through the fade.
+        ASSERT_TRUE(game.StepUntil([] { return Talk_Engine() && Talk_Engine()->finishing; }, 600));
+        for (int32_t i = 0; i < 8; ++i) game.Step();
+        EXPECT_EQ(Talk_Engine()->window.state, TalkWindowFrame::kOff);
+        Shoot(game, "arcade_talk_skipped_fading");
         ASSERT_TRUE(game.StepUntil([] { return g_BtlAnnounce.fight.active != 0; }, kFrameLimit)) << "\"Fight\"";
         for (int32_t i = 0; i < 20; ++i) game.Step();
         EXPECT_EQ(g_BtlRoundTimer.framesLeft, full) << "at \"Fight\"";
