@@ -92,14 +92,25 @@ protected:
     virtual void OnStep(bool forward, bool mirror) = 0;
     virtual float ParamForward(float p) const = 0;
     virtual float ParamBackward(float p) const = 0;
+    // The next speed's size from a speed's size. With a parameter of 0 or
+    // more, a size of 0 or more stays 0 or more and one of 1 or more stays
+    // 1 or more: a run at such parameters never turns back, so the solve
+    // ends a trial run as soon as it has reached the target.
     virtual float SpeedForward(float v, float p) const = 0;
     virtual float SpeedBackward(float v, float p) const = 0;
 
 private:
-    // The end position of steps forward steps from start with speed v; the
-    // first kKeptParams parameters from params when given.
+    // The parameters of the first kKeptParams forward steps from startParam,
+    // worked out once for a solve and its trial runs.
     static constexpr int32_t kKeptParams = 64;
-    float TrialEnd(float v, const float* params) const;
+    struct KeptParams {
+        float values[kKeptParams];
+        bool tame;  // every step's is kept and none is below 0 (or NaN)
+    };
+    void KeepParams(KeptParams& params) const;
+    float Solve(float direction, const KeptParams* params) const;
+    // Whether steps forward steps from start with speed v reach the target.
+    bool TrialReaches(float v, const KeptParams* params) const;
     int32_t SetUpRun(float from, float runSpeed, float runParam, int32_t runState);
 };
 
