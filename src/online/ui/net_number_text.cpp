@@ -257,8 +257,7 @@ int32_t NetUnit_MeasurePercentUnit(uint32_t total, uint32_t part, int32_t gap) {
 int32_t NetUnit_DrawPercentUnit(int32_t x, int32_t y, uint32_t total, uint32_t part, int32_t layer, int32_t gap) {
     return Draw(x, y, PercentUnit(total, part, gap), layer);
 }
-int32_t NetUnit_DrawPercentUnitRight(int32_t x, int32_t y, uint32_t total, uint32_t part, int32_t layer,
-                                     int32_t gap) {
+int32_t NetUnit_DrawPercentUnitRight(int32_t x, int32_t y, uint32_t total, uint32_t part, int32_t layer, int32_t gap) {
     return Draw(x, y, PercentUnit(total, part, gap), layer, kEndingAtX);
 }
 int32_t NetUnit_DrawPercentUnitCentred(int32_t x, int32_t y, uint32_t total, uint32_t part, int32_t layer,
@@ -369,9 +368,7 @@ DateTimeTexts FormatDateTime(int32_t year, int32_t month, int32_t day, int32_t h
 int32_t NetTime_MeasureFrames(int32_t frames) { return Measure(Frames(frames)); }
 // A count of 0 shows the longest text, 99:59:99.
 int32_t NetTime_MeasureFramesWidest() { return NetTime_MeasureFrames(0); }
-int32_t NetTime_DrawFrames(int32_t x, int32_t y, int32_t frames) {
-    return Draw(x, y, Frames(frames), kNetNumberLayer);
-}
+int32_t NetTime_DrawFrames(int32_t x, int32_t y, int32_t frames) { return Draw(x, y, Frames(frames), kNetNumberLayer); }
 int32_t NetTime_DrawFramesRight(int32_t x, int32_t y, int32_t frames) {
     return Draw(x, y, Frames(frames), kNetNumberLayer, kEndingAtX);
 }

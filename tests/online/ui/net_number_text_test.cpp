@@ -10,7 +10,7 @@
 #include "online/ui/net_number_text.h"
 
 namespace {
-constexpr int32_t kX = 100, kY = 200, kLayer = 100;
+constexpr int32_t kNumX = 100, kNumY = 200, kNumLayer = 100;
 
 // Unit word n: n + 1 copies of the n-th letter, so both its letter and its
 // width tell which word a form took: unit 0 "a" (10 pixels) ... unit 10
@@ -91,49 +91,53 @@ protected:
 
 TEST_F(NetNumberTextTest, PlainNumbersShowTheirCapsAtTheirPlaces) {
     const std::vector<FormCase> cases = {
-        {"3-digit over its cap", false, [] { return NetNum_Draw3(kX, kY, 1234, kLayer); },
-         [] { return NetNum_Measure3(1234); }, {{"999", 100}}, 30, kLayer, false},
-        {"3-digit on its fixed layer", true, [] { return NetNum_Draw3(kX, kY, 7); }, nullptr, {{"7", 100}}, 10,
+        {"3-digit over its cap", false, [] { return NetNum_Draw3(kNumX, kNumY, 1234, kNumLayer); },
+         [] { return NetNum_Measure3(1234); }, {{"999", 100}}, 30, kNumLayer, false},
+        {"3-digit on its fixed layer", true, [] { return NetNum_Draw3(kNumX, kNumY, 7); }, nullptr, {{"7", 100}}, 10,
          kNetNumberLayer, true},
-        {"3-digit right", false, [] { return NetNum_Draw3Right(kX, kY, 42, kLayer); }, nullptr, {{"42", 80}}, 20,
-         kLayer, false},
-        {"3-digit centred, half towards zero", false, [] { return NetNum_Draw3Centred(kX, kY, 123); }, nullptr,
+        {"3-digit right", false,
+         [] { return NetNum_Draw3Right(kNumX, kNumY, 42, kNumLayer); },
+         nullptr, {{"42", 80}}, 20, kNumLayer, false},
+        {"3-digit centred, half towards zero", false, [] { return NetNum_Draw3Centred(kNumX, kNumY, 123); }, nullptr,
          {{"123", 85}}, 30, kNetNumberLayer, false},
-        {"6-digit grouped for the call", false, [] { return NetNum_Draw6(kX, kY, 1234567, kLayer); },
-         [] { return NetNum_Measure6(1234567); }, {{"999,999", 100}}, 70, kLayer, false},
-        {"6-digit turns a style's grouping off", true, [] { return NetNum_Draw6(kX, kY, 1000, kLayer); },
-         [] { return NetNum_Measure6(1000); }, {{"1,000", 100}}, 50, kLayer, false},
-        {"6-digit centred", false, [] { return NetNum_Draw6Centred(kX, kY, 1000); }, nullptr, {{"1,000", 75}}, 50,
+        {"6-digit grouped for the call", false, [] { return NetNum_Draw6(kNumX, kNumY, 1234567, kNumLayer); },
+         [] { return NetNum_Measure6(1234567); }, {{"999,999", 100}}, 70, kNumLayer, false},
+        {"6-digit turns a style's grouping off", true, [] { return NetNum_Draw6(kNumX, kNumY, 1000, kNumLayer); },
+         [] { return NetNum_Measure6(1000); }, {{"1,000", 100}}, 50, kNumLayer, false},
+        {"6-digit centred", false, [] { return NetNum_Draw6Centred(kNumX, kNumY, 1000); }, nullptr, {{"1,000", 75}}, 50,
          kNetNumberLayer, false},
-        {"8-digit below 0", false, [] { return NetNum_Draw8(kX, kY, -5, kLayer); }, [] { return NetNum_Measure8(-5); },
-         {{"0", 100}}, 10, kLayer, false},
-        {"8-digit over its cap", true, [] { return NetNum_Draw8(kX, kY, INT_MAX, kLayer); },
-         [] { return NetNum_Measure8(INT_MAX); }, {{"99,999,999", 100}}, 100, kLayer, false},
-        {"8-digit right", false, [] { return NetNum_Draw8Right(kX, kY, 1000, kLayer); }, nullptr, {{"1,000", 50}}, 50,
-         kLayer, false},
-        {"11-digit above 32 bits", false, [] { return NetNum_Draw11(kX, kY, 5000000000); },
+        {"8-digit below 0", false,
+         [] { return NetNum_Draw8(kNumX, kNumY, -5, kNumLayer); },
+         [] { return NetNum_Measure8(-5); }, {{"0", 100}}, 10, kNumLayer, false},
+        {"8-digit over its cap", true, [] { return NetNum_Draw8(kNumX, kNumY, INT_MAX, kNumLayer); },
+         [] { return NetNum_Measure8(INT_MAX); }, {{"99,999,999", 100}}, 100, kNumLayer, false},
+        {"8-digit right", false,
+         [] { return NetNum_Draw8Right(kNumX, kNumY, 1000, kNumLayer); },
+         nullptr, {{"1,000", 50}}, 50, kNumLayer, false},
+        {"11-digit above 32 bits", false, [] { return NetNum_Draw11(kNumX, kNumY, 5000000000); },
          [] { return NetNum_Measure11(5000000000); }, {{"5000000000", 100}}, 100, kNetNumberLayer, false},
-        {"11-digit as the style groups", true, [] { return NetNum_Draw11(kX, kY, 5000000000); },
+        {"11-digit as the style groups", true, [] { return NetNum_Draw11(kNumX, kNumY, 5000000000); },
          [] { return NetNum_Measure11(5000000000); }, {{"5,000,000,000", 100}}, 130, kNetNumberLayer, true},
-        {"11-digit over its cap", false, [] { return NetNum_Draw11(kX, kY, 1000000000000); }, nullptr,
+        {"11-digit over its cap", false, [] { return NetNum_Draw11(kNumX, kNumY, 1000000000000); }, nullptr,
          {{"99999999999", 100}}, 110, kNetNumberLayer, false},
-        {"11-digit right, below 0", false, [] { return NetNum_Draw11Right(kX, kY, INT64_MIN, kLayer); }, nullptr,
-         {{"0", 90}}, 10, kLayer, false},
-        {"unsigned, uncapped", false, [] { return NetNum_DrawUnsigned(kX, kY, UINT_MAX, kLayer); },
-         [] { return NetNum_MeasureUnsigned(UINT_MAX); }, {{"4294967295", 100}}, 100, kLayer, false},
-        {"signed, uncapped", false, [] { return NetNum_DrawSigned(kX, kY, INT_MIN, kLayer); },
-         [] { return NetNum_MeasureSigned(INT_MIN); }, {{"-2147483648", 100}}, 110, kLayer, false},
-        {"signed, right by the alignment", false, [] { return NetNum_DrawSignedRight(kX, kY, -12, kLayer); },
-         nullptr, {{"-12", 70}}, 30, kLayer, false},
-        {"a text", false, [] { return NetNum_DrawText(kX, kY, "1:2", kLayer); },
+        {"11-digit right, below 0", false,
+         [] { return NetNum_Draw11Right(kNumX, kNumY, INT64_MIN, kNumLayer); },
+         nullptr, {{"0", 90}}, 10, kNumLayer, false},
+        {"unsigned, uncapped", false, [] { return NetNum_DrawUnsigned(kNumX, kNumY, UINT_MAX, kNumLayer); },
+         [] { return NetNum_MeasureUnsigned(UINT_MAX); }, {{"4294967295", 100}}, 100, kNumLayer, false},
+        {"signed, uncapped", false, [] { return NetNum_DrawSigned(kNumX, kNumY, INT_MIN, kNumLayer); },
+         [] { return NetNum_MeasureSigned(INT_MIN); }, {{"-2147483648", 100}}, 110, kNumLayer, false},
+        {"signed, right by the alignment", false, [] { return NetNum_DrawSignedRight(kNumX, kNumY, -12, kNumLayer); },
+         nullptr, {{"-12", 70}}, 30, kNumLayer, false},
+        {"a text", false, [] { return NetNum_DrawText(kNumX, kNumY, "1:2", kNumLayer); },
          [] { return NetNum_MeasureText("1:2"); },
-         {{"1:2", 100}}, 30, kLayer, false},
-        {"a text centred by the alignment", false, [] { return NetNum_DrawTextCentred(kX, kY, "AB", kLayer); },
-         nullptr, {{"AB", 90}}, 20, kLayer, false},
-        {"a text ending at the fixed place", false, [] { return NetNum_DrawTextAtFixedRight(kY, "AB"); }, nullptr,
+         {{"1:2", 100}}, 30, kNumLayer, false},
+        {"a text centred by the alignment", false, [] { return NetNum_DrawTextCentred(kNumX, kNumY, "AB", kNumLayer); },
+         nullptr, {{"AB", 90}}, 20, kNumLayer, false},
+        {"a text ending at the fixed place", false, [] { return NetNum_DrawTextAtFixedRight(kNumY, "AB"); }, nullptr,
          {{"AB", kNetFixedTextRight - 20}}, 20, 0, false},
-        {"a null text", false, [] { return NetNum_DrawText(kX, kY, nullptr, kLayer); },
-         [] { return NetNum_MeasureText(nullptr); }, {}, 0, kLayer, false},
+        {"a null text", false, [] { return NetNum_DrawText(kNumX, kNumY, nullptr, kNumLayer); },
+         [] { return NetNum_MeasureText(nullptr); }, {}, 0, kNumLayer, false},
     };
     RunForms(cases);
 }
@@ -143,7 +147,7 @@ TEST_F(NetNumberTextTest, EightDigitFormsPutTheTextFontOnSlotZero) {
     NetNum_Measure8(1);
     EXPECT_EQ(g_NetFontState.textFont, 0);
     NetFont_SetFont(3);
-    NetNum_Draw8(kX, kY, 1, kLayer);
+    NetNum_Draw8(kNumX, kNumY, 1, kNumLayer);
     EXPECT_EQ(g_NetFontState.textFont, 0);
 }
 
@@ -189,41 +193,45 @@ TEST(NetNumberCaps, PercentIsWholeAndWorkedOutWide) {
 
 TEST_F(NetNumberTextTest, NumbersWithUnitWordsShowTheirWordAfterTheirGap) {
     const std::vector<FormCase> cases = {
-        {"count, 15 pixels, unit 7", false, [] { return NetUnit_DrawCount3(kX, kY, 5, kLayer); },
-         [] { return NetUnit_MeasureCount3(5); }, {{"5", 100}, {Unit(7), 125}}, 105, kLayer, false},
-        {"count over its cap, right", false, [] { return NetUnit_DrawCount3Right(kX, kY, 1000, kLayer); },
-         [] { return NetUnit_MeasureCount3(1000); }, {{"999", -25}, {Unit(7), 20}}, 125, kLayer, false},
-        {"value 0, gap 8, unit 0", false, [] { return NetUnit_DrawValue0(kX, kY, 1234567, kLayer); },
-         [] { return NetUnit_MeasureValue0(1234567); }, {{"999,999", 100}, {Unit(0), 178}}, 88, kLayer, false},
-        {"value 0, given gap", true, [] { return NetUnit_DrawValue0(kX, kY, 5, kLayer, 3); },
-         [] { return NetUnit_MeasureValue0(5, 3); }, {{"5", 100}, {Unit(0), 113}}, 23, kLayer, false},
-        {"value 0, right", false, [] { return NetUnit_DrawValue0Right(kX, kY, 5, kLayer); }, nullptr,
-         {{"5", 72}, {Unit(0), 90}}, 28, kLayer, false},
-        {"value 0 at its fixed place", false, [] { return NetUnit_DrawValue0AtFixed(5, kLayer); }, nullptr,
-         {{"5", kNetFixedValueX}, {Unit(0), kNetFixedValueX + 30}}, 40, kLayer, false},
-        {"value 1, unit 1", false, [] { return NetUnit_DrawValue1(kX, kY, 1000, kLayer); },
-         [] { return NetUnit_MeasureValue1(1000); }, {{"1,000", 100}, {Unit(1), 158}}, 78, kLayer, false},
-        {"value 1, right", false, [] { return NetUnit_DrawValue1Right(kX, kY, 5, kLayer); }, nullptr,
-         {{"5", 62}, {Unit(1), 80}}, 38, kLayer, false},
-        {"value 1 at its widest", false, [] { return NetUnit_MeasureValue1Widest(); }, nullptr, {}, 98, kLayer, false},
-        {"value 2, unit 2", false, [] { return NetUnit_DrawValue2(kX, kY, 5, kLayer); },
-         [] { return NetUnit_MeasureValue2(5); }, {{"5", 100}, {Unit(2), 118}}, 48, kLayer, false},
-        {"value 2, right", false, [] { return NetUnit_DrawValue2Right(kX, kY, 5, kLayer); }, nullptr,
-         {{"5", 52}, {Unit(2), 70}}, 48, kLayer, false},
-        {"value 2 at its widest", false, [] { return NetUnit_MeasureValue2Widest(); }, nullptr, {}, 108, kLayer,
+        {"count, 15 pixels, unit 7", false, [] { return NetUnit_DrawCount3(kNumX, kNumY, 5, kNumLayer); },
+         [] { return NetUnit_MeasureCount3(5); }, {{"5", 100}, {Unit(7), 125}}, 105, kNumLayer, false},
+        {"count over its cap, right", false, [] { return NetUnit_DrawCount3Right(kNumX, kNumY, 1000, kNumLayer); },
+         [] { return NetUnit_MeasureCount3(1000); }, {{"999", -25}, {Unit(7), 20}}, 125, kNumLayer, false},
+        {"value 0, gap 8, unit 0", false, [] { return NetUnit_DrawValue0(kNumX, kNumY, 1234567, kNumLayer); },
+         [] { return NetUnit_MeasureValue0(1234567); }, {{"999,999", 100}, {Unit(0), 178}}, 88, kNumLayer, false},
+        {"value 0, given gap", true, [] { return NetUnit_DrawValue0(kNumX, kNumY, 5, kNumLayer, 3); },
+         [] { return NetUnit_MeasureValue0(5, 3); }, {{"5", 100}, {Unit(0), 113}}, 23, kNumLayer, false},
+        {"value 0, right", false, [] { return NetUnit_DrawValue0Right(kNumX, kNumY, 5, kNumLayer); }, nullptr,
+         {{"5", 72}, {Unit(0), 90}}, 28, kNumLayer, false},
+        {"value 0 at its fixed place", false, [] { return NetUnit_DrawValue0AtFixed(5, kNumLayer); }, nullptr,
+         {{"5", kNetFixedValueX}, {Unit(0), kNetFixedValueX + 30}}, 40, kNumLayer, false},
+        {"value 1, unit 1", false, [] { return NetUnit_DrawValue1(kNumX, kNumY, 1000, kNumLayer); },
+         [] { return NetUnit_MeasureValue1(1000); }, {{"1,000", 100}, {Unit(1), 158}}, 78, kNumLayer, false},
+        {"value 1, right", false, [] { return NetUnit_DrawValue1Right(kNumX, kNumY, 5, kNumLayer); }, nullptr,
+         {{"5", 62}, {Unit(1), 80}}, 38, kNumLayer, false},
+        {"value 1 at its widest", false,
+         [] { return NetUnit_MeasureValue1Widest(); },
+         nullptr, {}, 98, kNumLayer, false}, {"value 2, unit 2", false, [] { return NetUnit_DrawValue2(kNumX, kNumY, 5,
+         kNumLayer); },
+         [] { return NetUnit_MeasureValue2(5); }, {{"5", 100}, {Unit(2), 118}}, 48, kNumLayer, false},
+        {"value 2, right", false, [] { return NetUnit_DrawValue2Right(kNumX, kNumY, 5, kNumLayer); }, nullptr,
+         {{"5", 52}, {Unit(2), 70}}, 48, kNumLayer, false},
+        {"value 2 at its widest", false, [] { return NetUnit_MeasureValue2Widest(); }, nullptr, {}, 108, kNumLayer,
          false},
-        {"percent alone", false, [] { return NetUnit_DrawPercent(kX, kY, 3, 1, kLayer); },
-         [] { return NetUnit_MeasurePercent(3, 1); }, {{"33", 100}}, 20, kLayer, false},
+        {"percent alone", false, [] { return NetUnit_DrawPercent(kNumX, kNumY, 3, 1, kNumLayer); },
+         [] { return NetUnit_MeasurePercent(3, 1); }, {{"33", 100}}, 20, kNumLayer, false},
         {"percent of counts over their cap", false,
-         [] { return NetUnit_DrawPercent(kX, kY, 2000000, 1000000, kLayer); },
-         nullptr, {{"100", 100}}, 30, kLayer, false},
-        {"percent, gap 8, the current unit", false, [] { return NetUnit_DrawPercentUnit(kX, kY, 3, 1, kLayer); },
-         [] { return NetUnit_MeasurePercentUnit(3, 1); }, {{"33", 100}, {Unit(3), 128}}, 68, kLayer, false},
+         [] { return NetUnit_DrawPercent(kNumX, kNumY, 2000000, 1000000, kNumLayer); },
+         nullptr, {{"100", 100}}, 30, kNumLayer, false},
+        {"percent, gap 8, the current unit", false,
+         [] { return NetUnit_DrawPercentUnit(kNumX, kNumY, 3, 1, kNumLayer); },
+         [] { return NetUnit_MeasurePercentUnit(3, 1); }, {{"33", 100}, {Unit(3), 128}}, 68, kNumLayer, false},
         {"percent, right with 15 pixels", false,
-         [] { return NetUnit_DrawPercentUnitRight(kX, kY, 3, 1, kLayer, 15); },
-         [] { return NetUnit_MeasurePercentUnit(3, 1, 15); }, {{"33", 25}, {Unit(3), 60}}, 75, kLayer, false},
-        {"percent, centred", false, [] { return NetUnit_DrawPercentUnitCentred(kX, kY, 3, 1, kLayer); }, nullptr,
-         {{"33", 66}, {Unit(3), 94}}, 68, kLayer, false},
+         [] { return NetUnit_DrawPercentUnitRight(kNumX, kNumY, 3, 1, kNumLayer, 15); },
+         [] { return NetUnit_MeasurePercentUnit(3, 1, 15); }, {{"33", 25}, {Unit(3), 60}}, 75, kNumLayer, false},
+        {"percent, centred", false,
+         [] { return NetUnit_DrawPercentUnitCentred(kNumX, kNumY, 3, 1, kNumLayer); },
+         nullptr, {{"33", 66}, {Unit(3), 94}}, 68, kNumLayer, false},
     };
     RunForms(cases);
 }
@@ -231,11 +239,11 @@ TEST_F(NetNumberTextTest, NumbersWithUnitWordsShowTheirWordAfterTheirGap) {
 TEST_F(NetNumberTextTest, PercentFormsTakeTheCurrentUnitAndAnUnknownOneIsEmpty) {
     NetUnit_SetCurrentUnit(4);
     Forget();
-    EXPECT_EQ(NetUnit_DrawPercentUnit(kX, kY, 4, 1, kLayer), 20 + 8 + 50);
+    EXPECT_EQ(NetUnit_DrawPercentUnit(kNumX, kNumY, 4, 1, kNumLayer), 20 + 8 + 50);
     EXPECT_EQ(Pieces(), (std::vector<Piece>{{"25", 100}, {Unit(4), 128}}));
     NetUnit_SetCurrentUnit(kNetUnitCount);
     Forget();
-    EXPECT_EQ(NetUnit_DrawPercentUnit(kX, kY, 4, 1, kLayer), 28);
+    EXPECT_EQ(NetUnit_DrawPercentUnit(kNumX, kNumY, 4, 1, kNumLayer), 28);
     EXPECT_EQ(Pieces(), (std::vector<Piece>{{"25", 100}}));
     NetUnit_SetCurrentUnit(-1);
     EXPECT_EQ(NetUnit_MeasurePercentUnit(4, 1), 28);
@@ -276,7 +284,7 @@ TEST_F(NetNumberTextTest, RecordLinePrintsItsCountsAsTheyAreAndMeasuresThemCappe
         SCOPED_TRACE(c.label);
         NetFont_SetGrouping(c.styleGrouping);
         Forget();
-        EXPECT_EQ(NetUnit_DrawRecord(kX, kY, c.total, c.part, kLayer), c.drawn);
+        EXPECT_EQ(NetUnit_DrawRecord(kNumX, kNumY, c.total, c.part, kNumLayer), c.drawn);
         EXPECT_EQ(Pieces(), c.pieces);
         EXPECT_EQ(NetUnit_MeasureRecord(c.total, c.part), c.measured);
         EXPECT_FALSE(g_NetFontState.grouping) << "the capped counts are grouped for the measure only";
@@ -303,7 +311,7 @@ TEST_F(NetNumberTextTest, ValuePairKeepsItsFirstValueStillWhileTheSecondChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second);
         Forget();
-        EXPECT_EQ(NetUnit_DrawValuePairRight(500, kY, 5, c.second, kLayer), c.width);
+        EXPECT_EQ(NetUnit_DrawValuePairRight(500, kNumY, 5, c.second, kNumLayer), c.width);
         EXPECT_EQ(Pieces(), c.pieces);
         EXPECT_TRUE(g_NetFontState.textEdge);
         EXPECT_TRUE(g_NetFontState.numberEdge);
@@ -317,28 +325,28 @@ TEST_F(NetNumberTextTest, PairModeSetsSystemTextGlyphsOnTheLineTopAndPutsThemBac
     constexpr int32_t kCentred = (kSysTextLineHeight - kFontHeight) / 2;
     auto unitYs = [this] {
         Forget();
-        NetUnit_DrawValue1(kX, kY, 5, kLayer);
+        NetUnit_DrawValue1(kNumX, kNumY, 5, kNumLayer);
         std::vector<int32_t> ys = QueuedYs();
         return std::vector<int32_t>(ys.begin() + 1, ys.end());
     };
-    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kY + kCentred, kY + kCentred}));
+    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kNumY + kCentred, kNumY + kCentred}));
     NetUnit_BeginPairMode();
     EXPECT_FALSE(g_NetFontState.textEdge);
     EXPECT_FALSE(g_NetFontState.numberEdge);
-    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kY, kY}));
+    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kNumY, kNumY}));
     NetUnit_EndPairMode();
     EXPECT_TRUE(g_NetFontState.textEdge);
     EXPECT_TRUE(g_NetFontState.numberEdge);
-    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kY + kCentred, kY + kCentred}));
+    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kNumY + kCentred, kNumY + kCentred}));
 
     Forget();
-    NetUnit_DrawValuePairRight(500, kY, 5, 7, kLayer);
+    NetUnit_DrawValuePairRight(500, kNumY, 5, 7, kNumLayer);
     for (const QueuedGlyph& glyph : Queued()) {
         if (glyph.c == 'b' || glyph.c == 'c') {
-            EXPECT_EQ(glyph.y, kY) << glyph.c << " in the pair";
+            EXPECT_EQ(glyph.y, kNumY) << glyph.c << " in the pair";
         }
     }
-    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kY + kCentred, kY + kCentred})) << "after the pair";
+    EXPECT_EQ(unitYs(), (std::vector<int32_t>{kNumY + kCentred, kNumY + kCentred})) << "after the pair";
 }
 
 TEST_F(NetNumberTextTest, WordAndLabelWidthsUseTheNumberLabelGap) {
@@ -374,12 +382,12 @@ TEST_F(NetNumberTextTest, TimesShowMinutesSecondsAndHundredths) {
         EXPECT_STREQ(text, c.text);
         EXPECT_EQ(NetTime_MeasureFrames(c.frames), 80);
         Forget();
-        EXPECT_EQ(NetTime_DrawFrames(kX, kY, c.frames), 80);
-        EXPECT_EQ(Pieces(), (std::vector<Piece>{{c.text, kX}}));
+        EXPECT_EQ(NetTime_DrawFrames(kNumX, kNumY, c.frames), 80);
+        EXPECT_EQ(Pieces(), (std::vector<Piece>{{c.text, kNumX}}));
         EXPECT_EQ(QueuedOnLayer(kNetNumberLayer), 8);
         Forget();
-        EXPECT_EQ(NetTime_DrawFramesRight(kX, kY, c.frames), 80);
-        EXPECT_EQ(Pieces(), (std::vector<Piece>{{c.text, kX - 80}}));
+        EXPECT_EQ(NetTime_DrawFramesRight(kNumX, kNumY, c.frames), 80);
+        EXPECT_EQ(Pieces(), (std::vector<Piece>{{c.text, kNumX - 80}}));
     }
     EXPECT_EQ(NetTime_MeasureFramesWidest(), 80);
 }
@@ -388,11 +396,11 @@ TEST_F(NetNumberTextTest, DatesAndStampsShowTheValuesTheyAreGiven) {
     EXPECT_EQ(NetTime_MeasureDateTime(2026, 3, 4, 5, 6), 100 + 8 + 50);
     EXPECT_EQ(NetTime_MeasureDateTimeWidest(), 100 + 8 + 50);
     Forget();
-    EXPECT_EQ(NetTime_DrawDateTime(kX, kY, 2026, 3, 4, 5, 6), 158);
+    EXPECT_EQ(NetTime_DrawDateTime(kNumX, kNumY, 2026, 3, 4, 5, 6), 158);
     EXPECT_EQ(Pieces(), (std::vector<Piece>{{"2026/03/04", 100}, {"05:06", 208}}));
     EXPECT_EQ(QueuedOnLayer(kNetNumberLayer), 15);
     Forget();
-    EXPECT_EQ(NetTime_DrawDateTime(kX, kY, 12345, -1, 0, 0, 0), 110 + 8 + 50) << "values shown as given";
+    EXPECT_EQ(NetTime_DrawDateTime(kNumX, kNumY, 12345, -1, 0, 0, 0), 110 + 8 + 50) << "values shown as given";
     EXPECT_EQ(Pieces(), (std::vector<Piece>{{"12345/-1/00", 100}, {"00:00", 218}}));
 
     NetTimeRecord record;
@@ -407,9 +415,9 @@ TEST_F(NetNumberTextTest, DatesAndStampsShowTheValuesTheyAreGiven) {
     NetTime_FormatStamp(text, sizeof text, record);
     EXPECT_STREQ(text, "2026/12/17 09:05:59");
     Forget();
-    EXPECT_EQ(NetTime_DrawStamp(kX, record), 190);
+    EXPECT_EQ(NetTime_DrawStamp(kNumX, record), 190);
     ASSERT_FALSE(Queued().empty());
-    EXPECT_EQ(Queued().front().x, kX);
+    EXPECT_EQ(Queued().front().x, kNumX);
     EXPECT_EQ(QueuedOnLayer(kNetStampLayer), 18) << "every character but the blank";
     record.year = 65535;
     NetTime_FormatStamp(text, sizeof text, record);
