@@ -375,7 +375,7 @@ int32_t NetTime_DrawFramesRight(int32_t x, int32_t y, int32_t frames) {
 
 int32_t NetTime_MeasureDateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute) {
     const DateTimeTexts texts = FormatDateTime(year, month, day, hour, minute);
-    return NetFont_MeasureText(texts.date) + kNetUnitGap + NetFont_MeasureText(texts.time);
+    return NetFont_MeasureText(texts.date) + kNetDateTimeGap + NetFont_MeasureText(texts.time);
 }
 
 int32_t NetTime_MeasureDateTimeWidest() { return NetTime_MeasureDateTime(9999, 99, 99, 99, 99); }
@@ -384,8 +384,8 @@ int32_t NetTime_DrawDateTime(int32_t x, int32_t y, int32_t year, int32_t month, 
                              int32_t minute) {
     const DateTimeTexts texts = FormatDateTime(year, month, day, hour, minute);
     const int32_t dateWidth = NetFont_DrawTaggedText(x, y, texts.date, kNetNumberLayer);
-    const int32_t timeX = x + dateWidth + kNetUnitGap;
-    return dateWidth + kNetUnitGap + NetFont_DrawTaggedText(timeX, y, texts.time, kNetNumberLayer);
+    const int32_t timeX = x + dateWidth + kNetDateTimeGap;
+    return dateWidth + kNetDateTimeGap + NetFont_DrawTaggedText(timeX, y, texts.time, kNetNumberLayer);
 }
 
 void NetTime_FormatStamp(char* out, size_t size, const NetTimeRecord& record) {

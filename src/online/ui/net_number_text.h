@@ -27,6 +27,8 @@ constexpr int32_t kNetPercentUnit = 3;
 // What sits between a number and its unit word unless a form says otherwise.
 constexpr int32_t kNetUnitGap = 8;
 constexpr int32_t kNetCountUnitGap = 15;
+// Between a date and its time of day.
+constexpr int32_t kNetDateTimeGap = 8;
 // The layer of the forms fixed to one.
 constexpr int32_t kNetNumberLayer = 109;
 constexpr int32_t kNetStampLayer = 110;
@@ -78,7 +80,7 @@ int32_t NetNum_Draw3Right(int32_t x, int32_t y, uint32_t value, int32_t layer);
 int32_t NetNum_Draw3Centred(int32_t x, int32_t y, uint32_t value, int32_t layer = kNetNumberLayer);
 
 int32_t NetNum_Measure6(uint32_t value);
-int32_t NetNum_Draw6(int32_t x, int32_t y, uint32_t value, int32_t layer);
+int32_t NetNum_Draw6(int32_t x, int32_t y, uint32_t value, int32_t layer = kNetNumberLayer);
 int32_t NetNum_Draw6Centred(int32_t x, int32_t y, uint32_t value, int32_t layer = kNetNumberLayer);
 
 int32_t NetNum_Measure8(int32_t value);

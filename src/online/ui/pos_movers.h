@@ -93,9 +93,9 @@ protected:
     virtual float ParamForward(float p) const = 0;
     virtual float ParamBackward(float p) const = 0;
     // The next speed's size from a speed's size. With a parameter of 0 or
-    // more, a size of 0 or more stays 0 or more and one of 1 or more stays
-    // 1 or more: a run at such parameters never turns back, so the solve
-    // ends a trial run as soon as it has reached the target.
+    // more it must give 0 or more for a size of 0 or more, and 1 or more for
+    // a size of 1 or more: the solve relies on that to end a trial run as
+    // soon as it has reached a target it can no longer leave.
     virtual float SpeedForward(float v, float p) const = 0;
     virtual float SpeedBackward(float v, float p) const = 0;
 
