@@ -56,12 +56,24 @@ bool CPosMoverBase::TrialReaches(float v, const KeptParams* params) const {
     const bool up = target - start > 0.0f;
     const bool mayStop = params && params->tame && (up ? v > 0.0f : v < 0.0f);
     const float behind = up ? -HUGE_VALF : HUGE_VALF;
+    const auto staysReached = [&](float at, float speed) {
+        return mayStop && HasReached(at) && at != behind && (!up || speed >= 1.0f);
+    };
+    // A speed of exactly 1 stays 1 at tame parameters, so once there the
+    // rest of the run only adds it.
+    const bool maySettle = params && params->tame;
     float x = start, p = startParam;
-    for (int32_t i = 0; i < steps; ++i) {
+    int32_t i = 0;
+    for (; i < steps; ++i) {
         x = x + v;
-        if (mayStop && HasReached(x) && x != behind && (!up || v >= 1.0f)) return true;
+        if (staysReached(x, v)) return true;
         p = params && i < kKeptParams ? params->values[i] : ParamForward(p);
         v = NextSpeed(v, p);
+        if (maySettle && std::fabs(v) == 1.0f) break;
+    }
+    for (++i; i < steps; ++i) {
+        x = x + v;
+        if (staysReached(x, v)) return true;
     }
     return HasReached(x);
 }

@@ -93,9 +93,10 @@ protected:
     virtual float ParamForward(float p) const = 0;
     virtual float ParamBackward(float p) const = 0;
     // The next speed's size from a speed's size. With a parameter of 0 or
-    // more it must give 0 or more for a size of 0 or more, and 1 or more for
-    // a size of 1 or more: the solve relies on that to end a trial run as
-    // soon as it has reached a target it can no longer leave.
+    // more it must give 0 or more for a size of 0 or more, 1 or more for a
+    // size of 1 or more, and exactly 1 for 1: the solve relies on that to
+    // end a trial run as soon as it has reached a target it can no longer
+    // leave, and to run a speed of 1 out without asking the curve.
     virtual float SpeedForward(float v, float p) const = 0;
     virtual float SpeedBackward(float v, float p) const = 0;
 
