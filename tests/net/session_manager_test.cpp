@@ -38,6 +38,12 @@ protected:
         ASSERT_TRUE(manager_.StartCreate());
         ASSERT_TRUE(StorePumpUntil([&] { return !room.Update() && room.State() != kJoinedRoomIdle; }));
         ASSERT_EQ(room.State(), kJoinedRoomIn) << room.Error();
+        // The room's member list (its owner and size) comes in its own
+        // callback, which may follow the join on a busy machine.
+        ASSERT_TRUE(StorePumpUntil([&] {
+            room.Update();
+            return manager_.RoomOwnerId() != 0;
+        })) << "the room's member list never came";
     }
     JoinedRoomEntry Entry(uint64_t id) {
         JoinedRoomEntry entry;
