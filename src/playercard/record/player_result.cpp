@@ -410,7 +410,7 @@ std::string PlayerResult_GetComment(const PlayerResultRecord& record) {
     return GetText(record, prb::kComment, prb::kCommentBytes);
 }
 std::string PlayerResult_GetGuild(const PlayerResultRecord& record) {
-    if (PlayerResult_GetCardPart(record, kCardPartPlateBase) != kPlateBaseWithGuild) return {};
+    if (PlayerResult_GetCardPart(record, kCardKindPlateBase) != kPlateBaseWithGuild) return {};
     return GetText(record, prb::kGuild, prb::kGuildBytes);
 }
 

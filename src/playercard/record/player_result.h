@@ -61,8 +61,10 @@ constexpr size_t kCustomColours = 7168, kCustomColoursBytes = 4096;
 constexpr size_t kSpPairs = 11264, kSpSmallest = 11488, kSpLargest = 11600;
 }  // namespace prb
 
-// The card parts a menu may read or set; any other kind names the time stamp.
-enum CardPartKind : int32_t { kCardPartFrame = 0, kCardPartPanel = 1, kCardPartChara = 2, kCardPartPlateBase = 3 };
+// The card parts a menu may read or set, numbered as the customize unlocks
+// number them (frame 0, panel 1, character 2, plate base 3); any other kind
+// names the time stamp.
+constexpr int32_t kCardKindPlateBase = 3;
 
 struct PlayerInfoRowValues {
     int32_t values[3] = {};
