@@ -280,6 +280,18 @@ std::string PlayerResult_IniPath(std::string_view userName) {
     return std::string(kUserFolder) + "/" + std::string(userName) + ".ini";
 }
 
+void PlayerResult_TakeSavedBlock(bool validBefore) {
+    PlayerResultRecord& local = g_PlayerResultLocal;
+    if (!validBefore) {
+        Log_Line("player result: the system save holds no valid profile; the profile starts anew (custom colours kept)");
+        std::array<uint8_t, prb::kCustomColoursBytes> colours;
+        std::memcpy(colours.data(), local.block.data() + prb::kCustomColours, colours.size());
+        PlayerResult_Reset(local);
+        std::memcpy(local.block.data() + prb::kCustomColours, colours.data(), colours.size());
+    }
+    PlayerResult_StoreCheck(local);
+}
+
 int32_t PlayerResult_Load(PlayerResultRecord& record) {
     record.keepFile = false;
     const std::string path = PlayerResult_DataPath(record);

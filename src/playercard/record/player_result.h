@@ -146,6 +146,13 @@ bool PlayerResult_IsSafeUserName(std::string_view name);
 std::string PlayerResult_DataPath(const PlayerResultRecord& record);
 std::string PlayerResult_IniPath(std::string_view userName);
 
+// The local record's block was just replaced by the copy the system save
+// carries (validBefore: whether it passed the check before the save's own
+// conversions touched it). A block that did not pass (a save from before
+// the profile, or damage) starts anew, keeping its custom colours; either
+// way the check word is brought up to date.
+void PlayerResult_TakeSavedBlock(bool validBefore);
+
 // Reads the block (and a named user's ini) and validates; 1 when read (for
 // a named user: when the ini loaded too).
 int32_t PlayerResult_Load(PlayerResultRecord& record);
