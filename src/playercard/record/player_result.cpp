@@ -204,9 +204,13 @@ void PlayerResult_InitAll() {
     local.isFresh = 1;
     local.userName.clear();
     PlayerResult_Reset(local);
+    // The sides carry no clock until a match prepares them: both machines of
+    // an online match hold the same bytes in their snapshots.
     for (PlayerResultRecord& side : g_PlayerResultSides) {
         side = PlayerResultRecord{};
         PlayerResult_Reset(side);
+        PlayerResult_SetWord(side, prb::kStamp, 0);
+        PlayerResult_StoreCheck(side);
     }
     g_spentInMemory = 0;
 }
