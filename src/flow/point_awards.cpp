@@ -1,5 +1,6 @@
 #include "flow/point_awards.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "shell/hook_call.h"
@@ -36,9 +37,12 @@ int32_t FromTable(const int32_t* table, size_t size, int32_t index) {
     return index >= 0 && size_t(index) < size ? AddEach({table[index]}) : 0;
 }
 
+// The product is worked in 64 bits and held to what a balance can take, so
+// a huge count (from a damaged save) cannot overflow.
 int32_t TimesCount(int32_t count, int32_t factor) {
     if (count == 0) return 0;
-    return AddEach({count < 0 ? kCountFallback : factor * count});
+    const int64_t amount = count < 0 ? kCountFallback : std::min<int64_t>(int64_t(factor) * count, kPointBalanceMax);
+    return AddEach({int32_t(amount)});
 }
 }  // namespace
 

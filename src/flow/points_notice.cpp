@@ -17,6 +17,7 @@ int64_t g_gained = 0;
 CCsvTextData g_ipPlusText;
 bool g_ipPlusLoaded = false;
 PostBattleAwardServices g_awards;
+void (*g_playBonus)(int32_t side, const PostBattleResult& result) = nullptr;
 }  // namespace
 
 void PointsGained_Add(int64_t points) { g_gained += points; }
@@ -61,9 +62,11 @@ bool PointsNotice_Open() {
 }
 
 void PostBattle_SetAwardServices(const PostBattleAwardServices& services) { g_awards = services; }
+void PostBattle_SetPlayBonus(void (*playBonus)(int32_t side, const PostBattleResult& result)) { g_playBonus = playBonus; }
 
 int32_t PostBattle_AwardStep(int32_t side, const PostBattleResult& result) {
     if (side < 0 || side >= kBtlSideCount) return 0;
+    Hook_Call(g_playBonus, side, result);
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (mode.IsVersus()) return Hook_Ask(g_awards.versus, 0, result);
     if (mode.playKind != kPlayKindSingle) return 0;
@@ -79,5 +82,6 @@ void PointsNotice_Reset() {
     g_gained = 0;
     IpPlusDialogText_Release();
     g_awards = PostBattleAwardServices{};
+    g_playBonus = nullptr;
     SystemMessageDlg().Reset();
 }

@@ -55,11 +55,14 @@ struct PostBattleAwardServices {
     int32_t (*stages)(const PostBattleResult& result) = nullptr;
 };
 void PostBattle_SetAwardServices(const PostBattleAwardServices& services);
+// The play bonus of the player card, paid by the same step to the side's
+// profile whatever the mode (none: no bonus).
+void PostBattle_SetPlayBonus(void (*playBonus)(int32_t side, const PostBattleResult& result));
 
 // After each single-player or versus battle, for the side's result: the
 // versus award in versus play; in single play the arcade award, the score
 // award (score attack), the time award (time attack) and the stage count.
-// Answers the IP awarded.
+// The play bonus comes first. Answers the IP awarded.
 int32_t PostBattle_AwardStep(int32_t side, const PostBattleResult& result);
 
 // Start values (process start; tests): nothing gained, no table, no award

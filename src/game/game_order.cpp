@@ -10,6 +10,7 @@
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
 #include "net/stats/stats_shell_hooks.h"
+#include "playercard/playercard_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
 #include "sound/sound_shell_hooks.h"
@@ -39,11 +40,12 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks tutorial = Tutorial_ShellHooks();
     static const ShellHooks training = Training_ShellHooks();
     static const ShellHooks stats = NetStats_ShellHooks();
+    static const ShellHooks playercard = Playercard_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &stats, &battleRelease},
+                       &playercard, &stats, &battleRelease},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -58,11 +60,12 @@ const ShellOrder& Game_ShellOrder() {
         // the input layer before either loads, and register the boot
         // sequence, the title and the main menu. The tutorial's string keys
         // and its wake-up entries come before any of it.
+        // The player card hands the boot its start-up fill of the profile.
         // The player's store data opens first, so that the achievements are
         // there before any scene can raise one.
         // The battle's release reaches the parts above it once they all
         // handed over their entries.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease},
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.

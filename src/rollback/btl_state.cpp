@@ -41,6 +41,7 @@
 #include "net/net_record_codec.h"
 #include "net/net_session_wins.h"
 #include "platform/os/log.h"
+#include "playercard/record/player_result_snapshot.h"
 #include "rollback/deferred_events.h"
 #include "rollback/rollback_platform.h"
 #include "shell/scene_state.h"
@@ -132,6 +133,7 @@ constexpr BtlStateBlock kBlocks[] = {
     {"SessionWords", NetSessionWords_SaveCurrent, NetSessionWords_LoadCurrent, true},  // the session's win tally and match serials
     {"OnlineData", NetOnlineData_SaveState, NetOnlineData_LoadState, true, nullptr, false, false,
      kNetSnapshotRecordBytes},  // the local and both sides' online records
+    {"PlayerResultSides", PlayerResultSides_Save, PlayerResultSides_Load, true},  // both sides' player-result records
     {"CpuControllers", BtlCpuControllers_Save, BtlCpuControllers_Load, false},  // the twelve CPU controllers, in slot order
     {"ComLesson", BtlComLesson_Save, BtlComLesson_Load, false},  // the tutorial's lesson item for the CPU
     {"ComboCorrection", BtlComboCorrection_Save, BtlComboCorrection_Load, false},  // the sides' combo corrections

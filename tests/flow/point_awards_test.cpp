@@ -83,6 +83,10 @@ TEST_F(PointAwards, TheBalanceStopsAtItsTopAndAtZeroWhileTheWholeAwardCounts) {
     EXPECT_EQ(PointBalance_Add(-500), 0);
     EXPECT_EQ(g_balance, 0u) << "spending below nothing leaves nothing";
     EXPECT_EQ(PointsGained_Get(), 0) << "spending is not gaining";
+    // A count whose product passes 32 bits pays what a balance can hold.
+    g_balance = 0;
+    EXPECT_EQ(PointAward_TimesFive(2147483647), int32_t(kPointBalanceMax));
+    EXPECT_EQ(g_balance, kPointBalanceMax);
     PointBalance_SetServices({});
     EXPECT_EQ(PointAward_Arcade(Result(2, 1, {})), 300) << "without a balance the award still counts as gained";
 }

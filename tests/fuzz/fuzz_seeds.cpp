@@ -39,6 +39,8 @@
 #include "sprite/palette_file.h"
 #include "sprite/pat_writer.h"
 #include "sprite/sprite_fixture.h"
+#include "playercard/record/player_result.h"
+#include "playercard/record/player_result_snapshot.h"
 #include "stage/scene_fixtures.h"
 #include "support/battle_harness.h"
 #include "tutorial/ex_string_keys.h"
@@ -491,6 +493,31 @@ void SaveDataSeeds(SeedFolder& out) {
         image.data() + (kSystemNetBlockOffset / (kSystemSaveBytes / 256)) * (kSystemSaveBytes / 256), 16384);
 }
 
+// A player-result block as a save leaves it (for the start-up file and a
+// named user's file), a user ini with every key, and both snapshot sides.
+void PlayerResultSeeds(SeedFolder& out) {
+    PlayerResult_InitAll();
+    PlayerResultRecord record;
+    record.loaded = 1;
+    PlayerResult_Reset(record);
+    PlayerResult_SetTitle(record, "Seed Title");
+    PlayerResult_SetRating(record, 3, 720000);
+    PlayerResult_AddMatchup(record, 3, 5, true);
+    std::vector<uint8_t> seed = {0};
+    seed.insert(seed.end(), record.block.begin(), record.block.end());
+    out.Add("main_block", seed);
+    seed[0] = 1;
+    out.Add("user_block", seed);
+    std::string ini = "\x02[data]\r\nplayername=Seed\r\ntitle=Title\r\nguild=Guild\r\ncomment=Comment\r\n";
+    for (int32_t chara = 0; chara < kPlayerResultCharas; ++chara) ini += "RIP_" + std::string(chara < 10 ? "0" : "") + std::to_string(chara) + "=" + std::to_string(60000 * chara) + "\r\n";
+    out.Add("user_ini", ini.data(), ini.size());
+    PlayerResult_Prepare(g_PlayerResultSides[0], true);
+    g_PlayerResultSides[0].block = record.block;
+    std::vector<uint8_t> sides(1 + 2 * kPlayerResultSnapshotSideBytes, 3);
+    PlayerResultSides_Save(sides.data() + 1, sides.size() - 1);
+    out.Add("snapshot_sides", sides);
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -662,6 +689,7 @@ const Target kTargets[] = {
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
+    {"player_result_fuzz", PlayerResultSeeds},
 };
 
 }  // namespace

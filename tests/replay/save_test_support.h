@@ -12,6 +12,7 @@
 #include "files/disk_file.h"
 #include "menu/system_setting_record.h"
 #include "platform/os/folders.h"
+#include "playercard/record/player_result.h"
 #include "platform/store/store_user.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_records.h"
@@ -34,7 +35,7 @@ protected:
         services.settingsDefaults = SystemSettingRecord_Defaults;
         SaveData_SetServices(services);
         SystemSaveAccess_Reset();
-        g_PlayerProfileBlock.fill(0);
+        PlayerResult_InitAll();  // the profile block as start-up leaves it
         SaveDataFlow_Init();
         SaveDataFlow_SetAutoAnswer(false);
     }

@@ -109,6 +109,7 @@ TEST_F(SystemSaveTest, AnAppliedFileBuildsBackTheSameBytes) {
     g_NetSaveData.wordB1 = 7;
     // A colour table migrated already, as every table is after its first load.
     g_PlayerProfileBlock[kColorEditTableOffset + kColorEditStageByte] = 2;
+    PlayerResult_StoreCheck(PlayerResult_GetLocalRecord());
     g_SystemSave.talkOptionA = 0;
     const std::vector<uint8_t> first = BuiltImage();
     SystemSave_Reset();

@@ -20,6 +20,7 @@ const std::map<std::string, std::string> kLibraryFiles = {
     {"script", TALVORIN_LIBRARY_SCRIPT},
     {"sound", TALVORIN_LIBRARY_SOUND},
     {"stage", TALVORIN_LIBRARY_STAGE},
+    {"playercard_record", TALVORIN_LIBRARY_PLAYERCARD_RECORD},
 };
 
 std::string Lines(const std::set<std::string>& items) {
@@ -40,7 +41,7 @@ bool IsHookSite(const std::string& name) {
 bool IsCompilerGuard(const std::string& name) { return name == "__tls_guard"; }
 
 // The census and the libraries' symbols are read once for the suite: nm
-// over four libraries takes seconds.
+// over the libraries takes seconds.
 class BattleStateCensus : public testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -15,7 +15,7 @@ struct CensusRow {
 };
 
 // The libraries the census covers.
-inline const std::vector<std::string> kCensusLibraries = {"chara", "battle", "script", "sound", "stage"};
+inline const std::vector<std::string> kCensusLibraries = {"chara", "battle", "script", "sound", "stage", "playercard_record"};
 
 // Reads the census; false with `error` naming the first row that does not
 // read (a row of other than four fields, an unknown library or reason, a

@@ -12,10 +12,19 @@
 //                                short synthetic matches, the first N locked,
 //                                a slot of the older or newer format, and
 //                                the online match kinds
-//   talvorin-save dump FILE      what a record file, a SYS-DATA or a REP-DATA
-//                                (or the .bak the game kept of a damaged one)
-//                                holds and whether it passes the game's checks;
-//                                a file of another name is taken by its size
+//   talvorin-save profile FILE KIND
+//                                a player-result block file (a start-up
+//                                "PlayerResult.dat" or a user's ".dat"):
+//                                KIND valid (a title, IP 12345, a rating),
+//                                zero (16384 zero bytes), changed (valid with
+//                                one byte changed after its check word) or
+//                                short (the valid block cut to 16000 bytes)
+//   talvorin-save dump FILE      what a record file, a SYS-DATA, a REP-DATA or
+//                                a player-result block (or the .bak the game
+//                                kept of a damaged one) holds and whether it
+//                                passes the game's checks, with the profile's
+//                                IP, play level and ratings; a file of another
+//                                name is taken by its size
 #include <stdlib.h>
 
 #include <cstdio>
@@ -31,6 +40,7 @@
 #include "files/byte_order.h"
 #include "files/disk_file.h"
 #include "platform/os/folders.h"
+#include "playercard/record/player_result.h"
 #include "replay/replay_slots.h"
 #include "replay/save/net_save_block.h"
 #include "replay/save/save_record_rules.h"
@@ -134,6 +144,50 @@ int DumpRecord(SaveRecordId id, const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
+// The profile's progress: IP, play points and level, and every character
+// with a rating.
+void PrintProfile(const uint8_t* block) {
+    std::printf("profile check %s\n", PlayerResult_IsValidBlock(block) ? "matches" : "fails (the game starts the profile anew)");
+    std::printf("IP %u, play points %u, level %u (%u to the next)\n", Le_ReadU32(block + prb::kIp),
+                Le_ReadU32(block + prb::kPlayPoints), Le_ReadU32(block + prb::kLevel), Le_ReadU32(block + prb::kToNextLevel));
+    for (int32_t chara = 0; chara < kPlayerResultCharas; ++chara) {
+        const int32_t rating = int32_t(Le_ReadU32(block + prb::kOptions + prb::kOptRatings + 8 * size_t(chara)));
+        if (rating != 0) std::printf("rating of character %d: %d\n", chara, rating);
+    }
+}
+
+int DumpProfileBlock(const std::string& label, const std::vector<uint8_t>& bytes) {
+    std::printf("%s, %zu bytes of %zu\n", label.c_str(), bytes.size(), kPlayerResultBlockBytes);
+    if (bytes.size() < kPlayerResultBlockBytes) {
+        std::printf("too short: the game starts the profile anew\n");
+        return 0;
+    }
+    PrintProfile(bytes.data());
+    return 0;
+}
+
+int WriteProfile(const fs::path& path, const std::string& kind) {
+    PlayerResultRecord record;
+    record.loaded = 1;
+    PlayerResult_Reset(record);
+    PlayerResult_SetTitle(record, "Sample Title");
+    PlayerResult_SetWord(record, prb::kIp, 12345);
+    PlayerResult_SetRating(record, 1, 720000);
+    PlayerResult_StoreCheck(record);
+    std::vector<uint8_t> bytes(record.block.begin(), record.block.end());
+    if (kind == "zero") {
+        bytes.assign(kPlayerResultBlockBytes, 0);
+    } else if (kind == "changed") {
+        bytes[prb::kIp] ^= 0x01;
+    } else if (kind == "short") {
+        bytes.resize(16000);
+    } else if (kind != "valid") {
+        throw ToolError("is not a kind of profile file (valid, zero, changed, short)", kind);
+    }
+    WriteFile(path, bytes.data(), bytes.size());
+    return 0;
+}
+
 int DumpSystemSave(const std::string& label, const std::vector<uint8_t>& bytes) {
     const ScratchUserFolder scratch;
     SaveDataFiles_Reset();
@@ -162,6 +216,7 @@ int DumpSystemSave(const std::string& label, const std::vector<uint8_t>& bytes) 
     std::printf("settings: auto-save %u, language %u\n", settings[kSysSettingAutoSave], settings[kSysSettingLanguage]);
     std::printf("talk options %d %d, master volume %u\n", g_SystemSave.talkOptionA, g_SystemSave.talkOptionB,
                 g_SystemSave.image[kSysMasterVolume]);
+    PrintProfile(bytes.data() + kSystemPackedOffset);
     return 0;
 }
 
@@ -229,11 +284,12 @@ int Dump(const fs::path& path) {
             return DumpRecord(SaveRecordId(id), bytes);
     if (kind == "REP-DATA") return DumpReplaySlots(label, bytes);
     if (kind == "SYS-DATA") return DumpSystemSave(label, bytes);
+    if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0) return DumpProfileBlock(label, bytes);
     // A copy under another name: its size tells which of the two it can be.
     if (bytes.size() == kReplaySlotFileBytes) return DumpReplaySlots(name + " (read as a REP-DATA)", bytes);
     if (bytes.size() == kSystemSaveBytes) return DumpSystemSave(name + " (read as a SYS-DATA)", bytes);
-    throw ToolError("neither named nor sized as a save file of the game (SYS-DATA, REP-DATA, a winsave record, or "
-                    "one of them with .bak)",
+    throw ToolError("neither named nor sized as a save file of the game (SYS-DATA, REP-DATA, a winsave record, a "
+                    "player-result .dat, or one of them with .bak)",
                     path);
 }
 
@@ -243,8 +299,9 @@ int Run(int argc, char** argv) {
         return Write(argv[2], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "rep-data") == 0) return WriteReplaySlots(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "profile") == 0) return WriteProfile(argv[2], argv[3]);
     std::fprintf(stderr, "usage: talvorin-save write FOLDER [scores FILE] | rep-data FILE USED [locked N] [old SLOT] [newer SLOT] "
-                         "[online] | dump FILE\n");
+                         "[online] | profile FILE valid|zero|changed|short | dump FILE\n");
     return 2;
 }
 

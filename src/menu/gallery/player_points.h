@@ -1,7 +1,8 @@
-// The player's points, which the gallery spends. The player profile will
-// own them; until it exists, this keeps them in the last four bytes of the
-// system save's gallery block (a reserved part of the file), so bought items
-// and the points left are saved together by the same auto-save.
+// The player's points (IP), which the gallery spends: the balance of the
+// local player's result record, saved with the system save. Saves from
+// before the profile kept the points in the last four bytes of the gallery
+// block; a profile with a balance of 0 takes those over once (and the old
+// place is cleared), so an older save keeps its points.
 #pragma once
 #include <cstdint>
 

@@ -72,21 +72,21 @@ void ColourLoadPreview(SinglePreviewRecord& record) {
 }
 }  // namespace
 
-std::vector<int32_t> SingleColour_List(const PlayerResultRecord& record, int32_t chara) {
+std::vector<int32_t> SingleColour_List(const SingleResultRecord& record, int32_t chara) {
     std::vector<int32_t> list;
     const int32_t last = chara == kSelectCellRandom ? kColourLastPreset : kColourLastCustom;
     // A preset the fighter has no palette for would show it without colours.
     const int32_t presets = std::min(CharaSel_ColourCount(chara), kColourLastLocked + 1);
     for (int32_t colour = 0; colour <= last; ++colour) {
         if (colour < kCharaSelFirstCustom && colour >= presets) continue;
-        if (PlayerResult_IsColourUnlocked(record, chara, colour)) list.push_back(colour);
+        if (SingleResult_IsColourUnlocked(record, chara, colour)) list.push_back(colour);
     }
     return list;
 }
 
-int32_t SingleColour_Clean(const PlayerResultRecord& record, int32_t chara, int32_t colour) {
+int32_t SingleColour_Clean(const SingleResultRecord& record, int32_t chara, int32_t colour) {
     if (chara == kSelectCellRandom) return colour > kColourLastPreset ? 0 : colour;
-    if (colour > kColourLastPreset && colour <= kColourLastLocked && !PlayerResult_IsColourUnlocked(record, chara, colour))
+    if (colour > kColourLastPreset && colour <= kColourLastLocked && !SingleResult_IsColourUnlocked(record, chara, colour))
         return 0;
     return colour < 0 || colour > kColourLastCustom ? 0 : colour;
 }
@@ -174,7 +174,7 @@ bool SingleColourSelect::Step(int32_t side, SingleMenuShared& shared) {
     SinglePreviewRecord& preview = shared.previews[side];
     if (preview.state.load(std::memory_order_acquire) != kSinglePreviewLoaded) return false;
     CharaSelSideRecord& record = g_CharaSelSides[side];
-    const PlayerResultRecord& results = g_PlayerResults[side];
+    const SingleResultRecord& results = g_SingleResults[side];
     PadState view;
     PadState_GetAnyPad(view);
     if (const int32_t places = view.dir.Changed() ? ColourDirectionPlaces(view.dir.newDir) : 0) {
@@ -190,7 +190,7 @@ bool SingleColourSelect::Step(int32_t side, SingleMenuShared& shared) {
         const int32_t colour = SingleColour_Clean(results, chara_, record.color);
         record.chara = chara_;
         const int32_t set = CharaSel_SetSideColor(side, colour);
-        if (view.buttons[kPadStartButton] & kPadHeld) PlayerResult_SetFavouriteColour(side, chara_, set);
+        if (view.buttons[kPadStartButton] & kPadHeld) SingleResult_SetFavouriteColour(side, chara_, set);
         ColourCue(kColourDecideSe);
         record.decided = 1;
     } else if (PadState_CheckCancel(view, kPadTestPressed)) {
@@ -240,7 +240,7 @@ void SingleColourSelect::Draw(int32_t side, SingleMenuShared& shared, const char
                                  SysGlyph_GetTexture(), kColourBandInk, kSingleColourHintLayer, false, 100, 100, -1);
     // The colour window: one swatch per place, the current one framed.
     const CharaSelSideRecord& record = g_CharaSelSides[side];
-    const std::vector<int32_t> list = SingleColour_List(g_PlayerResults[side], chara_);
+    const std::vector<int32_t> list = SingleColour_List(g_SingleResults[side], chara_);
     const int32_t width = int32_t(list.size()) * (kColourSwatch + kColourSwatchGap);
     const int32_t place = ColourPlaceOf(list, record.color);
     for (size_t i = 0; i < list.size(); ++i) {

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 #include "sprite/chara_data_set.h"
 
 constexpr int32_t kSingleColourOpenSteps = 8;
@@ -42,9 +42,9 @@ enum SinglePreviewState : int32_t {
 // The colours a side may take for a character, ascending (the random
 // character 99 takes 0-9). Presets stop at the palettes the fighter has
 // (CharaSel_ColourCount, 10 until its palettes were read).
-std::vector<int32_t> SingleColour_List(const PlayerResultRecord& record, int32_t chara);
+std::vector<int32_t> SingleColour_List(const SingleResultRecord& record, int32_t chara);
 // An unavailable colour becomes 0.
-int32_t SingleColour_Clean(const PlayerResultRecord& record, int32_t chara, int32_t colour);
+int32_t SingleColour_Clean(const SingleResultRecord& record, int32_t chara, int32_t colour);
 
 struct SinglePreviewRecord {
     std::atomic<int32_t> state{kSinglePreviewIdle};

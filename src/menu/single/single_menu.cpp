@@ -17,7 +17,7 @@
 #include "menu/main_menu_targets.h"
 #include "menu/option_apply.h"
 #include "menu/options_scene.h"
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 #include "replay/save/system_save_flow.h"
 #include "scene/now_loading.h"
 #include "scene/scene_leave.h"
@@ -250,9 +250,9 @@ void SingleStepOuter(CSingleMenuCS& m, int32_t* result) {
 
 // Each fighter's missions as the records panel counts them: how many it has
 // and how many are cleared (the mission summary of its record block).
-void FillMissionRecords(PlayerResultRecord& record) {
-    for (int32_t chara = 0; chara < kPlayerResultCharas && chara < kMissionTotalCharas; ++chara) {
-        PlayerCharaRecord& r = record.profile.charas[chara];
+void FillMissionRecords(SingleResultRecord& record) {
+    for (int32_t chara = 0; chara < kSingleResultCharas && chara < kMissionTotalCharas; ++chara) {
+        SingleCharaRecord& r = record.profile.charas[chara];
         r.lessonCount = g_TutorialManager.GetMissionLessonCount(chara, -1);
         r.lessonsCleared = std::min(TutorialRecord_GetTotal(g_TutorialManager.recordBuffer, chara, 0), r.lessonCount);
     }
@@ -263,8 +263,8 @@ void SingleEnterScene() {
     CSingleMenuCS& m = *g_singleMenu;
     Kdx6Draw_CacheClear();
     m.side = g_BtlModeInfo.side == 1 ? 1 : 0;
-    PlayerResult_BeginPlay(m.side);
-    FillMissionRecords(g_PlayerResults[m.side]);
+    SingleResult_BeginPlay(m.side);
+    FillMissionRecords(g_SingleResults[m.side]);
     m.voices.Reset();
     m.voices.Start();
     const int32_t entered = g_SceneEntered;

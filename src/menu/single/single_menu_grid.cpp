@@ -8,7 +8,7 @@
 #include "input/pad_state.h"
 #include "input/player_pad.h"
 #include "menu/option_apply.h"
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 #include "menu/single/single_menu.h"
 #include "sound/sound_effect_manager.h"
 #include "tutorial/lesson_start.h"
@@ -81,7 +81,7 @@ void GridOpenSettings(CSingleMenuCS& m, std::unique_ptr<CPadSetScreen> screen, b
 }
 
 void GridToFavourite(CSingleMenuCS& m, int32_t chara) {
-    g_CharaSelSides[m.side].color = PlayerResult_FavouriteColour(g_PlayerResults[m.side], chara);
+    g_CharaSelSides[m.side].color = SingleResult_FavouriteColour(g_SingleResults[m.side], chara);
 }
 
 // Row 5 and cancel: back to the grid with the colours forgotten.
@@ -214,7 +214,7 @@ int32_t SingleMenu_StepModeList(CSingleMenuCS& m) {
 void SingleMenu_OpenModeList(CSingleMenuCS& m, int32_t chara, int32_t row) {
     SingleMenu_PlayIcons(m, nullptr, true);
     SingleMenu_PlayPortrait(m, "ChangeModeSelect");
-    m.panel = SingleRecords_Build(g_PlayerResults[m.side], chara);
+    m.panel = SingleRecords_Build(g_SingleResults[m.side], chara);
     m.panelFade = 1;
     m.panelSlide = kGridPanelSlides;
     m.row = row;
@@ -233,7 +233,7 @@ void SingleMenu_RestoreModeList(CSingleMenuCS& m) {
     SingleMenu_PlayIcons(m, nullptr, false);
     m.gridAlpha = 0;
     SingleMenu_PlayPortrait(m, "End");
-    m.panel = SingleRecords_Build(g_PlayerResults[m.side], m.chara);
+    m.panel = SingleRecords_Build(g_SingleResults[m.side], m.chara);
     m.panelFade = 1;
     m.panelSlide = kGridPanelSlides;
     m.sub = kSingleModeList;

@@ -45,13 +45,13 @@ std::string SingleRecords_FormatScore(uint64_t score) {
     return text;
 }
 
-SingleRecordsPanel SingleRecords_Build(const PlayerResultRecord& record, int32_t chara) {
+SingleRecordsPanel SingleRecords_Build(const SingleResultRecord& record, int32_t chara) {
     SingleRecordsPanel panel;
     for (int32_t line = 0; line < kSingleRecordLines; ++line)
         panel.labels[line] = SingleModeText_Get(kRecordsFirstLabel + line);
-    const PlayerCharaRecord none;
-    const PlayerCharaRecord* found = PlayerResult_CharaRecord(record, chara);
-    const PlayerCharaRecord& r = found ? *found : none;
+    const SingleCharaRecord none;
+    const SingleCharaRecord* found = SingleResult_CharaRecord(record, chara);
+    const SingleCharaRecord& r = found ? *found : none;
 
     panel.values[0] = RecordText(r.cleared ? kRecordsCleared : kRecordsNotCleared);
     panel.values[1] = r.bestScore != 0 || r.played ? Best(SingleRecords_FormatScore(r.bestScore)) : "----";

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 
 constexpr int32_t kSingleRecordLines = 5;
 
@@ -22,4 +22,4 @@ struct SingleRecordsPanel {
 
 // 1234567 -> "1,234,567"; works on the whole 64-bit range.
 std::string SingleRecords_FormatScore(uint64_t score);
-SingleRecordsPanel SingleRecords_Build(const PlayerResultRecord& record, int32_t chara);
+SingleRecordsPanel SingleRecords_Build(const SingleResultRecord& record, int32_t chara);

@@ -1,6 +1,11 @@
 #include "replay/save/save_data_services.h"
 
-std::array<uint8_t, kProfileBlockBytes> g_PlayerProfileBlock{};
+#include "playercard/record/player_result.h"
+
+// The local player's result record holds the block; the save packs it in
+// place.
+static_assert(kProfileBlockBytes == kPlayerResultBlockBytes);
+std::array<uint8_t, kProfileBlockBytes>& g_PlayerProfileBlock = g_PlayerResultLocal.block;
 std::array<uint8_t, kTutorialProgressBytes> g_TutorialProgressBlock{};
 OnlineProfileValues g_OnlineProfileValues;
 

@@ -40,7 +40,7 @@ const SaveDataServices& SaveData_Services();
 // packed whole with the system save.
 constexpr size_t kProfileBlockBytes = 16384;
 constexpr size_t kTutorialProgressBytes = 65536;
-extern std::array<uint8_t, kProfileBlockBytes> g_PlayerProfileBlock;
+extern std::array<uint8_t, kProfileBlockBytes>& g_PlayerProfileBlock;
 extern std::array<uint8_t, kTutorialProgressBytes> g_TutorialProgressBlock;
 
 // The three live online-profile values the system save mirrors, and their

@@ -4,6 +4,7 @@
 
 #include "flow/play_records.h"
 #include "platform/os/log.h"
+#include "playercard/record/player_result.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_records.h"
 #include "sprite/color_edit_data.h"
@@ -63,8 +64,10 @@ int32_t SaveDataBuffer_Unpack(const uint8_t* source, size_t size) {
         return -1;
     }
     std::memcpy(g_PlayerProfileBlock.data(), source, kProfileBlockBytes);
+    const bool profileValid = PlayerResult_IsValidBlock(g_PlayerProfileBlock.data());
     ColorEdit_Migrate(g_PlayerProfileBlock.data() + kColorEditTableOffset);
     CustomColorStore_Load(g_PlayerProfileBlock.data() + kColorEditTableOffset);
+    PlayerResult_TakeSavedBlock(profileValid);
     for (const RecordSection& section : kRecordSections)
         std::memcpy(SaveRecord_Block(section.id), source + section.offset, SectionBytes(section.id));
     // The records are attached by now, so these only check what came in: a

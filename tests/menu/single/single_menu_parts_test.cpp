@@ -15,7 +15,7 @@
 #include "battle/records/chara_table.h"
 #include "charaselect/colour_rules.h"
 #include "menu/single/chara_voice_player.h"
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 #include "menu/single/single_colour_select.h"
 #include "menu/single/single_menu.h"
 #include "menu/single/single_menu_text.h"
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(SingleRecordsTexts, ACharacterWithoutRecordsShowsDashesAndItsLessonLine) {
-    const PlayerResultRecord record;
+    const SingleResultRecord record;
     for (int32_t chara : {0, 40}) {
         const SingleRecordsPanel panel = SingleRecords_Build(record, chara);
         EXPECT_EQ(panel.values[0], "Open");
@@ -79,8 +79,8 @@ TEST_F(SingleRecordsTexts, ACharacterWithoutRecordsShowsDashesAndItsLessonLine) 
 }
 
 TEST_F(SingleRecordsTexts, RecordsShowTheirValuesAndTheUnitWordFollowsTheCount) {
-    PlayerResultRecord record;
-    PlayerCharaRecord& r = record.profile.charas[1];
+    SingleResultRecord record;
+    SingleCharaRecord& r = record.profile.charas[1];
     r.bestScore = 1234567;
     r.bestTime = 60 * 83 + 30;  // 1'23"50
     r.lessonsCleared = 3;
@@ -119,7 +119,7 @@ TEST(SingleColour, TheListHoldsPresetsAndCustomsAndTheUnlockedOnes) {
     CharaSel_ResetColourCounts();
     CharaSel_SetColourCount(0, kCharaSelColourNumbers);
     CharaSel_SetColourCount(1, kCharaSelColourNumbers);
-    PlayerResultRecord record;
+    SingleResultRecord record;
     const std::vector<int32_t> plain = SingleColour_List(record, 0);
     EXPECT_EQ(plain, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 42, 43, 44, 45, 46}));
     record.profile.colourUnlock[0] = 1u << 0 | 1u << 5;
@@ -142,7 +142,7 @@ TEST(SingleColour, TheListHoldsPresetsAndCustomsAndTheUnlockedOnes) {
 
 TEST(SingleColour, MovesWrapRoundTheList) {
     CharaSel_ResetColourCounts();
-    const std::vector<int32_t> list = SingleColour_List(PlayerResultRecord{}, 0);  // 15 places
+    const std::vector<int32_t> list = SingleColour_List(SingleResultRecord{}, 0);  // 15 places
     const std::vector<int32_t> shortList = {0, 1, 2, 3, 4};
     const struct {
         const std::vector<int32_t>* list;
@@ -163,16 +163,16 @@ TEST(SingleColour, MovesWrapRoundTheList) {
 }
 
 TEST(SinglePlayerResult, TheFavouriteColourOutlivesTheRecordsReset) {
-    g_PlayerProfileTemplate = PlayerProfile{};
-    PlayerResult_SetFavouriteColour(0, 1, 7);
-    PlayerResult_BeginPlay(0);
-    EXPECT_EQ(PlayerResult_FavouriteColour(g_PlayerResults[0], 1), 7);
-    EXPECT_EQ(g_PlayerResults[0].startFlags[0], 1);
+    g_SingleProfileTemplate = SingleProfile{};
+    SingleResult_SetFavouriteColour(0, 1, 7);
+    SingleResult_BeginPlay(0);
+    EXPECT_EQ(SingleResult_FavouriteColour(g_SingleResults[0], 1), 7);
+    EXPECT_EQ(g_SingleResults[0].startFlags[0], 1);
     // Outside the profile nothing is written and 0 comes back.
-    PlayerResult_SetFavouriteColour(0, 40, 3);
-    EXPECT_EQ(PlayerResult_FavouriteColour(g_PlayerResults[0], 40), 0);
-    g_PlayerProfileTemplate = PlayerProfile{};
-    PlayerResult_Reset(&g_PlayerResults[0]);
+    SingleResult_SetFavouriteColour(0, 40, 3);
+    EXPECT_EQ(SingleResult_FavouriteColour(g_SingleResults[0], 40), 0);
+    g_SingleProfileTemplate = SingleProfile{};
+    SingleResult_Reset(&g_SingleResults[0]);
 }
 
 // Voices the test plays by hand: the worker "loads" by marking the slots,

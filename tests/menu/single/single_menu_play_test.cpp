@@ -25,7 +25,7 @@
 #include "menu/menu_screen_test.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/options_scene.h"
-#include "menu/single/player_result_record.h"
+#include "menu/single/single_result_record.h"
 #include "menu/single/single_menu.h"
 #include "menu/title_scene.h"
 #include "scene/option_page.h"
@@ -56,7 +56,7 @@ protected:
         SceneState_Reset();
         MainMenu_Reset();
         SingleMenuMemory = SingleMenuMemoryRecord{};
-        g_PlayerProfileTemplate = PlayerProfile{};
+        g_SingleProfileTemplate = SingleProfile{};
         CharaSel_ResetColourCounts();
         // Every load ends at the poll that follows its start, and the
         // preview thread is waited for, so no frame depends on thread speed.
@@ -146,7 +146,7 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     FramePressing({kPlayDecide, kPlayStart});
     EXPECT_EQ(M().sub, kSingleGrid);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
-    EXPECT_EQ(PlayerResult_FavouriteColour(g_PlayerResults[0], 0), 1);
+    EXPECT_EQ(SingleResult_FavouriteColour(g_SingleResults[0], 0), 1);
 
     // Decide opens the mode list at row 0 after 36 frames and the fade.
     Frame(kPlayDecide);

@@ -1,0 +1,13 @@
+// What the player card does for the shell: at start-up it reads the play
+// bonus table and fills the local player's result record (the start-up file
+// when there is one; the system save's copy replaces it once the save
+// loads), marks the save unsaved whenever the profile changes, and hands the
+// online battle result its rating change and reward unlocks.
+#pragma once
+#include "shell/shell_hooks.h"
+
+ShellHooks Playercard_ShellHooks();
+
+// The start-up fill of the local record: the record set up afresh, the
+// play bonus table read, "./winsave/PlayerResult.dat" read when it exists.
+void Playercard_StartUpFill();

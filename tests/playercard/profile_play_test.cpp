@@ -1,0 +1,91 @@
+// The profile in the running game, played with a scripted pad as a person
+// plays: main menu, versus CPU, a fighter chosen, a match played out to the
+// winner demo. The match pays IP into the profile, which is the balance the
+// gallery shows, and play points that raise the play level; the auto-save
+// after the match writes them into the system save file. Screenshot: the
+// winner demo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battle/loop/round_intro.h"
+#include "files/byte_order.h"
+#include "menu/gallery/player_points.h"
+#include "playercard/record/player_result.h"
+#include "replay/save/system_save.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kVersusItem = 1;
+constexpr int32_t kVersusCpu = 1;
+constexpr int64_t kToFight = 3000;
+constexpr int64_t kMatchFrames = 30000;
+const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
+
+bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+
+// A press every `every` frames of `key`, held for 4 frames, with `held` kept
+// down throughout.
+std::string Presses(const std::string& held, const std::string& key, int every, int times) {
+    std::string script;
+    for (int i = 0; i < times; ++i) {
+        script += std::to_string(1 + i * every) + " pad1 " + held + " " + key + "\n";
+        script += std::to_string(5 + i * every) + " pad1 " + held + "\n";
+    }
+    return script;
+}
+
+// The IP balance in the profile that the system save file on disk holds
+// (0 without a file).
+uint32_t SavedIp() {
+    for (const auto& entry : fs::recursive_directory_iterator(kShots / "user" / "Save")) {
+        if (entry.path().filename() != "SYS-DATA") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() < kSystemSaveBytes) return 0;
+        return Le_ReadU32(bytes.data() + kSystemPackedOffset + prb::kIp);
+    }
+    return 0;
+}
+
+TEST(ProfilePlay, AVersusCpuMatchPaysIpAndPlayPointsIntoTheProfile) {
+    fs::remove_all(kShots);
+    const int status = GameRun::Play({{}, kShots / "user", "1 pad1\n", 1}, [](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusCpu));
+        const PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+        const uint32_t ipBefore = PlayerResult_GetIp();
+        const uint32_t pointsBefore = PlayerResult_Word(local, prb::kPlayPoints);
+        EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data())) << "start-up left a valid profile";
+        // Fighter, colour, then the stage select's random position.
+        game.Input("1 pad1 a\n5 pad1\n40 pad1 a\n44 pad1\n80 pad1 a\n84 pad1\n");
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn(); }, kToFight))
+            << "scene " << g_SceneState.scene;
+        game.Input(Presses("right", "x", 12, 2000));
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "scene " << g_SceneState.scene;
+        game.StepUntil([] { return false; }, 60);
+        game.Screenshot();
+        game.Step();
+
+        // A versus match pays 500 at least; the gallery spends the same balance.
+        EXPECT_GE(PlayerResult_GetIp(), ipBefore + 500);
+        EXPECT_EQ(PlayerPoints_Get(), PlayerResult_GetIp());
+        // The game-start and versus-start bonuses at least (24 + 12).
+        EXPECT_GE(PlayerResult_Word(local, prb::kPlayPoints), pointsBefore + 36);
+        EXPECT_GE(PlayerResult_Word(local, prb::kLevel), 1u);
+        EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data()));
+        // The auto-save after the match writes the profile into SYS-DATA.
+        const uint32_t ip = PlayerResult_GetIp();
+        EXPECT_TRUE(game.StepUntil([ip] { return SavedIp() == ip; }, 600)) << "saved IP " << SavedIp();
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
