@@ -402,18 +402,21 @@ void LobbyClient::LeaveLobby(uint64_t lobby) {
     s.Enqueue(body, {});
 }
 
-bool LobbyClient::RequestLobbyData(uint64_t lobby) {
+bool LobbyClient::RequestLobbyData(uint64_t lobby) { return RequestLobbyData(lobby, nullptr); }
+
+bool LobbyClient::RequestLobbyData(uint64_t lobby, std::function<void(bool success)> answered) {
     if (!LobbyId_IsLobby(lobby)) return false;
     State& s = *state_;
     LobbyWriter body = RequestBody(LobbyKind::GetLobby);
     body.U64(lobby);
-    s.Enqueue(body, [&s, lobby](LobbyStatus status, LobbyReader* payload, bool) {
+    s.Enqueue(body, [&s, lobby, answered = std::move(answered)](LobbyStatus status, LobbyReader* payload, bool) {
         LobbyInfo info;
         const bool success = status == LobbyStatus::Ok && payload && payload->Lobby(&info);
         if (success) {
             std::lock_guard<std::mutex> guard(s.lock);
             s.Mirror(info);
         }
+        if (answered) answered(success);
         s.PostEvent(&LobbyEventHandlers::data_update, LobbyDataUpdate{lobby, lobby, success});
     });
     return true;
