@@ -95,6 +95,8 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
     std::map<uint32_t, Pending> pending;
     LobbyFrameBuffer in{kLobbyMaxReplyBytes};
     std::atomic<bool> connected{false};
+    // The service's answer to the last sign-in, while it refused it.
+    std::atomic<LobbyStatus> signInRefusal{LobbyStatus::Ok};
     std::atomic<bool> stop{false};
     int wake[2] = {-1, -1};
     std::thread thread;
@@ -233,6 +235,8 @@ void LobbyClient::SetEventHandlers(LobbyEventHandlers handlers) {
 uint64_t LobbyClient::UserId() const { return state_->config.user; }
 const std::string& LobbyClient::PersonaName() const { return state_->config.name; }
 bool LobbyClient::Connected() const { return state_->connected; }
+
+LobbyStatus LobbyClient::SignInRefusal() const { return state_->signInRefusal; }
 
 void LobbyClient::State::Enqueue(LobbyWriter& body, Completion complete) {
     {
@@ -703,6 +707,7 @@ bool LobbyClient::State::Connect() {
     signIn.U8(uint8_t(LobbyKind::SignIn)).U32(serial).U64(config.user).Str(config.secret).Str(config.name);
     signIn.U32(config.udp_ipv4).U16(config.udp_port).Str(config.location);
     pending[serial] = Pending{NowMs() + config.call_time_limit_ms, [this](LobbyStatus status, LobbyReader*, bool io) {
+                                  signInRefusal = io ? LobbyStatus::Ok : status;
                                   if (status == LobbyStatus::Ok) {
                                       connected = true;
                                       PostConnection(kLobbyServersConnected);

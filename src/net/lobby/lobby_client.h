@@ -123,6 +123,10 @@ public:
     // The client's own name, known before the service answers.
     const std::string& PersonaName() const;
     bool Connected() const;
+    // The service's answer to the last sign-in when it refused it (the
+    // player's id used with another secret, or signed in elsewhere); Ok
+    // when it signed the player in or never answered.
+    LobbyStatus SignInRefusal() const;
 
     // Asynchronous calls: a call handle (never 0) whose result runs done.
     uint64_t CreateLobby(int32_t type, int32_t limit, std::function<void(const LobbyCreatedResult&)> done);
