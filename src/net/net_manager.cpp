@@ -84,6 +84,21 @@ void NetManager::Reset() {
     Clear();
 }
 
+void NetManager::Stop() {
+    Lock lock(session_mutex_);
+    join_target = NetMemberRef();
+    Clear();
+    relay_.SetSerials(room_serial, room_serial, room_serial);
+    relay_.local_side = relay_.remote_side = -1;
+}
+
+void NetManager::Disconnect(NetChannel& second_send, NetChannel& second_receive) {
+    Lock lock(session_mutex_);
+    Reset();
+    second_send.Reset();
+    second_receive.Reset();
+}
+
 void NetManager::ClearAll() {
     Lock lock(session_mutex_);
     state = kNetIdle;

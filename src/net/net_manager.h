@@ -219,6 +219,13 @@ public:
     void ResetMode();
     void Reset();
     void ClearAll();
+    // The session ended by the room: the join target and the session
+    // cleared, the three match serials the room's, both sides -1 (the state
+    // stays for the menus to read).
+    void Stop();
+    // As Reset, then both halves of the second link emptied (their rings,
+    // pending messages and peer), each under its own lock.
+    void Disconnect(NetChannel& second_send, NetChannel& second_receive);
     // hostFlag 0 hosts a room (state 1), 1 joins the target's (state 2).
     void Start(int32_t host_flag, uint64_t target_id);
     void StartSearch(bool long_wait);

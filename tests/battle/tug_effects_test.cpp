@@ -1,6 +1,7 @@
 // The TUG gauge's effect animations follow the records as the draw step sees
 // them: nothing at the first draw, then the flashes of newly shown cells, a
-// break's shards, the judge's result and the astral loops.
+// break's shards, the judge's result and the astral loops; they run with the
+// gauge's frames, however often those are drawn.
 #include "battle/hud/tug_effects.h"
 
 #include "battle/records/tug_judge.h"
@@ -39,7 +40,12 @@ protected:
         }
         CockpitTest::TearDown();
     }
-    void Draw() { BtlTug_DrawEffects(&list, 0); }
+    // A battle frame of the gauge, then its draw.
+    void Draw() {
+        ++g_BtlTugState.blinkCounter;
+        DrawAgain();
+    }
+    void DrawAgain() { BtlTug_DrawEffects(&list, 0); }
 };
 
 TEST_F(TugEffectsTest, WhatChangedSinceTheLastDrawStartsItsAnimation) {
@@ -85,6 +91,20 @@ TEST_F(TugEffectsTest, TheAstralLoopShowsWhileItsSideSurgesInAstralMode) {
         EXPECT_EQ(BtlTug_IsAstralSurge(0), c.shown);
         EXPECT_FALSE(BtlTug_EffectVisible("astsg_1p000"));
     }
+}
+
+// A cell's flash lasts a few tenths of a second of battle frames: drawing
+// one frame over and over (a machine waiting for its peer) does not play it
+// out, and frames left undrawn are played at the next draw.
+TEST_F(TugEffectsTest, TheAnimationsRunWithTheBattlesFramesNotTheDraws) {
+    g_BtlTugSides[0].shownCells = 1;
+    Draw();
+    ASSERT_TRUE(BtlTug_EffectVisible("fl_0_00"));
+    for (int i = 0; i < 120; ++i) DrawAgain();
+    EXPECT_TRUE(BtlTug_EffectVisible("fl_0_00")) << "the same frame drawn again";
+    g_BtlTugState.blinkCounter += 120;
+    Draw();
+    EXPECT_FALSE(BtlTug_EffectVisible("fl_0_00")) << "two seconds of frames drawn at once";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lobby_service/lobby_server.h"
+#include "net/lobby/lobby_config.h"
 #include "net/dialog/net_common_dialog.h"
 #include "net/net_online_data.h"
 #include "net/operation/net_operation.h"
@@ -226,16 +227,15 @@ protected:
         StoreSdk_Shutdown();
         NetServiceStatus_Word() = 0;
     }
-    void StartStore(uint16_t port) {
-        const std::string service = "127.0.0.1:" + std::to_string(port);
-        ASSERT_TRUE(StoreSdk_StartWith(
-            [&](const char* name) -> const char* {
-                if (std::string(name) == "TALVORIN_LOBBY_SERVICE") return service.c_str();
-                if (std::string(name) == "TALVORIN_USER_NUMBER") return "3";
-                return nullptr;
-            },
-            folder_.Path().string()));
+    // The settings of player 3 on the service at the port.
+    static PeerSettingLookup Settings(uint16_t port) {
+        return [service = "127.0.0.1:" + std::to_string(port)](const char* name) -> const char* {
+            if (std::string(name) == "TALVORIN_LOBBY_SERVICE") return service.c_str();
+            if (std::string(name) == "TALVORIN_USER_NUMBER") return "3";
+            return nullptr;
+        };
     }
+    void StartStore(uint16_t port) { ASSERT_TRUE(StoreSdk_StartWith(Settings(port), folder_.Path().string())); }
     // Runs the procedure with the store's callbacks as the frame step would.
     void Run() {
         NetOperation_SetServices(NetOperation_GameServices());
@@ -277,6 +277,38 @@ TEST_F(OperationOnLobbyService, NoServiceEndsInTheNotSignedInError) {
     Run();
     EXPECT_EQ(NetOperation_Get().state, kNetOpFailed);
     EXPECT_EQ(NetOperation_Get().signIn.result, -9998);
+}
+
+// The same player signs in from a second user folder while the first is
+// signed in: the service refuses it, and the sign-in ends in the refusal's
+// code (its dialog says the service refused), not in the one of a service
+// that did not answer, and the client keeps why.
+TEST_F(OperationOnLobbyService, ASignInTheServiceRefusesEndsInTheRefusedError) {
+    LobbyServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(LobbyServerConfig{"127.0.0.1", 0, (folder_.Path() / "lobby.db").string()}, &error))
+        << error;
+    const TempFolder otherFolder;
+    LobbyClientConfig config;
+    ASSERT_TRUE(LobbyClientConfig_Read(Settings(server.Port()), otherFolder.Path().string(), &config, &error)) << error;
+    LobbyClient first(config);
+    int answered = 0;  // 1 signed in, -1 failed
+    first.RequestLobbyList([&](const LobbyMatchListResult& answer) { answered = answer.io_failure ? -1 : 1; });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (answered == 0 && std::chrono::steady_clock::now() < limit) {
+        Store_RunCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(answered, 1) << "the first sign-in";
+    EXPECT_EQ(first.SignInRefusal(), LobbyStatus::Ok);
+
+    StartStore(server.Port());
+    Run();
+    EXPECT_EQ(NetOperation_Get().state, kNetOpFailed);
+    EXPECT_EQ(NetOperation_Get().signIn.result, kNetSignInRefusedError);
+    EXPECT_EQ(NetOperation_SignInRow(kNetSignInRefusedError), 90);
+    const LobbyStatus why = StoreSdk_Lobby()->SignInRefusal();
+    EXPECT_TRUE(why == LobbyStatus::WrongSecret || why == LobbyStatus::AlreadySignedIn) << int(why);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // match; the report after a room match and the post-match menu's upload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -133,24 +134,44 @@ TEST_F(PostMatch, ANoticeBeforeTheReportStartsIsKept) {
     EXPECT_EQ(pair.machines[kA].post->TimesAtTwo(), 1);
 }
 
+// The frames between two sends of an unanswered notice: twice the line's
+// delay, a quarter second at least (a round trip over a slow line is longer
+// than the delay the line's grade gives).
+constexpr int32_t kResendFrames = std::max(2 * (kDistance - 2), kNetFinishResendFrames);
+
+// "Not yet" keeps the notice going past the silence that gives up a peer
+// who has gone; once the peer's battle is over the notice is accepted and
+// no longer sent, and a peer that then sends no notice of its own is given
+// up after the same silence.
 TEST_F(PostMatch, ANoticeWhileTheBattleRunsIsAnsweredNotYetAndResent) {
     Pair pair;
     pair.Relay(kB).battle_running = true;
-    pair.machines[kA].post->Begin();
-    for (int i = 0; i < 100 && pair.machines[kA].noticeFrames.size() < 2; ++i) pair.Frame();
+    NetPostMatch& post = *pair.machines[kA].post;
+    post.Begin();
+    while (pair.frame < kNetFinishSilenceFrames + 2 * kResendFrames && post.A() == 1) pair.Frame();
+    EXPECT_EQ(post.A(), 1) << "a peer that answers is not silent";
     const std::vector<int32_t>& sent = pair.machines[kA].noticeFrames;
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(pair.machines[kB].answersSent.front(), 0);
-    EXPECT_GE(sent[1] - sent[0], 2 * (kDistance - 2)) << "the resend waits 2 x delay frames";
+    ASSERT_GE(sent.size(), 3u);
+    for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i] - sent[i - 1], kResendFrames) << i;
+    const std::vector<uint8_t>& answers = pair.machines[kB].answersSent;
+    EXPECT_GE(answers.size() + 1, sent.size()) << "the last notice may still be on its way";
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 0), ptrdiff_t(answers.size())) << "all \"not yet\"";
     EXPECT_FALSE(pair.Relay(kB).peer_finished);
-    // Once B's battle is over the notice is accepted; B has sent none, so A
-    // goes on through its resend limit: two resends since the last "not yet".
+
     pair.Relay(kB).battle_running = false;
-    for (int i = 0; i < 100 && pair.machines[kA].post->A() < 3; ++i) pair.Frame();
+    for (int i = 0; i < 2 * kResendFrames && !pair.Relay(kA).own_acknowledged; ++i) pair.Frame();
+    ASSERT_TRUE(pair.Relay(kA).own_acknowledged);
     EXPECT_TRUE(pair.Relay(kB).peer_finished);
-    EXPECT_TRUE(pair.Relay(kA).own_acknowledged);
-    EXPECT_EQ(pair.machines[kA].post->Resends(), 2);
-    EXPECT_EQ(pair.machines[kA].post->TimesAtTwo(), 1);
+    EXPECT_EQ(answers.back(), 1);
+    const size_t notices = sent.size();
+    const int32_t resends = post.Resends();
+    const int32_t accepted = pair.frame;
+    while (pair.frame < accepted + 2 * kNetFinishSilenceFrames && post.A() == 1) pair.Frame();
+    EXPECT_EQ(post.A(), 2);
+    EXPECT_NEAR(pair.frame - accepted, kNetFinishSilenceFrames, 1) << "B never sent its own notice";
+    EXPECT_EQ(sent.size(), notices) << "an accepted notice is not sent again";
+    EXPECT_EQ(post.Resends(), resends);
+    EXPECT_EQ(post.TimesAtTwo(), 1);
 }
 
 // A peer that answers "not yet" for longer than a battle could lag behind
@@ -163,7 +184,7 @@ TEST_F(PostMatch, APeerThatSaysNotYetForeverIsGivenUp) {
     for (int i = 0; i < 2 * kNetFinishPatienceFrames && post.A() < 2; ++i) pair.Frame();
     EXPECT_EQ(post.A(), 2);
     EXPECT_GE(pair.frame, kNetFinishPatienceFrames);
-    EXPECT_LE(pair.frame, kNetFinishPatienceFrames + 3 * 2 * (kDistance - 2) + 2);
+    EXPECT_LE(pair.frame, kNetFinishPatienceFrames + 2);
     EXPECT_FALSE(pair.Relay(kA).own_acknowledged);
 }
 
@@ -187,20 +208,24 @@ TEST_F(PostMatch, RepliesOfTheWrongLengthOrSenderAreDropped) {
     EXPECT_FALSE(pair.Relay(kB).peer_finished);
 }
 
-// The peer never answers (it has gone): the notice is resent twice, 2 x
-// delay frames apart, and the report goes on without its word.
-TEST_F(PostMatch, ANoticeNobodyAnswersIsGivenUpAfterTwoResends) {
+// The peer never answers (it has gone): the notice is resent until the
+// peer has been silent for the silence's length, and the report goes on
+// without its word.
+TEST_F(PostMatch, ANoticeNobodyAnswersIsGivenUpAfterTheSilence) {
     Pair pair;
     pair.machines[kB].post.reset();
     NetPostMatch& post = *pair.machines[kA].post;
     post.Begin();
-    for (int i = 0; i < 100 && post.A() == 1; ++i) {
+    for (int i = 0; i < 2 * kNetFinishSilenceFrames && post.A() == 1; ++i) {
         ++pair.frame;
         post.StepA();
         pair.machines[kB].inbox.clear();
     }
-    EXPECT_EQ(pair.machines[kA].noticeFrames, (std::vector<int32_t>{0, 6, 12})) << "Begin, then every 2 x delay";
-    EXPECT_EQ(pair.frame, 18);
+    std::vector<int32_t> expected;
+    for (int32_t frame = 0; frame < kNetFinishSilenceFrames; frame += kResendFrames) expected.push_back(frame);
+    EXPECT_EQ(pair.machines[kA].noticeFrames, expected) << "Begin, then every resend interval";
+    EXPECT_EQ(pair.frame, kNetFinishSilenceFrames);
+    EXPECT_EQ(post.Resends(), int32_t(expected.size()) - 1);
     EXPECT_EQ(post.TimesAtTwo(), 1);
     for (int i = 0; i < 10 && post.A() != kNetPostMatchDone; ++i) post.StepA();
     EXPECT_EQ(post.A(), kNetPostMatchDone);

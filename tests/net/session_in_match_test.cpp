@@ -147,4 +147,41 @@ TEST(InMatchChannel, LeavingTheSessionClosesItsChannelAndStartsTheReport) {
     EXPECT_EQ(host.first_problem, 0);
 }
 
+// The room stops a running session: the session is cleared and takes the
+// room's match serial on every side; a disconnect also empties the second
+// link, whose messages would otherwise still go to the old peer.
+TEST(InMatchChannel, StopAndDisconnectClearTheSession) {
+    InMatch match;
+    ASSERT_EQ(match.host().state, kNetInMatch);
+    NetManager& host = match.host();
+    host.room_serial = 77;
+    host.Stop();
+    EXPECT_EQ(host.state, kNetInMatch) << "the menus read how it ended";
+    EXPECT_EQ(host.join_target.account_id, 0u);
+    EXPECT_FALSE(host.Relay().connected);
+    EXPECT_EQ(host.Relay().side0_serial, 77u);
+    EXPECT_EQ(host.Relay().own_serial, 77u);
+    EXPECT_EQ(host.Relay().peer_serial, 77u);
+    EXPECT_EQ(host.Relay().local_side, -1);
+    EXPECT_EQ(host.Relay().remote_side, -1);
+
+    NetDatagramLink& link = match[kHost].link;
+    NetChannel send(link), receive(link);
+    NetPeerAddress guest;
+    guest.id = kGuest;
+    const uint8_t message[] = {1, 2, 3};
+    for (NetChannel* half : {&send, &receive}) {
+        half->Init(kNetScopeSecondLink, 48, 6);
+        half->Reset(guest);
+        ASSERT_TRUE(half->SendReliable(message, sizeof message));
+        ASSERT_EQ(half->PendingCount(), 1);
+    }
+    host.Disconnect(send, receive);
+    EXPECT_EQ(host.state, kNetIdle);
+    for (NetChannel* half : {&send, &receive}) {
+        EXPECT_EQ(half->PendingCount(), 0);
+        EXPECT_FALSE(half->SendReliable(message, sizeof message)) << "no peer any more";
+    }
+}
+
 }  // namespace

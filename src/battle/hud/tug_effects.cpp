@@ -1,5 +1,6 @@
 #include "battle/hud/tug_effects.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -36,7 +37,13 @@ struct TugEffects {
     int32_t shownCells[2] = {};
     int32_t breakState[2] = {};
     int32_t cycleIndex = 0;
+    // The gauge's frame count (its blink counter) the animations were last
+    // brought to.
+    int32_t clock = 0;
 };
+
+// The longest stretch of battle frames one draw catches up on (an hour).
+constexpr int32_t kCatchUpFrames = 60 * 60 * 60;
 
 // Owned like the cockpit that loads and releases it: a plain pointer, so
 // that nothing of it is freed by the process's exit after the device is gone.
@@ -175,8 +182,20 @@ void BtlTug_ReleaseGraphics() {
 void BtlTug_DrawEffects(DxDrawList* list, int32_t yOffset) {
     if (!g_tugEffects) return;
     TugEffects& e = *g_tugEffects;
-    WatchTugRecords(e);
-    e.animations.Update();
+    // The animations keep the battle's time, not the draws': a frame drawn
+    // again (a machine waiting for its online peer, a paused battle) steps
+    // nothing, and frames left undrawn (a headless run) are stepped at the
+    // next draw, so the two machines of a match show them alike. What
+    // changed in the records starts at the frame drawn.
+    const int32_t now = g_BtlTugState.blinkCounter;
+    if (now < e.clock) e.clock = 0;  // a new battle counts again
+    const int32_t steps = std::min(now - e.clock, kCatchUpFrames);
+    e.clock = now;
+    if (steps > 0) {
+        for (int32_t i = 1; i < steps; ++i) e.animations.Update();
+        WatchTugRecords(e);
+        e.animations.Update();
+    }
     const DxMatrix origin = DxMatrix_Translation(float(kTugEffectOriginX), float(kTugEffectOriginY + yOffset), 0.0f);
     for (const std::unique_ptr<CPaniData_Anime>& anime : e.animations.animations) anime->matrix = origin;
     e.data.drawList = list;

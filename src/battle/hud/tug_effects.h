@@ -15,8 +15,9 @@ class DxDrawList;
 // without them); loaded and released with the cockpit.
 void BtlTug_LoadGraphics(const std::vector<uint8_t>& pattern);
 void BtlTug_ReleaseGraphics();
-// Starts what the gauge's records changed since the last draw, steps the
-// animations one frame and queues them (origin (640, 680 + yOffset)).
+// Steps the animations by the gauge's frames run since the last draw,
+// starts what the gauge's records changed since then at the last of them,
+// and queues them (origin (640, 680 + yOffset)).
 void BtlTug_DrawEffects(DxDrawList* list, int32_t yOffset);
 // Whether the named effect animation is showing (tests).
 bool BtlTug_EffectVisible(const char* name);

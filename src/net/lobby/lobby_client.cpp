@@ -95,6 +95,8 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
     std::map<uint32_t, Pending> pending;
     LobbyFrameBuffer in{kLobbyMaxReplyBytes};
     std::atomic<bool> connected{false};
+    // The service's answer to the last sign-in, while it refused it.
+    std::atomic<LobbyStatus> signInRefusal{LobbyStatus::Ok};
     std::atomic<bool> stop{false};
     int wake[2] = {-1, -1};
     std::thread thread;
@@ -233,6 +235,8 @@ void LobbyClient::SetEventHandlers(LobbyEventHandlers handlers) {
 uint64_t LobbyClient::UserId() const { return state_->config.user; }
 const std::string& LobbyClient::PersonaName() const { return state_->config.name; }
 bool LobbyClient::Connected() const { return state_->connected; }
+
+LobbyStatus LobbyClient::SignInRefusal() const { return state_->signInRefusal; }
 
 void LobbyClient::State::Enqueue(LobbyWriter& body, Completion complete) {
     {
@@ -402,18 +406,21 @@ void LobbyClient::LeaveLobby(uint64_t lobby) {
     s.Enqueue(body, {});
 }
 
-bool LobbyClient::RequestLobbyData(uint64_t lobby) {
+bool LobbyClient::RequestLobbyData(uint64_t lobby) { return RequestLobbyData(lobby, nullptr); }
+
+bool LobbyClient::RequestLobbyData(uint64_t lobby, std::function<void(bool success)> answered) {
     if (!LobbyId_IsLobby(lobby)) return false;
     State& s = *state_;
     LobbyWriter body = RequestBody(LobbyKind::GetLobby);
     body.U64(lobby);
-    s.Enqueue(body, [&s, lobby](LobbyStatus status, LobbyReader* payload, bool) {
+    s.Enqueue(body, [&s, lobby, answered = std::move(answered)](LobbyStatus status, LobbyReader* payload, bool) {
         LobbyInfo info;
         const bool success = status == LobbyStatus::Ok && payload && payload->Lobby(&info);
         if (success) {
             std::lock_guard<std::mutex> guard(s.lock);
             s.Mirror(info);
         }
+        if (answered) answered(success);
         s.PostEvent(&LobbyEventHandlers::data_update, LobbyDataUpdate{lobby, lobby, success});
     });
     return true;
@@ -700,6 +707,7 @@ bool LobbyClient::State::Connect() {
     signIn.U8(uint8_t(LobbyKind::SignIn)).U32(serial).U64(config.user).Str(config.secret).Str(config.name);
     signIn.U32(config.udp_ipv4).U16(config.udp_port).Str(config.location);
     pending[serial] = Pending{NowMs() + config.call_time_limit_ms, [this](LobbyStatus status, LobbyReader*, bool io) {
+                                  signInRefusal = io ? LobbyStatus::Ok : status;
                                   if (status == LobbyStatus::Ok) {
                                       connected = true;
                                       PostConnection(kLobbyServersConnected);

@@ -123,6 +123,10 @@ public:
     // The client's own name, known before the service answers.
     const std::string& PersonaName() const;
     bool Connected() const;
+    // The service's answer to the last sign-in when it refused it (the
+    // player's id used with another secret, or signed in elsewhere); Ok
+    // when it signed the player in or never answered.
+    LobbyStatus SignInRefusal() const;
 
     // Asynchronous calls: a call handle (never 0) whose result runs done.
     uint64_t CreateLobby(int32_t type, int32_t limit, std::function<void(const LobbyCreatedResult&)> done);
@@ -148,6 +152,11 @@ public:
     // Always followed by a 505 for (lobby, lobby); success false when the
     // lobby is gone or the service cannot say. false for a non-lobby id.
     bool RequestLobbyData(uint64_t lobby);
+    // The same, and `answered` runs on the client's thread once the service
+    // has answered this very request (with whether it did), before its 505
+    // is posted: what the mirror holds then is at least as new as the
+    // service's lobby when it read it, later than every call made before.
+    bool RequestLobbyData(uint64_t lobby, std::function<void(bool success)> answered);
     std::string GetLobbyData(uint64_t lobby, const std::string& key) const;
     // Only the owner of a lobby it is in; the service checks again.
     bool SetLobbyData(uint64_t lobby, const std::string& key, const std::string& value);

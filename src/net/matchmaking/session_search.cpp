@@ -4,8 +4,6 @@
 #include <atomic>
 #include <charconv>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "net/lobby/lobby_client.h"
 #include "services/lobby_data.h"
@@ -51,47 +49,11 @@ std::string OwnerName(WebApiRun& run, LobbyClient* client, uint64_t owner) {
     return client->GetFriendPersonaName(owner).substr(0, kSessionNameChars);
 }
 
-// The lobby data answers the store has delivered, per lobby: a read waits
-// for the count to move past the one it saw before asking. The store's
-// listener is added once and lives as long as the process (only tests clear
-// the store's listeners).
-class LobbyDataArrivals {
-public:
-    static void Listen() {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            StoreEvents_Listen(kStoreEventLobbyData, [](const void* payload) {
-                const auto& update = *static_cast<const LobbyDataUpdate*>(payload);
-                if (update.member != update.lobby) return;
-                std::lock_guard lock(Mutex());
-                Arrival& arrival = Table()[update.lobby];
-                ++arrival.count;
-                arrival.answered = update.success;
-            });
-        });
-    }
-    static uint32_t Count(uint64_t lobby) {
-        std::lock_guard lock(Mutex());
-        return Table()[lobby].count;
-    }
-    static bool Answered(uint64_t lobby) {
-        std::lock_guard lock(Mutex());
-        return Table()[lobby].answered;
-    }
-
-private:
-    struct Arrival {
-        uint32_t count = 0;
-        bool answered = false;
-    };
-    static std::mutex& Mutex() {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static std::map<uint64_t, Arrival>& Table() {
-        static std::map<uint64_t, Arrival> table;
-        return table;
-    }
+// The answer to one lobby data request, shared between the worker that
+// waits for it and the lobby client's thread that delivers it.
+struct LobbyReadAnswer {
+    std::atomic<bool> done{false};
+    std::atomic<bool> success{false};
 };
 
 void ReadAttributes(uint64_t lobby, GameSessionRecord& record) {
@@ -265,7 +227,6 @@ std::vector<const GameSessionRecord*> GameSessionsReadRequest::Found() const {
 WebApiJob GameSessionsReadRequest::Prepare() {
     LobbyClient* client = StoreSdk_Lobby();
     if (!client || records_->empty() || flags_ == 0) return nullptr;
-    LobbyDataArrivals::Listen();
     // A fresh set of records for this run: a worker of an earlier run that
     // was finished early may still hold the old one.
     auto records = std::make_shared<std::vector<GameSessionRecord>>(records_->size());
@@ -275,15 +236,21 @@ WebApiJob GameSessionsReadRequest::Prepare() {
         std::vector<uint64_t> answered;
         for (const GameSessionRecord& record : *records) {
             const uint64_t lobby = SessionLobby(record.sessionId);
-            // Counted before the call, so an answer that comes at once is
-            // not missed.
-            const uint32_t before = LobbyDataArrivals::Count(lobby);
-            if (!client->RequestLobbyData(lobby)) continue;  // refused: left out
-            if (!run.WaitFor([&] { return LobbyDataArrivals::Count(lobby) != before; }, kSearchCallLimitMs)) {
+            // This request's own answer: the lobby's data updates that the
+            // service sends after each write (ours too) come in between,
+            // each with the lobby as it was at that write, and are no answer
+            // to it.
+            auto answer = std::make_shared<LobbyReadAnswer>();
+            const bool asked = client->RequestLobbyData(lobby, [answer](bool success) {
+                answer->success = success;
+                answer->done = true;
+            });
+            if (!asked) continue;  // refused: left out
+            if (!run.WaitFor([&] { return answer->done.load(); }, kSearchCallLimitMs)) {
                 run.SetErrorState(0, kWebApiDataMissing);
                 return;
             }
-            if (LobbyDataArrivals::Answered(lobby)) answered.push_back(lobby);
+            if (answer->success) answered.push_back(lobby);
         }
         for (const uint64_t lobby : answered) {
             auto record = std::find_if(records->begin(), records->end(), [&](const GameSessionRecord& r) {

@@ -94,6 +94,7 @@ bool SignInUpdate() {
         case kNetLogInNotSignedIn: NetOperation_SetError(-9998, result); return true;
         case kNetLogInServiceError: NetOperation_SetError(-10000, result); return true;
         case kNetLogInCancelled: NetOperation_SetError(-9992, result); return true;
+        case kNetLogInRefused: NetOperation_SetError(kNetSignInRefusedError, result); return true;
         default: NetOperation_SetError(-9999, result); return true;
     }
     NetOnlineStatus_MarkSignedIn();

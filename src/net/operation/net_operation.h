@@ -54,6 +54,10 @@ constexpr int32_t kNetLogInSignedIn = 1;
 constexpr int32_t kNetLogInOther = 2;
 constexpr int32_t kNetLogInServiceError = -1000;
 constexpr int32_t kNetLogInCancelled = -999;
+// The lobby service answered the sign-in with a refusal.
+constexpr int32_t kNetLogInRefused = -998;
+// The sign-in's error code of a refusal (its dialog row says so).
+constexpr int32_t kNetSignInRefusedError = -9991;
 // About fifteen seconds: longer than the lobby client's own time limits.
 constexpr int32_t kNetLogInLimitFrames = 900;
 

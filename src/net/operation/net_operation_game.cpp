@@ -63,6 +63,11 @@ bool PollLogIn(int32_t* result) {
     }
     if (!g_probe->done) return false;
     *result = g_probe->result;
+    // The service answered, with a refusal: not the same as no answer.
+    if (*result == kNetLogInNotSignedIn) {
+        const LobbyClient* lobby = StoreSdk_Lobby();
+        if (lobby && lobby->SignInRefusal() != LobbyStatus::Ok) *result = kNetLogInRefused;
+    }
     g_probe.reset();
     return true;
 }

@@ -1,8 +1,10 @@
 #include "net/operation/online_sign_in.h"
 
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/operation/net_operation.h"
 #include "platform/os/log.h"
+#include "services/store_sdk.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ void NoteWhy() {
     std::string text = NetCommonDlg_Cell(row, 3);
     if (text.empty()) text = connecting ? "the connection failed" : "the sign-in failed";
     g_signIn.why = text + " (code " + std::to_string(code) + ", " + std::to_string(raw) + ")";
+    // A refusal says why the service refused.
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    if (!connecting && code == kNetSignInRefusedError && lobby && lobby->SignInRefusal() != LobbyStatus::Ok)
+        g_signIn.why += ": " + std::string(LobbyStatus_Text(lobby->SignInRefusal()));
 }
 
 void Finish(OnlineSignInStatus status) {
