@@ -32,6 +32,10 @@
 #include "scene/option_text.h"
 #include "scene/pad_select.h"
 #include "menu/title_scene.h"
+#include "flow/win_demo.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_device.h"
+#include "sound/sound_output.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
@@ -287,7 +291,7 @@ TEST_F(FrontEnd, TitleKeyGuideByLanguage) {
 
 // The title runs its script and key guide; decide or START on a pad leaves
 // after 16 fade frames for the main menu (side 1 from pads 1-3), SELECT
-// closes the game, and a long wait only starts the idle count over.
+// closes the game.
 TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
     const struct {
         const char* name;
@@ -321,12 +325,88 @@ TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
     }
 }
 
-TEST_F(FrontEnd, TitleIdleCountStartsOverWithoutAnAttractDemo) {
+// Thirty idle seconds (1801 frames of the running title) and the attract
+// demo starts on the next, without a sound: both sides to the CPU, the fighters loaded at the
+// VS step, the battle in its demo mode.
+TEST_F(FrontEnd, TitleStartsTheAttractDemoAfterThirtyIdleSeconds) {
     Scene_Change(kSceneTitle);
-    for (int32_t i = 0; i < 2 + kTitleIdleLimit + 5; ++i) Frame();
-    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
-    EXPECT_EQ(g_TitleScene.result, kTitleResultNone);
-    EXPECT_LT(g_TitleScene.idleFrames, 10);
+    ASSERT_TRUE(RunUntil([] { return g_TitleScene.state == kTitleRunning; }, 10));
+    for (int32_t i = 0; i < kTitleIdleLimit + 1; ++i) Frame();
+    EXPECT_EQ(g_TitleScene.result, kTitleResultNone) << "still waiting after 1801 idle frames";
+    Frame();
+    EXPECT_EQ(g_TitleScene.result, kTitleResultAttract);
+    for (int32_t i = 0; i < kTitleLeaveFrames && g_SceneState.scene == kSceneTitle; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneVsScript);
+    EXPECT_EQ(g_BtlModeInfo.demoMode, 1);
+    EXPECT_EQ(g_CpuVersusCpuAuto.flag, 1);
+}
+
+// The title call speaks 30 frames into the running title and the music
+// starts on the frame after it has ended.
+TEST_F(FrontEnd, TitleCallSpeaksThenTheMusicStarts) {
+    // A sound output the test drains a frame's samples from, as a device would.
+    AudioDeviceConfig config;
+    config.mode = AudioOutputMode::Pull;
+    ASSERT_EQ(Sound_Init(config), 1);
+    CDSoundDevice* device = Sound_GetDevice();
+    const uint32_t perFrame = uint32_t(device->rate / 60);
+    std::vector<int16_t> mix(size_t(perFrame) * 2);
+    const auto step = [&] {
+        Frame();
+        device->output->Mix(mix.data(), perFrame);
+    };
+    Scene_Change(kSceneTitle);
+    for (int32_t i = 0; i < 10 && g_TitleScene.state != kTitleRunning; ++i) step();
+    ASSERT_EQ(g_TitleScene.state, kTitleRunning);
+    ASSERT_TRUE(g_TitleScene.voice) << "the sample's title call";
+    while (g_TitleScene.stateFrames < kTitleCallFrame) {
+        EXPECT_EQ(g_TitleScene.voiceState, kTitleVoiceWaiting);
+        step();
+    }
+    EXPECT_EQ(g_TitleScene.voiceState, kTitleVoicePlaying);
+    EXPECT_NE(Bgm_GetPlayingNo(), kMainMenuBgm) << "no music while the call speaks";
+    for (int32_t i = 0; i < 600 && g_TitleScene.voiceState != kTitleVoiceDone; ++i) step();
+    EXPECT_EQ(g_TitleScene.voiceState, kTitleVoiceDone);
+    EXPECT_EQ(Bgm_GetCurrentNo(), kMainMenuBgm) << "the menu music, which the main menu carries on";
+    EXPECT_EQ(Bgm_GetPlayingNo(), kMainMenuBgm);
+    TitleScene_Reset();
+    Sound_Shutdown();
+}
+
+// The online layer's part of the title's hand-over, by what it reports.
+TEST(TitleOnline, HandOverFollowsTheOnlineLayer) {
+    const auto view = [](int32_t online, int32_t room, int32_t match, int32_t battle, int32_t ret, int32_t link,
+                         bool waiting) {
+        TitleOnlineView v;
+        v.online = online, v.roomBattle = room, v.matchFlags[1] = match, v.battleState = battle;
+        v.returnFlag = ret, v.linkState = link, v.waitingForJoin = waiting;
+        return v;
+    };
+    const struct {
+        const char* name;
+        TitleOnlineView view;
+        int32_t postMatch;
+        TitleOnlineStep step;
+        int32_t scene;
+    } cases[] = {
+        {"offline: no part", view(0, 0, 0, 0, 0, 0, false), 0, kTitleOnlineNone, 0},
+        {"a join waits: online menus", view(0, 0, 0, 0, 0, 0, true), 0, kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"the menus asked back", view(0, 0, 0, 0, 1, 0, false), 0, kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"a closing link holds a frame", view(1, 0, 0, 0, 0, 4, false), 0, kTitleOnlineWait, 0},
+        {"battle word with a join waiting skips the link", view(0, 0, 0, 2, 0, 4, true), 0, kTitleOnlineHandOver,
+         kSceneOnlineMenu},
+        {"room battle and rematch: VS screen", view(0, 1, 0, 0, 0, 0, false), kPostMatchRematch,
+         kTitleOnlineHandOver, kSceneVsScreen},
+        {"room battle, other choice: online menus", view(0, 1, 0, 0, 0, 0, false), kPostMatchMainMenu,
+         kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"a match flag: online menus", view(0, 1, 1, 0, 0, 0, false), kPostMatchRematch, kTitleOnlineHandOver,
+         kSceneOnlineMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Title_OnlineStep(c.view), c.step);
+        if (c.step == kTitleOnlineHandOver) EXPECT_EQ(Title_OnlineScene(c.view, c.postMatch), c.scene);
+    }
 }
 
 TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
@@ -421,8 +501,13 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
                 Frame(kDecide);
                 ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuOptionPage; }, 20));
             }
-            // Versus play, training and the challenges then ask for the
-            // controllers: each player's pad takes a free side and confirms it.
+            // Versus play, the practice modes and the challenges then ask for
+            // the controllers: each player's pad takes a free side and
+            // confirms it.
+            const bool asks = c.action == kMainMenuActionVersusPlayer || c.action == kMainMenuActionVersusCpu ||
+                              (c.action >= kMainMenuActionTraining && c.action <= kMainMenuActionMissions) ||
+                              c.action >= kMainMenuActionSurvival;
+            EXPECT_EQ(MainMenu_State() == kMainMenuPadSelect, asks);
             if (MainMenu_State() == kMainMenuPadSelect) {
                 ASSERT_TRUE(RunUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
                 const int32_t players = PadSelect_Get().mode == kPadSelectBothSides ? 2 : 1;
@@ -523,7 +608,7 @@ TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
     EXPECT_GT(Brightest(Pixel(640, 360)), 40) << "the dialog over the menu";
 }
 
-// Scene 34, which no part of the game enters: the picture fades in over 60
+// Scene 34 ("--mode notice"): the picture fades in over 60
 // frames, cannot be cut short before frame 180 of its hold, holds 600
 // frames and then leaves for the title, which passes on to the main menu.
 TEST_F(FrontEnd, NoticePictureFadesHoldsAndLeavesForTheTitle) {
