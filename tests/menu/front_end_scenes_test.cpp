@@ -5,7 +5,10 @@
 // of each are saved and checked in real pixels.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +35,11 @@
 #include "scene/option_text.h"
 #include "scene/pad_select.h"
 #include "menu/title_scene.h"
+#include "battle/records/system_voice.h"
+#include "files/csv_cell_table.h"
+#include "files/dx_file.h"
+#include "files/file_text.h"
+#include "sprite/pat_file.h"
 #include "flow/win_demo.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_device.h"
@@ -322,6 +330,52 @@ TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
         if (c.side >= 0) EXPECT_EQ(g_BtlModeInfo.side, c.side);
         EXPECT_EQ(g_TitleScene.finalized, 1);
         SceneState_Reset();
+    }
+}
+
+// Every system voice the options offer has its main-menu navigator (six
+// poses) and a voice for each menu item that names one, and its title call.
+TEST_F(FrontEnd, EverySystemVoiceHasItsNavigatorItemVoicesAndTitleCall) {
+    ASSERT_TRUE(BtlSysVoice_LoadTable());
+    MainMenuTable table;
+    {
+        FileText text;
+        ASSERT_TRUE(text.Load("System/str_jp/MainMenuCSText.csv"));
+        CsvCellTable cells;
+        cells.Parse(text.Data(), text.Size());
+        MainMenu_ParseTable(cells, &table);
+    }
+    for (const BtlSysVoiceEntry& voice : BtlSysVoice_Table()) {
+        if (voice.name == "random") continue;
+        SCOPED_TRACE(voice.name);
+        std::string navi = voice.name;
+        navi[0] = char(std::tolower(static_cast<unsigned char>(navi[0])));
+        FileText pat;
+        ASSERT_TRUE(pat.Load(("./grpdat/MainMenuCS/menucha/menucha_" + navi + ".pat").c_str()));
+        std::unique_ptr<PAniDataRecord> record(
+            PAniData_ParseMemory(reinterpret_cast<const uint8_t*>(pat.Data()), pat.Size(), false));
+        ASSERT_TRUE(record);
+        for (int32_t pose = 0; pose < 6; ++pose) {
+            char name[16];
+            std::snprintf(name, sizeof name, "menucha%03d", pose);
+            bool found = false;
+            for (const auto& pattern : record->patterns) found = found || std::strcmp(pattern->name.data(), name) == 0;
+            EXPECT_TRUE(found) << name;
+        }
+        const auto exists = [&](const std::string& path) {
+            CDxFile file;
+            return file.Open((path + ".wav").c_str()) != 0;
+        };
+        EXPECT_TRUE(exists("./se/mainmenu_se/" + voice.name + "/sys_010_s_0600")) << "the title call";
+        int32_t voices = 0;
+        for (int32_t entry = 0; entry < kMainMenuRows; ++entry) {
+            if (table.voices[entry] < 0) continue;
+            char path[96];
+            std::snprintf(path, sizeof path, "./se/mainmenu_se/%s/sys_010_s_07%02d", voice.name.c_str(), table.voices[entry]);
+            EXPECT_TRUE(exists(path)) << path;
+            ++voices;
+        }
+        EXPECT_GT(voices, 0) << "the table names the items' voices";
     }
 }
 
