@@ -37,6 +37,9 @@
 #include "menu/title_scene.h"
 #include "battle/records/system_voice.h"
 #include "files/csv_cell_table.h"
+#include "replay/save/system_save.h"
+#include "replay/save/system_save_flow.h"
+#include "support/temp_folder.h"
 #include "files/dx_file.h"
 #include "files/file_text.h"
 #include "sprite/pat_file.h"
@@ -331,6 +334,37 @@ TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
         EXPECT_EQ(g_TitleScene.finalized, 1);
         SceneState_Reset();
     }
+}
+
+// Changed settings or progress are saved, with auto-save on, once the main
+// menu has faded in and before it takes input; the save's dialogs are drawn
+// over it. Without a change it takes input at once.
+TEST_F(FrontEnd, MainMenuSavesChangesBeforeItTakesInput) {
+    TempFolder user{"talvorin-main-menu-save"};
+    Os_SetUserFolder(user.Path().string());
+    SaveDataFlow_Init();
+    SaveDataFlow_SetAutoAnswer(true);
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        SceneState_Reset();
+        MainMenu_Reset();
+        SystemSave_Settings()[kSysSettingAutoSave] = 1;
+        g_SystemSave.dirty = changed;
+        Scene_Change(kSceneMainMenu);
+        bool saving = false;
+        for (int32_t i = 0; i < 3000 && MainMenu_State() != kMainMenuInput; ++i) {
+            Frame();
+            saving = saving || MainMenu_State() == kMainMenuSaving;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(MainMenu_State(), kMainMenuInput);
+        EXPECT_EQ(saving, changed);
+        EXPECT_FALSE(g_SystemSave.dirty) << "saved";
+        EXPECT_FALSE(SaveDataFlow_IsBusy());
+    }
+    SaveDataFlow_Release();
+    g_SystemSave.dirty = false;
+    Os_SetUserFolder(shots.string());
 }
 
 // Every system voice the options offer has its main-menu navigator (six
