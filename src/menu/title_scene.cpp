@@ -327,7 +327,8 @@ int32_t TitleScene_Step() {
     }
     if (g_SceneEntered != kEnteredNone || g_TitleScene.finalized) {
         Title_Finalize();
-        if (!forced) AppCredit().SetDisplayMode(0);
+        if (!forced)
+            AppCredit().SetDisplayMode(g_TitleScene.result == kTitleResultAttract ? kCreditDisplayAttract : 0);
     }
     return 1;
 }

@@ -43,6 +43,7 @@
 #include "files/dx_file.h"
 #include "files/file_text.h"
 #include "sprite/pat_file.h"
+#include "flow/app_credit.h"
 #include "flow/win_demo.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_device.h"
@@ -427,6 +428,7 @@ TEST_F(FrontEnd, TitleStartsTheAttractDemoAfterThirtyIdleSeconds) {
     EXPECT_EQ(g_SceneState.scene, kSceneVsScript);
     EXPECT_EQ(g_BtlModeInfo.demoMode, 1);
     EXPECT_EQ(g_CpuVersusCpuAuto.flag, 1);
+    EXPECT_EQ(AppCredit().displayMode, kCreditDisplayAttract) << "the credit line shows the attract demo's form";
 }
 
 // The title call speaks 30 frames into the running title and the music
