@@ -95,6 +95,8 @@ const ModeKey kModeKeys[] = {
     {"RankingView", [](int32_t) { SceneReq_Ranking(1); }},
     {"NetWork", [](int32_t side) { SceneReq_Online(side); }},
     {"ReplayList", [](int32_t) { Scene_Change(kSceneReplayList, kEnteredJust); }},
+    // The notice picture, faded in and out before the title.
+    {"Notice", [](int32_t) { Scene_Change(kSceneNotice, kEnteredJust); }},
     // The first sample fighter's arcade ending, as the course's last scene
     // plays it.
     {"EndingTalk",
@@ -135,7 +137,7 @@ const ModeName kModeNames[] = {
     {"replay-files", "ReplayViewer"}, {"ending", "EndingTalk"},
     {"episode", "MemoryEpisode"},
     {"unlock-notice", "UnlockNotice"},
-    {"versus-players", "VersusPcBattle"},
+    {"versus-players", "VersusPcBattle"}, {"notice", "Notice"},
 };
 }  // namespace
 
@@ -150,7 +152,7 @@ const char* ModeStart_KeyOfName(const char* name) {
 }
 
 const char* ModeStart_Names() {
-    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode, unlock-notice, versus-players";
+    return "arcade, versus, cvc, training, tutorial, arcade-training, replays, replay-files, ending, episode, unlock-notice, versus-players, notice";
 }
 
 void SceneState_SetDemoPlay(int32_t value) {

@@ -91,6 +91,12 @@ void Flow_InstallSinglePlayServices() {
 void Flow_InstallBattleServices() {
     BtlProcServices proc = BtlProc_Services();
     proc.demoEntryAsked = [] { return AppCredit().AnyInputPending(); };
+    // The attract demo's fight that ran out its minute leaves, as a fight
+    // leaves on an exit request; in the demo that leads back to the logos
+    // and the title.
+    proc.requestDemoExit = [] {
+        if (g_BtlExitRequest == 0) g_BtlExitRequest = 1;
+    };
     BtlProc_SetServices(proc);
     MoveTableServices moves = MoveTable_Services();
     moves.incrementPlayCounter = PlayCounter_Increment;

@@ -1,11 +1,16 @@
 #include "menu/main_menu.h"
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "battle/loop/round_state.h"
+#include "battle/records/system_voice.h"
+#include "boot/scene_continue.h"
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
@@ -29,6 +34,7 @@
 #include "menu/menu_label.h"
 #include "menu/option_apply.h"
 #include "menu/options_scene.h"
+#include "replay/save/system_save_flow.h"
 #include "scene/now_loading.h"
 #include "scene/option_page.h"
 #include "scene/pad_join_check.h"
@@ -40,7 +46,9 @@
 #include "shell/debug_menu.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
+#include "sound/sound_effect_element.h"
 #include "sound/sound_effect_manager.h"
+#include "sound/stream_buffer.h"
 #include "sprite/pani_anime.h"
 #include "sprite/pani_anime_build.h"
 #include "sprite/pat_file.h"
@@ -55,6 +63,13 @@ constexpr const char* kMainListPicture = "./grpdat/MainMenuCS/mainmenu_list00";
 constexpr const char* kMainArrowPicture = "./grpdat/MainMenuCS/submenu_arrow";
 constexpr const char* kMainBackPattern = "./grpdat/MainMenuCS/mainmenu_bg00.pat";
 constexpr const char* kMainCursorPattern = "./grpdat/System/cursor_ef00.pat";
+// The navigator and the item voices of the system voice's character (its
+// folder name; the navigator's file name starts in lower case).
+constexpr const char* kMainNaviPattern = "./grpdat/MainMenuCS/menucha/menucha_%s.pat";
+constexpr const char* kMainItemVoice = "./se/mainmenu_se/%%s/sys_010_s_07%02d";
+constexpr int32_t kMainNaviFrames = 6;
+constexpr int32_t kMainNaviFrameLength = 180;
+constexpr int32_t kMainNaviPriority = 6;
 constexpr int32_t kMainNoticeHelpRow = 1;
 constexpr int32_t kMainForcedNone = kMainMenuActionNone;
 // Layout on the 1280 x 720 screen: top labels in a column, sub labels in a
@@ -85,16 +100,33 @@ int32_t CellNumber(const char* cell) { return int32_t(std::strtol(cell, nullptr,
 
 // Files only: the loader thread reads and decodes, the game thread makes
 // textures and patterns once the loader has ended.
+// The game thread fills the first part before the loader starts.
 struct MainMenuLoad {
+    std::string voiceFolder;
+    bool wantMusic = false;
+
     ImagePixels listPixels;
     ImagePixels arrowPixels;
     FileText tableText;
     FileText helpText;
     FileText backPattern;
     FileText cursorPattern;
+    FileText naviPattern;
     CsvCellTable tableCells;
     CsvCellTable helpCells;
+    MainMenuTable table;
+    std::unique_ptr<CSoundEffect_Element> voices[kMainMenuRows];
+    std::unique_ptr<CDSoundStreamBuffer> music;
 };
+
+// An entry's voice; null when its file does not load.
+std::unique_ptr<CSoundEffect_Element> LoadItemVoice(const std::string& folder, int32_t number) {
+    char format[64];
+    std::snprintf(format, sizeof format, kMainItemVoice, number);
+    std::unique_ptr<CSoundEffect_Element> voice = SceneVoice_Load(format, folder.c_str());
+    if (!voice || voice->GetSize() == 0) return nullptr;
+    return voice;
+}
 
 class MainMenuLoader : public CSceneResourceThread {
 public:
@@ -103,9 +135,20 @@ public:
         DxImage_Decode(kMainListPicture, &load.listPixels);
         DxImage_Decode(kMainArrowPicture, &load.arrowPixels);
         if (load.tableText.Load(kMainTablePath)) load.tableCells.Parse(load.tableText.Data(), load.tableText.Size());
+        MainMenu_ParseTable(load.tableCells, &load.table);
         if (load.helpText.Load(kMainHelpPath)) load.helpCells.Parse(load.helpText.Data(), load.helpText.Size());
         load.backPattern.Load(kMainBackPattern);
         load.cursorPattern.Load(kMainCursorPattern);
+        if (!load.voiceFolder.empty()) {
+            std::string navi = load.voiceFolder;
+            navi[0] = char(std::tolower(static_cast<unsigned char>(navi[0])));
+            char path[160];
+            std::snprintf(path, sizeof path, kMainNaviPattern, navi.c_str());
+            load.naviPattern.Load(path);
+            for (int32_t entry = 0; entry < kMainMenuRows; ++entry)
+                if (load.table.voices[entry] >= 0) load.voices[entry] = LoadItemVoice(load.voiceFolder, load.table.voices[entry]);
+        }
+        if (load.wantMusic) load.music = Bgm_OpenTrack(kMainMenuBgm);
         loaded.store(true, std::memory_order_release);
     }
     MainMenuLoad load;
@@ -129,6 +172,11 @@ struct MainMenuWork {
     CPaniData_AnimeManager backAnims;
     CPaniData cursorPatterns;
     CPaniData_AnimeManager cursorAnims;
+    CPaniData naviPatterns;
+    CPaniData_AnimeManager naviAnims;
+    std::unique_ptr<CSoundEffect_Element> voices[kMainMenuRows];
+    // The entry whose voice was played last, or -1.
+    int32_t currentVoice = -1;
     MainMenuLabel labels[kMainMenuRows];
     // The arrows of the groups, in row order, and the group each belongs to.
     MainMenuLabel arrows[2];
@@ -230,6 +278,19 @@ void BuildBack(MainMenuWork& w) {
     }
 }
 
+// The navigator: the system voice's character, a few poses held three
+// seconds each, beside the list.
+void BuildNavigator(MainMenuWork& w) {
+    CPaniData_Anime* anime = PaniAnime_CreateNamed(&w.naviAnims, &w.naviPatterns, "NaviChar00", kMainNaviFrames);
+    if (!anime) return;
+    PaniAnime_AddNumberedFrames("menucha%03d", anime, 0, kMainNaviFrames, kMainNaviFrameLength);
+    anime->AddJumpToIndex(0);
+    anime->offsetX = kScreenWidth / 2;
+    anime->offsetY = kScreenHeight / 2;
+    anime->priority = kMainNaviPriority;
+    anime->visible = 1;
+}
+
 void BuildLabels(MainMenuWork& w) {
     const MainMenuTable& t = w.table;
     int32_t arrows = 0;
@@ -270,25 +331,37 @@ void MainMenuFinishLoad(MainMenuWork& w) {
     w.arrowTexture = DxTex_CreateFromPixels(load.arrowPixels);
     load.listPixels = {};
     load.arrowPixels = {};
-    for (auto [text, patterns] : {std::pair{&load.backPattern, &w.backPatterns}, std::pair{&load.cursorPattern, &w.cursorPatterns}}) {
+    for (auto [text, patterns] : {std::pair{&load.backPattern, &w.backPatterns}, std::pair{&load.cursorPattern, &w.cursorPatterns},
+                                  std::pair{&load.naviPattern, &w.naviPatterns}}) {
         if (text->Data())
             patterns->Adopt(PAniData_ParseMemory(reinterpret_cast<const uint8_t*>(text->Data()), text->Size(), true));
         text->Free();
     }
-    MainMenu_ParseTable(load.tableCells, &w.table);
+    w.table = load.table;
+    for (int32_t entry = 0; entry < kMainMenuRows; ++entry) w.voices[entry] = std::move(load.voices[entry]);
     w.help = load.helpCells.GetCell(0, 0);
     w.noticeText = load.helpCells.GetCell(0, kMainNoticeHelpRow);
     BuildBack(w);
+    BuildNavigator(w);
     BuildCursors(w);
     BuildLabels(w);
     PlaceTopCursor();
-    if (!(Bgm_GetCurrentNo() == kMainMenuBgm && Bgm_GetPlayingNo() == kMainMenuBgm)) {
-        Bgm_Load(kMainMenuBgm);
-        Bgm_Play();
-    }
+    // The music the loader opened; the one that plays already goes on.
+    if (load.music && Bgm_AdoptTrack(kMainMenuBgm, std::move(load.music))) Bgm_Play();
     w.loaded = true;
     g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
     SceneFade_Start(255, 0, kMainMenuFadeFrames);
+}
+
+// Input, unless the settings or the save data changed since the last save
+// and auto-save is on: then the system save runs first, its dialogs over
+// the menu.
+void InputOrSave() {
+    g_mainMenu.state = kMainMenuInput;
+    if (SaveData_AutoSaveIfChanged()) {
+        g_mainMenu.state = kMainMenuSaving;
+        SceneLeaveAllowed = 0;
+    }
 }
 
 void LeaveMenu(int32_t action, int32_t fadeFrames) {
@@ -384,7 +457,7 @@ void StepRulePage() {
     OptionsScene_Release();
     MainMenuWork& w = W();
     if (!start) {
-        g_mainMenu.state = kMainMenuInput;
+        InputOrSave();
         return;
     }
     if (w.actionId != kMainMenuActionWatch) {
@@ -431,6 +504,15 @@ void StepPadSelect() {
     pads.Release();
 }
 
+// The chosen entry's voice, in place of the one that still speaks.
+void PlayItemVoice(int32_t entry) {
+    MainMenuWork& w = W();
+    if (entry < 0 || entry >= kMainMenuRows || !w.voices[entry]) return;
+    if (w.currentVoice >= 0 && w.voices[w.currentVoice]) w.voices[w.currentVoice]->StopNow();
+    w.currentVoice = entry;
+    w.voices[entry]->PlayAtVoiceVolume();
+}
+
 void Decide(int32_t action) {
     MainMenuWork& w = W();
     w.decidePad = DecidePad();
@@ -450,12 +532,15 @@ void Decide(int32_t action) {
         LeaveMenu(action, kMainMenuFadeFrames);
         break;
     case kMainMenuActionTraining:
+    case kMainMenuActionTutorial:
+    case kMainMenuActionMissions:
     case kMainMenuActionSurvival:
     case kMainMenuActionTimeAttack:
     case kMainMenuActionScoreAttack: OpenPadSelect(action); break;
     default: LeaveMenu(action, kMainMenuFadeFrames); break;
     }
     SoundEffect_GetManager().Play("normal_se", kMainMenuDecideSe);
+    PlayItemVoice(action);
 }
 
 // Button 0 on any pad starts training at once on the side of the last
@@ -597,10 +682,14 @@ void StepState() {
     CMainMenuCS& m = g_mainMenu;
     MainMenuWork& w = W();
     switch (m.state) {
-    case kMainMenuStartLoad:
+    case kMainMenuStartLoad: {
+        const BtlSysVoiceEntry* voice = BtlSysVoice_Selected();
+        w.loader.load.voiceFolder = voice ? voice->name : "";
+        w.loader.load.wantMusic = !(Bgm_GetCurrentNo() == kMainMenuBgm && Bgm_GetPlayingNo() == kMainMenuBgm);
         SceneResourceThread_Start(&w.loader);
         m.state = kMainMenuWaitLoad;
         return;
+    }
     case kMainMenuWaitLoad:
         SceneLeaveAllowed = 0;
         // The running test comes first: a run with a pinned seed waits
@@ -613,13 +702,22 @@ void StepState() {
     case kMainMenuFadeIn:
         if (SceneFade_Update()) return;
         // Points play paid since the last notice are told first.
-        m.state = PointsNotice_Open() ? kMainMenuPointsNotice : kMainMenuInput;
-        if (m.state == kMainMenuPointsNotice) SystemMessageDlg().layer = kMainNoticeLayer;
+        if (PointsNotice_Open()) {
+            m.state = kMainMenuPointsNotice;
+            SystemMessageDlg().layer = kMainNoticeLayer;
+        } else {
+            InputOrSave();
+        }
         return;
     case kMainMenuPointsNotice:
         SceneLeaveAllowed = 0;
         SystemMessageDlg().Update();
-        if (SystemMessageDlg().finished) m.state = kMainMenuInput;
+        if (SystemMessageDlg().finished) InputOrSave();
+        return;
+    case kMainMenuSaving:
+        SceneLeaveAllowed = 0;
+        SaveDataFlow_Step();
+        if (!SaveDataFlow_IsBusy()) m.state = kMainMenuInput;
         return;
     case kMainMenuInput: Input(); return;
     case kMainMenuOptionPage: StepRulePage(); return;
@@ -641,6 +739,7 @@ void StepVisuals(MainMenuWork& w) {
         anime->offsetX = w.subCursor.x + kMainCursorLeft;
         anime->offsetY = w.subCursor.y;
     }
+    w.naviAnims.Update();
     w.backAnims.Update();
     w.cursorAnims.Update();
 }
@@ -760,6 +859,7 @@ void MainMenu_Draw() {
     }
     if (m.state == kMainMenuNotice) m.dialog.Draw();
     if (m.state == kMainMenuPointsNotice) SystemMessageDlg().Draw();
+    w.naviAnims.Draw();
     w.backAnims.Draw();
     w.cursorAnims.Draw();
     const MainMenuTable& t = w.table;
@@ -771,6 +871,7 @@ void MainMenu_Draw() {
                                  kMainCaptionLayer, false, 100, 100, -1);
     if (m.state == kMainMenuPadSelect) PadSelect_Get().Draw();
     if (m.state == kMainMenuOptionPage) OptionsScene_Draw();
+    else if (m.state == kMainMenuSaving) SaveDataFlow_Draw();
     else if (w.help) SysWin_DrawCaptionBar(kMainHelpY, w.help, kMainTextColour, kMainHelpLayer);
     SceneFade_Draw();
 }
@@ -779,6 +880,12 @@ void MainMenu_Release() {
     CMainMenuCS& m = g_mainMenu;
     if (m.state == kMainMenuOptionPage) OptionsScene_Release();
     if (m.state == kMainMenuPadSelect) PadSelect_Get().Release();
+    // The voice of the item chosen speaks on into the next scene, which
+    // holds it as its scene voice.
+    if (m.work && m.work->currentVoice >= 0) {
+        std::unique_ptr<CSoundEffect_Element>& voice = m.work->voices[m.work->currentVoice];
+        if (voice && voice->IsPlaying()) SceneVoice_SetCurrent(std::move(voice));
+    }
     m.work.reset();
     m.dialog.Close(1);
     m.dialog.Reset();

@@ -1,14 +1,19 @@
 // Scene 5, the main menu: a vertical list of up to 14 top items, two of which
 // open a sub-menu beside the list, read from
 // "System/str_jp/MainMenuCSText.csv" (the help line from
-// "MainMenuCSHelpText.csv"). A loader thread reads the files and decodes the
-// pictures behind the now-loading screen; the game thread then makes the
-// textures and patterns, fades the menu in and starts BGM 40. Decide on an
-// item fades out and starts its mode or scene; an item whose target is not
+// "MainMenuCSHelpText.csv"). A loader thread reads the files, decodes the
+// pictures, loads each item's voice and opens BGM 40 behind the now-loading
+// screen; the game thread then makes the textures and patterns, fades the
+// menu in with the navigator (the system voice's character) beside the list
+// and starts the music. Changed settings or progress are saved first when
+// auto-save is on. Decide on an item speaks its name and fades out into its
+// mode or scene (the single-player challenges, the practice modes and the
+// versus modes ask for the controller first); an item whose target is not
 // there yet (menu/main_menu_targets.h) opens a one-button notice instead.
 //
 // The scene procedure (boot/single_play_scenes.cpp) reaches it through the
-// boot's menu services, which MainMenu_InstallServices fills.
+// boot's menu services, which MainMenu_InstallServices fills, and sounds
+// the idle cue.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +38,7 @@ enum MainMenuStateId : int32_t {
     kMainMenuInput = 3,
     kMainMenuPadSelect = 4,  // the controller select after a versus rule page
     kMainMenuLeave = 5,
+    kMainMenuSaving = 6,  // the auto-save of changed settings and progress
     kMainMenuPointsNotice = 7,  // the points gained since the last notice
     kMainMenuOptionPage = 13,  // the rule page of the chosen versus mode
     kMainMenuNotice = 20,

@@ -4,12 +4,16 @@
 
 #include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
+#include "boot/scene_continue.h"
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
 #include "chara/natives/pattern_anime_natives.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
+#include "battle/records/chara_table.h"
 #include "charaselect/colour_rules.h"
+#include "charaselect/select_records.h"
+#include "flow/win_demo.h"
 #include "flow/app_credit.h"
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
@@ -37,6 +41,7 @@ TitleSceneState g_TitleScene;
 
 namespace {
 bool g_debugListRequested = false;
+TitleOnlineServices g_online;
 }  // namespace
 
 namespace {
@@ -54,10 +59,22 @@ void CallScript(const char* function) {
     SqSceneScript_CallFunction(g_TitleScene.script, kTitleFuncTable, function);
 }
 
+// The title call of the system voice (the plain one's when the chosen
+// voice has none); an empty element stays silent.
+void LoadCallVoice() {
+    TitleSceneState& t = g_TitleScene;
+    t.voiceState = kTitleVoiceWaiting;
+    const BtlSysVoiceEntry* entry = BtlSysVoice_Selected();
+    t.voice = SceneVoice_Load(kTitleCallVoice, entry ? entry->name.c_str() : kTitleCallFallback);
+    if (t.voice->GetSize() == 0) t.voice = SceneVoice_Load(kTitleCallVoice, kTitleCallFallback);
+    if (t.voice->GetSize() == 0) t.voice.reset();
+}
+
 // The script makes its pictures through "tPAni", so it loads on the game
 // thread, where textures are made; it is small and loads within a frame.
 void LoadScript() {
     TitleSceneState& t = g_TitleScene;
+    LoadCallVoice();
     SceneVmLock lock = SceneVm_Lock();
     CSquirrel* vm = SceneVm_Get();
     PatternAnimeNatives_Register(*vm);
@@ -79,6 +96,7 @@ void EnterTitle(int32_t entered) {
     // The system voice is settled anew at each title (a random one drawn).
     BtlSysVoice_Apply(0);
     Ranking_ResetNewEntries();
+    SceneVoice_StopCurrent();
     if (!t.finalized) Title_Finalize();
     t.state = kTitleStart;
     t.stateFrames = t.idleFrames = t.leaveFrames = 0;
@@ -98,6 +116,75 @@ void EnterTitle(int32_t entered) {
     g_SceneEntered = kEnteredNone;
 }
 
+// A target that is not there yet keeps the player on the main road: the
+// main menu in its place.
+void ChangeOrMainMenu(int32_t action, int32_t scene, int32_t entered) {
+    if (MainMenuTargets_Leads(action)) Scene_Change(scene, entered);
+    else Scene_Change(kSceneMainMenu);
+}
+
+// The title call speaks on its frame; the music starts on the frame after
+// it has ended: the menu music, which the main menu then carries on, unless
+// the music of the last scene is still loaded.
+void StepCallVoice() {
+    TitleSceneState& t = g_TitleScene;
+    if (t.voiceState == kTitleVoiceEnded) {
+        if (Bgm_GetCurrentNo() <= 0) Bgm_Load(kMainMenuBgm);
+        Bgm_Play();
+        t.voiceState = kTitleVoiceDone;
+    }
+    if (!t.voice) return;
+    if (t.stateFrames == kTitleCallFrame && t.voiceState == kTitleVoiceWaiting) {
+        t.voice->PlayAtVoiceVolume();
+        t.voiceState = kTitleVoicePlaying;
+    } else if (t.voiceState == kTitleVoicePlaying && !t.voice->IsPlaying()) {
+        t.voiceState = kTitleVoiceEnded;
+    }
+}
+
+// The attract demo: the first two fighters of the select grid's defaults,
+// both played by the CPU, on a stage the VS screen draws; the battle ends
+// itself after a minute and goes back to the title.
+void StartAttractDemo() {
+    SceneProc_StartMode(0, kPlayKindVersusCpu, -1, kSubModeCpuBattle, 0, -1, 0);
+    g_CpuVersusCpuAuto = {1, 0};
+    const std::vector<int32_t>& defaults = g_BtlCharaTable.selectDefaults;
+    for (int32_t side = 0; side < 2; ++side) {
+        BtlSelectSlot& slot = g_BtlSelectSlots[side];
+        slot.chara = defaults.empty() ? 0 : defaults[size_t(side) < defaults.size() ? size_t(side) : 0];
+        slot.color = side;
+        slot.control = 1;
+        slot.side = side;
+        g_BtlPlayerRecords[side].chara = slot.chara;
+        g_BtlPlayerRecords[side].color = slot.color;
+    }
+    g_CharaSelWords.stage = -1;
+    g_BtlModeInfo.demoMode = 1;
+    SceneState_SetDemoPlay(1);
+    SceneReq_VsScript();
+    // The fighters load at the VS screen, as no character select ran.
+    g_SceneStartWords.vsScreen[0] = 1;
+}
+
+// The online layer's hand-over, when it takes part: true when it did (or
+// holds the title this frame while the link closes).
+bool DispatchOnline() {
+    TitleOnlineView view;
+    if (g_online.view) g_online.view(&view);
+    switch (Title_OnlineStep(view)) {
+    case kTitleOnlineNone: return false;
+    case kTitleOnlineWait:
+        if (g_online.closeLink) g_online.closeLink();
+        if (view.exitValue == 1 && g_online.requestExit) g_online.requestExit();
+        return true;
+    case kTitleOnlineHandOver: break;
+    }
+    const int32_t scene = Title_OnlineScene(view, PostMatchChoiceKind);
+    if (scene == kSceneVsScreen) return SceneReq_VsScreen(0, 0), true;
+    ChangeOrMainMenu(kMainMenuActionOnline, scene, kEnteredJust);
+    return true;
+}
+
 // Decide or START on pads 0-3 starts the main menu (side 1 for pads 1-3);
 // SELECT closes the game, as the key guide says.
 void StepRunning() {
@@ -113,20 +200,19 @@ void StepRunning() {
             Title_SetResult(kTitleResultClose, true);
         }
     }
-    // No attract demo plays yet: the idle count starts over instead.
-    if (t.result == kTitleResultNone && ++t.idleFrames > kTitleIdleLimit) t.idleFrames = 0;
-}
-
-// A target that is not there yet keeps the player on the main road: the
-// main menu in its place.
-void ChangeOrMainMenu(int32_t action, int32_t scene, int32_t entered) {
-    if (MainMenuTargets_Leads(action)) Scene_Change(scene, entered);
-    else Scene_Change(kSceneMainMenu);
+    StepCallVoice();
+    if (t.result != kTitleResultNone) return;
+    if (t.idleFrames > kTitleIdleLimit) {
+        Title_SetResult(kTitleResultAttract, false);
+        return;
+    }
+    ++t.idleFrames;
 }
 
 void Dispatch() {
     TitleSceneState& t = g_TitleScene;
     SceneState& scene = g_SceneState;
+    if (DispatchOnline()) return;
     if (scene.pendingStartRequest == 2) {
         t.result = kTitleResultTraining;
         CharaSel_SetDefaultCharas();
@@ -143,6 +229,7 @@ void Dispatch() {
     }
     switch (t.result) {
     case kTitleResultDebugList: Scene_Change(kSceneDebugSceneList, kEnteredJust); return;
+    case kTitleResultAttract: StartAttractDemo(); return;
     case kTitleResultMainMenu: Scene_Change(kSceneMainMenu); return;
     case kTitleResultReplays: ChangeOrMainMenu(kMainMenuActionReplays, kSceneReplayList, kEnteredJust); return;
     case kTitleResultSingleMenu: ChangeOrMainMenu(kMainMenuActionSingle, kSceneSingleMenu, 17); return;
@@ -221,6 +308,7 @@ void Title_Finalize() {
     if (g_SceneState.titleReturnValue != kTitleReturnKeepMusic) Bgm_Stop();
     if (t.finalized) return;
     t.finalized = 1;
+    t.voice.reset();
     CallScript("Finalize");
     SceneVmLock lock = SceneVm_Lock();
     t.script.Release();
@@ -239,10 +327,32 @@ int32_t TitleScene_Step() {
     }
     if (g_SceneEntered != kEnteredNone || g_TitleScene.finalized) {
         Title_Finalize();
-        if (!forced) AppCredit().SetDisplayMode(0);
+        if (!forced)
+            AppCredit().SetDisplayMode(g_TitleScene.result == kTitleResultAttract ? kCreditDisplayAttract : 0);
     }
     return 1;
 }
+
+TitleOnlineStep Title_OnlineStep(const TitleOnlineView& view) {
+    const bool playing = view.online != 0 || view.roomBattle == 1 || view.matchFlags[0] == 1 || view.matchFlags[1] == 1;
+    bool exitCheck = false;
+    if (view.battleState != 0) {
+        if (view.waitingForJoin) return kTitleOnlineHandOver;
+        exitCheck = true;
+    } else {
+        exitCheck = playing || view.waitingForJoin || view.returnFlag == 1;
+    }
+    if (!exitCheck) return kTitleOnlineNone;
+    return view.linkState == 4 ? kTitleOnlineWait : kTitleOnlineHandOver;
+}
+
+int32_t Title_OnlineScene(const TitleOnlineView& view, int32_t postMatchChoice) {
+    if (view.returnFlag != 0 || view.matchFlags[0] != 0 || view.matchFlags[1] != 0 || view.roomBattle == 0)
+        return kSceneOnlineMenu;
+    return postMatchChoice == kPostMatchRematch ? kSceneVsScreen : kSceneOnlineMenu;
+}
+
+void TitleScene_SetOnlineServices(const TitleOnlineServices& services) { g_online = services; }
 
 void TitleScene_Register() { SceneProc_Register(kSceneTitle, TitleScene_Step); }
 

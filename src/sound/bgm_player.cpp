@@ -68,20 +68,33 @@ const char* Sound_ResolvePath(const char* path) {
 int Bgm_Load(int n) {
     if (n < 0 || g_bgm.disabled || n == Bgm_GetPlayingNo()) return 1;
     Bgm_Unload();
-    if (n >= kBgmCount || !g_device) return 0;
+    return Bgm_AdoptTrack(n, Bgm_OpenTrack(n));
+}
+
+std::unique_ptr<CDSoundStreamBuffer> Bgm_OpenTrack(int n) {
+    if (n < 0 || n >= kBgmCount || !g_device) return nullptr;
     std::string path;
     double loopPos = 0.0;
     int isLoop = 0;
     Bgm_GetFilePath(n, path, &loopPos, &isLoop);
     Sound_AppendKindExtension(g_bgm.fileKind, path);
-    g_bgm.stream = g_device->OpenStream(Sound_ResolvePath(path.c_str()), g_bgm.fileKind, kBgmSegmentSeconds);
-    if (!g_bgm.stream) return 0;
-    g_bgm.stream->SetLoopStart(loopPos);
-    g_bgm.stream->sourceLoop = isLoop;
+    // Sound_ResolvePath's buffer is shared; a loader thread keeps its own.
+    std::replace(path.begin(), path.end(), '/', '\\');
+    std::unique_ptr<CDSoundStreamBuffer> stream = g_device->OpenStream(path.c_str(), g_bgm.fileKind, kBgmSegmentSeconds);
+    if (!stream) return nullptr;
+    stream->SetLoopStart(loopPos);
+    stream->sourceLoop = isLoop;
+    if (g_bgm.loadDelay > 0) std::this_thread::sleep_for(std::chrono::seconds(g_bgm.loadDelay));
+    return stream;
+}
+
+int Bgm_AdoptTrack(int n, std::unique_ptr<CDSoundStreamBuffer> stream) {
+    if (!stream || g_bgm.disabled) return 0;
+    Bgm_Unload();
+    g_bgm.stream = std::move(stream);
     g_bgm.loaded = 1;
     g_bgm.currentNo = n;
     g_bgm.trackVolume = Bgm_GetTableVolume(n);
-    if (g_bgm.loadDelay > 0) std::this_thread::sleep_for(std::chrono::seconds(g_bgm.loadDelay));
     return 1;
 }
 

@@ -1,9 +1,10 @@
 // The sound system's start and end, and the BGM player: one BGM at a time,
 // played by number from the BGM table as a looping stream of 2-second
-// segments, with pause, stop and volume. Every function runs on the game
-// thread and is harmless without an output.
+// segments, with pause, stop and volume. Every function but Bgm_OpenTrack
+// runs on the game thread, and all are harmless without an output.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/audio/audio_device.h"
 
@@ -28,6 +29,14 @@ CDSoundDevice* Sound_GetDevice();
 const char* Sound_ResolvePath(const char* path);
 
 int Bgm_Load(int n);
+// Bgm_Load in two halves, so a scene's loader thread can open the music
+// while the game thread keeps the player: Bgm_OpenTrack opens BGM n's
+// stream and touches nothing of the player (null when it cannot);
+// Bgm_AdoptTrack, on the game thread, makes an opened stream the loaded
+// BGM n as Bgm_Load leaves it (0 without a stream, or while the music is
+// disabled).
+std::unique_ptr<CDSoundStreamBuffer> Bgm_OpenTrack(int n);
+int Bgm_AdoptTrack(int n, std::unique_ptr<CDSoundStreamBuffer> stream);
 void Bgm_Play();
 void Bgm_Stop();
 void Bgm_Pause();

@@ -116,6 +116,15 @@ TEST_F(FrontEndRun, TheDemoPassesTheLogosTitleAndMenuAndReachesTheFight) {
     };
     EXPECT_GT(bright(title, 1000, 688, 1240, 712), 20) << "the title's key guide";
     EXPECT_GT(bright(menu, 90, 100, 300, 125), 20) << "the main menu's first item";
+    // The navigator, the system voice's fighter, stands right of the list
+    // in warm colours the blue backdrop does not have.
+    int warm = 0;
+    for (int y = 200; y < 680; ++y)
+        for (int x = 880; x < 1240; ++x) {
+            const uint32_t argb = menu.argb[size_t(y) * 1280 + size_t(x)];
+            warm += Channel(argb, 16) > 150 && Channel(argb, 16) > Channel(argb, 0) + 60;
+        }
+    EXPECT_GT(warm, 1000) << "the navigator beside the list (the menu still fading in)";
 }
 
 // --no-demo leaves a headless run at the title, as a player who presses

@@ -5,7 +5,10 @@
 // of each are saved and checked in real pixels.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +35,19 @@
 #include "scene/option_text.h"
 #include "scene/pad_select.h"
 #include "menu/title_scene.h"
+#include "battle/records/system_voice.h"
+#include "files/csv_cell_table.h"
+#include "replay/save/system_save.h"
+#include "replay/save/system_save_flow.h"
+#include "support/temp_folder.h"
+#include "files/dx_file.h"
+#include "files/file_text.h"
+#include "sprite/pat_file.h"
+#include "flow/app_credit.h"
+#include "flow/win_demo.h"
+#include "sound/bgm_player.h"
+#include "sound/sound_device.h"
+#include "sound/sound_output.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
@@ -289,7 +305,7 @@ TEST_F(FrontEnd, TitleKeyGuideByLanguage) {
 
 // The title runs its script and key guide; decide or START on a pad leaves
 // after 16 fade frames for the main menu (side 1 from pads 1-3), SELECT
-// closes the game, and a long wait only starts the idle count over.
+// closes the game.
 TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
     const struct {
         const char* name;
@@ -323,12 +339,166 @@ TEST_F(FrontEnd, TitleLeavesByThePadThatPressed) {
     }
 }
 
-TEST_F(FrontEnd, TitleIdleCountStartsOverWithoutAnAttractDemo) {
+// Changed settings or progress are saved, with auto-save on, once the main
+// menu has faded in and before it takes input; the save's dialogs are drawn
+// over it. Without a change it takes input at once.
+TEST_F(FrontEnd, MainMenuSavesChangesBeforeItTakesInput) {
+    TempFolder user{"talvorin-main-menu-save"};
+    Os_SetUserFolder(user.Path().string());
+    SaveDataFlow_Init();
+    SaveDataFlow_SetAutoAnswer(true);
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        SceneState_Reset();
+        MainMenu_Reset();
+        SystemSave_Settings()[kSysSettingAutoSave] = 1;
+        g_SystemSave.dirty = changed;
+        Scene_Change(kSceneMainMenu);
+        bool saving = false;
+        for (int32_t i = 0; i < 3000 && MainMenu_State() != kMainMenuInput; ++i) {
+            Frame();
+            saving = saving || MainMenu_State() == kMainMenuSaving;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(MainMenu_State(), kMainMenuInput);
+        EXPECT_EQ(saving, changed);
+        EXPECT_FALSE(g_SystemSave.dirty) << "saved";
+        EXPECT_FALSE(SaveDataFlow_IsBusy());
+    }
+    SaveDataFlow_Release();
+    g_SystemSave.dirty = false;
+    Os_SetUserFolder(shots.string());
+}
+
+// Every system voice the options offer has its main-menu navigator (six
+// poses) and a voice for each menu item that names one, and its title call.
+TEST_F(FrontEnd, EverySystemVoiceHasItsNavigatorItemVoicesAndTitleCall) {
+    ASSERT_TRUE(BtlSysVoice_LoadTable());
+    MainMenuTable table;
+    {
+        FileText text;
+        ASSERT_TRUE(text.Load("System/str_jp/MainMenuCSText.csv"));
+        CsvCellTable cells;
+        cells.Parse(text.Data(), text.Size());
+        MainMenu_ParseTable(cells, &table);
+    }
+    for (const BtlSysVoiceEntry& voice : BtlSysVoice_Table()) {
+        if (voice.name == "random") continue;
+        SCOPED_TRACE(voice.name);
+        std::string navi = voice.name;
+        navi[0] = char(std::tolower(static_cast<unsigned char>(navi[0])));
+        FileText pat;
+        ASSERT_TRUE(pat.Load(("./grpdat/MainMenuCS/menucha/menucha_" + navi + ".pat").c_str()));
+        std::unique_ptr<PAniDataRecord> record(
+            PAniData_ParseMemory(reinterpret_cast<const uint8_t*>(pat.Data()), pat.Size(), false));
+        ASSERT_TRUE(record);
+        for (int32_t pose = 0; pose < 6; ++pose) {
+            char name[16];
+            std::snprintf(name, sizeof name, "menucha%03d", pose);
+            bool found = false;
+            for (const auto& pattern : record->patterns) found = found || std::strcmp(pattern->name.data(), name) == 0;
+            EXPECT_TRUE(found) << name;
+        }
+        const auto exists = [&](const std::string& path) {
+            CDxFile file;
+            return file.Open((path + ".wav").c_str()) != 0;
+        };
+        EXPECT_TRUE(exists("./se/mainmenu_se/" + voice.name + "/sys_010_s_0600")) << "the title call";
+        int32_t voices = 0;
+        for (int32_t entry = 0; entry < kMainMenuRows; ++entry) {
+            if (table.voices[entry] < 0) continue;
+            char path[96];
+            std::snprintf(path, sizeof path, "./se/mainmenu_se/%s/sys_010_s_07%02d", voice.name.c_str(), table.voices[entry]);
+            EXPECT_TRUE(exists(path)) << path;
+            ++voices;
+        }
+        EXPECT_GT(voices, 0) << "the table names the items' voices";
+    }
+}
+
+// Thirty idle seconds (1801 frames of the running title) and the attract
+// demo starts on the next, without a sound: both sides to the CPU, the fighters loaded at the
+// VS step, the battle in its demo mode.
+TEST_F(FrontEnd, TitleStartsTheAttractDemoAfterThirtyIdleSeconds) {
     Scene_Change(kSceneTitle);
-    for (int32_t i = 0; i < 2 + kTitleIdleLimit + 5; ++i) Frame();
-    EXPECT_EQ(g_SceneState.scene, kSceneTitle);
-    EXPECT_EQ(g_TitleScene.result, kTitleResultNone);
-    EXPECT_LT(g_TitleScene.idleFrames, 10);
+    ASSERT_TRUE(RunUntil([] { return g_TitleScene.state == kTitleRunning; }, 10));
+    for (int32_t i = 0; i < kTitleIdleLimit + 1; ++i) Frame();
+    EXPECT_EQ(g_TitleScene.result, kTitleResultNone) << "still waiting after 1801 idle frames";
+    Frame();
+    EXPECT_EQ(g_TitleScene.result, kTitleResultAttract);
+    for (int32_t i = 0; i < kTitleLeaveFrames && g_SceneState.scene == kSceneTitle; ++i) Frame();
+    EXPECT_EQ(g_SceneState.scene, kSceneVsScript);
+    EXPECT_EQ(g_BtlModeInfo.demoMode, 1);
+    EXPECT_EQ(g_CpuVersusCpuAuto.flag, 1);
+    EXPECT_EQ(AppCredit().displayMode, kCreditDisplayAttract) << "the credit line shows the attract demo's form";
+}
+
+// The title call speaks 30 frames into the running title and the music
+// starts on the frame after it has ended.
+TEST_F(FrontEnd, TitleCallSpeaksThenTheMusicStarts) {
+    // A sound output the test drains a frame's samples from, as a device would.
+    AudioDeviceConfig config;
+    config.mode = AudioOutputMode::Pull;
+    ASSERT_EQ(Sound_Init(config), 1);
+    CDSoundDevice* device = Sound_GetDevice();
+    const uint32_t perFrame = uint32_t(device->rate / 60);
+    std::vector<int16_t> mix(size_t(perFrame) * 2);
+    const auto step = [&] {
+        Frame();
+        device->output->Mix(mix.data(), perFrame);
+    };
+    Scene_Change(kSceneTitle);
+    for (int32_t i = 0; i < 10 && g_TitleScene.state != kTitleRunning; ++i) step();
+    ASSERT_EQ(g_TitleScene.state, kTitleRunning);
+    ASSERT_TRUE(g_TitleScene.voice) << "the sample's title call";
+    while (g_TitleScene.stateFrames < kTitleCallFrame) {
+        EXPECT_EQ(g_TitleScene.voiceState, kTitleVoiceWaiting);
+        step();
+    }
+    EXPECT_EQ(g_TitleScene.voiceState, kTitleVoicePlaying);
+    EXPECT_NE(Bgm_GetPlayingNo(), kMainMenuBgm) << "no music while the call speaks";
+    for (int32_t i = 0; i < 600 && g_TitleScene.voiceState != kTitleVoiceDone; ++i) step();
+    EXPECT_EQ(g_TitleScene.voiceState, kTitleVoiceDone);
+    EXPECT_EQ(Bgm_GetCurrentNo(), kMainMenuBgm) << "the menu music, which the main menu carries on";
+    EXPECT_EQ(Bgm_GetPlayingNo(), kMainMenuBgm);
+    TitleScene_Reset();
+    Sound_Shutdown();
+}
+
+// The online layer's part of the title's hand-over, by what it reports.
+TEST(TitleOnline, HandOverFollowsTheOnlineLayer) {
+    const auto view = [](int32_t online, int32_t room, int32_t match, int32_t battle, int32_t ret, int32_t link,
+                         bool waiting) {
+        TitleOnlineView v;
+        v.online = online, v.roomBattle = room, v.matchFlags[1] = match, v.battleState = battle;
+        v.returnFlag = ret, v.linkState = link, v.waitingForJoin = waiting;
+        return v;
+    };
+    const struct {
+        const char* name;
+        TitleOnlineView view;
+        int32_t postMatch;
+        TitleOnlineStep step;
+        int32_t scene;
+    } cases[] = {
+        {"offline: no part", view(0, 0, 0, 0, 0, 0, false), 0, kTitleOnlineNone, 0},
+        {"a join waits: online menus", view(0, 0, 0, 0, 0, 0, true), 0, kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"the menus asked back", view(0, 0, 0, 0, 1, 0, false), 0, kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"a closing link holds a frame", view(1, 0, 0, 0, 0, 4, false), 0, kTitleOnlineWait, 0},
+        {"battle word with a join waiting skips the link", view(0, 0, 0, 2, 0, 4, true), 0, kTitleOnlineHandOver,
+         kSceneOnlineMenu},
+        {"room battle and rematch: VS screen", view(0, 1, 0, 0, 0, 0, false), kPostMatchRematch,
+         kTitleOnlineHandOver, kSceneVsScreen},
+        {"room battle, other choice: online menus", view(0, 1, 0, 0, 0, 0, false), kPostMatchMainMenu,
+         kTitleOnlineHandOver, kSceneOnlineMenu},
+        {"a match flag: online menus", view(0, 1, 1, 0, 0, 0, false), kPostMatchRematch, kTitleOnlineHandOver,
+         kSceneOnlineMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Title_OnlineStep(c.view), c.step);
+        if (c.step == kTitleOnlineHandOver) EXPECT_EQ(Title_OnlineScene(c.view, c.postMatch), c.scene);
+    }
 }
 
 TEST_F(FrontEnd, TitlePassesStraightOnAndHonoursRequests) {
@@ -425,8 +595,13 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
                 Frame(kDecide);
                 ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuOptionPage; }, 20));
             }
-            // Versus play, training and the challenges then ask for the
-            // controllers: each player's pad takes a free side and confirms it.
+            // Versus play, the practice modes and the challenges then ask for
+            // the controllers: each player's pad takes a free side and
+            // confirms it.
+            const bool asks = c.action == kMainMenuActionVersusPlayer || c.action == kMainMenuActionVersusCpu ||
+                              (c.action >= kMainMenuActionTraining && c.action <= kMainMenuActionMissions) ||
+                              c.action >= kMainMenuActionSurvival;
+            EXPECT_EQ(MainMenu_State() == kMainMenuPadSelect, asks);
             if (MainMenu_State() == kMainMenuPadSelect) {
                 ASSERT_TRUE(RunUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
                 const int32_t players = PadSelect_Get().mode == kPadSelectBothSides ? 2 : 1;
@@ -544,7 +719,7 @@ TEST_F(FrontEnd, MainMenuScreenshotsWithASubMenuAndTheNotice) {
     EXPECT_GT(Brightest(Pixel(640, 360)), 40) << "the dialog over the menu";
 }
 
-// Scene 34, which no part of the game enters: the picture fades in over 60
+// Scene 34 ("--mode notice"): the picture fades in over 60
 // frames, cannot be cut short before frame 180 of its hold, holds 600
 // frames and then leaves for the title, which passes on to the main menu.
 TEST_F(FrontEnd, NoticePictureFadesHoldsAndLeavesForTheTitle) {

@@ -178,4 +178,27 @@ TEST_F(TestModeRun, TheSampleSaveRankingShowsOnTheScoreBoardAndIsKept) {
     EXPECT_EQ(ReadBytes(root / "user" / "winsave" / "_save_scorerank.dat"), ReadBytes(sample));
 }
 
+// In a game set to Japanese the boards' titles are Japanese: the score
+// board's title band differs from the English one, its rows do not.
+TEST_F(TestModeRun, TheBoardTitlesFollowTheLanguage) {
+    const auto scoreBoard = [&](const char* language) {
+        fs::remove_all(root / "user");
+        fs::create_directories(root / "user" / "Save");
+        std::ofstream(root / "user" / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
+        Keys keys;
+        ToRankingView(keys);
+        const int shown = keys.frame + 40;
+        keys.Wait(60);
+        EXPECT_EQ(Run(keys, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");
+        return Screenshots().empty() ? ImagePixels{} : ReadShot(Screenshots()[0]);
+    };
+    const ImagePixels english = scoreBoard("English");
+    const ImagePixels japanese = scoreBoard("Japanese");
+    ASSERT_FALSE(english.argb.empty());
+    ASSERT_FALSE(japanese.argb.empty());
+    EXPECT_GT(Differing(english, japanese, 96, 24, 700, 80), 2000) << "the title in the game's language";
+    EXPECT_GT(Differing(english, japanese, 868, 24, 1212, 80), 500) << "the second title too";
+    EXPECT_LT(Differing(english, japanese, 0, 300, 1280, 700), 2000) << "the rows alike";
+}
+
 }  // namespace

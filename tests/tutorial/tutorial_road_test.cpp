@@ -24,6 +24,7 @@
 #include "chara/state/battle_flow_state.h"
 #include "menu/main_menu.h"
 #include "replay/save/system_save_buffer.h"
+#include "scene/pad_select.h"
 #include "scene/scene_leave.h"
 #include "shell/scene_state.h"
 #include "lesson_run_support.h"
@@ -77,6 +78,10 @@ void EnterTutorial(GameRun& game, bool fromBoot) {
         LessonRun_Press(game, "a");
     }
     game.Input("1 pad1 down\n3 pad1\n11 pad1 a\n13 pad1\n");
+    // The tutorial asks for the controller first: the pad takes its side
+    // and confirms it.
+    ASSERT_TRUE(game.StepUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
+    for (int32_t press = 0; press < 2; ++press) LessonRun_Press(game, "a");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTutorialStart; }, 120))
         << "scene " << g_SceneState.scene;
     EXPECT_EQ(g_SceneEntered, kEnteredJust);

@@ -8,7 +8,8 @@
 // for a character with a number, its cockpit portrait sheet
 // <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png, with its talk faces
 // <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png
-// and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat.
+// and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat,
+// and its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat.
 #include <cstdio>
 #include <filesystem>
 
@@ -57,6 +58,9 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
     Tool_WriteFile(gameFolder / "grpdat" / "CSel" / "chara" / pattern,
                    SingleMenuArt_Paint(build.number, build.name,
                                        calm != build.talkFaces.end() ? calm->second : ImagePixels{}, build.portrait));
+    std::filesystem::create_directories(gameFolder / "grpdat" / "MainMenuCS" / "menucha");
+    Tool_WriteFile(gameFolder / "grpdat" / "MainMenuCS" / "menucha" / ("menucha_" + build.name + ".pat"),
+                   MenuNavigatorArt_Paint(build.talkFaces));
     char folder[16];
     std::snprintf(folder, sizeof folder, "%04d", build.number);
     for (const auto& [face, picture] : build.talkFaces) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "sprite/pat_writer.h"
 
@@ -16,6 +17,11 @@ struct Stand {
 };
 constexpr Stand kStands[2] = {{-430, 305}, {40, 345}};
 constexpr int32_t kIconSize = 150;
+// The main menu's navigator stands right of the caption, 540 pixels tall
+// with its feet 30 pixels above the screen's bottom edge.
+constexpr float kNaviHeight = 540.0f;
+constexpr int32_t kNaviCentreX = 400, kNaviFeetY = 330;
+constexpr int32_t kNaviFrames = 6;
 constexpr int32_t kIconFrames = 5;
 constexpr uint32_t kIconHiddenTint = 0x303848u;
 
@@ -116,6 +122,42 @@ std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, co
             ref.colour = alpha << 24 | kIconHiddenTint;
             AddPattern(desc, "sp_icon_" + name + frameName + "h", {ref});
         }
+    }
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& faces) {
+    PatFileDesc desc;
+    // Each face cut once; the frames pick them in turn, the calm face
+    // between the others.
+    // The faces look right, as a talk's left speaker; the navigator stands
+    // right of the list and looks back at it.
+    std::map<int, ImagePixels> mirrored;
+    std::map<int, Tiles> tiles;
+    for (const auto& [face, picture] : faces) {
+        if (picture.height <= 0) continue;
+        ImagePixels& flipped = mirrored[face] = picture;
+        for (int32_t y = 0; y < picture.height; ++y)
+            std::reverse(flipped.argb.begin() + ptrdiff_t(y) * picture.width,
+                         flipped.argb.begin() + ptrdiff_t(y + 1) * picture.width);
+        tiles[face] = AddTiles(desc, flipped);
+    }
+    if (tiles.empty()) return PatFile_Write(desc);
+    std::vector<int> others;
+    for (const auto& [face, cut] : tiles) others.push_back(face);
+    const int calm = others.front();
+    others.erase(others.begin());
+    if (others.empty()) others.push_back(calm);
+    std::vector<int> order;
+    for (int32_t frame = 0; frame < kNaviFrames; ++frame)
+        order.push_back(frame % 2 == 0 ? calm : others[size_t(frame / 2) % others.size()]);
+    for (int32_t frame = 0; frame < kNaviFrames; ++frame) {
+        const ImagePixels& picture = mirrored.at(order[size_t(frame)]);
+        const float zoom = kNaviHeight / float(picture.height);
+        const float left = float(kNaviCentreX) - float(picture.width) * zoom / 2.0f;
+        char name[16];
+        std::snprintf(name, sizeof name, "menucha%03d", frame);
+        AddPattern(desc, name, tiles[order[size_t(frame)]].At(left, float(kNaviFeetY) - kNaviHeight, zoom));
     }
     return PatFile_Write(desc);
 }

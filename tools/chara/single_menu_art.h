@@ -9,6 +9,7 @@
 // standing picture is cut into tiles drawn side by side.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,9 @@
 
 std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, const ImagePixels& standing,
                                          const ImagePixels& selectFace);
+
+// The main menu's navigator of a character whose name is a system voice:
+// the pattern file "grpdat/MainMenuCS/menucha/menucha_<name>.pat" with
+// menucha000-005, the talk scenes' faces (by face number) in turn with the
+// calm face between them, each standing right of the menu's caption.
+std::vector<uint8_t> MenuNavigatorArt_Paint(const std::map<int, ImagePixels>& faces);

@@ -63,3 +63,6 @@ std::vector<uint8_t> MenuArt_PaintCursor();
 // "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
 // settings screen, centred on its anchor.
 std::vector<uint8_t> MenuArt_PaintEmbers();
+// "menucha_system.pat": menucha000-005, the main menu's navigator for the
+// plain system voice, a guide light that breathes.
+std::vector<uint8_t> MenuArt_PaintGuideNavigator();

@@ -11,7 +11,9 @@
 // GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background, also written
 // as GAMEDIR/grpdat/tutorial/tutorial_bg00.pat for the tutorial) and
 // GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor),
-// GAMEDIR/grpdat/MainMenuCS/honoo00.pat (the pad settings' glow); for each language
+// GAMEDIR/grpdat/MainMenuCS/honoo00.pat (the pad settings' glow),
+// GAMEDIR/grpdat/MainMenuCS/menucha/menucha_system.pat (the main menu's
+// navigator of the plain system voice); for each language
 // GAMEDIR/L/grpdat/MainMenuCS/mainmenu_list00.png from
 // GAMEDIR/L/System/str_jp/MainMenuCSText.csv, and once
 // GAMEDIR/grpdat/MainMenuCS/submenu_arrow.png,
@@ -125,6 +127,8 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(game / "grpdat" / "tutorial" / "tutorial_bg00.pat", MenuArt_PaintBackground(360 - 653));
     Tool_WriteFile(game / "grpdat" / "System" / "cursor_ef00.pat", MenuArt_PaintCursor());
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
+    fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
+    Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());
     return 0;
 }
 

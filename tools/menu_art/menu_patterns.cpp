@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kPage = 256;
 constexpr int32_t kBackWidth = 256, kBackHeight = 144, kBackZoom = 5;
 constexpr int32_t kGlowSize = 128;
+// The guide light's centre from the screen's centre: right of the caption.
+constexpr int32_t kNaviLightX = 400, kNaviLightY = 60;
 // The list backing sits behind the ten plates (x 80, y 96 to 520 on a
 // 1280 x 720 screen), painted at half size; the pattern is drawn at the
 // screen's centre.
@@ -157,6 +159,37 @@ ImagePixels PaintGlow() {
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
+    return canvas.Pixels();
+}
+
+// The plain system voice's navigator: a guide light, a bright core in two
+// rings with four sparks on the outer one.
+ImagePixels PaintGuideLight() {
+    ArtCanvas canvas(kPage, kPage);
+    cairo_t* cr = canvas.Cr();
+    const double c = kPage / 2.0;
+    cairo_pattern_t* core = cairo_pattern_create_radial(c, c, 0.0, c, c, 70.0);
+    cairo_pattern_add_color_stop_rgba(core, 0.0, 1.0, 0.98, 0.90, 1.0);
+    cairo_pattern_add_color_stop_rgba(core, 0.35, 0.95, 0.80, 0.45, 0.9);
+    cairo_pattern_add_color_stop_rgba(core, 1.0, 0.90, 0.55, 0.20, 0.0);
+    cairo_set_source(cr, core);
+    cairo_arc(cr, c, c, 70.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(core);
+    cairo_set_source_rgba(cr, 0.95, 0.85, 0.55, 0.8);
+    cairo_set_line_width(cr, 3.0);
+    cairo_arc(cr, c, c, 88.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, 0.75, 0.85, 1.0, 0.6);
+    cairo_arc(cr, c, c, 110.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_stroke(cr);
+    for (int32_t spark = 0; spark < 4; ++spark) {
+        const double angle = std::numbers::pi / 4.0 + spark * std::numbers::pi / 2.0;
+        cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.95);
+        cairo_arc(cr, c + 110.0 * std::cos(angle), c + 110.0 * std::sin(angle), 6.0, 0.0, 2.0 * std::numbers::pi);
+        cairo_fill(cr);
+    }
     return canvas.Pixels();
 }
 
@@ -372,6 +405,32 @@ std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const Image
         ref.zoomX = ref.zoomY = 3.0f;
         ref.colour = frame == 0 ? 0xFFFFFFFFu : 0xFFB8C8E0u;
         AddPattern(desc, Numbered("title_logo_%03d", frame), ref);
+    }
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> MenuArt_PaintGuideNavigator() {
+    PatFileDesc desc;
+    const int32_t light = AddWholePart(desc, "menucha_system", PaintGuideLight(), kPage / 2, kPage / 2);
+    const int32_t glow = AddWholePart(desc, "menucha_glow", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
+    // It breathes: six frames a little larger and brighter, then back, with
+    // a soft glow behind it; it hovers right of the caption.
+    const float zooms[] = {1.50f, 1.55f, 1.60f, 1.62f, 1.58f, 1.52f};
+    const uint32_t glows[] = {0x50, 0x60, 0x70, 0x78, 0x68, 0x58};
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        PAniPartRef back;
+        back.partNumber = glow;
+        back.x = kNaviLightX;
+        back.y = kNaviLightY;
+        back.zoomX = back.zoomY = 4.0f * zooms[frame];
+        back.colour = glows[frame] << 24 | 0xFFC070u;
+        back.blendMode = 2;
+        PAniPartRef front;
+        front.partNumber = light;
+        front.x = kNaviLightX;
+        front.y = kNaviLightY - 4 * (frame % 3);
+        front.zoomX = front.zoomY = zooms[frame];
+        desc.patterns.push_back({int32_t(desc.patterns.size()), Numbered("menucha%03d", frame), {{0, back}, {1, front}}});
     }
     return PatFile_Write(desc);
 }

@@ -5,7 +5,8 @@
 // writes under GAMEDIR/grpdat/Ranking: name_font00.png (the glyph grid of
 // 48 x 40 cells from code 32, the rank suffixes at 127-130, and the digit
 // strip at y 440), rank_t000.png-rank_t007.png (each board's title band,
-// its second title piece at (640, 64) and its row band at y 96),
+// its second title piece at (640, 64) and its row band at y 96; the same in
+// Japanese under GAMEDIR/jp/grpdat/Ranking),
 // score_Board00.png (the row frame), diagram_Board00.png (the matchup
 // chart's strip), and for each character NAME its faces:
 // score_face/score_face_NAME.png, rip_face/rip_face_NAME.png,
@@ -101,6 +102,14 @@ const BoardTitle kBoards[8] = {
     {"CHARACTER USAGE", "SHARE", 0xFF40A060u},      {"MATCHUP CHART", "TOTAL", 0xFF8050B0u},
     {"MEMBER CARD RANKING", "", 0xFFB08030u},       {"MEMBER CARD VERSUS", "", 0xFF3090A0u},
     {"SCORE ATTACK", "", 0xFFA04080u},              {"TIME ATTACK", "", 0xFF5080A0u},
+};
+
+// The same titles for a game in Japanese, board for board.
+const BoardTitle kBoardsJapanese[8] = {
+    {"スコアランキング", "ハイスコア", 0xFFC04040u},     {"対戦勝利数ランキング", "連勝数", 0xFF4060C0u},
+    {"キャラクター使用率", "使用率", 0xFF40A060u},       {"キャラクター相性表", "合計", 0xFF8050B0u},
+    {"メンバーカードランキング", "", 0xFFB08030u}, {"メンバーカード対戦", "", 0xFF3090A0u},
+    {"スコアアタック", "", 0xFFA04080u},               {"タイムアタック", "", 0xFF5080A0u},
 };
 
 ImagePixels PaintBoard(const BoardTitle& board) {
@@ -249,9 +258,11 @@ int Run(int argc, char** argv) {
     const fs::path folder = fs::path(argv[1]) / "grpdat" / "Ranking";
     Save(PaintFont(), folder / "name_font00.png");
     char name[32];
+    const fs::path japanese = fs::path(argv[1]) / "jp" / "grpdat" / "Ranking";
     for (int32_t i = 0; i < 8; ++i) {
         std::snprintf(name, sizeof name, "rank_t%03d.png", i);
         Save(PaintBoard(kBoards[i]), folder / name);
+        Save(PaintBoard(kBoardsJapanese[i]), japanese / name);
     }
     Save(PaintRowFrame(), folder / "score_Board00.png");
     Save(PaintChartStrip(), folder / "diagram_Board00.png");

@@ -31,7 +31,13 @@
 //                      its decide line (tone pairs)
 //   se/mainmenu_se/<name>/sys_010_s_0600.wav, se/ending_se/<name>/<name>_00_4200.wav
 //                      each sample fighter as a system voice (the options'
-//                      voice sample) and its game-clear line
+//                      voice sample and the title's call) and its game-clear
+//                      line; the title call of the plain system voice too
+//   se/mainmenu_se/<name>/sys_010_s_0700.wav - sys_010_s_0718.wav
+//                      the main menu's item voices of each system voice
+//                      (the fighters and the plain "system" announcer), one
+//                      a voice number of MainMenuCSText.csv
+//   se/sys_idle.wav    the main menu's idle cue, two soft notes
 //   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
 //                      the tutorial guide's two lines (a greeting and a
 //                      word of praise), played by the lesson talks
@@ -253,15 +259,43 @@ Signal Line(const Speaker& s, int syllables, double lift) {
     return voice;
 }
 
-// The fighters as announcers and at their game clear: the options' voice
-// sample of each system voice ("se/mainmenu_se/<name>/sys_010_s_0600") and
-// the line the game clear plays ("se/ending_se/<name>/<name>_00_4200").
+// The plain system voice: an announcer that is none of the fighters.
+constexpr Speaker kSystemSpeaker = {"system", 230.0, 900.0};
+// The main menu's item voices are numbered 0 to kMenuItemVoices - 1.
+constexpr int kMenuItemVoices = 19;
+
+// A system voice's lines: the title call and the options' voice sample
+// ("se/mainmenu_se/<name>/sys_010_s_0600") and one line for each main menu
+// item ("sys_010_s_07NN"), two to four syllables lifted by the number, so
+// each item is heard as its own word.
+void WriteSystemVoice(const fs::path& out, const Speaker& s) {
+    const fs::path folder = out / "se" / "mainmenu_se" / s.name;
+    WriteFile(folder / "sys_010_s_0600.wav", Wave(Line(s, 4, 0.05), nullptr, 22050, 16));
+    for (int voice = 0; voice < kMenuItemVoices; ++voice) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sys_010_s_07%02d.wav", voice);
+        WriteFile(folder / name, Wave(Line(s, 2 + voice % 3, 0.03 * (voice % 5)), nullptr, 22050, 16));
+    }
+}
+
+// The fighters as announcers and at their game clear: their system voices
+// and the line the game clear plays ("se/ending_se/<name>/<name>_00_4200").
 void WriteAnnouncerVoices(const fs::path& out) {
+    WriteSystemVoice(out, kSystemSpeaker);
     for (const Speaker& s : kSpeakers) {
-        WriteFile(out / "se" / "mainmenu_se" / s.name / "sys_010_s_0600.wav", Wave(Line(s, 4, 0.05), nullptr, 22050, 16));
+        WriteSystemVoice(out, s);
         const std::string clear = std::string(s.name) + "_00_4200.wav";
         WriteFile(out / "se" / "ending_se" / s.name / clear, Wave(Line(s, 6, 0.15), nullptr, 22050, 16));
     }
+}
+
+// The main menu's idle cue: two soft rising notes, a nudge that the menu
+// is still waiting.
+Signal IdleCue(int rate) {
+    Signal out(size_t(0.5 * rate), 0.0);
+    AddNote(out, rate, 0.0, 0.25, MidiHz(76), 0.4, true);
+    AddNote(out, rate, 0.2, 0.3, MidiHz(81), 0.4, true);
+    return out;
 }
 
 void WriteTalkSounds(const fs::path& out) {
@@ -295,6 +329,7 @@ int Run(int argc, char** argv) {
     WriteFile(out / "se/sys_cursor.wav", Wave(Sweep(22050, 0.06, 1200.0, 1200.0), nullptr, 22050, 16));
     WriteFile(out / "se/sys_decide.wav", Wave(decideLow, &decideHigh, 44100, 16));
     WriteFile(out / "se/sys_cancel.wav", Wave(Sweep(22050, 0.15, 900.0, 450.0), nullptr, 22050, 8));
+    WriteFile(out / "se/sys_idle.wav", Wave(IdleCue(22050), nullptr, 22050, 16));
     WriteFile(out / "se/btl_hit.wav", Wave(Thump(44100, 0.12), nullptr, 44100, 16));
     WriteFile(out / "se/sample/swing.wav", Wave(Swish(22050, 0.18), nullptr, 22050, 16));
     WriteFile(out / "se/sample/jump.wav", Wave(Sweep(22050, 0.12, 300.0, 700.0), nullptr, 22050, 8));
