@@ -79,8 +79,9 @@ void PublishMode() {
     g_BtlReplayState.playback = mode == kReplayCtlPlay ? 1 : 0;
     g_BtlReplayState.inputDisplay = g_ReplayCtl.inputDisplayShown;
     g_BtlRuleSources.replayMode = mode;
-    g_BtlRuleSources.replayOnline =
-        mode == kReplayCtlPlay && (g_ReplayCtl.replay.header.info0 & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    const uint32_t info = mode == kReplayCtlPlay ? g_ReplayCtl.replay.header.info0 : 0;
+    g_BtlRuleSources.replayOnline = (info & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    g_BtlRuleSources.replayRanked = (info & kReplayInfoPlayedOnline) != 0 && (info & kReplayInfoRanked) != 0 ? 1 : 0;
 }
 
 void StoreSideBlocks(ReplayRoundState& state) {
@@ -150,6 +151,7 @@ void StoreHeaderSides() {
     // The stage is part of the match: its objects move with the battle.
     header.settingA = uint32_t(BtlBg_GetCurrentStage());
     header.info0 = g_NetSession.onlineBattle ? kReplayInfoPlayedOnline : 0;
+    if (g_NetSession.onlineBattle && BtlRound_OnlineRanked()) header.info0 |= kReplayInfoRanked;
 }
 
 void TakeRecordedRule(const ReplayFileHeader& header) {
@@ -557,7 +559,9 @@ int32_t ReplayCtl_NextRound() {
     if (c.replay.currentRound < c.replay.rounds.size()) return 1;
     // Past the last recorded round: the playback is over.
     c.result = ReplayPlayResult::Finished;
-    Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    if (c.hashesCompared > 0)
+        Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    else Log_Line("replay: every recorded round played; the replay held no state hash to compare");
     ReplayCtl_Stop();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "battle/records/stage_course.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/records/chara_table.h"
@@ -223,19 +225,27 @@ int32_t BtlStageTable_ReadChara(const Object& value) {
     return BtlCharaTbl_FindByName(LowerAscii(value.ToString()).c_str());
 }
 
-int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara) {
+int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara,
+                            std::string* problem) {
     ClearTable(record);
+    const auto refuse = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return 0;
+    };
     const char* slotName = BtlStageTable_SlotName(kind);
-    if (!slotName) return 0;
+    if (!slotName) return refuse("course kind " + std::to_string(kind) + " does not exist");
     const Object slot = sqbind::RootTable(vm.GetVM()).GetSlot(slotName);
-    if (slot.GetType() != OT_TABLE) return 0;
+    if (slot.GetType() != OT_TABLE) return refuse(std::string("it holds no table ") + slotName);
     const Object lists = slot.GetSlot("List");
     Object list;
-    if (lists.GetType() != OT_ARRAY || !SQ_ObjectArray(lists).GetAt(list, 0)) return 0;
+    if (lists.GetType() != OT_ARRAY || !SQ_ObjectArray(lists).GetAt(list, 0))
+        return refuse(std::string(slotName) + " holds no List with a course in it");
     // A course without a stage would leave the run nowhere to go: it counts
     // as not read.
     CourseFile course;
-    if (!LoadCourse(list, course) || course.stages.empty()) return 0;
+    if (!LoadCourse(list, course))
+        return refuse(std::string(slotName) + "'s course lacks the arrays InvalidCharaList and StageTable");
+    if (course.stages.empty()) return refuse(std::string(slotName) + "'s StageTable holds no stage");
     FillOpponents(course, kind, playerChara);
     FillBackgrounds(course);
     std::copy(course.stages.begin(), course.stages.end(), record.stageTable);

@@ -14,6 +14,7 @@
 // number or by short name. At most 100 stages and 100 invalid characters
 // are read.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "chara/state/battle_side_record.h"
@@ -37,8 +38,10 @@ int32_t BtlStageTable_ReadChara(const sqbind::Object& value);
 // Builds the course of `kind` from the course file already run on `vm` into
 // the record's stage table; `playerChara` is the character running the
 // course. 1 with the table loaded; 0 with it empty and not loaded when the
-// kind has no slot or the slot has no first "List" element.
-int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara);
+// kind has no slot or the slot has no first "List" element, or that list has
+// no stage; then `problem` (when given) says which, for the log.
+int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara,
+                            std::string* problem = nullptr);
 
 // Survival's refill of the table's first entry: reset, with a random
 // character that may be drawn as an opponent (the battle's synchronised

@@ -89,14 +89,12 @@ void VisitSkillMemories(Ar& ar, Player& p) {
         p.skillPatSets.Clear();
         for (size_t i = 0; i < sets && !ar.Failed(); ++i) {
             CBtlSkillBuf_PatSet set;
-            ar.Int(set.patternSet);
-            ar.Int(set.value);
+            ar.Fields(set.patternSet, set.value);
             p.skillPatSets.Add(set);
         }
     } else {
         for (size_t i = 0; i < sets; ++i) {
-            ar.Int(p.skillPatSets.At(i).patternSet);
-            ar.Int(p.skillPatSets.At(i).value);
+            ar.Fields(p.skillPatSets.At(i).patternSet, p.skillPatSets.At(i).value);
         }
     }
 }
@@ -105,8 +103,7 @@ void VisitSkillMemories(Ar& ar, Player& p) {
 // does not fit it is refused.
 template <typename Ar, typename History>
 void VisitInputHistory(Ar& ar, History& h) {
-    ar.Int(h.cursor);
-    ar.Int(h.length);
+    ar.Fields(h.cursor, h.length);
     size_t count = h.entries.size();
     ar.Count(count, kHistoryEntryBytes);
     if constexpr (Ar::kReading) {
@@ -115,10 +112,7 @@ void VisitInputHistory(Ar& ar, History& h) {
             return ar.Fail();
     }
     for (auto& entry : h.entries) {
-        ar.Int(entry.duration);
-        ar.Int(entry.state);
-        ar.Int(entry.pressed);
-        ar.Int(entry.released);
+        ar.Fields(entry.duration, entry.state, entry.pressed, entry.released);
         ar.Ints(entry.holdCounters);
     }
 }
@@ -134,21 +128,14 @@ void VisitCommandData(Ar& ar, Player& p) {
 
 template <typename Ar, typename Owner>
 void VisitDamageOwner(Ar& ar, Owner& d) {
-    ar.Int(d.hitScalingPercent);
-    ar.Int(d.hitScalingWord);
+    ar.Fields(d.hitScalingPercent, d.hitScalingWord);
     ar.Ints(d.holdCounters);
-    ar.Int(d.latchKind);
-    ar.Int(d.latchValue);
-    ar.Int(d.latched);
+    ar.Fields(d.latchKind, d.latchValue, d.latched);
 }
 
 template <typename Ar, typename Player>
 void VisitPlayer(Ar& ar, Player& p) {
-    ar.Int(p.playerFlags);
-    ar.Int(p.playerWord);
-    ar.Int(p.vecHitFlags);
-    ar.Int(p.airSkill);
-    ar.Int(p.airSkillWord);
+    ar.Fields(p.playerFlags, p.playerWord, p.vecHitFlags, p.airSkill, p.airSkillWord);
     // The training record belongs to the training mode, not to the battle
     // state: only whether the fighter had one is written.
     uint32_t hasTraining = p.tmRecord ? 1 : 0;
@@ -156,15 +143,13 @@ void VisitPlayer(Ar& ar, Player& p) {
     ar.Ints(p.pp);
     uint8_t movePick = p.movePickByte ? 1 : 0;
     uint8_t burst = p.burstLock ? 1 : 0;
-    ar.Int(movePick);
-    ar.Int(burst);
+    ar.Fields(movePick, burst);
     if constexpr (Ar::kReading) {
         p.movePickByte = movePick ? 1 : 0;
         p.burstLock = burst ? 1 : 0;
     }
-    for (auto* word : {&p.positionBufferFlag, &p.turnRequest, &p.seType, &p.detectState, &p.detectState2,
-                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode, &p.memberTimer})
-        ar.Int(*word);
+    ar.Fields(p.positionBufferFlag, p.turnRequest, p.seType, p.detectState, p.detectState2, p.reverseCorrect,
+              p.reverseCorrectTimer, p.astralSurgeMode, p.memberTimer);
     ar.Flag(p.memberLeft);
     ar.Ints(p.playerWords);
     PairValue pair{p.pairA, p.pairB};
@@ -175,9 +160,7 @@ void VisitPlayer(Ar& ar, Player& p) {
     VisitGaugeObject(ar, p);
     VisitSkillMemories(ar, p);
     ar.Ints(p.playerWords2);
-    ar.Int(p.resultFlags);
-    ar.Int(p.roundStartType);
-    ar.Int(p.koFlag);
+    ar.Fields(p.resultFlags, p.roundStartType, p.koFlag);
     ar.Ints(p.koWords);
     VisitInputHistory(ar, p.inputHistory);
     for (auto& info : p.cmdInfo) ar.Block(info, BtlTenWordPairGroup_Write, BtlTenWordPairGroup_Read);
