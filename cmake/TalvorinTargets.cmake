@@ -45,6 +45,9 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 # binary's tests as a group. PROCESSORS is for tests that run several game
 # processes at the game's own pace: the parallel run keeps that many cores
 # for each of them, so they are not starved into their network time-outs.
+# Tests given a TIMEOUT are the long ones: a run without the times of an
+# earlier run (a fresh clone's) starts them first, so that none of them
+# starts last and runs on alone.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
@@ -67,7 +70,12 @@ function(talvorin_test name)
     # the environment comes from env(1) running each test instead.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
+  set(cost 0)
+  if(ARG_TIMEOUT GREATER 120)
+    set(cost ${ARG_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost})
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.
