@@ -5,7 +5,10 @@
 // battle with 64 live effect objects, and a save with a load. One
 // iteration is one frame, except in the rollbacks of that battle: one load,
 // then 8 (or 15) steps each followed by the save the session takes of every
-// frame; the goal for 8 frames is at most 2 ms.
+// frame. Each figure of that battle has its reference measured in the same
+// iterations, turn about: the frame and the rollbacks beside the same
+// updates with no save, the save and load beside two plain copies of the
+// snapshot's bytes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -20,6 +23,7 @@
 #include "chara/timing/stop_time.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
+#include "support/bench_reference.h"
 
 namespace {
 
@@ -114,46 +118,69 @@ void BM_SampleBattleFrameWithSave(benchmark::State& state) {
     if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
     size_t bytes = 0;
     int64_t frames = 0;
+    BenchReference reference;
+    // Each iteration measures a frame with its save, then the next frame
+    // with none, as the reference.
     for (auto _ : state) {
-        if (++frames % kStretchFrames == 0) {
-            state.PauseTiming();
-            fight.battle.Load(fight.start);
-            state.ResumeTiming();
-        }
-        fight.battle.Step();
-        bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-        benchmark::DoNotOptimize(bytes);
+        if ((frames += 2) % kStretchFrames == 0) fight.battle.Load(fight.start);
+        reference.Measure([&] {
+            fight.battle.Step();
+            bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(bytes);
+        });
+        reference.Reference([&] { fight.battle.Step(); });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "update_only");
     state.counters["snapshot_bytes"] = double(bytes);
     state.counters["live_effects"] = double(LiveEffects());
 }
-BENCHMARK(BM_SampleBattleFrameWithSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBattleFrameWithSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SampleBattleSaveAndLoad(benchmark::State& state) {
     FightingBattle fight;
     if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
+    const size_t total = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+    std::vector<uint8_t> copy(fight.buffer.size());
+    BenchReference reference;
     for (auto _ : state) {
-        const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-        benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+        reference.Measure([&] {
+            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+        });
+        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "two_copies");
+    state.counters["snapshot_bytes"] = double(total);
     state.counters["live_effects"] = double(LiveEffects());
 }
-BENCHMARK(BM_SampleBattleSaveAndLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBattleSaveAndLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SampleBattleRollback(benchmark::State& state) {
     FightingBattle fight;
     if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
     const int64_t frames = state.range(0);
+    BenchReference reference;
     for (auto _ : state) {
+        reference.Measure([&] {
+            fight.battle.Load(fight.start);
+            for (int64_t frame = 0; frame < frames; ++frame) {
+                fight.battle.Step();
+                benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+            }
+        });
         fight.battle.Load(fight.start);
-        for (int64_t frame = 0; frame < frames; ++frame) {
-            fight.battle.Step();
-            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
-        }
+        reference.Reference([&] {
+            for (int64_t frame = 0; frame < frames; ++frame) fight.battle.Step();
+        });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "updates_only");
+    state.counters["share_of_frame"] = reference.MedianSeconds() * 60.0;
     state.counters["live_effects"] = double(LiveEffects());
 }
-BENCHMARK(BM_SampleBattleRollback)->ArgName("frames")->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleBattleRollback)->ArgName("frames")->Arg(8)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,13 +24,10 @@ struct BoardRig {
     std::string error;
 
     explicit BoardRig(bool postgres) {
-        std::string location = (folder / "lobby.db").string();
-        if (postgres) {
-            cluster = std::make_unique<PgCluster>();
-            bool missing = false;
-            if (!cluster->Start(&error, &missing)) return;
-            location = cluster->Connection();
-        }
+        bool missing = false;
+        const std::string location =
+            PgCluster_TestStorage(postgres, (folder / "lobby.db").string(), &cluster, &error, &missing);
+        if (location.empty()) return;
         boards = BoardStorage_Open(location, &error);
         if (!boards || boards->Find("board001", &board) != LobbyStatus::Ok) {
             boards.reset();

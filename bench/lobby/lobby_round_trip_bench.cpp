@@ -8,11 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "lobby_service/lobby_server.h"
-#include "net/lobby/lobby_client.h"
-#include "pg_cluster.h"
+#include "bench_service.h"
 #include "platform/store/store.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,30 +30,18 @@ struct Rig {
 
     explicit Rig(bool postgres) {
         Store_Init();
-        std::string storage = (folder / "lobby.db").string();
-        if (postgres) {
-            cluster = std::make_unique<PgCluster>();
-            bool missing = false;
-            if (!cluster->Start(&error, &missing)) return;
-            storage = cluster->Connection();
-        }
-        if (!server.Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) return;
-        host = Connect(1);
-        guest = Connect(2);
+        // One host holds all the lobbies here, far past a player's bound.
+        LobbyLimits limits;
+        limits.lobbies_per_user = kLobbies + 8;
+        std::string storage;
+        if (!BenchService_Start(server, folder, postgres, &cluster, limits, &storage, &error)) return;
+        host = BenchService_Client(server.Port(), 1);
+        guest = BenchService_Client(server.Port(), 2);
         for (int i = 0; i < kLobbies; ++i) {
             const uint64_t lobby = Create(*host);
             host->SetLobbyData(lobby, "rank", std::to_string(i % 100));
             lobbies.push_back(lobby);
         }
-    }
-
-    std::unique_ptr<LobbyClient> Connect(uint64_t n) {
-        LobbyClientConfig config;
-        config.user = kLobbyUserIdBase | n;
-        config.secret = std::string(kLobbySecretBytes, char('a' + n));
-        config.name = "bench" + std::to_string(n);
-        config.service_port = server.Port();
-        return std::make_unique<LobbyClient>(config);
     }
 
     uint64_t Create(LobbyClient& client) {

@@ -7,6 +7,11 @@
 // test's pace, reported as frames per second (each frame: a save, a step, a
 // load, the step again and the saves of both results). The first benchmark
 // prints each block's size.
+//
+// Each figure has its reference measured in the same iterations, turn about,
+// so that a busy machine slows both alike: the save and load beside two
+// plain copies of the snapshot's bytes, a rollback beside the same frames
+// updated with no save at all (and beside the 16.7 ms of a frame).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include "chara/motion/chara_animation.h"
 #include "rollback/btl_state.h"
 #include "support/battle_harness.h"
+#include "support/bench_reference.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr int32_t kOrbPattern = 6;
 // The battle goes back to the snapshot's frame this often, so that every
 // measured frame is one of the same stretch of fighting.
 constexpr int64_t kStretchFrames = 600;
+// One frame at 60 frames a second.
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 struct Fight {
     BattleHarness battle{[] {
@@ -51,13 +59,20 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
         for (const BtlStateBlockSize& block : sizes)
             std::printf("  %-18.*s %8zu\n", int(block.name.size()), block.name.data(), block.bytes);
     }
+    BenchReference reference;
+    std::vector<uint8_t> copy(fight.buffer.size());
     for (auto _ : state) {
-        const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-        benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+        reference.Measure([&] {
+            const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
+            benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
+        });
+        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "two_copies");
     state.counters["snapshot_bytes"] = double(total);
 }
-BENCHMARK(BM_SnapshotSaveAndLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotSaveAndLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Adds `count` spirit orbs of side 1's fighter, spread along the stage in
 // front of it and in flight, and saves the fight again as its start.
@@ -83,19 +98,30 @@ void BM_Rollback(benchmark::State& state) {
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
     if (!AddLiveEffects(fight, int32_t(state.range(1)))) return state.SkipWithError("the effects were not created");
     state.counters["live_effects"] = double(g_BtlEffectList.count);
+    BenchReference reference;
     for (auto _ : state) {
+        reference.Measure([&] {
+            fight.battle.Load(fight.start);
+            for (int64_t frame = 0; frame < state.range(0); ++frame) {
+                fight.battle.Step();
+                benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+            }
+        });
         fight.battle.Load(fight.start);
-        for (int64_t frame = 0; frame < state.range(0); ++frame) {
-            fight.battle.Step();
-            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
-        }
+        reference.Reference([&] {
+            for (int64_t frame = 0; frame < state.range(0); ++frame) fight.battle.Step();
+        });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "updates_only");
+    state.counters["share_of_frame"] = reference.MedianSeconds() / kFrameSeconds;
 }
 BENCHMARK(BM_Rollback)
     ->ArgNames({"frames", "effects"})
     ->Args({8, 0})
     ->Args({8, 64})
     ->Args({15, 64})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_SyncTestFrames(benchmark::State& state) {

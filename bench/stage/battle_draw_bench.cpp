@@ -7,14 +7,17 @@
 //
 // On the recording backend one iteration is the battle's draw pass and the
 // flush of the frame's draw list; the counters are the draw calls the frame
-// submits (goal: at most 50), those of them the stage adds and those of its
-// 3D scene pass. The scene pass is also timed on its own: its submission on
-// the recording backend, its wall time on OpenGL (Mesa's software
-// rasteriser without a GPU), read back one pixel per frame so the time
-// holds the drawing itself.
+// submits (goal: at most 20), those of them the stage adds and those of its
+// 3D scene pass, with every pass and with the plainest passes. The scene
+// pass is also timed on its own: its submission on the recording backend,
+// its wall time on OpenGL (Mesa's software rasteriser without a GPU), read
+// back one pixel per frame so the time holds the drawing itself.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_loop.h"
@@ -42,8 +45,13 @@ constexpr int32_t kAnimatedStage = 3;
 constexpr int32_t kLiveEffects = 64;
 constexpr int32_t kOpeningFrames = 400;
 
+// How the frame is drawn: as the stage list has it with the bloom pass
+// added, or with every optional pass off (no bloom, no anti-aliasing pass,
+// no multisampling), as the plainest display settings draw it.
+enum class Passes { kAll, kPlainest };
+
 struct DrawnBattle {
-    explicit DrawnBattle(GpuBackend* gpu) : device(gpu) {
+    explicit DrawnBattle(GpuBackend* gpu, Passes passes = Passes::kAll) : device(gpu) {
         if (!battle.Ready()) return;
         // The harness points the file search at the staged game alone; the
         // language folders (the stage names) come back as start-up sets them.
@@ -51,8 +59,11 @@ struct DrawnBattle {
         BtlBg_ReloadStageList();
         // The animated stage has no bloom of its own: its list entry turns it
         // on, so that the frame holds every pass a stage can have.
-        if (const BgListEntry* entry = BtlBg_GetStageEntry(kAnimatedStage))
-            const_cast<BgListEntry*>(entry)->bloomEnable = 1;
+        if (const BgListEntry* entry = BtlBg_GetStageEntry(kAnimatedStage)) {
+            auto* edited = const_cast<BgListEntry*>(entry);
+            edited->bloomEnable = passes == Passes::kAll ? 1 : 0;
+            if (passes == Passes::kPlainest) edited->fxaaEnable = edited->msaa = 0;
+        }
         CVSSLoadThread loader;
         loader.playKind = 2;
         loader.chara[0] = 0;
@@ -75,8 +86,10 @@ struct DrawnBattle {
         // The stage's targets as its first draw makes them, with the
         // entry's bloom and anti-aliasing.
         BtlBg_InitRenderTargets();
+        const bool all = passes == Passes::kAll;
         ready = g_BtlStageShown && BtlBg_GetCurrentStage() == kAnimatedStage && BtlBg_GetObjectCount() > 0 &&
-                BtlBg_GetBloomParams().enable && BtlBg_GetFxaaParams().enable && BtlCockpit_Get() != nullptr;
+                BtlBg_GetBloomParams().enable == all && BtlBg_GetFxaaParams().enable == all &&
+                BtlCockpit_Get() != nullptr;
     }
     ~DrawnBattle() {
         for (DxSurfaceRecord* record : {&sceneColour, &sceneDepth})
@@ -115,10 +128,10 @@ struct DrawnBattle {
     bool ready = false;
 };
 
-void BM_BattleFrameDrawRecorded(benchmark::State& state) {
+void BM_BattleFrameDrawRecorded(benchmark::State& state, Passes passes) {
     GpuRecordingBackend gpu;
     gpu.keepEvents = false;
-    DrawnBattle drawn(&gpu);
+    DrawnBattle drawn(&gpu, passes);
     if (!drawn.ready) {
         state.SkipWithError("the battle on the animated stage did not set up");
         return;
@@ -139,7 +152,8 @@ void BM_BattleFrameDrawRecorded(benchmark::State& state) {
     drawn.ScenePass();
     state.counters["scene_draws"] = double(gpu.drawCalls - beforeScene);
 }
-BENCHMARK(BM_BattleFrameDrawRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, all_passes, Passes::kAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawRecorded, plainest, Passes::kPlainest)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleScenePassRecorded(benchmark::State& state) {
     GpuRecordingBackend gpu;
@@ -158,14 +172,14 @@ BENCHMARK(BM_BattleScenePassRecorded)->Unit(benchmark::kMicrosecond);
 // Runs the body with the battle drawn through OpenGL on an off-screen
 // window; skips the benchmark without an OpenGL 3.3 context.
 template <typename Body>
-void OnOpenGl(benchmark::State& state, Body body) {
+void OnOpenGl(benchmark::State& state, Body body, Passes passes = Passes::kAll) {
     BenchGlContext context;
     if (!context.Open()) {
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
     std::unique_ptr<GpuBackend> gl = GpuGl_CreateBackend();
-    DrawnBattle drawn(gl.get());
+    DrawnBattle drawn(gl.get(), passes);
     if (drawn.ready)
         body(drawn);
     else
@@ -186,6 +200,30 @@ void BM_BattleFrameDrawOpenGl(benchmark::State& state) {
 }
 // A fixed count: each run sets the whole battle up again on a new context.
 BENCHMARK(BM_BattleFrameDrawOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The same frame with the plainest passes, beside the 16.7 ms a frame has
+// at 60 frames a second: share_of_frame below 1 keeps full speed.
+void BM_BattleFrameDrawOpenGlPlainest(benchmark::State& state) {
+    OnOpenGl(
+        state,
+        [&](DrawnBattle&) {
+            DrawnBattle::Frame();
+            uint32_t pixel = 0;
+            std::vector<double> seconds;
+            for (auto _ : state) {
+                const auto start = std::chrono::steady_clock::now();
+                DrawnBattle::Frame();
+                DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
+                seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+            benchmark::DoNotOptimize(pixel);
+            std::sort(seconds.begin(), seconds.end());
+            state.counters["fastest_share_of_frame"] = seconds.front() * 60.0;
+            state.counters["median_share_of_frame"] = seconds[seconds.size() / 2] * 60.0;
+        },
+        Passes::kPlainest);
+}
+BENCHMARK(BM_BattleFrameDrawOpenGlPlainest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_BattleScenePassOpenGl(benchmark::State& state) {
     OnOpenGl(state, [&](DrawnBattle& drawn) {

@@ -1,4 +1,5 @@
 #include "charaselect/battle_data_load.h"
+#include "shell/hook_call.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -311,6 +312,7 @@ void CharaSel_FinishBattleData() {
         BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         const int32_t previousChara = record.chara;
         record.isHuman = slot.control == 0 ? 1 : 0;
+        if (record.isHuman) Hook_Call(CharaSel_Services().copyProfileToSide, side);
         record.chara = slot.chara;
         record.color = slot.color;
         record.charaOption = slot.option;

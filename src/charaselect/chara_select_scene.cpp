@@ -20,6 +20,7 @@
 #include "input/numpad_direction.h"
 #include "input/pad_input.h"
 #include "input/pad_state.h"
+#include "input/player_pad.h"
 #include "shell/hook_call.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
@@ -143,6 +144,12 @@ void CpuDecides(int32_t side, bool draw) {
 
 int32_t HumanSide() { return g_BtlModeInfo.humanSide == 1 ? 1 : 0; }
 
+// Training played alone (no controller on the other side): the player picks
+// a fighter, then the dummy's with the same keys.
+bool DummyPickedByPlayer() {
+    return g_BtlModeInfo.playKind == kPlayKindTraining && g_PlayerPadTable.pad[1 - HumanSide()] == kNoPad;
+}
+
 bool BothDecided() {
     return std::all_of(std::begin(g_CharaSelSides), std::end(g_CharaSelSides),
                        [](const CharaSelSideRecord& record) { return record.state == kSideDecided; });
@@ -192,17 +199,30 @@ void CCharaSelectScene::StartSides(int32_t entered) {
         if (g_CharaSelSides[side].isCpu && g_CharaSelSides[side].state != kSideDecided) CpuDecides(side, false);
 }
 
-void CCharaSelectScene::StepSide(int32_t side) {
+void CCharaSelectScene::StepSide(int32_t side, bool dummyTurn) {
     CharaSelSideRecord& record = g_CharaSelSides[side];
     if (record.isCpu) return;
-    const SideInput input = ReadSide(side);
+    int32_t reader = side;
+    if (DummyPickedByPlayer()) {
+        // The dummy's side listens once the player's fighter is decided; the
+        // player's side then only takes back to its colour while the dummy
+        // is still being chosen.
+        const int32_t human = HumanSide();
+        if (side != human) {
+            if (!dummyTurn) return;
+            reader = human;
+        } else if (dummyTurn && g_CharaSelSides[1 - human].state != kSideChoosing) {
+            return;
+        }
+    }
+    const SideInput input = ReadSide(reader);
     switch (record.state) {
     case kSideChoosing: {
         if (input.dir) MoveCursor(record, input.dir);
         const int32_t cell = CellAt(record.cursorRow, record.cursorColumn);
         if (input.decide && (cell == kSelectCellRandom || BtlCharaTbl_IsSelectable(cell))) {
             Pick(side, cell);
-        } else if (input.cancel && side == 0) {
+        } else if (input.cancel && side == 0 && reader == side) {
             phase = kCharaSelPhaseDone;
             Scene_Change(returnScene);
         }
@@ -231,7 +251,8 @@ void CCharaSelectScene::StepSide(int32_t side) {
 }
 
 void CCharaSelectScene::StepChoosing() {
-    for (int32_t side = 0; side < kCharaSelSides && phase == kCharaSelPhaseChoosing; ++side) StepSide(side);
+    const bool dummyTurn = DummyPickedByPlayer() && g_CharaSelSides[HumanSide()].state == kSideDecided;
+    for (int32_t side = 0; side < kCharaSelSides && phase == kCharaSelPhaseChoosing; ++side) StepSide(side, dummyTurn);
     for (int32_t side = 0; side < kCharaSelSides; ++side) {
         const CharaSelSideRecord& record = g_CharaSelSides[side];
         const int32_t shown = record.state == kSideChoosing ? CellAt(record.cursorRow, record.cursorColumn) : record.chara;

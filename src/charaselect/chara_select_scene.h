@@ -61,7 +61,8 @@ public:
 
 private:
     void StartSides(int32_t entered);
-    void StepSide(int32_t side);
+    // dummyTurn: training played alone, with the player's fighter decided.
+    void StepSide(int32_t side, bool dummyTurn);
     void StepChoosing();
     void StepStage();
     void StepMissions();

@@ -5,13 +5,17 @@
 #include "charaselect/colour_rules.h"
 #include "charaselect/random_picks.h"
 #include "charaselect/select_records.h"
+#include "gfx/draw_list.h"
 #include "platform/os/log.h"
+#include "scene/sys_window.h"
 #include "shell/scene_state.h"
 
 CCharaSelectLite g_CharaSelectLite;
 ArcadeLoadingRecord g_ArcadeLoading;
 
 namespace {
+constexpr int32_t kLoadingLayer = 10;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 // The player's side from the request; the other side is the CPU, with the
 // request's character when it names one, else a random one.
 void WriteSlots() {
@@ -38,6 +42,9 @@ int32_t ArcadeLoading_Step() {
         WriteSlots();
         CharaSelLoad_Start(record.loader, g_BtlModeInfo.playKind);
     }
+    // The screen stays black under whatever shows while the fighters load.
+    DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack,
+                          kOpaqueBlack, kLoadingLayer, 0);
     if (record.done || !CharaSelLoad_Finished(record.loader)) return 1;
     record.done = 1;
     if (!record.loader.result.ok) {

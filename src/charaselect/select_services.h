@@ -32,6 +32,10 @@ struct CharaSelServices {
     int32_t (*missionsStep)() = nullptr;
     void (*missionsDraw)() = nullptr;
     void (*missionsAbandon)() = nullptr;
+    // Once the battle data is in place: the player's profile (the player
+    // card's data) is copied into the player-result record of each side a
+    // person plays. Empty: nothing copied.
+    void (*copyProfileToSide)(int32_t side) = nullptr;
 };
 
 // What a frame of the mission load answers.

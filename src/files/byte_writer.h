@@ -69,32 +69,40 @@ public:
     // from there overwrites, then extends.
     bool Seek(size_t position) {
         if (failed_ || position > capacity_) {
-            failed_ = true;
+            Fail();
             return false;
         }
+        size_ = std::max(size_, pos_);
         pos_ = position;
         return true;
     }
 
     size_t Position() const { return pos_; }
     // The bytes written: the furthest position reached.
-    size_t Size() const { return size_; }
+    size_t Size() const { return std::max(size_, pos_); }
     bool Failed() const { return failed_; }
 
 private:
+    // One test a field: a failed writer has no room left (its capacity is
+    // its position) and no vector to grow into. The size is the furthest of
+    // the position and what it was before a Seek moved back.
     uint8_t* Take(size_t n) {
-        if (failed_ || n > capacity_ - pos_) [[unlikely]] {
-            if (failed_ || !Grow(n)) return nullptr;
+        if (n > capacity_ - pos_) [[unlikely]] {
+            if (!Grow(n)) return nullptr;
         }
         uint8_t* p = data_ + pos_;
         pos_ += n;
-        size_ = std::max(size_, pos_);
         return p;
+    }
+    void Fail() {
+        failed_ = true;
+        vector_ = nullptr;
+        capacity_ = pos_;
     }
     // A vector grows to hold n more bytes; a fixed buffer fails.
     bool Grow(size_t n) {
         if (!vector_ || n > vector_->max_size() - pos_) {
-            failed_ = true;
+            Fail();
             return false;
         }
         vector_->resize(pos_ + n);

@@ -26,6 +26,12 @@
 template <typename T>
 inline constexpr size_t kSnapIntBytes = sizeof(T) <= 2 ? sizeof(T) : 4;
 
+namespace snap_bytes {
+// A byte type whose array the snapshot holds byte for byte.
+template <typename T>
+inline constexpr bool kPlainByte = std::is_same_v<T, uint8_t> || std::is_same_v<T, int8_t> || std::is_same_v<T, char>;
+}  // namespace snap_bytes
+
 // Both keep only a cursor and an end: a field is one bounds test and a store
 // or load, inlined into the visit, since a snapshot writes tens of thousands
 // of them each frame. After a failure the end is the cursor, so that every
@@ -42,13 +48,24 @@ public:
         static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
         if (uint8_t* p = Take(kSnapIntBytes<T>)) Put(p, value);
     }
+    // Integers in a row, each as Int writes it, behind one bounds test.
+    template <typename... T>
+    void Fields(const T&... values) {
+        static_assert(((std::is_integral_v<T> || std::is_enum_v<T>) && ...));
+        uint8_t* p = Take((kSnapIntBytes<T> + ...));
+        if (!p) return;
+        ((Put(p, values), p += kSnapIntBytes<T>), ...);
+    }
     // An array of integers, each as Int writes it.
     template <typename T, size_t N>
     void Ints(const T (&values)[N]) {
         static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
         uint8_t* p = Take(kSnapIntBytes<T> * N);
         if (!p) return;
-        for (size_t i = 0; i < N; ++i) Put(p + i * kSnapIntBytes<T>, values[i]);
+        if constexpr (snap_bytes::kPlainByte<T>)
+            std::memcpy(p, values, N);
+        else
+            for (size_t i = 0; i < N; ++i) Put(p + i * kSnapIntBytes<T>, values[i]);
     }
     void Float(const float& value) { Int(std::bit_cast<uint32_t>(value)); }
     // A 64-bit integer, in 8 bytes.
@@ -127,11 +144,27 @@ public:
         const uint8_t* p = Take(kSnapIntBytes<T>);
         value = p ? Get<T>(p) : T(0);
     }
+    template <typename... T>
+    void Fields(T&... values) {
+        static_assert(((std::is_integral_v<T> || std::is_enum_v<T>) && ...));
+        const uint8_t* p = Take((kSnapIntBytes<T> + ...));
+        if (!p) {
+            ((values = T(0)), ...);
+            return;
+        }
+        ((values = Get<T>(p), p += kSnapIntBytes<T>), ...);
+    }
     template <typename T, size_t N>
     void Ints(T (&values)[N]) {
         static_assert(std::is_integral_v<T> || std::is_enum_v<T>);
         const uint8_t* p = Take(kSnapIntBytes<T> * N);
-        for (size_t i = 0; i < N; ++i) values[i] = p ? Get<T>(p + i * kSnapIntBytes<T>) : T(0);
+        if (!p) {
+            std::fill(std::begin(values), std::end(values), T(0));
+        } else if constexpr (snap_bytes::kPlainByte<T>) {
+            std::memcpy(values, p, N);
+        } else {
+            for (size_t i = 0; i < N; ++i) values[i] = Get<T>(p + i * kSnapIntBytes<T>);
+        }
     }
     template <typename T>
     void Wide(T& value) {
@@ -250,8 +283,28 @@ void Assign(Record& record, Loaded& loaded) {
 
 }  // namespace snap_detail
 
+// How many loads of the whole battle state this thread is in (SnapWholeLoad).
+extern thread_local int32_t t_SnapWholeLoads;
+
+// Held by a load of the whole battle state, which puts every block back as
+// it was when any block refuses: while one is held, Snap_Load reads straight
+// into the records instead of staging them in a copy (some records are tens
+// of kilobytes that a block of a few bytes describes).
+class SnapWholeLoad {
+public:
+    SnapWholeLoad() { ++t_SnapWholeLoads; }
+    ~SnapWholeLoad() { --t_SnapWholeLoads; }
+    SnapWholeLoad(const SnapWholeLoad&) = delete;
+    SnapWholeLoad& operator=(const SnapWholeLoad&) = delete;
+};
+
 template <typename Visit, typename... Records>
 size_t Snap_Load(const uint8_t* in, size_t size, Visit visit, Records&... records) {
+    if (t_SnapWholeLoads > 0) {
+        SnapReader ar(in, size);
+        visit(ar, records...);
+        return ar.Failed() ? 0 : ar.Position();
+    }
     auto loaded = std::make_tuple(snap_detail::Copy(records)...);
     SnapReader ar(in, size);
     std::apply([&](auto&... copies) { visit(ar, copies...); }, loaded);

@@ -28,6 +28,13 @@ bool ArcadeCourse_SetOpponent() {
     g_BtlSelectSlots[side].option = 0;
     g_CharaSelSides[side].isCpu = 1;
     CharaSel_ApplyColor(side, entry->opponent, entry->color < 0 ? 0 : entry->color);
+    // The side's battle record names the new opponent from here on too:
+    // until the VS screen's load rewrites the records, the screens between
+    // (and the VS screen's first frames) would otherwise pair the player with
+    // the opponent of the fight before.
+    BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+    record.chara = g_BtlSelectSlots[side].chara;
+    record.color = g_BtlSelectSlots[side].color;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "flow/flow_shell_hooks.h"
 
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/pause_pre_step.h"
 #include "battle/loop/round_state.h"
 #include "battle/records/single_play_run.h"
 #include "boot/boot_services.h"
@@ -15,6 +16,7 @@
 #include "flow/ending_scene.h"
 #include "flow/flow_talk_services.h"
 #include "flow/play_records.h"
+#include "flow/point_awards.h"
 #include "flow/points_notice.h"
 #include "flow/single_win_demo.h"
 #include "flow/story_select.h"
@@ -53,6 +55,10 @@ void Flow_InstallCreditServices() {
     c.setDisplayMode = [](int32_t mode) { AppCredit().SetDisplayMode(mode); };
     services.flow.loadIpPlusText = [] { IpPlusDialogText_Load(); };
     Boot_SetServices(services);
+    PostBattle_SetAwardServices(PointAward_BattleServices());
+    BtlCreditServices battleCredit;
+    battleCredit.show = [](int32_t on) { AppCredit().SetHidden(on != 0 ? 0 : 1); };
+    BtlCredit_SetServices(battleCredit);
 }
 
 void Flow_InstallSinglePlayServices() {

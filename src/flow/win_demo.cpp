@@ -12,6 +12,8 @@
 #include "flow/flow_input.h"
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
+#include "flow/app_credit.h"
+#include "flow/point_awards.h"
 #include "flow/play_records.h"
 #include "flow/vs_load_thread.h"
 #include "gfx/draw_list.h"
@@ -20,6 +22,7 @@
 #include "scene/scene_leave.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
+#include "shell/play_modes.h"
 #include "script/squirrel_host.h"
 #include "shell/scene_state.h"
 #include "sqbind/sqbind.h"
@@ -67,6 +70,36 @@ void WinDemoSeen_Set(int32_t chara, int32_t demo) {
         WinDemoFlag_Set(chara * kWinDemoSeenRowsPerChara + demo / kWinDemoFlagsPerRow, demo % kWinDemoFlagsPerRow);
 }
 
+namespace {
+// The side the person at this machine played: single play's player side,
+// else the first side a person played (-1 when the CPU played both).
+int32_t PlayerSideOfMatch() {
+    if (g_BtlModeInfo.playKind == kPlayKindSingle) {
+        const int32_t side = g_BtlModeInfo.side != 0 ? 1 : 0;
+        return g_BtlPlayerRecords[side].isHuman ? side : -1;
+    }
+    for (int32_t side = 0; side < kBtlSideCount; ++side)
+        if (g_BtlPlayerRecords[side].isHuman) return side;
+    return -1;
+}
+
+// The match's points for the person who played it, paid once as the
+// winner demo opens: every versus match, and each fight single play wins.
+// A demo, a replay played back and the CPU against itself pay nothing.
+void PayMatchPoints() {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    if (mode.demoMode || g_CpuVersusCpuAuto.flag != 0 || Hook_Ask(FlowReplay_Services().playing, false)) return;
+    if (!mode.IsVersus() && mode.playKind != kPlayKindSingle) return;
+    const int32_t side = PlayerSideOfMatch();
+    const BtlRoundState& round = g_BtlRoundState;
+    if (side < 0 || (!mode.IsVersus() && round.winner != side)) return;
+    const PostBattleResult result = PointAward_ResultOf(side, round.winner, g_BtlPlayerRecords[side].stageIndex + 1,
+                                                        round.wins[1 - side] > 0, round.perfect != 0);
+    AppCredit().StartPoints();
+    Log_Line("points: the match paid %d to side %d", PostBattle_AwardStep(side, result), side + 1);
+}
+}  // namespace
+
 void CScene_WinDemo::Start() {
     Release();
     frame = 0;
@@ -85,6 +118,7 @@ void CScene_WinDemo::Start() {
     entries = Hook_Ask(replay.canSave, false) && !Hook_Ask(replay.playing, false) ? kMenuEntriesWithSave
                                                                                  : kMenuEntriesBase;
     PostMatchChoiceKind = kPostMatchNone;
+    PayMatchPoints();
     const int32_t side = g_BtlRoundState.winner;
     winner = side == 0 || side == 1 ? side : -1;
     if (winner >= 0) {

@@ -5,6 +5,7 @@
 #include "chara/chara_shell_hooks.h"
 #include "charaselect/charaselect_shell_hooks.h"
 #include "flow/flow_shell_hooks.h"
+#include "game/battle_release.h"
 #include "gfx/gfx_shell_hooks.h"
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
@@ -38,10 +39,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks tutorial = Tutorial_ShellHooks();
     static const ShellHooks training = Training_ShellHooks();
     static const ShellHooks stats = NetStats_ShellHooks();
+    static const ShellHooks battleRelease = Game_BattleReleaseHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &stats},
+                       &stats, &battleRelease},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -58,7 +60,9 @@ const ShellOrder& Game_ShellOrder() {
         // and its wake-up entries come before any of it.
         // The player's store data opens first, so that the achievements are
         // there before any scene can raise one.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training},
+        // The battle's release reaches the parts above it once they all
+        // handed over their entries.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.

@@ -13,8 +13,10 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "lobby_service/board_service.h"
 #include "lobby_service/lobby_storage.h"
@@ -48,6 +50,9 @@ struct LobbyServer::State {
         LobbyFrameBuffer in{kLobbyMaxRequestBytes};
         std::vector<uint8_t> out;
         bool closing = false;
+        // Its turn ended with requests perhaps still waiting.
+        bool backlog = false;
+        bool Paused() const { return out.size() >= kPauseBytes; }
     };
 
     LobbyServerConfig config;
@@ -58,10 +63,14 @@ struct LobbyServer::State {
     uint16_t port = 0;
     std::thread thread;
     std::map<int, Connection> connections;  // by descriptor
+    std::unordered_map<uint64_t, int> signedIn;  // user to descriptor
 
     void Run();
     void Accept();
     void Read(Connection& c);
+    // Handles the whole frames read so far, while budget lasts; false when
+    // the connection is to close.
+    bool HandleFrames(Connection& c, int* budget);
     void Write(Connection& c);
     void Close(Connection& c);
     // false when the body is malformed: the connection is then closed.
@@ -82,7 +91,7 @@ uint16_t LobbyServer::Port() const { return state_->port; }
 bool LobbyServer::Start(const LobbyServerConfig& config, std::string* error) {
     State& s = *state_;
     s.config = config;
-    s.storage = LobbyStorage_Open(config.storage, error);
+    s.storage = LobbyStorage_Open(config.storage, error, config.limits);
     if (!s.storage) return false;
     s.boards = BoardStorage_Open(config.storage, error);
     if (!s.boards) return false;
@@ -123,6 +132,7 @@ void LobbyServer::Stop() {
         if (connection.user != 0 && s.storage) s.LeaveAll(connection.user);
     }
     s.connections.clear();
+    s.signedIn.clear();
     for (int* fd : {&s.listener, &s.wake[0], &s.wake[1]}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
@@ -138,16 +148,25 @@ void LobbyServer::State::Run() {
         polled.push_back({wake[0], POLLIN, 0});
         polled.push_back({listener, POLLIN, 0});
         polled.push_back({storage->NoteDescriptor(), POLLIN, 0});
-        for (auto& [fd, c] : connections) polled.push_back({fd, short(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
-        // Wakes now and then to close connections that never signed in.
-        if (poll(polled.data(), polled.size(), connections.empty() ? -1 : 250) < 0) continue;
+        bool waiting = false;
+        for (auto& [fd, c] : connections) {
+            // A connection that does not read its replies is not read
+            // either, until it does.
+            const short events = short((c.Paused() ? 0 : POLLIN) | (c.out.empty() ? 0 : POLLOUT));
+            polled.push_back({fd, events, 0});
+            waiting |= c.backlog && !c.Paused();
+        }
+        // Wakes now and then to close connections that never signed in, and
+        // at once when requests read before wait for their turn.
+        if (poll(polled.data(), polled.size(), waiting ? 0 : connections.empty() ? -1 : 250) < 0) continue;
         if (polled[0].revents) return;
         if (polled[1].revents & POLLIN) Accept();
         for (size_t i = 3; i < polled.size(); ++i) {
             auto it = connections.find(polled[i].fd);
             if (it == connections.end()) continue;
-            if (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(it->second);
-            if (polled[i].revents & POLLOUT) Write(it->second);
+            Connection& c = it->second;
+            if ((polled[i].revents & (POLLIN | POLLHUP | POLLERR)) || (c.backlog && !c.Paused())) Read(c);
+            if (polled[i].revents & POLLOUT) Write(c);
         }
         const auto now = std::chrono::steady_clock::now();
         for (auto& [fd, c] : connections)
@@ -187,29 +206,43 @@ void LobbyServer::State::Accept() {
 
 void LobbyServer::State::Read(Connection& c) {
     if (c.closing) return;
+    c.backlog = false;
+    int budget = LobbyServer::kRequestsPerTurn;
+    // Requests read in an earlier turn come first.
+    if (!HandleFrames(c, &budget)) return;
     uint8_t buffer[16384];
-    for (;;) {
+    while (budget > 0 && !c.Paused()) {
         const ssize_t got = recv(c.fd, buffer, sizeof buffer, 0);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             c.closing = true;
             c.out.clear();
             return;
         }
-        if (got < 0) break;
+        if (got < 0) return;
         c.in.Append(buffer, size_t(got));
-        while (auto body = c.in.Next()) {
-            if (!Handle(c, *body)) {
-                c.closing = true;
-                c.out.clear();
-                return;
-            }
-        }
-        if (c.in.Broken()) {
+        if (!HandleFrames(c, &budget)) return;
+    }
+    // The turn is over; what is left waits for the next one.
+    c.backlog = true;
+}
+
+bool LobbyServer::State::HandleFrames(Connection& c, int* budget) {
+    while (*budget > 0 && !c.Paused()) {
+        std::optional<std::vector<uint8_t>> body = c.in.Next();
+        if (!body) break;
+        --*budget;
+        if (!Handle(c, *body)) {
             c.closing = true;
             c.out.clear();
-            return;
+            return false;
         }
     }
+    if (c.in.Broken()) {
+        c.closing = true;
+        c.out.clear();
+        return false;
+    }
+    return true;
 }
 
 void LobbyServer::State::Write(Connection& c) {
@@ -240,6 +273,7 @@ void LobbyServer::State::Send(Connection& c, const std::vector<uint8_t>& frame) 
 
 void LobbyServer::State::Close(Connection& c) {
     close(c.fd);
+    if (auto it = signedIn.find(c.user); it != signedIn.end() && it->second == c.fd) signedIn.erase(it);
     if (c.user != 0) LeaveAll(c.user);
 }
 
@@ -250,9 +284,10 @@ void LobbyServer::State::LeaveAll(uint64_t user) {
 }
 
 LobbyServer::State::Connection* LobbyServer::State::SignedIn(uint64_t user) {
-    for (auto& [fd, c] : connections)
-        if (c.user == user && !c.closing) return &c;
-    return nullptr;
+    auto it = signedIn.find(user);
+    if (it == signedIn.end()) return nullptr;
+    auto c = connections.find(it->second);
+    return c == connections.end() || c->second.closing ? nullptr : &c->second;
 }
 
 void LobbyServer::State::Reply(Connection& c, uint32_t serial, LobbyStatus status, const LobbyWriter* payload) {
@@ -281,7 +316,10 @@ bool LobbyServer::State::Handle(Connection& c, const std::vector<uint8_t>& body)
             status = LobbyStatus::AlreadySignedIn;
         else
             status = storage->SignIn(user, HashSecret(request.value));
-        if (status == LobbyStatus::Ok) c.user = user.id;
+        if (status == LobbyStatus::Ok) {
+            c.user = user.id;
+            signedIn[user.id] = c.fd;
+        }
         Reply(c, serial, status);
         return true;
     }
@@ -339,25 +377,21 @@ bool LobbyServer::State::Handle(Connection& c, const std::vector<uint8_t>& body)
             break;
         case LobbyKind::GetLobby: {
             LobbyInfo info;
-            status = storage->GetLobby(lobby, &info);
+            status = storage->ReadLobby(lobby, c.user, &info);
             payload.Lobby(info);
             break;
         }
         case LobbyKind::ListLobbies: {
-            std::vector<LobbyInfo> all;
-            status = storage->ListLobbies(&all);
-            std::vector<const LobbyInfo*> found;
+            std::vector<LobbyInfo> found;
             const size_t wanted = std::min<size_t>(maxResults == 0 ? kLobbyMaxListResults : maxResults, kLobbyMaxListResults);
-            for (const LobbyInfo& info : all) {
-                if (found.size() >= wanted) break;
-                if (std::all_of(filters.begin(), filters.end(),
-                                [&](const LobbyFilter& f) { return LobbyFilter_Matches(f, info.data); }))
-                    found.push_back(&info);
-            }
+            status = storage->ListLobbies(filters, wanted, &found);
             payload.U16(uint16_t(found.size()));
-            for (const LobbyInfo* info : found) payload.Lobby(*info);
+            for (const LobbyInfo& info : found) payload.Lobby(info);
             break;
         }
+        case LobbyKind::InviteToLobby:
+            status = LobbyId_IsUser(user) ? storage->Invite(lobby, c.user, user) : LobbyStatus::BadRequest;
+            break;
         case LobbyKind::SetLobbyData:
             status = KeyFits(key) ? storage->SetLobbyData(lobby, c.user, key, value) : LobbyStatus::BadRequest;
             if (status == LobbyStatus::Ok) storage->Publish({kLobbyEventDataUpdate, lobby, lobby, c.user, 0});

@@ -8,21 +8,29 @@
 //   in on one connection of this process is refused on a second.
 // - A connection acts only as its user: a request naming another user's id
 //   is refused, and the lobby rules (only the owner writes lobby data, a
-//   member writes only its own member data, the member limit) are the
-//   storage's.
+//   member writes only its own member data, the member limit, who may see
+//   and enter a private lobby, each user's bounds) are the storage's.
 // - Requests are frames of at most kLobbyMaxRequestBytes. A frame that is
 //   oversized or malformed, or a field past its bound, closes the connection
 //   and changes nothing. A client that does not read its replies is closed
 //   once kMaxQueuedBytes wait for it.
 // - A closed connection leaves every lobby its user was in.
 //
-// Everything runs on the server's own thread; Start and Stop are for the
-// thread that owns the server.
+// Everything runs on the server's own thread, one request at a time, so
+// every request is kept bounded (a list reads a page through an index, each
+// user's lobbies and data are bounded) and the connections take turns: each
+// gets at most kRequestsPerTurn requests handled before the others' turn,
+// and one with kPauseBytes of replies unread is not served until it reads
+// them. A client that sends many requests at once delays the others by a
+// turn, not by all its requests. Start and Stop are for the thread that
+// owns the server.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "lobby_service/lobby_storage.h"
 
 struct LobbyServerConfig {
     std::string bind = "127.0.0.1";  // numeric IPv4
@@ -32,11 +40,14 @@ struct LobbyServerConfig {
     // A connection that has not signed in by then is closed, so idle
     // connections cannot hold the slots.
     int32_t sign_in_limit_ms = 10000;
+    LobbyLimits limits = {};
 };
 
 class LobbyServer {
 public:
     static constexpr size_t kMaxQueuedBytes = 64 * 1024 * 1024;
+    static constexpr int kRequestsPerTurn = 4;
+    static constexpr size_t kPauseBytes = 1024 * 1024;
 
     LobbyServer();
     ~LobbyServer();

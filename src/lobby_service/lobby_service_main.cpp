@@ -13,6 +13,7 @@ namespace {
 
 const char* kUsage =
     "usage: talvorin-lobby [--bind ADDRESS] [--port PORT] [--storage LOCATION]\n"
+    "                      [--lobbies-per-user N] [--data-per-user BYTES]\n"
     "  --bind ADDRESS     numeric IPv4 address to listen on (default 127.0.0.1;\n"
     "                     0.0.0.0 serves other machines)\n"
     "  --port PORT        TCP port (default 47800; 0 lets the system pick)\n"
@@ -20,14 +21,18 @@ const char* kUsage =
     "                     PostgreSQL connection string (\"postgresql://...\" or\n"
     "                     \"host=... dbname=...\") for service processes that share\n"
     "                     one database\n"
+    "  --lobbies-per-user N  the lobbies one player may be in at once, those it\n"
+    "                     owns included (default 8)\n"
+    "  --data-per-user BYTES the lobby data of the lobbies one player owns and\n"
+    "                     its member data in every lobby, together (default 65536)\n"
     "The connection string can also come from TALVORIN_LOBBY_STORAGE, which\n"
     "keeps a password off the command line.\n";
 
-bool ParsePort(const char* text, uint16_t* port) {
+bool ParseNumber(const char* text, long low, long high, long* out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || value < 0 || value > 65535) return false;
-    *port = uint16_t(value);
+    if (*text == '\0' || *end != '\0' || value < low || value > high) return false;
+    *out = value;
     return true;
 }
 
@@ -45,18 +50,35 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (!value || (option != "--bind" && option != "--port" && option != "--storage")) {
+        const bool known = option == "--bind" || option == "--port" || option == "--storage" ||
+                           option == "--lobbies-per-user" || option == "--data-per-user";
+        if (!value || !known) {
             std::fprintf(stderr, "talvorin-lobby: unknown option or missing value: %s\n%s", option.c_str(), kUsage);
             return 2;
         }
         ++i;
+        long number = 0;
         if (option == "--bind") {
             config.bind = value;
         } else if (option == "--storage") {
             config.storage = value;
-        } else if (!ParsePort(value, &config.port)) {
-            std::fprintf(stderr, "talvorin-lobby: not a port: %s\n", value);
+        } else if (option == "--port") {
+            if (!ParseNumber(value, 0, 65535, &number)) {
+                std::fprintf(stderr, "talvorin-lobby: not a port: %s\n", value);
+                return 2;
+            }
+            config.port = uint16_t(number);
+        } else if (option == "--lobbies-per-user") {
+            if (!ParseNumber(value, 1, 1000000, &number)) {
+                std::fprintf(stderr, "talvorin-lobby: not a number of lobbies from 1 to 1000000: %s\n", value);
+                return 2;
+            }
+            config.limits.lobbies_per_user = uint32_t(number);
+        } else if (!ParseNumber(value, 0, 1L << 30, &number)) {
+            std::fprintf(stderr, "talvorin-lobby: not a number of bytes from 0 to 1073741824: %s\n", value);
             return 2;
+        } else {
+            config.limits.data_bytes_per_user = uint32_t(number);
         }
     }
 

@@ -15,26 +15,49 @@ constexpr Oid kInt8Oid = 20;
 constexpr Oid kByteaOid = 17;
 
 // Every process that opens the database runs this; the advisory lock keeps
-// two of them from making the tables at once.
+// two of them from making the tables at once. Lobby tables of an older
+// service (lobbies numbered in order, without the columns lists and bounds
+// need) are dropped and made anew: their lobbies belonged to connections of
+// processes that could not share a database with this one. Users stay.
+// Every lobby query reads through an index: while the tables are small the
+// planner would rather read a whole table, so a list of a few lobbies would
+// cost more with every lobby and byte of data anyone else keeps (until the
+// tables grew large enough to change its mind); the session turns that off.
 constexpr const char* kPostgresSchema =
     "SET client_min_messages = warning;"
     "BEGIN;"
     "SELECT pg_advisory_xact_lock(7415020);"
     "CREATE TABLE IF NOT EXISTS users (id BIGINT PRIMARY KEY, secret BYTEA NOT NULL, name BYTEA NOT NULL,"
     " ipv4 BIGINT NOT NULL, port BIGINT NOT NULL, location BYTEA NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS lobbies (n BIGSERIAL PRIMARY KEY, owner BIGINT NOT NULL, type BIGINT NOT NULL,"
-    " lim BIGINT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lobby_id_key (one BIGINT PRIMARY KEY, k BYTEA NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lobby_numbers (n BIGSERIAL PRIMARY KEY);"
+    "DO $$ BEGIN"
+    " IF to_regclass('lobbies') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_attribute"
+    "  WHERE attrelid = to_regclass('lobbies') AND attname = 'listed_n' AND NOT attisdropped) THEN"
+    "  DROP TABLE IF EXISTS member_data, members, lobby_data, chat, lobbies;"
+    " END IF;"
+    " END $$;"
+    "CREATE TABLE IF NOT EXISTS lobbies (id BIGINT PRIMARY KEY, n BIGINT NOT NULL UNIQUE, owner BIGINT NOT NULL,"
+    " type BIGINT NOT NULL, lim BIGINT NOT NULL, seated BIGINT NOT NULL, listed_n BIGINT);"
+    "CREATE INDEX IF NOT EXISTS lobbies_listed ON lobbies (listed_n) WHERE listed_n IS NOT NULL;"
+    "CREATE INDEX IF NOT EXISTS lobbies_by_owner ON lobbies (owner);"
     "CREATE TABLE IF NOT EXISTS lobby_data (lobby BIGINT NOT NULL, key BYTEA NOT NULL, value BYTEA NOT NULL,"
-    " PRIMARY KEY (lobby, key));"
+    " num BIGINT, vhash BIGINT NOT NULL, listed_n BIGINT, PRIMARY KEY (lobby, key));"
+    "CREATE INDEX IF NOT EXISTS lobby_data_text ON lobby_data (key, vhash, listed_n) WHERE listed_n IS NOT NULL;"
+    "CREATE INDEX IF NOT EXISTS lobby_data_number ON lobby_data (key, num, listed_n) WHERE listed_n IS NOT NULL;"
     "CREATE TABLE IF NOT EXISTS members (seq BIGSERIAL PRIMARY KEY, lobby BIGINT NOT NULL, member BIGINT NOT NULL,"
     " UNIQUE (lobby, member));"
     "CREATE INDEX IF NOT EXISTS members_by_member ON members (member);"
     "CREATE TABLE IF NOT EXISTS member_data (lobby BIGINT NOT NULL, member BIGINT NOT NULL, key BYTEA NOT NULL,"
     " value BYTEA NOT NULL, PRIMARY KEY (lobby, member, key));"
+    "CREATE INDEX IF NOT EXISTS member_data_by_member ON member_data (member);"
     "CREATE TABLE IF NOT EXISTS chat (id BIGSERIAL PRIMARY KEY, lobby BIGINT NOT NULL, sender BIGINT NOT NULL,"
     " message BYTEA NOT NULL);"
     "CREATE INDEX IF NOT EXISTS chat_by_lobby ON chat (lobby, id);"
+    "CREATE TABLE IF NOT EXISTS invitations (lobby BIGINT NOT NULL, invitee BIGINT NOT NULL,"
+    " PRIMARY KEY (lobby, invitee));"
     "COMMIT;"
+    "SET enable_seqscan = off;"
     "LISTEN talvorin_lobby;";
 
 int HexDigit(char c) {
@@ -85,12 +108,14 @@ public:
             if (const int64_t* number = std::get_if<int64_t>(&params[i])) {
                 texts[i] = std::to_string(*number);
                 types[i] = kInt8Oid;
-            } else {
-                texts[i] = std::get<std::string>(params[i]);
+            } else if (const std::string* bytes = std::get_if<std::string>(&params[i])) {
+                texts[i] = *bytes;
                 types[i] = kByteaOid;
                 formats[i] = 1;
+            } else {
+                types[i] = kInt8Oid;
             }
-            values[i] = texts[i].data();
+            values[i] = std::holds_alternative<std::monostate>(params[i]) ? nullptr : texts[i].data();
             lengths[i] = int(texts[i].size());
         }
         PGresult* result = PQexecParams(db_, Numbered(sql).c_str(), int(params.size()), types.data(), values.data(),
@@ -156,7 +181,8 @@ std::unique_ptr<SqlLink> SqlLink_OpenPostgres(const std::string& connection, con
     return std::make_unique<PostgresLink>(db);
 }
 
-std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& connection, std::string* error) {
+std::unique_ptr<LobbyStorage> LobbyStorage_OpenPostgres(const std::string& connection, std::string* error,
+                                                       const LobbyLimits& limits) {
     std::unique_ptr<SqlLink> link = SqlLink_OpenPostgres(connection, kPostgresSchema, error);
-    return link ? LobbyStorage_OverSql(std::move(link)) : nullptr;
+    return link ? LobbyStorage_OverSql(std::move(link), limits, error) : nullptr;
 }

@@ -2,7 +2,7 @@
 // are written once over SQLite and PostgreSQL alike. Statements use '?' for
 // their parameters, always bound, never spliced into the text: a number is
 // bound as a 64-bit integer, a string as bytes (BLOB / bytea), so names and
-// data in any encoding round-trip unchanged.
+// data in any encoding round-trip unchanged; kSqlNull is an integer NULL.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,8 +10,9 @@
 #include <variant>
 #include <vector>
 
-using SqlValue = std::variant<int64_t, std::string>;
-// A result row: integers as decimal text, bytes as they are.
+using SqlValue = std::variant<int64_t, std::string, std::monostate>;
+inline constexpr std::monostate kSqlNull{};
+// A result row: integers as decimal text, bytes as they are, NULL as "".
 using SqlRow = std::vector<std::string>;
 
 class SqlLink {
@@ -61,5 +62,8 @@ std::unique_ptr<SqlLink> SqlLink_OpenPostgres(const std::string& connection, con
 bool SqlLink_IsPostgres(const std::string& location);
 
 class LobbyStorage;
-// The lobby rules over a database whose tables the link has made.
-std::unique_ptr<LobbyStorage> LobbyStorage_OverSql(std::unique_ptr<SqlLink> link);
+struct LobbyLimits;
+// The lobby rules over a database whose tables the link has made. null with
+// the reason when the lobby id key can be neither read nor made.
+std::unique_ptr<LobbyStorage> LobbyStorage_OverSql(std::unique_ptr<SqlLink> link, const LobbyLimits& limits,
+                                                   std::string* error);

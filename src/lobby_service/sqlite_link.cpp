@@ -1,6 +1,6 @@
 // The lobby storage in one SQLite file. One service process owns the file
-// (the database is opened in exclusive locking mode), so memberships left by
-// a previous run, whose connections are gone, are cleared when it opens, and
+// (the database is opened in exclusive locking mode), so lobbies left by a
+// previous run, whose connections are gone, are cleared when it opens, and
 // notes go straight back to the same process.
 #include <sqlite3.h>
 
@@ -9,25 +9,38 @@
 
 namespace {
 
+// Lobbies live as long as the connections of their members, and those end
+// with the process: the lobby tables are made anew at each open (which also
+// brings the tables of an older service up to date). Users, the lobby id key
+// and the lobby counter stay, so ids are never handed out twice.
 constexpr const char* kSqliteSchema =
     "PRAGMA locking_mode = EXCLUSIVE;"
     "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, secret BLOB NOT NULL, name BLOB NOT NULL,"
     " ipv4 INTEGER NOT NULL, port INTEGER NOT NULL, location BLOB NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS lobbies (n INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL,"
-    " type INTEGER NOT NULL, lim INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS lobby_data (lobby INTEGER NOT NULL, key BLOB NOT NULL, value BLOB NOT NULL,"
-    " PRIMARY KEY (lobby, key));"
-    "CREATE TABLE IF NOT EXISTS members (seq INTEGER PRIMARY KEY AUTOINCREMENT, lobby INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS lobby_id_key (one INTEGER PRIMARY KEY, k BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS lobby_numbers (n INTEGER PRIMARY KEY AUTOINCREMENT);"
+    "DROP TABLE IF EXISTS member_data; DROP TABLE IF EXISTS members; DROP TABLE IF EXISTS lobby_data;"
+    "DROP TABLE IF EXISTS chat; DROP TABLE IF EXISTS invitations; DROP TABLE IF EXISTS lobbies;"
+    "CREATE TABLE lobbies (id INTEGER PRIMARY KEY, n INTEGER NOT NULL UNIQUE, owner INTEGER NOT NULL,"
+    " type INTEGER NOT NULL, lim INTEGER NOT NULL, seated INTEGER NOT NULL, listed_n INTEGER);"
+    "CREATE INDEX lobbies_listed ON lobbies (listed_n) WHERE listed_n IS NOT NULL;"
+    "CREATE INDEX lobbies_by_owner ON lobbies (owner);"
+    "CREATE TABLE lobby_data (lobby INTEGER NOT NULL, key BLOB NOT NULL, value BLOB NOT NULL, num INTEGER,"
+    " vhash INTEGER NOT NULL, listed_n INTEGER, PRIMARY KEY (lobby, key));"
+    "CREATE INDEX lobby_data_text ON lobby_data (key, vhash, listed_n) WHERE listed_n IS NOT NULL;"
+    "CREATE INDEX lobby_data_number ON lobby_data (key, num, listed_n) WHERE listed_n IS NOT NULL;"
+    "CREATE TABLE members (seq INTEGER PRIMARY KEY AUTOINCREMENT, lobby INTEGER NOT NULL,"
     " member INTEGER NOT NULL, UNIQUE (lobby, member));"
-    "CREATE INDEX IF NOT EXISTS members_by_member ON members (member);"
-    "CREATE TABLE IF NOT EXISTS member_data (lobby INTEGER NOT NULL, member INTEGER NOT NULL, key BLOB NOT NULL,"
+    "CREATE INDEX members_by_member ON members (member);"
+    "CREATE TABLE member_data (lobby INTEGER NOT NULL, member INTEGER NOT NULL, key BLOB NOT NULL,"
     " value BLOB NOT NULL, PRIMARY KEY (lobby, member, key));"
-    "CREATE TABLE IF NOT EXISTS chat (id INTEGER PRIMARY KEY AUTOINCREMENT, lobby INTEGER NOT NULL,"
+    "CREATE INDEX member_data_by_member ON member_data (member);"
+    "CREATE TABLE chat (id INTEGER PRIMARY KEY AUTOINCREMENT, lobby INTEGER NOT NULL,"
     " sender INTEGER NOT NULL, message BLOB NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS chat_by_lobby ON chat (lobby, id);"
-    "DELETE FROM member_data; DELETE FROM members; DELETE FROM lobby_data; DELETE FROM chat; DELETE FROM lobbies;";
+    "CREATE INDEX chat_by_lobby ON chat (lobby, id);"
+    "CREATE TABLE invitations (lobby INTEGER NOT NULL, invitee INTEGER NOT NULL, PRIMARY KEY (lobby, invitee));";
 
 class SqliteLink final : public SqlLink {
 public:
@@ -39,11 +52,12 @@ public:
         if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK) return false;
         int index = 1;
         for (const SqlValue& param : params) {
-            if (const int64_t* number = std::get_if<int64_t>(&param))
+            if (const int64_t* number = std::get_if<int64_t>(&param)) {
                 sqlite3_bind_int64(statement, index++, *number);
-            else {
-                const std::string& bytes = std::get<std::string>(param);
-                sqlite3_bind_blob64(statement, index++, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+            } else if (const std::string* bytes = std::get_if<std::string>(&param)) {
+                sqlite3_bind_blob64(statement, index++, bytes->data(), bytes->size(), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(statement, index++);
             }
         }
         int step;
@@ -104,7 +118,8 @@ std::unique_ptr<SqlLink> SqlLink_OpenSqlite(const std::string& path, const char*
     return std::make_unique<SqliteLink>(db);
 }
 
-std::unique_ptr<LobbyStorage> LobbyStorage_OpenSqlite(const std::string& path, std::string* error) {
+std::unique_ptr<LobbyStorage> LobbyStorage_OpenSqlite(const std::string& path, std::string* error,
+                                                     const LobbyLimits& limits) {
     std::unique_ptr<SqlLink> link = SqlLink_OpenSqlite(path, kSqliteSchema, error);
-    return link ? LobbyStorage_OverSql(std::move(link)) : nullptr;
+    return link ? LobbyStorage_OverSql(std::move(link), limits, error) : nullptr;
 }

@@ -9,6 +9,12 @@
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
+#include "boot/scene_requests.h"
+#include "chara/state/battle_name_plates.h"
+#include "charaselect/colour_rules.h"
+#include "flow/app_credit.h"
+#include "flow/points_notice.h"
+#include "shell/hook_call.h"
 #include "chara/state/battle_flow_state.h"
 #include "charaselect/select_records.h"
 #include "files/file_text.h"
@@ -395,6 +401,16 @@ void StepRulePage() {
     LeaveMenu(w.actionId, kMainMenuFadeFrames);
 }
 
+// Training and the single-play challenges ask for one controller first,
+// as the versus modes do after their rule page.
+void OpenPadSelect(int32_t action) {
+    W().actionId = action;
+    CPadSelect& pads = PadSelect_Get();
+    pads.Reset(kPadSelectOneSide);
+    pads.StartLoad();
+    g_mainMenu.state = kMainMenuPadSelect;
+}
+
 // The controller select: confirmed, its pads become the players' and the
 // mode starts on the side chosen; cancelled, the pads go back to the start
 // table and the menu takes input again.
@@ -432,6 +448,10 @@ void Decide(int32_t action) {
         Bgm_Stop();
         LeaveMenu(action, kMainMenuFadeFrames);
         break;
+    case kMainMenuActionTraining:
+    case kMainMenuActionSurvival:
+    case kMainMenuActionTimeAttack:
+    case kMainMenuActionScoreAttack: OpenPadSelect(action); break;
     default: LeaveMenu(action, kMainMenuFadeFrames); break;
     }
     SoundEffect_GetManager().Play("normal_se", kMainMenuDecideSe);
@@ -490,6 +510,24 @@ void Input() {
     QuickTraining();
 }
 
+// Training from the menu: the quick start (button 0 in the menu) passes
+// character select with the default fighters.
+void StartTraining(int32_t side, bool quick) {
+    SingleMenuMemory.pad = W().decidePad;
+    MainMenu_StartTrainingSelect(side, quick);
+    g_CharaSelWords.fromMainMenu = 1;
+    if (quick) CharaSel_SetDefaultCharas();
+}
+
+// Survival, time attack and score attack: single play with that mode.
+int32_t ChallengeModeOf(int32_t action) {
+    switch (action) {
+    case kMainMenuActionSurvival: return kSubModeSurvival;
+    case kMainMenuActionTimeAttack: return kSubModeTimeAttack;
+    default: return kSubModeScoreAttack;
+    }
+}
+
 void StartVersus(int32_t side, int32_t playKind) {
     for (BtlSelectSlot& slot : g_BtlSelectSlots) slot.control = 0;
     SceneProc_StartMode(side, playKind, -1, kSubModeCpuBattle, 1, -1, 0);
@@ -521,6 +559,13 @@ void StartAction() {
     case kMainMenuActionWatch:
         g_CpuVersusCpuAuto = CpuVersusCpuAuto{1, 0};
         StartVersus(side, kPlayKindVersusPlayers);
+        return;
+    case kMainMenuActionTraining: StartTraining(side, g_mainMenu.forcedAction == kMainMenuActionTraining); return;
+    case kMainMenuActionSurvival:
+    case kMainMenuActionTimeAttack:
+    case kMainMenuActionScoreAttack:
+        SceneProc_StartMode(side, kPlayKindSingle, -1, ChallengeModeOf(action), 1, -1, 0);
+        g_CharaSelWords.fromMainMenu = 1;
         return;
     case kMainMenuActionTutorial: SceneProc_StartMode(side, kPlayKindTutorial, -1, kSubModeCpuBattle, 1, -1, 0); return;
     case kMainMenuActionMissions:
@@ -565,7 +610,15 @@ void StepState() {
         m.state = kMainMenuFadeIn;
         return;
     case kMainMenuFadeIn:
-        if (!SceneFade_Update()) m.state = kMainMenuInput;
+        if (SceneFade_Update()) return;
+        // Points play paid since the last notice are told first.
+        m.state = PointsNotice_Open() ? kMainMenuPointsNotice : kMainMenuInput;
+        if (m.state == kMainMenuPointsNotice) SystemMessageDlg().layer = kMainNoticeLayer;
+        return;
+    case kMainMenuPointsNotice:
+        SceneLeaveAllowed = 0;
+        SystemMessageDlg().Update();
+        if (SystemMessageDlg().finished) m.state = kMainMenuInput;
         return;
     case kMainMenuInput: Input(); return;
     case kMainMenuOptionPage: StepRulePage(); return;
@@ -695,6 +748,7 @@ void MainMenu_Draw() {
         return;
     }
     if (m.state == kMainMenuNotice) m.dialog.Draw();
+    if (m.state == kMainMenuPointsNotice) SystemMessageDlg().Draw();
     w.backAnims.Draw();
     w.cursorAnims.Draw();
     const MainMenuTable& t = w.table;
@@ -719,6 +773,18 @@ void MainMenu_Release() {
     m.dialog.Reset();
 }
 
+void MainMenu_StartTrainingSelect(int32_t side, bool repeat) {
+    g_BtlModeInfo.side = side != 0 ? 1 : 0;
+    BtlPlayerName_ClearAll();
+    MusicVolumeReset();
+    AppCredit().ClearPlayerEntry(0);
+    AppCredit().ClearPlayerEntry(1);
+    AppCredit().SetHidden(1);
+    g_BtlModeInfo.playKind = kPlayKindTraining;
+    Hook_Call(g_BootServices.battle.setupRules);
+    Scene_Change(kSceneCharaSelect, repeat ? kEnteredCharaSelectRepeat : kEnteredJust);
+}
+
 int32_t MainMenu_State() { return g_mainMenu.state; }
 int32_t MainMenu_Level() { return g_mainMenu.work ? g_mainMenu.work->level : 0; }
 bool MainMenu_NoticeOpen() { return g_mainMenu.work && g_mainMenu.state == kMainMenuNotice; }
@@ -739,8 +805,9 @@ void MainMenu_InstallServices() {
                            kMainMenuActionReplays, kMainMenuActionOptions, kMainMenuActionTitle,
                            kMainMenuActionDebugMenu})
         MainMenuTargets_Provide(action);
-    MainMenuTargets_Provide(kMainMenuActionTutorial);
-    MainMenuTargets_Provide(kMainMenuActionMissions);
+    for (int32_t action : {kMainMenuActionTraining, kMainMenuActionTutorial, kMainMenuActionMissions,
+                           kMainMenuActionSurvival, kMainMenuActionTimeAttack, kMainMenuActionScoreAttack})
+        MainMenuTargets_Provide(action);
 }
 
 void MainMenu_Reset() {

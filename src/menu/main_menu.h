@@ -33,6 +33,7 @@ enum MainMenuStateId : int32_t {
     kMainMenuInput = 3,
     kMainMenuPadSelect = 4,  // the controller select after a versus rule page
     kMainMenuLeave = 5,
+    kMainMenuPointsNotice = 7,  // the points gained since the last notice
     kMainMenuOptionPage = 13,  // the rule page of the chosen versus mode
     kMainMenuNotice = 20,
 };
@@ -79,6 +80,10 @@ void MainMenu_Start();
 int32_t MainMenu_Update();
 void MainMenu_Draw();
 void MainMenu_Release();
+// Training's start on `side`: both credit entries cleared and the credit
+// display hidden, character select next (in its repeat mode, which passes
+// on with the fighters it holds, when asked).
+void MainMenu_StartTrainingSelect(int32_t side, bool repeat);
 int32_t MainMenu_State();
 // Inside a sub-menu (level 1) or at the top level (0).
 int32_t MainMenu_Level();

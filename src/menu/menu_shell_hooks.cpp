@@ -1,12 +1,19 @@
 #include "menu/menu_shell_hooks.h"
 
+#include <random>
+#include <vector>
+
+#include "battle/loop/pause_pre_step.h"
 #include "battle/records/game_settings.h"
+#include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
+#include "flow/point_awards.h"
 #include "input/input_services.h"
 #include "input/pad_config.h"
 #include "menu/boot_logo.h"
 #include "menu/boot_sequence.h"
 #include "menu/gallery/gallery_scene.h"
+#include "menu/gallery/player_points.h"
 #include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "menu/menu_demo.h"
@@ -25,6 +32,9 @@
 #include "menu/single/single_menu.h"
 #include "menu/ranking/ranking_scene.h"
 #include "menu/testmode/debug_scene_list.h"
+#include "scene/scene_menu_cursor.h"
+#include "sound/sync_rand.h"
+#include "sprite/pani_anime.h"
 #include "menu/testmode/settings_test_screen.h"
 #include "menu/system_setting_record.h"
 #include "menu/title_scene.h"
@@ -35,6 +45,19 @@
 #include "scene/option_page.h"
 #include "scene/option_text.h"
 
+namespace {
+// The system voice "random" draws among the voices that speak (those with
+// an id), from the run's seed, so a pinned seed draws the same each time.
+void DrawSystemVoice(int32_t* pick) {
+    static std::minstd_rand draws{uint32_t(SyncRand_ClockSeed())};
+    std::vector<int32_t> speaking;
+    const std::vector<BtlSysVoiceEntry>& table = BtlSysVoice_Table();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].id != -1) speaking.push_back(int32_t(i));
+    if (!speaking.empty()) *pick = speaking[draws() % speaking.size()];
+}
+}  // namespace
+
 void Menu_InstallSettingServices() {
     SaveDataServices save = SaveData_Services();
     save.settingsDefaults = SystemSettingRecord_Defaults;
@@ -44,6 +67,13 @@ void Menu_InstallSettingServices() {
     BtlSettingServices battle;
     battle.versusTimeKind = [] { return int32_t(SystemSetting_Live().Byte(kSetVersusTime)); };
     BtlSettings_SetServices(battle);
+    BtlPauseMenuServices pause = BtlPauseMenu_Services();
+    pause.holdToPauseOption = [] { return SystemSetting_Live().Byte(kSetOverlayMenuHold) != 0; };
+    BtlPauseMenu_SetServices(pause);
+    BtlSysVoiceServices voice;
+    voice.setting = [] { return int32_t(SystemSetting_Live().Byte(kSetSystemVoice)); };
+    voice.refreshPick = DrawSystemVoice;
+    BtlSysVoice_SetServices(voice);
 
     InputServices input = Input_Services();
     input.menuKeyRows = [] { return SystemSetting_Live().MenuKeys(0); };
@@ -121,12 +151,29 @@ void Menu_RegisterFrontEnd() {
 }
 
 namespace {
+// The rows' cursor of the item pages and row lists everywhere (cursor
+// types 1 and 3 of SceneMenuCursor), cut from the front end's cursor sheet.
+constexpr const char* kRowCursorPattern = "./grpdat/System/cursor_ef00.pat";
+CPaniData g_rowCursorPattern;
+
+void LoadRowCursor() {
+    SceneMenuCursor_SetPattern(g_rowCursorPattern.Load(kRowCursorPattern) ? &g_rowCursorPattern : nullptr);
+}
+
+void ReleaseRowCursor() {
+    SceneMenuCursor_SetPattern(nullptr);
+    g_rowCursorPattern.Free();
+}
+
 void InstallAll() {
+    // The points play pays are kept with the gallery's, in the system save.
+    PointBalance_SetServices({PlayerPoints_Get, PlayerPoints_Set});
     Menu_InstallSettingServices();
     Menu_InstallOptionPages();
     Menu_RegisterFrontEnd();
     BootServices boot = g_BootServices;
     boot.menu.loadLists = [] {
+        LoadRowCursor();
         OptionText_Load();
         OptionHelp_Load();
         Gallery_LoadLists();
@@ -159,6 +206,7 @@ void ReleaseFrontEnd() {
     TitleScene_Reset();
     BootSequence_Reset();
     BootLogo_ReleaseTexture();
+    ReleaseRowCursor();
 }
 }  // namespace
 

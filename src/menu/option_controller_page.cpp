@@ -35,6 +35,7 @@ constexpr int32_t kPadTestAlphaStep = 32;
 // Half the width of the test's input icons (a direction and the buttons).
 constexpr int32_t kPadTestIconsHalfWidth = 44;
 constexpr uint32_t kPadHeaderColour = 0xFFE800u;
+constexpr uint32_t kPadCursorColour = 0xFFA040u;
 constexpr float kPadPulseStep = 0.026166668f;
 
 struct PadGlyph {
@@ -62,6 +63,13 @@ void PadDrawGlyph(DxTexHandle sheet, int32_t id, int32_t centreX, int32_t y, uin
 
 int32_t ControllerPage_IdOfButton(int32_t button) {
     return button >= 0 && button < kControllerButtonRows ? kPadButtonIds[button] : -1;
+}
+
+void ControllerPage_FactoryIds(int32_t* ids) {
+    uint8_t factory[kSettingRecordBytes];
+    SystemSettingRecord_Defaults(factory, 0);
+    const int8_t* row = SystemSettingRecord(factory).PadRow(0);
+    for (int32_t r = 0; r < kControllerButtonRows; ++r) ids[r] = ControllerPage_IdOfButton(row[r]);
 }
 
 int32_t ControllerPage_ButtonOfId(int32_t id) {
@@ -146,6 +154,22 @@ int32_t COptionController::PanelInput(ControllerPanel& panel) {
         return 0;
     default: break;
     }
+    if (panel.waiting) {
+        // The row waits for a button: the first pressed takes it, whichever
+        // it is (decide and back included); the sub button gives up.
+        if (PadState_CheckSubButton(view, kPadTestPressed)) {
+            panel.waiting = false;
+            MenuSound_Play(kMenuSoundBack);
+            return 0;
+        }
+        for (int32_t button : kPadAssignOrder) {
+            if (!(view.buttons[button] & kPadPressed)) continue;
+            panel.waiting = false;
+            Assign(panel, ControllerPage_IdOfButton(button));
+            return 0;
+        }
+        return 0;
+    }
     const uint8_t moved = view.dir.newDir;
     if (moved == 8 || moved == 2) {
         panel.row = (panel.row + (moved == 8 ? kControllerRows - 1 : 1)) % kControllerRows;
@@ -153,28 +177,27 @@ int32_t COptionController::PanelInput(ControllerPanel& panel) {
         MenuSound_Play(kMenuSoundMove);
         return 0;
     }
-    if (panel.row >= kControllerTestRow && PadState_CheckDecide(view, kPadTestPressed)) {
+    if (PadState_CheckDecide(view, kPadTestPressed)) {
         MenuSound_Play(kMenuSoundConfirm);
-        if (panel.row == kControllerTestRow) {
+        if (panel.row < kControllerButtonRows) {
+            panel.waiting = true;
+            panel.slide = 0;
+        } else if (panel.row == kControllerTestRow) {
             panel.testState = kControllerTestFadeIn;
         } else if (panel.row == kControllerResetRow) {
-            std::copy(std::begin(kPadButtonIds), std::end(kPadButtonIds), panel.ids);
+            ControllerPage_FactoryIds(panel.ids);
             OptionPage_MarkSettingsChanged();
         } else {
             return -1;
         }
         return 0;
     }
-    if (PadState_CheckSubButton(view, kPadTestPressed)) {
-        MenuSound_Play(kMenuSoundConfirm);
+    // Back (the key guide's) or the sub button leaves the panel from any row.
+    if (PadState_CheckCancel(view, kPadTestPressed) || PadState_CheckSubButton(view, kPadTestPressed)) {
+        MenuSound_Play(kMenuSoundBack);
         return -1;
     }
     if (panel.row >= kControllerButtonRows) return 0;
-    for (int32_t button : kPadAssignOrder) {
-        if (!(view.buttons[button] & kPadPressed)) continue;
-        Assign(panel, ControllerPage_IdOfButton(button));
-        return 0;
-    }
     const uint8_t held = view.dir.dir;
     if (held == 6) panel.slide = panel.slide < 0 ? 1 : panel.slide + 1;
     else if (held == 4) panel.slide = panel.slide > 0 ? -1 : panel.slide - 1;
@@ -212,6 +235,7 @@ int32_t COptionController::Update() {
                 leftNow[panel.pad] = true;
                 panel.pad = -1;
                 panel.slide = 0;
+                panel.waiting = false;
                 panel.testState = kControllerTestOff;
                 continue;
             }
@@ -252,7 +276,9 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
     SysWin_DrawFont3Text(panelX, centerY - int32_t(170.0f * ratio) - 80, header, PadWithAlpha(kPadHeaderColour, alpha), layer,
                          1);
     const int32_t firstY = centerY - int32_t(220.0f * ratio);
-    for (int32_t r = 0; r < kControllerRows; ++r) {
+    // The rows come in once the panel stands open, as on the other pages.
+    const bool rowsShown = ratio >= kOptionRowsShownRatio;
+    for (int32_t r = 0; r < kControllerRows && rowsShown; ++r) {
         const int32_t y = firstY + int32_t(float(r * kPadRowStep) * ratio);
         const char* label = PadCell(kPadLabelRow, kPadRowCells[r]);
         if (r >= kControllerButtonRows) {
@@ -263,7 +289,9 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
         if (menuTexture)
             DrawList_AddTexRect(nullptr, menuTexture, panelX - 210, y + 26, 420, 8, 384, 440, 272, 8, white, 0, layer, 0);
         const int32_t shift = r == panel.row ? panel.slide : 0;
-        const float fade = 1.0f - float(std::abs(shift)) / 15.0f;
+        // A row waiting for its button blinks its glyph with the pulse.
+        const float fade = r == panel.row && panel.waiting ? float(pulseAlpha) / 255.0f
+                                                            : 1.0f - float(std::abs(shift)) / 15.0f;
         if (panel.ids[r] < 0)
             SysWin_DrawFont3Text(panelX + 110 + shift, y, PadCell(kPadLabelRow, kPadNoneCell), PadWithAlpha(0xFFFFFF, int32_t(alpha * fade)),
                                  layer, 1);
@@ -279,7 +307,12 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
                                  false, 100, 100, 0);
     }
     const int32_t cursorY = firstY + int32_t(float(panel.row * kPadRowStep) * ratio);
-    SysWin_DrawBar(panelX - 200, cursorY - 4, 400, PadWithAlpha(0xFFFFFF, pulseAlpha * alpha / 255 / 2), layer - 1);
+    // The chosen row: a warm band, pulsing, under the row's texts (the
+    // skin's bar is the panel's own colour and would not show); only once the
+    // rows are shown.
+    if (rowsShown)
+        DrawList_AddSolidRect(nullptr, panelX - 200, cursorY - 2, 400, kPadRowStep,
+                              PadWithAlpha(kPadCursorColour, (96 + pulseAlpha / 3) * alpha / 255), layer - 1, 1);
 }
 
 void COptionController::Draw() {

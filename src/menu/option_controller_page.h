@@ -1,14 +1,16 @@
 // The Controller page (kind 3): the button assignment of up to two pads side
 // by side. Each panel belongs to one pad and lists the twelve game buttons
 // with the pad button each sits on, then a button test, a reset and an exit
-// row. Pressing a pad button on a row assigns it (the row that had it takes
-// the row's old button); holding left or right for 16 frames clears the row.
+// row. Decide on a row makes it wait for a button, and the next pad button
+// pressed is assigned (the row that had it takes the row's old button), so
+// back and decide stay free to leave and to choose; holding left or right
+// for 16 frames clears the row.
 // The panels' rows are the settings record's pad rows, written every frame.
 //
 // The options list opens it with the pad that chose it in panel A; the pad
 // button screen (CPadSetCS) hosts the same page with its side's pad. Another
 // pad joins the empty panel with its sub button; a panel leaves by its exit
-// row or the sub button, and the page ends when both panels are empty.
+// row, back or the sub button, and the page ends when both panels are empty.
 //
 // Panels work with button ids (the glyphs of the icon sheet), the record
 // stores pad button numbers 0-11; button 8 (the sub button) is never
@@ -39,6 +41,9 @@ enum ControllerTestState : int32_t {
 // Stored button number (0-11) and button id (4-15) each way; -1 for none.
 int32_t ControllerPage_IdOfButton(int32_t button);
 int32_t ControllerPage_ButtonOfId(int32_t id);
+// The ids of the factory layout (the settings record's default pad row) into
+// ids[0..11]: what a panel's reset row restores.
+void ControllerPage_FactoryIds(int32_t* ids);
 
 struct ControllerPanel {
     int32_t pad = -1;
@@ -46,6 +51,7 @@ struct ControllerPanel {
     int32_t ids[kControllerRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     UiLerpMover focus;
     int32_t slide = 0;
+    bool waiting = false;  // the row takes the next button pressed
     uint32_t testMask = 0;
     int32_t testState = kControllerTestOff;
     int32_t testAlpha = 0;

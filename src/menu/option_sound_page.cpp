@@ -1,12 +1,15 @@
 #include "menu/option_sound_page.h"
 
 #include <cstdio>
+#include <string>
 
 #include "battle/records/system_voice.h"
+#include "files/dx_file.h"
 #include "input/pad_input.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/system_save.h"
 #include "scene/option_text.h"
+#include "sound/sound_device.h"
 #include "sound/sound_effect_element.h"
 #include "sound/sound_effect_manager.h"
 
@@ -22,7 +25,8 @@ constexpr int32_t kSoundHeadingY = 128;
 constexpr int32_t kSoundWindowHeight = 384;
 constexpr int32_t kSoundDefaults[kSoundPageVolumes] = {100, 25, 25, 25};
 constexpr const char* kSoundVoicePath = "./se/mainmenu_se/%s/sys_010_s_0600";
-constexpr const char* kSoundFallbackVoice = "chr100";
+// The game's own system voice, whose sample always ships.
+constexpr const char* kSoundFallbackVoice = "system";
 constexpr const char* kSoundNormalSe = "normal_se";
 
 // Where each volume lives: the master volume beside the record, the other
@@ -38,7 +42,10 @@ void SoundLoadVoiceSample(CSoundEffect_Element& sample) {
     const BtlSysVoiceEntry* voice = BtlSysVoice_Selected();
     if (voice && !voice->name.empty()) {
         std::snprintf(path, sizeof path, kSoundVoicePath, voice->name.c_str());
-        if (sample.Load(path)) return;
+        // A voice without a sample of its own asks for nothing.
+        std::string file = path;
+        Sound_AppendKindExtension(SoundKind_Wave, file);
+        if (DxFile_Exists(file.c_str()) && sample.Load(path)) return;
     }
     std::snprintf(path, sizeof path, kSoundVoicePath, kSoundFallbackVoice);
     sample.Load(path);

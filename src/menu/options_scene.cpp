@@ -129,8 +129,18 @@ void StartResource(bool loadLicence) {
     g_options.finished = false;
 }
 
+// The heading sheet a page cuts its heading from: the display page's is on
+// the store sheet, the replay page's on the second sheet.
+int32_t HeadingSheetOf(int32_t kind) {
+    switch (kind) {
+    case kOptionPageDisplay: return kSysWinTitleStore;
+    case kOptionPageReplay: return kSysWinTitle1;
+    default: return kSysWinTitle0;
+    }
+}
+
 void ShowPage(OptionsResource& r, std::unique_ptr<COptionCSComponent> page, int32_t kind) {
-    page->SetTextures(SysWinSkin_Get(kSysWinSkin), SysGlyph_GetTexture(), SysWinSkin_Get(kSysWinTitle0));
+    page->SetTextures(SysWinSkin_Get(kSysWinSkin), SysGlyph_GetTexture(), SysWinSkin_Get(HeadingSheetOf(kind)));
     page->SetLayer(g_options.baseLayer + kPageLayerStep);
     page->BuildItems();
     page->StartOpen(kPageOpenFrames, kOptionInputAny);

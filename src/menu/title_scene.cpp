@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
@@ -14,6 +15,7 @@
 #include "gfx/screen_target.h"
 #include "input/pad_state.h"
 #include "input/player_pad.h"
+#include "menu/main_menu.h"
 #include "menu/main_menu_targets.h"
 #include "menu/ranking/ranking_scene.h"
 #include "platform/os/log.h"
@@ -74,6 +76,8 @@ void EnterTitle(int32_t entered) {
     if (entered == kTitleEnteredKeepMusic) scene.titleReturnValue = kTitleReturnKeepMusic;
     else Bgm_Unload();
     g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
+    // The system voice is settled anew at each title (a random one drawn).
+    BtlSysVoice_Apply(0);
     Ranking_ResetNewEntries();
     if (!t.finalized) Title_Finalize();
     t.state = kTitleStart;
@@ -142,17 +146,7 @@ void Dispatch() {
     case kTitleResultMainMenu: Scene_Change(kSceneMainMenu); return;
     case kTitleResultReplays: ChangeOrMainMenu(kMainMenuActionReplays, kSceneReplayList, kEnteredJust); return;
     case kTitleResultSingleMenu: ChangeOrMainMenu(kMainMenuActionSingle, kSceneSingleMenu, 17); return;
-    case kTitleResultTraining:
-        g_BtlModeInfo.side = g_BtlModeInfo.side != 0 ? 1 : 0;
-        BtlPlayerName_ClearAll();
-        MusicVolumeReset();
-        AppCredit().ClearPlayerEntry(0);
-        AppCredit().ClearPlayerEntry(1);
-        AppCredit().SetHidden(1);
-        g_BtlModeInfo.playKind = kPlayKindTraining;
-        Hook_Call(g_BootServices.battle.setupRules);
-        Scene_Change(kSceneCharaSelect, kEnteredCharaSelectRepeat);
-        return;
+    case kTitleResultTraining: MainMenu_StartTrainingSelect(g_BtlModeInfo.side, true); return;
     case kTitleResultClose: SceneReq_Exit(); return;
     case kTitleResultNone: return;
     default: t.result = kTitleResultClose; return;

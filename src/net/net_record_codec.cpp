@@ -1,9 +1,10 @@
 #include "net/net_record_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "net/net_rank.h"
@@ -548,9 +549,73 @@ bool NetOnlineData_SaveRead(NetOnlineData& record, const uint8_t* data, size_t s
     return true;
 }
 
+namespace {
+
+// The three records change only when a match is counted, yet the snapshot
+// writes them on every frame of a battle and reads them on every rollback:
+// each record's last encoding is kept beside a copy of the fields it encodes
+// (SnapshotRecordWrite's). A record whose fields still hold the same memory
+// encodes to the same bytes, and reading those bytes back changes nothing.
+struct SnapshotMemo {
+    uint64_t disconnects = 0, matches = 0, sourceId = 0;
+    uint16_t syncWord = 0, stampYear = 0, stampMonth = 0;
+    uint32_t rankPlaced = 0, reserved = 0;
+    int32_t rankLevel = 0, rankPoints = 0, rankStep = 0;
+    NetRoomStats room[kNetSlots];
+    NetCharStats chara[kNetSlots];
+    uint32_t casual[kNetSlots] = {};
+    NetNameEntry histories[kNetSlots];
+    uint8_t bytes[kNetSnapshotRecordBytes] = {};
+    bool held = false;
+
+    template <typename Array>
+    static bool SameMemory(const Array& a, const Array& b) {
+        static_assert(std::is_trivially_copyable_v<Array>);
+        return std::memcmp(&a, &b, sizeof(Array)) == 0;
+    }
+    bool Encodes(const NetOnlineData& r) const {
+        const NetStatsArea& s = r.stats;
+        return held && disconnects == r.disconnects && matches == r.matches && sourceId == r.sourceId &&
+               syncWord == r.syncWord && rankPlaced == r.extra[kNetExtraRankPlaced] && reserved == s.reserved &&
+               stampYear == s.stampYear && stampMonth == s.stampMonth && rankLevel == s.rankLevel &&
+               rankPoints == s.rankPoints && rankStep == s.rankStep && SameMemory(casual, s.casual) &&
+               SameMemory(room, s.room) && SameMemory(chara, s.chara) && SameMemory(histories, r.histories);
+    }
+    // Bytes equal to the kept encoding are bytes a load takes.
+    bool Holds(const uint8_t* in) const { return held && std::memcmp(bytes, in, kNetSnapshotRecordBytes) == 0; }
+    void Keep(const NetOnlineData& r, const uint8_t* encoded) {
+        const NetStatsArea& s = r.stats;
+        disconnects = r.disconnects, matches = r.matches, sourceId = r.sourceId, syncWord = r.syncWord;
+        rankPlaced = r.extra[kNetExtraRankPlaced], reserved = s.reserved;
+        stampYear = s.stampYear, stampMonth = s.stampMonth;
+        rankLevel = s.rankLevel, rankPoints = s.rankPoints, rankStep = s.rankStep;
+        std::memcpy(casual, s.casual, sizeof(casual));
+        std::memcpy(static_cast<void*>(room), s.room, sizeof(room));
+        std::memcpy(static_cast<void*>(chara), s.chara, sizeof(chara));
+        std::memcpy(static_cast<void*>(histories), r.histories, sizeof(histories));
+        std::memcpy(bytes, encoded, kNetSnapshotRecordBytes);
+        held = true;
+    }
+};
+SnapshotMemo g_snapshotMemos[std::size(g_snapshotRecords)];
+
+}  // namespace
+
 size_t NetOnlineData_SaveState(uint8_t* out, size_t room) {
     if (!out || room < kNetOnlineSnapshotBytes) return 0;
-    for (const NetOnlineData* record : g_snapshotRecords) out = SnapshotRecordWrite(out, *record);
+    for (size_t k = 0; k < std::size(g_snapshotRecords); ++k) {
+        const NetOnlineData& record = *g_snapshotRecords[k];
+        SnapshotMemo& memo = g_snapshotMemos[k];
+        if (memo.Encodes(record)) {
+            std::memcpy(out, memo.bytes, kNetSnapshotRecordBytes);
+        } else {
+            SnapshotRecordWrite(out, record);
+            // Only a record a load would take is kept, so that a load of the
+            // kept bytes never skips a check that would have refused them.
+            if (HistoriesConsistent(record)) memo.Keep(record, out);
+        }
+        out += kNetSnapshotRecordBytes;
+    }
     return kNetOnlineSnapshotBytes;
 }
 
@@ -558,7 +623,10 @@ size_t NetOnlineData_LoadState(const uint8_t* in, size_t size) {
     if (size < kNetOnlineSnapshotBytes) return 0;
     // Only the histories can hold what no save writes; they are checked
     // before anything is read, so a refused block changes nothing.
-    for (size_t k = 0; k < 3; ++k) {
+    bool kept[std::size(g_snapshotRecords)] = {};
+    for (size_t k = 0; k < std::size(g_snapshotRecords); ++k) {
+        kept[k] = g_snapshotMemos[k].Holds(in + k * kNetSnapshotRecordBytes);
+        if (kept[k]) continue;
         OnlineSnapIn histories{in + k * kNetSnapshotRecordBytes + kSnapshotHistoriesAt};
         for (int32_t slot = 0; slot < kNetSlots; ++slot) {
             NetNameEntry entry;
@@ -566,7 +634,11 @@ size_t NetOnlineData_LoadState(const uint8_t* in, size_t size) {
             if (!entry.IsConsistent()) return 0;
         }
     }
-    for (NetOnlineData* record : g_snapshotRecords) in = SnapshotRecordRead(in, *record);
+    for (size_t k = 0; k < std::size(g_snapshotRecords); ++k) {
+        NetOnlineData& record = *g_snapshotRecords[k];
+        if (!kept[k] || !g_snapshotMemos[k].Encodes(record))
+            SnapshotRecordRead(in + k * kNetSnapshotRecordBytes, record);
+    }
     return kNetOnlineSnapshotBytes;
 }
 

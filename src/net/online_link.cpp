@@ -18,7 +18,10 @@ uint8_t OnlineLink_FinishAnswer(NetManager& manager, uint64_t sender) {
     if (!relay.connected || sender != relay.PeerAddress().id) return 1;
     // The peer asks too early while this side still plays.
     if (relay.battle_running) return 0;
-    if (!relay.own_acknowledged) relay.peer_finished = true;
+    // Taken whether or not this side's own notice was accepted first: the
+    // two may cross either way. The flags are this match's (cleared as its
+    // battle starts), so a notice repeated later changes nothing.
+    relay.peer_finished = true;
     return 1;
 }
 

@@ -59,8 +59,7 @@ enum class OnlineHandshake { Waiting, Ready, Refused };
 // The answer of a link to a finish notice (datagram type 6) from sender,
 // which its receive thread sends back: 0 while the battle still runs here
 // and the notice comes from the match's peer, else 1; the peer's notice is
-// recorded (the relay's peer_finished) until this machine's own has been
-// accepted. Takes the session mutex.
+// recorded (the relay's peer_finished). Takes the session mutex.
 uint8_t OnlineLink_FinishAnswer(NetManager& manager, uint64_t sender);
 
 class OnlineLink {

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chara/objects/object_pools.h"
 #include "files/byte_order.h"
+#include "gfx/draw_list.h"
+#include "replay/replay_seek.h"
+#include "replay/replay_viewer.h"
+#include "scene/sys_window.h"
 
 ReplayPlayback g_TrainingRecorder;
 ReplayPlayback g_TakeoverRecorder;
@@ -152,4 +157,112 @@ void ReplayPlayback_SetupTraining() {
     g_TrainingRecorder.Attach(g_trainingStorage.data(), g_trainingStorage.size());
     g_TrainingRecorder.fixedSlots = 1;
     g_TrainingRecorder.counting = 1;
+}
+
+ReplayTakeover g_ReplayTakeover;
+
+namespace {
+
+constexpr int32_t kTakeoverSlot = 0;
+constexpr int32_t kStatusLayer = 770;
+constexpr int32_t kStatusBoxHeight = 28;
+constexpr int32_t kStatusBoxMargin = 8;
+constexpr uint32_t kStatusBoxColour = 0x96000000u;
+constexpr uint32_t kStatusText = 0xFFFFFFFFu;
+constexpr int32_t kRecordTextCentreX = 640, kRecordTextY = 200;
+constexpr int32_t kPlayTextRightX = 1216, kPlayTextY = 560;
+constexpr int32_t kBarX = 550, kBarY = 230, kBarWidth = 180, kBarHeight = 2;
+
+// The side's fighter (the sample's sides field one fighter each).
+PLAYER_DATA* SideFighter(int32_t side) { return side == 0 || side == 1 ? &g_BtlPlayerPool[side] : nullptr; }
+
+// A text over a dark box as wide as the text and the margins.
+void DrawBoxedText(int32_t left, int32_t y, const char* text) {
+    const int32_t width = SysWin_MeasureFont3Text(text);
+    DrawList_AddSolidRect(nullptr, left - kStatusBoxMargin, y - 2, width + 2 * kStatusBoxMargin, kStatusBoxHeight,
+                          kStatusBoxColour, kStatusLayer, 0);
+    SysWin_DrawFont3Text(left, y, text, kStatusText, kStatusLayer + 1, 0);
+}
+
+}  // namespace
+
+void ReplayTakeover_ClearPadControl(int32_t side) {
+    PLAYER_DATA* fighter = SideFighter(side);
+    if (!fighter) return;
+    ReplayTakeover& t = g_ReplayTakeover;
+    if (!t.restore[side]) t.padControl[side] = fighter->isCpu;
+    t.restore[side] = 1;
+    fighter->isCpu = 0;
+}
+
+void ReplayTakeover_Start(int32_t side, bool record) {
+    if (side != 0 && side != 1) return;
+    ReplayTakeover& t = g_ReplayTakeover;
+    ReplayTakeover_ClearPadControl(side);
+    if (!record) ReplayTakeover_ClearPadControl(1 - side);
+    t.active = 1;
+    t.side = side;
+    t.otherSide = record ? -1 : 1 - side;
+    t.recording = record ? 1 : 0;
+    t.frameCounter = 0;
+    ReplayPlayback& recorder = g_TakeoverRecorder;
+    recorder.fixedSlots = 1;
+    recorder.state = record ? kRecorderRecording : kRecorderPlaying;
+    recorder.StartSlot(kTakeoverSlot);
+    t.frameLimit = record ? recorder.maxLength : recorder.length;
+}
+
+void ReplayTakeover_Restart() {
+    ReplayTakeover& t = g_ReplayTakeover;
+    t.restartRequest = 0;
+    g_ReplaySeek.state = kSeekRoundStartAsked;
+    g_TakeoverRecorder.state = kRecorderIdle;
+    g_TakeoverRecorder.frame = 0;
+}
+
+void ReplayTakeover_Stop() {
+    ReplayTakeover& t = g_ReplayTakeover;
+    ReplayPlayback& recorder = g_TakeoverRecorder;
+    recorder.state = kRecorderIdle;
+    if (recorder.storage) recorder.ClearEntry(kTakeoverSlot);
+    g_ReplaySeek.state = kSeekNone;
+    for (int32_t side = 0; side < 2; ++side) {
+        if (!t.restore[side]) continue;
+        if (PLAYER_DATA* fighter = SideFighter(side)) fighter->isCpu = t.padControl[side];
+        t.restore[side] = 0;
+    }
+    t.active = t.recording = t.coverBoth = 0;
+    t.otherSide = -1;
+}
+
+bool ReplayTakeover_AtLimit() {
+    const ReplayPlayback& recorder = g_TakeoverRecorder;
+    return recorder.state == kRecorderRecording && recorder.frame >= recorder.maxLength;
+}
+
+bool ReplayTakeover_TakesSlot(int32_t slot) {
+    const ReplayTakeover& t = g_ReplayTakeover;
+    return t.active && !t.recording && (t.coverBoth || slot % 2 == t.side);
+}
+
+void ReplayPlayback_DrawBar(int32_t done, int32_t total) {
+    if (total <= 0 || done < 1 || done > total) return;
+    DrawList_AddSolidRect(nullptr, kBarX - 4, kBarY - 4, kBarWidth + 8, kBarHeight + 8, 0xFFFFFFFFu, kStatusLayer, 0);
+    DrawList_AddSolidRect(nullptr, kBarX - 2, kBarY - 2, kBarWidth + 4, kBarHeight + 4, 0xFF000000u, kStatusLayer + 1,
+                          0);
+    DrawList_AddSolidRect(nullptr, kBarX, kBarY, int32_t(int64_t(done) * kBarWidth / total), kBarHeight, 0xFFFFFFFFu,
+                          kStatusLayer + 2, 0);
+}
+
+void ReplayPlayback_DrawStatus(const ReplayTakeover& takeover, const ReplayPlayback& recorder) {
+    if (!takeover.active) return;
+    const bool second = takeover.side == 1;
+    if (takeover.recording) {
+        const char* text = ReplayViewer_Word(second ? kViewerWordTakeoverRecord2P : kViewerWordTakeoverRecord1P);
+        DrawBoxedText(kRecordTextCentreX - SysWin_MeasureFont3Text(text) / 2, kRecordTextY, text);
+        ReplayPlayback_DrawBar(recorder.frame, recorder.maxLength);
+        return;
+    }
+    const char* text = ReplayViewer_Word(second ? kViewerWordTakeoverPlay2P : kViewerWordTakeoverPlay1P);
+    DrawBoxedText(kPlayTextRightX - SysWin_MeasureFont3Text(text), kPlayTextY, text);
 }

@@ -76,6 +76,51 @@ struct ReplayPlayback {
     size_t SlotRoom(int32_t k) const;
 };
 
+// The replay takeover: while a replay plays, a person takes over a side (or
+// both) from the round's start. Recording, the takeover recorder keeps the
+// person's input on slot 0 while the replay's streams still drive the
+// fighters; playing, the recorder's slot 0 drives the side instead of the
+// streams. The fighters the person drives are pad-driven meanwhile; their
+// control bytes come back when the takeover stops.
+struct ReplayTakeover {
+    uint8_t active = 0;
+    uint8_t coverBoth = 0;
+    int32_t side = 0;
+    int32_t otherSide = -1;
+    uint8_t recording = 0;
+    uint8_t restartRequest = 0;
+    int32_t restartValue = 0;
+    int32_t frameCounter = 0;
+    int32_t frameLimit = 0;
+    // Per side: the fighter's control byte before the takeover, and whether
+    // it is to be given back.
+    uint8_t padControl[2] = {};
+    uint8_t restore[2] = {};
+};
+extern ReplayTakeover g_ReplayTakeover;
+
+// Starts recording (record) or playing slot 0 for a side; the side's
+// fighter (both sides' for playback) becomes pad-driven first.
+void ReplayTakeover_Start(int32_t side, bool record);
+// Back to the round's start: the seek shows it (frozen until resumed); the
+// recorder idle at frame 0.
+void ReplayTakeover_Restart();
+// The takeover ends: the recorder idle, its slot 0 emptied, no seek, the
+// marked sides' control bytes given back.
+void ReplayTakeover_Stop();
+// The recording has filled its slot.
+bool ReplayTakeover_AtLimit();
+// A side's fighter driven by the pad (its control byte kept to give back).
+void ReplayTakeover_ClearPadControl(int32_t side);
+// Whether the replay's stream of a slot gives way to the takeover.
+bool ReplayTakeover_TakesSlot(int32_t slot);
+
+// The takeover's status over the battle: recording, its word centred over
+// a dark box with the slot's progress under it; playing, its word at the
+// bottom right. And the progress bar alone (done of total frames).
+void ReplayPlayback_DrawStatus(const ReplayTakeover& takeover, const ReplayPlayback& recorder);
+void ReplayPlayback_DrawBar(int32_t done, int32_t total);
+
 // The two instances and their storage.
 extern ReplayPlayback g_TrainingRecorder;
 extern ReplayPlayback g_TakeoverRecorder;

@@ -29,7 +29,9 @@
 #include "platform/os/log.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_seek.h"
+#include "replay/replay_viewer.h"
 #include "rollback/btl_state.h"
+#include "shell/game_thread.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "sound/sync_rand.h"
@@ -77,8 +79,9 @@ void PublishMode() {
     g_BtlReplayState.playback = mode == kReplayCtlPlay ? 1 : 0;
     g_BtlReplayState.inputDisplay = g_ReplayCtl.inputDisplayShown;
     g_BtlRuleSources.replayMode = mode;
-    g_BtlRuleSources.replayOnline =
-        mode == kReplayCtlPlay && (g_ReplayCtl.replay.header.info0 & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    const uint32_t info = mode == kReplayCtlPlay ? g_ReplayCtl.replay.header.info0 : 0;
+    g_BtlRuleSources.replayOnline = (info & kReplayInfoPlayedOnline) != 0 ? 1 : 0;
+    g_BtlRuleSources.replayRanked = (info & kReplayInfoPlayedOnline) != 0 && (info & kReplayInfoRanked) != 0 ? 1 : 0;
 }
 
 void StoreSideBlocks(ReplayRoundState& state) {
@@ -148,6 +151,11 @@ void StoreHeaderSides() {
     // The stage is part of the match: its objects move with the battle.
     header.settingA = uint32_t(BtlBg_GetCurrentStage());
     header.info0 = g_NetSession.onlineBattle ? kReplayInfoPlayedOnline : 0;
+    if (g_NetSession.onlineBattle && BtlRound_OnlineRanked()) header.info0 |= kReplayInfoRanked;
+}
+
+void TakeRecordedRule(const ReplayFileHeader& header) {
+    std::copy(std::begin(header.rule), std::end(header.rule), std::begin(g_BtlRuleSources.replayRule));
 }
 
 // FNV-1a over little-endian 64-bit words (the tail byte by byte): the same
@@ -220,11 +228,14 @@ void ReplayCtl_Reset() {
     g_ReplayCtl.paused = 0;
     ReplayCtl_ClearRounds();
     g_TakeoverRecorder.input[0] = g_TakeoverRecorder.input[1] = 0;
+    g_ReplayTakeover.side = 0;
     ReplaySeek_Reset();
     PublishMode();
 }
 
 void ReplayCtl_Stop() {
+    // A person who took a side over gives it back with the playback.
+    if (g_ReplayTakeover.active) ReplayTakeover_Stop();
     g_ReplayCtl.paused = 0;
     g_ReplayCtl.mode = kReplayCtlOff;
     g_ReplayCtl.inputDisplayShown = 0;
@@ -232,6 +243,109 @@ void ReplayCtl_Stop() {
     // The seek's snapshots belong to the playback that ended.
     ReplaySeek_Reset();
     PublishMode();
+}
+
+void ReplayCtl_SaveToggles() {
+    ReplayController& c = g_ReplayCtl;
+    c.rememberedToggles[0] = c.inputDisplayShown;
+    c.rememberedToggles[1] = c.guideShown;
+}
+
+void ReplayCtl_RestoreToggles() {
+    ReplayController& c = g_ReplayCtl;
+    c.inputDisplayShown = c.rememberedToggles[0];
+    c.guideShown = c.rememberedToggles[1];
+    PublishMode();
+}
+
+void ReplayCtl_DefaultToggles() {
+    g_ReplayCtl.rememberedToggles[0] = 0;
+    g_ReplayCtl.rememberedToggles[1] = 1;
+}
+
+void ReplayCtl_RestoreRoundState() {
+    const ReplayInputSet* round = CurrentRound();
+    if (!round) return;
+    RestoreSideBlocks(round->state);
+    RestoreRoundStartValues(round->state);
+}
+
+void ReplayCtl_RestoreMarks() {
+    const CReplayFile& replay = g_ReplayCtl.replay;
+    const ReplayInputSet* round = CurrentRound();
+    if (!round) return;
+    const ReplayInputSet* before = replay.currentRound > 0 ? &replay.rounds[replay.currentRound - 1] : nullptr;
+    // The other side's live count, read before this side's marks change.
+    int32_t liveCount[kReplaySides];
+    for (int32_t side = 0; side < kReplaySides; ++side) liveCount[side] = g_BtlWinMarks.sides[side].count;
+    for (int32_t side = 0; side < kReplaySides; ++side) {
+        const ReplaySideBlock& block = round->state.sides[side];
+        BtlWinMarkSide& marks = g_BtlWinMarks.sides[side];
+        const int32_t count = int32_t(std::min<uint32_t>(block.markCount, kReplayMarkKinds));
+        marks.count = marks.shownCount = count;
+        for (int32_t k = 0; k < count; ++k) marks.kinds[k] = int32_t(block.markKinds[k]);
+        marks.matchPoint = (block.flags & kMarkFlagWord) ? 1 : 0;
+        if (block.flags & kReplaySideFlagsValid) {
+            marks.decisive = (block.flags & kMarkFlagByte) ? 1 : 0;
+            continue;
+        }
+        // A side block written without the flags' marker: the flag is worked
+        // out as the battle does when the other side's last round took it to
+        // match point.
+        const int32_t other = 1 - side;
+        const int64_t otherNow = int64_t(round->state.sides[other].markCount);
+        const int64_t otherBefore = before ? int64_t(before->state.sides[other].markCount) : 0;
+        const int64_t live = liveCount[other];
+        marks.decisive = (round->state.sides[other].flags & kMarkFlagWord) && before && live <= otherNow + 1 &&
+                                 live > otherBefore + 1
+                             ? 1
+                             : 0;
+    }
+}
+
+void ReplayCtl_ApplyHeaderSettings() {
+    ReplayController& c = g_ReplayCtl;
+    if (c.mode == kReplayCtlPlay) {
+        // Setting A, the stage, reaches the VS screen through the flow's
+        // stage query; setting B keeps the replay menu's mark and has no
+        // battle word here.
+        TakeRecordedRule(c.replay.header);
+    } else if (c.mode == kReplayCtlRecord) {
+        StoreHeaderSides();
+    }
+}
+
+void ReplayCtl_StoreSettingB(uint32_t value) {
+    if (g_ReplayCtl.mode == kReplayCtlRecord) g_ReplayCtl.replay.header.settingB = value;
+}
+
+void ReplayCtl_SetupSidePlayer(int32_t side, const ReplaySidePlayerSetup& setup, const uint8_t* editedColour) {
+    if (side < 0 || side >= kReplaySides) return;
+    ReplaySidePlayer& player = g_ReplayCtl.sidePlayers[side];
+    player.name.clear();
+    if (setup.name) player.name = setup.name;
+    std::copy(std::begin(setup.values), std::end(setup.values), std::begin(player.values));
+    std::copy(std::begin(setup.bytes), std::end(setup.bytes), std::begin(player.bytes));
+    std::copy(std::begin(setup.words), std::end(setup.words), std::begin(player.words));
+    player.chara = setup.chara;
+    std::copy(std::begin(setup.charaValues), std::end(setup.charaValues), std::begin(player.charaValues));
+    player.card = setup.card;
+    // Stock colours are their number eight times; an edited one is its
+    // eight bytes, or the first stock colour when they are not at hand.
+    const bool edited = setup.colour >= kReplayEditedColourFirst;
+    for (int32_t k = 0; k < kStockColourWords; ++k)
+        player.colourDesc[k] = edited ? (editedColour ? editedColour[k] : 0u) : uint32_t(std::max(setup.colour, 0));
+}
+
+void ReplayCtl_SetSideOnlineId(int32_t side, const ReplaySideIdRecord& id) {
+    if (side < 0 || side >= kReplaySides) return;
+    ReplaySidePlayer& player = g_ReplayCtl.sidePlayers[side];
+    std::fill(std::begin(player.onlineIdText), std::end(player.onlineIdText), '\0');
+    std::snprintf(player.onlineIdText, sizeof player.onlineIdText, "%llu", (unsigned long long)id.id);
+    player.onlineId = id.id;
+    player.onlineIdSet = id.id != 0 ? 1 : 0;
+    player.onlineWord = id.id != 0 ? id.word : 0;
+    player.anonymous = id.id != 0 ? 0 : 1;
 }
 
 void ReplayRecordSetup() {
@@ -286,7 +400,7 @@ bool ReplayCtl_StartPlayback() {
     // The recorded rule is the battle's, whatever the game settings say now
     // and whatever mode the controller was in: the rule set-up that runs
     // before the battle takes these words and never writes them back.
-    std::copy(std::begin(replay.header.rule), std::end(replay.header.rule), std::begin(g_BtlRuleSources.replayRule));
+    TakeRecordedRule(replay.header);
     int32_t chara[kReplaySides], colour[kReplaySides], control[kReplaySides];
     for (int32_t side = 0; side < kReplaySides; ++side) {
         chara[side] = int32_t(replay.header.sides[side].chara);
@@ -309,6 +423,16 @@ bool ReplayCtl_StartPlayback() {
         g_BtlSelectSlots[side].option =
             int32_t((replay.header.sides[side].colour >> kSelectionByteShift) & kSelectionByteBits);
     CharaSel_FinishBattleData();
+    for (int32_t side = 0; side < kReplaySides; ++side) {
+        ReplaySidePlayerSetup setup;
+        setup.chara = chara[side];
+        setup.colour = colour[side];
+        ReplayCtl_SetupSidePlayer(side, setup);
+    }
+    // Snapshots of an earlier playback belong to that one.
+    ReplaySeek_Reset();
+    ReplayViewer_LoadTexts();
+    g_ReplayCtl.uncheckedRound = -1;
     g_ReplayCtl.paused = 0;
     g_ReplayCtl.battleRoundSeen = -1;
     g_ReplayCtl.hashedFrame = 0;
@@ -317,7 +441,8 @@ bool ReplayCtl_StartPlayback() {
     g_ReplayCtl.notice.clear();
     g_BtlModeInfo.playKind = kPlayKindVersusPlayers;
     g_ReplayCtl.mode = kReplayCtlPlay;
-    PublishMode();
+    // The aids as the last playback left them.
+    ReplayCtl_RestoreToggles();
     Scene_Change(kSceneVsScreen);
     return true;
 }
@@ -346,39 +471,56 @@ void ReplayCtl_RoundStart() {
         StoreSideBlocks(round.state);
         StoreRoundStartValues(round.state);
         for (int32_t k = 0; k <= kSeedGlobal; ++k) round.words[k] = uint32_t(SyncRand_Raw());
-        StoreHeaderSides();
+        ReplayCtl_ApplyHeaderSettings();
         SeedGenerators(round);
         return;
     }
     ReplayInputSet* round = CurrentRound();
     if (!round) return;
     replay.RewindCurrent();
-    RestoreSideBlocks(round->state);
-    RestoreRoundStartValues(round->state);
+    // Where a round begins in the run, for whoever scripts keys over a replay.
+    Log_Trace("replay: round %u of %zu begins (frame %lld of the run)", replay.currentRound + 1, replay.rounds.size(),
+              (long long)g_GameThread.framesRun + 1);
+    ReplayCtl_RestoreRoundState();
     SeedGenerators(*round);
+    // The seek keeps the round's first state, for the round jumps.
+    g_ReplaySeek.roundStartDue = 1;
 }
 
 bool ReplayCtl_InputHook(int32_t slot, uint8_t& direction, uint32_t& buttons) {
     ReplayController& c = g_ReplayCtl;
     if (slot < 0 || slot >= kReplaySlots || !RoundRuns()) return false;
     if (c.mode == kReplayCtlRecord) {
-        if (!c.recordingEnabled) return false;
-        c.replay.Append(slot, ReplayInput_FromKeys(direction, buttons));
-        if (c.replay.CurrentFrames() > kReplayRecordFrameLimit) {
-            c.recordingEnabled = 0;
-            Log_Line("replay: round %u ran past %d frames; the rest of the match is not recorded",
-                     c.replay.currentRound + 1, kReplayRecordFrameLimit);
-        }
+        ReplayCtl_RecordInput(slot, ReplayInput_FromKeys(direction, buttons));
         return false;
     }
     if (c.mode != kReplayCtlPlay) return false;
+    // A side a person took over plays from the takeover recorder.
+    if (ReplayTakeover_TakesSlot(slot)) return false;
     // Each slot steps its own stream as it takes a byte, so a frame in which
     // the battle takes no input (a halt) moves no stream.
+    ReplayInput_ToKeys(ReplayCtl_CurrentInput(slot), direction, buttons);
     ReplayInputSet* round = CurrentRound();
-    const uint16_t run = round ? ReplayInputStream_Current(round->streams[slot]) : 0;
     if (round && !c.paused) ReplayInputStream_Step(round->streams[slot]);
-    ReplayInput_ToKeys(ReplayRun_Input(run), direction, buttons);
     return true;
+}
+
+void ReplayCtl_RecordInput(int32_t slot, uint8_t input) {
+    ReplayController& c = g_ReplayCtl;
+    if (c.mode != kReplayCtlRecord || slot < 0 || slot >= kReplaySlots || !RoundRuns() || !c.recordingEnabled)
+        return;
+    c.replay.Append(slot, input);
+    if (c.replay.CurrentFrames() > kReplayRecordFrameLimit) {
+        c.recordingEnabled = 0;
+        Log_Line("replay: round %u ran past %d frames; the rest of the match is not recorded",
+                 c.replay.currentRound + 1, kReplayRecordFrameLimit);
+    }
+}
+
+uint8_t ReplayCtl_CurrentInput(int32_t slot) {
+    const ReplayInputSet* round = CurrentRound();
+    if (g_ReplayCtl.mode != kReplayCtlPlay || slot < 0 || slot >= kReplaySlots || !RoundRuns() || !round) return 0;
+    return ReplayRun_Input(ReplayInputStream_Current(round->streams[slot]));
 }
 
 void ReplayCtl_PassStep() {
@@ -398,7 +540,7 @@ void ReplayCtl_PassStep() {
         round->stateHashes.push_back(ReplayCtl_StateHash());
         return;
     }
-    if (index >= round->stateHashes.size()) return;
+    if (index >= round->stateHashes.size() || int64_t(c.replay.currentRound) == c.uncheckedRound) return;
     ++c.hashesCompared;
     if (ReplayCtl_StateHash() == round->stateHashes[index]) return;
     // The rest of the battle would not be the recorded one.
@@ -417,7 +559,9 @@ int32_t ReplayCtl_NextRound() {
     if (c.replay.currentRound < c.replay.rounds.size()) return 1;
     // Past the last recorded round: the playback is over.
     c.result = ReplayPlayResult::Finished;
-    Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    if (c.hashesCompared > 0)
+        Log_Line("replay: every recorded round played (%d state hashes compared, all equal)", c.hashesCompared);
+    else Log_Line("replay: every recorded round played; the replay held no state hash to compare");
     ReplayCtl_Stop();
     return 0;
 }

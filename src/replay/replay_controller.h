@@ -31,6 +31,46 @@ enum class ReplayPlayResult : int32_t {
     Mismatch,  // a hash differed: the notice says where
 };
 
+// A side's player during playback: what the replay knows of who played
+// it. Playback start fills the character alone; the replay list fills the
+// rest from its slot.
+struct ReplaySidePlayerSetup {
+    const char* name = nullptr;  // none: the side keeps no name
+    int32_t values[4] = {};
+    uint8_t bytes[3] = {};
+    int32_t words[9] = {};
+    int32_t chara = 0;
+    int32_t colour = 0;
+    uint32_t colourWords[6] = {};
+    uint16_t charaValues[2] = {};
+    uint32_t card = 0;
+};
+constexpr int32_t kReplayEditedColourFirst = 42;
+constexpr size_t kReplayOnlineIdTextBytes = 64;
+struct ReplaySidePlayer {
+    std::string name;
+    int32_t values[4] = {};
+    uint8_t bytes[3] = {};
+    int32_t words[9] = {};
+    int32_t chara = 0;
+    uint16_t charaValues[2] = {};
+    uint32_t card = 0;
+    // The colour description of the side's character: stock colours name
+    // their number eight times, edited ones their eight bytes.
+    uint32_t colourDesc[8] = {};
+    // The side's account: its id, the id as text, whether one is set, the
+    // id record's further word, and whether the side has no name to show.
+    uint64_t onlineId = 0;
+    char onlineIdText[kReplayOnlineIdTextBytes] = {};
+    int32_t onlineIdSet = 0;
+    uint32_t onlineWord = 0;
+    int32_t anonymous = 0;
+};
+struct ReplaySideIdRecord {
+    uint64_t id = 0;
+    uint32_t word = 0;
+};
+
 struct ReplayController {
     int32_t mode = kReplayCtlRecord;
     int32_t paused = 0;
@@ -50,6 +90,13 @@ struct ReplayController {
     // input-history display and the button guide.
     int32_t inputDisplayShown = 0;
     int32_t guideShown = 1;
+    // The aids as the replay list left them, for its next playback.
+    int32_t rememberedToggles[2] = {0, 1};
+    // A round the battle restarted without its kept start: it is not the
+    // recorded one, so its hashes are not compared (-1 none).
+    int32_t uncheckedRound = -1;
+    // Each side's player as the playback shows it.
+    ReplaySidePlayer sidePlayers[kReplaySides];
     // Set when a playback stopped: which round and frame differed.
     std::string notice;
 };
@@ -66,6 +113,37 @@ void ReplayCtl_Reset();
 void ReplayCtl_Stop();
 // Every round dropped, recording enabled again.
 void ReplayCtl_ClearRounds();
+
+// The viewer's aids remembered (input display, guide), given back, or the
+// remembered pair set to its start (no input display, the guide shown).
+void ReplayCtl_SaveToggles();
+void ReplayCtl_RestoreToggles();
+void ReplayCtl_DefaultToggles();
+
+// The current round's recorded start values back into the battle: the
+// sides' win-mark counts and kinds, their side records and the carried
+// gauge of each slot, for a round that is left or played again.
+void ReplayCtl_RestoreRoundState();
+// Each side's round-win marks rebuilt from the current round's side block
+// (the shown and the recorded count both the recorded one).
+void ReplayCtl_RestoreMarks();
+// Record: the header takes the battle's set-up (both sides, the rule, the
+// stage, whether it was played online). Play: the battle takes the
+// recorded rule. Setting B alone into the header while recording.
+void ReplayCtl_ApplyHeaderSettings();
+void ReplayCtl_StoreSettingB(uint32_t value);
+// A side's player for playback from a set-up record; an edited colour's
+// description comes from `editedColour` (its eight bytes), when given.
+void ReplayCtl_SetupSidePlayer(int32_t side, const ReplaySidePlayerSetup& setup,
+                               const uint8_t* editedColour = nullptr);
+// A side's account: the id (and its text) when it is not 0, else the side
+// shows no name.
+void ReplayCtl_SetSideOnlineId(int32_t side, const ReplaySideIdRecord& id);
+// The two halves of the input hook: a slot's input byte recorded (record
+// mode, a round running, recording enabled), and the byte at a slot's read
+// position (play mode, a round running; 0 otherwise).
+void ReplayCtl_RecordInput(int32_t slot, uint8_t input);
+uint8_t ReplayCtl_CurrentInput(int32_t slot);
 
 // The versus battle set-up: reset, then record mode.
 void ReplayRecordSetup();

@@ -159,8 +159,7 @@ public:
         rounds.resize(count);
         for (uint32_t n = 0; n < count; ++n)
             if (!ReadRound(n, rounds[n])) return false;
-        ReadHashTrailer(rounds);
-        return true;
+        return ReadHashTrailer(rounds);
     }
 
     const std::string& Reason() const { return m_reason; }
@@ -192,33 +191,57 @@ private:
         return true;
     }
 
-    // A trailer that does not read whole drops the hashes, not the replay.
-    // Zero bytes after the rounds are the padding of a replay slot.
-    void ReadHashTrailer(std::vector<ReplayInputSet>& rounds) {
+    // After the rounds: nothing (or the zero padding of a replay slot), or
+    // the state hashes, whole, to the last byte. A trailer that does not
+    // read so is damage, and a damaged replay is refused: its hashes are
+    // what shows that a playback repeats the match, so a replay whose
+    // trailer was cut, changed or followed by more bytes cannot be played as
+    // if it had none.
+    bool ReadHashTrailer(std::vector<ReplayInputSet>& rounds) {
         const size_t at = m_r.Position();
-        const uint8_t* rest = m_r.Bytes(m_r.Remaining());
-        if (!rest || std::all_of(rest, rest + (m_r.Size() - at), [](uint8_t b) { return b == 0; })) return;
-        ByteReader t(rest, m_r.Size() - at);
-        const bool tagged = t.LeU32() == kReplayHashTag && t.LeU32() == uint32_t(kReplayHashInterval);
+        const size_t length = m_r.Remaining();
+        const uint8_t* rest = m_r.Bytes(length);
+        if (!rest || std::all_of(rest, rest + length, [](uint8_t b) { return b == 0; })) return true;
+        ByteReader t(rest, length);
+        const uint32_t tag = t.LeU32();
+        const uint32_t interval = t.LeU32();
+        if (t.Failed() || tag != kReplayHashTag)
+            return Refuse("the %zu bytes after the rounds (byte %zu) are not state hashes", length, at);
+        if (interval != uint32_t(kReplayHashInterval))
+            return Refuse("the state hashes at byte %zu are taken every %u frames, not every %d", at, interval,
+                          kReplayHashInterval);
         std::vector<std::vector<uint64_t>> hashes(rounds.size());
-        for (std::vector<uint64_t>& round : hashes) {
+        for (size_t n = 0; n < rounds.size(); ++n) {
+            const size_t countAt = at + t.Position();
             const uint32_t count = t.LeU32();
-            if (!tagged || t.Failed() || uint64_t(count) * 8 > t.Remaining()) {
-                t.Fail();
-                break;
-            }
-            round.resize(count);
-            for (uint64_t& hash : round) {
+            if (t.Failed()) return Refuse("the state hashes are cut before round %zu's count (byte %zu)", n, countAt);
+            // One hash per interval the round lasted: more cannot have been
+            // recorded.
+            const uint32_t most = uint32_t(RoundFrames(rounds[n]) / kReplayHashInterval) + 1;
+            if (count > most || uint64_t(count) * 8 > t.Remaining())
+                return Refuse("round %zu announces %u state hashes at byte %zu; it lasts for at most %u and %zu bytes "
+                              "follow",
+                              n, count, countAt, most, t.Remaining());
+            hashes[n].resize(count);
+            for (uint64_t& hash : hashes[n]) {
                 const uint32_t low = t.LeU32();
                 hash = uint64_t(t.LeU32()) << 32 | low;
             }
         }
-        if (!tagged || t.Failed() || t.Remaining() != 0) {
-            Log_Line("replay: the state hashes after the rounds (byte %zu, %zu bytes) are damaged; playing without them",
-                     at, m_r.Size() - at);
-            return;
-        }
+        if (t.Remaining() != 0)
+            return Refuse("%zu bytes follow the state hashes (from byte %zu)", t.Remaining(), at + t.Position());
         for (size_t n = 0; n < rounds.size(); ++n) rounds[n].stateHashes = std::move(hashes[n]);
+        return true;
+    }
+
+    static int64_t RoundFrames(const ReplayInputSet& round) {
+        int64_t frames = 0;
+        for (const ReplayInputStream& stream : round.streams) {
+            int64_t sum = 0;
+            for (uint16_t run : stream.runs) sum += ReplayRun_Length(run);
+            frames = std::max(frames, sum);
+        }
+        return frames;
     }
 
     template <typename... Args>

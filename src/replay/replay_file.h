@@ -22,9 +22,10 @@
 //        (u32 2960, u32 round flag, two side blocks of 301 words, four slot
 //        blocks of 34 words).
 // After the last round a replay may carry the recorded battle's state hashes:
-// u32 tag "HASH", u32 interval in frames (60), then per round u32 count and
-// that many u64 hashes of frames 60, 120, ... A replay without hashes ends
-// after its rounds.
+// u32 tag "HASH", u32 interval in frames (60), then per round u32 count (at
+// most one per 60 frames of the round, plus one) and that many u64 hashes of
+// frames 60, 120, ..., and nothing after them. A replay without hashes ends
+// after its rounds (or zero bytes follow, a slot's padding).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ constexpr uint32_t kReplayHashTag = 0x48534148u;  // "HASH"
 // differ there (a knock-out hit keeps its own vector), and the playback
 // follows the same rules or it would not repeat the match.
 constexpr uint32_t kReplayInfoPlayedOnline = 0x1u;
+// The bit of an online ranked match: the match closes with the ranked
+// result's display, which the playback runs too.
+constexpr uint32_t kReplayInfoRanked = 0x2u;
 constexpr int32_t kReplayHashInterval = 60;
 // The error text of a replay that announces too many rounds.
 constexpr const char* kReplayTooLargeText = "リプレイファイルのサイズが大きすぎる";
@@ -66,7 +70,7 @@ struct ReplayFileHeader {
     uint32_t version = kReplayVersion;
     uint32_t spare = 0;
     uint16_t date[6] = {};
-    uint32_t info0 = 0;  // kReplayInfoPlayedOnline; the other bits 0
+    uint32_t info0 = 0;  // kReplayInfoPlayedOnline, kReplayInfoRanked; the other bits 0
     int32_t winner = -1;
     uint32_t settingA = 0;  // the stage the match was fought on
     uint32_t settingB = 0;
@@ -87,8 +91,9 @@ public:
     // Reads a replay from size bytes; 1 when it was taken, 0 when refused. A
     // refused replay changes nothing here but the error text, which says why
     // (a count of 0x1E00000 rounds or more leaves kReplayTooLargeText); the
-    // reason also goes to the log. A damaged hash trailer only drops the
-    // hashes.
+    // reason also goes to the log. A damaged hash trailer (cut, another tag
+    // or interval, counts the rounds cannot have, bytes after it) is a
+    // refusal like any other damage.
     int32_t ReadAll(const uint8_t* data, size_t size);
     // Reads a replay file through the file layer and keeps its path as the
     // file name; 0 when the file cannot be read or is refused.

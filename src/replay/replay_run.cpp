@@ -1,5 +1,7 @@
 #include "replay/replay_run.h"
 
+#include <filesystem>
+
 #include "platform/os/log.h"
 #include "replay/replay_controller.h"
 #include "shell/frame_step.h"
@@ -43,7 +45,11 @@ void Start() {
 
 void ReplayRun_Request(const std::string& path) {
     g_run = ReplayRun{};
-    g_run.path = path;
+    // A path on the command line is the shell's: relative to the folder the
+    // game was started in, not to the game folder the file layer looks in.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    g_run.path = error || path.empty() ? path : absolute.lexically_normal().string();
     g_run.phase = RunPhase::Waiting;
 }
 
@@ -63,7 +69,12 @@ void ReplayRun_FrameStep() {
     case RunPhase::Playing:
         switch (ReplayCtl_PlayResult()) {
         case ReplayPlayResult::Running: return;
-        case ReplayPlayResult::Finished: return EndRun(0);
+        case ReplayPlayResult::Finished:
+            if (g_ReplayCtl.hashesCompared > 0) return EndRun(0);
+            // A replay recorded without its state hashes plays, but shows
+            // nothing about whether the playback repeated the match.
+            Log_Line("replay: %s holds no state hashes: nothing could be checked", g_run.path.c_str());
+            return EndRun(kExitReplayUnchecked);
         case ReplayPlayResult::Mismatch: return EndRun(kExitReplayMismatch);
         }
     }

@@ -1,4 +1,5 @@
-// The --replay FILE run: the game starts as always, and once its wake-up is
+// The --replay FILE run (FILE relative to the folder the game started in):
+// the game starts as always, and once its wake-up is
 // over it plays the replay file as the replay menu does (the VS screen, then
 // the battle) and ends the run when the playback ends. A file that is cut,
 // damaged or names what this game does not have is refused with the reason
@@ -7,9 +8,12 @@
 #include <string>
 
 // Exit statuses of the run: every round played with every state hash equal
-// to the recording's (0), the file refused, a hash that differed.
+// to the recording's (0), the file refused (a damaged hash trailer too), a
+// hash that differed, and every round played with no hash to compare (a
+// replay without hashes proves nothing either way).
 constexpr int kExitReplayRefused = 4;
 constexpr int kExitReplayMismatch = 5;
+constexpr int kExitReplayUnchecked = 6;
 
 void ReplayRun_Request(const std::string& path);
 bool ReplayRun_Requested();

@@ -1,6 +1,8 @@
 #include "replay/replay_save_flow.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "files/disk_file.h"
@@ -103,18 +105,33 @@ int32_t RepFlowReadSlots(ReplaySlots& into) {
     return g_SaveFileStatus.io;
 }
 
+// A file that could not be read is kept as REP-DATA.bak as soon as that is
+// found; when the copy fails the file is not written over later either.
+void RepFlowKeepDamaged(const char* why) {
+    Log_Line("talvorin: %s could not be read: %s", ReplaySaveFlow_FilePath().c_str(), why);
+    g_repFlow.keepDamaged = !SaveIo_KeepBackup(ReplaySaveFlow_FilePath());
+}
+
+// The start-up check looks at the size only (the slots are read when the
+// list or a new replay needs them): a file of another size is no slot file.
+void RepFlowCheckSize() {
+    std::error_code error;
+    const std::string disk = DiskPath_Locate(ReplaySaveFlow_FilePath(), DiskPathUse::Read);
+    const uintmax_t size = std::filesystem::file_size(disk, error);
+    if (error || size == kReplaySlotFileBytes) return;
+    char why[96];
+    std::snprintf(why, sizeof why, "it holds %ju bytes, not %zu", size, kReplaySlotFileBytes);
+    RepFlowKeepDamaged(why);
+}
+
 void RepFlowWriteSlots() {
     const std::string path = ReplaySaveFlow_FilePath();
     SaveFolder_Ensure();
-    const std::string disk = DiskPath_Locate(path, DiskPathUse::Write);
-    if (g_repFlow.keepDamaged && DiskPath_Kind(disk) == DiskEntryKind::File) {
-        // The replays of a file that could not be read stay beside the new
-        // one until the next damaged file replaces them.
-        if (!DiskFile_KeepCopy(disk, disk + ".bak")) {
-            Log_Line("talvorin: %s could not be kept as a .bak; it is not written over", path.c_str());
-            g_SaveFileStatus.io = kSaveIoFailed;
-            return;
-        }
+    // The replays of a file that could not be read stay beside the new one
+    // until the next damaged file replaces them.
+    if (g_repFlow.keepDamaged && !SaveIo_KeepBackup(path)) {
+        g_SaveFileStatus.io = kSaveIoFailed;
+        return;
     }
     SaveIo_WriteFile(kReplaySlotFileBytes, path, RepFlowSlots().Data());
     if (g_SaveFileStatus.io == kSaveIoDone) g_repFlow.keepDamaged = false;
@@ -144,7 +161,7 @@ void RepFlowEnter(int32_t state) {
         if (RepFlowReadSlots(RepFlowSlots()) == kSaveIoDone) {
             f.next = kRepFlowWrite;
         } else {
-            f.keepDamaged = true;
+            RepFlowKeepDamaged("it is not a whole slot file");
             RepFlowSlots().Clear();
             f.next = kRepFlowAskRetryWrite;
         }
@@ -177,7 +194,12 @@ void RepFlowEnter(int32_t state) {
         if (f.outside && RepFlowReadSlots(*f.outside) == kSaveIoDone) {
             f.loaded = true;
             f.next = kRepFlowLoaded;
+            if (const int32_t damaged = ReplaySlots_DamagedCount(*f.outside))
+                Log_Line("talvorin: %s: %d of its slots hold a header no game wrote (impossible dates, lengths or "
+                         "lock bytes); they are listed as damaged",
+                         ReplaySaveFlow_FilePath().c_str(), damaged);
         } else {
+            if (f.outside) RepFlowKeepDamaged("it is not a whole slot file");
             f.next = kRepFlowAskRetryLoad;
         }
         break;
@@ -186,6 +208,7 @@ void RepFlowEnter(int32_t state) {
     case kRepFlowStartCheck:
         RepFlowShowDialog(kRepRowChecking, RepDialog::Wait);
         if (SaveIo_CheckExists(ReplaySaveFlow_FilePath())) {
+            RepFlowCheckSize();
             f.available = true;
             f.next = kRepFlowStartChecked;
         } else {
@@ -239,11 +262,15 @@ int32_t RepFlowAnswer() {
     const int32_t wait = RepFlowClosesByItself(f.state) ? kRepFlowQuietFrames : f.autoAnswer ? kRepFlowHeadlessFrames : -1;
     if (wait < 0 || dialog.phase != kDlgPhaseInput) return kDlgResultNone;
     if (++f.shownFrames < wait) return kDlgResultNone;
+    // Nobody at the game: the answer that goes on. A file that could not
+    // be loaded is not tried again for ever; the list is left.
+    const int32_t answer = f.state == kRepFlowAskRetryLoad && !RepFlowClosesByItself(f.state) ? kDlgResultDeclined
+                                                                                              : kDlgResultAccepted;
     if (!RepFlowClosesByItself(f.state))
-        Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the first button",
-                  dialog.lines.empty() ? "" : dialog.lines[0].c_str());
+        Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the %s button",
+                  dialog.lines.empty() ? "" : dialog.lines[0].c_str(), answer == kDlgResultAccepted ? "first" : "second");
     dialog.Close();
-    return kDlgResultAccepted;
+    return answer;
 }
 
 void RepFlowStepQuestion() {

@@ -28,10 +28,13 @@
 //  24 the wait dialog again            -> 28
 //  28 idle
 //
-// A file that could not be read while a new replay was saved is kept as
-// "REP-DATA.bak" (one generation) before the new slots are written over it,
-// so a passing read error never costs the replays it held. A run without a
-// display answers each question with its first button after a moment.
+// A file that could not be read (a start-up check that finds it the wrong
+// size, a load or a read before a new replay goes in) is kept as
+// "REP-DATA.bak" (one generation) as soon as that is found, so a passing read
+// error never costs the replays it held; the log says why. A run nobody sits
+// at (no display, or the demo) answers each question after a moment with the
+// answer that goes on: the first button, except at row 9 (the file could not
+// be loaded), where the second leaves the list instead of trying again.
 #pragma once
 #include <cstddef>
 #include <cstdint>

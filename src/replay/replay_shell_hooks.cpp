@@ -1,5 +1,7 @@
 #include "replay/replay_shell_hooks.h"
 
+#include "charaselect/select_services.h"
+#include "replay/save/system_save_access.h"
 #include "battle/loop/battle_frame_services.h"
 #include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
@@ -13,6 +15,7 @@
 #include "replay/replay_save_flow.h"
 #include "replay/replay_viewer.h"
 #include "replay/save/save_data_services.h"
+#include "replay/save/save_io.h"
 #include "replay/save/save_play_time.h"
 #include "replay/save/save_records.h"
 #include "replay/save/system_save.h"
@@ -22,6 +25,7 @@
 #include "shell/play_time.h"
 #include "sprite/color_edit_data.h"
 #include "shell/scene_state.h"
+#include "shell/settings_file.h"
 #include "training/battle_input_display.h"
 #include "training/dummy_recorder.h"
 #include "training/training_mode.h"
@@ -37,6 +41,10 @@ int32_t g_lastScene = kSceneNone;
 // at its defaults with the flow's texts; the file itself is read in the
 // wake-up scene.
 void LoadSaveData() {
+    // A write the game was killed in the middle of leaves its temporary file
+    // beside the save it would have replaced; nothing else removes it.
+    SaveIo_RemoveStaleTemporaries(
+        {"winsave", SaveFolder_GetPath(false), SaveFolder_GetPath(true), "Replay", "ScreenShot"});
     SaveDataFiles_Reset();
     SaveDataFiles_LoadSettings();
     SaveDataFiles_LoadGroup();
@@ -122,6 +130,9 @@ void InstallServices() {
         ReplayList_Reset();
         ReplayMenu_Reset();
     };
+    CharaSelServices select = CharaSel_Services();
+    select.copyProfileToSide = PlayerResult_CopyProfileToSide;
+    CharaSel_SetServices(select);
     SaveDataServices save = SaveData_Services();
     save.colorEditRowDefaults = ColorEdit_RowDefaults;
     SaveData_SetServices(save);

@@ -38,6 +38,23 @@ bool PlayedChara(const uint8_t* slot, int32_t chara) {
 }  // namespace
 
 bool ReplaySlot_IsEmpty(const uint8_t* slot) { return Le_ReadU16(slot + kSlotDateAt) == 0; }
+
+bool ReplaySlot_IsDamaged(const uint8_t* slot) {
+    if (ReplaySlot_IsEmpty(slot)) return false;
+    // Upper bounds only: the year and a month or day of 0 are left to the
+    // writer, but no clock gives a 13th month or a 61st second.
+    constexpr uint16_t kLargest[8] = {0xFFFF, 12, 6, 31, 23, 59, 60, 999};
+    for (const ReplaySlotDate& date : {ReplaySlot_Date(slot), ReplaySlot_SaveTime(slot)})
+        for (int32_t w = 0; w < 8; ++w)
+            if (date.words[w] > kLargest[w]) return true;
+    return Le_ReadU32(slot + kSlotLengthAt) > kReplaySlotDataBytes || slot[kSlotLockAt] > 1;
+}
+
+int32_t ReplaySlots_DamagedCount(const ReplaySlots& slots) {
+    int32_t damaged = 0;
+    for (int32_t i = 0; i < kReplaySlotCount; ++i) damaged += ReplaySlot_IsDamaged(slots.Slot(i)) ? 1 : 0;
+    return damaged;
+}
 uint32_t ReplaySlot_Version(const uint8_t* slot) { return Le_ReadU32(slot + kSlotVersionAt); }
 uint8_t ReplaySlot_Kind(const uint8_t* slot) { return slot[kSlotKindAt]; }
 bool ReplaySlot_HasSideFlag(const uint8_t* slot) {
@@ -152,7 +169,8 @@ int32_t ReplaySlots_LockedCount(const ReplaySlots& slots) {
 bool ReplaySlots_HoldNewer(const ReplaySlots& slots) {
     for (int32_t i = 0; i < kReplaySlotCount; ++i) {
         const uint8_t* slot = slots.Slot(i);
-        if (!ReplaySlot_IsEmpty(slot) && ReplaySlot_Version(slot) > kReplaySlotVersion) return true;
+        if (!ReplaySlot_IsEmpty(slot) && !ReplaySlot_IsDamaged(slot) && ReplaySlot_Version(slot) > kReplaySlotVersion)
+            return true;
     }
     return false;
 }

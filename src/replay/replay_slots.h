@@ -99,6 +99,13 @@ private:
 
 // Fields of one slot (a pointer to its first byte).
 bool ReplaySlot_IsEmpty(const uint8_t* slot);
+// A used slot whose header no game wrote: a date or save time with a month,
+// day, hour, minute, second or millisecond past its range, a data length
+// past the slot's 30,720 bytes or a lock byte other than 0 and 1. Such a slot
+// is listed as damaged and does not count as a newer game's.
+bool ReplaySlot_IsDamaged(const uint8_t* slot);
+// The used slots that are damaged.
+int32_t ReplaySlots_DamagedCount(const ReplaySlots& slots);
 uint32_t ReplaySlot_Version(const uint8_t* slot);
 uint8_t ReplaySlot_Kind(const uint8_t* slot);
 // Either side flag byte is 1.
@@ -146,7 +153,7 @@ int32_t ReplaySlots_TakeSlot(ReplaySlots& slots);
 // order and zeroes the rest.
 void ReplaySlots_Compact(ReplaySlots& slots, int32_t removed);
 int32_t ReplaySlots_LockedCount(const ReplaySlots& slots);
-// True when any used slot was written by a newer game.
+// True when any used slot that is not damaged was written by a newer game.
 bool ReplaySlots_HoldNewer(const ReplaySlots& slots);
 
 // The list's filters: 0 every used slot, 1 the locked ones, 2 + n the slots

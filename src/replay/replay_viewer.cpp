@@ -17,7 +17,8 @@
 #include "replay/replay_seek.h"
 #include "replay/replay_state_block.h"
 #include "rollback/btl_state.h"
-#include "scene/sys_string.h"
+#include "files/text_table.h"
+#include "platform/os/log.h"
 #include "scene/sys_window.h"
 #include "sprite/script_table_readers.h"
 
@@ -48,28 +49,17 @@ enum ReplayPadButton : int32_t {
     kButtonL2 = 7,
 };
 
-// System words of the guide.
-enum ReplayGuideWord : int32_t {
-    kWordPlay = 27,
-    kWordPause = 28,
-    kWordReturn = 30,
-    kWordBack = 31,
-    kWordSeek = 32,
-    kWordResume = 33,
-    kWordHalfOff = 34,
-    kWordHalfOn = 35,
-    kWordQuarterOff = 36,
-    kWordQuarterOn = 37,
-    kWordForward = 38,
-    kWordNextRound = 39,
-    kWordPreviousRound = 40,
-};
+// The viewer's words: rows of its text file in the language's folder.
+constexpr const char* kViewerTextsFile = "System/str_jp/ReplayViewerText.csv";
 
 struct ViewerState {
     int32_t progressTimer = 0;
     int32_t cancelHeld = 0;
+    CCsvTextData texts;
 };
 ViewerState g_viewer;
+
+const char* Word(ReplayViewerWord row) { return g_viewer.texts.Get(uint32_t(row)); }
 
 bool Playing() { return g_ReplayCtl.mode == kReplayCtlPlay; }
 
@@ -92,44 +82,55 @@ void StartSeekOrClearStep() {
     else ReplaySeek_RequestSeek(0);
 }
 
-// The first control of the table that the frame's input asks for.
-bool SeekControls(const PadState& pad) {
+// The first control of the table that the frame's input asks for, and
+// its name for the log (null: none acted).
+const char* SeekControls(const PadState& pad) {
     ReplaySeek& seek = g_ReplaySeek;
     const bool running = ReplaySeek_Running();
     const uint8_t newDir = pad.dir.Changed() ? pad.dir.newDir : 0;
     if (Pressed(pad, kButtonL2)) {
-        ReplayCtl_JumpRound(ReplayCtl_SelectRound(-1, false) ? -1 : 0);
-    } else if (Pressed(pad, kButtonR2)) {
-        if (!ReplayCtl_SelectRound(1, false)) return false;
+        const bool back = ReplayCtl_SelectRound(-1, false);
+        ReplayCtl_JumpRound(back ? -1 : 0);
+        return back ? "previous round" : "round again";
+    }
+    if (Pressed(pad, kButtonR2)) {
+        if (!ReplayCtl_SelectRound(1, false)) return nullptr;
         ReplayCtl_JumpRound(1);
-    } else if (PadState_CheckDecide(pad, kPadTestPressed)) {
+        return "next round";
+    }
+    if (PadState_CheckDecide(pad, kPadTestPressed)) {
         if (running) ReplaySeek_Resume();
         else ReplaySeek_RequestSeek(0);
-    } else if (Pressed(pad, kButtonL1)) {
+        return running ? "resume" : "pause";
+    }
+    if (Pressed(pad, kButtonL1)) {
         seek.speedA = !seek.speedA;
         seek.speedB = 0;
-    } else if (Pressed(pad, kButtonR1)) {
+        return seek.speedA ? "half speed" : "normal speed";
+    }
+    if (Pressed(pad, kButtonR1)) {
         seek.speedB = !seek.speedB;
         seek.speedA = 0;
-    } else if (newDir == 4) {
-        if (running) ReplaySeek_RequestSeek(-1);
-        else ReplaySeek_RequestSeek(0);
-    } else if (CancelAsked(pad)) {
+        return seek.speedB ? "quarter speed" : "normal speed";
+    }
+    if (newDir == 4) {
+        ReplaySeek_RequestSeek(running ? -1 : 0);
+        return running ? "step back" : "pause";
+    }
+    if (CancelAsked(pad)) {
         if (running) ReplaySeek_ReturnToLive();
         else StartSeekOrClearStep();
-    } else if (newDir == 6) {
-        if (seek.fastPlay) return false;
-        if (running && !g_BtlRoundFlow.IsFinishing()) {
-            seek.fastPlay = 1;
-            seek.fastPlayFrames = 0;
-            ReplaySeek_Resume();
-        } else {
-            StartSeekOrClearStep();
-        }
-    } else {
-        return false;
+        return running ? "back to the pause" : "pause";
     }
-    return true;
+    if (newDir != 6 || seek.fastPlay) return nullptr;
+    if (running && !g_BtlRoundFlow.IsFinishing()) {
+        seek.fastPlay = 1;
+        seek.fastPlayFrames = 0;
+        ReplaySeek_Resume();
+        return "step forward";
+    }
+    StartSeekOrClearStep();
+    return "pause";
 }
 
 int32_t RoundLength(ReplayInputSet& round) {
@@ -162,12 +163,8 @@ void DrawProgress() {
 
 void DrawGuide() {
     if (!g_ReplayCtl.guideShown || BtlPause_GetKind() > kGuidePauseKindLast) return;
-    char first[256];
-    std::snprintf(first, sizeof first, "%%SQUARE%%%s %%TRIANGLE%%%s", SysString_Get(kWordPause),
-                  SysString_Get(kWordPlay));
-    SysWin_DrawFont3Text(kBarX, kGuideFirstY, first, kBarFill, kHudLayer, 0);
-    if (g_ReplaySeek.controlsAvailable)
-        SysWin_DrawFont3Text(kBarX, kGuideSecondY, ReplayHud_GuideControls().c_str(), kBarFill, kHudLayer, 0);
+    SysWin_DrawFont3Text(kBarX, kGuideFirstY, ReplayHud_GuideLine(0).c_str(), kBarFill, kHudLayer, 0);
+    SysWin_DrawFont3Text(kBarX, kGuideSecondY, ReplayHud_GuideLine(1).c_str(), kBarFill, kHudLayer, 0);
 }
 
 void Overlays(bool overlaysOn) {
@@ -203,8 +200,22 @@ bool ReplayCtl_SelectRound(int32_t delta, bool apply) {
 }
 
 void ReplayCtl_JumpRound(int32_t delta) {
-    if (delta != 0 && !ReplayCtl_SelectRound(delta, true)) return;
+    ReplayController& c = g_ReplayCtl;
+    if (!ReplayCtl_SelectRound(delta, false)) return;
+    const uint32_t target = uint32_t(int64_t(c.replay.currentRound) + delta);
     ReplaySeek_Resume();
+    // A round reached before starts again from its kept start, a later one
+    // is played on to: either way the battle is the recorded one.
+    if (ReplaySeek_HasRoundStart(target)) return ReplaySeek_RequestRoundStart(target);
+    if (delta > 0) return ReplaySeek_SkipToRound(target);
+    // Without its kept start (the state did not fit the seek's buffer) the
+    // battle restarts the round from its recorded start values; the fight
+    // that follows is not the recorded one, so its hashes are not compared.
+    ReplayCtl_SelectRound(delta, true);
+    ReplayCtl_RestoreMarks();
+    ReplayCtl_RestoreRoundState();
+    c.uncheckedRound = int32_t(target);
+    Log_Line("replay: round %u restarts without its kept start; its state hashes are not compared", target + 1);
     g_BtlExitRequest = kExitRestartRound;
 }
 
@@ -214,27 +225,45 @@ std::string ReplayHud_TimeText(int32_t frames) {
     return text;
 }
 
-std::string ReplayHud_GuideControls() {
+std::string ReplayHud_GuideLine(int32_t line) {
     const ReplaySeek& seek = g_ReplaySeek;
-    std::string line;
+    std::string text;
     char piece[160];
-    const auto add = [&](const char* tag, int32_t word) {
-        std::snprintf(piece, sizeof piece, "%s%%%s%%%s", line.empty() ? "" : " ", tag, SysString_Get(word));
-        line += piece;
+    const auto add = [&](const char* tag, ReplayViewerWord word) {
+        std::snprintf(piece, sizeof piece, "%s%%%s%%%s", text.empty() ? "" : " ", tag, Word(word));
+        text += piece;
     };
-    add("OK", ReplaySeek_Running() ? kWordResume : kWordSeek);
-    add("CANCEL", kWordReturn);
-    add("DPAD_L", kWordBack);
-    add("DPAD_R", kWordForward);
-    add("L1", seek.speedA ? kWordHalfOn : kWordHalfOff);
-    add("R1", seek.speedB ? kWordQuarterOn : kWordQuarterOff);
-    add("L2", kWordPreviousRound);
-    if (ReplayCtl_SelectRound(1, false)) add("R2", kWordNextRound);
-    return line;
+    // The aids and the seek on the first line, the speeds and the rounds on
+    // the second; the controls only while they work.
+    if (line == 0) {
+        add("SQUARE", kViewerWordInputs);
+        add("TRIANGLE", kViewerWordGuide);
+    }
+    if (!seek.controlsAvailable) return text;
+    if (line == 0) {
+        add("OK", ReplaySeek_Running() ? kViewerWordResume : kViewerWordPause);
+        add("CANCEL", kViewerWordReturn);
+        add("DPAD_L", kViewerWordStepBack);
+        add("DPAD_R", kViewerWordStepForward);
+        return text;
+    }
+    add("L1", seek.speedA ? kViewerWordHalfOff : kViewerWordHalf);
+    add("R1", seek.speedB ? kViewerWordQuarterOff : kViewerWordQuarter);
+    add("L2", ReplayCtl_SelectRound(-1, false) ? kViewerWordPreviousRound : kViewerWordRestartRound);
+    if (ReplayCtl_SelectRound(1, false)) add("R2", kViewerWordNextRound);
+    return text;
 }
 
+void ReplayViewer_LoadTexts() {
+    if (!g_viewer.texts.Load(kViewerTextsFile))
+        Log_Line("replay: the viewer's words %s could not be read; its guide shows only buttons", kViewerTextsFile);
+}
+
+const char* ReplayViewer_Word(ReplayViewerWord row) { return Word(row); }
+
 void ReplayHud_Controls() {
-    if (!Playing() || g_BtlRoundFlow.phase < 2) return;
+    // A round jump playing on to its round takes no other control.
+    if (!Playing() || g_BtlRoundFlow.phase < 2 || ReplaySeek_Skipping()) return;
     PadState pad;
     PadState_GetAnyPad(pad);
     ReplayController& c = g_ReplayCtl;
@@ -243,18 +272,25 @@ void ReplayHud_Controls() {
         g_BtlReplayState.inputDisplay = c.inputDisplayShown;
     }
     if (Pressed(pad, kButtonGuide)) c.guideShown = !c.guideShown;
+    // The next playback shows the aids as this one leaves them.
+    if (Pressed(pad, kButtonInputDisplay) || Pressed(pad, kButtonGuide)) ReplayCtl_SaveToggles();
     const int32_t pause = BtlPause_GetKind();
     const bool menuHolds = pause == kBtlPauseMenu || pause == kBtlPauseNetworkHold;
-    if (!menuHolds && !g_BtlRoundFlow.IsFinishing() && SeekControls(pad))
+    const char* control = !menuHolds && !g_BtlRoundFlow.IsFinishing() ? SeekControls(pad) : nullptr;
+    if (control) {
         g_viewer.progressTimer = kReplayProgressFrames;
+        Log_Trace("replay viewer: %s (round %u, playback frame %d, %d hashes compared)", control,
+                  c.replay.currentRound + 1, g_ReplaySeek.frame, c.hashesCompared);
+    }
     if (!ReplaySeek_Running() && g_ReplaySeek.speedB) g_viewer.progressTimer = kReplayProgressFrames;
 }
 
 void ReplayHud_Draw() {
     if (g_viewer.progressTimer > 0) {
         --g_viewer.progressTimer;
-        if (g_TakeoverRecorder.state == kRecorderIdle) DrawProgress();
+        if (!g_ReplayTakeover.active) DrawProgress();
     }
+    ReplayPlayback_DrawStatus(g_ReplayTakeover, g_TakeoverRecorder);
     DrawGuide();
 }
 

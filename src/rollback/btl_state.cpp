@@ -244,6 +244,9 @@ size_t BtlState_Load(bool rollback, const uint8_t* in, size_t size) {
         Log_Line("battle state: the live state does not fit a snapshot buffer; the load is refused");
         return 0;
     }
+    // Blocks may now leave their records part-read when they refuse: the
+    // kept state puts them all back.
+    const SnapWholeLoad whole;
     const size_t used = LoadBlocks(rollback, in, size);
     if (used != 0 && used == size) return size;
     // Refused: the blocks read so far go back to what they were. The kept

@@ -1,12 +1,18 @@
 #include "rollback/net_rollback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "battle/input/battle_input_history.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_intro.h"
+#include "battle/loop/round_state.h"
+#include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
 #include "battle/records/net_session_state.h"
 #include "chara/state/online_input_state.h"
 #include "files/byte_order.h"
@@ -38,10 +44,24 @@ constexpr uint32_t kButtonBits = 0xFFF;
 // Saves remembered for the confirmed-frame report: more than the session
 // keeps, so a frame is still known when it becomes confirmed.
 constexpr int32_t kChecksumRing = 64;
+// A watcher behind its host runs up to this many frames in one step, while
+// more than kCatchUpSlack frames wait; a short lead absorbs the line's
+// jitter without running double.
+constexpr int32_t kCatchUpFrames = 4;
+constexpr int32_t kCatchUpSlack = 2;
 
 struct SavedChecksum {
     int32_t frame = -1;
     uint32_t checksum = 0;
+};
+
+// What a simulated frame left: the frame whose state asked for the exit
+// held then (a rollback that loads this frame's state takes it back), and
+// the facts reported once the frame is confirmed.
+struct FrameNote {
+    int32_t frame = -1;
+    int32_t exitFrame = -1;
+    uint32_t facts = 0;
 };
 
 struct GlueState {
@@ -61,7 +81,14 @@ struct GlueState {
     bool begun = false;  // the battle was set up for the session's first frame
     SavedChecksum saved[kChecksumRing];
     int32_t lastReported = 0;
+    FrameNote notes[kChecksumRing];
+    int32_t lastFactsReported = 0;
+    // The frame whose state asked for the exit the battle holds, or -1.
+    int32_t exitFrame = -1;
+    // A watcher's catch-up runs no frame from this one on in a step.
+    int32_t catchUpBefore = INT32_MAX;
     NetRollbackConfirmedSink sink = nullptr;
+    NetRollbackFactSink factSink = nullptr;
     NetRollbackEventSink eventSink = nullptr;
     NetRollbackBattle battle;
 };
@@ -81,7 +108,65 @@ void GameStep() {
     BtlProc_Step(1, 0, 0);
 }
 
-NetRollbackBattle GameBattle() { return {GameBegin, GameSave, GameLoad, GameStep, BtlState_SharedChecksum}; }
+// A new round waits in the scene's entered value (the next update sets it
+// up); an exit request that is neither a new round nor the round again
+// leaves the battle.
+int32_t GameExitHeld() {
+    if (BtlExit_LeavesBattle(g_BtlExitRequest)) return kNetRollbackExitLeave;
+    return g_SceneEntered != 0 ? kNetRollbackExitRound : kNetRollbackExitNone;
+}
+void GameServeExit() { BtlExit_Step(g_BtlExitRequest); }
+uint32_t GameFacts() {
+    uint32_t facts = 0;
+    if (g_BtlRoundFlow.phase == kFlowFight) facts |= kNetRollbackFactFight;
+    if (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0) facts |= kNetRollbackFactDown;
+    if (g_BtlRoundState.finishState == kFinishOnlineResult) facts |= kNetRollbackFactRankedResult;
+    return facts;
+}
+
+NetRollbackBattle GameBattle() {
+    return {GameBegin, GameSave, GameLoad, GameStep, BtlState_SharedChecksum, GameExitHeld, GameServeExit, GameFacts};
+}
+
+int32_t ExitHeld() { return g_glue.battle.exitHeld ? g_glue.battle.exitHeld() : kNetRollbackExitNone; }
+
+// After frame `frame` ran (or stood still): the held exit's frame and the
+// frame's facts.
+void NoteFrame(int32_t frame) {
+    if (ExitHeld() == kNetRollbackExitNone) g_glue.exitFrame = -1;
+    else if (g_glue.exitFrame < 0) g_glue.exitFrame = frame;
+    FrameNote& note = g_glue.notes[frame % kChecksumRing];
+    note.frame = frame;
+    note.exitFrame = g_glue.exitFrame;
+    note.facts = g_glue.battle.facts ? g_glue.battle.facts() : 0;
+}
+
+// One simulated frame of the battle, first run or run again. While an exit
+// is held the battle stands still; at its frame the new round runs on, or
+// the battle is left and the session halts.
+void StepBattle() {
+    const int32_t frame = g_glue.simFrame;
+    const int32_t held = ExitHeld();
+    if (held != kNetRollbackExitNone && g_glue.exitFrame >= 0 && frame < g_glue.exitFrame + kNetRollbackExitDelay) {
+        // held still: the inputs of these frames change nothing
+    } else if (held == kNetRollbackExitLeave) {
+        Log_Line("rollback: the battle is left in frame %d, asked for in frame %d", frame, g_glue.exitFrame);
+        if (g_glue.battle.serveExit) g_glue.battle.serveExit();
+        g_glue.halted = true;
+    } else {
+        g_glue.battle.step();
+    }
+    NoteFrame(frame);
+}
+
+// The exit the next live frame would serve, while the frame that asked for
+// it is not yet confirmed: the live step waits (a spectator's frames are
+// all confirmed).
+bool ExitWaitsForConfirmation() {
+    if (g_glue.exitFrame < 0 || g_glue.confirmedFrame + 1 < g_glue.exitFrame + kNetRollbackExitDelay) return false;
+    const auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
+    return p2p && p2p->LastConfirmedFrame() + 1 < g_glue.exitFrame;
+}
 
 void ClearSlots() {
     for (NetRollbackSlot& slot : g_glue.slots) slot = NetRollbackSlot();
@@ -122,6 +207,10 @@ void ResetForStart(int32_t localHandle) {
     g_glue.begun = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
+    g_glue.lastFactsReported = 0;
+    for (FrameNote& note : g_glue.notes) note = FrameNote();
+    g_glue.notes[0].frame = 0;
+    g_glue.exitFrame = -1;
     ClearSlots();
     g_glue.localHandle = localHandle;
     g_glue.slotCount = kPlayerRecords;
@@ -139,7 +228,7 @@ void ApplyInputs(const uint8_t* inputs, int32_t source) {
         online.buttons[side] = uint16_t(Be_ReadU32(input + 8) & kButtonBits);
     }
     if (source <= kStepSourceResim) g_glue.stepSource = source;
-    g_glue.battle.step();
+    StepBattle();
     if (ggpo_session) ggpo_session->IncrementFrame();
 }
 
@@ -171,6 +260,10 @@ void SaveWatchedFrame() {
     if (g_glue.sink && written != 0 && frame > 0 && frame % kNetRollbackChecksumInterval == 0)
         g_glue.sink(frame, g_glue.battle.checksum(buffer, written));
     BtlStateBuffers_Give(buffer);
+    if (g_glue.factSink && frame > g_glue.lastFactsReported) {
+        g_glue.lastFactsReported = frame;
+        g_glue.factSink(frame, g_glue.notes[frame % kChecksumRing].facts);
+    }
 }
 
 void ReportConfirmedFrames() {
@@ -182,6 +275,19 @@ void ReportConfirmedFrames() {
         const SavedChecksum& saved = g_glue.saved[frame % kChecksumRing];
         g_glue.lastReported = frame;
         if (saved.frame == frame) g_glue.sink(frame, saved.checksum);
+    }
+}
+
+// Each frame's facts once it is confirmed, as the checksums: a frame's note
+// is the one its last run left.
+void ReportConfirmedFacts() {
+    auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
+    if (!p2p || !g_glue.factSink) return;
+    const int32_t confirmed = std::min(p2p->LastConfirmedFrame(), g_glue.confirmedFrame);
+    for (int32_t frame = g_glue.lastFactsReported + 1; frame <= confirmed; ++frame) {
+        const FrameNote& note = g_glue.notes[frame % kChecksumRing];
+        g_glue.lastFactsReported = frame;
+        if (note.frame == frame) g_glue.factSink(frame, note.facts);
     }
 }
 
@@ -222,6 +328,9 @@ bool OnLoad(void*, const uint8_t* buffer, int32_t length, int32_t framesBack, in
     }
     SoundHistory_BeginResim(framesBack);
     g_glue.inRollback = true;
+    // The exit held as the loaded frame left it.
+    const FrameNote& note = g_glue.notes[g_glue.simFrame % kChecksumRing];
+    g_glue.exitFrame = note.frame == g_glue.simFrame ? note.exitFrame : -1;
     return true;
 }
 
@@ -444,6 +553,12 @@ int32_t NetRollback_Step() {
         // The players' session saves the state it starts from.
         if (watched) SaveWatchedFrame();
     }
+    if (mayInput && !g_glue.halted && ExitWaitsForConfirmation()) {
+        g_glue.waiting = true;
+        ReportConfirmedFrames();
+        ReportConfirmedFacts();
+        return kNetRollbackNoFrame;
+    }
     if (g_glue.localHandle >= 0 && mayInput) {
         uint8_t local[kNetRollbackInputBytes];
         NetRollback_BuildLocalInput(g_glue.pad, local);
@@ -454,8 +569,8 @@ int32_t NetRollback_Step() {
     if (advanced && !g_glue.halted) {
         const GGPOErrorCode synced = ggpo_session->SyncInput(inputs, kInputsBytes, &disconnectFlags);
         advanced = synced == GGPO_OK;
-        // A watcher more than 64 frames behind its host has lost a frame for
-        // good: it cannot go on, and must not wait for ever.
+        // A watcher further behind its host than its buffer holds has lost
+        // a frame for good: it cannot go on, and must not wait for ever.
         if (watched && synced == GGPO_ERRORCODE_GENERAL_FAILURE) LoseState("a frame of the watched match was lost");
     }
     if (advanced && !g_glue.halted) {
@@ -465,8 +580,20 @@ int32_t NetRollback_Step() {
         if (watched) SaveWatchedFrame();
         result = 0;
     }
+    // A watcher that fell behind (slow frames, a screenshot) catches up
+    // before its host's frames run out of the buffer it keeps.
+    for (int32_t extra = 0; advanced && watched && extra < kCatchUpFrames && !g_glue.halted &&
+                            watched->FramesReady() > kCatchUpSlack && g_glue.confirmedFrame + 1 < g_glue.catchUpBefore;
+         ++extra) {
+        if (watched->SyncInput(inputs, kInputsBytes, &disconnectFlags) != GGPO_OK) break;
+        ++g_glue.confirmedFrame;
+        g_glue.simFrame = g_glue.confirmedFrame;
+        ApplyInputs(inputs, kStepSourceLive);
+        SaveWatchedFrame();
+    }
     g_glue.waiting = !advanced;
     ReportConfirmedFrames();
+    ReportConfirmedFacts();
     return result;
 }
 
@@ -487,6 +614,7 @@ void NetRollback_Close() {
     g_glue.loadEnabled = true;
     g_glue.halted = false;
     g_glue.inRollback = false;
+    g_glue.catchUpBefore = INT32_MAX;
     g_BtlOnlineInputState = BtlOnlineInputState();
 }
 
@@ -532,6 +660,9 @@ void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes
 }
 
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
+void NetRollback_SetFactSink(NetRollbackFactSink sink) { g_glue.factSink = sink; }
+int32_t NetRollback_ExitFrame() { return g_glue.exitFrame; }
+void NetRollback_SetCatchUpBefore(int32_t frame) { g_glue.catchUpBefore = frame; }
 void NetRollback_SetEventSink(NetRollbackEventSink sink) { g_glue.eventSink = sink; }
 
 void NetRollback_SetBattle(const NetRollbackBattle& battle) {
@@ -541,6 +672,11 @@ void NetRollback_SetBattle(const NetRollbackBattle& battle) {
     g_glue.battle.load = battle.load ? battle.load : game.load;
     g_glue.battle.step = battle.step ? battle.step : game.step;
     g_glue.battle.checksum = battle.checksum ? battle.checksum : battle.save ? Rollback_Checksum : game.checksum;
+    // A stand-in's own frames hold nothing back unless it says so.
+    const bool ownStep = battle.step != nullptr;
+    g_glue.battle.exitHeld = battle.exitHeld ? battle.exitHeld : ownStep ? nullptr : game.exitHeld;
+    g_glue.battle.serveExit = battle.serveExit ? battle.serveExit : ownStep ? nullptr : game.serveExit;
+    g_glue.battle.facts = battle.facts ? battle.facts : ownStep ? nullptr : game.facts;
 }
 
 GGPOSessionCallbacks NetRollback_Callbacks() {

@@ -165,7 +165,48 @@ struct NetRollbackBattle {
     // The checksum compared with the other machine, of a state save has
     // just written; a stand-in with its own save and none takes the whole.
     uint32_t (*checksum)(const uint8_t* snapshot, size_t size) = nullptr;
+    // What the battle's state holds back for a confirmed frame (NetRollbackExit):
+    // a new round set up, or an exit that leaves the battle. A stand-in with
+    // its own step and none holds nothing back.
+    int32_t (*exitHeld)() = nullptr;
+    // Serves the exit that leaves the battle (the scene changes).
+    void (*serveExit)() = nullptr;
+    // Facts of the state a frame ended in (NetRollbackFact bits), reported
+    // once that frame is confirmed.
+    uint32_t (*facts)() = nullptr;
 };
+
+// What ends or changes the match never comes from a frame that a rollback
+// may still take back. A frame whose state asks for a new round (or a
+// round again) or for leaving the battle holds the battle still: the frames
+// after it change nothing, until frame F + kNetRollbackExitDelay, F the
+// frame that asked. By then frame F is confirmed on both machines (the
+// session never predicts that far ahead, and the live step also waits for
+// it), so both serve it in the same frame from the same confirmed state: the
+// new round is set up in that frame and a re-run of it sets it up again
+// alike; the exit that leaves the battle changes the scene and halts the
+// session, so nothing of the battle runs after it.
+enum NetRollbackExit : int32_t {
+    kNetRollbackExitNone = 0,
+    kNetRollbackExitRound = 1,  // the next frame sets a round up
+    kNetRollbackExitLeave = 2,  // the battle's end: serveExit leaves it
+};
+constexpr int32_t kNetRollbackExitDelay = kGGPOMaxPredictionFrames + 1;
+// The frame whose state asked for the held exit, or -1.
+int32_t NetRollback_ExitFrame();
+// A watching machine behind its host runs several frames a step until it has
+// caught up, but none from `frame` on (a frame it must show); INT32_MAX for
+// no limit.
+void NetRollback_SetCatchUpBefore(int32_t frame);
+
+enum NetRollbackFact : uint32_t {
+    kNetRollbackFactFight = 1u << 0,       // the fight runs (the round's opening is over)
+    kNetRollbackFactDown = 1u << 1,        // a fighter is down
+    kNetRollbackFactRankedResult = 1u << 2,  // the ranked result shows
+};
+// Each confirmed frame's facts, once, in frame order.
+using NetRollbackFactSink = void (*)(int32_t frame, uint32_t facts);
+void NetRollback_SetFactSink(NetRollbackFactSink sink);
 void NetRollback_SetBattle(const NetRollbackBattle& battle);
 
 // The session's callbacks, in registration order, for tests that play a

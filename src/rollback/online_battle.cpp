@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "net/postmatch/match_report.h"
 #include "net/screens/match_overlays.h"
 #include "platform/gpu/window.h"
+#include "platform/os/clock.h"
 #include "platform/os/log.h"
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
@@ -47,7 +49,9 @@ namespace {
 
 // Lost: the other side was lost during the battle; its notice shows, then
 // the game goes back to the title.
-enum class Phase { Off, Open, Handshake, Playing, Ended, Lost };
+// Unmet: no room could be met (or no sign-in had); a dialog says why over
+// the title, then the main menu shows and the run ends refused.
+enum class Phase { Off, Open, Handshake, Playing, Ended, Lost, Unmet };
 
 struct OnlineBattle {
     Phase phase = Phase::Off;
@@ -64,13 +68,21 @@ struct OnlineBattle {
     bool left = false;
     // The lost battle was left for the title.
     bool battleLeft = false;
-    // Frames the game has shown the title or its menu after the lost battle.
+    // Frames the game has shown the title or its menu after the lost battle
+    // (or the main menu after a room that could not be met).
     int32_t titleFrames = 0;
+    // The dialog of a room that could not be met has shown its time.
+    bool unmetShown = false;
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
     // Frames the VS screen has shown.
     int32_t vsFrames = 0;
+    // A test's stalls of the battle's frames: every `stallEvery`-th frame
+    // sleeps `stallMs`, as a machine busy with other work would.
+    int32_t stallEvery = 0;
+    int32_t stallMs = 0;
+    int32_t stallFrames = 0;
 };
 OnlineBattle g_online;
 
@@ -84,6 +96,23 @@ bool Watching() { return g_online.request.side == kOnlineWatchingSide; }
 
 void LogConfirmed(int32_t frame, uint32_t checksum) {
     Log_Line("online: confirmed frame %d checksum %08x", frame, checksum);
+}
+
+// What the confirmed frames show, logged once each at the first frame that
+// shows it: the same frames on every machine of the match.
+void LogFacts(int32_t frame, uint32_t facts) {
+    if (!g_online.fightSeen && (facts & kNetRollbackFactFight)) {
+        g_online.fightSeen = true;
+        Log_Line("online: the fight begins at battle frame %d", frame);
+    }
+    if (g_online.fightSeen && !g_online.decidedSeen && (facts & kNetRollbackFactDown)) {
+        g_online.decidedSeen = true;
+        Log_Line("online: a fighter is down by battle frame %d", frame);
+    }
+    if (!g_online.rankedResultSeen && (facts & kNetRollbackFactRankedResult)) {
+        g_online.rankedResultSeen = true;
+        Log_Line("online: the ranked result shows at battle frame %d", frame);
+    }
 }
 
 void LogEvent(const GGPOEvent& event, uint32_t nowMs) {
@@ -205,6 +234,7 @@ void SessionTimedOut() {
 void StartBattle() {
     NetRollback_SetTunnel(&g_online.link->Tunnel());
     NetRollback_SetConfirmedSink(LogConfirmed);
+    NetRollback_SetFactSink(LogFacts);
     NetRollback_SetEventSink(LogEvent);
     OnlineWaitScreen_Reset();
     auto entryOf = [](uint64_t id) {
@@ -317,8 +347,14 @@ void ReleaseVsWait() {
     if (lost && !manager->ready.done) manager->ready.Finish();
 }
 
+void StallForTest() {
+    if (g_online.stallEvery <= 0 || g_online.stallMs <= 0) return;
+    if (++g_online.stallFrames % g_online.stallEvery == 0) Os_SleepMs(g_online.stallMs);
+}
+
 void StepPlaying() {
     const bool inBattle = g_SceneState.scene == kSceneBattle;
+    if (inBattle) StallForTest();
     ReleaseVsWait();
     if (inBattle && g_online.phase == Phase::Playing) {
         OnlineWaitScreen_Update(NetRollback_Waiting());
@@ -331,18 +367,6 @@ void StepPlaying() {
         if (g_online.phase == Phase::Playing) {
             NetWinBanner_HoldStep();
             FramePacer_PushHistory();
-        }
-        if (!g_online.fightSeen && g_BtlRoundFlow.phase == kFlowFight) {
-            g_online.fightSeen = true;
-            Log_Line("online: the fight begins at battle frame %d", NetRollback_ConfirmedFrame());
-        }
-        if (!g_online.rankedResultSeen && g_BtlRoundState.finishState == kFinishOnlineResult) {
-            g_online.rankedResultSeen = true;
-            Log_Line("online: the ranked result shows at battle frame %d", NetRollback_ConfirmedFrame());
-        }
-        if (g_online.fightSeen && !g_online.decidedSeen && (g_BtlPlayerPool[0].hp <= 0 || g_BtlPlayerPool[1].hp <= 0)) {
-            g_online.decidedSeen = true;
-            Log_Line("online: a fighter is down by battle frame %d", NetRollback_ConfirmedFrame());
         }
         return;  // the battle loop polls and steps the session
     }
@@ -395,19 +419,49 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
     return true;
 }
 
+// No room could be met: the player is told why in the online common dialog
+// over the title (the log says it too), then the main menu shows and the
+// run ends refused.
+void Unmet(const std::string& why, const std::string& told) {
+    Log_Line("online: %s", why.c_str());
+    NetCommonDlg_EnsureLoaded();
+    NetCommonDlg_OpenText(kNetDlgNoMenu, told.c_str(), -1, 0, 0, kOnlineWaitTextLayer);
+    g_online.phase = Phase::Unmet;
+}
+
+// The dialog shows for its time; then the main menu, and a second later the
+// run ends with the refusal's status.
+void StepUnmet() {
+    if (!g_online.unmetShown) {
+        if (NetCommonDlg_Wait(kOnlineLostNoticeFrames)) return;
+        g_online.unmetShown = true;
+        Scene_Change(kSceneMainMenu);
+        return;
+    }
+    if (++g_online.titleFrames < kOnlineTitleFrames) return;
+    Log_Line("online: back at the main menu");
+    Log_StopFile();
+    std::_Exit(kExitOnlineRefused);
+}
+
 // The room of a host or joining player, stepped until the peer is known;
-// true once it is. A room that cannot be met ends the run and says why.
+// true once it is. A room that cannot be met (or a sign-in that failed)
+// says why and goes to the main menu (Unmet).
 bool MeetInRoom() {
     if (g_online.request.room == OnlineRoomRole::None) return true;
     switch (OnlineSignIn_Step()) {
     case OnlineSignInStatus::Working: return false;
-    case OnlineSignInStatus::Failed: Refuse(("not signed in: " + OnlineSignIn_Why()).c_str());
+    case OnlineSignInStatus::Failed:
+        Unmet("not signed in: " + OnlineSignIn_Why(), "Could not sign in to the lobby service:\n" + OnlineSignIn_Why());
+        return false;
     case OnlineSignInStatus::SignedIn: break;
     }
     if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
     switch (g_online.room->Step()) {
     case OnlineRoomStatus::Working: return false;
-    case OnlineRoomStatus::Failed: Refuse(("no room battle: " + g_online.room->Why()).c_str());
+    case OnlineRoomStatus::Failed:
+        Unmet("no room battle: " + g_online.room->Why(), "No room battle:\n" + g_online.room->Why());
+        return false;
     case OnlineRoomStatus::Met: break;
     }
     g_online.request.localId = g_online.room->LocalId();
@@ -484,6 +538,9 @@ void OnlineBattle_Request(const OnlineBattleRequest& request) {
     g_online.request = request;
     std::sort(g_online.request.screenshotFrames.begin(), g_online.request.screenshotFrames.end());
     g_online.phase = Phase::Open;
+    // Test settings (env(1) names with dots, like the session's own).
+    g_online.stallEvery = std::max(GetConfigInt("talvorin.test.stall.every"), 0);
+    g_online.stallMs = std::clamp(GetConfigInt("talvorin.test.stall.ms"), 0, 1000);
     OnlineWaitScreen_Reset();
 }
 
@@ -529,6 +586,12 @@ void OnlineBattle_FrameUpdate() {
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();
+    // A watcher catching up stops at the next battle frame to take a
+    // screenshot of.
+    const std::vector<int64_t>& shots = g_online.request.screenshotFrames;
+    NetRollback_SetCatchUpBefore(g_online.nextScreenshot < shots.size()
+                                     ? int32_t(std::min<int64_t>(shots[g_online.nextScreenshot], INT32_MAX))
+                                     : INT32_MAX);
     switch (g_online.phase) {
     case Phase::Off: return;
     case Phase::Open: {
@@ -539,7 +602,7 @@ void OnlineBattle_FrameUpdate() {
         // once the handshake ends (a watcher that came more than three
         // seconds after its host would be dropped).
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
-        if (!MeetInRoom()) return;
+        if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
         g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
@@ -586,12 +649,13 @@ void OnlineBattle_FrameUpdate() {
         g_online.link->Tick();
         StepPlaying();
         return;
+    case Phase::Unmet: StepUnmet(); return;
     }
 }
 
 void OnlineBattle_AfterScene() {
     OnlineSignIn_Draw();
-    if (g_online.phase == Phase::Lost) NetCommonDlg_Draw();
+    if (g_online.phase == Phase::Lost || (g_online.phase == Phase::Unmet && !g_online.unmetShown)) NetCommonDlg_Draw();
     // The post-match screens show the match window too.
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {
@@ -617,12 +681,13 @@ void OnlineBattle_Reset() {
     NetRollback_Close();
     NetRollback_SetTunnel(nullptr);
     NetRollback_SetConfirmedSink(nullptr);
+    NetRollback_SetFactSink(nullptr);
     NetRollback_SetEventSink(nullptr);
     OnlineWaitScreen_Reset();
     NetMatchWindow_Release();
     if (g_online.link) g_online.link->Close();
     OnlineSignIn_Reset();
     NetMatchReport_Reset();
-    if (g_online.phase == Phase::Lost) NetCommonDlg_CloseAndReset();
+    if (g_online.phase == Phase::Lost || g_online.phase == Phase::Unmet) NetCommonDlg_CloseAndReset();
     g_online = OnlineBattle();
 }

@@ -17,6 +17,8 @@ constexpr int32_t kFirstLineY = 300;
 constexpr int32_t kLineStep = 48;
 constexpr int32_t kBarGap = 30;
 constexpr int32_t kBarHeight = 8;
+// The cover dims the standing battle rather than hiding it.
+constexpr uint32_t kDimAlpha = 0xA0;
 
 struct WaitScreen {
     CNowLoading cover;
@@ -29,8 +31,25 @@ CBMFont* Font() {
     return font && font->loaded ? font : nullptr;
 }
 
+// The now-loading indicator at its place, over the battle dimmed.
+void DrawCover() {
+    CNowLoading& cover = g_wait.cover;
+    const int32_t alpha = cover.Alpha();
+    if (cover.loaded) {
+        for (auto& anime : cover.animations.animations) {
+            anime->offsetX = kNowLoadingAnimeX;
+            anime->offsetY = kNowLoadingAnimeY;
+            anime->colour = uint32_t(alpha) << 24 | (anime->colour & 0xFFFFFFu);
+            anime->priority = cover.layer;
+        }
+        cover.animations.Draw();
+    }
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, uint32_t(alpha) * kDimAlpha / 255 << 24,
+                          cover.layer, 0);
+}
+
 void DrawLine(CBMFont& font, int32_t y, const OnlineConnectionLine& line) {
-    font.DrawStringCentered(nullptr, kScreenWidth / 2, y, line.text, kTextColour, kOnlineWaitTextLayer);
+    font.DrawStringCentered(nullptr, kScreenWidth / 2, y, line.text.c_str(), kTextColour, kOnlineWaitTextLayer);
     if (line.bar < 0) return;
     const int32_t x = (kScreenWidth - kOnlineWaitBarWidth) / 2;
     // Within a layer what is queued first lies on top.
@@ -49,11 +68,16 @@ OnlineConnectionLine OnlineWait_ConnectionLine(const NetRollbackSlot& slot, uint
     case kSlotConnected: return {"Synchronizing...", std::clamp(slot.progress, 0, 100)};
     case kSlotDisconnected: return {"Disconnected", -1};
     case kSlotInterrupted: {
-        const int64_t left = int64_t(slot.interruptTimeout) - int64_t(Rollback_ElapsedMs(nowMs, slot.interruptTime));
+        const int64_t left = std::max<int64_t>(
+            int64_t(slot.interruptTimeout) - int64_t(Rollback_ElapsedMs(nowMs, slot.interruptTime)), 0);
         const int32_t bar = slot.interruptTimeout > 0 ? int32_t(std::clamp<int64_t>(
                                                             left * 100 / slot.interruptTimeout, 0, 100))
                                                       : 0;
-        return {"Waiting for player...", bar};
+        // Whom: the player of the remote slot (its session handle is its
+        // player number), or the host a watcher watches.
+        const std::string whom =
+            slot.kind == kSlotSpectator ? std::string("the host") : "player " + std::to_string(slot.handle);
+        return {"Waiting for " + whom + "... " + std::to_string((left + 999) / 1000) + " s", bar};
     }
     default: return {};
     }
@@ -78,14 +102,14 @@ int32_t OnlineWaitScreen_Draw() {
     CBMFont* font = Font();
     int32_t lines = 0;
     if (OnlineWaitScreen_Alpha() > 0) {
-        g_wait.cover.Draw();
+        DrawCover();
         const uint32_t now = Rollback_NowMs();
         int32_t y = kFirstLineY;
         for (int32_t i = 0; font && i < kNetRollbackSlotCount; ++i) {
             const NetRollbackSlot& slot = NetRollback_Slot(i);
             if (!slot.inUse || slot.kind == kSlotLocal) continue;
             const OnlineConnectionLine line = OnlineWait_ConnectionLine(slot, now);
-            if (*line.text == '\0') continue;
+            if (line.text.empty()) continue;
             DrawLine(*font, y, line);
             y += kLineStep;
             ++lines;

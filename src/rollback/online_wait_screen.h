@@ -1,13 +1,15 @@
 // What an online battle shows over the battle while its session waits on
-// another machine: the waiting cover (a now-loading indicator, faded in only
-// after its first 20 frames, so the short waits of a live match never show),
-// and over it a connection line for each other party of the session:
-// "Connecting...", "Synchronizing..." with the handshake's progress,
-// "Waiting for player..." with a bar of the time left before the party
-// counts as gone, or "Disconnected". The screen only reads the session's
-// participant table; it changes nothing.
+// another machine: the waiting cover (the now-loading indicator over a dimmed
+// battle, which stays visible behind it; faded in only after its first 20
+// frames, so the short waits of a live match never show), and over it a
+// connection line for each other party of the session: "Connecting...",
+// "Synchronizing..." with the handshake's progress, "Waiting for player N...
+// S s" (or "the host" a watcher watches) with the whole seconds and a bar of
+// the time left before the party counts as gone, or "Disconnected". The
+// screen only reads the session's participant table; it changes nothing.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "gfx/draw_list.h"
 #include "rollback/net_rollback.h"
@@ -22,7 +24,7 @@ constexpr int32_t kOnlineWaitBarWidth = 100;
 // percent (-1: no bar). A running party shows nothing; the local player
 // "Local Player". A watching machine's host entry shows as a party.
 struct OnlineConnectionLine {
-    const char* text = "";
+    std::string text;
     int32_t bar = -1;
 };
 OnlineConnectionLine OnlineWait_ConnectionLine(const NetRollbackSlot& slot, uint32_t nowMs);

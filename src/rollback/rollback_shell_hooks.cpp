@@ -16,6 +16,7 @@
 #include "rollback/timesync.h"
 #include "stage/stage_list.h"
 #include "battle/records/net_session_state.h"
+#include "battle/records/win_marks.h"
 
 namespace {
 // The online records check selections against the character table (loaded
@@ -70,11 +71,15 @@ void Rollback_InstallServices() {
     proc.isOnlineBattle = [] { return g_NetSession.onlineBattle != 0; };
     proc.networkModeKind = [] { return g_NetSession.modeKind; };
     proc.localSide = [] { return g_NetSession.localSide; };
-    proc.takeSharedSeed = [] { return g_NetSession.sharedSeed++; };
+    // Each round's seed is the match's plus the round's index, which the
+    // battle state holds: a round set up again in a re-run frame draws the
+    // same seed as its first run did.
+    proc.takeSharedSeed = [] { return g_NetSession.sharedSeed + g_BtlWinMarks.roundWords[kWinWordRoundIndex]; };
     BtlProc_SetServices(proc);
     // Over an online battle: the session's win banner, the match window and
     // the connection grade (each draws nothing offline).
     BtlFrameServices frame = BtlFrame_Services();
+    frame.exitWaitsForSession = NetRollback_Active;
     frame.networkOverlaysDraw = [] {
         NetWinBanner_Draw();
         NetMatchWindow_Draw();

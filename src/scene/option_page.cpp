@@ -342,13 +342,16 @@ void COptionCSComponent::DrawPage() {
     const int32_t h = height;
     Tex(headingTexture, centerX - 128, centerY - int32_t(float(h) * ratio) / 2 + 16, 256, 32, headingSrcX, headingSrcY,
         256, 32, kOptionColourNormal, layer);
-    for (int32_t i = 0; i < GetItemCount(); ++i) {
+    // The rows come in once the window stands open: squeezed into a window
+    // still opening (or closing) they would print over each other.
+    const bool rowsShown = ratio >= kOptionRowsShownRatio;
+    for (int32_t i = 0; i < GetItemCount() && rowsShown; ++i) {
         const OptionItem& item = items[size_t(i)];
         const int32_t rowY = int32_t(float(item.y - h / 2 + 88) * ratio) + centerY;
         DrawLabelPair(item.x + kLabelX, rowY, layer, i);
         DrawItemValue(rowY, i, layer, ratio, item.disabled);
     }
-    if (const OptionItem* current = Item(cursor)) {
+    if (const OptionItem* current = rowsShown ? Item(cursor) : nullptr) {
         cursorAnim.visible = 1;
         cursorAnim.layer = layer;
         cursorAnim.alpha = int32_t(ratio * 128.0f + 127.0f);

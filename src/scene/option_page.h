@@ -28,6 +28,8 @@
 #include "scene/ui_lerp_mover.h"
 
 constexpr int32_t kOptionPageFadeSteps = 4;
+// The open share of its window from which a page shows its rows.
+constexpr float kOptionRowsShownRatio = 0.999f;
 constexpr int32_t kOptionPageStay = 0;
 constexpr int32_t kOptionPageLeave = -1;
 constexpr int32_t kOptionPageLeaveReload = -2;

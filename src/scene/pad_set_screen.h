@@ -2,18 +2,17 @@
 // button screen (CPadSetCS) and the keyboard screen (CKeyboardSetCS). The
 // owner builds one, calls StartLoad, then Update and Draw every frame until
 // IsDone, and Release. The page comes from the option page factory, which
-// the menus fill; a screen whose kind has no page is done at once.
+// the menus fill; a screen whose kind has no page is done at once. The page
+// draws its own rows' cursor, so the screen has nothing to load: it runs from
+// its StartLoad on.
 //
-// States: 0 idle, 2 loading (the cursor animation's pattern file is read on a
-// loader thread), 3 running (the page takes input), 4 closing (the page's
-// fade-out), 5 done.
+// States: 0 idle, 3 running (the page takes input), 4 closing (the page's
+// fade-out), 5 done (2, loading, is never entered).
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "scene/option_page.h"
-#include "scene/scene_resource_thread.h"
-#include "sprite/pani_anime.h"
 
 enum PadSetScreenState : int32_t {
     kPadSetIdle = 0,
@@ -24,7 +23,6 @@ enum PadSetScreenState : int32_t {
 };
 
 constexpr int32_t kPadSetLayer = 800;
-constexpr const char* kPadSetCursorPattern = "./grpdat/MainMenuCS/honoo00.pat";
 
 class CPadSetScreen {
 public:
@@ -37,14 +35,14 @@ public:
     // Once a frame; 1.
     int32_t Update();
     void Draw();
-    void Release();
+    // The owners' last call; the screen holds nothing beyond its page.
+    void Release() {}
     bool IsDone() const { return done != 0; }
     // Null when the kind had no page.
     COptionCSComponent* Page() { return page.get(); }
 
     int32_t state = kPadSetIdle;
     int32_t frame = 0;
-    int32_t loaded = 0;
     int32_t done = 0;
     int32_t layer = kPadSetLayer;
 
@@ -53,16 +51,9 @@ protected:
     virtual void OnDone() {}
 
 private:
-    class Loader;
-
-    void StepLoading();
     void PreparePage();
-    void BuildCursor();
 
     std::unique_ptr<COptionCSComponent> page;
-    CPaniData patterns;
-    CPaniData_AnimeManager animations;
-    std::unique_ptr<Loader> loader;
 };
 
 // The pad button screen for one pad (the controller page's); once closed, the

@@ -31,8 +31,11 @@ enum SysStringId : int32_t {
     kSysStrRetNetRoom = 20,
     kSysStrRetChangeChara = 21,
     kSysStrRetBattle = 22,
+    // The second answer of the yes/no dialog ("No").
     kSysStrEraseMenu = 23,
     kSysStrRetMenu = 24,
+    // What SELECT does in the training menu's key guide: hides the menu.
+    kSysStrHideMenu = 25,
     kSysStrOk = 35,
     kSysStrDelDummySlot = 49,
     kSysStrControlPadWait = 52,

@@ -47,9 +47,13 @@ int32_t ForElements(const Object& table, const char* key, int32_t limit, Visit&&
 }
 
 // Integer elements overwrite the values in order; an element that is not a
-// number gives 0.
+// number gives 0. A lone number where the list belongs reads as no list at
+// all (every value 0: for the life parts, a fighter with no life), so it is
+// a value of the wrong kind too.
 template <size_t N>
 void ReadInts(const Object& table, const char* key, int32_t (&values)[N]) {
+    const SQObjectType type = table.GetSlot(key).GetType();
+    if (type != OT_NULL && type != OT_ARRAY && type != OT_TABLE) NoteWrongKind(key, "a list");
     ForElements(table, key, int32_t(N), [&](int32_t i, const Object& element) {
         if (!IsNumber(element)) NoteWrongKind(std::string(key) + "[" + std::to_string(i) + "]", "a number");
         values[i] = IsNumber(element) ? element.ToInt() : 0;

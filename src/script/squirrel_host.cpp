@@ -191,6 +191,13 @@ void Sq_WatchFailures(HSQUIRRELVM vm) {
 
 const std::string& Sq_LastFailure() { return t_lastFailure; }
 
+std::string Sq_LoadFileProblem(const char* path) {
+    CDxFile file;
+    if (!path || !file.Open(path)) return "the file is missing or cannot be read";
+    if (file.GetSize() == 0) return "the file is empty";
+    return t_lastFailure.empty() ? std::string("the script did not run") : t_lastFailure;
+}
+
 void Sq_ClearFailure() { t_lastFailure.clear(); }
 
 std::string Sq_CompileProblem(const char* text, size_t length, const char* source) {

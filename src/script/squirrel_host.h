@@ -109,6 +109,12 @@ void Sq_WatchFailures(HSQUIRRELVM vm);
 // Empty before the first failure and after Sq_ClearFailure.
 const std::string& Sq_LastFailure();
 void Sq_ClearFailure();
+// Why loading the script file at `path` (CSquirrel::LoadScriptFile,
+// Sq_RunFile) just failed, in words for the log: the file is missing or
+// cannot be read, it is empty, or the compiler's or the VM's message (a
+// script that never ends runs into the call budget's "instruction limit
+// exceeded").
+std::string Sq_LoadFileProblem(const char* path);
 // Compiles the text on a VM of its own without running any of it; "" when
 // it compiles, otherwise the compiler's message as Sq_LastFailure words it.
 std::string Sq_CompileProblem(const char* text, size_t length, const char* source);

@@ -24,11 +24,13 @@ constexpr int32_t kMinWidth = 640;
 constexpr int32_t kMinHeight = 480;
 // The largest display mode a setting may name: beyond any display's size.
 constexpr int32_t kMaxDisplaySide = 16384;
+// The launcher speaks the game's terminal language, English, whatever the
+// language of the game's texts.
 constexpr const char* kWindowOnlyMessage =
-    "選択された解像度は Fullscreen Mode では起動できません、Window Mode で開始します。";
+    "The chosen resolution cannot start in Fullscreen Mode; the game starts in Window Mode.";
 constexpr const char* kSysinfoPath = "./_Sysinfo.txt";
 constexpr const char* kReportFrameMark = "※";
-constexpr const char* kOldShaderLine = "ShaderModel 3.0 未満のビデオカードです。";
+constexpr const char* kOldShaderLine = "The video card supports less than Shader Model 3.0.";
 
 // The settings exist before anything reads them, as the dialog's defaults.
 const bool g_defaultsSet = (Launcher_SetDefaults(), true);
@@ -109,7 +111,7 @@ int32_t Launcher_ClampValue(int64_t value) {
 
 std::string Launcher_Title() {
     char title[128];
-    std::snprintf(title, sizeof title, "%s %s 起動メニュー", "Talvorin", "Ver.0.10.0");
+    std::snprintf(title, sizeof title, "%s %s Launcher", "Talvorin", "Ver.0.10.0");
     return title;
 }
 

@@ -31,7 +31,7 @@ int32_t Launcher_OptionIndex(int32_t id);
 // The edit box rule: 1-300, anything else becomes 300.
 int32_t Launcher_ClampValue(int64_t value);
 
-// "Talvorin Ver.0.10.0 起動メニュー" (UTF-8).
+// "Talvorin Ver.0.10.0 Launcher".
 std::string Launcher_Title();
 
 struct LauncherPage {

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "files/ini_file.h"
 #include "files/lang_path.h"
 #include "platform/gpu/display.h"
+#include "platform/os/file_io.h"
 #include "platform/os/log.h"
 #include "platform/store/store_user.h"
 
@@ -69,18 +71,46 @@ int32_t LanguageFromName(const char* name) {
 
 }  // namespace
 
+namespace {
+// A settings file is text: a byte that is no text (a control character other
+// than tab, CR and LF) means the file is damaged, not edited. Such a file is
+// kept as a .bak and taken away, so that the writer starts a fresh one
+// instead of keeping the damage between the keys it writes. "" when the
+// file is text (or cannot be read at all).
+std::string SetDamagedFileAside(const std::string& gamePath) {
+    const std::string disk = DiskPath_Locate(gamePath, DiskPathUse::Write);
+    std::string content;
+    if (!DiskFile_ReadWhole(disk, content)) return "";
+    for (size_t i = 0; i < content.size(); ++i) {
+        const uint8_t b = uint8_t(content[i]);
+        if (b >= 0x20 || b == '\t' || b == '\r' || b == '\n') continue;
+        char why[96];
+        std::snprintf(why, sizeof why, "byte %zu is 0x%02X, which no settings file holds", i, b);
+        if (!DiskFile_KeepCopy(disk, disk + ".bak")) return why;
+        Os_RemoveFile(disk);
+        return std::string(why) + "; it is kept as " + kSettingsFileName + ".bak";
+    }
+    return "";
+}
+}  // namespace
+
 void Settings_Read() {
     const std::string path = SaveFolder_FilePath(false, kSettingsFileName);
     // A first run has no file yet: that is no failed load to log.
-    if (DxFile_Exists(path.c_str()) && g_settingsIni.Load(path.c_str())) {
-        DisplaySettings read;
-        char language[32];
-        g_settingsIni.GetString("System", "Language", language, sizeof(language));
-        read.Language = LanguageFromName(language);
-        // A file that exists sets every key it lacks to 0, not to its start value.
-        for (const NumberKey& number : kNumberKeys)
-            read.*number.field = Held(number, g_settingsIni.GetInt(number.section, number.key, 0));
-        g_DisplaySettings = read;
+    if (DxFile_Exists(path.c_str())) {
+        if (const std::string damage = SetDamagedFileAside(path); !damage.empty()) {
+            Log_Line("talvorin: the settings file %s is damaged (%s); the start values are used", path.c_str(),
+                     damage.c_str());
+        } else if (g_settingsIni.Load(path.c_str())) {
+            DisplaySettings read;
+            char language[32];
+            g_settingsIni.GetString("System", "Language", language, sizeof(language));
+            read.Language = LanguageFromName(language);
+            // A key the file lacks keeps the value a fresh file would have.
+            for (const NumberKey& number : kNumberKeys)
+                read.*number.field = Held(number, g_settingsIni.GetInt(number.section, number.key, read.*number.field));
+            g_DisplaySettings = read;
+        }
     }
     g_settingsIni.OpenForWrite(path.c_str());
 }
@@ -137,7 +167,7 @@ void LangPath_SelectSettingLanguage() { LangPath_SelectLanguage(g_DisplaySetting
 std::string SaveFolder_GetPath(bool perUser) {
     if (!perUser) return "Save";
     char folder[48];
-    std::snprintf(folder, sizeof(folder), "Save\\{%" PRIu64 "}", StoreUser_Id());
+    std::snprintf(folder, sizeof(folder), "Save/{%" PRIu64 "}", StoreUser_Id());
     return folder;
 }
 
@@ -148,5 +178,5 @@ bool SaveFolder_Ensure() {
     return true;
 }
 std::string SaveFolder_FilePath(bool perUser, const std::string& fileName) {
-    return SaveFolder_GetPath(perUser) + "\\" + fileName;
+    return SaveFolder_GetPath(perUser) + "/" + fileName;
 }

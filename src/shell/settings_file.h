@@ -21,9 +21,12 @@ struct DisplaySettings {
 extern DisplaySettings g_DisplaySettings;
 
 // Reads "Save/zevor.ini" into g_DisplaySettings (start values stay when the
-// file cannot be read; a UTF-8 byte-order mark is passed over; every number
-// is held to the values its option page offers, and a full-screen value
-// outside 0-2 opens a window) and arms the writer on the same path.
+// file cannot be read, and for every key it lacks; a UTF-8 byte-order mark is
+// passed over; every number is held to the values its option page offers,
+// and a full-screen value outside 0-2 opens a window) and arms the writer on
+// the same path. A file holding bytes that are no text (random or zero
+// bytes) is damaged: it is kept as "zevor.ini.bak" and the next write starts
+// a fresh file.
 void Settings_Read();
 // Writes every key, each held to its range (only after Settings_Read armed
 // the writer). False, with a line in the log that names the file, when the

@@ -7,7 +7,7 @@ StartupHooks g_StartupHooks;
 
 namespace {
 constexpr const char* kAlreadyRunning = "Error! Already running.";
-constexpr const char* kStoreFailed = "Failure! Steam initialized.";
+constexpr const char* kStoreFailed = "Failure! The store layer did not start.";
 
 void Shutdown(AppPlatform& platform) {
     platform.StopGameThread();

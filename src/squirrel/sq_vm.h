@@ -27,6 +27,9 @@ constexpr SQInteger kNativeStackHeadroom = 256;
 // Strings a 32-bit build could never have allocated; asking for more is an
 // "out of memory" script error rather than a host-killing allocation.
 constexpr SQInteger kMaxStringLength = 1 << 26;
+// Joining strings costs one counted instruction of the call budget for every
+// this many bytes of the result (sq_setinstructionlimit).
+constexpr SQInteger kStringBytesPerOp = 64;
 
 // Thrown inside the engine when a script error is raised; the error value
 // is in SQVM::_lasterror. It never crosses the C API.

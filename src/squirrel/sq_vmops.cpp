@@ -274,6 +274,10 @@ void SQVM::StringCat(const SQObjectPtr& str, const SQObjectPtr& obj, SQObjectPtr
   SQInteger la = TextOf(str, abuf, akeep, a);
   SQInteger lb = TextOf(obj, bbuf, bkeep, b);
   if (lb > kMaxStringLength - la) Raise_Error("out of memory");
+  // The text joined counts against the call's budget by its length: a loop
+  // that doubles a string reaches megabytes within a few counted jumps, and
+  // every further join copies and hashes all of it again.
+  if (_opsbudget && (_opsleft -= (la + lb) / kStringBytesPerOp) <= 0) Raise_Error("instruction limit exceeded");
   dest = SQObjectPtr(_ss(this)->_stringtable->Add(a, la, b, lb));
 }
 

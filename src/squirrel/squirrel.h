@@ -177,7 +177,8 @@ SQRESULT sq_setroottable(HSQUIRRELVM v);
 SQRESULT sq_setconsttable(HSQUIRRELVM v);
 
 // Our own guard against runaway scripts: after `budget` backward jumps and
-// calls the running script raises "instruction limit exceeded". 0 = no limit.
+// calls (and one more for every 64 bytes of text a string join builds) the
+// running script raises "instruction limit exceeded". 0 = no limit.
 void sq_setinstructionlimit(HSQUIRRELVM v, SQInteger budget);
 
 // Compiler

@@ -144,6 +144,10 @@ void ReadList(const sqbind::Object& root) {
         }
         auto entry = std::make_unique<BgListEntry>();
         ReadEntry(table, *entry);
+        // An entry without a folder stays in the list (it shows no scene);
+        // whoever edits the list should still hear of it.
+        if (!entry->folder[0])
+            Log_Line("stage: %s gives stage %d no folder (DataFile); the stage shows no scene", kBgListPath, t);
         if (entry->folder[0] && !FolderExists(entry->folder)) {
             Log_Line("stage: %s names folder %s/%s, which does not exist; stage %d is left out", kBgListPath,
                      kBgBaseFolder, entry->folder, t);
@@ -168,11 +172,16 @@ int32_t BtlBg_LoadStageList() {
     }
     {
         CSquirrel vm(CSquirrel::kDefaultStackSize);
-        if (vm.LoadScriptFile(kBgListPath, kBgListScript)) {
+        Sq_ClearFailure();
+        if (!vm.LoadScriptFile(kBgListPath, kBgListScript)) {
+            Log_Line("stage: %s cannot be used: %s; no stage can be chosen", kBgListPath,
+                     Sq_LoadFileProblem(kBgListPath).c_str());
+        } else {
             const sqbind::Object root = sqbind::RootTable(vm.GetVM()).GetSlot(kBgListTable);
             if (root.GetType() == OT_TABLE) ReadList(root);
+            if (!g_stageList.entries[0])
+                Log_Line("stage: %s holds no table %s, no stage can be chosen", kBgListPath, kBgListTable);
         }
-        if (!g_stageList.entries[0]) Log_Line("stage: %s holds no table %s, no stage can be chosen", kBgListPath, kBgListTable);
         vm.RemoveScript(kBgListScript);
     }
     BtlBg_LoadStageNames();

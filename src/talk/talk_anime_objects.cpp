@@ -95,7 +95,7 @@ void CTalkCinemaScape::ShowAtOnce() {
 }
 
 void CTalkCinemaScape::StartB() {
-    if (Disabled()) return;
+    if (Disabled() || state == kIdle) return;
     state = kClosing;
     barsFlag = 1;
     AlphaFade_Reset(&fade);
@@ -195,3 +195,19 @@ void CTalkStageBgBoard::Update() {
 void CTalkTitle::BuildFramesA() { anime->AddNumberedFrames("title_st", 0, 7, 1, kTalkFrameSeventh); }
 
 void CTalkTitle::BuildFramesB() { anime->AddNumberedFrames("title_st", 6, 7, -1, kTalkFrameSeventh); }
+
+void CTalkTitle::Init() {
+    CTalkPAniObjectSimple::Init();
+    shown = false;
+}
+
+void CTalkTitle::StartA() {
+    CTalkPAniObjectSimple::StartA();
+    shown = anime != nullptr;
+}
+
+void CTalkTitle::StartB() {
+    if (!shown) return;
+    shown = false;
+    CTalkPAniObjectSimple::StartB();
+}

@@ -78,7 +78,7 @@ public:
     void Update() override;
     // Open.
     void StartA() override;
-    // Close.
+    // Close; bars that never opened do not close.
     void StartB() override;
     void ShowAtOnce();
     void CloseWithoutBars();
@@ -139,9 +139,16 @@ public:
     bool (*stageShown)() = nullptr;
 };
 
-// The chapter title plate: seven frames in, the same seven back out.
+// The chapter title plate: seven frames in, the same seven back out. Only a
+// plate that came in goes back out: closing a window opened without its
+// title shows no plate.
 class CTalkTitle final : public CTalkPAniObjectSimple {
 public:
+    void Init() override;
+    void StartA() override;
+    void StartB() override;
     void BuildFramesA() override;
     void BuildFramesB() override;
+
+    bool shown = false;
 };

@@ -6,6 +6,7 @@
 #include "files/dx_file.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
+#include "gfx/dx_effect.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
 #include "shell/file_use_hooks.h"
@@ -156,6 +157,7 @@ void TalkEngine::Reset() {
     pauseMenu.Reset();
     hiddenPulse = 0;
     restoring = false;
+    namePlateDisabled = 0;
     nameKind = 0;
     nameText.clear();
     easyText.clear();
@@ -360,6 +362,7 @@ void TalkEngine::SystemCommand(int32_t number) {
     case 2: OpenWindow(1, -1, number == 1); return;
     case 10:
         window.CloseWindow();
+        ForgetNamePlate();
         title.StartB();
         letterbox.StartB();
         if (noticeState == 1 || noticeState == 2) noticeState = 3;
@@ -375,7 +378,10 @@ void TalkEngine::SystemCommand(int32_t number) {
         title.FadeOut(false);
         letterbox.FadeOut(false);
         return;
-    case 200: window.CloseWindow(); return;
+    case 200:
+        window.CloseWindow();
+        ForgetNamePlate();
+        return;
     case 1000:
         kindFlags = kTalkKindPlain;
         endingMode = 0;
@@ -417,6 +423,22 @@ void TalkEngine::SetNoticeDebug() {
 }
 
 void TalkEngine::TalkIn() { Talk_ClearOverlay(); }
+
+void TalkEngine::MonoOn() {
+    DxEffTag_Clear();
+    monoRequest = 1;
+}
+
+void TalkEngine::MonoOff() {
+    DxEffTag_Clear();
+    monoRequest = 0;
+}
+
+const char* TalkEngine::SetEndingName(const char* text) {
+    const char* name = text ? text : "";
+    staffRoll.SetCardName(name);
+    return name + std::strlen(name);
+}
 
 char* TalkEngine::RunSceneTag(CD3DXTalkMessageDraw& interpreter, char* text) {
     return TalkSceneTags_Run(*this, interpreter, text);

@@ -292,6 +292,26 @@ public:
 
     // The easy message of the scripts' free-text tags.
     void SetEasyMessage(const char* text, int32_t align, int32_t x, int32_t y);
+    // Makes the easy message's page the first time (base height, ruby
+    // height, emphasis height and offset, line height, width and height
+    // factors), with the bound render targets kept; later calls change
+    // nothing.
+    void RenderEasyMessage(int32_t baseHeight, int32_t rubyHeight, int32_t emphasisHeight, int32_t emphasisOffset,
+                           int32_t lineHeight, int32_t widthFactor, int32_t heightFactor);
+    // A non-zero v takes the name plate away and lets speaker lines pass
+    // without one (narration); 0 gives it back with the last name shown.
+    void DisableNamePlate(int32_t v);
+
+    // The pictures under "TecTalkMono" (grey) from the next frame, or no
+    // longer; either way the effect layer's current effect is cleared.
+    void MonoOn();
+    void MonoOff();
+    bool MonoShown() const { return monoRequest == 1; }
+    // The staff roll's card picture by name, in place of the character's own
+    // ("%s_ed001"); answers the end of the text.
+    const char* SetEndingName(const char* text);
+    // The answer of the talk's last choice (-1 before any).
+    int32_t GetChosen() const { return chosen; }
 
     // Engine operations of the scene tags.
     int32_t PushCallFrame(const char* path, const char* label);
@@ -460,6 +480,8 @@ public:
     // The name plate's and easy message's feeds, kept to draw them again
     // after a device reset.
     bool restoring = false;
+    // Non-zero while the name plate is taken away (DisableNamePlate).
+    int32_t namePlateDisabled = 0;
     std::string nameText;
     int32_t nameKind = 0;
     TalkNamePlateParam nameParam;
@@ -532,6 +554,9 @@ private:
     void SetNotice(const std::string& text);
     bool CallWait(int32_t argument);
     void OpenWindow(int32_t kind, int32_t position, bool withTitle);
+    // The name plate goes with the window that closes; the next speaker
+    // line names the speaker again.
+    void ForgetNamePlate();
     void AttachAnimations();
     void RenderSkipIndicator();
     void RenderPauseScreens();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/dx_device.h"
+#include "gfx/render_target.h"
 #include "talk/talk_chara_placement.h"
 #include "talk/talk_engine.h"
 #include "talk/talk_font_draw_info.h"
@@ -137,6 +138,8 @@ void TalkEngine::RestoreMessage() {
 }
 
 void TalkEngine::SetNamePlate(const char* name, int32_t a, int32_t) {
+    // Narration: the speaker line is read past, and nobody is named.
+    if (namePlateDisabled) return;
     nameText = name ? name : "";
     backLog.SetPendingSpeaker(nameText.c_str());
     nameKind = a;
@@ -145,8 +148,36 @@ void TalkEngine::SetNamePlate(const char* name, int32_t a, int32_t) {
     namePlate.SetText(nameText.c_str(), nameKind, nameParam);
 }
 
+void TalkEngine::ForgetNamePlate() {
+    nameText.clear();
+    namePlate.ClearText();
+}
+
+void TalkEngine::DisableNamePlate(int32_t v) {
+    namePlateDisabled = v;
+    if (v) {
+        // The pages from here on have no speaker, in the back log too.
+        namePlate.ClearText();
+        backLog.SetPendingSpeaker("");
+    } else if (!nameText.empty()) {
+        namePlate.SetText(nameText.c_str(), nameKind, nameParam);
+    }
+}
+
 void TalkEngine::EasyMessageSetup(const int32_t values[7]) {
-    easyMessage.Setup(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
+    RenderEasyMessage(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
+}
+
+void TalkEngine::RenderEasyMessage(int32_t baseHeight, int32_t rubyHeight, int32_t emphasisHeight,
+                                   int32_t emphasisOffset, int32_t lineHeight, int32_t widthFactor,
+                                   int32_t heightFactor) {
+    // Making the page clears it on the device, which binds it as the target:
+    // whatever the frame had bound is bound again afterwards.
+    CDxTargetArray bound;
+    DxRenderTargets_Save(1, &bound, 0);
+    easyMessage.Setup(baseHeight, rubyHeight, emphasisHeight, emphasisOffset, lineHeight, widthFactor, heightFactor);
+    DxRenderTargets_Restore(&bound, 0);
+    bound.ReleaseAll();
 }
 
 void TalkEngine::SetEasyMessage(const char* text, int32_t align, int32_t x, int32_t y) {

@@ -9,13 +9,17 @@
 #include "files/dx_file.h"
 #include "gfx/bm_font.h"
 #include "gfx/image_file.h"
+#include "platform/os/log.h"
 #include "script/scene_vm.h"
 #include "script/squirrel_host.h"
 #include "shell/file_use_hooks.h"
 #include "shell/hook_call.h"
 #include "talk/talk_engine.h"
+
+#include "platform/os/log.h"
 #include "talk/talk_font_draw_info.h"
 #include "talk/talk_ini_cache.h"
+#include "talk/talk_script_file.h"
 #include "talk/talk_loader.h"
 #include "talk/talk_message_config.h"
 #include "talk/talk_services.h"
@@ -175,10 +179,32 @@ void TalkEngine::PrepareInterpreter(uint32_t base, uint32_t offset) {
     draw.SetUp(text + base, size - base, values);
 }
 
+namespace {
+// A script that is no text is refused as a failed load (the talk ends with
+// its load error); what the interpreter copes with is only logged.
+bool ScriptUsable(const char* path, const CFileAllocMemoyData& file) {
+    const char* text = reinterpret_cast<const char*>(file.block);
+    const size_t size = file.size > 0 ? size_t(file.size) : 0;
+    const std::string problem = TalkScript_Problem(text, size);
+    if (!problem.empty()) {
+        Log_Line("talk: %s is not a talk script: %s; the talk ends", path, problem.c_str());
+        return false;
+    }
+    const std::string warning = TalkScript_Warning(text, size);
+    if (!warning.empty()) Log_Line("talk: %s: %s", path, warning.c_str());
+    return true;
+}
+}  // namespace
+
 bool TalkEngine::LoadScript() {
     script.Release();
     scriptIndex.clear();
     if (!script.LoadFile(scriptPath)) return false;
+    if (!ScriptUsable(scriptPath, script)) {
+        script.Release();
+        return false;
+    }
+    draw.SetSourceName(scriptPath);
     return AddScriptFile(kTalkSubScript);
 }
 
@@ -194,7 +220,7 @@ bool TalkEngine::AddScriptFile(const char* name) {
     if (FindScriptFile(name)) return true;
     if (!script.block) return false;
     CFileAllocMemoyData file;
-    if (!file.LoadFile(name) || file.size <= 0) return false;
+    if (!file.LoadFile(name) || file.size <= 0 || !ScriptUsable(name, file)) return false;
     const uint32_t oldSize = uint32_t(script.size);
     const uint64_t newSize = uint64_t(oldSize) + uint64_t(file.size);
     if (newSize >= 0x7FFFFFFF) return false;

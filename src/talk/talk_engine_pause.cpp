@@ -38,7 +38,25 @@ enum BackLogRow : int32_t {
     kRowMainMenuAsk = 21,
     kRowMainMenuStoryAsk = 22,
     kRowContinue = 23,
+    kRowMenuTitle = 24,
+    // The confirmation of leaving a talk that no fight follows.
+    kRowLeaveTalkOnlyAsk = 39,
 };
+// The help lines of TalkModePauseMenuHelpText.csv.
+enum HelpRow : int32_t {
+    kHelpLeaveToFight = 0,
+    kHelpBackLog = 1,
+    kHelpHideWindow = 2,
+    kHelpCharaSelect = 3,
+    kHelpMainMenu = 4,
+    kHelpContinue = 5,
+    kHelpLeaveTalk = 6,
+    kHelpMessageOptions = 7,
+    kHelpEndStory = 8,
+};
+// The talks a fight follows: the course's start, the talk before a stage's
+// fight and the one on its stage.
+constexpr uint32_t kFightFollowsKinds = kTalkKindPlain | kTalkKindCode1 | kTalkKindCode2;
 constexpr int32_t kNormalCategory = 0;
 constexpr int32_t kHiddenCaptionY = 656;
 constexpr int32_t kHiddenCaptionLayer = 785;
@@ -60,19 +78,27 @@ void TalkEngine::BuildPauseItems() {
     const bool story = Hook_Ask(services.storyMode, false);
     const char* caption = tables.BackLogRow(kRowCaption);
     auto row = [this](int32_t n) { return tables.BackLogRow(n); };
-    if (Hook_Ask(services.category, -1) == kNormalCategory)
-        pauseMenu.AddItem(kItemLeaveTalk, row(kRowLeaveTalk), 1, row(kRowLeaveTalkAsk), caption, true);
-    pauseMenu.AddItem(kItemBackLog, row(kRowBackLog), 0, "", caption, true);
-    pauseMenu.AddItem(kItemHideWindow, row(kRowHideWindow), 0, "", caption, true);
-    if (story) pauseMenu.AddItem(kItemEndStory, row(kRowEndStory), 1, row(kRowEndStoryAsk), caption, true);
+    // Each item takes the help line that describes it, wherever it stands.
+    auto add = [&](int32_t id, int32_t label, int32_t ask, int32_t help, bool closeOnDecide = true) {
+        const int32_t index =
+            pauseMenu.AddItem(id, row(label), ask >= 0 ? 1 : 0, ask >= 0 ? row(ask) : "", caption, closeOnDecide);
+        pauseMenu.items[size_t(index)].helpRow = help;
+    };
+    pauseMenu.title = row(kRowMenuTitle);
+    if (Hook_Ask(services.category, -1) == kNormalCategory) {
+        // Only a talk before a fight says the fight comes next.
+        const bool fightFollows = (kindFlags & kFightFollowsKinds) != 0;
+        add(kItemLeaveTalk, kRowLeaveTalk, fightFollows ? kRowLeaveTalkAsk : kRowLeaveTalkOnlyAsk,
+            fightFollows ? kHelpLeaveToFight : kHelpLeaveTalk);
+    }
+    add(kItemBackLog, kRowBackLog, -1, kHelpBackLog);
+    add(kItemHideWindow, kRowHideWindow, -1, kHelpHideWindow);
+    if (story) add(kItemEndStory, kRowEndStory, kRowEndStoryAsk, kHelpEndStory);
     // The message options open over the menu, which stays where it is.
-    if (TalkPause_OptionPages().open)
-        pauseMenu.AddItem(kItemMessageOptions, row(kRowMessageOptions), 0, "", caption, false);
-    pauseMenu.AddItem(kItemCharaSelect, row(kRowCharaSelect), 1,
-                      row(story ? kRowCharaSelectStoryAsk : kRowCharaSelectAsk), caption, true);
-    pauseMenu.AddItem(kItemMainMenu, row(kRowMainMenu), 1, row(story ? kRowMainMenuStoryAsk : kRowMainMenuAsk),
-                      caption, true);
-    pauseMenu.AddItem(kItemContinue, row(kRowContinue), 0, "", caption, true);
+    if (TalkPause_OptionPages().open) add(kItemMessageOptions, kRowMessageOptions, -1, kHelpMessageOptions, false);
+    add(kItemCharaSelect, kRowCharaSelect, story ? kRowCharaSelectStoryAsk : kRowCharaSelectAsk, kHelpCharaSelect);
+    add(kItemMainMenu, kRowMainMenu, story ? kRowMainMenuStoryAsk : kRowMainMenuAsk, kHelpMainMenu);
+    add(kItemContinue, kRowContinue, -1, kHelpContinue);
 }
 
 int32_t TalkEngine::ConfirmPad() const {

@@ -29,6 +29,8 @@ constexpr int32_t kTalkScreenWidth = 1280;
 constexpr int32_t kTalkScreenHeight = 720;
 // Battle positions count 128 to the pixel.
 constexpr int32_t kTalkCameraUnit = 128;
+constexpr const char* kTalkMonoWeight = "g_GrayScale";
+constexpr float kTalkMonoFull = 1.0f;
 }  // namespace
 
 void TalkEngine::Render() {
@@ -41,6 +43,8 @@ void TalkEngine::Render() {
     staffRoll.Draw();
     lastPictures.Draw(EndingCg_Current());
     CDxEffTag* mono = monoRequest == 1 ? DxEffTag_NewByName(kTalkMonoEffect) : nullptr;
+    // The effect blends towards grey by its weight: all the way.
+    if (mono) mono->SetFloatArray(kTalkMonoWeight, &kTalkMonoFull, 1);
     for (const CTalkChara& chara : charas) chara.Draw(qx, qy);
     for (const CTalkEventCG& cg : eventCgs) cg.Draw(qx, qy);
     background.Draw(qx, qy);

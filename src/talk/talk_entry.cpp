@@ -180,3 +180,9 @@ void TalkActor_ReleaseAll() {
 void Talk_SetOverlay(uint32_t colour) { g_overlayColour = colour; }
 
 void Talk_ClearOverlay() { g_overlayColour = 0; }
+
+uint32_t Talk_Overlay() { return g_overlayColour; }
+
+void Talk_SetCharaHidden(int32_t v) { Hook_Call(Talk_Services().showCharacters, (v & 0xFF) != 0); }
+
+void Talk_DrawDarkScreen(int32_t layer, int32_t level) { DrawFullScreen(Talk_DarkScreenColour(level), layer); }

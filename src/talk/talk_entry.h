@@ -59,5 +59,16 @@ int32_t Talk_StartScript(int32_t sceneKind, const char* path);
 void TalkActor_ReleaseAll();
 
 // A full-screen colour over everything (layer 999) until cleared; 0 none.
+// "@TALK_IN@" clears it: a scene may cover its picture with it while the
+// talk it starts is not ready to be seen.
 void Talk_SetOverlay(uint32_t colour);
 void Talk_ClearOverlay();
+uint32_t Talk_Overlay();
+
+// The battle's characters: a v whose low byte is 0 hides them, any other
+// shows them ("@CHARA_VIEW@", the companion script).
+void Talk_SetCharaHidden(int32_t v);
+// A black 1280 x 720 rectangle on the layer at alpha (level mod 128) x 2.
+void Talk_DrawDarkScreen(int32_t layer, int32_t level);
+// Its colour: black, alpha (level mod 128) x 2.
+constexpr uint32_t Talk_DarkScreenColour(int32_t level) { return uint32_t(level & 127) << 25; }

@@ -8,6 +8,7 @@
 #include "files/string_utility.h"
 #include "gfx/message_texture.h"
 #include "gfx/text_scanner.h"
+#include "platform/os/log.h"
 #include "talk/talk_engine_ops.h"
 #include "talk/talk_flow_tags.h"
 #include "talk/talk_tag_items.h"
@@ -125,7 +126,11 @@ void CD3DXTalkMessageDraw::RunPass(int32_t endCode) {
         source_.offset = uint32_t(std::clamp<ptrdiff_t>(next - source_.start, 0, source_.length));
         // A script that jumps back and forth without ever stopping would
         // hold the game in this pass for good: it ends instead.
-        if (walkResume_ && stop_ == kTalkStopRunning && ++jumps > kTalkJumpsPerPass) SetStop(kTalkStopEnd, 0, 0);
+        if (walkResume_ && stop_ == kTalkStopRunning && ++jumps > kTalkJumpsPerPass) {
+            Log_Line("talk: %s jumps %d times without a stop (last at byte %u); the script ends there",
+                     sourceName_.empty() ? "(a script)" : sourceName_.c_str(), kTalkJumpsPerPass, source_.offset);
+            SetStop(kTalkStopEnd, 0, 0);
+        }
     }
     TakeRecorded();
     EndTarget();

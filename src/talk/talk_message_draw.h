@@ -92,6 +92,8 @@ public:
     // sets the fonts and the page up for it. The text stays the caller's and
     // is written to (the long-bar escape rewrites itself).
     void SetUp(char* text, uint32_t length, const TalkLayoutValues& values);
+    // The script's file, named in the log when the script jumps without end.
+    void SetSourceName(const std::string& name) { sourceName_ = name; }
     // One pass; without a page or a device it does nothing and leaves the
     // stop as it was.
     void RunUntilStop();
@@ -146,6 +148,7 @@ protected:
     void AfterGlyph(GlyphCursor& cursor) override;
 
 private:
+    std::string sourceName_;
     struct Source {
         char* start = nullptr;
         uint32_t length = 0;

@@ -20,6 +20,15 @@ constexpr int32_t kOptionX = 680;
 constexpr int32_t kOptionArrowWidth = 200;
 constexpr int32_t kHelpX = 190;
 constexpr int32_t kHelpExtra = 72;
+constexpr int32_t kStripX = 512;
+constexpr int32_t kStripWidth = 256;
+constexpr int32_t kStripHeight = 32;
+constexpr int32_t kTitleDrop = 2;
+constexpr int32_t kBandLeft = 180;
+constexpr int32_t kBandWidth = 920;
+constexpr int32_t kBandRaise = 2;
+constexpr uint32_t kBandColour = 0x3C78C8u;
+constexpr int32_t kBandAlpha = 160;
 
 uint32_t MenuColour(int32_t alpha, uint32_t rgb = 0xFFFFFFu) { return uint32_t(alpha & 0xFF) << 24 | rgb; }
 
@@ -194,13 +203,23 @@ void CTalkModePauseMenu::Draw() {
     const int32_t a = int32_t(r * 255.0f);
     if (dialogOpen) dialog.Draw();
     const int32_t windowHeight = n * kRowHeight + kWindowExtra;
+    const int32_t stripTop = 376 - int32_t(float(windowHeight) * r / 2.0f);
     if (DxTexHandle strip = SysWinSkin_Get(kSysWinSkin))
-        DrawList_AddTexRect(nullptr, strip, 512, 376 - int32_t(float(windowHeight) * r / 2.0f), 256, 32, 0, 32, 256,
-                            32, MenuColour(a), 0, kStripLayer, 1);
+        DrawList_AddTexRect(nullptr, strip, kStripX, stripTop, kStripWidth, kStripHeight, 0, 32, 256, 32,
+                            MenuColour(a), 0, kStripLayer, 1);
+    // The strip is the heading's plate.
+    if (!title.empty())
+        SysWin_DrawFont3Text(kStripX + kStripWidth / 2, stripTop + kTitleDrop, title.c_str(), MenuColour(a),
+                             kTextLayer, 1);
     if (r >= 1.0f) {
         for (int32_t i = 0; i < n; ++i) {
             const TalkPauseItem& item = items[size_t(i)];
             const int32_t y = RowY(i, n, r, 360);
+            // The chosen row stands on a band, as in the battle's pause menu;
+            // the cursor's animation plays over it where its pattern exists.
+            if (i == cursor && !dialogOpen)
+                DrawList_AddSolidRect(nullptr, kBandLeft, y - kBandRaise, kBandWidth, kRowHeight,
+                                      MenuColour(a * kBandAlpha / 255, kBandColour), kCursorLayer, 1);
             SysWin_DrawFont3Text(kLabelX, y, item.label.c_str(), MenuColour(a), kTextLayer);
             if (item.options.empty()) continue;
             const int32_t last = int32_t(item.options.size()) - 1;
@@ -219,7 +238,7 @@ void CTalkModePauseMenu::Draw() {
     if (!dialogOpen && Current()) window.caption = Current()->caption;
     window.DrawPauseStyle();
     cursorMark.Draw();
-    SysWin_DrawFont3Text(kHelpX, 360 + int32_t(float(n * kRowHeight + kHelpExtra) * r / 2.0f), HelpLine(cursor),
+    SysWin_DrawFont3Text(kHelpX, 360 + int32_t(float(n * kRowHeight + kHelpExtra) * r / 2.0f), CurrentHelp(),
                          MenuColour(a), kCursorLayer);
     DrawList_AddSolidRect(nullptr, 0, 0, 1280, 720, MenuColour(int32_t(r * 128.0f), 0), kWindowLayer, 0);
 }

@@ -30,6 +30,9 @@ struct TalkPauseItem {
     bool closeOnDecide = true;
     std::vector<std::string> options;
     int32_t selected = 0;
+    // The help row that describes the item; -1: the row of its place in the
+    // list.
+    int32_t helpRow = -1;
 };
 
 // The option pages the pause menu opens over the talk: the options scene
@@ -80,6 +83,11 @@ public:
     const char* HelpLine(int32_t row) const {
         return row >= 0 && size_t(row) < helpLines.size() ? helpLines[size_t(row)] : "";
     }
+    // The help of the item under the cursor.
+    const char* CurrentHelp() const {
+        const TalkPauseItem* item = Current();
+        return HelpLine(item && item->helpRow >= 0 ? item->helpRow : cursor);
+    }
 
     int32_t result = kNone;
     int32_t state = kClosed;
@@ -89,6 +97,8 @@ public:
     float ratio = 0.0f;
     int32_t cursor = 0;
     std::vector<TalkPauseItem> items;
+    // The heading on the window's title strip.
+    std::string title;
     CSceneMessageDlg dialog;
     SceneMenuCursor cursorMark;
 

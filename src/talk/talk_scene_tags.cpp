@@ -5,6 +5,7 @@
 
 #include "shell/hook_call.h"
 #include "talk/talk_engine.h"
+#include "talk/talk_entry.h"
 #include "talk/talk_message_draw.h"
 #include "talk/talk_services.h"
 #include "talk/talk_tag_items.h"
@@ -164,7 +165,7 @@ char* SpeakerClear(SceneCall& call) {
 char* StaffCreditPicture(SceneCall& call) {
     char name[kTalkItemMax + 1];
     call.items.Str(name, sizeof name, true);
-    if (call.items.Ok()) call.engine.staffRoll.SetCardName(name);
+    if (call.items.Ok()) call.engine.SetEndingName(name);
     return call.items.End();
 }
 
@@ -317,7 +318,7 @@ char* NpcEffect(SceneCall& call) {
 char* CharaView(SceneCall& call) {
     const int32_t view = call.items.Int(true);
     if (view != 0 && view != 1) return nullptr;
-    Hook_Call(Talk_Services().showCharacters, view == 1);
+    Talk_SetCharaHidden(view);
     return call.items.End();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "files/alloc_memory_data.h"
 
@@ -37,3 +38,18 @@ class CTalkScriptFileData : public CFileAllocMemoyData {
 public:
     char* Text() { return reinterpret_cast<char*>(block); }
 };
+
+// The longest line (bytes between two line feeds) a talk script may hold:
+// message lines are a page wide, and a longer one is no script but damage.
+constexpr size_t kTalkScriptLineLimit = 65536;
+
+// Why a loaded talk script is no script at all, in words for the log (""
+// when it is one): a byte that is no text (a control character other than
+// tab, CR and LF, or a zero before the end), or a line longer than the
+// limit. The engine refuses such a file as a failed load.
+std::string TalkScript_Problem(const char* text, size_t size);
+// What in a script the interpreter copes with but no writer means, for the
+// log ("" when nothing): a tag name without its closing '@', or a tag whose
+// item list has no closing '>' (the interpreter then skips the rest of the
+// script). Double-byte characters are stepped over as one.
+std::string TalkScript_Warning(const char* text, size_t size);

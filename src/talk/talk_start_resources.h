@@ -20,7 +20,7 @@ constexpr const char* kTalkGetWindowPath = "System/str_jp/GetWindow.csv";
 constexpr const char* kTalkBackLogPath = "System/str_jp/BackLog.csv";
 constexpr const char* kTalkBackLogPicture = "BattleRes/talk/st_grp/talk00";
 constexpr int32_t kTalkGetWindowRows = 3;
-constexpr int32_t kTalkBackLogRows = 39;
+constexpr int32_t kTalkBackLogRows = 40;
 constexpr int32_t kTalkTextTableRows = 128;
 // BackLog rows the talk itself shows.
 constexpr int32_t kTalkBackLogSkipRow = 7;

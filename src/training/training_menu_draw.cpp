@@ -299,7 +299,7 @@ void CBtlTrainingMenu::DrawKeyHelp() {
         } else if (item && TrainingItem_IsCommandRow(id)) {
             add(" %%OK%%%s", kSysStrAccept);
         }
-        add(" %%CANCEL%%or%%START%%%s %%SELECT%%%s", kSysStrRetBattle, kSysStrEraseMenu);
+        add(" %%CANCEL%%or%%START%%%s %%SELECT%%%s", kSysStrRetBattle, kSysStrHideMenu);
     }
     SysWin_DrawCaptionBar(kKeyHelpY, help.c_str(), WithAlpha(0xFFFFFF, windowAlpha), layer + 1);
 }

@@ -137,6 +137,12 @@ void TrainingMode_Release() {
     g_Training = TrainingObject{};
 }
 
+void TrainingMode_ReleaseBattleWords() {
+    if (DummyRec_State() != 0) DummyRec_Stop();
+    g_DummyButtons.quick = kQuickIdle;
+    g_DummyButtons.holdCounter = 0;
+}
+
 void TrainingMode_Init() {
     TrainingMode_Release();
     BtlDamageDisp_Create(g_Training.damage);

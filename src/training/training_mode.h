@@ -36,6 +36,10 @@ void TrainingMode_DrawPadNotice();
 // Battle set-up in the training kinds; releasing is safe to repeat.
 void TrainingMode_Init();
 void TrainingMode_Release();
+// When a battle is released: a dummy recording still running is closed (what
+// it recorded stays in its slot) and the record button's standby and hold
+// count start over, so the next battle never begins half-way through one.
+void TrainingMode_ReleaseBattleWords();
 // The training round arrangement: recovery settings, the dummy's control,
 // automatic playback. keep lets a playback of the same slot go on.
 void TrainingMode_RoundReset(int32_t side, int32_t keep);

@@ -72,6 +72,7 @@ void TutorialData_SetServices(const TutorialDataServices& services) { g_DataServ
 
 int32_t TutorialFileBlock::Load(const char* path) {
     file.Free();
+    this->path = path ? path : "";
     if (!DxFile_Exists(path)) return 0;
     return file.Load(path) ? 1 : 0;
 }
@@ -136,7 +137,7 @@ int32_t CTutorialChara::Build() {
         }
         RunBlock(vm, CharaDefineBlock, "CharaDefine", ScriptProblems);
         if (RunBlock(vm, InfoBlock, "TutorialChara", ScriptProblems)) {
-            CTutorialInfo_LoadFromScript(vm.GetVM(), Info);
+            CTutorialInfo_LoadFromScript(vm.GetVM(), Info, InfoBlock.path.c_str());
             const size_t count = size_t(GetLessonCount());
             ResetEntries(StartTalks, count);
             ResetEntries(EndTalks, count);

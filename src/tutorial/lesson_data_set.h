@@ -53,6 +53,7 @@ struct TutorialFileBlock {
     void Free() { file.Free(); }
     bool Empty() const { return file.Data() == nullptr; }
     FileText file;
+    std::string path;  // the file last asked for, for the log
 };
 
 // What the data sets ask of the battle: the pool handle of the local

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/log.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_script_values.h"
 
@@ -69,6 +70,16 @@ void NumberSaveSlots(CTutorialInfo& info) {
     }
 }
 
+// A count that promises more records than its array holds: the records past
+// the array are made with their defaults, and whoever wrote the list hears of
+// it.
+void NoteShortArray(const char* source, const char* countKey, int32_t count, const sqbind::Object& array) {
+    const int32_t held = LessonScript_Size(array);
+    if (count <= held) return;
+    Log_Line("tutorial: %s: %s says %d but the array holds %d; the %d past it keep their defaults", source, countKey,
+             count, held, count - held);
+}
+
 // Records 0..count-1 of one kind, each filled from its element when present.
 template <class Record, class Fill>
 void ReadRecords(const sqbind::Object& array, int32_t count, std::vector<std::unique_ptr<Record>>& out, Fill fill) {
@@ -133,29 +144,34 @@ const CTutorialInfo_Menu* CTutorialInfo::FindCategory(int32_t category) const {
     return nullptr;
 }
 
-int32_t CTutorialInfo_LoadFromScript(HSQUIRRELVM vm, std::unique_ptr<CTutorialInfo>& out) {
+int32_t CTutorialInfo_LoadFromScript(HSQUIRRELVM vm, std::unique_ptr<CTutorialInfo>& out, const char* source) {
     out.reset();
     if (!vm) return 0;
     auto info = std::make_unique<CTutorialInfo>();
     const sqbind::Object table = LessonScript_RootSlot(vm, "Table");
     const sqbind::Object list = table.GetSlot("list");
     if (LessonScript_IsArray(list)) {
-        ReadRecords(list, Count(table, "listcount", kTutorialSaveSlots), info->items,
+        const int32_t count = Count(table, "listcount", kTutorialSaveSlots);
+        NoteShortArray(source, "listcount", count, list);
+        ReadRecords(list, count, info->items,
                     [](const sqbind::Object& element, CTutorialInfo_Item& item) { item.Read(element); });
     }
     NumberSaveSlots(*info);
     const sqbind::Object menu = table.GetSlot("menu");
     if (LessonScript_IsArray(menu)) {
-        ReadRecords(menu, Count(table, "menucount", kTutorialSaveSlots), info->menus,
-                    [](const sqbind::Object& element, CTutorialInfo_Menu& record) {
-                        record.title = KeyedText(element, "title");
-                        record.explanation = KeyedText(element, "explanation");
-                        record.category = LessonScript_Int(element, "category", 0);
-                    });
+        const int32_t count = Count(table, "menucount", kTutorialSaveSlots);
+        NoteShortArray(source, "menucount", count, menu);
+        ReadRecords(menu, count, info->menus, [](const sqbind::Object& element, CTutorialInfo_Menu& record) {
+            record.title = KeyedText(element, "title");
+            record.explanation = KeyedText(element, "explanation");
+            record.category = LessonScript_Int(element, "category", 0);
+        });
     }
     const sqbind::Object filter = table.GetSlot("filter");
     if (LessonScript_IsArray(filter)) {
-        ReadRecords(filter, Count(table, "filtercount", kTutorialSaveSlots), info->filters,
+        const int32_t count = Count(table, "filtercount", kTutorialSaveSlots);
+        NoteShortArray(source, "filtercount", count, filter);
+        ReadRecords(filter, count, info->filters,
                     [](const sqbind::Object& element, CTutorialInfo_ItemFilter& record) { record.Read(element); });
     }
     out = std::move(info);

@@ -109,7 +109,10 @@ public:
 };
 
 // Builds the lesson list from the VM's "Table" into out (null first). 0
-// without a VM, else 1.
-int32_t CTutorialInfo_LoadFromScript(HSQUIRRELVM vm, std::unique_ptr<CTutorialInfo>& out);
+// without a VM, else 1. A count larger than its array still makes that many
+// records (the ones past the array keep their defaults), and the log says so,
+// naming `source` (the list's file).
+int32_t CTutorialInfo_LoadFromScript(HSQUIRRELVM vm, std::unique_ptr<CTutorialInfo>& out,
+                                     const char* source = "the lesson list");
 // The texts of an array slot (a null element as ""); anything else adds none.
 void CTutorialInfo_ReadTextList(const sqbind::Object& value, std::vector<std::string>& list);

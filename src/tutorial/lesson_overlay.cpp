@@ -37,6 +37,8 @@ constexpr int32_t kStepRow = 32;
 constexpr int32_t kStepSpaceAdvance = 4;
 // Completion mark cells of the window skin.
 constexpr int32_t kMarkSize = 32;
+// The tallest a lesson row's badges stand: a list row is 28 pixels apart.
+constexpr int32_t kLessonBadgeHeight = 24;
 constexpr int32_t kMarkPlainX = 480, kMarkTintX = 448, kMarkY = 144;
 // Words of the caption and the demonstration labels.
 constexpr int32_t kWordPause = 195;
@@ -143,9 +145,18 @@ LessonRowSize TutorialLesson_DrawRow(const CTutorialChara& set, int32_t lesson, 
         const int32_t record = g_TutorialManager.GetRecord(lesson);
         if (record != 0) Tutorial_DrawMark(record, x - 8 - kMarkSize, y - 2, colour, layer + 1);
     }
-    if (!(flags & kLessonRowNoFilterIcon))
-        TutorialIcons_DrawFilter(item->filter, x - 12 - kMarkSize - kSysTutorialFilterIconWidth, y, colour, layer);
-    if (!(flags & kLessonRowNoItemIcons)) TutorialIcons_DrawItemType(item->itemtype, x + size.widest + 12, y, colour, layer);
+    // The badges keep within the row's line of text, so they never reach
+    // the row below.
+    int32_t line = 0;
+    TutorialMenu_Draw(0, 0, 0, nullptr, 0, 0, 255, layer, &line);
+    const int32_t badge = kLessonBadgeHeight;
+    const int32_t badgeY = y + (line - badge) / 2;
+    if (!(flags & kLessonRowNoFilterIcon)) {
+        const int32_t width = TutorialIcons_DrawFilter(item->filter, 0, 0, 0, layer, badge);
+        TutorialIcons_DrawFilter(item->filter, x - 12 - kMarkSize - width, badgeY, colour, layer, badge);
+    }
+    if (!(flags & kLessonRowNoItemIcons))
+        TutorialIcons_DrawItemType(item->itemtype, x + size.widest + 12, badgeY, colour, layer, badge);
     return {size.widest, height};
 }
 

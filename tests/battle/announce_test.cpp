@@ -84,11 +84,17 @@ TEST_F(Announce, TheKoCallDrawsTheCallOfItsKind) {
     } const cases[] = {
         {0, 0, "dv_down000", 120, true},     {2, 0, "dv_dko000", 120, true},  {3, 0, "dv_dko000", 120, true},
         {4, 0, "dv_timeup000", 120, true},   {6, 0, "000", 120, true},        {8, 0, "SUCCESS_000", 180, false},
-        {9, 0, "FAILED_000", 180, false},    {1, 1, "(none)", 120, false},
+        {9, 0, "FAILED_000", 180, false},
+        // The round's own call, suppressed in a lesson, leaves the lesson's
+        // FAILED that shows; with nothing showing it draws nothing.
+        {1, 1, "FAILED_000", 180, false},    {1, 1, "(none)", 120, false},
     };
+    bool keptOnce = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         CBtlAnnounce_Ko& ko = g_BtlAnnounceKo;
+        if (c.suppress && keptOnce) ko.Reset();
+        keptOnce = keptOnce || c.suppress;
         ko.koKind = c.kind;
         ko.suppress = c.suppress;
         ko.Start();

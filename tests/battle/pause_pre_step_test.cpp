@@ -266,3 +266,98 @@ TEST_F(PausePreStep, TheFiveWordsRoundTripInTwentyBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credit display shows over the lessons and single play's challenges,
+// and a single-play pause hides it until the menu's answer.
+TEST_F(PausePreStep, TheCreditDisplayShowsInTheLessonsAndChallengesAndHidesUnderSinglePlaysPause) {
+    static int32_t shown = -1;
+    BtlCreditServices credit;
+    credit.show = [](int32_t on) { shown = on; };
+    BtlCredit_SetServices(credit);
+    const struct {
+        int32_t playKind, subMode, chosenSubMode, shown;
+    } cases[] = {
+        {kPlayKindTutorial, kSubModeNormal, kSubModeNormal, 1},
+        {kPlayKindSkillTraining, kSubModeNormal, kSubModeNormal, 1},
+        {kPlayKindSingle, kSubModeSurvival, kSubModeNormal, 1},
+        {kPlayKindSingle, kSubModeNormal, kSubModeTimeAttack, 1},
+        {kPlayKindSingle, kSubModeNormal, kSubModeNormal, 0},
+        {kPlayKindSingle, kSubModeCpuBattle, kSubModeNormal, 0},
+        {kPlayKindVersusPlayers, kSubModeNormal, kSubModeNormal, 0},
+    };
+    for (const auto& c : cases) {
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.chosenSubMode = c.chosenSubMode;
+        shown = -1;
+        BtlCredit_UpdateVisible();
+        EXPECT_EQ(shown, c.shown) << c.playKind << " " << c.subMode << " " << c.chosenSubMode;
+    }
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.subMode = g_BtlModeInfo.chosenSubMode = kSubModeSurvival;
+    g_BtlModeInfo.side = 0;
+    Frame(true);
+    ASSERT_EQ(Kind(), kBtlPauseMenu);
+    EXPECT_EQ(shown, 0) << "hidden under the pause menu";
+    Frame(false);
+    Frame(true);
+    EXPECT_EQ(Kind(), 0);
+    EXPECT_EQ(shown, 1) << "back once the menu answered";
+    BtlCredit_SetServices({});
+}
+
+TEST_F(PausePreStep, CreditEventsCountKindsOneToFiveInTensAndNameTheOthers) {
+    const struct {
+        std::vector<int32_t> kinds;
+        int32_t accumulator, event, secondEvent;
+    } cases[] = {
+        {{3, 4}, 7, 0, 0},
+        {{5, 5, 2}, 2, 1, 0},
+        {{7}, 0, 3, 0},
+        {{9}, 0, 9, 0},
+        {{-1}, 0, 0, 2},
+        {{4, 0}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        g_BtlCreditEvents = BtlCreditEvents{};
+        for (int32_t kind : c.kinds) BtlCredit_Count(kind, 0);
+        EXPECT_EQ(g_BtlCreditEvents.accumulator, c.accumulator);
+        EXPECT_EQ(g_BtlCreditEvents.event, c.event);
+        EXPECT_EQ(g_BtlCreditEvents.secondEvent, c.secondEvent);
+    }
+    g_BtlCreditEvents = BtlCreditEvents{};
+    BtlCredit_Count(5, 1);
+    EXPECT_EQ(g_BtlCreditEvents.accumulator, 0) << "nothing counts while the training runs its own step";
+    Frame(true);
+    ASSERT_NE(Kind(), 0);
+    BtlCredit_Count(5, 0);
+    EXPECT_EQ(g_BtlCreditEvents.accumulator, 0) << "nor while the battle is halted";
+}
+
+TEST_F(PausePreStep, ACheckIsDoneFromItsFirstSuccessAndMenuArgumentsCarryTheirFlagWord) {
+    static int32_t answers = 0;
+    BtlPauseCheck check;
+    check.check = [](void*) { return ++answers >= 2; };
+    EXPECT_EQ(BtlPauseCheck_Poll(check), 1);
+    EXPECT_EQ(check.done, 0);
+    EXPECT_EQ(BtlPauseCheck_Poll(check), 1);
+    EXPECT_EQ(check.done, 1);
+    BtlPauseCheck_Poll(check);
+    EXPECT_EQ(answers, 2) << "a done check is asked no more";
+    BtlPauseCheck none;
+    BtlPauseCheck_Poll(none);
+    EXPECT_EQ(none.done, 0);
+
+    BtlPauseMenuArgs args;
+    EXPECT_EQ(args.words[4], 1);
+    args.Flags() = 0x40 | 0x100;
+    EXPECT_TRUE(BtlPauseMenuArgs_HasFlag(args, 0x40));
+    EXPECT_FALSE(BtlPauseMenuArgs_HasFlag(args, 0x80));
+    BtlPauseMenuArgs copy;
+    BtlPauseMenuArgs_Copy(copy, args);
+    EXPECT_TRUE(BtlPauseMenuArgs_HasFlag(copy, 0x100));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/stage_course.h"
 #include "battle_mode_fixture.h"
 #include "files/byte_order.h"
 #include "sound/sync_rand.h"
@@ -130,7 +131,54 @@ TEST_F(PlayerRecordTest, RotatingKeepsTheLastEntryInPlace) {
         LoadTable(r, c.table);
         BtlPcInfo_RotateStageTable(r, c.start);
         for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(r.stageTable[i].opponent, c.expected[i]) << i;
+        // The table's own form rotates a table that is not loaded too; the
+        // record's form leaves that one alone.
+        LoadTable(r, c.table);
+        r.stageTableLoaded = 0;
+        BtlPcInfo_RotateStageTable(r, c.start);
+        for (size_t i = 0; i < c.table.size(); ++i) EXPECT_EQ(r.stageTable[i].opponent, c.table.begin()[i]) << i;
+        BtlStageTable_Rotate(r, c.start);
+        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(r.stageTable[i].opponent, c.expected[i]) << i;
     }
+}
+
+// The first entry refilled: reset (its other words back to their start
+// values), with a random opponent that may be drawn, other than the last
+// one only when asked; 0 when nothing qualifies, nothing for an empty table.
+TEST_F(PlayerRecordTest, RefillingTheFirstEntryDrawsAnotherOpponent) {
+    g_BtlCharaTable.entries.assign(2, BtlCharaEntry{});
+    for (BtlCharaEntry& entry : g_BtlCharaTable.entries) entry.live = 1;
+    SyncRand_SeedGlobal(9);
+    BTL_PLAYER_RECORD& r = g_BtlPlayerRecords[0];
+    for (int32_t draw = 0; draw < 8; ++draw) {
+        LoadTable(r, {1, 0});
+        r.stageTable[0].boss = 1;
+        r.stageTable[0].background = 7;
+        BtlStageTable_RefillFirstOpponent(r, true);
+        EXPECT_EQ(r.stageTable[0].opponent, 0) << "the only other candidate";
+        EXPECT_EQ(r.stageTable[0].boss, 0);
+        EXPECT_EQ(r.stageTable[0].background, 0);
+        EXPECT_EQ(r.stageTable[1].opponent, 0) << "later entries stay";
+    }
+    bool sawSame = false;
+    for (int32_t draw = 0; draw < 32; ++draw) {
+        LoadTable(r, {1});
+        BtlStageTable_RefillFirstOpponent(r, false);
+        sawSame = sawSame || r.stageTable[0].opponent == 1;
+    }
+    EXPECT_TRUE(sawSame) << "without the flag the last opponent may come again";
+    g_BtlCharaTable.entries[0].live = 0;
+    LoadTable(r, {0});
+    BtlStageTable_RefillFirstOpponent(r, true);
+    EXPECT_EQ(r.stageTable[0].opponent, 1);
+    LoadTable(r, {1});
+    BtlStageTable_RefillFirstOpponent(r, true);
+    EXPECT_EQ(r.stageTable[0].opponent, 0) << "nobody qualifies";
+    LoadTable(r, {});
+    r.stageTable[0].opponent = 5;
+    BtlStageTable_RefillFirstOpponent(r, true);
+    EXPECT_EQ(r.stageTable[0].opponent, 5) << "an empty table is left alone";
+    g_BtlCharaTable.entries.clear();
 }
 
 TEST_F(PlayerRecordTest, FinishingABattleBooksItAndMovesToTheNextStage) {

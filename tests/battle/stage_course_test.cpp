@@ -18,6 +18,7 @@
 #include "script/script_test_support.h"
 #include "shell/scene_state.h"
 #include "sound/sync_rand.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -160,33 +161,50 @@ TEST_F(StageCourseTest, KeysAndTheirDefaults) {
     EXPECT_EQ(bare.shownBackground, -1);
 }
 
+// Each says so in the log, with the file and the reason.
 TEST_F(StageCourseTest, CoursesThatCannotBeBuiltLeaveTheTableEmpty) {
     struct Case {
         const char* name;
         std::string script;
         int32_t kind;
         int32_t chara;
+        const char* why;  // what the log says after the file's name (null: no line)
     };
     const std::string good = Course("Stage_Table", OpenStages(2));
     const Case cases[] = {
-        {"no character", good, kCourseArcade, -1},
-        {"kind past the last", good, 8, 0},
-        {"no slot for the kind", good, kCourseScoreAttack, 0},
-        {"slot is not a table", "Stage_Table <- 3;", kCourseArcade, 0},
-        {"List is not an array", "Stage_Table <- { List = { a = 1 } };", kCourseArcade, 0},
-        {"empty List", "Stage_Table <- { List = [] };", kCourseArcade, 0},
-        {"no InvalidCharaList", "Stage_Table <- { List = [ { StageTable = [ {} ] } ] };", kCourseArcade, 0},
-        {"no stages", Course("Stage_Table", ""), kCourseArcade, 0},
-        {"script does not compile", "Stage_Table <- {", kCourseArcade, 0},
+        {"no character", good, kCourseArcade, -1, nullptr},
+        {"kind past the last", good, 8, 0, "course kind 8 does not exist"},
+        {"no slot for the kind", good, kCourseScoreAttack, 0, "it holds no table ScoreAttack_Table"},
+        {"slot is not a table", "Stage_Table <- 3;", kCourseArcade, 0, "it holds no table Stage_Table"},
+        {"List is not an array", "Stage_Table <- { List = { a = 1 } };", kCourseArcade, 0,
+         "Stage_Table holds no List with a course"},
+        {"empty List", "Stage_Table <- { List = [] };", kCourseArcade, 0, "Stage_Table holds no List with a course"},
+        {"no InvalidCharaList", "Stage_Table <- { List = [ { StageTable = [ {} ] } ] };", kCourseArcade, 0,
+         "lacks the arrays InvalidCharaList and StageTable"},
+        {"no stages", Course("Stage_Table", ""), kCourseArcade, 0, "Stage_Table's StageTable holds no stage"},
+        {"empty file", "", kCourseArcade, 0, "the file is empty"},
+        {"cut", good.substr(0, good.size() / 2), kCourseArcade, 0, "battle_table_hero.txt line "},
+        {"loops", "while (true) {}\n" + good, kCourseArcade, 0, "instruction limit exceeded"},
+        {"random bytes", std::string("\x8f\x01\xfe{{\x00\x13", 7), kCourseArcade, 0, "battle_table_hero.txt line "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         record.chara = c.chara;
         record.stageTableLoaded = 1;
         record.stageCount = 5;
+        LogCapture log;
         EXPECT_EQ(Load(c.script, c.kind), 0);
         EXPECT_EQ(record.stageTableLoaded, 0);
         EXPECT_EQ(record.stageCount, 0);
+        const std::string text = log.Text();
+        if (!c.why) {
+            EXPECT_EQ(text.find("course:"), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NE(text.find("course: ./BattleRes/BattleTable/battle_table_hero.txt cannot be used: "), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        EXPECT_NE(text.find("the run is a single fight instead"), std::string::npos) << text;
     }
     record.chara = 0;
     EXPECT_EQ(BtlPcInfo_LoadStageTable(record, kCourseDefaultOnly), 1) << "the default-only kind needs no file";

@@ -195,6 +195,51 @@ TEST_F(CpuReaderTest, InterruptLotteryHonoursTheSkillFlags) {
     EXPECT_EQ(reader.Lottery(0), 0);  // cooling down
 }
 
+// A check or update function that runs past the scripts' instruction limit
+// switches its skill off for the rest of the battle: it is not called again
+// (each call would spend the whole budget, frame after frame), a new round
+// keeps it off, and the battle state's block carries it. An ordinary script
+// error only passes the skill over at that lottery.
+TEST_F(CpuReaderTest, AFunctionThatRunsPastTheLimitIsOffForTheRestOfTheBattle) {
+    CBtlComDat_Reader& reader = Reader(Load(R"({ skill_list = [
+        { tag = "idle", move_list = [ { wait = 5 } ] },
+        { tag = "spin", checkfunc = function() { ::spins++; while (true) {} }, move_list = [ {} ] },
+        { tag = "broken", checkfunc = function() { ::breaks++; return ::missing; }, move_list = [ {} ] },
+        { tag = "stuck", checkfunc = function() { return ::stuckWeight; },
+          updatefunc = function() { ::updates++; while (true) {} }, move_list = [ { wait = 30 } ] }
+    ] })"));
+    auto count = [&](const char* name) { return RunAndRead(Vm(), "", name); };
+    RunAndRead(Vm(), "spins <- 0; breaks <- 0; updates <- 0; stuckWeight <- 0;");
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(reader.Lottery(0), 0);
+    EXPECT_EQ(count("spins"), 1);
+    EXPECT_EQ(count("breaks"), 3);
+    EXPECT_EQ(reader.status[1].cooldown, kComSkillSwitchedOff);
+    EXPECT_EQ(reader.status[2].cooldown, 0);
+
+    // A new round, frames of cooldown and a snapshot round trip keep it off.
+    reader.Reset();
+    for (int32_t i = 0; i < 3; ++i) reader.Update();
+    std::vector<uint8_t> state(4096);
+    const size_t size = BtlCpuControllers_Save(state.data(), state.size());
+    reader.status[1].cooldown = 0;
+    ASSERT_EQ(BtlCpuControllers_Load(state.data(), size), size);
+    EXPECT_EQ(reader.status[1].cooldown, kComSkillSwitchedOff);
+    reader.Lottery(0);
+    EXPECT_EQ(count("spins"), 1);
+
+    // The update function of a running skill: the skill ends at once and is
+    // not drawn again.
+    RunAndRead(Vm(), "stuckWeight <- 1;");
+    reader.level = 2;
+    reader.Reset();  // a new round: the first update draws a skill
+    ASSERT_EQ(reader.Update(), 1);
+    for (int32_t i = 0; i < 60; ++i) reader.Update();
+    EXPECT_EQ(count("updates"), 1);
+    EXPECT_EQ(reader.status[3].cooldown, kComSkillSwitchedOff);
+    EXPECT_NE(reader.skillIndex, 3);
+    EXPECT_EQ(count("spins"), 1);
+}
+
 TEST_F(CpuReaderTest, HugeWeightsDrawWithoutOverflow) {
     CBtlComDat_Reader& reader = Reader(Load(kThreeSkills));
     SetWeights(2000000000, 2000000000, 2000000000);

@@ -191,6 +191,8 @@ TEST_F(BattleDataLoadTest, AMissingOrBrokenFileOfOneCharacterFailsTheWholeLoadAn
          "Copy: ./data/copy/copy_sc_0.txt does not compile: ./data/copy/copy_sc_0.txt line 1: expression expected"},
         {"copy_sc_0.txt", "Battle_Status <- { HpDivValue = [\"400\", 300] };",
          "Copy: ./data/copy/copy_sc_0.txt is no usable status script: HpDivValue[0] is not a number"},
+        {"copy_sc_0.txt", "Battle_Status <- { HpDivValue = 7 };",
+         "Copy: ./data/copy/copy_sc_0.txt is no usable status script: HpDivValue is not a list"},
         {"copy_sc_0.txt", "Battle_Status <- { AttackRate = \"100\" };",
          "Copy: ./data/copy/copy_sc_0.txt is no usable status script: AttackRate is not a number"},
         {"copy_sc_0.txt", "Battle_Status <- 3;",

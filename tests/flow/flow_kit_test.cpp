@@ -13,6 +13,7 @@
 #include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "charaselect/select_records.h"
 #include "files/disk_path.h"
 #include "files/dx_file.h"
 #include "files/pack_index.h"
@@ -380,6 +381,36 @@ TEST(ArcadeCourse, AStageMusicOfAnEmptyEntryIsZero) {
     EXPECT_EQ(CharaTable_GetAttribute132(3), 0);
     EXPECT_EQ(CharaTable_GetAttribute132(-1), 0);
     BtlCharaTbl_Reset();
+}
+
+// After a won fight the course's next entry goes to the opponent side: its
+// selection slot and its battle record both name the new opponent, so the
+// VS screen that follows never pairs the player with the last one.
+TEST(ArcadeCourse, TheNextFightsOpponentReachesTheSlotAndTheRecordTogether) {
+    g_BtlModeInfo = BtlModeInfo{};
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.side = 0;
+    BTL_PLAYER_RECORD& player = g_BtlPlayerRecords[0];
+    BTL_PLAYER_RECORD& opponent = g_BtlPlayerRecords[1];
+    player = BTL_PLAYER_RECORD{};
+    opponent = BTL_PLAYER_RECORD{};
+    player.chara = 0;
+    player.stageTableLoaded = 1;
+    player.stageCount = 4;
+    const int32_t course[4] = {1, 0, 1, 1};
+    for (int32_t i = 0; i < 4; ++i) player.stageTable[i].opponent = course[i];
+    for (int32_t fight = 0; fight < 4; ++fight) {
+        SCOPED_TRACE(fight);
+        player.stageIndex = fight;
+        ASSERT_TRUE(ArcadeCourse_SetOpponent());
+        EXPECT_EQ(g_BtlSelectSlots[1].chara, course[fight]);
+        EXPECT_EQ(opponent.chara, course[fight]) << "the record still names the opponent of the fight before";
+        EXPECT_EQ(opponent.color, g_BtlSelectSlots[1].color);
+        EXPECT_EQ(g_BtlSelectSlots[1].control, 1) << "the CPU plays the course's opponents";
+    }
+    player = BTL_PLAYER_RECORD{};
+    opponent = BTL_PLAYER_RECORD{};
+    g_BtlModeInfo = BtlModeInfo{};
 }
 
 TEST(MessageScriptText, StartsAndResetsToTheSameValues) {

@@ -661,6 +661,7 @@ const Target kTargets[] = {
     {"talk_script_fuzz", TalkScriptSeeds},
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
+    {"online_text_fuzz", NoSeeds},
 };
 
 }  // namespace

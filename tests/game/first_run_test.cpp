@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -71,6 +74,40 @@ TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
     }
     EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
     EXPECT_EQ(log.find("vs screen:"), std::string::npos) << "the combo pattern loads:\n" << log;
+}
+
+// What a player reads in the log of a first run that plays a versus match
+// (CPU against CPU, the demo pressing on) into its winner demo: the game
+// in English, so every line is plain English text; no line left for the
+// developers, no store the game does not use, and paths with the slashes
+// of this system. The launcher's own words are English too.
+TEST_F(FirstRunTest, AFirstRunAndAVersusMatchLeaveALogAPlayerCanRead) {
+    ASSERT_EQ(Run(root, "--headless --no-draw --mode cvc --frames 9000"), 0) << Err();
+    const std::string log = ReadFile(user / "talvorin.log");
+    ASSERT_NE(log.find("winner demo:"), std::string::npos) << "the match was played out:\n" << log;
+    ASSERT_EQ(Run(root, "--launcher"), 0) << Err();
+    const std::string launcher = Out();
+    struct Unwanted {
+        const char* what;
+        bool (*in)(const std::string& line);
+    };
+    const Unwanted unwanted[] = {
+        {"a line in another language than English",
+         [](const std::string& line) {
+             return std::any_of(line.begin(), line.end(), [](char c) { return uint8_t(c) >= 0x80; });
+         }},
+        {"a path with backslashes", [](const std::string& line) { return line.find('\\') != std::string::npos; }},
+        {"a developer's note",
+         [](const std::string& line) {
+             return line.find("underconstruction") != std::string::npos || line.find("omit") != std::string::npos;
+         }},
+        {"a store the game does not use", [](const std::string& line) { return line.find("Steam") != std::string::npos; }},
+    };
+    for (const std::string& text : {log, launcher}) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            for (const Unwanted& u : unwanted) EXPECT_FALSE(u.in(line)) << u.what << ": " << line;
+    }
 }
 
 TEST_F(FirstRunTest, TheLauncherWritesItsReportIntoTheUserFolderNotTheCurrentOne) {

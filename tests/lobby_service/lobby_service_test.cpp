@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "lobby_service/lobby_server.h"
@@ -45,31 +46,30 @@ struct Seen {
     std::vector<LobbyDataUpdate> dataUpdates;
     std::vector<int32_t> connection;
     std::vector<uint64_t> personas;
+    std::vector<size_t> dataUpdatesBeforePersona;  // dataUpdates.size() as each persona came
 };
 
 class LobbyServiceTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         Store_Init();
-        std::string storage = (folder_ / "lobby.db").string();
-        if (GetParam() == Backend::Postgres) {
-            std::string error;
-            bool missing = false;
-            cluster_ = std::make_unique<PgCluster>();
-            if (!cluster_->Start(&error, &missing)) {
-                if (missing) GTEST_SKIP() << "skipped: " << error;
-                FAIL() << error;
-            }
-            storage = cluster_->Connection();
-        }
+        std::string why;
+        bool missing = false;
+        const std::string storage = PgCluster_TestStorage(GetParam() == Backend::Postgres, (folder_ / "lobby.db").string(),
+                                                          &cluster_, &why, &missing);
+        if (missing) GTEST_SKIP() << "skipped: " << why;
+        ASSERT_FALSE(storage.empty()) << why;
         // PostgreSQL: two service processes on one database.
         const int servers = GetParam() == Backend::Postgres ? 2 : 1;
         for (int i = 0; i < servers; ++i) {
             servers_.push_back(std::make_unique<LobbyServer>());
             std::string error;
-            ASSERT_TRUE(servers_.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+            LobbyServerConfig config{"127.0.0.1", 0, storage};
+            config.limits = Limits();
+            ASSERT_TRUE(servers_.back()->Start(config, &error)) << error;
         }
     }
+    virtual LobbyLimits Limits() const { return {}; }
 
     void TearDown() override {
         clients_.clear();
@@ -94,18 +94,25 @@ protected:
             [seen](const LobbyDataUpdate& u) { seen->dataUpdates.push_back(u); },
             [seen](const LobbyChatUpdate& u) { seen->chatUpdates.push_back(u); },
             [seen](const LobbyChatMessage& m) { seen->messages.push_back(m); },
-            [seen](uint64_t user) { seen->personas.push_back(user); },
+            [seen](uint64_t user) {
+                seen->personas.push_back(user);
+                seen->dataUpdatesBeforePersona.push_back(seen->dataUpdates.size());
+            },
             [seen](int32_t callback) { seen->connection.push_back(callback); },
         });
         return *clients_.back();
     }
     Seen& SeenBy(size_t index) { return *seen_[index]; }
 
-    uint64_t Create(LobbyClient& client, int32_t limit) {
+    LobbyCreatedResult TryCreate(LobbyClient& client, int32_t limit, int32_t type = kLobbyTypePublic) {
         LobbyCreatedResult result;
         bool done = false;
-        client.CreateLobby(2, limit, [&](const LobbyCreatedResult& r) { result = r, done = true; });
+        client.CreateLobby(type, limit, [&](const LobbyCreatedResult& r) { result = r, done = true; });
         EXPECT_TRUE(PumpUntil([&] { return done; }));
+        return result;
+    }
+    uint64_t Create(LobbyClient& client, int32_t limit, int32_t type = kLobbyTypePublic) {
+        const LobbyCreatedResult result = TryCreate(client, limit, type);
         EXPECT_EQ(result.result, 1);
         return result.lobby;
     }
@@ -124,18 +131,40 @@ protected:
         EXPECT_FALSE(result.io_failure);
         return result.count;
     }
-    // Asks for the lobby again and waits for its 505, so the mirror holds
-    // what the service holds.
-    void Refresh(LobbyClient& client, uint64_t lobby) {
+    size_t IndexOf(const LobbyClient& client) const {
         size_t index = 0;
         while (clients_[index].get() != &client) ++index;
-        const size_t before = SeenBy(index).dataUpdates.size();
-        ASSERT_TRUE(client.RequestLobbyData(lobby));
-        ASSERT_TRUE(PumpUntil([&] {
-            for (size_t i = before; i < SeenBy(index).dataUpdates.size(); ++i)
-                if (SeenBy(index).dataUpdates[i].member == lobby) return true;
+        return index;
+    }
+    // Waits until the service has answered every request client sent
+    // before: the answer to a name nobody has comes after them, since one
+    // connection's requests are answered in order. Returns how many 505s
+    // the client had seen by then.
+    size_t Settle(LobbyClient& client) {
+        const uint64_t nobody = kLobbyUserIdBase | (0x7000000 + ++settled_);
+        const Seen& seen = SeenBy(IndexOf(client));
+        EXPECT_TRUE(client.RequestUserInformation(nobody));
+        size_t at = 0;
+        EXPECT_TRUE(PumpUntil([&] {
+            for (size_t i = 0; i < seen.personas.size(); ++i)
+                if (seen.personas[i] == nobody) return at = seen.dataUpdatesBeforePersona[i], true;
             return false;
         }));
+        return at;
+    }
+    // Asks for the lobby again and waits for the answer, so the mirror holds
+    // what the service holds (or lets the client see). Its success says
+    // whether the service answered with the lobby. A notice of a change
+    // pushed meanwhile carries a later state, never an earlier one.
+    bool Refresh(LobbyClient& client, uint64_t lobby) {
+        const std::vector<LobbyDataUpdate>& updates = SeenBy(IndexOf(client)).dataUpdates;
+        const size_t before = updates.size();
+        EXPECT_TRUE(client.RequestLobbyData(lobby));
+        const size_t answered = Settle(client);
+        for (size_t i = answered; i > before; --i)
+            if (updates[i - 1].member == lobby) return updates[i - 1].success;
+        ADD_FAILURE() << "no answer for lobby " << lobby;
+        return false;
     }
 
     TempFolder folder_{"talvorin-lobby"};
@@ -143,6 +172,7 @@ protected:
     std::vector<std::unique_ptr<LobbyServer>> servers_;
     std::vector<std::unique_ptr<LobbyClient>> clients_;
     std::vector<std::unique_ptr<Seen>> seen_;
+    uint64_t settled_ = 0;
 };
 
 TEST_P(LobbyServiceTest, CreateJoinAndTheMemberLimit) {
@@ -293,6 +323,88 @@ TEST_P(LobbyServiceTest, ListFiltersCompareTheLobbysValue) {
     EXPECT_EQ(finder.GetLobbyData(lobbies[2], "rank"), "");
 }
 
+// Who may see and enter a lobby, by its type: a private (or friends-only)
+// lobby only its members and the players a member invited, by its id; a
+// public or invisible one anybody, who sees the member ids and never the
+// members' endpoints or data until it is in. Only public lobbies are listed.
+TEST_P(LobbyServiceTest, PrivateLobbiesAreSeenAndEnteredByMembersAndTheInvitedOnly) {
+    LobbyClient& owner = Client(1);
+    LobbyClient& outsider = Client(2);
+    LobbyClient& invited = Client(3);
+    struct Case {
+        const char* name;
+        uint8_t type;
+        bool listed;
+        bool open;  // an outsider may read and enter it
+    };
+    const Case cases[] = {
+        {"public", kLobbyTypePublic, true, true},
+        {"invisible", kLobbyTypeInvisible, false, true},
+        {"private", kLobbyTypePrivate, false, false},
+        {"friends-only", kLobbyTypeFriendsOnly, false, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t lobby = Create(owner, 4, c.type);
+        ASSERT_TRUE(owner.SetLobbyData(lobby, "room", c.name));
+        owner.SetLobbyMemberData(lobby, "port", "47001");
+        Refresh(owner, lobby);
+
+        outsider.AddRequestLobbyListStringFilter("room", c.name, 0);
+        EXPECT_EQ(List(outsider), c.listed ? 1u : 0u) << c.name;
+
+        EXPECT_EQ(Refresh(outsider, lobby), c.open) << c.name;
+        EXPECT_EQ(outsider.GetLobbyData(lobby, "room"), c.open ? c.name : "") << c.name;
+        const std::vector<LobbyMember> seen = outsider.GetLobbyMembers(lobby);
+        ASSERT_EQ(seen.size(), c.open ? 1u : 0u) << c.name;
+        if (c.open) {
+            EXPECT_EQ(seen[0].id, owner.UserId()) << c.name;
+            EXPECT_EQ(seen[0].ipv4, 0u) << c.name << ": an outsider learns no member's address";
+            EXPECT_EQ(seen[0].port, 0) << c.name;
+            EXPECT_TRUE(seen[0].data.empty()) << c.name;
+        }
+
+        if (!c.open) {
+            // Only a member's invitation counts: an outsider inviting itself,
+            // past its client's own check, is refused.
+            outsider.SendRawForTest(
+                LobbyWriter().U8(uint8_t(LobbyKind::InviteToLobby)).U32(950).U64(lobby).U64(outsider.UserId()).Frame());
+            const LobbyEnterResult refused = Join(outsider, lobby);
+            EXPECT_EQ(refused.response, kLobbyEnterNotAllowed) << c.name;
+            EXPECT_EQ(refused.status, LobbyStatus::NotInvited) << c.name;
+            EXPECT_EQ(outsider.LastRefusal(), LobbyStatus::NotInvited) << c.name;
+            EXPECT_FALSE(outsider.InviteUserToLobby(lobby, invited.UserId())) << c.name << ": not in it";
+            ASSERT_TRUE(owner.InviteUserToLobby(lobby, invited.UserId())) << c.name;
+            Settle(owner);
+            EXPECT_TRUE(Refresh(invited, lobby)) << c.name << ": the invited may look before entering";
+            ASSERT_EQ(Join(invited, lobby).response, kLobbyEnterSuccess) << c.name;
+            const std::vector<LobbyMember> members = invited.GetLobbyMembers(lobby);
+            ASSERT_EQ(members.size(), 2u) << c.name;
+            EXPECT_EQ(members[0].port, 47001) << c.name << ": a member sees the others' endpoints";
+            EXPECT_EQ(invited.GetLobbyMemberData(lobby, owner.UserId(), "port"), "47001") << c.name;
+            invited.LeaveLobby(lobby);
+        } else {
+            ASSERT_EQ(Join(outsider, lobby).response, kLobbyEnterSuccess) << c.name;
+            EXPECT_EQ(outsider.GetLobbyMembers(lobby)[0].port, 47001) << c.name;
+            outsider.LeaveLobby(lobby);
+        }
+        owner.LeaveLobby(lobby);
+    }
+}
+
+// Lobby ids come in no order: none follows from another, and all have the
+// store's lobby shape.
+TEST_P(LobbyServiceTest, LobbyIdsFollowNoOrder) {
+    LobbyClient& host = Client(1);
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < 6; ++i) {
+        ids.push_back(Create(host, 2));
+        host.LeaveLobby(ids.back());
+    }
+    for (uint64_t id : ids) EXPECT_TRUE(LobbyId_IsLobby(id)) << std::hex << id;
+    EXPECT_FALSE(std::is_sorted(ids.begin(), ids.end()) && ids[1] - ids[0] == ids[2] - ids[1]);
+    EXPECT_EQ(std::set<uint64_t>(ids.begin(), ids.end()).size(), ids.size());
+}
+
 TEST_P(LobbyServiceTest, LeavingHandsTheLobbyOnAndDisconnectingLeaves) {
     LobbyClient& owner = Client(1);
     LobbyClient& second = Client(2);
@@ -432,6 +544,108 @@ TEST_P(LobbyServiceTest, ClientsOfDifferentServiceProcessesMeet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyServiceTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");
+                         });
+
+// The service with small bounds, so a test reaches them.
+class LobbyBoundsTest : public LobbyServiceTest {
+protected:
+    LobbyLimits Limits() const override {
+        LobbyLimits limits;
+        limits.lobbies_per_user = 2;
+        limits.data_bytes_per_user = 600;
+        limits.invitations_per_lobby = 1;
+        limits.list_examined = 4;
+        return limits;
+    }
+};
+
+// One player cannot be in more lobbies, nor keep more data, than the
+// service allows; each refusal says so with its own status, and another
+// player's room is untouched.
+TEST_P(LobbyBoundsTest, APlayersBoundsAreRefusedWithTheirOwnStatus) {
+    LobbyClient& player = Client(1);
+    LobbyClient& other = Client(2);
+    const uint64_t first = Create(player, 4);
+    const uint64_t second = Create(player, 4, kLobbyTypePrivate);
+    const LobbyCreatedResult third = TryCreate(player, 4);
+    EXPECT_EQ(third.result, kLobbyCreateLimitExceeded);
+    EXPECT_EQ(third.status, LobbyStatus::OverLimit);
+    EXPECT_FALSE(third.io_failure);
+    EXPECT_EQ(player.LastRefusal(), LobbyStatus::OverLimit);
+
+    // Entering counts as well; leaving makes room again.
+    const uint64_t others = Create(other, 4);
+    const LobbyEnterResult refused = Join(player, others);
+    EXPECT_EQ(refused.status, LobbyStatus::OverLimit);
+    EXPECT_EQ(refused.response, kLobbyEnterError);
+    player.LeaveLobby(second);
+    ASSERT_EQ(Join(player, others).response, kLobbyEnterSuccess);
+
+    // Lobby data of the lobbies it owns and its member data anywhere count
+    // together. A refused write is taken back from the client's mirror.
+    struct Write {
+        const char* what;
+        bool lobbyData;  // else member data in the other's lobby
+        size_t bytes;    // of the value; keys are one byte
+        LobbyStatus answer;
+    };
+    const Write writes[] = {
+        {"lobby data within the bound", true, 399, LobbyStatus::Ok},
+        {"member data past it", false, 300, LobbyStatus::OverLimit},
+        {"member data that fits", false, 150, LobbyStatus::Ok},
+        {"a value replaced counts its new size only", true, 420, LobbyStatus::Ok},
+        {"a value past it", true, 500, LobbyStatus::OverLimit},
+    };
+    for (const Write& w : writes) {
+        const std::string value(w.bytes, 'v');
+        if (w.lobbyData)
+            ASSERT_TRUE(player.SetLobbyData(first, "a", value)) << w.what;
+        else
+            player.SetLobbyMemberData(others, "b", value);
+        const uint64_t lobby = w.lobbyData ? first : others;
+        Refresh(player, lobby);
+        const std::string held =
+            w.lobbyData ? player.GetLobbyData(lobby, "a") : player.GetLobbyMemberData(lobby, player.UserId(), "b");
+        if (w.answer == LobbyStatus::Ok)
+            EXPECT_EQ(held, value) << w.what;
+        else
+            EXPECT_NE(held, value) << w.what;
+    }
+    EXPECT_EQ(player.LastRefusal(), LobbyStatus::OverLimit);
+    // The other player's data is its own bound's.
+    ASSERT_TRUE(other.SetLobbyData(others, "c", std::string(550, 'o')));
+    Refresh(other, others);
+    EXPECT_EQ(other.GetLobbyData(others, "c"), std::string(550, 'o'));
+
+    // A lobby holds a bounded number of invitations.
+    ASSERT_TRUE(other.InviteUserToLobby(others, kLobbyUserIdBase | 3));
+    ASSERT_TRUE(other.InviteUserToLobby(others, kLobbyUserIdBase | 4));
+    Settle(other);
+    EXPECT_EQ(other.LastRefusal(), LobbyStatus::OverLimit);
+}
+
+// A list with a filter that few lobbies pass looks at a bounded number of
+// listed lobbies; an equality filter finds its lobbies through the index,
+// however many others there are.
+TEST_P(LobbyBoundsTest, AListLooksAtABoundedNumberOfLobbies) {
+    std::vector<uint64_t> lobbies;
+    for (uint64_t n = 1; n <= 5; ++n) {
+        LobbyClient& host = Client(n);
+        lobbies.push_back(Create(host, 2));
+        ASSERT_TRUE(host.SetLobbyData(lobbies.back(), "pick", n == 5 ? "1" : "0"));
+        Refresh(host, lobbies.back());
+    }
+    LobbyClient& finder = Client(6);
+    finder.AddRequestLobbyListNumericalFilter("pick", 1, int32_t(LobbyComparison::GreaterOrEqual));
+    EXPECT_EQ(List(finder), 0u) << "the one that passes is the fifth";
+    finder.AddRequestLobbyListNumericalFilter("pick", 1, int32_t(LobbyComparison::Equal));
+    ASSERT_EQ(List(finder), 1u);
+    EXPECT_EQ(finder.GetLobbyByIndex(0), lobbies[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyBoundsTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Sqlite ? std::string("Sqlite") : std::string("Postgres");
                          });

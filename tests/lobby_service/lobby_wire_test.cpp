@@ -62,6 +62,10 @@ TEST(LobbyWire, MalformedRequestsAreRefused) {
         {"an unknown comparison",
          LobbyWriter().U8(uint8_t(LobbyKind::ListLobbies)).U32(1).U16(1).U8(1).Str("k").I64(1).I8(9).U32(0), false},
         {"too many filters", LobbyWriter().U8(uint8_t(LobbyKind::ListLobbies)).U32(1).U16(kLobbyMaxFilters + 1), false},
+        {"an invitation", LobbyWriter().U8(uint8_t(LobbyKind::InviteToLobby)).U32(1).U64(kLobbyIdBase | 1).U64(kLobbyUserIdBase | 2),
+         true},
+        {"an invitation without its user", LobbyWriter().U8(uint8_t(LobbyKind::InviteToLobby)).U32(1).U64(kLobbyIdBase | 1),
+         false},
         {"a chat message past its bound",
          LobbyWriter().U8(uint8_t(LobbyKind::SendChat)).U32(1).U64(1).Str(std::string(kLobbyMaxChatBytes + 1, 'c')), false},
     };
@@ -69,6 +73,26 @@ TEST(LobbyWire, MalformedRequestsAreRefused) {
         LobbyRequest request;
         EXPECT_EQ(LobbyRequest_Read(c.body.Body().data(), c.body.Body().size(), &request), c.ok) << c.name;
     }
+}
+
+// The service picks a lobby's account number and the instance bits below
+// the lobby flag; the rest of the id is the store's lobby shape.
+TEST(LobbyWire, LobbyIdsKeepTheStoresLobbyShape) {
+    struct Case {
+        uint64_t id;
+        bool lobby;
+    };
+    const Case cases[] = {
+        {kLobbyIdBase | 1, true},
+        {kLobbyIdBase | (uint64_t(0x1FFFF) << 32) | 0xFFFFFFFF, true},  // every free bit set
+        {kLobbyIdBase | (uint64_t(1) << 40), false},                    // account number 0
+        {kLobbyIdBase | (uint64_t(1) << 49) | 1, false},                // another instance flag
+        {kLobbyIdBase | (uint64_t(1) << 51) | 1, false},
+        {(kLobbyIdBase & ~(uint64_t(0x40000) << 32)) | 1, false},       // no lobby flag
+        {kLobbyUserIdBase | 1, false},
+        {0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LobbyId_IsLobby(c.id), c.lobby) << std::hex << c.id;
 }
 
 TEST(LobbyWire, FramesSplitAndAnOversizedOneBreaksTheStream) {

@@ -3,6 +3,7 @@
 // stopped and removed with the object. PostgreSQL refuses to run as root, so
 // under root the cluster runs as the "postgres" system user (or "nobody").
 #pragma once
+#include <memory>
 #include <string>
 
 class PgCluster {
@@ -25,3 +26,14 @@ private:
     std::string connection_;
     bool running_ = false;
 };
+
+// The storage location of a test on one back-end: sqliteFile, or a fresh
+// cluster kept in *cluster. Empty with the reason when the cluster does not
+// start; *missing says whether PostgreSQL is not installed.
+inline std::string PgCluster_TestStorage(bool postgres, const std::string& sqliteFile,
+                                         std::unique_ptr<PgCluster>* cluster, std::string* error, bool* missing) {
+    *missing = false;
+    if (!postgres) return sqliteFile;
+    *cluster = std::make_unique<PgCluster>();
+    return (*cluster)->Start(error, missing) ? (*cluster)->Connection() : std::string();
+}

@@ -377,12 +377,12 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
         {kMainMenuActionSingle, 0, -1, kSceneSingleMenu}, {kMainMenuActionVersusPlayer, 1, 0, kSceneCharaSelect},
         {kMainMenuActionVersusCpu, 1, 1, kSceneCharaSelect}, {kMainMenuActionWatch, 1, 2, kSceneCharaSelect},
         {kMainMenuActionReplays, 1, 3, kSceneReplayList}, {kMainMenuActionOnline, 2, -1, kNotice},
-        {kMainMenuActionTraining, 3, 0, kNotice},       {kMainMenuActionTutorial, 3, 1, kSceneTutorialStart},
+        {kMainMenuActionTraining, 3, 0, kSceneCharaSelect},       {kMainMenuActionTutorial, 3, 1, kSceneTutorialStart},
         {kMainMenuActionMissions, 3, 2, kSceneCharaSelect}, {kMainMenuActionCustomize, 4, -1, kNotice},
         {kMainMenuActionGallery, 5, -1, kSceneGallery},     {kMainMenuActionOptions, 6, -1, kSceneOptions},
         {kMainMenuActionTitle, 7, -1, kSceneTitle},     {kMainMenuActionDebugMenu, 8, -1, kSceneDebugMenu},
-        {kMainMenuActionSurvival, 9, -1, kNotice},      {kMainMenuActionTimeAttack, 10, -1, kNotice},
-        {kMainMenuActionScoreAttack, 11, -1, kNotice},
+        {kMainMenuActionSurvival, 9, -1, kSceneCharaSelect}, {kMainMenuActionTimeAttack, 10, -1, kSceneCharaSelect},
+        {kMainMenuActionScoreAttack, 11, -1, kSceneCharaSelect},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("action " + std::to_string(c.action));
@@ -421,8 +421,8 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
                 Frame(kDecide);
                 ASSERT_TRUE(RunUntil([] { return MainMenu_State() != kMainMenuOptionPage; }, 20));
             }
-            // Versus play then asks for the controllers: each player's pad
-            // takes a free side and confirms it.
+            // Versus play, training and the challenges then ask for the
+            // controllers: each player's pad takes a free side and confirms it.
             if (MainMenu_State() == kMainMenuPadSelect) {
                 ASSERT_TRUE(RunUntil([] { return PadSelect_Get().state == kPadSelectChoosing; }, 600));
                 const int32_t players = PadSelect_Get().mode == kPadSelectBothSides ? 2 : 1;

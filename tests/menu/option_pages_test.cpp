@@ -6,6 +6,9 @@
 // maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -298,13 +301,21 @@ TEST_F(OptionPagesTest, ControllerAssignmentsSwapClearAndReachTheBattlesPadMap) 
     Frame();
     EXPECT_EQ(row[3], -1) << "and is written back as none";
 
-    // Down from the exit row wraps to row 0; button 9 is pressed there.
+    // Down from the exit row wraps to row 0; a button pressed there does
+    // nothing until decide makes the row wait for one, then button 9 is
+    // assigned.
     Frame({}, kDirDown);
     ASSERT_EQ(panel.row, 0);
     Frame({9});
+    EXPECT_EQ(row[0], 0) << "no row waits";
+    Frame({kDecide});
+    EXPECT_TRUE(panel.waiting);
+    Frame({9});
+    EXPECT_FALSE(panel.waiting);
     EXPECT_EQ(panel.ids[0], 15);
     EXPECT_EQ(row[0], 9);
     // Button 1 belongs to row 1: pressed on row 0 the two swap.
+    Frame({kDecide});
     Frame({1});
     EXPECT_EQ(row[0], 1);
     EXPECT_EQ(row[1], 9);
@@ -316,6 +327,7 @@ TEST_F(OptionPagesTest, ControllerAssignmentsSwapClearAndReachTheBattlesPadMap) 
 
     // The battle's map follows once the options apply the record.
     Frame({}, kDirDown);
+    Frame({kDecide});
     Frame({4});
     Option_ApplySettings();
     PadState view;
@@ -324,6 +336,32 @@ TEST_F(OptionPagesTest, ControllerAssignmentsSwapClearAndReachTheBattlesPadMap) 
     const int32_t bRow = 1;
     EXPECT_EQ(PadConfig_GetRecord(0)->assignment[bRow], 4);
     EXPECT_EQ(GameButtons_Pressed(*PadConfig_GetRecord(0), view, 0), g_GameButtonTable[bRow].gameBits);
+}
+
+// Back leaves the panel from any row, unless a row waits for a button (back
+// is then the button assigned); the reset row gives the factory layout back.
+TEST_F(OptionPagesTest, BackLeavesAControllerPanelAndItsResetGivesTheFactoryLayoutBack) {
+    int8_t* row = reinterpret_cast<int8_t*>(SystemSetting_Live().Data() + kSetPadRows);
+    uint8_t defaults[kSettingRecordBytes];
+    SystemSettingRecord_Defaults(defaults, 0);
+    const int8_t* factory = SystemSettingRecord(defaults).PadRow(0);
+    std::copy(factory, factory + kControllerButtonRows, row);
+    Open(kOptionPageController);
+    const auto& panel = static_cast<COptionController&>(*page).Panel(0);
+    Frame({}, kDirDown);
+    Frame({kDecide});
+    Frame({kCancel});
+    EXPECT_EQ(row[0], kCancel) << "the waiting row takes back as its button";
+    // Up twice from row 0: the reset row, then decide.
+    Frame({}, kDirUp);
+    Frame({}, kDirUp);
+    ASSERT_EQ(panel.row, kControllerResetRow);
+    Frame({kDecide});
+    EXPECT_EQ(std::vector<int8_t>(row, row + kControllerButtonRows), std::vector<int8_t>(factory, factory + kControllerButtonRows))
+        << "the reset restores what a new save starts with";
+    Frame({}, kDirUp);
+    EXPECT_EQ(Frame({kCancel}), kOptionPageLeave) << "back on a button row leaves";
+    EXPECT_EQ(std::vector<int8_t>(row, row + kControllerButtonRows), std::vector<int8_t>(factory, factory + kControllerButtonRows));
 }
 
 TEST_F(OptionPagesTest, APadThatLeavesAPanelCannotJoinTheOtherInTheSameFrame) {

@@ -4,6 +4,8 @@
 // once.
 #include <gtest/gtest.h>
 
+#include "input/pad_state.h"
+
 #include <chrono>
 #include <thread>
 
@@ -73,10 +75,14 @@ TEST_F(PadSetScreenTest, ButtonsPressedOnThePageGoToThePadsSettingsRowAndApplyOn
     EXPECT_EQ(static_cast<COptionController*>(screen.Page())->Panel(0).row, 14)
         << "a move while the page opens is not taken";
     for (int i = 1; i < kOptionPageFadeSteps; ++i) Step(screen);
+    // Decide makes a row wait for the button pressed next.
+    const int32_t kDecide = __builtin_ctz(PadState_DecideMask(menu));
     Step(screen, {}, 2);
+    Step(screen, {kDecide});
     Step(screen, {5});
     Step(screen, {}, 2);
     Step(screen, {}, 2);
+    Step(screen, {kDecide});
     Step(screen, {1});
     const int8_t* row = SystemSetting_Live().PadRow(0);
     EXPECT_EQ(row[0], 5);

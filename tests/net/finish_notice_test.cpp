@@ -1,10 +1,13 @@
 // The finish notices after a match between two machines' links on this
 // machine's loopback, through each link's receive thread: both machines
-// send theirs at once; a peer that is gone before it sent its notice; and
-// notices and replies of a broken length or naming another machine.
+// send theirs, at once or one still playing a while, over a plain line and
+// over one whose every datagram is late, jittered, lost or reordered; a
+// peer that is gone before it sent its notice; and notices and replies of a
+// broken length or naming another machine.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,10 +23,15 @@ namespace {
 constexpr uint64_t kIds[2] = {1, 2};
 
 // Two links that met through the match session, as two games' do before
-// their battle.
+// their battle, with the faults of their line (every datagram of both).
 class FinishNotices : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(""); }
+    void TearDown() override { unsetenv("TALVORIN_PEER_FAULTS"); }
+
+    void Open(const char* faults) {
+        if (*faults) setenv("TALVORIN_PEER_FAULTS", faults, 1);
+        else unsetenv("TALVORIN_PEER_FAULTS");
         const uint16_t ports[2] = {RawUdpSocket().Endpoint().port, RawUdpSocket().Endpoint().port};
         for (int side = 0; side < 2; ++side) {
             OnlineLinkConfig config;
@@ -85,7 +93,64 @@ std::vector<uint8_t> Datagram(uint8_t type, uint64_t sender, std::vector<uint8_t
     return bytes;
 }
 
-TEST_F(FinishNotices, BothMachinesSendTheirsAndEachReportsOnce) {
+struct Line {
+    const char* name;
+    const char* faults;
+    // Frames side 1 still plays after side 0 sent its notice.
+    int lateFrames;
+};
+
+const Line kLines[] = {
+    {"Plain", "", 0},
+    {"PlainPeerStillPlaying", "", 90},
+    {"Delay60ms", "delay=60,seed=3", 0},
+    {"Delay60msPeerStillPlaying", "delay=60,seed=3", 90},
+    {"Jitter", "delay=20,jitter=60,seed=5", 0},
+    {"Loss30Percent", "loss=30,seed=9", 30},
+    {"Reordering", "delay=10,reorder=40,hold=80,seed=4", 0},
+};
+
+class FinishNoticesOverALine : public FinishNotices, public testing::WithParamInterface<Line> {
+protected:
+    void SetUp() override { Open(GetParam().faults); }
+};
+
+// Whatever the line, each machine ends with the peer's notice taken and its
+// own accepted, and starts its report once.
+TEST_P(FinishNoticesOverALine, BothMachinesSendTheirsAndEachReportsOnce) {
+    const Line& line = GetParam();
+    {
+        std::lock_guard lock(links[1].Manager()->SessionMutex());
+        Relay(1).battle_running = line.lateFrames > 0;
+    }
+    std::unique_ptr<OnlineMatchReport> reports[2] = {Report(0), Report(1)};
+    reports[0]->Begin();
+    bool done[2] = {false, false};
+    for (int frame = 0; frame < 900 && !(done[0] && done[1]); ++frame) {
+        if (frame == line.lateFrames) {
+            {
+                std::lock_guard lock(links[1].Manager()->SessionMutex());
+                Relay(1).battle_running = false;
+            }
+            reports[1]->Begin();
+        }
+        done[0] = reports[0]->Step();
+        if (frame >= line.lateFrames) done[1] = reports[1]->Step();
+        Frame();
+    }
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(done[side]);
+        EXPECT_EQ(reports[side]->Pipeline().TimesAtTwo(), 1);
+        EXPECT_TRUE(Flag(side, &NetRelay::own_acknowledged)) << "the peer accepted the notice";
+        EXPECT_TRUE(Flag(side, &NetRelay::peer_finished)) << "the peer's notice came";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FinishNoticesOverALine, testing::ValuesIn(kLines),
+                         [](const testing::TestParamInfo<Line>& info) { return std::string(info.param.name); });
+
+TEST_F(FinishNotices, ANoticeThatComesLateStartsNothingAgain) {
     std::unique_ptr<OnlineMatchReport> reports[2] = {Report(0), Report(1)};
     reports[0]->Begin();
     reports[1]->Begin();
@@ -94,12 +159,7 @@ TEST_F(FinishNotices, BothMachinesSendTheirsAndEachReportsOnce) {
         for (int side = 0; side < 2; ++side) done[side] = reports[side]->Step();
         Frame();
     }
-    for (int side = 0; side < 2; ++side) {
-        SCOPED_TRACE(side);
-        ASSERT_TRUE(done[side]);
-        EXPECT_EQ(reports[side]->Pipeline().TimesAtTwo(), 1);
-        EXPECT_TRUE(Flag(side, &NetRelay::own_acknowledged)) << "the peer accepted the notice";
-    }
+    ASSERT_TRUE(done[0] && done[1]);
     // A notice that comes late is answered but starts nothing again.
     SendFrom(1, Datagram(kNetFinishQuery, kIds[1], {}));
     for (int frame = 0; frame < 20; ++frame) {
@@ -111,16 +171,17 @@ TEST_F(FinishNotices, BothMachinesSendTheirsAndEachReportsOnce) {
 }
 
 // The other game quits before it sends its notice: nobody answers, and the
-// report goes on after two resends, 2 x delay frames apart.
+// report goes on once the peer has been silent for its time, the notice
+// resent meanwhile.
 TEST_F(FinishNotices, APeerGoneBeforeItsNoticeDoesNotHoldTheReport) {
     links[1].Close();
     std::unique_ptr<OnlineMatchReport> report = Report(0);
     report->Begin();
-    const int delay = Relay(0).delay;
     const int frames = FramesUntilDone(*report, 600);
     ASSERT_GE(frames, 0) << "the report waits for a peer that is gone";
-    EXPECT_LE(frames, 3 * 2 * delay + 5);
-    EXPECT_EQ(report->Pipeline().Resends(), 2);
+    EXPECT_GE(frames, kNetFinishSilenceFrames - 1);
+    EXPECT_LE(frames, kNetFinishSilenceFrames + 5);
+    EXPECT_GE(report->Pipeline().Resends(), kNetFinishSilenceFrames / kNetFinishResendFrames - 1);
     EXPECT_EQ(report->Pipeline().TimesAtTwo(), 1);
     EXPECT_FALSE(Flag(0, &NetRelay::own_acknowledged));
     EXPECT_FALSE(Flag(0, &NetRelay::peer_finished));

@@ -4,7 +4,9 @@
 // rollback snapshot block, 4 the session words. What a reader takes must be
 // usable: a taken member exchange goes through the rank update and the
 // display slots with its own values as indices, and a taken save written
-// again reads back to the same bytes.
+// again reads back to the same bytes. A save stamps the server clock's time
+// into its image, so the clock stands still here: two writes a second apart
+// would differ in that word and nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +15,10 @@
 
 #include "net/net_rank.h"
 #include "net/net_record_codec.h"
+#include "services/rtc_tick.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RtcTick_SetServerClock([] { return uint32_t(1767225600); });
     if (size < 1) return 0;
     const uint8_t pick = data[0] % 5;
     const uint8_t* bytes = data + 1;

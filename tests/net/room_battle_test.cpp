@@ -63,6 +63,8 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
     EXPECT_EQ(late.Wait(), kExitOnlineRefused);
     EXPECT_NE(late.Log().find("no room with a free place"), std::string::npos) << late.Log();
+    // It was told so in a dialog, then the main menu showed.
+    EXPECT_LT(late.Log().find("no room with a free place"), late.Log().find("online: back at the main menu"));
     EXPECT_EQ(late.Log().find("joining room"), std::string::npos);
 
     SideRun runs[2];

@@ -61,7 +61,7 @@ TEST_F(AchievementsTest, UnlocksBeforeTheStatisticsAreLoggedAndDropped) {
     UnlockTrophy(2);
     EXPECT_TRUE(Achieved("002"));
     const std::string log = LogText();
-    EXPECT_NE(log.find("SteamAchievements is not initialized."), std::string::npos);
+    EXPECT_NE(log.find("achievements: not started; trophy 7 is not unlocked"), std::string::npos);
     EXPECT_NE(log.find("UnlockTrophy: trophy_id is 1 (001)"), std::string::npos);
     EXPECT_NE(log.find("UnlockTrophy: trophy_id is 2 (002)"), std::string::npos);
 }

@@ -15,10 +15,14 @@ struct ReplayProcess {
     std::string output;
 };
 
-inline ReplayProcess PlayWithBinary(const std::filesystem::path& file, const std::filesystem::path& user) {
+// A relative file is named as a player names it: from the folder `from`,
+// where the game is started.
+inline ReplayProcess PlayWithBinary(const std::filesystem::path& file, const std::filesystem::path& user,
+                                    const std::filesystem::path& from = {}) {
     const std::filesystem::path log = user / "run.txt";
     std::filesystem::create_directories(user);
-    const std::string command = "'" + std::string(TALVORIN_GAME_BINARY) + "' --headless --no-draw --game-dir '" +
+    const std::string start = from.empty() ? std::string() : "cd '" + from.string() + "' && ";
+    const std::string command = start + "'" + std::string(TALVORIN_GAME_BINARY) + "' --headless --no-draw --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + user.string() + "' --replay '" +
                                 file.string() + "' > '" + log.string() + "' 2>&1";
     ReplayProcess run;

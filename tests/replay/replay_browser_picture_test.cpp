@@ -1,8 +1,8 @@
 // The replay files in real pixels against stored goldens: the browser over a
 // fixture folder (a sub-folder, replays, one of another version in its
-// colour, a Japanese name) with the cursor on the other version and its
-// message in the panel; and the replay menu scene around it, faded in over
-// its background.
+// colour, one cut short, a Japanese name) with the cursor on the other
+// version and on the cut one, with their messages in the panel; and the
+// replay menu scene around it, faded in over its background.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,6 +43,17 @@ void WriteReplay(const fs::path& path, uint32_t version, uint16_t year) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A replay of one round whose file ends in the middle of its inputs: its
+// header reads, its rounds do not.
+void WriteCutReplay(const fs::path& path) {
+    CReplayFile replay;
+    ReplayInputSet& round = replay.Round(0);
+    for (int32_t frame = 0; frame < 600; ++frame) ReplayInputStream_Append(round.streams[0], uint8_t(frame / 7 % 16));
+    std::vector<uint8_t> bytes = replay.WriteAll();
+    bytes.resize(bytes.size() - 300);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 class ReplayBrowserPicture : public GlPictureTest<kScreenWidth, kScreenHeight> {
 protected:
     void SetUp() override {
@@ -59,6 +70,7 @@ protected:
         WriteReplay(replay / "second_match.rep", kReplayVersion, 2025);
         WriteReplay(replay / "older_build.rep", 0xC0000002u, 2024);
         WriteReplay(replay / "\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4.rep", kReplayVersion, 2026);
+        WriteCutReplay(replay / "cut_short.rep");
         DiskPath_ForgetListings();
     }
     void TearDown() override {
@@ -92,7 +104,7 @@ TEST_F(ReplayBrowserPicture, TheBrowserShowsAnotherVersionInItsColourWithItsMess
     browser.currentPath = "./Replay";
     browser.Open();
     WaitFor(browser);
-    ASSERT_EQ(browser.Entries().size(), 5u);
+    ASSERT_EQ(browser.Entries().size(), 6u);
     while (browser.Entries()[size_t(browser.Cursor())].name != "older_build.rep") {
         browser.direction = 2;
         browser.Update();
@@ -100,6 +112,29 @@ TEST_F(ReplayBrowserPicture, TheBrowserShowsAnotherVersionInItsColourWithItsMess
     }
     ASSERT_EQ(browser.Panel().code, -1);
     ExpectPicture([&] { browser.Draw(); }, "replay_browser_other_version");
+    browser.Close();
+}
+
+// The screen's title and key guide over the list; a replay cut short is
+// listed in grey, the panel says it is damaged, and decide does not play it.
+TEST_F(ReplayBrowserPicture, ACutShortReplayIsListedAsDamagedAndCannotBeChosen) {
+    CReplayFilerLayer browser;
+    browser.layer = kReplayMenuLayer;
+    browser.currentPath = "./Replay";
+    browser.Open();
+    WaitFor(browser);
+    while (browser.Entries()[size_t(browser.Cursor())].name != "cut_short.rep") {
+        browser.direction = 2;
+        browser.Update();
+        WaitFor(browser);
+    }
+    browser.direction = 0;
+    EXPECT_EQ(browser.Entries()[size_t(browser.Cursor())].status, kEntryDamaged);
+    ASSERT_EQ(browser.Panel().code, -5);
+    ExpectPicture([&] { browser.Draw(); }, "replay_browser_damaged");
+    browser.action = kFilerActionDecide;
+    browser.Update();
+    EXPECT_EQ(browser.state, kFilerBrowsing) << "a damaged replay is not chosen";
     browser.Close();
 }
 

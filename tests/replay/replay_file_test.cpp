@@ -249,14 +249,15 @@ TEST(ReplayFile, ARefusedReadChangesNothingButTheErrorText) {
     const CReplayFile before = ReplaySynthetic_Make(options);
     const std::vector<uint8_t> beforeBytes = before.WriteAll();
 
-    // The trailer may be cut: the replay stays, without its hashes.
+    // Cut anywhere, the replay is refused, except where the rounds end: a
+    // replay without a trailer.
     const size_t roundsEnd = bytes.size() - (8 + 2 * (4 + 5 * 8));
     for (size_t length = 0; length < bytes.size(); ++length) {
         // A copy of exactly length bytes, so that AddressSanitizer sees any read past it.
         const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
         CReplayFile replay = before;
         const int32_t read = replay.ReadAll(cut.data(), cut.size());
-        if (length < roundsEnd) {
+        if (length != roundsEnd) {
             ASSERT_EQ(read, 0) << length;
             EXPECT_FALSE(replay.errorText.empty()) << length;
             ASSERT_EQ(replay.WriteAll(), beforeBytes) << length;
@@ -277,7 +278,10 @@ TEST(ReplayFile, ARefusedReadChangesNothingButTheErrorText) {
     EXPECT_EQ(replay.WriteAll(), beforeBytes);
 }
 
-TEST(ReplayFile, ADamagedTrailerDropsTheHashesNotTheReplay) {
+// The state hashes are what shows that a playback repeats the match: a
+// trailer that is not whole, or bytes after it, refuse the replay, so that
+// altered inputs cannot pass as a replay "without hashes".
+TEST(ReplayFile, ADamagedTrailerIsRefused) {
     ReplaySyntheticOptions options;
     options.rounds = 2;
     options.framesPerRound = 180;
@@ -289,28 +293,43 @@ TEST(ReplayFile, ADamagedTrailerDropsTheHashesNotTheReplay) {
         b.insert(b.end(), extra.begin(), extra.end());
         return b;
     };
+    const std::vector<uint8_t> rounds(bytes.begin(), bytes.begin() + std::ptrdiff_t(trailer));
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
+        const char* refusal;  // null: read, with this many hashes a round
         size_t hashes;
     };
     const Case cases[] = {
-        {"whole", bytes, 3},
-        {"zero padding after the rounds", [&] { auto b = std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(trailer)); b.resize(b.size() + 500); return b; }(), 0},
-        {"another tag", WithWord(bytes, trailer, 0x12345678u), 0},
-        {"another interval", WithWord(bytes, trailer + 4, 30), 0},
-        {"a count past the end", WithWord(bytes, trailer + 8, 0x20000000u), 0},
-        {"cut in the last hash", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3), 0},
-        {"bytes after the trailer", extended({1, 2, 3}), 0},
-        {"zero bytes after the trailer", extended({0, 0, 0, 0}), 0},
+        {"whole", bytes, nullptr, 3},
+        {"no trailer", rounds, nullptr, 0},
+        {"zero padding after the rounds", [&] { auto b = rounds; b.resize(b.size() + 500); return b; }(), nullptr, 0},
+        {"another tag", WithWord(bytes, trailer, 0x12345678u), "are not state hashes", 0},
+        {"another interval", WithWord(bytes, trailer + 4, 30), "every 30 frames", 0},
+        {"a count past the end", WithWord(bytes, trailer + 8, 0x20000000u), "announces 536870912 state hashes", 0},
+        {"a count the round cannot have", WithWord(bytes, trailer + 8, 5), "announces 5 state hashes", 0},
+        {"cut in the last hash", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3), "announces 3 state hashes", 0},
+        {"cut before a count", std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(trailer + 10)),
+         "cut before round 0's count", 0},
+        {"one byte after the trailer", extended({1}), "1 bytes follow the state hashes", 0},
+        {"zero bytes after the trailer", extended({0, 0, 0, 0}), "4 bytes follow the state hashes", 0},
+        {"bytes after the rounds", [&] { auto b = rounds; b.push_back(7); return b; }(), "are not state hashes", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CReplayFile replay;
-        ASSERT_EQ(replay.ReadAll(c.bytes.data(), c.bytes.size()), 1) << c.name;
-        ASSERT_EQ(replay.rounds.size(), 2u) << c.name;
-        EXPECT_EQ(replay.rounds[1].stateHashes.size(), c.hashes) << c.name;
-        EXPECT_EQ(replay.rounds[0].stateHashes.size(), c.hashes) << c.name;
-        EXPECT_EQ(replay.rounds[1].streams[0].runs, ReplaySynthetic_Make(options).rounds[1].streams[0].runs) << c.name;
+        const int32_t read = replay.ReadAll(c.bytes.data(), c.bytes.size());
+        if (c.refusal) {
+            EXPECT_EQ(read, 0);
+            EXPECT_NE(replay.errorText.find(c.refusal), std::string::npos) << replay.errorText;
+            EXPECT_TRUE(replay.rounds.empty());
+            continue;
+        }
+        ASSERT_EQ(read, 1) << replay.errorText;
+        ASSERT_EQ(replay.rounds.size(), 2u);
+        EXPECT_EQ(replay.rounds[1].stateHashes.size(), c.hashes);
+        EXPECT_EQ(replay.rounds[0].stateHashes.size(), c.hashes);
+        EXPECT_EQ(replay.rounds[1].streams[0].runs, ReplaySynthetic_Make(options).rounds[1].streams[0].runs);
     }
 }
 

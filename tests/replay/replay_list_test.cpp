@@ -194,4 +194,60 @@ TEST_F(ReplayListTest, ASlotWhoseLengthIsNoSlotLengthIsNotPlayed) {
     EXPECT_FALSE(ReplayList_StartPlayback(0, 1));
 }
 
+// Inside the online menus' replay board: back leaves at once without the
+// question and clears the network flags; a replay chosen through the
+// information window is handed to the board (the slot under the cursor),
+// which plays it itself, and the slots stay for it.
+TEST(ReplayListEmbeddedTest, BackLeavesAtOnceAndAChosenSlotIsLeftToTheBoard) {
+    ReplayList_Reset();
+    MenuPads pads;
+    const auto open = [](int32_t cursor) -> ReplayListScene& {
+        ReplayListScene& scene = ReplayList_OpenEmbedded();
+        ReplaySlotSampleOptions options;
+        options.used = 5;
+        options.framesPerRound = 60;
+        ReplaySlotSample_Fill(ReplayList_Slots(), options);
+        g_ReplayListPlace = ReplayListPlace{0, cursor, 0};
+        scene.state = kRepListInput;
+        scene.viewCount = ReplayList_BuildView(0, scene.view);
+        return scene;
+    };
+    const auto run = [](ReplayListScene& scene) {
+        int32_t result = 0;
+        for (int32_t frame = 0; frame < 60 && result == 0; ++frame) result = scene.Update();
+        return result;
+    };
+
+    ReplayListScene& leaving = open(1);
+    EXPECT_TRUE(ReplayList_NetworkList());
+    EXPECT_TRUE(leaving.embedded);
+    ReplayListKeys back;
+    back.cancel = true;
+    leaving.ListInput(back);
+    EXPECT_EQ(leaving.state, kRepListFadeOut) << "no question before leaving";
+    EXPECT_EQ(run(leaving), kRepListBack);
+    ReplayList_Release();
+    EXPECT_FALSE(ReplayList_NetworkList());
+    EXPECT_EQ(ReplayList_Scene(), nullptr);
+    EXPECT_EQ(ReplayList_GetSelected(), -1) << "no list, no slot";
+
+    ReplayListScene& choosing = open(3);
+    ReplayListKeys decide;
+    decide.decide = true;
+    choosing.ListInput(decide);
+    ASSERT_EQ(choosing.state, kRepListInfo);
+    for (int32_t frame = 0; frame < 60 && choosing.state == kRepListInfo; ++frame) {
+        pads.Set({frame % 2 == 0 ? pads.Decide() : -1});
+        choosing.Update();
+    }
+    pads.Set({});
+    EXPECT_EQ(run(choosing), kRepListPlaying);
+    EXPECT_EQ(ReplayList_GetSelected(), choosing.view[3]);
+    EXPECT_EQ(ReplayList_GetPlaybackSource(), -1) << "the board plays the slot, not the list";
+    EXPECT_TRUE(ReplayList_HasSlots());
+    EXPECT_TRUE(ReplayList_NetworkList());
+    ReplayList_Release();
+    ReplayList_Reset();
+}
+
 }  // namespace

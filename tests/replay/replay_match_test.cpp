@@ -18,6 +18,7 @@
 #include "battle/records/battle_rule.h"
 #include "battle/records/game_settings.h"
 #include "chara/state/battle_flow_state.h"
+#include "files/byte_order.h"
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
@@ -63,6 +64,11 @@ int32_t AlterRunWord(CReplayFile& replay) {
         frame += ReplayRun_Length(run);
     }
     return -1;
+}
+
+std::vector<uint8_t> WithWord(std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+    Le_WriteU32(bytes.data() + at, value);
+    return bytes;
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
@@ -166,6 +172,49 @@ TEST_F(ReplayMatchTest, AnAlteredRunWordStopsPlaybackAtTheFirstDifferingHash) {
     const int32_t stoppedAt = std::atoi(run.output.c_str() + at + notice.size());
     // The first hash after the change: the run's first frame takes the byte.
     EXPECT_EQ(stoppedAt, (frame / kReplayHashInterval + 1) * kReplayHashInterval) << run.output;
+}
+
+// Altered inputs cannot pass by spoiling the hashes that would catch them:
+// every damaged trailer is refused before anything plays. A replay with no
+// hashes at all plays to its end and says that nothing could be checked,
+// with a status of its own; its file is named relative to where the game
+// was started.
+TEST_F(ReplayMatchTest, TheBinaryRefusesEveryDamagedTrailerAndSaysWhenNothingWasChecked) {
+    ASSERT_FALSE(s_saved.empty());
+    CReplayFile altered;
+    ASSERT_EQ(altered.LoadFile(s_saved.c_str()), 1);
+    ASSERT_GE(AlterRunWord(altered), 0);
+    const std::vector<uint8_t> bytes = altered.WriteAll();
+    size_t trailer = 0;
+    for (const ReplayInputSet& round : altered.rounds) trailer += 4 + 8 * round.stateHashes.size();
+    trailer = bytes.size() - 8 - trailer;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } damaged[] = {
+        {"one byte appended", [&] { auto b = bytes; b.push_back(0); return b; }(), "1 bytes follow the state hashes"},
+        {"cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - 5), "state hashes at byte"},
+        {"another tag", WithWord(bytes, trailer, 0x54534148u), "are not state hashes"},
+        {"an absurd count", WithWord(bytes, trailer + 8, 0xFFFFFFFFu), "announces 4294967295 state hashes"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = s_folder / (std::string(c.name) + ".rep");
+        WriteFile(file, c.bytes);
+        const ReplayProcess run = PlayWithBinary(file, s_folder / c.name);
+        EXPECT_EQ(run.status, kExitReplayRefused) << run.output;
+        EXPECT_NE(run.output.find("is not played: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+    }
+
+    CReplayFile plain;
+    ASSERT_EQ(plain.LoadFile(s_saved.c_str()), 1);
+    for (ReplayInputSet& round : plain.rounds) round.stateHashes.clear();
+    WriteFile(s_folder / "plain.rep", plain.WriteAll());
+    const ReplayProcess run = PlayWithBinary("plain.rep", s_folder / "plain", s_folder);
+    EXPECT_EQ(run.status, kExitReplayUnchecked) << run.output;
+    EXPECT_NE(run.output.find("holds no state hashes: nothing could be checked"), std::string::npos) << run.output;
 }
 
 TEST_F(ReplayMatchTest, TheBinaryRefusesACutFileOrOneNamingAnUnknownCharacterWithTheReason) {

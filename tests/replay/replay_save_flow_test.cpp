@@ -224,6 +224,63 @@ TEST_F(ReplaySaveFlowTest, TheListLoadsWritesAndRetries) {
     EXPECT_EQ(ReadBytes(RepDataPath()), list.Bytes());
 }
 
+// Nobody at the game: a slot file of the wrong size is found at the start-up
+// check and kept as REP-DATA.bak; loading it for the list is not tried again
+// for ever; the file itself stays as it was. A file of the right size whose
+// slots are random bytes loads, and each slot is listed as damaged (and none
+// counts as a newer game's, which would close the list).
+TEST_F(ReplaySaveFlowTest, UnattendedRunsGoOnPastADamagedFileAndKeepIt) {
+    ReplaySaveFlow_SetAutoAnswer(true);
+    WriteSample(20);
+    const std::vector<uint8_t> whole = ReadBytes(RepDataPath());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"cut", std::vector<uint8_t>(whole.begin(), whole.begin() + 40000)},
+        {"one byte short", std::vector<uint8_t>(whole.begin(), whole.end() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(RepDataPath(), c.bytes);
+        std::filesystem::remove(RepDataPath().string() + ".bak");
+        ReplaySaveFlow_StartCheck(kDlgAllPlayers);
+        EXPECT_EQ(Run(), (Trail{20, 24, 28}));
+        EXPECT_EQ(ReadBytes(RepDataPath().string() + ".bak"), c.bytes);
+        std::filesystem::remove(RepDataPath().string() + ".bak");
+        ReplaySlots list;
+        ReplaySaveFlow_StartLoad(3, &list);
+        // Nobody answers: the flow does, after showing the question a moment.
+        for (int32_t frame = 0; frame < 2000 && ReplaySaveFlow_IsBusy(); ++frame) ReplaySaveFlow_Step();
+        EXPECT_EQ(ReplaySaveFlow_Trail(), (Trail{12, 13, 17, 28}));
+        EXPECT_FALSE(ReplaySaveFlow_Loaded());
+        EXPECT_EQ(ReadBytes(RepDataPath().string() + ".bak"), c.bytes);
+        EXPECT_EQ(ReadBytes(RepDataPath()), c.bytes);
+    }
+
+    std::vector<uint8_t> random(kReplaySlotFileBytes);
+    uint32_t x = 99;
+    for (uint8_t& b : random) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    WriteBytes(RepDataPath(), random);
+    ReplaySlots list;
+    ReplaySaveFlow_StartLoad(3, &list);
+    EXPECT_EQ(Run(), (Trail{12, 13, 14, 28}));
+    EXPECT_EQ(ReplaySlots_DamagedCount(list), kReplaySlotCount);
+    EXPECT_FALSE(ReplaySlots_HoldNewer(list));
+    // The sample's slots are whole; one with a 13th month is not.
+    ReplaySlots sample;
+    sample.Bytes() = whole;
+    EXPECT_EQ(ReplaySlots_DamagedCount(sample), 0);
+    Le_WriteU16(sample.Slot(4) + kSlotDateAt + 2, 13);
+    Le_WriteU32(sample.Slot(7) + kSlotLengthAt, uint32_t(kReplaySlotDataBytes + 1));
+    sample.Slot(9)[kSlotLockAt] = 2;
+    Le_WriteU16(sample.Slot(11) + kReplaySlotTimeOffset + 10, 60);
+    EXPECT_EQ(ReplaySlots_DamagedCount(sample), 4);
+    EXPECT_TRUE(ReplaySlot_IsDamaged(sample.Slot(4)));
+    EXPECT_FALSE(ReplaySlot_IsDamaged(sample.Slot(5)));
+}
+
 TEST_F(ReplaySaveFlowTest, ASaveCutShortAtAnyWriteOrTheRenameKeepsThePreviousFile) {
     WriteSample(20);
     const std::vector<uint8_t> before = ReadBytes(RepDataPath());

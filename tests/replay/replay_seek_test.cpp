@@ -12,6 +12,8 @@
 #include <set>
 
 #include "battle/records/game_settings.h"
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
 #include "gfx/golden_image.h"
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
@@ -53,6 +55,17 @@ bool HasDuplicates() {
     return false;
 }
 
+constexpr int32_t kLanguageJapanese = 0;
+constexpr int32_t kLanguageEnglish = 1;
+
+// The language's folder, fonts and viewer words, as a language change
+// leaves them.
+void SetLanguage(int32_t language) {
+    LangPath_SelectLanguage(language);
+    BMFont_LoadLanguageSet(language);
+    ReplayViewer_LoadTexts();
+}
+
 void SeekAcrossTheRoundStart(GameRun& game) {
     ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMatchFrames));
     g_GameSetting.vsRounds = 2;
@@ -91,6 +104,12 @@ void SeekAcrossTheRoundStart(GameRun& game) {
     g_seen.shownRound.push_back(g_ReplayCtl.replay.currentRound);
     game.Screenshot();
     game.Step();
+    // The same in Japanese: the guide reads the viewer's words of the
+    // language its playback started in.
+    SetLanguage(kLanguageJapanese);
+    game.Screenshot();
+    game.Step();
+    SetLanguage(kLanguageEnglish);
     // Back, snapshot by snapshot, until one of the first round shows.
     for (int32_t steps = 0; steps < 40 && g_ReplayCtl.replay.currentRound != 0; ++steps) {
         ReplaySeek_RequestSeek(-1);
@@ -140,11 +159,11 @@ TEST_F(ReplaySeekTest, ASeekBackAcrossARoundStartThenResumePlaysOnWithEveryHashE
 
 // The playback frozen where the seek began, then on the snapshot a step back
 // shows: the battle as it stood, the progress bar with the playback time and
-// the button guide.
+// the button guide, in English and in Japanese.
 TEST_F(ReplaySeekTest, ThePausedAndSteppedBackPlaybackDrawsItsProgressAndGuide) {
     ASSERT_TRUE(g_seen.recorded);
-    const char* const goldens[] = {"replay_seek_paused", "replay_seek_stepped_back"};
-    for (int32_t shot = 0; shot < 2; ++shot) {
+    const char* const goldens[] = {"replay_seek_paused", "replay_seek_stepped_back", "replay_seek_guide_japanese"};
+    for (int32_t shot = 0; shot < 3; ++shot) {
         char name[32];
         std::snprintf(name, sizeof name, "%08d.png", shot);
         std::ifstream in(g_seen.screenshots / name, std::ios::binary);

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "files/byte_order.h"
 #include "replay/save/save_io.h"
 #include "replay/save_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -112,6 +116,52 @@ TEST_F(SaveFlowWithFile, AnUnreadableFileAsksAndIsKeptAsABackup) {
     }
 }
 
+// Nobody at the game (no display, a demo): a file that cannot be read is not
+// tried again for ever. The run takes the answers that go on (defaults, play
+// on without auto-save), the damaged file is kept as SYS-DATA.bak at once and
+// stays where it was, untouched.
+TEST_F(SaveFlowWithFile, UnattendedRunsGoOnPastAnUnreadableFileAndKeepIt) {
+    std::vector<uint8_t> random(kSystemSaveBytes);
+    uint32_t x = 12345;
+    for (uint8_t& b : random) b = uint8_t((x = x * 1103515245u + 12345u) >> 24);
+    std::vector<uint8_t> version27 = saved, versionMinus1 = saved;
+    Le_WriteU32(version27.data() + kSysHeaderVersion, 27);
+    Le_WriteU32(versionMinus1.data() + kSysHeaderVersion, 0xFFFFFFFFu);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", {}, "not a whole save file"},
+        {"cut", std::vector<uint8_t>(saved.begin(), saved.begin() + 4096), "not a whole save file"},
+        {"one byte short", std::vector<uint8_t>(saved.begin(), saved.end() - 1), "not a whole save file"},
+        {"random bytes", random, "does not start with a save marker"},
+        {"version 27", version27, "version 27 is not one"},
+        {"version 0xFFFFFFFF", versionMinus1, "version 4294967295 is not one"},
+    };
+    SaveDataFlow_SetAutoAnswer(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(SysDataPath(), c.bytes);
+        std::filesystem::remove(SysDataPath().string() + ".bak");
+        SystemSave_Settings()[6] = 7;
+        LogCapture log;
+        SaveDataFlow_StartLoad();
+        // Nobody answers: the flow does, after showing each question a moment.
+        for (int32_t frame = 0; frame < 2000 && SaveDataFlow_IsBusy(); ++frame) SaveDataFlow_Step();
+        EXPECT_EQ(SaveDataFlow_Trail(), (Trail{9, 11, 16, 14, 18}));
+        const std::string text = log.Text();
+        EXPECT_NE(text.find("SYS-DATA could not be read: it"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        EXPECT_NE(text.find("SYS-DATA is kept as"), std::string::npos) << text;
+        EXPECT_EQ(SystemSave_Settings()[6], 3) << "the defaults";
+        EXPECT_EQ(SystemSave_Settings()[kSysSettingAutoSave], 0);
+        EXPECT_EQ(ReadBytes(SysDataPath().string() + ".bak"), c.bytes);
+        EXPECT_EQ(ReadBytes(SysDataPath()), c.bytes);
+        EXPECT_FALSE(SaveData_AutoSaveIfChanged());
+    }
+}
+
 TEST_F(SaveFlowWithFile, ASaveCutShortAtAnyWriteOrTheRenameKeepsThePreviousFile) {
     const int32_t chunks = int32_t((kSystemSaveBytes + kDiskFileWriteChunk - 1) / kDiskFileWriteChunk);
     for (int32_t step = 0; step <= chunks; ++step) {
@@ -190,6 +240,23 @@ TEST_F(SaveFlowWithFile, AGameKilledWhileWritingLeavesThePreviousFilesWhole) {
         SaveDataFiles_Reset();
         EXPECT_EQ(SaveDataFiles_LoadSettings(), 1);
     }
+    // Each kill left a temporary file beside the save it would have
+    // replaced. The next start removes those older than any write takes,
+    // and nothing else; a fresh one may belong to a write still running.
+    namespace fs = std::filesystem;
+    const std::vector<std::string> folders = {"winsave", "Save\\{" + std::to_string(StoreUser_Id()) + "}"};
+    std::vector<fs::path> left;
+    for (const fs::path folder : {RecordPath(kSaveRecordGameSetting).parent_path(), SysDataPath().parent_path()})
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp.") != std::string::npos) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), size_t(steps));
+    EXPECT_EQ(SaveIo_RemoveStaleTemporaries(folders), 0);
+    for (const fs::path& path : left) fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    WriteBytes(SysDataPath().parent_path() / "notes.tmp.txt", {1});
+    EXPECT_EQ(SaveIo_RemoveStaleTemporaries(folders), steps);
+    for (const fs::path& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(SysDataPath().parent_path() / "notes.tmp.txt"));
+    EXPECT_EQ(ReadBytes(SysDataPath()), saved);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The seven record files: their bytes, the checks that reset or repair a
 // block, the rankings and match-ups, and what a damaged file leaves behind.
+#include <climits>
 #include <cstring>
 
 #include "battle/records/progress_records.h"
 #include "files/byte_order.h"
+#include "replay/save/save_play_time.h"
 #include "replay/save/save_record_rules.h"
 #include "replay/save_test_support.h"
 
@@ -73,6 +75,9 @@ TEST_F(SaveRecordsTest, AMissingFileKeepsTheDefaultsAndAShortOneReplacesTheStart
     EXPECT_EQ(SaveRecord_Load(kSaveRecordPlayTime), 1);
     EXPECT_EQ(SaveRecord_Word(kSaveRecordPlayTime, 4), 3600);
     EXPECT_EQ(SaveRecord_Block(kSaveRecordPlayTime)[24], 0xFF);
+    // An empty file hands over nothing, not even a pointer.
+    SaveRecord_TakeBytes(kSaveRecordPlayTime, nullptr, 0);
+    EXPECT_EQ(SaveRecord_Word(kSaveRecordPlayTime, 4), 3600);
 }
 
 TEST_F(SaveRecordsTest, ASecondLoadChecksTheBlockWithoutRereadingTheFile) {
@@ -83,6 +88,30 @@ TEST_F(SaveRecordsTest, ASecondLoadChecksTheBlockWithoutRereadingTheFile) {
     WriteBytes(RecordPath(kSaveRecordGameSetting), file);
     EXPECT_EQ(SaveRecord_Load(kSaveRecordGameSetting), 1);
     EXPECT_EQ(SaveRecord_Word(kSaveRecordGameSetting, 8), 2);
+}
+
+// The start-up stops the players' entries (a play stopping) before the
+// record files are read: the play-time record on disk must not be written
+// over with a fresh record's counts then, only once it was read.
+TEST_F(SaveRecordsTest, ThePlayTimeRecordIsNotWrittenBeforeItWasRead) {
+    g_SavePlayTime.playCount = 5;
+    ASSERT_TRUE(SaveRecord_Write(kSaveRecordPlayTime));
+    const std::vector<uint8_t> saved = ReadBytes(RecordPath(kSaveRecordPlayTime));
+    SaveDataFiles_Reset();
+    g_PlayTimeSaveHooks = SavePlayTime_Hooks();
+    PlayTimeStop stop;
+    stop.stopSide0 = 1;
+    stop.playCountAdd = 1;
+    PlayTime_Update(stop);
+    PlayTime_SaveCheck();
+    EXPECT_EQ(ReadBytes(RecordPath(kSaveRecordPlayTime)), saved);
+    EXPECT_EQ(SaveDataFiles_LoadGroup(), 1);
+    EXPECT_EQ(g_SavePlayTime.playCount, 5);
+    PlayTime_Update(stop);
+    SaveDataFiles_Reset();
+    EXPECT_EQ(SaveDataFiles_LoadGroup(), 1);
+    EXPECT_EQ(g_SavePlayTime.playCount, 6);
+    PlayTime_Reset();
 }
 
 TEST_F(SaveRecordsTest, RankingsMatchUpsAndRatingRepairs) {
@@ -102,6 +131,22 @@ TEST_F(SaveRecordsTest, RankingsMatchUpsAndRatingRepairs) {
     CharaResult_RepairMatchups();
     EXPECT_EQ(CharaResult_Matchup(3, 5).rating, 50);
     EXPECT_EQ(CharaResult_Matchup(5, 3).rating, 50);
+    // Ratings of a damaged file, as far as the word reaches either way, come
+    // back as a pair that adds up to 100.
+    const struct {
+        int32_t x, y, wantX;
+    } damaged[] = {{INT32_MAX, INT32_MAX, 50}, {INT32_MAX, 1, 100},     {INT32_MIN, INT32_MIN, 50},
+                   {INT32_MIN, INT32_MAX, 0},  {INT32_MAX, INT32_MIN, 100}, {-5, 30, 70}};
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        CharaResult_SetMatchup(3, 5, MatchupEntry{0, 0, 0, c.x});
+        CharaResult_SetMatchup(5, 3, MatchupEntry{0, 0, 0, c.y});
+        CharaResult_RepairMatchups();
+        EXPECT_EQ(CharaResult_Matchup(3, 5).rating, c.wantX);
+        EXPECT_EQ(CharaResult_Matchup(5, 3).rating, 100 - c.wantX);
+    }
+    CharaResult_SetMatchup(3, 5, MatchupEntry{0, 0, 0, 50});
+    CharaResult_SetMatchup(5, 3, MatchupEntry{0, 0, 0, 50});
 
     CharaResult_UpdateMatchup(3, 5, 3);
     EXPECT_EQ(CharaResult_Matchup(3, 5).rating, 77);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "files/byte_order.h"
 #include "files/lang_path.h"
@@ -160,12 +161,27 @@ TEST_F(SystemSaveTest, OlderNewerAndDamagedFilesApplyWhatTheyMay) {
     ASSERT_TRUE(SystemSave_Apply(language.data(), language.size()));
     EXPECT_EQ(SystemSave_Settings()[kSysSettingLanguage], 0);
 
-    std::vector<uint8_t> newer = image;
-    Le_WriteU32(newer.data() + 16, 27);
-    newer[246 + 700] = 9;
-    ASSERT_TRUE(SystemSave_Apply(newer.data(), newer.size()));
-    EXPECT_NE(g_SystemSave.image[246 + 700], 9);
-    EXPECT_FALSE(SystemSave_IsValidHeader());
+    // A newer version, and version words no save ever had (read as a
+    // signed number they would look older than every save), apply only
+    // the header and fail its check: nothing of the file is migrated.
+    for (const uint32_t version : {27u, 0xFFFFFFFFu, 0x80000000u, 0u, 1u}) {
+        SCOPED_TRACE(version);
+        SystemSave_Reset();
+        std::vector<uint8_t> refused = image;
+        Le_WriteU32(refused.data() + 16, version);
+        refused[246 + 700] = 9;
+        ASSERT_TRUE(SystemSave_Apply(refused.data(), refused.size()));
+        EXPECT_NE(g_SystemSave.image[246 + 700], 9);
+        EXPECT_FALSE(SystemSave_IsValidHeader());
+        EXPECT_NE(SystemSave_HeaderProblem().find("version " + std::to_string(version) + " is not one"),
+                  std::string::npos)
+            << SystemSave_HeaderProblem();
+    }
+    // The oldest version still migrates.
+    std::vector<uint8_t> oldest = image;
+    Le_WriteU32(oldest.data() + 16, kSystemSaveOldestVersion);
+    ASSERT_TRUE(SystemSave_Apply(oldest.data(), oldest.size()));
+    EXPECT_TRUE(SystemSave_IsValidHeader());
 }
 
 TEST_F(SystemSaveTest, TheNetworkBlockReadsEveryVersionAndResetsWhenDamaged) {

@@ -355,11 +355,13 @@ TEST_F(NetRollbackTest, TheLostRemoteIsReportedOnlyInTheBattleOfAnOnlineMatch) {
 }
 
 // What the waiting screen says of each party: the handshake's progress, and
-// for a silent one the share of its time-out still left.
+// for a silent one whom it waits for, the seconds and the share of its
+// time-out still left.
 TEST(OnlineWaitScreen, EachPartyShowsItsConnectionLine) {
     struct Case {
         const char* name;
         int32_t kind;
+        int32_t handle;
         int32_t status;
         int32_t progress;
         uint32_t silentMs;  // since the interruption
@@ -367,20 +369,23 @@ TEST(OnlineWaitScreen, EachPartyShowsItsConnectionLine) {
         int32_t bar;
     };
     const Case cases[] = {
-        {"local", kSlotLocal, kSlotRunning, 100, 0, "Local Player", -1},
-        {"not heard yet", kSlotRemote, kSlotNone, 0, 0, "Connecting...", -1},
-        {"handshake", kSlotRemote, kSlotConnected, 60, 0, "Synchronizing...", 60},
-        {"playing", kSlotRemote, kSlotRunning, 100, 0, "", -1},
-        {"just interrupted", kSlotRemote, kSlotInterrupted, 100, 0, "Waiting for player...", 100},
-        {"half the time gone", kSlotRemote, kSlotInterrupted, 100, 3500, "Waiting for player...", 50},
-        {"past its time-out", kSlotRemote, kSlotInterrupted, 100, 9000, "Waiting for player...", 0},
-        {"gone", kSlotRemote, kSlotDisconnected, 100, 0, "Disconnected", -1},
-        {"the watched host gone", kSlotSpectator, kSlotDisconnected, 100, 0, "Disconnected", -1},
+        {"local", kSlotLocal, 1, kSlotRunning, 100, 0, "Local Player", -1},
+        {"not heard yet", kSlotRemote, 2, kSlotNone, 0, 0, "Connecting...", -1},
+        {"handshake", kSlotRemote, 2, kSlotConnected, 60, 0, "Synchronizing...", 60},
+        {"playing", kSlotRemote, 2, kSlotRunning, 100, 0, "", -1},
+        {"just interrupted", kSlotRemote, 2, kSlotInterrupted, 100, 0, "Waiting for player 2... 7 s", 100},
+        {"half the time gone", kSlotRemote, 1, kSlotInterrupted, 100, 3500, "Waiting for player 1... 4 s", 50},
+        {"a moment gone", kSlotRemote, 2, kSlotInterrupted, 100, 1, "Waiting for player 2... 7 s", 99},
+        {"past its time-out", kSlotRemote, 2, kSlotInterrupted, 100, 9000, "Waiting for player 2... 0 s", 0},
+        {"the watched host silent", kSlotSpectator, 0, kSlotInterrupted, 100, 1000, "Waiting for the host... 6 s", 85},
+        {"gone", kSlotRemote, 2, kSlotDisconnected, 100, 0, "Disconnected", -1},
+        {"the watched host gone", kSlotSpectator, 0, kSlotDisconnected, 100, 0, "Disconnected", -1},
     };
     for (const Case& c : cases) {
         NetRollbackSlot slot;
         slot.inUse = true;
         slot.kind = c.kind;
+        slot.handle = c.handle;
         slot.status = c.status;
         slot.progress = c.progress;
         slot.interruptTimeout = 7000;

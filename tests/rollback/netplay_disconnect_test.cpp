@@ -17,6 +17,7 @@
 // reported a short interruption earlier in the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -141,8 +142,10 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     EXPECT_LT(hostGone->at, watchLost);
     EXPECT_NE(watcherLog.find("online: left the battle"), std::string::npos);
 
-    // The waiting screen covered the standing battle and showed the party
-    // that went silent, with the bar of the time it had left.
+    // The waiting screen dimmed the standing battle, which shows behind it,
+    // and said whom it waits for with the seconds and the bar of the time
+    // it had left.
+    EXPECT_TRUE(std::regex_search(hostLog, std::regex("online: screenshot of the wait at battle frame \\d+")));
     const std::filesystem::path shots = folder.Path() / "side0" / "ScreenShot";
     ASSERT_TRUE(std::filesystem::exists(shots)) << "side 0 took no screenshot of the wait";
     std::string png;
@@ -150,18 +153,24 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
     ImagePixels picture;
     ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
     ASSERT_EQ(picture.width, 1280);
-    int covered = 0, text = 0, bar = 0;
+    int64_t above = 0, battle = 0, bright = 0;
+    int text = 0, bar = 0;
     for (int32_t y = 0; y < picture.height; ++y) {
         for (int32_t x = 0; x < picture.width; ++x) {
             const uint32_t argb = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
             const uint32_t red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
-            if (red + green + blue < 24) ++covered;
+            if (y < 280) {
+                ++above;
+                if (red + green + blue >= 60) ++battle;
+                if (std::max({red, green, blue}) > 110) ++bright;
+            }
             if (y >= 290 && y < 330 && red > 200 && green > 200 && blue > 200) ++text;
             if (y >= 330 && y < 338 && green > 150 && red < 100) ++bar;
         }
     }
-    EXPECT_GT(covered, picture.width * picture.height * 9 / 10) << "the battle was not covered";
-    EXPECT_GT(text, 50) << "no \"Waiting for player...\" line";
+    EXPECT_GT(battle, above / 4) << "the battle does not show behind the cover";
+    EXPECT_LT(bright, above / 100) << "the battle was not dimmed";
+    EXPECT_GT(text, 50) << "no \"Waiting for player 2...\" line";
     EXPECT_GT(bar, 100) << "no bar of the time left";
 }
 

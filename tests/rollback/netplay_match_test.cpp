@@ -2,15 +2,17 @@
 // other over UDP with rollback, both fighters played by the CPU, to the
 // winner demo. Each side also plays a scripted pad, so the inputs the
 // session exchanges change and a late one makes the other side roll back.
-// The network is plain, or the rollback endpoint's own delay and
-// out-of-order settings, or the UDP layer's faults; the battle must end the
-// same on both machines every time: the same checksums for every 60th frame
-// both confirmed, through the knock-out and the winner's call, the same end
-// frame and lives, the same screenshot of one battle frame but for the
-// connection grade each machine rates on its own. (The state as the
-// battle is left may still hold predicted frames, so its checksum is not
-// compared.) A third machine may watch the first and must run the same
-// frames.
+// Side 1 is slowed as a machine busy with other work is (its frames stall
+// now and then), and the line's faults touch every datagram of both
+// processes: none, a constant delay, jitter, loss or reordering, each alone.
+// Whatever arrives late, the match must end the same on both machines: the
+// same checksum for every 60th frame both confirmed, the same knock-out
+// frame, the same end frame and state the battle ended in, the same lives,
+// winner and counted result, and the finish notices exchanged both ways.
+// Without faults the screenshot of one battle frame is the same on both but
+// for the connection grade each machine rates on its own. A third machine
+// may watch the first, taking screenshots, and must run the same frames to
+// the same end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,28 +27,36 @@ namespace {
 using namespace netplay;
 
 constexpr int kScreenshotFrame = 900;
+// Side 1's frames: every fifth sleeps 40 ms.
+constexpr const char* kStalls = "talvorin.test.stall.every=5 talvorin.test.stall.ms=40";
 
 struct Row {
     const char* name;
-    // Environment of both processes (env(1) assignments).
-    const char* environment;
-    bool rollbacksExpected;
+    // The line's faults, in the environment of both processes.
+    const char* faults;
+    // Frames between the pads' changes (the default rhythm, or a dense one
+    // that the session mispredicts all the time).
+    int padPeriod = 97;
+    // Both sides' rollbacks at least.
+    int rollbacksAtLeast = 0;
     // Side 1 gives no --match and plays side 0's.
     bool guestTakesHostSetup = false;
+    // Both sides take a screenshot of one battle frame.
+    bool screenshots = false;
 };
 
 const Row kRows[] = {
-    {"Plain", "", false},
-    {"EndpointDelay90ms", "ggpo.network.delay=90", true},
-    {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,channel=4,seed=5", true},
-    {"Loss5Percent", "TALVORIN_PEER_FAULTS=loss=5,channel=4,seed=9", false, true},
-    {"Reordering", "ggpo.network.delay=30 ggpo.oop.percent=10 TALVORIN_PEER_FAULTS=reorder=10,hold=40,channel=4,seed=3",
-     true},
+    {"Plain", "", 97, 0, false, true},
+    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 97, 1},
+    {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=60,seed=5", 97, 1},
+    {"Loss10Percent", "TALVORIN_PEER_FAULTS=loss=10,seed=9", 97, 0, true},
+    {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 97, 1},
+    {"Delay60msManyRollbacks", "TALVORIN_PEER_FAULTS=delay=60,seed=7", 11, 300},
 };
 
 class NetplayMatch : public testing::TestWithParam<Row> {};
 
-TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
+TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
     const Row& row = GetParam();
     TempFolder folder("talvorin-netplay");
     const int ports[2] = {FreePort(), FreePort()};
@@ -55,13 +65,14 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
-        std::ofstream(user / "pad.txt") << PadScript(side);
-        sides[side].Start(user, row.environment,
-                          "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
+        std::ofstream(user / "pad.txt") << PadScript(side, row.padPeriod);
+        sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
+                          std::string(row.screenshots ? "" : "--no-draw ") + "--input '" +
+                              (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               "@127.0.0.1:" + std::to_string(ports[1 - side]) +
                               (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + kMatch) +
-                              " --battle-screenshots " + std::to_string(kScreenshotFrame));
+                              (row.screenshots ? " --battle-screenshots " + std::to_string(kScreenshotFrame) : ""));
     }
     for (int side = 0; side < 2; ++side) {
         runs[side].status = sides[side].Wait();
@@ -74,15 +85,17 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
         ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
         EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
-        ASSERT_FALSE(runs[side].ending.empty()) << "no end line";
+        ASSERT_FALSE(runs[side].ending.empty()) << "no end line\n" << LogExcerpt(runs[side].log);
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
         EXPECT_NE(runs[side].log.find("online: the match is over"), std::string::npos);
+        EXPECT_EQ(runs[side].finish, "the peer's came, ours accepted") << LogExcerpt(runs[side].log);
         // The run ends before the post-match menu, so the match is kept as
         // a replay on its own.
         EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
     }
     ASSERT_GT(runs[0].downFrame, 0);
+    EXPECT_EQ(runs[0].downFrame, runs[1].downFrame) << "the knock-out";
     int compared = 0;
     int confirmedAfterDown = 0;
     for (const auto& [frame, checksum] : runs[0].confirmed) {
@@ -95,8 +108,12 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchInTheSameState) {
     EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
     EXPECT_GT(confirmedAfterDown, 0) << "no frame after the knock-out compared";
     EXPECT_EQ(runs[0].ending, runs[1].ending);
+    EXPECT_EQ(runs[0].endChecksum, runs[1].endChecksum) << "the state the battle ended in";
     for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[0].lifeLeft[fighter], runs[1].lifeLeft[fighter]);
-    if (row.rollbacksExpected) EXPECT_GT(runs[0].rollbacks + runs[1].rollbacks, 0);
+    EXPECT_FALSE(runs[0].counted.empty());
+    EXPECT_EQ(runs[0].counted, runs[1].counted) << "the winner and the session's wins";
+    EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
+    if (!row.screenshots) return;
 
     // Each machine shows the grade of the line as it measures it; the rest
     // of the picture is the same battle frame.
@@ -121,10 +138,16 @@ INSTANTIATE_TEST_SUITE_P(Networks, NetplayMatch, testing::ValuesIn(kRows),
 
 
 // Three machines: side 0 with a watcher, side 1 and the watcher, each run to
-// its end; what each logged.
+// its end over a line whose every datagram is 60 ms late, side 1 slowed;
+// the watcher draws and takes screenshots of battle frames, which makes its
+// frames slow too. What each logged, and the watcher's screenshots.
 struct WatchedMatch {
     SideRun runs[3];
+    int screenshots = 0;
 };
+
+constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
+constexpr int kWatchedShots[] = {300, 900, 1500, 2100, 2700};
 
 WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
     const int ports[3] = {FreePort(), FreePort(), FreePort()};
@@ -134,28 +157,37 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
         std::ofstream(user / "pad.txt") << PadScript(side);
-        std::string options = "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
-                              " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
-                              at(1 - side) + " --match " + kMatch;
+        std::string options = "--no-draw --input '" + (user / "pad.txt").string() + "' --online-side " +
+                              std::to_string(side) + " --local-port " + std::to_string(ports[side]) + " --peer " +
+                              std::to_string(2 - side) + at(1 - side) + " --match " + kMatch;
         if (side == 0) options += " --spectators 3" + at(2);
-        machines[side].Start(user, "", options);
+        machines[side].Start(user, std::string(kWatchFaults) + (side == 1 ? std::string(" ") + kStalls : ""),
+                             options);
     }
-    machines[2].Start(folder.Path() / "watcher", "",
+    std::string shots;
+    for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+    machines[2].Start(folder.Path() / "watcher", kWatchFaults,
                       "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
-                          " --match " + kMatch);
+                          " --match " + kMatch + " --battle-screenshots " + shots);
     WatchedMatch match;
     for (int i = 0; i < 3; ++i) {
         match.runs[i].status = machines[i].Wait();
         match.runs[i].log = machines[i].Log();
         ReadLog(match.runs[i]);
     }
+    const std::filesystem::path taken = folder.Path() / "watcher" / "ScreenShot";
+    if (std::filesystem::exists(taken))
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(taken)) ++match.screenshots;
     return match;
 }
 
 // A third machine watches side 0: it runs the confirmed frames side 0
-// forwards through the knock-out and the winner's call and ends in the state
-// side 0 ended in.
-TEST(NetplayWatch, AWatcherRunsTheHostsMatchToItsEnd) {
+// forwards through the knock-out and the winner's call, catching up after
+// each screenshot, has side 0's state every 60th frame (a snapshot holds
+// some state as the save before it left it, so this also fails when the
+// watcher does not save after every frame as the players' session does) and
+// ends in the state side 0 ended in.
+TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
     const WatchedMatch match = PlayWatchedMatch(folder);
     const SideRun* runs = match.runs;
@@ -163,26 +195,18 @@ TEST(NetplayWatch, AWatcherRunsTheHostsMatchToItsEnd) {
         SCOPED_TRACE("machine " + std::to_string(i));
         ASSERT_EQ(runs[i].status, 0) << LogExcerpt(runs[i].log);
         EXPECT_NE(runs[i].log.find("online: the fight begins at battle frame"), std::string::npos);
-        ASSERT_FALSE(runs[i].ending.empty()) << "no end line";
+        EXPECT_EQ(runs[i].log.find("a frame of the watched match was lost"), std::string::npos);
+        ASSERT_FALSE(runs[i].ending.empty()) << "no end line\n" << LogExcerpt(runs[i].log);
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[i].lifeLeft[fighter], runs[i].lifeMax[fighter]) << "fighter " << fighter << " was hit";
     }
     EXPECT_NE(runs[2].log.find("online: watching peer 1"), std::string::npos);
     EXPECT_NE(runs[0].log.find("with 1 watching"), std::string::npos);
-    EXPECT_FALSE(runs[2].confirmed.empty());
-    EXPECT_EQ(runs[2].downFrame, runs[0].downFrame);
-    EXPECT_EQ(runs[2].ending, runs[0].ending);
-    for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[2].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
-}
-
-// The watcher's state every 60th frame, against side 0's. A snapshot holds
-// some state as the save before it left it, so this fails when the watcher
-// does not save after every frame as the players' session does.
-TEST(NetplayWatch, AWatcherHasTheHostsStateEverySixtyFrames) {
-    TempFolder folder("talvorin-netplay-watch");
-    const WatchedMatch match = PlayWatchedMatch(folder);
-    const SideRun* runs = match.runs;
-    ASSERT_EQ(runs[2].status, 0);
+    EXPECT_EQ(match.screenshots, int(std::size(kWatchedShots)));
+    for (int frame : kWatchedShots)
+        EXPECT_NE(runs[2].log.find("online: screenshot of battle frame " + std::to_string(frame) + "\n"),
+                  std::string::npos)
+            << frame;
     int compared = 0;
     for (const auto& [frame, checksum] : runs[2].confirmed) {
         const auto host = runs[0].confirmed.find(frame);
@@ -191,6 +215,13 @@ TEST(NetplayWatch, AWatcherHasTheHostsStateEverySixtyFrames) {
         ++compared;
     }
     EXPECT_GT(compared, 20) << "too few frames both the host and the watcher confirmed";
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        EXPECT_EQ(runs[i].downFrame, runs[0].downFrame);
+        EXPECT_EQ(runs[i].ending, runs[0].ending);
+        EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
+        for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[i].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
+    }
 }
 
 }  // namespace

@@ -41,12 +41,14 @@ inline std::string LogExcerpt(const std::string& log, size_t head = 2000, size_t
 
 // The side's pad: right held for a while, then a button mashed, in a rhythm
 // of its own, so each side's input changes where the other cannot predict.
-inline std::string PadScript(int side) {
+// A shorter period changes it more often (more to roll back).
+inline std::string PadScript(int side, int period = 97) {
     std::string script = "1 pad1\n";
-    for (int frame = 300 + side * 17; frame < 6000; frame += 97 + side * 13) {
+    const int step = period + side * (period * 13 / 97 + 1);
+    for (int frame = 300 + side * 17; frame < 6000; frame += step) {
         script += std::to_string(frame) + " pad1 right\n";
-        script += std::to_string(frame + 31) + " pad1 a\n";
-        script += std::to_string(frame + 40) + " pad1\n";
+        script += std::to_string(frame + period * 31 / 97) + " pad1 a\n";
+        script += std::to_string(frame + period * 40 / 97) + " pad1\n";
     }
     return script;
 }
@@ -121,30 +123,40 @@ struct SideRun {
     std::string log;
     int status = -1;
     std::map<int, std::string> confirmed;  // frame -> checksum
-    std::string ending;
+    std::string ending;  // "the battle ended after frame F"
+    std::string endChecksum;  // the state the battle ended in
     int downFrame = -1;
     int rollbacks = -1;
     int lifeLeft[2] = {-1, -1};
     int lifeMax[2] = {-1, -1};
+    // What the match counted: "winner W; session wins A/B".
+    std::string counted;
+    // How the finish notices went: "the peer's came, ours accepted".
+    std::string finish;
 };
 
 inline void ReadLog(SideRun& run) {
     static const std::regex confirmed("online: confirmed frame (\\d+) checksum ([0-9a-f]{8})");
     static const std::regex ending(
-        "online: (the battle ended after frame \\d+), state checksum [0-9a-f]{8}, life (\\d+)/(\\d+) and (\\d+)/(\\d+), "
-        "(\\d+) rollbacks");
+        "online: (the battle ended after frame \\d+), state checksum ([0-9a-f]{8}), life (\\d+)/(\\d+) and "
+        "(\\d+)/(\\d+), (\\d+) rollbacks");
+    static const std::regex counted("online: the result counts (winner -?\\d+; session wins \\d+/\\d+)");
+    static const std::regex finish("online: finish notices: (the peer's [a-z ]+, ours [a-z ]+),");
     for (auto it = std::sregex_iterator(run.log.begin(), run.log.end(), confirmed); it != std::sregex_iterator(); ++it)
         run.confirmed[std::stoi((*it)[1])] = (*it)[2];
     std::smatch match;
     static const std::regex down("online: a fighter is down by battle frame (\\d+)");
     if (std::regex_search(run.log, match, down)) run.downFrame = std::stoi(match[1]);
+    if (std::regex_search(run.log, match, counted)) run.counted = match[1];
+    if (std::regex_search(run.log, match, finish)) run.finish = match[1];
     if (!std::regex_search(run.log, match, ending)) return;
     run.ending = match[1];
-    run.lifeLeft[0] = std::stoi(match[2]);
-    run.lifeMax[0] = std::stoi(match[3]);
-    run.lifeLeft[1] = std::stoi(match[4]);
-    run.lifeMax[1] = std::stoi(match[5]);
-    run.rollbacks = std::stoi(match[6]);
+    run.endChecksum = match[2];
+    run.lifeLeft[0] = std::stoi(match[3]);
+    run.lifeMax[0] = std::stoi(match[4]);
+    run.lifeLeft[1] = std::stoi(match[5]);
+    run.lifeMax[1] = std::stoi(match[6]);
+    run.rollbacks = std::stoi(match[7]);
 }
 
 }  // namespace netplay

@@ -4,8 +4,10 @@
 // and offline, and every state hash the recording kept must match to the
 // end, the knock-out included (a hit rule of online play differs there).
 // Once on a plain line with inputs that never change, so the session has
-// next to nothing to roll back, and once with scripted pads over a delaying,
-// jittering line, so both sides record frames they simulate again.
+// next to nothing to roll back, and once a ranked match (its rounds close
+// with the ranked result, which the playback runs too) with scripted pads
+// over a line whose every datagram is delayed and jittered, so both sides
+// record frames they simulate again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,11 +30,15 @@ struct Row {
     const char* environment;
     // Each side plays a scripted pad, which the session mispredicts.
     bool pads;
+    const char* match = kMatch;
+    bool ranked = false;
 };
+
+constexpr const char* kRankedMatch = "chara=0/1,color=0/1,control=cpu/cpu,stage=0,rounds=1,seed=20261215,ranked=yes";
 
 const Row kRows[] = {
     {"SteadyInputs", "", false},
-    {"JitterWithRollbacks", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,channel=4,seed=5", true},
+    {"RankedJitterWithRollbacks", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,seed=5", true, kRankedMatch, true},
 };
 
 // The one replay a side saved.
@@ -69,7 +75,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         sides[side].Start(user, row.environment,
                           options + "--online-side " + std::to_string(side) + " --local-port " +
                               std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) + "@127.0.0.1:" +
-                              std::to_string(ports[1 - side]) + " --match " + kMatch);
+                              std::to_string(ports[1 - side]) + " --match " + row.match);
     }
     SideRun runs[2];
     for (int side = 0; side < 2; ++side) {
@@ -81,6 +87,8 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         SCOPED_TRACE("side " + std::to_string(side));
         ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_GT(runs[side].downFrame, 0) << "the match ended without a knock-out";
+        if (row.ranked)
+            EXPECT_NE(runs[side].log.find("online: the ranked result shows at battle frame"), std::string::npos);
         if (row.pads) EXPECT_GT(runs[side].rollbacks, 0);
     }
 
@@ -93,7 +101,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         CReplayFile replay;
         ASSERT_EQ(replay.ReadAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1)
             << replay.errorText;
-        EXPECT_EQ(replay.header.info0, kReplayInfoPlayedOnline);
+        EXPECT_EQ(replay.header.info0, kReplayInfoPlayedOnline | (row.ranked ? kReplayInfoRanked : 0));
         ASSERT_GT(HashCount(replay), 0u);
 
         const ReplayProcess played = PlayWithBinary(file, folder.Path() / ("play" + std::to_string(side)));

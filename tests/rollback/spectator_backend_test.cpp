@@ -95,10 +95,10 @@ TEST(SpectatorBackend, GetsEveryConfirmedFrameOfBothPlayersInOrder) {
     }
 }
 
-TEST(SpectatorBackend, ASpectatorMoreThanSixtyFourFramesBehindHasLostAFrame) {
+TEST(SpectatorBackend, ASpectatorFurtherBehindThanItsBufferHasLostAFrame) {
     SessionMatch match(true);
     ASSERT_TRUE(match.RunUntilRunning());
-    PlayWithoutWatching(match, 80);
+    PlayWithoutWatching(match, SpectatorBackend::kFrameBufferSize + 16);
     ASSERT_GT(match.players[0].peer->LastConfirmedFrame(), SpectatorBackend::kFrameBufferSize);
     std::vector<std::array<uint8_t, 2 * kTestInputSize>> watched;
     EXPECT_EQ(Watch(match.spectator, watched), GGPO_ERRORCODE_GENERAL_FAILURE);

@@ -138,7 +138,7 @@ TEST_F(Direct3DStartupTest, StartUpRunsItsStepsInOrderAndEachFailureReportsOnce)
 }
 
 TEST_F(Direct3DStartupTest, LauncherModeListAndSettings) {
-    EXPECT_EQ(Launcher_Title(), "Talvorin Ver.0.10.0 起動メニュー");
+    EXPECT_EQ(Launcher_Title(), "Talvorin Ver.0.10.0 Launcher");
     const LauncherModeList list =
         Launcher_FillDisplayModes({{640, 400}, {800, 600}, {1920, 1080}, {800, 600}, {1366, 768}});
     EXPECT_EQ(list.labels, (std::vector<std::string>{"800 x 600", "1920 x 1080", "1366 x 768",
@@ -234,7 +234,7 @@ TEST_F(Direct3DEndTest, TheSystemReportNamesTheDeviceLimitsOnceKnown) {
         for (int i = 0; i < 23; ++i) line += "※";
         return line;
     }();
-    const std::string warning = marks + "\r\nShaderModel 3.0 未満のビデオカードです。\r\n" + marks + "\r\n";
+    const std::string warning = marks + "\r\nThe video card supports less than Shader Model 3.0.\r\n" + marks + "\r\n";
     const std::string limits = "VertexShader 3.30\r\nPixelShader 3.30\r\nMaxTextureSize : 8192x8192\r\n"
                                "MaxTextureBlendStages : 16\r\nMaxPointSize : 64\r\nMaxPrimitiveCount : 3000\r\n";
     DxDiagInfo_SetDisplayProvider(ProvideReportCaps);
@@ -242,12 +242,12 @@ TEST_F(Direct3DEndTest, TheSystemReportNamesTheDeviceLimitsOnceKnown) {
     g_reportCaps = SystemDisplayCaps{};
     std::string report = Launcher_SystemInfoReport();
     EXPECT_EQ(report.find("VertexShader"), std::string::npos) << "unknown limits are left out";
-    EXPECT_EQ(report.find("ShaderModel"), std::string::npos);
+    EXPECT_EQ(report.find("Shader Model"), std::string::npos);
 
     g_reportCaps = SystemDisplayCaps{3, 30, 8192, 8192, 16, 64, 3000};
     report = Launcher_SystemInfoReport();
     EXPECT_NE(report.find("Driver Version : driver\r\n\r\n" + limits + "\r\n"), std::string::npos) << report;
-    EXPECT_EQ(report.find("ShaderModel"), std::string::npos);
+    EXPECT_EQ(report.find("Shader Model"), std::string::npos);
 
     g_reportCaps.shaderMajor = 2;
     g_reportCaps.shaderMinor = 0;

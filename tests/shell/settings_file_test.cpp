@@ -5,6 +5,8 @@
 #include <ctime>
 #include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "files/disk_file.h"
 #include "files/dx_file.h"
@@ -43,15 +45,50 @@ protected:
     }
 };
 
-TEST_F(SettingsFileTest, MissingKeysOfAnExistingFileReadAsZero) {
-    WriteSettings("[System]\r\nLanguage=German\r\n");
+// A key the file lacks reads as a fresh file would have it (a brightness of
+// 0 would be a black screen, a position of 0 a window in the corner).
+TEST_F(SettingsFileTest, MissingKeysOfAnExistingFileKeepTheirFreshValues) {
+    WriteSettings("[System]\r\nLanguage=German\r\n[Display]\r\nAntialias= 2\r\n");
+    g_DisplaySettings.Brightness = 9;
     Settings_Read();
-    EXPECT_EQ(g_DisplaySettings.Language, 7);
-    for (int32_t value : {g_DisplaySettings.UseVSync, g_DisplaySettings.PosX, g_DisplaySettings.PosY,
-                          g_DisplaySettings.ResolutionType, g_DisplaySettings.FullScreen, g_DisplaySettings.Antialias,
-                          g_DisplaySettings.Brightness, g_DisplaySettings.AspectRatio,
-                          g_DisplaySettings.CharacterQualityUp})
-        EXPECT_EQ(value, 0);
+    DisplaySettings fresh;
+    fresh.Language = 7;
+    fresh.Antialias = 2;
+    const DisplaySettings& read = g_DisplaySettings;
+    EXPECT_EQ(std::vector<int32_t>({read.Language, read.UseVSync, read.PosX, read.PosY, read.ResolutionType,
+                                    read.FullScreen, read.Antialias, read.Brightness, read.AspectRatio,
+                                    read.CharacterQualityUp}),
+              std::vector<int32_t>({fresh.Language, fresh.UseVSync, fresh.PosX, fresh.PosY, fresh.ResolutionType,
+                                    fresh.FullScreen, fresh.Antialias, fresh.Brightness, fresh.AspectRatio,
+                                    fresh.CharacterQualityUp}));
+}
+
+// Random or zero bytes are damage, not an edit: the file is kept as
+// zevor.ini.bak, the start values stay, and the next write is a clean file
+// with none of the damage in it.
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsABackupAndWrittenAfresh) {
+    std::string random(600, 0);
+    uint32_t x = 3;
+    for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
+    const std::string cases[] = {random, std::string(64, '\0'),
+                                 std::string("[System]\r\nLanguage=German\r\n") + std::string(3, '\0') + "[Display]\r\n"};
+    for (const std::string& damaged : cases) {
+        Settings_Reset();
+        WriteSettings(damaged);
+        g_DisplaySettings.Brightness = 7;
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.Brightness, 7) << "the start values stay";
+        EXPECT_EQ(g_DisplaySettings.Language, 1);
+        EXPECT_EQ(ReadDiskFile(userFolder / "Save/zevor.ini.bak"), damaged);
+        ASSERT_TRUE(Settings_Write());
+        const std::string text = SettingsText();
+        EXPECT_EQ(text.find('\0'), std::string::npos);
+        EXPECT_NE(text.find("Brightness= 7"), std::string::npos) << text;
+        EXPECT_LT(text.size(), 400u) << text;
+        Settings_Reset();
+        Settings_Read();
+        EXPECT_EQ(g_DisplaySettings.Brightness, 7);
+    }
 }
 
 TEST_F(SettingsFileTest, LanguageNamesAndRanges) {
@@ -201,10 +238,10 @@ TEST_F(SettingsFileTest, SaveFolderPaths) {
     StoreUser_Reset();
     EXPECT_EQ(StoreUser_Id(), id);  // kept in the user folder
     char expected[64];
-    std::snprintf(expected, sizeof(expected), "Save\\{%" PRIu64 "}", id);
+    std::snprintf(expected, sizeof(expected), "Save/{%" PRIu64 "}", id);
     EXPECT_EQ(SaveFolder_GetPath(false), "Save");
     EXPECT_EQ(SaveFolder_GetPath(true), expected);
-    EXPECT_EQ(SaveFolder_FilePath(true, "a.dat"), std::string(expected) + "\\a.dat");
+    EXPECT_EQ(SaveFolder_FilePath(true, "a.dat"), std::string(expected) + "/a.dat");
     EXPECT_TRUE(SaveFolder_Ensure());
     EXPECT_FALSE(SaveFolder_Ensure());
 }

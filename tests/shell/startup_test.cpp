@@ -98,7 +98,7 @@ TEST(Startup, EarlyEnds) {
         {"StartStore",
          kExitStartupFailure,
          {"ClaimSingleInstance", "SetDecideCancelSwap", "OpenPackIndex", "ReadSettings", "StartStore",
-          "ShowMessage:Failure! Steam initialized."}},
+          "ShowMessage:Failure! The store layer did not start."}},
         {"CreateMainWindow",
          0,
          {"ClaimSingleInstance", "SetDecideCancelSwap", "OpenPackIndex", "ReadSettings", "StartStore",

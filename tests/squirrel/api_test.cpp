@@ -137,6 +137,11 @@ TEST_F(ApiTest, InstructionLimitStopsRunawayLoopsOnly) {
   EXPECT_FALSE(Run("function r() { return r() } r()"));
   EXPECT_EQ(LastError(), "instruction limit exceeded");
   EXPECT_TRUE(Run("local s = 0; for (local i = 0; i < 1000; i++) s += i"));
+  // Joining text counts by its length: a string grown to megabytes and
+  // copied again and again within a few counted jumps runs out too.
+  EXPECT_FALSE(Run("local s = \"x\"; for (local i = 0; i < 24; i++) s += s; while (true) { local t = s + \"y\"; }"));
+  EXPECT_EQ(LastError(), "instruction limit exceeded");
+  EXPECT_TRUE(Run("local s = \"\"; for (local i = 0; i < 500; i++) s += \"line \" + i + \"\\n\";"));
 }
 
 TEST_F(ApiTest, AddRefKeepsObjectAlivePastPop) {

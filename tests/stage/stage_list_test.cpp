@@ -15,6 +15,7 @@
 #include "stage/stage_load.h"
 #include "stage/stage_lookups.h"
 #include "stage/stage_services.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -148,17 +149,38 @@ TEST_F(StageListTest, BranchesNeedTheBranchCharacterUnlessTheStageCannotBeChosen
     EXPECT_EQ(BtlBg_FindStageByBranch(-3), -3);
 }
 
+// Each says why in the log, naming the file: the compiler's reason for a
+// list that does not compile.
 TEST_F(StageListTest, BrokenOrMissingListsLeaveEveryStageAbsent) {
     EXPECT_EQ(BtlBg_LoadStageList(), 0);
     EXPECT_FALSE(BtlBg_StageExists(0));
     EXPECT_EQ(BtlBg_GetSelectListCount(), 0);
-    for (const char* text : {"BgList <- { Bg_001 = {", "BgList <- 5;", "Other <- {};"}) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"BgList <- { Bg_001 = {", "bg/BgList.txt cannot be used: ./bg/BgList.txt line "},
+        {"", "bg/BgList.txt cannot be used: the file is empty"},
+        {"while (true) {}", "instruction limit exceeded"},
+        {"BgList <- 5;", "bg/BgList.txt holds no table BgList"},
+        {"Other <- {};", "bg/BgList.txt holds no table BgList"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         BtlBg_FreeStageList();
-        WriteGameFile("bg/BgList.txt", text);
-        EXPECT_EQ(BtlBg_LoadStageList(), 1) << text;
-        EXPECT_FALSE(BtlBg_StageExists(0)) << text;
-        EXPECT_FALSE(BtlBg_StageExists(1)) << text;
+        WriteGameFile("bg/BgList.txt", c.text);
+        LogCapture log;
+        EXPECT_EQ(BtlBg_LoadStageList(), 1);
+        EXPECT_FALSE(BtlBg_StageExists(0));
+        EXPECT_FALSE(BtlBg_StageExists(1));
+        EXPECT_TRUE(log.Holds(c.said)) << log.Text();
     }
+    // Entries that name no folder, or one that does not exist, are named too.
+    BtlBg_FreeStageList();
+    LogCapture log;
+    LoadList(kList);
+    EXPECT_TRUE(log.Holds("gives stage 1 no folder (DataFile)")) << log.Text();
+    EXPECT_TRUE(log.Holds("names folder bg/nowhere, which does not exist; stage 9 is left out")) << log.Text();
 }
 
 TEST_F(StageListTest, LoadingAStageFormsItsScenePathAndCountsAMissingSceneAsLoaded) {

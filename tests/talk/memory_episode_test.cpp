@@ -3,7 +3,8 @@
 // returns to the single-player menu once decide pressed through its pages;
 // a talk that ends for the title leads there; an episode whose script is
 // missing shows its green cover for 181 frames and returns all the same.
-// The talk's first page is compared with a stored golden.
+// The talk's first page is compared with a stored golden, and so is the page
+// of Kesra's memory, whose pictures show in grey over a darkened yard.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@ constexpr const char* kFirstEpisode = "BattleRes/talk/script/chr000/talk_chr000_
 struct EpisodeSeen {
     int status = -1;
     bool pageShown = false;
+    bool memoryShown = false;
     bool loaderJoined = false;
     int32_t leftFor = -1, leftWith = -1;              // the finished talk
     int32_t titleScene = -1, titleEntered = -1;       // the talk ended for the title
@@ -68,6 +70,12 @@ void PlayEpisodes(GameRun& game) {
     game.Screenshot();
     game.Step();
     g_seen.pageShown = true;
+    // The next page is her memory.
+    game.Input("1 key J\n3 key\n");
+    ASSERT_TRUE(game.StepUntil([] { return Playing() && Talk_Engine()->MonoShown(); }, kFrameLimit));
+    game.Screenshot();
+    game.Step();
+    g_seen.memoryShown = true;
     ASSERT_TRUE(PressThrough(game));
     g_seen.leftFor = g_SceneState.scene;
     g_seen.leftWith = g_SceneEntered;
@@ -121,6 +129,26 @@ TEST_F(MemoryEpisodeTest, TheEpisodesTalkPlaysOverTheStageAndReturnsToTheMenu) {
     ExpectMatchesGolden(ImageHalved(Shot(0)), std::string(TALVORIN_TALK_GOLDENS) + "/episode_first_page.png");
 }
 
+// The red of Kesra's shirt on her first page is grey in her memory.
+TEST_F(MemoryEpisodeTest, HerMemoryShowsItsPicturesInGreyOverADarkenedYard) {
+    ASSERT_TRUE(g_seen.memoryShown);
+    const auto redPixels = [](const ImagePixels& shot) {
+        int32_t red = 0;
+        for (int32_t y = 300; y < 400; ++y)
+            for (int32_t x = 260; x < 360; ++x) {
+                const uint32_t c = shot.argb[size_t(y) * size_t(shot.width) + size_t(x)];
+                const int32_t r = int32_t(c >> 16 & 0xFF), g = int32_t(c >> 8 & 0xFF), b = int32_t(c & 0xFF);
+                red += r > g + 20 && r > b + 20;
+            }
+        return red;
+    };
+    // Her shirt fills most of the box; in grey only the stage behind her,
+    // which is no picture of the talk, keeps a few warm pixels.
+    EXPECT_GT(redPixels(Shot(0)), 4000) << "her shirt on the first page";
+    EXPECT_LT(redPixels(Shot(1)), 200) << "her shirt in her memory";
+    ExpectMatchesGolden(ImageHalved(Shot(1)), std::string(TALVORIN_TALK_GOLDENS) + "/episode_memory_page.png");
+}
+
 TEST_F(MemoryEpisodeTest, ATalkEndedForTheTitleLeadsThere) {
     EXPECT_EQ(g_seen.titleScene, kSceneTitle);
     EXPECT_EQ(g_seen.titleEntered, kEpisodeTitleEntered);
@@ -131,7 +159,7 @@ TEST_F(MemoryEpisodeTest, AMissingScriptShowsTheCoverFor181FramesThenReturns) {
     EXPECT_EQ(g_seen.missingScene, kSceneSingleMenu);
     EXPECT_EQ(g_seen.missingEntered, kEpisodeMenuEntered);
     EXPECT_EQ(g_seen.waitCount, 182);
-    const ImagePixels cover = Shot(1);
+    const ImagePixels cover = Shot(2);
     ASSERT_FALSE(cover.argb.empty());
     EXPECT_EQ(cover.argb[size_t(360) * size_t(cover.width) + 640] & 0xFFFFFFu, 0x006400u);
 }

@@ -1,10 +1,11 @@
 // The talk before Kesra's first fight in the running game, in English and in
-// Japanese: it hides the fighters and loads the referee, a battle actor in
-// Ombrel's form, who stands alone on the stage (its first page against a
-// stored golden), takes his win pattern, bows by a move named by the talk,
-// leaves with the talk's release and
-// gives the stage back to the fighters, who are on screen when the round
-// starts.
+// Japanese: the battle stays under black until the talk has hidden the
+// fighters and loaded the referee, a battle actor in Ombrel's form, who
+// stands alone on the stage beside the message window (its first page
+// against a stored golden: the window behind the text, Kesra's name plate
+// on it); the narrated page names nobody; he takes his win pattern, bows by
+// a move named by the talk, leaves with the talk's release and gives the
+// stage back to the fighters, who are on screen when the round starts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +47,12 @@ bool TalkWaitsForAKey() {
 
 // What the run saw of the referee and the fighters.
 struct ActorRunSeen {
+    // Before the first page: a frame whose fighters stood on the black of a
+    // stage not shown yet, with nothing over them.
+    bool fightersOnBlack = false;
     bool aloneOnStage = false;   // the first page: the referee drawn, the fighters not
+    bool windowBehindText = false;
+    bool narrationNamesNobody = false;
     bool tookHisPattern = false;
     bool bowed = false;          // his move by name
     bool leftWithTheTalk = false;
@@ -75,14 +81,19 @@ TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters
         TalkWalk_ChooseKesra(game);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game.StepUntil(
-            [] {
+            [&] {
                 TalkWalk_Undrawn();
+                if (InActorRunScene(kSceneBattle) && Talk_Engine() && !g_BtlStageShown && Talk_Overlay() == 0 &&
+                    BtlChara_IsDrawn(g_BtlPlayerPool[0]))
+                    seen.fightersOnBlack = true;
                 return TalkWaitsForAKey() && Referee().inUse;
             },
             kActorRunLimit))
             << "scene " << g_SceneState.scene;
         seen.aloneOnStage = g_BtlCharaHideFlag != 0 && BtlChara_IsDrawn(Referee()) &&
                             !BtlChara_IsDrawn(g_BtlPlayerPool[0]) && !BtlChara_IsDrawn(g_BtlPlayerPool[1]);
+        seen.windowBehindText = Talk_Engine()->window.state == TalkWindowFrame::kIdle &&
+                                !Talk_Engine()->nameText.empty() && Talk_Overlay() == 0;
         g_FrameLoop.skipMode = kSkipNone;
         game.Screenshot();
         game.Step();
@@ -90,6 +101,9 @@ TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters
             [&] {
                 TalkWalk_Undrawn();
                 if (Referee().inUse && Referee().anim.action == kRefereeWinPattern) seen.tookHisPattern = true;
+                const TalkEngine* engine = Talk_Engine();
+                if (seen.tookHisPattern && TalkWaitsForAKey() && engine->namePlateDisabled && !seen.bowed)
+                    seen.narrationNamesNobody = engine->namePlate.steps == 0;
                 if (Referee().inUse && Referee().move.mvName == "Mv_GetUp") seen.bowed = true;
                 return seen.tookHisPattern && !Referee().inUse;
             },
@@ -105,7 +119,10 @@ TEST_P(TalkActorRunTest, TheRefereeStandsAloneOnTheStageAndLeavesItToTheFighters
                             BtlChara_IsDrawn(g_BtlPlayerPool[1]) && !Referee().inUse;
     });
     EXPECT_EQ(status, 0);
+    EXPECT_FALSE(seen.fightersOnBlack);
     EXPECT_TRUE(seen.aloneOnStage);
+    EXPECT_TRUE(seen.windowBehindText);
+    EXPECT_TRUE(seen.narrationNamesNobody);
     EXPECT_TRUE(seen.tookHisPattern);
     EXPECT_TRUE(seen.bowed);
     EXPECT_TRUE(seen.leftWithTheTalk);

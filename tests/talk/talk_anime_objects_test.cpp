@@ -71,9 +71,12 @@ TEST(TalkAnimeObjectTest, ObjectsBuildTheirFrameLists) {
     CTalkMessageKeyWaitMark mark;
     CTalkMessageKeyWaitMarkAuto autoMark;
     CTalkStageBgBoard board;
-    CTalkTitle title;
-    CTalkCinemaScape bars;
+    CTalkTitle title, titleNeverIn;
+    CTalkCinemaScape bars, barsNeverOpen;
     const Case cases[] = {
+        // Closing what never came in leaves the animation as it was.
+        {"title out that never came in", &titleNeverIn, true, {"old"}},
+        {"bars close that never opened", &barsNeverOpen, true, {"old"}},
         {"key-wait mark", &mark, false, Join(Numbered("icon", 0, 3), {"jump", "end"})},
         {"key-wait mark, second start", &mark, true, {}},
         {"automatic mark", &autoMark, false, Join(Numbered("icon", 100, 103), {"jump", "end"})},
@@ -91,7 +94,8 @@ TEST(TalkAnimeObjectTest, ObjectsBuildTheirFrameLists) {
         c.object->Attach(&anime, 123);
         c.startB ? c.object->StartB() : c.object->StartA();
         EXPECT_EQ(Tags(anime), c.tags);
-        if (!c.tags.empty()) EXPECT_EQ(anime.priority, 123);
+        const bool untouched = c.tags == std::vector<std::string>{"old"};
+        if (!c.tags.empty() && !untouched) EXPECT_EQ(anime.priority, 123);
         c.object->DetachAnime();
     }
 }

@@ -315,6 +315,55 @@ TEST_F(TalkPauseHooksTest, TheMessageItemOpensItsPageOverTheTalkAndReturnsToTheM
     EXPECT_EQ(ItemIndex(OpenMenu(), "row 10"), -1);
 }
 
+// The menu under its heading: each item shows the help line that describes
+// it wherever it stands, and only a talk that a fight follows says so when
+// it is left.
+TEST_F(TalkPauseHooksTest, EachItemShowsItsOwnHelpAndOnlyATalkBeforeAFightLeavesForIt) {
+    std::string help;
+    for (int32_t i = 0; i < 9; ++i) help += "help " + std::to_string(i) + "\r\n";
+    WriteScript(kTalkPauseHelpPath, help);
+    TalkOptionPages hooks;
+    hooks.open = [](int32_t, int32_t) {};
+    TalkPause_SetOptionPages(hooks);
+    struct Case {
+        const char* what;
+        uint32_t kind;
+        const char* leaveAsk;
+        const char* leaveHelp;
+    };
+    const Case cases[] = {
+        {"the course's start", kTalkKindPlain, "row 14", "help 0"},
+        {"the talk before a stage's fight", kTalkKindCode1, "row 14", "help 0"},
+        {"the talk on the stage", kTalkKindCode2, "row 14", "help 0"},
+        {"the talk after a fight", kTalkKindCode3, "row 39", "help 6"},
+        {"an episode", kTalkKindFromName, "row 39", "help 6"},
+    };
+    // Label row and help line of every other item.
+    const std::pair<const char*, const char*> others[] = {{"row 11", "help 1"}, {"row 8", "help 2"},
+                                                          {"row 10", "help 7"}, {"row 17", "help 3"},
+                                                          {"row 20", "help 4"}, {"row 23", "help 5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TalkEngine& engine = Begin("Rio\r\nA page.\\k", c.kind);
+        ASSERT_TRUE(FramesUntil(kTalkKeyWait, 100));
+        Frame({kTalkKeyMenu});
+        ASSERT_EQ(engine.state, kTalkPauseMenu);
+        CTalkModePauseMenu& menu = engine.pauseMenu;
+        EXPECT_EQ(menu.title, "row 24");
+        ASSERT_EQ(menu.items.size(), 7u);
+        EXPECT_EQ(menu.items[0].label, "row 13");
+        EXPECT_EQ(menu.items[0].dialogMessage, c.leaveAsk);
+        menu.cursor = 0;
+        EXPECT_STREQ(menu.CurrentHelp(), c.leaveHelp);
+        for (const auto& [label, line] : others) {
+            menu.cursor = ItemIndex(engine, label);
+            ASSERT_GE(menu.cursor, 0) << label;
+            EXPECT_STREQ(menu.CurrentHelp(), line) << label;
+        }
+    }
+    TalkPause_SetOptionPages({});
+}
+
 TEST_F(TalkPauseHooksTest, InTheTalksOwnSceneTheMenuKeySkipsTheTalk) {
     g_SceneState.scene = 43;
     TalkEngine& engine = Begin("A page.\\kAnother.\\k");

@@ -2,7 +2,9 @@
 // real pixels: the log with a voiced entry chosen, the menu asking its
 // confirmation, the ending's staff roll with the card mid-turn and its last
 // picture, each against a stored golden; and the ending played from its
-// talk to the end through the roll and the pictures.
+// talk to the end through the roll and the pictures, its choice answered
+// with the second answer, whose card (the road at night) the companion
+// script gives the roll.
 #include "gfx/gfx_fixture.h"
 #include "gfx/golden_image.h"
 
@@ -123,6 +125,11 @@ TEST_F(TalkEndingPictureTest, TheEndingRunsThroughItsStaffRollAndLastPictures) {
             EXPECT_GT(engine.revealed, 0) << "page " << engine.backLog.entries.size();
             EXPECT_FALSE(engine.page.widths.empty());
             Frame({kTalkKeyAdvance});
+        } else if (engine.state == kTalkChoice && engine.choiceDlg.phase == kDlgPhaseInput) {
+            // The player takes the second answer: walk on into the night.
+            engine.choiceDlg.result = kDlgResultAccepted + 1;
+            Frame();
+            EXPECT_EQ(engine.GetChosen(), 1);
         } else if (engine.state == kTalkStaffRoll && engine.staffRoll.stage == 3 &&
                    engine.staffRoll.turnCounter == 90 && !turned) {
             turned = true;
@@ -142,6 +149,7 @@ TEST_F(TalkEndingPictureTest, TheEndingRunsThroughItsStaffRollAndLastPictures) {
         if (states.back() != engine.state) states.push_back(engine.state);
     }
     EXPECT_EQ(engine.state, kTalkFinished);
+    EXPECT_EQ(engine.staffRoll.cardOverride, "kesra_ed002") << "the card of the answer chosen";
     EXPECT_TRUE(turned && pictured);
     EXPECT_FALSE(musicBeforeScroll) << "the music waits for the scroll";
     const auto at = [&](int32_t s) { return std::find(states.begin(), states.end(), s) - states.begin(); };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/disk_path.h"
+#include "support/log_capture.h"
 #include "talk/talk_keys.h"
 
 namespace {
@@ -217,7 +218,7 @@ TEST_F(TalkEngineTest, TheCompanionsWaitHoldsWhileItAnswers1AndATalkWithoutOneGo
     }
 }
 
-TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenTheirWindows) {
+TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenAndCloseTheirWindows) {
     TalkEngine& engine = Begin("\\k");
     engine.callStack.clear();
     engine.PushCallFrame(nullptr, "L1");
@@ -234,6 +235,13 @@ TEST_F(TalkEngineTest, CallFramesKeepTheirLabelsQuotedAndSystemCommandsOpenTheir
         engine.windowKind = engine.windowPosition = -1;
         engine.SystemCommand(command);
         EXPECT_EQ(std::make_pair(engine.windowKind, engine.windowPosition), window) << command;
+    }
+    // The name plate goes with a closing window (10 and 200 close it).
+    for (const int32_t close : {10, 200}) {
+        engine.SetNamePlate("Rio", 0, 0);
+        engine.SystemCommand(close);
+        EXPECT_EQ(engine.nameText, "") << close;
+        EXPECT_EQ(engine.namePlate.steps, 0) << close;
     }
     engine.SystemCommand(1005);
     EXPECT_EQ(engine.kindFlags, 0x20u);
@@ -350,6 +358,42 @@ TEST_F(TalkEngineTest, ATalkWithoutItsSubScriptEndsInALoadError) {
     EXPECT_EQ(engine.state, kTalkLoadError);
     EXPECT_EQ(Talk_IsLoadError(), 1);
     EXPECT_EQ(Talk_Update(), 0);
+}
+
+// Damaged scripts each get a line naming the file and what is wrong: bytes
+// that are no text and lines no page holds end the talk in its load error;
+// a tag that is never closed is named and the talk plays what it can; a
+// script that jumps to itself ends when the jumps run out.
+TEST_F(TalkEngineTest, DamagedScriptsAreNamedInTheLogWithTheReason) {
+    g_TalkMessageOptions.speed = 1;
+    std::string random(4096, 0);
+    uint32_t x = 7;
+    for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+        const char* said;
+    } cases[] = {
+        {"random bytes", random, false, "is not a talk script: byte "},
+        {"a zero in the text", std::string("Hello\0there\\k", 14), false, "is 0x00, which is no text"},
+        {"a 2 MB line", std::string(2 << 20, 'a') + "\\k", false, "line 1 is longer than 65536 bytes"},
+        {"a tag name without its '@'", "Hello\\@JUNCTION\r\nthere\\k", true, "the tag at line 1 has no closing '@'"},
+        {"an item list without its '>'", "Hi\\k\r\n\\@JUMP@<-1,\"a\"", true,
+         "the tag at line 2 opens an item list that no '>' closes"},
+        {"a tag that jumps to itself", ":\"loop\"\\@IF_GOTO@<0,\"loop\">Never\\k", true,
+         "jumps 1024 times without a stop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        TalkEngine& engine = Begin(c.text, 0);
+        for (int32_t i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(engine.state == kTalkLoadError, !c.loads);
+        const std::string text = log.Text();
+        EXPECT_NE(text.find(std::string("talk: ") + kTestTalk), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
 }
 
 TEST_F(TalkEngineTest, UnloadingDuringTheLoadCancelsItsCompletion) {

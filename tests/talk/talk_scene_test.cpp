@@ -20,6 +20,7 @@
 #include "sprite/pani_anime.h"
 #include "talk/talk_font_draw_info.h"
 #include "talk/talk_message_config.h"
+#include "talk/talk_natives.h"
 #include "talk/talk_simple_text.h"
 
 namespace {
@@ -494,4 +495,87 @@ TEST_F(TalkSceneTest, TheSkipIndicatorSlidesInFromTheRight) {
     Talk_Release();
     SysWinSkin_Release();
 }
+// The companion script reaches the running talk's operations through the
+// natives the wake-up binds: each page of the talk is checked at its key
+// wait after the calls before it.
+TEST_F(TalkSceneTest, TheCompanionScriptReachesTheTalksOperations) {
+    {
+        SceneVmLock lock = SceneVm_Lock();
+        TalkNatives_Bind(*SceneVm_Get());
+    }
+    WriteScript("BattleRes/talk/script/test/talk_test_00_sq.txt",
+                "Talk <- {};\n"
+                "Talk.Call <- function(n) {\n"
+                "    if (n == 1) TalkEngine.MonoOn();\n"
+                "    if (n == 2) TalkEngine.MonoOff();\n"
+                "    if (n == 3) TalkEngine.DisableNamePlate(1);\n"
+                "    if (n == 4) TalkEngine.DisableNamePlate(0);\n"
+                "    if (n == 5) TalkEngine.SetEndingName(\"card_\" + TalkEngine.GetChosen());\n"
+                "    if (n == 6) TalkEngine.SetCharaHidden(256);\n"
+                "    if (n == 7) TalkEngine.SetCharaHidden(1);\n"
+                "    return 0;\n"
+                "};\n"
+                "Talk.Render <- function(x, y) {\n"
+                "    if (TalkEngine.IsMono()) TalkEngine.DrawDarkScreen(600, 200);\n"
+                "    return 0;\n"
+                "};\n");
+    g_TalkMessageOptions.unattended = true;
+    constexpr int32_t kDarkLayer = 600;
+    struct Page {
+        const char* what;
+        void (*check)(TalkEngine& engine);
+    };
+    const Page pages[] = {
+        {"a speaker's page names the speaker",
+         [](TalkEngine& e) {
+             EXPECT_EQ(e.nameText, "Rio");
+             EXPECT_GT(e.namePlate.steps, 0);
+             EXPECT_FALSE(e.MonoShown());
+         }},
+        {"a narrated page names nobody, whatever its speaker line",
+         [](TalkEngine& e) {
+             EXPECT_EQ(e.namePlate.steps, 0);
+             EXPECT_EQ(e.backLog.entries.back().speaker, "") << "nobody in the back log either";
+         }},
+        {"the plate comes back, and a memory shows in grey over a darkened screen",
+         [](TalkEngine& e) {
+             EXPECT_EQ(e.backLog.entries.back().speaker, "Rio");
+             EXPECT_GT(e.namePlate.steps, 0);
+             EXPECT_TRUE(e.MonoShown());
+             Rendered(e);
+             const std::vector<const DxDrawCommand*> dark = Queued(kDarkLayer);
+             ASSERT_EQ(dark.size(), 1u);
+             // Level 200 is 72 within 128: alpha 144, black.
+             EXPECT_EQ(dark[0]->quad.v[0].diffuse, 0x90000000u);
+             EXPECT_EQ(Talk_DarkScreenColour(-1), 0xFE000000u);
+         }},
+        {"the memory ends, and a low byte of 0 hides the battle's characters",
+         [](TalkEngine& e) {
+             EXPECT_FALSE(e.MonoShown());
+             Rendered(e);
+             EXPECT_TRUE(Queued(kDarkLayer).empty());
+             EXPECT_EQ(g_sceneCalls.back(), "hide");
+         }},
+        {"the answer chosen names the staff roll's card, and the characters show again",
+         [](TalkEngine& e) {
+             EXPECT_EQ(e.GetChosen(), 0);
+             EXPECT_EQ(e.staffRoll.cardOverride, "card_0");
+             EXPECT_EQ(g_sceneCalls.back(), "show");
+         }},
+    };
+    TalkEngine& engine = Begin(
+        "Rio\r\nHello\\k"
+        "\\@SQ_CALL@<3>Rio\r\nAside\\k"
+        "\\@SQ_CALL@<4>\\@SQ_CALL@<1>Rio\r\nRemember\\k"
+        "\\@SQ_CALL@<2>\\@SQ_CALL@<6>Now\\k"
+        "\\@JUNCTION@<2,\"a\",\"b\">\\@SQ_CALL@<5>\\@SQ_CALL@<7>Chosen\\k\\e");
+    ASSERT_TRUE(engine.companion.loaded);
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.what);
+        ASSERT_TRUE(FramesUntil(kTalkKeyWait, 60));
+        page.check(engine);
+        Frame({kTalkKeyAdvance});
+    }
+}
 }  // namespace
+

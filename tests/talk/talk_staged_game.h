@@ -12,6 +12,7 @@
 #include "scene/scene_resource_thread.h"
 #include "script/scene_vm.h"
 #include "talk/talk_entry.h"
+#include "talk/talk_natives.h"
 #include "talk/talk_services.h"
 #include "gfx/bm_font.h"
 #include "gfx/font_manager.h"
@@ -75,6 +76,9 @@ protected:
         PadInputLock_Reset();
         g_MenuPadInput = &pads;
         SceneResourceThread_SetWaitOnPoll(true);
+        // The natives the companion scripts call, as the wake-up binds them.
+        SceneVmLock lock = SceneVm_Lock();
+        TalkNatives_Bind(*SceneVm_Get());
     }
     void TearDown() override {
         Talk_Release();

@@ -4,6 +4,7 @@
 
 #include "files/string_list.h"
 #include "lesson_script_fixture.h"
+#include "support/log_capture.h"
 #include "tutorial/ex_string_keys.h"
 #include "tutorial/lesson_hints.h"
 #include "tutorial/lesson_info.h"
@@ -66,6 +67,21 @@ TEST(LessonInfo, CountsFromDataAreHeldToTheirLimits) {
     EXPECT_EQ(info->items.size(), size_t(kTutorialSaveSlots));
     EXPECT_EQ(info->items[0]->skills.size(), size_t(kTutorialSkillMax));
     EXPECT_TRUE(info->menus.empty());
+}
+
+// A count that promises more than its array holds still makes its records,
+// as the list's format says, and the log names the file and the count.
+TEST(LessonInfo, ACountPastItsArrayIsNamedInTheLog) {
+    const LessonScriptVm script(
+        "Table <- { listcount = 1000, list = [ {}, {}, {}, {}, {}, {} ], filtercount = 1, filter = [ {} ] };");
+    LogCapture log;
+    std::unique_ptr<CTutorialInfo> info;
+    ASSERT_EQ(CTutorialInfo_LoadFromScript(script.Vm(), info, "tutorial/hero_info.txt"), 1);
+    EXPECT_EQ(info->items.size(), 1000u);
+    EXPECT_TRUE(log.Holds("tutorial: tutorial/hero_info.txt: listcount says 1000 but the array holds 6; the 994 past "
+                          "it keep their defaults"))
+        << log.Text();
+    EXPECT_FALSE(log.Holds("filtercount")) << log.Text();
 }
 
 TEST(LessonInfo, KeyedTextsAndHints) {

@@ -62,7 +62,16 @@ void EnterTutorial(GameRun& game, bool fromBoot) {
     if (fromBoot) {
         LessonRun_Undrawn([&] { game.WalkToMode("pad1 a", "pad1 down", kPracticeItem, -1); });
     } else {
-        LessonRun_Undrawn([&] { game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 600); });
+        LessonRun_Undrawn([&] {
+            game.StepUntil([] { return MainMenu_State() == kMainMenuInput || MainMenu_State() == kMainMenuPointsNotice; },
+                           600);
+        });
+        // A cleared lesson paid points: the menu tells them first.
+        if (MainMenu_State() == kMainMenuPointsNotice) {
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            LessonRun_Press(game, "a");
+            game.StepUntil([] { return MainMenu_State() == kMainMenuInput; }, 120);
+        }
         ASSERT_EQ(MainMenu_State(), kMainMenuInput);
         ASSERT_EQ(MainMenuCursorPos, kPracticeItem);
         LessonRun_Press(game, "a");

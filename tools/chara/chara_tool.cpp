@@ -7,11 +7,13 @@
 // select-screen portrait <game folder>/grpdat/CSel/face/csel_<name>.png and,
 // for a character with a number, its cockpit portrait sheet
 // <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png, with its talk faces
-// <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png.
+// <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png
+// and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat.
 #include <cstdio>
 #include <filesystem>
 
 #include "chara_description.h"
+#include "single_menu_art.h"
 #include "tool_main.h"
 
 namespace {
@@ -47,6 +49,14 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
     char sheet[32];
     std::snprintf(sheet, sizeof sheet, "gauge_chr%03d.png", build.number);
     if (!WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description)) return false;
+    // The single-player menu's standing picture and grid icon.
+    const auto calm = build.talkFaces.find(0);
+    char pattern[32];
+    std::snprintf(pattern, sizeof pattern, "cs_chr%03d.pat", build.number);
+    std::filesystem::create_directories(gameFolder / "grpdat" / "CSel" / "chara");
+    Tool_WriteFile(gameFolder / "grpdat" / "CSel" / "chara" / pattern,
+                   SingleMenuArt_Paint(build.number, build.name,
+                                       calm != build.talkFaces.end() ? calm->second : ImagePixels{}, build.portrait));
     char folder[16];
     std::snprintf(folder, sizeof folder, "%04d", build.number);
     for (const auto& [face, picture] : build.talkFaces) {

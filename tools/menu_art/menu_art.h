@@ -57,5 +57,9 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
 // behind its rows Rcursor592_na_000; the frame around a picture cell
-// gal_cursor_ac_ (the same numbers).
+// gal_cursor_ac_ (the same numbers); the row cursors of the item pages and
+// the row lists, cursor03_ and cursor01_ (enter 000-003, loop 100-103).
 std::vector<uint8_t> MenuArt_PaintCursor();
+// "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
+// settings screen, centred on its anchor.
+std::vector<uint8_t> MenuArt_PaintEmbers();

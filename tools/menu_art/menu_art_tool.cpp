@@ -10,7 +10,8 @@
 // GAMEDIR/grpdat/OptionCS/option_menu00.png (the page sheet),
 // GAMEDIR/grpdat/MainMenuCS/mainmenu_bg00.pat (the background, also written
 // as GAMEDIR/grpdat/tutorial/tutorial_bg00.pat for the tutorial) and
-// GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor); for each language
+// GAMEDIR/grpdat/System/cursor_ef00.pat (the list cursor),
+// GAMEDIR/grpdat/MainMenuCS/honoo00.pat (the pad settings' glow); for each language
 // GAMEDIR/L/grpdat/MainMenuCS/mainmenu_list00.png from
 // GAMEDIR/L/System/str_jp/MainMenuCSText.csv, and once
 // GAMEDIR/grpdat/MainMenuCS/submenu_arrow.png,
@@ -123,6 +124,7 @@ int Run(int argc, char** argv) {
     // eight frames) under the lesson menu, anchored at y 653.
     Tool_WriteFile(game / "grpdat" / "tutorial" / "tutorial_bg00.pat", MenuArt_PaintBackground(360 - 653));
     Tool_WriteFile(game / "grpdat" / "System" / "cursor_ef00.pat", MenuArt_PaintCursor());
+    Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     return 0;
 }
 

@@ -32,6 +32,11 @@ constexpr int32_t kRowBarWidth = 580, kRowBarHeight = 36;
 // The frame around a 128 x 256 picture cell, centred on the cell: 6 pixels
 // outside it, 4 pixels thick.
 constexpr int32_t kCellFrameWidth = 140, kCellFrameHeight = 268, kCellFrameEdge = 4;
+// The item pages' row cursor (cursor type 3, 880 pixels) and a row list's
+// (type 1, 600 pixels): a band centred on the row's anchor, which sits a
+// little above the middle of the row's text.
+constexpr int32_t kRowBandWidth = 256, kRowBandHeight = 32, kRowBandDrop = 2;
+constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600;
 // A white dot the frames and bands stretch, centred on its left edge.
 constexpr int32_t kDotSize = 8;
 
@@ -204,6 +209,50 @@ ImagePixels PaintCursorBar() {
     return canvas.Pixels();
 }
 
+// The row band: warm light strongest in the middle, fading towards both
+// ends, with bright rims along its top and bottom.
+ImagePixels PaintRowBand() {
+    ArtCanvas canvas(kRowBandWidth, kRowBandHeight);
+    cairo_t* cr = canvas.Cr();
+    auto band = [&](double top, double height, double alpha) {
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, kRowBandWidth, 0.0);
+        cairo_pattern_add_color_stop_rgba(fade, 0.0, 1.0, 0.62, 0.25, 0.0);
+        cairo_pattern_add_color_stop_rgba(fade, 0.15, 1.0, 0.62, 0.25, alpha);
+        cairo_pattern_add_color_stop_rgba(fade, 0.85, 1.0, 0.62, 0.25, alpha);
+        cairo_pattern_add_color_stop_rgba(fade, 1.0, 1.0, 0.62, 0.25, 0.0);
+        cairo_set_source(cr, fade);
+        cairo_rectangle(cr, 0.0, top, kRowBandWidth, height);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+    };
+    band(3.0, kRowBandHeight - 6.0, 0.35);
+    band(2.0, 1.5, 1.0);
+    band(kRowBandHeight - 3.5, 1.5, 1.0);
+    return canvas.Pixels();
+}
+
+// "cursorNN_": the row cursor of cursor type NN, as SceneMenuCursor plays it:
+// enter 000-003 (the band opens from the middle), loop 100-103 (it pulses).
+void AddRowCursor(PatFileDesc& desc, int32_t band, int32_t type, int32_t width) {
+    struct Frame {
+        int32_t number;
+        float open;  // share of the full width
+        uint32_t alpha;
+    };
+    const Frame frames[] = {{0, 0.25f, 96},   {1, 0.5f, 160},   {2, 0.75f, 224},  {3, 1.0f, 255},
+                            {100, 1.0f, 255}, {101, 1.0f, 216}, {102, 1.0f, 184}, {103, 1.0f, 216}};
+    for (const Frame& frame : frames) {
+        PAniPartRef ref;
+        ref.partNumber = band;
+        ref.y = kRowBandDrop;
+        ref.zoomX = frame.open * float(width) / float(kRowBandWidth);
+        ref.colour = frame.alpha << 24 | 0xFFFFFFu;
+        char name[32];
+        std::snprintf(name, sizeof name, "cursor%02d_%03d", type, frame.number);
+        AddPattern(desc, name, ref);
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
@@ -238,6 +287,23 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     list.y = kPanelTop;
     list.zoomX = list.zoomY = float(kPanelZoom);
     AddPattern(desc, "option_listbg000", list);
+    return PatFile_Write(desc);
+}
+
+std::vector<uint8_t> MenuArt_PaintEmbers() {
+    PatFileDesc desc;
+    const int32_t glow = AddWholePart(desc, "honoo00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
+    // A warm glow that flickers: six frames of a little more or less light.
+    const uint32_t alphas[] = {0x38, 0x44, 0x50, 0x48, 0x3C, 0x30};
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        PAniPartRef ref;
+        ref.partNumber = glow;
+        ref.zoomX = 8.0f + 0.2f * float(frame % 3);
+        ref.zoomY = 5.0f + 0.15f * float(frame % 2);
+        ref.colour = alphas[frame] << 24 | 0xFF8030u;
+        ref.blendMode = 2;
+        AddPattern(desc, Numbered("Cursor_%02d", frame), ref);
+    }
     return PatFile_Write(desc);
 }
 
@@ -283,6 +349,9 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
     band.zoomY = float(kRowBarHeight) / float(kDotSize);
     band.colour = 0x40101828u;
     AddPattern(desc, "Rcursor592_na_000", band);
+    const int32_t rowBand = AddWholePart(desc, "cursor_ef03", PaintRowBand(), kRowBandWidth / 2, kRowBandHeight / 2);
+    AddRowCursor(desc, rowBand, 3, kItemCursorWidth);
+    AddRowCursor(desc, rowBand, 1, kListCursorWidth);
     return PatFile_Write(desc);
 }
 

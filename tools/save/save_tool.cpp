@@ -13,7 +13,9 @@
 //                                a slot of the older or newer format, and
 //                                the online match kinds
 //   talvorin-save dump FILE      what a record file, a SYS-DATA or a REP-DATA
-//                                holds and whether it passes the game's checks
+//                                (or the .bak the game kept of a damaged one)
+//                                holds and whether it passes the game's checks;
+//                                a file of another name is taken by its size
 #include <stdlib.h>
 
 #include <cstdio>
@@ -132,18 +134,18 @@ int DumpRecord(SaveRecordId id, const std::vector<uint8_t>& bytes) {
     return 0;
 }
 
-int DumpSystemSave(const std::vector<uint8_t>& bytes) {
+int DumpSystemSave(const std::string& label, const std::vector<uint8_t>& bytes) {
     const ScratchUserFolder scratch;
     SaveDataFiles_Reset();
     TrainingSettings_Reset();
     SystemSave_Reset();
-    std::printf("SYS-DATA, %zu bytes of %zu\n", bytes.size(), kSystemSaveBytes);
+    std::printf("%s, %zu bytes of %zu\n", label.c_str(), bytes.size(), kSystemSaveBytes);
     if (bytes.size() < kSystemSaveBytes) {
         std::printf("too short: the game would not apply it\n");
         return 0;
     }
-    std::printf("marker \"%.15s\", version %d, file size word %u\n", reinterpret_cast<const char*>(bytes.data()),
-                Le_ReadI32(bytes.data() + kSysHeaderVersion), Le_ReadU32(bytes.data() + kSysHeaderFileSize));
+    std::printf("marker \"%.15s\", version %u, file size word %u\n", reinterpret_cast<const char*>(bytes.data()),
+                Le_ReadU32(bytes.data() + kSysHeaderVersion), Le_ReadU32(bytes.data() + kSysHeaderFileSize));
     const uint8_t* t = bytes.data() + kSysHeaderTime;
     std::printf("saved %04u-%02u-%02u %02u:%02u:%02u\n", Le_ReadU16(t), Le_ReadU16(t + 2), Le_ReadU16(t + 6),
                 Le_ReadU16(t + 8), Le_ReadU16(t + 10), Le_ReadU16(t + 12));
@@ -151,7 +153,9 @@ int DumpSystemSave(const std::vector<uint8_t>& bytes) {
     PackedSave_Check(bytes.data() + kSystemPackedOffset, kPackedSaveBytes, check);
     const bool packed = std::memcmp(check, bytes.data() + kSystemPackedOffset + kPackedCheckOffset, 4) == 0;
     SystemSave_Apply(bytes.data(), bytes.size());
-    std::printf("header %s\n", SystemSave_IsValidHeader() ? "valid" : "not valid (the game would reset to defaults)");
+    const std::string problem = SystemSave_HeaderProblem();
+    std::printf("header %s%s\n", problem.empty() ? "valid" : "not valid (the game would reset to defaults): ",
+                problem.c_str());
     std::printf("packed block check %s\n", packed ? "matches" : "fails (none of the block is applied)");
     std::printf("damaged parts %s\n", g_SystemSave.lastApplyDamaged ? "found (defaults in their place)" : "none");
     const uint8_t* settings = SystemSave_Settings();
@@ -186,8 +190,8 @@ int WriteReplaySlots(int argc, char** argv) {
     return 0;
 }
 
-int DumpReplaySlots(const std::vector<uint8_t>& bytes) {
-    std::printf("REP-DATA, %zu bytes of %zu\n", bytes.size(), kReplaySlotFileBytes);
+int DumpReplaySlots(const std::string& label, const std::vector<uint8_t>& bytes) {
+    std::printf("%s, %zu bytes of %zu\n", label.c_str(), bytes.size(), kReplaySlotFileBytes);
     if (bytes.size() != kReplaySlotFileBytes) {
         std::printf("not the size of a slot file: the game would not read it\n");
         return 0;
@@ -197,13 +201,17 @@ int DumpReplaySlots(const std::vector<uint8_t>& bytes) {
     for (int32_t i = 0; i < kReplaySlotCount; ++i) {
         const uint8_t* slot = slots.Slot(i);
         if (ReplaySlot_IsEmpty(slot)) continue;
+        if (ReplaySlot_IsDamaged(slot)) {
+            std::printf("%3d  damaged: a header no game wrote\n", i);
+            continue;
+        }
         std::printf("%3d  %s  version %u  kind %u  %s  %u bytes%s  characters %u, %u  winner %u\n", i,
                     ReplaySlot_DateText(slot).c_str(), ReplaySlot_Version(slot), ReplaySlot_Kind(slot),
                     ReplaySlot_IsLocked(slot) ? "locked" : "      ", ReplaySlot_DataLength(slot),
                     ReplaySlot_DataLength(slot) ? "" : " (not playable)", ReplaySlot_Chara(slot, 0),
                     ReplaySlot_Chara(slot, 1), ReplaySlot_Winner(slot));
     }
-    std::printf("%d locked\n", ReplaySlots_LockedCount(slots));
+    std::printf("%d locked, %d damaged\n", ReplaySlots_LockedCount(slots), ReplaySlots_DamagedCount(slots));
     return 0;
 }
 
@@ -211,11 +219,22 @@ int Dump(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError("cannot read", path);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The copy the game keeps of a damaged file is that file's kind.
     const std::string name = path.filename().string();
-    if (name == "REP-DATA") return DumpReplaySlots(bytes);
+    const bool kept = name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0;
+    const std::string kind = kept ? name.substr(0, name.size() - 4) : name;
+    const std::string label = kept ? name + " (the copy kept of a damaged " + kind + ")" : name;
     for (int32_t id = 0; id < kSaveRecordCount; ++id)
-        if (fs::path(SaveRecord_Format(SaveRecordId(id)).fileName).filename() == name) return DumpRecord(SaveRecordId(id), bytes);
-    return DumpSystemSave(bytes);
+        if (fs::path(SaveRecord_Format(SaveRecordId(id)).fileName).filename() == kind)
+            return DumpRecord(SaveRecordId(id), bytes);
+    if (kind == "REP-DATA") return DumpReplaySlots(label, bytes);
+    if (kind == "SYS-DATA") return DumpSystemSave(label, bytes);
+    // A copy under another name: its size tells which of the two it can be.
+    if (bytes.size() == kReplaySlotFileBytes) return DumpReplaySlots(name + " (read as a REP-DATA)", bytes);
+    if (bytes.size() == kSystemSaveBytes) return DumpSystemSave(name + " (read as a SYS-DATA)", bytes);
+    throw ToolError("neither named nor sized as a save file of the game (SYS-DATA, REP-DATA, a winsave record, or "
+                    "one of them with .bak)",
+                    path);
 }
 
 int Run(int argc, char** argv) {

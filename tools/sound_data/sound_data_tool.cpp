@@ -17,6 +17,8 @@
 //                      the same sounds of the two sample fighters
 //   se/normal_se/announce/system/Sys00_1000.wav
 //                      the system announcement voice
+//   se/mainmenu_se/system/sys_010_s_0600.wav
+//                      the system voice's sample on the sound options
 //   se/continue_se/sample/sample_00_4100.wav, _4101, _4102
 //   se/ending_se/sample/sample_00_4200.wav
 //                      the sample fighter's continue count, continue call,
@@ -27,6 +29,9 @@
 //   se/charaselect_se/<name>/<name>_00_4000.wav, _4001, _4002
 //                      each sample fighter's two single-player grid lines and
 //                      its decide line (tone pairs)
+//   se/mainmenu_se/<name>/sys_010_s_0600.wav, se/ending_se/<name>/<name>_00_4200.wav
+//                      each sample fighter as a system voice (the options'
+//                      voice sample) and its game-clear line
 //   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
 //                      the tutorial guide's two lines (a greeting and a
 //                      word of praise), played by the lesson talks
@@ -229,24 +234,43 @@ std::vector<uint8_t> Ogg(const Signal& signal, int rate) {
 
 // The talk scenes' sounds: two spoken lines of each fighter (cries of a few
 // syllables in the fighter's voice) and a door knock and a chime.
+struct Speaker {
+    const char* name;
+    double voiceHz;
+    double formant;
+};
+constexpr Speaker kSpeakers[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
+
+// A spoken line: `syllables` cries in the speaker's voice, rising and
+// falling in turn, lifted by `lift`.
+Signal Line(const Speaker& s, int syllables, double lift) {
+    Signal voice;
+    for (int syllable = 0; syllable < syllables; ++syllable) {
+        const double rise = (syllable % 2 == 0 ? 1.15 : 0.9) + lift;
+        const Signal part = Cry(22050, 0.18, s.voiceHz * rise, s.voiceHz, s.formant, s.formant * 1.8);
+        voice.insert(voice.end(), part.begin(), part.end());
+    }
+    return voice;
+}
+
+// The fighters as announcers and at their game clear: the options' voice
+// sample of each system voice ("se/mainmenu_se/<name>/sys_010_s_0600") and
+// the line the game clear plays ("se/ending_se/<name>/<name>_00_4200").
+void WriteAnnouncerVoices(const fs::path& out) {
+    for (const Speaker& s : kSpeakers) {
+        WriteFile(out / "se" / "mainmenu_se" / s.name / "sys_010_s_0600.wav", Wave(Line(s, 4, 0.05), nullptr, 22050, 16));
+        const std::string clear = std::string(s.name) + "_00_4200.wav";
+        WriteFile(out / "se" / "ending_se" / s.name / clear, Wave(Line(s, 6, 0.15), nullptr, 22050, 16));
+    }
+}
+
 void WriteTalkSounds(const fs::path& out) {
     const fs::path talk = out / "se" / "talk";
-    const struct {
-        const char* name;
-        double voiceHz;
-        double formant;
-    } speakers[] = {{"kesra", 180.0, 700.0}, {"ombrel", 300.0, 1100.0}};
-    for (const auto& s : speakers) {
+    for (const Speaker& s : kSpeakers) {
         for (int line = 0; line < 2; ++line) {
-            Signal voice;
-            for (int syllable = 0; syllable < 3 + line; ++syllable) {
-                const double rise = (syllable % 2 == 0 ? 1.15 : 0.9) + 0.1 * line;
-                const Signal part = Cry(22050, 0.18, s.voiceHz * rise, s.voiceHz, s.formant, s.formant * 1.8);
-                voice.insert(voice.end(), part.begin(), part.end());
-            }
             char name[48];
             std::snprintf(name, sizeof name, "%s_v%03d.wav", s.name, line);
-            WriteFile(talk / name, Wave(voice, nullptr, 22050, 16));
+            WriteFile(talk / name, Wave(Line(s, 3 + line, 0.1 * line), nullptr, 22050, 16));
         }
     }
     WriteFile(talk / "se_knock.wav", Wave(Thump(22050, 0.2), nullptr, 22050, 16));
@@ -294,6 +318,10 @@ int Run(int argc, char** argv) {
     }
     WriteFile(out / "se/normal_se/announce/system/Sys00_1000.wav",
               Wave(Sweep(22050, 0.4, 440.0, 880.0), nullptr, 22050, 16));
+    // The system voice's sample on the sound options' voice row: the same
+    // announcer, falling back from its call.
+    WriteFile(out / "se/mainmenu_se/system/sys_010_s_0600.wav",
+              Wave(Sweep(22050, 0.4, 880.0, 440.0), nullptr, 22050, 16));
     // The voices are rising or falling sweeps, one pitch each, so a
     // recording tells them apart.
     const struct {
@@ -316,6 +344,7 @@ int Run(int argc, char** argv) {
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
     WriteTalkSounds(out);
+    WriteAnnouncerVoices(out);
     return 0;
 }
 

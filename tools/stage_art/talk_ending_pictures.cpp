@@ -177,6 +177,9 @@ void PaintTalkEndingPictures(const fs::path& gameDir) {
         StageScreen_Write(CreditPicture(credits[i]), talk / "st_ending" / ("staff0" + std::to_string(i) + ".png"));
     StageScreen_Write(CardPicture("Kesra", {0.75, 0.20, 0.18}, {0.95, 0.62, 0.35}),
                       talk / "st_ev" / "kesra_ed001.png");
+    // Her ending's other card: the road at night, for the answer that walks on.
+    StageScreen_Write(CardPicture("Kesra", {0.75, 0.20, 0.18}, {0.22, 0.28, 0.55}),
+                      talk / "st_ev" / "kesra_ed002.png");
     StageScreen_Write(CardPicture("Ombrel", {0.20, 0.30, 0.62}, {0.45, 0.65, 0.85}),
                       talk / "st_ev" / "ombrel_ed001.png");
     StageScreen_Write(BackLogSheet(), talk / "st_grp" / "talk00.png");

@@ -3,7 +3,8 @@
 //   talvorin-syswin FACE GAMEDIR
 //
 // writes GAMEDIR/grpdat/System/sys_win00 (the skin), sys_win01,
-// sys_win_title00/01/02, sys_win_title0s_steam, sys_pausewin00, tutorial00,
+// sys_win_title00/01/02, sys_win_title0s_steam (the page headings, also
+// lettered in each shipped language under GAMEDIR/L/grpdat/System), sys_pausewin00, tutorial00,
 // monitor and the controller select's sys_controller00, sys_controller_steam
 // and sys_controller_ps4 (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +81,25 @@ private:
     ImagePixels image_;
 };
 
-// ASCII labels rendered with FreeType, centred in a rectangle.
+// The code points of a UTF-8 text (a broken sequence is skipped).
+std::vector<char32_t> CodePoints(const std::string& text) {
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t lead = uint8_t(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            ++i;
+            continue;
+        }
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) point = point << 6 | (uint8_t(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// UTF-8 labels rendered with FreeType, centred in a rectangle.
 class Lettering {
 public:
     bool Open(const std::string& facePath) {
@@ -93,16 +113,16 @@ public:
     void Label(Sheet& sheet, const SysSheetRect& r, const std::string& text, int32_t pixels,
                uint32_t colour = kLabel) {
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixels));
+        const std::vector<char32_t> points = CodePoints(text);
         int32_t width = 0;
-        for (char c : text)
-            if (FT_Load_Char(face_, FT_ULong(uint8_t(c)), FT_LOAD_DEFAULT) == 0)
-                width += int32_t(face_->glyph->advance.x >> 6);
+        for (char32_t c : points)
+            if (FT_Load_Char(face_, FT_ULong(c), FT_LOAD_DEFAULT) == 0) width += int32_t(face_->glyph->advance.x >> 6);
         const int32_t ascent = int32_t(face_->size->metrics.ascender >> 6);
         const int32_t descent = int32_t(-face_->size->metrics.descender >> 6);
         int32_t penX = r.x + (r.w - width) / 2;
         const int32_t baseline = r.y + (r.h - ascent - descent) / 2 + ascent;
-        for (char c : text) {
-            if (FT_Load_Char(face_, FT_ULong(uint8_t(c)), FT_LOAD_RENDER) != 0) continue;
+        for (char32_t c : points) {
+            if (FT_Load_Char(face_, FT_ULong(c), FT_LOAD_RENDER) != 0) continue;
             const FT_GlyphSlot slot = face_->glyph;
             for (uint32_t row = 0; row < slot->bitmap.rows; ++row)
                 for (uint32_t col = 0; col < slot->bitmap.width; ++col)
@@ -133,13 +153,43 @@ void Arrow(Sheet& sheet, const SysSheetRect& r, bool left) {
             sheet.Put(left ? tip + step : tip - step, y, kEdge, 255);
 }
 
-Sheet PaintSkin() {
+// The help line's badge: a lit round medal with a question mark, on a
+// clear ground.
+void PaintOrnament(Sheet& sheet, Lettering& letters) {
+    const SysSheetRect& r = kSysSkinOrnament;
+    const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0, radius = r.h / 2.0 - 4.0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d > radius + 1.0) continue;
+            const uint32_t cover = uint32_t(std::clamp(radius + 1.0 - d, 0.0, 1.0) * 255.0);
+            // Lighter towards the top left, a bright rim at the edge.
+            const double light = std::clamp(0.75 - ((x - cx) + (y - cy)) / (4.0 * radius), 0.4, 1.0);
+            const uint32_t level = d > radius - 3.0 ? 0xF0u : uint32_t(light * 200.0);
+            const uint32_t colour = 0xFF000000u | std::min(level + 40u, 255u) << 16 | level << 8 | level / 3;
+            sheet.Put(x, y, colour, cover);
+        }
+    letters.Label(sheet, r, "?", 40, 0xFF2A1A08u);
+}
+
+// The rule under a row: a light thread, bright in the middle, fading out
+// towards both ends.
+void PaintRule(Sheet& sheet) {
+    const SysSheetRect& r = kSysSheetRule;
+    for (int32_t x = 0; x < r.w; ++x) {
+        const double fromEnd = std::min(x, r.w - 1 - x) / (r.w * 0.2);
+        const uint32_t alpha = uint32_t(std::clamp(fromEnd, 0.0, 1.0) * 255.0);
+        for (int32_t y = r.h / 2 - 1; y <= r.h / 2; ++y) sheet.Put(r.x + x, r.y + y, kEdge, alpha);
+    }
+}
+
+Sheet PaintSkin(Lettering& letters) {
     Sheet sheet(kSysSkinWidth, kSysSkinHeight);
     sheet.Plate(kSysSkinTop, kBand);
     sheet.Fill(kSysSkinMiddle, kBody);
     sheet.Plate(kSysSkinBottom, kBand);
     sheet.Fill(kSysSkinEdge, kEdge);
-    sheet.Plate(kSysSkinOrnament, kLit);
+    PaintOrnament(sheet, letters);
     // The frame's corners and edges are the light border; its middle cell
     // stretches under the window's text.
     const SysSheetRect& f = kSysSkinFrame;
@@ -155,7 +205,7 @@ Sheet PaintSkin() {
     sheet.Plate(kSysSkinButtons[1], kLit, 0xFFF0D040u);
     Arrow(sheet, kSysSkinArrowLeft, true);
     Arrow(sheet, kSysSkinArrowRight, false);
-    sheet.Fill(kSysSheetRule, kEdge);
+    PaintRule(sheet);
     return sheet;
 }
 
@@ -185,19 +235,41 @@ Sheet PaintWin01(Lettering& letters) {
 
 // Every title cell carries a plate; the pictures the menus ask for by number
 // get their names, the rest their number.
-Sheet PaintTitles(Lettering& letters, const std::string& sheetName,
-                  const std::vector<std::pair<int32_t, std::string>>& named) {
+using TitleNames = std::vector<std::pair<int32_t, std::string>>;
+
+// A heading sheet: every picture a plate, those a screen shows lettered with
+// their page's name (the others stay blank).
+Sheet PaintTitles(Lettering& letters, const TitleNames& named) {
     Sheet sheet(kSysTitleSheetSize, kSysTitleSheetSize);
-    for (int32_t picture = 0; picture < kSysTitleCount; ++picture) {
-        const SysSheetRect r = SysSheet_TitlePicture(picture);
-        sheet.Plate(r, kBand);
-        std::string label = sheetName + " " + std::to_string(picture);
-        for (const auto& [number, name] : named)
-            if (number == picture) label = name;
-        letters.Label(sheet, r, label, 20);
-    }
+    for (int32_t picture = 0; picture < kSysTitleCount; ++picture) sheet.Plate(SysSheet_TitlePicture(picture), kBand);
+    for (const auto& [number, name] : named) letters.Label(sheet, SysSheet_TitlePicture(number), name, 20);
     return sheet;
 }
+
+// The four heading sheets of one language: the pictures the screens take
+// (the pause menu 1, the message pages 2, the options' System 3, Sound 4,
+// Controller 5 and rule pages 6, the licence page 17; the replay page 6 and
+// the online window 4 of the second sheet; the mission and tutorial talk
+// menus 1 and 2 of the third; the display page 0 of the store sheet).
+struct TitleLanguage {
+    const char* folder;
+    TitleNames first, second, third, store;
+};
+
+const TitleLanguage kTitleLanguages[] = {
+    {"en",
+     {{1, "PAUSE"}, {2, "MESSAGE"}, {3, "SYSTEM"}, {4, "SOUND"}, {5, "BUTTONS"}, {6, "MATCH RULES"}, {13, "MATCH"},
+      {17, "LICENCES"}, {100, "SEARCH"}},
+     {{2, "MESSAGE"}, {4, "ONLINE"}, {6, "REPLAY"}},
+     {{1, "MISSION"}, {2, "TUTORIAL"}},
+     {{0, "DISPLAY"}}},
+    {"jp",
+     {{1, "ポーズ"}, {2, "メッセージ"}, {3, "システム"}, {4, "サウンド"}, {5, "ボタン設定"}, {6, "対戦ルール"},
+      {13, "対戦"}, {17, "ライセンス"}, {100, "検索"}},
+     {{2, "メッセージ"}, {4, "オンライン"}, {6, "リプレイ"}},
+     {{1, "ミッション"}, {2, "チュートリアル"}},
+     {{0, "ディスプレイ"}}},
+};
 
 Sheet PaintPause(Lettering& letters) {
     Sheet sheet(kSysPauseSheetSize, kSysPauseSheetSize);
@@ -335,14 +407,8 @@ int Run(int argc, char** argv) {
     const fs::path dir = fs::path(argv[2]) / "grpdat" / "System";
 
     const std::vector<std::pair<std::string, Sheet>> sheets = {
-        {"sys_win00", PaintSkin()},
+        {"sys_win00", PaintSkin(letters)},
         {"sys_win01", PaintWin01(letters)},
-        {"sys_win_title00", PaintTitles(letters, "TITLE", {{1, "PAUSE"}, {2, "MESSAGE"}, {5, "BUTTONS"}, {6, "OPTIONS"},
-                                                           {13, "MATCH"},
-                                                           {17, "LICENCE"}, {100, "SEARCH"}})},
-        {"sys_win_title01", PaintTitles(letters, "TITLE B", {{2, "MESSAGE"}, {4, "ONLINE"}})},
-        {"sys_win_title02", PaintTitles(letters, "TITLE C", {{1, "MISSION"}, {2, "TUTORIAL"}})},
-        {"sys_win_title0s_steam", PaintTitles(letters, "TITLE S", {{0, "DISPLAY"}})},
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
@@ -351,6 +417,18 @@ int Run(int argc, char** argv) {
         {"sys_controller_ps4", PaintControllers(letters, "PAD B")},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
+    // The headings are words: each shipped language gets its own sheets,
+    // found before the game folder's own, which are the English ones.
+    std::vector<std::pair<const TitleLanguage*, fs::path>> titleFolders = {{&kTitleLanguages[0], dir}};
+    for (const TitleLanguage& language : kTitleLanguages)
+        titleFolders.push_back({&language, fs::path(argv[2]) / language.folder / "grpdat" / "System"});
+    for (const auto& [language, folder] : titleFolders) {
+        fs::create_directories(folder);
+        WriteSheet(folder / "sys_win_title00.png", PaintTitles(letters, language->first));
+        WriteSheet(folder / "sys_win_title01.png", PaintTitles(letters, language->second));
+        WriteSheet(folder / "sys_win_title02.png", PaintTitles(letters, language->third));
+        WriteSheet(folder / "sys_win_title0s_steam.png", PaintTitles(letters, language->store));
+    }
 
     const fs::path names = fs::path(argv[2]) / "grpdat" / "CSel" / "name";
     fs::create_directories(names);

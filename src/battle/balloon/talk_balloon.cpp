@@ -7,6 +7,7 @@
 #include "chara/natives/hud_natives.h"
 #include "chara/objects/battle_talk.h"
 #include "chara/objects/object_pools.h"
+#include "chara/state/battle_flow_state.h"
 #include "files/code_page.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int32_t kScreenMargin = 48;
 constexpr int32_t kScreenRight = 1280 - kScreenMargin;
 constexpr int32_t kTextRise = 12;
+// The lowest the lesson's header and step list reach.
+constexpr int32_t kLessonHeaderBottom = 250;
 constexpr int32_t kBoxPad = 4;
 constexpr uint32_t kTextColour = 0xFFE6E6E6;
 constexpr uint32_t kOutlineColour = 0xFF000000;
@@ -109,7 +112,9 @@ void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag) {
     if (!font) return;
     const BtlCameraPoint at = BalloonPoint(talk);
     const int32_t width = int32_t(font->GetStringWidth(talk.text));
-    const int32_t top = at.y - kTextRise;
+    // A lesson's header and step list stand over the top of the screen:
+    // its fighters' lines come out below them.
+    const int32_t top = std::max(at.y - kTextRise, g_BtlModeInfo.IsLessonKind() ? kLessonHeaderBottom : 0);
     int32_t left = std::max(at.x - width / 2, kScreenMargin);
     if (left + width > kScreenRight) left = kScreenRight - width;
     // A layer draws what was queued last first: the text goes in before

@@ -121,6 +121,10 @@ void CBtlAnnounce_Fight::Start() {
 
 void CBtlAnnounce_Ko::Start() {
     if (!container) return;
+    // A lesson's own SUCCESS or FAILED is showing (the only call drawn while
+    // the round's calls are suppressed): the round's end, which follows it,
+    // leaves it to finish rather than wiping it.
+    if (suppress && active && !animations.animations.empty()) return;
     BeginStart();
     const bool lesson = koKind == 8 || koKind == 9;
     finishFrame = stopFrame = lesson ? 180 : 120;

@@ -30,7 +30,9 @@ constexpr float kSlideStep = 1.0f / 35.0f;
 void CBattleCockpit::QueueRect(DxTexHandle texture, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
                                int32_t sw, int32_t sh, uint32_t colour, uint32_t secondColour, int32_t layer) const {
     if (!texture) return;
-    DrawList_AddTexRect(drawList, texture, x, y, w, h, sx, sy, sw, sh, colour, secondColour, layer, 1);
+    int32_t atX = 0, atY = 0;
+    const DxTexHandle from = atlas.Place(texture, &atX, &atY);
+    DrawList_AddTexRect(drawList, from, x, y, w, h, sx + atX, sy + atY, sw, sh, colour, secondColour, layer, 1);
 }
 
 void IBCockpit_Interface::DrawRect(int32_t texture, int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h,
@@ -70,6 +72,7 @@ CBattleCockpit::CBattleCockpit(int32_t cockpitKind) : kind(cockpitKind) {
 CBattleCockpit::~CBattleCockpit() { ReleaseResources(); }
 
 void CBattleCockpit::ReleaseResources() {
+    atlas.Release();
     animations.Release();
     BtlTug_ReleaseGraphics();
     effectData.Free();

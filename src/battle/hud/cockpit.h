@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/cockpit_atlas.h"
 #include "battle/hud/cockpit_draw_state.h"
 #include "gfx/dx_texture.h"
 #include "gfx/image_pixels.h"
@@ -223,6 +224,9 @@ public:
     int32_t triggerTimer = 0;
     int32_t loaded = 0;
     std::array<DxTexHandle, kCockpitTextureCount> textures{};
+    // The gauge sheets and portraits in one texture, which QueueRect draws
+    // them from.
+    CockpitAtlas atlas;
     int32_t kind = kCockpitNormal;
     CPaniData effectData;
     CPaniData_AnimeManager animations;

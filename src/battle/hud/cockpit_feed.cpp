@@ -19,6 +19,7 @@
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/mode_queries.h"
+#include "battle/records/battle_rule.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/tug_judge.h"
 #include "battle/records/win_marks.h"
@@ -296,8 +297,13 @@ void BtlCockpit_InstallServices() {
 
 void BtlCockpit_StartRound() {
     // The plates show who plays a side; a side's pictures load once a run.
+    // Online each side is a person's machine, whoever steers its fighter:
+    // the ranked result shows both plates. The plates are part of the
+    // battle's state, so an online match's replay loads them alike.
+    const bool online = g_NetSession.onlineBattle || g_BtlRuleSources.replayOnline;
     for (int32_t side = 0; side < 2; ++side)
-        if (g_BtlPlayerRecords[side].isHuman) PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
+        if (g_BtlPlayerRecords[side].isHuman || online)
+            PlayerPlate_LoadAll(g_BtlPlayerRecords[side].plate, side);
     if (BtlCockpit_Get()) return;
     const std::array<int32_t, 2> characters = ActiveCharacters();
     if (!HasFighters(characters)) return;

@@ -117,6 +117,13 @@ void CBattleCockpit::Load(CockpitFiles& files) {
         if (files.characters[side] >= 0)
             portrait[side]->SetPicture(files.characters[side],
                                        files.portraitFound[side] ? &files.portraits[side] : nullptr);
+    std::vector<CockpitAtlasPiece> pieces;
+    for (size_t i = 0; i < textures.size(); ++i)
+        if (files.found[i]) pieces.push_back({textures[i], &files.pictures[i]});
+    for (size_t side = 0; side < 2; ++side)
+        if (files.characters[side] >= 0 && files.portraitFound[side])
+            pieces.push_back({portrait[side]->texture, &files.portraits[side]});
+    atlas.Build(pieces);
     loaded = 1;
 }
 
@@ -198,6 +205,7 @@ void CBattleCockpit::SetCharacter(int32_t side, int32_t character, int32_t colou
     const std::string path = BtlCockpit_PortraitPath(character);
     const bool found = character >= 0 && ReadPicture(path.c_str(), &picture);
     if (!found) Log_Line("cockpit: cannot read %s", path.c_str());
+    atlas.Forget(portrait[size_t(side)]->texture);
     portrait[size_t(side)]->SetPicture(character, found ? &picture : nullptr);
     portrait[size_t(side)]->colour = colour;
 }

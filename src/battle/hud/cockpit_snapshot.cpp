@@ -18,14 +18,12 @@ namespace {
 
 template <class Ar, class Cockpit>
 void VisitCockpit(Ar& ar, Cockpit& c) {
-    for (auto* v : {&c.displayState, &c.fadeMode}) ar.Int(*v);
+    ar.Fields(c.displayState, c.fadeMode);
     ar.Float(c.slide);
-    for (auto* v : {&c.level, &c.level2, &c.fadeCounter}) ar.Int(*v);
+    ar.Fields(c.level, c.level2, c.fadeCounter);
     ar.Flag(c.levelDone[0]);
     ar.Flag(c.levelDone[1]);
-    for (auto* v : {&c.triggerTimer, &c.loaded, &c.kind, &c.upperLayer, &c.previousUpperLayer, &c.baseLayer,
-                    &c.meterLayer})
-        ar.Int(*v);
+    ar.Fields(c.triggerTimer, c.loaded, c.kind, c.upperLayer, c.previousUpperLayer, c.baseLayer, c.meterLayer);
     ar.Block(
         c.animations,
         [](const CPaniData_AnimeManager& m, uint8_t* out, size_t room) { return m.SaveState(out, room); },

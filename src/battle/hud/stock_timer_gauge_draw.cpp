@@ -43,9 +43,12 @@ public:
     void Solid(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) const {
         DrawList_AddColorRect(list_, x, y, w, h, colour, colour, colour, colour, layer_, 1);
     }
-    void Pip(DxTexHandle sheet, int32_t x, int32_t y, int32_t sx, uint32_t second) const {
-        if (sheet) DrawList_AddTexRect(list_, sheet, x, y, kPipW, kPipH, sx, kPipSourceY, kPipW, kPipH, kPipColour,
-                                       second, layer_, 1);
+    // The pip at sx of the sheet's pip row; the sheet lies at (atX, atY) of
+    // the texture drawn from (the cockpit's atlas).
+    void Pip(DxTexHandle sheet, int32_t atX, int32_t atY, int32_t x, int32_t y, int32_t sx, uint32_t second) const {
+        if (sheet)
+            DrawList_AddTexRect(list_, sheet, x, y, kPipW, kPipH, atX + sx, atY + kPipSourceY, kPipW, kPipH, kPipColour,
+                                second, layer_, 1);
     }
 
 private:
@@ -74,7 +77,9 @@ void BtlPcGauge_DrawStockTimer(const CBtlPCGauge_StockTimer& g, const CBattleCoc
     const int32_t x0 = (g.side == 0 ? kLeftX : kRightX) + g.xOffset;
     const int32_t y0 = kGaugeTopY - cockpit.SlideOffset() + g.yOffset;
 
-    const DxTexHandle sheet = cockpit.portrait[size_t(g.side)] ? cockpit.portrait[size_t(g.side)]->texture : nullptr;
+    const DxTexHandle own = cockpit.portrait[size_t(g.side)] ? cockpit.portrait[size_t(g.side)]->texture : nullptr;
+    int32_t atX = 0, atY = 0;
+    const DxTexHandle sheet = own ? cockpit.atlas.Place(own, &atX, &atY) : nullptr;
     for (int32_t i = 0; i < g.pipCount; ++i) {
         int32_t sx = 0;
         uint32_t second = 0;
@@ -86,7 +91,7 @@ void BtlPcGauge_DrawStockTimer(const CBtlPCGauge_StockTimer& g, const CBattleCoc
                 second = (g.frameCounter / 2) % 2 != 0 ? 0 : kPipBlink;
             }
         }
-        paint.Pip(sheet, x0 + kPipStep * i, y0, sx, second);
+        paint.Pip(sheet, atX, atY, x0 + kPipStep * i, y0, sx, second);
     }
 
     const int32_t y = y0 + kGaugeBarDy;

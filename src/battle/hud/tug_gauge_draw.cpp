@@ -41,13 +41,17 @@ public:
     }
     void ClockQuarter(int32_t quarter, int32_t frame) const {
         static constexpr int32_t kOffsets[4][2] = {{0, 0}, {0, 32}, {-32, 32}, {-32, 0}};
-        const DxTexHandle sheet = cockpit_.Texture(2);
-        if (!sheet) return;
+        const DxTexHandle own = cockpit_.Texture(2);
+        if (!own) return;
+        // Drawn from the cockpit's atlas where the sheet lies there.
+        int32_t atX = 0, atY = 0;
+        const DxTexHandle sheet = cockpit_.atlas.Place(own, &atX, &atY);
         // The turned quarters step back by a texel so their edges meet.
-        const float shift = quarter == 0 ? 0.0f : -1.0f / 512.0f;
+        const float shiftU = quarter == 0 ? 0.0f : -1.0f / float(DxTex_GetSurfaceWidth(sheet));
+        const float shiftV = quarter == 0 ? 0.0f : -1.0f / float(DxTex_GetSurfaceHeight(sheet));
         DrawList_AddTexRectTurned(cockpit_.drawList, sheet, kOriginX + kOffsets[quarter][0],
-                                  640 + slide_ + kOffsets[quarter][1], 32, 32, frame % 16 * 32, 448 + frame / 16 * 32,
-                                  32, 32, kWhite, quarter, shift, shift, kTugLayer, 1);
+                                  640 + slide_ + kOffsets[quarter][1], 32, 32, atX + frame % 16 * 32,
+                                  atY + 448 + frame / 16 * 32, 32, 32, kWhite, quarter, shiftU, shiftV, kTugLayer, 1);
     }
 
 private:

@@ -151,7 +151,10 @@ void Overlays(const FrameView& f) {
 void NetworkOverlays(const FrameView& f) {
     const BtlFrameServices& s = BattleFrameServices();
     if (f.draw) Hook_Call(s.networkStatusDraw);
-    if (f.update) BtlExit_Step(g_BtlExitRequest);
+    // Online, an exit that leaves the battle waits for its frame to be
+    // confirmed; the session serves it.
+    if (f.update && !(BtlExit_LeavesBattle(g_BtlExitRequest) && Hook_Ask(s.exitWaitsForSession, false)))
+        BtlExit_Step(g_BtlExitRequest);
     Hook_Call(s.roomInputDisplay, f.update, f.draw);
     if (f.draw) Hook_Call(s.networkOverlaysDraw);
 }

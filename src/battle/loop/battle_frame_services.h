@@ -39,6 +39,9 @@ struct BtlFrameServices {
     void (*networkStatusDraw)() = nullptr;
     void (*roomInputDisplay)(bool update, bool draw) = nullptr;
     void (*networkOverlaysDraw)() = nullptr;
+    // Whether an exit that leaves the battle waits for the rollback session
+    // to serve it from a confirmed frame.
+    bool (*exitWaitsForSession)() = nullptr;
 
     // Present pass: whether the game must go back to the title (none:
     // false), and going there.

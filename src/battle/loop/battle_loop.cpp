@@ -13,6 +13,8 @@
 #include "battle/loop/round_restart.h"
 #include "battle/records/battle_rule.h"
 #include "battle/records/system_voice.h"
+#include "chara/cpu/cpu_com.h"
+#include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/timing/slow_motion.h"
 #include "chara/timing/stop_time.h"
@@ -30,6 +32,7 @@
 #include "sprite/kdx6_cell_cache.h"
 #include "stage/stage_battle_state.h"
 #include "stage/stage_load.h"
+#include "talk/talk_entry.h"
 
 namespace {
 BtlStateServices g_stateServices;
@@ -384,7 +387,20 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
         BtlCutIn_Reset();
         BtlBg_ReleaseStage();
     }
+    if (full) {
+        // The CPU controllers' scripts and readers, and whatever effects
+        // either object list still names, go with the battle.
+        CBtlCom_ReleaseAll();
+        BtlEffectList_ResetAll(g_BtlEffectList);
+        BtlEffectList_ResetAll(g_BtlEffectListSaved);
+    }
+    // The characters' resources, the sound-effect lists, the tutorial state
+    // and the training words belong to the parts above the battle.
     Hook_Call(ProcServices().releaseParts, full, mode);
+    BtlObj_ResetAll();
+    // A battle embedded in the arcade map scene keeps the map's talk unless
+    // the battle is left for good.
+    if (g_SceneState.scene != kSceneArcadeMapFirst || mode == 1) Talk_Release();
     if (full) BtlCockpit_EndBattle();
     Kdx6Draw_CacheClear();
     Hook_Call(ProcServices().releaseDeferredEvents);

@@ -18,10 +18,12 @@
 
 BtlMenuPause g_BtlMenuPause;
 BtlPauseHold g_BtlPauseHold;
+BtlCreditEvents g_BtlCreditEvents;
 
 namespace {
 
 BtlPauseMenuServices g_pauseMenuServices;
+BtlCreditServices g_creditServices;
 
 // The open menu as the battle sees it: its result (-1 none) and whether the
 // result is ready. The bare pause also remembers that it opened this frame,
@@ -109,6 +111,8 @@ void OpenMenu(int32_t side) {
     g_pauseMenu = PauseMenuRecord{true, true, -1, 0, training};
     if (training) g_pauseMenuServices.openTraining(side);
     else Hook_Call(g_pauseMenuServices.open, page, side);
+    // The credit display would stand over single play's pause menu.
+    if (g_BtlModeInfo.playKind == kPlayKindSingle) Hook_Call(g_creditServices.show, 0);
     g_BtlMenuPause.menuPlayer = side;
     g_BtlMenuPause.requestKind = 0;
 }
@@ -153,6 +157,7 @@ void ActOnResult(int32_t result) {
     g_BtlMenuPause.requestKind = 0;
     Hook_Call(g_pauseMenu.training ? g_pauseMenuServices.closeTraining : g_pauseMenuServices.close);
     g_pauseMenu = PauseMenuRecord{};
+    BtlCredit_UpdateVisible();
 }
 
 void DispatchMenu(bool halted) {
@@ -297,6 +302,49 @@ bool BtlPause_PreStep() {
 }
 
 void BtlPause_LeaveFor(int32_t scene, int32_t entered) { LeaveFor(scene, entered); }
+
+int32_t BtlPauseCheck_Poll(BtlPauseCheck& record) {
+    if (!record.done && record.check && record.check(record.context)) record.done = 1;
+    return 1;
+}
+
+bool BtlPauseMenuArgs_HasFlag(const BtlPauseMenuArgs& args, int32_t bits) { return (args.words[1] & bits) != 0; }
+
+void BtlPauseMenuArgs_Copy(BtlPauseMenuArgs& args, const BtlPauseMenuArgs& from) { args = from; }
+
+void BtlCredit_SetServices(const BtlCreditServices& services) { g_creditServices = services; }
+
+void BtlCredit_UpdateVisible() {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    auto challenge = [](int32_t subMode) { return subMode >= kSubModeScoreAttack && subMode <= kSubModeCsStory; };
+    const bool lessons = mode.playKind == kPlayKindTutorial || mode.playKind == kPlayKindSkillTraining;
+    const bool single = mode.playKind == kPlayKindSingle && (challenge(mode.subMode) || challenge(mode.chosenSubMode));
+    Hook_Call(g_creditServices.show, lessons || single ? 1 : 0);
+}
+
+void BtlCredit_Count(int32_t kind, int32_t running) {
+    if (BtlPause_GetKind() != 0 || running != 0) return;
+    BtlCreditEvents& e = g_BtlCreditEvents;
+    if (kind >= 1 && kind <= 5) {
+        e.accumulator += kind;
+        if (e.accumulator >= 10) {
+            e.accumulator -= 10;
+            e.event = 1;
+        }
+        return;
+    }
+    switch (kind) {
+    case 6: e.event = 2; return;
+    case 7: e.event = 3; return;
+    case 8: e.event = 4; return;
+    case 9: e.event = 9; return;
+    case -1: e.secondEvent = 2; return;
+    default:
+        e.accumulator = 0;
+        e.event = 0;
+        return;
+    }
+}
 
 void BtlPause_LeaveBattle() {
     const PauseLeave leave = std::exchange(g_pauseLeave, PauseLeave{});

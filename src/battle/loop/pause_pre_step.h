@@ -118,6 +118,47 @@ void BtlPause_LeaveBattle();
 // of this update, as the pause menu's ways out do.
 void BtlPause_LeaveFor(int32_t scene, int32_t entered);
 
+// A check the pause menu polls each frame until it first succeeds (a
+// loader finished, a dialog answered): done stays set from then on.
+struct BtlPauseCheck {
+    int32_t done = 0;
+    bool (*check)(void* context) = nullptr;
+    void* context = nullptr;
+};
+// Sets done once the check succeeds (a check that is missing never does);
+// answers 1, as a per-frame callback that keeps running.
+int32_t BtlPauseCheck_Poll(BtlPauseCheck& record);
+
+// The six words a pause menu opens with; the second is the flag word.
+struct BtlPauseMenuArgs {
+    int32_t words[6] = {0, 0, 0, 0, 1, 0};
+    int32_t& Flags() { return words[1]; }
+};
+bool BtlPauseMenuArgs_HasFlag(const BtlPauseMenuArgs& args, int32_t bits);
+void BtlPauseMenuArgs_Copy(BtlPauseMenuArgs& args, const BtlPauseMenuArgs& from);
+
+// The coin and credit display over single play and the lessons: shown in the
+// lessons and missions, and in single play's score attack, time attack,
+// survival and story (played or chosen); hidden otherwise (and while a pause menu
+// of single play is open).
+struct BtlCreditServices {
+    void (*show)(int32_t on) = nullptr;
+};
+void BtlCredit_SetServices(const BtlCreditServices& services);
+void BtlCredit_UpdateVisible();
+// The credit events of training and the lessons: kinds 1 to 5 count into an
+// accumulator that raises event 1 at each 10; kinds 6 to 9 raise events 2,
+// 3, 4 and 9; kind -1 raises the second event 2; anything else clears the
+// accumulator and the event. Nothing counts while the battle is halted or
+// while `running` is set.
+struct BtlCreditEvents {
+    int32_t accumulator = 0;
+    int32_t event = 0;
+    int32_t secondEvent = 0;
+};
+extern BtlCreditEvents g_BtlCreditEvents;
+void BtlCredit_Count(int32_t kind, int32_t running);
+
 // The five words, big-endian: 20 bytes (0 when the buffer is short).
 constexpr size_t kBtlPauseSnapshotBytes = 20;
 size_t BtlPause_Save(uint8_t* out, size_t room);

@@ -25,6 +25,10 @@ namespace {
 constexpr int32_t kTalkNumberByPosition = 50;
 constexpr int32_t kTalkNumberByValue = 51;
 constexpr int32_t kPreTalkKindCode = 2;
+// The battle stays under black until the talk has set its scene (hidden
+// the fighters, placed its actors): the script lifts it with "@TALK_IN@",
+// and at the latest it goes when the first page shows.
+constexpr uint32_t kPreTalkCover = 0xFF000000u;
 
 // The script of the talk: number 50 for the stage's place in the course,
 // else 51 for the stage's talk value. False when neither exists.
@@ -70,6 +74,7 @@ bool BtlPreTalk_Start() {
         return false;
     }
     engine->Begin();
+    Talk_SetOverlay(kPreTalkCover);
     return true;
 }
 
@@ -81,7 +86,9 @@ bool BtlPreTalk_Skipped() {
 bool BtlPreTalk_Step() {
     const TalkEngine* engine = Talk_Engine();
     if (!engine) return true;
-    if (Talk_Update() == 0 && Talk_IsLoadError() == 0) return false;
+    const bool ended = Talk_Update() != 0 || Talk_IsLoadError() != 0;
+    if (engine->state == kTalkShow || engine->state == kTalkKeyWait) Talk_ClearOverlay();
+    if (!ended) return false;
     const int32_t stage = engine->stage;
     const int32_t result = engine->Result();
     // A talk the player left through its pause menu for character select or

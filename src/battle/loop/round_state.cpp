@@ -14,6 +14,7 @@
 #include "battle/loop/round_timer.h"
 #include "battle/records/battle_setup_record.h"
 #include "battle/records/game_settings.h"
+#include "battle/records/battle_rule.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/player_record.h"
 #include "battle/records/progress_records.h"
@@ -395,7 +396,6 @@ bool CpuVersusCpu() {
            !g_BtlPlayerRecords[1].isHuman;
 }
 
-bool OnlineRanked() { return g_NetSession.onlineState == 1 && g_NetSession.onlineSubState == 1; }
 
 void StepRoundEnd() {
     BtlRoundState& r = R();
@@ -403,7 +403,7 @@ void StepRoundEnd() {
     if (r.waitTimer > 0) return;
     const BtlModeInfo& mode = g_BtlModeInfo;
     if (BtlRound_GetBattleOver() == 0) return Enter(kFinishFadeOut, 0);
-    if (OnlineRanked()) return Enter(kFinishOnlineResult, 0);
+    if (BtlRound_OnlineRanked()) return Enter(kFinishOnlineResult, 0);
     const bool fadeFirst = mode.IsSurvival() || mode.IsScoreAttack() || mode.IsTimeAttack() || CpuVersusCpu();
     Enter(fadeFirst ? kFinishFadeOut : kFinishClosing, 0);
 }
@@ -723,6 +723,14 @@ void BtlRound_Update(bool update) {
     if (BtlRound_StepFinish() != 1) return;
     BtlRound_RecordMatchResult();
     BtlProgress_RecordRound(R().winner, R().perfect, R().matchDecided);
+}
+
+bool BtlRound_OnlineRanked() {
+    return (g_NetSession.onlineState == 1 && g_NetSession.onlineSubState == 1) || g_BtlRuleSources.replayRanked != 0;
+}
+
+bool BtlExit_LeavesBattle(int32_t request) {
+    return request != 0 && request != kExitRestartRound && request != kExitNextRound;
 }
 
 int32_t BtlExit_Step(int32_t request) {

@@ -173,8 +173,17 @@ bool BtlRoundFade_IsDone();
 // players with their scores counting up to what the match made them.
 void BtlRound_DrawOnlineResult();
 
+// Whether the match closes with the online ranked result: an online ranked
+// match, or the playback of one's replay.
+bool BtlRound_OnlineRanked();
+
 // Serves the exit request: 1 when the battle is left, else 0.
 int32_t BtlExit_Step(int32_t request);
+// Whether serving the request leaves the battle: any request but none, the
+// next round and the round again. An online battle serves such a request
+// only from a confirmed frame (rollback/net_rollback.h), not in the frame
+// that made it.
+bool BtlExit_LeavesBattle(int32_t request);
 
 // The exit request as one big-endian word: 4, or 0 when the buffer is short.
 size_t BtlExitRequest_Save(uint8_t* out, size_t room);

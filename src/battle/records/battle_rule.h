@@ -26,6 +26,7 @@ struct BtlRuleSources {
     int32_t replayMode = 0;        // 1 recording, 2 playing back
     int32_t replayRule[kRuleWordCount] = {2, 2, 2, 2};  // the replay's stored copy
     int32_t replayOnline = 0;      // the replay playing back was recorded online
+    int32_t replayRanked = 0;      // ... in a ranked match
     int32_t trainingCpuLevel = 2;  // the training menu's CPU level
 };
 extern BtlRuleSources g_BtlRuleSources;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/stage_course.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/snapshot_archive.h"
 #include "sound/sync_rand.h"
@@ -29,16 +30,6 @@ void ReleasePlate(BTL_PLAYER_RECORD& r) {
     r.plate.plateLoaded = 0;
 }
 
-// A random character that may be drawn as an opponent, other than
-// `excluded`; 0 when there is none.
-int32_t RandomOpponentOtherThan(int32_t excluded) {
-    std::vector<int32_t> candidates;
-    for (int32_t chara = 0; chara < int32_t(g_BtlCharaTable.entries.size()); ++chara)
-        if (chara != excluded && BtlCharaTbl_IsRandomSelectable(chara)) candidates.push_back(chara);
-    if (candidates.empty()) return 0;
-    return candidates[size_t(SyncRand_Next(int32_t(candidates.size())))];
-}
-
 // A Survival win: the opponent just met joins the history (while there is
 // room), and entry 0 is refilled with another opponent.
 void BookSurvivalWin(BTL_PLAYER_RECORD& r) {
@@ -49,11 +40,7 @@ void BookSurvivalWin(BTL_PLAYER_RECORD& r) {
         r.survivalHistory[r.survivalWins] = hasEntry ? main.stageTable[main.stageIndex].opponent : -1;
         ++r.survivalWins;
     }
-    if (r.stageCount >= 1) {
-        const int32_t previous = r.stageTable[0].opponent;
-        BtlStageEntry_Reset(r.stageTable[0]);
-        r.stageTable[0].opponent = RandomOpponentOtherThan(previous);
-    }
+    BtlStageTable_RefillFirstOpponent(r, true);
 }
 
 // The snapshot block's fields in order (the fourth battle flag twice: the
@@ -214,12 +201,7 @@ void BtlPcInfo_SetSingleStage(BTL_PLAYER_RECORD& r) {
 }
 
 void BtlPcInfo_RotateStageTable(BTL_PLAYER_RECORD& r, int32_t start) {
-    if (!r.stageTableLoaded || r.stageCount <= 1 || start < 0 || start >= r.stageCount) return;
-    const int32_t n = std::min(r.stageCount, kBtlStageTableSize) - 1;
-    if (n <= 1 || start >= n) return;
-    BtlStageEntry rotated[kBtlStageTableSize];
-    for (int32_t i = 0; i < n; ++i) rotated[i] = r.stageTable[(start + i) % n];
-    std::copy(rotated, rotated + n, r.stageTable);
+    if (r.stageTableLoaded) BtlStageTable_Rotate(r, start);
 }
 
 int32_t BtlPcInfo_IsLastStage(const BTL_PLAYER_RECORD& r) {

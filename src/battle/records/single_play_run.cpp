@@ -1,6 +1,7 @@
 #include "battle/records/single_play_run.h"
 
 #include <cstdio>
+#include <string>
 
 #include "battle/records/chara_table.h"
 #include "battle/records/player_record.h"
@@ -9,6 +10,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
 #include "input/pad_state.h"
+#include "platform/os/log.h"
 #include "script/squirrel_host.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -70,10 +72,15 @@ int32_t BtlPcInfo_LoadStageTable(BTL_PLAYER_RECORD& r, int32_t kind) {
     char path[96];
     std::snprintf(path, sizeof path, kBtlCourseFileFormat, shortName);
     CSquirrel vm(CSquirrel::kDefaultStackSize);
+    Sq_ClearFailure();
     const bool ran = vm.LoadScriptFile(path, kCourseScriptName) != 0;
-    const int32_t built = ran ? BtlStageTable_Build(r, kind, vm, r.chara) : 0;
+    std::string problem;
+    const int32_t built = ran ? BtlStageTable_Build(r, kind, vm, r.chara, &problem) : 0;
+    if (!ran) problem = Sq_LoadFileProblem(path);
     vm.RemoveScript(kCourseScriptName);
     if (built) return 1;
+    // The run still goes on: the caller sets up the single stage.
+    Log_Line("course: %s cannot be used: %s; the run is a single fight instead", path, problem.c_str());
     r.stageTableLoaded = r.stageCount = 0;
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "battle/records/stage_course.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/player_record.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/ascii_case.h"
 #include "script/slot_readers.h"
@@ -222,23 +225,52 @@ int32_t BtlStageTable_ReadChara(const Object& value) {
     return BtlCharaTbl_FindByName(LowerAscii(value.ToString()).c_str());
 }
 
-int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara) {
+int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara,
+                            std::string* problem) {
     ClearTable(record);
+    const auto refuse = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return 0;
+    };
     const char* slotName = BtlStageTable_SlotName(kind);
-    if (!slotName) return 0;
+    if (!slotName) return refuse("course kind " + std::to_string(kind) + " does not exist");
     const Object slot = sqbind::RootTable(vm.GetVM()).GetSlot(slotName);
-    if (slot.GetType() != OT_TABLE) return 0;
+    if (slot.GetType() != OT_TABLE) return refuse(std::string("it holds no table ") + slotName);
     const Object lists = slot.GetSlot("List");
     Object list;
-    if (lists.GetType() != OT_ARRAY || !SQ_ObjectArray(lists).GetAt(list, 0)) return 0;
+    if (lists.GetType() != OT_ARRAY || !SQ_ObjectArray(lists).GetAt(list, 0))
+        return refuse(std::string(slotName) + " holds no List with a course in it");
     // A course without a stage would leave the run nowhere to go: it counts
     // as not read.
     CourseFile course;
-    if (!LoadCourse(list, course) || course.stages.empty()) return 0;
+    if (!LoadCourse(list, course))
+        return refuse(std::string(slotName) + "'s course lacks the arrays InvalidCharaList and StageTable");
+    if (course.stages.empty()) return refuse(std::string(slotName) + "'s StageTable holds no stage");
     FillOpponents(course, kind, playerChara);
     FillBackgrounds(course);
     std::copy(course.stages.begin(), course.stages.end(), record.stageTable);
     record.stageCount = int32_t(course.stages.size());
     record.stageTableLoaded = 1;
     return 1;
+}
+
+void BtlStageTable_RefillFirstOpponent(BTL_PLAYER_RECORD& record, bool avoidPrevious) {
+    if (record.stageCount < 1) return;
+    BtlStageEntry& first = record.stageTable[0];
+    const int32_t excluded = avoidPrevious ? first.opponent : -1;
+    BtlStageEntry_Reset(first);
+    std::vector<int32_t> candidates;
+    for (int32_t chara = 0; chara < int32_t(g_BtlCharaTable.entries.size()); ++chara)
+        if (chara != excluded && BtlCharaTbl_IsRandomSelectable(chara)) candidates.push_back(chara);
+    first.opponent = candidates.empty() ? 0 : candidates[size_t(SyncRand_Next(int32_t(candidates.size())))];
+}
+
+void BtlStageTable_Rotate(BTL_PLAYER_RECORD& record, int32_t start) {
+    const int32_t count = std::min(record.stageCount, kBtlStageTableSize);
+    if (count <= 1 || start < 0 || start >= count) return;
+    const int32_t n = count - 1;
+    if (n <= 1 || start >= n) return;
+    BtlStageEntry rotated[kBtlStageTableSize];
+    for (int32_t i = 0; i < n; ++i) rotated[i] = record.stageTable[(start + i) % n];
+    std::copy(rotated, rotated + n, record.stageTable);
 }

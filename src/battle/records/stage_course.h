@@ -14,6 +14,7 @@
 // number or by short name. At most 100 stages and 100 invalid characters
 // are read.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "chara/state/battle_side_record.h"
@@ -37,5 +38,19 @@ int32_t BtlStageTable_ReadChara(const sqbind::Object& value);
 // Builds the course of `kind` from the course file already run on `vm` into
 // the record's stage table; `playerChara` is the character running the
 // course. 1 with the table loaded; 0 with it empty and not loaded when the
-// kind has no slot or the slot has no first "List" element.
-int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara);
+// kind has no slot or the slot has no first "List" element, or that list has
+// no stage; then `problem` (when given) says which, for the log.
+int32_t BtlStageTable_Build(BTL_PLAYER_RECORD& record, int32_t kind, CSquirrel& vm, int32_t playerChara,
+                            std::string* problem = nullptr);
+
+// Survival's refill of the table's first entry: reset, with a random
+// character that may be drawn as an opponent (the battle's synchronised
+// generator, so both ends of a replay or an online run draw alike), other
+// than the one the entry held when `avoidPrevious` is set; 0 when none
+// qualifies. Nothing for a table without entries.
+void BtlStageTable_RefillFirstOpponent(BTL_PLAYER_RECORD& record, bool avoidPrevious);
+// Rotates the entries before the last so that entry i becomes entry
+// (start + i) mod (count - 1); the last stays. Nothing unless the count is
+// above 2 and start below count - 1. Loaded or not: the record's form
+// (BtlPcInfo_RotateStageTable) checks that.
+void BtlStageTable_Rotate(BTL_PLAYER_RECORD& record, int32_t start);

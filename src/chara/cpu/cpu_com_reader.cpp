@@ -142,7 +142,11 @@ void CBtlComDat_Reader::Reset() {
     noAdjust = 0;
     ramp = -1;
     guardRequest = rerollRequest = endRequest = 1;
-    for (ComSkillStatus& entry : status) entry.weight = entry.cooldown = 0;
+    for (ComSkillStatus& entry : status) {
+        entry.weight = 0;
+        // A new round keeps what the battle switched off.
+        if (entry.cooldown != kComSkillSwitchedOff) entry.cooldown = 0;
+    }
 }
 
 const CBtlComDat_Skill* CBtlComDat_Reader::GetCurrentSkill() const {
@@ -208,7 +212,7 @@ int32_t CBtlComDat_Reader::Update() {
         break;
     }
     for (ComSkillStatus& entry : status)
-        if (entry.cooldown > 0) --entry.cooldown;
+        if (entry.cooldown > 0 && entry.cooldown != kComSkillSwitchedOff) --entry.cooldown;
     if (guardRequest) GuardLottery();
     RollRecoveryChoices();
     StepRecoveryTimers();
@@ -257,6 +261,19 @@ void CBtlComDat_Reader::ReportScriptFailure(const CBtlComDat_Skill& skill, const
              Sq_LastFailure().c_str());
 }
 
+bool CBtlComDat_Reader::ScriptFailed(ComSkillStatus& entry, const char* function) {
+    // The VM words the budget's end this way (squirrel_host.h, kSqCallBudget).
+    if (Sq_LastFailure().find("instruction limit exceeded") == std::string::npos) {
+        ReportScriptFailure(*entry.skill, function);
+        return false;
+    }
+    entry.cooldown = kComSkillSwitchedOff;
+    Log_Line("talvorin: CPU skill \"%s\" %s ran past the scripts' instruction limit (%s); the CPU does not use the "
+             "skill for the rest of the battle",
+             entry.skill->tag, function, Sq_LastFailure().c_str());
+    return true;
+}
+
 int32_t CBtlComDat_Reader::Lottery(int32_t mode) {
     if (!valid) return 0;
     const CBtlComDat_Skill* current = GetCurrentSkill();
@@ -270,7 +287,7 @@ int32_t CBtlComDat_Reader::Lottery(int32_t mode) {
             if (entry.cooldown > 0 || skill->checkfunc.IsNull()) continue;
             int32_t weight = 0;
             if (!skill->checkfunc.Evaluate(weight)) {
-                ReportScriptFailure(*skill, "checkfunc");
+                ScriptFailed(entry, "checkfunc");
                 continue;
             }
             if (weight <= 0) continue;
@@ -312,6 +329,7 @@ int32_t CBtlComDat_Reader::AcceptSkill(int32_t index) {
 void CBtlComDat_Reader::SetCooldown(int32_t index) {
     if (index < 0 || size_t(index) >= status.size()) return;
     ComSkillStatus& entry = status[size_t(index)];
+    if (entry.cooldown == kComSkillSwitchedOff) return;
     const int32_t lotwait = entry.skill ? entry.skill->lotwait : 0;
     entry.cooldown = lotwait <= 0 || noAdjust ? 0 : BtlCom_ScaledCooldown(lotwait, level, ramp);
 }
@@ -394,7 +412,12 @@ void CBtlComDat_Reader::CheckMoveEnd(const CBtlComDat_Move& move) {
     const CBtlComDat_Skill* skill = GetCurrentSkill();
     if (skill && !skill->updatefunc.IsNull()) {
         CComStatusStack_Auto context(this);
-        if (!skill->updatefunc.Execute()) ReportScriptFailure(*skill, "updatefunc");
+        if (!skill->updatefunc.Execute() && size_t(skillIndex) < status.size() &&
+            ScriptFailed(status[size_t(skillIndex)], "updatefunc")) {
+            // The skill ends here rather than run its update every frame.
+            endRequest = 1;
+            return;
+        }
         if (pendingSkill >= 0) return;
     }
     if (pendingMove >= 0 || endRequest) return;

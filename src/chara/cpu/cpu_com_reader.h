@@ -56,11 +56,18 @@ enum ComStateBit : int32_t {
     kComStateHitStop = 0x200,
 };
 
+// A skill whose check or update function ran past the scripts' instruction
+// limit holds this cooldown for the rest of the battle: the lottery never
+// calls it again (every call would spend the whole budget again, frame after
+// frame). The cooldown is battle state, so a rollback or a peer sees the
+// same skills switched off.
+constexpr int32_t kComSkillSwitchedOff = 0x7FFFFFFF;
+
 // One status entry per skill.
 struct ComSkillStatus {
     int32_t index = 0;
     int32_t weight = 0;
-    int32_t cooldown = 0;
+    int32_t cooldown = 0;  // frames left, or kComSkillSwitchedOff
     const CBtlComDat_Skill* skill = nullptr;
 };
 
@@ -102,6 +109,10 @@ public:
     // Logs a failed check or update function of a skill, once per reader:
     // a broken function tends to fail every frame. Not battle state.
     void ReportScriptFailure(const CBtlComDat_Skill& skill, const char* function);
+    // A failed function of a status entry's skill: one that ran past the
+    // instruction limit switches the skill off (and says so), any other
+    // failure is reported. True when the skill was switched off.
+    bool ScriptFailed(ComSkillStatus& entry, const char* function);
 
     CBtlCom* owner = nullptr;
     const CBtlComDat_SkillSet* skillSet = nullptr;

@@ -16,10 +16,7 @@ void VisitSlot(Ar& ar, Slot& slot) {
         if constexpr (Ar::kReading) slot = {};
         return;
     }
-    ar.Int(slot.value);
-    ar.Int(slot.param);
-    ar.Int(slot.option);
-    ar.Int(slot.time);
+    ar.Fields(slot.value, slot.param, slot.option, slot.time);
 }
 
 // Vector: present while any of its first four words is not 0.
@@ -29,12 +26,7 @@ void VisitVector(Ar& ar, Vector& v) {
         if constexpr (Ar::kReading) v = {};
         return;
     }
-    ar.Int(v.x);
-    ar.Int(v.xAdd);
-    ar.Int(v.y);
-    ar.Int(v.yAdd);
-    ar.Int(v.lastX);
-    ar.Int(v.lastY);
+    ar.Fields(v.x, v.xAdd, v.y, v.yAdd, v.lastX, v.lastY);
 }
 
 // Oscillator: its active byte doubles as the presence byte.
@@ -45,59 +37,38 @@ void VisitWave(Ar& ar, Wave& wave) {
         return;
     }
     if constexpr (Ar::kReading) wave.active = 1;
-    ar.Int(wave.amplitude);
-    ar.Int(wave.phase);
-    ar.Int(wave.period);
-    ar.Int(wave.lastDelta);
+    ar.Fields(wave.amplitude, wave.phase, wave.period, wave.lastDelta);
 }
 
 template <typename Ar, typename Reaction>
 void VisitReaction(Ar& ar, Reaction& r) {
-    for (auto* word : {&r.active, &r.framesLeft, &r.stepFrames, &r.framesInStep, &r.framesInReaction, &r.kind,
-                       &r.vectorSet, &r.step, &r.motion, &r.guardReaction, &r.endMark, &r.flip, &r.hitFlags})
-        ar.Int(*word);
+    ar.Fields(r.active, r.framesLeft, r.stepFrames, r.framesInStep, r.framesInReaction, r.kind, r.vectorSet, r.step,
+              r.motion, r.guardReaction, r.endMark, r.flip, r.hitFlags);
 }
 
 template <typename Ar, typename Key>
 void VisitKeyState(Ar& ar, Key& key) {
-    ar.Int(key.current);
-    ar.Int(key.previous);
-    ar.Int(key.pressed);
-    ar.Int(key.released);
+    ar.Fields(key.current, key.previous, key.pressed, key.released);
 }
 
 template <typename Ar, typename Rect>
 void VisitRect(Ar& ar, Rect& rect) {
-    ar.Int(rect.left);
-    ar.Int(rect.top);
-    ar.Int(rect.right);
-    ar.Int(rect.bottom);
+    ar.Fields(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 template <typename Ar, typename Anim>
 void VisitAnim(Ar& ar, Anim& a) {
-    ar.Int(a.action);
-    ar.Int(a.frame);
+    ar.Fields(a.action, a.frame);
     ar.Ints(a.links);
-    ar.Int(a.frameTime);
-    ar.Int(a.holdTime);
-    ar.Int(a.serial);
-    ar.Int(a.scale);
-    ar.Int(a.accumulator);
-    ar.Int(a.loopCounter);
+    ar.Fields(a.frameTime, a.holdTime, a.serial, a.scale, a.accumulator, a.loopCounter);
 }
 
 template <typename Ar, typename Gauge>
 void VisitGauge(Ar& ar, Gauge& g) {
     ar.Int(g.maximum);
     ar.Ints(g.params);
-    ar.Int(g.comboLimit);
-    ar.Int(g.comboLimitTime);
-    ar.Int(g.boundLimit);
-    ar.Int(g.boundLimitTime);
-    ar.Int(g.boundLimitLatch);
-    ar.Int(g.comboLatch);
-    ar.Int(g.comboLatchCount);
+    ar.Fields(g.comboLimit, g.comboLimitTime, g.boundLimit, g.boundLimitTime, g.boundLimitLatch, g.comboLatch,
+              g.comboLatchCount);
 }
 
 // The data set is named by the first fighter slot (or the standalone
@@ -140,68 +111,29 @@ void VisitDataSet(Ar& ar, Object& o) {
 // the block was written).
 template <typename Ar, typename Object>
 bool VisitFixedPart(Ar& ar, Object& o) {
-    ar.Int(o.playerNo);
-    ar.Int(o.charaNo);
-    ar.Int(o.isCpu);
-    ar.Int(o.playerNoCopy);
-    ar.Int(o.colorNo);
-    ar.Int(o.controlType);
-    ar.Int(o.setupByte);
-    ar.Int(o.drawType);
-    ar.Int(o.hasAttackBox);
-    ar.Int(o.hasHurtBox);
-    for (auto* word : {&o.posX, &o.posY, &o.posZ, &o.originX, &o.originY}) ar.Int(*word);
-    ar.Int(o.posByte);
-    ar.Int(o.tobiEndFlag);
-    ar.Int(o.hp);
-    ar.Int(o.hpMax);
-    ar.Int(o.hpRecover);
-    ar.Int(o.pinchFlag);
-    ar.Int(o.hpByte);
-    ar.Int(o.cameraShiftX);
-    ar.Int(o.cameraShiftY);
-    ar.Int(o.lastPushX);
-    ar.Int(o.speedLimitX);
-    ar.Int(o.hitStatus);
-    ar.Int(o.hitStatusTimer);
-    ar.Int(o.hitStatusLatest);
-    ar.Int(o.drawPrio);
-    ar.Int(o.drawPrioKind);
-    ar.Int(o.drawOrder);
-    ar.Int(o.commandDelayMode);
-    ar.Int(o.commandDelay);
-    ar.Int(o.delayByte);
-    ar.Int(o.hitStop);
-    ar.Int(o.hitStopByte);
-    for (auto* byte : {&o.moveAllowed, &o.blastNg1, &o.guardStatus, &o.hitByte3, &o.guardSp, &o.guardSpSuccess,
-                       &o.vguardTime, &o.pendingHitStop, &o.outOfPlay, &o.wallCount, &o.captureCount,
-                       &o.hitLimitCancel, &o.firstHitLatch, &o.convertCount, &o.hitByte14, &o.attackSerialTimer,
-                       &o.attackSerialLen, &o.attackSerialByte})
-        ar.Int(*byte);
+    ar.Fields(o.playerNo, o.charaNo, o.isCpu, o.playerNoCopy, o.colorNo, o.controlType, o.setupByte, o.drawType,
+              o.hasAttackBox, o.hasHurtBox);
+    ar.Fields(o.posX, o.posY, o.posZ, o.originX, o.originY);
+    ar.Fields(o.posByte, o.tobiEndFlag, o.hp, o.hpMax, o.hpRecover, o.pinchFlag, o.hpByte, o.cameraShiftX,
+              o.cameraShiftY, o.lastPushX, o.speedLimitX, o.hitStatus, o.hitStatusTimer, o.hitStatusLatest, o.drawPrio,
+              o.drawPrioKind, o.drawOrder, o.commandDelayMode, o.commandDelay, o.delayByte, o.hitStop, o.hitStopByte);
+    ar.Fields(o.moveAllowed, o.blastNg1, o.guardStatus, o.hitByte3, o.guardSp, o.guardSpSuccess, o.vguardTime,
+              o.pendingHitStop, o.outOfPlay, o.wallCount, o.captureCount, o.hitLimitCancel, o.firstHitLatch,
+              o.convertCount, o.hitByte14, o.attackSerialTimer, o.attackSerialLen, o.attackSerialByte);
     ar.Int(o.attackSerial);
     // Every block carries the global counter; after a whole load it holds
     // the value of the last block read, the value at the time of saving.
-    ar.Int(g_BtlAttackSerialCounter);
-    ar.Int(o.skillLv);
-    ar.Int(o.counterHit);
+    ar.Fields(g_BtlAttackSerialCounter, o.skillLv, o.counterHit);
     ar.Ints(o.statusBytes);
     ar.Ints(o.mutekiTimers);
-    ar.Int(o.dashCheck);
-    ar.Int(o.dashCheck2);
-    ar.Int(o.stateByte);
-    ar.Int(o.stateTimer);
-    ar.Int(o.stateTimer2);
+    ar.Fields(o.dashCheck, o.dashCheck2, o.stateByte, o.stateTimer, o.stateTimer2);
     ar.Ints(o.stateBytes2);
-    ar.Int(o.ukemiTime);
-    ar.Int(o.ukemiTime2);
-    ar.Int(o.recoverTiming);
+    ar.Fields(o.ukemiTime, o.ukemiTime2, o.recoverTiming);
     ar.Ints(o.recoverBytes);
-    ar.Int(o.hoseiMin);
-    ar.Int(o.hoseiBaseMin);
+    ar.Fields(o.hoseiMin, o.hoseiBaseMin);
     ar.Ints(o.hitBytes);
     for (size_t i = 0; i < std::size(o.lp); ++i) {
-        ar.Int(o.lp[i]);
-        ar.Int(o.lpEx[i]);
+        ar.Fields(o.lp[i], o.lpEx[i]);
     }
     ar.Ints(o.startCorrect);
     Snap_Link(ar, o.lastDamageLink);
@@ -212,21 +144,11 @@ bool VisitFixedPart(Ar& ar, Object& o) {
     Snap_Link(ar, o.playerLink);
     Snap_Link(ar, o.parentLink);
     Snap_Link(ar, o.rootLink);
-    ar.Int(o.rootFlag);
-    ar.Int(o.stopTimeId);
-    ar.Int(o.side);
-    ar.Int(o.sideByte);
-    ar.Int(o.teamId);
-    ar.Int(o.tugLimit);
-    ar.Int(o.hitStopFlag);
-    ar.Int(o.rotCenterX);
-    ar.Int(o.rotCenterY);
-    ar.Int(o.angle);
+    ar.Fields(o.rootFlag, o.stopTimeId, o.side, o.sideByte, o.teamId, o.tugLimit, o.hitStopFlag, o.rotCenterX,
+              o.rotCenterY, o.angle);
     ar.Float(o.scaleX);
     ar.Float(o.scaleY);
-    for (auto* byte : {&o.muki, &o.mukiNext, &o.mukiLast, &o.turnDelay, &o.landedFlag, &o.landRecoverFlag,
-                       &o.guardPlusFlag})
-        ar.Int(*byte);
+    ar.Fields(o.muki, o.mukiNext, o.mukiLast, o.turnDelay, o.landedFlag, o.landRecoverFlag, o.guardPlusFlag);
     // The pattern records are rebuilt from the animation cursor after a
     // load; their words only say whether the object held them, since an
     // object that has not entered its first frame yet holds none.
@@ -236,13 +158,11 @@ bool VisitFixedPart(Ar& ar, Object& o) {
     VisitDataSet(ar, o);
     ar.Int(o.frameCounter);
     ar.Ints(o.airBytes);
-    ar.Int(o.animStepCount);
-    ar.Int(o.updateCallCount);
+    ar.Fields(o.animStepCount, o.updateCallCount);
     ar.Ints(o.stateWords);
     ar.Ints(o.attrBytes);
-    for (auto* word : {&o.hitCheckMvFlag, &o.tutoMvFlag, &o.recoverMvFlags, &o.otherPalette, &o.paletteSlot,
-                       &o.pairWord, &o.extendedEffectDrawing, &o.objectType, &o.effectClass})
-        ar.Int(*word);
+    ar.Fields(o.hitCheckMvFlag, o.tutoMvFlag, o.recoverMvFlags, o.otherPalette, o.paletteSlot, o.pairWord,
+              o.extendedEffectDrawing, o.objectType, o.effectClass);
     ar.Int(o.captureState);
     for (uint32_t held : heldRecords)
         if (held > 1) ar.Fail();
@@ -281,83 +201,55 @@ void VisitMyObjects(Ar& ar, Object& o) {
 // (hit_detection.h).
 template <typename Ar, typename Object>
 void VisitEffectHitState(Ar& ar, Object& o) {
-    ar.Int(o.armedSerial);
-    ar.Int(o.remainingHits);
-    ar.Int(o.remainingHitsStart);
-    ar.Int(o.meterCharges);
-    ar.Int(o.hitCount);
-    ar.Int(o.hitThisFrame);
-    ar.Int(o.catchResult);
+    ar.Fields(o.armedSerial, o.remainingHits, o.remainingHitsStart, o.meterCharges, o.hitCount, o.hitThisFrame,
+              o.catchResult);
     Snap_Link(ar, o.linkedTarget);
     VisitSlot(ar, o.attributeMask);
     VisitSlot(ar, o.catchMask);
     VisitSlot(ar, o.hitConditionOverride);
     VisitSlot(ar, o.pushWeight);
-    ar.Int(o.reactionSecond);
-    ar.Int(o.guardMode);
-    ar.Int(o.guardLock);
+    ar.Fields(o.reactionSecond, o.guardMode, o.guardLock);
 }
 
 template <typename Ar, typename Object>
 void VisitVariablePart(Ar& ar, Object& o) {
     VisitReaction(ar, o.boundPending);
     VisitReaction(ar, o.boundNext);
-    ar.Int(o.moveX);
-    ar.Int(o.moveY);
+    ar.Fields(o.moveX, o.moveY);
     for (auto* vector : {&o.speed, &o.pushVector, &o.accelVector, &o.extraVector, &o.extraAccel})
         VisitVector(ar, *vector);
-    ar.Int(o.objectFlags);
-    ar.Int(o.procFlags);
-    ar.Int(o.existFlags);
+    ar.Fields(o.objectFlags, o.procFlags, o.existFlags);
     VisitTimedSlots(ar, o);
-    ar.Int(o.hitStatusByte);
-    ar.Int(o.layerMask);
-    ar.Int(o.statusMask);
-    ar.Int(o.contactCount);
+    ar.Fields(o.hitStatusByte, o.layerMask, o.statusMask, o.contactCount);
     for (auto& contact : o.contacts) {
         Snap_Link(ar, contact.object);
         ar.Int(contact.value);
         VisitRect(ar, contact.rect);
     }
-    ar.Int(o.hitPosX);
-    ar.Int(o.hitPosY);
+    ar.Fields(o.hitPosX, o.hitPosY);
     ar.Block(o.move, MvChangeRequest_Save, MvChangeRequest_Load);
     ar.Block(o.nextMove, MvChangeRequest_Save, MvChangeRequest_Load);
     ar.Block(o.changeMove, MvChangeRecord_Save, MvChangeRecord_Load);
     VisitAnim(ar, o.anim);
     VisitGauge(ar, o.gauge);
-    ar.Int(o.flashColor);
-    ar.Int(o.flashTime);
-    ar.Int(o.flashTime2);
-    ar.Int(o.flashInTime);
-    ar.Int(o.flashType);
-    ar.Int(o.tintColor);
-    ar.Int(o.tintTime);
-    ar.Int(o.tintTime2);
-    ar.Int(o.tintInTime);
-    ar.Int(o.tintType);
+    ar.Fields(o.flashColor, o.flashTime, o.flashTime2, o.flashInTime, o.flashType, o.tintColor, o.tintTime, o.tintTime2,
+              o.tintInTime, o.tintType);
     VisitMyObjects(ar, o);
     VisitKeyState(ar, o.keyState);
     VisitKeyState(ar, o.keyStateRaw);
-    ar.Int(o.atkCatchFlags);
-    ar.Int(o.atkCatchSuccess);
+    ar.Fields(o.atkCatchFlags, o.atkCatchSuccess);
     VisitSlot(ar, o.atkCatch);
     VisitWave(ar, o.waveX);
     VisitWave(ar, o.waveY);
     // Script references (object_refs.h) and the reserved special use.
-    ar.Int(o.reuseSerial);
-    ar.Int(o.spUseReserved);
+    ar.Fields(o.reuseSerial, o.spUseReserved);
     // Frame events not yet run (an object held in its frame keeps them).
     ar.Int(o.eventPending);
     // The counters of the move-table natives and the damage formula's inputs.
     ar.Int(o.hitValue);
     ar.Ints(o.jumpParams);
-    ar.Int(o.boundCorrectCount);
-    ar.Int(o.boundEffIndex);
-    ar.Int(o.boundEffTicks);
-    ar.Int(o.commandLock);
-    ar.Int(o.followUpMotion);
-    ar.Int(o.damage.knockedDown);
+    ar.Fields(o.boundCorrectCount, o.boundEffIndex, o.boundEffTicks, o.commandLock, o.followUpMotion,
+              o.damage.knockedDown);
     VisitSlot(ar, o.damage.hitScaling);
     // A fighter's hit resolution state travels in the hit-state block; an
     // effect object's only here.

@@ -18,22 +18,12 @@ constexpr size_t kHistoryEntryBytes = 4 * 4 + 2 * kHistoryHoldCounters;
 template <typename Ar, typename Images>
 void VisitAfterImage(Ar& ar, Images& state) {
     Snap_Link(ar, state.owner);
-    ar.Int(state.counter);
-    ar.Int(state.type);
-    ar.Int(state.range);
-    ar.Int(state.delay);
-    ar.Int(state.blendMode);
-    ar.Int(state.color);
+    ar.Fields(state.counter, state.type, state.range, state.delay, state.blendMode, state.color);
     size_t count = state.images.size();
     ar.Count(count, kAfterImageBytes);
     if constexpr (Ar::kReading) state.images.resize(count);
     for (auto& image : state.images) {
-        ar.Int(image.posX);
-        ar.Int(image.posY);
-        ar.Int(image.action);
-        ar.Int(image.frame);
-        ar.Int(image.muki);
-        ar.Int(image.age);
+        ar.Fields(image.posX, image.posY, image.action, image.frame, image.muki, image.age);
     }
 }
 
@@ -47,16 +37,9 @@ void VisitAura(Ar& ar, Player& p) {
         if (!p.auraEffect) p.auraEffect = std::make_unique<BtlAura>();
     }
     BtlAura& aura = *p.auraEffect;
-    ar.Int(aura.type);
-    ar.Int(aura.time);
-    ar.Int(aura.delay);
+    ar.Fields(aura.type, aura.time, aura.delay);
     ar.Float(aura.power);
-    ar.Int(aura.color1);
-    ar.Int(aura.color2);
-    ar.Int(aura.blend);
-    ar.Int(aura.prioType);
-    ar.Int(aura.colorChara);
-    ar.Int(aura.frame);
+    ar.Fields(aura.color1, aura.color2, aura.blend, aura.prioType, aura.colorChara, aura.frame);
 }
 
 // The fighter's own HUD gauge behind a presence byte. A load makes one when
@@ -115,14 +98,12 @@ void VisitSkillMemories(Ar& ar, Player& p) {
         p.skillPatSets.Clear();
         for (size_t i = 0; i < sets && !ar.Failed(); ++i) {
             CBtlSkillBuf_PatSet set;
-            ar.Int(set.patternSet);
-            ar.Int(set.value);
+            ar.Fields(set.patternSet, set.value);
             p.skillPatSets.Add(set);
         }
     } else {
         for (size_t i = 0; i < sets; ++i) {
-            ar.Int(p.skillPatSets.At(i).patternSet);
-            ar.Int(p.skillPatSets.At(i).value);
+            ar.Fields(p.skillPatSets.At(i).patternSet, p.skillPatSets.At(i).value);
         }
     }
 }
@@ -131,8 +112,7 @@ void VisitSkillMemories(Ar& ar, Player& p) {
 // does not fit it is refused.
 template <typename Ar, typename History>
 void VisitInputHistory(Ar& ar, History& h) {
-    ar.Int(h.cursor);
-    ar.Int(h.length);
+    ar.Fields(h.cursor, h.length);
     size_t count = h.entries.size();
     ar.Count(count, kHistoryEntryBytes);
     if constexpr (Ar::kReading) {
@@ -141,10 +121,7 @@ void VisitInputHistory(Ar& ar, History& h) {
             return ar.Fail();
     }
     for (auto& entry : h.entries) {
-        ar.Int(entry.duration);
-        ar.Int(entry.state);
-        ar.Int(entry.pressed);
-        ar.Int(entry.released);
+        ar.Fields(entry.duration, entry.state, entry.pressed, entry.released);
         ar.Ints(entry.holdCounters);
     }
 }
@@ -160,21 +137,14 @@ void VisitCommandData(Ar& ar, Player& p) {
 
 template <typename Ar, typename Owner>
 void VisitDamageOwner(Ar& ar, Owner& d) {
-    ar.Int(d.hitScalingPercent);
-    ar.Int(d.hitScalingWord);
+    ar.Fields(d.hitScalingPercent, d.hitScalingWord);
     ar.Ints(d.holdCounters);
-    ar.Int(d.latchKind);
-    ar.Int(d.latchValue);
-    ar.Int(d.latched);
+    ar.Fields(d.latchKind, d.latchValue, d.latched);
 }
 
 template <typename Ar, typename Player>
 void VisitPlayer(Ar& ar, Player& p) {
-    ar.Int(p.playerFlags);
-    ar.Int(p.playerWord);
-    ar.Int(p.vecHitFlags);
-    ar.Int(p.airSkill);
-    ar.Int(p.airSkillWord);
+    ar.Fields(p.playerFlags, p.playerWord, p.vecHitFlags, p.airSkill, p.airSkillWord);
     // The training record belongs to the training mode, not to the battle
     // state: only whether the fighter had one is written.
     uint32_t hasTraining = p.tmRecord ? 1 : 0;
@@ -182,15 +152,13 @@ void VisitPlayer(Ar& ar, Player& p) {
     ar.Ints(p.pp);
     uint8_t movePick = p.movePickByte ? 1 : 0;
     uint8_t burst = p.burstLock ? 1 : 0;
-    ar.Int(movePick);
-    ar.Int(burst);
+    ar.Fields(movePick, burst);
     if constexpr (Ar::kReading) {
         p.movePickByte = movePick ? 1 : 0;
         p.burstLock = burst ? 1 : 0;
     }
-    for (auto* word : {&p.positionBufferFlag, &p.turnRequest, &p.seType, &p.detectState, &p.detectState2,
-                       &p.reverseCorrect, &p.reverseCorrectTimer, &p.astralSurgeMode, &p.memberTimer})
-        ar.Int(*word);
+    ar.Fields(p.positionBufferFlag, p.turnRequest, p.seType, p.detectState, p.detectState2, p.reverseCorrect,
+              p.reverseCorrectTimer, p.astralSurgeMode, p.memberTimer);
     ar.Flag(p.memberLeft);
     ar.Ints(p.playerWords);
     PairValue pair{p.pairA, p.pairB};
@@ -201,9 +169,7 @@ void VisitPlayer(Ar& ar, Player& p) {
     VisitGaugeObject(ar, p);
     VisitSkillMemories(ar, p);
     ar.Ints(p.playerWords2);
-    ar.Int(p.resultFlags);
-    ar.Int(p.roundStartType);
-    ar.Int(p.koFlag);
+    ar.Fields(p.resultFlags, p.roundStartType, p.koFlag);
     ar.Ints(p.koWords);
     VisitInputHistory(ar, p.inputHistory);
     for (auto& info : p.cmdInfo) ar.Block(info, BtlTenWordPairGroup_Write, BtlTenWordPairGroup_Read);

@@ -17,8 +17,9 @@ constexpr uint32_t kLightRed = 0xFFA0A0u;
 constexpr uint32_t kLightBlue = 0xA0A0FFu;
 constexpr int32_t kChartLeft = 210;
 constexpr int32_t kChartTop = 94;
-// The name line of the boards whose data this machine does not keep.
-constexpr const char* kPlaceholderName = "ランキング%d位ユーザー名";
+// The boards whose data this machine does not keep show the sample board's
+// rows: a place and a player name each, in the language's own words.
+constexpr int32_t kSampleNameFirst = 10;
 
 uint32_t AlphaByte(float alpha) { return uint32_t(int32_t(alpha * 255.0f)) << 24; }
 
@@ -99,21 +100,15 @@ void CRankingBoard::DrawFace(int32_t r, int32_t chara, bool cardFace, uint32_t c
     if (face) TexRect(face, RowX(r) + 2, RowY(r), 512, 48, 0, 0, 512, 48, colour, layer);
 }
 
-void CRankingBoard::DrawPlaceholderTexts(int32_t r, int32_t textX, const char* nameFormat, int32_t chara) const {
+void CRankingBoard::DrawPlaceholderTexts(int32_t r, int32_t textX) const {
     CBMFont* font = BMFont_Get(-1);
-    if (!font) return;
+    if (!font || !owner) return;
     const float a = RankingRow_Alpha(frameCounter, r);
-    // The texts are written here in UTF-8; the font reads its code page.
-    const auto draw = [&](int32_t y, const char* utf8, uint32_t colour, int32_t textLayer) {
-        std::string text;
-        if (!CodePage_FromUtf8(font->kind, utf8, text)) text = utf8;
-        font->DrawString(nullptr, textX, y, text.c_str(), colour, textLayer);
-    };
-    char text[96];
-    std::snprintf(text, sizeof text, "ランキング%d位店舗", r + 1);
-    draw(RowY(r) + 6, text, RankingRow_Colour(a, 0xFF0000u), layer + 2);
-    std::snprintf(text, sizeof text, nameFormat, r + 1, chara);
-    draw(RowY(r) + 20, text, RankingRow_Colour(a), layer + 1);
+    // The table is in the language's code page, as the font reads it.
+    const CCsvTextData& sample = owner->sampleText;
+    font->DrawString(nullptr, textX, RowY(r) + 6, sample.Get(uint32_t(r)), RankingRow_Colour(a, 0xFF0000u), layer + 2);
+    font->DrawString(nullptr, textX, RowY(r) + 20, sample.Get(uint32_t(kSampleNameFirst + r)), RankingRow_Colour(a),
+                     layer + 1);
 }
 
 void CRankingBoard::DrawEntryRow(int32_t r, int32_t chara, const char (&name)[kRankNameBytes],
@@ -145,18 +140,17 @@ void CRankingScene_VsWin::DrawRows() {
     }
 }
 
-void CRankingBoard::DrawPlaceholderRow(int32_t r, int32_t textX, const char* nameFormat, int32_t chara,
-                                       const std::function<void(uint32_t)>& pictures) const {
+void CRankingBoard::DrawPlaceholderRow(int32_t r, int32_t textX, const std::function<void(uint32_t)>& pictures) const {
     const uint32_t colour = RankingRow_Colour(RankingRow_Alpha(frameCounter, r));
     pictures(colour);
-    DrawPlaceholderTexts(r, RowX(r) + textX, nameFormat, chara);
+    DrawPlaceholderTexts(r, RowX(r) + textX);
     FinishRow(r, colour);
 }
 
 void CRankingScene_CardRIP::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r) {
         const int32_t chara = RankingCardRip_Chara(r);
-        DrawPlaceholderRow(r, 350, "ランキング%d位ユーザー名[DEB:%d]", chara, [&](uint32_t colour) {
+        DrawPlaceholderRow(r, 350, [&](uint32_t colour) {
             DrawFace(r, chara, true, colour);
             RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, 99999999u - 4999999u * uint32_t(r));
         });
@@ -165,7 +159,7 @@ void CRankingScene_CardRIP::DrawRows() {
 
 void CRankingScene_CardVs::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r)
-        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+        DrawPlaceholderRow(r, 200, [&](uint32_t colour) {
             DrawBand(r, 488, 480, colour);
             RowFont(*owner, layer + 1, colour).DrawWins(RowX(r) + 570, RowY(r) + 14, 99999u - 4999u * uint32_t(r));
         });
@@ -173,7 +167,7 @@ void CRankingScene_CardVs::DrawRows() {
 
 void CRankingScene_ScoreAttack::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r)
-        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+        DrawPlaceholderRow(r, 200, [&](uint32_t colour) {
             DrawBand(r, 520, 640, colour);
             DrawFace(r, r, true, colour);
             RowFont(*owner, layer + 1, colour).DrawBigNumber(RowX(r) + 870, RowY(r) + 14, RankingScoreAttack_Value(r));
@@ -182,7 +176,7 @@ void CRankingScene_ScoreAttack::DrawRows() {
 
 void CRankingScene_TimeAttack::DrawRows() {
     for (int32_t r = 0; r < kRankingRows; ++r)
-        DrawPlaceholderRow(r, 200, kPlaceholderName, r, [&](uint32_t colour) {
+        DrawPlaceholderRow(r, 200, [&](uint32_t colour) {
             DrawBand(r, 520, 640, colour);
             DrawFace(r, r, true, colour);
             RowFont(*owner, layer + 1, colour).DrawTime(RowX(r) + 620, RowY(r) + 7, RankingTimeAttack_Value(r));

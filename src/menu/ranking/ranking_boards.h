@@ -65,11 +65,10 @@ protected:
     // drawing, the stored name and the row's end.
     void DrawEntryRow(int32_t r, int32_t chara, const char (&name)[kRankNameBytes],
                       const std::function<void(const CRankFontResource&)>& value) const;
-    void DrawPlaceholderTexts(int32_t r, int32_t textX, const char* nameFormat, int32_t chara) const;
+    void DrawPlaceholderTexts(int32_t r, int32_t textX) const;
     // A row of a board without data: its pictures and value (drawn in the
     // row colour), the shop and name lines at X + textX, the row's end.
-    void DrawPlaceholderRow(int32_t r, int32_t textX, const char* nameFormat, int32_t chara,
-                            const std::function<void(uint32_t)>& pictures) const;
+    void DrawPlaceholderRow(int32_t r, int32_t textX, const std::function<void(uint32_t)>& pictures) const;
     static int32_t RowX(int32_t r) { return 84 + 20 * r; }
     static int32_t RowY(int32_t r) { return 100 + 58 * r; }
 

@@ -18,6 +18,7 @@ CScene_Ranking g_SceneRanking;
 
 namespace {
 constexpr const char* kRankingBackgroundPattern = "./grpdat/Ranking/rank_BG00.pat";
+constexpr const char* kRankingSampleTextPath = "System/str_jp/RankingSampleText.csv";
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int32_t kNoiseAnimations = 5;
 constexpr int32_t kNoiseLayer = 11;
@@ -145,6 +146,7 @@ int32_t CRankingScene::Load() {
     }
     font.Load();
     background.Load();
+    sampleText.Load(kRankingSampleTextPath);
     char path[64];
     for (int32_t i = 0; i < kRankingPages; ++i) {
         std::snprintf(path, sizeof path, "./grpdat/Ranking/rank_t%03d", i);
@@ -158,6 +160,7 @@ int32_t CRankingScene::Load() {
 
 void CRankingScene::Release() {
     charaPictures.clear();
+    sampleText.Clear();
     background.Release();
     font.Release();
     for (DxTexHandle& picture : boardPictures) RankPicture_Release(picture);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "files/text_table.h"
+
 #include "gfx/dx_texture.h"
 #include "menu/ranking/rank_font.h"
 #include "menu/ranking/rank_lists.h"
@@ -53,6 +55,9 @@ public:
 
     CRankFontResource font;
     CRankingSceneBG background;
+    // The sample board's rows (System/str_jp/RankingSampleText.csv): ten
+    // places, then ten player names.
+    CCsvTextData sampleText;
     std::vector<std::unique_ptr<CRankCharaResource>> charaPictures;
     std::array<DxTexHandle, kRankingPages> boardPictures{};
     DxTexHandle rowFramePicture = nullptr;

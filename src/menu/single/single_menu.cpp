@@ -1,5 +1,6 @@
 #include "menu/single/single_menu.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -29,6 +30,7 @@
 #include "stage/stage_lookups.h"
 #include "systext/tagged_text.h"
 #include "tutorial/lesson_start.h"
+#include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_loader.h"
 
 SingleMenuMemoryRecord SingleMenuMemory;
@@ -246,12 +248,23 @@ void SingleStepOuter(CSingleMenuCS& m, int32_t* result) {
     }
 }
 
+// Each fighter's missions as the records panel counts them: how many it has
+// and how many are cleared (the mission summary of its record block).
+void FillMissionRecords(PlayerResultRecord& record) {
+    for (int32_t chara = 0; chara < kPlayerResultCharas && chara < kMissionTotalCharas; ++chara) {
+        PlayerCharaRecord& r = record.profile.charas[chara];
+        r.lessonCount = g_TutorialManager.GetMissionLessonCount(chara, -1);
+        r.lessonsCleared = std::min(TutorialRecord_GetTotal(g_TutorialManager.recordBuffer, chara, 0), r.lessonCount);
+    }
+}
+
 void SingleEnterScene() {
     g_singleMenu = std::make_unique<CSingleMenuCS>();
     CSingleMenuCS& m = *g_singleMenu;
     Kdx6Draw_CacheClear();
     m.side = g_BtlModeInfo.side == 1 ? 1 : 0;
     PlayerResult_BeginPlay(m.side);
+    FillMissionRecords(g_PlayerResults[m.side]);
     m.voices.Reset();
     m.voices.Start();
     const int32_t entered = g_SceneEntered;
@@ -269,6 +282,13 @@ void SingleEnterScene() {
     }
     if (entered & kSingleEnterEpisodes) m.sub = kSingleEpisodes;
     else SingleMenuMemory.episodeRow = SingleMenuMemory.episodeTop = 0;
+    // Nothing remembered to return to (the menu opened after a game clear
+    // that nobody played up to, such as the unlock notice's): the fighter
+    // is chosen on the grid first.
+    if (m.sub != kSingleGrid && !BtlCharaTbl_IsSelectable(m.chara)) {
+        m.sub = kSingleGrid;
+        m.chara = -1;
+    }
     m.cursor = SingleMenuMemory.cursorBlock[0];
     if (m.sub != kSingleGrid && m.chara >= 0) m.cursor = m.chara;
     g_SceneEntered = kEnteredNone;

@@ -104,7 +104,11 @@ void VisBuildIcons(CSingleMenuCS& m) {
         std::snprintf(name, sizeof name, "CharaIcon_%zu", i);
         VisIconFormat(format, sizeof format, entry.icon, !BtlCharaTbl_IsSelectable(int32_t(i)));
         const int32_t frames = std::max(entry.patternCount, 1);
-        if (CPaniData_Anime* icon = VisMake(v.icons, v.gridData, name, kVisIconLayer, x, y)) {
+        // A fighter's own picture file holds its icon, painted from its art;
+        // the grid's pattern keeps a plain one for a fighter without one.
+        const bool own = i < size_t(kSinglePortraitSlots) && v.portraitLoaded[i];
+        CPaniData& iconData = own ? v.portraitData[i] : v.gridData;
+        if (CPaniData_Anime* icon = VisMake(v.icons, iconData, name, kVisIconLayer, x, y)) {
             PaniAnime_AddNumberedFrames(format, icon, 0, frames, kVisIconFrame);
             icon->AddEndTag(1);
             icon->AddLabel("out");
@@ -301,7 +305,10 @@ void SingleMenu_StepVisuals(CSingleMenuCS& m) {
     v.cursors.Update();
     v.rows.Update();
     if (m.shared.cursorSettled.load(std::memory_order_acquire)) {
-        if (CPaniData_Anime* face = VisCursorPortrait(m)) face->visible = 1;
+        // Only the fighter under the cursor stands there: the one it left
+        // goes at once.
+        const CPaniData_Anime* current = VisCursorPortrait(m);
+        for (auto& face : v.portraits.animations) face->visible = face.get() == current ? 1 : 0;
         v.portraits.Update();
     }
 }

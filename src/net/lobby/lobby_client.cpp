@@ -35,6 +35,7 @@ uint32_t EnterResponse(LobbyStatus status) {
     switch (status) {
         case LobbyStatus::Ok: return kLobbyEnterSuccess;
         case LobbyStatus::NotFound: return kLobbyEnterDoesNotExist;
+        case LobbyStatus::NotInvited: return kLobbyEnterNotAllowed;
         case LobbyStatus::Full: return kLobbyEnterFull;
         default: return kLobbyEnterError;
     }
@@ -85,6 +86,7 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
     std::set<uint64_t> live;  // handles whose results have not run or been cancelled
     uint64_t nextHandle = 1;
     int64_t clockOffset = 0;  // service time minus this machine's
+    LobbyStatus lastRefusal = LobbyStatus::Ok;
     LobbyEventHandlers handlers;
 
     // The I/O thread's own.
@@ -159,6 +161,41 @@ struct LobbyClient::State : std::enable_shared_from_this<LobbyClient::State> {
             if (handler) handler(user);
         });
     }
+    // Notes and logs a call the service answered with a refusal (an I/O
+    // failure is no refusal: the connection handler reports it).
+    void Refused(const char* what, uint64_t lobby, LobbyStatus status, bool io) {
+        if (io || status == LobbyStatus::Ok) return;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            lastRefusal = status;
+        }
+        const std::string where = lobby ? " " + std::to_string(lobby) : std::string();
+        Log_Line("lobby service: %s%s was refused: %s", what, where.c_str(), LobbyStatus_Text(status));
+    }
+    // Asks the service for a lobby this client is in again; its answer
+    // replaces the mirror's form (from the I/O thread or any other).
+    void Reread(uint64_t lobby) {
+        LobbyWriter body = RequestBody(LobbyKind::GetLobby);
+        body.U64(lobby);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            queue.push_back(Outgoing{body.Frame(), [this, lobby](LobbyStatus status, LobbyReader* payload, bool) {
+                                         LobbyInfo info;
+                                         if (status != LobbyStatus::Ok || !payload || !payload->Lobby(&info)) return;
+                                         std::lock_guard<std::mutex> guard(lock);
+                                         if (joined.count(lobby)) Mirror(info);
+                                     }});
+        }
+        Wake();
+    }
+    // A completion for a data write: a refused one is logged and the lobby
+    // read again, so the mirror drops what the service did not take.
+    Completion WriteAnswer(const char* what, uint64_t lobby) {
+        return [this, what, lobby](LobbyStatus status, LobbyReader*, bool io) {
+            Refused(what, lobby, status, io);
+            if (!io && status != LobbyStatus::Ok) Reread(lobby);
+        };
+    }
     // Keeps a lobby's latest form and its members' names (lock held).
     void Mirror(const LobbyInfo& info) {
         for (const LobbyMember& member : info.members)
@@ -213,15 +250,18 @@ uint64_t LobbyClient::CreateLobby(int32_t type, int32_t limit, std::function<voi
     s.Enqueue(body, [&s, handle, done](LobbyStatus status, LobbyReader* payload, bool io) {
         LobbyCreatedResult result;
         result.io_failure = io;
-        result.result = io ? 3 : 2;
+        result.status = status;
+        result.result = io ? kLobbyCreateNoConnection
+                           : status == LobbyStatus::OverLimit ? kLobbyCreateLimitExceeded : kLobbyCreateFailed;
         LobbyInfo info;
         if (status == LobbyStatus::Ok && payload && payload->Lobby(&info)) {
             std::lock_guard<std::mutex> guard(s.lock);
             s.Mirror(info);
             s.joined.insert(info.id);
-            result.result = 1;
+            result.result = kLobbyCreateOk;
             result.lobby = info.id;
         }
+        s.Refused("creating a lobby", 0, status, io);
         s.PostResult(handle, [done, result] { done(result); });
     });
     return handle;
@@ -236,7 +276,9 @@ uint64_t LobbyClient::JoinLobby(uint64_t lobby, std::function<void(const LobbyEn
         LobbyEnterResult result;
         result.lobby = lobby;
         result.io_failure = io;
+        result.status = status;
         result.response = io ? kLobbyEnterError : EnterResponse(status);
+        s.Refused("entering lobby", lobby, status, io);
         LobbyInfo info;
         if (status == LobbyStatus::Ok && payload) {
             if (payload->Lobby(&info)) {
@@ -395,8 +437,26 @@ bool LobbyClient::SetLobbyData(uint64_t lobby, const std::string& key, const std
     }
     LobbyWriter body = RequestBody(LobbyKind::SetLobbyData);
     body.U64(lobby).Str(key).Str(value);
-    s.Enqueue(body, {});
+    s.Enqueue(body, s.WriteAnswer("lobby data of", lobby));
     return true;
+}
+
+bool LobbyClient::InviteUserToLobby(uint64_t lobby, uint64_t user) {
+    State& s = *state_;
+    if (!LobbyId_IsUser(user)) return false;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.joined.count(lobby)) return false;
+    }
+    LobbyWriter body = RequestBody(LobbyKind::InviteToLobby);
+    body.U64(lobby).U64(user);
+    s.Enqueue(body, [&s, lobby](LobbyStatus status, LobbyReader*, bool io) { s.Refused("an invitation to lobby", lobby, status, io); });
+    return true;
+}
+
+LobbyStatus LobbyClient::LastRefusal() const {
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->lastRefusal;
 }
 
 std::string LobbyClient::GetLobbyMemberData(uint64_t lobby, uint64_t member, const std::string& key) const {
@@ -423,7 +483,7 @@ void LobbyClient::SetLobbyMemberData(uint64_t lobby, const std::string& key, con
     }
     LobbyWriter body = RequestBody(LobbyKind::SetMemberData);
     body.U64(lobby).U64(s.config.user).Str(key).Str(value);
-    s.Enqueue(body, {});
+    s.Enqueue(body, s.WriteAnswer("member data in", lobby));
 }
 
 uint64_t LobbyClient::GetLobbyOwner(uint64_t lobby) const {
@@ -728,20 +788,7 @@ void LobbyClient::State::HandleEvent(LobbyReader& reader) {
         }
         // A member that entered comes with its data in the 505 that follows;
         // ask for it so the mirror holds the new member.
-        if (update.state & kLobbyMemberEntered) {
-            LobbyWriter body = RequestBody(LobbyKind::GetLobby);
-            body.U64(update.lobby);
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                queue.push_back(Outgoing{body.Frame(), [this, lobby = update.lobby](LobbyStatus status, LobbyReader* payload, bool) {
-                                             LobbyInfo info;
-                                             if (status != LobbyStatus::Ok || !payload || !payload->Lobby(&info)) return;
-                                             std::lock_guard<std::mutex> guard(lock);
-                                             if (joined.count(lobby)) Mirror(info);
-                                         }});
-            }
-            Wake();
-        }
+        if (update.state & kLobbyMemberEntered) Reread(update.lobby);
         PostEvent(&LobbyEventHandlers::chat_update, update);
     } else if (callback == kLobbyEventChatMessage) {
         ChatEntry entry;

@@ -15,6 +15,9 @@
 // - The lobbies the client has seen (created, joined, listed or asked for)
 //   are mirrored here, so the getters answer at once. Ids that are not lobby
 //   ids make every lobby call a no-op answering "", -1, 0 or false.
+// - A call the service refuses (a private lobby, a bound reached, data too
+//   large) is logged with the reason in words, and LastRefusal says which;
+//   a refused data write is taken back from the mirror.
 //
 // Every method may be called from any thread.
 #pragma once
@@ -44,6 +47,7 @@ struct LobbyClientConfig {
 // The store's enter responses.
 constexpr uint32_t kLobbyEnterSuccess = 1;
 constexpr uint32_t kLobbyEnterDoesNotExist = 2;
+constexpr uint32_t kLobbyEnterNotAllowed = 3;  // private, and not invited
 constexpr uint32_t kLobbyEnterFull = 4;
 constexpr uint32_t kLobbyEnterError = 5;
 
@@ -52,15 +56,23 @@ constexpr int32_t kLobbyServersConnected = 101;
 constexpr int32_t kLobbyServerConnectFailure = 102;
 constexpr int32_t kLobbyServersDisconnected = 103;
 
+// The store's results of a lobby creation.
+constexpr int32_t kLobbyCreateOk = 1;
+constexpr int32_t kLobbyCreateFailed = 2;
+constexpr int32_t kLobbyCreateNoConnection = 3;
+constexpr int32_t kLobbyCreateLimitExceeded = 25;  // the player's bound of lobbies
+
 struct LobbyCreatedResult {
-    int32_t result = 2;  // 1 OK, 2 failed
+    int32_t result = kLobbyCreateFailed;
     uint64_t lobby = 0;
     bool io_failure = false;
+    LobbyStatus status = LobbyStatus::Failed;  // the service's answer
 };
 struct LobbyEnterResult {
     uint64_t lobby = 0;
     uint32_t response = kLobbyEnterError;
     bool io_failure = false;
+    LobbyStatus status = LobbyStatus::Failed;  // the service's answer
 };
 struct LobbyMatchListResult {
     uint32_t count = 0;
@@ -126,6 +138,13 @@ public:
     uint64_t GetLobbyByIndex(int32_t index) const;
 
     void LeaveLobby(uint64_t lobby);
+    // Lets user see and enter a lobby this client is in (a private lobby
+    // takes only members and the users they invited). false when the client
+    // is not in the lobby or user is not a user id; a refusal by the service
+    // is logged.
+    bool InviteUserToLobby(uint64_t lobby, uint64_t user);
+    // The latest refusal of a call by the service (Ok when none came yet).
+    LobbyStatus LastRefusal() const;
     // Always followed by a 505 for (lobby, lobby); success false when the
     // lobby is gone or the service cannot say. false for a non-lobby id.
     bool RequestLobbyData(uint64_t lobby);

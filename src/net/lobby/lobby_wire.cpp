@@ -8,12 +8,6 @@
 
 namespace {
 
-bool ParseWhole(const std::string& text, int64_t* out) {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, *out);
-    return error == std::errc() && stop == end && !text.empty();
-}
-
 template <typename T>
 bool Compare(const T& lobby, const T& wanted, LobbyComparison comparison) {
     switch (comparison) {
@@ -44,12 +38,39 @@ void WritePairs(LobbyWriter& out, const LobbyKeyValues& data) {
 
 }  // namespace
 
+bool LobbyValue_Whole(std::string_view text, int64_t* out) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, *out);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+const char* LobbyStatus_Text(LobbyStatus status) {
+    switch (status) {
+        case LobbyStatus::Ok: return "done";
+        case LobbyStatus::NotSignedIn: return "not signed in to the lobby service";
+        case LobbyStatus::WrongSecret: return "this player's id is already used with another secret";
+        case LobbyStatus::NotYours: return "only the lobby's owner, or the player itself, may change that";
+        case LobbyStatus::NotFound: return "the lobby or player does not exist (any more)";
+        case LobbyStatus::Full: return "the lobby is full";
+        case LobbyStatus::NotMember: return "the player is not in that lobby";
+        case LobbyStatus::TooLarge: return "the lobby's or member's data would pass the size it may have";
+        case LobbyStatus::BadRequest: return "the lobby service refused a value out of its range";
+        case LobbyStatus::Failed: return "the lobby service's storage failed";
+        case LobbyStatus::AlreadySignedIn: return "this player is already signed in elsewhere";
+        case LobbyStatus::OverLimit:
+            return "the player is in as many lobbies, or keeps as much lobby data, as the lobby service allows: "
+                   "leave a lobby first";
+        case LobbyStatus::NotInvited: return "the lobby is private: only its members and the players they invite may see or enter it";
+    }
+    return "the lobby service gave an unknown answer";
+}
+
 bool LobbyFilter_Matches(const LobbyFilter& filter, const LobbyKeyValues& data) {
     const std::string* value = LobbyKeyValues_Find(data, filter.key);
     const std::string empty;
     if (!filter.numeric) return Compare<std::string_view>(value ? *value : empty, filter.text, filter.comparison);
     int64_t number = 0;
-    return value && ParseWhole(*value, &number) && Compare(number, filter.number, filter.comparison);
+    return value && LobbyValue_Whole(*value, &number) && Compare(number, filter.number, filter.comparison);
 }
 
 const std::string* LobbyKeyValues_Find(const LobbyKeyValues& data, std::string_view key) {
@@ -248,6 +269,10 @@ bool LobbyRequest_Read(const uint8_t* data, size_t size, LobbyRequest* out) {
             break;
         case LobbyKind::GetUser: out->user = in.U64(); break;
         case LobbyKind::ServerTime: break;
+        case LobbyKind::InviteToLobby:
+            out->lobby = in.U64();
+            out->user = in.U64();
+            break;
         case LobbyKind::Board: {
             out->board = in.Rest();
             LobbyReader fields(reinterpret_cast<const uint8_t*>(out->board.data()), out->board.size());

@@ -23,13 +23,28 @@
 //   SendChat      u64 lobby, bytes message
 //   GetUser       u64 user
 //   ServerTime    (nothing)
+//   InviteToLobby u64 lobby, u64 invited user
 // A reply is kind Reply, the serial, an i32 status (LobbyStatus) and, when
 // the status is Ok: SignIn nothing; CreateLobby / JoinLobby a lobby; GetLobby
 // a lobby; ListLobbies u16 count and that many lobbies; SendChat u32 chat id;
 // GetUser str name; ServerTime i64 unix seconds; the rest nothing.
 // A lobby is: u64 id, u64 owner, u8 type, u32 limit, u16 data count with
 // (str key, str value) pairs, u16 member count, each member u64 id, str name,
-// u32 ipv4, u16 port, str location, u16 data count with pairs.
+// u32 ipv4, u16 port, str location, u16 data count with pairs. Only members
+// get the members' names, endpoints, locations and data; anyone else gets
+// the member ids alone (a list, or GetLobby of a lobby it may see).
+//
+// Who may see and enter a lobby, by its type:
+//   public (2)          listed while it has a free seat; anyone may read it
+//                       and enter it
+//   invisible (3)       never listed; whoever knows its id may read it and
+//                       enter it
+//   private (0) and     never listed; only its members and the users a member
+//   friends-only (1)    invited (InviteToLobby) may read it and enter it; the
+//                       service keeps no friend lists, so friends-only is
+//                       private
+// Lobby ids are not handed out in order: whoever knows some cannot work out
+// another's.
 // An event is kind Event, then u16 callback number and:
 //   505 lobby data changed: u64 lobby, u64 changed member (the lobby's id for lobby
 //       data), u8 present, then the lobby when present (a lobby that is gone
@@ -62,11 +77,23 @@ constexpr size_t kLobbyMaxFilters = 16;
 constexpr uint32_t kLobbyMaxListResults = 50;
 
 // Ids as the store shapes them: users are universe 1, individual accounts,
-// instance 1; lobbies universe 1, chat accounts with the lobby flag.
+// instance 1; lobbies universe 1, chat accounts with the lobby flag. A
+// lobby's low kLobbyIdFreeBits (its account number and the instance bits
+// below the lobby flag) are the service's to choose; its account number is
+// never 0.
 constexpr uint64_t kLobbyUserIdBase = 0x0110000100000000ull;
 constexpr uint64_t kLobbyIdBase = 0x0184000000000000ull;
+constexpr int kLobbyIdFreeBits = 49;
 inline bool LobbyId_IsUser(uint64_t id) { return (id >> 32) == (kLobbyUserIdBase >> 32) && uint32_t(id) != 0; }
-inline bool LobbyId_IsLobby(uint64_t id) { return (id >> 32) == (kLobbyIdBase >> 32) && uint32_t(id) != 0; }
+inline bool LobbyId_IsLobby(uint64_t id) {
+    return (id >> kLobbyIdFreeBits) == (kLobbyIdBase >> kLobbyIdFreeBits) && uint32_t(id) != 0;
+}
+
+// Lobby types (see the table at the top).
+constexpr uint8_t kLobbyTypePrivate = 0;
+constexpr uint8_t kLobbyTypeFriendsOnly = 1;
+constexpr uint8_t kLobbyTypePublic = 2;
+constexpr uint8_t kLobbyTypeInvisible = 3;
 
 enum class LobbyKind : uint8_t {
     SignIn = 1,
@@ -80,6 +107,7 @@ enum class LobbyKind : uint8_t {
     SendChat,
     GetUser,
     ServerTime,
+    InviteToLobby,
     Reply = 0x80,
     Event = 0x81,
     Board = 0x20,  // leaderboards and shared files (board_wire.h)
@@ -97,7 +125,13 @@ enum class LobbyStatus : int32_t {
     BadRequest = 8,    // a value out of its range
     Failed = 9,        // the storage failed
     AlreadySignedIn = 10,
+    OverLimit = 11,    // the user is in as many lobbies, or keeps as much
+                       // lobby and member data, as the service allows
+    NotInvited = 12,   // a private lobby the user is neither in nor invited to
 };
+
+// What a status means, in words a player can be shown.
+const char* LobbyStatus_Text(LobbyStatus status);
 
 // Change flags of a 506.
 constexpr uint32_t kLobbyMemberEntered = 1;
@@ -139,6 +173,9 @@ struct LobbyFilter {
     LobbyComparison comparison = LobbyComparison::Equal;
 };
 
+// A value as a whole number, as numeric filters read it: decimal digits with
+// an optional '-', nothing else. false for any other text.
+bool LobbyValue_Whole(std::string_view text, int64_t* out);
 // Whether a lobby's data passes the filter. A numeric filter on a value that
 // is not a whole number fails.
 bool LobbyFilter_Matches(const LobbyFilter& filter, const LobbyKeyValues& data);

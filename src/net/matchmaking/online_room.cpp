@@ -16,12 +16,14 @@ constexpr const char* kRoomType = "PLAYER_MATCH";
 
 uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
 
-// Why a request to the service failed: its state, or that the service
-// could not be reached at all.
+// Why a request to the service failed: that the service could not be
+// reached at all, the reason it gave for refusing (such as the player's
+// bound of lobbies), or the request's state.
 std::string ServiceFailure(const std::string& what, int32_t state, const char* word = "state") {
     LobbyClient* client = StoreSdk_Lobby();
     if (client && !client->Connected())
         return what + ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
+    if (client && client->LastRefusal() != LobbyStatus::Ok) return what + ": " + LobbyStatus_Text(client->LastRefusal());
     return what + " (" + word + " " + std::to_string(state) + ")";
 }
 

@@ -1,5 +1,6 @@
 #include "net/postmatch/post_match.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "files/byte_reader.h"
@@ -39,7 +40,7 @@ void NetPostMatch::Begin() {
     // this report's start, and it is this match's.
     SendFinish();
     a_ = 1;
-    timer_ = retry_ = waited_ = 0;
+    timer_ = retry_ = waited_ = silent_ = 0;
 }
 
 void NetPostMatch::SendFinish() {
@@ -59,13 +60,10 @@ void NetPostMatch::HandleFinishReply(const NetRecvDatagram& datagram) {
     std::lock_guard lock(manager_.SessionMutex());
     NetRelay& relay = manager_.Relay();
     if (!relay.connected || !relay.IsPeer(datagram, sender) || relay.own_acknowledged) return;
-    // "Not yet" restarts the resends while the peer may still be playing;
-    // a peer that says it longer than a battle could lag behind is given up
-    // as one that does not answer.
-    if (answer == 0) {
-        if (waited_ < kNetFinishPatienceFrames) timer_ = retry_ = 0;
-        return;
-    }
+    // Any answer shows the peer is there: "not yet" while it still plays
+    // keeps the notice going (up to the patience's end).
+    silent_ = 0;
+    if (answer == 0) return;
     relay.own_acknowledged = true;
     if (relay.peer_finished) ToUploadsLocked();
 }
@@ -81,14 +79,23 @@ void NetPostMatch::ToUploadsLocked() {
 void NetPostMatch::StepA() {
     std::lock_guard lock(manager_.SessionMutex());
     switch (a_) {
-        case 1:
+        case 1: {
             ++waited_;
-            if (++timer_ < 2 * int32_t(manager_.Relay().delay)) return;
-            if (retry_ > kNetPostMatchResends) return ToUploadsLocked();
+            ++silent_;
+            const NetRelay& relay = manager_.Relay();
+            // Both notices have crossed: the peer accepted ours and we took
+            // its own, in whichever order they came.
+            if (relay.own_acknowledged && relay.peer_finished) return ToUploadsLocked();
+            // A peer that no longer answers, or still plays past the
+            // patience, is given up.
+            if (silent_ >= kNetFinishSilenceFrames || waited_ >= kNetFinishPatienceFrames) return ToUploadsLocked();
+            if (relay.own_acknowledged) return;  // only the peer's notice is still to come
+            if (++timer_ < std::max(2 * int32_t(relay.delay), kNetFinishResendFrames)) return;
             timer_ = 0;
             ++retry_;
             SendFinish();
             return;
+        }
         case 2: return StartUploads();
         case 3:
         case 5:

@@ -8,10 +8,13 @@
 // that overlap, and the online data's upload is one).
 //
 // Pipeline A (the finish notices and the report of a lobby match): 0 idle,
-// 1 notice sent (resent every 2 x delay frames; after two resends it goes
-// on without the answer; the peer's "not yet" restarts the resends for 15
-// seconds at most), 2 uploads to start, 3 uploads running, 4 and 5
-// leaderboard wait, 6 and 7 pass through, 8 finished. A failed request
+// 1 notice sent (resent every 2 x delay frames, a quarter second at least,
+// until the peer accepts it; it goes on once the peer has accepted ours and
+// sent its own, or without them once the peer has not answered for five
+// seconds, or has said "not yet" for fifteen), 2 uploads to start, 3
+// uploads running, 4 and 5 leaderboard wait, 6 and 7 pass through, 8
+// finished. A line's delay, jitter or loss only makes the notices take
+// longer: a round trip counts nothing as lost. A failed request
 // never stops it: the first failure is kept as a marker (1-2 the cloud
 // slots, 3-7 uploads 0-4) with its result.
 //
@@ -42,9 +45,12 @@ constexpr int32_t kNetFinishNoticeBytes = 9;
 constexpr int32_t kNetFinishReplyBytes = 10;
 constexpr int32_t kNetPostMatchDone = 8;
 constexpr int32_t kNetPostMatchCloudSlots = 2;
-constexpr int32_t kNetPostMatchResends = 1;
-// Frames after the notice during which the peer's "not yet" restarts the
-// resends (longer than a battle waits for a silent peer).
+// Frames between two sends of the notice, at least.
+constexpr int32_t kNetFinishResendFrames = 15;
+// Frames without any answer of the peer after which it counts as gone.
+constexpr int32_t kNetFinishSilenceFrames = 300;
+// Frames after the notice during which the peer may still say "not yet"
+// (longer than a battle waits for a silent peer).
 constexpr int32_t kNetFinishPatienceFrames = 900;
 constexpr int32_t kNetRoomReportDone = 3;
 constexpr int32_t kNetMenuUploadDone = 6;
@@ -138,6 +144,7 @@ private:
     int32_t timer_ = 0;
     int32_t retry_ = 0;
     int32_t waited_ = 0;  // frames since the notice was first sent
+    int32_t silent_ = 0;  // frames since the peer's last answer
     int32_t timesAtTwo_ = 0;
     std::array<int32_t, kNetPostMatchCloudSlots> cloudStatus_{};
     std::array<int32_t, kNetPostMatchCloudSlots> cloudResult_{};

@@ -329,7 +329,7 @@ int32_t StepRecordScore(Record& r) {
                     request.details.push_back(Le_ReadI32(r.gameInfo + 4 + w * 4));
             }
             Issue(kHoldUpload, request, [](LobbyStatus status, const std::string&, bool) {
-                if (status != LobbyStatus::Ok) Log_Trace("Score could not be uploaded to Steam");
+                if (status != LobbyStatus::Ok) Log_Trace("scores: the score could not be uploaded to its board");
                 g_boards->uploadDone = true;
             });
             r.state = kUploading;

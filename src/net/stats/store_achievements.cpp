@@ -50,10 +50,10 @@ void CSteamAchievements::Unlock(const std::string& name) {
 void CSteamAchievements::OnUserStatsReceived(uint64_t gameId, int32_t result) {
     if (gameId != appId_) return;
     if (result == kStoreResultOk) {
-        Log_Trace("Received stats and achievements from Steam");
+        Log_Trace("achievements: the player's stats and achievements are received");
         initialized_ = true;
     } else {
-        Log_Trace("RequestStats - failed, %d", result);
+        Log_Trace("achievements: the player's stats could not be received (result %d)", result);
     }
     CheckAllUnlocked();
 }
@@ -61,14 +61,14 @@ void CSteamAchievements::OnUserStatsReceived(uint64_t gameId, int32_t result) {
 void CSteamAchievements::OnUserStatsStored(uint64_t gameId, int32_t result) {
     if (gameId != appId_) return;
     if (result == kStoreResultOk)
-        Log_Trace("Stored stats for Steam");
+        Log_Trace("achievements: the player's stats are stored");
     else
-        Log_Trace("StatsStored - failed, %d", result);
+        Log_Trace("achievements: the player's stats could not be stored (result %d)", result);
 }
 
 void CSteamAchievements::OnAchievementStored(uint64_t gameId) {
     if (gameId != appId_) return;
-    Log_Trace("Stored Achievement for Steam");
+    Log_Trace("achievements: an achievement is stored");
     CheckAllUnlocked();
 }
 
@@ -109,7 +109,7 @@ std::string Trophy_AchievementName(int32_t trophy) {
 void UnlockTrophy(int32_t trophy) {
     CSteamAchievements* achievements = g_achievements.get();
     if (!achievements) {
-        Log_Trace("CSteamAchievements is not initialized.");
+        Log_Trace("achievements: not started; trophy %d is not unlocked", trophy);
         return;
     }
     const std::string name = Trophy_AchievementName(trophy);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -13,11 +12,14 @@
 #include "files/dx_file.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
+#include "platform/os/log.h"
 #include "replay/list/replay_list_pictures.h"
 #include "scene/sys_window.h"
 
 namespace {
 
+constexpr int32_t kHeadingX = 64, kHeadingY = 24;
+constexpr int32_t kGuideY = 680;
 constexpr int32_t kTitleX = 64, kTitleY = 68;
 constexpr int32_t kFirstRowY = 90, kRowHeight = 22;
 constexpr int32_t kIconX = 48;
@@ -31,6 +33,12 @@ constexpr uint32_t kFrameColour = 0xFFE6E6E6u;
 constexpr uint32_t kPanelBack = 0xB4000000u;
 constexpr int32_t kPanelX = 800, kPanelRightX = 1020;
 constexpr int32_t kPanelFaceY = 170;
+// Messages stay between the panel's frame lines.
+constexpr int32_t kPanelTextWidth = 400;
+constexpr int32_t kPanelLineStep = 24;
+// The winner's word beside its side's "1P" or "2P".
+constexpr int32_t kWinnerDx = 120;
+constexpr uint32_t kWinnerColour = 0xFFFFD040u;
 // How much of a file the browser reads for its header: at most the header's
 // size in memory; the file's own header is 220 bytes.
 constexpr size_t kHeaderReadBytes = 228;
@@ -38,15 +46,28 @@ constexpr size_t kHeaderReadBytes = 228;
 const char* const kDamageNames[] = {"LOWEST", "LOW", "NORMAL", "HIGH", "HIGHEST"};
 const char* const kTimeNames[] = {"INFINITY", "SLOW", "NORMAL", "FAST", "FASTEST"};
 
-// The panel's and the list's Japanese texts, in the font's code page.
-const std::string& FontText(const char* utf8) {
-    static std::mutex mutex;
-    // A deque: the texts handed out stay where they are as others join.
-    static std::deque<std::pair<const char*, std::string>> cache;
-    std::lock_guard lock(mutex);
-    for (const auto& [key, text] : cache)
-        if (key == utf8) return text;
-    return cache.emplace_back(utf8, ReplayFiler_FontName(utf8)).second;
+// A panel text broken into lines no wider than the panel: between words,
+// and between any two characters of a double-byte (Shift-JIS) text.
+std::vector<std::string> PanelLines(const std::string& text) {
+    std::vector<std::string> pieces;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t end = i + 1;
+        if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+            end = std::min(i + 2, text.size());
+        } else {
+            while (end < text.size() && text[end - 1] != ' ' && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        }
+        pieces.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    std::vector<std::string> lines(1);
+    for (const std::string& piece : pieces) {
+        const std::string longer = lines.back() + piece;
+        if (!lines.back().empty() && SysWin_MeasureFont3Text(longer.c_str()) > kPanelTextWidth) lines.push_back(piece);
+        else lines.back() = longer;
+    }
+    return lines;
 }
 
 const char* NameOf(const char* const (&names)[5], int32_t level) {
@@ -87,8 +108,15 @@ std::shared_ptr<const ReplayFileHeader> ReadHeader(const std::string& path) {
     return header;
 }
 
+// Whether the whole replay reads as playback would read it.
+bool ReadsWhole(const std::string& path) {
+    CReplayFile replay;
+    return replay.LoadFile(path.c_str()) == 1;
+}
+
 int32_t PanelCode(const ReplayFileEntry& entry) {
     if (entry.status == kEntryOtherVersion) return -1;
+    if (entry.status == kEntryDamaged) return -5;
     if (entry.status != kEntryUnreadable) return 0;
     if (!entry.folder) return -2;
     return entry.name == kFilerParentName ? -4 : -3;
@@ -139,6 +167,9 @@ void CReplayFilerLayer::Open() {
     direction = 0;
     action = kFilerActionNone;
     if (!iconSheet_) iconSheet_ = DxTex_LoadFromFile(kFilerIconSheet);
+    // The words of the language in use, read again at every opening.
+    if (!texts_.Load(kFilerTextsFile))
+        Log_Line("replay files: the words %s could not be read; the browser shows no title or guide", kFilerTextsFile);
     if (!faceSheet_) faceSheet_ = DxTex_LoadFromFile(kRepListFaceSheet);
     // The sheet holds the faces of the first character numbers.
     faces_.assign(size_t(kFilerFaceTableSize), -1);
@@ -258,8 +289,10 @@ bool CReplayFilerLayer::ProcessOne() {
     if (entry.status == kEntryValid) {
         entry.header = ReadHeader(entry.fullPath);
         if (!entry.header) entry.status = kEntryUnreadable;
+        else if (!ReadsWhole(entry.fullPath)) entry.status = kEntryDamaged;
     }
-    if (entry.status != kEntryValid && entry.status != kEntryOtherVersion) return true;
+    if (entry.status != kEntryValid && entry.status != kEntryOtherVersion && entry.status != kEntryDamaged)
+        return true;
     std::lock_guard lock(mutex_);
     shown_.push_back(std::move(entry));
     redraw_ = 1;
@@ -336,20 +369,25 @@ void CReplayFilerLayer::Update() {
         state = kFilerCancelled;
         return;
     }
-    if (action != kFilerActionDecide || !haveEntry || entry.status == kEntryOtherVersion) return;
+    if (action != kFilerActionDecide || !haveEntry || entry.status == kEntryOtherVersion ||
+        entry.status == kEntryDamaged)
+        return;
     if (entry.folder) return EnterFolder(entry);
     Choose(entry);
 }
 
 void CReplayFilerLayer::Choose(ReplayFileEntry& entry) {
-    if (ReplayFile_CheckHeader(entry.fullPath.c_str()) == kEntryValid) {
+    // The file may have changed since it was listed.
+    const int32_t check = ReplayFile_CheckHeader(entry.fullPath.c_str());
+    const bool whole = check == kEntryValid && ReadsWhole(entry.fullPath);
+    if (whole) {
         state = kFilerChosen;
         return;
     }
     std::lock_guard lock(mutex_);
     const int32_t cursor = cursors_.back();
     if (size_t(cursor) < shown_.size() && shown_[size_t(cursor)].fullPath == entry.fullPath)
-        shown_[size_t(cursor)].status = kEntryUnreadable;
+        shown_[size_t(cursor)].status = check == kEntryValid ? kEntryDamaged : kEntryUnreadable;
     infoValid_ = false;
     redraw_ = 1;
 }
@@ -431,27 +469,27 @@ void CReplayFilerLayer::DrawPanel(const ReplayInfoPanel& panel) const {
     char text[160];
     if (panel.code != 0) {
         switch (panel.code) {
-        case -1: std::snprintf(text, sizeof text, "%s", FontText("リプレイファイルのバージョンが違います").c_str()); break;
-        case -2: std::snprintf(text, sizeof text, "%s", FontText("ファイルが存在しないか、不明なファイルです").c_str()); break;
-        case -3: std::snprintf(text, sizeof text, "%s", FontText("フォルダが存在しません").c_str()); break;
-        case -4:
-            std::snprintf(text, sizeof text, "%s",
-                          FontText("親フォルダが存在しません、一度ファイルメニューを終了させてください").c_str());
-            break;
-        default: std::snprintf(text, sizeof text, FontText("不明なエラー[%d]").c_str(), panel.code); break;
+        case -1: std::snprintf(text, sizeof text, "%s", Text(kFilerTextOtherVersion)); break;
+        case -2: std::snprintf(text, sizeof text, "%s", Text(kFilerTextNoFile)); break;
+        case -3: std::snprintf(text, sizeof text, "%s", Text(kFilerTextFolderGone)); break;
+        case -4: std::snprintf(text, sizeof text, "%s", Text(kFilerTextParentGone)); break;
+        case -5: std::snprintf(text, sizeof text, "%s", Text(kFilerTextDamaged)); break;
+        default: std::snprintf(text, sizeof text, "%s [%d]", Text(kFilerTextUnknownError), panel.code); break;
         }
-        SysWin_DrawFont3Text(kPanelX, 116, text, kWhite, textLayer, 0);
+        int32_t y = 116;
+        for (const std::string& line : PanelLines(text)) {
+            SysWin_DrawFont3Text(kPanelX, y, line.c_str(), kWhite, textLayer, 0);
+            y += kPanelLineStep;
+        }
         return;
     }
     if (!panel.replay) return;
-    const std::string& won = FontText("●");
-    const std::string& lost = FontText("○");
     for (int32_t side = 0; side < 2; ++side) {
         const int32_t x = side == 0 ? kPanelX : kPanelRightX;
-        std::snprintf(text, sizeof text, "%dP%s%s", side + 1, panel.winner == side ? won.c_str() : lost.c_str(),
-                      panel.cpu[side] ? "<CPU>" : "");
+        std::snprintf(text, sizeof text, "%dP%s", side + 1, panel.cpu[side] ? " <CPU>" : "");
         SysWin_DrawFont3Text(x, 116, text, kWhite, textLayer, 0);
         SysWin_DrawFont3Text(x, 140, CharaName(panel.chara[side]).c_str(), kWhite, textLayer, 0);
+        if (panel.winner == side) SysWin_DrawFont3Text(x + kWinnerDx, 116, Text(kFilerTextWinner), kWinnerColour, textLayer, 0);
         DrawFace(panel.chara[side], panel.colour[side], x, kPanelFaceY);
     }
     std::snprintf(text, sizeof text, panel.roundsNeeded > 1 ? "%dWINS BATTLE " : "%dWIN BATTLE ", panel.roundsNeeded);
@@ -488,6 +526,8 @@ void CReplayFilerLayer::Draw() {
         title = title_;
         redraw_ = 0;
     }
+    SysWin_DrawFont3Text(kHeadingX, kHeadingY, Text(kFilerTextTitle), kWhite, layer, 0);
+    SysWin_DrawFont3Text(kHeadingX, kGuideY, Text(kFilerTextGuide), kWhite, layer, 0);
     SysWin_DrawFont3Text(kTitleX, kTitleY, title.c_str(), kWhite, layer, 0);
     DrawList_AddSolidRect(nullptr, 784, 0, 440, 720, kPanelBack, layer, 0);
     DrawList_AddSolidRect(nullptr, 787, 0, 2, 720, kFrameColour, layer + 1, 0);
@@ -508,11 +548,11 @@ void CReplayFilerLayer::Draw() {
         if (row == cursor)
             DrawList_AddColorRect(nullptr, 0, y + 2, kCursorW, kCursorH, kCursorColour, kCursorColour & 0x00FFFFFFu,
                                   kCursorColour, kCursorColour & 0x00FFFFFFu, layer, 0);
-        const uint32_t colour = entry.status == kEntryUnreadable     ? kUnreadableColour
-                                : entry.status == kEntryOtherVersion ? kOtherVersionColour
-                                                                     : kWhite;
-        const std::string& name = entry.name == kFilerParentName ? FontText("一つ上のフォルダへ") : entry.shownName;
-        SysWin_DrawFont3Text(kNameX, y, name.c_str(), colour, layer + 2, 0);
+        const uint32_t colour = entry.status == kEntryUnreadable || entry.status == kEntryDamaged ? kUnreadableColour
+                                : entry.status == kEntryOtherVersion                            ? kOtherVersionColour
+                                                                                                : kWhite;
+        const char* name = entry.name == kFilerParentName ? Text(kFilerTextParentFolder) : entry.shownName.c_str();
+        SysWin_DrawFont3Text(kNameX, y, name, colour, layer + 2, 0);
     }
     int32_t count = 0;
     {

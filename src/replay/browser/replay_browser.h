@@ -1,6 +1,7 @@
 // A file browser for replay files: the sub-folders and ".rep" files of a
 // folder, navigated with the pad, with a panel that shows the header of the
-// selected replay. A worker thread lists the folder and checks each file's
+// selected replay, under the screen's title and over its key guide. A
+// replay whose rounds do not read is listed as damaged and cannot be chosen. A worker thread lists the folder and checks each file's
 // header while the game thread draws and reads the pad; one mutex guards
 // the lists and the panel they share.
 //
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/text_table.h"
 #include "gfx/dx_texture.h"
 #include "replay/replay_file.h"
 
@@ -24,7 +26,25 @@ enum ReplayEntryStatus : int32_t {
     kEntryUnchecked = 0,
     kEntryValid = 1,
     kEntryUnreadable = -1,
+    // A replay of this version whose rounds do not read (cut short or
+    // damaged): listed, so the player sees it is there, but not played.
+    kEntryDamaged = -4,
     kEntryOtherVersion = -3,
+};
+
+// The browser's words: rows of its text file (one file per language).
+constexpr const char* kFilerTextsFile = "System/str_jp/ReplayFilesText.csv";
+enum ReplayFilerText : int32_t {
+    kFilerTextTitle = 0,
+    kFilerTextGuide = 1,           // with button tags
+    kFilerTextOtherVersion = 2,    // panel code -1
+    kFilerTextNoFile = 3,          // panel code -2
+    kFilerTextFolderGone = 4,      // panel code -3
+    kFilerTextParentGone = 5,      // panel code -4
+    kFilerTextUnknownError = 6,    // any other code, with its number
+    kFilerTextParentFolder = 7,    // the ".." entry
+    kFilerTextDamaged = 8,         // panel code -5
+    kFilerTextWinner = 9,          // beside the side that won
 };
 
 enum ReplayFilerState : int32_t {
@@ -60,7 +80,7 @@ struct ReplayFileEntry {
 
 // What the panel shows of the selected entry: code 0 for a replay with its
 // header words, -1 another version, -2 an unreadable file, -3 a folder that
-// is gone, -4 a parent folder that is gone.
+// is gone, -4 a parent folder that is gone, -5 a damaged replay.
 struct ReplayInfoPanel {
     int32_t code = 0;
     bool replay = false;  // code 0 of a replay file: the header words below hold
@@ -119,6 +139,7 @@ private:
     void EnterFolder(const ReplayFileEntry& entry);
     void DrawPanel(const ReplayInfoPanel& panel) const;
     void DrawFace(int32_t chara, uint32_t colour, int32_t x, int32_t y) const;
+    const char* Text(ReplayFilerText row) const { return texts_.Get(uint32_t(row)); }
     void ReleasePictures();
 
     mutable std::mutex mutex_;
@@ -137,6 +158,7 @@ private:
     DxTexHandle iconSheet_ = nullptr;
     DxTexHandle faceSheet_ = nullptr;
     std::vector<int32_t> faces_;
+    CCsvTextData texts_;
     std::thread worker_;
     std::atomic<bool> run_{false};
     std::atomic<int32_t> workerState_{kWorkerPaused};

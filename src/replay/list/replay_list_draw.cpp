@@ -36,6 +36,7 @@ enum RepListDrawRow : int32_t {
     kRepDrawAll = 3,
     kRepDrawLocked = 4,
     kRepDrawVersus = 8,
+    kRepDrawDamaged = 13,
     kRepDrawOffline = 19,
     kRepDrawFirstHeader = 23,
     kRepDrawSecondHeader = 24,
@@ -113,7 +114,7 @@ void ReplayListScene::DrawRow(int32_t viewIndex, int32_t row, int32_t y, int32_t
     char number[16];
     std::snprintf(number, sizeof number, "%03d", viewIndex + 1);
     SysWin_DrawFont3Text(185, y + 21, number, mark, rowLayer, 0);
-    SysWin_DrawFont3Text(829, y + 21, ReplaySlot_DateText(slot).c_str(), mark, rowLayer, 0);
+    SysWin_DrawFont3Text(829, y + 21, ReplaySlot_IsDamaged(slot) ? Text(kRepDrawDamaged) : ReplaySlot_DateText(slot).c_str(), mark, rowLayer, 0);
 }
 
 // The cursor bar over the cursor's row and a plate under each row from

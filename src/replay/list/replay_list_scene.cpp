@@ -17,6 +17,7 @@
 #include "replay/replay_slots.h"
 #include "replay/save/system_save_access.h"
 #include "scene/scene_leave.h"
+#include "shell/game_thread.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/bgm_player.h"
@@ -57,6 +58,8 @@ std::unique_ptr<ReplayListScene> g_repListScene;
 // The playing slot's header and where the playback came from (-1 none).
 uint8_t g_repListPlayHeader[kReplaySlotHeaderBytes] = {};
 int32_t g_repListPlaySource = -1;
+bool g_repListNetworkList = false;
+bool g_repListNetworkLost = false;
 
 void RepListSound(int32_t number) { SoundEffect_GetManager().Play("normal_se", number); }
 
@@ -162,10 +165,12 @@ void ReplayListScene::StartScene() {
     }
     info.faceSheet = sheets[kRepSheetFaces];
     info.iconSheet = sheets[kRepSheetIcons];
-    g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
-    SceneFade_Start(255, 0, kRepListFadeFrames);
-    Bgm_Load(kRepListBgm);
-    Bgm_Play();
+    if (!embedded) {
+        g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
+        SceneFade_Start(255, 0, kRepListFadeFrames);
+        Bgm_Load(kRepListBgm);
+        Bgm_Play();
+    }
     const int32_t y = (g_ReplayListPlace.cursor - g_ReplayListPlace.firstRow) * kRepListRowHeight + kRepListCursorTop;
     EaseMover_Start(&cursorX, kRepListCursorX, kRepListCursorX, 0);
     EaseMover_Start(&cursorY, y, y, 0);
@@ -191,7 +196,7 @@ void ReplayListScene::EnterList() {
 }
 
 void ReplayListScene::Leave() {
-    SceneFade_FadeOut(kRepListFadeFrames);
+    if (!embedded) SceneFade_FadeOut(kRepListFadeFrames);
     state = kRepListFadeOut;
 }
 
@@ -355,6 +360,10 @@ void ReplayListScene::StepInfoDialog() {
 }
 
 void ReplayListScene::ListInput(const ReplayListKeys& keys) {
+    if (keys.cancel && embedded) {
+        RepListSound(kRepListSeCancel);
+        return Leave();
+    }
     if (keys.cancel) {
         OpenDialog(kRepListRowLeaveAsk, kDlgButtonsYesNo, kDlgResultDeclined);
         state = kRepListAskLeave;
@@ -398,11 +407,19 @@ void ReplayListScene::StepDelete() {
 }
 
 void ReplayListScene::Finish() {
-    Bgm_Stop();
+    if (!embedded) Bgm_Stop();
     if (playRequested) {
         const uint8_t* slot = RepListCursorSlot(*this);
         const int32_t index = slot ? view[size_t(g_ReplayListPlace.cursor)] : -1;
-        if (index >= 0 && ReplayList_StartPlayback(0, index)) {
+        // The online menus play the slot they read from the list themselves;
+        // the slots stay for them.
+        if (embedded && index >= 0) {
+            result = kRepListPlaying;
+            state = kRepListDone;
+            return;
+        }
+        const bool signedIn = g_repListNetworkList && !g_repListNetworkLost;
+        if (index >= 0 && ReplayList_StartPlayback(signedIn ? 1 : 0, index)) {
             result = kRepListPlaying;
             state = kRepListDone;
             return;
@@ -522,11 +539,22 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
     }
     std::memcpy(g_repListPlayHeader, slot, kReplaySlotHeaderBytes);
     if (!ReplayCtl_StartPlayback()) return false;
+    // Who played each side, as the slot keeps it.
+    for (int32_t side = 0; side < kReplaySides; ++side) {
+        const std::string name = ReplaySlot_PlayerName(slot, side);
+        ReplaySidePlayerSetup setup;
+        setup.name = name.c_str();
+        setup.chara = int32_t(replay.header.sides[side].chara);
+        setup.colour = int32_t(replay.header.sides[side].colour & 0xFFFFu);
+        setup.values[0] = int32_t(ReplaySlot_Points(slot, side));
+        ReplayCtl_SetupSidePlayer(side, setup);
+        ReplayCtl_SetSideOnlineId(side, {ReplaySlot_Account(slot, side), 0});
+    }
     g_repListPlaySource = source;
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
     }
-    Log_Line("replay list: playing slot %d", slotIndex);
+    Log_Line("replay list: playing slot %d (frame %lld of the run)", slotIndex, (long long)g_GameThread.framesRun + 1);
     return true;
 }
 
@@ -560,7 +588,7 @@ int32_t SceneProc_ReplayList() {
     if (g_SceneEntered != kEnteredNone) {
         g_SceneEntered = kEnteredNone;
         g_repListScene = std::make_unique<ReplayListScene>();
-        Log_Trace("replay list: entered");
+        Log_Trace("replay list: entered (frame %lld of the run)", (long long)g_GameThread.framesRun + 1);
     }
     if (!g_repListScene) return 1;
     if (Scene_MustReturnToTitle()) {
@@ -578,6 +606,32 @@ int32_t SceneProc_ReplayList() {
     return 1;
 }
 
+ReplayListScene& ReplayList_OpenEmbedded() {
+    g_repListScene = std::make_unique<ReplayListScene>();
+    g_repListScene->embedded = true;
+    g_repListNetworkList = true;
+    g_repListNetworkLost = false;
+    return *g_repListScene;
+}
+
+void ReplayList_Release() {
+    if (g_repListScene && g_repListScene->embedded && g_repListScene->result == kRepListBack)
+        g_repListNetworkList = g_repListNetworkLost = false;
+    g_repListScene.reset();
+}
+
+int32_t ReplayList_GetSelected() {
+    const ReplayListScene* scene = g_repListScene.get();
+    if (!scene || !ReplayList_HasSlots()) return -1;
+    const int32_t cursor = g_ReplayListPlace.cursor;
+    if (cursor < 0 || cursor >= int32_t(scene->view.size())) return -1;
+    return scene->view[size_t(cursor)];
+}
+
+bool ReplayList_NetworkList() { return g_repListNetworkList; }
+void ReplayList_SetNetworkList(bool on) { g_repListNetworkList = on; }
+void ReplayList_SetNetworkLost(bool lost) { g_repListNetworkLost = lost; }
+
 void ReplayList_RegisterScene() { SceneProc_Register(kSceneReplayList, SceneProc_ReplayList); }
 
 ReplayListScene* ReplayList_Scene() { return g_repListScene.get(); }
@@ -587,5 +641,6 @@ void ReplayList_Reset() {
     g_repListSlots.reset();
     g_ReplayListPlace = ReplayListPlace{};
     g_repListPlaySource = -1;
+    g_repListNetworkList = g_repListNetworkLost = false;
     std::memset(g_repListPlayHeader, 0, sizeof g_repListPlayHeader);
 }

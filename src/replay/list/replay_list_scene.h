@@ -160,6 +160,9 @@ public:
     bool captionShown = false;
     EaseMover captionSlide;
     int32_t frames = 0;
+    // Run inside the online menus: no fades and no music of its own, back
+    // leaves at once, and a chosen replay is left to the menus to play.
+    bool embedded = false;
 
 private:
     void StepState();
@@ -214,6 +217,23 @@ const uint8_t* ReplayList_GetPlaybackHeader();
 int32_t ReplayList_GetPlaybackSource();
 // Once a frame: a list playback that has ended returns to the list.
 void ReplayList_FrameStep();
+
+// The list inside the online menus' replay board, which runs it itself:
+// OpenEmbedded makes the scene object (embedded, network list on) and starts
+// its load; the board calls its Update and Draw each frame, reads
+// GetSelected once Update answered kRepListPlaying (the slot under the
+// cursor, -1 without one) and fetches and plays that slot itself, and lets
+// the object go with Release. An answer of kRepListBack clears the network
+// flags. Opening again replaces a list left open.
+ReplayListScene& ReplayList_OpenEmbedded();
+void ReplayList_Release();
+int32_t ReplayList_GetSelected();
+// The network-list flag: the list shows the player's online slots, so a
+// chosen slot plays as one signed in (source 1) unless the network was lost
+// on the way; the network-lost flag says it was.
+bool ReplayList_NetworkList();
+void ReplayList_SetNetworkList(bool on);
+void ReplayList_SetNetworkLost(bool lost);
 
 // Scene 46's procedure and its registration.
 int32_t SceneProc_ReplayList();

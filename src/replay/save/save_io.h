@@ -39,3 +39,12 @@ void SaveIo_ReadFile(const std::string& gamePath, std::vector<uint8_t>& buffer, 
 // Writes size bytes as the file's new content (its folders made first).
 // Clears the override.
 void SaveIo_WriteFile(size_t size, const std::string& gamePath, const uint8_t* buffer);
+// Keeps a file that could not be read as "<file>.bak" (one generation: an
+// older .bak is replaced), so that nothing the player had is written over
+// unseen. True when the copy was made or there is no file to keep; a copy
+// that fails is logged.
+bool SaveIo_KeepBackup(const std::string& gamePath);
+// Removes the temporary files that writes killed half-way left beside the
+// saves ("<file>.tmp.XXXXXX"), once they are older than a write could take,
+// in the given game folders; the number removed.
+int32_t SaveIo_RemoveStaleTemporaries(const std::vector<std::string>& gameFolders);

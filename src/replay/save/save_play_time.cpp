@@ -12,7 +12,13 @@ int32_t PlayTimeStatistics::*const kFields[] = {
 };
 constexpr uint32_t kFirstField = 4;
 
-void WriteOne(SaveRecordId id) { SaveRecord_Write(id); }
+// A record is written only once it was read: the start-up clears the
+// players' entries (which counts as a play stopping) before the record files
+// are loaded, and a write then would put the counts of a fresh record over
+// the player's.
+void WriteOne(SaveRecordId id, DiskFileSync sync = DiskFileSync::Full) {
+    if (SaveRecord_IsAttached(id)) SaveRecord_Write(id, sync);
+}
 }  // namespace
 
 void SavePlayTime_FromBlock(const uint8_t* block) {
@@ -36,7 +42,7 @@ PlayTimeSaveHooks SavePlayTime_Hooks() {
     hooks.record = [] { return &g_SavePlayTime; };
     hooks.recordReady = [] { return SaveRecord_IsAttached(kSaveRecordPlayTime); };
     hooks.writePlayTime = [] { WriteOne(kSaveRecordPlayTime); };
-    hooks.writePlayTimePeriodic = [] { SaveRecord_Write(kSaveRecordPlayTime, DiskFileSync::NoSync); };
+    hooks.writePlayTimePeriodic = [] { WriteOne(kSaveRecordPlayTime, DiskFileSync::NoSync); };
     hooks.writeScoreRank = [] { WriteOne(kSaveRecordScoreRank); };
     hooks.writeVsWinRank = [] { WriteOne(kSaveRecordVsWinRank); };
     hooks.writeCharaResult = [] { WriteOne(kSaveRecordCharaResult); };

@@ -227,8 +227,9 @@ void CharaResult_RepairMatchups() {
             if (!CharaResult_Available(b)) continue;
             MatchupEntry x = CharaResult_Matchup(a, b);
             MatchupEntry y = CharaResult_Matchup(b, a);
-            if (x.rating + y.rating == kFullRating) continue;
-            // A rating from a damaged file may lie outside 0-100 either way.
+            // A rating from a damaged file may lie outside 0-100 either way,
+            // as far as the 32-bit word reaches: the sum is taken wide.
+            if (int64_t(x.rating) + y.rating == kFullRating) continue;
             if (x.rating == y.rating) {
                 x.rating = y.rating = kFullRating / 2;
             } else if (x.rating < y.rating) {

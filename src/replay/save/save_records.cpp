@@ -126,6 +126,8 @@ void SaveRecord_SetWord(SaveRecordId id, uint32_t offset, int32_t value) {
 bool SaveRecord_IsAttached(SaveRecordId id) { return State(id).attached; }
 
 void SaveRecord_TakeBytes(SaveRecordId id, const uint8_t* bytes, size_t size) {
+    // An empty file hands over no bytes at all (and may have no block).
+    if (!bytes || size == 0) return;
     std::memcpy(State(id).block.data(), bytes, std::min(size, size_t(kFormats[id].fileSize)));
 }
 

@@ -1,6 +1,7 @@
 #include "replay/save/system_save.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "battle/records/progress_records.h"
 #include "files/byte_order.h"
 #include "files/lang_path.h"
-#include "platform/os/log.h"
 #include "replay/save/net_save_block.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save_buffer.h"
@@ -101,9 +101,6 @@ void SystemSave_Reset() {
     ResetCharaFlags();
     ResetCustomize();
     g_SystemSave.dirty = true;
-    // Notes for whoever reads the log; the terminal of a first run stays quiet.
-    Log_Trace("pld network savedata underconstruction");
-    Log_Trace("CSaveDataBuffer omit");
     g_SystemSave.talkOptionA = 1;
     g_SystemSave.talkOptionB = 0;
     NetSaveData_Reset();
@@ -132,8 +129,11 @@ bool SystemSave_Apply(const uint8_t* image, size_t size) {
     if (!image || size < kSystemSaveBytes) return false;
     g_SystemSave.lastApplyDamaged = false;
     std::memcpy(Live(0), image, kSystemSaveHeaderBytes);
-    const int32_t version = Le_ReadI32(image + kSysHeaderVersion);
-    if (version > kSystemSaveVersion) return true;
+    // Read unsigned: a damaged word such as 0xFFFFFFFF is no version this
+    // game ever wrote, and migrating it would reset what the file holds.
+    const uint32_t word = Le_ReadU32(image + kSysHeaderVersion);
+    if (word > uint32_t(kSystemSaveVersion) || word < uint32_t(kSystemSaveOldestVersion)) return true;
+    const int32_t version = int32_t(word);
     std::memcpy(Live(kSystemSettingsOffset), image + kSystemSettingsOffset,
                 kSystemNetBlockOffset - kSystemSettingsOffset);
     // Text tables are indexed by the language byte: one past them reads as 0.
@@ -174,12 +174,26 @@ bool SystemSave_Apply(const uint8_t* image, size_t size) {
     return true;
 }
 
-bool SystemSave_IsValidHeader() {
+bool SystemSave_IsValidHeader() { return SystemSave_HeaderProblem().empty(); }
+
+std::string SystemSave_HeaderProblem() {
     const uint8_t* header = Live(0);
     const bool marker = std::memcmp(header, kMarker, sizeof(kMarker)) == 0 ||
                         std::memcmp(header, kOldMarker, sizeof(kOldMarker)) == 0;
-    return marker && Le_ReadU32(header + kSysHeaderFileSize) == kSystemSaveBytes &&
-           Le_ReadI32(header + kSysHeaderVersion) == kSystemSaveVersion;
+    char text[96];
+    if (!marker) return "it does not start with a save marker";
+    const uint32_t size = Le_ReadU32(header + kSysHeaderFileSize);
+    if (size != kSystemSaveBytes) {
+        std::snprintf(text, sizeof text, "its size word says %u bytes, not %zu", size, kSystemSaveBytes);
+        return text;
+    }
+    const uint32_t version = Le_ReadU32(header + kSysHeaderVersion);
+    if (version != uint32_t(kSystemSaveVersion)) {
+        std::snprintf(text, sizeof text, "its version %u is not one this game knows (%d to %d)", version,
+                      kSystemSaveOldestVersion, kSystemSaveVersion);
+        return text;
+    }
+    return "";
 }
 
 int32_t SystemSave_Version() { return Le_ReadI32(Live(kSysHeaderVersion)); }

@@ -29,9 +29,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr size_t kSystemSaveBytes = 514053;
 constexpr int32_t kSystemSaveVersion = 26;
+// The oldest version a save of this game ever had (the network block's
+// layouts start there); a version word below it is damage, not an old save.
+constexpr int32_t kSystemSaveOldestVersion = 2;
 constexpr size_t kSystemSaveHeaderBytes = 61;
 constexpr size_t kSystemSettingsOffset = 61;
 constexpr size_t kSystemSettingsBytes = 139;
@@ -107,11 +111,15 @@ void SystemSave_Reset();
 // of the talk trailer (32). A language byte above 8 becomes 0 first.
 size_t SystemSave_Build(uint8_t* out);
 // Applies a file image as read. An image shorter than the file applies
-// nothing and answers false. A version above 26 applies only the header;
-// older versions get the defaults of what they lack and become 26.
+// nothing and answers false. A version word outside 2-26 (read unsigned, so
+// 0xFFFFFFFF is no old save) applies only the header, which then fails its
+// check; older versions get the defaults of what they lack and become 26.
 bool SystemSave_Apply(const uint8_t* image, size_t size);
 // File size 514053, marker "ZEVKA-SaveData " or "ZEVOR-SaveData ", version 26.
 bool SystemSave_IsValidHeader();
+// Why the live header fails that check, in words for the log ("" when it
+// passes).
+std::string SystemSave_HeaderProblem();
 // Before a write: the file size, the local time and the player-card bytes.
 struct SystemTime {
     uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;

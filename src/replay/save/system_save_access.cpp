@@ -1,5 +1,6 @@
 #include "replay/save/system_save_access.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/byte_order.h"
@@ -102,4 +103,17 @@ int64_t Gallery_CounterTotal() {
 void SystemSaveAccess_Reset() {
     std::memset(g_AchievementFlags, 0, sizeof(g_AchievementFlags));
     std::memset(g_rowMasks, 0, sizeof(g_rowMasks));
+}
+
+namespace {
+std::array<uint8_t, kProfileBlockBytes> g_sideProfiles[2]{};
+}  // namespace
+
+void PlayerResult_CopyProfileToSide(int32_t side) {
+    if (side < 0 || side > 1) return;
+    g_sideProfiles[side] = g_PlayerProfileBlock;
+}
+
+const uint8_t* PlayerResult_SideProfile(int32_t side) {
+    return side >= 0 && side <= 1 ? g_sideProfiles[side].data() : nullptr;
 }

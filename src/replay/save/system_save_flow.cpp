@@ -93,21 +93,25 @@ void Write() {
     SystemSave_Build(g_flow.fileBuffer.data());
     const std::string path = SaveDataFlow_FilePath();
     SaveFolder_Ensure();
-    const std::string disk = DiskPath_Locate(path, DiskPathUse::Write);
-    if (g_flow.keepDamaged && DiskPath_Kind(disk) == DiskEntryKind::File) {
-        // What the player had is not written over unseen: the damaged file
-        // stays beside the new one until the next damaged file replaces it.
-        if (!DiskFile_KeepCopy(disk, disk + ".bak")) {
-            Log_Line("talvorin: %s could not be kept as a .bak; it is not written over", path.c_str());
-            g_SaveFileStatus.io = kSaveIoFailed;
-            return;
-        }
+    // What the player had is not written over unseen: a damaged file whose
+    // copy could not be made when it was read is kept now, or not replaced.
+    if (g_flow.keepDamaged && !SaveIo_KeepBackup(path)) {
+        g_SaveFileStatus.io = kSaveIoFailed;
+        return;
     }
     SaveIo_WriteFile(kSystemSaveBytes, path, g_flow.fileBuffer.data());
     if (g_SaveFileStatus.io != kSaveIoDone) return;
     g_flow.keepDamaged = false;
     // What is on disk is what the game holds: nothing left for auto-save.
     g_SystemSave.dirty = false;
+}
+
+// The file on disk could not be read or failed its checks: it is kept as
+// SYS-DATA.bak at once, whatever is answered next (a run that goes on
+// without auto-save never writes over it, but a later save would).
+void KeepDamaged(const char* why) {
+    Log_Line("talvorin: %s could not be read: %s", SaveDataFlow_FilePath().c_str(), why);
+    g_flow.keepDamaged = !SaveIo_KeepBackup(SaveDataFlow_FilePath());
 }
 
 void Enter(int32_t state);
@@ -158,7 +162,7 @@ void Enter(int32_t state) {
         if (g_flow.readOk) {
             g_flow.next = kSaveFlowReadDone;
         } else {
-            g_flow.keepDamaged = true;
+            KeepDamaged("it is not a whole save file");
             ResetToDefaults();
             g_flow.next = kSaveFlowAskRetryRead;
         }
@@ -174,16 +178,26 @@ void Enter(int32_t state) {
 void ApplyRead() {
     const bool applied = SystemSave_Apply(g_flow.fileBuffer.data(), g_flow.fileBuffer.size());
     g_flow.fileBuffer.clear();
-    if (g_SystemSave.lastApplyDamaged) g_flow.keepDamaged = true;
-    if (applied && SystemSave_IsValidHeader()) {
+    const std::string problem = applied ? SystemSave_HeaderProblem() : "it is not a whole save file";
+    if (problem.empty()) {
+        // Parts that failed their own checks took their defaults; the file
+        // as it was stays beside the next one.
+        if (g_SystemSave.lastApplyDamaged) g_flow.keepDamaged = true;
         g_SystemSave.dirty = false;
         GoTo(kSaveFlowReadDone);
         return;
     }
-    Log_Line("talvorin: %s is not a save this game can read; defaults are used", SaveDataFlow_FilePath().c_str());
-    g_flow.keepDamaged = true;
+    KeepDamaged((problem + "; defaults are used").c_str());
     ResetToDefaults();
     GoTo(kSaveFlowAskRetryRead);
+}
+
+// The answer a run with nobody at the game gives: the one that goes on. A
+// file that could not be read is not tried again for ever; the game plays on
+// with defaults and without auto-save (the damaged file stays, and its copy
+// is the .bak). Every other question's first answer leads on.
+int32_t UnattendedAnswer(int32_t state) {
+    return state == kSaveFlowAskRetryRead ? kAnswerSecond : kAnswerFirst;
 }
 
 // The answer of the question on screen: 0 while none, else first or second.
@@ -192,10 +206,11 @@ int32_t Answer() {
     if (dialog.result != kDlgResultNone) return dialog.result;
     if (!g_flow.autoAnswer || dialog.phase != kDlgPhaseInput) return kDlgResultNone;
     if (++g_flow.shownFrames < kSaveFlowHeadlessAnswerFrames) return kDlgResultNone;
-    Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the first button",
-             dialog.lines.empty() ? "" : dialog.lines[0].c_str());
+    const int32_t answer = UnattendedAnswer(g_flow.state);
+    Log_Trace("talvorin: nobody at the game to ask \"%s\"; answered with the %s button",
+             dialog.lines.empty() ? "" : dialog.lines[0].c_str(), answer == kAnswerFirst ? "first" : "second");
     dialog.Close();
-    return kAnswerFirst;
+    return answer;
 }
 
 void StepQuestion() {

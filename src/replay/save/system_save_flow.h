@@ -23,9 +23,12 @@
 //  18 not busy
 //
 // A file that failed its read or check is kept as "SYS-DATA.bak" (one
-// generation) before the next write replaces it. A run without a display
-// answers each question with its first button once it has been shown for a
-// moment, and logs the answer.
+// generation) as soon as it is found so, and the log says why; when the copy
+// cannot be made the file is not written over. A run nobody sits at (no
+// display, or the demo) answers each question once it has been shown for a
+// moment with the answer that goes on: the first button, except at row 10
+// (the file could not be read), where it takes the second (defaults, then
+// play on without auto-save) instead of trying the same file for ever.
 #pragma once
 #include <cstdint>
 #include <string>

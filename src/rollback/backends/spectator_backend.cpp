@@ -32,6 +32,15 @@ GGPOErrorCode SpectatorBackend::SyncInput(void* values, int32_t size, int32_t* d
     return GGPO_OK;
 }
 
+int32_t SpectatorBackend::FramesReady() const {
+    if (synchronizing) return 0;
+    int32_t ready = 0;
+    while (ready < kFrameBufferSize &&
+           inputs[size_t((next_input_to_send + ready) % kFrameBufferSize)].frame == next_input_to_send + ready)
+        ++ready;
+    return ready;
+}
+
 GGPOErrorCode SpectatorBackend::IncrementFrame() { return DoPoll(0, GGPO_ROLLBACK_FRAME_END); }
 
 GGPOErrorCode SpectatorBackend::SetDisconnectTimeout(int32_t ms) {

@@ -2,9 +2,10 @@
 // peer-to-peer session, which takes it as a spectator) and hands the game the
 // confirmed inputs of both players that the host forwards, frame by frame. It
 // never predicts and never rolls back; when the next frame has not arrived
-// SyncInput says so (PREDICTION_THRESHOLD) and the game waits. The last 64
-// frames are kept: a spectator that falls further behind has lost a frame for
-// good (GENERAL_FAILURE).
+// SyncInput says so (PREDICTION_THRESHOLD) and the game waits. The last 1024
+// frames (about 17 seconds) are kept, so a watcher whose battle began later
+// than its host's, or whose frames are slow, can catch up (FramesReady); one
+// that falls further behind has lost a frame for good (GENERAL_FAILURE).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 class SpectatorBackend : public GGPOSession, public Udp::Callbacks {
 public:
-    static constexpr int32_t kFrameBufferSize = 64;
+    static constexpr int32_t kFrameBufferSize = 1024;
 
     // input_size: bytes per player, as the host's session has it.
     SpectatorBackend(const GGPOSessionCallbacks& callbacks, const char* game_name, DatagramPort* port,
@@ -35,6 +36,9 @@ public:
     GGPOErrorCode SetDisconnectTimeout(int32_t ms) override;
     GGPOErrorCode SetSyncTimeout(int32_t ms) override;
     bool IsSynchronizing() override { return synchronizing; }
+    // Frames whose inputs have come, in a row from the next one to run: how
+    // far this machine is behind its host.
+    int32_t FramesReady() const;
 
     void OnMsg(uint64_t from, const UdpMsg& msg) override;
 

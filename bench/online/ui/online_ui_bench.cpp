@@ -1,0 +1,85 @@
+// The online toolkit's per-frame costs on the recording backend (the CPU
+// side only): 200 tagged texts of 20 characters drawn and measured, a text
+// style pushed and popped, and the start of a 34-step solved mover.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "gfx/bench_font.h"
+#include "gfx/bm_font.h"
+#include "gfx/bm_font_file.h"
+#include "gfx/draw_list.h"
+#include "gfx/dx_device.h"
+#include "online/ui/net_font.h"
+#include "online/ui/pos_movers.h"
+#include "platform/gpu/recording_backend.h"
+#include "platform/os/folders.h"
+#include "support/temp_folder.h"
+
+namespace {
+constexpr int kTexts = 200;
+constexpr int kChars = 20;
+
+void BM_Draw200TaggedTexts(benchmark::State& state) {
+    const TempFolder folder("talvorin-online-text-bench");
+    folder.Write("bench.fnt", BMFontFile_Write(BenchFontData()));
+    Os_SetGameFolder(folder.Path().string());
+    GpuRecordingBackend gpu;
+    gpu.keepEvents = false;
+    Gpu_SetBackend(&gpu);
+    DxDevice_Init();
+    DxDevice_Create(DxDeviceRequest{});
+    DrawList_InitDefault();
+    auto* font = new CBMFont;
+    font->kind = 1;
+    font->Load("bench.fnt");
+    BMFontSlots[0] = font;
+    NetFont_ResetState();
+    NetFont_SetSystemTextMode(false);
+
+    // Each text holds a rank-colour tag, as list rows do.
+    std::string texts[kTexts];
+    for (int i = 0; i < kTexts; ++i) {
+        for (int c = 0; c < kChars; ++c) texts[i] += char('A' + (i * 7 + c * 3) % 26);
+        texts[i].insert(8, "%COLOR_S%");
+    }
+    for (auto _ : state) {
+        DrawList_Reset(nullptr);
+        int32_t total = 0;
+        for (int i = 0; i < kTexts; ++i) {
+            total += NetFont_MeasureText(texts[i].c_str());
+            total += NetFont_DrawTaggedText(8, (i % 36) * 20, texts[i].c_str(), 100 + i % 8);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+    BMFont_ReleaseAll();
+    NetFont_ResetState();
+    DrawList_FreeDefault();
+    DxDevice_Terminate();
+    Gpu_SetBackend(nullptr);
+}
+BENCHMARK(BM_Draw200TaggedTexts)->Unit(benchmark::kMicrosecond);
+
+void BM_StylePushAndPop(benchmark::State& state) {
+    NetFont_ResetState();
+    for (auto _ : state) {
+        NetTextStyle style;
+        style.SetColourValue(kNetTextYellow);
+        style.SetScaleValues(80, 80);
+        style.SetFontValue(0);
+        style.Apply();
+        benchmark::DoNotOptimize(g_NetFontState.textColour);
+    }
+}
+BENCHMARK(BM_StylePushAndPop);
+
+void BM_Start34StepMover(benchmark::State& state) {
+    CNetworkMenuMatchingDialogMover mover;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mover.Start(720.0f, 0.0f, 34, 0.9f));
+        benchmark::DoNotOptimize(mover.startSpeed);
+    }
+}
+BENCHMARK(BM_Start34StepMover);
+}  // namespace

@@ -1,0 +1,89 @@
+#include "battle/hud/cockpit_atlas.h"
+
+#include <algorithm>
+
+#include "gfx/image_file.h"
+
+namespace {
+
+// The atlas's shelves are this wide: the three 512-pixel gauge sheets and
+// two portraits of 256 fit on two shelves, each inside its border.
+constexpr int32_t kAtlasWidth = 2 * (512 + 2 * kCockpitAtlasBorder) + 2 * kCockpitAtlasBorder;
+
+// Copies the picture to (x, y) of the atlas and repeats its edge pixels
+// across the border around it.
+void Blit(const ImagePixels& picture, ImagePixels& atlas, int32_t x, int32_t y) {
+    const int32_t b = kCockpitAtlasBorder;
+    for (int32_t row = -b; row < picture.height + b; ++row) {
+        const int32_t from = std::clamp(row, 0, picture.height - 1);
+        const uint32_t* source = picture.argb.data() + size_t(from) * size_t(picture.width);
+        uint32_t* target = atlas.argb.data() + size_t(y + row) * size_t(atlas.width) + size_t(x);
+        std::fill(target - b, target, source[0]);
+        std::copy(source, source + picture.width, target);
+        std::fill(target + picture.width, target + picture.width + b, source[picture.width - 1]);
+    }
+}
+
+}  // namespace
+
+CockpitAtlasLayout CockpitAtlas_Pack(const std::vector<CockpitAtlasPiece>& pieces, int32_t width) {
+    CockpitAtlasLayout layout;
+    const int32_t b = kCockpitAtlasBorder;
+    int32_t shelfX = 0, shelfY = 0, shelfHeight = 0;
+    for (const CockpitAtlasPiece& piece : pieces) {
+        const ImagePixels* p = piece.picture;
+        const bool usable = piece.texture && p && p->width > 0 && p->height > 0 && p->width + 2 * b <= width &&
+                            p->argb.size() == size_t(p->width) * size_t(p->height);
+        if (!usable) {
+            layout.x.push_back(-1);
+            layout.y.push_back(-1);
+            continue;
+        }
+        if (shelfX + p->width + 2 * b > width) {
+            shelfY += shelfHeight;
+            shelfX = shelfHeight = 0;
+        }
+        layout.x.push_back(shelfX + b);
+        layout.y.push_back(shelfY + b);
+        shelfX += p->width + 2 * b;
+        shelfHeight = std::max(shelfHeight, p->height + 2 * b);
+    }
+    if (shelfX == 0 && shelfY == 0) return layout;
+    layout.pixels.width = width;
+    layout.pixels.height = shelfY + shelfHeight;
+    layout.pixels.argb.assign(size_t(layout.pixels.width) * size_t(layout.pixels.height), 0);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (layout.x[i] >= 0) Blit(*pieces[i].picture, layout.pixels, layout.x[i], layout.y[i]);
+    return layout;
+}
+
+void CockpitAtlas::Build(const std::vector<CockpitAtlasPiece>& pieces) {
+    Release();
+    const CockpitAtlasLayout layout = CockpitAtlas_Pack(pieces, kAtlasWidth);
+    if (layout.pixels.argb.empty()) return;
+    texture_ = DxTex_CreateFromPixels(layout.pixels);
+    if (!texture_) return;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (layout.x[i] >= 0) packed_.push_back({pieces[i].texture, layout.x[i], layout.y[i]});
+}
+
+void CockpitAtlas::Release() {
+    DxTex_Release(texture_);
+    texture_ = nullptr;
+    packed_.clear();
+}
+
+void CockpitAtlas::Forget(DxTexHandle texture) {
+    std::erase_if(packed_, [texture](const Packed& p) { return p.from == texture; });
+}
+
+DxTexHandle CockpitAtlas::Place(DxTexHandle texture, int32_t* x, int32_t* y) const {
+    for (const Packed& p : packed_) {
+        if (p.from != texture) continue;
+        *x = p.x;
+        *y = p.y;
+        return texture_;
+    }
+    *x = *y = 0;
+    return texture;
+}

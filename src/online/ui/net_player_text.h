@@ -1,0 +1,64 @@
+// Players' names and account ids on the online screens. Both are texts that
+// players chose or the store supplies, so they are always drawn in literal
+// mode: a "%RED%" or "<kg_return>" in a name shows character for character.
+// Measuring keeps the literal switches as they were; drawing leaves them off.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t kNetNameRed = 0xFF4040u;
+constexpr uint32_t kNetNameYellow = 0xFFE800u;
+// Room for the 32-pixel platform icon and a 2-pixel gap before an id.
+constexpr int32_t kNetIdCellExtra = 34;
+constexpr int32_t kNetNameColumnWidth = 254;
+constexpr int32_t kNetLargeNameHeight = 30;
+// The account-id font slot chosen by the code page of font slot 0.
+constexpr int32_t kNetIdFontByCodePage = 0x7FFFFFFF;
+// Display names are cut to this many characters.
+constexpr size_t kNetDisplayNameUnits = 20;
+
+enum NetPlayerTextKind : int32_t {
+    kNetPlayerTextNormal = 0,
+    kNetPlayerTextLarge = 1,
+};
+
+struct NetPlayerIdRef {
+    bool present = false;
+    uint64_t accountId = 0;
+    bool red = false;
+    bool yellow = false;  // wins over red
+    bool dim = false;     // every colour component halved
+    int32_t kind = kNetPlayerTextNormal;
+};
+
+struct NetPlayerNameRef {
+    NetPlayerIdRef id;
+    char name[256] = {};
+};
+
+// The UTF-8 display name of an account as the store knows it (empty when it
+// does not). The game's lookup asks the lobby client; tests hand in a table.
+using NetPersonaLookup = std::string (*)(uint64_t accountId);
+void NetMenu_SetPersonaLookup(NetPersonaLookup lookup);
+
+// The display name of *id in the game's code page, cut at 20 characters;
+// a null id leaves the buffer untouched. buffer holds at least 64 bytes.
+void NetMenu_FormatAccountId(char* buffer, const uint64_t* id);
+int32_t NetMenu_MeasureAccountId(const uint64_t* id);
+int32_t NetMenu_MeasureAccountIdCell(const uint64_t* id);
+int32_t NetMenu_MeasureLiteral(const char* text);
+int32_t NetMenu_MeasureLiteralCell(const char* text);
+int32_t NetMenu_MeasureWidestName();
+int32_t NetMenu_NameColumnWidth();
+// The id's display name in the record's colour; the drawn width for kinds 0
+// and 1, 0 for an absent record or another kind.
+int32_t NetMenu_DrawPlayerIdText(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour, int32_t layer);
+int32_t NetMenu_DrawPlayerIdAlpha(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t alpha, int32_t layer);
+// The name in mode 0 (normal) or 1 (large, 30 pixels); an empty name draws
+// the account id instead, in the same size.
+void NetMenu_DrawPlayerName(int32_t x, int32_t y, int32_t mode, const NetPlayerNameRef& player, int32_t layer);
+uint32_t NetMenu_PlayerIdColour(const NetPlayerIdRef& record, uint32_t colour);
+uint32_t NetMenu_PlayerIdColourAlpha(const NetPlayerIdRef& record, uint32_t alpha);
+void NetMenu_SetPlayerIdFont(int32_t slot);
+void NetMenu_CopyNameText(char* destination, const char* source);
+bool NetMenu_IsNameEmpty(const char* text);

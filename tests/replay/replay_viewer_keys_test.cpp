@@ -1,0 +1,216 @@
+// A person watching a saved replay presses every control of the viewer:
+// pause, steps back and forward, half and quarter speed, back to where the
+// pause began, the aids on and off, next and previous round, and opens and
+// closes the pause menu. The game
+// records a match of the CPU against itself and saves it as the winner
+// demo's "Save replay" does (a file and a replay slot); then the game
+// binary plays it, once with --replay and once from the replay list, with
+// the keys scripted through --input. Each run plays the replay to its end:
+// every control acted, no state hash differed, and hashes were compared
+// after the last control.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "battle/records/game_settings.h"
+#include "menu/menu_demo.h"
+#include "replay/replay_controller.h"
+#include "replay/replay_name.h"
+#include "replay/replay_save_flow.h"
+#include "shell/scene_state.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kMatchFrames = 40000;
+constexpr SystemTime kSavedAt{2026, 12, 2, 12, 9, 5, 7, 0};
+
+bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+
+// One run of the game binary, headless without drawing: its exit status and
+// its log file.
+struct GameBinaryRun {
+    int status = -1;
+    std::string log;
+};
+
+GameBinaryRun RunGame(const fs::path& user, const std::string& arguments, const std::string& keys) {
+    fs::create_directories(user);
+    const fs::path keyFile = user / "keys.txt";
+    std::ofstream(keyFile) << keys;
+    const std::string command = "'" + std::string(TALVORIN_GAME_BINARY) + "' --headless --no-draw --seed 3 --game-dir '" +
+                                TALVORIN_GAME_DIR + "' --user-dir '" + user.string() + "' --input '" +
+                                keyFile.string() + "' " + arguments + " > '" + (user / "out.txt").string() + "' 2>&1";
+    GameBinaryRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(user / "talvorin.log");
+    run.log.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+// The run frame a logged line names ("... (frame N of the run)"), of the
+// first line that holds `what`; -1 without one.
+int64_t FrameOf(const std::string& log, const std::string& what) {
+    const size_t at = log.find(what);
+    if (at == std::string::npos) return -1;
+    std::smatch match;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    static const std::regex frame("frame ([0-9]+) of the run");
+    return std::regex_search(line, match, frame) ? std::stoll(match[1]) : -1;
+}
+
+// A press and its release, 4 frames later.
+std::string Press(int64_t frame, const std::string& key) {
+    return std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 4) + " key -\n";
+}
+
+// Every control, timed from the frame the first round begins (its fight
+// starts a few seconds later). The keyboard's menu keys: J decide, K
+// cancel, A and D left and right, U and I pad buttons 0 and 1 (the aids),
+// L and O R1 and L1 (the speeds), "=" and P R2 and L2 (the round jumps);
+// Return opens the pause menu and closes it again.
+struct Control {
+    int64_t after;
+    const char* key;
+    const char* logged;  // the viewer's log name; null for the aids
+};
+constexpr Control kControls[] = {
+    {600, "J", "pause"},         {630, "A", "step back"},         {660, "A", "step back"},
+    {690, "D", "step forward"},  {900, "J", "resume"},            {950, "O", "half speed"},
+    {1150, "O", "normal speed"}, {1200, "L", "quarter speed"},    {1400, "L", "normal speed"},
+    {1450, "J", "pause"},        {1480, "K", "back to the pause"}, {1500, "U", nullptr},
+    {1520, "I", nullptr},        {1540, "I", nullptr},            {1560, "U", nullptr},
+    {1600, "Return", nullptr},   {1700, "Return", nullptr},       {1800, "=", "next round"},
+    {2500, "P", "previous round"}, {3000, "=", "next round"},     {3600, "=", "next round"},
+    {4300, "P", "previous round"},
+};
+
+std::string ControlKeys(int64_t roundBegins) {
+    std::string keys;
+    for (const Control& c : kControls) keys += Press(roundBegins + c.after, c.key);
+    return keys;
+}
+
+// The hashes compared so far as the viewer's log lines give them, of the
+// last control logged.
+int32_t ComparedAtLastControl(const std::string& log) {
+    static const std::regex control("replay viewer: [a-z ]+ \\(round [0-9]+, playback frame [0-9]+, ([0-9]+) "
+                                    "hashes compared\\)");
+    int32_t compared = -1;
+    for (std::sregex_iterator it(log.begin(), log.end(), control), end; it != end; ++it)
+        compared = std::stoi((*it)[1]);
+    return compared;
+}
+
+// What a run with the controls must show.
+void ExpectEveryControlAndEveryHashEqual(const GameBinaryRun& run, int32_t lastRoundHashes) {
+    EXPECT_EQ(run.log.find("differs"), std::string::npos) << run.log;
+    size_t from = 0;
+    for (const Control& c : kControls) {
+        if (!c.logged) continue;
+        const size_t at = run.log.find(std::string("replay viewer: ") + c.logged, from);
+        ASSERT_NE(at, std::string::npos) << "the control \"" << c.logged << "\" did not act:\n" << run.log;
+        from = at + 1;
+    }
+    static const std::regex end("every recorded round played \\(([0-9]+) state hashes compared, all equal\\)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.log, match, end)) << run.log;
+    const int32_t compared = std::stoi(match[1]);
+    const int32_t beforeLast = ComparedAtLastControl(run.log);
+    ASSERT_GE(beforeLast, 0) << run.log;
+    // The last control goes back a round: that round and the last are
+    // played again, and every hash of them compared.
+    EXPECT_GT(compared, beforeLast + lastRoundHashes) << run.log;
+}
+
+class ReplayViewerKeysTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static TempFolder temp{"talvorin-replay-keys"};
+        s_folder = temp.Path();
+        MenuDemo_SetEnabled(true);
+        GameRun::Play({{}, s_folder / "record", {}, 7}, [](GameRun& game) {
+            ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMatchFrames));
+            g_GameSetting.vsRounds = 2;
+            ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames));
+            game.Step();  // the winner demo's first frame writes the winner into the header
+            s_recorded = g_ReplayCtl.replay;
+            std::string saved;
+            ASSERT_TRUE(VsRepSave_SaveReplay(kSavedAt, &saved));
+            s_file = saved;
+            // Into the first replay slot too, as the winner demo's save does.
+            ASSERT_EQ(ReplaySaveFlow_BeginRecorded(kSavedAt), 1);
+            ASSERT_TRUE(game.StepUntil([] { return !ReplaySaveFlow_IsBusy(); }, 600));
+        });
+        MenuDemo_SetEnabled(false);
+    }
+
+    static inline fs::path s_folder;
+    static inline CReplayFile s_recorded;
+    static inline fs::path s_file;
+};
+
+TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayRunKeepsEveryHashEqualToTheEnd) {
+    ASSERT_GE(s_recorded.rounds.size(), 3u) << "the controls jump over three rounds";
+    ASSERT_FALSE(s_file.empty());
+    // Where the first round begins, from a short run without keys.
+    const std::string play = "--replay '" + s_file.string() + "'";
+    const GameBinaryRun probe = RunGame(s_folder / "probe", play + " --frames 600", "");
+    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
+    ASSERT_GT(begins, 0) << probe.log;
+
+    const GameBinaryRun run = RunGame(s_folder / "keys", play, ControlKeys(begins));
+    EXPECT_EQ(run.status, 0) << run.log;
+    ExpectEveryControlAndEveryHashEqual(run, int32_t(s_recorded.rounds.back().stateHashes.size()));
+}
+
+TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayFromTheListKeepsEveryHashEqualAndGoesBackToTheList) {
+    ASSERT_GE(s_recorded.rounds.size(), 3u);
+    // The list on a copy of the recording's user folder (the same player,
+    // so the same save folder), whose first slot holds the match: decide opens the slot's window, decide again plays
+    // it. Once the list is entered, decide is pressed every 40 frames until
+    // the log says the playback began; then the same presses up to that one
+    // and nothing more show where the first round begins.
+    const auto list = [&](const char* name, int64_t frames, const std::string& keys) {
+        fs::copy(s_folder / "record", s_folder / name, fs::copy_options::recursive);
+        fs::remove(s_folder / name / "talvorin.log");
+        return RunGame(s_folder / name, "--mode replays --frames " + std::to_string(frames), keys);
+    };
+    const GameBinaryRun enter = list("list-enter", 1000, "");
+    const int64_t entered = FrameOf(enter.log, "replay list: entered");
+    ASSERT_GT(entered, 0) << enter.log;
+    const auto decideUntil = [&](int64_t last) {
+        std::string keys;
+        for (int64_t frame = entered + 40; frame <= last; frame += 40) keys += Press(frame, "J");
+        return keys;
+    };
+    const GameBinaryRun reach = list("list-reach", entered + 1000, decideUntil(entered + 1000));
+    const int64_t playing = FrameOf(reach.log, "replay list: playing slot 0");
+    ASSERT_GT(playing, 0) << reach.log;
+    const GameBinaryRun probe = list("list-probe", playing + 800, decideUntil(playing));
+    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
+    ASSERT_GT(begins, playing) << probe.log;
+
+    // Long enough for the controls, the rounds they play again and the way
+    // back to the list.
+    int64_t recorded = 0;
+    for (const ReplayInputSet& round : s_recorded.rounds) recorded += ReplayInputSet_Frames(round);
+    const GameBinaryRun run = list("list", begins + 2 * recorded + 4000, decideUntil(playing) + ControlKeys(begins));
+    EXPECT_EQ(run.status, 0) << run.log;
+    ExpectEveryControlAndEveryHashEqual(run, int32_t(s_recorded.rounds.back().stateHashes.size()));
+    EXPECT_NE(run.log.find("replay list: the playback is over; back to the list"), std::string::npos) << run.log;
+}
+
+}  // namespace
