@@ -5,32 +5,36 @@
 #include <new>
 
 namespace {
+// The tables below live until the process ends, never destroyed: a texture
+// held by a static object (a loader's data when the game is quit in the
+// middle of loading) is freed at exit, after tables destroyed in the usual
+// order would be gone.
 struct QueuedDelete {
     GpuBackend* owner;
     GpuPendingDelete item;
 };
 
 std::mutex& QueueLock() {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex;
     return lock;
 }
 std::vector<QueuedDelete>& Queue() {
-    static std::vector<QueuedDelete> queue;
+    static std::vector<QueuedDelete>& queue = *new std::vector<QueuedDelete>;
     return queue;
 }
 
 // Texture ids index this table; a freed slot is reused. Index 0 is never used
 // so that id 0 means "no texture".
 std::mutex& IdLock() {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex;
     return lock;
 }
 std::vector<GpuTexture*>& IdTable() {
-    static std::vector<GpuTexture*> table(1, nullptr);
+    static std::vector<GpuTexture*>& table = *new std::vector<GpuTexture*>(1, nullptr);
     return table;
 }
 std::vector<uint32_t>& FreeIds() {
-    static std::vector<uint32_t> ids;
+    static std::vector<uint32_t>& ids = *new std::vector<uint32_t>;
     return ids;
 }
 int32_t g_liveTextures = 0;
