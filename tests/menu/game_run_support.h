@@ -1,9 +1,11 @@
 // Runs the game binary headless in a fresh user folder, as a player's
 // command does, and reads back what it leaves there: the screenshots in
-// ScreenShot, its log and the files it writes. The runs go without drawing
-// (--no-draw): only the frames of their screenshots are drawn, and no frame
-// waits for its time, which keeps a run of thousands of frames to seconds
-// under the sanitizers.
+// ScreenShot, its log and the files it writes. Runs without scripted input
+// go without drawing (--no-draw): only the frames of their screenshots are
+// drawn, and no frame waits for its time, which keeps a run of thousands of
+// frames to seconds under the sanitizers. Runs of scripted keys (--input) are
+// drawn at the game's pace: their keys name frames, and some screens move on
+// only in frames that are drawn and after times that pass in the background.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -27,7 +29,8 @@ inline std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path);
 class GameRunTest : public ::testing::Test {
 protected:
     int RunGame(const std::string& options, const std::string& environment = "") {
-        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --no-draw --game-dir '" +
+        const char* drawing = options.find("--input") == std::string::npos ? "--no-draw" : "--headless";
+        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' " + drawing + " --game-dir '" +
                                     TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
                                     options + " > '" + (root / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());

@@ -127,19 +127,12 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
 
 bool GameRun::Step() {
     MainWnd_KeyboardPoll();
-    // A frame nobody looks at runs as a frame of a run without drawing
-    // (--no-draw) does: the same scenes and state, nothing drawn, and not
-    // even the screen cleared, which on the software renderer costs more
-    // than the game's own work.
-    const bool draw = drawEveryFrame_ || drawNext_;
+    // The battle and the character episode, which plays its talk over battle
+    // frames, draw their stage on every frame that is drawn.
+    const bool battleFrames = g_SceneState.scene == kSceneBattle || g_SceneState.scene == kSceneMemoryEpisode;
+    if (!drawEveryFrame_ && !drawNext_ && battleFrames) g_FrameLoop.skipMode = kSkipDrawAndPace;
     drawNext_ = false;
-    const int32_t always = g_FrameLoop.skipAlways;
-    if (draw)
-        g_FrameLoop.skipMode = kSkipNone;
-    else
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
     const bool goOn = GameFrameStep() != 0;
-    g_FrameLoop.skipAlways = always;
     ++g_GameThread.framesRun;
     return goOn;
 }

@@ -220,7 +220,7 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     const fs::path input = kShots / "restart.txt";
     std::ofstream(input) << RestartScript();
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                                TALVORIN_GAME_BINARY + "' --no-draw --no-demo --seed 1 --frames 1000 --game-dir '" +
+                                TALVORIN_GAME_BINARY + "' --headless --no-demo --seed 1 --frames 1000 --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + again.string() +
                                 "' --screenshot-frames 990 --input '" + input.string() + "' > '" +
                                 (kShots / "restart.log").string() + "' 2>&1";
