@@ -9,7 +9,6 @@
 #include "shell/settings_file.h"
 
 #include <algorithm>
-#include <thread>
 
 GameThreadControl g_GameThread;
 
@@ -64,12 +63,7 @@ void GameThreadProc() {
         ++g_GameThread.framesRun;
         if (g_GameThread.frameLimit > 0 && g_GameThread.framesRun == g_GameThread.frameLimit)
             MainLoop_PostQuit();
-        // A run that neither draws nor keeps the frame's time goes straight
-        // on to its next frame, letting other threads run first.
-        if (g_FrameLoop.skipAlways == kSkipDrawAndPace)
-            std::this_thread::yield();
-        else
-            Os_SleepMs(1);
+        Os_SleepMs(1);
     }
     // Ending through the game (not the stop flag) remembers where the window was.
     if (!stopped && g_DisplaySettings.FullScreen != 1) Window_StorePosition();

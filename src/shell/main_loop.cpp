@@ -123,9 +123,7 @@ void MainLoop_Run() {
                 GpuWindow_SetTitle(title.c_str());
             }
         }
-        // A millisecond between passes, cut short by a call of the game
-        // thread, which then waits no longer than the call takes.
-        if (!leave) Os_WaitForMainThreadCall(1);
+        Os_SleepMs(1);
         if (leave) break;
     }
     // The game thread may be waiting for a keyboard poll: let it go.

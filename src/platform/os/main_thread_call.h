@@ -10,10 +10,6 @@
 bool Os_CallOnMainThread(const std::function<void()>& fn);
 // Main thread: runs every waiting call.
 void Os_ServiceMainThreadCalls();
-// Main thread: waits up to ms milliseconds for a call to arrive, returning at
-// once when one is waiting; a loop that would otherwise sleep between passes
-// answers the game thread without the rest of its sleep.
-void Os_WaitForMainThreadCall(int ms);
 // Main thread: opens the channel (start of the loop) or closes it (end of the
 // loop), releasing every waiting caller.
 void Os_OpenMainThreadCalls();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 TEST(MainThreadCall, RunsOnTheServicingThreadAndGivesUpOnceClosed) {
@@ -32,25 +31,4 @@ TEST(MainThreadCall, RunsOnTheServicingThreadAndGivesUpOnceClosed) {
     EXPECT_TRUE(returned);
     Os_ServiceMainThreadCalls();
     EXPECT_FALSE(Os_CallOnMainThread([] {}));
-}
-
-// The main loop waits between passes for a call rather than sleeping: a call
-// made during the wait ends it, long before its limit.
-TEST(MainThreadCall, AWaitEndsWhenACallArrives) {
-    using namespace std::chrono_literals;
-    Os_OpenMainThreadCalls();
-    std::atomic<bool> ran{false};
-    std::thread caller([&] {
-        std::this_thread::sleep_for(20ms);
-        EXPECT_TRUE(Os_CallOnMainThread([&] { ran = true; }));
-    });
-    const auto start = std::chrono::steady_clock::now();
-    Os_WaitForMainThreadCall(120000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s) << "the wait ran to its limit";
-    Os_ServiceMainThreadCalls();
-    caller.join();
-    EXPECT_TRUE(ran);
-    // Nothing waiting: the wait ends at its limit.
-    Os_WaitForMainThreadCall(1);
-    Os_CloseMainThreadCalls();
 }
