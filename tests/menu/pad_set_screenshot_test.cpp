@@ -19,6 +19,7 @@
 #include "input/input_lock.h"
 #include "input/pad_config.h"
 #include "input/pad_input.h"
+#include "input/pad_state.h"
 #include "menu/menu_shell_hooks.h"
 #include "menu/system_setting_record.h"
 #include "platform/input/game_pads.h"
@@ -94,6 +95,27 @@ TEST_F(PadSetScreenshot, PadButtonScreenWithAVirtualController) {
         ASSERT_EQ(down.bindType, SDL_CONTROLLER_BINDTYPE_BUTTON);
         for (int32_t held : {1, 0}) {
             SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), down.value.button, uint8_t(held));
+            InputFrame();
+            screen.Update();
+        }
+        // Decide opens the row for a button; the next press takes it. The
+        // decide button is whichever face button the settings make decide.
+        int decide = -1;
+        for (SDL_GameControllerButton face : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                              SDL_CONTROLLER_BUTTON_X}) {
+            const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(controller, face);
+            if (bind.bindType != SDL_CONTROLLER_BINDTYPE_BUTTON || decide >= 0) continue;
+            SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), bind.value.button, 1);
+            InputFrame();
+            PadState view;
+            PadState_GetPad(view, 0, 0);
+            if (PadState_CheckDecide(view, kPadTestPressed)) decide = bind.value.button;
+            SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), bind.value.button, 0);
+            InputFrame();
+        }
+        ASSERT_GE(decide, 0) << "no face button decides";
+        for (int32_t held : {1, 0}) {
+            SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(id), decide, uint8_t(held));
             InputFrame();
             screen.Update();
         }

@@ -1,6 +1,6 @@
 // The online toolkit's per-frame costs on the recording backend (the CPU
 // side only): 200 tagged texts of 20 characters drawn and measured, a text
-// style pushed and popped, and the start of a 34-step solved mover.
+// style pushed and popped, and the start of 34-step solved movers.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -74,12 +74,18 @@ void BM_StylePushAndPop(benchmark::State& state) {
 }
 BENCHMARK(BM_StylePushAndPop);
 
+// The matching dialog's slide is the goal's case; the common menu slide and
+// the plain power curve (whose speed never settles at 1 within 34 steps, so
+// every trial step takes a power) show the other curves.
+template <typename Mover>
 void BM_Start34StepMover(benchmark::State& state) {
-    CNetworkMenuMatchingDialogMover mover;
+    Mover mover;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mover.Start(720.0f, 0.0f, 34, 0.9f));
         benchmark::DoNotOptimize(mover.startSpeed);
     }
 }
-BENCHMARK(BM_Start34StepMover);
+BENCHMARK(BM_Start34StepMover<CNetworkMenuMatchingDialogMover>);
+BENCHMARK(BM_Start34StepMover<CNetworkMenuCommonMover>);
+BENCHMARK(BM_Start34StepMover<CPowPosMover>);
 }  // namespace

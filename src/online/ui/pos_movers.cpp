@@ -37,28 +37,60 @@ float CPosMoverBase::PrevSpeed(float v, float p) const { return SignOf(v) * Spee
 
 bool CPosMoverBase::HasReached(float x) const { return target - start > 0.0f ? x >= target : x <= target; }
 
-float CPosMoverBase::TrialEnd(float v, const float* params) const {
-    float x = start, p = startParam;
-    for (int32_t i = 0; i < steps; ++i) {
-        x = x + v;
-        p = params && i < kKeptParams ? params[i] : ParamForward(p);
-        v = NextSpeed(v, p);
+void CPosMoverBase::KeepParams(KeptParams& params) const {
+    params.tame = steps <= kKeptParams;
+    float p = startParam;
+    for (int32_t i = 0; i < steps && i < kKeptParams; ++i) {
+        params.values[i] = p = ParamForward(p);
+        if (!(p >= 0.0f)) params.tame = false;
     }
-    return x;
 }
 
-bool CPosMoverBase::WouldReach(float v) const { return HasReached(TrialEnd(v, nullptr)); }
+bool CPosMoverBase::TrialReaches(float v, const KeptParams* params) const {
+    // A trial that has reached the target may stop there when the rest of
+    // the run cannot bring it back: its parameters are tame and its speed
+    // points at the target (downwards a speed never turns; upwards it keeps
+    // going once it is 1 or more), and it is not at the infinity behind it,
+    // which an infinite speed would turn into NaN. The answer is the one the
+    // whole run gives.
+    const bool up = target - start > 0.0f;
+    const bool mayStop = params && params->tame && (up ? v > 0.0f : v < 0.0f);
+    const float behind = up ? -HUGE_VALF : HUGE_VALF;
+    const auto staysReached = [&](float at, float speed) {
+        return mayStop && HasReached(at) && at != behind && (!up || speed >= 1.0f);
+    };
+    // A speed of exactly 1 stays 1 at tame parameters, so once there the
+    // rest of the run only adds it.
+    const bool maySettle = params && params->tame;
+    float x = start, p = startParam;
+    int32_t i = 0;
+    for (; i < steps; ++i) {
+        x = x + v;
+        if (staysReached(x, v)) return true;
+        p = params && i < kKeptParams ? params->values[i] : ParamForward(p);
+        v = NextSpeed(v, p);
+        if (maySettle && std::fabs(v) == 1.0f) break;
+    }
+    for (++i; i < steps; ++i) {
+        x = x + v;
+        if (staysReached(x, v)) return true;
+    }
+    return HasReached(x);
+}
+
+bool CPosMoverBase::WouldReach(float v) const { return TrialReaches(v, nullptr); }
 
 float CPosMoverBase::SolveSpeed(float direction) const {
-    // Every trial walks the same parameters: work them out once (the menus'
-    // runs are 1 to 34 steps), which halves the powers a solve takes.
-    float params[kKeptParams];
-    float p = startParam;
-    for (int32_t i = 0; i < steps && i < kKeptParams; ++i) params[i] = p = ParamForward(p);
+    KeptParams params;
+    KeepParams(params);
+    return Solve(direction, &params);
+}
+
+float CPosMoverBase::Solve(float direction, const KeptParams* params) const {
     float lo = 0.0f, hi = kSearchHigh;
     float guess = kSearchHigh * 0.5f;
     for (;;) {
-        if (HasReached(TrialEnd(direction * guess, params)))
+        if (TrialReaches(direction * guess, params))
             hi = guess;
         else
             lo = guess;
@@ -87,10 +119,14 @@ int32_t CPosMoverBase::Start(float from, float to, int32_t stepCount, float curv
         return state;
     }
     start = from;
-    startSpeed = SolveSpeed(target - start > 0.0f ? 1.0f : -1.0f);
+    // Every trial walks the same parameters: work them out once (the menus'
+    // runs are 1 to 34 steps) for the solve and the run's end.
+    KeptParams params;
+    KeepParams(params);
+    startSpeed = Solve(target - start > 0.0f ? 1.0f : -1.0f, &params);
     float p = startParam, v = startSpeed;
     for (int32_t i = 0; i < steps; ++i) {
-        p = ParamForward(p);
+        p = i < kKeptParams ? params.values[i] : ParamForward(p);
         v = NextSpeed(v, p);
     }
     endParam = p;
@@ -214,13 +250,29 @@ void CPosMoverBase::Stop() {
     state = kPosMoverDone;
 }
 
-float CPowPosMover::SpeedForward(float v, float p) const { return PowF(v, p); }
+float CPowPosMover::SpeedForward(float v, float p) const {
+    // A power of 1, or a power 0 of anything, is exactly 1: the sharpening
+    // curves reach both within a dozen steps and stay there, and most of a
+    // solve's trial steps are spared the power this way.
+    if (v == 1.0f || p == 0.0f) return 1.0f;
+    return PowF(v, p);
+}
 float CPowPosMover::SpeedBackward(float v, float p) const { return PowF(v, 1.0f / p); }
 
-float CNetworkMenuCommonMover::ParamForward(float p) const { return PowF(p, kCommonSharpen); }
+namespace {
+// A power of 0 or 1 is itself (exactly what the power gives, -0 becoming
+// 0): a sharpening parameter below 1 sinks to 0 within a few dozen steps.
+float Sharpened(float p, float exponent) {
+    if (p == 0.0f) return 0.0f;
+    if (p == 1.0f) return 1.0f;
+    return PowF(p, exponent);
+}
+}  // namespace
+
+float CNetworkMenuCommonMover::ParamForward(float p) const { return Sharpened(p, kCommonSharpen); }
 float CNetworkMenuCommonMover::ParamBackward(float p) const { return PowF(p, kCommonSoften); }
 
-float CNetworkMenuMatchingDialogMover::ParamForward(float p) const { return PowF(p, kMatchingSharpen); }
+float CNetworkMenuMatchingDialogMover::ParamForward(float p) const { return Sharpened(p, kMatchingSharpen); }
 float CNetworkMenuMatchingDialogMover::ParamBackward(float p) const { return PowF(p, kMatchingSoften); }
 
 void CDestinationMover::Reset() { *this = CDestinationMover(); }

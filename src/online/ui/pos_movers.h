@@ -92,14 +92,26 @@ protected:
     virtual void OnStep(bool forward, bool mirror) = 0;
     virtual float ParamForward(float p) const = 0;
     virtual float ParamBackward(float p) const = 0;
+    // The next speed's size from a speed's size. With a parameter of 0 or
+    // more it must give 0 or more for a size of 0 or more, 1 or more for a
+    // size of 1 or more, and exactly 1 for 1: the solve relies on that to
+    // end a trial run as soon as it has reached a target it can no longer
+    // leave, and to run a speed of 1 out without asking the curve.
     virtual float SpeedForward(float v, float p) const = 0;
     virtual float SpeedBackward(float v, float p) const = 0;
 
 private:
-    // The end position of steps forward steps from start with speed v; the
-    // first kKeptParams parameters from params when given.
+    // The parameters of the first kKeptParams forward steps from startParam,
+    // worked out once for a solve and its trial runs.
     static constexpr int32_t kKeptParams = 64;
-    float TrialEnd(float v, const float* params) const;
+    struct KeptParams {
+        float values[kKeptParams];
+        bool tame;  // every step's is kept and none is below 0 (or NaN)
+    };
+    void KeepParams(KeptParams& params) const;
+    float Solve(float direction, const KeptParams* params) const;
+    // Whether steps forward steps from start with speed v reach the target.
+    bool TrialReaches(float v, const KeptParams* params) const;
     int32_t SetUpRun(float from, float runSpeed, float runParam, int32_t runState);
 };
 

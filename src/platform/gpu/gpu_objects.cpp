@@ -14,6 +14,9 @@ struct QueuedDelete {
     GpuPendingDelete item;
 };
 
+// The tables below are never destroyed: a texture held by any static object
+// (a menu's cursor sheet, a stage's patterns) may be released while the
+// program exits, after function-local statics made later are gone.
 std::mutex& QueueLock() {
     static std::mutex& lock = *new std::mutex;
     return lock;

@@ -1,7 +1,8 @@
 // Feeds the online text drawer what a data file or another player could
 // write: the first byte picks the switches (tags off, system-text mode,
-// grouping, alignment, font kind), the rest is the text. Measuring must give
-// the width drawing returns, and nothing may read or write out of bounds.
+// grouping, alignment, font kind), the rest is the text, also taken as the
+// unit words of the number texts. Measuring must give the width drawing
+// returns, and nothing may read or write out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "gfx/bm_font_file.h"
 #include "gfx/draw_list.h"
 #include "online/ui/net_font.h"
+#include "online/ui/net_number_text.h"
 
 namespace {
 // Every byte but 0 has a glyph, so texts of any bytes advance the pen.
@@ -74,6 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t kind = flags >> 4;
     NetFont_DrawByKind(kind == 4 ? 0 : kind, 0, 0, text.c_str(), 1);
     NetFont_MeasureByKind(kind == 4 ? 0 : kind, text.c_str());
+
+    // The text as the unit words and the extra word, which come from the
+    // online text table: a value with its word must measure what it draws.
+    for (int32_t n = 0; n < kNetUnitCount; ++n) NetUnit_SetUnitText(n, text.c_str());
+    NetUnit_SetWord(text.c_str());
+    const uint32_t value = uint32_t(size) * 7919u;
+    if (NetUnit_DrawValue0(0, 0, value, 1) != NetUnit_MeasureValue0(value)) std::abort();
+    if (NetUnit_DrawPercentUnit(0, 0, value, flags, 1) != NetUnit_MeasurePercentUnit(value, flags)) std::abort();
+    NetUnit_DrawRecord(0, 0, value, flags, 1);
+    NetUnit_MeasureRecord(value, flags);
+    NetUnit_MeasureWordUnit3();
+    NetUnit_ResetTexts();
 
     NetFont_ResetState();
     BMFontSlots[0] = saved;

@@ -3,6 +3,9 @@
 // back and through retrace it, and counts below one step still end.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -165,6 +168,73 @@ TEST(PosMoverTest, EdgeRunsEndWhereTheyShould) {
         mover.Stop();
         EXPECT_EQ(mover.pos, 0.0f);
         EXPECT_EQ(mover.state, kPosMoverDone);
+    }
+}
+
+// The start speed as the plain search finds it: every trial walks the whole
+// run, one power at a time.
+float PlainSolve(const CPosMoverBase& mover) {
+    const float direction = mover.target - mover.start > 0.0f ? 1.0f : -1.0f;
+    float lo = 0.0f, hi = 10000.0f, guess = 5000.0f;
+    for (;;) {
+        if (mover.WouldReach(direction * guess))
+            hi = guess;
+        else
+            lo = guess;
+        const float next = lo + (hi - lo) * 0.5f;
+        if (std::fabs(guess - next) < 0.1f) return direction * next;
+        guess = next;
+    }
+}
+
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+
+// A curve that keeps to the promise of the speed curves (a speed of 0 or
+// more stays so, one of 1 or more stays so) but below 1 stops dead and
+// then jumps back: a run that reached its target slowly can still leave it.
+class StallingMover : public CPosMoverBase {
+protected:
+    void OnStep(bool, bool) override {}
+    float ParamForward(float p) const override { return p; }
+    float ParamBackward(float p) const override { return p; }
+    float SpeedForward(float v, float) const override { return v >= 1.0f ? v : v == 0.0f ? 5.0f : 0.0f; }
+    float SpeedBackward(float v, float) const override { return v; }
+};
+
+TEST(PosMoverTest, StartFindsTheSameSpeedAsThePlainSearch) {
+    // Start cuts its trial runs short and shares their settled speeds; none
+    // of that may move the speed by a bit. Runs of the menus, runs that
+    // never settle, parameters that turn a run back (0, below 0, NaN), runs
+    // longer than the kept parameters, and infinite ends.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Run {
+        float from, to;
+        int32_t steps;
+        float param;
+    };
+    const Run runs[] = {
+        {720, 0, 34, 0.9f},    {0, 720, 34, 0.9f},   {-1280, 0, 7, 0.9f},  {0, 100, 4, 1.0f},
+        {0, 255, 7, 1.0f},     {0, 640, 20, 1.1f},   {640, 0, 20, 1.5f},   {0, 0.05f, 34, 0.9f},
+        {0, 3000, 34, 2.0f},   {10, 0, 34, 3.0f},    {0, 500, 10, 0.0f},   {500, 0, 10, 0.0f},
+        {0, 500, 10, -0.5f},   {500, 0, 10, -0.5f},  {0, 500, 10, nan},    {0, 720, 65, 0.9f},
+        {720, 0, 100, 0.99f},  {0, 1e6f, 34, 0.5f},  {0, inf, 3, 0.9f},    {inf, inf, 2, 1e30f},
+        {-inf, -inf, 3, 2.0f}, {inf, inf, 3, inf},   {50, 50, 5, 0.9f},    {0, 1, 1, 0.9f},
+    };
+    for (Curve curve : {Curve::Linear, Curve::Pow, Curve::Common, Curve::Matching}) {
+        for (const Run& run : runs) {
+            SCOPED_TRACE(testing::Message() << "curve " << int(curve) << ", " << run.from << " to " << run.to
+                                            << " in " << run.steps << " at " << run.param);
+            auto mover = MakeMover(curve);
+            mover->Start(run.from, run.to, run.steps, run.param);
+            EXPECT_EQ(Bits(mover->startSpeed), Bits(PlainSolve(*mover))) << mover->startSpeed;
+        }
+    }
+    for (float to : {0.5f, 3.0f, 20.0f}) {
+        SCOPED_TRACE(testing::Message() << "stalling curve to " << to);
+        StallingMover mover;
+        mover.Start(0, to, 3, 1.0f);
+        EXPECT_EQ(Bits(mover.startSpeed), Bits(PlainSolve(mover))) << mover.startSpeed;
     }
 }
 
