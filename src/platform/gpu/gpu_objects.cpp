@@ -5,10 +5,6 @@
 #include <new>
 
 namespace {
-// The tables below live until the process ends, never destroyed: a texture
-// held by a static object (a loader's data when the game is quit in the
-// middle of loading) is freed at exit, after tables destroyed in the usual
-// order would be gone.
 struct QueuedDelete {
     GpuBackend* owner;
     GpuPendingDelete item;
