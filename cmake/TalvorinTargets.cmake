@@ -45,10 +45,16 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 # binary's tests as a group. PROCESSORS is for tests that run several game
 # processes at the game's own pace: the parallel run keeps that many cores
 # for each of them, so they are not starved into their network time-outs.
+# Tests given a TIMEOUT are the long ones: a run without the times of an
+# earlier run (a fresh clone's) starts them first, so that none of them
+# starts last and runs on alone. SHARED_SUITES names test suites whose tests
+# look at one game run made once for the suite (SetUpTestSuite): each such
+# suite is one CTest test, run in one process, instead of one process, and
+# so one game run, per test.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV;SHARED_SUITES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -67,7 +73,26 @@ function(talvorin_test name)
     # the environment comes from env(1) running each test instead.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   endif()
-  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
+  set(cost 0)
+  if(ARG_TIMEOUT GREATER 120)
+    set(cost ${ARG_TIMEOUT})
+  endif()
+  set(filter "")
+  if(ARG_SHARED_SUITES)
+    set(shared "")
+    foreach(suite IN LISTS ARG_SHARED_SUITES)
+      add_test(NAME ${ARG_PREFIX}${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+      set_tests_properties(${ARG_PREFIX}${suite} PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS}
+        COST ${cost})
+      # (The binary's CROSSCOMPILING_EMULATOR, env(1) with the environment,
+      # runs this test too.)
+      list(APPEND shared "${suite}.*")
+    endforeach()
+    list(JOIN shared ":" shared)
+    set(filter TEST_FILTER "-${shared}")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 ${filter}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost})
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // A headless run that nobody limits still ends: it is a demo.
@@ -41,6 +42,13 @@ void LogWhatRuns(bool headless, bool noDraw, int64_t frames) {
     const char* how = noDraw ? "headless without drawing" : headless ? "headless" : "in a window";
     Log_Line("talvorin: game folder \"%s\", user folder \"%s\", %s%s", Os_AbsolutePath(Os_GameFolder()).c_str(),
              Os_AbsolutePath(Os_UserFolder()).c_str(), how, ending);
+}
+
+// Whether the sound goes anywhere: a headless run uses SDL's silent driver
+// unless SDL_AUDIODRIVER names another.
+bool SoundIsPlayed() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver && *driver && std::strcmp(driver, "dummy") != 0;
 }
 }  // namespace
 
@@ -140,8 +148,12 @@ int main(int argc, char** argv) {
     }
     g_GameThread.frameLimit = commandLine.frames;
     g_GameThread.screenshotFrames = commandLine.screenshotFrames;
-    // An online battle keeps its pace: the peer's frames arrive in time.
-    if (commandLine.noDraw) g_FrameLoop.skipAlways = OnlineBattle_Requested() ? kSkipDraw : kSkipDrawAndPace;
+    // An online battle keeps its pace: the peer's frames arrive in time. So
+    // does a run whose sound goes to a driver other than the silent one (a
+    // device, or SDL's disk driver recording it): its sounds come at the
+    // time their frames give them.
+    if (commandLine.noDraw)
+        g_FrameLoop.skipAlways = OnlineBattle_Requested() || SoundIsPlayed() ? kSkipDraw : kSkipDrawAndPace;
 
     int status = App_Run(commandLine, AppPlatform_Real());
     if (status == 0 && ReplayRun_Requested()) status = ReplayRun_ExitStatus();

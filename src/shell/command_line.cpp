@@ -177,9 +177,9 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
         }
     }
     if (!gameLine.empty()) CommandLine_ParseGameLine(gameLine, &result);
-    // A screenshot is a drawn frame.
-    if (result.noDraw && !result.screenshotFrames.empty())
-        result.errors.push_back("talvorin: --screenshot-frames needs drawing; leave out --no-draw to take screenshots");
+    // A run without drawing draws the frames of --screenshot-frames; the
+    // battle's screenshots are counted in battle frames, which it cannot tell
+    // ahead.
     if (result.noDraw && !result.battleScreenshotFrames.empty())
         result.errors.push_back("talvorin: --battle-screenshots needs drawing; leave out --no-draw to take screenshots");
     return result;
@@ -191,7 +191,9 @@ const char* CommandLine_HelpText() {
            "  --headless         run without a visible window or sound device\n"
            "  --no-draw          run headless without drawing: the same frames and\n"
            "                     scenes, nothing drawn or presented and no waiting\n"
-           "                     for the frame's time (no screenshots)\n"
+           "                     for the frame's time (unless SDL_AUDIODRIVER plays\n"
+           "                     or records the sound); only the frames of\n"
+           "                     --screenshot-frames are drawn\n"
            "  --frames N         close the game after N frames (1 to 2147483647)\n"
            "  --screenshot-frames N[,M...]\n"
            "                     take a screenshot at each of these frames (counted\n"

@@ -15,9 +15,12 @@ GameThreadControl g_GameThread;
 namespace {
 // The screenshots asked for on the command line go through the same request
 // as the Print Screen key, so they show exactly what a player would save.
-void RequestScheduledScreenshot(int64_t frame) {
+// Answers whether one was asked for.
+bool RequestScheduledScreenshot(int64_t frame) {
     const std::vector<int64_t>& frames = g_GameThread.screenshotFrames;
-    if (std::find(frames.begin(), frames.end(), frame) != frames.end()) Hook_Call(g_FrameServices.requestScreenshot);
+    if (std::find(frames.begin(), frames.end(), frame) == frames.end()) return false;
+    Hook_Call(g_FrameServices.requestScreenshot);
+    return true;
 }
 }  // namespace
 
@@ -50,8 +53,12 @@ void GameThreadProc() {
         Os_CallOnMainThread(MainWnd_KeyboardPoll);
         {
             std::lock_guard<std::recursive_mutex> lock(g_GameThread.frameLock);
-            RequestScheduledScreenshot(g_GameThread.framesRun + 1);
+            // A run without drawing (--no-draw) draws the frames of its
+            // screenshots and no other.
+            const int32_t skipAlways = g_FrameLoop.skipAlways;
+            if (RequestScheduledScreenshot(g_GameThread.framesRun + 1)) g_FrameLoop.skipAlways = kSkipNone;
             continueFlag = GameFrameStep();
+            g_FrameLoop.skipAlways = skipAlways;
         }
         ++g_GameThread.framesRun;
         if (g_GameThread.frameLimit > 0 && g_GameThread.framesRun == g_GameThread.frameLimit)

@@ -36,7 +36,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 int RunGame(const fs::path& root, const std::string& environment, const fs::path& gameDir, int frames) {
     // A seed makes every loader finish at its first poll, so the demo's way
     // through the front end takes the same frames in every run.
-    const std::string command = environment + " '" + TALVORIN_GAME_BINARY + "' --headless --seed 7 --frames " +
+    const std::string command = environment + " '" + TALVORIN_GAME_BINARY + "' --no-draw --seed 7 --frames " +
                                 std::to_string(frames) + " --game-dir '" + gameDir.string() + "' --user-dir '" +
                                 (root / "user").string() + "' > '" + (root / "out.txt").string() + "' 2>&1";
     return std::system(command.c_str());

@@ -51,10 +51,13 @@ protected:
 
 TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
     // The demo passes the logos, the title and the main menu; its battle
-    // starts near frame 700, so 1500 frames see its first seconds.
-    ASSERT_EQ(Run(root, "--headless --frames 1500"), 0) << Err();
+    // starts near frame 700, so 1500 frames see its first seconds. Nothing is
+    // drawn and no frame waits for its time; the seed makes every loader
+    // finish at its first poll, so the frames of each step are fixed however
+    // fast the frames run.
+    ASSERT_EQ(Run(root, "--no-draw --seed 7 --frames 1500"), 0) << Err();
     const std::string startLine = "talvorin: game folder \"" + AbsoluteText(TALVORIN_GAME_DIR) + "\", user folder \"" +
-                                  AbsoluteText(user) + "\", headless, ending after 1500 frames\n";
+                                  AbsoluteText(user) + "\", headless without drawing, ending after 1500 frames\n";
     EXPECT_EQ(Err(), startLine);
     EXPECT_EQ(Out(), "");
 

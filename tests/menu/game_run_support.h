@@ -1,6 +1,11 @@
 // Runs the game binary headless in a fresh user folder, as a player's
 // command does, and reads back what it leaves there: the screenshots in
-// ScreenShot, its log and the files it writes.
+// ScreenShot, its log and the files it writes. Runs without scripted input
+// go without drawing (--no-draw): only the frames of their screenshots are
+// drawn, and no frame waits for its time, which keeps a run of thousands of
+// frames to seconds under the sanitizers. Runs of scripted keys (--input) are
+// drawn at the game's pace: their keys name frames, and some screens move on
+// only in frames that are drawn and after times that pass in the background.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,19 +19,18 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path); }
 
 class GameRunTest : public ::testing::Test {
 protected:
     int RunGame(const std::string& options, const std::string& environment = "") {
-        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --headless --game-dir '" +
+        const char* drawing = options.find("--input") == std::string::npos ? "--no-draw" : "--headless";
+        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' " + drawing + " --game-dir '" +
                                     TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
                                     options + " > '" + (root / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -50,8 +54,7 @@ protected:
     }
 
     ImagePixels ReadShot(const std::string& name) {
-        std::ifstream in(root / "user" / "ScreenShot" / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto bytes = ReadFileBytes<std::vector<uint8_t>>(root / "user" / "ScreenShot" / name);
         ImagePixels image;
         EXPECT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &image)) << name;
         return image;
@@ -69,10 +72,7 @@ protected:
         return count;
     }
 
-    std::string Log() {
-        std::ifstream in(root / "user" / "talvorin.log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Log() { return ReadFileBytes(root / "user" / "talvorin.log"); }
 
     TempFolder temp{"talvorin-game-run"};
     fs::path root = temp.Path();

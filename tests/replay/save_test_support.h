@@ -20,6 +20,7 @@
 #include "replay/save/system_save_access.h"
 #include "replay/save/system_save_flow.h"
 #include "scene/scene_message_dlg.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "training/training_settings.h"
 
@@ -45,8 +46,7 @@ protected:
     }
 
     static std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return ReadFileBytes<std::vector<uint8_t>>(path);
     }
     static void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
         std::filesystem::create_directories(path.parent_path());

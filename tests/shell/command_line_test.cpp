@@ -50,14 +50,16 @@ TEST(CommandLine, LinuxOptionsAreTakenOutAndUnknownOnesReported) {
     EXPECT_TRUE(line.errors.empty());
 }
 
-TEST(CommandLine, NoDrawRunsHeadlessAndRefusesScreenshots) {
+// A run without drawing draws the frames of its screenshots; the battle's
+// screenshots, counted in battle frames, need every frame drawn.
+TEST(CommandLine, NoDrawRunsHeadlessWithItsScreenshotFramesAndRefusesBattleScreenshots) {
     const struct {
         std::vector<const char*> args;
         const char* error;  // a piece of the message, or null when taken
     } cases[] = {
         {{"--no-draw", "--frames", "600"}, nullptr},
-        {{"--no-draw", "--screenshot-frames", "60"}, "--screenshot-frames needs drawing; leave out --no-draw"},
-        {{"--screenshot-frames", "60", "--no-draw"}, "--screenshot-frames needs drawing"},
+        {{"--no-draw", "--screenshot-frames", "60,90"}, nullptr},
+        {{"--screenshot-frames", "60", "--no-draw"}, nullptr},
         {{"--no-draw", "--battle-screenshots", "5"}, "--battle-screenshots needs drawing"},
     };
     for (const auto& c : cases) {
@@ -70,6 +72,7 @@ TEST(CommandLine, NoDrawRunsHeadlessAndRefusesScreenshots) {
         ASSERT_EQ(line.errors.size(), 1u) << c.args[1];
         EXPECT_NE(line.errors[0].find(c.error), std::string::npos) << line.errors[0];
     }
+    EXPECT_EQ(Parse({"--no-draw", "--screenshot-frames", "60,90"}).screenshotFrames, (std::vector<int64_t>{60, 90}));
     EXPECT_FALSE(Parse({"--headless"}).noDraw);
 }
 

@@ -2,14 +2,15 @@
 # The game binary end to end, headless:
 # - a short run on the sample game folder exits 0, says what it runs and
 #   leaves the settings file and its log in the user folder, and so does a
-#   run without drawing;
+#   run without drawing, which draws and saves the one frame of its
+#   screenshot;
 # - a second copy on the same user folder refuses to start while the first
 #   runs, and leaves the first one's log alone;
 # - a game folder missing one index file, or missing altogether, ends with
 #   status 255 before the settings are read, saying what is missing and where;
 # - a user folder that cannot be written is told once, and the game goes on;
-# - an option value out of range, or screenshots without drawing, ends with
-#   status 2 and names the option;
+# - an option value out of range, or battle screenshots without drawing,
+#   ends with status 2 and names the option;
 # - --print-order prints the order and ends.
 set -u
 game="$1"
@@ -30,8 +31,11 @@ grep -Eq '^UpdateTime=[0-9]{14}' "$ini" || fail "UpdateTime is not 14 digits"
 log="$user/talvorin.log"
 head -n 1 "$log" | grep -q "game folder \".*\", user folder \".*\", headless, ending after 30 frames" ||
   fail "the log does not start with what runs: $(head -n 1 "$log")"
-"$game" --no-draw --frames 30 --game-dir "$gamedir" --user-dir "$user" || fail "run without drawing exit $?"
+[ ! -e "$user/ScreenShot" ] || fail "a run without --screenshot-frames saved a screenshot"
+"$game" --no-draw --frames 30 --screenshot-frames 20 --game-dir "$gamedir" --user-dir "$user" ||
+  fail "run without drawing exit $?"
 head -n 1 "$log" | grep -q ", headless without drawing, ending after 30 frames" || fail "the run without drawing logged: $(head -n 1 "$log")"
+[ "$(ls "$user/ScreenShot")" = "00000000.png" ] || fail "the run without drawing saved: $(ls "$user/ScreenShot")"
 
 "$game" --headless --frames 240 --game-dir "$gamedir" --user-dir "$user" &
 first=$!
@@ -74,7 +78,7 @@ status=$?
 [ "$(echo "$out" | grep -c "cannot write to the user folder")" -eq 1 ] || fail "unwritable user folder said: $out"
 
 for bad in "--frames 0" "--frames 2147483648" "--screenshot-frames 5,x" "--launcher-set screen=7" \
-  "--no-draw --screenshot-frames 5"; do
+  "--no-draw --battle-screenshots 5"; do
   out=$("$game" --headless $bad --game-dir "$gamedir" --user-dir "$work/user3" 2>&1)
   status=$?
   [ $status -eq 2 ] || fail "$bad gave exit $status"

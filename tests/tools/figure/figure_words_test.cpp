@@ -110,7 +110,7 @@ TEST(FigureWords, TalkFacesStandOnSeeThroughPictures) {
         SCOPED_TRACE(face);
         ASSERT_EQ(picture.width, 360);
         ASSERT_EQ(picture.height, 600);
-        const auto alpha = [&](int x, int y) { return picture.argb[size_t(y * 360 + x)] >> 24; };
+        const auto alpha = [&argb = picture.argb](int x, int y) { return argb[size_t(y * 360 + x)] >> 24; };
         EXPECT_EQ(alpha(0, 0), 0u);
         EXPECT_EQ(alpha(359, 300), 0u);
         int bottom = 0, opaque = 0;
