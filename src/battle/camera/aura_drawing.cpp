@@ -25,9 +25,9 @@ constexpr float kViewSteps[] = {0.0f, 16.0f, 32.0f};
 // The work list the views and the glow pass are drawn through.
 constexpr int32_t kWorkLayers = 2;
 constexpr int32_t kWorkCommands = 256;
-constexpr uint8_t kBlendNormal = 1;
-constexpr uint8_t kBlendAdd = 2;
-constexpr uint8_t kFilterLinear = 2;
+constexpr uint8_t kAuraBlendNormal = 1;
+constexpr uint8_t kAuraBlendAdd = 2;
+constexpr uint8_t kAuraFilterLinear = 2;
 
 struct AuraTargets {
     DxTexHandle targets[2] = {};  // [0] is drawn into, [1] receives the glow
@@ -108,11 +108,11 @@ void Aura_Draw(const BtlAura& aura, DxDrawList* list) {
     CDxTargetArray saved;
     DxRenderTargets_Save(1, &saved, 1);
     DxDevice_SetDepthStencil(nullptr);
-    const uint8_t blend = Dx_SetCurrentBlendMode(kBlendNormal);
-    const uint8_t filter = Dx_SetCurrentFilterMode(kFilterLinear);
+    const uint8_t blend = Dx_SetCurrentBlendMode(kAuraBlendNormal);
+    const uint8_t filter = Dx_SetCurrentFilterMode(kAuraFilterLinear);
 
     // The fighter's frame in its three views, opaque white where it shows.
-    const Kdx6LayerEntry solid{kBlendNormal, 0xFFFFFFFFu, 0};
+    const Kdx6LayerEntry solid{kAuraBlendNormal, 0xFFFFFFFFu, 0};
     for (float step : kViewSteps)
         BtlChara_DrawScaled(*aura.owner, &g_work, 1.0f + step * power[0], 1.0f + step * power[1], solid, 0);
     FlushInto(t.targets[0]);
@@ -130,7 +130,7 @@ void Aura_Draw(const BtlAura& aura, DxDrawList* list) {
     DxRenderTargets_Restore(&saved, 1);
     saved.ReleaseAll();
 
-    Dx_SetCurrentBlendMode(aura.blend != 0 ? kBlendAdd : kBlendNormal);
+    Dx_SetCurrentBlendMode(aura.blend != 0 ? kAuraBlendAdd : kAuraBlendNormal);
     DrawList_AddTexRect(list, t.targets[0], 0, 0, kScreenWidth, kScreenHeight, 0, 0, kAuraTargetWidth,
                         kAuraTargetHeight, aura.colour, 0, Aura_DrawLayer(aura), 0);
     Dx_SetCurrentBlendMode(blend);
