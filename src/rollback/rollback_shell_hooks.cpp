@@ -14,7 +14,6 @@
 #include "rollback/net_rollback.h"
 #include "rollback/online_battle.h"
 #include "rollback/timesync.h"
-#include "services/store_sdk.h"
 #include "stage/stage_list.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/win_marks.h"
@@ -40,7 +39,6 @@ void InstallNetworkDialog() {
     BootServices services = g_BootServices;
     services.data.closeCommonDialog = NetCommonDlg_CloseAndReset;
     services.data.loadCommonDialogTables = NetCommonDlg_Reload;
-    services.data.storeHasLobby = [] { return StoreSdk_CurrentLobby() != 0; };
     Boot_SetServices(services);
 }
 }  // namespace

@@ -15,10 +15,8 @@ struct SceneSwitcherHooks {
     void (*joinWakeUpLoader)() = nullptr;
     // The battle was left for a scene other than the winner demo.
     void (*releaseBattleResources)() = nullptr;
-    // Before the scene: the front end's own steps.
+    // Before the scene: the side overlay and a pending battle pause.
     void (*beforeScene)() = nullptr;
-    // Then a pause asked for from outside the battle (Scene_PausePoll).
-    void (*pausePoll)() = nullptr;
     // After the scene: the sound tail and the mode-start countdown.
     void (*afterScene)() = nullptr;
 

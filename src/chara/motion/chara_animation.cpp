@@ -85,21 +85,19 @@ void Chara_RestartFrameTimers(CHARA_DATA& object) {
     if (frame && frame->display.duration != 0) object.anim.holdTime = frame->display.duration;
 }
 
-int32_t Chara_ValidateMotion(CHARA_DATA& object) {
-    if (!object.motionList) return 0;
+void Chara_ValidateAction(CHARA_DATA& object) {
+    if (!object.motionList) return;
     CharaAnimState& a = object.anim;
     const Kdx6Pattern* pattern = CharaAnim_Pattern(object, a.action);
-    if (!pattern || pattern->frames.empty()) {
+    if (!pattern) {
         a.action = a.frame = 0;
         a.links[0] = a.links[1] = -1;
-        return 0;
+        return;
     }
-    const int32_t frames = int32_t(pattern->frames.size());
-    if (a.frame < 0 || a.frame >= frames) {
+    if (a.frame < 0 || size_t(a.frame) >= pattern->frames.size()) {
         a.frame = 0;
         a.links[1] = -1;
     }
-    return frames;
 }
 
 void Chara_LoadFrameRecords(CHARA_DATA& object) {
@@ -130,7 +128,7 @@ void Chara_SetActionFrame(CHARA_DATA& object, int32_t action, int32_t frame) {
 }
 
 void Chara_RestartAnimation(CHARA_DATA& object) {
-    Chara_ValidateMotion(object);
+    Chara_ValidateAction(object);
     object.anim.serial = BtlAnimSerial_Next();
     object.posByte = 2;
     object.counterHit = 0;
