@@ -83,6 +83,9 @@ void KeepDamagedFile(PlayerResultRecord& r, const std::string& path) {
 // Reads the record's data file whole into the block: false (the block
 // untouched) when it is missing or shorter than a block.
 bool ReadBlockFile(PlayerResultRecord& r, const std::string& path) {
+    // No file is the usual case (the start-up file is optional, a new user
+    // has none yet): the record starts anew without a word.
+    if (!DxFile_Exists(path.c_str())) return false;
     CDxFile file;
     if (!file.Open(path.c_str())) return false;
     std::array<uint8_t, kPlayerResultBlockBytes> bytes{};
