@@ -106,6 +106,9 @@ void EnterTitle(int32_t entered) {
     Hook_Call(g_BootServices.battle.releaseCharacterResources);
     Hook_Call(g_BootServices.data.releaseCharaSelect);
     g_CpuVersusCpuAuto = CpuVersusCpuAuto{};
+    // An attract demo that came back here leaves no demo fight behind: the
+    // next battle is the player's own, without the demo's minute.
+    g_BtlModeInfo.demoMode = g_BtlModeInfo.demoInterrupt = 0;
     SubScreenSelection_TitleOpened();
     if (entered == kTitleEnteredReplays) t.result = kTitleResultReplays, t.state = kTitleLeaving;
     if (entered == kTitleEnteredSingleMenu) t.result = kTitleResultSingleMenu, t.state = kTitleLeaving;
