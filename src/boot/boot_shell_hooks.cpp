@@ -6,6 +6,7 @@
 #include "boot/mode_start.h"
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
+#include "boot/scene_release_all.h"
 #include "boot/single_play_scenes.h"
 #include "boot/wakeup_scene.h"
 #include "shell/scene_state.h"
@@ -33,6 +34,13 @@ void Boot_RegisterScenes() {
     };
     for (const auto& entry : scenes) SceneProc_Register(entry.scene, entry.func);
     DebugMenuScene_Register();
+}
+
+ShellHooks Boot_LoaderShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "scene loaders";
+    hooks.releaseGlobalResources = SceneProc_JoinLoaders;
+    return hooks;
 }
 
 ShellHooks Boot_ShellHooks() {

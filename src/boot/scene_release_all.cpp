@@ -12,13 +12,17 @@
 #include "shell/hook_call.h"
 #include "sound/bgm_player.h"
 
+void SceneProc_JoinLoaders() {
+    g_SceneLoaderStop = 1;
+    if (CSceneResourceThread* loader = SceneResourceThread_Current()) SceneResourceThread_Join(loader);
+    g_SceneLoaderStop = 0;
+}
+
 namespace {
 // Every loader gives up early and is waited for; later loads start afresh.
 void StopLoaders() {
-    g_SceneLoaderStop = 1;
-    if (CSceneResourceThread* loader = SceneResourceThread_Current()) SceneResourceThread_Join(loader);
+    SceneProc_JoinLoaders();
     SceneGameEnd_Reset();
-    g_SceneLoaderStop = 0;
 }
 }  // namespace
 

@@ -4,3 +4,6 @@
 #pragma once
 
 void SceneProc_ReleaseAll();
+// Asks the running scene loader to give up and waits for it: the shutdown
+// does this before any part frees what a loader may still be reading.
+void SceneProc_JoinLoaders();

@@ -35,6 +35,7 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks charaselect = CharaSelect_ShellHooks();
     static const ShellHooks flow = Flow_ShellHooks();
     static const ShellHooks boot = Boot_ShellHooks();
+    static const ShellHooks loaders = Boot_LoaderShellHooks();
     static const ShellHooks replay = Replay_ShellHooks();
     static const ShellHooks menu = Menu_ShellHooks();
     static const ShellHooks tutorial = Tutorial_ShellHooks();
@@ -45,7 +46,7 @@ const ShellOrder& Game_ShellOrder() {
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &battleRelease},
+                       &playercard, &stats, &battleRelease, &loaders},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -73,11 +74,13 @@ const ShellOrder& Game_ShellOrder() {
         .frameReleases = {&gfx, &sprite},
         // Device reset.
         .resetDevice = {&gfx, &sprite},
-        // Shutdown. An online battle closes its session and link first, and
+        // Shutdown. A scene loader still running is stopped first, so that
+        // nothing it reads is freed under it. An online battle closes its
+        // session and link next, and
         // the front end lets go of its scenes' scripts and pictures. The
         // save records are written once more before the boot releases the
         // file layer's resources.
-        .releaseGlobalResources = {&rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot},
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
