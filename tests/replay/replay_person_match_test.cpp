@@ -15,6 +15,7 @@
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
 #include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
@@ -28,6 +29,11 @@ constexpr int32_t kVersusItem = 1;
 constexpr int32_t kVersusCpu = 1;
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+
+// The winner demo is up and has run a frame, as it has by the time a person
+// can act in it: until then the scene switcher still holds the battle as the
+// scene it left, and lets go of the battle's data at the next frame.
+bool InWinnerDemo() { return InScene(kSceneWinDemo) && SceneProc_PreviousScene() == kSceneWinDemo; }
 
 // The person's fight: walking in (D) with the light attack (U) pressed every
 // 12 frames, now and then a jump (W) or a crouching heavy attack (S K), so
@@ -54,7 +60,7 @@ TEST(ReplayPersonMatch, AMatchAgainstTheCpuPlaysBackWithEveryHashEqual) {
         ASSERT_EQ(g_BtlPlayerPool[0].isCpu, 0);
         ASSERT_EQ(g_BtlPlayerPool[1].isCpu, 1);
         game.Input(Fight(2000));
-        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "the match did not end";
+        ASSERT_TRUE(game.StepUntil(InWinnerDemo, kMatchFrames)) << "the match did not end";
         const ReplayFileHeader& header = g_ReplayCtl.replay.header;
         EXPECT_EQ(header.sides[0].cpu, 0u) << "side 1P was the person";
         EXPECT_EQ(header.sides[1].cpu, 1u);

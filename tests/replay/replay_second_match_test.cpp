@@ -15,6 +15,7 @@
 #include "replay/replay_binary_run.h"
 #include "replay/replay_name.h"
 #include "shell/scene_state.h"
+#include "shell/scene_switcher.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
@@ -24,6 +25,11 @@ constexpr int64_t kMatchFrames = 40000;
 constexpr SystemTime kSavedAt{2026, 12, 2, 12, 9, 5, 7, 0};
 
 bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+
+// The winner demo is up and has run a frame, as it has by the time a person
+// can act in it: until then the scene switcher still holds the battle as the
+// scene it left, and lets go of the battle's data at the next frame.
+bool InWinnerDemo() { return InScene(kSceneWinDemo) && SceneProc_PreviousScene() == kSceneWinDemo; }
 
 TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
     TempFolder temp{"talvorin-replay-second"};
@@ -35,7 +41,7 @@ TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
     const int status = GameRun::Play({{}, temp.Path() / "user", {}, 11}, [&](GameRun& game) {
         for (int match = 0; match < 2; ++match) {
             ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle); }, kMatchFrames)) << "match " << match;
-            ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "match " << match;
+            ASSERT_TRUE(game.StepUntil(InWinnerDemo, kMatchFrames)) << "match " << match;
         }
         ASSERT_EQ(g_ReplayCtl.mode, kReplayCtlRecord);
         ASSERT_FALSE(g_ReplayCtl.replay.rounds.empty());
