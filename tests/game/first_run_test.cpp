@@ -80,9 +80,11 @@ TEST_F(FirstRunTest, ACleanFirstRunPrintsOnlyItsOneStartUpLine) {
 // (CPU against CPU, the demo pressing on) into its winner demo: the game
 // in English, so every line is plain English text; no line left for the
 // developers, no store the game does not use, and paths with the slashes
-// of this system. The launcher's own words are English too.
+// of this system. The launcher's own words are English too. The seed fixes
+// the match, so it reaches its winner demo within the run's frames however
+// busy the machine is.
 TEST_F(FirstRunTest, AFirstRunAndAVersusMatchLeaveALogAPlayerCanRead) {
-    ASSERT_EQ(Run(root, "--headless --no-draw --mode cvc --frames 9000"), 0) << Err();
+    ASSERT_EQ(Run(root, "--headless --no-draw --mode cvc --seed 4 --frames 8000"), 0) << Err();
     const std::string log = ReadFile(user / "talvorin.log");
     ASSERT_NE(log.find("winner demo:"), std::string::npos) << "the match was played out:\n" << log;
     ASSERT_EQ(Run(root, "--launcher"), 0) << Err();
