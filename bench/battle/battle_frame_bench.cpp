@@ -141,14 +141,14 @@ void BM_SampleBattleSaveAndLoad(benchmark::State& state) {
     FightingBattle fight;
     if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
     const size_t total = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-    std::vector<uint8_t> copy(fight.buffer.size());
+    PlainCopies copies(fight.buffer.data(), total);
     BenchReference reference;
     for (auto _ : state) {
         reference.Measure([&] {
             const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
             benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
         });
-        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        reference.Reference([&] { copies.Twice(); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "two_copies");

@@ -60,13 +60,13 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
             std::printf("  %-18.*s %8zu\n", int(block.name.size()), block.name.data(), block.bytes);
     }
     BenchReference reference;
-    std::vector<uint8_t> copy(fight.buffer.size());
+    PlainCopies copies(fight.buffer.data(), total);
     for (auto _ : state) {
         reference.Measure([&] {
             const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
             benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
         });
-        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        reference.Reference([&] { copies.Twice(); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "two_copies");
