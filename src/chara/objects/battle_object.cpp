@@ -168,6 +168,7 @@ void CHARA_DATA::ResetGauge() {
 
 void CHARA_DATA::Reset(int32_t kind) {
     ++reuseSerial;
+    BtlObj_NoteReuseSerial(*this);
     ClearMotionState();
     ClearHitState();
     ClearLinks();
