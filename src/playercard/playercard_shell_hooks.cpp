@@ -3,19 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/hud/player_plate.h"
 #include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
 #include "charaselect/select_services.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
 #include "flow/points_notice.h"
+#include "flow/vs_screen.h"
 #include "net/net_battle_result.h"
 #include "net/net_record_services.h"
+#include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
+#include "playercard/plate_profiles.h"
 #include "playercard/progress/play_bonus.h"
 #include "playercard/progress/rating.h"
 #include "playercard/record/player_result.h"
 #include "playercard/side_profiles.h"
 #include "platform/os/log.h"
+#include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
 
 namespace {
@@ -106,7 +112,25 @@ ShellHooks Playercard_ShellHooks() {
         CharaSel_SetServices(select);
         BootServices boot = g_BootServices;
         boot.data.updatePlayerResult = Playercard_StartUpFill;
+        // The card's tables load with the wake-up (and again in a new
+        // language); their pictures reach the device when first drawn.
+        boot.data.loadPlayerCard = [] {
+            PlayerBoardTables_LoadAll();
+            PlayerInfoItems_Load();
+        };
+        boot.data.releasePlayerCard = [] {
+            PlayerBoardTables_ReleaseAll();
+            PlayerInfoItems_Release();
+        };
         Boot_SetServices(boot);
+        BtlPlateServices plates;
+        plates.profile = PlayerPlates_Profile;
+        plates.partPicture = PlayerPlates_Picture;
+        BtlPlate_SetServices(plates);
+        VsScreen_SetSideCards(PlayerPlates_DrawVsCard);
+        SaveDataServices save = SaveData_Services();
+        save.playerCardBytes = PlayerPlates_CardBytes;
+        SaveData_SetServices(save);
         NetResultServices result;
         result.exchangePoints = ExchangeRatings;
         result.unlockRewards = Rating_GrantRewards;

@@ -6,12 +6,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/records/net_session_state.h"
 #include "net/net_online_data.h"
 #include "platform/os/folders.h"
 #include "playercard/record/player_result.h"
 #include "playercard/record/player_result_snapshot.h"
+#include "playercard/plate_profiles.h"
 #include "playercard/side_profiles.h"
 #include "support/temp_folder.h"
 
@@ -94,6 +96,24 @@ TEST_F(SideProfilesTest, ColourMasksComeFromTheProfileASidePlays) {
     PlayerSides_Prepare(0, kFirstPerson);
     PlayerResult_SetWord(*PlayerResult_Side(0), prb::kUnlockMasks + 4 * 3, 0x5u);
     EXPECT_EQ(PlayerSides_ColourMask(0, 3), 0x5u) << "a named user offers what it unlocked";
+}
+
+TEST_F(SideProfilesTest, PlatesShowTheProfileOfAPersonsSideAndTheSaveItsCardBytes) {
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    PlayerResult_SetCardPart(local, 0, 2);
+    PlayerResult_SetCardPart(local, 3, 257);
+    PlayerSides_Prepare(0, kFirstPerson);
+    PlayerSides_Prepare(1, kNoPerson);
+    BtlPlateProfile profile;
+    ASSERT_TRUE(PlayerPlates_Profile(0, 1, &profile));
+    EXPECT_EQ(profile.name, "Local");
+    EXPECT_EQ(profile.title, "Local title");
+    EXPECT_EQ(profile.parts[0], 2);
+    EXPECT_EQ(profile.parts[3], 257);
+    EXPECT_FALSE(PlayerPlates_Profile(1, 1, &profile)) << "the CPU's side keeps the plate's own \"PLAYER 2\"";
+    uint8_t bytes[4] = {9, 9, 9, 9};
+    PlayerPlates_CardBytes(bytes);
+    EXPECT_EQ((std::vector<uint8_t>(bytes, bytes + 4)), (std::vector<uint8_t>{2, 0, 0, 1}));
 }
 
 NetOnlineData OnlineRecord(uint64_t account, const char* name, int32_t points) {
