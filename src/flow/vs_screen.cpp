@@ -32,7 +32,9 @@ namespace {
 constexpr int32_t kVsBackLayer = 690;
 constexpr int32_t kVsTextLayer = 760;
 constexpr int32_t kVsPanelMargin = 80;
-constexpr int32_t kVsPanelTop = 120;
+// The fighters stand high enough to leave the foot of the screen to the
+// players' cards.
+constexpr int32_t kVsPanelTop = 56;
 // The badge between the fighters: half in each side's colour.
 constexpr int32_t kVsBadgeWidth = 128;
 constexpr int32_t kVsBadgeHeight = 64;
@@ -48,6 +50,9 @@ int32_t VsBattleMusic() {
 }
 
 int32_t (*g_lessonSetup)() = nullptr;
+void (*g_sideCards)(int32_t side, int32_t x) = nullptr;
+// Where the player cards stand, side 0 and side 1.
+constexpr int32_t kVsCardX[2] = {44, 724};
 }  // namespace
 
 CScene_VsScreen::CScene_VsScreen() = default;
@@ -180,6 +185,7 @@ void CScene_VsScreen::Draw() {
     SysWin_DrawFont3Text(kVsPanelMargin + 12, kVsPanelTop - 40, "1P", kFlowSideColours[0], kVsTextLayer, 0);
     SysWin_DrawFont3Text(kScreenWidth - kVsPanelMargin - 12, kVsPanelTop - 40, "2P", kFlowSideColours[1],
                          kVsTextLayer, 2);
+    for (int32_t side = 0; side < 2; ++side) Hook_Call(g_sideCards, side, kVsCardX[side]);
     NetVsReady_Draw();
     if (phase == kVsPhaseMessages) MsgFlow_Draw();
 }
@@ -215,6 +221,8 @@ int32_t SceneVs_Step() {
 }
 
 void VsScreen_Release() { VsScreen_Scene().Release(); }
+
+void VsScreen_SetSideCards(void (*draw)(int32_t side, int32_t x)) { g_sideCards = draw; }
 
 void VsScreen_SetLessonSetup(int32_t (*setup)()) { g_lessonSetup = setup; }
 

@@ -25,7 +25,7 @@ namespace {
 // the local record loads before it, and character select sets the stage
 // again before any match reads it.
 void InstallOnlineRecords() {
-    NetRecordServices services;
+    NetRecordServices services = NetRecord_Services();
     services.characterExists = [](int32_t character) { return BtlCharaTbl_GetNameShort(character) != nullptr; };
     services.stageExists = [](int32_t stage) { return !BtlBg_StageExists(0) || BtlBg_StageExists(stage); };
     NetRecord_SetServices(services);

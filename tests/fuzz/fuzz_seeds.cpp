@@ -518,6 +518,18 @@ void PlayerResultSeeds(SeedFolder& out) {
     out.Add("snapshot_sides", sides);
 }
 
+// The sample game's card tables, each behind the byte that picks its reader.
+void CardTableSeeds(SeedFolder& out) {
+    const char* const files[] = {"FrameData.csv", "PanelData.csv", "CharaData.csv", "BaseData.csv",
+                                 "PlateData.csv", "PlatetData.csv", "TitleList.csv", "CustomizePlayerInfoItemText.csv"};
+    for (uint8_t pick = 0; pick < 8; ++pick) {
+        std::ifstream in(fs::path(TALVORIN_SOURCE_DIR) / "data" / "game" / "en" / "System" / "str_jp" / files[pick], std::ios::binary);
+        std::vector<uint8_t> seed{pick};
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.Add(files[pick], seed);
+    }
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -690,6 +702,7 @@ const Target kTargets[] = {
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
+    {"card_tables_fuzz", CardTableSeeds},
 };
 
 }  // namespace

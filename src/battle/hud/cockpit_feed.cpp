@@ -28,6 +28,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/stock_timer_gauge.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
 #include "chara/state/life_level.h"
 #include "chara/state/side_gauge_services.h"
@@ -258,6 +259,8 @@ void BtlHud_DrawStep() {
         if (fighter.IsLive() && fighter.gaugeObject)
             BtlPcGauge_DrawStockTimer(*fighter.gaugeObject, *cockpit);
     BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
+    if (BtlPlayerName_IsShown() && !g_BtlModeInfo.IsArcadeTraining())
+        for (int32_t side = 0; side < 2; ++side) BtlNamePlate_Draw(side);
     if (g_BtlModeInfo.IsArcadeTraining()) {
         BtlPcInfo_DrawTrainingInfo();
         for (int32_t side = 0; side < 2; ++side) {
