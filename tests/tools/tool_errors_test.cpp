@@ -81,6 +81,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{FACE} {F}", "cannot make the folder", "{F}/jp/grpdat/MainMenuCS"},
         {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{F}", "cannot make the folder", "{F}/grpdat/Gallery"},
+        {"talvorin-online-csv", TALVORIN_ONLINE_CSV, "{M}/a.txt {O}", "no such file", "{M}/a.txt"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {
