@@ -1,5 +1,6 @@
 #include "online/res/resource_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -66,7 +67,10 @@ std::string Numbered(const char* format, int32_t number) {
 
 std::string StepListText(const std::vector<int32_t>& steps) {
     std::string text;
-    for (const int32_t code : steps) text += (text.empty() ? "" : " ") + std::to_string(code);
+    for (const int32_t code : steps) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(code);
+    }
     return text.empty() ? "none" : text;
 }
 
@@ -118,11 +122,26 @@ void CNetworkMenuResourceData::CLoadThread::Body() {
 
 CNetworkMenuResourceData::CNetworkMenuResourceData() { loadThread.owner = this; }
 
+template <typename Visit>
+void CNetworkMenuResourceData::ForEachTexture(Visit visit) {
+    for (DxTexHandle* slot : {&texNetworkIcon, &texListSheet, &texStageSample, &texTable, &texRoomIcon, &texSystemFont,
+                              &texFpsLevel})
+        visit(*slot);
+    for (DxTexHandle& slot : texIconSheet) visit(slot);
+    for (DxTexHandle& slot : texCharaIllust) visit(slot);
+    for (DxTexHandle& slot : texRoomChip) visit(slot);
+}
+
+// The shutdown released the global record fully (online_res_shell_hooks.h).
+// What a record still holds here is its own and goes with it, without a
+// word to the online screens, which may be gone by now.
 CNetworkMenuResourceData::~CNetworkMenuResourceData() {
     // A load still running reads and writes the record: it ends before
     // anything is let go.
     SceneResourceThread_Join(&loadThread);
-    Release(kNetReleaseAll);
+    gameThreadWork_.clear();
+    ForEachTexture([](DxTexHandle& slot) { DxTex_Release(slot); });
+    for (NetProfileChara& slot : profileChara) DxTex_Release(slot.texture);
 }
 
 void CNetworkMenuResourceData::Init() {
@@ -361,7 +380,6 @@ void CNetworkMenuResourceData::FreeCsvTables(bool all, bool keepPlayerMatch) {
 }
 
 void CNetworkMenuResourceData::RunStep(int32_t code) {
-    const NetMenuResServices& s = NetMenuRes_Services();
     switch (code) {
     case kNetStepNetworkIcon: return LoadTexture(texNetworkIcon, kNetworkIconFile);
     case kNetStepIconSheet0:
@@ -382,7 +400,8 @@ void CNetworkMenuResourceData::RunStep(int32_t code) {
     case kNetStepRoomIcon: return LoadTexture(texRoomIcon, kRoomIconFile);
     case kNetStepSystemFont: return LoadTexture(texSystemFont, kSystemFontFile);
     case kNetStepPatternUsers:
-        return OnGameThread([&s] {
+        return OnGameThread([] {
+            const NetMenuResServices& s = NetMenuRes_Services();
             Hook_Call(s.rearmPatternUsers);
             Hook_Call(s.resetRoomEffects);
         });
@@ -394,16 +413,15 @@ void CNetworkMenuResourceData::RunStep(int32_t code) {
     case kNetStepCursorPattern: return LoadPattern(patCursorEffect, kCursorPatternName, {PatternUser::CursorList});
     case kNetStepWindowPattern: return LoadPattern(patWindow, kWindowPatternFile, {PatternUser::SearchWindow});
     case kNetStepCsvTables: return ReadCsvTables();
-    case kNetStepMenuBackground: return OnGameThread([&s] { Hook_Call(s.loadMenuBackground); });
+    case kNetStepMenuBackground: return OnGameThread([] { Hook_Call(NetMenuRes_Services().loadMenuBackground); });
     case kNetStepProfileCharas: return LoadProfileCharas();
     default:
-        if (IsComponentStep(code)) Hook_Call(s.loadComponentStep, code);
+        if (IsComponentStep(code)) Hook_Call(NetMenuRes_Services().loadComponentStep, code);
         return;
     }
 }
 
 void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
-    const NetMenuResServices& s = NetMenuRes_Services();
     switch (code) {
     case kNetStepNetworkIcon: return ReleaseTexture(texNetworkIcon);
     case kNetStepIconSheet0:
@@ -423,7 +441,8 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
     case kNetStepRoomIcon: return ReleaseTexture(texRoomIcon);
     case kNetStepSystemFont: return ReleaseTexture(texSystemFont);
     case kNetStepPatternUsers:
-        return OnGameThread([&s] {
+        return OnGameThread([] {
+            const NetMenuResServices& s = NetMenuRes_Services();
             Hook_Call(s.releaseRoomEffects);
             Hook_Call(s.releasePatternUsers);
         });
@@ -439,31 +458,24 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
         FreeCsvTables(true, false);
         NetVersion_Release();
         return;
-    case kNetStepMenuBackground: return OnGameThread([&s] { Hook_Call(s.releaseMenuBackground); });
+    case kNetStepMenuBackground: return OnGameThread([] { Hook_Call(NetMenuRes_Services().releaseMenuBackground); });
     case kNetStepProfileCharas: return ReleaseProfileCharas();
     default:
-        if (IsComponentStep(code)) Hook_Call(s.releaseComponentStep, code);
+        if (IsComponentStep(code)) Hook_Call(NetMenuRes_Services().releaseComponentStep, code);
         return;
     }
 }
 
 void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch) {
     const bool all = level == kNetReleaseAll;
-    const NetMenuResServices& s = NetMenuRes_Services();
-    if (all) {
-        ReleaseTexture(texNetworkIcon);
-        for (int32_t sheet = 0; sheet + 1 < kNetIconSheets; ++sheet) ReleaseTexture(texIconSheet[size_t(sheet)]);
-        ReleaseTexture(texFpsLevel);
-        ReleaseTexture(texStageSample);
-        ReleaseTexture(texSystemFont);
-    }
-    ReleaseTexture(texIconSheet[kNetIconSheets - 1]);
-    ReleaseTexture(texListSheet);
-    ReleaseTexture(texTable);
-    ReleaseTexture(texRoomIcon);
-    for (DxTexHandle& slot : texCharaIllust) ReleaseTexture(slot);
-    for (DxTexHandle& slot : texRoomChip) ReleaseTexture(slot);
-    OnGameThread([&s] {
+    // Levels 1 and 2 keep the textures every online screen draws with.
+    const DxTexHandle* const kept[] = {&texNetworkIcon,  &texIconSheet[0], &texIconSheet[1], &texIconSheet[2],
+                                       &texFpsLevel,     &texStageSample,  &texSystemFont};
+    ForEachTexture([&](DxTexHandle& slot) {
+        if (all || std::find(std::begin(kept), std::end(kept), &slot) == std::end(kept)) ReleaseTexture(slot);
+    });
+    OnGameThread([] {
+        const NetMenuResServices& s = NetMenuRes_Services();
         Hook_Call(s.releaseRoomEffects);
         Hook_Call(s.releasePatternUsers);
     });
@@ -474,10 +486,12 @@ void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch
     ReleaseProfileCharas();
     FreeCsvTables(all, keepPlayerMatch);
     if (all) NetVersion_Release();
-    OnGameThread([&s] {
+    OnGameThread([] {
+        const NetMenuResServices& s = NetMenuRes_Services();
         Hook_Call(s.releaseMenuEffects);
         Hook_Call(s.releaseMenuBackground);
     });
+    const NetMenuResServices& s = NetMenuRes_Services();
     Hook_Call(s.releaseComponents, level, keepPlayerMatch);
 }
 

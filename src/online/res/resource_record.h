@@ -171,6 +171,9 @@ private:
     void RunStep(int32_t code);
     void ReleaseStep(int32_t code);
     void ReleaseLevels(int32_t level, bool keepPlayerMatch);
+    // Every texture slot but the profile pictures.
+    template <typename Visit>
+    void ForEachTexture(Visit visit);
     void LoadTexture(DxTexHandle& slot, const std::string& name);
     void ReleaseTexture(DxTexHandle& slot);
     void LoadCharaIllusts();
