@@ -41,9 +41,9 @@ constexpr int32_t kRankTagGap = 8;
 
 // The tables levels 1 and 2 let go of; the others stay readable.
 constexpr NetCsvTableId kLargePartTables[] = {
-    kNetRootMenuText,    kNetRootMenuInfoText,        kNetRankMatchSettingMenu,
+    kNetRootMenuText,           kNetRootMenuInfoText,         kNetRankMatchSettingMenu,
     kNetPlayerMatchRootMenuText, kNetPlayerMatchSearchSetting, kNetPlayerMatchCreateSetting,
-    kNetTournamentText,  kNetPlayerListText,          kNetImeText,
+    kNetTournamentText,         kNetPlayerListText,           kNetImeText,
 };
 
 // The rank-tag names, in the drawer's order.
@@ -77,7 +77,7 @@ std::string StepListText(const std::vector<int32_t>& steps) {
 // Lets go of what the slot holds and makes the texture of the picture (none
 // for a picture that did not come). A step that loads into a slot already
 // holding a texture (the customize menu's font, on every visit) would leak
-// the old one and its registry entry otherwise.
+// the old one otherwise.
 void ReplaceTexture(DxTexHandle& slot, const ImagePixels& picture) {
     DxTex_Release(slot);
     slot = picture.argb.empty() ? nullptr : DxTex_CreateFromPixels(picture);
@@ -149,7 +149,6 @@ void CNetworkMenuResourceData::Init() {
     Release(kNetReleaseAll);
     resetHeaderOnFinish = false;
     musicRestarted = false;
-    users_.fill(false);
 }
 
 int32_t CNetworkMenuResourceData::StartLoad(bool entryFlag) {

@@ -36,7 +36,9 @@
 //   24   a random menu background
 //   30   the 32 profile pictures
 //   0, 19, 22, 23, 25-29, 31: the component steps (online_res_services.h)
-// A texture step that replaces a texture lets the old one go.
+// A texture step that replaces a texture lets the old one go, and a pattern
+// step first lets go of whatever was built over the pattern it replaces and
+// builds it again over the new data.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -49,8 +51,6 @@
 #include "online/res/net_pattern_slot.h"
 #include "online/res/online_csv.h"
 #include "scene/scene_resource_thread.h"
-
-struct ImagePixels;
 
 constexpr int32_t kNetIconSheets = 4;
 constexpr int32_t kNetCharaIllusts = 64;
