@@ -81,11 +81,10 @@ const ShellOrder& Game_ShellOrder() {
         // nothing it reads is freed under it. An online battle closes its
         // session and link next, and
         // the front end lets go of its scenes' scripts and pictures. The
-        // save records are written once more before the boot releases the
-        // file layer's resources and the scenes still open (the replay list
-        // lets go of its online resources); the online resources then let go
-        // of everything else they hold.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot, &onlineRes},
+        // save records are written once more, and the online resources let
+        // go of what they hold, before the boot releases the file layer's
+        // resources and the scenes still open.
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},
