@@ -191,6 +191,8 @@ struct BootDataServices {
     // started on the first call, then true while it runs (its dialog may
     // ask the player); false once done, and at once when empty.
     bool (*startupSaveLoad)() = nullptr;
+    // Whether the store session holds a lobby now.
+    bool (*storeHasLobby)() = nullptr;
     // The key-guide fields of the game settings record (the two keyboard
     // configurations, the two-player keyboard option, the key-guide mode and
     // the glyph kind) copied into out; false when there is no record, and the

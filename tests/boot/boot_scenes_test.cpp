@@ -13,6 +13,7 @@
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
 #include "boot/single_play_scenes.h"
+#include "boot/wakeup_scene.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "scene/interlude.h"
@@ -97,6 +98,36 @@ TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfS
         EXPECT_EQ(g_voiceStops, 1) << "the voice stops once, on entry";
         EXPECT_EQ(g_entryMode, 1);
     }
+}
+
+bool g_inLobby = false;
+
+TEST_F(ModeStartTest, TheWakeUpHandsItsLobbyReturnToTheTitleOnceLoadedAndOutOfALobby) {
+    BootServices services;
+    services.data.storeHasLobby = [] { return g_inLobby; };
+    Boot_SetServices(services);
+    struct Case {
+        int32_t finished;
+        uint8_t lobbyReturn;
+        bool inLobby;
+        int32_t pending;  // the title's pending start request afterwards
+    };
+    const Case cases[] = {
+        {1, 3, false, 3},  // loaded, asked for, no lobby: handed over
+        {0, 3, false, 0},  // the loader still runs
+        {1, 0, false, 0},  // nothing asked for
+        {1, 3, true, 0},   // a lobby is held already
+    };
+    for (const Case& c : cases) {
+        g_SceneState.pendingStartRequest = 0;
+        g_WakeupScene.finished = c.finished;
+        g_WakeupScene.lobbyReturn = c.lobbyReturn;
+        g_inLobby = c.inLobby;
+        EXPECT_EQ(WakeupScene_HandLobbyReturn(), c.pending != 0);
+        EXPECT_EQ(g_SceneState.pendingStartRequest, c.pending) << c.finished << c.lobbyReturn << c.inLobby;
+    }
+    g_WakeupScene.finished = 0;
+    g_WakeupScene.lobbyReturn = 0;
 }
 
 TEST_F(ModeStartTest, APlayTypeAboveSixChangesOnlyTheSideWordAndTheNames) {

@@ -59,7 +59,7 @@ TEST(BattleObjectConstruction, NewObjectsStartFromTheirDefaults) {
     PLAYER_DATA fighter;
     EXPECT_EQ(fighter.selfLink, &fighter);
     EXPECT_EQ(fighter.afterImage.owner, &fighter);
-    EXPECT_EQ(fighter.afterImage.range, -1);
+    EXPECT_EQ(fighter.afterImage.mode, -1);
     EXPECT_GE(fighter.afterImage.images.capacity(), size_t(kAfterImageCapacity));
     EXPECT_GE(fighter.skillNames.Room(), 32u);
     EXPECT_GE(fighter.skillPatSets.Room(), 32u);
@@ -146,14 +146,16 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     PLAYER_DATA& fighter = SetUpFighter(0, 0);
     fighter.statusRecord = std::make_unique<CharaStatusData>();
     fighter.auraEffect = std::make_unique<BtlAura>();
-    fighter.auraEffect->type = 3;
+    fighter.auraEffect->mode = 3;
+    fighter.auraEffect->period = 20;
     fighter.pairA = 5;
     fighter.pairB = 6;
     fighter.comboLimitLevel = 4;
     fighter.playerWords[3] = 9;
-    fighter.afterImage.type = 1;
-    fighter.afterImage.blendMode = 2;
-    fighter.afterImage.color = 0xFF00FF00u;
+    fighter.afterImage.mode = 1;
+    fighter.afterImage.interval = 2;
+    fighter.afterImage.blend = 2;
+    fighter.afterImage.colour = 0xFF00FF00u;
     fighter.afterImage.images.resize(3);
     fighter.gauge.comboLatch = 1;
     fighter.gauge.comboLatchCount = 4;
@@ -174,19 +176,18 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     EXPECT_EQ(fighter.GetPairValue().b, 0);
     EXPECT_EQ(fighter.comboLimitLevel, -1);
     EXPECT_EQ(fighter.playerWords[3], -1);
-    EXPECT_EQ(fighter.afterImage.type, 0);
-    EXPECT_EQ(fighter.afterImage.range, -1);
-    EXPECT_EQ(fighter.afterImage.delay, -1);
-    EXPECT_EQ(fighter.afterImage.blendMode, 0);
-    EXPECT_EQ(fighter.afterImage.color, 0u);
+    EXPECT_EQ(fighter.afterImage.mode, -1);
+    EXPECT_EQ(fighter.afterImage.interval, 0);
+    EXPECT_EQ(fighter.afterImage.blend, 0);
+    EXPECT_EQ(fighter.afterImage.colour, 0xFFFFFFFFu);
     EXPECT_TRUE(fighter.afterImage.images.empty());
     // Nothing of the gauge's latch or limits outlives the reset, with or
     // without a gauge reset hook.
     EXPECT_EQ(fighter.gauge.comboLatch, 0);
     EXPECT_EQ(fighter.gauge.comboLatchCount, 0);
     EXPECT_EQ(fighter.gauge.boundLimit, 0);
-    EXPECT_EQ(fighter.auraEffect->type, -1);
-    EXPECT_EQ(fighter.auraEffect->delay, 60);
+    EXPECT_EQ(fighter.auraEffect->mode, -1);
+    EXPECT_EQ(fighter.auraEffect->period, 60);
     for (const CBtlCmdInfo& info : fighter.cmdInfo) {
         EXPECT_EQ(info.commands[0][0], -1);
         EXPECT_EQ(info.commands[1][0], -1);
