@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_object_fixture.h"
+#include "chara/effects/after_images.h"
 #include "chara/state/battle_setup.h"
 #include "sprite/chara_data_set.h"
 
@@ -27,6 +30,12 @@ protected:
         g_lifeAmount = 0;
     }
 };
+
+std::vector<uint8_t> AfterImageBytes(const AfterImageState& record) {
+    std::vector<uint8_t> bytes(kAfterImageSnapshotHead + kAfterImageCapacity * kAfterImageSnapshotImage);
+    bytes.resize(Afterimage_SnapshotWrite(record, bytes.data(), bytes.size()));
+    return bytes;
+}
 
 // Brings a fighter into play as the battle set-up does.
 PLAYER_DATA& SetUpFighter(int32_t index, uint8_t side) {
@@ -156,6 +165,8 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     fighter.afterImage.interval = 2;
     fighter.afterImage.blend = 2;
     fighter.afterImage.colour = 0xFF00FF00u;
+    fighter.afterImage.life = 18;
+    fighter.afterImage.counter = 40;
     fighter.afterImage.images.resize(3);
     fighter.gauge.comboLatch = 1;
     fighter.gauge.comboLatchCount = 4;
@@ -176,10 +187,12 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     EXPECT_EQ(fighter.GetPairValue().b, 0);
     EXPECT_EQ(fighter.comboLimitLevel, -1);
     EXPECT_EQ(fighter.playerWords[3], -1);
+    // The after-image record is a new fighter's, to the byte the battle state
+    // keeps: a trail's settings left from an earlier battle would make the
+    // next one play back unlike its recording.
+    const PLAYER_DATA fresh;
+    EXPECT_EQ(AfterImageBytes(fighter.afterImage), AfterImageBytes(fresh.afterImage));
     EXPECT_EQ(fighter.afterImage.mode, -1);
-    EXPECT_EQ(fighter.afterImage.interval, 0);
-    EXPECT_EQ(fighter.afterImage.blend, 0);
-    EXPECT_EQ(fighter.afterImage.colour, 0xFFFFFFFFu);
     EXPECT_TRUE(fighter.afterImage.images.empty());
     // Nothing of the gauge's latch or limits outlives the reset, with or
     // without a gauge reset hook.

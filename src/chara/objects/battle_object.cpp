@@ -251,10 +251,12 @@ void PLAYER_DATA::Reset(int32_t kind) {
     comboLimitLevel = -1;
     ZeroArray(playerWords);
     playerWords[3] = -1;
-    // The colour and blend an earlier battle's images took would otherwise
-    // carry into the next battle.
+    // The record goes back to a new fighter's: the blend and image life an
+    // earlier battle's trail set would otherwise carry into the next battle,
+    // which then would not play back as it was recorded.
     Afterimage_Reset(afterImage);
     afterImage.blend = 0;
+    afterImage.life = 0;
     if (auraEffect) Aura_Reset(*auraEffect);
     roundStartType = 0;
     resultFlags = 0;
