@@ -51,8 +51,6 @@ struct BootSoundServices {
     // The keep-music word: scenes 6, 18, 19 and 20 keep the music on entry
     // (false).
     bool (*keepMusic)() = nullptr;
-    // Stops the asynchronous one-shot voice player.
-    void (*stopVoicePlayer)() = nullptr;
 };
 
 // Lower layers on their way: the pads' key assignments.

@@ -13,6 +13,7 @@
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
 #include "boot/single_play_scenes.h"
+#include "boot/voice_player.h"
 #include "boot/wakeup_scene.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
@@ -70,20 +71,24 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
     }
 }
 
-int32_t g_voiceStops = 0;
 int32_t g_entryMode = -1;
 
 TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfSecondsPassed) {
     BootServices services;
-    services.sound.stopVoicePlayer = [] { ++g_voiceStops; };
     services.credit.setEntryMode = [](int32_t mode) { g_entryMode = mode; };
     Boot_SetServices(services);
     g_SceneStartWords.vsScreen[0] = g_SceneStartWords.vsScreen[1] = 7;
     for (int32_t mode : {0, 1}) {
-        g_voiceStops = 0;
         g_entryMode = -1;
+        // A line the scene before left finished: the interlude's entry stops
+        // the voice player, which is idle again.
+        SeAsyncPlayer& voice = VoicePlayer_Get();
+        ASSERT_EQ(voice.Start(), 1);
+        ASSERT_EQ(voice.GetState(), kSeAsyncFinished);
         SceneReq_Interlude(mode);
-        int32_t frames = 0;
+        SceneProc_Interlude();
+        EXPECT_EQ(voice.GetState(), kSeAsyncIdle) << "the interlude's entry stops the voice player";
+        int32_t frames = 1;
         while (g_SceneState.scene == kSceneInterlude && frames < 1000) {
             SceneProc_Interlude();
             ++frames;
@@ -95,7 +100,6 @@ TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfS
                   (std::vector<int32_t>{kSceneVsScreen, kEnteredJust, 0, 0}));
         EXPECT_EQ((std::vector<int32_t>{g_Interlude.mode, g_Interlude.counter, g_Interlude.waitFrames}),
                   (std::vector<int32_t>{mode, 151, 151}));
-        EXPECT_EQ(g_voiceStops, 1) << "the voice stops once, on entry";
         EXPECT_EQ(g_entryMode, 1);
     }
 }
