@@ -3,7 +3,8 @@
 // lesson row, the mission menu over the dimmed menu, a mission chosen there
 // and its battle through the VS screen, for each sample fighter (where a jab
 // without the special's motion fails the first mission and the whole combo
-// clears it and keeps its record); the main
+// clears it and keeps its record, which the fighter's records panel then
+// counts); the main
 // menu's missions item, a fighter decided in character select, the mission
 // menu over it (left once, back to the fighter's colour), the mission's
 // battle and its pause back to character select for the other fighter, and
@@ -133,9 +134,19 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             EXPECT_EQ(g_TutorialManager.GetRecord(0), kLessonRecordCleared);
             EXPECT_EQ(g_TutorialManager.GetRecord(1), 0);
 
-            // Back to the single-player menu for the next fighter.
+            // Back to the single-player menu, where the fighter's records
+            // panel counts the cleared mission of its two.
             Scene_Change(kSceneSingleMenu, kEnteredJust);
             game.Step();
+            LessonRun_Undrawn([&] { game.StepUntil(GridReady, 2000); });
+            ASSERT_TRUE(GridReady());
+            while (SingleMenu_Get()->cursor != chara) LessonRun_Press(game, SingleMenu_Get()->cursor < chara ? "right" : "left");
+            LessonRun_Press(game, "a");
+            ASSERT_TRUE(game.StepUntil(ModeListReady, 200));
+            EXPECT_EQ(SingleMenu_Get()->panel.values[4], "1/2(50%)");
+            game.Screenshot();
+            game.Step();
+            LessonRun_Press(game, "b");
         }
     });
     EXPECT_EQ(status, 0);
