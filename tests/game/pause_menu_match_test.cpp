@@ -5,7 +5,8 @@
 // confirmation goes back to the menu, Character Select and Main Menu leave
 // the battle once confirmed. Sound Settings and Button Settings open over
 // the menu with their heading and the chosen row's cursor (held against
-// golden pictures) and close with the key their guide names as Back.
+// golden pictures), ask for no file the game does not ship, and close with
+// the key their guide names as Back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -172,6 +173,11 @@ TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWith
         EXPECT_TRUE(game.StepUntil(Resumed, kMenuFrames));
     });
     EXPECT_EQ(status, 0);
+    // Nothing the screens ask for is missing from the game folder.
+    std::ifstream logFile(user.Path() / "talvorin.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    ASSERT_FALSE(log.empty()) << "the run's log";
+    EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
     const char* const goldens[] = {"pause_sound_settings", "pause_button_settings"};
     for (int32_t shot = 0; shot < 2; ++shot) {
         SCOPED_TRACE(goldens[shot]);
