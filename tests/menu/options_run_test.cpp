@@ -93,8 +93,9 @@ TEST_F(OptionsRun, TheFivePagesOpenAndCloseAndJapaneseOnTheSystemPageReloadsEver
 // golden picture of the heading, so no placeholder stands in for a page's
 // name) and the warm band of the row cursor, and each closes with the key
 // its guide names as Back (K, START on the keyboard pages, where K is a key
-// to bind). The controller page is left with K from a button row with
-// nothing changed; opened again it shows the same layout.
+// to bind). The System page's rows show only once its window stands open.
+// The controller page is left with K from a button row with nothing
+// changed; opened again it shows the same layout.
 TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) {
     struct Page {
         const char* name;
@@ -117,7 +118,10 @@ TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) 
         }
         Keys keys;
         ToOptions(keys);
+        // The System page's opening, frame by frame, then each page open.
+        constexpr int kOpening = 8;
         std::string shots;
+        for (int i = 0; i < kOpening; ++i) shots += std::to_string(900 + i) + ",";
         int frame = 900;
         for (int entry = 0; entry < 8; ++entry, frame += 130) {
             keys.Press(frame, "J");
@@ -137,9 +141,30 @@ TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) 
                           " --input '" + WriteInput(keys) + "'"),
                   0)
             << ReadBytes(root / "log.txt");
-        ASSERT_EQ(Screenshots().size(), 9u);
-        std::vector<ImagePixels> shot;
-        for (const std::string& name : Screenshots()) shot.push_back(ReadShot(name));
+        ASSERT_EQ(Screenshots().size(), size_t(kOpening) + 9u);
+        std::vector<ImagePixels> opening, shot;
+        for (const std::string& name : Screenshots())
+            (opening.size() < size_t(kOpening) ? opening : shot).push_back(ReadShot(name));
+        // While the window opens its rows do not show, squeezed over each
+        // other: the white of the values' column is nothing, or where the
+        // open page has it.
+        const auto white = [](const ImagePixels& image, int x, int y) {
+            const uint32_t c = image.argb[size_t(y) * 1280 + size_t(x)];
+            return (c >> 16 & 0xFF) > 235 && (c >> 8 & 0xFF) > 235 && (c & 0xFF) > 235;
+        };
+        int open = 0;
+        for (int y = 150; y < 560; ++y)
+            for (int x = 850; x < 1100; ++x) open += white(shot[0], x, y);
+        ASSERT_GT(open, 100) << "the values of the open page";
+        for (int i = 0; i < kOpening; ++i) {
+            int lit = 0, elsewhere = 0;
+            for (int y = 150; y < 560; ++y)
+                for (int x = 850; x < 1100; ++x) {
+                    lit += white(opening[size_t(i)], x, y);
+                    elsewhere += white(opening[size_t(i)], x, y) && !white(shot[0], x, y);
+                }
+            EXPECT_TRUE(lit == 0 || elsewhere * 20 < open) << "opening frame " << i + 1 << ": " << elsewhere;
+        }
         for (int entry = 0; entry < 8; ++entry) {
             const Page& page = pages[entry];
             SCOPED_TRACE(page.name);
