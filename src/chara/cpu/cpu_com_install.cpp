@@ -22,13 +22,14 @@ BtlComServices g_comServices;
 CBtlCom* ControllerOf(const CHARA_DATA& fighter) { return CBtlCom_Get(BtlCom_CharacterIndex(&fighter)); }
 
 // The reader's difficulty for the mode: lessons take the data as written;
-// training, plain versus and the modes outside single play have no ramp.
+// training, the arcade menu's special courses, survival and the modes
+// outside single play have no ramp.
 void SetDifficulty(CBtlComDat_Reader& reader) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     reader.level = Hook_Ask(g_comServices.cpuLevel, kDefaultLevel);
     reader.noAdjust = mode.IsLessonKind() ? 1 : 0;
     reader.ramp = -1;
-    if (mode.IsLessonKind() || mode.IsTrainingBattle()) return;
+    if (mode.IsLessonKind() || mode.IsTrainingBattle() || mode.IsNormalBattleEx()) return;
     if (mode.playKind == kPlayKindSingle && mode.subMode != kSubModeSurvival)
         reader.ramp = Hook_Ask(g_comServices.rampIndex, -1);
 }
