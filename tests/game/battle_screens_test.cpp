@@ -136,6 +136,13 @@ TEST_F(BattleScreens, EachRoundsKoAndWinnerCallNameThatRoundAndTheLoserLiesOnThe
             EXPECT_EQ(g_BtlRoundState.winner, 1 - r.loser);
             game.Step();
             EXPECT_EQ(RoundLabel(), r.label) << "at the KO call";
+            if (round == 0) {
+                // The call's letters are on the screen a little after it begins.
+                for (int32_t i = 0; i < 20; ++i) game.Step();
+                ASSERT_EQ(g_BtlRoundState.finishState, kFinishKoCall);
+                EXPECT_NE(g_BtlAnnounceKo.active, 0);
+                Shoot(game, "round_one_ko_call");
+            }
             ASSERT_TRUE(game.StepUntil([] { return g_BtlRoundState.finishState == kFinishWinMarks; }, kFrameLimit));
             // The winner call is on the screen a little after its state begins.
             for (int32_t i = 0; i < 30; ++i) game.Step();
