@@ -90,9 +90,9 @@ TEST_P(MainMenuModes, TheRowStartsItsModeThroughTheControllerSelectIntoItsFight)
 // challenges are the last rows.
 INSTANTIATE_TEST_SUITE_P(Rows, MainMenuModes,
                          ::testing::Values(ModeCase{"training", 3, 0, kPlayKindTraining, 0},
-                                           ModeCase{"survival", 9, -1, kPlayKindSingle, kSubModeSurvival},
-                                           ModeCase{"time attack", 10, -1, kPlayKindSingle, kSubModeTimeAttack},
-                                           ModeCase{"score attack", 11, -1, kPlayKindSingle, kSubModeScoreAttack}));
+                                           ModeCase{"survival", 8, -1, kPlayKindSingle, kSubModeSurvival},
+                                           ModeCase{"time attack", 9, -1, kPlayKindSingle, kSubModeTimeAttack},
+                                           ModeCase{"score attack", 10, -1, kPlayKindSingle, kSubModeScoreAttack}));
 
 // The tutorial's first lesson (walk forward, then back) cleared on a pad pays
 // its group's first-clear award.
