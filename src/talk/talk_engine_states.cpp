@@ -510,6 +510,10 @@ bool TalkEngine::CallWait(int32_t argument) {
 void TalkEngine::Finish() {
     finishing = true;
     state = kTalkFinishing;
+    // The pictures stand still through the closing fade: a window the
+    // script has begun to close is gone at once rather than left standing
+    // as an empty frame.
+    if (window.state == TalkWindowFrame::kClosing) window.ClearWindowAnim();
     sceneFade.Init(0);
     const bool endingWithoutFade = (kindFlags & kTalkKindFromName) &&
                                    (kindFlags & (kTalkKindEnding | kTalkKindSecondEnding)) && !lastTalk &&
