@@ -26,8 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,29 +106,32 @@ void PaintBootPictures(const char* face, const fs::path& game) {
     Save(MenuArt_PaintArrow(), game / "grpdat" / "MainMenuCS" / "submenu_arrow.png");
 }
 
-// The stages the stage list can pick: those of the select list and those
-// the random position draws from (never 0, the random position itself).
-std::set<int32_t> PickableStages(const fs::path& game) {
+// The stages the stage list can pick (those of its select list and those
+// the random position draws from, never 0, the random position itself),
+// each with the number of its select thumbnail.
+std::map<int32_t, int32_t> PickableStages(const fs::path& game) {
     Os_SetGameFolder(game.string());
     // The stage names are not painted, but the list's reader reads them
     // from a language folder: the English one.
     DxFile_SetSearchPath(kLangPathLanguageSlot, "en/");
-    std::set<int32_t> stages;
     if (!BtlBg_LoadStageList()) throw ToolError("cannot read the stage list", game / "bg" / "BgList.txt");
+    std::set<int32_t> stages;
     for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) stages.insert(BtlBg_GetSelectListEntry(i));
     for (int32_t n = 1; n < kBgStageCount; ++n)
         if (BtlBg_IsRandomEligible(n)) stages.insert(n);
     stages.erase(0);
+    std::map<int32_t, int32_t> thumbnails;
+    for (const int32_t stage : stages) thumbnails[stage] = BtlBg_GetStageSelTex(stage);
     BtlBg_FreeStageList();
-    return stages;
+    return thumbnails;
 }
 
 // The online menus stand on the local player's stage: one background for
 // each stage that can be picked, from its select thumbnail.
 void PaintOnlineBackgrounds(const fs::path& game) {
-    for (const int32_t stage : PickableStages(game)) {
+    for (const auto& [stage, thumbnailNumber] : PickableStages(game)) {
         char thumbnail[48], background[32];
-        std::snprintf(thumbnail, sizeof thumbnail, "stage_sel%03d.png", BtlBg_GetStageSelTex(stage));
+        std::snprintf(thumbnail, sizeof thumbnail, "stage_sel%03d.png", thumbnailNumber);
         std::snprintf(background, sizeof background, "menu_bg%02d.pat", stage);
         ImagePixels picture;
         const fs::path path = game / "grpdat" / "BgSelect" / thumbnail;
