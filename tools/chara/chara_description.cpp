@@ -154,14 +154,19 @@ struct Parser {
     }
 
     // The avatar's pictures: the fighter's pose pictures its frames show,
-    // painted again at its scale, packed into a cut set of their own.
+    // painted again at its scale, packed into a cut set of their own. This
+    // runs after the last line, so its faults name the avatar, not a line.
     bool PackAvatar() {
         if (!out->avatarPatterns) return true;
         std::map<int, IndexPicture> painted;
         for (const int number : avatarPictures)
-            if (!figures.Repaint(number, double(avatarK) / double(avatarM), &painted[number], &error))
-                return Fail("avatar: " + error);
-        return PictureCuts_Pack(painted, unit, "ava_" + out->name, &out->avatarCuts, &error) || Fail(error);
+            if (!figures.Repaint(number, double(avatarK) / double(avatarM), &painted[number], &error)) {
+                error = "avatar: " + error;
+                return false;
+            }
+        if (PictureCuts_Pack(painted, unit, "ava_" + out->name, &out->avatarCuts, &error)) return true;
+        error = "avatar: " + error;
+        return false;
     }
 
     // picture <n> <w> <h>, or picture <n> pose|tween ... painted from a
