@@ -4,6 +4,7 @@
 // Binary formats come from the game's own writers, texts and scripts from the
 // sample game and the script tests. scripts/fuzz runs it before each target.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "chara_description.h"
 #include "files/base64.h"
+#include "gfx/image_bmp.h"
 #include "gfx/image_pixels.h"
 #include "lesson_recording_listing.h"
 #include "net/join_channel.h"
@@ -259,6 +261,27 @@ void OnlineCsvSeeds(SeedFolder& out) {
     for (int table = 0; table < 24; ++table)
         out.Add("table_" + std::to_string(table) + ".csv",
                 std::string(1, char(table)) + "T0_0,\"a,b\r\nc\",,T0_3\r\n\r\nT2_0,T2_1\r\nT3_0");
+}
+
+// The online character files, each after the byte that picks its reader: a
+// dot face from the BMP writer, a colour-edit script of two fighters and
+// the sample draw-priority table.
+void OnlineCharaSeeds(SeedFolder& out) {
+    std::vector<uint8_t> indices(30 * 28);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % 7);
+    std::array<uint32_t, kBmpPaletteEntries> colours{};
+    for (uint32_t i = 0; i < kBmpPaletteEntries; ++i) colours[i] = 0xFF000000u | i * 0x010203u;
+    std::vector<uint8_t> face{0};
+    const std::vector<uint8_t> bmp = Bmp_Encode8(30, 28, indices, colours);
+    face.insert(face.end(), bmp.begin(), bmp.end());
+    out.Add("face.bin", face);
+    out.Add("coloreditinfo.txt", std::string(1, '\1') +
+                                     "coloreditinfo <- {\r\n"
+                                     "\tchara00 = [ {ViewNo = 0, List = [4, 5, 6]}, {ViewNo = 1, List = [7, 8]} ],\r\n"
+                                     "\tchara01 = [ {ViewNo = null, List = []}, {ViewNo = 1} ],\r\n"
+                                     "};\r\n");
+    out.Add("AvaterDrawPriorityOffset.csv",
+            std::string(1, '\2') + ReadText(kSource / "data/game/grpdat/Network/new/avater/AvaterDrawPriorityOffset.csv"));
 }
 
 void ScriptSeeds(SeedFolder& out) {
@@ -711,6 +734,7 @@ const Target kTargets[] = {
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
     {"online_csv_fuzz", OnlineCsvSeeds},
+    {"online_chara_fuzz", OnlineCharaSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
     {"card_tables_fuzz", CardTableSeeds},
 };

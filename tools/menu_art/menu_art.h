@@ -53,6 +53,11 @@ ImagePixels MenuArt_PaintPageSheet();
 // the menus anchor it at the screen's centre (0), the tutorial's loader
 // lower down.
 std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
+// "menu_bg<nn>.pat", the online menus' background over stage nn: menu_bg100,
+// the stage's select thumbnail under a dark veil with the light bands, over
+// the whole screen from its centre (the plain backdrop for an empty
+// thumbnail).
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "online/res/dot_face.h"
 #include "online/res/net_pattern_slot.h"
 #include "online/res/online_csv.h"
 #include "scene/scene_resource_thread.h"
@@ -127,6 +128,10 @@ public:
     void LoadAll();
     // Game thread, or a load's own release: see NetReleaseLevel.
     void Release(int32_t level, bool keepPlayerMatch = false);
+    // Runs the work now on the game thread, or, inside a load, keeps it for
+    // the game thread in order: the components a load fills hand their
+    // textures over this way.
+    void OnGameThread(std::function<void()> work);
 
     // A cell of one of the 18 tables (null when missing).
     const char* Text(NetCsvTableId table, int32_t row, int32_t column = 0) const { return csv.Cell(table, row, column); }
@@ -151,6 +156,7 @@ public:
     NetPatternSlot patReplay;
     NetPatternSlot patCursorEffect;
     NetPatternSlot patWindow;
+    std::array<NetDotFaceSlot, kNetDotFaces> dotFaces;
 
     std::vector<int32_t> loadSteps;
     bool musicRestarted = false;
@@ -163,9 +169,6 @@ private:
     static constexpr size_t kPatternUsers = 6;
     using PatternUsers = std::array<bool, kPatternUsers>;
 
-    // Runs the work now on the game thread, or, inside a load, keeps it for
-    // the game thread in order.
-    void OnGameThread(std::function<void()> work);
     void RunGameThreadWork();
 
     void RunStep(int32_t code);
