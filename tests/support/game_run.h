@@ -51,8 +51,16 @@ public:
     void Screenshot();
     // Draws every frame from now on (or stops).
     void DrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    // Runs `step` inside every frame from now on (empty: no more), once the
+    // scene has read its input and queued its drawing and before the frame
+    // goes to the screen: a test's stand-in for a screen the game does not
+    // have yet, which reads the frame's input and draws over the scene.
+    void EachFrame(std::function<void()> step);
     // Frames run so far.
     int64_t Frames() const;
+    // Presses `decide` (such as "key J") through the boot logos and the
+    // title as a person does; true once the main menu takes input.
+    bool WalkToMainMenu(const std::string& decide);
     // Walks the front end as a person does, with the scripted presses
     // `decide` and `down` (such as "key J" and "key S", or "pad1 a" and
     // "pad1 down"): decide through the boot logos and the title, then in the
