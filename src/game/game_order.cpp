@@ -10,6 +10,7 @@
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
 #include "net/stats/stats_shell_hooks.h"
+#include "online/rooms/rooms_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -43,10 +44,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks stats = NetStats_ShellHooks();
     static const ShellHooks playercard = Playercard_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
+    static const ShellHooks rooms = OnlineRooms_ShellHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &battleRelease, &loaders},
+                       &playercard, &stats, &battleRelease, &loaders, &rooms},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -65,8 +67,9 @@ const ShellOrder& Game_ShellOrder() {
         // The player's store data opens first, so that the achievements are
         // there before any scene can raise one.
         // The battle's release reaches the parts above it once they all
-        // handed over their entries.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease},
+        // handed over their entries, and the online rooms hand the network
+        // layer the command line's room.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease, &rooms},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
