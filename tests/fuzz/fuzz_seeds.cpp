@@ -21,6 +21,7 @@
 #include "net/net_channel.h"
 #include "net/net_record_codec.h"
 #include "net/online_record_fixture.h"
+#include "net/rooms/room_setting.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
@@ -32,6 +33,7 @@
 #include "rollback/network/rollback_msg.h"
 #include "rollback/network/tunnel_fragment.h"
 #include "script/squirrel_host.h"
+#include "services/game_session_requests.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -251,6 +253,54 @@ void TextSeeds(SeedFolder& out) {
     // its key lists read.
     out.Add("word_lists.ini", std::string(1, '\0') +
                                   "[data]\r\n000=bad AB 1234\r\n001=\x82\x60\x83\x4A\x83\x5E\r\n[a]\r\nx=34\r\n");
+}
+
+// The first byte picks which of the 24 online tables the rest is: each gets
+// rows with a quoted comma and line break, an empty cell and a blank row.
+void OnlineCsvSeeds(SeedFolder& out) {
+    for (int table = 0; table < 24; ++table)
+        out.Add("table_" + std::to_string(table) + ".csv",
+                std::string(1, char(table)) + "T0_0,\"a,b\r\nc\",,T0_3\r\n\r\nT2_0,T2_1\r\nT3_0");
+}
+
+// A room's setting as another machine publishes it: the wire form's parts
+// without their flags word, for the rules and for the room name.
+std::vector<uint8_t> RoomPart(const NetRoomSetting& room, uint16_t part) {
+    std::vector<uint8_t> wire;
+    room.Encode(part, &wire);
+    return std::vector<uint8_t>(wire.begin() + std::min<size_t>(2, wire.size()), wire.end());
+}
+
+NetRoomSetting SeedRoom(const char* name) {
+    NetRoomSetting room;
+    room.SetName(name, "");
+    room.rule18 = 1;
+    return room;
+}
+
+// The two custom-data texts; the first byte gives the first text's length
+// in sixteens, so the rooms' first texts stand cut at that length.
+void CustomDataSeeds(SeedFolder& out) {
+    for (const char* name : {"Room 1", "", "A longer room name with spaces"}) {
+        const NetRoomSetting room = SeedRoom(name);
+        const std::vector<uint8_t> rules = RoomPart(room, kRoomSettingRules);
+        const std::vector<uint8_t> title = RoomPart(room, kRoomSettingName);
+        const std::string hex1 = Session_HexText(rules.data(), rules.size());
+        const std::string hex2 = Session_HexText(title.data(), title.size());
+        const size_t cut = std::min<size_t>(hex1.size() / 16, 255);
+        out.Add("room_" + std::to_string(std::string(name).size()) + ".txt",
+                std::string(1, char(cut)) + hex1.substr(0, cut * 16) + hex2);
+    }
+}
+
+// Player-session answers: the flags word and the parts it names.
+void PlayerSessionAnswerSeeds(SeedFolder& out) {
+    const NetRoomSetting room = SeedRoom("Room 1");
+    for (const uint16_t flags : {uint16_t(kRoomSettingRules | kRoomSettingName), kRoomSettingRules, kRoomSettingName}) {
+        std::vector<uint8_t> answer;
+        room.Encode(flags, &answer);
+        out.Add("answer_" + std::to_string(flags) + ".bin", answer);
+    }
 }
 
 void ScriptSeeds(SeedFolder& out) {
@@ -518,6 +568,18 @@ void PlayerResultSeeds(SeedFolder& out) {
     out.Add("snapshot_sides", sides);
 }
 
+// The sample game's card tables, each behind the byte that picks its reader.
+void CardTableSeeds(SeedFolder& out) {
+    const char* const files[] = {"FrameData.csv", "PanelData.csv", "CharaData.csv", "BaseData.csv",
+                                 "PlateData.csv", "PlatetData.csv", "TitleList.csv", "CustomizePlayerInfoItemText.csv"};
+    for (uint8_t pick = 0; pick < 8; ++pick) {
+        std::ifstream in(fs::path(TALVORIN_SOURCE_DIR) / "data" / "game" / "en" / "System" / "str_jp" / files[pick], std::ios::binary);
+        std::vector<uint8_t> seed{pick};
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.Add(files[pick], seed);
+    }
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -676,6 +738,7 @@ const Target kTargets[] = {
     {"rollback_msg_fuzz", RollbackMsgSeeds},
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
+    {"peer_message_fuzz", NoSeeds},
     {"channel_fuzz", ChannelSeeds},
     {"lobby_request_fuzz", LobbyRequestSeeds},
     {"online_record_fuzz", OnlineRecordSeeds},
@@ -689,7 +752,11 @@ const Target kTargets[] = {
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
+    {"online_csv_fuzz", OnlineCsvSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
+    {"card_tables_fuzz", CardTableSeeds},
+    {"online_custom_data_fuzz", CustomDataSeeds},
+    {"online_player_session_answer_fuzz", PlayerSessionAnswerSeeds},
 };
 
 }  // namespace

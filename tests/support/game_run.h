@@ -58,8 +58,12 @@ public:
     void EachFrame(std::function<void()> step);
     // Frames run so far.
     int64_t Frames() const;
-    // Presses `decide` (such as "key J") through the boot logos and the
-    // title as a person does; true once the main menu takes input.
+    // One press of a scripted input ("key J", "pad1 a"): held for two
+    // frames, then let go, then a few frames for a menu to come to rest.
+    void Press(const std::string& input);
+    // Decide through the boot logos and the title (from wherever the game
+    // is on its way to the main menu) until the main menu takes input;
+    // false when it does not come.
     bool WalkToMainMenu(const std::string& decide);
     // Walks the front end as a person does, with the scripted presses
     // `decide` and `down` (such as "key J" and "key S", or "pad1 a" and
