@@ -23,6 +23,7 @@
 #include "net/net_channel.h"
 #include "net/net_record_codec.h"
 #include "net/online_record_fixture.h"
+#include "net/rooms/room_setting.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
@@ -34,6 +35,7 @@
 #include "rollback/network/rollback_msg.h"
 #include "rollback/network/tunnel_fragment.h"
 #include "script/squirrel_host.h"
+#include "services/game_session_requests.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -282,6 +284,46 @@ void OnlineCharaSeeds(SeedFolder& out) {
                                      "};\r\n");
     out.Add("AvaterDrawPriorityOffset.csv",
             std::string(1, '\2') + ReadText(kSource / "data/game/grpdat/Network/new/avater/AvaterDrawPriorityOffset.csv"));
+}
+
+// A room's setting as another machine publishes it: the wire form's parts
+// without their flags word, for the rules and for the room name.
+std::vector<uint8_t> RoomPart(const NetRoomSetting& room, uint16_t part) {
+    std::vector<uint8_t> wire;
+    room.Encode(part, &wire);
+    return std::vector<uint8_t>(wire.begin() + std::min<size_t>(2, wire.size()), wire.end());
+}
+
+NetRoomSetting SeedRoom(const char* name) {
+    NetRoomSetting room;
+    room.SetName(name, "");
+    room.rule18 = 1;
+    return room;
+}
+
+// The two custom-data texts; the first byte gives the first text's length
+// in sixteens, so the rooms' first texts stand cut at that length.
+void CustomDataSeeds(SeedFolder& out) {
+    for (const char* name : {"Room 1", "", "A longer room name with spaces"}) {
+        const NetRoomSetting room = SeedRoom(name);
+        const std::vector<uint8_t> rules = RoomPart(room, kRoomSettingRules);
+        const std::vector<uint8_t> title = RoomPart(room, kRoomSettingName);
+        const std::string hex1 = Session_HexText(rules.data(), rules.size());
+        const std::string hex2 = Session_HexText(title.data(), title.size());
+        const size_t cut = std::min<size_t>(hex1.size() / 16, 255);
+        out.Add("room_" + std::to_string(std::string(name).size()) + ".txt",
+                std::string(1, char(cut)) + hex1.substr(0, cut * 16) + hex2);
+    }
+}
+
+// Player-session answers: the flags word and the parts it names.
+void PlayerSessionAnswerSeeds(SeedFolder& out) {
+    const NetRoomSetting room = SeedRoom("Room 1");
+    for (const uint16_t flags : {uint16_t(kRoomSettingRules | kRoomSettingName), kRoomSettingRules, kRoomSettingName}) {
+        std::vector<uint8_t> answer;
+        room.Encode(flags, &answer);
+        out.Add("answer_" + std::to_string(flags) + ".bin", answer);
+    }
 }
 
 void ScriptSeeds(SeedFolder& out) {
@@ -737,6 +779,8 @@ const Target kTargets[] = {
     {"online_chara_fuzz", OnlineCharaSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
     {"card_tables_fuzz", CardTableSeeds},
+    {"online_custom_data_fuzz", CustomDataSeeds},
+    {"online_player_session_answer_fuzz", PlayerSessionAnswerSeeds},
 };
 
 }  // namespace
