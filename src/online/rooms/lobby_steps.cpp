@@ -8,7 +8,6 @@
 
 namespace {
 
-NetSessionManagers& M() { return NetSessionManagers_Get(); }
 NetLobbySteps& L() { return NetLobbySteps_Get(); }
 
 void StartPass(int32_t index) {
@@ -39,7 +38,7 @@ bool PumpGameLeave(NetSessionStep& step) {
     switch (step.state) {
         case kLeaveIdle: return false;
         case kLeaveWaiting:
-            if (!M().GameBusy()) NetLeaveStep_StartLeave(step);
+            if (!NetSessionManagers_Get().GameBusy()) NetLeaveStep_StartLeave(step);
             return true;
         case kLeaveLeaving: NetLeaveStep_Update(step); return true;
         case kLeaveLeft:
@@ -192,13 +191,13 @@ bool NetLobbySteps_AnyRunning() {
 void NetLobby_BeginLeave() {
     NetLeaveStep_Begin(L().leaveStep);
     NetPlayerSessionLeaveStep_Begin(L().playerLeaveStep);
-    if (M().MatchBusy() || M().MatchHeld()) M().MatchReportFinished();
+    if (NetSessionManagers_Get().MatchBusy() || NetSessionManagers_Get().MatchHeld()) NetSessionManagers_Get().MatchReportFinished();
 }
 
 bool NetLobby_PumpLeave() {
     const bool game = PumpGameLeave(L().leaveStep);
     const bool player = PumpPlayerLeave(L().playerLeaveStep);
-    return game || player || M().MatchBusy();
+    return game || player || NetSessionManagers_Get().MatchBusy();
 }
 
 bool NetLobby_IsBusyCore() {
@@ -209,15 +208,15 @@ bool NetLobby_IsBusyCore() {
 
 bool NetLobby_IsBusy() {
     if (NetLobby_IsBusyCore()) return true;
-    if (M().SignalingRunning()) return true;
-    if (M().GamePendingWork()) return true;
+    if (NetSessionManagers_Get().SignalingRunning()) return true;
+    if (NetSessionManagers_Get().GamePendingWork()) return true;
     if (NetInviteJoin_IsActive()) return true;
     return PumpTextEntries();
 }
 
 void NetLobby_ChooseSearchResult(int32_t n) {
-    const GameSessionRecord* room = n >= 0 ? M().SearchResult(size_t(n)) : nullptr;
-    M().SetJoinTarget(room ? room->sessionId : std::string());
+    const GameSessionRecord* room = n >= 0 ? NetSessionManagers_Get().SearchResult(size_t(n)) : nullptr;
+    NetSessionManagers_Get().SetJoinTarget(room ? room->sessionId : std::string());
 }
 
 void NetLobby_FrameStep() {

@@ -14,16 +14,13 @@
 
 namespace {
 
-// The boolean attribute 26 (closed) in a room's set.
-constexpr int32_t kClosedAttribute = 26 - 17;
 // A measured quality this bad makes the line unusable.
 constexpr int32_t kUnusableQuality = 100;
 constexpr int32_t kFilterKinds = 4;
 constexpr int32_t kNoLimit = INT_MAX;
 
-NetSessionManagers& M() { return NetSessionManagers_Get(); }
 
-const GameSessionRecord* Room(int32_t index) { return M().SearchResult(size_t(index)); }
+const GameSessionRecord* Room(int32_t index) { return NetSessionManagers_Get().SearchResult(size_t(index)); }
 
 
 // The line distance a required level allows: 1-4 give 2-8, above 4 any.
@@ -105,7 +102,7 @@ bool CNetworkRoomList::Full(int32_t index) const {
 
 bool CNetworkRoomList::Closed(int32_t index) const {
     const GameSessionRecord* room = Room(index);
-    return room && room->bools[kClosedAttribute].set && room->bools[kClosedAttribute].value;
+    return room && room->bools[kNetRoomClosedAttribute].set && room->bools[kNetRoomClosedAttribute].value;
 }
 
 uint64_t CNetworkRoomList::Owner(int32_t index) const {
@@ -121,7 +118,7 @@ bool CNetworkRoomList::ShowsMarked() const {
 void CNetworkRoomList::Begin(int32_t listKind) {
     Reset();
     kind_ = listKind;
-    count_ = int32_t(std::min<size_t>(M().SearchCount(), kRoomListEntries));
+    count_ = int32_t(std::min<size_t>(NetSessionManagers_Get().SearchCount(), kRoomListEntries));
     for (int32_t i = 0; i < count_; ++i) facts_[size_t(i)] = ReadFacts(i);
     StartLineCheck();
     listState_ = kListCollecting;
@@ -183,7 +180,7 @@ int32_t CNetworkRoomList::Filter(int32_t index, int32_t filterKind) const {
 bool CNetworkRoomList::IsUnfit(int32_t index) const {
     const GameSessionRecord* room = Room(index);
     if (!room || index >= count_) return true;
-    const uint64_t own = M().OwnStoreId();
+    const uint64_t own = NetSessionManagers_Get().OwnStoreId();
     if (room->owner == own) return true;
     // Custom data that does not read is no room to offer.
     const RoomFacts& facts = facts_[size_t(index)];

@@ -24,19 +24,16 @@ constexpr int32_t kSearchServiceFailed = -998;
 constexpr int32_t kSearchServiceBusy = -997;
 constexpr int32_t kSearchNoRoomType = -998;
 constexpr int32_t kSlotAttributes = 0;
-constexpr int32_t kClosedAttribute = 26 - 17;
 
-NetSessionManagers& M() { return NetSessionManagers_Get(); }
 NetSessionSearch& S() { return NetSessionSearch_Get(); }
 
-bool BetaKeys() { return NetDevSetting_Get().debugMode == 1; }
 
 // The conditions of a pass in the current network mode; false in any other.
 bool Conditions(std::vector<LobbyCondition>* out, const char** roomType) {
     const int32_t version = NetSession_LocalDataVersion();
     if (g_NetSession.modeKind == kNetModeRanked) {
         *roomType = "RANK_MATCH";
-        *out = NetLobby_MatchmakingConditions(true, version, BetaKeys(), g_NetLobbyMatchValues);
+        *out = NetLobby_MatchmakingConditions(true, version, NetRooms_BetaKeys(), g_NetLobbyMatchValues);
         return true;
     }
     if (g_NetSession.modeKind != kNetModeRoom) return false;
@@ -44,7 +41,7 @@ bool Conditions(std::vector<LobbyCondition>* out, const char** roomType) {
     // Rooms are made with this machine's data version as their key.
     NetPlayerMatchSearch search = g_NetPlayerMatchSearch;
     search.versionK = version;
-    *out = NetLobby_PlayerMatchConditions(search, BetaKeys());
+    *out = NetLobby_PlayerMatchConditions(search, NetRooms_BetaKeys());
     const NetRoomSearchCond& condition = NetRoomSearchCond_Current();
     out->push_back(
         LobbyCondition{kLobbyEqual, 27, kLobbyString, 0, std::string(condition.name, strnlen(condition.name, 32))});
@@ -54,13 +51,13 @@ bool Conditions(std::vector<LobbyCondition>* out, const char** roomType) {
 void Choose() {
     NetSessionSearch& s = S();
     s.countdown = s.interval;
-    const std::string own = M().OwnSessionId();
-    const uint64_t ownId = M().OwnStoreId();
+    const std::string own = NetSessionManagers_Get().OwnSessionId();
+    const uint64_t ownId = NetSessionManagers_Get().OwnStoreId();
     s.found = false;
-    for (size_t i = 0; i < M().SearchCount(); ++i) {
-        const GameSessionRecord* room = M().SearchResult(i);
+    for (size_t i = 0; i < NetSessionManagers_Get().SearchCount(); ++i) {
+        const GameSessionRecord* room = NetSessionManagers_Get().SearchResult(i);
         if (!room || (!own.empty() && room->sessionId == own) || room->owner == ownId) continue;
-        M().SetJoinTarget(room->sessionId);
+        NetSessionManagers_Get().SetJoinTarget(room->sessionId);
         s.found = true;
         break;
     }
@@ -73,7 +70,7 @@ void Choose() {
 int32_t PollHolder() {
     ++S().frames;
     S().frames %= kStepCounterWrap;
-    return M().SearchPoll();
+    return NetSessionManagers_Get().SearchPoll();
 }
 
 }  // namespace
@@ -110,19 +107,19 @@ void NetSessionSearch_ResetInterval() {
 
 void NetSessionSearch_Start() {
     NetSessionSearch& s = S();
-    M().SearchReset();
+    NetSessionManagers_Get().SearchReset();
     std::vector<LobbyCondition> conditions;
     const char* roomType = nullptr;
     if (!Conditions(&conditions, &roomType)) return NetSessionSearch_Fail(kSearchNotStarted, kSearchNoRoomType);
     const bool ranked = g_NetSession.modeKind == kNetModeRanked;
-    SessionSearchRequest* request = M().SearchPrepare();
+    SessionSearchRequest* request = NetSessionManagers_Get().SearchPrepare();
     if (request) {
         NetLobby_SetSearchConditions(conditions, request);
         request->SetSearchIndex(roomType);
         request->SetMaxResults(ranked && !NetRankSearch_Current().extendedSearch ? kSearchRankResults
                                                                                  : kSearchMoreResults);
     }
-    const int32_t code = M().SearchStart(ranked ? kSearchRankFields : kSearchRoomFields,
+    const int32_t code = NetSessionManagers_Get().SearchStart(ranked ? kSearchRankFields : kSearchRoomFields,
                                          ranked ? kSearchRankMembers : kSearchRoomMembers);
     if (code != 0) return NetSessionSearch_Fail(kSearchNotStarted, code);
     s.state = kSearchRunning;
@@ -210,7 +207,7 @@ namespace {
 bool FillPart(int32_t part, const NetRoomSearchCond& condition, const NetRoomSetting& setting, bool* nothing,
               int32_t* failure) {
     *nothing = false;
-    WebApiRequest* request = M().GameSlotRequest(part);
+    WebApiRequest* request = NetSessionManagers_Get().GameSlotRequest(part);
     if (part == kSlotAttributes) {
         auto* put = dynamic_cast<PutGameSessionAttributesRequest*>(request);
         if (!put) return true;
@@ -220,7 +217,7 @@ bool FillPart(int32_t part, const NetRoomSearchCond& condition, const NetRoomSet
         put->StringAttributes() = attributes.strings;
         // The room is open: a set that holds the closed flag already is
         // refused.
-        SessionBoolAttribute& closed = put->BoolAttributesKept()[kClosedAttribute];
+        SessionBoolAttribute& closed = put->BoolAttributesKept()[kNetRoomClosedAttribute];
         if (closed.set) {
             *failure = kStepNotStarted;
             return false;
@@ -240,7 +237,7 @@ void StartPart(NetRoomUpdateStep& step, int32_t part, const NetRoomSearchCond& c
                const NetRoomSetting& setting) {
     int32_t& state = step.parts[part];
     if (state != kUpdatePartIdle && state != kUpdatePartRunning && state != kUpdatePartFailed) return;
-    M().GamePrepareSlot(part);
+    NetSessionManagers_Get().GamePrepareSlot(part);
     bool nothing = false;
     int32_t failure = 0;
     if (!FillPart(part, condition, setting, &nothing, &failure)) {
@@ -253,7 +250,7 @@ void StartPart(NetRoomUpdateStep& step, int32_t part, const NetRoomSearchCond& c
         state = kUpdatePartNothing;
         return;
     }
-    state = M().GameStartSlot(part) == 0 ? kUpdatePartRunning : kUpdatePartFailed;
+    state = NetSessionManagers_Get().GameStartSlot(part) == 0 ? kUpdatePartRunning : kUpdatePartFailed;
 }
 
 }  // namespace
@@ -264,7 +261,7 @@ void NetRoomUpdateStep_Begin(NetRoomUpdateStep& step, bool resetAll, const NetRo
     std::copy(std::begin(step.parts), std::end(step.parts), kept);
     step = NetRoomUpdateStep();
     if (!resetAll) std::copy(std::begin(kept), std::end(kept), step.parts);
-    if (!M().GameInSession() || !M().GameOwnsSession()) {
+    if (!NetSessionManagers_Get().GameInSession() || !NetSessionManagers_Get().GameOwnsSession()) {
         step.state = kUpdateFailed;
         step.result = kStepNotStarted;
         return;
@@ -277,12 +274,12 @@ void NetRoomUpdateStep_Begin(NetRoomUpdateStep& step, bool resetAll, const NetRo
 bool NetRoomUpdateStep_Update(NetRoomUpdateStep& step) {
     if (step.state != kUpdateRunning) return step.state == kUpdateIdle;
     int32_t failed = 0;
-    M().GameSlotsRunning(&failed);
+    NetSessionManagers_Get().GameSlotsRunning(&failed);
     bool running = false;
     for (int32_t part = 0; part < kUpdateParts; ++part) {
         int32_t& state = step.parts[part];
         if (state != kUpdatePartRunning) continue;
-        const int32_t result = M().GameSlotResult(part);
+        const int32_t result = NetSessionManagers_Get().GameSlotResult(part);
         if (result == 0) running = true;
         else state = result == 1 ? kUpdatePartDone : kUpdatePartFailed;
     }

@@ -14,6 +14,15 @@
 #include <cstdint>
 
 #include "net/rooms/room_setting.h"
+#include "services/store_sdk.h"
+
+// Whether the lobby values a room publishes and searches carry the beta
+// keys: only under the developer setting's debug mode 1.
+inline bool NetRooms_BetaKeys() { return NetDevSetting_Get().debugMode == 1; }
+
+// A room's closed flag: boolean attribute 26 of its set, whose entries
+// start at attribute 17.
+constexpr int32_t kNetRoomClosedAttribute = 26 - 17;
 
 inline int32_t NetRoomSetting_LineRequirement(const NetRoomSetting& s) { return s.rule16; }
 inline bool NetRoomSetting_VersionCheck(const NetRoomSetting& s) { return s.rule17 == 1; }

@@ -20,10 +20,8 @@ constexpr int32_t kRankMembers = 2;
 // Search attributes by their index in a set: integer 12 (the line
 // requirement), boolean 26 (the closed flag), string 27.
 constexpr int32_t kLineAttribute = 12 - 7;
-constexpr int32_t kClosedAttribute = 26 - 17;
 constexpr int32_t kNameAttribute = 27 - 27;
 
-NetSessionManagers& M() { return NetSessionManagers_Get(); }
 
 // What the last player-session read answered.
 struct ReadAnswer {
@@ -32,7 +30,6 @@ struct ReadAnswer {
 };
 ReadAnswer g_answer;
 
-bool BetaKeys() { return NetDevSetting_Get().debugMode == 1; }
 
 void SetText(SessionStringAttribute& attribute, const char* text, size_t length) {
     attribute = SessionStringAttribute();
@@ -46,8 +43,8 @@ NetCreateSession RankCreate() {
     NetCreateSession create;
     create.roomType = kRankRoomType;
     create.memberLimit = kRankMembers;
-    create.ints = NetLobby_CreationValues(true, NetSession_LocalDataVersion(), BetaKeys(), g_NetLobbyMatchValues, 0, 0, 0);
-    const std::string own = std::to_string(M().OwnStoreId());
+    create.ints = NetLobby_CreationValues(true, NetSession_LocalDataVersion(), NetRooms_BetaKeys(), g_NetLobbyMatchValues, 0, 0, 0);
+    const std::string own = std::to_string(NetSessionManagers_Get().OwnStoreId());
     SetText(create.strings[kNameAttribute], own.c_str(), own.size());
     NetRoomInfo_Encode(&create.customData1);
     return create;
@@ -70,7 +67,7 @@ NetCreateSession PlayerCreate() {
 
 void NetRoom_SearchAttributes(const NetRoomSearchCond& condition, const NetRoomSetting& setting,
                               NetCreateSession* out) {
-    out->ints = NetLobby_RoomValues(0, NetSession_LocalDataVersion(), BetaKeys(), setting);
+    out->ints = NetLobby_RoomValues(0, NetSession_LocalDataVersion(), NetRooms_BetaKeys(), setting);
     out->ints[kLineAttribute] = {1, NetRoomSearchCond_LineRequirement(condition)};
     out->strings = {};
     SetText(out->strings[kNameAttribute], condition.name, strnlen(condition.name, sizeof condition.name - 1));
@@ -108,34 +105,34 @@ void NetJoinStep_Begin(NetJoinStep& step, int32_t kind, const char* playerSessio
 }
 
 void NetJoinStep_JoinPlayerSession(NetJoinStep& step) {
-    if (M().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerLeavePending);
-    if (M().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerBusy);
+    if (NetSessionManagers_Get().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerLeavePending);
+    if (NetSessionManagers_Get().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerBusy);
     // A player already in a session is refused at the start; the step still
     // waits, and its first poll reads the manager's -996.
-    M().PlayerPrepareJoin(step.playerSession);
-    if (M().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerLeavePending);
-    if (M().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerBusy);
-    if (!M().PlayerStartJoin()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, M().PlayerCode());
+    NetSessionManagers_Get().PlayerPrepareJoin(step.playerSession);
+    if (NetSessionManagers_Get().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerLeavePending);
+    if (NetSessionManagers_Get().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, kManagerBusy);
+    if (!NetSessionManagers_Get().PlayerStartJoin()) return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, NetSessionManagers_Get().PlayerCode());
     step.Enter(kJoinStepPlayerSession);
 }
 
 void NetJoinStep_GetPlayerSession(NetJoinStep& step) {
-    if (M().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepReadRefused, kManagerLeavePending);
-    if (M().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepReadRefused, kManagerBusy);
+    if (NetSessionManagers_Get().PlayerLeavePending()) return step.Fail(kJoinStepFailed, kStepReadRefused, kManagerLeavePending);
+    if (NetSessionManagers_Get().PlayerBusy()) return step.Fail(kJoinStepFailed, kStepReadRefused, kManagerBusy);
     g_answer = ReadAnswer();
     // A read that cannot start shows up at the next poll as the manager's
     // code (-994 without an owner, -983 or -984 without a request).
-    M().PlayerStartGet(step.playerSession);
+    NetSessionManagers_Get().PlayerStartGet(step.playerSession);
     step.Enter(kJoinStepReading);
 }
 
 void NetJoinStep_JoinGameSession(NetSessionStep& step) {
     step.result = step.detail = 0;
-    const std::string target = M().JoinTarget();
-    if (!M().GamePrepareJoin(target) && (M().GameLeavePending() || M().GameBusy()))
-        return step.Fail(kJoinStepFailed, kStepNotStarted, M().GameCode());
-    M().GameClearConnections();
-    if (!M().GameStart()) return step.Fail(kJoinStepFailed, kStepNotStarted, M().GameCode());
+    const std::string target = NetSessionManagers_Get().JoinTarget();
+    if (!NetSessionManagers_Get().GamePrepareJoin(target) && (NetSessionManagers_Get().GameLeavePending() || NetSessionManagers_Get().GameBusy()))
+        return step.Fail(kJoinStepFailed, kStepNotStarted, NetSessionManagers_Get().GameCode());
+    NetSessionManagers_Get().GameClearConnections();
+    if (!NetSessionManagers_Get().GameStart()) return step.Fail(kJoinStepFailed, kStepNotStarted, NetSessionManagers_Get().GameCode());
     step.Enter(kJoinStepGameSession);
 }
 
@@ -143,23 +140,23 @@ namespace {
 
 void StepPlayerJoin(NetJoinStep& step) {
     step.Count();
-    if (M().PlayerBusy()) return;
-    const int32_t code = M().PlayerCode();
+    if (NetSessionManagers_Get().PlayerBusy()) return;
+    const int32_t code = NetSessionManagers_Get().PlayerCode();
     if (code < 0) return step.Fail(kJoinStepFailed, kStepPlayerJoinFailed, code);
-    if (M().PlayerState() == kPlayerSessionIn) return NetJoinStep_GetPlayerSession(step);
+    if (NetSessionManagers_Get().PlayerState() == kPlayerSessionIn) return NetJoinStep_GetPlayerSession(step);
     step.Fail(kJoinStepFailed, kStepPlayerJoinNoSession, 0);
 }
 
 void StepRead(NetJoinStep& step) {
     step.Count();
-    if (M().PlayerBusy()) return;
-    const int32_t code = M().PlayerCode();
+    if (NetSessionManagers_Get().PlayerBusy()) return;
+    const int32_t code = NetSessionManagers_Get().PlayerCode();
     if (code < 0) return step.Fail(kJoinStepFailed, kStepReadFailed, code);
     if (!g_answer.came || !g_answer.whole) return step.Fail(kJoinStepFailed, kStepReadFailed, 0);
     if (NetRoomSetting_VersionWord(g_NetRoomSetting) == NetSession_LocalDataVersion())
         return NetJoinStep_JoinGameSession(step);
-    if (M().HoldsLobby()) {
-        M().ForgetLobby();
+    if (NetSessionManagers_Get().HoldsLobby()) {
+        NetSessionManagers_Get().ForgetLobby();
         return step.Fail(kJoinStepFailed, kStepPlayerJoinRefused, code);
     }
     step.Fail(kJoinStepFailed, kStepOtherVersion, code);
@@ -167,8 +164,8 @@ void StepRead(NetJoinStep& step) {
 
 void StepGameJoin(NetSessionStep& step) {
     step.Count();
-    if (M().GameBusy()) return;
-    const int32_t code = M().GameCode();
+    if (NetSessionManagers_Get().GameBusy()) return;
+    const int32_t code = NetSessionManagers_Get().GameCode();
     if (code == 0) {
         step.result = 0;
         return step.Enter(kJoinStepJoined);
@@ -190,7 +187,7 @@ bool NetJoinStep_Update(NetJoinStep& step) {
 }
 
 void NetPlayerSession_OnGetResponse(const std::string& sessionId, const uint8_t* data, size_t size) {
-    M().SetJoinTarget(sessionId);
+    NetSessionManagers_Get().SetJoinTarget(sessionId);
     g_answer.came = true;
     g_answer.whole = NetPlayerSession_ReadResponse(data, size, &g_NetRoomSetting);
 }
@@ -202,13 +199,13 @@ void CreateMatchGameSession(NetSessionStep& step) {
     if (mode == kNetModeRanked) create = RankCreate();
     if (mode == kNetModeRoom) create = PlayerCreate();
     // The closed flag goes with the request: the room is open.
-    create.bools[kClosedAttribute] = {1, 0};
-    if (!M().GamePrepareCreate(create) && (M().GameLeavePending() || M().GameBusy()))
-        return step.Fail(kCreateFailed, kStepFailed, M().GameCode());
+    create.bools[kNetRoomClosedAttribute] = {1, 0};
+    if (!NetSessionManagers_Get().GamePrepareCreate(create) && (NetSessionManagers_Get().GameLeavePending() || NetSessionManagers_Get().GameBusy()))
+        return step.Fail(kCreateFailed, kStepFailed, NetSessionManagers_Get().GameCode());
     if (mode != kNetModeRanked && mode != kNetModeRoom) return step.Fail(kCreateFailed, kStepNotStarted, 0);
-    M().SetPendingCreateWord(kNetPendingCreateWord);
-    M().GameClearConnections();
-    if (!M().GameStart()) return step.Fail(kCreateFailed, kStepFailed, M().GameCode());
+    NetSessionManagers_Get().SetPendingCreateWord(kNetPendingCreateWord);
+    NetSessionManagers_Get().GameClearConnections();
+    if (!NetSessionManagers_Get().GameStart()) return step.Fail(kCreateFailed, kStepFailed, NetSessionManagers_Get().GameCode());
     step.Enter(kCreateWaiting);
 }
 
@@ -216,8 +213,8 @@ bool NetCreateStep_Update(NetSessionStep& step) {
     switch (step.state) {
         case kCreateWaiting: {
             step.Count();
-            if (M().GameBusy()) return true;
-            const int32_t code = M().GameCode();
+            if (NetSessionManagers_Get().GameBusy()) return true;
+            const int32_t code = NetSessionManagers_Get().GameCode();
             if (code != 0) {
                 step.Fail(kCreateFailed, kStepEndedBadly, code);
                 return false;
@@ -236,18 +233,18 @@ bool NetCreateStep_Update(NetSessionStep& step) {
 void NetLeaveStep_Begin(NetSessionStep& step) {
     if (step.state != kLeaveIdle) return;
     step.result = step.detail = 0;
-    if (M().GameBusy())
+    if (NetSessionManagers_Get().GameBusy())
         step.Enter(kLeaveWaiting);
     else
         NetLeaveStep_StartLeave(step);
 }
 
 void NetLeaveStep_StartLeave(NetSessionStep& step) {
-    if (!M().GameInSession()) {
+    if (!NetSessionManagers_Get().GameInSession()) {
         step.result = 0;
         return step.Enter(kLeaveLeft);
     }
-    M().GameLeave();
+    NetSessionManagers_Get().GameLeave();
     step.Enter(kLeaveLeaving);
 }
 
@@ -274,12 +271,12 @@ bool LeavePreamble(NetSessionStep& step, bool managerBusy, void (*start)(NetSess
 
 bool NetLeaveStep_Update(NetSessionStep& step) {
     bool answer = false;
-    if (LeavePreamble(step, M().GameBusy(), NetLeaveStep_StartLeave, &answer)) return answer;
+    if (LeavePreamble(step, NetSessionManagers_Get().GameBusy(), NetLeaveStep_StartLeave, &answer)) return answer;
     step.Count();
     int32_t slot = 0;
-    const bool slotsRunning = M().GameSlotsRunning(&slot);
-    if (M().GameBusy() || slotsRunning) return true;
-    const int32_t code = M().GameCode();
+    const bool slotsRunning = NetSessionManagers_Get().GameSlotsRunning(&slot);
+    if (NetSessionManagers_Get().GameBusy() || slotsRunning) return true;
+    const int32_t code = NetSessionManagers_Get().GameCode();
     if (slot != 0)
         step.Fail(kLeaveFailed, kStepSlotFailed, 0);
     else if (code != 0)
@@ -291,12 +288,12 @@ bool NetLeaveStep_Update(NetSessionStep& step) {
 
 namespace {
 void StartPlayerLeave(NetSessionStep& step) {
-    if (M().PlayerBusy()) return step.Enter(kLeaveWaiting);
-    if (!M().PlayerInSession()) {
+    if (NetSessionManagers_Get().PlayerBusy()) return step.Enter(kLeaveWaiting);
+    if (!NetSessionManagers_Get().PlayerInSession()) {
         step.result = 0;
         return step.Enter(kLeaveLeft);
     }
-    M().PlayerLeave();
+    NetSessionManagers_Get().PlayerLeave();
     step.Enter(kLeaveLeaving);
 }
 }  // namespace
@@ -309,10 +306,10 @@ void NetPlayerSessionLeaveStep_Begin(NetSessionStep& step) {
 
 bool NetPlayerSessionLeaveStep_Update(NetSessionStep& step) {
     bool answer = false;
-    if (LeavePreamble(step, M().PlayerBusy(), StartPlayerLeave, &answer)) return answer;
-    if (M().PlayerBusy()) return true;
-    const int32_t code = M().PlayerCode();
-    M().PlayerFinishLeave(code != 0);
+    if (LeavePreamble(step, NetSessionManagers_Get().PlayerBusy(), StartPlayerLeave, &answer)) return answer;
+    if (NetSessionManagers_Get().PlayerBusy()) return true;
+    const int32_t code = NetSessionManagers_Get().PlayerCode();
+    NetSessionManagers_Get().PlayerFinishLeave(code != 0);
     if (code != 0)
         step.Fail(kLeaveFailed, kStepFailed, code);
     else

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kVersion = 2;
+constexpr int32_t kListedVersion = 2;
 
 // Answers each measurement after two frames with the value set for its
 // owner (none: it fails).
@@ -40,7 +40,7 @@ public:
 class RoomList : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_NetVersion = kVersion;
+        g_NetVersion = kListedVersion;
         NetRoomSearchCond_Current() = NetRoomSearchCond();
         managers.searchCode = 1;
     }
@@ -51,7 +51,7 @@ protected:
     // A room of owner with its setting published, members of limit.
     GameSessionRecord Room(uint64_t owner, int32_t members = 1, int32_t limit = 2, int32_t lineRequirement = 0) {
         NetRoomSetting setting;
-        setting.rule18 = kVersion;
+        setting.rule18 = kListedVersion;
         setting.rule16 = lineRequirement;
         std::vector<uint8_t> block1, block2;
         NetSessionData_Encode(setting, &block1, &block2);
@@ -85,7 +85,7 @@ protected:
 TEST_F(RoomList, TheOwnRoomOthersVersionsAndBrokenDataAreNeverOffered) {
     GameSessionRecord otherVersion = Room(12);
     NetRoomSetting old;
-    old.rule18 = kVersion - 1;
+    old.rule18 = kListedVersion - 1;
     old.rule17 = 1;
     std::vector<uint8_t> b1, b2;
     NetSessionData_Encode(old, &b1, &b2);
