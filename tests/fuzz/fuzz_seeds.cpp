@@ -696,6 +696,7 @@ const Target kTargets[] = {
     {"rollback_msg_fuzz", RollbackMsgSeeds},
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
+    {"peer_message_fuzz", NoSeeds},
     {"channel_fuzz", ChannelSeeds},
     {"lobby_request_fuzz", LobbyRequestSeeds},
     {"online_record_fuzz", OnlineRecordSeeds},
