@@ -53,6 +53,19 @@
 #include "online/res/online_csv.h"
 #include "scene/scene_resource_thread.h"
 
+// The pictures' files, without their extension (the image reader finds it).
+constexpr const char* kNetNetworkIconFile = "grpdat/Network/network_icon00";
+constexpr const char* kNetIconSheetFormat = "grpdat/Network/new/network_icon%02d";
+constexpr const char* kNetListSheetFile = "grpdat/Network/new/network_list00";
+constexpr const char* kNetCharaIllustFormat = "grpdat/Network/chr_illust/network_chr%03d";
+constexpr const char* kNetStageSampleFile = "grpdat/Network/network_stage_sam00";
+constexpr const char* kNetRoomChipFormat = "grpdat/Network/room_chip/room%02d";
+constexpr const char* kNetTableFile = "grpdat/Network/network_table00";
+constexpr const char* kNetRoomIconFile = "grpdat/Network/new/room_icon00";
+constexpr const char* kNetSystemFontFile = "grpdat/System/sys_font02";
+constexpr const char* kNetFpsLevelFile = "grpdat/Network/new/network_icon_fpslevel_steam";
+constexpr const char* kNetProfileCharaFormat = "grpdat/Network/new/prof_chr/prof_chr%03d";
+
 constexpr int32_t kNetIconSheets = 4;
 constexpr int32_t kNetCharaIllusts = 64;
 constexpr int32_t kNetRoomChips = 3;
