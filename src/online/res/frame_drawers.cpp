@@ -9,7 +9,6 @@
 #include "systext/tagged_text.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kScreenCentreY = 360;
 constexpr int32_t kTopHeight = 64;
 constexpr int32_t kBottomHeight = 8;
@@ -114,26 +113,26 @@ void NetMenu_DrawGuideBar(int32_t layer) {
 
 void NetMenu_DrawGuideBarLeft(int32_t layer) {
     const SysSheetRect& c = kSysButtonGuideBar[0];
-    Piece(SysGlyph_GetTexture(), 0, kNetGuideBarY, kGuideLeftWidth, c.h, c, kWhite, layer);
+    Piece(SysGlyph_GetTexture(), 0, kNetGuideBarY, kGuideLeftWidth, c.h, c, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawGuideBarRight(int32_t layer) {
     const SysSheetRect& c = kSysButtonGuideBar[1];
-    Piece(SysGlyph_GetTexture(), kGuideLeftWidth, kNetGuideBarY, c.w, c.h, c, kWhite, layer);
+    Piece(SysGlyph_GetTexture(), kGuideLeftWidth, kNetGuideBarY, c.w, c.h, c, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawGuideBarSpan(int32_t x, int32_t width, int32_t layer) {
     const DxTexHandle sheet = SysGlyph_GetTexture();
-    if (sheet) SysWin_DrawGuideBar(sheet, x, kNetGuideBarY, width, kWhite, layer);
+    if (sheet) SysWin_DrawGuideBar(sheet, x, kNetGuideBarY, width, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawGlyphL1(int32_t x, int32_t y, uint32_t colour, int32_t layer) { Hint(x, y, "%L1%", colour, layer); }
 void NetMenu_DrawGlyphR1(int32_t x, int32_t y, uint32_t colour, int32_t layer) { Hint(x, y, "%R1%", colour, layer); }
-void NetMenu_DrawGlyphL1Raised(int32_t x, int32_t y, int32_t layer) { Hint(x, y - kHintRaise, "%L1%", kWhite, layer); }
-void NetMenu_DrawGlyphR1Raised(int32_t x, int32_t y, int32_t layer) { Hint(x, y - kHintRaise, "%R1%", kWhite, layer); }
-void NetMenu_DrawGlyphR2Column(int32_t y, int32_t layer) { Hint(kHintColumnX, y, "%R2%", kWhite, layer); }
+void NetMenu_DrawGlyphL1Raised(int32_t x, int32_t y, int32_t layer) { Hint(x, y - kHintRaise, "%L1%", kNetSheetWhite, layer); }
+void NetMenu_DrawGlyphR1Raised(int32_t x, int32_t y, int32_t layer) { Hint(x, y - kHintRaise, "%R1%", kNetSheetWhite, layer); }
+void NetMenu_DrawGlyphR2Column(int32_t y, int32_t layer) { Hint(kHintColumnX, y, "%R2%", kNetSheetWhite, layer); }
 void NetMenu_DrawGlyphR1Column(int32_t y, int32_t layer) {
-    Hint(kHintColumnX, y - kHintColumnRise, "%R1%", kWhite, layer);
+    Hint(kHintColumnX, y - kHintColumnRise, "%R1%", kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawGlyphL1RightAligned(int32_t right, uint32_t colour, int32_t layer) {
@@ -158,12 +157,12 @@ void NetMenu_ResetScrollPulse() { g_scrollPulse = 0; }
 
 void NetMenu_DrawRule(DxDrawList* list, int32_t y) {
     const SysSheetRect& c = kSysSheetRule;
-    Piece(list, Skin(), kRuleX, y + kRuleDrop, kRuleWidth, c.h, c, kWhite, 0);
+    Piece(list, Skin(), kRuleX, y + kRuleDrop, kRuleWidth, c.h, c, kNetSheetWhite, 0);
 }
 
 void NetMenu_DrawRuleCentred(int32_t x, int32_t y, int32_t layer) {
     const SysSheetRect& c = kSysSheetRule;
-    Piece(Skin(), x - kScreenWidth / 2, y - kRuleCentredRise, kScreenWidth, c.h, c, kWhite, layer);
+    Piece(Skin(), x - kScreenWidth / 2, y - kRuleCentredRise, kScreenWidth, c.h, c, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawBand(int32_t y, uint32_t colour) {
@@ -181,7 +180,7 @@ void NetMenu_DrawSeparator(int32_t x, int32_t y, int32_t width, uint32_t colour,
 
 void NetMenu_DrawSeparatorCentred(int32_t x, int32_t y, int32_t width, int32_t layer) {
     const NetSpriteRect& l = kNetLineCell;
-    Piece(g_NetMenuRes.texIconSheet[0], x - width / 2, y, width, l.h, {l.u, l.v, l.w, l.h}, kWhite, layer);
+    Piece(g_NetMenuRes.texIconSheet[0], x - width / 2, y, width, l.h, {l.u, l.v, l.w, l.h}, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawPausePlate(int32_t y, int32_t alpha, int32_t layer) {
@@ -191,7 +190,7 @@ void NetMenu_DrawPausePlate(int32_t y, int32_t alpha, int32_t layer) {
 
 void NetMenu_DrawPausePlate2(int32_t y, int32_t layer) {
     const SysSheetRect& c = kSysPausePlates[0];
-    Piece(SysWinSkin_Get(kSysWinPause), kPlateX, y, c.w, c.h, c, kWhite, layer);
+    Piece(SysWinSkin_Get(kSysWinPause), kPlateX, y, c.w, c.h, c, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawPageArrowRight(int32_t x, int32_t y, uint32_t colour, int32_t layer) {

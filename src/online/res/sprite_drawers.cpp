@@ -7,7 +7,6 @@
 #include "scene/sys_window.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kLowerPartSkip = 16;
 constexpr int32_t kLowerPartDrop = 104;
 constexpr int32_t kChipColumnLayer = 21;
@@ -75,7 +74,7 @@ int32_t NetStatus_LevelOf(int32_t level) {
 }
 
 void NetSprite_Draw(DxTexHandle sheet, int32_t x, int32_t y, int32_t entry, int32_t layer) {
-    Cut(sheet, x, y, NetSpriteRect_Get(entry), kWhite, layer);
+    Cut(sheet, x, y, NetSpriteRect_Get(entry), kNetSheetWhite, layer);
 }
 
 void NetSprite_DrawTinted(DxTexHandle sheet, int32_t x, int32_t y, int32_t entry, uint32_t colour, int32_t layer) {
@@ -94,7 +93,7 @@ void NetSprite_DrawStretched(DxTexHandle sheet, int32_t x, int32_t y, int32_t w,
 }
 
 void NetSprite_DrawLowerPart(DxTexHandle sheet, int32_t x, int32_t y, int32_t entry) {
-    Cut(sheet, x, y + kLowerPartDrop, LowerPart(NetSpriteRect_Get(entry)), kWhite, kChipColumnLayer);
+    Cut(sheet, x, y + kLowerPartDrop, LowerPart(NetSpriteRect_Get(entry)), kNetSheetWhite, kChipColumnLayer);
 }
 
 void NetMenu_DrawIconSprite(int32_t x, int32_t y, int32_t n, uint32_t colour, int32_t layer) {
@@ -111,12 +110,12 @@ void NetMenu_DrawArrowIcon(int32_t x, int32_t y, int32_t row, uint32_t colour, i
 }
 
 void NetMenu_DrawArrowIconWhite(int32_t x, int32_t y, int32_t row, int32_t layer) {
-    NetMenu_DrawArrowIcon(x, y, row, kWhite, layer);
+    NetMenu_DrawArrowIcon(x, y, row, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawArrowIconByKind(int32_t x, int32_t y, int32_t kind) {
     const int32_t row = kind == 2 || kind == 3 ? kind : 1;
-    NetMenu_DrawArrowIcon(x, y, row, kWhite, kArrowByKindLayer);
+    NetMenu_DrawArrowIcon(x, y, row, kNetSheetWhite, kArrowByKindLayer);
 }
 
 void NetMenu_DrawPageDot(int32_t x, bool on, uint32_t colour) {
@@ -131,7 +130,7 @@ void NetMenu_DrawFrameCell(int32_t x, int32_t y, uint32_t colour, int32_t layer)
 
 void NetMenu_DrawFrameCellFixed(int32_t y, int32_t layer) {
     const NetSpriteRect& c = kNetFrameCell;
-    Cut(IconSheet(), kFrameCellFixedX, y - c.h / 2, c, kWhite, layer);
+    Cut(IconSheet(), kFrameCellFixedX, y - c.h / 2, c, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawSmallIcon(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
@@ -139,11 +138,11 @@ void NetMenu_DrawSmallIcon(int32_t x, int32_t y, uint32_t colour, int32_t layer)
 }
 
 void NetMenu_DrawSmallIconWhite(int32_t x, int32_t y, int32_t layer) {
-    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[1], kWhite, layer);
+    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[1], kNetSheetWhite, layer);
 }
 
 int32_t NetMenu_DrawSmallIconMark(int32_t x, int32_t y) {
-    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[2], kWhite, kSmallIconLayer);
+    CutLoaded(IconSheet(), x, y, kNetSmallIconCells[2], kNetSheetWhite, kSmallIconLayer);
     return kNetSmallIconCells[2].w;
 }
 
@@ -157,7 +156,7 @@ void NetMenu_DrawTab(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
 }
 
 void NetMenu_DrawTabWhite(int32_t x, int32_t y, int32_t layer) {
-    CutLoaded(IconSheet(), x - kTabHalf, y, kNetTabCells[1], kWhite, layer);
+    CutLoaded(IconSheet(), x - kTabHalf, y, kNetTabCells[1], kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawTabShort(int32_t x, int32_t y, uint32_t colour, int32_t layer) {
@@ -201,14 +200,14 @@ void NetRoomChip_DrawColumn(int32_t x, int32_t y, int32_t kind, int32_t part) {
     const DxTexHandle sheet = g_NetMenuRes.texRoomChip[size_t(NetRoomChip_SheetOfKind(kind))];
     if (!sheet || part < 0 || part >= int32_t(std::size(kNetRoomColumnCells))) return;
     const NetSpriteRect& c = kNetRoomColumnCells[part];
-    Cut(sheet, x, y + kLowerPartDrop, LowerPart(c), kWhite, kChipColumnLayer);
-    Cut(sheet, x, y, c, kWhite, kChipColumnLayer);
+    Cut(sheet, x, y + kLowerPartDrop, LowerPart(c), kNetSheetWhite, kChipColumnLayer);
+    Cut(sheet, x, y, c, kNetSheetWhite, kChipColumnLayer);
 }
 
 void NetRoomChip_DrawTile(int32_t x, int32_t y, int32_t kind, int32_t row) {
     if (row < 0 || row >= kNetRoomTileRows) return;
     CutLoaded(g_NetMenuRes.texRoomChip[size_t(NetRoomChip_SheetOfKind(kind))], x, y, NetRoomChip_TileCell(row),
-              kWhite, kChipTileLayer);
+              kNetSheetWhite, kChipTileLayer);
 }
 
 void NetMenu_DrawRoomIcon(int32_t x, int32_t y, int32_t icon, uint32_t colour, int32_t layer) {
@@ -227,7 +226,7 @@ void NetMenu_DrawStageSample(int32_t x, int32_t y, int32_t stage, uint32_t colou
 void NetMenu_DrawTable(int32_t x, int32_t y) {
     const DxTexHandle sheet = g_NetMenuRes.texTable;
     const NetSpriteRect whole{0, 0, DxTex_GetWidth(sheet), DxTex_GetHeight(sheet)};
-    CutLoaded(sheet, x, y, whole, kWhite, kTableLayer);
+    CutLoaded(sheet, x, y, whole, kNetSheetWhite, kTableLayer);
 }
 
 void NetMenu_DrawProfileChara(int32_t chara, int32_t layer) {
@@ -237,7 +236,7 @@ void NetMenu_DrawProfileChara(int32_t chara, int32_t layer) {
     const NetProfileChara& picture = g_NetMenuRes.profileChara[size_t(chara)];
     if (!picture.loaded || !picture.texture) return;
     const int32_t w = DxTex_GetWidth(picture.texture), h = DxTex_GetHeight(picture.texture);
-    Cut(picture.texture, kProfileX, kProfileY, {0, 1, w, h}, kWhite, layer);
+    Cut(picture.texture, kProfileX, kProfileY, {0, 1, w, h}, kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawPanelLeft(int32_t x, int32_t y, bool lit, uint32_t colour, int32_t layer) {
@@ -251,25 +250,25 @@ void NetMenu_DrawPanelRight(int32_t x, int32_t y, bool lit, uint32_t colour, int
 
 void NetMenu_DrawPanelPairLeft(bool lit, int32_t layer) {
     CutLoaded(PanelSheet(), kPanelPairLeftX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + (lit ? 2 : 0)),
-              kWhite, layer);
+              kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawPanelPairRight(bool lit, int32_t layer) {
     CutLoaded(PanelSheet(), kPanelPairRightX, kPanelPairY, NetSpriteRect_Get(kNetPanelPairEntry + 1 + (lit ? 2 : 0)),
-              kWhite, layer);
+              kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawTabPanel(int32_t x, int32_t y, int32_t which, int32_t layer) {
     if (which < 0 || which >= kTabPanels) return;
-    Cut(TabSheet(), x, y, NetTabPanel_Cell(which), kWhite, layer);
+    Cut(TabSheet(), x, y, NetTabPanel_Cell(which), kNetSheetWhite, layer);
 }
 
 void NetMenu_DrawMemberFrame(int32_t x, int32_t y) {
-    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberFrameCell, kWhite, kMemberFrameLayer);
+    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberFrameCell, kNetSheetWhite, kMemberFrameLayer);
 }
 
 void NetMenu_DrawMemberFrameMark(int32_t x, int32_t y) {
-    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberMarkCell, kWhite, kMemberMarkLayer);
+    CutLoaded(g_NetMenuRes.texNetworkIcon, x, y, kNetMemberMarkCell, kNetSheetWhite, kMemberMarkLayer);
 }
 
 void NetMenu_DrawThinLine(int32_t x, int32_t y, uint32_t colour) {

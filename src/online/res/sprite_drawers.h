@@ -20,6 +20,9 @@
 #include "gfx/dx_texture.h"
 #include "scene/net_sprite_rects.h"
 
+// The untinted colour every drawer queues its pieces in.
+constexpr uint32_t kNetSheetWhite = 0xFFFFFFFFu;
+
 class DxDrawList;
 
 // --- the sheets' cells, which the sample sheets are painted to ---
