@@ -1,6 +1,6 @@
 // The replay list in the running game with a slot file of offline and online
 // matches: from the main menu ("Versus", "Replays") the list opens with its
-// two title rows as the guide caption at the foot of the screen, and the
+// two title rows as the header caption at the top of the screen, and the
 // online rows show their players' platform marks (ranked matches) and points
 // (the other online kinds, with points shown); back leaves through the
 // list's question for the title and on to the main menu. The list is kept as
@@ -15,7 +15,6 @@
 #include "files/disk_path.h"
 #include "gfx/image_file.h"
 #include "menu/main_menu.h"
-#include "online/res/caption.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_save_flow.h"
 #include "replay/replay_slots.h"
@@ -37,8 +36,7 @@ bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
 
 bool CaptionShown() {
     const ReplayListScene* list = ReplayList_Scene();
-    return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->caption &&
-           list->caption->state == kNetCaptionShown;
+    return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
 }
 
 // Bright pixels of the rectangle: lettering.
@@ -72,7 +70,7 @@ void WriteOnlineSlots() {
                                     kReplaySlotFileBytes));
 }
 
-TEST(ReplayListCaptionRun, TheListShowsItsCaptionAtTheFootAndPlatformMarksAndPointsOnOnlineRows) {
+TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPointsOnOnlineRows) {
     TempFolder temp{"talvorin-replay-list-caption"};
     bool shown = false, backInMenu = false;
     std::string caption, subCaption;
@@ -85,12 +83,12 @@ TEST(ReplayListCaptionRun, TheListShowsItsCaptionAtTheFootAndPlatformMarksAndPoi
         for (int32_t i = 0; i < kSubReplays; ++i) game.Press("key S");
         game.Press("key J");
         ASSERT_TRUE(game.StepUntil(CaptionShown, 900)) << "scene " << g_SceneState.scene;
-        // The caption's second line and the cursor come to rest.
+        // The caption's slide and the cursor come to rest.
         for (int32_t i = 0; i < 20; ++i) game.Step();
         const ReplayListScene* list = ReplayList_Scene();
         EXPECT_EQ(list->viewCount, 10);
-        caption = list->caption->text;
-        subCaption = list->caption->subText;
+        caption = list->Text(0);
+        subCaption = list->Text(1);
         game.Screenshot();
         game.Step();
         // The points instead of the placeholders (the menus' seventh button,
@@ -126,8 +124,7 @@ TEST(ReplayListCaptionRun, TheListShowsItsCaptionAtTheFootAndPlatformMarksAndPoi
         ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), picture));
         ASSERT_EQ(picture->width, 1280);
     }
-    EXPECT_GT(Lettered(list, 0, 680, 1280, 720), 100) << "the caption on the guide bar";
-    EXPECT_EQ(Lettered(list, 60, 10, 420, 60), 0) << "no caption left at the top";
+    EXPECT_GT(Lettered(list, 60, 10, 420, 60), 100) << "the title rows at the top";
     // The second row is the first ranked match: a platform mark before each
     // player's text.
     EXPECT_GT(Differing(list, points, 180, 100, 1100, 700), 500) << "the points replace the placeholders";

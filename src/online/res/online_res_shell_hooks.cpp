@@ -1,6 +1,5 @@
 #include "online/res/online_res_shell_hooks.h"
 
-#include "online/res/caption.h"
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/ui/net_font.h"
@@ -17,22 +16,12 @@ DxTexHandle RecordSheet(int32_t sheet) {
     }
 }
 
-// The replay list's header caption shows its two title rows.
+// The replay list loads and releases the online resources it shows.
 ReplayListServices ReplayListEntries() {
     ReplayListServices list;
     list.loadOnlineResources = NetMenuRes_LoadForReplayList;
     list.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
     list.releaseOnlineResources = [](int32_t level) { g_NetMenuRes.Release(level); };
-    list.makeCaption = [] { return new NetCaption; };
-    list.freeCaption = [](NetCaption* caption) { delete caption; };
-    list.openCaption = [](NetCaption* caption, const char* title, const char* subTitle) {
-        if (caption->shown) return;
-        caption->Reset();
-        caption->ShowTexts(title, subTitle);
-    };
-    list.closeCaption = [](NetCaption* caption) { caption->Finish(); };
-    list.updateCaption = [](NetCaption* caption) { caption->Update(); };
-    list.drawCaption = [](NetCaption* caption) { caption->Draw(); };
     return list;
 }
 

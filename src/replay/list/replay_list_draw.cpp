@@ -27,6 +27,7 @@ constexpr int32_t kRepListPictureX[2] = {481, 561};
 constexpr int32_t kRepListCursorW = 960, kRepListCursorH = 56;
 // The row plates stand centred on the screen like the cursor.
 constexpr int32_t kRepListPlateX = (kRepListScreenW - kRepListCursorW) / 2;
+constexpr int32_t kRepListTitleX = 80, kRepListTitleY = 22;
 // A player's part of a row: its column, 254 wide, stands 50 pixels either
 // side of the centre; the platform mark and the text sit inside it, 12
 // pixels down the row.
@@ -211,7 +212,14 @@ void ReplayListScene::Draw() {
         DrawBackdrop();
         if (listShown && ReplayList_HasSlots()) DrawList(kRepListLayer);
         if (state == kRepListInfo) info.Draw(kRepListInfoLayer);
-        if (state != kRepListAskDelete) DrawCaption();
+        // The header caption: the title rows at the top, sliding in from
+        // the right. The online screens' guide caption stands on the foot
+        // of the screen, where the list's last rows are.
+        if (captionShown && state != kRepListAskDelete) {
+            const int32_t x = kRepListTitleX + captionSlide.value;
+            SysWin_DrawFont3Text(x, kRepListTitleY, Text(0), kRepListWhite, kRepListLayer, 0);
+            SysWin_DrawFont3Text(x, kRepListTitleY + SysWin_Font3LineHeight() + 4, Text(1), kRepListGrey, kRepListLayer, 0);
+        }
         if (dialog.visible) dialog.Draw();
     }
     SceneFade_Draw();

@@ -36,6 +36,8 @@ constexpr int32_t kRepListAchievementWatch = 17;
 constexpr int32_t kRepListCursorSteps = 5;
 constexpr int32_t kRepListCursorFadeSteps = 7;
 constexpr int32_t kRepListCursorX = 640;
+constexpr int32_t kRepListCaptionSlide = 200;
+constexpr int32_t kRepListCaptionSteps = 7;
 constexpr const char* kRepListSheetNames[kRepSheetCount] = {kRepListIconSheet, kRepListFaceSheet, kRepListBackSheet,
                                                             kRepListCursorSheet};
 
@@ -126,13 +128,10 @@ void ReplayListLoader::Body() {
 }
 
 // The dialogs stand centred on the screen.
-ReplayListScene::ReplayListScene() : caption(Hook_Ask(g_repListServices.makeCaption, static_cast<NetCaption*>(nullptr))) {
-    dialog.x = dialog.y = kDlgDefaultPosition;
-}
+ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; }
 
 ReplayListScene::~ReplayListScene() {
     SceneResourceThread_Join(&loader);
-    if (caption) Hook_Call(g_repListServices.freeCaption, caption);
     if (!embedded) Hook_Call(g_repListServices.releaseOnlineResources, kRepListOnlineReleaseLevel);
     for (DxTexHandle& sheet : sheets) {
         DxTex_Release(sheet);
@@ -160,15 +159,9 @@ void ReplayListScene::MoveCursorMark() {
 }
 
 void ReplayListScene::ShowCaption() {
-    if (caption) Hook_Call(g_repListServices.openCaption, caption, Text(0), Text(1));
-}
-
-void ReplayListScene::CloseCaption() {
-    if (caption) Hook_Call(g_repListServices.closeCaption, caption);
-}
-
-void ReplayListScene::DrawCaption() {
-    if (caption) Hook_Call(g_repListServices.drawCaption, caption);
+    if (captionShown) return;
+    captionShown = true;
+    EaseMover_StartOut(&captionSlide, kRepListCaptionSlide, 0, kRepListCaptionSteps);
 }
 
 // Once the loader has ended: the sheets become textures, the music starts,
@@ -331,7 +324,7 @@ void ReplayListScene::Decide() {
         // This game has no network sign-in yet: online matches ask, and the
         // answer finds the player not signed in.
         OpenDialog(kRepListRowSignIn, kDlgButtonsYesNo, kDlgResultDeclined);
-        CloseCaption();
+        captionShown = false;
         state = kRepListAskSignIn;
         return;
     case kReplayKindOffline:
@@ -353,7 +346,7 @@ void ReplayListScene::OpenInfoDialog() {
     info.pictures[0] = &pictures[2 * row];
     info.pictures[1] = &pictures[2 * row + 1];
     info.Open();
-    CloseCaption();
+    captionShown = false;
     state = kRepListInfo;
 }
 
@@ -531,7 +524,7 @@ int32_t ReplayListScene::Update() {
     if (state == kRepListStart) g_NowLoading.Update();
     SceneFade_Update();
     dialog.Update();
-    if (caption) Hook_Call(g_repListServices.updateCaption, caption);
+    EaseMover_Step(&captionSlide);
     StepCursor();
     StepState();
     // A scene that must go back to the title may leave except while its
