@@ -1,5 +1,6 @@
 #include "online/res/avatar_draw_priority.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -9,6 +10,10 @@
 #include "online/res/online_csv.h"
 
 namespace {
+// An offset past a screen's layers says nothing more; keeping it within
+// them keeps the layer sums in range whatever the file holds.
+constexpr int32_t kLargestOffset = 1000;
+
 std::unique_ptr<std::array<int32_t, kNetAvatarDrawPriorities>> g_offsets;
 }  // namespace
 
@@ -25,7 +30,7 @@ void NetAvatarDrawPriority_Load() {
     for (uint32_t row = 0; row < uint32_t(kNetAvatarDrawPriorities); ++row) {
         const char* text = table.GetCell(0, row);
         if (!text) break;
-        (*g_offsets)[row] = NetCsv_LeadingInt(text);
+        (*g_offsets)[row] = std::clamp(NetCsv_LeadingInt(text), -kLargestOffset, kLargestOffset);
     }
 }
 

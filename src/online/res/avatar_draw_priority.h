@@ -18,7 +18,8 @@ constexpr int32_t kNetAvatarCompanionLayer = 45;
 
 // Reads the table again; without the file there is none (every offset 0).
 void NetAvatarDrawPriority_Load();
-// The offset of a character id: 0 outside 0-99 and without a table.
+// The offset of a character id (the file's, held within -1000 to 1000): 0
+// outside 0-99 and without a table.
 int32_t NetAvatarDrawPriority_Get(int32_t chara);
 void NetAvatarDrawPriority_Release();
 bool NetAvatarDrawPriority_Loaded();

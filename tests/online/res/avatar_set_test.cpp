@@ -91,7 +91,8 @@ TEST_F(OnlineCharaTest, DrawPrioritiesReadOneLeadingNumberARowUpToABlankRow) {
         std::vector<int32_t> first;  // the rest are 0
     } cases[] = {
         {"a blank row ends it", "3\r\n-2\r\n\r\n7\r\n", {3, -2}},
-        {"leading numbers", "  12abc,5\r\nx\r\n+4\r\n99999999999\r\n", {12, 0, 4, 2147483647}},
+        {"leading numbers, held within the screen's layers", "  12abc,5\r\nx\r\n+4\r\n99999999999\r\n-5000\r\n",
+         {12, 0, 4, 1000, -1000}},
         {"a row ending the text", "5", {5}},
     };
     const std::filesystem::path file = gameFolder / kNetAvatarDrawPriorityPath;
