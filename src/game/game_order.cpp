@@ -80,7 +80,7 @@ const ShellOrder& Game_ShellOrder() {
         // the front end lets go of its scenes' scripts and pictures. The
         // save records are written once more before the boot releases the
         // file layer's resources.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot},
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

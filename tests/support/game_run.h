@@ -64,6 +64,15 @@ public:
     // player 2's. True once the game is in character select.
     bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                     const std::string& partner = "");
+    // The first half of that walk: through the boot logos and the title
+    // into the main menu, taking input.
+    bool WalkToMainMenu(const std::string& decide);
+    // The second half, from the main menu taking input: `top` presses of
+    // `down` from where its cursor stands, and on as WalkToMode goes.
+    bool ChooseMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                    const std::string& partner = "");
+    // One press, held for two frames, then ten frames to settle.
+    void Press(const std::string& input);
 
 private:
     bool drawEveryFrame_ = false;
