@@ -14,6 +14,7 @@
 #include "rollback/net_rollback.h"
 #include "rollback/online_battle.h"
 #include "rollback/timesync.h"
+#include "services/store_sdk.h"
 #include "stage/stage_list.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/win_marks.h"
@@ -39,6 +40,7 @@ void InstallNetworkDialog() {
     BootServices services = g_BootServices;
     services.data.closeCommonDialog = NetCommonDlg_CloseAndReset;
     services.data.loadCommonDialogTables = NetCommonDlg_Reload;
+    services.data.storeHasLobby = [] { return StoreSdk_CurrentLobby() != 0; };
     Boot_SetServices(services);
 }
 }  // namespace

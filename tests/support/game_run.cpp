@@ -159,8 +159,6 @@ void GameRun::Screenshot() {
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
 
-// One press: held for two frames, then let go, then a few frames for the
-// menu's labels to come to rest.
 void GameRun::Press(const std::string& input) {
     const std::string device = input.substr(0, input.find(' '));
     Input("1 " + input + "\n3 " + device + "\n");
@@ -168,11 +166,14 @@ void GameRun::Press(const std::string& input) {
 }
 
 bool GameRun::WalkToMainMenu(const std::string& decide) {
-    if (!StepUntil([] { return g_SceneState.scene == kSceneBoot; }, 2000)) return false;
-    for (int32_t i = 0; i < 200 && g_SceneState.scene != kSceneTitle; ++i) Press(decide);
-    if (!StepUntil([] { return g_TitleScene.state == kTitleRunning; }, 600)) return false;
-    Press(decide);
-    return StepUntil([] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }, 600);
+    const auto inMenu = [] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; };
+    const auto atTitle = [] { return g_SceneState.scene == kSceneTitle; };
+    if (!StepUntil([&] { return inMenu() || atTitle() || g_SceneState.scene == kSceneBoot; }, 2000)) return false;
+    for (int32_t i = 0; i < 200 && !atTitle() && !inMenu(); ++i) Press(decide);
+    // A title that goes on to the menu by itself needs no press.
+    if (!StepUntil([&] { return inMenu() || g_TitleScene.state == kTitleRunning; }, 600)) return false;
+    if (!inMenu()) Press(decide);
+    return StepUntil(inMenu, 600);
 }
 
 bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,

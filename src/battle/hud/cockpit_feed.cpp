@@ -16,6 +16,7 @@
 #include "battle/hud/stun_bar.h"
 #include "battle/hud/tug_gauge_draw.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/mode_queries.h"
@@ -51,10 +52,20 @@ int32_t LifeLevel(const PLAYER_DATA& fighter, int32_t life) {
     return int32_t(std::clamp<int64_t>(int64_t(life) * kLifeLevelFull / fighter.hpMax, 0, kLifeLevelFull));
 }
 
+// The round being played, 0 for the first: the win marks' history counts
+// the rounds played, and it takes a round in as soon as the round is decided,
+// so from the KO call to the next round's start it counts that round too.
+int32_t RoundLabel() {
+    const BtlWinMarkRecord& marks = g_BtlWinMarks;
+    if (marks.finalRound != 0) return kRoundLabelFinal;
+    const bool decided = g_BtlRoundState.finishState != kFinishFighting;
+    return decided && marks.historyCount > 0 ? marks.historyCount - 1 : marks.historyCount;
+}
+
 void FeedRoundInfo(CBCockpit_Info& info) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     const BtlCockpitServices& s = g_cockpitServices;
-    info.SetRoundLabel(g_BtlWinMarks.finalRound != 0 ? kRoundLabelFinal : g_BtlWinMarks.historyCount);
+    info.SetRoundLabel(RoundLabel());
     if (IsLesson()) info.SetRoundLabel(kRoundLabelNone);
     if (mode.playKind == kPlayKindSingle)
         info.timerMode = 0;

@@ -59,6 +59,9 @@ constexpr int32_t kTrainingPlateMargin = 16;
 constexpr int32_t kTrainingPlateY = 452;
 constexpr int32_t kTrainingPlateAlpha = 180;
 constexpr int32_t kTrainingPlateLayer = 700;
+// The plate covers a lower corner of the fight: it shows while the round
+// opens and fades out over the fight's first half second.
+constexpr int32_t kTrainingPlateFadeFrames = 30;
 
 BtlPlateServices g_plateServices;
 DxTexHandle g_parts[kBtlSideCount][kPlatePartKinds] = {};
@@ -305,11 +308,17 @@ void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer) {
         DrawBoxedText(x, kWaitingY + kWaitingBoxHeight - 2, BtlScore_FormatLine(profile.score, 0, 0));
 }
 
+int32_t BtlPcInfo_TrainingPlateAlpha(int32_t fightFrames) {
+    const int32_t left = std::clamp(kTrainingPlateFadeFrames - fightFrames, 0, kTrainingPlateFadeFrames);
+    return kTrainingPlateAlpha * left / kTrainingPlateFadeFrames;
+}
+
 void BtlPcInfo_DrawTrainingInfo() {
     const int32_t side = std::clamp(g_BtlModeInfo.side, 0, kBtlSideCount - 1);
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
     const int32_t x = side == 0 ? kTrainingPlateMargin : kScreenWidth - kPlateWidth - kTrainingPlateMargin;
-    BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, kTrainingPlateAlpha, kTrainingPlateLayer);
+    const int32_t alpha = BtlPcInfo_TrainingPlateAlpha(g_BtlModeInfo.fightFrameCounter);
+    if (alpha > 0) BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, alpha, kTrainingPlateLayer);
     BtlEntryTimer_DrawTime(record.entryTimer);
     BtlEntryTimer_DrawWaiting(record.entryTimer);
 }

@@ -90,5 +90,8 @@ void BtlPcInfo_ReleasePlateTextures();
 void BtlEntryTimer_DrawTime(const BtlEntryTimer& timer);
 void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer);
 // The arcade training draw of the player side: its plate and its timer
-// texts (the HUD draw step calls it).
+// texts (the HUD draw step calls it). The plate shows while the round
+// opens and fades out as the fight starts, so it never covers the fight.
 void BtlPcInfo_DrawTrainingInfo();
+// The plate's alpha after `fightFrames` frames of the fight.
+int32_t BtlPcInfo_TrainingPlateAlpha(int32_t fightFrames);
