@@ -302,18 +302,29 @@ ImagePixels MenuArt_PaintCustomizeNavigation() {
         Art_SetColour(cr, kGold);
         cairo_fill(cr);
     }
-    // The card's header: a bar over the card's top edge with a gem at its
-    // left end; the card shows through below it.
+    // The card's header: a short bar over the card's top edge with a gem at
+    // its left end, fading out to the right. It lies wholly in the left
+    // piece (x 512-671): the pieces drawn after it, from x 672 on, repeat
+    // their source, so that part stays clear.
+    cairo_pattern_t* fade = cairo_pattern_create_linear(512.0, 0.0, 672.0, 0.0);
+    cairo_pattern_add_color_stop_rgba(fade, 0.0, 0.04, 0.08, 0.14, 0.88);
+    cairo_pattern_add_color_stop_rgba(fade, 0.6, 0.04, 0.08, 0.14, 0.6);
+    cairo_pattern_add_color_stop_rgba(fade, 1.0, 0.04, 0.08, 0.14, 0.0);
     cairo_move_to(cr, 524.0, 882.0);
-    cairo_line_to(cr, 1022.0, 882.0);
-    cairo_line_to(cr, 1022.0, 906.0);
+    cairo_line_to(cr, 672.0, 882.0);
+    cairo_line_to(cr, 672.0, 906.0);
     cairo_line_to(cr, 512.0, 906.0);
     cairo_close_path(cr);
-    Art_SetColour(cr, 0xE00A1424u);
+    cairo_set_source(cr, fade);
     cairo_fill(cr);
-    cairo_rectangle(cr, 512.0, 905.0, 510.0, 2.0);
-    Art_SetColour(cr, kGold);
+    cairo_pattern_destroy(fade);
+    cairo_pattern_t* thread = cairo_pattern_create_linear(512.0, 0.0, 672.0, 0.0);
+    cairo_pattern_add_color_stop_rgba(thread, 0.0, 0.94, 0.82, 0.44, 1.0);
+    cairo_pattern_add_color_stop_rgba(thread, 1.0, 0.94, 0.82, 0.44, 0.0);
+    cairo_rectangle(cr, 512.0, 905.0, 160.0, 2.0);
+    cairo_set_source(cr, thread);
     cairo_fill(cr);
+    cairo_pattern_destroy(thread);
     cairo_move_to(cr, 540.0, 887.0);
     cairo_line_to(cr, 547.0, 894.0);
     cairo_line_to(cr, 540.0, 901.0);

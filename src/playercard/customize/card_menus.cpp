@@ -12,7 +12,6 @@ int32_t CardInfoRow = 0;
 
 namespace {
 constexpr const char* kPartsTextPath = "System/str_jp/CustomizePlayerCardMenuText.csv";
-constexpr const char* kRowsTextPath = "System/str_jp/CustomizePlayerInfoMenuText.csv";
 constexpr int32_t kEntryX = 48, kEntryTop = 124, kEntryStep = 40;
 constexpr int32_t kLabelX = 75, kPartsLabelLift = 10, kRowsLabelLift = 9;
 constexpr int32_t kPartNameX = 330, kRowNameX = 336, kNameTop = 115;
@@ -45,7 +44,7 @@ CCustomizeCardMenu::CCustomizeCardMenu(int32_t kind) : kind_(kind) {
 }
 
 void CCustomizeCardMenu::Load() {
-    file_.Load(Parts() ? kPartsTextPath : kRowsTextPath);
+    file_.Load(Parts() ? kPartsTextPath : kCardTextsMenuPath);
     texts_ = CustomizeEntryTexts_Read(file_.cells);
     CustomizeMenu_FillBoard(board_);
     board_.IsReady(false);

@@ -25,6 +25,8 @@ extern int32_t CardPartsCursor;
 extern int32_t CardInfoRow;
 
 constexpr int32_t kCardMenuEntries = 5;
+// The card texts menu's file: its first three labels name the info rows.
+constexpr const char* kCardTextsMenuPath = "System/str_jp/CustomizePlayerInfoMenuText.csv";
 
 class CCustomizeCardMenu final : public CCustomizeMenuBase {
 public:

@@ -20,6 +20,7 @@ constexpr int32_t kPageRows = 13, kPageStep = 12;
 constexpr int32_t kRowX = 88, kRowTop = 154, kRowStep = 40, kRowLayer = 32;
 constexpr int32_t kBoardX = 64, kBoardTop = 164;
 constexpr int32_t kEmptyX = 349, kEmptyY = 334;
+constexpr int32_t kTitleX = 355, kTitleY = 88;
 constexpr int32_t kCardX = 744, kCardY = 144, kCurrentY = 414, kCardLayer = 18;
 constexpr int32_t kRowCursorX = 950, kRowCursorTop = 240, kRowCursorLayer = 19;
 constexpr int32_t kFrameTop = 134, kFrameBottom = 686;
@@ -59,6 +60,7 @@ void CCustomizeInfoChooser::Load() {
         if (name && *name) items_.push_back(kind);
     }
     shown_ = items_;
+    if (rowFile_.Load(kCardTextsMenuPath)) rowTexts_ = CustomizeEntryTexts_Read(rowFile_.cells);
     CustomizeMenu_FillBoard(board_);
     board_.IsReady(false);
     CustomizeMenu_FillBoard(current_, kCustomizeNoPart, 0, false);
@@ -214,6 +216,9 @@ void CCustomizeInfoChooser::Draw(uint32_t colour, int32_t layer) {
             DrawList_AddTexRect(nullptr, navigation, piece.x, kHeaderY, piece.width, kHeaderHeight, piece.sourceX,
                                 kHeaderSourceY, piece.width, kHeaderHeight, colour, 0, kHeaderLayer, 1);
     }
+    if (editing < rowTexts_.count)
+        CustomizeMenu_DrawText(kTitleX, kTitleY, rowTexts_.label[size_t(editing)], colour, kRowLayer,
+                               CustomizeAlign::Centre);
     for (int32_t r = 0; r < kPageRows && firstShown_ + r < count; ++r)
         CustomizeMenu_DrawText(kRowX, kRowTop + kRowStep * r, PlayerInfoItem_Name(shown_[size_t(firstShown_ + r)]),
                                colour, kRowLayer);

@@ -6,6 +6,9 @@
 // on several rows. START asks whether to clear the title, and yes does and
 // returns to the top menu.
 //
+// The title plate above the list names the row being chosen for, with the
+// card texts menu's label of that row.
+//
 // Each listed entry keeps its table kind, and deciding stores that kind:
 // an entry without a name is left out of the list, so list places and kinds
 // may differ.
@@ -15,6 +18,7 @@
 
 #include "playercard/card/player_board.h"
 #include "playercard/customize/customize_menu.h"
+#include "playercard/customize/customize_texts.h"
 
 class CCustomizeInfoChooser final : public CCustomizeMenuBase {
 public:
@@ -47,4 +51,6 @@ private:
     int32_t frames_ = 0;
     CustomizePatterns screen_;
     CustomizePatterns cursors_;
+    CustomizeCsv rowFile_;
+    CustomizeEntryTexts rowTexts_;
 };
