@@ -1,9 +1,11 @@
-// The category lists and the info row chooser at the pad, frame by frame,
-// over small tables in a game folder of the test's own: a long list's
-// cursor wraps only on a fresh press and stops on a held one, the scroll bar
-// shows from 14 rows, the category tabs go round, a locked row is locked
-// until play sets its flag, and the chooser refuses an item another row
-// shows.
+// The customize sub-menus at the pad, frame by frame, over small tables in
+// a game folder of the test's own: a long category list's cursor wraps only
+// on a fresh press and stops on a held one, the scroll bar shows from 14
+// rows, the category tabs go round, a locked row is locked until play sets
+// its flag; the info row chooser pages and refuses an item another row
+// shows; the top menu goes round, answers a sub-item decided mid-slide when
+// the slide ends and reopens its sub-list where the player left it; the
+// parts menu stands on the entry a list was opened from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "playercard/customize/info_chooser.h"
 #include "playercard/customize/item_lists.h"
 #include "playercard/customize/item_tables.h"
+#include "playercard/customize/top_menu.h"
 #include "playercard/record/player_result.h"
 #include "replay/save/save_customize.h"
 #include "replay/save/system_save.h"
@@ -51,6 +54,10 @@ protected:
         CustomizeText_Release();
         SystemSave_Reset();
         CardInfoRow = 0;
+        CardPartsCursor = 0;
+        CustomizeTopCursor = 0;
+        CustomizeSubCursor = 0;
+        CustomizeTopLevel = -1;
     }
 
     void Write(const std::string& path, const std::string& text) {
@@ -211,6 +218,81 @@ TEST_F(CustomizeNavigationTest, TheChooserRefusesAnItemAnotherRowShows) {
         EXPECT_EQ(cues_.Take(), (std::vector<int32_t>{c.accepted ? kCustomizeCueDecide : kCustomizeCueBack}));
         EXPECT_EQ(SaveProfile_InfoRow(c.editing), c.accepted ? 3 : before);
     }
+}
+
+// The top menu's file: two items with sub-lists, the character menu, back;
+// a thirteenth row past the twelve the menu reads.
+void TopMenuFile(TempFolder& folder) {
+    folder.Write("System/str_jp/CustomizeMenuText.csv",
+                 "Card,0\r\nParts,100\r\nTexts,101\r\nColours,1\r\nDefault,200\r\nCustom,201\r\n"
+                 "Announcers,2\r\nBack,3\r\nx,102\r\nx,103\r\nx,104\r\nx,105\r\nLate,106\r\n");
+    DiskPath_ForgetListings();
+}
+
+TEST_F(CustomizeNavigationTest, TheTopMenuGoesRoundItsItemsAndItsSubListComesBackOpen) {
+    TopMenuFile(folder_);
+    auto top = std::make_unique<CCustomizeMenuTop>();
+    top->Load();
+    top->Finish();
+    EXPECT_EQ(top->Layout().rowCount, 12) << "only rows 0-11";
+    const auto settle = [&] {
+        for (int32_t i = 0; i < 10 && top->Sliding(); ++i) Frame(*top, Rest());
+    };
+    // One frame of the pad: its answer.
+    const auto answer = [&](PadDirWord dir, std::initializer_list<int32_t> pressed = {}) {
+        pads_.Set(pressed);
+        pads_.pads.pads[0].repeatDir = dir;
+        return top->Update();
+    };
+    answer(Fresh(kUp));
+    EXPECT_EQ(CustomizeTopCursor, 3) << "up on item 0 highlights item 3";
+    settle();
+    answer(Fresh(kDown));
+    EXPECT_EQ(CustomizeTopCursor, 0) << "down on item 3 highlights item 0";
+    // Still sliding there: the decide opens the sub-list, the next one picks
+    // its first sub-item, answered on the frame the slide ends.
+    ASSERT_TRUE(top->Sliding());
+    EXPECT_EQ(answer(Rest(), {pads_.Decide()}), kCustomizeStay);
+    ASSERT_EQ(top->Level(), 1);
+    EXPECT_EQ(answer(Rest(), {pads_.Decide()}), kCustomizeStay);
+    int32_t chosen = kCustomizeStay;
+    int32_t frames = 0;
+    for (; chosen == kCustomizeStay && frames < 20; ++frames) chosen = answer(Rest());
+    EXPECT_EQ(chosen, kCustomizeCardParts);
+    EXPECT_FALSE(top->Sliding()) << "answered once the slide ended";
+    answer(Fresh(kDown));
+    EXPECT_EQ(answer(Rest(), {pads_.Decide()}), kCustomizeCardTexts);
+
+    // Back from the card texts: the sub-list stands open at the same sub-item.
+    top = std::make_unique<CCustomizeMenuTop>();
+    top->Load();
+    top->Finish();
+    EXPECT_EQ(top->Level(), 1);
+    EXPECT_EQ(CustomizeTopCursor, 0);
+    EXPECT_EQ(CustomizeSubCursor, 1);
+    settle();
+    Frame(*top, Rest(), {pads_.Cancel()});
+    EXPECT_EQ(top->Level(), 0) << "cancel closes the sub-list";
+    pads_.Set({pads_.Cancel()});
+    pads_.pads.pads[0].repeatDir = PadDirWord{};
+    EXPECT_EQ(top->Update(), kCustomizeLeave) << "a second cancel leaves";
+}
+
+TEST_F(CustomizeNavigationTest, BackFromAListThePartsMenuStandsOnItsEntry) {
+    auto parts = std::make_unique<CCustomizeCardMenu>(kCustomizeCardParts);
+    parts->Load();
+    parts->Finish();
+    for (int32_t i = 0; i < 3; ++i) Frame(*parts, Fresh(kDown));
+    int32_t answer = kCustomizeStay;
+    pads_.Set({pads_.Decide()});
+    pads_.pads.pads[0].repeatDir = PadDirWord{};
+    for (int32_t i = 0; i < 20 && answer == kCustomizeStay; ++i) {
+        answer = parts->Update();
+        pads_.Set({});
+    }
+    EXPECT_EQ(answer, kCustomizePlateBases);
+    EXPECT_EQ(CCustomizeCardMenu(kCustomizeCardParts).Cursor(), 3) << "back from the plate-base list";
+    EXPECT_EQ(CCustomizeCardMenu(kCustomizeCardParts).Cursor(), 0) << "kept only until the next menu";
 }
 
 }  // namespace
