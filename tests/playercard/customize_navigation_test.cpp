@@ -220,6 +220,40 @@ TEST_F(CustomizeNavigationTest, TheChooserRefusesAnItemAnotherRowShows) {
     }
 }
 
+TEST_F(CustomizeNavigationTest, TheTitleResetEmptiesTheTitleOnYesAndStaysOnNo) {
+    InfoItems(folder_, 5);
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    const struct {
+        bool yes;
+        int32_t answer;
+        const char* title;
+    } cases[] = {{false, kCustomizeStay, "Brave"}, {true, kCustomizeTop, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        PlayerResult_SetTitle(local, "Brave");
+        SaveProfile_SetTitleWord(0, "Brave");
+        CCustomizeInfoChooser chooser;
+        chooser.Load();
+        Frame(chooser, Rest(), {kCustomizeButtonStart});
+        ASSERT_TRUE(CustomizeMenu_DialogOpen());
+        // The question starts on "no" and opens for a while; then left
+        // goes to "yes", and decide presses follow until it closes.
+        const int32_t decide = pads_.Decide();
+        int32_t answer = kCustomizeStay;
+        for (int32_t i = 0; i < 120 && CustomizeMenu_DialogOpen(); ++i) {
+            pads_.Set({i >= 60 && i % 2 ? decide : -1});
+            pads_.pads.pads[0].repeatDir = c.yes && i == 40 ? Fresh(4) : Rest();
+            answer = chooser.Update();
+        }
+        ASSERT_FALSE(CustomizeMenu_DialogOpen());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(PlayerResult_GetTitle(local), c.title);
+        char word[kSaveTitleWordBytes];
+        SaveProfile_TitleWord(0, word);
+        EXPECT_STREQ(word, c.title);
+    }
+}
+
 // The top menu's file: two items with sub-lists, the character menu, back;
 // a thirteenth row past the twelve the menu reads.
 void TopMenuFile(TempFolder& folder) {
