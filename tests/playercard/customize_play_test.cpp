@@ -4,9 +4,10 @@
 // card texts an info row is given an item; back at the top menu the card
 // shows both; back to the main menu, whose auto-save keeps them. The game
 // then starts again on a copy of the user folder and its customize top menu
-// shows the same card. Last, customize is entered once more and the
-// connection drops while the top menu still loads: the scene is let go
-// (its loader joined) and the title follows.
+// shows the same card. The scene asks the online resources for their
+// system font as it loads and lets them go as it leaves. Last, customize is
+// entered once more and the connection drops while the top menu still
+// loads: the scene is let go (its loader joined) and the title follows.
 // Screenshots: the top menu with its sub-list open, the frame list with a
 // price and a locked row, the purchase dialog, the info item chooser, the
 // top menu with the dressed card, and the restarted game's top menu.
@@ -16,10 +17,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "flow/customize_unlock.h"
 #include "gfx/image_pixels.h"
 #include "menu/main_menu.h"
+#include "online/res/resource_record.h"
 #include "playercard/card/info_rows.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_lists.h"
@@ -68,6 +71,8 @@ void PlayCustomize(GameRun& game) {
     ASSERT_TRUE(game.WalkToMainMenu("key J"));
     game.ChooseMode("key J", "key S", kCustomizeItem, -1);
     ASSERT_TRUE(Showing(game, kCustomizeTop)) << "scene " << g_SceneState.scene;
+    EXPECT_EQ(g_NetMenuRes.loadSteps, std::vector<int32_t>{kNetStepSystemFont}) << "the online system font asked for";
+    EXPECT_TRUE(g_NetMenuRes.loadFinished) << "its load finished on the game thread";
 
     // The top menu: the player card item opens its sub-list.
     Key(game, "J");
@@ -129,6 +134,7 @@ void PlayCustomize(GameRun& game) {
     Key(game, "K");
     Key(game, "K");
     ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneMainMenu && !Scene().exists; }, 120));
+    EXPECT_FALSE(g_NetMenuRes.loadFinished) << "let go with the scene";
     ASSERT_TRUE(game.StepUntil([] { return !SaveDataFlow_IsBusy() && MainMenu_State() == kMainMenuInput; }, 600));
 
     // Once more in, and the connection drops while the top menu loads on

@@ -1,6 +1,7 @@
 #include "online/res/online_res_shell_hooks.h"
 
 #include "online/res/resource_record.h"
+#include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 
 ShellHooks OnlineRes_ShellHooks() {
@@ -12,6 +13,13 @@ ShellHooks OnlineRes_ShellHooks() {
         list.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
         list.releaseOnlineResources = [](int32_t level) { g_NetMenuRes.Release(level); };
         ReplayList_SetServices(list);
+        // Customize loads the system font on its loader and leaves the
+        // step-list resources when it goes.
+        CustomizeSceneServices customize;
+        customize.loadOnlineResources = NetMenuRes_LoadForCustomize;
+        customize.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
+        customize.leaveOnlineResources = [] { g_NetMenuRes.Release(kNetReleaseSteps); };
+        CustomizeScene_SetServices(customize);
     };
     hooks.releaseGlobalResources = [] {
         SceneResourceThread_Join(&g_NetMenuRes.loadThread);

@@ -123,6 +123,7 @@ void JoinWorker(SceneWork& w) {
 // Once the scene's loader has ended: the background's pages and the
 // navigation picture become textures.
 void FinishSceneLoad(SceneWork& w) {
+    Hook_Call(g_services.finishOnlineResources);
     w.background.Adopt();
     if (CPaniData_Anime* back = PaniAnime_CreateNamed(&w.background.anims, &w.background.data, "CustomizeMenu_BG", 1)) {
         PaniAnime_AddNumberedFrames("menu_bg%03d", back, kBackgroundFrame, 1, 1);
@@ -244,10 +245,14 @@ int32_t CustomizeScene_Drive() {
 
 void CustomizeScene_Release() {
     if (!g_work) return;
-    Hook_Call(g_services.leaveOnlineResources);
     // A sub-menu that streams while it is shown ends its load once told.
     if (g_work->menu) g_work->menu->closing.store(1, std::memory_order_release);
+    // The online resources belong to the scene's loader while it runs: it
+    // is joined, and a load it ended is finished, before they are let go.
+    const bool sceneLoading = g_work->state == kCustomizeSceneLoading && g_work->worker;
     JoinWorker(*g_work);
+    if (sceneLoading) Hook_Call(g_services.finishOnlineResources);
+    Hook_Call(g_services.leaveOnlineResources);
     g_work.reset();
     CustomizeText_Release();
 }

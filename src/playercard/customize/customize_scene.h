@@ -30,11 +30,13 @@ enum CustomizeSceneState : int32_t {
 };
 constexpr int32_t kCustomizeFadeFrames = 12;
 
-// What the scene uses of the online menus' resources, which are not built
-// yet: their resource group 13, loaded on the scene's loader thread, and
-// the stage the scene asks for as it goes. Empty entries do nothing.
+// What the scene uses of the online menus' resources: their customize load
+// on the scene's loader thread, its game-thread part once that loader has
+// ended, and the release the scene asks for as it goes (after its loader
+// was joined). Empty entries do nothing.
 struct CustomizeSceneServices {
     void (*loadOnlineResources)() = nullptr;
+    void (*finishOnlineResources)() = nullptr;
     void (*leaveOnlineResources)() = nullptr;
 };
 void CustomizeScene_SetServices(const CustomizeSceneServices& services);
