@@ -60,6 +60,11 @@ ImagePixels MenuArt_PaintPageSheet();
 // the menus anchor it at the screen's centre (0), the tutorial's loader
 // lower down.
 std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
+// "menu_bg<nn>.pat", the online menus' background over stage nn: menu_bg100,
+// the stage's select thumbnail under a dark veil with the light bands, over
+// the whole screen from its centre (the plain backdrop for an empty
+// thumbnail).
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
@@ -81,8 +86,7 @@ std::vector<uint8_t> MenuArt_PaintEmbers();
 // cus_pinfo_000-003, the sub-list panel submenu_listbg000-002 and 100-101);
 // "customize_navi00" (1024 x 1024: the tab marks at (0, 0) and (16, 0), the
 // list frame's bands at y 544-736, the card header at (512, 880)); the
-// "customize_thumb_icon00" strip of part icons; "MenuCommon/menu_bg00.pat"
-// with the backdrop as menu_bg100.
+// "customize_thumb_icon00" strip of part icons.
 // The headers are lettered with the language's titles of the top menu, the
 // card parts and the card texts.
 struct CustomizeHeaderTitles {
@@ -91,7 +95,6 @@ struct CustomizeHeaderTitles {
 std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, const CustomizeHeaderTitles& titles);
 ImagePixels MenuArt_PaintCustomizeNavigation();
 ImagePixels MenuArt_PaintCustomizeThumbnails();
-std::vector<uint8_t> MenuArt_PaintCommonBackground();
 // "menucha_system.pat": menucha000-005, the main menu's navigator for the
 // plain system voice, a guide light that breathes.
 std::vector<uint8_t> MenuArt_PaintGuideNavigator();

@@ -19,16 +19,22 @@
 // GAMEDIR/grpdat/MainMenuCS/submenu_arrow.png,
 // GAMEDIR/grpdat/BootLogo/logo00.png and logo01.png,
 // GAMEDIR/grpdat/System/_Fair.png and GAMEDIR/grpdat/Title/title.pat; for
-// the customize scene, for each language
+// each stage the stage list GAMEDIR/bg/BgList.txt can pick (its select
+// list and its random draw) the online menus' background
+// GAMEDIR/grpdat/MenuCommon/menu_bg<nn>.pat, from the stage's select
+// thumbnail GAMEDIR/grpdat/BgSelect/stage_sel<nnn>.png; and for the
+// customize scene, for each language
 // GAMEDIR/L/grpdat/Customize/customize_list00.png lettered from cell 2 of
 // GAMEDIR/L/System/str_jp/CustomizeMenuText.csv, and once
 // GAMEDIR/grpdat/Customize/customize00.pat, customize_navi00.png,
-// customize_thumb_icon00.png, submenu_arrow.png and
+// customize_thumb_icon00.png, submenu_arrow.png and the plain background
 // GAMEDIR/grpdat/MenuCommon/menu_bg00.pat.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +42,10 @@
 #include "menu_art.h"
 #include "files/code_page.h"
 #include "files/csv_cell_table.h"
+#include "files/dx_file.h"
+#include "files/lang_path.h"
+#include "platform/os/folders.h"
+#include "stage/stage_list.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -129,7 +139,9 @@ void PaintCustomize(const char* face, const fs::path& game) {
     Save(MenuArt_PaintCustomizeNavigation(), customize / "customize_navi00.png");
     Save(MenuArt_PaintCustomizeThumbnails(), customize / "customize_thumb_icon00.png");
     Save(MenuArt_PaintArrow(), customize / "submenu_arrow.png");
-    Tool_WriteFile(game / "grpdat" / "MenuCommon" / "menu_bg00.pat", MenuArt_PaintCommonBackground());
+    // Customize stands on background 0, which no stage paints: the plain one.
+    fs::create_directories(game / "grpdat" / "MenuCommon");
+    Tool_WriteFile(game / "grpdat" / "MenuCommon" / "menu_bg00.pat", MenuArt_PaintStageBackground(ImagePixels{}));
 }
 
 void PaintBootPictures(const char* face, const fs::path& game) {
@@ -150,6 +162,45 @@ void PaintBootPictures(const char* face, const fs::path& game) {
     Tool_WriteFile(game / "grpdat" / "Title" / "title.pat",
                    MenuArt_PaintTitle(backdrop, MenuArt_PaintCard(face, lettering)));
     Save(MenuArt_PaintArrow(), game / "grpdat" / "MainMenuCS" / "submenu_arrow.png");
+}
+
+// The stages the stage list can pick (those of its select list and those
+// the random position draws from, never 0, the random position itself),
+// each with the number of its select thumbnail.
+std::map<int32_t, int32_t> PickableStages(const fs::path& game) {
+    Os_SetGameFolder(game.string());
+    // The stage names are not painted, but the list's reader reads them
+    // from a language folder: the English one.
+    DxFile_SetSearchPath(kLangPathLanguageSlot, "en/");
+    if (!BtlBg_LoadStageList()) throw ToolError("cannot read the stage list", game / "bg" / "BgList.txt");
+    std::set<int32_t> stages;
+    for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) stages.insert(BtlBg_GetSelectListEntry(i));
+    for (int32_t n = 1; n < kBgStageCount; ++n)
+        if (BtlBg_IsRandomEligible(n)) stages.insert(n);
+    stages.erase(0);
+    std::map<int32_t, int32_t> thumbnails;
+    for (const int32_t stage : stages) thumbnails[stage] = BtlBg_GetStageSelTex(stage);
+    BtlBg_FreeStageList();
+    return thumbnails;
+}
+
+// The online menus stand on the local player's stage: one background for
+// each stage that can be picked, from its select thumbnail.
+void PaintOnlineBackgrounds(const fs::path& game) {
+    for (const auto& [stage, thumbnailNumber] : PickableStages(game)) {
+        char thumbnail[48], background[32];
+        std::snprintf(thumbnail, sizeof thumbnail, "stage_sel%03d.png", thumbnailNumber);
+        std::snprintf(background, sizeof background, "menu_bg%02d.pat", stage);
+        ImagePixels picture;
+        const fs::path path = game / "grpdat" / "BgSelect" / thumbnail;
+        if (fs::is_regular_file(path)) {
+            const std::string bytes = Tool_ReadFile(path);
+            if (!Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &picture))
+                throw ToolError("not a PNG picture", path);
+        }
+        fs::create_directories(game / "grpdat" / "MenuCommon");
+        Tool_WriteFile(game / "grpdat" / "MenuCommon" / background, MenuArt_PaintStageBackground(picture));
+    }
 }
 
 int Run(int argc, char** argv) {
@@ -185,6 +236,7 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());
+    PaintOnlineBackgrounds(game);
     PaintCustomize(argv[1], game);
     return 0;
 }

@@ -74,17 +74,8 @@ void AddCellFrames(PatFileDesc& desc) {
     }
 }
 
-// Night blue to deep teal, with soft diagonal light bands.
-ImagePixels PaintBackdrop() {
-    ArtCanvas canvas(kBackWidth, kBackHeight);
-    cairo_t* cr = canvas.Cr();
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.04, 0.07, 0.16);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.05, 0.16, 0.24);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.03, 0.09, 0.14);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
+// Soft diagonal light bands across the backdrop.
+void PaintLightBands(cairo_t* cr) {
     for (int32_t band = 0; band < 4; ++band) {
         const double x = 60.0 + 70.0 * band, w = 14.0 + 8.0 * (band % 2);
         cairo_new_path(cr);
@@ -96,6 +87,44 @@ ImagePixels PaintBackdrop() {
         cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, 0.05);
         cairo_fill(cr);
     }
+}
+
+// Night blue to deep teal, with the light bands.
+ImagePixels PaintBackdrop() {
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.04, 0.07, 0.16);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.05, 0.16, 0.24);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.03, 0.09, 0.14);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    PaintLightBands(cr);
+    return canvas.Pixels();
+}
+
+// A stage's thumbnail (opaque pixels) under a night-blue veil, so the
+// online menus' panels read over it, with the light bands; the plain
+// backdrop without one.
+ImagePixels PaintStageBackdrop(const ImagePixels& thumbnail) {
+    if (thumbnail.width <= 0 || thumbnail.height <= 0) return PaintBackdrop();
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    std::vector<uint32_t> opaque(thumbnail.argb.size());
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = 0xFF000000u | thumbnail.argb[i];
+    cairo_surface_t* picture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(opaque.data()), CAIRO_FORMAT_ARGB32,
+                                            thumbnail.width, thumbnail.height, thumbnail.width * 4);
+    cairo_save(cr);
+    cairo_scale(cr, double(kBackWidth) / thumbnail.width, double(kBackHeight) / thumbnail.height);
+    cairo_set_source_surface(cr, picture, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    cairo_set_source_rgba(cr, 0.03, 0.06, 0.14, 0.5);
+    cairo_paint(cr);
+    PaintLightBands(cr);
     return canvas.Pixels();
 }
 
@@ -275,9 +304,9 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     return PatFile_Write(desc);
 }
 
-std::vector<uint8_t> MenuArt_PaintCommonBackground() {
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail) {
     PatFileDesc desc;
-    const int32_t back = AddWholePart(desc, "menu_bg00", PaintBackdrop(), kBackWidth / 2, kBackHeight / 2);
+    const int32_t back = AddWholePart(desc, "menu_bg00", PaintStageBackdrop(thumbnail), kBackWidth / 2, kBackHeight / 2);
     PAniPartRef ref;
     ref.partNumber = back;
     ref.zoomX = ref.zoomY = float(kBackZoom);

@@ -36,8 +36,6 @@ constexpr int32_t kRepListAchievementWatch = 17;
 constexpr int32_t kRepListCursorSteps = 5;
 constexpr int32_t kRepListCursorFadeSteps = 7;
 constexpr int32_t kRepListCursorX = 640;
-constexpr int32_t kRepListCaptionSlide = 200;
-constexpr int32_t kRepListCaptionSteps = 7;
 constexpr const char* kRepListSheetNames[kRepSheetCount] = {kRepListIconSheet, kRepListFaceSheet, kRepListBackSheet,
                                                             kRepListCursorSheet};
 
@@ -128,10 +126,13 @@ void ReplayListLoader::Body() {
 }
 
 // The dialogs stand centred on the screen.
-ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; }
+ReplayListScene::ReplayListScene() : caption(Hook_Ask(g_repListServices.makeCaption, static_cast<NetCaption*>(nullptr))) {
+    dialog.x = dialog.y = kDlgDefaultPosition;
+}
 
 ReplayListScene::~ReplayListScene() {
     SceneResourceThread_Join(&loader);
+    if (caption) Hook_Call(g_repListServices.freeCaption, caption);
     if (!embedded) Hook_Call(g_repListServices.releaseOnlineResources, kRepListOnlineReleaseLevel);
     for (DxTexHandle& sheet : sheets) {
         DxTex_Release(sheet);
@@ -159,9 +160,15 @@ void ReplayListScene::MoveCursorMark() {
 }
 
 void ReplayListScene::ShowCaption() {
-    if (captionShown) return;
-    captionShown = true;
-    EaseMover_StartOut(&captionSlide, kRepListCaptionSlide, 0, kRepListCaptionSteps);
+    if (caption) Hook_Call(g_repListServices.openCaption, caption, Text(0), Text(1));
+}
+
+void ReplayListScene::CloseCaption() {
+    if (caption) Hook_Call(g_repListServices.closeCaption, caption);
+}
+
+void ReplayListScene::DrawCaption() {
+    if (caption) Hook_Call(g_repListServices.drawCaption, caption);
 }
 
 // Once the loader has ended: the sheets become textures, the music starts,
@@ -324,7 +331,7 @@ void ReplayListScene::Decide() {
         // This game has no network sign-in yet: online matches ask, and the
         // answer finds the player not signed in.
         OpenDialog(kRepListRowSignIn, kDlgButtonsYesNo, kDlgResultDeclined);
-        captionShown = false;
+        CloseCaption();
         state = kRepListAskSignIn;
         return;
     case kReplayKindOffline:
@@ -346,7 +353,7 @@ void ReplayListScene::OpenInfoDialog() {
     info.pictures[0] = &pictures[2 * row];
     info.pictures[1] = &pictures[2 * row + 1];
     info.Open();
-    captionShown = false;
+    CloseCaption();
     state = kRepListInfo;
 }
 
@@ -524,7 +531,7 @@ int32_t ReplayListScene::Update() {
     if (state == kRepListStart) g_NowLoading.Update();
     SceneFade_Update();
     dialog.Update();
-    EaseMover_Step(&captionSlide);
+    if (caption) Hook_Call(g_repListServices.updateCaption, caption);
     StepCursor();
     StepState();
     // A scene that must go back to the title may leave except while its

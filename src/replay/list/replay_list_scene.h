@@ -46,6 +46,7 @@
 #include "scene/scene_resource_thread.h"
 
 class ReplaySlots;
+struct NetCaption;
 
 enum ReplayListState : int32_t {
     kRepListStart = 0,
@@ -159,9 +160,10 @@ public:
     int32_t cursorAnim = 0;
     EaseMover cursorX, cursorY, cursorAlpha;
     int32_t rowsRemaining = 0;
-    // The header caption: shown, and its slide from the right.
-    bool captionShown = false;
-    EaseMover captionSlide;
+    // The header caption with the title rows 0 and 1: the online screens'
+    // guide caption, which the online menus make (null while they have
+    // not handed over their entries).
+    NetCaption* caption = nullptr;
     int32_t frames = 0;
     // Run inside the online menus: no fades and no music of its own, back
     // leaves at once, and a chosen replay is left to the menus to play.
@@ -172,6 +174,8 @@ private:
     void StartScene();
     void StepCursor();
     void ShowCaption();
+    void CloseCaption();
+    void DrawCaption();
     void OpenInfoDialog();
     void StepInfoDialog();
     void LoadDone();
@@ -238,14 +242,23 @@ bool ReplayList_NetworkList();
 void ReplayList_SetNetworkList(bool on);
 void ReplayList_SetNetworkLost(bool lost);
 
-// What the list asks of the online menus' resources, which live above it:
-// their load on the list's loader thread, the game thread's end of that load
-// once the loader is joined, and their release at the level given when the
-// list goes. The embedded list (inside the online menus) asks for none.
+// What the list asks of the online menus, which live above it: their
+// resources' load on the list's loader thread, the game thread's end of that
+// load once the loader is joined, and their release at the level given when
+// the list goes (the embedded list, inside the online menus, asks for none of
+// these); and the header caption, made with the scene and freed with it,
+// opened with the two title rows (unless it is open: then nothing changes),
+// closed, stepped and drawn once a frame.
 struct ReplayListServices {
     void (*loadOnlineResources)() = nullptr;
     void (*finishOnlineResources)() = nullptr;
     void (*releaseOnlineResources)(int32_t level) = nullptr;
+    NetCaption* (*makeCaption)() = nullptr;
+    void (*freeCaption)(NetCaption* caption) = nullptr;
+    void (*openCaption)(NetCaption* caption, const char* title, const char* subTitle) = nullptr;
+    void (*closeCaption)(NetCaption* caption) = nullptr;
+    void (*updateCaption)(NetCaption* caption) = nullptr;
+    void (*drawCaption)(NetCaption* caption) = nullptr;
 };
 void ReplayList_SetServices(const ReplayListServices& services);
 

@@ -133,8 +133,9 @@ TEST(ReplayListOnlineResources, EachVisitLoadsTheListsStepsInTheLanguageShownAnd
     EXPECT_NE(log.find(released, english), std::string::npos);
     EXPECT_LT(log.find(released, english), japaneseTables) << "the first visit let its steps go before the second";
 
-    // The list as the person saw it: its caption and the empty list's
-    // message lettered over the dark backdrop.
+    // The list as the person saw it: its caption on the guide bar at the
+    // foot, right-aligned, and the empty list's message lettered over the
+    // dark backdrop.
     const std::filesystem::path shots = temp.Path() / "user" / "ScreenShot";
     ASSERT_TRUE(std::filesystem::is_directory(shots));
     std::vector<std::filesystem::path> taken;
@@ -150,7 +151,7 @@ TEST(ReplayListOnlineResources, EachVisitLoadsTheListsStepsInTheLanguageShownAnd
             for (int32_t x = x0; x < x1; ++x) bright += (shot.argb[size_t(y) * 1280 + size_t(x)] & 0xFF) > 200;
         return bright;
     };
-    EXPECT_GT(lettered(80, 20, 420, 60), 100) << "the caption";
+    EXPECT_GT(lettered(1080, 690, 1240, 716), 100) << "the caption";
     EXPECT_GT(lettered(540, 345, 740, 375), 100) << "the empty list's message";
     EXPECT_EQ(lettered(0, 150, 500, 330), 0) << "nothing over the empty list";
 }
