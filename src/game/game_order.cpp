@@ -87,7 +87,7 @@ const ShellOrder& Game_ShellOrder() {
         // save records are written once more, and the online resources let
         // go of what they hold, before the boot releases the file layer's
         // resources and the scenes still open.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

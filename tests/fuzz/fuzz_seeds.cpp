@@ -603,6 +603,20 @@ void CardTableSeeds(SeedFolder& out) {
     }
 }
 
+// The sample game's customize item tables, scene texts and menu files, each
+// behind the byte that picks it.
+void CustomizeTableSeeds(SeedFolder& out) {
+    const char* const files[] = {"FrameData.csv",     "PanelData.csv",         "CharaData.csv",
+                                 "BaseData.csv",      "CustomizeText.csv",     "CustomizeMenuText.csv",
+                                 "CustomizePlayerInfoMenuText.csv"};
+    for (uint8_t pick = 0; pick < 7; ++pick) {
+        std::ifstream in(fs::path(TALVORIN_SOURCE_DIR) / "data" / "game" / "en" / "System" / "str_jp" / files[pick], std::ios::binary);
+        std::vector<uint8_t> seed{pick};
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.Add(files[pick], seed);
+    }
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -779,6 +793,7 @@ const Target kTargets[] = {
     {"online_chara_fuzz", OnlineCharaSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
     {"card_tables_fuzz", CardTableSeeds},
+    {"customize_tables_fuzz", CustomizeTableSeeds},
     {"online_custom_data_fuzz", CustomDataSeeds},
     {"online_player_session_answer_fuzz", PlayerSessionAnswerSeeds},
 };

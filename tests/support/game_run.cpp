@@ -209,7 +209,11 @@ bool GameRun::WalkToMainMenu(const std::string& decide) {
 
 bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                          const std::string& partner) {
-    if (!WalkToMainMenu(decide)) return false;
+    return WalkToMainMenu(decide) && ChooseMode(decide, down, top, sub, partner);
+}
+
+bool GameRun::ChooseMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                         const std::string& partner) {
     for (int32_t i = 0; i < top; ++i) Press(down);
     Press(decide);
     if (sub >= 0) {

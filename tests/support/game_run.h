@@ -76,6 +76,11 @@ public:
     // player 2's. True once the game is in character select.
     bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                     const std::string& partner = "");
+    // The second half of that walk, from the main menu taking input: `top`
+    // presses of `down` from where its cursor stands, and on as WalkToMode
+    // goes.
+    bool ChooseMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                    const std::string& partner = "");
 
 private:
     bool drawEveryFrame_ = false;

@@ -3,6 +3,7 @@
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
 #include "online/ui/net_font.h"
+#include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
 #include "scene/online_sheets.h"
 
@@ -42,6 +43,13 @@ ShellHooks OnlineRes_ShellHooks() {
         ReplayList_SetServices(ReplayListEntries());
         NetMenuRes_SetServices(RecordEntries());
         OnlineSheets_SetGetter(RecordSheet);
+        // Customize loads the system font on its loader and leaves the
+        // step-list resources when it goes.
+        CustomizeSceneServices customize;
+        customize.loadOnlineResources = NetMenuRes_LoadForCustomize;
+        customize.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
+        customize.leaveOnlineResources = [] { g_NetMenuRes.Release(kNetReleaseSteps); };
+        CustomizeScene_SetServices(customize);
     };
     hooks.releaseGlobalResources = [] {
         SceneResourceThread_Join(&g_NetMenuRes.loadThread);
