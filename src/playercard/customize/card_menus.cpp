@@ -4,6 +4,7 @@
 
 #include "input/pad_state.h"
 #include "playercard/card/info_rows.h"
+#include "playercard/customize/customize_layout.h"
 #include "playercard/customize/item_tables.h"
 #include "playercard/record/player_result.h"
 
@@ -13,11 +14,10 @@ int32_t CardInfoRow = 0;
 namespace {
 constexpr const char* kPartsTextPath = "System/str_jp/CustomizePlayerCardMenuText.csv";
 constexpr int32_t kEntryX = 48, kEntryTop = 124, kEntryStep = 40;
-constexpr int32_t kLabelX = 75, kPartsLabelLift = 10, kRowsLabelLift = 9;
+constexpr int32_t kEntryLabelX = 75, kPartsLabelLift = 10, kRowsLabelLift = 9;
 constexpr int32_t kPartNameX = 330, kRowNameX = 336, kNameTop = 115;
 constexpr uint32_t kPartNameColour = 0xFFFFE800u, kRowNameColour = 0xFFFFE850u, kTitleLabelColour = 0xFF80FFFFu;
-constexpr int32_t kTextLayer = 30, kCardLayer = 21, kBalanceLayer = 20, kHelpLayer = 16, kGuideLayer = 36;
-constexpr int32_t kCardX = 744, kCardY = 144, kHelpX = 190, kHelpY = 580;
+constexpr int32_t kTextLayer = 30;
 constexpr int32_t kBackEntry = 4, kTitleEntry = 3;
 
 int32_t EntryY(int32_t entry) { return kEntryTop + kEntryStep * entry; }
@@ -123,17 +123,17 @@ int32_t CCustomizeCardMenu::Update() {
 void CCustomizeCardMenu::Draw(uint32_t colour, int32_t) {
     for (int32_t entry = 0; entry < texts_.count && entry < kCardMenuEntries; ++entry) {
         const uint32_t ink = !Parts() && entry == kTitleEntry ? kTitleLabelColour : 0xFFFFFFFFu;
-        CustomizeMenu_DrawText(kLabelX, EntryY(entry) - (Parts() ? kPartsLabelLift : kRowsLabelLift),
+        CustomizeMenu_DrawText(kEntryLabelX, EntryY(entry) - (Parts() ? kPartsLabelLift : kRowsLabelLift),
                                texts_.label[size_t(entry)], ink, kTextLayer);
     }
     const int32_t named = Parts() ? kBoardPictureKinds : kBoardRows;
     for (int32_t i = 0; i < named; ++i)
         CustomizeMenu_DrawText(Parts() ? kPartNameX : kRowNameX, kNameTop + kEntryStep * i, names_[size_t(i)].c_str(),
                                Parts() ? kPartNameColour : kRowNameColour, kTextLayer);
-    CustomizeMenu_DrawBoard(board_, kCardX, kCardY, kCardLayer);
-    CustomizeMenu_DrawKeyGuide(colour, kGuideLayer);
-    CustomizeMenu_DrawBalance(colour, kBalanceLayer);
-    if (cursor_ < texts_.count) CustomizeMenu_DrawText(kHelpX, kHelpY, texts_.help[size_t(cursor_)], colour, kHelpLayer);
+    CustomizeMenu_DrawBoard(board_, kCustomizeCardX, kCustomizeCardY, kCustomizeMenuCardLayer);
+    CustomizeMenu_DrawKeyGuide(colour, kCustomizeGuideLayer);
+    CustomizeMenu_DrawBalance(colour, kCustomizeMenuBalanceLayer);
+    if (cursor_ < texts_.count) CustomizeMenu_DrawText(kCustomizeHelpX, kCustomizeHelpY, texts_.help[size_t(cursor_)], colour, kCustomizeHelpLayer);
     screen_.anims.Draw();
     cursors_.anims.Draw();
 }

@@ -9,6 +9,7 @@
 #include "input/pad_state.h"
 #include "playercard/card/info_rows.h"
 #include "playercard/customize/card_menus.h"
+#include "playercard/customize/customize_layout.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/record/player_result.h"
 #include "replay/save/save_customize.h"
@@ -16,17 +17,11 @@
 #include "scene/sys_window.h"
 
 namespace {
-constexpr int32_t kPageRows = 13, kPageStep = 12;
-constexpr int32_t kRowX = 88, kRowTop = 154, kRowStep = 40, kRowLayer = 32;
-constexpr int32_t kBoardX = 64, kBoardTop = 164;
-constexpr int32_t kEmptyX = 349, kEmptyY = 334;
-constexpr int32_t kTitleX = 355, kTitleY = 88;
-constexpr int32_t kCardX = 744, kCardY = 144, kCurrentY = 414, kCardLayer = 18;
+constexpr int32_t kPageRows = 13;
+constexpr int32_t kRowLayer = 32;
 constexpr int32_t kRowCursorX = 950, kRowCursorTop = 240, kRowCursorLayer = 19;
 constexpr int32_t kFrameTop = 134, kFrameBottom = 686;
 constexpr int32_t kBalanceLayer = 30, kHeaderLayer = 31, kHeaderY = 116, kHeaderHeight = 64, kHeaderSourceY = 880;
-constexpr int32_t kGuideLayer = 36;
-constexpr int32_t kBarX = 682, kBarY = 156, kBarHeight = 490;
 constexpr int32_t kTitlePlateChosen = 1;
 // Rows of the scene's text table.
 enum ChooserText : int32_t {
@@ -84,9 +79,9 @@ void CCustomizeInfoChooser::Finish() {
     for (int32_t r = 0; r < kPageRows; ++r) {
         char name[24];
         std::snprintf(name, sizeof name, "Back_Board_%d", r);
-        CustomizeAnim_Still(cursors_, name, "Rcursor592_na_000", 28, kBoardX, kBoardTop + kRowStep * r);
+        CustomizeAnim_Still(cursors_, name, "Rcursor592_na_000", 28, kCustomizeBoardX, kCustomizeBoardTop + kCustomizeRowStep * r);
     }
-    CustomizeAnim_Loop(cursors_, "LEFT_CURSOR", "Rcursor592_ac_%03d", 100, 4, 45, 29, kBoardX, kBoardTop);
+    CustomizeAnim_Loop(cursors_, "LEFT_CURSOR", "Rcursor592_ac_%03d", 100, 4, 45, 29, kCustomizeBoardX, kCustomizeBoardTop);
 }
 
 void CCustomizeInfoChooser::Move(int32_t step, bool fresh) {
@@ -99,7 +94,7 @@ void CCustomizeInfoChooser::Move(int32_t step, bool fresh) {
         row_ = to;
     } else {
         // A fresh press past an end goes round; a held one stops there.
-        if (to < 0) to = fresh && at == 0 && (step == -1 || step == -kPageStep) ? n - 1 : 0;
+        if (to < 0) to = fresh && at == 0 && (step == -1 || step == -kCustomizePageStep) ? n - 1 : 0;
         if (to >= n) to = fresh && at == n - 1 ? 0 : n - 1;
         if (to < firstShown_)
             firstShown_ = to;
@@ -138,7 +133,7 @@ int32_t CCustomizeInfoChooser::HandleInput() {
     }
     if (!shown_.empty()) {
         const uint8_t dir = view.dir.newDir;
-        const int32_t step = dir == 2 ? 1 : dir == 8 ? -1 : dir == 4 ? -kPageStep : dir == 6 ? kPageStep : 0;
+        const int32_t step = dir == 2 ? 1 : dir == 8 ? -1 : dir == 4 ? -kCustomizePageStep : dir == 6 ? kCustomizePageStep : 0;
         if (step) Move(step, view.dir.oldDir != kPadDirUnchanged);
     }
     if (PadState_CheckDecide(view, kPadTestPressed)) {
@@ -178,7 +173,7 @@ int32_t CCustomizeInfoChooser::Update() {
     }
     screen_.anims.Update();
     cursors_.anims.Update();
-    CustomizeAnim_Place(cursors_.anims.GetAnime("LEFT_CURSOR"), kBoardX, kBoardTop + kRowStep * row_);
+    CustomizeAnim_Place(cursors_.anims.GetAnime("LEFT_CURSOR"), kCustomizeBoardX, kCustomizeBoardTop + kCustomizeRowStep * row_);
     return result;
 }
 
@@ -187,9 +182,9 @@ void CCustomizeInfoChooser::Draw(uint32_t colour, int32_t layer) {
     // The upper card shows the highlighted item on the row being chosen.
     const uint32_t stored = InfoRowItem(editing);
     if (!shown_.empty()) SetInfoRowItem(editing, shown_[size_t(firstShown_ + row_)]);
-    CustomizeMenu_DrawBoard(board_, kCardX, kCardY, kCardLayer);
+    CustomizeMenu_DrawBoard(board_, kCustomizeCardX, kCustomizeCardY, kCustomizeListCardLayer);
     SetInfoRowItem(editing, int32_t(stored));
-    CustomizeMenu_DrawBoard(current_, kCardX, kCurrentY, kCardLayer);
+    CustomizeMenu_DrawBoard(current_, kCustomizeCardX, kCustomizeCurrentY, kCustomizeListCardLayer);
     if (CPaniData_Anime* cursor = screen_.anims.GetAnime("CustomizeText_Cursor")) {
         CustomizeAnim_Place(cursor, kRowCursorX, kRowCursorTop + kInfoRowSpacing * editing);
         cursor->priority = kRowCursorLayer;
@@ -217,19 +212,19 @@ void CCustomizeInfoChooser::Draw(uint32_t colour, int32_t layer) {
                                 kHeaderSourceY, piece.width, kHeaderHeight, colour, 0, kHeaderLayer, 1);
     }
     if (editing < rowTexts_.count)
-        CustomizeMenu_DrawText(kTitleX, kTitleY, rowTexts_.label[size_t(editing)], colour, kRowLayer,
+        CustomizeMenu_DrawText(kCustomizeTitleX, kCustomizeTitleY, rowTexts_.label[size_t(editing)], colour, kRowLayer,
                                CustomizeAlign::Centre);
     for (int32_t r = 0; r < kPageRows && firstShown_ + r < count; ++r)
-        CustomizeMenu_DrawText(kRowX, kRowTop + kRowStep * r, PlayerInfoItem_Name(shown_[size_t(firstShown_ + r)]),
+        CustomizeMenu_DrawText(kCustomizeRowX, kCustomizeRowTop + kCustomizeRowStep * r, PlayerInfoItem_Name(shown_[size_t(firstShown_ + r)]),
                                colour, kRowLayer);
     if (count == 0)
-        CustomizeMenu_DrawText(kEmptyX, kEmptyY, CustomizeText(kTextEmpty), colour, kRowLayer, CustomizeAlign::Centre);
+        CustomizeMenu_DrawText(kCustomizeEmptyX, kCustomizeEmptyY, CustomizeText(kTextEmpty), colour, kRowLayer, CustomizeAlign::Centre);
     ++frames_;
     if (count > kPageRows)
-        SysWin_DrawScrollBar(kBarX, kBarY, firstShown_, kPageRows, count, 0, kBarHeight, 255, frames_, kRowLayer);
+        SysWin_DrawScrollBar(kCustomizeBarX, kCustomizeBarY, firstShown_, kPageRows, count, 0, kCustomizeBarHeight, 255, frames_, kRowLayer);
     if (CustomizeMenu_DialogOpen()) {
-        CustomizeMenu_Dialog().Draw(kGuideLayer);
+        CustomizeMenu_Dialog().Draw(kCustomizeGuideLayer);
         return;
     }
-    CustomizeMenu_DrawKeyGuide(colour, kGuideLayer);
+    CustomizeMenu_DrawKeyGuide(colour, kCustomizeGuideLayer);
 }

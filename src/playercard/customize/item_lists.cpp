@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/draw_list.h"
+#include "playercard/customize/customize_layout.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/record/player_result.h"
 #include "replay/save/save_customize.h"
@@ -15,15 +16,10 @@
 
 namespace {
 constexpr const char* kThumbnailPath = "grpdat/Customize/customize_thumb_icon00";
-constexpr int32_t kRowX = 88, kRowTop = 154, kRowStep = 40, kStateRight = 612;
-constexpr int32_t kBoardX = 64, kBoardTop = 164;
-constexpr int32_t kTitleX = 355, kTitleY = 88, kEmptyX = 349, kEmptyY = 334;
+constexpr int32_t kStateRight = 612;
 constexpr int32_t kTabX = 351, kTabStep = 12, kTabY = 111, kTabSize = 16;
 constexpr int32_t kShoulderLeftX = 157, kShoulderRightX = 511;
-constexpr int32_t kBarX = 682, kBarY = 156, kBarHeight = 490;
-constexpr int32_t kCardX = 744, kPreviewY = 144, kCurrentY = 414, kCardLayer = 18;
 constexpr int32_t kDialogLayer = 122;
-constexpr int32_t kPageStep = 12;
 
 // Rows of the scene's text table all four lists use.
 enum ListText : int32_t {
@@ -151,9 +147,9 @@ void CCustomizeItemList::Finish() {
     for (int32_t i = 0; i < kCustomizeListRows; ++i) {
         char name[24];
         std::snprintf(name, sizeof name, "Back_Board_%d", i);
-        CustomizeAnim_Still(cursors_, name, "Rcursor592_na_000", 18, kBoardX, kBoardTop + kRowStep * i);
+        CustomizeAnim_Still(cursors_, name, "Rcursor592_na_000", 18, kCustomizeBoardX, kCustomizeBoardTop + kCustomizeRowStep * i);
     }
-    CustomizeAnim_Loop(cursors_, "LEFT_CURSOR", "Rcursor592_ac_%03d", 100, 4, 45, 19, kBoardX, kBoardTop);
+    CustomizeAnim_Loop(cursors_, "LEFT_CURSOR", "Rcursor592_ac_%03d", 100, 4, 45, 19, kCustomizeBoardX, kCustomizeBoardTop);
 }
 
 void CCustomizeItemList::RebuildOwnedFlags() {
@@ -210,7 +206,7 @@ void CCustomizeItemList::ScrollBy(int32_t step, const PadState& view) {
         if (t + r >= 0) {
             topRow_ = t + r;
             cursorRow_ = 0;
-        } else if (!g_upHeld && t == 0 && (step == -1 || step == -kPageStep)) {
+        } else if (!g_upHeld && t == 0 && (step == -1 || step == -kCustomizePageStep)) {
             topRow_ = n - kCustomizeListRows;
             cursorRow_ = kCustomizeListRows - 1;
         } else {
@@ -220,7 +216,7 @@ void CCustomizeItemList::ScrollBy(int32_t step, const PadState& view) {
         if (t + r < n) {
             topRow_ = t + r - (kCustomizeListRows - 1);
             cursorRow_ = kCustomizeListRows - 1;
-        } else if (!g_downHeld && t == n - kCustomizeListRows && (r == kCustomizeListRows || r == 2 * kPageStep)) {
+        } else if (!g_downHeld && t == n - kCustomizeListRows && (r == kCustomizeListRows || r == 2 * kCustomizePageStep)) {
             topRow_ = cursorRow_ = 0;
         } else {
             topRow_ = n - kCustomizeListRows;
@@ -269,7 +265,7 @@ int32_t CCustomizeItemList::HandleInput() {
         return kCustomizeCardParts;
     }
     const uint8_t dir = view.dir.newDir;
-    const int32_t step = dir == 2 ? 1 : dir == 8 ? -1 : dir == 4 ? -kPageStep : dir == 6 ? kPageStep : 0;
+    const int32_t step = dir == 2 ? 1 : dir == 8 ? -1 : dir == 4 ? -kCustomizePageStep : dir == 6 ? kCustomizePageStep : 0;
     cursorRow_ += step;
     ScrollBy(step, view);
     if (const CustomizeItemRow* now = RowAtCursor()) {
@@ -359,7 +355,7 @@ int32_t CCustomizeItemList::Update() {
     }
     screen_.anims.Update();
     cursors_.anims.Update();
-    CustomizeAnim_Place(cursors_.anims.GetAnime("LEFT_CURSOR"), kBoardX, kBoardTop + kRowStep * cursorRow_);
+    CustomizeAnim_Place(cursors_.anims.GetAnime("LEFT_CURSOR"), kCustomizeBoardX, kCustomizeBoardTop + kCustomizeRowStep * cursorRow_);
     ApplyOwnedList();
     return result;
 }
@@ -376,13 +372,13 @@ std::string CCustomizeItemList::StateText(const CustomizeItemRow& row) const {
 void CCustomizeItemList::DrawRows(uint32_t colour) const {
     const int32_t layer = M().rowLayer;
     if (rows_.empty()) {
-        CustomizeMenu_DrawText(kEmptyX, kEmptyY, CustomizeText(M().emptyRow), colour, layer, CustomizeAlign::Centre);
+        CustomizeMenu_DrawText(kCustomizeEmptyX, kCustomizeEmptyY, CustomizeText(M().emptyRow), colour, layer, CustomizeAlign::Centre);
         return;
     }
     for (int32_t i = 0; i < kCustomizeListRows && size_t(topRow_ + i) < rows_.size(); ++i) {
         const CustomizeItemRow& row = *rows_[size_t(topRow_ + i)];
-        const int32_t y = kRowTop + kRowStep * i;
-        CustomizeMenu_DrawText(kRowX, y, row.name, colour, layer);
+        const int32_t y = kCustomizeRowTop + kCustomizeRowStep * i;
+        CustomizeMenu_DrawText(kCustomizeRowX, y, row.name, colour, layer);
         CustomizeMenu_DrawText(kStateRight, y, StateText(row).c_str(), colour, layer, CustomizeAlign::Right);
     }
 }
@@ -401,8 +397,8 @@ void CCustomizeItemList::DrawTabs(uint32_t colour) const {
 }
 
 void CCustomizeItemList::Draw(uint32_t colour, int32_t) {
-    CustomizeMenu_DrawBoard(preview_, kCardX, kPreviewY, kCardLayer);
-    CustomizeMenu_DrawBoard(current_, kCardX, kCurrentY, kCardLayer);
+    CustomizeMenu_DrawBoard(preview_, kCustomizeCardX, kCustomizeCardY, kCustomizeListCardLayer);
+    CustomizeMenu_DrawBoard(current_, kCustomizeCardX, kCustomizeCurrentY, kCustomizeListCardLayer);
     if (int32_t(rows_.size()) != shownRows_) {
         shownRows_ = int32_t(rows_.size());
         for (int32_t i = 0; i < kCustomizeListRows; ++i) {
@@ -413,7 +409,7 @@ void CCustomizeItemList::Draw(uint32_t colour, int32_t) {
     }
     screen_.anims.Draw();
     if (!rows_.empty()) cursors_.anims.Draw();
-    CustomizeMenu_DrawText(kTitleX, kTitleY, CustomizeText(M().tabTitleRow + category_), colour, M().titleLayer,
+    CustomizeMenu_DrawText(kCustomizeTitleX, kCustomizeTitleY, CustomizeText(M().tabTitleRow + category_), colour, M().titleLayer,
                            CustomizeAlign::Centre);
     CustomizeMenu_DrawPoints(1208, 47, Balance(), colour, M().titleLayer);
     DrawRows(colour);
@@ -422,7 +418,7 @@ void CCustomizeItemList::Draw(uint32_t colour, int32_t) {
     ButtonGlyph_DrawR1(kShoulderRightX, M().tabLayer, false, 100, 100);
     ++frames_;
     if (ShowsScrollBar())
-        SysWin_DrawScrollBar(kBarX, kBarY, topRow_, kCustomizeListRows, int32_t(rows_.size()), 0, kBarHeight, 255,
+        SysWin_DrawScrollBar(kCustomizeBarX, kCustomizeBarY, topRow_, kCustomizeListRows, int32_t(rows_.size()), 0, kCustomizeBarHeight, 255,
                              frames_, M().rowLayer);
     if (CustomizeMenu_DialogOpen()) {
         CustomizeMenu_Dialog().Draw(kDialogLayer);

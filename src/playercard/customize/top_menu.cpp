@@ -5,6 +5,7 @@
 
 #include "gfx/draw_list.h"
 #include "input/pad_state.h"
+#include "playercard/customize/customize_layout.h"
 #include "sprite/pani_anime_build.h"
 
 int32_t CustomizeTopCursor = 0;
@@ -20,9 +21,7 @@ constexpr int32_t kStripWidth = 512, kStripHeight = 32, kSubStripRow = 4;
 constexpr int32_t kLeftCursorTop = 112;
 constexpr int32_t kRightCursorX = 404, kBackingX = 394, kSubLabelX = 426;
 constexpr int32_t kArrowX = 334, kArrowRestX = 344, kArrowSize = 32;
-constexpr int32_t kCardX = 744, kCardY = 144, kCardLayer = 21;
-constexpr int32_t kBalanceLayer = 20, kHelpX = 190, kHelpY = 580, kHelpLayer = 16;
-constexpr int32_t kListLayer = 37, kGuideLayer = 36;
+constexpr int32_t kListLayer = 37;
 constexpr int32_t kFadeSteps = 5, kAlphaStep = 51, kRestFrames = 6, kSettleFrames = 12;
 constexpr int32_t kMainBack = 3, kMainCharacter = 2;
 // What each sub-item code opens.
@@ -288,15 +287,15 @@ void CCustomizeMenuTop::DrawLists() {
 }
 
 void CCustomizeMenuTop::Draw(uint32_t colour, int32_t) {
-    CustomizeMenu_DrawBoard(board_, kCardX, kCardY, kCardLayer);
-    CustomizeMenu_DrawKeyGuide(colour, kGuideLayer);
-    CustomizeMenu_DrawBalance(colour, kBalanceLayer);
+    CustomizeMenu_DrawBoard(board_, kCustomizeCardX, kCustomizeCardY, kCustomizeMenuCardLayer);
+    CustomizeMenu_DrawKeyGuide(colour, kCustomizeGuideLayer);
+    CustomizeMenu_DrawBalance(colour, kCustomizeMenuBalanceLayer);
     const int32_t top = CustomizeTopCursor;
     const char* help =
         level_ == 1 ? CustomizeMenuLayout_Description(layout_, kCustomizeSubItemBase * (top + 1) + CustomizeSubCursor)
         : layout_.topRow[size_t(top)] >= 0 ? layout_.description[size_t(layout_.topRow[size_t(top)])]
                                             : nullptr;
-    CustomizeMenu_DrawText(kHelpX, kHelpY, help, colour, kHelpLayer);
+    CustomizeMenu_DrawText(kCustomizeHelpX, kCustomizeHelpY, help, colour, kCustomizeHelpLayer);
     DrawLists();
     ++frameCounter_;
     topFade_ = std::min(topFade_ + 1, kFadeSteps);
