@@ -331,4 +331,33 @@ TEST_F(ReplayControlsTest, ATakeoverDrivesItsSidesAndGivesThemBack) {
     ReplayTakeover_Stop();
 }
 
+// A takeover from the round's start waits for the seek to load that start,
+// then drives its side; while it runs the round's hashes are not compared,
+// and stopping it drops a start still asked for.
+TEST_F(ReplayControlsTest, ATakeoverFromTheRoundsStartBeginsOnceTheStartIsLoaded) {
+    ReplayPlayback_ResetTakeover();
+    g_ReplayCtl.replay.currentRound = 1;
+    g_ReplayCtl.uncheckedRound = -1;
+    g_ReplayTakeover.side = 1;
+    ReplayTakeover_Restart();
+    EXPECT_EQ(g_ReplaySeek.roundRestore, 1) << "the seek loads round 2's start once";
+    ReplayTakeover_Serve();
+    EXPECT_FALSE(g_ReplayTakeover.active) << "not before the start is loaded";
+    g_ReplaySeek.roundRestore = -1;  // as the seek's step leaves it once loaded
+    ReplayTakeover_Serve();
+    EXPECT_TRUE(g_ReplayTakeover.active);
+    EXPECT_FALSE(g_ReplayTakeover.recording);
+    EXPECT_EQ(g_TakeoverRecorder.state, kRecorderPlaying);
+    EXPECT_TRUE(ReplayTakeover_TakesSlot(1));
+    EXPECT_FALSE(ReplayTakeover_TakesSlot(0));
+    EXPECT_EQ(g_ReplayCtl.uncheckedRound, 1);
+    ReplayTakeover_Restart();
+    ReplayTakeover_Stop();
+    g_ReplaySeek.roundRestore = -1;
+    ReplayTakeover_Serve();
+    EXPECT_FALSE(g_ReplayTakeover.active) << "a stopped takeover does not start again";
+    g_ReplayCtl.replay.currentRound = 0;
+    g_ReplayCtl.uncheckedRound = -1;
+}
+
 }  // namespace
