@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "chara/objects/object_pools.h"
+#include "chara/state/replay_state.h"
 #include "files/byte_order.h"
 #include "gfx/draw_list.h"
+#include "platform/os/log.h"
+#include "replay/replay_controller.h"
 #include "replay/replay_seek.h"
 #include "replay/replay_viewer.h"
 #include "scene/sys_window.h"
+#include "shell/game_thread.h"
 
 ReplayPlayback g_TrainingRecorder;
 ReplayPlayback g_TakeoverRecorder;
@@ -214,10 +218,31 @@ void ReplayTakeover_Start(int32_t side, bool record) {
 
 void ReplayTakeover_Restart() {
     ReplayTakeover& t = g_ReplayTakeover;
-    t.restartRequest = 0;
+    t.restartRequest = 1;
+    t.restartValue = int32_t(g_ReplayCtl.replay.currentRound);
     g_ReplaySeek.state = kSeekRoundStartAsked;
+    g_ReplaySeek.roundRestore = t.restartValue;
     g_TakeoverRecorder.state = kRecorderIdle;
     g_TakeoverRecorder.frame = 0;
+}
+
+void ReplayTakeover_Serve() {
+    ReplayTakeover& t = g_ReplayTakeover;
+    // The seek serves the round's start while the recorder is idle; the
+    // takeover starts on the state it loaded.
+    if (t.restartRequest && g_ReplaySeek.roundRestore < 0) {
+        t.restartRequest = 0;
+        ReplayTakeover_Start(t.side, false);
+        Log_Line("replay: %s taken over from the start of round %d (frame %lld of the run)",
+                 t.coverBoth ? "both sides" : t.side == 0 ? "1P" : "2P", t.restartValue + 1,
+                 (long long)g_GameThread.framesRun + 1);
+    }
+    if (t.active) g_ReplayCtl.uncheckedRound = int32_t(g_ReplayCtl.replay.currentRound);
+    // The sides the recorder plays read their pads in the battle's input.
+    int32_t padSides = 0;
+    for (int32_t side = 0; side < 2; ++side)
+        if (ReplayTakeover_TakesSlot(side)) padSides |= 1 << side;
+    g_BtlReplayState.padSides = padSides;
 }
 
 void ReplayTakeover_Stop() {
@@ -231,8 +256,9 @@ void ReplayTakeover_Stop() {
         if (PLAYER_DATA* fighter = SideFighter(side)) fighter->isCpu = t.padControl[side];
         t.restore[side] = 0;
     }
-    t.active = t.recording = t.coverBoth = 0;
+    t.active = t.recording = t.coverBoth = t.restartRequest = 0;
     t.otherSide = -1;
+    g_BtlReplayState.padSides = 0;
 }
 
 bool ReplayTakeover_AtLimit() {

@@ -102,12 +102,19 @@ extern ReplayTakeover g_ReplayTakeover;
 // Starts recording (record) or playing slot 0 for a side; the side's
 // fighter (both sides' for playback) becomes pad-driven first.
 void ReplayTakeover_Start(int32_t side, bool record);
-// Back to the round's start: the seek shows it (frozen until resumed); the
-// recorder idle at frame 0.
+// Back to the round's start: the seek loads the round's kept start once;
+// the recorder idle at frame 0 until the takeover starts again from there
+// (ReplayTakeover_Serve).
 void ReplayTakeover_Restart();
 // The takeover ends: the recorder idle, its slot 0 emptied, no seek, the
 // marked sides' control bytes given back.
 void ReplayTakeover_Stop();
+// Each battle pass, after the seek's step and before the hash check: a
+// takeover asked to start from the round's start begins once the seek has
+// loaded it; the sides it plays read their pads in the battle's input
+// (BtlReplayState::padSides); while a takeover runs, the fight is no longer
+// the recorded one, so its round's state hashes are not compared.
+void ReplayTakeover_Serve();
 // The recording has filled its slot.
 bool ReplayTakeover_AtLimit();
 // A side's fighter driven by the pad (its control byte kept to give back).

@@ -12,6 +12,7 @@
 #include "replay/replay_name.h"
 #include "replay/replay_run.h"
 #include "replay/replay_save_flow.h"
+#include "replay/replay_pause_menu.h"
 #include "replay/replay_viewer.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/save_io.h"
@@ -86,6 +87,7 @@ void InstallReplayController() {
     ReplayCtl_Construct();
     ReplayCtl_InstallBattleHooks();
     ReplayViewer_Install();
+    ReplayPauseMenu_Install();
     FlowReplayServices flow;
     flow.recordSetup = ReplayRecordSetup;
     flow.playing = [] { return g_ReplayCtl.mode == kReplayCtlPlay; };

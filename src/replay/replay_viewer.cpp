@@ -167,7 +167,8 @@ void DrawProgress() {
 }
 
 void DrawGuide() {
-    if (!g_ReplayCtl.guideShown || BtlPause_GetKind() > kGuidePauseKindLast) return;
+    // During a take-over the viewer's buttons play the fight.
+    if (!g_ReplayCtl.guideShown || BtlPause_GetKind() > kGuidePauseKindLast || g_ReplayTakeover.active) return;
     DrawList_AddSolidRect(nullptr, kBarX - kGuideBandMargin, kGuideFirstY - kGuideBandMargin,
                           kBarWidth + 2 * kGuideBandMargin, kGuideBandHeight, kGuideBand, kHudLayer - 1, 0);
     SysWin_DrawFont3Text(kBarX, kGuideFirstY, ReplayHud_GuideLine(0).c_str(), kBarFill, kHudLayer, 0);
@@ -186,6 +187,7 @@ bool HoldsBattle() { return ReplaySeek_HoldsBattle(); }
 // the hash check of the frame the battle is on.
 void PassStep() {
     ReplaySeek_Step();
+    ReplayTakeover_Serve();
     ReplayCtl_PassStep();
 }
 
@@ -269,8 +271,9 @@ void ReplayViewer_LoadTexts() {
 const char* ReplayViewer_Word(ReplayViewerWord row) { return Word(row); }
 
 void ReplayHud_Controls() {
-    // A round jump playing on to its round takes no other control.
-    if (!Playing() || g_BtlRoundFlow.phase < 2 || ReplaySeek_Skipping()) return;
+    // A round jump playing on to its round takes no other control; during a
+    // take-over the pads play the fight.
+    if (!Playing() || g_BtlRoundFlow.phase < 2 || ReplaySeek_Skipping() || g_ReplayTakeover.active) return;
     PadState pad;
     PadState_GetAnyPad(pad);
     ReplayController& c = g_ReplayCtl;

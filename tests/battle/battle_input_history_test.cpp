@@ -122,6 +122,25 @@ TEST_F(BattleInputHistoryTest, OutsideInputsGoStraightToTheFront) {
     EXPECT_EQ(g_BtlInputHistory.entries[0][4].Direction(), kBtlInputNeutral);
 }
 
+// During a replay's playback the replay's input fills the history; a side
+// a person took over from it reads its pad, its buttons mapped by its
+// configuration, while the other side keeps the replay's.
+TEST_F(BattleInputHistoryTest, ASideTakenOverFromAReplayReadsItsPad) {
+    DefaultConfigs();
+    g_BtlReplayState.playback = 1;
+    g_BtlOnlineInputState.dir[0] = 2;
+    g_BtlOnlineInputState.dir[1] = 9;
+    Hold(0, 6, 0);
+    BtlInput_SetDelay(0);
+    EXPECT_EQ(BtlInput_GetEntry(0).Direction(), 2) << "the replay's input";
+    g_BtlReplayState.padSides = 1;
+    BtlInput_SetDelay(0);
+    EXPECT_EQ(BtlInput_GetEntry(0).Direction(), 6);
+    EXPECT_EQ(BtlInput_GetEntry(1).Direction(), 9);
+    EXPECT_EQ(BtlInput_ReadTurned(0, 0) >> 24, 6u);
+    EXPECT_NE(BtlInput_ReadTurned(0, 0) & 0xFFFFu, 0u) << "button 0 as side 0's configuration gives it";
+}
+
 // The keyboard player of a side plays on its battle keys (the key record):
 // their direction where the pad gives none, their game buttons on the pad
 // buttons of the side's configuration; a held input lock reads nothing.

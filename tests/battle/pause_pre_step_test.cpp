@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle_mode_fixture.h"
@@ -355,6 +356,17 @@ TEST_F(PausePreStep, CreditEventsCountKindsOneToFiveInTensAndNameTheOthers) {
     ASSERT_NE(Kind(), 0);
     BtlCredit_Count(5, 0);
     EXPECT_EQ(g_BtlCreditEvents.accumulator, 0) << "nor while the battle is halted";
+}
+
+TEST_F(PausePreStep, APassThatDrawsNothingCountsTheSecondCreditEvent) {
+    g_BtlCreditEvents = BtlCreditEvents{};
+    Frame(false);
+    EXPECT_EQ(g_BtlCreditEvents.secondEvent, 0) << "a drawn pass counts nothing";
+    g_BtlProc.skipDraw = 1;
+    Frame(false);
+    g_BtlProc.skipDraw = 0;
+    EXPECT_EQ(g_BtlCreditEvents.secondEvent, 2);
+    g_BtlCreditEvents = BtlCreditEvents{};
 }
 
 TEST_F(PausePreStep, ACheckIsDoneFromItsFirstSuccessAndMenuArgumentsCarryTheirFlagWord) {

@@ -7,7 +7,10 @@
 #include "battle/records/win_marks.h"
 #include "chara/objects/object_pools.h"
 #include "replay/input_recorder.h"
+#include "battle/pause_menu/pause_menu.h"
+#include "chara/state/replay_state.h"
 #include "replay/replay_controller.h"
+#include "replay/replay_pause_menu.h"
 #include "replay/replay_seek.h"
 #include "replay/replay_viewer.h"
 #include "support/menu_pads.h"
@@ -329,6 +332,93 @@ TEST_F(ReplayControlsTest, ATakeoverDrivesItsSidesAndGivesThemBack) {
     ReplaySeek_Unstep();
     EXPECT_EQ(g_ReplaySeek.frame, 10) << "a running seek keeps its frame";
     ReplayTakeover_Stop();
+}
+
+// A takeover from the round's start waits for the seek to load that start,
+// then drives its side; while it runs the round's hashes are not compared,
+// and stopping it drops a start still asked for.
+TEST_F(ReplayControlsTest, ATakeoverFromTheRoundsStartBeginsOnceTheStartIsLoaded) {
+    ReplayPlayback_ResetTakeover();
+    g_ReplayCtl.replay.currentRound = 1;
+    g_ReplayCtl.uncheckedRound = -1;
+    g_ReplayTakeover.side = 1;
+    ReplayTakeover_Restart();
+    EXPECT_EQ(g_ReplaySeek.roundRestore, 1) << "the seek loads round 2's start once";
+    ReplayTakeover_Serve();
+    EXPECT_FALSE(g_ReplayTakeover.active) << "not before the start is loaded";
+    g_ReplaySeek.roundRestore = -1;  // as the seek's step leaves it once loaded
+    ReplayTakeover_Serve();
+    EXPECT_TRUE(g_ReplayTakeover.active);
+    EXPECT_FALSE(g_ReplayTakeover.recording);
+    EXPECT_EQ(g_TakeoverRecorder.state, kRecorderPlaying);
+    EXPECT_TRUE(ReplayTakeover_TakesSlot(1));
+    EXPECT_FALSE(ReplayTakeover_TakesSlot(0));
+    EXPECT_EQ(g_ReplayCtl.uncheckedRound, 1);
+    ReplayTakeover_Restart();
+    ReplayTakeover_Stop();
+    g_ReplaySeek.roundRestore = -1;
+    ReplayTakeover_Serve();
+    EXPECT_FALSE(g_ReplayTakeover.active) << "a stopped takeover does not start again";
+    g_ReplayCtl.replay.currentRound = 0;
+    g_ReplayCtl.uncheckedRound = -1;
+}
+
+// The replay's pause opens on the replay's kind (no next round on the last
+// round), on the take-over's kind while one runs; the side the menu shows
+// is the take-over's; both sides are taken over only during a take-over,
+// each side so taken reads its pad, and ending it gives the sides back and
+// plays the round again from its start.
+TEST_F(ReplayControlsTest, TheReplaysPauseMenuOpensOnItsKindAndItsChoicesActOnTheTakeOver) {
+    ReplayPauseMenu_Install();
+    ReplayPlayback_ResetTakeover();
+    const BtlPauseReplayServices& menu = BtlPauseMenu_ReplayServices();
+    const struct {
+        uint32_t round;
+        bool takenOver;
+        int32_t kind;
+        bool noNextRound;
+    } cases[] = {
+        {0, false, kPauseKindReplayList, false},
+        {2, false, kPauseKindReplayList, true},
+        {1, true, kPauseKindAssistList, false},
+    };
+    for (const auto& c : cases) {
+        g_ReplayCtl.replay.currentRound = c.round;
+        if (c.takenOver) ReplayTakeover_Start(0, false);
+        BtlPauseOpenParams params;
+        ASSERT_TRUE(menu.params(params));
+        EXPECT_EQ(params.kind, c.kind) << c.round;
+        EXPECT_EQ((params.flags & kPauseFlagNoNextRound) != 0, c.noNextRound) << c.round;
+        ReplayTakeover_Stop();
+    }
+    g_ReplayCtl.replay.currentRound = 0;
+    const BtlPauseMenuValues& values = BtlPauseMenu_Values();
+    values.setTakeOverSide(1);
+    values.setTakeOverSide(7);  // no such side: kept
+    EXPECT_EQ(values.takeOverSide(), 1);
+    values.setTakeOverSide(0);
+
+    ReplayPauseMenu_Act(kPauseOutcomeBothSidesStart);
+    EXPECT_FALSE(menu.bothSidesTakenOver()) << "not without a take-over";
+    ReplayTakeover_Start(0, false);
+    ReplayTakeover_Serve();
+    EXPECT_EQ(g_BtlReplayState.padSides, 1);
+    ReplayPauseMenu_Act(kPauseOutcomeBothSidesStart);
+    EXPECT_TRUE(menu.bothSidesTakenOver());
+    ReplayTakeover_Serve();
+    EXPECT_EQ(g_BtlReplayState.padSides, 3);
+    ReplayPauseMenu_Act(kPauseOutcomeBothSidesEnd);
+    ReplayTakeover_Serve();
+    EXPECT_EQ(g_BtlReplayState.padSides, 1);
+    g_BtlExitRequest = 0;
+    ReplayPauseMenu_Act(kPauseOutcomeTakeOverEnd);
+    EXPECT_FALSE(g_ReplayTakeover.active);
+    EXPECT_EQ(g_BtlReplayState.padSides, 0);
+    // No kept start here: the round restarts from its recorded start values.
+    EXPECT_EQ(g_BtlExitRequest, kExitRestartRound);
+    g_BtlExitRequest = 0;
+    BtlPauseMenu_SetReplayServices({});
+    BtlPauseMenu_SetValues({});
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // binary plays it, once with --replay and once from the replay list, with
 // the keys scripted through --input. Each run plays the replay to its end:
 // every control acted, no state hash differed, and hashes were compared
-// after the last control.
+// after the last control. A third run takes 1P over from the pause menu.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +23,13 @@
 #include <vector>
 
 #include "battle/records/game_settings.h"
+#include "gfx/image_pixels.h"
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_name.h"
 #include "replay/replay_save_flow.h"
 #include "shell/scene_state.h"
+#include "support/file_bytes.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
@@ -213,6 +217,93 @@ TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayFromTheListKeepsEveryHashEqu
     EXPECT_EQ(run.status, 0) << run.log;
     ExpectEveryControlAndEveryHashEqual(run, int32_t(s_recorded.rounds.back().stateHashes.size()));
     EXPECT_NE(run.log.find("replay list: the playback is over; back to the list"), std::string::npos) << run.log;
+}
+
+// A person watching the replay takes 1P over from the pause menu: pause,
+// down to "Take Over" (1P Side), decide. The round plays again from its
+// start with 1P on the keyboard (the person walks right) while the replay
+// drives 2P, and the viewer shows whose side is taken over; the take-over's
+// own pause menu retries it from the round's start and then ends it, and
+// the round plays from its start as recorded to the replay's end with every
+// state hash equal. Menu keys: Return pauses, S moves down, J decides.
+TEST_F(ReplayViewerKeysTest, TakingASideOverFromThePauseMenuPlaysTheRoundAgainAndEndsBackOnTheRecording) {
+    ASSERT_FALSE(s_file.empty());
+    const std::string play = "--replay '" + s_file.string() + "'";
+    const GameBinaryRun probe = RunGame(s_folder / "take-over-probe", play + " --frames 600", "");
+    const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
+    ASSERT_GT(begins, 0) << probe.log;
+    const auto menuChoice = [&](int64_t at, int32_t downs) {
+        std::string keys = Press(begins + at, "Return");
+        for (int32_t n = 0; n < downs; ++n) keys += Press(begins + at + 40 + 20 * n, "S");
+        return keys + Press(begins + at + 40 + 20 * downs, "J");
+    };
+    // Continue, Previous Round, Next Round, Take Over; then the take-over's
+    // menu: Continue, End Take Over, Retry Take Over.
+    std::string keys = menuChoice(600, 3);
+    keys += std::to_string(begins + 900) + " key D\n" + std::to_string(begins + 1200) + " key -\n";
+    keys += menuChoice(1300, 2) + menuChoice(1700, 1);
+    const GameBinaryRun run = RunGame(s_folder / "take-over",
+                                      play + " --screenshot-frames " + std::to_string(begins + 890) + "," +
+                                          std::to_string(begins + 1190),
+                                      keys);
+    EXPECT_EQ(run.status, 0) << run.log;
+
+    const int64_t taken = FrameOf(run.log, "replay: 1P taken over from the start of round 1");
+    ASSERT_GT(taken, begins + 600) << run.log;
+    const size_t retried = run.log.find("replay: 1P taken over from the start of round 1", run.log.find("taken over") + 1);
+    EXPECT_NE(retried, std::string::npos) << "the retry takes 1P over again:\n" << run.log;
+    const int64_t ended = FrameOf(run.log, "replay: the take-over ended; round 1 plays from its start as recorded");
+    ASSERT_GT(ended, begins + 1700) << run.log;
+    EXPECT_EQ(run.log.find("differs"), std::string::npos) << run.log;
+    static const std::regex end("every recorded round played \\(([0-9]+) state hashes compared, all equal\\)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.log, match, end)) << run.log;
+    int32_t recordedHashes = 0;
+    for (const ReplayInputSet& round : s_recorded.rounds) recordedHashes += int32_t(round.stateHashes.size());
+    // The hashes before the take-over, then every one of the replay from
+    // round 1's start on: the round is the recorded one again.
+    EXPECT_GT(std::stoi(match[1]), recordedHashes) << "after the take-over every round is the recorded one";
+
+    // While 1P is taken over the viewer says so at the bottom right: its
+    // word, light, over a dark box. Between the shots the person held right:
+    // 1P's fighter (the one in red) went from the left of the screen to the
+    // right, where the replay alone keeps it on the left.
+    const fs::path shots = s_folder / "take-over" / "ScreenShot";
+    ASSERT_TRUE(fs::is_directory(shots)) << run.log;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    double redAt[2] = {};
+    for (size_t n = 0; n < files.size(); ++n) {
+        const auto bytes = ReadFileBytes<std::vector<uint8_t>>(files[n]);
+        ImagePixels picture;
+        ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &picture));
+        const auto pixel = [&](int x, int y) {
+            const uint32_t argb = picture.argb[size_t(y) * 1280 + size_t(x)];
+            return std::array<uint32_t, 3>{argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF};
+        };
+        int32_t light = 0, dark = 0;
+        for (int y = 560; y < 582; ++y)
+            for (int x = 1050; x < 1216; ++x) {
+                const auto [r, g, b] = pixel(x, y);
+                light += r > 0xE0 && g > 0xE0 && b > 0xE0;
+                dark += r < 0x60 && g < 0x60 && b < 0x70;
+            }
+        EXPECT_GT(light, 150) << files[n];
+        EXPECT_GT(dark, 1500) << files[n];
+        // The stage between the gauges: the red of 1P's shirt.
+        int64_t sum = 0, count = 0;
+        for (int y = 120; y < 640; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                const auto [r, g, b] = pixel(x, y);
+                if (r > 0xB0 && g < 0x50 && b < 0x50) sum += x, ++count;
+            }
+        ASSERT_GT(count, 200) << files[n];
+        redAt[n] = double(sum) / double(count);
+    }
+    EXPECT_LT(redAt[0], 640.0);
+    EXPECT_GT(redAt[1], redAt[0] + 300.0);
 }
 
 }  // namespace

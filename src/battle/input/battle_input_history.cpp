@@ -36,6 +36,11 @@ void FillEntry(BtlInputEntry& entry, uint8_t direction, uint32_t buttons) {
 
 bool InputsFromOutside() { return g_BtlOnlineInputState.active || g_BtlReplayState.playback; }
 
+// A side a person took over from a replay plays on its own pad.
+bool PadPlaysSide(int32_t side) {
+    return !g_BtlOnlineInputState.active && g_BtlReplayState.playback && (g_BtlReplayState.padSides >> side & 1);
+}
+
 bool ValidSide(int32_t side) { return side >= 0 && side < kBtlInputSides; }
 
 uint32_t PadReadTurned(int32_t side, uint8_t facing) { return BtlInput_ReadTurned(side, facing); }
@@ -78,8 +83,10 @@ void BtlInput_SetDelay(int32_t delay) {
     history.delay = delay >= 0 && delay <= kBtlInputMaxDelay ? delay : 0;
     if (InputsFromOutside()) {
         const BtlOnlineInputState& outside = g_BtlOnlineInputState;
-        for (int32_t side = 0; side < kBtlInputSides; ++side)
-            FillEntry(history.entries[side][0], outside.dir[side], outside.buttons[side]);
+        for (int32_t side = 0; side < kBtlInputSides; ++side) {
+            if (PadPlaysSide(side)) BtlInput_Advance(side, history.delay);
+            else FillEntry(history.entries[side][0], outside.dir[side], outside.buttons[side]);
+        }
         return;
     }
     if (g_BtlDummyRecording && g_BtlDummyRecording->playback.state != kDummyOff) BtlInput_PlaybackStep();
@@ -140,7 +147,8 @@ uint32_t BtlInput_ReadTurned(int32_t side, uint8_t facing) {
     uint8_t direction = entry.Direction();
     if (direction < 1 || direction > 9 || direction == kBtlInputNeutral) direction = 0;
     if (direction && facing == 1) direction = Direction_Mirror(direction);
-    const uint32_t buttons = InputsFromOutside() ? entry.Buttons() : BtlInput_MapButtons(side, entry);
+    const bool outside = InputsFromOutside() && !PadPlaysSide(side);
+    const uint32_t buttons = outside ? entry.Buttons() : BtlInput_MapButtons(side, entry);
     return uint32_t(direction) << 24 | (buttons & kKeyButtonMask);
 }
 

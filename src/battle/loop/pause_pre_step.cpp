@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/loop/battle_proc_services.h"
+#include "battle/loop/battle_proc_state.h"
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "chara/state/battle_flow_state.h"
@@ -307,6 +308,8 @@ bool BtlPause_PreStep() {
     }
     if (side >= 0 && g_BtlMenuPause.requestKind <= 1 && !g_pauseMenu.open) OpenMenu(side);
     DispatchMenu(BtlPause_UpdateState());
+    // A pass that draws nothing is the credit display's second event.
+    if (g_BtlProc.skipDraw) BtlCredit_Count(-1, 0);
     bool drew = false;
     if (BtlPause_HoldEnabled() && g_BtlPauseHold.side >= 0)
         drew = BtlPause_DrawHoldGauge(DrawList_Default(), g_BtlPauseHold.side, g_BtlPauseHold.counter,

@@ -159,7 +159,7 @@ void BtlCredit_UpdateVisible();
 // accumulator that raises event 1 at each 10; kinds 6 to 9 raise events 2,
 // 3, 4 and 9; kind -1 raises the second event 2; anything else clears the
 // accumulator and the event. Nothing counts while the battle is halted or
-// while `running` is set.
+// while `running` is set. Each pass that draws nothing counts kind -1.
 struct BtlCreditEvents {
     int32_t accumulator = 0;
     int32_t event = 0;

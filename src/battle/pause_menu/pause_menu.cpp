@@ -100,6 +100,7 @@ bool Contains(const T (&list)[N], int32_t value) {
 
 BtlPauseMenuValues g_values;
 BtlPauseLessonServices g_lesson;
+BtlPauseReplayServices g_replay;
 
 struct PauseMenuModule {
     std::unique_ptr<CBtlPauseMenu> menu;
@@ -130,6 +131,8 @@ void BtlPauseMenu_SetValues(const BtlPauseMenuValues& values) { g_values = value
 const BtlPauseMenuValues& BtlPauseMenu_Values() { return g_values; }
 void BtlPauseMenu_SetLessonServices(const BtlPauseLessonServices& services) { g_lesson = services; }
 const BtlPauseLessonServices& BtlPauseMenu_LessonServices() { return g_lesson; }
+void BtlPauseMenu_SetReplayServices(const BtlPauseReplayServices& services) { g_replay = services; }
+const BtlPauseReplayServices& BtlPauseMenu_ReplayServices() { return g_replay; }
 
 int32_t BtlPauseMenu_KindFor(int32_t page, int32_t playKind) {
     if (playKind == kPlayKindTutorial) return kPauseKindTutorial;
@@ -181,6 +184,7 @@ bool CBtlPauseMenu::BuildItems() {
     rules.cancellable = params.cancellable;
     for (int32_t side = 0; side < 2; ++side) rules.playable[side] = Hook_Ask(g_values.sideCharaPlayable, true, side);
     rules.assistedSide = AskValue(g_values.takeOverSide);
+    rules.bothSidesRunning = Hook_Ask(g_replay.bothSidesTakenOver, false);
     PauseItems_Build(ini, rules, items);
     itemsLoaded = 1;
     return true;

@@ -117,6 +117,16 @@ enum BtlPauseOutcome : int32_t {
     // off, and the switch to training.
     kPauseOutcomeLessonRetry = 7,
     kPauseOutcomeLessonToTraining = 13,
+    // The replay operations: the next and previous round, and the take-over
+    // of a side (start, end, retry) and of both sides (start, end, retry).
+    kPauseOutcomeReplayNextRound = 17,
+    kPauseOutcomeReplayPrevRound = 18,
+    kPauseOutcomeTakeOver = 19,
+    kPauseOutcomeTakeOverEnd = 20,
+    kPauseOutcomeTakeOverRetry = 21,
+    kPauseOutcomeBothSidesStart = 22,
+    kPauseOutcomeBothSidesEnd = 23,
+    kPauseOutcomeBothSidesRetry = 24,
 };
 
 constexpr int32_t kPauseMenuLayer = 752;
@@ -179,6 +189,20 @@ struct BtlPauseLessonServices {
 };
 void BtlPauseMenu_SetLessonServices(const BtlPauseLessonServices& services);
 const BtlPauseLessonServices& BtlPauseMenu_LessonServices();
+// What the menu asks of the replay player (built after the battle) while a
+// replay plays: the kind and flags its pause opens with, whether a
+// take-over drives both sides, and the replay operations the menu's results
+// stand for. Empty entries: the battle's own kind, one side, replay results
+// resume.
+struct BtlPauseReplayServices {
+    // Fills the kind and flags of a replay's pause; false outside a replay.
+    bool (*params)(BtlPauseOpenParams& params) = nullptr;
+    bool (*bothSidesTakenOver)() = nullptr;
+    // Carries a replay outcome (kPauseOutcomeReplayNextRound and on) out.
+    void (*act)(int32_t outcome) = nullptr;
+};
+void BtlPauseMenu_SetReplayServices(const BtlPauseReplayServices& services);
+const BtlPauseReplayServices& BtlPauseMenu_ReplayServices();
 // The menu kind of a lesson battle's pause (the tutorial's or the
 // missions'), or `page` outside the lesson battles.
 int32_t BtlPauseMenu_KindFor(int32_t page, int32_t playKind);

@@ -10,12 +10,14 @@
 namespace {
 
 // A lesson battle pauses into its lesson kind, its items shown or greyed by
-// what the lesson has. The menu a finished lesson opens has no way back
-// into the fight, which is over: its round waits for the menu's choice.
+// what the lesson has; a replay into the replay's kind (its round jumps and
+// take-over). The menu a finished lesson opens has no way back into the
+// fight, which is over: its round waits for the menu's choice.
 void OpenPauseMenu(int32_t page, int32_t side) {
     BtlPauseOpenParams params;
     params.kind = BtlPauseMenu_KindFor(page, g_BtlModeInfo.playKind);
     if (params.kind != page) params.flags = Hook_Ask(BtlPauseMenu_LessonServices().flags, 0u);
+    else Hook_Ask(BtlPauseMenu_ReplayServices().params, false, params);
     params.cancellable = g_BtlRoundFlow.IsFinishing() ? 0 : 1;
     BtlPauseMenu_Open(side, params);
 }
@@ -33,6 +35,13 @@ void StepOpenPauseMenu() {
     // left, when the lesson rebuilds it through the VS screen).
     if (outcome >= kPauseOutcomeLessonRetry && outcome <= kPauseOutcomeLessonToTraining && lesson.act) {
         lesson.act(outcome);
+        BtlPause_SetMenuResult(kPauseResultResume);
+        return;
+    }
+    // The replay operations act on the playback, which then plays on.
+    const BtlPauseReplayServices& replay = BtlPauseMenu_ReplayServices();
+    if (outcome >= kPauseOutcomeReplayNextRound && outcome <= kPauseOutcomeBothSidesRetry && replay.act) {
+        replay.act(outcome);
         BtlPause_SetMenuResult(kPauseResultResume);
         return;
     }

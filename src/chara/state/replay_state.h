@@ -13,6 +13,9 @@ struct BtlReplayState {
     int32_t recorderState = kReplayRecorderOff;
     int32_t playback = 0;  // nonzero while a replay plays back
     int32_t inputDisplay = 0;  // the viewer shows the input history during playback
+    // Bit per side (1 side 0, 2 side 1) that a person took over from the
+    // playback: its pad plays the side instead of the replay.
+    int32_t padSides = 0;
 };
 extern BtlReplayState g_BtlReplayState;
 
