@@ -100,6 +100,10 @@ void GameBegin() {
     if (g_SceneEntered != 0) BtlProc_Create();
 }
 void GameStep() {
+    // The recorded match keeps its state hashes as the battle loop's pass
+    // takes them, before a frame that sets no round up; taken here too, a
+    // frame run again replaces the hash of the prediction it corrects.
+    if (g_SceneEntered == 0) Hook_Call(BtlProc_Services().replaySimulatedFrameStart);
     // A local pass clears the object numbers' frame lists before every
     // frame it runs; online the draw pass that clears them comes once a
     // displayed frame, so each simulated frame clears them itself, and a

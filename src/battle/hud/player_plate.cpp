@@ -243,6 +243,8 @@ void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t lay
                             kSelectPlateHeight, 0, 0, kSelectPlateSourceWidth, kSelectPlateHeight, kPlateWhite, 0, layer, 0);
 }
 
+BtlNameBandRows BtlNamePlate_BandRows() { return {kNameBandY, kNameBandHeight}; }
+
 void BtlNamePlate_Draw(int32_t side) {
     if (!PlateSideOk(side)) return;
     const BtlPlateProfile profile = BtlPlate_Profile(side, g_BtlPlayerRecords[side].chara);

@@ -82,6 +82,14 @@ void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t lay
 // x 112 for side 0 and ending at x 1166 for side 1; online the other side's
 // score line follows them.
 void BtlNamePlate_Draw(int32_t side);
+// The screen rows the name plates' bands cover: online each machine shows
+// the score line on the other player's plate only, so the two machines'
+// pictures differ there.
+struct BtlNameBandRows {
+    int32_t top;
+    int32_t height;
+};
+BtlNameBandRows BtlNamePlate_BandRows();
 // Lets every plate picture and the select plate go.
 void BtlPcInfo_ReleasePlateTextures();
 
