@@ -203,7 +203,7 @@ TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
         EXPECT_EQ(runs[i].downFrame, runs[0].downFrame);
-        EXPECT_EQ(runs[i].ending, runs[0].ending);
+        EXPECT_EQ(runs[i].ending, runs[0].ending) << LogExcerpt(runs[i].log);
         EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
         for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[i].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
     }
