@@ -41,13 +41,19 @@ struct Row {
     bool guestTakesHostSetup = false;
     // Both sides take a screenshot of one battle frame.
     bool screenshots = false;
+    const char* match = kPeopleMatch;
 };
+
+// The people play two won rounds: a round between them may be over in a
+// thousand frames, the battle then lasts two thousand at least.
+constexpr const char* kTwoWinsPeopleMatch =
+    "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=20261215";
 
 const Row kRows[] = {
     {"Plain", "", 0, false, true},
     // Every press reaches the other side four frames late: hundreds of
-    // rollbacks in a fight of a thousand frames or so.
-    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 200},
+    // rollbacks over the two rounds.
+    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 200, false, false, kTwoWinsPeopleMatch},
     {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=60,seed=5", 1},
     {"Loss10Percent", "TALVORIN_PEER_FAULTS=loss=10,seed=9", 0, true},
     {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 1},
@@ -70,7 +76,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               "@127.0.0.1:" + std::to_string(ports[1 - side]) +
-                              (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + kPeopleMatch) +
+                              (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + row.match) +
                               (row.screenshots ? " --battle-screenshots " + std::to_string(kScreenshotFrame) : ""));
     }
     for (int side = 0; side < 2; ++side) {
@@ -83,7 +89,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         SCOPED_TRACE("side " + std::to_string(side));
         ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
-        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + kPeopleMatch), std::string::npos);
+        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + row.match), std::string::npos);
         ASSERT_FALSE(runs[side].ending.empty()) << "no end line\n" << LogExcerpt(runs[side].log);
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
@@ -133,11 +139,9 @@ struct WatchedMatch {
 };
 
 constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
-// The people play two won rounds, so the battle lasts past frame 1502,
-// where a watcher that did not catch up lost the match; a round between
-// them may be over in a thousand frames, so the last shot comes well
-// before the earliest end.
-constexpr const char* kWatchedMatch = "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=20261215";
+// Two won rounds, so the battle lasts past frame 1502, where a watcher that
+// did not catch up lost the match; the last shot comes well before the
+// earliest end.
 constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
 
 WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
@@ -150,7 +154,7 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
         std::ofstream(user / "pad.txt") << PadScript(side);
         std::string options = "--no-draw --input '" + (user / "pad.txt").string() + "' --online-side " +
                               std::to_string(side) + " --local-port " + std::to_string(ports[side]) + " --peer " +
-                              std::to_string(2 - side) + at(1 - side) + " --match " + kWatchedMatch;
+                              std::to_string(2 - side) + at(1 - side) + " --match " + kTwoWinsPeopleMatch;
         if (side == 0) options += " --spectators 3" + at(2);
         machines[side].Start(user, std::string(kWatchFaults) + (side == 1 ? std::string(" ") + kStalls : ""),
                              options);
@@ -159,7 +163,7 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
     for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
     machines[2].Start(folder.Path() / "watcher", kWatchFaults,
                       "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
-                          " --match " + kWatchedMatch + " --battle-screenshots " + shots);
+                          " --match " + kTwoWinsPeopleMatch + " --battle-screenshots " + shots);
     WatchedMatch match;
     for (int i = 0; i < 3; ++i) {
         match.runs[i].status = machines[i].Wait();
