@@ -168,7 +168,8 @@ void ReplayCtl_RoundStart();
 // top byte, buttons in the low bits): recorded, or replaced by the recorded
 // one. True when it was replaced. Slots above 3 are ignored.
 bool ReplayCtl_InputHook(int32_t slot, uint8_t& direction, uint32_t& buttons);
-// The start of a battle pass: the state hash of a round frame that is a
+// The start of a battle pass, and online the start of each frame the
+// rollback session simulates: the state hash of a round frame that is a
 // multiple of 60 is kept (record) or compared (play).
 void ReplayCtl_PassStep();
 // At a round's end: 0 when a played replay has no further round, else 1.

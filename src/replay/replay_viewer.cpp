@@ -307,6 +307,7 @@ void ReplayHud_Draw() {
 void ReplayViewer_Install() {
     BtlProcServices proc = BtlProc_Services();
     proc.replayStep = PassStep;
+    proc.replaySimulatedFrameStart = ReplayCtl_PassStep;
     proc.replayFastView = [] { return g_ReplaySeek.fastPlay != 0; };
     proc.replayFrameCounter = [] { return g_ReplaySeek.fastPlayFrames; };
     proc.replayFrameSkip = ReplaySeek_FastPass;

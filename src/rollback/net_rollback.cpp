@@ -85,8 +85,9 @@ struct GlueState {
     int32_t lastFactsReported = 0;
     // The frame whose state asked for the exit the battle holds, or -1.
     int32_t exitFrame = -1;
-    // A watcher's catch-up runs no frame from this one on in a step.
-    int32_t catchUpBefore = INT32_MAX;
+    // The next frame that must show: the live step waits on it until it is
+    // moved on, a watcher's catch-up runs no frame from it on.
+    int32_t frameToShow = INT32_MAX;
     NetRollbackConfirmedSink sink = nullptr;
     NetRollbackFactSink factSink = nullptr;
     NetRollbackEventSink eventSink = nullptr;
@@ -100,6 +101,10 @@ void GameBegin() {
     if (g_SceneEntered != 0) BtlProc_Create();
 }
 void GameStep() {
+    // The recorded match keeps its state hashes as the battle loop's pass
+    // takes them, before a frame that sets no round up; taken here too, a
+    // frame run again replaces the hash of the prediction it corrects.
+    if (g_SceneEntered == 0) Hook_Call(BtlProc_Services().replaySimulatedFrameStart);
     // A local pass clears the object numbers' frame lists before every
     // frame it runs; online the draw pass that clears them comes once a
     // displayed frame, so each simulated frame clears them itself, and a
@@ -167,6 +172,9 @@ bool ExitWaitsForConfirmation() {
     const auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
     return p2p && p2p->LastConfirmedFrame() + 1 < g_glue.exitFrame;
 }
+
+// The live frame is the one that must show, and has not shown yet.
+bool ShowWaits() { return g_glue.confirmedFrame == g_glue.frameToShow; }
 
 void ClearSlots() {
     for (NetRollbackSlot& slot : g_glue.slots) slot = NetRollbackSlot();
@@ -553,7 +561,7 @@ int32_t NetRollback_Step() {
         // The players' session saves the state it starts from.
         if (watched) SaveWatchedFrame();
     }
-    if (mayInput && !g_glue.halted && ExitWaitsForConfirmation()) {
+    if (mayInput && !g_glue.halted && (ExitWaitsForConfirmation() || ShowWaits())) {
         g_glue.waiting = true;
         ReportConfirmedFrames();
         ReportConfirmedFacts();
@@ -583,7 +591,7 @@ int32_t NetRollback_Step() {
     // A watcher that fell behind (slow frames, a screenshot) catches up
     // before its host's frames run out of the buffer it keeps.
     for (int32_t extra = 0; advanced && watched && extra < kCatchUpFrames && !g_glue.halted &&
-                            watched->FramesReady() > kCatchUpSlack && g_glue.confirmedFrame + 1 < g_glue.catchUpBefore;
+                            watched->FramesReady() > kCatchUpSlack && g_glue.confirmedFrame + 1 < g_glue.frameToShow;
          ++extra) {
         if (watched->SyncInput(inputs, kInputsBytes, &disconnectFlags) != GGPO_OK) break;
         ++g_glue.confirmedFrame;
@@ -614,7 +622,7 @@ void NetRollback_Close() {
     g_glue.loadEnabled = true;
     g_glue.halted = false;
     g_glue.inRollback = false;
-    g_glue.catchUpBefore = INT32_MAX;
+    g_glue.frameToShow = INT32_MAX;
     g_BtlOnlineInputState = BtlOnlineInputState();
 }
 
@@ -662,7 +670,11 @@ void NetRollback_BuildLocalInput(int32_t pad, uint8_t out[kNetRollbackInputBytes
 void NetRollback_SetConfirmedSink(NetRollbackConfirmedSink sink) { g_glue.sink = sink; }
 void NetRollback_SetFactSink(NetRollbackFactSink sink) { g_glue.factSink = sink; }
 int32_t NetRollback_ExitFrame() { return g_glue.exitFrame; }
-void NetRollback_SetCatchUpBefore(int32_t frame) { g_glue.catchUpBefore = frame; }
+void NetRollback_SetFrameToShow(int32_t frame) { g_glue.frameToShow = frame; }
+bool NetRollback_LiveFrameSettled() {
+    const auto* p2p = dynamic_cast<Peer2PeerBackend*>(ggpo_session);
+    return !p2p || p2p->LastConfirmedFrame() + 1 >= g_glue.confirmedFrame;
+}
 void NetRollback_SetEventSink(NetRollbackEventSink sink) { g_glue.eventSink = sink; }
 
 void NetRollback_SetBattle(const NetRollbackBattle& battle) {

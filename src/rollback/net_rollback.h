@@ -194,10 +194,15 @@ enum NetRollbackExit : int32_t {
 constexpr int32_t kNetRollbackExitDelay = kGGPOMaxPredictionFrames + 1;
 // The frame whose state asked for the held exit, or -1.
 int32_t NetRollback_ExitFrame();
-// A watching machine behind its host runs several frames a step until it has
-// caught up, but none from `frame` on (a frame it must show); INT32_MAX for
-// no limit.
-void NetRollback_SetCatchUpBefore(int32_t frame);
+// The next frame that must show (a screenshot is taken of it); INT32_MAX
+// for none. The live step stays on it until the caller moves it on, so a
+// player's machine can wait there for the other side's input and show the
+// state both machines agree on, not a prediction a rollback may take back.
+// A watching machine behind its host runs several frames a step until it
+// has caught up, but not into it.
+void NetRollback_SetFrameToShow(int32_t frame);
+// Whether both sides' inputs confirm the live frame (a watcher's always do).
+bool NetRollback_LiveFrameSettled();
 
 enum NetRollbackFact : uint32_t {
     kNetRollbackFactFight = 1u << 0,       // the fight runs (the round's opening is over)

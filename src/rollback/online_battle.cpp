@@ -598,10 +598,11 @@ void OnlineBattle_FrameUpdate() {
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();
-    // A watcher catching up stops at the next battle frame to take a
-    // screenshot of.
+    // The next battle frame to take a screenshot of: the battle stays on it
+    // until the screenshot is taken (a player's machine waits there for the
+    // other side's input); none once the battle is over or lost.
     const std::vector<int64_t>& shots = g_online.request.screenshotFrames;
-    NetRollback_SetCatchUpBefore(g_online.nextScreenshot < shots.size()
+    NetRollback_SetFrameToShow(g_online.phase == Phase::Playing && g_online.nextScreenshot < shots.size()
                                      ? int32_t(std::min<int64_t>(shots[g_online.nextScreenshot], INT32_MAX))
                                      : INT32_MAX);
     switch (g_online.phase) {
@@ -685,6 +686,9 @@ void OnlineBattle_AfterScene() {
     if (g_online.phase != Phase::Playing || g_online.nextScreenshot >= frames.size()) return;
     if (NetRollback_ConfirmedFrame() < frames[g_online.nextScreenshot]) return;
     if (NetRollback_ConfirmedFrame() == frames[g_online.nextScreenshot]) {
+        // The frame as both machines run it, once the other's input for it
+        // is in.
+        if (!NetRollback_LiveFrameSettled()) return;
         Log_Line("online: screenshot of battle frame %d", NetRollback_ConfirmedFrame());
         Hook_Call(g_FrameServices.requestScreenshot);
     }

@@ -391,12 +391,19 @@ TEST_P(PostMatchReport, TwoGamesTellEachOtherTheyFinishedAndReportOnce) {
         return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server_.Port()) +
                " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
     };
+    // A person at each pad: the match is over sooner than one the CPUs play.
+    const auto pad = [this](const char* user, int side) {
+        const std::filesystem::path script = folder_ / (std::string(user) + "-pad.txt");
+        std::ofstream(script) << PadScript(side);
+        return " --input '" + script.string() + "'";
+    };
     GameProcess host, guest;
     host.Start(folder_ / "host", player(5, "Alice"),
-               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
+               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kPeopleMatch +
+                   pad("host", 0));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     guest.Start(folder_ / "guest", player(6, "Bob"),
-                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()) + pad("guest", 1));
     GameProcess* games[2] = {&host, &guest};
     bool peerCame = false;
     for (GameProcess* game : games) {

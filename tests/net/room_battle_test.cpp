@@ -1,13 +1,15 @@
 // Two game processes meet in a room of the lobby service and play their
 // match to the end: one makes the room (--online-host), the other finds and
 // enters it (--online-join) or enters it from an invitation
-// (--online-join +connect_lobby <id>), and both confirm the same checksum for
-// every 60th frame. The room carries its member limit, its open flag, its
+// (--online-join +connect_lobby <id>), a person at each pad, and both end the
+// match alike. The room carries its member limit, its open flag, its
 // owner and its setting. A third player who searches while the room is full
 // enters nothing and says why. The service stores its lobbies in SQLite (the
 // search), or in PostgreSQL behind two service instances, the players on
 // different ones (the invitation). A player whose service goes away while it
-// joins ends its join with the step's code.
+// joins ends its join with the step's code. Through the SQLite service the match
+// is a ranked one, and each player's replay of it plays back with every state
+// hash equal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +18,7 @@
 
 #include "lobby_service/lobby_server.h"
 #include "rollback/online_battle.h"
-#include "netplay_processes.h"
+#include "netplay_replays.h"
 #include "online/rooms/session_data.h"
 #include "pg_cluster.h"
 #include "published_room.h"
@@ -73,9 +75,18 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     const LobbyServer& hostService = *services.front();
     const LobbyServer& joinService = *services.back();
 
+    const bool ranked = GetParam() == RoomStorage::Sqlite;
+    const char* match = ranked ? kRankedPeopleMatch : kPeopleMatch;
     GameProcess host, guest, late;
+    // Each player's pad, as the person at it plays.
+    auto pad = [&](const char* user, int side) {
+        const std::filesystem::path script = folder.Path() / (std::string(user) + "-pad.txt");
+        std::ofstream(script) << PadScript(side);
+        return " --input '" + script.string() + "'";
+    };
     host.Start(folder.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
-               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
+               "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + match +
+                   pad("host", 0));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
     // The room as another player sees it.
     const uint64_t room = RoomOf(host.Log());
@@ -97,7 +108,7 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     const bool invited = GetParam() == RoomStorage::Postgres;
     guest.Start(folder.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
                 "--no-draw --online-join --local-port " + std::to_string(FreePort()) +
-                    (invited ? " +connect_lobby " + std::to_string(room) : ""));
+                    (invited ? " +connect_lobby " + std::to_string(room) : "") + pad("guest", 1));
     ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(180))) << host.Log() << guest.Log();
     late.Start(folder.Path() / "late", PlayerEnvironment(joinService, 3, "Carol"),
                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
@@ -115,7 +126,7 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     for (SideRun& run : runs) {
         ReadLog(run);
         ASSERT_EQ(run.status, 0) << LogExcerpt(run.log);
-        EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
+        EXPECT_NE(run.log.find(std::string("online: the session's battle: ") + match), std::string::npos);
         EXPECT_NE(run.log.find("online: the match is over"), std::string::npos);
         // Both met in the room through the session layer's joined room.
         EXPECT_NE(run.log.find("online: in room "), std::string::npos);
@@ -139,15 +150,12 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         ASSERT_NE(loaded, std::string::npos) << LogExcerpt(file);
         EXPECT_LT(loaded, file.find("online: signing in to the lobby service"));
     }
-    int compared = 0;
-    for (const auto& [frame, checksum] : runs[0].confirmed) {
-        const auto other = runs[1].confirmed.find(frame);
-        if (other == runs[1].confirmed.end()) continue;
-        EXPECT_EQ(checksum, other->second) << "confirmed frame " << frame;
-        ++compared;
+    ExpectSameEnd(runs);
+    if (!ranked) return;
+    for (const GameProcess* player : {&host, &guest}) {
+        SCOPED_TRACE("the replay of " + player->User().filename().string());
+        ExpectReplayPlaysBack(*player, true, player->User().string() + "-play");
     }
-    EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
-    EXPECT_EQ(runs[0].ending, runs[1].ending);
 }
 
 TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {

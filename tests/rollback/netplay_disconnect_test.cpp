@@ -96,11 +96,12 @@ TEST(NetplayDisconnect, APeerThatVanishesIsDroppedOnTimeAndTheBattleIsLeft) {
         std::string options = "--input '" + (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               at(1 - side) + " --match " + kMatch;
-        if (side == 0) options += " --spectators 3" + at(2) + " --waiting-screenshot";
+        // Only side 0's picture of the wait is looked at.
+        options += side == 0 ? " --spectators 3" + at(2) + " --waiting-screenshot" : " --no-draw";
         machines[side].Start(user, "", options);
     }
     machines[2].Start(folder.Path() / "watcher", "",
-                      "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
+                      "--no-draw --spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
                           " --match " + kMatch);
 
     ASSERT_TRUE(machines[1].WaitForLog("online: the fight begins", std::chrono::seconds(120)))

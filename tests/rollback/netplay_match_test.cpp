@@ -1,18 +1,18 @@
 // Two game processes on this machine play one online match against each
-// other over UDP with rollback, both fighters played by the CPU, to the
-// winner demo. Each side also plays a scripted pad, so the inputs the
-// session exchanges change and a late one makes the other side roll back.
-// Side 1 is slowed as a machine busy with other work is (its frames stall
-// now and then), and the line's faults touch every datagram of both
-// processes: none, a constant delay, jitter, loss or reordering, each alone.
-// Whatever arrives late, the match must end the same on both machines: the
-// same checksum for every 60th frame both confirmed, the same knock-out
-// frame, the same end frame and state the battle ended in, the same lives,
-// winner and counted result, and the finish notices exchanged both ways.
-// Without faults the screenshot of one battle frame is the same on both but
-// for the connection grade each machine rates on its own. A third machine
-// may watch the first, taking screenshots, and must run the same frames to
-// the same end.
+// other over UDP with rollback to the winner demo, each fighter played by a
+// person at its machine's pad (a scripted one), so a press the other
+// machine predicted wrong changes the battle it runs again. Side 1 is
+// slowed as a machine busy with other work is (its frames stall now and
+// then), and the line's faults touch every datagram of both processes:
+// none, a constant delay, jitter, loss or reordering, each alone. Whatever
+// arrives late, the match must end the same on both machines: the same
+// checksum for every 60th frame both confirmed, the same knock-out frame,
+// the same end frame and state the battle ended in, the same lives, winner
+// and counted result, and the finish notices exchanged both ways. Without
+// faults the screenshot of one battle frame is the same on both but for the
+// connection grade each machine rates on its own. A third machine may watch
+// the first, taking screenshots, and must run the same frames to the same
+// end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,24 +35,28 @@ struct Row {
     const char* name;
     // The line's faults, in the environment of both processes.
     const char* faults;
-    // Frames between the pads' changes (the default rhythm, or a dense one
-    // that the session mispredicts all the time).
-    int padPeriod = 97;
     // Both sides' rollbacks at least.
     int rollbacksAtLeast = 0;
     // Side 1 gives no --match and plays side 0's.
     bool guestTakesHostSetup = false;
     // Both sides take a screenshot of one battle frame.
     bool screenshots = false;
+    const char* match = kPeopleMatch;
 };
 
+// The people play two won rounds: a round between them may be over in a
+// thousand frames, the battle then lasts two thousand at least.
+constexpr const char* kTwoWinsPeopleMatch =
+    "chara=0/1,color=0/1,control=human/human,stage=0,rounds=2,seed=20261215";
+
 const Row kRows[] = {
-    {"Plain", "", 97, 0, false, true},
-    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 97, 1},
-    {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=60,seed=5", 97, 1},
-    {"Loss10Percent", "TALVORIN_PEER_FAULTS=loss=10,seed=9", 97, 0, true},
-    {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 97, 1},
-    {"Delay60msManyRollbacks", "TALVORIN_PEER_FAULTS=delay=60,seed=7", 11, 300},
+    {"Plain", "", 0, false, true},
+    // Every press reaches the other side four frames late: hundreds of
+    // rollbacks over the two rounds.
+    {"Delay60ms", "TALVORIN_PEER_FAULTS=delay=60,seed=3", 200, false, false, kTwoWinsPeopleMatch},
+    {"Jitter", "TALVORIN_PEER_FAULTS=delay=20,jitter=60,seed=5", 1},
+    {"Loss10Percent", "TALVORIN_PEER_FAULTS=loss=10,seed=9", 0, true},
+    {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 1},
 };
 
 class NetplayMatch : public testing::TestWithParam<Row> {};
@@ -66,13 +70,13 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
-        std::ofstream(user / "pad.txt") << PadScript(side, row.padPeriod);
+        std::ofstream(user / "pad.txt") << PadScript(side);
         sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
                           std::string(row.screenshots ? "" : "--no-draw ") + "--input '" +
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
                               " --local-port " + std::to_string(ports[side]) + " --peer " + std::to_string(2 - side) +
                               "@127.0.0.1:" + std::to_string(ports[1 - side]) +
-                              (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + kMatch) +
+                              (side == 1 && row.guestTakesHostSetup ? "" : std::string(" --match ") + row.match) +
                               (row.screenshots ? " --battle-screenshots " + std::to_string(kScreenshotFrame) : ""));
     }
     for (int side = 0; side < 2; ++side) {
@@ -85,7 +89,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         SCOPED_TRACE("side " + std::to_string(side));
         ASSERT_EQ(runs[side].status, 0) << LogExcerpt(runs[side].log);
         EXPECT_NE(runs[side].log.find("online: the fight begins at battle frame"), std::string::npos);
-        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + kMatch), std::string::npos);
+        EXPECT_NE(runs[side].log.find(std::string("online: the session's battle: ") + row.match), std::string::npos);
         ASSERT_FALSE(runs[side].ending.empty()) << "no end line\n" << LogExcerpt(runs[side].log);
         for (int fighter = 0; fighter < 2; ++fighter)
             EXPECT_LT(runs[side].lifeLeft[fighter], runs[side].lifeMax[fighter]) << "fighter " << fighter << " was hit";
@@ -95,24 +99,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         // a replay on its own.
         EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
     }
-    ASSERT_GT(runs[0].downFrame, 0);
-    EXPECT_EQ(runs[0].downFrame, runs[1].downFrame) << "the knock-out";
-    int compared = 0;
-    int confirmedAfterDown = 0;
-    for (const auto& [frame, checksum] : runs[0].confirmed) {
-        const auto other = runs[1].confirmed.find(frame);
-        if (other == runs[1].confirmed.end()) continue;
-        EXPECT_EQ(checksum, other->second) << "confirmed frame " << frame;
-        ++compared;
-        if (frame > runs[0].downFrame) ++confirmedAfterDown;
-    }
-    EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
-    EXPECT_GT(confirmedAfterDown, 0) << "no frame after the knock-out compared";
-    EXPECT_EQ(runs[0].ending, runs[1].ending);
-    EXPECT_EQ(runs[0].endChecksum, runs[1].endChecksum) << "the state the battle ended in";
-    for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[0].lifeLeft[fighter], runs[1].lifeLeft[fighter]);
-    EXPECT_FALSE(runs[0].counted.empty());
-    EXPECT_EQ(runs[0].counted, runs[1].counted) << "the winner and the session's wins";
+    ExpectSameEnd(runs);
     EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
     if (!row.screenshots) return;
 
@@ -151,7 +138,10 @@ struct WatchedMatch {
 };
 
 constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
-constexpr int kWatchedShots[] = {300, 900, 1500, 2100, 2700};
+// Two won rounds, so the battle lasts past frame 1502, where a watcher that
+// did not catch up lost the match; the last shot comes well before the
+// earliest end.
+constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
 
 WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
     const int ports[3] = {FreePort(), FreePort(), FreePort()};
@@ -163,7 +153,7 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
         std::ofstream(user / "pad.txt") << PadScript(side);
         std::string options = "--no-draw --input '" + (user / "pad.txt").string() + "' --online-side " +
                               std::to_string(side) + " --local-port " + std::to_string(ports[side]) + " --peer " +
-                              std::to_string(2 - side) + at(1 - side) + " --match " + kMatch;
+                              std::to_string(2 - side) + at(1 - side) + " --match " + kTwoWinsPeopleMatch;
         if (side == 0) options += " --spectators 3" + at(2);
         machines[side].Start(user, std::string(kWatchFaults) + (side == 1 ? std::string(" ") + kStalls : ""),
                              options);
@@ -172,7 +162,7 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
     for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
     machines[2].Start(folder.Path() / "watcher", kWatchFaults,
                       "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
-                          " --match " + kMatch + " --battle-screenshots " + shots);
+                          " --match " + kTwoWinsPeopleMatch + " --battle-screenshots " + shots);
     WatchedMatch match;
     for (int i = 0; i < 3; ++i) {
         match.runs[i].status = machines[i].Wait();
@@ -211,18 +201,12 @@ TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
         EXPECT_NE(runs[2].log.find("online: screenshot of battle frame " + std::to_string(frame) + "\n"),
                   std::string::npos)
             << frame;
-    int compared = 0;
-    for (const auto& [frame, checksum] : runs[2].confirmed) {
-        const auto host = runs[0].confirmed.find(frame);
-        if (host == runs[0].confirmed.end()) continue;
-        EXPECT_EQ(checksum, host->second) << "confirmed frame " << frame;
-        ++compared;
-    }
-    EXPECT_GT(compared, 20) << "too few frames both the host and the watcher confirmed";
+    EXPECT_GT(ExpectSameConfirmedFrames(runs[2], runs[0]).frames, 20)
+        << "too few frames both the host and the watcher confirmed";
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
         EXPECT_EQ(runs[i].downFrame, runs[0].downFrame);
-        EXPECT_EQ(runs[i].ending, runs[0].ending);
+        EXPECT_EQ(runs[i].ending, runs[0].ending) << LogExcerpt(runs[i].log);
         EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
         for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[i].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
     }

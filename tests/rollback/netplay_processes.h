@@ -2,8 +2,10 @@
 // sample), started headless by a test: each in a user folder of its own with its output in out.txt there,
 // each on a UDP port nobody held a moment before, and each a child the test
 // can wait for or kill. What they log is read back into the confirmed-frame
-// checksums, the knock-out and the state the battle ended in.
+// checksums, the knock-out and the state the battle ended in, and two
+// sides' ends are held against each other.
 #pragma once
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +18,21 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/loopback_peers.h"
 
 namespace netplay {
 
+// Both fighters played by the CPU: the match plays itself.
 constexpr const char* kMatch = "chara=0/1,color=0/1,control=cpu/cpu,stage=0,rounds=1,seed=20261215";
+// Both fighters played by people at the pads (PadScript): what one presses
+// changes the battle on both machines, so a mispredicted press is a frame
+// the session takes back and runs again otherwise.
+constexpr const char* kPeopleMatch = "chara=0/1,color=0/1,control=human/human,stage=0,rounds=1,seed=20261215";
+// Their ranked match: the standard rule, two won rounds, the ranked result.
+constexpr const char* kRankedPeopleMatch =
+    "chara=0/1,color=0/1,control=human/human,stage=0,rounds=1,seed=20261215,wins=0/0,ranked=yes";
 
 inline uint16_t FreePort() { return RawUdpSocket().Endpoint().port; }
 
@@ -39,16 +50,49 @@ inline std::string LogExcerpt(const std::string& log, size_t head = 2000, size_t
     return log.substr(0, head) + "\n[...]\n" + log.substr(log.size() - tail);
 }
 
-// The side's pad: right held for a while, then a button mashed, in a rhythm
-// of its own, so each side's input changes where the other cannot predict.
-// A shorter period changes it more often (more to roll back).
-inline std::string PadScript(int side, int period = 97) {
+// A person at the side's pad, fighting: in bursts of a move or two it walks
+// at the other fighter (now and then the other way, as a person turns to one
+// who jumped over), jabs, kicks, strikes, does the special move or a throw,
+// and every dozen bursts it stands still for a moment. Each side draws its
+// rhythm from a generator of its own, so the presses the other machine
+// predicts are wrong again and again. Frames count from the run's start.
+inline std::string PadScript(int side) {
+    struct Hold {
+        const char* keys;  // '>' stands for the direction walked
+        int frames;
+    };
+    static const std::vector<std::vector<Hold>> kBursts = {
+        {{">", 12}},
+        {{"> x", 5}, {"", 3}},
+        {{"> y", 6}, {"", 4}},
+        {{"> b", 8}, {"", 6}},
+        {{"down x", 6}, {"", 4}},
+        {{"down", 3}, {"down >", 3}, {"> b", 6}, {"", 8}},
+        {{"down", 3}, {"down >", 3}, {"> y", 6}, {"", 8}},
+        {{">", 3}, {"", 2}, {">", 10}},
+        {{"x", 4}, {"", 3}, {"x", 4}, {"", 3}, {"b", 6}, {"", 6}},
+    };
+    uint32_t state = 12345u + uint32_t(side) * 7919u;
+    auto draw = [&state](uint32_t count) {
+        state = (state * 1103515245u + 12345u) & 0x7FFFFFFFu;
+        return (state >> 8) % count;
+    };
     std::string script = "1 pad1\n";
-    const int step = period + side * (period * 13 / 97 + 1);
-    for (int frame = 300 + side * 17; frame < 6000; frame += step) {
-        script += std::to_string(frame) + " pad1 right\n";
-        script += std::to_string(frame + period * 31 / 97) + " pad1 a\n";
-        script += std::to_string(frame + period * 40 / 97) + " pad1\n";
+    int frame = 300 + side * 17;
+    for (int burst = 1; frame < 20000; ++burst) {
+        // Side 0 starts on the left.
+        const bool towardRight = (side == 0) == (draw(10) < 7);
+        for (const Hold& hold : kBursts[draw(uint32_t(kBursts.size()))]) {
+            std::string keys = hold.keys;
+            if (const size_t at = keys.find('>'); at != std::string::npos)
+                keys.replace(at, 1, towardRight ? "right" : "left");
+            script += std::to_string(frame) + " pad1" + (keys.empty() ? "" : " " + keys) + "\n";
+            frame += hold.frames;
+        }
+        if (burst % 12 == 0) {
+            script += std::to_string(frame) + " pad1\n";
+            frame += 40 + int(draw(30));
+        }
     }
     return script;
 }
@@ -157,6 +201,45 @@ inline void ReadLog(SideRun& run) {
     run.lifeLeft[1] = std::stoi(match[5]);
     run.lifeMax[1] = std::stoi(match[6]);
     run.rollbacks = std::stoi(match[7]);
+}
+
+// Every 60th frame both runs confirmed has the same checksum in both: how
+// many frames were compared, and how many of them came after the first
+// run's knock-out.
+struct ConfirmedCompared {
+    int frames = 0;
+    int afterDown = 0;
+};
+inline ConfirmedCompared ExpectSameConfirmedFrames(const SideRun& a, const SideRun& b) {
+    ConfirmedCompared compared;
+    for (const auto& [frame, checksum] : a.confirmed) {
+        const auto other = b.confirmed.find(frame);
+        if (other == b.confirmed.end()) continue;
+        EXPECT_EQ(checksum, other->second) << "confirmed frame " << frame;
+        ++compared.frames;
+        if (a.downFrame > 0 && frame > a.downFrame) ++compared.afterDown;
+    }
+    return compared;
+}
+
+// Two sides of one match ended it alike: the same checksum for every 60th
+// frame both confirmed (enough of them, and some after the knock-out), the
+// same knock-out frame, the same frame and state the battle ended in, the
+// same lives, winner and session wins.
+inline void ExpectSameEnd(const SideRun (&runs)[2]) {
+    ASSERT_GT(runs[0].downFrame, 0) << "no knock-out";
+    EXPECT_EQ(runs[0].downFrame, runs[1].downFrame) << "the knock-out";
+    const ConfirmedCompared compared = ExpectSameConfirmedFrames(runs[0], runs[1]);
+    // A fight between the scripted people is over in a thousand frames or
+    // so: some fifteen 60th frames.
+    EXPECT_GT(compared.frames, 10) << "too few confirmed frames on both sides";
+    EXPECT_GT(compared.afterDown, 0) << "no frame after the knock-out compared";
+    EXPECT_FALSE(runs[0].ending.empty());
+    EXPECT_EQ(runs[0].ending, runs[1].ending);
+    EXPECT_EQ(runs[0].endChecksum, runs[1].endChecksum) << "the state the battle ended in";
+    for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[0].lifeLeft[fighter], runs[1].lifeLeft[fighter]);
+    EXPECT_FALSE(runs[0].counted.empty());
+    EXPECT_EQ(runs[0].counted, runs[1].counted) << "the winner and the session's wins";
 }
 
 }  // namespace netplay

@@ -1,13 +1,15 @@
-// Two game processes play one online match over UDP, both fighters played by
-// the CPU, to the winner demo; each keeps the match as a replay. The game
-// binary then plays each side's file as a player would play it later, alone
-// and offline, and every state hash the recording kept must match to the
-// end, the knock-out included (a hit rule of online play differs there).
-// Once on a plain line with inputs that never change, so the session has
-// next to nothing to roll back, and once a ranked match (its rounds close
-// with the ranked result, which the playback runs too) with scripted pads
-// over a line whose every datagram is delayed and jittered, so both sides
-// record frames they simulate again.
+// Two game processes play one online match over UDP to the winner demo;
+// each keeps the match as a replay. The game binary then plays each side's
+// file as a player would play it later, alone and offline, and every state
+// hash the recording kept must match to the end, the knock-out included (a
+// hit rule of online play differs there). Once on a plain line, both
+// fighters played by the CPU with inputs that never change, so the session
+// has next to nothing to roll back; and once a ranked match (its rounds
+// close with the ranked result, which the playback runs too) between two
+// people at the pads over a line whose every datagram is delayed and
+// jittered, so both sides record frames they simulate again, and the
+// presses that skipped the fighters' entrance and the end of each round
+// are in the recording; both sides end that match alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "netplay_processes.h"
-#include "replay/replay_binary_run.h"
-#include "replay/replay_file.h"
+#include "netplay_replays.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,34 +28,17 @@ struct Row {
     const char* name;
     // Environment of both processes (env(1) assignments).
     const char* environment;
-    // Each side plays a scripted pad, which the session mispredicts.
+    // A person plays each side's pad (PadScript), which the session
+    // mispredicts.
     bool pads;
     const char* match = kMatch;
     bool ranked = false;
 };
 
-constexpr const char* kRankedMatch = "chara=0/1,color=0/1,control=cpu/cpu,stage=0,rounds=1,seed=20261215,ranked=yes";
-
 const Row kRows[] = {
     {"SteadyInputs", "", false},
-    {"RankedJitterWithRollbacks", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,seed=5", true, kRankedMatch, true},
+    {"RankedJitterWithRollbacks", "TALVORIN_PEER_FAULTS=delay=20,jitter=40,seed=5", true, kRankedPeopleMatch, true},
 };
-
-// The one replay a side saved.
-std::filesystem::path SavedReplay(const std::filesystem::path& user) {
-    std::vector<std::filesystem::path> files;
-    const std::filesystem::path folder = user / "Replay";
-    if (std::filesystem::exists(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".rep") files.push_back(entry.path());
-    return files.size() == 1 ? files[0] : std::filesystem::path();
-}
-
-size_t HashCount(const CReplayFile& replay) {
-    size_t count = 0;
-    for (const ReplayInputSet& round : replay.rounds) count += round.stateHashes.size();
-    return count;
-}
 
 class NetplayReplay : public testing::TestWithParam<Row> {};
 
@@ -67,10 +50,10 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
-        std::string options;
+        std::string options = "--no-draw ";
         if (row.pads) {
             std::ofstream(user / "pad.txt") << PadScript(side);
-            options = "--input '" + (user / "pad.txt").string() + "' ";
+            options += "--input '" + (user / "pad.txt").string() + "' ";
         }
         sides[side].Start(user, row.environment,
                           options + "--online-side " + std::to_string(side) + " --local-port " +
@@ -102,24 +85,11 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         EXPECT_EQ(lines[0].size(), 2u) << LogExcerpt(runs[0].log);
         EXPECT_EQ(lines[0], lines[1]);
     }
+    if (row.pads) ExpectSameEnd(runs);
 
-    static const std::regex compared("every recorded round played \\((\\d+) state hashes compared, all equal\\)");
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("the replay of side " + std::to_string(side));
-        const std::filesystem::path file = SavedReplay(sides[side].User());
-        ASSERT_FALSE(file.empty()) << "no single replay saved\n" << LogExcerpt(runs[side].log);
-        const std::string bytes = ReadFile(file);
-        CReplayFile replay;
-        ASSERT_EQ(replay.ReadAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1)
-            << replay.errorText;
-        EXPECT_EQ(replay.header.info0, kReplayInfoPlayedOnline | (row.ranked ? kReplayInfoRanked : 0));
-        ASSERT_GT(HashCount(replay), 0u);
-
-        const ReplayProcess played = PlayWithBinary(file, folder.Path() / ("play" + std::to_string(side)));
-        EXPECT_EQ(played.status, 0) << played.output;
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(played.output, match, compared)) << played.output;
-        EXPECT_EQ(std::stoul(match[1]), HashCount(replay)) << "every hash kept is compared";
+        ExpectReplayPlaysBack(sides[side], row.ranked, folder.Path() / ("play" + std::to_string(side)));
     }
 }
 

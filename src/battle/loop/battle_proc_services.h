@@ -48,12 +48,16 @@ struct BtlProcServices {
 
     // Replays: fast view without single step or seek, while a replay plays
     // (none: false); the replay frame counter; the viewer's frame-skip flag
-    // (none: false); the round start and the per-pass step of the player.
+    // (none: false); the round start and the per-pass step of the player;
+    // before each frame the rollback session simulates, first run or again,
+    // the recording's state hash as the per-pass step keeps it (a frame run
+    // again replaces the hash its first, mispredicted run left).
     bool (*replayFastView)() = nullptr;
     int32_t (*replayFrameCounter)() = nullptr;
     bool (*replayFrameSkip)() = nullptr;
     void (*replayStartRound)() = nullptr;
     void (*replayStep)() = nullptr;
+    void (*replaySimulatedFrameStart)() = nullptr;
 
     // Training: the restart after a state load (the round reset of the
     // player side with the dummy's control kept, the CPU reader restart, the

@@ -7,6 +7,7 @@
 #include "battle/loop/battle_proc_state.h"
 #include "battle/loop/pre_talk.h"
 #include "battle/loop/round_restart.h"
+#include "battle/records/battle_rule.h"
 #include "battle/records/win_marks.h"
 #include "chara/moves/named_script_calls.h"
 #include "chara/objects/object_pools.h"
@@ -269,7 +270,9 @@ constexpr auto kVisitRepeat = [](auto& ar, auto& startFrames, auto& repeatFrame)
 // key state shows it before any lock-out clears it. Online this is the test both machines answer alike:
 // the key states come from the inputs the match exchanged, where a pad read
 // would see the local player's presses only, and one machine would skip
-// while the other waits.
+// while the other waits. The playback of a match recorded online answers
+// it from the recorded inputs, which are those exchanged ones: it skips
+// where the match skipped, or it would run other frames than the recording.
 bool SyncedHumanPress() {
     for (int32_t side = 0; side < kBtlSideCount; ++side) {
         if (!g_BtlPlayerRecords[side].isHuman) continue;
@@ -279,11 +282,13 @@ bool SyncedHumanPress() {
     return false;
 }
 
+bool SkipsFromExchangedInputs() { return g_BtlOnlineInputState.active || g_BtlRuleSources.replayOnline; }
+
 }  // namespace
 
 bool BtlRoundFlow_EntranceSkipPressed() {
     // The replay's viewer watches alone: any button of any pad.
-    if (g_BtlReplayState.playback) {
+    if (g_BtlReplayState.playback && !SkipsFromExchangedInputs()) {
         PadState view;
         PadState_GetAnyPad(view);
         return PadState_AnyInMask(view, ~0u, kPadTestPressed) != 0;
@@ -300,7 +305,7 @@ void BtlRoundFlow_RequestBgm() {
 }
 
 bool BtlRound_HumanDecidePressed() {
-    if (g_BtlOnlineInputState.active) return SyncedHumanPress();
+    if (SkipsFromExchangedInputs()) return SyncedHumanPress();
     for (int32_t side = 0; side < kBtlSideCount; ++side) {
         if (!g_BtlPlayerRecords[side].isHuman) continue;
         PadState view;
