@@ -37,21 +37,26 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 
 # The share of the machine a test takes in scripts/test's parallel run: ctest
 # hands out the resource "cores" (scripts/test gives it two slots for each
-# core), and a test takes two slots for each processor it keeps busy. A PACED
-# test takes one slot a processor: it runs the game at the game's own pace
-# (frames drawn for scripted keys, recorded sound), so it spends much of its
-# time waiting for the frame's time, and two of them share a core. No test
-# asks for more than the two cores of the smallest machine the suite runs on
-# (there it runs alone, as ctest runs a test of more PROCESSORS than -j). A
-# ctest run without scripts/test's resource file ignores all this.
+# core), and a test takes two slots for each processor it keeps busy, at most
+# the four of the smallest machine the suite runs on (two cores). A PACED test
+# runs the game at the game's own pace (frames drawn for scripted keys,
+# recorded sound, online matches) and spends much of its time waiting for the
+# frame's time: it takes one slot a processor, at most two, so two such runs
+# share a core, and the game processes of an online match a core between them
+# (together they keep about that busy under the sanitizers). A test that asks
+# for no more than a core starts as soon as a core is free, not only once the
+# run is nearly over. A ctest run without scripts/test's resource file ignores
+# all this.
 function(talvorin_test_slots out processors paced)
   if(paced)
     set(slots ${processors})
+    set(most 2)
   else()
     math(EXPR slots "2 * ${processors}")
+    set(most 4)
   endif()
-  if(slots GREATER 4)
-    set(slots 4)
+  if(slots GREATER most)
+    set(slots ${most})
   endif()
   set(${out} "cores:${slots}" PARENT_SCOPE)
 endfunction()
@@ -66,10 +71,10 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
 # ENV holds NAME=VALUE entries set for each test (after GL's);
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
 # binary's tests as a group. PROCESSORS is for tests that run several game
-# processes at the game's own pace: the parallel run keeps that many cores
-# for each of them, so they are not starved into their network time-outs.
-# PACED marks binaries whose tests run the game at its own pace (see
-# talvorin_test_slots).
+# processes: a plain ctest -j run counts that many of its -j for each of
+# them, so they are not starved into their network time-outs. PACED marks
+# binaries whose tests run the game at its own pace; scripts/test's run gives
+# each test the slots talvorin_test_slots works out from both.
 # Tests given a TIMEOUT are the long ones: a run without the times of an
 # earlier run (a fresh clone's) starts them first, so that none of them
 # starts last and runs on alone. SHARED_SUITES names test suites whose tests
