@@ -12,6 +12,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/process_random.h"
 #include "platform/store/store.h"
+#include "playercard/side_profiles.h"
 #include "replay/replay_run.h"
 #include "rollback/online_battle.h"
 #include "scene/scene_resource_thread.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
         return kExitBadOption;
     }
 
+    if (!PlayerSides_SetUser(commandLine.playerUser)) {
+        Log_Line("talvorin: --player takes a name that can name a file (no '/', '\\', \"..\" or control "
+                 "characters), not \"%s\"",
+                 commandLine.playerUser.c_str());
+        return kExitBadOption;
+    }
     if (!commandLine.replayFile.empty()) ReplayRun_Request(commandLine.replayFile);
     const bool headless = commandLine.headless || !GpuVideo_HasDisplay();
     // An online battle ends itself once the match is over.

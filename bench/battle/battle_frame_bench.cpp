@@ -1,6 +1,7 @@
 // The battle frame's own cost: one full pass (update, draw, present) of an
-// empty battle with every later part's step hook filled, and the draw order of 2000
-// objects; then what a rollback pays per simulated frame in a real battle:
+// empty battle with every later part's step hook filled (beside the 16.7 ms
+// of a frame), and the draw order of 2000 objects (beside a stable sort of
+// them); then what a rollback pays per simulated frame in a real battle:
 // the update pass plus the whole-state save of the sample fighters' CPU
 // battle with 64 live effect objects, and a save with a load. One
 // iteration is one frame, except in the rollbacks of that battle: one load,
@@ -11,6 +12,7 @@
 // snapshot's bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "battle/camera/draw_order.h"
@@ -50,17 +52,22 @@ BtlFrameServices EveryHookFilled() {
     return s;
 }
 
+// The frame beside the 16.7 ms a frame has at 60 frames a second.
 void BM_EmptyBattleFrame(benchmark::State& state) {
     BtlFlowState_Reset();
     BtlHolds_Reset();
     g_BtlRoundFlow.phase = 2;
     BtlFrame_SetServices(EveryHookFilled());
     const BtlFrameRequest request{1, 1, 1};
-    for (auto _ : state) benchmark::DoNotOptimize(BtlProc_Frame(request));
+    BenchReference frame;
+    for (auto _ : state) frame.Measure([&] { benchmark::DoNotOptimize(BtlProc_Frame(request)); });
     BtlFrame_SetServices(BtlFrameServices{});
+    state.counters["share_of_frame"] = frame.MedianSeconds() * 60.0;
 }
 BENCHMARK(BM_EmptyBattleFrame);
 
+// The draw order beside a plain stable sort of the same objects by priority,
+// in the same iterations (both put the objects in the same order).
 void BM_DrawOrder2000(benchmark::State& state) {
     std::vector<PL_EFFECT> objects(2000);
     std::vector<CHARA_DATA*> list;
@@ -70,12 +77,25 @@ void BM_DrawOrder2000(benchmark::State& state) {
         object.drawPrio = int16_t(int32_t(seed >> 16) % 2200 - 100);  // some outside 0-1999
         list.push_back(&object);
     }
+    std::vector<CHARA_DATA*> sorted;
+    BenchReference reference;
     for (auto _ : state) {
-        BtlDrawOrder_AssignList(list.data(), int32_t(list.size()));
-        benchmark::DoNotOptimize(objects[0].drawOrder);
+        reference.Measure([&] {
+            BtlDrawOrder_AssignList(list.data(), int32_t(list.size()));
+            benchmark::DoNotOptimize(objects[0].drawOrder);
+        });
+        reference.Reference([&] {
+            sorted.assign(list.rbegin(), list.rend());
+            std::stable_sort(sorted.begin(), sorted.end(), [](const CHARA_DATA* a, const CHARA_DATA* b) {
+                return std::clamp<int32_t>(a->drawPrio, 0, 1999) < std::clamp<int32_t>(b->drawPrio, 0, 1999);
+            });
+            benchmark::DoNotOptimize(sorted.data());
+        });
+        state.SetIterationTime(reference.LastSeconds());
     }
+    reference.Report(state, "stable_sort");
 }
-BENCHMARK(BM_DrawOrder2000);
+BENCHMARK(BM_DrawOrder2000)->UseManualTime();
 
 constexpr int32_t kLiveEffects = 64;
 constexpr int32_t kOpeningFrames = 60;
@@ -141,14 +161,14 @@ void BM_SampleBattleSaveAndLoad(benchmark::State& state) {
     FightingBattle fight;
     if (!fight.Ready()) return state.SkipWithError(fight.battle.Error().c_str());
     const size_t total = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
-    std::vector<uint8_t> copy(fight.buffer.size());
+    PlainCopies copies(fight.buffer.data(), total);
     BenchReference reference;
     for (auto _ : state) {
         reference.Measure([&] {
             const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
             benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
         });
-        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        reference.Reference([&] { copies.Twice(); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "two_copies");

@@ -5,8 +5,8 @@
 // fight stands and with 64 more live effects (spirit orbs in flight, a busy
 // screen's worth); and the sync
 // test's pace, reported as frames per second (each frame: a save, a step, a
-// load, the step again and the saves of both results). The first benchmark
-// prints each block's size.
+// load, the step again and the saves of both results) and beside the two
+// steps alone. The first benchmark prints each block's size.
 //
 // Each figure has its reference measured in the same iterations, turn about,
 // so that a busy machine slows both alike: the save and load beside two
@@ -60,13 +60,13 @@ void BM_SnapshotSaveAndLoad(benchmark::State& state) {
             std::printf("  %-18.*s %8zu\n", int(block.name.size()), block.name.data(), block.bytes);
     }
     BenchReference reference;
-    std::vector<uint8_t> copy(fight.buffer.size());
+    PlainCopies copies(fight.buffer.data(), total);
     for (auto _ : state) {
         reference.Measure([&] {
             const size_t bytes = BtlState_Save(true, fight.buffer.data(), fight.buffer.size());
             benchmark::DoNotOptimize(BtlState_Load(true, fight.buffer.data(), bytes));
         });
-        reference.Reference([&] { BenchReference::CopyTwice(fight.buffer.data(), copy.data(), total); });
+        reference.Reference([&] { copies.Twice(); });
         state.SetIterationTime(reference.LastSeconds());
     }
     reference.Report(state, "two_copies");
@@ -124,23 +124,33 @@ BENCHMARK(BM_Rollback)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Beside the same two steps with no save or load, in the same iterations.
 void BM_SyncTestFrames(benchmark::State& state) {
     Fight fight;
     if (!fight.ready) return state.SkipWithError("the battle did not reach the fight");
     std::vector<uint8_t> before;
     int64_t frames = 0;
+    BenchReference reference;
     for (auto _ : state) {
-        if (++frames % kStretchFrames == 0) fight.battle.Load(fight.start);
-        fight.battle.Save(before);
-        fight.battle.Step();
-        benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
-        fight.battle.Load(before);
-        fight.battle.Step();
-        benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+        if ((frames += 3) % kStretchFrames < 3) fight.battle.Load(fight.start);
+        reference.Measure([&] {
+            fight.battle.Save(before);
+            fight.battle.Step();
+            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+            fight.battle.Load(before);
+            fight.battle.Step();
+            benchmark::DoNotOptimize(BtlState_Save(true, fight.buffer.data(), fight.buffer.size()));
+        });
+        reference.Reference([&] {
+            fight.battle.Step();
+            fight.battle.Step();
+        });
+        state.SetIterationTime(reference.LastSeconds());
     }
-    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    reference.Report(state, "steps_only");
+    state.counters["frames_per_second"] = 1.0 / reference.MedianSeconds();
 }
-BENCHMARK(BM_SyncTestFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncTestFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

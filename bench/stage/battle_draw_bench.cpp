@@ -11,13 +11,12 @@
 // 3D scene pass, with every pass and with the plainest passes. The scene
 // pass is also timed on its own: its submission on the recording backend,
 // its wall time on OpenGL (Mesa's software rasteriser without a GPU), read
-// back one pixel per frame so the time holds the drawing itself.
+// back one pixel per frame so the time holds the drawing itself, each
+// OpenGL figure beside one screen fill measured in the same iterations and
+// beside the 16.7 ms of a frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "battle/hud/cockpit.h"
 #include "battle/loop/battle_loop.h"
@@ -29,6 +28,7 @@
 #include "gfx/dx_device.h"
 #include "gfx/dx_effect.h"
 #include "gfx/dx_prim.h"
+#include "gfx/dx_texture.h"
 #include "gfx/render_target.h"
 #include "platform/gpu/gl_backend.h"
 #include "stage/stage_list.h"
@@ -37,6 +37,7 @@
 #include "stage/stage_presentation.h"
 #include "stage/stage_scene_pass.h"
 #include "support/battle_harness.h"
+#include "support/bench_reference.h"
 #include "bench_device.h"
 
 namespace {
@@ -186,56 +187,84 @@ void OnOpenGl(benchmark::State& state, Body body, Passes passes = Passes::kAll) 
         state.SkipWithError("the battle on the animated stage did not set up");
 }
 
-void BM_BattleFrameDrawOpenGl(benchmark::State& state) {
-    OnOpenGl(state, [&](DrawnBattle&) {
-        // The first frame builds the programs.
-        DrawnBattle::Frame();
+// The reference of the OpenGL figures: one picture of the screen's size drawn
+// over the whole 1280x720 back buffer with alpha blending, then read back,
+// in the same iterations. A figure's ratio to it is the number of such
+// screen fills its time would buy, which holds on a busy machine where its
+// milliseconds do not; share_of_frame sets the time beside the 16.7 ms of a
+// frame at 60 frames a second.
+class ScreenFills {
+public:
+    ScreenFills() : picture_(DxTex_CreateManaged(1280, 720, kDxFmtA8R8G8B8)) {}
+    ~ScreenFills() { DxTex_Release(picture_); }
+    ScreenFills(const ScreenFills&) = delete;
+    ScreenFills& operator=(const ScreenFills&) = delete;
+
+    // Each iteration times `draw` (which reads its target back itself), then
+    // one screen fill.
+    template <typename Draw>
+    void Time(benchmark::State& state, Draw draw) {
+        BenchReference reference;
         uint32_t pixel = 0;
         for (auto _ : state) {
-            DrawnBattle::Frame();
-            DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
+            reference.Measure(draw);
+            reference.Reference([&] {
+                DxDevice_SetRenderTarget(0, DxDevice_GetBackBuffer());
+                DrawList_AddTexRect(DrawList_Default(), picture_, 0, 0, 1280, 720, 0, 0, 1280, 720, 0xFFFFFFFFu, 0, 0,
+                                    0);
+                DrawList_Flush(DrawList_Default());
+                DrawList_Reset(DrawList_Default());
+                DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
+            });
+            state.SetIterationTime(reference.LastSeconds());
         }
         benchmark::DoNotOptimize(pixel);
-    });
-}
-// A fixed count: each run sets the whole battle up again on a new context.
-BENCHMARK(BM_BattleFrameDrawOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+        reference.Report(state, "screen_fill");
+        state.counters["share_of_frame"] = reference.MedianSeconds() * 60.0;
+    }
 
-// The same frame with the plainest passes, beside the 16.7 ms a frame has
-// at 60 frames a second: share_of_frame below 1 keeps full speed.
-void BM_BattleFrameDrawOpenGlPlainest(benchmark::State& state) {
+private:
+    DxTexHandle picture_;
+};
+
+// The whole frame through OpenGL, as the stage list draws it (with the
+// bloom pass added) or with the plainest passes.
+void BM_BattleFrameDrawOpenGl(benchmark::State& state, Passes passes) {
     OnOpenGl(
         state,
         [&](DrawnBattle&) {
+            // The first frame builds the programs.
             DrawnBattle::Frame();
             uint32_t pixel = 0;
-            std::vector<double> seconds;
-            for (auto _ : state) {
-                const auto start = std::chrono::steady_clock::now();
+            ScreenFills().Time(state, [&] {
                 DrawnBattle::Frame();
                 DxDevice_ReadPixels(nullptr, 640, 360, 1, 1, &pixel);
-                seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            }
+            });
             benchmark::DoNotOptimize(pixel);
-            std::sort(seconds.begin(), seconds.end());
-            state.counters["fastest_share_of_frame"] = seconds.front() * 60.0;
-            state.counters["median_share_of_frame"] = seconds[seconds.size() / 2] * 60.0;
         },
-        Passes::kPlainest);
+        passes);
 }
-BENCHMARK(BM_BattleFrameDrawOpenGlPlainest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// A fixed count: each run sets the whole battle up again on a new context.
+BENCHMARK_CAPTURE(BM_BattleFrameDrawOpenGl, all_passes, Passes::kAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_BattleFrameDrawOpenGl, plainest, Passes::kPlainest)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 void BM_BattleScenePassOpenGl(benchmark::State& state) {
     OnOpenGl(state, [&](DrawnBattle& drawn) {
         drawn.ScenePass();
         uint32_t pixel = 0;
-        for (auto _ : state) {
+        ScreenFills().Time(state, [&] {
             drawn.ScenePass();
             DxDevice_ReadPixels(drawn.sceneColour.surface, 640, 360, 1, 1, &pixel);
-        }
+        });
         benchmark::DoNotOptimize(pixel);
     });
 }
-BENCHMARK(BM_BattleScenePassOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_BattleScenePassOpenGl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -45,14 +45,6 @@ public:
                 *std::min_element(measured_.begin(), measured_.end()) / fastest;
     }
 
-    // Two plain copies of `bytes` bytes: from into to and back.
-    static void CopyTwice(uint8_t* from, uint8_t* to, size_t bytes) {
-        std::memcpy(to, from, bytes);
-        benchmark::ClobberMemory();
-        std::memcpy(from, to, bytes);
-        benchmark::ClobberMemory();
-    }
-
 private:
     template <typename Work>
     static double Time(Work& work) {
@@ -70,4 +62,32 @@ private:
 
     std::vector<double> measured_;
     std::vector<double> reference_;
+};
+
+// Two plain copies of a buffer's first bytes, into a copy area and back: the
+// reference a snapshot's save and load stand beside. The copy area starts at
+// the same offset within a 64-byte line as the buffer: between buffers that
+// differ there, the C library's copy of a long block runs up to ten times
+// slower on some processors (the shared benchmark machine's among them), and
+// the reference would then flatter what is measured beside it.
+class PlainCopies {
+public:
+    PlainCopies(uint8_t* buffer, size_t bytes) : buffer_(buffer), bytes_(bytes), storage_(bytes + kLine) {
+        const uintptr_t want = reinterpret_cast<uintptr_t>(buffer) % kLine;
+        const uintptr_t have = reinterpret_cast<uintptr_t>(storage_.data()) % kLine;
+        area_ = storage_.data() + (want + kLine - have) % kLine;
+    }
+    void Twice() {
+        std::memcpy(area_, buffer_, bytes_);
+        benchmark::ClobberMemory();
+        std::memcpy(buffer_, area_, bytes_);
+        benchmark::ClobberMemory();
+    }
+
+private:
+    static constexpr uintptr_t kLine = 64;
+    uint8_t* buffer_;
+    size_t bytes_;
+    std::vector<uint8_t> storage_;
+    uint8_t* area_ = nullptr;
 };

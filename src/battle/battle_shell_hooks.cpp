@@ -157,6 +157,7 @@ ShellHooks Battle_ShellHooks() {
     hooks.loadGlobalResources = Battle_Start;
     hooks.releaseGlobalResources = Battle_Stop;
     hooks.sceneSwitcher.releaseBattleResources = [] { BtlProc_ReleaseResources(true, 0); };
+    hooks.sceneSwitcher.pausePoll = [] { Scene_PausePoll(); };
     hooks.teardownDevice = BtlEffect_ReleaseCommonData;
     return hooks;
 }

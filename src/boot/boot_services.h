@@ -51,8 +51,6 @@ struct BootSoundServices {
     // The keep-music word: scenes 6, 18, 19 and 20 keep the music on entry
     // (false).
     bool (*keepMusic)() = nullptr;
-    // Stops the asynchronous one-shot voice player.
-    void (*stopVoicePlayer)() = nullptr;
 };
 
 // Lower layers on their way: the pads' key assignments.
@@ -191,6 +189,8 @@ struct BootDataServices {
     // started on the first call, then true while it runs (its dialog may
     // ask the player); false once done, and at once when empty.
     bool (*startupSaveLoad)() = nullptr;
+    // Whether the store session holds a lobby now.
+    bool (*storeHasLobby)() = nullptr;
     // The key-guide fields of the game settings record (the two keyboard
     // configurations, the two-player keyboard option, the key-guide mode and
     // the glyph kind) copied into out; false when there is no record, and the

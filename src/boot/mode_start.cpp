@@ -5,6 +5,7 @@
 #include "boot/boot_services.h"
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
+#include "boot/voice_player.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
@@ -275,7 +276,7 @@ void SceneProc_ArcadeCreditSetup() {
     PlayTime_RestartTotal();
     PlayTime_ResetCounters();
     Hook_Call(g_BootServices.data.resetNameEntry);
-    Hook_Call(g_BootServices.sound.stopVoicePlayer);
+    VoicePlayer_Get().Stop();
     CSoundEffect_Manager& effects = SoundEffect_GetManager();
     effects.StopList(effects.FindList("normal_se"), -1, 0);
     Bgm_Stop();

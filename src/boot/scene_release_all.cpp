@@ -5,6 +5,7 @@
 #include "boot/global_resources.h"
 #include "boot/scene_continue.h"
 #include "boot/scene_game_end.h"
+#include "boot/voice_player.h"
 #include "gfx/debug_text.h"
 #include "scene/scene_resource_thread.h"
 #include "script/scene_vm.h"
@@ -39,7 +40,7 @@ void SceneProc_ReleaseAll() {
     Hook_Call(s.battle.releaseTexts);
     FileUse_Release();
     Hook_Call(s.flow.winDemoFinish);
-    Hook_Call(s.sound.stopVoicePlayer);
+    VoicePlayer_Get().Stop();
     Bgm_Stop();
     Hook_Call(s.menu.releaseModeList);
     SceneContinue_Finalize();

@@ -4,6 +4,7 @@
 #include "boot/global_resources.h"
 #include "boot/mode_start.h"
 #include "boot/scene_requests.h"
+#include "boot/voice_player.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
@@ -98,11 +99,12 @@ void SceneReq_Interlude(int32_t mode) {
 int32_t SceneProc_Interlude() {
     if (g_SceneEntered != 0) {
         g_SceneEntered = 0;
-        Hook_Call(g_BootServices.sound.stopVoicePlayer);
+        VoicePlayer_Get().Stop();
         Interlude_Start(g_Interlude.requestedMode);
         Hook_Call(g_BootServices.credit.setEntryMode, 1);
     }
     const bool over = Interlude_Step();
+    VoicePlayer_Get().Update();
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenTargetWidth, kScreenTargetHeight, 0xFF000000u, 0, 0);
     const bool leaving = SceneProc_ReturnToTitleCheck();
     if (over && !leaving) SceneReq_VsScreen(0, 0);

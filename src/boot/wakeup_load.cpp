@@ -2,6 +2,7 @@
 
 #include "boot/boot_services.h"
 #include "boot/global_resources.h"
+#include "boot/voice_player.h"
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
 #include "files/lang_path.h"
@@ -73,7 +74,7 @@ int32_t WakeupData_Load() {
     Hook_Call(s.battle.loadRoundAnnouncements);
     Hook_Call(s.data.releaseBgSelectAnimation);
 
-    Hook_Call(s.sound.stopVoicePlayer);
+    VoicePlayer_Get().Stop();
     WakeupResources_LoadMonitor();
     SceneDlgPictures_Load();
     KeyGlyphSheet_Load();

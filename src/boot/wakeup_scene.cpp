@@ -31,7 +31,16 @@ void WakeupScene_JoinLoader() {
     g_WakeupScene.finished = 1;
 }
 
-int32_t SceneProc_WakeUp() {
+bool WakeupScene_HandLobbyReturn() {
+    const WakeupScene& scene = g_WakeupScene;
+    if (!scene.finished || scene.lobbyReturn == 0) return false;
+    if (Hook_Ask(g_BootServices.data.storeHasLobby, false)) return false;
+    g_SceneState.pendingStartRequest = scene.lobbyReturn;
+    return true;
+}
+
+namespace {
+int32_t WakeUpStep() {
     WakeupScene& scene = g_WakeupScene;
     Hook_Call(g_BootServices.credit.setDisplayMode, 1);
     if (g_SceneEntered != 0) {
@@ -60,4 +69,11 @@ int32_t SceneProc_WakeUp() {
     if (g_DisplaySettings.Language == StoreLanguage_ToLanguageType()) SceneReq_BootSequence();
     else SceneReq_Loading(1);
     return 1;
+}
+}  // namespace
+
+int32_t SceneProc_WakeUp() {
+    const int32_t result = WakeUpStep();
+    WakeupScene_HandLobbyReturn();
+    return result;
 }

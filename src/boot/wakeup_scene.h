@@ -18,13 +18,22 @@ public:
 
 struct WakeupScene {
     int32_t finished = 0;
+    // A return the game was started for (such as the online menus after an
+    // invitation): handed to the title's pending start request once the
+    // loader has finished, unless the store session is in a lobby already.
+    uint8_t lobbyReturn = 0;
     // The loader's work is joined and finished; the system save may still load.
     int32_t loaded = 0;
     CWakeupResourceThread loader;
 };
 extern WakeupScene g_WakeupScene;
 
+// One frame of the scene (the wake-up step, then the lobby-return hand-over).
 int32_t SceneProc_WakeUp();
+// The hand-over alone: the lobby-return byte copied into the pending start
+// request when the loader has finished, the byte is set and no lobby is
+// held. True when it copied.
+bool WakeupScene_HandLobbyReturn();
 // A quit while the scene runs: waits for the loader and marks it finished.
 void WakeupScene_JoinLoader();
 // The play-time clocks as the boot leaves them: the total-time clock

@@ -43,7 +43,7 @@ void ReleaseFighters() {
 
 void BtlGlobals_ResetSerials() {
     for (PLAYER_DATA& fighter : g_BtlPlayerPool) fighter.reuseSerial = 0;
-    for (PL_EFFECT& effect : g_BtlEffectPool) effect.reuseSerial = 0;
+    for (PL_EFFECT& effect : g_BtlEffectPool) BtlObj_SetReuseSerial(effect, 0);
     g_BtlStandalonePlayer.reuseSerial = 0;
     g_BtlMoveSerial = 0;
     g_BtlAnimSerialCounter = 0;

@@ -312,7 +312,8 @@ void CharaSel_FinishBattleData() {
         BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
         const int32_t previousChara = record.chara;
         record.isHuman = slot.control == 0 ? 1 : 0;
-        if (record.isHuman) Hook_Call(CharaSel_Services().copyProfileToSide, side);
+        const bool firstPerson = record.isHuman && (side == 0 || g_BtlSelectSlots[0].control != 0);
+        Hook_Call(CharaSel_Services().prepareSideProfile, side, !record.isHuman ? -1 : firstPerson ? 0 : 1);
         record.chara = slot.chara;
         record.color = slot.color;
         record.charaOption = slot.option;

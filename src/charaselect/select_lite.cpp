@@ -1,6 +1,7 @@
 #include "charaselect/select_lite.h"
 
 #include "battle/records/chara_table.h"
+#include "boot/scene_requests.h"
 #include "chara/state/battle_flow_state.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/random_picks.h"
@@ -34,18 +35,35 @@ void WriteSlots() {
 }
 }  // namespace
 
+void ArcadeLoading_Leave(int32_t result) {
+    // The VS screen builds the battle anew from the selection slots.
+    if (result == kLiteKindVersus) SceneReq_VsScreen(1, 0);
+    else if (result >= 0 && result <= kLiteKindLast) Scene_Change(kSceneArcadeMenu);
+}
+
 int32_t ArcadeLoading_Step() {
     ArcadeLoadingRecord& record = g_ArcadeLoading;
+    // A lesson's battle is built by the VS screen, from the fighters the
+    // lesson puts into the selection slots: loading the request's fighters
+    // here would only load them twice.
+    const bool builtByVsScreen = g_CharaSelectLite.playKind == kLiteKindVersus;
     if (g_SceneEntered) {
         g_SceneEntered = kEnteredNone;
         record.done = record.result = 0;
         WriteSlots();
-        CharaSelLoad_Start(record.loader, g_BtlModeInfo.playKind);
+        if (!builtByVsScreen) CharaSelLoad_Start(record.loader, g_BtlModeInfo.playKind);
     }
     // The screen stays black under whatever shows while the fighters load.
     DrawList_AddColorRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack,
                           kOpaqueBlack, kLoadingLayer, 0);
-    if (record.done || !CharaSelLoad_Finished(record.loader)) return 1;
+    if (record.done) return 1;
+    if (builtByVsScreen) {
+        record.done = 1;
+        record.result = kLiteKindVersus;
+        ArcadeLoading_Leave(record.result);
+        return 1;
+    }
+    if (!CharaSelLoad_Finished(record.loader)) return 1;
     record.done = 1;
     if (!record.loader.result.ok) {
         Log_Line("talvorin: the single-player battle cannot start: %s", record.loader.result.message.c_str());
@@ -54,8 +72,8 @@ int32_t ArcadeLoading_Step() {
         return 1;
     }
     CharaSel_FinishBattleData();
-    record.result = g_CharaSelectLite.playKind == kLiteKindVersus ? kLiteKindVersus : 0;
-    Scene_Change(record.result == kLiteKindVersus ? kSceneVsScreen : kSceneArcadeMenu);
+    record.result = g_CharaSelectLite.playKind;
+    ArcadeLoading_Leave(record.result);
     return 1;
 }
 

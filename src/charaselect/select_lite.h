@@ -27,7 +27,10 @@ struct CCharaSelectLite {
 };
 extern CCharaSelectLite g_CharaSelectLite;
 
+// Kinds 0 to 3 play a run from the arcade menu; kind 4 is a lesson, whose
+// battle the VS screen builds; 5 and 6 go to the arcade menu too.
 constexpr int32_t kLiteKindVersus = 4;
+constexpr int32_t kLiteKindLast = 6;
 
 // The arcade loading record of scene 42: done once the load is over; result
 // 4 when the VS screen follows.
@@ -40,6 +43,10 @@ extern ArcadeLoadingRecord g_ArcadeLoading;
 
 // Scene 42, once a frame. 1.
 int32_t ArcadeLoading_Step();
+// Where scene 42 goes with the loader's result: 4 to the VS screen with its
+// start words (1, 0), which build the battle anew; 0 to 6 otherwise to the
+// arcade menu; any other result stays.
+void ArcadeLoading_Leave(int32_t result);
 
 // In a single-play mode, the selection slot of the side that did not start
 // the mode gets colour 0 and character 14; answers 14, or -1 (nothing

@@ -32,10 +32,10 @@ struct CharaSelServices {
     int32_t (*missionsStep)() = nullptr;
     void (*missionsDraw)() = nullptr;
     void (*missionsAbandon)() = nullptr;
-    // Once the battle data is in place: the player's profile (the player
-    // card's data) is copied into the player-result record of each side a
-    // person plays. Empty: nothing copied.
-    void (*copyProfileToSide)(int32_t side) = nullptr;
+    // Once the battle data is in place, for each side: its player-result
+    // record is prepared for who plays it (person 0 the first person at the
+    // machine, 1 a second one, -1 the CPU). Empty: nothing prepared.
+    void (*prepareSideProfile)(int32_t side, int32_t person) = nullptr;
 };
 
 // What a frame of the mission load answers.

@@ -3,7 +3,9 @@
 // battle-state snapshot, network messages and replay input words. Records are
 // never copied as structs. ByteReader and ByteWriter build on these.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // A chunk tag of four ASCII bytes in file order, read as one little-endian
 // word ("P_ST" is the bytes 'P' '_' 'S' 'T').
@@ -40,9 +42,11 @@ inline uint32_t Be_ReadU32(const uint8_t* p) {
 
 inline uint64_t Be_ReadU64(const uint8_t* p) { return uint64_t(Be_ReadU32(p)) << 32 | Be_ReadU32(p + 4); }
 
+// One 16-bit store: written as two bytes, GCC keeps both byte stores in the
+// loops of a snapshot's arrays.
 inline void Be_WriteU16(uint8_t* p, uint16_t value) {
-    p[0] = uint8_t(value >> 8);
-    p[1] = uint8_t(value);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap16(value);
+    std::memcpy(p, &value, sizeof value);
 }
 
 inline void Be_WriteU32(uint8_t* p, uint32_t value) {

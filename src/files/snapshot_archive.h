@@ -298,9 +298,13 @@ public:
     SnapWholeLoad& operator=(const SnapWholeLoad&) = delete;
 };
 
+// Whether a load of the whole battle state is under way: a block may then
+// read straight into its records, since a refusal anywhere puts them back.
+inline bool Snap_InWholeLoad() { return t_SnapWholeLoads > 0; }
+
 template <typename Visit, typename... Records>
 size_t Snap_Load(const uint8_t* in, size_t size, Visit visit, Records&... records) {
-    if (t_SnapWholeLoads > 0) {
+    if (Snap_InWholeLoad()) {
         SnapReader ar(in, size);
         visit(ar, records...);
         return ar.Failed() ? 0 : ar.Position();

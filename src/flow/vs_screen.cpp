@@ -17,6 +17,7 @@
 #include "flow/flow_replay_services.h"
 #include "flow/flow_scene_step.h"
 #include "gfx/draw_list.h"
+#include "gfx/image_file.h"
 #include "net/screens/vs_ready.h"
 #include "platform/os/log.h"
 #include "scene/sys_window.h"
@@ -32,10 +33,33 @@ namespace {
 constexpr int32_t kVsBackLayer = 690;
 constexpr int32_t kVsTextLayer = 760;
 constexpr int32_t kVsPanelMargin = 80;
-constexpr int32_t kVsPanelTop = 120;
-// The badge between the fighters: half in each side's colour.
-constexpr int32_t kVsBadgeWidth = 128;
-constexpr int32_t kVsBadgeHeight = 64;
+// The fighters stand high enough to leave the foot of the screen to the
+// players' cards.
+constexpr int32_t kVsPanelTop = 56;
+// The badge between the fighters, half in each side's colour; a game folder
+// without its picture shows none.
+constexpr const char* kVsBadgePicture = "grpdat/Vs/vs_badge00";
+constexpr int32_t kVsBadgeWidth = 256;
+constexpr int32_t kVsBadgeHeight = 144;
+DxTexHandle g_vsBadge = nullptr;
+bool g_vsBadgeTried = false;
+
+void DrawBadge() {
+    if (!g_vsBadgeTried) {
+        g_vsBadgeTried = true;
+        g_vsBadge = DxTex_LoadFromFile(kVsBadgePicture);
+    }
+    if (!g_vsBadge) return;
+    const int32_t x = (kScreenWidth - kVsBadgeWidth) / 2, y = (kScreenHeight - kVsBadgeHeight) / 2;
+    DrawList_AddTexRect(nullptr, g_vsBadge, x, y, kVsBadgeWidth, kVsBadgeHeight, 0, 0, kVsBadgeWidth, kVsBadgeHeight,
+                        0xFFFFFFFFu, 0, kVsTextLayer, 0);
+}
+
+void ReleaseBadge() {
+    DxTex_Release(g_vsBadge);
+    g_vsBadge = nullptr;
+    g_vsBadgeTried = false;
+}
 
 // The music of the coming battle: the piece side 0 chose in character
 // select, or else the music of the opponent's home stage; "Silence" plays
@@ -48,6 +72,9 @@ int32_t VsBattleMusic() {
 }
 
 int32_t (*g_lessonSetup)() = nullptr;
+void (*g_sideCards)(int32_t side, int32_t x) = nullptr;
+// Where the player cards stand, side 0 and side 1.
+constexpr int32_t kVsCardX[2] = {44, 724};
 }  // namespace
 
 CScene_VsScreen::CScene_VsScreen() = default;
@@ -171,21 +198,18 @@ void CScene_VsScreen::Draw() {
                           0xFF04060Eu, kVsBackLayer, 0);
     panels_[0].Draw(kVsPanelMargin, kVsPanelTop, 0);
     panels_[1].Draw(kScreenWidth - kVsPanelMargin - FlowFighterPanel::kWidth, kVsPanelTop, 1);
-    const int32_t badgeX = (kScreenWidth - kVsBadgeWidth) / 2, badgeY = (kScreenHeight - kVsBadgeHeight) / 2;
-    DrawList_AddSolidRect(nullptr, badgeX, badgeY, kVsBadgeWidth / 2, kVsBadgeHeight, kFlowSideColours[0],
-                          kVsTextLayer - 1, 0);
-    DrawList_AddSolidRect(nullptr, badgeX + kVsBadgeWidth / 2, badgeY, kVsBadgeWidth / 2, kVsBadgeHeight,
-                          kFlowSideColours[1], kVsTextLayer - 1, 0);
-    SysWin_DrawFont3Text(kScreenWidth / 2, kScreenHeight / 2 - 12, "VS", kFlowWhite, kVsTextLayer, 1);
+    DrawBadge();
     SysWin_DrawFont3Text(kVsPanelMargin + 12, kVsPanelTop - 40, "1P", kFlowSideColours[0], kVsTextLayer, 0);
     SysWin_DrawFont3Text(kScreenWidth - kVsPanelMargin - 12, kVsPanelTop - 40, "2P", kFlowSideColours[1],
                          kVsTextLayer, 2);
+    for (int32_t side = 0; side < 2; ++side) Hook_Call(g_sideCards, side, kVsCardX[side]);
     NetVsReady_Draw();
     if (phase == kVsPhaseMessages) MsgFlow_Draw();
 }
 
 void CScene_VsScreen::Release() {
     if (phase == kVsPhaseTalk) Talk_Release();
+    ReleaseBadge();
     loader_.reset();
     for (FlowFighterPanel& panel : panels_) panel.Release();
     phase = kVsPhaseIdle;
@@ -215,6 +239,8 @@ int32_t SceneVs_Step() {
 }
 
 void VsScreen_Release() { VsScreen_Scene().Release(); }
+
+void VsScreen_SetSideCards(void (*draw)(int32_t side, int32_t x)) { g_sideCards = draw; }
 
 void VsScreen_SetLessonSetup(int32_t (*setup)()) { g_lessonSetup = setup; }
 

@@ -83,6 +83,9 @@ void VsScreen_Release();
 // anew, and answers the stage the lesson is fought on (below 0: the stage
 // chosen with the fighters). Empty: lesson battles start as versus ones.
 void VsScreen_SetLessonSetup(int32_t (*setup)());
+// The player card (built after the screen) draws a side's card with its left
+// edge at x under the fighters while the screen shows. Empty: no cards.
+void VsScreen_SetSideCards(void (*draw)(int32_t side, int32_t x));
 // The battle VM's "tSceneVS" table (the VS screen's script side, empty so
 // far).
 void SceneVS_Register(CSquirrel& vm);

@@ -10,6 +10,7 @@
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
 #include "net/stats/stats_shell_hooks.h"
+#include "online/res/online_res_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -42,11 +43,12 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks training = Training_ShellHooks();
     static const ShellHooks stats = NetStats_ShellHooks();
     static const ShellHooks playercard = Playercard_ShellHooks();
+    static const ShellHooks onlineRes = OnlineRes_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &battleRelease, &loaders},
+                       &playercard, &stats, &onlineRes, &battleRelease, &loaders},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -65,8 +67,9 @@ const ShellOrder& Game_ShellOrder() {
         // The player's store data opens first, so that the achievements are
         // there before any scene can raise one.
         // The battle's release reaches the parts above it once they all
-        // handed over their entries.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &battleRelease},
+        // handed over their entries. The online resources hand the replay
+        // list their load.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
@@ -78,9 +81,10 @@ const ShellOrder& Game_ShellOrder() {
         // nothing it reads is freed under it. An online battle closes its
         // session and link next, and
         // the front end lets go of its scenes' scripts and pictures. The
-        // save records are written once more before the boot releases the
-        // file layer's resources.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &boot},
+        // save records are written once more, and the online resources let
+        // go of what they hold, before the boot releases the file layer's
+        // resources and the scenes still open.
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -161,6 +161,10 @@ int32_t CPadInput_Windows::IsPadPresent(int32_t pad) const {
     return pad < Input_GetManager().GetDeviceCount() || (PadInput_HasKeyboardSlot(pad) && g_PadKeyboardSlots[pad]);
 }
 
+bool PadInput_IsKeyboardOnly(int32_t pad) {
+    return pad >= Input_GetManager().GetDeviceCount() && PadInput_HasKeyboardSlot(pad) && g_PadKeyboardSlots[pad];
+}
+
 void CPadInput_Windows::Update() {
     for (int32_t pad = 0; pad < kPadCount; ++pad) PadInput_ConvertPad(pad, &pads[pad].raw, useBattleKeys);
     Step();

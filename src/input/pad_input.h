@@ -104,6 +104,9 @@ extern int32_t g_PadKeyboardSlots[2];
 // 0 sets (on, off), 1 sets (on, on); other values change nothing.
 void PadInput_SetKeyboardPads(int32_t mode);
 int32_t PadInput_HasKeyboardSlot(int32_t pad);
+// The pad is the keyboard alone: no device has its number, and the keyboard
+// counts as it.
+bool PadInput_IsKeyboardOnly(int32_t pad);
 
 // The 16 key codes of a player (0 or 1) in assignment order: up, right, down,
 // left, then the keys of buttons 2, 3, 0, 1, 4, 5, 8, 9, 6, 7, 10, 11. The

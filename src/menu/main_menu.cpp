@@ -43,6 +43,7 @@
 #include "scene/scene_message_dlg.h"
 #include "scene/scene_resource_thread.h"
 #include "scene/sys_window.h"
+#include "shell/debug_menu.h"
 #include "shell/scene_state.h"
 #include "sound/bgm_player.h"
 #include "sound/sound_effect_element.h"
@@ -770,6 +771,10 @@ void MainMenu_ParseTable(const CsvCellTable& cells, MainMenuTable* table) {
     MainMenuTable& t = *table;
     t = MainMenuTable{};
     int32_t rows = 0;
+    // The debug menu's row shows only with the debug option (--debug-menu);
+    // without it the rows below move up into its place.
+    const bool debugRow = DebugMenu_StartRequested();
+    int32_t hidden = 0;
     for (uint32_t row = 1; row <= uint32_t(kMainMenuRows); ++row) {
         const char* label = cells.GetCell(0, row);
         if (!label || label[0] == '\r' || label[0] == '\n') break;
@@ -779,7 +784,13 @@ void MainMenu_ParseTable(const CsvCellTable& cells, MainMenuTable* table) {
         // count nothing is drawn.
         if (!position || !picture) return;
         const int32_t entry = int32_t(row - 1);
-        const int32_t pos = CellNumber(position);
+        int32_t pos = CellNumber(position);
+        if (entry == kMainMenuActionDebugMenu && !debugRow && pos < kMainMenuSubBase) {
+            ++hidden;
+            rows = entry + 1;
+            continue;
+        }
+        pos -= pos < kMainMenuSubBase ? hidden : hidden * kMainMenuSubBase;
         const char* voice = cells.GetCell(3, row);
         if (pos < kMainMenuSubBase) {
             if (t.topCount >= kMainMenuTopItems) continue;
@@ -853,7 +864,7 @@ void MainMenu_Draw() {
     w.cursorAnims.Draw();
     const MainMenuTable& t = w.table;
     for (int32_t entry = 0; entry < t.entryCount; ++entry)
-        DrawLabel(w.listTexture, w.labels[entry], kMainLabelWidth, kMainLabelHeight);
+        if (t.positions[entry] >= 0) DrawLabel(w.listTexture, w.labels[entry], kMainLabelWidth, kMainLabelHeight);
     for (const MainMenuLabel& arrow : w.arrows) DrawLabel(w.arrowTexture, arrow, kMainArrowSize, kMainArrowSize);
     if (const char* caption = CaptionText(w))
         SysText_DrawTaggedScaled(kMainCaptionX, kMainCaptionY, caption, SysGlyph_GetTexture(), kMainTextColour,

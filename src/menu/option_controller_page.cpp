@@ -35,7 +35,6 @@ constexpr int32_t kPadTestAlphaStep = 32;
 // Half the width of the test's input icons (a direction and the buttons).
 constexpr int32_t kPadTestIconsHalfWidth = 44;
 constexpr uint32_t kPadHeaderColour = 0xFFE800u;
-constexpr uint32_t kPadCursorColour = 0xFFA040u;
 constexpr float kPadPulseStep = 0.026166668f;
 
 struct PadGlyph {
@@ -307,12 +306,11 @@ void COptionController::DrawPanel(const ControllerPanel& panel, int32_t index, i
                                  false, 100, 100, 0);
     }
     const int32_t cursorY = firstY + int32_t(float(panel.row * kPadRowStep) * ratio);
-    // The chosen row: a warm band, pulsing, under the row's texts (the
-    // skin's bar is the panel's own colour and would not show); only once the
-    // rows are shown.
+    // The chosen row: the warm band, pulsing, under the row's texts; only
+    // once the rows are shown.
     if (rowsShown)
         DrawList_AddSolidRect(nullptr, panelX - 200, cursorY - 2, 400, kPadRowStep,
-                              PadWithAlpha(kPadCursorColour, (96 + pulseAlpha / 3) * alpha / 255), layer - 1, 1);
+                              PadWithAlpha(kOptionRowBandColour, (96 + pulseAlpha / 3) * alpha / 255), layer - 1, 1);
 }
 
 void COptionController::Draw() {

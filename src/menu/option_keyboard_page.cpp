@@ -34,6 +34,9 @@ constexpr int32_t kKeyHeaderRow = 61;
 constexpr int32_t kKeyCaptionOneRow = 69;
 constexpr int32_t kKeyCaptureRow = 70;
 constexpr int32_t kKeyCaptionTwoRow = 76;
+// The chosen row's band: as tall as a row's key mark, half covering.
+constexpr int32_t kKeyRowBandHeight = 30;
+constexpr int32_t kKeyRowBandAlpha = 128;
 constexpr int32_t kKeyLayer = 20;
 constexpr int32_t kKeyWindowHeight = 738;
 constexpr int32_t kKeyColumnStep = 320;
@@ -416,10 +419,11 @@ void KeyboardPage::Draw() {
     cursorAnim.width = 420;
     cursorAnim.Update();
     cursorAnim.Draw();
-    // The bar marks the row even where no cursor pattern is registered. On
-    // one layer what is queued first shows on top: the grid, the bar, then
-    // the frame.
-    SysWin_DrawBar(cursorX - 210, cursorAnim.y - 16, 420, white, layer);
+    // The warm band marks the row even where no cursor pattern is registered
+    // (the skin's bar is the panel's colour and hardly shows). On one layer
+    // what is queued first shows on top: the grid, the band, then the frame.
+    DrawList_AddSolidRect(nullptr, cursorX - 210, cursorAnim.y - 16, 420, kKeyRowBandHeight,
+                          uint32_t(alpha * kKeyRowBandAlpha / 255) << 24 | kOptionRowBandColour, layer, 1);
 
     SysWin_DrawFrame(cx, cy, 720, int32_t(float(spec.frameHeight) * r), white, layer);
     SysWin_DrawCaptionBar(kSysWinCaptionY, OptionText_Get(SecondColumnShown() ? kKeyCaptionTwoRow : kKeyCaptionOneRow),

@@ -96,6 +96,7 @@ void ExchangePoints(const Sides& sides, int32_t winner) {
     const NetOnlineData& side1 = g_NetOnlineSide[1];
     const int32_t reference = NetOnlineData_BestPoints(g_NetOnlineSide[winner]);
     const NetPointsExchange a = Exchange(reference, PointsOf(side0, c0), PointsOf(side1, c1), winner);
+    Hook_Call(g_resultServices.pointsMoved, sides.character.data(), a.points.data(), a.output.data());
     const NetPointsExchange b = Exchange(reference, PointsOf(side0, kNetSlotRandom), PointsOf(side1, c1), winner);
     const NetPointsExchange c = Exchange(reference, PointsOf(side0, c0), PointsOf(side1, kNetSlotRandom), winner);
     const int32_t local = sides.local;
@@ -207,6 +208,8 @@ void ApplyRoom(const NetResultContext& context, const Sides& sides, int32_t winn
 }  // namespace
 
 void NetResult_SetServices(const NetResultServices& services) { g_resultServices = services; }
+
+void NetResult_SidesReady() { Hook_Call(g_resultServices.sidesReady); }
 
 void NetOnlineData_SnapshotPoints(const NetOnlineData& local) {
     for (int32_t slot = 0; slot < kNetSlots; ++slot) g_NetReferencePoints[size_t(slot)] = local.stats.chara[slot].points;

@@ -50,10 +50,18 @@ struct NetPointsExchange {
     std::array<int32_t, 2> lossProtection{};
     std::array<int32_t, 2> output{};
 };
+// The player card also builds both sides' player-result records once the
+// two online records are in place for the match (sidesReady), and keeps in
+// them each side's points of the character played before and after a rank
+// match (pointsMoved). Empty: nothing built or kept.
 struct NetResultServices {
     void (*exchangePoints)(NetPointsExchange& exchange) = nullptr;
     void (*unlockRewards)(int32_t character, int32_t points) = nullptr;
+    void (*sidesReady)() = nullptr;
+    void (*pointsMoved)(const int32_t character[2], const int32_t before[2], const int32_t after[2]) = nullptr;
 };
+// Both sides' online records are in place: the match begins.
+void NetResult_SidesReady();
 void NetResult_SetServices(const NetResultServices& services);
 
 // Filled by a rank match's result, read by the leaderboard uploads (which

@@ -1,13 +1,27 @@
 #include "playercard/playercard_shell_hooks.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "battle/hud/player_plate.h"
+#include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
+#include "charaselect/select_services.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_side_record.h"
 #include "flow/points_notice.h"
+#include "flow/vs_screen.h"
 #include "net/net_battle_result.h"
+#include "net/net_record_services.h"
+#include "playercard/card/board_tables.h"
+#include "playercard/card/info_rows.h"
+#include "playercard/plate_profiles.h"
 #include "playercard/progress/play_bonus.h"
 #include "playercard/progress/rating.h"
 #include "playercard/record/player_result.h"
+#include "playercard/side_profiles.h"
 #include "platform/os/log.h"
+#include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
 
 namespace {
@@ -28,6 +42,18 @@ void ExchangeRatings(NetPointsExchange& exchange) {
 // The result kind of a won versus match (flow/point_awards.cpp).
 constexpr int32_t kPlayBonusWinKind = 2;
 
+// A cleared score attack keeps its score as the character's largest value, a
+// cleared time attack its time as the smallest; the single-player menu shows
+// them as the best score and the best time.
+void KeepSingleRecords(int32_t side) {
+    const BTL_PLAYER_RECORD& run = g_BtlPlayerRecords[side];
+    if (!run.cleared || !run.isHuman) return;
+    PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    const uint32_t score = uint32_t(std::clamp<int64_t>(run.totalScore, 0, UINT32_MAX));
+    if (g_BtlModeInfo.IsSingle(kSubModeScoreAttack)) PlayerResult_UpdateLargest(local, run.chara, score);
+    if (g_BtlModeInfo.IsTimeAttack()) PlayerResult_UpdateSmallest(local, run.chara, uint32_t(std::max(run.totalTime, 0)));
+}
+
 // After each battle the player's profile earns its play points: the match's
 // start bonus, and the win bonus when the player's side won. The game start
 // bonus is paid at the first of a run's battles (single play) and at every
@@ -40,6 +66,24 @@ void PayPlayBonus(int32_t side, const PostBattleResult& result) {
     if (result.kind == kPlayBonusWinKind || (!versus && result.count > 0)) PlayerResult_AddPlayBonus(local, kPlayBonusVsWin);
     Log_Line("profile: side %d now has %u play points, level %u", side + 1, PlayerResult_Word(local, prb::kPlayPoints),
              PlayerResult_Word(local, prb::kLevel));
+    KeepSingleRecords(side);
+    // A named user's record is written after each of its matches (a copy
+    // of the local profile or a guest's is not: the system save keeps the
+    // local one).
+    PlayerResult_SaveSide(side);
+}
+
+// The single-play tables the own online profile's display slots show: the
+// best scores, the most wins and the best times of every character.
+void SinglePlayTables(uint32_t a[kNetSinglePlayEntries], uint32_t b[kNetSinglePlayEntries],
+                      uint32_t c[kNetSinglePlayEntries]) {
+    const PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    for (int32_t chara = 0; chara < kNetSinglePlayEntries; ++chara) {
+        const PlayerSingleRecords best = PlayerResult_SingleRecords(local, chara);
+        a[chara] = best.largest;
+        b[chara] = best.pairKey;
+        c[chara] = best.smallest;
+    }
 }
 }  // namespace
 
@@ -48,7 +92,10 @@ void Playercard_StartUpFill() {
     PlayBonus_LoadTable();
     PlayerResultRecord& local = PlayerResult_GetLocalRecord();
     PlayerResult_Fill(local);
-    PlayerResult_StoreCheck(local);
+    // The local profile is the one every menu reads and the results update.
+    local.loaded = 1;
+    PlayerResult_KeepLocalUnlocks();
+    PlayerSides_NameLocal();
 }
 
 ShellHooks Playercard_ShellHooks() {
@@ -57,14 +104,42 @@ ShellHooks Playercard_ShellHooks() {
     hooks.loadGlobalResources = [] {
         PlayerResultServices record;
         record.markChanged = [] { g_SystemSave.dirty = true; };
+        record.onlineMatch = [] { return g_NetSession.onlineBattle != 0; };
         PlayerResult_SetServices(record);
+        CharaSelServices select = CharaSel_Services();
+        select.prepareSideProfile = PlayerSides_Prepare;
+        select.colourUnlockMask = PlayerSides_ColourMask;
+        CharaSel_SetServices(select);
         BootServices boot = g_BootServices;
         boot.data.updatePlayerResult = Playercard_StartUpFill;
+        // The card's tables load with the wake-up (and again in a new
+        // language); their pictures reach the device when first drawn.
+        boot.data.loadPlayerCard = [] {
+            PlayerBoardTables_LoadAll();
+            PlayerInfoItems_Load();
+        };
+        boot.data.releasePlayerCard = [] {
+            PlayerBoardTables_ReleaseAll();
+            PlayerInfoItems_Release();
+        };
         Boot_SetServices(boot);
+        BtlPlateServices plates;
+        plates.profile = PlayerPlates_Profile;
+        plates.partPicture = PlayerPlates_Picture;
+        BtlPlate_SetServices(plates);
+        VsScreen_SetSideCards(PlayerPlates_DrawVsCard);
+        SaveDataServices save = SaveData_Services();
+        save.playerCardBytes = PlayerPlates_CardBytes;
+        SaveData_SetServices(save);
         NetResultServices result;
         result.exchangePoints = ExchangeRatings;
         result.unlockRewards = Rating_GrantRewards;
+        result.sidesReady = PlayerSides_PrepareOnline;
+        result.pointsMoved = PlayerSides_StoreRatings;
         NetResult_SetServices(result);
+        NetRecordServices online = NetRecord_Services();
+        online.singlePlayTables = SinglePlayTables;
+        NetRecord_SetServices(online);
         PostBattle_SetPlayBonus(PayPlayBonus);
     };
     return hooks;

@@ -1,8 +1,11 @@
 // What the player card does for the shell: at start-up it reads the play
 // bonus table and fills the local player's result record (the start-up file
 // when there is one; the system save's copy replaces it once the save
-// loads), marks the save unsaved whenever the profile changes, and hands the
-// online battle result its rating change and reward unlocks.
+// loads), marks the save unsaved whenever the profile changes, prepares the
+// sides' records at character select and for an online match, hands the
+// online battle result its rating change and reward unlocks, loads the
+// card's tables with the wake-up, and answers the battle's plates and the VS
+// screen with each side's card.
 #pragma once
 #include "shell/shell_hooks.h"
 

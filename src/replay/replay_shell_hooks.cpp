@@ -1,6 +1,5 @@
 #include "replay/replay_shell_hooks.h"
 
-#include "charaselect/select_services.h"
 #include "replay/save/system_save_access.h"
 #include "battle/loop/battle_frame_services.h"
 #include "flow/flow_replay_services.h"
@@ -130,9 +129,6 @@ void InstallServices() {
         ReplayList_Reset();
         ReplayMenu_Reset();
     };
-    CharaSelServices select = CharaSel_Services();
-    select.copyProfileToSide = PlayerResult_CopyProfileToSide;
-    CharaSel_SetServices(select);
     SaveDataServices save = SaveData_Services();
     save.colorEditRowDefaults = ColorEdit_RowDefaults;
     SaveData_SetServices(save);

@@ -35,6 +35,11 @@ constexpr uint32_t kBarFill = 0xFFFFFFFFu;
 constexpr uint32_t kBarBoundary = 0xFF000000u;
 constexpr int32_t kGuideFirstY = 592;
 constexpr int32_t kGuideSecondY = 624;
+// The guide's two lines stand on a dark band, so the fighters' feet and the
+// floor behind them never blur its words; it ends above the gauges' numbers.
+constexpr int32_t kGuideBandMargin = 8;
+constexpr int32_t kGuideBandHeight = 62;
+constexpr uint32_t kGuideBand = 0x8C000000u;
 constexpr int32_t kCancelRepeatAfter = 20;
 constexpr int32_t kCancelRepeatEvery = 3;
 // The guide shows under the seek's hold and the network hold, not under a menu.
@@ -163,6 +168,8 @@ void DrawProgress() {
 
 void DrawGuide() {
     if (!g_ReplayCtl.guideShown || BtlPause_GetKind() > kGuidePauseKindLast) return;
+    DrawList_AddSolidRect(nullptr, kBarX - kGuideBandMargin, kGuideFirstY - kGuideBandMargin,
+                          kBarWidth + 2 * kGuideBandMargin, kGuideBandHeight, kGuideBand, kHudLayer - 1, 0);
     SysWin_DrawFont3Text(kBarX, kGuideFirstY, ReplayHud_GuideLine(0).c_str(), kBarFill, kHudLayer, 0);
     SysWin_DrawFont3Text(kBarX, kGuideSecondY, ReplayHud_GuideLine(1).c_str(), kBarFill, kHudLayer, 0);
 }

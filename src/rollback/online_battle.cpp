@@ -169,6 +169,7 @@ void TakeHostSetup() {
 void BeginSession() {
     NetOverlays_SetOperatingPad(0);
     NetOnlineData_SnapshotPoints(g_NetOnlineLocal);
+    NetResult_SidesReady();
     NetManager* manager = g_online.link->Manager();
     if (!manager) return;
     std::lock_guard lock(manager->SessionMutex());

@@ -14,6 +14,7 @@
 #include "rollback/net_rollback.h"
 #include "rollback/online_battle.h"
 #include "rollback/timesync.h"
+#include "services/store_sdk.h"
 #include "stage/stage_list.h"
 #include "battle/records/net_session_state.h"
 #include "battle/records/win_marks.h"
@@ -25,7 +26,7 @@ namespace {
 // the local record loads before it, and character select sets the stage
 // again before any match reads it.
 void InstallOnlineRecords() {
-    NetRecordServices services;
+    NetRecordServices services = NetRecord_Services();
     services.characterExists = [](int32_t character) { return BtlCharaTbl_GetNameShort(character) != nullptr; };
     services.stageExists = [](int32_t stage) { return !BtlBg_StageExists(0) || BtlBg_StageExists(stage); };
     NetRecord_SetServices(services);
@@ -39,6 +40,7 @@ void InstallNetworkDialog() {
     BootServices services = g_BootServices;
     services.data.closeCommonDialog = NetCommonDlg_CloseAndReset;
     services.data.loadCommonDialogTables = NetCommonDlg_Reload;
+    services.data.storeHasLobby = [] { return StoreSdk_CurrentLobby() != 0; };
     Boot_SetServices(services);
 }
 }  // namespace

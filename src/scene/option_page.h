@@ -65,6 +65,9 @@ struct OptionItem {
 constexpr uint32_t kOptionColourNormal = 0xFFFFFFFFu;
 constexpr uint32_t kOptionColourChanged = 0xFF64FFFFu;
 constexpr uint32_t kOptionColourDisabled = 0xFF606060u;
+// The warm band under the chosen row of the pad and keyboard pages (the
+// skin's bar is the panels' own colour and would not show), without alpha.
+constexpr uint32_t kOptionRowBandColour = 0xFFA040u;
 
 class COptionCSComponent {
 public:

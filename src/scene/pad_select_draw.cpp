@@ -1,9 +1,12 @@
 #include <cstdio>
 
 #include "gfx/draw_list.h"
+#include "input/pad_input.h"
 #include "scene/pad_select.h"
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
+#include "shell/frame_step.h"
+#include "systext/key_guide.h"
 
 namespace {
 
@@ -17,7 +20,13 @@ constexpr int32_t kArrowSize = 64;
 // The arrows sit on the frame sheet below its two frame pieces.
 constexpr int32_t kArrowSourceY = 448;
 constexpr int32_t kKeyGuideY = 608;
-constexpr int32_t kDimAlpha = 180;
+// The screen covers the menu behind it whole once faded in, so its pictures and
+// texts read plainly.
+constexpr int32_t kDimAlpha = 255;
+// The keyboard's pictures and panel on the picture sheet.
+constexpr int32_t kKeyboardPictureY = 320;
+constexpr int32_t kKeyboardLitX = 256;
+constexpr int32_t kKeyboardPanelY = 240;
 
 struct SheetPiece {
     int32_t x, y, w, h, sx, sy, sw;
@@ -37,18 +46,58 @@ void Piece(DxTexHandle sheet, int32_t x, int32_t y, int32_t w, int32_t h, int32_
     if (sheet) DrawList_AddTexRect(nullptr, sheet, x, y, w, h, sx, sy, sw, h, colour, 0, layer, 0);
 }
 
+// The mode the key guide speaks in: keyboard keys while only the keyboard
+// stands for the players, pad marks while only pads do; with both it
+// alternates as everywhere.
+int32_t GuideMode(const CPadSelect& screen) {
+    bool keyboard = false, pads = false;
+    int32_t keyboardPad = 0;
+    for (int32_t pad = 0; pad < kPadSelectPads; ++pad) {
+        if (!screen.present[pad]) continue;
+        if (PadInput_IsKeyboardOnly(pad)) {
+            if (!keyboard) keyboardPad = pad;
+            keyboard = true;
+        } else {
+            pads = true;
+        }
+    }
+    if (keyboard == pads) return KeyGuide_Mode();
+    if (pads) return kKeyGuidePad;
+    return keyboardPad == 0 ? kKeyGuideKeyboard1 : kKeyGuideKeyboard2;
+}
+
+// Button tags of the texts drawn while it lives read this mode.
+class GuideModeScope {
+public:
+    explicit GuideModeScope(int32_t mode) : kept_(g_FrameLoop.keyGuideCounter) { g_FrameLoop.keyGuideCounter = mode; }
+    ~GuideModeScope() { g_FrameLoop.keyGuideCounter = kept_; }
+    GuideModeScope(const GuideModeScope&) = delete;
+    GuideModeScope& operator=(const GuideModeScope&) = delete;
+
+private:
+    int32_t kept_;
+};
+
 }  // namespace
 
 void CPadSelect::DrawPad(int32_t pad, uint32_t colour) const {
     const PadSelectPoint& at = pos[pad];
     const int32_t side = choice[pad];
-    Piece(pictureSheet, at.x - kPanelW / 2, at.y + 96, kPanelW, kPanelH, kPictureW, pad * kPanelH, kPanelW, colour,
-          layer);
-    Piece(pictureSheet, at.x - kNumberW / 2, at.y + 8, kNumberW, kNumberH, 416, pad * kNumberH, kNumberW, colour,
-          layer);
     const bool sideConfirmed = side >= 0 && confirmed[side];
-    Piece(pictureSheet, at.x - kPictureW / 2, at.y, kPictureW, kPictureH, 0, sideConfirmed ? kPictureH : 0, kPictureW,
-          colour, layer);
+    // The keyboard is named as the keyboard, a pad by its number.
+    if (PadInput_IsKeyboardOnly(pad)) {
+        Piece(pictureSheet, at.x - kPanelW / 2, at.y + 96, kPanelW, kPanelH, kPictureW, kKeyboardPanelY, kPanelW,
+              colour, layer);
+        Piece(pictureSheet, at.x - kPictureW / 2, at.y, kPictureW, kPictureH, sideConfirmed ? kKeyboardLitX : 0,
+              kKeyboardPictureY, kPictureW, colour, layer);
+    } else {
+        Piece(pictureSheet, at.x - kPanelW / 2, at.y + 96, kPanelW, kPanelH, kPictureW, pad * kPanelH, kPanelW,
+              colour, layer);
+        Piece(pictureSheet, at.x - kNumberW / 2, at.y + 8, kNumberW, kNumberH, 416, pad * kNumberH, kNumberW, colour,
+              layer);
+        Piece(pictureSheet, at.x - kPictureW / 2, at.y, kPictureW, kPictureH, 0, sideConfirmed ? kPictureH : 0,
+              kPictureW, colour, layer);
+    }
     if (side >= 0) return;
     const int32_t t = frame % 60;
     const uint32_t grey = uint32_t(128 + (t < 30 ? 4 * t : 240 - 4 * t));
@@ -86,7 +135,10 @@ void CPadSelect::Draw() {
     char guide[256];
     std::snprintf(guide, sizeof guide, "%%DPAD_H%%%s %%OK%%%s %%CANCEL%%%s", SysString_Get(kSysStrSelect),
                   SysString_Get(kSysStrAccept), SysString_Get(kSysStrCancel));
-    SysWin_DrawCaptionBar(kKeyGuideY, guide, colour, layer);
+    {
+        const GuideModeScope mode(GuideMode(*this));
+        SysWin_DrawCaptionBar(kKeyGuideY, guide, colour, layer);
+    }
     DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, uint32_t(alpha * kDimAlpha / 255) << 24, layer,
                           0);
 }

@@ -49,7 +49,7 @@ bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
                                "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay",
-                               "--mode"})
+                               "--mode", "--player"})
         if (arg == option) return true;
     return false;
 }
@@ -137,6 +137,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.inputScript = value;
         } else if (arg == "--replay") {
             result.replayFile = value;
+        } else if (arg == "--player") {
+            result.playerUser = value;
         } else if (arg == "--seed") {
             int32_t seed = 0;
             if (ReadWhole(value, INT32_MIN, INT32_MAX, &seed))
@@ -209,6 +211,10 @@ const char* CommandLine_HelpText() {
            "  --replay FILE      play the replay file FILE (a .rep) and end; the exit\n"
            "                     status is 0 when it played as it was recorded, 4\n"
            "                     when the file was refused, 5 when it went otherwise\n"
+           "  --player NAME      the first player plays with the profile of user NAME:\n"
+           "                     winsave/userdata/NAME.dat and NAME.ini under the\n"
+           "                     user folder (the ini's \"playername\" and \"title\"\n"
+           "                     are shown on the player's plate)\n"
            "  --seed N           draw random numbers from seed N instead of the clock\n"
            "                     and wait for each loading screen's loader, so two\n"
            "                     runs with the same seed and input show the same\n"

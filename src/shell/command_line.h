@@ -26,6 +26,9 @@ struct CommandLine {
     std::string inputScript;
     // --replay FILE: play a replay file, then end (replay/replay_run.h).
     std::string replayFile;
+    // --player NAME: the first person plays with the named user's profile
+    // (winsave/userdata/NAME.dat and NAME.ini under the user folder).
+    std::string playerUser;
     bool help = false;
     // --print-order: print the order of start-up, frame and shutdown and end.
     bool printOrder = false;

@@ -48,6 +48,7 @@ int32_t SceneProc_Dispatch(int32_t continueFlag) {
     g_previousScene = g_SceneState.scene;
 
     if (g_SceneSwitcherHooks.beforeScene) g_SceneSwitcherHooks.beforeScene();
+    if (g_SceneSwitcherHooks.pausePoll) g_SceneSwitcherHooks.pausePoll();
     const int32_t result = RunScene(g_SceneState.scene);
     if (g_SceneSwitcherHooks.afterScene) g_SceneSwitcherHooks.afterScene();
     return result;

@@ -15,8 +15,10 @@ struct SceneSwitcherHooks {
     void (*joinWakeUpLoader)() = nullptr;
     // The battle was left for a scene other than the winner demo.
     void (*releaseBattleResources)() = nullptr;
-    // Before the scene: the side overlay and a pending battle pause.
+    // Before the scene: the front end's own steps.
     void (*beforeScene)() = nullptr;
+    // Then a pause asked for from outside the battle (Scene_PausePoll).
+    void (*pausePoll)() = nullptr;
     // After the scene: the sound tail and the mode-start countdown.
     void (*afterScene)() = nullptr;
 

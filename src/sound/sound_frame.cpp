@@ -1,5 +1,7 @@
 #include "sound/sound_frame.h"
 
+#include <cstdint>
+
 #include "shell/frame_step.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
@@ -10,6 +12,7 @@
 
 namespace {
 bool g_battleOpen = false;
+uint8_t g_deferredClear = 0;
 }  // namespace
 
 void SoundFades_Step() {
@@ -17,7 +20,15 @@ void SoundFades_Step() {
     if (SeFade_StepAll()) SoundSetting_ApplySeVolume();
 }
 
+void SoundFrame_DeferClear() { g_deferredClear = 1; }
+
+bool SoundFrame_ClearDeferred() { return g_deferredClear != 0; }
+
 void SoundFrame_Tail() {
+    if (g_deferredClear) {
+        SoundEffect_ClearPending();
+        g_deferredClear = 0;
+    }
     if (g_SceneState.scene == kSceneBattle && Hook_Ask(g_FrameServices.battleInputHold, false)) return;
     SoundEffect_Update();
     if (!g_battleOpen) SoundFades_Step();

@@ -18,10 +18,15 @@
 // every element's volume is applied again.
 void SoundFades_Step();
 
-// The sound tail of a display frame: the queued plays, then the fades
-// (unless a battle is open). Skipped while the battle holds its input in the
-// battle scene.
+// The sound tail of a display frame: first a deferred clear of the queued
+// plays (below), then, unless the battle holds its input in the battle
+// scene, the queued plays and the fades (unless a battle is open).
 void SoundFrame_Tail();
+// Asks the next sound tail to drop every play still queued, before it plays
+// them: a part that cannot clear the queue where it stands (while the queue
+// may still be filled that frame) defers the clear to the frame's end.
+void SoundFrame_DeferClear();
+bool SoundFrame_ClearDeferred();
 
 // A battle opens at its set-up and closes when it is released; between the
 // two its frames step the fades.

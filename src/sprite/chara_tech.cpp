@@ -52,6 +52,9 @@ const CharaTechEntry kFixedEntries[] = {
 };
 constexpr int32_t kFixedCount = 36;
 
+// Id 48: the fighters' aura glow.
+const CharaTechEntry kAuraEntry{kCharaTechCount, "Shader/sh_aura.txt", "TecAura"};
+
 // Ids 37..47: the bloom family "Shader/bgN_N.txt" with technique "bloomN_N".
 struct BloomNames {
     std::string files[11];
@@ -137,7 +140,8 @@ void QueueEnd(CharaBlurState& state, bool copyScreen) {
 const CharaTechEntry* CharaTech_Entry(int32_t id) {
     static const BloomNames bloom;
     if (id >= 1 && id <= kFixedCount) return &kFixedEntries[id - 1];
-    if (id > kFixedCount && id <= kCharaTechCount) return &bloom.entries[id - kFixedCount - 1];
+    if (id > kFixedCount && id <= kFixedCount + 11) return &bloom.entries[id - kFixedCount - 1];
+    if (id == kAuraEntry.id) return &kAuraEntry;
     return nullptr;
 }
 

@@ -13,14 +13,14 @@
 #include "gfx/dx_texture.h"
 #include "gfx/render_target.h"
 
-constexpr int32_t kCharaTechCount = 47;
+constexpr int32_t kCharaTechCount = 48;
 
 struct CharaTechEntry {
     int32_t id;
     const char* file;
     const char* technique;
 };
-// The effect id, file and technique of id 1..47 (null for another id).
+// The effect id, file and technique of id 1..48 (null for another id).
 const CharaTechEntry* CharaTech_Entry(int32_t id);
 
 // Loads every technique under its id; answers how many loaded.

@@ -421,16 +421,20 @@ PAniDataRecord* PAniData_ParseMemory(const uint8_t* data, size_t size, bool make
     return record;
 }
 
+std::string PAniData_FileName(const char* path) {
+    std::string name = path;
+    const size_t slash = name.find_last_of("/\\");
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
+    return name + ".pat";
+}
+
 PAniDataRecord* PAniData_LoadFile(const char* path, int makeTextures, PAniLoadResult* result) {
     PAniLoadResult ignored;
     if (!result) result = &ignored;
     *result = PAniLoadResult::NoFile;
     if (!path || !*path) return nullptr;
-    std::string name = path;
-    size_t slash = name.find_last_of("/\\");
-    size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
-    name += ".pat";
+    const std::string name = PAniData_FileName(path);
     CDxFile file;
     if (!file.Open(name.c_str()) || !file.StartRead(nullptr, 0, 0)) return nullptr;
     uint32_t size = file.GetTransferred();

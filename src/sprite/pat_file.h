@@ -110,6 +110,8 @@ int PAniData_IsHeader(const uint8_t* bytes16);
 // become textures only with makeTextures (and a device).
 PAniDataRecord* PAniData_ParseMemory(const uint8_t* data, size_t size, bool makeTextures,
                                      PAniLoadResult* result = nullptr);
+// The file a pattern path names: its extension (if any) replaced by ".pat".
+std::string PAniData_FileName(const char* path);
 // Loads path with its extension replaced by ".pat" through the file layer.
 PAniDataRecord* PAniData_LoadFile(const char* path, int makeTextures, PAniLoadResult* result = nullptr);
 // Frees everything the record holds (textures included); the record stays.

@@ -19,8 +19,6 @@
 #include "talk/talk_services.h"
 
 namespace {
-constexpr int32_t kTalkScreenW = 1280;
-constexpr int32_t kTalkScreenH = 720;
 constexpr int32_t kExtraFadeLayers[3] = {772, 600, 505};
 constexpr int32_t kNoticePadding = 40;
 
@@ -66,30 +64,13 @@ std::string FillFormat(const std::string& format, const char* placeholder, const
 
 }  // namespace
 
-void TalkScreenFade::Clear(int32_t fadeLayer) {
-    *this = TalkScreenFade{};
-    layer = fadeLayer;
+void TalkFade_Start(CDrawScreenFade& fade, int32_t from, int32_t to, int32_t frames, int32_t layer) {
+    fade.Init(layer);
+    FrameFade_Init(&fade.fade, from, to, frames);
 }
 
-void TalkScreenFade::Start(int32_t from, int32_t to, int32_t frames, int32_t fadeLayer) {
-    active = true;
-    start = from;
-    delta = to - from;
-    duration = frames > 0 ? frames : 1;
-    frame = 0;
-    layer = fadeLayer;
-}
-
-void TalkScreenFade::Step() {
-    if (!active) return;
-    if (frame < duration) ++frame;
-    if (frame >= duration && clearWhenDone) active = false;
-}
-
-void TalkScreenFade::Draw() const {
-    if (!active) return;
-    const uint32_t alpha = uint32_t(Alpha() & 0xFF);
-    DrawList_AddSolidRect(nullptr, 0, 0, kTalkScreenW, kTalkScreenH, alpha << 24 | (rgb & 0xFFFFFF), layer, 0);
+bool TalkFade_Done(const CDrawScreenFade& fade) {
+    return !FrameFade_IsActive(&fade.fade) || FrameFade_IsDone(&fade.fade);
 }
 
 TalkEngine::TalkEngine() : loader_(std::make_unique<TalkStartResourceThread>(this)) {
@@ -169,8 +150,8 @@ void TalkEngine::Reset() {
 
 void TalkEngine::ResetScene() {
     StopSounds(false);
-    sceneFade.Clear(0);
-    for (int32_t i = 0; i < 3; ++i) extraFades[i].Clear(kExtraFadeLayers[i]);
+    sceneFade.Init(0);
+    for (int32_t i = 0; i < 3; ++i) extraFades[i].Init(kExtraFadeLayers[i]);
     window.ClearWindowAnim();
     window.Unbind();
     namePlate.ClearText();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "gfx/message_texture.h"
+#include "gfx/screen_fade.h"
 #include "scene/scene_message_dlg.h"
 #include "script/scene_script.h"
 #include "talk/ending/last_pictures.h"
@@ -142,24 +143,12 @@ constexpr int32_t kTalkStageBoardLayer = 255;
 constexpr int32_t kTalkSkipIndicatorLayer = 795;
 constexpr const char* kTalkMonoEffect = "TecTalkMono";
 
-// A full-screen fade: alpha runs from start by delta over duration frames.
-struct TalkScreenFade {
-    bool active = false;
-    bool clearWhenDone = false;
-    uint32_t rgb = 0;
-    int32_t layer = 0;
-    int32_t start = 0;
-    int32_t delta = 0;
-    int32_t duration = 1;
-    int32_t frame = 1;
-
-    void Clear(int32_t fadeLayer);
-    void Start(int32_t from, int32_t to, int32_t frames, int32_t fadeLayer);
-    void Step();
-    bool Done() const { return !active || frame >= duration; }
-    int32_t Alpha() const { return start + delta * frame / (duration > 0 ? duration : 1); }
-    void Draw() const;
-};
+// The talk's full-screen fades are screen fades of the graphics layer: a
+// start puts the fade on its layer and runs its alpha from one value to
+// another over the frames (black until the caller sets the colour words);
+// a fade is done once it is inactive or has reached its last frame.
+void TalkFade_Start(CDrawScreenFade& fade, int32_t from, int32_t to, int32_t frames, int32_t layer);
+bool TalkFade_Done(const CDrawScreenFade& fade);
 
 // One frame of the call stack: the script (empty: the main one), the label
 // as ':' '"' name '"' (empty: none) and where the caller goes on.
@@ -519,8 +508,8 @@ public:
     CTalkStageBgBoard stageBoard;
     CMessageTexture page;
     CD3DXTalkMessageDraw draw;
-    TalkScreenFade sceneFade;
-    TalkScreenFade extraFades[3];
+    CDrawScreenFade sceneFade;
+    CDrawScreenFade extraFades[3];
     CTalkBG background;
     CTalkEventCG eventCgs[3];
     CTalkSpeakerCG speaker;

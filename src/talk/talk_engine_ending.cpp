@@ -82,14 +82,14 @@ void TalkEngine::FinishEndingLoad() {
     int32_t extraWait = 0;
     if (endingMode == kTalkEndingRollThenClosing) {
         endingMode = kTalkEndingClosingTalk;
-        if (endedFromMenu) sceneFade.Start(255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
+        if (endedFromMenu) TalkFade_Start(sceneFade, 255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
     } else if (lastCgFollows) {
         endingMode = kTalkEndingLastCg;
         // An invisible fade: the cover shows the last picture of the talk.
-        sceneFade.Start(0, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
+        TalkFade_Start(sceneFade, 0, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
     } else {
         endingMode = kTalkEndingLastCg;
-        sceneFade.Start(255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
+        TalkFade_Start(sceneFade, 255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
         extraWait = kEndingFadeFrames;
     }
     // The ending music waits on channel 2 for the scroll.
@@ -129,7 +129,7 @@ void TalkEngine::StartLastCg() {
     StopSounds(true);
     staffRoll.Stop();
     endingMode = kTalkEndingAfterLastCg;
-    sceneFade.Start(255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
+    TalkFade_Start(sceneFade, 255, 0, kEndingFadeFrames, kTalkSceneFadeLayer);
     state = kTalkLastPicture;
     lastPictures.Start();
     if (!lastPictures.IsAllLoaded(EndingCg_Current())) {

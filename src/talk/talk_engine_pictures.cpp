@@ -112,14 +112,13 @@ void TalkEngine::SpeakerHide(int32_t character, int32_t face, const TalkTransiti
 }
 
 namespace {
-void StartExtraFade(TalkScreenFade& fade, int32_t red, int32_t green, int32_t blue, int32_t speed, bool toColour) {
-    const int32_t layer = fade.layer;
-    fade.Start(toColour ? 0 : kExtraFadeAlpha, toColour ? kExtraFadeAlpha : 0, speed == 1 ? 1 : kExtraFadeFrames,
-               layer);
+void StartExtraFade(CDrawScreenFade& fade, int32_t red, int32_t green, int32_t blue, int32_t speed, bool toColour) {
     // At speed 1 the fade stands at its end from the first frame.
-    if (speed == 1) fade.frame = fade.duration;
-    fade.rgb = uint32_t(red & 0xFF) << 16 | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF);
-    fade.clearWhenDone = !toColour;
+    TalkFade_Start(fade, toColour ? 0 : kExtraFadeAlpha, toColour ? kExtraFadeAlpha : 0,
+                   speed == 1 ? 0 : kExtraFadeFrames, fade.layer);
+    FrameFade_SetWords(&fade.fade, red, green, blue);
+    // A fade away from the colour clears itself once it has run.
+    fade.autoClear = toColour ? 0 : 1;
 }
 }  // namespace
 
@@ -132,5 +131,5 @@ void TalkEngine::ExtraFadeOut(int32_t n, int32_t red, int32_t green, int32_t blu
 }
 
 void TalkEngine::ExtraFadeReset(int32_t n) {
-    if (InRange(n, kExtraFadeSlots)) extraFades[n].Clear(extraFades[n].layer);
+    if (InRange(n, kExtraFadeSlots)) extraFades[n].Init(-1);
 }

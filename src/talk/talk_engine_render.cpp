@@ -62,7 +62,7 @@ void TalkEngine::Render() {
     speaker.Draw(0, 0);
     if (!loading) animes.Draw();
     sceneFade.Draw();
-    for (const TalkScreenFade& fade : extraFades) fade.Draw();
+    for (const CDrawScreenFade& fade : extraFades) fade.Draw();
     if (textShown && page.sheet) page.RenderLines(revealed / 100);
     if (arcadeLayout)
         DrawList_AddSolidRect(nullptr, 0, 0, kTalkScreenWidth, kTalkScreenHeight, kArcadeDimColour, kTalkArcadeDimLayer,

@@ -94,7 +94,7 @@ void TalkEngine::UpdatePictures() {
     for (CTalkPAniObjectBase* object :
          std::initializer_list<CTalkPAniObjectBase*>{&keyMark, &keyMarkAuto, &title, &letterbox, &stageBoard})
         object->Update();
-    for (TalkScreenFade& fade : extraFades) fade.Step();
+    for (CDrawScreenFade& fade : extraFades) fade.Step();
     if (lastPictures.state != TalkLastPictures::kOff &&
         !lastPictures.TryEnd(&keys.pressed[kTalkKeyAdvance]))
         lastPictures.Step(EndingCg_Current());
@@ -166,7 +166,7 @@ void TalkEngine::StepControls() {
     const bool menuSkips = g_SceneState.scene == kTalkOwnScene || Hook_Ask(Talk_Services().playKind, 0) != 0 ||
                            state == kTalkStaffRoll || state == kTalkLastPicture;
     if (!pauseMenu.visible && state != kTalkWindowHidden && keys.Pressed(kTalkKeyMenu)) {
-        if (menuSkips && !sceneFade.active && !loading && !finishing) {
+        if (menuSkips && !FrameFade_IsActive(&sceneFade.fade) && !loading && !finishing) {
             keys.Take(kTalkKeyMenu);
             SkipToEnd();
         } else if (!menuSkips && WaitsForPlayer()) {
@@ -235,7 +235,7 @@ bool TalkEngine::RunState() {
     case kTalkPageEnd: return StepPageEnd();
     case kTalkTimedWait: return StepTimedWait();
     case kTalkFinishing:
-        if (!sceneFade.Done()) return false;
+        if (!TalkFade_Done(sceneFade)) return false;
         EndingDispatch();
         return state != kTalkFinished;
     case kTalkBackLog: return StepBackLog();
@@ -490,8 +490,8 @@ bool TalkEngine::PicturesIdle() {
     for (const CTalkEventCG& cg : eventCgs)
         if (cg.IsBusy()) return false;
     if (speaker.IsBusy() || background.IsBusy()) return false;
-    for (const TalkScreenFade& fade : extraFades)
-        if (!fade.Done()) return false;
+    for (const CDrawScreenFade& fade : extraFades)
+        if (!TalkFade_Done(fade)) return false;
     // A battle actor the script waits for holds the wait until it shows the
     // pattern.
     if (patternWait.on &&
@@ -510,11 +510,15 @@ bool TalkEngine::CallWait(int32_t argument) {
 void TalkEngine::Finish() {
     finishing = true;
     state = kTalkFinishing;
-    sceneFade.Clear(0);
+    // The pictures stand still through the closing fade: a window the
+    // script has begun to close is gone at once rather than left standing
+    // as an empty frame.
+    if (window.state == TalkWindowFrame::kClosing) window.ClearWindowAnim();
+    sceneFade.Init(0);
     const bool endingWithoutFade = (kindFlags & kTalkKindFromName) &&
                                    (kindFlags & (kTalkKindEnding | kTalkKindSecondEnding)) && !lastTalk &&
                                    !endedFromMenu;
-    if (!endingWithoutFade) sceneFade.Start(0, 255, kFinishFadeFrames, kTalkSceneFadeLayer);
+    if (!endingWithoutFade) TalkFade_Start(sceneFade, 0, 255, kFinishFadeFrames, kTalkSceneFadeLayer);
 }
 
 void TalkEngine::SkipToEnd() {

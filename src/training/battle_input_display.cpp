@@ -32,11 +32,20 @@ const PLAYER_DATA* ActiveFighter(int32_t side) {
     return slot >= 0 && slot < kBtlPlayerCount ? &g_BtlPlayerPool[slot] : nullptr;
 }
 
+// The columns start under the combo count and its damage line, which share
+// the screen's upper corners with them, and end above the gauges.
+constexpr int32_t kColumnTop = 300;
+constexpr int32_t kColumnRows = 11;
+
 }  // namespace
 
 void BattleInputDisp_Setup(const DxTexHandle* icons) {
     BtlInputDisp_Init(g_BtlInputHistoryDisp, nullptr);
-    for (BtlInputDispSide& side : g_BtlInputHistoryDisp.sides) side.icons = icons;
+    for (BtlInputDispSide& side : g_BtlInputHistoryDisp.sides) {
+        side.icons = icons;
+        side.topY = kColumnTop;
+        side.rows = kColumnRows;
+    }
 }
 
 void BattleInputDisp_Overlay(bool update) {

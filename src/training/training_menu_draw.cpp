@@ -193,11 +193,15 @@ void CBtlTrainingMenu::DrawRow(const SceneDlgItem& item, int32_t index, int32_t 
     const int32_t l = layer + 1;
     const int32_t alpha = windowAlpha;
     const bool disabled = IsDisabled(item.id);
-    const uint32_t label = Modulate(item.colour, disabled ? Grey(kDimLevel / 2) : 0xFFFFFF);
+    const bool cursor = index == cursorRow;
+    // A disabled row is dimmed; on the cursor's blue band the darker dim
+    // would vanish, so there it takes the lighter one with an outline.
+    const uint32_t dim = Grey(cursor ? kDimLevel : kDimLevel / 2);
+    const uint32_t label = Modulate(item.colour, disabled ? dim : 0xFFFFFF);
     const uint32_t valueColour = disabled ? Grey(kDimLevel) : 0xFFFFFFu;
     const bool command = item.kind == kDlgItemCommand;
-    MenuText(command ? kCommandLabelX : kValueLabelX, y, item.text.c_str(), WithAlpha(label, alpha), l, false);
-    const bool cursor = index == cursorRow;
+    MenuText(command ? kCommandLabelX : kValueLabelX, y, item.text.c_str(), WithAlpha(label, alpha), l,
+             cursor && disabled);
     const int32_t count = int32_t(item.entries.size());
     const SceneDlgItem* entry =
         item.currentIndex >= 0 && item.currentIndex < count ? item.entries[size_t(item.currentIndex)].get() : nullptr;

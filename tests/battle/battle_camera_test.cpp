@@ -6,6 +6,7 @@
 
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/battle_camera_install.h"
+#include "battle/camera/screen_anchor.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/motion/motion_services.h"
 #include "chara/moves/move_step_services.h"
@@ -187,6 +188,48 @@ TEST_F(BattleCameraTest, TheStageCentreAndGroundMapToTheScreen) {
     BtlCamera_WorldToScreen(right);
     EXPECT_NEAR(right.x, 960, 1);
     EXPECT_NEAR(right.y, 360, 1);
+}
+
+TEST_F(BattleCameraTest, AScreenAnchorKeepsItsPointWhenItChangesHands) {
+    // Two fighters as the camera at rest sees them: the first at the stage
+    // centre (screen 640, 640), the second 320 pixels right and 280 up
+    // (screen 960, 360).
+    PLAYER_DATA first, second;
+    second.posX = 128 * 320;
+    second.posY = -128 * 280;
+    BtlAnchor anchor;
+    Anchor_Set(anchor, "balloon", 7);
+    EXPECT_EQ(anchor.name, "balloon");
+    EXPECT_EQ(anchor.value, 7);
+    Anchor_SetScreenPos(anchor, 100, 50);
+    struct Step {
+        CHARA_DATA* owner;
+        int32_t offsetX, offsetY;  // kept so that the point stays at (100, 50)
+    };
+    const Step steps[] = {{&first, 100 - 640, 50 - 640}, {&second, 100 - 960, 50 - 360}, {nullptr, 100, 50}};
+    for (const Step& step : steps) {
+        Anchor_Attach(anchor, step.owner);
+        EXPECT_EQ(anchor.attached, step.owner != nullptr);
+        EXPECT_NEAR(anchor.x, step.offsetX, 1);
+        EXPECT_NEAR(anchor.y, step.offsetY, 1);
+        int32_t x = 0, y = 0;
+        Anchor_GetScreenPos(anchor, x, y);
+        EXPECT_NEAR(x, 100, 1);
+        EXPECT_NEAR(y, 50, 1);
+    }
+    // An offset moved while attached is marked; a new name clears the mark.
+    Anchor_SetOffset(anchor, 5, 5);
+    EXPECT_EQ(anchor.changed, 0);
+    Anchor_Attach(anchor, &second);
+    Anchor_SetOffset(anchor, 10, -20);
+    EXPECT_EQ(anchor.changed, 1);
+    int32_t x = 0, y = 0;
+    Anchor_GetScreenPos(anchor, x, y);
+    EXPECT_NEAR(x, 970, 1);
+    EXPECT_NEAR(y, 340, 1);
+    Anchor_Set(anchor, nullptr, 0);
+    EXPECT_EQ(anchor.changed, 0);
+    EXPECT_EQ(anchor.name, "");
 }
 
 // Everything the camera does over some frames, to compare runs.

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "battle/records/cpu_com_rules.h"
 #include "battle_mode_fixture.h"
+#include "chara/cpu/cpu_com_install.h"
+#include "chara/cpu/cpu_com_reader.h"
 
 namespace {
 
@@ -120,6 +123,39 @@ TEST_F(BattleRule, CpuLevelsFollowTheCourse) {
         g_BtlRuleSources.trainingCpuLevel = c.trainingLevel;
         EXPECT_EQ(BtlRule_GetCpuLevel(), c.level) << c.name;
     }
+}
+
+TEST_F(BattleRule, TheCpuRampFollowsTheModeAndTheMainSidesRecord) {
+    struct Case {
+        const char* name;
+        int32_t playKind, subMode, courseFlag, side, ramp, noAdjust;
+    } cases[] = {
+        {"arcade on side 1P", 0, 0, 0, 0, 1, 0},
+        {"arcade on side 2P reads 2P's record", 0, 0, 0, 1, 6, 0},
+        {"a course's normal battle", 0, 0, 1, 0, -1, 0},
+        {"score attack", 0, 2, 0, 0, 1, 0},
+        {"survival", 0, 4, 0, 0, -1, 0},
+        {"arcade training", 0, 1, 0, 0, -1, 0},
+        {"versus CPU", 2, 8, 0, 0, -1, 0},
+        {"training", 3, 8, 0, 0, -1, 0},
+        {"a lesson takes its data as written", 4, 8, 0, 0, -1, 1},
+    };
+    BtlCom_SetServices({});
+    BtlComRules_InstallServices();
+    for (const Case& c : cases) {
+        Reset();
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.courseFlagA = c.courseFlag;
+        g_BtlModeInfo.side = c.side;
+        g_BtlPlayerRecords[1].memberEnabled[0] = 6;
+        CBtlComDat_Reader reader(nullptr);
+        BtlCom_SetDifficulty(reader);
+        EXPECT_EQ(reader.ramp, c.ramp) << c.name;
+        EXPECT_EQ(reader.noAdjust, c.noAdjust) << c.name;
+        EXPECT_EQ(reader.level, BtlRule_GetCpuLevel()) << c.name;
+    }
+    BtlCom_SetServices({});
 }
 
 TEST_F(BattleRule, TheTwentyByteFormRoundTrips) {

@@ -260,8 +260,10 @@ TEST_F(CockpitTest, RoundInfoDrawsDigitsAndTheRoundLabel) {
     rects = Queued();
     const auto three = From(rects, kCockpitTexGauge, 208);
     ASSERT_EQ(three.size(), 3u);
-    EXPECT_EQ(three[0].x, 596);
-    EXPECT_EQ(three[2].x, 652);
+    // Three digits stay inside the timer's frame, where two full digits
+    // stand (610 to 670).
+    EXPECT_GE(three[0].x, 600);
+    EXPECT_LE(three[2].x + three[2].w, 680);
     EXPECT_EQ(three[0].colour, 0xFFFFFFFFu);
     EXPECT_EQ(From(rects, kCockpitTexGauge, 304).size(), 0u);
 }

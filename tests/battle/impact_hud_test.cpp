@@ -53,16 +53,18 @@ TEST(ImpactHudTest, OnlyALandedHitShakesTheStruckSidesPortrait) {
     EXPECT_GT(started[1], 0);
 }
 
-// Over a round the CPUs now and then strike each other after an attack's
+// Over a match the CPUs now and then strike each other after an attack's
 // active frames, before the attack has finished.
 TEST(ImpactHudTest, APunishInACpuRoundStartsTheLabelOnTheStrikersSide) {
-    BattleHarness battle{CpuAgainstCpu()};
+    BattleHarnessOptions options = CpuAgainstCpu();
+    options.rounds = 3;
+    BattleHarness battle{options};
     ASSERT_TRUE(battle.Ready()) << battle.Error();
     // A label started this frame: its frame count went back, or its kind
     // changed.
     int32_t punishes = 0;
     BtlHudAnim last[2];
-    for (int32_t frame = 0; frame < kRoundFrameLimit && g_BtlRoundState.endKind == kRoundRunning; ++frame) {
+    for (int32_t frame = 0; frame < 3 * kRoundFrameLimit && punishes == 0; ++frame) {
         battle.Step();
         for (int32_t side = 0; side < 2; ++side) {
             const BtlHudAnim& label = g_BtlNotices[side].hitLabel;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/records/chara_table.h"
+#include "battle/records/cpu_com_rules.h"
+#include "chara/cpu/cpu_com_install.h"
 #include "boot/global_resources.h"
 #include "battle_mode_fixture.h"
 
@@ -43,6 +45,31 @@ TEST_F(ModeQueries, StageQueriesReadThePlayerSidesTable) {
         EXPECT_EQ(GameMode_GetStageNumber(), c.index + 1);
         EXPECT_EQ(&BtlRecord_GetOpponentSide(), &other);
     }
+}
+
+// The CPU's difficulty ramp is the current fight's place in the player
+// side's course; without a course there is none.
+TEST_F(ModeQueries, TheCpuRampIsThePlaceOfTheFightInThePlayersCourse) {
+    struct Case {
+        const char* name;
+        int32_t playerSide, loaded, index, ramp;
+    } const cases[] = {
+        {"first fight", 0, 1, 0, 0},
+        {"third fight, player on side 1", 1, 1, 2, 2},
+        {"no course", 0, 0, 2, -1},
+    };
+    BtlComRules_InstallServices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.side = c.playerSide;
+        BTL_PLAYER_RECORD& player = g_BtlPlayerRecords[c.playerSide];
+        player.stageTableLoaded = c.loaded;
+        player.stageCount = 4;
+        player.stageIndex = c.index;
+        g_BtlPlayerRecords[1 - c.playerSide].stageIndex = 3;
+        EXPECT_EQ(BtlCom_Services().rampIndex(), c.ramp);
+    }
+    BtlCom_SetServices({});
 }
 
 TEST_F(ModeQueries, CharaTalkKindFollowsTheSelectedEntry) {

@@ -109,6 +109,27 @@ TEST_F(PausePreStep, StartOnSideZeroPausesAndASecondPressResumes) {
     EXPECT_EQ(Kind(), kBtlPauseNone);
 }
 
+TEST_F(PausePreStep, APendingPauseIsTakenOnceBeforeTheSceneAndNeverOnline) {
+    struct Case {
+        bool online;
+        int32_t kind;  // after the poll
+    };
+    for (const Case c : {Case{false, kBtlPauseMenu}, Case{true, kBtlPauseNone}}) {
+        BtlPause_Clear();
+        BtlPause_UpdateState();
+        g_online = c.online;
+        EXPECT_FALSE(Scene_PausePoll()) << "nothing pending";
+        BtlPause_SetPending();
+        EXPECT_EQ(Scene_PausePoll(), !c.online) << c.online;
+        EXPECT_EQ(g_BtlPendingPause, 0);
+        EXPECT_EQ(Kind(), c.kind) << c.online;
+        EXPECT_EQ(g_BtlMenuPause.counter, 0);
+        EXPECT_FALSE(Scene_PausePoll()) << "taken once";
+    }
+    g_online = false;
+    BtlPause_Clear();
+}
+
 // Online a menu pause would halt one machine's battle only: until the
 // online pause menu exists, neither side's start pauses.
 TEST_F(PausePreStep, SideOneMayPauseInVersusButOnlineNeitherSidePauses) {

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/camera/aura_drawing.h"
 #include "battle/camera/battle_camera.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/camera/object_drawing.h"
 #include "battle/loop/pause_pre_step.h"
 #include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/motion/chara_animation.h"
 #include "gfx/draw_list.h"
 #include "gfx/golden_image.h"
@@ -114,37 +116,44 @@ TEST_F(SuperPicture, AHeldPauseShowsWhoPausesAndHowFarTheHoldHasCome) {
 
 TEST_F(SuperPicture, AFighterTrailsAfterImagesInsideItsAura) {
     PLAYER_DATA& fighter = BattleHarness::Fighter(0);
-    fighter.afterImage.images.clear();
-    fighter.afterImage.range = 18;
-    fighter.afterImage.blendMode = 1;
-    fighter.afterImage.color = 0xC0FF8040u;
+    AfterImageState& images = fighter.afterImage;
+    Afterimage_Reset(images);
+    Afterimage_Setup(images, {0, 18, 2, 1, 0xC0FF8040u});
     for (int32_t age : {12, 8, 4}) {
         AfterImageImage image;
-        image.posX = fighter.posX - age * 10 * 128;
-        image.posY = fighter.posY;
-        image.muki = fighter.muki;
-        image.age = age;
-        fighter.afterImage.images.push_back(image);
+        image.x = fighter.posX - age * 10 * 128;
+        image.y = fighter.posY;
+        image.facing = fighter.muki;
+        image.mode = 0;
+        image.life = 18;
+        image.remaining = int16_t(18 - age);
+        image.blend = 1;
+        image.colour = images.colour;
+        images.images.push_back(image);
     }
-    fighter.auraEffect = std::make_unique<BtlAura>();
+    ASSERT_NE(fighter.auraEffect, nullptr) << "the round gave the first slot its aura";
     BtlAura& aura = *fighter.auraEffect;
-    BtlAura_Reset(aura);
-    aura.type = 1;
-    aura.time = 100;
-    aura.delay = 20;
-    aura.color1 = 0xFFFF5020u;
-    aura.color2 = 0xFFFFE070u;
+    Aura_Start(aura, {1, 100, 0, 1.0f, 0, 20, 0xFFFF5020u, 0xFFFFE070u, 0xFF000000u});
+    for (int32_t i = 0; i < 6; ++i) Aura_Update(aura);
     const ImagePixels screen = Screen([] {});
     ExpectMatchesGolden(ImageHalved(screen), Golden("after_images_and_aura.png"));
+    EXPECT_NE(Aura_Front(0), nullptr) << "the aura drew through its targets";
 
-    // Behind the fighter, where it stood, the stage shows through warmer.
-    aura.type = -1;
-    fighter.afterImage.range = -1;
+    // Around the fighter, beyond its own outline, the glow lights the stage;
+    // where it stood, its after-images add their colour.
+    aura.mode = -1;
+    const ImagePixels imagesOnly = Screen([] {});
+    Afterimage_Reset(images);
     const ImagePixels bare = Screen([] {});
-    int32_t warmer = 0;
-    for (size_t i = 0; i < screen.argb.size(); ++i)
-        warmer += (screen.argb[i] >> 16 & 0xFF) > (bare.argb[i] >> 16 & 0xFF) + 20;
-    EXPECT_GT(warmer, 2000) << "after-images and aura add their colour";
+    const auto warmer = [](const ImagePixels& a, const ImagePixels& b) {
+        int32_t count = 0;
+        for (size_t i = 0; i < a.argb.size(); ++i) count += (a.argb[i] >> 16 & 0xFF) > (b.argb[i] >> 16 & 0xFF) + 20;
+        return count;
+    };
+    EXPECT_GT(warmer(screen, imagesOnly), 1000) << "the aura adds its colour around the fighter";
+    EXPECT_GT(warmer(imagesOnly, bare), 1000) << "the after-images add theirs";
+    Aura_ReleaseAll();
+    EXPECT_EQ(Aura_Front(0), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "boot/scene_game_end.h"
 #include "boot/scene_requests.h"
 #include "boot/single_play_scenes.h"
+#include "boot/voice_player.h"
+#include "boot/wakeup_scene.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_name_plates.h"
 #include "scene/interlude.h"
@@ -69,20 +71,24 @@ TEST_F(ModeStartTest, EachKeyTextStartsItsModeOrScene) {
     }
 }
 
-int32_t g_voiceStops = 0;
 int32_t g_entryMode = -1;
 
 TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfSecondsPassed) {
     BootServices services;
-    services.sound.stopVoicePlayer = [] { ++g_voiceStops; };
     services.credit.setEntryMode = [](int32_t mode) { g_entryMode = mode; };
     Boot_SetServices(services);
     g_SceneStartWords.vsScreen[0] = g_SceneStartWords.vsScreen[1] = 7;
     for (int32_t mode : {0, 1}) {
-        g_voiceStops = 0;
         g_entryMode = -1;
+        // A line the scene before left finished: the interlude's entry stops
+        // the voice player, which is idle again.
+        SeAsyncPlayer& voice = VoicePlayer_Get();
+        ASSERT_EQ(voice.Start(), 1);
+        ASSERT_EQ(voice.GetState(), kSeAsyncFinished);
         SceneReq_Interlude(mode);
-        int32_t frames = 0;
+        SceneProc_Interlude();
+        EXPECT_EQ(voice.GetState(), kSeAsyncIdle) << "the interlude's entry stops the voice player";
+        int32_t frames = 1;
         while (g_SceneState.scene == kSceneInterlude && frames < 1000) {
             SceneProc_Interlude();
             ++frames;
@@ -94,9 +100,38 @@ TEST_F(ModeStartTest, TheInterludeHandsOverToTheVsScreenOnceMoreThanTwoAndAHalfS
                   (std::vector<int32_t>{kSceneVsScreen, kEnteredJust, 0, 0}));
         EXPECT_EQ((std::vector<int32_t>{g_Interlude.mode, g_Interlude.counter, g_Interlude.waitFrames}),
                   (std::vector<int32_t>{mode, 151, 151}));
-        EXPECT_EQ(g_voiceStops, 1) << "the voice stops once, on entry";
         EXPECT_EQ(g_entryMode, 1);
     }
+}
+
+bool g_inLobby = false;
+
+TEST_F(ModeStartTest, TheWakeUpHandsItsLobbyReturnToTheTitleOnceLoadedAndOutOfALobby) {
+    BootServices services;
+    services.data.storeHasLobby = [] { return g_inLobby; };
+    Boot_SetServices(services);
+    struct Case {
+        int32_t finished;
+        uint8_t lobbyReturn;
+        bool inLobby;
+        int32_t pending;  // the title's pending start request afterwards
+    };
+    const Case cases[] = {
+        {1, 3, false, 3},  // loaded, asked for, no lobby: handed over
+        {0, 3, false, 0},  // the loader still runs
+        {1, 0, false, 0},  // nothing asked for
+        {1, 3, true, 0},   // a lobby is held already
+    };
+    for (const Case& c : cases) {
+        g_SceneState.pendingStartRequest = 0;
+        g_WakeupScene.finished = c.finished;
+        g_WakeupScene.lobbyReturn = c.lobbyReturn;
+        g_inLobby = c.inLobby;
+        EXPECT_EQ(WakeupScene_HandLobbyReturn(), c.pending != 0);
+        EXPECT_EQ(g_SceneState.pendingStartRequest, c.pending) << c.finished << c.lobbyReturn << c.inLobby;
+    }
+    g_WakeupScene.finished = 0;
+    g_WakeupScene.lobbyReturn = 0;
 }
 
 TEST_F(ModeStartTest, APlayTypeAboveSixChangesOnlyTheSideWordAndTheNames) {

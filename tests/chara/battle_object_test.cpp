@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle_object_fixture.h"
+#include "chara/effects/after_images.h"
 #include "chara/state/battle_setup.h"
 #include "sprite/chara_data_set.h"
 
@@ -27,6 +30,12 @@ protected:
         g_lifeAmount = 0;
     }
 };
+
+std::vector<uint8_t> AfterImageBytes(const AfterImageState& record) {
+    std::vector<uint8_t> bytes(kAfterImageSnapshotHead + kAfterImageCapacity * kAfterImageSnapshotImage);
+    bytes.resize(Afterimage_SnapshotWrite(record, bytes.data(), bytes.size()));
+    return bytes;
+}
 
 // Brings a fighter into play as the battle set-up does.
 PLAYER_DATA& SetUpFighter(int32_t index, uint8_t side) {
@@ -59,7 +68,7 @@ TEST(BattleObjectConstruction, NewObjectsStartFromTheirDefaults) {
     PLAYER_DATA fighter;
     EXPECT_EQ(fighter.selfLink, &fighter);
     EXPECT_EQ(fighter.afterImage.owner, &fighter);
-    EXPECT_EQ(fighter.afterImage.range, -1);
+    EXPECT_EQ(fighter.afterImage.mode, -1);
     EXPECT_GE(fighter.afterImage.images.capacity(), size_t(kAfterImageCapacity));
     EXPECT_GE(fighter.skillNames.Room(), 32u);
     EXPECT_GE(fighter.skillPatSets.Room(), 32u);
@@ -146,14 +155,18 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     PLAYER_DATA& fighter = SetUpFighter(0, 0);
     fighter.statusRecord = std::make_unique<CharaStatusData>();
     fighter.auraEffect = std::make_unique<BtlAura>();
-    fighter.auraEffect->type = 3;
+    fighter.auraEffect->mode = 3;
+    fighter.auraEffect->period = 20;
     fighter.pairA = 5;
     fighter.pairB = 6;
     fighter.comboLimitLevel = 4;
     fighter.playerWords[3] = 9;
-    fighter.afterImage.type = 1;
-    fighter.afterImage.blendMode = 2;
-    fighter.afterImage.color = 0xFF00FF00u;
+    fighter.afterImage.mode = 1;
+    fighter.afterImage.interval = 2;
+    fighter.afterImage.blend = 2;
+    fighter.afterImage.colour = 0xFF00FF00u;
+    fighter.afterImage.life = 18;
+    fighter.afterImage.counter = 40;
     fighter.afterImage.images.resize(3);
     fighter.gauge.comboLatch = 1;
     fighter.gauge.comboLatchCount = 4;
@@ -174,19 +187,20 @@ TEST_F(BattleObjectLifeTest, FighterResetClearsRoundStateAndKeepsWhatItOwns) {
     EXPECT_EQ(fighter.GetPairValue().b, 0);
     EXPECT_EQ(fighter.comboLimitLevel, -1);
     EXPECT_EQ(fighter.playerWords[3], -1);
-    EXPECT_EQ(fighter.afterImage.type, 0);
-    EXPECT_EQ(fighter.afterImage.range, -1);
-    EXPECT_EQ(fighter.afterImage.delay, -1);
-    EXPECT_EQ(fighter.afterImage.blendMode, 0);
-    EXPECT_EQ(fighter.afterImage.color, 0u);
+    // The after-image record is a new fighter's, to the byte the battle state
+    // keeps: a trail's settings left from an earlier battle would make the
+    // next one play back unlike its recording.
+    const PLAYER_DATA fresh;
+    EXPECT_EQ(AfterImageBytes(fighter.afterImage), AfterImageBytes(fresh.afterImage));
+    EXPECT_EQ(fighter.afterImage.mode, -1);
     EXPECT_TRUE(fighter.afterImage.images.empty());
     // Nothing of the gauge's latch or limits outlives the reset, with or
     // without a gauge reset hook.
     EXPECT_EQ(fighter.gauge.comboLatch, 0);
     EXPECT_EQ(fighter.gauge.comboLatchCount, 0);
     EXPECT_EQ(fighter.gauge.boundLimit, 0);
-    EXPECT_EQ(fighter.auraEffect->type, -1);
-    EXPECT_EQ(fighter.auraEffect->delay, 60);
+    EXPECT_EQ(fighter.auraEffect->mode, -1);
+    EXPECT_EQ(fighter.auraEffect->period, 60);
     for (const CBtlCmdInfo& info : fighter.cmdInfo) {
         EXPECT_EQ(info.commands[0][0], -1);
         EXPECT_EQ(info.commands[1][0], -1);

@@ -7,6 +7,7 @@
 
 #include "chara/cpu/cpu_com_dummy.h"
 #include "chara/cpu/cpu_com_status.h"
+#include "chara/natives/gauge_natives.h"
 #include "chara/objects/update_list.h"
 #include "cpu_com_fixture.h"
 #include "files/rand_gen.h"
@@ -207,10 +208,11 @@ TEST_F(CpuDummyTest, TheImpactAsksWhetherTheCpuGuards) {
     }
 }
 
-bool HalfGauge(const CHARA_DATA&, int32_t& value, int32_t& maximum) {
-    value = 1;
-    maximum = 300;
-    return true;
+BtlSpGaugeFacts ThirdOfAPercent(const CHARA_DATA&) {
+    BtlSpGaugeFacts facts;
+    facts.value = 1;
+    facts.maximum = 300;
+    return facts;
 }
 
 TEST_F(CpuDummyTest, TheStatusBlockShowsGaugeAndJumpDistance) {
@@ -219,12 +221,22 @@ TEST_F(CpuDummyTest, TheStatusBlockShowsGaugeAndJumpDistance) {
     BtlCharaUpdateList_Reset();
     BtlCharaUpdateList_Append(*fighter);
     BtlCharaUpdateList_Append(enemy);
-    BtlComServices services;
-    services.spGauge = HalfGauge;
-    BtlCom_SetServices(services);
+    BtlGaugeNativeServices services;
+    services.spGauge = ThirdOfAPercent;
+    BtlGaugeNatives_SetServices(services);
 
     BtlCom_FillFighterStatus(reader->st, fighter);
     EXPECT_EQ(reader->st.exg, 1);  // a third of a percent still shows as 1
+    // A liberated gauge reads 200, whatever it holds.
+    services.spGauge = [](const CHARA_DATA& f) {
+        BtlSpGaugeFacts facts = ThirdOfAPercent(f);
+        facts.liberating = 1;
+        return facts;
+    };
+    BtlGaugeNatives_SetServices(services);
+    BtlCom_FillFighterStatus(reader->st, fighter);
+    EXPECT_EQ(reader->st.exg, 200);
+    BtlGaugeNatives_SetServices({});
     EXPECT_EQ(reader->st.jumpTime, -1);
     EXPECT_EQ(reader->st.jumpLength, 0);
     enemy.recoverMvFlags = 1;

@@ -53,6 +53,17 @@ protected:
         return fighter;
     }
 
+    // The sample fighter standing on each side, side 1's driven by its CPU.
+    PLAYER_DATA& SampleCpuFacingPlayer() {
+        g_BtlRoundFlow.phase = 2;
+        SampleFighter(0, 0, -60000, 0);
+        PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
+        cpu.isCpu = 1;
+        EXPECT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
+        CBtlCom_Get(1)->Attach(1);
+        return cpu;
+    }
+
     // The moves the CPU fighter went through and its sticks, over `frames`.
     std::set<std::string> Run(PLAYER_DATA& cpu, int32_t frames, std::set<int32_t>* sticks = nullptr) {
         std::set<std::string> moves;
@@ -66,12 +77,7 @@ protected:
 };
 
 TEST_F(CpuFighterTest, TheSampleCpuThrowsFireballsFromAfarThroughTheCommandMatcher) {
-    g_BtlRoundFlow.phase = 2;
-    SampleFighter(0, 0, -60000, 0);
-    PLAYER_DATA& cpu = SampleFighter(1, 1, 60000, 1);
-    cpu.isCpu = 1;
-    ASSERT_EQ(CBtlCom_LoadForCharacter(1, "./data/sample", "sample", 0), 1);
-    CBtlCom_Get(1)->Attach(1);
+    PLAYER_DATA& cpu = SampleCpuFacingPlayer();
     SyncRand_SeedGlobal(5);
     std::set<int32_t> sticks;
     const std::set<std::string> moves = Run(cpu, 600, &sticks);
@@ -167,6 +173,43 @@ TEST_F(CpuFighterTest, RecoveryAnswersComeFromTheRolledChoices) {
     EXPECT_EQ(motion.cpuRecoverTiming(cpu), nullptr);
     CBtlCom_Get(1)->Release();
     EXPECT_FALSE(motion.cpuRecoverNow(cpu));
+}
+
+// The reader's difficulty follows the mode each frame: the ramp of a
+// single-play run only in plain arcade and the modes like it, none on the
+// arcade menu's special courses, in survival, training or versus; lessons
+// take their data as written.
+TEST_F(CpuFighterTest, TheDifficultyRampComesOnlyInAPlainArcadeRun) {
+    constexpr int32_t kRunRamp = 3;
+    BtlComServices services = BtlCom_Services();
+    services.rampIndex = [] { return kRunRamp; };
+    BtlCom_SetServices(services);
+    struct Case {
+        const char* name;
+        int32_t playKind, subMode, courseFlag;
+        int32_t ramp, noAdjust;
+    } const cases[] = {
+        {"arcade", kPlayKindSingle, kSubModeNormal, 0, kRunRamp, 0},
+        {"arcade's special course", kPlayKindSingle, kSubModeNormal, 1, -1, 0},
+        {"score attack", kPlayKindSingle, kSubModeScoreAttack, 0, kRunRamp, 0},
+        {"survival", kPlayKindSingle, kSubModeSurvival, 0, -1, 0},
+        {"arcade training", kPlayKindSingle, kSubModeArcadeTraining, 0, -1, 0},
+        {"versus CPU", kPlayKindVersusCpu, kSubModeCpuBattle, 0, -1, 0},
+        {"tutorial", kPlayKindTutorial, kSubModeCpuBattle, 0, -1, 1},
+    };
+    SampleCpuFacingPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_BtlModeInfo.playKind = c.playKind;
+        g_BtlModeInfo.subMode = c.subMode;
+        g_BtlModeInfo.courseFlagA = c.courseFlag;
+        BtlCharaUpdate_Loop();
+        const CBtlComDat_Reader* reader = CBtlCom_Get(1)->reader.get();
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->ramp, c.ramp);
+        EXPECT_EQ(reader->noAdjust, c.noAdjust);
+    }
+    g_BtlModeInfo = BtlModeInfo{};
 }
 
 }  // namespace

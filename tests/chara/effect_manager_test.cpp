@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_object_fixture.h"
+#include "chara/battle_globals.h"
 #include "chara/effects/child_objects.h"
 #include "chara/effects/effect_create.h"
 #include "chara/effects/effect_manager.h"
@@ -207,6 +208,40 @@ TEST_F(EffectManagerTest, SnapshotRoundTripsBothListsAndRefusesShortBuffers) {
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size - 1), 0u);
     snapshot[3] = 0xFF;  // a count beyond the pool
     EXPECT_EQ(BtlEffectLists_Load(snapshot.data(), size), 0u);
+}
+
+// Taking and freeing slots moves their reuse serials on; a load gives every
+// slot its saved serial back, and the pool's serial table, which the block is
+// written from, stays equal to the objects' own serials throughout.
+TEST_F(EffectManagerTest, ALoadGivesEverySlotItsReuseSerialBackAndTheTableFollows) {
+    const auto tableFollows = [] {
+        const uint16_t* table = BtlEffectPool_ReuseSerials();
+        for (int32_t i = 0; i < kBtlEffectCount; ++i)
+            if (table[i] != g_BtlEffectPool[i].reuseSerial) return false;
+        return true;
+    };
+    PL_EFFECT* kept = Spawn(Record(1, 1, 0, 0));
+    ASSERT_NE(kept, nullptr);
+    std::vector<uint8_t> snapshot(1 << 20);
+    const size_t size = BtlEffectLists_Save(snapshot.data(), snapshot.size());
+    ASSERT_GT(size, 0u);
+    const uint16_t keptSerial = kept->reuseSerial;
+    const PL_EFFECT* taken = Spawn(Record(1, 2, 4, 0));
+    ASSERT_NE(taken, nullptr);
+    const int32_t takenSlot = int32_t(taken - g_BtlEffectPool);
+    const uint16_t takenSerialBefore = BtlEffectPool_ReuseSerials()[takenSlot];
+    BtlChara_Release(*kept);
+    EXPECT_TRUE(tableFollows());
+    EXPECT_NE(kept->reuseSerial, keptSerial);
+
+    ASSERT_EQ(BtlEffectLists_Load(snapshot.data(), size), size);
+    EXPECT_TRUE(tableFollows());
+    EXPECT_EQ(kept->reuseSerial, keptSerial);
+    // The slot taken after the save has its serial from before it was taken.
+    EXPECT_LT(g_BtlEffectPool[takenSlot].reuseSerial, takenSerialBefore);
+    BtlGlobals_ResetSerials();
+    EXPECT_TRUE(tableFollows());
+    EXPECT_EQ(BtlEffectPool_ReuseSerials()[takenSlot], 0);
 }
 
 // An effect in both lists is written once and copied; a load reads the later

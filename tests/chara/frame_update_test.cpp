@@ -241,6 +241,42 @@ TEST_F(AnimEventTest, ALandingRunsTheReactionStartOnceAndAnActionChangeRestartsT
     EXPECT_EQ(fighter.stateWords[0], 1);
 }
 
+TEST_F(AnimEventTest, ValidatingTheMotionKeepsTheCursorInsideTheMotionList) {
+    // Actions 0 and 1 have two frames; action 2 exists without frames.
+    const_cast<Kdx6PatternList*>(patterns_.List())->patterns[2] = std::make_unique<Kdx6Pattern>();
+    struct Case {
+        int32_t action, frame;
+        int32_t frames;  // answered
+        int32_t wantAction, wantFrame, wantLink0, wantLink1;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 1, 1, 4, 5},    // inside: untouched
+        {1, 2, 2, 1, 0, 4, -1},   // past the end: frame 0, its link unset
+        {1, -1, 2, 1, 0, 4, -1},  // before the start likewise
+        {2, 0, 0, 0, 0, -1, -1},  // no frames: back to action 0
+        {9, 1, 0, 0, 0, -1, -1},  // no such action
+        {-3, 0, 0, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        PLAYER_DATA& fighter = PatternFighter();
+        fighter.anim.action = c.action;
+        fighter.anim.frame = c.frame;
+        fighter.anim.links[0] = 4;
+        fighter.anim.links[1] = 5;
+        EXPECT_EQ(Chara_ValidateMotion(fighter), c.frames) << c.action << "/" << c.frame;
+        EXPECT_EQ(fighter.anim.action, c.wantAction) << c.action << "/" << c.frame;
+        EXPECT_EQ(fighter.anim.frame, c.wantFrame) << c.action << "/" << c.frame;
+        EXPECT_EQ(fighter.anim.links[0], c.wantLink0) << c.action << "/" << c.frame;
+        EXPECT_EQ(fighter.anim.links[1], c.wantLink1) << c.action << "/" << c.frame;
+    }
+    // Without a motion list nothing is checked.
+    PLAYER_DATA& bare = PatternFighter();
+    bare.motionList = nullptr;
+    bare.anim.action = 9;
+    EXPECT_EQ(Chara_ValidateMotion(bare), 0);
+    EXPECT_EQ(bare.anim.action, 9);
+}
+
 TEST_F(AnimEventTest, AChildThatChangesTheActionAgainSkipsTheActionCheck) {
     // The step moves to an action the motion list does not have: the check
     // sends it back to action 0, unless a child's last update moved the

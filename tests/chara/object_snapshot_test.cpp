@@ -197,23 +197,33 @@ void FillPlayer(Random& r, PLAYER_DATA& p) {
     p.movePickByte = r.Chance() ? 1 : 0;
     p.burstLock = r.Chance() ? 1 : 0;
     AfterImageState& images = p.afterImage;
-    images.owner = r.Fighter();
-    for (int32_t* word : {&images.type, &images.range, &images.delay}) r.Fill(*word);
-    r.Fill(images.blendMode);
-    r.Fill(images.color);
+    r.Fill(images.counter);
+    r.Fill(images.mode);
+    images.blend = uint16_t(r.Int(0, 255));
+    r.Fill(images.colour);
+    r.Fill(images.life);
+    r.Fill(images.interval);
     images.images.resize(size_t(r.Int(0, 4)));
     for (AfterImageImage& image : images.images) {
-        for (int32_t* word : {&image.posX, &image.posY, &image.action, &image.frame, &image.age}) r.Fill(*word);
-        r.Fill(image.muki);
+        r.Fill(image.x);
+        r.Fill(image.y);
+        for (uint8_t* byte : {&image.facing, &image.blend, &image.palette}) r.Fill(*byte);
+        for (int16_t* word : {&image.remaining, &image.mode, &image.life}) r.Fill(*word);
+        r.Fill(image.colour);
+        for (int16_t& word : image.anim) r.Fill(word);
     }
     if (r.Chance()) {
         p.auraEffect = std::make_unique<BtlAura>();
-        for (int32_t* word : {&p.auraEffect->type, &p.auraEffect->time, &p.auraEffect->delay, &p.auraEffect->blend,
-                              &p.auraEffect->prioType})
+        BtlAura& aura = *p.auraEffect;
+        for (int32_t* word : {&aura.mode, &aura.blend, &aura.maxCount, &aura.period, &aura.priority, &aura.front,
+                              &aura.count, &aura.particleCount})
             r.Fill(*word);
-        p.auraEffect->power = float(r.Int(0, 300)) / 100.0f;
-        r.Fill(p.auraEffect->color1);
-        r.Fill(p.auraEffect->color2);
+        aura.baseScale = float(r.Int(0, 300)) / 100.0f;
+        aura.scale = float(r.Int(0, 300)) / 100.0f;
+        aura.phase = float(r.Int(0, 100)) / 100.0f;
+        r.Fill(aura.colour);
+        for (float* colour : {aura.startColour, aura.endColour, aura.charaColour})
+            for (int32_t i = 0; i < 4; ++i) colour[i] = float(r.Int(0, 255)) / 255.0f;
     } else {
         p.auraEffect.reset();
     }

@@ -2,11 +2,14 @@
 // auras, with the natives that start them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/effects/line_prim.h"
 #include "chara/effects/overlay_steps.h"
@@ -167,16 +170,71 @@ TEST_F(OverlayNativesTest, LinePrimitivesReplaceEachOtherAndTakeTheirParameters)
 TEST_F(OverlayNativesTest, TheSixtyFirstImageDropsTheOldest) {
     PLAYER_DATA& me = TestFighter(0, 0);
     AfterImageState& images = me.afterImage;
-    images.type = 0;
-    images.range = 1000;
-    images.delay = 1;
+    Afterimage_Setup(images, {0, 1000, 1, 0, 0xFFFFFFFFu});
     for (int32_t frame = 0; frame <= kAfterImageCapacity; ++frame) {
         me.posX = frame * 128;
-        AfterImage_Step(images);
+        Afterimage_Capture(images);
     }
     ASSERT_EQ(images.images.size(), size_t(kAfterImageCapacity));
-    EXPECT_EQ(images.images.front().posX, 128) << "the image of the first frame went";
-    EXPECT_EQ(images.images.back().posX, kAfterImageCapacity * 128);
+    EXPECT_EQ(images.images.front().x, 128) << "the image of the first frame went";
+    EXPECT_EQ(images.images.back().x, kAfterImageCapacity * 128);
+    EXPECT_EQ(images.counter, kAfterImageCapacity + 1);
+}
+
+TEST_F(OverlayNativesTest, ImagesAreTakenByTheirModeAndFadeByTheirRecord) {
+    PLAYER_DATA& me = TestFighter(0, 0);
+    me.paletteSlot = 3;
+    me.anim.action = 7;
+    me.anim.frame = 2;
+    AfterImageState& images = me.afterImage;
+    // Mode 1 takes an image when (interval - counter - 2) is a multiple of
+    // the interval, so with 3 at counters 1, 4, 7; other modes every frame
+    // the interval allows. A mode-1 image lasts one frame longer.
+    struct Case {
+        int32_t mode;
+        std::vector<int32_t> takenAt;
+    };
+    for (const Case& c : {Case{1, {1, 4, 7}}, Case{0, {0, 1, 2, 3, 4, 5, 6, 7}}}) {
+        Afterimage_Reset(images);
+        Afterimage_Setup(images, {c.mode, 6, 3, 1, 0x80102030u});
+        std::vector<int32_t> taken;
+        for (int32_t counter = 0; counter < 8; ++counter) {
+            const size_t before = images.images.size();
+            Afterimage_Capture(images);
+            if (images.images.size() > before) taken.push_back(counter);
+        }
+        EXPECT_EQ(taken, c.takenAt) << "mode " << c.mode;
+        const AfterImageImage& newest = images.images.back();
+        EXPECT_EQ(newest.life, 6);
+        EXPECT_EQ(newest.remaining, c.mode == 1 ? 7 : 6) << "mode " << c.mode;
+        EXPECT_EQ(newest.palette, 3);
+        EXPECT_EQ(newest.anim[0], 7);
+        EXPECT_EQ(newest.anim[2], 2);
+        EXPECT_EQ(newest.colour, 0x80102030u);
+    }
+
+    // The alpha: with the record's blend byte by the life left, without it in
+    // steps of the interval from half the alpha (two steps for a life of 6 and
+    // an interval of 3).
+    struct AlphaCase {
+        uint16_t blend;
+        int16_t mode, remaining, life;
+        int32_t alpha;
+    };
+    const AlphaCase alphas[] = {
+        {1, 0, 6, 6, 0x80},  {1, 0, 3, 6, 0x40}, {1, 0, 0, 6, -1},  {1, -1, 3, 6, -1},
+        {1, 0, 7, 6, -1},  // more life left than it began with: not drawn
+        {0, 0, 6, 6, 0x80 / 2}, {0, 0, 3, 6, 0x80 / 4}, {0, 0, 1, 6, 0x80 / 4},
+    };
+    for (const AlphaCase& c : alphas) {
+        images.blend = c.blend;
+        AfterImageImage image;
+        image.mode = c.mode;
+        image.remaining = c.remaining;
+        image.life = c.life;
+        image.colour = 0x80FFFFFFu;
+        EXPECT_EQ(Afterimage_ImageAlpha(images, image), c.alpha) << c.blend << " " << c.remaining;
+    }
 }
 
 TEST_F(OverlayNativesTest, AfterImagesStartStopAndKeepTheirImages) {
@@ -184,59 +242,132 @@ TEST_F(OverlayNativesTest, AfterImagesStartStopAndKeepTheirImages) {
     PL_EFFECT& effect = TestEffect(0, me);
     AfterImageState& images = me.afterImage;
     EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.PcAfterImage_Set({ type = 1, range = 4, delay = 0, color = 7 });"), 1);
-    EXPECT_EQ(images.delay, 1);  // a delay of 0 or less takes every frame
-    EXPECT_EQ(images.color, 7u);
+    EXPECT_EQ(images.interval, 1);  // a delay of 0 or less takes every frame
+    EXPECT_EQ(images.colour, 7u);
     for (int32_t frame = 0; frame < 6; ++frame) {
         me.posX = frame * 128;
-        AfterImage_Step(images);
+        Afterimage_Capture(images);
     }
-    ASSERT_EQ(images.images.size(), 4u);  // kept for 4 frames
-    EXPECT_EQ(images.images.back().posX, 5 * 128);
+    ASSERT_EQ(images.images.size(), 6u);
+    EXPECT_EQ(images.images.back().x, 5 * 128);
 
     // Type -1 changes nothing; type 1 again keeps the images.
     EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.PcAfterImage_Set({ type = -1 });"), 0);
-    EXPECT_EQ(images.type, 1);
+    EXPECT_EQ(images.mode, 1);
     RunAs(effect, "::BMvEff.PcAfterImage_Set({ type = 1, range = 10, delay = 3 });");
-    EXPECT_EQ(images.images.size(), 4u);
-    EXPECT_EQ(images.delay, 3);
+    EXPECT_EQ(images.images.size(), 6u);
+    EXPECT_EQ(images.interval, 3);
     // ClearEx(1) stops taking images but keeps those on screen.
     EXPECT_EQ(RunAs(effect, "result <- ::BMvEff.PcAfterImage_ClearEx(1);"), 1);
-    for (int32_t frame = 0; frame < 3; ++frame) AfterImage_Step(images);
-    EXPECT_EQ(images.images.size(), 4u);
-    EXPECT_EQ(images.type, 1);
+    for (int32_t frame = 0; frame < 3; ++frame) Afterimage_Capture(images);
+    EXPECT_EQ(images.images.size(), 6u);
+    EXPECT_EQ(images.mode, 1);
     // Another type starts afresh.
     RunAs(effect, "::BMvEff.PcAfterImage_Set({ type = 2 });");
     EXPECT_TRUE(images.images.empty());
     RunAs(effect, "::BMvEff.PcAfterImage_Clear();");
-    EXPECT_EQ(images.type, -1);
-    EXPECT_EQ(images.delay, 0);
+    EXPECT_EQ(images.mode, -1);
+    EXPECT_EQ(images.interval, 0);
+    EXPECT_EQ(images.colour, 0xFFFFFFFFu);
 }
 
-TEST_F(OverlayNativesTest, AurasNeedTheirObjectAndRunForTheirTime) {
+TEST_F(OverlayNativesTest, TheAfterImageSnapshotRoundTripsAndRefusesWhatItCannotHold) {
+    PLAYER_DATA& me = TestFighter(0, 0);
+    AfterImageState& images = me.afterImage;
+    Afterimage_Setup(images, {0, 20, 2, 1, 0xC0FF8040u});
+    for (int32_t frame = 0; frame < 7; ++frame) {
+        me.posX = frame * 300;
+        Afterimage_Capture(images);
+    }
+    std::vector<uint8_t> bytes(1024);
+    const size_t used = Afterimage_SnapshotWrite(images, bytes.data(), bytes.size());
+    ASSERT_EQ(used, kAfterImageSnapshotHead + images.images.size() * kAfterImageSnapshotImage);
+    AfterImageState copy;
+    ASSERT_EQ(Afterimage_SnapshotRead(copy, bytes.data(), used), used);
+    std::vector<uint8_t> again(1024);
+    EXPECT_EQ(Afterimage_SnapshotWrite(copy, again.data(), again.size()), used);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + long(used), again.begin()));
+
+    // Too short a buffer, a cut record and a count above 60 change nothing.
+    EXPECT_EQ(Afterimage_SnapshotWrite(images, bytes.data(), used - 1), 0u);
+    AfterImageState untouched;
+    untouched.life = 99;
+    EXPECT_EQ(Afterimage_SnapshotRead(untouched, bytes.data(), used - 1), 0u);
+    bytes[22] = 61;  // the low byte of the image count
+    bytes.resize(kAfterImageSnapshotHead + 61 * kAfterImageSnapshotImage);
+    EXPECT_EQ(Afterimage_SnapshotRead(untouched, bytes.data(), bytes.size()), 0u);
+    EXPECT_EQ(untouched.life, 99);
+}
+
+TEST_F(OverlayNativesTest, AurasNeedTheirObjectPulseAndRunForTheirTime) {
     PLAYER_DATA& me = TestFighter(0, 0);
     EXPECT_EQ(RunAs(me, "result <- ::BMvEff.PcAuraEffect_Set({ type = 1 });"), 0);
     EXPECT_EQ(RunAs(me, "result <- ::BMvEff.PcAuraEffect_Clear();"), 0);
     me.auraEffect = std::make_unique<BtlAura>();
+    me.auraEffect->owner = &me;
+    EXPECT_EQ(Aura_Get(0), me.auraEffect.get());
+    EXPECT_EQ(Aura_Get(kAuraCount), nullptr);
     const char* start =
-        "result <- ::BMvEff.PcAuraEffect_Set({ type = 1, time = 4, delay = 2, power = 0.5, color = 0xFF0000FF,"
-        " colorB = 0xFFFF0000, color_chara = 0x00102030, priotype = 3 });";
+        "result <- ::BMvEff.PcAuraEffect_Set({ type = 1, time = 5, delay = 4, power = 0.5, color = 0xFF0000FF,"
+        " colorB = 0xFFFF0000, color_chara = 0x00102030, priotype = 1, blendmode = 1 });";
     EXPECT_EQ(RunAs(me, start), 1);
     const BtlAura& aura = *me.auraEffect;
-    EXPECT_EQ(aura.colorChara, 0xFF102030u);  // its alpha is always full
-    EXPECT_FLOAT_EQ(aura.power, 0.5f);
-    EXPECT_EQ(aura.prioType, 3);
-    EXPECT_EQ(BtlAura_Colour(aura), 0xFF0000FFu);
-    BtlAura_Step(*me.auraEffect);
-    EXPECT_EQ(BtlAura_Colour(aura), 0xFF7F007Fu);  // halfway to the second colour
-    for (int32_t frame = 1; frame < 4; ++frame) BtlAura_Step(*me.auraEffect);
-    EXPECT_EQ(aura.type, -1);  // its time has run
+    EXPECT_FLOAT_EQ(aura.charaColour[0], 1.0f);  // its alpha is always full
+    EXPECT_FLOAT_EQ(aura.charaColour[1], float(0x10) / 255.0f);
+    EXPECT_FLOAT_EQ(aura.baseScale, 0.5f);
+    EXPECT_EQ(aura.front, 1);
+    EXPECT_EQ(aura.blend, 1);
+    // The phase runs |(count mod 5) / 4 x 2 - 1|: 1, 0.5, 0, 0.5, 1; the
+    // colour goes from the start toward the end by it, the scale follows it.
+    struct Step {
+        float phase;
+        uint32_t colour;
+    };
+    const Step steps[] = {{1.0f, 0xFFFF0000u}, {0.5f, 0xFF7F007Fu}, {0.0f, 0xFF0000FFu}, {0.5f, 0xFF7F007Fu},
+                          {1.0f, 0xFFFF0000u}};
+    for (const Step& step : steps) {
+        Aura_Update(*me.auraEffect);
+        EXPECT_FLOAT_EQ(aura.phase, step.phase);
+        EXPECT_FLOAT_EQ(aura.scale, 0.5f * step.phase);
+        EXPECT_EQ(aura.colour, step.colour) << aura.count;
+    }
+    Aura_Update(*me.auraEffect);
+    EXPECT_EQ(aura.mode, -1);  // its time has run
+
+    // The shader parameters follow the scale; the layer the fighter's order.
+    me.auraEffect->scale = 2.0f;
+    float power[4];
+    Aura_GetShaderParams(aura, power);
+    EXPECT_FLOAT_EQ(power[0], 2.0f * 0.0015625f);
+    EXPECT_FLOAT_EQ(power[1], 2.0f * 0.0027777778f);
+    EXPECT_FLOAT_EQ(power[2], 0.0028125f);
+    EXPECT_FLOAT_EQ(power[3], 0.005f);
+    me.drawOrder = 10;
+    EXPECT_EQ(Aura_DrawLayer(aura), 268);
+    me.auraEffect->front = 0;
+    EXPECT_EQ(Aura_DrawLayer(aura), 264);
+
+    // The snapshot is 100 bytes and round-trips; a short one is refused.
+    RunAs(me, start);
+    for (int32_t i = 0; i < 3; ++i) Aura_Update(*me.auraEffect);
+    uint8_t bytes[kAuraSnapshotBytes] = {};
+    ASSERT_EQ(Aura_SnapshotWrite(aura, bytes, sizeof bytes), kAuraSnapshotBytes);
+    BtlAura copy;
+    EXPECT_EQ(Aura_SnapshotRead(copy, bytes, sizeof bytes - 1), 0u);
+    EXPECT_EQ(copy.mode, -1);
+    ASSERT_EQ(Aura_SnapshotRead(copy, bytes, sizeof bytes), kAuraSnapshotBytes);
+    uint8_t again[kAuraSnapshotBytes] = {};
+    Aura_SnapshotWrite(copy, again, sizeof again);
+    EXPECT_TRUE(std::equal(std::begin(bytes), std::end(bytes), std::begin(again)));
+    EXPECT_EQ(copy.count, 3);
+    EXPECT_EQ(copy.colour, aura.colour);
 
     // Type -1 resets a running aura and answers 0.
-    RunAs(me, start);
     EXPECT_EQ(RunAs(me, "result <- ::BMvEff.PcAuraEffect_Set({ type = -1, time = 99 });"), 0);
-    EXPECT_EQ(aura.type, -1);
-    EXPECT_EQ(aura.time, 0);
-    EXPECT_EQ(aura.delay, 60);
+    EXPECT_EQ(aura.mode, -1);
+    EXPECT_EQ(aura.maxCount, 0);
+    EXPECT_EQ(aura.period, 60);
+    EXPECT_EQ(aura.owner, &me);
 }
 
 }  // namespace

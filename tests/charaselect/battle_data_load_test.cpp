@@ -26,6 +26,7 @@
 #include "chara/objects/object_pools.h"
 #include "charaselect/battle_data_load.h"
 #include "charaselect/chara_select_scene.h"
+#include "boot/scene_requests.h"
 #include "charaselect/select_lite.h"
 #include "charaselect/select_records.h"
 #include "charaselect/select_services.h"
@@ -430,15 +431,19 @@ TEST_F(BattleDataLoadTest, TheKeyboardPlaysItsSideAndClosesTheDialog) {
 }
 
 // The light select loads the requested fighter against a CPU opponent and
-// goes on by the request's kind; a failed load goes back to the menu.
+// goes on by the request's kind; a failed load goes back to the menu. A
+// lesson (kind 4) loads nothing here: the VS screen builds its battle, told
+// so by its start words (1, 0).
 TEST_F(BattleDataLoadTest, TheLightSelectLoadsTheRequestAndGoesOnByItsKind) {
     struct Case {
         int32_t playKind;
         bool broken;
         int32_t scene;
+        bool loads;
     };
-    const Case cases[] = {{0, false, kSceneArcadeMenu}, {kLiteKindVersus, false, kSceneVsScreen},
-                          {kLiteKindVersus, true, kSceneSingleMenu}};
+    const Case cases[] = {{0, false, kSceneArcadeMenu, true},
+                          {0, true, kSceneSingleMenu, true},
+                          {kLiteKindVersus, false, kSceneVsScreen, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         if (c.broken) WriteGameFile("data/copy/copy_sc_0.txt", "Battle_Status <- {");
@@ -448,6 +453,7 @@ TEST_F(BattleDataLoadTest, TheLightSelectLoadsTheRequestAndGoesOnByItsKind) {
         g_CharaSelectLite.entries[0].chara = 1;
         g_CharaSelectLite.playKind = c.playKind;
         SceneState_Reset();
+        SceneStartWords_Reset();
         Scene_Change(kSceneArcadeLoading);
         g_SceneState.scene = kSceneArcadeLoading;
         testing::internal::CaptureStderr();
@@ -459,7 +465,9 @@ TEST_F(BattleDataLoadTest, TheLightSelectLoadsTheRequestAndGoesOnByItsKind) {
         testing::internal::GetCapturedStderr();
         ASSERT_EQ(g_ArcadeLoading.done, 1);
         EXPECT_EQ(g_SceneState.scene, c.scene);
-        if (c.broken) {
+        EXPECT_EQ(g_SceneStartWords.vsScreen[0], c.loads ? 0 : 1);
+        EXPECT_EQ(g_SceneStartWords.vsScreen[1], 0);
+        if (c.broken || !c.loads) {
             ExpectNothingLoaded();
             continue;
         }
@@ -471,6 +479,18 @@ TEST_F(BattleDataLoadTest, TheLightSelectLoadsTheRequestAndGoesOnByItsKind) {
         EXPECT_EQ(g_BtlPlayerRecords[0].color, 0);
         EXPECT_EQ(g_BtlPlayerRecords[0].isHuman, 0);
         EXPECT_EQ(CBtlCom_Get(0)->loaded, 1);
+    }
+    // The results: 4 the VS screen, 0 to 6 otherwise the arcade menu, any
+    // other stays.
+    const struct {
+        int32_t result;
+        int32_t scene;
+    } results[] = {{4, kSceneVsScreen}, {0, kSceneArcadeMenu}, {3, kSceneArcadeMenu}, {6, kSceneArcadeMenu},
+                   {7, kSceneArcadeLoading}, {-1, kSceneArcadeLoading}};
+    for (const auto& r : results) {
+        g_SceneState.scene = kSceneArcadeLoading;
+        ArcadeLoading_Leave(r.result);
+        EXPECT_EQ(g_SceneState.scene, r.scene) << r.result;
     }
 }
 

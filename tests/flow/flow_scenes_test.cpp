@@ -532,10 +532,10 @@ TEST_F(FlowScenes, VsScreenAndWinnerDemoScreenshots) {
     EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / "00000000.png"));
     // The plates' bars in the sides' colours; side 0's fighter in its first
     // colour's red vest, side 1's in its second colour's green coat.
-    EXPECT_GT(Channel(Pixel(200, 122), 16), 200);
-    EXPECT_GT(Channel(Pixel(1080, 122), 0), 200);
-    EXPECT_GT(Channel(Pixel(260, 250), 16), Channel(Pixel(260, 250), 8) + 100);
-    EXPECT_GT(Channel(Pixel(1020, 250), 8), Channel(Pixel(1020, 250), 16) + 60);
+    EXPECT_GT(Channel(Pixel(200, 58), 16), 200);
+    EXPECT_GT(Channel(Pixel(1080, 58), 0), 200);
+    EXPECT_GT(Channel(Pixel(260, 186), 16), Channel(Pixel(260, 186), 8) + 100);
+    EXPECT_GT(Channel(Pixel(1020, 186), 8), Channel(Pixel(1020, 186), 16) + 60);
 
     ASSERT_TRUE(RunUntilScene(kSceneWinDemo));
     while (WinDemo_Scene().phase != kWinDemoMenu) Frame();

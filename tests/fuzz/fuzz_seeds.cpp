@@ -253,6 +253,14 @@ void TextSeeds(SeedFolder& out) {
                                   "[data]\r\n000=bad AB 1234\r\n001=\x82\x60\x83\x4A\x83\x5E\r\n[a]\r\nx=34\r\n");
 }
 
+// The first byte picks which of the 24 online tables the rest is: each gets
+// rows with a quoted comma and line break, an empty cell and a blank row.
+void OnlineCsvSeeds(SeedFolder& out) {
+    for (int table = 0; table < 24; ++table)
+        out.Add("table_" + std::to_string(table) + ".csv",
+                std::string(1, char(table)) + "T0_0,\"a,b\r\nc\",,T0_3\r\n\r\nT2_0,T2_1\r\nT3_0");
+}
+
 void ScriptSeeds(SeedFolder& out) {
     for (const fs::path& folder : {kSource / "tests/squirrel", kSource / "data/game/script"})
         for (const fs::path& file : SourceFiles(folder, {".nut", ".txt"})) out.Add(SeedName(file), ReadText(file));
@@ -518,6 +526,18 @@ void PlayerResultSeeds(SeedFolder& out) {
     out.Add("snapshot_sides", sides);
 }
 
+// The sample game's card tables, each behind the byte that picks its reader.
+void CardTableSeeds(SeedFolder& out) {
+    const char* const files[] = {"FrameData.csv", "PanelData.csv", "CharaData.csv", "BaseData.csv",
+                                 "PlateData.csv", "PlatetData.csv", "TitleList.csv", "CustomizePlayerInfoItemText.csv"};
+    for (uint8_t pick = 0; pick < 8; ++pick) {
+        std::ifstream in(fs::path(TALVORIN_SOURCE_DIR) / "data" / "game" / "en" / "System" / "str_jp" / files[pick], std::ios::binary);
+        std::vector<uint8_t> seed{pick};
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.Add(files[pick], seed);
+    }
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -676,6 +696,7 @@ const Target kTargets[] = {
     {"rollback_msg_fuzz", RollbackMsgSeeds},
     {"tunnel_fragment_fuzz", TunnelSeeds},
     {"peer_datagram_fuzz", PeerDatagramSeeds},
+    {"peer_message_fuzz", NoSeeds},
     {"channel_fuzz", ChannelSeeds},
     {"lobby_request_fuzz", LobbyRequestSeeds},
     {"online_record_fuzz", OnlineRecordSeeds},
@@ -689,7 +710,9 @@ const Target kTargets[] = {
     {"lesson_recording_fuzz", LessonRecordingSeeds},
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
+    {"online_csv_fuzz", OnlineCsvSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
+    {"card_tables_fuzz", CardTableSeeds},
 };
 
 }  // namespace

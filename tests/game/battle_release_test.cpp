@@ -13,8 +13,8 @@
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
 #include "chara/state/battle_flow_state.h"
+#include "playercard/record/player_result.h"
 #include "replay/save/save_data_services.h"
-#include "replay/save/system_save_access.h"
 #include "shell/scene_state.h"
 #include "sprite/chara_data_set.h"
 #include "sprite/script_table_readers.h"
@@ -59,11 +59,15 @@ TEST(BattleRelease, LeavingAFightFreesWhatTheBattleHeldAndTheNextFightLoadsItAga
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             // The player's profile as the save keeps it: character select
-            // hands it to the side the person plays, not to the CPU's.
+            // hands it to the side the person plays; the CPU's side plays
+            // as a guest.
             g_PlayerProfileBlock[100] = uint8_t(0x5A + round);
             ChooseAndFight(game);
-            EXPECT_EQ(PlayerResult_SideProfile(0)[100], uint8_t(0x5A + round));
-            EXPECT_EQ(PlayerResult_SideProfile(1)[100], 0);
+            EXPECT_EQ(g_PlayerResultSides[0].block[100], uint8_t(0x5A + round));
+            EXPECT_EQ(g_PlayerResultSides[1].block[100], 0);
+            EXPECT_EQ(g_PlayerResultSides[0].isGuest, 0u);
+            EXPECT_EQ(g_PlayerResultSides[1].isGuest, 1u);
+            EXPECT_EQ(g_PlayerResultSides[1].loaded, 1u);
             ASSERT_TRUE(FighterLoaded(0) && FighterLoaded(1));
             ASSERT_TRUE(CBtlCom_Get(1)->loaded) << "the CPU side plays from its script";
 

@@ -3,9 +3,16 @@
 // with the versus items, the cursor moves and wraps, and each way out does
 // what it says: Continue, START and cancel go back to the fight, a declined
 // confirmation goes back to the menu, Character Select and Main Menu leave
-// the battle once confirmed.
+// the battle once confirmed. Sound Settings and Button Settings open over
+// the menu with their heading and the chosen row's cursor (held against
+// golden pictures), ask for no file the game does not ship, and close with
+// the key their guide names as Back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +20,8 @@
 #include "battle/pause_menu/pause_menu.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
+#include "gfx/golden_image.h"
+#include "input/pad_config.h"
 #include "shell/scene_state.h"
 #include "sprite/script_table_readers.h"
 #include "support/game_run.h"
@@ -125,6 +134,62 @@ TEST(PauseMenuMatch, StartOpensTheVersusMenuAndEachChoiceDoesWhatItSays) {
         EXPECT_TRUE(game.StepUntil([] { return InScene(kSceneTitle); }, kMenuFrames));
     });
     EXPECT_EQ(status, 0);
+}
+
+// A keyboard player in a fight against the CPU opens each settings screen
+// from the pause menu, as its guide reads it: J decides, K goes back. The
+// screen stands open over the menu, which takes no input, until K closes it;
+// Button Settings left without a change keeps the pad's layout.
+TEST(PauseMenuMatch, SoundAndButtonSettingsShowTheirHeadingAndCursorAndCloseWithBack) {
+    const TempFolder user{"talvorin-pause-settings"};
+    const int status = GameRun::Play({{}, user.Path(), {}, 5}, [](GameRun& game) {
+        const auto key = [&](const std::string& name, int frames) {
+            game.Input("1 key " + name + "\n4 key -\n");
+            for (int i = 0; i < frames; ++i) game.Step();
+        };
+        ASSERT_TRUE(game.WalkToMode("key J", "key S", kVersusItem, 1));
+        game.Input("1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n");
+        ASSERT_TRUE(game.StepUntil(Fighting, kToFight)) << "scene " << g_SceneState.scene;
+        key("Return", 0);
+        ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames));
+        const std::vector<int32_t> layout(PadConfig_GetRecord(0)->assignment,
+                                         PadConfig_GetRecord(0)->assignment + kGameButtonRows);
+        // Sound Settings is the third item, Button Settings the fourth.
+        for (int32_t item : {2, 3}) {
+            SCOPED_TRACE(item);
+            while (Menu()->cursor != item) key("S", 8);
+            key("J", 30);  // the page's opening
+            ASSERT_FALSE(Menu()->inputActive) << "the settings screen takes the keys";
+            game.Screenshot();
+            game.Step();
+            key("K", 0);
+            ASSERT_TRUE(game.StepUntil(MenuTakesInput, kMenuFrames)) << "K leaves the settings screen";
+            EXPECT_EQ(Menu()->cursor, item);
+        }
+        EXPECT_EQ(std::vector<int32_t>(PadConfig_GetRecord(0)->assignment,
+                                      PadConfig_GetRecord(0)->assignment + kGameButtonRows),
+                  layout);
+        key("K", 0);
+        EXPECT_TRUE(game.StepUntil(Resumed, kMenuFrames));
+    });
+    EXPECT_EQ(status, 0);
+    // Nothing the screens ask for is missing from the game folder.
+    std::ifstream logFile(user.Path() / "talvorin.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    ASSERT_FALSE(log.empty()) << "the run's log";
+    EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
+    const char* const goldens[] = {"pause_sound_settings", "pause_button_settings"};
+    for (int32_t shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(goldens[shot]);
+        char name[16];
+        std::snprintf(name, sizeof name, "%08d.png", shot);
+        std::ifstream in(user.Path() / "ScreenShot" / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        ImagePixels picture;
+        ASSERT_TRUE(Png_Decode(bytes.data(), uint32_t(bytes.size()), &picture));
+        ExpectMatchesGolden(ImageHalved(picture), std::string(TALVORIN_PAUSE_GOLDENS) + "/" + goldens[shot] + ".png");
+    }
 }
 
 }  // namespace

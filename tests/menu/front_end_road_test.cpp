@@ -4,7 +4,8 @@
 // a won arcade fight pay points, the main menu tells the gain, and a gallery
 // picture is bought with them. (Only the arcade fight's outcome is decided
 // for the player, as the arcade runs decide it: its rounds end on time with
-// the player's side named the winner.) Each case is a process of its own:
+// the player's side named the winner; the next fight is left through the
+// pause menu.) Each case is a process of its own:
 // the game lives in its globals.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "battle/loop/round_intro.h"
 #include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
+#include "battle/pause_menu/pause_menu.h"
 #include "chara/state/battle_flow_state.h"
 #include "flow/points_notice.h"
 #include "flow/scene_fade.h"
@@ -88,9 +90,9 @@ TEST_P(MainMenuModes, TheRowStartsItsModeThroughTheControllerSelectIntoItsFight)
 // challenges are the last rows.
 INSTANTIATE_TEST_SUITE_P(Rows, MainMenuModes,
                          ::testing::Values(ModeCase{"training", 3, 0, kPlayKindTraining, 0},
-                                           ModeCase{"survival", 9, -1, kPlayKindSingle, kSubModeSurvival},
-                                           ModeCase{"time attack", 10, -1, kPlayKindSingle, kSubModeTimeAttack},
-                                           ModeCase{"score attack", 11, -1, kPlayKindSingle, kSubModeScoreAttack}));
+                                           ModeCase{"survival", 8, -1, kPlayKindSingle, kSubModeSurvival},
+                                           ModeCase{"time attack", 9, -1, kPlayKindSingle, kSubModeTimeAttack},
+                                           ModeCase{"score attack", 10, -1, kPlayKindSingle, kSubModeScoreAttack}));
 
 // The tutorial's first lesson (walk forward, then back) cleared on a pad pays
 // its group's first-clear award.
@@ -145,10 +147,26 @@ TEST(PointsRoad, AWonArcadeFightPaysPointsThatBuyAGalleryPicture) {
         EXPECT_GE(earned, 510u) << "a fight won pays 300 and the stage's 210 at the least";
         EXPECT_EQ(PointsGained_Get(), int64_t(earned));
 
-        // The course would go on; the player goes back to the main menu,
-        // which tells the gain first.
-        Scene_Change(kSceneMainMenu, kEnteredJust);
-        ASSERT_TRUE(game.StepUntil([] { return MainMenu_State() == kMainMenuPointsNotice; }, 1200));
+        // The course goes on to its next fight, which the player leaves from
+        // the pause menu (its Main Menu item, confirmed) for the title; the
+        // main menu after it tells the gain first.
+        // (The round's set-up has run once the scene is entered: until then
+        // the flow's words are the last fight's.)
+        ASSERT_TRUE(DecideUntil(game, [] { return Fighting() && g_SceneEntered == kEnteredNone; }, 6000))
+            << "scene " << g_SceneState.scene;
+        const auto paused = [] {
+            return BtlPauseMenu_Get() && BtlPauseMenu_Get()->phase == kPausePhaseActive && BtlPauseMenu_Get()->inputActive;
+        };
+        game.Input("1 key Return\n4 key\n");
+        ASSERT_TRUE(game.StepUntil(paused, 120)) << "scene " << g_SceneState.scene;
+        for (int32_t i = 0; i < 12 && BtlPauseMenu_Get()->items.At(BtlPauseMenu_Get()->cursor)->id != kPauseItemExit; ++i)
+            Tap(game, "W");
+        ASSERT_EQ(BtlPauseMenu_Get()->items.At(BtlPauseMenu_Get()->cursor)->id, kPauseItemExit);
+        Tap(game, "J", 16);
+        Tap(game, "J", 0);
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneTitle); }, 300)) << "scene " << g_SceneState.scene;
+        ASSERT_TRUE(DecideUntil(game, [] { return MainMenu_State() == kMainMenuPointsNotice; }, 1200, "key Return"))
+            << "scene " << g_SceneState.scene;
         EXPECT_EQ(PointsGained_Get(), 0) << "told once";
         for (int32_t i = 0; i < 30; ++i) game.Step();  // the notice fades in
         Tap(game, "J", 40);

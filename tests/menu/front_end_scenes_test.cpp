@@ -51,6 +51,7 @@
 #include "scene/sys_string.h"
 #include "scene/sys_window.h"
 #include "script/scene_vm.h"
+#include "shell/debug_menu.h"
 #include "shell/play_modes.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -86,6 +87,7 @@ protected:
         Os_SetUserFolder(shots.string());
     }
     void TearDown() override {
+        DebugMenu_RequestAtStart(false);
         TitleScene_Reset();
         MainMenu_Reset();
         BootSequence_Reset();
@@ -536,10 +538,12 @@ TEST_F(FrontEnd, TitleScreenshotShowsTheScriptPictureAndTheKeyGuide) {
 
 // Where each main-menu action leads: its scene, or the "not available yet"
 // notice for what this game does not have yet. Paths are the top row and,
-// inside a group, the sub row.
+// inside a group, the sub row; the debug menu's row is there with the debug
+// option (--debug-menu).
 TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
     constexpr int32_t kNotice = -1;
     OptionText_Load();
+    DebugMenu_RequestAtStart(true);
     const struct {
         int32_t action, top, sub;
         int32_t scene;
@@ -619,13 +623,30 @@ TEST_F(FrontEnd, EveryMainMenuActionReachesItsSceneOrTheNotice) {
     }
 }
 
+// Without the debug option the main menu has no debug row: the rows below
+// it move up, and the last top row leads where it always did.
+TEST_F(FrontEnd, WithoutTheDebugOptionTheMainMenuHasNoDebugRow) {
+    OptionText_Load();
+    EnterMainMenu();
+    const MainMenuTable* table = MainMenu_LoadedTable();
+    ASSERT_NE(table, nullptr);
+    for (int32_t top = 0; top < table->topCount; ++top) {
+        EXPECT_NE(table->topEntry[top], kMainMenuActionDebugMenu) << "top row " << top;
+        EXPECT_EQ(MainMenu_FindAction(*table, top), table->topEntry[top]) << "top row " << top;
+    }
+    EXPECT_EQ(MainMenu_FindAction(*table, 8), kMainMenuActionSurvival);
+    EXPECT_EQ(MainMenu_FindAction(*table, 10), kMainMenuActionScoreAttack);
+    EXPECT_EQ(MainMenu_FindAction(*table, 101), kMainMenuActionVersusCpu);
+}
+
 TEST_F(FrontEnd, MainMenuCursorWrapsAndCancelGoesBack) {
     EnterMainMenu();
     const MainMenuTable& table = *MainMenu_LoadedTable();
-    EXPECT_EQ(table.topCount, 12) << "the closing row never shows";
+    // Without the debug option its row is not among them either.
+    EXPECT_EQ(table.topCount, 11) << "the closing row never shows";
     EXPECT_EQ(table.entryCount, 19);
     Frame(-1, kDirUp);
-    EXPECT_EQ(MainMenuCursorPos, 11) << "up on the first item wraps to the last shown";
+    EXPECT_EQ(MainMenuCursorPos, 10) << "up on the first item wraps to the last shown";
     Settle();
     Frame(-1, kDirDown);
     EXPECT_EQ(MainMenuCursorPos, 0);

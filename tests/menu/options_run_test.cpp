@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "gfx/golden_image.h"
+
 namespace {
 
 class OptionsRun : public GameRunTest {
@@ -84,6 +86,109 @@ TEST_F(OptionsRun, TheFivePagesOpenAndCloseAndJapaneseOnTheSystemPageReloadsEver
     EXPECT_GT(Differing(menuBefore, menuAfter, 90, 100, 300, 560), 500) << "labels";
     EXPECT_GT(Differing(menuBefore, menuAfter, 740, 105, 1000, 140), 50) << "caption";
     EXPECT_GT(Differing(menuBefore, menuAfter, 480, 690, 800, 716), 50) << "key guide";
+}
+
+// Every page the options list opens, in English and in Japanese, as a
+// keyboard player walks them: each shows its own heading (held against a
+// golden picture of the heading, so no placeholder stands in for a page's
+// name) and the warm band of the row cursor, and each closes with the key
+// its guide names as Back (K, START on the keyboard pages, where K is a key
+// to bind). The System page's rows show only once its window stands open.
+// The controller page is left with K from a button row with nothing
+// changed; opened again it shows the same layout.
+TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) {
+    struct Page {
+        const char* name;
+        const char* back;
+        int x0, y0, x1, y1;  // where its heading stands
+    };
+    const Page pages[] = {
+        {"system", "K", 500, 96, 780, 144},        {"sound", "K", 500, 176, 780, 224},
+        {"display", "K", 500, 128, 780, 176},      {"controller", "K", 230, 58, 450, 90},
+        {"game", "K", 500, 80, 780, 128},          {"keyboard_battle", "Return", 500, 38, 780, 66},
+        {"keyboard_menus", "Return", 500, 56, 780, 82}, {"replay", "K", 500, 160, 780, 208},
+    };
+    constexpr int kControllerEntry = 3;
+    for (const char* language : {"en", "jp"}) {
+        SCOPED_TRACE(language);
+        fs::remove_all(root / "user");
+        if (std::string(language) == "jp") {
+            fs::create_directories(root / "user" / "Save");
+            std::ofstream(root / "user" / "Save" / "zevor.ini") << "[System]\nLanguage=Japanese\n";
+        }
+        Keys keys;
+        ToOptions(keys);
+        // The System page's opening, frame by frame, then each page open.
+        constexpr int kOpening = 8;
+        std::string shots;
+        for (int i = 0; i < kOpening; ++i) shots += std::to_string(900 + i) + ",";
+        int frame = 900;
+        for (int entry = 0; entry < 8; ++entry, frame += 130) {
+            keys.Press(frame, "J");
+            shots += (entry ? "," : "") + std::to_string(frame + 40);
+            // On the controller page the cursor goes from Back to the first
+            // button row, where K is still Back.
+            if (entry == kControllerEntry) keys.Press(frame + 45, "S");
+            keys.Press(frame + 60, pages[entry].back);
+            keys.Press(frame + 90, "S");
+        }
+        // Up from the licences to the controller page, opened again.
+        for (int i = 0; i < 5; ++i) keys.Press(frame + 12 * i, "W");
+        keys.Press(frame + 70, "J");
+        shots += "," + std::to_string(frame + 110);
+        keys.Press(frame + 130, "K");
+        ASSERT_EQ(RunGame("--no-demo --seed 1 --frames " + std::to_string(frame + 140) + " --screenshot-frames " + shots +
+                          " --input '" + WriteInput(keys) + "'"),
+                  0)
+            << ReadBytes(root / "log.txt");
+        ASSERT_EQ(Screenshots().size(), size_t(kOpening) + 9u);
+        std::vector<ImagePixels> opening, shot;
+        for (const std::string& name : Screenshots())
+            (opening.size() < size_t(kOpening) ? opening : shot).push_back(ReadShot(name));
+        // While the window opens its rows do not show, squeezed over each
+        // other: the white of the values' column is nothing, or where the
+        // open page has it.
+        const auto white = [](const ImagePixels& image, int x, int y) {
+            const uint32_t c = image.argb[size_t(y) * 1280 + size_t(x)];
+            return (c >> 16 & 0xFF) > 235 && (c >> 8 & 0xFF) > 235 && (c & 0xFF) > 235;
+        };
+        int open = 0;
+        for (int y = 150; y < 560; ++y)
+            for (int x = 850; x < 1100; ++x) open += white(shot[0], x, y);
+        ASSERT_GT(open, 100) << "the values of the open page";
+        for (int i = 0; i < kOpening; ++i) {
+            int lit = 0, elsewhere = 0;
+            for (int y = 150; y < 560; ++y)
+                for (int x = 850; x < 1100; ++x) {
+                    lit += white(opening[size_t(i)], x, y);
+                    elsewhere += white(opening[size_t(i)], x, y) && !white(shot[0], x, y);
+                }
+            EXPECT_TRUE(lit == 0 || elsewhere * 20 < open) << "opening frame " << i + 1 << ": " << elsewhere;
+        }
+        for (int entry = 0; entry < 8; ++entry) {
+            const Page& page = pages[entry];
+            SCOPED_TRACE(page.name);
+            // The band: warm pixels right of the options list (whose own
+            // cursor may show beside a page).
+            int warm = 0;
+            for (int y = 60; y < 660; ++y)
+                for (int x = 420; x < 1060; ++x) {
+                    const uint32_t c = shot[size_t(entry)].argb[size_t(y) * 1280 + size_t(x)];
+                    const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                    warm += r > 140 && r > b + 50 && r >= g;
+                }
+            EXPECT_GT(warm, 1000) << "the row cursor";
+            ImagePixels heading;
+            heading.width = page.x1 - page.x0;
+            heading.height = page.y1 - page.y0;
+            for (int y = page.y0; y < page.y1; ++y)
+                for (int x = page.x0; x < page.x1; ++x) heading.argb.push_back(shot[size_t(entry)].argb[size_t(y) * 1280 + size_t(x)]);
+            ExpectMatchesGolden(heading, std::string(TALVORIN_OPTION_GOLDENS) + "/heading_" + page.name + "_" + language + ".png");
+        }
+        // The controller page opened again: the same panel, the same layout.
+        EXPECT_LT(Differing(shot[kControllerEntry], shot[8], 130, 100, 550, 640), 50) << "the layout is unchanged";
+        EXPECT_EQ(Log().find("differs"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -34,10 +34,19 @@ protected:
     }
 };
 
+// After the title the player goes on into the single-player menu, which
+// opens on the grid with the first fighter chosen: the cursor's frame on
+// its icon, its standing picture and name beside the grid.
 TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSecondRowThenTheTitle) {
-    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 1400 --screenshot-frames 700,760,1390"), 0) << Log();
+    Keys keys;
+    keys.Press(1460, "Return");  // the title
+    keys.Press(1600, "J");       // Single Player
+    ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 1900 --screenshot-frames 700,760,1390,1890 --input '" +
+                      WriteInput(keys) + "'"),
+              0)
+        << Log();
     const auto shots = Screenshots();
-    ASSERT_EQ(shots.size(), 3u) << Log();
+    ASSERT_EQ(shots.size(), 4u) << Log();
     const ImagePixels firstRow = ReadShot(shots[0]);
     const ImagePixels allRows = ReadShot(shots[1]);
     const ImagePixels after = ReadShot(shots[2]);
@@ -46,6 +55,23 @@ TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSe
     EXPECT_EQ(Tinted(firstRow, 650, 630, 1050, 652, true), 0) << "no second row yet";
     EXPECT_GT(Tinted(allRows, 650, 630, 1050, 652, true), 100) << "the second row's line image";
     EXPECT_GT(Differing(allRows, after, 640, 560, 1120, 680), 2000) << "the notice has ended";
+
+    const ImagePixels grid = ReadShot(shots[3]);
+    const auto count = [&](int x0, int y0, int x1, int y1, bool (*hue)(int, int, int)) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = grid.argb[size_t(y) * 1280 + size_t(x)];
+                n += hue(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+            }
+        return n;
+    };
+    const auto skin = [](int r, int g, int b) { return r > 150 && g > 90 && b < 130 && r > b + 50; };
+    const auto gold = [](int r, int g, int b) { return r > 200 && g > 160 && b < 90; };
+    EXPECT_GT(count(60, 220, 360, 660, skin), 3000) << "the chosen fighter stands beside the grid";
+    EXPECT_GT(count(430, 200, 630, 400, gold), 500) << "the grid's cursor frames the first icon";
+    EXPECT_GT(count(150, 640, 270, 665, [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; }), 30)
+        << "its name";
 }
 
 TEST_F(UnlockEpisodeRun, AnEpisodeChosenOnTheArcadePagePlaysToItsEndAndTheListComesBackOnItsRow) {

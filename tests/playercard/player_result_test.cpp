@@ -147,6 +147,18 @@ TEST_F(PlayerResultTest, NamedUserSavesAndLoadsBlockAndIni) {
     EXPECT_EQ(loaded.block, saved.block);
 }
 
+TEST_F(PlayerResultTest, NewNamedUserStartsFromItsIniAndTheFirstSaveKeepsIt) {
+    user.Write("winsave/userdata/Nao.ini", "[data]\nplayername=Naoko\ntitle=First Title\nguild=Guild\n");
+    PlayerResultRecord record = NamedUser("Nao");
+    EXPECT_EQ(PlayerResult_Load(record), 1);
+    EXPECT_STREQ(record.displayName, "Naoko");
+    EXPECT_EQ(PlayerResult_GetTitle(record), "First Title");
+    EXPECT_TRUE(PlayerResult_IsValidBlock(record.block.data()));
+    ASSERT_EQ(PlayerResult_Save(record), 1);
+    const std::vector<uint8_t> ini = ReadBytes(UserFile("Nao.ini"));
+    EXPECT_NE(std::string(ini.begin(), ini.end()).find("title=First Title"), std::string::npos);
+}
+
 TEST_F(PlayerResultTest, NamedUserIniEditsApplyAndDamagedBlockResetsFirst) {
     PlayerResultRecord saved = NamedUser("Rin");
     saved.loaded = 1;

@@ -1,9 +1,11 @@
 // The profile in the running game, played with a scripted pad as a person
 // plays: main menu, versus CPU, a fighter chosen, a match played out to the
-// winner demo. The match pays IP into the profile, which is the balance the
-// gallery shows, and play points that raise the play level; the auto-save
-// after the match writes them into the system save file. Screenshot: the
-// winner demo.
+// winner demo. The person's side plays the local profile: the battle's
+// plate shows the player's name and title. The match pays IP into the
+// profile, which is the balance the gallery shows, and play points that
+// raise the play level; the auto-save after the match writes them into the
+// system save file. Screenshots: the VS screen, the fight with both plates,
+// the winner demo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/player_plate.h"
 #include "battle/loop/round_intro.h"
+#include "chara/state/battle_side_record.h"
 #include "files/byte_order.h"
 #include "menu/gallery/player_points.h"
 #include "playercard/record/player_result.h"
@@ -56,18 +60,35 @@ uint32_t SavedIp() {
     return 0;
 }
 
-TEST(ProfilePlay, AVersusCpuMatchPaysIpAndPlayPointsIntoTheProfile) {
+TEST(ProfilePlay, AVersusCpuMatchShowsTheProfileAndPaysIpAndPlayPointsIntoIt) {
     fs::remove_all(kShots);
+    // The store's persona name of the player at the machine.
+    fs::create_directories(kShots / "user");
+    std::ofstream(kShots / "user" / "store_user.txt") << "id=77\nname=Kestrel\n";
     const int status = GameRun::Play({{}, kShots / "user", "1 pad1\n", 1}, [](GameRun& game) {
         ASSERT_TRUE(game.WalkToMode("pad1 a", "pad1 down", kVersusItem, kVersusCpu));
-        const PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+        PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+        // The title the customize menus would give the profile.
+        PlayerResult_SetTitle(local, "Wanderer");
         const uint32_t ipBefore = PlayerResult_GetIp();
         const uint32_t pointsBefore = PlayerResult_Word(local, prb::kPlayPoints);
         EXPECT_TRUE(PlayerResult_IsValidBlock(local.block.data())) << "start-up left a valid profile";
         // Fighter, colour, then the stage select's random position.
         game.Input("1 pad1 a\n5 pad1\n40 pad1 a\n44 pad1\n80 pad1 a\n84 pad1\n");
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneVsScreen); }, kToFight)) << "scene " << g_SceneState.scene;
+        game.StepUntil([] { return false; }, 20);
+        game.Screenshot();
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle) && BtlRoundFlow_IsPastFadeIn(); }, kToFight))
             << "scene " << g_SceneState.scene;
+        // The person's side plays the local profile, the CPU's as a guest.
+        const BtlPlateProfile own = BtlPlate_Profile(0, g_BtlPlayerRecords[0].chara);
+        EXPECT_EQ(own.name, "Kestrel");
+        EXPECT_EQ(own.title, "Wanderer");
+        EXPECT_EQ(BtlPlate_Profile(1, g_BtlPlayerRecords[1].chara).name, "PLAYER 2");
+        EXPECT_STREQ(g_PlayerResultSides[0].displayName, "Kestrel");
+        game.StepUntil([] { return false; }, 10);
+        game.Screenshot();
+        game.Step();
         game.Input(Presses("right", "x", 12, 2000));
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "scene " << g_SceneState.scene;
         game.StepUntil([] { return false; }, 60);

@@ -152,6 +152,18 @@ TEST_F(ReplayBrowserPicture, TheReplayMenuFadesInOverItsBackground) {
     ExpectPicture([] { SceneReplayVSMenu_Step(); }, "replay_menu");
     EXPECT_EQ(ReplayMenu_Scene()->fade, kMenuShown);
     EXPECT_FLOAT_EQ(ReplayMenu_Scene()->alpha, 0.0f);
+    EXPECT_FALSE(SceneProc_ReplayMenuStateIs4());
+    // Cancelled, the scene fades out over sixteen frames and is done: its
+    // state is 4 on the frame it finishes, and then it is gone.
+    ReplayMenu_Scene()->browser->state = kFilerCancelled;
+    int32_t frames = 0;
+    while (ReplayMenu_Scene() && frames < 40) {
+        EXPECT_FALSE(SceneProc_ReplayMenuStateIs4()) << frames;
+        SceneReplayVSMenu_Step();
+        ++frames;
+    }
+    EXPECT_EQ(ReplayMenu_Scene(), nullptr);
+    EXPECT_FALSE(SceneProc_ReplayMenuStateIs4());
 }
 
 }  // namespace

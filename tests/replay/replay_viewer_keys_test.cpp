@@ -143,7 +143,9 @@ protected:
         MenuDemo_SetEnabled(true);
         GameRun::Play({{}, s_folder / "record", {}, 7}, [](GameRun& game) {
             ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMatchFrames));
-            g_GameSetting.vsRounds = 2;
+            // Three wins take the match, so it has the three rounds at least
+            // that the controls jump over, whoever wins each.
+            g_GameSetting.vsRounds = 3;
             ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames));
             game.Step();  // the winner demo's first frame writes the winner into the header
             s_recorded = g_ReplayCtl.replay;

@@ -91,6 +91,17 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
             EXPECT_NE(runs[side].log.find("online: the ranked result shows at battle frame"), std::string::npos);
         if (row.pads) EXPECT_GT(runs[side].rollbacks, 0);
     }
+    if (row.ranked) {
+        // Both machines move both side records' ratings of the characters
+        // played, alike.
+        static const std::regex moved("profile: side \\d's rating of character \\d+ moved -?\\d+ -> -?\\d+");
+        std::vector<std::string> lines[2];
+        for (int side = 0; side < 2; ++side)
+            for (std::sregex_iterator it(runs[side].log.begin(), runs[side].log.end(), moved), end; it != end; ++it)
+                lines[side].push_back(it->str());
+        EXPECT_EQ(lines[0].size(), 2u) << LogExcerpt(runs[0].log);
+        EXPECT_EQ(lines[0], lines[1]);
+    }
 
     static const std::regex compared("every recorded round played \\((\\d+) state hashes compared, all equal\\)");
     for (int side = 0; side < 2; ++side) {

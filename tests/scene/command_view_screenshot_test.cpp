@@ -46,8 +46,10 @@ TEST_F(CommandViewScreenshot, BothFightersListsShowTheirHeadingsAndMoves) {
     ASSERT_GE(SysWinSkin_Load(), 1);
     DrawList_InitDefault();
     CommandView_LoadDefine();
-    ASSERT_EQ(CommandView_Rows(0).size(), 11u) << "Kesra";
-    ASSERT_EQ(CommandView_Rows(1).size(), 10u) << "Ombrel";
+    // Each list holds the fighter's whole move set: the normals, the dash,
+    // the special, the super and the throw under their four headings.
+    ASSERT_EQ(CommandView_Rows(0).size(), 13u) << "Kesra";
+    ASSERT_EQ(CommandView_Rows(1).size(), 13u) << "Ombrel";
     ASSERT_FALSE(g_CommandDefine.title.empty());
 
     CCommandView view;

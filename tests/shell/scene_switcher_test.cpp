@@ -136,3 +136,18 @@ TEST_F(SceneSwitcherTest, TheStartValuesLeaveAPendingEntryAlone) {
     EXPECT_EQ(state.titleReturnValue, 0);
     EXPECT_EQ(g_SceneEntered, 90) << "the entered value belongs to the switch under way";
 }
+
+TEST_F(SceneSwitcherTest, APausePollRunsBeforeTheSceneAndTheSoundTailAfterIt) {
+    static std::string order;
+    order.clear();
+    g_SceneSwitcherHooks.beforeScene = [] { order += "before,"; };
+    g_SceneSwitcherHooks.pausePoll = [] { order += "pause,"; };
+    g_SceneSwitcherHooks.afterScene = [] { order += "tail"; };
+    SceneProc_Register(kSceneMainMenu, [] {
+        order += "scene,";
+        return int32_t(1);
+    });
+    g_SceneState.scene = kSceneMainMenu;
+    EXPECT_EQ(SceneProc_Dispatch(1), 1);
+    EXPECT_EQ(order, "before,pause,scene,tail");
+}

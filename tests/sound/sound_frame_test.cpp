@@ -3,6 +3,7 @@
 // battle is open, whose own frames step them.
 #include "sound_test_support.h"
 
+#include "sound/sound_frame.h"
 #include "sound/sound_shell_hooks.h"
 
 namespace {
@@ -55,6 +56,22 @@ TEST_F(SoundFrameTest, TheSceneTailPlaysQueuedSoundsAndStepsTheFadesOutsideABatt
         SoundBattle_Close();
         EXPECT_EQ(percents, c.percents) << c.name;
     }
+}
+
+TEST_F(SoundFrameTest, ADeferredClearDropsWhatWasQueuedBeforeTheTailPlaysIt) {
+    const ShellHooks hooks = Sound_ShellHooks();
+    // Queued, then a clear deferred: the tail drops the play, once.
+    ASSERT_EQ(SoundEffect_GetManager().Play("frame_se", 0), 1);
+    SoundFrame_DeferClear();
+    EXPECT_TRUE(SoundFrame_ClearDeferred());
+    hooks.sceneSwitcher.afterScene();
+    EXPECT_FALSE(SoundFrame_ClearDeferred());
+    EXPECT_FALSE(SoundEffect_GetManager().GetElement("frame_se", 0)->IsPlaying());
+    EXPECT_TRUE(SoundEffect_GetManager().pending.empty());
+    // Without one, a play queued later sounds as usual.
+    ASSERT_EQ(SoundEffect_GetManager().Play("frame_se", 0), 1);
+    hooks.sceneSwitcher.afterScene();
+    EXPECT_TRUE(SoundEffect_GetManager().GetElement("frame_se", 0)->IsPlaying());
 }
 
 }  // namespace

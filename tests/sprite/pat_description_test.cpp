@@ -114,4 +114,31 @@ TEST(PatDescription, SampleMenuPieceHasTheAnimatedPatterns) {
     }
 }
 
+// A part's rectangle counts in pixels of a 256-pixel page, so every page the
+// sample's descriptions paint is 256 x 256 and every part lies on it: a
+// page of another size shows its parts stretched or shrunk (the super's
+// cut-in band drew as flat boxes on a 512 x 64 page).
+TEST(PatDescription, TheSamplePiecesPaintTheirPartsOn256PixelPages) {
+    int32_t pieces = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(TALVORIN_PAT_SOURCES)) {
+        if (file.path().extension() != ".txt") continue;
+        SCOPED_TRACE(file.path().string());
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        PatFileDesc desc;
+        std::string error;
+        ASSERT_TRUE(PatDescription_Parse(text, file.path().parent_path().string(), &desc, &error)) << error;
+        for (const PatPageDesc& page : desc.pages) {
+            EXPECT_EQ(page.width, 256) << page.name;
+            EXPECT_EQ(page.height, 256) << page.name;
+        }
+        for (const PatPartDesc& part : desc.parts) {
+            const PAniPart& p = part.part;
+            EXPECT_TRUE(p.u >= 0 && p.v >= 0 && p.u + p.width <= 256 && p.v + p.height <= 256) << "part " << part.number;
+        }
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 0);
+}
+
 }  // namespace

@@ -159,33 +159,38 @@ void GameRun::Screenshot() {
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
 
+void GameRun::Press(const std::string& input) {
+    const std::string device = input.substr(0, input.find(' '));
+    Input("1 " + input + "\n3 " + device + "\n");
+    for (int32_t i = 0; i < 10; ++i) Step();
+}
+
+bool GameRun::WalkToMainMenu(const std::string& decide) {
+    const auto inMenu = [] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; };
+    const auto atTitle = [] { return g_SceneState.scene == kSceneTitle; };
+    if (!StepUntil([&] { return inMenu() || atTitle() || g_SceneState.scene == kSceneBoot; }, 2000)) return false;
+    for (int32_t i = 0; i < 200 && !atTitle() && !inMenu(); ++i) Press(decide);
+    // A title that goes on to the menu by itself needs no press.
+    if (!StepUntil([&] { return inMenu() || g_TitleScene.state == kTitleRunning; }, 600)) return false;
+    if (!inMenu()) Press(decide);
+    return StepUntil(inMenu, 600);
+}
+
 bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                          const std::string& partner) {
-    // One press: held for two frames, then let go, then a few frames for the
-    // menu's labels to come to rest.
-    const auto press = [this](const std::string& input) {
-        const std::string device = input.substr(0, input.find(' '));
-        Input("1 " + input + "\n3 " + device + "\n");
-        for (int32_t i = 0; i < 10; ++i) Step();
-    };
-    if (!StepUntil([] { return g_SceneState.scene == kSceneBoot; }, 2000)) return false;
-    for (int32_t i = 0; i < 200 && g_SceneState.scene != kSceneTitle; ++i) press(decide);
-    if (!StepUntil([] { return g_TitleScene.state == kTitleRunning; }, 600)) return false;
-    press(decide);
-    if (!StepUntil([] { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }, 600))
-        return false;
-    for (int32_t i = 0; i < top; ++i) press(down);
-    press(decide);
+    if (!WalkToMainMenu(decide)) return false;
+    for (int32_t i = 0; i < top; ++i) Press(down);
+    Press(decide);
     if (sub >= 0) {
-        for (int32_t i = 0; i < sub; ++i) press(down);
-        press(decide);
+        for (int32_t i = 0; i < sub; ++i) Press(down);
+        Press(decide);
     }
     // A versus mode first shows its rule page, whose cursor starts on the
     // item that goes ahead with the rules as they are.
     if (MainMenu_State() == kMainMenuOptionPage) {
         if (!StepUntil([] { return OptionsScene_State() == kOptionsPage; }, 600)) return false;
         for (int32_t i = 0; i < 6; ++i) Step();
-        press(decide);
+        Press(decide);
     }
     // Versus play then asks who plays on which controller: a decide takes
     // the free side, a second one confirms it.
@@ -196,7 +201,7 @@ bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int
                                    : decide.rfind("pad1 ", 0) == 0 ? "pad2 " + decide.substr(5)
                                                                     : "pad2 a";
         for (const std::string& player : both ? std::vector<std::string>{decide, second} : std::vector<std::string>{decide})
-            for (int32_t i = 0; i < 2; ++i) press(player);
+            for (int32_t i = 0; i < 2; ++i) Press(player);
     }
     return StepUntil([] { return g_SceneState.scene == kSceneCharaSelect; }, 120);
 }

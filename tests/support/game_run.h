@@ -53,6 +53,13 @@ public:
     void DrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
     // Frames run so far.
     int64_t Frames() const;
+    // One press of a scripted input ("key J", "pad1 a"): held for two
+    // frames, then let go, then a few frames for a menu to come to rest.
+    void Press(const std::string& input);
+    // Decide through the boot logos and the title (from wherever the game
+    // is on its way to the main menu) until the main menu takes input;
+    // false when it does not come.
+    bool WalkToMainMenu(const std::string& decide);
     // Walks the front end as a person does, with the scripted presses
     // `decide` and `down` (such as "key J" and "key S", or "pad1 a" and
     // "pad1 down"): decide through the boot logos and the title, then in the

@@ -1,7 +1,7 @@
 // The back log, the pause menu and the ending of the staged sample game in
-// real pixels: the log with a voiced entry chosen, the menu asking its
-// confirmation, the ending's staff roll with the card mid-turn and its last
-// picture, each against a stored golden; and the ending played from its
+// real pixels: the log with a voiced entry chosen, the menu with its chosen
+// row and then asking its confirmation, the ending's staff roll with the
+// card mid-turn and its last picture, each against a stored golden; and the ending played from its
 // talk to the end through the roll and the pictures, its choice answered
 // with the second answer, whose card (the road at night) the companion
 // script gives the roll.
@@ -96,16 +96,19 @@ TEST_F(TalkEndingPictureTest, TheBackLogWithAVoicedEntryChosen) {
     ExpectGolden("talk_backlog_voice");
 }
 
-TEST_F(TalkEndingPictureTest, ThePauseMenuAskingItsConfirmation) {
+TEST_F(TalkEndingPictureTest, ThePauseMenuItsCursorAndItsConfirmation) {
     ASSERT_EQ(Talk_StartArcadeTalk40(0), 1);
     TalkEngine& engine = *Talk_Engine();
     ASSERT_TRUE(PlayUntil([](const TalkEngine& e) { return e.state == kTalkKeyWait; }));
     Frame({kTalkKeyMenu});
     ASSERT_EQ(engine.state, kTalkPauseMenu);
     for (int32_t i = 0; i < 6; ++i) Frame();
-    // The last item but one: back to the main menu, which asks first.
+    // The last item but one: back to the main menu, under the cursor's band
+    // with its help line, which asks first.
     Frame({kTalkKeyUp});
     Frame({kTalkKeyUp});
+    for (int32_t i = 0; i < 8; ++i) Frame();
+    ExpectGolden("talk_pause_menu");
     Frame({kTalkKeyMenuDecide});
     ASSERT_TRUE(engine.pauseMenu.dialogOpen);
     for (int32_t i = 0; i < kDlgFadeFrames + 2; ++i) Frame();

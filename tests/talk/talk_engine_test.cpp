@@ -172,10 +172,10 @@ TEST_F(TalkEngineTest, TheEndOfAPlainTalkFadesOut40FramesAndAnUnknownKindEndsAtO
     g_TalkMessageOptions.speed = 1;
     TalkEngine& plain = Begin("Bye\\e", kTalkKindPlain);
     EXPECT_EQ(plain.state, kTalkFinishing);
-    EXPECT_TRUE(plain.sceneFade.active);
+    EXPECT_TRUE(FrameFade_IsActive(&plain.sceneFade.fade));
     EXPECT_EQ(plain.sceneFade.layer, kTalkSceneFadeLayer);
-    EXPECT_EQ(plain.sceneFade.duration, 40);
-    EXPECT_EQ(plain.sceneFade.start + plain.sceneFade.delta, 255);
+    EXPECT_EQ(plain.sceneFade.fade.totalFrames, 40);
+    EXPECT_EQ(plain.sceneFade.fade.start + plain.sceneFade.fade.range, 255);
     // The frame that began the fade is its first.
     int32_t frames = 1;
     while (Talk_Update() == 0 && frames < 100) ++frames;
@@ -183,7 +183,7 @@ TEST_F(TalkEngineTest, TheEndOfAPlainTalkFadesOut40FramesAndAnUnknownKindEndsAtO
 
     TalkEngine& none = Begin("Bye\\e", 0);
     EXPECT_EQ(none.state, kTalkFinished);
-    EXPECT_FALSE(none.sceneFade.active);
+    EXPECT_FALSE(FrameFade_IsActive(&none.sceneFade.fade));
 }
 
 TEST_F(TalkEngineTest, TheCompanionsWaitHoldsWhileItAnswers1AndATalkWithoutOneGoesOn) {

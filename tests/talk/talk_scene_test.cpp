@@ -164,7 +164,7 @@ TEST_F(TalkSceneTest, SceneTagsActOnTheEngineAndIgnoreNumbersOutsideTheirTables)
          [](TalkEngine& e) {
              for (const CTalkChara& chara : e.charas) EXPECT_FALSE(chara.HasTexture());
              for (const CTalkEventCG& cg : e.eventCgs) EXPECT_FALSE(cg.HasTexture());
-             for (const TalkScreenFade& fade : e.extraFades) EXPECT_FALSE(fade.active);
+             for (const CDrawScreenFade& fade : e.extraFades) EXPECT_FALSE(FrameFade_IsActive(&fade.fade));
          }},
         {"a colour for an object outside 0-10 is ignored", 0, "\\@CHARA_SET_COLOR@<11,2>\\@CHARA_SET_COLOR@<10,3>x\\k",
          [](TalkEngine&) { EXPECT_EQ(g_sceneCalls, std::vector<std::string>{"colour 10 3"}); }},
@@ -176,16 +176,18 @@ TEST_F(TalkSceneTest, SceneTagsActOnTheEngineAndIgnoreNumbersOutsideTheirTables)
          }},
         {"a fade to red at speed 1 stands at once", 0, "\\@FADE_OUT@<0,255,0,0,1>x\\k",
          [](TalkEngine& e) {
-             EXPECT_TRUE(e.extraFades[0].active);
-             EXPECT_EQ(e.extraFades[0].Alpha(), 255);
-             EXPECT_EQ(e.extraFades[0].rgb, 0xFF0000u);
+             const FrameFade& fade = e.extraFades[0].fade;
+             EXPECT_TRUE(FrameFade_IsActive(&fade));
+             EXPECT_EQ(FrameFade_Value(&fade), 255);
+             EXPECT_EQ((std::vector<int32_t>{fade.words[0], fade.words[1], fade.words[2]}),
+                       (std::vector<int32_t>{255, 0, 0}));
          }},
         {"a fade from black takes 90 frames", 0, "\\@FADE_IN@<1,0,0,0,0>x\\k",
          [](TalkEngine& e) {
-             EXPECT_EQ(e.extraFades[1].duration, 90);
-             EXPECT_EQ(e.extraFades[1].start, 255);
-             EXPECT_EQ(e.extraFades[1].delta, -255);
-             EXPECT_TRUE(e.extraFades[1].clearWhenDone);
+             EXPECT_EQ(e.extraFades[1].fade.totalFrames, 90);
+             EXPECT_EQ(e.extraFades[1].fade.start, 255);
+             EXPECT_EQ(e.extraFades[1].fade.range, -255);
+             EXPECT_EQ(e.extraFades[1].autoClear, 1);
          }},
         {"a background in mode 3 or in mode 0 from a plain scene loads nothing", 0,
          "\\@BG_IN@<\"bg_hills\",0,0,3>\\@BG_IN@<\"bg_hills\",0,0,0>x\\k",

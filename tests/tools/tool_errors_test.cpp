@@ -1,5 +1,7 @@
 // The data tools on a missing or unwritable file or folder: one line saying
-// what and where, and status 1, never an abort.
+// what and where, and status 1, never an abort. The online table writer on
+// sources it must refuse says which line is wrong, and writes what a good
+// source holds in CP932 with CR LF.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -81,6 +84,7 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{M}/face.ttf {O}", "cannot open the face", "{M}/face.ttf"},
         {"talvorin-menu-art", TALVORIN_MENU_ART, "{FACE} {F}", "cannot make the folder", "{F}/jp/grpdat/MainMenuCS"},
         {"talvorin-gallery-art", TALVORIN_GALLERY_ART, "{F}", "cannot make the folder", "{F}/grpdat/Gallery"},
+        {"talvorin-online-csv", TALVORIN_ONLINE_CSV, "{M}/a.txt {O}", "no such file", "{M}/a.txt"},
     };
     fs::create_directories(root / "out");
     const auto fill = [&](std::string text) {
@@ -104,6 +108,36 @@ TEST_F(ToolErrorsTest, MissingOrUnwritablePathsEndWithOneLine) {
                     run.output.find('\n') == run.output.size() - 1)
             << label << "\nexpected " << head << " ..." << tail << "got      " << run.output;
     }
+}
+
+TEST_F(ToolErrorsTest, TheOnlineTableWriterNamesTheLineOfABrokenSource) {
+    const struct {
+        const char* source;
+        const char* what;
+    } cases[] = {
+        {"en A\njp B\n", "line 1: a row before the first table"},
+        {"[t.csv]\njp B\n", "line 2: a row must start with \"en\""},
+        {"[t.csv]\nen A\n[u.csv]\n", "line 3: the row before has no Japanese line"},
+        {"[t.csv]\nen A\nen B\n", "line 3: an \"en\" row must be followed by its \"jp\" row"},
+        {"[t.csv\n", "line 1: a table's name must stand in brackets"},
+        {"[t.csv]\nen A\n", "the last row has no Japanese line"},
+        {"[t.csv]\nen A\njp \xE2\x98\x83\n", "line 3 holds a character CP932 does not have"},
+    };
+    for (const auto& c : cases) {
+        temp.Write("source.txt", c.source);
+        const ToolRun run = RunTool(std::string(TALVORIN_ONLINE_CSV) + " " + (root / "source.txt").string() + " " +
+                                    (root / "out").string());
+        EXPECT_EQ(run.status, 1) << c.source;
+        EXPECT_EQ(run.output, std::string("talvorin-online-csv: ") + c.what + " (" + (root / "source.txt").string() +
+                                  ")\n");
+    }
+
+    temp.Write("source.txt", "# a comment\n\n[grpdat/t.csv]\nen Rank,\"a,b\"\njp \xE3\x83\xA9\xE3\x83\xB3\nen\njp\n");
+    const ToolRun run = RunTool(std::string(TALVORIN_ONLINE_CSV) + " " + (root / "source.txt").string() + " " +
+                                (root / "out").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadFileBytes(root / "out/en/grpdat/t.csv"), "Rank,\"a,b\"\r\n\r\n");
+    EXPECT_EQ(ReadFileBytes(root / "out/jp/grpdat/t.csv"), "\x83\x89\x83\x93\r\n\r\n");
 }
 
 }  // namespace

@@ -131,10 +131,12 @@ TEST_P(LessonSampleData, CountLessonsTotalsTheSampleSetsAndReleasesThem) {
     manager.CountLessons();
     EXPECT_EQ(manager.tutorialLessonTotal, 6);
     EXPECT_EQ(manager.missionLessonTotal, 4);
+    // Each fighter's two missions stand in the mission groups (categories 4
+    // and 5), none in menu categories 1 and 2.
     for (const int32_t chara : {0, 1}) {
         EXPECT_EQ(manager.GetMissionLessonCount(chara, -1), 2) << chara;
-        EXPECT_EQ(manager.GetMissionLessonCount(chara, 0), 1) << chara;
-        EXPECT_EQ(manager.GetMissionLessonCount(chara, 1), 1) << chara;
+        EXPECT_EQ(manager.GetMissionLessonCount(chara, 0), 0) << chara;
+        EXPECT_EQ(manager.GetMissionLessonCount(chara, 1), 0) << chara;
     }
     EXPECT_EQ(manager.GetMissionLessonCount(2, -1), 0);
     EXPECT_EQ(manager.GetMissionLessonCount(32, -1), 0);

@@ -2,16 +2,18 @@
 // main menu's single-player item, a fighter on the grid, the mode list's
 // lesson row, the mission menu over the dimmed menu, a mission chosen there
 // and its battle through the VS screen, for each sample fighter (where a jab
-// without the special's motion fails the first mission and the whole combo
-// clears it and keeps its record); the main
-// menu's missions item, a fighter decided in character select, the mission
-// menu over it (left once, back to the fighter's colour), the mission's
-// battle and its pause back to character select for the other fighter, and
-// to the title; and the title forced while the mission set still loads.
+// without the special's motion fails the first mission with the FAILED call,
+// and the whole combo clears it and keeps its record, which the fighter's
+// records panel then counts); the main menu's missions item, a fighter
+// decided in character select, the mission menu over it (left once, back to
+// the fighter's colour), the mission's battle and its pause back to
+// character select for the other fighter, and to the title; and the title
+// forced while the mission set still loads.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/hud/announce.h"
 #include "battle/pause_menu/pause_menu.h"
 #include "battle/records/chara_table.h"
 #include "chara/state/battle_flow_state.h"
@@ -36,6 +38,8 @@ namespace {
 constexpr int32_t kSingleItem = 0;
 constexpr int64_t kToBattle = 4000;
 constexpr int64_t kMissionFrames = 600;
+// The KO call's kind that says a lesson failed.
+constexpr int32_t kLessonFailedCall = 9;
 // The first mission: a jab (A, the pad's X), then the special move (a
 // quarter circle forward with A) once the jab is over.
 const std::string kComboCleared = "1 pad1 x\n3 pad1\n40 pad1 down\n42 pad1 down right\n44 pad1 right\n46 pad1 right x\n48 pad1\n";
@@ -126,6 +130,12 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             ASSERT_TRUE(LessonRun_PlayToResult(game, kComboMissed, kMissionFrames));
             EXPECT_EQ(g_TutorialManager.result, 2);
             EXPECT_EQ(g_TutorialManager.GetRecord(0), 0);
+            // The failure is told: the lesson's FAILED call stands over the fight.
+            ASSERT_TRUE(game.StepUntil([] { return g_BtlAnnounceKo.active == 1; }, 120));
+            EXPECT_EQ(g_BtlAnnounceKo.koKind, kLessonFailedCall);
+            for (int32_t i = 0; i < 30; ++i) game.Step();
+            game.Screenshot();
+            game.Step();
             g_TutorialManager.Retry();
             ASSERT_TRUE(game.StepUntil([] { return g_SceneEntered == kEnteredJust; }, kMissionFrames));
             ASSERT_TRUE(LessonRun_PlayToResult(game, kComboCleared, kMissionFrames));
@@ -133,9 +143,19 @@ TEST(MissionRoad, EachSampleFighterPlaysAMissionFromTheSinglePlayerMenu) {
             EXPECT_EQ(g_TutorialManager.GetRecord(0), kLessonRecordCleared);
             EXPECT_EQ(g_TutorialManager.GetRecord(1), 0);
 
-            // Back to the single-player menu for the next fighter.
+            // Back to the single-player menu, where the fighter's records
+            // panel counts the cleared mission of its two.
             Scene_Change(kSceneSingleMenu, kEnteredJust);
             game.Step();
+            LessonRun_Undrawn([&] { game.StepUntil(GridReady, 2000); });
+            ASSERT_TRUE(GridReady());
+            while (SingleMenu_Get()->cursor != chara) LessonRun_Press(game, SingleMenu_Get()->cursor < chara ? "right" : "left");
+            LessonRun_Press(game, "a");
+            ASSERT_TRUE(game.StepUntil(ModeListReady, 200));
+            EXPECT_EQ(SingleMenu_Get()->panel.values[4], "1/2(50%)");
+            game.Screenshot();
+            game.Step();
+            LessonRun_Press(game, "b");
         }
     });
     EXPECT_EQ(status, 0);

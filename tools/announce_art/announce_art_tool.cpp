@@ -3,12 +3,15 @@
 //   talvorin-announce-art GAMEDIR
 //
 // writes GAMEDIR/grpdat/Announce/round_d00.pat (the round calls, "Fight",
-// the KO and winner calls) and round_tutorial00.pat (the lessons' calls).
+// the KO and winner calls) and round_tutorial00.pat (the lessons' calls), and
+// the VS screen's badge GAMEDIR/grpdat/Vs/vs_badge00.png.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "announce_calls.h"
+#include "announce_pictures.h"
+#include "gfx/image_pixels.h"
 #include "sprite/pat_file.h"
 #include "tool_main.h"
 
@@ -33,6 +36,9 @@ int Run(int argc, char** argv) {
     const fs::path game = argv[1];
     Write(Announce_RoundPatterns(), game / kAnnounceRoundFile);
     Write(Announce_TutorialPatterns(), game / kAnnounceTutorialFile);
+    std::vector<uint8_t> badge;
+    if (!Png_Encode(Announce_PaintVsBadge(), &badge, true)) throw ToolError("cannot encode", game / kAnnounceVsBadgeFile);
+    Tool_WriteFile(game / kAnnounceVsBadgeFile, badge);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 constexpr const char* kAnnounceRoundFile = "grpdat/Announce/round_d00.pat";
 constexpr const char* kAnnounceTutorialFile = "grpdat/Announce/round_tutorial00.pat";
+// The VS screen's badge (a PNG picture).
+constexpr const char* kAnnounceVsBadgeFile = "grpdat/Vs/vs_badge00.png";
 
 // The round call of every round (the first round's opening with the
 // version number), "Fight", the KO calls (K.O., the match-deciding K.O.,

@@ -121,3 +121,58 @@ ImagePixels Announce_PaintFlash() {
     FadedRow(cr, kHeight / 2.0 - 1.5, kWidth, 3.0, 0xFFFFFFFFu, kWidth / 2.5);
     return canvas.Pixels();
 }
+
+ImagePixels Announce_PaintVsBadge() {
+    constexpr uint32_t kPlayer1 = 0xFFD8383Cu, kPlayer2 = 0xFF3C6CDCu;
+    constexpr double kW = kAnnounceVsBadgeWidth, kH = kAnnounceVsBadgeHeight;
+    constexpr double kLean = 28.0, kInset = 10.0;
+    ArtCanvas canvas(kAnnounceVsBadgeWidth, kAnnounceVsBadgeHeight);
+    cairo_t* cr = canvas.Cr();
+    // The plate leans like the calls' letters; each side's half is clipped
+    // from it along a line that leans the same way.
+    const double plate[] = {kInset + kLean, kInset + 8.0, kW - kInset, kInset + 8.0,
+                            kW - kInset - kLean, kH - kInset - 8.0, kInset, kH - kInset - 8.0};
+    const double top = plate[1], bottom = plate[5];
+    for (int32_t side = 0; side < 2; ++side) {
+        cairo_save(cr);
+        const double mid = kW / 2.0;
+        if (side == 0) {
+            cairo_move_to(cr, 0.0, 0.0), cairo_line_to(cr, mid + kLean / 2.0, 0.0);
+            cairo_line_to(cr, mid - kLean / 2.0, kH), cairo_line_to(cr, 0.0, kH);
+        } else {
+            cairo_move_to(cr, mid + kLean / 2.0, 0.0), cairo_line_to(cr, kW, 0.0);
+            cairo_line_to(cr, kW, kH), cairo_line_to(cr, mid - kLean / 2.0, kH);
+        }
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        Art_RoundedPolygon(cr, plate, 4, 6.0);
+        const double band = (bottom - top) / 3.0;
+        Art_CelFill(cr, Art_Ramp(side == 0 ? kPlayer1 : kPlayer2), top + band, bottom - band * 0.8, 0.0);
+        cairo_new_path(cr);
+        cairo_restore(cr);
+    }
+    // The gold rim, and the ink outside it.
+    Art_RoundedPolygon(cr, plate, 4, 6.0);
+    Art_StrokeRim(cr, Art_Ramp(kAnnounceGold), 7.0, 4.0, 1.2);
+    // The words, painted as the calls paint theirs and laid over the plate.
+    const ImagePixels words = Announce_PaintTitle("VS", kAnnounceGold, 64.0);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, words.width, words.height);
+    cairo_surface_flush(image);
+    uint8_t* data = cairo_image_surface_get_data(image);
+    const int32_t stride = cairo_image_surface_get_stride(image);
+    for (int32_t y = 0; y < words.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int32_t x = 0; x < words.width; ++x) {
+            // Cairo keeps colour premultiplied by alpha.
+            const uint32_t p = words.argb[size_t(y) * size_t(words.width) + size_t(x)];
+            const uint32_t a = p >> 24;
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | pre(p >> 16 & 0xFF) << 16 | pre(p >> 8 & 0xFF) << 8 | pre(p & 0xFF);
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_set_source_surface(cr, image, std::round((kW - words.width) / 2.0), std::round((kH - words.height) / 2.0));
+    cairo_paint(cr);
+    cairo_surface_destroy(image);
+    return canvas.Pixels();
+}

@@ -25,3 +25,10 @@ ImagePixels Announce_PaintBand(int32_t height, double alpha);
 ImagePixels Announce_PaintRail();
 // A horizontal streak of light, brightest in its middle, for additive use.
 ImagePixels Announce_PaintFlash();
+
+// The VS screen's badge between the two fighters: a slanted plate split in
+// the sides' colours (player 1's red on the left, player 2's blue on the
+// right) in a gold rim, with "VS" in the calls' lettering over it.
+constexpr int32_t kAnnounceVsBadgeWidth = 256;
+constexpr int32_t kAnnounceVsBadgeHeight = 144;
+ImagePixels Announce_PaintVsBadge();

@@ -107,6 +107,24 @@ void Art_CelFill(cairo_t* cr, const ArtRamp& ramp, double lightY, double darkY, 
     cairo_restore(cr);
 }
 
+void Art_StrokeRim(cairo_t* cr, const ArtRamp& ramp, double inkWidth, double baseWidth, double shineWidth) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Art_SetColour(cr, ramp.ink);
+    cairo_set_line_width(cr, inkWidth);
+    cairo_stroke_preserve(cr);
+    Art_SetColour(cr, ramp.base);
+    cairo_set_line_width(cr, baseWidth);
+    cairo_stroke_preserve(cr);
+    if (shineWidth > 0.0) {
+        Art_SetColour(cr, ramp.shine);
+        cairo_set_line_width(cr, shineWidth);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
 void Art_MirrorCell(cairo_t* cr, double x, double width) {
     cairo_translate(cr, 2.0 * x + width, 0.0);
     cairo_scale(cr, -1.0, 1.0);

@@ -45,6 +45,10 @@ void Art_RoundedPolygon(cairo_t* cr, const double* xy, int32_t points, double r)
 // lightY in its light shade, the band below darkY in its dark shade, and
 // outlines it in ink lineWidth wide (half of it outside the shape).
 void Art_CelFill(cairo_t* cr, const ArtRamp& ramp, double lightY, double darkY, double lineWidth);
+// Strokes the current path as a rim in the ramp: its ink `inkWidth` wide,
+// its base over that `baseWidth` wide and, when `shineWidth` is above 0, a
+// line of its shine in the middle; the path is used up.
+void Art_StrokeRim(cairo_t* cr, const ArtRamp& ramp, double inkWidth, double baseWidth, double shineWidth);
 // Mirrors what is painted next across the middle of the cell that starts at
 // x and is width wide (the caller saves and restores the state around it).
 void Art_MirrorCell(cairo_t* cr, double x, double width);

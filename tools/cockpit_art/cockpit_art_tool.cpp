@@ -4,7 +4,7 @@
 //
 // writes GAMEDIR/grpdat/Cockpit/gauge_00, gauge_02, gauge_03 (".png") and
 // the effect patterns gauge_ef01.pat and the TUG gauge's gauge_ef00.pat; the player plate's parts
-// GAMEDIR/grpdat/Customize/plate/fr_0000, pa_0000, ch_0000 and ba_0000, the
+// GAMEDIR/grpdat/Customize/plate/fr_, pa_, ch_ and ba_0000 to 0002, the
 // select plate sys_card/csel_sysplate00 and the battle information's
 // sys_card/sys_player00 and Winner/winner_side00. The portrait sheets beside them
 // (chara/gauge_chr%03d) are painted from the fighters' figures by
@@ -38,9 +38,13 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(dir / "gauge_ef01.pat", Cockpit_PaintEffectPatterns());
     Tool_WriteFile(dir / "gauge_ef00.pat", Cockpit_PaintTugEffectPatterns());
     const fs::path grpdat = fs::path(argv[1]) / "grpdat";
-    const char* const parts[] = {"fr_0000.png", "pa_0000.png", "ch_0000.png", "ba_0000.png"};
+    const char* const parts[] = {"fr", "pa", "ch", "ba"};
     for (int32_t kind = 0; kind < 4; ++kind)
-        Save(Cockpit_PaintPlatePart(kind), grpdat / "Customize" / "plate" / parts[kind]);
+        for (int32_t variant = 0; variant < kPlatePartVariants; ++variant) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%s_%04d.png", parts[kind], variant);
+            Save(Cockpit_PaintPlatePart(kind, variant), grpdat / "Customize" / "plate" / name);
+        }
     Save(Cockpit_PaintSelectPlate(), grpdat / "sys_card" / "csel_sysplate00.png");
     Save(Cockpit_PaintSideBanner(0xFFE04848u), grpdat / "sys_card" / "sys_player00.png");
     Save(Cockpit_PaintSideBanner(0xFFE8B04Au), grpdat / "Winner" / "winner_side00.png");

@@ -27,11 +27,13 @@ ImagePixels Cockpit_PaintTopSheet();
 void Cockpit_PaintTugGaugePieces(cairo_t* cr);
 void Cockpit_PaintTugBarPieces(cairo_t* cr);
 // The player plate's four parts, 512 x 176 each (kind 0 the frame, 1 the
-// panel, 2 the character emblem, 3 the base: grpdat/Customize/plate/fr_0000,
-// pa_0000, ch_0000, ba_0000), the select screen's plate (368 x 112,
+// panel, 2 the character emblem, 3 the base: grpdat/Customize/plate/fr_,
+// pa_, ch_ and ba_ with the numbers 0000-0002, one look in three
+// colourings), the select screen's plate (368 x 112,
 // grpdat/sys_card/csel_sysplate00) and a side's banner of the battle
 // information (256 x 64: sys_card/sys_player00, Winner/winner_side00).
-ImagePixels Cockpit_PaintPlatePart(int32_t kind);
+constexpr int32_t kPlatePartVariants = 3;
+ImagePixels Cockpit_PaintPlatePart(int32_t kind, int32_t variant);
 ImagePixels Cockpit_PaintSelectPlate();
 ImagePixels Cockpit_PaintSideBanner(uint32_t colour);
 // grpdat/Cockpit/gauge_ef01.pat: the glows of the cockpit's effect

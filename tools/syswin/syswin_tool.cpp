@@ -8,10 +8,11 @@
 // monitor and the controller select's sys_controller00, sys_controller_steam
 // and sys_controller_ps4 (".png"), and the select screen's name pictures
 // GAMEDIR/grpdat/CSel/name/csel_name<nnn>.png, one for each display name of
-// GAMEDIR/System/BtlCharaTbl_str.ini. Every piece is a flat plate in the skin's colours at
+// GAMEDIR/System/BtlCharaTbl_str.ini. The pieces are flat plates in the skin's colours at
 // the rectangles of src/scene/sys_window_sheets.h (the monitor holds the
 // input history's icon and digit cells); plates a screen names are labelled in the outline face
-// FACE so it shows plainly which piece it drew.
+// FACE so it shows plainly which piece it drew. The help picture and the
+// controllers are painted pictures (syswin_pictures.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -26,6 +27,7 @@
 
 #include "gfx/image_pixels.h"
 #include "scene/sys_window_sheets.h"
+#include "syswin_pictures.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,7 @@ public:
         pixel = Blend(pixel, colour, coverage);
     }
     const ImagePixels& Image() const { return image_; }
+    ImagePixels& Pixels() { return image_; }
 
 private:
     ImagePixels image_;
@@ -153,25 +156,6 @@ void Arrow(Sheet& sheet, const SysSheetRect& r, bool left) {
             sheet.Put(left ? tip + step : tip - step, y, kEdge, 255);
 }
 
-// The help line's badge: a lit round medal with a question mark, on a
-// clear ground.
-void PaintOrnament(Sheet& sheet, Lettering& letters) {
-    const SysSheetRect& r = kSysSkinOrnament;
-    const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0, radius = r.h / 2.0 - 4.0;
-    for (int32_t y = r.y; y < r.y + r.h; ++y)
-        for (int32_t x = r.x; x < r.x + r.w; ++x) {
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (d > radius + 1.0) continue;
-            const uint32_t cover = uint32_t(std::clamp(radius + 1.0 - d, 0.0, 1.0) * 255.0);
-            // Lighter towards the top left, a bright rim at the edge.
-            const double light = std::clamp(0.75 - ((x - cx) + (y - cy)) / (4.0 * radius), 0.4, 1.0);
-            const uint32_t level = d > radius - 3.0 ? 0xF0u : uint32_t(light * 200.0);
-            const uint32_t colour = 0xFF000000u | std::min(level + 40u, 255u) << 16 | level << 8 | level / 3;
-            sheet.Put(x, y, colour, cover);
-        }
-    letters.Label(sheet, r, "?", 40, 0xFF2A1A08u);
-}
-
 // The rule under a row: a light thread, bright in the middle, fading out
 // towards both ends.
 void PaintRule(Sheet& sheet) {
@@ -183,13 +167,14 @@ void PaintRule(Sheet& sheet) {
     }
 }
 
-Sheet PaintSkin(Lettering& letters) {
+Sheet PaintSkin() {
     Sheet sheet(kSysSkinWidth, kSysSkinHeight);
     sheet.Plate(kSysSkinTop, kBand);
     sheet.Fill(kSysSkinMiddle, kBody);
     sheet.Plate(kSysSkinBottom, kBand);
     sheet.Fill(kSysSkinEdge, kEdge);
-    PaintOrnament(sheet, letters);
+    SysArt_PaintHelpPicture(sheet.Pixels(), kSysSkinOrnament.x, kSysSkinOrnament.y, kSysSkinOrnament.w,
+                            kSysSkinOrnament.h);
     // The frame's corners and edges are the light border; its middle cell
     // stretches under the window's text.
     const SysSheetRect& f = kSysSkinFrame;
@@ -354,16 +339,17 @@ Sheet PaintControllerFrames(Lettering& letters) {
     return sheet;
 }
 
-// The controller select's picture sheet: a controller (256 x 160, lit below
-// for a confirmed side), the pads' panels (160 x 48 at x 256, one a pad),
-// the waiting side's label under them and the pad numbers (48 x 16 at
-// x 416).
-Sheet PaintControllers(Lettering& letters, const std::string& kind) {
-    Sheet sheet(512, 320);
+// The controller select's picture sheet: a controller (256 x 160 at the
+// origin, lit below it for a confirmed side) and the keyboard (unlit at
+// 0, 320 and lit at 256, 320), each drawn in its cell's upper 96 pixels
+// where its panel does not cover it; the pads' panels (160 x 48 at x 256,
+// one a pad), the waiting side's label under them, the keyboard's panel at
+// y 240, and the pad numbers (48 x 16 at x 416).
+Sheet PaintControllers(Lettering& letters, SysArtController pad) {
+    Sheet sheet(512, 512);
     for (int32_t lit = 0; lit < 2; ++lit) {
-        const SysSheetRect body{16, 160 * lit + 40, 224, 88};
-        sheet.Plate(body, lit ? kLit : kPlate);
-        letters.Label(sheet, body, kind, 24);
+        SysArt_PaintController(sheet.Pixels(), 0, 160 * lit, pad, lit != 0);
+        SysArt_PaintController(sheet.Pixels(), 256 * lit, 320, kSysArtKeyboard, lit != 0);
     }
     for (int32_t pad = 0; pad < 4; ++pad) {
         sheet.Plate({256, 48 * pad, 160, 48}, kBand);
@@ -372,6 +358,8 @@ Sheet PaintControllers(Lettering& letters, const std::string& kind) {
     }
     sheet.Plate({256, 192, 160, 48}, kPlate);
     letters.Label(sheet, {256, 192, 160, 48}, "CPU", 20);
+    sheet.Plate({256, 240, 160, 48}, kBand);
+    letters.Label(sheet, {256, 240, 160, 48}, "KEYBOARD", 20);
     return sheet;
 }
 
@@ -407,14 +395,14 @@ int Run(int argc, char** argv) {
     const fs::path dir = fs::path(argv[2]) / "grpdat" / "System";
 
     const std::vector<std::pair<std::string, Sheet>> sheets = {
-        {"sys_win00", PaintSkin(letters)},
+        {"sys_win00", PaintSkin()},
         {"sys_win01", PaintWin01(letters)},
         {"sys_pausewin00", PaintPause(letters)},
         {"tutorial00", PaintTutorial(letters)},
         {"monitor", PaintMonitor(letters)},
         {"sys_controller00", PaintControllerFrames(letters)},
-        {"sys_controller_steam", PaintControllers(letters, "PAD")},
-        {"sys_controller_ps4", PaintControllers(letters, "PAD B")},
+        {"sys_controller_steam", PaintControllers(letters, kSysArtPad)},
+        {"sys_controller_ps4", PaintControllers(letters, kSysArtPadSticks)},
     };
     for (const auto& [name, sheet] : sheets) WriteSheet(dir / (name + ".png"), sheet);
     // The headings are words: each shipped language gets its own sheets,

@@ -5,35 +5,17 @@
 
 #include <string>
 
-#include "gfx/bench_font.h"
-#include "gfx/bm_font.h"
-#include "gfx/bm_font_file.h"
+#include "gfx/bench_text_device.h"
 #include "gfx/draw_list.h"
-#include "gfx/dx_device.h"
 #include "online/ui/net_font.h"
 #include "online/ui/pos_movers.h"
-#include "platform/gpu/recording_backend.h"
-#include "platform/os/folders.h"
-#include "support/temp_folder.h"
 
 namespace {
 constexpr int kTexts = 200;
 constexpr int kChars = 20;
 
 void BM_Draw200TaggedTexts(benchmark::State& state) {
-    const TempFolder folder("talvorin-online-text-bench");
-    folder.Write("bench.fnt", BMFontFile_Write(BenchFontData()));
-    Os_SetGameFolder(folder.Path().string());
-    GpuRecordingBackend gpu;
-    gpu.keepEvents = false;
-    Gpu_SetBackend(&gpu);
-    DxDevice_Init();
-    DxDevice_Create(DxDeviceRequest{});
-    DrawList_InitDefault();
-    auto* font = new CBMFont;
-    font->kind = 1;
-    font->Load("bench.fnt");
-    BMFontSlots[0] = font;
+    const BenchTextDevice device("talvorin-online-text-bench");
     NetFont_ResetState();
     NetFont_SetSystemTextMode(false);
 
@@ -53,11 +35,7 @@ void BM_Draw200TaggedTexts(benchmark::State& state) {
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kTexts);
-    BMFont_ReleaseAll();
     NetFont_ResetState();
-    DrawList_FreeDefault();
-    DxDevice_Terminate();
-    Gpu_SetBackend(nullptr);
 }
 BENCHMARK(BM_Draw200TaggedTexts)->Unit(benchmark::kMicrosecond);
 

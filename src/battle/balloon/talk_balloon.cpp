@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/camera/battle_camera.h"
+#include "battle/camera/screen_anchor.h"
 #include "chara/loop/loop_services.h"
 #include "chara/natives/hud_natives.h"
 #include "chara/objects/battle_talk.h"
@@ -24,18 +25,21 @@ constexpr uint32_t kTextColour = 0xFFE6E6E6;
 constexpr uint32_t kOutlineColour = 0xFF000000;
 constexpr uint32_t kBoxColour = 0x96000000;
 
-// Where an object is seen on the screen: its world position through the
-// battle camera.
-BtlCameraPoint ScreenPoint(const CHARA_DATA& object) {
-    BtlCameraPoint point{EffVisibleX(object), EffVisibleY(object)};
-    BtlCamera_WorldToScreen(point);
-    return point;
+// The balloon's place as a screen anchor: joined to its speaker or standing
+// on the screen.
+BtlAnchor AnchorOf(const BtlTalk& talk) {
+    BtlAnchor anchor;
+    anchor.owner = talk.anchor;
+    anchor.attached = talk.anchor != nullptr;
+    anchor.x = talk.x;
+    anchor.y = talk.y;
+    return anchor;
 }
 
 BtlCameraPoint BalloonPoint(const BtlTalk& talk) {
-    if (!talk.anchor) return {talk.x, talk.y};
-    const BtlCameraPoint at = ScreenPoint(*talk.anchor);
-    return {at.x + talk.x, at.y + talk.y};
+    BtlCameraPoint at;
+    Anchor_GetScreenPos(AnchorOf(talk), at.x, at.y);
+    return at;
 }
 
 int32_t TextKind() {
@@ -97,11 +101,11 @@ void BtlTalk_Show(BtlTalk& talk, const BtlMessageShow& show) {
 }
 
 void BtlTalk_Follow(BtlTalk& talk, CHARA_DATA* anchor) {
-    const BtlCameraPoint seen = BalloonPoint(talk);
-    talk.anchor = anchor;
-    const BtlCameraPoint base = anchor ? ScreenPoint(*anchor) : BtlCameraPoint{};
-    talk.x = seen.x - base.x;
-    talk.y = seen.y - base.y;
+    BtlAnchor place = AnchorOf(talk);
+    Anchor_Attach(place, anchor);
+    talk.anchor = place.owner;
+    talk.x = place.x;
+    talk.y = place.y;
 }
 
 void BtlTalk_Draw(const BtlTalk& talk, bool drawFlag) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/camera/aura_drawing.h"
 #include "battle/camera/battle_camera.h"
 #include "chara/effects/after_images.h"
 #include "chara/effects/colour_effects.h"
@@ -36,11 +37,6 @@ constexpr uint32_t kBattleCellKeyBase = 20000;
 // Blend kinds of a layer entry.
 constexpr uint8_t kBlendAlpha = 1;
 constexpr uint8_t kBlendAdd = 2;
-// The aura: rings of the fighter's frame, each a share larger than the
-// last at full power, the first at 60% of the aura colour's alpha.
-constexpr int32_t kAuraRings = 3;
-constexpr float kAuraGrowth = 0.035f;
-constexpr uint32_t kAuraAlphaShare = 60;
 
 // The frame the cursor shows, eased towards the next one as the cursor's
 // frame blends into it.
@@ -157,45 +153,45 @@ void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list) {
     KDX6_DrawFrame(&request);
 }
 
+void BtlChara_DrawScaled(const CHARA_DATA& object, DxDrawList* list, float scaleX, float scaleY,
+                         const Kdx6LayerEntry& entry, int32_t layer) {
+    Kdx6DrawRequest request;
+    const Kdx6PatternList* patterns = PrepareRequest(object, list, request);
+    if (!patterns) return;
+    const Kdx6FrameView view = FrameViewOf(object, patterns);
+    const float x = float(EffVisibleX(object)) / 128.0f, y = float(EffVisibleY(object)) / 128.0f;
+    const DxMatrix world =
+        DxMatrix_Multiply(DxMatrix_Scaling(scaleX, scaleY, 1.0f), WorldMatrixOf(object, 1.0f, x, y));
+    request.entries.fill(entry);
+    request.layerNumbers.fill(layer);
+    request.view = &view;
+    request.world = &world;
+    KDX6_DrawFrame(&request);
+}
+
 void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list) {
+    if (fighter.auraEffect) Aura_Draw(*fighter.auraEffect, list);
+
+    // The after-images, newest first, each the fighter's stored frame where
+    // it stood, turned as it was.
+    const AfterImageState& record = fighter.afterImage;
+    if (record.images.empty()) return;
     Kdx6DrawRequest request;
     const Kdx6PatternList* patterns = PrepareRequest(fighter, list, request);
     if (!patterns) return;
     BtlDrawLayers layers;
     BtlChara_GetDrawLayers(fighter, layers);
     request.layerNumbers.fill(layers.layer - 1);
-
-    // The aura: the fighter's own frame a little larger, in the aura's
-    // colour, added to what lies behind.
-    if (fighter.auraEffect && fighter.auraEffect->type >= 0) {
-        const BtlAura& aura = *fighter.auraEffect;
-        const uint32_t colour = BtlAura_Colour(aura);
-        const uint32_t alpha = (colour >> 24) * kAuraAlphaShare / 100;
-        const Kdx6FrameView view = FrameViewOf(fighter, patterns);
-        const float x = float(EffVisibleX(fighter)) / 128.0f, y = float(EffVisibleY(fighter)) / 128.0f;
-        for (int32_t ring = 1; ring <= kAuraRings; ++ring) {
-            const float grow = 1.0f + kAuraGrowth * float(ring) * BtlAura_Power(aura);
-            const DxMatrix world = DxMatrix_Multiply(DxMatrix_Scaling(grow, grow, 1.0f), WorldMatrixOf(fighter, 1.0f, x, y));
-            for (Kdx6LayerEntry& entry : request.entries) entry = {kBlendAdd, (colour & 0xFFFFFFu) | alpha / uint32_t(ring) << 24, 0};
-            request.view = &view;
-            request.world = &world;
-            KDX6_DrawFrame(&request);
-        }
-    }
-
-    // The after-images, newest first, fading out over their range.
-    const AfterImageState& images = fighter.afterImage;
-    if (images.range <= 0) return;
-    for (auto image = images.images.rbegin(); image != images.images.rend(); ++image) {
-        if (image->age >= images.range) continue;
-        const uint32_t alpha = (images.color >> 24) * uint32_t(images.range - image->age) / uint32_t(images.range);
+    for (auto image = record.images.rbegin(); image != record.images.rend(); ++image) {
+        const int32_t alpha = Afterimage_ImageAlpha(record, *image);
+        if (alpha <= 0) continue;
         Kdx6FrameView view;
-        view.pattern = image->action;
-        view.frame = image->frame;
-        DxMatrix world = WorldMatrixOf(fighter, 1.0f, float(image->posX) / 128.0f, float(image->posY) / 128.0f);
-        if (image->muki != fighter.muki) world = DxMatrix_Multiply(DxMatrix_Scaling(-1.0f, 1.0f, 1.0f), world);
-        const uint8_t blend = images.blendMode ? kBlendAdd : kBlendAlpha;
-        for (Kdx6LayerEntry& entry : request.entries) entry = {blend, (images.color & 0xFFFFFFu) | alpha << 24, 0};
+        view.pattern = image->anim[0];
+        view.frame = image->anim[2];
+        DxMatrix world = WorldMatrixOf(fighter, 1.0f, float(image->x) / 128.0f, float(image->y) / 128.0f);
+        if (image->facing != fighter.muki) world = DxMatrix_Multiply(DxMatrix_Scaling(-1.0f, 1.0f, 1.0f), world);
+        const uint8_t blend = image->blend ? kBlendAdd : kBlendAlpha;
+        request.entries.fill({blend, (image->colour & 0xFFFFFFu) | uint32_t(alpha) << 24, 0});
         request.view = &view;
         request.world = &world;
         KDX6_DrawFrame(&request);

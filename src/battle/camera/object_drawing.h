@@ -14,6 +14,7 @@
 class CHARA_DATA;
 class PLAYER_DATA;
 class DxDrawList;
+struct Kdx6LayerEntry;
 
 // objectFlags bits that hide an object.
 enum BtlDrawObjectFlag : uint32_t {
@@ -50,11 +51,14 @@ void BtlChara_GetDrawLayers(const CHARA_DATA& object, BtlDrawLayers& out);
 // at its layer, and for a fighter its shadow on the floor a layer below.
 // An object without a data set or frame draws nothing.
 void BtlChara_Draw(const CHARA_DATA& object, DxDrawList* list);
-// What a fighter trails and wears behind it: its after-images (its stored
-// poses in their tint, fading over their range) and its aura (its frame
-// grown in rings in the aura's pulsing colour, added to what lies behind).
-// One layer below the fighter.
+// What a fighter trails and wears: its aura (aura_drawing.h) and its
+// after-images (its stored frames in their tint, fading as their record
+// says), the after-images one layer below the fighter.
 void BtlChara_DrawOverlays(const PLAYER_DATA& fighter, DxDrawList* list);
+// The object's current frame grown about its feet by the two factors, every
+// layer drawn with `entry`, at `layer` of the list.
+void BtlChara_DrawScaled(const CHARA_DATA& object, DxDrawList* list, float scaleX, float scaleY,
+                         const Kdx6LayerEntry& entry, int32_t layer);
 
 // The battle frame's draw step of one object of the update list: a drawn
 // object queues its frame into the default list, a fighter its after-images

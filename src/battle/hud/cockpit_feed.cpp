@@ -16,6 +16,7 @@
 #include "battle/hud/stun_bar.h"
 #include "battle/hud/tug_gauge_draw.h"
 #include "battle/loop/battle_proc_state.h"
+#include "battle/loop/round_state.h"
 #include "battle/loop/round_timer.h"
 #include "battle/records/fighter_sp_gauges.h"
 #include "battle/records/mode_queries.h"
@@ -28,6 +29,7 @@
 #include "chara/objects/object_pools.h"
 #include "chara/objects/stock_timer_gauge.h"
 #include "chara/state/battle_flow_state.h"
+#include "chara/state/battle_name_plates.h"
 #include "chara/state/battle_side_record.h"
 #include "chara/state/life_level.h"
 #include "chara/state/side_gauge_services.h"
@@ -50,10 +52,20 @@ int32_t LifeLevel(const PLAYER_DATA& fighter, int32_t life) {
     return int32_t(std::clamp<int64_t>(int64_t(life) * kLifeLevelFull / fighter.hpMax, 0, kLifeLevelFull));
 }
 
+// The round being played, 0 for the first: the win marks' history counts
+// the rounds played, and it takes a round in as soon as the round is decided,
+// so from the KO call to the next round's start it counts that round too.
+int32_t RoundLabel() {
+    const BtlWinMarkRecord& marks = g_BtlWinMarks;
+    if (marks.finalRound != 0) return kRoundLabelFinal;
+    const bool decided = g_BtlRoundState.finishState != kFinishFighting;
+    return decided && marks.historyCount > 0 ? marks.historyCount - 1 : marks.historyCount;
+}
+
 void FeedRoundInfo(CBCockpit_Info& info) {
     const BtlModeInfo& mode = g_BtlModeInfo;
     const BtlCockpitServices& s = g_cockpitServices;
-    info.SetRoundLabel(g_BtlWinMarks.finalRound != 0 ? kRoundLabelFinal : g_BtlWinMarks.historyCount);
+    info.SetRoundLabel(RoundLabel());
     if (IsLesson()) info.SetRoundLabel(kRoundLabelNone);
     if (mode.playKind == kPlayKindSingle)
         info.timerMode = 0;
@@ -258,6 +270,8 @@ void BtlHud_DrawStep() {
         if (fighter.IsLive() && fighter.gaugeObject)
             BtlPcGauge_DrawStockTimer(*fighter.gaugeObject, *cockpit);
     BtlNotice_DrawAll(cockpit->drawList, cockpit->baseLayer);
+    if (BtlPlayerName_IsShown() && !g_BtlModeInfo.IsArcadeTraining())
+        for (int32_t side = 0; side < 2; ++side) BtlNamePlate_Draw(side);
     if (g_BtlModeInfo.IsArcadeTraining()) {
         BtlPcInfo_DrawTrainingInfo();
         for (int32_t side = 0; side < 2; ++side) {

@@ -12,6 +12,13 @@ namespace {
 
 constexpr int32_t kWarningStep = 16;
 constexpr int32_t kTimerDigitY = 208;
+// Three digits at three quarters of a digit's 32 x 40, centred where two
+// full digits stand (610 to 670).
+constexpr int32_t kSmallDigitW = 24;
+constexpr int32_t kSmallDigitH = 30;
+constexpr int32_t kSmallDigitStep = 21;
+constexpr int32_t kSmallDigitX = 607;
+constexpr int32_t kSmallDigitDrop = 5;
 
 }  // namespace
 
@@ -70,12 +77,15 @@ void CBCockpit_Info::DrawTimer(int32_t y) const {
         DrawRectFaded(kCockpitTexGauge, 638, y, 32 * (n % 10), kTimerDigitY, 32, 40, grey, 1);
         return;
     }
-    // Three digits are drawn additively and without the fade.
+    // Three digits (arcade training's play time) are drawn additively and
+    // without the fade, at three quarters of the size, so that they stay
+    // inside the timer's frame as two digits do.
     const int32_t digits[3] = {n / 100, n / 10 % 10, n % 10};
     const uint8_t blend = Dx_SetCurrentBlendMode(2);
     for (int32_t i = 0; i < 3; ++i)
-        cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], 596 + 28 * i, y, 32, 40, 32 * digits[i], kTimerDigitY,
-                           32, 40, 0xFFFFFFFFu, grey, cockpit_.baseLayer + 1);
+        cockpit_.QueueRect(cockpit_.textures[kCockpitTexGauge], kSmallDigitX + kSmallDigitStep * i, y + kSmallDigitDrop,
+                           kSmallDigitW, kSmallDigitH, 32 * digits[i], kTimerDigitY, 32, 40, 0xFFFFFFFFu, grey,
+                           cockpit_.baseLayer + 1);
     Dx_SetCurrentBlendMode(blend);
 }
 

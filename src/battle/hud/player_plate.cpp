@@ -5,12 +5,15 @@
 
 #include "battle/hud/score_line.h"
 #include "battle/records/chara_table.h"
+#include "battle/records/net_session_state.h"
 #include "chara/state/battle_flow_state.h"
 #include "files/code_page.h"
+#include "files/replace_word_list.h"
 #include "gfx/draw_list.h"
 #include "gfx/image_file.h"
 #include "scene/sys_window.h"
 #include "shell/hook_call.h"
+#include "systext/button_tag.h"
 
 namespace {
 
@@ -35,6 +38,14 @@ constexpr int32_t kSelectNameY = 8, kSelectRecordY = 40, kSelectScoreY = 70;
 constexpr int32_t kSelectPlateOffsetX = 184;
 constexpr int32_t kSelectPlateWidth = 388, kSelectPlateHeight = 112, kSelectPlateSourceWidth = 368;
 
+// The battle's name plates: the names' line and the dark band behind it,
+// centred on y 101.
+constexpr int32_t kNamePlateLeftX = 112, kNamePlateRightX = 1166, kNamePlateY = 91;
+constexpr int32_t kNameBandHeight = 26, kNameBandY = 101 - kNameBandHeight / 2, kNameBandPadding = 4;
+constexpr uint32_t kNameBand = 0x8C000000u;
+constexpr int32_t kNamePieceGap = 14;
+constexpr int32_t kNamePlateLayer = 690;
+
 // The entry timer's texts.
 constexpr int32_t kTimeCentreX[kBtlSideCount] = {320, 960};
 constexpr int32_t kTimeY = 8;
@@ -48,9 +59,13 @@ constexpr int32_t kTrainingPlateMargin = 16;
 constexpr int32_t kTrainingPlateY = 452;
 constexpr int32_t kTrainingPlateAlpha = 180;
 constexpr int32_t kTrainingPlateLayer = 700;
+// The plate covers a lower corner of the fight: it shows while the round
+// opens and fades out over the fight's first half second.
+constexpr int32_t kTrainingPlateFadeFrames = 30;
 
 BtlPlateServices g_plateServices;
 DxTexHandle g_parts[kBtlSideCount][kPlatePartKinds] = {};
+bool g_borrowed[kBtlSideCount][kPlatePartKinds] = {};
 DxTexHandle g_selectPlate = nullptr;
 
 bool PlateSideOk(int32_t side) { return side >= 0 && side < kBtlSideCount; }
@@ -62,6 +77,14 @@ uint32_t CellHandle(int32_t side, int32_t kind) {
     return g_parts[side][kind] ? uint32_t(side * kPlatePartKinds + kind + 1) : 0;
 }
 
+// Lets a holder cell's picture go: released when the plate loaded it.
+void LetGo(int32_t side, int32_t kind) {
+    DxTexHandle& cell = g_parts[side][kind];
+    if (!g_borrowed[side][kind]) DxTex_Release(cell);
+    cell = nullptr;
+    g_borrowed[side][kind] = false;
+}
+
 DxTexHandle LoadNumbered(int32_t kind, int32_t number) {
     char path[64];
     std::snprintf(path, sizeof path, kPartFormats[kind], number);
@@ -70,6 +93,27 @@ DxTexHandle LoadNumbered(int32_t kind, int32_t number) {
 
 void PlateText(int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t layer, int32_t align) {
     if (!text.empty()) SysWin_DrawFont3Text(x, y, text.c_str(), colour, layer, align);
+}
+
+// A name or title a player typed: measured and shown exactly as typed, no
+// button tag or replace word read in it.
+template <class Use>
+auto AsTyped(Use use) {
+    SysText_SetTagsOff(1);
+    g_WordReplacementSwitch = 1;
+    const auto result = use();
+    SysText_SetTagsOff(0);
+    g_WordReplacementSwitch = 0;
+    return result;
+}
+void PlayerText(int32_t x, int32_t y, const std::string& text, uint32_t colour, int32_t layer, int32_t align) {
+    AsTyped([&] {
+        PlateText(x, y, text, colour, layer, align);
+        return 0;
+    });
+}
+int32_t PlayerTextWidth(const std::string& text) {
+    return AsTyped([&] { return SysWin_MeasureFont3Text(text.c_str()); });
 }
 
 // The waiting text's frame, in the game's code page (converted once).
@@ -114,13 +158,21 @@ BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
 
 bool PlayerPlate_LoadPart(int32_t side, int32_t kind, int32_t number, bool fallback) {
     if (!PlateSideOk(side) || kind < 0 || kind >= kPlatePartKinds) return false;
-    DxTexHandle& cell = g_parts[side][kind];
-    DxTex_Release(cell);
-    cell = nullptr;
+    LetGo(side, kind);
     if (number < 0) return false;
-    if (number <= kPartNumberMax) cell = LoadNumbered(kind, number);
-    if (!cell && fallback) cell = LoadNumbered(kind, 0);
-    return cell != nullptr;
+    DxTexHandle& cell = g_parts[side][kind];
+    const int32_t tries = fallback && number != 0 ? 2 : 1;
+    for (int32_t attempt = 0; attempt < tries; ++attempt) {
+        const int32_t tried = attempt == 0 ? number : 0;
+        if (DxTexHandle shared = g_plateServices.partPicture ? g_plateServices.partPicture(kind, tried) : nullptr) {
+            cell = shared;
+            g_borrowed[side][kind] = true;
+            return true;
+        }
+        if (tried <= kPartNumberMax) cell = LoadNumbered(kind, tried);
+        if (cell) return true;
+    }
+    return false;
 }
 
 void PlayerPlate_LoadAll(BtlPlayerPlate& plate, int32_t side) {
@@ -157,12 +209,12 @@ void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, 
     const BtlPlateProfile profile = BtlPlate_Profile(plate.plateSide, plate.plateChara);
     const uint32_t white = PlateAlpha(kPlateWhite, alpha);
     if (!profile.hidden) {
-        PlateText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
+        PlayerText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
         if (profile.matches != kRankNoRecord)
             PlateText(x + kRecordX, y + kRecordY, BtlRankText_Format(profile.matches, profile.wins), white, layer + 1, 0);
         PlateScoreLine(x, y, profile, profile.score, white, layer);
     }
-    PlateText(x + kTitleX, y + kTitleY, profile.title, PlateAlpha(kTitleColour, alpha), layer + 1, 0);
+    PlayerText(x + kTitleX, y + kTitleY, profile.title, PlateAlpha(kTitleColour, alpha), layer + 1, 0);
     PlayerPlate_DrawParts(plate, x, y, alpha, layer);
 }
 
@@ -171,7 +223,7 @@ void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y
     if (!PlayerPlate_IsReady(plate)) return;
     const BtlPlateProfile profile = BtlPlate_Profile(plate.plateSide, plate.plateChara);
     const uint32_t white = PlateAlpha(kPlateWhite, alpha);
-    PlateText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
+    PlayerText(x + kNameCentreX, y + kNameY, profile.name, white, layer + 1, 1);
     PlateScoreLine(x, y, profile, score, white, layer);
     PlayerPlate_DrawParts(plate, x, y, alpha, layer);
 }
@@ -179,7 +231,7 @@ void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y
 void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer) {
     if (!PlateSideOk(side)) return;
     const BtlPlateProfile profile = BtlPlate_Profile(side, g_BtlPlayerRecords[side].chara);
-    PlateText(x, top + kSelectNameY, profile.name, profile.marked ? kPlateRed : kPlateWhite, layer + 1, 1);
+    PlayerText(x, top + kSelectNameY, profile.name, profile.marked ? kPlateRed : kPlateWhite, layer + 1, 1);
     if (profile.matches != kRankNoRecord) {
         PlateText(x, top + kSelectRecordY, BtlRankText_Format(profile.matches, profile.wins), kPlateWhite, layer + 1, 1);
         PlateText(x, top + kSelectScoreY, BtlScore_FormatLine(profile.score, 0, 0),
@@ -191,12 +243,45 @@ void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t lay
                             kSelectPlateHeight, 0, 0, kSelectPlateSourceWidth, kSelectPlateHeight, kPlateWhite, 0, layer, 0);
 }
 
+void BtlNamePlate_Draw(int32_t side) {
+    if (!PlateSideOk(side)) return;
+    const BtlPlateProfile profile = BtlPlate_Profile(side, g_BtlPlayerRecords[side].chara);
+    if (profile.hidden || profile.name.empty()) return;
+    // The name, then the title in the plates' title colour, then online the
+    // other side's score line.
+    struct Piece {
+        std::string text;
+        uint32_t colour;
+        bool typed;
+    };
+    const Piece pieces[] = {
+        {profile.name, kPlateWhite, true},
+        {profile.title, PlateAlpha(kTitleColour, 255), true},
+        {g_NetSession.onlineBattle && side != g_NetSession.localSide ? BtlScore_FormatLine(profile.score, 0, 0) : "",
+         BtlRankText_Color(profile.rankClass, kPlateWhite), false},
+    };
+    const auto widthOf = [](const Piece& piece) {
+        return piece.typed ? PlayerTextWidth(piece.text) : SysWin_MeasureFont3Text(piece.text.c_str());
+    };
+    int32_t width = -kNamePieceGap;
+    for (const Piece& piece : pieces)
+        if (!piece.text.empty()) width += kNamePieceGap + widthOf(piece);
+    int32_t x = side == 0 ? kNamePlateLeftX : kNamePlateRightX - width;
+    DrawList_AddSolidRect(nullptr, x - kNameBandPadding, kNameBandY, width + 2 * kNameBandPadding, kNameBandHeight,
+                          kNameBand, kNamePlateLayer, 0);
+    for (const Piece& piece : pieces) {
+        if (piece.text.empty()) continue;
+        if (piece.typed)
+            PlayerText(x, kNamePlateY, piece.text, piece.colour, kNamePlateLayer + 1, 0);
+        else
+            PlateText(x, kNamePlateY, piece.text, piece.colour, kNamePlateLayer + 1, 0);
+        x += widthOf(piece) + kNamePieceGap;
+    }
+}
+
 void BtlPcInfo_ReleasePlateTextures() {
-    for (auto& side : g_parts)
-        for (DxTexHandle& cell : side) {
-            DxTex_Release(cell);
-            cell = nullptr;
-        }
+    for (int32_t side = 0; side < kBtlSideCount; ++side)
+        for (int32_t kind = 0; kind < kPlatePartKinds; ++kind) LetGo(side, kind);
     DxTex_Release(g_selectPlate);
     g_selectPlate = nullptr;
 }
@@ -223,11 +308,17 @@ void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer) {
         DrawBoxedText(x, kWaitingY + kWaitingBoxHeight - 2, BtlScore_FormatLine(profile.score, 0, 0));
 }
 
+int32_t BtlPcInfo_TrainingPlateAlpha(int32_t fightFrames) {
+    const int32_t left = std::clamp(kTrainingPlateFadeFrames - fightFrames, 0, kTrainingPlateFadeFrames);
+    return kTrainingPlateAlpha * left / kTrainingPlateFadeFrames;
+}
+
 void BtlPcInfo_DrawTrainingInfo() {
     const int32_t side = std::clamp(g_BtlModeInfo.side, 0, kBtlSideCount - 1);
     BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
     const int32_t x = side == 0 ? kTrainingPlateMargin : kScreenWidth - kPlateWidth - kTrainingPlateMargin;
-    BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, kTrainingPlateAlpha, kTrainingPlateLayer);
+    const int32_t alpha = BtlPcInfo_TrainingPlateAlpha(g_BtlModeInfo.fightFrameCounter);
+    if (alpha > 0) BtlPcInfo_DrawNamePlate(record.plate, x, kTrainingPlateY, alpha, kTrainingPlateLayer);
     BtlEntryTimer_DrawTime(record.entryTimer);
     BtlEntryTimer_DrawWaiting(record.entryTimer);
 }

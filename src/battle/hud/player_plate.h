@@ -4,8 +4,9 @@
 // select screen, and the entry timer's texts of arcade training.
 //
 // The plate's pictures are "./grpdat/Customize/plate/fr_%04d", "pa_%04d",
-// "ch_%04d" and "ba_%04d"; a part that does not load falls back to part 0000
-// of its kind. The textures live in one holder per side; the side record's
+// "ch_%04d" and "ba_%04d", borrowed from the player card's tables where they
+// hold the part; a part that does not load falls back to part 0000 of its
+// kind. The textures live in one holder per side; the side record's
 // plate keeps the part numbers and, as 32-bit handles, which holder cells
 // are filled.
 //
@@ -19,6 +20,7 @@
 
 #include "battle/hud/rank_text.h"
 #include "chara/state/battle_side_record.h"
+#include "gfx/dx_texture.h"
 
 enum BtlPlatePartKind : int32_t {
     kPlateFrame = 0,
@@ -46,6 +48,10 @@ struct BtlPlateProfile {
 struct BtlPlateServices {
     // The profile of a side's player for a character (none: the default).
     bool (*profile)(int32_t side, int32_t chara, BtlPlateProfile* out) = nullptr;
+    // The player card's own picture of part `number` of a kind, which the
+    // plate borrows instead of loading it again (none, or null: the plate
+    // loads its own). A borrowed picture is never released here.
+    DxTexHandle (*partPicture)(int32_t kind, int32_t number) = nullptr;
 };
 void BtlPlate_SetServices(const BtlPlateServices& services);
 BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara);
@@ -71,6 +77,11 @@ void BtlPcInfo_DrawResultPlate(const BtlPlayerPlate& plate, int32_t x, int32_t y
 // The select screen's plate of side `side`: its picture from `top`, centred
 // on x, at `layer`, the name, record and score line over it.
 void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t layer);
+// The battle's name plate of a side under its life bar: the player's name and
+// title in the system font at y 91 over a dark band centred on y 101, from
+// x 112 for side 0 and ending at x 1166 for side 1; online the other side's
+// score line follows them.
+void BtlNamePlate_Draw(int32_t side);
 // Lets every plate picture and the select plate go.
 void BtlPcInfo_ReleasePlateTextures();
 
@@ -79,5 +90,8 @@ void BtlPcInfo_ReleasePlateTextures();
 void BtlEntryTimer_DrawTime(const BtlEntryTimer& timer);
 void BtlEntryTimer_DrawWaiting(const BtlEntryTimer& timer);
 // The arcade training draw of the player side: its plate and its timer
-// texts (the HUD draw step calls it).
+// texts (the HUD draw step calls it). The plate shows while the round
+// opens and fades out as the fight starts, so it never covers the fight.
 void BtlPcInfo_DrawTrainingInfo();
+// The plate's alpha after `fightFrames` frames of the fight.
+int32_t BtlPcInfo_TrainingPlateAlpha(int32_t fightFrames);

@@ -186,7 +186,12 @@ void ProcessRecord(CHARA_DATA& defender, const ContactEntry& record, const BtlGu
             BtlChara_MarkKnockedOut(defender, BtlChara_FinishKoKind(kFinishByStrike));
             PlayKoSound(defender);
             const int32_t koVector = vector >= 0 && !NetworkPlay() ? BtlVectorTable_KoVector(vector) : 0;
-            if (koVector != 0) vector = std::max(koVector, 0);
+            if (koVector != 0) {
+                vector = std::max(koVector, 0);
+                // The stun was the replaced vector's; the KO vector's own
+                // steps time the fall (its first runs until the landing).
+                choice.stunFrames = 0;
+            }
         }
     } else {
         defender.guardSpSuccess = guard.strict ? kGuardResultStrict : 0;

@@ -3,7 +3,6 @@
 #include "battle/impact/damage_formula.h"
 #include "battle/records/sp_gauge.h"
 #include "battle/records/tug_judge.h"
-#include "chara/cpu/cpu_com_install.h"
 #include "chara/natives/gauge_natives.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
@@ -52,22 +51,12 @@ BtlSideGaugeView SideGauge(int32_t side) {
     return view;
 }
 
-bool ComSpGauge(const CHARA_DATA& fighter, int32_t& value, int32_t& maximum) {
-    const BtlSpGaugeFacts facts = SpFacts(fighter);
-    value = facts.value;
-    maximum = facts.maximum;
-    return BtlPcGauge_Of(&fighter) != nullptr;
-}
-
 }  // namespace
 
 void BtlGaugeNatives_InstallServices() {
     MoveTableServices moveTable = MoveTable_Services();
     moveTable.sideGauge = SideGauge;
     MoveTable_SetServices(moveTable);
-    BtlComServices com = BtlCom_Services();
-    com.spGauge = ComSpGauge;
-    BtlCom_SetServices(com);
     BtlGaugeNativeServices s = BtlGaugeNatives_Services();
     s.spGauge = SpFacts;
     s.changeSp = ChangeSp;

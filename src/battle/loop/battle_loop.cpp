@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "battle/camera/aura_drawing.h"
 #include "battle/camera/cut_in_blackout.h"
 #include "battle/hud/cockpit_feed.h"
 #include "battle/input/battle_input_history.h"
@@ -386,6 +387,8 @@ void BtlProc_ReleaseResources(bool full, int32_t mode) {
         // next one: the queue and the fade slots start over.
         BtlCutIn_Reset();
         BtlBg_ReleaseStage();
+        // The auras' render targets are the battle's.
+        Aura_ReleaseAll();
     }
     if (full) {
         // The CPU controllers' scripts and readers, and whatever effects

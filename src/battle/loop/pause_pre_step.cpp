@@ -17,6 +17,7 @@
 #include "sprite/script_table_readers.h"
 
 BtlMenuPause g_BtlMenuPause;
+uint8_t g_BtlPendingPause = 0;
 BtlPauseHold g_BtlPauseHold;
 BtlCreditEvents g_BtlCreditEvents;
 
@@ -207,6 +208,17 @@ void BtlPause_RequestForPlayer(int32_t side) {
     g_BtlMenuPause.menuPlayer = side;
 }
 
+void BtlPause_SetPending() { g_BtlPendingPause = 1; }
+
+bool Scene_PausePoll() {
+    if (g_BtlPendingPause != 1) return false;
+    g_BtlPendingPause = 0;
+    // An online battle takes no menu pause (it would hold one machine only).
+    if (Online()) return false;
+    BtlPause_Request(1);
+    return true;
+}
+
 void BtlPause_Release() {
     g_BtlMenuPause.requested = 0;
     g_BtlMenuPause.counter = 0;
@@ -216,6 +228,7 @@ void BtlPause_Release() {
 
 void BtlPause_Clear() {
     g_BtlMenuPause = BtlMenuPause{};
+    g_BtlPendingPause = 0;
     g_pauseMenu = PauseMenuRecord{};
     g_BtlPauseHold = BtlPauseHold{};
     g_pauseLeave = PauseLeave{};

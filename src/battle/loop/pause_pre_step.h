@@ -85,6 +85,15 @@ const BtlPauseMenuServices& BtlPauseMenu_Services();
 bool BtlPause_UpdateState();
 // Asks for the menu pause (flag set) or withdraws the request.
 void BtlPause_Request(int32_t flag);
+// A pause asked for from outside the battle's own frame: set here, taken by
+// the scene switcher before the next scene step (Scene_PausePoll). 0 at
+// start; not part of the battle state.
+extern uint8_t g_BtlPendingPause;
+void BtlPause_SetPending();
+// When the pending byte is 1: clears it and requests the menu pause
+// (requested 1, counter 0), applying it at once; an online battle only
+// drops it, as it takes no menu pause. True when it paused.
+bool Scene_PausePoll();
 // Requests the pause for `side` unless the network holds the battle or a
 // menu pause is already in force without a replay seek.
 void BtlPause_RequestForPlayer(int32_t side);

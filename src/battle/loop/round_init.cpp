@@ -27,6 +27,7 @@
 #include "chara/battle_globals.h"
 #include "chara/cpu/cpu_com.h"
 #include "chara/effects/effect_manager.h"
+#include "chara/effects/aura.h"
 #include "chara/hits/combo_record.h"
 #include "chara/objects/object_numbers.h"
 #include "chara/objects/object_pools.h"
@@ -56,9 +57,13 @@ void RecreateFighter(int32_t slot) {
     fighter.inUse = 0;
     param.ApplyTo(fighter);
     Chara_MoveToStartPosition(fighter);
-    // Every fighter of a round has its aura record, for its moves to light.
-    if (!fighter.auraEffect) fighter.auraEffect = std::make_unique<BtlAura>();
-    BtlAura_Reset(*fighter.auraEffect);
+    // The fighters of the first four slots have their aura records, for
+    // their moves to light.
+    if (slot < kAuraCount) {
+        if (!fighter.auraEffect) fighter.auraEffect = std::make_unique<BtlAura>();
+        fighter.auraEffect->owner = &fighter;
+        Aura_Reset(*fighter.auraEffect);
+    }
     const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[fighter.side < kBtlSideCount ? fighter.side : 0];
     if (fighter.side < kBtlSideCount && slot / 2 != record.activeMember) fighter.objectFlags |= kObjFlagReserveMember;
 }

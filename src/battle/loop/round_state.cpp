@@ -717,7 +717,11 @@ int32_t BtlRound_StepFinish() {
 
 void BtlRound_Update(bool update) {
     if (g_BtlModeInfo.IsArcadeTraining()) StepArcadeTrainingClock();
-    if (update || g_BtlModeInfo.IsArcadeTraining())
+    // The round clock starts with the fight: a stage talk and the round
+    // call before it leave the full time on the clock. Arcade training's
+    // clock is the play time left, which runs throughout.
+    const bool fightStarted = g_BtlRoundIntroState == 0;
+    if ((update && fightStarted) || g_BtlModeInfo.IsArcadeTraining())
         BtlRoundTimer_Step(BtlStopTime_IsFree() && !g_BtlRoundTimer.hold);
     if (!update) return;
     if (BtlRound_StepFinish() != 1) return;

@@ -79,9 +79,7 @@ void BtlModeInfo_SuspendSubMode() {
 
 void BtlModeInfo_SetPlayerSide(int32_t flag) { g_BtlModeInfo.side = flag != 0 ? 1 : 0; }
 
-bool BtlModeInfo_IsNormalBattleEx(const BtlModeInfo& info) {
-    return info.IsNormalBattle() && (info.courseFlagA != 0 || info.courseFlagB != 0);
-}
+bool BtlModeInfo_IsNormalBattleEx(const BtlModeInfo& info) { return info.IsNormalBattleEx(); }
 
 bool BtlModeInfo_IsSingleTrainingOrSpecial(const BtlModeInfo& info) {
     return info.IsArcadeTraining() || info.playKind == kPlayKindTraining || info.playKind == kPlayKindTutorial ||

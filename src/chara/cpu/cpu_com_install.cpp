@@ -21,18 +21,6 @@ BtlComServices g_comServices;
 
 CBtlCom* ControllerOf(const CHARA_DATA& fighter) { return CBtlCom_Get(BtlCom_CharacterIndex(&fighter)); }
 
-// The reader's difficulty for the mode: lessons take the data as written;
-// training, plain versus and the modes outside single play have no ramp.
-void SetDifficulty(CBtlComDat_Reader& reader) {
-    const BtlModeInfo& mode = g_BtlModeInfo;
-    reader.level = Hook_Ask(g_comServices.cpuLevel, kDefaultLevel);
-    reader.noAdjust = mode.IsLessonKind() ? 1 : 0;
-    reader.ramp = -1;
-    if (mode.IsLessonKind() || mode.IsTrainingBattle()) return;
-    if (mode.playKind == kPlayKindSingle && mode.subMode != kSubModeSurvival)
-        reader.ramp = Hook_Ask(g_comServices.rampIndex, -1);
-}
-
 bool Decide(CHARA_DATA& fighter, const BtlCpuRequest& request, BtlCpuChoice& choice) {
     CBtlCom* controller = ControllerOf(fighter);
     if (!controller) return false;
@@ -40,7 +28,7 @@ bool Decide(CHARA_DATA& fighter, const BtlCpuRequest& request, BtlCpuChoice& cho
     if (!controller->reader) return false;
     // The dummy's stance reads its own fighter through the character word.
     controller->character = BtlCom_CharacterIndex(&fighter);
-    SetDifficulty(*controller->reader);
+    BtlCom_SetDifficulty(*controller->reader);
     // The recovery timers tick only while the fighter could recover.
     controller->reader->recoveryTick = Chara_CanRecover(fighter, true);
     controller->Update(fighter);
@@ -87,6 +75,16 @@ int32_t* RecoverTiming(CHARA_DATA& fighter) {
 int32_t CpuRandom(CHARA_DATA&, int32_t range) { return SyncRand_Next(range); }
 
 }  // namespace
+
+void BtlCom_SetDifficulty(CBtlComDat_Reader& reader) {
+    const BtlModeInfo& mode = g_BtlModeInfo;
+    reader.level = Hook_Ask(g_comServices.cpuLevel, kDefaultLevel);
+    reader.noAdjust = mode.IsLessonKind() ? 1 : 0;
+    reader.ramp = -1;
+    if (mode.IsLessonKind() || mode.IsTrainingBattle()) return;
+    if (mode.playKind == kPlayKindSingle && mode.subMode != kSubModeSurvival)
+        reader.ramp = Hook_Ask(g_comServices.rampIndex, -1);
+}
 
 void BtlCom_SetServices(const BtlComServices& services) { g_comServices = services; }
 const BtlComServices& BtlCom_Services() { return g_comServices; }

@@ -7,16 +7,22 @@
 
 class CHARA_DATA;
 
-// What the CPU opponent asks of the battle rule and the HUD: the mode's CPU
-// level (none: 4, the strongest), the difficulty ramp index (none: -1), and
-// a fighter's SP gauge value and maximum (none: false, the gauge percent
-// of its status block is then 0).
+// What the CPU opponent asks of the battle rule: the mode's CPU level (none:
+// 4, the strongest) and, in single play outside Survival, the difficulty
+// ramp index (none: -1). The gauge percent of its status block reads the
+// fighter's SP gauge through the gauge natives' services.
 struct BtlComServices {
     int32_t (*cpuLevel)() = nullptr;
     int32_t (*rampIndex)() = nullptr;
-    bool (*spGauge)(const CHARA_DATA& fighter, int32_t& value, int32_t& maximum) = nullptr;
 };
 void BtlCom_SetServices(const BtlComServices& services);
+
+class CBtlComDat_Reader;
+// The reader's difficulty for the mode, set before each of its updates: the
+// CPU level; lessons take the data as written (no adjusting); training, the
+// modes outside single play and Survival have no ramp, the rest of single
+// play asks for it.
+void BtlCom_SetDifficulty(CBtlComDat_Reader& reader);
 const BtlComServices& BtlCom_Services();
 
 struct FighterInputServices;

@@ -4,16 +4,15 @@
 #include <cstdlib>
 
 #include "chara/cpu/cpu_com.h"
-#include "chara/cpu/cpu_com_install.h"
 #include "chara/cpu/cpu_com_reader.h"
 #include "chara/input/fighter_commands.h"
 #include "chara/motion/fighter_queries.h"
 #include "chara/moves/move_step_services.h"
+#include "chara/natives/gauge_natives.h"
 #include "chara/natives/script_current.h"
 #include "chara/objects/battle_object.h"
 #include "chara/objects/object_pools.h"
 #include "chara/state/battle_flow_state.h"
-#include "chara/state/side_gauge_services.h"
 #include "shell/hook_call.h"
 
 namespace {
@@ -51,16 +50,17 @@ int16_t LifePercent(CHARA_DATA& fighter) {
 int16_t PositionBit(const CHARA_DATA& fighter) { return int16_t(1 << Chara_PositionState(fighter)); }
 
 constexpr int16_t kGaugeModePercent = 200;
+constexpr int32_t kSpGaugeModeLiberated = 1;
 constexpr int32_t kPositionInAir = 1;
 constexpr int32_t kJumpMoveFlag = 1;
 
-// The SP gauge in percent of its maximum, 200 while the side's gauge mode
-// is 1; 0 raised to 1 while anything is held.
+// The SP gauge in percent of its maximum, 200 while the gauge is in its
+// liberated mode; 0 raised to 1 while anything is held.
 int16_t GaugePercent(const CHARA_DATA& fighter) {
-    if (Hook_Ask(BtlSideGauge_Services().gaugeMode, 0, int32_t(fighter.side)) == 1) return kGaugeModePercent;
-    int32_t value = 0;
-    int32_t maximum = 0;
-    if (!Hook_Ask(BtlCom_Services().spGauge, false, fighter, value, maximum)) return 0;
+    const BtlSpGaugeFacts gauge = Hook_Ask(BtlGaugeNatives_Services().spGauge, BtlSpGaugeFacts{}, fighter);
+    if (gauge.liberating == kSpGaugeModeLiberated) return kGaugeModePercent;
+    const int32_t value = gauge.value;
+    const int32_t maximum = gauge.maximum;
     if (value == 0 || maximum == 0) return 0;
     if (value == maximum) return kFullPercent;
     const int64_t percent = int64_t(value) * kFullPercent / maximum;

@@ -3,55 +3,144 @@
 #include <algorithm>
 
 #include "chara/objects/battle_object.h"
+#include "files/byte_reader.h"
+#include "files/byte_writer.h"
 
 namespace {
 
-constexpr int32_t kPulsingTypes[] = {1, 3};
+constexpr int16_t kModeInStep = 1;
 
-// 0 at the first colour, 1 at the second, back and forth over `delay`.
-float Blend(const BtlAura& aura) {
-    if (aura.delay <= 0) return 0.0f;
-    const int32_t period = 2 * aura.delay;
-    const int32_t at = aura.frame % period;
-    return float(at <= aura.delay ? at : period - at) / float(aura.delay);
+void ClearImages(AfterImageState& record) {
+    record.counter = 0;
+    record.images.clear();
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, float t) {
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 32; shift += 8) {
-        const float x = float(a >> shift & 0xFF), y = float(b >> shift & 0xFF);
-        out |= uint32_t(std::clamp(x + (y - x) * t, 0.0f, 255.0f)) << shift;
-    }
-    return out;
+AfterImageImage ImageOf(const AfterImageState& record, const PLAYER_DATA& owner) {
+    AfterImageImage image;
+    image.x = EffVisibleX(owner);
+    image.y = EffVisibleY(owner);
+    image.facing = owner.muki;
+    image.drawState = owner.drawType;
+    image.life = record.life;
+    image.remaining = int16_t(record.life + (record.mode == kModeInStep ? 1 : 0));
+    image.mode = record.mode;
+    image.blend = uint8_t(record.blend != 0);
+    image.palette = uint8_t(owner.paletteSlot);
+    image.colour = record.colour;
+    image.anim[0] = int16_t(owner.anim.action);
+    image.anim[1] = int16_t(owner.anim.links[0]);
+    image.anim[2] = int16_t(owner.anim.frame);
+    image.anim[3] = int16_t(owner.anim.links[1]);
+    return image;
+}
+
+void WriteImage(ByteWriter& out, const AfterImageImage& image) {
+    out.BeI32(image.x);
+    out.BeI32(image.y);
+    out.U8(image.facing);
+    out.BeI16(image.remaining);
+    out.BeI16(image.mode);
+    out.BeI16(image.life);
+    out.U8(image.blend);
+    out.U8(image.palette);
+    out.BeU32(image.colour);
+    for (int16_t word : image.anim) out.BeI16(word);
+}
+
+AfterImageImage ReadImage(ByteReader& in) {
+    AfterImageImage image;
+    image.x = in.BeI32();
+    image.y = in.BeI32();
+    image.facing = in.U8();
+    image.remaining = in.BeI16();
+    image.mode = in.BeI16();
+    image.life = in.BeI16();
+    image.blend = in.U8();
+    image.palette = in.U8();
+    image.colour = in.BeU32();
+    for (int16_t& word : image.anim) word = in.BeI16();
+    return image;
 }
 
 }  // namespace
 
-void AfterImage_Step(AfterImageState& state) {
-    for (AfterImageImage& image : state.images) ++image.age;
-    std::erase_if(state.images, [&](const AfterImageImage& image) { return image.age >= state.range; });
-    if (state.delay <= 0 || state.type < 0 || !state.owner) return;
-    if (++state.counter < state.delay) return;
-    state.counter = 0;
-    if (int32_t(state.images.size()) >= kAfterImageCapacity) state.images.erase(state.images.begin());
-    const PLAYER_DATA& owner = *state.owner;
-    AfterImageImage image;
-    image.posX = int32_t(uint32_t(owner.originX) + uint32_t(owner.posX));
-    image.posY = int32_t(uint32_t(owner.originY) + uint32_t(owner.posY));
-    image.action = owner.anim.action;
-    image.frame = owner.anim.frame;
-    image.muki = owner.muki;
-    state.images.push_back(image);
+void Afterimage_Setup(AfterImageState& record, const AfterImageSettings& settings) {
+    if (!(record.mode == kModeInStep && settings.mode == kModeInStep)) ClearImages(record);
+    record.life = int16_t(settings.life);
+    record.interval = int16_t(settings.interval);
+    record.blend = uint16_t(settings.blend & 0xFF);
+    record.mode = int16_t(settings.mode);
+    record.colour = settings.colour;
+    record.counter = 0;
 }
 
-void BtlAura_Step(BtlAura& aura) {
-    if (aura.type < 0) return;
-    if (++aura.frame >= aura.time) aura.type = -1;
+void Afterimage_Capture(AfterImageState& record) {
+    for (AfterImageImage& image : record.images)
+        if (image.remaining > 0) --image.remaining;
+    const int32_t interval = record.interval;
+    const bool due = interval > 0 && (record.mode != kModeInStep || (interval - record.counter - 2) % interval == 0);
+    if (due && record.owner) {
+        const size_t keep = size_t(kAfterImageCapacity - 1);
+        if (record.images.size() > keep) record.images.erase(record.images.begin(), record.images.end() - keep);
+        record.images.push_back(ImageOf(record, *record.owner));
+    }
+    ++record.counter;
 }
 
-uint32_t BtlAura_Colour(const BtlAura& aura) { return Mix(aura.color1, aura.color2, Blend(aura)); }
+void Afterimage_Reset(AfterImageState& record) {
+    ClearImages(record);
+    record.mode = -1;
+    record.interval = 0;
+    record.colour = 0xFFFFFFFFu;
+}
 
-float BtlAura_Power(const BtlAura& aura) {
-    const bool pulsing = std::find(std::begin(kPulsingTypes), std::end(kPulsingTypes), aura.type) != std::end(kPulsingTypes);
-    return pulsing ? aura.power * (1.0f - 0.5f * Blend(aura)) : aura.power;
+int32_t Afterimage_ImageAlpha(const AfterImageState& record, const AfterImageImage& image) {
+    if (image.mode < 0 || image.remaining <= 0 || image.life < image.remaining) return -1;
+    const int32_t alpha = int32_t(image.colour >> 24);
+    if (record.blend != 0) return alpha * image.remaining / image.life;
+    // Without the fade an image starts at half the colour's alpha, keeps it
+    // for an interval, then drops a step; there are as many steps as
+    // intervals fit in its life.
+    const int32_t interval = std::max<int32_t>(record.interval, 1);
+    const int32_t steps = std::max(image.life / interval, 1);
+    const int32_t step = (image.life - image.remaining) / interval;
+    if (step >= steps) return -1;
+    return alpha * (steps - step) / (2 * steps);
+}
+
+size_t Afterimage_SnapshotWrite(const AfterImageState& record, uint8_t* out, size_t room) {
+    ByteWriter writer(out, room);
+    writer.BeI32(record.counter);
+    writer.BeI16(record.mode);
+    writer.U8(uint8_t(record.blend));
+    writer.BeU32(record.colour);
+    writer.BeI16(record.life);
+    writer.BeI16(record.interval);
+    writer.BeI32(0);
+    writer.BeU32(uint32_t(record.images.size()));
+    for (const AfterImageImage& image : record.images) WriteImage(writer, image);
+    return writer.Failed() ? 0 : writer.Position();
+}
+
+size_t Afterimage_SnapshotRead(AfterImageState& record, const uint8_t* in, size_t size) {
+    ByteReader reader(in, size);
+    AfterImageState read;
+    read.counter = reader.BeI32();
+    read.mode = reader.BeI16();
+    read.blend = reader.U8();
+    read.colour = reader.BeU32();
+    read.life = reader.BeI16();
+    read.interval = reader.BeI16();
+    reader.BeI32();
+    const uint32_t count = reader.BeU32();
+    if (reader.Failed() || count > uint32_t(kAfterImageCapacity) || reader.Remaining() < count * kAfterImageSnapshotImage)
+        return 0;
+    read.images.reserve(kAfterImageCapacity);
+    for (uint32_t i = 0; i < count; ++i) read.images.push_back(ReadImage(reader));
+    if (reader.Failed()) return 0;
+    read.owner = record.owner;
+    // The draw-state byte is not kept: the owner's present one stands in.
+    for (AfterImageImage& image : read.images) image.drawState = read.owner ? read.owner->drawType : 0;
+    record = std::move(read);
+    return reader.Position();
 }

@@ -190,6 +190,13 @@ size_t BtlCutInList_SaveRecord(const BtlCutInList& list, uint8_t* out, size_t ro
 }
 
 size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t size) {
+    const auto readIntoList = [&]() -> size_t {
+        SnapReader ar(in, size);
+        VisitCutInList(ar, g_BtlCutInIndex, list.requests, list.drawerWords, list.drawerWords2, list.animations,
+                       list.held, list.owner);
+        return ar.Failed() ? 0 : ar.Position();
+    };
+    if (Snap_InWholeLoad()) return readIntoList();
     // The animations cannot be copied: the block is read once into spares,
     // so that data refused anywhere leaves the list as it was, then into the
     // list.
@@ -205,10 +212,7 @@ size_t BtlCutInList_LoadRecord(BtlCutInList& list, const uint8_t* in, size_t siz
     SnapReader check(in, size);
     VisitCutInList(check, index, requests, words, words2, spares, held, list.owner);
     if (check.Failed()) return 0;
-    SnapReader ar(in, size);
-    VisitCutInList(ar, g_BtlCutInIndex, list.requests, list.drawerWords, list.drawerWords2, list.animations, list.held,
-                   list.owner);
-    return ar.Failed() ? 0 : ar.Position();
+    return readIntoList();
 }
 
 size_t BtlCutInList_Save(uint8_t* out, size_t room) { return BtlCutInList_SaveRecord(g_BtlCutInList, out, room); }

@@ -23,8 +23,10 @@ int32_t EffectPoolIndex(const PL_EFFECT* effect) {
     return int32_t(effect - g_BtlEffectPool);
 }
 
+// Entries past the count are never read, so only the used part is cleared:
+// every load empties both lists.
 void EmptyList(BtlEffectList& list) {
-    std::fill(std::begin(list.entries), std::end(list.entries), nullptr);
+    std::fill(list.entries, list.entries + list.count, nullptr);
     list.count = 0;
 }
 
@@ -142,18 +144,19 @@ constexpr size_t kReuseSerialBytes = size_t(kBtlEffectCount) * sizeof(uint16_t);
 
 size_t SaveReuseSerials(uint8_t* out, size_t room) {
     if (room < kReuseSerialBytes) return 0;
-    for (const PL_EFFECT& effect : g_BtlEffectPool) {
-        Be_WriteU16(out, effect.reuseSerial);
-        out += sizeof(uint16_t);
-    }
+    const uint16_t* serials = BtlEffectPool_ReuseSerials();
+    for (int32_t i = 0; i < kBtlEffectCount; ++i) Be_WriteU16(out + i * sizeof(uint16_t), serials[i]);
     return kReuseSerialBytes;
 }
 
+// Only the objects whose serial differs are touched: most of the pool's
+// serials stand as they were saved.
 size_t LoadReuseSerials(const uint8_t* in, size_t size) {
     if (size < kReuseSerialBytes) return 0;
-    for (PL_EFFECT& effect : g_BtlEffectPool) {
-        effect.reuseSerial = Be_ReadU16(in);
-        in += sizeof(uint16_t);
+    const uint16_t* serials = BtlEffectPool_ReuseSerials();
+    for (int32_t i = 0; i < kBtlEffectCount; ++i) {
+        const uint16_t serial = Be_ReadU16(in + i * sizeof(uint16_t));
+        if (serial != serials[i]) BtlObj_SetReuseSerial(g_BtlEffectPool[i], serial);
     }
     return kReuseSerialBytes;
 }

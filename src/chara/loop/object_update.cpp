@@ -52,7 +52,7 @@ void HandleAnimStep(CHARA_DATA& object, const CharaAnimEvents& events) {
             const int32_t changedAction = object.anim.action;
             EndChildren(object, kStepEndsChildren);
             // A child's last update may have changed the action again.
-            if (object.anim.action == changedAction) Chara_ValidateAction(object);
+            if (object.anim.action == changedAction) Chara_ValidateMotion(object);
             object.anim.serial = BtlAnimSerial_Next();
             object.posByte = 2;
             object.counterHit = 0;

@@ -85,19 +85,21 @@ void Chara_RestartFrameTimers(CHARA_DATA& object) {
     if (frame && frame->display.duration != 0) object.anim.holdTime = frame->display.duration;
 }
 
-void Chara_ValidateAction(CHARA_DATA& object) {
-    if (!object.motionList) return;
+int32_t Chara_ValidateMotion(CHARA_DATA& object) {
+    if (!object.motionList) return 0;
     CharaAnimState& a = object.anim;
     const Kdx6Pattern* pattern = CharaAnim_Pattern(object, a.action);
-    if (!pattern) {
+    if (!pattern || pattern->frames.empty()) {
         a.action = a.frame = 0;
         a.links[0] = a.links[1] = -1;
-        return;
+        return 0;
     }
-    if (a.frame < 0 || size_t(a.frame) >= pattern->frames.size()) {
+    const int32_t frames = int32_t(pattern->frames.size());
+    if (a.frame < 0 || a.frame >= frames) {
         a.frame = 0;
         a.links[1] = -1;
     }
+    return frames;
 }
 
 void Chara_LoadFrameRecords(CHARA_DATA& object) {
@@ -128,7 +130,7 @@ void Chara_SetActionFrame(CHARA_DATA& object, int32_t action, int32_t frame) {
 }
 
 void Chara_RestartAnimation(CHARA_DATA& object) {
-    Chara_ValidateAction(object);
+    Chara_ValidateMotion(object);
     object.anim.serial = BtlAnimSerial_Next();
     object.posByte = 2;
     object.counterHit = 0;

@@ -20,9 +20,11 @@ bool Chara_AnimStep(CHARA_DATA& object, CharaAnimEvents& events);
 
 // The frame timers start again; the hold time is the frame's when it has one.
 void Chara_RestartFrameTimers(CHARA_DATA& object);
-// An action the motion list does not have resets action, frame and both
-// links; a frame past its action's end resets the frame and its link.
-void Chara_ValidateAction(CHARA_DATA& object);
+// An action the motion list does not have (or one without frames) resets
+// action, frame and both links and answers 0; a frame past its action's end
+// resets the frame and its link. Answers the action's frame count. An object
+// without a motion list is left alone (0).
+int32_t Chara_ValidateMotion(CHARA_DATA& object);
 // The action record, the frame record and its motion state of the current
 // action and frame (none out of range), and whether the frame has attack and
 // hurt boxes.

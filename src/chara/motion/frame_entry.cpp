@@ -130,7 +130,7 @@ int32_t RateGain(CHARA_DATA& fighter, int32_t amount) {
 
 void Chara_EnterFrame(CHARA_DATA& object) {
     object.eventPending = 1;  // the event pass runs the new frame's events
-    Chara_ValidateAction(object);
+    Chara_ValidateMotion(object);
     Chara_LoadFrameRecords(object);
     if (object.posByte != 2) object.posByte = 1;
     const Kdx6FrameRecord* frame = object.frameRecord;

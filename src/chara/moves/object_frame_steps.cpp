@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/effects/draw_priority.h"
 #include "chara/input/command_detectors.h"
 #include "chara/input/fighter_commands.h"
@@ -112,7 +113,7 @@ int32_t Chara_PreUpdate(CHARA_DATA& object) {
     if (object.hitStatus) ++object.hitStatusTimer;
     if (StepIsFighter(object)) {
         PLAYER_DATA* owner = object.GetOwnerPlayer();
-        if (owner && owner->auraEffect) BtlAura_Step(*owner->auraEffect);
+        if (owner && owner->auraEffect) Aura_Update(*owner->auraEffect);
     }
     CountDownToZero(object.recoverBytes[3]);
     CountUp(object.frameCounter);
@@ -156,7 +157,7 @@ void Chara_HitStopStep(CHARA_DATA& object) {
     }
     CountDownToZero(object.vguardTime);
     if (StepIsFighter(object)) {
-        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) AfterImage_Step(owner->afterImage);
+        if (PLAYER_DATA* owner = object.GetOwnerPlayer()) Afterimage_Capture(owner->afterImage);
     }
 }
 

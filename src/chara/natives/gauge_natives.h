@@ -10,6 +10,13 @@
 class CHARA_DATA;
 
 // A fighter's special gauge as the natives read it.
+// A special gauge's modes, as the scripts' constants name them.
+enum BtlSpGaugeMode : int32_t {
+    kSpGaugeModeNormal = 0,
+    kSpGaugeModeLiberate = 1,       // while a liberation runs
+    kSpGaugeModeOverLiberate = 2,   // while a liberation started from a full gauge runs
+};
+
 struct BtlSpGaugeFacts {
     int32_t value = 0;
     int32_t maximum = 0;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/natives/effect_native_args.h"
 #include "chara/effects/line_prim.h"
 #include "chara/effects/overlay_steps.h"
@@ -29,29 +30,18 @@ PLAYER_DATA* CurrentOwner() {
     return object ? object->GetOwnerPlayer() : nullptr;
 }
 
-void DropAfterImages(AfterImageState& state) {
-    state.counter = 0;
-    state.type = -1;
-    state.images.clear();
-}
-
 // A type-1 after-image started again while type 1 runs keeps its images.
 int32_t PcAfterImage_Set(sqbind::Object params) {
     PLAYER_DATA* owner = CurrentOwner();
     const int32_t type = EffIsTable(params) ? Sqrat_GetIntSlot(params, "type", -1) : -1;
     if (!owner || type == -1) return 0;
-    AfterImageState& state = owner->afterImage;
-    if (!(state.type == 1 && type == 1)) {
-        DropAfterImages(state);
-        state.delay = 0;
-        state.blendMode = 0;
-    }
-    state.range = Sqrat_GetIntSlot(params, "range", 60);
-    state.type = type;
-    state.delay = std::max(Sqrat_GetIntSlot(params, "delay", 1), 1);
-    state.blendMode = uint8_t(Sqrat_GetIntSlot(params, "blendmode", 0));
-    state.color = uint32_t(Sqrat_GetIntSlot(params, "color", -1));
-    state.counter = 0;
+    AfterImageSettings settings;
+    settings.mode = type;
+    settings.life = Sqrat_GetIntSlot(params, "range", 60);
+    settings.interval = std::max(Sqrat_GetIntSlot(params, "delay", 1), 1);
+    settings.blend = Sqrat_GetIntSlot(params, "blendmode", 0);
+    settings.colour = uint32_t(Sqrat_GetIntSlot(params, "color", -1));
+    Afterimage_Setup(owner->afterImage, settings);
     return 1;
 }
 
@@ -59,11 +49,11 @@ int32_t PcAfterImage_Set(sqbind::Object params) {
 int32_t ClearAfterImages(bool keep) {
     PLAYER_DATA* owner = CurrentOwner();
     if (!owner) return 1;
-    AfterImageState& state = owner->afterImage;
-    state.delay = 0;
-    state.blendMode = 0;
-    state.color = 0xFFFFFFFFu;
-    if (!keep) DropAfterImages(state);
+    AfterImageState& record = owner->afterImage;
+    if (!keep) Afterimage_Reset(record);
+    record.interval = 0;
+    record.blend = 0;
+    record.colour = 0xFFFFFFFFu;
     return 1;
 }
 
@@ -74,27 +64,28 @@ int32_t PcAuraEffect_Set(sqbind::Object params) {
     PLAYER_DATA* owner = CurrentOwner();
     if (!owner || !owner->auraEffect) return 0;
     BtlAura& aura = *owner->auraEffect;
-    BtlAura_Reset(aura);
+    Aura_Reset(aura);
     if (!EffIsTable(params)) return 0;
-    const int32_t type = Sqrat_GetIntSlot(params, "type", -1);
-    if (type == -1) return 0;
-    aura.type = type;
-    aura.time = Sqrat_GetIntSlot(params, "time", 60);
-    aura.prioType = Sqrat_GetIntSlot(params, "priotype", 0);
-    aura.power = FloatSlot(params, "power", 1.0f);
-    aura.blend = Sqrat_GetIntSlot(params, "blendmode", 0);
-    aura.delay = Sqrat_GetIntSlot(params, "delay", 60);
+    AuraSettings settings;
+    settings.mode = Sqrat_GetIntSlot(params, "type", -1);
+    if (settings.mode == -1) return 0;
+    settings.maxCount = Sqrat_GetIntSlot(params, "time", 60);
+    settings.front = Sqrat_GetIntSlot(params, "priotype", 0);
+    settings.power = FloatSlot(params, "power", 1.0f);
+    settings.blend = Sqrat_GetIntSlot(params, "blendmode", 0);
+    settings.period = Sqrat_GetIntSlot(params, "delay", 60);
     const int32_t black = int32_t(0xFF000000u);
-    aura.color1 = uint32_t(Sqrat_GetIntSlot(params, "color", black));
-    aura.color2 = uint32_t(Sqrat_GetIntSlot(params, "colorB", black));
-    aura.colorChara = uint32_t(Sqrat_GetIntSlot(params, "color_chara", black)) | 0xFF000000u;
+    settings.colour = uint32_t(Sqrat_GetIntSlot(params, "color", black));
+    settings.colourB = uint32_t(Sqrat_GetIntSlot(params, "colorB", black));
+    settings.charaColour = uint32_t(Sqrat_GetIntSlot(params, "color_chara", black));
+    Aura_Start(aura, settings);
     return 1;
 }
 
 int32_t PcAuraEffect_Clear() {
     PLAYER_DATA* owner = CurrentOwner();
     if (!owner || !owner->auraEffect) return 0;
-    BtlAura_Reset(*owner->auraEffect);
+    Aura_Reset(*owner->auraEffect);
     return 1;
 }
 

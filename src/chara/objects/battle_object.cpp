@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/objects/battle_talk.h"
 #include "chara/objects/object_list.h"
 #include "chara/objects/object_pools.h"
@@ -168,6 +170,7 @@ void CHARA_DATA::ResetGauge() {
 
 void CHARA_DATA::Reset(int32_t kind) {
     ++reuseSerial;
+    BtlObj_NoteReuseSerial(*this);
     ClearMotionState();
     ClearHitState();
     ClearLinks();
@@ -249,16 +252,13 @@ void PLAYER_DATA::Reset(int32_t kind) {
     comboLimitLevel = -1;
     ZeroArray(playerWords);
     playerWords[3] = -1;
-    afterImage.counter = 0;
-    afterImage.type = 0;
-    afterImage.range = -1;
-    afterImage.delay = -1;
-    // The colour and blend an earlier battle's images took would otherwise
-    // carry into the next battle.
-    afterImage.blendMode = 0;
-    afterImage.color = 0;
-    afterImage.images.clear();
-    if (auraEffect) BtlAura_Reset(*auraEffect);
+    // The record goes back to a new fighter's: the blend and image life an
+    // earlier battle's trail set would otherwise carry into the next battle,
+    // which then would not play back as it was recorded.
+    Afterimage_Reset(afterImage);
+    afterImage.blend = 0;
+    afterImage.life = 0;
+    if (auraEffect) Aura_Reset(*auraEffect);
     roundStartType = 0;
     resultFlags = 0;
     koFlag = 0;

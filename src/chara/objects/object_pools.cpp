@@ -11,12 +11,12 @@ PLAYER_DATA g_BtlPlayerPool[kBtlPlayerCount];
 
 namespace {
 
-// Index of `object` in a pool of `count` elements starting at `pool`; -1 when
-// it is not one of them. Compared as addresses so that objects outside the
-// pool are answered, not undefined.
-template <typename T>
-int32_t IndexIn(const T* pool, int32_t count, const T* object) {
-    const uintptr_t first = reinterpret_cast<uintptr_t>(pool);
+// Index of `object` (an element or its base part U) in a pool of `count`
+// elements starting at `pool`; -1 when it is not one of them. Compared as
+// addresses so that objects outside the pool are answered, not undefined.
+template <typename T, typename U>
+int32_t IndexIn(const T* pool, int32_t count, const U* object) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(static_cast<const U*>(pool));
     const uintptr_t at = reinterpret_cast<uintptr_t>(object);
     if (at < first) return -1;
     const uintptr_t offset = at - first;
@@ -24,7 +24,22 @@ int32_t IndexIn(const T* pool, int32_t count, const T* object) {
     return int32_t(offset / sizeof(T));
 }
 
+// Constant-initialised, so it holds zeros before any pool object is built.
+uint16_t g_effectReuseSerials[kBtlEffectCount];
+
 }  // namespace
+
+const uint16_t* BtlEffectPool_ReuseSerials() { return g_effectReuseSerials; }
+
+void BtlObj_NoteReuseSerial(const CHARA_DATA& object) {
+    const int32_t index = IndexIn(g_BtlEffectPool, kBtlEffectCount, &object);
+    if (index >= 0) g_effectReuseSerials[index] = object.reuseSerial;
+}
+
+void BtlObj_SetReuseSerial(CHARA_DATA& object, uint16_t serial) {
+    object.reuseSerial = serial;
+    BtlObj_NoteReuseSerial(object);
+}
 
 BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object) {
     if (!object) return kBtlObjHandleNone;

@@ -24,6 +24,17 @@ extern PL_EFFECT g_BtlEffectPool[kBtlEffectCount];
 extern PLAYER_DATA g_BtlStandalonePlayer;
 extern PLAYER_DATA g_BtlPlayerPool[kBtlPlayerCount];
 
+// The effect objects' reuse serials (battle_object.h) in pool order, each
+// equal to its object's own field: CHARA_DATA::Reset and
+// BtlObj_SetReuseSerial keep both. The effect lists' snapshot writes and
+// reads all 2000 serials every frame; taken from the objects themselves,
+// 2 KB apart, each cost a cache miss.
+const uint16_t* BtlEffectPool_ReuseSerials();
+// After an object's reuse serial changed: a pool effect's entry follows it.
+void BtlObj_NoteReuseSerial(const CHARA_DATA& object);
+// Sets an object's reuse serial, and a pool effect's entry with it.
+void BtlObj_SetReuseSerial(CHARA_DATA& object, uint16_t serial);
+
 // The handle of a pool object; none for null and for objects outside the pools.
 BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object);
 // The pool object a handle names; none for 0 and for handles out of range.

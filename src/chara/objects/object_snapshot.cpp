@@ -291,6 +291,7 @@ void RebuildFrameRecords(CHARA_DATA& object, bool held) {
     const bool heldRecords = VisitFixedPart(ar, object);
     VisitVariablePart(ar, object);
     if (ar.Failed()) return 0;
+    BtlObj_NoteReuseSerial(object);
     RebuildFrameRecords(object, heldRecords);
     return ar.Position();
 }

@@ -1,5 +1,7 @@
 #include "chara/objects/player_snapshot.h"
 
+#include "chara/effects/after_images.h"
+#include "chara/effects/aura.h"
 #include "chara/objects/battle_talk.h"
 #include "chara/objects/object_pools.h"
 #include "chara/objects/object_services.h"
@@ -12,21 +14,10 @@
 
 namespace {
 
-constexpr size_t kAfterImageBytes = 5 * 4 + 1;
 constexpr size_t kHistoryEntryBytes = 4 * 4 + 2 * kHistoryHoldCounters;
 
-template <typename Ar, typename Images>
-void VisitAfterImage(Ar& ar, Images& state) {
-    Snap_Link(ar, state.owner);
-    ar.Fields(state.counter, state.type, state.range, state.delay, state.blendMode, state.color);
-    size_t count = state.images.size();
-    ar.Count(count, kAfterImageBytes);
-    if constexpr (Ar::kReading) state.images.resize(count);
-    for (auto& image : state.images) {
-        ar.Fields(image.posX, image.posY, image.action, image.frame, image.muki, image.age);
-    }
-}
-
+// The aura behind a presence byte: a load makes the record when the fighter
+// has none and drops one the snapshot did not have.
 template <typename Ar, typename Player>
 void VisitAura(Ar& ar, Player& p) {
     if (!ar.Present(p.auraEffect != nullptr)) {
@@ -34,12 +25,12 @@ void VisitAura(Ar& ar, Player& p) {
         return;
     }
     if constexpr (Ar::kReading) {
-        if (!p.auraEffect) p.auraEffect = std::make_unique<BtlAura>();
+        if (!p.auraEffect) {
+            p.auraEffect = std::make_unique<BtlAura>();
+            p.auraEffect->owner = &p;
+        }
     }
-    BtlAura& aura = *p.auraEffect;
-    ar.Fields(aura.type, aura.time, aura.delay);
-    ar.Float(aura.power);
-    ar.Fields(aura.color1, aura.color2, aura.blend, aura.prioType, aura.colorChara, aura.frame);
+    ar.Block(*p.auraEffect, Aura_SnapshotWrite, Aura_SnapshotRead);
 }
 
 // The fighter's own HUD gauge behind a presence byte. A load makes one when
@@ -164,7 +155,7 @@ void VisitPlayer(Ar& ar, Player& p) {
     PairValue pair{p.pairA, p.pairB};
     ar.Block(pair, BtlWordPair_Write, BtlWordPair_Read);
     if constexpr (Ar::kReading) p.SetPairValue(pair);
-    VisitAfterImage(ar, p.afterImage);
+    ar.Block(p.afterImage, Afterimage_SnapshotWrite, Afterimage_SnapshotRead);
     VisitAura(ar, p);
     VisitGaugeObject(ar, p);
     VisitSkillMemories(ar, p);

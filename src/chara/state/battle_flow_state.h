@@ -63,6 +63,8 @@ struct BtlModeInfo {
 
     bool IsSingle(int32_t mode) const { return playKind == kPlayKindSingle && subMode == mode; }
     bool IsNormalBattle() const { return IsSingle(kSubModeNormal); }
+    // Arcade on one of the special courses of the arcade menu.
+    bool IsNormalBattleEx() const { return IsNormalBattle() && (courseFlagA != 0 || courseFlagB != 0); }
     bool IsArcadeTraining() const { return IsSingle(kSubModeArcadeTraining); }
     bool IsTimeAttack() const { return IsSingle(kSubModeTimeAttack); }
     bool IsSurvival() const { return IsSingle(kSubModeSurvival); }

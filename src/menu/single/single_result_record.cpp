@@ -1,5 +1,8 @@
 #include "menu/single/single_result_record.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "playercard/record/player_result.h"
 
 SingleResultRecord g_SingleResults[2];
@@ -23,9 +26,16 @@ void SingleResult_BeginPlay(int32_t side) {
     // The favourite colours and colour unlocks are the local player's
     // profile, which the system save keeps.
     const PlayerResultRecord& local = PlayerResult_GetLocalRecord();
+    // So are the single-player records: the best score (the largest value),
+    // the best time (the smallest) and the most wins (the pair's key).
     for (int32_t chara = 0; chara < kPlayerResultCharas && chara < kSingleResultCharas; ++chara) {
         record.profile.favouriteColour[chara] = uint8_t(PlayerResult_GetDefaultColour(local, chara));
         record.profile.colourUnlock[chara] = PlayerResult_UnlockMask(local, chara);
+        const PlayerSingleRecords best = PlayerResult_SingleRecords(local, chara);
+        SingleCharaRecord& charaRecord = record.profile.charas[chara];
+        charaRecord.bestScore = best.largest;
+        charaRecord.bestTime = int32_t(std::min<uint32_t>(best.smallest, INT32_MAX));
+        charaRecord.bestCount = int32_t(std::min<uint32_t>(best.pairKey, INT32_MAX));
     }
 }
 

@@ -3,8 +3,8 @@
 // with its favourite colour, colour-unlock mask and single-player records per
 // character. The favourite colours and unlock masks are those of the local
 // player's result record (playercard/record/player_result.h), so a favourite
-// chosen here is saved with it; the single-player records are still kept
-// here for the run.
+// chosen here is saved with it, and so are the best score, time and wins
+// each new play starts from.
 #pragma once
 #include <cstdint>
 

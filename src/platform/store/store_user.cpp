@@ -1,5 +1,6 @@
 #include "platform/store/store_user.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -45,8 +46,9 @@ uint64_t NewId() {
     return id;
 }
 
-// Keeps the file whole: written under a temporary name, then renamed.
-void WriteUserFile(uint64_t id, const std::string& language) {
+// Keeps the file whole: written under a temporary name, then renamed. The
+// name line the player wrote stays.
+void WriteUserFile(uint64_t id, const std::string& language, const std::string& name) {
     if (!Os_MakeFolders(Os_UserFolder())) return;
     const std::string target = UserFile();
     const std::string temporary = target + ".tmp." + std::to_string(getpid());
@@ -54,6 +56,7 @@ void WriteUserFile(uint64_t id, const std::string& language) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << "id=" << id << "\n";
         if (!language.empty()) out << "language=" << language << "\n";
+        if (!name.empty()) out << "name=" << name << "\n";
         if (!out.flush()) {
             std::remove(temporary.c_str());
             return;
@@ -71,7 +74,7 @@ uint64_t StoreUser_Id() {
     uint64_t id = 0;
     if (std::sscanf(ReadKey(text, "id").c_str(), "%" SCNu64, &id) != 1 || id == 0) {
         id = NewId();
-        WriteUserFile(id, ReadKey(text, "language"));
+        WriteUserFile(id, ReadKey(text, "language"), ReadKey(text, "name"));
     }
     g_id = id;
     return g_id;
@@ -95,4 +98,14 @@ std::string StoreUser_Language() {
 void StoreUser_SetLanguage(const std::string& language) {
     std::lock_guard<std::mutex> lock(g_lock);
     g_language = language;
+}
+
+std::string StoreUser_PersonaName() {
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (std::string name = ReadKey(ReadUserFile(), "name"); !name.empty()) return name;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name) return found->pw_name;
+    return {};
 }

@@ -19,3 +19,7 @@ int64_t StoreUser_ServerTime();
 // same file; "english" when neither says.
 std::string StoreUser_Language();
 void StoreUser_SetLanguage(const std::string& language);
+
+// The player's persona name (UTF-8): the "name=" line of the same file, else
+// the system account's login name; empty when neither gives one.
+std::string StoreUser_PersonaName();

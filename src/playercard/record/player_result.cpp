@@ -295,6 +295,7 @@ void PlayerResult_TakeSavedBlock(bool validBefore) {
         std::memcpy(colours.data(), local.block.data() + prb::kCustomColours, colours.size());
         PlayerResult_Reset(local);
         std::memcpy(local.block.data() + prb::kCustomColours, colours.data(), colours.size());
+        PlayerResult_KeepLocalUnlocks();
     }
     PlayerResult_StoreCheck(local);
 }
@@ -309,6 +310,10 @@ int32_t PlayerResult_Load(PlayerResultRecord& record) {
     }
     if (!ReadBlockFile(record, path)) {
         PlayerResult_Reset(record);
+        // A new user whose ini was written before the first save starts from
+        // the ini's texts: without them the first save would write the
+        // record's empty title, guild and comment over the ini's.
+        if (!record.isMainFile && MergeIni(record)) return 1;
         return 0;
     }
     if (!record.isMainFile) {
@@ -469,6 +474,13 @@ uint32_t PlayerResult_UnlockMask(const PlayerResultRecord& record, int32_t chara
     return ValidChara(chara) ? PlayerResult_Word(record, prb::kUnlockMasks + 4 * size_t(chara)) : 0;
 }
 
+void PlayerResult_KeepLocalUnlocks() {
+    PlayerResultRecord& local = g_PlayerResultLocal;
+    for (int32_t chara = 0; chara < kPlayerResultCharas; ++chara)
+        PlayerResult_SetWord(local, prb::kUnlockMasks + 4 * size_t(chara), 0xFFFFFFFFu);
+    PlayerResult_StoreCheck(local);
+}
+
 bool PlayerResult_IsColourUnlocked(const PlayerResultRecord& record, int32_t chara, int32_t colour) {
     if (colour < 0) return false;
     if (colour < kPlayerResultColourFirstLocked) return true;
@@ -609,6 +621,17 @@ int32_t PlayerResult_UpdateSmallest(PlayerResultRecord& record, int32_t chara, u
 }
 int32_t PlayerResult_UpdatePair(PlayerResultRecord& record, int32_t chara, uint32_t value, uint32_t key) {
     return SpUpdate(record, SpKind::Pair, chara, value, key);
+}
+
+PlayerSingleRecords PlayerResult_SingleRecords(const PlayerResultRecord& record, int32_t chara) {
+    PlayerSingleRecords out;
+    if (!ValidChara(chara)) return out;
+    const size_t c = size_t(chara);
+    out.largest = PlayerResult_Word(record, prb::kSpLargest + 4 * c);
+    out.smallest = PlayerResult_Word(record, prb::kSpSmallest + 4 * c);
+    out.pairValue = PlayerResult_Word(record, prb::kSpPairs + 8 * c);
+    out.pairKey = PlayerResult_Word(record, prb::kSpPairs + 8 * c + 4);
+    return out;
 }
 
 void PlayerResult_UpgradeIdFields(PlayerResultRecord& record) {

@@ -206,6 +206,9 @@ uint32_t PlayerResult_PointsSpent();
 // 10-41 by the character's unlock mask.
 bool PlayerResult_IsColourUnlocked(const PlayerResultRecord& record, int32_t chara, int32_t colour);
 uint32_t PlayerResult_UnlockMask(const PlayerResultRecord& record, int32_t chara);
+// The local record offers every colour of every character: its masks are
+// made full at start-up and whenever it starts anew.
+void PlayerResult_KeepLocalUnlocks();
 // The default colour of a character (0-46) chosen in the colour menus.
 int32_t PlayerResult_GetDefaultColour(const PlayerResultRecord& record, int32_t chara);
 void PlayerResult_SetDefaultColour(PlayerResultRecord& record, int32_t chara, int32_t colour);
@@ -222,6 +225,15 @@ void PlayerResult_CountTimeOfDay(PlayerResultRecord& record, int32_t hour);
 int32_t PlayerResult_UpdateLargest(PlayerResultRecord& record, int32_t chara, uint32_t value);
 int32_t PlayerResult_UpdateSmallest(PlayerResultRecord& record, int32_t chara, uint32_t value);
 int32_t PlayerResult_UpdatePair(PlayerResultRecord& record, int32_t chara, uint32_t value, uint32_t key);
+// A character's single-player records as stored (entry 27: the best over
+// all characters): the largest value, the smallest nonzero one, and the
+// best (value, key) pair.
+struct PlayerSingleRecords {
+    uint32_t largest = 0;
+    uint32_t smallest = 0;
+    uint32_t pairValue = 0, pairKey = 0;
+};
+PlayerSingleRecords PlayerResult_SingleRecords(const PlayerResultRecord& record, int32_t chara);
 void PlayerResult_UpgradeIdFields(PlayerResultRecord& record);
 // "playername" of a user's ini (up to 32 characters); 1 when nonempty.
 int32_t PlayerResult_ReadIniName(std::string_view userName, char* out, size_t size);

@@ -29,6 +29,10 @@ constexpr uint32_t kCursorColour = 0xFF964040u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kUnreadableColour = 0xFF646464u;
 constexpr uint32_t kOtherVersionColour = 0xFFFF6464u;
+// The same two on the cursor's red band, where their own shades would
+// hardly show: lighter, still grey and still red.
+constexpr uint32_t kUnreadableChosenColour = 0xFFAAAAAAu;
+constexpr uint32_t kOtherVersionChosenColour = 0xFFFFB4B4u;
 constexpr uint32_t kFrameColour = 0xFFE6E6E6u;
 constexpr uint32_t kPanelBack = 0xB4000000u;
 constexpr int32_t kPanelX = 800, kPanelRightX = 1020;
@@ -548,9 +552,11 @@ void CReplayFilerLayer::Draw() {
         if (row == cursor)
             DrawList_AddColorRect(nullptr, 0, y + 2, kCursorW, kCursorH, kCursorColour, kCursorColour & 0x00FFFFFFu,
                                   kCursorColour, kCursorColour & 0x00FFFFFFu, layer, 0);
-        const uint32_t colour = entry.status == kEntryUnreadable || entry.status == kEntryDamaged ? kUnreadableColour
-                                : entry.status == kEntryOtherVersion                            ? kOtherVersionColour
-                                                                                                : kWhite;
+        const bool chosen = row == cursor;
+        const bool unreadable = entry.status == kEntryUnreadable || entry.status == kEntryDamaged;
+        const uint32_t colour = unreadable ? (chosen ? kUnreadableChosenColour : kUnreadableColour)
+                                : entry.status == kEntryOtherVersion ? (chosen ? kOtherVersionChosenColour : kOtherVersionColour)
+                                                                     : kWhite;
         const char* name = entry.name == kFilerParentName ? Text(kFilerTextParentFolder) : entry.shownName.c_str();
         SysWin_DrawFont3Text(kNameX, y, name, colour, layer + 2, 0);
     }

@@ -125,7 +125,7 @@ int32_t SceneReplayVSMenu_Step() {
     else if (browser.state == kFilerBrowsing && scene.fade == kMenuShown) browser.Update();
     browser.Draw();
     StepFade(scene);
-    if (scene.fade == kMenuFadeDone) {
+    if (SceneProc_ReplayMenuStateIs4()) {
         Finish(scene);
         g_replayMenu.reset();
         return 1;
@@ -137,6 +137,8 @@ int32_t SceneReplayVSMenu_Step() {
 void ReplayMenu_RegisterScene() { SceneProc_Register(kSceneReplayVsMenu, SceneReplayVSMenu_Step); }
 
 CSceneReplayVSMenu* ReplayMenu_Scene() { return g_replayMenu.get(); }
+
+bool SceneProc_ReplayMenuStateIs4() { return g_replayMenu && g_replayMenu->fade == kMenuFadeDone; }
 
 void ReplayMenu_FrameStep() {
     if (!g_menuPlayback) return;

@@ -35,6 +35,9 @@ int32_t SceneReplayVSMenu_Step();
 void ReplayMenu_RegisterScene();
 // The running scene object (null outside the scene).
 CSceneReplayVSMenu* ReplayMenu_Scene();
+// Whether the scene has faded out for good (fade state 4): its choice is
+// made and it finishes this frame. False outside the scene.
+bool SceneProc_ReplayMenuStateIs4();
 // Loads and starts the browser's selected file; true when playback started.
 bool SceneReplayVSMenu_LoadSelected(CSceneReplayVSMenu& scene);
 // Once a frame: a playback started here comes back when it is over.

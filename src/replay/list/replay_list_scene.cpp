@@ -18,6 +18,7 @@
 #include "replay/save/system_save_access.h"
 #include "scene/scene_leave.h"
 #include "shell/game_thread.h"
+#include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
 #include "sound/bgm_player.h"
@@ -52,6 +53,12 @@ enum RepListRow : int32_t {
 };
 
 enum RepListSound : int32_t { kRepListSeCancel = 143, kRepListSeMove = 150, kRepListSeDecide = 156 };
+
+// The list signs in to no network (see Decide), so it never leaves a session
+// running: the online resources it loaded go by their steps.
+constexpr int32_t kRepListOnlineReleaseLevel = 3;
+
+ReplayListServices g_repListServices;
 
 std::unique_ptr<ReplaySlots> g_repListSlots;
 std::unique_ptr<ReplayListScene> g_repListScene;
@@ -113,6 +120,7 @@ void ReplayList_ClampPlace(ReplayListPlace& place, int32_t count) {
 }
 
 void ReplayListLoader::Body() {
+    if (!scene_.embedded) Hook_Call(g_repListServices.loadOnlineResources);
     scene_.texts.Load(kRepListTextsFile);
     for (int32_t sheet = 0; sheet < kRepSheetCount; ++sheet)
         DxImage_Decode(kRepListSheetNames[sheet], &scene_.sheetPixels[sheet]);
@@ -124,6 +132,7 @@ ReplayListScene::ReplayListScene() { dialog.x = dialog.y = kDlgDefaultPosition; 
 
 ReplayListScene::~ReplayListScene() {
     SceneResourceThread_Join(&loader);
+    if (!embedded) Hook_Call(g_repListServices.releaseOnlineResources, kRepListOnlineReleaseLevel);
     for (DxTexHandle& sheet : sheets) {
         DxTex_Release(sheet);
         sheet = nullptr;
@@ -159,6 +168,7 @@ void ReplayListScene::ShowCaption() {
 // the scene fades in and the cursor fades in on its row.
 void ReplayListScene::StartScene() {
     SceneResourceThread_Join(&loader);
+    if (!embedded) Hook_Call(g_repListServices.finishOnlineResources);
     for (int32_t sheet = 0; sheet < kRepSheetCount; ++sheet) {
         sheets[sheet] = DxTex_CreateFromPixels(sheetPixels[sheet]);
         sheetPixels[sheet] = {};
@@ -631,6 +641,8 @@ int32_t ReplayList_GetSelected() {
 bool ReplayList_NetworkList() { return g_repListNetworkList; }
 void ReplayList_SetNetworkList(bool on) { g_repListNetworkList = on; }
 void ReplayList_SetNetworkLost(bool lost) { g_repListNetworkLost = lost; }
+
+void ReplayList_SetServices(const ReplayListServices& services) { g_repListServices = services; }
 
 void ReplayList_RegisterScene() { SceneProc_Register(kSceneReplayList, SceneProc_ReplayList); }
 

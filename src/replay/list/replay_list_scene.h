@@ -6,9 +6,12 @@
 // same filter, cursor and first row. Leaving writes the slots back when
 // anything changed and returns to the title.
 //
-// On entry a loader thread reads the scene's texts and decodes its four
-// sheets (icons, character faces, backdrop, cursor) while the now-loading
-// screen shows; the game thread makes the textures once it has ended.
+// On entry a loader thread loads the online menus' resources of the list's
+// steps (not when embedded: the online menus hold theirs), reads the scene's
+// texts and decodes its four sheets (icons, character faces, backdrop,
+// cursor) while the now-loading screen shows; the game thread makes the
+// textures once it has ended. The scene lets the online resources go again
+// when it is deleted.
 //
 // States, advanced once a frame by Update:
 //   0 start      loader ended: pictures, music,   -> 1
@@ -234,6 +237,17 @@ int32_t ReplayList_GetSelected();
 bool ReplayList_NetworkList();
 void ReplayList_SetNetworkList(bool on);
 void ReplayList_SetNetworkLost(bool lost);
+
+// What the list asks of the online menus' resources, which live above it:
+// their load on the list's loader thread, the game thread's end of that load
+// once the loader is joined, and their release at the level given when the
+// list goes. The embedded list (inside the online menus) asks for none.
+struct ReplayListServices {
+    void (*loadOnlineResources)() = nullptr;
+    void (*finishOnlineResources)() = nullptr;
+    void (*releaseOnlineResources)(int32_t level) = nullptr;
+};
+void ReplayList_SetServices(const ReplayListServices& services);
 
 // Scene 46's procedure and its registration.
 int32_t SceneProc_ReplayList();

@@ -104,16 +104,3 @@ void SystemSaveAccess_Reset() {
     std::memset(g_AchievementFlags, 0, sizeof(g_AchievementFlags));
     std::memset(g_rowMasks, 0, sizeof(g_rowMasks));
 }
-
-namespace {
-std::array<uint8_t, kProfileBlockBytes> g_sideProfiles[2]{};
-}  // namespace
-
-void PlayerResult_CopyProfileToSide(int32_t side) {
-    if (side < 0 || side > 1) return;
-    g_sideProfiles[side] = g_PlayerProfileBlock;
-}
-
-const uint8_t* PlayerResult_SideProfile(int32_t side) {
-    return side >= 0 && side <= 1 ? g_sideProfiles[side].data() : nullptr;
-}

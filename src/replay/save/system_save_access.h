@@ -47,10 +47,3 @@ int64_t Gallery_CounterTotal();
 // Back to nothing asked and no masks (tests; start-up).
 void SystemSaveAccess_Reset();
 
-// The player-result profile block (the player card's data, kept with the
-// system save) copied into a side's player-result record, where the plates,
-// the results and the replays of that side read it. Character select does it
-// for each side a person plays; a side other than 0 or 1 is left alone.
-void PlayerResult_CopyProfileToSide(int32_t side);
-// A side's copy (null for a side other than 0 or 1).
-const uint8_t* PlayerResult_SideProfile(int32_t side);

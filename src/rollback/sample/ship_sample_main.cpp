@@ -11,23 +11,40 @@
 // second, and keeps polling until the peer has confirmed them all. It runs
 // without a window and prints what its screen shows of each player
 // ("sample: player 2 shows "Synchronizing... 60%", progress 60") whenever
-// that changes, and
-// the checksum of every 60th frame once that frame is confirmed ("sample:
-// confirmed frame F checksum C"), so the output of two sides can be compared.
+// that changes, and the checksum of every 60th frame once that frame is
+// confirmed ("sample: confirmed frame F checksum C"), so the output of two
+// sides can be compared. With --window GAMEDIR it also draws its screen in a
+// window (the game folder gives the fonts and the drawing effects; without a
+// display the window is an offscreen one), where Enter ends the game;
+// --picture FILE keeps the last frame drawn as a PNG.
 // TALVORIN_PEER_FAULTS adds the UDP layer's faults, as for the game.
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "files/lang_path.h"
+#include "gfx/bm_font.h"
+#include "gfx/draw_list.h"
+#include "gfx/dx_device.h"
+#include "gfx/image_pixels.h"
 #include "net/online_link.h"
+#include "platform/gpu/gl_backend.h"
+#include "platform/gpu/gpu_backend.h"
+#include "platform/gpu/window.h"
 #include "platform/os/clock.h"
+#include "platform/os/folders.h"
 #include "rollback/backends/p2p_backend.h"
 #include "rollback/rollback_platform.h"
 #include "rollback/sample/ship_session.h"
+#include "rollback/sample/ship_view.h"
+#include "shell/pack_opener.h"
 
 namespace {
 
@@ -39,17 +56,22 @@ constexpr int32_t kPatienceFrames = 600;
 constexpr int32_t kEndFrames = 120;
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitNoPeer = 3;
+constexpr int kExitNoWindow = 4;
 
 struct Options {
     int32_t side = -1;
     uint16_t localPort = 0;
     PeerEntry peer;
     int32_t frames = 3600;
+    std::string gameDir;  // with a window
+    std::string picture;
 };
 
 const char* kUsage =
     "Usage: ship_sample --side 0|1 --local-port N --peer ID@HOST:PORT [--frames N (60 or more)]\n"
-    "  plays one side of the two-ship sample against the peer over UDP\n";
+    "                   [--window GAMEDIR [--picture FILE.png]]\n"
+    "  plays one side of the two-ship sample against the peer over UDP; with a\n"
+    "  window it draws its screen there (Enter ends the game)\n";
 
 bool ReadNumber(const char* text, int64_t low, int64_t high, int64_t* out) {
     char* end = nullptr;
@@ -81,6 +103,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
                 return false;
             }
             options->peer = peers[0];
+        } else if (name == "--window") {
+            options->gameDir = value;
+        } else if (name == "--picture") {
+            options->picture = value;
         } else {
             *error = "not understood or out of range: " + name + " " + value;
             return false;
@@ -88,6 +114,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
     }
     if (options->side < 0 || options->localPort == 0 || options->peer.id == 0) {
         *error = "--side, --local-port and --peer are needed";
+        return false;
+    }
+    if (!options->picture.empty() && options->gameDir.empty()) {
+        *error = "--picture needs --window";
         return false;
     }
     if (options->peer.id == uint64_t(options->side + 1)) {
@@ -169,6 +199,121 @@ private:
     int64_t next_;
 };
 
+// The sample's screen in a window: the game's device on an OpenGL window of
+// the field's size, the fonts of the game folder, one picture a frame.
+class SampleWindow {
+public:
+    ~SampleWindow() { Close(); }
+
+    bool Open(const std::string& gameDir, std::string* error) {
+        if (!GpuVideo_Init(!GpuVideo_HasDisplay()) ||
+            !GpuWindow_Create("ship_sample", kShipViewWidth, kShipViewHeight)) {
+            *error = "no window could be opened";
+            return false;
+        }
+        videoOpen_ = true;
+        GpuWindow_MakeCurrent();
+        backend_ = GpuGl_CreateBackend();
+        if (!backend_) {
+            *error = "no OpenGL 3.3 context";
+            return false;
+        }
+        Gpu_SetBackend(backend_.get());
+        DxDevice_Init();
+        DxDeviceRequest request;
+        request.width = kShipViewWidth;
+        request.height = kShipViewHeight;
+        if (!DxDevice_Create(request)) {
+            *error = "the graphics device did not start";
+            return false;
+        }
+        deviceOpen_ = true;
+        Os_SetGameFolder(std::filesystem::absolute(gameDir).string());
+        if (!Shell_OpenPackIndex(error)) return false;
+        packOpen_ = true;
+        LangPath_StartUp();
+        LangPath_SelectLanguage(kEnglish);
+        BMFont_ResetSizeTable();
+        BMFont_LoadSizeTable();
+        BMFont_LoadLanguageSet(0);
+        BMFont_LoadLanguageSet(kEnglish);
+        font_ = BMFont_Get(-1);
+        if (!font_ || !font_->loaded) {
+            *error = "the game folder has no fonts";
+            return false;
+        }
+        DrawList_InitDefault();
+        return true;
+    }
+
+    // One picture of the game; false once the person has ended the game
+    // (Enter) or closed the window.
+    bool Frame(const ShipSession& game) {
+        WindowEvent event;
+        bool going = true;
+        while (GpuWindow_PollEvent(&event)) {
+            if (event.kind == WindowEventKind::Quit) going = false;
+            if (event.kind == WindowEventKind::KeyDown && event.virtualKey == kEnterKey && !event.repeat)
+                going = false;
+        }
+        DxDevice_Set2DDepthStates();
+        DxDevice_SetRenderTarget(0, nullptr);
+        DxDevice_Clear(kDxClearTarget, 0xFF000000u);
+        // Last frame's commands go; this frame queues its own.
+        DrawList_Reset(nullptr);
+        ShipView_Draw(game, font_, Rollback_NowMs());
+        DrawList_Flush(nullptr);
+        DxDevice_Present(0.0f);
+        return going;
+    }
+
+    // The last picture drawn, as a PNG file.
+    bool SavePicture(const std::string& path) const {
+        ImagePixels picture;
+        picture.width = kShipViewWidth;
+        picture.height = kShipViewHeight;
+        picture.argb.resize(size_t(kShipViewWidth) * kShipViewHeight);
+        DxDevice_ReadPixels(nullptr, 0, 0, kShipViewWidth, kShipViewHeight, picture.argb.data());
+        std::vector<uint8_t> png;
+        if (!Png_Encode(picture, &png)) return false;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return bool(out.flush());
+    }
+
+private:
+    static constexpr int32_t kEnglish = 1;
+    static constexpr uint8_t kEnterKey = 0x0D;
+
+    void Close() {
+        BMFont_ReleaseAll();
+        DrawList_FreeDefault();
+        if (packOpen_) Shell_ClosePackIndex();
+        if (deviceOpen_) DxDevice_Terminate();
+        Gpu_SetBackend(nullptr);
+        backend_.reset();
+        if (videoOpen_) {
+            GpuWindow_ReleaseCurrent();
+            GpuWindow_Destroy();
+            GpuVideo_Shutdown();
+        }
+        deviceOpen_ = videoOpen_ = packOpen_ = false;
+    }
+
+    std::unique_ptr<GpuBackend> backend_;
+    CBMFont* font_ = nullptr;
+    bool videoOpen_ = false;
+    bool deviceOpen_ = false;
+    bool packOpen_ = false;
+};
+
+bool KeepPicture(const SampleWindow& window, const Options& options) {
+    if (options.picture.empty()) return true;
+    if (window.SavePicture(options.picture)) return true;
+    std::fprintf(stderr, "ship_sample: the picture could not be written to %s\n", options.picture.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +349,11 @@ int main(int argc, char** argv) {
         clock.Wait();
     }
 
+    SampleWindow window;
+    if (!options.gameDir.empty() && !window.Open(options.gameDir, &error)) {
+        std::fprintf(stderr, "ship_sample: %s\n", error.c_str());
+        return kExitNoWindow;
+    }
     ShipSession game;
     FrameRecord record;
     ScreenLines screen;
@@ -226,6 +376,10 @@ int main(int argc, char** argv) {
         link.Tick();
         game.Idle();
         screen.Update(game);
+        if (!options.gameDir.empty() && !window.Frame(game)) {
+            std::printf("sample: ended by the player at frame %d\n", game.State().frame);
+            return KeepPicture(window, options) ? 0 : kExitNoWindow;
+        }
         if (framesRun < options.frames && !session->IsSynchronizing()) {
             std::array<uint32_t, kShipMaxShips> inputs{};
             inputs[size_t(options.side)] = ScriptedInput(options.side, game.State().frame);
@@ -240,6 +394,7 @@ int main(int argc, char** argv) {
     }
     std::printf("sample: ran %d frames, the last confirmed %d, %d rollbacks\n", framesRun,
                 session->LastConfirmedFrame(), record.Rollbacks());
+    if (!KeepPicture(window, options)) return kExitNoWindow;
     // The peer may still wait for this side's last inputs, which the link
     // sends again until they are acknowledged.
     for (int32_t frame = 0; frame < kEndFrames; ++frame, clock.Wait()) {

@@ -15,23 +15,35 @@ ShipSession& Self(void* context) { return *static_cast<ShipSession*>(context); }
 
 }  // namespace
 
-std::string ShipSession_StatusLine(const ShipPlayerConnection& connection, uint32_t now_ms) {
+int32_t ShipSession_StatusBar(const ShipPlayerConnection& connection, uint32_t now_ms) {
+    if (connection.local) return -1;
+    switch (connection.state) {
+        case ShipConnectState::Synchronizing: return std::clamp(connection.connect_progress, 0, 100);
+        case ShipConnectState::Disconnecting: {
+            if (connection.disconnect_timeout <= 0) return 0;
+            const int64_t left = int64_t(connection.disconnect_start) + connection.disconnect_timeout - int64_t(now_ms);
+            return int32_t(std::clamp<int64_t>(left * 100 / connection.disconnect_timeout, 0, 100));
+        }
+        default: return -1;
+    }
+}
+
+std::string ShipSession_StatusText(const ShipPlayerConnection& connection) {
     if (connection.local) return "Local Player";
-    auto withPercent = [](const char* text, int64_t percent) {
-        return std::string(text) + " " + std::to_string(std::clamp<int64_t>(percent, 0, 100)) + "%";
-    };
     switch (connection.state) {
         case ShipConnectState::Connecting: return "Connecting...";
-        case ShipConnectState::Synchronizing: return withPercent("Synchronizing...", connection.connect_progress);
+        case ShipConnectState::Synchronizing: return "Synchronizing...";
         case ShipConnectState::Running: return "Running";
         case ShipConnectState::Disconnected: return "Disconnected";
-        case ShipConnectState::Disconnecting: {
-            if (connection.disconnect_timeout <= 0) return withPercent("Waiting for player...", 0);
-            const int64_t left = int64_t(connection.disconnect_start) + connection.disconnect_timeout - int64_t(now_ms);
-            return withPercent("Waiting for player...", left * 100 / connection.disconnect_timeout);
-        }
+        case ShipConnectState::Disconnecting: return "Waiting for player...";
     }
     return "";
+}
+
+std::string ShipSession_StatusLine(const ShipPlayerConnection& connection, uint32_t now_ms) {
+    const int32_t bar = ShipSession_StatusBar(connection, now_ms);
+    const std::string text = ShipSession_StatusText(connection);
+    return bar < 0 ? text : text + " " + std::to_string(bar) + "%";
 }
 
 ShipSession::ShipSession() { ShipGame_Init(state, 0); }
@@ -57,6 +69,7 @@ GGPOErrorCode ShipSession::Start(DatagramPort* port, const GGPOPlayer* players, 
     session = std::make_unique<Peer2PeerBackend>(Callbacks(), kGameName, port, kShipInputBytes, schedule);
     session->SetDisconnectTimeout(3000);
     session->SetDisconnectNotifyStart(1000);
+    status_text = "Connecting to peers.";
     return AddPlayers(players, num_players);
 }
 
@@ -70,6 +83,7 @@ GGPOErrorCode ShipSession::StartSyncTest(const GGPOPlayer* players, int32_t num_
 GGPOErrorCode ShipSession::StartSpectating(DatagramPort* port, int32_t num_players, uint64_t host_peer_id) {
     ShipGame_Init(state, num_players);
     session = std::make_unique<SpectatorBackend>(Callbacks(), kGameName, port, kShipInputBytes, host_peer_id);
+    status_text = "Starting new spectator session";
     return GGPO_OK;
 }
 
@@ -141,6 +155,7 @@ void ShipSession::OnEvent(const GGPOEvent& event) {
                 connections[size_t(i)].state = ShipConnectState::Running;
                 connections[size_t(i)].connect_progress = 100;
             }
+            status_text.clear();
             return;
         default:
             break;

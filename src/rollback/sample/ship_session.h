@@ -1,7 +1,7 @@
 // The two-ship sample run under a rollback session: the callbacks that save,
 // load, log and advance its state, the per-frame run with four-byte inputs,
 // and what the screen shows of each player's connection and of the latest
-// checksums. The drawing is elsewhere; tests and the soak runs drive it
+// checksums. The drawing is in ship_view; tests and the soak runs drive it
 // headless.
 #pragma once
 #include <array>
@@ -43,6 +43,10 @@ struct ShipPlayerConnection {
 // the handshake's progress, "Running", "Waiting for player... N%" with the
 // share of its time-out left, or "Disconnected".
 std::string ShipSession_StatusLine(const ShipPlayerConnection& connection, uint32_t now_ms);
+// The same line in two parts, as the window draws it: the words, and the
+// percent its bar shows (-1 when the line has no bar).
+std::string ShipSession_StatusText(const ShipPlayerConnection& connection);
+int32_t ShipSession_StatusBar(const ShipPlayerConnection& connection, uint32_t now_ms);
 
 // A frame number and the checksum of the state it ended in.
 struct ShipChecksumLine {
@@ -85,6 +89,9 @@ public:
     // The current frame and, every 90 frames, a line that stays.
     const ShipChecksumLine& NowLine() const { return now_line; }
     const ShipChecksumLine& PeriodicLine() const { return periodic_line; }
+    // The line under the field: what the session is doing until every
+    // player runs, then empty.
+    const std::string& StatusText() const { return status_text; }
 
 private:
     GGPOSessionCallbacks Callbacks();
@@ -107,5 +114,6 @@ private:
     int32_t num_connections = 0;
     ShipChecksumLine now_line;
     ShipChecksumLine periodic_line;
+    std::string status_text;
     ShipSessionWatcher* watcher = nullptr;
 };
