@@ -71,10 +71,12 @@ talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
 # ENV holds NAME=VALUE entries set for each test (after GL's);
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
 # binary's tests as a group. PROCESSORS is for tests that run several game
-# processes: a plain ctest -j run counts that many of its -j for each of
-# them, so they are not starved into their network time-outs. PACED marks
-# binaries whose tests run the game at its own pace; scripts/test's run gives
-# each test the slots talvorin_test_slots works out from both.
+# processes at the game's own pace (online matches): a plain ctest -j run
+# counts that many of its -j for each of them, so they are not starved into
+# their network time-outs. PACED marks binaries whose tests run the game at
+# its own pace in one process; more than one processor implies it.
+# scripts/test's run gives each test the slots talvorin_test_slots works out
+# from both.
 # Tests given a TIMEOUT are the long ones: a run without the times of an
 # earlier run (a fresh clone's) starts them first, so that none of them
 # starts last and runs on alone. SHARED_SUITES names test suites whose tests
@@ -90,6 +92,9 @@ function(talvorin_test name)
   endif()
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
+  endif()
+  if(ARG_PROCESSORS GREATER 1)
+    set(ARG_PACED TRUE)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
