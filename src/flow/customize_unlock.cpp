@@ -1,26 +1,19 @@
 #include "flow/customize_unlock.h"
 
-#include <algorithm>
+namespace {
+CustomizeUnlockStore g_store;
+}
 
-CardPartUnlocks g_CardPartUnlocks[kCardPartCount];
+void CustomizeUnlock_SetStore(const CustomizeUnlockStore& store) { g_store = store; }
 
 bool CustomizeUnlock_Grant(int32_t part, int32_t group, int32_t key) {
+    const CustomizeUnlockStore& s = g_store;
     if (part < 0 || part >= kCardPartCount || group < 0 || group >= kUnlockGroups || key < 0 ||
         key >= kUnlockKeysPerGroup)
         return false;
-    CardPartUnlocks& unlocks = g_CardPartUnlocks[part];
-    uint8_t& flag = unlocks.grid[group * kUnlockKeysPerGroup + key];
-    if (flag) return false;
-    const auto row = std::find_if(unlocks.rows.begin(), unlocks.rows.end(), [&](const CardItemRow& r) {
-        return r.unlockGroup == group && r.unlockKey == key;
-    });
-    if (row == unlocks.rows.end()) return false;
-    flag = 1;
-    if (std::find(unlocks.owned.begin(), unlocks.owned.end(), row->id) != unlocks.owned.end()) return false;
-    unlocks.owned.push_back(row->id);
-    return true;
-}
-
-void CustomizeUnlock_Reset() {
-    for (CardPartUnlocks& unlocks : g_CardPartUnlocks) unlocks = CardPartUnlocks{};
+    if (!s.findItem || !s.flag || !s.setFlag || !s.owns || !s.addOwned || s.flag(part, group, key)) return false;
+    int32_t id = 0;
+    if (!s.findItem(part, group, key, &id)) return false;
+    s.setFlag(part, group, key);
+    return !s.owns(part, id) && s.addOwned(part, id);
 }

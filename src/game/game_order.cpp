@@ -11,6 +11,7 @@
 #include "menu/menu_shell_hooks.h"
 #include "net/stats/stats_shell_hooks.h"
 #include "online/res/online_res_shell_hooks.h"
+#include "online/rooms/rooms_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
 #include "replay/replay_shell_hooks.h"
 #include "rollback/rollback_shell_hooks.h"
@@ -45,10 +46,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks playercard = Playercard_ShellHooks();
     static const ShellHooks onlineRes = OnlineRes_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
+    static const ShellHooks rooms = OnlineRooms_ShellHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &onlineRes, &battleRelease, &loaders},
+                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -68,8 +70,9 @@ const ShellOrder& Game_ShellOrder() {
         // there before any scene can raise one.
         // The battle's release reaches the parts above it once they all
         // handed over their entries. The online resources hand the replay
-        // list their load.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease},
+        // list their load, and the online rooms hand the network layer the
+        // command line's room.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
@@ -84,7 +87,7 @@ const ShellOrder& Game_ShellOrder() {
         // save records are written once more, and the online resources let
         // go of what they hold, before the boot releases the file layer's
         // resources and the scenes still open.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/bounded_text.h"
 #include "input/input_lock.h"
 #include "input/pad_state.h"
+#include "services/store_text_input.h"
 
 namespace {
 
@@ -64,7 +66,10 @@ CIme::CIme(CImeServices services) : services_(std::move(services)) {
     if (!services_.cancelKey) services_.cancelKey = [] { return 0; };
     if (!services_.padDecide) services_.padDecide = [] { return PadState_CheckDecide(OwnerPad(), kPadTestPressed) != 0; };
     if (!services_.padCancel) services_.padCancel = [] { return PadState_CheckCancel(OwnerPad(), kPadTestPressed) != 0; };
+    StoreTextInput_Listen(this, [this](const StoreGamepadTextDismissed& notice) { OnGamepadTextInputDismissed(notice); });
 }
+
+CIme::~CIme() { StoreTextInput_Unlisten(this); }
 
 bool CIme::Open() {
     if (active) return false;
@@ -75,7 +80,33 @@ bool CIme::Open() {
     cursor = int32_t(std::strlen(text));
     editRepeat = leftRepeat = rightRepeat = 0;
     active = true;
+    overlayFinished = overlayCancelled = false;
+    const uint64_t controller = StoreInput_ControllerForGamepadIndex(0);
+    overlayOpen = controller != 0 && StoreInput_KindHasTextOverlay(StoreInput_InputTypeForHandle(controller)) &&
+                  StoreUtils_ShowGamepadTextInput(0, 0, "", uint32_t(maxChars), text);
     return true;
+}
+
+void CIme::OnGamepadTextInputDismissed(const StoreGamepadTextDismissed& notice) {
+    if (!overlayOpen) return;
+    overlayOpen = false;
+    overlayFinished = true;
+    if (!notice.submitted) {
+        overlayCancelled = true;
+        return;
+    }
+    if (notice.text == text) return;
+    // The overlay's text comes from outside the game: only whole characters
+    // that fit the edit text are taken.
+    char entered[kImeTextBytes];
+    BoundedText out(entered, kImeTextBytes);
+    for (size_t i = 0; i < notice.text.size() && notice.text[i];) {
+        const size_t n = IsLead(notice.text[i]) && i + 1 < notice.text.size() && notice.text[i + 1] ? 2 : 1;
+        out.Put(notice.text.data() + i, uint32_t(n));
+        i += n;
+    }
+    std::memcpy(text, entered, out.Length() + 1);
+    cursor = int32_t(out.Length());
 }
 
 bool CIme::GetResultText(char* out, size_t size) const {
@@ -172,6 +203,13 @@ void CIme::Insert(char c) {
 
 bool CIme::Update() {
     if (!active) return false;
+    if (overlayFinished) {
+        overlayFinished = false;
+        result = overlayCancelled ? kImeCancelled : kImeConfirmed;
+        if (result == kImeConfirmed) resultText = text;
+        active = false;
+        return false;
+    }
     bool decided = false, cancelled = false;
     // A pad button bound to a keyboard key confirms only while that key is
     // not being typed; Enter always does.

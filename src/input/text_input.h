@@ -7,8 +7,11 @@
 //
 // Text is 8-bit: a byte with its high bit set starts a two-byte character,
 // which counts as one towards the limit and moves and deletes as one.
-// Typed characters are always one byte. There is no store gamepad keyboard
-// on this platform, so only the keyboard and the pads type.
+// Typed characters are always one byte. When the store reports a controller
+// whose overlay offers a gamepad keyboard, Open opens it too and the entry
+// ends with the text the overlay hands back; on this platform the store
+// reports no controller (services/store_text_input.h), so the keyboard and
+// the pads type.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,8 @@
 #include <string>
 
 #include "input/input_devices.h"
+
+struct StoreGamepadTextDismissed;
 
 constexpr size_t kImeTextBytes = 256;
 constexpr int32_t kImeDefaultMaxChars = 16;
@@ -37,16 +42,27 @@ struct CImeServices {
 class CIme {
 public:
     explicit CIme(CImeServices services = {});
-    virtual ~CIme() = default;
+    // Leaves the store's overlay notices.
+    virtual ~CIme();
+    CIme(const CIme&) = delete;
+    CIme& operator=(const CIme&) = delete;
 
     void SetInitialText(const std::string& text) { initialText = text; }
+    void SetDefaultMaxLength() { maxChars = kImeDefaultMaxChars; }
     // false while open; otherwise starts from the initial text with the
     // cursor at its end.
     bool Open();
     // One frame; true while entry goes on, false once it ended (this frame
-    // or before).
+    // or before). Once the overlay has closed, the entry ends with the edit
+    // text: confirmed when the player submitted it, else cancelled.
     bool Update();
+    // The store's notice that its overlay text input closed; ignored unless
+    // this entry opened the overlay. A submitted text that differs replaces
+    // the edit text, cut to the edit text's 255 bytes at a character
+    // boundary, with the cursor at its end.
+    void OnGamepadTextInputDismissed(const StoreGamepadTextDismissed& notice);
     bool IsActive() const { return active; }
+    bool IsOverlayOpen() const { return overlayOpen; }
     int32_t GetCursor() const { return cursor; }
     const char* GetText() const { return text; }
     // The confirmed text, when entry was confirmed and it fits size bytes.
@@ -78,4 +94,7 @@ private:
     int32_t rightRepeat = 0;
     int32_t cursor = 0;
     std::string initialText;
+    bool overlayOpen = false;
+    bool overlayFinished = false;
+    bool overlayCancelled = false;
 };

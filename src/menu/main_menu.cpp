@@ -664,6 +664,7 @@ void StartAction() {
     case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
     case kMainMenuActionGallery: Scene_Change(kSceneGallery); return;
+    case kMainMenuActionCustomize: SceneReq_Customize(0); return;
     case kMainMenuActionTitle:
         g_BtlModeInfo.titleReturn[0] = g_BtlModeInfo.titleReturn[1] = 0;
         g_SceneState.titleReturnValue = 0;

@@ -54,6 +54,7 @@
 #include <string>
 
 #include "net/join_channel.h"
+#include "net/match_kind.h"
 #include "net/net_channel.h"
 #include "net/net_ready.h"
 #include "net/net_relay.h"
@@ -74,8 +75,6 @@ enum NetManagerState : int32_t {
     kNetEnded = 10,
     kNetFailed = 11,
 };
-
-enum NetMatchKind : int32_t { kNetNoMatch = 0, kNetLobbyMatch = 1, kNetRoomMatch = 2 };
 
 enum NetSessionError : int32_t {
     kNetErrProfileRefused = -972,

@@ -1,9 +1,14 @@
 #include "net/online_link.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "net/matchmaking/lobby_layer.h"
+#include "net/matchmaking/session_functions.h"
+#include "platform/os/log.h"
 
 namespace {
 constexpr size_t kHelloHeaderBytes = 2;
@@ -35,27 +40,61 @@ OnlineLink::~OnlineLink() { Close(); }
 
 bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
     Close();
+    return OpenLayer(config.localId, config.bind, error) && Begin(config, error);
+}
+
+bool OnlineLink::OpenLayer(uint64_t localId, const PeerEndpoint& bind, std::string* error) {
+    Close();
+    PeerMessageConfig layerConfig;
+    if (!PeerMessageConfig_FromEnvironment(&layerConfig, error)) return false;
+    layerConfig.local_id = localId;
+    layerConfig.bind = bind;
+    if (!layer_.Open(layerConfig, error)) return false;
+    config_ = OnlineLinkConfig();
+    config_.localId = localId;
+    config_.bind = layer_.LocalEndpoint();
+    handshake_ = OnlineHandshake::Waiting;
+    begun_ = false;
+    parties_.clear();
+    frames_ = 0;
+    peerText_.clear();
+    service_ = std::make_unique<NetService>(layer_, room_, &tunnel_, members_);
+    NetManager& manager = service_->Manager();
+    service_->Receiver().SetFinishAnswer(
+        [&manager](uint64_t sender) { return OnlineLink_FinishAnswer(manager, sender); });
+    NetManager_SetCurrent(&manager);
+    service_->StartEndpoint();
+    return true;
+}
+
+bool OnlineLink::Begin(const OnlineLinkConfig& config, std::string* error) {
+    if (!service_) {
+        *error = "the network is not open";
+        return false;
+    }
     if (config.matchText.size() > kOnlineHelloMaxText) {
         *error = "the match set-up is too long to send";
         return false;
     }
-    PeerMessageConfig layerConfig;
-    if (!PeerMessageConfig_FromEnvironment(&layerConfig, error)) return false;
-    layerConfig.local_id = config.localId;
-    layerConfig.bind = config.bind;
-    layerConfig.peers = {config.peer};
-    layerConfig.peers.insert(layerConfig.peers.end(), config.watchers.begin(), config.watchers.end());
-    if (!layer_.Open(layerConfig, error)) return false;
+    std::vector<PeerEntry> peers = {config.peer};
+    peers.insert(peers.end(), config.watchers.begin(), config.watchers.end());
+    for (const PeerEntry& entry : peers) {
+        if (!SetPeer(entry)) {
+            *error = "the peer table is not usable (an id twice, or this machine's own)";
+            return false;
+        }
+    }
+    const PeerEndpoint bound = config_.bind;
     config_ = config;
+    config_.bind = bound;
     handshake_ = OnlineHandshake::Waiting;
     parties_.clear();
-    for (const PeerEntry& entry : layerConfig.peers) {
+    for (const PeerEntry& entry : peers) {
         if (!(config.matchSession && entry.id == config.peer.id)) parties_.push_back(Party{entry});
         tunnel_.AllowPeer(entry.id);
     }
     frames_ = 0;
     peerText_.clear();
-    service_ = std::make_unique<NetService>(layer_, room_, &tunnel_, members_);
     if (config.matchSession) {
         members_.Reset();
         members_.own_id = config.localId;
@@ -68,11 +107,7 @@ bool OnlineLink::Open(const OnlineLinkConfig& config, std::string* error) {
         manager.local_selection = config.selection;
         manager.Start(config.side == 0 ? 0 : 1, config.peer.id);
     }
-    NetManager& manager = service_->Manager();
-    service_->Receiver().SetFinishAnswer(
-        [&manager](uint64_t sender) { return OnlineLink_FinishAnswer(manager, sender); });
-    NetManager_SetCurrent(&manager);
-    service_->StartEndpoint();
+    begun_ = true;
     return true;
 }
 
@@ -83,11 +118,13 @@ void OnlineLink::Close() {
     service_.reset();
     tunnel_.ClearAll();
     layer_.Close();
+    begun_ = false;
 }
 
 void OnlineLink::Tick() {
     if (!service_) return;
     service_->Tick();
+    if (!begun_) return;
     if (config_.matchSession) {
         service_->Manager().Update();
         lineRequests_.Poll();
@@ -172,3 +209,48 @@ void OnlineLink::SendDatagram(const NetPeerAddress& to, const uint8_t* data, siz
 bool OnlineLink::SetupRecord(NetMatchSelection* out) const {
     return service_ && config_.matchSession && service_->Manager().SetupRecord(out);
 }
+
+namespace {
+uint16_t g_bindPort = 0;
+void (*g_roomStep)() = nullptr;
+}  // namespace
+
+void NetLink_SetBindPort(uint16_t port) { g_bindPort = port; }
+
+OnlineLink& NetLink_Process() {
+    // Made on first use and kept to the end of the process, like the session
+    // manager its frames step.
+    static OnlineLink* link = new OnlineLink;
+    return *link;
+}
+
+bool NetLink_Open(uint64_t localId, std::string* error) {
+    OnlineLink& link = NetLink_Process();
+    if (link.IsOpen()) return true;
+    if (!link.OpenLayer(localId, PeerEndpoint{0, g_bindPort}, error)) return false;
+    LobbyLayer_SetPeerLayer(&link.Layer());
+    Log_Line("online: the network link is open on port %u for %" PRIu64, unsigned(link.LocalEndpoint().port), localId);
+    return true;
+}
+
+NetService* NetLink_Service() { return NetLink_Process().Service(); }
+
+void NetLink_Close() {
+    OnlineLink& link = NetLink_Process();
+    if (!link.IsOpen()) return;
+    if (LobbyLayer_PeerLayer() == &link.Layer()) LobbyLayer_SetPeerLayer(nullptr);
+    link.Close();
+}
+
+void NetFrame_Process() {
+    OnlineLink& link = NetLink_Process();
+    if (!link.IsOpen()) return;
+    link.Tick();
+    CSessionManager& session = SessionManager_Get();
+    LobbyLayer_PumpGreetings();
+    session.JoinedRoom().Update();
+    session.Tick();
+    if (g_roomStep) g_roomStep();
+}
+
+void NetFrame_SetRoomStep(void (*step)()) { g_roomStep = step; }

@@ -22,6 +22,14 @@
 // measures the line to its peer twice a second, so the screens can show the
 // connection's grade. Every link's manager is the process's current one
 // (NetManager_Current) while it is open.
+//
+// The process has one link for online play (NetLink_*): the first online
+// request opens it (a room step, or a command-line battle) on the port the
+// command line gave or one the system picks, with no peers yet; members
+// become its peers as the rooms learn where they are (SetPeer), and a
+// battle begins its handshake on it. The frame step's network entry steps it
+// once a frame (NetFrame_Process); leaving online play closes it and waits
+// for its receive thread.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,9 +78,21 @@ public:
     OnlineLink& operator=(const OnlineLink&) = delete;
 
     // Opens the layer (faults from the environment's TALVORIN_PEER_FAULTS)
-    // and starts the receive thread; false with the reason.
+    // and starts the receive thread, then begins the handshake; false with
+    // the reason.
     bool Open(const OnlineLinkConfig& config, std::string* error);
+    // The layer, the network service and its receive thread, without peers.
+    bool OpenLayer(uint64_t localId, const PeerEndpoint& bind, std::string* error);
+    // The peers of a battle and its handshake, on an open layer.
+    bool Begin(const OnlineLinkConfig& config, std::string* error);
     void Close();
+    bool IsOpen() const { return service_ != nullptr; }
+    // A machine the link may talk to (its id and endpoint); false when the
+    // layer refuses it (id 0, this machine, an endpoint of another id).
+    bool SetPeer(const PeerEntry& peer) { return layer_.SetPeer(peer.id, peer.endpoint); }
+    PeerEndpoint LocalEndpoint() const { return layer_.LocalEndpoint(); }
+    PeerMessages& Layer() { return layer_; }
+    NetService* Service() { return service_.get(); }
 
     // Once a frame: the tunnel's resends and the handshake's hellos.
     void Tick();
@@ -119,7 +139,25 @@ private:
     ConnectSessionMembers members_;
     std::unique_ptr<NetService> service_;
     OnlineHandshake handshake_ = OnlineHandshake::Waiting;
+    bool begun_ = false;
     std::vector<Party> parties_;
     int32_t frames_ = 0;
     std::string peerText_;
 };
+
+// The process's link. The port the command line gave (--local-port; 0: one
+// the system picks) is used when the link opens.
+void NetLink_SetBindPort(uint16_t port);
+// Opens the process's link for localId unless it is open; false with the
+// reason.
+bool NetLink_Open(uint64_t localId, std::string* error);
+OnlineLink& NetLink_Process();
+// The open link's network service; null while the link is closed.
+NetService* NetLink_Service();
+void NetLink_Close();
+
+// Once a frame, from the frame step's network entry: the process's link, the
+// session manager's room and greetings, then the step the rooms above the
+// network layer hand over (the invitation's overlay, the search countdown).
+void NetFrame_Process();
+void NetFrame_SetRoomStep(void (*step)());

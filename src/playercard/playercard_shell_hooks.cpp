@@ -6,21 +6,26 @@
 #include "battle/hud/player_plate.h"
 #include "battle/records/net_session_state.h"
 #include "boot/boot_services.h"
+#include "boot/scene_requests.h"
 #include "charaselect/select_services.h"
 #include "chara/state/battle_flow_state.h"
 #include "chara/state/battle_side_record.h"
+#include "flow/customize_unlock.h"
 #include "flow/points_notice.h"
 #include "flow/vs_screen.h"
 #include "net/net_battle_result.h"
 #include "net/net_record_services.h"
 #include "playercard/card/board_tables.h"
 #include "playercard/card/info_rows.h"
+#include "playercard/customize/customize_scene.h"
+#include "playercard/customize/item_tables.h"
 #include "playercard/plate_profiles.h"
 #include "playercard/progress/play_bonus.h"
 #include "playercard/progress/rating.h"
 #include "playercard/record/player_result.h"
 #include "playercard/side_profiles.h"
 #include "platform/os/log.h"
+#include "replay/save/save_customize.h"
 #include "replay/save/save_data_services.h"
 #include "replay/save/system_save.h"
 
@@ -85,6 +90,17 @@ void SinglePlayTables(uint32_t a[kNetSinglePlayEntries], uint32_t b[kNetSinglePl
         c[chara] = best.smallest;
     }
 }
+// Card parts that play unlocks are rows of the customize item tables; the
+// save keeps their flags and the owned lists.
+CustomizeUnlockStore UnlockStore() {
+    CustomizeUnlockStore store;
+    store.findItem = CustomizeItemTable_FindUnlock;
+    store.flag = SaveUnlockGrid_Get;
+    store.setFlag = [](int32_t part, int32_t group, int32_t key) { SaveUnlockGrid_Set(part, group, key); };
+    store.owns = SaveOwnedItems_Has;
+    store.addOwned = SaveOwnedItems_Append;
+    return store;
+}
 }  // namespace
 
 void Playercard_StartUpFill() {
@@ -117,10 +133,12 @@ ShellHooks Playercard_ShellHooks() {
         boot.data.loadPlayerCard = [] {
             PlayerBoardTables_LoadAll();
             PlayerInfoItems_Load();
+            CustomizeItemTables_LoadAll();
         };
         boot.data.releasePlayerCard = [] {
             PlayerBoardTables_ReleaseAll();
             PlayerInfoItems_Release();
+            CustomizeItemTables_ReleaseAll();
         };
         Boot_SetServices(boot);
         BtlPlateServices plates;
@@ -141,6 +159,12 @@ ShellHooks Playercard_ShellHooks() {
         online.singlePlayTables = SinglePlayTables;
         NetRecord_SetServices(online);
         PostBattle_SetPlayBonus(PayPlayBonus);
+        CustomizeUnlock_SetStore(UnlockStore());
+        CustomizeScene_Register();
     };
+    // A game closed in customize: its loader ends and its pictures go while
+    // the device is still there.
+    hooks.releaseGlobalResources = CustomizeScene_Release;
+    hooks.sceneSwitcher.markCustomizeDebugEntry = [] { g_SceneStartWords.customize = 1; };
     return hooks;
 }

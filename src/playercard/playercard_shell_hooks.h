@@ -4,8 +4,9 @@
 // loads), marks the save unsaved whenever the profile changes, prepares the
 // sides' records at character select and for an online match, hands the
 // online battle result its rating change and reward unlocks, loads the
-// card's tables with the wake-up, and answers the battle's plates and the VS
-// screen with each side's card.
+// card's tables and the customize item tables with the wake-up, answers the
+// battle's plates and the VS screen with each side's card, and runs the
+// customize scene (scene 45).
 #pragma once
 #include "shell/shell_hooks.h"
 

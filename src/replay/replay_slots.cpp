@@ -86,6 +86,11 @@ uint64_t ReplaySlot_Account(const uint8_t* slot, int32_t side) {
     return uint64_t(Le_ReadU32(p)) | uint64_t(Le_ReadU32(p + 4)) << 32;
 }
 
+ReplaySlotPlatform ReplaySlot_Platform(const uint8_t* slot, int32_t side) {
+    const uint8_t* block = PlayerBlock(slot, side);
+    return {Le_ReadU16(block + kSlotPlayerIconAt), Le_ReadU16(block + kSlotPlayerIconVariantAt)};
+}
+
 std::string ReplaySlot_PlayerName(const uint8_t* slot, int32_t side) {
     const char* name = reinterpret_cast<const char*>(PlayerBlock(slot, side) + kSlotPlayerNameAt);
     return std::string(name, strnlen(name, kSlotPlayerNameBytes));
@@ -117,7 +122,7 @@ std::vector<uint8_t> ReplaySlot_BuildHeader(const CReplayFile& replay, const Sys
     Le_WriteU32(h + kSlotWinnerAt, uint32_t(replay.header.winner));
     for (int32_t side = 0; side < 2; ++side) {
         uint8_t* block = h + kSlotPlayerAt[side];
-        Le_WriteU16(block + kSlotPlayerIconAt, 0xFFFF);
+        Le_WriteU16(block + kSlotPlayerIconAt, kSlotNoPlatformIcon);
         Le_WriteU32(block + kSlotPlayerCharaAt, replay.header.sides[side].chara);
         Le_WriteU32(block + kSlotPlayerColourAt, replay.header.sides[side].colour);
     }

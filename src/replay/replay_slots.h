@@ -57,6 +57,9 @@ constexpr size_t kSlotPlayerBytes = 160;
 constexpr size_t kSlotPlayerAccountAt = 0;
 constexpr size_t kSlotPlayerPointsAt = 8;
 constexpr size_t kSlotPlayerIconAt = 12;
+constexpr size_t kSlotPlayerIconVariantAt = 14;
+// The icon field of a player who shows no platform mark.
+constexpr uint16_t kSlotNoPlatformIcon = 0xFFFF;
 constexpr size_t kSlotPlayerCharaAt = 16;
 constexpr size_t kSlotPlayerNameAt = 76;
 constexpr size_t kSlotPlayerNameBytes = 32;
@@ -125,6 +128,13 @@ uint32_t ReplaySlot_Chara(const uint8_t* slot, int32_t side);
 uint32_t ReplaySlot_Colour(const uint8_t* slot, int32_t side);
 uint32_t ReplaySlot_Points(const uint8_t* slot, int32_t side);
 uint64_t ReplaySlot_Account(const uint8_t* slot, int32_t side);
+// A side's platform mark: the icon (kSlotNoPlatformIcon for none) and its
+// variant.
+struct ReplaySlotPlatform {
+    uint16_t icon = kSlotNoPlatformIcon;
+    uint16_t variant = 0;
+};
+ReplaySlotPlatform ReplaySlot_Platform(const uint8_t* slot, int32_t side);
 // A side's name: the 32-byte field up to its first zero byte, never beyond.
 std::string ReplaySlot_PlayerName(const uint8_t* slot, int32_t side);
 // "YYYY/MM/DD hh:mm" of the slot's date.

@@ -57,7 +57,8 @@ struct OnlineBattle {
     Phase phase = Phase::Off;
     OnlineBattleRequest request;
     std::unique_ptr<OnlineRoom> room;
-    std::unique_ptr<OnlineLink> link;
+    // The process's link once the battle has begun on it.
+    OnlineLink* link = nullptr;
     bool battleSeen = false;
     bool fightSeen = false;
     bool decidedSeen = false;
@@ -457,7 +458,14 @@ bool MeetInRoom() {
         return false;
     case OnlineSignInStatus::SignedIn: break;
     }
-    if (!g_online.room) g_online.room = std::make_unique<OnlineRoom>(g_online.request.room, g_online.request.bind.port);
+    if (!g_online.room) {
+        NetLink_SetBindPort(g_online.request.bind.port);
+        g_online.room = OnlineRoom_Make(g_online.request.room);
+    }
+    if (!g_online.room) {
+        Unmet("no room battle: this game has no online rooms", "No room battle:\nthis game has no online rooms");
+        return false;
+    }
     switch (g_online.room->Step()) {
     case OnlineRoomStatus::Working: return false;
     case OnlineRoomStatus::Failed:
@@ -584,6 +592,9 @@ void DecideDrawing() {
 }  // namespace
 
 void OnlineBattle_FrameUpdate() {
+    // The process's network link (and the rooms on it) first, as its frame
+    // step.
+    NetFrame_Process();
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();
@@ -605,7 +616,6 @@ void OnlineBattle_FrameUpdate() {
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
         if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
-        g_online.link = std::make_unique<OnlineLink>();
         OnlineLinkConfig config;
         config.localId = g_online.request.localId;
         config.bind = g_online.request.bind;
@@ -618,16 +628,20 @@ void OnlineBattle_FrameUpdate() {
         config.side = g_online.request.side;
         if (g_online.request.setupGiven)
             config.selection = OnlineMatchSetup_ToSelection(g_online.request.setup, g_online.request.side);
+        // A room battle met its peer on the process's link; a battle of the
+        // command line's peers opens it here.
         std::string error;
-        if (!g_online.link->Open(config, &error)) Refuse(("the network could not be opened: " + error).c_str());
+        NetLink_SetBindPort(config.bind.port);
+        if (!NetLink_Open(config.localId, &error) || !NetLink_Process().Begin(config, &error))
+            Refuse(("the network could not be opened: " + error).c_str());
+        g_online.link = &NetLink_Process();
         Log_Line("online: side %d on %s waiting for peer %" PRIu64 " at %s", g_online.request.side,
-                 PeerEndpoint_Text(config.bind).c_str(), config.peer.id,
+                 PeerEndpoint_Text(g_online.link->LocalEndpoint()).c_str(), config.peer.id,
                  PeerEndpoint_Text(config.peer.endpoint).c_str());
         g_online.phase = Phase::Handshake;
         return;
     }
     case Phase::Handshake:
-        g_online.link->Tick();
         if (g_online.link->Handshake() == OnlineHandshake::Refused && !Watching()) {
             Log_Line("online: no battle was agreed with the peer: %s; this side has \"%s\"",
                      g_online.link->PeerText().c_str(),
@@ -647,7 +661,6 @@ void OnlineBattle_FrameUpdate() {
     case Phase::Playing:
     case Phase::Ended:
     case Phase::Lost:
-        g_online.link->Tick();
         StepPlaying();
         return;
     case Phase::Unmet: StepUnmet(); return;
@@ -686,7 +699,7 @@ void OnlineBattle_Reset() {
     NetRollback_SetEventSink(nullptr);
     OnlineWaitScreen_Reset();
     NetMatchWindow_Release();
-    if (g_online.link) g_online.link->Close();
+    NetLink_Close();
     OnlineSignIn_Reset();
     NetMatchReport_Reset();
     if (g_online.phase == Phase::Lost || g_online.phase == Phase::Unmet) NetCommonDlg_CloseAndReset();

@@ -1,5 +1,6 @@
 #include "scene/sys_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -137,6 +138,19 @@ void SysWin_DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint3
 void SysWin_DrawBar(int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer) {
     ThreePart(x, y, width, kCell, kSysSkinBar.x, kSysSkinBar.y, kCell, kSysSkinBar.w - 2 * kCell, kCell, colour,
               layer);
+}
+
+void SysWin_DrawGuideBar(DxTexHandle sheet, int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer) {
+    const SysSheetRect& left = kSysButtonGuideBar[0];
+    const SysSheetRect& right = kSysButtonGuideBar[1];
+    const int32_t middle = left.w - kCell;
+    const int32_t stretched = std::max(width - kCell - right.w, 0);
+    DrawList_AddTexRect(nullptr, sheet, x, y, kCell, kCell, left.x, left.y, kCell, kCell, colour, 0, layer, 1);
+    if (stretched > 0)
+        DrawList_AddTexRect(nullptr, sheet, x + kCell, y, stretched, kCell, left.x + kCell, left.y, middle, kCell,
+                            colour, 0, layer, 1);
+    DrawList_AddTexRect(nullptr, sheet, x + kCell + stretched, y, right.w, kCell, right.x, right.y, right.w, right.h,
+                        colour, 0, layer, 1);
 }
 
 void SysWin_DrawArrowLeft(int32_t x, int32_t y, uint32_t colour, int32_t layer) {

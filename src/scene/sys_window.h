@@ -64,6 +64,10 @@ uint32_t SysWin_FadeColour(uint32_t argb, float alpha);
 void SysWin_DrawFrame(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, int32_t layer);
 // Horizontal bar with 32-pixel caps, its top-left at (x, y), 32 high.
 void SysWin_DrawBar(int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer);
+// The guide bar of the button-glyph sheet (its two guide pieces side by
+// side): a 32-pixel left cap, a stretched middle and a 64-pixel right cap,
+// width pixels from (x, y), 32 high. Queued also without a sheet.
+void SysWin_DrawGuideBar(DxTexHandle sheet, int32_t x, int32_t y, int32_t width, uint32_t colour, int32_t layer);
 void SysWin_DrawArrowLeft(int32_t x, int32_t y, uint32_t colour, int32_t layer);
 void SysWin_DrawArrowRight(int32_t x, int32_t y, uint32_t colour, int32_t layer);
 // Arrows beside a text of `width` centred on x: mode 0 both, 1 left only,

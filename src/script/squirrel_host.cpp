@@ -70,7 +70,7 @@ SQInteger KeepRuntimeFailure(HSQUIRRELVM v) {
 
 }  // namespace
 
-HSQUIRRELVM g_SqLoadingVm = nullptr;
+thread_local HSQUIRRELVM g_SqLoadingVm = nullptr;
 SQPRINTFUNCTION g_SqDefaultPrintFunc = PrintNothing;
 bool g_SqScriptConsole = false;
 

@@ -73,9 +73,10 @@ private:
     std::vector<std::unique_ptr<CSq_Script>> scripts_;
 };
 
-// The VM on which a script was loaded last; __dofile__ runs its file there.
-// Cleared when that VM's CSquirrel is deleted.
-extern HSQUIRRELVM g_SqLoadingVm;
+// The VM on which this thread loaded a script last; __dofile__ runs its file
+// there. Cleared when that VM's CSquirrel is deleted. One per thread: a
+// loader runs scripts in VMs of its own while the game thread runs its own.
+extern thread_local HSQUIRRELVM g_SqLoadingVm;
 // The print function every new CSquirrel installs (one that prints nothing
 // until the battle VM sets its own).
 extern SQPRINTFUNCTION g_SqDefaultPrintFunc;

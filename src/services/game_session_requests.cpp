@@ -95,6 +95,8 @@ std::array<Entry, kSessionAttributes>& FreshSet(std::unique_ptr<std::array<Entry
 
 uint64_t GameSession_CurrentLobby() { return g_currentLobby; }
 
+void GameSession_ForgetLobby() { g_currentLobby = 0; }
+
 std::string Session_HexText(const void* data, size_t size) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;

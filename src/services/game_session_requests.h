@@ -40,6 +40,8 @@ struct SessionAttributes {
 
 // The lobby the session requests last created or entered; 0 after a leave.
 uint64_t GameSession_CurrentLobby();
+// Forgets that lobby (a room of another data version that was entered).
+void GameSession_ForgetLobby();
 
 class CreateGameSessionRequest final : public WebApiRequest {
 public:

@@ -73,3 +73,12 @@ size_t Hex_Decode(uint8_t* out, size_t capacity, const std::string& text) {
     }
     return written;
 }
+
+bool Hex_DecodeExact(const std::string& text, size_t capacity, std::vector<uint8_t>* out) {
+    out->clear();
+    if (text.size() % 2 != 0 || text.size() / 2 > capacity) return false;
+    out->resize(text.size() / 2);
+    if (Hex_Decode(out->data(), out->size(), text) == out->size()) return true;
+    out->clear();
+    return false;
+}

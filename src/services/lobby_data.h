@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The id that stands for "no user".
 constexpr uint64_t kLobbyEmptyId = 32;
@@ -26,3 +27,7 @@ uint64_t LobbyId_GetMemberByIndex(uint64_t lobby, int32_t index);
 // bytes: other users write this text, so whatever does not fit is ignored.
 // The bytes written; a pair that is not hexadecimal ends the decode.
 size_t Hex_Decode(uint8_t* out, size_t capacity, const std::string& text);
+// The bytes of a room's custom-data text, which other machines write: an
+// even number of hexadecimal digits standing for at most capacity bytes.
+// Anything else is refused whole (false, out emptied).
+bool Hex_DecodeExact(const std::string& text, size_t capacity, std::vector<uint8_t>* out);

@@ -187,6 +187,7 @@ void StoreEvents_Clear() { Wrapper().listeners.clear(); }
 
 bool StoreSdk_OverlayActive() { return Wrapper().overlayActive; }
 void StoreSdk_SetOverlayActive(bool active) { Wrapper().overlayActive = active; }
+void StoreOverlay_Show(const char*) {}
 
 void LaunchLobby_Request(uint64_t lobby) {
     g_launchLobby = lobby;

@@ -77,6 +77,10 @@ void StoreEvents_Clear();
 // The store overlay: while it is shown, keys read as up.
 bool StoreSdk_OverlayActive();
 void StoreSdk_SetOverlayActive(bool active);
+// Asks the store to show its overlay (dialog: a page of it, or none). There
+// is no overlay on this platform: it closes as soon as it opens, so the open
+// flag stays as it is (a test sets it to hold the overlay open).
+void StoreOverlay_Show(const char* dialog);
 
 // The lobby asked for at launch or by an invitation.
 void LaunchLobby_Request(uint64_t lobby);

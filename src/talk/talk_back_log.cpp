@@ -4,6 +4,7 @@
 
 #include "gfx/draw_list.h"
 #include "scene/menu_sound.h"
+#include "scene/net_sprite_rects.h"
 #include "scene/sys_window.h"
 #include "talk/talk_cg_params.h"
 #include "talk/talk_font_draw_info.h"
@@ -27,9 +28,9 @@ constexpr int32_t kHighlightLayer = 797;
 constexpr int32_t kBarLayer = 800;
 constexpr int32_t kCaptionY = 688;
 constexpr int32_t kScrollX = 1251;
-constexpr int32_t kFrameLeft = 16;
+// The frame's box spans the screen from its left edge to x 1248; the sheet
+// leaves its first 16 columns clear, so it shows from x 16.
 constexpr int32_t kFrameRight = 1248;
-constexpr int32_t kFrameEdge = 2;
 constexpr int32_t kVoiceMarkX = 24;
 
 uint32_t LogColour(int32_t a, uint32_t rgb) { return uint32_t(std::clamp(a, 0, 255)) << 24 | rgb; }
@@ -344,19 +345,15 @@ void CTalkBackLog::Draw(const char* caption, DxTexHandle picture) {
     if (LowestScroll() < HighestScroll())
         SysWin_DrawScrollBar(kScrollX, kViewTop, HighestScroll() - scroll, view, content, 0, d + kViewBottom, a, pulse,
                              kBarLayer);
+    const uint32_t white = LogColour(a, 0xFFFFFF);
     if (!entries.empty()) {
         const int32_t top = frameTop + scroll;
-        // A plain outline stands in for the sheet's nine-part frame.
-        const uint32_t edge = LogColour(a, 0xE8D8B0);
-        const int32_t w = kFrameRight - kFrameLeft;
-        DrawList_AddSolidRect(nullptr, kFrameLeft, top, w, kFrameEdge, edge, kBarLayer, 0);
-        DrawList_AddSolidRect(nullptr, kFrameLeft, top + frameHeight - kFrameEdge, w, kFrameEdge, edge, kBarLayer, 0);
-        DrawList_AddSolidRect(nullptr, kFrameLeft, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
-        DrawList_AddSolidRect(nullptr, kFrameRight - kFrameEdge, top, kFrameEdge, frameHeight, edge, kBarLayer, 0);
+        // The sheet's nine-part frame, as the online screens draw their
+        // boxes; without the sheet the entry goes unframed.
+        if (picture) NetMenu_DrawLogBox(top, kFrameRight, frameHeight, picture, white);
         DrawList_AddSolidRect(nullptr, 14, top, 1224, frameHeight, LogColour(a / 4, 0x80A0FF), kHighlightLayer, 0);
     }
     if (!picture) return;
-    const uint32_t white = LogColour(a, 0xFFFFFF);
     DrawList_AddTexRect(nullptr, picture, 0, 0, 896, 80, 0, 0, 896, 80, white, 0, kBarLayer, 1);
     DrawList_AddTexRect(nullptr, picture, 896, 0, 384, 80, 896, 0, 128, 80, white, 0, kBarLayer, 1);
     for (int32_t i = firstVisible; i <= lastVisible && i < int32_t(entries.size()); ++i) {

@@ -47,28 +47,30 @@ TEST_F(ModeQueries, StageQueriesReadThePlayerSidesTable) {
     }
 }
 
-// The CPU's difficulty ramp is the current fight's place in the player
-// side's course; without a course there is none.
-TEST_F(ModeQueries, TheCpuRampIsThePlaceOfTheFightInThePlayersCourse) {
+// The CPU's difficulty ramp is read from the main side's record (its first
+// member-enabled word, which a member reset sets to 1); the arcade menu's
+// special courses have none.
+TEST_F(ModeQueries, TheCpuRampIsReadFromTheMainSidesRecordOutsideTheSpecialCourses) {
     struct Case {
         const char* name;
-        int32_t playerSide, loaded, index, ramp;
+        int32_t playerSide, courseFlag, enabled, ramp;
     } const cases[] = {
-        {"first fight", 0, 1, 0, 0},
-        {"third fight, player on side 1", 1, 1, 2, 2},
-        {"no course", 0, 0, 2, -1},
+        {"plain run, player on side 0", 0, 0, 1, 1},
+        {"plain run, player on side 1", 1, 0, 5, 5},
+        {"special course", 0, 1, 1, -1},
     };
     BtlComRules_InstallServices();
+    g_BtlModeInfo.playKind = kPlayKindSingle;
+    g_BtlModeInfo.subMode = kSubModeNormal;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_BtlModeInfo.side = c.playerSide;
-        BTL_PLAYER_RECORD& player = g_BtlPlayerRecords[c.playerSide];
-        player.stageTableLoaded = c.loaded;
-        player.stageCount = 4;
-        player.stageIndex = c.index;
-        g_BtlPlayerRecords[1 - c.playerSide].stageIndex = 3;
+        g_BtlModeInfo.courseFlagA = c.courseFlag;
+        g_BtlPlayerRecords[c.playerSide].memberEnabled[0] = c.enabled;
+        g_BtlPlayerRecords[1 - c.playerSide].memberEnabled[0] = 9;
         EXPECT_EQ(BtlCom_Services().rampIndex(), c.ramp);
     }
+    g_BtlModeInfo = BtlModeInfo{};
     BtlCom_SetServices({});
 }
 

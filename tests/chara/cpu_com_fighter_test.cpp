@@ -176,9 +176,9 @@ TEST_F(CpuFighterTest, RecoveryAnswersComeFromTheRolledChoices) {
 }
 
 // The reader's difficulty follows the mode each frame: the ramp of a
-// single-play run only in plain arcade and the modes like it, none on the
-// arcade menu's special courses, in survival, training or versus; lessons
-// take their data as written.
+// single-play run (whose own rules may still refuse it) only in arcade and
+// the modes like it, none in survival, training or versus; lessons take their
+// data as written.
 TEST_F(CpuFighterTest, TheDifficultyRampComesOnlyInAPlainArcadeRun) {
     constexpr int32_t kRunRamp = 3;
     BtlComServices services = BtlCom_Services();
@@ -186,23 +186,21 @@ TEST_F(CpuFighterTest, TheDifficultyRampComesOnlyInAPlainArcadeRun) {
     BtlCom_SetServices(services);
     struct Case {
         const char* name;
-        int32_t playKind, subMode, courseFlag;
+        int32_t playKind, subMode;
         int32_t ramp, noAdjust;
     } const cases[] = {
-        {"arcade", kPlayKindSingle, kSubModeNormal, 0, kRunRamp, 0},
-        {"arcade's special course", kPlayKindSingle, kSubModeNormal, 1, -1, 0},
-        {"score attack", kPlayKindSingle, kSubModeScoreAttack, 0, kRunRamp, 0},
-        {"survival", kPlayKindSingle, kSubModeSurvival, 0, -1, 0},
-        {"arcade training", kPlayKindSingle, kSubModeArcadeTraining, 0, -1, 0},
-        {"versus CPU", kPlayKindVersusCpu, kSubModeCpuBattle, 0, -1, 0},
-        {"tutorial", kPlayKindTutorial, kSubModeCpuBattle, 0, -1, 1},
+        {"arcade", kPlayKindSingle, kSubModeNormal, kRunRamp, 0},
+        {"score attack", kPlayKindSingle, kSubModeScoreAttack, kRunRamp, 0},
+        {"survival", kPlayKindSingle, kSubModeSurvival, -1, 0},
+        {"arcade training", kPlayKindSingle, kSubModeArcadeTraining, -1, 0},
+        {"versus CPU", kPlayKindVersusCpu, kSubModeCpuBattle, -1, 0},
+        {"tutorial", kPlayKindTutorial, kSubModeCpuBattle, -1, 1},
     };
     SampleCpuFacingPlayer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_BtlModeInfo.playKind = c.playKind;
         g_BtlModeInfo.subMode = c.subMode;
-        g_BtlModeInfo.courseFlagA = c.courseFlag;
         BtlCharaUpdate_Loop();
         const CBtlComDat_Reader* reader = CBtlCom_Get(1)->reader.get();
         ASSERT_NE(reader, nullptr);

@@ -33,6 +33,7 @@
 #include "flow/vs_result_panel.h"
 #include "platform/os/folders.h"
 #include "support/temp_folder.h"
+#include "support/unlock_store_fake.h"
 
 namespace {
 
@@ -314,9 +315,11 @@ TEST(PostBattleAward, TheModeChoosesTheAwards) {
 }
 
 TEST(CustomizeUnlock, AGrantSetsTheFlagAndAddsTheItemOnce) {
-    CustomizeUnlock_Reset();
-    g_CardPartUnlocks[kCardPartPanel].rows = {{100, 0, -1}, {101, 2, 5}, {102, 2, 6}, {103, 3, 5}};
-    g_CardPartUnlocks[kCardPartPanel].owned = {102};
+    EXPECT_FALSE(CustomizeUnlock_Grant(kCardPartPanel, 2, 5)) << "without a store a grant does nothing";
+    FakeUnlockStore_Install();
+    FakeUnlockPart& panel = g_FakeUnlockParts[kCardPartPanel];
+    panel.rows = {{100, 0, -1}, {101, 2, 5}, {102, 2, 6}, {103, 3, 5}, {104, 3, 6}};
+    panel.owned = {102};
     const struct {
         int32_t part, group, key;
         bool granted;
@@ -331,12 +334,16 @@ TEST(CustomizeUnlock, AGrantSetsTheFlagAndAddsTheItemOnce) {
     for (const auto& c : cases)
         EXPECT_EQ(CustomizeUnlock_Grant(c.part, c.group, c.key), c.granted)
             << "part " << c.part << " group " << c.group << " key " << c.key;
-    const CardPartUnlocks& panel = g_CardPartUnlocks[kCardPartPanel];
     EXPECT_EQ(panel.owned, (std::vector<int32_t>{102, 101}));
     EXPECT_EQ(panel.grid[2 * kUnlockKeysPerGroup + 5], 1);
     EXPECT_EQ(panel.grid[2 * kUnlockKeysPerGroup + 6], 1);
     EXPECT_EQ(panel.grid[4 * kUnlockKeysPerGroup], 0);
-    CustomizeUnlock_Reset();
+    // A full owned list takes nothing more; the win is still marked.
+    panel.ownedMax = panel.owned.size();
+    EXPECT_FALSE(CustomizeUnlock_Grant(kCardPartPanel, 3, 5));
+    EXPECT_EQ(panel.owned.size(), 2u);
+    EXPECT_EQ(panel.grid[3 * kUnlockKeysPerGroup + 5], 1);
+    FakeUnlockStore_Uninstall();
 }
 
 TEST(ArcadeCourse, TheCurrentEntryIsThePlayerSidesWhileItLiesInTheTable) {

@@ -4,6 +4,7 @@
 // Binary formats come from the game's own writers, texts and scripts from the
 // sample game and the script tests. scripts/fuzz runs it before each target.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "chara_description.h"
 #include "files/base64.h"
+#include "gfx/image_bmp.h"
 #include "gfx/image_pixels.h"
 #include "lesson_recording_listing.h"
 #include "net/join_channel.h"
@@ -21,6 +23,7 @@
 #include "net/net_channel.h"
 #include "net/net_record_codec.h"
 #include "net/online_record_fixture.h"
+#include "net/rooms/room_setting.h"
 #include "pat_description.h"
 #include "platform/store/peer_datagram.h"
 #include "replay/save/net_save_block.h"
@@ -32,6 +35,7 @@
 #include "rollback/network/rollback_msg.h"
 #include "rollback/network/tunnel_fragment.h"
 #include "script/squirrel_host.h"
+#include "services/game_session_requests.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx/kdx_fixture.h"
 #include "sprite/kdx6_data_file.h"
@@ -259,6 +263,67 @@ void OnlineCsvSeeds(SeedFolder& out) {
     for (int table = 0; table < 24; ++table)
         out.Add("table_" + std::to_string(table) + ".csv",
                 std::string(1, char(table)) + "T0_0,\"a,b\r\nc\",,T0_3\r\n\r\nT2_0,T2_1\r\nT3_0");
+}
+
+// The online character files, each after the byte that picks its reader: a
+// dot face from the BMP writer, a colour-edit script of two fighters and
+// the sample draw-priority table.
+void OnlineCharaSeeds(SeedFolder& out) {
+    std::vector<uint8_t> indices(30 * 28);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % 7);
+    std::array<uint32_t, kBmpPaletteEntries> colours{};
+    for (uint32_t i = 0; i < kBmpPaletteEntries; ++i) colours[i] = 0xFF000000u | i * 0x010203u;
+    std::vector<uint8_t> face{0};
+    const std::vector<uint8_t> bmp = Bmp_Encode8(30, 28, indices, colours);
+    face.insert(face.end(), bmp.begin(), bmp.end());
+    out.Add("face.bin", face);
+    out.Add("coloreditinfo.txt", std::string(1, '\1') +
+                                     "coloreditinfo <- {\r\n"
+                                     "\tchara00 = [ {ViewNo = 0, List = [4, 5, 6]}, {ViewNo = 1, List = [7, 8]} ],\r\n"
+                                     "\tchara01 = [ {ViewNo = null, List = []}, {ViewNo = 1} ],\r\n"
+                                     "};\r\n");
+    out.Add("AvaterDrawPriorityOffset.csv",
+            std::string(1, '\2') + ReadText(kSource / "data/game/grpdat/Network/new/avater/AvaterDrawPriorityOffset.csv"));
+}
+
+// A room's setting as another machine publishes it: the wire form's parts
+// without their flags word, for the rules and for the room name.
+std::vector<uint8_t> RoomPart(const NetRoomSetting& room, uint16_t part) {
+    std::vector<uint8_t> wire;
+    room.Encode(part, &wire);
+    return std::vector<uint8_t>(wire.begin() + std::min<size_t>(2, wire.size()), wire.end());
+}
+
+NetRoomSetting SeedRoom(const char* name) {
+    NetRoomSetting room;
+    room.SetName(name, "");
+    room.rule18 = 1;
+    return room;
+}
+
+// The two custom-data texts; the first byte gives the first text's length
+// in sixteens, so the rooms' first texts stand cut at that length.
+void CustomDataSeeds(SeedFolder& out) {
+    for (const char* name : {"Room 1", "", "A longer room name with spaces"}) {
+        const NetRoomSetting room = SeedRoom(name);
+        const std::vector<uint8_t> rules = RoomPart(room, kRoomSettingRules);
+        const std::vector<uint8_t> title = RoomPart(room, kRoomSettingName);
+        const std::string hex1 = Session_HexText(rules.data(), rules.size());
+        const std::string hex2 = Session_HexText(title.data(), title.size());
+        const size_t cut = std::min<size_t>(hex1.size() / 16, 255);
+        out.Add("room_" + std::to_string(std::string(name).size()) + ".txt",
+                std::string(1, char(cut)) + hex1.substr(0, cut * 16) + hex2);
+    }
+}
+
+// Player-session answers: the flags word and the parts it names.
+void PlayerSessionAnswerSeeds(SeedFolder& out) {
+    const NetRoomSetting room = SeedRoom("Room 1");
+    for (const uint16_t flags : {uint16_t(kRoomSettingRules | kRoomSettingName), kRoomSettingRules, kRoomSettingName}) {
+        std::vector<uint8_t> answer;
+        room.Encode(flags, &answer);
+        out.Add("answer_" + std::to_string(flags) + ".bin", answer);
+    }
 }
 
 void ScriptSeeds(SeedFolder& out) {
@@ -538,6 +603,20 @@ void CardTableSeeds(SeedFolder& out) {
     }
 }
 
+// The sample game's customize item tables, scene texts and menu files, each
+// behind the byte that picks it.
+void CustomizeTableSeeds(SeedFolder& out) {
+    const char* const files[] = {"FrameData.csv",     "PanelData.csv",         "CharaData.csv",
+                                 "BaseData.csv",      "CustomizeText.csv",     "CustomizeMenuText.csv",
+                                 "CustomizePlayerInfoMenuText.csv"};
+    for (uint8_t pick = 0; pick < 7; ++pick) {
+        std::ifstream in(fs::path(TALVORIN_SOURCE_DIR) / "data" / "game" / "en" / "System" / "str_jp" / files[pick], std::ios::binary);
+        std::vector<uint8_t> seed{pick};
+        seed.insert(seed.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.Add(files[pick], seed);
+    }
+}
+
 // Snapshots of a CPU-versus-CPU battle of the sample fighters: one of the
 // round's opening and one of the fight the fuzz target plays (the target
 // loads its own snapshot of that frame back after each input).
@@ -711,8 +790,12 @@ const Target kTargets[] = {
     {"tutorial_talk_fuzz", TutorialTalkSeeds},
     {"online_text_fuzz", NoSeeds},
     {"online_csv_fuzz", OnlineCsvSeeds},
+    {"online_chara_fuzz", OnlineCharaSeeds},
     {"player_result_fuzz", PlayerResultSeeds},
     {"card_tables_fuzz", CardTableSeeds},
+    {"customize_tables_fuzz", CustomizeTableSeeds},
+    {"online_custom_data_fuzz", CustomDataSeeds},
+    {"online_player_session_answer_fuzz", PlayerSessionAnswerSeeds},
 };
 
 }  // namespace

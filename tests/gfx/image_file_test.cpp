@@ -1,10 +1,12 @@
 // Pictures by base name: the extension probe, the four readers, textures of
-// the picture's own size, and broken files refused without a leak.
+// the picture's own size, and broken files refused without a leak; the
+// 8-bit writer read back.
 #include "gfx_fixture.h"
 
 #include "files/byte_order.h"
 #include "files/disk_path.h"
 #include "files/dx_file.h"
+#include "gfx/image_bmp.h"
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
 #include "platform/gpu/gpu_objects.h"
@@ -237,6 +239,13 @@ TEST(ImageReaders, DecodeEachLayoutTopRowFirst) {
     const uint32_t rgb565Masks[4] = {0xF800u, 0x07E0u, 0x001Fu, 0};
     Bytes dds565 = DdsHeader(1, 1, 0x40, 0, 16, rgb565Masks);
     dds565.insert(dds565.end(), {0x1F, 0xF8});  // red and blue full, green 0
+    // The 8-bit writer's picture: three indices a row (padded to four),
+    // exactly the headers, the whole colour table and the rows.
+    std::array<uint32_t, kBmpPaletteEntries> colours{};
+    colours[1] = 0xFF445566u;
+    colours[2] = 0x80778899u;  // the reader keeps no alpha of a colour table
+    const Bytes bmp8 = Bmp_Encode8(3, 2, {0, 1, 2, 2, 1, 0}, colours);
+    EXPECT_EQ(bmp8.size(), kBmp8PixelOffset + 2 * 4);
 
     const struct {
         const char* name;
@@ -245,6 +254,7 @@ TEST(ImageReaders, DecodeEachLayoutTopRowFirst) {
     } cases[] = {
         {"bmp bottom-up", BmpFile(2, 2, four), four},
         {"bmp top-down", BmpFile(2, 2, four, true), four},
+        {"bmp 8-bit written", bmp8, {0xFF000000u, 0xFF445566u, 0xFF778899u, 0xFF778899u, 0xFF445566u, 0xFF000000u}},
         {"tga raw", TgaFile(2, 2, four, false), four},
         {"tga rle", TgaFile(2, 2, four, true), four},
         {"png", PngFile(2, 2, 0xFF445566u), std::vector<uint32_t>(4, 0xFF445566u)},

@@ -5,28 +5,10 @@
 #include <cstring>
 #include <set>
 
-namespace {
+#include "services/store_text_input.h"
+#include "support/fake_keyboard.h"
 
-// A keyboard whose keys the test holds: a key is pressed on the first frame
-// it is held.
-class FakeKeyboard : public qox::InputDevice {
-public:
-    void Release() override {}
-    int32_t GetKind() const override { return 0; }
-    const char* GetName() const override { return "fake"; }
-    void Update() override {}
-    int32_t IsPressed(int32_t code) const override { return !overlay && held.count(code) && !before.count(code); }
-    int32_t IsReleased(int32_t code) const override { return !held.count(code); }
-    int32_t IsHeld(int32_t code) const override { return !overlay && held.count(code); }
-    int32_t IsConnected() const override { return 1; }
-    // The next frame with these keys down.
-    void Frame(std::set<int32_t> keys) {
-        before = held;
-        held = std::move(keys);
-    }
-    std::set<int32_t> held, before;
-    bool overlay = false;  // the store overlay: every key reads as up
-};
+namespace {
 
 struct Entry {
     FakeKeyboard keyboard;
@@ -135,6 +117,53 @@ TEST(TextInput, NoKeyActsWhileTheOverlayIsShown) {
     for (int32_t key : {kA, kBack, kEnter, kLeft}) EXPECT_TRUE(e.Step({key}));
     EXPECT_STREQ(e.ime.GetText(), "x");
     EXPECT_TRUE(e.ime.IsActive());
+}
+
+TEST(TextInput, TheStoreOverlayOpensOnlyForControllersThatOfferIt) {
+    {
+        Entry none;
+        EXPECT_FALSE(none.ime.IsOverlayOpen()) << "no controller at gamepad index 0";
+    }
+    for (int32_t kind : {0, 1, 5, 8, 10, 12, 14}) {
+        StoreTextInput_SetTestController(77, kind, true);
+        Entry e;
+        EXPECT_TRUE(e.ime.IsOverlayOpen()) << kind;
+    }
+    for (int32_t kind : {6, 7, 9, 11, 15, -1}) {
+        StoreTextInput_SetTestController(77, kind, true);
+        Entry e;
+        EXPECT_FALSE(e.ime.IsOverlayOpen()) << kind;
+    }
+    StoreTextInput_SetTestController(0, 0, false);
+}
+
+TEST(TextInput, TheOverlaysTextEndsTheEntryCutToTheEditText) {
+    StoreTextInput_SetTestController(77, 1, true);
+    std::string wide;
+    for (int i = 0; i < 200; ++i) wide += "\x88\x9f";  // 400 bytes of two-byte characters
+    {
+        Entry e("old");
+        StoreTextInput_RaiseDismissed({true, wide});
+        EXPECT_EQ(std::string(e.ime.GetText()), wide.substr(0, 254)) << "whole characters within 255 bytes";
+        EXPECT_EQ(e.ime.GetCursor(), 254);
+        EXPECT_FALSE(e.Step({}));
+        EXPECT_EQ(e.ime.result, kImeConfirmed);
+        EXPECT_EQ(e.ime.resultText, wide.substr(0, 254));
+    }
+    {
+        Entry e("old");
+        StoreTextInput_RaiseDismissed({false, "ignored"});
+        EXPECT_FALSE(e.Step({}));
+        EXPECT_EQ(e.ime.result, kImeCancelled);
+        EXPECT_STREQ(e.ime.GetText(), "old");
+    }
+    StoreTextInput_SetTestController(0, 0, false);
+    {
+        Entry keyboard("old");
+        StoreTextInput_RaiseDismissed({true, "not mine"});
+        EXPECT_TRUE(keyboard.Step({})) << "an entry that opened no overlay ignores its notice";
+        EXPECT_STREQ(keyboard.ime.GetText(), "old");
+    }
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(CommonDialog, RowsOutsideTheTableOpenNothing) {
 TEST_F(CommonDialog, AWaitKeepsABoxForItsFramesThenFadesItOut) {
     NetCommonDlg_Open(6, 0, 0);
     int32_t held = 0;
-    while (NetCommonDlg_Wait(60) && NetCommonDlg_Scene() && !NetCommonDlg_Instance().display.closeRequested) ++held;
+    while (NetCommonDlg_Wait(60) && NetCommonDlg_Scene() && !NetCommonDlg_Instance().display.closing) ++held;
     EXPECT_GE(held, 59) << "the close is asked on the 60th frame";
     int32_t fading = 0;
     while (NetCommonDlg_Wait(60)) ++fading;
@@ -90,6 +90,19 @@ TEST_F(CommonDialog, AWaitKeepsABoxForItsFramesThenFadesItOut) {
     EXPECT_FALSE(NetCommonDlg_IsOpen());
     EXPECT_EQ(NetCommonDlg_Scene(), nullptr);
     EXPECT_EQ(NetCommonDlg_CurrentRow(), 0);
+}
+
+TEST_F(CommonDialog, AScreenSideNoticeOnItIsSteppedAndWaitedForLikeABox) {
+    NetCommonDlg_Display().Open({.kind = kCompatibleScreenSide, .buttonKind = kNetDlgOk, .lines = {"Saved."}});
+    EXPECT_TRUE(NetCommonDlg_IsOpen());
+    int32_t frames = 0;
+    while (NetCommonDlg_Wait(30)) {
+        if (NetCommonDlg_IsShown()) EXPECT_EQ(NetCommonDlg_Display().screenSide.percent, 100);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30 + 9) << "30 frames shown, then a 10-frame slide out whose last frame ends the wait";
+    EXPECT_FALSE(NetCommonDlg_IsOpen());
+    EXPECT_EQ(NetCommonDlg_Display().kind, kCompatibleNone);
 }
 
 TEST_F(CommonDialog, TypesAndKeyNamesMapToButtonsAndTexts) {
@@ -101,7 +114,7 @@ TEST_F(CommonDialog, TypesAndKeyNamesMapToButtonsAndTexts) {
                           {"eDlgType_YesNo", kDlgButtonsYesNo},    {"eDlgType_OkCancel", kDlgButtonsAcceptCancel},
                           {"eDlgType_NoMenu", kDlgButtonsNoInput}, {"eDlgType_Manual", kDlgButtonsTimed},
                           {"", kDlgButtonsAcceptCancel},           {"eDlgType_Other", kDlgButtonsAcceptCancel}};
-    for (const Case& c : cases) EXPECT_EQ(NetDlgType_ButtonKind(NetDlgType_FromName(c.type)), c.buttons) << c.type;
+    for (const Case& c : cases) EXPECT_EQ(CompatibleDialog_SceneButtons(NetDlgType_FromName(c.type)), c.buttons) << c.type;
     EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_SEARCH_NO_HIT_NO_OK"), 16);
     EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_NONE"), -1);
     EXPECT_EQ(NetDlgKey_FromName("KEY_TEXT_8"), -1);

@@ -1,10 +1,13 @@
 // Two game processes meet in a room of the lobby service and play their
-// match to the end: one makes the room (--online-host), the other finds
-// and enters it (--online-join), and both confirm the same checksum for
-// every 60th frame. A third player who searches while the room is full
-// enters nothing and says why. The service stores its lobbies in SQLite,
-// or in PostgreSQL behind two service instances, the players on different
-// ones.
+// match to the end: one makes the room (--online-host), the other finds and
+// enters it (--online-join) or enters it from an invitation
+// (--online-join +connect_lobby <id>), and both confirm the same checksum for
+// every 60th frame. The room carries its member limit, its open flag, its
+// owner and its setting. A third player who searches while the room is full
+// enters nothing and says why. The service stores its lobbies in SQLite (the
+// search), or in PostgreSQL behind two service instances, the players on
+// different ones (the invitation). A player whose service goes away while it
+// joins ends its join with the step's code.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +17,10 @@
 #include "lobby_service/lobby_server.h"
 #include "rollback/online_battle.h"
 #include "netplay_processes.h"
+#include "online/rooms/session_data.h"
 #include "pg_cluster.h"
+#include "published_room.h"
+#include "services/lobby_data.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,6 +34,21 @@ class RoomBattle : public testing::TestWithParam<RoomStorage> {};
 std::string PlayerEnvironment(const LobbyServer& server, int number, const char* name) {
     return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server.Port()) +
            " TALVORIN_USER_NUMBER=" + std::to_string(number) + " TALVORIN_PERSONA_NAME=" + name;
+}
+
+// A client of the service for the test itself, as player n.
+std::unique_ptr<LobbyClient> TestClient(const LobbyServer& server, uint64_t n) {
+    LobbyClientConfig config;
+    config.user = kLobbyUserIdBase | n;
+    config.secret = std::string(kLobbySecretBytes, char('a' + n));
+    config.service_port = server.Port();
+    return std::make_unique<LobbyClient>(config);
+}
+
+// The room id in "online: room <id> made".
+uint64_t RoomOf(const std::string& log) {
+    const size_t at = log.find("online: room ");
+    return at == std::string::npos ? 0 : std::stoull(log.substr(at + 13));
 }
 
 TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
@@ -56,9 +77,28 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     host.Start(folder.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + kMatch);
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    // The room as another player sees it.
+    const uint64_t room = RoomOf(host.Log());
+    ASSERT_NE(room, 0u) << host.Log();
+    {
+        std::unique_ptr<LobbyClient> viewer = TestClient(joinService, 9);
+        ASSERT_TRUE(StoreRefreshLobby(*viewer, room));
+        EXPECT_EQ(viewer->GetLobbyData(room, "RoomSearchKey_RoomType"), "PLAYER_MATCH");
+        EXPECT_EQ(viewer->GetLobbyData(room, "RoomSearchKey_MaxMemberNum"), "2") << "the search condition's limit";
+        EXPECT_EQ(viewer->GetLobbyData(room, "RoomSearchKey_SearchAttributes_Bool_26"), "0") << "not closed";
+        EXPECT_EQ(viewer->GetLobbyData(room, "RoomPropertyKey_OwnerId"), std::to_string(kLobbyUserIdBase | 1));
+        std::vector<uint8_t> setting, name;
+        ASSERT_TRUE(Hex_DecodeExact(viewer->GetLobbyData(room, "RoomSearchKey_CustomData1"), 1024, &setting));
+        ASSERT_TRUE(Hex_DecodeExact(viewer->GetLobbyData(room, "RoomSearchKey_CustomData2"), 1024, &name));
+        NetRoomSetting published;
+        EXPECT_TRUE(NetSessionData_Decode(setting.data(), setting.size(), name.data(), name.size(), &published));
+        EXPECT_STREQ(published.name, "Alice");
+    }
+    const bool invited = GetParam() == RoomStorage::Postgres;
     guest.Start(folder.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
-                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
-    ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(60))) << host.Log();
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()) +
+                    (invited ? " +connect_lobby " + std::to_string(room) : ""));
+    ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(180))) << host.Log() << guest.Log();
     late.Start(folder.Path() / "late", PlayerEnvironment(joinService, 3, "Carol"),
                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
     EXPECT_EQ(late.Wait(), kExitOnlineRefused);
@@ -88,7 +128,9 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_NE(first, std::string::npos) << LogExcerpt(run.log);
         EXPECT_EQ(run.log.find(reported, first + 1), std::string::npos);
     }
-    EXPECT_NE(runs[1].log.find("joining room"), std::string::npos);
+    const std::string joining = "online: joining room " + std::to_string(room) + (invited ? " of the invitation" : " of Alice");
+    EXPECT_NE(runs[1].log.find(joining), std::string::npos) << LogExcerpt(runs[1].log);
+    EXPECT_NE(runs[1].log.find("online: in room " + std::to_string(room) + " (entered)"), std::string::npos);
     // Each signed in once the wake-up's loader was done: it resets the
     // network dialogs the sign-in steps.
     for (const GameProcess* player : {&host, &guest}) {
@@ -106,6 +148,27 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     }
     EXPECT_GT(compared, 20) << "too few confirmed frames on both sides";
     EXPECT_EQ(runs[0].ending, runs[1].ending);
+}
+
+TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {
+    TempFolder folder("talvorin-room-join");
+    LobbyServer service;
+    std::string error;
+    ASSERT_TRUE(service.Start(LobbyServerConfig{"127.0.0.1", 0, (folder.Path() / "lobby.db").string()}, &error))
+        << error;
+    std::unique_ptr<LobbyClient> host = TestClient(service, 5);
+    const uint64_t room = PublishRoom(*host, 1, "40002");
+    GameProcess guest;
+    guest.Start(folder.Path() / "guest", PlayerEnvironment(service, 2, "Bob"),
+                "--no-draw --online-join --local-port " + std::to_string(FreePort()) + " +connect_lobby " +
+                    std::to_string(room));
+    ASSERT_TRUE(guest.WaitForLog("online: joining room", std::chrono::seconds(180))) << guest.Log();
+    service.Stop();
+    EXPECT_EQ(guest.Wait(), kExitOnlineRefused);
+    const std::string log = guest.Log();
+    EXPECT_NE(log.find("the room refused the join"), std::string::npos) << LogExcerpt(log);
+    EXPECT_NE(log.find("(step 5, code "), std::string::npos) << LogExcerpt(log);
+    EXPECT_NE(log.find("online: back at the main menu"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomBattle, testing::Values(RoomStorage::Sqlite, RoomStorage::Postgres),

@@ -103,12 +103,14 @@ TEST_F(SessionSearch, ReadFillsAnsweredRoomsWithBoundedData) {
                                      {"RoomSearchKey_SearchAttributes_Int_8", "-5"},
                                      {"RoomSearchKey_SearchAttributes_String_27", Session_HexText("abc", 3)},
                                      {"RoomSearchKey_SearchAttributes_String_28", longHex},
-                                     {"RoomSearchKey_CustomData1", longHex}});
+                                     {"RoomSearchKey_CustomData1", longHex},
+                                     {"RoomSearchKey_CustomData2", "0a0b"}});
     GameSessionsReadRequest request;
     // The first id is no lobby: the store refuses its data request.
     request.SetSessionIds({"12", std::to_string(room)});
     ASSERT_TRUE(request.SetResponseFlags(kSessionReadOwner | kSessionReadMaxMembers | kSessionReadMembers |
-                                             kSessionReadCustomData1 | kSessionReadAttributes,
+                                             kSessionReadCustomData1 | kSessionReadCustomData2 |
+                                             kSessionReadAttributes,
                                          4));
     ASSERT_EQ(Run(request), kWebApiSuccess);
     const std::vector<const GameSessionRecord*> found = request.Found();
@@ -127,7 +129,13 @@ TEST_F(SessionSearch, ReadFillsAnsweredRoomsWithBoundedData) {
     EXPECT_EQ(record.ints[1].set, 0);
     EXPECT_STREQ(record.strings[0].value, "abc");
     EXPECT_EQ(std::string(record.strings[1].value), std::string(64, '\xaa'));
-    EXPECT_EQ(record.customData1[kSessionCustomDataBytes - 1], 0xaa);
+    // Custom data longer than its block is no custom data: the room is
+    // marked, not read in part.
+    EXPECT_FALSE(record.customDataValid);
+    EXPECT_EQ(record.customData1Size, 0);
+    EXPECT_EQ(record.customData1[0], 0);
+    EXPECT_EQ(record.customData2Size, 2);
+    EXPECT_EQ(record.customData2[1], 0x0b);
 }
 
 TEST_F(SessionSearch, ReadFailsOnRoomsThatDoNotFitTheRecord) {

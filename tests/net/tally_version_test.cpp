@@ -85,9 +85,9 @@ TEST_F(MatchFixture, OnlySideZeroCreatesTheRecordAndOnlyForKnownMatches) {
         const char* text;  // null: no record
     };
     const Case cases[] = {
-        {1, kNetMatchRoom, 0, nullptr},         {0, kNetMatchLobby, 3, nullptr}, {0, kNetMatchLobby, 0, nullptr},
-        {0, kNetMatchLobby, 2, "lobby-ranked"}, {0, kNetMatchLobby, 1, "lobby-casual"},
-        {0, kNetMatchRoom, 7, "room"},          {0, 3, 1, nullptr},
+        {1, kNetRoomMatch, 0, nullptr},         {0, kNetLobbyMatch, 3, nullptr}, {0, kNetLobbyMatch, 0, nullptr},
+        {0, kNetLobbyMatch, 2, "lobby-ranked"}, {0, kNetLobbyMatch, 1, "lobby-casual"},
+        {0, kNetRoomMatch, 7, "room"},          {0, 3, 1, nullptr},
     };
     for (const Case& c : cases) {
         SetUp();

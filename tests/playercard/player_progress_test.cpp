@@ -11,6 +11,7 @@
 #include "playercard/progress/rating.h"
 #include "playercard/record/player_result.h"
 #include "support/temp_folder.h"
+#include "support/unlock_store_fake.h"
 
 namespace {
 
@@ -172,21 +173,21 @@ TEST(Rating, NoChangeWithoutAWinnerAndClassIndex) {
 }
 
 TEST(Rating, RewardMarksUnlockEveryPartOnce) {
-    CustomizeUnlock_Reset();
+    FakeUnlockStore_Install();
     constexpr int32_t kChara = 4;
     for (int32_t part = 0; part < kCardPartCount; ++part)
         for (int32_t key = 0; key < 4; ++key)
-            g_CardPartUnlocks[part].rows.push_back({100 * part + key, kChara, key});
+            g_FakeUnlockParts[part].rows.push_back({100 * part + key, kChara, key});
     Rating_GrantRewards(kChara, 1000000);
     for (int32_t part = 0; part < kCardPartCount; ++part) {
         SCOPED_TRACE(part);
-        EXPECT_EQ(g_CardPartUnlocks[part].owned, (std::vector<int32_t>{100 * part, 100 * part + 1}));
+        EXPECT_EQ(g_FakeUnlockParts[part].owned, (std::vector<int32_t>{100 * part, 100 * part + 1}));
     }
     Rating_GrantRewards(kChara, 2000000);
-    EXPECT_EQ(g_CardPartUnlocks[0].owned, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(g_FakeUnlockParts[0].owned, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(Rating_MarksReached(499999), 0u);
     EXPECT_EQ(Rating_MarksReached(1499999), 3u);
     EXPECT_EQ(Rating_MarksReached(1999999), 7u);
-    CustomizeUnlock_Reset();
+    FakeUnlockStore_Uninstall();
 }
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "battle/hud/player_plate.h"
 #include "gfx/image_pixels.h"
 #include "net/screens/match_overlays.h"
 #include "netplay_processes.h"
@@ -115,8 +116,9 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
     EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
     if (!row.screenshots) return;
 
-    // Each machine shows the grade of the line as it measures it; the rest
-    // of the picture is the same battle frame.
+    // Each machine shows the grade of the line as it measures it and the
+    // other side's score on its name plate; the rest of the picture is the
+    // same battle frame.
     ImagePixels shots[2];
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path folderOfShots = folder.Path() / ("side" + std::to_string(side)) / "ScreenShot";
@@ -128,6 +130,8 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         const NetScreenRect grade = NetGradeBars_BattleRect();
         for (int32_t y = grade.y; y < grade.y + grade.height; ++y)
             for (int32_t x = grade.x; x < grade.x + grade.width; ++x) shots[side].argb[size_t(y * shots[side].width + x)] = 0;
+        for (int32_t y = kBtlNameBandTop; y < kBtlNameBandTop + kBtlNameBandHeight; ++y)
+            for (int32_t x = 0; x < shots[side].width; ++x) shots[side].argb[size_t(y * shots[side].width + x)] = 0;
     }
     EXPECT_FALSE(shots[0].argb.empty());
     EXPECT_TRUE(shots[0].argb == shots[1].argb) << "the screenshots of battle frame " << kScreenshotFrame << " differ";

@@ -105,6 +105,11 @@ public:
     }
     // Starts the store as user 1 with the settings.
     bool StartStore() { return StoreSdk_StartWith(StoreSettings_Lookup(settings), folder_.Path().string()); }
+    // The service goes away (as when its process is killed): every client's
+    // connection drops.
+    void StopServers() {
+        for (auto& server : servers_) server->Stop();
+    }
     // Another player n (2 and up), a client of its own on the same service.
     LobbyClient& Other(uint64_t n) {
         LobbyClientConfig config;

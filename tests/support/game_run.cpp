@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -29,6 +30,33 @@
 #include "shell/startup.h"
 
 namespace {
+
+// A test's own part of each frame (GameRun::EachFrame), which acts in the
+// flush before the sprites' and the screen's, over what the scene and the
+// save flow queued.
+std::function<void()> g_eachFrame;
+
+void RunEachFrame() {
+    if (g_eachFrame) g_eachFrame();
+}
+
+const ShellOrder& TestShellOrder() {
+    static const ShellHooks test = [] {
+        ShellHooks hooks;
+        hooks.name = "test";
+        hooks.flushScreen = RunEachFrame;
+        return hooks;
+    }();
+    static const ShellOrder order = [] {
+        ShellOrder copy = Game_ShellOrder();
+        copy.subsystems.push_back(&test);
+        const auto sprites = std::find_if(copy.flushScreen.begin(), copy.flushScreen.end(),
+                                          [](const ShellHooks* hooks) { return std::string(hooks->name) == "sprite"; });
+        copy.flushScreen.insert(sprites, &test);
+        return copy;
+    }();
+    return order;
+}
 
 // Virtual time: it moves only when the game sleeps, so frame pacing costs
 // nothing and loader threads still see time pass while they wait.
@@ -93,7 +121,7 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     played = true;
     Os_SetGameFolder(options.gameFolder.empty() ? std::string(TALVORIN_GAME_FOLDER) : options.gameFolder.string());
     Os_SetUserFolder(options.userFolder.string());
-    const std::string problem = Shell_SetHooks(Game_ShellOrder());
+    const std::string problem = Shell_SetHooks(TestShellOrder());
     EXPECT_EQ(problem, "");
     if (!problem.empty()) return -1;
     // The scripted pads stand in for the real ones from the start.
@@ -122,6 +150,7 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
     Log_StopFile();
     UseRealTime();
     Shell_ClearHooks();
+    g_eachFrame = nullptr;
     return status;
 }
 
@@ -159,6 +188,8 @@ void GameRun::Screenshot() {
 
 int64_t GameRun::Frames() const { return g_GameThread.framesRun; }
 
+void GameRun::EachFrame(std::function<void()> step) { g_eachFrame = std::move(step); }
+
 void GameRun::Press(const std::string& input) {
     const std::string device = input.substr(0, input.find(' '));
     Input("1 " + input + "\n3 " + device + "\n");
@@ -178,7 +209,11 @@ bool GameRun::WalkToMainMenu(const std::string& decide) {
 
 bool GameRun::WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                          const std::string& partner) {
-    if (!WalkToMainMenu(decide)) return false;
+    return WalkToMainMenu(decide) && ChooseMode(decide, down, top, sub, partner);
+}
+
+bool GameRun::ChooseMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                         const std::string& partner) {
     for (int32_t i = 0; i < top; ++i) Press(down);
     Press(decide);
     if (sub >= 0) {

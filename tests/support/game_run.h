@@ -51,6 +51,11 @@ public:
     void Screenshot();
     // Draws every frame from now on (or stops).
     void DrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+    // Runs `step` inside every frame from now on (empty: no more), once the
+    // scene has read its input and queued its drawing and before the frame
+    // goes to the screen: a test's stand-in for a screen the game does not
+    // have yet, which reads the frame's input and draws over the scene.
+    void EachFrame(std::function<void()> step);
     // Frames run so far.
     int64_t Frames() const;
     // One press of a scripted input ("key J", "pad1 a"): held for two
@@ -70,6 +75,11 @@ public:
     // for two players `partner` (by default the same press on pad 2) takes
     // player 2's. True once the game is in character select.
     bool WalkToMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
+                    const std::string& partner = "");
+    // The second half of that walk, from the main menu taking input: `top`
+    // presses of `down` from where its cursor stands, and on as WalkToMode
+    // goes.
+    bool ChooseMode(const std::string& decide, const std::string& down, int32_t top, int32_t sub,
                     const std::string& partner = "");
 
 private:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "chara_files.h"
@@ -49,6 +50,10 @@ struct Parser {
     std::string folder = ".";
     int includeDepth = 0;
     FigureWords figures;
+    // After "avatar": the avatar's scale (k/m) and the pictures its frames
+    // show.
+    int avatarK = 0, avatarM = 0;
+    std::set<int> avatarPictures;
 
     bool Fail(const std::string& why) {
         error = "line " + std::to_string(line) + ": " + why;
@@ -102,10 +107,16 @@ struct Parser {
             return true;
         }
         if (word == "strike") return Strike(in);
+        if (word == "colourpart") {
+            out->colourParts.emplace_back();
+            return FigureWord(figures.ColourPart(in, &out->colourParts.back(), &error));
+        }
+        if (word == "avatar") return Avatar(in);
         if (word == "pattern") {
             int n;
             if (!(in >> n) || n < 0 || n >= kKdx6MaxPatterns) return Fail("pattern needs a number below 1000");
-            auto& slot = out->patterns->patterns[size_t(n)];
+            Kdx6PatternList& list = out->avatarPatterns ? *out->avatarPatterns : *out->patterns;
+            auto& slot = list.patterns[size_t(n)];
             slot = std::make_unique<Kdx6Pattern>();
             pattern = slot.get();
             // The title also names the motion, so reactions may name it.
@@ -127,6 +138,36 @@ struct Parser {
 
     // A figure word's answer, its reason given the line.
     bool FigureWord(bool ok) { return ok || Fail(error); }
+
+    // avatar <k>/<m>: the patterns from here on are the avatar's.
+    bool Avatar(std::istringstream& in) {
+        std::string fraction;
+        char slash = 0;
+        std::istringstream parts(in >> fraction ? fraction : "");
+        if (!(parts >> avatarK >> slash >> avatarM) || slash != '/' || avatarK <= 0 || avatarM <= 0 || avatarK > avatarM)
+            return Fail("avatar needs a scale k/m with 0 < k <= m");
+        if (out->avatarPatterns) return Fail("a character has one avatar");
+        out->avatarPatterns = std::make_unique<Kdx6PatternList>();
+        pattern = nullptr;
+        frame = nullptr;
+        return true;
+    }
+
+    // The avatar's pictures: the fighter's pose pictures its frames show,
+    // painted again at its scale, packed into a cut set of their own. This
+    // runs after the last line, so its faults name the avatar, not a line.
+    bool PackAvatar() {
+        if (!out->avatarPatterns) return true;
+        std::map<int, IndexPicture> painted;
+        for (const int number : avatarPictures)
+            if (!figures.Repaint(number, double(avatarK) / double(avatarM), &painted[number], &error)) {
+                error = "avatar: " + error;
+                return false;
+            }
+        if (PictureCuts_Pack(painted, unit, "ava_" + out->name, &out->avatarCuts, &error)) return true;
+        error = "avatar: " + error;
+        return false;
+    }
 
     // picture <n> <w> <h>, or picture <n> pose|tween ... painted from a
     // figure.
@@ -449,6 +490,7 @@ struct Parser {
         f->ifs.resize(6);
         f->display.layers[0].sprite = int16_t(sprite);
         f->display.duration = uint16_t(duration);
+        if (out->avatarPatterns) avatarPictures.insert(sprite);
         int target = 0;
         if (end == "next") {
             f->display.endAction = Kdx6End_NextFrame;
@@ -539,6 +581,10 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
             if (frame->as && frame->as->cs == 1 && frame->as->ss != kStanceAir) frame->as->flags0 |= kFrameGroundGuard;
     }
     if (!PictureCuts_Pack(parser.pictures, parser.unit, out->name, &out->cuts, error)) return false;
+    if (!parser.PackAvatar()) {
+        *error = parser.error;
+        return false;
+    }
     parser.figures.Finish(&parser.colours);
     // The colours, then their partners (the same colours). The file is
     // written in the extended form, since only that form keeps each entry's
@@ -547,6 +593,7 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
     for (int half = 0; half < 2; ++half)
         for (const auto& colour : parser.colours) out->palettes.palettes.push_back(colour[size_t(half)]);
     out->cuts.firstPalette = out->cuts.secondPalette = parser.colours[0][0];
+    out->avatarCuts.firstPalette = out->avatarCuts.secondPalette = parser.colours[0][0];
     const BmpCutPalette& first = parser.colours[0][0];
     out->portrait = parser.figures.HasPortrait() ? parser.figures.PaintFace(first)
                                                  : PaintPortrait(parser.pictures.begin()->second, first);
@@ -558,6 +605,7 @@ bool CharaDescription_Build(const std::string& text, CharaBuild* out, std::strin
         out->cockpit = parser.figures.PaintCockpit(first, DisplayName(out->name));
     }
     out->talkFaces = parser.figures.PaintTalkFaces(first);
+    if (parser.figures.HasPortrait()) out->dotFace = parser.figures.PaintDotFace(kCharaDotFaceSize);
     return true;
 }
 

@@ -60,6 +60,11 @@
 //                                    status <status> on the opponent held
 //   command <type> <argument>...     a frame command (at most six a frame,
 //                                    ten arguments each)
+//   avatar <k>/<m>                   the words after it build the online
+//                                    rooms' avatar: its patterns and frames,
+//                                    each frame showing the fighter's pose
+//                                    picture of that number painted at k/m
+//                                    of its size
 #pragma once
 #include <map>
 #include <memory>
@@ -67,6 +72,7 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "picture_cuts.h"
 #include "sprite/bmp_cut_file.h"
 #include "sprite/kdx6_pattern.h"
 #include "sprite/palette_file.h"
@@ -86,7 +92,20 @@ struct CharaBuild {
     ImagePixels cockpit;
     // The talk scenes' standing pictures in colour 0 by face number.
     std::map<int, ImagePixels> talkFaces;
+    // The online rooms' avatar: its patterns (null without an "avatar"
+    // word) and the cut set of the pictures they show, in the fighter's
+    // palette indices.
+    std::unique_ptr<Kdx6PatternList> avatarPatterns;
+    BmpCutImageSet avatarCuts;
+    // With a portrait, the online lists' dot face: kCharaDotFaceSize square
+    // palette indices facing right.
+    IndexPicture dotFace;
+    // The colour-edit entries, "colourpart" by "colourpart": each one's
+    // palette indices.
+    std::vector<std::vector<int>> colourParts;
 };
+
+constexpr int kCharaDotFaceSize = 32;
 
 // Parses the description; on failure answers false with "line N: reason"
 // ("<file> line N: reason" inside an included file). Included files are

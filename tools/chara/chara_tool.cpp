@@ -9,11 +9,15 @@
 // <game folder>/grpdat/Cockpit/chara/gauge_chr<number>.png, with its talk faces
 // <game folder>/BattleRes/talk/st_face/<number>/st_face_<number>_<face>.png
 // and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat,
-// and its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat.
+// its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat
+// and its online files (online_chara_files.h): palettes under data/chr<number>,
+// avatar and dot faces; then the colour-edit info of every numbered character.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "chara_description.h"
+#include "online_chara_files.h"
 #include "single_menu_art.h"
 #include "tool_main.h"
 
@@ -33,9 +37,10 @@ bool WritePicture(const ImagePixels& image, bool keepAlpha, const std::filesyste
 }
 
 // Builds one character into <outFolder>/<name>/; with a game folder also
-// its portrait.
+// its portrait and, for a numbered one, its pictures and online files, and
+// its colour parts into `colourParts`.
 bool BuildOne(const std::filesystem::path& description, const std::filesystem::path& outFolder,
-              const std::filesystem::path& gameFolder = {}) {
+              const std::filesystem::path& gameFolder = {}, std::vector<OnlineColourParts>* colourParts = nullptr) {
     CharaBuild build;
     std::string error;
     if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error, description.parent_path().string()) ||
@@ -47,6 +52,11 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
     const std::string face = "csel_" + build.name + ".png";
     if (!WritePicture(build.portrait, false, gameFolder / "grpdat" / "CSel" / "face", face, description)) return false;
     if (build.number < 0) return true;
+    for (const CharaFile& file : OnlineChara_Files(build)) {
+        std::filesystem::create_directories((gameFolder / file.name).parent_path());
+        Tool_WriteFile(gameFolder / file.name, file.bytes);
+    }
+    if (colourParts) colourParts->push_back({build.number, build.colourParts});
     char sheet[32];
     std::snprintf(sheet, sizeof sheet, "gauge_chr%03d.png", build.number);
     if (!WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description)) return false;
@@ -77,10 +87,16 @@ int Run(int argc, char** argv) {
     if (mode == "build") return BuildOne(argv[2], argv[3]) ? 0 : 1;
     if (mode == "tree") {
         Tool_RequireFolder(argv[2]);
+        const std::filesystem::path game = argv[3];
         bool ok = true;
+        std::vector<OnlineColourParts> colourParts;
         for (const auto& entry : std::filesystem::directory_iterator(argv[2]))
-            if (entry.path().extension() == ".txt")
-                ok = BuildOne(entry.path(), std::filesystem::path(argv[3]) / "data", argv[3]) && ok;
+            if (entry.path().extension() == ".txt") ok = BuildOne(entry.path(), game / "data", game, &colourParts) && ok;
+        std::sort(colourParts.begin(), colourParts.end(),
+                  [](const OnlineColourParts& a, const OnlineColourParts& b) { return a.number < b.number; });
+        const std::string info = OnlineChara_ColourEditInfo(colourParts);
+        std::filesystem::create_directories(game / "grpdat" / "coloredit");
+        Tool_WriteFile(game / "grpdat" / "coloredit" / "coloreditinfo.txt", info.data(), info.size());
         return ok ? 0 : 1;
     }
     std::fprintf(stderr, "usage: talvorin-chara build <description.txt> <out folder>\n"

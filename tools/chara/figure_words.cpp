@@ -121,6 +121,34 @@ bool FigureWords::LimbBoxes(const std::string& word, std::istringstream& in, int
     return true;
 }
 
+bool FigureWords::ColourPart(std::istringstream& in, std::vector<int>* indices, std::string* error) const {
+    if (figures_.empty()) return (*error = "colourpart needs a figure"), false;
+    const Loaded& current = *figures_.back();
+    std::string group;
+    while (in >> group) {
+        const int g = current.figure.FindGroup(group);
+        if (g < 0) return (*error = "group '" + group + "' is not in the figure"), false;
+        // Its shades, its far-side shades, then its outline.
+        for (int index = current.layout.Shade(g, 0, false); index <= current.layout.Outline(g); ++index)
+            indices->push_back(index);
+    }
+    if (indices->empty()) return (*error = "colourpart needs a group"), false;
+    return true;
+}
+
+bool FigureWords::Repaint(int picture, double scale, IndexPicture* out, std::string* error) const {
+    const auto posed = posed_.find(picture);
+    if (posed == posed_.end())
+        return (*error = "picture " + std::to_string(picture) + " is not painted from a pose"), false;
+    *out = FigurePaint_Indices(posed->second.loaded->figure, posed->second.pose, posed->second.loaded->layout, scale);
+    if (out->width == 0) return (*error = "the figure is too large to paint"), false;
+    return true;
+}
+
+IndexPicture FigureWords::PaintDotFace(int size) const {
+    return FigurePortrait_DotFace(portrait_.loaded->figure, portrait_.pose, portrait_.loaded->layout, size);
+}
+
 bool FigureWords::NoteColourIndex(int index) {
     if (edgeFirst_ != 0 && index >= edgeFirst_ && index < nextIndex_) return false;
     nextIndex_ = std::max(nextIndex_, index + 1);

@@ -17,6 +17,9 @@
 //                                  portrait sheet)
 //   talkface <face> <pose>         the talk scenes' standing picture of that
 //                                  face number, painted from the pose
+//   colourpart <group>...          the next colour-edit entry of the
+//                                  character: every palette index of these
+//                                  groups of the figure in use
 // and in a frame whose picture was painted from a pose (defined before it):
 //   body limbs                     the push box from the hips, torso and legs
 //   hurt limbs                     hurt boxes from the head, body, arms, legs
@@ -48,6 +51,12 @@ public:
     bool LimbBoxes(const std::string& word, std::istringstream& in, int picture, std::vector<FigureBox>* boxes,
                    std::string* error) const;
 
+    // "colourpart": the indices of the groups, appended to `indices`.
+    bool ColourPart(std::istringstream& in, std::vector<int>* indices, std::string* error) const;
+    // The pose picture `picture` painted again at `scale`; false for a
+    // picture that was not painted from a pose.
+    bool Repaint(int picture, double scale, IndexPicture* out, std::string* error) const;
+
     // A picture of this number was drawn again by other words.
     void Forget(int picture) { posed_.erase(picture); }
     // A colour word set this index: figures laid out later start above it.
@@ -64,6 +73,8 @@ public:
     ImagePixels PaintCockpit(const BmpCutPalette& palette, const std::string& name) const;
     // The talk faces by face number.
     std::map<int, ImagePixels> PaintTalkFaces(const BmpCutPalette& palette) const;
+    // The online lists' dot face, size x size indices, from the portrait pose.
+    IndexPicture PaintDotFace(int size) const;
 
 private:
     struct Loaded {

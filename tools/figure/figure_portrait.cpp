@@ -18,6 +18,9 @@ constexpr uint32_t kFacePlate = 0xFF1C2236u;
 // The share of the face the figure may fill.
 constexpr double kFaceRoom = 0.96;
 constexpr int kTalkWidth = 360, kTalkHeight = 600;
+// The dot face's head: this share of the picture's height, its top this
+// share down from the picture's top.
+constexpr double kDotHeadShare = 0.72, kDotHeadTop = 0.06;
 
 constexpr int kSheetSide = 256;
 constexpr int kBustHeight = 112;
@@ -227,4 +230,22 @@ ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose,
     PaintPlates(name, &sheet);
     CairoText_ReleaseFontCaches();
     return sheet;
+}
+
+IndexPicture FigurePortrait_DotFace(const Figure& figure, const FigurePose& pose, const FigurePalette& layout, int size) {
+    IndexPicture face{size, size, 0, 0, std::vector<uint8_t>(size_t(size) * size_t(size), 0)};
+    const FigureBounds head = HeadBounds(figure, pose);
+    const double scale = kDotHeadShare * size / std::max(1.0, head.bottom - head.top);
+    const IndexPicture picture = FigurePaint_Indices(figure, pose, layout, scale);
+    // Where the picture's foot point lands in the face: the head's middle
+    // on the face's middle, its top just below the face's top.
+    const int footX = size / 2 - int(std::lround((head.left + head.right) / 2 * scale));
+    const int footY = int(std::lround(kDotHeadTop * size - head.top * scale));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const int fx = footX - picture.originX + x, fy = footY - picture.originY + y;
+            if (fx >= 0 && fy >= 0 && fx < size && fy < size)
+                if (const uint8_t index = picture.At(x, y)) face.indices[size_t(fy * size + fx)] = index;
+        }
+    return face;
 }

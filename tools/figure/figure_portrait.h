@@ -7,6 +7,7 @@
 #include "figure_palette.h"
 #include "figure_pose.h"
 #include "gfx/image_pixels.h"
+#include "picture_cuts.h"
 
 // The select face: 256 x 384, the whole figure as large as it fits standing
 // on the bottom edge of a dark plate (the select cell shows its top half).
@@ -26,3 +27,8 @@ ImagePixels FigurePortrait_Talk(const Figure& figure, const FigurePose& pose, co
 // (16, 240) pending.
 ImagePixels FigurePortrait_Cockpit(const Figure& figure, const FigurePose& pose, const FigurePalette& layout,
                                    const BmpCutPalette& palette, const std::string& name);
+
+// The online lists' dot face: size x size palette indices (0 is clear), the
+// head and the top of the shoulders of the pose, the head about three
+// quarters of the height, facing right.
+IndexPicture FigurePortrait_DotFace(const Figure& figure, const FigurePose& pose, const FigurePalette& layout, int size);

@@ -8,15 +8,22 @@
 
 #include "gfx/image_pixels.h"
 
+#include <cairo.h>
+
 // The list picture's strips are 256 x 32, one per row; rows without a name
 // stay clear.
 constexpr int32_t kMenuListStripWidth = 256;
 constexpr int32_t kMenuListStripHeight = 32;
-constexpr int32_t kMenuListRows = 11;
 
 // Lettered from the outline face at facePath (a CJK face, so every language
-// of the sample game can be lettered). names[r] is row r's text.
-ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names);
+// of the sample game can be lettered). names[r] is row r's text; the strips
+// are `width` wide, their plates `plateWidth` (0: the strip's width).
+ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names,
+                              int32_t width = kMenuListStripWidth, int32_t plateWidth = 0);
+// Letters text on a Cairo picture in white (or ink) with a dark outline,
+// left-aligned at x and centred on the line from y that is height high.
+void MenuArt_Letter(cairo_t* cr, const std::string& facePath, double x, double y, double height, double size,
+                    const std::string& text, uint32_t ink);
 // The main menu's list picture: 512 pixels wide, one 32-pixel strip per
 // picture row, top labels at u 0 and sub labels at u 256.
 struct MainListLabel {
@@ -53,16 +60,41 @@ ImagePixels MenuArt_PaintPageSheet();
 // the menus anchor it at the screen's centre (0), the tutorial's loader
 // lower down.
 std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY = 0);
+// "menu_bg<nn>.pat", the online menus' background over stage nn: menu_bg100,
+// the stage's select thumbnail under a dark veil with the light bands, over
+// the whole screen from its centre (the plain backdrop for an empty
+// thumbnail).
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // "cursor_ef00.pat": Lcursor352_ac_000-003 (enter), _100-_103 (loop),
 // _200-_203 (leave); the same bar dimmed, Lcursor352_na_000-003 and
 // _200-_203; a row list's bar Rcursor592_ac_ (the same numbers) and the band
 // behind its rows Rcursor592_na_000; the frame around a picture cell
 // gal_cursor_ac_ (the same numbers); the row cursors of the item pages and
-// the row lists, cursor03_ and cursor01_ (enter 000-003, loop 100-103).
+// the row lists, cursor03_ and cursor01_ (enter 000-003, loop 100-103); the
+// customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's),
+// Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
+// Rcursor288_na_000 and Rcursor656_na_000.
 std::vector<uint8_t> MenuArt_PaintCursor();
 // "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
 // settings screen, centred on its anchor.
 std::vector<uint8_t> MenuArt_PaintEmbers();
+// The customize scene (talvorin-menu-art's customize part):
+// "customize00.pat" (for each language) with the screen's pieces (cus_bg000, cus_info_4line and
+// _2line, cus_ip000, cus_preview_000 and _001, the headers cus_listbg000,
+// 100 and 200, cus_cateline000, the price window customize_win10, the title
+// cursor cursor_title000-003 and 100-103, the info row cursor
+// cus_pinfo_000-003, the sub-list panel submenu_listbg000-002 and 100-101);
+// "customize_navi00" (1024 x 1024: the tab marks at (0, 0) and (16, 0), the
+// list frame's bands at y 544-736, the card header at (512, 880)); the
+// "customize_thumb_icon00" strip of part icons.
+// The headers are lettered with the language's titles of the top menu, the
+// card parts and the card texts.
+struct CustomizeHeaderTitles {
+    std::string top, parts, texts;
+};
+std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, const CustomizeHeaderTitles& titles);
+ImagePixels MenuArt_PaintCustomizeNavigation();
+ImagePixels MenuArt_PaintCustomizeThumbnails();
 // "menucha_system.pat": menucha000-005, the main menu's navigator for the
 // plain system voice, a guide light that breathes.
 std::vector<uint8_t> MenuArt_PaintGuideNavigator();

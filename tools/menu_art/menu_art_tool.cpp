@@ -18,17 +18,34 @@
 // GAMEDIR/L/System/str_jp/MainMenuCSText.csv, and once
 // GAMEDIR/grpdat/MainMenuCS/submenu_arrow.png,
 // GAMEDIR/grpdat/BootLogo/logo00.png and logo01.png,
-// GAMEDIR/grpdat/System/_Fair.png and GAMEDIR/grpdat/Title/title.pat.
+// GAMEDIR/grpdat/System/_Fair.png and GAMEDIR/grpdat/Title/title.pat; for
+// each stage the stage list GAMEDIR/bg/BgList.txt can pick (its select
+// list and its random draw) the online menus' background
+// GAMEDIR/grpdat/MenuCommon/menu_bg<nn>.pat, from the stage's select
+// thumbnail GAMEDIR/grpdat/BgSelect/stage_sel<nnn>.png; and for the
+// customize scene, for each language
+// GAMEDIR/L/grpdat/Customize/customize_list00.png lettered from cell 2 of
+// GAMEDIR/L/System/str_jp/CustomizeMenuText.csv, and once
+// GAMEDIR/grpdat/Customize/customize00.pat, customize_navi00.png,
+// customize_thumb_icon00.png, submenu_arrow.png and the plain background
+// GAMEDIR/grpdat/MenuCommon/menu_bg00.pat.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "menu_art.h"
 #include "files/code_page.h"
+#include "files/csv_cell_table.h"
+#include "files/dx_file.h"
+#include "files/lang_path.h"
+#include "platform/os/folders.h"
+#include "stage/stage_list.h"
 #include "tool_main.h"
 
 namespace fs = std::filesystem;
@@ -48,19 +65,22 @@ struct ListLanguage {
     std::vector<std::string> names;
 };
 
+// A language's text file as UTF-8 (the Japanese folder's are Shift-JIS, as
+// the game reads them).
+std::string ReadText(const fs::path& path, bool shiftJis) {
+    if (!fs::is_regular_file(path)) throw ToolError("cannot read", path);
+    std::string text = Tool_ReadFile(path);
+    if (!shiftJis) return text;
+    std::string utf8;
+    if (!CodePage_ToUtf8(0, text, utf8)) throw ToolError("not a Shift-JIS text", path);
+    return utf8;
+}
+
 // The labels of the main menu's table: column 0 the label, 1 the position
 // code (100 and up a sub-item), 2 the picture row; the header row is
 // skipped and the first row without a label ends the table.
 std::vector<MainListLabel> ReadMainMenuTable(const fs::path& path, bool shiftJis) {
-    if (!fs::is_regular_file(path)) throw ToolError("cannot read", path);
-    // The Japanese folder's texts are in Shift-JIS, as the game reads them.
-    std::string text = Tool_ReadFile(path);
-    if (shiftJis) {
-        std::string utf8;
-        if (!CodePage_ToUtf8(0, text, utf8)) throw ToolError("not a Shift-JIS text", path);
-        text = std::move(utf8);
-    }
-    std::stringstream in(text);
+    std::stringstream in(ReadText(path, shiftJis));
     std::vector<MainListLabel> labels;
     std::string line;
     std::getline(in, line);
@@ -74,6 +94,54 @@ std::vector<MainListLabel> ReadMainMenuTable(const fs::path& path, bool shiftJis
         labels.push_back({cells[0], std::atoi(cells[2].c_str()), std::atoi(cells[1].c_str()) >= 100});
     }
     return labels;
+}
+
+// The customize top menu's label strips: main item k in strip k, the
+// sub-item of code c in strip c + 4, each named by cell 2 of its row.
+std::vector<std::string> ReadCustomizeLabels(const fs::path& path, bool shiftJis) {
+    constexpr size_t kSubStrip = 4, kRows = 12;
+    std::string text = ReadText(path, shiftJis);
+    CsvCellTable cells(text.data(), uint32_t(text.size()));
+    std::vector<std::string> strips(2 * kSubStrip);
+    size_t main = 0, code = 0;
+    for (uint32_t row = 0; row < kRows && cells.GetCell(0, row); ++row) {
+        const char* id = cells.GetCell(1, row);
+        const char* label = cells.GetCell(2, row);
+        if (!id || !label) throw ToolError("a row without its id or label", path);
+        const size_t strip = std::atoi(id) < 100 ? main++ : kSubStrip + code++;
+        if (strip >= strips.size()) strips.resize(strip + 1);
+        strips[strip] = label;
+    }
+    return strips;
+}
+
+// The top menu's strips are as wide as the list's labels may run; their
+// plates stop short of the card beside them.
+constexpr int32_t kCustomizeStripWidth = 512, kCustomizePlateWidth = 300;
+constexpr size_t kMainMenuCustomizeRow = 11;
+
+void PaintCustomize(const char* face, const fs::path& game) {
+    for (const char* language : {"jp", "en"}) {
+        const fs::path folder = game / language;
+        const std::vector<std::string> labels = ReadCustomizeLabels(
+            folder / "System" / "str_jp" / "CustomizeMenuText.csv", std::string(language) == "jp");
+        Save(MenuArt_PaintList(face, labels, kCustomizeStripWidth, kCustomizePlateWidth),
+             folder / "grpdat" / "Customize" / "customize_list00.png");
+        // The headers carry the name of the main menu's customize item (its
+        // row 11) and those of the top menu's two card entries (strips 4 and 5).
+        const std::vector<MainListLabel> main = ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv",
+                                                                  std::string(language) == "jp");
+        if (main.size() <= kMainMenuCustomizeRow) throw ToolError("no customize item", folder);
+        const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5]};
+        Tool_WriteFile(folder / "grpdat" / "Customize" / "customize00.pat", MenuArt_PaintCustomizeScreen(face, titles));
+    }
+    const fs::path customize = game / "grpdat" / "Customize";
+    Save(MenuArt_PaintCustomizeNavigation(), customize / "customize_navi00.png");
+    Save(MenuArt_PaintCustomizeThumbnails(), customize / "customize_thumb_icon00.png");
+    Save(MenuArt_PaintArrow(), customize / "submenu_arrow.png");
+    // Customize stands on background 0, which no stage paints: the plain one.
+    fs::create_directories(game / "grpdat" / "MenuCommon");
+    Tool_WriteFile(game / "grpdat" / "MenuCommon" / "menu_bg00.pat", MenuArt_PaintStageBackground(ImagePixels{}));
 }
 
 void PaintBootPictures(const char* face, const fs::path& game) {
@@ -94,6 +162,45 @@ void PaintBootPictures(const char* face, const fs::path& game) {
     Tool_WriteFile(game / "grpdat" / "Title" / "title.pat",
                    MenuArt_PaintTitle(backdrop, MenuArt_PaintCard(face, lettering)));
     Save(MenuArt_PaintArrow(), game / "grpdat" / "MainMenuCS" / "submenu_arrow.png");
+}
+
+// The stages the stage list can pick (those of its select list and those
+// the random position draws from, never 0, the random position itself),
+// each with the number of its select thumbnail.
+std::map<int32_t, int32_t> PickableStages(const fs::path& game) {
+    Os_SetGameFolder(game.string());
+    // The stage names are not painted, but the list's reader reads them
+    // from a language folder: the English one.
+    DxFile_SetSearchPath(kLangPathLanguageSlot, "en/");
+    if (!BtlBg_LoadStageList()) throw ToolError("cannot read the stage list", game / "bg" / "BgList.txt");
+    std::set<int32_t> stages;
+    for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) stages.insert(BtlBg_GetSelectListEntry(i));
+    for (int32_t n = 1; n < kBgStageCount; ++n)
+        if (BtlBg_IsRandomEligible(n)) stages.insert(n);
+    stages.erase(0);
+    std::map<int32_t, int32_t> thumbnails;
+    for (const int32_t stage : stages) thumbnails[stage] = BtlBg_GetStageSelTex(stage);
+    BtlBg_FreeStageList();
+    return thumbnails;
+}
+
+// The online menus stand on the local player's stage: one background for
+// each stage that can be picked, from its select thumbnail.
+void PaintOnlineBackgrounds(const fs::path& game) {
+    for (const auto& [stage, thumbnailNumber] : PickableStages(game)) {
+        char thumbnail[48], background[32];
+        std::snprintf(thumbnail, sizeof thumbnail, "stage_sel%03d.png", thumbnailNumber);
+        std::snprintf(background, sizeof background, "menu_bg%02d.pat", stage);
+        ImagePixels picture;
+        const fs::path path = game / "grpdat" / "BgSelect" / thumbnail;
+        if (fs::is_regular_file(path)) {
+            const std::string bytes = Tool_ReadFile(path);
+            if (!Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &picture))
+                throw ToolError("not a PNG picture", path);
+        }
+        fs::create_directories(game / "grpdat" / "MenuCommon");
+        Tool_WriteFile(game / "grpdat" / "MenuCommon" / background, MenuArt_PaintStageBackground(picture));
+    }
 }
 
 int Run(int argc, char** argv) {
@@ -129,6 +236,8 @@ int Run(int argc, char** argv) {
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "honoo00.pat", MenuArt_PaintEmbers());
     fs::create_directories(game / "grpdat" / "MainMenuCS" / "menucha");
     Tool_WriteFile(game / "grpdat" / "MainMenuCS" / "menucha" / "menucha_system.pat", MenuArt_PaintGuideNavigator());
+    PaintOnlineBackgrounds(game);
+    PaintCustomize(argv[1], game);
     return 0;
 }
 

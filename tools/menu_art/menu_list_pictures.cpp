@@ -60,16 +60,16 @@ private:
 
 // One row's plate: a slanted translucent band that fades out to the right,
 // with a lit left edge.
-void PaintPlate(cairo_t* cr, double y) {
+void PaintPlate(cairo_t* cr, double y, double width) {
     const double top = y + 3.0, bottom = y + kMenuListStripHeight - 3.0;
-    cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, kMenuListStripWidth, 0.0);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0.0, 0.0, width, 0.0);
     cairo_pattern_add_color_stop_rgba(fade, 0.0, 0.13, 0.2, 0.3, 0.85);
     cairo_pattern_add_color_stop_rgba(fade, 0.7, 0.13, 0.2, 0.3, 0.55);
     cairo_pattern_add_color_stop_rgba(fade, 1.0, 0.13, 0.2, 0.3, 0.0);
     cairo_new_path(cr);
     cairo_move_to(cr, 8.0, top);
-    cairo_line_to(cr, kMenuListStripWidth, top);
-    cairo_line_to(cr, kMenuListStripWidth - 6.0, bottom);
+    cairo_line_to(cr, width, top);
+    cairo_line_to(cr, width - 6.0, bottom);
     cairo_line_to(cr, 2.0, bottom);
     cairo_close_path(cr);
     cairo_set_source(cr, fade);
@@ -105,23 +105,26 @@ void Letter(cairo_t* cr, const FaceFont& font, double x, double y, double height
 }
 
 // One lettered plate in the strip at (x, y).
-void PaintLetteredPlate(cairo_t* cr, const FaceFont& font, double x, double y, const std::string& name) {
+void PaintLetteredPlate(cairo_t* cr, const FaceFont& font, double x, double y, const std::string& name,
+                        double width = kMenuListStripWidth) {
     cairo_save(cr);
     cairo_translate(cr, x, 0.0);
-    PaintPlate(cr, y);
+    PaintPlate(cr, y, width);
     Letter(cr, font, 18.0, y, kMenuListStripHeight, kLetterSize, name, 0xFFFFFFFFu);
     cairo_restore(cr);
 }
 
 }  // namespace
 
-ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names) {
+ImagePixels MenuArt_PaintList(const std::string& facePath, const std::vector<std::string>& names, int32_t width,
+                              int32_t plateWidth) {
     const FaceFont font(facePath);
-    ArtCanvas canvas(kMenuListStripWidth, kMenuListStripHeight * kMenuListRows);
+    ArtCanvas canvas(width, kMenuListStripHeight * int32_t(std::max<size_t>(names.size(), 1)));
     cairo_t* cr = canvas.Cr();
-    for (size_t row = 0; row < names.size() && row < size_t(kMenuListRows); ++row) {
+    for (size_t row = 0; row < names.size(); ++row) {
         if (names[row].empty()) continue;
-        PaintLetteredPlate(cr, font, 0.0, double(row) * kMenuListStripHeight, names[row]);
+        PaintLetteredPlate(cr, font, 0.0, double(row) * kMenuListStripHeight, names[row],
+                           plateWidth > 0 ? plateWidth : width);
     }
     return canvas.Pixels();
 }
@@ -135,6 +138,12 @@ ImagePixels MenuArt_PaintMainList(const std::string& facePath, const std::vector
         PaintLetteredPlate(canvas.Cr(), font, label.sub ? kMenuListStripWidth : 0.0,
                            double(label.pictureRow) * kMenuListStripHeight, label.text);
     return canvas.Pixels();
+}
+
+void MenuArt_Letter(cairo_t* cr, const std::string& facePath, double x, double y, double height, double size,
+                    const std::string& text, uint32_t ink) {
+    const FaceFont font(facePath);
+    Letter(cr, font, x, y, height, size, text, ink);
 }
 
 ImagePixels MenuArt_PaintCard(const std::string& facePath, const ArtCard& card) {

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "art_canvas.h"
 #include "menu_art.h"
+#include "pattern_parts.h"
 #include "sprite/pat_writer.h"
 
 namespace {
 
-// A part's texture coordinates count in pixels of a 256-pixel page, so every
-// picture is painted on at most 256 x 256 and drawn larger by its zoom.
-constexpr int32_t kPage = 256;
 constexpr int32_t kBackWidth = 256, kBackHeight = 144, kBackZoom = 5;
 constexpr int32_t kGlowSize = 128;
 // The guide light's centre from the screen's centre: right of the caption.
@@ -39,54 +39,6 @@ constexpr int32_t kCellFrameWidth = 140, kCellFrameHeight = 268, kCellFrameEdge 
 // little above the middle of the row's text.
 constexpr int32_t kRowBandWidth = 256, kRowBandHeight = 32, kRowBandDrop = 2;
 constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600;
-// A white dot the frames and bands stretch, centred on its left edge.
-constexpr int32_t kDotSize = 8;
-
-// Adds a 256 x 256 page holding the picture in its top-left corner and a part cutting the picture, centred on
-// (cx, cy); answers the part's number.
-int32_t AddWholePart(PatFileDesc& desc, const char* name, const ImagePixels& pixels, int32_t cx, int32_t cy) {
-    PatPageDesc page;
-    page.number = int32_t(desc.pages.size());
-    page.name = name;
-    page.width = page.height = kPage;
-    page.bgra.assign(size_t(page.width) * size_t(page.height) * 4, 0);
-    for (int32_t y = 0; y < pixels.height; ++y)
-        for (int32_t x = 0; x < pixels.width; ++x) {
-            const uint32_t p = pixels.argb[size_t(y) * size_t(pixels.width) + size_t(x)];
-            uint8_t* out = &page.bgra[(size_t(y) * size_t(page.width) + size_t(x)) * 4];
-            out[0] = uint8_t(p);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p >> 16);
-            out[3] = uint8_t(p >> 24);
-        }
-    desc.pages.push_back(page);
-    PatPartDesc part;
-    part.number = int32_t(desc.parts.size());
-    part.part.page = page.number;
-    part.part.width = part.part.size[0] = pixels.width;
-    part.part.height = part.part.size[1] = pixels.height;
-    part.part.centreX = cx;
-    part.part.centreY = cy;
-    desc.parts.push_back(part);
-    return part.number;
-}
-
-void AddPattern(PatFileDesc& desc, const std::string& name, const PAniPartRef& ref) {
-    desc.patterns.push_back({int32_t(desc.patterns.size()), name, {{0, ref}}});
-}
-
-std::string Numbered(const char* format, int32_t n) {
-    char name[48];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-ImagePixels PaintWhiteDot() {
-    ImagePixels dot;
-    dot.width = dot.height = kDotSize;
-    dot.argb.assign(size_t(kDotSize) * size_t(kDotSize), 0xFFFFFFFFu);
-    return dot;
-}
 
 // "gal_cursor_ac": the frame around a picture cell. Enter: it closes in on
 // the cell; loop: it pulses; leave: it fades.
@@ -122,17 +74,8 @@ void AddCellFrames(PatFileDesc& desc) {
     }
 }
 
-// Night blue to deep teal, with soft diagonal light bands.
-ImagePixels PaintBackdrop() {
-    ArtCanvas canvas(kBackWidth, kBackHeight);
-    cairo_t* cr = canvas.Cr();
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
-    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.04, 0.07, 0.16);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.05, 0.16, 0.24);
-    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.03, 0.09, 0.14);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
+// Soft diagonal light bands across the backdrop.
+void PaintLightBands(cairo_t* cr) {
     for (int32_t band = 0; band < 4; ++band) {
         const double x = 60.0 + 70.0 * band, w = 14.0 + 8.0 * (band % 2);
         cairo_new_path(cr);
@@ -144,6 +87,44 @@ ImagePixels PaintBackdrop() {
         cairo_set_source_rgba(cr, 0.55, 0.85, 1.0, 0.05);
         cairo_fill(cr);
     }
+}
+
+// Night blue to deep teal, with the light bands.
+ImagePixels PaintBackdrop() {
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0.0, 0.0, 0.0, kBackHeight);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 0.04, 0.07, 0.16);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.05, 0.16, 0.24);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 0.03, 0.09, 0.14);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    PaintLightBands(cr);
+    return canvas.Pixels();
+}
+
+// A stage's thumbnail (opaque pixels) under a night-blue veil, so the
+// online menus' panels read over it, with the light bands; the plain
+// backdrop without one.
+ImagePixels PaintStageBackdrop(const ImagePixels& thumbnail) {
+    if (thumbnail.width <= 0 || thumbnail.height <= 0) return PaintBackdrop();
+    ArtCanvas canvas(kBackWidth, kBackHeight);
+    cairo_t* cr = canvas.Cr();
+    std::vector<uint32_t> opaque(thumbnail.argb.size());
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i] = 0xFF000000u | thumbnail.argb[i];
+    cairo_surface_t* picture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(opaque.data()), CAIRO_FORMAT_ARGB32,
+                                            thumbnail.width, thumbnail.height, thumbnail.width * 4);
+    cairo_save(cr);
+    cairo_scale(cr, double(kBackWidth) / thumbnail.width, double(kBackHeight) / thumbnail.height);
+    cairo_set_source_surface(cr, picture, 0.0, 0.0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    cairo_set_source_rgba(cr, 0.03, 0.06, 0.14, 0.5);
+    cairo_paint(cr);
+    PaintLightBands(cr);
     return canvas.Pixels();
 }
 
@@ -323,6 +304,16 @@ std::vector<uint8_t> MenuArt_PaintBackground(int32_t backdropY) {
     return PatFile_Write(desc);
 }
 
+std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail) {
+    PatFileDesc desc;
+    const int32_t back = AddWholePart(desc, "menu_bg00", PaintStageBackdrop(thumbnail), kBackWidth / 2, kBackHeight / 2);
+    PAniPartRef ref;
+    ref.partNumber = back;
+    ref.zoomX = ref.zoomY = float(kBackZoom);
+    AddPattern(desc, "menu_bg100", ref);
+    return PatFile_Write(desc);
+}
+
 std::vector<uint8_t> MenuArt_PaintEmbers() {
     PatFileDesc desc;
     const int32_t glow = AddWholePart(desc, "honoo00", PaintGlow(), kGlowSize / 2, kGlowSize / 2);
@@ -373,15 +364,42 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
         ref.colour = frame.alpha << 24 | 0xFFFFFFu;
         AddPattern(desc, Numbered("Rcursor592_ac_%03d", frame.number), ref);
     }
+    // The customize screens' bars: the top menu's column (its dimmed twin
+    // while a sub-list is open), its sub-list, and the card menus' rows, each
+    // drawn from its row's anchor.
+    struct BarSet {
+        const char* name;
+        int32_t left, width, height;
+        bool dimmed;
+    };
+    const BarSet sets[] = {{"Lcursor384", 32, 352, 40, true}, {"Rcursor288", 0, 288, kRowBarHeight, false},
+                           {"Rcursor656", 0, 656, kRowBarHeight, false}};
+    for (const BarSet& set : sets)
+        for (const Frame& frame : frames) {
+            PAniPartRef ref;
+            ref.partNumber = bar;
+            ref.x = set.left;
+            ref.zoomX = frame.width * float(set.width) / float(kBarWidth);
+            ref.zoomY = float(set.height) / float(kBarHeight);
+            ref.colour = frame.alpha << 24 | 0xFFFFFFu;
+            AddPattern(desc, Numbered((std::string(set.name) + "_ac_%03d").c_str(), frame.number), ref);
+            if (!set.dimmed || (frame.number >= 100 && frame.number < 200)) continue;
+            ref.colour = frame.alpha << 24 | kCursorDimTint;
+            AddPattern(desc, Numbered((std::string(set.name) + "_na_%03d").c_str(), frame.number), ref);
+        }
     AddCellFrames(desc);
-    // The plain band behind each row of a row list.
+    // The plain band behind each row of a row list, of the customize
+    // sub-lists and of the card menus.
     const int32_t dot = AddWholePart(desc, "cursor_ef01", PaintWhiteDot(), 0, kDotSize / 2);
-    PAniPartRef band;
-    band.partNumber = dot;
-    band.zoomX = float(kRowBarWidth) / float(kDotSize);
-    band.zoomY = float(kRowBarHeight) / float(kDotSize);
-    band.colour = 0x40101828u;
-    AddPattern(desc, "Rcursor592_na_000", band);
+    for (const auto& [name, width] : {std::pair{"Rcursor592_na_000", kRowBarWidth}, std::pair{"Rcursor288_na_000", 288},
+                                      std::pair{"Rcursor656_na_000", 656}}) {
+        PAniPartRef band;
+        band.partNumber = dot;
+        band.zoomX = float(width) / float(kDotSize);
+        band.zoomY = float(kRowBarHeight) / float(kDotSize);
+        band.colour = 0x40101828u;
+        AddPattern(desc, name, band);
+    }
     const int32_t rowBand = AddWholePart(desc, "cursor_ef03", PaintRowBand(), kRowBandWidth / 2, kRowBandHeight / 2);
     AddRowCursor(desc, rowBand, 3, kItemCursorWidth);
     AddRowCursor(desc, rowBand, 1, kListCursorWidth);

@@ -1,5 +1,9 @@
 #include "replay_slot_samples.h"
 
+#include <iterator>
+
+#include "files/byte_order.h"
+#include "net/platform_icon.h"
 #include "replay/replay_file.h"
 #include "replay/save/system_save.h"
 #include "replay_synthetic.h"
@@ -7,6 +11,19 @@
 namespace {
 constexpr uint8_t kSampleKinds[] = {kReplayKindOffline, kReplayKindRanked, kReplayKindCasual, kReplayKindBoard,
                                     kReplayKindRoom};
+
+// Points from every colour row of the points numbers, and small ones.
+constexpr uint32_t kSamplePoints[] = {320, 12800, 498000, 760500, 1234567, 1600000, 2150000};
+
+// An online match's players: their platform marks and points.
+void FillOnlinePlayers(uint8_t* header, int32_t index) {
+    for (int32_t side = 0; side < 2; ++side) {
+        uint8_t* block = header + kSlotPlayerAt[side];
+        Le_WriteU16(block + kSlotPlayerIconAt, uint16_t((index + 3 * side) % kNetPlatformKinds));
+        Le_WriteU16(block + kSlotPlayerIconVariantAt, uint16_t((index + side) % kNetPlatformTypes));
+        Le_WriteU32(block + kSlotPlayerPointsAt, kSamplePoints[size_t(index + 2 * side) % std::size(kSamplePoints)]);
+    }
+}
 
 SystemTime SampleTime(int32_t index) {
     SystemTime t;
@@ -36,6 +53,7 @@ void ReplaySlotSample_Fill(ReplaySlots& slots, const ReplaySlotSampleOptions& op
             const uint8_t kind = kSampleKinds[size_t(i) % std::size(kSampleKinds)];
             header[kSlotKindAt] = kind;
             header[kSlotSideFlagAt] = kind == kReplayKindOffline ? 0 : 1;
+            if (kind != kReplayKindOffline) FillOnlinePlayers(header.data(), i);
         }
         uint8_t* slot = slots.Slot(i);
         ReplaySlot_Fill(slot, header.data(), data.data(), data.size(), when);

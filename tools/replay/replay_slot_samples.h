@@ -15,7 +15,7 @@ struct ReplaySlotSampleOptions {
     int32_t oldSlot = -1;
     int32_t newerSlot = -1;
     // Used slots cycle through the kinds 0, 100, 101, 102, 103, the online
-    // ones with a side flag.
+    // ones with a side flag, platform marks and points.
     bool onlineKinds = false;
     int32_t framesPerRound = 300;
 };

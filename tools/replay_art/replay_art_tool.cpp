@@ -3,7 +3,8 @@
 //   talvorin-replay-art GAMEDIR
 //
 // writes GAMEDIR/grpdat/Network/network_icon00.png (the replay list's lock,
-// win mark and rule), network_chaicon01.png (a face per character and
+// win mark and rule, and the online member lists' picture frame, its mark
+// and their thin line), network_chaicon01.png (a face per character and
 // colour), network00.png (the header band and the filter plate),
 // network01.png (the cursor bar and the row plate), and
 // GAMEDIR/grpdat/System/replay_filer_icon.png (the replay browser's folder
@@ -20,6 +21,7 @@
 
 #include "cairo_pixels.h"
 #include "gfx/image_pixels.h"
+#include "online/res/sprite_drawers.h"
 #include "replay/browser/replay_browser.h"
 #include "replay/list/replay_list_pictures.h"
 #include "tool_main.h"
@@ -128,6 +130,31 @@ void PaintRule(cairo_t* cr, const ReplayListCell& c) {
         cairo_restore(cr);
     }
     cairo_pattern_destroy(fade);
+}
+
+// The online member lists' pieces on the same sheet: the 48 x 48 frame a
+// member's picture stands in, the mark over the frame of the room's owner,
+// and the thin line under a list.
+void PaintMemberPieces(cairo_t* cr) {
+    const NetSpriteRect& frame = kNetMemberFrameCell;
+    RoundedRect(cr, frame.u + 2, frame.v + 2, frame.w - 4, frame.h - 4, 6);
+    Rgb(cr, 0x101828, 0.7);
+    cairo_fill_preserve(cr);
+    Rgb(cr, 0x90B0F0);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+
+    const NetSpriteRect& mark = kNetMemberMarkCell;
+    RoundedRect(cr, mark.u + 1.5, mark.v + 1.5, mark.w - 3, mark.h - 3, 7);
+    Rgb(cr, 0xF2CF5A);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    Polygon(cr, mark.u, mark.v, {{14, 10}, {18, 4}, {24, 9}, {30, 4}, {34, 10}});
+    cairo_fill(cr);
+
+    const NetSpriteRect& line = kNetThinLineCell;
+    ReplayListCell rule{line.u, line.v, line.w, line.h};
+    PaintRule(cr, rule);
 }
 
 // The colours of a character's four palettes: the main colour and its trim.
@@ -321,6 +348,7 @@ int Run(int argc, char** argv) {
         PaintLock(cr, kRepListLockCell);
         PaintWinMark(cr, kRepListWinCell);
         PaintRule(cr, kRepListRuleCell);
+        PaintMemberPieces(cr);
     });
     Paint(path(kRepListFaceSheet), kRepListFaceColumns * kRepListFaceSize, kRepListFaceRows * kRepListFaceSize,
           PaintFaces);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cairo_pixels.h"
+#include "scene/net_sprite_rects.h"
 #include "stage_paintings.h"
 #include "stage_screen.h"
 
@@ -119,10 +120,38 @@ ImagePixels CardPicture(const std::string& name, Rgb robe, Rgb ground) {
     return canvas.Pixels();
 }
 
+// The selection frame's nine parts (entries 42-50 of the online screens'
+// rectangles): one rounded gold outline around the cells' whole area, whose
+// 512-wide left pieces leave their first 16 columns clear, so the box the
+// back log draws from the screen's left edge shows from x 16. The middle
+// pieces are stretched: along them the outline is the same at every step.
+void PaintBackLogFrame(cairo_t* cr) {
+    const NetSpriteRect& topLeft = kNetSpriteRects[kNetLogBoxFirstCell];
+    const NetSpriteRect& bottomRight = kNetSpriteRects[kNetLogBoxFirstCell + kNetBoxCellCount - 1];
+    constexpr double kClear = 16, kLine = 3, kGlow = kLine + 2, kRadius = 10;
+    // The glow stays inside the cells, clear of the voice mark beside them.
+    const double inset = kGlow / 2;
+    const double left = topLeft.u + kClear + inset, top = topLeft.v + inset;
+    const double right = bottomRight.u + bottomRight.w - inset, bottom = bottomRight.v + bottomRight.h - inset;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, right - kRadius, top + kRadius, kRadius, -1.5708, 0);
+    cairo_arc(cr, right - kRadius, bottom - kRadius, kRadius, 0, 1.5708);
+    cairo_arc(cr, left + kRadius, bottom - kRadius, kRadius, 1.5708, 3.1416);
+    cairo_arc(cr, left + kRadius, top + kRadius, kRadius, 3.1416, 4.7124);
+    cairo_close_path(cr);
+    cairo_set_line_width(cr, kGlow);
+    cairo_set_source_rgba(cr, 0.95, 0.82, 0.45, 0.25);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, kLine);
+    cairo_set_source_rgb(cr, 0.95, 0.82, 0.45);
+    cairo_stroke(cr);
+}
+
 // The back log's sheet: the title bar (the last 128 columns are the bar's
-// plain middle, stretched across the rest of the screen) and the voice mark.
+// plain middle, stretched across the rest of the screen), the selection
+// frame's nine parts and the voice mark beside them.
 ImagePixels BackLogSheet() {
-    constexpr int32_t kW = 1024, kH = 128;
+    constexpr int32_t kW = 1024, kH = 256;
     Canvas canvas(kW, kH);
     cairo_t* cr = canvas.get();
     cairo_pattern_t* bar = cairo_pattern_create_linear(0, 0, 0, 80);
@@ -139,6 +168,7 @@ ImagePixels BackLogSheet() {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, 40, 52);
     cairo_show_text(cr, "BACK LOG");
+    PaintBackLogFrame(cr);
     // The voice mark at (577, 97), 64 x 32: a speaker and two waves.
     cairo_set_source_rgb(cr, 0.95, 0.82, 0.45);
     cairo_rectangle(cr, 585, 105, 10, 16);

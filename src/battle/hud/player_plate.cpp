@@ -41,7 +41,7 @@ constexpr int32_t kSelectPlateWidth = 388, kSelectPlateHeight = 112, kSelectPlat
 // The battle's name plates: the names' line and the dark band behind it,
 // centred on y 101.
 constexpr int32_t kNamePlateLeftX = 112, kNamePlateRightX = 1166, kNamePlateY = 91;
-constexpr int32_t kNameBandHeight = 26, kNameBandY = 101 - kNameBandHeight / 2, kNameBandPadding = 4;
+constexpr int32_t kNameBandPadding = 4;
 constexpr uint32_t kNameBand = 0x8C000000u;
 constexpr int32_t kNamePieceGap = 14;
 constexpr int32_t kNamePlateLayer = 690;
@@ -267,7 +267,7 @@ void BtlNamePlate_Draw(int32_t side) {
     for (const Piece& piece : pieces)
         if (!piece.text.empty()) width += kNamePieceGap + widthOf(piece);
     int32_t x = side == 0 ? kNamePlateLeftX : kNamePlateRightX - width;
-    DrawList_AddSolidRect(nullptr, x - kNameBandPadding, kNameBandY, width + 2 * kNameBandPadding, kNameBandHeight,
+    DrawList_AddSolidRect(nullptr, x - kNameBandPadding, kBtlNameBandTop, width + 2 * kNameBandPadding, kBtlNameBandHeight,
                           kNameBand, kNamePlateLayer, 0);
     for (const Piece& piece : pieces) {
         if (piece.text.empty()) continue;

@@ -82,6 +82,9 @@ void BtlPcInfo_DrawSelectPlate(int32_t side, int32_t x, int32_t top, int32_t lay
 // x 112 for side 0 and ending at x 1166 for side 1; online the other side's
 // score line follows them.
 void BtlNamePlate_Draw(int32_t side);
+// The rows the name plates' band covers; online the two machines' plates
+// differ there, each showing the other side's score.
+constexpr int32_t kBtlNameBandHeight = 26, kBtlNameBandTop = 101 - kBtlNameBandHeight / 2;
 // Lets every plate picture and the select plate go.
 void BtlPcInfo_ReleasePlateTextures();
 

@@ -6,6 +6,7 @@
 #include "chara/natives/gauge_natives.h"
 #include "chara/natives/move_table_services.h"
 #include "chara/objects/object_pools.h"
+#include "chara/state/side_gauge_services.h"
 
 namespace {
 
@@ -44,12 +45,25 @@ int32_t CalcDamage(CHARA_DATA& defender, CHARA_DATA& attacker, int32_t base, int
     return BtlDamage_Calc(request);
 }
 
+// A gauge's mode, as the scripts' gauge constants name it: normal 0,
+// liberation 1, a liberation started from a full gauge 2.
+int32_t GaugeMode(const BtlSpGaugeFacts& facts) {
+    if (!facts.liberating) return kSpGaugeModeNormal;
+    return facts.fullLiberation ? kSpGaugeModeOverLiberate : kSpGaugeModeLiberate;
+}
+
 // The gauge a side's move checks and the CPU read: the side's fighter's.
 BtlSideGaugeView SideGauge(int32_t side) {
     BtlSideGaugeView view;
-    if (const CHARA_DATA* fighter = BtlSide_GetActiveFighter(side)) view.value = SpFacts(*fighter).value;
+    if (const CHARA_DATA* fighter = BtlSide_GetActiveFighter(side)) {
+        const BtlSpGaugeFacts facts = SpFacts(*fighter);
+        view.value = facts.value;
+        view.mode = GaugeMode(facts);
+    }
     return view;
 }
+
+int32_t SideGaugeMode(int32_t side) { return SideGauge(side).mode; }
 
 }  // namespace
 
@@ -57,6 +71,9 @@ void BtlGaugeNatives_InstallServices() {
     MoveTableServices moveTable = MoveTable_Services();
     moveTable.sideGauge = SideGauge;
     MoveTable_SetServices(moveTable);
+    BtlSideGaugeServices sideGauges = BtlSideGauge_Services();
+    sideGauges.gaugeMode = SideGaugeMode;
+    BtlSideGauge_SetServices(sideGauges);
     BtlGaugeNativeServices s = BtlGaugeNatives_Services();
     s.spGauge = SpFacts;
     s.changeSp = ChangeSp;

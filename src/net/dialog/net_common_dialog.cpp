@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 #include "files/csv_cell_table.h"
 
@@ -46,16 +45,6 @@ uint16_t NextSerial() {
     return d.currentSerial;
 }
 
-// The display part of a close, without touching the scene dialog.
-void ResetDisplay() {
-    CCompatibleDialog& display = Dlg().display;
-    display.kind = -1;
-    display.type = 0;
-    display.open = false;
-    display.closeRequested = false;
-    display.shownFrames = 0;
-}
-
 bool g_loaded = false;
 
 }  // namespace
@@ -65,17 +54,6 @@ int32_t NetDlgType_FromName(const char* name) {
 }
 
 int32_t NetDlgKey_FromName(const char* name) { return FindName(kKeyNames, std::size(kKeyNames), name ? name : "", -1); }
-
-int32_t NetDlgType_ButtonKind(int32_t type) {
-    switch (type) {
-        case kNetDlgOk: return kDlgButtonsOk;
-        case kNetDlgCancel: return kDlgButtonsNone;
-        case kNetDlgYesNo: return kDlgButtonsYesNo;
-        case kNetDlgNoMenu: return kDlgButtonsNoInput;
-        case kNetDlgManual: return kDlgButtonsTimed;
-        default: return kDlgButtonsAcceptCancel;
-    }
-}
 
 std::string NetDlg_CutText(const char* text, size_t max) {
     std::string cut = text ? text : "";
@@ -87,30 +65,9 @@ std::string NetDlg_CutText(const char* text, size_t max) {
     return cut;
 }
 
-void CCompatibleDialog::Open(int32_t dlgType, const std::vector<std::string>& lines, const char* keyText,
-                             int32_t defaultId, int32_t operatingPlayer, int32_t modalLayer, int32_t priority) {
-    dialog = std::make_unique<CSceneMessageDlg>();
-    CSceneMessageDlg& d = *dialog;
-    d.SetButtons(NetDlgType_ButtonKind(dlgType), kDlgNoId);
-    for (const std::string& line : lines) d.AddMessageLine(line.c_str());
-    d.SetKeyGuide(NetDlg_CutText(keyText, kNetDlgKeyTextMax).c_str());
-    d.SelectButtonById(defaultId);
-    d.SetInputPlayer(operatingPlayer == -1 ? 1 : 0, operatingPlayer);
-    d.owner = 0;
-    if (dlgType == kNetDlgNoMenu || operatingPlayer < -1) d.acceptedPlayers = 0;
-    d.layer = priority;
-    d.textLayer = priority;
-    // A manual box stays until the program closes it.
-    if (dlgType == kNetDlgManual) d.holdFrames = std::numeric_limits<int32_t>::max();
-    d.SetModalLayer(modalLayer);
-    d.Open();
-}
-
-void CCompatibleDialog::Destroy() { dialog.reset(); }
-
 CNetworkCommonDialog::CNetworkCommonDialog() = default;
 
-CNetworkCommonDialog::~CNetworkCommonDialog() { display.Destroy(); }
+CNetworkCommonDialog::~CNetworkCommonDialog() { display.Clear(); }
 
 CNetworkCommonDialog& NetCommonDlg_Instance() {
     static CNetworkCommonDialog instance;
@@ -179,20 +136,21 @@ uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer) {
     d.currentRow = row;
     const uint16_t serial = NextSerial();
     const auto& cells = d.rows[row];
-    const int32_t type = NetDlgType_FromName(cells[1].c_str());
     std::vector<std::string> lines;
     if (!cells[3].empty()) {
         lines.push_back(cells[3]);
         if (!cells[4].empty()) lines.push_back(cells[4]);
     }
     d.keyIndex = NetDlgKey_FromName(cells[2].c_str());
-    const char* keyText = d.keyIndex >= 0 ? d.keyTexts[d.keyIndex].c_str() : "";
-    const int32_t defaultId = std::atoi(cells[0].c_str());
-    d.display.kind = 0;
-    d.display.type = type;
-    d.display.open = true;
-    d.display.shownFrames = 0;
-    d.display.Open(type, lines, keyText, defaultId, kAnyPlayer, modalLayer, priority);
+    CompatibleDialogRequest request;
+    request.buttonKind = NetDlgType_FromName(cells[1].c_str());
+    request.lines = std::move(lines);
+    if (d.keyIndex >= 0) request.keyText = NetDlg_CutText(d.keyTexts[d.keyIndex].c_str(), kNetDlgKeyTextMax);
+    request.defaultButtonId = std::atoi(cells[0].c_str());
+    request.answeringPad = kAnyPlayer;
+    request.inputLevel = modalLayer;
+    request.layer = priority;
+    d.display.Open(request);
     return serial;
 }
 
@@ -204,64 +162,45 @@ uint16_t NetCommonDlg_OpenText(int32_t type, const char* text, int32_t keyIndex,
     const uint16_t serial = NextSerial();
     d.keyIndex = keyIndex;
     d.priority = priority;
-    d.display.kind = 0;
-    d.display.type = type;
-    d.display.open = true;
-    d.display.shownFrames = 0;
-    d.display.Open(type, {}, "", defaultId, 0, kDlgNoModalLayer, priority);
-    d.display.dialog->SetMessage(text ? text : "");
+    CompatibleDialogRequest request;
+    request.buttonKind = type;
+    request.lines = {text ? text : ""};
+    request.splitText = true;
+    request.defaultButtonId = defaultId;
+    request.answeringPad = 0;
+    request.layer = priority;
+    d.display.Open(request);
     return serial;
 }
 
-bool NetCommonDlg_Update() {
-    CCompatibleDialog& display = Dlg().display;
-    if (display.dialog) {
-        display.dialog->Update();
-        ++display.shownFrames;
-        if (display.dialog->result == kDlgResultNone) return true;
-    }
-    display.open = false;
-    return false;
-}
+bool NetCommonDlg_Update() { return Dlg().display.Update(); }
 
-void NetCommonDlg_Draw() {
-    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->Draw(-1);
-}
+void NetCommonDlg_Draw() { Dlg().display.Draw(); }
 
 bool NetCommonDlg_Wait(int32_t minFrames) {
     CCompatibleDialog& display = Dlg().display;
-    if (!display.dialog) {
-        display.open = false;
+    if (!display.HoldsMessage()) {
         NetCommonDlg_Close();
         return false;
     }
     // A box without buttons is stepped here, as the update steps others.
-    display.dialog->Update();
-    ++display.shownFrames;
-    if (display.shownFrames < minFrames) return true;
-    if (!display.closeRequested) NetCommonDlg_RequestClose();
-    if (!display.dialog->finished) return true;
+    display.Update();
+    if (display.Wait(minFrames)) return true;
     NetCommonDlg_Close();
     return false;
 }
 
-void NetCommonDlg_RequestClose() {
-    CCompatibleDialog& display = Dlg().display;
-    if (!display.dialog) return;
-    display.dialog->Close(0);
-    if (display.dialog->programClose || display.dialog->finished) display.closeRequested = true;
-}
+void NetCommonDlg_RequestClose() { Dlg().display.StartClose(); }
 
 void NetCommonDlg_Close() {
     CNetworkCommonDialog& d = Dlg();
-    d.display.Destroy();
-    ResetDisplay();
+    d.display.Clear();
     d.currentRow = 0;
 }
 
 void NetCommonDlg_Reset() {
     CNetworkCommonDialog& d = Dlg();
-    ResetDisplay();
+    d.display.Clear();
     d.currentRow = 0;
     d.keyIndex = -1;
     d.serialCounter = 0;
@@ -273,31 +212,30 @@ void NetCommonDlg_CloseAndReset() {
     NetCommonDlg_Reset();
 }
 
-bool NetCommonDlg_IsOpen() { return Dlg().display.open; }
+bool NetCommonDlg_IsOpen() { return Dlg().display.active; }
 
-bool NetCommonDlg_IsShown() {
-    const CCompatibleDialog& display = Dlg().display;
-    return display.open && display.dialog && display.dialog->alpha >= 1.0f;
-}
+bool NetCommonDlg_IsShown() { return Dlg().display.IsShown(); }
 
 bool NetCommonDlg_IsCurrentSerial(uint16_t serial) { return serial != 0 && serial == Dlg().currentSerial; }
 
 bool NetCommonDlg_IsResultNoChoice() {
-    const CSceneMessageDlg* dialog = Dlg().display.dialog.get();
+    const CSceneMessageDlg* dialog = Dlg().display.MessageDialog();
     return dialog && dialog->programClose && dialog->result != kDlgResultNone;
 }
 
 void NetCommonDlg_SetPriority(int32_t value) {
     CNetworkCommonDialog& d = Dlg();
     d.priority = value;
-    if (CSceneMessageDlg* dialog = d.display.dialog.get()) dialog->layer = dialog->textLayer = value;
+    d.display.SetLayer(value);
 }
 
 void NetCommonDlg_SetSubPriority(int32_t value) {
-    if (CSceneMessageDlg* dialog = Dlg().display.dialog.get()) dialog->textLayer = value;
+    if (CSceneMessageDlg* dialog = Dlg().display.MessageDialog()) dialog->textLayer = value;
 }
 
-CSceneMessageDlg* NetCommonDlg_Scene() { return Dlg().display.dialog.get(); }
+CSceneMessageDlg* NetCommonDlg_Scene() { return Dlg().display.MessageDialog(); }
+
+CCompatibleDialog& NetCommonDlg_Display() { return Dlg().display; }
 
 int32_t NetCommonDlg_CurrentRow() { return Dlg().currentRow; }
 

@@ -4,6 +4,11 @@
 // player answers (NetCommonDlg_Update, or NetCommonDlg_Wait for a box
 // without buttons), reads the answer from the scene dialog and closes it.
 //
+// What shows goes through the one compatible dialog the common dialog holds
+// (online/dialogs/compatible_dialog.h): a table row opens its message form;
+// the online screens may open a screen-side notice on it, which the common
+// dialog then steps, waits for and draws the same way.
+//
 // Row layout (five cells): default button id (decimal; the button with that
 // id gets the cursor), dialog type ("eDlgType_*"), key guide ("KEY_TEXT_*",
 // an entry of "grpdat/Network/csv/dialog_key.csv"), first and second text
@@ -24,7 +29,7 @@
 #include <vector>
 
 #include "files/file_text.h"
-#include "scene/scene_message_dlg.h"
+#include "online/dialogs/compatible_dialog.h"
 
 constexpr const char* kNetDlgTablePath = "grpdat/Network/csv/dialog.csv";
 constexpr const char* kNetDlgKeyTablePath = "grpdat/Network/csv/dialog_key.csv";
@@ -47,26 +52,8 @@ enum NetDlgType : int32_t {
 // and the key text index of a key name (-1 for none or an unknown name).
 int32_t NetDlgType_FromName(const char* name);
 int32_t NetDlgKey_FromName(const char* name);
-// The scene dialog's button kind of a type value.
-int32_t NetDlgType_ButtonKind(int32_t type);
 // text cut to at most max bytes without splitting a UTF-8 character.
 std::string NetDlg_CutText(const char* text, size_t max);
-
-// What is on screen: the scene dialog and its open and close state.
-struct CCompatibleDialog {
-    int32_t kind = -1;  // -1 nothing open, 0 a scene message dialog
-    int32_t type = 0;
-    std::unique_ptr<CSceneMessageDlg> dialog;
-    bool open = false;
-    bool closeRequested = false;
-    int32_t shownFrames = 0;
-
-    // Makes the scene dialog (replacing one still held) and fades it in.
-    // operatingPlayer -1 lets every pad answer, below -1 none.
-    void Open(int32_t dlgType, const std::vector<std::string>& lines, const char* keyText, int32_t defaultId,
-              int32_t operatingPlayer, int32_t modalLayer, int32_t priority);
-    void Destroy();
-};
 
 class CNetworkCommonDialog {
 public:
@@ -119,6 +106,8 @@ void NetCommonDlg_SetPriority(int32_t value);
 void NetCommonDlg_SetSubPriority(int32_t value);
 // The scene dialog on screen (null when none): its result is the answer.
 CSceneMessageDlg* NetCommonDlg_Scene();
+// The compatible dialog itself, for the screens that open a notice on it.
+CCompatibleDialog& NetCommonDlg_Display();
 int32_t NetCommonDlg_CurrentRow();
 // A cell of the table (empty outside it).
 const std::string& NetCommonDlg_Cell(int32_t row, int32_t column);

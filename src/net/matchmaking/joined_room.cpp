@@ -28,7 +28,7 @@ void FinishRequest(std::unique_ptr<WebApiRequest>& request) {
 }
 
 // The slot kinds by slot.
-constexpr int32_t kSlotKinds[kRoomSlots] = {kSlotKindPut, kSlotKindProperties, kSlotKindProperties, kSlotKindPatch,
+constexpr int32_t kSlotKinds[kRoomRequestSlots] = {kSlotKindPut, kSlotKindProperties, kSlotKindProperties, kSlotKindPatch,
                                             kSlotKindFetch};
 
 std::unique_ptr<WebApiRequest> MakeSlotRequest(int32_t kind) {
@@ -95,7 +95,7 @@ void CGameSessionJoinedRoomManager::Reset(bool keepLast) {
     leaveRequested_ = false;
     JoinStartThread();
     DropRequest();
-    for (int32_t slot = 0; slot < kRoomSlots; ++slot) ReleaseSlot(slot);
+    for (int32_t slot = 0; slot < kRoomRequestSlots; ++slot) ReleaseSlot(slot);
     touch_.state = RoomTouchState::Off;
     touch_.owner = 0;
     FinishTouch();
@@ -416,7 +416,7 @@ bool CGameSessionJoinedRoomManager::PrepareSlot(int32_t slot) {
 }
 
 int32_t CGameSessionJoinedRoomManager::StartSlot(int32_t slot) {
-    if (slot < 0 || slot >= kRoomSlots) return kRoomSlotWrongKind;
+    if (slot < 0 || slot >= kRoomRequestSlots) return kRoomSlotWrongKind;
     Slot& entry = slots_[size_t(slot)];
     int32_t code = 0;
     if (!entry.request || entry.kind != kSlotKinds[slot]) code = kRoomSlotWrongKind;
@@ -431,7 +431,7 @@ int32_t CGameSessionJoinedRoomManager::StartSlot(int32_t slot) {
 }
 
 WebApiRequest* CGameSessionJoinedRoomManager::SlotRequest(int32_t slot) const {
-    if (slot < 0 || slot >= kRoomSlots || slots_[size_t(slot)].kind != kSlotKinds[slot]) return nullptr;
+    if (slot < 0 || slot >= kRoomRequestSlots || slots_[size_t(slot)].kind != kSlotKinds[slot]) return nullptr;
     return slots_[size_t(slot)].request.get();
 }
 

@@ -88,7 +88,7 @@ enum JoinedRoomFlag : int32_t {
 enum JoinedRoomRequestKind : int32_t { kRoomRequestNone = 0, kRoomRequestCreate = 1, kRoomRequestJoin = 2, kRoomRequestLeave = 3 };
 
 // The slots and the kind each holds.
-constexpr int32_t kRoomSlots = 5;
+constexpr int32_t kRoomRequestSlots = 5;
 constexpr int32_t kRoomSlotPut = 0;
 constexpr int32_t kRoomSlotPatch = 3;
 constexpr int32_t kRoomSlotFetch = 4;
@@ -247,7 +247,7 @@ private:
     int32_t requestKind_ = kRoomRequestNone;
     std::unique_ptr<WebApiRequest> request_;
     int32_t fetchRetries_ = 0;
-    std::array<Slot, kRoomSlots> slots_;
+    std::array<Slot, kRoomRequestSlots> slots_;
     Touch touch_;
     JoinedRoomNoticeTable notices_;
     std::recursive_mutex mutex_;

@@ -1,7 +1,9 @@
 #include "net/matchmaking/player_session_requests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 #include "net/lobby/lobby_client.h"
 #include "services/game_session_requests.h"
@@ -13,6 +15,10 @@ namespace {
 constexpr int32_t kLobbyDataLimitMs = 10000;
 // The custom data read back leads with this big-endian 16-bit word.
 constexpr uint8_t kDataLead[2] = {0x00, 0x06};
+// The service's answer to the data request.
+constexpr int32_t kAnswerWaiting = 0;
+constexpr int32_t kAnswerGiven = 1;
+constexpr int32_t kAnswerFailed = 2;
 
 // A job that only checks its parameters, which Prepare did.
 WebApiJob Succeeds() {
@@ -48,16 +54,32 @@ WebApiJob GetPlayerSessionRequest::Prepare() {
     data_ = data;
     return [client = StoreSdk_Lobby(), lobby = uint64_t(std::strtoull(sessionId_.c_str(), nullptr, 10)), data](WebApiRun& run) {
         // The lobby's data is mirrored once the service has answered; a
-        // lobby it cannot say anything of has no owner.
-        if (client && client->RequestLobbyData(lobby) &&
-            !run.WaitFor([&] { return client->GetLobbyOwner(lobby) != 0; }, kLobbyDataLimitMs)) {
+        // lobby it cannot say anything of has no owner. Every call to the
+        // service is answered, with a failure when the service is down or
+        // goes away, so the wait ends with it.
+        auto outcome = std::make_shared<std::atomic<int32_t>>(kAnswerWaiting);
+        if (client && client->RequestLobbyData(lobby, [outcome](bool success) {
+                *outcome = success ? kAnswerGiven : kAnswerFailed;
+            })) {
+            const bool ended = run.WaitFor([&] { return outcome->load() != kAnswerWaiting; }, kLobbyDataLimitMs);
+            if (!ended || *outcome != kAnswerGiven || client->GetLobbyOwner(lobby) == 0) {
+                run.SetState(kWebApiDataMissing);
+                return;
+            }
+        }
+        // The room's two blocks follow the flags word, as its owner wrote
+        // them; text that is not whole hexadecimal, or blocks that do not
+        // fit the answer, are no answer.
+        std::vector<uint8_t> setting, name;
+        if (!Hex_DecodeExact(LobbyId_GetData(lobby, "RoomSearchKey_CustomData1"), kSessionCustomDataBytes, &setting) ||
+            !Hex_DecodeExact(LobbyId_GetData(lobby, "RoomSearchKey_CustomData2"), kSessionCustomDataBytes, &name) ||
+            sizeof kDataLead + setting.size() + name.size() > data->size()) {
             run.SetState(kWebApiDataMissing);
             return;
         }
-        uint8_t block[kSessionCustomDataBytes] = {};
-        Hex_Decode(block, sizeof block, LobbyId_GetData(lobby, "RoomSearchKey_CustomData1"));
-        std::copy(std::begin(kDataLead), std::end(kDataLead), data->begin());
-        std::copy_n(block, std::min(sizeof block, data->size() - sizeof kDataLead), data->begin() + sizeof kDataLead);
+        auto at = std::copy(std::begin(kDataLead), std::end(kDataLead), data->begin());
+        at = std::copy(setting.begin(), setting.end(), at);
+        std::copy(name.begin(), name.end(), at);
         run.SetState(kWebApiSuccess);
     };
 }

@@ -4,7 +4,7 @@
 //
 // Joining and leaving have nothing to do on this platform beyond checking
 // their parameters: they succeed at once. Reading a player session fetches
-// its lobby's first custom-data block.
+// its lobby's two custom-data blocks (the room's setting and its name).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -47,8 +47,9 @@ public:
     const std::string& SessionId() const { return sessionId_; }
     // Asks for the custom data into a fresh zeroed 1024-byte buffer.
     void AllocateData();
-    // Once the request has ended: 0x00 0x06, then the first 1022 bytes of
-    // the lobby's custom data (zeros where it has none).
+    // Once the request has ended: 0x00 0x06, then the lobby's two custom-data
+    // blocks one after the other (zeros behind). The request fails (-9993)
+    // when a block's text is not whole hexadecimal or the two do not fit.
     const std::vector<uint8_t>& Data() const { return *data_; }
 
 protected:

@@ -42,6 +42,18 @@ std::array<uint8_t, kSessionCustomDataBytes> DecodedBlock(const std::string& tex
     return block;
 }
 
+// A custom-data block of the room's owner, which must be whole hexadecimal
+// text; false (and an empty block) when it is not.
+bool ReadCustomData(uint64_t lobby, const char* key, std::array<uint8_t, kSessionCustomDataBytes>* block,
+                    uint16_t* size) {
+    std::vector<uint8_t> bytes;
+    const bool whole = Hex_DecodeExact(LobbyId_GetData(lobby, key), block->size(), &bytes);
+    block->fill(0);
+    std::copy(bytes.begin(), bytes.end(), block->begin());
+    *size = uint16_t(bytes.size());
+    return whole;
+}
+
 // The owner's display name: asked for when not known, then waited for.
 std::string OwnerName(WebApiRun& run, LobbyClient* client, uint64_t owner) {
     if (client->RequestUserInformation(owner))
@@ -82,8 +94,10 @@ bool FillRecord(WebApiRun& run, LobbyClient* client, uint64_t lobby, uint32_t fl
     record.maxMembers = maxMembers;
     record.owner = LobbyId_GetOwnerId(lobby);
     record.ownerName = record.owner != 0 ? OwnerName(run, client, record.owner) : std::string();
-    if (flags & kSessionReadCustomData1) record.customData1 = DecodedBlock(LobbyId_GetData(lobby, "RoomSearchKey_CustomData1"));
-    if (flags & kSessionReadCustomData2) record.customData2 = DecodedBlock(LobbyId_GetData(lobby, "RoomSearchKey_CustomData2"));
+    if (flags & kSessionReadCustomData1)
+        record.customDataValid &= ReadCustomData(lobby, "RoomSearchKey_CustomData1", &record.customData1, &record.customData1Size);
+    if (flags & kSessionReadCustomData2)
+        record.customDataValid &= ReadCustomData(lobby, "RoomSearchKey_CustomData2", &record.customData2, &record.customData2Size);
     const int32_t count = LobbyId_GetMemberCount(lobby);
     const int32_t room = flags & kSessionReadMembers ? capacity : 0;
     record.members.clear();

@@ -58,6 +58,8 @@ public:
     int32_t MaxResults() const { return maxResults_; }
     // The session ids found, once the request has ended.
     std::vector<std::string> Results() const;
+    // The conditions in their slots (empty until ResetConditions).
+    const std::vector<SessionSearchCondition>& Conditions() const { return conditions_; }
 
 protected:
     WebApiJob Prepare() override;
@@ -91,8 +93,14 @@ struct GameSessionRecord {
     std::string ownerName;  // at most 40 characters
     int32_t maxMembers = 0;
     std::vector<GameSessionMember> members;
+    // The custom-data blocks as their owner wrote them (zeros behind), their
+    // sizes, and whether both texts were whole hexadecimal (a room whose
+    // text is not has empty blocks and cannot be offered).
     std::array<uint8_t, kSessionCustomDataBytes> customData1{};
     std::array<uint8_t, kSessionCustomDataBytes> customData2{};
+    uint16_t customData1Size = 0;
+    uint16_t customData2Size = 0;
+    bool customDataValid = true;
     std::array<SessionIntAttribute, kSessionAttributes> ints{};
     std::array<SessionBoolAttribute, kSessionAttributes> bools{};
     std::array<SessionStringAttribute, kSessionAttributes> strings{};

@@ -79,9 +79,9 @@ void NetMatchRecord_Create(NetMatchObject& match, int32_t localSide, int32_t mat
     if (match.playerCount == 0) NetMatchRecord_InitPlayers(match);
     const auto& fields = g_NetMatchTexts.fields;
     const std::string* type = nullptr;
-    if (matchKind == kNetMatchLobby && lobbyMode == 2) type = &fields[3];
-    if (matchKind == kNetMatchLobby && lobbyMode == 1) type = &fields[4];
-    if (matchKind == kNetMatchRoom) type = &fields[5];
+    if (matchKind == kNetLobbyMatch && lobbyMode == 2) type = &fields[3];
+    if (matchKind == kNetLobbyMatch && lobbyMode == 1) type = &fields[4];
+    if (matchKind == kNetRoomMatch) type = &fields[5];
     if (!type) return;
     match.text = *type;
     for (int32_t side = 0; side < 2 && side < match.playerCount; ++side) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "net/match_kind.h"
 #include "services/session_members.h"
 
 // The version of "grpdat/Network/csv/ver.csv"; -1 while none is loaded.
@@ -60,8 +61,6 @@ struct NetMatchObject {
     uint64_t matchId = 0;
 };
 extern NetMatchObject g_NetMatchObject;
-
-enum NetMatchKind : int32_t { kNetMatchLobby = 1, kNetMatchRoom = 2 };
 
 void NetMatchRecord_InitPlayers(NetMatchObject& match);
 // Side 0 only: sets the match type text for the match kind and lobby mode

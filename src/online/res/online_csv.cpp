@@ -1,6 +1,8 @@
 #include "online/res/online_csv.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "files/csv_cell_table.h"
 #include "files/file_text.h"
@@ -27,6 +29,16 @@ const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayouts = {{
 }};
 
 std::string NetCsv_Path(const char* name) { return std::string("grpdat/Network/csv/") + name + ".csv"; }
+
+int32_t NetCsv_LeadingInt(const char* text) {
+    if (!text) return 0;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) value = std::min<int64_t>(value * 10 + (*text - '0'), int64_t(INT32_MAX) + 1);
+    return int32_t(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
+}
 
 NetCsvFile::NetCsvFile() = default;
 NetCsvFile::~NetCsvFile() = default;

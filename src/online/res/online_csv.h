@@ -75,6 +75,11 @@ extern const std::array<NetCsvTableLayout, kNetCsvTableCount> kNetCsvTableLayout
 // "grpdat/Network/csv/" + name + ".csv".
 std::string NetCsv_Path(const char* name);
 
+// The leading decimal integer of a cell as atoi reads it (blanks, a sign,
+// digits; 0 without digits or for a null cell), held to the int32 range
+// where atoi's result would be undefined.
+int32_t NetCsv_LeadingInt(const char* text);
+
 class NetCsvTables {
 public:
     NetCsvTables();

@@ -19,17 +19,6 @@ CNetworkMenuResourceData g_NetMenuRes;
 
 namespace {
 
-constexpr const char* kNetworkIconFile = "grpdat/Network/network_icon00";
-constexpr const char* kIconSheetFormat = "grpdat/Network/new/network_icon%02d";
-constexpr const char* kListSheetFile = "grpdat/Network/new/network_list00";
-constexpr const char* kCharaIllustFormat = "grpdat/Network/chr_illust/network_chr%03d";
-constexpr const char* kStageSampleFile = "grpdat/Network/network_stage_sam00";
-constexpr const char* kRoomChipFormat = "grpdat/Network/room_chip/room%02d";
-constexpr const char* kTableFile = "grpdat/Network/network_table00";
-constexpr const char* kRoomIconFile = "grpdat/Network/new/room_icon00";
-constexpr const char* kSystemFontFile = "grpdat/System/sys_font02";
-constexpr const char* kFpsLevelFile = "grpdat/Network/new/network_icon_fpslevel_steam";
-constexpr const char* kProfileCharaFormat = "grpdat/Network/new/prof_chr/prof_chr%03d";
 constexpr const char* kMenuPatternFile = "grpdat/Network/new/network00.pat";
 constexpr const char* kReplayPatternFile = "grpdat/Network/new/replay00.pat";
 // Steps 16 and 17 name the cursor effect with and without its extension;
@@ -239,14 +228,14 @@ void CNetworkMenuResourceData::LoadCharaIllusts() {
         // The ids are slot numbers; an id the 64 slots do not have would
         // write past them.
         if (id < 0 || id >= kNetCharaIllusts) continue;
-        LoadTexture(texCharaIllust[size_t(id)], Numbered(kCharaIllustFormat, id));
+        LoadTexture(texCharaIllust[size_t(id)], Numbered(kNetCharaIllustFormat, id));
     }
 }
 
 void CNetworkMenuResourceData::LoadProfileCharas() {
     std::vector<ImagePixels> pictures(kNetProfileCharas);
     for (int32_t n = 0; n < kNetProfileCharas; ++n)
-        DxImage_Decode(Numbered(kProfileCharaFormat, n).c_str(), &pictures[size_t(n)]);
+        DxImage_Decode(Numbered(kNetProfileCharaFormat, n).c_str(), &pictures[size_t(n)]);
     OnGameThread([this, pictures = std::move(pictures)] {
         profileCharaReady = false;
         for (int32_t n = 0; n < kNetProfileCharas; ++n) {
@@ -380,24 +369,24 @@ void CNetworkMenuResourceData::FreeCsvTables(bool all, bool keepPlayerMatch) {
 
 void CNetworkMenuResourceData::RunStep(int32_t code) {
     switch (code) {
-    case kNetStepNetworkIcon: return LoadTexture(texNetworkIcon, kNetworkIconFile);
+    case kNetStepNetworkIcon: return LoadTexture(texNetworkIcon, kNetNetworkIconFile);
     case kNetStepIconSheet0:
     case kNetStepIconSheet0 + 1:
     case kNetStepIconSheet0 + 2:
     case kNetStepIconSheet0 + 3:
         return LoadTexture(texIconSheet[size_t(code - kNetStepIconSheet0)],
-                           Numbered(kIconSheetFormat, code - kNetStepIconSheet0));
-    case kNetStepListSheet: return LoadTexture(texListSheet, kListSheetFile);
-    case kNetStepFpsLevel: return LoadTexture(texFpsLevel, kFpsLevelFile);
+                           Numbered(kNetIconSheetFormat, code - kNetStepIconSheet0));
+    case kNetStepListSheet: return LoadTexture(texListSheet, kNetListSheetFile);
+    case kNetStepFpsLevel: return LoadTexture(texFpsLevel, kNetFpsLevelFile);
     case kNetStepCharaIllust: return LoadCharaIllusts();
-    case kNetStepStageSample: return LoadTexture(texStageSample, kStageSampleFile);
+    case kNetStepStageSample: return LoadTexture(texStageSample, kNetStageSampleFile);
     case kNetStepRoomChips:
         for (int32_t chip = 0; chip < kNetRoomChips; ++chip)
-            LoadTexture(texRoomChip[size_t(chip)], Numbered(kRoomChipFormat, chip));
+            LoadTexture(texRoomChip[size_t(chip)], Numbered(kNetRoomChipFormat, chip));
         return;
-    case kNetStepTable: return LoadTexture(texTable, kTableFile);
-    case kNetStepRoomIcon: return LoadTexture(texRoomIcon, kRoomIconFile);
-    case kNetStepSystemFont: return LoadTexture(texSystemFont, kSystemFontFile);
+    case kNetStepTable: return LoadTexture(texTable, kNetTableFile);
+    case kNetStepRoomIcon: return LoadTexture(texRoomIcon, kNetRoomIconFile);
+    case kNetStepSystemFont: return LoadTexture(texSystemFont, kNetSystemFontFile);
     case kNetStepPatternUsers:
         return OnGameThread([] {
             const NetMenuResServices& s = NetMenuRes_Services();

@@ -48,9 +48,23 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "online/res/dot_face.h"
 #include "online/res/net_pattern_slot.h"
 #include "online/res/online_csv.h"
 #include "scene/scene_resource_thread.h"
+
+// The pictures' files, without their extension (the image reader finds it).
+constexpr const char* kNetNetworkIconFile = "grpdat/Network/network_icon00";
+constexpr const char* kNetIconSheetFormat = "grpdat/Network/new/network_icon%02d";
+constexpr const char* kNetListSheetFile = "grpdat/Network/new/network_list00";
+constexpr const char* kNetCharaIllustFormat = "grpdat/Network/chr_illust/network_chr%03d";
+constexpr const char* kNetStageSampleFile = "grpdat/Network/network_stage_sam00";
+constexpr const char* kNetRoomChipFormat = "grpdat/Network/room_chip/room%02d";
+constexpr const char* kNetTableFile = "grpdat/Network/network_table00";
+constexpr const char* kNetRoomIconFile = "grpdat/Network/new/room_icon00";
+constexpr const char* kNetSystemFontFile = "grpdat/System/sys_font02";
+constexpr const char* kNetFpsLevelFile = "grpdat/Network/new/network_icon_fpslevel_steam";
+constexpr const char* kNetProfileCharaFormat = "grpdat/Network/new/prof_chr/prof_chr%03d";
 
 constexpr int32_t kNetIconSheets = 4;
 constexpr int32_t kNetCharaIllusts = 64;
@@ -127,6 +141,10 @@ public:
     void LoadAll();
     // Game thread, or a load's own release: see NetReleaseLevel.
     void Release(int32_t level, bool keepPlayerMatch = false);
+    // Runs the work now on the game thread, or, inside a load, keeps it for
+    // the game thread in order: the components a load fills hand their
+    // textures over this way.
+    void OnGameThread(std::function<void()> work);
 
     // A cell of one of the 18 tables (null when missing).
     const char* Text(NetCsvTableId table, int32_t row, int32_t column = 0) const { return csv.Cell(table, row, column); }
@@ -151,6 +169,7 @@ public:
     NetPatternSlot patReplay;
     NetPatternSlot patCursorEffect;
     NetPatternSlot patWindow;
+    std::array<NetDotFaceSlot, kNetDotFaces> dotFaces;
 
     std::vector<int32_t> loadSteps;
     bool musicRestarted = false;
@@ -163,9 +182,6 @@ private:
     static constexpr size_t kPatternUsers = 6;
     using PatternUsers = std::array<bool, kPatternUsers>;
 
-    // Runs the work now on the game thread, or, inside a load, keeps it for
-    // the game thread in order.
-    void OnGameThread(std::function<void()> work);
     void RunGameThreadWork();
 
     void RunStep(int32_t code);

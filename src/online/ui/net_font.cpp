@@ -16,6 +16,7 @@
 #include "systext/tagged_text.h"
 
 NetFontState g_NetFontState;
+NetRankTagNames g_NetRankTagNames;
 
 namespace {
 NetFontState& State() { return g_NetFontState; }
@@ -136,6 +137,19 @@ void NetFont_CopyText(char* destination, const char* source) {
 int32_t NetFont_GlyphHeight(const CBMFont* font) {
     return font ? font->m_file.lineHeight * font->baseScaleY / 100 : 0;
 }
+
+void NetFont_SetRankTagNames(const char* const names[kNetRankTagCount], const char* further, int32_t gap) {
+    for (int32_t n = 0; n < kNetRankTagCount; ++n)
+        if (names[n]) NetFont_CopyText(g_NetRankTagNames.names[n], names[n]);
+    if (further) NetFont_CopyText(g_NetRankTagNames.further, further);
+    g_NetRankTagNames.gap = gap;
+}
+
+const char* NetFont_RankTagName(int32_t n) {
+    return n >= 0 && n < kNetRankTagCount ? g_NetRankTagNames.names[n] : "";
+}
+
+void NetFont_ResetRankTagNames() { g_NetRankTagNames = NetRankTagNames{}; }
 
 int32_t RankColorIndexFromName(std::string_view name) {
     static constexpr std::string_view kNames[] = {"COLOR_F", "COLOR_E",  "COLOR_D", "COLOR_C",  "COLOR_B",

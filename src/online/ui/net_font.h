@@ -180,6 +180,25 @@ void NetFont_SetAllColour(uint32_t colour);
 int32_t NetFont_MeasureByKind(int32_t kind, const char* text);
 int32_t NetFont_DrawByKind(int32_t kind, int32_t x, int32_t y, const char* text, int32_t layer);
 
+// --- rank-tag names ---
+
+// The eleven rank-tag names, the further name after them and the gap between
+// two adjacent texts, from the online text tables once they are read (copied,
+// at most 255 characters each; until then empty).
+constexpr int32_t kNetRankTagCount = 11;
+struct NetRankTagNames {
+    char names[kNetRankTagCount][kNetTextBuffer] = {};
+    char further[kNetTextBuffer] = {};
+    int32_t gap = 0;
+};
+extern NetRankTagNames g_NetRankTagNames;
+// A null name (or further name) leaves that name as it was.
+void NetFont_SetRankTagNames(const char* const names[kNetRankTagCount], const char* further, int32_t gap);
+// Name n (0-10); an empty text for any other n.
+const char* NetFont_RankTagName(int32_t n);
+// Every name empty and the gap 0 (process start, tests).
+void NetFont_ResetRankTagNames();
+
 // 0-9 for "COLOR_F" to "COLOR_EX" (exact, whole name), else -1.
 int32_t RankColorIndexFromName(std::string_view name);
 // 32 for 0-9, else 0.

@@ -5,6 +5,7 @@
 #include "gfx/bm_font.h"
 #include "net/lobby/lobby_client.h"
 #include "online/ui/net_font.h"
+#include "scene/net_platform_icon.h"
 #include "services/peer_requests.h"
 #include "services/store_sdk.h"
 
@@ -18,6 +19,10 @@ NetPersonaLookup g_personaLookup = StorePersonaName;
 int32_t g_idFontSlot = kNetIdFontByCodePage;
 
 int32_t IdFontSlot() { return g_idFontSlot == kNetIdFontByCodePage ? BMFont_SlotForJapanese18() : g_idFontSlot; }
+
+// The mark stands 4 pixels above the id's line and 34 pixels before it.
+constexpr int32_t kIconRise = 4;
+constexpr int32_t kAboveRise = 16;
 
 // Font slot 0's code page: Japanese keeps slot 0 for normal names, the
 // other languages take slot 4.
@@ -114,6 +119,33 @@ int32_t NetMenu_DrawPlayerIdText(int32_t x, int32_t y, const NetPlayerIdRef& rec
 int32_t NetMenu_DrawPlayerIdAlpha(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t alpha,
                                   int32_t layer) {
     return NetMenu_DrawPlayerIdText(x, y, record, alpha << 24 | 0xFFFFFFu, layer);
+}
+
+void NetMenu_DrawPlatformIconAndId(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha, int32_t layer) {
+    if (!player.present) return;
+    const uint32_t colour = alpha << 24 | 0xFFFFFFu;
+    NetMenu_DrawPlatformIcon(g_NetFontState.iconDrawList, x, y - kIconRise, player.platformKind, player.platformType,
+                             colour, layer);
+    NetMenu_DrawPlayerIdText(x + kNetIdCellExtra, y, player.idRef, colour, layer);
+}
+
+void NetMenu_DrawPlatformIconAndIdAbove(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha,
+                                        int32_t layer) {
+    NetMenu_DrawPlatformIconAndId(x, y - kAboveRise, player, alpha, layer);
+}
+
+void NetMenu_DrawAccountIdRight(int32_t x, int32_t y, const NetPlayerRef& player, int32_t layer) {
+    if (!player.present) return;
+    NetFont_SetFont(BMFont_SlotForJapanese18());
+    const int32_t cell = NetMenu_MeasureAccountIdCell(&player.idRef.accountId);
+    NetMenu_DrawPlatformIconAndId(x - cell, y, player, 0xFF, layer);
+    NetFont_SetFont(0);
+}
+
+void NetMenu_DrawAccountIdCentred(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha, int32_t layer) {
+    if (!player.present) return;
+    NetMenu_DrawPlatformIconAndId(x - NetMenu_MeasureAccountIdCell(&player.idRef.accountId) / 2, y, player, alpha,
+                                  layer);
 }
 
 void NetMenu_DrawPlayerName(int32_t x, int32_t y, int32_t mode, const NetPlayerNameRef& player, int32_t layer) {

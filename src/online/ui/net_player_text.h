@@ -2,6 +2,8 @@
 // players chose or the store supplies, so they are always drawn in literal
 // mode: a "%RED%" or "<kg_return>" in a name shows character for character.
 // Measuring keeps the literal switches as they were; drawing leaves them off.
+// An id often stands after the player's 32 x 32 platform mark (a cell is the
+// id's width + 34), which goes into the icon draw list of the font state.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,6 +33,15 @@ struct NetPlayerIdRef {
     int32_t kind = kNetPlayerTextNormal;
 };
 
+// A player as the lists show one: the platform mark's kind and type and
+// the id.
+struct NetPlayerRef {
+    bool present = false;
+    int32_t platformKind = -1;
+    int32_t platformType = -1;
+    NetPlayerIdRef idRef;
+};
+
 struct NetPlayerNameRef {
     NetPlayerIdRef id;
     char name[256] = {};
@@ -54,6 +65,19 @@ int32_t NetMenu_NameColumnWidth();
 // and 1, 0 for an absent record or another kind.
 int32_t NetMenu_DrawPlayerIdText(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t colour, int32_t layer);
 int32_t NetMenu_DrawPlayerIdAlpha(int32_t x, int32_t y, const NetPlayerIdRef& record, uint32_t alpha, int32_t layer);
+// Nothing unless the player is present: the platform mark at (x, y - 4),
+// then the id text at (x + 34, y), both in white with the alpha (0-255).
+void NetMenu_DrawPlatformIconAndId(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha, int32_t layer);
+// The same 16 pixels higher.
+void NetMenu_DrawPlatformIconAndIdAbove(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha,
+                                        int32_t layer);
+// The mark and the id ending at x, opaque, measured and drawn with the
+// account-id slot of font slot 0's code page; the text channel is on slot 0
+// after.
+void NetMenu_DrawAccountIdRight(int32_t x, int32_t y, const NetPlayerRef& player, int32_t layer);
+// The mark and the id centred on x (half the cell towards zero), with the
+// font slot in force.
+void NetMenu_DrawAccountIdCentred(int32_t x, int32_t y, const NetPlayerRef& player, uint32_t alpha, int32_t layer);
 // The name in mode 0 (normal) or 1 (large, 30 pixels); an empty name draws
 // the account id instead, in the same size.
 void NetMenu_DrawPlayerName(int32_t x, int32_t y, int32_t mode, const NetPlayerNameRef& player, int32_t layer);

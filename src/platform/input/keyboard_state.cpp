@@ -70,10 +70,14 @@ int Keyboard_ReadState(uint8_t state[kVirtualKeyCount]) {
         if (!keys[sc]) continue;
         if (const uint8_t vk = Keyboard_ScancodeToVirtualKey(sc)) state[vk] = 0x80;
     }
+    Keyboard_HoldGenericKeys(state);
+    return 1;
+}
+
+void Keyboard_HoldGenericKeys(uint8_t state[kVirtualKeyCount]) {
     const uint8_t generic[][3] = {{kVkShift, 0xA0, 0xA1}, {kVkControl, 0xA2, 0xA3}, {kVkMenu, 0xA4, 0xA5}};
     for (const auto& g : generic)
         if (state[g[1]] | state[g[2]]) state[g[0]] = 0x80;
-    return 1;
 }
 
 void KeyboardPoll_Store(int32_t result, const uint8_t state[kVirtualKeyCount]) {

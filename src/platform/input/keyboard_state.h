@@ -8,6 +8,9 @@ constexpr int kVirtualKeyCount = 256;
 // Fills state from SDL's keyboard (main thread only; needs the video system).
 // Answers 1 on success.
 int Keyboard_ReadState(uint8_t state[kVirtualKeyCount]);
+// Holds Shift, Control and Alt while either of their left or right keys is
+// held, as Windows reports them.
+void Keyboard_HoldGenericKeys(uint8_t state[kVirtualKeyCount]);
 
 // The virtual-key code of an SDL scancode (0 when the game has none for it).
 uint8_t Keyboard_ScancodeToVirtualKey(int scancode);

@@ -208,6 +208,8 @@ void ScriptedInput_StepFrame(uint8_t keys[kVirtualKeyCount]) {
     while (run.next < run.script.changes.size() && run.script.changes[run.next].frame <= run.frame)
         Apply(run.script.changes[run.next++], run.now);
     for (int32_t key = 0; key < kVirtualKeyCount; ++key) keys[key] |= run.now.keys[key];
+    // A scripted left or right Shift is a held Shift too, as a person's is.
+    Keyboard_HoldGenericKeys(keys);
 }
 
 PadBackend& PadBackend_Scripted() {

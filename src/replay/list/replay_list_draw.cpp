@@ -11,6 +11,8 @@
 #include "gfx/draw_list.h"
 #include "replay/list/replay_list_scene.h"
 #include "replay/replay_slots.h"
+#include "scene/net_platform_icon.h"
+#include "scene/net_points_number.h"
 #include "scene/sys_window.h"
 
 namespace {
@@ -26,6 +28,15 @@ constexpr int32_t kRepListCursorW = 960, kRepListCursorH = 56;
 // The row plates stand centred on the screen like the cursor.
 constexpr int32_t kRepListPlateX = (kRepListScreenW - kRepListCursorW) / 2;
 constexpr int32_t kRepListTitleX = 80, kRepListTitleY = 22;
+// A player's part of a row: its column, 254 wide, stands 50 pixels either
+// side of the centre; the platform mark and the text sit inside it, 12
+// pixels down the row.
+constexpr int32_t kRepListPlayerColumnW = 254;
+constexpr int32_t kRepListPlayerGap = 50;
+constexpr int32_t kRepListPlayerDrop = 12;
+constexpr int32_t kRepListIconX = 20, kRepListIconY = 3;
+constexpr int32_t kRepListPlayerTextX = 52;
+constexpr int32_t kRepListPointsY = 5;
 constexpr uint32_t kRepListWhite = 0xFFFFFFFFu;
 constexpr uint32_t kRepListGrey = 0xFF7F7F7Fu;
 constexpr uint32_t kRepListBackTop = 0xFF101828u;
@@ -74,14 +85,41 @@ void DrawCell(DxTexHandle sheet, const ReplayListCell& cell, int32_t x, int32_t 
     if (sheet) DrawList_AddTexRect(nullptr, sheet, x, y, w, h, cell.x, cell.y, cell.w, cell.h, colour, 0, layer, 0);
 }
 
+bool IsAnyOnlineKind(uint8_t kind) { return kind >= kReplayKindRanked && kind <= kReplayKindRoom; }
+
 // A side's player text: the offline label for the first player of an offline
-// match, the placeholders (or points) for online kinds, else nothing.
-std::string PlayerText(const ReplayListScene& scene, const uint8_t* slot, int32_t side) {
+// match, the placeholders for online kinds, else nothing.
+const char* PlayerText(const ReplayListScene& scene, const uint8_t* slot, int32_t side) {
     const uint8_t kind = ReplaySlot_Kind(slot);
     if (kind == kReplayKindOffline) return side == 0 ? scene.Text(kRepDrawOffline) : "";
-    if (kind < kReplayKindRanked || kind > kReplayKindRoom) return "";
-    if (scene.showPoints) return std::to_string(ReplaySlot_Points(slot, side));
+    if (!IsAnyOnlineKind(kind)) return "";
     return scene.Text(side == 0 ? kRepDrawFirstPlaceholder : kRepDrawSecondPlaceholder);
+}
+
+// The platform mark shows on the online kinds but the board's, and not on
+// casual and room matches while their points show.
+bool ShowsPlatform(uint8_t kind, bool showPoints) {
+    if (kind == kReplayKindRanked) return true;
+    return (kind == kReplayKindCasual || kind == kReplayKindRoom) && !showPoints;
+}
+
+// One side's part of a row from its column's left edge: the platform mark,
+// then the points (online kinds with the points shown) or the player text.
+void DrawPlayer(const ReplayListScene& scene, const uint8_t* slot, int32_t side, int32_t columnX, int32_t y,
+                uint32_t colour, int32_t layer) {
+    const uint8_t kind = ReplaySlot_Kind(slot);
+    const ReplaySlotPlatform platform = ReplaySlot_Platform(slot, side);
+    if (ShowsPlatform(kind, scene.showPoints) && platform.icon != kSlotNoPlatformIcon)
+        NetMenu_DrawPlatformIconAt(columnX + kRepListIconX, y + kRepListIconY, platform.icon, platform.variant,
+                                   colour, layer);
+    const int32_t textX = columnX + kRepListPlayerTextX;
+    // Points above what a signed number holds come from no game: they show
+    // as 0, as any negative points do.
+    if (IsAnyOnlineKind(kind) && scene.showPoints)
+        return NetMenu_DrawDigitNumber(textX, y + kRepListPointsY, int32_t(ReplaySlot_Points(slot, side)), colour,
+                                       layer, true, true);
+    SysWin_DrawFont3Text(textX, y + kRepListIconY + (32 - SysWin_Font3LineHeight()) / 2, PlayerText(scene, slot, side),
+                         colour, layer, 0);
 }
 }  // namespace
 
@@ -93,12 +131,10 @@ void ReplayListScene::DrawRow(int32_t viewIndex, int32_t row, int32_t y, int32_t
     const int32_t rowLayer = layer + 2;
     SysWin_DrawFont3Text(kRepListPlayersX, y + 28, Text(kRepDrawVersus), Tinted(colour), rowLayer, 1);
     const uint32_t winner = ReplaySlot_Winner(slot);
-    const int32_t textY = y + 3 + (32 - SysWin_Font3LineHeight()) / 2;
     for (int32_t side = 0; side < 2; ++side) {
-        // The first player's column ends 50 pixels left of the centre, the
-        // second's starts 50 pixels right of it.
-        const int32_t columnX = side == 0 ? kRepListPlayersX - 50 - 254 : kRepListPlayersX + 50;
-        SysWin_DrawFont3Text(columnX + 52, textY, PlayerText(*this, slot, side).c_str(), colour, rowLayer, 0);
+        const int32_t columnX = side == 0 ? kRepListPlayersX - kRepListPlayerGap - kRepListPlayerColumnW
+                                          : kRepListPlayersX + kRepListPlayerGap;
+        DrawPlayer(*this, slot, side, columnX, y + kRepListPlayerDrop, colour, rowLayer);
         ReplayCharaPicture& picture = pictures[2 * row + side];
         picture.Load(ReplaySlot_Chara(slot, side), ReplaySlot_Colour(slot, side));
         picture.Draw(sheets[kRepSheetFaces], kRepListPictureX[side], y - 6, kRepListWhite, rowLayer);
@@ -176,6 +212,9 @@ void ReplayListScene::Draw() {
         DrawBackdrop();
         if (listShown && ReplayList_HasSlots()) DrawList(kRepListLayer);
         if (state == kRepListInfo) info.Draw(kRepListInfoLayer);
+        // The header caption: the title rows at the top, sliding in from
+        // the right. The online screens' guide caption stands on the foot
+        // of the screen, where the list's last rows are.
         if (captionShown && state != kRepListAskDelete) {
             const int32_t x = kRepListTitleX + captionSlide.value;
             SysWin_DrawFont3Text(x, kRepListTitleY, Text(0), kRepListWhite, kRepListLayer, 0);

@@ -12,12 +12,13 @@ struct ReplayListCell {
 };
 
 // The icon sheet: the lock, the win mark and the rule under the column
-// headers.
+// headers. The online screens cut further pieces from the same sheet (their
+// member frames and a thin line, in its right and bottom parts).
 constexpr const char* kRepListIconSheet = "grpdat/Network/network_icon00";
 constexpr ReplayListCell kRepListLockCell{128, 96, 32, 32};
 constexpr ReplayListCell kRepListWinCell{80, 128, 48, 24};
 constexpr ReplayListCell kRepListRuleCell{0, 160, 256, 8};
-constexpr int32_t kRepListIconSheetSize = 256;
+constexpr int32_t kRepListIconSheetSize = 512;
 
 // The character pictures: one cell per character number (column) and
 // colour (row); a colour past the last row takes the row of its remainder.

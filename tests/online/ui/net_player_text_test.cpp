@@ -6,8 +6,11 @@
 #include <cstring>
 #include <map>
 
+#include "gfx/image_file.h"
 #include "online/ui/net_player_text.h"
+#include "scene/online_sheets.h"
 #include "services/peer_requests.h"
+#include "support/queued_pieces.h"
 
 namespace {
 constexpr int32_t kNameX = 100, kNameY = 200, kNameLayer = 181;
@@ -174,6 +177,79 @@ TEST_F(NetPlayerTextTest, MeasuringKeepsTheSwitchesAndNamesAreConvertedOnce) {
     const uint64_t unknown = 99;
     NetMenu_FormatAccountId(buffer, &unknown);
     EXPECT_STREQ(buffer, "");
+}
+
+// A player's platform mark stands 34 pixels before the id, 4 above its line,
+// in the icon draw list, both in white with the alpha given.
+TEST_F(NetPlayerTextTest, APlatformMarkGoesBeforeTheIdInTheIconList) {
+    ImagePixels pixels;
+    pixels.width = 256;
+    pixels.height = 160;
+    pixels.argb.assign(size_t(256 * 160), kWhite);
+    static DxTexHandle s_sheet;
+    s_sheet = DxTex_CreateFromPixels(pixels);
+    OnlineSheets_SetGetter([](int32_t sheet) { return sheet == kOnlineSheetPlatformIcons ? s_sheet : nullptr; });
+    DxDrawList icons;
+    DrawList_Init(&icons, 256, 64);
+    g_NetFontState.iconDrawList = &icons;
+
+    NetPlayerRef player;
+    player.present = true;
+    player.platformKind = 2;
+    player.platformType = 1;
+    player.idRef.present = true;
+    player.idRef.accountId = 7;
+    struct Case {
+        const char* what;
+        void (*draw)(const NetPlayerRef&);
+        int32_t iconX, iconY;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"at (x, y)", [](const NetPlayerRef& p) { NetMenu_DrawPlatformIconAndId(100, 200, p, 0x80, kNameLayer); }, 100,
+         196, 0x80FFFFFFu},
+        {"16 higher", [](const NetPlayerRef& p) { NetMenu_DrawPlatformIconAndIdAbove(100, 200, p, 0x80, kNameLayer); },
+         100, 180, 0x80FFFFFFu},
+        // "Ann" is 30 wide: the cell is 64.
+        {"its cell ending at x", [](const NetPlayerRef& p) { NetMenu_DrawAccountIdRight(500, 200, p, kNameLayer); }, 436,
+         196, kWhite},
+        {"its cell centred on x",
+         [](const NetPlayerRef& p) { NetMenu_DrawAccountIdCentred(500, 200, p, 0xFF, kNameLayer); }, 468, 196, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forget();
+        DrawList_Reset(&icons);
+        c.draw(player);
+        const std::vector<QueuedPiece> marks = QueuedPiecesOn(kNameLayer, &icons);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].Where(), (QueuedPiece::Place{c.iconX, c.iconY, 32, 32, 32, 32, 32, 32})) << "icon 9";
+        EXPECT_EQ(marks[0].colour, c.colour);
+        EXPECT_EQ(QueuedText(), "Ann");
+        const std::vector<QueuedGlyph> glyphs = Queued();
+        EXPECT_EQ(glyphs.front().x, c.iconX + 34);
+        EXPECT_EQ(glyphs.front().colour, c.colour);
+        EXPECT_EQ(g_NetFontState.textFont, 0);
+        ExpectLiteralSwitchesOff();
+    }
+    // An absent player, or a mark the pair does not name: no mark.
+    Forget();
+    DrawList_Reset(&icons);
+    NetPlayerRef absent = player;
+    absent.present = false;
+    NetMenu_DrawPlatformIconAndId(100, 200, absent, 0xFF, kNameLayer);
+    NetMenu_DrawAccountIdRight(500, 200, absent, kNameLayer);
+    EXPECT_EQ(icons.nextFree, 0);
+    NetPlayerRef unknown = player;
+    unknown.platformType = -1;
+    NetMenu_DrawPlatformIconAndId(100, 200, unknown, 0xFF, kNameLayer);
+    EXPECT_EQ(QueuedText(), "Ann");
+    EXPECT_EQ(icons.nextFree, 0) << "the id alone";
+
+    g_NetFontState.iconDrawList = nullptr;
+    icons.Release();
+    OnlineSheets_SetGetter(nullptr);
+    DxTex_Release(s_sheet);
 }
 
 }  // namespace

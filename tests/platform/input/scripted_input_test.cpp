@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/input/scripted_input.h"
 
 namespace {
@@ -47,6 +50,23 @@ TEST(ScriptedInput, KeysAreNamedAsSdlNamesThem) {
     EXPECT_EQ(frame.keys[0x66], 0x80);  // numpad 6
     EXPECT_EQ(frame.keys[0x0D], 0x80);  // Return
     EXPECT_EQ(script.padCount, 0);
+}
+
+// A scripted left or right Shift reaches the game as Shift held, as a
+// person's does, so letters type in upper case.
+TEST(ScriptedInput, AModifierOfEitherSideIsHeldAsTheModifier) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput_Parse("1 key Left_Shift R\n2 key Right_Ctrl\n3 key -\n", &script, &error)) << error;
+    ScriptedInput_Start(std::move(script));
+    uint8_t keys[kVirtualKeyCount] = {};
+    ScriptedInput_StepFrame(keys);
+    EXPECT_EQ(keys[0x10], 0x80) << "Shift";
+    EXPECT_EQ(keys['R'], 0x80);
+    std::fill(std::begin(keys), std::end(keys), 0);
+    ScriptedInput_StepFrame(keys);
+    EXPECT_EQ(keys[0x10], 0);
+    EXPECT_EQ(keys[0x11], 0x80) << "Control";
 }
 
 // A script that cannot be played as written is refused with its line, so a

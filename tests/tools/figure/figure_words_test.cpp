@@ -126,6 +126,42 @@ TEST(FigureWords, TalkFacesStandOnSeeThroughPictures) {
     EXPECT_NE(build.talkFaces.at(0).argb, build.talkFaces.at(3).argb);
 }
 
+// The online files' words: the avatar's patterns are its own, its pictures
+// the fighter's poses painted again at its scale; a colour part lists every
+// index of its groups; a fighter with a portrait gets a dot face.
+TEST(FigureWords, TheAvatarIsTheFighterSmallerAndColourPartsListTheirGroups) {
+    std::ifstream in(kData + "/dummy.txt", std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    text += "colourpart skin\ncolourpart shirt hair\navatar 1/2\npattern 0 stand\nframe 0 10 next\nframe 2 5 loop 0\n";
+    CharaBuild build;
+    std::string error;
+    ASSERT_TRUE(CharaDescription_Build(text, &build, &error, kData)) << error;
+    ASSERT_TRUE(build.avatarPatterns && build.avatarPatterns->patterns[0]);
+    EXPECT_EQ(build.avatarPatterns->patterns[0]->frames.size(), 2u);
+    EXPECT_FALSE(build.avatarPatterns->patterns[1]) << "the jab stays the fighter's";
+    ASSERT_TRUE(build.patterns->patterns[1]);
+    const BmpCutImage* full = BmpCut_Image(&build.cuts, 0);
+    const BmpCutImage* small = BmpCut_Image(&build.avatarCuts, 0);
+    ASSERT_TRUE(full && small && BmpCut_Image(&build.avatarCuts, 2));
+    EXPECT_FALSE(BmpCut_Image(&build.avatarCuts, 1)) << "only the pictures the avatar shows";
+    const int fullHeight = full->Bounds().bottom - full->Bounds().top;
+    const int smallHeight = small->Bounds().bottom - small->Bounds().top;
+    EXPECT_NEAR(smallHeight, fullHeight / 2, 4);
+
+    ASSERT_EQ(build.colourParts.size(), 2u);
+    const std::vector<int>& skin = build.colourParts[0];
+    const std::vector<int>& shirtAndHair = build.colourParts[1];
+    ASSERT_FALSE(skin.empty());
+    for (size_t i = 1; i < skin.size(); ++i) EXPECT_EQ(skin[i], skin[i - 1] + 1) << "one run of indices";
+    EXPECT_GT(shirtAndHair.size(), skin.size());
+    for (const int index : shirtAndHair) EXPECT_EQ(std::count(skin.begin(), skin.end(), index), 0) << index;
+
+    ASSERT_EQ(build.dotFace.width, kCharaDotFaceSize);
+    ASSERT_EQ(build.dotFace.height, kCharaDotFaceSize);
+    EXPECT_GT(std::count_if(build.dotFace.indices.begin(), build.dotFace.indices.end(), [](uint8_t i) { return i; }),
+              kCharaDotFaceSize * kCharaDotFaceSize / 3);
+}
+
 TEST(FigureWords, FaultsNameTheLine) {
     const TempFolder folder("figure-words");
     folder.Write("broken.fig", "group g 3\nbone a - 0 10\nlimb a h 4 4\n");
@@ -155,6 +191,14 @@ TEST(FigureWords, FaultsNameTheLine) {
         {"talkface 0 stand\n", "line 1: talkface needs a figure"},
         {"figure dummy.fig\ntalkface -1 stand\n", "line 2: talkface needs a face number 0-999"},
         {"figure dummy.fig\ntalkface 1 sit\n", "line 2: pose 'sit' is not in the figure"},
+        {"colourpart skin\n", "line 1: colourpart needs a figure"},
+        {"figure dummy.fig\ncolourpart skin cape\n", "line 2: group 'cape' is not in the figure"},
+        {"figure dummy.fig\ncolourpart\n", "line 2: colourpart needs a group"},
+        {"avatar 3/2\n", "line 1: avatar needs a scale k/m with 0 < k <= m"},
+        {"avatar 1\n", "line 1: avatar needs a scale k/m with 0 < k <= m"},
+        {"avatar 1/2\navatar 1/2\n", "line 2: a character has one avatar"},
+        {"name x\ncolours 1\npicture 0 8 8\navatar 1/2\npattern 0 p\nframe 0 1 stop\npattern 1 q\n",
+         "avatar: picture 0 is not painted from a pose"},
     };
     for (const Case& c : cases) {
         CharaBuild build;

@@ -1,0 +1,141 @@
+#include "online/dialogs/player_records.h"
+
+#include <algorithm>
+#include <cstring>
+
+void NetRecord_SetText(char (&field)[kNetRecordText], const char* source) {
+    const size_t length = source ? strnlen(source, kNetRecordText - 1) : 0;
+    if (length) std::memcpy(field, source, length);
+    field[length] = '\0';
+}
+
+void NetPlayerIdRef::Set(uint64_t id, uint8_t redFlag, uint8_t yellowFlag, uint8_t dimFlag) {
+    accountId = id;
+    red = redFlag;
+    yellow = yellowFlag;
+    dim = dimFlag;
+    kind = 0;
+    present = 1;
+}
+
+void NetPlayerRef::Set(const NetPlayerIdRef& id, int32_t kind, int32_t type) {
+    platformKind = kind;
+    platformType = type;
+    idRef.Set(id.accountId, id.red, id.yellow, id.dim);
+    present = 1;
+}
+
+void NetPlayerRef::SetWithValue(const NetPlayerIdRef& id, int32_t kind, int32_t type, int32_t withValue) {
+    value = withValue;
+    Set(id, kind, type);
+}
+
+void NetPlayerRef::Clear() {
+    const int32_t kept = value;
+    *this = NetPlayerRef();
+    value = kept;
+}
+
+void NetPlayerNameRef::Set(const NetPlayerIdRef& id, const char* text) {
+    NetRecord_SetText(name, text);
+    idRef = id;
+    idRef.present = 1;
+}
+
+void NetPlayerInfo::Set(const uint8_t (&flags)[3], const int32_t (&a)[3], const uint32_t (&b)[3],
+                        const uint32_t (&c)[3], const char* text) {
+    std::copy(std::begin(flags), std::end(flags), bytes);
+    std::copy(std::begin(a), std::end(a), ids);
+    std::copy(std::begin(b), std::end(b), idsB);
+    std::copy(std::begin(c), std::end(c), idsC);
+    NetRecord_SetText(name, text);
+}
+
+void NetPlayerSlot::Set(const int32_t (&words)[4], const NetPlayerInfo& playerInfo, const NetPlayerRef& player,
+                        uint8_t slotMark) {
+    std::copy(std::begin(words), std::end(words), header);
+    info = playerInfo;
+    ref = player;
+    mark = slotMark;
+}
+
+void NetPlayerSlot::ResetState() {
+    ref.Clear();
+    info.Clear();
+}
+
+void NetSixValues::Set(const uint16_t (&six)[6]) {
+    std::copy(std::begin(six), std::end(six), values);
+    valid = 1;
+}
+
+void NetIdTriplePair::Set(const NetIdTriple& one, const NetIdTriple& two) {
+    first = one;
+    second = two;
+    valid = 1;
+}
+
+void NetStatEntry::Set(int32_t first, int32_t second, int32_t entryValue, const NetMemberSlotParam& slotParam) {
+    index1 = first;
+    index2 = second;
+    value = entryValue;
+    param = slotParam;
+    valid = 1;
+}
+
+void NetStatEntryPair::Set(const Half& first, const Half& second, const std::array<int32_t, 8>& eight) {
+    halves[0] = first;
+    halves[1] = second;
+    words = eight;
+}
+
+void NetStatEntryPair::ClearHalves() { halves[0] = halves[1] = Half(); }
+
+void NetStatEntryPair::Reset() {
+    ClearHalves();
+    const int32_t kept = words[kKeptWord];
+    words = kWordDefaults;
+    words[kKeptWord] = kept;
+}
+
+void NetRankRef::Set(int32_t first, int32_t second, int32_t a, int32_t b) {
+    index1 = first;
+    index2 = second;
+    value1 = a;
+    value2 = b;
+    valid = 1;
+}
+
+void NetEntryState::SetIds(int32_t first, int32_t second) {
+    Init();
+    id1 = first;
+    id2 = second;
+}
+
+void NetEntryState::Set(int32_t first, int32_t second, const uint32_t (&three)[3], const NetMemberSlotParam& slotParam,
+                        const NetPlayerRef& player, int32_t fourth, const NetSixValues& six, uint8_t entryMark,
+                        int32_t fifth, int32_t sixth) {
+    id1 = first;
+    id2 = second;
+    std::copy(std::begin(three), std::end(three), values);
+    param = slotParam;
+    ref = player;
+    value4 = fourth;
+    choices = six;
+    mark = entryMark;
+    value5 = fifth;
+    value6 = sixth;
+}
+
+void NetMemberParamBlock::Set(int32_t n, const int32_t* memberIds, const NetMemberSlotParam* memberParams,
+                              int32_t memberCount, int32_t wordA, int32_t wordB) {
+    Clear();
+    const int32_t taken = std::clamp(n, 0, kNetRecordMembers);
+    for (int32_t i = 0; i < taken; ++i) {
+        ids[i] = memberIds[i];
+        params[i] = memberParams[i];
+    }
+    count = memberCount;
+    words[0] = wordA;
+    words[1] = wordB;
+}

@@ -1,0 +1,276 @@
+#include "online/rooms/command_line_room.h"
+
+#include <charconv>
+#include <cinttypes>
+
+#include "battle/records/net_session_state.h"
+#include "net/lobby/lobby_client.h"
+#include "net/matchmaking/session_functions.h"
+#include "net/matchmaking/session_search.h"
+#include "net/online_link.h"
+#include "online/rooms/invite_join.h"
+#include "online/rooms/lobby_steps.h"
+#include "online/rooms/room_search.h"
+#include "online/rooms/room_words.h"
+#include "online/rooms/session_managers.h"
+#include "platform/os/log.h"
+#include "services/lobby_data.h"
+#include "services/store_sdk.h"
+
+namespace {
+
+// The rule value the joiner's search takes so that a room of any rules
+// passes: the rooms' search values of their rule words run from 1 to 5.
+constexpr int32_t kAnyRoomRules = 5;
+
+uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
+
+std::unique_ptr<OnlineRoom> MakeRoom(OnlineRoomRole role) { return std::make_unique<CommandLineRoom>(role); }
+
+std::string ReachFailure() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (client && !client->Connected()) return ": the lobby service could not be reached (see TALVORIN_LOBBY_SERVICE)";
+    if (client && client->LastRefusal() != LobbyStatus::Ok) return std::string(": ") + LobbyStatus_Text(client->LastRefusal());
+    return "";
+}
+
+}  // namespace
+
+void CommandLineRoom_Install() {
+    OnlineRoom_SetMaker(MakeRoom);
+    NetFrame_SetRoomStep(NetLobby_FrameStep);
+}
+
+// The room is left at once (the process may be ending, so no request is
+// left to do it), and the session layer goes back to rest.
+CommandLineRoom::~CommandLineRoom() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (client && LobbyId_IsLobby(lobby_)) client->LeaveLobby(lobby_);
+    if (stage_ != Stage::Start) SessionManager_Get().Reset();
+}
+
+OnlineRoomStatus CommandLineRoom::Fail(const std::string& why) {
+    why_ = why;
+    stage_ = Stage::Done;
+    return status_ = OnlineRoomStatus::Failed;
+}
+
+std::string CommandLineRoom::StepFailure(const std::string& what) const {
+    const NetLobbySteps& steps = NetLobbySteps_Get();
+    const int32_t detail = steps.failedStep == kLobbyFailedJoin ? steps.joinStep.detail : steps.createStep.detail;
+    return what + " (step " + std::to_string(steps.failedStep) + ", code " + std::to_string(steps.error) +
+           ", detail " + std::to_string(detail) + ")" + ReachFailure();
+}
+
+bool CommandLineRoom::Open() {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) {
+        Fail("online play is off: the lobby service settings are not usable (see the log)");
+        return false;
+    }
+    localId_ = client->UserId();
+    std::string error;
+    if (!NetLink_Open(localId_, &error)) {
+        Fail("the network could not be opened: " + error);
+        return false;
+    }
+    NetSessionManagers_SetOwner(OwnerOf(this));
+    CSessionManager& session = SessionManager_Get();
+    session.Signaling().Activate(&session);
+    SessionLocalMember local;
+    local.account = NpAccountIdRecord_FromId(localId_, kJoinedRoomPlatform);
+    session.SetLocalMember(local, 0);
+    g_NetSession.modeKind = kNetModeRoom;
+    NetLobbySteps_ResetAll();
+    return true;
+}
+
+bool CommandLineRoom::MemberEndpoint(uint64_t member, PeerEndpoint* out) const {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client) return false;
+    const std::string text = client->GetLobbyMemberData(lobby_, member, kOnlineRoomPortKey);
+    uint32_t port = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (failure != std::errc() || end != text.data() + text.size() || port == 0 || port > 65535) return false;
+    for (const LobbyMember& entry : client->GetLobbyMembers(lobby_)) {
+        if (entry.id != member || entry.ipv4 == 0) continue;
+        *out = PeerEndpoint{entry.ipv4, uint16_t(port)};
+        return true;
+    }
+    return false;
+}
+
+bool CommandLineRoom::EnterRoom() {
+    lobby_ = GameSession_CurrentLobby();
+    if (!LobbyId_IsLobby(lobby_)) {
+        lobby_ = 0;
+        return false;
+    }
+    StoreSdk_Lobby()->SetLobbyMemberData(lobby_, kOnlineRoomPortKey,
+                                         std::to_string(NetLink_Process().LocalEndpoint().port));
+    CGameSessionJoinedRoomManager& room = SessionManager_Get().JoinedRoom();
+    Log_Line("online: in room %s (%s) with %d member(s)", room.SessionId().c_str(),
+             room.OwnsRoom() ? "made here" : "entered", room.Members().Count());
+    return true;
+}
+
+OnlineRoomStatus CommandLineRoom::Step() {
+    if (stage_ == Stage::Done) return status_;
+    ++frames_;
+    if (stage_ == Stage::Start) {
+        if (!Open()) return status_;
+        frames_ = 0;
+        if (role_ == OnlineRoomRole::Host) {
+            NetRoomSearchCond_Current() = NetRoomSearchCond();
+            NetRoomSearchCond_Current().memberLimit = kOnlineRoomMembers;
+            g_NetRoomSetting.Reset();
+            g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
+            NetLobbySteps_BeginCreate();
+            stage_ = Stage::Creating;
+        } else if (LaunchLobby_IsRequested()) {
+            NetInviteJoin_Start(kInviteTakePending);
+            BeginJoin("of the invitation");
+        } else {
+            StartSearch();
+        }
+        return status_;
+    }
+    if (role_ == OnlineRoomRole::Host)
+        StepHost();
+    else
+        StepJoin();
+    return status_;
+}
+
+void CommandLineRoom::StepHost() {
+    if (stage_ == Stage::Creating) {
+        if (NetLobbySteps_Update()) return;
+        if (NetLobbySteps_Get().state != kLobbyFinished || !EnterRoom()) {
+            Fail(StepFailure("the lobby service did not make the room"));
+            return;
+        }
+        Log_Line("online: room %" PRIu64 " made; waiting for a player", lobby_);
+        stage_ = Stage::AwaitMember;
+        frames_ = 0;
+        return;
+    }
+    // AwaitMember: the first other member of the room whose endpoint is known.
+    const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
+    for (int32_t index = 0; index < kJoinedRoomMembers; ++index) {
+        const NpAccountIdRecord& member = members.Entry(index).account;
+        PeerEndpoint endpoint;
+        if (!member.valid || member.account_id == localId_ || !MemberEndpoint(member.account_id, &endpoint)) continue;
+        peer_ = {member.account_id, endpoint};
+        NetLink_Process().SetPeer(peer_);
+        Log_Line("online: %s (%" PRIu64 ") entered the room from %s",
+                 StoreSdk_Lobby()->GetFriendPersonaName(member.account_id).c_str(), member.account_id,
+                 PeerEndpoint_Text(endpoint).c_str());
+        stage_ = Stage::Done;
+        status_ = OnlineRoomStatus::Met;
+        return;
+    }
+    if (frames_ >= kCommandRoomHostWaitFrames) Fail("nobody entered the room within a minute");
+}
+
+void CommandLineRoom::StartSearch() {
+    ++searches_;
+    frames_ = 0;
+    g_NetPlayerMatchSearch.Reset();
+    g_NetPlayerMatchSearch.member = kAnyRoomRules;
+    NetRoomSearchCond_Current() = NetRoomSearchCond();
+    NetSessionSearch_Reset();
+    NetSessionSearch_Restart(0);
+    stage_ = Stage::Searching;
+}
+
+void CommandLineRoom::BeginJoin(const char* how) {
+    // A room's player session is its lobby, which the join reads first.
+    NetInviteJoin& invite = NetInviteJoin_Get();
+    if (role_ == OnlineRoomRole::Join && invite.state != kInviteReady) {
+        const std::string target = NetSessionManagers_Get().JoinTarget();
+        std::snprintf(invite.sessionId, sizeof invite.sessionId, "%s", target.c_str());
+    }
+    Log_Line("online: joining room %s %s", invite.sessionId, how);
+    NetLobbySteps_BeginJoin(kJoinThroughPlayerSession);
+    stage_ = Stage::Joining;
+}
+
+void CommandLineRoom::StepList() {
+    list_.Update();
+    NetSessionManagers& managers = NetSessionManagers_Get();
+    bool waiting = false;
+    for (const NetRoomListRow& row : list_.DisplayRows()) {
+        const int32_t state = list_.EntryAt(row.entry).state;
+        if (state == kRoomEntryWaiting) waiting = true;
+        if (row.dimmed) continue;
+        const GameSessionRecord* room = managers.SearchResult(size_t(row.entry));
+        NetLobby_ChooseSearchResult(row.entry);
+        list_.SetChosen(row.entry);
+        peer_.id = room ? room->owner : 0;
+        BeginJoin(("of " + std::string(room ? room->ownerName : "?")).c_str());
+        return;
+    }
+    if (waiting && list_.ListState() != kListNothing) return;
+    std::string full;
+    for (int32_t i = 0; i < list_.Count(); ++i) {
+        const GameSessionRecord* room = managers.SearchResult(size_t(i));
+        if (!room || !list_.EntryAt(i).marked) continue;
+        full += (full.empty() ? "" : ", ") + std::string("room ") + room->sessionId + " of " +
+                (room->ownerName.empty() ? "?" : room->ownerName) + " (" + std::to_string(room->members.size()) +
+                " of " + std::to_string(room->maxMembers) + ")";
+    }
+    if (!full.empty()) {
+        Fail("no room with a free place was found: every room found is full or closed: " + full);
+        return;
+    }
+    if (searches_ >= kCommandRoomSearchTries) {
+        Fail("no room with a free place was found in 10 s (full rooms are not listed): start one with --online-host");
+        return;
+    }
+    stage_ = Stage::Pause;
+    frames_ = 0;
+}
+
+void CommandLineRoom::StepJoin() {
+    switch (stage_) {
+        case Stage::Searching: {
+            if (NetSessionSearch_Update()) return;
+            const NetSessionSearch& search = NetSessionSearch_Get();
+            if (search.result != 0) {
+                Fail("the room search failed (code " + std::to_string(search.result) + ", detail " +
+                     std::to_string(search.detail) + ")" + ReachFailure());
+                return;
+            }
+            list_.Begin(kRoomListRooms);
+            stage_ = Stage::Listing;
+            return;
+        }
+        case Stage::Listing: StepList(); return;
+        case Stage::Pause:
+            if (frames_ >= kCommandRoomSearchEveryFrames) StartSearch();
+            return;
+        case Stage::Joining: {
+            if (NetLobbySteps_Update()) return;
+            if (NetLobbySteps_Get().state != kLobbyFinished || !EnterRoom()) {
+                Fail(StepFailure("the room refused the join: it filled up, closed or went away meanwhile"));
+                return;
+            }
+            if (peer_.id == 0) peer_.id = SessionManager_Get().RoomOwnerId();
+            stage_ = Stage::AwaitHost;
+            frames_ = 0;
+            return;
+        }
+        case Stage::AwaitHost:
+            if (MemberEndpoint(peer_.id, &peer_.endpoint)) {
+                NetLink_Process().SetPeer(peer_);
+                Log_Line("online: in room %" PRIu64 "; its host %" PRIu64 " plays from %s", lobby_, peer_.id,
+                         PeerEndpoint_Text(peer_.endpoint).c_str());
+                stage_ = Stage::Done;
+                status_ = OnlineRoomStatus::Met;
+            } else if (frames_ >= kCommandRoomEndpointWaitFrames) {
+                Fail("the room's host gave no endpoint within 10 s");
+            }
+            return;
+        default: return;
+    }
+}

@@ -1,0 +1,74 @@
+// The command line's room (net/matchmaking/online_room.h) on the rooms'
+// steps: the first step opens the process's network link (on the port of
+// --local-port, or one the system picks) and makes this process the owner
+// of the session requests.
+//
+// - A host makes a player-match room through the lobby controller's create
+//   sequence, puts the link's port in its member data and waits a minute
+//   for a player whose endpoint the room names.
+// - A joining player started with an invitation takes it (the invitation
+//   join flow) and joins through the player session. One without searches:
+//   the room search and the room list, which leaves out full and closed
+//   rooms and the player's own; it joins the first room offered, also
+//   through the player session (a room's player session is its lobby), and
+//   waits ten seconds for the host's endpoint. A search that offers nothing
+//   is tried again a second later, ten times in all.
+//
+// Every step ends on the store layer's time limits, so a lobby service that
+// is down or goes away ends the meeting with the failed step and its code.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/matchmaking/online_room.h"
+#include "online/rooms/room_list.h"
+
+constexpr int32_t kCommandRoomHostWaitFrames = 3600;
+constexpr int32_t kCommandRoomSearchTries = 10;
+constexpr int32_t kCommandRoomSearchEveryFrames = 60;
+constexpr int32_t kCommandRoomEndpointWaitFrames = 600;
+
+class CommandLineRoom final : public OnlineRoom {
+public:
+    explicit CommandLineRoom(OnlineRoomRole role) : role_(role) {}
+    ~CommandLineRoom() override;
+
+    OnlineRoomStatus Step() override;
+    uint64_t LocalId() const override { return localId_; }
+    const PeerEntry& Peer() const override { return peer_; }
+    uint64_t Lobby() const override { return lobby_; }
+    const std::string& Why() const override { return why_; }
+
+private:
+    enum class Stage { Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, Done };
+    OnlineRoomStatus Fail(const std::string& why);
+    bool Open();
+    void StepHost();
+    void StepJoin();
+    void StartSearch();
+    void StepList();
+    void BeginJoin(const char* how);
+    // Once in the room: its lobby, and the link's port in the member data.
+    bool EnterRoom();
+    // A member's endpoint: the service's address of it with the port it
+    // wrote; false while either is unknown or the port is no port.
+    bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const;
+    // Why the lobby controller's sequence failed.
+    std::string StepFailure(const std::string& what) const;
+
+    OnlineRoomRole role_;
+    Stage stage_ = Stage::Start;
+    OnlineRoomStatus status_ = OnlineRoomStatus::Working;
+    uint64_t localId_ = 0;
+    uint64_t lobby_ = 0;
+    PeerEntry peer_;
+    std::string why_;
+    int32_t frames_ = 0;
+    int32_t searches_ = 0;
+    CNetworkRoomList list_;
+};
+
+// Hands the command line's room maker and the rooms' frame step to the
+// network layer.
+void CommandLineRoom_Install();

@@ -1,0 +1,10 @@
+#include "online/rooms/rooms_shell_hooks.h"
+
+#include "online/rooms/command_line_room.h"
+
+ShellHooks OnlineRooms_ShellHooks() {
+    ShellHooks hooks;
+    hooks.name = "online rooms";
+    hooks.loadGlobalResources = CommandLineRoom_Install;
+    return hooks;
+}

@@ -1,0 +1,109 @@
+// The online rooms' files the sample game ships, read by the game's own
+// readers from the staged sample game: a menu background with its picture
+// "menu_bg100" for every stage the stage list can pick, the two fighters'
+// dot faces (32 x 32, side 2 the mirror of side 1), their avatars with the
+// walk and cheer patterns in their palettes, and the colour-edit info with
+// the eight parts of each.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "files/dx_file.h"
+#include "files/lang_path.h"
+#include "gfx/draw_list.h"
+#include "online/res/color_edit_info.h"
+#include "online/res/dot_face.h"
+#include "online/res/menu_bg_slot.h"
+#include "online_chara_fixture.h"
+#include "platform/os/folders.h"
+#include "stage/stage_list.h"
+
+namespace {
+
+class OnlineSampleFiles : public OnlineCharaTest {
+protected:
+    void SetUp() override {
+        OnlineCharaTest::SetUp();
+        Os_SetGameFolder(TALVORIN_STAGED_GAME);
+        DxFile_SetSearchPath(kLangPathLanguageSlot, "en/");
+    }
+    void TearDown() override {
+        NetMenuBgSlot_ReleaseAll();
+        NetColorEditInfo_Reset(NetColorEditInfo_Get());
+        OnlineCharaTest::TearDown();
+    }
+};
+
+TEST_F(OnlineSampleFiles, EveryPickableStageHasItsMenuBackground) {
+    ASSERT_EQ(BtlBg_LoadStageList(), 1);
+    std::set<int32_t> stages;
+    for (int32_t i = 0; i < BtlBg_GetSelectListCount(); ++i) stages.insert(BtlBg_GetSelectListEntry(i));
+    for (int32_t n = 1; n < kBgStageCount; ++n)
+        if (BtlBg_IsRandomEligible(n)) stages.insert(n);
+    stages.erase(0);
+    ASSERT_FALSE(stages.empty());
+    // Each stage's background is painted from its own thumbnail: stages of
+    // different thumbnails have different pictures.
+    std::map<int32_t, std::vector<uint8_t>> byThumbnail;
+    for (const int32_t stage : stages) {
+        const std::vector<uint8_t> bytes = NetMenuBgSlot_ReadFile(stage);
+        const auto [kept, added] = byThumbnail.emplace(BtlBg_GetStageSelTex(stage), bytes);
+        if (added)
+            for (const auto& [thumbnail, other] : byThumbnail)
+                if (thumbnail != kept->first) EXPECT_NE(other, bytes) << "stage " << stage;
+    }
+    BtlBg_FreeStageList();
+    DrawList_InitDefault();
+    for (const int32_t stage : stages) {
+        SCOPED_TRACE(stage);
+        NetMenuBgSlot_LoadFirstFree(record, stage);
+        ASSERT_EQ(NetMenuBgSlot_FirstReady(), 0);
+        DrawList_Reset(DrawList_Default());
+        NetMenuBgSlot_DrawAll();
+        EXPECT_EQ(QuadsInLayer(*DrawList_Default(), kNetMenuBgLayer).size(), 1u) << "menu_bg100 is drawn";
+    }
+    NetMenuBgSlot_ReleaseAll();
+    DrawList_FreeDefault();
+}
+
+TEST_F(OnlineSampleFiles, BothFightersShipFacesAvatarsAndColourParts) {
+    for (int32_t chara = 0; chara < 2; ++chara) {
+        SCOPED_TRACE(chara);
+        NetBmpImage faces[2];
+        for (int32_t side = 1; side <= 2; ++side) {
+            char path[96];
+            std::snprintf(path, sizeof path, kNetDotFaceFormat, chara, side);
+            ASSERT_TRUE(NetBmpImage_LoadFile(faces[side - 1], path)) << path;
+            EXPECT_EQ(faces[side - 1].Width(), 32);
+            EXPECT_EQ(faces[side - 1].Height(), 32);
+        }
+        size_t painted = 0;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const uint8_t index = faces[0].pixels[size_t(y * 32 + x)];
+                painted += index != 0;
+                EXPECT_EQ(faces[1].pixels[size_t(y * 32 + 31 - x)], index);
+            }
+        EXPECT_GT(painted, 32u * 32u / 3) << "the face fills its picture";
+    }
+
+    NetAvatarSet_Load(record);
+    const NetAvatarSet& set = NetAvatarSet_Get();
+    for (int32_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const NetAvatarEntry& entry = set.entries[size_t(k)];
+        ASSERT_TRUE(entry.loaded);
+        ASSERT_TRUE(entry.holder->set.data.patterns);
+        for (int32_t pattern = 0; pattern < 3; ++pattern)
+            EXPECT_TRUE(entry.holder->set.data.patterns->patterns[size_t(pattern)]) << "stand, walk, cheer";
+        EXPECT_TRUE(entry.holder->set.palette.Buffer(0)) << "the fighter's palettes from data/chr<id>";
+    }
+    const NetColorEditInfo& info = NetColorEditInfo_Get();
+    for (int32_t chara = 0; chara < 2; ++chara)
+        for (int32_t entry = 0; entry < kNetColorEditEntries; ++entry)
+            EXPECT_GT(NetColorEditInfo_GetCount(info, chara, entry), 0) << chara << " " << entry;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Feeds the customize scene's readers whatever a broken data file could
+// hold: the first byte picks the file (the four item tables, the scene's
+// text table, the top menu's structure, a card menu's entries), the rest is
+// the file. Whatever is read, a table keeps within its 256 rows with a name
+// on every row and a category the part knows; the menu structure's items,
+// sub-items and codes stay inside their arrays; every text row is null or a
+// text of the file's bytes.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/disk_path.h"
+#include "files/dx_file.h"
+#include "flow/customize_unlock.h"
+#include "platform/os/folders.h"
+#include "playercard/customize/card_menus.h"
+#include "playercard/customize/customize_texts.h"
+#include "playercard/customize/item_tables.h"
+
+namespace {
+std::filesystem::path g_folder;
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void WriteFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    const std::filesystem::path file = g_folder / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
+    DiskPath_ForgetListings();
+}
+
+void CheckTable(int32_t part) {
+    const CustomizeItemTable& table = *CustomizeItemTable_Get(part);
+    Check(table.count >= 0 && table.count <= kCustomizeItemRows);
+    for (int32_t i = 0; i < table.count; ++i) {
+        const CustomizeItemRow& row = table.rows[size_t(i)];
+        Check(row.index == i && row.name != nullptr && row.price >= 0);
+        Check(CustomizeItemTable_CategoryName(part, row.category) != nullptr);
+        Check(CustomizeItemTable_FindId(part, row.id) != nullptr);
+    }
+}
+
+void CheckLayout(const CsvCellTable& cells) {
+    const CustomizeMenuLayout layout = CustomizeMenuLayout_Read(cells);
+    Check(layout.topCount >= 0 && layout.topCount <= kCustomizeMainItems);
+    Check(layout.rowCount >= 0 && layout.rowCount <= kCustomizeMenuRows);
+    for (int32_t item = 0; item < kCustomizeMainItems; ++item) {
+        Check(layout.subCount[size_t(item)] >= 0 && layout.subCount[size_t(item)] <= kCustomizeSubItemsMax);
+        Check(layout.topRow[size_t(item)] >= -1 && layout.topRow[size_t(item)] < kCustomizeMenuRows);
+    }
+    for (int32_t id = -1; id < 1000; id += 7) CustomizeMenuLayout_Description(layout, id);
+    const CustomizeEntryTexts texts = CustomizeEntryTexts_Read(cells);
+    Check(texts.count >= 0 && texts.count <= kCustomizeMenuRows);
+    for (int32_t i = 0; i < texts.count; ++i)
+        if (texts.label[size_t(i)]) Check(std::strlen(texts.label[size_t(i)]) < (size_t(1) << 24));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string folder = (std::filesystem::temp_directory_path() / "talvorin-customize-tables-fuzz-XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    g_folder = folder;
+    Os_SetGameFolder(folder);
+    for (int slot = 0; slot < kDxFileSearchSlots; ++slot) DxFile_SetSearchPath(slot, "");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (g_folder.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
+    if (size < 1) return 0;
+    const uint8_t pick = data[0] % 7;
+    const uint8_t* body = data + 1;
+    const size_t bodySize = size - 1;
+    if (pick < kCardPartCount) {
+        WriteFile(CustomizeItemTable_Path(pick), body, bodySize);
+        CustomizeItemTable_Load(pick);
+        CheckTable(pick);
+        CustomizeItemTable_Release(pick);
+    } else if (pick == 4) {
+        WriteFile("System/str_jp/CustomizeText.csv", body, bodySize);
+        CustomizeText_Load();
+        for (int32_t row = -1; row <= kCustomizeTextRows; ++row) {
+            const char* text = CustomizeText(row);
+            Check(row >= 0 && row < kCustomizeTextRows ? true : text == nullptr);
+            Check(CustomizeTextOrEmpty(row) != nullptr);
+        }
+        CustomizeText_Release();
+    } else {
+        const char* path = pick == 5 ? "System/str_jp/CustomizeMenuText.csv" : kCardTextsMenuPath;
+        WriteFile(path, body, bodySize);
+        CustomizeCsv file;
+        if (file.Load(path)) CheckLayout(file.cells);
+    }
+    return 0;
+}

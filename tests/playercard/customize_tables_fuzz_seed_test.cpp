@@ -1,0 +1,34 @@
+// The customize readers' fuzz target on files that once were trouble for
+// table readers: ids and prices past the 32-bit range, more rows than a
+// table holds, quotes left open, sub-item codes of every size and bytes of
+// every value, for every file the target picks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+TEST(CustomizeTablesFuzzSeeds, BrokenFilesNeitherCrashNorLeaveTheirTables) {
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += char(b);
+    std::string manyRows = "h\r\n";
+    for (int row = 0; row < 300; ++row) manyRows += std::to_string(row) + ",n,fr_rip,5,,-1,0\r\n";
+    std::string codes;
+    for (int code : {0, 1, 99, 100, 101, 199, 200, 499, 500, 700, -1, 2147483647}) codes += "d," + std::to_string(code) + ",x\r\n";
+    const std::string files[] = {
+        "",
+        "h\r\n99999999999999,a,ch_rip,99999999999,,99999,-99999\r\n-5,b,??,-7,,-1,0\r\n1,c\r\n",
+        manyRows,
+        codes,
+        "\"open quote\r\n1,2\r\n",
+        everyByte,
+    };
+    for (const std::string& file : files)
+        for (char pick = 0; pick < 7; ++pick) {
+            std::string input(1, pick);
+            input += file;
+            EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+        }
+}
+}  // namespace

@@ -1,0 +1,133 @@
+// The replay list in the running game with a slot file of offline and online
+// matches: from the main menu ("Versus", "Replays") the list opens with its
+// two title rows as the header caption at the top of the screen, and the
+// online rows show their players' platform marks (ranked matches) and points
+// (the other online kinds, with points shown); back leaves through the
+// list's question for the title and on to the main menu. The list is kept as
+// the screenshot replay-list-caption.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "files/disk_file.h"
+#include "files/disk_path.h"
+#include "gfx/image_file.h"
+#include "menu/main_menu.h"
+#include "replay/list/replay_list_scene.h"
+#include "replay/replay_save_flow.h"
+#include "replay/replay_slots.h"
+#include "replay_slot_samples.h"
+#include "shell/scene_state.h"
+#include "shell/settings_file.h"
+#include "support/file_bytes.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kTopVersus = 1;
+constexpr int32_t kSubReplays = 3;
+
+bool InScene(int32_t scene) { return g_SceneState.scene == scene; }
+
+bool CaptionShown() {
+    const ReplayListScene* list = ReplayList_Scene();
+    return InScene(kSceneReplayList) && list && list->state == kRepListInput && list->captionShown;
+}
+
+// Bright pixels of the rectangle: lettering.
+int32_t Lettered(const ImagePixels& shot, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) n += (shot.argb[size_t(y) * size_t(shot.width) + size_t(x)] & 0xFF) > 200;
+    return n;
+}
+
+// Pixels of the rectangle that differ between two pictures.
+int32_t Differing(const ImagePixels& a, const ImagePixels& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t n = 0;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            n += (a.argb[at] & 0xFFFFFF) != (b.argb[at] & 0xFFFFFF);
+        }
+    return n;
+}
+
+void WriteOnlineSlots() {
+    ReplaySlots slots;
+    ReplaySlotSampleOptions options;
+    options.used = 10;
+    options.onlineKinds = true;
+    options.framesPerRound = 60;
+    ReplaySlotSample_Fill(slots, options);
+    SaveFolder_Ensure();
+    ASSERT_TRUE(DiskFile_WriteWhole(DiskPath_Locate(ReplaySaveFlow_FilePath(), DiskPathUse::Write), slots.Data(),
+                                    kReplaySlotFileBytes));
+}
+
+TEST(ReplayListCaptionRun, TheListShowsItsHeaderCaptionAndPlatformMarksAndPointsOnOnlineRows) {
+    TempFolder temp{"talvorin-replay-list-caption"};
+    bool shown = false, backInMenu = false;
+    std::string caption, subCaption;
+    const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        WriteOnlineSlots();
+        for (int32_t i = 0; i < 20 && MainMenuCursorPos != kTopVersus; ++i)
+            game.Press(MainMenuCursorPos < kTopVersus ? "key S" : "key W");
+        game.Press("key J");
+        for (int32_t i = 0; i < kSubReplays; ++i) game.Press("key S");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil(CaptionShown, 900)) << "scene " << g_SceneState.scene;
+        // The caption's slide and the cursor come to rest.
+        for (int32_t i = 0; i < 20; ++i) game.Step();
+        const ReplayListScene* list = ReplayList_Scene();
+        EXPECT_EQ(list->viewCount, 10);
+        caption = list->Text(0);
+        subCaption = list->Text(1);
+        game.Screenshot();
+        game.Step();
+        // The points instead of the placeholders (the menus' seventh button,
+        // the = key).
+        game.Press("key =");
+        game.Screenshot();
+        game.Step();
+        shown = true;
+        game.Press("key K");
+        game.Press("key A");
+        game.Press("key J");
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneTitle); }, 600)) << "scene " << g_SceneState.scene;
+        backInMenu = game.WalkToMainMenu("key J");
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(backInMenu);
+    EXPECT_EQ(caption, "REPLAYS");
+    EXPECT_FALSE(subCaption.empty());
+
+    const fs::path shots = temp.Path() / "user" / "ScreenShot";
+    std::vector<fs::path> taken;
+    for (const auto& entry : fs::directory_iterator(shots)) taken.push_back(entry.path());
+    std::sort(taken.begin(), taken.end());
+    ASSERT_EQ(taken.size(), 2u);
+    const fs::path to = fs::path(TALVORIN_SCREENSHOT_DIR);
+    fs::create_directories(to);
+    fs::copy_file(taken[0], to / "replay-list-caption.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(taken[1], to / "replay-list-points.png", fs::copy_options::overwrite_existing);
+    ImagePixels list, points;
+    for (auto [path, picture] : {std::pair{taken[0], &list}, std::pair{taken[1], &points}}) {
+        const std::vector<uint8_t> png = ReadFileBytes<std::vector<uint8_t>>(path);
+        ASSERT_TRUE(Png_Decode(png.data(), uint32_t(png.size()), picture));
+        ASSERT_EQ(picture->width, 1280);
+    }
+    EXPECT_GT(Lettered(list, 60, 10, 420, 60), 100) << "the title rows at the top";
+    // The second row is the first ranked match: a platform mark before each
+    // player's text.
+    EXPECT_GT(Differing(list, points, 180, 100, 1100, 700), 500) << "the points replace the placeholders";
+}
+
+}  // namespace
