@@ -35,7 +35,35 @@ endfunction()
 # so leak checking is off for these tests only (AddressSanitizer stays on).
 set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
-# talvorin_test(NAME [GL] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
+# The share of the machine a test takes in scripts/test's parallel run: ctest
+# hands out the resource "cores" (scripts/test gives it two slots for each
+# core), and a test takes two slots for each processor it keeps busy, at most
+# the four of the smallest machine the suite runs on (two cores). A PACED test
+# runs the game at the game's own pace (frames drawn for scripted keys,
+# recorded sound, online matches) and spends much of its time waiting for the
+# frame's time: it takes one slot a processor, at most two, so two such runs
+# share a core, and the game processes of an online match a core between them
+# (together they keep about that busy under the sanitizers). A test that asks
+# for no more than a core starts as soon as a core is free, not only once the
+# run is nearly over. A ctest run without scripts/test's resource file ignores
+# all this.
+function(talvorin_test_slots out processors paced)
+  if(paced)
+    set(slots ${processors})
+    set(most 2)
+  else()
+    math(EXPR slots "2 * ${processors}")
+    set(most 4)
+  endif()
+  if(slots GREATER most)
+    set(slots ${most})
+  endif()
+  set(${out} "cores:${slots}" PARENT_SCOPE)
+endfunction()
+# The slots of a test that keeps one core busy, for tests added with add_test.
+talvorin_test_slots(TALVORIN_TEST_ONE_CORE 1 FALSE)
+
+# talvorin_test(NAME [GL] [PACED] [TIMEOUT seconds] [PREFIX text] [PROCESSORS n]
 #               SOURCES... DEPS lib... [ENV NAME=VALUE...]):
 # one GoogleTest binary, each test registered with CTest so the suite runs in
 # parallel. GL marks binaries that open a headless window and GL context;
@@ -43,8 +71,12 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 # ENV holds NAME=VALUE entries set for each test (after GL's);
 # PREFIX goes before every test's CTest name, so that ctest -R can pick the
 # binary's tests as a group. PROCESSORS is for tests that run several game
-# processes at the game's own pace: the parallel run keeps that many cores
-# for each of them, so they are not starved into their network time-outs.
+# processes at the game's own pace (online matches): a plain ctest -j run
+# counts that many of its -j for each of them, so they are not starved into
+# their network time-outs. PACED marks binaries whose tests run the game at
+# its own pace in one process; more than one processor implies it.
+# scripts/test's run gives each test the slots talvorin_test_slots works out
+# from both.
 # Tests given a TIMEOUT are the long ones: a run without the times of an
 # earlier run (a fresh clone's) starts them first, so that none of them
 # starts last and runs on alone. SHARED_SUITES names test suites whose tests
@@ -54,15 +86,19 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(talvorin_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV;SHARED_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "GL;PACED" "TIMEOUT;PREFIX;PROCESSORS" "SOURCES;DEPS;ENV;SHARED_SUITES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
   endif()
+  if(ARG_PROCESSORS GREATER 1)
+    set(ARG_PACED TRUE)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   set(environment ${ARG_ENV})
   if(ARG_GL)
@@ -77,13 +113,14 @@ function(talvorin_test name)
   if(ARG_TIMEOUT GREATER 120)
     set(cost ${ARG_TIMEOUT})
   endif()
+  talvorin_test_slots(slots ${ARG_PROCESSORS} "${ARG_PACED}")
   set(filter "")
   if(ARG_SHARED_SUITES)
     set(shared "")
     foreach(suite IN LISTS ARG_SHARED_SUITES)
       add_test(NAME ${ARG_PREFIX}${suite} COMMAND ${name} --gtest_filter=${suite}.*)
       set_tests_properties(${ARG_PREFIX}${suite} PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS}
-        COST ${cost})
+        COST ${cost} RESOURCE_GROUPS ${slots})
       # (The binary's CROSSCOMPILING_EMULATOR, env(1) with the environment,
       # runs this test too.)
       list(APPEND shared "${suite}.*")
@@ -92,7 +129,7 @@ function(talvorin_test name)
     set(filter TEST_FILTER "-${shared}")
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost} RESOURCE_GROUPS ${slots})
 endfunction()
 
 # talvorin_bench(NAME SOURCES... DEPS lib...): one Google Benchmark binary.

@@ -12,6 +12,7 @@
 #include "flow/flow_talk_actors.h"
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
+#include "shell/frame_step.h"
 #include "shell/scene_state.h"
 #include "stage/stage_list.h"
 #include "stage/stage_load.h"
@@ -59,9 +60,12 @@ void ReloadTalkStageEffects(int32_t stage) {
 
 // The winner demo runs no battle frames, so the stage a talk loaded there
 // is drawn by the talk, through the battle camera as the fight left it. In
-// the battle and under an episode the battle frame draws it.
+// the battle and under an episode the battle frame draws it. Its off-screen
+// passes draw at once, so a frame that will not be shown leaves them out, as
+// the battle frame's do.
 void DrawTalkStage() {
     if (g_SceneState.scene != kSceneWinDemo || !BtlBg_IsStageLoaded()) return;
+    if (g_FrameLoop.skipMode != kSkipNone || g_FrameLoop.skipAlways != kSkipNone) return;
     BtlBg_ReleaseAll();
     BtlBg_InitRenderTargets();
     BtlBg_Draw(DrawList_Default(), kTalkStageLayer);

@@ -42,10 +42,12 @@ size_t HashCount(const CReplayFile& replay) {
 }
 
 // The game settings the rule reads, away from their defaults while the
-// match is recorded; the game binary that plays it has the defaults.
+// match is recorded; the game binary that plays it has the defaults. The
+// highest damage keeps the rounds short: the match is fought once and
+// played back twice more in whole.
 void ChangeEverySetting() {
     g_GameSetting.level = 4;
-    g_GameSetting.damageLevel = 0;
+    g_GameSetting.damageLevel = 4;
     g_GameSetting.rounds = 3;
     g_GameSetting.timeKind = 4;
     g_GameSetting.vsRounds = 3;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/records/game_settings.h"
 #include "menu/menu_demo.h"
 #include "replay/replay_controller.h"
 #include "replay/replay_binary_run.h"
@@ -39,6 +40,10 @@ TEST(ReplaySecondMatch, TheSecondMatchOfASessionPlaysBackWithEveryHashEqual) {
     std::string notice;
     MenuDemo_SetEnabled(true);
     const int status = GameRun::Play({{}, temp.Path() / "user", {}, 11}, [&](GameRun& game) {
+        // After the wake-up, which loads the settings from the save data: the
+        // highest damage keeps both matches' rounds short.
+        ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneCharaSelect); }, kMatchFrames));
+        g_GameSetting.damageLevel = 4;
         for (int match = 0; match < 2; ++match) {
             ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle); }, kMatchFrames)) << "match " << match;
             ASSERT_TRUE(game.StepUntil(InWinnerDemo, kMatchFrames)) << "match " << match;

@@ -12,6 +12,7 @@
 #include "gfx/dx_prim.h"
 #include "gfx/dx_types.h"
 #include "gfx/render_target.h"
+#include "shell/frame_step.h"
 #include "sprite/kdx6_draw.h"
 
 namespace {
@@ -97,6 +98,11 @@ DxTexHandle Aura_Front(int32_t index) {
 
 void Aura_Draw(const BtlAura& aura, DxDrawList* list) {
     if (aura.mode == -1 || !aura.owner) return;
+    // The passes into the targets draw at once, not through the draw list,
+    // and every drawn frame makes them afresh: a frame that will not be shown
+    // (a run without drawing, a test stepping the game, a frame dropped to
+    // catch up) leaves them out, as the stage's passes are.
+    if (g_FrameLoop.skipMode != kSkipNone || g_FrameLoop.skipAlways != kSkipNone) return;
     const int32_t index = IndexOf(aura);
     if (index < 0) return;
     if (!g_targets[index].made) Aura_Create(index);
