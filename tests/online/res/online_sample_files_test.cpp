@@ -50,9 +50,12 @@ TEST_F(OnlineSampleFiles, EveryPickableStageHasItsMenuBackground) {
     for (const int32_t stage : stages) {
         const std::vector<uint8_t> bytes = NetMenuBgSlot_ReadFile(stage);
         const auto [kept, added] = byThumbnail.emplace(BtlBg_GetStageSelTex(stage), bytes);
-        if (added)
-            for (const auto& [thumbnail, other] : byThumbnail)
-                if (thumbnail != kept->first) EXPECT_NE(other, bytes) << "stage " << stage;
+        if (!added) continue;
+        for (const auto& [thumbnail, other] : byThumbnail) {
+            if (thumbnail != kept->first) {
+                EXPECT_NE(other, bytes) << "stage " << stage;
+            }
+        }
     }
     BtlBg_FreeStageList();
     DrawList_InitDefault();
