@@ -205,8 +205,10 @@ void NetItemListPanel::DrawArrows(int32_t arrowKind, int32_t leftX, int32_t left
     if (arrowKind < 1 || arrowKind > 4) return;
     const uint32_t left = arrowKind >= 3 ? kPanelWhite : kNetItemPanelArrowGrey;
     const uint32_t right = arrowKind == 2 || arrowKind == 3 ? kPanelWhite : kNetItemPanelArrowGrey;
-    SysWin_DrawArrowLeft(leftX, leftY, left, layer + 3);
-    SysWin_DrawArrowRight(rightX, rightY, right, layer + 3);
+    // The dialog framework's page arrows: the left one ends at its x, the
+    // right one starts at its x, both centred on their y.
+    SysWin_DrawArrowLeft(leftX - kSysWinArrowSize, leftY - kSysWinArrowSize / 2, left, layer + 3);
+    SysWin_DrawArrowRight(rightX, rightY - kSysWinArrowSize / 2, right, layer + 3);
 }
 
 void NetItemListPanel::DrawRow(const NetItemPanelRow& r) {
@@ -249,8 +251,9 @@ void NetItemListPanel::DrawPageCount(const NetItemPanelRow& r, uint32_t colour) 
     const int32_t digitWidth = NetFont_MeasureText("0");
     const int32_t separatorWidth = NetFont_MeasureText(separator);
     const int32_t sum = wordWidth + digitWidth + separatorWidth + digitWidth;
-    const int32_t left = Left();
-    const int32_t start = 2 * left + 432 - (sum + kPageNumberGap) / 2 - (left + 162) / 2;
+    // Centred where the page label stands without pages, between the page
+    // row's arrows.
+    const int32_t start = Left() + kLabelCentreX - (sum + kPageNumberGap) / 2;
     DrawText(start, r.row, r.label, colour);
     const int32_t numberX = start + wordWidth + kPageNumberGap;
     DrawNumberPlusOne(numberX, r.row, r.pageIndex, colour);

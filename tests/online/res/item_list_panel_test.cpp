@@ -138,17 +138,18 @@ TEST_F(ItemListPanelTest, TheCursorStandsOnItsRowAndArrowsTakeTheirColoursByKind
     OpenSteady(kind1, 1, false);
     EXPECT_EQ(kind1.CursorPosition(0).x, 668 - 34);
 
-    // Panel 840 wide on 640: L 220; value arrows at L + 475 and L + 715.
+    // Panel 840 wide on 640: L 220; the value's arrows end at L + 475 and
+    // start at L + 715.
     struct Case {
         int32_t arrowKind;
         std::vector<std::pair<int32_t, uint32_t>> arrows;
     };
     const Case cases[] = {
         {0, {}},
-        {1, {{695, kGrey}, {935, kGrey}}},
-        {2, {{695, kGrey}, {935, kWhite}}},
-        {3, {{695, kWhite}, {935, kWhite}}},
-        {4, {{695, kWhite}, {935, kGrey}}},
+        {1, {{663, kGrey}, {935, kGrey}}},
+        {2, {{663, kGrey}, {935, kWhite}}},
+        {3, {{663, kWhite}, {935, kWhite}}},
+        {4, {{663, kWhite}, {935, kGrey}}},
         {5, {}},
     };
     for (const Case& c : cases) {
@@ -226,16 +227,16 @@ TEST_F(ItemListPanelTest, LabelsValuesIconsAndPageCountsStandWhereTheRowKindSays
     page.pageIndex = 0;
     page.pageCount = 12;
     panel.DrawRow(page);
-    // sum = 10 + 10 + 10 + 10; start = 2 x 220 + 432 - 25 - 191 = 656.
+    // sum = 10 + 10 + 10 + 10, centred on L + 390: start = 610 - 25.
     EXPECT_EQ(QueuedText(), "P1/12");
-    EXPECT_EQ(QueuedXs(), (std::vector<int32_t>{656, 676, 686, 696, 706}));
-    EXPECT_EQ(Arrows(Drawn()), (std::vector<std::pair<int32_t, uint32_t>>{{350, kWhite}, {490, kWhite}}));
+    EXPECT_EQ(QueuedXs(), (std::vector<int32_t>{585, 605, 615, 625, 635}));
+    EXPECT_EQ(Arrows(Drawn()), (std::vector<std::pair<int32_t, uint32_t>>{{318, kWhite}, {490, kWhite}}));
     Forget();
     NetItemListPanel_SetArrowOffsets(-10, 20);
     page.pageCount = 0;
     panel.DrawRow(page);
     EXPECT_EQ(lastX(), 610 - 5) << "no pages: the label centred";
-    EXPECT_EQ(Arrows(Drawn()), (std::vector<std::pair<int32_t, uint32_t>>{{340, kWhite}, {510, kWhite}}));
+    EXPECT_EQ(Arrows(Drawn()), (std::vector<std::pair<int32_t, uint32_t>>{{308, kWhite}, {510, kWhite}}));
     g_NetMenuRes.Release(kNetReleaseAll);
 }
 
