@@ -28,7 +28,7 @@ constexpr int32_t kPanelWideOther = 472, kPanelNarrowOther = 432;
 
 // The entry, or T{} for an index the table does not hold.
 template <typename T, size_t N>
-T Entry(const std::array<T, N>& table, int32_t index) {
+T TableEntry(const std::array<T, N>& table, int32_t index) {
     assert(index >= 0 && size_t(index) < N && "an online layout table read outside its entries");
     if (index < 0 || size_t(index) >= N) return T{};
     return table[size_t(index)];
@@ -42,12 +42,12 @@ int32_t NetLayout_GetValue(int32_t index) {
     if ((index == kLanguageValueIndex || index == kLanguageValueIndex + 1) &&
         NetLayout_IsShippedLanguage(g_DisplaySettings.Language))
         return kLanguageValues[index - kLanguageValueIndex];
-    return Entry(kLayoutValues, index);
+    return TableEntry(kLayoutValues, index);
 }
 
-uint32_t NetLayout_GetColour(int32_t index) { return Entry(kLayoutColours, index); }
-float NetLayout_GetScale(int32_t index) { return Entry(kLayoutScales, index); }
-int32_t NetLayout_GetMaximum(int32_t index) { return Entry(kLayoutMaxima, index); }
+uint32_t NetLayout_GetColour(int32_t index) { return TableEntry(kLayoutColours, index); }
+float NetLayout_GetScale(int32_t index) { return TableEntry(kLayoutScales, index); }
+int32_t NetLayout_GetMaximum(int32_t index) { return TableEntry(kLayoutMaxima, index); }
 int64_t NetLayout_GetMaximum64() { return kLayoutMaximum64; }
 
 uint32_t NetLayout_Clamp999(uint32_t value) { return value >= 1000u ? 999u : value; }
