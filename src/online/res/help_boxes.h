@@ -38,10 +38,7 @@ struct NetHelpBox {
         item = 0;
         box.Close();
     }
-    void Close() {
-        Reset();
-        Reset();
-    }
+    void Close() { Reset(); }
     void Open(int32_t selected) {
         Reset();
         box.Open(kNetHelpBoxTextKind, selected, 0);
