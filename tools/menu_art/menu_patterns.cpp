@@ -38,7 +38,7 @@ constexpr int32_t kCellFrameWidth = 140, kCellFrameHeight = 268, kCellFrameEdge 
 // (type 1, 600 pixels): a band centred on the row's anchor, which sits a
 // little above the middle of the row's text.
 constexpr int32_t kRowBandWidth = 256, kRowBandHeight = 32, kRowBandDrop = 2;
-constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600;
+constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600, kPanelCursorWidth = 800;
 
 // "gal_cursor_ac": the frame around a picture cell. Enter: it closes in on
 // the cell; loop: it pulses; leave: it fades.
@@ -403,6 +403,8 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
     const int32_t rowBand = AddWholePart(desc, "cursor_ef03", PaintRowBand(), kRowBandWidth / 2, kRowBandHeight / 2);
     AddRowCursor(desc, rowBand, 3, kItemCursorWidth);
     AddRowCursor(desc, rowBand, 1, kListCursorWidth);
+    // The online setting panels' row cursor.
+    AddRowCursor(desc, rowBand, 2, kPanelCursorWidth);
     return PatFile_Write(desc);
 }
 
