@@ -19,6 +19,7 @@
 #include "playercard/card/info_rows.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_tables.h"
+#include "playercard/customize/title_word_table.h"
 #include "playercard/plate_profiles.h"
 #include "playercard/progress/play_bonus.h"
 #include "playercard/progress/rating.h"
@@ -135,6 +136,9 @@ ShellHooks Playercard_ShellHooks() {
             PlayerInfoItems_Load();
             CustomizeItemTables_LoadAll();
         };
+        // The title words, after the save so that the special words see the
+        // flags owned as the game starts; a new language keeps the words.
+        boot.data.loadStartLanguageTables = [] { TitleWordTable_Load(); };
         boot.data.releasePlayerCard = [] {
             PlayerBoardTables_ReleaseAll();
             PlayerInfoItems_Release();
