@@ -98,16 +98,17 @@ protected:
     }
     int32_t Decide(CCustomizeTitleWords& menu) { return Frame(menu, {pads_.Decide()}); }
 
-    // Answers the open dialog: it starts on "no"; left goes to "yes".
+    // Answers the open dialog: it starts on "no"; left goes to "yes". Stops
+    // once it closed, or gave way to the next dialog.
     int32_t Answer(CCustomizeTitleWords& menu, bool yes) {
         const int32_t decide = pads_.Decide();
+        const std::vector<std::string> asked = CustomizeMenu_Dialog().lines;
         int32_t answer = kCustomizeStay;
-        for (int32_t i = 0; i < 120 && CustomizeMenu_DialogOpen(); ++i) {
+        for (int32_t i = 0; i < 120 && CustomizeMenu_DialogOpen() && CustomizeMenu_Dialog().lines == asked; ++i) {
             pads_.Set({i >= 60 && i % 2 ? decide : -1});
             if (yes && i == 40) pads_.pads.pads[0].repeatDir = PadDirWord{4, 4, 0, 0};
             answer = menu.Update();
         }
-        EXPECT_FALSE(CustomizeMenu_DialogOpen());
         return answer;
     }
     static std::string DialogLine(size_t i) {
@@ -181,6 +182,7 @@ TEST_F(TitleWordsTest, AThirdWordAsksToSetTheTitleAndYesStoresIt) {
     EXPECT_EQ(DialogLine(0), "c37BlueFastWolfc38");
     EXPECT_EQ(DialogLine(1), "t9");
     EXPECT_EQ(Answer(*menu, false), kCustomizeStay);
+    EXPECT_FALSE(CustomizeMenu_DialogOpen());
     EXPECT_EQ(menu->WordCount(), 2) << "no drops the third word";
     EXPECT_EQ(PlayerResult_GetTitle(local), "Old");
 

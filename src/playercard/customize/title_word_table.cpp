@@ -20,7 +20,10 @@ const char* PresentCell(const CsvCellTable& cells, uint32_t column, uint32_t row
 
 int32_t TitleWord_ReadingCategory(const char* reading) {
     static constexpr const char* kRows[10] = {"aa", "ka", "sa", "ta", "na", "ha", "ma", "ya", "ra", "wa"};
+    static constexpr const char* kOthers[] = {"number", "symbol", "other", "medal", "special"};
     if (!reading) return kTitleWordOtherCategory;
+    for (const char* other : kOthers)
+        if (std::strcmp(reading, other) == 0) return kTitleWordOtherCategory;
     for (int32_t i = 0; i < 10; ++i)
         if (std::strncmp(reading, kRows[i], 2) == 0) return i;
     const char first = reading[0];

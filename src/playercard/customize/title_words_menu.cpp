@@ -280,12 +280,12 @@ int32_t CCustomizeTitleWords::HandleInput() {
 }
 
 void CCustomizeTitleWords::AddWord(int32_t id) {
-    if (wordCount_ >= kTitleWordsMax) return;
     const TitleWordTable& table = TitleWordTable_Get();
     const int32_t slot = TitleWordTable_FindById(id);
-    if (size_t(slot) >= table.slots.size()) return;
+    if (size_t(slot) >= table.slots.size() || !table.slots[size_t(slot)].word) return;
     const char* word = table.slots[size_t(slot)].word;
-    if (!word || std::strlen(word) > kTitleBytesMax) return TellTitleTooLong();
+    // A fourth word, or one longer than a whole title, is refused as too long.
+    if (wordCount_ >= kTitleWordsMax || std::strlen(word) > kTitleBytesMax) return TellTitleTooLong();
     words_[size_t(wordCount_)] = word;
     ++wordCount_;
     if (ComposeTitle().size() > kTitleBytesMax) {
