@@ -17,6 +17,7 @@
 #include "net/net_record_services.h"
 #include "playercard/card/board_tables.h"
 #include "playercard/card/info_rows.h"
+#include "playercard/card/player_board.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_tables.h"
 #include "playercard/customize/title_word_table.h"
@@ -145,6 +146,12 @@ ShellHooks Playercard_ShellHooks() {
             CustomizeItemTables_ReleaseAll();
         };
         Boot_SetServices(boot);
+        // A card's title row shows the words the player composed.
+        PlayerBoardServices card = PlayerBoard_Services();
+        card.titleWords = [](char words[3][33]) {
+            for (int32_t slot = 0; slot < kSaveTitleWords; ++slot) SaveProfile_TitleWord(slot, words[slot]);
+        };
+        PlayerBoard_SetServices(card);
         BtlPlateServices plates;
         plates.profile = PlayerPlates_Profile;
         plates.partPicture = PlayerPlates_Picture;

@@ -1,7 +1,8 @@
 // The title words in the running game, played at the keyboard: main menu,
 // Customize, the card texts, the title; the letter A's words, two bought for
 // 50 IP each and composed into a title, the set-title question answered
-// yes; the card of the top menu shows the title; back to the main menu,
+// yes; the card's first info row is given the title, and the top menu's
+// card shows it; back to the main menu,
 // whose auto-save keeps it; a versus CPU fight's plate shows it. The game
 // then starts again on a copy of the user folder and its customize top
 // menu shows the card with the title. Screenshots: the word
@@ -39,6 +40,7 @@ constexpr int32_t kCustomizeItem = 4;
 constexpr int32_t kVersusCpu = 1;
 constexpr int32_t kLetterA = 10;
 constexpr int32_t kAzureRow = 5;
+constexpr int32_t kTitleItem = 10;
 constexpr int64_t kToFight = 3000;
 const char* const kTitle = "Azure Ace";
 const fs::path kShots = TALVORIN_SCREENSHOT_DIR;
@@ -114,6 +116,15 @@ void PlayTitleWords(GameRun& game) {
     char word[kSaveTitleWordBytes];
     SaveProfile_TitleWord(1, word);
     EXPECT_STREQ(word, "Ace");
+
+    // The card's first info row shows the title.
+    for (int32_t i = 0; i < 3; ++i) Key(game, "W");
+    Key(game, "J");
+    ASSERT_TRUE(Showing(game, kCustomizeInfoItems));
+    for (int32_t i = 0; i < kTitleItem; ++i) Key(game, "S");
+    Key(game, "J");
+    ASSERT_TRUE(Showing(game, kCustomizeCardTexts));
+    EXPECT_EQ(SaveProfile_InfoRow(0), kTitleItem);
 
     // The top menu's card carries it.
     Key(game, "K");
