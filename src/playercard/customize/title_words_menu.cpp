@@ -17,7 +17,7 @@
 #include "systext/number_text.h"
 #include "systext/tagged_text.h"
 
-namespace titlewords {
+namespace {
 constexpr const char* kWordTextPath = "System/str_jp/CustomizeTitleText.csv";
 constexpr int32_t kQuoteOpen = 37, kQuoteClose = 38;
 constexpr int32_t kRows = 13;
@@ -64,9 +64,8 @@ enum Text : int32_t {
 constexpr int32_t kWordsRepeat[3][2] = {{20, 1}, {60, 4}, {0, 2}};
 
 uint32_t WordsBalance() { return PlayerResult_GetIp(); }
-}  // namespace titlewords
+}  // namespace
 
-using namespace titlewords;
 
 CCustomizeTitleWords::CCustomizeTitleWords() {
     for (int32_t stage = 0; stage < 3; ++stage) PadRepeat_Set(stage, kWordsRepeat[stage][0], kWordsRepeat[stage][1]);
@@ -480,7 +479,7 @@ void CCustomizeTitleWords::Draw(uint32_t colour, int32_t layer) {
     const char* name = CategoryText(category_);
     std::snprintf(heading, sizeof heading, "%s %s", CustomizeTextOrEmpty(kHeading), name ? name : "");
     CustomizeMenu_DrawText(kCustomizeTitleX, kCustomizeTitleY, heading, colour, kTitleLayer, CustomizeAlign::Centre);
-    CustomizeMenu_DrawPoints(1208, 47, WordsBalance(), colour, kTitleLayer);
+    CustomizeMenu_DrawBalance(colour, kTitleLayer);
     DrawTitleFrame(colour);
     DrawRows(colour);
     DrawCategoryIcons(colour);
