@@ -93,6 +93,13 @@ void PlayTitleWords(GameRun& game) {
     Shot(game);
     Accept(game);
     EXPECT_EQ(PlayerResult_GetIp(), 70u);
+    EXPECT_EQ(menu.ComposeTitle(), "Azure ") << "the bought word is added";
+    // Taken back and chosen again, now owned, for nothing.
+    Key(game, "K");
+    EXPECT_EQ(menu.WordCount(), 0);
+    Key(game, "J");
+    EXPECT_EQ(menu.ComposeTitle(), "Azure ");
+    EXPECT_EQ(PlayerResult_GetIp(), 70u) << "an owned word costs nothing";
     for (int32_t i = 0; i < kAzureRow; ++i) Key(game, "W");
     ASSERT_STREQ(menu.RowAtCursor()->word, "Ace");
     Key(game, "J");
