@@ -14,7 +14,6 @@
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/info_chooser.h"
 #include "playercard/customize/item_lists.h"
-#include "playercard/customize/title_words_menu.h"
 #include "playercard/customize/top_menu.h"
 #include "scene/now_loading.h"
 #include "scene/scene_leave.h"
@@ -57,7 +56,6 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeItemList, kCustomizePlateBases>,
     MakeMenu<CCustomizeCardMenu, kCustomizeCardTexts>,
     MakeMenu<CCustomizeInfoChooser>,
-    MakeMenu<CCustomizeTitleWords>,
 };
 
 struct SceneWork;
