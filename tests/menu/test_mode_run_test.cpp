@@ -31,11 +31,14 @@ protected:
         keys.Wait(30);
     }
     // The title's start, down the list to "RANKING VIEW" (the sixteenth
-    // entry) and into the display; the score board is the first shown.
-    static void ToRankingView(Keys& keys) {
-        keys.frame = 620;
+    // entry) and into the display; the score board is the first shown. A
+    // game that boots into another language first reads its texts again
+    // while the logos run, which can hold the title back: `titleFrame` gives
+    // such a run a later start.
+    static void ToRankingView(Keys& keys, int titleFrame = 620) {
+        keys.frame = titleFrame;
         keys.Press("Return");
-        keys.frame = 760;
+        keys.frame = titleFrame + 140;
         keys.Press("S", 15);
         keys.Press("J");
         keys.Wait(60);
@@ -186,7 +189,7 @@ TEST_F(TestModeRun, TheBoardTitlesFollowTheLanguage) {
         fs::create_directories(root / "user" / "Save");
         std::ofstream(root / "user" / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
         Keys keys;
-        ToRankingView(keys);
+        ToRankingView(keys, 1000);
         const int shown = keys.frame + 40;
         keys.Wait(60);
         EXPECT_EQ(Run(keys, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");
