@@ -2,7 +2,9 @@
 // recording backend (the CPU side only): one frame of the character list,
 // its Update and its Draw queued into the draw list (goal: under 50 us), and
 // a sub-menu's Load as its loader thread runs it, the list's pictures,
-// cards and pattern files read and decoded (goal: under 0.3 s).
+// cards and pattern files read and decoded (goal: under 0.3 s); and a
+// title word table of 8192 rows read and sorted into its categories (goal:
+// under 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/item_lists.h"
 #include "playercard/customize/item_tables.h"
+#include "playercard/customize/title_word_table.h"
 #include "shell/pack_opener.h"
 
 namespace {
@@ -74,4 +77,14 @@ void BM_SubMenuLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SubMenuLoad)->Unit(benchmark::kMillisecond);
+
+void BM_TitleWordTableRead(benchmark::State& state) {
+    static constexpr const char* kReadings[] = {"aa", "ka", "sa", "ta", "na", "ha", "ma", "ya", "ra", "wa", "b", "number"};
+    std::string text = "id,word,note,kind,reading,,,,,,,,,,,,plate\r\n";
+    for (int32_t id = 0; id < kTitleWordSlots; ++id)
+        text += std::to_string(id) + ",Word " + std::to_string(id) + ",,normal," + kReadings[id % 12] + ",,,,,,,,,,,,,-1\r\n";
+    for (auto _ : state) benchmark::DoNotOptimize(TitleWordTable_Read(text.data(), text.size()));
+    TitleWordTable_Release();
+}
+BENCHMARK(BM_TitleWordTableRead)->Unit(benchmark::kMillisecond);
 }  // namespace

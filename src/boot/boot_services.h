@@ -200,6 +200,10 @@ struct BootDataServices {
     void (*updatePlayerResult)() = nullptr;
     void (*loadPlayerCard)() = nullptr;
     void (*releasePlayerCard)() = nullptr;
+    // Tables read once in the language the game starts in: at the wake-up,
+    // and again when the boot turns to the player's own language; a
+    // language changed in the options keeps them.
+    void (*loadStartLanguageTables)() = nullptr;
     // Network session: rings and ping history, the common dialog and its
     // tables, the web-request slot.
     void (*createNetworkRings)() = nullptr;

@@ -103,6 +103,7 @@ void CReloadLanguageResourceThread::Body() {
     Hook_Call(s.flow.loadIpPlusText);
     Hook_Call(s.menu.loadLanguageTexts);
     Hook_Call(s.data.loadPlayerCard);
+    if (g_LanguageReloadScene.thenBootSequence) Hook_Call(s.data.loadStartLanguageTables);
     Hook_Call(s.tutorial.loadStringKeys);
     TalkIniCache_LoadMessageConfigs();
     WakeupResources_DecodeMonitor(monitor);

@@ -95,6 +95,7 @@ int32_t WakeupData_Load() {
     Hook_Call(s.data.loadNetMenuCsv);
 
     Hook_Call(s.data.loadPlayerCard);
+    Hook_Call(s.data.loadStartLanguageTables);
     Hook_Call(s.data.loadSaveGroups);
     LoadWordFilter();
     Hook_Call(s.menu.loadLists);

@@ -17,8 +17,10 @@
 #include "net/net_record_services.h"
 #include "playercard/card/board_tables.h"
 #include "playercard/card/info_rows.h"
+#include "playercard/card/player_board.h"
 #include "playercard/customize/customize_scene.h"
 #include "playercard/customize/item_tables.h"
+#include "playercard/customize/title_word_table.h"
 #include "playercard/plate_profiles.h"
 #include "playercard/progress/play_bonus.h"
 #include "playercard/progress/rating.h"
@@ -135,12 +137,21 @@ ShellHooks Playercard_ShellHooks() {
             PlayerInfoItems_Load();
             CustomizeItemTables_LoadAll();
         };
+        // The title words, after the save so that the special words see the
+        // flags owned as the game starts; a new language keeps the words.
+        boot.data.loadStartLanguageTables = [] { TitleWordTable_Load(); };
         boot.data.releasePlayerCard = [] {
             PlayerBoardTables_ReleaseAll();
             PlayerInfoItems_Release();
             CustomizeItemTables_ReleaseAll();
         };
         Boot_SetServices(boot);
+        // A card's title row shows the words the player composed.
+        PlayerBoardServices card = PlayerBoard_Services();
+        card.titleWords = [](char words[3][33]) {
+            for (int32_t slot = 0; slot < kSaveTitleWords; ++slot) SaveProfile_TitleWord(slot, words[slot]);
+        };
+        PlayerBoard_SetServices(card);
         BtlPlateServices plates;
         plates.profile = PlayerPlates_Profile;
         plates.partPicture = PlayerPlates_Picture;

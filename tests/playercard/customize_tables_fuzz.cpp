@@ -1,10 +1,12 @@
 // Feeds the customize scene's readers whatever a broken data file could
 // hold: the first byte picks the file (the four item tables, the scene's
-// text table, the top menu's structure, a card menu's entries), the rest is
-// the file. Whatever is read, a table keeps within its 256 rows with a name
+// text table, the top menu's structure, a card menu's entries, the title
+// word table), the rest is the file. Whatever is read, a table keeps within its 256 rows with a name
 // on every row and a category the part knows; the menu structure's items,
 // sub-items and codes stay inside their arrays; every text row is null or a
-// text of the file's bytes.
+// text of the file's bytes; the title word table keeps within its 8192
+// slots, every word in one of the 37 categories with an id the owned flags
+// hold.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -22,6 +24,7 @@
 #include "playercard/customize/card_menus.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/item_tables.h"
+#include "playercard/customize/title_word_table.h"
 
 namespace {
 std::filesystem::path g_folder;
@@ -62,6 +65,19 @@ void CheckLayout(const CsvCellTable& cells) {
     for (int32_t i = 0; i < texts.count; ++i)
         if (texts.label[size_t(i)]) Check(std::strlen(texts.label[size_t(i)]) < (size_t(1) << 24));
 }
+void CheckTitleWords() {
+    const TitleWordTable& table = TitleWordTable_Get();
+    Check(table.count >= 0 && table.count <= kTitleWordSlots && size_t(table.count) == table.slots.size());
+    for (int32_t i = 0; i < table.count; ++i) {
+        const TitleWordRow& slot = table.slots[size_t(i)];
+        Check(slot.index == i);
+        if (!slot.word) continue;
+        Check(slot.category >= 0 && slot.category < kTitleWordCategories);
+        Check(slot.id >= 0 && slot.id < kTitleWordSlots);
+        const TitleWordRow& found = table.slots[size_t(TitleWordTable_FindById(slot.id))];
+        Check(found.id == slot.id && found.index <= i);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -76,7 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_folder.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
     if (size < 1) return 0;
-    const uint8_t pick = data[0] % 7;
+    const uint8_t pick = data[0] % 8;
     const uint8_t* body = data + 1;
     const size_t bodySize = size - 1;
     if (pick < kCardPartCount) {
@@ -93,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(CustomizeTextOrEmpty(row) != nullptr);
         }
         CustomizeText_Release();
+    } else if (pick == 7) {
+        TitleWordTable_Read(reinterpret_cast<const char*>(body), bodySize);
+        CheckTitleWords();
+        TitleWordTable_Release();
     } else {
         const char* path = pick == 5 ? "System/str_jp/CustomizeMenuText.csv" : kCardTextsMenuPath;
         WriteFile(path, body, bodySize);

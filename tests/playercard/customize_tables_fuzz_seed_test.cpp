@@ -23,9 +23,11 @@ TEST(CustomizeTablesFuzzSeeds, BrokenFilesNeitherCrashNorLeaveTheirTables) {
         codes,
         "\"open quote\r\n1,2\r\n",
         everyByte,
+        "h\r\n8192,big id,,normal,aa,,,,,,,,,,,,,-1\r\n-3,neg,,normal,ka,,,,,,,,,,,,,-1\r\n4,w,,special,\x82\xa0\r\n"
+        "5,plate,,normal,zz,,,,,,,,,,,,,7\r\n5,again,,normal,\n\r\n",
     };
     for (const std::string& file : files)
-        for (char pick = 0; pick < 7; ++pick) {
+        for (char pick = 0; pick < 8; ++pick) {
             std::string input(1, pick);
             input += file;
             EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);

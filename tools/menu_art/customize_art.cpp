@@ -187,6 +187,9 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
     AddPattern(desc, "cus_preview_000", Placed(preview, 730, 130, 3.0f, 3.0f));
     desc.patterns.push_back({int32_t(desc.patterns.size()), "cus_preview_001",
                              {{0, Placed(preview, 730, 130, 3.0f, 3.0f)}, {1, Placed(preview, 730, 400, 3.0f, 3.0f)}}});
+    // The title words' preview: a backing under the title frame and its words.
+    const int32_t titlePreview = AddWholePart(desc, "cus_preview01", PaintGlassPanel(180, 40, 3.0, kRim), 0, 0);
+    AddPattern(desc, "cus_preview_002", Placed(titlePreview, 730, 96, 3.0f, 3.0f));
 
     // Headers: gold over the top menu, blue over the lists and the parts
     // menu, violet over the texts menu and the info chooser.
@@ -196,7 +199,8 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
         const std::string& title;
     } headers[] = {{"cus_listbg000", kGold, titles.top},
                    {"cus_listbg100", kRim, titles.parts},
-                   {"cus_listbg200", 0xFFC8A0F0u, titles.texts}};
+                   {"cus_listbg200", 0xFFC8A0F0u, titles.texts},
+                   {"cus_listbg201", 0xFFC8A0F0u, titles.titleWords}};
     for (const auto& header : headers) {
         const int32_t ribbon = AddWholePart(desc, header.name, PaintHeader(header.accent), 0, 0);
         const int32_t title = AddWholePart(desc, (std::string(header.name) + "_t").c_str(),
@@ -302,6 +306,15 @@ ImagePixels MenuArt_PaintCustomizeNavigation() {
         Art_SetColour(cr, kGold);
         cairo_fill(cr);
     }
+    // The title words' category bar: a gem, drawn squeezed to half its
+    // width, in white for the colour it is given.
+    cairo_move_to(cr, 736.0, 829.0);
+    cairo_line_to(cr, 749.0, 842.0);
+    cairo_line_to(cr, 736.0, 855.0);
+    cairo_line_to(cr, 723.0, 842.0);
+    cairo_close_path(cr);
+    Art_SetColour(cr, 0xFFFFFFFFu);
+    cairo_fill(cr);
     // The card's header: a short bar over the card's top edge with a gem at
     // its left end, fading out to the right. It lies wholly in the left
     // piece (x 512-671): the pieces drawn after it, from x 672 on, repeat

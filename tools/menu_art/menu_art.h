@@ -86,12 +86,13 @@ std::vector<uint8_t> MenuArt_PaintEmbers();
 // cursor cursor_title000-003 and 100-103, the info row cursor
 // cus_pinfo_000-003, the sub-list panel submenu_listbg000-002 and 100-101);
 // "customize_navi00" (1024 x 1024: the tab marks at (0, 0) and (16, 0), the
-// list frame's bands at y 544-736, the card header at (512, 880)); the
+// list frame's bands at y 544-736, the card header at (512, 880), the
+// category bar's mark at (720, 826)); the
 // "customize_thumb_icon00" strip of part icons.
 // The headers are lettered with the language's titles of the top menu, the
-// card parts and the card texts.
+// card parts, the card texts and the title words.
 struct CustomizeHeaderTitles {
-    std::string top, parts, texts;
+    std::string top, parts, texts, titleWords;
 };
 std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, const CustomizeHeaderTitles& titles);
 ImagePixels MenuArt_PaintCustomizeNavigation();

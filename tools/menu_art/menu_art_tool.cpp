@@ -119,6 +119,7 @@ std::vector<std::string> ReadCustomizeLabels(const fs::path& path, bool shiftJis
 // plates stop short of the card beside them.
 constexpr int32_t kCustomizeStripWidth = 512, kCustomizePlateWidth = 300;
 constexpr size_t kMainMenuCustomizeRow = 11;
+constexpr uint32_t kInfoMenuTitleRow = 3;
 
 void PaintCustomize(const char* face, const fs::path& game) {
     for (const char* language : {"jp", "en"}) {
@@ -128,11 +129,18 @@ void PaintCustomize(const char* face, const fs::path& game) {
         Save(MenuArt_PaintList(face, labels, kCustomizeStripWidth, kCustomizePlateWidth),
              folder / "grpdat" / "Customize" / "customize_list00.png");
         // The headers carry the name of the main menu's customize item (its
-        // row 11) and those of the top menu's two card entries (strips 4 and 5).
+        // row 11), those of the top menu's two card entries (strips 4 and 5) and
+        // the card texts menu's title entry.
         const std::vector<MainListLabel> main = ReadMainMenuTable(folder / "System" / "str_jp" / "MainMenuCSText.csv",
                                                                   std::string(language) == "jp");
         if (main.size() <= kMainMenuCustomizeRow) throw ToolError("no customize item", folder);
-        const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5]};
+        // The title words' header: the card texts menu's title entry (row 3).
+        std::string entries = ReadText(folder / "System" / "str_jp" / "CustomizePlayerInfoMenuText.csv",
+                                       std::string(language) == "jp");
+        const CsvCellTable entryCells(entries.data(), uint32_t(entries.size()));
+        const char* titleEntry = entryCells.GetCell(0, kInfoMenuTitleRow);
+        if (!titleEntry) throw ToolError("no title entry", folder);
+        const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5], titleEntry};
         Tool_WriteFile(folder / "grpdat" / "Customize" / "customize00.pat", MenuArt_PaintCustomizeScreen(face, titles));
     }
     const fs::path customize = game / "grpdat" / "Customize";

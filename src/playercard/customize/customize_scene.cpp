@@ -14,6 +14,7 @@
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/info_chooser.h"
 #include "playercard/customize/item_lists.h"
+#include "playercard/customize/title_words_menu.h"
 #include "playercard/customize/top_menu.h"
 #include "scene/now_loading.h"
 #include "scene/scene_leave.h"
@@ -56,6 +57,7 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeItemList, kCustomizePlateBases>,
     MakeMenu<CCustomizeCardMenu, kCustomizeCardTexts>,
     MakeMenu<CCustomizeInfoChooser>,
+    MakeMenu<CCustomizeTitleWords>,
 };
 
 struct SceneWork;

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kOwnedLists = kSysCustomize + 9217;
 constexpr size_t kOwnedListBytes = 4 * kSaveOwnedMax;
 constexpr size_t kOwnedCounts = kSysCustomize + 17127;
+constexpr size_t kOwnedTitleWords = kSysCustomize + 769;
 constexpr size_t kTitleWords = kSysCustomize + 17025;
 constexpr size_t kInfoRows = kSysCustomize + 17124;
 constexpr size_t kGridBytes = size_t(kSaveUnlockGroups) * kSaveUnlockKeys;
@@ -74,6 +75,18 @@ void SaveProfile_SetInfoRow(int32_t row, int32_t item) {
     if (*byte != uint8_t(item)) g_SystemSave.dirty = true;
     *byte = uint8_t(item);
     g_OnlineProfileValues.values[row] = *byte;
+}
+
+bool SaveOwnedTitleWord_Has(int32_t id) {
+    return id >= 0 && id < kSaveTitleWordIds && *Image(kOwnedTitleWords + size_t(id)) != 0;
+}
+
+bool SaveOwnedTitleWord_Set(int32_t id) {
+    if (id < 0 || id >= kSaveTitleWordIds) return false;
+    uint8_t* flag = Image(kOwnedTitleWords + size_t(id));
+    if (*flag != 1) g_SystemSave.dirty = true;
+    *flag = 1;
+    return true;
 }
 
 void SaveProfile_TitleWord(int32_t slot, char* out) {

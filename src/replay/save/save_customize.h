@@ -44,6 +44,13 @@ bool SaveUnlockGrid_Set(int32_t part, int32_t group, int32_t key);
 int32_t SaveProfile_InfoRow(int32_t row);
 void SaveProfile_SetInfoRow(int32_t row, int32_t item);
 
+// The title words the player owns: one flag per word id 0-8191 (the
+// customize block's 8192 flag bytes at 769). An id outside reads as not
+// owned and cannot be set (false).
+constexpr int32_t kSaveTitleWordIds = 8192;
+bool SaveOwnedTitleWord_Has(int32_t id);
+bool SaveOwnedTitleWord_Set(int32_t id);
+
 // Title word slot 0-2: its text, at most 32 bytes and always terminated
 // (out: 33 bytes; empty outside the slots). Setting cuts the text to 32.
 void SaveProfile_TitleWord(int32_t slot, char* out);
