@@ -124,8 +124,9 @@ void NetReceiver::OnRoomJoinAnswer(const NetRecvDatagram& datagram) {
     const uint16_t index = reader.BeU16();
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
     if (room_.state != kNetRoomAwaitingJoinAnswer) return;
-    // Only the host asked may answer, and only with an entry the room has.
-    if (sender != room_.host_id || index >= kNetRoomMembers) {
+    // Only the host asked may answer; an acceptance only with a slot the
+    // room has (a refusal carries no slot).
+    if (sender != room_.host_id || (result == 0 && (index >= kNetRoomMembers || index >= room_.member_count))) {
         stats_.dropped_refused++;
         return;
     }
