@@ -22,6 +22,7 @@ constexpr int32_t kGreetingPeriod = 300;
 constexpr uint16_t kMessageGreeting = 0;
 constexpr uint16_t kMessageStep = 1;
 constexpr uint16_t kMessageProfile = 140;
+constexpr int32_t kHostReadyEveryFrames = 60;
 
 bool KnownPhase(int32_t phase) {
     return phase == kLobbyClosed || phase == kLobbyError || (phase >= 1 && phase <= kLobbySessionRegister && phase != 3);
@@ -60,7 +61,7 @@ void NetLobbyState::Reset() {
     linkLossReason_ = 0;
     registering_ = false;
     leaveSent_ = false;
-    toldReady_.clear();
+    readyCountdown_ = 0;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -198,14 +199,17 @@ void NetLobbyState::Update() {
 }
 
 // Each other member's keep-alive and channel; a guest whose host went silent
-// fails in a battle, and outside one leaves with reason 17 (once).
+// fails in a battle, and outside one leaves with reason 17 (once). Until a
+// guest holds its slot the host sends it nothing but its answers, so the
+// phase timers watch the join instead.
 void NetLobbyState::StepMembers() {
     NetRoomState& room = *services_.room;
     const bool host = room.own_index < kNetRoomMembers && room.own_index == hostIndex_;
+    const bool joined = host || room.state >= kLobbyJoined;
     for (int32_t i = 0; i < kNetRoomMembers; ++i) {
         RoomMemberEntry& entry = *entries_[size_t(i)];
         if (i == room.own_index || entry.State() == kRoomMemberEmpty) continue;
-        const bool lost = entry.State() == kRoomMemberActive && entry.StepKeepAlive();
+        const bool lost = joined && entry.State() == kRoomMemberActive && entry.StepKeepAlive();
         entry.Step();
         if (!lost || host || i != hostIndex_) continue;
         if (InBattle()) {
@@ -309,16 +313,17 @@ void NetLobbyState::SendHostReady(uint64_t to) {
 }
 
 // A web session's host tells each machine of the session's member table
-// once that its room is ready: a guest that comes after the host started
-// learns it as soon as its connection is known.
+// that holds no member slot yet that its room is ready, and again every 60
+// frames: a guest may start its session after the host's first notice, and
+// a datagram may be lost.
 void NetLobbyState::TellHostReady() {
     if (!(startFlags_ & kLobbyStartWebSession) || !services_.members || !services_.link) return;
+    if (readyCountdown_-- > 0) return;
+    readyCountdown_ = kHostReadyEveryFrames - 1;
     for (int32_t i = 0; i < kSessionMemberSlots; ++i) {
         const ConnectSessionMember& member = services_.members->Member(i);
         if (member.account_id == 0 || member.account_id == services_.link->LocalId()) continue;
-        if (std::find(toldReady_.begin(), toldReady_.end(), member.account_id) != toldReady_.end()) continue;
-        toldReady_.push_back(member.account_id);
-        SendHostReady(member.account_id);
+        if (FindMemberById(member.account_id) < 0) SendHostReady(member.account_id);
     }
 }
 

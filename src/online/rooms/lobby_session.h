@@ -206,8 +206,8 @@ private:
     bool registering_ = false;
     bool updating_ = false;
     bool leaveSent_ = false;
-    // The machines a web session's host has told that its room is ready.
-    std::vector<uint64_t> toldReady_;
+    // Frames until a web session's host repeats its host-ready notices.
+    int32_t readyCountdown_ = 0;
 };
 
 // The process's lobby, over the network link's room state and channels
