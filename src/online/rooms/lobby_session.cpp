@@ -18,7 +18,6 @@ constexpr int32_t kWaitHostReadyPeriod = 1200;
 constexpr int32_t kWaitHostLinkPeriod = 600;
 constexpr int32_t kJoinRequestRetries = 10;
 constexpr int32_t kJoinRequestPeriod = 60;
-constexpr int32_t kGreetingPeriod = 300;
 constexpr uint16_t kMessageGreeting = 0;
 constexpr uint16_t kMessageStep = 1;
 constexpr uint16_t kMessageProfile = 140;
