@@ -1,5 +1,6 @@
 #include "net/net_receiver.h"
 
+#include <cassert>
 #include <vector>
 
 #include "files/byte_writer.h"
@@ -56,6 +57,7 @@ NetReceiverStats NetReceiver::Stats() const {
 }
 
 void NetReceiver::Handle(NetRecvDatagram& datagram) {
+    assert(!NetRoomLock_HeldHere() && "the send mutex is never taken under the room lock");
     std::lock_guard<std::recursive_mutex> hold(send_mutex_);
     switch (NetDatagram_Check(datagram)) {
         case NetDatagramCheck::Ok: break;

@@ -40,7 +40,7 @@ NetLobbyState::NetLobbyState(const NetLobbyServices& services) : services_(servi
 }
 
 void NetLobbyState::Reset() {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     NetRoomState& room = *services_.room;
     room.state = 0;
     room.error = 0;
@@ -66,7 +66,7 @@ void NetLobbyState::Reset() {
 // Waits for the lock, so that a reset from another thread never lands in
 // the middle of a frame's update.
 void NetLobbyState::ResetLocked() {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     Reset();
 }
 
@@ -130,7 +130,7 @@ bool NetLobbyState::TimerExpired(bool* reloaded) {
 }
 
 void NetLobbyState::Start(int32_t startFlags, int32_t spectatorSeats, uint64_t hostId) {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     Reset();
     NetRoomState& room = *services_.room;
     startFlags_ = startFlags;
@@ -182,7 +182,7 @@ void NetLobbyState::SetLinkLoss(int32_t reason) {
 }
 
 void NetLobbyState::Update() {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     // At rest (never started or reset), closed or failed: nothing runs.
     if (services_.room->state == 0 || services_.room->state == kLobbyClosed || services_.room->state == kLobbyError)
         return;
@@ -348,7 +348,7 @@ void NetLobbyState::OnJoinRequest(NetRecvDatagram& datagram) {
     const uint64_t sender = reader.BeU64();
     const uint64_t account = reader.BeU64();
     const uint32_t value = reader.BeU32();
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     const NetRoomState& room = *services_.room;
     if (reader.Failed() || sender != datagram.source.id || room.state <= 0 || room.own_index != hostIndex_ ||
         room.own_index >= kNetRoomMembers)
@@ -452,7 +452,7 @@ void NetLobbyState::NoteJoinedMembers() {
 }
 
 bool NetLobbyState::SyncStep(int32_t step) {
-    std::lock_guard<std::recursive_mutex> hold(Lock());
+    NetRoomLockHold hold(*services_.room);
     const uint16_t self = services_.room->own_index;
     if (self >= kNetRoomMembers || hostIndex_ >= kNetRoomMembers) return false;
     const RoomMessage message{kMessageStep, {uint64_t(uint16_t(step)), 0u}, {}};
