@@ -514,9 +514,11 @@ NetLobbyState* NetLobby_Default() {
                 NetLobby_BeginLeave();
             };
             made.lobby = std::make_unique<NetLobbyState>(services);
-            service->Receiver().SetRoomServices(made.lobby->ReceiveServices());
         }
     }
+    // Handed over on every call: a link opened again may hold its new
+    // service where the old one was.
+    if (made.lobby) service->Receiver().SetRoomServices(made.lobby->ReceiveServices());
     return made.lobby.get();
 }
 
