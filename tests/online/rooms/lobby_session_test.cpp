@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/byte_reader.h"
 #include "lobby_machines.h"
 
 namespace {
@@ -29,6 +30,24 @@ TEST(LobbySession, HostAndTwoGuestsJoinThroughTheHandshakeWithTheirTimers) {
     EXPECT_EQ(timers[0], 6);
     EXPECT_EQ(timers[1], 1200);
 
+    // What the guest sends its host on its member channel (kinds in order)
+    // and the host slot the host's answers name.
+    std::vector<uint16_t> kinds;
+    std::vector<uint16_t> profileLengths;
+    std::vector<uint16_t> answerHostSlots;
+    room.filter = [&](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+        ByteReader reader = d.Reader();
+        reader.Skip(1);
+        if (from == kHost && d.data[0] == kNetRoomJoinAnswer) {
+            reader.Skip(9);
+            answerHostSlots.push_back(reader.BeU16());
+        } else if (from == kGuests[0] && to == kHost && d.data[0] == kNetChannelMessage) {
+            reader.Skip(14);
+            kinds.push_back(reader.BeU16());
+            if (kinds.back() == 140) profileLengths.push_back(reader.BeU16());
+        }
+        return true;
+    };
     std::vector<std::pair<int32_t, int32_t>> seen;  // (phase, period) as each phase began
     seen.push_back({guest.Phase(), timers[1]});
     const int32_t frames = room.RunUntil(
@@ -45,6 +64,12 @@ TEST(LobbySession, HostAndTwoGuestsJoinThroughTheHandshakeWithTheirTimers) {
     EXPECT_EQ(guest.MemberCount(), 3) << "one spectator seat and the two players";
     EXPECT_EQ(room.Host().Lobby().Slot(1).linked, 1) << "the greeting admitted it";
     EXPECT_EQ(room.Host().Lobby().Slot(1).progress, kLobbySettledStep);
+    EXPECT_EQ(answerHostSlots, std::vector<uint16_t>{0}) << "one answer, naming the host's own slot";
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], 0) << "the greeting first";
+    EXPECT_EQ(kinds[1], 140) << "then the profile";
+    EXPECT_EQ(profileLengths, std::vector<uint16_t>{36}) << "nine 32-bit profile values";
+    room.filter = nullptr;
 
     // A third machine joins as a further member.
     NetLobbyState& late = room.Guest(1).Lobby();
