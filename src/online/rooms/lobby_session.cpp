@@ -58,7 +58,6 @@ void NetLobbyState::Reset() {
     spectatorSeats_ = 0;
     hostIndex_ = kLobbyNoSlot;
     linkLossReason_ = 0;
-    registering_ = false;
     leaveSent_ = false;
     readyCountdown_ = 0;
 }
@@ -186,7 +185,6 @@ void NetLobbyState::Update() {
     // At rest (never started or reset), closed or failed: nothing runs.
     if (services_.room->state == 0 || services_.room->state == kLobbyClosed || services_.room->state == kLobbyError)
         return;
-    updating_ = true;
     if (KnownPhase(services_.room->state)) {
         ReadMessages();
         NoteJoinedMembers();
@@ -194,7 +192,6 @@ void NetLobbyState::Update() {
         StepMembers();
     }
     if (services_.room->state > 0 || !KnownPhase(services_.room->state)) StepPhase();
-    updating_ = false;
 }
 
 // Each other member's keep-alive and channel; a guest whose host went silent

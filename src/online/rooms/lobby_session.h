@@ -163,12 +163,6 @@ public:
     uint16_t SelfIndex() const;
     uint16_t MemberCount() const;
     const NetLobbySlot& Slot(int32_t index) const { return slots_[size_t(index)]; }
-    const NetRecentPlayers& RecentPlayers() const { return recent_; }
-    RoomMemberEntry& Entry(int32_t index) { return *entries_[size_t(index)]; }
-    std::recursive_mutex& Lock() { return services_.room->lock; }
-
-    // Debug check of the lock order: set while Update holds the lock.
-    bool UpdateRunning() const { return updating_; }
 
 private:
     void SetPhase(int32_t phase, int32_t retries, int32_t period);
@@ -203,8 +197,6 @@ private:
     int32_t spectatorSeats_ = 0;
     uint16_t hostIndex_ = kLobbyNoSlot;
     int32_t linkLossReason_ = 0;
-    bool registering_ = false;
-    bool updating_ = false;
     bool leaveSent_ = false;
     // Frames until a web session's host repeats its host-ready notices.
     int32_t readyCountdown_ = 0;
