@@ -12,10 +12,10 @@
 // | 5        | relay pause                          | >= 9    | 1         |
 // | 6        | finish query                         | 9       | 1         |
 // | 7        | finish answer                        | 10      | 1         |
-// | 64       | room datagram of the room processes  | >= 1    |           |
+// | 64       | room join request                    | 21      | 1         |
 // | 65       | room join answer                     | 14      | 2         |
 // | 80       | room keep-alive                      | >= 10   | 2         |
-// | 96       | room notice                          | >= 9    | 1         |
+// | 96       | room notice (the host is ready)      | 9       | 1         |
 // | 128, 129 | echo request and its answer          | 18      |           |
 // | 144, 145 | ping and its answer                  | 6       |           |
 // | 160, 161 | tunnel fragment and acknowledgement  | 222, 10 |           |

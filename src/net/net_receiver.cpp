@@ -1,5 +1,6 @@
 #include "net/net_receiver.h"
 
+#include <cassert>
 #include <vector>
 
 #include "files/byte_writer.h"
@@ -56,6 +57,7 @@ NetReceiverStats NetReceiver::Stats() const {
 }
 
 void NetReceiver::Handle(NetRecvDatagram& datagram) {
+    assert(!NetRoomLock_HeldHere() && "the send mutex is never taken under the room lock");
     std::lock_guard<std::recursive_mutex> hold(send_mutex_);
     switch (NetDatagram_Check(datagram)) {
         case NetDatagramCheck::Ok: break;
@@ -124,8 +126,9 @@ void NetReceiver::OnRoomJoinAnswer(const NetRecvDatagram& datagram) {
     const uint16_t index = reader.BeU16();
     std::lock_guard<std::recursive_mutex> hold(room_.lock);
     if (room_.state != kNetRoomAwaitingJoinAnswer) return;
-    // Only the host asked may answer, and only with an entry the room has.
-    if (sender != room_.host_id || index >= kNetRoomMembers) {
+    // Only the host asked may answer; an acceptance only with a slot the
+    // room has (a refusal carries no slot).
+    if (sender != room_.host_id || (result == 0 && (index >= kNetRoomMembers || index >= room_.member_count))) {
         stats_.dropped_refused++;
         return;
     }

@@ -29,7 +29,7 @@ using NetDatagramHandler = std::function<void(NetRecvDatagram&)>;
 // receive thread. An empty entry does nothing; without set_self the join
 // answer's own entry cannot be set, so a good answer fails the room.
 struct NetRoomServices {
-    NetDatagramHandler on_room_datagram;              // type 64, whole
+    NetDatagramHandler on_room_datagram;              // type 64 (a join request), whole
     std::function<bool(uint16_t index)> set_self;     // the entry at index becomes this machine's own
     std::function<void(uint16_t index)> set_own_index;
     std::function<void()> send_join_announce;

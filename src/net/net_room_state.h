@@ -52,3 +52,21 @@ bool NetRoom_HasMembers(const NetRoomState& room);
 bool NetAddr_Matches(const NetPeerAddress& address, const NetRoomMember& member);
 // As NetAddr_Matches, and the member's id is id.
 bool NetAddr_MatchesWithId(const NetPeerAddress& address, const NetRoomMember& member, uint64_t id);
+
+// The lock order: the receive thread takes its send mutex, then the room
+// lock; no thread takes the send mutex while it holds the room lock. The
+// room's session holds the lock through NetRoomLockHold, which counts its
+// holds per thread, so that debug builds check each taking of the send
+// mutex against it.
+class NetRoomLockHold {
+public:
+    explicit NetRoomLockHold(NetRoomState& room);
+    ~NetRoomLockHold();
+    NetRoomLockHold(const NetRoomLockHold&) = delete;
+    NetRoomLockHold& operator=(const NetRoomLockHold&) = delete;
+
+private:
+    std::lock_guard<std::recursive_mutex> hold_;
+};
+// This thread holds the room lock through a NetRoomLockHold.
+bool NetRoomLock_HeldHere();

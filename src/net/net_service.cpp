@@ -1,5 +1,7 @@
 #include "net/net_service.h"
 
+#include <cassert>
+
 #include "files/byte_writer.h"
 #include "net/matchmaking/match_object.h"
 #include "net/matchmaking/player_session.h"
@@ -133,6 +135,7 @@ void NetService::StepMatchPing() {
 
 void NetService::SendPing(const ConnectSessionMember& member) {
     if (ping_.Disabled()) return;
+    assert(!NetRoomLock_HeldHere() && "the send mutex is never taken under the room lock");
     std::lock_guard hold(receiver_.SendMutex());
     uint8_t ping[kPingBytes];
     ByteWriter writer(ping, sizeof ping);
@@ -149,11 +152,13 @@ void NetService::SendPing(const ConnectSessionMember& member) {
 }
 
 void NetService::ResetPingLocked() {
+    assert(!NetRoomLock_HeldHere() && "the send mutex is never taken under the room lock");
     std::lock_guard hold(receiver_.SendMutex());
     ping_.Reset();
 }
 
 void NetService::DisablePing() {
+    assert(!NetRoomLock_HeldHere() && "the send mutex is never taken under the room lock");
     std::lock_guard hold(receiver_.SendMutex());
     ping_.SetDisabled(true);
 }

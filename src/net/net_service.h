@@ -115,6 +115,9 @@ public:
     NetChannelSet& Channels() { return channels_; }
     NetJoinChannel& JoinChannel() { return join_; }
     NetReceiver& Receiver() { return receiver_; }
+    NetRoomState& Room() { return room_; }
+    ConnectSessionMembers& Members() { return members_; }
+    NetDatagramLink& Link() { return link_; }
     // Receive threads started since construction.
     int32_t ThreadStarts() const { return thread_starts_; }
 

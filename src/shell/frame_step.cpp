@@ -136,6 +136,7 @@ int32_t GameFrameStep() {
     if (sceneRun) AppFrame_Update(stepped);
     Hook_Call(g_FrameServices.resetDrawLists);
     Hook_Call(g_FrameServices.padUpdate, stepped);
+    Hook_Call(g_FrameServices.lobbyUpdate);
     if (sceneRun) RunSceneBlock(g_FrameLoop.skipAlways == kSkipNone);
 
     const int32_t skipMode = std::max(g_FrameLoop.skipMode, g_FrameLoop.skipAlways);

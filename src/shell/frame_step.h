@@ -57,6 +57,9 @@ struct FrameServices {
     void (*requestScreenshot)() = nullptr;
     void (*resetDrawLists)() = nullptr;
     void (*padUpdate)(bool stepped) = nullptr;
+    // The online room's session, once a frame whatever the scene, after the
+    // pad update (so that a room lives on through the battle's scenes).
+    void (*lobbyUpdate)() = nullptr;
     // Binds the screen target; clears it to opaque black when asked.
     void (*bindScreenTarget)(bool clear) = nullptr;
     void (*padJoinCheck)() = nullptr;

@@ -81,6 +81,28 @@ TEST_F(ReceiverTest, TypesWithAFixedSizeTakeNoOtherLength) {
     EXPECT_EQ(receiver.Stats().dropped_unknown_type, 1u);
 }
 
+// The join request and the host-ready notice have one length each, and name
+// their sender, which must be the one the store vouches for.
+TEST_F(ReceiverTest, JoinRequestsAndHostReadyNoticesTakeOneLengthFromTheirOwnSender) {
+    int requests = 0;
+    NetRoomServices services;
+    services.on_room_datagram = [&requests](NetRecvDatagram&) { ++requests; };
+    receiver.SetRoomServices(services);
+    for (size_t length : {20, 21, 22}) Hand(kB, Datagram(kNetRoomDatagram, length));
+    Hand(kB, Datagram(kNetRoomDatagram, 21, kC));
+    EXPECT_EQ(requests, 1) << "only 21 bytes from the sender named";
+    room.state = kNetRoomJoined;
+    room.owner_id = kB;
+    room.members[0] = {0, kB, 0, 0, 5};
+    for (size_t length : {8, 10}) Hand(kB, Datagram(kNetRoomNotice, length));
+    Hand(kB, Datagram(kNetRoomNotice, 9, kC));
+    EXPECT_FALSE(room.notice);
+    Hand(kB, Datagram(kNetRoomNotice, 9));
+    EXPECT_TRUE(room.notice);
+    EXPECT_EQ(receiver.Stats().dropped_bad_length, 4u);
+    EXPECT_EQ(receiver.Stats().dropped_wrong_sender, 2u);
+}
+
 TEST_F(ReceiverTest, APingIsEchoedByteForByteBehindType145) {
     Hand(kB, {kNetPing, 0, 0xDE, 0xAD, 0xBE, 0xEF});
     EXPECT_EQ(AnswerAtB(), (std::vector<uint8_t>{kNetPingReply, 0, 0xDE, 0xAD, 0xBE, 0xEF}));
@@ -134,7 +156,10 @@ TEST_F(ReceiverTest, OnlyTheHostsJoinAnswerWithARealEntryCounts) {
         {"accepted", kB, 0, 1, true, kNetRoomJoined, 0},
         {"index 9", kB, 0, 9, true, kNetRoomAwaitingJoinAnswer, 0},
         {"not the host", kC, 0, 1, true, kNetRoomAwaitingJoinAnswer, 0},
+        {"slot beyond the member count", kB, 0, 2, true, kNetRoomAwaitingJoinAnswer, 0},
         {"refused", kB, 1, 1, true, kNetRoomFailed, -986},
+        {"refused without a slot", kB, 1, 0xFFFF, true, kNetRoomFailed, -986},
+        {"recent member without a slot", kB, 2, 0xFFFF, true, kNetRoomFailed, -985},
         {"room full", kB, 2, 1, true, kNetRoomFailed, -985},
         {"own entry missing", kB, 0, 1, false, kNetRoomFailed, -995},
         {"unknown result", kB, 3, 1, true, kNetRoomAwaitingJoinAnswer, 0},

@@ -7,9 +7,10 @@
 // enters nothing and says why. The service stores its lobbies in SQLite (the
 // search), or in PostgreSQL behind two service instances, the players on
 // different ones (the invitation). A player whose service goes away while it
-// joins ends its join with the step's code. Through the SQLite service the match
-// is a ranked one, and each player's replay of it plays back with every state
-// hash equal.
+// joins ends its join with the step's code. Before the battle the two link up
+// in the room's session, the host admitting the guest into a member slot.
+// Through the SQLite service the match is a ranked one, and each player's
+// replay of it plays back with every state hash equal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,6 +143,18 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
     const std::string joining = "online: joining room " + std::to_string(room) + (invited ? " of the invitation" : " of Alice");
     EXPECT_NE(runs[1].log.find(joining), std::string::npos) << LogExcerpt(runs[1].log);
     EXPECT_NE(runs[1].log.find("online: in room " + std::to_string(room) + " (entered)"), std::string::npos);
+    // The two linked up in the room's session before the battle: the host
+    // admitted the guest into member slot 1 of its room of two.
+    EXPECT_NE(runs[0].log.find("lobby: in the room as member 0 of 2 (host)"), std::string::npos);
+    EXPECT_NE(runs[0].log.find("lobby: " + std::to_string(kLobbyUserIdBase | 2) + " joins as member 1"),
+              std::string::npos);
+    EXPECT_NE(runs[1].log.find("lobby: in the room as member 1 of 2 (guest)"), std::string::npos);
+    for (const SideRun& run : runs) {
+        const size_t linked = run.log.find("online: the room's session holds the player");
+        EXPECT_NE(linked, std::string::npos) << LogExcerpt(run.log);
+        EXPECT_LT(linked, run.log.find("online: the session's battle: "));
+        EXPECT_EQ(run.log.find("lobby: the session failed"), std::string::npos);
+    }
     // Each signed in once the wake-up's loader was done: it resets the
     // network dialogs the sign-in steps.
     for (const GameProcess* player : {&host, &guest}) {

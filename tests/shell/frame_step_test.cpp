@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ protected:
         s.pollInputDevices = [](bool) { g_log.push_back("poll"); };
         s.padUpdate = [](bool stepped) { g_log.push_back(stepped ? "pads" : "pads-unstepped"); };
         s.networkPacing = [] { g_log.push_back("net"); };
+        s.lobbyUpdate = [] { g_log.push_back("lobby"); };
         s.present = [](const ScreenPresentParams& p) {
             g_presented = p;
             g_log.push_back("present");
@@ -65,6 +67,23 @@ protected:
     FakeClock clock;
 };
 }  // namespace
+
+// The room's session steps once a frame right after the pads, also while
+// the scene block is held back (a room lives on whatever the scene).
+TEST_F(FrameStepTest, TheRoomSessionStepsOnceEveryFrameAfterThePads) {
+    g_FrameLoop.sceneDelay = 1;
+    for (int step = 0; step < 2; ++step) {
+        g_log.clear();
+        GameFrameStep();
+        int lobbies = 0;
+        for (const std::string& entry : g_log) lobbies += entry == "lobby";
+        EXPECT_EQ(lobbies, 1) << step;
+        const auto pads = std::find(g_log.begin(), g_log.end(), "pads");
+        ASSERT_NE(pads, g_log.end()) << step;
+        ASSERT_NE(pads + 1, g_log.end()) << step;
+        EXPECT_EQ(*(pads + 1), "lobby") << step;
+    }
+}
 
 TEST_F(FrameStepTest, SceneDelaySkipsTheSceneBlockForExactlyThatManySteps) {
     g_FrameLoop.sceneDelay = 3;

@@ -9,6 +9,7 @@
 #include "net/matchmaking/session_search.h"
 #include "net/online_link.h"
 #include "online/rooms/invite_join.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/room_words.h"
@@ -18,6 +19,9 @@
 #include "services/store_sdk.h"
 
 namespace {
+
+// A room of two has no spectator seats.
+constexpr int32_t kCommandRoomSpectatorSeats = kOnlineRoomMembers - 2;
 
 // The rule value the joiner's search takes so that a room of any rules
 // passes: the rooms' search values of their rule words run from 1 to 5.
@@ -42,8 +46,11 @@ void CommandLineRoom_Install() {
 }
 
 // The room is left at once (the process may be ending, so no request is
-// left to do it), and the session layer goes back to rest.
+// left to do it), and the room's session and the session layer go back to
+// rest.
 CommandLineRoom::~CommandLineRoom() {
+    if (stage_ != Stage::Start && NetLink_Service())
+        if (NetLobbyState* session = NetLobby_Default()) session->ResetLocked();
     LobbyClient* client = StoreSdk_Lobby();
     if (client && LobbyId_IsLobby(lobby_)) client->LeaveLobby(lobby_);
     if (stage_ != Stage::Start) SessionManager_Get().Reset();
@@ -150,8 +157,14 @@ void CommandLineRoom::StepHost() {
             return;
         }
         Log_Line("online: room %" PRIu64 " made; waiting for a player", lobby_);
+        KnowMember(localId_);
+        NetLobby_Default()->Start(kLobbyStartHost | kLobbyStartWebSession, kCommandRoomSpectatorSeats);
         stage_ = Stage::AwaitMember;
         frames_ = 0;
+        return;
+    }
+    if (stage_ == Stage::AwaitLobby) {
+        StepLobby();
         return;
     }
     // AwaitMember: the first other member of the room whose endpoint is known.
@@ -165,8 +178,9 @@ void CommandLineRoom::StepHost() {
         Log_Line("online: %s (%" PRIu64 ") entered the room from %s",
                  StoreSdk_Lobby()->GetFriendPersonaName(member.account_id).c_str(), member.account_id,
                  PeerEndpoint_Text(endpoint).c_str());
-        stage_ = Stage::Done;
-        status_ = OnlineRoomStatus::Met;
+        KnowMember(member.account_id);
+        stage_ = Stage::AwaitLobby;
+        frames_ = 0;
         return;
     }
     if (frames_ >= kCommandRoomHostWaitFrames) Fail("nobody entered the room within a minute");
@@ -265,12 +279,54 @@ void CommandLineRoom::StepJoin() {
                 NetLink_Process().SetPeer(peer_);
                 Log_Line("online: in room %" PRIu64 "; its host %" PRIu64 " plays from %s", lobby_, peer_.id,
                          PeerEndpoint_Text(peer_.endpoint).c_str());
-                stage_ = Stage::Done;
-                status_ = OnlineRoomStatus::Met;
+                KnowMember(localId_);
+                KnowMember(peer_.id);
+                NetLobby_Default()->Start(kLobbyStartGuest | kLobbyStartWebSession, kCommandRoomSpectatorSeats, peer_.id);
+                stage_ = Stage::AwaitLobby;
+                frames_ = 0;
             } else if (frames_ >= kCommandRoomEndpointWaitFrames) {
                 Fail("the room's host gave no endpoint within 10 s");
             }
             return;
+        case Stage::AwaitLobby: StepLobby(); return;
         default: return;
+    }
+}
+
+void CommandLineRoom::KnowMember(uint64_t member) {
+    NetService* service = NetLink_Service();
+    if (!service) return;
+    ConnectSessionMembers& members = service->Members();
+    const JoinedRoomMember entry{member, kJoinedRoomPlatform, 0};
+    if (member == localId_) {
+        members.own_id = localId_;
+        members.FillSelf(entry, {});
+    }
+    if (members.FindById(member) < 0) members.Add(entry, {});
+    members.SetSignalingId(member);
+    members.SetConnectionState(member, kMemberEstablished);
+}
+
+void CommandLineRoom::StepLobby() {
+    NetLobbyState* session = NetLobby_Default();
+    if (!session) {
+        Fail("the network link closed while the room's session was linking up");
+        return;
+    }
+    if (session->Phase() == kLobbyError) {
+        Fail("the room's session failed (code " + std::to_string(session->ErrorCode()) + ")");
+        return;
+    }
+    bool admitted = session->Phase() == kLobbyInRoom;
+    if (admitted && session->IsHost()) {
+        admitted = false;
+        for (int32_t slot = 1; slot < session->MemberCount(); ++slot) admitted |= session->Slot(slot).linked != 0;
+    }
+    if (admitted) {
+        Log_Line("online: the room's session holds the player");
+        stage_ = Stage::Done;
+        status_ = OnlineRoomStatus::Met;
+    } else if (frames_ >= kCommandRoomHostWaitFrames) {
+        Fail("the room's session did not link up within a minute (phase " + std::to_string(session->Phase()) + ")");
     }
 }

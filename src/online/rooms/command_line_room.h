@@ -13,6 +13,10 @@
 //   through the player session (a room's player session is its lobby), and
 //   waits ten seconds for the host's endpoint. A search that offers nothing
 //   is tried again a second later, ten times in all.
+// - Both then link up in the room's lobby session: the host starts it once
+//   the room is made, the joining player once it knows where the host is,
+//   and the room is met when the player holds a member slot of the host's
+//   session (the host: when a player was admitted), within a minute.
 //
 // Every step ends on the store layer's time limits, so a lobby service that
 // is down or goes away ends the meeting with the failed step and its code.
@@ -41,7 +45,7 @@ public:
     const std::string& Why() const override { return why_; }
 
 private:
-    enum class Stage { Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, Done };
+    enum class Stage { Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, AwaitLobby, Done };
     OnlineRoomStatus Fail(const std::string& why);
     bool Open();
     void StepHost();
@@ -54,6 +58,11 @@ private:
     // A member's endpoint: the service's address of it with the port it
     // wrote; false while either is unknown or the port is no port.
     bool MemberEndpoint(uint64_t member, PeerEndpoint* out) const;
+    // The member becomes known to the link's session member table, with
+    // its connection up: the lobby session reaches it through that table.
+    void KnowMember(uint64_t member);
+    // AwaitLobby: Met once the lobby session holds the player.
+    void StepLobby();
     // Why the lobby controller's sequence failed.
     std::string StepFailure(const std::string& what) const;
 

@@ -1,16 +1,20 @@
 // The command line's room on a real lobby service: the store's client makes
 // a room or joins one through the rooms' steps, another client of the
-// service is the other player. Each frame runs the network frame, as the
-// game's frame step does.
+// service is the other player, whose machine links up with this one in the
+// room's session over a peer layer of its own. Each frame runs the network
+// frame and the session, as the game's frame step does.
 #include "online/rooms/command_line_room.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "net/matchmaking/joined_room_members.h"
 #include "net/matchmaking/player_session.h"
+#include "net/net_service.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/online_link.h"
+#include "online/rooms/lobby_session.h"
 #include "online/rooms/lobby_steps.h"
 #include "online/rooms/room_search.h"
 #include "online/rooms/session_data.h"
@@ -24,7 +28,69 @@ extern int32_t g_NetVersion;
 namespace {
 
 constexpr int32_t kVersion = 1;
-constexpr const char* kHostPort = "40002";
+
+// The other player's machine as far as the room's session goes: a peer
+// layer on a port of its own, its network service and a lobby session over
+// them (host or guest), stepped with each frame of the game.
+class SessionPeer {
+public:
+    explicit SessionPeer(uint64_t id)
+        : id_(id), members_(nullptr, [](uint64_t, uint32_t* us) {
+              *us = 1000;
+              return true;
+          }) {
+        PeerMessageConfig config;
+        config.local_id = id;
+        std::string error;
+        EXPECT_TRUE(layer_.Open(config, &error)) << error;
+        service_ = std::make_unique<NetService>(layer_, room_, nullptr, members_);
+        service_->StartEndpoint();
+        members_.own_id = id;
+        members_.FillSelf(JoinedRoomMember{id, kJoinedRoomPlatform, 0}, {});
+        Know(id);
+        NetLobbyServices services;
+        services.room = &service_->Room();
+        services.channels = &service_->Channels();
+        services.members = &service_->Members();
+        services.link = &service_->Link();
+        services.account_id = id;
+        lobby_ = std::make_unique<NetLobbyState>(services);
+        service_->Receiver().SetRoomServices(lobby_->ReceiveServices());
+    }
+    ~SessionPeer() {
+        service_->Close();
+        layer_.Close();
+    }
+    std::string Port() const { return std::to_string(layer_.LocalEndpoint().port); }
+    // Once the game's link is open, its machine is known at the link's
+    // endpoint.
+    void Frame() {
+        if (!knowsGame_ && NetLink_Process().IsOpen()) {
+            knowsGame_ = true;
+            const uint64_t game = StoreSdk_Lobby()->UserId();
+            layer_.SetPeer(game, PeerEndpoint{0x7F000001, NetLink_Process().LocalEndpoint().port});
+            Know(game);
+        }
+        service_->Tick();
+        lobby_->Update();
+    }
+    NetLobbyState& Lobby() { return *lobby_; }
+
+private:
+    void Know(uint64_t member) {
+        members_.Add(JoinedRoomMember{member, kJoinedRoomPlatform, 0}, {});
+        members_.SetSignalingId(member);
+        members_.SetConnectionState(member, kMemberEstablished);
+    }
+
+    uint64_t id_;
+    bool knowsGame_ = false;
+    PeerMessages layer_;
+    NetRoomState room_;
+    ConnectSessionMembers members_;
+    std::unique_ptr<NetService> service_;
+    std::unique_ptr<NetLobbyState> lobby_;
+};
 
 class RoomMeeting : public StoreServiceTest {
 protected:
@@ -45,14 +111,26 @@ protected:
     // frame, then the room.
     OnlineRoomStatus Frame(OnlineRoom& room) {
         NetFrame_Process();
-        return room.Step();
+        const OnlineRoomStatus status = room.Step();
+        NetLobby_FrameUpdate();
+        if (peer_) peer_->Frame();
+        return status;
     }
     OnlineRoomStatus StepUntilSettled(OnlineRoom& room) {
         OnlineRoomStatus status = OnlineRoomStatus::Working;
         EXPECT_TRUE(StorePumpUntil([&] { return (status = Frame(room)) != OnlineRoomStatus::Working; }));
         return status;
     }
-    uint64_t HostedRoom(LobbyClient& host, int32_t version) { return PublishRoom(host, version, kHostPort); }
+    // A room of host, published with the port of its session peer, whose
+    // session is started as the room's host.
+    uint64_t HostedRoom(LobbyClient& host, int32_t version) {
+        peer_ = std::make_unique<SessionPeer>(host.UserId());
+        peer_->Lobby().Start(kLobbyStartHost | kLobbyStartWebSession, 0);
+        return PublishRoom(host, version, peer_->Port());
+    }
+    PeerEndpoint PeerEndpointOf() const { return PeerEndpoint{0x7F000001, uint16_t(std::stoi(peer_->Port()))}; }
+
+    std::unique_ptr<SessionPeer> peer_;
 };
 
 TEST_F(RoomMeeting, AHostsRoomCarriesItsRulesAndMeetsThePlayerWhoEnters) {
@@ -83,10 +161,15 @@ TEST_F(RoomMeeting, AHostsRoomCarriesItsRulesAndMeetsThePlayerWhoEnters) {
         return StoreSdk_Lobby()->GetLobbyMemberData(lobby, player.UserId(), kOnlineRoomPortKey) == "70000";
     }));
     for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(Frame(room), OnlineRoomStatus::Working);
-    player.SetLobbyMemberData(lobby, kOnlineRoomPortKey, kHostPort);
+    // The player's machine joins the room's session as a guest.
+    peer_ = std::make_unique<SessionPeer>(player.UserId());
+    peer_->Lobby().Start(kLobbyStartGuest | kLobbyStartWebSession, 0, StoreSdk_Lobby()->UserId());
+    player.SetLobbyMemberData(lobby, kOnlineRoomPortKey, peer_->Port());
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Peer().id, player.UserId());
-    EXPECT_EQ(room.Peer().endpoint, (PeerEndpoint{0x7F000001, 40002}));
+    EXPECT_EQ(room.Peer().endpoint, PeerEndpointOf());
+    EXPECT_EQ(peer_->Lobby().Phase(), kLobbyInRoom);
+    EXPECT_EQ(peer_->Lobby().SelfIndex(), 1) << "admitted into the room's second slot";
 }
 
 TEST_F(RoomMeeting, AJoiningPlayerFindsAFreeRoomAndEntersItThroughThePlayerSession) {
@@ -97,7 +180,9 @@ TEST_F(RoomMeeting, AJoiningPlayerFindsAFreeRoomAndEntersItThroughThePlayerSessi
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Lobby(), lobby);
     EXPECT_EQ(room.Peer().id, host.UserId());
-    EXPECT_EQ(room.Peer().endpoint, (PeerEndpoint{0x7F000001, 40002}));
+    EXPECT_EQ(room.Peer().endpoint, PeerEndpointOf());
+    EXPECT_EQ(NetLobby_Default()->Phase(), kLobbyInRoom);
+    EXPECT_EQ(NetLobby_Default()->SelfIndex(), 1) << "the host admitted this machine";
     EXPECT_EQ(PlayerSession_Instance().SessionId(), std::to_string(lobby)) << "the room's player session was joined";
     EXPECT_EQ(NetLobbySteps_Get().joinStep.state, kJoinStepJoined);
     EXPECT_TRUE(StorePumpUntil([&] {

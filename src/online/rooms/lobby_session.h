@@ -1,0 +1,210 @@
+// The lobby session: this machine's view of the group of up to nine machines
+// that share a player-match room. One host admits each guest into a member
+// slot; the session's phase says where the group stands, and one per-frame
+// step (Update) advances it, with a phase timer, resend counts and a
+// negative code for every way a join can fail.
+//
+// The record is built over the receive thread's room state (NetRoomState):
+// its state word is the phase, its error the failure code, its three timers
+// the phase timer (retries left, period, countdown), and its lock the
+// session lock that every operation here takes. The members are the room
+// member entries (RoomMemberEntry) with their channels, keep-alives and
+// 480-frame time-out; the lobby's own per-slot fields sit beside them.
+//
+// Names against the room records:
+//   phase          NetRoomState::state     errorCode     NetRoomState::error
+//   retriesLeft    timers[0]               retryPeriod   timers[1]
+//   retryCountdown timers[2]               memberCount   member_count
+//   selfIndex      own_index               hostReady     notice
+//   member state   NetRoomMember::state    member time-out NetRoomMember::timeout
+//
+// Phases of the join:
+//
+// | phase | what                              | timer      | runs out |
+// |-------|-----------------------------------|------------|----------|
+// | 1     | guest waits for host-ready (96)   | (6, 1200)  | -1000    |
+// | 2     | guest waits for the host's link   | (0, 600)   | -999     |
+// | 4     | guest's join request (64), resent | (10, 60)   | -997     |
+// | 5     | guest's greeting acknowledged     | (0, 300)   | -996     |
+// | 19    | in the room                       |            |          |
+// | 27    | host registers the room's members |            | -989     |
+//
+// The host starts in 27 (or 19 without a web session); the guest in 1 (or
+// 2 without one). The join answer (65) is handled by the receive thread,
+// which calls back into the lobby for the own slot and the greeting. Phase
+// 0 is the lobby at rest, where the step does nothing; phase 3 or any value
+// the table does not know fails with -983. Every failure leaves phase -2
+// with its code, for the screens to show.
+//
+// Threads: the receive thread takes its send mutex, then this lock; the
+// game thread takes this lock, then the blocked-user list or a member
+// channel, never the send mutex under it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "net/net_channel.h"
+#include "net/net_receiver.h"
+#include "net/rooms/room_member.h"
+#include "online/rooms/recent_players.h"
+
+constexpr int32_t kLobbyClosed = -1;
+constexpr int32_t kLobbyError = -2;
+constexpr int32_t kLobbyWaitHostReady = 1;
+constexpr int32_t kLobbyWaitHostLink = 2;
+constexpr int32_t kLobbyJoinRequested = 4;
+constexpr int32_t kLobbyJoined = 5;
+constexpr int32_t kLobbyInRoom = 19;
+constexpr int32_t kLobbyBattleFirst = 20;
+constexpr int32_t kLobbyBattleLast = 25;
+constexpr int32_t kLobbySessionRegister = 27;
+
+constexpr int32_t kLobbyStartHost = 0x01;
+constexpr int32_t kLobbyStartGuest = 0x02;
+constexpr int32_t kLobbyStartGreetFlag = 0x08;
+constexpr int32_t kLobbyStartWebSession = 0x10;
+
+constexpr uint16_t kLobbyNoSlot = 0xFFFF;
+// The step a member has when it is settled in the room.
+constexpr int32_t kLobbySettledStep = 3;
+
+enum NetLobbyFailure : int32_t {
+    kLobbyErrorBadPhase = -983,
+    kLobbyErrorRecentMember = -985,
+    kLobbyErrorBlocked = -986,
+    kLobbyErrorRegister = -989,
+    kLobbyErrorHostLost = -990,
+    kLobbyErrorOwnLink = -995,
+    kLobbyErrorGreeting = -996,
+    kLobbyErrorNoAnswer = -997,
+    kLobbyErrorNoHostLink = -999,
+    kLobbyErrorNoHostReady = -1000,
+};
+
+// The link-loss reason when the host stops answering outside a battle.
+constexpr int32_t kLobbyReasonHostSilent = 17;
+
+// Join answer results.
+enum NetLobbyJoinResult : uint8_t { kJoinAccepted = 0, kJoinBlocked = 1, kJoinRecentOther = 2 };
+
+constexpr size_t kLobbyJoinRequestBytes = 21;
+constexpr size_t kLobbyJoinAnswerBytes = 14;
+constexpr size_t kLobbyHostReadyBytes = 9;
+// Message 140's leading values (nine 32-bit profile values).
+constexpr size_t kLobbyProfileValueBytes = 36;
+
+// What the lobby uses of the layers around it. Empty entries: no member is
+// blocked, none is a recent member with another account value, every
+// account belongs to its sender, and registering the members succeeds.
+struct NetLobbyServices {
+    NetRoomState* room = nullptr;
+    NetChannelSet* channels = nullptr;
+    ConnectSessionMembers* members = nullptr;
+    NetDatagramLink* link = nullptr;
+    // Read under the blocked-user list's own lock.
+    std::function<bool(uint64_t account)> blocked;
+    std::function<bool(uint64_t account, uint32_t value)> recent_with_other_value;
+    // The account id is the sender's in the joined room's member list.
+    std::function<bool(uint64_t sender, uint64_t account)> account_of_sender;
+    // This machine's account record for the join request.
+    uint64_t account_id = 0;
+    uint32_t account_value = 0;
+    // The greeting's profile (message 140): the nine 32-bit profile values
+    // and this machine's member block; empty: zero bytes.
+    std::function<std::vector<uint8_t>()> profile_values;
+    std::function<std::vector<uint8_t>()> member_block;
+    // Phase 27: -1 while the member registration runs, then its result (0
+    // success). Started by the first call.
+    std::function<int32_t()> register_members;
+    // Outside a battle, the leave that follows a lost host (once).
+    std::function<void(int32_t reason)> leave;
+};
+
+struct NetLobbySlot {
+    int32_t progress = 0;
+    uint8_t linked = 0;
+    uint8_t away[4] = {};
+    uint8_t isFirstPlayer = 0;
+};
+
+class NetLobbyState {
+public:
+    explicit NetLobbyState(const NetLobbyServices& services);
+    NetLobbyState(const NetLobbyState&) = delete;
+    NetLobbyState& operator=(const NetLobbyState&) = delete;
+
+    // Begins a session in the room (host with bit 0, guest with bit 1)
+    // with the room setting's spectator seats (the member count is seats +
+    // 2). A guest names its host.
+    void Start(int32_t startFlags, int32_t spectatorSeats, uint64_t hostId = 0);
+    // Once a frame from the frame step, after the pad update.
+    void Update();
+    // Complete reset (callers hold the lock or run alone) and the same
+    // from any thread: waits for a running Update to finish.
+    void Reset();
+    void ResetLocked();
+
+    // Type 64, from the receive thread: the host's answer.
+    void OnJoinRequest(NetRecvDatagram& datagram);
+    // What the receive thread asks of the lobby for a join answer.
+    NetRoomServices ReceiveServices();
+
+    // The barrier: true once the whole group has reached step.
+    bool SyncStep(int32_t step);
+
+    int32_t Phase() const;
+    int32_t ErrorCode() const;
+    int32_t LinkLossReason() const;
+    bool IsHost() const;
+    uint16_t SelfIndex() const;
+    uint16_t MemberCount() const;
+    const NetLobbySlot& Slot(int32_t index) const { return slots_[size_t(index)]; }
+
+private:
+    void SetPhase(int32_t phase, int32_t retries, int32_t period);
+    void SetError(int32_t code);
+    // The phase timer: true when it ran out (a reload takes one retry).
+    bool TimerExpired(bool* reloaded);
+    void StepMembers();
+    void StepPhase();
+    void EnterRoom();
+    bool InBattle() const;
+    void SetLinkLoss(int32_t reason);
+    void SendJoinRequest();
+    void SendJoinAnswer(uint64_t to, uint8_t result, uint16_t slot);
+    void SendHostReady(uint64_t to);
+    void TellHostReady();
+    bool SetSelf(uint16_t index);
+    void SetSelfIndex(uint16_t index);
+    void SendGreeting();
+    void ReadMessages();
+    // The members who joined since the last frame go to the recent players.
+    void NoteJoinedMembers();
+    int32_t FindMemberById(uint64_t id) const;
+    int32_t FindFreeMember() const;
+    uint16_t MemberCountFromSetting() const;
+
+    NetLobbyServices services_;
+    RoomMemberServices memberServices_;
+    std::array<std::unique_ptr<RoomMemberEntry>, kNetRoomMembers> entries_;
+    std::array<NetLobbySlot, kNetRoomMembers> slots_;
+    NetRecentPlayers recent_;
+    int32_t startFlags_ = 0;
+    int32_t spectatorSeats_ = 0;
+    uint16_t hostIndex_ = kLobbyNoSlot;
+    int32_t linkLossReason_ = 0;
+    bool leaveSent_ = false;
+    // Frames until a web session's host repeats its host-ready notices.
+    int32_t readyCountdown_ = 0;
+};
+
+// The process's lobby, over the network link's room state and channels
+// (made when first asked for, once the link is open); null while the link
+// is closed.
+NetLobbyState* NetLobby_Default();
+// The frame step's entry: the default lobby's Update, when there is one.
+void NetLobby_FrameUpdate();
