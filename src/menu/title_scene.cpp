@@ -1,6 +1,7 @@
 #include "menu/title_scene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
@@ -15,6 +16,7 @@
 #include "charaselect/select_records.h"
 #include "flow/win_demo.h"
 #include "flow/app_credit.h"
+#include "files/code_page.h"
 #include "gfx/draw_list.h"
 #include "gfx/screen_target.h"
 #include "input/pad_state.h"
@@ -289,13 +291,24 @@ void RenderTitle() {
 }  // namespace
 
 const char* Title_KeyGuide(int32_t language) {
+    // Written here in UTF-8; the text drawer reads the language's own code
+    // page, so each guide is converted once, the first time it is shown.
+    static std::string guides[kCodePageKindCount];
+    static bool converted[kCodePageKindCount] = {};
+    const char* english = "%START%%OK%Main Menu %SELECT%Game Close";
+    const char* utf8 = english;
     switch (language) {
-    case 0: return "%START%%OK%メインメニューへ %SELECT%ゲーム終了";
-    case 2: return "%START%%OK%主菜單 %SELECT%遊戲結束";
-    case 3: return "%START%%OK%主菜单 %SELECT%游戏结束";
-    case 4: return "%START%%OK%메인메뉴로 %SELECT%게임종료";
-    default: return "%START%%OK%Main Menu %SELECT%Game Close";
+    case CodePage_Japanese: utf8 = "%START%%OK%メインメニューへ %SELECT%ゲーム終了"; break;
+    case CodePage_TraditionalChinese: utf8 = "%START%%OK%主菜單 %SELECT%遊戲結束"; break;
+    case CodePage_SimplifiedChinese: utf8 = "%START%%OK%主菜单 %SELECT%游戏结束"; break;
+    case CodePage_Korean: utf8 = "%START%%OK%메인메뉴로 %SELECT%게임종료"; break;
+    default: return english;
     }
+    if (!converted[language]) {
+        if (!CodePage_FromUtf8(language, utf8, guides[language])) guides[language] = english;
+        converted[language] = true;
+    }
+    return guides[language].c_str();
 }
 
 void Title_SetResult(int32_t result, bool withSound) {

@@ -78,7 +78,7 @@ extern TitleSceneState g_TitleScene;
 // Scene 3's function. Always 1.
 int32_t TitleScene_Step();
 void Title_SetResult(int32_t result, bool withSound);
-// The key guide's text in a language (0-8).
+// The key guide's text in a language (0-8), in that language's code page.
 const char* Title_KeyGuide(int32_t language);
 // Ends the title run: the script's "Finalize" and its release (once).
 void Title_Finalize();

@@ -19,6 +19,7 @@
 #include "boot/boot_shell_hooks.h"
 #include "boot/mode_start.h"
 #include "chara/state/battle_flow_state.h"
+#include "files/code_page.h"
 #include "files/lang_path.h"
 #include "gfx/bm_font.h"
 #include "gfx/draw_list.h"
@@ -299,8 +300,23 @@ TEST_F(FrontEnd, LongLogoPathIsCut) {
 TEST_F(FrontEnd, TitleKeyGuideByLanguage) {
     EXPECT_STREQ(Title_KeyGuide(1), "%START%%OK%Main Menu %SELECT%Game Close");
     EXPECT_STREQ(Title_KeyGuide(7), Title_KeyGuide(1));
-    EXPECT_STREQ(Title_KeyGuide(0), "%START%%OK%メインメニューへ %SELECT%ゲーム終了");
-    EXPECT_STREQ(Title_KeyGuide(4), "%START%%OK%메인메뉴로 %SELECT%게임종료");
+    // The others come in their language's code page, which the text drawer reads.
+    const struct {
+        int32_t language;
+        const char* utf8;
+    } cases[] = {
+        {CodePage_Japanese, "%START%%OK%メインメニューへ %SELECT%ゲーム終了"},
+        {CodePage_TraditionalChinese, "%START%%OK%主菜單 %SELECT%遊戲結束"},
+        {CodePage_SimplifiedChinese, "%START%%OK%主菜单 %SELECT%游戏结束"},
+        {CodePage_Korean, "%START%%OK%메인메뉴로 %SELECT%게임종료"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::string back;
+        ASSERT_TRUE(CodePage_ToUtf8(c.language, Title_KeyGuide(c.language), back));
+        EXPECT_EQ(back, c.utf8);
+        EXPECT_STRNE(Title_KeyGuide(c.language), c.utf8);
+    }
 }
 
 // The title runs its script and key guide; decide or START on a pad leaves
