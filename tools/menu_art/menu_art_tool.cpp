@@ -165,8 +165,9 @@ void PaintBootPictures(const char* face, const fs::path& game) {
                     {"All characters and events are fictional.", 430.0, 36.0, 0xFFE0E0E0u}};
     Save(MenuArt_PaintCard(face, notice), game / "grpdat" / "System" / "_Fair.png");
     const ImagePixels backdrop = MenuArt_PaintCard(face, ArtCard{256, 144, 0xFF1C1030u, 0xFF301808u, {}});
-    ArtCard lettering{256, 64, 0u, 0u, {}};
-    lettering.lines = {{"TALVORIN", 6.0, 36.0, 0xFFF0D070u}};
+    // Painted at the size it is shown, so the name stays sharp on the title.
+    ArtCard lettering{768, 192, 0u, 0u, {}};
+    lettering.lines = {{"TALVORIN", 18.0, 108.0, 0xFFF0D070u}};
     Tool_WriteFile(game / "grpdat" / "Title" / "title.pat",
                    MenuArt_PaintTitle(backdrop, MenuArt_PaintCard(face, lettering)));
     Save(MenuArt_PaintArrow(), game / "grpdat" / "MainMenuCS" / "submenu_arrow.png");

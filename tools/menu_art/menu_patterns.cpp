@@ -1,10 +1,13 @@
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "art_canvas.h"
 #include "menu_art.h"
@@ -411,7 +414,21 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
 std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const ImagePixels& lettering) {
     PatFileDesc desc;
     const int32_t back = AddWholePart(desc, "title_back", backdrop, backdrop.width / 2, backdrop.height / 2);
-    const int32_t logo = AddWholePart(desc, "title_logo", lettering, lettering.width / 2, lettering.height / 2);
+    // The lettering is wider than a page: it is cut into page-wide columns,
+    // each centred on the lettering's middle, so drawn at one place they
+    // join up again at the size it was painted.
+    std::vector<int32_t> columns;
+    for (int32_t left = 0; left < lettering.width; left += kPage) {
+        ImagePixels column;
+        column.width = std::min(kPage, lettering.width - left);
+        column.height = lettering.height;
+        for (int32_t y = 0; y < column.height; ++y) {
+            const auto row = lettering.argb.begin() + ptrdiff_t(y) * lettering.width + left;
+            column.argb.insert(column.argb.end(), row, row + column.width);
+        }
+        columns.push_back(AddWholePart(desc, Numbered("title_logo%02d", int32_t(columns.size())).c_str(), column,
+                                       lettering.width / 2 - left, lettering.height / 2));
+    }
     PAniPartRef backRef;
     backRef.partNumber = back;
     backRef.zoomX = float(kScreenWidthPixels) / float(backdrop.width);
@@ -419,12 +436,15 @@ std::vector<uint8_t> MenuArt_PaintTitle(const ImagePixels& backdrop, const Image
     AddPattern(desc, "title_back", backRef);
     // The lettering glows and dims in turn.
     for (int32_t frame = 0; frame < 2; ++frame) {
-        PAniPartRef ref;
-        ref.partNumber = logo;
-        ref.y = -90;
-        ref.zoomX = ref.zoomY = 3.0f;
-        ref.colour = frame == 0 ? 0xFFFFFFFFu : 0xFFB8C8E0u;
-        AddPattern(desc, Numbered("title_logo_%03d", frame), ref);
+        PatPatternDesc pattern{int32_t(desc.patterns.size()), Numbered("title_logo_%03d", frame), {}};
+        for (size_t slot = 0; slot < columns.size(); ++slot) {
+            PAniPartRef ref;
+            ref.partNumber = columns[slot];
+            ref.y = -90;
+            ref.colour = frame == 0 ? 0xFFFFFFFFu : 0xFFB8C8E0u;
+            pattern.refs.push_back({int32_t(slot), ref});
+        }
+        desc.patterns.push_back(pattern);
     }
     return PatFile_Write(desc);
 }

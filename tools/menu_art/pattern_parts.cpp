@@ -1,8 +1,13 @@
 #include "pattern_parts.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 
 int32_t AddWholePart(PatFileDesc& desc, const char* name, const ImagePixels& pixels, int32_t cx, int32_t cy) {
+    // A larger picture would spill into the page's next rows.
+    if (pixels.width > kPage || pixels.height > kPage)
+        throw std::invalid_argument(std::string("the picture ") + name + " is larger than a page");
     PatPageDesc page;
     page.number = int32_t(desc.pages.size());
     page.name = name;

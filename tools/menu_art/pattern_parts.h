@@ -14,7 +14,8 @@ constexpr int32_t kPage = 256;
 // A white dot the frames and bands stretch, centred on its left edge.
 constexpr int32_t kDotSize = 8;
 
-// Adds a 256 x 256 page holding the picture in its top-left corner and a
+// Adds a 256 x 256 page holding the picture (at most that large; a larger
+// one is refused with std::invalid_argument) in its top-left corner and a
 // part cutting the picture, centred on (cx, cy); answers the part's number.
 int32_t AddWholePart(PatFileDesc& desc, const char* name, const ImagePixels& pixels, int32_t cx, int32_t cy);
 // A pattern of one part reference.
