@@ -38,6 +38,8 @@ constexpr uint32_t kKeyCap = 0xFFE8E8E8u;
 constexpr uint32_t kKeyEdge = 0xFF606060u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF101010u;
+// The height of the key-guide bar the marks stand on.
+constexpr int32_t kGuideBarHeight = 32;
 
 // Pad mark labels (UTF-8), by tag code.
 const char* const kMarkLabels[kButtonTagCount] = {
@@ -211,8 +213,12 @@ int Run(int argc, char** argv) {
     for (int style = 0; style < 2; ++style) {
         Canvas marks(kSysButtonSheetSize, face);
         for (int32_t code = 0; code < kButtonTagCount; ++code) {
+            // A mark taller than the guide bar (the direction pad's) keeps its
+            // cell but shows its badge in the cell's middle, bar-high, so it
+            // never stands out above the bar it is drawn on.
             const ButtonMark& m = ButtonMarkTable[code];
-            const Rect r{m.srcX, m.srcY, m.width, m.height};
+            const int32_t shown = std::min<int32_t>(m.height, kGuideBarHeight);
+            const Rect r{m.srcX, m.srcY + (m.height - shown) / 2, m.width, shown};
             const int32_t radius = IsRound(code) ? std::min(r.w, r.h) / 2 : 5;
             marks.Badge(r, std::min(radius, std::min(r.w, r.h) / 2), kBadges[style], kBorder);
             marks.Label(r, kMarkLabels[code], kWhite);
