@@ -4,7 +4,7 @@
 // resources from the tables of the language the game shows, and leaving the
 // list lets them go again, leaving no cell pointing into a freed text; each
 // visit also opens the online card items' reset and closes it on the way
-// out. The rooms' chat messages are read at the wake-up and again in the
+// out, and reads the room settings' labels with the tables. The rooms' chat messages are read at the wake-up and again in the
 // new language. The first visit's list is kept as a screenshot.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "online/res/menu_info_tables.h"
 #include "online/res/message_table.h"
 #include "online/res/resource_record.h"
+#include "online/res/room_list_setting.h"
 #include "online_cells.h"
 #include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
@@ -72,6 +73,7 @@ public:
             EXPECT_NE(g_NetMenuRes.Text(NetCsvTableId(table), 0), nullptr) << kNetCsvTableLayouts[table].name;
         EXPECT_STRNE(PlayerMatchCreateMenuInfo_GetText(15, 0), "");
         EXPECT_TRUE(g_NetMenuRes.patMenu.loaded);
+        EXPECT_STRNE(g_NetRoomListSettings.Text(12, 3), "");
         EXPECT_EQ(g_NetItemBoards.Phase(), 1);
         EXPECT_EQ(g_NetItemBoards.IdCount(), 144);
         if (screenshot) {
@@ -89,6 +91,7 @@ public:
         EXPECT_STREQ(PlayerMatchCreateMenuInfo_GetText(15, 0), "");
         EXPECT_FALSE(g_NetMenuRes.patMenu.loaded || g_NetMenuRes.patReplay.loaded);
         EXPECT_TRUE(g_NetItemBoards.IsClosed());
+        EXPECT_STREQ(g_NetRoomListSettings.Text(0, 0), "");
         ReadEveryOnlineCell(g_NetMenuRes);
         ASSERT_TRUE(game_.WalkToMainMenu("key J"));
     }
