@@ -4,6 +4,9 @@
 // plays into the mix once the loader has ended.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "files/dx_file.h"
 #include "online/res/chat_sounds.h"
 #include "sound/sound_effect_element.h"
 #include "sound/sound_test_support.h"
@@ -90,6 +93,34 @@ TEST_F(ChatSoundsTest, TheLoaderPreparesThePlayerAndItsSoundIsHeard) {
     ASSERT_TRUE(NetChatSe_StartLoad(loader, {0, 0, 6, &player}));
     while (NetLoaderThread_Poll(&loader) != 0) std::this_thread::yield();
     EXPECT_EQ(player.Element(), nullptr);
+}
+
+// The loader is held inside its file open (the file layer's diagnostic
+// hook, which runs on the loader's thread, waits for the test), so a second
+// request surely meets it running.
+std::atomic<bool> g_openReached{false};
+std::atomic<bool> g_openMayGoOn{false};
+
+TEST_F(ChatSoundsTest, ANewRequestIsRefusedWhileTheLoaderRuns) {
+    Read(0, "5,se/chat/none\r\n6,se/chat/none\r\n");
+    DxFile_SetLogHook(
+        [](const char*) {
+            g_openReached = true;
+            while (!g_openMayGoOn) std::this_thread::yield();
+        },
+        2);
+    NetChatSePlayer first, second;
+    CNetworkSeLoadThread loader(&sets_);
+    ASSERT_TRUE(NetChatSe_StartLoad(loader, {0, 0, 5, &first}));
+    while (!g_openReached) std::this_thread::yield();
+    EXPECT_EQ(NetLoaderThread_Poll(&loader), 1);
+    EXPECT_FALSE(NetChatSe_StartLoad(loader, {0, 0, 6, &second}));
+    EXPECT_EQ(loader.request.player, &first);
+    g_openMayGoOn = true;
+    while (NetLoaderThread_Poll(&loader) != 0) std::this_thread::yield();
+    DxFile_SetLogHook(nullptr, 0);
+    EXPECT_NE(first.Element(), nullptr);
+    EXPECT_EQ(second.Element(), nullptr);
 }
 
 // An id not in the set, or a set outside 0-31, only lets the old sound go.
