@@ -220,7 +220,7 @@ int32_t NetItemBoards::PollReset(NetBoardLoader& loader) {
     if (phase_ != 1) return phase_ - 1;
     if (const int32_t busy = loader.Poll()) return busy;
     loader.Reset();
-    for (CPlayerBoard& card : cards_) card.ReleaseTextures(true);
+    ReleaseAll();
     phase_ = 2;
     return 0;
 }
@@ -308,6 +308,11 @@ void NetItemBoards::ReloadListed() {
         if (!slot) break;
         slot->Load(false);
     }
+}
+
+void NetItemBoards::ReleaseAll() {
+    for (CPlayerBoard& card : cards_) card.ReleaseTextures(true);
+    for (std::atomic<int32_t>& state : states_) state.store(kNetBoardEmpty, std::memory_order_relaxed);
 }
 
 void NetMenu_BeginItemReset() {

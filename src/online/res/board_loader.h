@@ -177,6 +177,9 @@ public:
     void ReleaseListed();
     // Released, then every listed card and slot prepared from files.
     void ReloadListed();
+    // Every card's pictures released (with their ids) and every state 0; the
+    // loader must have ended.
+    void ReleaseAll();
 
     int32_t IdCount() const { return idCount_; }
     int32_t ListedId(int32_t index) const;

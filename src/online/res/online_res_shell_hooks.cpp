@@ -79,6 +79,8 @@ ShellHooks OnlineRes_ShellHooks() {
         SceneResourceThread_Join(&g_NetMenuRes.loadThread);
         g_NetMenuRes.Release(kNetReleaseAll);
         g_NetBoardLoader.Shutdown();
+        // The cards' own pictures go while the device does.
+        g_NetItemBoards.ReleaseAll();
         SceneResourceThread_Join(&NetChatSe_Loader());
     };
     return hooks;
