@@ -41,6 +41,9 @@
 //   se/tutorial/tuto_voice00.wav, tuto_voice01.wav
 //                      the tutorial guide's two lines (a greeting and a
 //                      word of praise), played by the lesson talks
+//   se/network/chat_01.wav - chat_04.wav
+//                      the player-match rooms' chat sounds (chat-sound set
+//                      00), two quick notes each, one pitch pair a sound
 // Everything is computed, so the output is the same on every machine.
 #include <algorithm>
 #include <cmath>
@@ -378,6 +381,16 @@ int Run(int argc, char** argv) {
     };
     for (const auto& voice : voices)
         WriteFile(out / voice.path, Wave(Sweep(22050, 0.5, voice.from, voice.to), nullptr, 22050, 16));
+    // The rooms' chat sounds: short enough to play over the room's music.
+    const double chatNotes[][2] = {{72, 76}, {76, 72}, {69, 74}, {79, 84}};
+    for (int sound = 0; sound < 4; ++sound) {
+        Signal chat(size_t(0.3 * 22050), 0.0);
+        AddNote(chat, 22050, 0.0, 0.14, MidiHz(int(chatNotes[sound][0])), 0.5, true);
+        AddNote(chat, 22050, 0.12, 0.18, MidiHz(int(chatNotes[sound][1])), 0.5, true);
+        char name[64];
+        std::snprintf(name, sizeof name, "se/network/chat_%02d.wav", sound + 1);
+        WriteFile(out / name, Wave(chat, nullptr, 22050, 16));
+    }
     WriteTalkSounds(out);
     WriteAnnouncerVoices(out);
     return 0;

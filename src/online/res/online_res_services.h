@@ -65,8 +65,9 @@ struct NetMenuResServices {
     // Step 20: the rank-tag names of the online text drawer.
     void (*setRankTagNames)(const NetRankTagTexts& texts) = nullptr;
     // Step 20 (loading thread): the room-list setting table, read after the
-    // menu-info tables (the component release below lets it go).
+    // menu-info tables, and cleared with them (the releasing thread).
     void (*loadRoomListSettings)() = nullptr;
+    void (*releaseRoomListSettings)() = nullptr;
 
     // Step 24: a random menu background, and its release. Releases at
     // levels 0-2 also let go of the menu effects' two animation lists.

@@ -1,7 +1,13 @@
 #include "online/res/online_res_shell_hooks.h"
 
+#include "battle/loop/battle_frame_services.h"
+#include "boot/boot_services.h"
+#include "online/res/board_loader.h"
+#include "online/res/chat_sounds.h"
+#include "online/res/message_table.h"
 #include "online/res/online_res_services.h"
 #include "online/res/resource_record.h"
+#include "online/res/room_list_setting.h"
 #include "online/ui/net_font.h"
 #include "playercard/customize/customize_scene.h"
 #include "replay/list/replay_list_scene.h"
@@ -23,6 +29,12 @@ ReplayListServices ReplayListEntries() {
     list.loadOnlineResources = NetMenuRes_LoadForReplayList;
     list.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
     list.releaseOnlineResources = [](int32_t level) { g_NetMenuRes.Release(level); };
+    list.beginItemReset = NetMenu_BeginItemReset;
+    list.pollItemReset = [] {
+        NetMenu_PollItemReset();
+        return int32_t(g_NetItemBoards.Phase() == 1);
+    };
+    list.finishItemReset = [] { g_NetBoardLoader.Finish(); };
     return list;
 }
 
@@ -32,6 +44,8 @@ NetMenuResServices RecordEntries() {
     entries.setRankTagNames = [](const NetRankTagTexts& texts) {
         NetFont_SetRankTagNames(texts.names, texts.further, texts.gap);
     };
+    entries.loadRoomListSettings = [] { g_NetRoomListSettings.Load(); };
+    entries.releaseRoomListSettings = [] { g_NetRoomListSettings.Clear(); };
     return entries;
 }
 }  // namespace
@@ -50,10 +64,24 @@ ShellHooks OnlineRes_ShellHooks() {
         customize.finishOnlineResources = [] { g_NetMenuRes.PollLoaded(); };
         customize.leaveOnlineResources = [] { g_NetMenuRes.Release(kNetReleaseSteps); };
         CustomizeScene_SetServices(customize);
+        // The rooms' ready-made messages, at the wake-up and in each new
+        // language.
+        BootServices boot = g_BootServices;
+        boot.data.loadNetMenuCsv = NetMessageTable_Reload;
+        boot.data.releaseNetMenuCsv = [] { g_NetMessageTable.Reset(); };
+        Boot_SetServices(boot);
+        // The battle's network tail carries the card items' reset on.
+        BtlFrameServices frame = BtlFrame_Services();
+        frame.tailDraw = [] { NetMenu_PollItemReset(); };
+        BtlFrame_SetServices(frame);
     };
     hooks.releaseGlobalResources = [] {
         SceneResourceThread_Join(&g_NetMenuRes.loadThread);
         g_NetMenuRes.Release(kNetReleaseAll);
+        g_NetBoardLoader.Shutdown();
+        // The cards' own pictures go while the device does.
+        g_NetItemBoards.ReleaseAll();
+        SceneResourceThread_Join(&NetChatSe_Loader());
     };
     return hooks;
 }

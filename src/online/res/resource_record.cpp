@@ -10,6 +10,7 @@
 #include "gfx/image_file.h"
 #include "gfx/image_pixels.h"
 #include "net/rooms/match_record.h"
+#include "online/res/board_loader.h"
 #include "online/res/menu_info_tables.h"
 #include "online/res/online_res_services.h"
 #include "platform/os/log.h"
@@ -356,6 +357,7 @@ void CNetworkMenuResourceData::PublishRankTagNames() {
 }
 
 void CNetworkMenuResourceData::FreeCsvTables(bool all, bool keepPlayerMatch) {
+    Hook_Call(NetMenuRes_Services().releaseRoomListSettings);
     if (!all) {
         for (const NetCsvTableId table : kLargePartTables) csv.Free(table);
         for (int32_t table = 0; table < kNetMenuInfoTableCount; ++table)
@@ -456,6 +458,12 @@ void CNetworkMenuResourceData::ReleaseStep(int32_t code) {
 
 void CNetworkMenuResourceData::ReleaseLevels(int32_t level, bool keepPlayerMatch) {
     const bool all = level == kNetReleaseAll;
+    // The card and chat-sound loaders end before what they fill goes.
+    if (all)
+        OnGameThread([] {
+            SceneResourceThread_Join(&g_NetBoardLoader.thread);
+            SceneResourceThread_Join(&NetChatSe_Loader());
+        });
     // Levels 1 and 2 keep the textures every online screen draws with.
     const DxTexHandle* const kept[] = {&texNetworkIcon,  &texIconSheet[0], &texIconSheet[1], &texIconSheet[2],
                                        &texFpsLevel,     &texStageSample,  &texSystemFont};

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "gfx/dx_texture.h"
+#include "online/res/chat_sounds.h"
 #include "online/res/dot_face.h"
 #include "online/res/net_pattern_slot.h"
 #include "online/res/online_csv.h"
@@ -173,6 +174,8 @@ public:
 
     std::vector<int32_t> loadSteps;
     bool musicRestarted = false;
+    // The rooms' chat-sound sets (a component step loads and clears them).
+    NetChatSoundSets chatSoundSets;
     bool profileCharaReady = false;
     std::array<NetProfileChara, kNetProfileCharas> profileChara{};
 

@@ -496,7 +496,9 @@ void ReplayListScene::StepState() {
             ReplaySaveFlow_StartWrite(kRepListDialogPads, ReplayList_Slots());
             dirty = false;
         }
-        if (!ReplaySaveFlow_IsBusy() && !g_SceneFade.active) state = kRepListFinish;
+        if (ReplaySaveFlow_IsBusy() || g_SceneFade.active) return;
+        if (!embedded) Hook_Call(g_repListServices.finishItemReset);
+        state = kRepListFinish;
         return;
     case kRepListLockNotice:
     case kRepListLockedNotice:
@@ -510,7 +512,10 @@ void ReplayListScene::StepState() {
     case kRepListNewerNotice:
         if (RepListAnswered(dialog)) Leave();
         return;
-    case kRepListFinish: return Finish();
+    case kRepListFinish:
+        // The card items' reset ends before the list goes.
+        if (!embedded && itemResetBusy) return;
+        return Finish();
     case kRepListAskOld:
         if (!RepListAnswered(dialog)) return;
         if (dialog.result == kDlgResultAccepted) return BeginPlay();
@@ -527,6 +532,8 @@ int32_t ReplayListScene::Update() {
     EaseMover_Step(&captionSlide);
     StepCursor();
     StepState();
+    if (!embedded && state != kRepListStart)
+        itemResetBusy = Hook_Ask(g_repListServices.pollItemReset, 0) != 0;
     // A scene that must go back to the title may leave except while its
     // loader runs, while it loads the slots, writes or finishes.
     SceneLeaveAllowed = state != kRepListStart && state != kRepListLoad && state != kRepListFinish &&
@@ -598,6 +605,7 @@ int32_t SceneProc_ReplayList() {
     if (g_SceneEntered != kEnteredNone) {
         g_SceneEntered = kEnteredNone;
         g_repListScene = std::make_unique<ReplayListScene>();
+        Hook_Call(g_repListServices.beginItemReset);
         Log_Trace("replay list: entered (frame %lld of the run)", (long long)g_GameThread.framesRun + 1);
     }
     if (!g_repListScene) return 1;

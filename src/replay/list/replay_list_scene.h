@@ -166,6 +166,8 @@ public:
     // Run inside the online menus: no fades and no music of its own, back
     // leaves at once, and a chosen replay is left to the menus to play.
     bool embedded = false;
+    // The card items' reset still runs (its last poll said busy).
+    bool itemResetBusy = false;
 
 private:
     void StepState();
@@ -241,11 +243,17 @@ void ReplayList_SetNetworkLost(bool lost);
 // What the list asks of the online menus' resources, which live above it:
 // their load on the list's loader thread, the game thread's end of that load
 // once the loader is joined, and their release at the level given when the
-// list goes. The embedded list (inside the online menus) asks for none.
+// list goes; the reset of the online card items, begun on entry, polled
+// every frame once the list has started (non-zero while busy), told to
+// finish when the list fades out and awaited before the list goes. The
+// embedded list (inside the online menus) asks for none.
 struct ReplayListServices {
     void (*loadOnlineResources)() = nullptr;
     void (*finishOnlineResources)() = nullptr;
     void (*releaseOnlineResources)(int32_t level) = nullptr;
+    void (*beginItemReset)() = nullptr;
+    int32_t (*pollItemReset)() = nullptr;
+    void (*finishItemReset)() = nullptr;
 };
 void ReplayList_SetServices(const ReplayListServices& services);
 

@@ -2,20 +2,26 @@
 // readers from the staged sample game: a menu background with its picture
 // "menu_bg100" for every stage the stage list can pick, the two fighters'
 // dot faces (32 x 32, side 2 the mirror of side 1), their avatars with the
-// walk and cheer patterns in their palettes, and the colour-edit info with
-// the eight parts of each.
+// walk and cheer patterns in their palettes, the colour-edit info with
+// the eight parts of each, and in both languages the rooms' chat messages
+// with their sounds and the room settings' labels.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "files/code_page.h"
 #include "files/dx_file.h"
 #include "files/lang_path.h"
 #include "gfx/draw_list.h"
+#include "online/res/chat_sounds.h"
 #include "online/res/color_edit_info.h"
 #include "online/res/dot_face.h"
 #include "online/res/menu_bg_slot.h"
+#include "online/res/message_table.h"
+#include "online/res/room_list_setting.h"
 #include "online_chara_fixture.h"
 #include "platform/os/folders.h"
 #include "stage/stage_list.h"
@@ -107,6 +113,43 @@ TEST_F(OnlineSampleFiles, BothFightersShipFacesAvatarsAndColourParts) {
     for (int32_t chara = 0; chara < 2; ++chara)
         for (int32_t entry = 0; entry < kNetColorEditEntries; ++entry)
             EXPECT_GT(NetColorEditInfo_GetCount(info, chara, entry), 0) << chara << " " << entry;
+}
+
+// Two categories of 3-5 messages, one with a button tag; every message's
+// number names a sound of chat-sound set 00 that the pack holds; every room
+// setting row has the cells its group keeps, and no more.
+TEST_F(OnlineSampleFiles, TheRoomsChatMessagesHaveTheirSoundsAndTheRoomSettingsTheirLabels) {
+    for (const char* language : {"en/", "jp/"}) {
+        SCOPED_TRACE(language);
+        DxFile_SetSearchPath(kLangPathLanguageSlot, language);
+        NetMessageTable messages;
+        messages.Load(kNetMessageFile, CodePage_Japanese);
+        ASSERT_EQ(messages.CategoryCount(), 2);
+        auto sets = std::make_unique<NetChatSoundSets>();
+        ASSERT_TRUE((*sets)[0].Load(NetChatSound_SetPath(0).c_str()));
+        bool tagged = false;
+        for (int32_t category = 0; category < 2; ++category) {
+            EXPECT_STRNE(messages.CategoryName(category), "");
+            EXPECT_GE(messages.MessageCount(category), 3);
+            EXPECT_LE(messages.MessageCount(category), 5);
+            for (int32_t message = 0; message < messages.MessageCount(category); ++message) {
+                tagged = tagged || std::string(messages.Text(category, message)).find("%OK%") != std::string::npos;
+                const int32_t number = messages.Number(category, message);
+                if (number < 0) continue;
+                const char* path = (*sets)[0].FindPath(number);
+                ASSERT_NE(path, nullptr) << category << "/" << message;
+                EXPECT_TRUE(DxFile_Exists((std::string(path) + ".wav").c_str())) << path;
+            }
+        }
+        EXPECT_TRUE(tagged);
+        NetRoomListSettingTexts settings;
+        ASSERT_TRUE(settings.Load());
+        for (int32_t row = 0; row < kNetRoomListSettingRows; ++row) {
+            const int32_t cells = kNetRoomListSettingCells[size_t(row)];
+            EXPECT_STRNE(settings.Text(row, cells - 1), "") << "row " << row;
+            EXPECT_STREQ(settings.Text(row, cells), "") << "row " << row;
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // and goes back, sets Japanese on the options' System page, and opens the
 // list again. Each visit loads the list's thirteen steps of the online
 // resources from the tables of the language the game shows, and leaving the
-// list lets them go again, leaving no cell pointing into a freed text. The
-// first visit's list is kept as a screenshot.
+// list lets them go again, leaving no cell pointing into a freed text; each
+// visit also opens the online card items' reset and closes it on the way
+// out, and reads the room settings' labels with the tables. The rooms' chat messages are read at the wake-up and again in the
+// new language. The first visit's list is kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,8 +16,11 @@
 #include "gfx/image_pixels.h"
 #include "menu/main_menu.h"
 #include "menu/options_scene.h"
+#include "online/res/board_loader.h"
 #include "online/res/menu_info_tables.h"
+#include "online/res/message_table.h"
 #include "online/res/resource_record.h"
+#include "online/res/room_list_setting.h"
 #include "online_cells.h"
 #include "replay/list/replay_list_scene.h"
 #include "shell/scene_state.h"
@@ -68,6 +73,9 @@ public:
             EXPECT_NE(g_NetMenuRes.Text(NetCsvTableId(table), 0), nullptr) << kNetCsvTableLayouts[table].name;
         EXPECT_STRNE(PlayerMatchCreateMenuInfo_GetText(15, 0), "");
         EXPECT_TRUE(g_NetMenuRes.patMenu.loaded);
+        EXPECT_STRNE(g_NetRoomListSettings.Text(12, 3), "");
+        EXPECT_EQ(g_NetItemBoards.Phase(), 1);
+        EXPECT_EQ(g_NetItemBoards.IdCount(), 144);
         if (screenshot) {
             game_.Screenshot();
             game_.Step();
@@ -82,6 +90,8 @@ public:
             EXPECT_EQ(g_NetMenuRes.Text(NetCsvTableId(table), 0), nullptr) << kNetCsvTableLayouts[table].name;
         EXPECT_STREQ(PlayerMatchCreateMenuInfo_GetText(15, 0), "");
         EXPECT_FALSE(g_NetMenuRes.patMenu.loaded || g_NetMenuRes.patReplay.loaded);
+        EXPECT_TRUE(g_NetItemBoards.IsClosed());
+        EXPECT_STREQ(g_NetRoomListSettings.Text(0, 0), "");
         ReadEveryOnlineCell(g_NetMenuRes);
         ASSERT_TRUE(game_.WalkToMainMenu("key J"));
     }
@@ -108,13 +118,20 @@ private:
 
 TEST(ReplayListOnlineResources, EachVisitLoadsTheListsStepsInTheLanguageShownAndLetsThemGo) {
     TempFolder temp{"talvorin-replay-online-res"};
-    std::string japanese;
+    std::string japanese, greetings, yes;
     ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "ランクマッチ", japanese));
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "あいさつ", greetings));
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "はい", yes));
     const int status = GameRun::Play({{}, temp.Path() / "user", {}}, [&](GameRun& game) {
         ReplayListVisits visits(game);
         ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        EXPECT_STREQ(g_NetMessageTable.CategoryName(0), "Greetings");
+        EXPECT_STREQ(g_NetMessageTable.Text(1, 0), "Yes");
         visits.Visit("Rank Match", true);
         visits.ChooseJapanese();
+        EXPECT_EQ(std::string(g_NetMessageTable.CategoryName(0)), greetings);
+        EXPECT_EQ(std::string(g_NetMessageTable.Text(1, 0)), yes);
+        EXPECT_EQ(g_NetMessageTable.CategoryCount(), 2);
         visits.Visit(japanese, false);
     });
     EXPECT_EQ(status, 0);

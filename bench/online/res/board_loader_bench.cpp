@@ -1,0 +1,32 @@
+// The player-card loader's poll on a list screen's frame: 64 cards queued
+// since the last frame handed to the loader thread in one poll (each marked
+// queued under the queue's lock, then the thread started). The cards need
+// no pictures, so the thread is done at once; it is joined between rounds.
+// Goal: at most 20 us.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "online/res/board_loader.h"
+
+namespace {
+void BM_BoardLoaderPoll(benchmark::State& state) {
+    auto loader = std::make_unique<NetBoardLoader>();
+    auto slots = std::make_unique<std::array<NetBoardSlot, 64>>();
+    for (NetBoardSlot& slot : *slots) slot.card.layoutKind = 3;
+    loader->Begin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneResourceThread_Join(&loader->thread);
+        for (NetBoardSlot& slot : *slots) {
+            slot.state.store(kNetBoardEmpty);
+            loader->QueueSlot(&slot);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(loader->Poll());
+    }
+    loader->Shutdown();
+    if (!(*slots)[63].IsReady()) state.SkipWithError("the last card was not prepared");
+}
+BENCHMARK(BM_BoardLoaderPoll)->Name("board_loader_poll")->Unit(benchmark::kMicrosecond);
+}  // namespace
