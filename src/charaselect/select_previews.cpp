@@ -6,6 +6,7 @@
 #include "charaselect/battle_data_load.h"
 #include "charaselect/colour_rules.h"
 #include "charaselect/select_pattern_frame.h"
+#include "sprite/color_edit_data.h"
 
 namespace {
 // The cell cache keys of preview cells: one range per character and colour.
@@ -27,6 +28,8 @@ void CharaSelPreview::Request(int32_t chara, int32_t colour) {
         while (filled < kCharaColours && set_.palette.Buffer(filled)) ++filled;
         CharaSel_SetColourCount(chara, filled);
         set_.character = chara;
+        // The custom colours show as the player made them.
+        set_.customTable = &CustomColorStore();
     }
     if (!loaded_ || colour == colour_) return;
     colour_ = colour;

@@ -1,12 +1,13 @@
 // Feeds the customize scene's readers whatever a broken data file could
 // hold: the first byte picks the file (the four item tables, the scene's
 // text table, the top menu's structure, a card menu's entries, the title
-// word table), the rest is the file. Whatever is read, a table keeps within its 256 rows with a name
+// word table, the fighter icons' layout), the rest is the file. Whatever is read, a table keeps within its 256 rows with a name
 // on every row and a category the part knows; the menu structure's items,
 // sub-items and codes stay inside their arrays; every text row is null or a
 // text of the file's bytes; the title word table keeps within its 8192
 // slots, every word in one of the 37 categories with an id the owned flags
-// hold.
+// hold; the colour screens' icon layout keeps its entries and gives each
+// usable entry its animation, whatever names its icons carry.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include "flow/customize_unlock.h"
 #include "platform/os/folders.h"
 #include "playercard/customize/card_menus.h"
+#include "playercard/customize/chara_icons.h"
 #include "playercard/customize/customize_texts.h"
 #include "playercard/customize/item_tables.h"
 #include "playercard/customize/title_word_table.h"
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_folder.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
     if (size < 1) return 0;
-    const uint8_t pick = data[0] % 8;
+    const uint8_t pick = data[0] % 9;
     const uint8_t* body = data + 1;
     const size_t bodySize = size - 1;
     if (pick < kCardPartCount) {
@@ -109,6 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(CustomizeTextOrEmpty(row) != nullptr);
         }
         CustomizeText_Release();
+    } else if (pick == 8) {
+        WriteFile("grpdat/Customize/CharaSelAnim.ini", body, bodySize);
+        const IconLayoutList layout = CustomizeIcons_ReadLayout(kCustomizeIconLayout);
+        Check(layout.size() <= size_t(kIconLayoutMaxSections) + 1);
+        CustomizePatterns icons;
+        CustomizeIcons_Build(icons, layout);
+        icons.anims.Update();
+        icons.Release();
     } else if (pick == 7) {
         TitleWordTable_Read(reinterpret_cast<const char*>(body), bodySize);
         CheckTitleWords();

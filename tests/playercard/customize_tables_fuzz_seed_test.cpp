@@ -1,7 +1,8 @@
 // The customize readers' fuzz target on files that once were trouble for
 // table readers: ids and prices past the 32-bit range, more rows than a
 // table holds, quotes left open, sub-item codes of every size and bytes of
-// every value, for every file the target picks.
+// every value, an icon layout whose icon names are conversions and whose
+// frame counts are huge or negative, for every file the target picks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,9 +26,11 @@ TEST(CustomizeTablesFuzzSeeds, BrokenFilesNeitherCrashNorLeaveTheirTables) {
         everyByte,
         "h\r\n8192,big id,,normal,aa,,,,,,,,,,,,,-1\r\n-3,neg,,normal,ka,,,,,,,,,,,,,-1\r\n4,w,,special,\x82\xa0\r\n"
         "5,plate,,normal,zz,,,,,,,,,,,,,7\r\n5,again,,normal,\n\r\n",
+        "[000]\r\nicon=%s%s%n\r\nicon_animation_allpattern=100000\r\n[001]\r\nicon_animation_allpattern=-4\r\n"
+        "delay=-99\r\n[099]\r\nicon=a\r\nicon_animation_allpattern=2000000000\r\n",
     };
     for (const std::string& file : files)
-        for (char pick = 0; pick < 8; ++pick) {
+        for (char pick = 0; pick < 9; ++pick) {
             std::string input(1, pick);
             input += file;
             EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);

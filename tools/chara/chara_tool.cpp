@@ -11,12 +11,16 @@
 // and its single-player menu pictures <game folder>/grpdat/CSel/chara/cs_chr<number>.pat,
 // its main menu navigator <game folder>/grpdat/MainMenuCS/menucha/menucha_<name>.pat
 // and its online files (online_chara_files.h): palettes under data/chr<number>,
-// avatar and dot faces; then the colour-edit info of every numbered character.
+// avatar and dot faces, and its customize colour thumbnails
+// (customize_chara_art.h); then the colour-edit info of every numbered
+// character and the customize screens' icon set of them all.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "chara_description.h"
+#include "customize_chara_art.h"
 #include "online_chara_files.h"
 #include "single_menu_art.h"
 #include "tool_main.h"
@@ -40,7 +44,8 @@ bool WritePicture(const ImagePixels& image, bool keepAlpha, const std::filesyste
 // its portrait and, for a numbered one, its pictures and online files, and
 // its colour parts into `colourParts`.
 bool BuildOne(const std::filesystem::path& description, const std::filesystem::path& outFolder,
-              const std::filesystem::path& gameFolder = {}, std::vector<OnlineColourParts>* colourParts = nullptr) {
+              const std::filesystem::path& gameFolder = {}, std::vector<OnlineColourParts>* colourParts = nullptr,
+              std::map<int, ImagePixels>* selectFaces = nullptr) {
     CharaBuild build;
     std::string error;
     if (!CharaDescription_Build(Tool_ReadFile(description), &build, &error, description.parent_path().string()) ||
@@ -57,6 +62,14 @@ bool BuildOne(const std::filesystem::path& description, const std::filesystem::p
         Tool_WriteFile(gameFolder / file.name, file.bytes);
     }
     if (colourParts) colourParts->push_back({build.number, build.colourParts});
+    if (selectFaces) (*selectFaces)[build.number] = build.portrait;
+    const std::vector<ImagePixels> thumbnails = CustomizeCharaArt_Thumbnails(build);
+    for (size_t sheet = 0; sheet < thumbnails.size(); ++sheet) {
+        char name[40];
+        std::snprintf(name, sizeof name, "color_thum_chr%03d_%02d.png", build.number, int(sheet));
+        if (!WritePicture(thumbnails[sheet], true, gameFolder / "grpdat" / "Customize" / "color_thum", name, description))
+            return false;
+    }
     char sheet[32];
     std::snprintf(sheet, sizeof sheet, "gauge_chr%03d.png", build.number);
     if (!WritePicture(build.cockpit, true, gameFolder / "grpdat" / "Cockpit" / "chara", sheet, description)) return false;
@@ -90,8 +103,12 @@ int Run(int argc, char** argv) {
         const std::filesystem::path game = argv[3];
         bool ok = true;
         std::vector<OnlineColourParts> colourParts;
+        std::map<int, ImagePixels> selectFaces;
         for (const auto& entry : std::filesystem::directory_iterator(argv[2]))
-            if (entry.path().extension() == ".txt") ok = BuildOne(entry.path(), game / "data", game, &colourParts) && ok;
+            if (entry.path().extension() == ".txt")
+                ok = BuildOne(entry.path(), game / "data", game, &colourParts, &selectFaces) && ok;
+        std::filesystem::create_directories(game / "grpdat" / "Customize");
+        Tool_WriteFile(game / "grpdat" / "Customize" / "customize_icon00.pat", CustomizeCharaArt_Icons(selectFaces));
         std::sort(colourParts.begin(), colourParts.end(),
                   [](const OnlineColourParts& a, const OnlineColourParts& b) { return a.number < b.number; });
         const std::string info = OnlineChara_ColourEditInfo(colourParts);

@@ -25,33 +25,6 @@ constexpr int32_t kNaviFrames = 6;
 constexpr int32_t kIconFrames = 5;
 constexpr uint32_t kIconHiddenTint = 0x303848u;
 
-// One 256 x 256 page from the picture's square at (x0, y0) (clear beyond
-// the picture), and a part cutting all of it anchored at its top-left.
-int32_t AddTile(PatFileDesc& desc, const ImagePixels& picture, int32_t x0, int32_t y0, int32_t w, int32_t h) {
-    PatPageDesc page;
-    page.number = int32_t(desc.pages.size());
-    page.name = "tile" + std::to_string(page.number);
-    page.width = page.height = kPage;
-    page.bgra.assign(size_t(kPage) * kPage * 4, 0);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t p = picture.argb[size_t(y0 + y) * size_t(picture.width) + size_t(x0 + x)];
-            uint8_t* out = &page.bgra[(size_t(y) * kPage + size_t(x)) * 4];
-            out[0] = uint8_t(p);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p >> 16);
-            out[3] = uint8_t(p >> 24);
-        }
-    desc.pages.push_back(page);
-    PatPartDesc part;
-    part.number = int32_t(desc.parts.size());
-    part.part.page = page.number;
-    part.part.width = part.part.size[0] = w;
-    part.part.height = part.part.size[1] = h;
-    desc.parts.push_back(part);
-    return part.number;
-}
-
 void AddPattern(PatFileDesc& desc, const std::string& name, const std::vector<PAniPartRef>& refs) {
     PatPatternDesc pattern{int32_t(desc.patterns.size()), name, {}};
     for (size_t slot = 0; slot < refs.size(); ++slot) pattern.refs.push_back({int32_t(slot), refs[slot]});
@@ -80,7 +53,7 @@ Tiles AddTiles(PatFileDesc& desc, const ImagePixels& picture) {
     Tiles tiles;
     for (int32_t y = 0; y < picture.height; y += kPage)
         for (int32_t x = 0; x < picture.width; x += kPage)
-            tiles.parts.push_back({AddTile(desc, picture, x, y, std::min(kPage, picture.width - x),
+            tiles.parts.push_back({PatternArt_AddTile(desc, picture, x, y, std::min(kPage, picture.width - x),
                                            std::min(kPage, picture.height - y)),
                                    {x, y}});
     return tiles;
@@ -92,6 +65,33 @@ std::string FaceName(int number, int view) {
     return text;
 }
 }  // namespace
+
+// One 256 x 256 page from the picture's square at (x0, y0) (clear beyond
+// the picture), and a part cutting all of it anchored at its top-left.
+int32_t PatternArt_AddTile(PatFileDesc& desc, const ImagePixels& picture, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+    PatPageDesc page;
+    page.number = int32_t(desc.pages.size());
+    page.name = "tile" + std::to_string(page.number);
+    page.width = page.height = kPage;
+    page.bgra.assign(size_t(kPage) * kPage * 4, 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t p = picture.argb[size_t(y0 + y) * size_t(picture.width) + size_t(x0 + x)];
+            uint8_t* out = &page.bgra[(size_t(y) * kPage + size_t(x)) * 4];
+            out[0] = uint8_t(p);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p >> 16);
+            out[3] = uint8_t(p >> 24);
+        }
+    desc.pages.push_back(page);
+    PatPartDesc part;
+    part.number = int32_t(desc.parts.size());
+    part.part.page = page.number;
+    part.part.width = part.part.size[0] = w;
+    part.part.height = part.part.size[1] = h;
+    desc.parts.push_back(part);
+    return part.number;
+}
 
 std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, const ImagePixels& standing,
                                          const ImagePixels& selectFace) {
@@ -108,7 +108,7 @@ std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, co
     if (selectFace.width >= kPage && selectFace.height >= kPage) {
         // The top of the select face (its head and shoulders), shrunk to
         // the grid's cell and centred on it.
-        const int32_t icon = AddTile(desc, selectFace, 0, 0, kPage, kPage);
+        const int32_t icon = PatternArt_AddTile(desc, selectFace, 0, 0, kPage, kPage);
         desc.parts[size_t(icon)].part.size[0] = desc.parts[size_t(icon)].part.size[1] = kIconSize;
         desc.parts[size_t(icon)].part.centreX = desc.parts[size_t(icon)].part.centreY = kIconSize / 2;
         for (int32_t frame = 0; frame < kIconFrames; ++frame) {

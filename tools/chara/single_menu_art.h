@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "gfx/image_pixels.h"
+#include "sprite/pat_writer.h"
+
+// One 256 x 256 page from the picture's w x h square at (x0, y0) (clear
+// beyond the picture), and a part cutting all of it anchored at its
+// top-left; answers the part's number.
+int32_t PatternArt_AddTile(PatFileDesc& desc, const ImagePixels& picture, int32_t x0, int32_t y0, int32_t w, int32_t h);
 
 std::vector<uint8_t> SingleMenuArt_Paint(int number, const std::string& name, const ImagePixels& standing,
                                          const ImagePixels& selectFace);

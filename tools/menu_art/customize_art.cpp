@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "art_canvas.h"
@@ -35,6 +36,26 @@ PAniPartRef Placed(int32_t part, int32_t x, int32_t y, float zoomX, float zoomY,
 }
 
 uint32_t Alpha(double alpha) { return Art_WithAlpha(0xFFFFFFu, alpha); }
+
+// The fighter's shadow: a soft dark ellipse, drawn twice its size with its
+// centre under the preview's feet (x 986, y 620).
+constexpr int32_t kShadowWidth = 128, kShadowHeight = 24, kShadowX = 986, kShadowY = 620;
+ImagePixels PaintShadow() {
+    ArtCanvas canvas(kShadowWidth, kShadowHeight);
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, kShadowWidth / 2.0, kShadowHeight / 2.0);
+    cairo_scale(cr, kShadowWidth / 2.0, kShadowHeight / 2.0);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+    cairo_pattern_add_color_stop_rgba(shade, 0.0, 0.0, 0.0, 0.0, 0.7);
+    cairo_pattern_add_color_stop_rgba(shade, 1.0, 0.0, 0.0, 0.0, 0.0);
+    cairo_set_source(cr, shade);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
+    return canvas.Pixels();
+}
 
 // A rounded glass panel of the canvas's size with a lit rim.
 ImagePixels PaintGlassPanel(int32_t width, int32_t height, double radius, uint32_t rim) {
@@ -174,9 +195,10 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
     AddPattern(desc, "cus_bg000", back);
 
     const int32_t help4 = AddWholePart(desc, "cus_info00", PaintGlassPanel(240, 26, 3.0, kRim), 0, 0);
-    const int32_t help2 = AddWholePart(desc, "cus_info01", PaintGlassPanel(240, 14, 3.0, kRim), 0, 0);
+    const int32_t help2 = AddWholePart(desc, "cus_info01", PaintGlassPanel(240, 16, 3.0, kRim), 0, 0);
     AddPattern(desc, "cus_info_4line", Placed(help4, 160, 566, 4.0f, 4.0f));
-    AddPattern(desc, "cus_info_2line", Placed(help2, 160, 566, 4.0f, 4.0f));
+    // The two-line box stands lower, under a list that reaches further down.
+    AddPattern(desc, "cus_info_2line", Placed(help2, 160, 612, 4.0f, 4.0f));
 
     const int32_t points = AddWholePart(desc, "cus_ip00", PaintPointsFrame(), 0, 0);
     AddPattern(desc, "cus_ip000", Placed(points, 972, 38, 2.0f, 2.0f));
@@ -200,7 +222,8 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
     } headers[] = {{"cus_listbg000", kGold, titles.top},
                    {"cus_listbg100", kRim, titles.parts},
                    {"cus_listbg200", 0xFFC8A0F0u, titles.texts},
-                   {"cus_listbg201", 0xFFC8A0F0u, titles.titleWords}};
+                   {"cus_listbg201", 0xFFC8A0F0u, titles.titleWords},
+                   {"cus_listbg300", 0xFFF0A070u, titles.colours}};
     for (const auto& header : headers) {
         const int32_t ribbon = AddWholePart(desc, header.name, PaintHeader(header.accent), 0, 0);
         const int32_t title = AddWholePart(desc, (std::string(header.name) + "_t").c_str(),
@@ -209,6 +232,13 @@ std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, c
         desc.patterns.push_back({int32_t(desc.patterns.size()), header.name,
                                  {{0, Placed(title, 100, 20, 1.0f, 1.0f)}, {1, Placed(ribbon, 32, 22, 3.0f, 3.0f)}}});
     }
+
+    // The shadow under the colour screens' fighter, breathing a little.
+    const int32_t shadow = AddWholePart(desc, "cus_shadow00", PaintShadow(), kShadowWidth / 2, kShadowHeight / 2);
+    for (int32_t frame = 0; frame < 5; ++frame)
+        AddPattern(desc, Numbered("cus_shadow_%03d", frame),
+                   Placed(shadow, kShadowX, kShadowY, 2.0f + 0.05f * float(frame % 3), 2.0f,
+                          Alpha(0.7 + 0.05 * double(frame % 3))));
 
     const int32_t line = AddWholePart(desc, "cus_cateline00", PaintThread(kGold), 0, 0);
     AddPattern(desc, "cus_cateline000", Placed(line, 64, 130, 582.0f / 256.0f, 1.0f));
@@ -358,6 +388,47 @@ ImagePixels MenuArt_PaintCustomizeThumbnails() {
         Art_RoundedRect(cr, x, 8.0, 48.0, 48.0, 6.0);
         Art_CelFill(cr, Art_Ramp(colours[i]), 20.0, 44.0, 2.0);
         cairo_new_path(cr);
+    }
+    return canvas.Pixels();
+}
+
+ImagePixels MenuArt_PaintColourThumbnailBase() {
+    constexpr int32_t kCell = 96, kCellHeight = 168, kCustomTop = 170;
+    ArtCanvas canvas(512, 340);
+    cairo_t* cr = canvas.Cr();
+    // The cell frames: a colour's (x 96) and the default colour's (x 192),
+    // rims around where the thumbnail's own plate stops.
+    for (const auto& [x, rim, width] : {std::tuple{96.0, Art_WithAlpha(kRim, 0.6), 2.0}, std::tuple{192.0, kGold, 4.0}}) {
+        Art_RoundedRect(cr, x + width / 2.0, width / 2.0, kCell - width, kCellHeight - width, 5.0);
+        cairo_set_line_width(cr, width);
+        Art_SetColour(cr, rim);
+        cairo_stroke(cr);
+    }
+    // The five custom colours: a plate with a fan of colour bands, each slot
+    // turning the fan a step further.
+    for (int32_t slot = 0; slot < 5; ++slot) {
+        const double x = kCell * slot;
+        Art_RoundedRect(cr, x + 4.0, kCustomTop + 4.0, kCell - 8.0, kCellHeight - 8.0, 5.0);
+        Art_SetColour(cr, 0xFF1C2A3Cu);
+        cairo_fill(cr);
+        const double cx = x + kCell / 2.0, cy = kCustomTop + 70.0;
+        for (int32_t band = 0; band < 6; ++band) {
+            const double from = (band + slot) * std::numbers::pi / 3.0;
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, 32.0, from, from + std::numbers::pi / 3.0);
+            cairo_close_path(cr);
+            const uint32_t hues[] = {0xFFE05050u, 0xFFF0C050u, 0xFF60C060u, 0xFF50B0E0u, 0xFF6070E0u, 0xFFC060D0u};
+            Art_SetColour(cr, hues[band]);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, cx, cy, 12.0, 0.0, 2.0 * std::numbers::pi);
+        Art_SetColour(cr, 0xFFF0F0F0u);
+        cairo_fill(cr);
+        for (int32_t dot = 0; dot <= slot; ++dot) {
+            cairo_arc(cr, cx - 4.0 * slot + 8.0 * dot, kCustomTop + 130.0, 3.0, 0.0, 2.0 * std::numbers::pi);
+            Art_SetColour(cr, kGold);
+            cairo_fill(cr);
+        }
     }
     return canvas.Pixels();
 }

@@ -74,7 +74,9 @@ std::vector<uint8_t> MenuArt_PaintStageBackground(const ImagePixels& thumbnail);
 // cursor02_ (enter 000-003, loop 100-103); the
 // customize screens' bars Lcursor384_ac_ and _na_ (as Lcursor352's),
 // Rcursor288_ac_ and Rcursor656_ac_ with the bands behind their rows
-// Rcursor288_na_000 and Rcursor656_na_000.
+// Rcursor288_na_000 and Rcursor656_na_000; the colour screens' frames around
+// a grid icon csel_cursor_ac_ and a colour thumbnail color_cursor_ac_ (as
+// gal_cursor_ac_'s).
 std::vector<uint8_t> MenuArt_PaintCursor();
 // "honoo00.pat": Cursor_00-05, the warm glow that flickers behind the pad
 // settings screen, centred on its anchor.
@@ -90,13 +92,18 @@ std::vector<uint8_t> MenuArt_PaintEmbers();
 // category bar's mark at (720, 826)); the
 // "customize_thumb_icon00" strip of part icons.
 // The headers are lettered with the language's titles of the top menu, the
-// card parts, the card texts and the title words.
+// card parts, the card texts, the title words and the default colours
+// (cus_listbg300, with the fighter's shadow cus_shadow_000-004).
 struct CustomizeHeaderTitles {
-    std::string top, parts, texts, titleWords;
+    std::string top, parts, texts, titleWords, colours;
 };
 std::vector<uint8_t> MenuArt_PaintCustomizeScreen(const std::string& facePath, const CustomizeHeaderTitles& titles);
 ImagePixels MenuArt_PaintCustomizeNavigation();
 ImagePixels MenuArt_PaintCustomizeThumbnails();
+// "color_thum_base00" of the colour list: at y 0 the cell frames of a colour
+// (x 96) and of the default colour (x 192), 96 x 168 each; at y 170 the
+// thumbnails of the five custom colours side by side.
+ImagePixels MenuArt_PaintColourThumbnailBase();
 // "menucha_system.pat": menucha000-005, the main menu's navigator for the
 // plain system voice, a guide light that breathes.
 std::vector<uint8_t> MenuArt_PaintGuideNavigator();

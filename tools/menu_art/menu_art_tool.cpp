@@ -27,7 +27,8 @@
 // GAMEDIR/L/grpdat/Customize/customize_list00.png lettered from cell 2 of
 // GAMEDIR/L/System/str_jp/CustomizeMenuText.csv, and once
 // GAMEDIR/grpdat/Customize/customize00.pat, customize_navi00.png,
-// customize_thumb_icon00.png, submenu_arrow.png and the plain background
+// customize_thumb_icon00.png, submenu_arrow.png, color_thum/color_thum_base00.png
+// and the plain background
 // GAMEDIR/grpdat/MenuCommon/menu_bg00.pat.
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,7 @@ std::vector<std::string> ReadCustomizeLabels(const fs::path& path, bool shiftJis
 constexpr int32_t kCustomizeStripWidth = 512, kCustomizePlateWidth = 300;
 constexpr size_t kMainMenuCustomizeRow = 11;
 constexpr uint32_t kInfoMenuTitleRow = 3;
+constexpr size_t kDefaultColoursStrip = 6;
 
 void PaintCustomize(const char* face, const fs::path& game) {
     for (const char* language : {"jp", "en"}) {
@@ -140,13 +142,16 @@ void PaintCustomize(const char* face, const fs::path& game) {
         const CsvCellTable entryCells(entries.data(), uint32_t(entries.size()));
         const char* titleEntry = entryCells.GetCell(0, kInfoMenuTitleRow);
         if (!titleEntry) throw ToolError("no title entry", folder);
-        const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5], titleEntry};
+        const CustomizeHeaderTitles titles{main[kMainMenuCustomizeRow].text, labels[4], labels[5], titleEntry,
+                                           labels[kDefaultColoursStrip]};
         Tool_WriteFile(folder / "grpdat" / "Customize" / "customize00.pat", MenuArt_PaintCustomizeScreen(face, titles));
     }
     const fs::path customize = game / "grpdat" / "Customize";
     Save(MenuArt_PaintCustomizeNavigation(), customize / "customize_navi00.png");
     Save(MenuArt_PaintCustomizeThumbnails(), customize / "customize_thumb_icon00.png");
     Save(MenuArt_PaintArrow(), customize / "submenu_arrow.png");
+    fs::create_directories(customize / "color_thum");
+    Save(MenuArt_PaintColourThumbnailBase(), customize / "color_thum" / "color_thum_base00.png");
     // Customize stands on background 0, which no stage paints: the plain one.
     fs::create_directories(game / "grpdat" / "MenuCommon");
     Tool_WriteFile(game / "grpdat" / "MenuCommon" / "menu_bg00.pat", MenuArt_PaintStageBackground(ImagePixels{}));

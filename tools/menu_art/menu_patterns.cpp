@@ -37,16 +37,17 @@ constexpr int32_t kRowBarWidth = 580, kRowBarHeight = 36;
 // The frame around a 128 x 256 picture cell, centred on the cell: 6 pixels
 // outside it, 4 pixels thick.
 constexpr int32_t kCellFrameWidth = 140, kCellFrameHeight = 268, kCellFrameEdge = 4;
+// The same around a 48 x 128 grid icon and a 96 x 168 colour thumbnail.
+constexpr int32_t kIconFrameWidth = 54, kIconFrameHeight = 134, kThumbFrameWidth = 104, kThumbFrameHeight = 176;
 // The item pages' row cursor (cursor type 3, 880 pixels) and a row list's
 // (type 1, 600 pixels): a band centred on the row's anchor, which sits a
 // little above the middle of the row's text.
 constexpr int32_t kRowBandWidth = 256, kRowBandHeight = 32, kRowBandDrop = 2;
 constexpr int32_t kItemCursorWidth = 880, kListCursorWidth = 600, kPanelCursorWidth = 800;
 
-// "gal_cursor_ac": the frame around a picture cell. Enter: it closes in on
+// A frame around a cell of the size (the picture cells' "gal_cursor_ac"). Enter: it closes in on
 // the cell; loop: it pulses; leave: it fades.
-void AddCellFrames(PatFileDesc& desc) {
-    const int32_t dot = AddWholePart(desc, "cursor_ef02", PaintWhiteDot(), 0, kDotSize / 2);
+void AddCellFrames(PatFileDesc& desc, int32_t dot, const char* format, int32_t width, int32_t height, uint32_t tint) {
     struct Frame {
         int32_t number;
         int32_t grow;  // pixels outside the resting frame, on each side
@@ -55,9 +56,9 @@ void AddCellFrames(PatFileDesc& desc) {
     const Frame frames[] = {{0, 18, 96},   {1, 12, 160},  {2, 6, 224},   {3, 0, 255},   {100, 0, 255}, {101, 0, 216},
                             {102, 0, 176}, {103, 0, 216}, {200, 0, 192}, {201, 2, 128}, {202, 4, 64},  {203, 6, 0}};
     for (const Frame& frame : frames) {
-        const float w = float(kCellFrameWidth + 2 * frame.grow), h = float(kCellFrameHeight + 2 * frame.grow);
+        const float w = float(width + 2 * frame.grow), h = float(height + 2 * frame.grow);
         const float left = -w / 2.0f, top = -h / 2.0f, edge = float(kCellFrameEdge);
-        PatPatternDesc pattern{int32_t(desc.patterns.size()), Numbered("gal_cursor_ac_%03d", frame.number), {}};
+        PatPatternDesc pattern{int32_t(desc.patterns.size()), Numbered(format, frame.number), {}};
         // Top, bottom, left and right edges.
         const float edges[4][4] = {{left, top + edge / 2.0f, w, edge},
                                    {left, -top - edge / 2.0f, w, edge},
@@ -70,7 +71,7 @@ void AddCellFrames(PatFileDesc& desc) {
             ref.y = int32_t(edges[slot][1]);
             ref.zoomX = edges[slot][2] / float(kDotSize);
             ref.zoomY = edges[slot][3] / float(kDotSize);
-            ref.colour = frame.alpha << 24 | 0xFFE060u;
+            ref.colour = frame.alpha << 24 | tint;
             pattern.refs.push_back({slot, ref});
         }
         desc.patterns.push_back(pattern);
@@ -390,7 +391,12 @@ std::vector<uint8_t> MenuArt_PaintCursor() {
             ref.colour = frame.alpha << 24 | kCursorDimTint;
             AddPattern(desc, Numbered((std::string(set.name) + "_na_%03d").c_str(), frame.number), ref);
         }
-    AddCellFrames(desc);
+    const int32_t frameDot = AddWholePart(desc, "cursor_ef02", PaintWhiteDot(), 0, kDotSize / 2);
+    AddCellFrames(desc, frameDot, "gal_cursor_ac_%03d", kCellFrameWidth, kCellFrameHeight, 0xFFE060u);
+    // The customize colour screens' frames: around a fighter's grid icon and
+    // around a colour's thumbnail.
+    AddCellFrames(desc, frameDot, "csel_cursor_ac_%03d", kIconFrameWidth, kIconFrameHeight, 0xFFE060u);
+    AddCellFrames(desc, frameDot, "color_cursor_ac_%03d", kThumbFrameWidth, kThumbFrameHeight, 0xFFE060u);
     // The plain band behind each row of a row list, of the customize
     // sub-lists and of the card menus.
     const int32_t dot = AddWholePart(desc, "cursor_ef01", PaintWhiteDot(), 0, kDotSize / 2);

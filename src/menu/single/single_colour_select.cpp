@@ -31,6 +31,8 @@ constexpr uint32_t kColourBandInk = 0xFFDCDCDCu;
 constexpr uint32_t kColourBandFill = 0xC8303848u;
 constexpr int32_t kColourSwatch = 28;
 constexpr int32_t kColourSwatchGap = 4;
+// Where a long colour window stands: right of the preview.
+constexpr int32_t kColourWindowLeft = 340, kColourWindowRight = 1260;
 constexpr int32_t kColourWindowY = 420;
 // Where the grid shows the portrait.
 constexpr int32_t kColourPreviewX = 210;
@@ -241,19 +243,27 @@ void SingleColourSelect::Draw(int32_t side, SingleMenuShared& shared, const char
     // The colour window: one swatch per place, the current one framed.
     const CharaSelSideRecord& record = g_CharaSelSides[side];
     const std::vector<int32_t> list = SingleColour_List(g_SingleResults[side], chara_);
-    const int32_t width = int32_t(list.size()) * (kColourSwatch + kColourSwatchGap);
+    // Centred on the screen; a long list narrows its swatches and keeps
+    // right of the fighter's preview.
+    const int32_t count = std::max<int32_t>(1, int32_t(list.size()));
+    const int32_t step =
+        std::min(kColourSwatch + kColourSwatchGap, (kColourWindowRight - kColourWindowLeft) / count);
+    const int32_t swatch = step - kColourSwatchGap;
+    const int32_t width = int32_t(list.size()) * step;
+    const int32_t left = std::max(640 - width / 2, kColourWindowLeft);
+    const int32_t numberX = swatch >= kColourSwatch ? 4 : 1;
     const int32_t place = ColourPlaceOf(list, record.color);
     for (size_t i = 0; i < list.size(); ++i) {
-        const int32_t x = 640 - width / 2 + int32_t(i) * (kColourSwatch + kColourSwatchGap);
+        const int32_t x = left + int32_t(i) * step;
         const bool current = int32_t(i) == place;
-        if (current) DrawList_AddSolidRect(nullptr, x - 3, kColourWindowY - 3, kColourSwatch + 6, kColourSwatch + 6,
+        if (current) DrawList_AddSolidRect(nullptr, x - 3, kColourWindowY - 3, swatch + 6, kColourSwatch + 6,
                                            0xFFFFD040u, kSingleColourBandLayer + 1, 0);
-        DrawList_AddSolidRect(nullptr, x, kColourWindowY, kColourSwatch, kColourSwatch,
+        DrawList_AddSolidRect(nullptr, x, kColourWindowY, swatch, kColourSwatch,
                               list[i] >= 42 ? 0xFF806040u : (list[i] >= 10 ? 0xFF405880u : 0xFF303040u),
                               kSingleColourBandLayer + 2, 0);
         char number[8];
         std::snprintf(number, sizeof number, "%d", list[i]);
-        SysText_DrawTaggedScaled(x + 4, kColourWindowY + 6, number, SysGlyph_GetTexture(), 0xFFFFFFFFu,
+        SysText_DrawTaggedScaled(x + numberX, kColourWindowY + 6, number, SysGlyph_GetTexture(), 0xFFFFFFFFu,
                                  kSingleColourBandLayer + 3, false, 60, 60, -1);
     }
     SinglePreviewRecord& preview = shared.previews[side];

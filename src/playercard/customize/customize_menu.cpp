@@ -47,12 +47,12 @@ void CustomizeSlide::Place(int32_t px, int32_t py) {
     stepsLeft = 0;
 }
 
-void CustomizeSlide::Start(int32_t px, int32_t py) {
+void CustomizeSlide::Start(int32_t px, int32_t py, int32_t steps) {
     targetX = px;
     targetY = py;
-    stepX = (px - x) / kCustomizeSlideSteps;
-    stepY = (py - y) / kCustomizeSlideSteps;
-    stepsLeft = kCustomizeSlideSteps;
+    stepX = (px - x) / steps;
+    stepY = (py - y) / steps;
+    stepsLeft = steps;
 }
 
 void CustomizeSlide::Advance() {

@@ -81,11 +81,12 @@ public:
     std::atomic<uint8_t> closing{0};
 };
 
-// A cursor's glide to a new place: five steps, each a fifth of the way, the
-// last landing exactly.
+// A cursor's glide to a new place: five steps (or as many as asked), each
+// that share of the way, the last landing exactly.
+constexpr int32_t kCustomizeSlideSteps = 5;
 struct CustomizeSlide {
     void Place(int32_t x, int32_t y);
-    void Start(int32_t x, int32_t y);
+    void Start(int32_t x, int32_t y, int32_t steps = kCustomizeSlideSteps);
     void Advance();
     bool Moving() const { return stepsLeft > 0; }
 
@@ -94,7 +95,6 @@ struct CustomizeSlide {
     int32_t stepX = 0, stepY = 0;
     int32_t stepsLeft = 0;
 };
-constexpr int32_t kCustomizeSlideSteps = 5;
 
 // A picture the loader decodes and the game thread makes a texture of.
 struct CustomizePicture {

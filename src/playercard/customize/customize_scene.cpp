@@ -12,6 +12,7 @@
 #include "platform/os/log.h"
 #include "playercard/customize/card_menus.h"
 #include "playercard/customize/customize_texts.h"
+#include "playercard/customize/default_colours.h"
 #include "playercard/customize/info_chooser.h"
 #include "playercard/customize/item_lists.h"
 #include "playercard/customize/title_words_menu.h"
@@ -58,6 +59,8 @@ constexpr MenuMaker kMakers[kCustomizeLeave] = {
     MakeMenu<CCustomizeCardMenu, kCustomizeCardTexts>,
     MakeMenu<CCustomizeInfoChooser>,
     MakeMenu<CCustomizeTitleWords>,
+    MakeMenu<CCustomizeMenuDefaultColorCSel>,
+    MakeMenu<CCustomizeMenuColor>,
 };
 
 struct SceneWork;

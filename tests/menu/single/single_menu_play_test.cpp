@@ -134,11 +134,11 @@ TEST_F(SingleMenuPlay, AFighterItsColourAndEachRowThenBackAndInAgain) {
     Frame(kPlayStart);
     ASSERT_EQ(M().sub, kSingleColour);
     ASSERT_TRUE(RunUntil([] { return M().shared.previews[0].state.load() == kSinglePreviewLoaded; }));
-    // Kesra has two palettes: 0, 1, then the custom colours.
+    // Kesra's colours in order: 0, 1, 2, ...
     Frame(-1, 6);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
     Frame(-1, 6);
-    EXPECT_EQ(g_CharaSelSides[0].color, 42);
+    EXPECT_EQ(g_CharaSelSides[0].color, 2);
     Frame(-1, 4);
     EXPECT_EQ(g_CharaSelSides[0].color, 1);
     for (int32_t i = 0; i < 8; ++i) Frame();
