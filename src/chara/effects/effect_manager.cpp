@@ -161,6 +161,27 @@ size_t LoadReuseSerials(const uint8_t* in, size_t size) {
     return kReuseSerialBytes;
 }
 
+// Both lists emptied and every effect either one names reset, each once:
+// the saved list names mostly the live list's effects. A load reads every
+// effect it keeps from its block and its reuse serial from the serial
+// table, and an effect it frees is reset again when a spawn takes its slot,
+// so a second reset would change nothing that stays.
+void ResetListedEffectsOnce() {
+    bool reset[kBtlEffectCount] = {};
+    for (BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {
+        PL_EFFECT* held[kBtlEffectCount];
+        const int32_t count = BtlEffectList_CopyEntries(*list, held);
+        EmptyList(*list);
+        for (int32_t i = 0; i < count; ++i) {
+            if (!held[i]) continue;
+            const int32_t index = EffectPoolIndex(held[i]);
+            if (index != kNoEffectIndex && reset[index]) continue;
+            held[i]->Reset(kObjectTypeFreed);
+            if (index != kNoEffectIndex) reset[index] = true;
+        }
+    }
+}
+
 }  // namespace
 
 bool BtlEffectList_Append(PL_EFFECT& effect) {
@@ -200,13 +221,15 @@ void BtlEffectList_Compact(BtlEffectList& list) {
 }
 
 void BtlEffectList_ResetAll(BtlEffectList& list) {
-    // A reset empties the object's entries in the live list, so walk a copy.
+    // A reset takes the object out of the live list, which walks the list:
+    // the list is emptied first and a copy walked, so that each reset finds
+    // nothing left to take out.
     PL_EFFECT* held[kBtlEffectCount];
     const int32_t count = BtlEffectList_CopyEntries(list, held);
+    EmptyList(list);
     for (int32_t i = 0; i < count; ++i) {
         if (held[i]) held[i]->Reset(kObjectTypeFreed);
     }
-    EmptyList(list);
 }
 
 void BtlObj_ResetAll() {
@@ -249,8 +272,7 @@ size_t BtlEffectLists_Save(uint8_t* out, size_t room) {
 }
 
 size_t BtlEffectLists_Load(const uint8_t* in, size_t size) {
-    BtlEffectList_ResetAll(g_BtlEffectList);
-    BtlEffectList_ResetAll(g_BtlEffectListSaved);
+    ResetListedEffectsOnce();
     EffectBlocks blocks;
     size_t used = 0;
     for (BtlEffectList* list : {&g_BtlEffectList, &g_BtlEffectListSaved}) {

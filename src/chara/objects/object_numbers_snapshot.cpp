@@ -57,8 +57,14 @@ bool NumbersValid(const std::vector<ObjNumElement>& active) {
 
 size_t BtlObjectNumbers_Save(uint8_t* out, size_t room) {
     const CObjNumManager& manager = g_BtlObjNumManager;
-    ObjectNumbersRecord record{g_BtlObjSerial, {}, manager.frameKeys_, manager.releasedKeys_};
+    // One record for every save: its lists keep their room, so a save (the
+    // rollback session takes one every frame) allocates nothing.
+    static ObjectNumbersRecord record;
+    record.serial = g_BtlObjSerial;
+    record.active.clear();
     for (int32_t number : manager.active_) record.active.push_back(manager.elements_[size_t(number)]);
+    record.frameKeys = manager.frameKeys_;
+    record.releasedKeys = manager.releasedKeys_;
     return Snap_Save(out, room, kVisitObjectNumbers, record);
 }
 

@@ -41,22 +41,15 @@ void BtlObj_SetReuseSerial(CHARA_DATA& object, uint16_t serial) {
     BtlObj_NoteReuseSerial(object);
 }
 
+// Told by address alone: an object inside a pool is one of its elements, so
+// no virtual call is needed to learn its kind (a snapshot names each link so).
 BtlObjHandle BtlObj_GetHandle(const CHARA_DATA* object) {
     if (!object) return kBtlObjHandleNone;
-    switch (object->GetObjectKind()) {
-    case kObjectKindPlayer: {
-        const auto* player = static_cast<const PLAYER_DATA*>(object);
-        if (player == &g_BtlStandalonePlayer) return kBtlObjHandleStandalone;
-        const int32_t index = IndexIn(g_BtlPlayerPool, kBtlPlayerCount, player);
-        return index < 0 ? kBtlObjHandleNone : BtlObjHandle(1 + index);
-    }
-    case kObjectKindEffect: {
-        const int32_t index = IndexIn(g_BtlEffectPool, kBtlEffectCount, static_cast<const PL_EFFECT*>(object));
-        return index < 0 ? kBtlObjHandleNone : BtlObjHandle(kBtlObjHandleFirstEffect + index);
-    }
-    default:
-        return kBtlObjHandleNone;
-    }
+    if (const int32_t index = IndexIn(g_BtlEffectPool, kBtlEffectCount, object); index >= 0)
+        return BtlObjHandle(kBtlObjHandleFirstEffect + index);
+    if (const int32_t index = IndexIn(g_BtlPlayerPool, kBtlPlayerCount, object); index >= 0)
+        return BtlObjHandle(1 + index);
+    return object == &g_BtlStandalonePlayer ? kBtlObjHandleStandalone : kBtlObjHandleNone;
 }
 
 CHARA_DATA* BtlObj_FromHandle(BtlObjHandle handle) {
