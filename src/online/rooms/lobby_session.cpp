@@ -5,11 +5,13 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
+#include "services/store_sdk.h"
 
 namespace {
 
@@ -168,6 +170,13 @@ void NetLobbyState::EnterRoom() {
     SetPhase(kLobbyInRoom, 0, 0);
     Log_Line("lobby: in the room as member %u of %u (%s)", unsigned(services_.room->own_index),
              unsigned(services_.room->member_count), hostIndex_ == services_.room->own_index ? "host" : "guest");
+}
+
+void NetLobbyState::EnterBattleStarted() {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->state <= 0) return;
+    SetPhase(kLobbyBattleLast, 0, 0);
+    Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
 }
 
 bool NetLobbyState::InBattle() const {
@@ -356,10 +365,13 @@ void NetLobbyState::OnJoinRequest(NetRecvDatagram& datagram) {
         return;
     }
     if (services_.blocked && services_.blocked(account)) {
+        Log_Line("lobby: %llu is blocked; its join is refused", static_cast<unsigned long long>(sender));
         SendJoinAnswer(sender, kJoinBlocked, kLobbyNoSlot);
         return;
     }
     if (services_.recent_with_other_value && services_.recent_with_other_value(account, value)) {
+        Log_Line("lobby: %llu was a member with another account record; its join is refused",
+                 static_cast<unsigned long long>(sender));
         SendJoinAnswer(sender, kJoinRecentOther, kLobbyNoSlot);
         return;
     }
@@ -506,6 +518,13 @@ NetLobbyState* NetLobby_Default() {
             services.account_of_sender = [](uint64_t sender, uint64_t account) {
                 return account == sender && SessionManager_Get().JoinedRoom().Members().Find(account) >= 0;
             };
+            // The signed-in user's blocked players, as the store gave them
+            // (a copy: the receive thread reads it).
+            if (LobbyClient* client = StoreSdk_Lobby()) {
+                services.blocked = [blocked = client->BlockedUsers()](uint64_t account) {
+                    return std::find(blocked.begin(), blocked.end(), account) != blocked.end();
+                };
+            }
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);
                 NetLobby_BeginLeave();

@@ -153,6 +153,10 @@ public:
     // What the receive thread asks of the lobby for a join answer.
     NetRoomServices ReceiveServices();
 
+    // The battle has begun: phase 25, a battle phase, until the session
+    // goes back to the room or ends.
+    void EnterBattleStarted();
+
     // The barrier: true once the whole group has reached step.
     bool SyncStep(int32_t step);
 
