@@ -62,6 +62,9 @@ void NetLobbyState::Reset() {
     linkLossReason_ = 0;
     leaveSent_ = false;
     readyCountdown_ = 0;
+    matchSubState_ = kLobbySubNone;
+    subStateAnswer_ = -1;
+    subStateFrames_ = 0;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -179,6 +182,55 @@ void NetLobbyState::EnterBattleStarted() {
     Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
 }
 
+void NetLobbyState::EnterBattleReturn(int32_t kind) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->state <= 0) return;
+    SetPhase(kLobbyBattleReturn, 0, 0);
+    subStateFrames_ = 0;
+    subStateAnswer_ = -1;
+    if (kind == kLobbyReturnToRoom) {
+        matchSubState_ = kLobbySubToRoom;
+        subStateAnswer_ = 1;
+    } else {
+        matchSubState_ = kind == kLobbyReturnRole ? kLobbySubRole : kLobbySubNextMatch;
+    }
+}
+
+void NetLobbyState::AnswerSubState(int32_t answer) {
+    NetRoomLockHold hold(*services_.room);
+    subStateAnswer_ = answer;
+}
+
+int32_t NetLobbyState::MatchSubState() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return matchSubState_;
+}
+
+void NetLobbyState::EnterRoomSync() { SetPhase(kLobbyRoomSync, 0, 0); }
+
+void NetLobbyState::StepBattleReturn() {
+    switch (matchSubState_) {
+        case kLobbySubNextMatch:
+        case kLobbySubRole:
+            if (subStateAnswer_ != 1) return;
+            matchSubState_ = kLobbySubAnswered;
+            subStateFrames_ = 0;
+            return;
+        case kLobbySubAnswered:
+            if (++subStateFrames_ < kLobbySubAnswerFrames) return;
+            matchSubState_ = kLobbySubAnswerDone;
+            subStateAnswer_ = -1;
+            return;
+        case kLobbySubToRoom:
+        case kLobbySubAnswerDone:
+            if (subStateAnswer_ != 1) return;
+            matchSubState_ = kLobbySubNone;
+            EnterRoomSync();
+            return;
+        default: return;
+    }
+}
+
 bool NetLobbyState::InBattle() const {
     const int32_t phase = services_.room->state;
     return phase >= kLobbyBattleFirst && phase <= kLobbyBattleLast;
@@ -263,6 +315,18 @@ void NetLobbyState::StepPhase() {
                 return;
             }
             if (TimerExpired(nullptr)) SetError(kLobbyErrorGreeting);
+            return;
+        case kLobbyBattleReturn: StepBattleReturn(); return;
+        case kLobbyRoomSync:
+            if (SyncStep(1)) SetPhase(kLobbyRoomSyncSecond, 0, 0);
+            return;
+        case kLobbyRoomSyncSecond:
+            if (SyncStep(2)) SetPhase(kLobbyRoomSyncWait, 0, 0);
+            return;
+        // Nobody is kept in a battle's screens yet, so nobody is waited for.
+        case kLobbyRoomSyncWait: SetPhase(kLobbyRoomSyncLast, 0, 0); return;
+        case kLobbyRoomSyncLast:
+            if (SyncStep(kLobbySettledStep)) EnterRoom();
             return;
         case kLobbySessionRegister: {
             if (!services_.register_members) {

@@ -253,6 +253,57 @@ TEST(LobbySession, AJoinedGuestWhoseHostHasNothingUnacknowledgedEntersTheRoomOnT
     EXPECT_EQ(guest.Phase(), kLobbyInRoom);
 }
 
+// After a battle both machines come back into the room through the step
+// barrier: straight away for a return to the room, or once the room screens
+// answered the question and its 300-frame wait passed.
+TEST(LobbySession, BackFromABattleTheGroupStepsIntoTheRoomTogether) {
+    for (const int32_t kind : {kLobbyReturnToRoom, kLobbyReturnNextMatch, kLobbyReturnRole}) {
+        SCOPED_TRACE(kind);
+        LobbyRoom room;
+        JoinOneGuest(room);
+        NetLobbyState* lobbies[] = {&room.Host().Lobby(), &room.Guest(0).Lobby()};
+        for (NetLobbyState* lobby : lobbies) {
+            lobby->EnterBattleStarted();
+            lobby->EnterBattleReturn(kind);
+            EXPECT_EQ(lobby->Phase(), kLobbyBattleReturn);
+        }
+        room.Frame();
+        if (kind != kLobbyReturnToRoom) {
+            const int32_t question = kind == kLobbyReturnRole ? kLobbySubRole : kLobbySubNextMatch;
+            room.RunUntil([] { return false; }, 100);
+            for (NetLobbyState* lobby : lobbies) {
+                EXPECT_EQ(lobby->Phase(), kLobbyBattleReturn) << "waits for the room screens";
+                EXPECT_EQ(lobby->MatchSubState(), question);
+                lobby->AnswerSubState(1);
+            }
+            room.Frame();
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswered);
+            room.RunUntil([] { return false; }, kLobbySubAnswerFrames - 1);
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswered);
+            room.Frame();
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswerDone) << "after 300 frames";
+            room.RunUntil([] { return false; }, 10);
+            EXPECT_EQ(lobbies[1]->Phase(), kLobbyBattleReturn) << "the end of the wait is answered too";
+            for (NetLobbyState* lobby : lobbies) lobby->AnswerSubState(1);
+            room.Frame();
+        }
+        EXPECT_EQ(lobbies[1]->Phase(), kLobbyRoomSync) << "the first step after the answer";
+        EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubNone);
+        std::vector<int32_t> phases = {kLobbyRoomSync};
+        const int32_t frames = room.RunUntil(
+            [&] {
+                if (lobbies[1]->Phase() != phases.back()) phases.push_back(lobbies[1]->Phase());
+                return lobbies[0]->Phase() == kLobbyInRoom && lobbies[1]->Phase() == kLobbyInRoom;
+            },
+            60);
+        EXPECT_GT(frames, 0);
+        const std::vector<int32_t> expected = {kLobbyRoomSync, kLobbyRoomSyncSecond, kLobbyRoomSyncWait,
+                                               kLobbyRoomSyncLast, kLobbyInRoom};
+        EXPECT_EQ(phases, expected);
+        EXPECT_EQ(lobbies[0]->Slot(1).progress, kLobbySettledStep);
+    }
+}
+
 TEST(LobbySession, TheStepBarrierWaitsForTheWholeGroup) {
     LobbyRoom room;
     JoinOneGuest(room);
