@@ -96,9 +96,14 @@ bool OnlineLink::Begin(const OnlineLinkConfig& config, std::string* error) {
     frames_ = 0;
     peerText_.clear();
     if (config.matchSession) {
-        members_.Reset();
-        members_.own_id = config.localId;
-        members_.Add(JoinedRoomMember{config.peer.id, 0, 0}, {});
+        // A room's session that met the peer keeps its member table (its
+        // members' records are what it reaches them through); otherwise the
+        // table holds the peer alone.
+        if (members_.FindById(config.peer.id) < 0) {
+            members_.Reset();
+            members_.own_id = config.localId;
+            members_.Add(JoinedRoomMember{config.peer.id, 0, 0}, {});
+        }
         members_.SetSignalingId(config.peer.id);
         members_.SetConnectionState(config.peer.id, kMemberEstablished);
         NetManager& manager = service_->Manager();

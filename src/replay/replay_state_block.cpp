@@ -142,6 +142,15 @@ size_t ReadBlock(const uint8_t* in, size_t size, bool apply) {
         c.replay.header = header;
         c.battleRoundSeen = battleRoundSeen;
         c.hashedFrame = hashedFrame;
+        // The hashes are not in the block: while recording, those of the
+        // current round's frames after the last one hashed before the save
+        // belong to frames that are taken back (a prediction), which may
+        // never run again (the real inputs ending the round or the match
+        // first). A frame that does run again hashes itself again.
+        if (c.mode == kReplayCtlRecord && c.replay.currentRound < c.replay.rounds.size()) {
+            std::vector<uint64_t>& hashes = c.replay.rounds[c.replay.currentRound].stateHashes;
+            hashes.resize(std::min(hashes.size(), size_t(std::max(hashedFrame, 0) / kReplayHashInterval)));
+        }
     }
     return ar.Position();
 }

@@ -257,6 +257,7 @@ void StartBattle() {
     proc.endSessionOnTimeout = SessionTimedOut;
     BtlProc_SetServices(proc);
     BeginSession();
+    if (g_online.room) g_online.room->BattleStarted();
     if (Watching())
         Log_Line("online: watching peer %" PRIu64 " (%s)", peer, OnlineMatchSetup_Text(g_online.request.setup).c_str());
     else
@@ -409,6 +410,8 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
                   "--spectators";
     else if (commandLine.localPort == 0)
         problem = std::string(option) + " needs --local-port N";
+    else if (commandLine.onlineJoin && commandLine.roomMembers != kOnlineRoomMembers)
+        problem = "--room-members is the host's: a joining player takes its room's";
     else if (!OnlineMatchSetup_Parse(commandLine.onlineMatch, &request.setup, &problem))
         problem = "--match: " + problem;
     if (!problem.empty()) {
@@ -417,6 +420,7 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
     }
     request.setupGiven = commandLine.onlineHost || !commandLine.onlineMatch.empty();
     request.bind.port = uint16_t(commandLine.localPort);
+    request.roomMembers = commandLine.roomMembers;
     *out = request;
     return true;
 }
@@ -460,7 +464,7 @@ bool MeetInRoom() {
     }
     if (!g_online.room) {
         NetLink_SetBindPort(g_online.request.bind.port);
-        g_online.room = OnlineRoom_Make(g_online.request.room);
+        g_online.room = OnlineRoom_Make(g_online.request.room, g_online.request.roomMembers);
     }
     if (!g_online.room) {
         Unmet("no room battle: this game has no online rooms", "No room battle:\nthis game has no online rooms");
@@ -593,8 +597,9 @@ void DecideDrawing() {
 
 void OnlineBattle_FrameUpdate() {
     // The process's network link (and the rooms on it) first, as its frame
-    // step.
+    // step; a room met goes on with its own step while the battle lasts.
     NetFrame_Process();
+    if (g_online.room && g_online.phase != Phase::Open) g_online.room->Step();
     // The wake-up and its load go on drawn, as in any run.
     if (g_online.phase == Phase::Playing || g_online.phase == Phase::Ended || g_online.phase == Phase::Lost)
         DecideDrawing();

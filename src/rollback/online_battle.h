@@ -59,6 +59,8 @@ struct OnlineBattleRequest {
     // The peer and this machine's id come from a room of the lobby service
     // (net/matchmaking/online_room.h) rather than the command line.
     OnlineRoomRole room = OnlineRoomRole::None;
+    // The host's room: its members, the two players included.
+    int32_t roomMembers = kOnlineRoomMembers;
 };
 
 // Exit status of a run whose peer wanted another battle or could not be

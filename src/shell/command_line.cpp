@@ -49,7 +49,7 @@ bool TakesValue(const std::string& arg) {
     for (const char* option : {"--launcher-set", "--frames", "--screenshot-frames", "--game-dir", "--user-dir",
                                "--input", "--seed", "--online-side", "--local-port", "--peer", "--match", "--frame-delay",
                                "--online-id", "--battle-screenshots", "--spectate", "--spectators", "--replay",
-                               "--mode", "--player"})
+                               "--mode", "--player", "--room-members"})
         if (arg == option) return true;
     return false;
 }
@@ -166,6 +166,9 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
             result.onlineHost = true;
         } else if (arg == "--online-join") {
             result.onlineJoin = true;
+        } else if (arg == "--room-members") {
+            if (!ReadWhole(value, 2, 9, &result.roomMembers))
+                result.errors.push_back(WholeRangeError(arg, 2, 9, value));
         } else if (arg == "--waiting-screenshot") {
             result.waitingScreenshot = true;
         } else if (arg == "--battle-screenshots") {
@@ -254,6 +257,9 @@ const char* CommandLine_HelpText() {
            "                     cannot be reached a dialog says so and the run ends\n"
            "                     with exit status 3; a finished match is reported to\n"
            "                     the boards\n"
+           "  --room-members N   --online-host: a room of N members (2 to 9, default\n"
+           "                     2): the two players, then members who stay in the\n"
+           "                     room and play no battle\n"
            "  --waiting-screenshot\n"
            "                     online: a screenshot once the wait for a silent peer\n"
            "                     shows, with the time it has left\n"

@@ -68,6 +68,8 @@ struct CommandLine {
     // side 0 (--online-host), or find one and play side 1 (--online-join).
     bool onlineHost = false;
     bool onlineJoin = false;
+    // --online-host: the members of its room, the two players included.
+    int32_t roomMembers = 2;
     // Launcher settings "name=value" (--launcher-set), applied in order.
     std::vector<std::string> launcherSettings;
     // Options that were not understood; reported and ignored.

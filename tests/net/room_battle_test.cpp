@@ -32,7 +32,32 @@ using namespace netplay;
 
 enum class RoomStorage { Sqlite, Postgres };
 
-class RoomBattle : public testing::TestWithParam<RoomStorage> {};
+// The lobby service of a run: one process on SQLite, or two on one
+// PostgreSQL database (skipped where PostgreSQL is not installed).
+class RoomBattle : public testing::TestWithParam<RoomStorage> {
+protected:
+    void SetUp() override {
+        std::string why;
+        bool missing = false;
+        const std::string storage = PgCluster_TestStorage(GetParam() == RoomStorage::Postgres,
+                                                          (folder_.Path() / "lobby.db").string(), &cluster_, &why, &missing);
+        if (missing) GTEST_SKIP() << "skipped: " << why;
+        ASSERT_FALSE(storage.empty()) << why;
+        for (int i = 0; i < (GetParam() == RoomStorage::Postgres ? 2 : 1); ++i) {
+            services_.push_back(std::make_unique<LobbyServer>());
+            std::string error;
+            ASSERT_TRUE(services_.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
+        }
+    }
+    // The host's service, and the one the others use (another process on
+    // PostgreSQL).
+    const LobbyServer& HostService() const { return *services_.front(); }
+    const LobbyServer& JoinService() const { return *services_.back(); }
+
+    TempFolder folder_{"talvorin-room-battle"};
+    std::unique_ptr<PgCluster> cluster_;
+    std::vector<std::unique_ptr<LobbyServer>> services_;
+};
 
 std::string PlayerEnvironment(const LobbyServer& server, int number, const char* name) {
     return "TALVORIN_LOBBY_SERVICE=127.0.0.1:" + std::to_string(server.Port()) +
@@ -55,37 +80,19 @@ uint64_t RoomOf(const std::string& log) {
 }
 
 TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
-    TempFolder folder("talvorin-room-battle");
-    std::string storage = (folder.Path() / "lobby.db").string();
-    PgCluster cluster;
-    if (GetParam() == RoomStorage::Postgres) {
-        std::string error;
-        bool missing = false;
-        if (!cluster.Start(&error, &missing)) {
-            if (missing) GTEST_SKIP() << "skipped: " << error;
-            FAIL() << error;
-        }
-        storage = cluster.Connection();
-    }
-    std::vector<std::unique_ptr<LobbyServer>> services;
-    for (int i = 0; i < (GetParam() == RoomStorage::Postgres ? 2 : 1); ++i) {
-        services.push_back(std::make_unique<LobbyServer>());
-        std::string error;
-        ASSERT_TRUE(services.back()->Start(LobbyServerConfig{"127.0.0.1", 0, storage}, &error)) << error;
-    }
-    const LobbyServer& hostService = *services.front();
-    const LobbyServer& joinService = *services.back();
+    const LobbyServer& hostService = HostService();
+    const LobbyServer& joinService = JoinService();
 
     const bool ranked = GetParam() == RoomStorage::Sqlite;
     const char* match = ranked ? kRankedPeopleMatch : kPeopleMatch;
     GameProcess host, guest, late;
     // Each player's pad, as the person at it plays.
     auto pad = [&](const char* user, int side) {
-        const std::filesystem::path script = folder.Path() / (std::string(user) + "-pad.txt");
+        const std::filesystem::path script = folder_.Path() / (std::string(user) + "-pad.txt");
         std::ofstream(script) << PadScript(side);
         return " --input '" + script.string() + "'";
     };
-    host.Start(folder.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
+    host.Start(folder_.Path() / "host", PlayerEnvironment(hostService, 1, "Alice"),
                "--no-draw --online-host --local-port " + std::to_string(FreePort()) + " --match " + match +
                    pad("host", 0));
     ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
@@ -107,11 +114,11 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_STREQ(published.name, "Alice");
     }
     const bool invited = GetParam() == RoomStorage::Postgres;
-    guest.Start(folder.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
+    guest.Start(folder_.Path() / "guest", PlayerEnvironment(joinService, 2, "Bob"),
                 "--no-draw --online-join --local-port " + std::to_string(FreePort()) +
                     (invited ? " +connect_lobby " + std::to_string(room) : "") + pad("guest", 1));
     ASSERT_TRUE(host.WaitForLog("entered the room", std::chrono::seconds(180))) << host.Log() << guest.Log();
-    late.Start(folder.Path() / "late", PlayerEnvironment(joinService, 3, "Carol"),
+    late.Start(folder_.Path() / "late", PlayerEnvironment(joinService, 3, "Carol"),
                "--no-draw --online-join --local-port " + std::to_string(FreePort()));
     EXPECT_EQ(late.Wait(), kExitOnlineRefused);
     EXPECT_NE(late.Log().find("no room with a free place"), std::string::npos) << late.Log();
@@ -169,6 +176,54 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         SCOPED_TRACE("the replay of " + player->User().filename().string());
         ExpectReplayPlaysBack(*player, true, player->User().string() + "-play");
     }
+}
+
+// A host's room of three: the first player to enter plays the battle, a
+// player the host blocked is refused with its code, and a third player is
+// admitted as a further member and stays in the room. The host's machine
+// then stops at once: the player in the battle ends its room's session with
+// -990, the member in the room outside a battle leaves it with reason 17.
+TEST_P(RoomBattle, AHostAdmitsAFurtherMemberRefusesABlockedOneAndItsLossEndsTheGuestsSessions) {
+    const auto start = [&](GameProcess& player, const LobbyServer& service, int number, const char* name,
+                           const std::string& environment, const std::string& options) {
+        player.Start(folder_.Path() / name, PlayerEnvironment(service, number, name) + environment,
+                     "--no-draw --local-port " + std::to_string(FreePort()) + " " + options);
+    };
+    GameProcess host, guest, blocked, member;
+    // Nobody presses a button: the battle lasts its rounds' time.
+    start(host, HostService(), 1, "Alice", " TALVORIN_BLOCKED_USERS=4",
+          std::string("--online-host --room-members 3 --match ") + kPeopleMatch);
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    start(guest, JoinService(), 2, "Bob", "", "--online-join");
+    ASSERT_TRUE(guest.WaitForLog("lobby: the battle has begun", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
+    EXPECT_NE(host.Log().find("lobby: in the room as member 0 of 3 (host)"), std::string::npos);
+    EXPECT_NE(guest.Log().find("lobby: in the room as member 1 of 3 (guest)"), std::string::npos);
+
+    start(blocked, JoinService(), 4, "Dave", "", "--online-join");
+    EXPECT_EQ(blocked.Wait(), kExitOnlineRefused);
+    EXPECT_NE(blocked.Log().find("the room's session failed (code -986)"), std::string::npos) << LogExcerpt(blocked.Log());
+    EXPECT_NE(host.Log().find("lobby: " + std::to_string(kLobbyUserIdBase | 4) + " is blocked; its join is refused"),
+              std::string::npos);
+
+    start(member, JoinService(), 3, "Carol", "", "--online-join");
+    ASSERT_TRUE(member.WaitForLog("it stays in the room", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(member.Log());
+    EXPECT_NE(member.Log().find("as further member 2 of 3"), std::string::npos) << LogExcerpt(member.Log());
+    EXPECT_NE(host.Log().find("lobby: " + std::to_string(kLobbyUserIdBase | 3) + " joins as member 2"),
+              std::string::npos);
+    ASSERT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle still runs";
+
+    host.Kill();
+    host.Wait();
+    EXPECT_TRUE(guest.WaitForLog("lobby: the session failed with -990", std::chrono::seconds(60)))
+        << LogExcerpt(guest.Log());
+    EXPECT_EQ(member.Wait(), kExitOnlineRefused);
+    const std::string left = member.Log();
+    EXPECT_NE(left.find("lobby: the host stopped answering; leaving the room"), std::string::npos) << LogExcerpt(left);
+    EXPECT_NE(left.find("the room's host stopped answering (reason 17)"), std::string::npos);
+    EXPECT_EQ(left.find("lobby: the session failed"), std::string::npos) << "outside a battle the session is left";
+    guest.Wait();
 }
 
 TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {

@@ -34,7 +34,11 @@ void Pass(BattleHarness& battle) {
     battle.Step();
 }
 
-std::vector<uint8_t> Record(bool rollback) {
+// With `ahead`, the last frames are followed by a prediction of that many
+// more, taken back and never run again: as a round that the real inputs end
+// before the predicted frames (the battle then stands still), or a match
+// that ends.
+std::vector<uint8_t> Record(bool rollback, int32_t ahead = 0, int32_t frames = kFrames) {
     BattleHarness battle{TwoFighters()};
     EXPECT_TRUE(battle.Ready()) << battle.Error();
     if (!battle.Ready()) return {};
@@ -45,14 +49,19 @@ std::vector<uint8_t> Record(bool rollback) {
     Pass(battle);
     std::vector<uint8_t> snapshot;
     int32_t window = 1;
-    for (int32_t frame = 1; frame < kFrames; frame += window, window = window % kLongestRollback + 1) {
-        const int32_t steps = std::min(window, kFrames - frame);
+    for (int32_t frame = 1; frame < frames; frame += window, window = window % kLongestRollback + 1) {
+        const int32_t steps = std::min(window, frames - frame);
         if (rollback) {
             EXPECT_TRUE(battle.Save(snapshot)) << frame;
             for (int32_t i = 0; i < steps; ++i) Pass(battle);
             EXPECT_TRUE(battle.Load(snapshot)) << frame;
         }
         for (int32_t i = 0; i < steps; ++i) Pass(battle);
+    }
+    if (ahead > 0) {
+        EXPECT_TRUE(battle.Save(snapshot));
+        for (int32_t i = 0; i < ahead; ++i) Pass(battle);
+        EXPECT_TRUE(battle.Load(snapshot));
     }
     std::vector<uint8_t> bytes = g_ReplayCtl.replay.WriteAll();
     ReplayCtl_Reset();
@@ -69,6 +78,24 @@ TEST(ReplayRollback, ARecordingUnderRollbackEqualsAPlainRecording) {
     const std::vector<uint8_t> rolled = Record(true);
     EXPECT_EQ(rolled.size(), plain.size());
     EXPECT_TRUE(rolled == plain) << "the replay recorded under rollback differs";
+}
+
+// A predicted frame past a multiple of 60 kept its state hash; taken back
+// and not run again, the hash goes with it, or the replay would hold a hash
+// for a frame its inputs never reach (and its playback compare one hash
+// fewer than it holds).
+TEST(ReplayRollback, APredictionTakenBackAndNotRunAgainLeavesNoStateHash) {
+    // Mid-round, where every further 60 frames take a hash.
+    const std::vector<uint8_t> plain = Record(false, 0, 1000);
+    const std::vector<uint8_t> predicted = Record(false, 61, 1000);
+    CReplayFile read;
+    ASSERT_EQ(read.ReadAll(predicted.data(), predicted.size()), 1);
+    CReplayFile straight;
+    ASSERT_EQ(straight.ReadAll(plain.data(), plain.size()), 1);
+    ASSERT_EQ(read.rounds.size(), straight.rounds.size());
+    for (size_t r = 0; r < read.rounds.size(); ++r)
+        EXPECT_EQ(read.rounds[r].stateHashes, straight.rounds[r].stateHashes) << "round " << r;
+    EXPECT_TRUE(predicted == plain) << "the prediction left something in the replay";
 }
 
 // Two machines of an online match each record the match with their own

@@ -116,6 +116,31 @@ TEST(CommandLine, FrameOptionsTakeOnlyFrameNumbersInRange) {
     EXPECT_NE(std::string(CommandLine_HelpText()).find("--screenshot-frames N[,M...]"), std::string::npos);
 }
 
+TEST(CommandLine, RoomMembersTakeTheTwoPlayersAndUpToSevenMore) {
+    const struct {
+        std::vector<const char*> args;
+        int32_t members;
+        const char* error;  // a piece of the message, or null when taken
+    } cases[] = {
+        {{"--online-host"}, 2, nullptr},
+        {{"--room-members", "3"}, 3, nullptr},
+        {{"--room-members", "9"}, 9, nullptr},
+        {{"--room-members", "1"}, 2, "--room-members takes a whole number from 2 to 9 (got \"1\")"},
+        {{"--room-members", "10"}, 2, "--room-members takes"},
+        {{"--room-members"}, 2, "--room-members needs a value"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.roomMembers, c.members) << c.args.back();
+        if (!c.error) {
+            EXPECT_TRUE(line.errors.empty()) << c.args.back();
+            continue;
+        }
+        ASSERT_EQ(line.errors.size(), 1u) << c.args.back();
+        EXPECT_NE(line.errors[0].find(c.error), std::string::npos) << line.errors[0];
+    }
+}
+
 // --demo takes a name when one follows; an option or a game-line token after
 // it is left for itself.
 TEST(CommandLine, DemoTakesANameOnlyWhenOneFollows) {

@@ -234,6 +234,7 @@ void LobbyClient::SetEventHandlers(LobbyEventHandlers handlers) {
 
 uint64_t LobbyClient::UserId() const { return state_->config.user; }
 const std::string& LobbyClient::PersonaName() const { return state_->config.name; }
+const std::vector<uint64_t>& LobbyClient::BlockedUsers() const { return state_->config.blocked; }
 bool LobbyClient::Connected() const { return state_->connected; }
 
 LobbyStatus LobbyClient::SignInRefusal() const { return state_->signInRefusal; }

@@ -42,6 +42,9 @@ struct LobbyClientConfig {
     std::string location;
     int32_t call_time_limit_ms = 10000;
     int32_t connect_time_limit_ms = 2000;
+    // The players this user blocked: their join requests to a room it
+    // hosts are refused.
+    std::vector<uint64_t> blocked;
 };
 
 // The store's enter responses.
@@ -122,6 +125,8 @@ public:
     uint64_t UserId() const;
     // The client's own name, known before the service answers.
     const std::string& PersonaName() const;
+    // The user's blocked players, as configured (it never changes).
+    const std::vector<uint64_t>& BlockedUsers() const;
     bool Connected() const;
     // The service's answer to the last sign-in when it refused it (the
     // player's id used with another secret, or signed in elsewhere); Ok

@@ -6,6 +6,16 @@
 
 #include "platform/store/store_user.h"
 
+namespace {
+
+// An account number from 1 to 4294967295 filling [text, end) whole.
+bool ReadAccountNumber(const char* text, const char* end, uint32_t* number) {
+    auto [stop, failure] = std::from_chars(text, end, *number);
+    return failure == std::errc() && stop == end && *number != 0;
+}
+
+}  // namespace
+
 bool LobbyClientConfig_Read(const PeerSettingLookup& lookup, const std::string& userFolder, LobbyClientConfig* config,
                             std::string* error) {
     PeerEndpoint service{0x7F000001, 47800};
@@ -17,9 +27,7 @@ bool LobbyClientConfig_Read(const PeerSettingLookup& lookup, const std::string& 
     }
     uint32_t number = 0;
     if (const char* text = lookup("TALVORIN_USER_NUMBER"); text && *text) {
-        const char* end = text + std::strlen(text);
-        auto [stop, failure] = std::from_chars(text, end, number);
-        if (failure != std::errc() || stop != end || number == 0) {
+        if (!ReadAccountNumber(text, text + std::strlen(text), &number)) {
             *error = std::string("TALVORIN_USER_NUMBER is not a number from 1 to 4294967295: ") + text;
             return false;
         }
@@ -32,6 +40,21 @@ bool LobbyClientConfig_Read(const PeerSettingLookup& lookup, const std::string& 
         *error = "TALVORIN_PERSONA_NAME is longer than 64 bytes";
         return false;
     }
+    std::vector<uint64_t> blocked;
+    if (const char* text = lookup("TALVORIN_BLOCKED_USERS"); text && *text) {
+        for (const char* at = text;;) {
+            const char* comma = std::strchr(at, ',');
+            const char* end = comma ? comma : at + std::strlen(at);
+            uint32_t other = 0;
+            if (!ReadAccountNumber(at, end, &other)) {
+                *error = std::string("TALVORIN_BLOCKED_USERS is not a list of account numbers separated by commas: ") + text;
+                return false;
+            }
+            blocked.push_back(kLobbyUserIdBase | other);
+            if (!comma) break;
+            at = comma + 1;
+        }
+    }
     const std::string secret = LobbyClient_UserSecret(userFolder);
     if (secret.empty()) {
         *error = "the lobby secret in " + userFolder + " can be neither read nor made";
@@ -42,5 +65,6 @@ bool LobbyClientConfig_Read(const PeerSettingLookup& lookup, const std::string& 
     config->user = kLobbyUserIdBase | number;
     config->name = name;
     config->secret = secret;
+    config->blocked = blocked;
     return true;
 }

@@ -6,6 +6,8 @@
 //                           (default: taken from the store's own user id)
 //   TALVORIN_PERSONA_NAME   the name other players see, at most 64 bytes
 //                           (default "Player")
+//   TALVORIN_BLOCKED_USERS  the account numbers of the players this user
+//                           blocked, separated by commas (default none)
 // The secret is the one kept in the user folder (made on first use); the
 // UDP endpoint and ping location are the caller's, from its peer layer.
 #pragma once

@@ -6,4 +6,6 @@ OnlineRoomMaker g_maker = nullptr;
 
 void OnlineRoom_SetMaker(OnlineRoomMaker maker) { g_maker = maker; }
 
-std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role) { return g_maker ? g_maker(role) : nullptr; }
+std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role, int32_t members) {
+    return g_maker ? g_maker(role, members) : nullptr;
+}

@@ -29,15 +29,20 @@ class OnlineRoom {
 public:
     virtual ~OnlineRoom() = default;
     // Once a frame, with the store's callbacks run; Met once the peer is
-    // known, Failed with the reason in Why.
+    // known, Failed with the reason in Why. It goes on being stepped after
+    // Met while the battle lasts: a host takes in members who enter later.
     virtual OnlineRoomStatus Step() = 0;
+    // The room's battle has begun.
+    virtual void BattleStarted() = 0;
     virtual uint64_t LocalId() const = 0;
     virtual const PeerEntry& Peer() const = 0;
     virtual uint64_t Lobby() const = 0;
     virtual const std::string& Why() const = 0;
 };
 
-using OnlineRoomMaker = std::unique_ptr<OnlineRoom> (*)(OnlineRoomRole role);
+// members: a host's room's members, the two players included (a joining
+// player's room says how many it takes).
+using OnlineRoomMaker = std::unique_ptr<OnlineRoom> (*)(OnlineRoomRole role, int32_t members);
 void OnlineRoom_SetMaker(OnlineRoomMaker maker);
 // A room for the role; null when no maker was handed over.
-std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role);
+std::unique_ptr<OnlineRoom> OnlineRoom_Make(OnlineRoomRole role, int32_t members = kOnlineRoomMembers);

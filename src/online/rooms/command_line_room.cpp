@@ -1,5 +1,6 @@
 #include "online/rooms/command_line_room.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-// A room of two has no spectator seats.
-constexpr int32_t kCommandRoomSpectatorSeats = kOnlineRoomMembers - 2;
+// Frames between the host's looks at who entered its room once it plays.
+constexpr int32_t kCommandRoomMembersEveryFrames = 30;
 
 // The rule value the joiner's search takes so that a room of any rules
 // passes: the rooms' search values of their rule words run from 1 to 5.
@@ -29,7 +30,9 @@ constexpr int32_t kAnyRoomRules = 5;
 
 uintptr_t OwnerOf(const void* room) { return reinterpret_cast<uintptr_t>(room); }
 
-std::unique_ptr<OnlineRoom> MakeRoom(OnlineRoomRole role) { return std::make_unique<CommandLineRoom>(role); }
+std::unique_ptr<OnlineRoom> MakeRoom(OnlineRoomRole role, int32_t members) {
+    return std::make_unique<CommandLineRoom>(role, members);
+}
 
 std::string ReachFailure() {
     LobbyClient* client = StoreSdk_Lobby();
@@ -122,14 +125,19 @@ bool CommandLineRoom::EnterRoom() {
 }
 
 OnlineRoomStatus CommandLineRoom::Step() {
-    if (stage_ == Stage::Done) return status_;
     ++frames_;
+    if (stage_ == Stage::Done) {
+        if (status_ == OnlineRoomStatus::Met && role_ == OnlineRoomRole::Host &&
+            frames_ % kCommandRoomMembersEveryFrames == 0)
+            KnowRoomMembers(nullptr);
+        return status_;
+    }
     if (stage_ == Stage::Start) {
         if (!Open()) return status_;
         frames_ = 0;
         if (role_ == OnlineRoomRole::Host) {
             NetRoomSearchCond_Current() = NetRoomSearchCond();
-            NetRoomSearchCond_Current().memberLimit = kOnlineRoomMembers;
+            NetRoomSearchCond_Current().memberLimit = members_;
             g_NetRoomSetting.Reset();
             g_NetRoomSetting.SetName("", StoreSdk_Lobby()->GetFriendPersonaName(localId_).c_str());
             NetLobbySteps_BeginCreate();
@@ -158,7 +166,7 @@ void CommandLineRoom::StepHost() {
         }
         Log_Line("online: room %" PRIu64 " made; waiting for a player", lobby_);
         KnowMember(localId_);
-        NetLobby_Default()->Start(kLobbyStartHost | kLobbyStartWebSession, kCommandRoomSpectatorSeats);
+        NetLobby_Default()->Start(kLobbyStartHost | kLobbyStartWebSession, members_ - kOnlineRoomMembers);
         stage_ = Stage::AwaitMember;
         frames_ = 0;
         return;
@@ -167,23 +175,34 @@ void CommandLineRoom::StepHost() {
         StepLobby();
         return;
     }
-    // AwaitMember: the first other member of the room whose endpoint is known.
-    const JoinedRoomMemberList members = SessionManager_Get().JoinedRoom().Members();
-    for (int32_t index = 0; index < kJoinedRoomMembers; ++index) {
-        const NpAccountIdRecord& member = members.Entry(index).account;
-        PeerEndpoint endpoint;
-        if (!member.valid || member.account_id == localId_ || !MemberEndpoint(member.account_id, &endpoint)) continue;
-        peer_ = {member.account_id, endpoint};
-        NetLink_Process().SetPeer(peer_);
-        Log_Line("online: %s (%" PRIu64 ") entered the room from %s",
-                 StoreSdk_Lobby()->GetFriendPersonaName(member.account_id).c_str(), member.account_id,
-                 PeerEndpoint_Text(endpoint).c_str());
-        KnowMember(member.account_id);
+    // AwaitMember: the first other member of the room whose endpoint is
+    // known is the one the battle is played against.
+    PeerEntry first;
+    KnowRoomMembers(&first);
+    if (first.id != 0) {
+        peer_ = first;
         stage_ = Stage::AwaitLobby;
         frames_ = 0;
         return;
     }
     if (frames_ >= kCommandRoomHostWaitFrames) Fail("nobody entered the room within a minute");
+}
+
+void CommandLineRoom::KnowRoomMembers(PeerEntry* first) {
+    LobbyClient* client = StoreSdk_Lobby();
+    if (!client || !NetLink_Service()) return;
+    for (const LobbyMember& member : client->GetLobbyMembers(lobby_)) {
+        PeerEndpoint endpoint;
+        if (member.id == localId_ || std::find(known_.begin(), known_.end(), member.id) != known_.end() ||
+            !MemberEndpoint(member.id, &endpoint))
+            continue;
+        known_.push_back(member.id);
+        NetLink_Process().SetPeer({member.id, endpoint});
+        Log_Line("online: %s (%" PRIu64 ") entered the room from %s", client->GetFriendPersonaName(member.id).c_str(),
+                 member.id, PeerEndpoint_Text(endpoint).c_str());
+        KnowMember(member.id);
+        if (first && first->id == 0) *first = {member.id, endpoint};
+    }
 }
 
 void CommandLineRoom::StartSearch() {
@@ -276,12 +295,16 @@ void CommandLineRoom::StepJoin() {
         }
         case Stage::AwaitHost:
             if (MemberEndpoint(peer_.id, &peer_.endpoint)) {
+                // The room's limit says how many further members it takes.
+                members_ = std::clamp(LobbyId_GetDataInt(lobby_, "RoomSearchKey_MaxMemberNum"), kOnlineRoomMembers,
+                                      kNetRoomMembers);
                 NetLink_Process().SetPeer(peer_);
                 Log_Line("online: in room %" PRIu64 "; its host %" PRIu64 " plays from %s", lobby_, peer_.id,
                          PeerEndpoint_Text(peer_.endpoint).c_str());
                 KnowMember(localId_);
                 KnowMember(peer_.id);
-                NetLobby_Default()->Start(kLobbyStartGuest | kLobbyStartWebSession, kCommandRoomSpectatorSeats, peer_.id);
+                NetLobby_Default()->Start(kLobbyStartGuest | kLobbyStartWebSession, members_ - kOnlineRoomMembers,
+                                          peer_.id);
                 stage_ = Stage::AwaitLobby;
                 frames_ = 0;
             } else if (frames_ >= kCommandRoomEndpointWaitFrames) {
@@ -289,6 +312,7 @@ void CommandLineRoom::StepJoin() {
             }
             return;
         case Stage::AwaitLobby: StepLobby(); return;
+        case Stage::InRoom: StepInRoom(); return;
         default: return;
     }
 }
@@ -322,11 +346,31 @@ void CommandLineRoom::StepLobby() {
         admitted = false;
         for (int32_t slot = 1; slot < session->MemberCount(); ++slot) admitted |= session->Slot(slot).linked != 0;
     }
-    if (admitted) {
+    if (admitted && !session->IsHost() && session->SelfIndex() >= kOnlineRoomMembers) {
+        Log_Line("online: the room's session holds this machine as further member %u of %u; it stays in the room",
+                 unsigned(session->SelfIndex()), unsigned(session->MemberCount()));
+        stage_ = Stage::InRoom;
+    } else if (admitted) {
         Log_Line("online: the room's session holds the player");
         stage_ = Stage::Done;
         status_ = OnlineRoomStatus::Met;
     } else if (frames_ >= kCommandRoomHostWaitFrames) {
         Fail("the room's session did not link up within a minute (phase " + std::to_string(session->Phase()) + ")");
     }
+}
+
+void CommandLineRoom::StepInRoom() {
+    NetLobbyState* session = NetLobby_Default();
+    if (!session) {
+        Fail("the network link closed while this machine was in the room");
+    } else if (session->Phase() == kLobbyError) {
+        Fail("the room's session failed (code " + std::to_string(session->ErrorCode()) + ")");
+    } else if (session->LinkLossReason() != 0) {
+        Fail("the room's host stopped answering (reason " + std::to_string(session->LinkLossReason()) +
+             "); this machine left the room");
+    }
+}
+
+void CommandLineRoom::BattleStarted() {
+    if (NetLobbyState* session = NetLobby_Default()) session->EnterBattleStarted();
 }

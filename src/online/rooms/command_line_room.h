@@ -17,6 +17,11 @@
 //   the room is made, the joining player once it knows where the host is,
 //   and the room is met when the player holds a member slot of the host's
 //   session (the host: when a player was admitted), within a minute.
+// - A room made for more than two members (--room-members) takes further
+//   members after the two players: the host goes on admitting whoever
+//   enters the room while it plays, and a member admitted after the two
+//   players stays in the room, playing no battle, until the room's session
+//   ends (its host gone, or a failure), which ends its run as a room not met.
 //
 // Every step ends on the store layer's time limits, so a lobby service that
 // is down or goes away ends the meeting with the failed step and its code.
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/matchmaking/online_room.h"
 #include "online/rooms/room_list.h"
@@ -35,17 +41,21 @@ constexpr int32_t kCommandRoomEndpointWaitFrames = 600;
 
 class CommandLineRoom final : public OnlineRoom {
 public:
-    explicit CommandLineRoom(OnlineRoomRole role) : role_(role) {}
+    // members: the host's room's members, the players included.
+    CommandLineRoom(OnlineRoomRole role, int32_t members) : role_(role), members_(members) {}
     ~CommandLineRoom() override;
 
     OnlineRoomStatus Step() override;
+    void BattleStarted() override;
     uint64_t LocalId() const override { return localId_; }
     const PeerEntry& Peer() const override { return peer_; }
     uint64_t Lobby() const override { return lobby_; }
     const std::string& Why() const override { return why_; }
 
 private:
-    enum class Stage { Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, AwaitLobby, Done };
+    enum class Stage {
+        Start, Creating, AwaitMember, Searching, Listing, Pause, Joining, AwaitHost, AwaitLobby, InRoom, Done
+    };
     OnlineRoomStatus Fail(const std::string& why);
     bool Open();
     void StepHost();
@@ -61,12 +71,19 @@ private:
     // The member becomes known to the link's session member table, with
     // its connection up: the lobby session reaches it through that table.
     void KnowMember(uint64_t member);
+    // The host: every other member of the room whose endpoint is known
+    // becomes a peer of the link and known to the session member table;
+    // the first new one, when first is given.
+    void KnowRoomMembers(PeerEntry* first);
+    // InRoom: a further member waits until the room's session ends.
+    void StepInRoom();
     // AwaitLobby: Met once the lobby session holds the player.
     void StepLobby();
     // Why the lobby controller's sequence failed.
     std::string StepFailure(const std::string& what) const;
 
     OnlineRoomRole role_;
+    int32_t members_;
     Stage stage_ = Stage::Start;
     OnlineRoomStatus status_ = OnlineRoomStatus::Working;
     uint64_t localId_ = 0;
@@ -76,6 +93,7 @@ private:
     int32_t frames_ = 0;
     int32_t searches_ = 0;
     CNetworkRoomList list_;
+    std::vector<uint64_t> known_;
 };
 
 // Hands the command line's room maker and the rooms' frame step to the

@@ -5,11 +5,13 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "net/lobby/lobby_client.h"
 #include "net/matchmaking/session_functions.h"
 #include "net/matchmaking/session_manager.h"
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
+#include "services/store_sdk.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ void NetLobbyState::Reset() {
     linkLossReason_ = 0;
     leaveSent_ = false;
     readyCountdown_ = 0;
+    matchSubState_ = kLobbySubNone;
+    subStateAnswer_ = -1;
+    subStateFrames_ = 0;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -170,6 +175,62 @@ void NetLobbyState::EnterRoom() {
              unsigned(services_.room->member_count), hostIndex_ == services_.room->own_index ? "host" : "guest");
 }
 
+void NetLobbyState::EnterBattleStarted() {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->state <= 0) return;
+    SetPhase(kLobbyBattleLast, 0, 0);
+    Log_Line("lobby: the battle has begun (phase %d)", kLobbyBattleLast);
+}
+
+void NetLobbyState::EnterBattleReturn(int32_t kind) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->state <= 0) return;
+    SetPhase(kLobbyBattleReturn, 0, 0);
+    subStateFrames_ = 0;
+    subStateAnswer_ = -1;
+    if (kind == kLobbyReturnToRoom) {
+        matchSubState_ = kLobbySubToRoom;
+        subStateAnswer_ = 1;
+    } else {
+        matchSubState_ = kind == kLobbyReturnRole ? kLobbySubRole : kLobbySubNextMatch;
+    }
+}
+
+void NetLobbyState::AnswerSubState(int32_t answer) {
+    NetRoomLockHold hold(*services_.room);
+    subStateAnswer_ = answer;
+}
+
+int32_t NetLobbyState::MatchSubState() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return matchSubState_;
+}
+
+void NetLobbyState::EnterRoomSync() { SetPhase(kLobbyRoomSync, 0, 0); }
+
+void NetLobbyState::StepBattleReturn() {
+    switch (matchSubState_) {
+        case kLobbySubNextMatch:
+        case kLobbySubRole:
+            if (subStateAnswer_ != 1) return;
+            matchSubState_ = kLobbySubAnswered;
+            subStateFrames_ = 0;
+            return;
+        case kLobbySubAnswered:
+            if (++subStateFrames_ < kLobbySubAnswerFrames) return;
+            matchSubState_ = kLobbySubAnswerDone;
+            subStateAnswer_ = -1;
+            return;
+        case kLobbySubToRoom:
+        case kLobbySubAnswerDone:
+            if (subStateAnswer_ != 1) return;
+            matchSubState_ = kLobbySubNone;
+            EnterRoomSync();
+            return;
+        default: return;
+    }
+}
+
 bool NetLobbyState::InBattle() const {
     const int32_t phase = services_.room->state;
     return phase >= kLobbyBattleFirst && phase <= kLobbyBattleLast;
@@ -254,6 +315,18 @@ void NetLobbyState::StepPhase() {
                 return;
             }
             if (TimerExpired(nullptr)) SetError(kLobbyErrorGreeting);
+            return;
+        case kLobbyBattleReturn: StepBattleReturn(); return;
+        case kLobbyRoomSync:
+            if (SyncStep(1)) SetPhase(kLobbyRoomSyncSecond, 0, 0);
+            return;
+        case kLobbyRoomSyncSecond:
+            if (SyncStep(2)) SetPhase(kLobbyRoomSyncWait, 0, 0);
+            return;
+        // Nobody is kept in a battle's screens yet, so nobody is waited for.
+        case kLobbyRoomSyncWait: SetPhase(kLobbyRoomSyncLast, 0, 0); return;
+        case kLobbyRoomSyncLast:
+            if (SyncStep(kLobbySettledStep)) EnterRoom();
             return;
         case kLobbySessionRegister: {
             if (!services_.register_members) {
@@ -356,10 +429,13 @@ void NetLobbyState::OnJoinRequest(NetRecvDatagram& datagram) {
         return;
     }
     if (services_.blocked && services_.blocked(account)) {
+        Log_Line("lobby: %llu is blocked; its join is refused", static_cast<unsigned long long>(sender));
         SendJoinAnswer(sender, kJoinBlocked, kLobbyNoSlot);
         return;
     }
     if (services_.recent_with_other_value && services_.recent_with_other_value(account, value)) {
+        Log_Line("lobby: %llu was a member with another account record; its join is refused",
+                 static_cast<unsigned long long>(sender));
         SendJoinAnswer(sender, kJoinRecentOther, kLobbyNoSlot);
         return;
     }
@@ -506,6 +582,13 @@ NetLobbyState* NetLobby_Default() {
             services.account_of_sender = [](uint64_t sender, uint64_t account) {
                 return account == sender && SessionManager_Get().JoinedRoom().Members().Find(account) >= 0;
             };
+            // The signed-in user's blocked players, as the store gave them
+            // (a copy: the receive thread reads it).
+            if (LobbyClient* client = StoreSdk_Lobby()) {
+                services.blocked = [blocked = client->BlockedUsers()](uint64_t account) {
+                    return std::find(blocked.begin(), blocked.end(), account) != blocked.end();
+                };
+            }
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);
                 NetLobby_BeginLeave();

@@ -26,7 +26,10 @@
 // | 2     | guest waits for the host's link   | (0, 600)   | -999     |
 // | 4     | guest's join request (64), resent | (10, 60)   | -997     |
 // | 5     | guest's greeting acknowledged     | (0, 300)   | -996     |
+// | 7     | back from a battle (sub-states)   | 300        |          |
+// | 15-18 | back into the room (barrier 1-3)  |            |          |
 // | 19    | in the room                       |            |          |
+// | 25    | the battle runs                   |            |          |
 // | 27    | host registers the room's members |            | -989     |
 //
 // The host starts in 27 (or 19 without a web session); the guest in 1 (or
@@ -58,6 +61,11 @@ constexpr int32_t kLobbyWaitHostReady = 1;
 constexpr int32_t kLobbyWaitHostLink = 2;
 constexpr int32_t kLobbyJoinRequested = 4;
 constexpr int32_t kLobbyJoined = 5;
+constexpr int32_t kLobbyBattleReturn = 7;
+constexpr int32_t kLobbyRoomSync = 15;
+constexpr int32_t kLobbyRoomSyncSecond = 16;
+constexpr int32_t kLobbyRoomSyncWait = 17;
+constexpr int32_t kLobbyRoomSyncLast = 18;
 constexpr int32_t kLobbyInRoom = 19;
 constexpr int32_t kLobbyBattleFirst = 20;
 constexpr int32_t kLobbyBattleLast = 25;
@@ -84,6 +92,20 @@ enum NetLobbyFailure : int32_t {
     kLobbyErrorNoHostLink = -999,
     kLobbyErrorNoHostReady = -1000,
 };
+
+// How a battle ends for the room (EnterBattleReturn): the next match is
+// asked for (0) or a member's role is given up (1), both answered by the
+// room screens; or the room is entered again straight away (2).
+enum NetLobbyReturnKind : int32_t { kLobbyReturnNextMatch = 0, kLobbyReturnRole = 1, kLobbyReturnToRoom = 2 };
+// The sub-states of phase 7: a question (2, 3), its answer's wait (8, 300
+// frames), the wait's end (9), and the return to the room (4).
+constexpr int32_t kLobbySubNone = 0;
+constexpr int32_t kLobbySubNextMatch = 2;
+constexpr int32_t kLobbySubRole = 3;
+constexpr int32_t kLobbySubToRoom = 4;
+constexpr int32_t kLobbySubAnswered = 8;
+constexpr int32_t kLobbySubAnswerDone = 9;
+constexpr int32_t kLobbySubAnswerFrames = 300;
 
 // The link-loss reason when the host stops answering outside a battle.
 constexpr int32_t kLobbyReasonHostSilent = 17;
@@ -153,6 +175,16 @@ public:
     // What the receive thread asks of the lobby for a join answer.
     NetRoomServices ReceiveServices();
 
+    // The battle has begun: phase 25, a battle phase, until the session
+    // goes back to the room or ends.
+    void EnterBattleStarted();
+
+    // The battle is over: phase 7 with the sub-state of the kind.
+    void EnterBattleReturn(int32_t kind);
+    // The room screens' answer to phase 7's sub-state (1: go on).
+    void AnswerSubState(int32_t answer);
+    int32_t MatchSubState() const;
+
     // The barrier: true once the whole group has reached step.
     bool SyncStep(int32_t step);
 
@@ -172,6 +204,9 @@ private:
     void StepMembers();
     void StepPhase();
     void EnterRoom();
+    // Phase 15: the group steps back into the room.
+    void EnterRoomSync();
+    void StepBattleReturn();
     bool InBattle() const;
     void SetLinkLoss(int32_t reason);
     void SendJoinRequest();
@@ -200,6 +235,9 @@ private:
     bool leaveSent_ = false;
     // Frames until a web session's host repeats its host-ready notices.
     int32_t readyCountdown_ = 0;
+    int32_t matchSubState_ = kLobbySubNone;
+    int32_t subStateAnswer_ = -1;
+    int32_t subStateFrames_ = 0;
 };
 
 // The process's lobby, over the network link's room state and channels

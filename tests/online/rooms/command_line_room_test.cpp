@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(RoomMeeting, AHostsRoomCarriesItsRulesAndMeetsThePlayerWhoEnters) {
-    CommandLineRoom room(OnlineRoomRole::Host);
+    CommandLineRoom room(OnlineRoomRole::Host, kOnlineRoomMembers);
     ASSERT_TRUE(StorePumpUntil([&] { return Frame(room) != OnlineRoomStatus::Working || room.Lobby() != 0; }));
     const uint64_t lobby = room.Lobby();
     ASSERT_NE(lobby, 0u) << room.Why();
@@ -176,7 +176,7 @@ TEST_F(RoomMeeting, AJoiningPlayerFindsAFreeRoomAndEntersItThroughThePlayerSessi
     HostedRoom(service_.Other(3), kVersion + 1);
     LobbyClient& host = service_.Other(2);
     const uint64_t lobby = HostedRoom(host, kVersion);
-    CommandLineRoom room(OnlineRoomRole::Join);
+    CommandLineRoom room(OnlineRoomRole::Join, kOnlineRoomMembers);
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Lobby(), lobby);
     EXPECT_EQ(room.Peer().id, host.UserId());
@@ -195,7 +195,7 @@ TEST_F(RoomMeeting, AFullRoomIsNotEnteredAndTheReasonIsGiven) {
     LobbyClient& host = service_.Other(2);
     const uint64_t lobby = HostedRoom(host, kVersion);
     ASSERT_TRUE(StoreEnterLobby(service_.Other(3), lobby));
-    CommandLineRoom room(OnlineRoomRole::Join);
+    CommandLineRoom room(OnlineRoomRole::Join, kOnlineRoomMembers);
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Failed);
     EXPECT_NE(room.Why().find("no room with a free place"), std::string::npos) << room.Why();
     EXPECT_EQ(room.Lobby(), 0u);
@@ -206,7 +206,7 @@ TEST_F(RoomMeeting, AnInvitationEntersItsRoomWithoutASearch) {
     LobbyClient& host = service_.Other(2);
     const uint64_t lobby = HostedRoom(host, kVersion);
     LaunchLobby_Request(lobby);
-    CommandLineRoom room(OnlineRoomRole::Join);
+    CommandLineRoom room(OnlineRoomRole::Join, kOnlineRoomMembers);
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Lobby(), lobby);
     EXPECT_EQ(room.Peer().id, host.UserId());
@@ -218,7 +218,7 @@ TEST_F(RoomMeeting, AServiceThatGoesAwayEndsTheJoinWithItsStepAndCode) {
     LobbyClient& host = service_.Other(2);
     const uint64_t lobby = HostedRoom(host, kVersion);
     LaunchLobby_Request(lobby);
-    CommandLineRoom room(OnlineRoomRole::Join);
+    CommandLineRoom room(OnlineRoomRole::Join, kOnlineRoomMembers);
     ASSERT_TRUE(StorePumpUntil([&] { return Frame(room) != OnlineRoomStatus::Working || NetLobbySteps_Get().state == kLobbyJoining; }));
     service_.StopServers();
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Failed);

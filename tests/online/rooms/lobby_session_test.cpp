@@ -87,6 +87,8 @@ TEST(LobbySession, EachWayAJoinFailsEndsWithItsCode) {
         bool hostStarts = true;
         int32_t guestFlags = kLobbyStartGuest | kLobbyStartWebSession;
         bool hostFails = false;  // the host's own step fails, not the guest's
+        // The slots the host's answers assign: a refusal assigns none.
+        std::vector<uint16_t> answered = {};
     };
     const auto drop = [](uint8_t type, uint64_t from) {
         return [type, from](LobbyRoom& room) {
@@ -102,9 +104,11 @@ TEST(LobbySession, EachWayAJoinFailsEndsWithItsCode) {
         {"no answer to the join request", kLobbyErrorNoAnswer, drop(kNetRoomJoinAnswer, kHost)},
         {"the host has not started", kLobbyErrorNoAnswer, nullptr, false, kLobbyStartGuest},
         {"blocked", kLobbyErrorBlocked,
-         [](LobbyRoom& room) { room.Host().services.blocked = [](uint64_t account) { return account == kGuests[0]; }; }},
+         [](LobbyRoom& room) { room.Host().services.blocked = [](uint64_t account) { return account == kGuests[0]; }; },
+         true, kLobbyStartGuest | kLobbyStartWebSession, false, {kLobbyNoSlot}},
         {"recent member with another account value", kLobbyErrorRecentMember,
-         [](LobbyRoom& room) { room.Host().services.recent_with_other_value = [](uint64_t, uint32_t) { return true; }; }},
+         [](LobbyRoom& room) { room.Host().services.recent_with_other_value = [](uint64_t, uint32_t) { return true; }; },
+         true, kLobbyStartGuest | kLobbyStartWebSession, false, {kLobbyNoSlot}},
         {"own connection missing", kLobbyErrorOwnLink,
          [](LobbyRoom& room) { room.Guest(0).members.Remove(kGuests[0]); }},
         {"greeting never acknowledged", kLobbyErrorGreeting, drop(kNetChannelAck, kHost)},
@@ -119,6 +123,15 @@ TEST(LobbySession, EachWayAJoinFailsEndsWithItsCode) {
         SCOPED_TRACE(c.what);
         LobbyRoom room;
         if (c.setup) c.setup(room);
+        std::vector<uint16_t> answered;
+        room.filter = [&answered, inner = room.filter](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+            if (from == kHost && d.data[0] == kNetRoomJoinAnswer) {
+                ByteReader reader = d.Reader();
+                reader.Skip(12);
+                answered.push_back(reader.BeU16());
+            }
+            return !inner || inner(from, to, d);
+        };
         if (c.hostStarts) room.Host().Lobby().Start(kLobbyStartHost | kLobbyStartWebSession, 0);
         room.Enter(0, c.guestFlags, 0);
         NetLobbyState& guest = c.hostFails ? room.Host().Lobby() : room.Guest(0).Lobby();
@@ -127,6 +140,7 @@ TEST(LobbySession, EachWayAJoinFailsEndsWithItsCode) {
         EXPECT_GT(frames, 0);
         EXPECT_EQ(guest.Phase(), kLobbyError);
         EXPECT_EQ(guest.ErrorCode(), c.code);
+        if (!c.answered.empty()) EXPECT_EQ(answered, c.answered);
     }
 }
 
@@ -188,7 +202,7 @@ TEST(LobbySession, AGuestWhoseHostFallsSilentLeavesOnceOrFailsInABattle) {
             if (d.data[0] == kNetRoomKeepAlive) ++keepAlives;
             return true;
         };
-        if (battle) room.Guest(0).room.state = kLobbyBattleFirst;
+        if (battle) guest.EnterBattleStarted();
         int32_t frames = room.RunUntil([&] { return guest.LinkLossReason() != 0 || guest.Phase() == kLobbyError; }, 600);
         EXPECT_GE(frames, 470);
         EXPECT_LE(frames, 481);
@@ -227,6 +241,67 @@ TEST(LobbySession, AResetFromAnotherThreadWaitsForTheRunningUpdate) {
     reset.join();
     EXPECT_TRUE(resetDone);
     EXPECT_EQ(lobby.Phase(), 0);
+}
+
+TEST(LobbySession, AJoinedGuestWhoseHostHasNothingUnacknowledgedEntersTheRoomOnTheFirstStep) {
+    LobbyRoom room;
+    JoinOneGuest(room);
+    NetLobbyState& guest = room.Guest(0).Lobby();
+    room.Guest(0).room.state = kLobbyJoined;
+    room.Guest(0).room.timers[2] = 300;
+    guest.Update();
+    EXPECT_EQ(guest.Phase(), kLobbyInRoom);
+}
+
+// After a battle both machines come back into the room through the step
+// barrier: straight away for a return to the room, or once the room screens
+// answered the question and its 300-frame wait passed.
+TEST(LobbySession, BackFromABattleTheGroupStepsIntoTheRoomTogether) {
+    for (const int32_t kind : {kLobbyReturnToRoom, kLobbyReturnNextMatch, kLobbyReturnRole}) {
+        SCOPED_TRACE(kind);
+        LobbyRoom room;
+        JoinOneGuest(room);
+        NetLobbyState* lobbies[] = {&room.Host().Lobby(), &room.Guest(0).Lobby()};
+        for (NetLobbyState* lobby : lobbies) {
+            lobby->EnterBattleStarted();
+            lobby->EnterBattleReturn(kind);
+            EXPECT_EQ(lobby->Phase(), kLobbyBattleReturn);
+        }
+        room.Frame();
+        if (kind != kLobbyReturnToRoom) {
+            const int32_t question = kind == kLobbyReturnRole ? kLobbySubRole : kLobbySubNextMatch;
+            room.RunUntil([] { return false; }, 100);
+            for (NetLobbyState* lobby : lobbies) {
+                EXPECT_EQ(lobby->Phase(), kLobbyBattleReturn) << "waits for the room screens";
+                EXPECT_EQ(lobby->MatchSubState(), question);
+                lobby->AnswerSubState(1);
+            }
+            room.Frame();
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswered);
+            room.RunUntil([] { return false; }, kLobbySubAnswerFrames - 1);
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswered);
+            room.Frame();
+            EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubAnswerDone) << "after 300 frames";
+            room.RunUntil([] { return false; }, 10);
+            EXPECT_EQ(lobbies[1]->Phase(), kLobbyBattleReturn) << "the end of the wait is answered too";
+            for (NetLobbyState* lobby : lobbies) lobby->AnswerSubState(1);
+            room.Frame();
+        }
+        EXPECT_EQ(lobbies[1]->Phase(), kLobbyRoomSync) << "the first step after the answer";
+        EXPECT_EQ(lobbies[1]->MatchSubState(), kLobbySubNone);
+        std::vector<int32_t> phases = {kLobbyRoomSync};
+        const int32_t frames = room.RunUntil(
+            [&] {
+                if (lobbies[1]->Phase() != phases.back()) phases.push_back(lobbies[1]->Phase());
+                return lobbies[0]->Phase() == kLobbyInRoom && lobbies[1]->Phase() == kLobbyInRoom;
+            },
+            60);
+        EXPECT_GT(frames, 0);
+        const std::vector<int32_t> expected = {kLobbyRoomSync, kLobbyRoomSyncSecond, kLobbyRoomSyncWait,
+                                               kLobbyRoomSyncLast, kLobbyInRoom};
+        EXPECT_EQ(phases, expected);
+        EXPECT_EQ(lobbies[0]->Slot(1).progress, kLobbySettledStep);
+    }
 }
 
 TEST(LobbySession, TheStepBarrierWaitsForTheWholeGroup) {
