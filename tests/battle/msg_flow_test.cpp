@@ -7,9 +7,10 @@
 
 #include <string>
 
-#include "files/code_page.h"
+#include "scene/sys_string.h"
 #include "scene/scene_message_dlg.h"
 #include "script/script_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -58,10 +59,15 @@ TEST_F(MsgFlowTest, EachKindShowsItsEntryWithItsButtonsAndInput) {
         EXPECT_EQ(Dialog().visible, 1);
         EXPECT_EQ(Dialog().phase, kDlgPhaseFadeIn);
     }
-    std::string guide;
-    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "%CANCEL%キャンセル", guide));
+    // The cancel wait names the cancel button with the system word in the
+    // game's language, as the dialog's buttons are named.
+    const TempFolder temp("talvorin-msgflow-words");
+    ASSERT_EQ(SysString_Load(temp.Write("sysstring.ini", "[SysString]\r\nNum = 5\r\n3 = Cancel\r\n").string().c_str()), 1);
     Start(2);
-    EXPECT_EQ(std::string(Dialog().keyGuide), guide) << "the cancel wait shows the cancel key guide";
+    EXPECT_STREQ(Dialog().keyGuide, "%CANCEL%Cancel") << "the cancel wait shows the cancel key guide";
+    Start(1);
+    EXPECT_STREQ(Dialog().keyGuide, "") << "the other wait shows none";
+    SysString_Load("/nonexistent/sysstring.ini");
 }
 
 TEST_F(MsgFlowTest, AnswersMoveTheSequenceOn) {

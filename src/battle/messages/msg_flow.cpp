@@ -1,9 +1,9 @@
 #include "battle/messages/msg_flow.h"
 
-#include "files/code_page.h"
 #include "files/csv_cell_table.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
+#include "scene/sys_string.h"
 
 MsgFlowState g_MsgFlow;
 
@@ -25,15 +25,15 @@ constexpr MsgFlowKindShow kKindShows[kMsgFlowEntries] = {
 constexpr int32_t kCancelGuideKind = 2;
 constexpr int32_t kQuestionCursorId = 1;
 constexpr int32_t kMsgFlowColumn = 1;
+constexpr int32_t kMsgFlowDialogLayer = 1150;
 
-// The cancel key guide of the second wait message, in the game's code page
-// (converted once).
+// The cancel key guide of the second wait message: the cancel button and
+// the system word for cancelling in the game's language ("キャンセル" in
+// Japanese). The dialog copies it.
 const char* CancelKeyGuide() {
-    static const std::string guide = [] {
-        std::string text;
-        CodePage_FromUtf8(CodePage_Japanese, "%CANCEL%キャンセル", text);
-        return text;
-    }();
+    static std::string guide;
+    const char* word = SysString_Get(kSysStrCancel);
+    guide = std::string("%CANCEL%") + (word ? word : "");
     return guide.c_str();
 }
 
@@ -74,6 +74,8 @@ bool ReadSection(CsvFileTable& file, int32_t kind, std::vector<std::string>& out
 MsgFlowState& MsgFlow_Init() {
     MsgFlow_Release();
     g_MsgFlow.dialog = new CSceneMessageDlg();
+    // Over the screen that polls the sequence, as the system dialogs stand.
+    g_MsgFlow.dialog->layer = g_MsgFlow.dialog->textLayer = kMsgFlowDialogLayer;
     return g_MsgFlow;
 }
 
