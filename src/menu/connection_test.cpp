@@ -13,11 +13,11 @@ namespace {
 
 // The two ends of the test, as the peer layer names them, and the channel
 // the probe and its answer travel on.
-constexpr uint64_t kProbeEnd = 1, kAnswerEnd = 2;
+constexpr uint64_t kTestProbeEnd = 1, kTestAnswerEnd = 2;
 constexpr int32_t kTestChannel = 0;
-constexpr char kProbeText[] = "connection test";
+constexpr char kTestProbeText[] = "connection test";
 
-struct ConnectionTest {
+struct ConnectionTestState {
     std::unique_ptr<PeerMessages> probe, answer;
     int32_t kind = kMsgFlowNone;  // the kind the test's step last saw
     int32_t frames = 0;           // frames of that kind so far
@@ -26,87 +26,87 @@ struct ConnectionTest {
     bool intact = false;
     std::vector<uint8_t> sent;
 };
-ConnectionTest g_test;
+ConnectionTestState g_connectionTest;
 
-void CloseSockets() {
-    if (g_test.probe) g_test.probe->Close();
-    if (g_test.answer) g_test.answer->Close();
-    g_test.probe.reset();
-    g_test.answer.reset();
+void CloseTestSockets() {
+    if (g_connectionTest.probe) g_connectionTest.probe->Close();
+    if (g_connectionTest.answer) g_connectionTest.answer->Close();
+    g_connectionTest.probe.reset();
+    g_connectionTest.answer.reset();
 }
 
 // The answering end first, so the probing end knows where it is.
-bool OpenSockets() {
+bool OpenTestSockets() {
     std::string error;
-    g_test.answer = std::make_unique<PeerMessages>();
+    g_connectionTest.answer = std::make_unique<PeerMessages>();
     PeerMessageConfig answer;
-    answer.local_id = kAnswerEnd;
-    if (!g_test.answer->Open(answer, &error)) {
+    answer.local_id = kTestAnswerEnd;
+    if (!g_connectionTest.answer->Open(answer, &error)) {
         Log_Line("connection test: no socket for the answer: %s", error.c_str());
         return false;
     }
-    g_test.probe = std::make_unique<PeerMessages>();
+    g_connectionTest.probe = std::make_unique<PeerMessages>();
     PeerMessageConfig probe;
-    probe.local_id = kProbeEnd;
-    probe.peers.push_back({kAnswerEnd, g_test.answer->LocalEndpoint()});
-    if (!g_test.probe->Open(probe, &error)) {
+    probe.local_id = kTestProbeEnd;
+    probe.peers.push_back({kTestAnswerEnd, g_connectionTest.answer->LocalEndpoint()});
+    if (!g_connectionTest.probe->Open(probe, &error)) {
         Log_Line("connection test: no socket for the probe: %s", error.c_str());
         return false;
     }
-    return g_test.answer->SetPeer(kProbeEnd, g_test.probe->LocalEndpoint());
+    return g_connectionTest.answer->SetPeer(kTestProbeEnd, g_connectionTest.probe->LocalEndpoint());
 }
 
 // The wait message on screen moves on to `next` as its dialog closes.
-void CloseWaitTo(int32_t next) {
+void CloseTestWaitTo(int32_t next) {
     g_MsgFlow.nextKind = next;
     if (g_MsgFlow.dialog) g_MsgFlow.dialog->Close(0);
-    g_test.closing = true;
+    g_connectionTest.closing = true;
 }
 
-void SendProbe() {
-    g_test.sent.assign(kProbeText, kProbeText + sizeof kProbeText - 1);
-    const PeerResult sent = g_test.probe->SendMessageToUser(kAnswerEnd, kTestChannel, kPeerSendReliable,
-                                                            g_test.sent.data(), g_test.sent.size());
+void SendTestProbe() {
+    g_connectionTest.sent.assign(kTestProbeText, kTestProbeText + sizeof kTestProbeText - 1);
+    const PeerResult sent = g_connectionTest.probe->SendMessageToUser(kTestAnswerEnd, kTestChannel, kPeerSendReliable,
+                                                            g_connectionTest.sent.data(), g_connectionTest.sent.size());
     if (sent != PeerResult::Ok) Log_Line("connection test: the probe could not be sent (%d)", int32_t(sent));
 }
 
 // The answering end sends back what it received; the probing end keeps
 // the first answer.
-void Exchange() {
+void ExchangeTestMessages() {
     std::vector<PeerMessage> in;
-    g_test.answer->ReceiveMessagesOnChannel(kTestChannel, 8, &in);
+    g_connectionTest.answer->ReceiveMessagesOnChannel(kTestChannel, 8, &in);
     for (const PeerMessage& message : in)
-        g_test.answer->SendMessageToUser(kProbeEnd, kTestChannel, kPeerSendReliable, message.bytes.data(),
+        g_connectionTest.answer->SendMessageToUser(kTestProbeEnd, kTestChannel, kPeerSendReliable, message.bytes.data(),
                                          message.bytes.size());
     in.clear();
-    if (g_test.answered || g_test.probe->ReceiveMessagesOnChannel(kTestChannel, 1, &in) == 0) return;
-    g_test.answered = true;
-    g_test.intact = in[0].sender == kAnswerEnd && in[0].bytes == g_test.sent;
+    if (g_connectionTest.answered || g_connectionTest.probe->ReceiveMessagesOnChannel(kTestChannel, 1, &in) == 0) return;
+    g_connectionTest.answered = true;
+    g_connectionTest.intact = in[0].sender == kTestAnswerEnd && in[0].bytes == g_connectionTest.sent;
 }
 
-void StepKind(int32_t kind, bool cancel) {
-    const bool shown = g_test.frames >= kConnTestWaitShownFrames;
+void StepTestKind(int32_t kind, bool cancel) {
+    const bool shown = g_connectionTest.frames >= kConnTestWaitShownFrames;
     switch (kind) {
     case kConnTestConnecting:
-        if (g_test.frames == 0 && !OpenSockets()) return CloseWaitTo(kConnTestNoNetwork);
-        if (shown) CloseWaitTo(kConnTestWaiting);
+        if (g_connectionTest.frames == 0 && !OpenTestSockets()) return CloseTestWaitTo(kConnTestNoNetwork);
+        if (shown) CloseTestWaitTo(kConnTestWaiting);
         return;
     case kConnTestWaiting:
-        if (g_test.frames == 0) SendProbe();
-        Exchange();
-        if (cancel) return CloseWaitTo(kConnTestCancelled);
-        if (g_test.answered && shown) return CloseWaitTo(kConnTestChecking);
-        if (g_test.frames >= kConnTestAnswerFrames) {
+        if (g_connectionTest.frames == 0) SendTestProbe();
+        ExchangeTestMessages();
+        if (cancel) return CloseTestWaitTo(kConnTestCancelled);
+        if (g_connectionTest.answered && shown) return CloseTestWaitTo(kConnTestChecking);
+        if (g_connectionTest.frames >= kConnTestAnswerFrames) {
             Log_Line("connection test: no answer in %d frames", kConnTestAnswerFrames);
-            CloseWaitTo(kConnTestFailed);
+            CloseTestWaitTo(kConnTestFailed);
         }
         return;
     case kConnTestChecking:
         if (!shown) return;
-        Log_Line("connection test: %s", g_test.intact ? "the answer matched the probe" : "the answer differed");
-        CloseWaitTo(g_test.intact ? kConnTestSucceeded : kConnTestFailed);
+        Log_Line("connection test: %s", g_connectionTest.intact ? "the answer matched the probe" : "the answer differed");
+        CloseTestWaitTo(g_connectionTest.intact ? kConnTestSucceeded : kConnTestFailed);
         return;
-    default: CloseSockets(); return;
+    default: CloseTestSockets(); return;
     }
 }
 
@@ -114,8 +114,8 @@ void StepKind(int32_t kind, bool cancel) {
 
 void ConnectionTest_Start() {
     if (MsgFlow_IsActive()) return;
-    CloseSockets();
-    g_test = ConnectionTest{};
+    CloseTestSockets();
+    g_connectionTest = ConnectionTestState{};
     g_MsgFlow.active = 1;
     g_MsgFlow.currentKind = kConnTestAsk;
     g_MsgFlow.nextKind = kMsgFlowNone;
@@ -126,21 +126,21 @@ void ConnectionTest_Step(bool cancel) {
     MsgFlow_Update();
     if (!MsgFlow_IsActive()) return ConnectionTest_Stop();
     const int32_t kind = g_MsgFlow.currentKind;
-    if (kind != g_test.kind) {
-        g_test.kind = kind;
-        g_test.frames = 0;
-        g_test.closing = false;
+    if (kind != g_connectionTest.kind) {
+        g_connectionTest.kind = kind;
+        g_connectionTest.frames = 0;
+        g_connectionTest.closing = false;
     }
     // A wait message told to close waits for its dialog.
-    if (!g_test.closing) StepKind(kind, cancel);
-    ++g_test.frames;
+    if (!g_connectionTest.closing) StepTestKind(kind, cancel);
+    ++g_connectionTest.frames;
 }
 
 bool ConnectionTest_Running() { return MsgFlow_IsActive() != 0; }
 
 void ConnectionTest_Stop() {
-    CloseSockets();
-    g_test.kind = kMsgFlowNone;
+    CloseTestSockets();
+    g_connectionTest.kind = kMsgFlowNone;
     if (!MsgFlow_IsActive()) return;
     if (g_MsgFlow.dialog) g_MsgFlow.dialog->Close(1);
     g_MsgFlow.active = 0;

@@ -68,14 +68,14 @@ TEST_F(PlayerPlateTest, PartsFallBackToPartZero) {
 }
 
 // A replay that plays back, as the replay controller would hand it over.
-struct FakeReplay {
+struct FakePlateReplay {
     bool playing = false;
     std::string names[2];
 };
-FakeReplay g_replay;
-bool FakeReplayNames(std::string* names) {
-    if (!g_replay.playing) return false;
-    for (int32_t side = 0; side < 2; ++side) names[side] = g_replay.names[side];
+FakePlateReplay g_plateReplay;
+bool FakePlateReplayNames(std::string* names) {
+    if (!g_plateReplay.playing) return false;
+    for (int32_t side = 0; side < 2; ++side) names[side] = g_plateReplay.names[side];
     return true;
 }
 
@@ -85,7 +85,7 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        g_replay = FakeReplay{};
+        g_plateReplay = FakePlateReplay{};
         BtlPcInfo_ReplayHasPlayerData();  // forgets what an earlier playback named
         BtlPlate_SetServices(BtlPlateServices{});
         NetSession_ResetOffline();
@@ -95,7 +95,7 @@ protected:
 TEST_F(PlateServicesTest, AReplayNamesItsPlayersOnThePlates) {
     EXPECT_FALSE(BtlPcInfo_ReplayHasPlayerData()) << "no replay controller at all";
     BtlPlateServices services;
-    services.replayNames = FakeReplayNames;
+    services.replayNames = FakePlateReplayNames;
     BtlPlate_SetServices(services);
     EXPECT_FALSE(BtlPcInfo_ReplayHasPlayerData()) << "no replay playing";
 
@@ -110,9 +110,9 @@ TEST_F(PlateServicesTest, AReplayNamesItsPlayersOnThePlates) {
         {"neither named", {"", ""}, false, {"PLAYER 1", "PLAYER 2"}},
     };
     for (const Case& c : cases) {
-        g_replay.playing = false;
+        g_plateReplay.playing = false;
         BtlPcInfo_ReplayHasPlayerData();  // the last playback ends
-        g_replay = {true, {c.recorded[0], c.recorded[1]}};
+        g_plateReplay = {true, {c.recorded[0], c.recorded[1]}};
         EXPECT_EQ(BtlPcInfo_ReplayHasPlayerData(), c.hasData) << c.name;
         for (int32_t side = 0; side < 2; ++side) {
             EXPECT_EQ(BtlPlate_Profile(side, 0).name, c.shown[side]) << c.name << ", side " << side + 1;
@@ -123,35 +123,35 @@ TEST_F(PlateServicesTest, AReplayNamesItsPlayersOnThePlates) {
 
 TEST_F(PlateServicesTest, TheReplayNamesAreReadAgainWhenTheOnlineFlagChangesOrAPlaybackStarts) {
     BtlPlateServices services;
-    services.replayNames = FakeReplayNames;
+    services.replayNames = FakePlateReplayNames;
     BtlPlate_SetServices(services);
-    g_replay = {true, {"Aster", "Birch"}};
+    g_plateReplay = {true, {"Aster", "Birch"}};
     ASSERT_TRUE(BtlPcInfo_ReplayHasPlayerData());
-    g_replay.names[1] = "Cedar";
+    g_plateReplay.names[1] = "Cedar";
     EXPECT_TRUE(BtlPcInfo_ReplayHasPlayerData());
     EXPECT_EQ(BtlPcInfo_ReplayPlayerName(1), "Birch") << "kept while the online flag stays";
     g_NetSession.onlineBattle = 1;
     EXPECT_TRUE(BtlPcInfo_ReplayHasPlayerData());
     EXPECT_EQ(BtlPcInfo_ReplayPlayerName(1), "Cedar") << "read again under the new flag";
 
-    g_replay.playing = false;
+    g_plateReplay.playing = false;
     EXPECT_FALSE(BtlPcInfo_ReplayHasPlayerData()) << "the playback ended";
     EXPECT_EQ(BtlPcInfo_ReplayPlayerName(0), "") << "an ended playback names nobody";
-    g_replay = {true, {"Dune", "Elm"}};
+    g_plateReplay = {true, {"Dune", "Elm"}};
     EXPECT_TRUE(BtlPcInfo_ReplayHasPlayerData());
     EXPECT_EQ(BtlPcInfo_ReplayPlayerName(0), "Dune") << "the next playback's names, under the same flag";
 }
 
-struct BoardCall {
+struct PlateBoardCall {
     int32_t side, x, y;
     bool rows;
 };
-std::vector<BoardCall> g_boards;
-void RecordBoard(int32_t side, int32_t x, int32_t y, bool rows) { g_boards.push_back({side, x, y, rows}); }
+std::vector<PlateBoardCall> g_plateBoards;
+void RecordPlateBoard(int32_t side, int32_t x, int32_t y, bool rows) { g_plateBoards.push_back({side, x, y, rows}); }
 
 TEST_F(PlateServicesTest, TheOnlineBoardShowsInTheOnlineStatesOnly) {
     BtlPlateServices services;
-    services.onlineBoard = RecordBoard;
+    services.onlineBoard = RecordPlateBoard;
     BtlPlate_SetServices(services);
     struct Case {
         const char* name;
@@ -169,22 +169,22 @@ TEST_F(PlateServicesTest, TheOnlineBoardShowsInTheOnlineStatesOnly) {
     BtlPlayerPlate plate;
     plate.plateSide = 1;
     for (const Case& c : cases) {
-        g_boards.clear();
+        g_plateBoards.clear();
         g_NetSession.onlineBattle = c.online;
         g_NetSession.onlineState = c.state;
         g_NetSession.modeKind = c.modeKind;
         PlayerPlate_DrawOnlineBoard(plate, 40, 300);
-        ASSERT_EQ(g_boards.size(), c.drawn ? 1u : 0u) << c.name;
+        ASSERT_EQ(g_plateBoards.size(), c.drawn ? 1u : 0u) << c.name;
         if (!c.drawn) continue;
-        EXPECT_EQ(g_boards[0].side, 1) << c.name;
-        EXPECT_EQ(g_boards[0].x, 40) << c.name;
-        EXPECT_EQ(g_boards[0].y, 300) << c.name;
-        EXPECT_EQ(g_boards[0].rows, c.rows) << c.name;
+        EXPECT_EQ(g_plateBoards[0].side, 1) << c.name;
+        EXPECT_EQ(g_plateBoards[0].x, 40) << c.name;
+        EXPECT_EQ(g_plateBoards[0].y, 300) << c.name;
+        EXPECT_EQ(g_plateBoards[0].rows, c.rows) << c.name;
     }
-    g_boards.clear();
+    g_plateBoards.clear();
     plate.plateSide = 2;
     PlayerPlate_DrawOnlineBoard(plate, 0, 0);
-    EXPECT_TRUE(g_boards.empty()) << "no third side";
+    EXPECT_TRUE(g_plateBoards.empty()) << "no third side";
 }
 
 }  // namespace

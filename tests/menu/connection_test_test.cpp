@@ -14,7 +14,7 @@
 
 namespace {
 
-struct TestRun {
+struct ConnectionTestPlay {
     std::vector<int32_t> kinds;  // each kind as it first shows
     int32_t framesInWaiting = 0;
 };
@@ -22,8 +22,8 @@ struct TestRun {
 // Steps the test until its sequence ends (at most 20 s of frames); the
 // player answers the question with `answer`, presses OK on a closing
 // message, and cancels on the first frame of the answer wait when asked.
-TestRun Play(int32_t answer, bool cancel) {
-    TestRun run;
+ConnectionTestPlay PlayConnectionTest(int32_t answer, bool cancel) {
+    ConnectionTestPlay run;
     ConnectionTest_Start();
     for (int32_t frame = 0; frame < 1200 && ConnectionTest_Running(); ++frame) {
         const int32_t kind = g_MsgFlow.currentKind;
@@ -75,14 +75,14 @@ TEST_F(ConnectionTestRun, ShowsEachStepOfTheTestInTurn) {
          {kConnTestAsk, kConnTestConnecting, kConnTestWaiting, kConnTestCancelled}},
     };
     for (const Case& c : cases) {
-        const TestRun run = Play(c.answer, c.cancel);
+        const ConnectionTestPlay run = PlayConnectionTest(c.answer, c.cancel);
         EXPECT_EQ(run.kinds, c.kinds) << c.name;
         EXPECT_FALSE(ConnectionTest_Running()) << c.name << ": the sequence ended";
     }
 }
 
 TEST_F(ConnectionTestRun, EachWaitMessageStaysLongEnoughToRead) {
-    const TestRun run = Play(kDlgResultAccepted, false);
+    const ConnectionTestPlay run = PlayConnectionTest(kDlgResultAccepted, false);
     EXPECT_GE(run.framesInWaiting, kConnTestWaitShownFrames);
     EXPECT_LT(run.framesInWaiting, kConnTestAnswerFrames) << "the answer came back before the wait gave up";
 }

@@ -71,8 +71,8 @@ DxTexHandle g_selectPlate = nullptr;
 
 // The playing replay's two player names as last read, and the online flag
 // they were read under (-1: not read in this playback).
-std::string g_replayNames[kBtlSideCount];
-int32_t g_replayNamesFlag = -1;
+std::string g_plateReplayNames[kBtlSideCount];
+int32_t g_plateReplayNamesFlag = -1;
 
 bool PlateSideOk(int32_t side) { return side >= 0 && side < kBtlSideCount; }
 
@@ -152,20 +152,20 @@ const BtlPlateServices& BtlPlate_Services() { return g_plateServices; }
 bool BtlPcInfo_ReplayHasPlayerData() {
     std::string names[kBtlSideCount];
     if (!Hook_Ask(g_plateServices.replayNames, false, names)) {
-        g_replayNamesFlag = -1;
+        g_plateReplayNamesFlag = -1;
         return false;
     }
     const int32_t online = g_NetSession.onlineBattle != 0 ? 1 : 0;
-    if (online != g_replayNamesFlag) {
-        for (int32_t side = 0; side < kBtlSideCount; ++side) g_replayNames[side] = std::move(names[side]);
-        g_replayNamesFlag = online;
+    if (online != g_plateReplayNamesFlag) {
+        for (int32_t side = 0; side < kBtlSideCount; ++side) g_plateReplayNames[side] = std::move(names[side]);
+        g_plateReplayNamesFlag = online;
     }
-    return !g_replayNames[0].empty() && !g_replayNames[1].empty();
+    return !g_plateReplayNames[0].empty() && !g_plateReplayNames[1].empty();
 }
 
 const std::string& BtlPcInfo_ReplayPlayerName(int32_t side) {
     static const std::string none;
-    return PlateSideOk(side) && g_replayNamesFlag >= 0 ? g_replayNames[side] : none;
+    return PlateSideOk(side) && g_plateReplayNamesFlag >= 0 ? g_plateReplayNames[side] : none;
 }
 
 BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
@@ -181,7 +181,7 @@ BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
         }
     }
     // A replay shows who played it, not who watches it.
-    if (PlateSideOk(side) && BtlPcInfo_ReplayHasPlayerData()) profile.name = g_replayNames[side];
+    if (PlateSideOk(side) && BtlPcInfo_ReplayHasPlayerData()) profile.name = g_plateReplayNames[side];
     return profile;
 }
 
