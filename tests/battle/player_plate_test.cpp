@@ -140,6 +140,12 @@ TEST_F(PlateServicesTest, TheReplayNamesAreReadAgainWhenTheOnlineFlagChangesOrAP
     g_plateReplay = {true, {"Dune", "Elm"}};
     EXPECT_TRUE(BtlPcInfo_ReplayHasPlayerData());
     EXPECT_EQ(BtlPcInfo_ReplayPlayerName(0), "Dune") << "the next playback's names, under the same flag";
+
+    // A playback that follows another with nothing asked in between.
+    g_plateReplay = {true, {"Fir", "Gorse"}};
+    BtlPcInfo_ForgetReplayNames();
+    EXPECT_TRUE(BtlPcInfo_ReplayHasPlayerData());
+    EXPECT_EQ(BtlPcInfo_ReplayPlayerName(1), "Gorse") << "a playback's start reads its names";
 }
 
 struct PlateBoardCall {

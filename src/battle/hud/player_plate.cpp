@@ -163,6 +163,8 @@ bool BtlPcInfo_ReplayHasPlayerData() {
     return !g_plateReplayNames[0].empty() && !g_plateReplayNames[1].empty();
 }
 
+void BtlPcInfo_ForgetReplayNames() { g_plateReplayNamesFlag = -1; }
+
 const std::string& BtlPcInfo_ReplayPlayerName(int32_t side) {
     static const std::string none;
     return PlateSideOk(side) && g_plateReplayNamesFlag >= 0 ? g_plateReplayNames[side] : none;

@@ -68,6 +68,8 @@ BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara);
 // (the names are read again when the online flag changes or a playback
 // starts). False outside playback.
 bool BtlPcInfo_ReplayHasPlayerData();
+// A playback starts: the names are read again at the next ask.
+void BtlPcInfo_ForgetReplayNames();
 // The name the playing replay recorded for a side (empty without one).
 const std::string& BtlPcInfo_ReplayPlayerName(int32_t side);
 
