@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/loop/pause_pre_step.h"
+#include "battle/messages/msg_flow.h"
 #include "battle/records/game_settings.h"
 #include "battle/records/system_voice.h"
 #include "boot/boot_services.h"
@@ -44,6 +45,7 @@
 #include "replay/save/system_save_flow.h"
 #include "scene/option_page.h"
 #include "scene/option_text.h"
+#include "shell/settings_file.h"
 
 namespace {
 // The system voice "random" draws among the voices that speak (those with
@@ -190,6 +192,8 @@ void InstallAll() {
         SaveDataFlow_LoadTexts();
         ReplaySaveFlow_LoadTexts();
         BootLogo_ReadTable();
+        // The messages the System page's connection test tells.
+        MsgFlow_LoadMessages(g_DisplaySettings.Language);
     };
     Boot_SetServices(boot);
 }

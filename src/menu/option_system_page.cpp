@@ -2,7 +2,11 @@
 
 #include <iterator>
 
+#include "battle/messages/msg_flow.h"
 #include "files/lang_path.h"
+#include "gfx/draw_list.h"
+#include "input/pad_state.h"
+#include "menu/connection_test.h"
 #include "menu/system_setting_record.h"
 #include "replay/save/system_save.h"
 #include "replay/save/system_save_flow.h"
@@ -18,7 +22,8 @@ namespace {
 constexpr OptionRowSpec kSystemRows[] = {
     {5, 1, 2, 0, 2},     {60, 1, 3, 32, 50},  {72, 1, 2, 64, 62},   {68, 1, 2, 96, 58},
     {6, 0, 0, 128, 3},   {10, 1, 2, 160, 6},  {11, 1, 2, 192, 7},   {59, 1, 4, 224, 49},
-    {52, 1, kLanguageCount, 256, 9}, {kOptionRowReset, 0, 0, 320, 10}, {kOptionRowBack, 0, 0, 352, 11},
+    {52, 1, kLanguageCount, 256, 9}, {7, 0, 0, 288, 53}, {kOptionRowReset, 0, 0, 320, 10},
+    {kOptionRowBack, 0, 0, 352, 11},
 };
 constexpr int32_t kSystemTitleRow = 34;
 constexpr int32_t kSystemHeadingY = 96;
@@ -49,6 +54,10 @@ constexpr SystemWordBinding kSystemWords[] = {
 constexpr int32_t kSystemPostMatchRow = 59;
 constexpr int32_t kSystemLanguageRow = 52;
 constexpr int32_t kSystemSaveNowRow = 6;
+constexpr int32_t kSystemConnectionTestRow = 7;
+// Under the connection test's dialog (which stands on layer 1150).
+constexpr uint32_t kSystemVeil = 0x80000000u;
+constexpr int32_t kSystemVeilLayer = 1149;
 
 uint8_t& SystemPostMatchByte() { return g_SystemSave.image[kSysOptionByte]; }
 }  // namespace
@@ -56,7 +65,8 @@ uint8_t& SystemPostMatchByte() { return g_SystemSave.image[kSysOptionByte]; }
 int32_t COptionSystem::DefaultChoice(int32_t item) const {
     switch (item) {
     case kSystemItemAutoSave: return 1;
-    case kSystemItemSaveNow: return kOptionNoDefault;
+    case kSystemItemSaveNow:
+    case kSystemItemConnectionTest: return kOptionNoDefault;
     case kSystemItemLanguage: return StoreLanguage_ToLanguageType();
     default: return item < kSystemItemReset ? 0 : kOptionNoDefault;
     }
@@ -118,6 +128,13 @@ void COptionSystem::ResetToDefaults() {
 }
 
 int32_t COptionSystem::Update() {
+    if (ConnectionTest_Running()) {
+        PadState pad;
+        PadState_GetAnyPad(pad);
+        ConnectionTest_Step(PadState_CheckCancel(pad, kPadTestPressed) != 0);
+        SceneLeaveAllowed = 0;
+        return kOptionPageStay;
+    }
     if (SaveDataFlow_IsBusy()) {
         SaveDataFlow_Step();
         ReadSettings();
@@ -140,6 +157,9 @@ int32_t COptionSystem::Update() {
         Settings_Write();
         SaveDataFlow_StartSave();
         MenuSound_Play(kMenuSoundConfirm);
+    } else if (cursor == FindItemOfRow(kSystemConnectionTestRow)) {
+        ConnectionTest_Start();
+        MenuSound_Play(kMenuSoundConfirm);
     } else if (cursor == FindItemOfRow(kSystemLanguageRow)) {
         Settings_Write();
         MenuSound_Play(kMenuSoundConfirm);
@@ -149,6 +169,13 @@ int32_t COptionSystem::Update() {
 }
 
 void COptionSystem::Draw() {
+    if (ConnectionTest_Running()) {
+        DrawPage();
+        // The page dims under the test's messages.
+        DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, kSystemVeil, kSystemVeilLayer, 0);
+        MsgFlow_Draw();
+        return;
+    }
     if (SaveDataFlow_IsBusy()) {
         DrawPage();
         SaveDataFlow_Draw();

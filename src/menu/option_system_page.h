@@ -1,6 +1,7 @@
 // The System page (kind 0): auto-save, the key guide and button icons, the
 // keyboard for player 2, the two VS-screen options, what follows a match,
-// the language, and an item that saves at once. Its items find their
+// the language, an item that saves at once and one that runs the
+// connection test (connection_test.h) in the page. Its items find their
 // settings by their labels, every change is stored at once, the settings
 // file is written whenever the page is left or reset, and saving runs the
 // system save flow inside the page.
@@ -23,8 +24,9 @@ enum SystemPageItem : int32_t {
     kSystemItemVsScreenB = 6,
     kSystemItemPostMatch = 7,
     kSystemItemLanguage = 8,
-    kSystemItemReset = 9,
-    kSystemItemBack = 10,
+    kSystemItemConnectionTest = 9,
+    kSystemItemReset = 10,
+    kSystemItemBack = 11,
 };
 
 class COptionSystem : public OptionRowPage {

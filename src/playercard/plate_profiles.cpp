@@ -39,7 +39,7 @@ DxTexHandle PlayerPlates_Picture(int32_t kind, int32_t id) {
     return table ? PlayerBoardTable_FindTexture(*table, id) : nullptr;
 }
 
-void PlayerPlates_DrawVsCard(int32_t side, int32_t x) {
+void PlayerPlates_DrawBoard(int32_t side, int32_t x, int32_t top, bool rows) {
     const PlayerResultRecord* record = PlayerResult_Side(side);
     if (!record || !record->loaded || record->isGuest) return;
     // The parts the tables hold; a part they lack shows its part 0000.
@@ -48,8 +48,10 @@ void PlayerPlates_DrawVsCard(int32_t side, int32_t x) {
         pictures[kind] = PlayerPlates_Picture(kind, PlayerResult_GetCardPart(*record, kind));
         if (!pictures[kind]) pictures[kind] = PlayerPlates_Picture(kind, 0);
     }
-    PlayerBoard_DrawSideCard(side, true, x, pictures[0], pictures[1], pictures[2], pictures[3], 255);
+    PlayerBoard_DrawSideCard(side, rows, x, top, pictures[0], pictures[1], pictures[2], pictures[3], 255);
 }
+
+void PlayerPlates_DrawVsCard(int32_t side, int32_t x) { PlayerPlates_DrawBoard(side, x, kBoardSideCardTop, true); }
 
 void PlayerPlates_CardBytes(uint8_t* out) {
     const PlayerResultRecord& local = PlayerResult_GetLocalRecord();

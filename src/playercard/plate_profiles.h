@@ -12,6 +12,9 @@
 bool PlayerPlates_Profile(int32_t side, int32_t chara, BtlPlateProfile* out);
 // The card table's picture of a part, null when the table has none.
 DxTexHandle PlayerPlates_Picture(int32_t kind, int32_t id);
+// The card of a side a person plays, its top-left corner at (x, top): the
+// card's pictures from the tables, its name and, with rows, its info rows.
+void PlayerPlates_DrawBoard(int32_t side, int32_t x, int32_t top, bool rows);
 // The VS screen's card of a side a person plays, its left edge at x:
 // the card's pictures from the tables, its name and info rows.
 void PlayerPlates_DrawVsCard(int32_t side, int32_t x);

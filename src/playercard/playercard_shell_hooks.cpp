@@ -152,9 +152,10 @@ ShellHooks Playercard_ShellHooks() {
             for (int32_t slot = 0; slot < kSaveTitleWords; ++slot) SaveProfile_TitleWord(slot, words[slot]);
         };
         PlayerBoard_SetServices(card);
-        BtlPlateServices plates;
+        BtlPlateServices plates = BtlPlate_Services();
         plates.profile = PlayerPlates_Profile;
         plates.partPicture = PlayerPlates_Picture;
+        plates.onlineBoard = PlayerPlates_DrawBoard;
         BtlPlate_SetServices(plates);
         VsScreen_SetSideCards(PlayerPlates_DrawVsCard);
         SaveDataServices save = SaveData_Services();

@@ -9,6 +9,7 @@
 
 #include "battle/hud/cockpit.h"
 #include "battle/hud/cockpit_player_info.h"
+#include "battle/hud/player_plate.h"
 #include "battle/loop/battle_loop.h"
 #include "battle/loop/battle_proc_services.h"
 #include "battle/loop/round_state.h"
@@ -429,8 +430,10 @@ bool ReplayCtl_StartPlayback() {
         setup.colour = colour[side];
         ReplayCtl_SetupSidePlayer(side, setup);
     }
-    // Snapshots of an earlier playback belong to that one.
+    // Snapshots of an earlier playback belong to that one, and so do the
+    // names its plates showed.
     ReplaySeek_Reset();
+    BtlPcInfo_ForgetReplayNames();
     ReplayViewer_LoadTexts();
     g_ReplayCtl.uncheckedRound = -1;
     g_ReplayCtl.paused = 0;

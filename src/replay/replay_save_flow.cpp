@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "battle/hud/player_plate.h"
 #include "files/disk_file.h"
 #include "files/disk_path.h"
 #include "files/text_table.h"
@@ -368,7 +369,12 @@ int32_t ReplaySaveFlow_Begin(uint32_t inputMask, int32_t mode, const SystemTime&
 
 int32_t ReplaySaveFlow_BeginRecorded(const SystemTime& now) {
     const std::vector<uint8_t> data = ReplaySlot_ReplayBytes(g_ReplayCtl.replay);
-    const std::vector<uint8_t> header = ReplaySlot_BuildHeader(g_ReplayCtl.replay, now, data.size());
+    std::vector<uint8_t> header = ReplaySlot_BuildHeader(g_ReplayCtl.replay, now, data.size());
+    // Who played each side, as the battle's plates named them, for the
+    // plates of its playback.
+    for (int32_t side = 0; side < kReplaySides; ++side)
+        ReplaySlot_SetPlayerName(header.data(), side,
+                                 BtlPlate_Profile(side, int32_t(g_ReplayCtl.replay.header.sides[side].chara)).name);
     return ReplaySaveFlow_Begin(kRepFlowPlayerPads, kRepFlowInteractive, now, header.data(), data.data(), data.size());
 }
 

@@ -1,6 +1,7 @@
 #include "replay/replay_shell_hooks.h"
 
 #include "replay/save/system_save_access.h"
+#include "battle/hud/player_plate.h"
 #include "battle/loop/battle_frame_services.h"
 #include "flow/flow_replay_services.h"
 #include "boot/boot_services.h"
@@ -104,6 +105,14 @@ void InstallReplayController() {
         return true;
     };
     FlowReplay_SetServices(flow);
+    // The battle's plates show the players the replay names.
+    BtlPlateServices plates = BtlPlate_Services();
+    plates.replayNames = [](std::string* names) {
+        if (g_ReplayCtl.mode != kReplayCtlPlay) return false;
+        for (int32_t side = 0; side < kReplaySides; ++side) names[side] = g_ReplayCtl.sidePlayers[side].name;
+        return true;
+    };
+    BtlPlate_SetServices(plates);
 }
 
 // The training recorder's slots as the practice dummy records into them and

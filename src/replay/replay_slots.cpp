@@ -1,5 +1,6 @@
 #include "replay/replay_slots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +95,12 @@ ReplaySlotPlatform ReplaySlot_Platform(const uint8_t* slot, int32_t side) {
 std::string ReplaySlot_PlayerName(const uint8_t* slot, int32_t side) {
     const char* name = reinterpret_cast<const char*>(PlayerBlock(slot, side) + kSlotPlayerNameAt);
     return std::string(name, strnlen(name, kSlotPlayerNameBytes));
+}
+
+void ReplaySlot_SetPlayerName(uint8_t* header, int32_t side, const std::string& name) {
+    uint8_t* field = header + kSlotPlayerAt[side != 0 ? 1 : 0] + kSlotPlayerNameAt;
+    std::memset(field, 0, kSlotPlayerNameBytes);
+    std::memcpy(field, name.data(), std::min(name.size(), kSlotPlayerNameBytes - 1));
 }
 
 std::string ReplaySlot_DateText(const uint8_t* slot) {

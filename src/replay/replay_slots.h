@@ -137,6 +137,9 @@ struct ReplaySlotPlatform {
 ReplaySlotPlatform ReplaySlot_Platform(const uint8_t* slot, int32_t side);
 // A side's name: the 32-byte field up to its first zero byte, never beyond.
 std::string ReplaySlot_PlayerName(const uint8_t* slot, int32_t side);
+// Writes a side's name into a slot's header: at most 31 bytes of it, the
+// rest of the field zero.
+void ReplaySlot_SetPlayerName(uint8_t* header, int32_t side, const std::string& name);
 // "YYYY/MM/DD hh:mm" of the slot's date.
 std::string ReplaySlot_DateText(const uint8_t* slot);
 

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "scene/sys_string.h"
 #include "files/code_page.h"
 #include "scene/scene_message_dlg.h"
 #include "script/script_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ TEST_F(MsgFlowTest, EachKindShowsItsEntryWithItsButtonsAndInput) {
     ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "%CANCEL%キャンセル", guide));
     Start(2);
     EXPECT_EQ(std::string(Dialog().keyGuide), guide) << "the cancel wait shows the cancel key guide";
+    Start(1);
+    EXPECT_STREQ(Dialog().keyGuide, "") << "the other wait shows none";
 }
 
 TEST_F(MsgFlowTest, AnswersMoveTheSequenceOn) {
@@ -132,16 +136,26 @@ TEST_F(MsgFlowTest, TheListComesFromTheLanguagesSection) {
     struct Case {
         int32_t language;
         std::vector<std::string> texts;
+        std::string guide;
     };
+    // The cancel wait's key guide speaks the messages' language: Japanese,
+    // or the system word for cancelling.
+    const TempFolder temp("talvorin-msgflow-words");
+    ASSERT_EQ(SysString_Load(temp.Write("sysstring.ini", "[SysString]\r\nNum = 5\r\n3 = Cancel\r\n").string().c_str()), 1);
+    std::string japanese;
+    ASSERT_TRUE(CodePage_FromUtf8(CodePage_Japanese, "%CANCEL%キャンセル", japanese));
     const Case cases[] = {
-        {0, {"J0", "J1", "J2, quoted"}},
-        {1, {"U0", "U1"}},
-        {4, {"J0", "J1", "J2, quoted"}},  // no Korean section: the Japanese one
+        {0, {"J0", "J1", "J2, quoted"}, japanese},
+        {1, {"U0", "U1"}, "%CANCEL%Cancel"},
+        {4, {"J0", "J1", "J2, quoted"}, japanese},  // no Korean section: the Japanese one
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(MsgFlow_LoadMessages(c.language));
         EXPECT_EQ(g_MsgFlow.messages, c.texts) << c.language;
+        Start(2);
+        EXPECT_EQ(std::string(Dialog().keyGuide), c.guide) << c.language;
     }
+    SysString_Load("/nonexistent/sysstring.ini");
     WriteGameFile(kMsgFlowTextPath, "us,U0\r\n");
     EXPECT_FALSE(MsgFlow_LoadMessages(5)) << "neither the French nor the Japanese section";
     EXPECT_TRUE(g_MsgFlow.messages.empty());

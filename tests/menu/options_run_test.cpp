@@ -191,4 +191,54 @@ TEST_F(OptionsRun, EveryPageShowsItsHeadingAndRowCursorAndLeavesWithItsBackKey) 
     }
 }
 
+// The System page's connection test as a player runs it: the question,
+// the cursor moved to Yes, the wait messages while the game's sockets on
+// this machine send the probe and its answer, the closing message that it
+// succeeded, and the page again once it is answered.
+TEST_F(OptionsRun, TheSystemPagesConnectionTestAsksWaitsAndTellsTheResult) {
+    Keys keys;
+    ToOptions(keys);
+    keys.Press(900, "J");
+    for (int i = 0; i < 9; ++i) keys.Press(950 + 10 * i, "S");
+    keys.Press(1050, "J");
+    keys.Press(1080, "A");
+    keys.Press(1100, "J");
+    keys.Press(1330, "J");
+    ASSERT_EQ(RunGame("--no-demo --seed 1 --frames 1400 --screenshot-frames 1040,1075,1090,1125,1160,1320,1380 --input '" +
+                      WriteInput(keys) + "'"),
+              0)
+        << ReadBytes(root / "log.txt");
+    ASSERT_EQ(Screenshots().size(), 7u);
+    std::vector<ImagePixels> shot;
+    for (const std::string& name : Screenshots()) shot.push_back(ReadShot(name));
+    const ImagePixels& page = shot[0];
+    const ImagePixels& question = shot[1];
+    const ImagePixels& yes = shot[2];
+    const ImagePixels& connecting = shot[3];
+    const ImagePixels& waiting = shot[4];
+    const ImagePixels& succeeded = shot[5];
+    const ImagePixels& after = shot[6];
+    // The dialog stands in the middle of the screen over the page.
+    EXPECT_GT(Differing(page, question, 340, 250, 940, 470), 5000) << "the question over the page";
+    EXPECT_GT(Differing(question, yes, 340, 250, 940, 470), 50) << "the cursor moved to the other button";
+    EXPECT_GT(Differing(question, connecting, 340, 250, 940, 470), 500) << "a wait message without buttons";
+    EXPECT_GT(Differing(connecting, waiting, 340, 250, 940, 470), 200) << "the answer's wait";
+    EXPECT_GT(Differing(connecting, waiting, 300, 690, 980, 716), 200) << "the answer's wait names its cancel key";
+    EXPECT_GT(Differing(waiting, succeeded, 340, 250, 940, 470), 500) << "the closing message";
+    // The page's brightness under the dimmed messages, and again after them.
+    const auto brightness = [](const ImagePixels& image) {
+        int64_t sum = 0;
+        for (int y = 160; y < 560; ++y)
+            for (int x = 200; x < 1080; ++x) {
+                const uint32_t c = image.argb[size_t(y) * 1280 + size_t(x)];
+                sum += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+            }
+        return double(sum) / (400.0 * 880.0 * 3.0);
+    };
+    EXPECT_LT(brightness(waiting), brightness(page) * 0.8) << "the page dims under the messages";
+    EXPECT_NEAR(brightness(after), brightness(page), brightness(page) * 0.05) << "the page again, the dialog gone";
+    const std::string log = Log();
+    EXPECT_NE(log.find("connection test: the answer matched the probe"), std::string::npos) << log;
+}
+
 }  // namespace

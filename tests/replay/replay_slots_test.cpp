@@ -106,6 +106,15 @@ TEST(ReplaySlots, NamesAndDatesAreReadWithinTheirFields) {
     std::memset(slot + kSlotPlayerAt[1] + kSlotPlayerNameAt, 'N', kSlotPlayerNameBytes + 8);
     EXPECT_EQ(ReplaySlot_PlayerName(slot, 1), std::string(kSlotPlayerNameBytes, 'N'));
     EXPECT_EQ(ReplaySlot_DateText(slot), "2024/03/05 07:09");
+
+    // Written names keep a zero at their end and clear what a longer one
+    // left; the other side's stays.
+    ReplaySlot_SetPlayerName(slot, 0, "Aster");
+    for (const std::string& name : {std::string("A longer name than that"), std::string("Bo"), std::string(40, 'x')}) {
+        ReplaySlot_SetPlayerName(slot, 1, name);
+        EXPECT_EQ(ReplaySlot_PlayerName(slot, 1), name.substr(0, kSlotPlayerNameBytes - 1)) << name;
+    }
+    EXPECT_EQ(ReplaySlot_PlayerName(slot, 0), "Aster");
 }
 
 TEST(ReplaySlots, DeletingMovesTheUsedSlotsToTheFront) {

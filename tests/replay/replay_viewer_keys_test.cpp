@@ -205,6 +205,10 @@ TEST_F(ReplayViewerKeysTest, EveryControlOverAReplayFromTheListKeepsEveryHashEqu
     const GameBinaryRun reach = list("list-reach", entered + 1000, decideUntil(entered + 1000));
     const int64_t playing = FrameOf(reach.log, "replay list: playing slot 0");
     ASSERT_GT(playing, 0) << reach.log;
+    // The slot keeps the names the battle's plates gave the two sides, which
+    // the playback's plates show again.
+    EXPECT_NE(reach.log.find("replay list: slot 0 was played by \"PLAYER 1\" and \"PLAYER 2\""), std::string::npos)
+        << reach.log;
     const GameBinaryRun probe = list("list-probe", playing + 800, decideUntil(playing));
     const int64_t begins = FrameOf(probe.log, "replay: round 1 of");
     ASSERT_GT(begins, playing) << probe.log;

@@ -234,6 +234,26 @@ TEST_F(SystemSaveTest, AccessorsBoundTheirIndexesAndMarkChanges) {
     EXPECT_EQ(NetSave_LanguageText(kNetTextA, 9), nullptr);
     NetSave_SetGroupWord(1, 40, 3);
     EXPECT_EQ(NetSave_GroupWord(1, 40), 0);
+    // Group flags are only ever set; group 3 keeps words alone.
+    EXPECT_TRUE(NetSave_GroupFlagIsClear(2, 5));
+    NetSave_SetGroupFlag(2, 5);
+    EXPECT_FALSE(NetSave_GroupFlagIsClear(2, 5));
+    EXPECT_TRUE(NetSave_GroupFlagIsClear(2, 6)) << "its neighbour stays";
+    NetSave_SetGroupFlag(3, 5);
+    EXPECT_FALSE(NetSave_GroupFlagIsClear(3, 5)) << "group 3 has no flags to read";
+    NetSave_SetGroupFlag(2, 32);
+    EXPECT_FALSE(NetSave_GroupFlagIsClear(2, 32)) << "past the group";
+    NetSave_SetSideWord(1, 77);
+    NetSave_SetSideWord(2, 88);
+    EXPECT_EQ(NetSave_SideWord(1), 77);
+    EXPECT_EQ(NetSave_SideWord(2), 0) << "no third side";
+    // The room search text: the old text cleared, at most its field copied.
+    NetSave_SetRoomSearchText("a longer search", 15);
+    NetSave_SetRoomSearchText("room", 4);
+    EXPECT_STREQ(g_NetSaveData.textT, "room");
+    const std::string tooLong(200, 'x');
+    NetSave_SetRoomSearchText(tooLong.c_str(), tooLong.size());
+    EXPECT_EQ(std::string(g_NetSaveData.textT, sizeof g_NetSaveData.textT), tooLong.substr(0, sizeof g_NetSaveData.textT));
 
     for (const auto& [name, index] : {std::pair{"koreana", 4}, std::pair{"german", 7}, std::pair{"klingon", 1}}) {
         StoreUser_SetLanguage(name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "battle/hud/score_line.h"
 #include "battle/records/chara_table.h"
@@ -67,6 +68,11 @@ BtlPlateServices g_plateServices;
 DxTexHandle g_parts[kBtlSideCount][kPlatePartKinds] = {};
 bool g_borrowed[kBtlSideCount][kPlatePartKinds] = {};
 DxTexHandle g_selectPlate = nullptr;
+
+// The playing replay's two player names as last read, and the online flag
+// they were read under (-1: not read in this playback).
+std::string g_plateReplayNames[kBtlSideCount];
+int32_t g_plateReplayNamesFlag = -1;
 
 bool PlateSideOk(int32_t side) { return side >= 0 && side < kBtlSideCount; }
 
@@ -141,18 +147,43 @@ void PlateScoreLine(int32_t x, int32_t y, const BtlPlateProfile& profile, int32_
 }  // namespace
 
 void BtlPlate_SetServices(const BtlPlateServices& services) { g_plateServices = services; }
+const BtlPlateServices& BtlPlate_Services() { return g_plateServices; }
+
+bool BtlPcInfo_ReplayHasPlayerData() {
+    std::string names[kBtlSideCount];
+    if (!Hook_Ask(g_plateServices.replayNames, false, names)) {
+        g_plateReplayNamesFlag = -1;
+        return false;
+    }
+    const int32_t online = g_NetSession.onlineBattle != 0 ? 1 : 0;
+    if (online != g_plateReplayNamesFlag) {
+        for (int32_t side = 0; side < kBtlSideCount; ++side) g_plateReplayNames[side] = std::move(names[side]);
+        g_plateReplayNamesFlag = online;
+    }
+    return !g_plateReplayNames[0].empty() && !g_plateReplayNames[1].empty();
+}
+
+void BtlPcInfo_ForgetReplayNames() { g_plateReplayNamesFlag = -1; }
+
+const std::string& BtlPcInfo_ReplayPlayerName(int32_t side) {
+    static const std::string none;
+    return PlateSideOk(side) && g_plateReplayNamesFlag >= 0 ? g_plateReplayNames[side] : none;
+}
 
 BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara) {
     BtlPlateProfile profile;
-    if (Hook_Ask(g_plateServices.profile, false, side, chara, &profile)) return profile;
-    profile = BtlPlateProfile{};
-    profile.name = side == 1 ? "PLAYER 2" : "PLAYER 1";
-    if (PlateSideOk(side)) {
-        const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
-        profile.matches = record.sessionMatches;
-        profile.wins = record.sessionWins;
-        profile.score = int32_t(std::clamp<int64_t>(record.totalScore + record.battleScore, 0, 999999999));
+    if (!Hook_Ask(g_plateServices.profile, false, side, chara, &profile)) {
+        profile = BtlPlateProfile{};
+        profile.name = side == 1 ? "PLAYER 2" : "PLAYER 1";
+        if (PlateSideOk(side)) {
+            const BTL_PLAYER_RECORD& record = g_BtlPlayerRecords[side];
+            profile.matches = record.sessionMatches;
+            profile.wins = record.sessionWins;
+            profile.score = int32_t(std::clamp<int64_t>(record.totalScore + record.battleScore, 0, 999999999));
+        }
     }
+    // A replay shows who played it, not who watches it.
+    if (PlateSideOk(side) && BtlPcInfo_ReplayHasPlayerData()) profile.name = g_plateReplayNames[side];
     return profile;
 }
 
@@ -202,6 +233,13 @@ void PlayerPlate_DrawParts(const BtlPlayerPlate& plate, int32_t x, int32_t y, in
         if (texture)
             DrawList_AddTexRect(nullptr, texture, x, y, kPlateWidth, kPlateHeight, 0, 0, kPlateWidth, kPlateHeight,
                                 PlateAlpha(kPlateWhite, alpha), 0, layer, 0);
+}
+
+void PlayerPlate_DrawOnlineBoard(const BtlPlayerPlate& plate, int32_t x, int32_t y) {
+    if (!PlateSideOk(plate.plateSide) || g_NetSession.onlineBattle != 1) return;
+    const bool ranked = g_NetSession.modeKind == kNetModeRanked;
+    if ((g_NetSession.onlineState == 1 && ranked) || g_NetSession.onlineState == 2)
+        Hook_Call(g_plateServices.onlineBoard, plate.plateSide, x, y, ranked);
 }
 
 void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer) {

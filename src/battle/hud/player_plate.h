@@ -52,9 +52,26 @@ struct BtlPlateServices {
     // plate borrows instead of loading it again (none, or null: the plate
     // loads its own). A borrowed picture is never released here.
     DxTexHandle (*partPicture)(int32_t kind, int32_t number) = nullptr;
+    // While a replay plays back: true, with the names its two sides were
+    // recorded with (empty when the replay keeps none). False otherwise.
+    bool (*replayNames)(std::string* names) = nullptr;
+    // The player card's board of a side at (x, y), with its info rows or
+    // without them.
+    void (*onlineBoard)(int32_t side, int32_t x, int32_t y, bool rows) = nullptr;
 };
 void BtlPlate_SetServices(const BtlPlateServices& services);
+const BtlPlateServices& BtlPlate_Services();
+// A side's profile; while a replay that names both of its players plays
+// back, the name is the one the replay recorded.
 BtlPlateProfile BtlPlate_Profile(int32_t side, int32_t chara);
+// While a replay plays back: true when it names the players of both sides
+// (the names are read again when the online flag changes or a playback
+// starts). False outside playback.
+bool BtlPcInfo_ReplayHasPlayerData();
+// A playback starts: the names are read again at the next ask.
+void BtlPcInfo_ForgetReplayNames();
+// The name the playing replay recorded for a side (empty without one).
+const std::string& BtlPcInfo_ReplayPlayerName(int32_t side);
 
 // Loads picture `number` of a kind into the side's holder: none for a
 // negative number; part 0000 when that one does not load and fallback is
@@ -68,6 +85,10 @@ void PlayerPlate_LoadAll(BtlPlayerPlate& plate, int32_t side);
 bool PlayerPlate_IsReady(const BtlPlayerPlate& plate);
 // The four pictures, frame first, white with `alpha`.
 void PlayerPlate_DrawParts(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
+// Online, the player card's board of the plate's side at (x, y): in a
+// ranked match of online state 1 with its info rows, and in online state 2
+// (a room's own rule) without them. Nothing offline or in other states.
+void PlayerPlate_DrawOnlineBoard(const BtlPlayerPlate& plate, int32_t x, int32_t y);
 // The whole plate: name, record, score line, title and pictures.
 void BtlPcInfo_DrawNamePlate(const BtlPlayerPlate& plate, int32_t x, int32_t y, int32_t alpha, int32_t layer);
 // The plate of the online result: the name, the score line of `score`

@@ -4,6 +4,7 @@
 #include "files/csv_cell_table.h"
 #include "platform/os/log.h"
 #include "scene/scene_message_dlg.h"
+#include "scene/sys_string.h"
 
 MsgFlowState g_MsgFlow;
 
@@ -25,15 +26,25 @@ constexpr MsgFlowKindShow kKindShows[kMsgFlowEntries] = {
 constexpr int32_t kCancelGuideKind = 2;
 constexpr int32_t kQuestionCursorId = 1;
 constexpr int32_t kMsgFlowColumn = 1;
+constexpr int32_t kMsgFlowDialogLayer = 1150;
 
-// The cancel key guide of the second wait message, in the game's code page
-// (converted once).
+// Whether the messages were read from the list's Japanese section.
+bool g_msgFlowJapanese = true;
+
+// The cancel key guide of the second wait message, in the messages'
+// language: the cancel button and "キャンセル" (in the game's code page),
+// or the system word for cancelling in another language. The dialog
+// copies it.
 const char* CancelKeyGuide() {
-    static const std::string guide = [] {
+    static const std::string japanese = [] {
         std::string text;
         CodePage_FromUtf8(CodePage_Japanese, "%CANCEL%キャンセル", text);
         return text;
     }();
+    if (g_msgFlowJapanese) return japanese.c_str();
+    static std::string guide;
+    const char* word = SysString_Get(kSysStrCancel);
+    guide = std::string("%CANCEL%") + (word ? word : "");
     return guide.c_str();
 }
 
@@ -74,6 +85,8 @@ bool ReadSection(CsvFileTable& file, int32_t kind, std::vector<std::string>& out
 MsgFlowState& MsgFlow_Init() {
     MsgFlow_Release();
     g_MsgFlow.dialog = new CSceneMessageDlg();
+    // Over the screen that polls the sequence, as the system dialogs stand.
+    g_MsgFlow.dialog->layer = g_MsgFlow.dialog->textLayer = kMsgFlowDialogLayer;
     return g_MsgFlow;
 }
 
@@ -85,9 +98,17 @@ void MsgFlow_Release() {
 bool MsgFlow_LoadMessages(int32_t language) {
     g_MsgFlow.messages.clear();
     CsvFileTable file;
-    const bool read = file.Load(kMsgFlowTextPath) &&
-                      (ReadSection(file, CsvSection_KindForLanguage(language), g_MsgFlow.messages) ||
-                       ReadSection(file, CsvSection_Jp, g_MsgFlow.messages));
+    const int32_t section = CsvSection_KindForLanguage(language);
+    g_msgFlowJapanese = section == CsvSection_Jp;
+    bool read = false;
+    if (file.Load(kMsgFlowTextPath)) {
+        read = ReadSection(file, section, g_MsgFlow.messages);
+        // A language the list lacks reads the Japanese section.
+        if (!read) {
+            read = ReadSection(file, CsvSection_Jp, g_MsgFlow.messages);
+            g_msgFlowJapanese = true;
+        }
+    }
     file.Release();
     if (!read) Log_Line("message flow: no messages in %s", kMsgFlowTextPath);
     return read;

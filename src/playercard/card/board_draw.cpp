@@ -28,7 +28,8 @@ constexpr int32_t kRecordCentreX = 280, kRecordY = 79, kScoreY = 103;
 constexpr int32_t kListRecordX = 52, kListRecordY = 88;
 constexpr int32_t kPlateRecordY = 40, kPlateScoreY = 70, kPlateNameY = 8;
 constexpr int32_t kLabelCentreX = 136, kLabelY = -9, kLabelPixels = 15;
-constexpr int32_t kSideCardTop = 520, kSideIconTop = 556, kSideNameY = 572;
+// The side card's icon and name, below its top.
+constexpr int32_t kSideIconBelowTop = 36, kSideNameBelowTop = 52;
 constexpr int32_t kSideTextLayer = 992, kSidePictureLayer = 991;
 constexpr int32_t kKindTwenty = 20;
 
@@ -199,7 +200,7 @@ private:
 
 void CPlayerBoard::Draw() { CardDrawer(*this).Layout(); }
 
-void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, DxTexHandle frame, DxTexHandle panel,
+void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, int32_t top, DxTexHandle frame, DxTexHandle panel,
                               DxTexHandle chara, DxTexHandle base, int32_t alpha) {
     const PlayerResultRecord* record = PlayerResult_Side(side);
     if (!record) return;
@@ -208,12 +209,12 @@ void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, DxTexHandle fr
     int32_t group = -1, variant = -1;
     Hook_Call(services.iconPair, 0, side, &group, &variant);
     CBMFont* font = NameFont();
-    if (group >= 0 && group <= 9) Icon(font, group, variant, x, kSideIconTop, white, kSideTextLayer);
+    if (group >= 0 && group <= 9) Icon(font, group, variant, x, top + kSideIconBelowTop, white, kSideTextLayer);
     char name[kNetTextBuffer] = {};
     NetMenu_FormatAccountId(name, &record->accountId);
     if (name[0] == '\0') std::snprintf(name, sizeof name, "%s", record->displayName);
     const uint32_t colour = Hook_Ask(services.nameColour, white, side, alpha);
-    LiteralName(font, x + kDisplayNameX, kSideNameY, name, colour, kSideTextLayer);
+    LiteralName(font, x + kDisplayNameX, top + kSideNameBelowTop, name, colour, kSideTextLayer);
     if (rows) {
         const std::string title = PlayerResult_GetTitle(*record);
         for (int32_t row = 0; row < kBoardRows; ++row) {
@@ -222,10 +223,10 @@ void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, DxTexHandle fr
             char text[kBoardRowTextBytes];
             text[0] = '\0';
             PlayerBoard_FormatInfoRow(kind, true, v.values[0], v.values[1], title.c_str(), text, sizeof text);
-            PlayerBoard_DrawInfoRow(false, true, row, kind, v.values[0], text, x, kSideCardTop + kInfoRowSpacing * row,
+            PlayerBoard_DrawInfoRow(false, true, row, kind, v.values[0], text, x, top + kInfoRowSpacing * row,
                                     white, kSideTextLayer - 1);
         }
     }
     const DxTexHandle pictures[kBoardPictureKinds] = {frame, panel, chara, base};
-    Pictures(pictures, x, kSideCardTop, alpha, kSidePictureLayer);
+    Pictures(pictures, x, top, alpha, kSidePictureLayer);
 }

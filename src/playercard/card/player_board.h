@@ -129,8 +129,10 @@ public:
 // layer, alpha, guild text, extra value and pictures stay.
 void PlayerBoardData_Clear(CPlayerBoard& card);
 
-// The card of battle side 0 or 1 from its player-result record at the
-// height of the battle and result screens (top 520): icon and display name,
-// with rows the record's three info rows, then the four pictures given.
-void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, DxTexHandle frame, DxTexHandle panel,
+// Where the battle and result screens show the side cards.
+constexpr int32_t kBoardSideCardTop = 520;
+// The card of battle side 0 or 1 from its player-result record, its
+// top-left corner at (x, top): icon and display name, with rows the
+// record's three info rows, then the four pictures given.
+void PlayerBoard_DrawSideCard(int32_t side, bool rows, int32_t x, int32_t top, DxTexHandle frame, DxTexHandle panel,
                               DxTexHandle chara, DxTexHandle base, int32_t alpha);

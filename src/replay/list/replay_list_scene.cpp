@@ -567,6 +567,8 @@ bool ReplayList_StartPlayback(int32_t source, int32_t slotIndex) {
         ReplayCtl_SetupSidePlayer(side, setup);
         ReplayCtl_SetSideOnlineId(side, {ReplaySlot_Account(slot, side), 0});
     }
+    Log_Line("replay list: slot %d was played by \"%s\" and \"%s\"", slotIndex, g_ReplayCtl.sidePlayers[0].name.c_str(),
+             g_ReplayCtl.sidePlayers[1].name.c_str());
     g_repListPlaySource = source;
     if (ReplaySlot_Kind(slot) == kReplayKindOffline || ReplaySlot_HasSideFlag(slot)) {
         if (!g_AchievementFlags[kRepListAchievementWatch]) TrophyUnlock_Request(kRepListAchievementWatch);
