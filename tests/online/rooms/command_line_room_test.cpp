@@ -168,7 +168,13 @@ TEST_F(RoomMeeting, AHostsRoomCarriesItsRulesAndMeetsThePlayerWhoEnters) {
     ASSERT_EQ(StepUntilSettled(room), OnlineRoomStatus::Met) << room.Why();
     EXPECT_EQ(room.Peer().id, player.UserId());
     EXPECT_EQ(room.Peer().endpoint, PeerEndpointOf());
-    EXPECT_EQ(peer_->Lobby().Phase(), kLobbyInRoom);
+    // The guest's session takes the host's answer and ready notice off its
+    // own receive thread, so it may enter the room a few frames after the
+    // host has met it.
+    EXPECT_TRUE(StorePumpUntil([&] {
+        Frame(room);
+        return peer_->Lobby().Phase() == kLobbyInRoom;
+    })) << "phase " << peer_->Lobby().Phase();
     EXPECT_EQ(peer_->Lobby().SelfIndex(), 1) << "admitted into the room's second slot";
 }
 
@@ -181,7 +187,10 @@ TEST_F(RoomMeeting, AJoiningPlayerFindsAFreeRoomAndEntersItThroughThePlayerSessi
     EXPECT_EQ(room.Lobby(), lobby);
     EXPECT_EQ(room.Peer().id, host.UserId());
     EXPECT_EQ(room.Peer().endpoint, PeerEndpointOf());
-    EXPECT_EQ(NetLobby_Default()->Phase(), kLobbyInRoom);
+    EXPECT_TRUE(StorePumpUntil([&] {
+        Frame(room);
+        return NetLobby_Default()->Phase() == kLobbyInRoom;
+    })) << "phase " << NetLobby_Default()->Phase();
     EXPECT_EQ(NetLobby_Default()->SelfIndex(), 1) << "the host admitted this machine";
     EXPECT_EQ(PlayerSession_Instance().SessionId(), std::to_string(lobby)) << "the room's player session was joined";
     EXPECT_EQ(NetLobbySteps_Get().joinStep.state, kJoinStepJoined);
