@@ -402,8 +402,7 @@ void NetLobbyState::SendGreeting() {
     RoomMessage profile{kMessageProfile, {}, {}};
     profile.bytes.push_back(services_.profile_values ? services_.profile_values()
                                                      : std::vector<uint8_t>(kLobbyProfileValueBytes, 0));
-    profile.bytes.push_back(services_.member_block ? services_.member_block()
-                                                   : std::vector<uint8_t>(kRoomMemberBlockBytes, 0));
+    if (services_.match_entry) profile.entry = services_.match_entry();
     if (!host.SendMessage(greeting) || !host.SendMessage(profile))
         Log_Line("lobby: the greeting to the host could not be sent");
 }

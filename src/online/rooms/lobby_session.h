@@ -114,9 +114,10 @@ struct NetLobbyServices {
     uint64_t account_id = 0;
     uint32_t account_value = 0;
     // The greeting's profile (message 140): the nine 32-bit profile values
-    // and this machine's member block; empty: zero bytes.
+    // (empty: zero bytes) and this machine's match entry (empty: a reset
+    // one).
     std::function<std::vector<uint8_t>()> profile_values;
-    std::function<std::vector<uint8_t>()> member_block;
+    std::function<NetMatchEntry()> match_entry;
     // Phase 27: -1 while the member registration runs, then its result (0
     // success). Started by the first call.
     std::function<int32_t()> register_members;
