@@ -14,7 +14,7 @@ constexpr const char* kSummaryShort = "bbbwwzhhwqhhhhtwwwwwwwwwdwbh";
 constexpr const char* kSummaryLong = "bzwwwwwbwwzhhwqhhhhtwwwwwwwwwdwwbh";
 
 constexpr RoomMessageLayout kLayouts[] = {
-    {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "hhdqqqqqqqq", false},     {4, "*", false},
+    {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "hhdqqqqqqqq", false},     {4, "", false},
     {5, "b", true},      {6, "", true},      {7, "w", false},     {8, "*", false},     {9, "*", false},
     {10, "*", false},    {11, kSummaryShort, false},              {12, kSummaryLong, false},
     {101, "ww", true},   {103, "n", false},  {104, "hw", false},  {105, "hww", false}, {106, "", false},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -10,6 +11,7 @@
 #include "net/online_link.h"
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
+#include "services/net_user_cache.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ void NetLobbyState::Reset() {
     linkLossReason_ = 0;
     leaveSent_ = false;
     readyCountdown_ = 0;
+    order_.Reset();
+    for (NetRoomMemberInfo& profile : profiles_) profile.Reset();
+    profileRequests_.clear();
+    stateAsked_ = false;
+    stateCue_ = 0;
+    roomClosed_ = false;
+    loggedOrder_.clear();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -145,6 +154,7 @@ void NetLobbyState::Start(int32_t startFlags, int32_t spectatorSeats, uint64_t h
         }
         slots_[0].progress = kLobbySettledStep;
         slots_[0].linked = 1;
+        NetRoomQueue_AddEntrant(order_, 0, nullptr);
         if (web) {
             SetPhase(kLobbySessionRegister, 0, 0);
             TellHostReady();
@@ -187,6 +197,8 @@ void NetLobbyState::Update() {
         return;
     if (KnownPhase(services_.room->state)) {
         ReadMessages();
+        AfterMessages();
+        if (services_.room->state >= kLobbyInRoom) ExchangeProfiles();
         NoteJoinedMembers();
         recent_.Update();
         StepMembers();
@@ -407,21 +419,24 @@ void NetLobbyState::SendGreeting() {
         Log_Line("lobby: the greeting to the host could not be sent");
 }
 
-// The messages this part of the lobby reads: a guest's greeting admits it,
-// and message 1 moves a member's step (posted locally for the host's own).
+// Every member's messages in slot order, each checked against its kind's
+// rule before it is applied; a refused one changes nothing and is logged
+// once for its member.
 void NetLobbyState::ReadMessages() {
+    if (services_.room->own_index >= kNetRoomMembers) return;
+    std::vector<uint8_t> bytes;
     for (int32_t i = 0; i < kNetRoomMembers; ++i) {
         RoomMemberEntry& entry = *entries_[size_t(i)];
-        if (entry.State() != kRoomMemberActive) continue;
-        RoomMessage message;
-        int32_t read = 0;
-        while ((read = entry.ReceiveMessage(&message)) >= 0) {
-            if (read == 0) continue;
-            if (message.kind == kMessageGreeting && i != services_.room->own_index) {
-                slots_[size_t(i)].linked = 1;
-                slots_[size_t(i)].progress = kLobbySettledStep;
-            } else if (message.kind == kMessageStep && !message.values.empty()) {
-                slots_[size_t(i)].progress = int32_t(message.values[0]);
+        while (entry.State() == kRoomMemberActive && entry.Channel().Receive(&bytes) >= 0) {
+            RoomMessage message;
+            const RoomReceiptVerdict verdict = RoomMessage_Receive(bytes.data(), bytes.size(), ReceiptFrom(i), &message);
+            if (verdict == kRoomReceiptApply) {
+                ApplyMessage(i, message);
+            } else if (verdict == kRoomReceiptDrop && !slots_[size_t(i)].dropLogged) {
+                slots_[size_t(i)].dropLogged = 1;
+                Log_Line("lobby: member %d sent a room message of kind %u that it may not send or that is out of "
+                         "bounds; dropped (further ones are dropped without a line)",
+                         i, unsigned(message.kind));
             }
         }
     }
@@ -504,6 +519,15 @@ NetLobbyState* NetLobby_Default() {
             services.account_id = service->Link().LocalId();
             services.account_of_sender = [](uint64_t sender, uint64_t account) {
                 return account == sender && SessionManager_Get().JoinedRoom().Members().Find(account) >= 0;
+            };
+            services.match_entry = [] { return g_NetOnlineLocal.selection; };
+            // A player record without a name shows the signed-in persona's.
+            services.fill_own_profile = [](NetRoomMemberInfo* info) {
+                NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
+                if (info->name[0]) return;
+                NpMemberRecord self;
+                NetLocalUser_Fill(&self);
+                std::snprintf(info->name, sizeof info->name, "%s", self.onlineId);
             };
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);

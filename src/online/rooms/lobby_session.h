@@ -49,7 +49,10 @@
 
 #include "net/net_channel.h"
 #include "net/net_receiver.h"
+#include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_member.h"
+#include "net/rooms/room_profile.h"
+#include "net/rooms/room_receipt.h"
 #include "online/rooms/recent_players.h"
 
 constexpr int32_t kLobbyClosed = -1;
@@ -118,6 +121,8 @@ struct NetLobbyServices {
     // one).
     std::function<std::vector<uint8_t>()> profile_values;
     std::function<NetMatchEntry()> match_entry;
+    // Fills this machine's own room profile; empty: a blank one.
+    std::function<void(NetRoomMemberInfo*)> fill_own_profile;
     // Phase 27: -1 while the member registration runs, then its result (0
     // success). Started by the first call.
     std::function<int32_t()> register_members;
@@ -130,7 +135,21 @@ struct NetLobbySlot {
     uint8_t linked = 0;
     uint8_t away[4] = {};
     uint8_t isFirstPlayer = 0;
+    uint8_t greeted = 0;     // its greeting's flag byte
+    uint8_t dropLogged = 0;  // a refused message of it was logged
 };
+
+// How the "to all" and "to others" sends pick their members, besides a
+// member slot that holds somebody.
+enum NetLobbyDelivery : uint32_t {
+    kDeliverEvery = 0,
+    kDeliverNotLeft = 1 << 0,      // not to a member who left the rotation
+    kDeliverIdleChannel = 1 << 1,  // only to a member with nothing pending
+    kDeliverQuarterFull = 1 << 2,  // only to a member whose channel is at most 25 % full
+    kDeliverEntered = 1 << 3,      // only to a linked member with its step
+};
+constexpr int32_t kLobbyFlowFillPercent = 25;
+constexpr int32_t kLobbyLossFillPercent = 60;
 
 class NetLobbyState {
 public:
@@ -156,6 +175,27 @@ public:
 
     // The barrier: true once the whole group has reached step.
     bool SyncStep(int32_t step);
+
+    // The four ways a room message goes out, each only to active members.
+    // To the host and to a member (false for slot 0xFFFF or a slot without
+    // an active member) post it to this machine's
+    // own queue when the target is its own slot; to all posts it there in
+    // slot order with the sends; to others leaves this machine out. A
+    // member's channel refusing a send skips that member.
+    bool SendToHost(const RoomMessage& message);
+    bool SendToMember(uint16_t slot, const RoomMessage& message);
+    void SendToAll(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
+    void SendToOthers(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
+    // Whether no other linked member's channel is over 60 % full.
+    bool ChannelsBelowSixty() const;
+    bool IsOwnSlot(uint16_t slot) const;
+
+    // The order of play and the members' profiles as this machine has them.
+    NetRoomBattleRecord PlayOrder() const;
+    NetRoomMemberInfo Profile(int32_t slot) const;
+    // Set when the host closed the room (kind 4) or a lost player cancelled
+    // a battle both had readied.
+    bool RoomClosed() const;
 
     int32_t Phase() const;
     int32_t ErrorCode() const;
@@ -183,6 +223,25 @@ private:
     void SetSelfIndex(uint16_t index);
     void SendGreeting();
     void ReadMessages();
+    // The room's message pass (lobby_messages.cpp): a received or posted
+    // message applied by its kind, once its receiver checks passed.
+    RoomReceipt ReceiptFrom(int32_t from) const;
+    void ApplyMessage(int32_t from, const RoomMessage& message);
+    void AdoptRoomState(const RoomMessage& message);
+    void ApplyEntryAction(int32_t from, uint64_t action);
+    void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
+    void SendRoomState();
+    void SendSlotParts(uint16_t to, uint16_t slot);
+    void RelayPartsBlocks();
+    // After the pass: lost members leave the queue, then the broadcasts
+    // the pass asked for.
+    void AfterMessages();
+    void EmptySlot(int32_t slot);
+    // One pass of the profile exchange.
+    void ExchangeProfiles();
+    bool Deliverable(int32_t slot, uint32_t delivery) const;
+    int32_t ChannelFill(int32_t slot) const;
+    void NoteOrder();
     // The members who joined since the last frame go to the recent players.
     void NoteJoinedMembers();
     int32_t FindMemberById(uint64_t id) const;
@@ -201,6 +260,14 @@ private:
     bool leaveSent_ = false;
     // Frames until a web session's host repeats its host-ready notices.
     int32_t readyCountdown_ = 0;
+    NetRoomBattleRecord order_;
+    std::array<NetRoomMemberInfo, kNetRoomMembers> profiles_;
+    // The host's profile requests: (recipient slot, profile owner slot).
+    std::vector<std::pair<uint16_t, uint16_t>> profileRequests_;
+    bool stateAsked_ = false;
+    uint16_t stateCue_ = 0;
+    bool roomClosed_ = false;
+    std::vector<int16_t> loggedOrder_;
 };
 
 // The process's lobby, over the network link's room state and channels
