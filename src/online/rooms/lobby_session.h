@@ -186,6 +186,10 @@ public:
     bool SendToMember(uint16_t slot, const RoomMessage& message);
     void SendToAll(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
     void SendToOthers(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
+    // The host's room state (kind 3: the order of play and every slot's
+    // member) to each linked guest; the message pass sends it after every
+    // change it makes.
+    void SendRoomState();
     // Whether no other linked member's channel is over 60 % full.
     bool ChannelsBelowSixty() const;
     bool IsOwnSlot(uint16_t slot) const;
@@ -230,7 +234,6 @@ private:
     void AdoptRoomState(const RoomMessage& message);
     void ApplyEntryAction(int32_t from, uint64_t action);
     void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
-    void SendRoomState();
     void SendSlotParts(uint16_t to, uint16_t slot);
     void RelayPartsBlocks();
     // After the pass: lost members leave the queue, then the broadcasts
