@@ -60,4 +60,26 @@ TEST(RoomProfile, ProfilesTravelWholeAndANameWithoutItsZeroIsCut) {
     }
 }
 
+TEST(RoomProfile, TheSummaryCarriesEverySlotsTalliesAndValues) {
+    NetRoomMemberInfo sent[2];
+    sent[1].totalWins = 998, sent[1].setLosses = 3, sent[1].valueB = 0xDEADBEEF, sent[1].kindWord = kOwnKindWord;
+    sent[1].ratioFlag = 1, sent[1].accountId = 0x99, sent[1].cardWords[0] = 0x4321, sent[1].winStreak = 70000;
+    sent[1].lastWord = 0xFFFF;
+    const RoomMessage message = NetRoomProfile_SummaryMessage(sent, 2);
+    ASSERT_EQ(message.bytes[0].size(), 2u * 53);
+    NetRoomMemberInfo got[2];
+    NetRoomProfile_StoreSummary(message, got, 2);
+    EXPECT_EQ(got[1].totalWins, 998u);
+    EXPECT_EQ(got[1].setLosses, 3u);
+    EXPECT_EQ(got[1].valueB, 0xDEADBEEFu);
+    EXPECT_EQ(got[1].kindWord, kOwnKindWord);
+    EXPECT_EQ(got[1].accountId, 0x99u);
+    EXPECT_EQ(got[1].cardWords[0], 0x4321);
+    EXPECT_EQ(got[1].winStreak, 70000u);
+    EXPECT_EQ(got[1].lastWord, 0xFFFF);
+    NetRoomMemberInfo untouched[3];
+    NetRoomProfile_StoreSummary(message, untouched, 3);
+    EXPECT_EQ(untouched[1].totalWins, 0u) << "a summary of another member count is not stored";
+}
+
 }  // namespace

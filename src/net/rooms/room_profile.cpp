@@ -11,6 +11,7 @@ namespace {
 constexpr uint64_t kRatioFloor = 20;
 constexpr uint64_t kRatioCountsFrom = 100;
 constexpr size_t kPartsBytes = kRoomPartsWords * 4;
+constexpr size_t kSummaryBytes = 53;
 
 std::vector<uint8_t> PartBytesText(const NetRoomMemberInfo& info) {
     return {info.partBytes[0], info.partBytes[1], info.partBytes[2], 0};
@@ -132,4 +133,55 @@ std::vector<uint8_t> NetRoomProfile_ReadParts(const NetRoomMemberInfo& info) {
     ByteWriter w(out);
     for (int32_t word : info.partsBlock) w.BeI32(word);
     return out;
+}
+
+// A slot's block: the five tallies as u16, level, A, B, the kind word's low
+// byte, the ratio flag, C, the account, a zero byte, the four card words,
+// the table value, the win streak, the profile byte and the last word.
+RoomMessage NetRoomProfile_SummaryMessage(const NetRoomMemberInfo* infos, int32_t count) {
+    std::vector<uint8_t> body;
+    ByteWriter w(body);
+    for (int32_t i = 0; i < count; ++i) {
+        const NetRoomMemberInfo& info = infos[i];
+        for (uint32_t tally : {info.totalBattles, info.totalWins, info.setBattles, info.setWins, info.setLosses})
+            w.BeU16(uint16_t(tally));
+        w.U8(info.levelByte);
+        w.BeU32(info.valueA);
+        w.BeU32(info.valueB);
+        w.U8(uint8_t(info.kindWord));
+        w.U8(info.ratioFlag ? 1 : 0);
+        w.BeU32(info.valueC);
+        w.BeU64(info.accountId);
+        w.U8(0);
+        for (uint16_t word : info.cardWords) w.BeU16(word);
+        w.BeU32(info.tableValue);
+        w.BeU32(info.winStreak);
+        w.U8(info.profileByte);
+        w.BeU16(info.lastWord);
+    }
+    return RoomMessage(8, {}, {body});
+}
+
+void NetRoomProfile_StoreSummary(const RoomMessage& message, NetRoomMemberInfo* infos, int32_t count) {
+    if (message.bytes.size() != 1 || message.bytes[0].size() != kSummaryBytes * size_t(count)) return;
+    ByteReader r(message.bytes[0].data(), message.bytes[0].size());
+    for (int32_t i = 0; i < count; ++i) {
+        NetRoomMemberInfo& info = infos[i];
+        for (uint32_t* tally : {&info.totalBattles, &info.totalWins, &info.setBattles, &info.setWins, &info.setLosses})
+            *tally = r.BeU16();
+        info.levelByte = r.U8();
+        info.valueA = r.BeU32();
+        info.valueB = r.BeU32();
+        info.kindWord = r.U8();
+        info.ratioFlag = r.U8();
+        info.valueC = r.BeU32();
+        info.accountId = r.BeU64();
+        r.Skip(1);
+        for (uint16_t& word : info.cardWords) word = r.BeU16();
+        info.tableValue = r.BeU32();
+        info.winStreak = r.BeU32();
+        info.profileByte = r.U8();
+        info.lastWord = r.BeU16();
+        info.changed = 1;
+    }
 }

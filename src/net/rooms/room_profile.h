@@ -61,6 +61,11 @@ RoomMessage NetRoomProfile_SlotMessage(const NetRoomMemberInfo& info, uint16_t s
 // filled and changed; the name is cut to 64 bytes and ends in a zero.
 void NetRoomProfile_Store(const RoomMessage& message, bool storeName, NetRoomMemberInfo* info);
 
+// Kind 8: every slot's tallies and values up to count, 53 bytes a slot;
+// the receiver stores each block into that slot's record.
+RoomMessage NetRoomProfile_SummaryMessage(const NetRoomMemberInfo* infos, int32_t count);
+void NetRoomProfile_StoreSummary(const RoomMessage& message, NetRoomMemberInfo* infos, int32_t count);
+
 // The parts block on the wire: the nine values in order, big-endian.
 void NetRoomProfile_StoreParts(const uint8_t* bytes, size_t size, NetRoomMemberInfo* info);
 std::vector<uint8_t> NetRoomProfile_ReadParts(const NetRoomMemberInfo& info);

@@ -16,8 +16,10 @@ constexpr uint16_t kMsgLinked = 2;
 constexpr uint16_t kMsgRoomState = 3;
 constexpr uint16_t kMsgRoomClosed = 4;
 constexpr uint16_t kMsgEntryAction = 5;
+constexpr uint16_t kMsgSummary = 8;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
+constexpr uint16_t kMsgEntryAnswer = 121;
 constexpr uint16_t kMsgBackWithEntry = 122;
 constexpr uint16_t kMsgAskRoomState = 130;
 constexpr uint16_t kMsgGreetingProfile = 140;
@@ -73,6 +75,12 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (services_.room->state >= kLobbyInRoom && services_.room->state <= kLobbySessionRegister)
                 roomClosed_ = true;
             return;
+        case kMsgSummary:
+            NetRoomProfile_StoreSummary(message, profiles_.data(), std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
+            return;
+        case kMsgEntryAnswer:
+            MemberBack(from, message.values[0] == 1);
+            return;
         case kMsgOwnInfo:
             StoreProfile(from, message, true);
             profileRequests_.emplace_back(uint16_t(from), uint16_t(message.values[1]));
@@ -84,6 +92,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         }
         case kMsgBackWithEntry:
         case kMsgGreetingProfile: {
+            if (message.kind == kMsgBackWithEntry) MemberBack(from, false);
             NetRoomMemberInfo& profile = profiles_[size_t(from)];
             NetRoomProfile_StoreParts(message.bytes[0].data(), message.bytes[0].size(), &profile);
             profile.entry = message.entry;
@@ -115,6 +124,68 @@ void NetLobbyState::ApplyEntryAction(int32_t from, uint64_t action) {
         }
     }
     order_.ackBits[from] |= kAckBits[action];
+}
+
+// A member comes back into the rotation: with its entry or a declined
+// offer it stays out of the battle's link, answering 1 links it again.
+void NetLobbyState::MemberBack(int32_t from, bool linked) {
+    NetLobbySlot& member = slots_[size_t(from)];
+    member.away[0] = member.away[1] = 0;
+    if (linked) {
+        member.linked = 1;
+        if (from != hostIndex_) SendToMember(uint16_t(from), RoomMessage(kMsgLinked));
+    } else {
+        member.away[2] = 1;
+    }
+    NetRoomQueue_SetPresence(order_, from, false, false, false);
+    stateAsked_ = true;
+}
+
+void NetLobbyState::PrepareEntry() {
+    for (NetRoomMemberInfo& profile : profiles_) profile.changed = 1;
+    const uint16_t self = services_.room->own_index;
+    const bool asGuest = self != hostIndex_ || (startFlags_ & kLobbyStartEntryAsGuest);
+    startFlagsOut_ = NetRoomStartFlags();
+    startFlagsOut_.bytes[0] = 1;
+    startFlagsOut_.bytes[4] = startFlagsOut_.bytes[6] = asGuest ? 1 : 0;
+    startFlagsOut_.bytes[5] = 1;
+    startFlagsOut_.byte10 = 1;
+}
+
+void NetLobbyState::SendBattleEntry() {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers) return;
+    PrepareEntry();
+    NetRoomMemberInfo& own = profiles_[self];
+    if (services_.match_entry) own.entry = services_.match_entry();
+    NetRoomMemberInfo local;
+    if (services_.fill_own_profile) services_.fill_own_profile(&local);
+    std::copy(std::begin(local.partsBlock), std::end(local.partsBlock), own.partsBlock);
+    RoomMessage message(kMsgBackWithEntry, {}, {NetRoomProfile_ReadParts(own)});
+    message.entry = own.entry;
+    SendToHost(message);
+}
+
+void NetLobbyState::SendEntryAnswer(uint16_t answer) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index >= kNetRoomMembers) return;
+    PrepareEntry();
+    SendToHost(RoomMessage(kMsgEntryAnswer, {answer}));
+}
+
+NetRoomStartFlags NetLobbyState::StartFlags() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return startFlagsOut_;
+}
+
+void NetLobbyState::SendProfiles() {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers || self != hostIndex_) return;
+    if (services_.fill_own_profile) services_.fill_own_profile(&profiles_[self]);
+    const int32_t count = std::min<int32_t>(services_.room->member_count, kNetRoomMembers);
+    SendToOthers(NetRoomProfile_SummaryMessage(profiles_.data(), count), kDeliverEntered);
 }
 
 // A member's profile, with a line when its name is new.

@@ -69,6 +69,7 @@ void NetLobbyState::Reset() {
     stateCue_ = 0;
     roomClosed_ = false;
     loggedOrder_.clear();
+    startFlagsOut_ = NetRoomStartFlags();
 }
 
 // Waits for the lock, so that a reset from another thread never lands in

@@ -70,6 +70,8 @@ constexpr int32_t kLobbyStartHost = 0x01;
 constexpr int32_t kLobbyStartGuest = 0x02;
 constexpr int32_t kLobbyStartGreetFlag = 0x08;
 constexpr int32_t kLobbyStartWebSession = 0x10;
+// This machine enters room battles as a guest does, even as the host.
+constexpr int32_t kLobbyStartEntryAsGuest = 0x20;
 
 constexpr uint16_t kLobbyNoSlot = 0xFFFF;
 // The step a member has when it is settled in the room.
@@ -139,6 +141,14 @@ struct NetLobbySlot {
     uint8_t dropLogged = 0;  // a refused message of it was logged
 };
 
+// What the room battle's start steps read of this machine's entry: bytes
+// 0-7, a word, then byte 10.
+struct NetRoomStartFlags {
+    uint8_t bytes[8] = {};
+    int32_t word = 0;
+    uint8_t byte10 = 0;
+};
+
 // How the "to all" and "to others" sends pick their members, besides a
 // member slot that holds somebody.
 enum NetLobbyDelivery : uint32_t {
@@ -197,6 +207,16 @@ public:
     // The order of play and the members' profiles as this machine has them.
     NetRoomBattleRecord PlayOrder() const;
     NetRoomMemberInfo Profile(int32_t slot) const;
+    // This machine enters the room battle: its match entry and parts block
+    // go to the host (kind 122), or its answer to an entry offer does (kind
+    // 121: 0 declined, 1 back in the room). Both set the start flags and
+    // mark every profile changed.
+    void SendBattleEntry();
+    void SendEntryAnswer(uint16_t answer);
+    NetRoomStartFlags StartFlags() const;
+    // The host's summary of every member's tallies (kind 8) to each linked
+    // guest, its own profile refreshed first.
+    void SendProfiles();
     // Set when the host closed the room (kind 4) or a lost player cancelled
     // a battle both had readied.
     bool RoomClosed() const;
@@ -245,6 +265,8 @@ private:
     bool Deliverable(int32_t slot, uint32_t delivery) const;
     int32_t ChannelFill(int32_t slot) const;
     void NoteOrder();
+    void PrepareEntry();
+    void MemberBack(int32_t from, bool linked);
     // The members who joined since the last frame go to the recent players.
     void NoteJoinedMembers();
     int32_t FindMemberById(uint64_t id) const;
@@ -271,6 +293,7 @@ private:
     uint16_t stateCue_ = 0;
     bool roomClosed_ = false;
     std::vector<int16_t> loggedOrder_;
+    NetRoomStartFlags startFlagsOut_;
 };
 
 // The process's lobby, over the network link's room state and channels

@@ -29,13 +29,14 @@ struct SeatedRoom {
         room.Guest(0).AddMember(kGuests[1]);
         room.Guest(1).AddMember(kGuests[0]);
         for (size_t i = 0; i < room.machines.size(); ++i) {
-            const char* name = kNames[i];
-            room.machines[i]->services.fill_own_profile = [name](NetRoomMemberInfo* info) {
-                std::snprintf(info->name, sizeof info->name, "%s", name);
+            characters[i] = int32_t(10 + i);
+            room.machines[i]->services.fill_own_profile = [this, i](NetRoomMemberInfo* info) {
+                std::snprintf(info->name, sizeof info->name, "%s", kNames[i]);
+                info->valueA = valuesA[i];
             };
-            room.machines[i]->services.match_entry = [i] {
+            room.machines[i]->services.match_entry = [this, i] {
                 NetMatchEntry entry;
-                entry.character = int32_t(10 + i);
+                entry.character = characters[i];
                 return entry;
             };
         }
@@ -66,6 +67,9 @@ struct SeatedRoom {
         };
     }
     LobbyRoom room;
+    // What each machine's own profile and match entry are filled with.
+    int32_t characters[3] = {};
+    uint32_t valuesA[3] = {};
 };
 
 TEST(RoomMessages, EveryMemberLearnsTheOthersProfilesAndTheSameOrderOfPlay) {
@@ -204,6 +208,33 @@ TEST(RoomMessages, AForgedMessageChangesNothingAndIsLoggedOnce) {
     EXPECT_NE(text.find(line), std::string::npos);
     EXPECT_EQ(text.find(line), text.rfind(line)) << "once per member";
     EXPECT_NE(text.find("lobby: member 0 sent a room message of kind 3"), std::string::npos);
+}
+
+TEST(RoomMessages, BattleEntriesAndTheSummaryReachEveryMember) {
+    SeatedRoom seated;
+    seated.characters[1] = 42;
+    seated.Guest(0).SendBattleEntry();
+    seated.Host().SendBattleEntry();
+    const NetRoomStartFlags guestFlags = seated.Guest(0).StartFlags();
+    const NetRoomStartFlags hostFlags = seated.Host().StartFlags();
+    EXPECT_EQ(std::vector<int>({hostFlags.bytes[0], hostFlags.bytes[4], hostFlags.bytes[5], hostFlags.bytes[6],
+                                hostFlags.byte10}),
+              std::vector<int>({1, 0, 1, 0, 1}));
+    EXPECT_EQ(guestFlags.bytes[4] + guestFlags.bytes[6], 2) << "a guest enters as a guest";
+    EXPECT_EQ(hostFlags.word, 0);
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(seated.Host().Profile(1).entry.character, 42);
+    EXPECT_EQ(seated.Guest(1).Profile(1).entry.character, 42) << "relayed to the other guest";
+    EXPECT_EQ(seated.Host().Slot(1).away[2], 1) << "back with its entry, out of the battle's link";
+    EXPECT_EQ(seated.Host().Profile(2).changed, 1);
+
+    seated.Guest(1).SendEntryAnswer(1);
+    seated.valuesA[0] = 77;
+    seated.Host().SendProfiles();
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(seated.Host().Slot(2).linked, 1);
+    EXPECT_EQ(seated.Guest(0).Profile(0).valueA, 77u);
+    EXPECT_EQ(seated.Guest(1).Profile(0).valueA, 77u);
 }
 
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
