@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "net/online_menu_services.h"
 #include "online/rooms/lobby_session.h"
 #include "platform/os/log.h"
 
@@ -72,8 +73,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgAskRoomState: stateAsked_ = true; return;
         case kMsgRoomState: AdoptRoomState(message); return;
         case kMsgRoomClosed:
-            if (services_.room->state >= kLobbyInRoom && services_.room->state <= kLobbySessionRegister)
-                roomClosed_ = true;
+            if (NetMode_IsKind19To27(services_.room->state)) roomClosed_ = true;
             return;
         case kMsgSummary:
             NetRoomProfile_StoreSummary(message, profiles_.data(), std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
@@ -143,8 +143,7 @@ void NetLobbyState::MemberBack(int32_t from, bool linked) {
 
 void NetLobbyState::PrepareEntry() {
     for (NetRoomMemberInfo& profile : profiles_) profile.changed = 1;
-    const uint16_t self = services_.room->own_index;
-    const bool asGuest = self != hostIndex_ || (startFlags_ & kLobbyStartEntryAsGuest);
+    const bool asGuest = !IsEntryHost(false, false);
     startFlagsOut_ = NetRoomStartFlags();
     startFlagsOut_.bytes[0] = 1;
     startFlagsOut_.bytes[4] = startFlagsOut_.bytes[6] = asGuest ? 1 : 0;
@@ -274,7 +273,7 @@ void NetLobbyState::AfterMessages() {
                 return entries_[size_t(slot)]->State() == kRoomMemberGone;
             };
             const int32_t held = NetRoomQueue_RemoveMember(order_, i, gone);
-            cancelled |= held >= 0 && bothReady && room.state >= kLobbyInRoom && room.state <= kLobbySessionRegister;
+            cancelled |= held >= 0 && bothReady && NetMode_IsKind19To27(room.state);
             Log_Line("lobby: member %d was lost and leaves the room", i);
             EmptySlot(i);
             stateAsked_ = true;
@@ -347,6 +346,19 @@ bool NetLobbyState::ChannelsBelowSixty() const {
 
 bool NetLobbyState::IsOwnSlot(uint16_t slot) const {
     return slot != kLobbyNoSlot && slot == services_.room->own_index;
+}
+
+bool NetLobbyState::IsEntryHost(bool useValue, bool value) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    if (startFlags_ & kLobbyStartEntryAsGuest) return false;
+    if (useValue) return value;
+    return services_.room->own_index < kNetRoomMembers && services_.room->own_index == hostIndex_;
+}
+
+bool NetLobbyState::IsQuietOrLeft(int32_t slot) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    if (slot < 0 || slot >= kNetRoomMembers) return false;
+    return slots_[size_t(slot)].away[0] == 1 || slots_[size_t(slot)].away[2] == 1;
 }
 
 bool NetLobbyState::Deliverable(int32_t slot, uint32_t delivery) const {

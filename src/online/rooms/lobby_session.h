@@ -203,6 +203,12 @@ public:
     // Whether no other linked member's channel is over 60 % full.
     bool ChannelsBelowSixty() const;
     bool IsOwnSlot(uint16_t slot) const;
+    // Whether this machine enters room battles as their host: never with
+    // kLobbyStartEntryAsGuest, else the given value when useValue is set,
+    // else whether it holds the host's slot.
+    bool IsEntryHost(bool useValue, bool value) const;
+    // The member left the rotation (118, 119) or declined an entry (121 with 0).
+    bool IsQuietOrLeft(int32_t slot) const;
 
     // The order of play and the members' profiles as this machine has them.
     NetRoomBattleRecord PlayOrder() const;
