@@ -198,6 +198,7 @@ void NetLobbyState::StoreProfile(int32_t slot, const RoomMessage& message, bool 
 // The host's room state: the order of play, then each slot's member id
 // (0 for an empty slot) but its own.
 void NetLobbyState::SendRoomState() {
+    NetRoomLockHold hold(*services_.room);
     RoomMessage message(kMsgRoomState, {uint64_t(stateCue_ & kStateCueGreeting), uint64_t(stateCue_)});
     message.bytes.emplace_back(kRoomBattleRecordBytes);
     NetRoomBattleRecord_Write(order_, message.bytes[0].data());
@@ -337,6 +338,7 @@ int32_t NetLobbyState::ChannelFill(int32_t slot) const {
 }
 
 bool NetLobbyState::ChannelsBelowSixty() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     for (int32_t i = 0; i < kNetRoomMembers; ++i)
         if (i != services_.room->own_index && entries_[size_t(i)]->State() == kRoomMemberActive &&
             slots_[size_t(i)].linked && ChannelFill(i) > kLobbyLossFillPercent)
@@ -345,6 +347,7 @@ bool NetLobbyState::ChannelsBelowSixty() const {
 }
 
 bool NetLobbyState::IsOwnSlot(uint16_t slot) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return slot != kLobbyNoSlot && slot == services_.room->own_index;
 }
 
@@ -376,16 +379,19 @@ bool NetLobbyState::Deliverable(int32_t slot, uint32_t delivery) const {
 bool NetLobbyState::SendToHost(const RoomMessage& message) { return SendToMember(hostIndex_, message); }
 
 bool NetLobbyState::SendToMember(uint16_t slot, const RoomMessage& message) {
+    NetRoomLockHold hold(*services_.room);
     if (slot >= kNetRoomMembers || entries_[slot]->State() != kRoomMemberActive) return false;
     return entries_[slot]->SendMessage(message, slot == services_.room->own_index);
 }
 
 void NetLobbyState::SendToAll(const RoomMessage& message, uint32_t delivery) {
+    NetRoomLockHold hold(*services_.room);
     for (int32_t i = 0; i < kNetRoomMembers; ++i)
         if (Deliverable(i, delivery)) entries_[size_t(i)]->SendMessage(message, i == services_.room->own_index);
 }
 
 void NetLobbyState::SendToOthers(const RoomMessage& message, uint32_t delivery) {
+    NetRoomLockHold hold(*services_.room);
     for (int32_t i = 0; i < kNetRoomMembers; ++i)
         if (i != services_.room->own_index && Deliverable(i, delivery)) entries_[size_t(i)]->SendMessage(message);
 }

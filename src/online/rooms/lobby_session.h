@@ -186,7 +186,8 @@ public:
     // The barrier: true once the whole group has reached step.
     bool SyncStep(int32_t step);
 
-    // The four ways a room message goes out, each only to active members.
+    // The four ways a room message goes out, each only to active members
+    // (each under the session lock, as every public operation here).
     // To the host and to a member (false for slot 0xFFFF or a slot without
     // an active member) post it to this machine's
     // own queue when the target is its own slot; to all posts it there in
