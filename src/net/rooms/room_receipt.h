@@ -38,7 +38,7 @@ struct RoomReceipt {
     uint16_t self = kRoomNoSlot;
     uint16_t host = kRoomNoSlot;
     uint16_t memberCount = 0;
-    bool fromLinked = false;       // the sender's linked byte
+    bool fromLinked = false;       // the sender's member entry is joined to its connection
     int32_t fromPosition = -1;     // the sender's queue position
     int32_t selfPosition = -1;     // this machine's queue position
     uint32_t notedBattleId = 0;    // the battle id noted when the link started

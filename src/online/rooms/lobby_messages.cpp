@@ -17,7 +17,15 @@ constexpr uint16_t kMsgLinked = 2;
 constexpr uint16_t kMsgRoomState = 3;
 constexpr uint16_t kMsgRoomClosed = 4;
 constexpr uint16_t kMsgEntryAction = 5;
+constexpr uint16_t kMsgEntryToggle = 6;
 constexpr uint16_t kMsgSummary = 8;
+constexpr uint16_t kMsgBack = 111;
+constexpr uint16_t kMsgBackAnswer = 112;
+constexpr uint16_t kMsgBackNotice = 113;
+constexpr uint16_t kMsgAway = 118;
+constexpr uint16_t kMsgAwayQuit = 119;
+constexpr uint16_t kMsgMovedOut = 120;
+constexpr uint16_t kMsgSwap = 150;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
 constexpr uint16_t kMsgEntryAnswer = 121;
@@ -30,10 +38,15 @@ constexpr uint16_t kMsgAskSlotParts = 142;
 constexpr uint64_t kActionUnready = 0;
 constexpr uint64_t kActionReady = 1;
 constexpr uint32_t kAckBits[] = {2, 1, 4};
+constexpr uint32_t kAckToggle = 8;
+constexpr uint32_t kAckSwap = 16;
 // Room state flags: a greeting came (play the arrival cue), a member was lost.
 constexpr uint16_t kStateCueGreeting = 1 << 0;
 constexpr uint16_t kStateCueLost = 1 << 1;
 constexpr size_t kStateIdsFrom = 2;
+// Barrier steps that move a member's presence.
+constexpr int32_t kStepBackInRoom = 2;
+constexpr int32_t kStepInBattle = 4;
 
 }  // namespace
 
@@ -44,8 +57,9 @@ RoomReceipt NetLobbyState::ReceiptFrom(int32_t from) const {
     at.self = room.own_index;
     at.host = hostIndex_;
     at.memberCount = room.member_count;
-    // The host admitted this machine, and a machine's own posts are its own.
-    at.fromLinked = slots_[size_t(from)].linked || from == room.own_index || from == hostIndex_;
+    // Linked: the member's entry is joined to its connection (a member that
+    // went away stays linked, so that it can come back).
+    at.fromLinked = entries_[size_t(from)]->State() == kRoomMemberActive;
     at.fromPosition = NetRoomQueue_PositionOf(order_, from);
     at.selfPosition = NetRoomQueue_PositionOf(order_, room.own_index);
     at.present = [this](uint16_t slot) { return entries_[slot]->State() == kRoomMemberActive; };
@@ -65,12 +79,54 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             stateAsked_ = true;
             stateCue_ |= kStateCueGreeting;
             return;
-        case kMsgStep:
-            sender.progress = int32_t(message.values[0]);
+        case kMsgStep: {
+            const auto step = int32_t(message.values[0]);
+            sender.progress = step;
+            // The host's order of play shows who is in the battle's steps
+            // (from step 4) and who is back in the room (steps 2 and 3).
+            if (self == hostIndex_ && step >= kStepBackInRoom && step <= kStepInBattle) {
+                NetRoomQueue_SetPresence(order_, from, step == kStepInBattle, sender.away[0] == 1, sender.away[1] == 1);
+                stateAsked_ = true;
+            }
             return;
+        }
         case kMsgLinked: slots_[self].linked = 1; return;
         case kMsgEntryAction: ApplyEntryAction(from, message.values[0]); return;
         case kMsgAskRoomState: stateAsked_ = true; return;
+        case kMsgEntryToggle:
+            stateAsked_ |= NetRoomQueue_ToggleEntry(order_, from, nullptr);
+            order_.ackBits[from] |= kAckToggle;
+            return;
+        case kMsgSwap:
+            if (NetRoomQueue_PositionOf(order_, from) < 2) {
+                NetRoomQueue_SwapPlayers(order_);
+                stateAsked_ = true;
+            }
+            order_.ackBits[from] |= kAckSwap;
+            return;
+        case kMsgBack:
+            sender.linked = 0;
+            sender.progress = kLobbySettledStep;
+            NetRoomQueue_SetPresence(order_, from, false, false, false);
+            if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgBackAnswer));
+            SendToOthers(RoomMessage(kMsgBackNotice));
+            stateAsked_ = true;
+            return;
+        case kMsgBackAnswer: slots_[self].progress = kLobbySettledStep; return;
+        case kMsgAway:
+        case kMsgAwayQuit: {
+            const bool quit = message.kind == kMsgAwayQuit;
+            sender.linked = 0;
+            sender.progress = kLobbySettledStep;
+            sender.away[0] = 1;
+            sender.away[1] = quit ? 1 : 0;
+            sender.away[2] = 0;
+            NetRoomQueue_SetPresence(order_, from, false, true, quit);
+            if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgMovedOut));
+            stateAsked_ = true;
+            return;
+        }
+        case kMsgMovedOut: slots_[self].linked = 0; return;
         case kMsgRoomState: AdoptRoomState(message); return;
         case kMsgRoomClosed:
             if (NetMode_IsKind19To27(services_.room->state)) roomClosed_ = true;
@@ -372,7 +428,7 @@ bool NetLobbyState::Deliverable(int32_t slot, uint32_t delivery) const {
     if ((delivery & kDeliverNotLeft) && member.away[0] == 1) return false;
     if ((delivery & kDeliverIdleChannel) && entry.Channel().PendingCount() != 0) return false;
     if ((delivery & kDeliverQuarterFull) && ChannelFill(slot) > kLobbyFlowFillPercent) return false;
-    if ((delivery & kDeliverEntered) && !member.linked) return false;
+    if ((delivery & kDeliverEntered) && member.progress == 0) return false;
     return true;
 }
 

@@ -156,7 +156,7 @@ enum NetLobbyDelivery : uint32_t {
     kDeliverNotLeft = 1 << 0,      // not to a member who left the rotation
     kDeliverIdleChannel = 1 << 1,  // only to a member with nothing pending
     kDeliverQuarterFull = 1 << 2,  // only to a member whose channel is at most 25 % full
-    kDeliverEntered = 1 << 3,      // only to a linked member with its step
+    kDeliverEntered = 1 << 3,      // only to a member whose greeting came (its step is set)
 };
 constexpr int32_t kLobbyFlowFillPercent = 25;
 constexpr int32_t kLobbyLossFillPercent = 60;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,51 @@ TEST(RoomMessages, BattleEntriesAndTheSummaryReachEveryMember) {
     EXPECT_EQ(seated.Host().Slot(2).linked, 1);
     EXPECT_EQ(seated.Guest(0).Profile(0).valueA, 77u);
     EXPECT_EQ(seated.Guest(1).Profile(0).valueA, 77u);
+}
+
+TEST(RoomMessages, MembersSitOutSwapSidesGoAwayAndComeBackAlikeEverywhere) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    const auto everywhere = [&](const std::function<bool(const NetRoomBattleRecord&)>& holds) {
+        for (auto& machine : seated.room.machines)
+            if (!holds(machine->Lobby().PlayOrder())) return false;
+        return true;
+    };
+    seated.Guest(1).SendToHost(RoomMessage(6));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.sitOut[2] == 1 && o.requests[0] == 2; }));
+    EXPECT_EQ(seated.Host().PlayOrder().ackBits[2], 8u);
+
+    seated.Guest(0).SendToHost(RoomMessage(150));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.queue[0] == 1 && o.queue[1] == 0; }));
+
+    seated.Guest(1).SendToHost(RoomMessage(118));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceAway; }));
+    EXPECT_TRUE(seated.Host().IsQuietOrLeft(2));
+    EXPECT_EQ(seated.Guest(1).Slot(2).linked, 0) << "the host's answer moved it out";
+
+    seated.Guest(1).SendToHost(RoomMessage(121, {1}));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceInRoom; }));
+    EXPECT_FALSE(seated.Host().IsQuietOrLeft(2));
+    EXPECT_EQ(seated.Guest(1).Slot(2).linked, 1) << "linked again by the host";
+
+    seated.Guest(1).SyncStep(4);
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceWatching; }))
+        << "a waiting member in the battle's steps watches";
+    seated.Guest(1).SyncStep(3);
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceInRoom; }));
+
+    seated.Guest(0).SendToHost(RoomMessage(119));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[0] == kPresenceAwayQuit; }));
+    seated.Guest(0).SendToHost(RoomMessage(111));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[0] == kPresenceInRoom; }));
 }
 
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
