@@ -45,6 +45,9 @@ struct NetRoomBattleRecord {
     uint8_t presence[kRoomQueuePositions] = {};
     uint32_t ackBits[kRoomQueuePositions] = {};  // per member slot
     int16_t requests[kRoomQueuePositions] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // This machine awaits the host's acknowledgement of its entry action,
+    // entry toggle or swap request.
+    uint8_t readyWait = 0, entryWait = 0, swapWait = 0;
 
     void Reset() { *this = NetRoomBattleRecord(); }
 };

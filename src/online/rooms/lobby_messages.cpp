@@ -18,6 +18,7 @@ constexpr uint16_t kMsgRoomState = 3;
 constexpr uint16_t kMsgRoomClosed = 4;
 constexpr uint16_t kMsgEntryAction = 5;
 constexpr uint16_t kMsgEntryToggle = 6;
+constexpr uint16_t kMsgAcknowledge = 7;
 constexpr uint16_t kMsgSummary = 8;
 constexpr uint16_t kMsgBack = 111;
 constexpr uint16_t kMsgBackAnswer = 112;
@@ -38,6 +39,7 @@ constexpr uint16_t kMsgAskSlotParts = 142;
 constexpr uint64_t kActionUnready = 0;
 constexpr uint64_t kActionReady = 1;
 constexpr uint32_t kAckBits[] = {2, 1, 4};
+constexpr uint32_t kAckActions = 7;
 constexpr uint32_t kAckToggle = 8;
 constexpr uint32_t kAckSwap = 16;
 // Room state flags: a greeting came (play the arrival cue), a member was lost.
@@ -95,15 +97,16 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
         case kMsgAskRoomState: stateAsked_ = true; return;
         case kMsgEntryToggle:
             stateAsked_ |= NetRoomQueue_ToggleEntry(order_, from, nullptr);
-            order_.ackBits[from] |= kAckToggle;
+            Acknowledge(from, kAckToggle);
             return;
         case kMsgSwap:
             if (NetRoomQueue_PositionOf(order_, from) < 2) {
                 NetRoomQueue_SwapPlayers(order_);
                 stateAsked_ = true;
             }
-            order_.ackBits[from] |= kAckSwap;
+            Acknowledge(from, kAckSwap);
             return;
+        case kMsgAcknowledge: TakeAcknowledgement(uint32_t(message.values[0])); return;
         case kMsgBack:
             sender.linked = 0;
             sender.progress = kLobbySettledStep;
@@ -179,7 +182,39 @@ void NetLobbyState::ApplyEntryAction(int32_t from, uint64_t action) {
             stateAsked_ = true;
         }
     }
-    order_.ackBits[from] |= kAckBits[action];
+    Acknowledge(from, kAckBits[action]);
+}
+
+// The host's own messages need no answer: their wait ends at once.
+void NetLobbyState::Acknowledge(int32_t from, uint32_t bits) {
+    if (from == services_.room->own_index)
+        TakeAcknowledgement(bits);
+    else
+        order_.ackBits[from] |= bits;
+}
+
+void NetLobbyState::TakeAcknowledgement(uint32_t bits) {
+    if (bits & kAckActions) order_.readyWait = 0;
+    if (bits & kAckToggle) order_.entryWait = 0;
+    if (bits & kAckSwap) order_.swapWait = 0;
+}
+
+void NetLobbyState::SendEntryAction(uint8_t action) {
+    NetRoomLockHold hold(*services_.room);
+    order_.readyWait = 1;
+    SendToHost(RoomMessage(kMsgEntryAction, {action}));
+}
+
+void NetLobbyState::SendEntryToggle() {
+    NetRoomLockHold hold(*services_.room);
+    order_.entryWait = 1;
+    SendToHost(RoomMessage(kMsgEntryToggle));
+}
+
+void NetLobbyState::SendSwapRequest() {
+    NetRoomLockHold hold(*services_.room);
+    order_.swapWait = 1;
+    SendToHost(RoomMessage(kMsgSwap));
 }
 
 // A member comes back into the rotation: with its entry or a declined
@@ -315,7 +350,8 @@ void NetLobbyState::RelayPartsBlocks() {
 
 // The host drops the members it lost from the order of play (only while no
 // other member's channel is backed up, as a loss then may be the backlog's),
-// then sends the room state when the pass asked for it.
+// then sends the room state when the pass asked for it, and each member the
+// acknowledgement of its entry actions, toggles and swap requests.
 void NetLobbyState::AfterMessages() {
     const NetRoomState& room = *services_.room;
     if (room.own_index != hostIndex_ || room.own_index >= kNetRoomMembers) return;
@@ -346,6 +382,12 @@ void NetLobbyState::AfterMessages() {
         NoteOrder();
         stateAsked_ = false;
         stateCue_ = 0;
+    }
+    // The acknowledgements the pass collected, one message a member.
+    for (int32_t i = 0; i < kNetRoomMembers; ++i) {
+        if (!order_.ackBits[i]) continue;
+        SendToMember(uint16_t(i), RoomMessage(kMsgAcknowledge, {order_.ackBits[i]}));
+        order_.ackBits[i] = 0;
     }
 }
 

@@ -214,6 +214,13 @@ public:
     // The order of play and the members' profiles as this machine has them.
     NetRoomBattleRecord PlayOrder() const;
     NetRoomMemberInfo Profile(int32_t slot) const;
+    // This machine's entry action (0 withdraw its ready, 1 ready, 2 give
+    // up its player's place), entry toggle (sit out or back) and swap
+    // request to the host; each waits for the host's acknowledgement
+    // (PlayOrder's readyWait, entryWait, swapWait).
+    void SendEntryAction(uint8_t action);
+    void SendEntryToggle();
+    void SendSwapRequest();
     // This machine enters the room battle: its match entry and parts block
     // go to the host (kind 122), or its answer to an entry offer does (kind
     // 121: 0 declined, 1 back in the room). Both set the start flags and
@@ -260,11 +267,13 @@ private:
     void ApplyMessage(int32_t from, const RoomMessage& message);
     void AdoptRoomState(const RoomMessage& message);
     void ApplyEntryAction(int32_t from, uint64_t action);
+    void Acknowledge(int32_t from, uint32_t bits);
+    void TakeAcknowledgement(uint32_t bits);
     void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
     void SendSlotParts(uint16_t to, uint16_t slot);
     void RelayPartsBlocks();
-    // After the pass: lost members leave the queue, then the broadcasts
-    // the pass asked for.
+    // After the pass: lost members leave the queue, then the room state the
+    // pass asked for and the acknowledgements it collected.
     void AfterMessages();
     void EmptySlot(int32_t slot);
     // One pass of the profile exchange.

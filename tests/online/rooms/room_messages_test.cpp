@@ -114,10 +114,14 @@ TEST(RoomMessages, ALostGuestLeavesTheQueueOfBothOthersWithinItsTimeout) {
 
 TEST(RoomMessages, APlayerLostWhileBothWereReadyClosesTheRoom) {
     SeatedRoom seated;
-    ASSERT_TRUE(seated.Guest(0).SendToHost(RoomMessage(5, {1})));
+    seated.Guest(0).SendEntryAction(1);
+    EXPECT_EQ(seated.Guest(0).PlayOrder().readyWait, 1);
     seated.room.RunUntil([] { return false; }, 10);
     ASSERT_EQ(seated.Host().PlayOrder().ready[1], 1);
-    seated.Host().SendToHost(RoomMessage(5, {1}));
+    EXPECT_EQ(seated.Guest(0).PlayOrder().readyWait, 0) << "the host acknowledged it";
+    seated.Host().SendEntryAction(1);
+    seated.room.Frame();
+    EXPECT_EQ(seated.Host().PlayOrder().readyWait, 0) << "the host's own wait ends in its pass";
     seated.room.RunUntil([] { return false; }, 10);
     ASSERT_TRUE(NetRoomQueue_BothReady(seated.Guest(1).PlayOrder())) << "the host's room state told everyone";
     std::vector<uint16_t> kinds;
@@ -246,14 +250,16 @@ TEST(RoomMessages, MembersSitOutSwapSidesGoAwayAndComeBackAlikeEverywhere) {
             if (!holds(machine->Lobby().PlayOrder())) return false;
         return true;
     };
-    seated.Guest(1).SendToHost(RoomMessage(6));
+    seated.Guest(1).SendEntryToggle();
+    EXPECT_EQ(seated.Guest(1).PlayOrder().entryWait, 1);
     settle();
     EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.sitOut[2] == 1 && o.requests[0] == 2; }));
-    EXPECT_EQ(seated.Host().PlayOrder().ackBits[2], 8u);
+    EXPECT_EQ(seated.Guest(1).PlayOrder().entryWait, 0) << "the host acknowledged it";
 
-    seated.Guest(0).SendToHost(RoomMessage(150));
+    seated.Guest(0).SendSwapRequest();
     settle();
     EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.queue[0] == 1 && o.queue[1] == 0; }));
+    EXPECT_EQ(seated.Guest(0).PlayOrder().swapWait, 0);
 
     seated.Guest(1).SendToHost(RoomMessage(118));
     settle();
