@@ -20,12 +20,16 @@ constexpr uint16_t kMsgEntryAction = 5;
 constexpr uint16_t kMsgEntryToggle = 6;
 constexpr uint16_t kMsgAcknowledge = 7;
 constexpr uint16_t kMsgSummary = 8;
+constexpr uint16_t kMsgPlayValue = 104;
+constexpr uint16_t kMsgPlayValues = 105;
 constexpr uint16_t kMsgBack = 111;
 constexpr uint16_t kMsgBackAnswer = 112;
 constexpr uint16_t kMsgBackNotice = 113;
 constexpr uint16_t kMsgAway = 118;
 constexpr uint16_t kMsgAwayQuit = 119;
 constexpr uint16_t kMsgMovedOut = 120;
+constexpr uint16_t kMsgPlayerValue = 145;
+constexpr uint16_t kMsgPlayerValues = 146;
 constexpr uint16_t kMsgSwap = 150;
 constexpr uint16_t kMsgOwnInfo = 11;
 constexpr uint16_t kMsgMemberInfo = 12;
@@ -107,6 +111,20 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             Acknowledge(from, kAckSwap);
             return;
         case kMsgAcknowledge: TakeAcknowledgement(uint32_t(message.values[0])); return;
+        case kMsgPlayValue: StorePlayValue(from, uint32_t(message.values[1])); return;
+        case kMsgPlayValues:
+            if (self == hostIndex_) return;
+            order_.waitValue[0] = int32_t(uint32_t(message.values[1]));
+            order_.waitValue[1] = int32_t(uint32_t(message.values[2]));
+            return;
+        case kMsgPlayerValue:
+            playerValues_[message.values[0]] = int32_t(uint32_t(message.values[1]));
+            for (uint64_t index = 0; index < 2; ++index)
+                if (playerValues_[index] != -1)
+                    SendToOthers(RoomMessage(kMsgPlayerValues, {index, uint32_t(playerValues_[index])}),
+                                 kDeliverEntered | kDeliverQuarterFull);
+            return;
+        case kMsgPlayerValues: playerValues_[message.values[0]] = int32_t(uint32_t(message.values[1])); return;
         case kMsgBack:
             sender.linked = 0;
             sender.progress = kLobbySettledStep;
@@ -197,6 +215,34 @@ void NetLobbyState::TakeAcknowledgement(uint32_t bits) {
     if (bits & kAckActions) order_.readyWait = 0;
     if (bits & kAckToggle) order_.entryWait = 0;
     if (bits & kAckSwap) order_.swapWait = 0;
+}
+
+// The host keeps a player's value for its position and tells every other
+// member both.
+void NetLobbyState::StorePlayValue(int32_t from, uint32_t value) {
+    const int32_t at = NetRoomQueue_PositionOf(order_, from);
+    if (at < 0 || at > 1) return;
+    order_.waitValue[at] = int32_t(value);
+    SendToOthers(RoomMessage(kMsgPlayValues, {0, uint32_t(order_.waitValue[0]), uint32_t(order_.waitValue[1])}),
+                 kDeliverEntered);
+}
+
+void NetLobbyState::SendPlayValue(uint32_t value) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index == hostIndex_)
+        StorePlayValue(hostIndex_, value);
+    else
+        SendToHost(RoomMessage(kMsgPlayValue, {0, value}));
+}
+
+void NetLobbyState::SendPlayerValue(uint32_t index, uint32_t value) {
+    if (index > 1) return;
+    SendToHost(RoomMessage(kMsgPlayerValue, {index, value}));
+}
+
+int32_t NetLobbyState::PlayerValue(int32_t index) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return index == 0 || index == 1 ? playerValues_[index] : -1;
 }
 
 void NetLobbyState::SendEntryAction(uint8_t action) {

@@ -70,6 +70,7 @@ void NetLobbyState::Reset() {
     roomClosed_ = false;
     loggedOrder_.clear();
     startFlagsOut_ = NetRoomStartFlags();
+    playerValues_[0] = playerValues_[1] = -1;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in

@@ -221,6 +221,15 @@ public:
     void SendEntryAction(uint8_t action);
     void SendEntryToggle();
     void SendSwapRequest();
+    // A player's play value: to the host (kind 104), which keeps it for the
+    // sender's position and tells the others both (kind 105); the host
+    // keeps its own at once. Only the two players' values count.
+    void SendPlayValue(uint32_t value);
+    // One of the room result's two values (index 0 or 1) to the host (kind
+    // 145), which sends every set one to the members whose channel is at
+    // most a quarter full (kind 146); -1 while not set.
+    void SendPlayerValue(uint32_t index, uint32_t value);
+    int32_t PlayerValue(int32_t index) const;
     // This machine enters the room battle: its match entry and parts block
     // go to the host (kind 122), or its answer to an entry offer does (kind
     // 121: 0 declined, 1 back in the room). Both set the start flags and
@@ -268,6 +277,7 @@ private:
     void AdoptRoomState(const RoomMessage& message);
     void ApplyEntryAction(int32_t from, uint64_t action);
     void Acknowledge(int32_t from, uint32_t bits);
+    void StorePlayValue(int32_t from, uint32_t value);
     void TakeAcknowledgement(uint32_t bits);
     void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
     void SendSlotParts(uint16_t to, uint16_t slot);
@@ -310,6 +320,7 @@ private:
     bool roomClosed_ = false;
     std::vector<int16_t> loggedOrder_;
     NetRoomStartFlags startFlagsOut_;
+    int32_t playerValues_[2] = {-1, -1};
 };
 
 // The process's lobby, over the network link's room state and channels

@@ -289,6 +289,30 @@ TEST(RoomMessages, MembersSitOutSwapSidesGoAwayAndComeBackAlikeEverywhere) {
     EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[0] == kPresenceInRoom; }));
 }
 
+TEST(RoomMessages, ThePlayersValuesReachEveryMemberAndAWaitingMembersDoNot) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Guest(1).SendPlayValue(5);
+    seated.Guest(1).SendPlayerValue(0, 5);
+    settle();
+    EXPECT_EQ(seated.Host().PlayOrder().waitValue[0], -1) << "a waiting member has no play value";
+    EXPECT_EQ(seated.Host().PlayOrder().waitValue[1], -1);
+    EXPECT_EQ(seated.Host().PlayerValue(0), -1);
+    seated.Guest(0).SendPlayValue(9);
+    seated.Host().SendPlayValue(4);
+    seated.Guest(0).SendPlayerValue(1, 77);
+    seated.Guest(0).SendPlayerValue(0, 6);  // not its own index
+    seated.Host().SendPlayerValue(0, 3);
+    settle();
+    for (auto& machine : seated.room.machines) {
+        const NetRoomBattleRecord order = machine->Lobby().PlayOrder();
+        EXPECT_EQ(order.waitValue[0], 4) << machine->id;
+        EXPECT_EQ(order.waitValue[1], 9) << machine->id;
+        EXPECT_EQ(machine->Lobby().PlayerValue(0), 3) << machine->id;
+        EXPECT_EQ(machine->Lobby().PlayerValue(1), 77) << machine->id;
+    }
+}
+
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
     LobbyRoom room;
     room.Host().services.fill_own_profile = [](NetRoomMemberInfo* info) { info->kindWord = kOwnKindWord; };
