@@ -28,8 +28,8 @@ std::vector<RoomMessage> OwnMessages() {
     RoomMessage state(3, {1, 1, 202, 303, 0, 0, 0, 0, 0, 0}, {std::vector<uint8_t>(kRoomBattleRecordBytes)});
     NetRoomBattleRecord_Write(record, state.bytes[0].data());
     out.push_back(state);
-    for (RoomMessage plain : {RoomMessage(0, {1}), RoomMessage(1, {3, 0}), RoomMessage(5, {1}), RoomMessage(107, {0, 7}),
-                              RoomMessage(143, {1, 9}), RoomMessage(147, {1}), RoomMessage(153, {2}),
+    for (RoomMessage plain : {RoomMessage(0, {1}), RoomMessage(1, {3, 0}), RoomMessage(5, {1}),
+                              RoomMessage(107, {0, 7}), RoomMessage(143, {1, 9}), RoomMessage(147, {1}), RoomMessage(153, {2}),
                               RoomMessage(8, {}, {std::vector<uint8_t>(kRoomSummaryBlockBytes * 3, 1)})})
         out.push_back(plain);
     return out;

@@ -177,7 +177,8 @@ TEST(RoomReceipt, ForgedOrOutOfRangeMessagesAreDropped) {
     cases.push_back({"barrier step 6", with(124, [](RoomMessage& m) { m.values[0] = 6; }), OnHost()});
     cases.push_back({"a vote for another position", with(147, [](RoomMessage& m) { m.values[0] = 1; }), OnHost()});
     cases.push_back({"a link failure of another battle", with(107, [](RoomMessage& m) { m.values[1] = 5; }), OnHost()});
-    cases.push_back({"a summary for three members", with(8, [](RoomMessage& m) { m.bytes[0].resize(53 * 3); }), OnGuest()});
+    cases.push_back(
+        {"a summary for three members", with(8, [](RoomMessage& m) { m.bytes[0].resize(53 * 3); }), OnGuest()});
     cases.push_back({"a setting image beyond its buffer",
                      with(114, [](RoomMessage& m) { m.bytes[0].resize(kRoomSettingImageLimit + 1); }), OnGuest()});
     RoomReceipt guestAsHost = OnGuest();

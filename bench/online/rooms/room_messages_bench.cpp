@@ -30,7 +30,8 @@ struct FullRoom {
             machines[0]->AddMember(id);
         }
         machines[0]->Lobby().Start(kLobbyStartHost, kGuestCount - 1);
-        for (int32_t i = 1; i <= kGuestCount; ++i) machines[size_t(i)]->Lobby().Start(kLobbyStartGuest, kGuestCount - 1, kHost);
+        for (int32_t i = 1; i <= kGuestCount; ++i)
+            machines[size_t(i)]->Lobby().Start(kLobbyStartGuest, kGuestCount - 1, kHost);
         for (int32_t frame = 0; frame < 600; ++frame) Frame();
     }
     void Frame() {

@@ -26,8 +26,8 @@ constexpr RoomMessageLayout kLayouts[] = {
     {131, "h", true},    {132, "", true},    {133, "", true},     {134, "", true},     {137, "h", true},
     {138, "hh", true},   {139, "", true},    {140, "se", false},  {141, "hse", false}, {142, "h", false},
     {143, "hwe", false}, {144, "", true},    {145, "ww", true},   {146, "ww", false},  {147, "h", false},
-    {148, "h", false},   {149, "", false},    {150, "", true},   {151, "", false},    {152, "", false},    {153, "h", true},
-    {154, "h", true},    {155, "", true},    {156, "", true},
+    {148, "h", false},   {149, "", false},   {150, "", true},     {151, "", false},    {152, "", false},
+    {153, "h", true},    {154, "h", true},   {155, "", true},     {156, "", true},
 };
 
 int NumberWidth(char code) {

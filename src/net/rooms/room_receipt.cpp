@@ -52,7 +52,9 @@ const ReceiptRule kReceiptRules[] = {
     {10, kSentByHost, kOnGuest, [](const RoomMessage& m, const RoomReceipt&) { return m.bytes[0].size() == 9; }},
     // The slot byte is the sender's own; the slot it asks about is a member's.
     {11, kSentByLinked, kOnHost,
-     [](const RoomMessage& m, const RoomReceipt& at) { return m.values[0] == at.from && m.values[1] < kNetRoomMembers; }},
+     [](const RoomMessage& m, const RoomReceipt& at) {
+         return m.values[0] == at.from && m.values[1] < kNetRoomMembers;
+     }},
     {12, kSentByHost, kOnGuest, SlotField},
     {101, kSentByLinked, kOnAny, nullptr},
     {103, kSentByHost, kOnGuest, nullptr},
@@ -106,7 +108,9 @@ const ReceiptRule kReceiptRules[] = {
      [](const RoomMessage& m, const RoomReceipt&) { return m.values[0] <= 1 && m.values[1] != 0; }},
     {144, kSentByFirst, kOnHost, nullptr},
     {145, kSentByPlayer, kOnHost,
-     [](const RoomMessage& m, const RoomReceipt& at) { return m.values[0] <= 1 && int64_t(m.values[0]) == at.fromPosition; }},
+     [](const RoomMessage& m, const RoomReceipt& at) {
+         return m.values[0] <= 1 && int64_t(m.values[0]) == at.fromPosition;
+     }},
     {146, kSentByHost, kOnGuest, PlayerIndexField},
     {147, kSentByLinked, kOnAny,
      [](const RoomMessage& m, const RoomReceipt& at) { return int64_t(m.values[0]) == at.fromPosition; }},

@@ -104,7 +104,7 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             Acknowledge(from, kAckToggle);
             return;
         case kMsgSwap:
-            if (NetRoomQueue_PositionOf(order_, from) < 2) {
+            if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at == 0 || at == 1) {
                 NetRoomQueue_SwapPlayers(order_);
                 stateAsked_ = true;
             }
@@ -153,7 +153,8 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             if (NetMode_IsKind19To27(services_.room->state)) roomClosed_ = true;
             return;
         case kMsgSummary:
-            NetRoomProfile_StoreSummary(message, profiles_.data(), std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
+            NetRoomProfile_StoreSummary(message, profiles_.data(),
+                                        std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
             return;
         case kMsgEntryAnswer:
             MemberBack(from, message.values[0] == 1);

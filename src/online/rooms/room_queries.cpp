@@ -9,7 +9,8 @@ bool SpecialSubKind(int32_t subKind) { return subKind == 2 || subKind == 3; }
 }  // namespace
 
 bool NetMode_HasRoleOne(const NetRoomValues& values) {
-    return NetMode_IsBattleKind(values.state) && values.role == 1 && (values.flagByte || SpecialSubKind(values.subKind));
+    return NetMode_IsBattleKind(values.state) && values.role == 1 &&
+           (values.flagByte || SpecialSubKind(values.subKind));
 }
 
 bool NetMode_HasSubKindTwoThree(const NetRoomValues& values) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "lobby_machines.h"
 
 namespace {
@@ -24,8 +26,9 @@ TEST(RoomQueries, TheBattlePredicatesByStateRoleAndSubKind) {
     for (const auto& c : cases) {
         NetRoomValues values;
         values.state = c.state, values.role = c.role, values.subKind = c.subKind, values.flagByte = c.flag;
-        EXPECT_EQ(NetMode_HasRoleOne(values), c.roleOne) << c.state << " " << c.role << " " << c.subKind;
-        EXPECT_EQ(NetMode_HasSubKindTwoThree(values), c.subKindTwoThree) << c.state << " " << c.role << " " << c.subKind;
+        const std::string what = std::to_string(c.state) + " " + std::to_string(c.role) + " " + std::to_string(c.subKind);
+        EXPECT_EQ(NetMode_HasRoleOne(values), c.roleOne) << what;
+        EXPECT_EQ(NetMode_HasSubKindTwoThree(values), c.subKindTwoThree) << what;
     }
     for (int32_t plusOne = 0; plusOne <= 4; ++plusOne) EXPECT_EQ(NetRoom_SubKindAboveZero(plusOne), plusOne >= 2);
     NetRoomValues quiet;
