@@ -48,6 +48,9 @@ struct NetRoomBattleRecord {
     // This machine awaits the host's acknowledgement of its entry action,
     // entry toggle or swap request.
     uint8_t readyWait = 0, entryWait = 0, swapWait = 0;
+    // The next match's kind (-1 to 3) and rule values (-1 none).
+    int32_t nextMatchKind = 0;
+    int32_t ruleValues[6] = {-1, -1, -1, -1, -1, -1};
 
     void Reset() { *this = NetRoomBattleRecord(); }
 };

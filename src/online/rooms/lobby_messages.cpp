@@ -22,6 +22,8 @@ constexpr uint16_t kMsgAcknowledge = 7;
 constexpr uint16_t kMsgSummary = 8;
 constexpr uint16_t kMsgPlayValue = 104;
 constexpr uint16_t kMsgPlayValues = 105;
+constexpr uint16_t kMsgNextMatchAsk = 109;
+constexpr uint16_t kMsgNextMatch = 110;
 constexpr uint16_t kMsgBack = 111;
 constexpr uint16_t kMsgBackAnswer = 112;
 constexpr uint16_t kMsgBackNotice = 113;
@@ -50,6 +52,8 @@ constexpr uint32_t kAckSwap = 16;
 constexpr uint16_t kStateCueGreeting = 1 << 0;
 constexpr uint16_t kStateCueLost = 1 << 1;
 constexpr size_t kStateIdsFrom = 2;
+// The rule values' order on the wire.
+constexpr int32_t kRuleWireOrder[6] = {0, 2, 1, 3, 4, 5};
 // Barrier steps that move a member's presence.
 constexpr int32_t kStepBackInRoom = 2;
 constexpr int32_t kStepInBattle = 4;
@@ -109,6 +113,13 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
                 stateAsked_ = true;
             }
             Acknowledge(from, kAckSwap);
+            return;
+        case kMsgNextMatchAsk:
+        case kMsgNextMatch:
+            order_.nextMatchKind = int32_t(uint32_t(message.values[0]));
+            for (int32_t i = 0; i < 6; ++i)
+                order_.ruleValues[kRuleWireOrder[i]] = int32_t(uint32_t(message.values[size_t(1 + i)]));
+            if (message.kind == kMsgNextMatchAsk) SendToAll(NextMatchMessage(kMsgNextMatch), kDeliverNotLeft);
             return;
         case kMsgAcknowledge: TakeAcknowledgement(uint32_t(message.values[0])); return;
         case kMsgPlayValue: StorePlayValue(from, uint32_t(message.values[1])); return;
@@ -244,6 +255,18 @@ void NetLobbyState::SendPlayerValue(uint32_t index, uint32_t value) {
 int32_t NetLobbyState::PlayerValue(int32_t index) const {
     std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
     return index == 0 || index == 1 ? playerValues_[index] : -1;
+}
+
+RoomMessage NetLobbyState::NextMatchMessage(uint16_t kind) const {
+    RoomMessage message(kind, {uint32_t(order_.nextMatchKind)});
+    for (int32_t slot : kRuleWireOrder) message.values.push_back(uint32_t(order_.ruleValues[slot]));
+    return message;
+}
+
+void NetLobbyState::SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]) {
+    RoomMessage message(kMsgNextMatchAsk, {uint32_t(matchKind)});
+    for (int32_t slot : kRuleWireOrder) message.values.push_back(uint32_t(rules[slot]));
+    SendToHost(message);
 }
 
 void NetLobbyState::SendEntryAction(uint8_t action) {

@@ -230,6 +230,9 @@ public:
     // most a quarter full (kind 146); -1 while not set.
     void SendPlayerValue(uint32_t index, uint32_t value);
     int32_t PlayerValue(int32_t index) const;
+    // The next match's kind and six rule values to the host (kind 109),
+    // which sends them on to every member that did not go away (kind 110).
+    void SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]);
     // This machine enters the room battle: its match entry and parts block
     // go to the host (kind 122), or its answer to an entry offer does (kind
     // 121: 0 declined, 1 back in the room). Both set the start flags and
@@ -278,6 +281,7 @@ private:
     void ApplyEntryAction(int32_t from, uint64_t action);
     void Acknowledge(int32_t from, uint32_t bits);
     void StorePlayValue(int32_t from, uint32_t value);
+    RoomMessage NextMatchMessage(uint16_t kind) const;
     void TakeAcknowledgement(uint32_t bits);
     void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
     void SendSlotParts(uint16_t to, uint16_t slot);

@@ -313,6 +313,24 @@ TEST(RoomMessages, ThePlayersValuesReachEveryMemberAndAWaitingMembersDoNot) {
     }
 }
 
+TEST(RoomMessages, TheNextMatchsSettingsReachEveryMemberStillInTheRotation) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Guest(1).SendToHost(RoomMessage(118));
+    settle();
+    const int32_t rules[6] = {10, 11, 12, 13, 14, -1};
+    seated.Guest(0).SendNextMatch(2, rules);
+    const int32_t refused[6] = {};
+    seated.Guest(0).SendNextMatch(4, refused);  // no such match kind
+    settle();
+    for (NetLobbyState* lobby : {&seated.Host(), &seated.Guest(0)}) {
+        const NetRoomBattleRecord order = lobby->PlayOrder();
+        EXPECT_EQ(order.nextMatchKind, 2);
+        EXPECT_EQ(std::vector<int32_t>(order.ruleValues, order.ruleValues + 6), std::vector<int32_t>(rules, rules + 6));
+    }
+    EXPECT_EQ(seated.Guest(1).PlayOrder().nextMatchKind, 0) << "it went away";
+}
+
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
     LobbyRoom room;
     room.Host().services.fill_own_profile = [](NetRoomMemberInfo* info) { info->kindWord = kOwnKindWord; };
