@@ -8,7 +8,8 @@
 // search), or in PostgreSQL behind two service instances, the players on
 // different ones (the invitation). A player whose service goes away while it
 // joins ends its join with the step's code. Before the battle the two link up
-// in the room's session, the host admitting the guest into a member slot.
+// in the room's session, the host admitting the guest into a member slot,
+// both hold the same order of play and the host learns the guest's name.
 // Through the SQLite service the match is a ranked one, and each player's
 // replay of it plays back with every state hash equal.
 #include <gtest/gtest.h>
@@ -161,7 +162,12 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         EXPECT_NE(linked, std::string::npos) << LogExcerpt(run.log);
         EXPECT_LT(linked, run.log.find("online: the session's battle: "));
         EXPECT_EQ(run.log.find("lobby: the session failed"), std::string::npos);
+        // Both hold the same order of play, and no member message was refused.
+        EXPECT_NE(run.log.find("lobby: the order of play: 0 1\n"), std::string::npos) << LogExcerpt(run.log);
+        EXPECT_EQ(run.log.find("sent a room message of kind"), std::string::npos);
     }
+    // The host learned the guest's name from its profile.
+    EXPECT_NE(runs[0].log.find("lobby: member 1 is Bob"), std::string::npos) << LogExcerpt(runs[0].log);
     // Each signed in once the wake-up's loader was done: it resets the
     // network dialogs the sign-in steps.
     for (const GameProcess* player : {&host, &guest}) {

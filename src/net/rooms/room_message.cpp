@@ -4,6 +4,7 @@
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
+#include "net/net_record_codec.h"
 
 namespace {
 
@@ -13,20 +14,20 @@ constexpr const char* kSummaryShort = "bbbwwzhhwqhhhhtwwwwwwwwwdwbh";
 constexpr const char* kSummaryLong = "bzwwwwwbwwzhhwqhhhhtwwwwwwwwwdwwbh";
 
 constexpr RoomMessageLayout kLayouts[] = {
-    {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "*", false},     {4, "*", false},
+    {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "hhdqqqqqqqq", false},     {4, "", false},
     {5, "b", true},      {6, "", true},      {7, "w", false},     {8, "*", false},     {9, "*", false},
     {10, "*", false},    {11, kSummaryShort, false},              {12, kSummaryLong, false},
     {101, "ww", true},   {103, "n", false},  {104, "hw", false},  {105, "hww", false}, {106, "", false},
     {107, "hw", false},  {108, "w", true},   {109, "wwwwwww", true}, {110, "wwwwwww", true},
     {111, "", true},     {112, "", true},    {113, "", true},     {114, "hwl", true},  {115, "w", true},
     {116, "", true},     {117, "", true},    {118, "", true},     {119, "", true},     {120, "", true},
-    {121, "h", true},    {122, "sm", true},  {123, "", false},    {124, "h", true},    {125, "h", true},
+    {121, "h", true},    {122, "se", true},  {123, "", false},    {124, "h", true},    {125, "h", true},
     {126, "", true},     {127, "", true},    {128, "", true},     {129, "", true},     {130, "", true},
     {131, "h", true},    {132, "", true},    {133, "", true},     {134, "", true},     {137, "h", true},
-    {138, "hh", true},   {139, "", true},    {140, "sm", false},  {141, "hsm", false}, {142, "h", false},
-    {143, "hwm", false}, {144, "", true},    {145, "ww", true},   {146, "ww", false},  {147, "h", false},
-    {148, "h", false},   {150, "", true},    {151, "", false},    {152, "", false},    {153, "h", true},
-    {154, "h", true},    {155, "", true},    {156, "", true},
+    {138, "hh", true},   {139, "", true},    {140, "se", false},  {141, "hse", false}, {142, "h", false},
+    {143, "hwe", false}, {144, "", true},    {145, "ww", true},   {146, "ww", false},  {147, "h", false},
+    {148, "h", false},   {149, "", false},   {150, "", true},     {151, "", false},    {152, "", false},
+    {153, "h", true},    {154, "h", true},   {155, "", true},     {156, "", true},
 };
 
 int NumberWidth(char code) {
@@ -44,7 +45,6 @@ size_t FixedBytes(char code) {
         case 't': return kRoomTextBytes;
         case 'n': return kRoomNameTextBytes;
         case 'd': return kRoomDataBlockBytes;
-        case 'm': return kRoomMemberBlockBytes;
         default: return 0;
     }
 }
@@ -97,6 +97,10 @@ bool RoomMessage_Build(const RoomMessage& message, std::vector<uint8_t>* out) {
             WriteNumber(w, width, number);
             continue;
         }
+        if (*code == 'e') {
+            NetMatchEntry_Write(w, message.entry, true);
+            continue;
+        }
         if (bytes >= message.bytes.size()) {
             ok = false;
             break;
@@ -133,6 +137,10 @@ bool RoomMessage_Read(const uint8_t* data, size_t size, RoomMessage* out) {
         }
         if (const int width = NumberWidth(*code)) {
             out->values.push_back(ReadNumber(r, width));
+            continue;
+        }
+        if (*code == 'e') {
+            NetMatchEntry_Read(r, out->entry, true);
             continue;
         }
         size_t length = FixedBytes(*code);

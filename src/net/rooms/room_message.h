@@ -8,18 +8,20 @@
 //   b  a byte                 h  u16            w  u32         q  u64
 //   z  a byte that must be 0  t  three bytes of text and a zero byte
 //   n  9 bytes of text (zero-terminated)        d  a 64-byte data block
-//   m  the sender's member record block (the 177-byte public profile)
+//   e  a match entry in the match-entry codec's extended form
 //   s  u16 length n, then n bytes               l  u32 length n, then n bytes
 //   *  the caller's own fields up to the message's end (the begin-only kinds)
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "net/net_profile.h"
 
 constexpr size_t kRoomTextBytes = 4;
 constexpr size_t kRoomNameTextBytes = 9;
 constexpr size_t kRoomDataBlockBytes = 64;
-constexpr size_t kRoomMemberBlockBytes = 177;
 
 struct RoomMessageLayout {
     uint16_t kind = 0;
@@ -31,12 +33,18 @@ struct RoomMessageLayout {
 const RoomMessageLayout* RoomMessage_Layout(uint16_t kind);
 
 // A message's fields in layout order: numbers (b, h, w, q) in values, byte
-// fields (t, n, d, m, s, l and the rest of a begin-only kind) in bytes. Zero
-// bytes (z) are not listed.
+// fields (t, n, d, s, l and the rest of a begin-only kind) in bytes, the
+// match entry (e, at most one a kind) in entry. Zero bytes (z) are not
+// listed.
 struct RoomMessage {
+    RoomMessage() = default;
+    RoomMessage(uint16_t kind, std::vector<uint64_t> values = {}, std::vector<std::vector<uint8_t>> bytes = {})
+        : kind(kind), values(std::move(values)), bytes(std::move(bytes)) {}
+
     uint16_t kind = 0;
     std::vector<uint64_t> values;
     std::vector<std::vector<uint8_t>> bytes;
+    NetMatchEntry entry;
 };
 
 // Writes the message; false, with out cleared, for an unknown kind, fields

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "files/byte_reader.h"
 #include "files/byte_writer.h"
@@ -12,6 +13,7 @@
 #include "online/rooms/lobby_steps.h"
 #include "platform/os/log.h"
 #include "services/store_sdk.h"
+#include "services/net_user_cache.h"
 
 namespace {
 
@@ -65,6 +67,15 @@ void NetLobbyState::Reset() {
     matchSubState_ = kLobbySubNone;
     subStateAnswer_ = -1;
     subStateFrames_ = 0;
+    order_.Reset();
+    for (NetRoomMemberInfo& profile : profiles_) profile.Reset();
+    profileRequests_.clear();
+    stateAsked_ = false;
+    stateCue_ = 0;
+    roomClosed_ = false;
+    loggedOrder_.clear();
+    startFlagsOut_ = NetRoomStartFlags();
+    playerValues_[0] = playerValues_[1] = -1;
 }
 
 // Waits for the lock, so that a reset from another thread never lands in
@@ -150,6 +161,7 @@ void NetLobbyState::Start(int32_t startFlags, int32_t spectatorSeats, uint64_t h
         }
         slots_[0].progress = kLobbySettledStep;
         slots_[0].linked = 1;
+        NetRoomQueue_AddEntrant(order_, 0, nullptr);
         if (web) {
             SetPhase(kLobbySessionRegister, 0, 0);
             TellHostReady();
@@ -248,6 +260,8 @@ void NetLobbyState::Update() {
         return;
     if (KnownPhase(services_.room->state)) {
         ReadMessages();
+        AfterMessages();
+        if (services_.room->state >= kLobbyInRoom) ExchangeProfiles();
         NoteJoinedMembers();
         recent_.Update();
         StepMembers();
@@ -478,27 +492,29 @@ void NetLobbyState::SendGreeting() {
     RoomMessage profile{kMessageProfile, {}, {}};
     profile.bytes.push_back(services_.profile_values ? services_.profile_values()
                                                      : std::vector<uint8_t>(kLobbyProfileValueBytes, 0));
-    profile.bytes.push_back(services_.member_block ? services_.member_block()
-                                                   : std::vector<uint8_t>(kRoomMemberBlockBytes, 0));
+    if (services_.match_entry) profile.entry = services_.match_entry();
     if (!host.SendMessage(greeting) || !host.SendMessage(profile))
         Log_Line("lobby: the greeting to the host could not be sent");
 }
 
-// The messages this part of the lobby reads: a guest's greeting admits it,
-// and message 1 moves a member's step (posted locally for the host's own).
+// Every member's messages in slot order, each checked against its kind's
+// rule before it is applied; a refused one changes nothing and is logged
+// once for its member.
 void NetLobbyState::ReadMessages() {
+    if (services_.room->own_index >= kNetRoomMembers) return;
+    std::vector<uint8_t> bytes;
     for (int32_t i = 0; i < kNetRoomMembers; ++i) {
         RoomMemberEntry& entry = *entries_[size_t(i)];
-        if (entry.State() != kRoomMemberActive) continue;
-        RoomMessage message;
-        int32_t read = 0;
-        while ((read = entry.ReceiveMessage(&message)) >= 0) {
-            if (read == 0) continue;
-            if (message.kind == kMessageGreeting && i != services_.room->own_index) {
-                slots_[size_t(i)].linked = 1;
-                slots_[size_t(i)].progress = kLobbySettledStep;
-            } else if (message.kind == kMessageStep && !message.values.empty()) {
-                slots_[size_t(i)].progress = int32_t(message.values[0]);
+        while (entry.State() == kRoomMemberActive && entry.Channel().Receive(&bytes) >= 0) {
+            RoomMessage message;
+            const RoomReceiptVerdict verdict = RoomMessage_Receive(bytes.data(), bytes.size(), ReceiptFrom(i), &message);
+            if (verdict == kRoomReceiptApply) {
+                ApplyMessage(i, message);
+            } else if (verdict == kRoomReceiptDrop && !slots_[size_t(i)].dropLogged) {
+                slots_[size_t(i)].dropLogged = 1;
+                Log_Line("lobby: member %d sent a room message of kind %u that it may not send or that is out of "
+                         "bounds; dropped (further ones are dropped without a line)",
+                         i, unsigned(message.kind));
             }
         }
     }
@@ -589,6 +605,15 @@ NetLobbyState* NetLobby_Default() {
                     return std::find(blocked.begin(), blocked.end(), account) != blocked.end();
                 };
             }
+            services.match_entry = [] { return g_NetOnlineLocal.selection; };
+            // A player record without a name shows the signed-in persona's.
+            services.fill_own_profile = [](NetRoomMemberInfo* info) {
+                NetRoomProfile_FillOwn(g_NetOnlineLocal, info);
+                if (info->name[0]) return;
+                NpMemberRecord self;
+                NetLocalUser_Fill(&self);
+                std::snprintf(info->name, sizeof info->name, "%s", self.onlineId);
+            };
             services.leave = [](int32_t reason) {
                 Log_Line("lobby: leaving the room (reason %d)", reason);
                 NetLobby_BeginLeave();

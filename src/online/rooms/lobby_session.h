@@ -52,7 +52,10 @@
 
 #include "net/net_channel.h"
 #include "net/net_receiver.h"
+#include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_member.h"
+#include "net/rooms/room_profile.h"
+#include "net/rooms/room_receipt.h"
 #include "online/rooms/recent_players.h"
 
 constexpr int32_t kLobbyClosed = -1;
@@ -75,6 +78,8 @@ constexpr int32_t kLobbyStartHost = 0x01;
 constexpr int32_t kLobbyStartGuest = 0x02;
 constexpr int32_t kLobbyStartGreetFlag = 0x08;
 constexpr int32_t kLobbyStartWebSession = 0x10;
+// This machine enters room battles as a guest does, even as the host.
+constexpr int32_t kLobbyStartEntryAsGuest = 0x20;
 
 constexpr uint16_t kLobbyNoSlot = 0xFFFF;
 // The step a member has when it is settled in the room.
@@ -136,9 +141,12 @@ struct NetLobbyServices {
     uint64_t account_id = 0;
     uint32_t account_value = 0;
     // The greeting's profile (message 140): the nine 32-bit profile values
-    // and this machine's member block; empty: zero bytes.
+    // (empty: zero bytes) and this machine's match entry (empty: a reset
+    // one).
     std::function<std::vector<uint8_t>()> profile_values;
-    std::function<std::vector<uint8_t>()> member_block;
+    std::function<NetMatchEntry()> match_entry;
+    // Fills this machine's own room profile; empty: a blank one.
+    std::function<void(NetRoomMemberInfo*)> fill_own_profile;
     // Phase 27: -1 while the member registration runs, then its result (0
     // success). Started by the first call.
     std::function<int32_t()> register_members;
@@ -151,7 +159,29 @@ struct NetLobbySlot {
     uint8_t linked = 0;
     uint8_t away[4] = {};
     uint8_t isFirstPlayer = 0;
+    uint8_t greeted = 0;     // its greeting's flag byte
+    uint8_t dropLogged = 0;  // a refused message of it was logged
 };
+
+// What the room battle's start steps read of this machine's entry: bytes
+// 0-7, a word, then byte 10.
+struct NetRoomStartFlags {
+    uint8_t bytes[8] = {};
+    int32_t word = 0;
+    uint8_t byte10 = 0;
+};
+
+// How the "to all" and "to others" sends pick their members, besides a
+// member slot that holds somebody.
+enum NetLobbyDelivery : uint32_t {
+    kDeliverEvery = 0,
+    kDeliverNotLeft = 1 << 0,      // not to a member who left the rotation
+    kDeliverIdleChannel = 1 << 1,  // only to a member with nothing pending
+    kDeliverQuarterFull = 1 << 2,  // only to a member whose channel is at most 25 % full
+    kDeliverEntered = 1 << 3,      // only to a member whose greeting came (its step is set)
+};
+constexpr int32_t kLobbyFlowFillPercent = 25;
+constexpr int32_t kLobbyLossFillPercent = 60;
 
 class NetLobbyState {
 public:
@@ -188,6 +218,67 @@ public:
     // The barrier: true once the whole group has reached step.
     bool SyncStep(int32_t step);
 
+    // The four ways a room message goes out, each only to active members
+    // (each under the session lock, as every public operation here).
+    // To the host and to a member (false for slot 0xFFFF or a slot without
+    // an active member) post it to this machine's
+    // own queue when the target is its own slot; to all posts it there in
+    // slot order with the sends; to others leaves this machine out. A
+    // member's channel refusing a send skips that member.
+    bool SendToHost(const RoomMessage& message);
+    bool SendToMember(uint16_t slot, const RoomMessage& message);
+    void SendToAll(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
+    void SendToOthers(const RoomMessage& message, uint32_t delivery = kDeliverEvery);
+    // The host's room state (kind 3: the order of play and every slot's
+    // member) to each linked guest; the message pass sends it after every
+    // change it makes.
+    void SendRoomState();
+    // Whether no other linked member's channel is over 60 % full.
+    bool ChannelsBelowSixty() const;
+    bool IsOwnSlot(uint16_t slot) const;
+    // Whether this machine enters room battles as their host: never with
+    // kLobbyStartEntryAsGuest, else the given value when useValue is set,
+    // else whether it holds the host's slot.
+    bool IsEntryHost(bool useValue, bool value) const;
+    // The member left the rotation (118, 119) or declined an entry (121 with 0).
+    bool IsQuietOrLeft(int32_t slot) const;
+
+    // The order of play and the members' profiles as this machine has them.
+    NetRoomBattleRecord PlayOrder() const;
+    NetRoomMemberInfo Profile(int32_t slot) const;
+    // This machine's entry action (0 withdraw its ready, 1 ready, 2 give
+    // up its player's place), entry toggle (sit out or back) and swap
+    // request to the host; each waits for the host's acknowledgement
+    // (PlayOrder's readyWait, entryWait, swapWait).
+    void SendEntryAction(uint8_t action);
+    void SendEntryToggle();
+    void SendSwapRequest();
+    // A player's play value: to the host (kind 104), which keeps it for the
+    // sender's position and tells the others both (kind 105); the host
+    // keeps its own at once. Only the two players' values count.
+    void SendPlayValue(uint32_t value);
+    // One of the room result's two values (index 0 or 1) to the host (kind
+    // 145), which sends every set one to the members whose channel is at
+    // most a quarter full (kind 146); -1 while not set.
+    void SendPlayerValue(uint32_t index, uint32_t value);
+    int32_t PlayerValue(int32_t index) const;
+    // The next match's kind and six rule values to the host (kind 109),
+    // which sends them on to every member that did not go away (kind 110).
+    void SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]);
+    // This machine enters the room battle: its match entry and parts block
+    // go to the host (kind 122), or its answer to an entry offer does (kind
+    // 121: 0 declined, 1 back in the room). Both set the start flags and
+    // mark every profile changed.
+    void SendBattleEntry();
+    void SendEntryAnswer(uint16_t answer);
+    NetRoomStartFlags StartFlags() const;
+    // The host's summary of every member's tallies (kind 8) to each linked
+    // guest, its own profile refreshed first.
+    void SendProfiles();
+    // Set when the host closed the room (kind 4) or a lost player cancelled
+    // a battle both had readied.
+    bool RoomClosed() const;
+
     int32_t Phase() const;
     int32_t ErrorCode() const;
     int32_t LinkLossReason() const;
@@ -217,6 +308,30 @@ private:
     void SetSelfIndex(uint16_t index);
     void SendGreeting();
     void ReadMessages();
+    // The room's message pass (lobby_messages.cpp): a received or posted
+    // message applied by its kind, once its receiver checks passed.
+    RoomReceipt ReceiptFrom(int32_t from) const;
+    void ApplyMessage(int32_t from, const RoomMessage& message);
+    void AdoptRoomState(const RoomMessage& message);
+    void ApplyEntryAction(int32_t from, uint64_t action);
+    void Acknowledge(int32_t from, uint32_t bits);
+    void StorePlayValue(int32_t from, uint32_t value);
+    RoomMessage NextMatchMessage(uint16_t kind) const;
+    void TakeAcknowledgement(uint32_t bits);
+    void StoreProfile(int32_t slot, const RoomMessage& message, bool withName);
+    void SendSlotParts(uint16_t to, uint16_t slot);
+    void RelayPartsBlocks();
+    // After the pass: lost members leave the queue, then the room state the
+    // pass asked for and the acknowledgements it collected.
+    void AfterMessages();
+    void EmptySlot(int32_t slot);
+    // One pass of the profile exchange.
+    void ExchangeProfiles();
+    bool Deliverable(int32_t slot, uint32_t delivery) const;
+    int32_t ChannelFill(int32_t slot) const;
+    void NoteOrder();
+    void PrepareEntry();
+    void MemberBack(int32_t from, bool linked);
     // The members who joined since the last frame go to the recent players.
     void NoteJoinedMembers();
     int32_t FindMemberById(uint64_t id) const;
@@ -238,6 +353,16 @@ private:
     int32_t matchSubState_ = kLobbySubNone;
     int32_t subStateAnswer_ = -1;
     int32_t subStateFrames_ = 0;
+    NetRoomBattleRecord order_;
+    std::array<NetRoomMemberInfo, kNetRoomMembers> profiles_;
+    // The host's profile requests: (recipient slot, profile owner slot).
+    std::vector<std::pair<uint16_t, uint16_t>> profileRequests_;
+    bool stateAsked_ = false;
+    uint16_t stateCue_ = 0;
+    bool roomClosed_ = false;
+    std::vector<int16_t> loggedOrder_;
+    NetRoomStartFlags startFlagsOut_;
+    int32_t playerValues_[2] = {-1, -1};
 };
 
 // The process's lobby, over the network link's room state and channels

@@ -1,0 +1,580 @@
+// The room's message pass and its senders: what each received room message
+// does, the members lost since the last pass leaving the order of play, the
+// room state the host sends after a change, and the profile exchange that
+// makes every member's profile known to every other.
+#include <algorithm>
+#include <string>
+
+#include "net/online_menu_services.h"
+#include "online/rooms/lobby_session.h"
+#include "platform/os/log.h"
+
+namespace {
+
+constexpr uint16_t kMsgGreeting = 0;
+constexpr uint16_t kMsgStep = 1;
+constexpr uint16_t kMsgLinked = 2;
+constexpr uint16_t kMsgRoomState = 3;
+constexpr uint16_t kMsgRoomClosed = 4;
+constexpr uint16_t kMsgEntryAction = 5;
+constexpr uint16_t kMsgEntryToggle = 6;
+constexpr uint16_t kMsgAcknowledge = 7;
+constexpr uint16_t kMsgSummary = 8;
+constexpr uint16_t kMsgPlayValue = 104;
+constexpr uint16_t kMsgPlayValues = 105;
+constexpr uint16_t kMsgNextMatchAsk = 109;
+constexpr uint16_t kMsgNextMatch = 110;
+constexpr uint16_t kMsgBack = 111;
+constexpr uint16_t kMsgBackAnswer = 112;
+constexpr uint16_t kMsgBackNotice = 113;
+constexpr uint16_t kMsgAway = 118;
+constexpr uint16_t kMsgAwayQuit = 119;
+constexpr uint16_t kMsgMovedOut = 120;
+constexpr uint16_t kMsgPlayerValue = 145;
+constexpr uint16_t kMsgPlayerValues = 146;
+constexpr uint16_t kMsgSwap = 150;
+constexpr uint16_t kMsgOwnInfo = 11;
+constexpr uint16_t kMsgMemberInfo = 12;
+constexpr uint16_t kMsgEntryAnswer = 121;
+constexpr uint16_t kMsgBackWithEntry = 122;
+constexpr uint16_t kMsgAskRoomState = 130;
+constexpr uint16_t kMsgGreetingProfile = 140;
+constexpr uint16_t kMsgSlotParts = 141;
+constexpr uint16_t kMsgAskSlotParts = 142;
+// Entry actions of kind 5 and the acknowledgement bit each gains.
+constexpr uint64_t kActionUnready = 0;
+constexpr uint64_t kActionReady = 1;
+constexpr uint32_t kAckBits[] = {2, 1, 4};
+constexpr uint32_t kAckActions = 7;
+constexpr uint32_t kAckToggle = 8;
+constexpr uint32_t kAckSwap = 16;
+// Room state flags: a greeting came (play the arrival cue), a member was lost.
+constexpr uint16_t kStateCueGreeting = 1 << 0;
+constexpr uint16_t kStateCueLost = 1 << 1;
+constexpr size_t kStateIdsFrom = 2;
+// The rule values' order on the wire.
+constexpr int32_t kRuleWireOrder[6] = {0, 2, 1, 3, 4, 5};
+// Barrier steps that move a member's presence.
+constexpr int32_t kStepBackInRoom = 2;
+constexpr int32_t kStepInBattle = 4;
+
+}  // namespace
+
+RoomReceipt NetLobbyState::ReceiptFrom(int32_t from) const {
+    const NetRoomState& room = *services_.room;
+    RoomReceipt at;
+    at.from = uint16_t(from);
+    at.self = room.own_index;
+    at.host = hostIndex_;
+    at.memberCount = room.member_count;
+    // Linked: the member's entry is joined to its connection (a member that
+    // went away stays linked, so that it can come back).
+    at.fromLinked = entries_[size_t(from)]->State() == kRoomMemberActive;
+    at.fromPosition = NetRoomQueue_PositionOf(order_, from);
+    at.selfPosition = NetRoomQueue_PositionOf(order_, room.own_index);
+    at.present = [this](uint16_t slot) { return entries_[slot]->State() == kRoomMemberActive; };
+    return at;
+}
+
+void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
+    NetLobbySlot& sender = slots_[size_t(from)];
+    const uint16_t self = services_.room->own_index;
+    switch (message.kind) {
+        case kMsgGreeting:
+            if (from == self) return;
+            sender.linked = 1;
+            sender.progress = kLobbySettledStep;
+            sender.greeted = uint8_t(message.values[0]);
+            NetRoomQueue_AddEntrant(order_, from, nullptr);
+            stateAsked_ = true;
+            stateCue_ |= kStateCueGreeting;
+            return;
+        case kMsgStep: {
+            const auto step = int32_t(message.values[0]);
+            sender.progress = step;
+            // The host's order of play shows who is in the battle's steps
+            // (from step 4) and who is back in the room (steps 2 and 3).
+            if (self == hostIndex_ && step >= kStepBackInRoom && step <= kStepInBattle) {
+                NetRoomQueue_SetPresence(order_, from, step == kStepInBattle, sender.away[0] == 1, sender.away[1] == 1);
+                stateAsked_ = true;
+            }
+            return;
+        }
+        case kMsgLinked: slots_[self].linked = 1; return;
+        case kMsgEntryAction: ApplyEntryAction(from, message.values[0]); return;
+        case kMsgAskRoomState: stateAsked_ = true; return;
+        case kMsgEntryToggle:
+            stateAsked_ |= NetRoomQueue_ToggleEntry(order_, from, nullptr);
+            Acknowledge(from, kAckToggle);
+            return;
+        case kMsgSwap:
+            if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at == 0 || at == 1) {
+                NetRoomQueue_SwapPlayers(order_);
+                stateAsked_ = true;
+            }
+            Acknowledge(from, kAckSwap);
+            return;
+        case kMsgNextMatchAsk:
+        case kMsgNextMatch:
+            order_.nextMatchKind = int32_t(uint32_t(message.values[0]));
+            for (int32_t i = 0; i < 6; ++i)
+                order_.ruleValues[kRuleWireOrder[i]] = int32_t(uint32_t(message.values[size_t(1 + i)]));
+            if (message.kind == kMsgNextMatchAsk) SendToAll(NextMatchMessage(kMsgNextMatch), kDeliverNotLeft);
+            return;
+        case kMsgAcknowledge: TakeAcknowledgement(uint32_t(message.values[0])); return;
+        case kMsgPlayValue: StorePlayValue(from, uint32_t(message.values[1])); return;
+        case kMsgPlayValues:
+            if (self == hostIndex_) return;
+            order_.waitValue[0] = int32_t(uint32_t(message.values[1]));
+            order_.waitValue[1] = int32_t(uint32_t(message.values[2]));
+            return;
+        case kMsgPlayerValue:
+            playerValues_[message.values[0]] = int32_t(uint32_t(message.values[1]));
+            for (uint64_t index = 0; index < 2; ++index)
+                if (playerValues_[index] != -1)
+                    SendToOthers(RoomMessage(kMsgPlayerValues, {index, uint32_t(playerValues_[index])}),
+                                 kDeliverEntered | kDeliverQuarterFull);
+            return;
+        case kMsgPlayerValues: playerValues_[message.values[0]] = int32_t(uint32_t(message.values[1])); return;
+        case kMsgBack:
+            sender.linked = 0;
+            sender.progress = kLobbySettledStep;
+            NetRoomQueue_SetPresence(order_, from, false, false, false);
+            if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgBackAnswer));
+            SendToOthers(RoomMessage(kMsgBackNotice));
+            stateAsked_ = true;
+            return;
+        case kMsgBackAnswer: slots_[self].progress = kLobbySettledStep; return;
+        case kMsgAway:
+        case kMsgAwayQuit: {
+            const bool quit = message.kind == kMsgAwayQuit;
+            sender.linked = 0;
+            sender.progress = kLobbySettledStep;
+            sender.away[0] = 1;
+            sender.away[1] = quit ? 1 : 0;
+            sender.away[2] = 0;
+            NetRoomQueue_SetPresence(order_, from, false, true, quit);
+            if (from != self) SendToMember(uint16_t(from), RoomMessage(kMsgMovedOut));
+            stateAsked_ = true;
+            return;
+        }
+        case kMsgMovedOut: slots_[self].linked = 0; return;
+        case kMsgRoomState: AdoptRoomState(message); return;
+        case kMsgRoomClosed:
+            if (NetMode_IsKind19To27(services_.room->state)) roomClosed_ = true;
+            return;
+        case kMsgSummary:
+            NetRoomProfile_StoreSummary(message, profiles_.data(),
+                                        std::min<int32_t>(services_.room->member_count, kNetRoomMembers));
+            return;
+        case kMsgEntryAnswer:
+            MemberBack(from, message.values[0] == 1);
+            return;
+        case kMsgOwnInfo:
+            StoreProfile(from, message, true);
+            profileRequests_.emplace_back(uint16_t(from), uint16_t(message.values[1]));
+            return;
+        case kMsgMemberInfo: {
+            const auto slot = int32_t(message.values[0]);
+            StoreProfile(slot, message, slot != self);
+            return;
+        }
+        case kMsgBackWithEntry:
+        case kMsgGreetingProfile: {
+            if (message.kind == kMsgBackWithEntry) MemberBack(from, false);
+            NetRoomMemberInfo& profile = profiles_[size_t(from)];
+            NetRoomProfile_StoreParts(message.bytes[0].data(), message.bytes[0].size(), &profile);
+            profile.entry = message.entry;
+            RelayPartsBlocks();
+            stateAsked_ = true;
+            return;
+        }
+        case kMsgSlotParts: {
+            NetRoomMemberInfo& profile = profiles_[size_t(message.values[0])];
+            NetRoomProfile_StoreParts(message.bytes[0].data(), message.bytes[0].size(), &profile);
+            profile.entry = message.entry;
+            return;
+        }
+        case kMsgAskSlotParts: SendSlotParts(uint16_t(from), uint16_t(message.values[0])); return;
+        default: return;
+    }
+}
+
+// A member readies, withdraws its ready or gives up its player's place;
+// only while the host is settled in the room. The acknowledgement bits
+// are kept either way.
+void NetLobbyState::ApplyEntryAction(int32_t from, uint64_t action) {
+    if (slots_[hostIndex_].progress == kLobbySettledStep) {
+        if (action == kActionUnready || action == kActionReady) {
+            stateAsked_ |= NetRoomQueue_SetReady(order_, from, action == kActionReady);
+        } else if (const int32_t at = NetRoomQueue_PositionOf(order_, from); at >= 0 && at < 2) {
+            NetRoomQueue_MoveToEnd(order_, at, nullptr);
+            stateAsked_ = true;
+        }
+    }
+    Acknowledge(from, kAckBits[action]);
+}
+
+// The host's own messages need no answer: their wait ends at once.
+void NetLobbyState::Acknowledge(int32_t from, uint32_t bits) {
+    if (from == services_.room->own_index)
+        TakeAcknowledgement(bits);
+    else
+        order_.ackBits[from] |= bits;
+}
+
+void NetLobbyState::TakeAcknowledgement(uint32_t bits) {
+    if (bits & kAckActions) order_.readyWait = 0;
+    if (bits & kAckToggle) order_.entryWait = 0;
+    if (bits & kAckSwap) order_.swapWait = 0;
+}
+
+// The host keeps a player's value for its position and tells every other
+// member both.
+void NetLobbyState::StorePlayValue(int32_t from, uint32_t value) {
+    const int32_t at = NetRoomQueue_PositionOf(order_, from);
+    if (at < 0 || at > 1) return;
+    order_.waitValue[at] = int32_t(value);
+    SendToOthers(RoomMessage(kMsgPlayValues, {0, uint32_t(order_.waitValue[0]), uint32_t(order_.waitValue[1])}),
+                 kDeliverEntered);
+}
+
+void NetLobbyState::SendPlayValue(uint32_t value) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index == hostIndex_)
+        StorePlayValue(hostIndex_, value);
+    else
+        SendToHost(RoomMessage(kMsgPlayValue, {0, value}));
+}
+
+void NetLobbyState::SendPlayerValue(uint32_t index, uint32_t value) {
+    if (index > 1) return;
+    SendToHost(RoomMessage(kMsgPlayerValue, {index, value}));
+}
+
+int32_t NetLobbyState::PlayerValue(int32_t index) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return index == 0 || index == 1 ? playerValues_[index] : -1;
+}
+
+RoomMessage NetLobbyState::NextMatchMessage(uint16_t kind) const {
+    RoomMessage message(kind, {uint32_t(order_.nextMatchKind)});
+    for (int32_t slot : kRuleWireOrder) message.values.push_back(uint32_t(order_.ruleValues[slot]));
+    return message;
+}
+
+void NetLobbyState::SendNextMatch(int32_t matchKind, const int32_t (&rules)[6]) {
+    RoomMessage message(kMsgNextMatchAsk, {uint32_t(matchKind)});
+    for (int32_t slot : kRuleWireOrder) message.values.push_back(uint32_t(rules[slot]));
+    SendToHost(message);
+}
+
+void NetLobbyState::SendEntryAction(uint8_t action) {
+    NetRoomLockHold hold(*services_.room);
+    order_.readyWait = 1;
+    SendToHost(RoomMessage(kMsgEntryAction, {action}));
+}
+
+void NetLobbyState::SendEntryToggle() {
+    NetRoomLockHold hold(*services_.room);
+    order_.entryWait = 1;
+    SendToHost(RoomMessage(kMsgEntryToggle));
+}
+
+void NetLobbyState::SendSwapRequest() {
+    NetRoomLockHold hold(*services_.room);
+    order_.swapWait = 1;
+    SendToHost(RoomMessage(kMsgSwap));
+}
+
+// A member comes back into the rotation: with its entry or a declined
+// offer it stays out of the battle's link, answering 1 links it again.
+void NetLobbyState::MemberBack(int32_t from, bool linked) {
+    NetLobbySlot& member = slots_[size_t(from)];
+    member.away[0] = member.away[1] = 0;
+    if (linked) {
+        member.linked = 1;
+        if (from != hostIndex_) SendToMember(uint16_t(from), RoomMessage(kMsgLinked));
+    } else {
+        member.away[2] = 1;
+    }
+    NetRoomQueue_SetPresence(order_, from, false, false, false);
+    stateAsked_ = true;
+}
+
+void NetLobbyState::PrepareEntry() {
+    for (NetRoomMemberInfo& profile : profiles_) profile.changed = 1;
+    const bool asGuest = !IsEntryHost(false, false);
+    startFlagsOut_ = NetRoomStartFlags();
+    startFlagsOut_.bytes[0] = 1;
+    startFlagsOut_.bytes[4] = startFlagsOut_.bytes[6] = asGuest ? 1 : 0;
+    startFlagsOut_.bytes[5] = 1;
+    startFlagsOut_.byte10 = 1;
+}
+
+void NetLobbyState::SendBattleEntry() {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers) return;
+    PrepareEntry();
+    NetRoomMemberInfo& own = profiles_[self];
+    if (services_.match_entry) own.entry = services_.match_entry();
+    NetRoomMemberInfo local;
+    if (services_.fill_own_profile) services_.fill_own_profile(&local);
+    std::copy(std::begin(local.partsBlock), std::end(local.partsBlock), own.partsBlock);
+    RoomMessage message(kMsgBackWithEntry, {}, {NetRoomProfile_ReadParts(own)});
+    message.entry = own.entry;
+    SendToHost(message);
+}
+
+void NetLobbyState::SendEntryAnswer(uint16_t answer) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index >= kNetRoomMembers) return;
+    PrepareEntry();
+    SendToHost(RoomMessage(kMsgEntryAnswer, {answer}));
+}
+
+NetRoomStartFlags NetLobbyState::StartFlags() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return startFlagsOut_;
+}
+
+void NetLobbyState::SendProfiles() {
+    NetRoomLockHold hold(*services_.room);
+    const uint16_t self = services_.room->own_index;
+    if (self >= kNetRoomMembers || self != hostIndex_) return;
+    if (services_.fill_own_profile) services_.fill_own_profile(&profiles_[self]);
+    const int32_t count = std::min<int32_t>(services_.room->member_count, kNetRoomMembers);
+    SendToOthers(NetRoomProfile_SummaryMessage(profiles_.data(), count), kDeliverEntered);
+}
+
+// A member's profile, with a line when its name is new.
+void NetLobbyState::StoreProfile(int32_t slot, const RoomMessage& message, bool withName) {
+    NetRoomMemberInfo& profile = profiles_[size_t(slot)];
+    const std::string before = profile.state == kProfileFilled ? profile.name : std::string();
+    NetRoomProfile_Store(message, withName, &profile);
+    if (withName && before != profile.name) Log_Line("lobby: member %d is %s", slot, profile.name);
+}
+
+// The host's room state: the order of play, then each slot's member id
+// (0 for an empty slot) but its own.
+void NetLobbyState::SendRoomState() {
+    NetRoomLockHold hold(*services_.room);
+    RoomMessage message(kMsgRoomState, {uint64_t(stateCue_ & kStateCueGreeting), uint64_t(stateCue_)});
+    message.bytes.emplace_back(kRoomBattleRecordBytes);
+    NetRoomBattleRecord_Write(order_, message.bytes[0].data());
+    for (int32_t i = 0; i < kNetRoomMembers; ++i) {
+        if (i == hostIndex_) continue;
+        const RoomMemberEntry& entry = *entries_[size_t(i)];
+        message.values.push_back(entry.State() == kRoomMemberEmpty ? 0 : entry.Member().account_id);
+    }
+    SendToOthers(message, kDeliverEntered);
+}
+
+// A guest takes the host's order of play over, and its members: a slot
+// whose member changed (or whose connection is a new one) is emptied and,
+// for a new id, joined again and its profile asked for.
+void NetLobbyState::AdoptRoomState(const RoomMessage& message) {
+    const uint16_t self = services_.room->own_index;
+    if (self == hostIndex_) return;
+    NetRoomBattleRecord_Read(message.bytes[0].data(), message.bytes[0].size(), &order_);
+    size_t next = kStateIdsFrom;
+    for (int32_t i = 0; i < kNetRoomMembers; ++i) {
+        if (i == hostIndex_) continue;
+        const uint64_t id = message.values[next++];
+        RoomMemberEntry& entry = *entries_[size_t(i)];
+        if (i == self || (id != 0 && entry.IsMember(id))) continue;
+        if (entry.State() != kRoomMemberEmpty) EmptySlot(i);
+        if (id == 0) continue;
+        entry.BeginJoin(id);
+        SendToHost(RoomMessage(kMsgAskSlotParts, {uint64_t(i)}));
+    }
+    NoteOrder();
+}
+
+void NetLobbyState::EmptySlot(int32_t slot) {
+    entries_[size_t(slot)]->Reset();
+    slots_[size_t(slot)] = NetLobbySlot();
+    profiles_[size_t(slot)].Reset();
+    profileRequests_.erase(std::remove_if(profileRequests_.begin(), profileRequests_.end(),
+                                          [slot](const auto& request) {
+                                              return request.first == slot || request.second == slot;
+                                          }),
+                           profileRequests_.end());
+}
+
+void NetLobbyState::SendSlotParts(uint16_t to, uint16_t slot) {
+    RoomMessage message(kMsgSlotParts, {slot}, {NetRoomProfile_ReadParts(profiles_[slot])});
+    message.entry = profiles_[slot].entry;
+    SendToMember(to, message);
+}
+
+// Every member but the host learns every member's parts and match entry.
+void NetLobbyState::RelayPartsBlocks() {
+    for (int32_t to = 0; to < kNetRoomMembers; ++to) {
+        if (to == hostIndex_ || !Deliverable(to, kDeliverEntered)) continue;
+        for (int32_t slot = 0; slot < kNetRoomMembers; ++slot)
+            if (entries_[size_t(slot)]->State() != kRoomMemberEmpty) SendSlotParts(uint16_t(to), uint16_t(slot));
+    }
+}
+
+// The host drops the members it lost from the order of play (only while no
+// other member's channel is backed up, as a loss then may be the backlog's),
+// then sends the room state when the pass asked for it, and each member the
+// acknowledgement of its entry actions, toggles and swap requests.
+void NetLobbyState::AfterMessages() {
+    const NetRoomState& room = *services_.room;
+    if (room.own_index != hostIndex_ || room.own_index >= kNetRoomMembers) return;
+    bool lost = false;
+    for (const auto& entry : entries_) lost |= entry->State() == kRoomMemberGone;
+    if (lost && ChannelsBelowSixty()) {
+        const bool bothReady = NetRoomQueue_BothReady(order_);
+        bool cancelled = false;
+        for (int32_t i = 0; i < kNetRoomMembers; ++i) {
+            if (entries_[size_t(i)]->State() != kRoomMemberGone) continue;
+            const RoomSlotLost gone = [this](int16_t slot) {
+                return entries_[size_t(slot)]->State() == kRoomMemberGone;
+            };
+            const int32_t held = NetRoomQueue_RemoveMember(order_, i, gone);
+            cancelled |= held >= 0 && bothReady && NetMode_IsKind19To27(room.state);
+            Log_Line("lobby: member %d was lost and leaves the room", i);
+            EmptySlot(i);
+            stateAsked_ = true;
+            stateCue_ |= kStateCueLost;
+        }
+        if (cancelled) {
+            roomClosed_ = true;
+            SendToOthers(RoomMessage(kMsgRoomClosed), kDeliverEntered);
+        }
+    }
+    if (stateAsked_) {
+        SendRoomState();
+        NoteOrder();
+        stateAsked_ = false;
+        stateCue_ = 0;
+    }
+    // The acknowledgements the pass collected, one message a member.
+    for (int32_t i = 0; i < kNetRoomMembers; ++i) {
+        if (!order_.ackBits[i]) continue;
+        SendToMember(uint16_t(i), RoomMessage(kMsgAcknowledge, {order_.ackBits[i]}));
+        order_.ackBits[i] = 0;
+    }
+}
+
+// The host fills its own profile and waits for the others'; it answers each
+// member's request for a profile once it has that profile. A guest sends its
+// own profile with a request for each slot's.
+void NetLobbyState::ExchangeProfiles() {
+    const uint16_t self = services_.room->own_index;
+    const bool host = self == hostIndex_;
+    if (profiles_[self].state == kProfileEmpty) {
+        if (services_.fill_own_profile) services_.fill_own_profile(&profiles_[self]);
+        if (services_.match_entry) profiles_[self].entry = services_.match_entry();
+    }
+    for (int32_t i = 0; i < services_.room->member_count && i < kNetRoomMembers; ++i) {
+        NetRoomMemberInfo& profile = profiles_[size_t(i)];
+        if (entries_[size_t(i)]->State() == kRoomMemberEmpty) continue;
+        if (profile.state == kProfileEmpty) {
+            if (host) {
+                profile.state = i == self ? kProfileFilled : kProfileAwaited;
+                profile.changed = i == self;
+            } else {
+                SendToHost(NetRoomProfile_OwnMessage(profiles_[self], self, uint16_t(i)));
+                profile.state = kProfileRequested;
+            }
+        } else if (profile.state == kProfileFilled && host) {
+            for (size_t k = profileRequests_.size(); k-- > 0;) {
+                if (profileRequests_[k].second != i) continue;
+                SendToMember(profileRequests_[k].first, NetRoomProfile_SlotMessage(profile, uint16_t(i)));
+                profileRequests_.erase(profileRequests_.begin() + std::ptrdiff_t(k));
+            }
+        }
+    }
+}
+
+void NetLobbyState::NoteOrder() {
+    std::vector<int16_t> order(order_.queue, order_.queue + std::min<int32_t>(order_.queueLength, kRoomQueuePositions));
+    if (order == loggedOrder_) return;
+    loggedOrder_ = order;
+    std::string text;
+    for (int16_t slot : order) text += " " + std::to_string(slot);
+    Log_Line("lobby: the order of play:%s", text.c_str());
+}
+
+int32_t NetLobbyState::ChannelFill(int32_t slot) const {
+    return entries_[size_t(slot)]->Channel().PendingCount() * 100 / kNetChannelSlots;
+}
+
+bool NetLobbyState::ChannelsBelowSixty() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    for (int32_t i = 0; i < kNetRoomMembers; ++i)
+        if (i != services_.room->own_index && entries_[size_t(i)]->State() == kRoomMemberActive &&
+            slots_[size_t(i)].linked && ChannelFill(i) > kLobbyLossFillPercent)
+            return false;
+    return true;
+}
+
+bool NetLobbyState::IsOwnSlot(uint16_t slot) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return slot != kLobbyNoSlot && slot == services_.room->own_index;
+}
+
+bool NetLobbyState::IsEntryHost(bool useValue, bool value) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    if (startFlags_ & kLobbyStartEntryAsGuest) return false;
+    if (useValue) return value;
+    return services_.room->own_index < kNetRoomMembers && services_.room->own_index == hostIndex_;
+}
+
+bool NetLobbyState::IsQuietOrLeft(int32_t slot) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    if (slot < 0 || slot >= kNetRoomMembers) return false;
+    return slots_[size_t(slot)].away[0] == 1 || slots_[size_t(slot)].away[2] == 1;
+}
+
+bool NetLobbyState::Deliverable(int32_t slot, uint32_t delivery) const {
+    RoomMemberEntry& entry = *entries_[size_t(slot)];
+    const NetLobbySlot& member = slots_[size_t(slot)];
+    if (entry.State() != kRoomMemberActive) return false;
+    if (slot == services_.room->own_index) return true;
+    if ((delivery & kDeliverNotLeft) && member.away[0] == 1) return false;
+    if ((delivery & kDeliverIdleChannel) && entry.Channel().PendingCount() != 0) return false;
+    if ((delivery & kDeliverQuarterFull) && ChannelFill(slot) > kLobbyFlowFillPercent) return false;
+    if ((delivery & kDeliverEntered) && member.progress == 0) return false;
+    return true;
+}
+
+bool NetLobbyState::SendToHost(const RoomMessage& message) { return SendToMember(hostIndex_, message); }
+
+bool NetLobbyState::SendToMember(uint16_t slot, const RoomMessage& message) {
+    NetRoomLockHold hold(*services_.room);
+    if (slot >= kNetRoomMembers || entries_[slot]->State() != kRoomMemberActive) return false;
+    return entries_[slot]->SendMessage(message, slot == services_.room->own_index);
+}
+
+void NetLobbyState::SendToAll(const RoomMessage& message, uint32_t delivery) {
+    NetRoomLockHold hold(*services_.room);
+    for (int32_t i = 0; i < kNetRoomMembers; ++i)
+        if (Deliverable(i, delivery)) entries_[size_t(i)]->SendMessage(message, i == services_.room->own_index);
+}
+
+void NetLobbyState::SendToOthers(const RoomMessage& message, uint32_t delivery) {
+    NetRoomLockHold hold(*services_.room);
+    for (int32_t i = 0; i < kNetRoomMembers; ++i)
+        if (i != services_.room->own_index && Deliverable(i, delivery)) entries_[size_t(i)]->SendMessage(message);
+}
+
+NetRoomBattleRecord NetLobbyState::PlayOrder() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return order_;
+}
+
+NetRoomMemberInfo NetLobbyState::Profile(int32_t slot) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return slot >= 0 && slot < kNetRoomMembers ? profiles_[size_t(slot)] : NetRoomMemberInfo();
+}
+
+bool NetLobbyState::RoomClosed() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return roomClosed_;
+}

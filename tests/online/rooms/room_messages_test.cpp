@@ -1,0 +1,344 @@
+// The room's message pass over a host and two guests in memory: profiles
+// and the order of play reach every member, a lost member leaves them, the
+// four delivery rules and a forged message that changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/byte_reader.h"
+#include "lobby_machines.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace lobby_machines;
+
+const char* const kNames[] = {"Hana", "Ivo", "Jun"};
+
+std::vector<int16_t> Order(const NetLobbyState& lobby) {
+    const NetRoomBattleRecord order = lobby.PlayOrder();
+    return std::vector<int16_t>(order.queue, order.queue + order.queueLength);
+}
+
+// A room of three whose guests know each other too, every machine with its
+// name and a match entry of its own character; run until all are in.
+struct SeatedRoom {
+    SeatedRoom() {
+        room.Guest(0).AddMember(kGuests[1]);
+        room.Guest(1).AddMember(kGuests[0]);
+        for (size_t i = 0; i < room.machines.size(); ++i) {
+            characters[i] = int32_t(10 + i);
+            room.machines[i]->services.fill_own_profile = [this, i](NetRoomMemberInfo* info) {
+                std::snprintf(info->name, sizeof info->name, "%s", kNames[i]);
+                info->valueA = valuesA[i];
+            };
+            room.machines[i]->services.match_entry = [this, i] {
+                NetMatchEntry entry;
+                entry.character = characters[i];
+                return entry;
+            };
+        }
+        room.Host().Lobby().Start(kLobbyStartHost, 1);
+        room.Enter(0, kLobbyStartGuest, 1);
+        room.Enter(1, kLobbyStartGuest, 1);
+        const int32_t frames = room.RunUntil(
+            [this] {
+                for (auto& machine : room.machines)
+                    if (machine->Lobby().Phase() != kLobbyInRoom) return false;
+                return Order(Guest(1)) == std::vector<int16_t>{0, 1, 2};
+            },
+            600);
+        EXPECT_GT(frames, 0);
+        room.RunUntil([] { return false; }, 30);
+    }
+    NetLobbyState& Host() { return room.Host().Lobby(); }
+    NetLobbyState& Guest(int n) { return room.Guest(n).Lobby(); }
+    // The kinds of the room messages a machine sent to another.
+    void Watch(uint64_t from, uint64_t to, std::vector<uint16_t>* kinds) {
+        room.filter = [from, to, kinds](uint64_t f, uint64_t t, const NetRecvDatagram& d) {
+            if (f == from && t == to && d.data[0] == kNetChannelMessage && d.length >= 17) {
+                ByteReader reader = d.Reader();
+                reader.Skip(15);
+                kinds->push_back(reader.BeU16());
+            }
+            return true;
+        };
+    }
+    LobbyRoom room;
+    // What each machine's own profile and match entry are filled with.
+    int32_t characters[3] = {};
+    uint32_t valuesA[3] = {};
+};
+
+TEST(RoomMessages, EveryMemberLearnsTheOthersProfilesAndTheSameOrderOfPlay) {
+    LogCapture log;
+    SeatedRoom seated;
+    for (size_t m = 0; m < seated.room.machines.size(); ++m) {
+        NetLobbyState& lobby = seated.room.machines[m]->Lobby();
+        EXPECT_EQ(Order(lobby), (std::vector<int16_t>{0, 1, 2})) << "machine " << m;
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const NetRoomMemberInfo profile = lobby.Profile(slot);
+            EXPECT_STREQ(profile.name, kNames[slot]) << "machine " << m << " slot " << slot;
+            EXPECT_EQ(profile.state, kProfileFilled) << "machine " << m << " slot " << slot;
+            if (size_t(slot) != m)
+                EXPECT_EQ(profile.entry.character, 10 + slot) << "machine " << m << " slot " << slot;
+        }
+    }
+    EXPECT_TRUE(log.Holds("lobby: member 1 is Ivo"));
+    EXPECT_TRUE(log.Holds("lobby: the order of play: 0 1 2"));
+    EXPECT_FALSE(log.Holds("dropped")) << "no member's message was refused";
+}
+
+TEST(RoomMessages, ALostGuestLeavesTheQueueOfBothOthersWithinItsTimeout) {
+    SeatedRoom seated;
+    NetLobbyState& host = seated.Host();
+    NetLobbyState& other = seated.Guest(0);
+    // Guest 2 falls silent: its datagrams are lost and it steps no more.
+    seated.room.filter = [](uint64_t from, uint64_t to, const NetRecvDatagram&) {
+        return from != kGuests[1] && to != kGuests[1];
+    };
+    seated.room.Guest(1).lobby.reset();
+    const int32_t frames = seated.room.RunUntil(
+        [&] { return Order(host) == std::vector<int16_t>{0, 1} && Order(other) == std::vector<int16_t>{0, 1}; },
+        600);
+    ASSERT_GT(frames, 0);
+    EXPECT_LE(frames, kNetRoomMemberTimeout + 5) << "the keep-alive's time-out and a frame to tell the guest";
+    EXPECT_EQ(host.Profile(2).state, kProfileEmpty);
+    EXPECT_EQ(host.Profile(2).entry.character, -1) << "its match entry cleared";
+    EXPECT_EQ(other.Profile(2).name[0], 0);
+    EXPECT_FALSE(host.RoomClosed()) << "nobody had readied";
+}
+
+TEST(RoomMessages, APlayerLostWhileBothWereReadyClosesTheRoom) {
+    SeatedRoom seated;
+    seated.Guest(0).SendEntryAction(1);
+    EXPECT_EQ(seated.Guest(0).PlayOrder().readyWait, 1);
+    seated.room.RunUntil([] { return false; }, 10);
+    ASSERT_EQ(seated.Host().PlayOrder().ready[1], 1);
+    EXPECT_EQ(seated.Guest(0).PlayOrder().readyWait, 0) << "the host acknowledged it";
+    seated.Host().SendEntryAction(1);
+    seated.room.Frame();
+    EXPECT_EQ(seated.Host().PlayOrder().readyWait, 0) << "the host's own wait ends in its pass";
+    seated.room.RunUntil([] { return false; }, 10);
+    ASSERT_TRUE(NetRoomQueue_BothReady(seated.Guest(1).PlayOrder())) << "the host's room state told everyone";
+    std::vector<uint16_t> kinds;
+    seated.Watch(kHost, kGuests[1], &kinds);
+    seated.room.Guest(0).lobby.reset();
+    const auto watcher = seated.room.filter;
+    seated.room.filter = [watcher](uint64_t from, uint64_t to, const NetRecvDatagram& d) {
+        return from != kGuests[0] && to != kGuests[0] && watcher(from, to, d);
+    };
+    ASSERT_GT(seated.room.RunUntil([&] { return seated.Host().RoomClosed(); }, 600), 0);
+    seated.room.RunUntil([] { return false; }, 5);
+    EXPECT_TRUE(std::find(kinds.begin(), kinds.end(), 4) != kinds.end()) << "kind 4 to the remaining guest";
+    EXPECT_TRUE(seated.Guest(1).RoomClosed());
+}
+
+TEST(RoomMessages, ARoomStateNamingAMemberOnANewConnectionRefillsItsSlot) {
+    SeatedRoom seated;
+    LobbyMachine& guest = seated.room.Guest(0);
+    // The guest's link to the other guest was made anew: same id, new serial.
+    guest.members.Remove(kGuests[1]);
+    guest.AddMember(kGuests[1]);
+    std::vector<uint16_t> kinds;
+    seated.Watch(kGuests[0], kHost, &kinds);
+    ASSERT_TRUE(seated.Guest(0).SendToHost(RoomMessage(130)));
+    seated.room.RunUntil([] { return false; }, 20);
+    EXPECT_TRUE(std::find(kinds.begin(), kinds.end(), 142) != kinds.end()) << "it asks for that slot's parts";
+    EXPECT_STREQ(seated.Guest(0).Profile(2).name, "Jun") << "and its profile comes again";
+    EXPECT_EQ(seated.Guest(0).Profile(2).entry.character, 12);
+}
+
+TEST(RoomMessages, TheFourDeliveryRules) {
+    SeatedRoom seated;
+    NetLobbyState& host = seated.Host();
+    NetChannelSet& channels = seated.room.Host().channels;
+    const auto pending = [&](int32_t slot) { return channels.members[size_t(slot)].PendingCount(); };
+    seated.room.filter = [](uint64_t, uint64_t, const NetRecvDatagram&) { return false; };
+
+    host.SendToAll(RoomMessage(108, {3}));
+    std::vector<uint8_t> bytes;
+    ASSERT_GE(channels.members[0].Receive(&bytes), 0) << "the host's own copy, in its queue";
+    EXPECT_EQ(bytes[1], 108);
+    EXPECT_LT(channels.members[0].Receive(&bytes), 0) << "once";
+    EXPECT_EQ(pending(1), 1);
+    EXPECT_EQ(pending(2), 1);
+
+    EXPECT_TRUE(host.SendToHost(RoomMessage(124, {2})));
+    EXPECT_GE(channels.members[0].Receive(&bytes), 0);
+    EXPECT_EQ(pending(1) + pending(2), 2) << "nothing went on a channel";
+    EXPECT_FALSE(host.SendToMember(kLobbyNoSlot, RoomMessage(2)));
+    EXPECT_FALSE(host.SendToMember(5, RoomMessage(2))) << "nobody in slot 5";
+
+    host.SendToOthers(RoomMessage(101, {1, 2}), kDeliverIdleChannel);
+    EXPECT_EQ(pending(1), 1) << "one message unacknowledged: skipped";
+    // Member 2's channel at 33 pending (fill 25) takes a quarter-full send,
+    // at 34 (fill 26) it does not, unless the send is forced.
+    while (pending(2) < 33) host.SendToMember(2, RoomMessage(2));
+    host.SendToOthers(RoomMessage(146, {0, 7}), kDeliverQuarterFull);
+    EXPECT_EQ(pending(2), 34);
+    host.SendToOthers(RoomMessage(146, {0, 7}), kDeliverQuarterFull);
+    EXPECT_EQ(pending(2), 34);
+    RoomMessage select(10, {}, {std::vector<uint8_t>(9, 1)});
+    host.SendToOthers(select, kDeliverQuarterFull);
+    EXPECT_EQ(pending(2), 34);
+    host.SendToOthers(select);
+    EXPECT_EQ(pending(2), 35);
+    EXPECT_TRUE(host.ChannelsBelowSixty()) << "a channel refuses sends long before 60 %";
+    EXPECT_TRUE(host.IsOwnSlot(0));
+    EXPECT_FALSE(host.IsOwnSlot(kLobbyNoSlot));
+}
+
+TEST(RoomMessages, AForgedMessageChangesNothingAndIsLoggedOnce) {
+    SeatedRoom seated;
+    LogCapture log;
+    const NetRoomBattleRecord before = seated.Host().PlayOrder();
+    // Guest 1 claims the host's room state, twice.
+    RoomMessage forged(3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {std::vector<uint8_t>(kRoomBattleRecordBytes, 0)});
+    ASSERT_TRUE(seated.room.Guest(0).lobby->SendToHost(forged));
+    ASSERT_TRUE(seated.room.Guest(0).lobby->SendToHost(forged));
+    // The host names a tenth queue position to guest 2.
+    NetRoomBattleRecord bad = before;
+    bad.queueLength = 10;
+    NetRoomBattleRecord_Write(bad, forged.bytes[0].data());
+    seated.Host().SendToMember(2, forged);
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(Order(seated.Host()), Order(seated.Guest(1)));
+    EXPECT_EQ(Order(seated.Host()), (std::vector<int16_t>{0, 1, 2}));
+    const std::string text = log.Text();
+    const std::string line = "lobby: member 1 sent a room message of kind 3";
+    EXPECT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line)) << "once per member";
+    EXPECT_NE(text.find("lobby: member 0 sent a room message of kind 3"), std::string::npos);
+}
+
+TEST(RoomMessages, BattleEntriesAndTheSummaryReachEveryMember) {
+    SeatedRoom seated;
+    seated.characters[1] = 42;
+    seated.Guest(0).SendBattleEntry();
+    seated.Host().SendBattleEntry();
+    const NetRoomStartFlags guestFlags = seated.Guest(0).StartFlags();
+    const NetRoomStartFlags hostFlags = seated.Host().StartFlags();
+    EXPECT_EQ(std::vector<int>({hostFlags.bytes[0], hostFlags.bytes[4], hostFlags.bytes[5], hostFlags.bytes[6],
+                                hostFlags.byte10}),
+              std::vector<int>({1, 0, 1, 0, 1}));
+    EXPECT_EQ(guestFlags.bytes[4] + guestFlags.bytes[6], 2) << "a guest enters as a guest";
+    EXPECT_EQ(hostFlags.word, 0);
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(seated.Host().Profile(1).entry.character, 42);
+    EXPECT_EQ(seated.Guest(1).Profile(1).entry.character, 42) << "relayed to the other guest";
+    EXPECT_EQ(seated.Host().Slot(1).away[2], 1) << "back with its entry, out of the battle's link";
+    EXPECT_EQ(seated.Host().Profile(2).changed, 1);
+
+    seated.Guest(1).SendEntryAnswer(1);
+    seated.valuesA[0] = 77;
+    seated.Host().SendProfiles();
+    seated.room.RunUntil([] { return false; }, 10);
+    EXPECT_EQ(seated.Host().Slot(2).linked, 1);
+    EXPECT_EQ(seated.Guest(0).Profile(0).valueA, 77u);
+    EXPECT_EQ(seated.Guest(1).Profile(0).valueA, 77u);
+}
+
+TEST(RoomMessages, MembersSitOutSwapSidesGoAwayAndComeBackAlikeEverywhere) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    const auto everywhere = [&](const std::function<bool(const NetRoomBattleRecord&)>& holds) {
+        for (auto& machine : seated.room.machines)
+            if (!holds(machine->Lobby().PlayOrder())) return false;
+        return true;
+    };
+    seated.Guest(1).SendEntryToggle();
+    EXPECT_EQ(seated.Guest(1).PlayOrder().entryWait, 1);
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.sitOut[2] == 1 && o.requests[0] == 2; }));
+    EXPECT_EQ(seated.Guest(1).PlayOrder().entryWait, 0) << "the host acknowledged it";
+
+    seated.Guest(0).SendSwapRequest();
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.queue[0] == 1 && o.queue[1] == 0; }));
+    EXPECT_EQ(seated.Guest(0).PlayOrder().swapWait, 0);
+
+    seated.Guest(1).SendToHost(RoomMessage(118));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceAway; }));
+    EXPECT_TRUE(seated.Host().IsQuietOrLeft(2));
+    EXPECT_EQ(seated.Guest(1).Slot(2).linked, 0) << "the host's answer moved it out";
+
+    seated.Guest(1).SendToHost(RoomMessage(121, {1}));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceInRoom; }));
+    EXPECT_FALSE(seated.Host().IsQuietOrLeft(2));
+    EXPECT_EQ(seated.Guest(1).Slot(2).linked, 1) << "linked again by the host";
+
+    seated.Guest(1).SyncStep(4);
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceWatching; }))
+        << "a waiting member in the battle's steps watches";
+    seated.Guest(1).SyncStep(3);
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[2] == kPresenceInRoom; }));
+
+    seated.Guest(0).SendToHost(RoomMessage(119));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[0] == kPresenceAwayQuit; }));
+    seated.Guest(0).SendToHost(RoomMessage(111));
+    settle();
+    EXPECT_TRUE(everywhere([](const NetRoomBattleRecord& o) { return o.presence[0] == kPresenceInRoom; }));
+}
+
+TEST(RoomMessages, ThePlayersValuesReachEveryMemberAndAWaitingMembersDoNot) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Guest(1).SendPlayValue(5);
+    seated.Guest(1).SendPlayerValue(0, 5);
+    settle();
+    EXPECT_EQ(seated.Host().PlayOrder().waitValue[0], -1) << "a waiting member has no play value";
+    EXPECT_EQ(seated.Host().PlayOrder().waitValue[1], -1);
+    EXPECT_EQ(seated.Host().PlayerValue(0), -1);
+    seated.Guest(0).SendPlayValue(9);
+    seated.Host().SendPlayValue(4);
+    seated.Guest(0).SendPlayerValue(1, 77);
+    seated.Guest(0).SendPlayerValue(0, 6);  // not its own index
+    seated.Host().SendPlayerValue(0, 3);
+    settle();
+    for (auto& machine : seated.room.machines) {
+        const NetRoomBattleRecord order = machine->Lobby().PlayOrder();
+        EXPECT_EQ(order.waitValue[0], 4) << machine->id;
+        EXPECT_EQ(order.waitValue[1], 9) << machine->id;
+        EXPECT_EQ(machine->Lobby().PlayerValue(0), 3) << machine->id;
+        EXPECT_EQ(machine->Lobby().PlayerValue(1), 77) << machine->id;
+    }
+}
+
+TEST(RoomMessages, TheNextMatchsSettingsReachEveryMemberStillInTheRotation) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Guest(1).SendToHost(RoomMessage(118));
+    settle();
+    const int32_t rules[6] = {10, 11, 12, 13, 14, -1};
+    seated.Guest(0).SendNextMatch(2, rules);
+    const int32_t refused[6] = {};
+    seated.Guest(0).SendNextMatch(4, refused);  // no such match kind
+    settle();
+    for (NetLobbyState* lobby : {&seated.Host(), &seated.Guest(0)}) {
+        const NetRoomBattleRecord order = lobby->PlayOrder();
+        EXPECT_EQ(order.nextMatchKind, 2);
+        EXPECT_EQ(std::vector<int32_t>(order.ruleValues, order.ruleValues + 6), std::vector<int32_t>(rules, rules + 6));
+    }
+    EXPECT_EQ(seated.Guest(1).PlayOrder().nextMatchKind, 0) << "it went away";
+}
+
+TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
+    LobbyRoom room;
+    room.Host().services.fill_own_profile = [](NetRoomMemberInfo* info) { info->kindWord = kOwnKindWord; };
+    room.Host().Lobby().Start(kLobbyStartHost, 0);
+    room.Frame();
+    EXPECT_EQ(room.Host().Lobby().Profile(0).state, kProfileFilled);
+    EXPECT_EQ(room.Host().Lobby().Profile(0).kindWord, kOwnKindWord);
+    EXPECT_EQ(Order(room.Host().Lobby()), std::vector<int16_t>{0});
+}
+
+}  // namespace
