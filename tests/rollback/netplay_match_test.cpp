@@ -8,7 +8,8 @@
 // arrives late, the match must end the same on both machines: the same
 // checksum for every 60th frame both confirmed, the same knock-out frame,
 // the same end frame and state the battle ended in, the same lives, winner
-// and counted result, and the finish notices exchanged both ways. Without
+// and counted result, and the finish notices exchanged both ways; each
+// player's name, from its own machine, on both machines' plates. Without
 // faults the screenshot of one battle frame is the same on both but for the
 // connection grade each machine rates on its own. A third machine may watch
 // the first, taking screenshots, and must run the same frames to the same
@@ -59,6 +60,9 @@ const Row kRows[] = {
     {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 1},
 };
 
+// The names each side's user folder gives its player.
+constexpr const char* kPlayerNames[] = {"Alice", "Bob"};
+
 class NetplayMatch : public testing::TestWithParam<Row> {};
 
 TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
@@ -71,6 +75,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
         std::ofstream(user / "pad.txt") << PadScript(side);
+        std::ofstream(user / "store_user.txt") << "name=" << kPlayerNames[side] << "\n";
         sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
                           std::string(row.screenshots ? "" : "--no-draw ") + "--input '" +
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
@@ -98,6 +103,12 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         // The run ends before the post-match menu, so the match is kept as
         // a replay on its own.
         EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
+        // Both machines' plates name each player as its own machine does.
+        for (int named = 0; named < 2; ++named)
+            EXPECT_NE(runs[side].log.find("profile: side " + std::to_string(named + 1) + " plays online as \"" +
+                                          kPlayerNames[named] + "\""),
+                      std::string::npos)
+                << named;
     }
     ExpectSameEnd(runs);
     EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
