@@ -446,8 +446,8 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
 
 // No room could be met: the player is told why in the online common dialog
 // over the title (the log says it too), then the main menu shows and the
-// run ends refused. A failed sign-in's own dialog told the player already:
-// nothing is told again.
+// run ends refused. What a failed sign-in's own dialog told the player is
+// not told again.
 void Unmet(const std::string& why, const std::string& told) {
     Log_Line("online: %s", why.c_str());
     if (!told.empty()) {
@@ -480,7 +480,8 @@ bool MeetInRoom() {
     switch (OnlineSignIn_Step()) {
     case OnlineSignInStatus::Working: return false;
     case OnlineSignInStatus::Failed:
-        Unmet("not signed in: " + OnlineSignIn_Why(), "");
+        Unmet("not signed in: " + OnlineSignIn_Why(),
+              OnlineSignIn_Told() ? "" : "Could not sign in to the lobby service:\n" + OnlineSignIn_Why());
         return false;
     case OnlineSignInStatus::SignedIn: break;
     }

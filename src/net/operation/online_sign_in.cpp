@@ -99,6 +99,8 @@ const std::string& OnlineSignIn_Why() { return g_signIn.why; }
 
 bool OnlineSignIn_ShowsError() { return g_signIn.started && !g_signIn.ended && ShowsError(); }
 
+bool OnlineSignIn_Told() { return g_signIn.errorFrames > 0; }
+
 void OnlineSignIn_Reset() {
     NetOperation_ResetAll();
     NetCommonDlg_CloseAndReset();

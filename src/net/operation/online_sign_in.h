@@ -22,4 +22,7 @@ void OnlineSignIn_Draw();
 const std::string& OnlineSignIn_Why();
 // The error dialog of a failed sign-in shows.
 bool OnlineSignIn_ShowsError();
+// The failure was told in its error dialog (a sign-in that ended without
+// one was not).
+bool OnlineSignIn_Told();
 void OnlineSignIn_Reset();
