@@ -100,6 +100,7 @@ void PlayerSides_PrepareOnline() {
         PlayerResult_Prepare(record, false, &data);
         const std::string name(online.profile.name, strnlen(online.profile.name, sizeof online.profile.name));
         PlayerResult_SetName(record, name.empty() ? kNoName : name);
+        Log_Line("profile: side %d plays online as \"%s\"", side + 1, record.displayName);
     }
 }
 

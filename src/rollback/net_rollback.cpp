@@ -79,6 +79,8 @@ struct GlueState {
     bool inRollback = false;
     bool stateLost = false;
     bool begun = false;  // the battle was set up for the session's first frame
+    // A watcher runs on after its host went away: said once.
+    bool hostGoneTold = false;
     SavedChecksum saved[kChecksumRing];
     int32_t lastReported = 0;
     FrameNote notes[kChecksumRing];
@@ -213,6 +215,7 @@ void ResetForStart(int32_t localHandle) {
     g_glue.inRollback = false;
     g_glue.stateLost = false;
     g_glue.begun = false;
+    g_glue.hostGoneTold = false;
     g_glue.lastReported = 0;
     for (SavedChecksum& saved : g_glue.saved) saved = SavedChecksum();
     g_glue.lastFactsReported = 0;
@@ -641,7 +644,18 @@ int32_t NetRollback_RemoteLost() {
     if (g_NetSession.modeKind != kNetModeRoom) return 0;
     if (lostOther(false)) return 2;
     const NetRollbackSlot* local = SlotOfHandle(g_glue.localHandle, kNetRollbackSlotCount);
-    return local && local->kind == kSlotSpectator && local->status == kSlotDisconnected ? 2 : 0;
+    if (!local || local->kind != kSlotSpectator || local->status != kSlotDisconnected) return 0;
+    // A watcher whose host went away (its run over once the match ended, or
+    // its machine gone) first runs the host's frames it holds: a watcher
+    // behind its host may hold the match's end.
+    const auto* watched = dynamic_cast<SpectatorBackend*>(ggpo_session);
+    const int32_t held = watched && !g_glue.stateLost ? watched->FramesReady() : 0;
+    if (held == 0) return 2;
+    if (!g_glue.hostGoneTold) {
+        g_glue.hostGoneTold = true;
+        Log_Line("online: the machine watched is gone; running the %d frames it sent", held);
+    }
+    return 0;
 }
 
 void NetRollback_GiveUp(const char* why) { LoseState(why); }

@@ -22,7 +22,9 @@
 #include "files/frame_pacer.h"
 #include "flow/flow_replay_services.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/lobby/lobby_client.h"
 #include "net/net_battle_result.h"
+#include "net/net_online_data.h"
 #include "net/online_link.h"
 #include "net/operation/online_sign_in.h"
 #include "net/postmatch/match_report.h"
@@ -30,12 +32,15 @@
 #include "platform/gpu/window.h"
 #include "platform/os/clock.h"
 #include "platform/os/log.h"
+#include "playercard/record/player_result.h"
 #include "rollback/btl_state.h"
 #include "rollback/btl_state_buffers.h"
 #include "rollback/net_rollback.h"
 #include "rollback/online_wait_screen.h"
 #include "rollback/rollback_platform.h"
 #include "scene/scene_leave.h"
+#include "services/peer_requests.h"
+#include "services/store_sdk.h"
 #include "shell/command_line.h"
 #include "shell/frame_step.h"
 #include "shell/game_thread.h"
@@ -74,6 +79,7 @@ struct OnlineBattle {
     int32_t titleFrames = 0;
     // The dialog of a room that could not be met has shown its time.
     bool unmetShown = false;
+    bool noticeShotTaken = false;
     // Frames in a row the battle has waited.
     int32_t waitFrames = 0;
     bool waitShotTaken = false;
@@ -86,6 +92,9 @@ struct OnlineBattle {
     int32_t stallFrames = 0;
 };
 OnlineBattle g_online;
+
+// A persona name is cut to 20 characters of the game's text.
+constexpr size_t kOnlinePlateNameUnits = 20;
 
 [[noreturn]] void Refuse(const char* why) {
     Log_Line("online: %s", why);
@@ -146,6 +155,19 @@ bool SetUpBattle() {
     SyncRand_SeedAll(setup.seed);
     g_OnlineMatchSetting.rounds = setup.rounds;
     return true;
+}
+
+// The name both machines show on this player's plate, which the match's
+// profile exchange carries to the other: the lobby service's name of a
+// player met in a room, else the local profile's (its saved name, or the
+// system user's).
+void NameLocalPlayer() {
+    std::string name;
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    if (g_online.request.room != OnlineRoomRole::None && lobby)
+        name = PersonaName_ToGameText(lobby->PersonaName(), kOnlinePlateNameUnits, false);
+    if (name.empty()) name = PlayerResult_GetLocalRecord().displayName;
+    NetProfile_SetName(g_NetOnlineLocal, name.c_str());
 }
 
 // The battle of the session is the host's: a side that gave none loads it
@@ -400,6 +422,7 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
     request.frameDelay = commandLine.frameDelay;
     request.screenshotFrames = commandLine.battleScreenshotFrames;
     request.waitingScreenshot = commandLine.waitingScreenshot;
+    request.noticeScreenshot = commandLine.noticeScreenshot;
     std::string problem;
     if (commandLine.onlineHost && commandLine.onlineJoin)
         problem = "--online-host and --online-join exclude each other";
@@ -427,11 +450,14 @@ bool RoomBattle_FromCommandLine(const CommandLine& commandLine, OnlineBattleRequ
 
 // No room could be met: the player is told why in the online common dialog
 // over the title (the log says it too), then the main menu shows and the
-// run ends refused.
+// run ends refused. What a failed sign-in's own dialog told the player is
+// not told again.
 void Unmet(const std::string& why, const std::string& told) {
     Log_Line("online: %s", why.c_str());
-    NetCommonDlg_EnsureLoaded();
-    NetCommonDlg_OpenText(kNetDlgNoMenu, told.c_str(), -1, 0, 0, kOnlineWaitTextLayer);
+    if (!told.empty()) {
+        NetCommonDlg_EnsureLoaded();
+        NetCommonDlg_OpenText(kNetDlgNoMenu, told.c_str(), -1, 0, 0, kOnlineWaitTextLayer);
+    }
     g_online.phase = Phase::Unmet;
 }
 
@@ -458,7 +484,8 @@ bool MeetInRoom() {
     switch (OnlineSignIn_Step()) {
     case OnlineSignInStatus::Working: return false;
     case OnlineSignInStatus::Failed:
-        Unmet("not signed in: " + OnlineSignIn_Why(), "Could not sign in to the lobby service:\n" + OnlineSignIn_Why());
+        Unmet("not signed in: " + OnlineSignIn_Why(),
+              OnlineSignIn_Told() ? "" : "Could not sign in to the lobby service:\n" + OnlineSignIn_Why());
         return false;
     case OnlineSignInStatus::SignedIn: break;
     }
@@ -622,6 +649,7 @@ void OnlineBattle_FrameUpdate() {
         if (g_SceneState.scene != kSceneBoot && g_SceneState.scene != kSceneTitle) return;
         if (!MeetInRoom() || g_online.phase == Phase::Unmet) return;
         if (g_online.request.setupGiven && !SetUpBattle()) Refuse("the battle could not be set up; not starting");
+        NameLocalPlayer();
         OnlineLinkConfig config;
         config.localId = g_online.request.localId;
         config.bind = g_online.request.bind;
@@ -676,6 +704,12 @@ void OnlineBattle_FrameUpdate() {
 void OnlineBattle_AfterScene() {
     OnlineSignIn_Draw();
     if (g_online.phase == Phase::Lost || (g_online.phase == Phase::Unmet && !g_online.unmetShown)) NetCommonDlg_Draw();
+    const bool notice = (g_online.phase == Phase::Unmet && !g_online.unmetShown) || OnlineSignIn_ShowsError();
+    if (notice && g_online.request.noticeScreenshot && !g_online.noticeShotTaken && NetCommonDlg_IsShown()) {
+        g_online.noticeShotTaken = true;
+        Log_Line("online: screenshot of the notice");
+        Hook_Call(g_FrameServices.requestScreenshot);
+    }
     // The post-match screens show the match window too.
     if (g_online.phase == Phase::Ended && g_SceneState.scene == kSceneWinDemo) NetMatchWindow_Draw();
     if (g_online.phase == Phase::Playing && g_SceneState.scene == kSceneBattle) {

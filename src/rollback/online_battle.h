@@ -56,6 +56,9 @@ struct OnlineBattleRequest {
     // A screenshot once the waiting screen has faded in and shows how long
     // the other side may still take.
     bool waitingScreenshot = false;
+    // A screenshot once the dialog that says why no room was met has faded
+    // in.
+    bool noticeScreenshot = false;
     // The peer and this machine's id come from a room of the lobby service
     // (net/matchmaking/online_room.h) rather than the command line.
     OnlineRoomRole room = OnlineRoomRole::None;

@@ -171,6 +171,8 @@ CommandLine CommandLine_Parse(int argc, const char* const* argv) {
                 result.errors.push_back(WholeRangeError(arg, 2, 9, value));
         } else if (arg == "--waiting-screenshot") {
             result.waitingScreenshot = true;
+        } else if (arg == "--notice-screenshot") {
+            result.noticeScreenshot = true;
         } else if (arg == "--battle-screenshots") {
             if (!ReadFrameList(value, &result.battleScreenshotFrames))
                 result.errors.push_back(FrameRangeError(arg, "battle frame numbers separated by commas, each", value));
@@ -263,6 +265,9 @@ const char* CommandLine_HelpText() {
            "  --waiting-screenshot\n"
            "                     online: a screenshot once the wait for a silent peer\n"
            "                     shows, with the time it has left\n"
+           "  --notice-screenshot\n"
+           "                     online: a screenshot once the dialog that says why\n"
+           "                     no room battle begins (no room, no sign-in) shows\n"
            "  --battle-screenshots N[,M...]\n"
            "                     online: screenshots of these battle frames, each\n"
            "                     once both sides' inputs for it are in\n"

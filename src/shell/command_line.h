@@ -64,6 +64,9 @@ struct CommandLine {
     std::string onlineSpectate;
     std::string onlineSpectators;
     bool waitingScreenshot = false;
+    // --notice-screenshot: a screenshot of the dialog that says why a room
+    // battle did not begin.
+    bool noticeScreenshot = false;
     // Meet the other player through the lobby service: make a room and play
     // side 0 (--online-host), or find one and play side 1 (--online-join).
     bool onlineHost = false;

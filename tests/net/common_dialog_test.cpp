@@ -54,6 +54,20 @@ TEST_F(CommonDialog, ReopeningTheCurrentRowKeepsTheDialogAndItsSerial) {
     EXPECT_FALSE(NetCommonDlg_IsCurrentSerial(first));
 }
 
+// The row showing opens again with the caller's detail under its first
+// line, a new serial and the row's key guide.
+TEST_F(CommonDialog, ADetailStandsUnderTheRowsFirstLine) {
+    const uint16_t first = NetCommonDlg_Open(5, 520, 0);
+    const uint16_t again = NetCommonDlg_OpenWithDetail(5, "the reason", 520, 0);
+    EXPECT_NE(again, first);
+    ASSERT_NE(NetCommonDlg_Scene(), nullptr);
+    EXPECT_EQ(NetCommonDlg_Scene()->lines, (std::vector<std::string>{"first", "the reason", "second"}));
+    EXPECT_STREQ(NetCommonDlg_Scene()->keyGuide, "OK key");
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 5);
+    EXPECT_EQ(NetCommonDlg_OpenWithDetail(196, "outside", 0, 0), 0);
+    EXPECT_EQ(NetCommonDlg_CurrentRow(), 5);
+}
+
 TEST_F(CommonDialog, SerialsSkipZeroWhenTheyWrap) {
     NetCommonDlg_Instance().serialCounter = 65534;
     EXPECT_EQ(NetCommonDlg_Open(5, 0, 0), 65535);

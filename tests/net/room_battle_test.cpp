@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/image_pixels.h"
 #include "lobby_service/lobby_server.h"
 #include "rollback/online_battle.h"
 #include "netplay_replays.h"
@@ -147,6 +148,9 @@ TEST_P(RoomBattle, HostAndJoiningPlayerPlayTheSameMatch) {
         const size_t first = run.log.find(reported);
         EXPECT_NE(first, std::string::npos) << LogExcerpt(run.log);
         EXPECT_EQ(run.log.find(reported, first + 1), std::string::npos);
+        // The plates name the players as the lobby service knows them.
+        EXPECT_NE(run.log.find("profile: side 1 plays online as \"Alice\""), std::string::npos);
+        EXPECT_NE(run.log.find("profile: side 2 plays online as \"Bob\""), std::string::npos);
     }
     const std::string joining = "online: joining room " + std::to_string(room) + (invited ? " of the invitation" : " of Alice");
     EXPECT_NE(runs[1].log.find(joining), std::string::npos) << LogExcerpt(runs[1].log);
@@ -252,6 +256,84 @@ TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode)
     EXPECT_NE(log.find("(step 5, code "), std::string::npos) << LogExcerpt(log);
     EXPECT_NE(log.find("online: back at the main menu"), std::string::npos);
 }
+
+// A player who meets nobody: what the log says, and the notice on screen.
+struct Unmet {
+    const char* name;
+    // The player's id was signed in before from another user folder: its
+    // sign-in is refused.
+    bool idTakenElsewhere;
+    // The log's line of why (after "online: ").
+    const char* why;
+};
+
+const Unmet kUnmet[] = {
+    {"NoRoom", false,
+     "no room battle: no room with a free place was found in 10 s (full rooms are not listed): start one with "
+     "--online-host"},
+    {"SignInRefused", true,
+     "not signed in: The lobby service refused the sign-in: this player's id is already used with another secret "
+     "(code -9991, -998)"},
+};
+
+class RoomUnmet : public testing::TestWithParam<Unmet> {};
+
+// The player is told in one dialog why no battle begins (a refused
+// sign-in: that the service refused it and the service's reason, not that
+// it did not answer), then the main menu shows and the run ends refused.
+// The dialog's box stands in the middle of the screen with its lines in it.
+TEST_P(RoomUnmet, ThePlayerIsToldWhyInADialogThenTheMainMenuShows) {
+    const Unmet& row = GetParam();
+    TempFolder folder("talvorin-room-unmet");
+    LobbyServer service;
+    std::string error;
+    ASSERT_TRUE(service.Start(LobbyServerConfig{"127.0.0.1", 0, (folder.Path() / "lobby.db").string()}, &error))
+        << error;
+    if (row.idTakenElsewhere) {
+        std::unique_ptr<LobbyClient> first = TestClient(service, 2);
+        bool answered = false;
+        first->RequestLobbyList([&](const LobbyMatchListResult&) { answered = true; });
+        ASSERT_TRUE(StorePumpUntil([&] { return answered; }));
+        ASSERT_TRUE(first->Connected()) << "the first sign-in";
+    }
+    GameProcess player;
+    player.Start(folder.Path() / "player", PlayerEnvironment(service, 2, "Bob"),
+                 "--online-join --notice-screenshot --local-port " + std::to_string(FreePort()));
+    EXPECT_EQ(player.Wait(), kExitOnlineRefused);
+    const std::string log = player.Log();
+    const size_t why = log.find(std::string("online: ") + row.why + "\n");
+    ASSERT_NE(why, std::string::npos) << LogExcerpt(log);
+    EXPECT_EQ(log.find("did not answer"), std::string::npos);
+    const size_t shot = log.find("online: screenshot of the notice");
+    ASSERT_NE(shot, std::string::npos) << LogExcerpt(log);
+    EXPECT_LT(std::max(why, shot), log.find("online: back at the main menu"));
+    EXPECT_EQ(log.find("online: screenshot of the notice", shot + 1), std::string::npos);
+
+    std::string png;
+    const std::filesystem::path shots = player.User() / "ScreenShot";
+    ASSERT_TRUE(std::filesystem::exists(shots));
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) png = ReadFile(entry.path());
+    ImagePixels picture;
+    ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(png.data()), uint32_t(png.size()), &picture));
+    ASSERT_EQ(picture.width, 1280);
+    // The box's slate fill and the white of its lines, in the middle of the
+    // screen where the dialog stands.
+    int64_t band = 0, box = 0, text = 0;
+    for (int32_t y = 300; y < 400; ++y) {
+        for (int32_t x = 380; x < 900; ++x) {
+            const uint32_t argb = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+            const uint32_t red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
+            ++band;
+            if (red == 46 && green == 54 && blue == 80) ++box;
+            if (red > 200 && green > 200 && blue > 200) ++text;
+        }
+    }
+    EXPECT_GT(box, band / 2) << "no dialog box";
+    EXPECT_GT(text, 400) << "no lines in the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RoomUnmet, testing::ValuesIn(kUnmet),
+                         [](const testing::TestParamInfo<Unmet>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Storage, RoomBattle, testing::Values(RoomStorage::Sqlite, RoomStorage::Postgres),
                          [](const testing::TestParamInfo<RoomStorage>& info) {

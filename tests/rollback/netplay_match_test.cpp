@@ -8,7 +8,8 @@
 // arrives late, the match must end the same on both machines: the same
 // checksum for every 60th frame both confirmed, the same knock-out frame,
 // the same end frame and state the battle ended in, the same lives, winner
-// and counted result, and the finish notices exchanged both ways. Without
+// and counted result, and the finish notices exchanged both ways; each
+// player's name, from its own machine, on both machines' plates. Without
 // faults the screenshot of one battle frame is the same on both but for the
 // connection grade each machine rates on its own. A third machine may watch
 // the first, taking screenshots, and must run the same frames to the same
@@ -59,6 +60,9 @@ const Row kRows[] = {
     {"Reordering", "TALVORIN_PEER_FAULTS=delay=10,reorder=20,hold=60,seed=3", 1},
 };
 
+// The names each side's user folder gives its player.
+constexpr const char* kPlayerNames[] = {"Alice", "Bob"};
+
 class NetplayMatch : public testing::TestWithParam<Row> {};
 
 TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
@@ -71,6 +75,7 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
         std::ofstream(user / "pad.txt") << PadScript(side);
+        std::ofstream(user / "store_user.txt") << "name=" << kPlayerNames[side] << "\n";
         sides[side].Start(user, std::string(row.faults) + (side == 1 ? std::string(" ") + kStalls : ""),
                           std::string(row.screenshots ? "" : "--no-draw ") + "--input '" +
                               (user / "pad.txt").string() + "' --online-side " + std::to_string(side) +
@@ -98,6 +103,12 @@ TEST_P(NetplayMatch, BothSidesEndTheMatchAlike) {
         // The run ends before the post-match menu, so the match is kept as
         // a replay on its own.
         EXPECT_NE(runs[side].log.find("replay: saved as Replay/"), std::string::npos);
+        // Both machines' plates name each player as its own machine does.
+        for (int named = 0; named < 2; ++named)
+            EXPECT_NE(runs[side].log.find("profile: side " + std::to_string(named + 1) + " plays online as \"" +
+                                          kPlayerNames[named] + "\""),
+                      std::string::npos)
+                << named;
     }
     ExpectSameEnd(runs);
     EXPECT_GE(runs[0].rollbacks + runs[1].rollbacks, row.rollbacksAtLeast);
@@ -137,21 +148,24 @@ INSTANTIATE_TEST_SUITE_P(Networks, NetplayMatch, testing::ValuesIn(kRows),
 
 
 // Three machines: side 0 with a watcher, side 1 and the watcher, each run to
-// its end over a line whose every datagram is 60 ms late, side 1 slowed;
-// the watcher draws and takes screenshots of battle frames, which makes its
-// frames slow too. What each logged, and the watcher's screenshots.
+// its end. What each logged, and the watcher's screenshots.
 struct WatchedMatch {
     SideRun runs[3];
     int screenshots = 0;
 };
 
-constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
-// Two won rounds, so the battle lasts past frame 1502, where a watcher that
-// did not catch up lost the match; the last shot comes well before the
-// earliest end.
-constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
+struct WatchSetup {
+    const char* match;
+    // The line's faults, in the environment of all three.
+    const char* faults;
+    // Side 1's own settings.
+    const char* sideOneSettings;
+    // The watcher's own settings (env(1) assignments) and options.
+    std::string watcherSettings;
+    std::string watcherOptions;
+};
 
-WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
+WatchedMatch PlayWatchedMatch(const TempFolder& folder, const WatchSetup& setup) {
     const int ports[3] = {FreePort(), FreePort(), FreePort()};
     auto at = [&](int i) { return "@127.0.0.1:" + std::to_string(ports[i]); };
     GameProcess machines[3];
@@ -161,16 +175,14 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
         std::ofstream(user / "pad.txt") << PadScript(side);
         std::string options = "--no-draw --input '" + (user / "pad.txt").string() + "' --online-side " +
                               std::to_string(side) + " --local-port " + std::to_string(ports[side]) + " --peer " +
-                              std::to_string(2 - side) + at(1 - side) + " --match " + kTwoWinsPeopleMatch;
+                              std::to_string(2 - side) + at(1 - side) + " --match " + setup.match;
         if (side == 0) options += " --spectators 3" + at(2);
-        machines[side].Start(user, std::string(kWatchFaults) + (side == 1 ? std::string(" ") + kStalls : ""),
-                             options);
+        const std::string own = side == 1 ? std::string(" ") + setup.sideOneSettings : "";
+        machines[side].Start(user, setup.faults + own, options);
     }
-    std::string shots;
-    for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
-    machines[2].Start(folder.Path() / "watcher", kWatchFaults,
+    machines[2].Start(folder.Path() / "watcher", std::string(setup.faults) + " " + setup.watcherSettings,
                       "--spectate 1" + at(0) + " --online-id 3 --local-port " + std::to_string(ports[2]) +
-                          " --match " + kTwoWinsPeopleMatch + " --battle-screenshots " + shots);
+                          " --match " + setup.match + " " + setup.watcherOptions);
     WatchedMatch match;
     for (int i = 0; i < 3; ++i) {
         match.runs[i].status = machines[i].Wait();
@@ -183,6 +195,20 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
     return match;
 }
 
+// A machine ran the frames side 0 ran to the same end.
+void ExpectEndsAsTheHost(const SideRun& run, const SideRun& host) {
+    EXPECT_EQ(run.downFrame, host.downFrame);
+    EXPECT_EQ(run.ending, host.ending) << LogExcerpt(run.log);
+    EXPECT_EQ(run.endChecksum, host.endChecksum);
+    for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(run.lifeLeft[fighter], host.lifeLeft[fighter]);
+}
+
+constexpr const char* kWatchFaults = "TALVORIN_PEER_FAULTS=delay=60,seed=11";
+// Two won rounds, so the battle lasts past frame 1502, where a watcher that
+// did not catch up lost the match; the last shot comes well before the
+// earliest end.
+constexpr int kWatchedShots[] = {300, 700, 1100, 1600};
+
 // A third machine watches side 0: it runs the confirmed frames side 0
 // forwards through the knock-out and the winner's call, catching up after
 // each screenshot, has side 0's state every 60th frame (a snapshot holds
@@ -191,7 +217,12 @@ WatchedMatch PlayWatchedMatch(const TempFolder& folder) {
 // ends in the state side 0 ended in.
 TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
     TempFolder folder("talvorin-netplay-watch");
-    const WatchedMatch match = PlayWatchedMatch(folder);
+    std::string shots;
+    for (int frame : kWatchedShots) shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+    // Its every datagram 60 ms late, side 1 slowed; the watcher draws and takes screenshots
+    // of battle frames, which makes its frames slow too.
+    const WatchedMatch match =
+        PlayWatchedMatch(folder, {kTwoWinsPeopleMatch, kWatchFaults, kStalls, "", "--battle-screenshots " + shots});
     const SideRun* runs = match.runs;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
@@ -213,11 +244,32 @@ TEST(NetplayWatch, AWatcherTakingScreenshotsRunsTheHostsMatchToItsEnd) {
         << "too few frames both the host and the watcher confirmed";
     for (int i = 1; i < 3; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
-        EXPECT_EQ(runs[i].downFrame, runs[0].downFrame);
-        EXPECT_EQ(runs[i].ending, runs[0].ending) << LogExcerpt(runs[i].log);
-        EXPECT_EQ(runs[i].endChecksum, runs[0].endChecksum);
-        for (int fighter = 0; fighter < 2; ++fighter) EXPECT_EQ(runs[i].lifeLeft[fighter], runs[0].lifeLeft[fighter]);
+        ExpectEndsAsTheHost(runs[i], runs[0]);
     }
+}
+
+// A watcher whose frames are slow (a busy machine) is hundreds of frames
+// behind when its host's match ends and the host's run ends soon after: it
+// runs the frames the host sent it to the match's end, where it counted the
+// host lost and left the battle before it. The CPU plays both sides, so
+// the one won round lasts long enough for the lag to grow.
+TEST(NetplayWatch, AWatcherFarBehindItsHostRunsTheFramesItHoldsToTheEndAfterTheHostLeft) {
+    TempFolder folder("talvorin-netplay-watch-behind");
+    // The players' machines run at full speed, the watcher 120 ms a step:
+    // with its catch-up some 40 frames a second.
+    const WatchedMatch match = PlayWatchedMatch(
+        folder, {kMatch, "", "", "talvorin.test.stall.every=1 talvorin.test.stall.ms=120", "--no-draw"});
+    const SideRun* runs = match.runs;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        ASSERT_EQ(runs[i].status, 0) << LogExcerpt(runs[i].log);
+        EXPECT_NE(runs[i].log.find("online: the match is over"), std::string::npos) << LogExcerpt(runs[i].log);
+    }
+    EXPECT_NE(runs[2].log.find("online: the machine watched is gone; running the "), std::string::npos)
+        << "the watcher was not behind when its host left\n"
+        << LogExcerpt(runs[2].log);
+    EXPECT_EQ(runs[2].log.find("online: the machine watched was lost"), std::string::npos);
+    ExpectEndsAsTheHost(runs[2], runs[0]);
 }
 
 }  // namespace

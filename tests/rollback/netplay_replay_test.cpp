@@ -9,7 +9,8 @@
 // people at the pads over a line whose every datagram is delayed and
 // jittered, so both sides record frames they simulate again, and the
 // presses that skipped the fighters' entrance and the end of each round
-// are in the recording; both sides end that match alike.
+// are in the recording; both sides end that match alike, and the ranked
+// result shows both players' plates with their names and score lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/image_pixels.h"
 #include "netplay_replays.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +44,59 @@ const Row kRows[] = {
 
 class NetplayReplay : public testing::TestWithParam<Row> {};
 
+// Side 0 of a ranked match takes a screenshot every 100th battle frame, so
+// at least one falls in the 180 frames of the ranked result whose scores
+// count up.
+constexpr int kRankedShotEvery = 100;
+constexpr int kRankedShotLast = 16000;
+// The ranked result's stages from its start: the fade in and the hold
+// before the count, then the count and the hold after it.
+constexpr int kRankedCountFrom = 76, kRankedCountTo = 256;
+
+std::string RankedShots() {
+    std::string frames;
+    for (int frame = kRankedShotEvery; frame <= kRankedShotLast; frame += kRankedShotEvery)
+        frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    return frames;
+}
+
+// White pixels of a row band in one half of the picture (side 0 the left).
+int WhiteIn(const ImagePixels& picture, int side, int top, int bottom) {
+    int white = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = side * 640; x < side * 640 + 640; ++x) {
+            const uint32_t argb = picture.argb[size_t(y) * size_t(picture.width) + size_t(x)];
+            white += (argb >> 16 & 0xFF) > 200 && (argb >> 8 & 0xFF) > 200 && (argb & 0xFF) > 200;
+        }
+    return white;
+}
+
+// The screenshot side 0 took of a battle frame in the ranked result's count:
+// both players' plates stand over the fight with the name and the score
+// line, white on the plates' panel, below the battle's own name band.
+void ExpectRankedResultPlates(const std::filesystem::path& user, const std::string& log) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex("online: the ranked result shows at battle frame (\\d+)")));
+    const int start = std::stoi(match[1]);
+    static const std::regex shot("online: screenshot of battle frame (\\d+)\n");
+    int index = 0, chosen = -1;
+    for (std::sregex_iterator it(log.begin(), log.end(), shot), end; it != end && chosen < 0; ++it, ++index) {
+        const int frame = std::stoi((*it)[1]);
+        if (frame >= start + kRankedCountFrom && frame < start + kRankedCountTo) chosen = index;
+    }
+    ASSERT_GE(chosen, 0) << "no screenshot of the ranked result's count";
+    char name[16];
+    std::snprintf(name, sizeof name, "%08d.png", chosen);
+    const std::string bytes = ReadFile(user / "ScreenShot" / name);
+    ImagePixels picture;
+    ASSERT_TRUE(Png_Decode(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &picture)) << name;
+    ASSERT_EQ(picture.width, 1280);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_GT(WhiteIn(picture, side, 108, 126), 40) << "no name on plate " << side;
+        EXPECT_GT(WhiteIn(picture, side, 146, 162), 100) << "no score line on plate " << side;
+    }
+}
+
 TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     const Row& row = GetParam();
     TempFolder folder("talvorin-netplay-replay");
@@ -50,7 +105,10 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
     for (int side = 0; side < 2; ++side) {
         const std::filesystem::path user = folder.Path() / ("side" + std::to_string(side));
         std::filesystem::create_directories(user);
-        std::string options = "--no-draw ";
+        // Side 0 of a ranked match draws the frames it takes pictures of.
+        const bool shots = row.ranked && side == 0;
+        std::string options = shots ? "--battle-screenshots " + RankedShots() + " " : "--no-draw ";
+        std::ofstream(user / "store_user.txt") << "name=" << (side == 0 ? "Alice" : "Bob") << "\n";
         if (row.pads) {
             std::ofstream(user / "pad.txt") << PadScript(side);
             options += "--input '" + (user / "pad.txt").string() + "' ";
@@ -86,6 +144,7 @@ TEST_P(NetplayReplay, EachSidesReplayPlaysBackWithEveryHashEqual) {
         EXPECT_EQ(lines[0], lines[1]);
     }
     if (row.pads) ExpectSameEnd(runs);
+    if (row.ranked) ExpectRankedResultPlates(folder.Path() / "side0", runs[0].log);
 
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE("the replay of side " + std::to_string(side));

@@ -126,21 +126,20 @@ void NetCommonDlg_Reload() {
     NetCommonDlg_LoadKeyTable();
 }
 
-uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer) {
+namespace {
+// The row's dialog; a detail, when given, is a line of its own after the
+// row's first.
+uint16_t OpenRow(int32_t row, int32_t priority, int32_t modalLayer, const std::string& detail) {
     CNetworkCommonDialog& d = Dlg();
-    // A row outside the table would read past it: nothing opens.
-    if (row < 0 || row >= kNetDlgRows) return 0;
-    if (row == d.currentRow) return d.currentSerial;
     NetCommonDlg_Close();
     d.priority = priority;
     d.currentRow = row;
     const uint16_t serial = NextSerial();
     const auto& cells = d.rows[row];
     std::vector<std::string> lines;
-    if (!cells[3].empty()) {
-        lines.push_back(cells[3]);
-        if (!cells[4].empty()) lines.push_back(cells[4]);
-    }
+    if (!cells[3].empty()) lines.push_back(cells[3]);
+    if (!detail.empty()) lines.push_back(detail);
+    if (!cells[3].empty() && !cells[4].empty()) lines.push_back(cells[4]);
     d.keyIndex = NetDlgKey_FromName(cells[2].c_str());
     CompatibleDialogRequest request;
     request.buttonKind = NetDlgType_FromName(cells[1].c_str());
@@ -152,6 +151,19 @@ uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer) {
     request.layer = priority;
     d.display.Open(request);
     return serial;
+}
+}  // namespace
+
+uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer) {
+    // A row outside the table would read past it: nothing opens.
+    if (row < 0 || row >= kNetDlgRows) return 0;
+    if (row == Dlg().currentRow) return Dlg().currentSerial;
+    return OpenRow(row, priority, modalLayer, {});
+}
+
+uint16_t NetCommonDlg_OpenWithDetail(int32_t row, const std::string& detail, int32_t priority, int32_t modalLayer) {
+    if (row < 0 || row >= kNetDlgRows) return 0;
+    return OpenRow(row, priority, modalLayer, detail);
 }
 
 uint16_t NetCommonDlg_OpenText(int32_t type, const char* text, int32_t keyIndex, int32_t defaultId, int32_t,

@@ -88,6 +88,9 @@ void NetCommonDlg_EnsureLoaded();
 void NetCommonDlg_Reload();
 
 uint16_t NetCommonDlg_Open(int32_t row, int32_t priority, int32_t modalLayer);
+// The row's dialog opened again (also when it shows), with a line after its
+// first that only the caller knows, such as why a service refused.
+uint16_t NetCommonDlg_OpenWithDetail(int32_t row, const std::string& detail, int32_t priority, int32_t modalLayer);
 uint16_t NetCommonDlg_OpenText(int32_t type, const char* text, int32_t keyIndex, int32_t defaultId, int32_t unused,
                                int32_t priority);
 bool NetCommonDlg_Update();

@@ -1,5 +1,7 @@
 #include "net/operation/online_sign_in.h"
 
+#include <cctype>
+
 #include "net/dialog/net_common_dialog.h"
 #include "net/lobby/lobby_client.h"
 #include "net/operation/net_operation.h"
@@ -22,6 +24,16 @@ bool ShowsError() {
     return (op.state == kNetOpSigningIn && op.signIn.step == 2) || (op.state == kNetOpConnecting && op.connect.sub == 9);
 }
 
+// The service's reason for refusing the sign-in, or empty.
+std::string RefusalReason(bool connecting, int32_t code) {
+    const LobbyClient* lobby = StoreSdk_Lobby();
+    if (connecting || code != kNetSignInRefusedError || !lobby || lobby->SignInRefusal() == LobbyStatus::Ok) return {};
+    return LobbyStatus_Text(lobby->SignInRefusal());
+}
+
+// What failed, once its error dialog shows. A refusal's dialog is opened
+// again with the service's reason under its first line, so the one dialog
+// says both that the service refused and why.
 void NoteWhy() {
     const NetOperation& op = NetOperation_Get();
     const bool connecting = op.state == kNetOpConnecting;
@@ -30,11 +42,15 @@ void NoteWhy() {
     const int32_t row = connecting ? NetOperation_ConnectRow(code) : NetOperation_SignInRow(code);
     std::string text = NetCommonDlg_Cell(row, 3);
     if (text.empty()) text = connecting ? "the connection failed" : "the sign-in failed";
+    const std::string reason = RefusalReason(connecting, code);
+    if (!reason.empty()) {
+        if (text.back() == '.') text.pop_back();
+        text += ": " + reason;
+        std::string line = reason;
+        line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+        NetCommonDlg_OpenWithDetail(row, line + ".", op.signIn.priority, 0);
+    }
     g_signIn.why = text + " (code " + std::to_string(code) + ", " + std::to_string(raw) + ")";
-    // A refusal says why the service refused.
-    const LobbyClient* lobby = StoreSdk_Lobby();
-    if (!connecting && code == kNetSignInRefusedError && lobby && lobby->SignInRefusal() != LobbyStatus::Ok)
-        g_signIn.why += ": " + std::string(LobbyStatus_Text(lobby->SignInRefusal()));
 }
 
 void Finish(OnlineSignInStatus status) {
@@ -80,6 +96,10 @@ void OnlineSignIn_Draw() {
 }
 
 const std::string& OnlineSignIn_Why() { return g_signIn.why; }
+
+bool OnlineSignIn_ShowsError() { return g_signIn.started && !g_signIn.ended && ShowsError(); }
+
+bool OnlineSignIn_Told() { return g_signIn.errorFrames > 0; }
 
 void OnlineSignIn_Reset() {
     NetOperation_ResetAll();
