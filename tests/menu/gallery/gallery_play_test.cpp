@@ -182,6 +182,9 @@ std::string RestartScript() {
     const auto press = [&lines](int32_t frame, const char* key) {
         lines += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 4) + " key\n";
     };
+    // Decide skips the opening movie, which plays on the wall clock, so the
+    // title takes the start at the same frame in a run without drawing.
+    press(540, "J");
     press(620, "Return");
     for (int32_t i = 0; i < kGalleryItem; ++i) press(730 + 12 * i, "S");
     press(820, "J");
@@ -220,7 +223,7 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     const fs::path input = kShots / "restart.txt";
     std::ofstream(input) << RestartScript();
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                                TALVORIN_GAME_BINARY + "' --headless --no-demo --seed 1 --frames 1000 --game-dir '" +
+                                TALVORIN_GAME_BINARY + "' --no-draw --no-demo --seed 1 --frames 1000 --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + again.string() +
                                 "' --screenshot-frames 990 --input '" + input.string() + "' > '" +
                                 (kShots / "restart.log").string() + "' 2>&1";
