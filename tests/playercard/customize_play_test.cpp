@@ -204,7 +204,12 @@ bool FirstRowLettered(const ImagePixels& shot) {
 TEST(CustomizePlay, AFrameBoughtAndAnInfoRowChosenStayOnTheCardOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
-    const int status = GameRun::Play({{}, user, {}, 1}, [](GameRun& game) { PlayCustomize(game); });
+    const int status = GameRun::Play({{}, user, {}, 1}, [](GameRun& game) {
+        // Drawn throughout: the scene does not yet come through frames that
+        // are left undrawn.
+        game.DrawEveryFrame(true);
+        PlayCustomize(game);
+    });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 

@@ -210,7 +210,12 @@ bool CellInColour(const ImagePixels& shot, int32_t cell) {
 TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
-    const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) { PlayGallery(game); });
+    const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) {
+        // Drawn throughout: the scene does not yet come through frames that
+        // are left undrawn.
+        game.DrawEveryFrame(true);
+        PlayGallery(game);
+    });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
