@@ -211,8 +211,10 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
     const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) {
-        // Drawn throughout: the scene does not yet come through frames that
-        // are left undrawn.
+        // Drawn throughout: some of its steps give a thread that works in
+        // real time a few frames (the sound player's music, a customize
+        // menu's load once loads are not waited for), and undrawn frames
+        // pass too quickly for it.
         game.DrawEveryFrame(true);
         PlayGallery(game);
     });
