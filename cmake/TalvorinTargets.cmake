@@ -39,11 +39,11 @@ set(TALVORIN_GL_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_O
 # hands out the resource "cores" (scripts/test gives it two slots for each
 # core), and a test takes two slots for each processor it keeps busy, at most
 # the four of the smallest machine the suite runs on (two cores). A PACED test
-# runs the game at the game's own pace (frames drawn for scripted keys,
-# recorded sound, online matches) and spends much of its time waiting for the
-# frame's time: it takes one slot a processor, at most two, so two such runs
-# share a core, and the game processes of an online match a core between them
-# (together they keep about that busy under the sanitizers). A test that asks
+# runs the game at the game's own pace (recorded sound, online matches) and
+# spends much of its time waiting for the frame's time: it takes one slot a
+# processor, at most two, so two such runs share a core, and the game
+# processes of an online match a core between them (together they keep about
+# that busy under the sanitizers). A test that asks
 # for no more than a core starts as soon as a core is free, not only once the
 # run is nearly over. A ctest run without scripts/test's resource file ignores
 # all this.

@@ -6,6 +6,7 @@
 #include "gfx/draw_list.h"
 #include "platform/os/log.h"
 #include "scene/scene_leave.h"
+#include "scene/scene_resource_thread.h"
 #include "shell/hook_call.h"
 #include "shell/scene_state.h"
 #include "shell/scene_switcher.h"
@@ -99,7 +100,11 @@ void MemoryEpisode_Start() {
 
 int32_t MemoryEpisode_Update() {
     CMemoryEpisode& e = g_MemoryEpisode;
-    if (e.state == kEpisodeLoading && !e.loaderDone && !e.loaderRunning) FinishLoading(e);
+    // A run with a pinned seed waits for the loader here, as it waits for the
+    // scenes' loaders, so that the talk starts at the same frame however
+    // fast the thread was.
+    const bool loaderEnded = !e.loaderRunning || SceneResourceThread_WaitsOnPoll();
+    if (e.state == kEpisodeLoading && !e.loaderDone && loaderEnded) FinishLoading(e);
     else if (e.state == kEpisodePlaying && e.talkLoaded) {
         Hook_Call(Services().battleFrame);
         if (Talk_Update() == 1 || Talk_IsLoadError()) e.finished = 1;

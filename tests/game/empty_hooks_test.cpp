@@ -51,7 +51,12 @@ TEST(EmptyHooksTest, TheDemoReachesOnlyTheEmptyEntriesOfPartsNotBuiltYet) {
         game.Input("1 key J\n5 key -\n40 key J\n44 key -\n80 key J\n84 key -\n");
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneBattle); }, kToBattle)) << "scene " << g_SceneState.scene;
         ASSERT_TRUE(game.StepUntil([] { return InScene(kSceneWinDemo); }, kMatchFrames)) << "the match did not end";
-        for (int64_t frame = 0; frame < kWinDemoFrames; ++frame) game.Step();
+        // One frame drawn and presented, which the test's undrawn frames
+        // leave out.
+        game.DrawEveryFrame(true);
+        game.Step();
+        game.DrawEveryFrame(false);
+        for (int64_t frame = 1; frame < kWinDemoFrames; ++frame) game.Step();
     });
     EXPECT_EQ(status, 0);
 

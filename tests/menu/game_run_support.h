@@ -1,11 +1,12 @@
 // Runs the game binary headless in a fresh user folder, as a player's
 // command does, and reads back what it leaves there: the screenshots in
-// ScreenShot, its log and the files it writes. Runs without scripted input
-// go without drawing (--no-draw): only the frames of their screenshots are
-// drawn, and no frame waits for its time, which keeps a run of thousands of
-// frames to seconds under the sanitizers. Runs of scripted keys (--input) are
-// drawn at the game's pace: their keys name frames, and some screens move on
-// only in frames that are drawn and after times that pass in the background.
+// ScreenShot, its log and the files it writes. The runs go without drawing
+// (--no-draw): only the frames of their screenshots are drawn, and no frame
+// waits for its time, which keeps a run of thousands of frames to seconds
+// under the sanitizers. A pinned seed makes every frame the same whether it
+// is drawn or not, all but the opening movie's, which plays on the wall
+// clock: a run of scripted keys skips it (kSkipOpeningMovie) as a person
+// does, so that its keys meet the title at the frame they name.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -28,9 +29,14 @@ inline std::string ReadBytes(const fs::path& path) { return ReadFileBytes(path);
 
 class GameRunTest : public ::testing::Test {
 protected:
+    // Decide at frame 540 of a run of the game from its start: the logos
+    // count frames and have handed over to the opening movie by then, and
+    // decide skips it, so the title is up from a frame that no clock moves.
+    // The first line of a key script whose own keys start after it.
+    static constexpr const char* kSkipOpeningMovie = "540 key J\n544 key\n";
+
     int RunGame(const std::string& options, const std::string& environment = "") {
-        const char* drawing = options.find("--input") == std::string::npos ? "--no-draw" : "--headless";
-        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' " + drawing + " --game-dir '" +
+        const std::string command = environment + "'" + TALVORIN_GAME_BINARY + "' --no-draw --game-dir '" +
                                     TALVORIN_GAME_DIR + "' --user-dir '" + (root / "user").string() + "' " +
                                     options + " > '" + (root / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());

@@ -24,7 +24,7 @@ protected:
     }
     std::string Write(const Keys& keys, const char* name) {
         const fs::path path = root / name;
-        std::ofstream(path) << keys.lines.str();
+        std::ofstream(path) << kSkipOpeningMovie << keys.lines.str();
         return path.string();
     }
     // Pixels of the player-1 key column's rows 1-3 that differ.

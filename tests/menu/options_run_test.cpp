@@ -24,7 +24,7 @@ protected:
     }
     std::string WriteInput(const Keys& keys) {
         const fs::path path = root / "input.txt";
-        std::ofstream(path) << keys.lines.str();
+        std::ofstream(path) << kSkipOpeningMovie << keys.lines.str();
         return path.string();
     }
 };

@@ -45,7 +45,7 @@ protected:
     }
     int Run(const Keys& keys, const std::string& shots) {
         const fs::path path = root / "input.txt";
-        std::ofstream(path) << keys.lines.str();
+        std::ofstream(path) << kSkipOpeningMovie << keys.lines.str();
         return RunGame("--debug-scene-list --seed 1 --frames " + std::to_string(keys.frame + 40) +
                        " --screenshot-frames " + shots + " --input '" + path.string() + "'");
     }

@@ -15,9 +15,11 @@ protected:
         std::ostringstream lines;
         void Press(int frame, const char* key) { lines << frame << " key " << key << "\n" << frame + 4 << " key\n"; }
     };
-    std::string WriteInput(const Keys& keys) {
+    // A run from the game's start skips the opening movie; the notice's
+    // run goes to the title without it.
+    std::string WriteInput(const Keys& keys, bool fromStart = true) {
         const fs::path path = root / "input.txt";
-        std::ofstream(path) << keys.lines.str();
+        std::ofstream(path) << (fromStart ? kSkipOpeningMovie : "") << keys.lines.str();
         return path.string();
     }
     // Pixels of the rectangle in a hue: gold (the first line image) or pale
@@ -42,7 +44,7 @@ TEST_F(UnlockEpisodeRun, TheNoticeRevealsItsMessageWithTheSecondLineImageOnTheSe
     keys.Press(1460, "Return");  // the title
     keys.Press(1600, "J");       // Single Player
     ASSERT_EQ(RunGame("--mode unlock-notice --seed 1 --frames 1900 --screenshot-frames 700,760,1390,1890 --input '" +
-                      WriteInput(keys) + "'"),
+                      WriteInput(keys, false) + "'"),
               0)
         << Log();
     const auto shots = Screenshots();

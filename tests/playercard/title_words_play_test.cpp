@@ -162,6 +162,9 @@ std::string RestartScript() {
     const auto press = [&lines](int32_t frame, const char* key) {
         lines += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 4) + " key\n";
     };
+    // Decide skips the opening movie, which plays on the wall clock, so the
+    // title takes the start at the same frame in a run without drawing.
+    press(540, "J");
     press(620, "Return");
     for (int32_t i = 0; i < kCustomizeItem; ++i) press(730 + 12 * i, "S");
     press(820, "J");
@@ -196,7 +199,7 @@ TEST(TitleWordsPlay, ATitleComposedFromBoughtWordsShowsOnTheCardAndThePlateAndSt
     const fs::path input = kShots / "restart.txt";
     std::ofstream(input) << RestartScript();
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                                TALVORIN_GAME_BINARY + "' --headless --no-demo --seed 1 --frames 900 --game-dir '" +
+                                TALVORIN_GAME_BINARY + "' --no-draw --no-demo --seed 1 --frames 900 --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + again.string() +
                                 "' --screenshot-frames 890 --input '" + input.string() + "' > '" +
                                 (kShots / "restart.log").string() + "' 2>&1";

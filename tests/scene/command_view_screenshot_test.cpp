@@ -37,7 +37,9 @@ BandCount CountBand(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 TEST_F(CommandViewScreenshot, BothFightersListsShowTheirHeadingsAndMoves) {
-    const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
+    // A folder of its own: the binary's other picture test runs beside it
+    // and empties its own.
+    const std::filesystem::path shots = std::filesystem::path(TALVORIN_SCREENSHOT_DIR) / "command-view";
     std::filesystem::remove_all(shots);
     Os_SetUserFolder(shots.string());
     LangPath_StartUp();

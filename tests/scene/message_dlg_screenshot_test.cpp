@@ -25,7 +25,9 @@ int32_t Channel(uint32_t argb, int shift) { return int32_t(argb >> shift & 0xFF)
 class MessageDlgScreenshot : public GlPictureTest<kScreenWidth, kScreenHeight> {};
 
 TEST_F(MessageDlgScreenshot, TwoButtonDialogOverTheSampleBackground) {
-    const std::filesystem::path shots = TALVORIN_SCREENSHOT_DIR;
+    // A folder of its own: the binary's other picture test runs beside it
+    // and empties its own.
+    const std::filesystem::path shots = std::filesystem::path(TALVORIN_SCREENSHOT_DIR) / "message-dialog";
     std::filesystem::remove_all(shots);
     Os_SetUserFolder(shots.string());
     LangPath_StartUp();

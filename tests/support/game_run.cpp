@@ -156,12 +156,19 @@ int GameRun::Play(const GameRunOptions& options, const Body& body) {
 
 bool GameRun::Step() {
     MainWnd_KeyboardPoll();
-    // The battle and the character episode, which plays its talk over battle
-    // frames, draw their stage on every frame that is drawn.
-    const bool battleFrames = g_SceneState.scene == kSceneBattle || g_SceneState.scene == kSceneMemoryEpisode;
-    if (!drawEveryFrame_ && !drawNext_ && battleFrames) g_FrameLoop.skipMode = kSkipDrawAndPace;
+    // A frame nobody looks at draws nothing. The battle and the character
+    // episode, which plays its talk over battle frames, drop theirs as a
+    // frame dropped to catch up does; any other runs as a frame of a run
+    // without drawing (--no-draw) does, its flush run into nothing, and
+    // still sleeps its frame's time, which moves the virtual clock.
+    const bool draw = drawEveryFrame_ || drawNext_;
     drawNext_ = false;
+    const bool battleFrames = g_SceneState.scene == kSceneBattle || g_SceneState.scene == kSceneMemoryEpisode;
+    const int32_t always = g_FrameLoop.skipAlways;
+    if (!draw && battleFrames) g_FrameLoop.skipMode = kSkipDrawAndPace;
+    else if (!draw) g_FrameLoop.skipAlways = kSkipDraw;
     const bool goOn = GameFrameStep() != 0;
+    g_FrameLoop.skipAlways = always;
     ++g_GameThread.framesRun;
     return goOn;
 }

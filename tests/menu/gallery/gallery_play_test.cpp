@@ -182,6 +182,9 @@ std::string RestartScript() {
     const auto press = [&lines](int32_t frame, const char* key) {
         lines += std::to_string(frame) + " key " + key + "\n" + std::to_string(frame + 4) + " key\n";
     };
+    // Decide skips the opening movie, which plays on the wall clock, so the
+    // title takes the start at the same frame in a run without drawing.
+    press(540, "J");
     press(620, "Return");
     for (int32_t i = 0; i < kGalleryItem; ++i) press(730 + 12 * i, "S");
     press(820, "J");
@@ -207,7 +210,14 @@ bool CellInColour(const ImagePixels& shot, int32_t cell) {
 TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     fs::remove_all(kShots);
     const fs::path user = kShots / "user";
-    const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) { PlayGallery(game); });
+    const int status = GameRun::Play({{}, user, "1 pad1\n", 1}, [](GameRun& game) {
+        // Drawn throughout: some of its steps give a thread that works in
+        // real time a few frames (the sound player's music, a customize
+        // menu's load once loads are not waited for), and undrawn frames
+        // pass too quickly for it.
+        game.DrawEveryFrame(true);
+        PlayGallery(game);
+    });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
@@ -220,7 +230,7 @@ TEST(GalleryPlay, PurchasesViewingAndTheSoundPlayerKeepOverARestart) {
     const fs::path input = kShots / "restart.txt";
     std::ofstream(input) << RestartScript();
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                                TALVORIN_GAME_BINARY + "' --headless --no-demo --seed 1 --frames 1000 --game-dir '" +
+                                TALVORIN_GAME_BINARY + "' --no-draw --no-demo --seed 1 --frames 1000 --game-dir '" +
                                 TALVORIN_GAME_DIR + "' --user-dir '" + again.string() +
                                 "' --screenshot-frames 990 --input '" + input.string() + "' > '" +
                                 (kShots / "restart.log").string() + "' 2>&1";
