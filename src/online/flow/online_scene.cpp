@@ -28,7 +28,7 @@ int32_t Apply() {
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
     Leave();
     flow.phase = kNetScenePhaseStart;
-    return flow.exitResult == kNetTopResultEnded ? 0 : -1;
+    return flow.exitResult == kNetTopResultEnded ? 1 : 0;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ int32_t NetMenuScene_Update() {
         Leave();
         flow.phase = kNetScenePhaseStart;
         Scene_ReturnToTitle();
-        return 0;
+        return 1;
     }
     switch (flow.phase) {
     case kNetScenePhaseRun:
@@ -51,15 +51,15 @@ int32_t NetMenuScene_Update() {
             g_NowLoading.Restart();
             flow.phase = kNetScenePhaseLeave;
         }
-        return 0;
+        return 1;
     case kNetScenePhaseLeave:
         g_NowLoading.Update();
         g_NowLoading.Draw();
         // The scene's loaders end before anything they fill is let go.
-        if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 0;
+        if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 1;
         flow.exitResult = flow.lastResult;
         flow.phase = kNetScenePhaseApply;
-        return 0;
+        return 1;
     default: return Apply();
     }
 }

@@ -21,5 +21,5 @@ struct NetMenuSceneFlow {
 };
 extern NetMenuSceneFlow g_NetMenuSceneFlow;
 
-// The scene function: 0, or -1 when the online mode failed (the game ends).
+// The scene function: 1, or 0 when the online mode failed (the game ends).
 int32_t NetMenuScene_Update();

@@ -7,6 +7,7 @@
 #include "net/operation/net_operation.h"
 #include "online/flow/boot_loader.h"
 #include "platform/os/log.h"
+#include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "sound/bgm_player.h"
 
@@ -53,6 +54,12 @@ void BeginErrorExit(int32_t code) {
 
 void StepBooting() {
     g_NowLoading.Update();
+    // The running test comes first: a run with a pinned seed waits there for
+    // the load, so the menus open on the same frame each time.
+    if (SceneResourceThread_IsRunning(&g_NetMenuBoot)) {
+        ++T().frames;
+        return;
+    }
     switch (g_NetMenuBoot.state.load(std::memory_order_acquire)) {
     case kNetBootRunning: ++T().frames; return;
     case kNetBootDone:
