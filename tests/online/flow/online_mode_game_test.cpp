@@ -139,6 +139,10 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
         EXPECT_TRUE(g_NetMenuTop.musicStarted);
         EXPECT_TRUE(g_NetMenuRes.loadFinished);
+        const std::vector<int32_t>& steps = g_NetMenuRes.loadSteps;
+        EXPECT_EQ(steps.size(), size_t(kNetLoadStepCount - 1));
+        EXPECT_NE(std::find(steps.begin(), steps.end(), kNetStepNormalEntry), steps.end());
+        EXPECT_EQ(std::find(steps.begin(), steps.end(), kNetStepOtherEntry), steps.end()) << "a fresh visit's items";
         for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFadeIn);
         game.Step();
@@ -206,6 +210,16 @@ TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
         Shoot(game);  // the error exit's row
         NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
         game.Press("key J");
+        // Answered: the disconnect, a 12-frame fade-out, the title, which
+        // hands over to the main menu.
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopLeaving; }, 60));
+        EXPECT_EQ(NetOperation_Get().state, kNetOpDisconnecting);
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 1200));
+        for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
+        EXPECT_EQ(g_SceneState.scene, kSceneOnlineMenu);
+        game.Step();
+        EXPECT_EQ(g_NetMenuTop.exitRequest.kind, kNetExitTitle);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 10));
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
     });
     EXPECT_EQ(status, 0);
