@@ -4,11 +4,14 @@
 #include "flow/scene_fade.h"
 #include "gfx/draw_list.h"
 #include "net/dialog/net_common_dialog.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
 #include "net/operation/net_operation.h"
 #include "online/flow/boot_loader.h"
 #include "platform/os/log.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
+#include "services/webapi_request.h"
 #include "sound/bgm_player.h"
 
 NetMenuTop g_NetMenuTop;
@@ -96,14 +99,30 @@ void StepSigningIn() {
 
 }  // namespace
 
+int32_t NetMenuTop_NetworkState() {
+    if (const NetService* service = NetLink_Service()) return service->GetState();
+    // No link open yet: the process's status flags, as the link's service
+    // reads them.
+    const NetOnlineStatus& status = NetOnlineStatus_Get();
+    if (status.serviceFault || status.serviceFault2) return kNetStateUnavailable;
+    if (status.linkStatus & kNetStatusLost) return kNetStateLinkLost;
+    if (NetServiceStatus_Word() & kNetStatusLost) return kNetStateSignedOut;
+    return 0;
+}
+
 int32_t NetMenuTop_ConnectionError() {
-    return (NetOnlineStatus_Get().linkStatus & kNetStatusLost) != 0 ? 2 : -1;
+    switch (NetMenuTop_NetworkState()) {
+    case kNetStateUnavailable: return 2;
+    case kNetStateLinkLost: return 1;
+    case kNetStateSignedOut: return 0;
+    default: return -1;
+    }
 }
 
 int32_t NetMenuTop_ErrorRow(int32_t code) {
     switch (code) {
-    case 1: return kNetRowStatusLost;
-    case 0: return kNetRowDisconnected;
+    case 1: return kNetRowConnectionLost;
+    case 0: return kNetRowSignedOut;
     default: return kNetRowNetworkGone;
     }
 }

@@ -35,8 +35,8 @@ constexpr int32_t kNetTopFadeFrames = 12;
 constexpr int32_t kNetTopEntryFresh = 0;
 
 // The common dialog rows of the flow.
-constexpr int32_t kNetRowDisconnected = 67;
-constexpr int32_t kNetRowStatusLost = 68;
+constexpr int32_t kNetRowSignedOut = 67;
+constexpr int32_t kNetRowConnectionLost = 68;
 constexpr int32_t kNetRowNetworkGone = 69;
 constexpr int32_t kNetTopDialogPriority = 200;
 
@@ -62,8 +62,17 @@ void NetMenuTop_Draw();
 // common dialog back to rest.
 void NetMenuTop_Reset();
 
-// The connection test of the states that talk to the service: 2 when the
-// link was lost (row 69), -1 when there is no trouble.
+// The network's state as the online menus test it: the open link's service
+// state, or without a link the same three status flags (3 the service
+// faulted, 1 the link went down, 2 signed out of the service); 0 usable.
+enum NetMenuNetworkState : int32_t {
+    kNetStateLinkLost = 1,
+    kNetStateSignedOut = 2,
+    kNetStateUnavailable = 3,
+};
+int32_t NetMenuTop_NetworkState();
+// The connection test of the states that talk to the service: the error
+// code of outcomes 3, 1 and 2 (2, 1 and 0), -1 when there is no trouble.
 int32_t NetMenuTop_ConnectionError();
 // The common dialog row that tells of an error code: 2 row 69, 1 row 68, 0
 // row 67, any other row 69.

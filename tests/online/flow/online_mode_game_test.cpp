@@ -193,8 +193,8 @@ TEST(OnlineMode, WithoutTheServiceTheSignInFailureShowsAndThePlayerReturnsToTheM
     EXPECT_EQ(run.KeepShots("no-service"), 1u);
 }
 
-// The link goes while the player signs in: the error exit's row 69, then the
-// leave to the main menu.
+// The network link goes while the player signs in: the error exit's row 68,
+// then the leave to the main menu.
 TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
     OnlineRun run;
     Service service(run.temp.Path());
@@ -206,7 +206,7 @@ TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600));
         NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown(); }, 120));
-        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowNetworkGone);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
         Shoot(game);  // the error exit's row
         NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
         game.Press("key J");

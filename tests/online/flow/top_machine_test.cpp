@@ -1,10 +1,12 @@
 // The top machine's failures end the online mode: a loader in use or an
 // entry it does not know put it into its failed state, which it keeps; the
-// error exit's rows by code.
+// connection test's outcomes and the error exit's rows.
 #include <gtest/gtest.h>
 
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
+#include "services/online_status.h"
+#include "services/webapi_request.h"
 
 namespace {
 
@@ -46,11 +48,32 @@ TEST_F(TopMachineTest, AnUnknownStateFails) {
     EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed);
 }
 
-TEST_F(TopMachineTest, TheErrorExitShowsTheRowOfItsCode) {
-    EXPECT_EQ(NetMenuTop_ErrorRow(2), kNetRowNetworkGone);
-    EXPECT_EQ(NetMenuTop_ErrorRow(1), kNetRowStatusLost);
-    EXPECT_EQ(NetMenuTop_ErrorRow(0), kNetRowDisconnected);
-    EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone);
+TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTheirRows) {
+    struct Case {
+        const char* name;
+        bool fault;
+        uint32_t link;
+        uint32_t service;
+        int32_t code;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {"all well", false, kNetStatusOnline, kNetStatusOnline, -1, -1},
+        {"the service faulted", true, 0, 0, 2, kNetRowNetworkGone},
+        {"the fault is tested first", true, kNetStatusLost, kNetStatusLost, 2, kNetRowNetworkGone},
+        {"the link went down", false, kNetStatusOnline | kNetStatusLost, kNetStatusLost, 1, kNetRowConnectionLost},
+        {"signed out", false, kNetStatusOnline, kNetStatusLost, 0, kNetRowSignedOut},
+    };
+    for (const Case& c : cases) {
+        NetOnlineStatus_Get().serviceFault = c.fault;
+        NetOnlineStatus_Get().linkStatus = c.link;
+        NetServiceStatus_Word() = c.service;
+        EXPECT_EQ(NetMenuTop_ConnectionError(), c.code) << c.name;
+        if (c.code >= 0) EXPECT_EQ(NetMenuTop_ErrorRow(c.code), c.row) << c.name;
+    }
+    NetOnlineStatus_Get() = NetOnlineStatus{};
+    NetServiceStatus_Word() = 0;
+    EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
 }
 
 }  // namespace
