@@ -11,22 +11,22 @@ NetMenuSceneFlow g_NetMenuSceneFlow;
 
 namespace {
 
-void Enter() {
+void EnterScene() {
     NetMenuTop_Reset();
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
     NetMenuTop_Begin(kNetTopEntryFresh, 0);
     g_SceneEntered = kEnteredNone;
 }
 
-void Leave() {
+void LeaveScene() {
     NetMenuTop_Reset();
     NetMenuRes_ReleaseLevel(0, false);
 }
 
-int32_t Apply() {
+int32_t ApplyExit() {
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
     NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
-    Leave();
+    LeaveScene();
     flow.phase = kNetScenePhaseStart;
     return flow.exitResult == kNetTopResultEnded ? 1 : 0;
 }
@@ -34,11 +34,11 @@ int32_t Apply() {
 }  // namespace
 
 int32_t NetMenuScene_Update() {
-    if (g_SceneEntered != kEnteredNone) Enter();
+    if (g_SceneEntered != kEnteredNone) EnterScene();
     NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
     SceneLeaveAllowed = 1;
     if (Scene_MustReturnToTitle()) {
-        Leave();
+        LeaveScene();
         flow.phase = kNetScenePhaseStart;
         Scene_ReturnToTitle();
         return 1;
@@ -60,6 +60,6 @@ int32_t NetMenuScene_Update() {
         flow.exitResult = flow.lastResult;
         flow.phase = kNetScenePhaseApply;
         return 1;
-    default: return Apply();
+    default: return ApplyExit();
     }
 }
