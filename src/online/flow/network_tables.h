@@ -5,8 +5,8 @@
 // the load before. A text is null where the file has no cell, or the cell
 // is empty or an empty line; a missing file leaves every text null.
 //
-// Game thread only (the wake-up's loader calls the load before the game
-// thread runs, the language reload on its own frame).
+// The wake-up's and the language reload's loaders call the load, while
+// nothing reads the tables.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -41,8 +41,9 @@ extern NetworkTables g_NetworkTables;
 void NetTextTable_Take(NetTextTable& table, std::vector<char> text, size_t count);
 
 // Reads old_key, extra_menu, kick and the web service's row, and answers
-// the monitor picture of the online input display, which the wake-up holds
-// (null when the picture is missing).
+// the monitor picture of the online input display: the wake-up's one
+// holder, which the wake-up and the language reload fill themselves (null
+// when the picture is missing).
 DxTexHandle NetworkTables_Load();
 // Every block let go, every text null.
 void NetworkTables_Release();
