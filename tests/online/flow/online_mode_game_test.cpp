@@ -29,6 +29,7 @@
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "shell/frame_step.h"
+#include "sound/bgm_player.h"
 #include "shell/scene_state.h"
 #include "boot/global_resources.h"
 #include "support/game_run.h"
@@ -138,6 +139,7 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
         // The fade-in takes 12 frames and goes straight on into the sign-in.
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
         EXPECT_TRUE(g_NetMenuTop.musicStarted);
+        EXPECT_EQ(Bgm_GetCurrentNo(), 41) << "the online menus' music";
         EXPECT_TRUE(g_NetMenuRes.loadFinished);
         const std::vector<int32_t>& steps = g_NetMenuRes.loadSteps;
         EXPECT_EQ(steps.size(), size_t(kNetLoadStepCount - 1));
