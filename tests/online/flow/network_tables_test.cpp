@@ -1,12 +1,13 @@
 // The network tables: the first cells of each file in reading order, null
 // for what the file does not have; a reload replaces every table; the
-// time-stamp text.
+// sample game's tables; the time-stamp text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "files/file_test_support.h"
+#include "files/lang_path.h"
 #include "online/flow/network_tables.h"
 
 namespace {
@@ -95,3 +96,24 @@ TEST_F(NetworkTablesFiles, AReloadReplacesEveryTableAndAMissingFileLeavesItsTabl
 }
 
 }  // namespace
+
+// The sample game's tables, in both languages: every text there.
+class NetworkTablesSample : public FileLayerTest {
+protected:
+    void TearDown() override {
+        NetworkTables_Release();
+        FileLayerTest::TearDown();
+    }
+};
+
+TEST_F(NetworkTablesSample, TheSampleGameHasEveryTextInBothLanguages) {
+    Os_SetGameFolder(TALVORIN_STAGED_GAME);
+    for (const char* language : {"en/", "jp/"}) {
+        SCOPED_TRACE(language);
+        DxFile_SetSearchPath(kLangPathLanguageSlot, language);
+        NetworkTables_Load();
+        for (const NetTextTable* table : {&g_NetworkTables.oldKey, &g_NetworkTables.extraMenu, &g_NetworkTables.kick})
+            for (size_t i = 0; i < table->texts.size(); ++i) EXPECT_NE(table->texts[i], nullptr) << "text " << i;
+        EXPECT_STRNE(g_NetworkTables.kick.texts[0], g_NetworkTables.kick.texts[1]);
+    }
+}
