@@ -11,9 +11,6 @@ enum NetMenuExitKind : int32_t {
 
 struct NetMenuExitRequest {
     int32_t kind = kNetExitNone;
-    int32_t a = 0;
-    int32_t b = 0;
-    uint8_t flag = 0;
 };
 
 void NetMenuExit_Clear(NetMenuExitRequest& request);

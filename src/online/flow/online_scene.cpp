@@ -14,7 +14,7 @@ namespace {
 void EnterScene() {
     NetMenuTop_Reset();
     g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
-    NetMenuTop_Begin(kNetTopEntryFresh, 0);
+    NetMenuTop_Begin(kNetTopEntryFresh);
     g_SceneEntered = kEnteredNone;
 }
 

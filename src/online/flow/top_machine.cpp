@@ -24,10 +24,7 @@ constexpr int32_t kScreenHeight = 720;
 
 NetMenuTop& T() { return g_NetMenuTop; }
 
-void Enter(int32_t state) {
-    T().state = state;
-    T().frames = 0;
-}
+void Enter(int32_t state) { T().state = state; }
 
 void StartFade(uint8_t from, uint8_t to) {
     g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
@@ -59,12 +56,9 @@ void StepBooting() {
     g_NowLoading.Update();
     // The running test comes first: a run with a pinned seed waits there for
     // the load, so the menus open on the same frame each time.
-    if (SceneResourceThread_IsRunning(&g_NetMenuBoot)) {
-        ++T().frames;
-        return;
-    }
+    if (SceneResourceThread_IsRunning(&g_NetMenuBoot)) return;
     switch (g_NetMenuBoot.state.load(std::memory_order_acquire)) {
-    case kNetBootRunning: ++T().frames; return;
+    case kNetBootRunning: return;
     case kNetBootDone:
         NetMenuBoot_Finish();
         T().musicStarted = true;
@@ -127,15 +121,13 @@ int32_t NetMenuTop_ErrorRow(int32_t code) {
     }
 }
 
-bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue) {
+bool NetMenuTop_Begin(int32_t entryKind) {
     NetMenuTop& t = T();
     t.musicStarted = false;
     if (t.state != kNetTopStopped || entryKind != kNetTopEntryFresh) {
         Enter(kNetTopFailed);
         return false;
     }
-    t.entryKind = entryKind;
-    t.entryValue = entryValue;
     t.errorCode = -1;
     NetMenuExit_Clear(t.exitRequest);
     // A fresh visit keeps the resources' entry flag and loads the normal
@@ -221,5 +213,4 @@ void NetMenuTop_Reset() {
     t.musicStarted = false;
     NetMenuExit_Clear(t.exitRequest);
     t.state = kNetTopStopped;
-    t.frames = 0;
 }

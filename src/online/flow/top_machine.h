@@ -42,19 +42,17 @@ constexpr int32_t kNetTopDialogPriority = 200;
 
 struct NetMenuTop {
     int32_t state = kNetTopStopped;
-    int32_t frames = 0;
-    int32_t entryKind = 0;
-    int32_t entryValue = 0;
     int32_t errorCode = -1;
     bool musicStarted = false;
     NetMenuExitRequest exitRequest;
 };
 extern NetMenuTop g_NetMenuTop;
 
-// Starts the machine: the boot loader with the entry kind's flags. false
-// (and state -1) when it is not stopped, the kind is unknown or the loader
+// Starts the machine for why the scene was entered (a fresh visit is the
+// one kind there is yet): the boot loader with the kind's flags. false (and
+// state -1) when it is not stopped, the kind is unknown or the loader
 // cannot start.
-bool NetMenuTop_Begin(int32_t entryKind, int32_t entryValue);
+bool NetMenuTop_Begin(int32_t entryKind);
 // One frame: 0 to stay, else the exit result.
 int32_t NetMenuTop_Update();
 void NetMenuTop_Draw();

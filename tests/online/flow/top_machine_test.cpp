@@ -33,7 +33,7 @@ TEST_F(TopMachineTest, ABeginTheMachineCannotServeFailsAndKeepsFailing) {
     for (const Case& c : cases) {
         g_NetMenuBoot.state = c.loaderState;
         g_NetMenuTop.state = c.topState;
-        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind, 0)) << c.name;
+        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind)) << c.name;
         EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed) << c.name;
         for (int32_t frame = 0; frame < 3; ++frame) EXPECT_EQ(NetMenuTop_Update(), -1) << c.name;
         EXPECT_EQ(g_NetMenuBoot.state.load(), c.loaderState) << c.name << ": a loader in use is left alone";
