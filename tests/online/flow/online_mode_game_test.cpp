@@ -1,7 +1,7 @@
 // The online mode in the running game, as a person reaches it: the main
 // menu's "Online", the now-loading screen while the online resources load,
-// the sign-in to the lobby service with its dialog, and back in the main
-// menu; without a service the sign-in's failure row, answered, then the main
+// the sign-in to the lobby service with its dialog (also through two service
+// processes on PostgreSQL), and back in the main menu; without a service the sign-in's failure row, answered, then the main
 // menu; a link lost while signing in takes the error exit and its row; a
 // forced return to the title while the resources load joins the loader and
 // keeps nothing of the load. Only the frames of screenshots are drawn.
@@ -26,6 +26,7 @@
 #include "online/flow/boot_loader.h"
 #include "online/flow/top_machine.h"
 #include "online/res/resource_record.h"
+#include "pg_cluster.h"
 #include "scene/scene_resource_thread.h"
 #include "services/online_status.h"
 #include "shell/frame_step.h"
@@ -74,14 +75,21 @@ bool ChooseOnline(GameRun& game) {
                           120);
 }
 
-// The service the game signs in to, and the game's settings for it.
+// The service the game signs in to, and the game's settings for it: one
+// process on an SQLite file, or two sharing a PostgreSQL database, the game
+// on the second.
 class Service {
 public:
-    explicit Service(const fs::path& folder) {
-        std::string error;
-        ok_ = server_.Start(LobbyServerConfig{"127.0.0.1", 0, (folder / "lobby.db").string()}, &error);
-        EXPECT_TRUE(ok_) << error;
-        Point("127.0.0.1:" + std::to_string(server_.Port()));
+    explicit Service(const fs::path& folder, int processes = 1, const std::string& storage = "") {
+        for (int i = 0; i < processes; ++i) {
+            servers_.push_back(std::make_unique<LobbyServer>());
+            std::string error;
+            ok_ = servers_.back()->Start(
+                LobbyServerConfig{"127.0.0.1", 0, storage.empty() ? (folder / "lobby.db").string() : storage}, &error);
+            EXPECT_TRUE(ok_) << error;
+            if (!ok_) return;
+        }
+        Point("127.0.0.1:" + std::to_string(servers_.back()->Port()));
     }
     bool Ok() const { return ok_; }
     // Where the game looks for the service.
@@ -92,7 +100,7 @@ public:
     }
 
 private:
-    LobbyServer server_;
+    std::vector<std::unique_ptr<LobbyServer>> servers_;
     bool ok_ = false;
 };
 
@@ -165,6 +173,31 @@ TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(run.KeepShots("sign-in"), 2u);
+}
+
+// The same sign-in through the second of two service processes that keep
+// their players in one PostgreSQL database.
+TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
+    OnlineRun run;
+    PgCluster cluster;
+    std::string error;
+    bool missing = false;
+    if (!cluster.Start(&error, &missing)) {
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+    Service service(run.temp.Path(), 2, cluster.Connection());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ASSERT_TRUE(ChooseOnline(game));
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600));
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "signed in";
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // No service: the sign-in says so; the player answers and is back in the
