@@ -75,6 +75,14 @@ bool ChooseOnline(GameRun& game) {
                           120);
 }
 
+// From the start, undrawn, through the main menu's "Online" to the
+// sign-in; true once it runs.
+bool WalkToSignIn(GameRun& game) {
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    return game.WalkToMainMenu("key J") && ChooseOnline(game) &&
+           game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600);
+}
+
 // The service the game signs in to, and the game's settings for it: one
 // process on an SQLite file, or two sharing a PostgreSQL database, the game
 // on the second.
@@ -189,10 +197,7 @@ TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
     Service service(run.temp.Path(), 2, cluster.Connection());
     ASSERT_TRUE(service.Ok());
     const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(game.WalkToMainMenu("key J"));
-        ASSERT_TRUE(ChooseOnline(game));
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600));
+        ASSERT_TRUE(WalkToSignIn(game));
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
         EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "signed in";
         ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
@@ -206,10 +211,7 @@ TEST(OnlineMode, WithoutTheServiceTheSignInFailureShowsAndThePlayerReturnsToTheM
     OnlineRun run;
     Service::Point("127.0.0.1:1");
     const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(game.WalkToMainMenu("key J"));
-        ASSERT_TRUE(ChooseOnline(game));
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600))
+        ASSERT_TRUE(WalkToSignIn(game))
             << "state " << g_NetMenuTop.state << " loader " << g_NetMenuBoot.state.load() << " scene " << g_SceneState.scene;
         // The failure row shows once the service does not answer.
         ASSERT_TRUE(game.StepUntil(
@@ -235,10 +237,7 @@ TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
     Service service(run.temp.Path());
     ASSERT_TRUE(service.Ok());
     const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
-        g_FrameLoop.skipAlways = kSkipDrawAndPace;
-        ASSERT_TRUE(game.WalkToMainMenu("key J"));
-        ASSERT_TRUE(ChooseOnline(game));
-        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600));
+        ASSERT_TRUE(WalkToSignIn(game));
         NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
         ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown(); }, 120));
         EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
