@@ -66,6 +66,20 @@ void CsvCellTable::Parse(char* text, uint32_t length) {
     }
 }
 
+void CsvCellTable::CollectCells(std::vector<const char*>& out, size_t limit) const {
+    out.assign(limit, nullptr);
+    size_t taken = 0;
+    for (size_t row = 0; row < m_rows.size() && taken < limit; ++row) {
+        const char* cell = m_rows[row];
+        if (!cell || cell >= m_end) break;
+        while (taken < limit) {
+            out[taken++] = *cell ? cell : nullptr;
+            cell += strnlen(cell, size_t(m_end - cell)) + 1;
+            if (cell >= m_end || *cell == '\n') break;
+        }
+    }
+}
+
 const char* CsvCellTable::GetCell(uint32_t column, uint32_t row) const {
     if (row >= m_rows.size()) return nullptr;
     const char* cell = m_rows[row];

@@ -37,6 +37,10 @@ public:
     // The first cells of the rows from row 0 up to the first row without one:
     // the row list of a text table, where text i is the first cell of row i.
     void CollectFirstCells(std::vector<const char*>& out) const;
+    // The first `limit` cells of the whole table in reading order (row by
+    // row, left to right); an empty cell and an empty line read as null, and
+    // cells the table does not have as null too (out always gets `limit`).
+    void CollectCells(std::vector<const char*>& out, size_t limit) const;
 
     // Forgets the rows; Release also frees the row array.
     void Clear() { m_rows.clear(); }

@@ -10,6 +10,7 @@
 #include "input/input_shell_hooks.h"
 #include "menu/menu_shell_hooks.h"
 #include "net/stats/stats_shell_hooks.h"
+#include "online/flow/online_flow_shell_hooks.h"
 #include "online/res/online_res_shell_hooks.h"
 #include "online/rooms/rooms_shell_hooks.h"
 #include "playercard/playercard_shell_hooks.h"
@@ -47,10 +48,11 @@ const ShellOrder& Game_ShellOrder() {
     static const ShellHooks onlineRes = OnlineRes_ShellHooks();
     static const ShellHooks battleRelease = Game_BattleReleaseHooks();
     static const ShellHooks rooms = OnlineRooms_ShellHooks();
+    static const ShellHooks onlineFlow = OnlineFlow_ShellHooks();
 
     static const ShellOrder order = {
         .subsystems = {&gfx, &sprite, &input, &sound, &systext, &chara, &battle, &rollback, &charaselect, &flow, &boot, &replay, &menu, &tutorial, &training,
-                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms},
+                       &playercard, &stats, &onlineRes, &battleRelease, &loaders, &rooms, &onlineFlow},
 
         // Start-up.
         .startDevice = {&gfx},
@@ -71,8 +73,10 @@ const ShellOrder& Game_ShellOrder() {
         // The battle's release reaches the parts above it once they all
         // handed over their entries. The online resources hand the replay
         // list their load, and the online rooms hand the network layer the
-        // command line's room.
-        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms},
+        // command line's room. The online flow registers the online scene,
+        // gives the main menu its "Online" target and the wake-up its network
+        // tables.
+        .loadGlobalResources = {&stats, &tutorial, &menu, &replay, &playercard, &boot, &sound, &chara, &battle, &rollback, &charaselect, &flow, &training, &onlineRes, &battleRelease, &rooms, &onlineFlow},
         // Each frame.
         // The save flow's dialog lies over whatever the scene queued. The
         // online battle asks for its screenshots first.
@@ -86,8 +90,9 @@ const ShellOrder& Game_ShellOrder() {
         // the front end lets go of its scenes' scripts and pictures. The
         // save records are written once more, and the online resources let
         // go of what they hold, before the boot releases the file layer's
-        // resources and the scenes still open.
-        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineRes, &boot},
+        // resources and the scenes still open. The online menus' boot loader
+        // ends before the online resources it fills are let go.
+        .releaseGlobalResources = {&loaders, &rollback, &menu, &playercard, &tutorial, &chara, &battle, &sound, &replay, &onlineFlow, &onlineRes, &boot},
         .freeGraphicsTemps = {&gfx},
         .teardownDevice = {&charaselect, &flow, &battle, &gfx},
         .releaseInputDevices = {&input},

@@ -662,6 +662,7 @@ void StartAction() {
         g_CharaSelWords.fromMainMenu = 1;
         return;
     case kMainMenuActionReplays: Scene_Change(kSceneReplayList, kEnteredJust); return;
+    case kMainMenuActionOnline: Scene_Change(kSceneOnlineMenu, kEnteredJust); return;
     case kMainMenuActionOptions: Scene_Change(kSceneOptions); return;
     case kMainMenuActionGallery: Scene_Change(kSceneGallery); return;
     case kMainMenuActionCustomize: SceneReq_Customize(0); return;

@@ -1,0 +1,53 @@
+#include "online/flow/boot_loader.h"
+
+#include "net/dialog/net_common_dialog.h"
+#include "online/res/resource_record.h"
+
+NetMenuBootLoader g_NetMenuBoot;
+
+void NetMenuBootLoader::Body() {
+    NetMenuRes_LoadForOnlineMenus(altItemsFlag, keepFlag);
+    state.store(kNetBootDone, std::memory_order_release);
+}
+
+bool NetMenuBoot_Start(bool keepFlag, bool altItemsFlag) {
+    NetMenuBootLoader& boot = g_NetMenuBoot;
+    if (boot.state.load(std::memory_order_acquire) != kNetBootIdle) return false;
+    boot.keepFlag = keepFlag;
+    boot.altItemsFlag = altItemsFlag;
+    boot.state.store(kNetBootRunning, std::memory_order_release);
+    if (SceneResourceThread_Start(&boot) == 1) return true;
+    boot.state.store(kNetBootCannotStart, std::memory_order_release);
+    return false;
+}
+
+void NetMenuBoot_Join() {
+    NetMenuBootLoader& boot = g_NetMenuBoot;
+    if (boot.state.load(std::memory_order_acquire) == kNetBootIdle) return;
+    NetCommonDlg_Close();
+    SceneResourceThread_Join(&boot);
+    // A load joined before the game thread saw its end hands over its game
+    // thread part now, so that a release lets go of all of it.
+    g_NetMenuRes.PollLoaded();
+    boot.state.store(kNetBootIdle, std::memory_order_release);
+}
+
+void NetMenuBoot_Reset() {
+    NetMenuBootLoader& boot = g_NetMenuBoot;
+    boot.state.store(kNetBootIdle, std::memory_order_release);
+    boot.keepFlag = boot.altItemsFlag = false;
+}
+
+void NetMenuBoot_Finish() {
+    if (g_NetMenuBoot.state.load(std::memory_order_acquire) != kNetBootDone) return;
+    SceneResourceThread_Join(&g_NetMenuBoot);
+    g_NetMenuRes.PollLoaded();
+}
+
+void NetMenuRes_ReleaseLevel(int32_t level, bool keepBoards) {
+    switch (level) {
+    case 1: g_NetMenuRes.Release(kNetReleaseLarge, true); break;
+    case 2: g_NetMenuRes.Release(kNetReleaseLarge2, false); break;
+    default: g_NetMenuRes.Release(kNetReleaseAll, keepBoards); break;
+    }
+}

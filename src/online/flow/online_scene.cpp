@@ -1,0 +1,65 @@
+#include "online/flow/online_scene.h"
+
+#include "boot/global_resources.h"
+#include "online/flow/boot_loader.h"
+#include "online/flow/top_machine.h"
+#include "scene/scene_leave.h"
+#include "scene/scene_resource_thread.h"
+#include "shell/scene_state.h"
+
+NetMenuSceneFlow g_NetMenuSceneFlow;
+
+namespace {
+
+void EnterScene() {
+    NetMenuTop_Reset();
+    g_NetMenuSceneFlow = NetMenuSceneFlow{kNetScenePhaseRun, 0, 0};
+    NetMenuTop_Begin(kNetTopEntryFresh);
+    g_SceneEntered = kEnteredNone;
+}
+
+void LeaveScene() {
+    NetMenuTop_Reset();
+    NetMenuRes_ReleaseLevel(0, false);
+}
+
+int32_t ApplyExit() {
+    NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
+    NetMenu_ApplyExitRequest(g_NetMenuTop.exitRequest);
+    LeaveScene();
+    flow.phase = kNetScenePhaseStart;
+    return flow.exitResult == kNetTopResultEnded ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t NetMenuScene_Update() {
+    if (g_SceneEntered != kEnteredNone) EnterScene();
+    NetMenuSceneFlow& flow = g_NetMenuSceneFlow;
+    SceneLeaveAllowed = 1;
+    if (Scene_MustReturnToTitle()) {
+        LeaveScene();
+        flow.phase = kNetScenePhaseStart;
+        Scene_ReturnToTitle();
+        return 1;
+    }
+    switch (flow.phase) {
+    case kNetScenePhaseRun:
+        flow.lastResult = NetMenuTop_Update();
+        NetMenuTop_Draw();
+        if (flow.lastResult != 0) {
+            g_NowLoading.Restart();
+            flow.phase = kNetScenePhaseLeave;
+        }
+        return 1;
+    case kNetScenePhaseLeave:
+        g_NowLoading.Update();
+        g_NowLoading.Draw();
+        // The scene's loaders end before anything they fill is let go.
+        if (SceneResourceThread_Current() && SceneResourceThread_IsRunning(SceneResourceThread_Current())) return 1;
+        flow.exitResult = flow.lastResult;
+        flow.phase = kNetScenePhaseApply;
+        return 1;
+    default: return ApplyExit();
+    }
+}

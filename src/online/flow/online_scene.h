@@ -1,0 +1,25 @@
+// Scene 49, the online mode: on entry it resets the online menus and starts
+// the top machine for a fresh visit; then, once a frame, it runs the machine,
+// leaves once the machine has ended (waiting for the scene's loaders), and
+// applies the exit request, letting go of the online resources. A forced
+// return to the title (the link lost, the store overlay) stops the machine,
+// joining its boot loader, and lets go of the resources first.
+#pragma once
+#include <cstdint>
+
+enum NetMenuScenePhase : int32_t {
+    kNetScenePhaseStart = 0,
+    kNetScenePhaseRun = 1,
+    kNetScenePhaseLeave = 2,
+    kNetScenePhaseApply = 3,
+};
+
+struct NetMenuSceneFlow {
+    int32_t phase = kNetScenePhaseStart;
+    int32_t exitResult = 0;
+    int32_t lastResult = 0;
+};
+extern NetMenuSceneFlow g_NetMenuSceneFlow;
+
+// The scene function: 1, or 0 when the online mode failed (the game ends).
+int32_t NetMenuScene_Update();

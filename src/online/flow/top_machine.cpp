@@ -1,0 +1,216 @@
+#include "online/flow/top_machine.h"
+
+#include "boot/global_resources.h"
+#include "flow/scene_fade.h"
+#include "gfx/draw_list.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/net_service.h"
+#include "net/online_link.h"
+#include "net/operation/net_operation.h"
+#include "online/flow/boot_loader.h"
+#include "platform/os/log.h"
+#include "scene/scene_resource_thread.h"
+#include "services/online_status.h"
+#include "services/webapi_request.h"
+#include "sound/bgm_player.h"
+
+NetMenuTop g_NetMenuTop;
+
+namespace {
+
+constexpr int32_t kOnlineMenuBgm = 41;
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
+
+NetMenuTop& T() { return g_NetMenuTop; }
+
+void Enter(int32_t state) { T().state = state; }
+
+void StartFade(uint8_t from, uint8_t to) {
+    g_SceneFade.red = g_SceneFade.green = g_SceneFade.blue = 0;
+    SceneFade_Start(from, to, kNetTopFadeFrames);
+}
+
+void BeginSignIn() {
+    Enter(kNetTopSigningIn);
+    NetCommonDlg_EnsureLoaded();
+    NetOperation_SetServices(NetOperation_GameServices());
+    NetOperation_Init(kNetTopDialogPriority, true, 0);
+    NetOperation_StartSignIn();
+    Log_Line("online menus: signing in to the lobby service");
+}
+
+void BeginLeave() {
+    Enter(kNetTopLeaving);
+    NetOperation_StartDisconnect();
+}
+
+void BeginErrorExit(int32_t code) {
+    NetCommonDlg_Close();
+    T().errorCode = code;
+    g_NowLoading.Restart();
+    Enter(kNetTopErrorUnwind);
+}
+
+void StepBooting() {
+    g_NowLoading.Update();
+    // The running test comes first: a run with a pinned seed waits there for
+    // the load, so the menus open on the same frame each time.
+    if (SceneResourceThread_IsRunning(&g_NetMenuBoot)) return;
+    switch (g_NetMenuBoot.state.load(std::memory_order_acquire)) {
+    case kNetBootRunning: return;
+    case kNetBootDone:
+        NetMenuBoot_Finish();
+        T().musicStarted = true;
+        if (Bgm_GetCurrentNo() != kOnlineMenuBgm) Bgm_Load(kOnlineMenuBgm);
+        Bgm_Play();
+        StartFade(255, 0);
+        Enter(kNetTopFadeIn);
+        return;
+    default:
+        Log_Line("online menus: the boot loader is in state %d; the online mode ends",
+                 g_NetMenuBoot.state.load(std::memory_order_acquire));
+        Enter(kNetTopFailed);
+        return;
+    }
+}
+
+void StepSigningIn() {
+    if (const int32_t code = NetMenuTop_ConnectionError(); code >= 0) return BeginErrorExit(code);
+    if (NetOperation_Update()) return;
+    NetCommonDlg_Close();
+    switch (NetOperation_GetPhase()) {
+    case 0:
+        Log_Line("online menus: signed in to the lobby service");
+        Enter(kNetTopRootMenu);
+        return;
+    case 4: return BeginErrorExit(0);
+    default:
+        Log_Line("online menus: the sign-in ended in state %d", NetOperation_Get().state);
+        return BeginLeave();
+    }
+}
+
+}  // namespace
+
+int32_t NetMenuTop_NetworkState() {
+    if (const NetService* service = NetLink_Service()) return service->GetState();
+    // No link open yet: the process's status flags, as the link's service
+    // reads them.
+    const NetOnlineStatus& status = NetOnlineStatus_Get();
+    if (status.serviceFault || status.serviceFault2) return kNetStateUnavailable;
+    if (status.linkStatus & kNetStatusLost) return kNetStateLinkLost;
+    if (NetServiceStatus_Word() & kNetStatusLost) return kNetStateSignedOut;
+    return 0;
+}
+
+int32_t NetMenuTop_ConnectionError() {
+    switch (NetMenuTop_NetworkState()) {
+    case kNetStateUnavailable: return 2;
+    case kNetStateLinkLost: return 1;
+    case kNetStateSignedOut: return 0;
+    default: return -1;
+    }
+}
+
+int32_t NetMenuTop_ErrorRow(int32_t code) {
+    switch (code) {
+    case 1: return kNetRowConnectionLost;
+    case 0: return kNetRowSignedOut;
+    default: return kNetRowNetworkGone;
+    }
+}
+
+bool NetMenuTop_Begin(int32_t entryKind) {
+    NetMenuTop& t = T();
+    t.musicStarted = false;
+    if (t.state != kNetTopStopped || entryKind != kNetTopEntryFresh) {
+        Enter(kNetTopFailed);
+        return false;
+    }
+    t.errorCode = -1;
+    NetMenuExit_Clear(t.exitRequest);
+    // A fresh visit keeps the resources' entry flag and loads the normal
+    // entry's items.
+    if (!NetMenuBoot_Start(true, false)) {
+        Enter(kNetTopFailed);
+        return false;
+    }
+    g_NowLoading.Restart();
+    Enter(kNetTopBooting);
+    return true;
+}
+
+int32_t NetMenuTop_Update() {
+    NetMenuTop& t = T();
+    switch (t.state) {
+    case kNetTopFailed: return -1;
+    case kNetTopStopped: return 0;
+    case kNetTopBooting: StepBooting(); return t.state == kNetTopFailed ? -1 : 0;
+    case kNetTopFadeIn:
+        if (SceneFade_Update()) return 0;
+        BeginSignIn();
+        return 0;
+    case kNetTopSigningIn: StepSigningIn(); return 0;
+    case kNetTopRootMenu:
+        // No root menu to run yet: its back choice.
+        BeginLeave();
+        return 0;
+    case kNetTopLeaving:
+        if (NetOperation_Update()) return 0;
+        NetCommonDlg_Close();
+        StartFade(0, 255);
+        Enter(kNetTopFadeOut);
+        return 0;
+    case kNetTopFadeOut:
+        if (SceneFade_Update()) return 0;
+        NetMenuExit_SetTitle(t.exitRequest);
+        return kNetTopResultEnded;
+    case kNetTopErrorUnwind:
+        NetCommonDlg_Open(NetMenuTop_ErrorRow(t.errorCode), kNetTopDialogPriority, 0);
+        Enter(kNetTopErrorMessage);
+        return 0;
+    case kNetTopErrorMessage:
+        if (NetCommonDlg_Update()) return 0;
+        NetCommonDlg_Close();
+        g_NowLoading.Restart();
+        Enter(kNetTopErrorWait);
+        return 0;
+    case kNetTopErrorWait:
+        g_NowLoading.Update();
+        BeginLeave();
+        return 0;
+    default:
+        Enter(kNetTopFailed);
+        return -1;
+    }
+}
+
+void NetMenuTop_Draw() {
+    const NetMenuTop& t = T();
+    if (t.state == kNetTopStopped) return;
+    switch (t.state) {
+    case kNetTopBooting: g_NowLoading.Draw(); break;
+    case kNetTopFadeIn:
+    case kNetTopFadeOut: SceneFade_Draw(); break;
+    case kNetTopSigningIn:
+    case kNetTopLeaving: NetOperation_Draw(); break;
+    case kNetTopErrorMessage: NetCommonDlg_Draw(); break;
+    case kNetTopErrorWait: g_NowLoading.Draw(); break;
+    default: break;
+    }
+    // The backdrop behind everything.
+    DrawList_AddSolidRect(nullptr, 0, 0, kScreenWidth, kScreenHeight, 0xFF000000u, 0, 0);
+}
+
+void NetMenuTop_Reset() {
+    NetMenuTop& t = T();
+    if (t.state == kNetTopStopped) return;
+    NetMenuBoot_Join();
+    NetMenuBoot_Reset();
+    NetOperation_ResetAll();
+    NetCommonDlg_CloseAndReset();
+    t.musicStarted = false;
+    NetMenuExit_Clear(t.exitRequest);
+    t.state = kNetTopStopped;
+}

@@ -1,0 +1,77 @@
+// The online menus' top state machine: it loads the menus' resources on the
+// boot loader behind the now-loading screen, fades in, signs the player in
+// to the lobby service through the network operation procedure (its common
+// dialog on screen), and leaves through the disconnect and a fade-out with
+// the exit request to the title; network trouble takes the error exit (its
+// message row, then the leave). The online menus' root screen is not there
+// yet: the root-menu state leaves at once, as the root menu's back choice
+// does, so a player signs in and comes back to the main menu.
+//
+// Game thread only; the boot loader is the one other thread, and the
+// machine reads nothing of it but its state word.
+#pragma once
+#include <cstdint>
+
+#include "online/flow/exit_request.h"
+
+enum NetMenuTopState : int32_t {
+    kNetTopFailed = -1,
+    kNetTopStopped = 0,
+    kNetTopBooting = 1,
+    kNetTopFadeIn = 2,
+    kNetTopSigningIn = 5,
+    kNetTopRootMenu = 12,
+    kNetTopLeaving = 13,
+    kNetTopFadeOut = 15,
+    kNetTopErrorUnwind = 23,
+    kNetTopErrorMessage = 24,
+    kNetTopErrorWait = 25,
+};
+
+// Exit results: 8 when the flow has ended (the exit request says where to),
+// -1 when it failed.
+constexpr int32_t kNetTopResultEnded = 8;
+constexpr int32_t kNetTopFadeFrames = 12;
+constexpr int32_t kNetTopEntryFresh = 0;
+
+// The common dialog rows of the flow.
+constexpr int32_t kNetRowSignedOut = 67;
+constexpr int32_t kNetRowConnectionLost = 68;
+constexpr int32_t kNetRowNetworkGone = 69;
+constexpr int32_t kNetTopDialogPriority = 200;
+
+struct NetMenuTop {
+    int32_t state = kNetTopStopped;
+    int32_t errorCode = -1;
+    bool musicStarted = false;
+    NetMenuExitRequest exitRequest;
+};
+extern NetMenuTop g_NetMenuTop;
+
+// Starts the machine for why the scene was entered (a fresh visit is the
+// one kind there is yet): the boot loader with the kind's flags. false (and
+// state -1) when it is not stopped, the kind is unknown or the loader
+// cannot start.
+bool NetMenuTop_Begin(int32_t entryKind);
+// One frame: 0 to stay, else the exit result.
+int32_t NetMenuTop_Update();
+void NetMenuTop_Draw();
+// Stops the machine: the boot loader joined, the network operation and the
+// common dialog back to rest.
+void NetMenuTop_Reset();
+
+// The network's state as the online menus test it: the open link's service
+// state, or without a link the same three status flags (3 the service
+// faulted, 1 the link went down, 2 signed out of the service); 0 usable.
+enum NetMenuNetworkState : int32_t {
+    kNetStateLinkLost = 1,
+    kNetStateSignedOut = 2,
+    kNetStateUnavailable = 3,
+};
+int32_t NetMenuTop_NetworkState();
+// The connection test of the states that talk to the service: the error
+// code of outcomes 3, 1 and 2 (2, 1 and 0), -1 when there is no trouble.
+int32_t NetMenuTop_ConnectionError();
+// The common dialog row that tells of an error code: 2 row 69, 1 row 68, 0
+// row 67, any other row 69.
+int32_t NetMenuTop_ErrorRow(int32_t code);

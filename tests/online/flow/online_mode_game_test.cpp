@@ -1,0 +1,294 @@
+// The online mode in the running game, as a person reaches it: the main
+// menu's "Online", the now-loading screen while the online resources load,
+// the sign-in to the lobby service with its dialog (also through two service
+// processes on PostgreSQL), and back in the main menu; without a service the sign-in's failure row, answered, then the main
+// menu; a link lost while signing in takes the error exit and its row; a
+// forced return to the title while the resources load joins the loader and
+// keeps nothing of the load. Only the frames of screenshots are drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "input/input_services.h"
+#include "lobby_service/lobby_server.h"
+#include "menu/main_menu.h"
+#include "menu/main_menu_targets.h"
+#include "net/dialog/net_common_dialog.h"
+#include "net/operation/net_operation.h"
+#include "online/flow/boot_loader.h"
+#include "online/flow/top_machine.h"
+#include "online/res/resource_record.h"
+#include "pg_cluster.h"
+#include "scene/scene_resource_thread.h"
+#include "services/online_status.h"
+#include "shell/frame_step.h"
+#include "sound/bgm_player.h"
+#include "shell/scene_state.h"
+#include "boot/global_resources.h"
+#include "support/game_run.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Frames run undrawn, as the game's --no-draw does, except a screenshot's.
+void Shoot(GameRun& game) {
+    g_FrameLoop.skipAlways = kSkipNone;
+    game.Screenshot();
+    game.Step();
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+}
+
+// Frames at least a millisecond apart: the network operation's stop-flag
+// poller ends in real time (up to 100 ms), while the game's frames run on
+// virtual time.
+bool StepUntilPaced(GameRun& game, const std::function<bool()>& done, int32_t limit) {
+    return game.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return done();
+        },
+        limit);
+}
+
+bool InMainMenu() { return g_SceneState.scene == kSceneMainMenu && MainMenu_State() == kMainMenuInput; }
+
+// From the main menu taking input: down to "Online" and decide; true once
+// the online scene runs.
+bool ChooseOnline(GameRun& game) {
+    for (int32_t i = 0; i < 20; ++i) {
+        const MainMenuTable* table = MainMenu_LoadedTable();
+        if (table && MainMenu_FindAction(*table, MainMenuCursorPos) == kMainMenuActionOnline) break;
+        game.Press("key S");
+    }
+    game.Press("key J");
+    return game.StepUntil([] { return g_SceneState.scene == kSceneOnlineMenu && g_NetMenuTop.state != kNetTopStopped; },
+                          120);
+}
+
+// From the start, undrawn, through the main menu's "Online" to the
+// sign-in; true once it runs.
+bool WalkToSignIn(GameRun& game) {
+    g_FrameLoop.skipAlways = kSkipDrawAndPace;
+    return game.WalkToMainMenu("key J") && ChooseOnline(game) &&
+           game.StepUntil([] { return g_NetMenuTop.state == kNetTopSigningIn; }, 600);
+}
+
+// The service the game signs in to, and the game's settings for it: one
+// process on an SQLite file, or two sharing a PostgreSQL database, the game
+// on the second.
+class Service {
+public:
+    explicit Service(const fs::path& folder, int processes = 1, const std::string& storage = "") {
+        for (int i = 0; i < processes; ++i) {
+            servers_.push_back(std::make_unique<LobbyServer>());
+            std::string error;
+            ok_ = servers_.back()->Start(
+                LobbyServerConfig{"127.0.0.1", 0, storage.empty() ? (folder / "lobby.db").string() : storage}, &error);
+            EXPECT_TRUE(ok_) << error;
+            if (!ok_) return;
+        }
+        Point("127.0.0.1:" + std::to_string(servers_.back()->Port()));
+    }
+    bool Ok() const { return ok_; }
+    // Where the game looks for the service.
+    static void Point(const std::string& address) {
+        setenv("TALVORIN_LOBBY_SERVICE", address.c_str(), 1);
+        setenv("TALVORIN_USER_NUMBER", "1", 1);
+        setenv("TALVORIN_PERSONA_NAME", "Online Tester", 1);
+    }
+
+private:
+    std::vector<std::unique_ptr<LobbyServer>> servers_;
+    bool ok_ = false;
+};
+
+struct OnlineRun {
+    TempFolder temp{"talvorin-online-mode"};
+    fs::path user = temp.Path() / "user";
+
+    // The run's screenshots kept beside the test binary as <name>-<n>.png,
+    // in the order they were taken; answers how many.
+    size_t KeepShots(const std::string& name) const {
+        const fs::path shots = fs::path(TALVORIN_SCREENSHOT_DIR);
+        fs::create_directories(shots);
+        std::vector<fs::path> files;
+        if (fs::exists(user / "ScreenShot"))
+            for (const auto& entry : fs::directory_iterator(user / "ScreenShot")) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (size_t i = 0; i < files.size(); ++i)
+            fs::copy_file(files[i], shots / (name + "-" + std::to_string(i + 1) + ".png"),
+                          fs::copy_options::overwrite_existing);
+        return files.size();
+    }
+};
+
+// The sign-in, once, with the service there: the now-loading screen, the
+// signing-in dialog, and the main menu again.
+TEST(OnlineMode, APlayerSignsInFromTheMainMenuAndComesBackToIt) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        ASSERT_TRUE(MainMenuTargets_Leads(kMainMenuActionOnline));
+        // The load is played out as it runs, so its screen shows.
+        SceneResourceThread_SetWaitOnPoll(false);
+        ASSERT_TRUE(ChooseOnline(game));
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopBooting);
+        ASSERT_TRUE(game.StepUntil([] { return g_NowLoading.Alpha() == 255 || g_NetMenuTop.state != kNetTopBooting; }, 120))
+            << "state " << g_NetMenuTop.state << " loader " << g_NetMenuBoot.state.load() << " counter " << g_NowLoading.counter;
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopBooting) << "the load ended before its screen was shown";
+        Shoot(game);  // 0001: now loading
+        SceneResourceThread_SetWaitOnPoll(true);
+
+        // The fade-in takes 12 frames and goes straight on into the sign-in.
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopFadeIn; }, 600));
+        EXPECT_TRUE(g_NetMenuTop.musicStarted);
+        EXPECT_EQ(Bgm_GetCurrentNo(), 41) << "the online menus' music";
+        EXPECT_TRUE(g_NetMenuRes.loadFinished);
+        const std::vector<int32_t>& steps = g_NetMenuRes.loadSteps;
+        EXPECT_EQ(steps.size(), size_t(kNetLoadStepCount - 1));
+        EXPECT_NE(std::find(steps.begin(), steps.end(), kNetStepNormalEntry), steps.end());
+        EXPECT_EQ(std::find(steps.begin(), steps.end(), kNetStepOtherEntry), steps.end()) << "a fresh visit's items";
+        for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopFadeIn);
+        game.Step();
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowSigningIn);
+        ASSERT_TRUE(game.StepUntil([] { return NetCommonDlg_IsShown() || g_NetMenuTop.state != kNetTopSigningIn; }, 120));
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopSigningIn);
+        Shoot(game);  // 0002: signing in
+
+        // Signed in, there is no online top menu yet: its back choice leads
+        // out, through the disconnect and the fade, to the main menu.
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state >= kNetTopRootMenu; }, 1200));
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200))
+            << "scene " << g_SceneState.scene << " state " << g_NetMenuTop.state << " operation "
+            << NetOperation_Get().state;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
+        EXPECT_FALSE(g_NetMenuRes.loadFinished) << "the online resources are let go";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("sign-in"), 2u);
+}
+
+// The same sign-in through the second of two service processes that keep
+// their players in one PostgreSQL database.
+TEST(OnlineMode, APlayerSignsInThroughTwoServiceProcessesOnPostgreSql) {
+    OnlineRun run;
+    PgCluster cluster;
+    std::string error;
+    bool missing = false;
+    if (!cluster.Start(&error, &missing)) {
+        if (missing) GTEST_SKIP() << "skipped: " << error;
+        FAIL() << error;
+    }
+    Service service(run.temp.Path(), 2, cluster.Connection());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state != kNetTopSigningIn; }, 1200));
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopRootMenu) << "signed in";
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// No service: the sign-in says so; the player answers and is back in the
+// main menu.
+TEST(OnlineMode, WithoutTheServiceTheSignInFailureShowsAndThePlayerReturnsToTheMainMenu) {
+    OnlineRun run;
+    Service::Point("127.0.0.1:1");
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game))
+            << "state " << g_NetMenuTop.state << " loader " << g_NetMenuBoot.state.load() << " scene " << g_SceneState.scene;
+        // The failure row shows once the service does not answer.
+        ASSERT_TRUE(game.StepUntil(
+            [] {
+                const int32_t row = NetCommonDlg_CurrentRow();
+                return NetCommonDlg_IsShown() && row != kNetRowSigningIn && row != 0;
+            },
+            kNetLogInLimitFrames + 300));
+        const int32_t row = NetCommonDlg_CurrentRow();
+        EXPECT_EQ(row, NetOperation_SignInRow(NetOperation_Get().signIn.result)) << "the sign-in's own failure row";
+        Shoot(game);  // the failure row
+        game.Press("key J");
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("no-service"), 1u);
+}
+
+// The network link goes while the player signs in: the error exit's row 68,
+// then the leave to the main menu.
+TEST(OnlineMode, ALinkLostWhileSigningInTakesTheErrorExit) {
+    OnlineRun run;
+    Service service(run.temp.Path());
+    ASSERT_TRUE(service.Ok());
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        ASSERT_TRUE(WalkToSignIn(game));
+        NetOnlineStatus_Get().linkStatus |= kNetStatusLost;
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopErrorMessage && NetCommonDlg_IsShown(); }, 120));
+        EXPECT_EQ(NetCommonDlg_CurrentRow(), kNetRowConnectionLost);
+        Shoot(game);  // the error exit's row
+        NetOnlineStatus_Get().linkStatus &= ~kNetStatusLost;
+        game.Press("key J");
+        // Answered: the disconnect, a 12-frame fade-out, the title, which
+        // hands over to the main menu.
+        ASSERT_TRUE(game.StepUntil([] { return g_NetMenuTop.state == kNetTopLeaving; }, 60));
+        EXPECT_EQ(NetOperation_Get().state, kNetOpDisconnecting);
+        ASSERT_TRUE(StepUntilPaced(game, [] { return g_NetMenuTop.state == kNetTopFadeOut; }, 1200));
+        for (int32_t i = 0; i < kNetTopFadeFrames - 1; ++i) game.Step();
+        EXPECT_EQ(g_SceneState.scene, kSceneOnlineMenu);
+        game.Step();
+        EXPECT_EQ(g_NetMenuTop.exitRequest.kind, kNetExitTitle);
+        ASSERT_TRUE(game.StepUntil([] { return g_SceneState.scene == kSceneTitle; }, 10));
+        ASSERT_TRUE(StepUntilPaced(game, InMainMenu, 1200)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run.KeepShots("error-exit"), 1u);
+}
+
+// The store's overlay forces the title while the online resources load: the
+// loader is joined and what it loaded let go, and the title hands over to
+// the main menu.
+TEST(OnlineMode, AForcedReturnToTheTitleWhileLoadingJoinsTheLoader) {
+    OnlineRun run;
+    Service::Point("127.0.0.1:1");
+    static bool overlay = false;
+    const int status = GameRun::Play({{}, run.user, "", 7}, [&](GameRun& game) {
+        g_FrameLoop.skipAlways = kSkipDrawAndPace;
+        ASSERT_TRUE(game.WalkToMainMenu("key J"));
+        SceneResourceThread_SetWaitOnPoll(false);
+        InputServices input = Input_Services();
+        input.storeOverlayActive = [] { return int32_t(overlay && g_NetMenuTop.state == kNetTopBooting); };
+        Input_SetServices(input);
+        ASSERT_TRUE(ChooseOnline(game));
+        ASSERT_EQ(g_NetMenuTop.state, kNetTopBooting);
+        ASSERT_EQ(g_NetMenuBoot.state.load(), kNetBootRunning) << "the load is under way";
+        overlay = true;
+        game.Step();
+        overlay = false;
+        EXPECT_EQ(g_SceneState.scene, kSceneTitle);
+        EXPECT_EQ(g_NetMenuBoot.state.load(), kNetBootIdle) << "the loader was joined";
+        EXPECT_EQ(SceneResourceThread_Current(), nullptr);
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopStopped);
+        EXPECT_EQ(g_NetMenuRes.texNetworkIcon, nullptr) << "nothing of the load is kept";
+        SceneResourceThread_SetWaitOnPoll(true);
+        ASSERT_TRUE(game.StepUntil(InMainMenu, 600)) << "scene " << g_SceneState.scene;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace

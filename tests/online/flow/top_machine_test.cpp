@@ -1,0 +1,79 @@
+// The top machine's failures end the online mode: a loader in use or an
+// entry it does not know put it into its failed state, which it keeps; the
+// connection test's outcomes and the error exit's rows.
+#include <gtest/gtest.h>
+
+#include "online/flow/boot_loader.h"
+#include "online/flow/top_machine.h"
+#include "services/online_status.h"
+#include "services/webapi_request.h"
+
+namespace {
+
+class TopMachineTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        g_NetMenuBoot.state = kNetBootIdle;
+        g_NetMenuTop = NetMenuTop{};
+    }
+};
+
+TEST_F(TopMachineTest, ABeginTheMachineCannotServeFailsAndKeepsFailing) {
+    struct Case {
+        const char* name;
+        int32_t loaderState;
+        int32_t topState;
+        int32_t entryKind;
+    };
+    const Case cases[] = {
+        {"the loader is in use", kNetBootRunning, kNetTopStopped, kNetTopEntryFresh},
+        {"the machine is not stopped", kNetBootIdle, kNetTopSigningIn, kNetTopEntryFresh},
+        {"an entry kind above 12", kNetBootIdle, kNetTopStopped, 13},
+    };
+    for (const Case& c : cases) {
+        g_NetMenuBoot.state = c.loaderState;
+        g_NetMenuTop.state = c.topState;
+        EXPECT_FALSE(NetMenuTop_Begin(c.entryKind)) << c.name;
+        EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed) << c.name;
+        for (int32_t frame = 0; frame < 3; ++frame) EXPECT_EQ(NetMenuTop_Update(), -1) << c.name;
+        EXPECT_EQ(g_NetMenuBoot.state.load(), c.loaderState) << c.name << ": a loader in use is left alone";
+        g_NetMenuBoot.state = kNetBootIdle;
+        g_NetMenuTop = NetMenuTop{};
+    }
+}
+
+TEST_F(TopMachineTest, AnUnknownStateFails) {
+    g_NetMenuTop.state = 7;
+    EXPECT_EQ(NetMenuTop_Update(), -1);
+    EXPECT_EQ(g_NetMenuTop.state, kNetTopFailed);
+}
+
+TEST_F(TopMachineTest, TheConnectionTestTellsItsOutcomesInOrderAndTheErrorExitTheirRows) {
+    struct Case {
+        const char* name;
+        bool fault;
+        uint32_t link;
+        uint32_t service;
+        int32_t code;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {"all well", false, kNetStatusOnline, kNetStatusOnline, -1, -1},
+        {"the service faulted", true, 0, 0, 2, kNetRowNetworkGone},
+        {"the fault is tested first", true, kNetStatusLost, kNetStatusLost, 2, kNetRowNetworkGone},
+        {"the link went down", false, kNetStatusOnline | kNetStatusLost, kNetStatusLost, 1, kNetRowConnectionLost},
+        {"signed out", false, kNetStatusOnline, kNetStatusLost, 0, kNetRowSignedOut},
+    };
+    for (const Case& c : cases) {
+        NetOnlineStatus_Get().serviceFault = c.fault;
+        NetOnlineStatus_Get().linkStatus = c.link;
+        NetServiceStatus_Word() = c.service;
+        EXPECT_EQ(NetMenuTop_ConnectionError(), c.code) << c.name;
+        if (c.code >= 0) EXPECT_EQ(NetMenuTop_ErrorRow(c.code), c.row) << c.name;
+    }
+    NetOnlineStatus_Get() = NetOnlineStatus{};
+    NetServiceStatus_Word() = 0;
+    EXPECT_EQ(NetMenuTop_ErrorRow(5), kNetRowNetworkGone) << "any other code";
+}
+
+}  // namespace
