@@ -11,7 +11,9 @@
 // in the room's session, the host admitting the guest into a member slot,
 // both hold the same order of play and the host learns the guest's name.
 // Through the SQLite service the match is a ranked one, and each player's
-// replay of it plays back with every state hash equal.
+// replay of it plays back with every state hash equal. In a room of three
+// every member learns the others' names and the same order of play, and a
+// member killed outside the battle leaves the order on both other machines.
 #include <gtest/gtest.h>
 
 #include <memory>
