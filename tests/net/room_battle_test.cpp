@@ -11,11 +11,16 @@
 // in the room's session, the host admitting the guest into a member slot,
 // both hold the same order of play and the host learns the guest's name.
 // Through the SQLite service the match is a ranked one, and each player's
-// replay of it plays back with every state hash equal.
+// replay of it plays back with every state hash equal. In a room of three
+// every member learns the others' names and the same order of play, and a
+// member killed outside the battle leaves the order on both other machines.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "gfx/image_pixels.h"
@@ -234,6 +239,102 @@ TEST_P(RoomBattle, AHostAdmitsAFurtherMemberRefusesABlockedOneAndItsLossEndsTheG
     EXPECT_NE(left.find("the room's host stopped answering (reason 17)"), std::string::npos);
     EXPECT_EQ(left.find("lobby: the session failed"), std::string::npos) << "outside a battle the session is left";
     guest.Wait();
+}
+
+// The confirmed battle frames a log shows from text at or after `from`:
+// the last before it and the first after it (-1 where there is none).
+std::pair<int, int> ConfirmedAround(const std::string& log, size_t at) {
+    static const std::regex confirmed("online: confirmed frame (\\d+) checksum");
+    std::pair<int, int> around{-1, -1};
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), confirmed); it != std::sregex_iterator(); ++it) {
+        if (size_t(it->position()) < at)
+            around.first = std::stoi((*it)[1]);
+        else if (around.second < 0)
+            around.second = std::stoi((*it)[1]);
+    }
+    return around;
+}
+
+// A room of three: the host plays the first guest, the second stays in the
+// room. Each learns the other two members' names from their profiles and
+// holds the same order of play; when the member in the room is killed, the
+// two in the battle drop it from the order within the member time-out of
+// 480 frames and agree on the order again.
+TEST_P(RoomBattle, ThreeMembersKnowEachOtherAndDropAKilledOneAlike) {
+    GameProcess host, guest, member;
+    const auto start = [&](GameProcess& player, const LobbyServer& service, int number, const char* name,
+                           const std::string& options) {
+        player.Start(folder_.Path() / name, PlayerEnvironment(service, number, name),
+                     "--no-draw --local-port " + std::to_string(FreePort()) + " " + options);
+    };
+    // Nobody presses a button: the battle lasts its rounds' time.
+    start(host, HostService(), 1, "Alice", std::string("--online-host --room-members 3 --match ") + kPeopleMatch);
+    ASSERT_TRUE(host.WaitForLog("waiting for a player", std::chrono::seconds(180))) << host.Log();
+    start(guest, JoinService(), 2, "Bob", "--online-join");
+    ASSERT_TRUE(guest.WaitForLog("lobby: the battle has begun", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(guest.Log());
+    start(member, JoinService(), 3, "Carol", "--online-join");
+    ASSERT_TRUE(member.WaitForLog("it stays in the room", std::chrono::seconds(180)))
+        << LogExcerpt(host.Log()) << LogExcerpt(member.Log());
+
+    struct Known {
+        GameProcess* player;
+        const char* names[2];
+    };
+    const Known known[] = {{&host, {"member 1 is Bob", "member 2 is Carol"}},
+                           {&guest, {"member 0 is Alice", "member 2 is Carol"}},
+                           {&member, {"member 0 is Alice", "member 1 is Bob"}}};
+    for (const Known& each : known) {
+        SCOPED_TRACE(each.player->User().filename().string());
+        for (const char* name : each.names)
+            EXPECT_TRUE(each.player->WaitForLog(std::string("lobby: ") + name, std::chrono::seconds(30)))
+                << LogExcerpt(each.player->Log());
+        EXPECT_TRUE(each.player->WaitForLog("lobby: the order of play: 0 1 2\n", std::chrono::seconds(30)))
+            << LogExcerpt(each.player->Log());
+    }
+    ASSERT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle still runs";
+
+    // The kill is placed between two of the battle's confirmed frames.
+    for (GameProcess* player : {&host, &guest})
+        ASSERT_TRUE(player->WaitForLog("online: confirmed frame", std::chrono::seconds(30))) << LogExcerpt(player->Log());
+    const size_t hostBefore = host.Log().size();
+    const size_t guestBefore = guest.Log().size();
+    member.Kill();
+    member.Wait();
+    const std::string lost = "lobby: member 2 was lost and leaves the room";
+    ASSERT_TRUE(host.WaitForLog(lost, std::chrono::seconds(60))) << LogExcerpt(host.Log());
+    const auto order = [](GameProcess& player, size_t after) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const std::string line = "lobby: the order of play: 0 1\n";
+        while (std::chrono::steady_clock::now() < end) {
+            const size_t at = player.Log().find(line, after);
+            if (at != std::string::npos) return at;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::string::npos;
+    };
+    const size_t hostOrder = order(host, hostBefore);
+    const size_t guestOrder = order(guest, guestBefore);
+    ASSERT_NE(hostOrder, std::string::npos) << LogExcerpt(host.Log());
+    ASSERT_NE(guestOrder, std::string::npos) << LogExcerpt(guest.Log());
+    // Counted in the battle's frames, which both log every 60th of: from the
+    // last confirmed frame before the kill to the first after the new order,
+    // the time-out and at most a step of the log's each way.
+    for (auto [player, before, at] : {std::tuple{&host, hostBefore, hostOrder}, std::tuple{&guest, guestBefore, guestOrder}}) {
+        SCOPED_TRACE(player->User().filename().string());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ConfirmedAround(player->Log(), at).second < 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string log = player->Log();
+        const int killedAt = ConfirmedAround(log, before).first;
+        const int agreedBy = ConfirmedAround(log, at).second;
+        ASSERT_GE(killedAt, 0) << LogExcerpt(log);
+        ASSERT_GE(agreedBy, 0) << LogExcerpt(log);
+        EXPECT_LE(agreedBy - killedAt, 480 + 2 * 60) << LogExcerpt(log);
+        EXPECT_EQ(log.find("sent a room message of kind"), std::string::npos);
+        EXPECT_EQ(log.find("lobby: the session failed"), std::string::npos);
+    }
+    EXPECT_EQ(guest.Log().find("online: the match is over"), std::string::npos) << "the battle goes on";
 }
 
 TEST(RoomJoin, AServiceThatGoesAwayWhileAPlayerJoinsEndsItsJoinWithTheStepsCode) {

@@ -3,13 +3,16 @@
 // its low four bits, whether the receiver is the host, its queue position
 // and the sender's), the rest is the message. Whatever is accepted must
 // write back to the same bytes and keep every slot, side, count and length
-// it names within bounds; a profile stored from it keeps its name's zero.
+// it names within bounds; a profile stored from it keeps its name's zero,
+// a page it carries is filed, and a character-select choice reads back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "net/rooms/chara_pages.h"
+#include "net/rooms/chara_sync.h"
 #include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_profile.h"
 #include "net/rooms/room_receipt.h"
@@ -58,7 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t i = 0; i < kRoomQueuePositions; ++i)
             Require(record.queue[i] >= -1 && record.queue[i] < kNetRoomMembers && record.presence[i] <= kPresenceTop);
     }
-    if (message.kind == 143) Require(message.values[0] <= 1 && message.values[1] != 0);
+    if (message.kind == 143) {
+        Require(message.values[0] <= 1 && message.values[1] != 0);
+        NetCharaPages pages;
+        pages.SetPage(uint32_t(message.values[1]), uint16_t(message.values[0]), message.entry);
+        Require(pages.At(0).battleId == message.values[1]);
+    }
+    // A side's choice is its own player's, a shared one a player's.
+    if (message.kind == 9) {
+        NetCharaSync sync;
+        bool decided = false;
+        Require(NetCharaSync_ReadEntry(message.bytes[0].data(), message.bytes[0].size(), &sync, &decided));
+        Require(at.fromPosition == 0 || at.fromPosition == 1);
+        if (message.bytes[0][0] == kNetCharaEntrySide) Require(message.bytes[0][1] == at.fromPosition);
+    }
+    if (message.kind == 10) {
+        NetCharaSync sync;
+        Require(NetCharaSync_ReadAll(message.bytes[0].data(), message.bytes[0].size(), &sync));
+        Require(NetCharaSync_WriteAll(sync) == message.bytes[0]);
+    }
     if (message.kind == 8) Require(message.bytes[0].size() == kRoomSummaryBlockBytes * at.memberCount);
     if (message.kind == 11 || message.kind == 12) {
         NetRoomMemberInfo info;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/rooms/chara_sync.h"
 #include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_profile.h"
 
@@ -29,9 +30,13 @@ std::vector<RoomMessage> OwnMessages() {
     NetRoomBattleRecord_Write(record, state.bytes[0].data());
     out.push_back(state);
     for (RoomMessage plain : {RoomMessage(0, {1}), RoomMessage(1, {3, 0}), RoomMessage(5, {1}),
-                              RoomMessage(107, {0, 7}), RoomMessage(143, {1, 9}), RoomMessage(147, {1}), RoomMessage(153, {2}),
+                              RoomMessage(107, {0, 7}), RoomMessage(143, {1, 9}), RoomMessage(144), RoomMessage(147, {1}), RoomMessage(153, {2}),
                               RoomMessage(8, {}, {std::vector<uint8_t>(kRoomSummaryBlockBytes * 3, 1)})})
         out.push_back(plain);
+    for (std::vector<uint8_t> choice : {NetCharaSync_SideEntry(1, 3, 4, true), NetCharaSync_SharedEntry(5, 6, false)})
+        out.push_back(RoomMessage(9, {}, {choice}));
+    NetCharaSync sync;
+    out.push_back(RoomMessage(10, {}, {NetCharaSync_WriteAll(sync.Reset())}));
     return out;
 }
 

@@ -15,7 +15,7 @@ constexpr const char* kSummaryLong = "bzwwwwwbwwzhhwqhhhhtwwwwwwwwwdwwbh";
 
 constexpr RoomMessageLayout kLayouts[] = {
     {0, "b", false},     {1, "hh", true},    {2, "", false},      {3, "hhdqqqqqqqq", false},     {4, "", false},
-    {5, "b", true},      {6, "", true},      {7, "w", false},     {8, "*", false},     {9, "*", false},
+    {5, "b", true},      {6, "", true},      {7, "w", false},     {8, "*", false},     {9, "*", true}, 
     {10, "*", false},    {11, kSummaryShort, false},              {12, kSummaryLong, false},
     {101, "ww", true},   {103, "n", false},  {104, "hw", false},  {105, "hww", false}, {106, "", false},
     {107, "hw", false},  {108, "w", true},   {109, "wwwwwww", true}, {110, "wwwwwww", true},

@@ -4,6 +4,7 @@
 // makes every member's profile known to every other.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "net/online_menu_services.h"
 #include "online/rooms/lobby_session.h"
@@ -20,6 +21,8 @@ constexpr uint16_t kMsgEntryAction = 5;
 constexpr uint16_t kMsgEntryToggle = 6;
 constexpr uint16_t kMsgAcknowledge = 7;
 constexpr uint16_t kMsgSummary = 8;
+constexpr uint16_t kMsgCharaEntry = 9;
+constexpr uint16_t kMsgCharaRecord = 10;
 constexpr uint16_t kMsgPlayValue = 104;
 constexpr uint16_t kMsgPlayValues = 105;
 constexpr uint16_t kMsgNextMatchAsk = 109;
@@ -41,6 +44,11 @@ constexpr uint16_t kMsgAskRoomState = 130;
 constexpr uint16_t kMsgGreetingProfile = 140;
 constexpr uint16_t kMsgSlotParts = 141;
 constexpr uint16_t kMsgAskSlotParts = 142;
+constexpr uint16_t kMsgPage = 143;
+constexpr uint16_t kMsgPagesAsked = 144;
+// Whom the host sends the character-select record after the pass.
+constexpr int32_t kCharaSendRoomy = 1;
+constexpr int32_t kCharaSendAll = 2;
 // Entry actions of kind 5 and the acknowledgement bit each gains.
 constexpr uint64_t kActionUnready = 0;
 constexpr uint64_t kActionReady = 1;
@@ -196,6 +204,17 @@ void NetLobbyState::ApplyMessage(int32_t from, const RoomMessage& message) {
             return;
         }
         case kMsgAskSlotParts: SendSlotParts(uint16_t(from), uint16_t(message.values[0])); return;
+        case kMsgCharaEntry: {
+            bool decided = false;
+            if (NetCharaSync_ReadEntry(message.bytes[0].data(), message.bytes[0].size(), &charaSync_, &decided))
+                charaSend_ = std::max(charaSend_, decided ? kCharaSendAll : kCharaSendRoomy);
+            return;
+        }
+        case kMsgCharaRecord: NetCharaSync_ReadAll(message.bytes[0].data(), message.bytes[0].size(), &charaSync_); return;
+        case kMsgPage:
+            if (self != hostIndex_) pages_.SetPage(uint32_t(message.values[1]), uint16_t(message.values[0]), message.entry);
+            return;
+        case kMsgPagesAsked: pagesAsked_ = true; return;
         default: return;
     }
 }
@@ -285,6 +304,65 @@ void NetLobbyState::SendSwapRequest() {
     NetRoomLockHold hold(*services_.room);
     order_.swapWait = 1;
     SendToHost(RoomMessage(kMsgSwap));
+}
+
+void NetLobbyState::SendCharaSide(uint8_t side, uint8_t value1, uint8_t value2, bool decided) {
+    SendCharaEntry(NetCharaSync_SideEntry(side, value1, value2, decided), decided);
+}
+
+void NetLobbyState::SendCharaShared(uint8_t value1, uint8_t value2, bool decided) {
+    SendCharaEntry(NetCharaSync_SharedEntry(value1, value2, decided), decided);
+}
+
+void NetLobbyState::SendCharaEntry(std::vector<uint8_t> entry, bool decided) {
+    NetRoomLockHold hold(*services_.room);
+    if (!decided && hostIndex_ < kNetRoomMembers && ChannelFill(hostIndex_) > kLobbyFlowFillPercent) return;
+    SendToHost(RoomMessage(kMsgCharaEntry, {}, {std::move(entry)}));
+}
+
+void NetLobbyState::HostSetCharaValue2(uint8_t side, uint8_t value) {
+    NetRoomLockHold hold(*services_.room);
+    if (!(startFlags_ & kLobbyStartHost) || side > 1) return;
+    charaSync_.side[side].value2 = value;
+    charaSend_ = kCharaSendAll;
+}
+
+NetCharaSync NetLobbyState::CharaChoices() const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    return charaSync_;
+}
+
+// Each side's page goes to every member that did not go away or decline.
+void NetLobbyState::SendPages(uint32_t battleId, int32_t firstSlot, int32_t secondSlot) {
+    NetRoomLockHold hold(*services_.room);
+    if (services_.room->own_index != hostIndex_) return;
+    const int32_t slots[2] = {firstSlot, secondSlot};
+    for (int32_t to = 0; to < kNetRoomMembers; ++to) {
+        const NetLobbySlot& member = slots_[size_t(to)];
+        if (to == hostIndex_ || member.away[0] == 1 || member.away[1] == 1 || member.away[2] == 1) continue;
+        for (uint16_t side = 0; side < 2; ++side) {
+            if (slots[side] < 0 || slots[side] >= kNetRoomMembers) continue;
+            RoomMessage page(kMsgPage, {side, battleId});
+            page.entry = profiles_[size_t(slots[side])].entry;
+            SendToMember(uint16_t(to), page);
+        }
+    }
+}
+
+void NetLobbyState::AskForPages() { SendToHost(RoomMessage(kMsgPagesAsked)); }
+
+bool NetLobbyState::TakePagesAsked() {
+    NetRoomLockHold hold(*services_.room);
+    return std::exchange(pagesAsked_, false);
+}
+
+bool NetLobbyState::FindPage(uint32_t battleId, NetMatchEntry (&entries)[2]) const {
+    std::lock_guard<std::recursive_mutex> hold(services_.room->lock);
+    const NetCharaPage* page = pages_.FindPage(battleId);
+    if (!page) return false;
+    entries[0] = page->entry[0];
+    entries[1] = page->entry[1];
+    return true;
 }
 
 // A member comes back into the rotation: with its entry or a declined
@@ -452,6 +530,11 @@ void NetLobbyState::AfterMessages() {
         NoteOrder();
         stateAsked_ = false;
         stateCue_ = 0;
+    }
+    if (charaSend_ != 0) {
+        SendToOthers(RoomMessage(kMsgCharaRecord, {}, {NetCharaSync_WriteAll(charaSync_)}),
+                     charaSend_ == kCharaSendAll ? kDeliverEvery : kDeliverQuarterFull);
+        charaSend_ = 0;
     }
     // The acknowledgements the pass collected, one message a member.
     for (int32_t i = 0; i < kNetRoomMembers; ++i) {

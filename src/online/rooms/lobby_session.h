@@ -52,6 +52,8 @@
 
 #include "net/net_channel.h"
 #include "net/net_receiver.h"
+#include "net/rooms/chara_pages.h"
+#include "net/rooms/chara_sync.h"
 #include "net/rooms/room_battle_record.h"
 #include "net/rooms/room_member.h"
 #include "net/rooms/room_profile.h"
@@ -275,6 +277,29 @@ public:
     // The host's summary of every member's tallies (kind 8) to each linked
     // guest, its own profile refreshed first.
     void SendProfiles();
+    // A player's choice in the battle's character select (kind 9: its own
+    // side's, or the one both share) to the host, which sends the whole
+    // record on (kind 10) after its message pass: a decided choice to every
+    // member, an undecided one only to members whose channel is at most a
+    // quarter full. An undecided choice is not sent while the host's
+    // channel is more than a quarter full.
+    void SendCharaSide(uint8_t side, uint8_t value1, uint8_t value2, bool decided);
+    void SendCharaShared(uint8_t value1, uint8_t value2, bool decided);
+    // The host sets an away player's second value itself, and the record
+    // goes out after the next pass; only on the machine that started the
+    // room as its host.
+    void HostSetCharaValue2(uint8_t side, uint8_t value);
+    NetCharaSync CharaChoices() const;
+    // The host's pages of a battle (kind 143): the match entries of the two
+    // member slots, one message a side, to every other member that did not
+    // go away. The first player's note that it is ready for them (kind 144)
+    // sets the flag TakePagesAsked answers and clears.
+    void SendPages(uint32_t battleId, int32_t firstSlot, int32_t secondSlot);
+    void AskForPages();
+    bool TakePagesAsked();
+    // The two entries of a battle's complete page, most recent first; false
+    // without one.
+    bool FindPage(uint32_t battleId, NetMatchEntry (&entries)[2]) const;
     // Set when the host closed the room (kind 4) or a lost player cancelled
     // a battle both had readied.
     bool RoomClosed() const;
@@ -332,6 +357,7 @@ private:
     void NoteOrder();
     void PrepareEntry();
     void MemberBack(int32_t from, bool linked);
+    void SendCharaEntry(std::vector<uint8_t> entry, bool decided);
     // The members who joined since the last frame go to the recent players.
     void NoteJoinedMembers();
     int32_t FindMemberById(uint64_t id) const;
@@ -363,6 +389,12 @@ private:
     std::vector<int16_t> loggedOrder_;
     NetRoomStartFlags startFlagsOut_;
     int32_t playerValues_[2] = {-1, -1};
+    NetCharaPages pages_;
+    NetCharaSync charaSync_ = NetCharaSync().Reset();
+    // The host sends the character-select record after the pass: to every
+    // member (kCharaSendAll) or to the members with room (kCharaSendRoomy).
+    int32_t charaSend_ = 0;
+    bool pagesAsked_ = false;
 };
 
 // The process's lobby, over the network link's room state and channels

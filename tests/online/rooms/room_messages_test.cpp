@@ -10,6 +10,7 @@
 
 #include "files/byte_reader.h"
 #include "lobby_machines.h"
+#include "online/rooms/select_sync.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct SeatedRoom {
             };
             room.machines[i]->services.match_entry = [this, i] {
                 NetMatchEntry entry;
+                entry.set = 1;
                 entry.character = characters[i];
                 return entry;
             };
@@ -329,6 +331,104 @@ TEST(RoomMessages, TheNextMatchsSettingsReachEveryMemberStillInTheRotation) {
         EXPECT_EQ(std::vector<int32_t>(order.ruleValues, order.ruleValues + 6), std::vector<int32_t>(rules, rules + 6));
     }
     EXPECT_EQ(seated.Guest(1).PlayOrder().nextMatchKind, 0) << "it went away";
+}
+
+TEST(RoomMessages, ThePlayersCharacterChoicesReachEveryMemberAndAnotherSidesDoNot) {
+    SeatedRoom seated;
+    LogCapture log;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Host().SendCharaSide(0, 4, 5, false);
+    seated.Guest(0).SendCharaSide(1, 6, 7, true);
+    seated.Guest(0).SendCharaShared(8, 9, false);
+    seated.Guest(0).SendCharaSide(0, 1, 1, true);  // the other player's side
+    seated.Guest(1).SendCharaShared(2, 2, true);   // a waiting member
+    settle();
+    for (auto& machine : seated.room.machines)
+        EXPECT_EQ(NetCharaSync_WriteAll(machine->Lobby().CharaChoices()),
+                  (std::vector<uint8_t>{0, 4, 5, 1, 6, 7, 0, 9, 8}))
+            << machine->id;
+    EXPECT_NE(log.Text().find("lobby: member 1 sent a room message of kind 9"), std::string::npos);
+    EXPECT_NE(log.Text().find("lobby: member 2 sent a room message of kind 9"), std::string::npos);
+
+    // The host writes an away player's value itself; a guest cannot.
+    seated.Guest(0).HostSetCharaValue2(1, 30);
+    seated.Host().HostSetCharaValue2(1, 20);
+    settle();
+    for (auto& machine : seated.room.machines) EXPECT_EQ(machine->Lobby().CharaChoices().side[1].value2, 20);
+}
+
+TEST(RoomMessages, TheFightersPagesReachEveryMemberThatStayedAndOnlyTheFirstPlayerAsksForThem) {
+    SeatedRoom seated;
+    const auto settle = [&] { seated.room.RunUntil([] { return false; }, 10); };
+    seated.Guest(0).AskForPages();  // the second player
+    settle();
+    EXPECT_FALSE(seated.Host().TakePagesAsked());
+    seated.Host().AskForPages();  // the first player, posted to its own queue
+    settle();
+    EXPECT_TRUE(seated.Host().TakePagesAsked());
+    EXPECT_FALSE(seated.Host().TakePagesAsked()) << "taken once";
+
+    seated.Host().SendPages(77, 1, 0);
+    // Only the host's pages count, for side 0 or 1 and a battle other than 0.
+    RoomMessage forged(143, {0, 78});
+    forged.entry.set = 1;
+    for (uint16_t side : {0, 1}) {
+        forged.values[0] = side;
+        seated.Guest(0).SendToMember(2, forged);
+    }
+    forged.values = {2, 80};
+    seated.Host().SendToOthers(forged);
+    forged.values = {0, 0};
+    seated.Host().SendToOthers(forged);
+    settle();
+    NetMatchEntry entries[2];
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(seated.Guest(n).FindPage(77, entries)) << n;
+        EXPECT_EQ(entries[0].character, 11);
+        EXPECT_EQ(entries[1].character, 10);
+        EXPECT_FALSE(seated.Guest(n).FindPage(78, entries));
+        EXPECT_EQ(seated.Guest(n).FindPage(80, entries), false);
+    }
+    EXPECT_FALSE(seated.Host().FindPage(77, entries)) << "the host files no pages of its own";
+
+    seated.Guest(1).SendToHost(RoomMessage(118));
+    settle();
+    seated.Host().SendPages(79, 0, 1);
+    settle();
+    EXPECT_TRUE(seated.Guest(0).FindPage(79, entries));
+    EXPECT_FALSE(seated.Guest(1).FindPage(79, entries)) << "it went away";
+}
+
+TEST(RoomMessages, TheFightersExchangeGivesEveryMemberTheHostsTwoEntries) {
+    SeatedRoom seated;
+    NetSelectSync syncs[3];
+    NetLobbyState* lobbies[3] = {&seated.Host(), &seated.Guest(0), &seated.Guest(1)};
+    // Only the guests wait: with no host stepping, no page ever comes.
+    for (int i = 1; i < 3; ++i) syncs[i].Start(*lobbies[i]);
+    for (int frame = 0; frame < 120; ++frame) {
+        seated.room.Frame();
+        for (int i = 1; i < 3; ++i) EXPECT_TRUE(syncs[i].Step(*lobbies[i], 55));
+    }
+    EXPECT_EQ(syncs[1].State(), kSelectSyncAwaitPage) << "still running";
+
+    syncs[0].Start(*lobbies[0]);
+    std::vector<int32_t> hostStates;
+    const int32_t frames = seated.room.RunUntil(
+        [&] {
+            bool running = false;
+            for (int i = 0; i < 3; ++i) running |= syncs[i].Step(*lobbies[i], 55);
+            if (hostStates.empty() || hostStates.back() != syncs[0].State()) hostStates.push_back(syncs[0].State());
+            return !running;
+        },
+        120);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(hostStates, (std::vector<int32_t>{kSelectSyncNotify, kSelectSyncAwaitAsk, kSelectSyncSend,
+                                                kSelectSyncDone}))
+        << "the first player is the host: its note goes to its own queue";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(syncs[i].Current(0).character, 10) << i;
+        EXPECT_EQ(syncs[i].Current(1).character, 11) << i;
+    }
 }
 
 TEST(RoomMessages, AHostAloneFillsItsOwnProfileInTheFirstPass) {
