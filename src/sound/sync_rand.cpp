@@ -1,5 +1,6 @@
 #include "sound/sync_rand.h"
 
+#include <ctime>
 #include <optional>
 
 #include "platform/os/clock.h"
@@ -51,5 +52,7 @@ void SyncRand_SeedAll(int32_t seed) {
 int32_t SyncRand_ClockSeed() {
     return g_pinnedClockSeed ? *g_pinnedClockSeed : int32_t(Os_MonotonicNs() & 0x7FFFFFFF);
 }
+
+int32_t SyncRand_SecondsSeed() { return g_pinnedClockSeed ? *g_pinnedClockSeed : int32_t(std::time(nullptr)); }
 
 void SyncRand_PinClockSeed(int32_t seed) { g_pinnedClockSeed = seed; }

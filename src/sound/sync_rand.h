@@ -35,4 +35,7 @@ void SyncRand_SeedAll(int32_t seed);
 // the run's pinned seed once one is pinned (--seed), so that a pinned run
 // draws the same numbers however long its frames take.
 int32_t SyncRand_ClockSeed();
+// The same from the seconds clock, for generators seeded again each time a
+// picture flashes: within one second they draw alike, as the clock has it.
+int32_t SyncRand_SecondsSeed();
 void SyncRand_PinClockSeed(int32_t seed);

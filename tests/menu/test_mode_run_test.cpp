@@ -190,9 +190,6 @@ TEST_F(TestModeRun, TheBoardTitlesFollowTheLanguage) {
         std::ofstream(root / "user" / "Save" / "zevor.ini") << "[System]\r\nLanguage=" << language << "\r\n";
         Keys keys;
         ToRankingView(keys, 1000);
-        // The board's rows come from its loader thread, which a busy
-        // machine may hold up: the picture is taken well after they show.
-        keys.Wait(180);
         const int shown = keys.frame + 40;
         keys.Wait(60);
         EXPECT_EQ(Run(keys, std::to_string(shown)), 0) << ReadBytes(root / "log.txt");

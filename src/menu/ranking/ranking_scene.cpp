@@ -1,7 +1,6 @@
 #include "menu/ranking/ranking_scene.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "boot/boot_services.h"
 #include "gfx/draw_list.h"
@@ -13,6 +12,7 @@
 #include "shell/scene_switcher.h"
 #include "sound/bgm_player.h"
 #include "files/rand_gen.h"
+#include "sound/sync_rand.h"
 
 CScene_Ranking g_SceneRanking;
 
@@ -92,9 +92,10 @@ int32_t CRankingSceneBG::Update() {
     animations.Update();
     if (--noiseCountdown >= 0) return 1;
     // Seeded again from the seconds clock at every flash, as a plain local
-    // generator: nothing of it belongs to a battle.
+    // generator: nothing of it belongs to a battle. A run with a pinned seed
+    // flashes alike however long its frames take.
     SyncRand rand;
-    SyncRand_Seed(rand, int32_t(std::time(nullptr)));
+    SyncRand_Seed(rand, SyncRand_SecondsSeed());
     char name[16];
     std::snprintf(name, sizeof name, "noise_%01d", RandGen_Next(rand, kNoiseAnimations));
     const int32_t index = animations.FindAnimeIndex(name);
