@@ -8,7 +8,8 @@
 // grpdat/Network/room_chip/room00-02, the stage pictures
 // grpdat/Network/network_stage_sam00 (named from GAMEDIR/en/bg/BgList_str.txt
 // when it is there), the table network_table00 and the points font
-// grpdat/System/sys_font02, at the layout online_sheet_cells.h gives. Every
+// grpdat/System/sys_font02, at the layout online_sheet_cells.h gives, and
+// the window pattern network_win00.pat with the ready burst. Every
 // cell is outlined and labelled with its rectangle's number, so a piece cut
 // from the wrong place shows on the screen; the points font's digits are
 // their own labels.
@@ -26,6 +27,7 @@
 #include "cairo_pixels.h"
 #include "gfx/image_pixels.h"
 #include "online_sheet_cells.h"
+#include "ready_burst_pattern.h"
 #include "scene/net_points_number.h"
 #include "tool_main.h"
 
@@ -389,6 +391,7 @@ int Run(int argc, char** argv) {
     Tool_RequireFolder(game);
     for (const OnlineSheet& sheet : OnlineSheets_All(StageNames(game / "en" / "bg" / "BgList_str.txt")))
         PaintSheet(game, sheet);
+    OnlineArt_WriteWindowPattern(game);
     CairoText_ReleaseFontCaches();
     return 0;
 }
