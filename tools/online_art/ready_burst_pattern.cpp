@@ -22,13 +22,18 @@ namespace {
 
 constexpr int32_t kFrames = 3;
 constexpr int32_t kCell = 128;
+// Part coordinates count in pixels of a 256-pixel page, so the frames sit
+// two to a row of a 256 x 256 page.
+constexpr int32_t kPage = 256;
+int32_t CellX(int32_t n) { return n % 2 * kCell; }
+int32_t CellY(int32_t n) { return n / 2 * kCell; }
 constexpr double kFullTurn = 6.283185307179586;
 constexpr const char* kPicture = "network_win00_burst.png";
 
 // Frame n of the burst: a gold ring that widens and thins, eight rays
 // around it and a white flash in the middle that fades.
 void PaintFrame(cairo_t* cr, int32_t n) {
-    const double cx = n * kCell + kCell / 2.0, cy = kCell / 2.0;
+    const double cx = CellX(n) + kCell / 2.0, cy = CellY(n) + kCell / 2.0;
     const double grow = 1.0 + 0.35 * n;
     const double fade = 1.0 - 0.3 * n;
     cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 30 * grow);
@@ -57,7 +62,8 @@ std::string Description() {
     std::string text = "image 0 network_win00 " + std::string(kPicture) + "\n";
     for (int32_t n = 0; n < kFrames; ++n) {
         const std::string number = std::to_string(n);
-        text += "part " + number + " 0 " + std::to_string(n * kCell) + " 0 128 128 centre 64 64\n";
+        text += "part " + number + " 0 " + std::to_string(CellX(n)) + " " + std::to_string(CellY(n)) +
+                " 128 128 centre 64 64\n";
         char name[32];
         std::snprintf(name, sizeof name, "network_ef_ready%03d", n);
         text += "pattern " + number + " " + name + "\nref 0 " + number + "\n";
@@ -68,7 +74,7 @@ std::string Description() {
 }  // namespace
 
 void OnlineArt_WriteWindowPattern(const fs::path& game) {
-    ArtCanvas canvas(kFrames * kCell, kCell);
+    ArtCanvas canvas(kPage, kPage);
     for (int32_t n = 0; n < kFrames; ++n) {
         cairo_save(canvas.Cr());
         PaintFrame(canvas.Cr(), n);

@@ -248,7 +248,15 @@ void NetMatchingConfirm::StartClosing() {
     state = 5;
 }
 
+void NetMatchingConfirm::PlaceHighlight() {
+    highlight.x = kChoiceX;
+    highlight.y = (cursor.row + cursor.top == 0 ? kHighlightFirstY : kHighlightSecondY) + int32_t(slide.pos);
+    highlight.alpha = std::min(int32_t(alpha.pos), fade.Alpha());
+    highlight.visible = state == 2;
+}
+
 bool NetMatchingConfirm::Update(bool allowChoice) {
+    PlaceHighlight();
     highlight.Update();
     fade.Update();
     switch (state) {
@@ -311,11 +319,8 @@ void NetMatchingConfirm::Draw(int32_t layer, bool allowChoice) {
     const uint32_t second = kind == 1 && !allowChoice ? kGreyText : 0xFFFFFFFFu;
     DrawCentred(kChoiceX, kSecondChoiceY + y, TableText(kNetRootMenuText, kDeclineRow), WithAlpha(second, a),
                 layer + 10);
-    highlight.x = kChoiceX;
-    highlight.y = (cursor.row + cursor.top == 0 ? kHighlightFirstY : kHighlightSecondY) + y;
-    highlight.alpha = std::min(a, fade.Alpha());
-    highlight.layer = layer + 9;
-    highlight.visible = state == 2;
+    // Placed and stepped by the update; drawn on this draw's layer.
+    for (auto& anime : highlight.animations.animations) anime->priority = layer + 9;
     highlight.Draw();
     Caption()->Draw();
 }
@@ -468,7 +473,9 @@ void NetMatchingDialog_Draw(int32_t layer) {
     if (d.vsPanel.Showing()) {
         DrawVsPanel(d, layer + 1);
         const int32_t titleAlpha = int32_t(d.vsPanel.header.alpha.pos);
-        DrawCentred(d.vsPanel.header.centreX, d.vsPanel.header.TitleY(), TableText(kNetRankMatchText, kTitleRow),
+        // The title's line ends at the header's title y, above the banner.
+        DrawCentred(d.vsPanel.header.centreX, d.vsPanel.header.TitleY() - NetFont_GetLineHeight(),
+                    TableText(kNetRankMatchText, kTitleRow),
                     WithAlpha(0xFFFFFF, titleAlpha), layer + 8);
     }
     if (d.infoPanel.Showing()) d.infoPanel.Draw(layer + 10);

@@ -19,6 +19,10 @@
 // The opponent's accept mark (`accepted`) is written by the match session's
 // ready handshake; the dialog only reads it, and plays cue 151 when it rises
 // and 143 when it falls. Only a local side of 0 or 1 has an opponent.
+//
+// The ready bursts are built over the online window pattern of the resource
+// record: the online scene resets the module before it lets the record's
+// patterns go.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -128,6 +132,7 @@ public:
     int32_t backdrop = 0;
 
 private:
+    void PlaceHighlight();
     void StepLent();
     void ReadChoice(bool allowChoice);
     void StartClosing();

@@ -9,6 +9,7 @@ constexpr int32_t kOpacityFull = 100;
 constexpr int32_t kAlphaFull = 255;
 constexpr int32_t kCaptionX = 640;
 constexpr int32_t kCaptionTop = 515;
+constexpr int32_t kCaptionCentred = 2;
 
 // The mover runs back from where it stands to its start.
 void RunBack(CPosMoverBase& mover) { mover.PlayBackFrom(mover.pos); }
@@ -139,7 +140,8 @@ void NetMatchingInfoPanel::Open(bool secondCaptionFlag, int32_t withMode) {
     mode = withMode;
     slide.StartInt(kNetWindowSlideFrom, 0, kNetWindowSteps, kNetWindowEase);
     alpha.StartInt(0, kAlphaFull, kNetWindowSteps, kNetWindowLinear);
-    captionA.Show(kNetWaitingCaptionA, 0, false, 3);
+    // The first line stands free, centred on the window's middle.
+    captionA.Show(kNetWaitingCaptionA, 0, false, kCaptionCentred);
     captionB.Show(kNetWaitingCaptionB, 0, true, secondCaptionFlag ? 2 : 0);
     state = kNetPanelOpening;
 }

@@ -1,0 +1,164 @@
+// The matching window as a player sees it over the staged sample game, with
+// the online sheets, texts and window pattern loaded as the online menus load
+// them and the two players' cards from the sample's card tables. The window
+// is driven frame by frame with the menu pad and kept as three screenshots:
+// the choice with both cards shown (matching-choice.png), the frames after
+// the local player accepted, the ready burst over the lit plate
+// (matching-accepted.png), and the waiting window (matching-waiting.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "gfx/bm_font.h"
+#include "online/matching/matching_dialog.h"
+#include "online/res/board_loader.h"
+#include "online/res/resource_record.h"
+#include "online/ui/net_font.h"
+#include "persona_names.h"
+#include "playercard/card/board_tables.h"
+#include "scene/online_sheets.h"
+#include "scene/scene_menu_cursor.h"
+#include "shell/scene_state.h"
+#include "support/gl_picture.h"
+#include "support/menu_pads.h"
+#include "support/staged_screens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kLayer = 400;
+
+
+DxTexHandle RecordSheet(int32_t sheet) {
+    switch (sheet) {
+    case kOnlineSheetPlatformIcons: return g_NetMenuRes.texIconSheet[1];
+    case kOnlineSheetPointsFont: return g_NetMenuRes.texSystemFont;
+    default: return nullptr;
+    }
+}
+
+NetMatchingPlayer Player(const char* name, uint64_t id, int32_t look) {
+    NetMatchingPlayer player;
+    player.accountId = id;
+    NetPlayerSlotRecord& record = player.searchSlot;
+    for (int32_t& part : record.header) part = look;
+    NetRecord_SetText(record.slot.info.name, name);
+    record.slot.ref.idRef.accountId = id;
+    return player;
+}
+
+class MatchingWindowPicture : public GlPictureTest<1280, 720> {
+protected:
+    void SetUp() override {
+        GlPictureTest::SetUp();
+        shots = TALVORIN_SCREENSHOT_DIR;
+        fs::remove_all(shots);
+        fs::create_directories(shots);
+        Os_SetUserFolder(shots.string());
+        StagedScreens_Start();
+        NetFont_ResetState();
+        MatchingTest_NamePersonas(true);
+        g_SceneState.scene = kSceneOnlineMenu;
+        g_NetMenuRes.loadSteps = {kNetStepNetworkIcon,    kNetStepIconSheet0,  kNetStepIconSheet0 + 1,
+                                  kNetStepIconSheet0 + 2, kNetStepIconSheet0 + 3, kNetStepListSheet,
+                                  kNetStepFpsLevel,       kNetStepStageSample, kNetStepSystemFont,
+                                  kNetStepWindowPattern,  kNetStepCsvTables};
+        g_NetMenuRes.LoadNow(true, true);
+        g_NetMenuRes.PollLoaded();
+        ASSERT_TRUE(g_NetMenuRes.patWindow.loaded);
+        OnlineSheets_SetGetter(RecordSheet);
+        ASSERT_TRUE(cursorPattern.Load("./grpdat/System/cursor_ef00.pat"));
+        SceneMenuCursor_SetPattern(&cursorPattern);
+        ASSERT_GE(PlayerBoardTables_LoadAll(), 1);
+        g_NetBoardLoader.pending.clear();
+        NetMatchingDialog_Reset();
+    }
+    void TearDown() override {
+        NetMatchingDialog_Reset();
+        g_NetBoardLoader.Shutdown();
+        PlayerBoardTables_ReleaseAll();
+        SceneMenuCursor_SetPattern(nullptr);
+        cursorPattern.Free();
+        OnlineSheets_SetGetter(nullptr);
+        g_NetMenuRes.Release(kNetReleaseAll);
+        g_SceneState.scene = 0;
+        MatchingTest_NamePersonas(false);
+        NetFont_ResetState();
+        StagedScreens_Stop();
+        GlPictureTest::TearDown();
+    }
+
+    void Frames(int32_t count, int32_t pressed = -1) {
+        for (int32_t frame = 0; frame < count; ++frame) {
+            pads.Set({frame == 0 ? pressed : -1});
+            NetMatchingDialog_Update();
+        }
+    }
+    // Draws the window, saves the picture and keeps it under the name.
+    void Keep(const char* name) {
+        Shoot([] { NetMatchingDialog_Draw(kLayer); });
+        picture = Picture();
+        const fs::path folder = shots / "ScreenShot";
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / name);
+        EXPECT_TRUE(fs::exists(shots / name));
+    }
+    // Pixels of the rectangle that are not near black.
+    int32_t Lit(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        int32_t n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                n += std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}) > 40;
+            }
+        return n;
+    }
+    // The rectangle's pixels summed, to tell two pictures of one place apart.
+    uint64_t Sum(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        uint64_t sum = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) sum += picture.argb[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF;
+        return sum;
+    }
+
+    fs::path shots;
+    ImagePixels picture;
+    CPaniData cursorPattern;
+    MenuPads pads;
+};
+
+TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
+    NetMatchingDialog_OpenSearch(Player("Kestrel", 1, 1), Player("Marlow", 2, 2), 0, 3, nullptr, nullptr);
+    NetMatchingLine line;
+    line.roundTrip = 45000;
+    line.jitter = 3000;
+    line.loss = 0;
+    line.icon = {4, 0, 4, false};
+    NetMatchingDialog_SetLine(line);
+    Frames(30);
+    ASSERT_EQ(g_NetMatchingDialog.state, kNetMatchingChoosing);
+    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(0));
+    ASSERT_TRUE(g_NetMatchingDialog.vsPanel.CardShown(1));
+    Keep("matching-choice.png");
+    EXPECT_GT(Lit(80, 263, 592, 439), 20000) << "the first player's card";
+    EXPECT_GT(Lit(688, 263, 1200, 439), 20000) << "the second player's card";
+    EXPECT_GT(Lit(560, 495, 720, 565), 200) << "the two choices";
+    const uint64_t plateBefore = Sum(248, 227, 440, 291);
+
+    Frames(3, pads.Decide());
+    Keep("matching-accepted.png");
+    EXPECT_NE(Sum(248, 227, 440, 291), plateBefore) << "the local plate lit";
+    EXPECT_EQ(g_NetMatchingDialog.vsPanel.readyEffects[0].state, kNetReadyEffectPlaying);
+
+    Frames(30);
+    ASSERT_EQ(g_NetMatchingDialog.state, kNetMatchingWaiting);
+    ASSERT_EQ(g_NetMatchingDialog.infoPanel.state, kNetPanelShown);
+    EXPECT_EQ(g_NetMatchingDialog.result, kNetMatchingAccepted);
+    Keep("matching-waiting.png");
+}
+
+}  // namespace
