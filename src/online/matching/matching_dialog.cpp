@@ -496,6 +496,8 @@ void NetMatchingDialog_End(int32_t withResult) {
     CloseAll(withResult == kNetMatchingRoomCancelled ? kNetMatchingRoomCancelled : kNetMatchingDeclined);
 }
 
+void NetMatchingDialog_Close() { CloseAll(g_NetMatchingDialog.pendingResult); }
+
 bool NetMatchingDialog_Finished() { return g_NetMatchingDialog.state == kNetMatchingFinished; }
 
 bool NetMatchingDialog_EffectTimeout() {

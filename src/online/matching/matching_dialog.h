@@ -189,6 +189,9 @@ void NetMatchingDialog_Draw(int32_t layer);
 bool NetMatchingDialog_Cancel();
 // Ends a waiting or choosing dialog from outside with result 3 (room) or 2.
 void NetMatchingDialog_End(int32_t withResult);
+// Closes the dialog keeping the result it has: the caller's step once both
+// players have accepted.
+void NetMatchingDialog_Close();
 bool NetMatchingDialog_Finished();
 // Counts up to 300 frames, and frames since both ready bursts ended; done
 // when the latter passes 10 or the former reaches 300.

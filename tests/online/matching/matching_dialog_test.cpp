@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "net/net_ping.h"
 #include "online/res/board_loader.h"
 #include "shell/scene_state.h"
 #include "support/menu_cues.h"
@@ -124,6 +126,42 @@ TEST_F(MatchingDialog, DecliningAndCancellingEndWithTheirResults) {
         EXPECT_EQ(d.confirm.result, c.confirmResult);
         EXPECT_EQ(d.result, c.result);
         EXPECT_TRUE(NetMatchingDialog_Finished());
+    }
+}
+
+// What a match screen does with the dialog: it tells the opponent once the
+// local player has accepted, closes the dialog once the opponent's mark has
+// come too, and ends it when the opponent declined instead.
+struct FakeMatchScreen {
+    bool told = false;
+    void Frame(bool opponentAccepts, bool opponentDeclines) {
+        NetMatchingDialog_Update();
+        NetMatchingDialog_Draw(100);
+        NetMatchingDialog& d = g_NetMatchingDialog;
+        if (d.state != kNetMatchingWaiting) return;
+        if (!told && d.result == kNetMatchingAccepted) told = true;
+        if (told && opponentAccepts) NetMatchingDialog_SetAccepted(1 - d.localSide, true);
+        if (told && opponentDeclines) NetMatchingDialog_End(kNetMatchingDeclined);
+        if (d.accepted[size_t(1 - d.localSide)]) NetMatchingDialog_Close();
+    }
+};
+
+TEST_F(MatchingDialog, AScreenClosesTheDialogOnceBothAcceptedOrEndsItOnADecline) {
+    for (const bool accepts : {true, false}) {
+        SCOPED_TRACE(accepts ? "the opponent accepts" : "the opponent declines");
+        NetMatchingDialog_Reset();
+        OpenSearch(1);
+        ToChoice();
+        FakeMatchScreen screen;
+        pads.Set({pads.Decide()});
+        screen.Frame(accepts, !accepts);
+        pads.Set({});
+        for (int32_t frame = 0; frame < 120 && !NetMatchingDialog_Finished(); ++frame) screen.Frame(accepts, !accepts);
+        ASSERT_TRUE(NetMatchingDialog_Finished());
+        EXPECT_TRUE(screen.told);
+        EXPECT_EQ(d.result, accepts ? kNetMatchingAccepted : kNetMatchingDeclined);
+        const std::vector<int32_t> heard = cues.Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), kNetCueReady), accepts ? 2 : 1);
     }
 }
 
@@ -313,6 +351,13 @@ TEST(PingText, FormatsRoundTripJitterAndLossInFixedWidths) {
                   int32_t(std::string(c.text).size()));
         EXPECT_STREQ(text, c.text) << c.roundTrip;
     }
+    // A line never measured shows its unknown marks, with no level bar.
+    const NetMatchingLine unmeasured = NetMatchingLine_FromPing(NetPingHistory([] { return uint64_t(0); }));
+    char text[kNetPingTextBytes];
+    NetMenu_FormatPingText(text, sizeof text, unmeasured.roundTrip, unmeasured.jitter, unmeasured.loss);
+    EXPECT_STREQ(text, "---ms +-   (--%)");
+    EXPECT_EQ(unmeasured.icon.level, 0);
+
     // A short buffer keeps what fits and still counts the whole text.
     char small[6];
     EXPECT_EQ(NetMenu_FormatPingText(small, sizeof small, 45000, 3000, 0), 16);
