@@ -4,7 +4,9 @@
 // is driven frame by frame with the menu pad and kept as three screenshots:
 // the choice with both cards shown (matching-choice.png), the frames after
 // the local player accepted, the ready burst over the lit plate
-// (matching-accepted.png), and the waiting window (matching-waiting.png).
+// (matching-accepted.png), and the waiting window (matching-waiting.png);
+// and a room of only the two players, whose second choice is grey
+// (matching-room-two.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,9 +58,12 @@ protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         shots = TALVORIN_SCREENSHOT_DIR;
-        fs::remove_all(shots);
-        fs::create_directories(shots);
-        Os_SetUserFolder(shots.string());
+        // Each test keeps its pictures here; its screenshots land in a user
+        // folder of its own, as the tests may run side by side.
+        user = shots / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(user);
+        fs::create_directories(user);
+        Os_SetUserFolder(user.string());
         StagedScreens_Start();
         NetFont_ResetState();
         MatchingTest_NamePersonas(true);
@@ -102,7 +107,8 @@ protected:
     void Keep(const char* name) {
         Shoot([] { NetMatchingDialog_Draw(kLayer); });
         picture = Picture();
-        const fs::path folder = shots / "ScreenShot";
+        const fs::path folder = user / "ScreenShot";
+        fs::remove(shots / name);
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.path().filename().string()[0] == '0') fs::rename(entry.path(), shots / name);
         EXPECT_TRUE(fs::exists(shots / name));
@@ -125,7 +131,19 @@ protected:
         return sum;
     }
 
+    // The largest channel of any pixel of the rectangle.
+    uint32_t Brightest(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        uint32_t most = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t c = picture.argb[size_t(y) * 1280 + size_t(x)];
+                most = std::max({most, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
+            }
+        return most;
+    }
+
     fs::path shots;
+    fs::path user;
     ImagePixels picture;
     CPaniData cursorPattern;
     MenuPads pads;
@@ -159,6 +177,20 @@ TEST_F(MatchingWindowPicture, BothCardsThenTheAcceptAndTheWaitingWindow) {
     ASSERT_EQ(g_NetMatchingDialog.infoPanel.state, kNetPanelShown);
     EXPECT_EQ(g_NetMatchingDialog.result, kNetMatchingAccepted);
     Keep("matching-waiting.png");
+}
+
+// A room of only the two players offers no choice: the second line is grey.
+TEST_F(MatchingWindowPicture, ARoomOfTwoGreysTheSecondChoice) {
+    NetMatchingPlayer first = Player("Kestrel", 1, 1), second = Player("Marlow", 2, 2);
+    for (NetMatchingPlayer* p : {&first, &second}) p->roomSlot.slot = p->searchSlot.slot;
+    NetMatchingDialog_OpenRoom(first, second, 0, 2);
+    Frames(30);
+    ASSERT_EQ(g_NetMatchingDialog.confirm.state, 2);
+    Keep("matching-room-two.png");
+    EXPECT_GT(Brightest(600, 507, 680, 535), 0xC0u) << "the first choice in white";
+    const uint32_t grey = Brightest(600, 539, 680, 567);
+    EXPECT_GT(grey, 0x40u) << "the second choice is drawn";
+    EXPECT_LT(grey, 0x80u) << "in grey";
 }
 
 }  // namespace
